@@ -1,0 +1,48 @@
+# The project's two commands: `make run` and `make test`.
+# Build folders live under build/ and are never committed.
+
+JOBS        ?= $(shell nproc)
+GENERATOR   := -G Ninja
+DEBUG_DIR   := build/asan
+RUN_DIR     := build/release
+BENCH_DIR   := build/bench
+FUZZ_DIR    := build/fuzz
+FUZZ_SECONDS ?= 60
+PROGRAM     := $(RUN_DIR)/bin/vastmark-tolvane-2
+
+.PHONY: all deps run build test bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RUN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT2_TESTS=OFF
+	cmake --build $(RUN_DIR) -j $(JOBS)
+
+run: build
+	@if [ -x "$(PROGRAM)" ]; then \
+	  cd "$(RUN_DIR)/bin" && exec ./vastmark-tolvane-2; \
+	else \
+	  echo "Everything is built and the data folder is assembled in $(RUN_DIR)/bin; the game itself does not start yet."; \
+	fi
+
+test: deps
+	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVT2_SANITIZE=ON
+	cmake --build $(DEBUG_DIR) -j $(JOBS)
+	cd $(DEBUG_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
+	@if [ -d fuzz ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3; fi
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT2_TESTS=OFF -DVT2_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT2_TESTS=OFF -DVT2_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@bash scripts/run-fuzz.sh $(FUZZ_DIR)/bin $(FUZZ_SECONDS)
+
+clean:
+	rm -rf build
