@@ -41,7 +41,7 @@ bench: deps
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT2_TESTS=OFF -DVT2_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
 	@bash scripts/run-fuzz.sh $(FUZZ_DIR)/bin $(FUZZ_SECONDS)
 
 clean:

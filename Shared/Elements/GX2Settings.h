@@ -1,0 +1,69 @@
+// The start-up settings file "settings.cfg" and the logic of the settings
+// dialog that edits it. The file is read again by the game's start-up code,
+// which takes some fields by character position, so the writer must keep the
+// exact twelve-line layout with CR LF line ends.
+#pragma once
+
+#include <string>
+
+#include "Elements/SettingsCfg.h"
+
+// Game globals set by the dialog on confirmation. The game's start-up owns
+// their meaning; they are defined in GX2SettingsGlobals.cpp until the start-up
+// code takes them over.
+extern int gScreenWidth;
+extern int gScreenHeight;
+extern int nomusic;
+extern char HarrowName[1024];
+extern char szModDir[256];
+extern int gShowSettingsDialog;
+extern int gUseStretchedVideoModes;
+extern int gWindowedMode;
+
+namespace Hollin {
+
+// The lobby host offered when no settings file exists yet.
+extern const char* const kDefaultLobbyHost;
+
+// The dialog's controls, independent of how they are drawn.
+struct GX2SettingsControls {
+  enum Resolution { k800x600 = 0, k1024x768 = 1, k1280x1024 = 2 };
+  int resolution = k800x600;
+  bool playMusic = false;
+  std::string host;
+  bool dontShowDialog = false;
+  std::string modFolder;
+  bool stretched = false;
+  bool windowed = false;
+};
+
+// One run of the settings dialog on one file: load, let the front end edit
+// `controls`, then confirm() or cancel(). A file of fewer than eleven lines
+// is completed with the default lines, lines past the twelfth are dropped,
+// so what is written back always has the twelve-line layout.
+class GX2SettingsDialog {
+ public:
+  explicit GX2SettingsDialog(const char* path);
+
+  // Reads the file (or the defaults) and sets the controls from it.
+  void load();
+  // Applies the controls to the lines and the game globals and writes the
+  // file. Answers 1 (also when the file could not be written: that is
+  // reported as an assertion and the globals keep their new values).
+  int confirm();
+  // Changes nothing; answers 0.
+  int cancel();
+
+  GX2SettingsControls controls;
+  const SettingsCfgLines& lines() const { return mLines; }
+  const std::string& path() const { return mPath; }
+
+ private:
+  std::string mPath;
+  SettingsCfgLines mLines;
+};
+
+// Copies src into dst[size] (at most size - 1 characters plus the terminator).
+void copyBounded(char* dst, size_t size, const char* src);
+
+}  // namespace Hollin

@@ -1,0 +1,83 @@
+// CHeap<T>: binary heap over a flat array used from index 1; the order is
+// decided by the virtual HasPriority(a, b), true when a must come out before
+// b. The template's own test puts the greater value first; the path finder
+// derives a min-heap of estimated costs. Only strict priority moves an
+// element. The heap holds copies of T and deletes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/Fatal.h"
+
+template <class T>
+class CHeap {
+public:
+    explicit CHeap(int32_t capacity)
+        : m_array(new T[(capacity > 0 ? capacity : 0) + 1]()), m_count(0), m_capacity(capacity > 0 ? capacity : 0)
+    {
+    }
+
+    CHeap(const CHeap&) = delete;
+    CHeap& operator=(const CHeap&) = delete;
+
+    virtual ~CHeap() { delete[] m_array; }
+
+    virtual bool HasPriority(T a, T b) { return b < a; }
+
+    // A push beyond the capacity would write past the array: it is a fatal
+    // error instead.
+    void Push(T x)
+    {
+        if (m_count >= m_capacity)
+            _AssertRelease("CHeap::Push: heap full (capacity %d)", static_cast<int>(m_capacity));
+        int32_t i = ++m_count;
+        while (i > 1 && HasPriority(x, m_array[i / 2])) {
+            m_array[i] = m_array[i / 2];
+            i /= 2;
+        }
+        m_array[i] = x;
+    }
+
+    // Removes and returns the top element; popping an empty heap is a fatal
+    // error.
+    T Pop()
+    {
+        if (m_count <= 0)
+            _AssertRelease("CHeap::Pop: heap empty");
+        T top = m_array[1];
+        T last = m_array[m_count];
+        const int32_t n = --m_count;
+        if (n / 2 == 0) {
+            m_array[1] = last;
+            return top;
+        }
+        int32_t i = 1;
+        for (;;) {
+            int32_t j = 2 * i;
+            if (j + 1 <= n && HasPriority(m_array[j + 1], m_array[j]))
+                ++j;
+            if (HasPriority(last, m_array[j])) {
+                m_array[i] = last;
+                return top;
+            }
+            m_array[i] = m_array[j];
+            if (j > n / 2) {
+                m_array[j] = last;
+                return top;
+            }
+            i = j;
+        }
+    }
+
+    int32_t GetCount() const { return m_count; }
+    int32_t GetCapacity() const { return m_capacity; }
+    bool IsEmpty() const { return m_count == 0; }
+    // The owner empties the heap after every search.
+    void Clear() { m_count = 0; }
+    const T& Top() const { return m_array[1]; }
+
+protected:
+    T* m_array;
+    int32_t m_count;
+    int32_t m_capacity;
+};

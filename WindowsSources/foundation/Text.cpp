@@ -1,0 +1,67 @@
+#include "foundation/Text.h"
+
+#include <cstdlib>
+#include <cstring>
+
+unsigned char ToUpperGameChar(unsigned char c)
+{
+    if (c >= 0x61 && c <= 0x7A)
+        return c - 0x20;
+    if (c >= 0xE0)
+        return c - 0x20;
+    switch (c) {
+    case 0x8A: return 0x7A;
+    case 0x8C: return 0x7C;
+    case 0x9C: return 0x8C;
+    case 0x9F: return 0x8F;
+    case 0xB3: return 0xA3;
+    case 0xB9: return 0xA5;
+    case 0xBF: return 0xAF;
+    default: return c;
+    }
+}
+
+void toupperstring(const char* source, char* target, size_t targetSize)
+{
+    if (!target || targetSize == 0)
+        return;
+    size_t i = 0;
+    if (source)
+        for (; source[i] && i + 1 < targetSize; ++i)
+            target[i] = static_cast<char>(ToUpperGameChar(static_cast<unsigned char>(source[i])));
+    target[i] = '\0';
+}
+
+bool CopyText(char* dst, size_t dstSize, const char* src)
+{
+    if (!dst || dstSize == 0)
+        return false;
+    if (!src) {
+        dst[0] = '\0';
+        return true;
+    }
+    size_t len = strlen(src);
+    size_t n = len < dstSize ? len : dstSize - 1;
+    memmove(dst, src, n);
+    dst[n] = '\0';
+    return n == len;
+}
+
+char* ConvertToUnicode(const char* source, char* target, size_t targetSize)
+{
+    CopyText(target, targetSize, source);
+    return target;
+}
+
+char* ConvertFromUnicode(const char* source, char* target, size_t targetSize)
+{
+    CopyText(target, targetSize, source);
+    return target;
+}
+
+float qln_atof(const char* text)
+{
+    if (!text)
+        return 0.0f;
+    return static_cast<float>(strtod(text, nullptr));
+}

@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/Fatal.h"
+#include "foundation/HashTable.h"
+#include "foundation/Heap.h"
+#include "foundation/List.h"
+#include "foundation/Queue.h"
+#include "foundation/Stack.h"
+#include "foundation/Ternary.h"
+
+namespace {
+
+std::vector<int> Values(const CList<int>& l)
+{
+    std::vector<int> v;
+    for (auto it = l.Begin(); !it.IsEnd(); it = it.Next())
+        v.push_back(*it);
+    return v;
+}
+
+// ---- CList --------------------------------------------------------------
+
+TEST(ListTest, LockedWalkSurvivesRemovalsAndUnlockPurges)
+{
+    CList<int> l;
+    for (int i = 1; i <= 5; ++i)
+        l.Append(i);
+
+    // A walk whose action removes its own element and a later one.
+    l.Lock();
+    std::vector<int> visited;
+    for (auto it = l.Begin(); !it.IsEnd();) {
+        auto next = it.Next();
+        visited.push_back(*it);
+        if (*it == 2) {
+            EXPECT_EQ(1, l.Remove(it));
+            EXPECT_EQ(1, l.Remove(4)); // ahead of the walk
+        }
+        it = next;
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), visited); // marked nodes still visited
+    EXPECT_EQ(5, l.GetSize());
+    EXPECT_TRUE(l.Contains(2));
+
+    l.Unlock();
+    EXPECT_FALSE(l.IsLocked());
+    EXPECT_EQ(3, l.GetSize());
+    EXPECT_EQ((std::vector<int>{1, 3, 5}), Values(l));
+    EXPECT_EQ(1, *l.Begin());
+    EXPECT_EQ(5, *l.Last());
+    EXPECT_TRUE(l.Last().Next().IsEnd());
+}
+
+TEST(ListTest, DoubleRemovalWhileLockedMarksOneNode)
+{
+    CList<int> l;
+    l.Append(7);
+    l.Append(7);
+    l.Lock();
+    EXPECT_EQ(1, l.Remove(7));
+    EXPECT_EQ(1, l.Remove(7)); // Find does not skip the marked node
+    l.Unlock();
+    EXPECT_EQ(1, l.GetSize());
+    EXPECT_EQ(0, l.Remove(42));
+    EXPECT_EQ(1, l.GetSize());
+}
+
+TEST(ListTest, PurgeAtHeadAndTailKeepsEndsRight)
+{
+    CList<int> l;
+    for (int i = 1; i <= 3; ++i)
+        l.Append(i);
+    l.Lock();
+    l.Remove(1);
+    l.Remove(3);
+    l.Unlock();
+    EXPECT_EQ((std::vector<int>{2}), Values(l));
+    EXPECT_EQ(l.Begin(), l.Last());
+    EXPECT_TRUE(l.Begin().Prev().IsEnd());
+    l.Lock();
+    l.Remove(2);
+    l.Unlock();
+    EXPECT_TRUE(l.IsEmpty());
+    EXPECT_TRUE(l.Begin().IsEnd());
+    EXPECT_TRUE(l.Last().IsEnd());
+    l.Append(9); // a purged list is usable again
+    EXPECT_EQ((std::vector<int>{9}), Values(l));
+}
+
+TEST(ListTest, RemoveAllOnLockedListFreesAtOnceAndKeepsFlag)
+{
+    CList<int> l;
+    l.Append(1);
+    l.Append(2);
+    l.Lock();
+    l.Remove(1);
+    l.RemoveAll();
+    EXPECT_EQ(0, l.GetSize());
+    EXPECT_TRUE(l.IsLocked());
+    l.Unlock();
+    EXPECT_EQ(0, l.GetSize());
+}
+
+TEST(ListTest, AppendDuringLockedWalkIsReachedAndInsertBefore)
+{
+    CList<int> l;
+    l.Append(1);
+    l.Lock();
+    std::vector<int> seen;
+    for (auto it = l.Begin(); !it.IsEnd(); it = it.Next()) {
+        seen.push_back(*it);
+        if (*it < 3)
+            l.Append(*it + 1);
+    }
+    l.Unlock();
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), seen);
+
+    CList<int> m;
+    m.InsertBefore(5, m.End()); // empty list: acts as Prepend
+    m.InsertBefore(3, m.Begin());
+    m.InsertBefore(4, m.Last());
+    m.InsertBefore(6, m.End()); // end of a non-empty list: appends
+    EXPECT_EQ((std::vector<int>{3, 4, 5, 6}), Values(m));
+    auto it = m.Find(4);
+    EXPECT_EQ(it, m.FindNext(it, 4)); // FindNext includes its start
+    EXPECT_TRUE(m.FindNext(it.Next(), 4).IsEnd());
+}
+
+int g_deleted = 0;
+struct Counted {
+    ~Counted() { ++g_deleted; }
+};
+
+CList<int>* g_forEachList = nullptr;
+std::vector<int> g_forEachSeen;
+void RemoveSelf(int v)
+{
+    g_forEachSeen.push_back(v);
+    g_forEachList->Remove(v);
+}
+
+TEST(ListTest, ForEachMayRemoveItsElementAndValuesAreNeverDeleted)
+{
+    CList<int> l;
+    for (int i = 1; i <= 4; ++i)
+        l.Append(i);
+    g_forEachList = &l;
+    g_forEachSeen.clear();
+    l.ForEach(RemoveSelf);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), g_forEachSeen);
+    EXPECT_TRUE(l.IsEmpty());
+
+    g_deleted = 0;
+    Counted a, b;
+    {
+        CList<Counted*> p;
+        p.Append(&a);
+        p.Append(&b);
+        p.Remove(&a);
+        p.Erase();
+        p.Append(&b);
+    }
+    EXPECT_EQ(0, g_deleted);
+}
+
+struct Province {
+    int id;
+    int other;
+};
+} // namespace
+
+template <>
+struct CListEqual<Province&> {
+    static bool Equal(const Province& a, const Province& b) { return a.id == b.id; }
+};
+
+namespace {
+TEST(ListTest, ReferenceElementsCompareByOwnEquality)
+{
+    Province p1{12, 0}, p2{12, 1}, p3{13, 0};
+    CList<Province&> l;
+    l.Append(p1);
+    EXPECT_TRUE(l.Contains(p2));
+    EXPECT_FALSE(l.Contains(p3));
+    EXPECT_EQ(&p1, &*l.Find(p2));
+}
+
+// ---- CQueue / CStack ------------------------------------------------------
+
+TEST(QueueStackTest, OrderEmptyAndLockedPop)
+{
+    CQueue<int> q;
+    CStack<int> s;
+    for (int v : {1, 2, 3}) {
+        q.Push(v);
+        s.Push(v);
+    }
+    EXPECT_EQ(1, *q.Pop());
+    EXPECT_EQ(3, s.Pop());
+    q.Lock();
+    EXPECT_EQ(2, *q.Pop());
+    EXPECT_EQ(2, *q.Pop()); // the front is only marked while locked
+    EXPECT_EQ(2, q.GetSize());
+    q.Unlock();
+    EXPECT_EQ(1, q.GetSize());
+    EXPECT_EQ(3, *q.Pop());
+    EXPECT_EQ(nullptr, q.Pop());
+    EXPECT_TRUE(q.Peek().IsEnd());
+    EXPECT_EQ(2, s.Pop());
+    EXPECT_EQ(1, s.Pop());
+    EXPECT_EQ(0, s.Pop()); // default value
+    EXPECT_EQ(0, s.GetSize());
+}
+
+// ---- CTernary -------------------------------------------------------------
+
+using Tree = CTernary<const char*>;
+
+// The tree's shape as text: split char, value marker, then children.
+void Shape(const Tree::Node* n, std::string& out)
+{
+    if (!n) {
+        out += '.';
+        return;
+    }
+    out += '(';
+    out += n->split;
+    out += n->value ? "*" : "";
+    Shape(n->lower, out);
+    Shape(n->equal, out);
+    Shape(n->higher, out);
+    out += ')';
+}
+
+std::string ShapeOf(const Tree& t)
+{
+    std::string s;
+    Shape(t.GetRoot(), s);
+    return s;
+}
+
+TEST(TernaryTest, LockedBulkLoadInsertsMiddleFirst)
+{
+    struct Case {
+        int n;
+        std::vector<int> order; // positions in sorted order, as inserted
+    };
+    const Case cases[] = {
+        {7, {3, 1, 5, 0, 2, 4, 6}},
+        {10, {5, 2, 8, 1, 3, 7, 9, 0, 4, 6}},
+        {2, {1, 0}},
+        {1, {0}},
+    };
+    static const char* keys[] = {"Ab", "b", "C", "d", "E", "f", "g", "H", "i", "j"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        Tree expected; // unlocked: inserted in exactly the given order
+        for (int pos : c.order)
+            expected.Add(keys[pos], keys[pos]);
+
+        Tree bulk;
+        bulk.Lock();
+        for (int i = c.n - 1; i >= 0; --i) // any order: the queue sorts
+            bulk.Add(keys[i], keys[i]);
+        EXPECT_EQ(nullptr, bulk.Get(keys[0])); // not in the tree before Unlock
+        EXPECT_EQ(c.n, bulk.GetPendingCount());
+        bulk.Unlock();
+        EXPECT_EQ(ShapeOf(expected), ShapeOf(bulk));
+        EXPECT_EQ(c.n, bulk.GetCount());
+        EXPECT_EQ(0, bulk.GetPendingCount());
+        for (int i = 0; i < c.n; ++i)
+            EXPECT_STREQ(keys[i], bulk.Get(keys[i]));
+    }
+    // Ascending keys without the lock degenerate into a chain; with it the
+    // root is the middle key.
+    Tree chain;
+    for (int i = 0; i < 7; ++i)
+        chain.Add(keys[i], keys[i]);
+    EXPECT_EQ('A', chain.GetRoot()->split);
+}
+
+TEST(TernaryTest, EqualKeysInBulkKeepFirstAddedAndLookupIsCaseInsensitive)
+{
+    Tree t;
+    t.Lock();
+    t.Add("Key", "first");
+    t.Add("KEY", "second");
+    t.Unlock(); // n = 2 inserts the second record first
+    EXPECT_STREQ("first", t.Get("kEy"));
+    EXPECT_EQ(2, t.GetCount());
+
+    t.Add("AB", "ab");
+    t.Add("ABC", "abc");
+    EXPECT_STREQ("ab", t.Get("ab"));
+    EXPECT_STREQ("abc", t.Get("aBc"));
+    EXPECT_EQ(nullptr, t.Get("A"));
+    EXPECT_EQ(nullptr, t.Get(""));
+    t.Add("", "ignored");
+    EXPECT_EQ(nullptr, t.Get(""));
+}
+
+std::vector<std::string> g_walk;
+void Collect(const char* v)
+{
+    g_walk.push_back(v);
+}
+
+TEST(TernaryTest, ForEachInKeyOrderAndEmptying)
+{
+    Tree t;
+    for (const char* k : {"beta", "Alpha", "al", "b", "Gamma"})
+        t.Add(k, k);
+    g_walk.clear();
+    t.ForEach(Collect);
+    EXPECT_EQ((std::vector<std::string>{"al", "Alpha", "b", "beta", "Gamma"}), g_walk);
+
+    struct Owned : CTernary<int*> {
+        int deleted = 0;
+        void DeleteData(int* v) override
+        {
+            ++deleted;
+            delete v;
+        }
+    } owned;
+    owned.Add("x", new int(1));
+    owned.Add("y", new int(2));
+    owned.Lock();
+    owned.Add("z", nullptr); // pending records are dropped, not inserted
+    owned.DeleteAll();
+    EXPECT_EQ(2, owned.deleted);
+    EXPECT_EQ(nullptr, owned.Get("x"));
+    EXPECT_EQ(0, owned.GetPendingCount());
+    EXPECT_EQ(0, owned.GetCount());
+
+    int keep = 5;
+    CTernary<int*> plain;
+    plain.Add("k", &keep);
+    plain.Erase(); // values stay alive (a delete of &keep would be caught)
+    EXPECT_EQ(nullptr, plain.Get("k"));
+}
+
+// ---- CHashTable ------------------------------------------------------------
+
+struct TestId {
+    uint16_t type;
+    uint32_t number;
+    unsigned long GetHashValue(unsigned long buckets) const { return HashIdPair(type, number, buckets); }
+    bool operator==(const TestId& o) const { return type == o.type && number == o.number; }
+};
+
+struct TestObject {
+    TestId id;
+    TestId GetHashKey() const { return id; }
+};
+
+TEST(HashTableTest, BucketsNewestFirstAndRemove)
+{
+    CHashTable<TestId, TestObject> table(8191);
+    EXPECT_EQ(29u, table.BucketOf(TestId{3, 5}));
+    EXPECT_EQ((uint32_t)((0xFFFFu << 16) + 0xFFFFFFFFu) % 8191u, table.BucketOf(TestId{0xFFFF, 0xFFFFFFFFu}));
+
+    TestObject a{{3, 5}}, b{{3, 5}}, c{{4, 5}};
+    table.Add(&a);
+    table.Add(&b);
+    table.Add(&c);
+    EXPECT_EQ(3, table.GetCount());
+    EXPECT_EQ(&b, table.Find(TestId{3, 5})); // the later one first
+    EXPECT_EQ(&c, table.Find(TestId{4, 5}));
+    EXPECT_EQ(nullptr, table.Find(TestId{3, 6}));
+    EXPECT_EQ(&b, table.GetBucket(29)->object);
+
+    table.Remove(TestId{3, 5});
+    EXPECT_EQ(2, table.GetCount());
+    EXPECT_EQ(&a, table.Find(TestId{3, 5}));
+    table.Remove(TestId{9, 9}); // absent: nothing happens
+    EXPECT_EQ(2, table.GetCount());
+    table.RemoveObject(&c);
+    EXPECT_EQ(nullptr, table.Find(TestId{4, 5}));
+    table.RemoveAll();
+    EXPECT_EQ(0, table.GetCount());
+    EXPECT_EQ(nullptr, table.Find(TestId{3, 5}));
+    EXPECT_EQ(3, a.id.type); // objects untouched
+}
+
+// ---- CHeap -----------------------------------------------------------------
+
+struct Node {
+    float total;
+};
+
+struct PathHeap : CHeap<Node*> {
+    using CHeap<Node*>::CHeap;
+    bool HasPriority(Node* a, Node* b) override { return a->total < b->total; }
+};
+
+TEST(HeapTest, TemplateOrderAndPathFinderMinOrder)
+{
+    CHeap<int> h(4);
+    for (int v : {5, 3, 8, 1})
+        h.Push(v);
+    std::vector<int> out;
+    while (!h.IsEmpty())
+        out.push_back(h.Pop());
+    EXPECT_EQ((std::vector<int>{8, 5, 3, 1}), out);
+
+    h.Push(42);
+    EXPECT_EQ(42, h.Pop());
+    EXPECT_EQ(0, h.GetCount());
+
+    // Many elements with ties: the min-heap yields a non-decreasing sequence
+    // and every element exactly once.
+    std::vector<Node> nodes;
+    for (int i = 0; i < 200; ++i)
+        nodes.push_back(Node{static_cast<float>((i * 37) % 23)});
+    PathHeap ph(2020);
+    for (Node& n : nodes)
+        ph.Push(&n);
+    float last = -1;
+    std::vector<Node*> seen;
+    while (ph.GetCount() > 0) {
+        Node* n = ph.Pop();
+        EXPECT_GE(n->total, last);
+        last = n->total;
+        seen.push_back(n);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(nodes.size(), static_cast<size_t>(std::unique(seen.begin(), seen.end()) - seen.begin()));
+}
+
+TEST(HeapTest, OverfullPushAndEmptyPopAreFatal)
+{
+    CHeap<int> h(1);
+    h.Push(1);
+    EXPECT_THROW(h.Push(2), CFatalError);
+    EXPECT_EQ(1, h.Pop());
+    EXPECT_THROW(h.Pop(), CFatalError);
+}
+
+} // namespace
