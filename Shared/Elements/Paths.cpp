@@ -45,7 +45,8 @@ const char* toTempPath(const char* text) {
         gTempPath = grown;
         gTempPathLen = int(needed + 10);
     }
-    std::memcpy(gTempPath, text, needed);
+    // The text may itself be a result held in this buffer.
+    std::memmove(gTempPath, text, needed);
     return gTempPath;
 }
 

@@ -28,30 +28,46 @@ DWORD newThreadId() {
 class WindowsThread {
 public:
     static constexpr std::uint32_t kMarker = 0x1001BEEF;
+    // Values of `finished`.
+    static constexpr int kRunning = 0;
+    static constexpr int kFinished = 1;   // the clean-up has run
+    static constexpr int kAbandoned = 2;  // the thread frees the object itself when it ends
 
     WindowsThread(LPTHREAD_START_ROUTINE procedure_, LPVOID argument_, DWORD id_)
-        : marker(kMarker), finished(0), procedure(procedure_), argument(argument_), id(id_) {
+        : marker(kMarker), finished(kRunning), procedure(procedure_), argument(argument_), id(id_) {
         if (pthread_create(&thread, nullptr, MainProc, this) != 0)
             throw std::runtime_error("cannot start thread");
     }
 
     // The same cancellation attempts as TerminateThread; a finished thread is
-    // joined so its resources go back to the system.
+    // joined so its resources go back to the system. An object that its own
+    // thread frees does neither.
     ~WindowsThread() {
-        if (requestStop()) pthread_join(thread, nullptr);
+        if (!freedByOwnThread && requestStop()) pthread_join(thread, nullptr);
     }
 
     // Requests cancellation up to 201 times, 10 microseconds apart, until
     // the thread's clean-up has run. True when it has.
     bool requestStop() {
-        for (int attempt = 0; attempt < 201 && !finished.load(); ++attempt) {
+        for (int attempt = 0; attempt < 201 && finished.load() != kFinished; ++attempt) {
             pthread_cancel(thread);
             usleep(10);
         }
-        return finished.load() != 0;
+        return finished.load() == kFinished;
     }
 
-    void abandon() { pthread_detach(thread); }
+    // For a thread that did not stop: it keeps running (the cancellation
+    // stays requested) and frees this object when it ends. When it has
+    // ended in the meantime, the object is freed here.
+    void releaseWhenEnded() {
+        const pthread_t own = thread;  // the object may be gone once handed over
+        int expected = kRunning;
+        if (finished.compare_exchange_strong(expected, kAbandoned)) {
+            pthread_detach(own);
+        } else {
+            delete this;
+        }
+    }
 
 private:
     static void* MainProc(void* object) {
@@ -66,9 +82,14 @@ private:
     }
 
     // Runs when the procedure returns or the thread is cancelled. Nothing
-    // touches the object after `finished` is raised.
+    // touches the object after `finished` is raised, unless the handle was
+    // given up: then the thread frees it here.
     static void CleanupProc(void* object) {
-        static_cast<WindowsThread*>(object)->finished.store(1);
+        auto* self = static_cast<WindowsThread*>(object);
+        if (self->finished.exchange(kFinished) == kAbandoned) {
+            self->freedByOwnThread = true;
+            delete self;
+        }
     }
 
     pthread_t thread;
@@ -77,6 +98,7 @@ private:
     LPTHREAD_START_ROUTINE procedure;
     LPVOID argument;
     DWORD id;
+    bool freedByOwnThread = false;
 };
 
 // Handle of CreateMutexA: a reference count and nothing else.
@@ -109,8 +131,8 @@ BOOL TerminateThread(HANDLE handle, DWORD) {
         delete thread;
     } else {
         // Still running (no cancellation point reached): freeing the object
-        // under it would corrupt memory, so the thread keeps it.
-        thread->abandon();
+        // under it would corrupt memory, so the thread frees it when it ends.
+        thread->releaseWhenEnded();
     }
     return 1;
 }

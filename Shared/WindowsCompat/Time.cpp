@@ -11,7 +11,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Microseconds of the steady clock at the start moment; 0 until taken.
-std::atomic<std::int64_t> gStartupMicros{0};
+std::atomic<std::int64_t> gStartupDate{0};
 
 std::int64_t nowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
@@ -19,11 +19,11 @@ std::int64_t nowMicros() {
 }
 
 std::int64_t microsSinceStart() {
-    std::int64_t start = gStartupMicros.load();
+    std::int64_t start = gStartupDate.load();
     if (start == 0) {
         std::int64_t now = nowMicros();
         // The first caller fixes the start moment; others use it.
-        if (gStartupMicros.compare_exchange_strong(start, now)) return 0;
+        if (gStartupDate.compare_exchange_strong(start, now)) return 0;
     }
     return nowMicros() - start;
 }
@@ -39,7 +39,7 @@ struct TakeStartMoment {
 
 namespace Windows {
 
-void initPerformanceCounter() { gStartupMicros.store(nowMicros()); }
+void initPerformanceCounter() { gStartupDate.store(nowMicros()); }
 
 void donePerformanceCounter() {}
 

@@ -70,6 +70,9 @@ struct WIN32_FIND_DATAA {
     CHAR cAlternateFileName[14];
 };
 
+static_assert(sizeof(SYSTEMTIME) == 16, "published layout");
+static_assert(sizeof(WIN32_FIND_DATAA) == 320, "published layout");
+
 struct SECURITY_ATTRIBUTES {
     DWORD nLength;
     LPVOID lpSecurityDescriptor;

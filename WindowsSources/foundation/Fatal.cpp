@@ -15,10 +15,14 @@ CFatalError::CFatalError(const char* message)
 
 void _AssertRelease(const char* format, ...)
 {
+    // Formatted aside first: an argument may be the text of the previous
+    // fatal error, which lives in the buffer being written.
+    char text[sizeof g_fatalText];
     va_list args;
     va_start(args, format);
-    vsnprintf(g_fatalText, sizeof g_fatalText, format, args);
+    vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    memcpy(g_fatalText, text, sizeof g_fatalText);
     throw CFatalError(g_fatalText);
 }
 

@@ -89,8 +89,9 @@ int CFile::OpenResolved(const char* path, const char* mode, bool native)
     } else {
         const bool writing = mode && strpbrk(mode, "wa+") != nullptr;
         if (writing) {
+            // GameFileWritePath reports a refused name itself.
             refused = !IsSafeGamePath(path);
-            if (!refused && GameFileWritePath(path, full)) {
+            if (GameFileWritePath(path, full)) {
                 std::string rel(path);
                 for (char& c : rel)
                     if (c == '\\')

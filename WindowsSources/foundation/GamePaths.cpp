@@ -13,7 +13,7 @@
 #include "Elements/Logging.h"
 #include "Elements/Paths.h"
 
-HX_FILE_LOGGER(log);
+HX_FILE_LOGGER(ourlog);
 
 namespace {
 
@@ -23,7 +23,7 @@ const char* const kDataFolderName = "GXII Data Files";
 // function-local object that exists on first use, whatever the order in
 // which static objects are built.
 struct PathState {
-    bool dataPathDone = false;  // the once flag of SetDataPath
+    bool bIsChanged = false;  // the once flag of SetDataPath
     std::string dataFolder;
     std::string testDataFolder;
     std::string testUserFolder;
@@ -118,7 +118,7 @@ bool NormaliseGamePath(const char* path, std::string& out)
 
 void ReportRefused(const char* path)
 {
-    log.error("Refused file name \"%s\": a game file must be a relative path without \"..\"",
+    ourlog.error("Refused file name \"%s\": a game file must be a relative path without \"..\"",
               path ? path : "(null)");
 }
 
@@ -230,7 +230,7 @@ const char* GetUserFolder()
     try {
         return Hollin::userDataPath();
     } catch (const std::exception& e) {
-        log.error("No user folder: %s", e.what());
+        ourlog.error("No user folder: %s", e.what());
         return "";
     }
 }
@@ -244,7 +244,7 @@ const char* GetModFolderName()
     std::string& mod = State().modName;
     if (!NormaliseGamePath(szModDir, mod)) {
         if (State().reportedModDirs.insert(szModDir).second)
-            log.error("Mod folder \"%s\" ignored: it must be a folder inside the data folder", szModDir);
+            ourlog.error("Mod folder \"%s\" ignored: it must be a folder inside the data folder", szModDir);
         mod.clear();
     }
     return mod.c_str();
@@ -259,9 +259,9 @@ void SetGameFoldersForTest(const char* dataFolder, const char* userFolder)
 
 void SetDataPath()
 {
-    if (State().dataPathDone)
+    if (State().bIsChanged)
         return;
-    State().dataPathDone = true;
+    State().bIsChanged = true;
     bool isDir = false;
     if (!PathExists(GetDataFolder(), &isDir) || !isDir)
         fprintf(stderr, "Cannot change directory into the data folder: %s\n", GetDataFolder());
@@ -334,7 +334,7 @@ bool GameFileWritePath(const char* path, std::string& fullPath)
         }
         cur += parts[i];
         if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) {
-            log.error("Cannot create folder \"%s\": %s", cur.c_str(), strerror(errno));
+            ourlog.error("Cannot create folder \"%s\": %s", cur.c_str(), strerror(errno));
             return false;
         }
         cur += '/';

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Elements/GX2Settings.h"
+#include "Elements/Logging.h"
 #include "foundation/File.h"
 #include "foundation/GamePaths.h"
 
@@ -24,6 +26,12 @@ std::string ReadBytes(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> g_logLines;
+void CaptureLogLine(const char* line)
+{
+    g_logLines.emplace_back(line);
 }
 
 int g_drawLoadingCalls = 0;
@@ -171,6 +179,15 @@ TEST_F(GameFolders, PathsLeavingTheFoldersAreRefused)
         EXPECT_EQ(0, std::strncmp("Refused file name", f.GetMessage(), 17)) << f.GetMessage();
         EXPECT_EQ(1, CFile::GlobalErrorFlag());
         EXPECT_EQ(nullptr, OpenGameFile(p, "wb"));
+        // Writing is refused too, and the refusal is logged naming the file.
+        g_logLines.clear();
+        Hollin::setLogSink(CaptureLogLine);
+        CFile w(p, "wb");
+        Hollin::setLogSink(nullptr);
+        EXPECT_EQ(1, w.ErrorFlag());
+        EXPECT_EQ(0, std::strncmp("Refused file name", w.GetMessage(), 17)) << w.GetMessage();
+        ASSERT_EQ(1u, g_logLines.size());
+        EXPECT_NE(std::string::npos, g_logLines[0].find(std::string("\"") + p + "\""));
     }
     EXPECT_FALSE(fs::exists(root / "x.txt"));
     EXPECT_TRUE(IsSafeGamePath("./DB/ok.txt"));

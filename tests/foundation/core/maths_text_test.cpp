@@ -101,6 +101,9 @@ TEST(FatalTest, AssertReleaseThrowsWithBoundedMessage)
     // Text from outside never acts as a format.
     EXPECT_THROW(_AssertRelease("%s", "100% %n %s"), CFatalError);
     EXPECT_STREQ("100% %n %s", GetFatalErrorText());
+    // The previous message may be an argument of the next one.
+    EXPECT_THROW(_AssertRelease("Fatal: %s (again)", GetFatalErrorText()), CFatalError);
+    EXPECT_STREQ("Fatal: 100% %n %s (again)", GetFatalErrorText());
 }
 
 TEST(ByteOrderTest, LittleEndianFields)

@@ -263,6 +263,9 @@ TEST(Paths, ConversionsAndFilenamePart) {
     std::string longPath(5000, '\\');
     EXPECT_EQ(std::string(Hollin::winToMacPathG(longPath.c_str())), std::string(5000, '/'));
     EXPECT_STREQ(Hollin::macToWinPathG("x/y"), "x\\y");
+    // A G result may be fed back in, also from the middle of the buffer.
+    const char* shared = Hollin::macToWinPathG("folder/sub-folder/name");
+    EXPECT_STREQ(Hollin::winToMacPathG(shared + 7), "sub-folder/name");
     std::string cw = "a\\b";
     Windows::winToMacPathCW(cw);
     EXPECT_EQ(cw, "a/b");

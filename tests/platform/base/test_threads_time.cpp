@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <pthread.h>
 #include <string>
 #include <thread>
 
@@ -89,6 +90,29 @@ TEST(Threads, TerminateStopsASleepingThread) {
     ASSERT_NE(thread, nullptr);
     waitFor(started);
     EXPECT_EQ(TerminateThread(thread, 0), 1);
+}
+
+TEST(Threads, AThreadThatIgnoresTerminationFreesItsHandleWhenItEnds) {
+    static std::atomic<int> started{0};
+    static std::atomic<int> release{0};
+    static std::atomic<int> ended{0};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID) -> DWORD {
+            pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
+            started = 1;
+            while (!release.load()) std::this_thread::yield();
+            ended = 1;
+            return 0;
+        },
+        nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    waitFor(started);
+    EXPECT_EQ(TerminateThread(thread, 0), 1);  // gives up; the thread runs on
+    EXPECT_EQ(ended.load(), 0);
+    release = 1;
+    waitFor(ended);
+    Sleep(50);  // let it end: the leak checker then sees whether the handle was freed
 }
 
 TEST(CriticalSections, AreRecursiveAndExcludeOtherThreads) {

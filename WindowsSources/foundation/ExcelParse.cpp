@@ -1,0 +1,437 @@
+#include "foundation/ExcelParse.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "Elements/Logging.h"
+#include "foundation/GamePaths.h"
+
+HX_FILE_LOGGER(s_log);
+
+CExcelParse::CExcelParse(const char* path)
+{
+    SetDataPath();
+    Open(path, "r");
+}
+
+CExcelParse::CExcelParse(const char* path, const char* mode)
+{
+    SetDataPath();
+    Open(path, mode);
+}
+
+CExcelParse::~CExcelParse()
+{
+    if (m_pStream)
+        fclose(m_pStream);
+}
+
+void CExcelParse::Open(const char* path, const char* mode)
+{
+    snprintf(m_szMode, sizeof m_szMode, "%s", mode ? mode : "r");
+    m_pStream = OpenGameFile(path, m_szMode, m_szPath, sizeof m_szPath);
+    if (!m_pStream) {
+        snprintf(m_szPath, sizeof m_szPath, "%s", path ? path : "");
+        fprintf(stderr, "Data file not found: %s\n", path ? path : "");
+    }
+    Rewound();
+}
+
+void CExcelParse::ChangeStream(const char* path)
+{
+    SetDataPath();
+    if (m_pStream) {
+        fclose(m_pStream);
+        m_pStream = nullptr;
+    }
+    char mode[sizeof m_szMode];
+    snprintf(mode, sizeof mode, "%s", m_szMode[0] ? m_szMode : "r");
+    Open(path, mode);
+}
+
+void CExcelParse::Rewound()
+{
+    m_nLine = 1;
+    m_nFieldLine = 1;
+    m_nPrev = 0;
+    m_bRowEnded = 0;
+    m_bCut = 0;
+}
+
+int CExcelParse::NextByte()
+{
+    int c = getc_unlocked(m_pStream);
+    Count(c);
+    return c;
+}
+
+void CExcelParse::Count(int c)
+{
+    // Count lines as an editor shows them: CR, LF, CR LF and LF CR each end
+    // one line.
+    if (c == '\r' || c == '\n') {
+        const int other = c == '\r' ? '\n' : '\r';
+        if (m_nPrev == other) {
+            m_nPrev = 0; // second half of a pair
+        } else {
+            ++m_nLine;
+            m_nPrev = c;
+        }
+        return;
+    }
+    m_nPrev = c;
+}
+
+int CExcelParse::Reset()
+{
+    if (!m_pStream || fseek(m_pStream, 0, SEEK_SET) != 0)
+        return 0;
+    Rewound();
+    return 1;
+}
+
+int CExcelParse::Flush()
+{
+    if (m_pStream)
+        fflush(m_pStream);
+    return 1;
+}
+
+int CExcelParse::CountRows()
+{
+    if (!m_pStream)
+        return 0;
+    fseek(m_pStream, 0, SEEK_SET);
+    int rows = 0;
+    for (int c; (c = getc_unlocked(m_pStream)) != EOF;)
+        if (c == '\r')
+            ++rows;
+    fseek(m_pStream, 0, SEEK_SET);
+    Rewound();
+    return rows;
+}
+
+int CExcelParse::skip_rows(int n)
+{
+    if (n < 1)
+        return 1;
+    if (!m_pStream)
+        return 0;
+    while (n > 0) {
+        int c = NextByte();
+        if (c == EOF)
+            return 0;
+        if (c == '\r')
+            --n;
+    }
+    m_bRowEnded = 1;
+    return 1;
+}
+
+int CExcelParse::skip_entries(int n)
+{
+    if (n < 1)
+        return 1;
+    if (!m_pStream)
+        return 0;
+    while (n > 0) {
+        int c = NextByte();
+        if (c == EOF)
+            return 0;
+        if (c == ';' || c == '\r') {
+            m_bRowEnded = c == '\r';
+            --n;
+        }
+    }
+    return 1;
+}
+
+int CExcelParse::IsEOF()
+{
+    if (!m_pStream)
+        return 1;
+    // Line feeds are dropped by every read, so the one left behind the last
+    // row of a CR LF table does not count as something to read.
+    for (;;) {
+        int c = getc_unlocked(m_pStream);
+        if (c == EOF)
+            return 1;
+        if (c != '\n') {
+            ungetc(c, m_pStream);
+            return 0;
+        }
+        Count(c);
+    }
+}
+
+int CExcelParse::ReadField(char* buf, size_t size, const char* kind)
+{
+    size_t n = 0;
+    m_bCut = 0;
+    m_nFieldLine = m_nLine;
+    int result = 0;
+    if (m_pStream) {
+        for (;;) {
+            int c = NextByte();
+            if (c == EOF) {
+                m_bRowEnded = 1;
+                break;
+            }
+            if (c == ';' || c == '\r') {
+                m_bRowEnded = c == '\r';
+                result = 1;
+                break;
+            }
+            if (c == '\n')
+                continue;
+            if (n + 1 < size)
+                buf[n++] = static_cast<char>(c);
+            else
+                m_bCut = 1;
+        }
+    } else {
+        m_bRowEnded = 1;
+    }
+    if (size > 0)
+        buf[n] = '\0';
+    if (m_bCut)
+        s_log.error("%s field longer than %d bytes cut at line %d of %s", kind, static_cast<int>(size) - 1,
+                    m_nFieldLine, m_szPath);
+    return result;
+}
+
+int CExcelParse::parse_string(char* text, size_t size)
+{
+    if (!text || size == 0) {
+        char scratch[1];
+        return ReadField(scratch, 1, "Text");
+    }
+    return ReadField(text, size, "Text");
+}
+
+int CExcelParse::parse_int(int* value)
+{
+    char field[kNumberFieldSize];
+    if (!ReadField(field, sizeof field, "Number"))
+        return 0;
+    *value = static_cast<int>(strtol(field, nullptr, 10));
+    return 1;
+}
+
+int CExcelParse::parse_short_int(short* value)
+{
+    int v = 0;
+    if (!parse_int(&v))
+        return 0;
+    *value = static_cast<short>(v);
+    return 1;
+}
+
+int CExcelParse::parse_(char* value)
+{
+    int v = 0;
+    if (!parse_int(&v))
+        return 0;
+    *value = static_cast<char>(v);
+    return 1;
+}
+
+int CExcelParse::parse_double(double* value)
+{
+    char field[kNumberFieldSize];
+    if (!ReadField(field, sizeof field, "Number"))
+        return 0;
+    *value = strtod(field, nullptr);
+    return 1;
+}
+
+int CExcelParse::parse_float(float* value)
+{
+    double v = 0.0;
+    if (!parse_double(&v))
+        return 0;
+    *value = static_cast<float>(v);
+    return 1;
+}
+
+int CExcelParse::write_string(const char* text)
+{
+    // A failed write is only passed to the debug trace, which writes nothing.
+    if (!m_pStream || !text)
+        return 0;
+    return fputs(text, m_pStream) >= 0 ? 1 : 0;
+}
+
+int CExcelParse::write_int(int value)
+{
+    if (!m_pStream)
+        return 0;
+    return fprintf(m_pStream, "%d", value) > 0 ? 1 : 0;
+}
+
+int CExcelParse::write_next()
+{
+    if (!m_pStream)
+        return 0;
+    return fputc(';', m_pStream) != EOF ? 1 : 0;
+}
+
+int CExcelParse::write_new()
+{
+    if (!m_pStream)
+        return 0;
+    return fputs("\n\r", m_pStream) >= 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// CExcelParseUni
+
+CExcelParseUni::CExcelParseUni(const char* path) : CExcelParseUni(path, "r") {}
+
+CExcelParseUni::CExcelParseUni(const char* path, const char* mode)
+{
+    m_pStream = path && mode ? fopen(path, mode) : nullptr;
+}
+
+CExcelParseUni::~CExcelParseUni()
+{
+    if (m_pStream)
+        fclose(m_pStream);
+}
+
+int CExcelParseUni::Reset()
+{
+    return m_pStream && fseek(m_pStream, 0, SEEK_SET) == 0 ? 1 : 0;
+}
+
+int CExcelParseUni::Flush()
+{
+    if (m_pStream)
+        fflush(m_pStream);
+    return 1;
+}
+
+int CExcelParseUni::CountRows()
+{
+    if (!m_pStream)
+        return 0;
+    fseek(m_pStream, 0, SEEK_SET);
+    int rows = 0;
+    for (wint_t c; (c = fgetwc(m_pStream)) != WEOF;)
+        if ((c & 0xFF) == '\r')
+            ++rows;
+    fseek(m_pStream, 0, SEEK_SET);
+    return rows;
+}
+
+int CExcelParseUni::skip_rows(int n)
+{
+    if (n < 1)
+        return 1;
+    if (!m_pStream)
+        return 0;
+    while (n > 0) {
+        wint_t c = fgetwc(m_pStream);
+        if (c == WEOF)
+            return 0;
+        if ((c & 0xFF) == '\r')
+            --n;
+    }
+    return 1;
+}
+
+int CExcelParseUni::skip_entries(int n)
+{
+    if (n < 1)
+        return 1;
+    if (!m_pStream)
+        return 0;
+    while (n > 0) {
+        wint_t c = fgetwc(m_pStream);
+        if (c == WEOF)
+            return 0;
+        if ((c & 0xFF) == ';' || (c & 0xFF) == '\r')
+            --n;
+    }
+    return 1;
+}
+
+int CExcelParseUni::ReadField(char* buf, size_t size)
+{
+    size_t n = 0;
+    int result = 0;
+    while (m_pStream) {
+        wint_t w = fgetwc(m_pStream);
+        if (w == WEOF)
+            break;
+        const char c = static_cast<char>(w & 0xFF);
+        if (c == ';') {
+            result = 1;
+            break;
+        }
+        if (c == '\n')
+            continue;
+        if (n + 1 < size)
+            buf[n++] = c; // a carriage return is stored, then ends the field
+        if (c == '\r') {
+            result = 1;
+            break;
+        }
+    }
+    if (size > 0)
+        buf[n] = '\0';
+    return result;
+}
+
+int CExcelParseUni::parse_string(char* text, size_t size)
+{
+    char scratch[1];
+    return text && size ? ReadField(text, size) : ReadField(scratch, 1);
+}
+
+int CExcelParseUni::parse_int(int* value)
+{
+    char field[kNumberFieldSize];
+    if (!ReadField(field, sizeof field))
+        return 0;
+    *value = static_cast<int>(strtol(field, nullptr, 10));
+    return 1;
+}
+
+int CExcelParseUni::parse_short_int(short* value)
+{
+    int v = 0;
+    if (!parse_int(&v))
+        return 0;
+    *value = static_cast<short>(v);
+    return 1;
+}
+
+int CExcelParseUni::parse_double(double* value)
+{
+    char field[kNumberFieldSize];
+    if (!ReadField(field, sizeof field))
+        return 0;
+    char* end = nullptr;
+    *value = strtod(field, &end);
+    return 1;
+}
+
+int CExcelParseUni::parse_float(float* value)
+{
+    double v = 0.0;
+    if (!parse_double(&v))
+        return 0;
+    *value = static_cast<float>(v);
+    return 1;
+}
+
+int CExcelParseUni::parse_(char* value)
+{
+    char field[kNumberFieldSize];
+    if (!ReadField(field, sizeof field))
+        return 0;
+    *value = field[0];
+    return 1;
+}

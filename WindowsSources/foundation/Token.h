@@ -1,0 +1,43 @@
+// CToken: one token of the script syntax, its type and its text. A plain
+// value: the parser copies tokens whole, and the writer builds them.
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+
+#include "foundation/Keywords.h"
+
+class CToken {
+public:
+    // Capacity of the text, terminator included: a token holds at most 1023
+    // characters.
+    static constexpr int kTextSize = 1024;
+
+    CToken() = default;
+    // Number (569), printed as "%d".
+    explicit CToken(int value);
+    // Float (570), printed with three decimals ("%.3f": 0.5 gives 0.500).
+    explicit CToken(float value);
+    // Bool (571): "yes" or "no".
+    explicit CToken(bool value);
+    // String (572), the text copied (cut at 1023 characters). The pointer
+    // form is a template so that a 256-byte array picks the array form (the
+    // two would be equally good matches otherwise).
+    template <class P, std::enable_if_t<std::is_same_v<P, const char*> || std::is_same_v<P, char*>, int> = 0>
+    explicit CToken(P source)
+    {
+        Init(TOK_STRING, source);
+    }
+    // Copies at most the array's 256 bytes: the array need not be terminated.
+    explicit CToken(const char (&text)[256]);
+
+    // Sets the type and copies the text (cut at 1023 characters; a null text
+    // gives the empty text).
+    void Init(CGXTokenType type, const char* text);
+
+    CGXTokenType GetType() const { return type; }
+    const char* GetText() const { return text; }
+
+    CGXTokenType type = TOK_NONE;
+    char text[kTextSize] = {};
+};
