@@ -1,15 +1,18 @@
 // Lexing throughput on a generated script of about 5 MB, and loading a
-// localisation table of 10,000 rows. Reports only; asserts nothing.
+// localisation table of 10,000 rows, bulk loads of the search tree. Reports
+// only; asserts nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
+#include "foundation/Ternary.h"
 
 namespace {
 
@@ -107,5 +110,29 @@ void BM_TextLookup(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextLookup);
+
+// A bulk load of n keys in scrambled order: queued while locked, balanced on
+// Unlock. Should grow as n log n.
+void BM_TernaryBulkLoad(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::string> keys;
+    keys.reserve(n);
+    char buf[32];
+    for (int i = 0; i < n; ++i) {
+        snprintf(buf, sizeof buf, "KEY_%07d", static_cast<int>((i * 7919LL) % n));
+        keys.emplace_back(buf);
+    }
+    for (auto _ : state) {
+        CTernary<const char*> tree;
+        tree.Lock();
+        for (const std::string& k : keys)
+            tree.Add(k.c_str(), k.c_str());
+        tree.Unlock();
+        benchmark::DoNotOptimize(tree.GetRoot());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_TernaryBulkLoad)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace

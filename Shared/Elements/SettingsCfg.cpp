@@ -41,7 +41,10 @@ SettingsCfgLines ParseSettingsCfgLines(const std::string& text)
         }
         cur.push_back(c);
     }
-    // Text after the last line feed is not a line.
+    // A last line without its line end is still a line: the start-up reader
+    // reads it too, and both sides must see the same twelve lines.
+    if (!cur.empty())
+        l.line.push_back(cur);
     if (l.line.size() == 11)
         l.line.push_back("FULLSCREEN_MODE");
     return l;

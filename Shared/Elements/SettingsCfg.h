@@ -34,8 +34,9 @@ struct SettingsCfgLines {
 // lobby directory host (written between quotes).
 SettingsCfgLines DefaultSettingsCfgLines(const char* lobbyHost);
 
-// Splits file text the dialog's way. Text after the last LF is ignored; a
-// text of exactly eleven lines gets the twelfth line "FULLSCREEN_MODE".
+// Splits file text the dialog's way. Text after the last LF is a last line
+// of its own (as the start-up reads it); a text of exactly eleven lines gets
+// the twelfth line "FULLSCREEN_MODE".
 SettingsCfgLines ParseSettingsCfgLines(const std::string& text);
 
 // The file text: every line followed by CR LF, in order.

@@ -30,8 +30,8 @@ CGXCRT::CGXCRT(const char* path)
         for (int column = 0; column < kColumns; ++column) {
             for (int kind = 0; kind < 2; ++kind) {
                 if (!table.parse_float(&value) && table.IsOpen() && !reported) {
-                    s_log.warn("%s ends before all %d rows were read (line %d)", table.GetPath(), kRows,
-                               table.GetLine());
+                    s_log.error("%s ends before all %d rows were read (line %d)", table.GetPath(), kRows,
+                                table.GetLine());
                     reported = true;
                 }
                 m_values[column][kind][row] = kind == 0 ? value / 100.0f : value;
@@ -55,7 +55,7 @@ CRTIndex::CRTIndex(const char* path)
             char letter[16];
             if (rowEnded || !table.parse_string(letter)) {
                 if (table.IsOpen())
-                    s_log.warn("%s line %d: fewer than %d columns", table.GetPath(), line, kEras);
+                    s_log.error("%s line %d: fewer than %d columns", table.GetPath(), line, kEras);
                 break;
             }
             m_index[own][enemy] = GetColumnType(letter);

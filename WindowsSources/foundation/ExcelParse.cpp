@@ -6,6 +6,7 @@
 
 #include "Elements/Logging.h"
 #include "foundation/GamePaths.h"
+#include "foundation/History.h"
 
 HX_FILE_LOGGER(s_log);
 
@@ -135,6 +136,7 @@ int CExcelParse::skip_entries(int n)
         return 1;
     if (!m_pStream)
         return 0;
+    m_nFieldLine = m_nLine; // skipped fields count as read for GetLine
     while (n > 0) {
         int c = NextByte();
         if (c == EOF)
@@ -255,33 +257,37 @@ int CExcelParse::parse_float(float* value)
     return 1;
 }
 
+namespace {
+
+// A failed write is passed to the debug trace only.
+int Written(bool ok)
+{
+    if (ok)
+        return 1;
+    mydebug(" Excel file write failed! ");
+    return 0;
+}
+
+} // namespace
+
 int CExcelParse::write_string(const char* text)
 {
-    // A failed write is only passed to the debug trace, which writes nothing.
-    if (!m_pStream || !text)
-        return 0;
-    return fputs(text, m_pStream) >= 0 ? 1 : 0;
+    return Written(m_pStream && text && fputs(text, m_pStream) >= 0);
 }
 
 int CExcelParse::write_int(int value)
 {
-    if (!m_pStream)
-        return 0;
-    return fprintf(m_pStream, "%d", value) > 0 ? 1 : 0;
+    return Written(m_pStream && fprintf(m_pStream, "%d", value) > 0);
 }
 
 int CExcelParse::write_next()
 {
-    if (!m_pStream)
-        return 0;
-    return fputc(';', m_pStream) != EOF ? 1 : 0;
+    return Written(m_pStream && fputc(';', m_pStream) != EOF);
 }
 
 int CExcelParse::write_new()
 {
-    if (!m_pStream)
-        return 0;
-    return fputs("\n\r", m_pStream) >= 0 ? 1 : 0;
+    return Written(m_pStream && fputs("\n\r", m_pStream) >= 0);
 }
 
 // ---------------------------------------------------------------------------

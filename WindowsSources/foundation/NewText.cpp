@@ -1,6 +1,5 @@
 #include "foundation/NewText.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -97,16 +96,16 @@ int CNewText::InitFrom(const char* path, GXLanguageType language)
     char key[kKeySize];
     std::vector<char> text(kFieldSize);
     std::vector<char> other(kFieldSize);
+    // Every text handed to the tree, to free those that a later row with the
+    // same key replaces (the tree does not free a replaced value) and, on a
+    // fatal error, those still queued.
     std::vector<char*> added;
-    struct Row {
-        std::string key;
-        char* text;
-    };
-    std::vector<Row> rows;
     std::unordered_set<std::string> seen;
     bool duplicates = false;
     bool endMark = false;
 
+    // The whole file is queued and inserted in balanced order on Unlock.
+    Lock();
     while (!table.IsEOF()) {
         table.parse_string(key);
         const int line = table.GetLine();
@@ -131,8 +130,9 @@ int CNewText::InitFrom(const char* path, GXLanguageType language)
             continue;
         }
         if (strchr(key, ' ')) {
-            // The texts read so far are not in the tree yet: free them
-            // before leaving.
+            // The queued texts are not in the tree: free them before leaving.
+            DeleteAll();
+            Unlock();
             for (char* t : added)
                 delete[] t;
             s_log.error("%s line %d", table.GetPath(), line);
@@ -162,22 +162,10 @@ int CNewText::InitFrom(const char* path, GXLanguageType language)
         }
         char* copy = CopyWithLineBreaks(text.data());
         added.push_back(copy);
-        rows.push_back({key, copy});
+        Add(key, copy);
     }
     if (!endMark)
         s_log.warn("%s has no row #EOF", table.GetPath());
-
-    // The locked tree queues each addition in key order by walking its
-    // pending list from the front. Adding the rows from the greatest key
-    // down (rows with equal keys in file order) puts every row at the front
-    // at once, and leaves the same pending order as adding them in file
-    // order would.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return Windows::stricmp(a.key.c_str(), b.key.c_str()) > 0;
-    });
-    Lock();
-    for (const Row& row : rows)
-        Add(row.key.c_str(), row.text);
     Unlock();
 
     if (duplicates) {

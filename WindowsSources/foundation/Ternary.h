@@ -3,15 +3,16 @@
 // characters that leads to its value.
 //
 // Bulk loading: Lock(), any number of Add(), Unlock(). Additions made while
-// locked are queued in key order and inserted middle first, then the middles
-// of the halves and so on, so sorted input does not degenerate into a long
-// chain of sideways links.
+// locked are queued; Unlock puts them in key order and inserts them middle
+// first, then the middles of the halves and so on, so sorted input does not
+// degenerate into a long chain of sideways links.
 //
 // The tree owns its nodes and pending records. Whether it owns the values is
 // decided by how it is emptied: Erase() leaves them, DeleteAll() hands each
 // one to DeleteData().
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,11 @@ public:
         int k = 0;
         for (auto it = m_pending.Begin(); !it.IsEnd(); it = it.Next())
             m_array[k++] = *it;
+        // The queue is kept in arrival order (see AddLocked); a stable sort
+        // gives the key order with equal keys in the order they were added.
+        std::stable_sort(m_array, m_array + n, [](const LockData* a, const LockData* b) {
+            return Windows::stricmp(a->key, b->key) < 0;
+        });
 
         int start = n / 2;
         int step = (n + 1) / 2;
@@ -171,16 +177,13 @@ public:
         }
     }
 
+    // Queues the pair. Sorting each record into place on arrival would cost
+    // a walk of the queue per addition (quadratic for a table of thousands
+    // of rows); Unlock sorts the queue once instead, stably, which gives the
+    // same order: ascending keys, equal keys in the order they were added.
     void AddLocked(const char* key, T value)
     {
-        LockData* rec = new LockData{value, strdup(key), 0};
-        for (auto it = m_pending.Begin(); !it.IsEnd(); it = it.Next()) {
-            if (Windows::stricmp((*it)->key, key) > 0) {
-                m_pending.InsertBefore(rec, it);
-                return;
-            }
-        }
-        m_pending.Append(rec);
+        m_pending.Append(new LockData{value, strdup(key), 0});
     }
 
     T Find(Node** slot, const char* key) const

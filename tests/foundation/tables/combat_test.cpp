@@ -79,7 +79,9 @@ TEST_F(TableTest, IndexTableSkipsHeaderAndLabels)
               "Era 3;B;B;B;B;B;B;B\r\n"
               "Era 4;C;C\r\n"
               "Era 5;D;D;D;D;D;D;D\r\n");
+    tabletest::LogCapture log;
     CRTIndex idx("idx.csv");
+    EXPECT_TRUE(log.Has({"idx.csv", "line 6"})) << log.All();
     EXPECT_EQ(idx.Get(0, 0), 0);
     EXPECT_EQ(idx.Get(0, 1), 1) << "lower case";
     EXPECT_EQ(idx.Get(0, 5), -1) << "NA";

@@ -1,6 +1,7 @@
 // The sample data set as the built data folder holds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,47 @@ TEST_F(SampleData, TablesEndEveryRowWithCrLf)
         }
     }
     EXPECT_GE(files, 10);
+}
+
+TEST_F(SampleData, TextTableRowsKeepTheirShapeAndHoldTheStartUpKeys)
+{
+    // Every row holds its key, ten texts and one more field, so a reader
+    // that skips the rest of a row after the tenth text skips only its own.
+    std::ifstream in(std::filesystem::path(VT2_DATA_DIR) / "Config" / "text.csv", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t begin = 0;
+    int line = 0;
+    bool end = false;
+    while (begin < bytes.size()) {
+        size_t cr = bytes.find("\r\n", begin);
+        ASSERT_NE(cr, std::string::npos);
+        std::string row = bytes.substr(begin, cr - begin);
+        begin = cr + 2;
+        ++line;
+        SCOPED_TRACE("line " + std::to_string(line) + ": " + row);
+        EXPECT_GE(std::count(row.begin(), row.end(), ';'), 11);
+        std::string key = row.substr(0, row.find(';'));
+        if (key[0] != '#') {
+            EXPECT_EQ(key.find(' '), std::string::npos);
+            EXPECT_GE(key.size(), 2u);
+            EXPECT_LT(key.size(), 256u);
+        }
+        if (key == "#EOF")
+            end = true;
+    }
+    EXPECT_TRUE(end);
+
+    ASSERT_EQ(TextStrings.Init(GXLANGUAGE_0), 1);
+    // The keys of the loading bar, the waiting screen, the start box and
+    // the date text.
+    for (const char* key : {"INIT_SOUND", "INIT_INTERFACE", "INIT_GAMEMAP_SPRITES", "INIT_GLOBALS", "INIT_PROVINCES",
+                            "INIT_SCENARIO", "INIT_SCRIPT", "WAITING_FOR_PLAYERS", "MP_OK", "MP_WAITING",
+                            "STANDARDGAME", "VICTORYGAME", "DEATHMATCH", "SCENARIOMISS", "JANUARY", "FEBRUARY",
+                            "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER",
+                            "DECEMBER", "MIN"}) {
+        EXPECT_STRNE(TextStrings.GetString(key), kUnknownString) << key;
+        EXPECT_STRNE(TextStrings.GetString(key), "") << key;
+    }
 }
 
 TEST_F(SampleData, EveryCountryHasDataAndAName)

@@ -1,0 +1,67 @@
+#include "GameWrapper/AboutBox.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "Elements/Paths.h"
+
+namespace Hollin {
+
+namespace {
+const char* kBuiltInCredits =
+    "Vastmark Tolvane 2\n\n"
+    "A grand-strategy game of the early modern era.\n\n"
+    "Programming, design and data: the Vastmark Tolvane 2 team.\n";
+}
+
+void ScrollyAboutBox::awakeFromNib() {
+  std::ifstream in(std::string(resourcesPath()) + "credits.txt", std::ios::binary);
+  if (in) {
+    std::stringstream s;
+    s << in.rdbuf();
+    mText = s.str();
+  } else {
+    mText = kBuiltInCredits;
+  }
+  mTimerRunning = false;
+}
+
+void ScrollyAboutBox::go(double nowSeconds) {
+  if (mText.empty()) awakeFromNib();
+  mRestart = true;
+  mScrollPos = 0;
+  mShown = true;
+  mTimerRunning = true;
+  mFirstFire = nowSeconds + 7.0;
+}
+
+float ScrollyAboutBox::scroll(double nowSeconds, float viewPosition, float maxPosition) {
+  if (!mShown || !mTimerRunning || nowSeconds < mFirstFire) return viewPosition;
+  if (mRestart) {
+    mStartTime = nowSeconds;
+    mRestart = false;
+  }
+  if (viewPosition != mScrollPos) {
+    // The reader scrolled by hand: leave the text where it is.
+    mTimerRunning = false;
+    return viewPosition;
+  }
+  float position = static_cast<float>((nowSeconds - mStartTime) * 10.0);
+  if (position > maxPosition) position = maxPosition;
+  if (position < 0) position = 0;
+  mScrollPos = position;
+  return position;
+}
+
+void ScrollyAboutBox::done() {
+  mTimerRunning = false;
+  mShown = false;
+}
+
+void OverlayPanel::performClick() {
+  fputc('\a', stderr);
+  fflush(stderr);
+}
+
+}  // namespace Hollin

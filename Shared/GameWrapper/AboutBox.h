@@ -1,0 +1,43 @@
+// The credits sheet whose text scrolls by itself (7 s after it is shown, 10
+// points a second, stopping for good when the reader scrolls by hand), and
+// the overlay panel of the wait state.
+#pragma once
+
+#include <string>
+
+namespace Hollin {
+
+class ScrollyAboutBox {
+ public:
+  // Loads the credits text: "credits.txt" in the resources folder, or the
+  // built-in text when that is missing.
+  void awakeFromNib();
+  // Shows the sheet at time `nowSeconds` and starts a run from the top.
+  void go(double nowSeconds);
+  // One timer step at `nowSeconds`. `viewPosition` is where the text view
+  // is now (points from the top); answers where it should be. `maxPosition`
+  // is the end of the text.
+  float scroll(double nowSeconds, float viewPosition, float maxPosition);
+  void done();
+
+  bool shown() const { return mShown; }
+  bool timerRunning() const { return mTimerRunning; }
+  const std::string& text() const { return mText; }
+
+ private:
+  std::string mText;
+  bool mShown = false;
+  bool mTimerRunning = false;
+  bool mRestart = false;
+  double mFirstFire = 0;
+  double mStartTime = 0;
+  float mScrollPos = 0;
+};
+
+class OverlayPanel {
+ public:
+  // Sounds the system beep and does nothing else.
+  void performClick();
+};
+
+}  // namespace Hollin

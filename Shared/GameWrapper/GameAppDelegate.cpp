@@ -1,0 +1,358 @@
+#include "GameWrapper/GameAppDelegate.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "Elements/Logging.h"
+#include "Elements/Paths.h"
+#include "Elements/Prefs.h"
+#include "GameWrapper/SettingsDialogUI.h"
+#include "GameWrapper/ShellStrings.h"
+#include "GameWrapper/mainWrapper.h"
+#include "WindowsCompat/EventLoop.h"
+#include "WindowsCompat/GameHooks.h"
+#include "WindowsCompat/Time.h"
+#include "WindowsCompat/WinUser.h"
+
+namespace Hollin {
+
+HX_FILE_LOGGER(log);
+
+GameAppDelegate* gAppDelegate = nullptr;
+
+namespace {
+
+GameAppDelegate::SettingsDialogRunner gDialogRunner = nullptr;
+
+// Whether an Alt key is down, asked of the X server directly: before the
+// game has a window of its own the desktop tells SDL nothing about the keys.
+bool x11AltKeyDown() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || strcmp(driver, "x11") != 0) return false;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (x11 == nullptr) return false;
+  using OpenDisplay = void* (*)(const char*);
+  using QueryKeymap = int (*)(void*, char*);
+  using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
+  using CloseDisplay = int (*)(void*);
+  auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+  auto queryKeymap = reinterpret_cast<QueryKeymap>(dlsym(x11, "XQueryKeymap"));
+  auto toKeycode = reinterpret_cast<KeysymToKeycode>(dlsym(x11, "XKeysymToKeycode"));
+  auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+  bool down = false;
+  if (openDisplay && queryKeymap && toKeycode && closeDisplay) {
+    if (void* display = openDisplay(nullptr)) {
+      char keys[32] = {0};
+      queryKeymap(display, keys);
+      for (unsigned long keysym : {0xFFE9UL, 0xFFEAUL}) {  // Alt_L, Alt_R
+        unsigned char code = toKeycode(display, keysym);
+        if (code != 0 && (keys[code / 8] & (1 << (code % 8)))) down = true;
+      }
+      closeDisplay(display);
+    }
+  }
+  dlclose(x11);
+  return down;
+}
+
+std::uint32_t currentKeyModifiers() {
+  SDL_PumpEvents();
+  bool alt = (SDL_GetModState() & KMOD_ALT) != 0 || x11AltKeyDown();
+  return alt ? kOptionKeyModifier : 0;
+}
+
+void raiseGameWindow() {
+  if (SDL_Window* w = getMainWindow()) SDL_RaiseWindow(w);
+}
+
+// The system log of the update check.
+void systemLog(const char* text) { writeSystemLog(text); }
+
+}  // namespace
+
+GameAppDelegate::GameAppDelegate() { gAppDelegate = this; }
+
+GameAppDelegate::~GameAppDelegate() {
+  if (gAppDelegate == this) gAppDelegate = nullptr;
+}
+
+GameAppDelegate* GameAppDelegate::getMain() { return gAppDelegate; }
+
+void GameAppDelegate::setSettingsDialogRunner(SettingsDialogRunner runner) { gDialogRunner = runner; }
+
+int GameAppDelegate::run() {
+  installPrefsLoggingReader();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log.error("cannot start the desktop services: %s", SDL_GetError());
+    return 1;
+  }
+  setKeyModifierSource(&currentKeyModifiers);
+  setSelectWindowHandler(&raiseGameWindow);
+  exitStatus = 0;
+  applicationDidFinishLaunching();
+  setKeyModifierSource(nullptr);
+  setSelectWindowHandler(nullptr);
+  SDL_Quit();
+  return exitStatus;
+}
+
+void GameAppDelegate::applicationDidFinishLaunching() {
+  gAppDelegate = this;
+  lastRelease = static_cast<long>(time(nullptr));
+  Windows::initPerformanceCounter();
+  if (gameSystemInits() == 0) {
+    try {
+      throw std::runtime_error("gameSystemInits failed");
+    } catch (const std::exception& e) {
+      if (log.isEnabled(Logging::kError)) log.message("ERROR", e);
+    }
+    exitStatus = 1;
+    return;
+  }
+  mGameQuitThrown = false;
+  mThreadDone = true;
+  mAppQuitThrown = false;
+  mQuitRequested = false;
+  beginOSAccess();
+  mLaunched = true;
+  mainWinThreadProc();
+  endOSAccess();
+}
+
+void GameAppDelegate::mainWinThreadProc() {
+  gameThread = std::this_thread::get_id();
+  setMainThread();
+  systemLog("Checking for newer version on the server:");
+  checkForUpdates();
+
+  // The folders the program keeps its files in, below the user folder.
+  try {
+    std::string base = userDataPath();
+    for (const std::string& dir : thePrefs().defaultsArray("dataDirs")) {
+      if (dir.empty() || dir[0] == '/' || dir.find("..") != std::string::npos) continue;
+      CreatePathIfNeeded((base + dir).c_str());
+    }
+  } catch (const std::exception& e) {
+    if (log.isEnabled(Logging::kError)) log.message("ERROR", e);
+  }
+
+  gNormalEvents = 0;
+  mThreadDone = false;
+  try {
+    gameMainEntryPoint();
+    Windows::clearWindowMessages();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
+    for (;;) {
+      SDL_Event event;
+      if (SDL_PollEvent(&event)) {
+        sendEvent(event);
+        continue;
+      }
+      fireTimers();
+      if (mAppQuitThrown) break;
+      if (gGameActive) {
+        const GameEntryPoints& game = gameEntryPoints();
+        if (game.mainTick == nullptr || game.mainTick() == 0) break;
+      }
+    }
+  } catch (const std::exception& e) {
+    log.error("%s", e.what());
+  } catch (...) {
+    log.error("the game ended with an unknown exception");
+  }
+  try {
+    const GameEntryPoints& game = gameEntryPoints();
+    if (game.mainShutdown) game.mainShutdown();
+  } catch (const std::exception& e) {
+    log.error("%s", e.what());
+  } catch (...) {
+    log.error("the game's shutdown ended with an unknown exception");
+  }
+  quitGameThread();
+}
+
+void GameAppDelegate::fireTimers() {
+  Uint64 now = SDL_GetTicks64();
+  if (now >= mNextMouseWatch) {
+    // Without input the game still hears of the mouse once a second.
+    mNextMouseWatch = now + 1000;
+    if (GameOpenGLView* view = getGameResponder()) {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      view->setKeyWindow(SDL_GetKeyboardFocus() == getGameWindow());
+      view->watchMouse(static_cast<float>(x), static_cast<float>(y), GameOpenGLView::flagsFromSDL(SDL_GetModState()));
+    }
+  }
+  fireDueEventLoopTimers(Windows::GetTickCount());
+}
+
+void GameAppDelegate::quitGameThread() {
+  mThreadDone = true;
+  if (BasicHWNDImp* window = gLastWind) {
+    window->close();
+    delete window;
+  }
+  // The process ends when run() returns to the program's entry.
+}
+
+void GameAppDelegate::checkForUpdates() {
+  mGotUpdatesResponse = false;
+  updateStatus(nullptr, false);
+  if (!mIsNewerVersion) systemLog("The newest game version available is the same as current version. Not updating.");
+}
+
+void GameAppDelegate::updateStatus(const char* newestVersion, bool isNewer) {
+  mNewestVersionString[0] = '\0';
+  mIsNewerVersion = false;
+  if (newestVersion != nullptr) {
+    char line[256];
+    snprintf(line, sizeof(line),
+             isNewer ? "Newest game version: %s, is newer than current version."
+                     : "Newest game version: %s, is current. No need to update.",
+             newestVersion);
+    systemLog(line);
+    copyBounded(mNewestVersionString, sizeof(mNewestVersionString), newestVersion);
+    mIsNewerVersion = isNewer;
+  }
+  mGotUpdatesResponse = true;
+}
+
+bool GameAppDelegate::showGX2SettingsDialog(const char* path) {
+  mPressedCancel = false;
+  GX2SettingsDialog dialog(path);
+  dialog.load();
+  bool confirmed = gDialogRunner ? gDialogRunner(dialog) : runSettingsDialogModal(dialog);
+  if (!confirmed) {
+    mPressedCancel = true;
+    return dialog.cancel() != 0;
+  }
+  return dialog.confirm() != 0;
+}
+
+void GameAppDelegate::applicationDidBecomeActive() { gIsGameFrontmost = 1; }
+void GameAppDelegate::applicationWillResignActive() { gIsGameFrontmost = 0; }
+
+void GameAppDelegate::applicationWillHide() {
+  if (gWindowedMode) return;
+  if (BasicHWNDImp* w = getGameWindowWrapper()) w->startTemporaryWindowedMode();
+}
+
+void GameAppDelegate::applicationDidUnhide() {
+  if (gWindowedMode) return;
+  if (BasicHWNDImp* w = getGameWindowWrapper()) {
+    w->doneTemporaryWindowedMode();
+    if (w->getGameWindow()) SDL_RaiseWindow(w->getGameWindow());
+  }
+}
+
+void GameAppDelegate::applicationShouldTerminate() {
+  if (mQuitRequested) {
+    log.error("second quit request: ending the frame loop");
+    mAppQuitThrown = true;
+    return;
+  }
+  mQuitRequested = true;
+  Windows::HWND hwnd = getGameWindowWrapper();
+  Windows::PostMessageA(hwnd, Windows::WM_CLOSE, 0, 0);
+  Windows::PostMessageA(hwnd, Windows::WM_DESTROY, 0, 0);
+  // Without a game tick nothing would read the messages.
+  if (gameEntryPoints().mainTick == nullptr) mAppQuitThrown = true;
+}
+
+void GameAppDelegate::idle() {
+  endOSAccess();
+  giveOSTime(100);
+  beginOSAccess();
+}
+
+bool GameAppDelegate::isMainThread() const { return std::this_thread::get_id() == gameThread; }
+
+BasicHWNDImp* GameAppDelegate::getGameWindowWrapper() const { return Hollin::getGameWindowWrapper(); }
+SDL_Window* GameAppDelegate::getGameWindow() const { return getMainWindow(); }
+GameOpenGLView* GameAppDelegate::getGameResponder() const {
+  BasicHWNDImp* w = Hollin::getGameWindowWrapper();
+  return w ? w->getResponder() : nullptr;
+}
+
+void GameAppDelegate::dispatchToView(const SDL_Event& event) {
+  GameOpenGLView* view = getGameResponder();
+  if (view == nullptr) return;
+  view->setKeyWindow(SDL_GetKeyboardFocus() == getGameWindow());
+  if (event.type == SDL_KEYDOWN) {
+    // The text a key types arrives as the next event; it belongs to it.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
+      SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+      view->handleSDLKey(event.key, next.text.text);
+      return;
+    }
+    view->handleSDLKey(event.key, nullptr);
+    return;
+  }
+  view->handleSDLEvent(event);
+}
+
+void GameAppDelegate::sendEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      applicationShouldTerminate();
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          applicationShouldTerminate();
+          return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          applicationDidBecomeActive();
+          return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          applicationWillResignActive();
+          return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          applicationWillHide();
+          return;
+        case SDL_WINDOWEVENT_RESTORED:
+          applicationDidUnhide();
+          return;
+        default:
+          break;
+      }
+      if (!gNormalEvents) dispatchToView(event);
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (gNormalEvents) return;
+      uint16_t mods = event.key.keysym.mod;
+      SDL_Keycode sym = event.key.keysym.sym;
+      if (sym == SDLK_HELP) {
+        dispatchToView(event);
+        return;
+      }
+      if (mods & KMOD_GUI) {
+        BasicHWNDImp* w = getGameWindowWrapper();
+        if (w && w->isFullscreen() && sym == SDLK_TAB && !event.key.repeat) {
+          if (event.type == SDL_KEYDOWN && w->getGameWindow()) SDL_MinimizeWindow(w->getGameWindow());
+          return;
+        }
+        static const char* passCommandKeys = localizedString("GameWrapper", "passthroughCommands", "");
+        if (sym > 0 && sym < 128 && strchr(passCommandKeys, static_cast<int>(sym)) != nullptr) {
+          // The desktop's own shortcut: quit.
+          if (event.type == SDL_KEYDOWN && sym == 'q') applicationShouldTerminate();
+          return;
+        }
+      }
+      dispatchToView(event);
+      return;
+    }
+    default:
+      if (!gNormalEvents) dispatchToView(event);
+      return;
+  }
+}
+
+}  // namespace Hollin

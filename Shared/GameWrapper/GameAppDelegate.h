@@ -1,0 +1,86 @@
+// The application shell around the game: launch, the frame loop (all
+// pending desktop events, then one game tick), the routing of desktop
+// events to the game view, the desktop quit request, activation and hiding,
+// the (absent) software-update check and the settings dialog.
+#pragma once
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "Elements/GX2Settings.h"
+#include "GameWrapper/GameWindowWrapper.h"
+
+namespace Hollin {
+
+class GameAppDelegate {
+ public:
+  GameAppDelegate();
+  ~GameAppDelegate();
+  GameAppDelegate(const GameAppDelegate&) = delete;
+  GameAppDelegate& operator=(const GameAppDelegate&) = delete;
+
+  static GameAppDelegate* getMain();
+
+  // The whole run: starts the desktop services, launches, runs the frame
+  // loop until the game ends and answers the exit status.
+  int run();
+
+  void applicationDidFinishLaunching();
+  void mainWinThreadProc();
+  void quitGameThread();
+
+  // This build has no update framework: the answer is "no newer version".
+  void checkForUpdates();
+  void updateStatus(const char* newestVersion, bool isNewer);
+
+  // Runs the modal settings dialog on a settings file; false when cancelled.
+  bool showGX2SettingsDialog(const char* path);
+
+  void applicationDidBecomeActive();
+  void applicationWillResignActive();
+  void applicationWillHide();
+  void applicationDidUnhide();
+  // A quit request from the desktop (close button, quit shortcut, SIGTERM):
+  // the game's window gets its close and destroy messages, so the game's own
+  // exit path runs. A second request while the first is pending ends the
+  // frame loop.
+  void applicationShouldTerminate();
+
+  void idle();
+  void watchReleasePools() {}
+  bool isMainThread() const;
+
+  BasicHWNDImp* getGameWindowWrapper() const;
+  SDL_Window* getGameWindow() const;
+  GameOpenGLView* getGameResponder() const;
+
+  // Routes one desktop event (the application object's dispatch).
+  void sendEvent(const SDL_Event& event);
+
+  // Replaces the modal settings dialog (tests; a headless start).
+  using SettingsDialogRunner = bool (*)(GX2SettingsDialog& dialog);
+  static void setSettingsDialogRunner(SettingsDialogRunner runner);
+
+  bool mPressedCancel = false;
+  bool mThreadDone = true;
+  bool mAppQuitThrown = false;
+  bool mGameQuitThrown = false;
+  bool mQuitRequested = false;
+  bool mGotUpdatesResponse = false;
+  bool mIsNewerVersion = false;
+  char mNewestVersionString[128] = {0};
+  long lastRelease = 0;
+  std::thread::id gameThread;
+  int exitStatus = 0;
+
+ private:
+  void dispatchToView(const SDL_Event& event);
+  void fireTimers();
+  bool mLaunched = false;
+  Uint64 mNextMouseWatch = 0;
+};
+
+extern GameAppDelegate* gAppDelegate;
+
+}  // namespace Hollin

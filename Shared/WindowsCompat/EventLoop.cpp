@@ -1,0 +1,150 @@
+#include "WindowsCompat/EventLoop.h"
+
+#include <cmath>
+#include <list>
+#include <mutex>
+
+#include "WindowsCompat/Time.h"
+
+struct OpaqueEventLoopTimerRef {
+  EventLoopTimerUPP procedure;
+  void* userData;
+  std::uint32_t nextMs;
+  std::uint32_t intervalMs;  // 0: fires once
+  bool removed;
+};
+
+namespace {
+std::recursive_mutex gTimerMutex;
+std::list<OpaqueEventLoopTimerRef*> gTimers;
+std::uint32_t (*gModifierSource)() = nullptr;
+void (*gSelectWindow)() = nullptr;
+bool gInstallFails = false;
+// Above 0 while timers are being fired: removed timers are then deleted
+// after the round, not under the feet of the firing loop.
+int gFiringDepth = 0;
+std::uint32_t clockTicks() {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(Windows::GetTickCount()) * 60 / 1000);
+}
+std::uint32_t (*gTickSource)() = &clockTicks;
+int gMainLoopTag;
+
+std::uint32_t toMs(EventTimerInterval seconds) {
+  if (!(seconds > 0)) return 0;
+  double ms = std::floor(seconds * 1000.0 + 0.5);
+  return ms > 4.0e9 ? 4000000000u : static_cast<std::uint32_t>(ms);
+}
+}  // namespace
+
+EventLoopRef GetMainEventLoop() { return reinterpret_cast<EventLoopRef>(&gMainLoopTag); }
+EventLoopTimerUPP NewEventLoopTimerUPP(EventLoopTimerProcPtr procedure) { return procedure; }
+void DisposeEventLoopTimerUPP(EventLoopTimerUPP) {}
+
+OSStatus InstallEventLoopTimer(EventLoopRef, EventTimerInterval firstDelay, EventTimerInterval interval,
+                               EventLoopTimerUPP procedure, void* userData, EventLoopTimerRef* outTimer) {
+  if (procedure == nullptr || outTimer == nullptr || gInstallFails) return -1;
+  auto* timer = new OpaqueEventLoopTimerRef{procedure, userData, Windows::GetTickCount() + toMs(firstDelay),
+                                            toMs(interval), false};
+  // A repeating timer with an interval below one millisecond runs once per frame.
+  if (interval > 0 && timer->intervalMs == 0) timer->intervalMs = 1;
+  std::lock_guard<std::recursive_mutex> lock(gTimerMutex);
+  gTimers.push_back(timer);
+  *outTimer = timer;
+  return 0;
+}
+
+OSStatus RemoveEventLoopTimer(EventLoopTimerRef timer) {
+  std::lock_guard<std::recursive_mutex> lock(gTimerMutex);
+  for (auto it = gTimers.begin(); it != gTimers.end(); ++it) {
+    if (*it == timer) {
+      timer->removed = true;
+      if (gFiringDepth == 0) {
+        delete timer;
+        gTimers.erase(it);
+      }
+      return 0;
+    }
+  }
+  return -1;
+}
+
+std::uint32_t GetCurrentKeyModifiers() { return gModifierSource ? gModifierSource() : 0; }
+
+std::uint32_t TickCount() { return gTickSource(); }
+void SetTickCountSource(std::uint32_t (*source)()) { gTickSource = source ? source : &clockTicks; }
+
+void RunDueEventLoopTimers() { Hollin::fireDueEventLoopTimers(Windows::GetTickCount()); }
+
+void FireEventLoopTimer(EventLoopTimerRef timer) {
+  if (timer == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(gTimerMutex);
+  for (OpaqueEventLoopTimerRef* t : gTimers)
+    if (t == timer && !t->removed) {
+      ++gFiringDepth;
+      t->procedure(t, t->userData);
+      --gFiringDepth;
+      break;
+    }
+  if (gFiringDepth == 0) {
+    for (auto it = gTimers.begin(); it != gTimers.end();) {
+      if ((*it)->removed) {
+        delete *it;
+        it = gTimers.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+void SetEventLoopTimerInstallFails(bool fails) { gInstallFails = fails; }
+
+void SelectWindow(void*) {
+  if (gSelectWindow) gSelectWindow();
+}
+
+namespace Hollin {
+
+int fireDueEventLoopTimers(std::uint32_t nowMs) {
+  std::lock_guard<std::recursive_mutex> lock(gTimerMutex);
+  std::list<OpaqueEventLoopTimerRef*> due;
+  for (OpaqueEventLoopTimerRef* timer : gTimers)
+    if (!timer->removed && static_cast<std::int32_t>(nowMs - timer->nextMs) >= 0) due.push_back(timer);
+  int fired = 0;
+  ++gFiringDepth;
+  for (OpaqueEventLoopTimerRef* timer : due) {
+    if (timer->removed) continue;
+    if (timer->intervalMs == 0) {
+      timer->removed = true;
+    } else {
+      // A late timer fires once and keeps its rhythm from now on.
+      timer->nextMs = nowMs + timer->intervalMs;
+    }
+    timer->procedure(timer, timer->userData);
+    ++fired;
+  }
+  --gFiringDepth;
+  if (gFiringDepth > 0) return fired;
+  for (auto it = gTimers.begin(); it != gTimers.end();) {
+    if ((*it)->removed) {
+      delete *it;
+      it = gTimers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return fired;
+}
+
+int eventLoopTimerCount() {
+  std::lock_guard<std::recursive_mutex> lock(gTimerMutex);
+  int count = 0;
+  for (OpaqueEventLoopTimerRef* timer : gTimers)
+    if (!timer->removed) ++count;
+  return count;
+}
+
+void setKeyModifierSource(std::uint32_t (*source)()) { gModifierSource = source; }
+void setSelectWindowHandler(void (*handler)()) { gSelectWindow = handler; }
+
+}  // namespace Hollin

@@ -1,0 +1,457 @@
+#include "foundation/Parser.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/countrydb.h"
+#include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
+#include "foundation/History.h"
+#include "foundation/Lexer.h"
+#include "foundation/ParserSeams.h"
+#include "foundation/Script.h"
+#include "foundation/Text.h"
+#include "session/Identity.h"
+
+char CGXParser::s_szMessage[CGXParser::kMessageSize];
+
+CGXParserSeams gParserSeams;
+
+int32_t ScriptTextToInt(const char* text)
+{
+    if (!text)
+        return 0;
+    errno = 0;
+    long long v = strtoll(text, nullptr, 10);
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// --- Construction -----------------------------------------------------------
+
+CGXParser::CGXParser() = default;
+
+CGXParser::CGXParser(const char* name, const char* mode)
+{
+    char path[kMessageSize];
+    CopyText(path, sizeof path, name);
+    ConvertBackslashToSlash(path);
+    m_pLexer = new CLexer(path, mode);
+}
+
+CGXParser::~CGXParser() { delete m_pLexer; }
+
+void CGXParser::SetLexer(CLexer* lexer)
+{
+    if (lexer == m_pLexer)
+        return;
+    delete m_pLexer;
+    m_pLexer = lexer;
+}
+
+int CGXParser::GetLine() const { return (m_pLexer ? m_pLexer->GetLineCount() : 0) + 1; }
+
+const char* CGXParser::GetPath() const { return m_pLexer ? m_pLexer->GetPath() : ""; }
+
+// --- Errors -----------------------------------------------------------------
+
+void CGXParser::ParseError(const char* message)
+{
+    // A longer message is cut at the buffer's end.
+    int n = snprintf(s_szMessage, sizeof s_szMessage, "ERROR : (%s) '%s %s %s' Line = %d file = %s",
+                     message ? message : "", m_lhs.text, m_op.text, m_rhs.text, GetLine(), GetPath());
+    if (n < 0)
+        s_szMessage[0] = 0;
+    // The message holds script text: never a format.
+    _AssertRelease("%s", s_szMessage);
+}
+
+void CGXParser::RefuseMissingReader() { ParseError("No reader for top level object"); }
+
+// --- Statements and lists ---------------------------------------------------
+
+int CGXParser::ParseSimpleStatement()
+{
+    if (!m_pLexer)
+        return -1;
+    CToken* next = m_pLexer->peek();
+    if (next->type == TOK_RBRACE)
+        return 0;
+    if (next->type == TOK_EOF)
+        return -1;
+    if (!m_pLexer->getTok())
+        return -1;
+    m_lhs = m_pLexer->GetToken();
+    if (!m_pLexer->getTok())
+        return -1;
+    if (m_pLexer->GetToken().type != TOK_EQUALS)
+        return -2;
+    m_op = m_pLexer->GetToken();
+    if (!m_pLexer->getTok())
+        return -1;
+    m_rhs = m_pLexer->GetToken();
+    return 1;
+}
+
+void CGXParser::ConsumeClosingBrace()
+{
+    if (m_pLexer && m_pLexer->peek()->type == TOK_RBRACE)
+        m_pLexer->getTok();
+}
+
+int CGXParser::ParseListValues(CList<int>& list)
+{
+    if (!m_pLexer)
+        return -2;
+    for (;;) {
+        CToken* t = m_pLexer->peek();
+        if (t->type == TOK_RBRACE) {
+            m_pLexer->getTok();
+            return 0;
+        }
+        if (t->type == TOK_NUMBER) {
+            m_pLexer->getTok();
+            list.Append(ScriptTextToInt(m_pLexer->GetToken().text));
+        } else if (t->type == TOK_COMMA) {
+            m_pLexer->getTok();
+        } else {
+            return -2;
+        }
+    }
+}
+
+int CGXParser::ParseListValues(CList<float>& list)
+{
+    if (!m_pLexer)
+        return -2;
+    for (;;) {
+        CToken* t = m_pLexer->peek();
+        if (t->type == TOK_RBRACE) {
+            m_pLexer->getTok();
+            return 0;
+        }
+        if (t->type == TOK_NUMBER) {
+            m_pLexer->getTok();
+            list.Append(qln_atof(m_pLexer->GetToken().text));
+        } else if (t->type == TOK_COMMA) {
+            m_pLexer->getTok();
+        } else {
+            return -2;
+        }
+    }
+}
+
+int CGXParser::ParseCountryListValues(CGXCountryList& list)
+{
+    if (!m_pLexer)
+        return -2;
+    for (;;) {
+        CToken* t = m_pLexer->peek();
+        if (t->type == TOK_RBRACE) {
+            m_pLexer->getTok();
+            return 0;
+        }
+        if (t->type == TOK_EOF)
+            return -2;
+        m_pLexer->getTok();
+        if (m_pLexer->GetToken().type == TOK_COMMA)
+            continue;
+        list.Append(CCountryDB::TagToID(m_pLexer->GetToken().text));
+    }
+}
+
+int CGXParser::ParseIDList(unsigned long type, CList<CGXID>& list)
+{
+    if (!m_pLexer)
+        return -2;
+    for (;;) {
+        CToken* t = m_pLexer->peek();
+        if (t->type == TOK_RBRACE) {
+            m_pLexer->getTok();
+            return 0;
+        }
+        if (t->type != TOK_NUMBER)
+            return -2;
+        m_pLexer->getTok();
+        int32_t number = ScriptTextToInt(m_pLexer->GetToken().text);
+        if (number < 0)
+            return -2;
+        list.Append(CGXID(type, static_cast<unsigned long>(number)));
+        if (m_pLexer->peek()->type == TOK_COMMA)
+            m_pLexer->getTok();
+    }
+}
+
+// --- Top level --------------------------------------------------------------
+
+int CGXParser::ReadFileNameValue(char* name, int size, const char* what)
+{
+    if (strlen(m_rhs.text) > static_cast<size_t>(size - 1))
+        ParseError(what[0] == 'i' ? "include file name too long" : "event file name too long");
+    CopyText(name, static_cast<size_t>(size), m_rhs.text);
+    ConvertBackslashToSlash(name);
+    // A name from a script must stay inside the data and mod folders.
+    if (!IsSafeGamePath(name))
+        ParseError(what[0] == 'i' ? "illegal include file name" : "illegal event file name");
+    return 0;
+}
+
+int CGXParser::ParseTopLevelObj()
+{
+    if (gParserSeams.MusicUpdate)
+        gParserSeams.MusicUpdate();
+    if (gParserSeams.NetworkReceiveTick)
+        gParserSeams.NetworkReceiveTick();
+
+    m_pObject = nullptr;
+    int r = ParseSimpleStatement();
+    if (r == -1 || r == -2)
+        return r;
+    if (r == 0) {
+        // A closing brace with no block open: consume it and stop with an
+        // error naming it (never read it again, never act on old slots).
+        m_pLexer->getTok();
+        m_lhs = m_pLexer->GetToken();
+        m_op.Init(TOK_NONE, "");
+        m_rhs.Init(TOK_NONE, "");
+        ParseError("Illegal top level object");
+    }
+
+    const bool brace = m_rhs.type == TOK_LBRACE;
+    switch (m_lhs.type) {
+    case TOK_COUNTRY:
+        if (brace)
+            ParseCountry();
+        if (gParserSeams.AdvanceLoadingBar)
+            gParserSeams.AdvanceLoadingBar();
+        return 0;
+
+    case TOK_PROVINCE:
+        if (brace)
+            ParseProvince();
+        return 0;
+
+    case TOK_GLOBALDATA:
+        if (!brace)
+            ParseError("No left curly");
+        if (!gParserSeams.ReadGlobalData)
+            RefuseMissingReader();
+        return gParserSeams.ReadGlobalData(*this);
+
+    case TOK_EYR:
+        if (!brace)
+            ParseError("No left curly");
+        return ParseEYR();
+
+    case TOK_INTERFACE:
+        if (!brace)
+            ParseError("No left curly");
+        return ParseInterface();
+
+    case TOK_MECENAT:
+        if (!brace)
+            ParseError("No left curly");
+        if (!gParserSeams.ReadMecenat)
+            RefuseMissingReader();
+        gParserSeams.ReadMecenat(*this);
+        return 0;
+
+    case TOK_HEADER:
+        if (!brace)
+            ParseError("No left curly");
+        if (!gParserSeams.ReadHeader)
+            RefuseMissingReader();
+        return gParserSeams.ReadHeader(*this);
+
+    case TOK_COT:
+        if (!brace)
+            ParseError("No left curly");
+        if (!gParserSeams.ReadCOT)
+            RefuseMissingReader();
+        gParserSeams.ReadCOT(*this);
+        return 0;
+
+    case TOK_COMBAT:
+        if (!gParserSeams.ParseCombat)
+            RefuseMissingReader();
+        return gParserSeams.ParseCombat(*this) ? 0 : -2;
+
+    case TOK_INCLUDE: {
+        char name[kMaxFileName + 1];
+        ReadFileNameValue(name, sizeof name, "include");
+        if (m_nIncludeDepth >= kMaxIncludeDepth)
+            ParseError("include nested too deeply");
+        CGXParser included(name, "r");
+        included.m_nIncludeDepth = m_nIncludeDepth + 1;
+        for (;;) {
+            int rr = included.ParseTopLevelObj();
+            if (rr == -1)
+                break;
+            if (rr == -2) {
+                mydebug("got a parsing error at line %d\n", included.GetLine());
+                break;
+            }
+        }
+        return 0;
+    }
+
+    case TOK_EVENT: {
+        char name[kMaxFileName + 1];
+        ReadFileNameValue(name, sizeof name, "event");
+        if (!gParserSeams.ReadEventDatabase)
+            RefuseMissingReader();
+        gParserSeams.ReadEventDatabase(name);
+        return 0;
+    }
+
+    case TOK_HISTORY:
+    case TOK_SLEEPEVENT: {
+        auto getList = m_lhs.type == TOK_HISTORY ? gParserSeams.EventHistoryList : gParserSeams.SleepingEventList;
+        CList<CGXID>* list = getList ? getList() : nullptr;
+        if (!list)
+            RefuseMissingReader();
+        ParseIDList(kIdTypeGameEvent, *list);
+        return 0;
+    }
+
+    case TOK_MISSION:
+        ParseMission();
+        return 0;
+
+    default:
+        ParseError("Illegal top level object");
+    }
+}
+
+int CGXParser::Parse()
+{
+    for (;;) {
+        int r = ParseTopLevelObj();
+        if (r == -1)
+            return 0;
+        if (r == -2) {
+            mydebug("got a parsing error at line %d\n", GetLine());
+            return 0;
+        }
+    }
+}
+
+int CGXParser::ParseOnlyHeader() { return ParseTopLevelObj(); }
+
+int CGXParser::ParseCountry()
+{
+    int r;
+    // The block rule up to its first complete statement.
+    while ((r = ParseSimpleStatement()) != 1) {
+        if (r == 0) {
+            ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+    }
+    if (m_lhs.type != TOK_TAG)
+        ParseError("tag HAS to be first in country");
+    int id = CCountryDB::TagToID(m_rhs.text);
+    if (id == 0)
+        ParseError("unknown tag");
+    if (!gParserSeams.ReadCountry)
+        RefuseMissingReader();
+    gParserSeams.ReadCountry(*this, id);
+    return 0;
+}
+
+int CGXParser::ParseProvince()
+{
+    int r;
+    while ((r = ParseSimpleStatement()) != 1) {
+        if (r == 0) {
+            ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+    }
+    if (m_lhs.type != TOK_ID)
+        ParseError("id HAS to be first in province");
+    if (m_rhs.type != TOK_NUMBER)
+        return 0;
+    int32_t id = ScriptTextToInt(m_rhs.text);
+    if (id < 0 || id > 2019)
+        ParseError("illegal province id");
+    if (!gParserSeams.ReadProvince)
+        RefuseMissingReader();
+    gParserSeams.ReadProvince(*this, id);
+    return 0;
+}
+
+int CGXParser::ParseMission()
+{
+    if (ParseSimpleStatement() != 1 || m_lhs.type != TOK_TAG)
+        ParseError("tag must be first in mission field");
+    int id = CCountryDB::TagToID(m_rhs.text);
+    if (!gParserSeams.ReadMission)
+        RefuseMissingReader();
+    if (gParserSeams.ReadMission(*this, id) == CGXParserSeams::kNoSuchCountry)
+        ParseError("mission referring to non existant country ");
+    return 0;
+}
+
+int CGXParser::ParseInterface()
+{
+    if (!gParserSeams.ReadInterface)
+        RefuseMissingReader();
+    return gParserSeams.ReadInterface(*this);
+}
+
+int CGXParser::ParseEYR()
+{
+    if (!gParserSeams.ReadEYR)
+        RefuseMissingReader();
+    return gParserSeams.ReadEYR(*this);
+}
+
+// --- Writing ----------------------------------------------------------------
+
+const char* CGXParser::GetTokenString(int type) { return m_pLexer ? m_pLexer->GetString(type) : nullptr; }
+
+int CGXParser::Write(const CToken& token)
+{
+    FILE* out = m_pLexer ? m_pLexer->GetStream() : nullptr;
+    if (!out)
+        return -2;
+    bool bare = token.type == TOK_QUOTE || (token.type >= TOK_STRING && token.type <= TOK_BLANK);
+    int n = fprintf(out, bare ? "%s" : "%s ", token.text);
+    return n < 0 ? -2 : 0;
+}
+
+int CGXParser::WriteMany(const CToken& token, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        int r = Write(token);
+        if (r)
+            return r;
+    }
+    return 0;
+}
+
+int CGXParser::Write(const char (&text)[256])
+{
+    FILE* out = m_pLexer ? m_pLexer->GetStream() : nullptr;
+    if (!out)
+        return -2;
+    return fprintf(out, "%.255s ", text) < 0 ? -2 : 0;
+}
+
+int CGXParser::WriteScript(CLScript* tree)
+{
+    if (!tree)
+        return 0;
+    return tree->Write(*this, 0);
+}

@@ -1,0 +1,160 @@
+// CGXParser: the reader (and the writing primitives) of the shared script
+// syntax used by scenarios, saved games, event files and other data.
+//
+// A file is a sequence of statements key = value; a value that is an opening
+// brace starts a block, read by the reader responsible for the key. Readers
+// decide by keyword number, never by text, and follow one block rule:
+//
+//   for (;;) {
+//       int r = parser.ParseSimpleStatement();
+//       if (r == 1) { act on parser.GetLhs().type / GetRhs(); continue; }
+//       if (r == 0) { parser.ConsumeClosingBrace(); return 0; }  // block done
+//       if (r == -1) return -1;                                  // end of file
+//       // r == -2: a statement without '=' is dropped; go on
+//   }
+//
+// Script errors are fatal: ParseError builds
+// "ERROR : (%s) '%s %s %s' Line = %d file = %s" and raises it through
+// _AssertRelease.
+//
+// The top level (ParseTopLevelObj) hands each object block to the class that
+// owns it. Those classes live in later parts of the game and install their
+// readers in gParserSeams (foundation/ParserSeams.h); a key whose reader is
+// not installed is refused with a parse error.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "foundation/Token.h"
+
+class CLexer;
+class CLScript;
+class CGXCountry;
+struct CGXID;
+class CDate;
+
+// A country slot, 0 to 339.
+using CGXCountryID = int32_t;
+using CGXCountryList = CList<CGXCountryID>;
+
+// An element of dated id lists.
+struct CGXTimeID;
+
+class CGXParser {
+public:
+    // Texts of the top-level readers' own errors.
+    static constexpr int kMessageSize = 1024;
+    // Longest file name of an include or event statement.
+    static constexpr int kMaxFileName = 255;
+    // Deepest nesting of included files.
+    static constexpr int kMaxIncludeDepth = 16;
+
+    // No lexer: a reader supplies one with SetLexer.
+    CGXParser();
+    // Opens `name` (backslashes become slashes; mod folder first) with the
+    // stream mode: "r" reads, a write mode makes a writer. A file found
+    // nowhere is the fatal error "Couldn't open file:%s\n".
+    CGXParser(const char* name, const char* mode);
+    ~CGXParser();
+    CGXParser(const CGXParser&) = delete;
+    CGXParser& operator=(const CGXParser&) = delete;
+
+    // --- Reading ---------------------------------------------------------
+
+    // One statement into lhs, operator and rhs: 1 read; 0 a closing brace is
+    // next (not consumed); -1 the end of the file; -2 the second token was
+    // not '=' (both tokens consumed; lhs holds the new key).
+    int ParseSimpleStatement();
+
+    // List readers, called after "key = {" (the brace already consumed).
+    // Each consumes the closing brace and answers 0, or answers -2 at a
+    // token it does not accept (also the end of the file).
+    int ParseListValues(CList<int>& list);
+    int ParseListValues(CList<float>& list);
+    int ParseCountryListValues(CGXCountryList& list);
+    int ParseIDList(unsigned long type, CList<CGXID>& list);
+    // Pairs "{ date block } number"; the date carries over between entries.
+    // (Defined with the date block, in the session library.)
+    int ParseTimeIDList(unsigned long type, CList<CGXTimeID>& list);
+
+    // One top-level object: 0 go on, -1 the end of the file, -2 stop (or
+    // the result of the block's reader where the key's reader gives one).
+    int ParseTopLevelObj();
+    // Every top-level object of the file; answers 0.
+    int Parse();
+    // The first top-level object only (the header of a scenario file).
+    int ParseOnlyHeader();
+
+    // The top-level block readers.
+    int ParseCountry();
+    int ParseProvince();
+    int ParseMission();
+    int ParseInterface();
+    int ParseEYR();
+
+    // The fatal parse error naming the last statement, the line and the
+    // file. Does not return.
+    [[noreturn]] void ParseError(const char* message);
+
+    // Consumes the closing brace that ParseSimpleStatement reported (0).
+    void ConsumeClosingBrace();
+
+    // --- Writing (the parser opened with a write mode) -------------------
+    // Each answers 0, or -2 when there is no output stream or a print failed.
+
+    // Prints the token's text: quote, string text, line end, indent and blank
+    // bare; every other type followed by one blank.
+    int Write(const CToken& token);
+    // Write(token) count times (0 prints nothing).
+    int WriteMany(const CToken& token, int count);
+    // The text followed by one blank.
+    int Write(const char (&text)[256]);
+    // Asks the tree to write itself at indent 0.
+    int WriteScript(CLScript* tree);
+    // The fixed text of a token type (keyword text for a keyword), null for
+    // the others.
+    const char* GetTokenString(int type);
+
+    // --- State -----------------------------------------------------------
+
+    CLexer* GetLexer() { return m_pLexer; }
+    // Gives a parser made without a file its lexer (owned from now on).
+    void SetLexer(CLexer* lexer);
+
+    const CToken& GetLhs() const { return m_lhs; }
+    const CToken& GetOperator() const { return m_op; }
+    const CToken& GetRhs() const { return m_rhs; }
+
+    // The country whose block is being read (set by the country reader).
+    CGXCountry* GetObject() const { return m_pObject; }
+    void SetObject(CGXCountry* country) { m_pObject = country; }
+
+    // The lexer's line count plus one (what messages print); 1 without lexer.
+    int GetLine() const;
+    // The path the lexer opened ("" without lexer).
+    const char* GetPath() const;
+
+    // Include depth of this parser (0 for a file opened by the game).
+    int GetIncludeDepth() const { return m_nIncludeDepth; }
+
+    // The text of the last parse error (the class-wide message buffer).
+    static const char* GetErrorText() { return s_szMessage; }
+
+private:
+    int ReadFileNameValue(char* name, int size, const char* what);
+    [[noreturn]] void RefuseMissingReader();
+
+    CLexer* m_pLexer = nullptr;
+    CToken m_lhs;
+    CToken m_op;
+    CToken m_rhs;
+    CGXCountry* m_pObject = nullptr;
+    int32_t m_nIncludeDepth = 0;
+
+    static char s_szMessage[kMessageSize];
+};
+
+// Integer value of a number text as the readers take it: the standard
+// decimal conversion, kept within the 32-bit range.
+int32_t ScriptTextToInt(const char* text);

@@ -1,0 +1,13 @@
+// CGXTimeID: a date and an id, the element of dated id lists
+// ({ { year = 1500 month = may day = 0 } 12 ... } in scripts).
+#pragma once
+
+#include "session/Date.h"
+#include "session/Identity.h"
+
+struct CGXTimeID {
+    CDate date;
+    CGXID id;
+
+    bool operator==(const CGXTimeID& o) const { return date == o.date && id == o.id; }
+};

@@ -1,0 +1,285 @@
+#include "session/EventRouting.h"
+
+#include "Elements/Logging.h"
+#include "session/Event.h"
+#include "session/Game.h"
+#include "session/GameSeams.h"
+#include "session/Identity.h"
+#include "session/PlayerStandIns.h"
+#include "session/Scheduler.h"
+#include "session/SessionSeams.h"
+#include "session/Timer.h"
+
+HX_FILE_LOGGER(log);
+
+namespace {
+
+constexpr uint32_t kTypeGameWinner = 82;
+constexpr uint32_t kTypeGameStarted = 80;
+constexpr uint32_t kTypeKill = 217;
+constexpr uint32_t kTypeStartGameTimer = 366;
+
+// Routing is installed before main runs; whatever links the routing
+// operations or the scheduler gets it.
+[[maybe_unused]] const bool gInstalled = (InstallEventRouting(), true);
+
+void SetFlagsAndQueue(CGXEvent* event, int network, int local, bool now)
+{
+    event->SetFlags(network, local);
+    gEventScheduler.Push(event, now);
+}
+
+void ToHostFlags(CGXEvent* event)
+{
+    if (CGXGame::IsHost())
+        event->SetFlags(0, 1);
+    else
+        event->SetFlags(1, 0);
+}
+
+int Offer(RoutingSeams::Target target, CGXEvent* event)
+{
+    RoutingSeams::Receiver r = RoutingSeams::GetReceiver(target);
+    return r ? r(event) : 0;
+}
+
+bool Exists(RoutingSeams::Target target) { return RoutingSeams::GetReceiver(target) != nullptr; }
+
+// Steps for the everybody id. Answers true when the result is final.
+bool DeliverToEverybody(CGXEvent* event, const EverybodySession& session, int& result)
+{
+    const uint32_t type = event->GetType();
+    if (Exists(RoutingSeams::Target::InGameMenu)) {
+        int r = Offer(RoutingSeams::Target::InGameMenu, event);
+        if (r != 0) {
+            result = r;
+            return true;
+        }
+    }
+    if (type == kTypeGameWinner) {
+        result = gpPlayer ? event->UpdateObject(static_cast<CGXStaticObject*>(gpPlayer)) : 0;
+        return true;
+    }
+    if (!session.inGame) {
+        int r = Offer(RoutingSeams::Target::InGameMenu, event);
+        if (r == 0)
+            r = Offer(RoutingSeams::Target::FrontEnd, event);
+        result = r;
+        return false;
+    }
+    if (gpTimer)
+        gpTimer->Update(event);
+    if (session.update)
+        session.update(event);
+    if (CGXStaticObject* server = SessionSeams::FindServer())
+        event->UpdateObject(server);
+    if (Offer(RoutingSeams::Target::DirectPlay, event) == 3) {
+        result = 3;
+        return true;
+    }
+    if (session.started) {
+        Offer(RoutingSeams::Target::Map, event);
+        Offer(RoutingSeams::Target::Global, event);
+        result = Offer(RoutingSeams::Target::Interface, event);
+        if (result == 0)
+            result = Offer(RoutingSeams::Target::ObjectList, event);
+    }
+    if (type == kTypeStartGameTimer && gpTimer && gpTimer->m_pTimer) {
+        if (session.waitingForTimer)
+            *session.waitingForTimer = 0;
+        gpTimer->RestartTimer();
+        result = 3;
+        return true;
+    }
+    return false;
+}
+
+// Deletes a run-time object on the word of an event (type 217).
+template <class T>
+int Kill(T* object)
+{
+    delete object;
+    return 3;
+}
+
+int DeliverToOne(CGXEvent* event, const CGXID& r)
+{
+    const uint32_t type = event->GetType();
+    const uint32_t k = r.type;
+    if (k > 4711) {
+        // Run-time objects: the only ones an event may delete.
+        if (CGXDynamicObject* object = CGXDynamicObject::GetObjectFromID(DynamicID(r)))
+            return type == kTypeKill ? Kill(object) : event->UpdateObject(object);
+        if (CIdentity* object = CIdentity::GetObjectFromID(r))
+            return type == kTypeKill ? Kill(object) : event->UpdateObject(object);
+        return 0;
+    }
+    if (k == kIdTypeClient || r == EVENT_SERVER) {
+        CIdentity* client = RoutingSeams::GetClient();
+        return client ? event->UpdateObject(client) : 0;
+    }
+    if (k == kIdTypeProvince) {
+        // Ids come from other machines: a number outside the province array
+        // names nothing.
+        if (r.number >= kProvinceIdCount)
+            return 0;
+        CIdentity* object = CIdentity::GetObjectFromID(r);
+        return object ? event->UpdateObject(object) : 0;
+    }
+    if (k == kIdTypeGameEvent) {
+        CIdentity* object = CIdentity::GetObjectFromID(r);
+        return object ? event->UpdateObject(object) : 0;
+    }
+    if (k == kIdTypeCountry && r.number >= kCountrySlotCount)
+        return 0;
+    CGXStaticObject* object = CGXStaticObject::GetObjectFromID(r);
+    return object ? event->UpdateObject(object) : 0;
+}
+
+}  // namespace
+
+void InstallEventRouting() { SessionSeams::SetProcessHook(&RouteEvent); }
+
+int RouteEvent(CGXEvent* event)
+{
+    EverybodySession session{CGXGame::InGame() != 0, gpGame && gpGame->m_bStarted, nullptr,
+                             gpGame ? &gpGame->m_bWaitingForTimer : nullptr};
+    if (gpGame)
+        session.update = [](CGXEvent* e) { return gpGame ? gpGame->Update(e) : 0; };
+    return RouteEvent(event, session);
+}
+
+int RouteEvent(CGXEvent* event, const EverybodySession& session)
+{
+    if (!event || !event->GetEventData())
+        return 0;
+
+    const CGXID r = event->GetReceiver();
+    if (r == NOID)
+        return 0;
+
+    if (event->GetNetworkFlag()) {
+        auto* copy = new CGXNetEvent();
+        copy->SetFlags(0, 1);
+        if (copy->ConvertFrom(event))
+            gEventScheduler.AddExternalEvent(copy);
+        else
+            delete copy;
+    }
+    if (!event->GetLocalFlag())
+        return 0;
+
+    int result = 0;
+    if (r == ALLID) {
+        if (DeliverToEverybody(event, session, result))
+            return result;
+    } else {
+        result = DeliverToOne(event, r);
+    }
+
+    if (event->GetType() == kTypeGameStarted && CGXGame::IsHost())
+        RoutingSeams::NotifyAIGameStarted();
+    return result;
+}
+
+void PostLocalEvent(CGXEvent* event) { gEventScheduler.Push(event, true); }
+
+void ScheduleLocalEvent(CGXEvent* event)
+{
+    if (event)
+        SetFlagsAndQueue(event, 0, 1, true);
+}
+
+void ScheduleLocalEvent(CGXEvent* event, const CDate& date)
+{
+    if (!event)
+        return;
+    event->SetDate(date);
+    SetFlagsAndQueue(event, 0, 1, false);
+}
+
+void ScheduleGlobalEvent(CGXEvent* event, const CDate& date)
+{
+    if (!event)
+        return;
+    event->SetDate(date);
+    SetFlagsAndQueue(event, 1, 1, false);
+}
+
+void ScheduleToHostEvent(CGXEvent* event, const CDate& date)
+{
+    if (!event)
+        return;
+    event->SetDate(date);
+    ToHostFlags(event);
+    gEventScheduler.Push(event, false);
+}
+
+void PostGlobalEvent(CGXEvent* event)
+{
+    if (event)
+        SetFlagsAndQueue(event, 1, 1, true);
+}
+
+void PostToHostEvent(CGXEvent* event)
+{
+    if (!event)
+        return;
+    ToHostFlags(event);
+    gEventScheduler.Push(event, true);
+}
+
+int ProcessLocalEvent(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    int result = event->Process();
+    delete event;
+    return result;
+}
+
+int ProcessGlobalEvent(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    event->SetFlags(1, 1);
+    return ProcessLocalEvent(event);
+}
+
+int ProcessToHostEvent(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    ToHostFlags(event);
+    return ProcessLocalEvent(event);
+}
+
+void PostExternalEvent(CGXEvent* event)
+{
+    if (!event)
+        return;
+    event->SetFlags(1, 0);
+    ProcessLocalEvent(event);
+}
+
+void PostReceivedEvent(CGXEvent* event, int senderSlot)
+{
+    if (!event)
+        return;
+    RoutingSeams::SenderCheck check = RoutingSeams::GetSenderCheck();
+    if (check && !check(event, senderSlot)) {
+        log.error("Event %u (%s) from player %d refused: not allowed to send it", event->GetType(),
+                  event->GetName(), senderSlot);
+        delete event;
+        return;
+    }
+    PostLocalEvent(event);
+}
+
+int SendEvent(CGXNetEvent* event)
+{
+    if (!event || !event->GetEventData())
+        return 0;
+    event->SetDate(CGXGame::GetCurrentDate());
+    return event->Process();
+}

@@ -1,0 +1,595 @@
+#include "session/Game.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "Elements/Logging.h"
+#include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
+#include "foundation/Parser.h"
+#include "foundation/ParserSeams.h"
+#include "foundation/Random.h"
+#include "foundation/Script.h"
+#include "session/Client.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/GameSeams.h"
+#include "session/GameWriter.h"
+#include "session/Global.h"
+#include "session/PlayerStandIns.h"
+#include "session/ScenarioInfo.h"
+#include "session/Scheduler.h"
+#include "session/SessionSeams.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+
+HX_FILE_LOGGER(gLog);
+
+CGXGameHooks gGameHooks;
+CGXGame* gpGame = nullptr;
+CGXObjectList* gpGameQ = nullptr;
+
+CGXVersion CGXGame::_Version = {50905u, 0u, "GX2 v1.09 Mac Port 2 v1.1 VTPRJ"};
+int32_t CGXGame::_nGameType = 0;
+int32_t CGXGame::_nEndYear = 1819;
+int32_t CGXGame::_nVictoryPoints = 500;
+int32_t CGXGame::_nDMProvinces = 50;
+int32_t CGXGame::_inGame = 0;
+CGXCOTCalcProcess* CGXGame::_pCOTCalcProcess = nullptr;
+
+namespace {
+
+constexpr int kGameStarted = _CGXEVT_GAME_STARTED_;
+constexpr int kGameEnd = _CGXEVT_GAME_END_;
+constexpr int kStartGameTimer = _CGXEVT_START_GAME_TIMER_;
+
+void CopyCut(char* dst, size_t size, const char* src)
+{
+    if (!src)
+        src = "";
+    size_t n = strnlen(src, size - 1);
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+// The progress of the loading bar that Init shows; -1 while there is none.
+int gLoadingStep = -1;
+
+void LoadingBar(int percent, const char* key)
+{
+    gLoadingStep = percent;
+    if (gGameHooks.LoadingBarStep)
+        gGameHooks.LoadingBarStep(percent, key);
+}
+
+// After each country of the file: one step more, up to 95.
+void AdvanceLoadingBar()
+{
+    if (gLoadingStep < 0 || gLoadingStep >= 95)
+        return;
+    LoadingBar(gLoadingStep + 1, "INIT_SCENARIO");
+}
+
+void DestroyLoadingBar()
+{
+    if (gLoadingStep < 0)
+        return;
+    gLoadingStep = -1;
+    if (gGameHooks.LoadingBarDestroy)
+        gGameHooks.LoadingBarDestroy();
+}
+
+int GlobalReceiver(CGXEvent* event) { return gGlobal.Update(event); }
+int ObjectListReceiver(CGXEvent* event) { return gpGameQ ? gpGameQ->Update(event) : 0; }
+
+}  // namespace
+
+// ------------------------------------------------------------ construction
+
+CGXGame::CGXGame(const char* fileName, int32_t seed) : m_nSeed(seed)
+{
+    m_bLoadRequested = 0;
+    m_bSaveRequested = 0;
+    m_bEndChosen = 0;
+    SetFileName(fileName);
+    gpGame = this;
+    try {
+        Init();
+    } catch (...) {
+        // A fatal error ends the program; what was built is released on the
+        // way out so that nothing points into a half-built session.
+        Cleanup();
+        gpGame = nullptr;
+        throw;
+    }
+}
+
+CGXGame::~CGXGame()
+{
+    Cleanup();
+    if (gpGame == this)
+        gpGame = nullptr;
+}
+
+CLScript* CGXGame::GetScript() const { return new CLSList; }
+
+void CGXGame::SetFileName(const char* fileName) { CopyCut(m_szFileName, sizeof m_szFileName, fileName); }
+
+int32_t CGXGame::MixChecksum(int32_t checksum, int32_t value)
+{
+    const uint32_t c = static_cast<uint32_t>(checksum);
+    const uint32_t v = static_cast<uint32_t>(value);
+    return static_cast<int32_t>(((c * 2u) | v) + v);
+}
+
+void CGXGame::KeepAlive()
+{
+    if (gParserSeams.MusicUpdate)
+        gParserSeams.MusicUpdate();
+    if (gParserSeams.NetworkReceiveTick)
+        gParserSeams.NetworkReceiveTick();
+}
+
+// ------------------------------------------------------------ questions
+
+int CGXGame::IsHost()
+{
+    if (!RoutingSeams::IsSessionOpen())
+        return 1;
+    return gGameHooks.SessionIsHost && gGameHooks.SessionIsHost() ? 1 : 0;
+}
+
+int CGXGame::IsMultiPlayer()
+{
+    if (!gGameHooks.NetworkExists || !gGameHooks.NetworkExists())
+        return 0;
+    if (!gGameHooks.SessionObjectExists || !gGameHooks.SessionObjectExists())
+        return 0;
+    return gGameHooks.SessionPlayerCount && gGameHooks.SessionPlayerCount() > 1 ? 1 : 0;
+}
+
+int CGXGame::InFrontEnd() { return gGameHooks.FrontEndShown && gGameHooks.FrontEndShown() ? 1 : 0; }
+
+int CGXGame::InGame() { return !InFrontEnd() && _inGame == 1 ? 1 : 0; }
+
+int CGXGame::IsTutorial() { return gGlobal.m_pScenarioInfo ? gGlobal.m_pScenarioInfo->m_bTutorial : 0; }
+
+const CDate& CGXGame::GetStartDate() { return gGlobal.m_StartDate; }
+const CDate& CGXGame::GetEndDate() { return gGlobal.m_EndDate; }
+
+const CDate& CGXGame::GetCurrentDate()
+{
+    static const CDate zero;
+    return gpTimer ? gpTimer->GetDate() : zero;
+}
+
+// ------------------------------------------------------------ version
+
+int32_t get_file_checksum(const char* path)
+{
+    if (!path)
+        return 0;
+    FILE* f = nullptr;
+    const char* mod = GetModFolderName();
+    if (mod && mod[0]) {
+        char composed[260];
+        int n = std::snprintf(composed, sizeof composed, "%s/%s", mod, path);
+        if (n > 0 && n < static_cast<int>(sizeof composed))
+            f = OpenGameFile(composed, "rb");
+    }
+    if (!f)
+        f = OpenGameFile(path, "rb");
+    if (!f)
+        return 0;
+    uint32_t sum = 0;
+    unsigned char word[4];
+    while (std::fread(word, 1, 4, f) == 4)
+        sum += static_cast<uint32_t>(word[0]) | static_cast<uint32_t>(word[1]) << 8 |
+               static_cast<uint32_t>(word[2]) << 16 | static_cast<uint32_t>(word[3]) << 24;
+    std::fclose(f);
+    return static_cast<int32_t>(sum);
+}
+
+void CGXGame::CalculateVersion()
+{
+    static const char* const kFiles[] = {"DB/province.csv", "DB/tax_stab.csv", "DB/goods.csv", "DB/land.csv",
+                                         "DB/naval.csv",    "DB/trade.csv",    "DB/infra.csv", "DB/country.csv",
+                                         "DB/religion.csv", "DB/events.txt",   "Map/adj-defs.csv"};
+    _Version.magic = 50905u;
+    uint32_t sum = 0;
+    for (const char* f : kFiles)
+        sum += static_cast<uint32_t>(get_file_checksum(f));
+    _Version.checksum = sum;
+    std::memset(_Version.text, 0, sizeof _Version.text);
+    CopyCut(_Version.text, sizeof _Version.text, "GX2 v1.09 Mac Port 2 v1.1 VTPRJ");
+}
+
+// ------------------------------------------------------------ build
+
+void CGXGame::ClearGlobalGameVariables()
+{
+    delete _pCOTCalcProcess;
+    _pCOTCalcProcess = new CGXCOTCalcProcess;
+    CGXCountry::InitCountryArray();
+    if (CGameMapProvince::Province) {
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+            CProvince& p = CGameMapProvince::Province[i];
+            p.discovered = 0;
+            p.discoveredWord = 0;
+            p.unexplored = 0;
+            std::memset(p.discoveredBy, 0, sizeof p.discoveredBy);
+        }
+    }
+}
+
+int CGXGame::Init()
+{
+    KeepAlive();
+    m_bWaitingForTimer = 1;
+    m_nChecksum = 0;
+    CGXID nobody = NOID;
+    CIdentity::TotalInit(nobody);
+    InstallWorldStandIns();
+    InstallGlobalReaders();
+    InstallGameSections();
+    RoutingSeams::SetReceiver(RoutingSeams::Target::Global, GlobalReceiver);
+    RoutingSeams::SetReceiver(RoutingSeams::Target::ObjectList, ObjectListReceiver);
+
+    gParserSeams.AdvanceLoadingBar = AdvanceLoadingBar;
+    if (gGameHooks.LoadingBarCreate)
+        gGameHooks.LoadingBarCreate(300);
+    LoadingBar(12, "INIT_PROVINCES");
+    m_bEnded = 0;
+    m_bStarted = 0;
+    if (gGameHooks.SetPalette)
+        gGameHooks.SetPalette("palette.act");
+
+    ClearGlobalGameVariables();
+    CGXCountry::InitCountryArray();
+
+    delete gpServer;
+    new CGXServer;  // registers itself as gpServer under BASIC_SERVER
+
+    delete gpClient;
+    gpClient = new CGXClient;
+    RoutingSeams::SetClient(gpClient);
+
+    gGlobal.m_pCombatServer = new CGXCombatServer;
+    gGlobal.m_pUnitServer = new CGXUnitServer;
+    gGlobal.m_pInvestmentServer = new CGXInvestmentServer;
+    gGlobal.m_pLeaderServer = new CGXLeaderServer;
+    gGlobal.m_pEventServer = new CGXGameEventServer;
+    gGlobal.m_pNativeServer = new CGXNativeServer;
+    gGlobal.m_pDiplomacyServer = new CGXDiplomacyServer;
+
+    if (gGameHooks.CreateConsole)
+        gGameHooks.CreateConsole();
+    if (gGameHooks.ReadReligionTable)
+        gGameHooks.ReadReligionTable("DB/religion.csv");
+    CGameMapProvince::InitProvinces();
+
+    LoadingBar(15, "INIT_SCENARIO");
+    KeepAlive();
+    Load(m_szFileName);
+    KeepAlive();
+
+    gGlobal.InitModifiers();
+    CGXDipRelation::SetFlags();
+
+    if (IsHost()) {
+        CDate end = gGlobal.m_EndDate;
+        if (_nGameType == 0)
+            end.year = static_cast<int16_t>(_nEndYear);
+        ScheduleLocalEvent(new CGXGenericEvent(kGameEnd, ALLID), end);
+    }
+
+    for (int i = 0; i < CGameMapProvince::kSaved; ++i)
+        _pCOTCalcProcess->AssignProvinceToCOT(i);
+
+    if (gGameHooks.AddMapToDisplayList)
+        gGameHooks.AddMapToDisplayList();
+    if (gGameHooks.ArrowsStartup)
+        gGameHooks.ArrowsStartup();
+
+    for (int id : {339, 337, 338, 336})
+        if (!CGXCountry::_pCountry[id])
+            CGXCountry::ConstructCountry(id);
+
+    if (gGameHooks.InitOwnerAreas)
+        gGameHooks.InitOwnerAreas();
+
+    for (int id = 0; id < CGXCountry::kSlots; ++id) {
+        if (gCountryControl[id] == 1) {
+            if (gGameHooks.TotalMapRefresh)
+                gGameHooks.TotalMapRefresh(id);
+            break;
+        }
+    }
+
+    const bool network = gGameHooks.NetworkExists && gGameHooks.NetworkExists();
+    if (network && RoutingSeams::IsSessionOpen()) {
+        if (gGameHooks.EnableCheckForPlayers)
+            gGameHooks.EnableCheckForPlayers();
+    } else {
+        ScheduleLocalEvent(new CGXGenericEvent(kGameStarted, ALLID));
+        if (network && gGameHooks.DisableCheckForPlayers)
+            gGameHooks.DisableCheckForPlayers();
+    }
+
+    GameSrand(static_cast<uint32_t>(m_nSeed));
+
+    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+    if (CGXCheats::_isFantasy && !(header && header->m_bSaved))
+        FantasySetUp();
+
+    LoadingBar(95, "INIT_SCRIPT");
+    DestroyLoadingBar();
+
+    if (header && header->m_bTutorial) {
+        ScheduleLocalEvent(new CGXGenericEvent(kStartGameTimer, ALLID));
+    } else if (gGameHooks.OpenStartBox) {
+        const char* key = "STANDARDGAME";
+        if (_nGameType == 1)
+            key = "VICTORYGAME";
+        else if (_nGameType == 2)
+            key = "DEATHMATCH";
+        else if (_nGameType == 3)
+            key = "SCENARIOMISS";
+        gGameHooks.OpenStartBox(gpPlayer ? gpPlayer->GetCountryID() : 0, key);
+    }
+
+    _inGame = 1;
+    if (gGameHooks.InitCombat)
+        gGameHooks.InitCombat();
+    KeepAlive();
+    return 1;
+}
+
+void CGXGame::FantasySetUp()
+{
+    for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+        CProvince& p = CGameMapProvince::Province[i];
+        const bool water = p.terrain == 5 || p.terrain == 6;
+        if (water || p.HasCapital()) {
+            p.wilderness = 0;
+            p.tax = water ? 0 : 15;
+            p.ferocity = 0.0f;
+            p.efficiency = 0.0f;
+            p.negotiation = 0;
+            p.tolerance = 0;
+            p.maxNatives = 0;
+            p.SetNumOfNatives(0);
+            continue;
+        }
+        p.wilderness = GameRand() % 10;
+        int tax = GameRand() % 8;
+        tax += GameRand() % 8;
+        p.tax = tax + 6;
+        p.ferocity = static_cast<float>(GameRand() % 3 + 1);
+        p.efficiency = 1.0f;
+        p.negotiation = GameRand() % 9 + 1;
+        p.tolerance = GameRand() % 9 + 1;
+        int natives = GameRand() % 50;
+        natives += GameRand() % 50;
+        p.maxNatives = natives;
+        p.SetNumOfNatives(p.maxNatives);
+    }
+    for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+        CProvince& p = CGameMapProvince::Province[i];
+        if (p.hasCity && p.owner && p.GetReligion() == GXRELIGION_PAGAN)
+            p.SetReligion(p.owner->religion);
+    }
+}
+
+int CGXGame::Load(const char* fileName)
+{
+    CGXCheats::AllOff();
+    if (gGameHooks.ResetMessageHistory)
+        gGameHooks.ResetMessageHistory();
+    delete gpGameQ;
+    gpGameQ = new CGXObjectList;
+    CGXParser parser(fileName, "r");
+    KeepAlive();
+    parser.Parse();
+    KeepAlive();
+    CheckIfScenarioValid();
+    return 1;
+}
+
+void CGXGame::CheckIfScenarioValid()
+{
+    if (CGameMapProvince::Province) {
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+            CProvince& p = CGameMapProvince::Province[i];
+            if (p.owner && !p.GetSettlement())
+                _AssertRelease("Province %d is specified as owned by %s but without a settlement", i,
+                               p.owner->GetName());
+            if (p.owner && !p.controller)
+                _AssertRelease("Province %d is specified as owned by %s but nobody is specified as controller", i,
+                               p.owner->GetName());
+            if (p.controller && !p.owner)
+                _AssertRelease("Province %d is specified as controlled by %s but nobody is specified as owner", i,
+                               p.controller->GetName());
+            if (p.hasCity && !p.isColony) {
+                p.natives = 0;
+                p.maxNatives = 0;
+            }
+        }
+    }
+    if (_pCOTCalcProcess) {
+        for (int i = 0; i < _pCOTCalcProcess->count; ++i) {
+            const int province = _pCOTCalcProcess->cot[i]->province;
+            CProvince* p = CProvince::GetProvince(province);
+            if (!p || !p->owner)
+                _AssertRelease("COT specified at %d but no owner of province", province);
+        }
+    }
+}
+
+int CGXGame::Update(CGXEvent* event)
+{
+    switch (event->GetType()) {
+    case _CGXEVT_TIMER_YEAR_:
+        if (_pCOTCalcProcess)
+            _pCOTCalcProcess->CalculateCOT();
+        break;
+    case _CGXEVT_TIMER_MONTH_:
+        if (_pCOTCalcProcess) {
+            _pCOTCalcProcess->MonthlyUpdate();
+            _pCOTCalcProcess->SetValues();
+        }
+        break;
+    case kGameEnd:
+        m_bEnded = 1;
+        break;
+    case kGameStarted:
+        m_bStarted = 1;
+        if (_pCOTCalcProcess)
+            _pCOTCalcProcess->SetValues();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------ teardown
+
+int CGXGame::Cleanup()
+{
+    // A build stopped by a fatal error leaves no loading bar behind.
+    DestroyLoadingBar();
+    if (gpTimer) {
+        gpTimer->m_bRun = 0;
+        gpTimer->m_nGameTicks = 0;
+        gpTimer->m_nLastGameTicks = 0;
+    }
+    _inGame = 0;
+    if (gGameHooks.CleanupCombat)
+        gGameHooks.CleanupCombat();
+    if (gGameHooks.ArrowsShutdown)
+        gGameHooks.ArrowsShutdown();
+    for (CGXCountry*& c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        c->Shutdown();
+        // The session owns the country objects it built; nobody else frees
+        // them, and the next build only empties the table.
+        CGXCountry* country = c;
+        c = nullptr;
+        delete country;
+    }
+    if (gGameHooks.AITotalShutdown)
+        gGameHooks.AITotalShutdown();
+    if (gGameHooks.CleanupOwnerAreas)
+        gGameHooks.CleanupOwnerAreas();
+    if (CGameMapProvince::Province)
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i)
+            CGameMapProvince::Province[i].Cleanup();
+    CGameMapProvince::ShutDownProvinces();
+
+    delete gGlobal.m_pEventServer;
+    gGlobal.m_pEventServer = nullptr;
+    delete gGlobal.m_pDiplomacyServer;
+    gGlobal.m_pDiplomacyServer = nullptr;
+    delete gGlobal.m_pNativeServer;
+    gGlobal.m_pNativeServer = nullptr;
+    delete _pCOTCalcProcess;
+    _pCOTCalcProcess = nullptr;
+
+    gEventScheduler.Erase();
+
+    delete gGlobal.m_pUnitServer;
+    gGlobal.m_pUnitServer = nullptr;
+    delete gGlobal.m_pInvestmentServer;
+    gGlobal.m_pInvestmentServer = nullptr;
+    delete gGlobal.m_pCombatServer;
+    gGlobal.m_pCombatServer = nullptr;
+
+    if (gGlobal.m_pScenarioInfo) {
+        gGlobal.m_pScenarioInfo->Close();
+        gGlobal.m_pScenarioInfo->m_Selectable.RemoveAll();
+        delete gGlobal.m_pScenarioInfo;
+        gGlobal.m_pScenarioInfo = nullptr;
+    }
+
+    delete gpServer;
+    gpServer = nullptr;
+    delete gpClient;
+    gpClient = nullptr;
+    RoutingSeams::SetClient(nullptr);
+
+    if (gGameHooks.RemoveMapFromDisplayList)
+        gGameHooks.RemoveMapFromDisplayList();
+
+    gGlobal.ClearLists();
+
+    delete gpGameQ;
+    gpGameQ = nullptr;
+    delete gGlobal.m_pLeaderServer;
+    gGlobal.m_pLeaderServer = nullptr;
+
+    CLScript::Cleanup();
+    CIdentity::TotalCleanup();
+    return 1;
+}
+
+// ------------------------------------------------------------ saving
+
+int CGXGame::WriteGameTo(const char* fileName) { return SaveGameFile(fileName) ? 1 : 0; }
+
+int CGXGame::Save() { return WriteGameTo(m_szFileName); }
+
+int CGXGame::SaveAs(const char* fileName)
+{
+    SetFileName(fileName);
+    return WriteGameTo(m_szFileName);
+}
+
+void CGXGame::RequestSave(const char* fileName)
+{
+    SetFileName(fileName);
+    m_bSaveRequested = 1;
+}
+
+void CGXGame::RequestLoad(const char* fileName)
+{
+    SetFileName(fileName);
+    m_bLoadRequested = 1;
+}
+
+void CGXGame::PollSaveLoad()
+{
+    if (!m_bSaveRequested && !m_bLoadRequested)
+        return;
+    gEventScheduler.ProcessAll();
+    if (m_bSaveRequested) {
+        if (gpTimer)
+            gpTimer->m_bRun = 0;
+        m_nLastSaveResult = WriteGameTo(m_szFileName);
+        if (m_nLastSaveResult) {
+            CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+            if (gpSettings && header && header->m_szOptionFile[0] &&
+                !gpSettings->SetOptions(header->m_szOptionFile))
+                gLog.error("Could not write the options file %s", header->m_szOptionFile);
+        } else {
+            gLog.error("Saving the game to %s failed; the previous file is unchanged", m_szFileName);
+        }
+        if (gpTimer)
+            gpTimer->RestartTimer();
+    }
+    if (m_bLoadRequested) {
+        const int width = gGameHooks.BackBufferWidth ? gGameHooks.BackBufferWidth() : 800;
+        const char* picture = width == 1280 ? "GFX/load_1280.bmp" : width == 1024 ? "GFX/load_1024.bmp"
+                                                                                  : "GFX/load_800.bmp";
+        if (gGameHooks.ShowLoadingPicture)
+            gGameHooks.ShowLoadingPicture(picture);
+        Cleanup();
+        Init();
+    }
+    m_bSaveRequested = 0;
+    m_bLoadRequested = 0;
+}

@@ -1,0 +1,329 @@
+#include "session/GameWriter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "Elements/Logging.h"
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "foundation/Parser.h"
+#include "foundation/ParserSeams.h"
+#include "foundation/Script.h"
+#include "foundation/Text.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "session/PlayerStandIns.h"
+#include "session/ScenarioInfo.h"
+#include "session/WorldStandIns.h"
+
+HX_FILE_LOGGER(gLog);
+
+namespace {
+
+// Writes one top-level object: `lineEnds` line feeds, then key = tree.
+int WriteTopLevel(CGXParser& writer, int key, CLScript* tree, int lineEnds)
+{
+    CToken lineEnd;
+    lineEnd.Init(TOK_LINEBREAK, writer.GetTokenString(TOK_LINEBREAK));
+    writer.WriteMany(lineEnd, lineEnds);
+    auto* symbol = new CLSymbol(static_cast<CGXTokenType>(key), tree);
+    symbol->AddRef();
+    int r = symbol->Write(writer, 0);
+    CLScript::Release(symbol);
+    return r;
+}
+
+CLSList* IdNumberList(const CList<CGXID>* ids)
+{
+    auto* list = new CLSList;
+    if (ids)
+        for (auto it = ids->Begin(); !it.IsEnd(); it = it.Next())
+            list->Append(new CLInteger(static_cast<int32_t>((*it).number)));
+    return list;
+}
+
+}  // namespace
+
+int WriteGame(CGXParser& writer)
+{
+    int r;
+    CGXScenarioInformation empty;
+    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo ? gGlobal.m_pScenarioInfo : &empty;
+    if ((r = WriteTopLevel(writer, TOK_HEADER, header->GetScript(), 0)) != 0)
+        return r;
+    if ((r = WriteTopLevel(writer, TOK_GLOBALDATA, gGlobal.GetScript(), 2)) != 0)
+        return r;
+    if (CGameMapProvince::Province) {
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+            CProvince& p = CGameMapProvince::Province[i];
+            if (p.ShouldSave() && (r = WriteTopLevel(writer, TOK_PROVINCE, p.GetScript(), 2)) != 0)
+                return r;
+        }
+    }
+    // Centres of trade: the stand-in calculation holds none that could be
+    // written, since their records cannot be read yet.
+    CToken lineEnd;
+    lineEnd.Init(TOK_LINEBREAK, writer.GetTokenString(TOK_LINEBREAK));
+    writer.Write(lineEnd);
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c && (r = WriteTopLevel(writer, TOK_COUNTRY, c->GetScript(), 2)) != 0)
+            return r;
+    if (gpPlayer && (r = WriteTopLevel(writer, TOK_EYR, GetEYR(), 2)) != 0)
+        return r;
+    CGXGameEventServer* events = gGlobal.m_pEventServer;
+    if ((r = WriteTopLevel(writer, TOK_HISTORY, IdNumberList(events ? &events->history : nullptr), 2)) != 0)
+        return r;
+    if ((r = WriteTopLevel(writer, TOK_SLEEPEVENT, IdNumberList(events ? &events->sleeping : nullptr), 2)) != 0)
+        return r;
+    if (events) {
+        for (auto it = events->files.Begin(); !it.IsEnd(); it = it.Next()) {
+            char name[1024];
+            ConvertToUnicode(*it, name);
+            if ((r = WriteTopLevel(writer, TOK_EVENT, new CLString(name), 0)) != 0)
+                return r;
+        }
+    }
+    // The interface section belongs to the local player, who must exist.
+    if (!CGXGame::IsMultiPlayer() && gpPlayer && (r = WriteTopLevel(writer, TOK_INTERFACE, GetInterface(), 2)) != 0)
+        return r;
+    // Travelling envoys and combats: the stand-ins hold none.
+    return 0;
+}
+
+bool SaveGameFile(const char* fileName)
+{
+    if (!fileName || !fileName[0])
+        return false;
+    static unsigned serial = 0;
+    char temp[CGXGame::kFileNameSize + 32];
+    int n = std::snprintf(temp, sizeof temp, "%s.tmp%d_%u", fileName, static_cast<int>(getpid()), ++serial);
+    if (n <= 0 || n >= static_cast<int>(sizeof temp))
+        return false;
+    std::string fullTemp, fullTarget;
+    if (!GameFileWritePath(temp, fullTemp) || !GameFileWritePath(fileName, fullTarget))
+        return false;
+
+    // The parser treats a file it cannot open as fatal; a save that cannot
+    // write reports failure instead, so the file is tried first.
+    if (FILE* probe = std::fopen(fullTemp.c_str(), "wb")) {
+        std::fclose(probe);
+    } else {
+        gLog.error("Could not save the game to %s", fileName);
+        return false;
+    }
+
+    bool ok = false;
+    {
+        CGXParser writer(temp, "w");
+        FILE* out = writer.GetLexer() ? writer.GetLexer()->GetStream() : nullptr;
+        if (out) {
+            ok = WriteGame(writer) == 0;
+            ok = std::fflush(out) == 0 && ok;
+            ok = std::ferror(out) == 0 && ok;
+            ok = fsync(fileno(out)) == 0 && ok;
+        }
+    }  // the parser closes the file
+    if (ok && std::rename(fullTemp.c_str(), fullTarget.c_str()) != 0)
+        ok = false;
+    if (!ok) {
+        unlink(fullTemp.c_str());
+        gLog.error("Could not save the game to %s", fileName);
+    }
+    return ok;
+}
+
+// ------------------------------------------------------------ interface
+
+// group1 .. group9, then group0: group k is written under entry k.
+const int _GroupIndex[10] = {491, 492, 493, 494, 495, 496, 497, 498, 499, 500};
+
+namespace {
+
+struct EYRPageKey {
+    int key;
+    int page;
+};
+const EYRPageKey kEYRPages[] = {
+    {TOK_VP, 0},       {TOK_MONARCH, 3},   {TOK_WEALTH, 4},    {TOK_PE, 5},       {TOK_TE, 6},
+    {TOK_INFLATION, 7}, {TOK_INCOME, 10},  {TOK_EXPENSE, 11},  {TOK_LANDTECH, 20}, {TOK_NAVALTECH, 21},
+    {TOK_ARMY, 23},    {TOK_NAVY, 24},     {TOK_SIZE, 29},     {TOK_HISTORY, 34},
+};
+
+CLSList* KnobList(const CSlider* sliders, int count)
+{
+    auto* list = new CLSList;
+    for (int i = 0; i < count; ++i)
+        list->Append(new CLInteger(sliders[i].knob.disabled ? 1 : 0));
+    return list;
+}
+
+void DisableKnobs(CSlider* sliders, int count, const CList<int>& values)
+{
+    int i = 0;
+    for (auto it = values.Begin(); !it.IsEnd() && i < count; it = it.Next(), ++i) {
+        if (*it <= 0)
+            continue;
+        CGXBtn& knob = sliders[i].knob;
+        if (knob.ready)
+            knob.Up();
+        knob.SetDisableFrame();
+        knob.disabled = 1;
+    }
+}
+
+}  // namespace
+
+CLSList* GetInterface()
+{
+    auto* list = new CLSList;
+    list->Append(new CLSymbol(TOK_MOUSE, CInput::GetMousePosition()->GetScript()));
+    CPoint focus;
+    focus.x = CGameMapBase::nFocusX;
+    focus.y = CGameMapBase::nFocusY;
+    list->Append(new CLSymbol(TOK_MAP, focus.GetScript()));
+    list->Append(new CLSymbol(TOK_MAPMODE, new CLInteger(CGameMapBase::MapMode)));
+    list->Append(new CLSymbol(TOK_ZOOM, new CLInteger(CGameMapBase::nZoomLevel)));
+    if (!gpPlayer)
+        return list;
+    list->Append(new CLSymbol(TOK_MERCHANT, new CLBool(gpPlayer->merchantToggle != 0)));
+    if (CGXGame::IsTutorial())
+        list->Append(new CLSymbol(TOK_TUTORIAL, new CLInteger(gpPlayer->tutorialPart)));
+    for (int k = 0; k < 10; ++k) {
+        auto* group = new CLSList;
+        for (auto it = gpPlayer->groups[k].Begin(); !it.IsEnd(); it = it.Next())
+            group->Append(new CLSymbol(TOK_ID, (*it).GetScript()));
+        list->Append(new CLSymbol(static_cast<CGXTokenType>(_GroupIndex[k]), group));
+    }
+    list->Append(new CLSymbol(TOK_RELIGION, KnobList(gpPlayer->religionSliders, 11)));
+    list->Append(new CLSymbol(TOK_TREASURY, KnobList(gpPlayer->treasurySliders, 6)));
+    return list;
+}
+
+int ReadInterfaceSection(CGXParser& parser)
+{
+    if (!gpPlayer)
+        parser.ParseError("interface data without a local player");
+    for (;;) {
+        int r = parser.ParseSimpleStatement();
+        if (r == 0) {
+            parser.ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+        if (r != 1)
+            continue;
+        const int key = parser.GetLhs().type;
+        const CToken& v = parser.GetRhs();
+        if (key >= 491 && key <= 500) {
+            if (v.type != TOK_LBRACE)
+                parser.ParseError("unknown interface data");
+            CList<CGXID>& group = gpPlayer->groups[key - 491];
+            for (;;) {
+                int g = parser.ParseSimpleStatement();
+                if (g == 1) {
+                    if (parser.GetLhs().type != TOK_ID)
+                        parser.ParseError("not id field in unitlist");
+                    CGXID id;
+                    if (id.ParseFields(parser) == -1)
+                        return -1;
+                    if (CGXDynamicObject::GetObjectFromID(DynamicID(id)))
+                        group.Append(id);
+                    continue;
+                }
+                if (g == 0) {
+                    parser.ConsumeClosingBrace();
+                    break;
+                }
+                if (g == -1)
+                    return -1;
+            }
+            continue;
+        }
+        switch (key) {
+        case TOK_MOUSE:
+            if (v.type == TOK_LBRACE && CInput::GetMousePosition()->ParseFields(parser) == -1)
+                return -1;
+            break;
+        case TOK_MAP: {
+            CPoint p;
+            if (v.type == TOK_LBRACE && p.ParseFields(parser) == -1)
+                return -1;
+            CGameMapBase::SetFocus(p.x, p.y);
+            break;
+        }
+        case TOK_MAPMODE:
+            CGameMap::SetColorCoding(gpPlayer->GetCountryID(), ScriptTextToInt(v.text));
+            break;
+        case TOK_ZOOM:
+            CGameMapBase::SetZoomLevel(ScriptTextToInt(v.text));
+            break;
+        case TOK_MERCHANT:
+            if (v.type == TOK_YES)
+                gpPlayer->merchantToggle = 1;
+            else if (v.type != TOK_NO)
+                parser.ParseError("Illegal Argument");
+            break;
+        case TOK_TUTORIAL:
+            gpPlayer->SetRemoved(ScriptTextToInt(v.text));
+            break;
+        case TOK_RELIGION:
+        case TOK_TREASURY: {
+            CList<int> values;
+            if (v.type == TOK_LBRACE)
+                parser.ParseListValues(values);
+            if (key == TOK_RELIGION)
+                DisableKnobs(gpPlayer->religionSliders, 11, values);
+            else
+                DisableKnobs(gpPlayer->treasurySliders, 6, values);
+            break;
+        }
+        default:
+            parser.ParseError("unknown interface data");
+        }
+    }
+}
+
+CLSList* GetEYR()
+{
+    auto* list = new CLSList;
+    for (const EYRPageKey& k : kEYRPages) {
+        CGXPage* page = gpPlayer ? gpPlayer->report.GetPage(k.page) : nullptr;
+        list->Append(new CLSymbol(static_cast<CGXTokenType>(k.key), page ? page->GetScript() : new CLSList));
+    }
+    return list;
+}
+
+int ReadEYRSection(CGXParser& parser)
+{
+    if (!gpPlayer)
+        parser.ParseError("unknown EYR page");
+    gpPlayer->report.InitEYR();
+    for (;;) {
+        int r = parser.ParseSimpleStatement();
+        if (r == 0) {
+            parser.ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+        if (r != 1)
+            continue;
+        CGXPage* page = nullptr;
+        for (const EYRPageKey& k : kEYRPages)
+            if (k.key == parser.GetLhs().type)
+                page = gpPlayer->report.GetPage(k.page);
+        if (!page || parser.GetRhs().type != TOK_LBRACE)
+            parser.ParseError("unknown EYR page");
+        if (page->ParseFields(parser) == -1)
+            return -1;
+    }
+}
+
+void InstallGameSections()
+{
+    gParserSeams.ReadInterface = ReadInterfaceSection;
+    gParserSeams.ReadEYR = ReadEYRSection;
+}

@@ -1,0 +1,44 @@
+#include "session/Settings.h"
+
+#include <cstring>
+
+#include "foundation/NewText.h"
+#include "foundation/Parser.h"
+
+void CParseOption::ParseFields(CGXParser& parser)
+{
+    for (;;) {
+        int r = parser.ParseSimpleStatement();
+        if (r == 1) {
+            const CToken& key = parser.GetLhs();
+            const CToken& value = parser.GetRhs();
+            switch (key.type) {
+            case TOK_TAG:
+                SetName(value.text);
+                break;
+            case TOK_NAME: {
+                const char* localised = TextStrings.GetString(value.text);
+                if (localised && std::strcmp(localised, "UNKNOWN STRING WANTED\n") != 0)
+                    SetText(localised);
+                else
+                    SetText(value.text);
+                break;
+            }
+            case TOK_STATUS:
+                status = value.type == TOK_YES ? 1 : 0;
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+        if (r == -1)
+            return;
+        if (r == 0) {
+            parser.ConsumeClosingBrace();
+            return;
+        }
+        // -2: the statement was dropped; go on.
+    }
+}
+

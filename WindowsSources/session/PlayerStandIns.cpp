@@ -1,0 +1,91 @@
+#include "session/PlayerStandIns.h"
+
+#include "foundation/Parser.h"
+#include "foundation/Script.h"
+
+CGXPlayer* gpPlayer = nullptr;
+
+namespace {
+CPoint gMouse;
+}
+
+CPoint* CInput::GetMousePosition() { return &gMouse; }
+
+CLScript* CPoint::GetScript() const
+{
+    auto* list = new CLSList;
+    list->Append(new CLSymbol(TOK_X, new CLInteger(x)));
+    list->Append(new CLSymbol(TOK_Y, new CLInteger(y)));
+    return list;
+}
+
+int CPoint::ParseFields(CGXParser& parser)
+{
+    for (;;) {
+        int r = parser.ParseSimpleStatement();
+        if (r == 1) {
+            int key = parser.GetLhs().type;
+            int v = ScriptTextToInt(parser.GetRhs().text);
+            if (key == TOK_X)
+                x = v;
+            else if (key == TOK_Y)
+                y = v;
+            // Another key is only traced and skipped.
+            continue;
+        }
+        if (r == 0) {
+            parser.ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+    }
+}
+
+int CGXPage::ParseFields(CGXParser& parser)
+{
+    for (;;) {
+        int r = parser.ParseSimpleStatement();
+        if (r == 1)
+            parser.ParseError("EYR page : Unexpected field");
+        if (r == 0) {
+            parser.ConsumeClosingBrace();
+            filled = 1;
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+    }
+}
+
+CLScript* CGXPage::GetScript() const { return new CLSList; }
+
+CGXEndOfYearReport::~CGXEndOfYearReport()
+{
+    for (CGXPage*& p : pages) {
+        delete p;
+        p = nullptr;
+    }
+}
+
+void CGXEndOfYearReport::InitEYR()
+{
+    for (CGXPage*& p : pages) {
+        delete p;
+        p = new CGXPage;
+    }
+    built = 1;
+}
+
+CGXPage* CGXEndOfYearReport::GetPage(int page)
+{
+    if (page < 0 || page >= kPages)
+        return nullptr;  // "Array bounds violation."
+    return pages[page];
+}
+
+CGXPlayer::~CGXPlayer()
+{
+    if (gpPlayer == this)
+        gpPlayer = nullptr;
+}

@@ -1,0 +1,114 @@
+// Stand-ins for the local player and the interface state that the saved
+// interface and end-of-year-report sections read and write: the player's
+// merchant toggle, unit groups, religion and treasury slider knobs, the
+// end-of-year report pages, the mouse position and the map view. The player
+// and interface parts of the game replace them.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "session/Identity.h"
+#include "session/WorldStandIns.h"
+
+class CGXParser;
+class CLScript;
+
+// A point block { x = N y = N }.
+class CPoint {
+public:
+    int32_t x = 0;
+    int32_t y = 0;
+    CLScript* GetScript() const;
+    int ParseFields(CGXParser& parser);
+};
+
+class CInput {
+public:
+    static CPoint* GetMousePosition();
+};
+
+// The map view's class-wide state.
+class CGameMapBase {
+public:
+    static inline int32_t nFocusX = 0;
+    static inline int32_t nFocusY = 0;
+    static inline int32_t nZoomLevel = 0;
+    static inline int32_t MapMode = 0;
+    static void SetFocus(int x, int y)
+    {
+        nFocusX = x;
+        nFocusY = y;
+    }
+    static void SetZoomLevel(int level) { nZoomLevel = level; }
+};
+
+class CGameMap {
+public:
+    static void SetColorCoding(CGXCountryID, int mode) { CGameMapBase::MapMode = mode; }
+};
+
+// A button; only the flags the knob rule uses.
+class CGXBtn {
+public:
+    void Up() { down = 0; }
+    void SetDisableFrame() { disabledFrame = 1; }
+    int32_t disabled = 0;
+    int32_t ready = 1;
+    int32_t down = 0;
+    int32_t disabledFrame = 0;
+};
+
+class CSlider {
+public:
+    CGXBtn knob;
+};
+
+// One page of the end-of-year report. This stand-in keeps no content: it
+// writes an empty block and reads only an empty one.
+class CGXPage {
+public:
+    int ParseFields(CGXParser& parser);
+    CLScript* GetScript() const;
+    int32_t filled = 0;  // set when the page read its block
+};
+
+class CGXEndOfYearReport {
+public:
+    static constexpr int kPages = 35;
+    ~CGXEndOfYearReport();
+    void InitEYR();
+    CGXPage* GetPage(int page);
+    CGXPage* pages[kPages] = {};
+    int32_t built = 0;
+};
+
+class CGXPauseHandler {
+public:
+    bool IsPause() const { return paused != 0; }
+    int32_t paused = 0;
+};
+
+class CGXMovingMecenat {};
+
+class CGXPlayer : public CGXCountry {
+public:
+    explicit CGXPlayer(CGXCountryID id) : CGXCountry(id) {}
+    ~CGXPlayer() override;
+
+    // The tutorial's SetRemoved.
+    void SetRemoved(int part) { tutorialPart = part; }
+
+    int32_t timeStopped = 0;
+    CGXPauseHandler pauseHandler;
+    int32_t merchantToggle = 0;
+    CList<CGXID> groups[10];
+    CSlider religionSliders[11];
+    CSlider treasurySliders[6];
+    CGXEndOfYearReport report;
+    int32_t tutorialPart = 0;
+    CList<CGXMovingMecenat*> mecenats;
+    int32_t fogRequest = 0;
+};
+
+extern CGXPlayer* gpPlayer;

@@ -1,0 +1,181 @@
+#include "session/Scheduler.h"
+
+#include "Elements/Logging.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/GameSeams.h"
+#include "session/Timer.h"
+
+HX_FILE_LOGGER(log);
+
+CScheduler gEventScheduler;
+
+CScheduler::Filter CScheduler::sAlwaysCallback = &CScheduler::Always;
+CGXID* CScheduler::_pRemoveReceiver = nullptr;
+uint32_t CScheduler::_RemoveType = 0;
+CScheduler::Filter CScheduler::_pDataCallbackFunction = nullptr;
+uint32_t CScheduler::_RemoveCounter = 0;
+
+CScheduler::CScheduler()
+{
+    if (!_pRemoveReceiver)
+        _pRemoveReceiver = new CGXID();
+}
+
+CScheduler::~CScheduler()
+{
+    EmptyInputList();
+    delete _pRemoveReceiver;
+    _pRemoveReceiver = nullptr;
+    // The nodes of the other collections are freed by their own destructors;
+    // their events are not deleted here (other singletons may already be gone).
+}
+
+bool CScheduler::Always(CGXEvent*) { return true; }
+
+void CScheduler::Push(CGXEvent* event, bool now)
+{
+    if (!event)
+        return;
+    if (!now && event->GetDate().GetDayOrdinal() > 0)
+        CDynamicHeap<CGXEvent>::Push(event);
+    else
+        mNow.Push(event);
+}
+
+CGXEvent* CScheduler::Pop()
+{
+    if (!mNow.IsEmpty()) {
+        CGXEvent* head = *mNow.Begin();
+        mNow.Remove(mNow.Begin());
+        return head;
+    }
+    if (mCount == 0 || !mRoot)
+        return nullptr;
+    // Without a clock nothing scheduled is due.
+    if (!gpTimer || !(gpTimer->m_Date >= mRoot->element->GetDate()))
+        return nullptr;
+    return CDynamicHeap<CGXEvent>::Pop();
+}
+
+CGXEvent* CScheduler::Peek() const
+{
+    if (!mNow.IsEmpty())
+        return *mNow.Begin();
+    return PeekHeap();
+}
+
+CGXEvent* CScheduler::PeekHeap() const { return CDynamicHeap<CGXEvent>::Peek(); }
+
+uint32_t CScheduler::GetSize() const { return mCount + static_cast<uint32_t>(mNow.GetSize()); }
+
+bool CScheduler::IsEmpty() const { return mCount == 0 && mNow.IsEmpty(); }
+
+bool CScheduler::IsQueueEmpty() const { return mNow.IsEmpty(); }
+
+void CScheduler::ForEach(Function function)
+{
+    if (!function)
+        return;
+    mNow.Visit([function](CGXEvent* e) { function(e); });
+    CDynamicHeap<CGXEvent>::ForEach(function);
+}
+
+void CScheduler::Erase()
+{
+    mNow.Visit([](CGXEvent* e) { delete e; });
+    mNow.RemoveAll();
+    while (mRoot)
+        delete PopTail();
+    mExternal.Visit([](CGXNetEvent* e) { delete e; });
+    mExternal.RemoveAll();
+}
+
+void CScheduler::ProcessAll()
+{
+    while (CGXEvent* event = Pop())
+        ProcessLocalEvent(event);
+}
+
+int CScheduler::ProcessNext()
+{
+    CGXEvent* event = Pop();
+    if (!event)
+        return 0;
+    ProcessLocalEvent(event);
+    return 1;
+}
+
+void CScheduler::ProcessInput()
+{
+    // Taken from the head one at a time, so that an input event posted while
+    // the step runs is processed in this step rather than lost.
+    while (!mInput.IsEmpty()) {
+        CGXInputEvent* event = *mInput.Begin();
+        mInput.Remove(mInput.Begin());
+        if (event)
+            ProcessLocalEvent(event);
+    }
+}
+
+void CScheduler::AddInputEvent(CGXInputEvent* event)
+{
+    if (event)
+        mInput.Append(event);
+}
+
+void CScheduler::EmptyInputList()
+{
+    mInput.Visit([](CGXInputEvent* e) { delete e; });
+    mInput.RemoveAll();
+}
+
+void CScheduler::AddExternalEvent(CGXNetEvent* event)
+{
+    if (event)
+        mExternal.Append(event);
+}
+
+void CScheduler::EmptyExternalList()
+{
+    while (!mExternal.IsEmpty()) {
+        CGXNetEvent* event = *mExternal.Begin();
+        mExternal.Remove(mExternal.Begin());
+        if (!event)
+            continue;
+        if (RoutingSeams::IsSessionOpen())
+            SendEvent(event);
+        delete event;
+    }
+}
+
+uint32_t CScheduler::RemoveEvents(uint32_t type, const CGXID& receiver, Filter filter)
+{
+    if (!_pRemoveReceiver)
+        _pRemoveReceiver = new CGXID();
+    _RemoveCounter = 0;
+    _RemoveType = type;
+    *_pRemoveReceiver = receiver;
+    _pDataCallbackFunction = filter;
+    ForEach(&CScheduler::RemoveEventCallback);
+    return _RemoveCounter;
+}
+
+void CScheduler::RemoveEventCallback(CGXEvent* event)
+{
+    if (!event || !event->GetEventData() || event->GetType() != _RemoveType)
+        return;
+    CGXID receiver = event->GetReceiver();
+    if (receiver.number != _pRemoveReceiver->number || receiver.type != _pRemoveReceiver->type)
+        return;
+    if (_pDataCallbackFunction && !_pDataCallbackFunction(event))
+        return;
+    CDate date = event->GetDate();
+    log.debug("Scheduler: Event removed! (%s, Receiver %d.%d, Timestamp %d-%d-%d", event->GetName(),
+              static_cast<int>(receiver.type), static_cast<int>(receiver.number), static_cast<int>(date.year),
+              static_cast<int>(date.month), static_cast<int>(date.day));
+    event->SetReceiver(NOID);
+    ++_RemoveCounter;
+}
+
+void PostInputEvent(CGXInputEvent* event) { gEventScheduler.AddInputEvent(event); }

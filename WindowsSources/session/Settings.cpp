@@ -1,0 +1,312 @@
+#include "session/Settings.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Elements/GX2Settings.h"
+#include "Elements/SettingsCfg.h"
+#include "foundation/GamePaths.h"
+#include "foundation/ParseOptions.h"
+#include "session/MessageHandler.h"
+#include "session/SafeFile.h"
+
+CSettings* gpSettings = nullptr;
+char MusicPath[1024] = "music";
+
+namespace {
+
+void CopyCut(char* dst, size_t size, const char* src)
+{
+    if (!src)
+        src = "";
+    size_t n = strnlen(src, size - 1);
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+bool EqualNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        int ca = tolower(static_cast<unsigned char>(*a));
+        int cb = tolower(static_cast<unsigned char>(*b));
+        if (ca != cb)
+            return false;
+        if (ca == 0)
+            return true;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CParseOption
+
+CParseOption::CParseOption() : status(0)
+{
+    name[0] = '\0';
+    text[0] = '\0';
+}
+
+void CParseOption::SetName(const char* t) { CopyCut(name, sizeof name, t); }
+void CParseOption::SetText(const char* t) { CopyCut(text, sizeof text, t); }
+
+// ---------------------------------------------------------------------------
+// CSettings
+
+namespace {
+
+int QueryGlobalParseOption(const char* name) { return gpSettings ? gpSettings->IsParseOption(name) : 0; }
+
+}  // namespace
+
+CSettings::CSettings() : m_record(new uint8_t[kRecordSize]())
+{
+    SetParseOptionQuery(QueryGlobalParseOption);
+    std::memset(m_password, 0, sizeof m_password);
+    WriteHeader();
+}
+
+CSettings::~CSettings()
+{
+    delete[] m_record;
+    m_options.RemoveAll();
+}
+
+int32_t CSettings::GetWord(int index) const
+{
+    if (index < 0 || index >= kRecordSize / 4)
+        return 0;
+    int32_t v;
+    std::memcpy(&v, m_record + index * 4, 4);
+    return v;
+}
+
+void CSettings::SetWord(int index, int32_t value)
+{
+    if (index < 0 || index >= kRecordSize / 4)
+        return;
+    std::memcpy(m_record + index * 4, &value, 4);
+}
+
+int32_t CSettings::GetMessageWord(int array, int type) const
+{
+    static const int base[3] = {kOffShown, kOffBox, kOffPause};
+    if (array < 0 || array > 2 || type < 0 || type >= kMessageTypes)
+        return 0;
+    return GetWord(base[array] / 4 + type);
+}
+
+void CSettings::SetMessageWord(int array, int type, int32_t value)
+{
+    static const int base[3] = {kOffShown, kOffBox, kOffPause};
+    if (array < 0 || array > 2 || type < 0 || type >= kMessageTypes)
+        return;
+    SetWord(base[array] / 4 + type, value);
+}
+
+void CSettings::WriteHeader()
+{
+    SetWord(kOffVersion / 4, kVersion);
+    SetWord(kOffSize / 4, kRecordSize);
+    SetWord(kOffMessageCount / 4, kMessageTypes);
+}
+
+bool CSettings::ReadRecordFrom(const char* path)
+{
+    FILE* f = OpenGameFile(path, "rb");
+    if (!f)
+        return false;
+    // Read into a copy: a foreign or short file leaves the record unchanged.
+    uint8_t* copy = new uint8_t[kRecordSize];
+    size_t got = std::fread(copy, 1, kRecordSize, f);
+    std::fclose(f);
+    int32_t head[3] = {0, 0, 0};
+    if (got >= sizeof head)
+        std::memcpy(head, copy, sizeof head);
+    bool ok = got == static_cast<size_t>(kRecordSize) && head[0] == kVersion && head[1] == kRecordSize &&
+              head[2] == kMessageTypes;
+    if (ok)
+        std::memcpy(m_record, copy, kRecordSize);
+    delete[] copy;
+    return ok;
+}
+
+const char* CSettings::GetPlayerName() const { return reinterpret_cast<const char*>(m_record + kOffName); }
+const char* CSettings::GetLastIp() const { return reinterpret_cast<const char*>(m_record + kOffLastIp); }
+
+void CSettings::Init()
+{
+    GameFileLocation plain;
+    if (!LocateGameFileNoMod("config.gx", plain)) {
+        InitSettings();
+        return;
+    }
+    if (!ReadRecordFrom("config.gx")) {
+        // Another version, size or byte order, or a short file.
+        InitSettings();
+        return;
+    }
+    CMessageHandler::InitMessages();
+    std::memset(m_record + kOffPassword, 0, 64);
+    SaveSettings();
+}
+
+void CSettings::InitSettings()
+{
+    WriteHeader();
+    std::memset(m_record + kOffName, 0, 64);
+    std::memset(m_record + kOffPassword, 0, 64);
+    std::memset(m_record + kOffLastIp, 0, 32);
+    CopyCut(reinterpret_cast<char*>(m_record + kOffName), 64, "Player");
+    CMessageHandler::UpdateSettings();
+    SetWord(kWordAiAggressive, 1);
+    SetWord(kWordDifficulty, 2);
+    SetWord(kWordGameSpeed, 2);
+    SetWord(kWordFogOfWar, 1);
+    SetWord(kWordConqCapital, 1);
+    SetWord(kWordMissions, 0);
+    SetWord(kWordBaseVp, 1);
+    SetWord(kWordSoundVolume, 100);
+    SetWord(kWordMusicVolume, 100);
+    SetWord(kWordAutosave, 0);
+    SetWord(kWordHintsShown, 1);
+    SetWord(kWordNextHint, 1);
+    SaveSettings();
+}
+
+bool CSettings::WriteRecordTo(const char* path)
+{
+    // The password field never leaves memory with a value in it.
+    std::memset(m_record + kOffPassword, 0, 64);
+    return SafeWriteUserFile(path, m_record, kRecordSize);
+}
+
+void CSettings::SaveSettings()
+{
+    CMessageHandler::UpdateSettings();
+    WriteRecordTo("config.gx");  // a failed write is not reported
+}
+
+bool CSettings::SetOptions(const char* path)
+{
+    CMessageHandler::UpdateSettings();
+    return WriteRecordTo(path);
+}
+
+void CSettings::GetOptions(const char* path)
+{
+    if (!ReadRecordFrom(path))
+        return;
+    CMessageHandler::InitMessages();
+    std::memset(m_record + kOffPassword, 0, 64);
+    SaveSettings();
+}
+
+int CSettings::SetPlayerName(const char* name)
+{
+    if (!name)
+        name = "";
+    char* field = reinterpret_cast<char*>(m_record + kOffName);
+    int out = 0;
+    for (const char* p = name; *p && out < 63; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '%' || c == 0xA7)
+            continue;
+        field[out++] = static_cast<char>(c);
+    }
+    std::memset(field + out, 0, 64 - out);
+    return static_cast<int>(std::strlen(name));
+}
+
+void CSettings::SetHarrownetPasswd(const char* password) { CopyCut(m_password, sizeof m_password, password); }
+
+void CSettings::SetLastIp(const char* address)
+{
+    char* field = reinterpret_cast<char*>(m_record + kOffLastIp);
+    std::memset(field, 0, 32);
+    CopyCut(field, 32, address);
+}
+
+void CSettings::AddParseOption(CParseOption* option)
+{
+    if (!option)
+        return;
+    if (GetOption(option->name)) {
+        delete option;
+        return;
+    }
+    m_options.Append(option);
+}
+
+CParseOption* CSettings::GetOption(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (auto it = m_options.Begin(); !it.IsEnd(); it = it.Next())
+        if (EqualNoCase((*it)->name, name))
+            return *it;
+    return nullptr;
+}
+
+void CSettings::SetParseOption(const char* name, bool on)
+{
+    if (CParseOption* o = GetOption(name))
+        o->status = on ? 1 : 0;
+}
+
+int CSettings::IsParseOption(const char* name)
+{
+    CParseOption* o = GetOption(name);
+    return o ? o->status : 0;
+}
+
+void CSettings::ClearParseOptions()
+{
+    for (auto it = m_options.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_options.RemoveAll();
+}
+
+// ---------------------------------------------------------------------------
+// Start-up files
+
+bool ReadStartupSettingsFile(const char* name)
+{
+    std::string text;
+    if (!ReadWholeGameFile(name, text))
+        return false;
+    Hollin::SettingsCfgStartup s;
+    s.screenWidth = gScreenWidth;
+    s.screenHeight = gScreenHeight;
+    s.noMusic = nomusic;
+    s.lobbyHost = HarrowName;
+    s.showSettingsDialog = gShowSettingsDialog;
+    s.modDir = szModDir;
+    s.useStretchedVideoModes = gUseStretchedVideoModes;
+    s.windowedMode = gWindowedMode;
+    Hollin::ApplySettingsCfgStartup(text, s);
+    gScreenWidth = s.screenWidth;
+    gScreenHeight = s.screenHeight;
+    nomusic = s.noMusic;
+    CopyCut(HarrowName, sizeof HarrowName, s.lobbyHost.c_str());
+    gShowSettingsDialog = s.showSettingsDialog;
+    CopyCut(szModDir, sizeof szModDir, s.modDir.c_str());
+    gUseStretchedVideoModes = s.useStretchedVideoModes;
+    gWindowedMode = s.windowedMode;
+    return true;
+}
+
+void ReadMusicIni(const char* name)
+{
+    std::string text;
+    if (!ReadWholeGameFile(name, text))
+        return;
+    std::vector<std::string> pieces = Hollin::SplitSettingsCfgPieces(text);
+    if (pieces.size() < 3)
+        return;
+    const std::string& third = pieces[2];
+    if (third.size() < 7)
+        return;
+    CopyCut(MusicPath, sizeof MusicPath, third.c_str() + 6);
+}

@@ -1,0 +1,187 @@
+#include "session/Timer.h"
+
+#include "Elements/Logging.h"
+#include "WindowsCompat/Time.h"
+#include "foundation/Fatal.h"
+#include "session/EventClasses.h"
+#include "session/Game.h"
+#include "session/PlayerStandIns.h"
+#include "session/EventRouting.h"
+#include "session/Scheduler.h"
+#include "session/SessionSeams.h"
+#include "session/Settings.h"
+
+const int32_t GameSpeed[8] = {266, 133, 100, 67, 34, 17, 11, 6};
+
+CGXTimer* gpTimer = nullptr;
+uint32_t CGXTimer::mLastTimerActionTime = 0;
+uint32_t CGXTimer::mLastTickRest = 0;
+
+namespace {
+
+constexpr int kNewYearEvent = 192;  // the generic event that follows the year event
+const CDate kFirstDate(0, 0, 1419);
+const CDate kLastDate(0, 0, 1820);
+
+uint32_t DefaultClock() { return Windows::GetTickCount(); }
+TimerClock gClock = DefaultClock;
+
+}  // namespace
+
+void SetTimerClock(TimerClock clock) { gClock = clock ? clock : DefaultClock; }
+
+CGXTimer::CGXTimer(int milliseconds) : m_nTickLength(milliseconds) {}
+
+CGXTimer::~CGXTimer()
+{
+    if (m_pTimer)
+        RemoveEventLoopTimer(m_pTimer);
+    if (m_pTimerUPP)
+        DisposeEventLoopTimerUPP(m_pTimerUPP);
+}
+
+int CGXTimer::SpeedIndex()
+{
+    int speed = gpSettings ? gpSettings->GetWord(582) : 2;
+    if (speed < 0)
+        speed = 0;
+    if (speed > 7)
+        speed = 7;
+    return speed;
+}
+
+void CGXTimer::StartTimer()
+{
+    m_pTimerUPP = NewEventLoopTimerUPP(TimerAction);
+    InstallEventLoopTimer(GetMainEventLoop(), 0.001, m_nTickLength / 1000.0, m_pTimerUPP,
+                          reinterpret_cast<void*>(static_cast<intptr_t>(m_nTickLength)), &m_pTimer);
+    if (!m_pTimer)
+        HX_assert_failed("timerID != nil", __FILE__, __LINE__);
+    m_nGameTicks = 1;
+    m_nAnimTicks = 1;
+    m_nLastAnimTicks = 1;
+}
+
+void TimerAction(EventLoopTimerRef timer, void* userData)
+{
+    if (!gpTimer || gpTimer->m_pTimer != timer)
+        return;
+    const uint32_t m = static_cast<uint32_t>(reinterpret_cast<intptr_t>(userData));
+    const bool counting = gpTimer->m_bRun && gpPlayer && !gpPlayer->timeStopped;
+    const uint32_t now = gClock();
+    uint32_t elapsed = now - CGXTimer::mLastTimerActionTime;
+    if (elapsed > 200)
+        elapsed = 200;
+    CGXTimer::mLastTimerActionTime = now;
+    uint32_t accumulated = elapsed + CGXTimer::mLastTickRest;
+    if (m == 0) {
+        CGXTimer::mLastTickRest = 0;
+        return;
+    }
+    while (accumulated >= m) {
+        accumulated -= m;
+        ++gpTimer->m_nAnimTicks;
+        if (counting)
+            ++gpTimer->m_nGameTicks;
+    }
+    CGXTimer::mLastTickRest = accumulated;
+}
+
+int CGXTimer::Poll()
+{
+    const int32_t d = static_cast<int32_t>(m_nAnimTicks - m_nLastAnimTicks);
+    m_nLastAnimTicks = m_nAnimTicks;
+    m_nTicksPerDay = GameSpeed[SpeedIndex()];
+    SessionSeams::SetDateTickBase(SessionSeams::GetScenarioStartDate(), m_nTicksPerDay);
+    if (d <= 0)
+        return 0;
+
+    auto* tick = new CGXAnimTickEvent(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+    tick->GetData()->ticks = d;
+    ProcessLocalEvent(tick);
+
+    if (!CGXGame::IsHost())
+        return 0;
+
+    CGXEvent* next = gEventScheduler.PeekHeap();
+    const bool due = next && m_Date >= next->GetDate();
+    if (!due) {
+        const int32_t passed = static_cast<int32_t>(m_nGameTicks - m_nLastGameTicks);
+        m_fDayFraction += static_cast<float>(passed) / static_cast<float>(m_nTicksPerDay);
+    }
+    m_nLastGameTicks = m_nGameTicks;
+
+    const int days = static_cast<int>(m_fDayFraction);
+    if (days < 1)
+        return 0;
+    m_fDayFraction -= static_cast<float>(days);
+    auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+    date->GetData()->value = days > 10 ? 10 : days;
+    PostGlobalEvent(date);
+    return 0;
+}
+
+void CGXTimer::HandleAddDays(int days)
+{
+    const int oldMonth = m_Date.month;
+    const int oldYear = m_Date.year;
+    m_Date.AddDays(days);
+    if (m_Date > kLastDate) {
+        m_Date = kLastDate;
+        return;
+    }
+    if (kFirstDate > m_Date)
+        m_Date = kFirstDate;
+    if (!CGXGame::IsHost())
+        return;
+    if (m_Date.month != oldMonth) {
+        auto* month = new CGXTimerEvent(_CGXEVT_TIMER_MONTH_, ALLID);
+        month->GetData()->date = m_Date;
+        PostGlobalEvent(month);
+    }
+    if (m_Date.year != oldYear) {
+        auto* year = new CGXTimerEvent(_CGXEVT_TIMER_YEAR_, ALLID);
+        year->GetData()->date = m_Date;
+        PostGlobalEvent(year);
+        PostGlobalEvent(new CGXGenericEvent(kNewYearEvent, ALLID));
+    }
+}
+
+void CGXTimer::SetDate(const CDate& date)
+{
+    m_Date = date;
+    SessionSeams::SetDateTickBase(SessionSeams::GetScenarioStartDate(), m_nTicksPerDay);
+    m_nGameTicks = static_cast<uint32_t>(date.ConvertToTicks());
+}
+
+void CGXTimer::RestartTimer()
+{
+    if (!CGXGame::InGame())
+        return;
+    if (gpGame && gpGame->m_bWaitingForTimer)
+        return;
+    if (gpPlayer && gpPlayer->pauseHandler.IsPause())
+        return;
+    m_bRun = 1;
+}
+
+int InitTimer(int milliseconds)
+{
+    gpTimer = new CGXTimer(milliseconds);
+    gpTimer->StartTimer();
+    return 1;
+}
+
+void KillTimer()
+{
+    if (!gpTimer)
+        return;
+    if (!gpTimer->m_pTimer)
+        _AssertRelease("Timer didn't shut down properly\r\n");
+    RemoveEventLoopTimer(gpTimer->m_pTimer);
+    DisposeEventLoopTimerUPP(gpTimer->m_pTimerUPP);
+    gpTimer->m_pTimer = nullptr;
+    gpTimer->m_pTimerUPP = nullptr;
+    delete gpTimer;
+    gpTimer = nullptr;
+}

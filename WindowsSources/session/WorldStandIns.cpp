@@ -1,0 +1,472 @@
+#include "session/WorldStandIns.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/Fatal.h"
+#include "foundation/Parser.h"
+#include "foundation/ParserSeams.h"
+#include "foundation/Script.h"
+#include "foundation/countrydb.h"
+#include "session/Event.h"
+#include "session/Global.h"
+#include "session/GlobalHelpers.h"
+#include "session/PlayerStandIns.h"
+#include "session/ScenarioInfo.h"
+#include "session/SessionSeams.h"
+
+CGXCountry* CGXCountry::_pCountry[CGXCountry::kSlots] = {};
+CProvince* CGameMapProvince::Province = nullptr;
+CGXServer* gpServer = nullptr;
+
+namespace {
+
+// The block rule for a stand-in that knows no statement at all.
+int RefuseEveryStatement(CGXParser& parser, const char* message)
+{
+    for (;;) {
+        int r = parser.ParseSimpleStatement();
+        if (r == 1)
+            parser.ParseError(message);
+        if (r == 0) {
+            parser.ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+    }
+}
+
+void CopyCut(char* dst, size_t size, const char* src)
+{
+    size_t n = strnlen(src ? src : "", size - 1);
+    std::memcpy(dst, src ? src : "", n);
+    dst[n] = '\0';
+}
+
+CGXID CountryIdOf(CGXCountryID id) { return CGXID(kIdTypeCountry, static_cast<uint32_t>(id)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- countries
+
+CGXCountry::CGXCountry(CGXCountryID id)
+{
+    StaticID sid = CountryIdOf(id);
+    CGXStaticObject::Create(sid);
+}
+
+CGXCountry::~CGXCountry()
+{
+    CGXCountryID id = GetCountryID();
+    if (id >= 0 && id < kSlots && _pCountry[id] == this)
+        _pCountry[id] = nullptr;
+    if (gpPlayer == this)
+        gpPlayer = nullptr;
+}
+
+void CGXCountry::InitCountryArray()
+{
+    for (CGXCountry*& c : _pCountry)
+        c = nullptr;
+}
+
+CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
+{
+    if (id < 0 || id >= kSlots)
+        return nullptr;
+    CGXCountry* c;
+    if (gCountryControl[id] == 1) {
+        CGXPlayer* p = new CGXPlayer(id);
+        gpPlayer = p;
+        c = p;
+    } else {
+        c = new CGXCountry(id);
+    }
+    _pCountry[id] = c;
+    return c;
+}
+
+int CGXCountry::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "Country : Unexpected field"); }
+
+CLScript* CGXCountry::GetScript() const
+{
+    auto* list = new CLSList;
+    list->Append(new CLSymbol(TOK_TAG, new CLIdentifier(GetTag())));
+    return list;
+}
+
+const char* CGXCountry::GetTag() const { return CCountryDB::IDToTag(GetCountryID()); }
+const char* CGXCountry::GetName() const { return CCountryDB::IDToName(GetCountryID()); }
+
+int CGXCountry::IsHeiligesReich() const
+{
+    CGXCountryID id = GetCountryID();
+    return (id >= 0 && id < kSlots && DBCountries[id].empire > 0) ? 1 : 0;
+}
+
+CProvince* CGXCountry::GetCapitalProvince() const { return CProvince::GetProvince(capitalProvince); }
+
+// ---------------------------------------------------------------- provinces
+
+CProvince* CProvince::GetProvince(int id)
+{
+    if (!CGameMapProvince::Province || id < 0 || id >= CGameMapProvince::kProvinces)
+        return nullptr;
+    return &CGameMapProvince::Province[id];
+}
+
+int CProvince::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "Province : Unexpected field"); }
+
+CLScript* CProvince::GetScript() const
+{
+    auto* list = new CLSList;
+    list->Append(new CLSymbol(TOK_ID, new CLInteger(static_cast<int32_t>(m_ID.number))));
+    return list;
+}
+
+void CProvince::SetNumOfNatives(int n)
+{
+    if (n < 1) {
+        natives = 0;
+        return;
+    }
+    natives = n > maxNatives ? maxNatives : n;
+}
+
+void CProvince::ResetGameState()
+{
+    owner = controller = nullptr;
+    hasCity = isColony = isCapital = hasTradingPost = 0;
+    natives = maxNatives = 0;
+    continent = 0;
+    religion = GXRELIGION_PAGAN;
+    terrain = tax = wilderness = negotiation = tolerance = 0;
+    ferocity = efficiency = 0.0f;
+    discovered = discoveredWord = unexplored = 0;
+    std::memset(discoveredBy, 0, sizeof discoveredBy);
+}
+
+void CGameMapProvince::EnsureProvinces()
+{
+    static CProvince storage[kProvinces];
+    if (Province)
+        return;
+    Province = storage;
+    for (int i = 0; i < kProvinces; ++i)
+        Province[i].Create(kIdTypeProvince, static_cast<unsigned long>(i));
+}
+
+void CGameMapProvince::InitProvinces()
+{
+    EnsureProvinces();
+    for (int i = 0; i < kProvinces; ++i) {
+        Province[i].Create(kIdTypeProvince, static_cast<unsigned long>(i));
+        Province[i].ResetGameState();
+    }
+}
+
+void CGameMapProvince::ShutDownProvinces()
+{
+    if (!Province)
+        return;
+    for (int i = 0; i < kProvinces; ++i)
+        Province[i].ResetGameState();
+}
+
+// ------------------------------------------------------ global state objects
+
+CGXObjectList::~CGXObjectList() { RemoveAll(); }
+
+int CGXObjectList::Update(CGXEvent* event)
+{
+    for (auto it = Last(); !it.IsEnd();) {
+        auto prev = it.Prev();
+        CGXDynamicObject* o = *it;
+        int r = o ? o->Update(event) : 0;
+        if (r == 1) {
+            Remove(it);
+            delete o;
+            return 3;
+        }
+        if (r == 2) {
+            Remove(it);
+            Append(o);
+            return 3;
+        }
+        if (r != 0)
+            return 3;
+        it = prev;
+    }
+    return 0;
+}
+
+void CGXObjectList::DestroyAll()
+{
+    for (auto it = Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    RemoveAll();
+}
+
+int CGXAlliance::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "Alliance : Unexpected field"); }
+
+CLScript* CGXAlliance::GetScript() const { return new CLSList; }
+
+CGXWar::CGXWar() : attackers(new CGXAlliance), defenders(new CGXAlliance) {}
+
+CGXWar::~CGXWar()
+{
+    delete attackers;
+    delete defenders;
+}
+
+int CGXWar::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "War : Unexpected field"); }
+
+CLScript* CGXWar::GetScript() const { return new CLSList; }
+
+namespace {
+
+constexpr int kFirstDiscoveryKey = 326;     // "america" .. "australia" (17)
+constexpr int kFirstEstablishmentKey = 353; // "colonyamerica" .. "tpjapan" (7)
+
+int ParseFlagRecord(CGXParser& parser, int32_t* flags, int count, int firstKey, const char* message)
+{
+    for (;;) {
+        int r = parser.ParseSimpleStatement();
+        if (r == 1) {
+            int key = parser.GetLhs().type;
+            int index = key - firstKey + 1;
+            if (index < 1 || index >= count)
+                parser.ParseError(message);
+            flags[index] = parser.GetRhs().type == TOK_YES ? 1 : 0;
+            continue;
+        }
+        if (r == 0) {
+            parser.ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+    }
+}
+
+CLScript* FlagRecordScript(const int32_t* flags, int count, int firstKey)
+{
+    auto* list = new CLSList;
+    for (int i = 1; i < count; ++i)
+        list->Append(new CLSymbol(static_cast<CGXTokenType>(firstKey + i - 1), new CLBool(flags[i] != 0)));
+    return list;
+}
+
+}  // namespace
+
+int CGXDiscoveries::ParseFields(CGXParser& parser)
+{
+    return ParseFlagRecord(parser, flag, kCount, kFirstDiscoveryKey, "Discoveries : Unexpected field");
+}
+
+CLScript* CGXDiscoveries::GetScript() const { return FlagRecordScript(flag, kCount, kFirstDiscoveryKey); }
+
+int CGXEstablishments::ParseFields(CGXParser& parser)
+{
+    return ParseFlagRecord(parser, flag, kCount, kFirstEstablishmentKey, "Establishments : Unexpected field");
+}
+
+CLScript* CGXEstablishments::GetScript() const { return FlagRecordScript(flag, kCount, kFirstEstablishmentKey); }
+
+int CGXCountryCreationInfo::ParseFields(CGXParser& parser)
+{
+    culture = 0;
+    cultureTag[0] = '\0';
+    religion = 11;
+    CopyCut(ai, sizeof ai, "default.ai");
+    revolt = 1;
+    static const char* const kGroups[] = {"latin", "orthodox", "muslim", "china", "exotic"};
+    static const char* const kReligions[] = {"protestant", "reformed", "counterreform", "catholic",
+                                             "orthodox", "sunni", "shiite", "pagan",
+                                             "confucianism", "buddhism", "hinduism"};
+    for (;;) {
+        int r = parser.ParseSimpleStatement();
+        if (r == 0) {
+            parser.ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == -1)
+            return -1;
+        if (r != 1)
+            continue;
+        const CToken& value = parser.GetRhs();
+        switch (parser.GetLhs().type) {
+        case TOK_DATE:
+        case TOK_EXPIRYDATE: {
+            if (value.type != TOK_LBRACE)
+                parser.ParseError("No Left Curly");
+            CDate& d = parser.GetLhs().type == TOK_DATE ? date : expiryDate;
+            if (d.ParseFields(parser) == -1)
+                return -1;
+            break;
+        }
+        case TOK_MINIMUM:
+        case TOK_EXTRA:
+            if (value.type != TOK_LBRACE)
+                parser.ParseError("No Left Curly");
+            parser.ParseListValues(parser.GetLhs().type == TOK_MINIMUM ? minimum : extra);
+            break;
+        case TOK_CAPITAL:
+            capital = ScriptTextToInt(value.text);
+            break;
+        case TOK_GROUP: {
+            int g = -1;
+            for (int i = 0; i < 5; ++i)
+                if (strcasecmp(value.text, kGroups[i]) == 0)
+                    g = i;
+            if (g < 0)
+                parser.ParseError("Illegal tech group");
+            group = g;
+            break;
+        }
+        case TOK_REVOLT:
+            revolt = value.type == TOK_YES ? 1 : 0;
+            break;
+        case TOK_NO:
+            no = CCountryDB::TagToID(value.text);
+            break;
+        case TOK_AI:
+            CopyCut(ai, sizeof ai, value.text);
+            break;
+        case TOK_CULTURE:
+            // The culture table belongs to the world model; until it exists
+            // the tag is kept and the number stays "culture of the capital".
+            CopyCut(cultureTag, sizeof cultureTag, value.text);
+            culture = 0;
+            break;
+        case TOK_RELIGION:
+            for (int i = 0; i < 11; ++i)
+                if (strcasecmp(value.text, kReligions[i]) == 0)
+                    religion = i;
+            break;
+        default:
+            parser.ParseError("Unknown statement.");
+        }
+    }
+}
+
+namespace {
+CGXCountryID gDefender[GXRELIGION_COUNT] = {};
+}
+
+void CGXReligion::SetDefender(int religion, CGXCountryID country)
+{
+    if (religion >= 0 && religion < GXRELIGION_COUNT)
+        gDefender[religion] = country;
+}
+
+CGXCountryID CGXReligion::GetDefender(int religion)
+{
+    return (religion >= 0 && religion < GXRELIGION_COUNT) ? gDefender[religion] : 0;
+}
+
+void CGXReligion::ClearDefenders()
+{
+    for (CGXCountryID& d : gDefender)
+        d = 0;
+}
+
+void CGXCheats::AllOff()
+{
+    _isTotalControl = _isNoFogOfWar = _isNoLimits = _isNoNatives = _isNoRevolts = 0;
+    _isNoWar = _isFantasy = _isFreePolicy = _isHandsOff = _isForceYearly = 0;
+}
+
+// --------------------------------------------------------------- servers
+
+CGXServer::CGXServer()
+{
+    StaticID id = BASIC_SERVER;
+    Create(id);
+    gpServer = this;
+}
+
+CGXServer::~CGXServer()
+{
+    if (gpServer == this)
+        gpServer = nullptr;
+}
+
+CGXGameEventServer::~CGXGameEventServer()
+{
+    for (auto it = files.Begin(); !it.IsEnd(); it = it.Next())
+        delete[] *it;
+    files.RemoveAll();
+}
+
+int CGXGameEventServer::Update(CGXEvent*)
+{
+    ++nUpdates;
+    return 0;
+}
+
+CGXCOTCalcProcess::~CGXCOTCalcProcess()
+{
+    for (int i = 0; i < count; ++i)
+        delete cot[i];
+}
+
+void CGXCOTCalcProcess::AddCOT(CGXCOT* c)
+{
+    if (count >= kMax) {
+        delete c;
+        return;
+    }
+    cot[count++] = c;
+}
+
+// --------------------------------------------------------- installation
+
+namespace {
+
+int ReadCountryStandIn(CGXParser& parser, int countryId)
+{
+    CGXCountry* c = CGXCountry::_pCountry[countryId];
+    if (!c)
+        c = CGXCountry::ConstructCountry(countryId);
+    parser.SetObject(c);
+    int r = c->ParseFields(parser);
+    // A country that the scenario offers for play is a major country.
+    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+    if (r != -1 && header && header->GetNation(countryId))
+        c->major = 1;
+    c->MergeAllRebels();
+    return r == -1 ? -1 : 0;
+}
+
+int ReadProvinceStandIn(CGXParser& parser, int provinceId)
+{
+    CProvince* p = CProvince::GetProvince(provinceId);
+    if (!p)
+        parser.ParseError("Province : no province array");
+    return p->ParseFields(parser);
+}
+
+CIdentity* FindProvinceStandIn(uint32_t number)
+{
+    return CProvince::GetProvince(static_cast<int>(number));
+}
+
+CGXStaticObject* FindCountryStandIn(uint32_t number)
+{
+    return number < static_cast<uint32_t>(CGXCountry::kSlots) ? CGXCountry::_pCountry[number] : nullptr;
+}
+
+CGXStaticObject* FindServerStandIn() { return gpServer; }
+
+}  // namespace
+
+void InstallWorldStandIns()
+{
+    gParserSeams.ReadCountry = ReadCountryStandIn;
+    gParserSeams.ReadProvince = ReadProvinceStandIn;
+    SessionSeams::SetProvinceLookup(FindProvinceStandIn);
+    SessionSeams::SetCountryLookup(FindCountryStandIn);
+    SessionSeams::SetServerLookup(FindServerStandIn);
+}

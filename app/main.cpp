@@ -1,0 +1,11 @@
+// The program's entry: the application shell runs the game until it ends.
+#include "GameWrapper/GameAppDelegate.h"
+#include "GameWrapper/TestGame.h"
+
+int main(int, char**) {
+  // The game's own start-up and frame tick replace the stand-in game once
+  // they exist.
+  Hollin::TestGame::install();
+  Hollin::GameAppDelegate application;
+  return application.run();
+}

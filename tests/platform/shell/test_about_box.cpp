@@ -1,0 +1,38 @@
+// The credits sheet's self-scrolling.
+#include <gtest/gtest.h>
+
+#include "GameWrapper/AboutBox.h"
+
+namespace {
+
+TEST(AboutBox, WaitsSevenSecondsThenScrollsTenPointsASecond) {
+  Hollin::ScrollyAboutBox box;
+  box.awakeFromNib();
+  EXPECT_FALSE(box.text().empty());
+  box.go(100.0);
+  EXPECT_EQ(box.scroll(101.0, 0, 500), 0);
+  EXPECT_EQ(box.scroll(106.9, 0, 500), 0);  // nothing moves in the first 7 seconds
+  EXPECT_EQ(box.scroll(107.0, 0, 500), 0);  // the run starts
+  EXPECT_FLOAT_EQ(box.scroll(110.0, 0, 500), 30.0f);
+  EXPECT_FLOAT_EQ(box.scroll(200.0, 30, 500), 500.0f);  // stops at the end of the text
+  EXPECT_TRUE(box.timerRunning());
+}
+
+TEST(AboutBox, ScrollingByHandStopsTheRunAndShowingAgainRestarts) {
+  Hollin::ScrollyAboutBox box;
+  box.go(0);
+  box.scroll(7.0, 0, 500);
+  EXPECT_FLOAT_EQ(box.scroll(8.0, 0, 500), 10.0f);
+  EXPECT_FLOAT_EQ(box.scroll(9.0, 55.0f, 500), 55.0f);  // the reader dragged the text
+  EXPECT_FALSE(box.timerRunning());
+  EXPECT_FLOAT_EQ(box.scroll(20.0, 55.0f, 500), 55.0f);
+  box.done();
+  EXPECT_FALSE(box.shown());
+  box.go(50.0);
+  EXPECT_TRUE(box.timerRunning());
+  EXPECT_EQ(box.scroll(56.0, 0, 500), 0);
+  box.scroll(57.0, 0, 500);
+  EXPECT_FLOAT_EQ(box.scroll(60.0, 0, 500), 30.0f);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Preferences by section and key, the defaults file, and the card settings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Elements/LoggingPrefs.h"
+#include "Elements/Paths.h"
+#include "Elements/Prefs.h"
+#include "ShellTestSupport.h"
+
+using Hollin::Prefs;
+
+namespace {
+
+const char* kDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>logging</key><dict><key>default</key><string>3</string><key>Special.cpp</key><string>1</string></dict>
+  <key>colours</key><dict><key>long</key><string>abcdefghijklmnopqrstuvwxy</string><key>number</key><integer>5</integer></dict>
+  <key>CardSettings#mesa</key><dict><key>GL_EXT_texture_rectangle</key><string>-1</string></dict>
+  <key>dataDirs</key><array><string>Scenarios/Save Games</string><string>Logs</string></array>
+</dict></plist>
+)";
+
+struct PrefsTest : ::testing::Test {
+  void SetUp() override {
+    std::string home = shelltest::uniqueTempPath("prefs_test_home");
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    std::remove(Prefs::storePath().c_str());
+    defaultsFile = shelltest::uniqueTempPath("prefs_test_defaults.plist");
+    shelltest::writeFile(defaultsFile, kDefaults);
+  }
+  std::string defaultsFile;
+};
+
+TEST_F(PrefsTest, ReadsUserValueThenDefaultsThenCallersDefault) {
+  Prefs prefs;
+  prefs.setDefaultsFilename(defaultsFile.c_str());
+  int level = 0;
+  EXPECT_TRUE(prefs.get("logging", "default", &level, 4, true));  // from the defaults file: 1
+  EXPECT_EQ(level, 3);
+  EXPECT_TRUE(prefs.get("logging", "default", &level, 4, false));  // defaults not consulted
+  EXPECT_EQ(level, 4);
+  EXPECT_TRUE(prefs.get("nowhere", "nothing", &level, -7, true));
+  EXPECT_EQ(level, -7);
+  float f = 0;
+  EXPECT_TRUE(prefs.get("nowhere", "nothing", &f, 2.5f, true));
+  EXPECT_FLOAT_EQ(f, 2.5f);
+  // A value that is not text is not taken.
+  EXPECT_TRUE(prefs.get("colours", "number", &level, 9, true));
+  EXPECT_EQ(level, 9);
+
+  ASSERT_TRUE(prefs.set("logging", "default", "1"));
+  EXPECT_FALSE(prefs.get("logging", "default", &level, 4, true));  // 0: the user's value
+  EXPECT_EQ(level, 1);
+  std::string text;
+  EXPECT_TRUE(prefs.get("colours", "missing", &text, std::string("fallback"), true));
+  EXPECT_EQ(text, "fallback");
+}
+
+TEST_F(PrefsTest, LongValuesAreCutButTheirLengthIsReported) {
+  Prefs prefs;
+  prefs.setDefaultsFilename(defaultsFile.c_str());
+  char buffer[20];
+  memset(buffer, 'Z', sizeof(buffer));
+  int length = sizeof(buffer);
+  EXPECT_TRUE(prefs.get("colours", "long", buffer, &length, "d", true));
+  EXPECT_STREQ(buffer, "abcdefghijklmnopqrs");  // 19 characters and the terminator
+  EXPECT_EQ(length, 25);
+  // A missing key without default text leaves buffer and length alone.
+  strcpy(buffer, "kept");
+  length = sizeof(buffer);
+  EXPECT_TRUE(prefs.get("colours", "absent", buffer, &length, nullptr, true));
+  EXPECT_STREQ(buffer, "kept");
+  EXPECT_EQ(length, 20);
+  // With one, it is copied cut as well.
+  length = 4;
+  EXPECT_TRUE(prefs.get("colours", "absent", buffer, &length, "default text", true));
+  EXPECT_STREQ(buffer, "def");
+  EXPECT_EQ(length, 12);
+}
+
+TEST_F(PrefsTest, SetValuesSurviveARestart) {
+  {
+    Prefs prefs;
+    ASSERT_TRUE(prefs.set("RegUser", "Player", "Ansgar"));
+    ASSERT_TRUE(prefs.set("RegUser", "Volume", "80"));
+  }
+  Prefs again;
+  std::string name;
+  EXPECT_FALSE(again.get("RegUser", "Player", &name, std::string(), true));
+  EXPECT_EQ(name, "Ansgar");
+  int volume = 0;
+  EXPECT_FALSE(again.get("RegUser", "Volume", &volume, 0, true));
+  EXPECT_EQ(volume, 80);
+}
+
+TEST_F(PrefsTest, UnwritableStoreIsReportedAndRefused) {
+  shelltest::writeFile(shelltest::uniqueTempPath("prefs_blocker"), "a file, not a folder");
+  setenv("XDG_CONFIG_HOME", (shelltest::uniqueTempPath("prefs_blocker")).c_str(), 1);
+  shelltest::LogCapture capture;
+  Prefs prefs;
+  EXPECT_FALSE(prefs.set("logging", "default", "1"));
+  EXPECT_TRUE(capture.contains("ERROR [Prefs.cpp]"));
+}
+
+TEST_F(PrefsTest, DefaultsArrayAndLoggingSeam) {
+  Hollin::thePrefs().setDefaultsFilename(defaultsFile.c_str());
+  EXPECT_EQ(Hollin::thePrefs().defaultsArray("dataDirs"), (std::vector<std::string>{"Scenarios/Save Games", "Logs"}));
+  EXPECT_TRUE(Hollin::thePrefs().defaultsArray("logging").empty());
+  Hollin::installPrefsLoggingReader();
+  EXPECT_EQ(Hollin::loggingPrefInt("default", 4), 3);
+  EXPECT_EQ(Hollin::loggingPrefInt("Special.cpp", 4), 1);
+  EXPECT_EQ(Hollin::loggingPrefInt("Other.cpp", 2), 2);
+  Hollin::setLoggingPrefReader(nullptr);
+  Hollin::thePrefs().setDefaultsFilename((std::string(Hollin::resourcesPath()) + "defaults.plist").c_str());
+}
+
+TEST_F(PrefsTest, CardSettingsSectionFromTheDriverWord) {
+  EXPECT_EQ(Hollin::CardSettings::sectionForVersion("2.1 Mesa 22.3.6"), "CardSettings#mesa");
+  EXPECT_EQ(Hollin::CardSettings::sectionForVersion("4.6.0 NVIDIA 525.60"), "CardSettings#nvidia");
+  EXPECT_EQ(Hollin::CardSettings::sectionForVersion("1.2 \t\r\nATI-1.4"), "CardSettings#ati");
+  EXPECT_EQ(Hollin::CardSettings::sectionForVersion("2.1.0 22"), "CardSettings#");
+  Hollin::CardSettings card;
+  EXPECT_EQ(card.section, "CardSettings#default");
+  EXPECT_FALSE(card._checkExtension("GL_EXT_texture_rectangle"));  // no context yet
+  Hollin::thePrefs().setDefaultsFilename(defaultsFile.c_str());
+  card.setVersionText("2.1 Mesa 22.3.6");
+  EXPECT_EQ(card.getRaw("GL_EXT_texture_rectangle"), -1);
+  EXPECT_EQ(card.getRaw("GL_APPLE_texture_range"), 0);
+  card.extensions = "GL_ARB_multitexture GL_EXT_texture_rectangle GL_EXT_texture_compression_s3tc";
+  EXPECT_FALSE(card._checkExtension("GL_EXT_texture_rectangle"));  // switched off for this driver
+  EXPECT_TRUE(card._checkExtension("GL_EXT_texture_compression_s3tc"));
+  EXPECT_FALSE(card._checkExtension("GL_ARB_multi"));  // whole names only
+  Hollin::thePrefs().setDefaultsFilename((std::string(Hollin::resourcesPath()) + "defaults.plist").c_str());
+}
+
+}  // namespace

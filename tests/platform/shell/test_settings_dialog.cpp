@@ -1,0 +1,186 @@
+// The settings dialog's reading and writing of "settings.cfg".
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Elements/GX2Settings.h"
+#include "GameWrapper/GameAppDelegate.h"
+#include "GameWrapper/SettingsDialogUI.h"
+#include "GameWrapper/mainWrapper.h"
+
+#include <SDL.h>
+#include <unistd.h>
+#include "ShellTestSupport.h"
+
+using Hollin::GX2SettingsControls;
+using Hollin::GX2SettingsDialog;
+
+namespace {
+
+std::string cfg(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+const std::vector<std::string> k1024 = {"0", "0", "0", "\"SCREEN_SIZE_X 1024\"", "\"SCREEN_SIZE_Y 768\"",
+                                        "\"MUSIC_ON\"", "\"lobby.example\"", "NO_SETTINGS_DIALOG",
+                                        "config\\text.csv", "\"\"", "NO_STRETCHED_VIDEO", "FULLSCREEN_MODE"};
+
+struct DialogTest : ::testing::Test {
+  std::string path = shelltest::uniqueTempPath("dialog_settings.cfg");
+  void SetUp() override { std::remove(path.c_str()); }
+};
+
+TEST_F(DialogTest, MissingFileShowsTheDefaultsAndConfirmingCreatesIt) {
+  GX2SettingsDialog dialog(path.c_str());
+  dialog.load();
+  EXPECT_EQ(dialog.controls.resolution, GX2SettingsControls::k800x600);
+  EXPECT_TRUE(dialog.controls.playMusic);
+  EXPECT_FALSE(dialog.controls.dontShowDialog);
+  EXPECT_EQ(dialog.controls.host, Hollin::kDefaultLobbyHost);
+  EXPECT_FALSE(dialog.controls.windowed);
+  EXPECT_EQ(dialog.confirm(), 1);
+  EXPECT_EQ(shelltest::readFile(path),
+            cfg({"0", "0", "0", "\"SCREEN_SIZE_X 800\"", "\"SCREEN_SIZE_Y 600\"", "\"MUSIC_ON\"",
+                 std::string("\"") + Hollin::kDefaultLobbyHost + "\"", "SHOW_SETTINGS_DIALOG", "config\\text.csv",
+                 "\"\"", "NO_STRETCHED_VIDEO", "FULLSCREEN_MODE"}));
+}
+
+TEST_F(DialogTest, ReadsTheControlsAndWritesTheChoicesAndGlobals) {
+  std::vector<std::string> lines = k1024;
+  lines[0] = "7";  // kept as read
+  lines[9] = "\"mymod\"";
+  lines[10] = "STRETCHED_VIDEO";
+  lines[11] = "WINDOWED_MODE";
+  shelltest::writeFile(path, cfg(lines));
+  GX2SettingsDialog dialog(path.c_str());
+  dialog.load();
+  EXPECT_EQ(dialog.controls.resolution, GX2SettingsControls::k1024x768);
+  EXPECT_TRUE(dialog.controls.dontShowDialog);
+  EXPECT_EQ(dialog.controls.host, "lobby.example");
+  EXPECT_EQ(dialog.controls.modFolder, "mymod");
+  EXPECT_TRUE(dialog.controls.stretched);
+  EXPECT_TRUE(dialog.controls.windowed);
+
+  dialog.controls.resolution = GX2SettingsControls::k1280x1024;
+  dialog.controls.playMusic = false;
+  dialog.controls.host = "  spaced host ";
+  dialog.controls.modFolder = "";
+  dialog.controls.dontShowDialog = false;
+  dialog.controls.stretched = false;
+  dialog.controls.windowed = false;
+  EXPECT_EQ(dialog.confirm(), 1);
+  EXPECT_EQ(shelltest::readFile(path),
+            cfg({"7", "0", "0", "\"SCREEN_SIZE_X 1280\"", "\"SCREEN_SIZE_Y 1024\"", "\"MUSIC_OFF\"",
+                 "\"  spaced host \"", "SHOW_SETTINGS_DIALOG", "config\\text.csv", "\"\"", "NO_STRETCHED_VIDEO",
+                 "FULLSCREEN_MODE"}));
+  EXPECT_EQ(gScreenWidth, 1280);
+  EXPECT_EQ(gScreenHeight, 1024);
+  EXPECT_EQ(nomusic, 1);
+  EXPECT_STREQ(HarrowName, "  spaced host ");
+  EXPECT_STREQ(szModDir, "");
+  EXPECT_EQ(gShowSettingsDialog, 1);
+  EXPECT_EQ(gUseStretchedVideoModes, 0);
+  EXPECT_EQ(gWindowedMode, 0);
+}
+
+TEST_F(DialogTest, ElevenLineFileIsShownFullScreenAndWrittenWithTwelve) {
+  std::vector<std::string> old(k1024.begin(), k1024.begin() + 11);
+  shelltest::writeFile(path, cfg(old));
+  GX2SettingsDialog dialog(path.c_str());
+  dialog.load();
+  EXPECT_FALSE(dialog.controls.windowed);
+  dialog.confirm();
+  EXPECT_EQ(shelltest::readFile(path), cfg(k1024));
+}
+
+TEST_F(DialogTest, OddWidthsShowAs800AndShortFilesAreCompleted) {
+  std::vector<std::string> lines = k1024;
+  lines[3] = "\"SCREEN_SIZE_X 1152\"";
+  shelltest::writeFile(path, cfg(std::vector<std::string>(lines.begin(), lines.begin() + 5)));
+  GX2SettingsDialog dialog(path.c_str());
+  dialog.load();
+  EXPECT_EQ(dialog.controls.resolution, GX2SettingsControls::k800x600);
+  dialog.confirm();
+  std::string written = shelltest::readFile(path);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 12);
+}
+
+TEST_F(DialogTest, LongFieldsAreCutIntoTheGlobals) {
+  GX2SettingsDialog dialog(path.c_str());
+  dialog.load();
+  dialog.controls.modFolder.assign(400, 'm');
+  dialog.controls.host.assign(2000, 'h');
+  dialog.confirm();
+  EXPECT_EQ(strlen(szModDir), sizeof(szModDir) - 1);
+  EXPECT_EQ(strlen(HarrowName), sizeof(HarrowName) - 1);
+}
+
+TEST_F(DialogTest, UnwritableFileIsAnAssertionAndStillAccepted) {
+  shelltest::LogCapture capture;
+  std::string folder = shelltest::uniqueTempPath("dialog_folder");
+  mkdir(folder.c_str(), 0755);
+  GX2SettingsDialog dialog(folder.c_str());  // a folder cannot be written as a file
+  dialog.load();
+  dialog.controls.windowed = true;
+  EXPECT_EQ(dialog.confirm(), 1);
+  EXPECT_EQ(gWindowedMode, 1);
+  EXPECT_TRUE(capture.contains("file (GameAppDelegate:871)"));
+}
+
+bool gConfirm = false;
+bool scriptedRunner(GX2SettingsDialog& dialog) {
+  dialog.controls.windowed = true;
+  dialog.controls.resolution = GX2SettingsControls::k1024x768;
+  return gConfirm;
+}
+
+TEST_F(DialogTest, TheDelegateRunsTheDialogAndCancelChangesNothing) {
+  Hollin::GameAppDelegate app;
+  Hollin::GameAppDelegate::setSettingsDialogRunner(&scriptedRunner);
+  shelltest::writeFile(path, cfg(k1024));
+  gWindowedMode = 0;
+  gConfirm = false;
+  EXPECT_EQ(Hollin::showGX2SettingsDialog(path.c_str()), 0);
+  EXPECT_TRUE(app.mPressedCancel);
+  EXPECT_EQ(gWindowedMode, 0);
+  EXPECT_EQ(shelltest::readFile(path), cfg(k1024));
+  gConfirm = true;
+  EXPECT_EQ(Hollin::showGX2SettingsDialog(path.c_str()), 1);
+  EXPECT_FALSE(app.mPressedCancel);
+  EXPECT_EQ(gWindowedMode, 1);
+  EXPECT_NE(shelltest::readFile(path).find("WINDOWED_MODE\r\n"), std::string::npos);
+  Hollin::GameAppDelegate::setSettingsDialogRunner(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The drawn dialog on the offscreen video driver: closing its window
+// cancels. Runs in a child process that ends with _exit (the graphics
+// driver's allocations at exit are not this program's leaks).
+TEST(SettingsDialogWindow, ClosingTheWindowCancels) {
+  EXPECT_EXIT(
+      {
+        int code = 0;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) code = 20;
+        GX2SettingsDialog dialog(shelltest::uniqueTempPath("drawn.cfg").c_str());
+        dialog.load();
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        if (code == 0 && Hollin::runSettingsDialogModal(dialog)) code = 21;
+        if (code == 0 && dialog.controls.host != Hollin::kDefaultLobbyHost) code = 22;
+        SDL_Quit();
+        fflush(stderr);
+        _exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

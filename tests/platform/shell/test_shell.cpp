@@ -1,0 +1,265 @@
+// The application shell's frame loop, its quit path and a headless run of
+// the whole shell with the stand-in game.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+#include "Elements/GX2Settings.h"
+#include "GameWrapper/GameAppDelegate.h"
+#include "GameWrapper/TestGame.h"
+#include "ShellTestSupport.h"
+#include "WindowsCompat/GameHooks.h"
+#include "WindowsCompat/WinUser.h"
+
+using namespace Windows;
+
+namespace {
+
+// A scripted game for the loop tests.
+struct Script {
+  int ticks = 0;
+  int shutdowns = 0;
+  bool queueEmptyAtEveryTick = true;
+  std::vector<UINT> delivered;
+  int endAtTick = 4;
+  int throwAtTick = -1;
+  bool throwStd = true;
+  bool pump = true;
+  bool quitAtFirstTick = false;
+  bool quitByShortcut = false;
+  int quitRequests = 1;
+};
+Script gScript;
+
+void pushUserEvents(int n) {
+  for (int i = 0; i < n; ++i) {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+  }
+}
+
+int scriptWinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  PostMessageA(nullptr, 0x400, 1, 0);  // dropped by the shell before the first tick
+  PostMessageA(nullptr, 0x401, 2, 0);
+  pushUserEvents(3);
+  return 0;
+}
+
+LRESULT scriptProc(HWND, UINT message, WPARAM, LPARAM) {
+  gScript.delivered.push_back(message);
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return 0;
+}
+
+int scriptTick() {
+  ++gScript.ticks;
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 0)
+    gScript.queueEmptyAtEveryTick = false;
+  if (gScript.ticks == gScript.throwAtTick) {
+    if (gScript.throwStd) throw std::runtime_error("Fatal error: map file missing");
+    throw 42;
+  }
+  if (gScript.quitAtFirstTick && gScript.ticks == 1) {
+    for (int i = 0; i < gScript.quitRequests; ++i) {
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      if (gScript.quitByShortcut) {
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_q;
+        e.key.keysym.mod = KMOD_LGUI;
+      }
+      SDL_PushEvent(&e);
+    }
+  }
+  if (gScript.pump) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, 0)) {
+      if (!GetMessageA(&msg, nullptr, 0, 0)) return 0;
+      DispatchMessageA(&msg);
+    }
+  }
+  // Input keeps arriving between frames.
+  pushUserEvents(2);
+  return gScript.ticks >= gScript.endAtTick ? 0 : 1;
+}
+
+void scriptShutdown() { ++gScript.shutdowns; }
+
+struct ShellLoopTest : ::testing::Test {
+  void SetUp() override {
+    gScript = Script();
+    shelltest::drainMessages();
+    Hollin::GameEntryPoints game;
+    game.winMain = &scriptWinMain;
+    game.windowProcedure = &scriptProc;
+    game.mainTick = &scriptTick;
+    game.mainShutdown = &scriptShutdown;
+    Hollin::setGameEntryPoints(game);
+  }
+  void TearDown() override {
+    Hollin::setGameEntryPoints(Hollin::GameEntryPoints());
+    shelltest::drainMessages();
+  }
+};
+
+TEST_F(ShellLoopTest, DrainsEveryPendingEventBeforeEachTickAndEndsOnZero) {
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(gScript.ticks, 4);
+  EXPECT_TRUE(gScript.queueEmptyAtEveryTick);
+  EXPECT_EQ(gScript.shutdowns, 1);
+  // The first queued message is dropped after start-up; the second delivered.
+  EXPECT_EQ(gScript.delivered, (std::vector<UINT>{0x401}));
+  EXPECT_TRUE(app.mThreadDone);
+}
+
+TEST_F(ShellLoopTest, AGameExceptionIsLoggedAndTheProgramEndsCleanly) {
+  shelltest::LogCapture capture;
+  gScript.throwAtTick = 2;
+  gScript.endAtTick = 100;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(gScript.ticks, 2);
+  EXPECT_EQ(gScript.shutdowns, 1);
+  EXPECT_TRUE(capture.contains("ERROR [GameAppDelegate.cpp] Fatal error: map file missing"));
+
+  gScript = Script();
+  gScript.throwAtTick = 1;
+  gScript.throwStd = false;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(gScript.shutdowns, 1);
+  EXPECT_TRUE(capture.contains("ERROR [GameAppDelegate.cpp] the game ended with an unknown exception"));
+}
+
+TEST_F(ShellLoopTest, DesktopQuitGoesThroughTheGamesCloseAndDestroyMessages) {
+  gScript.quitAtFirstTick = true;
+  gScript.endAtTick = 1000;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(gScript.delivered, (std::vector<UINT>{0x401, WM_CLOSE, WM_DESTROY}));
+  EXPECT_LT(gScript.ticks, 10);
+  EXPECT_EQ(gScript.shutdowns, 1);
+}
+
+TEST_F(ShellLoopTest, TheQuitShortcutTakesTheSamePath) {
+  gScript.quitAtFirstTick = true;
+  gScript.quitByShortcut = true;
+  gScript.endAtTick = 1000;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(gScript.delivered, (std::vector<UINT>{0x401, WM_CLOSE, WM_DESTROY}));
+}
+
+TEST_F(ShellLoopTest, ASecondQuitRequestEndsAGameThatDoesNotAnswer) {
+  gScript.quitAtFirstTick = true;
+  gScript.quitRequests = 2;
+  gScript.pump = false;
+  gScript.endAtTick = 1000000;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(gScript.ticks, 1);
+  EXPECT_EQ(gScript.shutdowns, 1);
+}
+
+// The whole shell with the stand-in game: a real window and OpenGL context
+// on the offscreen video driver. It runs in a child process that ends with
+// _exit, so the graphics driver's own allocations at exit are not reported
+// as leaks of this program.
+int headlessRun() {
+  std::string folder = shelltest::uniqueTempPath("headless");
+  mkdir(folder.c_str(), 0755);
+  if (chdir(folder.c_str()) != 0) return 10;
+  shelltest::writeFile("settings.cfg",
+                       "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X 800\"\r\n\"SCREEN_SIZE_Y 600\"\r\n\"MUSIC_ON\"\r\n"
+                       "\"localhost\"\r\nNO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\n"
+                       "NO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n");
+  Hollin::TestGame::reset();
+  Hollin::TestGame::install();
+  Hollin::TestGame::clearColour[0] = 200;
+  Hollin::TestGame::clearColour[1] = 100;
+  Hollin::TestGame::clearColour[2] = 50;
+  unsigned char pixel[4] = {0, 0, 0, 0};
+  int frames = 0;
+  Hollin::TestGame::afterPresent = [&] {
+    ++frames;
+    if (frames == 2) {
+      // A Command-key combination that the desktop does not keep goes to the game.
+      SDL_Event key{};
+      key.type = SDL_KEYDOWN;
+      key.key.keysym.sym = SDLK_k;
+      key.key.keysym.mod = KMOD_LGUI;
+      SDL_PushEvent(&key);
+    }
+    if (frames != 3) return;
+    glReadBuffer(GL_FRONT);
+    glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    // The window's close button.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(Hollin::getMainWindow());
+    SDL_PushEvent(&e);
+  };
+  Hollin::GameAppDelegate app;
+  int status = app.run();
+  if (status != 0) return 11;
+  if (frames < 3) return 12;
+  if (pixel[0] != 200 || pixel[1] != 100 || pixel[2] != 50) {
+    fprintf(stderr, "pixel %d %d %d\n", pixel[0], pixel[1], pixel[2]);
+    return 13;
+  }
+  const auto& m = Hollin::TestGame::receivedMessages;
+  auto close = std::find(m.begin(), m.end(), WM_CLOSE);
+  if (close == m.end() || std::find(close, m.end(), WM_DESTROY) == m.end()) return 14;
+  if (std::find(m.begin(), m.end(), WM_KEYDOWN) == m.end()) return 18;
+  if (!Hollin::TestGame::shutdownCalled) return 15;
+  if (Hollin::getGameWindowWrapper() != nullptr) return 16;  // closed and released
+  if (gWindowedMode != 1 || gScreenWidth != 800) return 17;
+  return 0;
+}
+
+bool cancelDialog(Hollin::GX2SettingsDialog&) { return false; }
+
+TEST(StandInGame, CancellingTheSettingsDialogEndsTheRunWithoutAWindow) {
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof(previous)), nullptr);
+  std::string folder = shelltest::uniqueTempPath("cancel");
+  mkdir(folder.c_str(), 0755);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  std::remove("settings.cfg");  // no file: the defaults stand, which show the dialog
+  gShowSettingsDialog = 1;
+  Hollin::TestGame::reset();
+  Hollin::TestGame::install();
+  Hollin::GameAppDelegate::setSettingsDialogRunner(&cancelDialog);
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_TRUE(app.mPressedCancel);
+  EXPECT_LE(Hollin::TestGame::ticks, 1);
+  EXPECT_EQ(Hollin::getGameWindowWrapper(), nullptr);
+  EXPECT_FALSE(std::ifstream("settings.cfg").good());
+  Hollin::GameAppDelegate::setSettingsDialogRunner(nullptr);
+  Hollin::setGameEntryPoints(Hollin::GameEntryPoints());
+  ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST(HeadlessShell, ShowsAFrameAndQuitsThroughTheCloseMessage) {
+  EXPECT_EXIT(
+      {
+        int code = headlessRun();
+        fflush(stdout);
+        fflush(stderr);
+        _exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

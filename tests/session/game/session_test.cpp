@@ -1,0 +1,324 @@
+// The game session: building from the sample scenario, saving and loading
+// again, deferred saves, the consistency check, the checksums.
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+#include "GameFixture.h"
+#include "foundation/Fatal.h"
+#include "foundation/ParserSeams.h"
+#include "foundation/Script.h"
+#include "session/EventClasses.h"
+#include "session/GameWriter.h"
+
+using sessiontest::GameFixture;
+using sessiontest::kScenario;
+using sessiontest::ReadFile;
+using sessiontest::WriteFile;
+
+namespace {
+
+// The saved text without the option file line, which names the file itself.
+std::string WithoutOptionFile(std::string text)
+{
+    size_t at = text.find("optionfile = \"");
+    if (at != std::string::npos) {
+        size_t end = text.find('"', at + 14);
+        text.erase(at, end - at + 1);
+    }
+    return text;
+}
+
+class SessionTest : public GameFixture {};
+
+TEST_F(SessionTest, BuildsTheSampleScenario)
+{
+    new CGXGame(kScenario, 42);
+    ASSERT_NE(gpGame, nullptr);
+    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+    ASSERT_NE(header, nullptr);
+    EXPECT_STREQ(header->m_szName, "1492 - The Age of Discovery");
+    EXPECT_EQ(header->m_nCount, 4);
+    EXPECT_EQ(gpTimer->GetDate(), CDate(0, 0, 1492));
+    EXPECT_EQ(gGlobal.m_EndDate, CDate(29, 11, 1792));
+    EXPECT_EQ(gGlobal.m_nEmperor, CCountryDB::TagToID("HAB"));
+    EXPECT_EQ(CGXReligion::GetDefender(GXRELIGION_CATHOLIC), CCountryDB::TagToID("SPA"));
+    EXPECT_NE(gpPlayer, nullptr);
+    EXPECT_EQ(gpPlayer->GetCountryID(), 1);
+    // The special countries exist; the game waits for its start signal.
+    for (int id : {336, 337, 338, 339})
+        EXPECT_NE(CGXCountry::_pCountry[id], nullptr);
+    EXPECT_EQ(CGXGame::InGame(), 1);
+    EXPECT_EQ(gpGame->m_bWaitingForTimer, 1);
+    // The game-started event is posted; processing it marks the session.
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(gpGame->m_bStarted, 1);
+}
+
+TEST_F(SessionTest, CountriesOfferedByTheHeaderAreMajor)
+{
+    WriteFile(UserPath("Scenarios/major.gxg"),
+              "header = { name = \"m\" SPA = { } }\n"
+              "globaldata = { startdate = { year = 1500 month = may day = 0 } }\n"
+              "country = { tag = SPA }\ncountry = { tag = POR }\n");
+    new CGXGame("Scenarios/major.gxg", 1);
+    EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("SPA")]->major, 1);
+    EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("POR")]->major, 0);
+}
+
+std::vector<std::pair<int, std::string>> gBarSteps;
+int gBarDestroyed = 0;
+
+// The loading bar goes 12, 15, then one step per country read, then 95.
+TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
+{
+    gBarSteps.clear();
+    gBarDestroyed = 0;
+    gGameHooks.LoadingBarStep = [](int percent, const char* key) { gBarSteps.emplace_back(percent, key); };
+    gGameHooks.LoadingBarDestroy = [] { ++gBarDestroyed; };
+    new CGXGame(kScenario, 1);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {12, "INIT_PROVINCES"}, {15, "INIT_SCENARIO"}, {16, "INIT_SCENARIO"}, {17, "INIT_SCENARIO"},
+        {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {95, "INIT_SCRIPT"}};
+    EXPECT_EQ(gBarSteps, expected);
+    EXPECT_EQ(gBarDestroyed, 1);
+    // Countries read outside a build (no bar) move nothing.
+    gBarSteps.clear();
+    delete gpGame;
+    gpGame = nullptr;
+    ASSERT_NE(gParserSeams.AdvanceLoadingBar, nullptr);
+    gParserSeams.AdvanceLoadingBar();
+    EXPECT_TRUE(gBarSteps.empty());
+    EXPECT_EQ(gBarDestroyed, 1);
+}
+
+TEST_F(SessionTest, StandardGameEndsInTheChosenYear)
+{
+    CGXGame::_nEndYear = 1700;
+    new CGXGame(kScenario, 1);
+    CGXEvent* end = gEventScheduler.PeekHeap();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetType(), static_cast<uint32_t>(_CGXEVT_GAME_END_));
+    EXPECT_EQ(end->GetDate(), CDate(29, 11, 1700));
+    delete gpGame;
+    gpGame = nullptr;
+
+    CGXGame::_nGameType = 1;  // supremacy keeps the scenario's end
+    new CGXGame(kScenario, 1);
+    end = gEventScheduler.PeekHeap();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->GetDate(), CDate(29, 11, 1792));
+}
+
+TEST_F(SessionTest, LoadSaveLoadSaveGivesTheSameText)
+{
+    new CGXGame(kScenario, 7);
+    settings->SetWord(CSettings::kWordGameSpeed, 5);
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/first.gxg"), 1);
+    const std::string first = ReadFile(UserPath("Scenarios/Save Games/first.gxg"));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.rfind("header = ", 0), 0u);
+    EXPECT_NE(first.find("saved = yes"), std::string::npos);
+    EXPECT_NE(first.find("optionfile = \"Scenarios/Save Games/first.gxg.cfg\""), std::string::npos);
+    EXPECT_NE(first.find("interface = "), std::string::npos);
+    // Nothing goes into the data folder.
+    EXPECT_FALSE(std::filesystem::exists(std::string(VT2_DATA_DIR) + "/Scenarios/Save Games/first.gxg"));
+
+    delete gpGame;
+    gpGame = nullptr;
+    settings->SetWord(CSettings::kWordGameSpeed, 0);
+    new CGXGame("Scenarios/Save Games/first.gxg", 7);
+    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->m_bSaved, 1);
+    // The game speed comes back as the very index that was saved.
+    EXPECT_EQ(header->m_Preset[2], 5);
+    EXPECT_EQ(header->PresetGameSpeedIndex(), 5);
+    settings->SetWord(CSettings::kWordGameSpeed, header->PresetGameSpeedIndex());
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/second.gxg"), 1);
+    const std::string second = ReadFile(UserPath("Scenarios/Save Games/second.gxg"));
+    EXPECT_EQ(WithoutOptionFile(first), WithoutOptionFile(second));
+    EXPECT_EQ(settings->GetWord(CSettings::kWordGameSpeed), 5);
+}
+
+TEST_F(SessionTest, ScenarioPresetSpeedIsOnTheOptionsScale)
+{
+    new CGXGame(kScenario, 7);
+    // "set_gamespeed = 1" in a scenario means index 3.
+    EXPECT_EQ(gGlobal.m_pScenarioInfo->m_bSaved, 0);
+    EXPECT_EQ(gGlobal.m_pScenarioInfo->PresetGameSpeedIndex(), 3);
+}
+
+TEST_F(SessionTest, InterruptedSaveLeavesTheOldFileIntact)
+{
+    new CGXGame(kScenario, 7);
+    const char* name = "Scenarios/Save Games/autosave.gxg";
+    ASSERT_EQ(gpGame->SaveAs(name), 1);
+    const std::string good = ReadFile(UserPath(name));
+
+    // Let every file grow to 2000 bytes only: the save fails half-way.
+    gpPlayer->merchantToggle = 1;
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 2000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    gpGame->RequestSave(name);
+    gpGame->PollSaveLoad();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(gpGame->m_nLastSaveResult, 0);
+    EXPECT_EQ(ReadFile(UserPath(name)), good);
+    for (const auto& entry : std::filesystem::directory_iterator(UserPath("Scenarios/Save Games")))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    // The clock was restarted after the failed save all the same.
+    EXPECT_EQ(gpGame->m_bSaveRequested, 0);
+}
+
+TEST_F(SessionTest, SaveIntoAnUnwritablePlaceFailsWithoutAFatalError)
+{
+    new CGXGame(kScenario, 7);
+    // "Scenarios/Blocked" is a file, so nothing can be written below it.
+    WriteFile(UserPath("Scenarios/Blocked"), "x");
+    EXPECT_EQ(gpGame->SaveAs("Scenarios/Blocked/game.gxg"), 0);
+    EXPECT_EQ(sessiontest::ReadFile(UserPath("Scenarios/Blocked")), "x");
+}
+
+TEST_F(SessionTest, DeferredSaveWritesTheOptionsFileBesideIt)
+{
+    new CGXGame(kScenario, 7);
+    gpGame->RequestSave("Scenarios/Save Games/menu.gxg");
+    gpGame->PollSaveLoad();
+    EXPECT_EQ(gpGame->m_nLastSaveResult, 1);
+    EXPECT_EQ(ReadFile(UserPath("Scenarios/Save Games/menu.gxg.cfg")).size(), 2368u);
+}
+
+TEST_F(SessionTest, SaveThenLoadInOneFrameLoadsWhatWasSaved)
+{
+    new CGXGame(kScenario, 7);
+    gpGame->RequestSave("Scenarios/Save Games/both.gxg");
+    gpGame->m_bLoadRequested = 1;
+    gpGame->PollSaveLoad();
+    ASSERT_NE(gGlobal.m_pScenarioInfo, nullptr);
+    EXPECT_EQ(gGlobal.m_pScenarioInfo->m_bSaved, 1);
+    EXPECT_STREQ(gpGame->GetFileName(), "Scenarios/Save Games/both.gxg");
+}
+
+TEST_F(SessionTest, ConsistencyCheckMessages)
+{
+    new CGXGame(kScenario, 7);
+    CGXCountry* eng = CGXCountry::_pCountry[1];
+    struct Case {
+        bool owner, controller, settlement;
+        const char* message;
+    } cases[] = {
+        {true, true, false, "Province 12 is specified as owned by England but without a settlement"},
+        {true, false, true, "Province 12 is specified as owned by England but nobody is specified as controller"},
+        {false, true, false,
+         "Province 12 is specified as controlled by England but nobody is specified as owner"},
+    };
+    for (const Case& c : cases) {
+        CProvince& p = *CProvince::GetProvince(12);
+        p.ResetGameState();
+        p.owner = c.owner ? eng : nullptr;
+        p.controller = c.controller ? eng : nullptr;
+        p.hasCity = c.settlement;
+        try {
+            gpGame->CheckIfScenarioValid();
+            ADD_FAILURE() << "no fatal error for " << c.message;
+        } catch (const CFatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    CProvince& p = *CProvince::GetProvince(12);
+    p.ResetGameState();
+    p.owner = p.controller = eng;
+    p.hasCity = 1;
+    p.maxNatives = p.natives = 9;
+    gpGame->CheckIfScenarioValid();
+    EXPECT_EQ(p.natives, 0);
+    EXPECT_EQ(p.maxNatives, 0);
+
+    CGXGame::_pCOTCalcProcess->AddCOT(new CGXCOT);
+    CGXGame::_pCOTCalcProcess->cot[0]->province = 44;
+    EXPECT_THROW(
+        {
+            try {
+                gpGame->CheckIfScenarioValid();
+            } catch (const CFatalError& e) {
+                EXPECT_STREQ(e.what(), "COT specified at 44 but no owner of province");
+                throw;
+            }
+        },
+        CFatalError);
+}
+
+TEST_F(SessionTest, UnknownKeysStayFatal)
+{
+    WriteFile(UserPath("Scenarios/bad.gxg"),
+              "header = { name = \"x\" }\nglobaldata = { startdate = { year = 1500 month = may day = 0 } "
+              "colour = red }\n");
+    EXPECT_THROW(new CGXGame("Scenarios/bad.gxg", 1), CFatalError);
+    EXPECT_NE(std::string(GetFatalErrorText()).find("Globals : Unexpected field"), std::string::npos);
+    EXPECT_EQ(gpGame, nullptr);
+    WriteFile(UserPath("Scenarios/bad2.gxg"), "header = { name = \"x\" }\ncountry = { tag = ENG treasury = 5 }\n");
+    EXPECT_THROW(new CGXGame("Scenarios/bad2.gxg", 1), CFatalError);
+}
+
+TEST_F(SessionTest, UpdateReactsOnlyToItsFourTypes)
+{
+    new CGXGame(kScenario, 7);
+    CGXCOTCalcProcess* cot = CGXGame::_pCOTCalcProcess;
+    const int before = cot->nSetValues;
+    CGXGenericEvent other(24, ALLID);
+    EXPECT_EQ(gpGame->Update(&other), 0);
+    EXPECT_EQ(cot->nSetValues, before);
+    CGXTimerEvent month(22, ALLID), year(23, ALLID);
+    CGXGenericEvent end(81, ALLID);
+    gpGame->Update(&month);
+    gpGame->Update(&year);
+    gpGame->Update(&end);
+    EXPECT_EQ(cot->nMonthly, 1);
+    EXPECT_EQ(cot->nCalculate, 1);
+    EXPECT_EQ(gpGame->m_bEnded, 1);
+}
+
+TEST_F(SessionTest, FantasyGameDrawsTheSameProvincesFromTheSameSeed)
+{
+    WriteFile(UserPath("Scenarios/fantasy.gxg"),
+              "header = { name = \"f\" }\nglobaldata = { startdate = { year = 1500 month = may day = 0 } "
+              "desc = \"Fantasy\" }\n");
+    new CGXGame("Scenarios/fantasy.gxg", 99);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i)
+        first.push_back(CProvince::GetProvince(i)->tax * 1000 + CProvince::GetProvince(i)->maxNatives);
+    delete gpGame;
+    gpGame = nullptr;
+    new CGXGame("Scenarios/fantasy.gxg", 99);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(first[i], CProvince::GetProvince(i)->tax * 1000 + CProvince::GetProvince(i)->maxNatives);
+    EXPECT_GE(CProvince::GetProvince(3)->tax, 6);
+}
+
+TEST(SessionChecksum, ModifyChecksumWrapsUnsigned)
+{
+    int32_t c = CGXGame::MixChecksum(0, 5);
+    EXPECT_EQ(c, 10);
+    EXPECT_EQ(CGXGame::MixChecksum(c, 3), 26);
+    // (0x7FFFFFFF x 2 | 0xFFFFFFFF) + 0xFFFFFFFF wraps to 0xFFFFFFFE.
+    EXPECT_EQ(static_cast<uint32_t>(CGXGame::MixChecksum(INT32_MAX, -1)), 0xFFFFFFFEu);
+}
+
+TEST(SessionChecksum, FileChecksumAddsWholeLittleEndianWords)
+{
+    sessiontest::Folders folders("checksum");
+    WriteFile(folders.data + "DB/seven.bin", std::string("\x01\x00\x00\x00\x02\x03\x04", 7));
+    EXPECT_EQ(get_file_checksum("DB/seven.bin"), 1);
+    WriteFile(folders.data + "DB/two.bin", std::string("\xFF\xFF\xFF\xFF\x02\x00\x00\x00", 8));
+    EXPECT_EQ(get_file_checksum("DB/two.bin"), 1);
+    EXPECT_EQ(get_file_checksum("DB/missing.bin"), 0);
+}
+
+}  // namespace

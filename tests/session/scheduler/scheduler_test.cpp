@@ -1,0 +1,257 @@
+// The scheduler: what comes out when, and the same order on every machine.
+#include <cstdint>
+#include <memory>
+
+#include "SchedulerFixture.h"
+
+using namespace schedtest;
+
+namespace {
+
+std::vector<int> Drain(CScheduler& s)
+{
+    std::vector<int> out;
+    while (CGXEvent* e = s.Pop()) {
+        out.push_back(TagOf(e));
+        delete e;
+    }
+    return out;
+}
+
+CGXEvent* Dated(int tag, const CDate& date)
+{
+    CGXEvent* e = Tagged(tag);
+    e->SetDate(date);
+    return e;
+}
+
+using SchedulerOrder = SchedulerTest;
+
+TEST_F(SchedulerOrder, NowQueueFirstThenDueHeapEventsByTheHeapRules)
+{
+    CScheduler s;
+    // Four due heap events: three of one date, then an earlier one.
+    s.Push(Dated(1, CDate(5, 1, 1500)), false);
+    s.Push(Dated(2, CDate(5, 1, 1500)), false);
+    s.Push(Dated(3, CDate(5, 1, 1500)), false);
+    s.Push(Dated(4, CDate(3, 1, 1500)), false);
+    s.Push(Tagged(10), true);
+    s.Push(Dated(11, CDate()), false);         // zero date: end of the now-queue
+    s.Push(Dated(12, CDate(0, 0, -1)), false); // before the zero date: likewise
+    s.Push(Tagged(13), true);
+    EXPECT_EQ(s.GetSize(), 8u);
+    EXPECT_FALSE(s.IsQueueEmpty());
+    EXPECT_EQ(TagOf(s.Peek()), 10);
+    EXPECT_EQ(TagOf(s.PeekHeap()), 4);
+    EXPECT_EQ(Drain(s), (std::vector<int>{10, 11, 12, 13, 4, 2, 3, 1}));
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST_F(SchedulerOrder, FutureEventsWaitForTheClock)
+{
+    CScheduler s;
+    s.Push(Dated(1, CDate(11, 3, 1500)), false);  // tomorrow
+    s.Push(Dated(2, CDate(0, 0, 1400)), false);   // long overdue
+    EXPECT_EQ(Drain(s), (std::vector<int>{2}));
+    EXPECT_FALSE(s.IsEmpty());
+    EXPECT_EQ(TagOf(s.PeekHeap()), 1);
+    EXPECT_EQ(TagOf(s.Peek()), 1);
+    clock.m_Date.AddDays(1);
+    EXPECT_EQ(Drain(s), (std::vector<int>{1}));
+}
+
+TEST_F(SchedulerOrder, WithoutAClockNothingScheduledIsDue)
+{
+    CScheduler s;
+    s.Push(Dated(1, CDate(0, 0, 1400)), false);
+    gpTimer = nullptr;
+    EXPECT_EQ(s.Pop(), nullptr);
+    EXPECT_EQ(s.GetSize(), 1u);
+    s.Erase();
+}
+
+TEST_F(SchedulerOrder, EventsPostedDuringProcessingComeBeforeTheNextHeapEvent)
+{
+    // The client, on getting 1, posts 100.
+    class Poster : public Probe {
+    public:
+        int Update(CGXEvent* e) override
+        {
+            Probe::Update(e);
+            if (TagOf(e) == 1)
+                PostLocalEvent(Tagged(100));
+            return 3;
+        }
+    } poster;
+    RoutingSeams::SetClient(&poster);
+    ScheduleLocalEvent(Tagged(1), CDate(1, 1, 1500));
+    ScheduleLocalEvent(Tagged(2), CDate(2, 1, 1500));
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"client:1", "client:100", "client:2"}));
+}
+
+TEST_F(SchedulerOrder, ProcessNextAndProcessAllStopAtTheFirstFutureEvent)
+{
+    ScheduleLocalEvent(Tagged(1), CDate(11, 3, 1500));
+    PostLocalEvent(Tagged(2));
+    EXPECT_EQ(gEventScheduler.ProcessNext(), 1);
+    EXPECT_EQ(gEventScheduler.ProcessNext(), 0);
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"client:2"}));
+    EXPECT_EQ(gEventScheduler.GetSize(), 1u);
+}
+
+TEST_F(SchedulerOrder, RemoveEventsMarksMatchesWhichAreThenDropped)
+{
+    const CGXID country{3, 7};
+    const CGXID sameNumberOtherType{4, 7};
+    PostLocalEvent(Tagged(1, country, 31));
+    ScheduleLocalEvent(Tagged(2, country, 31), CDate(1, 1, 1500));
+    ScheduleLocalEvent(Tagged(3, sameNumberOtherType, 31), CDate(1, 1, 1500));
+    PostLocalEvent(Tagged(4, country, 32));
+    EXPECT_EQ(gEventScheduler.RemoveEvents(31, sameNumberOtherType, [](CGXEvent*) { return false; }), 0u);
+    EXPECT_EQ(gEventScheduler.RemoveEvents(31, country, CScheduler::sAlwaysCallback), 2u);
+    static std::vector<int> receivers;
+    receivers.clear();
+    gEventScheduler.ForEach([](CGXEvent* e) { receivers.push_back(e->GetReceiver() == NOID ? 0 : TagOf(e)); });
+    EXPECT_EQ(receivers, (std::vector<int>{0, 4, 0, 3}));
+
+    class Country : public CGXStaticObject {
+    public:
+        int Update(CGXEvent* e) override
+        {
+            Log().push_back("country:" + std::to_string(TagOf(e)));
+            return 3;
+        }
+    };
+    static Country theCountry;
+    SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return n == 7 ? &theCountry : nullptr; });
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"country:4"}));
+    EXPECT_TRUE(gEventScheduler.IsEmpty());
+}
+
+TEST_F(SchedulerOrder, ExternalListIsSentOnlyWhileASessionIsOpen)
+{
+    static std::vector<CDate> sent;
+    sent.clear();
+    SessionSeams::SetSendHook([](CGXNetEvent* e) {
+        sent.push_back(e->GetDate());
+        return 0;
+    });
+    ProcessGlobalEvent(Tagged(1));
+    EXPECT_EQ(gEventScheduler.GetExternalCount(), 1);
+    gEventScheduler.EmptyExternalList();
+    EXPECT_EQ(gEventScheduler.GetExternalCount(), 0);
+    EXPECT_TRUE(sent.empty());
+
+    BeHost();
+    ProcessGlobalEvent(Tagged(2));
+    ProcessGlobalEvent(Tagged(3));
+    gEventScheduler.EmptyExternalList();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], clock.m_Date);  // stamped with the date of sending
+    EXPECT_EQ(gEventScheduler.GetExternalCount(), 0);
+}
+
+TEST_F(SchedulerOrder, InputListIsItsOwnStepAndSurvivesErase)
+{
+    gEventScheduler.ProcessInput();  // empty: nothing happens
+    static int got;
+    got = 0;
+    SessionSeams::SetInputHook([](CGXEvent* e) {
+        Log().push_back("input:" + std::to_string(reinterpret_cast<CGXInputEventData*>(e->GetEventData())->key));
+        if (++got == 1)
+            PostInputEvent(new CGXInputEvent(14, NOID));
+        return 3;
+    });
+    auto* a = new CGXInputEvent(13, NOID);
+    a->GetData()->key = 65;
+    PostInputEvent(a);
+    PostLocalEvent(Tagged(1));
+    ScheduleLocalEvent(Tagged(2), CDate(1, 1, 1600));
+    PostExternalEvent(Tagged(3));
+    EXPECT_EQ(gEventScheduler.GetExternalCount(), 1);
+    gEventScheduler.Erase();  // every waiting event is deleted, input aside
+    EXPECT_TRUE(gEventScheduler.IsEmpty());
+    EXPECT_EQ(gEventScheduler.GetExternalCount(), 0);
+    EXPECT_EQ(gEventScheduler.GetInputCount(), 1);
+    gEventScheduler.ProcessInput();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"input:65", "input:0"}));
+    EXPECT_EQ(gEventScheduler.GetInputCount(), 0);
+}
+
+// Every machine must pop the same events in the same order from the same
+// operations. Two schedulers are fed one script of pushes, pops and clock
+// steps (equal dates, the zero date, overdue dates); their events are
+// allocated in opposite orders so that no address order can agree by luck.
+TEST_F(SchedulerOrder, TwoSchedulersFedTheSameOperationsPopTheSameSequence)
+{
+    struct Op {
+        int kind;  // 0 push now, 1 push dated, 2 pop, 3 clock +1 day
+        CDate date;
+    };
+    std::vector<Op> script;
+    uint32_t x = 2463534242u;
+    auto next = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (int i = 0; i < 6000; ++i) {
+        uint32_t r = next() % 20;
+        if (r < 3)
+            script.push_back({0, CDate()});
+        else if (r < 11) {
+            uint32_t d = next() % 8;
+            CDate date = d == 0 ? CDate() : CDate(static_cast<int>(d * 3 % 30), 3, d < 3 ? 1499 : 1500);
+            script.push_back({1, date});
+        } else if (r < 19)
+            script.push_back({2, CDate()});
+        else
+            script.push_back({3, CDate()});
+    }
+    int pushes = 0;
+    for (const Op& op : script)
+        pushes += op.kind < 2;
+
+    std::vector<std::unique_ptr<CGXEvent>> forA(pushes), forB(pushes);
+    for (int i = 0; i < pushes; ++i)
+        forA[i].reset(Tagged(i));
+    for (int i = pushes - 1; i >= 0; --i)
+        forB[i].reset(Tagged(i));
+
+    auto run = [&](std::vector<std::unique_ptr<CGXEvent>>& events) {
+        CScheduler s;
+        clock.m_Date = CDate(10, 3, 1500);
+        std::vector<int> popped;
+        int n = 0;
+        for (const Op& op : script) {
+            if (op.kind == 0 || op.kind == 1) {
+                CGXEvent* e = events[n++].release();
+                e->SetDate(op.date);
+                s.Push(e, op.kind == 0);
+            } else if (op.kind == 2) {
+                if (CGXEvent* e = s.Pop()) {
+                    popped.push_back(TagOf(e));
+                    delete e;
+                }
+            } else {
+                clock.m_Date.AddDays(1);
+            }
+        }
+        clock.m_Date = CDate(0, 0, 1600);
+        while (CGXEvent* e = s.Pop()) {
+            popped.push_back(TagOf(e));
+            delete e;
+        }
+        return popped;
+    };
+    std::vector<int> a = run(forA);
+    std::vector<int> b = run(forB);
+    EXPECT_EQ(static_cast<int>(a.size()), pushes);
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
