@@ -31,8 +31,10 @@ run: build
 test: deps
 	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVT2_SANITIZE=ON
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
-	cd $(DEBUG_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
+	@# A short run of every fuzz target keeps them building and lets CI see them;
+	@# ctest goes last so that its summary closes the output.
 	@if [ -d fuzz ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3; fi
+	cd $(DEBUG_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT2_TESTS=OFF -DVT2_BENCH=ON

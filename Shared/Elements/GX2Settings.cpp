@@ -44,13 +44,15 @@ void copyBounded(char* dst, size_t size, const char* src) {
   dst[n] = '\0';
 }
 
-GX2SettingsDialog::GX2SettingsDialog(const char* path)
-    : mPath(path ? path : ""), mLines(DefaultSettingsCfgLines(kDefaultLobbyHost)) {}
+GX2SettingsDialog::GX2SettingsDialog(const char* path, const char* readPath)
+    : mPath(path ? path : ""),
+      mReadPath(readPath ? readPath : mPath),
+      mLines(DefaultSettingsCfgLines(kDefaultLobbyHost)) {}
 
 void GX2SettingsDialog::load() {
   std::string text;
   SettingsCfgLines defaults = DefaultSettingsCfgLines(kDefaultLobbyHost);
-  if (ReadSettingsCfgFile(mPath.c_str(), text)) {
+  if (!mReadPath.empty() && ReadSettingsCfgFile(mReadPath.c_str(), text)) {
     mLines = ParseSettingsCfgLines(text);
     // Lines a short file lacks come from the defaults.
     size_t present = std::min<size_t>(mLines.line.size(), kSettingsCfgLineCount);
@@ -107,7 +109,7 @@ int GX2SettingsDialog::confirm() {
   mLines.line[kLineWindowed] = controls.windowed ? "WINDOWED_MODE" : "FULLSCREEN_MODE";
   gWindowedMode = controls.windowed ? 1 : 0;
 
-  if (!WriteSettingsCfgFile(mPath.c_str(), mLines)) HX_assert_failed("file", "Shared/GameWrapper/GameAppDelegate", 871);
+  if (mPath.empty() || !WriteSettingsCfgFile(mPath.c_str(), mLines)) HX_assert_failed("file", "Shared/GameWrapper/GameAppDelegate", 871);
   return 1;
 }
 

@@ -43,7 +43,10 @@ struct GX2SettingsControls {
 // so what is written back always has the twelve-line layout.
 class GX2SettingsDialog {
  public:
-  explicit GX2SettingsDialog(const char* path);
+  // `path` is the file written on confirmation; `readPath`, when given, is
+  // the file the current values are read from (an earlier copy found in
+  // another folder), otherwise `path` itself.
+  explicit GX2SettingsDialog(const char* path, const char* readPath = nullptr);
 
   // Reads the file (or the defaults) and sets the controls from it.
   void load();
@@ -57,9 +60,11 @@ class GX2SettingsDialog {
   GX2SettingsControls controls;
   const SettingsCfgLines& lines() const { return mLines; }
   const std::string& path() const { return mPath; }
+  const std::string& readPath() const { return mReadPath; }
 
  private:
   std::string mPath;
+  std::string mReadPath;
   SettingsCfgLines mLines;
 };
 

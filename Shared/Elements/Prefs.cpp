@@ -281,10 +281,12 @@ int CardSettings::getRaw(const char* key) {
 }
 
 bool CardSettings::_checkExtension(const char* name) {
-  if (!hasContext || extensions == nullptr) return false;
+  if (!hasContext || name == nullptr) return false;
+  // Without an extension list from the driver nothing counts as detected;
+  // the preferences still switch an extension on or off.
   bool detected = false;
   size_t n = strlen(name);
-  for (const char* p = extensions; (p = strstr(p, name)) != nullptr; p += n) {
+  for (const char* p = extensions; p != nullptr && n != 0 && (p = strstr(p, name)) != nullptr; p += n) {
     bool startOk = p == extensions || p[-1] == ' ';
     bool endOk = p[n] == '\0' || p[n] == ' ';
     if (startOk && endOk) {

@@ -93,7 +93,8 @@ class CardSettings {
   // The integer preference (section, key) with default 0, defaults included.
   int getRaw(const char* key);
   // The answer of an extension check, -1 in the preferences forcing it off
-  // and 1 forcing it on. Without a context (no extension list) it is false.
+  // and 1 forcing it on. Without a context it is false; with a context but
+  // no extension list yet only the preferences can make it true.
   bool _checkExtension(const char* name);
 
   std::string section;

@@ -1,5 +1,6 @@
 #include "GameWrapper/AboutBox.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,7 @@ void ScrollyAboutBox::awakeFromNib() {
 void ScrollyAboutBox::go(double nowSeconds) {
   if (mText.empty()) awakeFromNib();
   mRestart = true;
+  mToTop = true;
   mScrollPos = 0;
   mShown = true;
   mTimerRunning = true;
@@ -37,12 +39,18 @@ void ScrollyAboutBox::go(double nowSeconds) {
 }
 
 float ScrollyAboutBox::scroll(double nowSeconds, float viewPosition, float maxPosition) {
+  if (mShown && mToTop) {
+    // Every showing starts at the top of the text.
+    mToTop = false;
+    viewPosition = 0;
+    if (nowSeconds < mFirstFire) return 0;
+  }
   if (!mShown || !mTimerRunning || nowSeconds < mFirstFire) return viewPosition;
   if (mRestart) {
     mStartTime = nowSeconds;
     mRestart = false;
   }
-  if (viewPosition != mScrollPos) {
+  if (std::fabs(viewPosition - mScrollPos) >= 1.0f) {
     // The reader scrolled by hand: leave the text where it is.
     mTimerRunning = false;
     return viewPosition;

@@ -16,7 +16,9 @@ class ScrollyAboutBox {
   void go(double nowSeconds);
   // One timer step at `nowSeconds`. `viewPosition` is where the text view
   // is now (points from the top); answers where it should be. `maxPosition`
-  // is the end of the text.
+  // is the end of the text. The first step after go() answers the top. The
+  // view scrolls by whole points, so only a difference of a point or more
+  // from where the last step put it counts as the reader's own scrolling.
   float scroll(double nowSeconds, float viewPosition, float maxPosition);
   void done();
 
@@ -29,6 +31,7 @@ class ScrollyAboutBox {
   bool mShown = false;
   bool mTimerRunning = false;
   bool mRestart = false;
+  bool mToTop = false;
   double mFirstFire = 0;
   double mStartTime = 0;
   float mScrollPos = 0;

@@ -13,6 +13,7 @@
 #include "GameWrapper/SettingsDialogUI.h"
 #include "GameWrapper/ShellStrings.h"
 #include "GameWrapper/mainWrapper.h"
+#include "foundation/GamePaths.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Time.h"
@@ -222,9 +223,28 @@ void GameAppDelegate::updateStatus(const char* newestVersion, bool isNewer) {
   mGotUpdatesResponse = true;
 }
 
+void settingsFilePaths(const char* path, std::string* readPath, std::string* writePath) {
+  readPath->clear();
+  writePath->clear();
+  if (path == nullptr || path[0] == '\0') return;
+  if (path[0] == '/') {
+    *readPath = *writePath = path;
+    return;
+  }
+  // A game path: read as the game's start-up reads it (user folder, then
+  // mod, then data folder) and written into the user folder only, never
+  // beside the program.
+  GameFileLocation found;
+  if (LocateGameFile(path, found)) *readPath = found.fullPath;
+  if (!GameFileWritePath(path, *writePath)) writePath->clear();
+  if (readPath->empty()) *readPath = *writePath;
+}
+
 bool GameAppDelegate::showGX2SettingsDialog(const char* path) {
   mPressedCancel = false;
-  GX2SettingsDialog dialog(path);
+  std::string readPath, writePath;
+  settingsFilePaths(path, &readPath, &writePath);
+  GX2SettingsDialog dialog(writePath.c_str(), readPath.c_str());
   dialog.load();
   bool confirmed = gDialogRunner ? gDialogRunner(dialog) : runSettingsDialogModal(dialog);
   if (!confirmed) {

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <thread>
 
 #include "Elements/GX2Settings.h"
@@ -82,5 +83,11 @@ class GameAppDelegate {
 };
 
 extern GameAppDelegate* gAppDelegate;
+
+// Where the settings dialog reads and writes the settings file `path`: an
+// absolute path is used as given; a relative one is a game path, read from
+// the first of the user, mod and data folders that holds it and written into
+// the user folder. Empty when there is no such place.
+void settingsFilePaths(const char* path, std::string* readPath, std::string* writePath);
 
 }  // namespace Hollin

@@ -379,7 +379,15 @@ ShortRect getScreenBounds() {
   return s;
 }
 
-int getScreen() { return gLastWind ? gLastWind->getDisplay() : -1; }
+int CGDisplayIDToNSScreen(int display) {
+  return display >= 0 && display < SDL_GetNumVideoDisplays() ? display : -1;
+}
+
+unsigned NSScreenToCGDisplayID(int screen) {
+  return screen >= 0 && screen < SDL_GetNumVideoDisplays() ? static_cast<unsigned>(screen) : 0u;
+}
+
+int getScreen() { return gLastWind ? CGDisplayIDToNSScreen(gLastWind->getDisplay()) : -1; }
 
 bool needRecreateResources() {
   bool value = gRecreateResources != 0;

@@ -131,6 +131,11 @@ struct ShortRect {
   int16_t top, left, bottom, right;
 };
 ShortRect getScreenBounds();
+// Screens are the desktop's displays by index: the screen of a display, or
+// -1 when there is no such display; the display of a screen, or 0.
+int CGDisplayIDToNSScreen(int display);
+unsigned NSScreenToCGDisplayID(int screen);
+// The screen of the current display, or -1.
 int getScreen();
 bool needRecreateResources();
 void startOtherWindow();

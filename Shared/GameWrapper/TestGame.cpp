@@ -10,6 +10,7 @@
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Time.h"
+#include "foundation/GamePaths.h"
 
 namespace Hollin {
 
@@ -45,8 +46,10 @@ Windows::LRESULT testWindowProc(Windows::HWND hwnd, Windows::UINT message, Windo
 }
 
 int testWinMain(Windows::HINSTANCE, Windows::HINSTANCE, Windows::LPSTR, int) {
+  // Found the way the game's start-up finds it: user, mod, then data folder.
   std::string text;
-  if (ReadSettingsCfgFile("settings.cfg", text)) {
+  GameFileLocation settingsFile;
+  if (LocateGameFile("settings.cfg", settingsFile) && ReadSettingsCfgFile(settingsFile.fullPath.c_str(), text)) {
     SettingsCfgStartup startup;
     startup.screenWidth = gScreenWidth;
     startup.screenHeight = gScreenHeight;

@@ -46,6 +46,8 @@ Windows::DWORD gLastTime = 0;
 int gNormalEvents = 1;
 int gGameActive = 1;
 
+void giveOSTime() { giveOSTime(10); }
+
 void beginOSAccess() { gAppLock.lock(); }
 void endOSAccess() { gAppLock.unlock(); }
 
@@ -54,13 +56,16 @@ void ProcessEventsForMs(int ms) {
   Uint64 start = SDL_GetTicks64();
   do {
     SDL_Event event;
-    if (SDL_PollEvent(&event)) GameAppDelegate::getMain()->sendEvent(event);
+    if (SDL_PollEvent(&event) && GameAppDelegate::getMain()) GameAppDelegate::getMain()->sendEvent(event);
   } while (SDL_GetTicks64() - start < static_cast<Uint64>(ms < 0 ? 0 : ms));
 }
 
 void suspendGameThread(bool active) { gGameActive = active ? 1 : 0; }
 
-int showGX2SettingsDialog(const char* path) { return GameAppDelegate::getMain()->showGX2SettingsDialog(path) ? 1 : 0; }
+int showGX2SettingsDialog(const char* path) {
+  GameAppDelegate* application = GameAppDelegate::getMain();
+  return application && application->showGX2SettingsDialog(path) ? 1 : 0;
+}
 
 void setPageInCounter(unsigned long long (*counter)()) { gPageInCounter = counter ? counter : &readPageIns; }
 

@@ -18,6 +18,9 @@ extern int gNormalEvents;
 // The frame loop ticks the game only while this is set.
 extern int gGameActive;
 
+// Gives the system 10 ms (the long form is in WindowsCompat/Time.h).
+void giveOSTime();
+
 // The recursive OS-access lock; nested pairs are allowed on one thread.
 void beginOSAccess();
 void endOSAccess();

@@ -12,6 +12,9 @@ struct OpaqueEventLoopTimerRef {
   std::uint32_t nextMs;
   std::uint32_t intervalMs;  // 0: fires once
   bool removed;
+  // A timer that fires once stays installed (its owner still holds it and
+  // removes it) but never fires again.
+  bool spent;
 };
 
 namespace {
@@ -44,7 +47,7 @@ OSStatus InstallEventLoopTimer(EventLoopRef, EventTimerInterval firstDelay, Even
                                EventLoopTimerUPP procedure, void* userData, EventLoopTimerRef* outTimer) {
   if (procedure == nullptr || outTimer == nullptr || gInstallFails) return -1;
   auto* timer = new OpaqueEventLoopTimerRef{procedure, userData, Windows::GetTickCount() + toMs(firstDelay),
-                                            toMs(interval), false};
+                                            toMs(interval), false, false};
   // A repeating timer with an interval below one millisecond runs once per frame.
   if (interval > 0 && timer->intervalMs == 0) timer->intervalMs = 1;
   std::lock_guard<std::recursive_mutex> lock(gTimerMutex);
@@ -80,6 +83,7 @@ void FireEventLoopTimer(EventLoopTimerRef timer) {
   std::lock_guard<std::recursive_mutex> lock(gTimerMutex);
   for (OpaqueEventLoopTimerRef* t : gTimers)
     if (t == timer && !t->removed) {
+      if (t->intervalMs == 0) t->spent = true;
       ++gFiringDepth;
       t->procedure(t, t->userData);
       --gFiringDepth;
@@ -109,13 +113,14 @@ int fireDueEventLoopTimers(std::uint32_t nowMs) {
   std::lock_guard<std::recursive_mutex> lock(gTimerMutex);
   std::list<OpaqueEventLoopTimerRef*> due;
   for (OpaqueEventLoopTimerRef* timer : gTimers)
-    if (!timer->removed && static_cast<std::int32_t>(nowMs - timer->nextMs) >= 0) due.push_back(timer);
+    if (!timer->removed && !timer->spent && static_cast<std::int32_t>(nowMs - timer->nextMs) >= 0)
+      due.push_back(timer);
   int fired = 0;
   ++gFiringDepth;
   for (OpaqueEventLoopTimerRef* timer : due) {
     if (timer->removed) continue;
     if (timer->intervalMs == 0) {
-      timer->removed = true;
+      timer->spent = true;
     } else {
       // A late timer fires once and keeps its rhythm from now on.
       timer->nextMs = nowMs + timer->intervalMs;

@@ -18,8 +18,8 @@ typedef EventLoopTimerProcPtr EventLoopTimerUPP;
 EventLoopRef GetMainEventLoop();
 EventLoopTimerUPP NewEventLoopTimerUPP(EventLoopTimerProcPtr procedure);
 void DisposeEventLoopTimerUPP(EventLoopTimerUPP procedure);
-// A repeating timer (interval 0: fires once). Answers 0, or -1 for a
-// missing procedure or output.
+// A repeating timer (interval 0: fires once, and stays installed until it
+// is removed). Answers 0, or -1 for a missing procedure or output.
 OSStatus InstallEventLoopTimer(EventLoopRef loop, EventTimerInterval firstDelay, EventTimerInterval interval,
                                EventLoopTimerUPP procedure, void* userData, EventLoopTimerRef* outTimer);
 OSStatus RemoveEventLoopTimer(EventLoopTimerRef timer);

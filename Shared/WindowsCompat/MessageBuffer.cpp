@@ -130,10 +130,16 @@ void MessageBuffer::ReadString(char* text, size_t capacity) {
 }
 
 bool MessageBuffer::ReadCheckToken(uint8_t token) {
+  // Judge this byte alone: an earlier failed read must not make a matching
+  // token fail, but a read past the end never matches.
+  const bool pastEndBefore = mReadPastEnd;
+  mReadPastEnd = false;
   uint8_t read = ReadByte();
-  if (read == token && !mReadPastEnd) return true;
+  const bool pastEndNow = mReadPastEnd;
+  mReadPastEnd = pastEndBefore || pastEndNow;
+  if (read == token && !pastEndNow) return true;
   fprintf(stderr, "Token test failed!!! Expected %d, read %d\n", token, read);
-  if (mReadPastEnd) fprintf(stderr, "Read attempt after end of message!!\n");
+  if (pastEndNow) fprintf(stderr, "Read attempt after end of message!!\n");
   return false;
 }
 

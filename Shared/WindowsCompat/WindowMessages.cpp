@@ -1,5 +1,6 @@
 #include <pthread.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -114,17 +115,17 @@ namespace Hollin {
 
 namespace {
 std::mutex gSuspendLock;
-int gIsSuspended = 0;
-int gWasSuspended = 0;
+// Read and written by the game thread and by the thread that suspends it.
+std::atomic<int> gIsSuspended{0};
+std::atomic<int> gWasSuspended{0};
 }  // namespace
 
 bool goodSuspendPoint() {
   gIsSuspended = 1;
   gSuspendLock.lock();
   gSuspendLock.unlock();
-  int was = gWasSuspended;
+  int was = gWasSuspended.exchange(0);
   gIsSuspended = 0;
-  gWasSuspended = 0;
   return was != 0;
 }
 

@@ -15,7 +15,7 @@
 //
 // The element type supplies its key through CDynamicHeapKey<T>:
 //   static bool Earlier(const T* a, const T* b)  -- a's date strictly earlier
-// The session specialises it for CGXEvent (session/EventHeapKey.h).
+// The scheduler specialises it for CGXEvent (session/Scheduler.h).
 
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #include "session/Global.h"
 #include "session/PlayerStandIns.h"
 #include "session/EventRouting.h"
+#include "session/GameSeams.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 
@@ -27,6 +28,9 @@ CGXClient::~CGXClient()
 {
     if (gpClient == this)
         gpClient = nullptr;
+    // Routing must never hand an event to a client that is gone.
+    if (RoutingSeams::GetClient() == this)
+        RoutingSeams::SetClient(nullptr);
 }
 
 int CGXClient::GetEventFlag(int flag) const

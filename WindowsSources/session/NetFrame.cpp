@@ -374,13 +374,29 @@ uint8_t* Decode(const void* message, size_t length, Drop* why, size_t* frameLeng
     if (why)
         *why = d;
     if (d != Drop::None) {
-        const char* from = peer ? peer : "unknown peer";
-        if (d == Drop::Unsupported)
-            log.error("Received unsupported event %u in UnpackNetEvent(); frame from %s dropped (size %u, %zu bytes)",
-                      check.type, from, check.size, length);
-        else
-            log.error("Network frame from %s dropped (%s): type %u, size %u, %zu bytes", from, DropName(d),
-                      check.type, check.size, length);
+        // The reader's own reports first, then what became of the frame.
+        switch (d) {
+        case Drop::StartMarker:
+            log.error("Token test failed!!! Expected %d, read %d", kStartToken, check.msg[0]);
+            HX_assert_failed("buf.ReadCheckToken( 0x3f )", __FILE__, __LINE__);
+            break;
+        case Drop::EndMarker:
+            log.error("Token test failed!!! Expected %d, read %d", kEndToken, check.msg[check.pos]);
+            HX_assert_failed("buf.ReadCheckToken( 0x4f )", __FILE__, __LINE__);
+            break;
+        case Drop::Short:
+        case Drop::Truncated:
+            log.error("Read attempt after end of message!!");
+            break;
+        case Drop::Unsupported:
+            log.error("Received unsupported event %u in UnpackNetEvent()", check.type);
+            HX_assert_failed("false", __FILE__, __LINE__);
+            break;
+        default:
+            break;
+        }
+        log.error("Network frame from %s dropped (%s): type %u, size %u, %zu bytes", peer ? peer : "unknown peer",
+                  DropName(d), check.type, check.size, length);
         return nullptr;
     }
     size_t blockLength = check.size + kBlockSlack;

@@ -1,12 +1,10 @@
 #include "session/Scheduler.h"
 
-#include "Elements/Logging.h"
+#include "foundation/History.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "session/Timer.h"
-
-HX_FILE_LOGGER(log);
 
 CScheduler gEventScheduler;
 
@@ -171,9 +169,9 @@ void CScheduler::RemoveEventCallback(CGXEvent* event)
     if (_pDataCallbackFunction && !_pDataCallbackFunction(event))
         return;
     CDate date = event->GetDate();
-    log.debug("Scheduler: Event removed! (%s, Receiver %d.%d, Timestamp %d-%d-%d", event->GetName(),
-              static_cast<int>(receiver.type), static_cast<int>(receiver.number), static_cast<int>(date.year),
-              static_cast<int>(date.month), static_cast<int>(date.day));
+    mydebug("Scheduler: Event removed! (%s, Receiver %d.%d, Timestamp %d-%d-%d\n", event->GetName(),
+            static_cast<int>(receiver.type), static_cast<int>(receiver.number), static_cast<int>(date.year),
+            static_cast<int>(date.month), static_cast<int>(date.day));
     event->SetReceiver(NOID);
     ++_RemoveCounter;
 }

@@ -141,8 +141,9 @@ void Save(World& w, const char* file)
     lineEnd.Init(TOK_LINEBREAK, "\n");
     bool first = true;
     auto top = [&](CGXTokenType key, CLScript* tree) {
-        if (!first)
+        if (!first) {
             ASSERT_EQ(writer.WriteMany(lineEnd, 2), 0);
+        }
         first = false;
         CLSymbol* sym = new CLSymbol(key, tree);
         sym->AddRef();

@@ -30,9 +30,22 @@ TEST(AboutBox, ScrollingByHandStopsTheRunAndShowingAgainRestarts) {
   EXPECT_FALSE(box.shown());
   box.go(50.0);
   EXPECT_TRUE(box.timerRunning());
+  EXPECT_EQ(box.scroll(50.1, 55.0f, 500), 0);  // back to the top
   EXPECT_EQ(box.scroll(56.0, 0, 500), 0);
   box.scroll(57.0, 0, 500);
   EXPECT_FLOAT_EQ(box.scroll(60.0, 0, 500), 30.0f);
+}
+
+// The drawn view scrolls by whole points: the fraction it drops between
+// frames is not the reader's doing.
+TEST(AboutBox, WholePointScrollingOfTheViewKeepsTheRunGoing) {
+  Hollin::ScrollyAboutBox box;
+  box.go(0);
+  box.scroll(7.0, 0, 500);
+  EXPECT_FLOAT_EQ(box.scroll(7.05, 0, 500), 0.5f);
+  EXPECT_FLOAT_EQ(box.scroll(7.26, 0, 500), 2.6f);
+  EXPECT_FLOAT_EQ(box.scroll(8.0, 2, 500), 10.0f);
+  EXPECT_TRUE(box.timerRunning());
 }
 
 }  // namespace

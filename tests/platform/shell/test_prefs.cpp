@@ -18,7 +18,7 @@ const char* kDefaults = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>logging</key><dict><key>default</key><string>3</string><key>Special.cpp</key><string>1</string></dict>
   <key>colours</key><dict><key>long</key><string>abcdefghijklmnopqrstuvwxy</string><key>number</key><integer>5</integer></dict>
-  <key>CardSettings#mesa</key><dict><key>GL_EXT_texture_rectangle</key><string>-1</string></dict>
+  <key>CardSettings#mesa</key><dict><key>GL_EXT_texture_rectangle</key><string>-1</string><key>GL_ARB_forced_on</key><string>1</string></dict>
   <key>dataDirs</key><array><string>Scenarios/Save Games</string><string>Logs</string></array>
 </dict></plist>
 )";
@@ -129,6 +129,7 @@ TEST_F(PrefsTest, CardSettingsSectionFromTheDriverWord) {
   card.setVersionText("2.1 Mesa 22.3.6");
   EXPECT_EQ(card.getRaw("GL_EXT_texture_rectangle"), -1);
   EXPECT_EQ(card.getRaw("GL_APPLE_texture_range"), 0);
+  EXPECT_TRUE(card._checkExtension("GL_ARB_forced_on"));  // 1 in the defaults, no list needed
   card.extensions = "GL_ARB_multitexture GL_EXT_texture_rectangle GL_EXT_texture_compression_s3tc";
   EXPECT_FALSE(card._checkExtension("GL_EXT_texture_rectangle"));  // switched off for this driver
   EXPECT_TRUE(card._checkExtension("GL_EXT_texture_compression_s3tc"));

@@ -10,6 +10,7 @@
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/SettingsDialogUI.h"
 #include "GameWrapper/mainWrapper.h"
+#include "foundation/GamePaths.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -133,7 +134,9 @@ TEST_F(DialogTest, UnwritableFileIsAnAssertionAndStillAccepted) {
 }
 
 bool gConfirm = false;
+std::string gSeenHost;
 bool scriptedRunner(GX2SettingsDialog& dialog) {
+  gSeenHost = dialog.controls.host;
   dialog.controls.windowed = true;
   dialog.controls.resolution = GX2SettingsControls::k1024x768;
   return gConfirm;
@@ -155,6 +158,45 @@ TEST_F(DialogTest, TheDelegateRunsTheDialogAndCancelChangesNothing) {
   EXPECT_EQ(gWindowedMode, 1);
   EXPECT_NE(shelltest::readFile(path).find("WINDOWED_MODE\r\n"), std::string::npos);
   Hollin::GameAppDelegate::setSettingsDialogRunner(nullptr);
+}
+
+// The game asks for "settings.cfg" by its game name: the dialog shows the
+// copy the start-up would read (user folder before the data folder) and
+// writes only into the user folder, never beside the program.
+TEST_F(DialogTest, AGameNameIsReadLikeTheStartUpAndWrittenToTheUserFolder) {
+  std::string base = shelltest::uniqueTempPath("folders");
+  std::string data = base + "/data", user = base + "/user";
+  mkdir(base.c_str(), 0755);
+  mkdir(data.c_str(), 0755);
+  mkdir(user.c_str(), 0755);
+  std::remove((user + "/settings.cfg").c_str());
+  SetGameFoldersForTest(data.c_str(), user.c_str());
+  std::vector<std::string> shipped = k1024;
+  shipped[6] = "\"shipped.example\"";
+  shelltest::writeFile(data + "/settings.cfg", cfg(shipped));
+
+  Hollin::GameAppDelegate app;
+  Hollin::GameAppDelegate::setSettingsDialogRunner(&scriptedRunner);
+  gConfirm = true;
+  gSeenHost.clear();
+  EXPECT_EQ(Hollin::showGX2SettingsDialog("settings.cfg"), 1);
+  EXPECT_EQ(gSeenHost, "shipped.example");
+  EXPECT_EQ(shelltest::readFile(data + "/settings.cfg"), cfg(shipped));
+  std::string written = shelltest::readFile(user + "/settings.cfg");
+  EXPECT_NE(written.find("\"shipped.example\"\r\n"), std::string::npos);
+  EXPECT_NE(written.find("WINDOWED_MODE\r\n"), std::string::npos);
+
+  // The user's own copy now comes first.
+  std::vector<std::string> own = k1024;
+  own[6] = "\"own.example\"";
+  shelltest::writeFile(user + "/settings.cfg", cfg(own));
+  gConfirm = false;
+  EXPECT_EQ(Hollin::showGX2SettingsDialog("settings.cfg"), 0);
+  EXPECT_EQ(gSeenHost, "own.example");
+  EXPECT_EQ(shelltest::readFile(user + "/settings.cfg"), cfg(own));
+
+  Hollin::GameAppDelegate::setSettingsDialogRunner(nullptr);
+  SetGameFoldersForTest(nullptr, nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "ShellTestSupport.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/WinUser.h"
+#include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
 
 using namespace Windows;
 
@@ -65,7 +67,7 @@ int scriptTick() {
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 0)
     gScript.queueEmptyAtEveryTick = false;
   if (gScript.ticks == gScript.throwAtTick) {
-    if (gScript.throwStd) throw std::runtime_error("Fatal error: map file missing");
+    if (gScript.throwStd) throw CFatalError("Fatal error: map file missing");
     throw 42;
   }
   if (gScript.quitAtFirstTick && gScript.ticks == 1) {
@@ -170,6 +172,8 @@ TEST_F(ShellLoopTest, ASecondQuitRequestEndsAGameThatDoesNotAnswer) {
   EXPECT_EQ(gScript.shutdowns, 1);
 }
 
+bool cancelDialog(Hollin::GX2SettingsDialog&) { return false; }
+
 // The whole shell with the stand-in game: a real window and OpenGL context
 // on the offscreen video driver. It runs in a child process that ends with
 // _exit, so the graphics driver's own allocations at exit are not reported
@@ -178,7 +182,15 @@ int headlessRun() {
   std::string folder = shelltest::uniqueTempPath("headless");
   mkdir(folder.c_str(), 0755);
   if (chdir(folder.c_str()) != 0) return 10;
-  shelltest::writeFile("settings.cfg",
+  std::remove("settings.cfg");
+  // The settings file lives in the user folder; nothing is read from or
+  // written to the working folder. A dialog that opened anyway would cancel.
+  std::string user = folder + "/user", data = folder + "/data";
+  mkdir(user.c_str(), 0755);
+  mkdir(data.c_str(), 0755);
+  SetGameFoldersForTest(data.c_str(), user.c_str());
+  Hollin::GameAppDelegate::setSettingsDialogRunner(&cancelDialog);
+  shelltest::writeFile(user + "/settings.cfg",
                        "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X 800\"\r\n\"SCREEN_SIZE_Y 600\"\r\n\"MUSIC_ON\"\r\n"
                        "\"localhost\"\r\nNO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\n"
                        "NO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n");
@@ -224,10 +236,9 @@ int headlessRun() {
   if (!Hollin::TestGame::shutdownCalled) return 15;
   if (Hollin::getGameWindowWrapper() != nullptr) return 16;  // closed and released
   if (gWindowedMode != 1 || gScreenWidth != 800) return 17;
+  if (access((folder + "/settings.cfg").c_str(), F_OK) == 0) return 19;
   return 0;
 }
-
-bool cancelDialog(Hollin::GX2SettingsDialog&) { return false; }
 
 TEST(StandInGame, CancellingTheSettingsDialogEndsTheRunWithoutAWindow) {
   char previous[4096];
@@ -235,7 +246,12 @@ TEST(StandInGame, CancellingTheSettingsDialogEndsTheRunWithoutAWindow) {
   std::string folder = shelltest::uniqueTempPath("cancel");
   mkdir(folder.c_str(), 0755);
   ASSERT_EQ(chdir(folder.c_str()), 0);
-  std::remove("settings.cfg");  // no file: the defaults stand, which show the dialog
+  // No file anywhere: the defaults stand, which show the dialog.
+  std::string user = folder + "/user", data = folder + "/data";
+  mkdir(user.c_str(), 0755);
+  mkdir(data.c_str(), 0755);
+  std::remove((user + "/settings.cfg").c_str());
+  SetGameFoldersForTest(data.c_str(), user.c_str());
   gShowSettingsDialog = 1;
   Hollin::TestGame::reset();
   Hollin::TestGame::install();
@@ -246,6 +262,8 @@ TEST(StandInGame, CancellingTheSettingsDialogEndsTheRunWithoutAWindow) {
   EXPECT_LE(Hollin::TestGame::ticks, 1);
   EXPECT_EQ(Hollin::getGameWindowWrapper(), nullptr);
   EXPECT_FALSE(std::ifstream("settings.cfg").good());
+  EXPECT_FALSE(std::ifstream(user + "/settings.cfg").good());
+  SetGameFoldersForTest(nullptr, nullptr);
   Hollin::GameAppDelegate::setSettingsDialogRunner(nullptr);
   Hollin::setGameEntryPoints(Hollin::GameEntryPoints());
   ASSERT_EQ(chdir(previous), 0);

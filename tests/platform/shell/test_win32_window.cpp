@@ -213,6 +213,17 @@ TEST(MessageBuffer, LittleEndianRoundTrip) {
   EXPECT_TRUE(b.CheckSize());
 }
 
+TEST(MessageBuffer, AMatchingTokenAnswersTrueAfterAnEarlierFailedRead) {
+  MessageBuffer b;
+  b.WriteToken(0x3f);
+  b.StartReading();
+  char tooLong[8];
+  b.ReadBytes(tooLong, sizeof(tooLong));  // fails, the cursor stays put
+  EXPECT_TRUE(b.ReadPastEnd());
+  EXPECT_TRUE(b.ReadCheckToken(0x3f));
+  EXPECT_TRUE(b.ReadPastEnd());  // the earlier failure is still on record
+}
+
 TEST(MessageBuffer, NeverWritesPastItsCapacity) {
   shelltest::LogCapture capture;
   MessageBuffer full;
@@ -262,6 +273,17 @@ TEST(EventLoopTimers, FireOnTheirScheduleAndStopWhenRemoved) {
   Hollin::fireDueEventLoopTimers(Windows::GetTickCount() + 1);
   EXPECT_EQ(Hollin::eventLoopTimerCount(), 0);
   EXPECT_EQ(InstallEventLoopTimer(GetMainEventLoop(), 0, 1, nullptr, nullptr, &timer), -1);
+
+  // A timer that fires once stays its owner's until removed: a later timer
+  // can never be taken for it.
+  gFired = 0;
+  EventLoopTimerRef once = nullptr;
+  ASSERT_EQ(InstallEventLoopTimer(GetMainEventLoop(), 0, 0, &countTimer, &weight, &once), 0);
+  EXPECT_EQ(Hollin::fireDueEventLoopTimers(Windows::GetTickCount() + 1), 1);
+  EXPECT_EQ(Hollin::fireDueEventLoopTimers(Windows::GetTickCount() + 1000), 0);
+  EXPECT_EQ(gFired, 1);
+  EXPECT_EQ(RemoveEventLoopTimer(once), 0);
+  EXPECT_EQ(Hollin::eventLoopTimerCount(), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Elements/Logging.h"
 #include "WindowsCompat/MessageBuffer.h"
 #include "session/Event.h"
 #include "session/EventCatalogue.h"
@@ -108,6 +109,36 @@ TEST(NetLayouts, FixedRecordsEndWhereTheirSizeFieldSays)
     EXPECT_EQ(NetLayout::Of(381).fields[0].elementOffset, 20);
     EXPECT_EQ(NetLayout::Of(183).fields[7].offset, 24);       // monarch: category
     EXPECT_EQ(NetLayout::Of(364).fields[2].offset, 28);       // minister: name
+}
+
+// The wire tables place each field by alignment; the event classes declare
+// the records. Both must agree, or a received block is read at the wrong
+// offsets by its event class.
+TEST(NetLayouts, AgreeWithTheRecordsOfTheEventClasses)
+{
+    for (unsigned t = 0; t <= 382; ++t) {
+        const Layout& l = NetLayout::Of(t);
+        const CGXEventClassInfo* info = FindNetEventClass(static_cast<int>(t));
+        if (l.form == Form::None) {
+            EXPECT_EQ(info, nullptr) << "type " << t;
+            continue;
+        }
+        ASSERT_NE(info, nullptr) << "type " << t;
+        if (t == 56)  // carried by the bare header; its id lies beyond it
+            continue;
+        EXPECT_EQ(info->variableSize, l.form == Form::Variable) << "type " << t;
+        if (l.form != Form::Variable) {
+            EXPECT_EQ((l.recordEnd + 3u) / 4 * 4, info->recordSize) << "type " << t;
+            continue;
+        }
+        const NetLayout::Field& list = l.fields[l.fieldCount - 1];
+        ASSERT_EQ(list.kind, Kind::List) << "type " << t;
+        EXPECT_EQ(list.offset, info->variable.countOffset) << "type " << t;
+        EXPECT_EQ(list.elementOffset, info->variable.itemsOffset) << "type " << t;
+        EXPECT_EQ(NetLayout::RecordWidth(list.element), static_cast<size_t>(info->variable.itemSize)) << "type " << t;
+        for (uint32_t n : {0u, 1u, 3u, 100u})
+            EXPECT_EQ(l.perItem * n + l.size, info->variable.DataSize(n) + 2) << "type " << t << ", count " << n;
+    }
 }
 
 TEST(NetFrame, MonthEventGoldenBytes)
@@ -419,6 +450,53 @@ TEST(NetFrame, MalformedFramesAreDroppedWithoutAllocating)
         NetFrame::FreeBlock(block);
     }
     EXPECT_EQ(Windows::UnpackNetEvent(nullptr, 20), nullptr);
+}
+
+std::vector<std::string>& Captured()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+bool Has(const std::string& text)
+{
+    for (const std::string& line : Captured())
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(NetFrame, BothDirectionsReportWhatTheyRefuse)
+{
+    Captured().clear();
+    Hollin::setLogSink([](const char* line) { Captured().push_back(line); });
+    const Bytes month = Frame({0x3F, 0x16, 0x00, 0x16, 0x00, 0x00, 0x04, 0xDC, 0x05, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0x00, 0x04, 0xDC, 0x05, 0x4F});
+    Bytes badStart = month, badEnd = month, mouse = Frame({0x3F, 0x12, 0x00, 0x04, 0x00, 0, 0, 0, 0, 3, 0, 1, 0,
+                                                           0, 0, 0x4F});
+    badStart[0] = 0x21;
+    badEnd[19] = 0x50;
+    for (const Bytes* frame : {&badStart, &badEnd, &mouse})
+        EXPECT_EQ(Windows::UnpackNetEvent(frame->data(), frame->size(), "player 2"), nullptr);
+    EXPECT_EQ(Windows::UnpackNetEvent(month.data(), 17, "player 2"), nullptr);
+    Hollin::setLogSink(nullptr);
+
+    EXPECT_TRUE(Has("Token test failed!!! Expected 63, read 33"));
+    EXPECT_TRUE(Has("buf.ReadCheckToken( 0x3f )"));
+    EXPECT_TRUE(Has("Token test failed!!! Expected 79, read 80"));
+    EXPECT_TRUE(Has("buf.ReadCheckToken( 0x4f )"));
+    EXPECT_TRUE(Has("Received unsupported event 4 in UnpackNetEvent()"));
+    EXPECT_TRUE(Has("Read attempt after end of message!!"));
+    EXPECT_TRUE(Has("Network frame from player 2 dropped (type without network form): type 4, size 18"));
+
+    // The sender prints its own line and still sends the empty frame.
+    Block b(16);
+    b.Header(4, 0, 0, 0, 3, 1);
+    testing::internal::CaptureStderr();
+    Bytes frame = Pack(b);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frame.size(), 16u);
+    EXPECT_NE(err.find("Can't send unsupported event 4 in PackNetEvent()\n"), std::string::npos) << err;
 }
 
 TEST(NetFrame, DecodedBlockHasItsSlackAndIgnoresTrailingBytes)
