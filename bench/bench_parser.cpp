@@ -10,7 +10,7 @@
 #include "foundation/Lexer.h"
 #include "foundation/Parser.h"
 #include "foundation/ParserSeams.h"
-#include "foundation/TimeID.h"
+#include "../fuzz/ScriptWalker.h"
 
 namespace {
 
@@ -48,58 +48,6 @@ std::string MakeScript(size_t target)
     return s;
 }
 
-int ReadBlock(CGXParser& p)
-{
-    for (;;) {
-        int r = p.ParseSimpleStatement();
-        if (r == 0) {
-            p.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
-        if (r == -2 || p.GetRhs().type != TOK_LBRACE)
-            continue;
-        int rr;
-        switch (p.GetLhs().type) {
-        case TOK_VALUES: {
-            CList<int> l;
-            rr = p.ParseListValues(l);
-            break;
-        }
-        case TOK_NATIONS: {
-            CGXCountryList l;
-            rr = p.ParseCountryListValues(l);
-            break;
-        }
-        case TOK_UNITS: {
-            CList<CGXID> l;
-            rr = p.ParseIDList(4712, l);
-            break;
-        }
-        case TOK_WARDATES: {
-            CList<CGXTimeID> l;
-            rr = p.ParseTimeIDList(4712, l);
-            break;
-        }
-        case TOK_DATE: {
-            CDate d;
-            rr = d.ParseFields(p);
-            break;
-        }
-        case TOK_ID: {
-            CGXID id;
-            rr = id.ParseFields(p);
-            break;
-        }
-        default:
-            rr = ReadBlock(p);
-        }
-        if (rr == -1)
-            return -1;
-    }
-}
-
 struct Fixture {
     Fixture()
     {
@@ -112,9 +60,9 @@ struct Fixture {
         FILE* f = fopen((folder / "bench.gxg").c_str(), "wb");
         fwrite(text.data(), 1, text.size(), f);
         fclose(f);
-        gParserSeams.ReadCountry = [](CGXParser& p, int) { return ReadBlock(p); };
-        gParserSeams.ReadProvince = [](CGXParser& p, int) { return ReadBlock(p); };
-        gParserSeams.ReadHeader = ReadBlock;
+        gParserSeams.ReadCountry = [](CGXParser& p, int) { return vt2fuzz::ReadAnyBlock(p); };
+        gParserSeams.ReadProvince = [](CGXParser& p, int) { return vt2fuzz::ReadAnyBlock(p); };
+        gParserSeams.ReadHeader = [](CGXParser& p) { return vt2fuzz::ReadAnyBlock(p); };
     }
     ~Fixture() { fs::remove_all(folder); }
     fs::path folder;

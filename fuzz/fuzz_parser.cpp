@@ -12,6 +12,7 @@
 #include <string>
 
 #include "FuzzCommon.h"
+#include "ScriptWalker.h"
 #include "foundation/Fatal.h"
 #include "foundation/Lexer.h"
 #include "foundation/Parser.h"
@@ -24,71 +25,10 @@ namespace {
 CList<CGXID> g_history;
 CList<CGXID> g_sleeping;
 
-// A block reader that knows a few keys of every value kind and reads
-// nested blocks to a bounded depth.
-int ReadBlock(CGXParser& p, int depth)
-{
-    if (depth > 32)
-        p.ParseError("fuzz: blocks nested too deeply");
-    for (;;) {
-        int r = p.ParseSimpleStatement();
-        if (r == 0) {
-            p.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
-        if (r == -2)
-            continue;
-        if (p.GetRhs().type != TOK_LBRACE)
-            continue;
-        int rr = 0;
-        switch (p.GetLhs().type) {
-        case TOK_VALUES: {
-            CList<int> l;
-            rr = p.ParseListValues(l);
-            break;
-        }
-        case TOK_LIST: {
-            CList<float> l;
-            rr = p.ParseListValues(l);
-            break;
-        }
-        case TOK_NATIONS: {
-            CGXCountryList l;
-            rr = p.ParseCountryListValues(l);
-            break;
-        }
-        case TOK_UNITS: {
-            CList<CGXID> l;
-            rr = p.ParseIDList(4712, l);
-            break;
-        }
-        case TOK_WARDATES: {
-            CList<CGXTimeID> l;
-            rr = p.ParseTimeIDList(4713, l);
-            break;
-        }
-        case TOK_DATE: {
-            CDate d;
-            rr = d.ParseFields(p);
-            break;
-        }
-        case TOK_ID: {
-            CGXID id;
-            rr = id.ParseFields(p);
-            break;
-        }
-        default:
-            rr = ReadBlock(p, depth + 1);
-        }
-        if (rr == -1)
-            return -1;
-    }
-}
+using vt2fuzz::ReadAnyBlock;
 
-int ReadAny(CGXParser& p) { return ReadBlock(p, 0); }
-int ReadNumbered(CGXParser& p, int) { return ReadBlock(p, 0); }
+int ReadAny(CGXParser& p) { return ReadAnyBlock(p); }
+int ReadNumbered(CGXParser& p, int) { return ReadAnyBlock(p); }
 
 void InstallStandIns()
 {
@@ -103,12 +43,12 @@ void InstallStandIns()
     gParserSeams.ReadMecenat = ReadAny;
     gParserSeams.ReadHeader = ReadAny;
     gParserSeams.ReadCOT = ReadAny;
-    gParserSeams.ParseCombat = [](CGXParser& p) { return ReadBlock(p, 0) == 0 ? 1 : 0; };
+    gParserSeams.ParseCombat = [](CGXParser& p) { return ReadAnyBlock(p) == 0 ? 1 : 0; };
     gParserSeams.ReadEventDatabase = [](const char*) {};
     gParserSeams.EventHistoryList = [] { return &g_history; };
     gParserSeams.SleepingEventList = [] { return &g_sleeping; };
     gParserSeams.ReadMission = [](CGXParser& p, int id) {
-        return id == 0 ? CGXParserSeams::kNoSuchCountry : ReadBlock(p, 0);
+        return id == 0 ? CGXParserSeams::kNoSuchCountry : ReadAnyBlock(p);
     };
 }
 

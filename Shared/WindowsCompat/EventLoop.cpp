@@ -37,6 +37,19 @@ std::uint32_t toMs(EventTimerInterval seconds) {
   double ms = std::floor(seconds * 1000.0 + 0.5);
   return ms > 4.0e9 ? 4000000000u : static_cast<std::uint32_t>(ms);
 }
+
+// Deletes the timers removed during a firing round (lock held, no round
+// running).
+void deleteRemovedTimers() {
+  for (auto it = gTimers.begin(); it != gTimers.end();) {
+    if ((*it)->removed) {
+      delete *it;
+      it = gTimers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 }  // namespace
 
 EventLoopRef GetMainEventLoop() { return reinterpret_cast<EventLoopRef>(&gMainLoopTag); }
@@ -89,16 +102,7 @@ void FireEventLoopTimer(EventLoopTimerRef timer) {
       --gFiringDepth;
       break;
     }
-  if (gFiringDepth == 0) {
-    for (auto it = gTimers.begin(); it != gTimers.end();) {
-      if ((*it)->removed) {
-        delete *it;
-        it = gTimers.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  if (gFiringDepth == 0) deleteRemovedTimers();
 }
 
 void SetEventLoopTimerInstallFails(bool fails) { gInstallFails = fails; }
@@ -129,15 +133,7 @@ int fireDueEventLoopTimers(std::uint32_t nowMs) {
     ++fired;
   }
   --gFiringDepth;
-  if (gFiringDepth > 0) return fired;
-  for (auto it = gTimers.begin(); it != gTimers.end();) {
-    if ((*it)->removed) {
-      delete *it;
-      it = gTimers.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  if (gFiringDepth == 0) deleteRemovedTimers();
   return fired;
 }
 

@@ -10,6 +10,15 @@
 
 HX_FILE_LOGGER(s_log);
 
+namespace {
+
+// A number field's value as the table readers take it (the typed readers
+// narrow it to their own type).
+int IntOf(const char* field) { return static_cast<int>(strtol(field, nullptr, 10)); }
+double DoubleOf(const char* field) { return strtod(field, nullptr); }
+
+} // namespace
+
 CExcelParse::CExcelParse(const char* path)
 {
     SetDataPath();
@@ -212,50 +221,25 @@ int CExcelParse::parse_string(char* text, size_t size)
     return ReadField(text, size, "Text");
 }
 
-int CExcelParse::parse_int(int* value)
+template <class T, class Convert>
+int CExcelParse::ParseNumber(T* value, Convert convert)
 {
     char field[kNumberFieldSize];
     if (!ReadField(field, sizeof field, "Number"))
         return 0;
-    *value = static_cast<int>(strtol(field, nullptr, 10));
+    *value = static_cast<T>(convert(field));
     return 1;
 }
 
-int CExcelParse::parse_short_int(short* value)
-{
-    int v = 0;
-    if (!parse_int(&v))
-        return 0;
-    *value = static_cast<short>(v);
-    return 1;
-}
+int CExcelParse::parse_int(int* value) { return ParseNumber(value, IntOf); }
 
-int CExcelParse::parse_(char* value)
-{
-    int v = 0;
-    if (!parse_int(&v))
-        return 0;
-    *value = static_cast<char>(v);
-    return 1;
-}
+int CExcelParse::parse_short_int(short* value) { return ParseNumber(value, IntOf); }
 
-int CExcelParse::parse_double(double* value)
-{
-    char field[kNumberFieldSize];
-    if (!ReadField(field, sizeof field, "Number"))
-        return 0;
-    *value = strtod(field, nullptr);
-    return 1;
-}
+int CExcelParse::parse_(char* value) { return ParseNumber(value, IntOf); }
 
-int CExcelParse::parse_float(float* value)
-{
-    double v = 0.0;
-    if (!parse_double(&v))
-        return 0;
-    *value = static_cast<float>(v);
-    return 1;
-}
+int CExcelParse::parse_double(double* value) { return ParseNumber(value, DoubleOf); }
+
+int CExcelParse::parse_float(float* value) { return ParseNumber(value, DoubleOf); }
 
 namespace {
 
@@ -331,7 +315,7 @@ int CExcelParseUni::CountRows()
     return rows;
 }
 
-int CExcelParseUni::skip_rows(int n)
+int CExcelParseUni::Skip(int n, bool fields)
 {
     if (n < 1)
         return 1;
@@ -341,27 +325,15 @@ int CExcelParseUni::skip_rows(int n)
         wint_t c = fgetwc(m_pStream);
         if (c == WEOF)
             return 0;
-        if ((c & 0xFF) == '\r')
+        if ((c & 0xFF) == '\r' || (fields && (c & 0xFF) == ';'))
             --n;
     }
     return 1;
 }
 
-int CExcelParseUni::skip_entries(int n)
-{
-    if (n < 1)
-        return 1;
-    if (!m_pStream)
-        return 0;
-    while (n > 0) {
-        wint_t c = fgetwc(m_pStream);
-        if (c == WEOF)
-            return 0;
-        if ((c & 0xFF) == ';' || (c & 0xFF) == '\r')
-            --n;
-    }
-    return 1;
-}
+int CExcelParseUni::skip_rows(int n) { return Skip(n, false); }
+
+int CExcelParseUni::skip_entries(int n) { return Skip(n, true); }
 
 int CExcelParseUni::ReadField(char* buf, size_t size)
 {
@@ -396,42 +368,23 @@ int CExcelParseUni::parse_string(char* text, size_t size)
     return text && size ? ReadField(text, size) : ReadField(scratch, 1);
 }
 
-int CExcelParseUni::parse_int(int* value)
+template <class T, class Convert>
+int CExcelParseUni::ParseNumber(T* value, Convert convert)
 {
     char field[kNumberFieldSize];
     if (!ReadField(field, sizeof field))
         return 0;
-    *value = static_cast<int>(strtol(field, nullptr, 10));
+    *value = static_cast<T>(convert(field));
     return 1;
 }
 
-int CExcelParseUni::parse_short_int(short* value)
-{
-    int v = 0;
-    if (!parse_int(&v))
-        return 0;
-    *value = static_cast<short>(v);
-    return 1;
-}
+int CExcelParseUni::parse_int(int* value) { return ParseNumber(value, IntOf); }
 
-int CExcelParseUni::parse_double(double* value)
-{
-    char field[kNumberFieldSize];
-    if (!ReadField(field, sizeof field))
-        return 0;
-    char* end = nullptr;
-    *value = strtod(field, &end);
-    return 1;
-}
+int CExcelParseUni::parse_short_int(short* value) { return ParseNumber(value, IntOf); }
 
-int CExcelParseUni::parse_float(float* value)
-{
-    double v = 0.0;
-    if (!parse_double(&v))
-        return 0;
-    *value = static_cast<float>(v);
-    return 1;
-}
+int CExcelParseUni::parse_double(double* value) { return ParseNumber(value, DoubleOf); }
+
+int CExcelParseUni::parse_float(float* value) { return ParseNumber(value, DoubleOf); }
 
 int CExcelParseUni::parse_(char* value)
 {

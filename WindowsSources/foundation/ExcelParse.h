@@ -88,6 +88,10 @@ private:
     // Reads one field into buf (cut to size - 1 bytes). 1 at a separator, 0
     // at the end of the file.
     int ReadField(char* buf, size_t size, const char* kind);
+    // Reads a number field, converts its text and stores the value as T;
+    // stores nothing at the end of the file.
+    template <class T, class Convert>
+    int ParseNumber(T* value, Convert convert);
     void Rewound();
 
     FILE* m_pStream = nullptr;
@@ -136,6 +140,11 @@ public:
 
 private:
     int ReadField(char* buf, size_t size);
+    template <class T, class Convert>
+    int ParseNumber(T* value, Convert convert);
+    // Reads past n carriage returns, or past n separators (';' or CR) when
+    // fields count too.
+    int Skip(int n, bool fields);
 
     FILE* m_pStream = nullptr;
 };

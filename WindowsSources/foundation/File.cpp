@@ -263,7 +263,7 @@ int CFile::GetPosition()
     return static_cast<int>(pos);
 }
 
-int CFile::ReadString(char* buffer, int bufferSize)
+int CFile::ReadText(char* buffer, int bufferSize, bool lineEnds)
 {
     int count = 0;
     int kept = 0;
@@ -272,7 +272,7 @@ int CFile::ReadString(char* buffer, int bufferSize)
         ++count;
         if (!Read(&c, 1))
             break;
-        if (c == '\0')
+        if (c == '\0' || (lineEnds && (c == '\n' || c == '\r')))
             break;
         if (buffer && kept + 1 < bufferSize)
             buffer[kept++] = c;
@@ -282,24 +282,9 @@ int CFile::ReadString(char* buffer, int bufferSize)
     return count;
 }
 
-int CFile::ReadLine(char* buffer, int bufferSize)
-{
-    int count = 0;
-    int kept = 0;
-    for (;;) {
-        char c;
-        ++count;
-        if (!Read(&c, 1))
-            break;
-        if (c == '\n' || c == '\r' || c == '\0')
-            break;
-        if (buffer && kept + 1 < bufferSize)
-            buffer[kept++] = c;
-    }
-    if (buffer && bufferSize > 0)
-        buffer[kept] = '\0';
-    return count;
-}
+int CFile::ReadString(char* buffer, int bufferSize) { return ReadText(buffer, bufferSize, false); }
+
+int CFile::ReadLine(char* buffer, int bufferSize) { return ReadText(buffer, bufferSize, true); }
 
 int CFile::Exists(const char* path)
 {

@@ -89,6 +89,9 @@ public:
 private:
     int OpenResolved(const char* path, const char* mode, bool native);
     void Fail(const char* format, const char* detail = nullptr);
+    // Reads up to a zero byte (or, with lineEnds, CR or LF too); what
+    // ReadString and ReadLine answer.
+    int ReadText(char* buffer, int bufferSize, bool lineEnds);
     void MeasureSize();
 
     uint32_t m_position = 0;

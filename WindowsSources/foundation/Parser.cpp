@@ -74,6 +74,21 @@ void CGXParser::ParseError(const char* message)
 
 void CGXParser::RefuseMissingReader() { ParseError("No reader for top level object"); }
 
+template <class... Args>
+int CGXParser::CallReader(int (*reader)(CGXParser&, Args...), Args... args)
+{
+    if (!reader)
+        RefuseMissingReader();
+    return reader(*this, args...);
+}
+
+int CGXParser::ReadBlockObject(bool brace, int (*reader)(CGXParser&))
+{
+    if (!brace)
+        ParseError("No left curly");
+    return CallReader(reader);
+}
+
 // --- Statements and lists ---------------------------------------------------
 
 int CGXParser::ParseSimpleStatement()
@@ -105,47 +120,50 @@ void CGXParser::ConsumeClosingBrace()
         m_pLexer->getTok();
 }
 
-int CGXParser::ParseListValues(CList<int>& list)
+int CGXParser::NextBlockStatement()
 {
-    if (!m_pLexer)
+    for (;;) {
+        int r = ParseSimpleStatement();
+        if (r == 0) {
+            ConsumeClosingBrace();
+            return 0;
+        }
+        if (r == 1 || r == -1)
+            return r;
+    }
+}
+
+namespace {
+
+// Numbers, optionally separated by commas, up to the closing brace; each
+// number's text becomes an element through `convert`.
+template <class T, class Convert>
+int ReadNumberList(CLexer* lexer, CList<T>& list, Convert convert)
+{
+    if (!lexer)
         return -2;
     for (;;) {
-        CToken* t = m_pLexer->peek();
+        CToken* t = lexer->peek();
         if (t->type == TOK_RBRACE) {
-            m_pLexer->getTok();
+            lexer->getTok();
             return 0;
         }
         if (t->type == TOK_NUMBER) {
-            m_pLexer->getTok();
-            list.Append(ScriptTextToInt(m_pLexer->GetToken().text));
+            lexer->getTok();
+            list.Append(convert(lexer->GetToken().text));
         } else if (t->type == TOK_COMMA) {
-            m_pLexer->getTok();
+            lexer->getTok();
         } else {
             return -2;
         }
     }
 }
 
-int CGXParser::ParseListValues(CList<float>& list)
-{
-    if (!m_pLexer)
-        return -2;
-    for (;;) {
-        CToken* t = m_pLexer->peek();
-        if (t->type == TOK_RBRACE) {
-            m_pLexer->getTok();
-            return 0;
-        }
-        if (t->type == TOK_NUMBER) {
-            m_pLexer->getTok();
-            list.Append(qln_atof(m_pLexer->GetToken().text));
-        } else if (t->type == TOK_COMMA) {
-            m_pLexer->getTok();
-        } else {
-            return -2;
-        }
-    }
-}
+}  // namespace
+
+int CGXParser::ParseListValues(CList<int>& list) { return ReadNumberList(m_pLexer, list, ScriptTextToInt); }
+
+int CGXParser::ParseListValues(CList<float>& list) { return ReadNumberList(m_pLexer, list, qln_atof); }
 
 int CGXParser::ParseCountryListValues(CGXCountryList& list)
 {
@@ -238,49 +256,27 @@ int CGXParser::ParseTopLevelObj()
         return 0;
 
     case TOK_GLOBALDATA:
-        if (!brace)
-            ParseError("No left curly");
-        if (!gParserSeams.ReadGlobalData)
-            RefuseMissingReader();
-        return gParserSeams.ReadGlobalData(*this);
+        return ReadBlockObject(brace, gParserSeams.ReadGlobalData);
 
     case TOK_EYR:
-        if (!brace)
-            ParseError("No left curly");
-        return ParseEYR();
+        return ReadBlockObject(brace, gParserSeams.ReadEYR);
 
     case TOK_INTERFACE:
-        if (!brace)
-            ParseError("No left curly");
-        return ParseInterface();
+        return ReadBlockObject(brace, gParserSeams.ReadInterface);
 
     case TOK_MECENAT:
-        if (!brace)
-            ParseError("No left curly");
-        if (!gParserSeams.ReadMecenat)
-            RefuseMissingReader();
-        gParserSeams.ReadMecenat(*this);
+        ReadBlockObject(brace, gParserSeams.ReadMecenat);
         return 0;
 
     case TOK_HEADER:
-        if (!brace)
-            ParseError("No left curly");
-        if (!gParserSeams.ReadHeader)
-            RefuseMissingReader();
-        return gParserSeams.ReadHeader(*this);
+        return ReadBlockObject(brace, gParserSeams.ReadHeader);
 
     case TOK_COT:
-        if (!brace)
-            ParseError("No left curly");
-        if (!gParserSeams.ReadCOT)
-            RefuseMissingReader();
-        gParserSeams.ReadCOT(*this);
+        ReadBlockObject(brace, gParserSeams.ReadCOT);
         return 0;
 
     case TOK_COMBAT:
-        if (!gParserSeams.ParseCombat)
-            RefuseMissingReader();
-        return gParserSeams.ParseCombat(*this) ? 0 : -2;
+        return CallReader(gParserSeams.ParseCombat) ? 0 : -2;
 
     case TOK_INCLUDE: {
         char name[kMaxFileName + 1];
@@ -346,38 +342,24 @@ int CGXParser::ParseOnlyHeader() { return ParseTopLevelObj(); }
 
 int CGXParser::ParseCountry()
 {
-    int r;
     // The block rule up to its first complete statement.
-    while ((r = ParseSimpleStatement()) != 1) {
-        if (r == 0) {
-            ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
-    }
+    int r = NextBlockStatement();
+    if (r != 1)
+        return r;
     if (m_lhs.type != TOK_TAG)
         ParseError("tag HAS to be first in country");
     int id = CCountryDB::TagToID(m_rhs.text);
     if (id == 0)
         ParseError("unknown tag");
-    if (!gParserSeams.ReadCountry)
-        RefuseMissingReader();
-    gParserSeams.ReadCountry(*this, id);
+    CallReader(gParserSeams.ReadCountry, id);
     return 0;
 }
 
 int CGXParser::ParseProvince()
 {
-    int r;
-    while ((r = ParseSimpleStatement()) != 1) {
-        if (r == 0) {
-            ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
-    }
+    int r = NextBlockStatement();
+    if (r != 1)
+        return r;
     if (m_lhs.type != TOK_ID)
         ParseError("id HAS to be first in province");
     if (m_rhs.type != TOK_NUMBER)
@@ -385,9 +367,7 @@ int CGXParser::ParseProvince()
     int32_t id = ScriptTextToInt(m_rhs.text);
     if (id < 0 || id > 2019)
         ParseError("illegal province id");
-    if (!gParserSeams.ReadProvince)
-        RefuseMissingReader();
-    gParserSeams.ReadProvince(*this, id);
+    CallReader(gParserSeams.ReadProvince, id);
     return 0;
 }
 
@@ -396,26 +376,14 @@ int CGXParser::ParseMission()
     if (ParseSimpleStatement() != 1 || m_lhs.type != TOK_TAG)
         ParseError("tag must be first in mission field");
     int id = CCountryDB::TagToID(m_rhs.text);
-    if (!gParserSeams.ReadMission)
-        RefuseMissingReader();
-    if (gParserSeams.ReadMission(*this, id) == CGXParserSeams::kNoSuchCountry)
+    if (CallReader(gParserSeams.ReadMission, id) == CGXParserSeams::kNoSuchCountry)
         ParseError("mission referring to non existant country ");
     return 0;
 }
 
-int CGXParser::ParseInterface()
-{
-    if (!gParserSeams.ReadInterface)
-        RefuseMissingReader();
-    return gParserSeams.ReadInterface(*this);
-}
+int CGXParser::ParseInterface() { return CallReader(gParserSeams.ReadInterface); }
 
-int CGXParser::ParseEYR()
-{
-    if (!gParserSeams.ReadEYR)
-        RefuseMissingReader();
-    return gParserSeams.ReadEYR(*this);
-}
+int CGXParser::ParseEYR() { return CallReader(gParserSeams.ReadEYR); }
 
 // --- Writing ----------------------------------------------------------------
 

@@ -3,14 +3,13 @@
 //
 // A file is a sequence of statements key = value; a value that is an opening
 // brace starts a block, read by the reader responsible for the key. Readers
-// decide by keyword number, never by text, and follow one block rule:
+// decide by keyword number, never by text, and follow one block rule, which
+// NextBlockStatement applies (a statement without '=' is dropped on the way):
 //
 //   for (;;) {
-//       int r = parser.ParseSimpleStatement();
-//       if (r == 1) { act on parser.GetLhs().type / GetRhs(); continue; }
-//       if (r == 0) { parser.ConsumeClosingBrace(); return 0; }  // block done
-//       if (r == -1) return -1;                                  // end of file
-//       // r == -2: a statement without '=' is dropped; go on
+//       int r = parser.NextBlockStatement();
+//       if (r != 1) return r;  // 0 block done (brace consumed), -1 end of file
+//       act on parser.GetLhs().type / GetRhs();
 //   }
 //
 // Script errors are fatal: ParseError builds
@@ -66,6 +65,12 @@ public:
     // next (not consumed); -1 the end of the file; -2 the second token was
     // not '=' (both tokens consumed; lhs holds the new key).
     int ParseSimpleStatement();
+
+    // The next statement of the block being read, by the block rule: 1 a
+    // statement was read (GetLhs/GetRhs); 0 the block's closing brace, now
+    // consumed; -1 the end of the file. Statements without '=' (-2 above)
+    // are dropped.
+    int NextBlockStatement();
 
     // List readers, called after "key = {" (the brace already consumed).
     // Each consumes the closing brace and answers 0, or answers -2 at a
@@ -144,6 +149,11 @@ public:
 private:
     int ReadFileNameValue(char* name, int size, const char* what);
     [[noreturn]] void RefuseMissingReader();
+    // Hands the parser to an installed block reader (a missing one is
+    // refused); ReadBlockObject first requires the value to open a block.
+    template <class... Args>
+    int CallReader(int (*reader)(CGXParser&, Args...), Args... args);
+    int ReadBlockObject(bool brace, int (*reader)(CGXParser&));
 
     CLexer* m_pLexer = nullptr;
     CToken m_lhs;

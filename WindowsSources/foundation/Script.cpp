@@ -40,6 +40,24 @@ int WriteWord(CGXParser& writer, const char* text)
     return writer.Write(token);
 }
 
+// A holder takes a node that may be null.
+void Hold(CLScript* node)
+{
+    if (node)
+        node->AddRef();
+}
+
+// "left = right", each side written where there is one.
+int WriteEquation(CGXParser& writer, int indent, CLScript* left, CLScript* right)
+{
+    int r;
+    if (left && (r = left->Write(writer, indent)) != 0)
+        return r;
+    if ((r = WriteFixed(writer, TOK_EQUALS)) != 0)
+        return r;
+    return right ? right->Write(writer, indent) : 0;
+}
+
 } // namespace
 
 // --- CLScript ---------------------------------------------------------------
@@ -379,17 +397,14 @@ CLSymbol::CLSymbol(CGXTokenType type, CLScript* value)
     : CLScript(kCLBase), m_pIdentifier(new CLIdentifier(type)), m_pValue(value)
 {
     m_pIdentifier->AddRef();
-    if (m_pValue)
-        m_pValue->AddRef();
+    Hold(m_pValue);
 }
 
 CLSymbol::CLSymbol(CLIdentifier* identifier, CLScript* value, int32_t kind)
     : CLScript(kind), m_pIdentifier(identifier), m_pValue(value)
 {
-    if (m_pIdentifier)
-        m_pIdentifier->AddRef();
-    if (m_pValue)
-        m_pValue->AddRef();
+    Hold(m_pIdentifier);
+    Hold(m_pValue);
 }
 
 CLSymbol::~CLSymbol()
@@ -406,22 +421,13 @@ CLScript* CLSymbol::SetValue(CLScript* value)
 {
     if (m_pValue && m_pValue->Set(value))
         return m_pValue;
-    if (value)
-        value->AddRef();
+    Hold(value);
     Release(m_pValue);
     m_pValue = value;
     return value;
 }
 
-int CLSymbol::Write(CGXParser& writer, int indent)
-{
-    int r;
-    if (m_pIdentifier && (r = m_pIdentifier->Write(writer, indent)) != 0)
-        return r;
-    if ((r = WriteFixed(writer, TOK_EQUALS)) != 0)
-        return r;
-    return m_pValue ? m_pValue->Write(writer, indent) : 0;
-}
+int CLSymbol::Write(CGXParser& writer, int indent) { return WriteEquation(writer, indent, m_pIdentifier, m_pValue); }
 
 CLScript* CLSymbol::Copy()
 {
@@ -440,10 +446,8 @@ CLScript* CLSymbol::Eval(CLObject* object)
 CLBinaryOperation::CLBinaryOperation(CLScript* left, CLScript* right, int32_t kind)
     : CLStatement(kind), m_pLeft(left), m_pRight(right)
 {
-    if (m_pLeft)
-        m_pLeft->AddRef();
-    if (m_pRight)
-        m_pRight->AddRef();
+    Hold(m_pLeft);
+    Hold(m_pRight);
 }
 
 CLBinaryOperation::~CLBinaryOperation()
@@ -452,12 +456,4 @@ CLBinaryOperation::~CLBinaryOperation()
     Release(m_pRight);
 }
 
-int CLAssignment::Write(CGXParser& writer, int indent)
-{
-    int r;
-    if (m_pLeft && (r = m_pLeft->Write(writer, indent)) != 0)
-        return r;
-    if ((r = WriteFixed(writer, TOK_EQUALS)) != 0)
-        return r;
-    return m_pRight ? m_pRight->Write(writer, indent) : 0;
-}
+int CLAssignment::Write(CGXParser& writer, int indent) { return WriteEquation(writer, indent, m_pLeft, m_pRight); }

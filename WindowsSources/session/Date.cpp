@@ -114,15 +114,9 @@ int32_t CDate::GetJulianDays() const
 int CDate::ParseFields(CGXParser& parser)
 {
     for (;;) {
-        const int r = parser.ParseSimpleStatement();
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+        const int r = parser.NextBlockStatement();
         if (r != 1)
-            continue;  // a statement without '=' is skipped
+            return r;
         const CToken& value = parser.GetRhs();
         switch (parser.GetLhs().GetType()) {
         case TOK_YEAR:

@@ -12,6 +12,7 @@
 #include "foundation/ParserSeams.h"
 #include "foundation/Random.h"
 #include "foundation/Script.h"
+#include "foundation/Text.h"
 #include "session/Client.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -45,15 +46,6 @@ namespace {
 constexpr int kGameStarted = _CGXEVT_GAME_STARTED_;
 constexpr int kGameEnd = _CGXEVT_GAME_END_;
 constexpr int kStartGameTimer = _CGXEVT_START_GAME_TIMER_;
-
-void CopyCut(char* dst, size_t size, const char* src)
-{
-    if (!src)
-        src = "";
-    size_t n = strnlen(src, size - 1);
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 // The progress of the loading bar that Init shows; -1 while there is none.
 int gLoadingStep = -1;
@@ -116,7 +108,7 @@ CGXGame::~CGXGame()
 
 CLScript* CGXGame::GetScript() const { return new CLSList; }
 
-void CGXGame::SetFileName(const char* fileName) { CopyCut(m_szFileName, sizeof m_szFileName, fileName); }
+void CGXGame::SetFileName(const char* fileName) { CopyText(m_szFileName, sizeof m_szFileName, fileName); }
 
 int32_t CGXGame::MixChecksum(int32_t checksum, int32_t value)
 {
@@ -204,7 +196,7 @@ void CGXGame::CalculateVersion()
         sum += static_cast<uint32_t>(get_file_checksum(f));
     _Version.checksum = sum;
     std::memset(_Version.text, 0, sizeof _Version.text);
-    CopyCut(_Version.text, sizeof _Version.text, "GX2 v1.09 Mac Port 2 v1.1 VTPRJ");
+    CopyText(_Version.text, sizeof _Version.text, "GX2 v1.09 Mac Port 2 v1.1 VTPRJ");
 }
 
 // ------------------------------------------------------------ build

@@ -137,7 +137,8 @@ bool SaveGameFile(const char* fileName)
 // ------------------------------------------------------------ interface
 
 // group1 .. group9, then group0: group k is written under entry k.
-const int _GroupIndex[10] = {491, 492, 493, 494, 495, 496, 497, 498, 499, 500};
+const int _GroupIndex[10] = {TOK_GROUP1, TOK_GROUP2, TOK_GROUP3, TOK_GROUP4, TOK_GROUP5,
+                             TOK_GROUP6, TOK_GROUP7, TOK_GROUP8, TOK_GROUP9, TOK_GROUP0};
 
 namespace {
 
@@ -206,40 +207,27 @@ int ReadInterfaceSection(CGXParser& parser)
     if (!gpPlayer)
         parser.ParseError("interface data without a local player");
     for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+        int r = parser.NextBlockStatement();
         if (r != 1)
-            continue;
+            return r;
         const int key = parser.GetLhs().type;
         const CToken& v = parser.GetRhs();
-        if (key >= 491 && key <= 500) {
+        if (key >= TOK_GROUP1 && key <= TOK_GROUP0) {
             if (v.type != TOK_LBRACE)
                 parser.ParseError("unknown interface data");
-            CList<CGXID>& group = gpPlayer->groups[key - 491];
-            for (;;) {
-                int g = parser.ParseSimpleStatement();
-                if (g == 1) {
-                    if (parser.GetLhs().type != TOK_ID)
-                        parser.ParseError("not id field in unitlist");
-                    CGXID id;
-                    if (id.ParseFields(parser) == -1)
-                        return -1;
-                    if (CGXDynamicObject::GetObjectFromID(DynamicID(id)))
-                        group.Append(id);
-                    continue;
-                }
-                if (g == 0) {
-                    parser.ConsumeClosingBrace();
-                    break;
-                }
-                if (g == -1)
+            CList<CGXID>& group = gpPlayer->groups[key - TOK_GROUP1];
+            int g;
+            while ((g = parser.NextBlockStatement()) == 1) {
+                if (parser.GetLhs().type != TOK_ID)
+                    parser.ParseError("not id field in unitlist");
+                CGXID id;
+                if (id.ParseFields(parser) == -1)
                     return -1;
+                if (CGXDynamicObject::GetObjectFromID(DynamicID(id)))
+                    group.Append(id);
             }
+            if (g == -1)
+                return -1;
             continue;
         }
         switch (key) {
@@ -302,15 +290,9 @@ int ReadEYRSection(CGXParser& parser)
         parser.ParseError("unknown EYR page");
     gpPlayer->report.InitEYR();
     for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+        int r = parser.NextBlockStatement();
         if (r != 1)
-            continue;
+            return r;
         CGXPage* page = nullptr;
         for (const EYRPageKey& k : kEYRPages)
             if (k.key == parser.GetLhs().type)

@@ -326,15 +326,9 @@ int CGXGlobal::ParseFields(CGXParser& parser)
 {
     CGXCheats::_isFantasy = 0;
     for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+        int r = parser.NextBlockStatement();
         if (r != 1)
-            continue;
+            return r;
         const CToken& key = parser.GetLhs();
         const CToken& v = parser.GetRhs();
         const bool brace = v.type == TOK_LBRACE;

@@ -41,15 +41,9 @@ void ForEachDynamic(CGXDynamicObject* object) { NoteMax(object->GetID()); }
 int CGXID::ParseFields(CGXParser& parser)
 {
     for (;;) {
-        const int r = parser.ParseSimpleStatement();
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+        const int r = parser.NextBlockStatement();
         if (r != 1)
-            continue;  // dropped
+            return r;
         const CToken& key = parser.GetLhs();
         const char* value = parser.GetRhs().GetText();
         if (key.GetType() == TOK_TYPE) {

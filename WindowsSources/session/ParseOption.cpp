@@ -7,38 +7,27 @@
 
 void CParseOption::ParseFields(CGXParser& parser)
 {
-    for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 1) {
-            const CToken& key = parser.GetLhs();
-            const CToken& value = parser.GetRhs();
-            switch (key.type) {
-            case TOK_TAG:
-                SetName(value.text);
-                break;
-            case TOK_NAME: {
-                const char* localised = TextStrings.GetString(value.text);
-                if (localised && std::strcmp(localised, "UNKNOWN STRING WANTED\n") != 0)
-                    SetText(localised);
-                else
-                    SetText(value.text);
-                break;
-            }
-            case TOK_STATUS:
-                status = value.type == TOK_YES ? 1 : 0;
-                break;
-            default:
-                break;
-            }
-            continue;
+    while (parser.NextBlockStatement() == 1) {
+        const CToken& key = parser.GetLhs();
+        const CToken& value = parser.GetRhs();
+        switch (key.type) {
+        case TOK_TAG:
+            SetName(value.text);
+            break;
+        case TOK_NAME: {
+            const char* localised = TextStrings.GetString(value.text);
+            if (localised && std::strcmp(localised, "UNKNOWN STRING WANTED\n") != 0)
+                SetText(localised);
+            else
+                SetText(value.text);
+            break;
         }
-        if (r == -1)
-            return;
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return;
+        case TOK_STATUS:
+            status = value.type == TOK_YES ? 1 : 0;
+            break;
+        default:
+            break;
         }
-        // -2: the statement was dropped; go on.
     }
 }
 

@@ -21,41 +21,27 @@ CLScript* CPoint::GetScript() const
 
 int CPoint::ParseFields(CGXParser& parser)
 {
-    for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 1) {
-            int key = parser.GetLhs().type;
-            int v = ScriptTextToInt(parser.GetRhs().text);
-            if (key == TOK_X)
-                x = v;
-            else if (key == TOK_Y)
-                y = v;
-            // Another key is only traced and skipped.
-            continue;
-        }
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        int key = parser.GetLhs().type;
+        int v = ScriptTextToInt(parser.GetRhs().text);
+        if (key == TOK_X)
+            x = v;
+        else if (key == TOK_Y)
+            y = v;
+        // Another key is only traced and skipped.
     }
+    return r;
 }
 
 int CGXPage::ParseFields(CGXParser& parser)
 {
-    for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 1)
-            parser.ParseError("EYR page : Unexpected field");
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            filled = 1;
-            return 0;
-        }
-        if (r == -1)
-            return -1;
-    }
+    int r = parser.NextBlockStatement();
+    if (r == 1)
+        parser.ParseError("EYR page : Unexpected field");
+    if (r == 0)
+        filled = 1;
+    return r;
 }
 
 CLScript* CGXPage::GetScript() const { return new CLSList; }

@@ -10,6 +10,7 @@
 #include "foundation/GamePaths.h"
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
+#include "foundation/Text.h"
 #include "foundation/countrydb.h"
 #include "session/Game.h"
 #include "session/Global.h"
@@ -18,15 +19,6 @@
 int32_t _CurrentCountries[CGXCountry::kSlots] = {};
 
 namespace {
-
-void CopyCut(char* dst, size_t size, const char* src)
-{
-    if (!src)
-        src = "";
-    size_t n = strnlen(src, size - 1);
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 bool IsString(const CToken& t) { return t.type == TOK_STRING; }
 
@@ -61,7 +53,7 @@ void CGXSelectableNation::SetDefaultPicture()
         picture = e.culture == CCountryDB::kOrthodox ? "Scenarios/data/orthodox_data.bmp"
                                                      : "Scenarios/data/latin_data.bmp";
     }
-    CopyCut(m_szPicture, sizeof m_szPicture, picture);
+    CopyText(m_szPicture, sizeof m_szPicture, picture);
 }
 
 void CGXSelectableNation::ChangeID(CGXCountryID id)
@@ -80,29 +72,23 @@ int CGXSelectableNation::ParseFields(CGXParser& parser)
     ResetTexts();
     SetDefaultPicture();
     for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+        int r = parser.NextBlockStatement();
         if (r != 1)
-            continue;
+            return r;
         const CToken& v = parser.GetRhs();
         switch (parser.GetLhs().type) {
         case TOK_DESC:
         case TOK_SCENARIOTACTICS:
             if (IsString(v))
-                CopyCut(m_szDesc, sizeof m_szDesc, v.text);
+                CopyText(m_szDesc, sizeof m_szDesc, v.text);
             break;
         case TOK_COUNTRYTACTICS:
             if (IsString(v))
-                CopyCut(m_szCountryTactics, sizeof m_szCountryTactics, v.text);
+                CopyText(m_szCountryTactics, sizeof m_szCountryTactics, v.text);
             break;
         case TOK_PICTURE:
             if (IsString(v))
-                CopyCut(m_szPicture, sizeof m_szPicture, v.text);
+                CopyText(m_szPicture, sizeof m_szPicture, v.text);
             break;
         case TOK_VPCONDITION:
             // At most seven conditions are kept; further ones are ignored.
@@ -124,15 +110,15 @@ int CGXSelectableNation::ParseFields(CGXParser& parser)
             break;
         case TOK_MISSIONCOUNTRY:
             if (IsString(v))
-                CopyCut(m_szMissionCountry, sizeof m_szMissionCountry, v.text);
+                CopyText(m_szMissionCountry, sizeof m_szMissionCountry, v.text);
             break;
         case TOK_MISSIONTACTICS:
             if (IsString(v))
-                CopyCut(m_szMissionTactics, sizeof m_szMissionTactics, v.text);
+                CopyText(m_szMissionTactics, sizeof m_szMissionTactics, v.text);
             break;
         case TOK_PLAYERNAME:
             if (IsString(v))
-                CopyCut(m_szPlayerName, sizeof m_szPlayerName, v.text);
+                CopyText(m_szPlayerName, sizeof m_szPlayerName, v.text);
             break;
         default:
             parser.ParseError("Selectable Nation : Unexpected field");
@@ -254,21 +240,17 @@ int CGXScenarioInformation::ParseFields(CGXParser& parser)
     m_szTutorialFile[0] = '\0';
 
     for (;;) {
-        int r = parser.ParseSimpleStatement();
+        int r = parser.NextBlockStatement();
         if (r == -1)
             return -1;
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
+        if (r == 0)
             break;
-        }
-        if (r != 1)
-            continue;
         const CToken& key = parser.GetLhs();
         const CToken& v = parser.GetRhs();
         switch (key.type) {
         case TOK_NAME:
             if (IsString(v))
-                CopyCut(m_szName, sizeof m_szName, v.text);
+                CopyText(m_szName, sizeof m_szName, v.text);
             break;
         case TOK_TUTORIAL: m_bTutorial = v.type == TOK_YES ? 1 : 0; break;
         case TOK_DESC:
@@ -279,7 +261,7 @@ int CGXScenarioInformation::ParseFields(CGXParser& parser)
             break;
         case TOK_OPTIONFILE:
             if (IsString(v))
-                CopyCut(m_szOptionFile, sizeof m_szOptionFile, v.text);
+                CopyText(m_szOptionFile, sizeof m_szOptionFile, v.text);
             break;
         case TOK_STARTYEAR: m_nStartYear = ScriptTextToInt(v.text); break;
         case TOK_ENDYEAR: m_nEndYear = ScriptTextToInt(v.text); break;
@@ -306,7 +288,7 @@ int CGXScenarioInformation::ParseFields(CGXParser& parser)
         case TOK_SET_BASEVP: m_Preset[6] = ScriptTextToInt(v.text); break;
         case TOK_TUTORIALFILE:
             if (IsString(v)) {
-                CopyCut(m_szTutorialFile, sizeof m_szTutorialFile, v.text);
+                CopyText(m_szTutorialFile, sizeof m_szTutorialFile, v.text);
                 ConvertBackslashToSlash(m_szTutorialFile);
             }
             break;

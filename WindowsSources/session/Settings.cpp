@@ -8,6 +8,7 @@
 #include "Elements/SettingsCfg.h"
 #include "foundation/GamePaths.h"
 #include "foundation/ParseOptions.h"
+#include "foundation/Text.h"
 #include "session/MessageHandler.h"
 #include "session/SafeFile.h"
 
@@ -15,15 +16,6 @@ CSettings* gpSettings = nullptr;
 char MusicPath[1024] = "music";
 
 namespace {
-
-void CopyCut(char* dst, size_t size, const char* src)
-{
-    if (!src)
-        src = "";
-    size_t n = strnlen(src, size - 1);
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 bool EqualNoCase(const char* a, const char* b)
 {
@@ -48,8 +40,8 @@ CParseOption::CParseOption() : status(0)
     text[0] = '\0';
 }
 
-void CParseOption::SetName(const char* t) { CopyCut(name, sizeof name, t); }
-void CParseOption::SetText(const char* t) { CopyCut(text, sizeof text, t); }
+void CParseOption::SetName(const char* t) { CopyText(name, sizeof name, t); }
+void CParseOption::SetText(const char* t) { CopyText(text, sizeof text, t); }
 
 // ---------------------------------------------------------------------------
 // CSettings
@@ -158,7 +150,7 @@ void CSettings::InitSettings()
     std::memset(m_record + kOffName, 0, 64);
     std::memset(m_record + kOffPassword, 0, 64);
     std::memset(m_record + kOffLastIp, 0, 32);
-    CopyCut(reinterpret_cast<char*>(m_record + kOffName), 64, "Player");
+    CopyText(reinterpret_cast<char*>(m_record + kOffName), 64, "Player");
     CMessageHandler::UpdateSettings();
     SetWord(kWordAiAggressive, 1);
     SetWord(kWordDifficulty, 2);
@@ -219,13 +211,13 @@ int CSettings::SetPlayerName(const char* name)
     return static_cast<int>(std::strlen(name));
 }
 
-void CSettings::SetHarrownetPasswd(const char* password) { CopyCut(m_password, sizeof m_password, password); }
+void CSettings::SetHarrownetPasswd(const char* password) { CopyText(m_password, sizeof m_password, password); }
 
 void CSettings::SetLastIp(const char* address)
 {
     char* field = reinterpret_cast<char*>(m_record + kOffLastIp);
     std::memset(field, 0, 32);
-    CopyCut(field, 32, address);
+    CopyText(field, 32, address);
 }
 
 void CSettings::AddParseOption(CParseOption* option)
@@ -289,9 +281,9 @@ bool ReadStartupSettingsFile(const char* name)
     gScreenWidth = s.screenWidth;
     gScreenHeight = s.screenHeight;
     nomusic = s.noMusic;
-    CopyCut(HarrowName, sizeof HarrowName, s.lobbyHost.c_str());
+    CopyText(HarrowName, sizeof HarrowName, s.lobbyHost.c_str());
     gShowSettingsDialog = s.showSettingsDialog;
-    CopyCut(szModDir, sizeof szModDir, s.modDir.c_str());
+    CopyText(szModDir, sizeof szModDir, s.modDir.c_str());
     gUseStretchedVideoModes = s.useStretchedVideoModes;
     gWindowedMode = s.windowedMode;
     return true;
@@ -308,5 +300,5 @@ void ReadMusicIni(const char* name)
     const std::string& third = pieces[2];
     if (third.size() < 7)
         return;
-    CopyCut(MusicPath, sizeof MusicPath, third.c_str() + 6);
+    CopyText(MusicPath, sizeof MusicPath, third.c_str() + 6);
 }

@@ -7,6 +7,7 @@
 #include "foundation/Parser.h"
 #include "foundation/ParserSeams.h"
 #include "foundation/Script.h"
+#include "foundation/Text.h"
 #include "foundation/countrydb.h"
 #include "session/Event.h"
 #include "session/Global.h"
@@ -24,24 +25,10 @@ namespace {
 // The block rule for a stand-in that knows no statement at all.
 int RefuseEveryStatement(CGXParser& parser, const char* message)
 {
-    for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 1)
-            parser.ParseError(message);
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
-    }
-}
-
-void CopyCut(char* dst, size_t size, const char* src)
-{
-    size_t n = strnlen(src ? src : "", size - 1);
-    std::memcpy(dst, src ? src : "", n);
-    dst[n] = '\0';
+    int r = parser.NextBlockStatement();
+    if (r == 1)
+        parser.ParseError(message);
+    return r;
 }
 
 CGXID CountryIdOf(CGXCountryID id) { return CGXID(kIdTypeCountry, static_cast<uint32_t>(id)); }
@@ -226,28 +213,20 @@ CLScript* CGXWar::GetScript() const { return new CLSList; }
 
 namespace {
 
-constexpr int kFirstDiscoveryKey = 326;     // "america" .. "australia" (17)
-constexpr int kFirstEstablishmentKey = 353; // "colonyamerica" .. "tpjapan" (7)
+constexpr int kFirstDiscoveryKey = TOK_AMERICA;           // "america" .. "australia" (17)
+constexpr int kFirstEstablishmentKey = TOK_COLONYAMERICA; // "colonyamerica" .. "tpjapan" (7)
 
 int ParseFlagRecord(CGXParser& parser, int32_t* flags, int count, int firstKey, const char* message)
 {
-    for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 1) {
-            int key = parser.GetLhs().type;
-            int index = key - firstKey + 1;
-            if (index < 1 || index >= count)
-                parser.ParseError(message);
-            flags[index] = parser.GetRhs().type == TOK_YES ? 1 : 0;
-            continue;
-        }
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        int key = parser.GetLhs().type;
+        int index = key - firstKey + 1;
+        if (index < 1 || index >= count)
+            parser.ParseError(message);
+        flags[index] = parser.GetRhs().type == TOK_YES ? 1 : 0;
     }
+    return r;
 }
 
 CLScript* FlagRecordScript(const int32_t* flags, int count, int firstKey)
@@ -279,22 +258,16 @@ int CGXCountryCreationInfo::ParseFields(CGXParser& parser)
     culture = 0;
     cultureTag[0] = '\0';
     religion = 11;
-    CopyCut(ai, sizeof ai, "default.ai");
+    CopyText(ai, sizeof ai, "default.ai");
     revolt = 1;
     static const char* const kGroups[] = {"latin", "orthodox", "muslim", "china", "exotic"};
     static const char* const kReligions[] = {"protestant", "reformed", "counterreform", "catholic",
                                              "orthodox", "sunni", "shiite", "pagan",
                                              "confucianism", "buddhism", "hinduism"};
     for (;;) {
-        int r = parser.ParseSimpleStatement();
-        if (r == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (r == -1)
-            return -1;
+        int r = parser.NextBlockStatement();
         if (r != 1)
-            continue;
+            return r;
         const CToken& value = parser.GetRhs();
         switch (parser.GetLhs().type) {
         case TOK_DATE:
@@ -332,12 +305,12 @@ int CGXCountryCreationInfo::ParseFields(CGXParser& parser)
             no = CCountryDB::TagToID(value.text);
             break;
         case TOK_AI:
-            CopyCut(ai, sizeof ai, value.text);
+            CopyText(ai, sizeof ai, value.text);
             break;
         case TOK_CULTURE:
             // The culture table belongs to the world model; until it exists
             // the tag is kept and the number stays "culture of the capital".
-            CopyCut(cultureTag, sizeof cultureTag, value.text);
+            CopyText(cultureTag, sizeof cultureTag, value.text);
             culture = 0;
             break;
         case TOK_RELIGION:

@@ -30,20 +30,14 @@ struct Recorder {
     static int ReadBlock(CGXParser& p, const char* what)
     {
         for (;;) {
-            int r = p.ParseSimpleStatement();
-            if (r == 0) {
-                p.ConsumeClosingBrace();
-                return 0;
-            }
-            if (r == -1)
-                return -1;
-            if (r == 1) {
-                log.push_back(std::string(what) + ":" + p.GetLhs().text + "=" + p.GetRhs().text);
-                if (p.GetRhs().type == TOK_LBRACE) {
-                    int rr = ReadBlock(p, what);
-                    if (rr)
-                        return rr;
-                }
+            int r = p.NextBlockStatement();
+            if (r != 1)
+                return r;
+            log.push_back(std::string(what) + ":" + p.GetLhs().text + "=" + p.GetRhs().text);
+            if (p.GetRhs().type == TOK_LBRACE) {
+                int rr = ReadBlock(p, what);
+                if (rr)
+                    return rr;
             }
         }
     }
@@ -122,6 +116,25 @@ TEST_F(ScriptParserTest, SimpleStatementResults)
 
     auto empty = Open("", "empty.txt");
     EXPECT_EQ(empty->ParseSimpleStatement(), -1);
+}
+
+TEST_F(ScriptParserTest, NextBlockStatementAppliesTheBlockRule)
+{
+    // A statement without '=' is dropped; the closing brace ends the block
+    // and is consumed, so the statement after it is read next.
+    auto p = Open("a = 1 bar 5 b = 2 } after = 3 } x =");
+    EXPECT_EQ(p->NextBlockStatement(), 1);
+    EXPECT_STREQ(p->GetLhs().text, "a");
+    EXPECT_EQ(p->NextBlockStatement(), 1);
+    EXPECT_STREQ(p->GetLhs().text, "b");
+    EXPECT_STREQ(p->GetRhs().text, "2");
+    EXPECT_EQ(p->NextBlockStatement(), 0);
+    EXPECT_EQ(p->NextBlockStatement(), 1);
+    EXPECT_STREQ(p->GetLhs().text, "after");
+    EXPECT_EQ(p->NextBlockStatement(), 0);
+    // The end of the file inside a statement.
+    EXPECT_EQ(p->NextBlockStatement(), -1);
+    EXPECT_EQ(p->NextBlockStatement(), -1);
 }
 
 TEST_F(ScriptParserTest, IntAndFloatLists)

@@ -15,6 +15,16 @@ using namespace parsertest;
 
 namespace {
 
+// A list node of the numbers, each one a Node (CLInteger or CLFloat).
+template <class Node, class T>
+CLSList* NumberList(CList<T>& values)
+{
+    CLSList* list = new CLSList;
+    for (T x : values)
+        list->Append(new Node(x));
+    return list;
+}
+
 // A saved object with one field of every kind the tree prints.
 struct TestNation : CLScripter {
     int32_t stability = 0;
@@ -38,10 +48,7 @@ struct TestNation : CLScripter {
         list->Append(new CLSymbol(TOK_DATE, founded.GetScript()));
         list->Append(new CLSymbol(TOK_LEADER, leader.GetScript()));
         list->Append(new CLSymbol(TOK_RELATION, new CLID(CGXID(kIdTypeCountry, ally))));
-        CLSList* v = new CLSList;
-        for (int x : values)
-            v->Append(new CLInteger(x));
-        list->Append(new CLSymbol(TOK_VALUES, v));
+        list->Append(new CLSymbol(TOK_VALUES, NumberList<CLInteger>(values)));
         CLSList* n = new CLSList;
         for (CGXCountryID c : neighbours)
             n->Append(new CLID(CGXID(kIdTypeCountry, c)));
@@ -58,15 +65,9 @@ struct TestNation : CLScripter {
     int ParseFields(CGXParser& p) override
     {
         for (;;) {
-            int r = p.ParseSimpleStatement();
-            if (r == 0) {
-                p.ConsumeClosingBrace();
-                return 0;
-            }
-            if (r == -1)
-                return -1;
-            if (r == -2)
-                continue;
+            int r = p.NextBlockStatement();
+            if (r != 1)
+                return r;
             const CToken& v = p.GetRhs();
             switch (p.GetLhs().type) {
             case TOK_STABILITY: stability = ScriptTextToInt(v.text); break;
@@ -96,25 +97,16 @@ struct TestProvince : CLScripter {
         CLSList* list = new CLSList;
         list->Append(new CLSymbol(TOK_ID, new CLInteger(id)));
         list->Append(new CLSymbol(TOK_TAX, new CLInteger(tax)));
-        CLSList* w = new CLSList;
-        for (float f : weights)
-            w->Append(new CLFloat(f));
-        list->Append(new CLSymbol(TOK_VALUES, w));
+        list->Append(new CLSymbol(TOK_VALUES, NumberList<CLFloat>(weights)));
         return list;
     }
 
     int ParseFields(CGXParser& p) override
     {
         for (;;) {
-            int r = p.ParseSimpleStatement();
-            if (r == 0) {
-                p.ConsumeClosingBrace();
-                return 0;
-            }
-            if (r == -1)
-                return -1;
-            if (r == -2)
-                continue;
+            int r = p.NextBlockStatement();
+            if (r != 1)
+                return r;
             switch (p.GetLhs().type) {
             case TOK_TAX: tax = ScriptTextToInt(p.GetRhs().text); break;
             case TOK_VALUES: p.ParseListValues(weights); break;
