@@ -22,6 +22,10 @@ extern int gWindowedMode;
 
 namespace Hollin {
 
+// Takes the start-up choices of a "settings.cfg" text into the globals above
+// (fields the text does not set keep their values).
+void ApplySettingsCfgToGlobals(const std::string& text);
+
 // The lobby host offered when no settings file exists yet.
 extern const char* const kDefaultLobbyHost;
 

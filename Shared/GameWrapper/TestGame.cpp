@@ -50,24 +50,7 @@ int testWinMain(Windows::HINSTANCE, Windows::HINSTANCE, Windows::LPSTR, int) {
   std::string text;
   GameFileLocation settingsFile;
   if (LocateGameFile("settings.cfg", settingsFile) && ReadSettingsCfgFile(settingsFile.fullPath.c_str(), text)) {
-    SettingsCfgStartup startup;
-    startup.screenWidth = gScreenWidth;
-    startup.screenHeight = gScreenHeight;
-    startup.noMusic = nomusic;
-    startup.lobbyHost = HarrowName;
-    startup.showSettingsDialog = gShowSettingsDialog;
-    startup.modDir = szModDir;
-    startup.useStretchedVideoModes = gUseStretchedVideoModes;
-    startup.windowedMode = gWindowedMode;
-    ApplySettingsCfgStartup(text, startup);
-    gScreenWidth = startup.screenWidth;
-    gScreenHeight = startup.screenHeight;
-    nomusic = startup.noMusic;
-    copyBounded(HarrowName, sizeof(HarrowName), startup.lobbyHost.c_str());
-    gShowSettingsDialog = startup.showSettingsDialog;
-    copyBounded(szModDir, sizeof(szModDir), startup.modDir.c_str());
-    gUseStretchedVideoModes = startup.useStretchedVideoModes;
-    gWindowedMode = startup.windowedMode;
+    ApplySettingsCfgToGlobals(text);
   }
   if (gShowSettingsDialog || (GetCurrentKeyModifiers() & kOptionKeyModifier)) {
     if (!showGX2SettingsDialog("settings.cfg")) {

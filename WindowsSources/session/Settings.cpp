@@ -268,24 +268,7 @@ bool ReadStartupSettingsFile(const char* name)
     std::string text;
     if (!ReadWholeGameFile(name, text))
         return false;
-    Hollin::SettingsCfgStartup s;
-    s.screenWidth = gScreenWidth;
-    s.screenHeight = gScreenHeight;
-    s.noMusic = nomusic;
-    s.lobbyHost = HarrowName;
-    s.showSettingsDialog = gShowSettingsDialog;
-    s.modDir = szModDir;
-    s.useStretchedVideoModes = gUseStretchedVideoModes;
-    s.windowedMode = gWindowedMode;
-    Hollin::ApplySettingsCfgStartup(text, s);
-    gScreenWidth = s.screenWidth;
-    gScreenHeight = s.screenHeight;
-    nomusic = s.noMusic;
-    CopyText(HarrowName, sizeof HarrowName, s.lobbyHost.c_str());
-    gShowSettingsDialog = s.showSettingsDialog;
-    CopyText(szModDir, sizeof szModDir, s.modDir.c_str());
-    gUseStretchedVideoModes = s.useStretchedVideoModes;
-    gWindowedMode = s.windowedMode;
+    Hollin::ApplySettingsCfgToGlobals(text);
     return true;
 }
 
