@@ -29,6 +29,8 @@ run: build
 	fi
 
 test: deps
+	@# Includes must not cross a layer upward (cmake/layers.txt); cheap, so first.
+	@bash scripts/check-layers.sh
 	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVT2_SANITIZE=ON
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	@# A short run of every fuzz target keeps them building and lets CI see them;

@@ -1,9 +1,38 @@
 # Helpers shared by the folders' CMakeLists.txt files.
-#
+
+# vt2_read_layers(<file>)
+#   Reads the layer list (see cmake/layers.txt): sets VT2_LIBRARY_DIRS, the
+#   library folders in build order, and remembers each folder's layer rank.
+macro(vt2_read_layers file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} _vt2_layer_lines REGEX "^[A-Za-z]")
+  set(VT2_LIBRARY_DIRS "")
+  set(_vt2_layers "")
+  foreach(_line IN LISTS _vt2_layer_lines)
+    string(REGEX MATCH "^([A-Za-z]+)[ \t]+([^ \t]+)" _match "${_line}")
+    if(NOT _match)
+      message(FATAL_ERROR "${file}: malformed line \"${_line}\"")
+    endif()
+    set(_layer ${CMAKE_MATCH_1})
+    set(_dir ${CMAKE_MATCH_2})
+    if(NOT _layer IN_LIST _vt2_layers)
+      list(APPEND _vt2_layers ${_layer})
+    endif()
+    list(FIND _vt2_layers ${_layer} _rank)
+    list(APPEND VT2_LIBRARY_DIRS ${_dir})
+    set_property(GLOBAL PROPERTY VT2_LAYER_RANK_${_dir} ${_rank})
+    set_property(GLOBAL PROPERTY VT2_LAYER_NAME_${_dir} ${_layer})
+  endforeach()
+endmacro()
+
 # vt2_library(<name> [DEPS <targets>...])
 #   A static library of every .cpp/.c file below the calling folder. Code
 #   includes headers by their path below Shared/ or WindowsSources/, for
-#   example "Elements/Logger.h" or "foundation/List.h".
+#   example "Elements/Logger.h" or "foundation/List.h". A library sees its own
+#   root folder (Shared/ or WindowsSources/) and, through DEPS, what the
+#   libraries it uses show: the platform's libraries never see the game's
+#   headers. DEPS may name libraries of the library's own layer or of a lower
+#   one (checked by vt2_check_library_layers).
 function(vt2_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -16,9 +45,40 @@ function(vt2_library name)
     add_library(${name} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(${name} ${scope}
-    ${CMAKE_SOURCE_DIR}/Shared ${CMAKE_SOURCE_DIR}/WindowsSources)
+  get_filename_component(root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  target_include_directories(${name} ${scope} ${root})
   target_link_libraries(${name} ${scope} Threads::Threads ${ARG_DEPS})
+  file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  get_property(rank GLOBAL PROPERTY VT2_LAYER_RANK_${dir})
+  if("${rank}" STREQUAL "")
+    message(FATAL_ERROR "Library folder ${dir} is not listed in cmake/layers.txt")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VT2_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY VT2_LIBRARY_DIR_${name} ${dir})
+  set_property(GLOBAL PROPERTY VT2_LIBRARY_DEPS_${name} ${ARG_DEPS})
+endfunction()
+
+# vt2_check_library_layers()
+#   After every library is defined: refuses a library that uses a library of a
+#   higher layer.
+function(vt2_check_library_layers)
+  get_property(libraries GLOBAL PROPERTY VT2_LIBRARIES)
+  foreach(lib IN LISTS libraries)
+    get_property(dir GLOBAL PROPERTY VT2_LIBRARY_DIR_${lib})
+    get_property(rank GLOBAL PROPERTY VT2_LAYER_RANK_${dir})
+    get_property(layer GLOBAL PROPERTY VT2_LAYER_NAME_${dir})
+    get_property(deps GLOBAL PROPERTY VT2_LIBRARY_DEPS_${lib})
+    foreach(dep IN LISTS deps)
+      get_property(depDir GLOBAL PROPERTY VT2_LIBRARY_DIR_${dep})
+      if(depDir)
+        get_property(depRank GLOBAL PROPERTY VT2_LAYER_RANK_${depDir})
+        get_property(depLayer GLOBAL PROPERTY VT2_LAYER_NAME_${depDir})
+        if(depRank GREATER rank)
+          message(FATAL_ERROR "${lib} (${layer} layer, ${dir}) must not use ${dep} (${depLayer} layer, ${depDir})")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # vt2_test(<name> [DEPS <targets>...])

@@ -13,7 +13,7 @@
 #include "GameWrapper/SettingsDialogUI.h"
 #include "GameWrapper/ShellStrings.h"
 #include "GameWrapper/mainWrapper.h"
-#include "foundation/GamePaths.h"
+#include "Elements/GamePaths.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Time.h"

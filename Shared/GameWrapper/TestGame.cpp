@@ -10,7 +10,7 @@
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Time.h"
-#include "foundation/GamePaths.h"
+#include "Elements/GamePaths.h"
 
 namespace Hollin {
 

@@ -14,7 +14,7 @@
 #include "foundation/ParserSeams.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
-#include "session/Identity.h"
+#include "foundation/GXID.h"
 
 char CGXParser::s_szMessage[CGXParser::kMessageSize];
 

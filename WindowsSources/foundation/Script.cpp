@@ -7,7 +7,7 @@
 #include "foundation/countrydb.h"
 #include "foundation/Parser.h"
 #include "foundation/Token.h"
-#include "session/Identity.h"
+#include "foundation/GXID.h"
 
 namespace {
 

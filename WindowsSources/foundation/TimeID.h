@@ -2,8 +2,8 @@
 // ({ { year = 1500 month = may day = 0 } 12 ... } in scripts).
 #pragma once
 
-#include "session/Date.h"
-#include "session/Identity.h"
+#include "foundation/Date.h"
+#include "foundation/GXID.h"
 
 struct CGXTimeID {
     CDate date;

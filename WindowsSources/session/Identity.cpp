@@ -36,29 +36,6 @@ bool IsLive(const CGXID& id) { return id != NOID && id.type != kIdTypeDestroyed;
 void ForEachIdentity(CIdentity* object) { NoteMax(object->GetID()); }
 void ForEachDynamic(CGXDynamicObject* object) { NoteMax(object->GetID()); }
 
-// --------------------------------------------------------------------- CGXID
-
-int CGXID::ParseFields(CGXParser& parser)
-{
-    for (;;) {
-        const int r = parser.NextBlockStatement();
-        if (r != 1)
-            return r;
-        const CToken& key = parser.GetLhs();
-        const char* value = parser.GetRhs().GetText();
-        if (key.GetType() == TOK_TYPE) {
-            type = static_cast<uint16_t>(ScriptTextToInt(value));
-        } else if (key.GetType() == TOK_ID) {
-            number = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
-        } else {
-            mydebug("unexpected field %s found in an id at about line %d\n", key.GetText(), parser.GetLine());
-            return -2;
-        }
-    }
-}
-
-CLScript* CGXID::GetScript() const { return new CLID(*this); }
-
 // ---------------------------------------------------------------- CIdentity
 
 CIdentity::CIdentity() : m_ID(NOID) {}

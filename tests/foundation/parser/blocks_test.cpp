@@ -1,7 +1,7 @@
 // The date and id blocks read through the parser, as saved objects use them.
 #include "ParserTestHelpers.h"
-#include "session/Date.h"
-#include "session/Identity.h"
+#include "foundation/Date.h"
+#include "foundation/GXID.h"
 
 using namespace parsertest;
 

@@ -1,8 +1,8 @@
 // The script tree: reference counting, list operations and the printed
 // layout that every saved file has.
 #include "ParserTestHelpers.h"
-#include "session/Date.h"
-#include "session/Identity.h"
+#include "foundation/Date.h"
+#include "foundation/GXID.h"
 
 using namespace parsertest;
 

@@ -10,7 +10,7 @@
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/SettingsDialogUI.h"
 #include "GameWrapper/mainWrapper.h"
-#include "foundation/GamePaths.h"
+#include "Elements/GamePaths.h"
 
 #include <SDL.h>
 #include <unistd.h>

@@ -18,7 +18,7 @@
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/WinUser.h"
 #include "foundation/Fatal.h"
-#include "foundation/GamePaths.h"
+#include "Elements/GamePaths.h"
 
 using namespace Windows;
 

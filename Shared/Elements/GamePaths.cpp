@@ -1,4 +1,4 @@
-#include "foundation/GamePaths.h"
+#include "Elements/GamePaths.h"
 
 #include <algorithm>
 #include <cerrno>
