@@ -174,6 +174,36 @@ void DisableKnobs(CSlider* sliders, int count, const CList<int>& values)
     }
 }
 
+// Reads the rest of a block whose opening brace is consumed, nested blocks
+// included, up to and including its closing brace: 0, or -1 at the end of
+// the file.
+int SkipBlock(CGXParser& parser)
+{
+    CLexer* lexer = parser.GetLexer();
+    if (!lexer)
+        return -1;
+    for (int depth = 1; depth > 0;) {
+        if (!lexer->getTok())
+            return -1;
+        const int type = lexer->GetToken().type;
+        if (type == TOK_LBRACE)
+            ++depth;
+        else if (type == TOK_RBRACE)
+            --depth;
+    }
+    return 0;
+}
+
+// A saved game holds the local player's own sections. Without a local player
+// (a computer-only game, or a save made where this machine has no nation)
+// there is nobody to give them to: they are read past and dropped.
+int DropPlayerSection(CGXParser& parser, const char* section)
+{
+    gLog.info("No local player: the \"%s\" section of %s is dropped (line %d)", section, parser.GetPath(),
+              parser.GetLine());
+    return SkipBlock(parser);
+}
+
 }  // namespace
 
 CLSList* GetInterface()
@@ -205,7 +235,7 @@ CLSList* GetInterface()
 int ReadInterfaceSection(CGXParser& parser)
 {
     if (!gpPlayer)
-        parser.ParseError("interface data without a local player");
+        return DropPlayerSection(parser, "interface");
     for (;;) {
         int r = parser.NextBlockStatement();
         if (r != 1)
@@ -287,7 +317,7 @@ CLSList* GetEYR()
 int ReadEYRSection(CGXParser& parser)
 {
     if (!gpPlayer)
-        parser.ParseError("unknown EYR page");
+        return DropPlayerSection(parser, "eyr");
     gpPlayer->report.InitEYR();
     for (;;) {
         int r = parser.NextBlockStatement();

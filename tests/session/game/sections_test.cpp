@@ -113,6 +113,22 @@ TEST_F(SectionsTest, ReportSectionBuildsThePagesAndFillsOnlyThoseNamed)
     EXPECT_NE(std::string(GetFatalErrorText()).find("unknown EYR page"), std::string::npos);
 }
 
+TEST_F(SectionsTest, WithoutALocalPlayerBothSectionsAreReadToTheirEndAndDropped)
+{
+    struct NoPlayer {
+        CGXPlayer* kept = gpPlayer;
+        NoPlayer() { gpPlayer = nullptr; }
+        ~NoPlayer() { gpPlayer = kept; }
+    } noPlayer;
+    EXPECT_NO_THROW(ReadTop("interface = { merchant = yes group1 = { id = { type = 4713 id = 5 } } religion = { 0 1 } }\n"
+                            "eyr = { vp = { a = { b = 1 } c = { } } history = { } }\n"));
+    // Reading resumes right after each section: the stray object after them
+    // is the one refused.
+    EXPECT_THROW(ReadTop("interface = { map = { x = 1 } }\neyr = { monarch = { } }\nmerchant = 3\n"), CFatalError);
+    EXPECT_NE(std::string(GetFatalErrorText()).find("'merchant = 3'"), std::string::npos)
+        << GetFatalErrorText();
+}
+
 TEST_F(SectionsTest, MultiplayerSavesHaveNoInterfaceSection)
 {
     gGameHooks.NetworkExists = [] { return true; };
