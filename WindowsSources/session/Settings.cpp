@@ -104,8 +104,10 @@ void CSettings::WriteHeader()
     SetWord(kOffMessageCount / 4, kMessageTypes);
 }
 
-bool CSettings::ReadRecordFrom(const char* path)
+bool CSettings::ReadRecordFrom(const char* path, bool* headerMatched)
 {
+    if (headerMatched)
+        *headerMatched = false;
     FILE* f = OpenGameFile(path, "rb");
     if (!f)
         return false;
@@ -116,8 +118,10 @@ bool CSettings::ReadRecordFrom(const char* path)
     int32_t head[3] = {0, 0, 0};
     if (got >= sizeof head)
         std::memcpy(head, copy, sizeof head);
-    bool ok = got == static_cast<size_t>(kRecordSize) && head[0] == kVersion && head[1] == kRecordSize &&
-              head[2] == kMessageTypes;
+    const bool header = got >= sizeof head && head[0] == kVersion && head[1] == kRecordSize && head[2] == kMessageTypes;
+    if (headerMatched)
+        *headerMatched = header;
+    bool ok = header && got == static_cast<size_t>(kRecordSize);
     if (ok)
         std::memcpy(m_record, copy, kRecordSize);
     delete[] copy;
@@ -188,7 +192,11 @@ bool CSettings::SetOptions(const char* path)
 
 void CSettings::GetOptions(const char* path)
 {
-    if (!ReadRecordFrom(path))
+    // A file with the right header but cut short leaves the record as it
+    // is; the message arrays are still taken over and the record saved.
+    bool header = false;
+    ReadRecordFrom(path, &header);
+    if (!header)
         return;
     CMessageHandler::InitMessages();
     std::memset(m_record + kOffPassword, 0, 64);

@@ -117,7 +117,10 @@ public:
 private:
     void WriteHeader();
     bool WriteRecordTo(const char* path);
-    bool ReadRecordFrom(const char* path);
+    // True when the whole record was read from the file. headerMatched (when
+    // given) says whether the file opened and began with the record's three
+    // header words, whatever its length.
+    bool ReadRecordFrom(const char* path, bool* headerMatched = nullptr);
 
     uint8_t* m_record;
     CList<CParseOption*> m_options;

@@ -1,5 +1,6 @@
 // Player settings record "config.gx", parse options, "settings.cfg" and
 // "music.ini".
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -165,6 +166,27 @@ TEST_F(SettingsTest, GetOptionsTakesAValidRecordAndIgnoresForeignOnes)
     EXPECT_EQ(settings.GetWord(CSettings::kWordDifficulty), 4);
     // ... and saved to config.gx at once.
     EXPECT_STREQ(ReadFile(ConfigPath()).c_str() + 2160, "Carl");
+}
+
+TEST_F(SettingsTest, GetOptionsOnAShortFileWithTheRightHeaderKeepsTheRecordButTakesTheMessagesAndSaves)
+{
+    settings.Init();
+    const int32_t before = CMessageHandler::Get(1, 5);
+    settings.SetMessageWord(1, 5, before + 3);  // not yet in the message table
+    ASSERT_EQ(CMessageHandler::Get(1, 5), before);
+    std::string shortFile(2200, '\0');
+    const int32_t head[3] = {18, 2368, 179};
+    std::memcpy(shortFile.data(), head, sizeof head);
+    std::memcpy(shortFile.data() + 2160, "Carl", 4);
+    WriteFile(folders.user + "short.cfg", shortFile);
+    std::remove(ConfigPath().c_str());
+
+    settings.GetOptions("short.cfg");
+    EXPECT_STREQ(settings.GetPlayerName(), "Player");
+    EXPECT_EQ(CMessageHandler::Get(1, 5), before + 3);
+    std::string saved = ReadFile(ConfigPath());
+    ASSERT_EQ(saved.size(), 2368u);
+    EXPECT_STREQ(saved.c_str() + 2160, "Player");
 }
 
 TEST_F(SettingsTest, PlayerNameDropsColourIntroducersAndIsCut)
