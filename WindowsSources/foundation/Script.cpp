@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/countrydb.h"
+#include "foundation/History.h"
 #include "foundation/Parser.h"
 #include "foundation/Token.h"
 #include "foundation/GXID.h"
@@ -105,12 +106,29 @@ int CLSList::Append(CLScript* node)
 
 int CLSList::Delete(CLScript* node)
 {
+    // An element already deleted from a locked list is no longer there.
     Iterator it = Find(node);
+    while (!it.IsEnd() && it.IsMarked())
+        it = FindNext(it.Next(), node);
     if (it.IsEnd())
         return 0;
     Remove(it);
-    Release(node);
+    // On a locked list the node stays, marked, for the walk in progress; its
+    // reference goes when Unlock purges it.
+    if (!IsLocked())
+        Release(node);
     return 1;
+}
+
+void CLSList::Unlock()
+{
+    std::vector<CLScript*> deleted;
+    for (Iterator it = Begin(); !it.IsEnd(); it = it.Next())
+        if (it.IsMarked())
+            deleted.push_back(*it);
+    CList<CLScript*>::Unlock();
+    for (CLScript* node : deleted)
+        Release(node);
 }
 
 void CLSList::ForEach(CLSList* statements)
@@ -128,6 +146,11 @@ void CLSList::Merge(CLScript* other)
 {
     if (!other)
         return;
+    // A list cannot take its own elements: the walk would never end.
+    if (other == static_cast<CLScript*>(this)) {
+        mydebug("a script list cannot be merged into itself\n");
+        return;
+    }
     if (other->GetKind() != kCLList || !other->GetSList()) {
         Append(other);
         return;

@@ -151,14 +151,17 @@ public:
     int Append(CLScript* node) override;
     int GetSize() const override { return CList<CLScript*>::GetSize(); }
     // Removes the first occurrence and releases it; 0 when not an element.
+    // On a locked list the node is only marked and released by Unlock.
     int Delete(CLScript* node) override;
+    // Purges the nodes deleted while the list was locked and releases them.
+    void Unlock();
     bool Contains(CLScript* node) const override { return CList<CLScript*>::Contains(node); }
     void ForEach(CLSList* statements) override;
     using CList<CLScript*>::ForEach;
 
     // Moves another tree into this list: a list's elements are moved over
     // with their references, then the emptied list is released; any other
-    // node is appended.
+    // node is appended. The list itself is refused.
     void Merge(CLScript* other);
     // Releases every element and empties the list.
     void DestroyAll();

@@ -329,3 +329,35 @@ TEST_F(ScriptTreeTest, LockedListIsStillFreedWhole)
     CLScript::Release(list);
     EXPECT_EQ(CLScript::LiveNodes(), before);
 }
+
+TEST_F(ScriptTreeTest, DeleteOnALockedListKeepsTheNodeUntilTheUnlock)
+{
+    const int before = CLScript::LiveNodes();
+    CLSList* list = IntList(3);
+    list->AddRef();
+    CLScript* middle = *list->Begin().Next();
+    list->Lock();
+    EXPECT_EQ(list->Delete(middle), 1);
+    EXPECT_EQ(list->Delete(middle), 0);  // already gone for this walk
+    // The walk in progress still reads every node, the deleted one included.
+    int sum = 0;
+    for (auto it = list->Begin(); !it.IsEnd(); it = it.Next())
+        sum += (*it)->GetInteger();
+    EXPECT_EQ(sum, 1 + 2 + 3);
+    EXPECT_EQ(CLScript::LiveNodes(), before + 4);
+    list->Unlock();
+    EXPECT_EQ(list->GetSize(), 2);
+    EXPECT_EQ(CLScript::LiveNodes(), before + 3);
+    CLScript::Release(list);
+    EXPECT_EQ(CLScript::LiveNodes(), before);
+}
+
+TEST_F(ScriptTreeTest, AListIsNotMergedIntoItself)
+{
+    CLSList* list = IntList(2);
+    list->AddRef();
+    list->Merge(list);
+    EXPECT_EQ(list->GetSize(), 2);
+    EXPECT_EQ(list->GetRefCount(), 1);
+    CLScript::Release(list);
+}
