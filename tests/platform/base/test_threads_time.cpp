@@ -39,6 +39,7 @@ void waitFor(const std::atomic<int>& flag) {
 }  // namespace
 
 TEST(Threads, IdIsRecordedBeforeTheThreadRuns) {
+    const DWORD mine = GetCurrentThreadId();
     IdProbe first, second;
     HANDLE a = CreateThread(nullptr, 0, probeProc, &first, 0, &first.recordedId);
     HANDLE b = CreateThread(nullptr, 0, probeProc, &second, 0, &second.recordedId);
@@ -52,8 +53,22 @@ TEST(Threads, IdIsRecordedBeforeTheThreadRuns) {
     EXPECT_EQ(first.seenCurrent.load(), first.recordedId);
     EXPECT_EQ(second.seenRecorded.load(), second.recordedId);
     EXPECT_EQ(second.seenCurrent.load(), second.recordedId);
-    EXPECT_NE(GetCurrentThreadId(), first.recordedId);
-    EXPECT_EQ(GetCurrentThreadId(), GetCurrentThreadId());
+    // This thread keeps the id it drew first, whatever the others drew since;
+    // a thread the layer did not start draws one of its own, once.
+    EXPECT_NE(mine, 0u);
+    EXPECT_EQ(GetCurrentThreadId(), mine);
+    EXPECT_NE(mine, first.recordedId);
+    EXPECT_NE(mine, second.recordedId);
+    DWORD outside[2] = {0, 0};
+    std::thread([&outside] {
+        outside[0] = GetCurrentThreadId();
+        outside[1] = GetCurrentThreadId();
+    }).join();
+    EXPECT_NE(outside[0], 0u);
+    EXPECT_EQ(outside[0], outside[1]);
+    EXPECT_NE(outside[0], mine);
+    EXPECT_NE(outside[0], first.recordedId);
+    EXPECT_NE(outside[0], second.recordedId);
 
     // Finished threads are not cancelled; their handles are freed (the leak
     // checker sees the rest).

@@ -154,14 +154,37 @@ TEST_F(GlobalTest, ElectionWithoutCandidatesNamesCountryThreeWhenItExists)
 
 TEST_F(GlobalTest, ElectionDrawsFromTheGameGenerator)
 {
-    GameSrand(77);
-    int expected = GameRand() % 10;
-    (void)expected;
-    GameSrand(77);
-    Country(8, GXRELIGION_CATHOLIC);
-    const uint32_t before = GameRandom().GetState();
-    gGlobal.ElectEmperor();
-    EXPECT_NE(GameRandom().GetState(), before);
+    for (int id = 0; id < CGXCountry::kSlots; ++id)
+        if (CGXCountry::_pCountry[id])
+            RemoveCountry(id);
+    // Two candidates that are no members and get no bonus: chance alone
+    // decides, one draw each in country order, and the earlier keeps a tie.
+    const int empire30 = DBCountries[30].empire, empire31 = DBCountries[31].empire;
+    DBCountries[30].empire = DBCountries[31].empire = 0;
+    for (int id : {30, 31}) {
+        auto* c = new EmperorWatcher(id);
+        CGXCountry::_pCountry[id] = c;
+        c->religion = GXRELIGION_CATHOLIC;
+        c->hasMonarch = 1;
+        c->capitalProvince = 100 + id;
+        CProvince::GetProvince(100 + id)->continent = 2;
+    }
+    int wins31 = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        GameSrand(seed);
+        const int draw30 = GameRand() % 10;
+        const int draw31 = GameRand() % 10;
+        const int expected = draw31 > draw30 ? 31 : 30;
+        wins31 += expected == 31;
+        GameSrand(seed);
+        gGlobal.ElectEmperor();
+        EXPECT_EQ(gLastEmperor, expected) << "seed " << seed;
+    }
+    // Both outcomes occurred, so the draws really decided.
+    EXPECT_GT(wins31, 0);
+    EXPECT_LT(wins31, 20);
+    DBCountries[30].empire = empire30;
+    DBCountries[31].empire = empire31;
 }
 
 // A player country that notes the white peaces it receives.
@@ -364,11 +387,29 @@ TEST_F(GlobalTest, RevoltFileFillsTheCreationRecordsAndProvinceLists)
 
 TEST_F(GlobalTest, RevoltLocationIndexIsClamped)
 {
-    gGlobal.m_RevoltLocations[5][GXRELIGION_PROTESTANT][0] = 0;
-    // Stability -3 with a draw divisible by 9 uses index 0; the table is
-    // never filled, so the answer is 0 whatever the index.
-    Country(5, GXRELIGION_CATHOLIC)->stability = -3.0f;
-    EXPECT_EQ(gGlobal.GetRevoltLocation(5), 0);
+    for (auto& period : gGlobal.m_RevoltLocations[5])
+        for (int i = 0; i < 14; ++i)
+            period[i] = 1000 + i;
+    CGXCountry* country = Country(5, GXRELIGION_CATHOLIC);
+    // Index = draw % 9 + stability + 3, kept within 0..13.
+    struct Case {
+        float stability;
+        int remainder;
+        int index;
+    };
+    const Case cases[] = {{3, 8, 13}, {3, 7, 13}, {3, 6, 12}, {0, 4, 7}, {-3, 0, 0}, {-3, 2, 2}, {-5, 1, 0}};
+    for (const Case& c : cases) {
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            GameSrand(seed);
+            if (GameRand() % 9 == c.remainder)
+                break;
+        }
+        GameSrand(seed);
+        country->stability = c.stability;
+        EXPECT_EQ(gGlobal.GetRevoltLocation(5), 1000 + c.index)
+            << "stability " << c.stability << ", remainder " << c.remainder;
+    }
 }
 
 }  // namespace
