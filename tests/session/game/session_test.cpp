@@ -141,6 +141,25 @@ TEST_F(SessionTest, LoadSaveLoadSaveGivesTheSameText)
     EXPECT_EQ(settings->GetWord(CSettings::kWordGameSpeed), 5);
 }
 
+TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
+{
+    // The scenario's ids for slots 0 and 1; this machine is slot 0.
+    new CGXGame(kScenario, 7);
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 40));
+    CGXDynamicObject unit;
+    unit.Create();
+    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 41));
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ids.gxg"), 1);
+    const std::string saved = ReadFile(UserPath("Scenarios/Save Games/ids.gxg"));
+    EXPECT_NE(saved.find("id = { type = 4712 id = 41 }"), std::string::npos);
+    unit.Destroy();
+
+    delete gpGame;
+    gpGame = nullptr;
+    new CGXGame("Scenarios/Save Games/ids.gxg", 7);
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 41));
+}
+
 TEST_F(SessionTest, ScenarioPresetSpeedIsOnTheOptionsScale)
 {
     new CGXGame(kScenario, 7);
