@@ -2,10 +2,9 @@
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/TestGame.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
   // The game's own start-up and frame tick replace the stand-in game once
   // they exist.
   Hollin::TestGame::install();
-  Hollin::GameAppDelegate application;
-  return application.run();
+  return realApp(argc, argv);
 }

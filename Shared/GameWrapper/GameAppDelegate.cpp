@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -103,8 +104,13 @@ int GameAppDelegate::run() {
 
 void GameAppDelegate::applicationDidFinishLaunching() {
   gAppDelegate = this;
+  mGameWindow = nullptr;
+  mGameResponder = nullptr;
   lastRelease = static_cast<long>(time(nullptr));
   Windows::initPerformanceCounter();
+  // A failed start is reported and ends the program with a non-zero status:
+  // a shell that stayed idle without a window would leave the desktop
+  // waiting on a program that does nothing.
   if (gameSystemInits() == 0) {
     try {
       throw std::runtime_error("gameSystemInits failed");
@@ -119,9 +125,21 @@ void GameAppDelegate::applicationDidFinishLaunching() {
   mAppQuitThrown = false;
   mQuitRequested = false;
   beginOSAccess();
+  mHoldsAppLock = true;
   mLaunched = true;
   mainWinThreadProc();
-  endOSAccess();
+  if (mHoldsAppLock) {
+    mHoldsAppLock = false;
+    endOSAccess();
+  }
+}
+
+void GameAppDelegate::applicationWillTerminate() {
+  if (mHoldsAppLock) {
+    mHoldsAppLock = false;
+    endOSAccess();
+  }
+  std::exit(0);
 }
 
 void GameAppDelegate::mainWinThreadProc() {
@@ -264,9 +282,14 @@ void GameAppDelegate::applicationWillHide() {
 
 void GameAppDelegate::applicationDidUnhide() {
   if (gWindowedMode) return;
+  // The display starts from its own mode again before the game takes it.
+  resetMainDisplay(getMainWindow());
   if (BasicHWNDImp* w = getGameWindowWrapper()) {
     w->doneTemporaryWindowedMode();
-    if (w->getGameWindow()) SDL_RaiseWindow(w->getGameWindow());
+    if (SDL_Window* window = w->getGameWindow()) {
+      SDL_RaiseWindow(window);
+      SDL_SetWindowInputFocus(window);
+    }
   }
 }
 
@@ -293,8 +316,9 @@ void GameAppDelegate::idle() {
 bool GameAppDelegate::isMainThread() const { return std::this_thread::get_id() == gameThread; }
 
 BasicHWNDImp* GameAppDelegate::getGameWindowWrapper() const { return Hollin::getGameWindowWrapper(); }
-SDL_Window* GameAppDelegate::getGameWindow() const { return getMainWindow(); }
+SDL_Window* GameAppDelegate::getGameWindow() const { return mGameWindow ? mGameWindow : getMainWindow(); }
 GameOpenGLView* GameAppDelegate::getGameResponder() const {
+  if (mGameResponder) return mGameResponder;
   BasicHWNDImp* w = Hollin::getGameWindowWrapper();
   return w ? w->getResponder() : nullptr;
 }
@@ -376,3 +400,8 @@ void GameAppDelegate::sendEvent(const SDL_Event& event) {
 }
 
 }  // namespace Hollin
+
+int realApp(int, char**) {
+  Hollin::GameAppDelegate application;
+  return application.run();
+}

@@ -38,6 +38,12 @@ class GameAppDelegate {
   // Runs the modal settings dialog on a settings file; false when cancelled.
   bool showGX2SettingsDialog(const char* path);
 
+  // The desktop's last notice before the process ends: the launch's hold on
+  // the OS-access lock is given back and the process ends with status 0.
+  // The shell's own quit path is applicationShouldTerminate; nothing on this
+  // desktop sends this notice by itself.
+  [[noreturn]] void applicationWillTerminate();
+
   void applicationDidBecomeActive();
   void applicationWillResignActive();
   void applicationWillHide();
@@ -53,6 +59,7 @@ class GameAppDelegate {
   bool isMainThread() const;
 
   BasicHWNDImp* getGameWindowWrapper() const;
+  // mGameWindow / mGameResponder when set, else the game window object's.
   SDL_Window* getGameWindow() const;
   GameOpenGLView* getGameResponder() const;
 
@@ -72,6 +79,10 @@ class GameAppDelegate {
   bool mIsNewerVersion = false;
   char mNewestVersionString[128] = {0};
   long lastRelease = 0;
+  // Overrides of the game window and its responder for the event dispatch;
+  // cleared at launch.
+  SDL_Window* mGameWindow = nullptr;
+  GameOpenGLView* mGameResponder = nullptr;
   std::thread::id gameThread;
   int exitStatus = 0;
 
@@ -79,6 +90,7 @@ class GameAppDelegate {
   void dispatchToView(const SDL_Event& event);
   void fireTimers();
   bool mLaunched = false;
+  bool mHoldsAppLock = false;
   Uint64 mNextMouseWatch = 0;
 };
 
@@ -91,3 +103,8 @@ extern GameAppDelegate* gAppDelegate;
 void settingsFilePaths(const char* path, std::string* readPath, std::string* writePath);
 
 }  // namespace Hollin
+
+// The application's main routine: runs the shell with one delegate until the
+// game ends and answers the exit status. The program's entry hands it the
+// process arguments unchanged; the shell itself takes none.
+int realApp(int argc, char** argv);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Elements/Logging.h"
+#include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/ShellStrings.h"
 #include "GameWrapper/mainWrapper.h"
 #include "WindowsCompat/Time.h"
@@ -413,35 +414,100 @@ int ResetMouseToCenter(int* x, int* y) {
   return 1;
 }
 
-void analyzeDrawingChain() {
-  fprintf(stderr, "---------- drawing chain analysis --- start -----\n");
+DrawingChainFacts gatherDrawingChainFacts() {
+  DrawingChainFacts f;
   SDL_Window* w = getMainWindow();
-  fprintf(stderr, "%s\n", (w && gLastWind->isFullscreen()) ? "Main display captured" : "Main display not captured");
+  f.displayCaptured = w && gLastWind->isFullscreen();
   SDL_Rect b{0, 0, 0, 0};
   SDL_GetDisplayBounds(0, &b);
-  fprintf(stderr, "Main display bounds - x:(%f - %f) y:(%f - %f)\n", double(b.x), double(b.x + b.w), double(b.y),
-          double(b.y + b.h));
-  fprintf(stderr, "%s\n", gIsGameFrontmost ? "Application is active" : "Application is not active");
-  fprintf(stderr, "Application is running\n");
-  if (w) {
-    Uint32 flags = SDL_GetWindowFlags(w);
-    fprintf(stderr, "%s\n", (flags & SDL_WINDOW_INPUT_FOCUS) ? "Application window is key window"
-                                                             : "Application window is not key window");
-    fprintf(stderr, "Application window is opaque\n");
-    fprintf(stderr, "%s\n", (flags & SDL_WINDOW_MINIMIZED) ? "Application window is miniaturized"
-                                                           : "Application window is not miniaturized");
-    int x, y, width, height;
-    SDL_GetWindowPosition(w, &x, &y);
-    SDL_GetWindowSize(w, &width, &height);
-    fprintf(stderr, "NSWindow frame - x:%d y:%d width:%d height:%d\n", x, y, width, height);
-    fprintf(stderr, "Window level is: %s\n",
-            (flags & SDL_WINDOW_FULLSCREEN) ? "shielding window level" : "kCGNormalWindowLevel");
-    fprintf(stderr, "NSOpenGLView frame - x:0 y:0 width:%d height:%d\n", width, height);
-    fprintf(stderr, "NSOpenGLView bounds - x:0 y:0 width:%d height:%d\n", width, height);
-    fprintf(stderr, "%s\n", getGLContext() == gStageContext ? "View context is shared context"
-                                                            : "View context is not shared context");
+  f.displayX = float(b.x);
+  f.displayY = float(b.y);
+  f.displayWidth = float(b.w);
+  f.displayHeight = float(b.h);
+  f.appActive = gIsGameFrontmost != 0;
+  // The application runs while its frame loop does.
+  GameAppDelegate* app = GameAppDelegate::getMain();
+  f.appRunning = app && !app->mThreadDone;
+  if (!w) return f;
+  f.haveWindow = true;
+  const Uint32 flags = SDL_GetWindowFlags(w);
+  f.keyWindow = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  float opacity = 1.0f;
+  f.opaque = SDL_GetWindowOpacity(w, &opacity) != 0 || opacity >= 1.0f;
+  f.miniaturised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+  SDL_GetWindowPosition(w, &f.x, &f.y);
+  SDL_GetWindowSize(w, &f.width, &f.height);
+  f.shieldingLevel = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  f.sharedContext = getGLContext() == gStageContext;
+  if (gLastWind->getResponder() != nullptr) {
+    // The view fills its window: it is hidden with it, and the window is its
+    // only ancestor.
+    f.haveView = true;
+    f.viewHidden = (flags & SDL_WINDOW_HIDDEN) != 0;
+    f.viewOrAncestorHidden = f.viewHidden;
+    f.viewCanDraw = !f.viewHidden && !f.miniaturised && gLastWind->getContext() != nullptr;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    f.focus = focus == nullptr ? DrawingChainFacts::kFocusNone
+              : focus == w     ? DrawingChainFacts::kFocusThisView
+                               : DrawingChainFacts::kFocusOther;
+    SDL_GL_GetDrawableSize(w, &f.viewWidth, &f.viewHeight);
+    if (f.viewWidth == 0 || f.viewHeight == 0) {
+      f.viewWidth = f.width;
+      f.viewHeight = f.height;
+    }
   }
-  fprintf(stderr, "---------- drawing chain analysis ---- end ------\n");
+  return f;
+}
+
+std::string describeDrawingChain(const DrawingChainFacts& f) {
+  std::string out;
+  char line[256];
+  auto add = [&out](const char* text) {
+    out += text;
+    out += '\n';
+  };
+  auto either = [&add](bool yes, const char* yesText, const char* noText) { add(yes ? yesText : noText); };
+  add("---------- drawing chain analysis --- start -----");
+  either(f.displayCaptured, "Main display captured", "Main display not captured");
+  snprintf(line, sizeof(line), "Main display bounds - x:(%f - %f) y:(%f - %f)", double(f.displayX),
+           double(f.displayX + f.displayWidth), double(f.displayY), double(f.displayY + f.displayHeight));
+  add(line);
+  either(f.appActive, "Application is active", "Application is not active");
+  either(f.appRunning, "Application is running", "Application is not running");
+  if (f.haveWindow) {
+    either(f.keyWindow, "Application window is key window", "Application window is not key window");
+    either(f.opaque, "Application window is opaque", "Application window is not opaque");
+    either(f.miniaturised, "Application window is miniaturized", "Application window is not miniaturized");
+    snprintf(line, sizeof(line), "NSWindow frame - x:%d y:%d width:%d height:%d", f.x, f.y, f.width, f.height);
+    add(line);
+    add(f.shieldingLevel ? "Window level is: shielding window level" : "Window level is: kCGNormalWindowLevel");
+    if (f.haveView) {
+      either(f.viewCanDraw, "Application window view can draw", "Application window view cannot draw");
+      either(f.viewHidden, "Application window view is hidden", "Application window view is not hidden");
+      either(f.viewOrAncestorHidden, "Application window view or an ancestor is hidden",
+             "Application window view and its ancestors are not hidden");
+      add(f.focus == DrawingChainFacts::kFocusNone        ? "Focus view is nil"
+          : f.focus == DrawingChainFacts::kFocusThisView ? "Application window view is focus view"
+                                                         : "Application window view is not focus view, and focus view is set");
+      snprintf(line, sizeof(line), "NSOpenGLView frame - x:0 y:0 width:%d height:%d", f.viewWidth, f.viewHeight);
+      add(line);
+      snprintf(line, sizeof(line), "NSOpenGLView bounds - x:0 y:0 width:%d height:%d", f.viewWidth, f.viewHeight);
+      add(line);
+    }
+    either(f.sharedContext, "View context is shared context", "View context is not shared context");
+  }
+  add("---------- drawing chain analysis ---- end ------");
+  return out;
+}
+
+void analyzeDrawingChain() { fputs(describeDrawingChain(gatherDrawingChainFacts()).c_str(), stderr); }
+
+bool resetMainDisplay(SDL_Window* w) {
+  if (w == nullptr || (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) == 0) return false;
+  beginOSAccess();
+  SDL_SetWindowFullscreen(w, 0);
+  endOSAccess();
+  return true;
 }
 
 }  // namespace Hollin

@@ -4,6 +4,8 @@
 // while (a hidden application, a message box).
 #pragma once
 
+#include <string>
+
 #include <SDL.h>
 
 #include <memory>
@@ -141,7 +143,35 @@ bool needRecreateResources();
 void startOtherWindow();
 void doneOtherWindow();
 int ResetMouseToCenter(int* x, int* y);
+
+// What the drawing-chain report says, gathered from the desktop's and the
+// shell's real state.
+struct DrawingChainFacts {
+  bool displayCaptured = false;
+  float displayX = 0, displayY = 0, displayWidth = 0, displayHeight = 0;
+  bool appActive = false;
+  bool appRunning = false;
+  bool haveWindow = false;  // the lines below only with a game window
+  bool keyWindow = false;
+  bool opaque = false;
+  bool miniaturised = false;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool shieldingLevel = false;
+  bool haveView = false;  // the content view's lines only with a view
+  bool viewCanDraw = false;
+  bool viewHidden = false;
+  bool viewOrAncestorHidden = false;
+  enum Focus { kFocusNone, kFocusThisView, kFocusOther } focus = kFocusNone;
+  int viewWidth = 0, viewHeight = 0;
+  bool sharedContext = false;
+};
+DrawingChainFacts gatherDrawingChainFacts();
+std::string describeDrawingChain(const DrawingChainFacts& facts);
+// Writes the report on the standard error stream.
 void analyzeDrawingChain();
+// Gives the main display its own mode back: the game window, when it holds
+// the display in full screen, lets it go. True when it did.
+bool resetMainDisplay(SDL_Window* gameWindow);
 void startWaitState();
 void doneWaitState();
 

@@ -124,6 +124,35 @@ TEST_F(ShellLoopTest, DrainsEveryPendingEventBeforeEachTickAndEndsOnZero) {
   EXPECT_TRUE(app.mThreadDone);
 }
 
+TEST_F(ShellLoopTest, TheMainRoutineRunsTheShellToTheGamesEnd) {
+  char name[] = "vastmark-tolvane-2";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(realApp(1, argv), 0);
+  EXPECT_EQ(gScript.ticks, 4);
+  EXPECT_EQ(gScript.shutdowns, 1);
+}
+
+TEST_F(ShellLoopTest, WindowAndResponderOverridesWinUntilTheLaunchClearsThem) {
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.getGameResponder(), nullptr);
+  EXPECT_EQ(app.getGameWindow(), nullptr);
+  Hollin::GameOpenGLView view;
+  app.mGameResponder = &view;
+  EXPECT_EQ(app.getGameResponder(), &view);
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(app.mGameResponder, nullptr);
+  EXPECT_EQ(app.getGameResponder(), nullptr);
+}
+
+TEST(ShellTermination, TheLastNoticeEndsTheProcessWithStatusZero) {
+  EXPECT_EXIT(
+      {
+        Hollin::GameAppDelegate app;
+        app.applicationWillTerminate();
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ShellLoopTest, AGameExceptionIsLoggedAndTheProgramEndsCleanly) {
   shelltest::LogCapture capture;
   gScript.throwAtTick = 2;

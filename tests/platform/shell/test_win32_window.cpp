@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
+#include <string>
+#include <vector>
 
 #include "Elements/GX2Settings.h"
 #include "GameWrapper/GameAppDelegate.h"
@@ -307,6 +310,114 @@ TEST(Hiding, OnlyAFullScreenGameLeavesItsStateWhenHidden) {
   app.applicationDidBecomeActive();
   EXPECT_EQ(Hollin::gIsGameFrontmost, 1);
   delete window;
+}
+
+// A game window that still holds the display in full screen when the
+// application comes back: unhiding lets the display go before the game's own
+// state returns (here a windowed one, so nothing takes the display again).
+// In a child process ending with _exit: the graphics driver's own
+// allocations are not this program's leaks.
+int unhideWithAHeldDisplay() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 10;
+  Hollin::GameAppDelegate app;
+  auto* window = new Hollin::BasicHWNDImp(640, 480, "w");
+  window->openOnAdapter(0, 640, 480, 32, false);
+  SDL_Window* sdl = window->getGameWindow();
+  if (sdl == nullptr) return 11;
+  if (Hollin::resetMainDisplay(sdl)) return 12;  // nothing held yet
+  gWindowedMode = 0;
+  app.applicationWillHide();
+  SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+  if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) == 0) return 13;
+  app.applicationDidUnhide();
+  if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) return 14;
+  if (window->savedStateCount() != 0) return 15;
+  // In windowed mode unhiding leaves the display alone.
+  gWindowedMode = 1;
+  SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+  app.applicationDidUnhide();
+  if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) == 0) return 16;
+  SDL_SetWindowFullscreen(sdl, 0);
+  delete window;
+  return 0;
+}
+
+TEST(Hiding, UnhidingAFullScreenGameResetsTheDisplayFirst) {
+  EXPECT_EXIT(
+      {
+        int code = unhideWithAHeldDisplay();
+        fflush(stderr);
+        _exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST(DrawingChain, ReportsTheContentViewAndTheRealApplicationState) {
+  Hollin::DrawingChainFacts facts;
+  facts.haveWindow = true;
+  facts.haveView = true;
+  facts.viewCanDraw = true;
+  facts.focus = Hollin::DrawingChainFacts::kFocusThisView;
+  facts.appRunning = true;
+  facts.opaque = false;
+  facts.width = facts.viewWidth = 800;
+  facts.height = facts.viewHeight = 600;
+  std::vector<std::string> lines = Lines(Hollin::describeDrawingChain(facts));
+  const std::vector<std::string> expected = {
+      "---------- drawing chain analysis --- start -----",
+      "Main display not captured",
+      "Main display bounds - x:(0.000000 - 0.000000) y:(0.000000 - 0.000000)",
+      "Application is not active",
+      "Application is running",
+      "Application window is not key window",
+      "Application window is not opaque",
+      "Application window is not miniaturized",
+      "NSWindow frame - x:0 y:0 width:800 height:600",
+      "Window level is: kCGNormalWindowLevel",
+      "Application window view can draw",
+      "Application window view is not hidden",
+      "Application window view and its ancestors are not hidden",
+      "Application window view is focus view",
+      "NSOpenGLView frame - x:0 y:0 width:800 height:600",
+      "NSOpenGLView bounds - x:0 y:0 width:800 height:600",
+      "View context is not shared context",
+      "---------- drawing chain analysis ---- end ------",
+  };
+  EXPECT_EQ(lines, expected);
+
+  facts.viewCanDraw = false;
+  facts.viewHidden = facts.viewOrAncestorHidden = true;
+  facts.focus = Hollin::DrawingChainFacts::kFocusNone;
+  std::string text = Hollin::describeDrawingChain(facts);
+  EXPECT_NE(text.find("Application window view cannot draw\nApplication window view is hidden\n"
+                      "Application window view or an ancestor is hidden\nFocus view is nil\n"),
+            std::string::npos);
+  facts.focus = Hollin::DrawingChainFacts::kFocusOther;
+  EXPECT_NE(Hollin::describeDrawingChain(facts).find(
+                "Application window view is not focus view, and focus view is set\n"),
+            std::string::npos);
+
+  // Gathered without a window: the application's own state, nothing else.
+  Hollin::gIsGameFrontmost = 1;
+  Hollin::GameAppDelegate app;
+  app.mThreadDone = false;
+  Hollin::DrawingChainFacts now = Hollin::gatherDrawingChainFacts();
+  EXPECT_TRUE(now.appActive);
+  EXPECT_TRUE(now.appRunning);
+  EXPECT_FALSE(now.haveWindow);
+  app.mThreadDone = true;
+  Hollin::gIsGameFrontmost = 0;
+  now = Hollin::gatherDrawingChainFacts();
+  EXPECT_FALSE(now.appActive);
+  EXPECT_FALSE(now.appRunning);
 }
 
 unsigned long long gPageIns = 0;
