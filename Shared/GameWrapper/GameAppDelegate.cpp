@@ -8,13 +8,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
 #include "Elements/Paths.h"
 #include "Elements/Prefs.h"
 #include "GameWrapper/SettingsDialogUI.h"
 #include "GameWrapper/ShellStrings.h"
 #include "GameWrapper/mainWrapper.h"
-#include "Elements/GamePaths.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Time.h"

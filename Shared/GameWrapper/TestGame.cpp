@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include "Elements/GamePaths.h"
 #include "Elements/GX2Settings.h"
 #include "Elements/Logging.h"
 #include "Elements/SettingsCfg.h"
@@ -10,7 +11,6 @@
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Time.h"
-#include "Elements/GamePaths.h"
 
 namespace Hollin {
 

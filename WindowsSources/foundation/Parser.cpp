@@ -9,12 +9,12 @@
 #include "foundation/countrydb.h"
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
+#include "foundation/GXID.h"
 #include "foundation/History.h"
 #include "foundation/Lexer.h"
 #include "foundation/ParserSeams.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
-#include "foundation/GXID.h"
 
 char CGXParser::s_szMessage[CGXParser::kMessageSize];
 

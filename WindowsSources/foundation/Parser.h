@@ -80,7 +80,6 @@ public:
     int ParseCountryListValues(CGXCountryList& list);
     int ParseIDList(unsigned long type, CList<CGXID>& list);
     // Pairs "{ date block } number"; the date carries over between entries.
-    // (Defined with the date block, in the session library.)
     int ParseTimeIDList(unsigned long type, CList<CGXTimeID>& list);
 
     // One top-level object: 0 go on, -1 the end of the file, -2 stop (or

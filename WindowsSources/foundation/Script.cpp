@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "foundation/countrydb.h"
+#include "foundation/GXID.h"
 #include "foundation/History.h"
 #include "foundation/Parser.h"
 #include "foundation/Token.h"
-#include "foundation/GXID.h"
 
 namespace {
 

@@ -1,11 +1,6 @@
 #include "session/Identity.h"
 
-#include <cstdlib>
-
 #include "foundation/Fatal.h"
-#include "foundation/History.h"
-#include "foundation/Parser.h"
-#include "foundation/Script.h"
 #include "session/SessionSeams.h"
 
 CHashTable<CGXID, CIdentity>* CIdentity::_pHashTable = nullptr;

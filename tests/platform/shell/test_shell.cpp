@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+#include "Elements/GamePaths.h"
 #include "Elements/GX2Settings.h"
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/TestGame.h"
@@ -18,7 +19,6 @@
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/WinUser.h"
 #include "foundation/Fatal.h"
-#include "Elements/GamePaths.h"
 
 using namespace Windows;
 
