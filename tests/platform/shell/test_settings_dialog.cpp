@@ -121,16 +121,30 @@ TEST_F(DialogTest, LongFieldsAreCutIntoTheGlobals) {
   EXPECT_EQ(strlen(HarrowName), sizeof(HarrowName) - 1);
 }
 
-TEST_F(DialogTest, UnwritableFileIsAnAssertionAndStillAccepted) {
+// A file that cannot be written is an error the player sees, with the
+// system's reason, and the settings are not taken over.
+TEST_F(DialogTest, UnwritableFileIsAClearErrorAndNothingIsAccepted) {
   shelltest::LogCapture capture;
   std::string folder = shelltest::uniqueTempPath("dialog_folder");
   mkdir(folder.c_str(), 0755);
+  gWindowedMode = 0;
   GX2SettingsDialog dialog(folder.c_str());  // a folder cannot be written as a file
   dialog.load();
   dialog.controls.windowed = true;
-  EXPECT_EQ(dialog.confirm(), 1);
-  EXPECT_EQ(gWindowedMode, 1);
-  EXPECT_TRUE(capture.contains("file (GameAppDelegate:871)"));
+  EXPECT_EQ(dialog.confirm(), 0);
+  EXPECT_FALSE(dialog.confirmed());
+  EXPECT_EQ(gWindowedMode, 0);
+  EXPECT_NE(dialog.error().find("Could not save the settings to \"" + folder + "\": "), std::string::npos)
+      << dialog.error();
+  EXPECT_TRUE(capture.contains(dialog.error()));
+  EXPECT_FALSE(capture.contains("GameAppDelegate:871"));
+
+  // Through the delegate, as the start-up asks: not accepted.
+  Hollin::GameAppDelegate app;
+  Hollin::GameAppDelegate::setSettingsDialogRunner([](GX2SettingsDialog&) { return true; });
+  EXPECT_EQ(Hollin::showGX2SettingsDialog(folder.c_str()), 0);
+  Hollin::GameAppDelegate::setSettingsDialogRunner(nullptr);
+  EXPECT_EQ(gWindowedMode, 0);
 }
 
 bool gConfirm = false;
