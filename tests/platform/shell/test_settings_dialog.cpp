@@ -10,6 +10,7 @@
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/SettingsDialogUI.h"
 #include "GameWrapper/mainWrapper.h"
+#include "WindowsCompat/EventLoop.h"
 #include "foundation/GamePaths.h"
 
 #include <SDL.h>
@@ -237,6 +238,86 @@ TEST(SettingsDialogWindow, ClosingTheWindowCancels) {
         _exit(code);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The drawn dialog on a display without vertical sync (the offscreen
+// driver): its loop waits for each frame's turn on the event loop's clock.
+// Only sleeping advances that clock, so the frames themselves take no time.
+std::uint32_t gDialogMs = 0;
+int gDialogFrames = 0;
+constexpr int kDialogFrames = 90;
+std::uint32_t dialogNow() { return gDialogMs; }
+void dialogSleep(std::uint32_t ms) {
+  gDialogMs += ms;
+  if (++gDialogFrames == kDialogFrames) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+}
+
+TEST(SettingsDialogWindow, WithoutVerticalSyncTheLoopIsPaced) {
+  EXPECT_EXIT(
+      {
+        int code = 0;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) code = 20;
+        GX2SettingsDialog dialog(shelltest::uniqueTempPath("paced.cfg").c_str());
+        dialog.load();
+        Hollin::setEventLoopClock(&dialogNow, &dialogSleep);
+        if (code == 0 && Hollin::runSettingsDialogModal(dialog)) code = 21;
+        Hollin::setEventLoopClock(nullptr, nullptr);
+        // The quit arrives in the frame after the 90th and ends the loop
+        // with that frame: 91 frames of 1/60 s each.
+        if (code == 0 && gDialogFrames != kDialogFrames + 1) code = 22;
+        if (code == 0 && gDialogMs != static_cast<std::uint32_t>((kDialogFrames + 1) * 1000 / 60)) code = 23;
+        SDL_Quit();
+        fflush(stderr);
+        _exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// "settings.cfg" replaced by a named pipe, a link to an endless device or a
+// huge file: refused at once with the reason, and the defaults are shown.
+// An alarm turns a regression (a read that waits for ever) into a failure.
+TEST_F(DialogTest, APipeADeviceOrAHugeFileInPlaceOfTheFileIsRefused) {
+  alarm(20);
+  std::string pipe = shelltest::uniqueTempPath("pipe_settings.cfg");
+  std::string device = shelltest::uniqueTempPath("zero_settings.cfg");
+  std::string huge = shelltest::uniqueTempPath("huge_settings.cfg");
+  std::remove(pipe.c_str());
+  std::remove(device.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+  shelltest::writeFile(huge, std::string(Hollin::kSettingsCfgMaxBytes + 1, '0'));
+  struct Case {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {pipe, "not a regular file"},
+      {device, "not a regular file"},
+      {huge, "larger than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string text, why;
+    EXPECT_FALSE(Hollin::ReadSettingsCfgFile(c.path.c_str(), text, &why));
+    EXPECT_EQ(why, c.reason);
+    EXPECT_TRUE(text.empty());
+    shelltest::LogCapture capture;
+    GX2SettingsDialog dialog(c.path.c_str());
+    dialog.load();
+    EXPECT_EQ(dialog.controls.host, Hollin::kDefaultLobbyHost);
+    EXPECT_TRUE(capture.contains("Cannot read \"" + c.path + "\": " + c.reason));
+  }
+  alarm(0);
+  std::remove(pipe.c_str());
+  std::remove(device.c_str());
+  std::remove(huge.c_str());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/TestGame.h"
 #include "ShellTestSupport.h"
+#include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/WinUser.h"
 #include "foundation/Fatal.h"
@@ -122,6 +123,41 @@ TEST_F(ShellLoopTest, DrainsEveryPendingEventBeforeEachTickAndEndsOnZero) {
   // The first queued message is dropped after start-up; the second delivered.
   EXPECT_EQ(gScript.delivered, (std::vector<UINT>{0x401}));
   EXPECT_TRUE(app.mThreadDone);
+}
+
+// The event loop's clock of the pacing tests: only sleeping advances it, so
+// the game's frames take no time at all, as on a display without vertical
+// sync that returns from every frame at once.
+std::uint32_t gLoopMs = 0;
+int gLoopSleeps = 0;
+std::uint32_t loopNow() { return gLoopMs; }
+void loopSleep(std::uint32_t ms) {
+  gLoopMs += ms;
+  ++gLoopSleeps;
+}
+
+TEST_F(ShellLoopTest, TheFrameLoopPacesItselfToSixtyFramesASecond) {
+  gScript.endAtTick = 121;
+  gLoopMs = 5000;
+  gLoopSleeps = 0;
+  Hollin::setEventLoopClock(&loopNow, &loopSleep);
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  Hollin::setEventLoopClock(nullptr, nullptr);
+  EXPECT_EQ(gScript.ticks, 121);
+  // Every frame but the last (which ends the loop) waited for its turn: 120
+  // frames take two seconds on the loop's clock.
+  EXPECT_EQ(gLoopSleeps, 120);
+  EXPECT_EQ(gLoopMs - 5000, 2000u);
+}
+
+TEST_F(ShellLoopTest, NoUpdateCheckIsPretended) {
+  shelltest::LogCapture capture;
+  gScript.endAtTick = 1;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_FALSE(capture.contains("Checking for newer version"));
+  EXPECT_TRUE(capture.contains("No check for a newer version is made."));
 }
 
 TEST_F(ShellLoopTest, AGameExceptionIsLoggedAndTheProgramEndsCleanly) {
