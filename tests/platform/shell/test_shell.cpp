@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "Elements/GX2Settings.h"
+#include "Elements/Paths.h"
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/TestGame.h"
 #include "ShellTestSupport.h"
@@ -158,6 +159,28 @@ TEST_F(ShellLoopTest, NoUpdateCheckIsPretended) {
   EXPECT_EQ(app.run(), 0);
   EXPECT_FALSE(capture.contains("Checking for newer version"));
   EXPECT_TRUE(capture.contains("No check for a newer version is made."));
+}
+
+// A user folder where the program's folders cannot be made: each is
+// reported once, with the reason, and the program goes on.
+TEST_F(ShellLoopTest, FoldersThatCannotBeMadeAreReportedOnceWithTheReason) {
+  std::string user = Hollin::userDataPath();
+  std::string blocker = user + "Scenarios";
+  std::remove((blocker + "/Save Games").c_str());
+  std::remove(blocker.c_str());
+  shelltest::writeFile(blocker, "a file where a folder belongs");
+  shelltest::LogCapture capture;
+  gScript.endAtTick = 2;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(gScript.ticks, 2);
+  const std::string expected = "Cannot create the folder \"" + user + "Scenarios/Save Games\": Not a directory";
+  auto lines = capture.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(expected) != std::string::npos; }),
+            1)
+      << (lines.empty() ? std::string() : lines.back());
+  std::remove(blocker.c_str());
 }
 
 TEST_F(ShellLoopTest, AGameExceptionIsLoggedAndTheProgramEndsCleanly) {
