@@ -3,6 +3,7 @@
 #include <plist/plist.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -345,8 +346,10 @@ bool Prefs::set(const char* section, const char* key, const char* value) {
     if (file != nullptr && fclose(file) != 0) ok = false;
     plist_to_xml_free(xml);
     if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+      const int reason = errno ? errno : EIO;
       remove(temp.c_str());
-      HX_THROW_OS("write preferences", static_cast<unsigned>(errno));
+      log.error("Could not write the preferences to %s: %s", path.c_str(), strerror(reason));
+      HX_THROW_OS("write preferences", static_cast<unsigned>(reason));
     }
     return true;
   } catch (const osExcept& e) {

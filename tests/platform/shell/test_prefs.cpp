@@ -104,6 +104,8 @@ TEST_F(PrefsTest, UnwritableStoreIsReportedAndRefused) {
   Prefs prefs;
   EXPECT_FALSE(prefs.set("logging", "default", "1"));
   EXPECT_TRUE(capture.contains("ERROR [Prefs.cpp]"));
+  // The system's reason, not only that it failed.
+  EXPECT_TRUE(capture.contains("Could not write the preferences to " + Prefs::storePath() + ": Not a directory"));
 }
 
 TEST_F(PrefsTest, DefaultsArrayAndLoggingSeam) {
