@@ -11,7 +11,10 @@
 #include <unistd.h>
 
 #include "Elements/Paths.h"
+#include "Elements/Logging.h"
 #include "foundation/GamePaths.h"
+
+HX_FILE_LOGGER(gLog);
 
 namespace {
 
@@ -204,7 +207,7 @@ bool SafeWriteUserFile(const char* relative, const void* data, size_t size, std:
     return SafeWriteFile(full, data, size, error);
 }
 
-bool ReadWholeGameFile(const char* relative, std::string& text)
+bool ReadWholeGameFile(const char* relative, std::string& text, size_t maxBytes)
 {
     text.clear();
     FILE* f = OpenGameFile(relative, "rb");
@@ -212,8 +215,17 @@ bool ReadWholeGameFile(const char* relative, std::string& text)
         return false;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    bool ok = true;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (text.size() + n > maxBytes) {
+            gLog.error("Cannot read \"%s\": larger than %zu bytes", relative, maxBytes);
+            ok = false;
+            break;
+        }
         text.append(buf, n);
+    }
     std::fclose(f);
-    return true;
+    if (!ok)
+        text.clear();
+    return ok;
 }

@@ -62,8 +62,10 @@ int RemoveDeadTempFiles(const std::string& folder);
 std::string LastErrorText(int error);
 
 // Reads a whole game file through the file layer's search order; false when
-// it is found nowhere.
-bool ReadWholeGameFile(const char* relative, std::string& text);
+// it is found nowhere, is not a regular file, or is larger than `maxBytes`
+// (the largest the reader can use; then nothing past it is read and the
+// refusal is logged naming the file).
+bool ReadWholeGameFile(const char* relative, std::string& text, size_t maxBytes = static_cast<size_t>(-1));
 
 // Test hook: when set, called with the number of bytes about to be written
 // by CSafeFileWriter-based writers; answering false makes that write fail

@@ -297,7 +297,7 @@ void CSettings::ClearParseOptions()
 bool ReadStartupSettingsFile(const char* name)
 {
     std::string text;
-    if (!ReadWholeGameFile(name, text))
+    if (!ReadWholeGameFile(name, text, Hollin::kSettingsCfgMaxBytes))
         return false;
     Hollin::ApplySettingsCfgToGlobals(text);
     return true;
@@ -306,7 +306,8 @@ bool ReadStartupSettingsFile(const char* name)
 void ReadMusicIni(const char* name)
 {
     std::string text;
-    if (!ReadWholeGameFile(name, text))
+    // The same small text file as "settings.cfg".
+    if (!ReadWholeGameFile(name, text, Hollin::kSettingsCfgMaxBytes))
         return;
     std::vector<std::string> pieces = Hollin::SplitSettingsCfgPieces(text);
     if (pieces.size() < 3)

@@ -1,6 +1,8 @@
 // Damaged game files, long save names, settings records and what a killed
 // save leaves behind: each fails clearly and loses nothing.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
@@ -8,6 +10,7 @@
 
 #include "Elements/Logging.h"
 #include "Elements/LoggingPrefs.h"
+#include "Elements/GX2Settings.h"
 #include "GameFixture.h"
 #include "foundation/Fatal.h"
 #include "session/SafeFile.h"
@@ -228,6 +231,41 @@ TEST_F(BadInputTest, ADamagedSettingsRecordIsKeptBesideTheRebuiltOne)
         EXPECT_EQ(std::memcmp(rebuilt.data(), head, sizeof head), 0);
         EXPECT_STREQ(fresh.GetPlayerName(), "Player");
     }
+}
+
+// The start-up's own reader of "settings.cfg": a named pipe, a link to an
+// endless device or a file far larger than twelve lines is refused at once,
+// naming it, and the start-up values stand. An alarm turns a read that
+// waits for ever into a failure.
+TEST_F(BadInputTest, StartUpSettingsThatAreNotASmallRegularFileAreRefused)
+{
+    alarm(20);
+    const std::string cfg = UserPath("settings.cfg");
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"link to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+         "not a regular file"},
+        {"huge", [](const std::string& p) { WriteFile(p, std::string(1 << 20, '0')); }, "larger than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(cfg);
+        c.make(cfg);
+        gScreenWidth = 640;
+        LogCapture log;
+        EXPECT_FALSE(ReadStartupSettingsFile());
+        EXPECT_TRUE(log.Contains(std::string("Cannot read \"settings.cfg\": ") + c.reason))
+            << (gLines.empty() ? "" : gLines.back());
+        EXPECT_EQ(gScreenWidth, 640);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(cfg)));
+    }
+    alarm(0);
+    std::filesystem::remove(cfg);
 }
 
 TEST_F(BadInputTest, AFailedSettingsWriteIsLoggedWithItsReason)
