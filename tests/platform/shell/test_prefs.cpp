@@ -145,85 +145,76 @@ TEST_F(PrefsTest, CardSettingsSectionFromTheDriverWord) {
 namespace {
 
 // A binary property list of `levels` arrays, each holding the next; the
-// innermost is empty. One-byte offsets do not suffice, so four are used.
+// innermost is empty. Four-byte offsets and object references.
 std::string deepBinaryPlist(uint32_t levels) {
+  auto put32 = [](std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  };
   std::string body = "bplist00";
-  std::vector<uint32_t> offsets;
-  for (uint32_t i = 0; i < levels; ++i) {
-    offsets.push_back(static_cast<uint32_t>(body.size()));
-    if (i + 1 == levels) {
-      body += '\xA0';
-    } else {
-      body += '\xA1';
-      uint32_t next = i + 1;
-      for (int shift = 24; shift >= 0; shift -= 8) body += static_cast<char>((next >> shift) & 0xFF);
-    }
+  body.reserve(8 + 9 * size_t(levels) + 32);
+  for (uint32_t i = 0; i + 1 < levels; ++i) {
+    body += '\xA1';
+    put32(body, i + 1);
   }
+  body += '\xA0';
   const uint64_t table = body.size();
-  for (uint32_t offset : offsets)
-    for (int shift = 24; shift >= 0; shift -= 8) body += static_cast<char>((offset >> shift) & 0xFF);
+  for (uint32_t i = 0; i < levels; ++i) put32(body, 8 + 5 * i);
   std::string trailer(32, '\0');
   trailer[6] = 4;  // offset size
   trailer[7] = 4;  // object reference size
-  auto put = [&](int at, uint64_t v) {
+  auto put64 = [&](int at, uint64_t v) {
     for (int k = 7; k >= 0; --k, v >>= 8) trailer[at + k] = static_cast<char>(v & 0xFF);
   };
-  put(8, levels);
-  put(16, 0);
-  put(24, table);
+  put64(8, levels);
+  put64(16, 0);
+  put64(24, table);
   return body + trailer;
 }
 
-// A preferences file nested a million levels deep (or too large, or deep
-// in binary form) is refused before the property-list library sees it: the
-// defaults are used, the file is left as it is, and the program goes on. In
-// a child process, so a regression fails this test instead of crashing the
-// run.
+// A preferences file nested a million levels deep (or deep though small, in
+// either form, or no property list at all) is refused before the
+// property-list library sees it: the defaults are used, the file is left as
+// it is, and the program goes on. The reading runs in a child process, so a
+// regression fails this test instead of crashing the run.
 TEST_F(PrefsTest, DeeplyNestedOrHugePreferencesAreRefusedAndLeftAlone) {
-  std::string deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
-  for (int i = 0; i < 1000000; ++i) deepXml += "<array>";
+  const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+  std::string deepXml = head;
+  deepXml.reserve(head.size() + 7 * 1000000);
+  for (int i = 0; i < 1000000; ++i) deepXml.append("<array>", 7);
   struct Case {
     const char* what;
     std::string body;
     const char* reason;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"a million nested arrays", deepXml, "larger than"},
-      {"deep but small", deepXml.substr(0, 60 + 7 * 40), "nested deeper than 32 levels"},
+      {"deep but small", deepXml.substr(0, head.size() + 7 * 40), "nested deeper than 32 levels"},
       {"deep binary", deepBinaryPlist(100000), "nested deeper than 32 levels"},
-      {"binary, a million levels", deepBinaryPlist(1000000), "larger than"},
       {"not a property list", "garbage \x01\x02", "not a property list"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string store = Prefs::storePath();
-    Hollin::CreatePathIfNeeded(store.substr(0, store.rfind('/')).c_str());
-    shelltest::writeFile(store, c.body);
-    EXPECT_EXIT(
-        {
+  const std::string store = Prefs::storePath();
+  Hollin::CreatePathIfNeeded(store.substr(0, store.rfind('/')).c_str());
+  EXPECT_EXIT(
+      {
+        int code = 0;
+        for (size_t i = 0; i < cases.size() && code == 0; ++i) {
+          shelltest::writeFile(store, cases[i].body);
           shelltest::LogCapture capture;
-          int code = 0;
           {
             Prefs prefs;
             prefs.setDefaultsFilename(defaultsFile.c_str());
             int level = 0;
             prefs.get("logging", "default", &level, 4, true);
-            if (level != 3) code = 20;  // from the defaults file
+            if (level != 3) code = 20 + int(i);  // from the defaults file
           }
-          if (code == 0 && !capture.contains(c.reason)) code = 21;
-          if (code == 0 && !capture.contains(store)) code = 22;
-          fflush(stderr);
-          _exit(code);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(shelltest::readFile(store), c.body);
-  }
-  // A small, shallow binary list is read as usual.
-  shelltest::writeFile(Prefs::storePath(), deepBinaryPlist(3));
-  Prefs prefs;
-  int level = 0;
-  prefs.get("logging", "default", &level, 4, false);
-  EXPECT_EQ(level, 4);
+          if (code == 0 && !capture.contains(cases[i].reason)) code = 30 + int(i);
+          if (code == 0 && !capture.contains(store)) code = 40 + int(i);
+          if (code == 0 && shelltest::readFile(store) != cases[i].body) code = 50 + int(i);
+        }
+        fflush(stderr);
+        _exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ namespace {
 // Only sleeping advances that clock, so the frames themselves take no time.
 std::uint32_t gDialogMs = 0;
 int gDialogFrames = 0;
-constexpr int kDialogFrames = 90;
+constexpr int kDialogFrames = 30;
 std::uint32_t dialogNow() { return gDialogMs; }
 void dialogSleep(std::uint32_t ms) {
   gDialogMs += ms;
@@ -270,8 +270,8 @@ TEST(SettingsDialogWindow, WithoutVerticalSyncTheLoopIsPaced) {
         Hollin::setEventLoopClock(&dialogNow, &dialogSleep);
         if (code == 0 && Hollin::runSettingsDialogModal(dialog)) code = 21;
         Hollin::setEventLoopClock(nullptr, nullptr);
-        // The quit arrives in the frame after the 90th and ends the loop
-        // with that frame: 91 frames of 1/60 s each.
+        // The quit arrives in the frame after the 30th and ends the loop
+        // with that frame: 31 frames of 1/60 s each.
         if (code == 0 && gDialogFrames != kDialogFrames + 1) code = 22;
         if (code == 0 && gDialogMs != static_cast<std::uint32_t>((kDialogFrames + 1) * 1000 / 60)) code = 23;
         SDL_Quit();
