@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "Elements/Logging.h"
 
 namespace Hollin {
+
+HX_FILE_LOGGER(ourlog);
 
 const char* const kDefaultLobbyHost = "localhost";
 
@@ -52,7 +56,12 @@ GX2SettingsDialog::GX2SettingsDialog(const char* path, const char* readPath)
 void GX2SettingsDialog::load() {
   std::string text;
   SettingsCfgLines defaults = DefaultSettingsCfgLines(kDefaultLobbyHost);
-  if (!mReadPath.empty() && ReadSettingsCfgFile(mReadPath.c_str(), text)) {
+  std::string why;
+  struct stat st;
+  const bool exists = !mReadPath.empty() && stat(mReadPath.c_str(), &st) == 0;
+  if (exists && !ReadSettingsCfgFile(mReadPath.c_str(), text, &why))
+    ourlog.error("Cannot read \"%s\": %s; the dialog shows the defaults", mReadPath.c_str(), why.c_str());
+  if (exists && why.empty()) {
     mLines = ParseSettingsCfgLines(text);
     // Lines a short file lacks come from the defaults.
     size_t present = std::min<size_t>(mLines.line.size(), kSettingsCfgLineCount);
@@ -78,8 +87,9 @@ void GX2SettingsDialog::load() {
 }
 
 int GX2SettingsDialog::confirm() {
-  copyBounded(HarrowName, sizeof(HarrowName), controls.host.c_str());
-  mLines.line[kLineHost] = quoted(controls.host);
+  mError.clear();
+  SettingsCfgLines lines = mLines;
+  lines.line[kLineHost] = quoted(controls.host);
 
   int width = 800, height = 600;
   if (controls.resolution == GX2SettingsControls::k1280x1024) {
@@ -89,27 +99,35 @@ int GX2SettingsDialog::confirm() {
     width = 1024;
     height = 768;
   }
-  mLines.line[kLineScreenX] = quoted("SCREEN_SIZE_X " + std::to_string(width));
-  mLines.line[kLineScreenY] = quoted("SCREEN_SIZE_Y " + std::to_string(height));
+  lines.line[kLineScreenX] = quoted("SCREEN_SIZE_X " + std::to_string(width));
+  lines.line[kLineScreenY] = quoted("SCREEN_SIZE_Y " + std::to_string(height));
+  lines.line[kLineModFolder] = quoted(controls.modFolder);
+  lines.line[kLineShowDialog] = controls.dontShowDialog ? "NO_SETTINGS_DIALOG" : "SHOW_SETTINGS_DIALOG";
+  lines.line[kLineMusic] = controls.playMusic ? "\"MUSIC_ON\"" : "\"MUSIC_OFF\"";
+  lines.line[kLineStretched] = controls.stretched ? "STRETCHED_VIDEO" : "NO_STRETCHED_VIDEO";
+  lines.line[kLineWindowed] = controls.windowed ? "WINDOWED_MODE" : "FULLSCREEN_MODE";
+
+  // The choices count only once they are stored: a file that cannot be
+  // written is an error the player sees, and nothing is taken over.
+  std::string why;
+  if (mPath.empty()) why = "no settings file is named";
+  else WriteSettingsCfgFile(mPath.c_str(), lines, &why);
+  if (!why.empty()) {
+    mError = "Could not save the settings to \"" + mPath + "\": " + why;
+    ourlog.error("%s", mError.c_str());
+    return 0;
+  }
+  mLines = lines;
+
+  copyBounded(HarrowName, sizeof(HarrowName), controls.host.c_str());
   gScreenWidth = width;
   gScreenHeight = height;
-
   copyBounded(szModDir, sizeof(szModDir), controls.modFolder.c_str());
-  mLines.line[kLineModFolder] = quoted(controls.modFolder);
-
-  mLines.line[kLineShowDialog] = controls.dontShowDialog ? "NO_SETTINGS_DIALOG" : "SHOW_SETTINGS_DIALOG";
   gShowSettingsDialog = controls.dontShowDialog ? 0 : 1;
-
-  mLines.line[kLineMusic] = controls.playMusic ? "\"MUSIC_ON\"" : "\"MUSIC_OFF\"";
   nomusic = controls.playMusic ? 0 : 1;
-
-  mLines.line[kLineStretched] = controls.stretched ? "STRETCHED_VIDEO" : "NO_STRETCHED_VIDEO";
   gUseStretchedVideoModes = controls.stretched ? 1 : 0;
-
-  mLines.line[kLineWindowed] = controls.windowed ? "WINDOWED_MODE" : "FULLSCREEN_MODE";
   gWindowedMode = controls.windowed ? 1 : 0;
-
-  if (mPath.empty() || !WriteSettingsCfgFile(mPath.c_str(), mLines)) HX_assert_failed("file", "Shared/GameWrapper/GameAppDelegate", 871);
+  mConfirmed = true;
   return 1;
 }
 

@@ -54,10 +54,14 @@ class GX2SettingsDialog {
 
   // Reads the file (or the defaults) and sets the controls from it.
   void load();
-  // Applies the controls to the lines and the game globals and writes the
-  // file. Answers 1 (also when the file could not be written: that is
-  // reported as an assertion and the globals keep their new values).
+  // Writes the controls into the file, then takes them into the lines and
+  // the game globals; answers 1. When the file cannot be written nothing is
+  // taken over, error() tells why (also logged) and the answer is 0.
   int confirm();
+  // Whether confirm() has succeeded on this dialog.
+  bool confirmed() const { return mConfirmed; }
+  // Why the last confirm() failed; empty after a success.
+  const std::string& error() const { return mError; }
   // Changes nothing; answers 0.
   int cancel();
 
@@ -70,6 +74,8 @@ class GX2SettingsDialog {
   std::string mPath;
   std::string mReadPath;
   SettingsCfgLines mLines;
+  std::string mError;
+  bool mConfirmed = false;
 };
 
 // Copies src into dst[size] (at most size - 1 characters plus the terminator).

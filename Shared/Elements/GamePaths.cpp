@@ -371,7 +371,15 @@ FILE* OpenGameFile(const char* path, const char* mode, char* nameOut, size_t nam
     }
     if (nameOut && nameSize)
         snprintf(nameOut, nameSize, "%s", gameName.c_str());
-    return fopen(full.c_str(), mode);
+    if (writing)
+        return fopen(full.c_str(), mode);
+    // Game files are read only when they are regular files: a named pipe or
+    // a device put in their place would block or never end.
+    std::string why;
+    FILE* f = Hollin::openRegularFile(full.c_str(), mode, &why);
+    if (!f)
+        ourlog.error("Cannot read \"%s\": %s", gameName.c_str(), why.c_str());
+    return f;
 }
 
 std::vector<GameFolderEntry> ListGameFolder(const char* folder, const char* pattern)

@@ -54,9 +54,47 @@ const char* sourceFileBaseName(const char* path) {
 
 void setLogSink(LogSink sink) { gLogSink.store(sink); }
 
+std::string escapeLogText(const char* text) {
+    std::string out;
+    if (!text) return out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    size_t n = std::strlen(text);
+    // A line end closing the text is the line's own end, not content.
+    while (n > 0 && (p[n - 1] == '\n' || p[n - 1] == '\r')) --n;
+    out.reserve(n);
+    for (size_t i = 0; i < n;) {
+        unsigned char c = p[i];
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        // Well-formed UTF-8 is text; any other byte above 0x7F is not.
+        size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        bool valid = len > 0 && i + len <= n;
+        for (size_t k = 1; valid && k < len; ++k) valid = (p[i + k] & 0xC0) == 0x80;
+        if (valid) {
+            out.append(text + i, len);
+            i += len;
+            continue;
+        }
+        char escaped[8];
+        if (c == '\t') std::snprintf(escaped, sizeof escaped, "\\t");
+        else if (c == '\n') std::snprintf(escaped, sizeof escaped, "\\n");
+        else if (c == '\r') std::snprintf(escaped, sizeof escaped, "\\r");
+        else std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(c));
+        out += escaped;
+        ++i;
+    }
+    return out;
+}
+
 void writeSystemLog(const char* line) {
+    // Lines quote file contents and names: control bytes and other non-text
+    // bytes are shown escaped, never sent to the terminal as they are.
+    const std::string text = escapeLogText(line);
     LogSink sink = gLogSink.load();
-    (sink ? sink : defaultSink)(line);
+    (sink ? sink : defaultSink)(text.c_str());
 }
 
 Logging::Logging(const char* name_, const char* subName_, Level defaultLevel_)

@@ -71,8 +71,13 @@ private:
 // their own sink; pass nullptr to restore the default.
 using LogSink = void (*)(const char* line);
 void setLogSink(LogSink sink);
-// Writes one already-formatted line through the current sink.
+// Writes one already-formatted line through the current sink, escaped by
+// escapeLogText.
 void writeSystemLog(const char* line);
+// The text with line ends at its end dropped, tab, CR and LF inside shown as
+// \t, \r, \n, other control bytes and bytes that are not well-formed UTF-8
+// as \xNN.
+std::string escapeLogText(const char* text);
 
 // The layer's exception: a static message, an operating-system result code
 // (0 when there is none), and the base name of the throwing source file and

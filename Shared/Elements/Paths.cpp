@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <new>
 #include <pwd.h>
 #include <stdexcept>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Elements/Logging.h"
@@ -137,7 +140,9 @@ void resetCachedPaths() {
     }
 }
 
-bool CreatePathIfNeeded(const char* path) {
+bool CreatePathIfNeeded(const char* path) { return CreatePathIfNeeded(path, nullptr); }
+
+bool CreatePathIfNeeded(const char* path, std::string* error) {
     if (!path || !*path) return false;
     if (pathExists(path)) return true;
     std::string text = path;
@@ -146,9 +151,66 @@ bool CreatePathIfNeeded(const char* path) {
         position = text.find('/', position + 1);
         std::string prefix = text.substr(0, position);
         if (prefix.empty() || pathExists(prefix.c_str())) continue;
-        if (::mkdir(prefix.c_str(), kFolderMode) != 0 && errno != EEXIST) break;
+        if (::mkdir(prefix.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+            if (error) *error = std::strerror(errno);
+            break;
+        }
     }
-    return pathExists(path);
+    bool made = pathExists(path);
+    if (!made && error && error->empty()) *error = "not a folder";
+    return made;
+}
+
+FILE* openRegularFile(const char* path, const char* mode, std::string* error) {
+    if (!path || !mode) {
+        if (error) *error = "no file name";
+        return nullptr;
+    }
+    // Opened without waiting, so a named pipe with no writer cannot hang us;
+    // the type is then checked on the open file itself.
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = "not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
+        if (error) *error = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
+}
+
+bool readRegularFile(const char* path, std::string& text, size_t maxBytes, std::string* error) {
+    text.clear();
+    FILE* f = openRegularFile(path, "rb", error);
+    if (!f) return false;
+    char buffer[4096];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        if (text.size() + n > maxBytes) {
+            if (error) *error = "larger than " + std::to_string(maxBytes) + " bytes";
+            ok = false;
+            break;
+        }
+        text.append(buffer, n);
+    }
+    if (ok && std::ferror(f)) {
+        if (error) *error = std::strerror(errno);
+        ok = false;
+    }
+    std::fclose(f);
+    if (!ok) text.clear();
+    return ok;
 }
 
 char* winToMacPath(char* path) {

@@ -33,6 +33,18 @@ void resetCachedPaths();
 // Creates every missing folder of `path` (mode 0755); stops silently at the
 // first folder that cannot be created. True when the path exists afterwards.
 bool CreatePathIfNeeded(const char* path);
+// The same; when the path cannot be made, `error` receives the system's
+// reason for the first folder that failed.
+bool CreatePathIfNeeded(const char* path, std::string* error);
+
+// Opens a file for reading only when it is a regular file: a named pipe, a
+// device or a folder is refused with "not a regular file" (never waited on,
+// never read from). Null on failure, with the reason in `error` when given.
+FILE* openRegularFile(const char* path, const char* mode, std::string* error = nullptr);
+// Reads a whole regular file of at most `maxBytes` bytes into `text`. A
+// larger file is refused ("larger than N bytes"); nothing is read past the
+// limit. False with the reason in `error` when given.
+bool readRegularFile(const char* path, std::string& text, size_t maxBytes, std::string* error = nullptr);
 
 // In place: every '\' becomes '/', respectively every '/' becomes '\'.
 char* winToMacPath(char* path);

@@ -3,11 +3,16 @@
 #include <plist/plist.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
 
 #include "Elements/Logging.h"
 #include "Elements/LoggingPrefs.h"
@@ -26,15 +31,146 @@ namespace {
 
 const char* kAppFolder = "vastmark-tolvane-2";
 
+// Preference files are small; anything larger is not ours.
+constexpr size_t kMaxPlistBytes = 1 << 20;
+// Our files nest four levels (plist, dict, section dict, value); the
+// property-list library frees nested containers recursively, so a crafted
+// file nested a million levels deep would overflow the stack.
+constexpr int kMaxPlistDepth = 32;
+
+std::uint64_t bigEndian(const unsigned char* p, size_t n) {
+  std::uint64_t v = 0;
+  for (size_t i = 0; i < n; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Nesting of an XML property list: every element that is not self-closing
+// counts, comments, declarations and processing instructions do not.
+bool xmlDepthIsSane(const std::string& data, std::string* why) {
+  int depth = 0;
+  for (size_t i = data.find('<'); i != std::string::npos; i = data.find('<', i + 1)) {
+    if (data.compare(i, 4, "<!--") == 0) {
+      size_t end = data.find("-->", i + 4);
+      if (end == std::string::npos) break;
+      i = end;
+      continue;
+    }
+    size_t close = data.find('>', i);
+    if (close == std::string::npos) break;
+    char next = i + 1 < data.size() ? data[i + 1] : '\0';
+    if (next == '/') {
+      --depth;
+    } else if (next != '?' && next != '!' && data[close - 1] != '/') {
+      if (++depth > kMaxPlistDepth) {
+        *why = "nested deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+        return false;
+      }
+    }
+    i = close;
+  }
+  return true;
+}
+
+// Nesting of a binary property list, walked through its object table
+// without the library (arrays, sets and dictionaries hold object numbers).
+bool binaryDepthIsSane(const std::string& data, std::string* why) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  const size_t size = data.size();
+  if (size < 8 + 32) {
+    *why = "a damaged binary property list";
+    return false;
+  }
+  const unsigned char* trailer = bytes + size - 32;
+  const size_t offsetSize = trailer[6], refSize = trailer[7];
+  const std::uint64_t count = bigEndian(trailer + 8, 8), top = bigEndian(trailer + 16, 8),
+                      table = bigEndian(trailer + 24, 8);
+  if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || count == 0 || top >= count ||
+      table >= size || count > (size - table) / offsetSize) {
+    *why = "a damaged binary property list";
+    return false;
+  }
+  auto objectAt = [&](std::uint64_t ref, std::uint64_t* offset) {
+    if (ref >= count) return false;
+    *offset = bigEndian(bytes + table + ref * offsetSize, offsetSize);
+    return *offset < table;
+  };
+  struct Item {
+    std::uint64_t ref;
+    int depth;
+  };
+  std::vector<Item> work{{top, 1}};
+  std::uint64_t visits = 0;
+  while (!work.empty()) {
+    Item item = work.back();
+    work.pop_back();
+    if (item.depth > kMaxPlistDepth) {
+      *why = "nested deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+      return false;
+    }
+    if (++visits > 4 * count + 16) {
+      *why = "a damaged binary property list";
+      return false;
+    }
+    std::uint64_t offset;
+    if (!objectAt(item.ref, &offset)) {
+      *why = "a damaged binary property list";
+      return false;
+    }
+    const unsigned char marker = bytes[offset];
+    const int kind = marker >> 4;
+    if (kind != 0xA && kind != 0xC && kind != 0xD) continue;
+    std::uint64_t items = marker & 0x0F;
+    std::uint64_t refs = offset + 1;
+    if (items == 0x0F) {
+      // The count follows as an integer object: 0x1n, then 2^n bytes.
+      if (refs >= table || (bytes[refs] >> 4) != 0x1 || (bytes[refs] & 0x0F) > 3) {
+        *why = "a damaged binary property list";
+        return false;
+      }
+      const size_t n = size_t(1) << (bytes[refs] & 0x0F);
+      if (refs + 1 + n > table) {
+        *why = "a damaged binary property list";
+        return false;
+      }
+      items = bigEndian(bytes + refs + 1, n);
+      refs += 1 + n;
+    }
+    const std::uint64_t total = kind == 0xD ? 2 * items : items;
+    if (total > (table - refs) / refSize) {
+      *why = "a damaged binary property list";
+      return false;
+    }
+    for (std::uint64_t k = 0; k < total; ++k)
+      work.push_back({bigEndian(bytes + refs + k * refSize, refSize), item.depth + 1});
+  }
+  return true;
+}
+
 // Reads a property-list file (XML or binary); null when it cannot be read or
-// is not a dictionary.
+// is not a dictionary. A file that is too large, nested too deeply or of
+// another kind is refused before the library sees it, and left as it is.
 plist_t readPlistDict(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string data = buffer.str();
-  if (data.empty() || data.size() > 0x7FFFFFFF) return nullptr;
+  std::string data, why;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return nullptr;
+  if (!readRegularFile(path.c_str(), data, kMaxPlistBytes, &why)) {
+    log.error("%s: %s; it is not used", path.c_str(), why.c_str());
+    return nullptr;
+  }
+  if (data.empty()) return nullptr;
+  bool sane;
+  if (data.compare(0, 6, "bplist") == 0) {
+    sane = binaryDepthIsSane(data, &why);
+  } else if (data.find("<plist") != std::string::npos) {
+    sane = xmlDepthIsSane(data, &why);
+  } else {
+    sane = false;
+    why = "not a property list";
+  }
+  if (!sane) {
+    log.error("%s: %s; it is not used", path.c_str(), why.c_str());
+    return nullptr;
+  }
   plist_t root = nullptr;
   plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
   if (root != nullptr && plist_get_node_type(root) != PLIST_DICT) {
@@ -210,8 +346,10 @@ bool Prefs::set(const char* section, const char* key, const char* value) {
     if (file != nullptr && fclose(file) != 0) ok = false;
     plist_to_xml_free(xml);
     if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+      const int reason = errno ? errno : EIO;
       remove(temp.c_str());
-      HX_THROW_OS("write preferences", static_cast<unsigned>(errno));
+      log.error("Could not write the preferences to %s: %s", path.c_str(), strerror(reason));
+      HX_THROW_OS("write preferences", static_cast<unsigned>(reason));
     }
     return true;
   } catch (const osExcept& e) {

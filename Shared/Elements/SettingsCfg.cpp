@@ -1,5 +1,7 @@
 #include "Elements/SettingsCfg.h"
+#include "Elements/Paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,32 +62,32 @@ std::string FormatSettingsCfg(const SettingsCfgLines& lines)
     return out;
 }
 
-bool ReadSettingsCfgFile(const char* path, std::string& text)
+bool ReadSettingsCfgFile(const char* path, std::string& text, std::string* error)
 {
-    text.clear();
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    std::fclose(f);
-    return true;
+    return readRegularFile(path, text, kSettingsCfgMaxBytes, error);
 }
 
-bool WriteSettingsCfgFile(const char* path, const SettingsCfgLines& lines)
+bool WriteSettingsCfgFile(const char* path, const SettingsCfgLines& lines, std::string* error)
 {
     const std::string body = FormatSettingsCfg(lines);
     const std::string tmp = std::string(path) + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
+    if (!f) {
+        if (error) *error = std::strerror(errno);
         return false;
-    bool ok = std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path) != 0) {
+    }
+    int failure = 0;
+    auto step = [&](bool ok) {
+        if (!ok && !failure) failure = errno ? errno : EIO;
+    };
+    errno = 0;
+    step(std::fwrite(body.data(), 1, body.size(), f) == body.size());
+    step(std::fflush(f) == 0);
+    step(std::fclose(f) == 0);
+    if (!failure) step(std::rename(tmp.c_str(), path) == 0);
+    if (failure) {
         unlink(tmp.c_str());
+        if (error) *error = std::strerror(failure);
         return false;
     }
     return true;

@@ -42,12 +42,19 @@ SettingsCfgLines ParseSettingsCfgLines(const std::string& text);
 // The file text: every line followed by CR LF, in order.
 std::string FormatSettingsCfg(const SettingsCfgLines& lines);
 
-// Reads a whole file as bytes; false when it cannot be opened.
-bool ReadSettingsCfgFile(const char* path, std::string& text);
+// The largest "settings.cfg" read: twelve lines, the longest holding a
+// 1023-character host, fit many times over.
+constexpr size_t kSettingsCfgMaxBytes = 64 * 1024;
+
+// Reads a whole file as bytes; false when it cannot be opened, is not a
+// regular file or is larger than kSettingsCfgMaxBytes (the reason then goes
+// to `error` when given).
+bool ReadSettingsCfgFile(const char* path, std::string& text, std::string* error = nullptr);
 // Writes the lines to `path` through a temporary file in the same folder that
 // is renamed over the target, so a failed write leaves the old file intact.
-// False when the file could not be written.
-bool WriteSettingsCfgFile(const char* path, const SettingsCfgLines& lines);
+// False when the file could not be written (the reason then goes to `error`
+// when given).
+bool WriteSettingsCfgFile(const char* path, const SettingsCfgLines& lines, std::string* error = nullptr);
 
 // What the start-up takes from the file. Fields that the file does not
 // decide keep the values the caller put in before the call.

@@ -145,7 +145,6 @@ void GameAppDelegate::applicationWillTerminate() {
 void GameAppDelegate::mainWinThreadProc() {
   gameThread = std::this_thread::get_id();
   setMainThread();
-  systemLog("Checking for newer version on the server:");
   checkForUpdates();
 
   // The folders the program keeps its files in, below the user folder.
@@ -153,7 +152,9 @@ void GameAppDelegate::mainWinThreadProc() {
     std::string base = userDataPath();
     for (const std::string& dir : thePrefs().defaultsArray("dataDirs")) {
       if (dir.empty() || dir[0] == '/' || dir.find("..") != std::string::npos) continue;
-      CreatePathIfNeeded((base + dir).c_str());
+      std::string why;
+      if (!CreatePathIfNeeded((base + dir).c_str(), &why))
+        log.error("Cannot create the folder \"%s%s\": %s", base.c_str(), dir.c_str(), why.c_str());
     }
   } catch (const std::exception& e) {
     if (log.isEnabled(Logging::kError)) log.message("ERROR", e);
@@ -166,6 +167,7 @@ void GameAppDelegate::mainWinThreadProc() {
     Windows::clearWindowMessages();
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
+    FramePacer pacer;
     for (;;) {
       SDL_Event event;
       if (SDL_PollEvent(&event)) {
@@ -178,6 +180,9 @@ void GameAppDelegate::mainWinThreadProc() {
         const GameEntryPoints& game = gameEntryPoints();
         if (game.mainTick == nullptr || game.mainTick() == 0) break;
       }
+      // However fast the tick returns (no vertical sync, a suspended game),
+      // the loop never spins.
+      pacer.endFrame();
     }
   } catch (const std::exception& e) {
     log.error("%s", e.what());
@@ -222,7 +227,8 @@ void GameAppDelegate::quitGameThread() {
 void GameAppDelegate::checkForUpdates() {
   mGotUpdatesResponse = false;
   updateStatus(nullptr, false);
-  if (!mIsNewerVersion) systemLog("The newest game version available is the same as current version. Not updating.");
+  // There is no update server: say so rather than pretend to ask one.
+  if (!mIsNewerVersion) systemLog("No check for a newer version is made.");
 }
 
 void GameAppDelegate::updateStatus(const char* newestVersion, bool isNewer) {
@@ -269,6 +275,10 @@ bool GameAppDelegate::showGX2SettingsDialog(const char* path) {
     mPressedCancel = true;
     return dialog.cancel() != 0;
   }
+  // The drawn dialog stores the choices itself (and stays open while that
+  // fails); a dialog run another way is stored here. A failure is logged
+  // and the settings are not accepted.
+  if (dialog.confirmed()) return true;
   return dialog.confirm() != 0;
 }
 

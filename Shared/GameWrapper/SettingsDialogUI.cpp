@@ -9,6 +9,7 @@
 #include "Elements/Logging.h"
 #include "GameWrapper/AboutBox.h"
 #include "GameWrapper/ShellStrings.h"
+#include "WindowsCompat/EventLoop.h"
 
 namespace Hollin {
 
@@ -51,6 +52,7 @@ bool runSettingsDialogModal(GX2SettingsDialog& dialog) {
   ScrollyAboutBox credits;
   credits.awakeFromNib();
   bool done = false, confirmed = false;
+  FramePacer pacer;
 
   while (!done) {
     SDL_Event event;
@@ -94,8 +96,18 @@ bool runSettingsDialogModal(GX2SettingsDialog& dialog) {
       if (ImGui::Button("Cancel", ImVec2(80, 0))) done = true;
       ImGui::SameLine();
       if (ImGui::Button("OK", ImVec2(80, 0))) {
-        confirmed = true;
-        done = true;
+        c.host = host;
+        c.modFolder = folder;
+        // Stored at once: when that fails the dialog stays open and says why.
+        if (dialog.confirm()) {
+          confirmed = true;
+          done = true;
+        }
+      }
+      if (!dialog.error().empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.4f, 0.4f, 1.0f));
+        ImGui::TextWrapped("%s", dialog.error().c_str());
+        ImGui::PopStyleColor();
       }
     }
     ImGui::End();
@@ -107,6 +119,7 @@ bool runSettingsDialogModal(GX2SettingsDialog& dialog) {
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(window);
+    pacer.endFrame();
   }
   c.host = host;
   c.modFolder = folder;

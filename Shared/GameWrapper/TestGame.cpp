@@ -49,8 +49,12 @@ int testWinMain(Windows::HINSTANCE, Windows::HINSTANCE, Windows::LPSTR, int) {
   // Found the way the game's start-up finds it: user, mod, then data folder.
   std::string text;
   GameFileLocation settingsFile;
-  if (LocateGameFile("settings.cfg", settingsFile) && ReadSettingsCfgFile(settingsFile.fullPath.c_str(), text)) {
-    ApplySettingsCfgToGlobals(text);
+  if (LocateGameFile("settings.cfg", settingsFile)) {
+    std::string why;
+    if (ReadSettingsCfgFile(settingsFile.fullPath.c_str(), text, &why))
+      ApplySettingsCfgToGlobals(text);
+    else
+      gameLog.error("Cannot read \"%s\": %s; the defaults are used", settingsFile.fullPath.c_str(), why.c_str());
   }
   if (gShowSettingsDialog || (GetCurrentKeyModifiers() & kOptionKeyModifier)) {
     if (!showGX2SettingsDialog("settings.cfg")) {

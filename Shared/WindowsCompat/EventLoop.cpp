@@ -1,6 +1,8 @@
 #include "WindowsCompat/EventLoop.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <list>
 #include <mutex>
 
@@ -143,6 +145,40 @@ int eventLoopTimerCount() {
   for (OpaqueEventLoopTimerRef* timer : gTimers)
     if (!timer->removed) ++count;
   return count;
+}
+
+namespace {
+std::uint32_t clockMs() { return Windows::GetTickCount(); }
+void sleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+std::uint32_t (*gLoopClock)() = &clockMs;
+void (*gLoopSleep)(std::uint32_t) = &sleepMs;
+}  // namespace
+
+std::uint32_t eventLoopMs() { return gLoopClock(); }
+
+void setEventLoopClock(std::uint32_t (*now)(), void (*sleep)(std::uint32_t ms)) {
+  gLoopClock = now ? now : &clockMs;
+  gLoopSleep = sleep ? sleep : &sleepMs;
+}
+
+void FramePacer::endFrame() {
+  const std::uint32_t now = gLoopClock();
+  if (!started) {
+    started = true;
+    origin = now;
+    frames = 0;
+  }
+  ++frames;
+  const std::uint32_t due =
+      origin + static_cast<std::uint32_t>(static_cast<std::uint64_t>(frames) * 1000 / kFramesPerSecond);
+  const std::int32_t wait = static_cast<std::int32_t>(due - now);
+  if (wait > 0) {
+    gLoopSleep(static_cast<std::uint32_t>(wait));
+  } else if (wait < -250 || frames >= 1000000) {
+    // Far behind (a long frame, a stopped process): a new rhythm from now.
+    origin = now;
+    frames = 0;
+  }
 }
 
 void setKeyModifierSource(std::uint32_t (*source)()) { gModifierSource = source; }

@@ -50,6 +50,29 @@ int fireDueEventLoopTimers(std::uint32_t nowMs);
 // Number of installed timers.
 int eventLoopTimerCount();
 
+// The event loop's clock in milliseconds (GetTickCount unless replaced).
+std::uint32_t eventLoopMs();
+// Replaces the event loop's clock and the way a paced loop sleeps (tests run
+// loops on a clock of their own); nullptr restores each.
+void setEventLoopClock(std::uint32_t (*now)(), void (*sleep)(std::uint32_t ms));
+
+// Paces a frame loop that waits on input to at most 60 frames a second,
+// whatever the display does: without vertical sync (offscreen or virtual
+// displays, software drawing) such a loop would otherwise spin at full
+// speed. Each endFrame() sleeps, on the event loop's clock, what is left of
+// the frame's 1/60 second; a loop that falls far behind starts a new rhythm
+// instead of racing to catch up.
+class FramePacer {
+ public:
+  static constexpr std::uint32_t kFramesPerSecond = 60;
+  void endFrame();
+
+ private:
+  bool started = false;
+  std::uint32_t origin = 0;
+  std::uint32_t frames = 0;
+};
+
 // The shell tells the toolkit services how to read the modifiers and how to
 // raise its window.
 void setKeyModifierSource(std::uint32_t (*source)());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Elements/Paths.h"
 #include "foundation/GamePaths.h"
 #include "foundation/History.h"
 
@@ -116,10 +117,17 @@ int CFile::OpenResolved(const char* path, const char* mode, bool native)
     }
     snprintf(m_name, sizeof m_name, "%s", name.c_str());
 
-    if (!full.empty() && mode)
-        m_stream = fopen(full.c_str(), mode);
+    const bool reading = mode && strpbrk(mode, "wa+") == nullptr;
+    std::string why;
+    if (!full.empty() && mode) {
+        // A named pipe or a device in place of a game file would block or
+        // never end: only regular files are read.
+        m_stream = reading ? Hollin::openRegularFile(full.c_str(), mode, &why) : fopen(full.c_str(), mode);
+    }
     if (!m_stream) {
-        if (refused)
+        if (reading && why == "not a regular file")
+            snprintf(m_message, sizeof m_message, "Couldn't open file:%s (not a regular file)\n", m_name);
+        else if (refused)
             snprintf(m_message, sizeof m_message, "Refused file name (outside the game folders): %s\n", m_name);
         else if (!nameFits)
             snprintf(m_message, sizeof m_message, "File name too long: %.150s\n", name.c_str());
@@ -291,7 +299,7 @@ int CFile::Exists(const char* path)
     GameFileLocation loc;
     if (!LocateGameFileNoMod(path, loc))
         return 0;
-    FILE* f = fopen(loc.fullPath.c_str(), "rb");
+    FILE* f = Hollin::openRegularFile(loc.fullPath.c_str(), "rb");
     if (!f)
         return 0;
     fclose(f);

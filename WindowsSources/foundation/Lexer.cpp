@@ -98,7 +98,14 @@ int CLexer::getTok()
         m_bPending = 0;
         return m_nLastResult;
     }
-    return ReadToken();
+    int r = ReadToken();
+    if (r) {
+        if (m_token.type == TOK_LBRACE)
+            ++m_nBraceDepth;
+        else if (m_token.type == TOK_RBRACE && m_nBraceDepth > 0)
+            --m_nBraceDepth;
+    }
+    return r;
 }
 
 CToken* CLexer::peek()

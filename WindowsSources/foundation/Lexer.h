@@ -61,6 +61,9 @@ public:
     int GetLineCount() const { return m_nLineCount; }
     const char* GetPath() const { return m_szPath; }
     FILE* GetStream() { return m_pStream; }
+    // Opening braces read (peeked ones included) minus closing braces: above
+    // 0 at the end of the file when the file ends inside a block.
+    int GetBraceDepth() const { return m_nBraceDepth; }
 
     // The keyword tree: keyword text to number, ignoring case.
     static CText _TokenTree;
@@ -86,4 +89,5 @@ private:
     // Set once a malformed directive line has ended the reading: every
     // further read reports the end of the file.
     int32_t m_bEnded = 0;
+    int32_t m_nBraceDepth = 0;
 };

@@ -340,6 +340,36 @@ int CGXParser::Parse()
 
 int CGXParser::ParseOnlyHeader() { return ParseTopLevelObj(); }
 
+int CGXParser::ParseGameFile()
+{
+    if (!m_pLexer)
+        return 0;
+    m_lhs.Init(TOK_NONE, "");
+    m_op.Init(TOK_NONE, "");
+    m_rhs.Init(TOK_NONE, "");
+    CToken* first = m_pLexer->peek();
+    if (first->type == TOK_EOF)
+        ParseError("empty game file");
+    if (first->type != TOK_HEADER) {
+        m_pLexer->getTok();
+        m_lhs = m_pLexer->GetToken();
+        ParseError("game file does not begin with its header");
+    }
+    for (;;) {
+        if (m_pLexer->peek()->type == TOK_EOF) {
+            if (m_pLexer->GetBraceDepth() > 0)
+                ParseError("game file ends inside a block");
+            return 0;
+        }
+        int r = ParseTopLevelObj();
+        if (r == -1)
+            ParseError(m_pLexer->GetBraceDepth() > 0 ? "game file ends inside a block"
+                                                     : "game file ends inside a statement");
+        if (r == -2)
+            ParseError("game file cannot be read past this statement");
+    }
+}
+
 int CGXParser::ParseCountry()
 {
     // The block rule up to its first complete statement.

@@ -89,6 +89,12 @@ public:
     int Parse();
     // The first top-level object only (the header of a scenario file).
     int ParseOnlyHeader();
+    // A whole scenario or saved game. Unlike Parse, a game file must be
+    // complete: an empty file, one that does not begin with its header, one
+    // that ends inside a block or statement, or one whose rest cannot be
+    // read is a parse error naming the file and line (fatal, like every
+    // parse error), so a damaged file never loads as a partial game.
+    int ParseGameFile();
 
     // The top-level block readers.
     int ParseCountry();

@@ -86,7 +86,8 @@ CGXGame::CGXGame(const char* fileName, int32_t seed) : m_nSeed(seed)
     m_bLoadRequested = 0;
     m_bSaveRequested = 0;
     m_bEndChosen = 0;
-    SetFileName(fileName);
+    if (!SetFileName(fileName))
+        m_szFileName[0] = '\0';  // loading then fails naming no file
     gpGame = this;
     try {
         Init();
@@ -108,7 +109,18 @@ CGXGame::~CGXGame()
 
 CLScript* CGXGame::GetScript() const { return new CLSList; }
 
-void CGXGame::SetFileName(const char* fileName) { CopyText(m_szFileName, sizeof m_szFileName, fileName); }
+bool CGXGame::SetFileName(const char* fileName)
+{
+    // A name that does not fit is refused whole: cutting it would lose its
+    // extension and make different long names one file.
+    if (fileName && std::strlen(fileName) >= sizeof m_szFileName) {
+        gLog.error("The file name is too long (%zu characters, at most %zu): %.60s...", std::strlen(fileName),
+                   sizeof m_szFileName - 1, fileName);
+        return false;
+    }
+    CopyText(m_szFileName, sizeof m_szFileName, fileName);
+    return true;
+}
 
 int32_t CGXGame::MixChecksum(int32_t checksum, int32_t value)
 {
@@ -385,7 +397,7 @@ int CGXGame::Load(const char* fileName)
     gpGameQ = new CGXObjectList;
     CGXParser parser(fileName, "r");
     KeepAlive();
-    parser.Parse();
+    parser.ParseGameFile();
     KeepAlive();
     CheckIfScenarioValid();
     return 1;
@@ -537,20 +549,30 @@ int CGXGame::Save() { return WriteGameTo(m_szFileName); }
 
 int CGXGame::SaveAs(const char* fileName)
 {
-    SetFileName(fileName);
+    if (!SetFileName(fileName)) {
+        gLog.error("Could not save the game: its name is too long");
+        return 0;
+    }
     return WriteGameTo(m_szFileName);
 }
 
-void CGXGame::RequestSave(const char* fileName)
+bool CGXGame::RequestSave(const char* fileName)
 {
-    SetFileName(fileName);
+    if (!SetFileName(fileName)) {
+        gLog.error("Could not save the game: its name is too long");
+        m_nLastSaveResult = 0;
+        return false;
+    }
     m_bSaveRequested = 1;
+    return true;
 }
 
-void CGXGame::RequestLoad(const char* fileName)
+bool CGXGame::RequestLoad(const char* fileName)
 {
-    SetFileName(fileName);
+    if (!SetFileName(fileName))
+        return false;
     m_bLoadRequested = 1;
+    return true;
 }
 
 void CGXGame::PollSaveLoad()
@@ -580,7 +602,15 @@ void CGXGame::PollSaveLoad()
         if (gGameHooks.ShowLoadingPicture)
             gGameHooks.ShowLoadingPicture(picture);
         Cleanup();
-        Init();
+        m_bSaveRequested = 0;
+        m_bLoadRequested = 0;
+        try {
+            Init();
+        } catch (...) {
+            // A file that fails to load leaves nothing half-read behind.
+            Cleanup();
+            throw;
+        }
     }
     m_bSaveRequested = 0;
     m_bLoadRequested = 0;

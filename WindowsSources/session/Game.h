@@ -90,15 +90,17 @@ public:
     void PollSaveLoad();
     int Cleanup();
     void CheckIfScenarioValid();
-    void SetFileName(const char* fileName);
+    // False (name unchanged, error logged) when the name does not fit.
+    bool SetFileName(const char* fileName);
     const char* GetFileName() const { return m_szFileName; }
     // checksum = (checksum x 2 | value) + value, in unsigned 32-bit arithmetic.
     void ModifyChecksum(int32_t value) { m_nChecksum = MixChecksum(m_nChecksum, value); }
     static int32_t MixChecksum(int32_t checksum, int32_t value);
 
     // Deferred requests (the in-game menu, the lag window, the autosave).
-    void RequestSave(const char* fileName);
-    void RequestLoad(const char* fileName);
+    // False when the name does not fit: nothing is requested then.
+    bool RequestSave(const char* fileName);
+    bool RequestLoad(const char* fileName);
 
     static void ClearGlobalGameVariables();
     static int IsHost();

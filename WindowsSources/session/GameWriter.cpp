@@ -1,5 +1,6 @@
 #include "session/GameWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "session/Game.h"
 #include "session/Global.h"
 #include "session/PlayerStandIns.h"
+#include "session/SafeFile.h"
 #include "session/ScenarioInfo.h"
 #include "session/WorldStandIns.h"
 
@@ -94,42 +96,56 @@ int WriteGame(CGXParser& writer)
 
 bool SaveGameFile(const char* fileName)
 {
-    if (!fileName || !fileName[0])
+    if (!fileName || !fileName[0]) {
+        gLog.error("Could not save the game: no file name");
         return false;
-    static unsigned serial = 0;
-    char temp[CGXGame::kFileNameSize + 32];
-    int n = std::snprintf(temp, sizeof temp, "%s.tmp%d_%u", fileName, static_cast<int>(getpid()), ++serial);
-    if (n <= 0 || n >= static_cast<int>(sizeof temp))
-        return false;
+    }
+    const std::string suffix = NextTempSuffix();
+    const std::string temp = std::string(fileName) + suffix;
     std::string fullTemp, fullTarget;
-    if (!GameFileWritePath(temp, fullTemp) || !GameFileWritePath(fileName, fullTarget))
+    if (!GameFileWritePath(fileName, fullTarget) || !GameFileWritePath(temp.c_str(), fullTemp)) {
+        gLog.error("Could not save the game to %s: the name is not allowed or its folder cannot be made", fileName);
         return false;
+    }
+    {
+        size_t slash = fullTarget.rfind('/');
+        RemoveDeadTempFiles(slash == std::string::npos ? std::string(".") : fullTarget.substr(0, slash));
+    }
 
     // The parser treats a file it cannot open as fatal; a save that cannot
     // write reports failure instead, so the file is tried first.
     if (FILE* probe = std::fopen(fullTemp.c_str(), "wb")) {
         std::fclose(probe);
     } else {
-        gLog.error("Could not save the game to %s", fileName);
+        const std::string why = LastErrorText(errno);
+        gLog.error("Could not save the game to %s: %s", fileName, why.c_str());
         return false;
     }
 
     bool ok = false;
+    int error = 0;
+    auto step = [&](bool good) {
+        if (!good && !error)
+            error = errno ? errno : EIO;
+        return good;
+    };
     {
-        CGXParser writer(temp, "w");
+        CGXParser writer(temp.c_str(), "w");
         FILE* out = writer.GetLexer() ? writer.GetLexer()->GetStream() : nullptr;
         if (out) {
-            ok = WriteGame(writer) == 0;
-            ok = std::fflush(out) == 0 && ok;
-            ok = std::ferror(out) == 0 && ok;
-            ok = fsync(fileno(out)) == 0 && ok;
+            errno = 0;
+            ok = step(WriteGame(writer) == 0);
+            ok = step(std::fflush(out) == 0) && ok;
+            ok = step(std::ferror(out) == 0) && ok;
+            ok = step(fsync(fileno(out)) == 0) && ok;
         }
     }  // the parser closes the file
-    if (ok && std::rename(fullTemp.c_str(), fullTarget.c_str()) != 0)
+    if (ok && !step(std::rename(fullTemp.c_str(), fullTarget.c_str()) == 0))
         ok = false;
     if (!ok) {
         unlink(fullTemp.c_str());
-        gLog.error("Could not save the game to %s", fileName);
+        const std::string why = LastErrorText(error ? error : EIO);
+        gLog.error("Could not save the game to %s: %s", fileName, why.c_str());
     }
     return ok;
 }

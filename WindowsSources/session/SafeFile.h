@@ -16,11 +16,12 @@
 std::string UserFilePath(const char* relative);
 
 // Writes `size` bytes to `relative` (see above), creating missing folders.
-// False when anything failed; the target is then unchanged.
-bool SafeWriteUserFile(const char* relative, const void* data, size_t size);
+// False when anything failed; the target is then unchanged and `error`, when
+// given, holds the reason.
+bool SafeWriteUserFile(const char* relative, const void* data, size_t size, std::string* error = nullptr);
 
 // The same for a path that is already absolute.
-bool SafeWriteFile(const std::string& path, const void* data, size_t size);
+bool SafeWriteFile(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 
 // An open temporary file beside a target; Commit() renames it over the
 // target, the destructor removes it when it was not committed.
@@ -34,6 +35,8 @@ public:
     // The stream to write to; null when the temporary file could not be made.
     std::FILE* Stream() { return m_stream; }
     const std::string& TempPath() const { return m_temp; }
+    // Why the last step failed (the system's reason), empty when nothing did.
+    const std::string& Error() const { return m_error; }
     // Flushes, closes and renames. False (target unchanged) when the stream
     // reported an error, or flushing, closing or renaming failed.
     bool Commit();
@@ -43,12 +46,26 @@ public:
 private:
     std::string m_target;
     std::string m_temp;
+    std::string m_error;
     std::FILE* m_stream;
 };
 
+// The suffix of the next temporary file of this process: ".tmp<pid>_<n>".
+std::string NextTempSuffix();
+
+// Removes the temporary files ("<name>.tmp<pid>_<n>") that processes which
+// no longer run left in `folder` (a program killed during a save). Files of
+// running processes, this one included, are kept. Answers the number removed.
+int RemoveDeadTempFiles(const std::string& folder);
+
+// The reason of the last failed system call, for messages.
+std::string LastErrorText(int error);
+
 // Reads a whole game file through the file layer's search order; false when
-// it is found nowhere.
-bool ReadWholeGameFile(const char* relative, std::string& text);
+// it is found nowhere, is not a regular file, or is larger than `maxBytes`
+// (the largest the reader can use; then nothing past it is read and the
+// refusal is logged naming the file).
+bool ReadWholeGameFile(const char* relative, std::string& text, size_t maxBytes = static_cast<size_t>(-1));
 
 // Test hook: when set, called with the number of bytes about to be written
 // by CSafeFileWriter-based writers; answering false makes that write fail

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "Elements/GX2Settings.h"
+#include "Elements/Logging.h"
 #include "Elements/SettingsCfg.h"
 #include "foundation/GamePaths.h"
 #include "foundation/ParseOptions.h"
 #include "foundation/Text.h"
 #include "session/MessageHandler.h"
 #include "session/SafeFile.h"
+
+HX_FILE_LOGGER(gLog);
 
 CSettings* gpSettings = nullptr;
 char MusicPath[1024] = "music";
@@ -139,7 +142,9 @@ void CSettings::Init()
         return;
     }
     if (!ReadRecordFrom("config.gx")) {
-        // Another version, size or byte order, or a short file.
+        // Another version, size or byte order, a short or damaged file: the
+        // record is rebuilt, but what was there is kept for the player.
+        KeepDamagedFile("config.gx");
         InitSettings();
         return;
     }
@@ -175,13 +180,39 @@ bool CSettings::WriteRecordTo(const char* path)
 {
     // The password field never leaves memory with a value in it.
     std::memset(m_record + kOffPassword, 0, 64);
-    return SafeWriteUserFile(path, m_record, kRecordSize);
+    std::string why;
+    if (SafeWriteUserFile(path, m_record, kRecordSize, &why))
+        return true;
+    gLog.error("Could not write the settings to %s: %s", path, why.c_str());
+    return false;
+}
+
+void CSettings::KeepDamagedFile(const char* path)
+{
+    // Larger files are not settings records; their start is enough to see
+    // what went wrong.
+    constexpr size_t kKeepAtMost = 1 << 20;
+    FILE* f = OpenGameFile(path, "rb");
+    if (!f)
+        return;
+    std::string bytes(kKeepAtMost, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, kKeepAtMost, f));
+    std::fclose(f);
+    const std::string bad = std::string(path) + ".bad";
+    std::string why;
+    if (SafeWriteUserFile(bad.c_str(), bytes.data(), bytes.size(), &why))
+        gLog.warn("%s is damaged or of another version: kept as %s, the settings are rebuilt with defaults",
+                     path, bad.c_str());
+    else
+        gLog.warn("%s is damaged or of another version and could not be kept as %s (%s); the settings are "
+                     "rebuilt with defaults",
+                     path, bad.c_str(), why.c_str());
 }
 
 void CSettings::SaveSettings()
 {
     CMessageHandler::UpdateSettings();
-    WriteRecordTo("config.gx");  // a failed write is not reported
+    WriteRecordTo("config.gx");  // a failure is logged; the record in memory stays valid
 }
 
 bool CSettings::SetOptions(const char* path)
@@ -274,7 +305,7 @@ void CSettings::ClearParseOptions()
 bool ReadStartupSettingsFile(const char* name)
 {
     std::string text;
-    if (!ReadWholeGameFile(name, text))
+    if (!ReadWholeGameFile(name, text, Hollin::kSettingsCfgMaxBytes))
         return false;
     Hollin::ApplySettingsCfgToGlobals(text);
     return true;
@@ -283,7 +314,8 @@ bool ReadStartupSettingsFile(const char* name)
 void ReadMusicIni(const char* name)
 {
     std::string text;
-    if (!ReadWholeGameFile(name, text))
+    // The same small text file as "settings.cfg".
+    if (!ReadWholeGameFile(name, text, Hollin::kSettingsCfgMaxBytes))
         return;
     std::vector<std::string> pieces = Hollin::SplitSettingsCfgPieces(text);
     if (pieces.size() < 3)

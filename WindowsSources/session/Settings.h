@@ -116,6 +116,8 @@ public:
 
 private:
     void WriteHeader();
+    // Copies a damaged record file to "<path>.bad" in the user folder, with a warning.
+    void KeepDamagedFile(const char* path);
     bool WriteRecordTo(const char* path);
     // True when the whole record was read from the file. headerMatched (when
     // given) says whether the file opened and began with the record's three

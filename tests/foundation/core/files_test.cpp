@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Elements/GX2Settings.h"
 #include "Elements/Logging.h"
 #include "foundation/File.h"
@@ -305,3 +308,40 @@ TEST(GamePathsTest, DataFolderIsBesideTheExecutableAndUserFolderFollowsXdg)
 }
 
 } // namespace
+
+namespace {
+
+// A named pipe, a link to an endless device or a folder where a game file
+// belongs is refused at once as "not a regular file", naming it; a script
+// reader on it stops with the usual fatal error instead of waiting for ever.
+// An alarm turns a regression (a read that blocks) into a failure.
+TEST_F(GameFolders, OnlyRegularFilesAreReadAsGameFiles)
+{
+    alarm(20);
+    fs::create_directories(data / "DB");
+    ASSERT_EQ(0, mkfifo((data / "DB/pipe.csv").c_str(), 0644));
+    fs::create_symlink("/dev/zero", data / "DB/zero.csv");
+    fs::create_directories(data / "DB/folder.csv");
+    EXPECT_EQ(nullptr, OpenGameFile("DB/folder.csv", "rb"));
+    for (const char* name : {"DB/pipe.csv", "DB/zero.csv"}) {
+        SCOPED_TRACE(name);
+        g_logLines.clear();
+        Hollin::setLogSink(CaptureLogLine);
+        EXPECT_EQ(nullptr, OpenGameFile(name, "rb"));
+        Hollin::setLogSink(nullptr);
+        ASSERT_EQ(1u, g_logLines.size());
+        EXPECT_NE(std::string::npos, g_logLines[0].find(std::string("Cannot read \"") + name + "\": not a regular file"))
+            << g_logLines[0];
+        CFile f(name);
+        EXPECT_EQ(1, f.ErrorFlag());
+        EXPECT_EQ(0, CFile::Exists(name));
+    }
+    WriteBytes(data / "DB/fine.csv", "a;b\r\n");
+    FILE* fine = OpenGameFile("DB/fine.csv", "rb");
+    ASSERT_NE(nullptr, fine);
+    EXPECT_EQ('a', std::fgetc(fine));
+    std::fclose(fine);
+    alarm(0);
+}
+
+}  // namespace

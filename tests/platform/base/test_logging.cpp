@@ -113,6 +113,35 @@ TEST_F(LoggingTest, LongTextIsCutTo3999Characters) {
     EXPECT_EQ(gLines[0], "ERROR [Long.cpp] " + std::string(3999, 'x'));
 }
 
+// Lines that quote file contents never carry raw control or non-text bytes
+// to the terminal; readable text, UTF-8 included, is kept as it is.
+TEST_F(LoggingTest, ControlAndNonTextBytesAreShownEscaped) {
+    struct Case {
+        std::string quoted;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain; text", "plain; text"},
+        {"bell\x07 escape\x1b[2J end", "bell\\x07 escape\\x1B[2J end"},
+        {"tab\tcr\rlf\ninside", "tab\\tcr\\rlf\\ninside"},
+        {"Windows-1252 \xE9t\xE9 and DEL\x7f", "Windows-1252 \\xE9t\\xE9 and DEL\\x7F"},
+        {"UTF-8 \xC3\xA9t\xC3\xA9", "UTF-8 \xC3\xA9t\xC3\xA9"},
+        {"cut UTF-8 \xE2\x82", "cut UTF-8 \\xE2\\x82"},
+    };
+    Hollin::Logging logger("code", "Quote.cpp", Hollin::Logging::kError);
+    for (const Case& c : cases) {
+        gLines.clear();
+        logger.error("row \"%s\"", c.quoted.c_str());
+        ASSERT_EQ(gLines.size(), 1u);
+        EXPECT_EQ(gLines[0], "ERROR [Quote.cpp] row \"" + c.shown + "\"");
+    }
+    // A line end that closes the text is the line's own end.
+    gLines.clear();
+    logger.error("got a parsing error at line %d\r\n", 7);
+    ASSERT_EQ(gLines.size(), 1u);
+    EXPECT_EQ(gLines[0], "ERROR [Quote.cpp] got a parsing error at line 7");
+}
+
 TEST_F(LoggingTest, AssertionLogsExpressionBaseNameAndLineAndReturns) {
     HX_assert_failed("pFile != 0 && \"%s%n\"", "/home/dev/src/WindowsSources/foundation/Start.cpp",
                      1234u);

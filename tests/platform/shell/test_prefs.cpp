@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Elements/LoggingPrefs.h"
 #include "Elements/Paths.h"
@@ -103,6 +104,8 @@ TEST_F(PrefsTest, UnwritableStoreIsReportedAndRefused) {
   Prefs prefs;
   EXPECT_FALSE(prefs.set("logging", "default", "1"));
   EXPECT_TRUE(capture.contains("ERROR [Prefs.cpp]"));
+  // The system's reason, not only that it failed.
+  EXPECT_TRUE(capture.contains("Could not write the preferences to " + Prefs::storePath() + ": Not a directory"));
 }
 
 TEST_F(PrefsTest, DefaultsArrayAndLoggingSeam) {
@@ -135,6 +138,83 @@ TEST_F(PrefsTest, CardSettingsSectionFromTheDriverWord) {
   EXPECT_TRUE(card._checkExtension("GL_EXT_texture_compression_s3tc"));
   EXPECT_FALSE(card._checkExtension("GL_ARB_multi"));  // whole names only
   Hollin::thePrefs().setDefaultsFilename((std::string(Hollin::resourcesPath()) + "defaults.plist").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A binary property list of `levels` arrays, each holding the next; the
+// innermost is empty. Four-byte offsets and object references.
+std::string deepBinaryPlist(uint32_t levels) {
+  auto put32 = [](std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  };
+  std::string body = "bplist00";
+  body.reserve(8 + 9 * size_t(levels) + 32);
+  for (uint32_t i = 0; i + 1 < levels; ++i) {
+    body += '\xA1';
+    put32(body, i + 1);
+  }
+  body += '\xA0';
+  const uint64_t table = body.size();
+  for (uint32_t i = 0; i < levels; ++i) put32(body, 8 + 5 * i);
+  std::string trailer(32, '\0');
+  trailer[6] = 4;  // offset size
+  trailer[7] = 4;  // object reference size
+  auto put64 = [&](int at, uint64_t v) {
+    for (int k = 7; k >= 0; --k, v >>= 8) trailer[at + k] = static_cast<char>(v & 0xFF);
+  };
+  put64(8, levels);
+  put64(16, 0);
+  put64(24, table);
+  return body + trailer;
+}
+
+// A preferences file nested a million levels deep (or deep though small, in
+// either form, or no property list at all) is refused before the
+// property-list library sees it: the defaults are used, the file is left as
+// it is, and the program goes on. The reading runs in a child process, so a
+// regression fails this test instead of crashing the run.
+TEST_F(PrefsTest, DeeplyNestedOrHugePreferencesAreRefusedAndLeftAlone) {
+  const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+  std::string deepXml = head;
+  deepXml.reserve(head.size() + 7 * 1000000);
+  for (int i = 0; i < 1000000; ++i) deepXml.append("<array>", 7);
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a million nested arrays", deepXml, "larger than"},
+      {"deep but small", deepXml.substr(0, head.size() + 7 * 40), "nested deeper than 32 levels"},
+      {"deep binary", deepBinaryPlist(100000), "nested deeper than 32 levels"},
+      {"not a property list", "garbage \x01\x02", "not a property list"},
+  };
+  const std::string store = Prefs::storePath();
+  Hollin::CreatePathIfNeeded(store.substr(0, store.rfind('/')).c_str());
+  EXPECT_EXIT(
+      {
+        int code = 0;
+        for (size_t i = 0; i < cases.size() && code == 0; ++i) {
+          shelltest::writeFile(store, cases[i].body);
+          shelltest::LogCapture capture;
+          {
+            Prefs prefs;
+            prefs.setDefaultsFilename(defaultsFile.c_str());
+            int level = 0;
+            prefs.get("logging", "default", &level, 4, true);
+            if (level != 3) code = 20 + int(i);  // from the defaults file
+          }
+          if (code == 0 && !capture.contains(cases[i].reason)) code = 30 + int(i);
+          if (code == 0 && !capture.contains(store)) code = 40 + int(i);
+          if (code == 0 && shelltest::readFile(store) != cases[i].body) code = 50 + int(i);
+        }
+        fflush(stderr);
+        _exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "GameWrapper/SettingsDialogUI.h"
 #include "GameWrapper/mainWrapper.h"
 #include "Elements/GamePaths.h"
+#include "WindowsCompat/EventLoop.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -121,16 +122,30 @@ TEST_F(DialogTest, LongFieldsAreCutIntoTheGlobals) {
   EXPECT_EQ(strlen(HarrowName), sizeof(HarrowName) - 1);
 }
 
-TEST_F(DialogTest, UnwritableFileIsAnAssertionAndStillAccepted) {
+// A file that cannot be written is an error the player sees, with the
+// system's reason, and the settings are not taken over.
+TEST_F(DialogTest, UnwritableFileIsAClearErrorAndNothingIsAccepted) {
   shelltest::LogCapture capture;
   std::string folder = shelltest::uniqueTempPath("dialog_folder");
   mkdir(folder.c_str(), 0755);
+  gWindowedMode = 0;
   GX2SettingsDialog dialog(folder.c_str());  // a folder cannot be written as a file
   dialog.load();
   dialog.controls.windowed = true;
-  EXPECT_EQ(dialog.confirm(), 1);
-  EXPECT_EQ(gWindowedMode, 1);
-  EXPECT_TRUE(capture.contains("file (GameAppDelegate:871)"));
+  EXPECT_EQ(dialog.confirm(), 0);
+  EXPECT_FALSE(dialog.confirmed());
+  EXPECT_EQ(gWindowedMode, 0);
+  EXPECT_NE(dialog.error().find("Could not save the settings to \"" + folder + "\": "), std::string::npos)
+      << dialog.error();
+  EXPECT_TRUE(capture.contains(dialog.error()));
+  EXPECT_FALSE(capture.contains("GameAppDelegate:871"));
+
+  // Through the delegate, as the start-up asks: not accepted.
+  Hollin::GameAppDelegate app;
+  Hollin::GameAppDelegate::setSettingsDialogRunner([](GX2SettingsDialog&) { return true; });
+  EXPECT_EQ(Hollin::showGX2SettingsDialog(folder.c_str()), 0);
+  Hollin::GameAppDelegate::setSettingsDialogRunner(nullptr);
+  EXPECT_EQ(gWindowedMode, 0);
 }
 
 bool gConfirm = false;
@@ -223,6 +238,86 @@ TEST(SettingsDialogWindow, ClosingTheWindowCancels) {
         _exit(code);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The drawn dialog on a display without vertical sync (the offscreen
+// driver): its loop waits for each frame's turn on the event loop's clock.
+// Only sleeping advances that clock, so the frames themselves take no time.
+std::uint32_t gDialogMs = 0;
+int gDialogFrames = 0;
+constexpr int kDialogFrames = 30;
+std::uint32_t dialogNow() { return gDialogMs; }
+void dialogSleep(std::uint32_t ms) {
+  gDialogMs += ms;
+  if (++gDialogFrames == kDialogFrames) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+}
+
+TEST(SettingsDialogWindow, WithoutVerticalSyncTheLoopIsPaced) {
+  EXPECT_EXIT(
+      {
+        int code = 0;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) code = 20;
+        GX2SettingsDialog dialog(shelltest::uniqueTempPath("paced.cfg").c_str());
+        dialog.load();
+        Hollin::setEventLoopClock(&dialogNow, &dialogSleep);
+        if (code == 0 && Hollin::runSettingsDialogModal(dialog)) code = 21;
+        Hollin::setEventLoopClock(nullptr, nullptr);
+        // The quit arrives in the frame after the 30th and ends the loop
+        // with that frame: 31 frames of 1/60 s each.
+        if (code == 0 && gDialogFrames != kDialogFrames + 1) code = 22;
+        if (code == 0 && gDialogMs != static_cast<std::uint32_t>((kDialogFrames + 1) * 1000 / 60)) code = 23;
+        SDL_Quit();
+        fflush(stderr);
+        _exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// "settings.cfg" replaced by a named pipe, a link to an endless device or a
+// huge file: refused at once with the reason, and the defaults are shown.
+// An alarm turns a regression (a read that waits for ever) into a failure.
+TEST_F(DialogTest, APipeADeviceOrAHugeFileInPlaceOfTheFileIsRefused) {
+  alarm(20);
+  std::string pipe = shelltest::uniqueTempPath("pipe_settings.cfg");
+  std::string device = shelltest::uniqueTempPath("zero_settings.cfg");
+  std::string huge = shelltest::uniqueTempPath("huge_settings.cfg");
+  std::remove(pipe.c_str());
+  std::remove(device.c_str());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+  shelltest::writeFile(huge, std::string(Hollin::kSettingsCfgMaxBytes + 1, '0'));
+  struct Case {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {pipe, "not a regular file"},
+      {device, "not a regular file"},
+      {huge, "larger than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string text, why;
+    EXPECT_FALSE(Hollin::ReadSettingsCfgFile(c.path.c_str(), text, &why));
+    EXPECT_EQ(why, c.reason);
+    EXPECT_TRUE(text.empty());
+    shelltest::LogCapture capture;
+    GX2SettingsDialog dialog(c.path.c_str());
+    dialog.load();
+    EXPECT_EQ(dialog.controls.host, Hollin::kDefaultLobbyHost);
+    EXPECT_TRUE(capture.contains("Cannot read \"" + c.path + "\": " + c.reason));
+  }
+  alarm(0);
+  std::remove(pipe.c_str());
+  std::remove(device.c_str());
+  std::remove(huge.c_str());
 }
 
 }  // namespace

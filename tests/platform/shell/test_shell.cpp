@@ -13,9 +13,11 @@
 
 #include "Elements/GamePaths.h"
 #include "Elements/GX2Settings.h"
+#include "Elements/Paths.h"
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/TestGame.h"
 #include "ShellTestSupport.h"
+#include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/WinUser.h"
 #include "foundation/Fatal.h"
@@ -151,6 +153,63 @@ TEST(ShellTermination, TheLastNoticeEndsTheProcessWithStatusZero) {
         app.applicationWillTerminate();
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The event loop's clock of the pacing tests: only sleeping advances it, so
+// the game's frames take no time at all, as on a display without vertical
+// sync that returns from every frame at once.
+std::uint32_t gLoopMs = 0;
+int gLoopSleeps = 0;
+std::uint32_t loopNow() { return gLoopMs; }
+void loopSleep(std::uint32_t ms) {
+  gLoopMs += ms;
+  ++gLoopSleeps;
+}
+
+TEST_F(ShellLoopTest, TheFrameLoopPacesItselfToSixtyFramesASecond) {
+  gScript.endAtTick = 121;
+  gLoopMs = 5000;
+  gLoopSleeps = 0;
+  Hollin::setEventLoopClock(&loopNow, &loopSleep);
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  Hollin::setEventLoopClock(nullptr, nullptr);
+  EXPECT_EQ(gScript.ticks, 121);
+  // Every frame but the last (which ends the loop) waited for its turn: 120
+  // frames take two seconds on the loop's clock.
+  EXPECT_EQ(gLoopSleeps, 120);
+  EXPECT_EQ(gLoopMs - 5000, 2000u);
+}
+
+TEST_F(ShellLoopTest, NoUpdateCheckIsPretended) {
+  shelltest::LogCapture capture;
+  gScript.endAtTick = 1;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_FALSE(capture.contains("Checking for newer version"));
+  EXPECT_TRUE(capture.contains("No check for a newer version is made."));
+}
+
+// A user folder where the program's folders cannot be made: each is
+// reported once, with the reason, and the program goes on.
+TEST_F(ShellLoopTest, FoldersThatCannotBeMadeAreReportedOnceWithTheReason) {
+  std::string user = Hollin::userDataPath();
+  std::string blocker = user + "Scenarios";
+  std::remove((blocker + "/Save Games").c_str());
+  std::remove(blocker.c_str());
+  shelltest::writeFile(blocker, "a file where a folder belongs");
+  shelltest::LogCapture capture;
+  gScript.endAtTick = 2;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(gScript.ticks, 2);
+  const std::string expected = "Cannot create the folder \"" + user + "Scenarios/Save Games\": Not a directory";
+  auto lines = capture.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(expected) != std::string::npos; }),
+            1)
+      << (lines.empty() ? std::string() : lines.back());
+  std::remove(blocker.c_str());
 }
 
 TEST_F(ShellLoopTest, AGameExceptionIsLoggedAndTheProgramEndsCleanly) {
