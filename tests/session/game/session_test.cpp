@@ -292,14 +292,15 @@ TEST_F(SessionTest, FantasyGameDrawsTheSameProvincesFromTheSameSeed)
               "desc = \"Fantasy\" }\n");
     new CGXGame("Scenarios/fantasy.gxg", 99);
     std::vector<int> first;
-    for (int i = 0; i < 50; ++i)
-        first.push_back(CProvince::GetProvince(i)->tax * 1000 + CProvince::GetProvince(i)->maxNatives);
+    // Provinces 380 to 429 are mostly land in the sample world.
+    for (int i = 380; i < 430; ++i)
+        first.push_back(CProvince::GetProvince(i)->income * 1000 + CProvince::GetProvince(i)->maxNatives);
     delete gpGame;
     gpGame = nullptr;
     new CGXGame("Scenarios/fantasy.gxg", 99);
-    for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(first[i], CProvince::GetProvince(i)->tax * 1000 + CProvince::GetProvince(i)->maxNatives);
-    EXPECT_GE(CProvince::GetProvince(3)->tax, 6);
+    for (int i = 380; i < 430; ++i)
+        EXPECT_EQ(first[i - 380], CProvince::GetProvince(i)->income * 1000 + CProvince::GetProvince(i)->maxNatives);
+    EXPECT_GE(CProvince::GetProvince(399)->income, 6);  // land without a capital
 }
 
 TEST(SessionChecksum, ModifyChecksumWrapsUnsigned)
