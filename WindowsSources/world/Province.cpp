@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 #include "Elements/Logging.h"
@@ -375,9 +376,12 @@ int CProvince::ParseFields(CGXParser& parser)
         case TOK_CONSTRUCTION: {
             if (rhs.type != TOK_LBRACE)
                 parser.ParseError("No Left Curly");
-            auto* c = new CGXConstruction;
-            constructions.Append(c);
-            if (c->ParseFields(parser) == -1)
+            // The province keeps only the nodes of its constructions; one
+            // joins the list once it has read its record.
+            std::unique_ptr<CGXConstruction> c(new CGXConstruction);
+            const int rc = c->ParseFields(parser);
+            constructions.Append(c.release());
+            if (rc == -1)
                 return -1;
             break;
         }
