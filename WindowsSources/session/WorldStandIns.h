@@ -100,7 +100,7 @@ public:
         created = today;
     }
     // Stand-in: the alliance record's statements are not known yet.
-    int ParseFields(CGXParser& parser);
+    int ParseFields(CGXParser& parser) override;
     CLScript* GetScript() const;
     CGXCountryList participants;
     CDate created;
@@ -110,7 +110,7 @@ class CGXWar : public CGXObj, public CGXDynamicObject {
 public:
     CGXWar();
     ~CGXWar() override;
-    int ParseFields(CGXParser& parser);
+    int ParseFields(CGXParser& parser) override;
     CLScript* GetScript() const;
     CDate startDate;
     CGXAlliance* attackers;

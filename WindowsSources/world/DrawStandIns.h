@@ -156,6 +156,7 @@ class CTerrainSprite : public CSpriteWorld {
 public:
     // Terrains 0 to 5 pick a picture; other terrains none.
     void SetType(int terrain, int variant);
+    using CSpriteWorld::Draw;
     void Draw(bool winter) { ++nDraws; }
     int32_t terrain = -1;
     int32_t variant = 0;
