@@ -1,8 +1,7 @@
 #include "world/Divisions.h"
 
-#include <strings.h>
-
 #include "foundation/NewText.h"
+#include "world/NameIndex.h"
 #include "world/Province.h"
 
 const char* const CGXAreaDB::szArea[] = {
@@ -93,23 +92,28 @@ CList<GXArea> CGXAreaDB::_NeighborAreas[CGXAreaDB::kAreas];
 
 namespace {
 
-int Which(const char* const* table, int count, const char* name)
-{
-    if (!name)
-        return 0;
-    for (int i = 0; i < count; ++i)
-        if (strcasecmp(table[i], name) == 0)
-            return i;
-    return 0;
-}
-
 const char* Entry(const char* const* table, int count, int index) { return table[(index >= 0 && index < count) ? index : 0]; }
 
 }  // namespace
 
-GXArea CGXAreaDB::WhichArea(const char* name) { return Which(szArea, kAreas, name); }
-GXRegion CGXAreaDB::WhichRegion(const char* name) { return Which(szRegion, kRegions, name); }
-GXContinent CGXAreaDB::WhichContinent(const char* name) { return Which(szContinent, kContinents, name); }
+// Each table's index is made on first use.
+GXArea CGXAreaDB::WhichArea(const char* name)
+{
+    static const CNameIndex index(szArea, kAreas);
+    return index.Find(name);
+}
+
+GXRegion CGXAreaDB::WhichRegion(const char* name)
+{
+    static const CNameIndex index(szRegion, kRegions);
+    return index.Find(name);
+}
+
+GXContinent CGXAreaDB::WhichContinent(const char* name)
+{
+    static const CNameIndex index(szContinent, kContinents);
+    return index.Find(name);
+}
 
 const char* CGXAreaDB::GetAreaTag(GXArea a) { return Entry(szArea, kAreas, a); }
 const char* CGXAreaDB::GetRegionTag(GXRegion r) { return Entry(szRegion, kRegions, r); }

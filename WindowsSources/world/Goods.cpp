@@ -9,6 +9,7 @@
 #include "foundation/NewText.h"
 #include "foundation/Text.h"
 #include "world/DrawStandIns.h"
+#include "world/NameIndex.h"
 
 namespace {
 
@@ -41,12 +42,8 @@ char* CopyOf(const char* text)
 
 int CGoods::GetType(const char* key)
 {
-    if (!key)
-        return 0;
-    for (int i = 0; i < kTypes; ++i)
-        if (strcasecmp(kTypeKeys[i], key) == 0)
-            return i;
-    return 0;
+    static const CNameIndex index(kTypeKeys, kTypes);
+    return index.Find(key);
 }
 
 int CGoods::GetPictureIndex(const char* key)

@@ -38,17 +38,9 @@ const char* CGXObj::SetName(const char* text)
     return name;
 }
 
-CGXObjectList::~CGXObjectList()
-{
-    // Objects go head first; should one of them throw, the remaining nodes
-    // are still freed (without their objects) before the exception passes on.
-    try {
-        DestroyAll();
-    } catch (...) {
-        RemoveAll();
-        throw;
-    }
-}
+// Objects go head first. Destructors never throw here, so there is no
+// half-emptied list to clean up.
+CGXObjectList::~CGXObjectList() { DestroyAll(); }
 
 int CGXObjectList::Update(CGXEvent* event)
 {

@@ -1,9 +1,8 @@
 #include "world/WorldSeams.h"
 
-#include <strings.h>
-
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
+#include "world/NameIndex.h"
 
 namespace {
 
@@ -26,12 +25,8 @@ const char* const kCultureTags[CGXCulture::kCount] = {
 
 GXCultureType CGXCulture::Which(const char* tag)
 {
-    if (!tag)
-        return 0;
-    for (int i = 0; i < kCount; ++i)
-        if (strcasecmp(kCultureTags[i], tag) == 0)
-            return i;
-    return 0;
+    static const CNameIndex index(kCultureTags, kCount);
+    return index.Find(tag);
 }
 
 const char* CGXCulture::GetTag(GXCultureType culture)
