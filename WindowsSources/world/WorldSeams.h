@@ -1,8 +1,8 @@
 // ======================================================================
 // STAND-INS for the nations' culture table and constructions and for the
-// military's unit list, as far as a province uses them. The issues
-// "Countries" (CGXCulture), "Countries at arms" (CGXConstruction) and the
-// military's units (CGXUnitList) replace them under the same names.
+// military's unit list, as far as a province uses them. The countries'
+// culture part (CGXCulture), their construction queue (CGXConstruction) and
+// the armies and fleets (CGXUnitList) replace them under the same names.
 // ======================================================================
 #pragma once
 
