@@ -1,6 +1,7 @@
-// Saving and loading the largest scenario the session can read today (the
-// sample scenario: header, globaldata, countries, and every province record
-// a save writes). Reports only.
+// Saving and loading the sample scenario (header, globaldata, countries and
+// the 2020 province records a save writes), and a full world in which every
+// province differs from its table row. Goal: a full world in under 0.3 s
+// each way. Reports only.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
+#include "world/Goods.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -79,3 +82,40 @@ void BM_LoadSavedGame(benchmark::State& state)
 BENCHMARK(BM_LoadSavedGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Every province differs from its row: each record holds several statements.
+void ChangeEveryProvince()
+{
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+        CProvince& p = *CProvince::GetProvince(id);
+        p.income = p.tableIncome + 1;
+        p.manpower = p.tableManpower + 2;
+        p.storm = 1;
+        p.whiteman = 1;
+        p.culture = (p.tableCulture + 1) % CGXCulture::kCount;
+        p.religion = (p.tableReligion + 1) % 11;
+        p.nationalismDate = CDate(1, 2, 1500);
+    }
+}
+
+void BM_SaveFullWorld(benchmark::State& state)
+{
+    World();
+    ChangeEveryProvince();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gpGame->SaveAs("Scenarios/Save Games/full.gxg"));
+}
+BENCHMARK(BM_SaveFullWorld)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFullWorld(benchmark::State& state)
+{
+    World();
+    ChangeEveryProvince();
+    gpGame->SaveAs("Scenarios/Save Games/full.gxg");
+    for (auto _ : state) {
+        gpGame->Cleanup();
+        gpGame->SetFileName("Scenarios/Save Games/full.gxg");
+        benchmark::DoNotOptimize(gpGame->Init());
+    }
+}
+BENCHMARK(BM_LoadFullWorld)->Unit(benchmark::kMillisecond);

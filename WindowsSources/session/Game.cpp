@@ -222,8 +222,7 @@ void CGXGame::ClearGlobalGameVariables()
         for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
             CProvince& p = CGameMapProvince::Province[i];
             p.discovered = 0;
-            p.discoveredWord = 0;
-            p.unexplored = 0;
+            p.knownToPlayer = 0;
             std::memset(p.discoveredBy, 0, sizeof p.discoveredBy);
         }
     }
@@ -359,7 +358,7 @@ void CGXGame::FantasySetUp()
         const bool water = p.terrain == 5 || p.terrain == 6;
         if (water || p.HasCapital()) {
             p.wilderness = 0;
-            p.tax = water ? 0 : 15;
+            p.income = water ? 0 : 15;
             p.ferocity = 0.0f;
             p.efficiency = 0.0f;
             p.negotiation = 0;
@@ -371,7 +370,7 @@ void CGXGame::FantasySetUp()
         p.wilderness = GameRand() % 10;
         int tax = GameRand() % 8;
         tax += GameRand() % 8;
-        p.tax = tax + 6;
+        p.income = tax + 6;
         p.ferocity = static_cast<float>(GameRand() % 3 + 1);
         p.efficiency = 1.0f;
         p.negotiation = GameRand() % 9 + 1;
@@ -426,7 +425,7 @@ void CGXGame::CheckIfScenarioValid()
     if (_pCOTCalcProcess) {
         for (int i = 0; i < _pCOTCalcProcess->count; ++i) {
             const int province = _pCOTCalcProcess->cot[i]->province;
-            CProvince* p = CProvince::GetProvince(province);
+            CProvince* p = CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
             if (!p || !p->owner)
                 _AssertRelease("COT specified at %d but no owner of province", province);
         }

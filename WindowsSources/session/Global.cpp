@@ -133,9 +133,11 @@ void CGXGlobal::ReadRevoltFile(const char* file)
         CGXCountryCreationInfo& info = m_CreationInfo[id];
         if (info.ParseFields(parser) == -1)
             break;
-        for (auto it = info.minimum.Begin(); !it.IsEnd(); it = it.Next())
-            if (CProvince* p = CProvince::GetProvince(*it))
-                p->revoltCountries.Append(id);
+        for (auto it = info.minimum.Begin(); !it.IsEnd(); it = it.Next()) {
+            if (!CProvince::IsMapProvince(*it))
+                parser.ParseError("illegal province id");
+            CProvince::GetProvince(*it)->revoltCountries.Append(id);
+        }
     }
 }
 
@@ -171,7 +173,7 @@ bool CGXGlobal::OccupiedBy(const CGXCountryList& a, const CGXCountryList& b)
         if (!ca)
             continue;
         for (auto ip = ca->ownedProvinces.Begin(); !ip.IsEnd(); ip = ip.Next()) {
-            CProvince* p = CProvince::GetProvince(*ip);
+            CProvince* p = CProvince::IsValidSlot(*ip) ? CProvince::GetProvince(*ip) : nullptr;
             if (!p || !p->controller || p->controller == ca)
                 continue;
             CGXCountryID controller = p->controller->GetCountryID();

@@ -35,6 +35,8 @@ public:
     static inline int32_t nFocusY = 0;
     static inline int32_t nZoomLevel = 0;
     static inline int32_t MapMode = 0;
+    // The map window's rectangle (left, top, right, bottom); clips pictures.
+    static inline int32_t MapWindow[4] = {0, 0, 800, 600};
     static void SetFocus(int x, int y)
     {
         nFocusX = x;
@@ -43,9 +45,23 @@ public:
     static void SetZoomLevel(int level) { nZoomLevel = level; }
 };
 
+// The world map, headless: the province slots, their bounding boxes and the
+// picking of a province by point. Defined with the provinces (world/).
 class CGameMap {
 public:
+    static constexpr int kWidth = 18944;
+    static constexpr int kHeight = 7296;
     static void SetColorCoding(CGXCountryID, int mode) { CGameMapBase::MapMode = mode; }
+    // Creates the 2024 province slots, reads "Map/boundbox.tbl" and the
+    // adjacency table (each when present: the game's loading needs them).
+    static void Init();
+    // Deletes the province slots.
+    static void ShutDown();
+    // The centre of the province's bounding box, halves toward zero; (0, 0)
+    // for an id outside the slots.
+    static CPoint GetCenterPoint(int id);
+    // The province whose bounding box holds the point; 0 off the map.
+    static int GetId(const CPoint& point);
 };
 
 // A button; only the flags the knob rule uses.

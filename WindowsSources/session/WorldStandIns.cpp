@@ -17,7 +17,6 @@
 #include "session/SessionSeams.h"
 
 CGXCountry* CGXCountry::_pCountry[CGXCountry::kSlots] = {};
-CProvince* CGameMapProvince::Province = nullptr;
 CGXServer* gpServer = nullptr;
 
 namespace {
@@ -92,108 +91,14 @@ int CGXCountry::IsHeiligesReich() const
     return (id >= 0 && id < kSlots && DBCountries[id].empire > 0) ? 1 : 0;
 }
 
-CProvince* CGXCountry::GetCapitalProvince() const { return CProvince::GetProvince(capitalProvince); }
-
-// ---------------------------------------------------------------- provinces
-
-CProvince* CProvince::GetProvince(int id)
+CProvince* CGXCountry::GetCapitalProvince() const
 {
-    if (!CGameMapProvince::Province || id < 0 || id >= CGameMapProvince::kProvinces)
+    if (!CGameMapProvince::Province || !CProvince::IsValidSlot(capitalProvince))
         return nullptr;
-    return &CGameMapProvince::Province[id];
-}
-
-int CProvince::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "Province : Unexpected field"); }
-
-CLScript* CProvince::GetScript() const
-{
-    auto* list = new CLSList;
-    list->Append(new CLSymbol(TOK_ID, new CLInteger(static_cast<int32_t>(m_ID.number))));
-    return list;
-}
-
-void CProvince::SetNumOfNatives(int n)
-{
-    if (n < 1) {
-        natives = 0;
-        return;
-    }
-    natives = n > maxNatives ? maxNatives : n;
-}
-
-void CProvince::ResetGameState()
-{
-    owner = controller = nullptr;
-    hasCity = isColony = isCapital = hasTradingPost = 0;
-    natives = maxNatives = 0;
-    continent = 0;
-    religion = GXRELIGION_PAGAN;
-    terrain = tax = wilderness = negotiation = tolerance = 0;
-    ferocity = efficiency = 0.0f;
-    discovered = discoveredWord = unexplored = 0;
-    std::memset(discoveredBy, 0, sizeof discoveredBy);
-}
-
-void CGameMapProvince::EnsureProvinces()
-{
-    static CProvince storage[kProvinces];
-    if (Province)
-        return;
-    Province = storage;
-    for (int i = 0; i < kProvinces; ++i)
-        Province[i].Create(kIdTypeProvince, static_cast<unsigned long>(i));
-}
-
-void CGameMapProvince::InitProvinces()
-{
-    EnsureProvinces();
-    for (int i = 0; i < kProvinces; ++i) {
-        Province[i].Create(kIdTypeProvince, static_cast<unsigned long>(i));
-        Province[i].ResetGameState();
-    }
-}
-
-void CGameMapProvince::ShutDownProvinces()
-{
-    if (!Province)
-        return;
-    for (int i = 0; i < kProvinces; ++i)
-        Province[i].ResetGameState();
+    return CProvince::GetProvince(capitalProvince);
 }
 
 // ------------------------------------------------------ global state objects
-
-CGXObjectList::~CGXObjectList() { RemoveAll(); }
-
-int CGXObjectList::Update(CGXEvent* event)
-{
-    for (auto it = Last(); !it.IsEnd();) {
-        auto prev = it.Prev();
-        CGXDynamicObject* o = *it;
-        int r = o ? o->Update(event) : 0;
-        if (r == 1) {
-            Remove(it);
-            delete o;
-            return 3;
-        }
-        if (r == 2) {
-            Remove(it);
-            Append(o);
-            return 3;
-        }
-        if (r != 0)
-            return 3;
-        it = prev;
-    }
-    return 0;
-}
-
-void CGXObjectList::DestroyAll()
-{
-    for (auto it = Begin(); !it.IsEnd(); it = it.Next())
-        delete *it;
-    RemoveAll();
-}
 
 int CGXAlliance::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "Alliance : Unexpected field"); }
 
@@ -413,19 +318,6 @@ int ReadCountryStandIn(CGXParser& parser, int countryId)
     return r == -1 ? -1 : 0;
 }
 
-int ReadProvinceStandIn(CGXParser& parser, int provinceId)
-{
-    CProvince* p = CProvince::GetProvince(provinceId);
-    if (!p)
-        parser.ParseError("Province : no province array");
-    return p->ParseFields(parser);
-}
-
-CIdentity* FindProvinceStandIn(uint32_t number)
-{
-    return CProvince::GetProvince(static_cast<int>(number));
-}
-
 CGXStaticObject* FindCountryStandIn(uint32_t number)
 {
     return number < static_cast<uint32_t>(CGXCountry::kSlots) ? CGXCountry::_pCountry[number] : nullptr;
@@ -438,8 +330,7 @@ CGXStaticObject* FindServerStandIn() { return gpServer; }
 void InstallWorldStandIns()
 {
     gParserSeams.ReadCountry = ReadCountryStandIn;
-    gParserSeams.ReadProvince = ReadProvinceStandIn;
-    SessionSeams::SetProvinceLookup(FindProvinceStandIn);
+    InstallProvinceReaders();
     SessionSeams::SetCountryLookup(FindCountryStandIn);
     SessionSeams::SetServerLookup(FindServerStandIn);
 }

@@ -12,6 +12,8 @@
 #include "foundation/List.h"
 #include "session/Date.h"
 #include "session/Identity.h"
+#include "world/DrawStandIns.h"
+#include "world/ObjectList.h"
 
 class CGXParser;
 class CLScript;
@@ -86,100 +88,36 @@ public:
 };
 
 // ---------------------------------------------------------------- provinces
-
-class CProvince : public CIdentity {
-public:
-    CProvince() = default;
-
-    static CProvince* GetProvince(int id);
-
-    virtual int ParseFields(CGXParser& parser);
-    virtual CLScript* GetScript() const;
-    virtual void Cleanup() {}
-    int ShouldSave() const { return 1; }
-    int HasCombat() const { return 0; }
-    int GetSettlement() const { return hasCity || hasTradingPost; }
-    int HasCapital() const { return hasCity ? isCapital : 0; }
-    int GetReligion() const { return religion; }
-    void SetReligion(int r) { religion = r; }
-    void SetNumOfNatives(int n);
-    // Back to the state before any scenario was read (revolt list kept).
-    void ResetGameState();
-
-    CGXCountry* owner = nullptr;
-    CGXCountry* controller = nullptr;
-    int32_t hasCity = 0;
-    int32_t isColony = 0;
-    int32_t isCapital = 0;
-    int32_t hasTradingPost = 0;
-    int32_t natives = 0;
-    int32_t maxNatives = 0;
-    int32_t continent = 0;
-    int32_t religion = GXRELIGION_PAGAN;
-    int32_t terrain = 0;
-    int32_t tax = 0;
-    int32_t wilderness = 0;
-    int32_t negotiation = 0;
-    float ferocity = 0.0f;
-    float efficiency = 0.0f;
-    int32_t tolerance = 0;
-    int32_t discovered = 0;
-    int32_t discoveredWord = 0;
-    int32_t unexplored = 0;
-    uint8_t discoveredBy[CGXCountry::kSlots] = {};
-    CList<int> revoltCountries;  // countries that may take it over by defection
-};
-
-class CGameMapProvince {
-public:
-    static constexpr int kProvinces = 2024;
-    static constexpr int kSaved = 2020;  // ids 0 to 2019 are game provinces
-    static CProvince* Province;          // null until the provinces are first made
-    // Makes the provinces when they do not exist yet (the map's loading does
-    // this once); the revolt lists that DB/revolt.txt fills stay for the run.
-    static void EnsureProvinces();
-    // Gives every province its id and a clean game state for a new game.
-    static void InitProvinces();
-    // Clears the game state of every province (the array stays).
-    static void ShutDownProvinces();
-};
+// The provinces, their map slots and the object lists are the world
+// model's (world/Province.h, world/ObjectList.h).
 
 // ------------------------------------------------------ global state objects
 
-class CGXObjectList : public CList<CGXDynamicObject*> {
-public:
-    ~CGXObjectList() override;
-    // Offers the event to each object from the last to the first.
-    int Update(CGXEvent* event);
-    // Deletes every object and empties the list.
-    void DestroyAll();
-};
-
-class CGXAlliance : public CGXDynamicObject {
+class CGXAlliance : public CGXObj, public CGXDynamicObject {
 public:
     void Init(const CDate& today)
     {
         created = today;
     }
     // Stand-in: the alliance record's statements are not known yet.
-    int ParseFields(CGXParser& parser);
+    int ParseFields(CGXParser& parser) override;
     CLScript* GetScript() const;
     CGXCountryList participants;
     CDate created;
 };
 
-class CGXWar : public CGXDynamicObject {
+class CGXWar : public CGXObj, public CGXDynamicObject {
 public:
     CGXWar();
     ~CGXWar() override;
-    int ParseFields(CGXParser& parser);
+    int ParseFields(CGXParser& parser) override;
     CLScript* GetScript() const;
     CDate startDate;
     CGXAlliance* attackers;
     CGXAlliance* defenders;
 };
 
-class CGXPeaceOffer : public CGXDynamicObject {};
+class CGXPeaceOffer : public CGXObj, public CGXDynamicObject {};
 
 // First discoveries (1..17) and first settlements (1..7).
 class CGXDiscoveries {
@@ -242,12 +180,6 @@ public:
     int nCalcCounts = 0;
 };
 
-class CUnitSprite {
-public:
-    static void ShutDown() { ++s_nShutDown; }
-    static inline int s_nShutDown = 0;
-};
-
 // --------------------------------------------------------------- servers
 
 class CGXServer : public CGXStaticObject {
@@ -301,3 +233,6 @@ public:
 // "history", "sleepevent") and the identity lookups of provinces and
 // countries. Called by the session when it is set up.
 void InstallWorldStandIns();
+
+// The provinces (after the country stand-in, which they point to).
+#include "world/Province.h"

@@ -385,6 +385,18 @@ TEST_F(GlobalTest, RevoltFileFillsTheCreationRecordsAndProvinceLists)
     EXPECT_EQ(gGlobal.m_CreationInfo[CCountryDB::TagToID("CAT")].no, CCountryDB::TagToID("ARA"));
 }
 
+TEST_F(GlobalTest, RevoltFileProvinceIdsOutsideTheMapAreRefused)
+{
+    WriteFile(UserPath("DB/badrevolt.txt"), "NAV = {\n    minimum = { 200 2020 }\n}\n");
+    try {
+        gGlobal.ReadRevoltFile("DB/badrevolt.txt");
+        ADD_FAILURE() << "no fatal error";
+    } catch (const CFatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("illegal province id"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("DB/badrevolt.txt"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(GlobalTest, RevoltLocationIndexIsClamped)
 {
     for (auto& period : gGlobal.m_RevoltLocations[5])

@@ -10,6 +10,7 @@
 #include "foundation/Script.h"
 #include "session/EventClasses.h"
 #include "session/GameWriter.h"
+#include "world/Goods.h"
 
 using sessiontest::GameFixture;
 using sessiontest::kScenario;
@@ -158,6 +159,37 @@ TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
     gpGame = nullptr;
     new CGXGame("Scenarios/Save Games/ids.gxg", 7);
     EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 41));
+}
+
+// The scenario's province records change single provinces of the table; a
+// saved game keeps exactly those changes.
+TEST_F(SessionTest, ProvinceRecordsOfTheScenarioSurviveSaveAndLoad)
+{
+    auto check = [] {
+        EXPECT_EQ(CProvince::GetProvince(337)->religion, GXRELIGION_PROTESTANT);
+        EXPECT_EQ(CProvince::GetProvince(337)->whiteman, 1);
+        EXPECT_EQ(CProvince::GetProvince(338)->culture, CGXCulture::Which("swiss"));
+        EXPECT_EQ(CProvince::GetProvince(338)->nationalismDate, CDate(2, 2, 1480));
+        EXPECT_EQ(CProvince::GetProvince(377)->manpower, 12);
+        EXPECT_EQ(CProvince::GetProvince(377)->revoltRiskModifier, 2);
+        ASSERT_NE(CProvince::GetProvince(378)->goods, nullptr);
+        EXPECT_EQ(CProvince::GetProvince(378)->goods->type, 17);
+        EXPECT_EQ(CProvince::GetProvince(399)->income, 20);
+        EXPECT_EQ(CProvince::GetProvince(1043)->storm, 1);
+        EXPECT_EQ(CProvince::GetProvince(1043)->winter, 1);
+    };
+    new CGXGame(kScenario, 7);
+    check();
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/provinces.gxg"), 1);
+    const std::string saved = ReadFile(UserPath("Scenarios/Save Games/provinces.gxg"));
+    EXPECT_NE(saved.find("income = 20"), std::string::npos);
+    EXPECT_NE(saved.find("culture = \"swiss\""), std::string::npos);
+    delete gpGame;
+    gpGame = nullptr;
+    new CGXGame("Scenarios/Save Games/provinces.gxg", 7);
+    check();
+    // A province the records do not name is the table's.
+    EXPECT_EQ(CProvince::GetProvince(400)->income, CProvince::GetProvince(400)->tableIncome);
 }
 
 TEST_F(SessionTest, ScenarioPresetSpeedIsOnTheOptionsScale)
@@ -311,14 +343,15 @@ TEST_F(SessionTest, FantasyGameDrawsTheSameProvincesFromTheSameSeed)
               "desc = \"Fantasy\" }\n");
     new CGXGame("Scenarios/fantasy.gxg", 99);
     std::vector<int> first;
-    for (int i = 0; i < 50; ++i)
-        first.push_back(CProvince::GetProvince(i)->tax * 1000 + CProvince::GetProvince(i)->maxNatives);
+    // Provinces 380 to 429 are mostly land in the sample world.
+    for (int i = 380; i < 430; ++i)
+        first.push_back(CProvince::GetProvince(i)->income * 1000 + CProvince::GetProvince(i)->maxNatives);
     delete gpGame;
     gpGame = nullptr;
     new CGXGame("Scenarios/fantasy.gxg", 99);
-    for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(first[i], CProvince::GetProvince(i)->tax * 1000 + CProvince::GetProvince(i)->maxNatives);
-    EXPECT_GE(CProvince::GetProvince(3)->tax, 6);
+    for (int i = 380; i < 430; ++i)
+        EXPECT_EQ(first[i - 380], CProvince::GetProvince(i)->income * 1000 + CProvince::GetProvince(i)->maxNatives);
+    EXPECT_GE(CProvince::GetProvince(399)->income, 6);  // land without a capital
 }
 
 TEST(SessionChecksum, ModifyChecksumWrapsUnsigned)

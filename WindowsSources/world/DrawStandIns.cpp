@@ -1,0 +1,125 @@
+#include "world/DrawStandIns.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/Text.h"
+#include "session/PlayerStandIns.h"
+
+namespace {
+
+CImage gBackBuffer;
+CFontDB gFontDB;
+CDisplayList gDisplayList;
+
+struct PaletteStore {
+    ~PaletteStore()
+    {
+        for (auto it = palettes.Begin(); !it.IsEnd(); it = it.Next())
+            delete *it;
+    }
+    CList<CPalette*> palettes;
+};
+PaletteStore gPalettes;
+
+}  // namespace
+
+CImage* CVideo::pBackBuffer = &gBackBuffer;
+CFontDB* gpFontDB = &gFontDB;
+CDisplayList* gpDisplayList = &gDisplayList;
+
+CFont::CFont(const char* file) { CopyText(m_file, sizeof m_file, file ? file : ""); }
+
+CFontDB::~CFontDB()
+{
+    for (auto it = m_fonts.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_fonts.RemoveAll();
+}
+
+CFont* CFontDB::GetFont(const char* file)
+{
+    for (auto it = m_fonts.Begin(); !it.IsEnd(); it = it.Next())
+        if (std::strcmp((*it)->GetFile(), file) == 0)
+            return *it;
+    CFont* font = new CFont(file);
+    m_fonts.Append(font);
+    return font;
+}
+
+CPalette* CPalette::FindPalette(const char* name)
+{
+    for (auto it = gPalettes.palettes.Begin(); !it.IsEnd(); it = it.Next())
+        if (strcasecmp((*it)->m_name, name) == 0)
+            return *it;
+    auto* p = new CPalette;
+    CopyText(p->m_name, sizeof p->m_name, name);
+    gPalettes.palettes.Append(p);
+    return p;
+}
+
+int CPalette::GetCount() { return gPalettes.palettes.GetSize(); }
+
+CSpriteWorld::CSpriteWorld(const char* name) { SetBitmap(name); }
+
+void CSpriteWorld::SetBitmap(const char* name) { CopyText(bitmap, sizeof bitmap, name ? name : ""); }
+
+void CUnitSprite::SetPosition(int province)
+{
+    CPoint p = CGameMap::GetCenterPoint(province);
+    MoveTo(p.x, p.y);
+}
+
+void CTerrainSprite::SetType(int t, int v)
+{
+    static const char* const kKinds[] = {"Plains", "Forest", "Mountain", "Desert", "Marsh", "Sea"};
+    terrain = t;
+    variant = v;
+    if (t < 0 || t > 5)
+        return;
+    char name[128];
+    std::snprintf(name, sizeof name, "GFX/Map/Landscape/%s%d.bmp", kKinds[t], v);
+    SetBitmap(name);
+    SetLocalPalette(CPalette::FindPalette("landscape_palette.bmp"));
+}
+
+CDisplayList::~CDisplayList() { Clear(); }
+
+void CDisplayList::Add(CDrawable* drawable, int priority, CGXDrawType type)
+{
+    auto* e = new Entry{drawable, priority, type};
+    for (auto it = m_entries.Begin(); !it.IsEnd(); it = it.Next()) {
+        if ((*it)->type == type && (*it)->priority > priority) {
+            m_entries.InsertBefore(e, it);
+            return;
+        }
+    }
+    m_entries.Append(e);
+}
+
+void CDisplayList::Remove(CDrawable* drawable)
+{
+    for (auto it = m_entries.Begin(); !it.IsEnd();) {
+        auto next = it.Next();
+        if ((*it)->drawable == drawable) {
+            delete *it;
+            m_entries.Remove(it);
+        }
+        it = next;
+    }
+}
+
+bool CDisplayList::Contains(const CDrawable* drawable) const
+{
+    for (auto it = m_entries.Begin(); !it.IsEnd(); it = it.Next())
+        if ((*it)->drawable == drawable)
+            return true;
+    return false;
+}
+
+void CDisplayList::Clear()
+{
+    for (auto it = m_entries.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_entries.RemoveAll();
+}

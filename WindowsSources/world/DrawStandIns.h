@@ -1,0 +1,185 @@
+// ======================================================================
+// STAND-INS: headless drawing objects (pictures, fonts, palettes, the back
+// buffer, drawables, sprites, the display list).
+//
+// The world model places and configures pictures; nothing is drawn or
+// loaded here. Each object only records what it was told so tests can see
+// it. The 2D graphics, the world map and the map sprites replace this file
+// class by class under the same names.
+// ======================================================================
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "world/ObjectList.h"
+
+class CGXEvent;
+
+// Drawing passes.
+using CGXDrawType = int32_t;
+
+// A picture. Headless: it has a size and nothing else.
+class CImage {
+public:
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The display base: only the back buffer is read by the world model.
+class CVideo {
+public:
+    virtual ~CVideo() = default;
+    static CImage* pBackBuffer;
+};
+
+class CFont {
+public:
+    explicit CFont(const char* file);
+    const char* GetFile() const { return m_file; }
+
+private:
+    char m_file[128] = {};
+};
+
+// Fonts by file name, each made once.
+class CFontDB {
+public:
+    ~CFontDB();
+    CFont* GetFont(const char* file);
+    int GetCount() const { return m_fonts.GetSize(); }
+
+private:
+    CList<CFont*> m_fonts;
+};
+extern CFontDB* gpFontDB;
+
+// Palettes by file name, each made on first use and kept for the run.
+class CPalette {
+public:
+    static CPalette* FindPalette(const char* name);
+    static int GetCount();
+    const char* GetName() const { return m_name; }
+
+private:
+    char m_name[128] = {};
+};
+
+// A named object that can be drawn in a pass.
+class CDrawable : public CGXObj, public CVideo {
+public:
+    CDrawable() = default;
+    ~CDrawable() override = default;
+    virtual void Draw(CGXDrawType type) { ++nDraws; }
+    int32_t nDraws = 0;
+};
+
+// A map picture: the bitmap's name and the settings it was given.
+class CSpriteWorld : public CDrawable {
+public:
+    CSpriteWorld() = default;
+    explicit CSpriteWorld(const char* bitmap);
+    void SetBitmap(const char* bitmap);
+    virtual void MoveTo(int x, int y)
+    {
+        posX = x;
+        posY = y;
+    }
+    void SetTotalFrames(int n) { totalFrames = n; }
+    void SetFrame(int f) { frame = f; }
+    void MakeStatic() { isStatic = 1; }
+    void SetLocalPalette(CPalette* p) { palette = p; }
+    void SetDestinationImage(CImage* image) { destination = image; }
+    void SetClippingArea(int left, int top, int right, int bottom)
+    {
+        clip[0] = left;
+        clip[1] = top;
+        clip[2] = right;
+        clip[3] = bottom;
+    }
+    const char* GetBitmap() const { return bitmap; }
+
+    char bitmap[128] = {};
+    int32_t posX = 0, posY = 0;
+    int32_t totalFrames = 1;
+    int32_t frame = 0;
+    int32_t isStatic = 0;
+    int32_t hidden = 0;
+    int32_t light = 15;
+    CPalette* palette = nullptr;
+    CImage* destination = nullptr;
+    int32_t clip[4] = {};
+};
+
+// A picture chosen by nationality, sprite type, action, direction and level.
+class CUnitSprite : public CSpriteWorld {
+public:
+    CUnitSprite() = default;
+    void SetAll(int nationality, int type, int action, int direction, int level)
+    {
+        this->nationality = nationality;
+        this->type = type;
+        this->action = action;
+        this->direction = direction;
+        this->level = level;
+    }
+    void SetNationality(int n) { nationality = n; }
+    void SetType(int t) { type = t; }
+    void SetAction(int a) { action = a; }
+    void SetLevel(int l) { level = l; }
+    void SetDirection(int d) { direction = d; }
+    // Places the picture at the province's centre point.
+    void SetPosition(int province);
+    virtual int Update(CGXEvent*) override { return 0; }
+
+    // Frees the loaded sprite prototypes (none are loaded headless).
+    static void ShutDown() { ++s_nShutDown; }
+    static inline int s_nShutDown = 0;
+
+    int32_t nationality = 0;
+    int32_t type = 0;
+    int32_t action = 28;
+    int32_t direction = 10;
+    int32_t level = 0;
+};
+
+// A unit sprite bound to a province.
+class CProvinceSprite : public CUnitSprite {
+public:
+    CProvinceSprite() = default;
+    virtual bool IsStraits() const { return false; }
+    int32_t province = 0;
+};
+
+// A landscape picture: "GFX/Map/Landscape/<Kind><variant>.bmp".
+class CTerrainSprite : public CSpriteWorld {
+public:
+    // Terrains 0 to 5 pick a picture; other terrains none.
+    void SetType(int terrain, int variant);
+    using CSpriteWorld::Draw;
+    void Draw(bool winter) { ++nDraws; }
+    int32_t terrain = -1;
+    int32_t variant = 0;
+};
+
+// The display list: drawables by draw pass, ordered by priority. Headless,
+// it keeps the entries so they can be checked and taken out again.
+class CDisplayList {
+public:
+    struct Entry {
+        CDrawable* drawable;
+        int32_t priority;
+        CGXDrawType type;
+    };
+    ~CDisplayList();
+    void Add(CDrawable* drawable, int priority, CGXDrawType type);
+    // Takes every entry of the drawable out (the drawable is not deleted).
+    void Remove(CDrawable* drawable);
+    bool Contains(const CDrawable* drawable) const;
+    int GetSize() const { return m_entries.GetSize(); }
+    void Clear();
+
+private:
+    CList<Entry*> m_entries;
+};
+extern CDisplayList* gpDisplayList;

@@ -1,0 +1,92 @@
+// The map's part in the provinces' life: the slots, the bounding boxes and
+// the picking of a province by point. Headless until the world map exists.
+#include <vector>
+
+#include "Elements/Logging.h"
+#include "foundation/Fatal.h"
+#include "foundation/File.h"
+#include "foundation/GamePaths.h"
+#include "session/PlayerStandIns.h"
+#include "world/Province.h"
+
+HX_FILE_LOGGER(s_log);
+
+namespace {
+
+constexpr const char* kBoundBoxes = "Map/boundbox.tbl";
+constexpr const char* kAdjacency = "Map/adjacent.tbl";
+
+bool Exists(const char* path)
+{
+    GameFileLocation loc;
+    return LocateGameFile(path, loc);
+}
+
+void ReadBoundingBoxes()
+{
+    if (!Exists(kBoundBoxes)) {
+        s_log.warn("%s is missing: every bounding box stays empty", kBoundBoxes);
+        return;
+    }
+    CFile file(kBoundBoxes);
+    const int size = CGameMapProvince::kSaved * 16;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (file.GetSize() < size || !file.Read(bytes.data(), size))
+        _AssertRelease("%s holds %d bytes, fewer than the %d of 2020 bounding boxes", kBoundBoxes, file.GetSize(),
+                       size);
+    for (int p = 0; p < CGameMapProvince::kSaved; ++p) {
+        for (int k = 0; k < 4; ++k) {
+            const unsigned char* b = &bytes[16 * p + 4 * k];
+            CGameMapProvince::Province[p].boundingBox[k] =
+                static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                     (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        }
+    }
+}
+
+}  // namespace
+
+void CGameMap::Init()
+{
+    if (CGameMapProvince::Province)
+        return;
+    CGameMapProvince::Province = new CProvince[CGameMapProvince::kProvinces];
+    ReadBoundingBoxes();
+    if (Exists(kAdjacency))
+        CGameMapProvince::LoadAdjacencyTable(kAdjacency);
+    else
+        s_log.warn("%s is missing: no province has neighbours yet", kAdjacency);
+    for (int p = 0; p < CGameMapProvince::kSaved; ++p) {
+        CGameMapProvince::Province[p].drawTarget = CVideo::pBackBuffer;
+        CGameMapProvince::Province[p].ValidatePositions();
+    }
+}
+
+void CGameMap::ShutDown()
+{
+    delete[] CGameMapProvince::Province;
+    CGameMapProvince::Province = nullptr;
+}
+
+CPoint CGameMap::GetCenterPoint(int id)
+{
+    CPoint p;
+    if (!CGameMapProvince::Province || !CProvince::IsValidSlot(id))
+        return p;
+    const int32_t* box = CProvince::GetProvince(id)->boundingBox;
+    p.x = (box[0] + box[2]) / 2;
+    p.y = (box[1] + box[3]) / 2;
+    return p;
+}
+
+int CGameMap::GetId(const CPoint& point)
+{
+    if (!CGameMapProvince::Province || point.x < 0 || point.y < 0 || point.x >= kWidth || point.y >= kHeight)
+        return 0;
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+        const int32_t* b = CGameMapProvince::Province[id].boundingBox;
+        if (point.x >= b[0] && point.x <= b[2] && point.y >= b[1] && point.y <= b[3] && b[2] > b[0])
+            return id;
+    }
+    return 0;
+}

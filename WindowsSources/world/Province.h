@@ -1,0 +1,270 @@
+// The province: one of the 2024 slots of the map (ids 1 to 2019 are the
+// map's provinces, 0 stands for none, 2020 to 2023 are the map decoder's
+// extra slots), filled for each game from "DB/province.csv" and changed by
+// the "province" records of scenarios and saved games.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "foundation/Script.h"
+#include "session/Date.h"
+#include "session/Identity.h"
+#include "world/Divisions.h"
+#include "world/DrawStandIns.h"
+#include "world/ObjectList.h"
+#include "world/WorldSeams.h"
+
+class CGXCountry;
+class CGXCOT;
+class CGXOwnerArea;
+class CGoods;
+class CGoodsList;
+class CPiwCity;
+class CPiwCityDB;
+class CExcelParse;
+class CGXParser;
+class CGXEvent;
+
+using CGXCountryID = int32_t;
+using CGXCountryList = CList<CGXCountryID>;
+
+// One neighbour entry: the neighbour's id, the crossing (0 border, 1 river,
+// 2 sea) and a further number of the crossing.
+struct Adjacent {
+    int32_t id;
+    int32_t kind;
+    int32_t value;
+};
+
+enum : int32_t {
+    kTerrainPlains = 0,
+    kTerrainForest = 1,
+    kTerrainMountain = 2,
+    kTerrainDesert = 3,
+    kTerrainMarsh = 4,
+    kTerrainSea = 5,
+    kTerrainRiver = 6,
+};
+
+enum : int32_t { kCrossBorder = 0, kCrossRiver = 1, kCrossSea = 2 };
+
+// A strait picture: drawn in every map mode once its province is known.
+class CStraitsSprite : public CProvinceSprite {
+public:
+    bool IsStraits() const override { return true; }
+};
+
+// The strait pictures made for the current game.
+extern CList<CProvinceSprite*> StraitsRef;
+
+class CProvince : public CDrawable, public CIdentity, public CLScripter, public CGXAreaDB {
+public:
+    static constexpr int kCountries = 340;
+    static constexpr int kTerrainPictures = 4;
+
+    CProvince();
+    ~CProvince() override;
+    CProvince(const CProvince&) = delete;
+    CProvince& operator=(const CProvince&) = delete;
+
+    // The slot of an id. The id must be 0..2023: ids from files, records and
+    // events are checked where they enter.
+    static CProvince* GetProvince(int id);
+    static bool IsValidSlot(int id) { return id >= 0 && id < 2024; }
+    static bool IsMapProvince(int id) { return id >= 1 && id <= 2019; }
+
+    // --- virtual operations ----------------------------------------------
+    int Update(CGXEvent* event) override;
+    int ParseFields(CGXParser& parser) override;
+    void Draw(CGXDrawType type) override {}
+    virtual void Cleanup() {}
+    int Create(unsigned long type, unsigned long number) override;
+    using CIdentity::Create;
+    CLScript* GetScript() override;
+    CLScript* GetScript() const;
+    void SetScript(CLScript*) override {}
+
+    // --- state -------------------------------------------------------------
+    // Back to the state before the province table is read (see the source
+    // for what stays).
+    void InitData();
+    // The reset of a new game's slot: InitData plus the discovery state.
+    void ResetGameState();
+    void ValidatePositions() {}
+    int ShouldSave() const { return 1; }
+
+    // --- table -------------------------------------------------------------
+    // Reads the next row of the table into this slot: 1 a row was read or
+    // skipped, 0 the end marker. Malformed rows are fatal (file and line).
+    int ReadProvince(CExcelParse& table);
+
+    // --- neighbours ---------------------------------------------------------
+    void SetNeighbor(int i, const Adjacent& a);
+    void AddNeighbor(const Adjacent& a);
+    bool IsAdjacent(int id) const;
+    bool IsClose(int id) const;
+    bool IsIsland() const;
+    static void InitStraits();
+    // The map tool: counts the contacts of the provinces on an id raster
+    // (lookup(x, y), 0 for borders and points off the raster) and writes the
+    // adjacency table to path. Answers the number of records, -1 when the
+    // file could not be written.
+    using IdLookup = int (*)(void* context, int x, int y);
+    static int BuildAdjacencies(CProvince* provinces, int n, IdLookup lookup, void* context, int width,
+                                int height, const char* path = "Map/adjacent.tbl");
+
+    // --- accessors ----------------------------------------------------------
+    int GetReligion() const;
+    void SetReligion(int religion);
+    int GetSettlement() const { return hasCity || hasTradingPost; }
+    const char* GetTradeIncomeDRO() const;
+    bool HasCombat() const { return false; }
+    bool AreUnitsInProvince() const { return units && !units->IsEmpty(); }
+    bool isOnlyOneUnitInProvince() const { return units && units->GetSize() == 1; }
+    int GetNumOfUnits() const { return units ? units->GetSize() : 0; }
+    bool HasCOT() const { return cot != nullptr; }
+    CGoods* GetGoodsProduced() const { return goods; }
+    void SetLight(int v);
+    void SetLightRelative(int d);
+    void SetViewable(bool b);
+    void SetTexture(int t);
+    bool HasCapital() const { return hasCity ? isCapital != 0 : false; }
+    bool IsWinterConditions() const { return winter != 0; }
+    // Natives limited to 0..max natives.
+    void SetNumOfNatives(int n);
+    bool IsLand() const { return terrain <= kTerrainMarsh; }
+
+    // --- fields -------------------------------------------------------------
+    CTerrainSprite* terrainSprites = nullptr;  // owned, terrainSpriteCount entries
+    CGXConstructionList constructions;         // nodes owned, constructions not
+    CGoods* goods = nullptr;
+    int32_t id = 0;
+    int32_t light = 15;
+    int32_t texture = 0;
+    CGXCountryList revoltCountries;
+    int32_t demarcationA = 0;
+    int32_t demarcationB = 0;
+    CPiwCity* cityPicture = nullptr;  // shared, owned by _PiwCityDB
+    int32_t searchMark = 0;
+    int32_t supplyState = 0;
+    int32_t piracy = 0;
+    int32_t whiteman = 0;
+    CFont* smallFont = nullptr;
+    CFont* largeFont = nullptr;
+    int32_t tableIncome = 0;
+    int32_t tableReligion = 0;
+    void* combats = nullptr;
+    int32_t ice = 0;
+    int32_t weather = 0;
+    int32_t stormy = 0;
+    CGXCOT* cot = nullptr;
+    CGXUnitList* units = nullptr;
+    int32_t tivBase = 0;
+    int32_t income = 0;
+    int32_t manpower = 0;
+    int32_t tableManpower = 0;
+    int32_t revoltRiskModifier = 0;
+    int32_t climate = 0;
+    int32_t terrain = 0;
+    int32_t tableTerrain = 0;
+    GXCultureType culture = 0;
+    GXCultureType tableCulture = 0;
+    int32_t mine = 0;
+    int32_t tableMine = 0;
+    int32_t religion = 0;
+    int32_t linkedRivers[3] = {};
+    GXContinent continent = 0;
+    GXArea area = 0;
+    GXRegion region = 0;
+    int32_t neighborCount = 0;
+    int32_t neighborTotal = 0;
+    Adjacent* neighbors = nullptr;
+    int32_t wilderness = 0;
+    int32_t maxNatives = 0;
+    int32_t natives = 0;
+    int32_t negotiation = 0;
+    float ferocity = 0.0f;
+    float efficiency = 0.0f;
+    int32_t tolerance = 0;
+    int32_t strategicValue = 0;
+    char* cityName = nullptr;
+    int32_t storm = 0;
+    int32_t terrainSpriteCount = 0;
+    CDate discoveryDate;
+    int32_t discovered = 0;
+    uint8_t discoveredBy[kCountries] = {};
+    int32_t knownToPlayer = 0;
+    int32_t boundingBox[4] = {};  // left, top, right, bottom
+    CDate nationalismDate;
+    CDate controlDate;
+    CGXCountry* owner = nullptr;
+    CGXCountry* controller = nullptr;
+    int32_t looted = 0;
+    CDate lootingEndDate;
+    int32_t portSeaZone = 0;
+    int32_t portX = 0, portY = 0;
+    int32_t winter = 0;
+    int32_t cityX = 0, cityY = 0;
+    int32_t unitX = 0, unitY = 0;
+    int32_t constructionX = 0, constructionY = 0;
+    int32_t tableGoodsType = 0;
+    // Settlements (cities, trading posts, ports) are not built yet: these
+    // flags stand in for the city and trading post objects.
+    int32_t hasCity = 0;
+    int32_t isColony = 0;
+    int32_t isCapital = 0;
+    int32_t hasTradingPost = 0;
+    CSpriteWorld* stormSprite = nullptr;
+    CSpriteWorld* iceSprite = nullptr;
+    CImage* drawTarget = nullptr;
+    int32_t viewable = 0;
+    CUnitSprite nativesSprite;
+    CUnitSprite lootingSprite;
+    CSpriteWorld* religionIcons = nullptr;
+    int32_t riverCrossing = 0;
+    int32_t coastal = 0;
+    int32_t shoreSea = 0;
+    int32_t blockade = 0;
+    CProvince* pathPrevious = nullptr;
+    float pathCost = 0.0f;
+    float pathEstimate = 0.0f;
+    int32_t pathState = 0;
+    CGXOwnerArea* ownerArea = nullptr;
+    void* computerKing = nullptr;
+
+    // --- class-wide ---------------------------------------------------------
+    static CExcelParse* DataBase;
+    static CGoodsList _Goods;
+    static CPiwCityDB _PiwCityDB;
+
+private:
+    void SetFlagsFrom(const Adjacent& a);
+};
+
+class CGameMapProvince {
+public:
+    static constexpr int kProvinces = 2024;
+    static constexpr int kSaved = 2020;  // ids 0 to 2019 are game provinces
+    virtual ~CGameMapProvince() = default;
+
+    static CProvince* Province;  // the 2024 slots; null until the map is built
+    static int32_t nSelected;
+
+    // Makes the slots when they do not exist yet (the map's start-up).
+    static void EnsureProvinces();
+    // Fills every slot for a new game: goods, province table, neighbour
+    // areas, adjacency, crossings and straits. Answers 1.
+    static int InitProvinces();
+    // The end of a game: goods deleted, area lists emptied, strait sprites
+    // gone; the slots stay.
+    static void ShutDownProvinces();
+    // Loads every province's neighbour list; a malformed file is a fatal
+    // error naming it, and nothing of it is kept. Answers 1.
+    static int LoadAdjacencyTable(const char* path);
+    // Deletes every strait sprite of the last game.
+    static void ClearStraits();
+};
+
+// The identity lookup and the top-level "province" reader of the session.
+void InstallProvinceReaders();

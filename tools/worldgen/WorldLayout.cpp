@@ -1,0 +1,457 @@
+#include "worldgen/WorldLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "foundation/Random.h"
+#include "worldgen/DivisionNames.h"
+
+namespace worldgen {
+
+namespace {
+
+enum Continent { NoContinent = 0, America = 1, Europe = 2, Asia = 3, Oceania = 4, Africa = 5 };
+
+struct Rect {
+    int continent;
+    int c0, c1, r0, r1;  // inclusive
+};
+
+// Checked in this order: the first rectangle holding a cell gives its continent.
+const Rect kLand[] = {
+    {Europe, 13, 20, 3, 14},  {Asia, 21, 38, 2, 22},   {Africa, 13, 22, 17, 38},
+    {America, 1, 11, 2, 44},  {Oceania, 27, 38, 27, 44},
+};
+
+// The provinces the rules name by number.
+const int kLowCountries[] = {337, 338, 339, 340, 377, 378, 379, 380};
+constexpr int kLandCity = 399;
+const int kFixedSea[] = {251, 307, 357, 445, 732, 965, 966, 967, 969, 1009, 1043,
+                         1044, 1045, 1046, 1047, 1048, 1185, 1188, 1325, 1378};
+constexpr int kAreaLowCountries = 56;
+constexpr int kAreaSea = 148;
+constexpr int kAreaLake = 149;
+constexpr int kRegionLake = 60;
+
+// Land areas and regions of each continent.
+std::vector<int> AreasOf(int continent)
+{
+    std::vector<int> a;
+    auto range = [&a](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            a.push_back(i);
+    };
+    switch (continent) {
+    case America:
+        range(1, 41);
+        a.push_back(141);
+        a.push_back(142);
+        break;
+    case Europe:
+        range(42, 59);
+        a.push_back(62);
+        break;
+    case Asia:
+        range(60, 61);
+        range(63, 102);
+        range(139, 140);
+        range(143, 146);
+        break;
+    case Oceania:
+        range(103, 113);
+        range(134, 136);
+        break;
+    case Africa:
+        range(114, 133);
+        range(137, 138);
+        a.push_back(147);
+        break;
+    default:
+        break;
+    }
+    return a;
+}
+
+std::vector<int> RegionsOf(int continent)
+{
+    switch (continent) {
+    case America:
+        return {1, 2, 3, 4};
+    case Europe:
+        return {5, 6, 7, 8, 9, 10, 11};
+    case Asia:
+        return {12, 13, 14, 15, 16, 18, 23, 25};
+    case Oceania:
+        return {17, 19, 24};
+    case Africa:
+        return {20, 21, 22};
+    default:
+        return {};
+    }
+}
+
+bool Contains(const int* first, const int* last, int v) { return std::find(first, last, v) != last; }
+
+}  // namespace
+
+int WorldLayout::CellId(int row, int col) const
+{
+    if (row < 0 || row >= kRows || col < 0 || col >= kColumns)
+        return -1;
+    return m_cells[static_cast<size_t>(row * kColumns + col)];
+}
+
+WorldLayout::WorldLayout()
+{
+    PlaceProvinces();
+    ShapeLand();
+    AssignDivisions();
+    LinkNeighbours();
+    AddCrossings();
+    Name();
+}
+
+void WorldLayout::PlaceProvinces()
+{
+    m_provinces.resize(kProvinces + 1);
+    m_cells.assign(static_cast<size_t>(kRows * kColumns), 0);
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        p.id = id;
+        if (id <= kFullRows * kColumns) {
+            p.row = (id - 1) / kColumns;
+            p.col0 = (id - 1) % kColumns;
+            p.col1 = p.col0 + 1;
+        } else {
+            const int k = id - kFullRows * kColumns - 1;
+            const int n = kProvinces - kFullRows * kColumns;
+            p.row = kFullRows;
+            p.col0 = k * kColumns / n;
+            p.col1 = (k + 1) * kColumns / n;
+        }
+        for (int c = p.col0; c < p.col1; ++c)
+            m_cells[static_cast<size_t>(p.row * kColumns + c)] = id;
+        p.left = ColumnX(p.col0);
+        p.right = ColumnX(p.col1) - 1;
+        p.top = RowY(p.row);
+        p.bottom = RowY(p.row + 1) - 1;
+    }
+}
+
+void WorldLayout::ShapeLand()
+{
+    CRandomGenerator rng(kSeed);
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        p.terrain = Sea;
+        p.continent = NoContinent;
+        if (p.row >= kFullRows)
+            continue;
+        for (const Rect& r : kLand) {
+            if (p.col0 < r.c0 || p.col0 > r.c1 || p.row < r.r0 || p.row > r.r1)
+                continue;
+            p.continent = r.continent;
+            const bool edge = p.col0 == r.c0 || p.col0 == r.c1 || p.row == r.r0 || p.row == r.r1;
+            if (edge && rng.Next() % 100 < 35)
+                break;  // a ragged coast: sea
+            const int roll = rng.Next() % 100;
+            int t = roll < 35 ? Plains : roll < 58 ? Forest : roll < 73 ? Mountain : roll < 85 ? Desert : Marsh;
+            p.terrain = t;
+            break;
+        }
+        if (p.terrain == Sea)
+            p.continent = NoContinent;
+    }
+    for (int id : kLowCountries) {
+        m_provinces[id].terrain = Plains;
+        m_provinces[id].continent = Europe;
+    }
+    m_provinces[kLandCity].terrain = Plains;
+    m_provinces[kLandCity].continent = Asia;
+    for (int id : kFixedSea) {
+        m_provinces[id].terrain = Sea;
+        m_provinces[id].continent = NoContinent;
+    }
+    auto fixed = [](int id) {
+        return id == kLandCity || Contains(std::begin(kLowCountries), std::end(kLowCountries), id) ||
+               Contains(std::begin(kFixedSea), std::end(kFixedSea), id);
+    };
+    auto landAt = [this](int row, int col) {
+        const int id = CellId(row, col);
+        return id > 0 && m_provinces[id].IsLand();
+    };
+    // Lakes inside the land.
+    int lakes = 0;
+    for (int id = 1; id <= kFullRows * kColumns; ++id) {
+        Province& p = m_provinces[id];
+        if (!p.IsLand() || fixed(id))
+            continue;
+        if (!(landAt(p.row - 1, p.col0) && landAt(p.row + 1, p.col0) && landAt(p.row, p.col0 - 1) &&
+              landAt(p.row, p.col0 + 1)))
+            continue;
+        if (rng.Next() % 100 < 2 || (lakes == 0 && id > 1200)) {
+            p.terrain = Sea;
+            p.lake = true;
+            ++lakes;
+        }
+    }
+    // River strips between two land provinces, never next to another strip.
+    auto riverAt = [this](int row, int col) {
+        const int id = CellId(row, col);
+        return id > 0 && m_provinces[id].terrain == River;
+    };
+    for (int id = 1; id <= kFullRows * kColumns; ++id) {
+        Province& p = m_provinces[id];
+        if (!p.IsLand() || fixed(id))
+            continue;
+        const int l = CellId(p.row, p.col0 - 1), r = CellId(p.row, p.col0 + 1);
+        if (l <= 0 || r <= 0 || !m_provinces[l].IsLand() || !m_provinces[r].IsLand() || fixed(l) || fixed(r))
+            continue;
+        if (riverAt(p.row - 1, p.col0) || riverAt(p.row + 1, p.col0) || riverAt(p.row, p.col0 - 1))
+            continue;
+        if (rng.Next() % 100 < 7)
+            p.terrain = River;
+    }
+}
+
+void WorldLayout::AssignDivisions()
+{
+    auto dist = [this](int a, int b) {
+        const Province& p = m_provinces[a];
+        const Province& q = m_provinces[b];
+        const int dc = p.col0 - q.col0, dr = p.row - q.row;
+        return dc * dc + dr * dr;
+    };
+    // Sea zones: regions 26..59 around evenly spread seeds.
+    std::vector<int> seas;
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        if (p.terrain == Sea && !p.lake)
+            seas.push_back(id);
+    }
+    const int seaRegions = 59 - 26 + 1;
+    std::vector<int> seaSeeds;
+    for (int k = 0; k < seaRegions; ++k)
+        seaSeeds.push_back(seas[static_cast<size_t>(k) * seas.size() / seaRegions]);
+    for (int id : seas) {
+        int best = 0;
+        for (int k = 1; k < seaRegions; ++k)
+            if (dist(id, seaSeeds[k]) < dist(id, seaSeeds[best]))
+                best = k;
+        m_provinces[id].area = kAreaSea;
+        m_provinces[id].region = 26 + best;
+    }
+    // Lakes, river strips.
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        if (p.lake) {
+            p.area = kAreaLake;
+            p.region = kRegionLake;
+            for (const Rect& r : kLand)
+                if (p.col0 >= r.c0 && p.col0 <= r.c1 && p.row >= r.r0 && p.row <= r.r1) {
+                    p.continent = r.continent;
+                    break;
+                }
+        }
+    }
+    // Land areas of each continent around seeds spread over its land.
+    for (int continent = America; continent <= Africa; ++continent) {
+        std::vector<int> land;
+        for (int id = 1; id <= kProvinces; ++id)
+            if (m_provinces[id].IsLand() && m_provinces[id].continent == continent &&
+                !Contains(std::begin(kLowCountries), std::end(kLowCountries), id))
+                land.push_back(id);
+        const std::vector<int> areas = AreasOf(continent);
+        const std::vector<int> regions = RegionsOf(continent);
+        std::vector<int> seeds;
+        size_t next = 0;
+        for (size_t k = 0; k < areas.size(); ++k) {
+            if (areas[k] == kAreaLowCountries) {
+                seeds.push_back(kLowCountries[0]);
+                continue;
+            }
+            const size_t others = areas.size() - (continent == Europe ? 1 : 0);
+            seeds.push_back(land[next * land.size() / others]);
+            ++next;
+        }
+        for (int id = 1; id <= kProvinces; ++id) {
+            Province& p = m_provinces[id];
+            if (!p.IsLand() || p.continent != continent)
+                continue;
+            size_t best = 0;
+            for (size_t k = 1; k < seeds.size(); ++k)
+                if (dist(id, seeds[k]) < dist(id, seeds[best]))
+                    best = k;
+            p.area = areas[best];
+            p.region = regions[best * regions.size() / areas.size()];
+        }
+        if (continent == Europe) {
+            size_t lc = 0;
+            while (areas[lc] != kAreaLowCountries)
+                ++lc;
+            for (int id : kLowCountries) {
+                m_provinces[id].area = kAreaLowCountries;
+                m_provinces[id].region = regions[lc * regions.size() / areas.size()];
+            }
+        }
+    }
+    // River strips belong to no division but their continent's.
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        if (p.terrain == River) {
+            p.area = 0;
+            p.region = 0;
+        }
+    }
+}
+
+void WorldLayout::LinkNeighbours()
+{
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        std::set<int> counted, strips;
+        for (int c = p.col0; c < p.col1; ++c) {
+            const int around[4][2] = {{p.row - 1, c}, {p.row + 1, c}, {p.row, c - 1}, {p.row, c + 1}};
+            for (const auto& rc : around) {
+                const int n = CellId(rc[0], rc[1]);
+                if (n <= 0 || n == id)
+                    continue;
+                (m_provinces[n].terrain == River ? strips : counted).insert(n);
+            }
+        }
+        for (int n : counted)
+            p.neighbours.push_back({n, 0});
+        for (int n : strips)
+            p.neighbours.push_back({n, 0});
+    }
+    // Across each river strip its two banks are neighbours by a river
+    // crossing, and both see the strip with their own eyes.
+    for (int id = 1; id <= kProvinces; ++id) {
+        const Province& s = m_provinces[id];
+        if (s.terrain != River)
+            continue;
+        const int l = CellId(s.row, s.col0 - 1), r = CellId(s.row, s.col0 + 1);
+        for (int bank : {l, r}) {
+            Province& b = m_provinces[bank];
+            for (int& link : b.linkedRivers)
+                if (link == 0) {
+                    link = id;
+                    break;
+                }
+        }
+        for (auto [a, b] : {std::pair<int, int>{l, r}, std::pair<int, int>{r, l}}) {
+            Province& pa = m_provinces[a];
+            // Counted neighbours come before the strips.
+            auto at = std::find_if(pa.neighbours.begin(), pa.neighbours.end(),
+                                   [this](const Neighbour& n) { return m_provinces[n.id].terrain == River; });
+            pa.neighbours.insert(at, Neighbour{b, 1});
+        }
+    }
+    // Ports on some coasts, facing their first sea zone.
+    CRandomGenerator rng(kSeed + 1);
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        if (!p.IsLand())
+            continue;
+        for (const Neighbour& n : p.neighbours) {
+            const Province& s = m_provinces[n.id];
+            if (s.terrain == Sea && !s.lake) {
+                if (rng.Next() % 100 < 60) {
+                    p.portSeaZone = s.id;
+                    p.portX = ((p.left + p.right) / 2 + (s.left + s.right) / 2) / 2;
+                    p.portY = ((p.top + p.bottom) / 2 + (s.top + s.bottom) / 2) / 2;
+                }
+                break;
+            }
+        }
+    }
+}
+
+void WorldLayout::AddCrossings()
+{
+    CRandomGenerator rng(kSeed + 2);
+    auto land = [this](int id) { return id > 0 && m_provinces[id].IsLand(); };
+    auto openSea = [this](int id) { return id > 0 && m_provinces[id].terrain == Sea && !m_provinces[id].lake; };
+    // Straits: two coasts facing each other over one sea zone.
+    for (int id = 1; id <= kFullRows * kColumns && m_straits.size() < 40; ++id) {
+        const Province& a = m_provinces[id];
+        if (!land(id))
+            continue;
+        const int steps[2][2] = {{0, 1}, {1, 0}};
+        for (const auto& d : steps) {
+            const int s = CellId(a.row + d[0], a.col0 + d[1]);
+            const int b = CellId(a.row + 2 * d[0], a.col0 + 2 * d[1]);
+            if (!openSea(s) || !land(b) || b > kFullRows * kColumns)
+                continue;
+            if (rng.Next() % 100 >= 50)
+                continue;
+            const Province& sea = m_provinces[s];
+            m_crossings.push_back({id, b, m_straits.size() % 5 == 4 ? "Sea" : "sea", 0});
+            m_straits.push_back({(sea.left + sea.right) / 2, (sea.top + sea.bottom) / 2});
+        }
+    }
+    // Rivers along some land borders.
+    for (int id = 1; id <= kProvinces; ++id) {
+        const Province& a = m_provinces[id];
+        if (!land(id) || a.area == 0)
+            continue;
+        for (const Neighbour& n : a.neighbours) {
+            if (n.id > id && n.kind == 0 && land(n.id) && rng.Next() % 100 < 3)
+                m_crossings.push_back({id, n.id, "river", 1 + rng.Next() % 3});
+        }
+    }
+}
+
+void WorldLayout::Name()
+{
+    static const char* const kFirst[] = {"Al", "Bar", "Cor", "Dun", "El", "Fen", "Gal", "Har", "Is",
+                                         "Jor", "Kel", "Lun", "Mar", "Nor", "Or", "Pel", "Quen", "Ros",
+                                         "Sal", "Tor", "Ul", "Ver", "Wes", "Yar", "Zan"};
+    static const char* const kSecond[] = {"a", "e", "i", "o", "u", "ae", "ia", "eo"};
+    static const char* const kThird[] = {"dor", "mark", "land", "holm", "vik", "gard", "stan", "mere",
+                                         "ford", "burg", "tia", "nia", "rum", "ssa", "len", "wick"};
+    CRandomGenerator rng(kSeed + 3);
+    m_provinces[0].name = "Nowhere";
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        char text[64];
+        if (p.terrain == Sea && !p.lake) {
+            std::snprintf(text, sizeof text, "%s Waters %d", kRegionNames[p.region], id);
+        } else {
+            std::snprintf(text, sizeof text, "%s%s%s", kFirst[rng.Next() % 25], kSecond[rng.Next() % 8],
+                          kThird[rng.Next() % 16]);
+            if (p.lake)
+                std::snprintf(text + std::char_traits<char>::length(text), 16, " Lake");
+            else if (p.terrain == River)
+                std::snprintf(text + std::char_traits<char>::length(text), 16, " River");
+        }
+        p.name = text;
+    }
+}
+
+int WorldLayout::IdAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= kMapWidth || y >= kMapHeight)
+        return 0;
+    int r = static_cast<int>(static_cast<int64_t>(y) * kRows / kMapHeight);
+    while (r + 1 < kRows && RowY(r + 1) <= y)
+        ++r;
+    while (r > 0 && RowY(r) > y)
+        --r;
+    int c = static_cast<int>(static_cast<int64_t>(x) * kColumns / kMapWidth);
+    while (c + 1 < kColumns && ColumnX(c + 1) <= x)
+        ++c;
+    while (c > 0 && ColumnX(c) > x)
+        --c;
+    const int id = CellId(r, c);
+    if (x == ColumnX(c + 1) - 1 && c + 1 < kColumns && CellId(r, c + 1) != id)
+        return 0;
+    if (y == RowY(r + 1) - 1 && r + 1 < kRows && CellId(r + 1, c) != id)
+        return 0;
+    return id;
+}
+
+}  // namespace worldgen

@@ -1,0 +1,88 @@
+// The layout of the sample world: every province of the map with its place,
+// kind, divisions and neighbours. It is the one source of the map tables,
+// the province table and (later) the map pictures, so they always agree.
+// Deterministic: it draws only from its own generator with a fixed seed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace worldgen {
+
+constexpr int kMapWidth = 18944;
+constexpr int kMapHeight = 7296;
+constexpr int kColumns = 40;
+constexpr int kFullRows = 50;   // rows 0..49 hold 40 provinces each
+constexpr int kRows = 51;       // row 50 holds the last 19, each over about two cells
+constexpr int kProvinces = 2019;
+constexpr uint32_t kSeed = 20260;
+
+enum Terrain { Plains = 0, Forest = 1, Mountain = 2, Desert = 3, Marsh = 4, Sea = 5, River = 6 };
+
+struct Neighbour {
+    int id;
+    int kind;  // 0 border, 1 river crossing
+};
+
+struct Province {
+    int id = 0;
+    int row = 0, col0 = 0, col1 = 0;  // cells [col0, col1) of the row
+    int left = 0, top = 0, right = 0, bottom = 0;  // bounding box, inclusive
+    int terrain = Sea;
+    bool lake = false;
+    int area = 0, region = 0, continent = 0;
+    std::vector<Neighbour> neighbours;  // counted ones first, river strips after
+    int linkedRivers[3] = {0, 0, 0};
+    int portSeaZone = 0;
+    int portX = 0, portY = 0;
+    std::string name;
+    bool IsLand() const { return terrain <= Marsh; }
+};
+
+struct Crossing {
+    int first, second;
+    const char* kind;
+    int value;
+};
+
+struct StraitPoint {
+    int x, y;
+};
+
+class WorldLayout {
+public:
+    // Builds the whole world.
+    WorldLayout();
+
+    // provinces[id] for id 0..2019 (0 is the empty slot).
+    const std::vector<Province>& Provinces() const { return m_provinces; }
+    const std::vector<Crossing>& Crossings() const { return m_crossings; }
+    const std::vector<StraitPoint>& Straits() const { return m_straits; }
+
+    // The province id of a map pixel: 0 on the one-pixel borders between
+    // provinces and off the map.
+    int IdAt(int x, int y) const;
+
+    static int ColumnX(int c) { return static_cast<int>(static_cast<int64_t>(c) * kMapWidth / kColumns); }
+    static int RowY(int r) { return static_cast<int>(static_cast<int64_t>(r) * kMapHeight / kRows); }
+
+private:
+    int CellId(int row, int col) const;
+    void PlaceProvinces();
+    void ShapeLand();
+    void AssignDivisions();
+    void LinkNeighbours();
+    void AddCrossings();
+    void Name();
+
+    std::vector<Province> m_provinces;
+    std::vector<Crossing> m_crossings;
+    std::vector<StraitPoint> m_straits;
+    std::vector<int> m_cells;  // id per cell, row-major
+};
+
+// Writes the data files of the world below `folder`.
+bool WriteWorld(const WorldLayout& world, const std::string& folder, std::string& error);
+
+}  // namespace worldgen
