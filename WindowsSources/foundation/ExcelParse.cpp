@@ -60,6 +60,23 @@ void CExcelParse::ChangeStream(const char* path)
     Open(path, mode);
 }
 
+void CExcelParse::ChangeStreamNoMod(const char* path)
+{
+    SetDataPath();
+    if (m_pStream) {
+        fclose(m_pStream);
+        m_pStream = nullptr;
+    }
+    snprintf(m_szMode, sizeof m_szMode, "%s", "r");
+    GameFileLocation loc;
+    if (path && LocateGameFileNoMod(path, loc))
+        m_pStream = fopen(loc.fullPath.c_str(), "r");
+    snprintf(m_szPath, sizeof m_szPath, "%s", path ? path : "");
+    if (!m_pStream)
+        fprintf(stderr, "Data file not found: %s\n", path ? path : "");
+    Rewound();
+}
+
 void CExcelParse::Rewound()
 {
     m_nLine = 1;

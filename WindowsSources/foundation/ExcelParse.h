@@ -34,6 +34,9 @@ public:
 
     // Closes the current table and opens path as the constructor does.
     void ChangeStream(const char* path);
+    // The same without the mod folder (user folder, then data folder), for
+    // tables the game opens before the mod folder is known.
+    void ChangeStreamNoMod(const char* path);
 
     // Back to the start of the file: 1 on success, 0 on failure.
     int Reset();

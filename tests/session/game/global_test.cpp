@@ -71,7 +71,7 @@ protected:
         CGXCountry* c = CGXCountry::_pCountry[id];
         if (!c)
             c = CGXCountry::ConstructCountry(id);
-        c->religion = religion;
+        c->m_Religion.religion = static_cast<GXReligionType>(religion);
         c->hasMonarch = 1;
         c->capitalProvince = 100 + id;
         CProvince::GetProvince(100 + id)->continent = continent;
@@ -111,7 +111,7 @@ TEST_F(GlobalTest, ElectionWeighsRelationsOfTheMembers)
     for (int id : {19, 20, 30}) {
         auto* c = new EmperorWatcher(id);
         CGXCountry::_pCountry[id] = c;
-        c->religion = GXRELIGION_CATHOLIC;
+        c->m_Religion.religion = static_cast<GXReligionType>(GXRELIGION_CATHOLIC);
         c->hasMonarch = 1;
         c->capitalProvince = 100 + id;
         CProvince::GetProvince(100 + id)->continent = 2;
@@ -142,7 +142,7 @@ TEST_F(GlobalTest, ElectionWithoutCandidatesNamesCountryThreeWhenItExists)
             RemoveCountry(id);
     auto* hab = new EmperorWatcher(3);
     CGXCountry::_pCountry[3] = hab;
-    hab->religion = GXRELIGION_PROTESTANT;  // no candidate
+    hab->m_Religion.religion = static_cast<GXReligionType>(GXRELIGION_PROTESTANT);  // no candidate
     gEmperorEvents = 0;
     gGlobal.ElectEmperor();
     EXPECT_EQ(gEmperorEvents, 1);
@@ -251,9 +251,10 @@ TEST_F(WhitePeaceTest, ClientOnlyRecountsTheTechnologyGroups)
     gGameHooks.SessionIsHost = [] { return false; };
     war->startDate = CDate(0, 0, 1400);
     CProvince::GetProvince(40)->controller = CGXCountry::_pCountry[2];
-    const int counts = gGlobal.nCalcCounts;
+    CGXCountry::_pCountry[2]->m_Technology.group = GXTECH_EXOTIC;
+    CGXTechGroups::_nGroupCount[GXTECH_EXOTIC] = 0;
     gGlobal.HandleUpdate();
-    EXPECT_EQ(gGlobal.nCalcCounts, counts + 1);
+    EXPECT_EQ(CGXTechGroups::_nGroupCount[GXTECH_EXOTIC], 1);
     EXPECT_EQ(gWhitePeaces, 0);
     gGameHooks = CGXGameHooks();
 }
@@ -367,7 +368,7 @@ TEST_F(GlobalTest, RevoltLocationIndexIsClamped)
     gGlobal.m_RevoltLocations[5][GXRELIGION_PROTESTANT][0] = 0;
     // Stability -3 with a draw divisible by 9 uses index 0; the table is
     // never filled, so the answer is 0 whatever the index.
-    Country(5, GXRELIGION_CATHOLIC)->stability = -3.0f;
+    Country(5, GXRELIGION_CATHOLIC)->SetStability(-3);
     EXPECT_EQ(gGlobal.GetRevoltLocation(5), 0);
 }
 
