@@ -90,6 +90,7 @@ protected:
         std::filesystem::remove_all(user, ec);
     }
 
+public:
     CGXCountry* Country(int id, GXReligionType religion = GXRELIGION_CATHOLIC, int group = GXTECH_LATIN)
     {
         auto* c = new CGXCountry(id);
