@@ -11,6 +11,7 @@
 #include "foundation/Text.h"
 #include "foundation/countrydb.h"
 #include "session/Event.h"
+#include "session/EventClasses.h"
 #include "session/Game.h"
 #include "session/Global.h"
 #include "session/GlobalHelpers.h"
@@ -161,6 +162,11 @@ CLScript* CGXCountry::GetScript() const
 
 int CGXCountry::Update(CGXEvent* event)
 {
+    constexpr uint32_t kBaseVpEvent = 379;
+    if (event && event->GetType() == kBaseVpEvent) {
+        const CGXVpData* vp = static_cast<CGXVpEvent*>(event)->GetData();
+        m_BaseVP.Add(vp->source, vp->points);
+    }
     if (event && event->GetType() == _CGXEVT_TIMER_MONTH_) {
         m_pLoans->Update(event);
         m_Ledger.UpdateMonth();

@@ -112,7 +112,8 @@ public:
     virtual int ParseFields(CGXParser& parser);
     virtual CLScript* GetScript() const;
     // The month event reaches the loans, the ledger and the base victory
-    // points; every other event is only taken note of.
+    // points; a base victory point event (379) books its source and
+    // amount; every other event is only taken note of.
     int Update(CGXEvent* event) override;
     virtual void Shutdown() {}
     virtual void MergeAllRebels() {}
@@ -207,6 +208,15 @@ public:
     static bool IsRealCountry(CGXCountryID id) { return id > 0 && id < 335; }
     bool AmIAtWar() const { return m_bAtWar != 0; }
     bool AmIRefusingTrade(CGXCountryID id) const { return id >= 0 && id < kSlots && m_RefusingTrade[id] != 0; }
+    // The units' losses (type GXLossesType): the kind's unit total falls by
+    // the whole amount (never below 0), the tally rises by all of it.
+    void InfantryLoss(float amount, int type) { BookLoss(m_nTotalInfantry, &CGXLosses::infantry, amount, type); }
+    void CavalryLoss(float amount, int type) { BookLoss(m_nTotalCavalry, &CGXLosses::cavalry, amount, type); }
+    void ArtilleryLoss(float amount, int type) { BookLoss(m_nTotalArtillery, &CGXLosses::artillery, amount, type); }
+    void WarShipsLoss(float amount, int type) { BookLoss(m_nTotalWarships, &CGXLosses::warships, amount, type); }
+    void GalleysLoss(float amount, int type) { BookLoss(m_nTotalGalleys, &CGXLosses::galleys, amount, type); }
+    void TransportsLoss(float amount, int type) { BookLoss(m_nTotalTransports, &CGXLosses::transports, amount, type); }
+    void BookLoss(int32_t& total, float CGXLosses::*field, float amount, int type);
     virtual int GetTotalInfantry() const { return m_nTotalInfantry; }
     virtual int GetTotalCavalry() const { return m_nTotalCavalry; }
     virtual int GetTotalArtillery() const { return m_nTotalArtillery; }

@@ -3,6 +3,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
+#include "session/WorldStandIns.h"
 
 CLScript* CGXLosses::GetScript() const
 {
@@ -61,4 +62,14 @@ int CGXLosses::ParseFields(CGXParser& parser)
             *field = qln_atof(value.text);
     }
     return r;
+}
+
+void CGXCountry::BookLoss(int32_t& total, float CGXLosses::*field, float amount, int type)
+{
+    if (type < 0 || type >= GXLOSSES_KINDS)
+        return;
+    total -= static_cast<int32_t>(amount);
+    if (total < 0)
+        total = 0;
+    m_Losses[type].*field += amount;
 }

@@ -392,3 +392,36 @@ TEST_F(Loans, RecordRules)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Losses, TheCountryBooksUnitLossesIntoTheTallyOfTheirKind)
+{
+    CGXCountry* c = Country(3);
+    c->m_nTotalInfantry = 1000;
+    c->m_nTotalWarships = 2;
+    c->InfantryLoss(250.7f, GXLOSSES_COMBAT);
+    c->WarShipsLoss(3.5f, GXLOSSES_ATTRITION);
+    c->CavalryLoss(10.0f, 7);  // no such tally: nothing
+    EXPECT_EQ(c->m_nTotalInfantry, 750);
+    EXPECT_FLOAT_EQ(c->m_Losses[GXLOSSES_COMBAT].infantry, 250.7f);
+    EXPECT_EQ(c->m_nTotalWarships, 0);
+    EXPECT_FLOAT_EQ(c->m_Losses[GXLOSSES_ATTRITION].warships, 3.5f);
+    EXPECT_FLOAT_EQ(c->m_Losses[GXLOSSES_DISBAND].cavalry, 0.0f);
+}
+
+TEST_F(BaseVp, AVictoryPointEventBooksItsSource)
+{
+    settings->SetWord(CSettings::kWordBaseVp, 1);
+    CGXCountry* c = Country(3);
+    CGXVpEvent vp(379, c->GetID());
+    vp.GetData()->points = 2.5f;
+    vp.GetData()->source = BVP_MISS;
+    c->Update(&vp);
+    vp.GetData()->source = 12;  // no such source: nothing
+    c->Update(&vp);
+    EXPECT_FLOAT_EQ(c->m_BaseVP.values[BVP_MISS], 2.5f);
+    EXPECT_FLOAT_EQ(c->m_fVP, 2.5f);
+}
+
+}  // namespace

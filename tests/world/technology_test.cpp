@@ -430,3 +430,23 @@ TEST_F(Research, RowQueriesReadTheCurrentRows)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Technology, ABoostWaitsAYear)
+{
+    CGXTechnology tech(&CGXTechnologyBase::_TradeTable);
+    EXPECT_TRUE(tech.CanBoost());  // a new field may be boosted at once
+    gpTimer->SetDate(CDate(5, 3, 1500));
+    tech.SetBoostedNow();
+    EXPECT_EQ(tech.nextBoost, CDate(5, 3, 1501));
+    gpTimer->SetDate(CDate(4, 3, 1501));
+    EXPECT_FALSE(tech.CanBoost());
+    gpTimer->SetDate(CDate(5, 3, 1501));
+    EXPECT_TRUE(tech.CanBoost());
+    EXPECT_EQ(tech.GetCurrentInvestment(), 0);
+    tech.investment = 41.9f;
+    EXPECT_EQ(tech.GetCurrentInvestment(), 41);
+}
+
+}  // namespace
