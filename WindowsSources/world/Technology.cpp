@@ -249,8 +249,9 @@ int CGXTechnology::GetCost() const
     k = k * country->m_Policy.GetTechCostModifier();
     if (CGXReligion::GetDefender(country->GetReligion()) == country->GetCountryID())
         k = k * 1.15f;
-    if (level > 0) {
-        const int32_t year = table->GetRow(level - 1)->year;
+    const CGXTechnologyTableEntry* below = level > 0 && table ? table->GetRow(level - 1) : nullptr;
+    if (below) {
+        const int32_t year = below->year;
         const int32_t gameYear = Today().year;
         if (year > gameYear + 10)
             k = k + k * (static_cast<float>(year - gameYear) / 10.0f + 0.5f);

@@ -450,3 +450,21 @@ TEST_F(Technology, ABoostWaitsAYear)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Technology, AFieldOverAnEmptyTableAnswersWithoutRows)
+{
+    CGXTechnologyTable empty;
+    CGXTechnology tech(&empty);
+    CGXCountry* c = Country(3);
+    tech.country = c;
+    tech.level = 4;  // as a saved game could leave it before the tables are read
+    EXPECT_EQ(tech.GetCost(), 2);  // the least cost, 1, times the size factor 2.5
+    EXPECT_FALSE(tech.CanResearch());
+    EXPECT_STREQ(tech.GetName(), "UNKNOWN STRING WANTED\n");
+    tech.SetLevel(4);
+    EXPECT_EQ(tech.GetCurrentLevel(), 0);
+}
+
+}  // namespace
