@@ -25,6 +25,8 @@ CExcelParse::CExcelParse(const char* path)
     Open(path, "r");
 }
 
+CExcelParse::CExcelParse(const char* path, NoModFolder) { ChangeStreamNoMod(path); }
+
 CExcelParse::CExcelParse(const char* path, const char* mode)
 {
     SetDataPath();

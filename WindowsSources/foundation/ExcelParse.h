@@ -27,6 +27,10 @@ public:
     // standard error stream; every read then answers as at the end of the
     // file.
     explicit CExcelParse(const char* path);
+    // Opens the table without the mod folder (user folder, then data
+    // folder), for tables the game opens before the mod folder is known.
+    struct NoModFolder {};
+    CExcelParse(const char* path, NoModFolder);
     CExcelParse(const char* path, const char* mode);
     virtual ~CExcelParse();
     CExcelParse(const CExcelParse&) = delete;

@@ -15,8 +15,7 @@ float CGXStability::_vModifiers[CGXStability::kModifiers] = {1, 1, 1, 1, 1, 1, 1
 
 void CGXStability::ReadDB()
 {
-    CExcelParse table(kTableFile);
-    table.ChangeStreamNoMod(kTableFile);
+    CExcelParse table(kTableFile, CExcelParse::NoModFolder{});
     table.skip_rows(1);
     for (float& m : _vModifiers)
         m = 1.0f;
