@@ -16,19 +16,10 @@ constexpr int kAmerica = 1;
 // The four fields in the order of their operations.
 enum Field { kLand, kNaval, kInfra, kTrade };
 
-const CGXTechnology& FieldOf(const CGXTechnologyBase& set, Field f)
-{
-    switch (f) {
-    case kLand:
-        return set.land;
-    case kNaval:
-        return set.naval;
-    case kInfra:
-        return set.infra;
-    default:
-        return set.trade;
-    }
-}
+constexpr CGXTechnology CGXTechnologyBase::*kFieldMember[4] = {
+    &CGXTechnologyBase::land, &CGXTechnologyBase::naval, &CGXTechnologyBase::infra, &CGXTechnologyBase::trade};
+
+const CGXTechnology& FieldOf(const CGXTechnologyBase& set, Field f) { return set.*kFieldMember[f]; }
 
 struct FieldText {
     GXResearchField manufactories;
@@ -46,19 +37,20 @@ constexpr FieldText kFields[4] = {
 
 int Delay(const CGXCountry& c, Field f)
 {
-    const int own = FieldOf(c.m_Technology, f).GetCurrentLevel();
+    const CGXTechnology CGXTechnologyBase::*member = kFieldMember[f];
+    const int own = (c.m_Technology.*member).level;
+    const int group = c.GetTechGroup();
     int best = 0;
     for (int id = 0; id < CGXCountry::kSlots; ++id) {
         const CGXCountry* other = CGXCountry::_pCountry[id];
-        if (!other || other->GetTechGroup() != c.GetTechGroup() || !CGXCountry::IsRealCountry(id))
+        if (!other || other->m_Technology.group != group || !CGXCountry::IsRealCountry(id))
             continue;
-        const int level = FieldOf(other->m_Technology, f).GetCurrentLevel();
+        const int level = (other->m_Technology.*member).level;
         if (level > best)
             best = level;
     }
     const int d = best - own;
     const int p = d <= 0 ? 0 : d <= 2 ? 8 * d : 8 * d + d * d;
-    const int group = c.GetTechGroup();
     const int counted = group >= 0 && group < GXTECH_GROUPS ? CGXTechGroups::_nGroupCount[group] : 0;
     const int x = p + counted / 8;
     int y = static_cast<int>(static_cast<float>(x) / c.GetSizeModifier());
