@@ -19,7 +19,6 @@ enum Field { kLand, kNaval, kInfra, kTrade };
 constexpr CGXTechnology CGXTechnologyBase::*kFieldMember[4] = {
     &CGXTechnologyBase::land, &CGXTechnologyBase::naval, &CGXTechnologyBase::infra, &CGXTechnologyBase::trade};
 
-const CGXTechnology& FieldOf(const CGXTechnologyBase& set, Field f) { return set.*kFieldMember[f]; }
 
 struct FieldText {
     GXResearchField manufactories;
