@@ -25,6 +25,8 @@ CExcelParse::CExcelParse(const char* path)
     Open(path, "r");
 }
 
+CExcelParse::CExcelParse(const char* path, NoModFolder) { ChangeStreamNoMod(path); }
+
 CExcelParse::CExcelParse(const char* path, const char* mode)
 {
     SetDataPath();
@@ -58,6 +60,23 @@ void CExcelParse::ChangeStream(const char* path)
     char mode[sizeof m_szMode];
     snprintf(mode, sizeof mode, "%s", m_szMode[0] ? m_szMode : "r");
     Open(path, mode);
+}
+
+void CExcelParse::ChangeStreamNoMod(const char* path)
+{
+    SetDataPath();
+    if (m_pStream) {
+        fclose(m_pStream);
+        m_pStream = nullptr;
+    }
+    snprintf(m_szMode, sizeof m_szMode, "%s", "r");
+    GameFileLocation loc;
+    if (path && LocateGameFileNoMod(path, loc))
+        m_pStream = fopen(loc.fullPath.c_str(), "r");
+    snprintf(m_szPath, sizeof m_szPath, "%s", path ? path : "");
+    if (!m_pStream)
+        fprintf(stderr, "Data file not found: %s\n", path ? path : "");
+    Rewound();
 }
 
 void CExcelParse::Rewound()

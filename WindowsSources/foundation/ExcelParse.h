@@ -27,6 +27,10 @@ public:
     // standard error stream; every read then answers as at the end of the
     // file.
     explicit CExcelParse(const char* path);
+    // Opens the table without the mod folder (user folder, then data
+    // folder), for tables the game opens before the mod folder is known.
+    struct NoModFolder {};
+    CExcelParse(const char* path, NoModFolder);
     CExcelParse(const char* path, const char* mode);
     virtual ~CExcelParse();
     CExcelParse(const CExcelParse&) = delete;
@@ -34,6 +38,9 @@ public:
 
     // Closes the current table and opens path as the constructor does.
     void ChangeStream(const char* path);
+    // The same without the mod folder (user folder, then data folder), for
+    // tables the game opens before the mod folder is known.
+    void ChangeStreamNoMod(const char* path);
 
     // Back to the start of the file: 1 on success, 0 on failure.
     int Reset();

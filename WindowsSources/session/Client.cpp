@@ -43,7 +43,7 @@ int CGXClient::GetEventFlag(int flag) const
         return 0;
     for (int id : {5, 8}) {
         CGXCountry* c = CGXCountry::_pCountry[id];
-        if (!c || (c->religion != GXRELIGION_COUNTERREFORM && c->religion != GXRELIGION_CATHOLIC))
+        if (!c || (c->GetReligion() != GXRELIGION_COUNTERREFORM && c->GetReligion() != GXRELIGION_CATHOLIC))
             return 0;
     }
     return m_EventFlags[GXFLAG_TORDESILLAS];

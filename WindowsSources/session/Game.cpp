@@ -383,7 +383,7 @@ void CGXGame::FantasySetUp()
     for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
         CProvince& p = CGameMapProvince::Province[i];
         if (p.hasCity && p.owner && p.GetReligion() == GXRELIGION_PAGAN)
-            p.SetReligion(p.owner->religion);
+            p.SetReligion(p.owner->GetReligion());
     }
 }
 

@@ -231,7 +231,7 @@ void CGXGlobal::ElectEmperor()
         CGXCountry* country = CGXCountry::_pCountry[c];
         if (!country)
             continue;
-        const bool faith = country->religion == GXRELIGION_COUNTERREFORM || country->religion == GXRELIGION_CATHOLIC ||
+        const bool faith = country->GetReligion() == GXRELIGION_COUNTERREFORM || country->GetReligion() == GXRELIGION_CATHOLIC ||
                            country->IsHeiligesReich();
         CProvince* capital = country->GetCapitalProvince();
         if (!faith || !country->hasMonarch || !capital || capital->continent != 2)

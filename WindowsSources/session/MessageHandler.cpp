@@ -58,3 +58,19 @@ void CMessageHandler::Set(int array, int type, int32_t value)
 }
 
 void CMessageHandler::ResetDefaults() { TheTable().Reset(); }
+
+std::vector<CMessageHandler::Shown>& CMessageHandler::ShownMessages()
+{
+    static std::vector<Shown> shown;
+    return shown;
+}
+
+void CMessageHandler::ShowMessage(int type, int32_t country, const char* a, const char* b, const char* c, int state)
+{
+    ShownMessages().push_back({type, country, {a ? a : "", b ? b : "", c ? c : ""}, state});
+}
+
+void CMessageHandler::ShowMessage(int type, int32_t country, int state)
+{
+    ShownMessages().push_back({type, country, {"", "", ""}, state});
+}

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CMessageHandler {
 public:
@@ -20,4 +22,17 @@ public:
     static int32_t Get(int array, int type);
     static void Set(int array, int type, int32_t value);
     static void ResetDefaults();
+
+    // Stand-in for the player messages until their issue: every call is
+    // recorded (type, country, the three texts, the player state; -1 for
+    // none) and nothing is shown.
+    struct Shown {
+        int type;
+        int32_t country;
+        std::string text[3];
+        int state;
+    };
+    static void ShowMessage(int type, int32_t country, const char* a, const char* b, const char* c, int state);
+    static void ShowMessage(int type, int32_t country, int state);
+    static std::vector<Shown>& ShownMessages();
 };

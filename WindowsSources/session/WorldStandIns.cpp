@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "foundation/Fatal.h"
 #include "foundation/Parser.h"
@@ -10,11 +11,14 @@
 #include "foundation/Text.h"
 #include "foundation/countrydb.h"
 #include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/Game.h"
 #include "session/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/PlayerStandIns.h"
 #include "session/ScenarioInfo.h"
 #include "session/SessionSeams.h"
+#include "world/Loans.h"
 
 CGXCountry* CGXCountry::_pCountry[CGXCountry::kSlots] = {};
 CGXServer* gpServer = nullptr;
@@ -36,10 +40,12 @@ CGXID CountryIdOf(CGXCountryID id) { return CGXID(kIdTypeCountry, static_cast<ui
 
 // ---------------------------------------------------------------- countries
 
-CGXCountry::CGXCountry(CGXCountryID id)
+CGXCountry::CGXCountry(CGXCountryID id) : m_pLoans(new CGXObjectList)
 {
     StaticID sid = CountryIdOf(id);
     CGXStaticObject::Create(sid);
+    m_Technology.SetCountry(this);
+    m_BaseVP.country = this;
 }
 
 CGXCountry::~CGXCountry()
@@ -49,6 +55,11 @@ CGXCountry::~CGXCountry()
         _pCountry[id] = nullptr;
     if (gpPlayer == this)
         gpPlayer = nullptr;
+    m_pLoans->DestroyAll();
+    delete m_pLoans;
+    for (auto it = m_Cities.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_Cities.RemoveAll();
 }
 
 void CGXCountry::InitCountryArray()
@@ -73,13 +84,94 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     return c;
 }
 
-int CGXCountry::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "Country : Unexpected field"); }
+int CGXCountry::ParseFields(CGXParser& parser)
+{
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        const int key = parser.GetLhs().type;
+        switch (key) {
+        case TOK_TECHNOLOGY:
+        case TOK_RELIGION:
+        case TOK_LEDGER:
+        case TOK_LOAN:
+        case TOK_BASEVP:
+        case TOK_ATTRITIONLOSSES:
+        case TOK_COMBATLOSSES:
+        case TOK_DISBANDLOSSES:
+            break;
+        default:
+            parser.ParseError("Country : Unexpected field");
+        }
+        if (parser.GetRhs().type != TOK_LBRACE)
+            parser.ParseError("No Left curly");
+        int block = 0;
+        switch (key) {
+        case TOK_TECHNOLOGY:
+            block = m_Technology.ParseFields(parser);
+            break;
+        case TOK_RELIGION:
+            block = m_Religion.ParseFields(parser);
+            break;
+        case TOK_LEDGER:
+            block = m_Ledger.ParseFields(parser);
+            break;
+        case TOK_LOAN: {
+            // Owned by the record until it has read itself: a fatal error
+            // inside it frees it (and unregisters its id).
+            std::unique_ptr<CGXLoan> loan(new CGXLoan(GetID()));
+            block = loan->ParseFields(parser);
+            m_pLoans->Append(loan.release());
+            break;
+        }
+        case TOK_BASEVP:
+            block = m_BaseVP.ParseFields(parser);
+            break;
+        case TOK_ATTRITIONLOSSES:
+            block = m_Losses[GXLOSSES_ATTRITION].ParseFields(parser);
+            break;
+        case TOK_COMBATLOSSES:
+            block = m_Losses[GXLOSSES_COMBAT].ParseFields(parser);
+            break;
+        default:
+            block = m_Losses[GXLOSSES_DISBAND].ParseFields(parser);
+            break;
+        }
+        if (block == -1)
+            return -1;
+    }
+    return r;
+}
 
 CLScript* CGXCountry::GetScript() const
 {
     auto* list = new CLSList;
     list->Append(new CLSymbol(TOK_TAG, new CLIdentifier(GetTag())));
+    list->Append(new CLSymbol(TOK_RELIGION, m_Religion.GetScript()));
+    list->Append(new CLSymbol(TOK_TECHNOLOGY, m_Technology.GetScript()));
+    list->Append(new CLSymbol(TOK_LEDGER, m_Ledger.GetScript()));
+    list->Append(new CLSymbol(TOK_BASEVP, m_BaseVP.GetScript()));
+    for (auto it = m_pLoans->Begin(); !it.IsEnd(); it = it.Next())
+        if (auto* loan = dynamic_cast<CGXLoan*>(*it))
+            list->Append(new CLSymbol(TOK_LOAN, loan->GetScript()));
+    list->Append(new CLSymbol(TOK_ATTRITIONLOSSES, m_Losses[GXLOSSES_ATTRITION].GetScript()));
+    list->Append(new CLSymbol(TOK_COMBATLOSSES, m_Losses[GXLOSSES_COMBAT].GetScript()));
+    list->Append(new CLSymbol(TOK_DISBANDLOSSES, m_Losses[GXLOSSES_DISBAND].GetScript()));
     return list;
+}
+
+int CGXCountry::Update(CGXEvent* event)
+{
+    constexpr uint32_t kBaseVpEvent = 379;
+    if (event && event->GetType() == kBaseVpEvent) {
+        const CGXVpData* vp = static_cast<CGXVpEvent*>(event)->GetData();
+        m_BaseVP.Add(vp->source, vp->points);
+    }
+    if (event && event->GetType() == _CGXEVT_TIMER_MONTH_) {
+        m_pLoans->Update(event);
+        m_Ledger.UpdateMonth();
+        m_BaseVP.AddMonthly();
+    }
+    return 0;
 }
 
 const char* CGXCountry::GetTag() const { return CCountryDB::IDToTag(GetCountryID()); }
@@ -229,27 +321,6 @@ int CGXCountryCreationInfo::ParseFields(CGXParser& parser)
     }
 }
 
-namespace {
-CGXCountryID gDefender[GXRELIGION_COUNT] = {};
-}
-
-void CGXReligion::SetDefender(int religion, CGXCountryID country)
-{
-    if (religion >= 0 && religion < GXRELIGION_COUNT)
-        gDefender[religion] = country;
-}
-
-CGXCountryID CGXReligion::GetDefender(int religion)
-{
-    return (religion >= 0 && religion < GXRELIGION_COUNT) ? gDefender[religion] : 0;
-}
-
-void CGXReligion::ClearDefenders()
-{
-    for (CGXCountryID& d : gDefender)
-        d = 0;
-}
-
 void CGXCheats::AllOff()
 {
     _isTotalControl = _isNoFogOfWar = _isNoLimits = _isNoNatives = _isNoRevolts = 0;
@@ -331,6 +402,7 @@ void InstallWorldStandIns()
 {
     gParserSeams.ReadCountry = ReadCountryStandIn;
     InstallProvinceReaders();
+    gGameHooks.ReadReligionTable = CGXReligion::InitReligionDB;
     SessionSeams::SetCountryLookup(FindCountryStandIn);
     SessionSeams::SetServerLookup(FindServerStandIn);
 }

@@ -14,6 +14,11 @@
 #include "session/Identity.h"
 #include "world/DrawStandIns.h"
 #include "world/ObjectList.h"
+#include "world/BaseVp.h"
+#include "world/Ledger.h"
+#include "world/Losses.h"
+#include "world/Religion.h"
+#include "world/TechnologySet.h"
 
 class CGXParser;
 class CLScript;
@@ -22,23 +27,8 @@ class CGXEvent;
 using CGXCountryID = int32_t;
 using CGXCountryList = CList<CGXCountryID>;
 
-// Religion numbers (GXReligionType).
-enum GXReligionType : int32_t {
-    GXRELIGION_PROTESTANT = 0,
-    GXRELIGION_REFORMED = 1,
-    GXRELIGION_COUNTERREFORM = 2,
-    GXRELIGION_CATHOLIC = 3,
-    GXRELIGION_ORTHODOX = 4,
-    GXRELIGION_SUNNI = 5,
-    GXRELIGION_SHIITE = 6,
-    GXRELIGION_PAGAN = 7,
-    GXRELIGION_CONFUCIANISM = 8,
-    GXRELIGION_BUDDHISM = 9,
-    GXRELIGION_HINDUISM = 10,
-    GXRELIGION_COUNT = 11,
-};
-
 class CProvince;
+class CGXObjectList;
 
 // ---------------------------------------------------------------- countries
 
@@ -51,6 +41,62 @@ public:
     static inline int s_nSetFlags = 0;
 };
 
+// An army or fleet as far as the country's technology reaches it: a new
+// level changes the picture level of each of its units. The unit issues
+// replace it.
+class CGXUnit {
+public:
+    virtual ~CGXUnit() = default;
+    virtual void SetTechSpriteLevel() {}
+};
+
+// A city of the country (cities and colonies): its province and whether it
+// is a colony. The cities' issue replaces it.
+class CGXCity {
+public:
+    CGXCity(int32_t province, bool colony) : province(province), colony(colony ? 1 : 0) {}
+    int32_t GetProvinceID() const { return province; }
+    bool isColony() const { return colony != 0; }
+    int32_t province;
+    int32_t colony;
+};
+
+// The eight domestic-policy sliders (0 to 10) and the modifiers the world
+// model reads. The nations' issue replaces it.
+class CGXDomesticPolicy {
+public:
+    enum GXPolicy : int32_t {
+        kAristocracy = 0, kCentralization, kInnovative, kMercantilism, kOffensive, kLand, kQuality, kSerfdom,
+        kSliders
+    };
+    int GetPolicy(int p) const { return p >= 0 && p < kSliders ? slider[p] : 0; }
+    float GetTechCostModifier() const
+    {
+        return 1.0f - 0.02f * static_cast<float>(slider[kCentralization] - 5) -
+               0.03f * static_cast<float>(slider[kInnovative] - 5);
+    }
+    float GetStabilityCostModifier() const
+    {
+        return 1.0f + 0.05f * static_cast<float>(slider[kInnovative] - 5) -
+               0.1f * static_cast<float>(slider[kSerfdom] - 5);
+    }
+    int GetTradeRefusalDamageModifier() const { return 2 * (slider[kMercantilism] - 5); }
+    int32_t slider[kSliders] = {5, 5, 5, 5, 5, 5, 5, 5};
+};
+
+// Which research a manufactory serves (RefreshKnowledge's counts).
+enum GXResearchField : int32_t {
+    GXRESEARCH_STABILITY = 0,
+    GXRESEARCH_LAND,
+    GXRESEARCH_NAVAL,
+    GXRESEARCH_TRADE,
+    GXRESEARCH_INFRA,
+    GXRESEARCH_FIELDS
+};
+
+// The losses tallies (GXLossesType).
+enum GXLossesType : int32_t { GXLOSSES_ATTRITION = 0, GXLOSSES_COMBAT = 1, GXLOSSES_DISBAND = 2, GXLOSSES_KINDS = 3 };
+
 class CGXCountry : public CGXStaticObject {
 public:
     explicit CGXCountry(CGXCountryID id);
@@ -62,10 +108,15 @@ public:
     // Builds the slot's object by gCountryControl (1: the local player).
     static CGXCountry* ConstructCountry(CGXCountryID id);
 
-    // The rest of a "country" block after its tag; this stand-in knows no
-    // statement, so anything but the closing brace is a parse error.
+    // The rest of a "country" block after its tag: "technology", "religion",
+    // "ledger", "loan", "basevp" and the three losses tallies; any other
+    // statement is a parse error.
     virtual int ParseFields(CGXParser& parser);
     virtual CLScript* GetScript() const;
+    // The month event reaches the loans, the ledger and the base victory
+    // points; a base victory point event (379) books its source and
+    // amount; every other event is only taken note of.
+    int Update(CGXEvent* event) override;
     virtual void Shutdown() {}
     virtual void MergeAllRebels() {}
     void InitSprites() { ++nInitSprites; }
@@ -74,17 +125,148 @@ public:
     const char* GetTag() const;
     const char* GetName() const;
     int IsHeiligesReich() const;
-    float GetStability() const { return stability; }
     CProvince* GetCapitalProvince() const;
 
-    int32_t religion = GXRELIGION_CATHOLIC;
+    // --- religion and stability
+    GXReligionType GetReligion() const { return m_Religion.religion; }
+    int GetStability() const { return m_Technology.stability.GetCurrentLevel(); }
+    float ModifyWithStability(float x) const { return x * m_Technology.stability.GetModifier(); }
+    void IncreaseStability(int n) { m_Technology.stability.Increase(n); }
+    void DecreaseStability(int n) { m_Technology.stability.Decrease(n); }
+    void SetStability(int n) { m_Technology.stability.SetLevel(CGXStability::InRange(n)); }
+    int GetStabilityResearchBonus();
+    const char* GetStabilityResearchBonusString();
+    void IncreaseStabilityTechValue(float amount);
+
+    // --- technology (research rules in world/Research.cpp)
+    CGXTechnology& GetLandTech() { return m_Technology.land; }
+    CGXTechnology& GetNavalTech() { return m_Technology.naval; }
+    CGXTechnology& GetInfraTech() { return m_Technology.infra; }
+    CGXTechnology& GetTradeTech() { return m_Technology.trade; }
+    int GetTechGroup() const { return m_Technology.group; }
+    float GetNMR() const { return CGXTechGroups::GetNMR(m_Technology.group); }
+    float GetSizeModifier() const;
+    int GetLandDelay() const;
+    int GetNavalDelay() const;
+    int GetInfraDelay() const;
+    int GetTradeDelay() const;
+    int GetLandResearchBonus();
+    int GetNavalResearchBonus();
+    int GetInfraResearchBonus();
+    int GetTradeResearchBonus();
+    const char* GetLandResearchBonusString();
+    const char* GetNavalResearchBonusString();
+    const char* GetInfraResearchBonusString();
+    const char* GetTradeResearchBonusString();
+    void IncreaseLandTechValue(float amount);
+    void IncreaseNavalTechValue(float amount);
+    void IncreaseInfraTechValue(float amount);
+    void IncreaseTradeTechValue(float amount);
+    void SetUnitTechLevels();
+    float GetInfantryFire() const;
+    float GetCavalryFire() const;
+    float GetArtilleryFire() const;
+    float GetInfantryShock() const;
+    float GetCavalryShock() const;
+    float GetArtilleryShock() const;
+    float GetArmyAttrition() const;
+    int GetLandEra() const;
+    float GetWarshipFire() const;
+    float GetGalleyFire() const;
+    float GetWarshipShock() const;
+    float GetGalleyShock() const;
+    float GetNavalAttrition() const;
+    float GetNoWindPenalty() const;
+    int GetNavalEra() const;
+    float GetLandMoraleBase() const;
+    float GetNavalMoraleBase() const;
+    int GetLandSpriteLevel() const;
+    int GetNavalSpriteLevel() const;
+    float GetProdEfficiency() const;
+    float GetTradeEfficiency() const;
+
+    // --- money and the books (world/Ledger.cpp)
+    void AddIncome(int type, float amount);
+    void AddExpense(int type, float amount);
+    void ChangeTreasury(float amount) { m_fTreasury += amount; }
+    void AddVp(float amount) { m_fVP += amount; }
+    float GetInflation()
+    {
+        if (m_fInflation < 0.0f)
+            m_fInflation = 0.0f;
+        return m_fInflation;
+    }
+    float GetEstimatedYearlyIncome() const { return m_fEstimation * 12.0f; }
+
+    // --- what the nations' issue will compute; plain values until then
+    int GetPolicy(int p) const { return m_Policy.GetPolicy(p); }
+    bool IsEmperor() const;
+    int GetSupportiveElectors() const { return m_nSupportiveElectors; }
+    int GetMIL() const { return hasMonarch ? m_nMIL : 3; }
+    int GetADM() const { return hasMonarch ? m_nADM : 3; }
+    int GetWarExhaustion() const { return static_cast<int>(m_fWarExhaustion); }
+    int GetBadBoyLimit() const { return m_nBadBoyLimit; }
+    bool IsLocal() const;
+    static bool IsRealCountry(CGXCountryID id) { return id > 0 && id < 335; }
+    bool AmIAtWar() const { return m_bAtWar != 0; }
+    bool AmIRefusingTrade(CGXCountryID id) const { return id >= 0 && id < kSlots && m_RefusingTrade[id] != 0; }
+    // The units' losses (type GXLossesType): the kind's unit total falls by
+    // the whole amount (never below 0), the tally rises by all of it.
+    void InfantryLoss(float amount, int type) { BookLoss(m_nTotalInfantry, &CGXLosses::infantry, amount, type); }
+    void CavalryLoss(float amount, int type) { BookLoss(m_nTotalCavalry, &CGXLosses::cavalry, amount, type); }
+    void ArtilleryLoss(float amount, int type) { BookLoss(m_nTotalArtillery, &CGXLosses::artillery, amount, type); }
+    void WarShipsLoss(float amount, int type) { BookLoss(m_nTotalWarships, &CGXLosses::warships, amount, type); }
+    void GalleysLoss(float amount, int type) { BookLoss(m_nTotalGalleys, &CGXLosses::galleys, amount, type); }
+    void TransportsLoss(float amount, int type) { BookLoss(m_nTotalTransports, &CGXLosses::transports, amount, type); }
+    void BookLoss(int32_t& total, float CGXLosses::*field, float amount, int type);
+    virtual int GetTotalInfantry() const { return m_nTotalInfantry; }
+    virtual int GetTotalCavalry() const { return m_nTotalCavalry; }
+    virtual int GetTotalArtillery() const { return m_nTotalArtillery; }
+    virtual int GetTotalWarships() const { return m_nTotalWarships; }
+    virtual int GetTotalGalleys() const { return m_nTotalGalleys; }
+    virtual int GetTotalTransports() const { return m_nTotalTransports; }
+
     int32_t hasMonarch = 0;
     int32_t capitalProvince = -1;
     int32_t major = 0;
-    float stability = 0.0f;
     CGXDipRelation relation[kSlots];
     CList<int> ownedProvinces;
     int nInitSprites = 0;
+
+    CGXReligion m_Religion;
+    CGXTechnologyBase m_Technology;
+    CLedger m_Ledger;
+    CGXObjectList* m_pLoans;  // the loans, owned (CGXLoan)
+    CGXLosses m_Losses[GXLOSSES_KINDS];
+    CGXBaseVP m_BaseVP;
+    float m_fVP = 0.0f;
+    float m_fTreasury = 0.0f;
+    float m_fIncome = 0.0f;      // the running month's income pool
+    float m_fEstimation = 0.0f;  // the last month's income
+    float m_fInflation = 0.0f;
+    float m_fWarExhaustion = 0.0f;
+    float m_fBadBoy = 0.0f;
+    int32_t m_nBadBoyLimit = 30;
+    CGXDomesticPolicy m_Policy;
+    int32_t m_nSupportiveElectors = 0;
+    int32_t m_nMIL = 3;
+    int32_t m_nADM = 3;
+    int32_t m_bAtWar = 0;
+    int32_t m_bTradeRestrictions = 0;
+    uint8_t m_RefusingTrade[kSlots] = {};
+    CList<CGXCity*> m_Cities;      // owned
+    CList<int> m_TradingPosts;     // province ids
+    CList<CGXUnit*> m_Armies;      // not owned
+    CList<CGXUnit*> m_Fleets;      // not owned
+    // The monthly knowledge counts (RefreshKnowledge).
+    int32_t m_nCities = 0;  // provinces with a city that is no colony
+    int32_t m_nSameContinentVassals = 0;
+    int32_t m_nDiscoveredCountries = 0;
+    int32_t m_nDiscoveredCapitals = 0;
+    int32_t m_nManufactories = 0;
+    int32_t m_nResearchManufactories[GXRESEARCH_FIELDS] = {};
+    int32_t m_nTotalInfantry = 0, m_nTotalCavalry = 0, m_nTotalArtillery = 0;
+    int32_t m_nTotalWarships = 0, m_nTotalGalleys = 0, m_nTotalTransports = 0;
 };
 
 // ---------------------------------------------------------------- provinces
@@ -154,14 +336,6 @@ public:
     int32_t religion = 11;
 };
 
-// The defenders of the faith, by religion.
-class CGXReligion {
-public:
-    static void SetDefender(int religion, CGXCountryID country);
-    static CGXCountryID GetDefender(int religion);
-    static void ClearDefenders();
-};
-
 // The console's class-wide switches.
 class CGXCheats {
 public:
@@ -169,15 +343,6 @@ public:
     static inline int32_t _isTotalControl = 0, _isNoFogOfWar = 0, _isNoLimits = 0, _isNoNatives = 0,
                           _isNoRevolts = 0, _isNoWar = 0, _isFantasy = 0, _isFreePolicy = 0, _isHandsOff = 0,
                           _isForceYearly = 0;
-};
-
-// Technology tables and the counts of countries per technology group.
-class CGXTechGroups {
-public:
-    void Init() { ++nInit; }
-    void CalcCounts() { ++nCalcCounts; }
-    int nInit = 0;
-    int nCalcCounts = 0;
 };
 
 // --------------------------------------------------------------- servers

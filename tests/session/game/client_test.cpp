@@ -42,7 +42,7 @@ protected:
     CGXCountry* Country(int id, int religion)
     {
         auto* c = new CGXCountry(id);
-        c->religion = religion;
+        c->m_Religion.religion = static_cast<GXReligionType>(religion);
         CGXCountry::_pCountry[id] = c;
         return c;
     }

@@ -71,7 +71,7 @@ protected:
         CGXCountry* c = CGXCountry::_pCountry[id];
         if (!c)
             c = CGXCountry::ConstructCountry(id);
-        c->religion = religion;
+        c->m_Religion.religion = static_cast<GXReligionType>(religion);
         c->hasMonarch = 1;
         c->capitalProvince = 100 + id;
         CProvince::GetProvince(100 + id)->continent = continent;
@@ -111,7 +111,7 @@ TEST_F(GlobalTest, ElectionWeighsRelationsOfTheMembers)
     for (int id : {19, 20, 30}) {
         auto* c = new EmperorWatcher(id);
         CGXCountry::_pCountry[id] = c;
-        c->religion = GXRELIGION_CATHOLIC;
+        c->m_Religion.religion = static_cast<GXReligionType>(GXRELIGION_CATHOLIC);
         c->hasMonarch = 1;
         c->capitalProvince = 100 + id;
         CProvince::GetProvince(100 + id)->continent = 2;
@@ -142,7 +142,7 @@ TEST_F(GlobalTest, ElectionWithoutCandidatesNamesCountryThreeWhenItExists)
             RemoveCountry(id);
     auto* hab = new EmperorWatcher(3);
     CGXCountry::_pCountry[3] = hab;
-    hab->religion = GXRELIGION_PROTESTANT;  // no candidate
+    hab->m_Religion.religion = static_cast<GXReligionType>(GXRELIGION_PROTESTANT);  // no candidate
     gEmperorEvents = 0;
     gGlobal.ElectEmperor();
     EXPECT_EQ(gEmperorEvents, 1);
@@ -164,7 +164,7 @@ TEST_F(GlobalTest, ElectionDrawsFromTheGameGenerator)
     for (int id : {30, 31}) {
         auto* c = new EmperorWatcher(id);
         CGXCountry::_pCountry[id] = c;
-        c->religion = GXRELIGION_CATHOLIC;
+        c->m_Religion.religion = static_cast<GXReligionType>(GXRELIGION_CATHOLIC);
         c->hasMonarch = 1;
         c->capitalProvince = 100 + id;
         CProvince::GetProvince(100 + id)->continent = 2;
@@ -274,9 +274,10 @@ TEST_F(WhitePeaceTest, ClientOnlyRecountsTheTechnologyGroups)
     gGameHooks.SessionIsHost = [] { return false; };
     war->startDate = CDate(0, 0, 1400);
     CProvince::GetProvince(40)->controller = CGXCountry::_pCountry[2];
-    const int counts = gGlobal.nCalcCounts;
+    CGXCountry::_pCountry[2]->m_Technology.group = GXTECH_EXOTIC;
+    CGXTechGroups::_nGroupCount[GXTECH_EXOTIC] = 0;
     gGlobal.HandleUpdate();
-    EXPECT_EQ(gGlobal.nCalcCounts, counts + 1);
+    EXPECT_EQ(CGXTechGroups::_nGroupCount[GXTECH_EXOTIC], 1);
     EXPECT_EQ(gWhitePeaces, 0);
     gGameHooks = CGXGameHooks();
 }
@@ -405,11 +406,11 @@ TEST_F(GlobalTest, RevoltLocationIndexIsClamped)
     CGXCountry* country = Country(5, GXRELIGION_CATHOLIC);
     // Index = draw % 9 + stability + 3, kept within 0..13.
     struct Case {
-        float stability;
+        int stability;
         int remainder;
         int index;
     };
-    const Case cases[] = {{3, 8, 13}, {3, 7, 13}, {3, 6, 12}, {0, 4, 7}, {-3, 0, 0}, {-3, 2, 2}, {-5, 1, 0}};
+    const Case cases[] = {{3, 8, 13}, {3, 7, 13}, {3, 6, 12}, {0, 4, 7}, {-3, 0, 0}, {-3, 2, 2}, {-5, 1, 1}};  // stability below -3 is held at -3
     for (const Case& c : cases) {
         uint32_t seed = 1;
         for (;; ++seed) {
@@ -418,7 +419,7 @@ TEST_F(GlobalTest, RevoltLocationIndexIsClamped)
                 break;
         }
         GameSrand(seed);
-        country->stability = c.stability;
+        country->SetStability(c.stability);
         EXPECT_EQ(gGlobal.GetRevoltLocation(5), 1000 + c.index)
             << "stability " << c.stability << ", remainder " << c.remainder;
     }

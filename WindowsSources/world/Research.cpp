@@ -1,0 +1,217 @@
+// The research rules of a country: size factor, catch-up delays, research
+// bonuses with their explanation texts, investing in a field, and what the
+// current rows of the tables give.
+#include <cstring>
+
+#include "foundation/TextFormat.h"
+#include "session/Global.h"
+#include "session/MessageHandler.h"
+#include "session/WorldStandIns.h"
+#include "world/TechnologySet.h"
+
+namespace {
+
+constexpr int kAmerica = 1;
+
+// The four fields in the order of their operations.
+enum Field { kLand, kNaval, kInfra, kTrade };
+
+constexpr CGXTechnology CGXTechnologyBase::*kFieldMember[4] = {
+    &CGXTechnologyBase::land, &CGXTechnologyBase::naval, &CGXTechnologyBase::infra, &CGXTechnologyBase::trade};
+
+
+struct FieldText {
+    GXResearchField manufactories;
+    const char* skillKey;
+    const char* manufactoryKey;
+    int messageType;
+    int playerState;
+};
+constexpr FieldText kFields[4] = {
+    {GXRESEARCH_LAND, "TWLAND_MIL", "TWLAND_MAN", 24, 22},      // LTINCREASE, land military
+    {GXRESEARCH_NAVAL, "TWNAVAL_MIL", "TWNAVAL_MAN", 25, 23},   // NTINCREASE, naval military
+    {GXRESEARCH_INFRA, "TWINFRA_ADM", "TWINFRA_MAN", 26, 13},   // INFRATINCREASE, treasury
+    {GXRESEARCH_TRADE, "TWTRADE_ADM", "TWTRADE_MAN", 27, 13},   // TRADETINCREASE, treasury
+};
+
+int Delay(const CGXCountry& c, Field f)
+{
+    const CGXTechnology CGXTechnologyBase::*member = kFieldMember[f];
+    const int own = (c.m_Technology.*member).level;
+    const int group = c.GetTechGroup();
+    int best = 0;
+    for (int id = 0; id < CGXCountry::kSlots; ++id) {
+        const CGXCountry* other = CGXCountry::_pCountry[id];
+        if (!other || other->m_Technology.group != group || !CGXCountry::IsRealCountry(id))
+            continue;
+        const int level = (other->m_Technology.*member).level;
+        if (level > best)
+            best = level;
+    }
+    const int d = best - own;
+    const int p = d <= 0 ? 0 : d <= 2 ? 8 * d : 8 * d + d * d;
+    const int counted = group >= 0 && group < GXTECH_GROUPS ? CGXTechGroups::_nGroupCount[group] : 0;
+    const int x = p + counted / 8;
+    int y = static_cast<int>(static_cast<float>(x) / c.GetSizeModifier());
+    const float cap = CGXTechGroups::GetDelayCap(group);
+    if (static_cast<float>(y) > cap)
+        y = static_cast<int>(cap);
+    return y / 4;
+}
+
+int DelayTerm(const CGXCountry& c, Field f) { return static_cast<int>(c.GetNMR() * static_cast<float>(Delay(c, f))); }
+
+int Skill(const CGXCountry& c, Field f) { return f == kLand || f == kNaval ? c.GetMIL() : c.GetADM(); }
+
+// The refused countries counted against trade research: the policy's
+// modifier (never above 0) plus one per refused country, at least 0.
+int Refusals(const CGXCountry& c, bool countRefused)
+{
+    int r = -c.m_Policy.GetTradeRefusalDamageModifier();
+    if (r > 0)
+        r = 0;
+    if (countRefused)
+        for (int id = 0; id < CGXCountry::kSlots; ++id)
+            if (c.AmIRefusingTrade(id))
+                ++r;
+    return r < 0 ? 0 : r;
+}
+
+int Bonus(const CGXCountry& c, Field f)
+{
+    int bonus = Skill(c, f) + 5 * c.m_nResearchManufactories[kFields[f].manufactories] + DelayTerm(c, f);
+    if (f == kTrade)
+        bonus -= Refusals(c, !c.m_bTradeRestrictions);
+    return bonus;
+}
+
+// One buffer for the four texts, valid until the next call.
+const char* BonusString(const CGXCountry& c, Field f)
+{
+    static char text[1024];
+    char part[512];
+    auto add = [&](const char* key, int value) {
+        FormatLocalised(part, sizeof part, key, {value});
+        strncat(text, part, sizeof text - strlen(text) - 1);
+    };
+    text[0] = '\0';
+    add(kFields[f].skillKey, Skill(c, f));
+    const int manufactories = c.m_nResearchManufactories[kFields[f].manufactories];
+    if (manufactories > 0)
+        add(kFields[f].manufactoryKey, 5 * manufactories);
+    if (f == kTrade) {
+        const int r = Refusals(c, true);
+        if (r > 0)
+            add("TWTRADE_REFUSE", -r);
+    }
+    const int delay = DelayTerm(c, f);
+    if (delay >= 1)
+        add("TWLAND_DELAY", delay);
+    return text;
+}
+
+void Invest(CGXCountry& c, CGXTechnology& tech, Field f, float amount)
+{
+    if (!tech.AddInvestment(amount))
+        return;
+    if (c.IsLocal())
+        CMessageHandler::ShowMessage(kFields[f].messageType, c.GetCountryID(), "", tech.GetName(), tech.GetInfoText(),
+                                     kFields[f].playerState);
+    c.SetUnitTechLevels();
+}
+
+}  // namespace
+
+float CGXCountry::GetSizeModifier() const
+{
+    static const float kSmall[8] = {0.5f, 0.5f, 0.6f, 0.7f, 0.75f, 0.8f, 0.9f, 0.95f};
+    const int n = m_nCities;
+    float s;
+    if (n <= 7) {
+        s = kSmall[n < 0 ? 0 : n];
+    } else {
+        s = static_cast<float>(n) / 8.0f;
+        if (s > 1.0f)
+            s = 1.0f + (s - 1.0f) * 0.1f;
+    }
+    if (GetEstimatedYearlyIncome() < 100.0f && s > 1.0f)
+        s = 1.0f;
+    const int religion = GetReligion();
+    if (religion >= 0 && religion < CGXReligion::kCount)
+        s = s - CGXReligion::_vTechSpeed[religion];
+    if (IsEmperor())
+        s = s - 0.01f * static_cast<float>(GetSupportiveElectors());
+    float t = static_cast<float>(10 - GetPolicy(CGXDomesticPolicy::kCentralization)) * 0.2f * 0.02f *
+              static_cast<float>(m_nSameContinentVassals);
+    if (t > 0.02f)
+        t = 0.02f;
+    s = s - t;
+    if (s < 0.5f)
+        s = 0.5f;
+    if (s > 2.0f)
+        s = 2.0f;
+    if (CGXCheats::_isFantasy)
+        return s;
+    const CProvince* capital = GetCapitalProvince();
+    if (capital && capital->continent == kAmerica && m_nDiscoveredCountries <= 4)
+        s = s + static_cast<float>(5 - m_nDiscoveredCountries);
+    if (m_nDiscoveredCapitals <= 19)
+        s = s + 2.0f - static_cast<float>(m_nDiscoveredCapitals) / 10.0f;
+    return s;
+}
+
+int CGXCountry::GetLandDelay() const { return Delay(*this, kLand); }
+int CGXCountry::GetNavalDelay() const { return Delay(*this, kNaval); }
+int CGXCountry::GetInfraDelay() const { return Delay(*this, kInfra); }
+int CGXCountry::GetTradeDelay() const { return Delay(*this, kTrade); }
+int CGXCountry::GetLandResearchBonus() { return Bonus(*this, kLand); }
+int CGXCountry::GetNavalResearchBonus() { return Bonus(*this, kNaval); }
+int CGXCountry::GetInfraResearchBonus() { return Bonus(*this, kInfra); }
+int CGXCountry::GetTradeResearchBonus() { return Bonus(*this, kTrade); }
+const char* CGXCountry::GetLandResearchBonusString() { return BonusString(*this, kLand); }
+const char* CGXCountry::GetNavalResearchBonusString() { return BonusString(*this, kNaval); }
+const char* CGXCountry::GetInfraResearchBonusString() { return BonusString(*this, kInfra); }
+const char* CGXCountry::GetTradeResearchBonusString() { return BonusString(*this, kTrade); }
+void CGXCountry::IncreaseLandTechValue(float amount) { Invest(*this, m_Technology.land, kLand, amount); }
+void CGXCountry::IncreaseNavalTechValue(float amount) { Invest(*this, m_Technology.naval, kNaval, amount); }
+void CGXCountry::IncreaseInfraTechValue(float amount) { Invest(*this, m_Technology.infra, kInfra, amount); }
+void CGXCountry::IncreaseTradeTechValue(float amount) { Invest(*this, m_Technology.trade, kTrade, amount); }
+
+void CGXCountry::SetUnitTechLevels()
+{
+    for (auto it = m_Armies.Begin(); !it.IsEnd(); it = it.Next())
+        if (*it)
+            (*it)->SetTechSpriteLevel();
+    for (auto it = m_Fleets.Begin(); !it.IsEnd(); it = it.Next())
+        if (*it)
+            (*it)->SetTechSpriteLevel();
+}
+
+float CGXCountry::GetInfantryFire() const { return LandRow(m_Technology.land.level).infantryFire; }
+float CGXCountry::GetCavalryFire() const { return LandRow(m_Technology.land.level).cavalryFire; }
+float CGXCountry::GetArtilleryFire() const { return LandRow(m_Technology.land.level).artilleryFire; }
+float CGXCountry::GetInfantryShock() const { return LandRow(m_Technology.land.level).infantryShock; }
+float CGXCountry::GetCavalryShock() const { return LandRow(m_Technology.land.level).cavalryShock; }
+float CGXCountry::GetArtilleryShock() const { return LandRow(m_Technology.land.level).artilleryShock; }
+float CGXCountry::GetArmyAttrition() const { return LandRow(m_Technology.land.level).attrition; }
+int CGXCountry::GetLandEra() const { return LandRow(m_Technology.land.level).era; }
+float CGXCountry::GetLandMoraleBase() const { return LandRow(m_Technology.land.level).morale; }
+int CGXCountry::GetLandSpriteLevel() const { return LandRow(m_Technology.land.level).spriteLevel; }
+float CGXCountry::GetWarshipFire() const { return NavalRow(m_Technology.naval.level).warshipFire; }
+float CGXCountry::GetGalleyFire() const { return NavalRow(m_Technology.naval.level).galleyFire; }
+float CGXCountry::GetWarshipShock() const { return NavalRow(m_Technology.naval.level).warshipShock; }
+float CGXCountry::GetGalleyShock() const { return NavalRow(m_Technology.naval.level).galleyShock; }
+float CGXCountry::GetNavalAttrition() const { return NavalRow(m_Technology.naval.level).attrition; }
+float CGXCountry::GetNoWindPenalty() const { return NavalRow(m_Technology.naval.level).noWind; }
+int CGXCountry::GetNavalEra() const { return NavalRow(m_Technology.naval.level).era; }
+float CGXCountry::GetNavalMoraleBase() const { return NavalRow(m_Technology.naval.level).morale; }
+int CGXCountry::GetNavalSpriteLevel() const { return NavalRow(m_Technology.naval.level).spriteLevel; }
+float CGXCountry::GetProdEfficiency() const { return InfraRow(m_Technology.infra.level).efficiency; }
+float CGXCountry::GetTradeEfficiency() const { return TradeRow(m_Technology.trade.level).efficiency; }
+
+bool CGXCountry::IsEmperor() const { return gGlobal.m_nEmperor == GetCountryID(); }
+bool CGXCountry::IsLocal() const
+{
+    const CGXCountryID id = GetCountryID();
+    return id >= 0 && id < kSlots && gCountryControl[id] == 1;
+}

@@ -1,0 +1,119 @@
+// Research bonuses and catch-up delays of every country slot in all four
+// fields, as the monthly income distribution asks for them (each delay walks
+// every country). Goal: well under 1 ms for all 340 countries. Reports only.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "foundation/NewText.h"
+#include "foundation/countrydb.h"
+#include "session/Client.h"
+#include "session/GlobalHelpers.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+#include "world/TechnologySet.h"
+
+namespace {
+
+struct ResearchWorld {
+    ResearchWorld()
+    {
+        user = std::filesystem::temp_directory_path() / "vt2_bench_research";
+        std::filesystem::create_directories(user);
+        std::string data = GetDataFolder();
+        SetGameFoldersForTest(data.c_str(), user.string().c_str());
+        CLexer::InitTokens();
+        TextStrings.Init(GXLANGUAGE_0);
+        CCountryDB::Init();
+        gpSettings = new CSettings;
+        gpSettings->InitSettings();
+        InitTimer(15);
+        gpTimer->SetDate(CDate(0, 0, 1600));
+        CGXReligion::InitReligionDB();
+        CGXStability::ReadDB();
+        groups.Init();
+        ClearCountryControl();
+        // Every slot filled, in all five groups, with levels spread out.
+        for (int id = 0; id < CGXCountry::kSlots; ++id) {
+            auto* c = new CGXCountry(id);
+            c->m_Technology.group = id % GXTECH_GROUPS;
+            c->m_Religion.religion = static_cast<GXReligionType>(id % 11);
+            c->m_nCities = id % 20;
+            c->m_fEstimation = static_cast<float>(id % 30);
+            c->m_nDiscoveredCapitals = id % 40;
+            c->m_nResearchManufactories[GXRESEARCH_LAND] = id % 3;
+            c->GetLandTech().SetLevel(id % 45);
+            c->GetNavalTech().SetLevel(id % 37);
+            c->GetInfraTech().SetLevel(id % 9);
+            c->GetTradeTech().SetLevel(id % 7);
+            if (id % 17 == 0)
+                c->m_RefusingTrade[(id * 7) % CGXCountry::kSlots] = 1;
+            CGXCountry::_pCountry[id] = c;
+        }
+        CGXTechGroups::CalcCounts();
+    }
+    ~ResearchWorld()
+    {
+        for (CGXCountry*& c : CGXCountry::_pCountry) {
+            delete c;
+            c = nullptr;
+        }
+        KillTimer();
+        delete gpSettings;
+        gpSettings = nullptr;
+        std::filesystem::remove_all(user);
+    }
+    std::filesystem::path user;
+    CGXTechGroups groups;
+};
+
+ResearchWorld& World()
+{
+    static ResearchWorld world;
+    return world;
+}
+
+void BM_ResearchBonusesOfAllCountries(benchmark::State& state)
+{
+    World();
+    for (auto _ : state) {
+        int sum = 0;
+        for (CGXCountry* c : CGXCountry::_pCountry) {
+            sum += c->GetLandResearchBonus() + c->GetNavalResearchBonus() + c->GetInfraResearchBonus() +
+                   c->GetTradeResearchBonus();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ResearchBonusesOfAllCountries)->Unit(benchmark::kMicrosecond);
+
+void BM_DelaysOfAllCountries(benchmark::State& state)
+{
+    World();
+    for (auto _ : state) {
+        int sum = 0;
+        for (CGXCountry* c : CGXCountry::_pCountry)
+            sum += c->GetLandDelay() + c->GetNavalDelay() + c->GetInfraDelay() + c->GetTradeDelay();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DelaysOfAllCountries)->Unit(benchmark::kMicrosecond);
+
+void BM_ResearchCostsOfAllCountries(benchmark::State& state)
+{
+    World();
+    for (auto _ : state) {
+        int sum = 0;
+        for (CGXCountry* c : CGXCountry::_pCountry)
+            sum += c->GetLandTech().GetCost() + c->GetNavalTech().GetCost() + c->GetInfraTech().GetCost() +
+                   c->GetTradeTech().GetCost() + c->m_Technology.stability.GetCost();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ResearchCostsOfAllCountries)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Stability: the modifier table, the level rules, the cost of the next step
+// and investing in it.
+#include "WorldFixture.h"
+
+namespace {
+
+using worldtest::WorldFixture;
+
+class Stability : public WorldFixture {
+protected:
+    Stability() { CGameMapProvince::EnsureProvinces(); }
+    ~Stability() override
+    {
+        for (int id : {10, 11, 12})
+            CProvince::GetProvince(id)->religion = GXRELIGION_PAGAN;
+    }
+
+public:
+    // A city in province id of the given religion.
+    void City(CGXCountry& c, int id, int religion, bool colony = false)
+    {
+        CProvince::GetProvince(id)->religion = religion;
+        c.m_Cities.Append(new CGXCity(id, colony));
+    }
+};
+
+TEST_F(Stability, ModifiersFromTheTable)
+{
+    // The sample table: -3 -50, ..., 3 20.
+    const float expected[] = {0.5f, 0.7f, 0.85f, 1.0f, 1.05f, 1.1f, 1.2f};
+    CGXStability s;
+    for (int level = -3; level <= 3; ++level) {
+        s.SetLevel(level);
+        EXPECT_FLOAT_EQ(s.GetModifier(), expected[level + 3]) << level;
+    }
+    EXPECT_FLOAT_EQ(CGXStability::_vModifiers[0], 1.0f);
+    EXPECT_FLOAT_EQ(CGXStability::_vModifiers[8], 1.0f);
+    CGXCountry* c = Country(3);
+    c->SetStability(3);
+    EXPECT_FLOAT_EQ(c->ModifyWithStability(10.0f), 12.0f);
+}
+
+TEST_F(Stability, LevelsStayWithinMinusThreeAndThree)
+{
+    CGXStability s;
+    s.SetLevel(-3);
+    s.Increase(10);
+    EXPECT_EQ(s.GetCurrentLevel(), 3);
+    s.SetLevel(-2);
+    s.Decrease(2);
+    EXPECT_EQ(s.GetCurrentLevel(), -3);
+    s.SetLevel(9);
+    EXPECT_EQ(s.GetCurrentLevel(), 3);
+    EXPECT_EQ(CGXStability::InRange(-7), -3);
+    s.SetLevel(2);
+    EXPECT_TRUE(s.CanResearch());
+    EXPECT_STREQ(s.GetNextName(), " ");
+    s.SetLevel(3);
+    EXPECT_FALSE(s.CanResearch());
+    EXPECT_STREQ(s.GetNextName(), "---");
+    EXPECT_STREQ(s.GetInfoText(), " ");
+}
+
+TEST_F(Stability, CostOfTheNextStep)
+{
+    struct Case {
+        const char* why;
+        GXReligionType state;
+        void (*setup)(Stability&, CGXCountry&);
+        int cost;
+    } cases[] = {
+        {"nothing to hold", GXRELIGION_CATHOLIC, [](Stability&, CGXCountry&) {}, 0},
+        {"one colony", GXRELIGION_CATHOLIC, [](Stability& t, CGXCountry& c) { t.City(c, 10, 9, true); }, 5},
+        {"same religion", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) { t.City(c, 10, GXRELIGION_COUNTERREFORM); }, 25},
+        {"orthodox city of a catholic country", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) { t.City(c, 10, GXRELIGION_ORTHODOX); }, 50},
+        {"sunni city of a catholic country", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) { t.City(c, 10, GXRELIGION_SUNNI); }, 100},
+        {"catholic city of a sunni country", GXRELIGION_SUNNI,
+         [](Stability& t, CGXCountry& c) { t.City(c, 10, GXRELIGION_CATHOLIC); }, 60},
+        {"counter-reformation: 25 + 0.05", GXRELIGION_COUNTERREFORM,
+         [](Stability& t, CGXCountry& c) { t.City(c, 10, GXRELIGION_CATHOLIC); }, 25},
+        {"orthodox: 25 - 0.1", GXRELIGION_ORTHODOX,
+         [](Stability& t, CGXCountry& c) { t.City(c, 10, GXRELIGION_ORTHODOX); }, 24},
+        {"a low first city still counts 5", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             CGXReligion::_vStability[GXRELIGION_CATHOLIC] = 30.0f;
+             t.City(c, 10, GXRELIGION_CATHOLIC);
+         },
+         5},
+        {"two trading posts", GXRELIGION_CATHOLIC,
+         [](Stability&, CGXCountry& c) {
+             c.m_TradingPosts.Append(40);
+             c.m_TradingPosts.Append(41);
+         },
+         4},
+        {"inflation 0.5", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             c.m_fInflation = 0.5f;
+         },
+         75},
+        {"bad boy 10 of 31: x1.2", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             c.m_fBadBoy = 10.0f;
+             c.m_nBadBoyLimit = 31;
+         },
+         60},
+        {"bad boy 20 of 31: x1.8", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             c.m_fBadBoy = 20.0f;
+             c.m_nBadBoyLimit = 31;
+         },
+         90},
+        {"bad boy 60 over 31: x4", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             c.m_fBadBoy = 60.0f;
+             c.m_nBadBoyLimit = 31;
+         },
+         200},
+        {"60 manufactories halve", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             c.m_nResearchManufactories[GXRESEARCH_STABILITY] = 60;
+         },
+         25},
+        {"20 manufactories: x0.8", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             c.m_nResearchManufactories[GXRESEARCH_STABILITY] = 20;
+         },
+         40},
+        {"emperor with ten electors", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             gGlobal.m_nEmperor = c.GetCountryID();
+             c.m_nSupportiveElectors = 10;
+         },
+         45},
+        {"ten vassals, centralization 0: 0.6 raised to 0.8", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             c.m_Policy.slider[CGXDomesticPolicy::kCentralization] = 0;
+             c.m_nSameContinentVassals = 10;
+         },
+         40},
+        {"innovative 10: x1.25", GXRELIGION_CATHOLIC,
+         [](Stability& t, CGXCountry& c) {
+             t.City(c, 10, GXRELIGION_ORTHODOX);
+             c.m_Policy.slider[CGXDomesticPolicy::kInnovative] = 10;
+         },
+         62},
+    };
+    for (const Case& c : cases) {
+        CGXCountry* country = Country(3, c.state);
+        c.setup(*this, *country);
+        EXPECT_EQ(country->m_Technology.stability.GetCost(), c.cost) << c.why;
+        delete country;
+        gGlobal.m_nEmperor = 0;
+        CGXReligion::InitReligionDB();
+    }
+}
+
+TEST_F(Stability, InvestingRaisesOneStepAndTellsTheLocalPlayer)
+{
+    gCountryControl[1] = 1;
+    CGXCountry* me = Country(1);
+    City(*me, 10, GXRELIGION_ORTHODOX);  // each step costs 50
+    me->IncreaseStabilityTechValue(30.0f);
+    EXPECT_EQ(me->GetStability(), 0);
+    me->IncreaseStabilityTechValue(30.0f);
+    EXPECT_EQ(me->GetStability(), 1);
+    EXPECT_FLOAT_EQ(me->m_Technology.stability.investment, 10.0f);
+    ASSERT_EQ(CMessageHandler::ShownMessages().size(), 1u);
+    EXPECT_EQ(CMessageHandler::ShownMessages()[0].type, 16);
+    EXPECT_EQ(CMessageHandler::ShownMessages()[0].state, 13);
+    me->SetStability(3);
+    me->IncreaseStabilityTechValue(500.0f);
+    EXPECT_EQ(me->GetStability(), 3);
+    EXPECT_FLOAT_EQ(me->m_Technology.stability.investment, 10.0f);
+    EXPECT_EQ(CMessageHandler::ShownMessages().size(), 1u);
+
+    CGXCountry* other = Country(2);
+    other->IncreaseStabilityTechValue(1.0f);  // nothing to hold: cost 0
+    EXPECT_EQ(other->GetStability(), 1);
+    EXPECT_EQ(CMessageHandler::ShownMessages().size(), 1u);  // not the local player
+}
+
+TEST_F(Stability, ResearchBonusAndItsText)
+{
+    CGXCountry* me = Country(3);
+    me->hasMonarch = 1;
+    me->m_nADM = 5;
+    EXPECT_EQ(me->GetStabilityResearchBonus(), 10);
+    EXPECT_STREQ(me->GetStabilityResearchBonusString(), "Monarch administrative skill: +10\r\n");
+    me->m_nResearchManufactories[GXRESEARCH_STABILITY] = 2;
+    me->m_fWarExhaustion = 3.5f;
+    EXPECT_EQ(me->GetStabilityResearchBonus(), 10 + 10 - 3);
+    EXPECT_STREQ(me->GetStabilityResearchBonusString(),
+                 "Monarch administrative skill: +10\r\nRefineries: +10\r\nWar exhaustion: -3\r\n");
+}
+
+}  // namespace
