@@ -7,6 +7,7 @@
 
 #include "Elements/Logging.h"
 #include "WindowsCompat/Win32Functions.h"
+#include "WindowsCompat/WinGdi.h"
 
 namespace W = Windows;
 
@@ -149,4 +150,31 @@ TEST(Win32Table, WebAddressesGetTheHttpSchemeUnlessTheyHaveOne) {
     }
   }
   EXPECT_FALSE(Hollin::OpenURLInBrowser(nullptr));
+}
+
+TEST(Gdi, SelectAndDeleteReachTheObjectAndTheRestDrawsNothing) {
+  struct Brush : W::GdiObject {
+    W::HDC selectedInto = nullptr;
+    bool* deleted;
+    explicit Brush(bool* d) : deleted(d) {}
+    void SelectInto(W::HDC dc) override { selectedInto = dc; }
+    ~Brush() override { *deleted = true; }
+  };
+  bool deleted = false;
+  auto* brush = new Brush(&deleted);
+  int dcStandIn = 0;
+  EXPECT_EQ(W::SelectObject(&dcStandIn, brush), brush);
+  EXPECT_EQ(brush->selectedInto, &dcStandIn);
+  EXPECT_EQ(W::SelectObject(nullptr, brush), nullptr);
+  EXPECT_EQ(W::DeleteObject(nullptr), 0);
+  EXPECT_EQ(W::DeleteObject(brush), 1);
+  EXPECT_TRUE(deleted);
+  W::RECT r{0, 0, 0, 0};
+  EXPECT_EQ(W::SetRect(&r, 1, 2, 3, 4), 1);
+  EXPECT_EQ(r.bottom, 4);
+  EXPECT_EQ(W::InflateRect(&r, 5, 5), 0);
+  EXPECT_EQ(r.left, 1) << "rectangle helpers change nothing";
+  W::SIZE size{7, 7};
+  EXPECT_EQ(W::GetTextExtentPoint32A(nullptr, "text", 4, &size), 0);
+  EXPECT_EQ(size.cx, 7);
 }
