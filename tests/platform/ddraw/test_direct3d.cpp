@@ -324,9 +324,10 @@ GL_TEST(Direct3D, ADxt1BlockOfTwoEndColoursReadsBackExactly) {
   dd->Release();
 }
 
-GL_TEST(GLSurface, TheDirtyRectanglePushShowsOnlyTheDrawnPixels) {
+static void dirtyRectanglePush(bool powerOfTwo) {
   IDirectDraw7* dd = gltest::openDirectDraw(800, 600);
   ASSERT_NE(dd, nullptr);
+  if (powerOfTwo) gltest::forcePowerOfTwoTextures();
   IDirectDrawSurface7* primary = createPrimary(dd);
   DDSCAPS2 caps{};
   caps.dwCaps = DDSCAPS_BACKBUFFER;
@@ -334,6 +335,11 @@ GL_TEST(GLSurface, TheDirtyRectanglePushShowsOnlyTheDrawnPixels) {
   ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), 0);
   auto* gl = dynamic_cast<Hollin::IDirectDrawGLSurfaceImp7*>(back);
   ASSERT_NE(gl, nullptr);
+  DDSURFACEDESC2 first{};
+  first.dwSize = sizeof(first);
+  ASSERT_EQ(back->Lock(nullptr, &first, 0, nullptr), 0);
+  back->Unlock(nullptr);
+  EXPECT_EQ(gl->textureWidth(), powerOfTwo ? 1024 : 800);
   DDPIXELFORMAT pf{};
   pf.dwSize = sizeof(pf);
   back->GetPixelFormat(&pf);
@@ -382,3 +388,6 @@ GL_TEST(GLSurface, TheDirtyRectanglePushShowsOnlyTheDrawnPixels) {
   primary->Release();
   dd->Release();
 }
+
+GL_TEST(GLSurface, TheDirtyRectanglePushShowsOnlyTheDrawnPixels) { dirtyRectanglePush(false); }
+GL_TEST(GLSurface, TheDirtyRectanglePushShowsOnlyTheDrawnPixelsInAPowerOfTwoTexture) { dirtyRectanglePush(true); }
