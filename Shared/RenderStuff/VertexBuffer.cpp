@@ -44,14 +44,11 @@ void VertexBuffer::Init(unsigned long newSize, unsigned long newStride) {
       r.data = static_cast<unsigned char*>(std::calloc(size ? size : 1, 1));
       if (r.data == nullptr) throw std::bad_alloc();
     }
-    if (r.vao == 0) {
-      hgl::GenVertexArrays(1, &r.vao);
-      getGLErrors_("glGenVertexArraysAPPLE", __FILE__, __LINE__);
-    }
-    hgl::BindVertexArray(r.vao);
-    getGLErrors_("glBindVertexArrayAPPLE", __FILE__, __LINE__);
+    // Vertex-array objects would keep the pointers between draws, but Mesa
+    // refuses pointers into client memory inside one: the records use the
+    // default object and give their pointers before every draw.
+    r.vao = 0;
   }
-  hgl::BindVertexArray(0);
 }
 
 VertexBuffer::~VertexBuffer() {
@@ -89,7 +86,9 @@ void VertexBuffer::Unlock() {
 bool VertexBuffer::RenderLock_Part1() {
   hgl::BindVertexArray(mRender->vao);
   mRender->bound = 1;
-  return mRender->arraysSet == 0;
+  // Without an object of its own the default pointers may belong to another
+  // buffer by now.
+  return mRender->vao == 0 || mRender->arraysSet == 0;
 }
 
 void VertexBuffer::RenderLock_Part2(bool arraysNowSet) {

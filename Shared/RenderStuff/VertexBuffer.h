@@ -1,5 +1,6 @@
 // A vertex store in client memory for the Direct3D emulation: two records
-// (only the first is drawn from), each with its vertex-array object.
+// (only the first is drawn from). Mesa takes no client-memory pointers into
+// a vertex-array object, so the records draw through the default one.
 #pragma once
 
 #include <cstddef>

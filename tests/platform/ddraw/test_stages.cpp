@@ -5,6 +5,7 @@
 #include <SDL_opengl.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "DirectXCompat/core/dxTextureStages.h"
 #include "DirectXCompat/core/dxTransforms.h"
@@ -12,7 +13,10 @@
 #include "DirectXCompat/dx7/IDirectDrawImp7.h"
 #include "DirectXCompat/dx7/IDirectDrawSurfaceImp7.h"
 #include "GLTestSupport.h"
+#include "GameWrapper/GameWindowWrapper.h"
+#include "RenderStuff/BasicTexture.h"
 #include "RenderStuff/GLFunctions.h"
+#include "RenderStuff/VertexBuffer.h"
 
 using namespace Windows;
 using Hollin::dxTextureStages;
@@ -384,5 +388,56 @@ GL_TEST(Transforms, PixelCoordinatesMapTheCornersAndPushPopRestores) {
     EXPECT_FLOAT_EQ(m1[i], m0[i]) << i;
   }
   EXPECT_EQ(intOf(GL_MATRIX_MODE), GL_MODELVIEW);
+  dd->Release();
+}
+
+GL_TEST(Contexts, TheStageContextKnowsItsVersionAndSwitchesOnlyWhenNeeded) {
+  IDirectDraw7* dd = gltest::openDirectDraw(800, 600);
+  ASSERT_NE(dd, nullptr);
+  EXPECT_GE(Hollin::openGLVersion, 1.2f);
+  Hollin::OurContext stage = Hollin::GetStageContext();
+  EXPECT_EQ(stage.context(), Hollin::getStageGLContext());
+  // A switch made behind the layer's back is noticed.
+  SDL_GL_MakeCurrent(stage.window(), nullptr);
+  Hollin::UseStageContext();
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), stage.context());
+  EXPECT_EQ(Hollin::GetCurrentContext(), stage);
+  Hollin::OurContext saved = Hollin::GetCurrentContext();
+  Hollin::UseSavedContext(saved);
+  EXPECT_EQ(Hollin::OurContext::gCur, stage);
+  // The proxy answers whether a texture of a shape can be made.
+  EXPECT_TRUE(Hollin::BasicTexture::checkTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, 64, 64, 0, GL_BGRA,
+                                                    GL_UNSIGNED_SHORT_1_5_5_5_REV));
+  EXPECT_FALSE(Hollin::BasicTexture::checkTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, 1 << 20, 64, 0, GL_BGRA,
+                                                     GL_UNSIGNED_SHORT_1_5_5_5_REV));
+  EXPECT_TRUE(Hollin::BasicTexture::IsRectTextureAvailable());
+  gltest::forcePowerOfTwoTextures();
+  EXPECT_FALSE(Hollin::BasicTexture::IsRectTextureAvailable());
+  dd->Release();
+}
+
+GL_TEST(VertexStore, ABufferBeyondTheRangeLimitStillLocksAndRenders) {
+  IDirectDraw7* dd = gltest::openDirectDraw(800, 600);
+  ASSERT_NE(dd, nullptr);
+  Hollin::UseStageContext();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "opening the display leaves no error";
+  Hollin::VertexBuffer buffer(36 * 100000, 36);
+  EXPECT_EQ(buffer.count, 100000u);
+  EXPECT_FALSE(Hollin::VertexBuffer::mUseAbilities);
+  void* data = nullptr;
+  buffer.Lock(&data);
+  ASSERT_NE(data, nullptr);
+  std::memset(data, 0, 36 * 3);
+  buffer.BytesChanged(108);
+  buffer.Unlock();
+  EXPECT_EQ(buffer.changedBytes, buffer.size);
+  EXPECT_TRUE(buffer.RenderLock_Part1());
+  buffer.TestBind();
+  buffer.RenderLock_Part2(true);
+  buffer.TestDraw(GL_TRIANGLES, 3);
+  buffer.RenderUnlock();
+  EXPECT_TRUE(buffer.RenderLock_Part1()) << "the default array state is given again before every draw";
+  buffer.RenderUnlock();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   dd->Release();
 }
