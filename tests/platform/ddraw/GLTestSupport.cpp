@@ -8,6 +8,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 #include "DirectXCompat/dx7/IDirectDrawImp7.h"
@@ -33,7 +34,8 @@ void captureSink(const char* line) {
 int runWithWindow(const std::function<void()>& body) {
   // Preferences written by one child (a forced card setting) stay its own.
   char folder[] = "/tmp/vt2-ddraw-XXXXXX";
-  if (mkdtemp(folder) != nullptr) setenv("XDG_CONFIG_HOME", folder, 1);
+  const bool ownFolder = mkdtemp(folder) != nullptr;
+  if (ownFolder) setenv("XDG_CONFIG_HOME", folder, 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 3;
@@ -52,6 +54,10 @@ int runWithWindow(const std::function<void()>& body) {
     if (!r.failed()) continue;
     ++failed;
     std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
+  }
+  if (ownFolder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   }
   return failed ? 1 : 0;
 }

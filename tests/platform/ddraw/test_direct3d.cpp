@@ -6,6 +6,7 @@
 #include <SDL_opengl.h>
 
 #include <cstring>
+#include <string>
 
 #include "DirectXCompat/core/d3d.h"
 #include "DirectXCompat/dx7/IDirect3DDeviceImp7.h"
@@ -212,6 +213,34 @@ GL_TEST(Direct3D, DrawingFrameOverTheMissingDrawer) {
   dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&again));
   EXPECT_EQ(d3d, again) << "one process-wide object";
   EXPECT_EQ(d3d->Release(), 0u);
+  struct Devices {
+    int calls = 0;
+    std::string description, name;
+    DWORD caps = 0;
+  } devices;
+  d3d->EnumDevices(
+      [](char* description, char* name, D3DDEVICEDESC7* desc, void* context) -> HRESULT {
+        auto* d = static_cast<Devices*>(context);
+        ++d->calls;
+        d->description = description;
+        d->name = name;
+        d->caps = desc->dwDevCaps;
+        return D3DENUMRET_OK;
+      },
+      &devices);
+  EXPECT_EQ(devices.calls, 1);
+  EXPECT_EQ(devices.description, "Device Desc");
+  EXPECT_EQ(devices.name, "Device Name");
+  EXPECT_EQ(devices.caps, D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_HWRASTERIZATION);
+  int zFormats = 0;
+  d3d->EnumZBufferFormats(
+      IID_IDirect3DHALDevice,
+      [](DDPIXELFORMAT* f, void* context) -> HRESULT {
+        if (f->dwFlags == DDPF_ZBUFFER && f->dwZBufferBitDepth == 16) ++*static_cast<int*>(context);
+        return D3DENUMRET_OK;
+      },
+      &zFormats);
+  EXPECT_EQ(zFormats, 1);
   D3DVERTEXBUFFERDESC vd{sizeof(vd), 0, 0x142, 100};
   IDirect3DVertexBuffer7* vb = nullptr;
   ASSERT_EQ(d3d->CreateVertexBuffer(&vd, &vb, 0), 0);
