@@ -38,6 +38,13 @@ IDirectDraw7* display(int w, int h) {
     gDD->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
   }
   if (w != gWidth || h != gHeight) {
+    if (gWidth != 0) {
+      // A fresh window: the headless driver keeps a window's first drawing
+      // buffer when it grows, which would measure a smaller frame.
+      Hollin::IDirectDrawImp7::resetDisplayState();
+      delete Hollin::getGameWindowWrapper();
+      new Hollin::BasicHWNDImp(w, h, "bench");
+    }
     if (gDD->SetDisplayMode(w, h, 16, 0, 0) != 0) return nullptr;
     gWidth = w;
     gHeight = h;
