@@ -328,8 +328,8 @@ void ChannelServer::accept(int descriptor) {
     auto* connection = new ChannelServerConnection(&_shared);
     {
         MutexHolder hold(_connections.mutex);
-        if (int(_connections.size()) >= kMaximumConnections) {
-            lobbyLog().warn("channel server: connection refused, %d connections open", kMaximumConnections);
+        if (int(_connections.size()) >= _maximumConnections.load()) {
+            lobbyLog().warn("channel server: connection refused, %d connections open", int(_connections.size()));
             ::close(descriptor);
             delete connection;
             return;

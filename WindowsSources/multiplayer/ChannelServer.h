@@ -124,6 +124,9 @@ public:
     // Ends every connection and waits for all of them.
     void stop();
     int port() const { return _port; }
+    // At most this many connections at once (kMaximumConnections unless set).
+    int maximumConnections() const { return _maximumConnections.load(); }
+    void setMaximumConnections(int count) { _maximumConnections.store(count); }
 
     GameProvider& provider() { return _provider; }
     int connectionCount();
@@ -146,6 +149,7 @@ private:
     std::atomic<bool> _stopping{false};
     int _port = 0;
     int32_t _nextKey = 1;
+    std::atomic<int> _maximumConnections{kMaximumConnections};
 };
 
 struct DirectoryEntry {

@@ -297,26 +297,42 @@ TEST_F(LobbyServer, AClientThatStopsReadingIsEndedAndOthersGoOn) {
     EXPECT_EQ(channel.describe().find("stalled"), std::string::npos);
 }
 
-TEST_F(LobbyServer, The257thConnectionIsClosedAtOnce) {
+TEST_F(LobbyServer, AConnectionPastTheLimitIsClosedAtOnce) {
+    // The limit is 256; a smaller one shows the same rule without starting
+    // 768 threads (three per connection).
+    EXPECT_EQ(ChannelServer().maximumConnections(), 256);
+    channel.setMaximumConnections(16);
     std::vector<std::unique_ptr<Bsocket>> sockets;
-    for (int i = 0; i < ChannelServer::kMaximumConnections; ++i) {
+    for (int i = 0; i < 16; ++i) {
         sockets.push_back(std::make_unique<Bsocket>(0, true, 10000));
         ASSERT_EQ(sockets.back()->connects(channel.port(), "127.0.0.1"), 1);
     }
-    ASSERT_TRUE(eventually([&] { return channel.connectionCount() == ChannelServer::kMaximumConnections; }));
+    ASSERT_TRUE(eventually([&] { return channel.connectionCount() == 16; }));
     Bsocket extra(0, true, 10000);
     ASSERT_EQ(extra.connects(channel.port(), "127.0.0.1"), 1);
     extra.setDeadline(3000);
     char byte;
     EXPECT_EQ(extra.readExactly(&byte, 1), 0) << "closed without a word";
     EXPECT_NE(extra.lastError(), ETIMEDOUT);
-    EXPECT_EQ(channel.connectionCount(), ChannelServer::kMaximumConnections);
+    EXPECT_EQ(channel.connectionCount(), 16);
+    sockets.pop_back();  // one leaves: the next is taken
+    ASSERT_TRUE(eventually([&] { return channel.connectionCount() == 15; }));
+    WireClient next(channel.port());
+    Call call;
+    EXPECT_TRUE(next.until(RPC_SET_WRAPPER_ID, call));
 }
 
 TEST_F(LobbyServer, ConnectionsInTurnLeaveTheThreadCountWhereItBegan) {
     const int before = threadCount();
     const int objects = PThreadBase::objects();
-    for (int i = 0; i < 200; ++i) {
+    // ThreadSanitizer makes every thread slow to start and end: fewer turns
+    // there, all 200 under the other sanitizers.
+#if defined(__SANITIZE_THREAD__)
+    const int turns = 40;
+#else
+    const int turns = 200;
+#endif
+    for (int i = 0; i < turns; ++i) {
         WireClient client(channel.port());
         Call call;
         ASSERT_TRUE(client.until(RPC_SET_WRAPPER_ID, call));

@@ -55,6 +55,13 @@ TEST(LobbyThreads, JoinAnswersWhetherItWaitedForARunningThread) {
 TEST(LobbyThreads, AnEndedThreadIsGivenBackWhenItsObjectGoes) {
     Work work;
     work.release = true;
+    {
+        // A first thread: a sanitizer starts its own helper thread with it.
+        PThread<Work> first(&work, "Noname Thread", 0);
+        ASSERT_TRUE(first.start());
+        first.join();
+    }
+    std::this_thread::sleep_for(20ms);
     const int before = threadCount();
     const int objects = PThreadBase::objects();
     for (int i = 0; i < 20; ++i) {
