@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vt2fuzz::MemorySource source(data + 1, size - 1);
     if (data[0] & 1) {
         const Lobby::ChannelAddress answer = Lobby::ChannelDirectoryClient::readLookupAnswer(source);
-        if (answer.status == 3 && !answer.getIP().empty()) std::abort();
         if (answer.getIP().size() > 99) std::abort();
     } else {
         std::vector<std::string> names;

@@ -39,7 +39,9 @@ ChannelAddress ChannelDirectoryClient::lookup(const std::string& host, unsigned 
     sent = sendText(socket, game) && sent;
     sent = sendText(socket, channel) && sent;
     ChannelAddress answer = readLookupAnswer(socket);
-    if (!sent) return ChannelAddress("", 0, 3);
+    if (!sent) answer = ChannelAddress("", 0, 3);
+    if (answer.status == 3)
+        lobbyLog().warn("directory %s:%u: lookup exchange broken or answer malformed", host.c_str(), port);
     return answer;
 }
 
@@ -54,8 +56,11 @@ int ChannelDirectoryClient::listChannels(const std::string& host, unsigned int p
     socket.setDeadline(lobbyTimeoutMilliseconds());
     bool sent = sendInteger(socket, 3);
     sent = sendText(socket, game) && sent;
-    const int result = readListAnswer(socket, channels);
-    return (result != 0 || !sent) ? 1 : 0;
+    const int result = (readListAnswer(socket, channels) != 0 || !sent) ? 1 : 0;
+    if (result != 0)
+        lobbyLog().warn("directory %s:%u: channel list exchange broken or answer malformed (%zu names kept)",
+                        host.c_str(), port, channels.size());
+    return result;
 }
 
 }  // namespace Lobby
