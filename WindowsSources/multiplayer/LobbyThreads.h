@@ -107,6 +107,9 @@ public:
             return false;
         }
         _systemHandle = handle;
+        // Every lobby thread runs at priority 0, the platform's default;
+        // another value would go to Windows::SetThreadPriority, which does
+        // nothing on this platform.
         return true;
     }
 
