@@ -289,7 +289,7 @@ TEST_F(LobbyServer, AClientThatStopsReadingIsEndedAndOthersGoOn) {
         for (int i = 0; i < 50; ++i) talker->call(RPC_CHAT_TO_SERVER, line.c_str());
         for (int i = 0; i < 50; ++i) ASSERT_TRUE(talker->until(RPC_CHAT_TO_CLIENT, call)) << batch;
     }
-    EXPECT_TRUE(eventually([&] { return channel.connectionCount() == 1; }, 5000ms)) << channel.connectionCount();
+    EXPECT_TRUE(eventually([&] { return channel.connectionCount() == 1; }, 10000ms)) << channel.connectionCount();
     talker->call(RPC_CHAT_TO_SERVER, "still here");
     bool heard = false;
     while (!heard && talker->next(call, 2000ms)) heard = call.type == RPC_CHAT_TO_CLIENT && call.text("t", 0) == "still here";

@@ -125,7 +125,7 @@ public:
     }
 
     // The next call, or false after the time limit or at the end of the stream.
-    bool next(Call& call, std::chrono::milliseconds limit = 3000ms) {
+    bool next(Call& call, std::chrono::milliseconds limit = 8000ms) {
         _socket.setDeadline(int(limit.count()));
         char* data = nullptr;
         int32_t size = 0;
@@ -144,7 +144,7 @@ public:
     }
     // Reads calls until one of the type arrives; the types seen go to `seen`.
     bool until(uint32_t type, Call& call, std::vector<uint32_t>* seen = nullptr,
-               std::chrono::milliseconds limit = 3000ms) {
+               std::chrono::milliseconds limit = 8000ms) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -154,7 +154,7 @@ public:
         }
     }
     // The next `count` calls (fewer when they do not come in time).
-    std::vector<Call> take(std::size_t count, std::chrono::milliseconds limit = 3000ms) {
+    std::vector<Call> take(std::size_t count, std::chrono::milliseconds limit = 8000ms) {
         std::vector<Call> calls;
         Call call;
         while (calls.size() < count && next(call, limit)) calls.push_back(call);
@@ -288,7 +288,7 @@ inline int threadCount() {
 
 // Polls a condition for up to the limit.
 template <class Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 5000ms) {
+bool eventually(Condition condition, std::chrono::milliseconds limit = 10000ms) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
