@@ -7,10 +7,11 @@ DEBUG_DIR   := build/asan
 RUN_DIR     := build/release
 BENCH_DIR   := build/bench
 FUZZ_DIR    := build/fuzz
+TSAN_DIR    := build/tsan
 FUZZ_SECONDS ?= 60
 PROGRAM     := $(RUN_DIR)/bin/vastmark-tolvane-2
 
-.PHONY: all deps run build test bench fuzz clean
+.PHONY: all deps run build test tsan bench fuzz clean
 
 all: build
 
@@ -36,7 +37,15 @@ test: deps
 	@# A short run of every fuzz target keeps them building and lets CI see them;
 	@# ctest goes last so that its summary closes the output.
 	@if [ -d fuzz ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3; fi
+	@$(MAKE) --no-print-directory tsan
 	cd $(DEBUG_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# The tests labelled "tsan" (threads, sockets, lobby) under ThreadSanitizer:
+# only those programs and what they link are built.
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVT2_TSAN=ON
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
+	cd $(TSAN_DIR) && TSAN_OPTIONS=halt_on_error=1 ctest -L tsan -j $(JOBS) --output-on-failure --timeout 300
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT2_TESTS=OFF -DVT2_BENCH=ON

@@ -88,12 +88,15 @@ function(vt2_check_library_layers)
   endforeach()
 endfunction()
 
-# vt2_test(<name> [DEPS <targets>...])
+# vt2_test(<name> [DEPS <targets>...] [LABELS <labels>...])
 #   One GoogleTest program of every .cpp file in the calling folder; each test
 #   becomes a CTest case. Tests run with a private user folder, SDL's offscreen
 #   video driver and the assembled data folder beside the test program.
+#   LABELS become the CTest labels of its cases; a program labelled "tsan"
+#   also joins the target tsan_tests, which `make tsan` builds and runs under
+#   ThreadSanitizer.
 function(vt2_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -103,9 +106,19 @@ function(vt2_test name)
   add_dependencies(${name} gamedata)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home})
+  set(labels "")
+  if(ARG_LABELS)
+    set(labels LABELS "${ARG_LABELS}")
+    if("tsan" IN_LIST ARG_LABELS)
+      if(NOT TARGET tsan_tests)
+        add_custom_target(tsan_tests)
+      endif()
+      add_dependencies(tsan_tests ${name})
+    endif()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${home}
-    PROPERTIES ENVIRONMENT
-      "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ${labels} ENVIRONMENT
+      "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
 endfunction()
