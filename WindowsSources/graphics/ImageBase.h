@@ -219,4 +219,6 @@ public:
 
     CImageDescriptor key;
     int32_t refCount = 1;
+    // Entered in the sprites' picture cache (private copies are not).
+    bool inCache = false;
 };
