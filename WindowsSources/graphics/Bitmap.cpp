@@ -34,7 +34,7 @@ struct Headers {
 bool ReadHeaders(CFile* file, Headers& h)
 {
     unsigned char raw[54];
-    if (file->SeekStart(0) != 0 || !file->Read(raw, 54))
+    if (!file->SeekStart(0) || !file->Read(raw, 54))
         return Refuse(file, "file shorter than the BMP headers");
     h.file.type = ReadLE16(raw + 0);
     h.file.size = ReadLE32(raw + 2);
@@ -262,7 +262,7 @@ int CBitmap::LoadChecked(CFile* file, unsigned char* out, int outPitch, int64_t 
     if (static_cast<int64_t>(outPitch) * hgt > outBytes)
         return Refuse(file, "buffer too small for the picture");
     colors = static_cast<int32_t>(in.clrUsed);
-    if (file->SeekStart(static_cast<int>(h.file.offBits)) != 0)
+    if (!file->SeekStart(static_cast<int>(h.file.offBits)))
         return 0;
     int64_t available = static_cast<int64_t>(file->GetSize()) - h.file.offBits;
 
@@ -356,7 +356,7 @@ int CBitmap::LoadPalette(const char* name, unsigned char* table)
         Refuse(&file, "colour table past the end of the file");
         return 0;
     }
-    if (file.SeekStart(static_cast<int>(at)) != 0 || !file.Read(table, 1024))
+    if (!file.SeekStart(static_cast<int>(at)) || !file.Read(table, 1024))
         return 0;
     return 256;
 }

@@ -115,29 +115,26 @@ int CVideo::SaveScreen(const char*)
     unsigned char* p = bb->Lock();
     if (!p)
         return 0;
-    CSafeFileWriter out(full);
-    bool ok = out.Stream() && std::fwrite(head.data(), 1, head.size(), out.Stream()) == head.size();
-    std::vector<unsigned char> row(static_cast<size_t>(rowLen), 0);
-    for (int y = h - 1; ok && y >= 0; --y) {
+    std::vector<unsigned char> file = head;
+    file.resize(54 + static_cast<size_t>(rowLen) * h, 0);
+    for (int y = h - 1; y >= 0; --y) {
         const auto* src = reinterpret_cast<const uint16_t*>(p + static_cast<ptrdiff_t>(y) * bb->pitch);
+        unsigned char* row = file.data() + 54 + static_cast<size_t>(h - 1 - y) * rowLen;
         for (int x = 0; x < w; ++x) {
             uint16_t px = src[x];
-            unsigned char b = static_cast<unsigned char>((px << 3) & 0xF8), g, r;
+            row[3 * x] = static_cast<unsigned char>((px << 3) & 0xF8);
             if (_RGBFormat == RGB_565) {
-                g = static_cast<unsigned char>((px >> 3) & 0xFC);
-                r = static_cast<unsigned char>((px >> 8) & 0xF8);
+                row[3 * x + 1] = static_cast<unsigned char>((px >> 3) & 0xFC);
+                row[3 * x + 2] = static_cast<unsigned char>((px >> 8) & 0xF8);
             } else {
-                g = static_cast<unsigned char>((px >> 2) & 0xF8);
-                r = static_cast<unsigned char>((px >> 7) & 0xF8);
+                row[3 * x + 1] = static_cast<unsigned char>((px >> 2) & 0xF8);
+                row[3 * x + 2] = static_cast<unsigned char>((px >> 7) & 0xF8);
             }
-            row[3 * x] = b;
-            row[3 * x + 1] = g;
-            row[3 * x + 2] = r;
         }
-        ok = std::fwrite(row.data(), 1, row.size(), out.Stream()) == row.size();
     }
     bb->Unlock();
-    if (!ok || !out.Commit()) {
+    // Through a temporary file renamed over the target.
+    if (!SafeWriteFile(full, file.data(), file.size())) {
         videoLog.error("screenshot %s could not be written", full.c_str());
         return 0;
     }
