@@ -294,6 +294,7 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
             continue;
         if (CSprite* s = sprites[t.code]) {
             s->SetDestinationImage(image);
+            s->SetClippingArea(&clip);
             s->MoveTo(penX, penY);
             s->Draw(0);
             penX += g->width;
