@@ -35,7 +35,10 @@ class GraphicsTest : public ::testing::Test {
   void TearDown() override;
 
   // Writes a file under the private data folder (game path).
+ public:
   void WriteData(const std::string& gamePath, const Bytes& bytes);
+
+ protected:
   void WriteUser(const std::string& relPath, const Bytes& bytes);
   std::string ReadUser(const std::string& relPath);
   bool UserFileExists(const std::string& relPath);

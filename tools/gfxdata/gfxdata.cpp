@@ -302,6 +302,13 @@ void MakeSheet(FT_Library lib, const std::string& fontDir, const SheetSpec& spec
         if (right > cellWidth)
             cellWidth = right;
     }
+    // The game draws a space cell width / 6 wide: the cell is made wide
+    // enough for the font's own space.
+    if (!FT_Load_Char(face, ' ', FT_LOAD_DEFAULT)) {
+        int space = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+        if (space * 6 > cellWidth)
+            cellWidth = space * 6;
+    }
     const int cells = 223, h = cells * spec.cellHeight;
     std::vector<uint8_t> px(static_cast<size_t>(cellWidth) * h, 255);
     for (int code = 33; code < 256; ++code) {
