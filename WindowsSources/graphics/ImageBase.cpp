@@ -23,10 +23,6 @@ CRect Intersect(const CRect& a, const CRect& b)
 
 inline int Even(int v) { return v & ~1; }
 
-inline uint16_t Halve(uint16_t p)
-{
-    return static_cast<uint16_t>((p >> 1) & (CVideo::_RGBFormat == RGB_565 ? 0x7BEF : 0x3DEF));
-}
 
 }  // namespace
 
