@@ -207,6 +207,12 @@ struct OpNormal {
     void Transparent(uint16_t&) const {}
     void Shadow(uint16_t& d) const { d = static_cast<uint16_t>((d >> 1) & shadowMask); }
     void Value(uint16_t& d, unsigned v) const { d = static_cast<uint16_t>(table[v]); }
+    void Run(uint16_t* d, int n, unsigned v) const
+    {
+        const uint16_t c = static_cast<uint16_t>(table[v]);
+        for (int i = 0; i < n; ++i)
+            d[i] = c;
+    }
 };
 
 struct OpAlpha {
@@ -226,6 +232,11 @@ struct OpAlpha {
         c.g = CImageBase::_Alphatab[c.g * 32 + k];
         c.r = CImageBase::_Alphatab[c.r * 32 + k];
         d = Join(c, d, is565);
+    }
+    void Run(uint16_t* d, int n, unsigned v) const
+    {
+        for (int i = 0; i < n; ++i)
+            Value(d[i], v);
     }
 };
 
@@ -248,6 +259,11 @@ struct OpMultiply {
         c.g = CImageBase::_Multiplytab[c.g * 32 + k];
         c.r = CImageBase::_Multiplytab[c.r * 32 + k];
         d = Join(c, d, is565);
+    }
+    void Run(uint16_t* d, int n, unsigned v) const
+    {
+        for (int i = 0; i < n; ++i)
+            Value(d[i], v);
     }
 };
 
@@ -278,6 +294,12 @@ struct OpOpacity {
     void Transparent(uint16_t&) const {}
     void Shadow(uint16_t& d) const { Blend(d, static_cast<uint16_t>((d >> 1) & shadowMask)); }
     void Value(uint16_t& d, unsigned v) const { Blend(d, static_cast<uint16_t>(table[v])); }
+    void Run(uint16_t* d, int n, unsigned v) const
+    {
+        const uint16_t t = static_cast<uint16_t>(table[v]);
+        for (int i = 0; i < n; ++i)
+            Blend(d[i], t);
+    }
 };
 
 struct DecodeWindow {
@@ -318,13 +340,24 @@ void Decode(const RLEFrame* frame, int fw, int s, uint16_t* buf, ptrdiff_t start
             if (rowOn && !(kind == 0 && Op::kSkipsTransparent)) {
                 int lo = sx > win.colLo ? sx : win.colLo;
                 int hi = sx + n < win.colHi ? sx + n : win.colHi;
-                for (int px = lo; px < hi; ++px) {
-                    uint16_t& d = buf[line + px];
+                if (lo < hi) {
+                    uint16_t* d = buf + line;
                     switch (kind) {
-                    case 0: op.Transparent(d); break;
-                    case 1: op.Shadow(d); break;
-                    case 2: op.Value(d, value); break;
-                    default: op.Value(d, lit[px - sx]); break;
+                    case 0:
+                        for (int px = lo; px < hi; ++px)
+                            op.Transparent(d[px]);
+                        break;
+                    case 1:
+                        for (int px = lo; px < hi; ++px)
+                            op.Shadow(d[px]);
+                        break;
+                    case 2:
+                        op.Run(d + lo, hi - lo, value);
+                        break;
+                    default:
+                        for (int px = lo; px < hi; ++px)
+                            op.Value(d[px], lit[px - sx]);
+                        break;
                     }
                 }
             }
