@@ -12,9 +12,15 @@
 namespace gfxtest {
 
 namespace {
+#ifdef VT2_GRAPHICS_TEST_DIR
+const char* const kGraphicsTestDir = VT2_GRAPHICS_TEST_DIR;
+#else
+const char* const kGraphicsTestDir = VT2_TEST_SOURCE_DIR;
+#endif
+
 std::string ReadFixture(const std::string& name)
 {
-  std::ifstream in(std::string(VT2_TEST_SOURCE_DIR) + "/fixtures/" + name, std::ios::binary);
+  std::ifstream in(std::string(kGraphicsTestDir) + "/fixtures/" + name, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
@@ -33,7 +39,7 @@ void InstallGoldenFixtures(void (*write)(void*, const std::string&, const std::s
 
 std::string GoldenPath(int format)
 {
-  return std::string(VT2_TEST_SOURCE_DIR) + (format == RGB_555 ? "/golden/frame555.bmp" : "/golden/frame565.bmp");
+  return std::string(kGraphicsTestDir) + (format == RGB_555 ? "/golden/frame555.bmp" : "/golden/frame565.bmp");
 }
 
 void DrawGoldenScene(CImage* bb)
