@@ -5,8 +5,14 @@
 // Reports only; asserts nothing.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "GameWrapper/GameWindowWrapper.h"
+#include "graphics/DirectDraw.h"
 
 #include "graphics/Font.h"
 #include "graphics/ImageBase.h"
@@ -88,6 +94,41 @@ void BM_MemcpyOfTheBackBuffer1280(benchmark::State& state)
     }
 }
 
+Windows::BOOL EdgeMouse(Windows::POINT* p)
+{
+    *p = {1270, 1014};
+    return 1;
+}
+
+// The display's presentation without the flip: the back buffer copied to the
+// front surface and the cursor drawn over it (a window on SDL's offscreen
+// driver stands for the screen).
+void BM_BackBufferToFrontWithCursor1280(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static bool opened = [] {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            return false;
+        new Hollin::BasicHWNDImp(1280, 1024, "bench");
+        gpVideo = new CVideo(VIDEO_DIRECTDRAW);
+        return CVideo::Initialized && gpVideo->SetMode(1280, 1024, 16, VIDEO_FULLSCREEN) &&
+               gpVideo->RegisterCursor("GFX/Interface/cursor_select.bmp") == 1;
+    }();
+    if (!opened) {
+        state.SkipWithError("no display");
+        return;
+    }
+    gpVideo->SetCursor(1);
+    CDirectDraw::CursorPosSource = EdgeMouse;
+    for (auto _ : state) {
+        CVideo::FrontClipper = CRect(0, 0, 1280, 1024);
+        CVideo::pBackBuffer->Draw(0, 0, &CVideo::FrontClipper, CVideo::pFrontBuffer, nullptr);
+        CVideo::pDD->cursorDrawn = 0;
+        gpVideo->DrawCursor(0, 0, true);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_Load1280x1024Picture(benchmark::State& state)
 {
     SetUpDisplay(800, 600);
@@ -103,4 +144,5 @@ BENCHMARK(BM_500EncodedSpritesNormal)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_500EncodedSpritesOpacity)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_100LinesOfText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyOfTheBackBuffer1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackBufferToFrontWithCursor1280)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load1280x1024Picture)->Unit(benchmark::kMillisecond);

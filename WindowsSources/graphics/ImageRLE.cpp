@@ -184,7 +184,8 @@ struct Channels {
     int b, g, r;
 };
 
-inline Channels Split(uint16_t d, bool is565)
+template <bool is565>
+inline Channels Split(uint16_t d)
 {
     if (is565)
         return {d & 31, (d >> 6) & 31, (d >> 11) & 31};
@@ -193,7 +194,8 @@ inline Channels Split(uint16_t d, bool is565)
 
 // Alpha and multiply write the lowest green bit of RGB565 as 0; RGB555 keeps
 // its top bit.
-inline uint16_t Join(Channels c, uint16_t old, bool is565)
+template <bool is565>
+inline uint16_t Join(Channels c, uint16_t old)
 {
     if (is565)
         return static_cast<uint16_t>((c.r << 11) | (c.g << 6) | c.b);
@@ -215,8 +217,8 @@ struct OpNormal {
     }
 };
 
+template <bool is565>
 struct OpAlpha {
-    bool is565;
     static constexpr bool kSkipsTransparent = true;
     void Transparent(uint16_t&) const {}
     void Shadow(uint16_t& d) const
@@ -226,12 +228,12 @@ struct OpAlpha {
     }
     void Value(uint16_t& d, unsigned v) const
     {
-        Channels c = Split(d, is565);
+        Channels c = Split<is565>(d);
         unsigned k = v >> 3;
         c.b = CImageBase::_Alphatab[c.b * 32 + k];
         c.g = CImageBase::_Alphatab[c.g * 32 + k];
         c.r = CImageBase::_Alphatab[c.r * 32 + k];
-        d = Join(c, d, is565);
+        d = Join<is565>(c, d);
     }
     void Run(uint16_t* d, int n, unsigned v) const
     {
@@ -240,25 +242,25 @@ struct OpAlpha {
     }
 };
 
+template <bool is565>
 struct OpMultiply {
-    bool is565;
     static constexpr bool kSkipsTransparent = false;
     void Transparent(uint16_t& d) const
     {
         // Every channel times _Multiplytab[q][0], which is 0.
-        d = Join(Channels{0, 0, 0}, d, is565);
+        d = Join<is565>(Channels{0, 0, 0}, d);
     }
     void Shadow(uint16_t& d) const { Transparent(d); }
     void Value(uint16_t& d, unsigned v) const
     {
         if (v == 255)
             return;
-        Channels c = Split(d, is565);
+        Channels c = Split<is565>(d);
         unsigned k = v >> 3;
         c.b = CImageBase::_Multiplytab[c.b * 32 + k];
         c.g = CImageBase::_Multiplytab[c.g * 32 + k];
         c.r = CImageBase::_Multiplytab[c.r * 32 + k];
-        d = Join(c, d, is565);
+        d = Join<is565>(c, d);
     }
     void Run(uint16_t* d, int n, unsigned v) const
     {
@@ -267,20 +269,27 @@ struct OpMultiply {
     }
 };
 
+template <bool is565>
 struct OpOpacity {
+    OpOpacity(const uint32_t* t, uint16_t mask, int level) : table(t), shadowMask(mask)
+    {
+        // The move of a channel toward its target by the distance t - d,
+        // looked up once per draw: +_Transtab[t - d][L] upward,
+        // -_Transtab[d - t][L] downward.
+        for (int k = -31; k <= 31; ++k)
+            move[k + 31] = static_cast<int8_t>(k > 0 ? CImageBase::_Transtab[k * 32 + level]
+                                                     : -CImageBase::_Transtab[-k * 32 + level]);
+    }
     const uint32_t* table;
     uint16_t shadowMask;
-    bool is565;
-    int level;
+    int8_t move[63];
     static constexpr bool kSkipsTransparent = true;
-    static int Step(int d, int t, int level)
-    {
-        return d < t ? d + CImageBase::_Transtab[(t - d) * 32 + level] : d - CImageBase::_Transtab[(d - t) * 32 + level];
-    }
+    int Step(int d, int t, int) const { return d + move[t - d + 31]; }
+    static constexpr int level = 0;
     void Blend(uint16_t& d, uint16_t target) const
     {
-        Channels c = Split(d, is565);
-        Channels t = Split(target, is565);
+        Channels c = Split<is565>(d);
+        Channels t = Split<is565>(target);
         c.b = Step(c.b, t.b, level);
         c.g = Step(c.g, t.g, level);
         c.r = Step(c.r, t.r, level);
@@ -432,16 +441,25 @@ void CImageBase::DrawRLE(CImage* dest, int x, int y, CRect src)
     const uint32_t* table = LightTable();
     switch (type) {
     case IMAGE_ALPHA:
-        Decode(frame, fw, s, buf, start, pitchPx, win, OpAlpha{is565});
+        if (is565)
+            Decode(frame, fw, s, buf, start, pitchPx, win, OpAlpha<true>{});
+        else
+            Decode(frame, fw, s, buf, start, pitchPx, win, OpAlpha<false>{});
         break;
     case IMAGE_MULTIPLY:
-        Decode(frame, fw, s, buf, start, pitchPx, win, OpMultiply{is565});
+        if (is565)
+            Decode(frame, fw, s, buf, start, pitchPx, win, OpMultiply<true>{});
+        else
+            Decode(frame, fw, s, buf, start, pitchPx, win, OpMultiply<false>{});
         break;
-    case IMAGE_OPACITY:
-        if (table)
-            Decode(frame, fw, s, buf, start, pitchPx, win,
-                   OpOpacity{table, shadowMask, is565, opacity < 0 ? 0 : (opacity > 31 ? 31 : opacity)});
+    case IMAGE_OPACITY: {
+        const int level = opacity < 0 ? 0 : (opacity > 31 ? 31 : opacity);
+        if (table && is565)
+            Decode(frame, fw, s, buf, start, pitchPx, win, OpOpacity<true>{table, shadowMask, level});
+        else if (table)
+            Decode(frame, fw, s, buf, start, pitchPx, win, OpOpacity<false>{table, shadowMask, level});
         break;
+    }
     default:
         if (table)
             Decode(frame, fw, s, buf, start, pitchPx, win, OpNormal{table, shadowMask});
