@@ -245,3 +245,46 @@ GL_TEST(Display, ModeListAndPalettesFollowTheMode)
   gpVideo->ShutDown();
   EXPECT_EQ(CVideo::pDD, nullptr);
 }
+
+namespace {
+int gInitCursorsCalls = 0;
+int gCloseCalls = 0;
+int InitCursorsForTest()
+{
+  ++gInitCursorsCalls;
+  gpVideo->RemoveCursors();
+  gpVideo->RegisterCursor("fixtures/cursor.bmp");
+  return gpVideo->RegisterCursor("fixtures/cursor.bmp");
+}
+}  // namespace
+
+GL_TEST(Display, RestoringRegistersTheCursorsAgainThroughTheInterface)
+{
+  OpenDisplay();
+  gInitCursorsHook = InitCursorsForTest;
+  gCloseFrontEndPageHook = [] { ++gCloseCalls; };
+  CImage* back = CVideo::pBackBuffer;
+  gpVideo->RestoreFront();
+  EXPECT_EQ(CVideo::pBackBuffer, back) << "the back buffer survives";
+  EXPECT_EQ(gInitCursorsCalls, 1);
+  EXPECT_EQ(CVideo::CurrentCursor, 2);
+  EXPECT_EQ(gSelectCursor, 2);
+  EXPECT_EQ(gCloseCalls, 0);
+  gpVideo->RestoreAll();
+  EXPECT_EQ(gCloseCalls, 1);
+  EXPECT_EQ(gInitCursorsCalls, 2);
+  EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);
+  gInitCursorsHook = nullptr;
+  gCloseFrontEndPageHook = nullptr;
+  gpVideo->ShutDown();
+}
+
+GL_TEST(Display, WindowedModeTakesThePrimarySurfacesSize)
+{
+  OpenDisplay();
+  ASSERT_EQ(gpVideo->SetMode(640, 480, 16, VIDEO_WINDOWED), 1);
+  EXPECT_EQ(CVideo::GetBackBufferWidth(), 640);
+  EXPECT_EQ(CVideo::pFrontBuffer->width, static_cast<int>(CVideo::pDD->primaryDesc.dwWidth));
+  gpVideo->Update();
+  gpVideo->ShutDown();
+}
