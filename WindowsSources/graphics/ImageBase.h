@@ -66,6 +66,32 @@ struct STexture {
     CImage* texture;
 };
 
+// A circular arc prepared by Calculate and drawn into an 8-bit mask by
+// CImage::DrawArc. Angles in radians, growing clockwise on screen.
+struct ArcData {
+    double startAngle = 0;
+    double endAngle = 0;
+    int32_t radius = 0;
+    int32_t diagonal = 0;
+    int32_t centreX = 0, centreY = 0;
+    int32_t startX = 0, startY = 0;
+    int32_t endX = 0, endY = 0;
+    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    int32_t work[4] = {};
+    unsigned char* centre = nullptr;
+    int32_t pitch = 0;
+
+    void Calculate(const CPoint& p1, const CPoint& p2, double bend);
+    void Offset(CPoint p)
+    {
+        centreX += p.x;
+        centreY += p.y;
+    }
+};
+
+// sin(0.785398163375), computed once.
+extern const double SinPI4;
+
 class CImageDescriptor {
 public:
     CImageDescriptor() = default;
@@ -198,6 +224,15 @@ public:
     void ShadowScanlineBuffer(ScanlineData (*buffer)[1280], int top, int bottom, CPoint& offset);
     void FlatTexture(STexture* t);
     void DrawLine(CPoint a, CPoint b, CImageBase::Operation atA, CImageBase::Operation atB);
+    void DrawArc(ArcData* arc);
+    void DrawOctant1(ArcData* arc) { DrawOctant(arc, 1); }
+    void DrawOctant2(ArcData* arc) { DrawOctant(arc, 2); }
+    void DrawOctant3(ArcData* arc) { DrawOctant(arc, 3); }
+    void DrawOctant4(ArcData* arc) { DrawOctant(arc, 4); }
+    void DrawOctant5(ArcData* arc) { DrawOctant(arc, 5); }
+    void DrawOctant6(ArcData* arc) { DrawOctant(arc, 6); }
+    void DrawOctant7(ArcData* arc) { DrawOctant(arc, 7); }
+    void DrawOctant8(ArcData* arc) { DrawOctant(arc, 8); }
     void FillWithShadow(const CPoint& first, const CPoint& from, const CPoint& to);
     void ClearShadow(unsigned char* buffer);
     void ClearShadow(unsigned char* buffer, CPoint offset, CPoint from, CPoint to);
@@ -207,6 +242,7 @@ public:
 
 private:
     void MaskOp(unsigned char* base, int x, int y, int op);
+    void DrawOctant(ArcData* arc, int octant);
 };
 
 class CImageNode : public CImage {

@@ -183,3 +183,29 @@ TEST_F(DrawTest, MaskOutlineAndXorFill)
   EXPECT_EQ(buf[18], 7);
   EXPECT_EQ(buf[19], 0);
 }
+
+TEST_F(DrawTest, ArcAndChordFillIntoASegment)
+{
+  ArcData arc;
+  arc.Calculate(CPoint(10, 30), CPoint(30, 30), 3.1415926535 / 2);
+  EXPECT_EQ(arc.radius, 14);
+  EXPECT_EQ(arc.centreX, 20);
+  EXPECT_EQ(arc.centreY, 40);
+  EXPECT_EQ(arc.minY, -14) << "the arc passes straight up";
+  EXPECT_GT(arc.endAngle, arc.startAngle);
+  CImage mask(48, 48, 8, IMAGE_SYSTEM);
+  mask.Fill8Bit(0);
+  mask.pen = 1;
+  mask.DrawArc(&arc);
+  mask.DrawLine(CPoint(11, 30), CPoint(29, 30), CImageBase::OP_XOR, CImageBase::OP_XOR);
+  mask.FillWithShadow(CPoint(0, 0), CPoint(0, 0), CPoint(47, 48));
+  EXPECT_EQ(Pixel8(&mask, 20, 28), 1) << "inside the segment";
+  EXPECT_EQ(Pixel8(&mask, 20, 20), 0) << "above the arc";
+  EXPECT_EQ(Pixel8(&mask, 20, 35), 0) << "below the chord";
+  ArcData wide;
+  wide.Calculate(CPoint(0, 0), CPoint(40000, 0), 1e-9);
+  EXPECT_LE(wide.radius, 32768);
+  CImage small(8, 8, 8, IMAGE_SYSTEM);
+  small.pen = 1;
+  small.DrawArc(&wide);  // far outside the picture: nothing is written outside it
+}
