@@ -39,7 +39,7 @@ GLenum blendFactor(unsigned long value, GLenum previous) {
 
 // The combiner source of a texture argument; anything unknown reads the
 // stage's CURRENT source.
-GLenum argumentSource(unsigned long argument, GLenum current, const float* factor, bool* sendFactor) {
+GLenum argumentSource(unsigned long argument, GLenum current, bool* sendFactor) {
   switch (argument) {
     case D3DTA_TEXTURE: return GL_TEXTURE;
     case D3DTA_TFACTOR: *sendFactor = true; return GL_CONSTANT;
@@ -282,8 +282,8 @@ void dxTextureStages::UpdateStage(int stage, bool disableAllTargets) {
     case D3DTOP_DOTPRODUCT3: colorMode = GL_DOT3_RGBA; break;
     default: colorMode = GL_MODULATE; break;
   }
-  GLenum color0 = argumentSource(s.colorArg1, current, mState.textureFactor, &sendFactor);
-  GLenum color1 = argumentSource(s.colorArg2, current, mState.textureFactor, &sendFactor);
+  GLenum color0 = argumentSource(s.colorArg1, current, &sendFactor);
+  GLenum color1 = argumentSource(s.colorArg2, current, &sendFactor);
   if (s.colorOp == D3DTOP_SELECTARG2) color0 = color1;
 
   GLenum alphaMode;
@@ -295,8 +295,8 @@ void dxTextureStages::UpdateStage(int stage, bool disableAllTargets) {
     case D3DTOP_MODULATE2X: alphaMode = GL_MODULATE; alphaScale = 2.0f; break;
     default: alphaMode = GL_MODULATE; break;
   }
-  GLenum alpha0 = argumentSource(s.alphaArg1, current, mState.textureFactor, &sendFactor);
-  GLenum alpha1 = argumentSource(s.alphaArg2, current, mState.textureFactor, &sendFactor);
+  GLenum alpha0 = argumentSource(s.alphaArg1, current, &sendFactor);
+  GLenum alpha1 = argumentSource(s.alphaArg2, current, &sendFactor);
   if (s.alphaOp == D3DTOP_SELECTARG2) alpha0 = alpha1;
   if (sendFactor) hgl::TexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, mState.textureFactor);
 
@@ -306,8 +306,9 @@ void dxTextureStages::UpdateStage(int stage, bool disableAllTargets) {
     alphaMode = GL_REPLACE;
     alpha0 = current;
   }
-  if (colorMode == GL_MODULATE && color0 == GL_TEXTURE) std::swap(color0, color1), color1 = GL_TEXTURE;
-  if (alphaMode == GL_MODULATE && alpha0 == GL_TEXTURE) std::swap(alpha0, alpha1), alpha1 = GL_TEXTURE;
+  // Modulation takes the texture second.
+  if (colorMode == GL_MODULATE && color0 == GL_TEXTURE) std::swap(color0, color1);
+  if (alphaMode == GL_MODULATE && alpha0 == GL_TEXTURE) std::swap(alpha0, alpha1);
 
   if (colorMode == GL_REPLACE && alphaMode == GL_REPLACE && color0 == GL_TEXTURE && alpha0 == GL_TEXTURE) {
     hgl::TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);

@@ -111,7 +111,11 @@ HRESULT IDirect3DDeviceImp7::BeginScene() {
 }
 
 HRESULT IDirect3DDeviceImp7::EndScene() {
-  if (IDirectDrawStandardSurfaceImp7* surface = standardTarget(mRenderTarget)) surface->done3D();
+  if (IDirectDrawStandardSurfaceImp7* surface = standardTarget(mRenderTarget)) {
+    surface->done3D();
+    // Later 2D drawing goes to the window again, not to an off-screen target.
+    if (surface->framebuffer() != 0) hgl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   return 0;
 }
 

@@ -185,6 +185,31 @@ HRESULT IDirectDrawImp7::CreateSurface(DDSURFACEDESC2* description, IDirectDrawS
   return DD_OK;
 }
 
+bool IDirectDrawImp7::displayModeFormat(int depth, DDPIXELFORMAT* pf) {
+  *pf = DDPIXELFORMAT{};
+  pf->dwSize = sizeof(*pf);
+  // The channel fields carry bit counts, not masks.
+  switch (depth) {
+    case 16:
+      pf->dwFlags = DDPF_RGB;
+      pf->dwRGBBitCount = 16;
+      pf->dwRBitMask = 5, pf->dwGBitMask = 6, pf->dwBBitMask = 5, pf->dwRGBAlphaBitMask = 0;
+      return true;
+    case 32:
+      pf->dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+      pf->dwRGBBitCount = 32;
+      pf->dwRBitMask = 8, pf->dwGBitMask = 8, pf->dwBBitMask = 8, pf->dwRGBAlphaBitMask = 8;
+      return true;
+    case 8:
+      pf->dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
+      pf->dwRGBBitCount = 3;
+      pf->dwRBitMask = 3, pf->dwGBitMask = 2, pf->dwBBitMask = 0, pf->dwRGBAlphaBitMask = 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
 HRESULT IDirectDrawImp7::EnumDisplayModes(DWORD, DDSURFACEDESC2*, void* context, LPDDENUMMODESCALLBACK2 callback) {
   SDL_DisplayMode mode{};
   if (SDL_GetNumVideoDisplays() < 1 || SDL_GetCurrentDisplayMode(0, &mode) != 0) return DDERR_GENERIC;
@@ -197,28 +222,7 @@ HRESULT IDirectDrawImp7::EnumDisplayModes(DWORD, DDSURFACEDESC2*, void* context,
   d.dwHeight = static_cast<DWORD>(mode.h);
   d.dwRefreshRate = static_cast<DWORD>(mode.refresh_rate);
   d.dwBackBufferCount = 1;
-  DDPIXELFORMAT& pf = d.ddpfPixelFormat;
-  pf.dwSize = sizeof(pf);
-  // The channel fields carry bit counts, not masks.
-  switch (depth) {
-    case 16:
-      pf.dwFlags = DDPF_RGB;
-      pf.dwRGBBitCount = 16;
-      pf.dwRBitMask = 5, pf.dwGBitMask = 6, pf.dwBBitMask = 5, pf.dwRGBAlphaBitMask = 0;
-      break;
-    case 32:
-      pf.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-      pf.dwRGBBitCount = 32;
-      pf.dwRBitMask = 8, pf.dwGBitMask = 8, pf.dwBBitMask = 8, pf.dwRGBAlphaBitMask = 8;
-      break;
-    case 8:
-      pf.dwFlags = DDPF_RGB | DDPF_ALPHAPIXELS;
-      pf.dwRGBBitCount = 3;
-      pf.dwRBitMask = 3, pf.dwGBitMask = 2, pf.dwBBitMask = 0, pf.dwRGBAlphaBitMask = 0;
-      break;
-    default:
-      return DDERR_GENERIC;
-  }
+  if (!displayModeFormat(depth, &d.ddpfPixelFormat)) return DDERR_GENERIC;
   if (callback) callback(&d, context);
   return 0;
 }

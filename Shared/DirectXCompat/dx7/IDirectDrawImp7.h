@@ -69,6 +69,10 @@ class IDirectDrawImp7 : public Windows::IDirectDraw7, public IUnknownImp {
   // How often a window was opened (the test of "same size opens nothing").
   static int gOpenCount;
 
+  // The pixel-format record reported for a display depth (8, 16 or 32);
+  // false for any other depth.
+  static bool displayModeFormat(int depth, Windows::DDPIXELFORMAT* format);
+
   // The surface the stage device draws into (not the game's primary).
   static IDirectDrawStandardSurfaceImp7* displaySurface();
   // Releases the stage device and the display surface and forgets the

@@ -12,6 +12,7 @@
 
 #include "DirectXCompat/dx7/IDirectDrawImp7.h"
 #include "Elements/Logging.h"
+#include "Elements/Prefs.h"
 #include "GameWrapper/GameWindowWrapper.h"
 
 namespace gltest {
@@ -62,6 +63,12 @@ Windows::IDirectDraw7* openDirectDraw(int width, int height) {
   dd->SetCooperativeLevel(nullptr, Windows::DDSCL_NORMAL);
   if (dd->SetDisplayMode(width, height, 16, 0, 0) != 0) return nullptr;
   return dd;
+}
+
+void forcePowerOfTwoTextures() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  Hollin::thePrefs().set(Hollin::CardSettings::sectionForVersion(version).c_str(), "GL_EXT_texture_rectangle", "-1");
+  if (Hollin::myCardSettings) Hollin::myCardSettings->cache.clear();
 }
 
 std::vector<uint8_t> readFrame(int width, int height) {

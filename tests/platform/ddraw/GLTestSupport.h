@@ -22,6 +22,10 @@ int runWithWindow(const std::function<void()>& body);
 // The DirectDraw object of a body, at the given display size (16 bits).
 Windows::IDirectDraw7* openDirectDraw(int width, int height);
 
+// Makes surfaces made from now on use power-of-two textures (the card
+// setting that switches rectangle textures off).
+void forcePowerOfTwoTextures();
+
 // The window's back buffer as RGBA bytes, rows top-down.
 std::vector<uint8_t> readFrame(int width, int height);
 // One pixel of the back buffer (x, y from the top-left).

@@ -67,11 +67,6 @@ int mismatches(const std::vector<uint8_t>& frame, int w, int h, F pixel, gltest:
   return bad;
 }
 
-void forcePowerOfTwoTextures() {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  Hollin::thePrefs().set(Hollin::CardSettings::sectionForVersion(version).c_str(), "GL_EXT_texture_rectangle", "-1");
-  if (Hollin::myCardSettings) Hollin::myCardSettings->cache.clear();
-}
 
 // Every 1-5-5-5 colour appears: the index runs through all 32768 values in
 // a scrambled order, row after row.
@@ -94,7 +89,7 @@ void goldenPresent(int w, int h, bool powerOfTwo) {
   ASSERT_EQ(bits[0], 8);
   ASSERT_EQ(bits[1], 8);
   ASSERT_EQ(bits[2], 8);
-  if (powerOfTwo) forcePowerOfTwoTextures();
+  if (powerOfTwo) gltest::forcePowerOfTwoTextures();
   IDirectDrawSurface7* primary = createPrimary(dd);
   ASSERT_NE(primary, nullptr);
 
@@ -126,10 +121,10 @@ void goldenPresent(int w, int h, bool powerOfTwo) {
 
 // The 5-to-8-bit rule of each texture path, confirmed on a 32-step ramp of
 // grey levels; the golden frames below rely on it.
-void rampShowsRule(bool powerOfTwo) {
+static void rampShowsRule(bool powerOfTwo) {
   IDirectDraw7* dd = gltest::openDirectDraw(800, 600);
   ASSERT_NE(dd, nullptr);
-  if (powerOfTwo) forcePowerOfTwoTextures();
+  if (powerOfTwo) gltest::forcePowerOfTwoTextures();
   IDirectDrawSurface7* primary = createPrimary(dd);
   auto ramp = [](int x, int) {
     uint16_t step = static_cast<uint16_t>((x / 25) & 31);
