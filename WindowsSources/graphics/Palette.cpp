@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Elements/Logging.h"
 #include "WindowsCompat/Stricmp.h"
@@ -55,12 +56,14 @@ CPalette* CPalette::FindPalette(const char* paletteName)
         paletteName = "";
     if (CPalette* p = _DB.Get(paletteName))
         return p;
-    auto* p = new CPalette;
+    // Held until registered: a fatal error while loading frees it.
+    auto p = std::make_unique<CPalette>();
     CopyName(p->name, paletteName);
     p->Load(p->name);
-    if (*p->name)
-        _DB.Add(p->name, p);
-    return p;
+    CPalette* palette = p.release();
+    if (*palette->name)
+        _DB.Add(palette->name, palette);
+    return palette;
 }
 
 void CPalette::RecalcPalettes() { _DB.ForEach(RecalcOne); }
