@@ -316,48 +316,59 @@ struct DecodeWindow {
     int rowLo, rowHi;  // destination rows (from the draw position) that may be written
 };
 
-// Full size: one row after the other, each run clipped to the window once.
+// Full size: one row after the other. Rows above the window are only read
+// past; a row wholly inside the window needs no clipping per run.
+template <class Op, bool kClipped>
+const unsigned char* DecodeRow(const unsigned char* c, const unsigned char* end, int fw, uint16_t* d, int colLo,
+                               int colHi, bool draw, const Op& op)
+{
+    int sx = 0;
+    while (sx < fw && c < end) {
+        const unsigned code = *c++;
+        const unsigned kind = code >> 6;
+        const int n = static_cast<int>(code & 63);
+        const int lo = kClipped ? (sx > colLo ? sx : colLo) : sx;
+        const int hi = kClipped ? (sx + n < colHi ? sx + n : colHi) : sx + n;
+        if (kind == 2) {
+            if (c >= end)
+                return end;
+            const unsigned v = *c++;
+            if (draw && lo < hi)
+                op.Run(d + lo, hi - lo, v);
+        } else if (kind == 3) {
+            if (end - c < n)
+                return end;
+            if (draw)
+                for (int px = lo; px < hi; ++px)
+                    op.Value(d[px], c[px - sx]);
+            c += n;
+        } else if (kind == 1) {
+            if (draw)
+                for (int px = lo; px < hi; ++px)
+                    op.Shadow(d[px]);
+        } else if (!Op::kSkipsTransparent && draw) {
+            for (int px = lo; px < hi; ++px)
+                op.Transparent(d[px]);
+        }
+        sx += n;
+    }
+    return c;
+}
+
 template <class Op>
 void DecodeFullSize(const RLEFrame* frame, int fw, uint16_t* buf, ptrdiff_t start, int pitchPx,
                     const DecodeWindow& win, const Op& op)
 {
     const unsigned char* c = frame->codes;
     const unsigned char* const end = c + frame->codeCount;
-    const int colLo = win.colLo, colHi = win.colHi;
+    const bool wholeRows = win.colLo <= 0 && win.colHi >= fw;
     ptrdiff_t line = start;
     for (int row = 0; row < win.rowHi && c < end; ++row, line += pitchPx) {
-        const bool rowOn = row >= win.rowLo;
-        uint16_t* d = buf + line;
-        int sx = 0;
-        while (sx < fw && c < end) {
-            const unsigned code = *c++;
-            const unsigned kind = code >> 6;
-            const int n = static_cast<int>(code & 63);
-            const int lo = sx > colLo ? sx : colLo;
-            const int hi = sx + n < colHi ? sx + n : colHi;
-            if (kind == 2) {
-                if (c >= end)
-                    return;
-                const unsigned v = *c++;
-                if (rowOn && lo < hi)
-                    op.Run(d + lo, hi - lo, v);
-            } else if (kind == 3) {
-                if (end - c < n)
-                    return;
-                if (rowOn)
-                    for (int px = lo; px < hi; ++px)
-                        op.Value(d[px], c[px - sx]);
-                c += n;
-            } else if (kind == 1) {
-                if (rowOn)
-                    for (int px = lo; px < hi; ++px)
-                        op.Shadow(d[px]);
-            } else if (!Op::kSkipsTransparent && rowOn) {
-                for (int px = lo; px < hi; ++px)
-                    op.Transparent(d[px]);
-            }
-            sx += n;
-        }
+        const bool draw = row >= win.rowLo;
+        if (wholeRows)
+            c = DecodeRow<Op, false>(c, end, fw, draw ? buf + line : buf, win.colLo, win.colHi, draw, op);
+        else
+            c = DecodeRow<Op, true>(c, end, fw, draw ? buf + line : buf, win.colLo, win.colHi, draw, op);
     }
 }
 
