@@ -10,6 +10,7 @@ PACKAGES=(
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libimgui-dev
   clang libclang-rt-14-dev
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()

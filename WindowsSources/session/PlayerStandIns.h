@@ -9,19 +9,11 @@
 
 #include "foundation/List.h"
 #include "session/Identity.h"
+#include "session/Point.h"
 #include "session/WorldStandIns.h"
 
 class CGXParser;
 class CLScript;
-
-// A point block { x = N y = N }.
-class CPoint {
-public:
-    int32_t x = 0;
-    int32_t y = 0;
-    CLScript* GetScript() const;
-    int ParseFields(CGXParser& parser);
-};
 
 class CInput {
 public:

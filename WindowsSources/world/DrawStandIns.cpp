@@ -8,57 +8,11 @@
 
 namespace {
 
-CImage gBackBuffer;
-CFontDB gFontDB;
 CDisplayList gDisplayList;
-
-struct PaletteStore {
-    ~PaletteStore()
-    {
-        for (auto it = palettes.Begin(); !it.IsEnd(); it = it.Next())
-            delete *it;
-    }
-    CList<CPalette*> palettes;
-};
-PaletteStore gPalettes;
 
 }  // namespace
 
-CImage* CVideo::pBackBuffer = &gBackBuffer;
-CFontDB* gpFontDB = &gFontDB;
 CDisplayList* gpDisplayList = &gDisplayList;
-
-CFont::CFont(const char* file) { CopyText(m_file, sizeof m_file, file ? file : ""); }
-
-CFontDB::~CFontDB()
-{
-    for (auto it = m_fonts.Begin(); !it.IsEnd(); it = it.Next())
-        delete *it;
-    m_fonts.RemoveAll();
-}
-
-CFont* CFontDB::GetFont(const char* file)
-{
-    for (auto it = m_fonts.Begin(); !it.IsEnd(); it = it.Next())
-        if (std::strcmp((*it)->GetFile(), file) == 0)
-            return *it;
-    CFont* font = new CFont(file);
-    m_fonts.Append(font);
-    return font;
-}
-
-CPalette* CPalette::FindPalette(const char* name)
-{
-    for (auto it = gPalettes.palettes.Begin(); !it.IsEnd(); it = it.Next())
-        if (strcasecmp((*it)->m_name, name) == 0)
-            return *it;
-    auto* p = new CPalette;
-    CopyText(p->m_name, sizeof p->m_name, name);
-    gPalettes.palettes.Append(p);
-    return p;
-}
-
-int CPalette::GetCount() { return gPalettes.palettes.GetSize(); }
 
 CSpriteWorld::CSpriteWorld(const char* name) { SetBitmap(name); }
 

@@ -1,85 +1,39 @@
 // ======================================================================
-// STAND-INS: headless drawing objects (pictures, fonts, palettes, the back
-// buffer, drawables, sprites, the display list).
+// STAND-INS: headless map sprites and the display list.
 //
-// The world model places and configures pictures; nothing is drawn or
+// The world model places and configures map pictures; nothing is drawn or
 // loaded here. Each object only records what it was told so tests can see
-// it. The 2D graphics, the world map and the map sprites replace this file
-// class by class under the same names.
+// it. The map sprites and the interface root replace this file class by
+// class under the same names.
 // ======================================================================
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/List.h"
+#include "graphics/Font.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "graphics/Sprite.h"
+#include "graphics/Video.h"
 #include "world/ObjectList.h"
 
 class CGXEvent;
 
-// Drawing passes.
-using CGXDrawType = int32_t;
-
-// A picture. Headless: it has a size and nothing else.
-class CImage {
-public:
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-// The display base: only the back buffer is read by the world model.
-class CVideo {
-public:
-    virtual ~CVideo() = default;
-    static CImage* pBackBuffer;
-};
-
-class CFont {
-public:
-    explicit CFont(const char* file);
-    const char* GetFile() const { return m_file; }
-
-private:
-    char m_file[128] = {};
-};
-
-// Fonts by file name, each made once.
-class CFontDB {
-public:
-    ~CFontDB();
-    CFont* GetFont(const char* file);
-    int GetCount() const { return m_fonts.GetSize(); }
-
-private:
-    CList<CFont*> m_fonts;
-};
-extern CFontDB* gpFontDB;
-
-// Palettes by file name, each made on first use and kept for the run.
-class CPalette {
-public:
-    static CPalette* FindPalette(const char* name);
-    static int GetCount();
-    const char* GetName() const { return m_name; }
-
-private:
-    char m_name[128] = {};
-};
-
-// A named object that can be drawn in a pass.
-class CDrawable : public CGXObj, public CVideo {
-public:
-    CDrawable() = default;
-    ~CDrawable() override = default;
-    virtual void Draw(CGXDrawType type) { ++nDraws; }
-    int32_t nDraws = 0;
-};
-
+// The pictures, the back buffer, fonts, palettes and the drawable base are
+// the 2D graphics' own; the sprites of the map and the display list below
+// stay headless until their issues.
 // A map picture: the bitmap's name and the settings it was given.
 class CSpriteWorld : public CDrawable {
 public:
     CSpriteWorld() = default;
     explicit CSpriteWorld(const char* bitmap);
     void SetBitmap(const char* bitmap);
+    int Draw(CGXDrawType) override
+    {
+        ++nDraws;
+        return 0;
+    }
     virtual void MoveTo(int x, int y)
     {
         posX = x;
@@ -98,6 +52,7 @@ public:
         clip[3] = bottom;
     }
     const char* GetBitmap() const { return bitmap; }
+    int32_t nDraws = 0;
 
     char bitmap[128] = {};
     int32_t posX = 0, posY = 0;

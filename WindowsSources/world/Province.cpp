@@ -130,8 +130,8 @@ void CProvince::InitData()
     delete[] cityName;
     cityName = nullptr;
     light = 15;
-    smallFont = gpFontDB->GetFont("GFX/fonts/garamond14bold.bmp");
-    largeFont = gpFontDB->GetFont("GFX/fonts/garamond24bold.bmp");
+    smallFont = gpFontDB ? gpFontDB->GetFont("GFX/fonts/garamond14bold.bmp") : nullptr;
+    largeFont = gpFontDB ? gpFontDB->GetFont("GFX/fonts/garamond24bold.bmp") : nullptr;
     lootingSprite.SetType(15);
 }
 

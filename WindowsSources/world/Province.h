@@ -58,7 +58,9 @@ public:
 // The strait pictures made for the current game.
 extern CList<CProvinceSprite*> StraitsRef;
 
-class CProvince : public CDrawable, public CIdentity, public CLScripter, public CGXAreaDB {
+// The named-object part (CGXObj) is a base of its own while the drawable base
+// of the graphics has none.
+class CProvince : public CDrawable, public CGXObj, public CIdentity, public CLScripter, public CGXAreaDB {
 public:
     static constexpr int kCountries = 340;
     static constexpr int kTerrainPictures = 4;
@@ -77,7 +79,7 @@ public:
     // --- virtual operations ----------------------------------------------
     int Update(CGXEvent* event) override;
     int ParseFields(CGXParser& parser) override;
-    void Draw(CGXDrawType type) override {}
+    int Draw(CGXDrawType type) override { return 0; }
     virtual void Cleanup() {}
     int Create(unsigned long type, unsigned long number) override;
     using CIdentity::Create;

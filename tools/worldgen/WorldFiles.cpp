@@ -211,6 +211,11 @@ std::string Layout(const char* kind)
 
 }  // namespace
 
+bool SaveBytes(const std::string& path, const std::string& bytes, std::string& error)
+{
+    return Save(fs::path(path), bytes, error);
+}
+
 bool WriteWorld(const WorldLayout& world, const std::string& folder, std::string& error)
 {
     const fs::path root(folder);

@@ -84,5 +84,10 @@ private:
 
 // Writes the data files of the world below `folder`.
 bool WriteWorld(const WorldLayout& world, const std::string& folder, std::string& error);
+// Writes the palettes, terrain symbols and their index, the colour ramps and
+// the minimap pictures below `folder`.
+bool WriteMapPictures(const WorldLayout& world, const std::string& folder, std::string& error);
+// Writes a file through a temporary file renamed over it.
+bool SaveBytes(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace worldgen

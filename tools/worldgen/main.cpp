@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     }
     worldgen::WorldLayout world;
     std::string error;
-    if (!worldgen::WriteWorld(world, argv[1], error)) {
+    if (!worldgen::WriteWorld(world, argv[1], error) || !worldgen::WriteMapPictures(world, argv[1], error)) {
         std::fprintf(stderr, "vt2_worldgen: %s\n", error.c_str());
         return 1;
     }

@@ -1,0 +1,409 @@
+#include "graphics/Font.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "Elements/Logging.h"
+#include "foundation/Fatal.h"
+#include "foundation/File.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Sprite.h"
+
+HX_FILE_LOGGER(fontLog);
+
+CFontDB* gpFontDB = nullptr;
+int fontsize = 0;
+
+CFont SmallFont;
+CFont BoldFont;
+CFont LargeFont;
+CFont TinyFont;
+CFont Font20;
+CFont Font18;
+CFont ExtraTinyFont;
+
+// ---- Glyphs ----------------------------------------------------------------
+
+void CCharRLE::Init(int sheetPitch, int cw, int ch, const unsigned char* cell)
+{
+    delete[] bytes;
+    bytes = nullptr;
+    count = 0;
+    width = 1;
+    if (!cell || cw <= 0 || ch <= 0)
+        return;
+    int w = 0;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            if (cell[static_cast<ptrdiff_t>(y) * sheetPitch + x] != 255 && x + 1 > w)
+                w = x + 1;
+    if (w == 0)
+        return;  // an empty cell: width 1, nothing to draw
+    width = static_cast<int16_t>(w);
+    std::vector<unsigned char> out;
+    int shade = -1, len = 0;
+    auto flush = [&]() {
+        if (len > 0)
+            out.push_back(static_cast<unsigned char>((shade << 4) | (len - 1)));
+    };
+    for (int y = 0; y < ch; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int v = cell[static_cast<ptrdiff_t>(y) * sheetPitch + x];
+            int asRead = v == 255 ? 0 : v;
+            int s = (v == 255 || v == 0) ? 0 : (v & 15);
+            if (len == 0) {
+                shade = s;
+                len = 1;
+            } else if (asRead == shade) {
+                if (len == 16) {
+                    flush();
+                    len = 1;
+                } else {
+                    ++len;
+                }
+            } else {
+                flush();
+                shade = s;
+                len = 1;
+            }
+        }
+    }
+    // The last run is written too, so a glyph's last pixels are drawn.
+    flush();
+    count = static_cast<uint16_t>(out.size());
+    bytes = new unsigned char[out.size() ? out.size() : 1];
+    std::memcpy(bytes, out.data(), out.size());
+    fontsize += static_cast<int>(out.size()) + 8;
+}
+
+// ---- Text codes ------------------------------------------------------------
+
+namespace {
+
+struct Token {
+    enum Kind { Char, Colour, NewLine } kind;
+    int length;
+    unsigned char code;
+    unsigned short colour;
+};
+
+bool IsOctalDigit(unsigned char c) { return c >= '0' && c <= '7'; }
+
+Token NextToken(const unsigned char* p)
+{
+    unsigned char c = p[0];
+    if (c == '%' || c == 0xA7) {
+        if (c == 0xA7 && p[1] == 'Y')
+            return {Token::Colour, 2, 0, CVideo::TrueToHigh(255, 189, 0)};
+        if (c == 0xA7 && p[1] == 'W')
+            return {Token::Colour, 2, 0, CVideo::TrueToHigh(255, 255, 255)};
+        if (IsOctalDigit(p[1]) && IsOctalDigit(p[2]) && IsOctalDigit(p[3])) {
+            int blue = (p[1] - '0') * 32, green = (p[2] - '0') * 32, red = (p[3] - '0') * 32;
+            return {Token::Colour, 4, 0, CVideo::TrueToHigh(red, green, blue)};
+        }
+        return {Token::Char, 1, c, 0};
+    }
+    if (c == '\\') {
+        if (p[1] == 'n')
+            return {Token::NewLine, 2, 0, 0};
+        if (p[1] == 0)
+            return {Token::Char, 1, c, 0};
+        return {Token::Char, 2, p[1], 0};
+    }
+    return {Token::Char, 1, c, 0};
+}
+
+}  // namespace
+
+// ---- Fonts -----------------------------------------------------------------
+
+CFont::~CFont() { Free(); }
+
+void CFont::Free()
+{
+    for (auto& g : glyphs) {
+        delete g;
+        g = nullptr;
+    }
+    KillSprites();
+    delete[] fileName;
+    fileName = nullptr;
+}
+
+int CFont::Init(const char* file, int height, const char* characters)
+{
+    CFile probe;
+    if (!file || probe.Open(file) != 0)
+        _AssertRelease("didnt find FONT : %s\n", file ? file : "(null)");
+    probe.Close();
+    CBitmap sheet(file);
+    if (sheet.width <= 0 || sheet.bitsPerPixel != 8 || !sheet.pixels)
+        _AssertRelease("FONT %s is not an 8-bit glyph sheet\n", file);
+    if (height < 1 || height > sheet.height)
+        _AssertRelease("FONT %s: cell height %d does not fit the sheet\n", file, height);
+    Free();
+    size_t n = std::strlen(file);
+    fileName = new char[n + 1];
+    std::memcpy(fileName, file, n + 1);
+    if (gpFontDB)
+        gpFontDB->Add(fileName, this);
+    cellWidth = sheet.width;
+    cellHeight = height;
+    glyphs[32] = new CCharRLE;
+    glyphs[32]->width = static_cast<int16_t>(cellWidth / 6);
+    int cells = characters ? static_cast<int>(std::strlen(characters)) : 223;
+    for (int i = 0; i < cells; ++i) {
+        unsigned char code = characters ? static_cast<unsigned char>(characters[i]) : static_cast<unsigned char>(33 + i);
+        auto* g = new CCharRLE;
+        int top = i * cellHeight;
+        // Cells past the sheet's end are empty glyphs.
+        if (top + cellHeight <= sheet.height)
+            g->Init(sheet.pitch, cellWidth, cellHeight, sheet.pixels + static_cast<ptrdiff_t>(top) * sheet.pitch);
+        else
+            g->Init(sheet.pitch, cellWidth, cellHeight, nullptr);
+        delete glyphs[code];
+        glyphs[code] = g;
+    }
+    return 1;
+}
+
+int CFont::AddSprite(const char* file, int code)
+{
+    code &= 255;
+    delete sprites[code];
+    auto* s = new CSprite(file);
+    s->Individualize();
+    sprites[code] = s;
+    if (!glyphs[code])
+        glyphs[code] = new CCharRLE;
+    glyphs[code]->width = static_cast<int16_t>(s->GetWidth());
+    return s->GetWidth();
+}
+
+void CFont::KillSprites()
+{
+    for (auto& s : sprites) {
+        delete s;
+        s = nullptr;
+    }
+}
+
+int CFont::GetCharacterWidth(char)
+{
+    std::fputs("GetCharacterWidth needs implementing\n", stderr);
+    return 0;
+}
+
+int CFont::SpaceWidth() const { return glyphs[32] ? glyphs[32]->width : cellWidth; }
+
+int CFont::CharWidth(unsigned char code) const { return glyphs[code] ? glyphs[code]->width : cellWidth; }
+
+int CFont::Length(const char* text) const
+{
+    if (!text)
+        return 0;
+    int w = 0;
+    auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        Token t = NextToken(p);
+        p += t.length;
+        if (t.kind != Token::Char || t.code == 13 || t.code == 10)
+            continue;
+        w += t.code == ' ' ? SpaceWidth() : CharWidth(t.code);
+    }
+    return w;
+}
+
+int CFont::GetLineBreaks(const char* text, int width) const
+{
+    if (!text)
+        return 0;
+    int count = 0, lineW = 0, wordW = 0, spaces = 0;
+    bool anything = false;
+    auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        Token t = NextToken(p);
+        p += t.length;
+        if (t.kind == Token::Colour)
+            continue;
+        if (t.kind == Token::NewLine || t.code == 13 || t.code == 10) {
+            ++count;
+            lineW = wordW = spaces = 0;
+            anything = false;
+            continue;
+        }
+        anything = true;
+        if (t.code == ' ') {
+            lineW += SpaceWidth();
+            ++spaces;
+            wordW = 0;
+            continue;
+        }
+        int cw = CharWidth(t.code);
+        lineW += cw;
+        wordW += cw;
+        if (lineW > width) {
+            ++count;
+            if (spaces == 0) {
+                lineW = cw;
+                wordW = cw;
+            } else {
+                lineW = wordW;
+                spaces = 0;
+            }
+        }
+    }
+    return anything ? count + 1 : count;
+}
+
+int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, unsigned short colour)
+{
+    if (!text || !image)
+        return x;
+    CRect clip = clipIn ? *clipIn : CRect(0, 0, image->width, image->height);
+    // Never outside the picture.
+    if (clip.left < 0)
+        clip.left = 0;
+    if (clip.top < 0)
+        clip.top = 0;
+    if (clip.right > image->width)
+        clip.right = image->width;
+    if (clip.bottom > image->height)
+        clip.bottom = image->height;
+    unsigned char* base = image->Lock();
+    int penX = x, penY = y;
+    unsigned short col = colour;
+    auto* p = reinterpret_cast<const unsigned char*>(text);
+    const int bpp = image->bytesPerPixel;
+    while (*p) {
+        Token t = NextToken(p);
+        p += t.length;
+        if (t.kind == Token::Colour) {
+            col = t.colour;
+            continue;
+        }
+        if (t.kind == Token::NewLine) {
+            penX = x;
+            penY += cellHeight;
+            continue;
+        }
+        const CCharRLE* g = glyphs[t.code];
+        if (!g)
+            continue;
+        if (CSprite* s = sprites[t.code]) {
+            s->SetDestinationImage(image);
+            s->SetClippingArea(&clip);
+            s->MoveTo(penX, penY);
+            s->Draw(0);
+            penX += g->width;
+            continue;
+        }
+        if (base && penX >= clip.left && penX + g->width <= clip.right && penY >= clip.top &&
+            penY <= clip.bottom - cellHeight) {
+            const int w = g->width, total = w * cellHeight;
+            int i = 0;
+            for (int b = 0; b < g->count && i < total; ++b) {
+                int shade = g->bytes[b] >> 4, len = (g->bytes[b] & 15) + 1;
+                for (int k = 0; k < len && i < total; ++k, ++i) {
+                    if (shade == 0)
+                        continue;
+                    int px = penX + i % w, py = penY + i / w;
+                    unsigned char* d = base + static_cast<ptrdiff_t>(py) * image->pitch + px * bpp;
+                    if (bpp == 2)
+                        *reinterpret_cast<uint16_t*>(d) = col;
+                    else
+                        *d = static_cast<unsigned char>(shade);
+                    if (shadow && px + 1 < image->width && py + 1 < image->height) {
+                        unsigned char* sd = d + image->pitch + bpp;
+                        if (bpp == 2)
+                            *reinterpret_cast<uint16_t*>(sd) = 0;
+                        else
+                            *sd = 0;
+                    }
+                }
+            }
+        }
+        penX += g->width;
+    }
+    image->Unlock();
+    return penX;
+}
+
+int CFont::Print(const char* text, int x, int y, CImage* image, unsigned short colour, CRect* clip)
+{
+    shadow = 0;
+    return Print(text, x, y, clip, image, colour);
+}
+
+int CFont::PrintDrop(const char* text, int x, int y, CImage* image, unsigned short colour, CRect* clip)
+{
+    shadow = 1;
+    return Print(text, x, y, clip, image, colour);
+}
+
+int CFont::PrintCenter(const char* text, int x, int y, CImage* image, unsigned short colour, CRect* clip)
+{
+    shadow = 0;
+    return Print(text, x - Length(text) / 2, y, clip, image, colour);
+}
+
+int CFont::PrintRight(const char* text, int x, int y, CImage* image, unsigned short colour, CRect* clip)
+{
+    shadow = 0;
+    return Print(text, x - Length(text), y, clip, image, colour);
+}
+
+int CFont::PrintDropCenter(const char* text, int x, int y, CImage* image, unsigned short colour, CRect* clip)
+{
+    shadow = 1;
+    return Print(text, x - Length(text) / 2, y, clip, image, colour);
+}
+
+int CFont::PrintDropRight(const char* text, int x, int y, CImage* image, unsigned short colour, CRect* clip)
+{
+    shadow = 1;
+    return Print(text, x - Length(text), y, clip, image, colour);
+}
+
+// ---- The game's fonts ------------------------------------------------------
+
+namespace {
+struct FontRow {
+    CFont* font;
+    const char* file;
+    int cellHeight;
+    bool coin;
+};
+const FontRow kFonts[] = {
+    {&SmallFont, "GFX/fonts/garamond14.bmp", 14, true},     {&BoldFont, "GFX/fonts/garamond14bold.bmp", 14, true},
+    {&LargeFont, "GFX/fonts/garamond24bold.bmp", 24, false}, {&TinyFont, "GFX/fonts/arial10.bmp", 10, false},
+    {&Font20, "GFX/fonts/garamond20bold.bmp", 20, true},     {&Font18, "GFX/fonts/garamond18bold.bmp", 18, false},
+    {&ExtraTinyFont, "GFX/fonts/arial8.bmp", 8, false},
+};
+const char* const kCoin = "GFX/fonts/additional/coin.bmp";
+}  // namespace
+
+void LoadGameFonts()
+{
+    if (!gpFontDB)
+        gpFontDB = new CFontDB;
+    for (const FontRow& f : kFonts)
+        f.font->Init(f.file, f.cellHeight);
+    AddFontCoins();
+}
+
+void AddFontCoins()
+{
+    for (const FontRow& f : kFonts)
+        if (f.coin)
+            f.font->AddSprite(kCoin, '$');
+}
+
+void KillFontSprites()
+{
+    for (const FontRow& f : kFonts)
+        if (f.coin)
+            f.font->KillSprites();
+}

@@ -1,0 +1,608 @@
+#include "graphics/ImageBase.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Elements/Logging.h"
+#include "WindowsCompat/Stricmp.h"
+#include "foundation/File.h"
+#include "foundation/GamePaths.h"
+#include "foundation/History.h"
+#include "graphics/Palette.h"
+
+HX_FILE_LOGGER(imageLog);
+
+namespace {
+
+CRect Intersect(const CRect& a, const CRect& b)
+{
+    CRect r(a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+            a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom);
+    return r;
+}
+
+inline int Even(int v) { return v & ~1; }
+
+
+}  // namespace
+
+// ---- Cache key -------------------------------------------------------------
+
+CImageDescriptor::CImageDescriptor(const char* file) { std::snprintf(name, sizeof name, "%s", file ? file : ""); }
+
+unsigned long CImageDescriptor::GetHashValue(unsigned long size) const
+{
+    int32_t sum = 0;
+    for (const char* p = name; *p; ++p)
+        sum += static_cast<signed char>(*p);
+    return size ? static_cast<uint32_t>(sum) % size : 0;
+}
+
+bool CImageDescriptor::operator==(const CImageDescriptor& o) const { return Windows::stricmp(name, o.name) == 0; }
+
+// ---- Creation --------------------------------------------------------------
+
+CImage::CImage(const char* file, ImageType t, bool enc)
+{
+    opacity = 31;
+    encoded = enc ? 1 : 0;
+    Init(file, t);
+}
+
+CImage::CImage(int w, int h, int bits, ImageType t) { MakeEmpty(w, h, bits, t); }
+
+void CImageBase::MakeEmpty(int w, int h, int bits, ImageType t)
+{
+    light = 0;
+    opacity = 31;
+    palette = CVideo::pPalette;
+    scrollX = scrollY = 0;
+    lockCount = 0;
+    bitsPerPixel = bits == 8 ? 8 : 16;
+    bytesPerPixel = bitsPerPixel / 8;
+    colors = bitsPerPixel == 8 ? 256 : 65536;
+    std::snprintf(name, sizeof name, "sized image");
+    width = w > 0 && w <= kMaxSide ? w : 0;
+    height = h > 0 && h <= kMaxSide ? h : 0;
+    type = t;
+    if (t == IMAGE_SCREEN) {
+        isScreen = true;
+        pitch = width * bytesPerPixel;
+        return;
+    }
+    if (t == IMAGE_VIDEO && CreateVideoSurface(width, height))
+        return;
+    // System pictures keep their pixels in memory of their own.
+    pitch = (width * bytesPerPixel + 7) / 8 * 8;
+    if (!AllocateBuffer()) {
+        imageLog.error("picture of %d x %d x %d refused: larger than 256 MB", w, h, bits);
+        width = height = pitch = 0;
+    }
+    inMemory = true;
+    type = t == IMAGE_VIDEO ? IMAGE_SYSTEM : t;
+}
+
+int CImageBase::Init(const char* file, ImageType t)
+{
+    std::snprintf(name, sizeof name, "%s", file ? file : "");
+    scrollX = scrollY = 0;
+    light = 0;
+    palette = CVideo::pPalette;
+    if (Create(file, t))
+        return 1;
+    mydebug(" \nCImageBase FAILED to created surface %s \n", file ? file : "");
+    imageLog.error("picture \"%s\" could not be loaded; \"no image.bmp\" drawn instead", file ? file : "");
+    int ok = Create("no image.bmp", t);
+    std::snprintf(name, sizeof name, "no image.bmp");
+    return ok;
+}
+
+int CImageBase::Create(const char* file, ImageType t)
+{
+    std::snprintf(name, sizeof name, "%s", file ? file : "");
+    ConvertBackslashToSlash(name);
+    switch (t) {
+    case IMAGE_SYSTEM:
+        if (CreateSystemType(name))
+            return 1;
+        mydebug("\nSystemImage could not be allocated!!! \n");
+        return 0;
+    case IMAGE_SCREEN:
+        type = IMAGE_SCREEN;
+        isScreen = true;
+        return 1;
+    case IMAGE_VIDEO:
+        if (CreateVideoType(name) || CreateSystemType(name))
+            return 1;
+        mydebug("\nVideoImage could not be allocated!!! \n");
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CImageBase::CreateSystemType(const char* file)
+{
+    width = height = pitch = 0;
+    CFile f;
+    if (!file || f.Open(file) != 0) {
+        std::fputs("bogus name in CImageBase::CreateSystemType()?", stderr);
+        return 0;
+    }
+    BitmapInfoHeader info;
+    if (!GetBitmapInfo(&f, &info))
+        return 0;
+    RemoveBuffer();
+    if (info.bitCount == 24) {
+        bitsPerPixel = 16;
+        bytesPerPixel = 2;
+    } else {
+        bitsPerPixel = info.bitCount;
+        bytesPerPixel = info.bitCount < 8 ? 1 : info.bitCount / 8;
+    }
+    width = info.width;
+    height = info.height;
+    pitch = (width * bytesPerPixel + 7) / 8 * 8;
+    if (bitsPerPixel == 1)
+        pitch /= 8;
+    if (!AllocateBuffer()) {
+        width = height = pitch = 0;
+        return 0;
+    }
+    inMemory = true;
+    lockCount = 0;
+    if (!Load(&f, pixels, pitch)) {
+        RemoveBuffer();
+        inMemory = false;
+        width = height = pitch = 0;
+        return 0;
+    }
+    type = IMAGE_SYSTEM;
+    hasTransparency = ScanTransparency() ? 1 : 0;
+    return 1;
+}
+
+// ---- Pixel access ----------------------------------------------------------
+
+unsigned char* CImageBase::Lock()
+{
+    if (lockCount != 0)
+        return pixels;
+    if (inMemory) {
+        if (!pixels)
+            return nullptr;
+        lockCount = 1;
+        return pixels;
+    }
+    unsigned char* p = LockSurfacePixels();
+    if (p) {
+        pixels = p;
+        lockCount = 1;
+    }
+    return p;
+}
+
+unsigned char* CImageBase::Lock(int x, int y)
+{
+    unsigned char* p = Lock();
+    return p ? p + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * bytesPerPixel : nullptr;
+}
+
+void CImageBase::Unlock()
+{
+    if (lockCount == 0)
+        return;
+    if (!inMemory) {
+        UnlockSurfacePixels();
+        pixels = nullptr;
+    }
+    lockCount = 0;
+}
+
+const uint32_t* CImageBase::LightTable() const
+{
+    if (!palette)
+        return nullptr;
+    return light == 1 ? palette->half : light == 2 ? palette->bright : palette->normal;
+}
+
+CImageBase::~CImageBase()
+{
+    FreeRLE();
+    ReleaseSurface();
+}
+
+// ---- Fills and tests -------------------------------------------------------
+
+void CImageBase::Clear()
+{
+    if (bytesPerPixel == 2)
+        Fill16Bit(static_cast<unsigned short>(Transparent16Bit));
+    else
+        Fill8Bit(0);
+}
+
+void CImageBase::Fill8Bit(unsigned char index)
+{
+    unsigned char* p = Lock();
+    if (!p)
+        return;
+    int n = width * bytesPerPixel < pitch ? width * bytesPerPixel : pitch;
+    for (int y = 0; y < height; ++y)
+        std::memset(p + static_cast<ptrdiff_t>(y) * pitch, index, static_cast<size_t>(n));
+    Unlock();
+}
+
+void CImageBase::Fill16Bit(unsigned short colour)
+{
+    unsigned char* p = Lock();
+    if (!p || bytesPerPixel != 2)
+        return Unlock();
+    int n = width < pitch / 2 ? width : pitch / 2;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(p + static_cast<ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < n; ++x)
+            row[x] = colour;
+    }
+    Unlock();
+}
+
+void CImageBase::Clear(CPoint from, CPoint to)
+{
+    unsigned char* p = Lock();
+    if (!p)
+        return;
+    int x0 = from.x < 0 ? 0 : from.x, y0 = from.y < 0 ? 0 : from.y;
+    int x1 = to.x >= width ? width - 1 : to.x, y1 = to.y >= height ? height - 1 : to.y;
+    for (int y = y0; y <= y1; ++y)
+        if (x1 >= x0)
+            std::memset(p + static_cast<ptrdiff_t>(y) * pitch + x0 * bytesPerPixel, 0,
+                        static_cast<size_t>((x1 - x0 + 1) * bytesPerPixel));
+    Unlock();
+}
+
+bool CImageBase::IsPixelTransparent(int x, int y)
+{
+    if (rle)
+        return false;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return true;
+    unsigned char* p = Lock(x, y);
+    if (!p)
+        return true;
+    bool t = bytesPerPixel == 1 ? (*p == 0 || *p == 1)
+                                : *reinterpret_cast<uint16_t*>(p) == static_cast<uint16_t>(Transparent16Bit);
+    Unlock();
+    return t;
+}
+
+bool CImageBase::ScanTransparency()
+{
+    if (bytesPerPixel != 2)
+        return false;
+    unsigned char* p = Lock();
+    if (!p)
+        return false;
+    uint16_t green = CVideo::_RGBFormat == RGB_555 ? 0x03E0 : 0x07E0;
+    bool found = false;
+    for (int y = 0; y < height && !found; ++y) {
+        auto* row = reinterpret_cast<const uint16_t*>(p + static_cast<ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < width; ++x)
+            if (row[x] == green) {
+                found = true;
+                break;
+            }
+    }
+    Unlock();
+    return found;
+}
+
+void CImageBase::SetScrollOffset(int x, int y)
+{
+    scrollX = x;
+    scrollY = y;
+    if (scrollX < 0)
+        scrollX += width;
+    else if (scrollX >= width)
+        scrollX -= width;
+    if (scrollY < 0)
+        scrollY += height;
+    else if (scrollY >= height)
+        scrollY -= height;
+}
+
+void CImageBase::SetScrollOffsetRelative(int dx, int dy) { SetScrollOffset(scrollX + dx, scrollY + dy); }
+
+// ---- Drawing ---------------------------------------------------------------
+
+bool CImageBase::ClipImage(int* x, int* y, CRect* src, CRect* clip)
+{
+    int s = scale;
+    int w = (src->right - src->left) >> s;
+    int h = (src->bottom - src->top) >> s;
+    int x0 = *x, y0 = *y;
+    if (*x < clip->left) {
+        src->left += (clip->left - *x) << s;
+        *x = clip->left;
+    }
+    if (*y < clip->top) {
+        src->top += (clip->top - *y) << s;
+        *y = clip->top;
+    }
+    if (x0 + w > clip->right)
+        src->right -= (x0 + w - clip->right) << s;
+    if (y0 + h > clip->bottom)
+        src->bottom -= (y0 + h - clip->bottom) << s;
+    return src->left < src->right && src->top < src->bottom;
+}
+
+int CImageBase::Draw(int x, int y, CRect src, CRect* clip, CImage* dest, CRect* covered)
+{
+    if (!dest || scale < 0 || scale > 4)
+        return 0;
+    x = Even(x);
+    src.left = Even(src.left);
+    src.right = Even(src.right);
+    CRect c;
+    if (clip) {
+        clip->left = Even(clip->left);
+        clip->right = Even(clip->right);
+        c = *clip;
+    } else {
+        c = CRect(0, 0, dest->width, dest->height);
+    }
+    // Never outside the destination, never outside the source.
+    c = Intersect(c, CRect(0, 0, dest->width, dest->height));
+    src = Intersect(src, CRect(0, 0, width, height));
+    if (c.IsEmpty() || src.IsEmpty())
+        return 0;
+
+    if (rle) {
+        int cx = x, cy = y;
+        if (!ClipImage(&cx, &cy, &src, &c))
+            return 0;
+        if (covered) {
+            int fw0 = (src.right - src.left) >> scale;
+            int fh0 = (src.bottom - src.top) >> scale;
+            if (x >= covered->left && y >= covered->top && x + fw0 <= covered->right &&
+                y + fh0 <= covered->bottom)
+                return 0;
+        }
+        int fw = rle->frameWidth;
+        if (fw <= 0)
+            return 0;
+        int frame = src.left / fw;
+        if (frame >= rle->frameCount)
+            return 0;
+        rle->currentFrame = static_cast<int16_t>(frame);
+        src.left -= frame * fw;
+        src.right -= frame * fw;
+        if (src.right > fw)
+            src.right = fw;
+        DrawRLE(dest, x, y, src);
+        return 1;
+    }
+
+    if (!ClipImage(&x, &y, &src, &c))
+        return 0;
+    if (covered) {
+        int w = (src.right - src.left) >> scale, h = (src.bottom - src.top) >> scale;
+        if (x >= covered->left && y >= covered->top && x + w <= covered->right && y + h <= covered->bottom)
+            return 0;
+    }
+    x += dest->scrollX;
+    y += dest->scrollY;
+    if (x >= dest->width)
+        x -= dest->width;
+    else if (x < 0)
+        x += dest->width;
+    if (y >= dest->height)
+        y -= dest->height;
+    else if (y < 0)
+        y += dest->height;
+
+    switch (type) {
+    case IMAGE_VIDEO:
+        BlitVideo(x, y, src, dest);
+        break;
+    case IMAGE_SYSTEM:
+        if (dest->type == IMAGE_SCREEN) {
+            BlitToScreen(dest, &src, &c);
+        } else if (dest->type == IMAGE_SYSTEM) {
+            if (bytesPerPixel == 1 && dest->bytesPerPixel == 1)
+                FastBltAsm8to8(x, y, src, dest);
+            else if (bytesPerPixel == 2 && dest->bytesPerPixel == 2)
+                FastBltAsm16to16(x, y, src, dest);
+            else if (bytesPerPixel == 1 && dest->bytesPerPixel == 2 && bitsPerPixel == 8)
+                proc_SpriteMacro(x, y, src, dest, scale);
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+int CImageBase::Draw(int x, int y, CRect* clip, CImage* dest, CRect* covered)
+{
+    return Draw(x, y, CRect(0, 0, width, height), clip, dest, covered);
+}
+
+int CImageBase::Draw(int x, int y, CImage* dest) { return Draw(x, y, CRect(0, 0, width, height), nullptr, dest, nullptr); }
+
+void CImageBase::FastBltAsm16to16(int x, int y, CRect src, CImage* dest)
+{
+    int s = scale;
+    int sl = Even(src.left), sr = Even(src.right);
+    int w = (sr - sl) >> s;
+    int h = (src.bottom - src.top) >> s;
+    int dx = Even(x);
+    if (w <= 0 || h <= 0 || dx < 0 || y < 0 || sl < 0 || src.top < 0)
+        return;
+    if (dx + w > dest->width)
+        w = dest->width - dx;
+    if (y + h > dest->height)
+        h = dest->height - y;
+    if (w <= 0 || h <= 0)
+        return;
+    unsigned char* sp = Lock();
+    unsigned char* dp = dest->Lock();
+    if (sp && dp) {
+        const uint16_t key = static_cast<uint16_t>(Transparent16Bit);
+        for (int r = 0; r < h; ++r) {
+            const auto* srow = reinterpret_cast<const uint16_t*>(sp + static_cast<ptrdiff_t>(src.top + (r << s)) * pitch) + sl;
+            auto* drow = reinterpret_cast<uint16_t*>(dp + static_cast<ptrdiff_t>(y + r) * dest->pitch) + dx;
+            if (!hasTransparency && s == 0) {
+                std::memcpy(drow, srow, static_cast<size_t>(w) * 2);
+            } else {
+                for (int i = 0; i < w; ++i) {
+                    uint16_t v = srow[i << s];
+                    if (v != key)
+                        drow[i] = v;
+                }
+            }
+        }
+    }
+    dest->Unlock();
+    Unlock();
+}
+
+void CImageBase::FastBltAsm8to8(int, int, CRect src, CImage*)
+{
+    if (Even(src.right) > Even(src.left) && src.bottom > src.top)
+        std::fputs("CImageBase::FastBltAsm8to8 needs implementing\n", stderr);
+}
+
+void CImageBase::proc_SpriteMacro(int x, int y, CRect src, CImage* dest, int s)
+{
+    const uint32_t* table = LightTable();
+    if (!table || s < 0 || s > 4 || dest->bytesPerPixel != 2 || dest->width <= 0 || dest->height <= 0)
+        return;
+    int step = 2 << s;
+    int sl = Even(src.left), sr = Even(src.right);
+    int w = (sr - sl) / step * step;
+    int hs = src.bottom - src.top;
+    if (step > w || step > hs || sl < 0 || src.top < 0)
+        return;
+    int dw = w >> s, dh = hs >> s;
+    int dx = Even(x);
+    unsigned char* sp = Lock();
+    unsigned char* dp = dest->Lock();
+    if (sp && dp) {
+        const uint16_t mask = CVideo::_RGBFormat == RGB_565 ? 0x7BEF : 0x3DEF;
+        const int W = dest->width, H = dest->height;
+        int pairs = dw / 2;
+        for (int r = 0; r < dh; ++r) {
+            int row = (y + r) % H;
+            if (row < 0)
+                row += H;
+            const unsigned char* srow = sp + static_cast<ptrdiff_t>(src.top + (r << s)) * pitch + sl;
+            auto* drow = reinterpret_cast<uint16_t*>(dp + static_cast<ptrdiff_t>(row) * dest->pitch);
+            for (int j = 0; j < pairs; ++j) {
+                int a = srow[j * step];
+                int b = srow[j * step + (1 << s)];
+                for (int k = 0; k < 2; ++k) {
+                    int v = k == 0 ? a : b;
+                    int col = (dx + 2 * j + k) % W;
+                    if (col < 0)
+                        col += W;
+                    uint16_t& d = drow[col];
+                    if (v == 0)
+                        continue;
+                    d = v == 1 ? static_cast<uint16_t>((d >> 1) & mask) : static_cast<uint16_t>(table[v]);
+                }
+            }
+        }
+    }
+    dest->Unlock();
+    Unlock();
+}
+
+void CImageBase::FastBltC(int x, int y, CRect src, CImage* dest)
+{
+    int bpp = bytesPerPixel;
+    int wb = (Even(src.right) - Even(src.left)) * bpp;
+    int h = Even(src.bottom) - Even(src.top);
+    int dx = Even(x), dy = Even(y);
+    bool whole = src.left == 0 && src.top == 0 && src.right == width && src.bottom == height;
+    unsigned char* sp = Lock();
+    unsigned char* dp = dest->Lock();
+    if (sp && dp && wb > 0 && h > 0) {
+        int64_t sBytes = static_cast<int64_t>(pitch) * height;
+        int64_t dBytes = static_cast<int64_t>(dest->pitch) * dest->height;
+        for (int r = 0; r < h; ++r) {
+            for (int i = 0; i < wb; ++i) {
+                int64_t so = static_cast<int64_t>(Even(src.top) + r) * pitch + Even(src.left) * bpp + i;
+                int64_t doff = static_cast<int64_t>(dy + r) * dest->pitch + dx * dest->bytesPerPixel + i;
+                if (so < 0 || so >= sBytes || doff < 0 || doff >= dBytes)
+                    continue;
+                unsigned char v = sp[so];
+                if (whole || v != 0)
+                    dp[doff] = v;
+            }
+        }
+    }
+    dest->Unlock();
+    Unlock();
+}
+
+void CImageBase::BlitToScreen(CImage* dest, CRect* src, CRect* clip)
+{
+    if (!dest || dest->type != IMAGE_SCREEN || !clip)
+        return;
+    int bpp = dest->bytesPerPixel;
+    int left = clip->left < 0 ? 0 : clip->left, top = clip->top < 0 ? 0 : clip->top;
+    int rows = src->bottom - src->top;
+    int cols = src->right - src->left;
+    if (top + rows > dest->height)
+        rows = dest->height - top;
+    if (left + cols > dest->width)
+        cols = dest->width - left;
+    if (rows <= 0 || cols <= 0 || bpp != bytesPerPixel)
+        return;
+    unsigned char* dp = dest->Lock();
+    unsigned char* sp = Lock();
+    if (dp && sp) {
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(dp + static_cast<ptrdiff_t>(top + r) * dest->pitch + left * bpp,
+                        sp + static_cast<ptrdiff_t>(src->top + r) * pitch + src->left * bpp,
+                        static_cast<size_t>(cols) * bpp);
+    }
+    Unlock();
+    dest->Unlock();
+}
+
+void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest)
+{
+    if (!dest || width <= 0 || height <= 0 || dest->bytesPerPixel != bytesPerPixel || x < 0 || y < 0 ||
+        x >= dest->width || y >= dest->height)
+        return;
+    sx %= width;
+    if (sx < 0)
+        sx += width;
+    sy %= height;
+    if (sy < 0)
+        sy += height;
+    int bpp = bytesPerPixel;
+    int maxBytes = (dest->width - x) * bpp;
+    int rows = dest->height - y < height ? dest->height - y : height;
+    unsigned char* sp = Lock();
+    unsigned char* dp = dest->Lock();
+    if (sp && dp) {
+        for (int r = 0; r < rows; ++r) {
+            int srcRow = (sy + r) % height;
+            const unsigned char* s = sp + static_cast<ptrdiff_t>(srcRow) * pitch;
+            unsigned char* d = dp + static_cast<ptrdiff_t>(y + r) * dest->pitch + x * bpp;
+            int first = (width - sx) * bpp;
+            int n1 = first < maxBytes ? first : maxBytes;
+            std::memcpy(d, s + sx * bpp, static_cast<size_t>(n1));
+            int n2 = sx * bpp;
+            if (n1 + n2 > maxBytes)
+                n2 = maxBytes - n1;
+            if (n2 > 0)
+                std::memcpy(d + n1, s, static_cast<size_t>(n2));
+        }
+    }
+    dest->Unlock();
+    Unlock();
+}

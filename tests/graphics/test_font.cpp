@@ -1,0 +1,191 @@
+// Bitmap fonts: glyph codes, measuring, wrapping, colour codes and printing.
+#include <map>
+
+#include "GraphicsTestSupport.h"
+#include "foundation/Fatal.h"
+#include "graphics/Font.h"
+
+using namespace gfxtest;
+
+namespace {
+constexpr int kW = 8, kH = 4;
+// A sheet of 223 cells kW x kH, all background but the given cells (rows of
+// the cell top-down).
+Bytes Sheet(const std::map<int, std::vector<uint8_t>>& cells, int cellCount = 223)
+{
+  std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * cellCount, 255);
+  for (auto& [code, pixels] : cells) {
+    int top = (code - 33) * kH;
+    for (size_t i = 0; i < pixels.size(); ++i) px[(top + i / kW) * kW + i % kW] = pixels[i];
+  }
+  return MakeBmp8(kW, kH * cellCount, px);
+}
+// A cell with ink 3 in the first `w` columns of every row.
+std::vector<uint8_t> Block(int w)
+{
+  std::vector<uint8_t> c(kW * kH, 255);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < w; ++x) c[y * kW + x] = 3;
+  return c;
+}
+}  // namespace
+
+class FontTest : public GraphicsTest {
+ protected:
+  CFont& Load(const Bytes& sheet)
+  {
+    WriteData("GFX/fonts/t.bmp", sheet);
+    font_.Init("GFX/fonts/t.bmp", kH);
+    return font_;
+  }
+  CFont font_;
+};
+
+TEST_F(FontTest, GlyphCodesAndWidths)
+{
+  CCharRLE g;
+  // 20 ink pixels of shade 3 then one transparent, in a cell 21 wide.
+  std::vector<uint8_t> cell(21, 3);
+  cell[20] = 0;
+  g.Init(21, 21, 1, cell.data());
+  ASSERT_GE(g.count, 2);
+  EXPECT_EQ(g.bytes[0], 0x3F);
+  EXPECT_EQ(g.bytes[1], 0x33);
+  EXPECT_EQ(g.width, 21) << "a 0 counts for the width";
+
+  CCharRLE empty;
+  std::vector<uint8_t> blank(16, 255);
+  empty.Init(4, 4, 4, blank.data());
+  EXPECT_EQ(empty.width, 1);
+  EXPECT_EQ(empty.count, 0);
+
+  CCharRLE column;
+  std::vector<uint8_t> col = {5, 255, 255, 5, 255, 255};
+  column.Init(3, 3, 2, col.data());
+  EXPECT_EQ(column.width, 1);
+  ASSERT_EQ(column.count, 1) << "the last run is written too";
+  EXPECT_EQ(column.bytes[0], 0x51);
+
+  CCharRLE shades;
+  std::vector<uint8_t> s = {3, 19};  // 19 is shade 3 but starts its own run
+  shades.Init(2, 2, 1, s.data());
+  EXPECT_EQ(std::vector<int>(shades.bytes, shades.bytes + shades.count), (std::vector<int>{0x30, 0x30}));
+}
+
+TEST_F(FontTest, LengthReadsCodesAndEscapes)
+{
+  CFont& f = Load(Sheet({{'U', Block(5)}, {'s', Block(3)}, {'a', Block(4)}, {'g', Block(4)}, {'e', Block(3)}}));
+  EXPECT_EQ(f.Length("Usage"), 5 + 3 + 4 + 4 + 3);
+  EXPECT_EQ(f.Length("%007Usage"), f.Length("Usage"));
+  EXPECT_EQ(f.Length("a\\ne"), 4 + 3);
+  EXPECT_EQ(f.Length(" "), kW / 6);
+  EXPECT_EQ(f.Length("\x01"), kW) << "a character without a glyph counts the cell width";
+  EXPECT_EQ(f.Length("\r\n"), 0);
+}
+
+TEST_F(FontTest, IncompleteCodesAreOrdinaryCharacters)
+{
+  CFont& f = Load(Sheet({{'%', Block(2)}, {'1', Block(1)}, {'\\', Block(3)}, {0xA7, Block(5)}}));
+  struct Case {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"%", 2}, {"%1", 3}, {"%18", 2 + 1 + 1}, {"\\", 3}, {"\xA7", 5}, {"\xA7Y", 0}, {"\xA7" "1", 5 + 1},
+      {"%777", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(f.Length(c.text), c.width) << c.text;
+  CImage* img = MakeCanvas(64, 8, 0);
+  EXPECT_EQ(f.Print("%12", 0, 0, img, 0xFFFF), 2 + 1 + 1);
+}
+
+TEST_F(FontTest, LineBreaks)
+{
+  CFont& f = Load(Sheet({{'a', Block(4)}, {'b', Block(4)}}));
+  EXPECT_EQ(f.GetLineBreaks("", 100), 0);
+  EXPECT_EQ(f.GetLineBreaks("ab", 100), 1);
+  EXPECT_EQ(f.GetLineBreaks("ab ", 100), 1);
+  EXPECT_EQ(f.GetLineBreaks("ab\\n", 100), 1);
+  EXPECT_EQ(f.GetLineBreaks("aaa bbb", 14), 2);
+  EXPECT_EQ(f.GetLineBreaks("aaaaaa", 10), 3) << "a word without a space breaks before the character";
+  EXPECT_EQ(f.GetLineBreaks("a\nb", 100), 2);
+}
+
+TEST_F(FontTest, PrintPlacesColoursAndClips)
+{
+  CFont& f = Load(Sheet({{'A', Block(3)}, {'B', Block(2)}}));
+  CImage* img = MakeCanvas(40, 20, 0);
+  int end = f.Print("A%007B", 4, 2, img, 0x1111);
+  EXPECT_EQ(end, 4 + 3 + 2);
+  EXPECT_EQ(Pixel(img, 4, 2), 0x1111);
+  EXPECT_EQ(Pixel(img, 7, 2), CVideo::TrueToHigh(224, 0, 0));
+  EXPECT_EQ(Pixel(img, 7 + 2, 2), 0);
+
+  CImage* img2 = MakeCanvas(40, 20, 0);
+  f.Print("A\\nB", 4, 2, img2, 0x2222);
+  EXPECT_EQ(Pixel(img2, 4, 2 + kH), 0x2222) << "the new line starts at the given x one cell lower";
+
+  CImage* img3 = MakeCanvas(40, 20, 0);
+  CRect clip(0, 0, 6, 20);
+  EXPECT_EQ(f.Print("A", 4, 2, img3, 0x3333, &clip), 7) << "one pixel past: not drawn, the pen still moves";
+  EXPECT_EQ(Pixel(img3, 4, 2), 0);
+
+  CImage* img4 = MakeCanvas(40, 20, 0xFFFF);
+  f.PrintDrop("A", 4, 2, img4, 0x4444);
+  EXPECT_EQ(Pixel(img4, 4 + 3, 2 + 1), 0) << "the drop shadow";
+  EXPECT_EQ(f.shadow, 1);
+
+  CImage* edge = MakeCanvas(8, 8, 0);
+  f.PrintDrop("AAAA", 4, 5, edge, 0x5555);  // text and shadow past the edges stay outside
+}
+
+TEST_F(FontTest, CentreAndRight)
+{
+  CFont& f = Load(Sheet({{'A', Block(3)}}));
+  CImage* img = MakeCanvas(40, 20, 0);
+  EXPECT_EQ(f.PrintCenter("AAA", 20, 0, img, 1), 20 - 9 / 2 + 9);
+  EXPECT_EQ(f.PrintRight("AAA", 20, 0, img, 1), 20);
+}
+
+TEST_F(FontTest, CellsPastTheSheetsEndAreEmptyGlyphs)
+{
+  CFont& f = Load(Sheet({{'A', Block(3)}}, 40));
+  EXPECT_EQ(f.Length("A"), 3);
+  ASSERT_NE(f.GetGlyph(200), nullptr);
+  EXPECT_EQ(f.GetGlyph(200)->width, 1);
+  EXPECT_EQ(f.GetGlyph(200)->count, 0);
+}
+
+TEST_F(FontTest, MalformedGlyphSheetsAreRefused)
+{
+  struct Case {
+    const char* why;
+    Bytes file;
+    int cellHeight;
+  } cases[] = {
+      {"missing file", {}, kH},
+      {"24-bit sheet", MakeBmp24(4, 8, std::vector<uint32_t>(32, 0)), kH},
+      {"broken header", Bytes(20, 'B'), kH},
+      {"cell taller than the sheet", MakeBmp8(4, 2, std::vector<uint8_t>(8, 255)), 5},
+  };
+  for (const Case& c : cases) {
+    if (!c.file.empty()) WriteData("GFX/fonts/bad.bmp", c.file);
+    CFont f;
+    EXPECT_THROW(f.Init("GFX/fonts/bad.bmp", c.cellHeight), CFatalError) << c.why;
+  }
+}
+
+TEST_F(FontTest, SpriteOnACharacter)
+{
+  CFont& f = Load(Sheet({{'A', Block(3)}}));
+  Bytes act(768, 0);
+  act[3 * 2] = 255;
+  WriteData("GFX/palette/palette.act", act);
+  CVideo::pPalette = CPalette::FindPalette("palette.act");
+  WriteData("coin.bmp", MakeBmp8(6, 2, std::vector<uint8_t>(12, 2)));
+  EXPECT_EQ(f.AddSprite("coin.bmp", '$'), 6);
+  EXPECT_EQ(f.Length("$A"), 9);
+  CImage* img = MakeCanvas(40, 20, 0);
+  EXPECT_EQ(f.Print("$A", 2, 2, img, 0x1111), 2 + 9);
+  EXPECT_EQ(Pixel(img, 2, 2), 0xF800);
+  f.KillSprites();
+}

@@ -1,0 +1,232 @@
+// Picture surfaces: loading, locking, clipping, the copy routines, scroll
+// offsets and the cache key.
+#include "GraphicsTestSupport.h"
+
+using namespace gfxtest;
+
+class ImageTest : public GraphicsTest {
+ protected:
+  CImage* Load(const std::string& name, const Bytes& file)
+  {
+    WriteData(name, file);
+    auto* img = new CImage(name.c_str(), IMAGE_SYSTEM, false);
+    owned_.push_back(img);
+    return img;
+  }
+  CPalette* Palette()
+  {
+    Bytes act(768, 0);
+    act[3 * 2] = 255;      // 2: red
+    act[3 * 3 + 2] = 255;  // 3: blue
+    WriteData("GFX/palette/pal.act", act);
+    return CPalette::FindPalette("pal.act");
+  }
+};
+
+TEST_F(ImageTest, AFileThatCannotBeOpenedBecomesNoImage)
+{
+  WriteData("no image.bmp", MakeBmp24(2, 2, {0, 0, 0, 0}));
+  CImage img("missing.bmp", IMAGE_SYSTEM, false);
+  EXPECT_STREQ(img.name, "no image.bmp");
+  EXPECT_EQ(img.width, 2);
+}
+
+TEST_F(ImageTest, WithoutTheFallbackNothingLocksAndNothingDraws)
+{
+  CImage img("missing.bmp", IMAGE_SYSTEM, false);
+  EXPECT_EQ(img.Lock(), nullptr);
+  CImage* dest = MakeCanvas(8, 8, 0x1234);
+  EXPECT_EQ(img.Draw(0, 0, dest), 0);
+  EXPECT_EQ(Pixel(dest, 0, 0), 0x1234);
+}
+
+TEST_F(ImageTest, LockNestingAndUnlock)
+{
+  CImage img(4, 4, 16, IMAGE_SYSTEM);
+  unsigned char* a = img.Lock();
+  unsigned char* b = img.Lock();
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(img.lockCount, 1);
+  img.Unlock();
+  EXPECT_EQ(img.lockCount, 0);
+  img.Unlock();
+  EXPECT_EQ(img.lockCount, 0);
+}
+
+TEST_F(ImageTest, ClipRectangleEdgesBecomeEvenInPlace)
+{
+  CImage* src = MakeCanvas(10, 10, 0x1111);
+  CImage* dest = MakeCanvas(20, 20, 0);
+  CRect clip(3, 0, 9, 20);
+  src->Draw(0, 0, &clip, dest, nullptr);
+  EXPECT_EQ(clip, CRect(2, 0, 8, 20));
+  EXPECT_EQ(Pixel(dest, 1, 0), 0);
+  EXPECT_EQ(Pixel(dest, 2, 0), 0x1111);
+  EXPECT_EQ(Pixel(dest, 7, 0), 0x1111);
+  EXPECT_EQ(Pixel(dest, 8, 0), 0);
+}
+
+TEST_F(ImageTest, ClippingCases)
+{
+  CImage img(16, 16, 16, IMAGE_SYSTEM);
+  struct Case {
+    const char* why;
+    int scale, x, y;
+    CRect src, clip;
+    bool left;
+    int outX, outY;
+    CRect outSrc;
+  } cases[] = {
+      {"left of the clip loses columns", 0, -4, 0, {0, 0, 16, 16}, {0, 0, 100, 100}, true, 0, 0, {4, 0, 16, 16}},
+      {"left of the clip at scale 1 loses twice", 1, -4, 0, {0, 0, 16, 16}, {0, 0, 100, 100}, true, 0, 0, {8, 0, 16, 16}},
+      {"right edge cut at the clip", 0, 10, 0, {0, 0, 16, 16}, {0, 0, 20, 100}, true, 10, 0, {0, 0, 10, 16}},
+      {"above and below", 0, 0, -3, {0, 0, 16, 16}, {0, 0, 100, 10}, true, 0, 0, {0, 3, 16, 13}},
+      {"wholly outside", 0, 30, 0, {0, 0, 16, 16}, {0, 0, 20, 20}, false, 30, 0, {0, 0, -10, 16}},
+  };
+  for (const Case& c : cases) {
+    img.scale = c.scale;
+    int x = c.x, y = c.y;
+    CRect src = c.src, clip = c.clip;
+    EXPECT_EQ(img.ClipImage(&x, &y, &src, &clip), c.left) << c.why;
+    EXPECT_EQ(x, c.outX) << c.why;
+    EXPECT_EQ(y, c.outY) << c.why;
+    EXPECT_EQ(src, c.outSrc) << c.why;
+  }
+}
+
+TEST_F(ImageTest, CoveredRectangleEdges)
+{
+  CImage* src = MakeCanvas(4, 4, 0x2222);
+  CImage* dest = MakeCanvas(20, 20, 0);
+  CRect covered(2, 2, 6, 6);
+  EXPECT_EQ(src->Draw(2, 2, nullptr, dest, &covered), 0) << "exactly on the edges";
+  EXPECT_EQ(Pixel(dest, 2, 2), 0);
+  CRect smaller(2, 2, 5, 6);
+  EXPECT_EQ(src->Draw(2, 2, nullptr, dest, &smaller), 1) << "one pixel past";
+  EXPECT_EQ(Pixel(dest, 2, 2), 0x2222);
+}
+
+TEST_F(ImageTest, ScrollOffsetOfTheDestination)
+{
+  CImage* src = MakeCanvas(2, 1, 0x3333);
+  CImage* dest = MakeCanvas(100, 2, 0);
+  dest->SetScrollOffset(10, 0);
+  src->Draw(96, 0, dest);
+  EXPECT_EQ(Pixel(dest, 6, 0), 0x3333);
+  CImage* dest2 = MakeCanvas(100, 2, 0);
+  dest2->SetScrollOffset(10, 0);
+  src->Draw(95, 0, dest2);  // rounded down to 94
+  EXPECT_EQ(Pixel(dest2, 4, 0), 0x3333);
+  EXPECT_EQ(Pixel(dest2, 6, 0), 0);
+  dest2->SetScrollOffset(-5, 130);
+  EXPECT_EQ(dest2->scrollX, 95);
+  EXPECT_EQ(dest2->scrollY, 128);
+  dest2->SetScrollOffsetRelative(10, 0);
+  EXPECT_EQ(dest2->scrollX, 5);
+}
+
+TEST_F(ImageTest, SixteenBitPictureWithoutGreenCopiesAllColumns)
+{
+  CImage* src = Load("s.bmp", MakeBmp24(6, 1, {0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
+  EXPECT_EQ(src->hasTransparency, 0);
+  CImage* dest = MakeCanvas(8, 1, 0);
+  src->Draw(0, 0, dest);
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(Pixel(dest, x, 0), 0xF800) << x;
+  EXPECT_EQ(Pixel(dest, 6, 0), 0);
+}
+
+TEST_F(ImageTest, PureGreenIsTransparentInSixteenBitCopies)
+{
+  CImage* src = Load("t.bmp", MakeBmp24(4, 1, {0xFF0000, 0x00FF00, 0x0000FF, 0x00FF00}));
+  EXPECT_EQ(src->hasTransparency, 1);
+  CImage* dest = MakeCanvas(4, 1, 0x1234);
+  src->Draw(0, 0, dest);
+  EXPECT_EQ(Pixel(dest, 0, 0), 0xF800);
+  EXPECT_EQ(Pixel(dest, 1, 0), 0x1234);
+  EXPECT_EQ(Pixel(dest, 2, 0), 0x001F);
+  EXPECT_TRUE(src->IsPixelTransparent(1, 0));
+  EXPECT_FALSE(src->IsPixelTransparent(0, 0));
+}
+
+TEST_F(ImageTest, EightToSixteenInBothFormats)
+{
+  for (int format : {RGB_565, RGB_555}) {
+    SetFormat(format);
+    CPalette* pal = Palette();
+    // Two rows: the copy needs at least one pixel pair's height.
+    CImage* src = Load("e.bmp", MakeBmp8(4, 2, {0, 1, 2, 3, 0, 1, 2, 3}));
+    src->palette = pal;
+    uint16_t under = format == RGB_565 ? 0xFFFF : 0x7FFF;
+    CImage* dest = MakeCanvas(4, 2, under);
+    src->Draw(0, 0, dest);
+    EXPECT_EQ(Pixel(dest, 0, 0), under) << "index 0 keeps the destination";
+    EXPECT_EQ(Pixel(dest, 1, 0), format == RGB_565 ? 0x7BEF : 0x3DEF) << "index 1 halves it";
+    EXPECT_EQ(Pixel(dest, 2, 0), CVideo::TrueToHigh(255, 0, 0));
+    EXPECT_EQ(Pixel(dest, 3, 0), CVideo::TrueToHigh(0, 0, 255));
+    EXPECT_TRUE(src->IsPixelTransparent(0, 0));
+    EXPECT_TRUE(src->IsPixelTransparent(1, 0));
+    EXPECT_FALSE(src->IsPixelTransparent(2, 0));
+    CPalette::_DB.DeleteAll();
+  }
+}
+
+TEST_F(ImageTest, EightToSixteenScaledSamplesEveryOtherPixel)
+{
+  CPalette* pal = Palette();
+  std::vector<uint8_t> px(32, 3);
+  px[0] = px[4] = 2;
+  CImage* src = Load("z.bmp", MakeBmp8(8, 4, px));
+  src->palette = pal;
+  src->scale = 1;
+  CImage* dest = MakeCanvas(8, 4, 0);
+  src->Draw(0, 0, dest);
+  EXPECT_EQ(Pixel(dest, 0, 0), 0xF800);
+  EXPECT_EQ(Pixel(dest, 1, 0), 0x001F);
+  EXPECT_EQ(Pixel(dest, 2, 0), 0xF800);
+  EXPECT_EQ(Pixel(dest, 4, 0), 0) << "four source columns give two pixels";
+  EXPECT_EQ(Pixel(dest, 0, 1), 0x001F);
+  EXPECT_EQ(Pixel(dest, 0, 2), 0) << "four source rows give two";
+}
+
+TEST_F(ImageTest, DrawingNeverLeavesTheDestination)
+{
+  CImage* src = MakeCanvas(64, 64, 0x4444);
+  CImage* dest = MakeCanvas(16, 16, 0);
+  CRect hugeClip(-100, -100, 1000, 1000);
+  src->Draw(-10, -10, CRect(-50, -50, 500, 500), &hugeClip, dest, nullptr);
+  EXPECT_EQ(Pixel(dest, 0, 0), 0x4444);
+  EXPECT_EQ(Pixel(dest, 15, 15), 0x4444);
+}
+
+TEST_F(ImageTest, FillsAndClearingARectangle)
+{
+  CImage* img = MakeCanvas(6, 4, 0x5555);
+  img->Clear(CPoint(1, 1), CPoint(2, 2));
+  EXPECT_EQ(Pixel(img, 1, 1), 0);
+  EXPECT_EQ(Pixel(img, 2, 2), 0);
+  EXPECT_EQ(Pixel(img, 3, 2), 0x5555);
+  img->Clear();
+  EXPECT_EQ(Pixel(img, 0, 0), 0x07E0);
+}
+
+TEST_F(ImageTest, BlitScrollWrapsTheSource)
+{
+  CImage* src = MakeCanvas(4, 2, 0);
+  for (int x = 0; x < 4; ++x) {
+    SetPixel(src, x, 0, static_cast<uint16_t>(x + 1));
+    SetPixel(src, x, 1, static_cast<uint16_t>(x + 11));
+  }
+  CImage* dest = MakeCanvas(4, 2, 0);
+  src->BlitScroll(0, 0, 1, 1, dest);
+  EXPECT_EQ(Pixel(dest, 0, 0), 12);
+  EXPECT_EQ(Pixel(dest, 3, 0), 11);
+  EXPECT_EQ(Pixel(dest, 0, 1), 2);
+}
+
+TEST_F(ImageTest, CacheKeysCompareWithoutCaseButHashByCharacters)
+{
+  CImageDescriptor a("Flag.bmp"), b("flag.bmp");
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.GetHashValue(511), 232u);
+  EXPECT_EQ(b.GetHashValue(511), 264u);
+}

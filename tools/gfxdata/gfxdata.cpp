@@ -1,0 +1,414 @@
+// Makes the graphics data of the game folder "GXII Data Files":
+//   GFX/palette/palette.act, dialogue.act, arrows.act, statusbar.act
+//   GFX/Interface/cursor_*.bmp (15 cursors, 24-bit, pure-green background)
+//   no image.bmp, GFX/fonts/additional/coin.bmp (8-bit over palette.act)
+//   GFX/load_800.bmp, load_1024.bmp, load_1280.bmp
+//   GFX/fonts/<seven glyph sheets> rendered from the DejaVu fonts, with the
+//   fonts' licence text beside them.
+// Every glyph sheet is loaded back with the game's own font code as a check.
+//
+//   vt2_gfxdata <output folder> [<font folder>] [<licence file>]
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
+#include "graphics/Font.h"
+#include "graphics/Palette.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+std::string gOut;
+
+void MakeDirs(const std::string& path)
+{
+    std::string cur;
+    for (size_t i = 0; i < path.size(); ++i) {
+        cur += path[i];
+        if (path[i] == '/' && cur.size() > 1)
+            ::mkdir(cur.c_str(), 0755);
+    }
+}
+
+void Write(const std::string& rel, const Bytes& bytes)
+{
+    std::string path = gOut + rel;
+    MakeDirs(path.substr(0, path.rfind('/') + 1));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "vt2_gfxdata: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+void Put16(Bytes& b, size_t at, uint32_t v)
+{
+    b[at] = v & 255;
+    b[at + 1] = (v >> 8) & 255;
+}
+void Put32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (v >> (8 * i)) & 255;
+}
+
+Bytes BmpHeaders(int w, int h, int bits, size_t tableBytes, size_t pixelBytes)
+{
+    size_t off = 54 + tableBytes;
+    Bytes b(off, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(off + pixelBytes));
+    Put32(b, 10, static_cast<uint32_t>(off));
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<uint32_t>(w));
+    Put32(b, 22, static_cast<uint32_t>(h));
+    Put16(b, 26, 1);
+    Put16(b, 28, static_cast<uint32_t>(bits));
+    Put32(b, 38, 2834);
+    Put32(b, 42, 2834);
+    return b;
+}
+
+// 24-bit picture from top-down 0xRRGGBB pixels.
+Bytes Bmp24(int w, int h, const std::vector<uint32_t>& px)
+{
+    int row = (w * 3 + 3) / 4 * 4;
+    Bytes b = BmpHeaders(w, h, 24, 0, static_cast<size_t>(row) * h);
+    size_t base = b.size();
+    b.resize(base + static_cast<size_t>(row) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t c = px[static_cast<size_t>(y) * w + x];
+            size_t at = base + static_cast<size_t>(h - 1 - y) * row + 3 * x;
+            b[at] = c & 255;
+            b[at + 1] = (c >> 8) & 255;
+            b[at + 2] = (c >> 16) & 255;
+        }
+    return b;
+}
+
+// 8-bit picture from top-down indices with a colour table of rgb triples.
+Bytes Bmp8(int w, int h, const std::vector<uint8_t>& px, const std::vector<uint32_t>& rgb)
+{
+    int row = (w + 3) / 4 * 4;
+    Bytes b = BmpHeaders(w, h, 8, 1024, static_cast<size_t>(row) * h);
+    Put32(b, 46, 256);
+    for (size_t i = 0; i < rgb.size() && i < 256; ++i) {
+        b[54 + 4 * i] = rgb[i] & 255;
+        b[54 + 4 * i + 1] = (rgb[i] >> 8) & 255;
+        b[54 + 4 * i + 2] = (rgb[i] >> 16) & 255;
+    }
+    size_t base = b.size();
+    b.resize(base + static_cast<size_t>(row) * h, 0);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&b[base + static_cast<size_t>(h - 1 - y) * row], &px[static_cast<size_t>(y) * w], w);
+    return b;
+}
+
+// ---- Palettes --------------------------------------------------------------
+
+// Index 0 pure green (transparent), 1 black (shadow), 2..217 a 6x6x6 colour
+// cube, 218..255 a grey ramp; tinted variants for the other palettes.
+std::vector<uint32_t> MakePalette(int tintR, int tintG, int tintB)
+{
+    std::vector<uint32_t> p(256, 0);
+    p[0] = 0x00FF00;
+    p[1] = 0x000000;
+    for (int i = 0; i < 216; ++i) {
+        int r = (i / 36) * 51, g = (i / 6 % 6) * 51, b = (i % 6) * 51;
+        r = (r * tintR) / 255;
+        g = (g * tintG) / 255;
+        b = (b * tintB) / 255;
+        p[2 + i] = static_cast<uint32_t>((r << 16) | (g << 8) | b);
+    }
+    for (int i = 0; i < 38; ++i) {
+        int v = 8 + i * 247 / 37;
+        p[218 + i] = static_cast<uint32_t>((v << 16) | (v << 8) | v);
+    }
+    return p;
+}
+
+Bytes Act(const std::vector<uint32_t>& p)
+{
+    Bytes b(768);
+    for (int i = 0; i < 256; ++i) {
+        b[3 * i] = (p[i] >> 16) & 255;
+        b[3 * i + 1] = (p[i] >> 8) & 255;
+        b[3 * i + 2] = p[i] & 255;
+    }
+    return b;
+}
+
+int CubeIndex(int r, int g, int b) { return 2 + (r / 51) * 36 + (g / 51) * 6 + b / 51; }
+
+// ---- Pictures --------------------------------------------------------------
+
+void MakeCursors()
+{
+    static const char* const kNames[] = {
+        "attack_army", "attack_navy", "click", "enterport", "explore_army", "explore_navy", "illegal", "load",
+        "move_army", "move_navy", "select", "send_colonist", "send_merchant", "small", "unload",
+    };
+    static const uint32_t kBadge[] = {
+        0xC00000, 0x0040C0, 0xFFFFFF, 0x00A0A0, 0xC08000, 0x4080FF, 0xFF0000, 0x808000,
+        0xA05000, 0x2060A0, 0xFFFFFF, 0x60C060, 0xE0C000, 0xFFFFFF, 0x806040,
+    };
+    int i = 0;
+    for (const char* name : kNames) {
+        const int size = std::strcmp(name, "small") == 0 ? 16 : 32;
+        std::vector<uint32_t> px(static_cast<size_t>(size) * size, 0x00FF00);
+        // An arrow from the top-left corner: black outline, white inside.
+        int len = size * 2 / 3;
+        for (int y = 0; y < len; ++y)
+            for (int x = 0; x <= y / 2 + 1 && x < size; ++x) {
+                bool edge = x == 0 || x == y / 2 + 1 || y == len - 1;
+                px[static_cast<size_t>(y) * size + x] = edge ? 0x000000 : 0xFFFFFF;
+            }
+        // A badge of the cursor's own colour in the lower right.
+        if (size == 32)
+            for (int y = 20; y < 30; ++y)
+                for (int x = 18; x < 28; ++x)
+                    px[static_cast<size_t>(y) * size + x] =
+                        (y == 20 || y == 29 || x == 18 || x == 27) ? 0x000000 : kBadge[i];
+        Write(std::string("GFX/Interface/cursor_") + name + ".bmp", Bmp24(size, size, px));
+        ++i;
+    }
+}
+
+void MakeNoImage()
+{
+    std::vector<uint32_t> px(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            px[y * 32 + x] = ((x / 8 + y / 8) & 1) ? 0xFF00FF : 0x000000;
+    Write("no image.bmp", Bmp24(32, 32, px));
+}
+
+void MakeCoin(const std::vector<uint32_t>& palette)
+{
+    const int w = 10, h = 10;
+    std::vector<uint8_t> px(w * h, 0);
+    int gold = CubeIndex(255, 204, 0), rim = CubeIndex(153, 102, 0), shine = CubeIndex(255, 255, 153);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double dx = x - 4.5, dy = y - 4.5, d = std::sqrt(dx * dx + dy * dy);
+            if (d <= 4.8)
+                px[y * w + x] = static_cast<uint8_t>(d > 3.6 ? rim : (x + y < 7 ? shine : gold));
+        }
+    Write("GFX/fonts/additional/coin.bmp", Bmp8(w, h, px, palette));
+}
+
+void MakeLoadingPicture(int w, int h)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int r = 40 + 80 * y / h, g = 30 + 50 * y / h, b = 20 + 30 * x / w;
+            bool frame = x < 8 || y < 8 || x >= w - 8 || y >= h - 8;
+            px[static_cast<size_t>(y) * w + x] = frame ? 0x806020 : static_cast<uint32_t>((r << 16) | (g << 8) | b);
+        }
+    Write("GFX/load_" + std::to_string(w) + ".bmp", Bmp24(w, h, px));
+}
+
+// ---- Glyph sheets ----------------------------------------------------------
+
+// The game's 8-bit character set (Windows-1252): the code points of 128 to
+// 159; 0 marks the five undefined codes.
+const uint32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2014, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+uint32_t CodePoint(int code)
+{
+    if (code >= 128 && code < 160)
+        return code == 150 ? 0x2013 : kCp1252High[code - 128];
+    return static_cast<uint32_t>(code);
+}
+
+struct SheetSpec {
+    const char* file;
+    const char* font;
+    int cellHeight;
+};
+
+void Fail(const char* what, const char* detail)
+{
+    std::fprintf(stderr, "vt2_gfxdata: %s %s\n", what, detail);
+    std::exit(1);
+}
+
+void MakeSheet(FT_Library lib, const std::string& fontDir, const SheetSpec& spec)
+{
+    FT_Face face;
+    std::string path = fontDir + spec.font;
+    if (FT_New_Face(lib, path.c_str(), 0, &face))
+        Fail("cannot open font", path.c_str());
+    // The largest pixel size whose ascender and descender fit the cell.
+    int size = spec.cellHeight;
+    int ascender = 0;
+    for (; size > 4; --size) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+        ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+        int descender = static_cast<int>(-(face->size->metrics.descender >> 6));
+        if (ascender + descender <= spec.cellHeight)
+            break;
+    }
+    struct Glyph {
+        int advance = 0, left = 0, top = 0, w = 0, h = 0;
+        std::vector<uint8_t> bits;
+    };
+    std::vector<Glyph> glyphs(256);
+    int cellWidth = 1;
+    for (int code = 33; code < 256; ++code) {
+        uint32_t cp = CodePoint(code);
+        if (!cp)
+            continue;
+        FT_UInt index = FT_Get_Char_Index(face, cp);
+        if (!index || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
+            continue;
+        FT_GlyphSlot slot = face->glyph;
+        Glyph& g = glyphs[code];
+        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        g.left = slot->bitmap_left < 0 ? 0 : slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.w = static_cast<int>(slot->bitmap.width);
+        g.h = static_cast<int>(slot->bitmap.rows);
+        g.bits.assign(static_cast<size_t>(g.w) * g.h, 0);
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x) {
+                const unsigned char* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
+                g.bits[static_cast<size_t>(y) * g.w + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            }
+        if (g.advance < 1)
+            g.advance = 1;
+        int right = g.left + g.w > g.advance ? g.left + g.w : g.advance;
+        if (right > cellWidth)
+            cellWidth = right;
+    }
+    // The game draws a space cell width / 6 wide: the cell is made wide
+    // enough for the font's own space.
+    if (!FT_Load_Char(face, ' ', FT_LOAD_DEFAULT)) {
+        int space = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+        if (space * 6 > cellWidth)
+            cellWidth = space * 6;
+    }
+    const int cells = 223, h = cells * spec.cellHeight;
+    std::vector<uint8_t> px(static_cast<size_t>(cellWidth) * h, 255);
+    for (int code = 33; code < 256; ++code) {
+        const Glyph& g = glyphs[code];
+        if (g.advance == 0)
+            continue;  // undefined codes stay empty
+        int top = (code - 33) * spec.cellHeight;
+        for (int y = 0; y < g.h; ++y) {
+            int cy = ascender - g.top + y;
+            if (cy < 0 || cy >= spec.cellHeight)
+                continue;
+            for (int x = 0; x < g.w; ++x)
+                if (g.bits[static_cast<size_t>(y) * g.w + x] && g.left + x < cellWidth)
+                    px[static_cast<size_t>(top + cy) * cellWidth + g.left + x] = 15;
+        }
+        // The advance: one pixel of 0 in the glyph's last column, which counts
+        // for the width and draws nothing.
+        size_t mark = static_cast<size_t>(top + spec.cellHeight - 1) * cellWidth + (g.advance - 1);
+        if (px[mark] == 255)
+            px[mark] = 0;
+    }
+    std::vector<uint32_t> grey(256);
+    for (int i = 0; i < 256; ++i)
+        grey[i] = static_cast<uint32_t>(i < 16 ? (i * 17) * 0x010101 : i * 0x010101);
+    grey[255] = 0x000000;
+    Write(spec.file, Bmp8(cellWidth, h, px, grey));
+    FT_Done_Face(face);
+}
+
+void CopyFile(const std::string& from, const std::string& rel)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        Fail("cannot read", from.c_str());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string s = ss.str();
+    Write(rel, Bytes(s.begin(), s.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vt2_gfxdata <output folder> [<font folder>] [<licence file>]\n");
+        return 2;
+    }
+    gOut = argv[1];
+    if (gOut.back() != '/')
+        gOut += '/';
+    std::string fontDir = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/";
+    if (fontDir.back() != '/')
+        fontDir += '/';
+    std::string licence = argc > 3 ? argv[3] : "/usr/share/doc/fonts-dejavu-core/copyright";
+    MakeDirs(gOut);
+
+    std::vector<uint32_t> palette = MakePalette(255, 255, 255);
+    Write("GFX/palette/palette.act", Act(palette));
+    Write("GFX/palette/dialogue.act", Act(MakePalette(255, 220, 170)));
+    Write("GFX/palette/arrows.act", Act(MakePalette(255, 160, 160)));
+    Write("GFX/palette/statusbar.act", Act(MakePalette(170, 255, 170)));
+    MakeCursors();
+    MakeNoImage();
+    MakeCoin(palette);
+    MakeLoadingPicture(800, 600);
+    MakeLoadingPicture(1024, 768);
+    MakeLoadingPicture(1280, 1024);
+
+    static const SheetSpec kSheets[] = {
+        {"GFX/fonts/garamond14.bmp", "DejaVuSerif.ttf", 14},
+        {"GFX/fonts/garamond14bold.bmp", "DejaVuSerif-Bold.ttf", 14},
+        {"GFX/fonts/garamond24bold.bmp", "DejaVuSerif-Bold.ttf", 24},
+        {"GFX/fonts/arial10.bmp", "DejaVuSans.ttf", 10},
+        {"GFX/fonts/garamond20bold.bmp", "DejaVuSerif-Bold.ttf", 20},
+        {"GFX/fonts/garamond18bold.bmp", "DejaVuSerif-Bold.ttf", 18},
+        {"GFX/fonts/arial8.bmp", "DejaVuSans.ttf", 8},
+    };
+    FT_Library lib;
+    if (FT_Init_FreeType(&lib))
+        Fail("cannot start FreeType", "");
+    for (const SheetSpec& s : kSheets)
+        MakeSheet(lib, fontDir, s);
+    FT_Done_FreeType(lib);
+    CopyFile(licence, "GFX/fonts/DejaVu fonts licence.txt");
+
+    // The check: every sheet loads with the game's own font code, and the
+    // letters have their widths.
+    SetGameFoldersForTest(gOut.c_str(), gOut.c_str());
+    try {
+        CPalette::FindPalette("palette.act");
+        for (const SheetSpec& s : kSheets) {
+            CFont font;
+            font.Init(s.file, s.cellHeight);
+            if (font.Length("A") < 2 || font.Length("Ag") <= font.Length("A") || !font.GetGlyph(0xE9))
+                Fail("glyph sheet fails the font check:", s.file);
+        }
+    } catch (const CFatalError& e) {
+        Fail("font check:", e.what());
+    }
+    SetGameFoldersForTest(nullptr, nullptr);
+    return 0;
+}
