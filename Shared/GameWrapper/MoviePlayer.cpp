@@ -175,6 +175,12 @@ void RealMoviePlayer::showPoster() {
   mMovie->rewind();
 }
 
+void RealMoviePlayer::showFrame(const std::vector<std::uint8_t>& rgba) {
+  show();
+  drawFrame(rgba, 0);
+  presentScreen();
+}
+
 void RealMoviePlayer::drawFrame(const std::vector<std::uint8_t>& rgba, int index) {
   if (!mController || gLastWind == nullptr || !gLastWind->makeCurrent()) return;
   int w = 0, h = 0;

@@ -72,6 +72,11 @@ class RealMoviePlayer : public MoviePlayer {
   int cursorHides() const { return mCursorHides; }
   std::uint32_t stopFlags() const { return mStopFlags; }
 
+  // Draws one decoded frame of the open movie and presents it (the poster
+  // and the benchmark use it outside play).
+  void showFrame(const std::vector<std::uint8_t>& rgba);
+  MovieDecoder* movie() { return mMovie.get(); }
+
   // Called with each frame's number just before it is presented (tests read
   // the window there).
   static void setFrameObserver(std::function<void(int frame)> observer);
