@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libenet-dev libbz2-dev libplist-dev
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libimgui-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   clang libclang-rt-14-dev
   libfreetype-dev fonts-dejavu-core
 )

@@ -39,6 +39,10 @@ for target in "${targets[@]}"; do
   if [ -d "$repo/fuzz/corpus/$name" ]; then
     seeds=("$repo/fuzz/corpus/$name")
   fi
+  # Seeds the build makes with the project's own tools (binary samples).
+  if [ -d "$bindir/../corpus/$name" ]; then
+    seeds+=("$bindir/../corpus/$name")
+  fi
   # Targets that read the script syntax share one dictionary of its words.
   dict=()
   case "$name" in

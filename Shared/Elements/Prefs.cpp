@@ -321,8 +321,7 @@ bool Prefs::set(const char* section, const char* key, const char* value) {
   try {
     if (section == nullptr || key == nullptr) HX_THROW_OS("create target dictionary", 0);
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    std::string path = storePath();
-    if (path.empty()) HX_THROW_OS("create target dictionary", 0);
+    if (storePath().empty()) HX_THROW_OS("create target dictionary", 0);
     if (mStore == nullptr) mStore = plist_new_dict();
     plist_t root = static_cast<plist_t>(mStore);
     plist_t dict = plist_dict_get_item(root, section);
@@ -331,26 +330,55 @@ bool Prefs::set(const char* section, const char* key, const char* value) {
       dict = plist_dict_get_item(root, section);
     }
     plist_dict_set_item(dict, key, plist_new_string(value ? value : ""));
+    writeStore();
+    return true;
+  } catch (const osExcept& e) {
+    if (log.isEnabled(Logging::kError)) log.message("ERROR", e);
+    return false;
+  }
+}
 
-    // Written through at once, via a temporary file so that a failed write
-    // never leaves a damaged store behind.
-    std::string folder = path.substr(0, path.rfind('/'));
-    CreatePathIfNeeded(folder.c_str());
-    char* xml = nullptr;
-    uint32_t size = 0;
-    plist_to_xml(root, &xml, &size);
-    if (xml == nullptr) HX_THROW_OS("create target dictionary", 0);
-    std::string temp = path + ".tmp";
-    FILE* file = fopen(temp.c_str(), "wb");
-    bool ok = file != nullptr && fwrite(xml, 1, size, file) == size;
-    if (file != nullptr && fclose(file) != 0) ok = false;
-    plist_to_xml_free(xml);
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-      const int reason = errno ? errno : EIO;
-      remove(temp.c_str());
-      log.error("Could not write the preferences to %s: %s", path.c_str(), strerror(reason));
-      HX_THROW_OS("write preferences", static_cast<unsigned>(reason));
-    }
+void Prefs::writeStore() {
+  std::string path = storePath();
+  if (path.empty() || mStore == nullptr) HX_THROW_OS("create target dictionary", 0);
+  plist_t root = static_cast<plist_t>(mStore);
+  // Written through at once, via a temporary file so that a failed write
+  // never leaves a damaged store behind.
+  std::string folder = path.substr(0, path.rfind('/'));
+  CreatePathIfNeeded(folder.c_str());
+  char* xml = nullptr;
+  uint32_t size = 0;
+  plist_to_xml(root, &xml, &size);
+  if (xml == nullptr) HX_THROW_OS("create target dictionary", 0);
+  std::string temp = path + ".tmp";
+  FILE* file = fopen(temp.c_str(), "wb");
+  bool ok = file != nullptr && fwrite(xml, 1, size, file) == size;
+  if (file != nullptr && fclose(file) != 0) ok = false;
+  plist_to_xml_free(xml);
+  if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+    const int reason = errno ? errno : EIO;
+    remove(temp.c_str());
+    log.error("Could not write the preferences to %s: %s", path.c_str(), strerror(reason));
+    HX_THROW_OS("write preferences", static_cast<unsigned>(reason));
+  }
+}
+
+void* Prefs::copyValue(const char* name) {
+  if (name == nullptr) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (mStore == nullptr) return nullptr;
+  plist_t item = plist_dict_get_item(static_cast<plist_t>(mStore), name);
+  return item ? plist_copy(item) : nullptr;
+}
+
+bool Prefs::setValue(const char* name, const void* value) {
+  try {
+    if (name == nullptr || value == nullptr) HX_THROW_OS("create target dictionary", 0);
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    if (storePath().empty()) HX_THROW_OS("create target dictionary", 0);
+    if (mStore == nullptr) mStore = plist_new_dict();
+    plist_dict_set_item(static_cast<plist_t>(mStore), name, plist_copy(const_cast<void*>(value)));
+    writeStore();
     return true;
   } catch (const osExcept& e) {
     if (log.isEnabled(Logging::kError)) log.message("ERROR", e);

@@ -43,6 +43,13 @@ class Prefs {
   // Stores the value and writes the user's preferences to disk at once.
   // False when the store cannot be written.
   bool set(const char* section, const char* key, const char* value);
+  // A top-level value of any property-list kind (the registry keeps each of
+  // its roots as one dictionary): a deep copy owned by the caller (free it
+  // with plist_free), or null when there is none.
+  void* copyValue(const char* name);
+  // Stores a deep copy of the value under `name` and writes the store at
+  // once. False when it cannot be written.
+  bool setValue(const char* name, const void* value);
 
   // The texts of the array `key` at the top of the defaults file (the
   // launch reads "dataDirs" this way); empty when there is none.
@@ -56,6 +63,8 @@ class Prefs {
 
  private:
   void loadStore();
+  // Writes the user's store through a temporary file; throws on failure.
+  void writeStore();
   bool lookup(const char* section, const char* key, std::string* value, bool* fromUser, bool useDefaults);
 
   std::recursive_mutex mMutex;

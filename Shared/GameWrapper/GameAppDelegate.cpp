@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Elements/CommandQueue/CommandQueue.h"
 #include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
 #include "Elements/Paths.h"
@@ -104,6 +105,8 @@ int GameAppDelegate::run() {
 
 void GameAppDelegate::applicationDidFinishLaunching() {
   gAppDelegate = this;
+  // The main-thread command queue's timer runs on this loop.
+  gRunLoopCF = GetMainEventLoop();
   mGameWindow = nullptr;
   mGameResponder = nullptr;
   lastRelease = static_cast<long>(time(nullptr));

@@ -7,6 +7,7 @@
 #include "Elements/Logging.h"
 #include "Elements/SettingsCfg.h"
 #include "GameWrapper/GameWindowWrapper.h"
+#include "GameWrapper/MoviePlayer.h"
 #include "GameWrapper/mainWrapper.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
@@ -82,6 +83,9 @@ int testWinMain(Windows::HINSTANCE, Windows::HINSTANCE, Windows::LPSTR, int) {
       ->openOnAdapter(0, static_cast<float>(gScreenWidth), static_cast<float>(gScreenHeight), 32, !gWindowedMode, 0,
                       true, 0, gUseStretchedVideoModes != 0);
   gameLog.info("window opened at %d x %d, %s", gScreenWidth, gScreenHeight, gWindowedMode ? "windowed" : "full screen");
+  // The intro movies, each skipped when absent.
+  if (TestGame::introMovies)
+    for (const char* movie : {"avi/logo1.avi", "avi/logo2.avi", "avi/gx2intro.mov"}) playIntroMovie(movie);
   return 0;
 }
 
@@ -124,6 +128,7 @@ bool TestGame::shutdownCalled = false;
 uint8_t TestGame::clearColour[3] = {32, 64, 128};
 std::function<void()> TestGame::afterPresent;
 std::function<void(int)> TestGame::onTick;
+bool TestGame::introMovies = true;
 
 void TestGame::reset() {
   receivedMessages.clear();
@@ -134,6 +139,7 @@ void TestGame::reset() {
   onTick = nullptr;
   gMainWindow = nullptr;
   gEndNow = false;
+  introMovies = false;
 }
 
 void TestGame::install() {

@@ -27,7 +27,10 @@ struct TestGame {
   // Called at the start of every tick (tests inject input or quit here).
   static std::function<void(int tick)> onTick;
 
+  // Starts over for a test: no messages, no ticks, no hooks, no intro movies.
   static void reset();
+  // Whether the start-up plays the intro movies (on, until reset).
+  static bool introMovies;
 };
 
 }  // namespace Hollin

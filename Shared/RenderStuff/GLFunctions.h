@@ -80,7 +80,14 @@
   X(void, DeleteRenderbuffers, (GLsizei n, const GLuint* names), (n, names))                               \
   X(void, RenderbufferStorage, (GLenum t, GLenum f, GLsizei w, GLsizei h), (t, f, w, h))                   \
   X(void, FramebufferRenderbuffer, (GLenum t, GLenum a, GLenum rt, GLuint rb), (t, a, rt, rb))             \
-  X(void, DeleteLists, (GLuint list, GLsizei range), (list, range))
+  X(void, DeleteLists, (GLuint list, GLsizei range), (list, range))                                        \
+  X(GLuint, GenLists, (GLsizei range), (range))                                                            \
+  X(void, NewList, (GLuint list, GLenum mode), (list, mode))                                               \
+  X(void, EndList, (), ())                                                                                 \
+  X(void, CallList, (GLuint list), (list))                                                                 \
+  X(GLboolean, IsList, (GLuint list), (list))                                                              \
+  X(void, Normal3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))                                          \
+  X(void, MultiTexCoord2f, (GLenum unit, GLfloat s, GLfloat t), (unit, s, t))
 
 namespace Hollin {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 
+#include "DirectXCompat/core/Recorder.h"
 #include "DirectXCompat/dx7/IDirectDrawSurfaceImp7.h"
 #include "Elements/Prefs.h"
 #include "RenderStuff/BasicTexture.h"
@@ -47,6 +48,7 @@ DDPIXELFORMAT gAvailableTextures[5] = {
 IDirect3DDeviceImp7::IDirect3DDeviceImp7(IDirectDrawSurface7* target) {
   mContext.SetCocoa(nullptr);
   Reset(target);
+  Recorder::make();
 }
 
 IDirect3DDeviceImp7::~IDirect3DDeviceImp7() {

@@ -189,7 +189,7 @@ GL_TEST(DisplayModes, ANewSizeReplacesTheDisplaySurfaceAndTheStageDevice) {
   dd->Release();
 }
 
-GL_TEST(Direct3D, DrawingFrameOverTheMissingDrawer) {
+GL_TEST(Direct3D, DrawingFrame) {
   IDirectDraw7* dd = gltest::openDirectDraw(800, 600);
   ASSERT_NE(dd, nullptr);
   IDirect3DDevice7* device = Hollin::gStage;
@@ -197,14 +197,14 @@ GL_TEST(Direct3D, DrawingFrameOverTheMissingDrawer) {
   Hollin::UseStageContext();
   Hollin::gStage->stages().SetState(D3DRENDERSTATE_ZENABLE, 1);
   glDisable(GL_DEPTH_TEST);
-  float vertex[7] = {0};
+  float vertex[15] = {0};
   EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0x44, vertex, 0, 0), 0);
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   Hollin::gStage->stages().SetState(D3DRENDERSTATE_ZENABLE, 0);
   EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0x44, nullptr, 3, 0), -2020);
-  // The primitive drawer comes later: every real draw fails, caught.
+  // A failure of the drawer is caught.
   EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLEFAN, 0x44, vertex, 3, 0), -2020);
-  EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0x44, vertex, 3, 0), -2020);
+  EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0x44, vertex, 3, 0), 0);
   EXPECT_EQ(device->DrawPrimitiveVB(D3DPT_TRIANGLELIST, nullptr, 0, 3, 0), -2020);
 
   IDirect3D7* d3d = nullptr;
@@ -251,10 +251,10 @@ GL_TEST(Direct3D, DrawingFrameOverTheMissingDrawer) {
   EXPECT_EQ(vb->Lock(0, &data, nullptr), 0);
   EXPECT_NE(data, nullptr);
   EXPECT_EQ(vb->Unlock(), 0);
-  EXPECT_EQ(device->DrawPrimitiveVB(D3DPT_TRIANGLELIST, vb, 0, 3, 0), -2020);
+  EXPECT_EQ(device->DrawPrimitiveVB(D3DPT_TRIANGLELIST, vb, 0, 3, 0), 0);
   WORD indices[3] = {0, 1, 2};
   EXPECT_EQ(device->DrawIndexedPrimitiveVB(D3DPT_TRIANGLELIST, vb, 0, 3, nullptr, 3, 0), -2020);
-  EXPECT_EQ(device->DrawIndexedPrimitiveVB(D3DPT_TRIANGLELIST, vb, 0, 3, indices, 3, 0), -2020);
+  EXPECT_EQ(device->DrawIndexedPrimitiveVB(D3DPT_TRIANGLELIST, vb, 0, 3, indices, 3, 0), 0);
   vb->Release();
 
   int formats = 0;
