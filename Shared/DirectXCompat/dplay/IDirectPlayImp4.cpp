@@ -237,7 +237,9 @@ Windows::HRESULT IDirectPlayImp4::Open(DPSESSIONDESC2* desc, DWORD flags) {
     ENetEvent event{};
     int result = 0;
     uint32_t start = NetNow();
+    mBusy = true;  // the connection event is ours, not a nested Tick's
     while ((result = enet_host_service(mOurHost, &event, 0)) == 0 && NetNow() - start < 5000) NetWait();
+    mBusy = false;
     auto giveUp = [&] {
         if (mOurPeer) enet_peer_reset(mOurPeer);
         mOurPeer = nullptr;

@@ -79,11 +79,15 @@ void RawEnetPeer::pump() {
     if (!host) return;
     ENetEvent event;
     while (enet_host_service(host, &event, 0) > 0) {
-        if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            connected = true;
+            if (!peer) peer = event.peer;
+        }
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) disconnected = true;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             received.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
             enet_packet_destroy(event.packet);
+            if (onPacket) onPacket(*this, received.back());
         }
     }
 }

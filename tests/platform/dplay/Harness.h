@@ -41,6 +41,8 @@ class RawEnetPeer {
     bool connected = false;
     bool disconnected = false;
     std::vector<std::vector<uint8_t>> received;
+    // Called for each packet as it arrives (a scripted other side).
+    std::function<void(RawEnetPeer&, const std::vector<uint8_t>&)> onPacket;
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
 

@@ -1,6 +1,8 @@
 // Hostile peers: crafted packets from a raw ENet peer at a real host, and
 // from a fake server peer straight into a client's packet handler. Each is
 // dropped and logged with the peer, and nothing changes.
+#include <arpa/inet.h>
+
 #include <cstring>
 
 #include "Elements/Logging.h"
@@ -120,6 +122,34 @@ TEST_F(HostilePeer, NothingButAConnectRequestCountsBeforeIt) {
     EXPECT_EQ(h->PendingPeerCount(), 0u);
     EXPECT_TRUE(logged("no connect request"));
     ASSERT_TRUE(run([&] { return raw->disconnected; }, 200000));
+}
+
+TEST_F(HostilePeer, AJoinerGivesUpOnAHostThatNeverAcceptsOrAnswers) {
+    RawEnetPeer* silent = makeRawPeer();  // accepts the connection, then says nothing
+    IDirectPlayImp4* a = make();
+    DPSESSIONDESC2 desc{};
+    desc.guidInstance.Data1 = htonl(INADDR_LOOPBACK);
+    desc.guidInstance.Data2 = silent->port();
+    uint32_t start = fakeNow();
+    EXPECT_EQ(a->Open(&desc, DPOPEN_JOIN), DPERR_GENERIC_FAILURE);
+    EXPECT_GE(fakeNow() - start, kWaitLimitMs);
+    EXPECT_EQ(a->OurHost(), nullptr);
+    ASSERT_FALSE(silent->received.empty());
+    EXPECT_EQ(silent->received[0], std::vector<uint8_t>{2});
+
+    RawEnetPeer* mute = makeRawPeer();  // accepts the join, never answers a new player
+    mute->onPacket = [](RawEnetPeer& self, const std::vector<uint8_t>& packet) {
+        if (packet == std::vector<uint8_t>{2}) self.send({3});
+    };
+    IDirectPlayImp4* b = make();
+    desc.guidInstance.Data2 = mute->port();
+    ASSERT_EQ(b->Open(&desc, DPOPEN_JOIN), DP_OK);
+    DPID id = 0;
+    start = fakeNow();
+    EXPECT_EQ(player(b, &id), DPERR_GENERIC_FAILURE);
+    EXPECT_GE(fakeNow() - start, kWaitLimitMs);
+    EXPECT_EQ(countPlayers(b), 0);
+    EXPECT_NE(b->ServerPeer(), nullptr);
 }
 
 // The client side, fed through its packet handler by a fake server peer.
