@@ -315,3 +315,12 @@ TEST_F(Session, TwoTicks30MsApartServiceENetOnceAndDiscoveryTwice) {
     EXPECT_EQ(h->QueuedMessages(), 1u);
     objects.push_back(h);
 }
+
+TEST_F(Session, ANameThatCannotGoOnTheWireIsRefused) {
+    IDirectPlayImp4* h = host();
+    std::string longName(256, 'n');
+    DPID id = 0;
+    EXPECT_EQ(player(h, &id, longName.c_str()), DPERR_GENERIC_FAILURE);
+    EXPECT_EQ(countPlayers(h), 0);
+    EXPECT_EQ(player(h, &id, std::string(255, 'n').c_str()), DP_OK);
+}
