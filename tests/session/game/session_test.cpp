@@ -10,6 +10,7 @@
 #include "foundation/Script.h"
 #include "session/EventClasses.h"
 #include "session/GameWriter.h"
+#include "world/COT.h"
 #include "world/Goods.h"
 
 using sessiontest::GameFixture;
@@ -293,7 +294,7 @@ TEST_F(SessionTest, ConsistencyCheckMessages)
     EXPECT_EQ(p.maxNatives, 0);
 
     CGXGame::_pCOTCalcProcess->AddCOT(new CGXCOT);
-    CGXGame::_pCOTCalcProcess->cot[0]->province = 44;
+    CGXGame::_pCOTCalcProcess->cot[0]->location = 44;
     EXPECT_THROW(
         {
             try {
