@@ -68,32 +68,39 @@ BENCHMARK(BM_InitAllOwnerAreas)->Unit(benchmark::kMillisecond);
 void BM_NotifyOwnerChangedAlongAChain(benchmark::State& state)
 {
     static World world;
-    // A chain of 100 land provinces, each the first unvisited land neighbour
-    // of the one before.
+    // A chain of up to 100 land provinces, each the first unvisited land
+    // neighbour of the one before; the longest such walk from any start.
     std::vector<int> chain;
-    std::vector<bool> used(CGameMapProvince::kSaved, false);
-    int id = 0;
-    for (int k = 1; k < CGameMapProvince::kSaved && !id; ++k)
-        if (CProvince::GetProvince(k)->IsLand())
-            id = k;
-    while (id && chain.size() < 100) {
-        chain.push_back(id);
-        used[id] = true;
-        const CProvince& p = *CProvince::GetProvince(id);
-        int next = 0;
-        for (int i = 0; i < p.neighborCount && !next; ++i) {
-            const int q = p.neighbors[i].id;
-            if (CProvince::IsMapProvince(q) && !used[q] && CProvince::GetProvince(q)->IsLand())
-                next = q;
+    for (int start = 1; start < CGameMapProvince::kSaved && chain.size() < 100; ++start) {
+        if (!CProvince::GetProvince(start)->IsLand())
+            continue;
+        std::vector<int> walk;
+        std::vector<bool> used(CGameMapProvince::kSaved, false);
+        for (int id = start; id && walk.size() < 100;) {
+            walk.push_back(id);
+            used[id] = true;
+            const CProvince& p = *CProvince::GetProvince(id);
+            int next = 0;
+            for (int i = 0; i < p.neighborCount && !next; ++i) {
+                const int q = p.neighbors[i].id;
+                if (CProvince::IsMapProvince(q) && !used[q] && CProvince::GetProvince(q)->IsLand())
+                    next = q;
+            }
+            id = next;
         }
-        id = next;
+        if (walk.size() > chain.size())
+            chain = walk;
     }
+    // 100 changes: along the chain, again from its start when it is shorter.
     CGXOwnerArea::InitAllOwnerAreas();
     CGXCountry* a = CGXCountry::_pCountry[1];
     CGXCountry* b = CGXCountry::_pCountry[2];
     bool toA = true;
     for (auto _ : state) {
-        for (int province : chain) {
+        for (int k = 0; k < 100; ++k) {
+            const int province = chain[static_cast<size_t>(k) % chain.size()];
+            if (k > 0 && k % chain.size() == 0)
+                toA = !toA;
             CProvince& p = *CProvince::GetProvince(province);
             CGXCountry* from = p.owner;
             CGXCountry* to = toA ? a : b;
