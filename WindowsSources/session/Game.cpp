@@ -22,6 +22,7 @@
 #include "session/PlayerStandIns.h"
 #include "session/ScenarioInfo.h"
 #include "session/Scheduler.h"
+#include "world/COT.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -424,7 +425,7 @@ void CGXGame::CheckIfScenarioValid()
     }
     if (_pCOTCalcProcess) {
         for (int i = 0; i < _pCOTCalcProcess->count; ++i) {
-            const int province = _pCOTCalcProcess->cot[i]->province;
+            const int province = _pCOTCalcProcess->cot[i]->location;
             CProvince* p = CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
             if (!p || !p->owner)
                 _AssertRelease("COT specified at %d but no owner of province", province);

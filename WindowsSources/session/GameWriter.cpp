@@ -15,6 +15,7 @@
 #include "foundation/Text.h"
 #include "session/Game.h"
 #include "session/Global.h"
+#include "world/COT.h"
 #include "session/PlayerStandIns.h"
 #include "session/SafeFile.h"
 #include "session/ScenarioInfo.h"
@@ -64,8 +65,11 @@ int WriteGame(CGXParser& writer)
                 return r;
         }
     }
-    // Centres of trade: the stand-in calculation holds none that could be
-    // written, since their records cannot be read yet.
+    // Centres of trade, in the order of the process's table.
+    if (CGXCOTCalcProcess* process = CGXGame::_pCOTCalcProcess)
+        for (int i = 0; i < process->count; ++i)
+            if (process->cot[i] && (r = WriteTopLevel(writer, TOK_COT, process->cot[i]->GetScript(), 2)) != 0)
+                return r;
     CToken lineEnd;
     lineEnd.Init(TOK_LINEBREAK, writer.GetTokenString(TOK_LINEBREAK));
     writer.Write(lineEnd);
@@ -90,7 +94,11 @@ int WriteGame(CGXParser& writer)
     // The interface section belongs to the local player, who must exist.
     if (!CGXGame::IsMultiPlayer() && gpPlayer && (r = WriteTopLevel(writer, TOK_INTERFACE, GetInterface(), 2)) != 0)
         return r;
-    // Travelling envoys and combats: the stand-ins hold none.
+    // The local player's travelling envoys; combats: the stand-ins hold none.
+    if (gpPlayer)
+        for (CGXMovingMecenat* envoy : static_cast<CList<CGXMovingMecenat*>&>(gpPlayer->mecenats))
+            if ((r = WriteTopLevel(writer, TOK_MECENAT, envoy->GetScript(), 2)) != 0)
+                return r;
     return 0;
 }
 

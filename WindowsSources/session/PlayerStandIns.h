@@ -11,6 +11,7 @@
 #include "session/Identity.h"
 #include "session/Point.h"
 #include "session/WorldStandIns.h"
+#include "world/Mecenat.h"
 
 class CGXParser;
 class CLScript;
@@ -27,6 +28,8 @@ public:
     static inline int32_t nFocusY = 0;
     static inline int32_t nZoomLevel = 0;
     static inline int32_t MapMode = 0;
+    // The mode flags (1: units can be selected and envoys are drawn).
+    static inline int32_t MapModeFlags = 0;
     // The map window's rectangle (left, top, right, bottom); clips pictures.
     static inline int32_t MapWindow[4] = {0, 0, 800, 600};
     static void SetFocus(int x, int y)
@@ -97,8 +100,6 @@ public:
     int32_t paused = 0;
 };
 
-class CGXMovingMecenat {};
-
 class CGXPlayer : public CGXCountry {
 public:
     explicit CGXPlayer(CGXCountryID id) : CGXCountry(id) {}
@@ -115,7 +116,7 @@ public:
     CSlider treasurySliders[6];
     CGXEndOfYearReport report;
     int32_t tutorialPart = 0;
-    CList<CGXMovingMecenat*> mecenats;
+    CGXMovingMecenatList mecenats;  // the travelling envoys, owned
     int32_t fogRequest = 0;
 };
 

@@ -18,7 +18,12 @@
 #include "session/PlayerStandIns.h"
 #include "session/ScenarioInfo.h"
 #include "session/SessionSeams.h"
+#include "world/COT.h"
+#include "world/City.h"
 #include "world/Loans.h"
+#include "world/Mecenat.h"
+#include "world/OwnerAreas.h"
+#include "world/TradingPost.h"
 
 CGXCountry* CGXCountry::_pCountry[CGXCountry::kSlots] = {};
 CGXServer* gpServer = nullptr;
@@ -60,6 +65,9 @@ CGXCountry::~CGXCountry()
     for (auto it = m_Cities.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     m_Cities.RemoveAll();
+    for (auto it = m_TradingPosts.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_TradingPosts.RemoveAll();
 }
 
 void CGXCountry::InitCountryArray()
@@ -89,6 +97,11 @@ int CGXCountry::ParseFields(CGXParser& parser)
     int r;
     while ((r = parser.NextBlockStatement()) == 1) {
         const int key = parser.GetLhs().type;
+        if (key == TOK_CITY || key == TOK_TRADINGPOST || key == TOK_OWNEDPROVINCES || key == TOK_CONTROLLEDPROVINCES) {
+            if (ParseSettlementField(parser, key) == -1)
+                return -1;
+            continue;
+        }
         switch (key) {
         case TOK_TECHNOLOGY:
         case TOK_RELIGION:
@@ -156,6 +169,7 @@ CLScript* CGXCountry::GetScript() const
     list->Append(new CLSymbol(TOK_ATTRITIONLOSSES, m_Losses[GXLOSSES_ATTRITION].GetScript()));
     list->Append(new CLSymbol(TOK_COMBATLOSSES, m_Losses[GXLOSSES_COMBAT].GetScript()));
     list->Append(new CLSymbol(TOK_DISBANDLOSSES, m_Losses[GXLOSSES_DISBAND].GetScript()));
+    AppendSettlementScript(list);
     return list;
 }
 
@@ -401,6 +415,10 @@ CGXStaticObject* FindServerStandIn() { return gpServer; }
 void InstallWorldStandIns()
 {
     gParserSeams.ReadCountry = ReadCountryStandIn;
+    gParserSeams.ReadCOT = ReadCOTRecord;
+    gParserSeams.ReadMecenat = ReadMecenatRecord;
+    gGameHooks.InitOwnerAreas = CGXOwnerArea::InitAllOwnerAreas;
+    gGameHooks.CleanupOwnerAreas = CGXOwnerArea::CleanupAllOwnerAreas;
     InstallProvinceReaders();
     gGameHooks.ReadReligionTable = CGXReligion::InitReligionDB;
     SessionSeams::SetCountryLookup(FindCountryStandIn);

@@ -22,6 +22,7 @@
 
 class CGXParser;
 class CLScript;
+class CLSList;
 class CGXEvent;
 
 using CGXCountryID = int32_t;
@@ -50,16 +51,11 @@ public:
     virtual void SetTechSpriteLevel() {}
 };
 
-// A city of the country (cities and colonies): its province and whether it
-// is a colony. The cities' issue replaces it.
-class CGXCity {
-public:
-    CGXCity(int32_t province, bool colony) : province(province), colony(colony ? 1 : 0) {}
-    int32_t GetProvinceID() const { return province; }
-    bool isColony() const { return colony != 0; }
-    int32_t province;
-    int32_t colony;
-};
+// Cities and trading posts are the world model's (world/City.h,
+// world/TradingPost.h).
+class CGXCity;
+class CGXTradingPost;
+class CGXLandArea;
 
 // The eight domestic-policy sliders (0 to 10) and the modifiers the world
 // model reads. The nations' issue replaces it.
@@ -255,7 +251,7 @@ public:
     int32_t m_bTradeRestrictions = 0;
     uint8_t m_RefusingTrade[kSlots] = {};
     CList<CGXCity*> m_Cities;      // owned
-    CList<int> m_TradingPosts;     // province ids
+    CList<CGXTradingPost*> m_TradingPosts;  // owned
     CList<CGXUnit*> m_Armies;      // not owned
     CList<CGXUnit*> m_Fleets;      // not owned
     // The monthly knowledge counts (RefreshKnowledge).
@@ -267,6 +263,38 @@ public:
     int32_t m_nResearchManufactories[GXRESEARCH_FIELDS] = {};
     int32_t m_nTotalInfantry = 0, m_nTotalCavalry = 0, m_nTotalArtillery = 0;
     int32_t m_nTotalWarships = 0, m_nTotalGalleys = 0, m_nTotalTransports = 0;
+
+    // --- settlements, discovery, owner areas and neighbour rules: what the
+    // cities, trading posts, weather, discovery, predicates and owner areas
+    // ask of a country until the nations' issue builds it.
+    // The flag picture of a country: "GFX/Flags/<tag>.bmp".
+    static const char* GetFlagName(CGXCountryID id);
+    // The country table's city-picture column.
+    CGXCountryID GetCityNationality() const;
+    // 0 for the same province; else the straight-line distance between the
+    // two centre points, across the east-west wrap, divided by 100.
+    static float GetDistance(int a, int b);
+    // Only counted until the knowledge counts exist.
+    void RefreshKnowledge() { ++nRefreshKnowledge; }
+    virtual bool IsAI() const { return isAI != 0; }
+    // Never itself; rebels, pirates and natives are enemies of all;
+    // otherwise the enemy flag the tests set.
+    bool IsEnemy(CGXCountryID id) const;
+    bool HasCB(CGXCountryID id) const { return id >= 0 && id < kSlots && hasCB[id] != 0; }
+    virtual void AddLandArea(CGXLandArea& area);
+    virtual void RemoveLandArea(CGXLandArea& area);
+    // The settlement and province-list statements of the country record.
+    int ParseSettlementField(CGXParser& parser, int key);
+    void AppendSettlementScript(CLSList* list) const;
+    int nRefreshKnowledge = 0;
+    int32_t isAI = 0;
+    int32_t kingRunning = 0;  // the computer player's king agent runs
+    uint8_t enemy[kSlots] = {};
+    uint8_t hasCB[kSlots] = {};
+    CList<int> controlledProvinces;
+    CList<int> nationalProvinces;
+    CList<int> discoveredProvinces;
+    CList<CGXLandArea*> m_LandAreas;  // not owned
 };
 
 // ---------------------------------------------------------------- provinces
@@ -357,7 +385,11 @@ extern CGXServer* gpServer;
 class CGXCombatServer {};
 class CGXUnitServer {};
 class CGXInvestmentServer {};
-class CGXNativeServer {};
+class CGXNativeServer {
+public:
+    // The native type (0..9) of a province, by its region (world/Natives.cpp).
+    static int GetNativeType(int province);
+};
 class CGXDiplomacyServer {};
 class CGXLeaderServer {};
 
@@ -373,12 +405,8 @@ public:
     int nUpdates = 0;
 };
 
-// Centres of trade; this stand-in holds none (the "cot" records are not
-// readable yet) and counts the calls the session makes.
-class CGXCOT {
-public:
-    int32_t province = 0;
-};
+// Centres of trade are the world model's (world/COT.h).
+class CGXCOT;
 
 class CGXCOTCalcProcess {
 public:

@@ -1,5 +1,7 @@
 #include "world/DrawStandIns.h"
 
+#include <cmath>
+
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +19,13 @@ CDisplayList* gpDisplayList = &gDisplayList;
 CSpriteWorld::CSpriteWorld(const char* name) { SetBitmap(name); }
 
 void CSpriteWorld::SetBitmap(const char* name) { CopyText(bitmap, sizeof bitmap, name ? name : ""); }
+
+int CUnitSprite::GetDirection(int ax, int ay, int bx, int by)
+{
+    const double angle = std::atan2(static_cast<double>(bx - ax), static_cast<double>(ay - by));
+    int octant = static_cast<int>(std::lround(angle / (3.14159265358979 / 4.0)));
+    return (octant + 8) % 8;
+}
 
 void CUnitSprite::SetPosition(int province)
 {

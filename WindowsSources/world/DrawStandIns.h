@@ -53,6 +53,8 @@ public:
     }
     const char* GetBitmap() const { return bitmap; }
     int32_t nDraws = 0;
+    // Headless hit test: a 16-pixel square around the position.
+    bool Within(int x, int y) const { return x >= posX - 8 && x < posX + 8 && y >= posY - 8 && y < posY + 8; }
 
     char bitmap[128] = {};
     int32_t posX = 0, posY = 0;
@@ -61,6 +63,11 @@ public:
     int32_t isStatic = 0;
     int32_t hidden = 0;
     int32_t light = 15;
+    int32_t frameCounter = 0;
+    int32_t frameDelay = 0;
+    int32_t animationFinished = 0;
+    int32_t drawMode = 0;
+    int32_t wholeRectHit = 0;  // hit tests by the whole rectangle
     CPalette* palette = nullptr;
     CImage* destination = nullptr;
     int32_t clip[4] = {};
@@ -85,6 +92,8 @@ public:
     void SetDirection(int d) { direction = d; }
     // Places the picture at the province's centre point.
     void SetPosition(int province);
+    // The direction (0 to 7, clockwise from north) from one point to another.
+    static int GetDirection(int ax, int ay, int bx, int by);
     virtual int Update(CGXEvent*) override { return 0; }
 
     // Frees the loaded sprite prototypes (none are loaded headless).
@@ -104,6 +113,21 @@ public:
     CProvinceSprite() = default;
     virtual bool IsStraits() const { return false; }
     int32_t province = 0;
+};
+
+// The bar of a siege's progress: the last percentage and colour (0 green,
+// 1 yellow-green, 2 yellow, 3 orange, 4 red) it was redrawn with.
+class CGXStatusBar : public CSpriteWorld {
+public:
+    void ReDraw(int percent, int colour)
+    {
+        this->percent = percent;
+        this->colour = colour;
+        ++nReDraws;
+    }
+    int32_t percent = 0;
+    int32_t colour = 0;
+    int32_t nReDraws = 0;
 };
 
 // A landscape picture: "GFX/Map/Landscape/<Kind><variant>.bmp".

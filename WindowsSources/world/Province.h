@@ -18,6 +18,10 @@
 class CGXCountry;
 class CGXCOT;
 class CGXOwnerArea;
+class CGXCity;
+class CGXTradingPost;
+class CGXPort;
+class CGXSettlement;
 class CGoods;
 class CGoodsList;
 class CPiwCity;
@@ -239,6 +243,47 @@ public:
     static CExcelParse* DataBase;
     static CGoodsList _Goods;
     static CPiwCityDB _PiwCityDB;
+
+    // --- settlements (world/City.cpp, world/TradingPost.cpp) ---------------
+    // The city absorbs a trading post of the province: its owner gives it
+    // up, the city grows by 10 people per level and the post is deleted.
+    // Null unlinks the city (its destructor).
+    void SetCity(CGXCity* city);
+    void SetTradingPost(CGXTradingPost* post);
+    // Stores the port; a port takes the province's sea zone and moves to
+    // the port position.
+    void SetPortA(CGXPort* port);
+    // The city, else the trading post's settlement part, else null.
+    CGXSettlement* GetSettlementPtr() const;
+    void SetCityPopulation(float p);
+    void SetTradingPostLevel(float level);
+    CGXCity* city = nullptr;              // owned by the owner's city list
+    CGXTradingPost* tradingPost = nullptr;  // owned by the owner's trading post list
+    CGXPort* port = nullptr;              // owned by the city
+
+    // --- weather and discovery (world/Weather.cpp) -------------------------
+    // This month's weather, storm, winter and picture frames, from the date,
+    // the id, the owner and the previous values (no random numbers).
+    void CalculateWeather();
+    // The country has discovered the province (and its linked river strips).
+    void SetDiscovered(CGXCountryID country);
+
+    // --- predicates (world/Predicates.cpp) ---------------------------------
+    bool HasShipyard() const;
+    bool HasBarrack() const;
+    bool HasBailiff() const;
+    bool HasCityRights() const;
+    bool HasCourthouse() const;
+    bool IsColony() const;
+    bool IsNational(CGXCountry& country) const;
+    bool IsNavalChokePoint() const;
+    bool IsBorder() const;
+    bool IsBorderTo(CGXCountryID country) const;
+    bool IsAdjacentToOwnedOrControlled(CGXCountry& country) const;
+    bool IsAdjacentToOwnerController(CGXCountry& country) const;
+    bool IsAdjacentToControlled(CGXCountry& country) const;
+    bool IsAdjacentToNationalProvince(CGXCountry& country) const;
+    bool HasAdjacentEnemyOrCB(CGXCountry& country) const;
 
 private:
     void SetFlagsFrom(const Adjacent& a);

@@ -7,6 +7,8 @@
 #include "foundation/TextFormat.h"
 #include "session/MessageHandler.h"
 #include "session/WorldStandIns.h"
+#include "world/City.h"
+#include "world/TradingPost.h"
 #include "world/TableRows.h"
 
 HX_FILE_LOGGER(s_log);
@@ -56,7 +58,7 @@ int CGXStability::GetCost() const
             s += 5.0f;
             continue;
         }
-        const CProvince* p = CProvince::GetProvince(city->GetProvinceID());
+        const CProvince* p = city->GetProvincePtr();
         const int local = p ? p->GetReligion() : state;
         float base;
         if (!CGXReligion::IsDifferent(local, state))

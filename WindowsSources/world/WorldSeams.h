@@ -37,10 +37,8 @@ public:
 
 class CGXConstructionList : public CList<CGXConstruction*> {};
 
-// The units in a province. Empty until armies and fleets exist.
-class CGXUnitList {
-public:
-    virtual ~CGXUnitList() = default;
-    int GetSize() const { return 0; }
-    bool IsEmpty() const { return true; }
-};
+class CGXUnit;
+
+// The units in a province or a port: a list that does not own them. Empty
+// in a province until armies and fleets exist.
+class CGXUnitList : public CList<CGXUnit*> {};

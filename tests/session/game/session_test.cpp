@@ -10,6 +10,9 @@
 #include "foundation/Script.h"
 #include "session/EventClasses.h"
 #include "session/GameWriter.h"
+#include "world/City.h"
+#include "world/COT.h"
+#include "world/TradingPost.h"
 #include "world/Goods.h"
 
 using sessiontest::GameFixture;
@@ -293,7 +296,7 @@ TEST_F(SessionTest, ConsistencyCheckMessages)
     EXPECT_EQ(p.maxNatives, 0);
 
     CGXGame::_pCOTCalcProcess->AddCOT(new CGXCOT);
-    CGXGame::_pCOTCalcProcess->cot[0]->province = 44;
+    CGXGame::_pCOTCalcProcess->cot[0]->location = 44;
     EXPECT_THROW(
         {
             try {
@@ -371,6 +374,45 @@ TEST(SessionChecksum, FileChecksumAddsWholeLittleEndianWords)
     WriteFile(folders.data + "DB/two.bin", std::string("\xFF\xFF\xFF\xFF\x02\x00\x00\x00", 8));
     EXPECT_EQ(get_file_checksum("DB/two.bin"), 1);
     EXPECT_EQ(get_file_checksum("DB/missing.bin"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample scenario's settlements and centre of trade come back from a
+// saved game as they were read.
+class SampleSettlements : public sessiontest::GameFixture {};
+
+TEST_F(SampleSettlements, CitiesTradingPostAndCentreSurviveSaveAndLoad)
+{
+    auto check = [] {
+        const int spa = CCountryDB::TagToID("SPA");
+        CProvince& seat = *CProvince::GetProvince(102);
+        ASSERT_NE(seat.city, nullptr);
+        EXPECT_EQ(seat.owner, CGXCountry::_pCountry[spa]);
+        EXPECT_TRUE(seat.city->isCity());
+        EXPECT_EQ(seat.city->capital, 1);
+        EXPECT_EQ(CGXCountry::_pCountry[spa]->capitalProvince, 102);
+        EXPECT_TRUE(seat.HasShipyard());
+        ASSERT_NE(CProvince::GetProvince(106)->tradingPost, nullptr);
+        EXPECT_TRUE(CProvince::GetProvince(103)->city->isColony());
+        ASSERT_EQ(CGXGame::_pCOTCalcProcess->count, 1);
+        CGXCOT* cot = CGXGame::_pCOTCalcProcess->cot[0];
+        EXPECT_EQ(seat.cot, cot);
+        ASSERT_NE(cot->GetMerchant(CCountryDB::TagToID("POR")), nullptr);
+        EXPECT_FLOAT_EQ(cot->GetMerchant(CCountryDB::TagToID("POR"))->level, 1.5f);
+    };
+    new CGXGame(kScenario, 7);
+    check();
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/settlements.gxg"), 1);
+    const std::string saved = ReadFile(UserPath("Scenarios/Save Games/settlements.gxg"));
+    EXPECT_NE(saved.find("cot = "), std::string::npos);
+    EXPECT_LT(saved.rfind("province = "), saved.find("cot = "));
+    delete gpGame;
+    gpGame = nullptr;
+    new CGXGame("Scenarios/Save Games/settlements.gxg", 7);
+    check();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Stability: the modifier table, the level rules, the cost of the next step
 // and investing in it.
 #include "WorldFixture.h"
+#include "world/City.h"
+#include "world/TradingPost.h"
 
 namespace {
 
@@ -20,7 +22,10 @@ public:
     void City(CGXCountry& c, int id, int religion, bool colony = false)
     {
         CProvince::GetProvince(id)->religion = religion;
-        c.m_Cities.Append(new CGXCity(id, colony));
+        auto* city = new CGXCity;
+        city->SetPopulation(colony ? 500.0f : 5000.0f);
+        city->location = id;  // not linked: only the country's list is read
+        c.m_Cities.Append(city);
     }
 };
 
@@ -91,8 +96,8 @@ TEST_F(Stability, CostOfTheNextStep)
          5},
         {"two trading posts", GXRELIGION_CATHOLIC,
          [](Stability&, CGXCountry& c) {
-             c.m_TradingPosts.Append(40);
-             c.m_TradingPosts.Append(41);
+             c.m_TradingPosts.Append(new CGXTradingPost);
+             c.m_TradingPosts.Append(new CGXTradingPost);
          },
          4},
         {"inflation 0.5", GXRELIGION_CATHOLIC,

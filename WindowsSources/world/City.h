@@ -1,0 +1,108 @@
+// The city or colony of a province: its population and the size levels
+// derived from it, its capital mark, fortress, port, manufactory, the five
+// improvements, the values of a siege in progress and its map pictures.
+#pragma once
+
+#include <cstdint>
+
+#include "session/Date.h"
+#include "world/Fortress.h"
+#include "world/Settlement.h"
+
+class CGXCombat;
+class CGXStatusBar;
+struct DynamicID;
+
+using CGXProductionFacility = int32_t;  // 0 none, 1 luxury, 2 weapons, 3 naval equipment, 4 refinery, 5 goods
+using GXCityImprovement = int32_t;      // 0 shipyard, 1 barrack, 2 bailiff, 3 city rights, 4 courthouse
+
+enum : int32_t { kCityImprovements = 5, kFacilityKinds = 5 };
+
+class CGXCity : public CGXSettlement {
+public:
+    // The size tables.
+    static constexpr float kCityTable[6] = {5000, 10000, 20000, 40000, 80000, 200000};
+    static constexpr float kColonyTable[11] = {200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200};
+    static constexpr float kColonialTable[4] = {1000, 2000, 4000, 5000};
+    static constexpr float kMaxPopulation = 999999.0f;
+
+    CGXCity();
+    ~CGXCity() override;
+
+    CLScript* GetScript() override;
+    bool isCity() const override;
+    bool isColony() const override;
+    float GetProductionLevel() const override { return productionLevel; }
+    int ParseFields(CGXParser& parser) override;
+    int Update(CGXEvent* event) override;
+    virtual bool isColonialCity() const;
+    virtual void SetInProvince(int province);
+
+    void SetPopulation(float p);
+    float GetPopulation() const { return population; }
+    void UpdateLevel();
+    int GetPIWLevel() const;
+    void SetCapital();
+    void SetNotCapital()
+    {
+        if (capital == 1)
+            capital = 0;
+    }
+    void StartBuildFacility(CGXProductionFacility kind) { facilityUnderConstruction = kind; }
+    void FinishBuildFacility();
+    void DestroyProductionFacility() { facility = facilityUnderConstruction = 0; }
+    bool CanBuildProductionFacility() const { return facility == 0 && facilityUnderConstruction == 0; }
+    void SetManufacturySprite();
+    void CombatStarted(const DynamicID& combat);
+    void CombatEnded(const DynamicID&) { siegeCombat = nullptr; }
+    bool UnderSiege() const;
+    void ResetSiege();
+    void SetCitySprite();
+    void SetDrawData();
+    bool HasImprovement(GXCityImprovement i) const { return i >= 0 && i < kCityImprovements && improvements[i]; }
+
+    // Siege values kept between the siege combat's operations.
+    int GetBreaches() const { return breaches; }
+    int GetG() const { return G; }
+    int GetLa() const { return La; }
+    int GetP() const { return P; }
+    int GetLd() const { return Ld; }
+    int GetF() const { return F; }
+    int GetT() const { return T; }
+    float GetD() const { return D; }
+    void SetBreaches(int v) { breaches = v; }
+    void SetG(int v) { G = v; }
+    void SetLa(int v) { La = v; }
+    void SetP(int v) { P = v; }
+    void SetLd(int v) { Ld = v; }
+    void SetF(int v) { F = v; }
+    void SetT(int v) { T = v; }
+    void SetD(float v) { D = v; }
+
+    CGXProductionFacility facility = 0;
+    CGXProductionFacility facilityUnderConstruction = 0;
+    CDate facilityDate;
+    int32_t capital = 0;
+    CGXCombat* siegeCombat = nullptr;  // not owned
+    CGXPort* port = nullptr;           // owned
+    CGXFortress fortress;
+    CUnitSprite* firePicture;
+    CUnitSprite* manufactoryPicture;
+    CUnitSprite* stabilityPicture;
+    CUnitSprite* barrackPicture;
+    CUnitSprite* siegeTowerPicture;
+    CGXStatusBar* siegeBar;
+    GXCityImprovement improvementUnderConstruction = 0;
+    CDate improvementDate;
+    int32_t improvements[kCityImprovements] = {};
+    int32_t cityLevel = 0;
+    int32_t colonyLevel = 1;
+    int32_t colonialLevel = 0;
+    float productionLevel = 0.0f;
+    float population = 0.0f;
+    int32_t breaches = 0, G = 0, La = 0, P = 0, Ld = 0, F = 0, T = 0;
+    float D = 0.0f;
+
+private:
+    void ScheduleForOwner(CGXEvent* event, const CDate& date);
+};

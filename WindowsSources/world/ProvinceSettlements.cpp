@@ -1,0 +1,55 @@
+// The province's links to its city, trading post and port.
+#include "session/WorldStandIns.h"
+#include "world/City.h"
+#include "world/TradingPost.h"
+
+void CProvince::SetCity(CGXCity* newCity)
+{
+    if (newCity && tradingPost) {
+        CGXTradingPost* post = tradingPost;
+        if (owner)
+            owner->m_TradingPosts.Remove(owner->m_TradingPosts.Find(post));
+        newCity->SetPopulation(newCity->GetPopulation() + 10.0f * post->level);
+        delete post;  // unlinks itself
+    }
+    city = newCity;
+    hasCity = city ? 1 : 0;
+    isColony = city && city->isColony() ? 1 : 0;
+    isCapital = city && city->capital ? 1 : 0;
+}
+
+void CProvince::SetTradingPost(CGXTradingPost* post)
+{
+    tradingPost = post;
+    hasTradingPost = post ? 1 : 0;
+}
+
+void CProvince::SetPortA(CGXPort* p)
+{
+    port = p;
+    if (!p)
+        return;
+    p->seaZone = portSeaZone;
+    p->MoveTo(portX, portY);
+}
+
+CGXSettlement* CProvince::GetSettlementPtr() const
+{
+    if (city)
+        return city;
+    if (tradingPost)
+        return tradingPost;
+    return nullptr;
+}
+
+void CProvince::SetCityPopulation(float p)
+{
+    if (city)
+        city->SetPopulation(p);
+}
+
+void CProvince::SetTradingPostLevel(float level)
+{
+    if (tradingPost)
+        tradingPost->SetLevel(level);
+}
