@@ -1,5 +1,6 @@
 #include "FuzzCommon.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,42 @@ void RemoveFolder()
     std::error_code ec;
     if (!g_folder.empty())
         std::filesystem::remove_all(g_folder, ec);
+}
+
+// The world's objects take palettes by name when they are made; the fuzzers'
+// folder holds a plain grey ramp under each of those names (an 8-bit BMP of
+// one pixel with its 256-entry colour table).
+void WritePalettes()
+{
+    std::error_code ec;
+    std::filesystem::create_directories(g_folder + "GFX/palette", ec);
+    unsigned char bmp[14 + 40 + 1024 + 4] = {};
+    auto put32 = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, sizeof bmp);
+    put32(10, 14 + 40 + 1024);
+    put32(14, 40);
+    put32(18, 1);        // width
+    put32(22, 1);        // height
+    bmp[26] = 1;         // planes
+    bmp[28] = 8;         // bits per pixel
+    put32(46, 256);      // colours used
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c)
+            bmp[54 + 4 * i + c] = static_cast<unsigned char>(i);
+    for (const char* name : {"landscape_palette.bmp", "storm_strip_palette.bmp", "resource.bmp", "tile.bmp"}) {
+        std::string path = g_folder + "GFX/palette/" + name;
+        FILE* f = fopen(path.c_str(), "wb");
+        if (!f || fwrite(bmp, 1, sizeof bmp, f) != sizeof bmp) {
+            perror(path.c_str());
+            abort();
+        }
+        fclose(f);
+    }
 }
 
 } // namespace
@@ -47,6 +84,7 @@ void Init()
     // a second that is only noise.
     Hollin::setLogSink([](const char*) {});
     CLexer::InitTokens();
+    WritePalettes();
 }
 
 void WriteInput(const char* name, const uint8_t* data, size_t size)
