@@ -117,8 +117,8 @@ TEST_F(GlobalTest, ElectionWeighsRelationsOfTheMembers)
         CProvince::GetProvince(100 + id)->continent = 2;
     }
     // Country 30 is catholic but no member; members like it.
-    CGXCountry::_pCountry[30]->relation[19].value = 150.0f;
-    CGXCountry::_pCountry[30]->relation[20].value = 150.0f;
+    CGXCountry::_pCountry[30]->m_Diplomacy.relation[19].value = 150.0f;
+    CGXCountry::_pCountry[30]->m_Diplomacy.relation[20].value = 150.0f;
     gEmperorEvents = 0;
     GameSrand(1);
     gGlobal.ElectEmperor();
@@ -214,6 +214,7 @@ protected:
         Country(2, GXRELIGION_CATHOLIC);
         war = new CGXWar;
         war->Create();
+        war->MakeSides();
         war->attackers->participants.Append(1);
         war->defenders->participants.Append(2);
         gGlobal.m_WarList.Append(war);
@@ -347,7 +348,9 @@ TEST_F(GlobalTest, GlobalDataRules)
         {"startdate = 1500", "No Left Curly"},
         {"wealth = 5", "Globals : Unexpected field"},
         {"discoveries = { atlantis = yes }", "Discoveries : Unexpected field"},
-        {"war = { attacker = ENG }", "War : Unexpected field"},
+        {"war = { attacker = ENG }", "WAR : Unexpected field"},
+        {"war = { attackers = { type = war participant = { ENG } } }",
+         "War specified without both attacker and defender "},
     };
     int n = 0;
     for (const Case& c : cases) {
