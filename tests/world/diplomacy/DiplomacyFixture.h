@@ -7,6 +7,7 @@
 
 #include "../economy/WorldFixture.h"
 #include "session/Global.h"
+#include "session/Scheduler.h"
 #include "world/Alliance.h"
 #include "world/DipRelation.h"
 #include "world/PeaceOffer.h"
@@ -25,6 +26,7 @@ protected:
     ~DiplomacyFixture() override
     {
         gGlobal.ClearLists();
+        gEventScheduler.Erase();
         for (int id : touched) {
             CProvince* p = CProvince::GetProvince(id);
             p->owner = p->controller = nullptr;

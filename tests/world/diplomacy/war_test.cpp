@@ -78,8 +78,6 @@ TEST_F(AllianceTest, ExpiresTheDayAfterWithItsMessage)
     CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1, 2, 3});
     al->expiryDate = gpTimer->GetDate();
     CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
-    CGXGenericEvent month(_CGXEVT_TIMER_MONTH_, ALLID);
-    gGlobal.Update(&month);
     gGlobal.Update(&tick);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);  // today is the expiry date: still there
     gpTimer->m_Date.AddDays(1);
