@@ -1,5 +1,6 @@
 #include "session/WorldStandIns.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -352,19 +353,67 @@ int CGXGameEventServer::Update(CGXEvent*)
     return 0;
 }
 
-CGXCOTCalcProcess::~CGXCOTCalcProcess()
+CGXCOT::~CGXCOT()
 {
-    for (int i = 0; i < count; ++i)
-        delete cot[i];
+    for (CGXCOTMerchant*& m : merchants) {
+        delete m;
+        m = nullptr;
+    }
 }
 
-void CGXCOTCalcProcess::AddCOT(CGXCOT* c)
+void CGXCOT::ChangeStagnation(float d)
 {
-    if (count >= kMax) {
-        delete c;
-        return;
-    }
-    cot[count++] = c;
+    stagnation += d;
+    if (stagnation < 0.0f)
+        stagnation = 0.0f;
+    if (stagnation > 110.0f)
+        stagnation = 110.0f;
+}
+
+bool CGXCOT::HasAMonopoly() const
+{
+    for (const CGXCOTMerchant* m : merchants)
+        if (m && m->GetLevel() > 5.0f)
+            return true;
+    return false;
+}
+
+void CGXCOT::CalculateTotalLevel()
+{
+    totalLevel = 0;
+    for (const CGXCOTMerchant* m : merchants)
+        if (m)
+            totalLevel += static_cast<int32_t>(m->GetLevel());
+}
+
+void CGXCOT::ClearMerchantsValues()
+{
+    for (CGXCOTMerchant* m : merchants)
+        if (m)
+            m->value = 0.0f;
+}
+
+float CGXCOT::GetDistanceTo(int other) const
+{
+    if (other == province || !CGameMapProvince::Province || !CProvince::IsValidSlot(other) ||
+        !CProvince::IsValidSlot(province))
+        return 0.0f;
+    constexpr float kMapWidth = 18944.0f;
+    const CProvince* a = CProvince::GetProvince(province);
+    const CProvince* b = CProvince::GetProvince(other);
+    const float ax = (a->boundingBox[0] + a->boundingBox[2]) / 2.0f, ay = (a->boundingBox[1] + a->boundingBox[3]) / 2.0f;
+    const float bx = (b->boundingBox[0] + b->boundingBox[2]) / 2.0f, by = (b->boundingBox[1] + b->boundingBox[3]) / 2.0f;
+    float dx = std::fabs(ax - bx);
+    if (dx > kMapWidth / 2.0f)
+        dx = kMapWidth - dx;
+    const float dy = ay - by;
+    return std::sqrt(dx * dx + dy * dy) / 100.0f;
+}
+
+bool CGXCountry::IsCultureAccepted(int culture) const
+{
+    const CProvince* capital = GetCapitalProvince();
+    return (capital && capital->culture == culture) || m_AcceptedCultures.Contains(culture);
 }
 
 // --------------------------------------------------------- installation

@@ -23,6 +23,7 @@
 #include "world/DipRelation.h"
 #include "world/PeaceOffer.h"
 #include "world/War.h"
+#include "world/COTCalc.h"
 
 class CGXParser;
 class CLScript;
@@ -277,6 +278,8 @@ public:
     float GetCOTBoost() const { return static_cast<float>(10 - m_Policy.GetPolicy(3)) / 20.0f; }
     bool IsOverseas() const;
     void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
+    CList<int> m_AcceptedCultures;  // besides the capital's culture
+    bool IsCultureAccepted(int culture) const;
 };
 
 // ---------------------------------------------------------------- provinces
@@ -360,25 +363,46 @@ public:
     int nUpdates = 0;
 };
 
-// Centres of trade; this stand-in holds none (the "cot" records are not
-// readable yet) and counts the calls the session makes.
-class CGXCOT {
+// A country's merchants in a centre of trade: its level (0 to 6) and the
+// trade value earned last month. The centres' issue replaces it.
+class CGXCOTMerchant {
 public:
-    int32_t province = 0;
+    float GetLevel() const { return level; }
+    void SetLevel(float v) { level = v > 6.0f ? 6.0f : v; }
+    float level = 0.0f;
+    CGXCountryID country = 0;
+    float value = 0.0f;
 };
 
-class CGXCOTCalcProcess {
+// A centre of trade as far as the centre-of-trade process reads it: its
+// province, stagnation, position, total level, value and merchant records.
+// The "cot" records are not readable yet; the centres' issue replaces it.
+class CGXCOT {
 public:
-    static constexpr int kMax = 69;
-    ~CGXCOTCalcProcess();
-    void AssignProvinceToCOT(int) { ++nAssigned; }
-    void CalculateCOT() { ++nCalculate; }
-    void MonthlyUpdate() { ++nMonthly; }
-    void SetValues() { ++nSetValues; }
-    void AddCOT(CGXCOT* cot);
-    CGXCOT* cot[kMax] = {};
-    int count = 0;
-    int nAssigned = 0, nCalculate = 0, nMonthly = 0, nSetValues = 0;
+    static constexpr int kCountries = 340;
+    CGXCOT() = default;
+    ~CGXCOT();
+    CGXCOT(const CGXCOT&) = delete;
+    CGXCOT& operator=(const CGXCOT&) = delete;
+    void SetLocation(int p) { province = p; }
+    int GetLocation() const { return province; }
+    void ChangeStagnation(float d);
+    bool HasAMonopoly() const;
+    void CalculateTotalLevel();
+    void ClearMerchantsValues();
+    // Between the centre points of the two provinces' boxes, across the
+    // east-west wrap of the map, divided by 100; 0 for the same province.
+    float GetDistanceTo(int other) const;
+    CGXCOTMerchant* GetMerchant(CGXCountryID id) const
+    {
+        return id >= 0 && id < kCountries ? merchants[id] : nullptr;
+    }
+    int32_t province = 0;
+    float stagnation = 0.0f;
+    int32_t index = 0;
+    int32_t totalLevel = 0;
+    float value = 0.0f;
+    CGXCOTMerchant* merchants[kCountries] = {};
 };
 
 // Installs the stand-in readers of the top level ("country", "province",

@@ -322,17 +322,23 @@ TEST_F(SessionTest, UpdateReactsOnlyToItsFourTypes)
 {
     new CGXGame(kScenario, 7);
     CGXCOTCalcProcess* cot = CGXGame::_pCOTCalcProcess;
-    const int before = cot->nSetValues;
+    auto* centre = new CGXCOT;
+    centre->SetLocation(44);
+    cot->AddCOT(centre);
+    const int tivBase = CProvince::GetProvince(44)->tivBase;
     CGXGenericEvent other(24, ALLID);
     EXPECT_EQ(gpGame->Update(&other), 0);
-    EXPECT_EQ(cot->nSetValues, before);
+    EXPECT_EQ(centre->stagnation, 0.0f);
     CGXTimerEvent month(22, ALLID), year(23, ALLID);
     CGXGenericEvent end(81, ALLID);
     gpGame->Update(&month);
-    gpGame->Update(&year);
+    EXPECT_FLOAT_EQ(centre->stagnation, 3.0f / 12.0f);  // no merchants, no level
+    centre->stagnation = 100.0f;
+    gpGame->Update(&year);  // the stagnated centre is removed
+    for (int i = 0; i < cot->count; ++i)
+        EXPECT_NE(cot->cot[i]->GetLocation(), 44);
+    EXPECT_EQ(CProvince::GetProvince(44)->tivBase, tivBase - 35);
     gpGame->Update(&end);
-    EXPECT_EQ(cot->nMonthly, 1);
-    EXPECT_EQ(cot->nCalculate, 1);
     EXPECT_EQ(gpGame->m_bEnded, 1);
 }
 
