@@ -26,7 +26,7 @@ bool IsChristian(int religion) { return religion >= GXRELIGION_PROTESTANT && rel
 // Land with an owner.
 bool OwnedLand(const CProvince* p) { return p && p->IsLand() && p->owner; }
 
-bool IsCentreLocation(const CProvince* p) { return p && p->cot && p->cot->GetLocation() == p->id; }
+bool IsCentreLocation(const CProvince* p, int id) { return p && p->cot && p->cot->GetLocation() == id; }
 
 void ShowCentreMessage(int type, int province)
 {
@@ -152,7 +152,7 @@ CGXCOTCalcProcess::Candidate CGXCOTCalcProcess::GetNextCandidate()
 
 bool CGXCOTCalcProcess::IsValidProvince(int province) const { return OwnedLand(diplo::Province(province)); }
 
-bool CGXCOTCalcProcess::IsCoTAt(int province) const { return IsCentreLocation(diplo::Province(province)); }
+bool CGXCOTCalcProcess::IsCoTAt(int province) const { return IsCentreLocation(diplo::Province(province), province); }
 
 int CGXCOTCalcProcess::GetCentersNeeded() const
 {
@@ -170,7 +170,7 @@ void CGXCOTCalcProcess::CreateSortedProvinceList()
     gSortingProcess = this;
     for (int i = 0; i < kProvinces; ++i) {
         CProvince* p = diplo::Province(i);
-        if (!p || !p->hasCity || !OwnedLand(p) || IsCentreLocation(p))
+        if (!p || !p->hasCity || !OwnedLand(p) || IsCentreLocation(p, i))
             continue;
         candidates[i] = {i, ProvinceValues::GetTIV(*p)};
         sorted[sortedCount++] = i;
@@ -187,7 +187,7 @@ void CGXCOTCalcProcess::CreateSortedProvinceList()
 void CGXCOTCalcProcess::AssignProvinceToCOT(int province)
 {
     CProvince* p = diplo::Province(province);
-    if (!OwnedLand(p) || IsCentreLocation(p))
+    if (!OwnedLand(p) || IsCentreLocation(p, province))
         return;
     CGXCountry* o = p->owner;
     const CGXCountryID oid = o->GetCountryID();
