@@ -315,6 +315,9 @@ TEST_F(GlobalTest, GlobalDataWrittenAndReadBackKeepsTheState)
     std::memset(gpClient->m_Progress, 0, sizeof gpClient->m_Progress);
     gGlobal.m_pDiscoveries->flag[5] = 0;
     gGlobal.m_pEstablishments->flag[7] = 0;
+    const int alliances = gGlobal.m_AllianceList.GetSize();
+    const int wars = gGlobal.m_WarList.GetSize();
+    gGlobal.ClearLists();
 
     CGXParser reader("global.txt", "r");
     ASSERT_EQ(reader.ParseSimpleStatement(), 1);
@@ -331,6 +334,8 @@ TEST_F(GlobalTest, GlobalDataWrittenAndReadBackKeepsTheState)
     EXPECT_FLOAT_EQ(gpClient->m_Progress[2], 42.5f);
     EXPECT_EQ(gGlobal.m_pDiscoveries->flag[5], 1);
     EXPECT_EQ(gGlobal.m_pEstablishments->flag[7], 1);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), alliances);
+    EXPECT_EQ(gGlobal.m_WarList.GetSize(), wars);
 }
 
 TEST_F(GlobalTest, GlobalDataRules)
