@@ -62,8 +62,15 @@ CGXGlobal::CGXGlobal() = default;
 
 CGXGlobal::~CGXGlobal()
 {
-    // The lists own what they hold.
-    ClearLists();
+    // The creation records from the last slot to the first (second list
+    // first), then the peace offers, the wars and the alliances.
+    for (int k = CGXCountry::kSlots - 1; k >= 0; --k) {
+        m_CreationInfo[k].extra.RemoveAll();
+        m_CreationInfo[k].minimum.RemoveAll();
+    }
+    m_PeaceOfferList.DestroyAll();
+    m_WarList.DestroyAll();
+    m_AllianceList.DestroyAll();
     delete m_pScenarioInfo;
     delete m_pDiscoveries;
     delete m_pEstablishments;
@@ -77,9 +84,9 @@ void CGXGlobal::SetName(const char* name)
 
 void CGXGlobal::ClearLists()
 {
-    m_AllianceList.DestroyAll();
-    m_WarList.DestroyAll();
     m_PeaceOfferList.DestroyAll();
+    m_WarList.DestroyAll();
+    m_AllianceList.DestroyAll();
 }
 
 int CGXGlobal::GetTimePeriod() { return GetTimePeriodOfYear(ClockDate().year); }
@@ -194,7 +201,7 @@ void CGXGlobal::HandleUpdate()
     for (auto it = m_WarList.Begin(); !it.IsEnd();) {
         auto next = it.Next();
         auto* war = static_cast<CGXWar*>(*it);
-        if (war && !it.IsMarked()) {
+        if (war && !it.IsMarked() && war->attackers && war->defenders) {
             CDate limit = war->startDate;
             limit.AddYears(3);
             const bool old = ClockDate() > limit;
@@ -241,7 +248,7 @@ void CGXGlobal::ElectEmperor()
             CGXCountry* member = CGXCountry::_pCountry[m];
             if (!member || !member->IsHeiligesReich())
                 continue;
-            int v = static_cast<int>(country->relation[m].GetValue());
+            int v = static_cast<int>(country->m_Diplomacy.relation[m].GetValue());
             score += (v + 100) * DBCountries[m].empire;
             if (member == country)
                 score += 200;
@@ -420,7 +427,7 @@ int CGXGlobal::ParseFields(CGXParser& parser)
                 parser.ParseError("No Left Curly");
             auto* alliance = new CGXAlliance;
             alliance->Create();
-            alliance->Init(ClockDate());
+            alliance->Init();
             m_AllianceList.Append(alliance);
             if (alliance->ParseFields(parser) == -1)
                 return -1;

@@ -1,5 +1,6 @@
 #include "session/WorldStandIns.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -111,6 +112,7 @@ int CGXCountry::ParseFields(CGXParser& parser)
         case TOK_ATTRITIONLOSSES:
         case TOK_COMBATLOSSES:
         case TOK_DISBANDLOSSES:
+        case TOK_DIPLOMACY:
             break;
         default:
             parser.ParseError("Country : Unexpected field");
@@ -138,6 +140,9 @@ int CGXCountry::ParseFields(CGXParser& parser)
         }
         case TOK_BASEVP:
             block = m_BaseVP.ParseFields(parser);
+            break;
+        case TOK_DIPLOMACY:
+            block = m_Diplomacy.ParseFields(parser);
             break;
         case TOK_ATTRITIONLOSSES:
             block = m_Losses[GXLOSSES_ATTRITION].ParseFields(parser);
@@ -170,6 +175,7 @@ CLScript* CGXCountry::GetScript() const
     list->Append(new CLSymbol(TOK_COMBATLOSSES, m_Losses[GXLOSSES_COMBAT].GetScript()));
     list->Append(new CLSymbol(TOK_DISBANDLOSSES, m_Losses[GXLOSSES_DISBAND].GetScript()));
     AppendSettlementScript(list);
+    list->Append(new CLSymbol(TOK_DIPLOMACY, m_Diplomacy.GetScript()));
     return list;
 }
 
@@ -184,6 +190,7 @@ int CGXCountry::Update(CGXEvent* event)
         m_pLoans->Update(event);
         m_Ledger.UpdateMonth();
         m_BaseVP.AddMonthly();
+        m_Diplomacy.MonthlyUpdate();
     }
     return 0;
 }
@@ -197,6 +204,13 @@ int CGXCountry::IsHeiligesReich() const
     return (id >= 0 && id < kSlots && DBCountries[id].empire > 0) ? 1 : 0;
 }
 
+bool CGXCountry::IsOverseas() const
+{
+    constexpr GXContinent kEurope = 2;
+    const CProvince* capital = GetCapitalProvince();
+    return capital && capital->continent != kEurope;
+}
+
 CProvince* CGXCountry::GetCapitalProvince() const
 {
     if (!CGameMapProvince::Province || !CProvince::IsValidSlot(capitalProvince))
@@ -205,22 +219,6 @@ CProvince* CGXCountry::GetCapitalProvince() const
 }
 
 // ------------------------------------------------------ global state objects
-
-int CGXAlliance::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "Alliance : Unexpected field"); }
-
-CLScript* CGXAlliance::GetScript() const { return new CLSList; }
-
-CGXWar::CGXWar() : attackers(new CGXAlliance), defenders(new CGXAlliance) {}
-
-CGXWar::~CGXWar()
-{
-    delete attackers;
-    delete defenders;
-}
-
-int CGXWar::ParseFields(CGXParser& parser) { return RefuseEveryStatement(parser, "War : Unexpected field"); }
-
-CLScript* CGXWar::GetScript() const { return new CLSList; }
 
 namespace {
 
@@ -369,19 +367,10 @@ int CGXGameEventServer::Update(CGXEvent*)
     return 0;
 }
 
-CGXCOTCalcProcess::~CGXCOTCalcProcess()
+bool CGXCountry::IsCultureAccepted(int culture) const
 {
-    for (int i = 0; i < count; ++i)
-        delete cot[i];
-}
-
-void CGXCOTCalcProcess::AddCOT(CGXCOT* c)
-{
-    if (count >= kMax) {
-        delete c;
-        return;
-    }
-    cot[count++] = c;
+    const CProvince* capital = GetCapitalProvince();
+    return (capital && capital->culture == culture) || m_AcceptedCultures.Contains(culture);
 }
 
 // --------------------------------------------------------- installation

@@ -19,6 +19,11 @@
 #include "world/Losses.h"
 #include "world/Religion.h"
 #include "world/TechnologySet.h"
+#include "world/Alliance.h"
+#include "world/DipRelation.h"
+#include "world/PeaceOffer.h"
+#include "world/War.h"
+#include "world/COTCalc.h"
 
 class CGXParser;
 class CLScript;
@@ -32,15 +37,6 @@ class CProvince;
 class CGXObjectList;
 
 // ---------------------------------------------------------------- countries
-
-// The relation of one country towards another.
-class CGXDipRelation {
-public:
-    float GetValue() const { return value; }
-    static void SetFlags() { ++s_nSetFlags; }
-    float value = 0.0f;
-    static inline int s_nSetFlags = 0;
-};
 
 // An army or fleet as far as the country's technology reaches it: a new
 // level changes the picture level of each of its units. The unit issues
@@ -225,7 +221,6 @@ public:
     int32_t hasMonarch = 0;
     int32_t capitalProvince = -1;
     int32_t major = 0;
-    CGXDipRelation relation[kSlots];
     CList<int> ownedProvinces;
     int nInitSprites = 0;
 
@@ -295,6 +290,21 @@ public:
     CList<int> nationalProvinces;
     CList<int> discoveredProvinces;
     CList<CGXLandArea*> m_LandAreas;  // not owned
+    // --- diplomacy: the relations, and what the relations, alliances, wars,
+    // peace offers and centres of trade read of the country (plain values
+    // until the nations' issue computes them)
+    CGXDiplomacy m_Diplomacy{this};
+    float m_fBorderShare[kSlots] = {};  // share of our neighbour provinces each country owns
+    int32_t m_bHasMission = 0;
+    int32_t m_nDIP = 3;
+    int32_t m_nMerchantsAdded = 0;  // AddMerchantsGlobal, recorded
+    bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(m_nBadBoyLimit); }
+    int GetDIP() const { return hasMonarch ? m_nDIP : 3; }
+    float GetCOTBoost() const { return static_cast<float>(10 - m_Policy.GetPolicy(3)) / 20.0f; }
+    bool IsOverseas() const;
+    void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
+    CList<int> m_AcceptedCultures;  // besides the capital's culture
+    bool IsCultureAccepted(int culture) const;
 };
 
 // ---------------------------------------------------------------- provinces
@@ -303,31 +313,8 @@ public:
 
 // ------------------------------------------------------ global state objects
 
-class CGXAlliance : public CGXObj, public CGXDynamicObject {
-public:
-    void Init(const CDate& today)
-    {
-        created = today;
-    }
-    // Stand-in: the alliance record's statements are not known yet.
-    int ParseFields(CGXParser& parser) override;
-    CLScript* GetScript() const;
-    CGXCountryList participants;
-    CDate created;
-};
-
-class CGXWar : public CGXObj, public CGXDynamicObject {
-public:
-    CGXWar();
-    ~CGXWar() override;
-    int ParseFields(CGXParser& parser) override;
-    CLScript* GetScript() const;
-    CDate startDate;
-    CGXAlliance* attackers;
-    CGXAlliance* defenders;
-};
-
-class CGXPeaceOffer : public CGXObj, public CGXDynamicObject {};
+// Alliances, wars and peace offers: world/Alliance.h, world/War.h,
+// world/PeaceOffer.h.
 
 // First discoveries (1..17) and first settlements (1..7).
 class CGXDiscoveries {
@@ -407,20 +394,6 @@ public:
 
 // Centres of trade are the world model's (world/COT.h).
 class CGXCOT;
-
-class CGXCOTCalcProcess {
-public:
-    static constexpr int kMax = 69;
-    ~CGXCOTCalcProcess();
-    void AssignProvinceToCOT(int) { ++nAssigned; }
-    void CalculateCOT() { ++nCalculate; }
-    void MonthlyUpdate() { ++nMonthly; }
-    void SetValues() { ++nSetValues; }
-    void AddCOT(CGXCOT* cot);
-    CGXCOT* cot[kMax] = {};
-    int count = 0;
-    int nAssigned = 0, nCalculate = 0, nMonthly = 0, nSetValues = 0;
-};
 
 // Installs the stand-in readers of the top level ("country", "province",
 // "history", "sleepevent") and the identity lookups of provinces and

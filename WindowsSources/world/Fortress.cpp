@@ -34,7 +34,7 @@ void CGXPort::Leave(CGXUnit* unit)
         SetLevel(2);
 }
 
-void CGXPort::Draw(CGXDrawType type)
+int CGXPort::Draw(CGXDrawType type)
 {
     CProvince* p = CGameMapProvince::Province && CProvince::IsMapProvince(province)
                        ? CProvince::GetProvince(province)
@@ -52,6 +52,7 @@ void CGXPort::Draw(CGXDrawType type)
     if (shown)
         CUnitSprite::Draw(type);
     highlighted = 0;
+    return 0;
 }
 
 void CGXFortress::SetLevel(float v)

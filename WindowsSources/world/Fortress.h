@@ -23,7 +23,7 @@ public:
     void Enter(CGXUnit* unit);
     // A fleet leaves; the last one leaving empties the harbour picture.
     void Leave(CGXUnit* unit);
-    void Draw(CGXDrawType type) override;
+    int Draw(CGXDrawType type) override;
 
     CGXUnitList ships;  // not owned
     int32_t seaZone = 0;

@@ -146,10 +146,10 @@ int CGXMovingMecenat::Update(CGXEvent* event)
     return CProvinceSprite::Update(event);
 }
 
-void CGXMovingMecenat::Draw(CGXDrawType type)
+int CGXMovingMecenat::Draw(CGXDrawType type)
 {
     if (!(CGameMapBase::MapModeFlags & 1))
-        return;
+        return 0;
     CPoint here;
     here.x = x;
     here.y = y;
@@ -157,6 +157,7 @@ void CGXMovingMecenat::Draw(CGXDrawType type)
     province = currentProvince;
     MoveTo(x, y);
     CProvinceSprite::Draw(type);
+    return 0;
 }
 
 bool CGXMovingMecenat::Within(int px, int py) const
@@ -265,10 +266,11 @@ int CGXMovingMecenatList::Update(CGXEvent* event)
     return 0;
 }
 
-void CGXMovingMecenatList::Draw(CGXDrawType type)
+int CGXMovingMecenatList::Draw(CGXDrawType type)
 {
     for (CGXMovingMecenat* m : static_cast<CList<CGXMovingMecenat*>&>(*this))
         m->Draw(type);
+    return 0;
 }
 
 const char* CGXMovingMecenatList::GetInstantRollover(int px, int py)

@@ -34,7 +34,7 @@ public:
     // 1 when the envoy has finished and must be removed.
     int Update(CGXEvent* event) override;
     int ParseFields(CGXParser& parser) override;
-    void Draw(CGXDrawType type) override;
+    int Draw(CGXDrawType type) override;
     CLScript* GetScript() override;
     void SetScript(CLScript*) override {}
     bool Within(int x, int y) const;
@@ -56,7 +56,7 @@ public:
     // Deletes the envoys it still holds.
     ~CGXMovingMecenatList() override;
     int Update(CGXEvent* event) override;
-    void Draw(CGXDrawType type) override;
+    int Draw(CGXDrawType type) override;
     // "MECENATROLLOVER" with the country's and the destination's names for
     // the first envoy hit at the position; null when none is.
     const char* GetInstantRollover(int x, int y);

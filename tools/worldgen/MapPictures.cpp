@@ -111,7 +111,7 @@ bool WriteMapPictures(const WorldLayout& world, const std::string& folder, std::
 {
     const std::vector<Rgb> palette = GenericPalette();
     const std::vector<uint8_t> one(16 * 16, 2);
-    for (const char* name : {"tile.bmp", "landscape_palette.bmp", "storm_strip_palette.bmp", "resource.bmp"})
+    for (const char* name : {"tile.bmp", "landscape_palette.bmp", "storm_strip_palette.bmp", "resource.bmp", "flag palette.bmp"})
         if (!SaveBytes(folder + "/GFX/palette/" + name, Bmp(16, 16, 8, &palette, one), error))
             return false;
 

@@ -117,8 +117,8 @@ TEST_F(GlobalTest, ElectionWeighsRelationsOfTheMembers)
         CProvince::GetProvince(100 + id)->continent = 2;
     }
     // Country 30 is catholic but no member; members like it.
-    CGXCountry::_pCountry[30]->relation[19].value = 150.0f;
-    CGXCountry::_pCountry[30]->relation[20].value = 150.0f;
+    CGXCountry::_pCountry[30]->m_Diplomacy.relation[19].value = 150.0f;
+    CGXCountry::_pCountry[30]->m_Diplomacy.relation[20].value = 150.0f;
     gEmperorEvents = 0;
     GameSrand(1);
     gGlobal.ElectEmperor();
@@ -214,6 +214,7 @@ protected:
         Country(2, GXRELIGION_CATHOLIC);
         war = new CGXWar;
         war->Create();
+        war->MakeSides();
         war->attackers->participants.Append(1);
         war->defenders->participants.Append(2);
         gGlobal.m_WarList.Append(war);
@@ -314,6 +315,9 @@ TEST_F(GlobalTest, GlobalDataWrittenAndReadBackKeepsTheState)
     std::memset(gpClient->m_Progress, 0, sizeof gpClient->m_Progress);
     gGlobal.m_pDiscoveries->flag[5] = 0;
     gGlobal.m_pEstablishments->flag[7] = 0;
+    const int alliances = gGlobal.m_AllianceList.GetSize();
+    const int wars = gGlobal.m_WarList.GetSize();
+    gGlobal.ClearLists();
 
     CGXParser reader("global.txt", "r");
     ASSERT_EQ(reader.ParseSimpleStatement(), 1);
@@ -330,6 +334,8 @@ TEST_F(GlobalTest, GlobalDataWrittenAndReadBackKeepsTheState)
     EXPECT_FLOAT_EQ(gpClient->m_Progress[2], 42.5f);
     EXPECT_EQ(gGlobal.m_pDiscoveries->flag[5], 1);
     EXPECT_EQ(gGlobal.m_pEstablishments->flag[7], 1);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), alliances);
+    EXPECT_EQ(gGlobal.m_WarList.GetSize(), wars);
 }
 
 TEST_F(GlobalTest, GlobalDataRules)
@@ -347,7 +353,9 @@ TEST_F(GlobalTest, GlobalDataRules)
         {"startdate = 1500", "No Left Curly"},
         {"wealth = 5", "Globals : Unexpected field"},
         {"discoveries = { atlantis = yes }", "Discoveries : Unexpected field"},
-        {"war = { attacker = ENG }", "War : Unexpected field"},
+        {"war = { attacker = ENG }", "WAR : Unexpected field"},
+        {"war = { attackers = { type = war participant = { ENG } } }",
+         "War specified without both attacker and defender "},
     };
     int n = 0;
     for (const Case& c : cases) {

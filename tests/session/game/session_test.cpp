@@ -147,21 +147,23 @@ TEST_F(SessionTest, LoadSaveLoadSaveGivesTheSameText)
 
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
 {
-    // The scenario's ids for slots 0 and 1; this machine is slot 0.
+    // The scenario's ids for slots 0 and 1; this machine is slot 0. Each of
+    // the six alliance, war and war-side records of the global data takes a
+    // fresh id before it reads its own, so the counter moves on by six.
     new CGXGame(kScenario, 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 40));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 46));
     CGXDynamicObject unit;
     unit.Create();
-    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 41));
+    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 47));
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ids.gxg"), 1);
     const std::string saved = ReadFile(UserPath("Scenarios/Save Games/ids.gxg"));
-    EXPECT_NE(saved.find("id = { type = 4712 id = 41 }"), std::string::npos);
+    EXPECT_NE(saved.find("id = { type = 4712 id = 47 }"), std::string::npos);
     unit.Destroy();
 
     delete gpGame;
     gpGame = nullptr;
     new CGXGame("Scenarios/Save Games/ids.gxg", 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 41));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 47 + 6));
 }
 
 // The scenario's province records change single provinces of the table; a
@@ -260,6 +262,61 @@ TEST_F(SessionTest, SaveThenLoadInOneFrameLoadsWhatWasSaved)
     EXPECT_STREQ(gpGame->GetFileName(), "Scenarios/Save Games/both.gxg");
 }
 
+// What the sample scenario holds of alliances, wars and SPA's relations.
+std::string DiplomacySnapshot()
+{
+    std::string s;
+    auto date = [](const CDate& d) {
+        return std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day) + " ";
+    };
+    auto side = [&](const CGXAlliance* a) {
+        std::string t = std::to_string(a->GetID().number) + ":" + std::to_string(a->type) + " " +
+                        date(a->startDate) + date(a->expiryDate);
+        for (int c : a->participants)
+            t += std::to_string(c) + ",";
+        return t + "\n";
+    };
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
+        s += side(static_cast<CGXAlliance*>(*it));
+    for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* w = static_cast<CGXWar*>(*it);
+        s += "war " + std::to_string(w->GetID().number) + " " + date(w->startDate) + date(w->lastBattleDate) +
+             std::to_string(w->GetBattleScoreAttacker(0, 0)) + "/" + std::to_string(w->GetBattleScoreDefender(0, 0)) +
+             "\n" + side(w->attackers) + side(w->defenders);
+    }
+    CGXCountry* spa = CGXCountry::_pCountry[CCountryDB::TagToID("SPA")];
+    for (const char* tag : {"POR", "FRA"}) {
+        const CGXDipRelation& r = spa->m_Diplomacy.relation[CCountryDB::TagToID(tag)];
+        s += std::string(tag) + " " + std::to_string(r.value) + " " + std::to_string(r.trade) +
+             std::to_string(r.refuseTrade) + std::to_string(r.atWar) + std::to_string(r.dynastic) + " " +
+             date(r.warned) + date(r.guaranteed);
+        for (auto it = r.casusBelli.Begin(); !it.IsEnd(); it = it.Next()) {
+            auto* cb = static_cast<CGXCasusBelli*>(*it);
+            s += std::to_string(cb->temporary) + date(cb->expiryDate);
+        }
+        s += "\n";
+    }
+    return s;
+}
+
+TEST_F(SessionTest, SampleDiplomacyLoadsAndSavesBackUnchanged)
+{
+    new CGXGame(kScenario, 7);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 3);
+    ASSERT_EQ(gGlobal.m_WarList.GetSize(), 1);
+    const int spa = CCountryDB::TagToID("SPA"), fra = CCountryDB::TagToID("FRA"), por = CCountryDB::TagToID("POR");
+    const CGXDipRelation& r = CGXCountry::_pCountry[spa]->m_Diplomacy.relation[fra];
+    EXPECT_TRUE(r.atWar);  // the relation flags were computed at start-up
+    EXPECT_EQ(r.casusBelli.GetSize(), 2);
+    EXPECT_TRUE(CGXCountry::_pCountry[spa]->m_Diplomacy.relation[por].dynastic);
+    const std::string before = DiplomacySnapshot();
+    gpGame->RequestSave("Scenarios/Save Games/diplomacy.gxg");
+    gpGame->m_bLoadRequested = 1;
+    gpGame->PollSaveLoad();
+    ASSERT_EQ(gGlobal.m_pScenarioInfo->m_bSaved, 1);
+    EXPECT_EQ(DiplomacySnapshot(), before);
+}
+
 TEST_F(SessionTest, ConsistencyCheckMessages)
 {
     new CGXGame(kScenario, 7);
@@ -325,17 +382,23 @@ TEST_F(SessionTest, UpdateReactsOnlyToItsFourTypes)
 {
     new CGXGame(kScenario, 7);
     CGXCOTCalcProcess* cot = CGXGame::_pCOTCalcProcess;
-    const int before = cot->nSetValues;
+    auto* centre = new CGXCOT;
+    centre->SetLocation(44);
+    cot->AddCOT(centre);
+    const int tivBase = CProvince::GetProvince(44)->tivBase;
     CGXGenericEvent other(24, ALLID);
     EXPECT_EQ(gpGame->Update(&other), 0);
-    EXPECT_EQ(cot->nSetValues, before);
+    EXPECT_EQ(centre->stagnation, 0.0f);
     CGXTimerEvent month(22, ALLID), year(23, ALLID);
     CGXGenericEvent end(81, ALLID);
     gpGame->Update(&month);
-    gpGame->Update(&year);
+    EXPECT_FLOAT_EQ(centre->stagnation, 3.0f / 12.0f);  // no merchants, no level
+    centre->stagnation = 100.0f;
+    gpGame->Update(&year);  // the stagnated centre is removed
+    for (int i = 0; i < cot->count; ++i)
+        EXPECT_NE(cot->cot[i]->GetLocation(), 44);
+    EXPECT_EQ(CProvince::GetProvince(44)->tivBase, tivBase - 35);
     gpGame->Update(&end);
-    EXPECT_EQ(cot->nMonthly, 1);
-    EXPECT_EQ(cot->nCalculate, 1);
     EXPECT_EQ(gpGame->m_bEnded, 1);
 }
 

@@ -1,0 +1,318 @@
+#include "world/COTCalc.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/Game.h"
+#include "session/PlayerStandIns.h"
+#include "session/MessageHandler.h"
+#include "world/BaseVp.h"
+#include "world/COT.h"
+#include "world/DiplomacyHelpers.h"
+#include "world/ProvinceValues.h"
+#include "world/Religion.h"
+
+namespace {
+
+constexpr int kNewCentreMessage = 33;      // "NEWCOT"
+constexpr int kRemovedCentreMessage = 34;  // "REMCOT"
+constexpr float kMonopolyPoints = 0.16f;
+
+const CGXCOTCalcProcess* gSortingProcess = nullptr;
+
+bool IsChristian(int religion) { return religion >= GXRELIGION_PROTESTANT && religion <= GXRELIGION_ORTHODOX; }
+
+// Land with an owner.
+bool OwnedLand(const CProvince* p) { return p && p->IsLand() && p->owner; }
+
+bool IsCentreLocation(const CProvince* p, int id) { return p && p->cot && p->cot->GetLocation() == id; }
+
+void ShowCentreMessage(int type, int province)
+{
+    CProvince* p = diplo::Province(province);
+    if (!gpPlayer || !p)
+        return;
+    const CGXCountryID me = gpPlayer->GetCountryID();
+    if (me < 0 || me >= CProvince::kCountries || !p->discoveredBy[me])
+        return;
+    char id[16];
+    std::snprintf(id, sizeof id, "%d", province);
+    CMessageHandler::ShowMessage(type, me, p->GetName(), id, nullptr, -1);
+}
+
+}  // namespace
+
+int SortCandidates(const void* a, const void* b)
+{
+    if (!gSortingProcess)
+        return 0;
+    const int pa = *static_cast<const int32_t*>(a);
+    const int pb = *static_cast<const int32_t*>(b);
+    return static_cast<int>(gSortingProcess->candidates[pb].tiv - gSortingProcess->candidates[pa].tiv);
+}
+
+CGXCOTCalcProcess::CGXCOTCalcProcess() = default;
+
+CGXCOTCalcProcess::~CGXCOTCalcProcess()
+{
+    for (CGXCOT*& c : cot) {
+        delete c;
+        c = nullptr;
+    }
+}
+
+void CGXCOTCalcProcess::AddCOT(CGXCOT* centre)
+{
+    if (!centre)
+        return;
+    if (count >= kMax) {
+        delete centre;
+        return;
+    }
+    centre->index = count;
+    cot[count++] = centre;
+    if (CProvince* p = diplo::Province(centre->GetLocation()))
+        p->cot = centre;
+    centre->CalculateTotalLevel();
+}
+
+CGXCOT* CGXCOTCalcProcess::CreateCOT(int province)
+{
+    auto* c = new CGXCOT;
+    c->SetLocation(province);
+    return c;
+}
+
+void CGXCOTCalcProcess::Drop(CGXCOT* centre)
+{
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (cot[i] == centre)
+            at = i;
+    if (at < 0)
+        return;
+    for (int i = at; i + 1 < count; ++i)
+        cot[i] = cot[i + 1];
+    cot[--count] = nullptr;
+    // Nothing may keep pointing at the deleted centre.
+    if (CGameMapProvince::Province)
+        for (int i = 0; i < CGameMapProvince::kProvinces; ++i)
+            if (CProvince::GetProvince(i)->cot == centre)
+                CProvince::GetProvince(i)->cot = nullptr;
+    delete centre;
+    for (int i = 0; i < count; ++i)
+        cot[i]->index = i;
+}
+
+void CGXCOTCalcProcess::RemoveCOT(CGXCOT* centre) { Drop(centre); }
+
+void CGXCOTCalcProcess::RemoveCenter(int province)
+{
+    ShowCentreMessage(kRemovedCentreMessage, province);
+    CProvince* p = diplo::Province(province);
+    if (!p || !p->cot)
+        return;
+    Drop(p->cot);
+}
+
+void CGXCOTCalcProcess::AddNewCenter(int province)
+{
+    CProvince* p = diplo::Province(province);
+    if (!p)
+        return;
+    AddCOT(CreateCOT(province));
+    ShowCentreMessage(kNewCentreMessage, province);
+    // Every machine founds the centre; the free merchant is sent by the
+    // host alone so that each machine ends with the same merchants.
+    if (p->owner && CGXGame::IsHost()) {
+        p->owner->AddMerchantsGlobal(1);
+        auto* e = new CGXMerchantEvent(_CGXEVT_SEND_MERCHANT_, INVESTMENT_SERVER);
+        CGXMerchantEventData* d = e->GetData();
+        d->province = province;
+        d->success = 1;
+        d->count = 1;
+        d->country = p->owner->GetCountryID();
+        ProcessGlobalEvent(e);
+    }
+}
+
+void CGXCOTCalcProcess::AddNewCenter()
+{
+    if (cursor < sortedCount)
+        AddNewCenter(sorted[cursor++]);
+}
+
+CGXCOTCalcProcess::Candidate CGXCOTCalcProcess::GetNextCandidate()
+{
+    if (cursor >= sortedCount)
+        return {};
+    return candidates[sorted[cursor++]];
+}
+
+bool CGXCOTCalcProcess::IsValidProvince(int province) const { return OwnedLand(diplo::Province(province)); }
+
+bool CGXCOTCalcProcess::IsCoTAt(int province) const { return IsCentreLocation(diplo::Province(province), province); }
+
+int CGXCOTCalcProcess::GetCentersNeeded() const
+{
+    int n = 0;
+    for (int i = 0; i < kProvinces; ++i)
+        if (OwnedLand(diplo::Province(i)))
+            ++n;
+    return n / kProvincesPerCentre;
+}
+
+void CGXCOTCalcProcess::CreateSortedProvinceList()
+{
+    sortedCount = 0;
+    cursor = 0;
+    gSortingProcess = this;
+    for (int i = 0; i < kProvinces; ++i) {
+        CProvince* p = diplo::Province(i);
+        if (!p || !p->hasCity || !OwnedLand(p) || IsCentreLocation(p, i))
+            continue;
+        candidates[i] = {i, ProvinceValues::GetTIV(*p)};
+        sorted[sortedCount++] = i;
+    }
+    // A total order: higher value first (exact), then the lower id, so the
+    // list is the same on every machine whatever the order it was built in.
+    std::sort(sorted, sorted + sortedCount, [this](int32_t a, int32_t b) {
+        if (candidates[a].tiv != candidates[b].tiv)
+            return candidates[a].tiv > candidates[b].tiv;
+        return a < b;
+    });
+}
+
+void CGXCOTCalcProcess::AssignProvinceToCOT(int province)
+{
+    CProvince* p = diplo::Province(province);
+    if (!OwnedLand(p) || IsCentreLocation(p, province))
+        return;
+    CGXCountry* o = p->owner;
+    const CGXCountryID oid = o->GetCountryID();
+    CGXCOT* best = nullptr;
+    float bestScore = -1000000.0f;
+    for (int k = 0; k < count; ++k) {
+        CGXCOT* centre = cot[k];
+        CProvince* q = diplo::Province(centre->GetLocation());
+        if (!q)
+            continue;
+        float s = 2.0f * ProvinceValues::GetTIV(*q);
+        CGXCountry* r = q->owner;
+        if (r) {
+            const CGXCountryID rid = r->GetCountryID();
+            if (r == o && !o->IsOverseas())
+                s += p->continent == 2 ? 25.0f : 1000.0f;
+            s += r->GetCOTBoost();
+            if (r == o)
+                s += 3.0f * static_cast<float>(o->GetPolicy(3));
+            const CGXDipRelation& rel = o->m_Diplomacy.relation[rid];
+            if (!rel.atWar)
+                s += 5.0f;
+            if (!rel.permanentCB && !rel.HasAnyCasusBelli())
+                s += 2.0f;
+            if (o->m_Diplomacy.IsOurVassal(rid))
+                s += 3.0f;
+            if (rel.dynastic)
+                s += 2.0f;
+            if (!CGXReligion::IsDifferent(o->GetReligion(), r->GetReligion())) {
+                s += 2.0f;
+                if (IsChristian(o->GetReligion()) && IsChristian(r->GetReligion()))
+                    s += 25.0f;
+            }
+            if (r->IsCultureAccepted(p->culture))
+                s += 25.0f;
+            if (o->m_Diplomacy.AmIRefusedTrade(rid))
+                s -= 50.0f;
+            if (!q->discoveredBy[oid] && !p->discoveredBy[rid])
+                s -= 9999.9f;
+        } else if (!q->discoveredBy[oid]) {
+            s -= 9999.9f;  // an unowned centre has discovered nothing
+        }
+        s -= 3.0f * centre->stagnation;
+        const float distance = centre->GetDistanceTo(province);
+        if (distance > 1.0f)
+            s /= distance;
+        if (s > bestScore) {
+            bestScore = s;
+            best = centre;
+        }
+    }
+    p->cot = best;
+}
+
+void CGXCOTCalcProcess::MonthlyUpdate()
+{
+    for (int k = 0; k < count; ++k) {
+        CGXCOT* c = cot[k];
+        c->ClearMerchantsValues();
+        c->CalculateTotalLevel();
+        int n = 0;
+        for (int id = 0; id < CGXCOT::kCountries; ++id) {
+            CGXCOTMerchant* m = c->GetMerchant(id);
+            if (!m)
+                continue;
+            ++n;
+            if (m->GetLevel() > 5.0f)
+                if (CGXCountry* holder = diplo::Country(id))
+                    holder->m_BaseVP.Add(0, kMonopolyPoints);
+        }
+        float d = c->HasAMonopoly() ? 1.0f : 0.0f;
+        const int level = c->totalLevel;
+        if (level >= 20)
+            d -= 1.5f;
+        else if (level >= 16)
+            d -= 1.0f;
+        else if (level >= 13)
+            d -= 0.5f;
+        else if (level <= 7)
+            d += 1.0f;
+        if (n >= 6)
+            d -= 0.5f;
+        else if (n >= 2)
+            d += 1.15f;
+        else
+            d += 2.0f;
+        c->ChangeStagnation(d / 12.0f);
+    }
+}
+
+void CGXCOTCalcProcess::SetValues()
+{
+    for (int k = 0; k < count; ++k)
+        cot[k]->value = 0.0f;
+    for (int i = 1; i < kProvinces; ++i) {
+        CProvince* p = diplo::Province(i);
+        if (p && p->cot)
+            p->cot->value += 12.0f * ProvinceValues::GetTradeValue(*p);
+    }
+}
+
+void CGXCOTCalcProcess::CalculateCOT()
+{
+    int stagnated[kMax];
+    int n = 0;
+    for (int k = 0; k < count; ++k)
+        if (cot[k]->stagnation >= 100.0f)
+            stagnated[n++] = cot[k]->GetLocation();
+    for (int i = 0; i < n; ++i) {
+        CGXCOTCalcProcess* process = CGXGame::_pCOTCalcProcess ? CGXGame::_pCOTCalcProcess : this;
+        process->RemoveCenter(stagnated[i]);
+        if (CProvince* p = diplo::Province(stagnated[i])) {
+            p->cot = nullptr;
+            p->tivBase -= 35;
+        }
+    }
+    if (n > 0)
+        for (int i = 0; i < kProvinces; ++i)
+            AssignProvinceToCOT(i);
+    CreateSortedProvinceList();
+    if (GetCentersNeeded() > count && cursor < sortedCount)
+        AddNewCenter(sorted[cursor++]);
+    for (int i = 0; i < kProvinces; ++i)
+        AssignProvinceToCOT(i);
+    for (int k = 0; k < count; ++k)
+        cot[k]->index = k;
+}

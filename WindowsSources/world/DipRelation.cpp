@@ -1,0 +1,449 @@
+#include "world/DipRelation.h"
+
+#include <memory>
+
+#include "foundation/Parser.h"
+#include "foundation/Text.h"
+#include "foundation/countrydb.h"
+#include "session/Client.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "session/Settings.h"
+#include "world/Alliance.h"
+#include "world/DiplomacyHelpers.h"
+#include "world/PeaceOffer.h"
+#include "world/Religion.h"
+#include "world/War.h"
+
+namespace {
+
+constexpr int kDifficultyWord = 581;
+constexpr CGXCountryID kPapacy = 46;
+constexpr CGXCountryID kSpain = 8;
+constexpr int kRomeProvince = 399;
+constexpr int kMonthsOfAGuarantee = 240;
+
+bool IsChristian(int religion) { return religion >= GXRELIGION_PROTESTANT && religion <= GXRELIGION_ORTHODOX; }
+
+// Fewer than 240 whole months since the date (a date to come counts too).
+bool WithinTwentyYears(const CDate& since)
+{
+    const int32_t days = diplo::Today().GetDayOrdinal() - since.GetDayOrdinal();
+    return days / CDate::_nDaysPerMonth < kMonthsOfAGuarantee;
+}
+
+void SetBoth(CGXCountry* a, CGXCountry* b, uint8_t CGXDipRelation::*flag)
+{
+    a->m_Diplomacy.relation[b->GetCountryID()].*flag = 1;
+    b->m_Diplomacy.relation[a->GetCountryID()].*flag = 1;
+}
+
+// Every ordered pair of distinct existing participants of one list.
+void MarkAllies(const CGXCountryList& list, uint8_t CGXDipRelation::*flag)
+{
+    for (auto i = list.Begin(); !i.IsEnd(); i = i.Next()) {
+        CGXCountry* a = diplo::Country(*i);
+        if (!a)
+            continue;
+        for (auto j = list.Begin(); !j.IsEnd(); j = j.Next()) {
+            CGXCountry* b = diplo::Country(*j);
+            if (b && b != a)
+                SetBoth(a, b, flag);
+        }
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the record
+
+CGXDipRelation& CGXDipRelation::operator=(const CGXDipRelation& other)
+{
+    if (this == &other)
+        return *this;
+    refuseTrade = other.refuseTrade;
+    value = other.value;
+    trade = other.trade;
+    access = other.access;
+    warned = other.warned;
+    guaranteed = other.guaranteed;
+    country = other.country;
+    for (auto it = other.casusBelli.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* source = static_cast<CGXCasusBelli*>(*it);
+        auto* copy = new CGXCasusBelli;
+        *copy = *source;
+        casusBelli.Append(copy);
+    }
+    return *this;
+}
+
+void CGXDipRelation::Reset()
+{
+    value = 0.0f;
+    access = 0;
+    refuseTrade = 0;
+    trade = 0;
+}
+
+bool CGXDipRelation::AmIGuaranteeing() const { return WithinTwentyYears(guaranteed); }
+
+bool CGXDipRelation::AmIWarned() const { return WithinTwentyYears(warned); }
+
+float CGXDipRelation::GetReligionModifier() const
+{
+    CGXCountry* other = diplo::Country(country);
+    if (!owner || !other)
+        return 0.0f;
+    const int r = other->GetReligion();
+    if (r < 0 || r >= CGXReligion::kCount)
+        return 0.0f;
+    return owner->m_Religion.tolerance[r] * 5.0f;
+}
+
+bool CGXDipRelation::CheckPermanentCB()
+{
+    nationalProvinceHeld = 0;
+    CGXCountry* b = diplo::Country(country);
+    if (!b || !owner)
+        return false;
+    const CGXCountryID a = owner->GetCountryID();
+    const int difficulty = gpSettings ? gpSettings->GetWord(kDifficultyWord) : 0;
+    if ((difficulty > 2 || CGXGame::IsMultiPlayer()) && (gCountryControl[country] == 1 || gCountryControl[country] == 2) &&
+        b->IsSuperBadBoy())
+        return true;
+    if (b == owner)
+        return false;
+    for (auto it = owner->nationalProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+        if (diplo::OwnerOf(diplo::Province(*it)) == country) {
+            nationalProvinceHeld = 1;
+            return true;
+        }
+    }
+    if (b->m_Diplomacy.relation[a].refuseTrade && !b->m_bTradeRestrictions)
+        return true;
+    const int ra = owner->GetReligion();
+    const int rb = b->GetReligion();
+    if (ra == GXRELIGION_COUNTERREFORM && !(gpClient && gpClient->GetEventFlag(4)) &&
+        (rb == GXRELIGION_PROTESTANT || rb == GXRELIGION_REFORMED))
+        return true;
+    if (ra == GXRELIGION_COUNTERREFORM || ra == GXRELIGION_CATHOLIC) {
+        if (!diplo::Exists(kPapacy) && diplo::OwnerOf(diplo::Province(kRomeProvince)) == country)
+            return true;
+        if (b->m_Diplomacy.relation[kPapacy].atWar)
+            return true;
+    }
+    if (a == kSpain && (rb == GXRELIGION_SUNNI || rb == GXRELIGION_SHIITE || rb == GXRELIGION_PAGAN))
+        return true;
+    if (ra == GXRELIGION_SUNNI)
+        return rb == GXRELIGION_SHIITE;
+    if (ra == GXRELIGION_SHIITE)
+        return rb == GXRELIGION_SUNNI;
+    return false;
+}
+
+bool CGXDipRelation::PrecalcPermanentCB()
+{
+    permanentCB = CheckPermanentCB() ? 1 : 0;
+    return permanentCB != 0;
+}
+
+void CGXDipRelation::ClearFlags()
+{
+    dynastic = militaryAlliance = warAllies = peaceOffer = 0;
+    PrecalcPermanentCB();
+}
+
+void CGXDipRelation::Fix()
+{
+    CGXCountry* b = diplo::Country(country);
+    if (!b || !owner)
+        return;
+    const CGXCountryID a = owner->GetCountryID();
+    CGXDipRelation& mirror = b->m_Diplomacy.relation[a];
+    const float r = Clamp(value);
+    const float m = Clamp(mirror.value);
+    if (static_cast<int>(r - m) == 0) {
+        if (IsUnset(value))
+            value = Clamp((CGXOpinion::GetHistorical(a, country) + CGXOpinion::GetHistorical(country, a)) / 2.0f);
+    } else if (IsUnset(value)) {
+        value = m;
+    } else if (IsUnset(mirror.value)) {
+        // The mirror takes this value when its own Fix runs.
+    } else {
+        const float average = Clamp((r + m) / 2.0f);
+        value = average;
+        mirror.value = average;
+    }
+}
+
+void CGXDipRelation::RemoveExpiredCBs()
+{
+    const CDate today = diplo::Today();
+    casusBelli.Lock();
+    for (auto it = casusBelli.Begin(); !it.IsEnd(); it = it.Next()) {
+        if (it.IsMarked())
+            continue;
+        auto* cb = static_cast<CGXCasusBelli*>(*it);
+        if (today >= cb->expiryDate)
+            casusBelli.Delete(cb);
+    }
+    casusBelli.Unlock();
+}
+
+void CGXDipRelation::UseTemporaryCasusBellis()
+{
+    casusBelli.Lock();
+    for (auto it = casusBelli.Begin(); !it.IsEnd(); it = it.Next()) {
+        if (it.IsMarked())
+            continue;
+        auto* cb = static_cast<CGXCasusBelli*>(*it);
+        if (cb->IsTemporary())
+            casusBelli.Delete(cb);
+    }
+    casusBelli.Unlock();
+}
+
+void CGXDipRelation::SetFlags()
+{
+    for (CGXCountry* c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        for (CGXDipRelation& r : c->m_Diplomacy.relation) {
+            r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
+            r.PrecalcPermanentCB();
+        }
+    }
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* alliance = dynamic_cast<CGXAlliance*>(*it);
+        if (!alliance || it.IsMarked())
+            continue;
+        if (alliance->type == CGXAlliance::kDynastic)
+            MarkAllies(alliance->participants, &CGXDipRelation::dynastic);
+        else if (alliance->type == CGXAlliance::kMilitary)
+            MarkAllies(alliance->participants, &CGXDipRelation::militaryAlliance);
+    }
+    // A war left without one side is deleted during the walk: the lock
+    // marks the node and the unlock purges it.
+    CGXObjectList& wars = gGlobal.m_WarList;
+    wars.Lock();
+    for (auto it = wars.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* war = dynamic_cast<CGXWar*>(*it);
+        if (!war || it.IsMarked())
+            continue;
+        CGXCountryList& attackers = war->attackers->participants;
+        CGXCountryList& defenders = war->defenders->participants;
+        MarkAllies(attackers, &CGXDipRelation::warAllies);
+        for (auto i = attackers.Begin(); !i.IsEnd(); i = i.Next()) {
+            CGXCountry* a = diplo::Country(*i);
+            if (!a)
+                continue;
+            for (auto j = defenders.Begin(); !j.IsEnd(); j = j.Next())
+                if (CGXCountry* d = diplo::Country(*j))
+                    SetBoth(a, d, &CGXDipRelation::atWar);
+        }
+        MarkAllies(defenders, &CGXDipRelation::warAllies);
+        if (defenders.GetSize() >= 2) {
+            for (auto j = defenders.Begin(); !j.IsEnd();) {
+                auto next = j.Next();
+                if (!diplo::Exists(*j))
+                    defenders.Remove(*j);
+                j = next;
+            }
+        }
+        if (attackers.IsEmpty() || defenders.IsEmpty())
+            wars.Delete(war);
+    }
+    wars.Unlock();
+    for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* offer = dynamic_cast<CGXPeaceOffer*>(*it);
+        if (!offer || it.IsMarked())
+            continue;
+        CGXCountry* from = diplo::Country(offer->from);
+        CGXCountry* to = diplo::Country(offer->to);
+        if (from && to)
+            SetBoth(from, to, &CGXDipRelation::peaceOffer);
+    }
+}
+
+int CGXDipRelation::ParseFields(CGXParser& parser)
+{
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        const CToken& v = parser.GetRhs();
+        switch (parser.GetLhs().type) {
+        case TOK_TAG:
+            country = CCountryDB::TagToID(v.text);
+            value = Clamp(CGXOpinion::GetHistorical(owner ? owner->GetCountryID() : 0, country) * 20.0f);
+            break;
+        case TOK_VALUE:
+            if (v.type == TOK_NUMBER)
+                value = qln_atof(v.text);
+            break;
+        case TOK_REFUSETRADE:
+            if (v.type == TOK_YES)
+                refuseTrade = 1;
+            else if (v.type != TOK_NO)
+                parser.ParseError("Illegal argument");
+            break;
+        case TOK_TRADE:
+            trade = v.type == TOK_YES ? 1 : 0;
+            break;
+        case TOK_ACCESS:
+            access = v.type == TOK_YES ? 1 : 0;
+            break;
+        case TOK_WARNED:
+        case TOK_GUARANTEED: {
+            CDate& d = parser.GetLhs().type == TOK_WARNED ? warned : guaranteed;
+            if (v.type != TOK_LBRACE)
+                parser.ParseError("No left curly");
+            if (d.ParseFields(parser) == -1)
+                return -1;
+            break;
+        }
+        case TOK_CASUSBELLI: {
+            if (v.type != TOK_LBRACE)
+                parser.ParseError("No left curly");
+            std::unique_ptr<CGXCasusBelli> cb(new CGXCasusBelli);
+            const int b = cb->ParseFields(parser);
+            casusBelli.Append(cb.release());
+            if (b == -1)
+                return -1;
+            break;
+        }
+        default:
+            parser.ParseError("Relation : Unexpected field");
+        }
+    }
+    return r == -1 ? -1 : 0;
+}
+
+CLScript* CGXDipRelation::GetScript() const
+{
+    auto* list = new CLSList;
+    list->Append(new CLSymbol(TOK_TAG, new CLIdentifier(CCountryDB::IDToTag(country))));
+    list->Append(new CLSymbol(TOK_VALUE, new CLFloat(value)));
+    if (refuseTrade)
+        list->Append(new CLSymbol(TOK_REFUSETRADE, new CLBool(true)));
+    if (trade)
+        list->Append(new CLSymbol(TOK_TRADE, new CLBool(true)));
+    if (access)
+        list->Append(new CLSymbol(TOK_ACCESS, new CLBool(true)));
+    if (warned.year > 0)
+        list->Append(new CLSymbol(TOK_WARNED, warned.GetScript()));
+    if (guaranteed.year > 0)
+        list->Append(new CLSymbol(TOK_GUARANTEED, guaranteed.GetScript()));
+    for (auto it = casusBelli.Begin(); !it.IsEnd(); it = it.Next())
+        list->Append(new CLSymbol(TOK_CASUSBELLI, static_cast<const CGXCasusBelli*>(*it)->GetScript()));
+    return list;
+}
+
+// ------------------------------------------------------------ opinion
+
+float CGXOpinion::GetHistorical(CGXCountryID a, CGXCountryID b)
+{
+    CGXCountry* ca = diplo::Country(a);
+    CGXCountry* cb = diplo::Country(b);
+    if (!ca || !cb)
+        return 0.0f;
+    const int ra = ca->GetReligion();
+    const int rb = cb->GetReligion();
+    float v = CGXReligion::IsDifferent(ra, rb) ? 25.0f : 125.0f;
+    if (IsChristian(ra) != IsChristian(rb))
+        v -= 25.0f;
+    if (ca->m_Diplomacy.DoWeHavePermanentCBAgainst(b))
+        v -= 100.0f;
+    if (cb->m_Diplomacy.DoWeHavePermanentCBAgainst(a))
+        v -= 100.0f;
+    v -= 250.0f * ca->m_fBorderShare[b];
+    return CGXDipRelation::Clamp(v);
+}
+
+// ------------------------------------------------------------ diplomacy
+
+CGXDiplomacy::CGXDiplomacy(CGXCountry* owner) : owner(owner)
+{
+    for (int k = 0; k < kSlots; ++k) {
+        relation[k].owner = owner;
+        relation[k].Init(k);
+    }
+}
+
+int CGXDiplomacy::ParseFields(CGXParser& parser)
+{
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        if (parser.GetLhs().type != TOK_RELATION)
+            parser.ParseError("Diplomacy : Unexpected field");
+        if (parser.GetRhs().type != TOK_LBRACE)
+            parser.ParseError("No left curly");
+        auto fresh = std::make_unique<CGXDipRelation>();
+        fresh->owner = owner;
+        if (fresh->ParseFields(parser) == -1)
+            return -1;
+        if (fresh->country < 0 || fresh->country >= kSlots)
+            parser.ParseError("Illegal tag");
+        CGXDipRelation& slot = relation[fresh->country];
+        slot = *fresh;
+        slot.owner = owner;
+    }
+    return r == -1 ? -1 : 0;
+}
+
+CLScript* CGXDiplomacy::GetScript() const
+{
+    auto* list = new CLSList;
+    for (const CGXDipRelation& r : relation) {
+        if (r.value == 0.0f && !r.refuseTrade && !r.trade && !r.access && r.warned.year <= 0 &&
+            r.guaranteed.year <= 0 && r.casusBelli.IsEmpty())
+            continue;
+        list->Append(new CLSymbol(TOK_RELATION, r.GetScript()));
+    }
+    return list;
+}
+
+void CGXDiplomacy::MonthlyUpdate()
+{
+    for (CGXDipRelation& r : relation) {
+        r.RemoveExpiredCBs();
+        r.PrecalcPermanentCB();
+    }
+    if (owner) {
+        const CGXCountryID self = owner->GetCountryID();
+        if (self >= 0 && self < kSlots)
+            relation[self].SetValue(CGXDipRelation::kMax);
+    }
+}
+
+void CGXDiplomacy::FixRelations()
+{
+    for (CGXDipRelation& r : relation)
+        r.Fix();
+}
+
+bool CGXDiplomacy::DoWeHavePermanentCBAgainst(CGXCountryID id) const
+{
+    return id >= 0 && id < kSlots && relation[id].permanentCB != 0;
+}
+
+bool CGXDiplomacy::IsOurVassal(CGXCountryID id) const
+{
+    if (!owner || id < 0 || id >= kSlots)
+        return false;
+    const CGXCountryID self = owner->GetCountryID();
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* a = dynamic_cast<CGXAlliance*>(*it);
+        if (!a || it.IsMarked() || a->type != CGXAlliance::kVassal || a->participants.IsEmpty())
+            continue;
+        if (*a->participants.Begin() == self && id != self && a->participants.Contains(id))
+            return true;
+    }
+    return false;
+}
+
+bool CGXDiplomacy::AmIRefusedTrade(CGXCountryID id) const
+{
+    CGXCountry* other = diplo::Country(id);
+    if (!other || !owner)
+        return false;
+    return other->m_Diplomacy.relation[owner->GetCountryID()].refuseTrade != 0;
+}

@@ -1,0 +1,101 @@
+// CGXWar: one war between two sides, each a war alliance owned by the war.
+// For every pair of an attacking and a defending country it keeps the
+// battle points each has won against the other, and it computes the war
+// score (-100..+100) from those points, the provinces each side occupies and
+// complete victories.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "foundation/Script.h"
+#include "session/Date.h"
+#include "session/Identity.h"
+#include "world/Alliance.h"
+#include "world/ObjectList.h"
+
+class CGXParser;
+
+// One row of battle points, one unsigned byte per country id.
+class CGXWarScore : public CLScripter {
+public:
+    static constexpr int kSlots = 340;
+    CLScript* GetScript() override { return static_cast<const CGXWarScore*>(this)->GetScript(); }
+    CLScript* GetScript() const;
+    void SetScript(CLScript*) override {}
+    int ParseFields(CGXParser& parser) override;
+    unsigned GetOurTotal() const;
+    uint8_t score[kSlots] = {};
+};
+
+// The rows of one side of a war: row = a country of the side, column = an
+// enemy country. Only the rows of the side's participants are saved.
+class CGXWarScoreDB : public CLScripter {
+public:
+    static constexpr int kSlots = 340;
+    static constexpr int kCap = 95;
+    CLScript* GetScript() override { return static_cast<const CGXWarScoreDB*>(this)->GetScript(); }
+    CLScript* GetScript() const;
+    void SetScript(CLScript*) override {}
+    int ParseFields(CGXParser& parser) override;
+    // Row `to` becomes a copy of row `from`; then in every row the entry for
+    // `to` becomes the entry for `from`, capped at 95.
+    void SetFrom(int to, int from);
+    CGXWarScore row[kSlots];
+    CGXAlliance* side = nullptr;
+};
+
+// The sum of the war values of the listed provinces whose owner is x (or a
+// participant of the side when x is 0). Ids outside the table are skipped.
+int GetOccupiedScore(const CList<int>& provinces, CGXCountryID x, const CGXAlliance& side);
+// One line per province counted by GetOccupiedScore, appended to text.
+void AppendOccupiedScoreDescription(char* text, int size, const CList<int>& provinces, CGXCountryID x,
+                                    const CGXAlliance& side, int sign);
+const char* GetOccupiedScoreDescription(const CList<int>& provinces, CGXCountryID x, const CGXAlliance& side,
+                                        int sign);
+
+class CGXWar : public CGXObj, public CGXDynamicObject, public CLScripter {
+public:
+    static constexpr int kBattleBuffer = 4096;
+    static constexpr int kScoreBuffer = 8192;
+    static constexpr int kOccupationBuffer = 16384;
+
+    CGXWar() = default;
+    ~CGXWar() override;
+
+    unsigned GetBattleScoreAttacker(CGXCountryID a, CGXCountryID d) const;
+    unsigned GetBattleScoreDefender(CGXCountryID a, CGXCountryID d) const;
+    CGXWarScore* GetMyScore(CGXCountryID k);
+    int GetWarScore(CGXCountryID asker, CGXCountryID ours, CGXCountryID theirs) const;
+    bool HasACompleteVictory(CGXCountryID winner, const CGXAlliance* winnerSide, CGXCountryID loser) const;
+    bool WillSplitWarRemoveCompleteVictoryAgainstCountry(CGXCountryID k, const CGXAlliance* ourSide,
+                                                         CGXCountryID enemy) const;
+    bool WillSplitWarRemoveAllianceCompleteVictory(CGXCountryID k) const;
+    bool IsAttacker(CGXCountryID k) const { return attackers && attackers->IsParticipant(k); }
+
+    const char* GetWarScoreDescription(CGXCountryID asker, CGXCountryID ours, CGXCountryID theirs) const;
+    const char* GetBattleScoreAttackerDescription(CGXCountryID a, CGXCountryID d, int sign) const;
+    const char* GetBattleScoreDefenderDescription(CGXCountryID a, CGXCountryID d, int sign) const;
+    void Dump() const {}
+
+    // Makes both sides as new war alliances (new ids) when they are missing.
+    void MakeSides();
+
+    int ParseFields(CGXParser& parser) override;
+    CLScript* GetScript() override { return static_cast<const CGXWar*>(this)->GetScript(); }
+    CLScript* GetScript() const;
+    void SetScript(CLScript*) override {}
+
+    CDate startDate;
+    CDate lastBattleDate;
+    CGXAlliance* attackers = nullptr;  // owned
+    CGXAlliance* defenders = nullptr;  // owned
+    CGXWarScoreDB attackerScore;
+    CGXWarScoreDB defenderScore;
+
+private:
+    // The battle lines of one table into text (the attacker table when
+    // attackerTable is set).
+    void AppendBattleLines(char* text, int size, bool attackerTable, CGXCountryID a, CGXCountryID d,
+                           int sign) const;
+};

@@ -1,0 +1,88 @@
+// The world fixture with the province slots, an empty global state and
+// helpers to make alliances, wars and provinces.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "../economy/WorldFixture.h"
+#include "session/Global.h"
+#include "session/Scheduler.h"
+#include "world/Alliance.h"
+#include "world/DipRelation.h"
+#include "world/PeaceOffer.h"
+#include "world/ProvinceValues.h"
+#include "world/War.h"
+
+namespace worldtest {
+
+class DiplomacyFixture : public WorldFixture {
+protected:
+    DiplomacyFixture()
+    {
+        CGameMapProvince::EnsureProvinces();
+        gProvinceValues = ProvinceValueSeams{};
+    }
+    ~DiplomacyFixture() override
+    {
+        gGlobal.ClearLists();
+        gEventScheduler.Erase();
+        for (int id : touched) {
+            CProvince* p = CProvince::GetProvince(id);
+            p->owner = p->controller = nullptr;
+            p->hasCity = p->isColony = p->isCapital = 0;
+            p->income = 0;
+            p->tivBase = 0;
+        }
+        gProvinceValues = ProvinceValueSeams{};
+    }
+
+public:
+    // A province owned by o and controlled by c (a city unless said not).
+    CProvince* Province(int id, CGXCountry* o, CGXCountry* c, bool city = true, bool colony = false)
+    {
+        CProvince* p = CProvince::GetProvince(id);
+        touched.push_back(id);
+        p->owner = o;
+        p->controller = c;
+        p->hasCity = city ? 1 : 0;
+        p->isColony = colony ? 1 : 0;
+        if (o)
+            o->ownedProvinces.Append(id);
+        if (c)
+            c->controlledProvinces.Append(id);
+        return p;
+    }
+
+    CGXAlliance* Alliance(int type, std::initializer_list<int> members, bool inList = true)
+    {
+        auto* a = new CGXAlliance;
+        a->Create();
+        a->Init();
+        a->type = type;
+        for (int m : members)
+            a->participants.Append(m);
+        if (inList)
+            gGlobal.m_AllianceList.Append(a);
+        return a;
+    }
+
+    CGXWar* War(std::initializer_list<int> att, std::initializer_list<int> def)
+    {
+        auto* w = new CGXWar;
+        w->Create();
+        w->MakeSides();
+        for (int m : att)
+            w->attackers->participants.Append(m);
+        for (int m : def)
+            w->defenders->participants.Append(m);
+        gGlobal.m_WarList.Append(w);
+        return w;
+    }
+
+    CGXDipRelation& Rel(int a, int b) { return CGXCountry::_pCountry[a]->m_Diplomacy.relation[b]; }
+
+    std::vector<int> touched;
+};
+
+}  // namespace worldtest

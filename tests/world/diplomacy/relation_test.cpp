@@ -1,0 +1,319 @@
+#include "DiplomacyFixture.h"
+
+namespace worldtest {
+namespace {
+
+class RelationTest : public DiplomacyFixture {};
+
+TEST_F(RelationTest, ValueIsClampedWhenSetAndWhenRead)
+{
+    Country(1);
+    CGXDipRelation& r = Rel(1, 2);
+    r.SetValue(250.0f);
+    EXPECT_EQ(r.value, 200.0f);
+    r.SetValue(-1000.0f);
+    EXPECT_EQ(r.value, -200.0f);
+    r.value = 300.0f;  // as read from a record
+    EXPECT_EQ(r.GetValue(), 200.0f);
+}
+
+TEST_F(RelationTest, FixReconcilesBothRecords)
+{
+    struct Case {
+        float a, b, wantA, wantB;
+    } cases[] = {
+        {0.0f, 0.0f, 125.0f, 125.0f},  // both unset: the historical opinion (same religion)
+        {50.0f, 0.0f, 50.0f, 50.0f},
+        {50.0f, 80.0f, 65.0f, 65.0f},
+        {50.0f, 50.6f, 50.0f, 50.6f},
+    };
+    Country(1);
+    Country(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << "/" << c.b);
+        Rel(1, 2).value = c.a;
+        Rel(2, 1).value = c.b;
+        CGXCountry::_pCountry[1]->m_Diplomacy.FixRelations();
+        CGXCountry::_pCountry[2]->m_Diplomacy.FixRelations();
+        EXPECT_FLOAT_EQ(Rel(1, 2).value, c.wantA);
+        EXPECT_FLOAT_EQ(Rel(2, 1).value, c.wantB);
+    }
+}
+
+TEST_F(RelationTest, GuaranteeAndWarningLastTwoHundredFortyMonths)
+{
+    Country(1);
+    CGXDipRelation& r = Rel(1, 2);
+    CDate old = gpTimer->GetDate();
+    old.AddDays(-7200);
+    r.guaranteed = old;
+    EXPECT_FALSE(r.AmIGuaranteeing());
+    CDate recent = gpTimer->GetDate();
+    recent.AddDays(-7199);
+    r.guaranteed = recent;
+    EXPECT_TRUE(r.AmIGuaranteeing());
+    CDate future = gpTimer->GetDate();
+    future.AddDays(40);
+    r.warned = future;
+    EXPECT_TRUE(r.AmIWarned());
+    r.warned = CDate();
+    EXPECT_FALSE(r.AmIWarned());
+}
+
+TEST_F(RelationTest, PermanentCasusBelliRules)
+{
+    struct Case {
+        const char* name;
+        GXReligionType a, b;
+        int aId, bId;
+        std::function<void(RelationTest&, CGXCountry*, CGXCountry*)> setup;
+        bool want;
+        bool held;
+    } cases[] = {
+        {"nothing", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2, {}, false, false},
+        {"itself", GXRELIGION_SUNNI, GXRELIGION_SUNNI, 1, 1, {}, false, false},
+        {"national province held", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2,
+         [](RelationTest& t, CGXCountry* a, CGXCountry* b) {
+             t.Province(500, b, b);
+             a->nationalProvinces.Append(500);
+         },
+         true, true},
+        {"refused trade", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2,
+         [](RelationTest&, CGXCountry* a, CGXCountry* b) { b->m_Diplomacy.relation[1].refuseTrade = 1; }, true,
+         false},
+        {"refused trade under general restrictions", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2,
+         [](RelationTest&, CGXCountry*, CGXCountry* b) {
+             b->m_Diplomacy.relation[1].refuseTrade = 1;
+             b->m_bTradeRestrictions = 1;
+         },
+         false, false},
+        {"counter-reformation against protestant", GXRELIGION_COUNTERREFORM, GXRELIGION_PROTESTANT, 1, 2, {}, true,
+         false},
+        {"counter-reformation after flag 4", GXRELIGION_COUNTERREFORM, GXRELIGION_REFORMED, 1, 2,
+         [](RelationTest& t, CGXCountry*, CGXCountry*) { t.SetFlag(4, true); }, false, false},
+        {"catholic against the holder of Rome without a pope", GXRELIGION_CATHOLIC, GXRELIGION_ORTHODOX, 1, 2,
+         [](RelationTest& t, CGXCountry*, CGXCountry* b) { t.Province(399, b, b); }, true, false},
+        {"catholic against the holder of Rome with a pope", GXRELIGION_CATHOLIC, GXRELIGION_ORTHODOX, 1, 2,
+         [](RelationTest& t, CGXCountry*, CGXCountry* b) {
+             t.Province(399, b, b);
+             t.Country(46);
+         },
+         false, false},
+        {"catholic against the pope's enemy", GXRELIGION_CATHOLIC, GXRELIGION_ORTHODOX, 1, 2,
+         [](RelationTest& t, CGXCountry*, CGXCountry* b) {
+             t.Country(46);
+             b->m_Diplomacy.relation[46].atWar = 1;
+         },
+         true, false},
+        {"Spain against pagans", GXRELIGION_CATHOLIC, GXRELIGION_PAGAN, 8, 2, {}, true, false},
+        {"sunni against shiite", GXRELIGION_SUNNI, GXRELIGION_SHIITE, 1, 2, {}, true, false},
+        {"shiite against sunni", GXRELIGION_SHIITE, GXRELIGION_SUNNI, 1, 2, {}, true, false},
+        {"sunni against sunni", GXRELIGION_SUNNI, GXRELIGION_SUNNI, 1, 2, {}, false, false},
+        {"human super bad boy on hard", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2,
+         [](RelationTest& t, CGXCountry*, CGXCountry* b) {
+             t.settings->SetWord(581, 3);
+             gCountryControl[2] = 2;
+             b->m_fBadBoy = 40.0f;
+         },
+         true, false},
+        {"human super bad boy on normal", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2,
+         [](RelationTest& t, CGXCountry*, CGXCountry* b) {
+             t.settings->SetWord(581, 2);
+             gCountryControl[2] = 2;
+             b->m_fBadBoy = 40.0f;
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGXCountry* a = Country(c.aId, c.a);
+        CGXCountry* b = c.bId == c.aId ? a : Country(c.bId, c.b);
+        if (c.setup)
+            c.setup(*this, a, b);
+        CGXDipRelation& r = a->m_Diplomacy.relation[c.bId];
+        EXPECT_EQ(r.PrecalcPermanentCB(), c.want);
+        EXPECT_EQ(r.permanentCB != 0, c.want);
+        EXPECT_EQ(r.nationalProvinceHeld != 0, c.held);
+        // Back to a clean world for the next case.
+        for (CGXCountry*& k : CGXCountry::_pCountry) {
+            delete k;
+            k = nullptr;
+        }
+        for (int id : touched) {
+            CProvince* p = CProvince::GetProvince(id);
+            p->owner = p->controller = nullptr;
+        }
+        SetFlag(4, false);
+        settings->SetWord(581, 0);
+        gCountryControl[2] = 0;
+    }
+}
+
+TEST_F(RelationTest, HistoricalOpinion)
+{
+    CGXCountry* a = Country(1, GXRELIGION_CATHOLIC);
+    Country(2, GXRELIGION_SUNNI);
+    Country(3, GXRELIGION_CATHOLIC);
+    EXPECT_FLOAT_EQ(CGXOpinion::GetHistorical(1, 2), 0.0f);  // 25 different, -25 one christian
+    EXPECT_FLOAT_EQ(CGXOpinion::GetHistorical(1, 3), 125.0f);
+    a->m_fBorderShare[3] = 0.2f;
+    a->m_Diplomacy.relation[3].permanentCB = 1;
+    EXPECT_FLOAT_EQ(CGXOpinion::GetHistorical(1, 3), -25.0f);  // 125 - 100 - 50
+    EXPECT_FLOAT_EQ(CGXOpinion::GetHistorical(1, 99), 0.0f);
+}
+
+TEST_F(RelationTest, SetFlagsOverAlliancesWarsAndOffers)
+{
+    for (int id : {1, 2, 4, 5, 6})
+        Country(id);
+    CGXAlliance* dyn = Alliance(CGXAlliance::kDynastic, {1, 2});
+    dyn->honorers.Append(4);
+    Alliance(CGXAlliance::kMilitary, {4, 5});
+    CGXWar* war = War({1, 4}, {2, 3, 6});  // 3 does not exist
+    auto* offer = new CGXPeaceOffer;
+    offer->from = 5;
+    offer->to = 6;
+    gGlobal.m_PeaceOfferList.Append(offer);
+
+    CGXDipRelation::SetFlags();
+    EXPECT_TRUE(Rel(1, 2).dynastic && Rel(2, 1).dynastic);
+    EXPECT_FALSE(Rel(1, 4).dynastic);  // honorers do not count
+    EXPECT_TRUE(Rel(4, 5).militaryAlliance && Rel(5, 4).militaryAlliance);
+    EXPECT_TRUE(Rel(1, 4).warAllies && Rel(4, 1).warAllies);
+    EXPECT_TRUE(Rel(2, 6).warAllies);
+    EXPECT_TRUE(Rel(1, 2).atWar && Rel(2, 1).atWar && Rel(4, 6).atWar && Rel(6, 4).atWar);
+    EXPECT_FALSE(Rel(1, 4).atWar);
+    EXPECT_TRUE(Rel(5, 6).peaceOffer && Rel(6, 5).peaceOffer);
+    EXPECT_FALSE(war->defenders->participants.Contains(3));  // cleaned: two or more defenders
+    EXPECT_EQ(gGlobal.m_WarList.GetSize(), 1);
+
+    // Flags are recomputed from nothing.
+    gGlobal.ClearLists();
+    CGXDipRelation::SetFlags();
+    EXPECT_FALSE(Rel(1, 2).dynastic || Rel(1, 2).atWar || Rel(1, 4).warAllies || Rel(5, 6).peaceOffer);
+}
+
+TEST_F(RelationTest, SetFlagsDeletesWarsLeftWithoutASideWhileWalking)
+{
+    Country(1);
+    War({1}, {7, 8});   // two vanished defenders: deleted
+    War({1}, {9, 10});  // the next one as well
+    CGXWar* kept = War({1}, {11});  // an only defender that vanished stays
+    CGXWar* alive = War({1}, {1});
+    CGXDipRelation::SetFlags();
+    ASSERT_EQ(gGlobal.m_WarList.GetSize(), 2);
+    EXPECT_EQ(*gGlobal.m_WarList.Begin(), kept);
+    EXPECT_EQ(*gGlobal.m_WarList.Last(), alive);
+    EXPECT_TRUE(kept->defenders->participants.Contains(11));
+}
+
+TEST_F(RelationTest, RecordRoundTripsWithItsCasusBelli)
+{
+    CGXCountry* a = Country(1);
+    Country(2);
+    auto parser = OpenRecord(
+        "relation = { tag = SWE value = 12.5 refusetrade = yes trade = yes access = no "
+        "warned = { year = 1490 month = march day = 4 } "
+        "casusbelli = { type = temporary expirydate = { year = 1501 month = january day = 1 } foo = bar } "
+        "casusbelli = { } }");
+    CGXDipRelation fresh;
+    fresh.owner = a;
+    fresh.ParseFields(*parser);
+    EXPECT_EQ(fresh.country, CCountryDB::TagToID("SWE"));
+    EXPECT_FLOAT_EQ(fresh.value, 12.5f);
+    EXPECT_TRUE(fresh.refuseTrade && fresh.trade && !fresh.access);
+    EXPECT_EQ(fresh.warned.year, 1490);
+    EXPECT_EQ(fresh.guaranteed.year, 0);
+    ASSERT_EQ(fresh.casusBelli.GetSize(), 2);
+    auto* first = static_cast<CGXCasusBelli*>(*fresh.casusBelli.Begin());
+    auto* second = static_cast<CGXCasusBelli*>(*fresh.casusBelli.Last());
+    EXPECT_TRUE(first->IsTemporary());
+    EXPECT_EQ(first->expiryDate.year, 1501);
+    EXPECT_FALSE(second->IsTemporary());
+    EXPECT_EQ(second->expiryDate.year, 0);
+
+    const std::string text = WriteRecord(TOK_RELATION, fresh.GetScript());
+    EXPECT_NE(text.find("warned"), std::string::npos);
+    EXPECT_EQ(text.find("guaranteed"), std::string::npos);
+    EXPECT_EQ(text.find("access"), std::string::npos);
+    auto again = OpenRecord(text);
+    CGXDipRelation back;
+    back.owner = a;
+    back.ParseFields(*again);
+    EXPECT_EQ(WriteRecord(TOK_RELATION, back.GetScript(), "second.txt"), text);
+
+    // The monthly clean-up takes both expired ones; a copy appends.
+    CGXDipRelation copy;
+    copy.AddCasusBelli(new CGXCasusBelli(1, 0, CDate(0, 0, 1600)));
+    copy = fresh;
+    EXPECT_EQ(copy.casusBelli.GetSize(), 3);
+    fresh.RemoveExpiredCBs();
+    EXPECT_EQ(fresh.casusBelli.GetSize(), 1);  // the one expiring in 1501
+    EXPECT_EQ(static_cast<CGXCasusBelli*>(*fresh.casusBelli.Begin())->expiryDate.year, 1501);
+    copy.UseTemporaryCasusBellis();
+    EXPECT_EQ(copy.casusBelli.GetSize(), 1);
+}
+
+TEST_F(RelationTest, RecordErrorsAndTheTagOnlyValue)
+{
+    CGXCountry* a = Country(1);
+    Country(CCountryDB::TagToID("SWE"));
+    a->m_fBorderShare[0] = 0.0f;
+    {
+        auto parser = OpenRecord("relation = { tag = SWE }");
+        CGXDipRelation r;
+        r.owner = a;
+        r.ParseFields(*parser);
+        EXPECT_FLOAT_EQ(r.value, 200.0f);  // 125 x 20, clamped
+    }
+    const char* bad[][2] = {
+        {"relation = { refusetrade = maybe }", "Illegal argument"},
+        {"relation = { casusbelli = 3 }", "No left curly"},
+        {"relation = { colour = red }", "Relation : Unexpected field"},
+        {"relation = { casusbelli = { type = forever } }", "illegal argument"},
+    };
+    for (auto& c : bad) {
+        SCOPED_TRACE(c[0]);
+        auto parser = OpenRecord(c[0]);
+        CGXDipRelation r;
+        r.owner = a;
+        EXPECT_NE(FatalOf([&] { r.ParseFields(*parser); }).find(c[1]), std::string::npos);
+    }
+}
+
+TEST_F(RelationTest, DiplomacyBlockReadsIntoTheNamedSlotsAndRoundTrips)
+{
+    CGXCountry* a = Country(1);
+    const int swe = CCountryDB::TagToID("SWE");
+    const int dan = CCountryDB::TagToID("DAN");
+    auto parser = OpenRecord(
+        "diplomacy = { relation = { tag = SWE value = -40 casusbelli = { type = permanent expirydate = { year = 1600 "
+        "month = january day = 1 } } } relation = { tag = DAN value = 7 guaranteed = { year = 1499 month = may day "
+        "= 2 } } }");
+    a->m_Diplomacy.ParseFields(*parser);
+    EXPECT_FLOAT_EQ(a->m_Diplomacy.relation[swe].value, -40.0f);
+    EXPECT_EQ(a->m_Diplomacy.relation[swe].owner, a);
+    EXPECT_EQ(a->m_Diplomacy.relation[swe].casusBelli.GetSize(), 1);
+    EXPECT_TRUE(a->m_Diplomacy.relation[dan].AmIGuaranteeing());
+    const std::string text = WriteRecord(TOK_DIPLOMACY, a->m_Diplomacy.GetScript());
+    CGXCountry* b = Country(2);
+    auto again = OpenRecord(text);
+    b->m_Diplomacy.ParseFields(*again);
+    EXPECT_EQ(WriteRecord(TOK_DIPLOMACY, b->m_Diplomacy.GetScript(), "second.txt"), text);
+
+    auto wrong = OpenRecord("diplomacy = { alliance = { } }");
+    EXPECT_NE(FatalOf([&] { b->m_Diplomacy.ParseFields(*wrong); }).find("Diplomacy : Unexpected field"),
+              std::string::npos);
+}
+
+TEST_F(RelationTest, MonthlyUpkeepSetsItselfToTwoHundred)
+{
+    CGXCountry* a = Country(1);
+    a->m_Diplomacy.relation[2].AddCasusBelli(new CGXCasusBelli(0, 0, CDate(0, 0, 1400)));
+    a->m_Diplomacy.MonthlyUpdate();
+    EXPECT_FLOAT_EQ(a->m_Diplomacy.relation[1].value, 200.0f);
+    EXPECT_TRUE(a->m_Diplomacy.relation[2].casusBelli.IsEmpty());
+}
+
+}  // namespace
+}  // namespace worldtest

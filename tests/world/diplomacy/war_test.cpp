@@ -1,0 +1,281 @@
+#include "DiplomacyFixture.h"
+
+#include "session/EventClasses.h"
+#include "session/PlayerStandIns.h"
+
+namespace worldtest {
+namespace {
+
+class AllianceTest : public DiplomacyFixture {};
+
+TEST_F(AllianceTest, ValidityAndTheParticipantGuard)
+{
+    CGXAlliance* a = Alliance(CGXAlliance::kMilitary, {1}, false);
+    EXPECT_FALSE(a->IsValid());
+    EXPECT_FALSE(a->IsParticipant(1));  // the one remaining member of an ordinary alliance
+    a->pendingOffers = 1;
+    EXPECT_TRUE(a->IsValid());
+    EXPECT_TRUE(a->IsParticipant(1));
+    a->pendingOffers = 0;
+    a->type = CGXAlliance::kWar;
+    EXPECT_TRUE(a->IsValid());
+    EXPECT_TRUE(a->IsParticipant(1));
+    delete a;
+}
+
+TEST_F(AllianceTest, LeaderChoice)
+{
+    struct Case {
+        int stabilityA, dipA, stabilityB, dipB;
+        int wantLeader;
+    } cases[] = {
+        {-3, 3, -3, 3, 1},   // 0 and 0: unchanged
+        {3, 3, 3, 3, 1},     // equal scores: the first keeps the lead
+        {3, 3, 3, 13, 2},    // a higher later score wins
+    };
+    for (const Case& c : cases) {
+        CGXCountry* a = Country(1);
+        CGXCountry* b = Country(2);
+        a->SetStability(c.stabilityA);
+        b->SetStability(c.stabilityB);
+        a->hasMonarch = b->hasMonarch = 1;
+        a->m_nDIP = c.dipA;
+        b->m_nDIP = c.dipB;
+        CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1, 2}, false);
+        al->CalculateNewLeader();
+        EXPECT_EQ(*al->participants.Begin(), c.wantLeader);
+        EXPECT_EQ(al->participants.GetSize(), 2);
+        delete al;
+        for (int id : {1, 2}) {
+            delete CGXCountry::_pCountry[id];
+            CGXCountry::_pCountry[id] = nullptr;
+        }
+    }
+    // Human control and a mission count: 100 + 25 against 0.
+    Country(1)->SetStability(-3);
+    CGXCountry* human = Country(2);
+    human->SetStability(-3);
+    human->hasMonarch = 1;
+    human->m_nDIP = -3;
+    human->m_bHasMission = 1;
+    CGXCountry::_pCountry[1]->hasMonarch = 1;
+    CGXCountry::_pCountry[1]->m_nDIP = -3;
+    gCountryControl[2] = 1;
+    CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1, 2}, false);
+    al->CalculateNewLeader();
+    EXPECT_EQ(*al->participants.Begin(), 2);
+    delete al;
+    gCountryControl[2] = 0;
+}
+
+TEST_F(AllianceTest, ExpiresTheDayAfterWithItsMessage)
+{
+    auto* player = new CGXPlayer(1);
+    CGXCountry::_pCountry[1] = player;
+    gpPlayer = player;
+    Country(2);
+    Country(3);
+    CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1, 2, 3});
+    al->expiryDate = gpTimer->GetDate();
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    gGlobal.Update(&tick);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);  // today is the expiry date: still there
+    gpTimer->m_Date.AddDays(1);
+    gGlobal.Update(&tick);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
+    ASSERT_EQ(CMessageHandler::ShownMessages().size(), 1u);
+    const auto& shown = CMessageHandler::ShownMessages()[0];
+    EXPECT_EQ(shown.type, 67);
+    EXPECT_EQ(shown.text[0], "");
+    EXPECT_EQ(shown.text[1], std::string(CCountryDB::IDToName(2)) + " and " + CCountryDB::IDToName(3));
+}
+
+TEST_F(AllianceTest, EndsWhenOnlyOneMemberIsLeftUnlessSomethingIsPending)
+{
+    Country(1);
+    CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1, 2});  // 2 was annexed
+    al->expiryDate = CDate(0, 0, 1600);
+    al->honorers.Append(1);
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    gGlobal.Update(&tick);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);  // a called ally has not answered
+    EXPECT_FALSE(al->participants.Contains(2));
+    al->honorers.RemoveAll();
+    gGlobal.Update(&tick);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
+    EXPECT_TRUE(CMessageHandler::ShownMessages().empty());
+}
+
+TEST_F(AllianceTest, RecordRoundTripsAndRefusesUnknownTypes)
+{
+    auto parser = OpenRecord(
+        "alliance = { id = { type = 4713 id = 77 } type = militaryalliance name = \"North\" "
+        "startdate = { year = 1490 month = january day = 1 } expirydate = { year = 1500 month = june day = 3 } "
+        "participant = { SWE, DAN NOR } }");
+    auto* a = new CGXAlliance;
+    a->ParseFields(*parser);
+    EXPECT_EQ(a->type, CGXAlliance::kMilitary);
+    EXPECT_EQ(a->GetID(), CGXID(4713, 77));
+    EXPECT_STREQ(a->GetName(), "North");
+    EXPECT_EQ(a->participants.GetSize(), 3);
+    EXPECT_EQ(*a->participants.Begin(), CCountryDB::TagToID("SWE"));
+    const std::string text = WriteRecord(TOK_ALLIANCE, a->GetScript());
+    delete a;
+    auto again = OpenRecord(text);
+    auto* b = new CGXAlliance;
+    b->ParseFields(*again);
+    EXPECT_EQ(WriteRecord(TOK_ALLIANCE, b->GetScript(), "second.txt"), text);
+    delete b;
+
+    // An alliance of type 0 is written as a war side and comes back as one.
+    CGXAlliance odd;
+    odd.Create();
+    odd.type = 0;
+    auto war = OpenRecord(WriteRecord(TOK_ALLIANCE, odd.GetScript(), "odd.txt"));
+    odd.Destroy();
+    CGXAlliance side;
+    side.ParseFields(*war);
+    EXPECT_EQ(side.type, CGXAlliance::kWar);
+
+    const char* bad[][2] = {
+        {"alliance = { type = friendship }", "Illegal AllianceType"},
+        {"alliance = { participant = { SWE XXX } }", "Illegal Tag"},
+        {"alliance = { participant = SWE }", "No Left Curly"},
+        {"alliance = { honour = yes }", "Illegal thingie"},
+    };
+    for (auto& c : bad) {
+        SCOPED_TRACE(c[0]);
+        auto p = OpenRecord(c[0]);
+        CGXAlliance x;
+        EXPECT_NE(FatalOf([&] { x.ParseFields(*p); }).find(c[1]), std::string::npos);
+    }
+}
+
+class WarTest : public DiplomacyFixture {
+public:
+    WarTest()
+    {
+        a = Country(1);
+        d = Country(2);
+        war = War({1}, {2});
+        Province(10, a, a);  // each keeps a city so nobody has a complete victory
+        Province(20, d, d);
+    }
+    CGXCountry* a;
+    CGXCountry* d;
+    CGXWar* war;
+};
+
+TEST_F(WarTest, BattlePointsGiveTheScoreFromEachSide)
+{
+    EXPECT_EQ(war->GetWarScore(1, 1, 2), 0);
+    EXPECT_EQ(war->GetWarScore(2, 2, 1), 0);
+    war->attackerScore.row[1].score[2] = 30;
+    war->defenderScore.row[2].score[1] = 10;
+    EXPECT_EQ(war->GetWarScore(1, 1, 2), 20);
+    EXPECT_EQ(war->GetWarScore(2, 2, 1), -20);
+    EXPECT_EQ(war->GetWarScore(1, 0, 0), 20);  // whole sides
+    EXPECT_EQ(war->GetBattleScoreAttacker(0, 0), 30u);
+    EXPECT_EQ(war->GetBattleScoreDefender(1, 0), 10u);
+}
+
+TEST_F(WarTest, OccupationIsCappedAtNinetyNineAndOnlyCompleteVictoryGivesHundred)
+{
+    war->attackerScore.row[1].score[2] = 95;
+    Province(21, d, a);  // occupied by the attacker
+    gProvinceValues.GetWarValue = [](const CProvince&) { return 10; };
+    EXPECT_EQ(war->GetWarScore(1, 1, 2), 99);
+    EXPECT_EQ(war->GetWarScore(2, 2, 1), -99);
+    // The defender's last city falls: complete victory.
+    d->controlledProvinces.Remove(20);
+    CProvince::GetProvince(20)->controller = a;
+    a->controlledProvinces.Append(20);
+    EXPECT_TRUE(war->HasACompleteVictory(1, war->attackers, 2));
+    EXPECT_EQ(war->GetWarScore(1, 1, 2), 100);
+    EXPECT_EQ(war->GetWarScore(2, 2, 1), -100);
+}
+
+TEST_F(WarTest, CompleteVictoryCountsNonColonyCitiesOnly)
+{
+    CGXCountry* loser = Country(3);
+    Province(30, loser, a, true, true);  // a colony
+    Province(31, loser, loser, false);   // no city
+    EXPECT_TRUE(war->HasACompleteVictory(1, war->attackers, 3));
+    EXPECT_TRUE(war->HasACompleteVictory(0, war->attackers, 3));
+    // Controlling a city of the enemy keeps it in the war.
+    CProvince::GetProvince(10)->controller = loser;
+    loser->controlledProvinces.Append(10);
+    EXPECT_FALSE(war->HasACompleteVictory(1, war->attackers, 3));
+}
+
+TEST_F(WarTest, SetFromCopiesTheRowAndCapsTheColumn)
+{
+    war->attackerScore.row[7].score[3] = 200;
+    war->attackerScore.row[4].score[7] = 200;
+    war->attackerScore.SetFrom(5, 7);
+    EXPECT_EQ(war->attackerScore.row[5].score[3], 200);
+    EXPECT_EQ(war->attackerScore.row[4].score[5], 95);
+}
+
+TEST_F(WarTest, RecordRoundTripsWithScoreTablesKeyedByTags)
+{
+    war->attackerScore.row[1].score[2] = 12;
+    war->defenderScore.row[2].score[1] = 7;
+    war->startDate = CDate(3, 2, 1498);
+    war->lastBattleDate = CDate(4, 5, 1499);
+    const std::string text = WriteRecord(TOK_WAR, war->GetScript());
+    EXPECT_NE(text.find(std::string(CCountryDB::IDToTag(1)) + " = {"), std::string::npos);
+    auto parser = OpenRecord(text);
+    auto* back = new CGXWar;
+    EXPECT_NE(FatalOf([&] { back->ParseFields(*parser); }).find("already used"), std::string::npos);
+    delete back;
+    // Read into a fresh registry position: drop the original first.
+    gGlobal.ClearLists();
+    auto again = OpenRecord(text);
+    auto* w = new CGXWar;
+    w->ParseFields(*again);
+    EXPECT_EQ(w->attackerScore.row[1].score[2], 12);
+    EXPECT_EQ(w->defenderScore.row[2].score[1], 7);
+    EXPECT_EQ(w->attackers->type, CGXAlliance::kWar);
+    EXPECT_EQ(WriteRecord(TOK_WAR, w->GetScript(), "second.txt"), text);
+    delete w;
+
+    const char* bad[][2] = {
+        {"war = { attackers = { type = war participant = { SWE } } }",
+         "War specified without both attacker and defender "},
+        {"war = { attackerscore = { XXX = { } } }", "illegal tag"},
+        {"war = { attackers = 3 }", "no left curly"},
+        {"war = { peace = yes }", "WAR : Unexpected field"},
+    };
+    for (auto& c : bad) {
+        SCOPED_TRACE(c[0]);
+        auto p = OpenRecord(c[0]);
+        CGXWar x;
+        EXPECT_NE(FatalOf([&] { x.ParseFields(*p); }).find(c[1]), std::string::npos);
+    }
+}
+
+TEST_F(WarTest, DescriptionsNameTheLinesAndStopAtTheLastWholeLine)
+{
+    war->attackerScore.row[1].score[2] = 30;
+    war->defenderScore.row[2].score[1] = 10;
+    const std::string text = war->GetWarScoreDescription(1, 1, 2);
+    const std::string names = std::string(CCountryDB::IDToName(2)) + " (" + CCountryDB::IDToName(1) + ")";
+    EXPECT_NE(text.find("+30 Battles: " + names), std::string::npos);
+    EXPECT_NE(text.find("--10 Battles:"), std::string::npos);
+
+    // Hundreds of occupied provinces: the lines stop before the buffer ends.
+    for (int id = 100; id < 1900; ++id)
+        Province(id, d, a, false);
+    CGXAlliance side;
+    const std::string occupied = GetOccupiedScoreDescription(a->controlledProvinces, 2, side, 1);
+    EXPECT_LT(occupied.size(), static_cast<size_t>(CGXWar::kOccupationBuffer));
+    EXPECT_GT(occupied.size(), static_cast<size_t>(CGXWar::kOccupationBuffer) - 100);
+    EXPECT_EQ(occupied.back(), '\n');
+    const std::string whole = war->GetWarScoreDescription(1, 1, 2);
+    EXPECT_LT(whole.size(), static_cast<size_t>(CGXWar::kScoreBuffer));
+    EXPECT_EQ(whole.back(), '\n');
+}
+
+}  // namespace
+}  // namespace worldtest
