@@ -112,9 +112,9 @@ function(vt2_test name)
   add_dependencies(${name} gamedata)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home})
-  set(labels "")
+  set(labels_args "")
   if(ARG_LABELS)
-    set(labels LABELS "${ARG_LABELS}")
+    set(labels_args PROPERTIES LABELS "${ARG_LABELS}")
     if("tsan" IN_LIST ARG_LABELS)
       if(NOT TARGET tsan_tests)
         add_custom_target(tsan_tests)
@@ -122,9 +122,14 @@ function(vt2_test name)
       add_dependencies(tsan_tests ${name})
     endif()
   endif()
+  # Every case runs through `cmake -E env` with its private folders and the
+  # headless drivers. (The ENVIRONMENT property of discovered tests keeps only
+  # its first variable on this CMake, so the tests would use the real user's
+  # configuration folder.)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${home}
-    PROPERTIES ${labels} ENVIRONMENT
-      "XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
+    ${labels_args})
 endfunction()

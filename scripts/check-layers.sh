@@ -50,12 +50,12 @@ while IFS= read -r -d '' file; do
     inc=${BASH_REMATCH[2]}
     target=""
     # Quoted names are first looked up beside the including file.
-    if [[ "$quote" == '"' && -e "$here/$inc" ]]; then
+    if [[ "$quote" == '"' && -f "$here/$inc" ]]; then
       target=$here/$inc
       [[ "$inc" == *..* ]] && target=$(realpath -m --relative-to=. "$target")
     else
       for base in Shared WindowsSources; do
-        if [[ -e "$base/$inc" ]]; then target=$base/$inc; break; fi
+        if [[ -f "$base/$inc" ]]; then target=$base/$inc; break; fi
       done
       if [[ -z "$target" && "$inc" == */* ]]; then
         # A header that does not exist (yet) still names its folder.

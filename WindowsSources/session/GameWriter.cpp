@@ -238,7 +238,7 @@ CLSList* GetInterface()
     focus.x = CGameMapBase::nFocusX;
     focus.y = CGameMapBase::nFocusY;
     list->Append(new CLSymbol(TOK_MAP, focus.GetScript()));
-    list->Append(new CLSymbol(TOK_MAPMODE, new CLInteger(CGameMapBase::MapMode)));
+    list->Append(new CLSymbol(TOK_MAPMODE, new CLInteger(CGameMapBase::MapMode.mode)));
     list->Append(new CLSymbol(TOK_ZOOM, new CLInteger(CGameMapBase::nZoomLevel)));
     if (!gpPlayer)
         return list;

@@ -12,6 +12,7 @@
 #include "session/Point.h"
 #include "session/WorldStandIns.h"
 #include "world/Mecenat.h"
+#include "map/GameMapBase.h"
 
 class CGXParser;
 class CLScript;
@@ -21,32 +22,17 @@ public:
     static CPoint* GetMousePosition();
 };
 
-// The map view's class-wide state.
-class CGameMapBase {
-public:
-    static inline int32_t nFocusX = 0;
-    static inline int32_t nFocusY = 0;
-    static inline int32_t nZoomLevel = 0;
-    static inline int32_t MapMode = 0;
-    // The mode flags (1: units can be selected and envoys are drawn).
-    static inline int32_t MapModeFlags = 0;
-    // The map window's rectangle (left, top, right, bottom); clips pictures.
-    static inline int32_t MapWindow[4] = {0, 0, 800, 600};
-    static void SetFocus(int x, int y)
-    {
-        nFocusX = x;
-        nFocusY = y;
-    }
-    static void SetZoomLevel(int level) { nZoomLevel = level; }
-};
-
 // The world map, headless: the province slots, their bounding boxes and the
 // picking of a province by point. Defined with the provinces (world/).
 class CGameMap {
 public:
     static constexpr int kWidth = 18944;
     static constexpr int kHeight = 7296;
-    static void SetColorCoding(CGXCountryID, int mode) { CGameMapBase::MapMode = mode; }
+    static void SetColorCoding(CGXCountryID country, int mode)
+    {
+        CGameMapBase::MapMode.mode = mode;
+        CGameMapBase::MapMode.country = country;
+    }
     // Creates the 2024 province slots, reads "Map/boundbox.tbl" and the
     // adjacency table (each when present: the game's loading needs them).
     static void Init();

@@ -148,7 +148,7 @@ int CGXMovingMecenat::Update(CGXEvent* event)
 
 int CGXMovingMecenat::Draw(CGXDrawType type)
 {
-    if (!(CGameMapBase::MapModeFlags & 1))
+    if (!(CGameMapBase::MapMode.flags & 1))
         return 0;
     CPoint here;
     here.x = x;
@@ -167,7 +167,7 @@ bool CGXMovingMecenat::Within(int px, int py) const
     if (!CGameMapProvince::Province || !CProvince::IsValidSlot(currentProvince))
         return false;
     const CProvince& p = *CProvince::GetProvince(currentProvince);
-    return p.viewable || ((CGameMapBase::MapModeFlags & 1) && p.knownToPlayer);
+    return p.viewable || ((CGameMapBase::MapMode.flags & 1) && p.knownToPlayer);
 }
 
 CLScript* CGXMovingMecenat::GetScript()

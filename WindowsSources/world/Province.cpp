@@ -549,8 +549,8 @@ int CProvince::ReadProvince(CExcelParse& table)
         s.MoveTo(pictures[k][0], pictures[k][1]);
         s.SetDestinationImage(CVideo::pBackBuffer);
         s.SetLocalPalette(CPalette::FindPalette("landscape_palette.bmp"));
-        s.SetClippingArea(CGameMapBase::MapWindow[0], CGameMapBase::MapWindow[1], CGameMapBase::MapWindow[2],
-                          CGameMapBase::MapWindow[3]);
+        s.SetClippingArea(CGameMapBase::MapWindow.left, CGameMapBase::MapWindow.top,
+                          CGameMapBase::MapWindow.right, CGameMapBase::MapWindow.bottom);
     }
 
     row.Text(50, text, sizeof text);

@@ -70,7 +70,7 @@ TEST_F(SectionsTest, MapViewAndMouseAreRestored)
     EXPECT_EQ(CInput::GetMousePosition()->x, 12);
     EXPECT_EQ(CGameMapBase::nFocusX, 300);
     EXPECT_EQ(CGameMapBase::nFocusY, 400);
-    EXPECT_EQ(CGameMapBase::MapMode, 2);
+    EXPECT_EQ(CGameMapBase::MapMode.mode, 2);
     EXPECT_EQ(CGameMapBase::nZoomLevel, 1);
 }
 

@@ -32,7 +32,7 @@ protected:
     ~Envoys() override
     {
         CGXPath::router = nullptr;
-        CGameMapBase::MapModeFlags = 0;
+        CGameMapBase::MapMode.flags = 0;
     }
     CGXPlayer* player;
 };
@@ -111,14 +111,14 @@ TEST_F(Envoys, RolloverNamesCountryAndDestination)
     EXPECT_EQ(player->mecenats.GetInstantRollover(900, 900), nullptr);
     P(13).viewable = 0;
     EXPECT_EQ(player->mecenats.GetInstantRollover(500, 500), nullptr);
-    CGameMapBase::MapModeFlags = 1;
+    CGameMapBase::MapMode.flags = 1;
     P(13).knownToPlayer = 1;
     EXPECT_NE(player->mecenats.GetInstantRollover(500, 500), nullptr);
 }
 
 TEST_F(Envoys, RecordReloadsFromTheCurrentProvinceAndTheHostReschedules)
 {
-    CGameMapBase::MapModeFlags = 1;
+    CGameMapBase::MapMode.flags = 1;
     P(11).boundingBox[0] = 1050, P(11).boundingBox[1] = 0;
     P(11).boundingBox[2] = 1150, P(11).boundingBox[3] = 100;
     auto* envoy = new CGXMovingMecenat(player, 10, 13, CDate(0, 1, 0), false, true);

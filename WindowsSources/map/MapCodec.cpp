@@ -1,0 +1,389 @@
+#include "map/MapCodec.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Elements/Logging.h"
+#include "foundation/Fatal.h"
+#include "foundation/File.h"
+#include "map/GameMapBase.h"
+
+HX_FILE_LOGGER(s_log);
+
+CGameMapCodec::MapTree CGameMapCodec::MapTrees[3];
+int32_t CGameMapCodec::IdPalette[kMaxIds];
+unsigned char CGameMapCodec::IdBuffer[4096];
+unsigned char CGameMapCodec::s_indices[kMaxLeaves];
+unsigned char CGameMapCodec::s_shades[kMaxLeaves];
+
+namespace {
+
+int BlocksAt(int zoom)
+{
+    const int step = 1 << zoom;
+    return (592 >> zoom) * ((228 + step - 1) / step);
+}
+
+// Reads the whole file or stops with its name.
+std::vector<unsigned char> ReadWhole(const char* path, int least)
+{
+    CFile file;
+    if (file.Open(path) != 0)
+        _AssertRelease("Map file %s is missing", path);
+    const int size = file.GetSize();
+    if (size < least)
+        _AssertRelease("Map file %s holds %d bytes, fewer than the %d it needs", path, size, least);
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (size > 0 && !file.Read(bytes.data(), size))
+        _AssertRelease("Map file %s could not be read", path);
+    return bytes;
+}
+
+int32_t Le32(const unsigned char* b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+}
+
+int gCurrentZoom = 0;
+bool gBad = false;
+
+}  // namespace
+
+CGameMapCodec::CGameMapCodec() = default;
+
+void CGameMapCodec::LoadLevel(int zoom, const unsigned char* bytes, size_t size, const char* name)
+{
+    MapTree& t = MapTrees[zoom];
+    const int n = BlocksAt(zoom);
+    const size_t head = static_cast<size_t>(3 * n) + 4;
+    if (size < head)
+        _AssertRelease("Map file %s holds %d bytes, fewer than the %d of its block table", name,
+                       static_cast<int>(size), static_cast<int>(head));
+    const int32_t length = Le32(bytes + 3 * n);
+    if (length < 0 || static_cast<size_t>(length) > size - head)
+        _AssertRelease("Map file %s names %d bytes of block data but holds %d", name, length,
+                       static_cast<int>(size - head));
+    t.offsets.assign(bytes, bytes + 3 * n);
+    t.data.assign(bytes + head, bytes + head + length);
+    t.blocks = n;
+    t.reportedBadBlock = false;
+}
+
+void CGameMapCodec::InitDecode()
+{
+    decodeStale = 1;
+    for (int z = 0; z < 3; ++z) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Map/lightmap%d.tbl", z + 1);
+        const std::vector<unsigned char> bytes = ReadWhole(name, 3 * BlocksAt(z) + 4);
+        LoadLevel(z, bytes.data(), bytes.size(), name);
+    }
+}
+
+void CGameMapCodec::ShutDownDecode()
+{
+    for (MapTree& t : MapTrees) {
+        t.offsets.clear();
+        t.offsets.shrink_to_fit();
+        t.data.clear();
+        t.data.shrink_to_fit();
+        t.blocks = 0;
+    }
+}
+
+void CGameMapCodec::LoadIdGrid()
+{
+    const std::vector<unsigned char> bytes = ReadWhole("Map/idgrid.tbl", 4 * kGridValues);
+    for (int i = 0; i < kGridValues; ++i)
+        idGrid[i] = Le32(&bytes[static_cast<size_t>(4 * i)]);
+}
+
+int CGameMapCodec::GetGridId(int x, int y, int id) const
+{
+    if (id > 2019)
+        id = 0;
+    if (x < 0 || x >= CGameMapBase::kWorldWidth || y < 0 || y >= CGameMapBase::kWorldHeight)
+        return 0;
+    const int c = (y / 2048) + (x / 2048) * 4;
+    for (int k = 1; k < 256; ++k)
+        if (idGrid[c * 256 + k] == id)
+            return k;
+    return 0;
+}
+
+int CGameMapCodec::GetIdGrid(int x, int y, int k) const
+{
+    x = CGameMapBase::WrapX(x);
+    if (x < 0 || x >= CGameMapBase::kWorldWidth || y < 0 || y >= CGameMapBase::kWorldHeight || k < 0 || k > 255)
+        return 0;
+    return idGrid[((y / 2048) + (x / 2048) * 4) * 256 + k];
+}
+
+int CGameMapCodec::FindAdjacent(int province, int neighbour)
+{
+    if (!Province || !CProvince::IsValidSlot(province))
+        return -1;
+    const CProvince& p = Province[province];
+    for (int i = 0; i < p.neighborTotal; ++i)
+        if (p.neighbors[i].id == neighbour)
+            return i;
+    return -1;
+}
+
+void CGameMapCodec::MarkBad(int zoom)
+{
+    gBad = true;
+    s_idCount = 1;
+    IdPalette[0] = 0;
+    s_leafCount = 1;
+    s_indices[0] = 0;
+    s_shades[0] = 0;
+    MapTree& t = MapTrees[zoom];
+    if (!t.reportedBadBlock) {
+        t.reportedBadBlock = true;
+        s_log.error("Map/lightmap%d.tbl holds a block that does not decode; it shows no province", zoom + 1);
+    }
+}
+
+int CGameMapCodec::ReadBit()
+{
+    if (s_tree + s_treeByte >= s_end) {
+        s_overrun = true;
+        return 0;
+    }
+    const int bit = (s_tree[s_treeByte] & s_mask) != 0;
+    s_mask <<= 1;
+    if (s_mask > 128) {
+        s_mask = 1;
+        ++s_treeByte;
+    }
+    return bit;
+}
+
+int CGameMapCodec::TreeInfo(int depth)
+{
+    if (!ReadBit())
+        return 1;
+    if (depth <= 1)
+        return 4;
+    int n = 0;
+    for (int k = 0; k < 4 && !s_overrun; ++k)
+        n += TreeInfo(depth - 1);
+    return n;
+}
+
+namespace {
+
+// The group of a province for the borders between groups.
+const void* GroupOf(const CProvince& p) { return p.owner; }
+
+}  // namespace
+
+void CGameMapCodec::DecompressBlock(int x, int y, int zoom)
+{
+    gBad = false;
+    gCurrentZoom = zoom;
+    if (x < 0)
+        x += CGameMapBase::kWorldWidth;
+    if (x > CGameMapBase::kWorldWidth - 1)
+        x -= CGameMapBase::kWorldWidth;
+    MapTree& t = MapTrees[zoom];
+    const int index = ((x >> zoom) >> 5) + ((y >> zoom) >> 5) * (592 >> zoom);
+    if (zoom < 0 || zoom > 2 || y < 0 || index < 0 || index >= t.blocks) {
+        MarkBad(zoom < 0 || zoom > 2 ? 0 : zoom);
+        return;
+    }
+    const unsigned char* o = &t.offsets[static_cast<size_t>(3 * index)];
+    const size_t offset = o[0] | (o[1] << 8) | (o[2] << 16);
+    const unsigned char* p = t.data.data() + offset;
+    const unsigned char* end = t.data.data() + t.data.size();
+    if (offset >= t.data.size()) {
+        MarkBad(zoom);
+        return;
+    }
+
+    // The id list, relative codes resolved in place.
+    int k = 0;
+    for (;;) {
+        if (p + 2 > end || k >= kMaxIds) {
+            MarkBad(zoom);
+            return;
+        }
+        const int word = p[0] | (p[1] << 8);
+        p += 2;
+        int v = word & 0x7FFF;
+        if (v > 2019) {
+            int base = ((v >> 9) & 63) - 4;
+            if (base < 0 || base >= k) {
+                MarkBad(zoom);
+                return;
+            }
+            base = IdPalette[base];
+            if (base > 2019)
+                base = 0;
+            const int n = (v >> 5) & 15, m = (v >> 1) & 15;
+            if (!Province) {
+                v = base;
+            } else {
+                const CProvince& bp = Province[base];
+                bool groupsDiffer = false;
+                if (CGameMapBase::MapMode.flags & 0x4000) {
+                    if (m >= bp.neighborTotal) {
+                        MarkBad(zoom);
+                        return;
+                    }
+                    const int other = bp.neighbors[m].id;
+                    if (CProvince::IsValidSlot(other))
+                        groupsDiffer = GroupOf(bp) != GroupOf(Province[other]);
+                }
+                if (groupsDiffer)
+                    v = bp.viewable ? 2020 : 2022;
+                else if (n == 15)
+                    v = base;
+                else if (n < bp.neighborTotal && CProvince::IsValidSlot(bp.neighbors[n].id))
+                    v = bp.neighbors[n].id;
+                else {
+                    MarkBad(zoom);
+                    return;
+                }
+            }
+        }
+        IdPalette[k++] = v;
+        if (word & 0x8000)
+            break;
+    }
+    s_idCount = k;
+
+    // The tree: count the leaves.
+    s_tree = p;
+    s_end = end;
+    s_treeByte = 0;
+    s_mask = 1;
+    s_overrun = false;
+    const int leaves = TreeInfo(5);
+    if (s_overrun || leaves > kMaxLeaves) {
+        MarkBad(zoom);
+        return;
+    }
+    s_leafCount = leaves;
+    p += s_treeByte + (s_mask != 1 ? 1 : 0);
+
+    // Palette indices, width by the id count.
+    const int bits = k == 1 ? 0 : k == 2 ? 1 : k <= 4 ? 2 : k <= 16 ? 4 : 8;
+    const size_t indexBytes = static_cast<size_t>((leaves * bits + 7) / 8);
+    if (static_cast<size_t>(end - p) < indexBytes) {
+        MarkBad(zoom);
+        return;
+    }
+    for (int i = 0; i < leaves; ++i) {
+        int v = 0;
+        if (bits) {
+            const int bit = i * bits;
+            v = (p[bit >> 3] >> (bit & 7)) & ((1 << bits) - 1);
+        }
+        if (v >= k) {
+            MarkBad(zoom);
+            return;
+        }
+        s_indices[i] = static_cast<unsigned char>(v);
+    }
+    p += indexBytes;
+
+    // Shades: four 6-bit values in three bytes.
+    const size_t shadeBytes = static_cast<size_t>((leaves + 3) / 4 * 3);
+    if (static_cast<size_t>(end - p) < shadeBytes) {
+        // The last group may be cut short by the end of the data.
+        if (static_cast<size_t>(end - p) < static_cast<size_t>((leaves * 6 + 7) / 8)) {
+            MarkBad(zoom);
+            return;
+        }
+    }
+    for (int i = 0; i < leaves; ++i) {
+        const int g = (i / 4) * 3;
+        auto at = [&](int j) -> int { return p + g + j < end ? p[g + j] : 0; };
+        int s = 0;
+        switch (i & 3) {
+        case 0:
+            s = at(0) & 63;
+            break;
+        case 1:
+            s = (at(0) >> 6) | ((at(1) & 15) << 2);
+            break;
+        case 2:
+            s = (at(1) >> 4) | ((at(2) & 3) << 4);
+            break;
+        default:
+            s = at(2) >> 2;
+            break;
+        }
+        s_shades[i] = static_cast<unsigned char>(s);
+    }
+
+    s_treeByte = 0;
+    s_mask = 1;
+    s_leafCursor = 0;
+}
+
+void CGameMapCodec::WalkIds(int x, int y, int depth)
+{
+    if (!ReadBit()) {
+        const unsigned char i = s_indices[s_leafCursor < s_leafCount ? s_leafCursor : 0];
+        ++s_leafCursor;
+        const int size = 1 << depth;
+        for (int j = 0; j < size; ++j)
+            std::memset(&IdBuffer[(y + j) * 64 + x], i, static_cast<size_t>(size));
+        return;
+    }
+    if (depth <= 1) {
+        const int px[4] = {x + 1, x, x + 1, x};
+        const int py[4] = {y + 1, y + 1, y, y};
+        for (int q = 0; q < 4; ++q) {
+            IdBuffer[py[q] * 64 + px[q]] = s_indices[s_leafCursor < s_leafCount ? s_leafCursor : 0];
+            ++s_leafCursor;
+        }
+        return;
+    }
+    const int h = 1 << (depth - 1);
+    WalkIds(x + h, y + h, depth - 1);
+    WalkIds(x, y + h, depth - 1);
+    WalkIds(x + h, y, depth - 1);
+    WalkIds(x, y, depth - 1);
+}
+
+void CGameMapCodec::BlockId(int x, int y, int depth)
+{
+    if (gBad) {
+        std::memset(IdBuffer, 0, sizeof IdBuffer);
+        return;
+    }
+    s_treeByte = 0;
+    s_mask = 1;
+    s_leafCursor = 0;
+    WalkIds(x, y, depth);
+    s_treeByte = 0;
+    s_mask = 1;
+    s_leafCursor = 0;
+}
+
+int CGameMapCodec::GetId(CPoint pt, int zoom)
+{
+    const int mask = -32 * (1 << zoom);
+    if (decodeStale == 0 && zoom == m_pickZoom && (pt.x & mask) == (m_pickPoint.x & mask) &&
+        (pt.y & mask) == (m_pickPoint.y & mask)) {
+        // the block in IdBuffer answers
+    } else {
+        const int x = CGameMapBase::WrapX(pt.x);
+        if (pt.y - 1 < 0 || pt.y - 1 > 7294)
+            return 0;
+        DecompressBlock(x, pt.y, zoom);
+        BlockId(0, 0, 5);
+        m_pickPoint = pt;
+        m_pickZoom = zoom;
+        decodeStale = 0;
+    }
+    const int x = CGameMapBase::WrapX(pt.x);
+    const int sz = (32 << zoom) - 1;
+    const int idx = IdBuffer[((pt.y & sz) >> zoom) * 64 + ((x & sz) >> zoom)];
+    return IdPalette[idx];
+}

@@ -1,0 +1,90 @@
+// CGameMapCodec: the reader of the compressed map. The world is stored in
+// three tables, one per zoom level, of 32 x 32 blocks; each block carries the
+// province ids occurring in it, a quadtree of uniform squares, one palette
+// index and one 6-bit relief shade per square. One block is decoded at a
+// time into fixed buffers, for picking and for painting.
+//
+// Every file is checked as it is read: a missing or short table is a fatal
+// error naming the file. A block whose code does not fit its table (offset
+// past the data, too many ids or leaves, an index beyond the id list, a
+// relative code naming a later entry or a neighbour beyond the list) decodes
+// as province 0 and is logged once per table.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "session/Point.h"
+#include "world/Province.h"
+
+class CGameMapCodec : public CGameMapProvince {
+public:
+    static constexpr int kGridValues = 10240;
+    static constexpr int kMaxIds = 256;
+    static constexpr int kMaxLeaves = 1024;
+
+    struct MapTree {
+        std::vector<unsigned char> offsets;  // 3 bytes per block
+        std::vector<unsigned char> data;     // the block codes
+        int32_t blocks = 0;
+        bool reportedBadBlock = false;
+    };
+
+    CGameMapCodec();
+    ~CGameMapCodec() override = default;
+
+    // Reads "Map/lightmap1-3.tbl" for the three zoom levels.
+    void InitDecode();
+    void ShutDownDecode();
+    // Reads "Map/idgrid.tbl".
+    void LoadIdGrid();
+    // Replaces one level's table with the bytes of a lightmap file (tests,
+    // tools); `name` names it in messages.
+    static void LoadLevel(int zoom, const unsigned char* bytes, size_t size, const char* name);
+
+    int GetGridId(int x, int y, int id) const;
+    int GetIdGrid(int x, int y, int k) const;
+    void SetIdGrid(const int32_t* values) { for (int i = 0; i < kGridValues; ++i) idGrid[i] = values[i]; }
+
+    // Makes the block holding world point (x, y) at `zoom` the current one.
+    static void DecompressBlock(int x, int y, int zoom);
+    // Leaf palette index of every pixel of the current block into IdBuffer.
+    static void BlockId(int x, int y, int depth);
+    int GetId(CPoint p, int zoom);
+    static int32_t* GetIdPalette() { return IdPalette; }
+    static int FindAdjacent(int province, int neighbour);
+
+    // The current block, as decoded.
+    static int IdCount() { return s_idCount; }
+    static int LeafCount() { return s_leafCount; }
+    static const unsigned char* LeafIndices() { return s_indices; }
+    static const unsigned char* LeafShades() { return s_shades; }
+    static const unsigned char* IdBufferRow(int y) { return &IdBuffer[y * 64]; }
+
+    static MapTree MapTrees[3];
+    static int32_t IdPalette[kMaxIds];
+    static unsigned char IdBuffer[4096];
+
+    int32_t idGrid[kGridValues] = {};
+    int32_t decodeStale = 1;
+
+private:
+    static void MarkBad(int zoom);
+    static int TreeInfo(int depth);
+    static int ReadBit();
+    static void WalkIds(int x, int y, int depth);
+
+    static inline const unsigned char* s_tree = nullptr;
+    static inline const unsigned char* s_end = nullptr;
+    static inline int32_t s_treeByte = 0;
+    static inline unsigned s_mask = 1;
+    static inline bool s_overrun = false;
+    static inline int32_t s_idCount = 0;
+    static inline int32_t s_leafCount = 0;
+    static inline int32_t s_leafCursor = 0;
+    static unsigned char s_indices[kMaxLeaves];
+    static unsigned char s_shades[kMaxLeaves];
+
+    CPoint m_pickPoint{-1, -1};
+    int32_t m_pickZoom = -1;
+};

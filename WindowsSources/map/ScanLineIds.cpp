@@ -1,0 +1,211 @@
+#include "map/ScanLineIds.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/Fatal.h"
+#include "foundation/File.h"
+#include "world/Province.h"
+
+namespace {
+
+int32_t Le32(const unsigned char* b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+}
+
+constexpr int kScratch = 262144;
+
+}  // namespace
+
+CScanLineIds::CScanLineIds() : m_scratch(kScratch) {}
+
+CScanLineIds::CScanLineIds(const char* file) : m_scratch(kScratch) { Load(file); }
+
+int CScanLineIds::Load(const char* file)
+{
+    CFile f;
+    if (f.Open(file) != 0)
+        _AssertRelease("%s is missing", file);
+    const int size = f.GetSize();
+    const int head = 4 + 4 * kLines;
+    std::vector<unsigned char> bytes(static_cast<size_t>(std::max(size, 0)));
+    if (size < head || !f.Read(bytes.data(), size))
+        _AssertRelease("%s holds %d bytes, fewer than its line table", file, size);
+    const int32_t n = Le32(bytes.data());
+    if (n < kLines * 2 || static_cast<int64_t>(n) * 4 != static_cast<int64_t>(size) - head)
+        _AssertRelease("%s names %d runs but holds %d bytes", file, n, size);
+    std::vector<int32_t> starts(kLines);
+    for (int y = 0; y < kLines; ++y)
+        starts[static_cast<size_t>(y)] = Le32(&bytes[static_cast<size_t>(4 + 4 * y)]);
+    std::vector<Run> runs(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const unsigned char* r = &bytes[static_cast<size_t>(head + 4 * i)];
+        runs[static_cast<size_t>(i)].start = static_cast<int16_t>(r[0] | (r[1] << 8));
+        runs[static_cast<size_t>(i)].id = static_cast<int16_t>(r[2] | (r[3] << 8));
+    }
+    Set(std::move(runs), std::move(starts), file);
+    return 1;
+}
+
+void CScanLineIds::Set(std::vector<Run> runs, std::vector<int32_t> lineStarts, const char* name)
+{
+    if (lineStarts.size() != static_cast<size_t>(kLines))
+        _AssertRelease("%s has %d line starts instead of %d", name, static_cast<int>(lineStarts.size()), kLines);
+    // Every line starts at x 0, rises and ends with its sentinel at 18944.
+    for (int y = 0; y < kLines; ++y) {
+        const int32_t s = lineStarts[static_cast<size_t>(y)];
+        if (s < 0 || static_cast<size_t>(s) >= runs.size() || runs[static_cast<size_t>(s)].start != 0)
+            _AssertRelease("%s: line %d does not start at a run of x 0", name, y);
+        size_t i = static_cast<size_t>(s);
+        while (i + 1 < runs.size() && runs[i + 1].start > runs[i].start && runs[i].start < kWidth)
+            ++i;
+        if (runs[i].start != static_cast<int16_t>(kWidth))
+            _AssertRelease("%s: line %d does not end at x %d", name, y, kWidth);
+    }
+    m_runs = std::move(runs);
+    m_lineStarts = std::move(lineStarts);
+}
+
+int CScanLineIds::RunAt(int x, int y) const
+{
+    y = std::clamp(y, 0, kLines - 1);
+    if (x < 0)
+        x += kWidth;
+    else if (x >= kWidth)
+        x -= kWidth;
+    int i = m_lineStarts[static_cast<size_t>(y)];
+    while (m_runs[static_cast<size_t>(i) + 1].start <= x)
+        ++i;
+    return i;
+}
+
+int CScanLineIds::GetId(int x, int y) const
+{
+    if (y < 0 || y >= kLines || m_runs.empty())
+        return 0;
+    return m_runs[static_cast<size_t>(RunAt(x, y))].id;
+}
+
+void CScanLineIds::FillId(int x, int y, int* out, int n) const
+{
+    if (m_runs.empty()) {
+        std::fill(out, out + n, 0);
+        return;
+    }
+    y = std::clamp(y, 0, kLines - 1);
+    x = ((x % kWidth) + kWidth) % kWidth;
+    int i = RunAt(x, y);
+    for (int k = 0; k < n; ++k) {
+        while (m_runs[static_cast<size_t>(i) + 1].start <= x)
+            ++i;
+        out[k] = m_runs[static_cast<size_t>(i)].id;
+        if (++x == kWidth) {
+            x = 0;
+            i = m_lineStarts[static_cast<size_t>(y)];
+        }
+    }
+}
+
+void CScanLineIds::ReadSquare(int x, int y, int size)
+{
+    for (int j = 0; j < size; ++j)
+        FillId(x, y + j, &m_scratch[static_cast<size_t>(j * size)], size);
+}
+
+int CScanLineIds::CountIds(int x, int y, int size, int* counts)
+{
+    std::vector<int> local;
+    if (!counts) {
+        local.assign(2021, 0);
+        counts = local.data();
+    }
+    std::fill(counts, counts + 2021, 0);
+    std::vector<int> row(static_cast<size_t>(size));
+    for (int j = 0; j < size; ++j) {
+        FillId(x, y + j, row.data(), size);
+        for (int v : row)
+            if (v >= 0 && v <= 2020)
+                ++counts[v];
+    }
+    int n = 0;
+    for (int id = 1; id <= 2020; ++id)
+        n += counts[id] != 0;
+    return n;
+}
+
+int CScanLineIds::FindClosestMatch(int x, int y, int id, int size, int* square)
+{
+    if (size * size > kScratch)
+        return -1;
+    const int h = size / 2 - 1;
+    if (!square) {
+        ReadSquare(x - h, y - h, size);
+        square = m_scratch.data();
+    }
+    int best = 1000000;
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i)
+            if (square[j * size + i] == id) {
+                const int dx = i - h, dy = j - h;
+                best = std::min(best, dx * dx + dy * dy);
+            }
+    return best == 1000000 ? -1 : best;
+}
+
+void CScanLineIds::FindClosestMatches(int x, int y, int size, int* ids, int* dists, int n,
+                                      const CProvince* provinces)
+{
+    std::vector<int> best(2021, -1);
+    if (size * size <= kScratch) {
+        const int h = size / 2 - 1;
+        ReadSquare(x - h, y - h, size);
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i) {
+                const int id = m_scratch[static_cast<size_t>(j * size + i)];
+                if (id < 1 || id > 2020)
+                    continue;
+                if (provinces && id < 2024 && provinces[id].terrain == 6)
+                    continue;
+                const int dx = i - h, dy = j - h, d = dx * dx + dy * dy;
+                if (best[static_cast<size_t>(id)] < 0 || d < best[static_cast<size_t>(id)])
+                    best[static_cast<size_t>(id)] = d;
+            }
+    }
+    for (int k = 0; k < n; ++k) {
+        int pick = 0;
+        for (int id = 1; id <= 2020; ++id)
+            if (best[static_cast<size_t>(id)] >= 0 &&
+                (pick == 0 || best[static_cast<size_t>(id)] < best[static_cast<size_t>(pick)]))
+                pick = id;
+        ids[k] = pick;
+        dists[k] = pick ? best[static_cast<size_t>(pick)] : 1000000;
+        if (pick)
+            best[static_cast<size_t>(pick)] = -1;
+    }
+}
+
+int CScanLineIds::GetClosestLand(int x, int y, int exclude, const CProvince* provinces)
+{
+    ReadSquare(x - 15, y - 15, 32);
+    int found = exclude, best = 0;
+    bool any = false;
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i) {
+            int id = m_scratch[static_cast<size_t>(j * 32 + i)];
+            if (id == 2020)
+                id = 0;
+            if (id <= 0 || id >= 2024 || id == exclude)
+                continue;
+            if (provinces && provinces[id].terrain >= 5)
+                continue;
+            const int dx = i - 15, dy = j - 15, d = dx * dx + dy * dy;
+            if (!any || d < best) {
+                any = true;
+                best = d;
+                found = id;
+            }
+        }
+    return found;
+}

@@ -1,0 +1,49 @@
+// CScanLineIds: the full-resolution province map, one id per pixel of the
+// 18944 x 7296 world, held as runs along each scan line ("Map/id.tbl"). The
+// map tools compute the compressed map, the id grid, the bounding boxes and
+// the unexplored-area table from it. Id 2020 marks pixels of no province.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CProvince;
+
+class CScanLineIds {
+public:
+    static constexpr int kLines = 7296;
+    static constexpr int kWidth = 18944;
+
+    struct Run {
+        int16_t start;
+        int16_t id;
+    };
+
+    CScanLineIds();
+    explicit CScanLineIds(const char* file);
+    virtual ~CScanLineIds() = default;
+
+    // Reads the table; a missing, short or inconsistent table is a fatal
+    // error naming the file. Answers 1.
+    int Load(const char* file);
+    // Takes the runs and line starts as given (tools, tests); the same
+    // checks as Load.
+    void Set(std::vector<Run> runs, std::vector<int32_t> lineStarts, const char* name);
+
+    int GetId(int x, int y) const;
+    void FillId(int x, int y, int* out, int n) const;
+    int CountIds(int x, int y, int size, int* counts);
+    int FindClosestMatch(int x, int y, int id, int size, int* square);
+    void FindClosestMatches(int x, int y, int size, int* ids, int* dists, int n, const CProvince* provinces);
+    int GetClosestLand(int x, int y, int exclude, const CProvince* provinces);
+
+    int RunCount() const { return static_cast<int>(m_runs.size()); }
+
+private:
+    int RunAt(int x, int y) const;
+    void ReadSquare(int x, int y, int size);
+
+    std::vector<Run> m_runs;
+    std::vector<int32_t> m_lineStarts;
+    std::vector<int32_t> m_scratch;
+};
