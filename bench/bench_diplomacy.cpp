@@ -20,6 +20,7 @@
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/Alliance.h"
+#include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/DipRelation.h"
 #include "world/PeaceOffer.h"
