@@ -58,7 +58,7 @@ void DirectMoviePlayer::setVolume(float volume) {
 
 int DirectMoviePlayer::openFile(const char* path) {
   std::memset(&mFile, 0, sizeof(mFile));
-  const int found = NativePathNameToFSSpec(path, &mFile);
+  const int found = NativePathNameToFileRef(path, &mFile);
   if (found == -43) return 0;
   if (found != 0) return -1;
   return continueOpen();

@@ -67,7 +67,7 @@ class DirectMoviePlayer {
   float mStart = 0.0f;
   float mEnd = -1.0f;
   CommandQueue_MainThread* mQueue;
-  FSSpec mFile;
+  FileRef mFile;
 };
 
 extern std::vector<DirectMoviePlayer*> gAllStreams;

@@ -30,9 +30,9 @@ void showCursor() { SDL_ShowCursor(SDL_ENABLE); }
 
 }  // namespace
 
-int NativePathNameToFSSpec(const char* path, FSSpec* spec) {
-  if (spec) spec->path[0] = 0;
-  if (path == nullptr || *path == 0 || spec == nullptr) return kFailure;
+int NativePathNameToFileRef(const char* path, FileRef* ref) {
+  if (ref) ref->path[0] = 0;
+  if (path == nullptr || *path == 0 || ref == nullptr) return kFailure;
   GameFileLocation where;
   bool refused = false;
   if (!LocateGameFile(path, where, &refused)) {
@@ -46,8 +46,8 @@ int NativePathNameToFSSpec(const char* path, FSSpec* spec) {
       return kMissing;
     where.fullPath = other;
   }
-  if (where.fullPath.size() >= sizeof(spec->path)) return kFailure;
-  std::memcpy(spec->path, where.fullPath.c_str(), where.fullPath.size() + 1);
+  if (where.fullPath.size() >= sizeof(ref->path)) return kFailure;
+  std::memcpy(ref->path, where.fullPath.c_str(), where.fullPath.size() + 1);
   return 0;
 }
 
@@ -106,12 +106,12 @@ void RealMoviePlayer::setFrameObserver(std::function<void(int)> observer) { gFra
 int RealMoviePlayer::openFile(const char* path) {
   mMovie.reset();
   try {
-    FSSpec spec;
-    const int found = NativePathNameToFSSpec(path, &spec);
+    FileRef file;
+    const int found = NativePathNameToFileRef(path, &file);
     if (found != 0) HX_THROW_OS("NativePathNameToFSSpec failed", static_cast<unsigned>(found));
     MovieDecoder::Failure failure = MovieDecoder::Failure::kNone;
     std::string reason;
-    mMovie = MovieDecoder::open(spec.path, &failure, &reason);
+    mMovie = MovieDecoder::open(file.path, &failure, &reason);
     if (!mMovie) {
       movielog.error("Movie \"%s\": %s", path, reason.c_str());
       if (failure == MovieDecoder::Failure::kFile) HX_THROW_OS("OpenMovieFile failed", static_cast<unsigned>(kFailure));

@@ -15,13 +15,13 @@ class MovieDecoder;
 
 // A resolved movie location: the file system path of a game path found
 // through the user folder, the mod folder and the data folder.
-struct FSSpec {
+struct FileRef {
   char path[1024];
 };
 
 // 0 when found (the location filled), -43 when no file exists there, -2020
 // when the path cannot be turned into a location (refused or too long).
-int NativePathNameToFSSpec(const char* path, FSSpec* spec);
+int NativePathNameToFileRef(const char* path, FileRef* ref);
 
 struct MovieSize {
   float width;

@@ -125,14 +125,14 @@ TEST(MovieScaling, NiceScalingTakesTheLargestFittingHalfStep) {
 }
 
 TEST(MovieFiles, PathsResolveThroughTheFileService) {
-  FSSpec spec;
-  EXPECT_EQ(NativePathNameToFSSpec("movies/none.avi", &spec), -43);
-  EXPECT_EQ(NativePathNameToFSSpec("../outside.avi", &spec), -2020);
-  EXPECT_EQ(NativePathNameToFSSpec("/etc/passwd", &spec), -2020);
-  EXPECT_EQ(NativePathNameToFSSpec("", &spec), -2020);
+  FileRef file;
+  EXPECT_EQ(NativePathNameToFileRef("movies/none.avi", &file), -43);
+  EXPECT_EQ(NativePathNameToFileRef("../outside.avi", &file), -2020);
+  EXPECT_EQ(NativePathNameToFileRef("/etc/passwd", &file), -2020);
+  EXPECT_EQ(NativePathNameToFileRef("", &file), -2020);
   const std::string fixture = makeFixture("found.avi", kW, kH, 2);
-  EXPECT_EQ(NativePathNameToFSSpec("MOVIES/Found.AVI", &spec), 0) << "letter case is loose";
-  EXPECT_EQ(std::string(spec.path), userPath(fixture));
+  EXPECT_EQ(NativePathNameToFileRef("MOVIES/Found.AVI", &file), 0) << "letter case is loose";
+  EXPECT_EQ(std::string(file.path), userPath(fixture));
 }
 
 TEST(MovieDecoding, LosslessFixturesDecodeExactlyInBothContainers) {
