@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/Global.h"
 #include "session/Game.h"
 #include "session/PlayerStandIns.h"
 #include "session/MessageHandler.h"
+#include "world/Alliance.h"
 #include "world/BaseVp.h"
 #include "world/COT.h"
 #include "world/DiplomacyHelpers.h"
@@ -243,6 +246,191 @@ void CGXCOTCalcProcess::AssignProvinceToCOT(int province)
     p->cot = best;
 }
 
+namespace {
+
+// What AssignProvinceToCOT weighs for one centre, worked out once per pass
+// over all provinces: a full pass weighs every centre for every province.
+struct CentreFacts {
+    CGXCOT* centre = nullptr;
+    CProvince* q = nullptr;
+    float twoTiv = 0.0f;
+    CGXCountry* r = nullptr;
+    CGXCountryID rid = 0;
+    float boost = 0.0f;
+    float stagnation = 0.0f;
+};
+
+// The terms one owner o gives one centre, as flags; the score adds them in
+// the order AssignProvinceToCOT does, so that every sum rounds the same.
+enum : uint16_t {
+    kHome = 1,            // r == o and o not overseas: +25 or +1000
+    kOwn = 2,             // r == o: 3 x o's trade policy
+    kPeace = 4,           // +5
+    kNoCasusBelli = 8,    // +2
+    kVassal = 16,         // +3
+    kDynastic = 32,       // +2
+    kSameReligion = 64,   // +2
+    kChristians = 128,    // +25
+    kRefused = 256,       // -50, after the culture term
+};
+
+}  // namespace
+
+void CGXCOTCalcProcess::AssignProvincesToCOT()
+{
+    std::vector<CentreFacts> facts;
+    facts.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        CentreFacts f;
+        f.centre = cot[k];
+        f.q = diplo::Province(f.centre->GetLocation());
+        if (!f.q)
+            continue;
+        f.twoTiv = 2.0f * ProvinceValues::GetTIV(*f.q);
+        f.r = f.q->owner;
+        f.rid = f.r ? f.r->GetCountryID() : 0;
+        f.boost = f.r ? f.r->GetCOTBoost() : 0.0f;
+        f.stagnation = 3.0f * f.centre->stagnation;
+        facts.push_back(f);
+    }
+    const size_t n = facts.size();
+    if (n == 0) {
+        for (int i = 0; i < kProvinces; ++i)
+            AssignProvinceToCOT(i);
+        return;
+    }
+
+    // Only the first member of a vassal alliance has vassals, and only its
+    // other members are vassals: IsOurVassal is asked where both can hold.
+    constexpr int kIds = CProvince::kCountries;
+    std::vector<char> overlord(kIds, 0), vassal(kIds, 0);
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* a = dynamic_cast<CGXAlliance*>(*it);
+        if (!a || a->type != CGXAlliance::kVassal || a->participants.IsEmpty())
+            continue;
+        bool first = true;
+        for (auto m = a->participants.Begin(); !m.IsEnd(); m = m.Next()) {
+            const int id = *m;
+            if (id >= 0 && id < kIds)
+                (first ? overlord : vassal)[id] = 1;
+            first = false;
+        }
+    }
+
+    // The owners' flags, made when an owner is first met.
+    std::vector<int> ownerRow(kIds, -1);
+    std::vector<uint16_t> flags;
+    std::vector<float> policyTerm;
+    // Whether a centre's owner accepts a culture (0..255): -1 not asked yet.
+    constexpr int kMemoCultures = 256;
+    std::vector<int8_t> accepts(n * kMemoCultures, -1);
+
+    for (int province = 0; province < kProvinces; ++province) {
+        CProvince* p = diplo::Province(province);
+        if (!OwnedLand(p) || IsCentreLocation(p, province))
+            continue;
+        CGXCountry* o = p->owner;
+        const CGXCountryID oid = o->GetCountryID();
+        if (oid < 0 || oid >= kIds) {
+            AssignProvinceToCOT(province);
+            continue;
+        }
+        if (ownerRow[oid] < 0) {
+            ownerRow[oid] = static_cast<int>(policyTerm.size());
+            policyTerm.push_back(3.0f * static_cast<float>(o->GetPolicy(3)));
+            const bool abroad = o->IsOverseas();
+            const CGXCountry* self = o->m_Diplomacy.owner;
+            const CGXCountryID selfId = self ? self->GetCountryID() : -1;
+            const bool mayHaveVassals = selfId >= 0 && selfId < kIds && overlord[selfId] != 0;
+            for (const CentreFacts& f : facts) {
+                uint16_t t = 0;
+                if (CGXCountry* r = f.r) {
+                    const CGXCountryID rid = f.rid;
+                    if (r == o && !abroad)
+                        t |= kHome;
+                    if (r == o)
+                        t |= kOwn;
+                    const CGXDipRelation& rel = o->m_Diplomacy.relation[rid];
+                    if (!rel.atWar)
+                        t |= kPeace;
+                    if (!rel.permanentCB && !rel.HasAnyCasusBelli())
+                        t |= kNoCasusBelli;
+                    if (mayHaveVassals && rid >= 0 && rid < kIds && vassal[rid] && o->m_Diplomacy.IsOurVassal(rid))
+                        t |= kVassal;
+                    if (rel.dynastic)
+                        t |= kDynastic;
+                    if (!CGXReligion::IsDifferent(o->GetReligion(), r->GetReligion())) {
+                        t |= kSameReligion;
+                        if (IsChristian(o->GetReligion()) && IsChristian(r->GetReligion()))
+                            t |= kChristians;
+                    }
+                    if (o->m_Diplomacy.AmIRefusedTrade(rid))
+                        t |= kRefused;
+                }
+                flags.push_back(t);
+            }
+        }
+        const uint16_t* row = &flags[static_cast<size_t>(ownerRow[oid]) * n];
+        const float policy = policyTerm[static_cast<size_t>(ownerRow[oid])];
+        const int culture = p->culture;
+        const bool memo = culture >= 0 && culture < kMemoCultures;
+        const float home = p->continent == 2 ? 25.0f : 1000.0f;
+
+        CGXCOT* best = nullptr;
+        float bestScore = -1000000.0f;
+        for (size_t k = 0; k < n; ++k) {
+            const CentreFacts& f = facts[k];
+            const uint16_t t = row[k];
+            float s = f.twoTiv;
+            if (f.r) {
+                if (t & kHome)
+                    s += home;
+                s += f.boost;
+                if (t & kOwn)
+                    s += policy;
+                if (t & kPeace)
+                    s += 5.0f;
+                if (t & kNoCasusBelli)
+                    s += 2.0f;
+                if (t & kVassal)
+                    s += 3.0f;
+                if (t & kDynastic)
+                    s += 2.0f;
+                if (t & kSameReligion)
+                    s += 2.0f;
+                if (t & kChristians)
+                    s += 25.0f;
+                bool accepted;
+                if (memo) {
+                    int8_t& known = accepts[k * kMemoCultures + static_cast<size_t>(culture)];
+                    if (known < 0)
+                        known = f.r->IsCultureAccepted(culture) ? 1 : 0;
+                    accepted = known != 0;
+                } else {
+                    accepted = f.r->IsCultureAccepted(culture);
+                }
+                if (accepted)
+                    s += 25.0f;
+                if (t & kRefused)
+                    s -= 50.0f;
+                if (!f.q->discoveredBy[oid] && !p->discoveredBy[f.rid])
+                    s -= 9999.9f;
+            } else if (!f.q->discoveredBy[oid]) {
+                s -= 9999.9f;
+            }
+            s -= f.stagnation;
+            const float distance = f.centre->GetDistanceTo(province);
+            if (distance > 1.0f)
+                s /= distance;
+            if (s > bestScore) {
+                bestScore = s;
+                best = f.centre;
+            }
+        }
+        p->cot = best;
+    }
+}
+
 void CGXCOTCalcProcess::MonthlyUpdate()
 {
     for (int k = 0; k < count; ++k) {
@@ -306,13 +494,11 @@ void CGXCOTCalcProcess::CalculateCOT()
         }
     }
     if (n > 0)
-        for (int i = 0; i < kProvinces; ++i)
-            AssignProvinceToCOT(i);
+        AssignProvincesToCOT();
     CreateSortedProvinceList();
     if (GetCentersNeeded() > count && cursor < sortedCount)
         AddNewCenter(sorted[cursor++]);
-    for (int i = 0; i < kProvinces; ++i)
-        AssignProvinceToCOT(i);
+    AssignProvincesToCOT();
     for (int k = 0; k < count; ++k)
         cot[k]->index = k;
 }

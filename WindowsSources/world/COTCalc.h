@@ -44,6 +44,9 @@ public:
     int GetCentersNeeded() const;
     void CreateSortedProvinceList();
     void AssignProvinceToCOT(int province);
+    // AssignProvinceToCOT for every province, with what depends only on a
+    // centre or on an owner worked out once.
+    void AssignProvincesToCOT();
     void MonthlyUpdate();
     void SetValues();
     void CalculateCOT();

@@ -232,5 +232,72 @@ TEST_F(COTTest, ValuesSumTwelveTimesTheTradeValues)
     EXPECT_FLOAT_EQ(c->value, 12.0f * 3.5f);
 }
 
+// The pass over all provinces works out centre and owner terms once; every
+// province must still get the centre the one-province rule gives it.
+TEST_F(COTTest, APassOverAllProvincesGivesWhatEachProvinceAloneGets)
+{
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    constexpr int kOwners = 24;
+    constexpr int kProvinces = 600;
+    for (int id = 1; id <= kOwners; ++id) {
+        CGXCountry* c = Country(id, static_cast<GXReligionType>(next(11)));
+        c->capitalProvince = 1 + static_cast<int>(next(kProvinces));
+        c->m_Policy.slider[3] = static_cast<int32_t>(next(11));
+        if (next(3) == 0)
+            c->m_AcceptedCultures.Append(static_cast<int>(next(6)));
+    }
+    for (int a = 1; a <= kOwners; ++a)
+        for (int b = 1; b <= kOwners; ++b) {
+            CGXDipRelation& r = Rel(a, b);
+            r.atWar = next(5) == 0;
+            r.permanentCB = next(6) == 0;
+            r.dynastic = next(4) == 0;
+            r.refuseTrade = next(7) == 0;
+        }
+    Alliance(CGXAlliance::kVassal, {3, 4, 5});
+    Alliance(CGXAlliance::kVassal, {7, 3});
+    Alliance(CGXAlliance::kMilitary, {9, 10});
+    for (int id = 1; id <= kProvinces; ++id) {
+        CProvince* p = Place(id, CGXCountry::_pCountry[1 + next(kOwners)],
+                             static_cast<int>(next(18000)), next(4) == 0 ? 1 : 2);
+        p->boundingBox[1] = static_cast<int32_t>(next(7000));
+        p->boundingBox[3] = p->boundingBox[1] + 10;
+        p->tivBase = static_cast<int32_t>(next(60));
+        p->culture = static_cast<GXCultureType>(next(6));
+        for (int c = 0; c <= kOwners; ++c)
+            p->discoveredBy[c] = next(3) != 0;
+    }
+    // Unowned land holds a centre too.
+    CProvince::GetProvince(kProvinces)->owner = nullptr;
+    for (int k = 0; k < 30; ++k) {
+        CGXCOT* c = Centre(1 + k * 20);
+        c->stagnation = static_cast<float>(next(90)) / 7.0f;
+    }
+    Centre(kProvinces);
+
+    std::vector<CGXCOT*> single(kProvinces + 1, nullptr);
+    for (int id = 1; id <= kProvinces; ++id) {
+        process->AssignProvinceToCOT(id);
+        single[id] = CProvince::GetProvince(id)->cot;
+    }
+    for (int id = 1; id <= kProvinces; ++id)
+        if (!process->IsCoTAt(id))
+            CProvince::GetProvince(id)->cot = nullptr;
+    process->AssignProvincesToCOT();
+    int differentCentres = 0;
+    for (int id = 1; id <= kProvinces; ++id) {
+        EXPECT_EQ(CProvince::GetProvince(id)->cot, single[id]) << id;
+        if (single[id] && single[id] != single[1])
+            ++differentCentres;
+    }
+    EXPECT_GT(differentCentres, 100);  // the world is varied enough to tell
+    for (int id = 1; id <= kProvinces; ++id)
+        CProvince::GetProvince(id)->culture = 0;
+}
+
 }  // namespace
 }  // namespace worldtest
