@@ -9,6 +9,7 @@
 // Codes never span the end of a row; the decoder counts pixels.
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
@@ -271,17 +272,25 @@ struct OpMultiply {
 
 template <bool is565>
 struct OpOpacity {
-    OpOpacity(const uint32_t* t, uint16_t mask, int level) : table(t), shadowMask(mask)
+    OpOpacity(const uint32_t* t, uint16_t mask, int level) : table(t), shadowMask(mask), opacity(level)
     {
         // The move of a channel toward its target by the distance t - d,
         // looked up once per draw: +_Transtab[t - d][L] upward,
         // -_Transtab[d - t][L] downward.
-        for (int k = -31; k <= 31; ++k)
+        for (int k = -31; k <= 31; ++k) {
             move[k + 31] = static_cast<int8_t>(k > 0 ? CImageBase::_Transtab[k * 32 + level]
                                                      : -CImageBase::_Transtab[-k * 32 + level]);
+            const int product = (k < 0 ? -k : k) * level / 32;
+            if (move[k + 31] != (k < 0 ? -product : product))
+                plainProduct = false;
+        }
     }
     const uint32_t* table;
     uint16_t shadowMask;
+    int opacity;
+    // The table holds sign(k) * floor(|k| * L / 32), as InitAlpha makes it:
+    // spans are then blended eight pixels at a time by arithmetic.
+    bool plainProduct = true;
     int8_t move[63];
     static constexpr bool kSkipsTransparent = true;
     int Step(int d, int t, int) const { return d + move[t - d + 31]; }
@@ -355,6 +364,141 @@ const unsigned char* DecodeRow(const unsigned char* c, const unsigned char* end,
     return c;
 }
 
+// The opacity blend of n pixels toward their targets when the move table is
+// the plain product (OpOpacity::plainProduct): per channel
+// d + sign(t - d) * floor(|t - d| * L / 32), the same values Blend looks up.
+template <bool is565>
+void BlendSpan(uint16_t* d, const uint16_t* t, int n, int level)
+{
+    typedef int16_t V __attribute__((vector_size(16)));
+    typedef uint16_t U __attribute__((vector_size(16)));
+    constexpr int gShift = is565 ? 6 : 5;
+    constexpr int rShift = is565 ? 11 : 10;
+    constexpr uint16_t keepMask = is565 ? 0x0020 : 0x8000;
+    const V lv = V{} + static_cast<int16_t>(level);
+    // Channels are 0..31, so k * L fits in 16 bits; the sign trick gives
+    // sign(k) * floor(|k| * L / 32) without branches.
+    auto channel = [&](U du, U tu) {
+        const V dc = (V)du;
+        const V k = (V)tu - dc;
+        const V sign = k >> 15;
+        const V a = (k ^ sign) - sign;
+        const V m = (a * lv) >> 5;
+        return (U)(dc + ((m ^ sign) - sign));
+    };
+    auto blend8 = [&](U du, U tu) {
+        const U b = channel(du & 31, tu & 31);
+        const U g = channel((du >> gShift) & 31, (tu >> gShift) & 31);
+        const U r = channel((du >> rShift) & 31, (tu >> rShift) & 31);
+        return (du & keepMask) | (r << rShift) | (g << gShift) | b;
+    };
+    if (n < 8) {
+        U du{}, tu{};
+        for (int i = 0; i < n; ++i) {
+            du[i] = d[i];
+            tu[i] = t[i];
+        }
+        const U out = blend8(du, tu);
+        for (int i = 0; i < n; ++i)
+            d[i] = out[i];
+        return;
+    }
+    // The last eight from the pixels as they were: a group that overlaps
+    // the one before it is written again with the same values.
+    U lastD, lastT;
+    std::memcpy(&lastD, d + n - 8, sizeof lastD);
+    std::memcpy(&lastT, t + n - 8, sizeof lastT);
+    for (int i = 0; i + 8 <= n; i += 8) {
+        U du, tu;
+        std::memcpy(&du, d + i, sizeof du);
+        std::memcpy(&tu, t + i, sizeof tu);
+        const U out = blend8(du, tu);
+        std::memcpy(d + i, &out, sizeof out);
+    }
+    if (n % 8) {
+        const U out = blend8(lastD, lastT);
+        std::memcpy(d + n - 8, &out, sizeof out);
+    }
+}
+
+// The widest frame the buffered opacity row takes; wider frames use DecodeRow.
+constexpr int kSpanPixels = 1024;
+
+// One row of an opacity draw at full size: the targets of the pixels of each
+// stretch between transparent runs are gathered first (a shadow pixel's
+// target is its own pixel halved, read before anything in the stretch is
+// written), then the stretch is blended at once.
+template <bool is565, bool kClipped>
+const unsigned char* DecodeRowOpacity(const unsigned char* c, const unsigned char* end, int fw, uint16_t* d,
+                                      int colLo, int colHi, bool draw, const OpOpacity<is565>& op)
+{
+    // Runs fill whole groups of eight: the slack takes what passes the end.
+    uint16_t target[kSpanPixels + 64];
+    int spanLo = -1, spanHi = -1;
+    auto flush = [&] {
+        if (spanLo >= 0)
+            BlendSpan<is565>(d + spanLo, target + spanLo, spanHi - spanLo, op.opacity);
+        spanLo = -1;
+    };
+    int sx = 0;
+    while (sx < fw && c < end) {
+        const unsigned code = *c++;
+        const unsigned kind = code >> 6;
+        const int n = static_cast<int>(code & 63);
+        const int lo = kClipped ? (sx > colLo ? sx : colLo) : sx;
+        const int hi = kClipped ? (sx + n < colHi ? sx + n : colHi) : sx + n;
+        if (kind == 0) {
+            flush();
+        } else if (kind == 2) {
+            if (c >= end)
+                return end;
+            const unsigned v = *c++;
+            if (draw && lo < hi) {
+                typedef uint16_t U __attribute__((vector_size(16)));
+                const U t = U{} + static_cast<uint16_t>(op.table[v]);
+                for (int px = lo; px < hi; px += 8)
+                    std::memcpy(target + px, &t, sizeof t);
+            }
+        } else if (kind == 3) {
+            if (end - c < n)
+                return end;
+            if (draw)
+                for (int px = lo; px < hi; ++px)
+                    target[px] = static_cast<uint16_t>(op.table[c[px - sx]]);
+            c += n;
+        } else if (draw) {
+            for (int px = lo; px < hi; ++px)
+                target[px] = static_cast<uint16_t>((d[px] >> 1) & op.shadowMask);
+        }
+        if (kind != 0 && draw && lo < hi) {
+            if (spanLo < 0)
+                spanLo = lo;
+            spanHi = hi;
+        }
+        sx += n;
+    }
+    if (draw)
+        flush();
+    return c;
+}
+
+template <bool is565>
+void DecodeFullSizeOpacity(const RLEFrame* frame, int fw, uint16_t* buf, ptrdiff_t start, int pitchPx,
+                           const DecodeWindow& win, const OpOpacity<is565>& op)
+{
+    const unsigned char* c = frame->codes;
+    const unsigned char* const end = c + frame->codeCount;
+    const bool wholeRows = win.colLo <= 0 && win.colHi >= fw;
+    ptrdiff_t line = start;
+    for (int row = 0; row < win.rowHi && c < end; ++row, line += pitchPx) {
+        const bool draw = row >= win.rowLo;
+        if (wholeRows)
+            c = DecodeRowOpacity<is565, false>(c, end, fw, draw ? buf + line : buf, win.colLo, win.colHi, draw, op);
+        else
+            c = DecodeRowOpacity<is565, true>(c, end, fw, draw ? buf + line : buf, win.colLo, win.colHi, draw, op);
+    }
+}
+
 template <class Op>
 void DecodeFullSize(const RLEFrame* frame, int fw, uint16_t* buf, ptrdiff_t start, int pitchPx,
                     const DecodeWindow& win, const Op& op)
@@ -376,6 +520,10 @@ template <class Op>
 void Decode(const RLEFrame* frame, int fw, int s, uint16_t* buf, ptrdiff_t start, int pitchPx, const DecodeWindow& win,
             const Op& op)
 {
+    if constexpr (std::is_same_v<Op, OpOpacity<true>> || std::is_same_v<Op, OpOpacity<false>>) {
+        if (s == 0 && op.plainProduct && fw <= kSpanPixels)
+            return DecodeFullSizeOpacity(frame, fw, buf, start, pitchPx, win, op);
+    }
     if (s == 0)
         return DecodeFullSize(frame, fw, buf, start, pitchPx, win, op);
     const unsigned char* c = frame->codes;

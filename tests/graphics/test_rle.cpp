@@ -153,6 +153,72 @@ TEST_F(RleTest, BlendModesAtTheCorners)
   }
 }
 
+// Every pixel of an opacity draw moves each channel toward its target by
+// _Transtab[distance][opacity]: transparent gaps, shadows, runs and literals
+// of every length, clipped at each edge, in both formats.
+TEST_F(RleTest, OpacityMovesEveryChannelByTheTransTable)
+{
+  constexpr int kW = 40, kH = 6, kDW = 50, kDH = 8;
+  std::vector<uint8_t> px(kW * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int v = (x * 7 + y * 13) % 23;
+      px[y * kW + x] = v < 3 ? 0 : v < 5 ? 1 : (x / 4) % 2 ? static_cast<uint8_t>(100 + y)
+                                                            : static_cast<uint8_t>(2 + (x * 31 + y * 17) % 250);
+    }
+  for (int format : {RGB_555, RGB_565}) {
+    SetFormat(format);
+    const bool is565 = format == RGB_565;
+    const uint16_t shadowMask = is565 ? 0x7BEF : 0x3DEF;
+    const int gShift = is565 ? 6 : 5, rShift = is565 ? 11 : 10;
+    CPalette* pal = Pal();
+    CImage* img = Sprite8(kW, kH, px);
+    img->palette = pal;
+    img->Encode(1);
+    CImage* targets = MakeCanvas(kW, kH, 0);
+    img->Draw(0, 0, targets);
+    auto blend = [&](uint16_t d, uint16_t t, int level) {
+      auto channel = [&](int shift) {
+        const int dc = (d >> shift) & 31, tc = (t >> shift) & 31;
+        return tc > dc ? dc + CImageBase::_Transtab[(tc - dc) * 32 + level]
+                       : dc - CImageBase::_Transtab[(dc - tc) * 32 + level];
+      };
+      const int keep = is565 ? (d & 0x20) : (d & 0x8000);
+      return static_cast<uint16_t>(keep | (channel(rShift) << rShift) | (channel(gShift) << gShift) | channel(0));
+    };
+    for (int level : {1, 13, 20, 31})
+      for (int x0 : {-6, 0, 18})  // drawing positions are even
+        for (int y0 : {-2, 0, 3}) {
+          CImage* dest = MakeCanvas(kDW, kDH, 0);
+          for (int y = 0; y < kDH; ++y)
+            for (int x = 0; x < kDW; ++x)
+              SetPixel(dest, x, y, static_cast<uint16_t>((x * 2654435761u + y * 40503u) >> 7));
+          std::vector<uint16_t> before(kDW * kDH);
+          for (int y = 0; y < kDH; ++y)
+            for (int x = 0; x < kDW; ++x) before[y * kDW + x] = Pixel(dest, x, y);
+          img->type = IMAGE_OPACITY;
+          img->opacity = level;
+          img->Draw(x0, y0, dest);
+          img->type = IMAGE_SYSTEM;
+          for (int y = 0; y < kDH; ++y)
+            for (int x = 0; x < kDW; ++x) {
+              const uint16_t d = before[y * kDW + x];
+              const int sx = x - x0, sy = y - y0;
+              uint16_t expected = d;
+              if (sx >= 0 && sx < kW && sy >= 0 && sy < kH && px[sy * kW + sx] != 0) {
+                const uint16_t t = px[sy * kW + sx] == 1 ? static_cast<uint16_t>((d >> 1) & shadowMask)
+                                                          : Pixel(targets, sx, sy);
+                expected = blend(d, t, level);
+              }
+              ASSERT_EQ(Pixel(dest, x, y), expected)
+                  << "format " << format << " level " << level << " at " << x0 << "," << y0 << " pixel " << x
+                  << "," << y;
+            }
+        }
+    CPalette::_DB.DeleteAll();
+  }
+}
+
 TEST_F(RleTest, ShadowPixelsInBlends)
 {
   SetFormat(RGB_565);
