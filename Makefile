@@ -37,13 +37,16 @@ test: deps
 	@# A short run of every fuzz target keeps them building and lets CI see them;
 	@# ctest goes last so that its summary closes the output.
 	@if [ -d fuzz ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3; fi
-	@$(MAKE) --no-print-directory tsan
+	@$(MAKE) --no-print-directory tsan TSAN_DATA="$(CURDIR)/$(DEBUG_DIR)/bin/GXII Data Files"
 	cd $(DEBUG_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
 # The tests labelled "tsan" (threads, sockets, lobby) under ThreadSanitizer:
-# only those programs and what they link are built.
+# only those programs and what they link are built. TSAN_DATA names an
+# assembled data folder to copy (make test passes build/asan's) instead of
+# building and running the data tools once more.
+TSAN_DATA ?=
 tsan: deps
-	cmake -S . -B $(TSAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVT2_TSAN=ON
+	cmake -S . -B $(TSAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVT2_TSAN=ON -DVT2_DATA_FROM="$(TSAN_DATA)"
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
 	cd $(TSAN_DIR) && TSAN_OPTIONS=halt_on_error=1 ctest -L tsan -j $(JOBS) --output-on-failure --timeout 300
 

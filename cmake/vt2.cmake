@@ -96,9 +96,10 @@ endfunction()
 
 # vt2_test(<name> [DEPS <targets>...] [LABELS <labels>...])
 #   One GoogleTest program of every .cpp file in the calling folder; each test
-#   becomes a CTest case. Tests run with a private user folder, SDL's offscreen
+#   suite becomes a CTest test "<program>:<suite>" that runs the suite's cases
+#   in one process. Tests run with a private user folder, SDL's offscreen
 #   video driver and the assembled data folder beside the test program.
-#   LABELS become the CTest labels of its cases; a program labelled "tsan"
+#   LABELS become the CTest labels of its suites; a program labelled "tsan"
 #   also joins the target tsan_tests, which `make tsan` builds and runs under
 #   ThreadSanitizer.
 function(vt2_test name)
@@ -112,9 +113,7 @@ function(vt2_test name)
   add_dependencies(${name} gamedata)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home})
-  set(labels_args "")
   if(ARG_LABELS)
-    set(labels_args PROPERTIES LABELS "${ARG_LABELS}")
     if("tsan" IN_LIST ARG_LABELS)
       if(NOT TARGET tsan_tests)
         add_custom_target(tsan_tests)
@@ -122,14 +121,32 @@ function(vt2_test name)
       add_dependencies(tsan_tests ${name})
     endif()
   endif()
-  # Every case runs through `cmake -E env` with its private folders and the
-  # headless drivers. (The ENVIRONMENT property of discovered tests keeps only
-  # its first variable on this CMake, so the tests would use the real user's
-  # configuration folder.)
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+  # Every suite runs through `cmake -E env` with its private folders and the
+  # headless drivers. (The ENVIRONMENT property of tests added at test time
+  # keeps only its first variable on this CMake, so the tests would use the
+  # real user's configuration folder.)
+  set(executor
     "${CMAKE_COMMAND};-E;env;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${home}
-    ${labels_args})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${executor}")
+  # One CTest test per test suite (cmake/TestSuites.cmake), named
+  # "<program>:<suite>"; the suites are listed when ctest runs and the
+  # program is newer than the last listing.
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(NOT EXISTS [==[${suites_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${suites_file}]==])
+  set(VT2_EXE [==[$<TARGET_FILE:${name}>]==])
+  set(VT2_PROGRAM [==[${name}]==])
+  set(VT2_EXECUTOR \"${executor}\")
+  set(VT2_WORKDIR [==[${home}]==])
+  set(VT2_LABELS \"${ARG_LABELS}\")
+  set(VT2_TIMEOUT 300)
+  set(VT2_OUT [==[${suites_file}]==])
+  include([==[${VT2_TEST_SUITES_SCRIPT}]==])
+endif()
+include([==[${suites_file}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+set(VT2_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)

@@ -1,0 +1,58 @@
+# Run by ctest (through the include file vt2_test writes): lists the cases of
+# one GoogleTest program and makes one CTest test per test suite, which runs
+# that suite's cases in one process. A process per case would start the
+# sanitized program, its shared libraries and the leak check more than a
+# thousand times; a suite is small enough to keep ctest's parallelism and to
+# tell where a failure is.
+#
+# Inputs: VT2_EXE (the program), VT2_PROGRAM (its target name), VT2_EXECUTOR
+# (the command list that runs it with its private folders), VT2_WORKDIR,
+# VT2_LABELS, VT2_TIMEOUT, VT2_OUT (the file of add_test lines to write).
+
+execute_process(
+  COMMAND ${VT2_EXECUTOR} "${VT2_EXE}" --gtest_list_tests
+  WORKING_DIRECTORY "${VT2_WORKDIR}"
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors
+  TIMEOUT 120)
+if(NOT result EQUAL 0)
+  # A program that cannot even list its cases is one failing test.
+  file(WRITE "${VT2_OUT}" "add_test([=[${VT2_PROGRAM}:listing]=] [=[${CMAKE_COMMAND}]=] -E false)\n")
+  message(WARNING "${VT2_EXE} --gtest_list_tests failed (${result}):\n${output}\n${errors}")
+  return()
+endif()
+
+string(REPLACE ";" "\\;" output "${output}")
+string(REPLACE "\n" ";" lines "${output}")
+set(content "")
+set(count 0)
+foreach(line IN LISTS lines)
+  # Suite lines start in the first column and end with '.', possibly followed
+  # by a "  # TypeParam = ..." comment; case lines are indented.
+  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    if(suite MATCHES "^DISABLED_" OR suite MATCHES "/DISABLED_")
+      continue()
+    endif()
+    set(test "${VT2_PROGRAM}:${suite}")
+    set(cmd "")
+    foreach(part IN LISTS VT2_EXECUTOR)
+      string(APPEND cmd " [==[${part}]==]")
+    endforeach()
+    string(APPEND content
+      "add_test([==[${test}]==]${cmd} [==[${VT2_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${VT2_WORKDIR}]==]"
+      " TIMEOUT ${VT2_TIMEOUT}")
+    if(VT2_LABELS)
+      string(APPEND content " LABELS [==[${VT2_LABELS}]==]")
+    endif()
+    string(APPEND content ")\n")
+    math(EXPR count "${count} + 1")
+  endif()
+endforeach()
+if(count EQUAL 0)
+  string(APPEND content
+    "add_test([=[${VT2_PROGRAM}:no cases]=] [=[${CMAKE_COMMAND}]=] -E false)\n")
+endif()
+file(WRITE "${VT2_OUT}" "${content}")
