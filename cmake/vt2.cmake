@@ -134,7 +134,12 @@ function(vt2_test name)
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
-"if(NOT EXISTS [==[${suites_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${suites_file}]==])
+"if(NOT EXISTS [==[$<TARGET_FILE:${name}>]==])
+  # Not built in this tree (the ThreadSanitizer tree builds only its own).
+  add_test([==[${name}_NOT_BUILT]==] [==[${CMAKE_COMMAND}]==] -E false)
+  return()
+endif()
+if(NOT EXISTS [==[${suites_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${suites_file}]==])
   set(VT2_EXE [==[$<TARGET_FILE:${name}>]==])
   set(VT2_PROGRAM [==[${name}]==])
   set(VT2_EXECUTOR \"${executor}\")
