@@ -119,5 +119,3 @@ void CIncognita::UpdateIncognita(int id)
         }
     }
 }
-    }
-}

@@ -5,6 +5,7 @@
 // around it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
