@@ -103,7 +103,7 @@ TEST_F(IncognitaTest, RevealingAProvinceAtTheSeamUpdatesBothSides)
 
 TEST_F(IncognitaTest, AMissingTableIsNeutralAndAShortOneAnErrorNamingIt)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "incognita";
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "incognita_table";
     std::filesystem::create_directories(folder / "Map");
     SetGameFoldersForTest(folder.c_str(), folder.c_str());
     incognita.Load("Map/incgrid.tbl");

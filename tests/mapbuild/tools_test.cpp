@@ -34,7 +34,9 @@ class MapTools : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::path(::testing::TempDir()) / "mapbuild";
+        // Its own folder: the cases run side by side in separate processes.
+        folder = fs::path(::testing::TempDir()) /
+                 (std::string("mapbuild_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         pictures.border.assign(static_cast<size_t>(MasterPictures::BorderPitch()) * mapbuild::kWorldHeight, 0);
