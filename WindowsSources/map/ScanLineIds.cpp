@@ -157,6 +157,27 @@ int CScanLineIds::FindClosestMatch(int x, int y, int id, int size, int* square)
 void CScanLineIds::FindClosestMatches(int x, int y, int size, int* ids, int* dists, int n,
                                       const CProvince* provinces)
 {
+    ClosestMatches(x, y, size, ids, dists, n, [provinces](int id) { return provinces ? provinces[id].terrain : 0; });
+}
+
+void CScanLineIds::FindClosestMatchesOnTerrain(int x, int y, int size, int* ids, int* dists, int n, const int32_t* terrain)
+{
+    ClosestMatches(x, y, size, ids, dists, n, [terrain](int id) { return terrain ? terrain[id] : 0; });
+}
+
+int CScanLineIds::GetClosestLand(int x, int y, int exclude, const CProvince* provinces)
+{
+    return ClosestLand(x, y, exclude, [provinces](int id) { return provinces ? provinces[id].terrain : 0; });
+}
+
+int CScanLineIds::GetClosestLandOnTerrain(int x, int y, int exclude, const int32_t* terrain)
+{
+    return ClosestLand(x, y, exclude, [terrain](int id) { return terrain ? terrain[id] : 0; });
+}
+
+template <class Terrain>
+void CScanLineIds::ClosestMatches(int x, int y, int size, int* ids, int* dists, int n, Terrain terrainOf)
+{
     std::vector<int> best(2021, -1);
     if (size * size <= kScratch) {
         const int h = size / 2 - 1;
@@ -166,7 +187,7 @@ void CScanLineIds::FindClosestMatches(int x, int y, int size, int* ids, int* dis
                 const int id = m_scratch[static_cast<size_t>(j * size + i)];
                 if (id < 1 || id > 2020)
                     continue;
-                if (provinces && id < 2024 && provinces[id].terrain == 6)
+                if (id < 2024 && terrainOf(id) == 6)
                     continue;
                 const int dx = i - h, dy = j - h, d = dx * dx + dy * dy;
                 if (best[static_cast<size_t>(id)] < 0 || d < best[static_cast<size_t>(id)])
@@ -186,7 +207,8 @@ void CScanLineIds::FindClosestMatches(int x, int y, int size, int* ids, int* dis
     }
 }
 
-int CScanLineIds::GetClosestLand(int x, int y, int exclude, const CProvince* provinces)
+template <class Terrain>
+int CScanLineIds::ClosestLand(int x, int y, int exclude, Terrain terrainOf)
 {
     ReadSquare(x - 15, y - 15, 32);
     int found = exclude, best = 0;
@@ -198,7 +220,7 @@ int CScanLineIds::GetClosestLand(int x, int y, int exclude, const CProvince* pro
                 id = 0;
             if (id <= 0 || id >= 2024 || id == exclude)
                 continue;
-            if (provinces && provinces[id].terrain >= 5)
+            if (terrainOf(id) >= 5)
                 continue;
             const int dx = i - 15, dy = j - 15, d = dx * dx + dy * dy;
             if (!any || d < best) {

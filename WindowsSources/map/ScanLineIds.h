@@ -4,6 +4,7 @@
 // the unexplored-area table from it. Id 2020 marks pixels of no province.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,12 +37,22 @@ public:
     int FindClosestMatch(int x, int y, int id, int size, int* square);
     void FindClosestMatches(int x, int y, int size, int* ids, int* dists, int n, const CProvince* provinces);
     int GetClosestLand(int x, int y, int exclude, const CProvince* provinces);
+    // The same, with the terrain of every slot 0..2023 given as a table
+    // (the map tools, which have no province objects).
+    void FindClosestMatchesOnTerrain(int x, int y, int size, int* ids, int* dists, int n, const int32_t* terrain);
+    int GetClosestLandOnTerrain(int x, int y, int exclude, const int32_t* terrain);
 
     int RunCount() const { return static_cast<int>(m_runs.size()); }
+    const std::vector<Run>& Runs() const { return m_runs; }
+    int LineStart(int y) const { return m_lineStarts[static_cast<size_t>(y)]; }
 
 private:
     int RunAt(int x, int y) const;
     void ReadSquare(int x, int y, int size);
+    template <class Terrain>
+    void ClosestMatches(int x, int y, int size, int* ids, int* dists, int n, Terrain terrainOf);
+    template <class Terrain>
+    int ClosestLand(int x, int y, int exclude, Terrain terrainOf);
 
     std::vector<Run> m_runs;
     std::vector<int32_t> m_lineStarts;

@@ -118,8 +118,11 @@ TEST_F(SampleWorld, TheTablesAreTheLayouts)
     for (int id = 1; id <= 2019; ++id) {
         const worldgen::Province& w = layout.Provinces()[id];
         const CProvince& p = P(id);
+        // The map tools' boxes: right one past the last pixel, bottom the
+        // last row; the layout's inclusive box also holds its border pixels.
         EXPECT_EQ(p.boundingBox[0], w.left);
-        EXPECT_EQ(p.boundingBox[3], w.bottom);
+        EXPECT_EQ(p.boundingBox[2], layout.IdAt(w.right, w.seedY) == id ? w.right + 1 : w.right) << id;
+        EXPECT_EQ(p.boundingBox[3], layout.IdAt(w.seedX, w.bottom) == id ? w.bottom : w.bottom - 1) << id;
         EXPECT_EQ(p.terrain, w.lake ? 5 : w.terrain);
         const CPoint centre = CGameMap::GetCenterPoint(id);
         EXPECT_EQ(CGameMap::GetId(centre), id);

@@ -190,6 +190,12 @@ std::string ProvinceRow(const Province& p, CRandomGenerator& rng)
     add(land && rng.Next() % 5 == 0 ? p.name + " Town" : (rng.Next() % 2 ? "#N/A" : "#n/a"));
     for (int link : p.linkedRivers)
         num(link);
+    // The map tools' seed points, after every column the game reads.
+    if (p.id > 0) {
+        num(p.seedX);
+        num(p.seedY);
+    }
+    num(-1);
     row += "\r\n";
     return row;
 }
@@ -269,7 +275,7 @@ bool WriteWorld(const WorldLayout& world, const std::string& folder, std::string
         "Mine;Goods;-;Trade value;Wilderness;Natives;Ferocity;Efficiency;Negotiation;Tolerance;City x;City y;"
         "Unit x;Unit y;Port x;Port y;Building x;Building y;Port sea zone;Picture 1 x;Picture 1 y;Picture 1;"
         "Picture 2 x;Picture 2 y;Picture 2;Picture 3 x;Picture 3 y;Picture 3;Picture 4 x;Picture 4 y;Picture 4;"
-        "Area;Region;Continent;City name;River 1;River 2;River 3;\r\n";
+        "Area;Region;Continent;City name;River 1;River 2;River 3;Seeds;\r\n";
     for (int id = 0; id <= kProvinces; ++id)
         table += ProvinceRow(provinces[id], rng);
     if (!Save(root / "DB/province.csv", table, error))

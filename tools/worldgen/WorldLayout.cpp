@@ -138,6 +138,8 @@ void WorldLayout::PlaceProvinces()
         p.right = ColumnX(p.col1) - 1;
         p.top = RowY(p.row);
         p.bottom = RowY(p.row + 1) - 1;
+        p.seedX = (p.left + p.right) / 2;
+        p.seedY = (p.top + p.bottom) / 2;
     }
 }
 

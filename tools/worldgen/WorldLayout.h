@@ -36,6 +36,7 @@ struct Province {
     int linkedRivers[3] = {0, 0, 0};
     int portSeaZone = 0;
     int portX = 0, portY = 0;
+    int seedX = 0, seedY = 0;  // a point inside, where the map tools' fill starts
     std::string name;
     bool IsLand() const { return terrain <= Marsh; }
 };

@@ -1,0 +1,110 @@
+#include "mapbuild/WorldMasters.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace mapbuild {
+
+namespace {
+
+// Cell lookups: the row of every y and the column of every x.
+struct CellIndex {
+    std::vector<int> rowOf, colOf;
+    std::vector<int> terrain;  // per cell
+
+    explicit CellIndex(const worldgen::WorldLayout& world)
+        : rowOf(kWorldHeight), colOf(kWorldWidth), terrain(worldgen::kRows * worldgen::kColumns, 5)
+    {
+        for (int r = 0, y = 0; y < kWorldHeight; ++y) {
+            while (r + 1 < worldgen::kRows && worldgen::WorldLayout::RowY(r + 1) <= y)
+                ++r;
+            rowOf[static_cast<size_t>(y)] = r;
+        }
+        for (int c = 0, x = 0; x < kWorldWidth; ++x) {
+            while (c + 1 < worldgen::kColumns && worldgen::WorldLayout::ColumnX(c + 1) <= x)
+                ++c;
+            colOf[static_cast<size_t>(x)] = c;
+        }
+        for (int r = 0; r < worldgen::kRows; ++r)
+            for (int c = 0; c < worldgen::kColumns; ++c) {
+                const int x = (worldgen::WorldLayout::ColumnX(c) + worldgen::WorldLayout::ColumnX(c + 1)) / 2;
+                const int y = (worldgen::WorldLayout::RowY(r) + worldgen::WorldLayout::RowY(r + 1)) / 2;
+                const int id = world.IdAt(x, y);
+                const worldgen::Province& p = world.Provinces()[static_cast<size_t>(id)];
+                terrain[static_cast<size_t>(r * worldgen::kColumns + c)] = p.lake ? 5 : p.terrain;
+            }
+    }
+
+    int TerrainAt(int x, int y) const
+    {
+        return terrain[static_cast<size_t>(rowOf[static_cast<size_t>(y)] * worldgen::kColumns +
+                                           colOf[static_cast<size_t>(x)])];
+    }
+};
+
+int Height(const CellIndex& cells, int x, int y)
+{
+    const int t = cells.TerrainAt(x, y);
+    if (t >= 5)
+        return 40;  // flat water
+    const double hills = std::sin(x / 97.0) * std::cos(y / 83.0);
+    const double amplitude = t == 2 ? 90.0 : t == 4 ? 10.0 : 30.0;
+    return static_cast<int>(110.0 + amplitude * hills);
+}
+
+}  // namespace
+
+MasterPictures WorldMasters(const worldgen::WorldLayout& world)
+{
+    MasterPictures m;
+    const size_t pitch = static_cast<size_t>(MasterPictures::BorderPitch());
+    m.border.assign(pitch * kWorldHeight, 0);
+    std::vector<bool> edgeColumn(kWorldWidth, false);
+    for (int c = 1; c < worldgen::kColumns; ++c)
+        edgeColumn[static_cast<size_t>(worldgen::WorldLayout::ColumnX(c) - 1)] = true;
+    std::vector<bool> edgeRow(kWorldHeight, false);
+    for (int r = 1; r < worldgen::kRows; ++r)
+        edgeRow[static_cast<size_t>(worldgen::WorldLayout::RowY(r) - 1)] = true;
+    for (int y = 0; y < kWorldHeight; ++y)
+        for (int x = 0; x < kWorldWidth; ++x)
+            if ((edgeRow[static_cast<size_t>(y)] || edgeColumn[static_cast<size_t>(x)]) && world.IdAt(x, y) == 0)
+                m.SetBorderBit(x, y);
+    auto borders = std::make_shared<std::vector<uint8_t>>(m.border);
+    auto cells = std::make_shared<CellIndex>(world);
+    m.relief = [cells](int scale, int x, int y) { return Height(*cells, x * scale, y * scale); };
+    m.marks = [borders, pitch](int x, int y) {
+        return ((*borders)[static_cast<size_t>(y) * pitch + static_cast<size_t>(x >> 3)] >> (7 - (x & 7))) & 1;
+    };
+    return m;
+}
+
+std::vector<ProvinceFacts> WorldFacts(const worldgen::WorldLayout& world)
+{
+    std::vector<ProvinceFacts> facts(kProvinceSlots);
+    for (const worldgen::Province& p : world.Provinces()) {
+        ProvinceFacts& f = facts[static_cast<size_t>(p.id)];
+        f.terrain = p.lake ? 5 : p.terrain;
+        for (const worldgen::Neighbour& n : p.neighbours)
+            f.neighbours.push_back(n.id);
+    }
+    return facts;
+}
+
+bool BuildWorldMap(const worldgen::WorldLayout& world, const std::string& folder, std::string& error)
+{
+    std::ifstream in(folder + "/DB/province.csv", std::ios::binary);
+    if (!in) {
+        error = folder + "/DB/province.csv is missing";
+        return false;
+    }
+    std::stringstream table;
+    table << in.rdbuf();
+    MasterPictures pictures = WorldMasters(world);
+    CGameMapCreate tool(folder, WorldFacts(world));
+    return tool.FillMap(pictures, table.str(), error) && tool.BuildBoundingBoxes(error) &&
+           tool.BuildIdGrid(error) && tool.CompressMap(pictures, 1, error) && tool.CompressMap(pictures, 2, error) &&
+           tool.CompressMap(pictures, 4, error) && tool.BuildIncognita(error);
+}
+
+}  // namespace mapbuild

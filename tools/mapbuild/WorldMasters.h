@@ -1,0 +1,28 @@
+// The sample world's master pictures and province facts for the map tools,
+// drawn in memory from the one layout so that the map agrees with the tables.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mapbuild/MapBuild.h"
+#include "worldgen/WorldLayout.h"
+
+namespace mapbuild {
+
+// The border picture (the layout's one-pixel borders), the relief (flat sea,
+// gentle hills on land, higher ones on mountains) and the border marks (1 on
+// every border pixel). The marks keep their own copy of the borders, since
+// the fill consumes the border picture.
+MasterPictures WorldMasters(const worldgen::WorldLayout& world);
+
+// Terrain as the province table gives it (lakes are sea) and the neighbour
+// lists in the order of "Map/adjacent.tbl".
+std::vector<ProvinceFacts> WorldFacts(const worldgen::WorldLayout& world);
+
+// Runs the whole map build into `folder`, reading the seeds from the
+// province table already written there. Answers false with the reason.
+bool BuildWorldMap(const worldgen::WorldLayout& world, const std::string& folder, std::string& error);
+
+}  // namespace mapbuild
