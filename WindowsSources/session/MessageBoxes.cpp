@@ -26,7 +26,11 @@ int PartLineHeight(int part)
 }
 
 // Time stops for a pausing box only in a running single-player game.
-bool SinglePlayerGame() { return gpGame && gpGame->m_bStarted && !CGXGame::IsMultiPlayer() && gpPlayer; }
+bool SinglePlayerGame()
+{
+    const bool started = gMessageDisplay.GameStarted ? gMessageDisplay.GameStarted() : gpGame && gpGame->m_bStarted;
+    return started && !CGXGame::IsMultiPlayer() && gpPlayer;
+}
 
 std::vector<CMessageWindow*>& WindowList()
 {
@@ -112,6 +116,8 @@ void CMessageWindow::InitWindowAt(int px, int py, int width, int height, int til
 {
     x = px;
     y = py;
+    requestedW = width;
+    requestedH = height;
     w = tile > 0 ? width / tile * tile : width;
     h = tile > 0 ? height / tile * tile : height;
 }

@@ -65,6 +65,7 @@ public:
     void InitWindowAt(int px, int py, int width, int height, int tile);
     bool isWithin(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
     int x = 0, y = 0, w = 0, h = 0;
+    int requestedW = 0, requestedH = 0;  // the size asked for, before whole tiles
 };
 
 // The interface root's window list as the boxes use it.

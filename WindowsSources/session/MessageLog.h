@@ -30,6 +30,9 @@ struct CMessageDisplay {
     // it; open the properties pop-up of a type at a point.
     void (*CenterMapOn)(int province) = nullptr;
     void (*OpenProperties)(MessageType type, int x, int y) = nullptr;
+    // Whether a game has started (pausing boxes stop time only then); by
+    // default the session's started flag.
+    bool (*GameStarted)() = nullptr;
 };
 extern CMessageDisplay gMessageDisplay;
 
@@ -153,7 +156,14 @@ public:
     int ToggleY() const;
     // The first visible row (the rows scroll down five at each new line).
     int FirstVisible() const { return firstVisible; }
-    // The chat saves the open flag while its line is open.
+    // The chat saves the open flag and closes the panel while its line is
+    // open, and restores it when the line is sent.
+    void SaveOpenAndClose()
+    {
+        savedOpen = open;
+        open = 0;
+    }
+    void RestoreOpen() { open = savedOpen; }
     int savedOpen = 1;
 
     static constexpr int kToggleHeight = 16;
