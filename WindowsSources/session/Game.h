@@ -14,6 +14,9 @@ class CGXEvent;
 class CGXCOTCalcProcess;
 class CLScript;
 
+// Makes the message log panel of a newly loaded game (session/MessageLog).
+void ResetMessageHistory();
+
 // The services of later parts of the game (interface, map, network, sound,
 // combat, computer players...) that building and tearing down a game calls.
 // Each entry left null is simply not called, as when that part is absent.
@@ -37,7 +40,7 @@ struct CGXGameHooks {
     void (*InitCombat)() = nullptr;
     void (*CleanupCombat)() = nullptr;
     void (*AITotalShutdown)() = nullptr;
-    void (*ResetMessageHistory)() = nullptr;
+    void (*ResetMessageHistory)() = ::ResetMessageHistory;
     // The deferred load's picture: draw it (by back-buffer width) and present.
     void (*ShowLoadingPicture)(const char* file) = nullptr;
     int (*BackBufferWidth)() = nullptr;

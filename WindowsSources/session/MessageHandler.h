@@ -1,38 +1,184 @@
-// Stand-in for the player-message table of the interface: only the three
-// display words per message type that the settings record mirrors. The
-// interface's message system replaces it with the real table.
+// The player messages: the table of the 179 message types with the player's
+// choice for each (not shown, a dated log line, a box, a box that stops
+// time), the one gateway every part of the game tells the player through
+// (gMessageHandler.ShowMessage), and the message-settings page that edits
+// the choices.
+//
+// Message texts are data a mod replaces: a text is formatted with the
+// caller's arguments only when every conversion in it is "%s" (or "%%") and
+// it asks for no more texts than the call gives; otherwise the text's key is
+// shown instead (logged once). Lines are built without fixed buffers.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+using MessageType = int32_t;
+using CGXCountryIDArg = int32_t;
+
+// The local player's information windows (the detail boxes and log lines
+// switch to one); -1 is none.
+enum CGXPlayerState : int32_t { GXPLAYERSTATE_NONE = -1 };
+
+class CDate;
+class CGXEvent;
+class CMessageHandEntry;
+
+// Writes the date as the player reads it: "%s %d, %d" with the localised
+// month name (month taken modulo 12 into 0..11), the day of the real
+// calendar month counted from 1, and the year. Always terminated, never
+// longer than size - 1 characters. Answers out.
+char* ConvertToLocaleTime(char* out, size_t size, const CDate& date);
+
 class CMessageHandler {
 public:
     static constexpr int kTypes = 179;
 
-    // Copies the shown, box and pause words of every type from the table into
-    // the settings record of gpSettings (nothing when there is none).
-    static void UpdateSettings();
-    // Copies them back from gpSettings's record into the table.
-    static void InitMessages();
+    // Box kinds.
+    enum Kind : int32_t { kNormal = 0, kGoto = 1, kDetail = 2, kTab = 4 };
 
-    // The table (array 0 shown, 1 as box, 2 pauses). Defaults: every type
-    // shown, no box, no pause.
+    // One row of the table: thirteen words.
+    struct Row {
+        int32_t id;
+        int32_t kind;
+        int32_t defaultBox;
+        int32_t defaultShown;
+        int32_t box;
+        int32_t shown;
+        int32_t savedBox;
+        int32_t savedShown;
+        int32_t defaultPause;
+        int32_t pause;
+        int32_t savedPause;
+        const char* category;
+        const char* key;
+    };
+    static Row _MessType[kTypes];
+
+    CMessageHandler();
+    ~CMessageHandler();
+    CMessageHandler(const CMessageHandler&) = delete;
+    CMessageHandler& operator=(const CMessageHandler&) = delete;
+
+    // --- The table and the player's choices
+    static const Row* GetRow(MessageType type);  // none outside 0..178
+    // For a tab-kind type its current box flag, for every other kind 0.
+    static int IsTab(MessageType type);
+    // The choice 1 to 4 read from the current flags: shown 0 gives 1;
+    // otherwise pause gives 4, box gives 3, else 2.
+    static int GetChoice(MessageType type);
+    // Writes a choice into the current flags (choice 1 keeps the box flag).
+    static void SetChoice(MessageType type, int choice);
+    // The label key of a choice for a type ("DISPLAY_TAB" for choice 2 of a
+    // tab-kind type).
+    static const char* ChoiceLabel(MessageType type, int choice);
+    // The settings-page icon of a choice: none for 1.
+    static const char* ChoiceIcon(int choice);
+    // Copies the current flags into words 3+i (shown), 182+i (box) and
+    // 361+i (pause) of gpSettings's record, and back. Read flags count as 0
+    // or 1.
+    static void UpdateSettings();
+    static void InitMessages();
+    // Puts every row back to its built-in values.
+    static void ResetDefaults();
+    // The flag words as the settings record numbers them: array 0 shown, 1
+    // box, 2 pause.
     static int32_t Get(int array, int type);
     static void Set(int array, int type, int32_t value);
-    static void ResetDefaults();
 
-    // Stand-in for the player messages until their issue: every call is
-    // recorded (type, country, the three texts, the player state; -1 for
-    // none) and nothing is shown.
-    struct Shown {
-        int type;
-        int32_t country;
-        std::string text[3];
-        int state;
+    // --- Showing messages. Texts a1..a5: a1 feeds only the box text, the log
+    // text starts with a2 (types 149 and 151 with a province put a3 first).
+    // Answers 0 when the type is not shown, else 1.
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3, const char* a4,
+                    CGXPlayerState s);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3, CGXPlayerState s);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, CGXPlayerState s);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, CGXPlayerState s);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, CGXPlayerState s);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3, const char* a4,
+                    const char* a5, int province);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3, const char* a4,
+                    int province);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3, int province);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, int province);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, int province);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3, const char* a4,
+                    const char* a5);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3, const char* a4);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2);
+    int ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1);
+    int ShowMessage(MessageType t, CGXCountryIDArg c);
+
+    // Builds the type's text for its current box flag (the header and parts
+    // joined by semicolons, or the log text) with the form of address put
+    // in. Answers 0 (out untouched) when the type is not shown.
+    static int FormatMessageA(MessageType type, std::string& out);
+    // Replaces every "%t" by the form of address of the local player's
+    // victory points; the scan goes on after the inserted text.
+    static void InsertTitle(std::string& text);
+    // Shows a finished text: a box of the type's kind when its box flag is
+    // set, else a dated log line.
+    static int DoMessage(MessageType type, CGXCountryIDArg country, const std::string& text, int province,
+                         CGXPlayerState state);
+
+    // Fills a message text with the caller's texts when the text's
+    // conversions allow (see the top of this file); key names it.
+    static std::string FillText(const std::string& key, const std::string& format,
+                                const std::vector<const char*>& args);
+
+    // --- The message-settings page (hosted by the in-game settings window).
+    // The page's rows: type, row kind (0 message, 1 heading, 2 end) and the
+    // heading key.
+    struct SetupRow {
+        int32_t type;
+        int32_t rowKind;
+        const char* heading;
     };
-    static void ShowMessage(int type, int32_t country, const char* a, const char* b, const char* c, int state);
-    static void ShowMessage(int type, int32_t country, int state);
-    static std::vector<Shown>& ShownMessages();
+    static const std::vector<SetupRow>& SetupList();
+
+    // The page as the player works it: the rows (headings and message rows
+    // with their icons), the selected row, the radio choice and the buttons.
+    struct PageRow {
+        int32_t type;     // -1 for a heading
+        std::string text; // heading text or the type's "%s_SETUP" text
+        std::string icon; // the icon of the row's choice
+        int clicked = 0;
+    };
+    void InitSetup(int parentX, int parentY, int parentW, int parentH);
+    void RemoveSetup();
+    int IsActive() const { return active; }
+    // The page's input, by what the player did: a row clicked (index into
+    // Rows(); a heading selects nothing), a radio choice, DEFAULT, OK and
+    // CANCEL. Each answers like Update: 0, 3, or 1 when the page is done.
+    int ClickRow(int row);
+    int DropSelection();
+    int ChooseRadio(int choice);
+    int PressDefault();
+    int PressOk();
+    int PressCancel();
+    const std::vector<PageRow>& Rows() const { return rows; }
+    int GetSelectedType() const { return selectedType; }
+    int GetRadioChoice() const { return radioChoice; }
+    // Choice 1 is disabled while a tab-kind type is selected.
+    int IsChoiceOneDisabled() const { return choiceOneDisabled; }
+    // The page's OK, CANCEL and DEFAULT centres (x) and their top (y).
+    int ButtonCentre(int which) const;  // 0 CANCEL, 1 DEFAULT, 2 OK
+    int ButtonTop() const { return pageY + pageH - 48; }
+
+private:
+    void SetRadioFromType();
+    void ApplyChoiceOneRule();
+
+    int active = 0;
+    int selectedType = -1;
+    int previousRow = -1;
+    int selectedRow = -1;
+    int radioChoice = 0;
+    int choiceOneDisabled = 0;
+    int pageX = 0, pageY = 0, pageW = 0, pageH = 0;
+    std::vector<PageRow> rows;
 };
+
+extern CMessageHandler gMessageHandler;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/List.h"
 #include "session/Identity.h"
@@ -72,6 +74,10 @@ public:
 
 class CGXEndOfYearReport {
 public:
+    // Player messages: the yearly history page's lines, as logged.
+    void AddHistory(const char* line) { history.emplace_back(line ? line : ""); }
+    std::vector<std::string> history;
+
     static constexpr int kPages = 35;
     ~CGXEndOfYearReport();
     void InitEYR();
@@ -104,6 +110,21 @@ public:
     int32_t tutorialPart = 0;
     CGXMovingMecenatList mecenats;  // the travelling envoys, owned
     int32_t fogRequest = 0;
+
+    // Player messages: the form of address follows the victory points; a
+    // pausing box takes one time-stop hold (time stands while any is held);
+    // the detail boxes and log lines switch the information window; the
+    // chat line is open while the player types in it.
+    int32_t victoryPoints = 0;
+    int32_t timeStopHolds = 0;
+    int32_t chatOpen = 0;
+    int32_t state = -1;
+    std::vector<int32_t> switchedStates;
+    void SwitchState(int32_t s)
+    {
+        state = s;
+        switchedStates.push_back(s);
+    }
 };
 
 extern CGXPlayer* gpPlayer;

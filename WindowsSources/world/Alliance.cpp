@@ -8,6 +8,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GlobalHelpers.h"
+#include "session/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "session/PlayerStandIns.h"
 #include "world/DipRelation.h"
@@ -17,15 +18,6 @@ namespace {
 
 constexpr int kMilitaryExpiryMessage = 67;  // "MILALLEXPIRY"
 constexpr int kDynasticExpiryMessage = 68;  // "DYNALLEXPIRY"
-
-// Appends as much of the text as fits, always terminated.
-void Append(char* text, int size, const char* more)
-{
-    const size_t used = std::strlen(text);
-    if (size <= 0 || used + 1 >= static_cast<size_t>(size))
-        return;
-    std::strncat(text, more, static_cast<size_t>(size) - used - 1);
-}
 
 }  // namespace
 
@@ -104,11 +96,11 @@ int CGXAlliance::Update(CGXEvent* event)
     bool ends = type != kWar && pendingOffers <= 0 && participants.GetSize() <= 1 && honorers.IsEmpty();
     if (!ends && type != kWar && diplo::Today() > expiryDate) {
         if (gpPlayer && participants.Contains(gpPlayer->GetCountryID())) {
-            char others[2048] = "";
-            CNiceMsgBoxBase::AddCountryList(others, sizeof others, &participants, gpPlayer->GetCountryID(),
+            std::string others;
+            CNiceMsgBoxBase::AddCountryList(others, &participants, gpPlayer->GetCountryID(),
                                             gpPlayer->GetCountryID());
-            CMessageHandler::ShowMessage(type == kMilitary ? kMilitaryExpiryMessage : kDynasticExpiryMessage,
-                                         gpPlayer->GetCountryID(), "", others, nullptr, -1);
+            gMessageHandler.ShowMessage(type == kMilitary ? kMilitaryExpiryMessage : kDynasticExpiryMessage,
+                                         gpPlayer->GetCountryID(), "", others.c_str());
         }
         ends = true;
     }
@@ -211,27 +203,3 @@ CLScript* CGXAlliance::GetScript() const
     return list;
 }
 
-void CNiceMsgBoxBase::AddCountryList(char* text, int size, const CGXCountryList* list, CGXCountryID skipA,
-                                     CGXCountryID skipB)
-{
-    if (!text || !list)
-        return;
-    int total = 0;
-    for (auto it = list->Begin(); !it.IsEnd(); it = it.Next())
-        if (*it != skipA && *it != skipB)
-            ++total;
-    int n = 0;
-    for (auto it = list->Begin(); !it.IsEnd(); it = it.Next()) {
-        if (*it == skipA || *it == skipB)
-            continue;
-        ++n;
-        if (n > 1 && n == total) {
-            Append(text, size, " ");
-            Append(text, size, TextStrings.GetString("INVAND"));
-            Append(text, size, " ");
-        } else if (n > 1) {
-            Append(text, size, ", ");
-        }
-        Append(text, size, CCountryDB::IDToName(*it));
-    }
-}

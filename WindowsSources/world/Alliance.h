@@ -53,11 +53,3 @@ public:
     CDate startDate;
 };
 
-// Appends to the text the names of the listed countries other than the two
-// ids, separated by ", " with the text of "INVAND" before the last; never
-// writes past size.
-class CNiceMsgBoxBase {
-public:
-    static void AddCountryList(char* text, int size, const CGXCountryList* list, CGXCountryID skipA,
-                               CGXCountryID skipB);
-};

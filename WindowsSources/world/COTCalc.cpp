@@ -40,9 +40,9 @@ void ShowCentreMessage(int type, int province)
     const CGXCountryID me = gpPlayer->GetCountryID();
     if (me < 0 || me >= CProvince::kCountries || !p->discoveredBy[me])
         return;
-    char id[16];
-    std::snprintf(id, sizeof id, "%d", province);
-    CMessageHandler::ShowMessage(type, me, p->GetName(), id, nullptr, -1);
+    // The box names the place in its header, the log line in its text; the
+    // buttons and a double click on the line go there.
+    gMessageHandler.ShowMessage(type, me, p->GetName(), p->GetName(), province);
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ void Invest(CGXCountry& c, CGXTechnology& tech, Field f, float amount)
     if (!tech.AddInvestment(amount))
         return;
     if (c.IsLocal())
-        CMessageHandler::ShowMessage(kFields[f].messageType, c.GetCountryID(), "", tech.GetName(), tech.GetInfoText(),
-                                     kFields[f].playerState);
+        gMessageHandler.ShowMessage(kFields[f].messageType, c.GetCountryID(), "", tech.GetName(), tech.GetInfoText(),
+                                    static_cast<CGXPlayerState>(kFields[f].playerState));
     c.SetUnitTechLevels();
 }
 

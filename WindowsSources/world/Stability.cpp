@@ -142,5 +142,5 @@ void CGXCountry::IncreaseStabilityTechValue(float amount)
         }
     }
     if (stability.GetCurrentLevel() > before && IsLocal())
-        CMessageHandler::ShowMessage(16, GetCountryID(), 13);  // STABINCREASE, treasury
+        gMessageHandler.ShowMessage(16, GetCountryID(), static_cast<CGXPlayerState>(13));  // STABINCREASE, treasury
 }

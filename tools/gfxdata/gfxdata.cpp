@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -351,6 +352,63 @@ void CopyFile(const std::string& from, const std::string& rel)
 
 }  // namespace
 
+
+// ---- Player messages -------------------------------------------------------
+
+// Frames side by side: up, over, down, disabled, told apart by their shade.
+std::vector<uint32_t> Frames(int fw, int h, int frames, uint32_t base, bool ring)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(fw * frames * h), 0x00FF00);
+    static const int kShade[4] = {100, 120, 70, 40};
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < fw; ++x) {
+                const int dx = 2 * x - fw + 1, dy = 2 * y - h + 1;
+                if (ring && dx * dx + dy * dy > fw * fw)
+                    continue;  // round buttons keep transparent corners
+                const int k = kShade[f % 4];
+                const uint32_t r = ((base >> 16) & 255) * k / 100, g = ((base >> 8) & 255) * k / 100,
+                               b = (base & 255) * k / 100;
+                const bool edge = x == 0 || y == 0 || x == fw - 1 || y == h - 1;
+                px[static_cast<size_t>(y * fw * frames + f * fw + x)] =
+                    edge ? 0x202020 : (std::min<uint32_t>(r, 255) << 16) | (std::min<uint32_t>(g, 255) << 8) | b;
+            }
+    return px;
+}
+
+void MakeMessagePictures(const std::vector<uint32_t>& palette)
+{
+    // The log toggle (32 x 16 a frame) and the choice buttons of the settings.
+    Write("GFX/Interface/Message_Ena_Disa.bmp", Bmp24(4 * 32, 16, Frames(32, 16, 4, 0xC8A060, false)));
+    Write("GFX/settings/btn_radio.bmp", Bmp24(4 * 16, 16, Frames(16, 16, 4, 0xD0C090, true)));
+    // The icons of the choices in the settings rows.
+    Write("GFX/settings/msg_setting_log.bmp", Bmp24(16, 16, Frames(16, 16, 1, 0x80A0D0, false)));
+    Write("GFX/settings/msg_setting_box.bmp", Bmp24(16, 16, Frames(16, 16, 1, 0xD0B060, false)));
+    Write("GFX/settings/msg_setting_pause.bmp", Bmp24(16, 16, Frames(16, 16, 1, 0xD06050, false)));
+    std::vector<uint32_t> back(static_cast<size_t>(290 * 270));
+    for (size_t i = 0; i < back.size(); ++i)
+        back[i] = (i / 290) % 2 ? 0x2A2418 : 0x2E281C;
+    Write("GFX/settings/bg_settings_listbox.bmp", Bmp24(290, 270, back));
+    // The palettes of the shields and the category banners.
+    const std::vector<uint8_t> swatch(16 * 16, 2);
+    Write("GFX/palette/shield palette.bmp", Bmp8(16, 16, swatch, MakePalette(255, 240, 220)));
+    Write("GFX/palette/palette_medal.bmp", Bmp8(16, 16, swatch, MakePalette(255, 230, 150)));
+    // A banner per category (and "did", the question's) in both corners of
+    // a message box: a ribbon whose colour tells the category.
+    static const char* const kCodes[] = {"mon", "tut", "mis", "fin", "tra", "dip", "mil", "col", "did"};
+    for (int c = 0; c < 9; ++c) {
+        std::vector<uint8_t> px(62 * 56, 0);
+        for (int y = 0; y < 56; ++y)
+            for (int x = 0; x < 62; ++x) {
+                const bool ribbon = y > 6 && y < 50 && x > 2 && x < 59 && (y < 40 || std::abs(x - 31) > (y - 40) * 2);
+                if (ribbon)
+                    px[static_cast<size_t>(y * 62 + x)] =
+                        static_cast<uint8_t>(2 + ((c * 5) % 6) * 36 + ((c * 2 + 1) % 6) * 6 + (c % 4) + 1);
+            }
+        Write(std::string("GFX/Map/Shields/shield_flarp_") + kCodes[c] + ".bmp", Bmp8(62, 56, px, palette));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -377,6 +435,7 @@ int main(int argc, char** argv)
     MakeLoadingPicture(800, 600);
     MakeLoadingPicture(1024, 768);
     MakeLoadingPicture(1280, 1024);
+    MakeMessagePictures(palette);
 
     static const SheetSpec kSheets[] = {
         {"GFX/fonts/garamond14.bmp", "DejaVuSerif.ttf", 14},

@@ -71,9 +71,13 @@ TEST_F(SettingsTest, MissingConfigIsRebuiltWithDefaultsAndSaved)
     EXPECT_EQ(WordAt(bytes, 2356), 0);
     EXPECT_EQ(WordAt(bytes, 2360), 1);
     EXPECT_EQ(WordAt(bytes, 2364), 1);
-    // Message arrays mirror the message table (every type shown by default).
+    // Message arrays mirror the message table's defaults: type 0 shown and
+    // boxed, type 2 only logged, type 6 not shown, nothing pauses.
     EXPECT_EQ(WordAt(bytes, 12), 1);
-    EXPECT_EQ(WordAt(bytes, 728), 0);
+    EXPECT_EQ(WordAt(bytes, 728), 1);
+    EXPECT_EQ(WordAt(bytes, 728 + 8), 0);
+    EXPECT_EQ(WordAt(bytes, 12 + 24), 0);
+    EXPECT_EQ(WordAt(bytes, 1444), 0);
 }
 
 TEST_F(SettingsTest, ForeignOrShortConfigIsReplacedByDefaults)
@@ -183,7 +187,7 @@ TEST_F(SettingsTest, GetOptionsOnAShortFileWithTheRightHeaderKeepsTheRecordButTa
 
     settings.GetOptions("short.cfg");
     EXPECT_STREQ(settings.GetPlayerName(), "Player");
-    EXPECT_EQ(CMessageHandler::Get(1, 5), before + 3);
+    EXPECT_EQ(CMessageHandler::Get(1, 5), 1);  // a flag read from a file counts as 0 or 1
     std::string saved = ReadFile(ConfigPath());
     ASSERT_EQ(saved.size(), 2368u);
     EXPECT_STREQ(saved.c_str() + 2160, "Player");

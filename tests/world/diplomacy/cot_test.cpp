@@ -134,10 +134,12 @@ TEST_F(COTTest, NewAndRemovedCentresAreShownWhenDiscovered)
     Place(30, player, 0);
     process->AddNewCenter(30);
     process->RemoveCenter(30);
-    ASSERT_EQ(CMessageHandler::ShownMessages().size(), 2u);
-    EXPECT_EQ(CMessageHandler::ShownMessages()[0].type, 33);
-    EXPECT_EQ(CMessageHandler::ShownMessages()[0].text[1], "30");
-    EXPECT_EQ(CMessageHandler::ShownMessages()[1].type, 34);
+    const auto logged = LoggedMessages();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].type, 33);
+    EXPECT_NE(logged[0].text.find(CProvince::GetProvince(30)->GetName()), std::string::npos) << logged[0].text;
+    EXPECT_EQ(logged[0].province, 30);  // a double click goes there
+    EXPECT_EQ(logged[1].type, 34);
     EXPECT_EQ(process->count, 0);
     EXPECT_EQ(CProvince::GetProvince(30)->cot, nullptr);
 }

@@ -83,11 +83,14 @@ TEST_F(AllianceTest, ExpiresTheDayAfterWithItsMessage)
     gpTimer->m_Date.AddDays(1);
     gGlobal.Update(&tick);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
-    ASSERT_EQ(CMessageHandler::ShownMessages().size(), 1u);
-    const auto& shown = CMessageHandler::ShownMessages()[0];
-    EXPECT_EQ(shown.type, 67);
-    EXPECT_EQ(shown.text[0], "");
-    EXPECT_EQ(shown.text[1], std::string(CCountryDB::IDToName(2)) + " and " + CCountryDB::IDToName(3));
+    // The log line names the other members; the box opens as well.
+    const auto logged = LoggedMessages();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].type, 67);
+    const std::string others = std::string(CCountryDB::IDToName(2)) + " and " + CCountryDB::IDToName(3);
+    EXPECT_NE(logged[0].text.find(": " + others + "."), std::string::npos) << logged[0].text;
+    ASSERT_EQ(OpenBoxes().size(), 1u);
+    EXPECT_EQ(OpenBoxes()[0]->type, 67);
 }
 
 TEST_F(AllianceTest, EndsWhenOnlyOneMemberIsLeftUnlessSomethingIsPending)
@@ -103,7 +106,7 @@ TEST_F(AllianceTest, EndsWhenOnlyOneMemberIsLeftUnlessSomethingIsPending)
     al->honorers.RemoveAll();
     gGlobal.Update(&tick);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
-    EXPECT_TRUE(CMessageHandler::ShownMessages().empty());
+    EXPECT_TRUE(LoggedMessages().empty());
 }
 
 TEST_F(AllianceTest, RecordRoundTripsAndRefusesUnknownTypes)

@@ -26,7 +26,10 @@
 #include "session/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
+#include "foundation/History.h"
+#include "session/MessageBoxes.h"
 #include "session/MessageHandler.h"
+#include "session/MessageLog.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
@@ -67,10 +70,14 @@ protected:
         CGXReligion::InitReligionDB();
         CGXStability::ReadDB();
         groups.Init();
-        CMessageHandler::ShownMessages().clear();
+        CMessageHandler::ResetDefaults();
+        ResetMessageHistory();
     }
     ~WorldFixture() override
     {
+        MessageWindows::CloseAll();
+        DeleteMessageHistory();
+        CloseHistoryFiles();
         for (CGXCountry*& c : CGXCountry::_pCountry) {
             delete c;
             c = nullptr;
@@ -91,6 +98,31 @@ protected:
     }
 
 public:
+    // The messages the player was shown: the log lines (type, text, place)
+    // and the boxes open.
+    struct Logged {
+        int type;
+        std::string text;
+        int province;
+        int state;
+    };
+    static std::vector<Logged> LoggedMessages()
+    {
+        std::vector<Logged> out;
+        if (gpLogHistory)
+            for (CGameLogEntry* e : gpLogHistory->Entries())
+                out.push_back({e->messageType, e->line->text, e->line->province, e->line->state});
+        return out;
+    }
+    static std::vector<CNiceMsgBoxBasePause*> OpenBoxes()
+    {
+        std::vector<CNiceMsgBoxBasePause*> out;
+        for (CMessageWindow* w : MessageWindows::List())
+            if (auto* b = dynamic_cast<CNiceMsgBoxBasePause*>(w))
+                out.push_back(b);
+        return out;
+    }
+
     CGXCountry* Country(int id, GXReligionType religion = GXRELIGION_CATHOLIC, int group = GXTECH_LATIN)
     {
         auto* c = new CGXCountry(id);

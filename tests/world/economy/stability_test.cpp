@@ -180,19 +180,19 @@ TEST_F(Stability, InvestingRaisesOneStepAndTellsTheLocalPlayer)
     me->IncreaseStabilityTechValue(30.0f);
     EXPECT_EQ(me->GetStability(), 1);
     EXPECT_FLOAT_EQ(me->m_Technology.stability.investment, 10.0f);
-    ASSERT_EQ(CMessageHandler::ShownMessages().size(), 1u);
-    EXPECT_EQ(CMessageHandler::ShownMessages()[0].type, 16);
-    EXPECT_EQ(CMessageHandler::ShownMessages()[0].state, 13);
+    ASSERT_EQ(LoggedMessages().size(), 1u);
+    EXPECT_EQ(LoggedMessages()[0].type, 16);
+    EXPECT_EQ(LoggedMessages()[0].state, 13);
     me->SetStability(3);
     me->IncreaseStabilityTechValue(500.0f);
     EXPECT_EQ(me->GetStability(), 3);
     EXPECT_FLOAT_EQ(me->m_Technology.stability.investment, 10.0f);
-    EXPECT_EQ(CMessageHandler::ShownMessages().size(), 1u);
+    EXPECT_EQ(LoggedMessages().size(), 1u);
 
     CGXCountry* other = Country(2);
     other->IncreaseStabilityTechValue(1.0f);  // nothing to hold: cost 0
     EXPECT_EQ(other->GetStability(), 1);
-    EXPECT_EQ(CMessageHandler::ShownMessages().size(), 1u);  // not the local player
+    EXPECT_EQ(LoggedMessages().size(), 1u);  // not the local player
 }
 
 TEST_F(Stability, ResearchBonusAndItsText)

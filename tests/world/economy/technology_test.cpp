@@ -401,18 +401,20 @@ TEST_F(Research, AGainedLevelTellsTheLocalPlayerAndTheUnits)
     EXPECT_EQ(me->GetLandTech().GetCurrentLevel(), 1);
     EXPECT_EQ(army.calls, 1);
     EXPECT_EQ(fleet.calls, 1);
-    EXPECT_TRUE(CMessageHandler::ShownMessages().empty());  // not the local player
+    EXPECT_TRUE(LoggedMessages().empty());  // not the local player
 
     gCountryControl[1] = 1;
     me->IncreaseTradeTechValue(1000.0f);
-    ASSERT_EQ(CMessageHandler::ShownMessages().size(), 1u);
-    const CMessageHandler::Shown& m = CMessageHandler::ShownMessages()[0];
-    EXPECT_EQ(m.type, 27);
-    EXPECT_EQ(m.country, 1);
-    EXPECT_EQ(m.text[0], "");
-    EXPECT_EQ(m.text[1], "Trade technology 1");
-    EXPECT_EQ(m.text[2], "Trade technology level 1 raises your trade efficiency.");
-    EXPECT_EQ(m.state, 13);
+    // The log line takes the second and third texts; the box all three.
+    const auto logged = LoggedMessages();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].type, 27);
+    EXPECT_NE(logged[0].text.find(": Trade technology 1, Trade technology level 1 raises your trade efficiency."),
+              std::string::npos)
+        << logged[0].text;
+    EXPECT_EQ(logged[0].state, 13);
+    ASSERT_EQ(OpenBoxes().size(), 1u);
+    EXPECT_EQ(OpenBoxes()[0]->country, 1);
     me->m_Armies.RemoveAll();
     me->m_Fleets.RemoveAll();
 }

@@ -1,0 +1,47 @@
+// The chat line of a network game: a text field, a button per other
+// player's country to pick recipients one by one, and six buttons that pick
+// groups of them; Return sends the line as one chat event per recipient.
+//
+// The text field stands in for the interface's edit box (typed characters,
+// Return, focus) until it exists; the buttons are CMessageButtons.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "session/MessageBoxes.h"
+#include "session/MessageLog.h"
+
+class CChat {
+public:
+    static constexpr int kMaxText = 256;
+    // The group buttons, in the order of their keys.
+    enum Group { kNeighbor, kReligion, kEnemy, kAllies, kAll, kNone, kGroups };
+    static const char* const kGroupKeys[kGroups];
+
+    CChat(int x, int y);
+    // 1 close me (Escape), 3 taken, 0 not taken.
+    int Update(CGXEvent* event);
+
+    struct CountryButton {
+        CMessageButton button{"", kFont14Bold, -1};
+        int slot = -1;
+    };
+    std::unique_ptr<CountryButton> country[CChatSlots::kSlots];
+    std::unique_ptr<CMessageButton> group[kGroups];
+    int panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
+    std::string text;
+    int focus = 1;
+    int entered = 0;
+    int x, y;
+
+private:
+    void SetGroup(Group g);
+};
+
+// The interface root's handling of an open chat line: 3 or 0. On Return the
+// line goes to the local player (a local event) and to every chosen
+// recipient (an event sent to the other machines); the chat line is then
+// deleted, as it is on Escape. The log's open flag comes back as it was
+// when the chat opened.
+int UpdateChat(std::unique_ptr<CChat>& chat, CGXEvent* event);

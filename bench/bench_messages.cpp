@@ -1,0 +1,104 @@
+// Player messages: a logged message and a boxed one, each with its line in
+// "history.txt" (drawing aside), and the log panel's work for a full band of
+// 100 lines at 1280 x 1024 (the rows the band shows are placed and offered an
+// event; the pixels themselves are the interface's).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/GamePaths.h"
+#include "foundation/History.h"
+#include "foundation/NewText.h"
+#include "foundation/countrydb.h"
+#include "session/EventClasses.h"
+#include "session/MessageBoxes.h"
+#include "session/MessageHandler.h"
+#include "session/MessageLog.h"
+#include "session/PlayerStandIns.h"
+#include "session/Timer.h"
+
+namespace {
+
+struct MessageWorld {
+    MessageWorld()
+    {
+        user = std::filesystem::temp_directory_path() / "vt2_bench_messages";
+        std::filesystem::create_directories(user);
+        std::string data = GetDataFolder();
+        SetGameFoldersForTest(data.c_str(), user.string().c_str());
+        TextStrings.Init(GXLANGUAGE_0);
+        CCountryDB::Init();
+        InitTimer(15);
+        gpTimer->SetDate(CDate(3, 4, 1600));
+        gpPlayer = new CGXPlayer(1);
+        ResetMessageHistory();
+    }
+    ~MessageWorld()
+    {
+        MessageWindows::CloseAll();
+        DeleteMessageHistory();
+        CloseHistoryFiles();
+        delete gpPlayer;
+        gpPlayer = nullptr;
+        KillTimer();
+        SetGameFoldersForTest(nullptr, nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    std::filesystem::path user;
+};
+
+void Trim()
+{
+    // Keep the panel at its working size, as the player's tick does.
+    while (gpLogHistory->GetSize() > 100)
+        gpLogHistory->RemoveTop();
+}
+
+void BM_LoggedMessage(benchmark::State& state)
+{
+    MessageWorld world;
+    for (auto _ : state) {
+        gMessageHandler.ShowMessage(33, 1, "Lisboa", "Lisboa", 230);  // NEWCOT, logged
+        Trim();
+    }
+}
+BENCHMARK(BM_LoggedMessage)->Unit(benchmark::kMicrosecond);
+
+void BM_BoxedMessage(benchmark::State& state)
+{
+    MessageWorld world;
+    CMessageHandler::SetChoice(33, 3);
+    for (auto _ : state) {
+        gMessageHandler.ShowMessage(33, 1, "Lisboa", "Lisboa", 230);  // a line and a go-to box
+        state.PauseTiming();
+        MessageWindows::CloseAll();
+        Trim();
+        state.ResumeTiming();
+    }
+    CMessageHandler::ResetDefaults();
+}
+BENCHMARK(BM_BoxedMessage)->Unit(benchmark::kMicrosecond);
+
+int gW = 1280, gH = 1024;
+
+void BM_LogBandOf100Lines(benchmark::State& state)
+{
+    gMessageDisplay.BackBufferWidth = [] { return gW; };
+    gMessageDisplay.BackBufferHeight = [] { return gH; };
+    MessageWorld world;
+    for (int i = 0; i < 100; ++i)
+        gpLogHistory->LogText(new CHistoryLog("May 4, 1600 : A new centre of trade in Lisboa draws merchants from "
+                                              "every coast of the known world."),
+                              33);
+    CGXInputEvent move(13, NOID);
+    move.GetData()->x = 400;
+    move.GetData()->y = gH - 30;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gpLogHistory->Update(&move));
+    gMessageDisplay = CMessageDisplay();
+}
+BENCHMARK(BM_LogBandOf100Lines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
