@@ -45,6 +45,9 @@ public:
     static CPoint GetCenterPoint(int id);
     // The province whose bounding box holds the point; 0 off the map.
     static int GetId(const CPoint& point);
+    // Province drawing: the country whose relations the diplomatic map
+    // mode shows; null for none.
+    static inline CGXCountry* _pActiveCountry = nullptr;
 };
 
 // A button; only the flags the knob rule uses.

@@ -186,6 +186,12 @@ int CGXCountry::Update(CGXEvent* event)
         const CGXVpData* vp = static_cast<CGXVpEvent*>(event)->GetData();
         m_BaseVP.Add(vp->source, vp->points);
     }
+    // Province rules: the change of control after a battle.
+    if (event && event->GetType() == _CGXEVT_PROVCHANGECONTROL_) {
+        const int province = static_cast<CGXProvEvent*>(event)->GetData()->province;
+        if (CGameMapProvince::Province && CProvince::IsMapProvince(province))
+            CProvince::GetProvince(province)->SetController(this);
+    }
     if (event && event->GetType() == _CGXEVT_TIMER_MONTH_) {
         m_pLoans->Update(event);
         m_Ledger.UpdateMonth();

@@ -45,6 +45,26 @@ class CGXUnit {
 public:
     virtual ~CGXUnit() = default;
     virtual void SetTechSpriteLevel() {}
+
+    // Units in a province: what the province rules read of an army or a
+    // fleet (owner, place, combat links, retreat, deleted mark, ships and
+    // size) until the military's issue builds them.
+    CGXCountry* owner = nullptr;
+    int32_t province = 0;
+    void* fieldCombat = nullptr;  // not owned
+    void* siegeCombat = nullptr;  // not owned
+    int32_t retreating = 0;
+    int32_t deleted = 0;
+    int32_t naval = 0;
+    float warships = 0.0f;
+    float galleys = 0.0f;
+    int32_t size = 0;
+    int32_t armiesOnBoard = 0;
+    bool isNaval() const { return naval != 0; }
+    bool InCombat() const { return fieldCombat || siegeCombat; }
+    CGXUnit* GetFleet() { return naval ? this : nullptr; }
+    int GetUnitSize() const { return size; }
+    void SetInProvince(int p) { province = p; }
 };
 
 // Cities and trading posts are the world model's (world/City.h,
@@ -52,6 +72,13 @@ public:
 class CGXCity;
 class CGXTradingPost;
 class CGXLandArea;
+
+// The country's shields on the map (country, small, and one per relation
+// kind). Headless pictures until the nations' issue draws them.
+class CGXDiplomacySprites {
+public:
+    CSpriteWorld countryShield, smallShield, dynastic, military, defensive, warPact, vassal, war, casusBelli;
+};
 
 // The eight domestic-policy sliders (0 to 10) and the modifiers the world
 // model reads. The nations' issue replaces it.
@@ -305,6 +332,54 @@ public:
     void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
     CList<int> m_AcceptedCultures;  // besides the capital's culture
     bool IsCultureAccepted(int culture) const;
+    // --- province rules: what the province's economy, revolt risk, supply,
+    // ownership and monthly step ask of a country (plain values and recorded
+    // calls until the nations' issue computes them)
+    static constexpr int kGoodsTypes = 21;
+    int32_t m_nExceptionalTaxMonths = 0;  // months of exceptional taxes still to run
+    CDate m_LastBankruptcy;               // year 0: never bankrupt
+    int32_t m_nRevoltRiskModifier = 0;
+    float m_fOverseasIncomePercent = 1.0f;
+    int32_t m_nNonAdjacentModifier = 0;
+    float m_fBlockadedPercent = 0.0f;
+    float m_fManpowerPool = 0.0f;
+    int32_t m_bGoldLost = 0;
+    float m_fTraded[kGoodsTypes] = {};      // traded amount per goods type
+    float m_fProduction[kGoodsTypes] = {};  // production per goods type
+    int32_t m_nProvincesGained = 0;
+    int32_t m_nSetCapital = 0;                    // SetCapital, recorded
+    CList<CGXID> m_CancelledConstructions;        // CancelConstruction, recorded
+    CList<CGXUnit*> m_UnitsUnderConstruction;     // not owned
+    uint8_t friendly[kSlots] = {};                // the friendly relation flag
+    uint8_t allied[kSlots] = {};
+    int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
+    float GetOverseasIncomePercent() const { return m_fOverseasIncomePercent; }
+    int GetNonAdjacentModifier() const { return m_nNonAdjacentModifier; }
+    float GetBlockadedPercent() const { return m_fBlockadedPercent; }
+    bool AreWeDefender() const;
+    bool IsNationalProvince(int id) const { return nationalProvinces.Contains(id); }
+    // The share of the owned provinces with a port that are blockaded.
+    void CalcBlockadedPercent();
+    // Production per goods type from the settlements of the owned
+    // provinces; the traded amounts start again from 0.
+    void UpdateProductionCounts();
+    void SetCapital() { ++m_nSetCapital; }
+    void CancelConstruction(const CGXID& id) { m_CancelledConstructions.Append(id); }
+    // The line of demarcation gives nothing until the historical rules exist.
+    bool IsTordesillasProvince(CProvince&) const { return false; }
+    // Itself, the friendly flag and its vassals.
+    bool IsFriend(CGXCountryID id) const;
+    bool IsAllied(CGXCountryID id) const;
+    bool HasWarpact(CGXCountryID id) const;
+    bool HasAccessWith(CGXCountryID id) const;
+    bool IsOurVassal(CGXCountryID id) const;
+    bool AmIRefusedTrade(CGXCountryID id) const;
+    CGXDiplomacySprites m_DiplomacySprites;
+    void BookTraded(int goodsType, float amount)
+    {
+        if (goodsType >= 0 && goodsType < kGoodsTypes)
+            m_fTraded[goodsType] += amount;
+    }
 };
 
 // ---------------------------------------------------------------- provinces
@@ -376,6 +451,15 @@ class CGXNativeServer {
 public:
     // The native type (0..9) of a province, by its region (world/Natives.cpp).
     static int GetNativeType(int province);
+    // A native attack on a province: recorded until the native server is
+    // built.
+    static void NativeAttack(int province)
+    {
+        ++nNativeAttacks;
+        lastNativeAttack = province;
+    }
+    static inline int nNativeAttacks = 0;
+    static inline int lastNativeAttack = 0;
 };
 class CGXDiplomacyServer {};
 class CGXLeaderServer {};

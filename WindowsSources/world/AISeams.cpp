@@ -30,3 +30,43 @@ void CAIRouter::NotifyAreaRemoved(CGXOwnerArea& area)
     ++nAreaRemoved;
     lastAreaRemoved = &area;
 }
+
+void CAISubscriber::NotifyProvinceOwnerChanged(CGXCountry*, CProvince&)
+{
+    if (CGXGame::IsHost())
+        ++nOwnerChanged;
+}
+
+void CAISubscriber::NotifyColonialAction(CGXCountry*, CProvince&)
+{
+    if (CGXGame::IsHost())
+        ++nColonialAction;
+}
+
+void CAISubscriber::NotifyArmyConstructionCancelled(CGXCountry&, CProvince&)
+{
+    if (CGXGame::IsHost())
+        ++nArmyCancelled;
+}
+
+void CAISubscriber::NotifyFleetConstructionCancelled(CGXCountry&, CProvince&)
+{
+    if (CGXGame::IsHost())
+        ++nFleetCancelled;
+}
+
+void CAIRouter::Notify(int notification)
+{
+    if (CGXGame::IsHost() && notification >= 0 && notification < 32)
+        ++nNotify[notification];
+}
+
+void CAIRouter::NotifyBlockade(CProvince&, bool blockaded)
+{
+    if (!CGXGame::IsHost())
+        return;
+    if (blockaded)
+        ++nBlockadeOn;
+    else
+        ++nBlockadeOff;
+}

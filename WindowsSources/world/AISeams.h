@@ -15,6 +15,13 @@ public:
     static void NotifyProvinceDiscovered(CGXCountry& country, CProvince& province);
     static inline int nDiscovered = 0;
     static inline int lastDiscovered = 0;
+    // Province rules: owner changes, colonial actions and cancelled unit
+    // constructions, counted.
+    static void NotifyProvinceOwnerChanged(CGXCountry* oldOwner, CProvince& province);
+    static void NotifyColonialAction(CGXCountry* oldOwner, CProvince& province);
+    static void NotifyArmyConstructionCancelled(CGXCountry& country, CProvince& province);
+    static void NotifyFleetConstructionCancelled(CGXCountry& country, CProvince& province);
+    static inline int nOwnerChanged = 0, nColonialAction = 0, nArmyCancelled = 0, nFleetCancelled = 0;
 };
 
 class CAIRouter {
@@ -27,4 +34,10 @@ public:
     static inline int nRemoved = 0;
     static inline int nAreaRemoved = 0;
     static inline const CGXOwnerArea* lastAreaRemoved = nullptr;
+    // Province rules: the numbered notifications (8, 9, 22, 23) and the
+    // blockade changes, counted.
+    static void Notify(int notification);
+    static void NotifyBlockade(CProvince& province, bool blockaded);
+    static inline int nNotify[32] = {};
+    static inline int nBlockadeOn = 0, nBlockadeOff = 0;
 };

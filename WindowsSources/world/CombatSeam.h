@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "session/Date.h"
 #include "session/Identity.h"
 
 class CGXCombat : public CGXDynamicObject {
@@ -24,4 +25,11 @@ public:
     int32_t besiegersLeader = 0;
     int32_t breaches = 0;
     int32_t siegeValue = 0;
+    // The country leading the besiegers; null without one.
+    class CGXCountry* leadingCountry = nullptr;
+    // The combat's province and start, and whether it was told it ended.
+    int32_t province = 0;
+    CDate startDate;
+    int32_t ended = 0;
+    void HandleCombatEnded() { ended = 1; }
 };

@@ -122,10 +122,7 @@ int CGXCountry::ParseSettlementField(CGXParser& parser, int key)
             }
             TakeSettlements(p, *this);
             if (p.owner != this) {
-                if (p.owner)
-                    p.owner->ownedProvinces.Remove(p.owner->ownedProvinces.Find(id));
-                p.whiteman = 1;
-                p.owner = this;
+                p.SetOwner(this);
                 p.SetDiscovered(GetCountryID());
             }
             if (!ownedProvinces.Contains(id))
@@ -140,13 +137,7 @@ int CGXCountry::ParseSettlementField(CGXParser& parser, int key)
             CProvince& p = *CProvince::GetProvince(id);
             if (p.controller == this)
                 continue;
-            if (p.controller)
-                p.controller->controlledProvinces.Remove(p.controller->controlledProvinces.Find(id));
-            p.controller = this;
-            if (!controlledProvinces.Contains(id))
-                controlledProvinces.Append(id);
-            if (CGXSettlement* s = p.GetSettlementPtr())
-                s->InitFlag();
+            p.InitController(this);
             p.SetDiscovered(GetCountryID());
         }
         return 0;

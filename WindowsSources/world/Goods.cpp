@@ -10,6 +10,10 @@
 #include "foundation/Text.h"
 #include "world/DrawStandIns.h"
 #include "world/NameIndex.h"
+#include "session/Event.h"
+#include "session/WorldStandIns.h"
+#include "world/City.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -140,4 +144,124 @@ void CGoodsList::ReadDB(const char* path)
     }
     for (int t = 0; t < CGoods::kTypes; ++t)
         m_goods[t] = read[t];
+}
+
+// ------------------------------------------------------------ prices
+
+namespace {
+
+float Bounded(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+int CGoodsList::Update(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    if (event->GetType() == 22) {
+        UpdateCalculation();
+        GiveVP();
+    } else if (event->GetType() == 80) {
+        UpdateCalculation();
+    }
+    return 0;
+}
+
+void CGoodsList::UpdateCalculation()
+{
+    for (CGoods* g : m_goods)
+        if (g) {
+            g->supplyFactor = 0.5f;
+            g->citiesProducing = 0;
+        }
+    int barracks = 0, shipyards = 0, courthouses = 0, cityRights = 0, manufactories = 0;
+    int weapons = 0, naval = 0, refineries = 0, goodsManufactories = 0, cloth = 0;
+    float plantations = 0.0f;
+    if (CGameMapProvince::Province) {
+        for (int id = 0; id < CGameMapProvince::kSaved; ++id) {
+            const CProvince& p = *CProvince::GetProvince(id);
+            CGoods* g = p.goods;
+            if (p.GetSettlementPtr() && g)
+                g->supplyFactor = Bounded(g->supplyFactor + 0.01f, 0.5f, 1.5f);
+            if (!p.city)
+                continue;
+            barracks += p.HasBarrack();
+            shipyards += p.HasShipyard();
+            courthouses += p.HasCourthouse();
+            cityRights += p.HasCityRights();
+            const int f = p.city->facility;
+            manufactories += f != 0;
+            weapons += f == 2;
+            naval += f == 3;
+            refineries += f == 4;
+            goodsManufactories += f == 5;
+            const int type = g ? g->type : 0;
+            cloth += type == 1;
+            if (type == 3 || type == 15 || type == 16) {
+                const int r = p.owner ? p.owner->GetReligion() : -1;
+                plantations += r >= 0 && r <= 4 ? 1.0f : 0.1f;
+            }
+            if (g)
+                ++g->citiesProducing;
+        }
+    }
+    const float staple = static_cast<float>(manufactories + barracks + shipyards) * 0.01f + 0.25f;
+    const float luxury =
+        static_cast<float>(manufactories + cityRights + courthouses + shipyards + barracks) * 0.01f + 0.75f;
+    const float clothDemand = static_cast<float>(goodsManufactories + barracks) * 0.01f + 0.5f;
+    const float cotton = static_cast<float>(goodsManufactories + cloth) * 0.01f + 0.5f;
+    const float metal = static_cast<float>(weapons + barracks) * 0.01f + 0.5f;
+    const float mineral = static_cast<float>(weapons + shipyards) * 0.01f + 0.5f;
+    const float navalStores = static_cast<float>(shipyards + naval) * 0.01f + 0.5f;
+    const float slaves = plantations * 0.1f;
+    const float sugar = static_cast<float>(refineries) * 0.01f + 1.0f;
+    for (int slot = 0; slot < CGoods::kTypes; ++slot) {
+        CGoods* g = m_goods[slot];
+        if (!g)
+            continue;
+        float demand = g->demandFactor;
+        float cap = 1.5f;
+        switch (slot) {
+        case 0: break;
+        case 1: demand = clothDemand; break;
+        case 2: demand = 1.0f; break;
+        case 3: demand = cotton; break;
+        case 4: case 6: case 12: case 17: case 18: demand = staple; cap = 1.0f; break;
+        case 5: case 7: case 10: case 14: case 16: case 19: case 20: demand = luxury; cap = 2.0f; break;
+        case 8: demand = metal; break;
+        case 9: demand = mineral; break;
+        case 11: demand = navalStores; break;
+        case 13: demand = slaves; cap = 3.0f; break;
+        case 15: demand = sugar; break;
+        default: break;
+        }
+        if (slot != 0)
+            demand = Bounded(demand, 0.01f, 2.0f);
+        if (demand > cap)
+            demand = cap;
+        g->demandFactor = demand;
+        g->price = static_cast<float>(g->basePrice) * (2.0f - g->supplyFactor) * demand;
+    }
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c)
+            c->UpdateProductionCounts();
+}
+
+void CGoodsList::GiveVP()
+{
+    for (int slot = 0; slot < CGoods::kTypes; ++slot) {
+        CGXCountry* leader = nullptr;
+        float best = 0.0f;
+        for (CGXCountry* c : CGXCountry::_pCountry) {
+            if (!c)
+                continue;
+            const float production = c->m_fProduction[slot];
+            if (production > best) {
+                leader = c;
+                best = production;
+            }
+        }
+        if (leader)
+            leader->m_BaseVP.Add(0, 0.083333f);
+    }
 }

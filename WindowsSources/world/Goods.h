@@ -48,7 +48,15 @@ public:
     CGoodsList(const CGoodsList&) = delete;
     CGoodsList& operator=(const CGoodsList&) = delete;
 
-    virtual int Update(CGXEvent*) { return 0; }
+    // The month event: prices, then the producers' victory points; the
+    // game-started event: prices. Answers 0.
+    virtual int Update(CGXEvent* event);
+    // Prices from the world's supply and demand, then every country's
+    // production counts.
+    void UpdateCalculation();
+    // Economic victory points to the biggest producer of each goods (the
+    // first slot on a tie).
+    void GiveVP();
 
     // Reads "DB/goods.csv" (or the given table) into the slots. A row of
     // other than five fields, or a table that leaves a type without goods,

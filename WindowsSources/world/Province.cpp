@@ -149,8 +149,6 @@ int CProvince::Create(unsigned long type, unsigned long number)
     return CIdentity::Create(idv);
 }
 
-int CProvince::Update(CGXEvent*) { return 0; }
-
 CProvince* CProvince::GetProvince(int id) { return &CGameMapProvince::Province[id]; }
 
 // ------------------------------------------------------------ accessors
@@ -185,15 +183,6 @@ void CProvince::SetViewable(bool b)
 
 void CProvince::SetTexture(int t) { texture = viewable ? (t & 31) : (t | 32); }
 
-void CProvince::SetNumOfNatives(int n)
-{
-    if (n < 1) {
-        natives = 0;
-        return;
-    }
-    natives = n > maxNatives ? maxNatives : n;
-    nativesSprite.MoveTo(unitX, unitY);
-}
 
 // ------------------------------------------------------------ save record
 
@@ -326,7 +315,9 @@ int CProvince::ParseFields(CGXParser& parser)
             break;
         case TOK_INCOME:
         case TOK_TAX:
-            income = value;
+            // A negative income is repaired where it enters, so that the
+            // tax queries change nothing.
+            income = value < 0 ? 0 : value;
             break;
         case TOK_TERRAIN:
             terrain = value;

@@ -29,6 +29,8 @@ class CPiwCityDB;
 class CExcelParse;
 class CGXParser;
 class CGXEvent;
+class CGXCombat;
+class CGXUnit;
 
 using CGXCountryID = int32_t;
 using CGXCountryList = CList<CGXCountryID>;
@@ -83,8 +85,11 @@ public:
     // --- virtual operations ----------------------------------------------
     int Update(CGXEvent* event) override;
     int ParseFields(CGXParser& parser) override;
-    int Draw(CGXDrawType type) override { return 0; }
-    virtual void Cleanup() {}
+    // The moving layer and the static layer of the province's pictures;
+    // both answer 0 (world/ProvinceDrawing.cpp).
+    int Draw(CGXDrawType type) override;
+    int DrawStatic(CGXDrawType type, CRect* area);
+    virtual void Cleanup();
     int Create(unsigned long type, unsigned long number) override;
     using CIdentity::Create;
     CLScript* GetScript() override;
@@ -125,7 +130,7 @@ public:
     void SetReligion(int religion);
     int GetSettlement() const { return hasCity || hasTradingPost; }
     const char* GetTradeIncomeDRO() const;
-    bool HasCombat() const { return false; }
+    bool HasCombat() const { return combats && !combats->IsEmpty(); }
     bool AreUnitsInProvince() const { return units && !units->IsEmpty(); }
     bool isOnlyOneUnitInProvince() const { return units && units->GetSize() == 1; }
     int GetNumOfUnits() const { return units ? units->GetSize() : 0; }
@@ -160,7 +165,7 @@ public:
     CFont* largeFont = nullptr;
     int32_t tableIncome = 0;
     int32_t tableReligion = 0;
-    void* combats = nullptr;
+    CList<CGXCombat*>* combats = nullptr;  // owned with its combats; null when empty
     int32_t ice = 0;
     int32_t weather = 0;
     int32_t stormy = 0;
@@ -285,8 +290,116 @@ public:
     bool IsAdjacentToNationalProvince(CGXCountry& country) const;
     bool HasAdjacentEnemyOrCB(CGXCountry& country) const;
 
+    // --- economy and revolt risk (world/ProvinceEconomy.cpp) --------------
+    // Queries: none changes the province or a country. The texts live in
+    // bounded static buffers valid until the next call using the same one.
+    float GetIncomeModifier() const;
+    float GetOverseasPenalty() const;
+    float GetProvinceTax() const;
+    float GetProductionIncome() const;
+    int GetProductionType() const;
+    float GetManufacturyIncome() const;
+    float GetYearlyIncome() const;
+    float GetTradeValue() const;
+    float GetExportDuties() const;
+    float GetHarborFees(CGXCountry* country) const;
+    // The monthly trade income of a merchant country; books nothing.
+    float GetMTI(CGXCountryID id) const;
+    float GetTIV() const;
+    float GetManPower() const;
+    int GetWarValue() const;
+    float GetWarExhaustionModifier() const;
+    int GetArmyBuildLimit() const;
+    int GetFleetBuildLimit() const;
+    float GetPopulationGrowth() const;
+    const char* GetPopulationGrowthString() const;
+    const char* GetProvinceTaxString() const;
+    const char* GetProvinceIncomeIRO() const;
+    const char* GetProvinceIncomeDRO() const;
+    const char* GetTradeIncomeIRO() const;
+    int GetRevoltRisk() const;
+    const char* GetRevoltRiskString() const;
+    bool IsDutch() const;
+    bool IsDutchRevolt() const;
+    int GetDutchRevoltRisk() const;
+    bool AnyNeighborHeldByRebels() const;
+
+    // --- supply and attrition (world/ProvinceSupply.cpp) -------------------
+    bool CanTraceSupply(CGXCountry* country) const;
+    bool IsTrueSupplySource(CGXCountry* country) const;
+    int CountSupplySources(CGXCountry* country);
+    void SupplyAllVisited(int count);
+    void UpdateSupply(CGXCountry* country);
+    static void UpdateAllSupply(CGXCountry* country);
+    bool CanSupply(CGXCountry* country) const;
+    bool HasAdjacentSupplySource(CGXCountry* country) const;
+    bool IsCoastalSeaWithFriendlyPort(CGXCountryID country) const;
+    int GetSupplyLimit(CGXCountry& country, bool besieged) const;
+    const char* GetSupplyLimitString(CGXCountry* country) const;
+    int GetMaxAttrition(CGXCountry& country, bool besieged) const;
+    const char* GetMaxAttritionString(CGXCountry* country, bool besieged) const;
+
+    // --- events and the month (world/ProvinceEvents.cpp) ------------------
+    void HandleMonthly();
+    int GetNativeAttackRisk() const { return tolerance * 10; }
+    // The monthly native attack risk (out of 1000).
+    int GetMonthlyNativeRisk() const;
+
+    // --- ownership and conquest (world/ProvinceOwnership.cpp) -------------
+    void SetOwner(CGXCountry* country);
+    void InitController(CGXCountry* country);
+    void SetController(CGXCountry* country);
+    void Conquer(CGXCountry* country);
+    void SendControllerEvent(CGXCountry* country);
+    void DestroySettlement();
+    float GetTradingPostLevel() const;
+    void SetFortressLevel(float level);
+    void HandleFortressDamage(float damage);
+    void HandleCityDamage(float damage);
+
+    // --- units, sieges, blockade and piracy (world/ProvinceMilitary.cpp) --
+    void AddUnit(CGXUnit* unit);
+    void RemoveUnit(CGXUnit* unit);
+    CGXUnit* GetUnit() const;
+    int GetNumOfOurUnits(CGXCountryID id) const;
+    int GetNumOfOurLoadedArmies(CGXCountryID id) const;
+    void GetTroopStrength(CGXCountry& country, int& enemy, int& neutral, int& friendly) const;
+    bool HasEnemyUnits(CGXCountryID id) const;
+    bool IsOccupiedByEnemy(CGXCountryID id) const;
+    bool UnderSiege() const;
+    CGXCountry* GetSiegeLeader() const;
+    int GetFortressLevel() const;
+    int GetSiegeSize() const { return GetFortressLevel() * 5000; }
+    int GetCoverSize() const { return GetFortressLevel() * 1000; }
+    bool CanSiege(int men) const { return men >= GetSiegeSize(); }
+    bool CanCover(int men) const { return men >= GetCoverSize(); }
+    bool HasEnemyFortress(CGXCountryID id) const;
+    bool IsClearLand(CGXCountryID id) const;
+    bool IsBenignLand(CGXCountryID id) const;
+    bool IsSafeLand(CGXCountryID id) const;
+    bool IsFriendlyLand(CGXCountryID id) const;
+    bool IsFriendlySea(CGXCountryID id) const;
+    bool IsClearSea(CGXCountryID id) const;
+    CProvince* GetBestRetreat(CGXCountryID id) const;
+    void UpdateBlockade();
+    static void UpdateAllBlockade(CGXCountry* country);
+    void UpdateAdjacentBlockades();
+    void UpdatePiracy();
+    void UpdateAdjacentPiracy();
+    void DetemineStrategicValue();
+    // Combats: kinds 1 land, 2 naval, 3 cover, 4 siege, 5 assault; any
+    // other kind creates nothing.
+    CGXCombat* CombatStarted(const CDate& date, int kind, DynamicID& combatId);
+    void AddCombat(CGXCombat* combat);
+    void DeleteCombat(CGXCombat* combat);
+    void CombatEnded(const CDate& date, int kind, DynamicID& combatId);
+    // Every remaining combat is told it ended and is deleted.
+    void DeleteCombatList();
+
 private:
     void SetFlagsFrom(const Adjacent& a);
+    float BookMTI(CGXCountryID id);
+    bool IsOverseasForOwner() const;
 };
 
 class CGameMapProvince {

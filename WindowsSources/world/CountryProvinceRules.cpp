@@ -1,0 +1,72 @@
+// What the province rules ask of a country until the nations' issue
+// computes it: relation queries, the blockaded share and the production
+// counts.
+#include "session/WorldStandIns.h"
+#include "world/Goods.h"
+#include "world/Religion.h"
+#include "world/Settlement.h"
+
+bool CGXCountry::AreWeDefender() const
+{
+    return GetCountryID() != 0 && CGXReligion::GetDefender(GetReligion()) == GetCountryID();
+}
+
+bool CGXCountry::IsFriend(CGXCountryID id) const
+{
+    if (id == GetCountryID())
+        return true;
+    if (id < 0 || id >= kSlots)
+        return false;
+    return friendly[id] != 0 || IsOurVassal(id);
+}
+
+bool CGXCountry::IsAllied(CGXCountryID id) const { return id >= 0 && id < kSlots && allied[id] != 0; }
+
+bool CGXCountry::HasWarpact(CGXCountryID id) const
+{
+    return id >= 0 && id < kSlots && m_Diplomacy.relation[id].warAllies != 0;
+}
+
+bool CGXCountry::HasAccessWith(CGXCountryID id) const
+{
+    return id >= 0 && id < kSlots && m_Diplomacy.relation[id].access != 0;
+}
+
+bool CGXCountry::IsOurVassal(CGXCountryID id) const { return m_Diplomacy.IsOurVassal(id); }
+
+bool CGXCountry::AmIRefusedTrade(CGXCountryID id) const { return m_Diplomacy.AmIRefusedTrade(id); }
+
+void CGXCountry::CalcBlockadedPercent()
+{
+    int ports = 0, blockaded = 0;
+    if (CGameMapProvince::Province) {
+        for (int id : ownedProvinces) {
+            if (!CProvince::IsMapProvince(id))
+                continue;
+            const CProvince& p = *CProvince::GetProvince(id);
+            if (!p.port)
+                continue;
+            ++ports;
+            if (p.blockade)
+                ++blockaded;
+        }
+    }
+    m_fBlockadedPercent = ports ? static_cast<float>(blockaded) / static_cast<float>(ports) : 0.0f;
+}
+
+void CGXCountry::UpdateProductionCounts()
+{
+    for (int t = 0; t < kGoodsTypes; ++t)
+        m_fProduction[t] = m_fTraded[t] = 0.0f;
+    if (!CGameMapProvince::Province)
+        return;
+    for (int id : ownedProvinces) {
+        if (!CProvince::IsMapProvince(id))
+            continue;
+        const CProvince& p = *CProvince::GetProvince(id);
+        const CGXSettlement* s = p.GetSettlementPtr();
+        if (!s || !p.goods || p.goods->type < 0 || p.goods->type >= kGoodsTypes)
+            continue;
+        m_fProduction[p.goods->type] += s->GetProductionLevel();
+    }
+}

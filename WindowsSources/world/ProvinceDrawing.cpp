@@ -1,0 +1,175 @@
+// The province's pictures on the map: the static layer (landscape, storms
+// and ice, natives, the settlement and the markers of the map mode) and the
+// moving layer (fires and siege pictures). Nothing is drawn for a province
+// the local player does not know.
+#include "map/GameMapBase.h"
+#include "session/Client.h"
+#include "session/PlayerStandIns.h"
+#include "session/WorldStandIns.h"
+#include "world/City.h"
+#include "world/COT.h"
+#include "world/CombatSeam.h"
+#include "world/Fortress.h"
+#include "world/Goods.h"
+#include "world/Province.h"
+#include "world/TradingPost.h"
+
+namespace {
+
+enum : int32_t {
+    kTerrain = 0x2,
+    kCentres = 0x4,
+    kManufactories = 0x8,
+    kCities = 0x10,
+    kGoods = 0x800,
+    kDiplomacy = 0x1000,
+    kTrade = 0x2000,
+    kReligion = 0x10000,
+    kNational = 0x40000,
+    kDemarcation = 0x80000,
+};
+
+bool Mode(int32_t flag) { return (CGameMapBase::MapMode.flags & flag) != 0; }
+
+void DrawAt(CSpriteWorld& sprite, int x, int y, CGXDrawType type)
+{
+    sprite.MoveTo(x, y);
+    sprite.Draw(type);
+}
+
+CGXCountry* Slot(int id) { return id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
+
+}  // namespace
+
+int CProvince::DrawStatic(CGXDrawType type, CRect*)
+{
+    if (!knownToPlayer)
+        return 0;
+    const int hide = viewable ? 0 : 1;
+    const CPoint centre = CGameMap::GetCenterPoint(id);
+    const bool capital = city && city->capital && owner;
+    if (Mode(kReligion)) {
+        if (capital) {
+            if (owner->IsEmperor())
+                DrawAt(owner->m_DiplomacySprites.vassal, cityX, cityY, type);
+            DrawAt(owner->m_DiplomacySprites.countryShield, cityX, cityY, type);
+            religionIcons->SetFrame(owner->GetReligion());
+            DrawAt(*religionIcons, cityX, cityY, type);
+        }
+        if (owner && owner->GetReligion() != GetReligion()) {
+            religionIcons->SetFrame(GetReligion());
+            DrawAt(*religionIcons, unitX, unitY, type);
+        }
+    }
+    if (Mode(kTerrain)) {
+        for (int i = 0; i < terrainSpriteCount; ++i) {
+            terrainSprites[i].hidden = hide;
+            terrainSprites[i].Draw(winter != 0);
+        }
+        stormSprite->hidden = iceSprite->hidden = hide;
+        if (storm)
+            stormSprite->Draw(type);
+        if (ice && winter)
+            iceSprite->Draw(type);
+    }
+    if (natives > 0) {
+        nativesSprite.hidden = hide;
+        if (Mode(kCities))
+            nativesSprite.Draw(type);
+    }
+    CGXSettlement* settlement = GetSettlementPtr();
+    if (settlement && (type == 0 || type == 2)) {
+        const CGXDrawType inner = type == 2 ? 1 : 0;
+        if (Mode(kCities)) {
+            if (city) {
+                city->SetDrawData();
+                if (capital) {
+                    int frame = owner->GetStability() + 3;
+                    frame = frame < 0 ? 0 : (frame > 6 ? 6 : frame);
+                    city->stabilityPicture->SetFrame(frame);
+                    city->stabilityPicture->hidden = hide;
+                    city->stabilityPicture->Draw(inner);
+                }
+            }
+            settlement->flag->hidden = hide;
+            settlement->flag->Draw(inner);
+            if (looted)
+                DrawAt(lootingSprite, cityX, cityY, inner);
+            settlement->sprite->hidden = hide;
+            DrawAt(*settlement->sprite, cityX, cityY, inner);
+            if (city && HasBarrack()) {
+                city->barrackPicture->hidden = hide;
+                DrawAt(*city->barrackPicture, unitX, unitY, inner);
+            }
+            if (port) {
+                port->hidden = hide;
+                port->Draw(type);
+            }
+        }
+        if (Mode(kManufactories) && type == 0 && city && city->facility) {
+            city->manufactoryPicture->hidden = hide;
+            DrawAt(*city->manufactoryPicture, constructionX, constructionY, inner);
+        }
+        if (Mode(kTrade) && cot && cot->location == id && owner) {
+            CSpriteWorld& shield = owner->m_DiplomacySprites.countryShield;
+            const bool refusing = gpPlayer && owner->AmIRefusingTrade(gpPlayer->GetCountryID());
+            shield.SetFrame(refusing ? 3 : 0);
+            DrawAt(shield, centre.x, centre.y, inner);
+            shield.SetFrame(0);
+        }
+        if (Mode(kNational) && gpPlayer && IsNational(*gpPlayer))
+            DrawAt(gpPlayer->m_DiplomacySprites.smallShield, centre.x, centre.y, inner);
+        if (Mode(kDiplomacy) && capital) {
+            CGXDiplomacySprites& s = owner->m_DiplomacySprites;
+            DrawAt(s.countryShield, centre.x, centre.y, inner);
+            CGXCountry* active = CGameMap::_pActiveCountry;
+            if (active && active != owner) {
+                const CGXCountryID o = owner->GetCountryID();
+                const CGXDipRelation& r = active->m_Diplomacy.relation[o];
+                if (active->IsOurVassal(o))
+                    DrawAt(s.vassal, centre.x, centre.y, inner);
+                if (r.militaryAlliance)
+                    DrawAt(s.warPact, centre.x, centre.y, inner);
+                if (r.dynastic)
+                    DrawAt(s.dynastic, centre.x, centre.y, inner);
+                if (active->HasCB(o))
+                    DrawAt(s.casusBelli, centre.x, centre.y, inner);
+                if (r.atWar)
+                    DrawAt(s.war, centre.x, centre.y, inner);
+            }
+        }
+    }
+    if (Mode(kCentres) && type == 0 && cot && cot->location == id) {
+        cot->sprite->hidden = hide;
+        DrawAt(*cot->sprite, centre.x, centre.y, type);
+    }
+    // The constructions draw themselves once the nations keep them.
+    if (Mode(kGoods) && IsLand() && goods && goods->resourcePicture)
+        DrawAt(*goods->resourcePicture, constructionX, constructionY, type);
+    if (Mode(kDemarcation) && gpClient && gpClient->GetEventFlag(0)) {
+        if (demarcationA)
+            if (CGXCountry* c = Slot(8))
+                DrawAt(c->m_DiplomacySprites.smallShield, unitX, unitY, type);
+        if (demarcationB)
+            if (CGXCountry* c = Slot(5))
+                DrawAt(c->m_DiplomacySprites.smallShield, unitX, unitY, type);
+    }
+    return 0;
+}
+
+int CProvince::Draw(CGXDrawType type)
+{
+    if (!knownToPlayer || !viewable)
+        return 0;
+    if (Mode(kCities) && city && city->UnderSiege() && city->firePicture->level >= 1) {
+        city->firePicture->Draw(type);
+        city->siegeBar->Draw(type);
+    }
+    // Fleets in port and the unit list draw themselves once the military's
+    // units exist.
+    if (Mode(kCities) && city && city->siegeCombat) {
+        if (city->siegeCombat->type == 5)
+            city->siegeTowerPicture->Draw(type);
+    }
+    return 0;
+}

@@ -1,0 +1,390 @@
+// The province's event handler, its monthly step, its natives, its combat
+// list and the end of a game. Every machine runs these alike; only the host
+// rolls for native attacks and schedules the end of a looting.
+#include "Elements/Logging.h"
+#include "foundation/Random.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+#include "world/City.h"
+#include "world/COT.h"
+#include "world/CombatSeam.h"
+#include "world/Fortress.h"
+#include "world/Goods.h"
+#include "world/Province.h"
+#include "world/TradingPost.h"
+
+HX_FILE_LOGGER(s_log);
+
+namespace {
+
+constexpr int kEurope = 2;
+constexpr int kGold = 2;
+
+enum : uint32_t {
+    kMonth = 22,
+    kTickLoop = 24,
+    kAnimationTick = 25,
+    kCombatCreate = 26,
+    kCombatDelete = 27,
+    kFortressDamage = 41,
+    kCityDamage = 42,
+    kGameStarted = 80,
+    kLoot = 93,
+    kUnloot = 94,
+    kExpireConstruction = 175,
+    kSetNatives = 210,
+    kCity = 222,
+    kReligion = 283,
+    kCulture = 284,
+    kIncome = 339,
+    kManpower = 340,
+    kMine = 341,
+    kTolerance = 342,
+    kRevoltModifier = 343,
+    kCapital = 344,
+    kFacility = 349,
+};
+
+// The income types of the ledger booked here.
+enum : int { kTradeIncome = 1, kProductionIncome = 2, kGoldIncome = 4 };
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+
+int IntegerOfSum(int32_t value, float change)
+{
+    return static_cast<int>(static_cast<float>(value) + change);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ events
+
+int CProvince::Update(CGXEvent* event)
+{
+    if (!event || !event->GetEventData())
+        return 0;
+    const uint32_t type = event->GetType();
+    switch (type) {
+    case kMonth:
+        HandleMonthly();
+        DetemineStrategicValue();
+        return 0;
+    case kTickLoop:
+        // The constructions are the nations' (none are kept yet).
+        return 0;
+    case kAnimationTick:
+        if (city && city->firePicture)
+            city->firePicture->Update(event);
+        lootingSprite.Update(event);
+        return 0;
+    case kCombatCreate: {
+        auto* d = static_cast<CGXCombatEvent*>(event)->GetData();
+        if (d->combatType < 1 || d->combatType > 5) {
+            s_log.warn("province %d: combat kind %d refused", id, d->combatType);
+            return 0;
+        }
+        DynamicID cid(d->combat);
+        CombatStarted(d->date, d->combatType, cid);
+        return 0;
+    }
+    case kCombatDelete: {
+        auto* d = static_cast<CGXCombatEvent*>(event)->GetData();
+        DynamicID cid(d->combat);
+        CombatEnded(d->date, d->combatType, cid);
+        return 0;
+    }
+    case kFortressDamage:
+        HandleFortressDamage(static_cast<CGXLevelEvent*>(event)->GetData()->damage);
+        return 0;
+    case kCityDamage:
+        HandleCityDamage(static_cast<CGXLevelEvent*>(event)->GetData()->damage);
+        return 0;
+    case kGameStarted:
+        if (city && city->port) {
+            port = city->port;
+            port->seaZone = portSeaZone;
+            port->MoveTo(portX, portY);
+        }
+        if (!controller && owner)
+            InitController(owner);
+        if (!owner && controller)
+            owner = controller;
+        UpdateBlockade();
+        CalculateWeather();
+        DetemineStrategicValue();
+        return 0;
+    case kLoot:
+        looted = 1;
+        if (CGXGame::IsHost()) {
+            lootingEndDate = Today();
+            lootingEndDate.year += 1;
+            auto* e = new CGXGenericEvent(_CGXEVT_UNLOOT_PROVINCE_, CGXID(kIdTypeProvince, static_cast<uint32_t>(id)));
+            ScheduleGlobalEvent(e, lootingEndDate);
+        }
+        return 0;
+    case kUnloot:
+        looted = 0;
+        return 0;
+    case kExpireConstruction:
+        // Constructions are not identified objects yet, so none is found.
+        return 3;
+    case kSetNatives:
+        SetNumOfNatives(static_cast<CGXNativesEvent*>(event)->GetData()->natives);
+        return 0;
+    case kCity:
+        return city ? city->Update(event) : 0;
+    case kReligion: {
+        const int r = static_cast<CGXChangeReligionProvinceEvent*>(event)->GetData()->religion;
+        if (r < 0 || r >= GXRELIGION_COUNT) {
+            s_log.warn("province %d: religion %d refused", id, r);
+            return 0;
+        }
+        SetReligion(r);
+        // Missionaries are cancelled through the owner's construction list,
+        // which the nations keep (none yet).
+        return 3;
+    }
+    case kCulture: {
+        const int c = static_cast<CGXIntEvent*>(event)->GetData()->value;
+        if (c < 0 || c >= CGXCulture::kCount) {
+            s_log.warn("province %d: culture %d refused", id, c);
+            return 0;
+        }
+        culture = c;
+        return 3;
+    }
+    case kIncome:
+    case kManpower:
+    case kMine:
+    case kTolerance:
+    case kRevoltModifier: {
+        const float change = static_cast<CGXProvinceIncomeEvent*>(event)->GetData()->change;
+        switch (type) {
+        case kIncome:
+            income = IntegerOfSum(income, change);
+            // A negative income is repaired where it changes.
+            if (income < 0)
+                income = 0;
+            break;
+        case kManpower: manpower = IntegerOfSum(manpower, change); break;
+        case kMine: mine = IntegerOfSum(mine, change); break;
+        case kTolerance: tolerance = static_cast<int>(change); break;
+        default:
+            revoltRiskModifier = IntegerOfSum(revoltRiskModifier, change);
+            if (revoltRiskModifier < 0)
+                revoltRiskModifier = 0;
+            break;
+        }
+        return 3;
+    }
+    case kCapital: {
+        if (!owner || !city)
+            return 3;
+        CProvince* current = owner->GetCapitalProvince();
+        if (!current || !current->city)
+            return 3;
+        current->city->SetNotCapital();
+        current->isCapital = 0;
+        city->SetCapital();
+        isCapital = city->capital ? 1 : 0;
+        return 3;
+    }
+    case kFacility: {
+        const int kind = static_cast<CGXProductionFacilityEvent*>(event)->GetData()->facility;
+        if (kind < 1 || kind > 5) {
+            s_log.warn("province %d: manufactory kind %d refused", id, kind);
+            return 0;
+        }
+        if (city) {
+            city->StartBuildFacility(kind);
+            city->FinishBuildFacility();
+        }
+        return 3;
+    }
+    default:
+        return 0;
+    }
+}
+
+// ------------------------------------------------------------ month
+
+int CProvince::GetMonthlyNativeRisk() const
+{
+    int risk = city ? tolerance - 2 : tolerance - 4;
+    if (risk > 0)
+        risk /= 2;
+    risk += static_cast<int>(ferocity);
+    if (risk > 0)
+        risk *= risk;
+    if (tradingPost) {
+        risk -= 10;
+        if (risk > 5)
+            risk = 5;
+    }
+    return risk;
+}
+
+void CProvince::HandleMonthly()
+{
+    CalculateWeather();
+    const bool settled = city || tradingPost;
+    if (CGXGame::IsHost() && natives > 0 && settled && owner) {
+        const int risk = GetMonthlyNativeRisk();
+        if (GameRand() % 1000 < risk)
+            CGXNativeServer::NativeAttack(id);
+    }
+    const bool gold = GetProductionType() == kGold;
+    if (cot && owner && settled && cot->totalLevel > 0) {
+        for (int c = 0; c < 340; ++c) {
+            CGXCountry* country = CGXCountry::_pCountry[c];
+            CGXCOTMerchant* merchant = cot->GetMerchant(c);
+            if (!country || !merchant)
+                continue;
+            const float mti = BookMTI(c);
+            if (controller && country->AmIRefusedTrade(controller->GetCountryID())) {
+                controller->AddIncome(gold ? kGoldIncome : kTradeIncome, mti * controller->GetTradeEfficiency());
+            } else {
+                merchant->value += 12.0f * mti;
+                country->AddIncome(gold ? kGoldIncome : kTradeIncome, mti);
+            }
+        }
+    }
+    if (!controller || (city && city->UnderSiege()))
+        return;
+    if (city)
+        city->ResetSiege();
+    const float p = GetProductionIncome();
+    if (!gold) {
+        controller->AddIncome(kProductionIncome, p);
+    } else if (!(continent != kEurope && controller->m_bGoldLost)) {
+        controller->AddIncome(kGoldIncome, p);
+    }
+}
+
+// ------------------------------------------------------------ natives
+
+void CProvince::SetNumOfNatives(int n)
+{
+    if (n <= 0) {
+        nativesSprite.MoveTo(-100, -100);
+        natives = 0;
+        return;
+    }
+    natives = n > maxNatives ? maxNatives : n;
+    nativesSprite.MoveTo(unitX, unitY);
+    int nationality;
+    switch (CGXNativeServer::GetNativeType(id)) {
+    case 0: case 1: nationality = 65; break;
+    case 2: nationality = 44; break;
+    case 4: case 9: nationality = 335; break;
+    case 5: case 8: nationality = 64; break;
+    case 6: case 7: nationality = 62; break;
+    default: nationality = 76; break;
+    }
+    nativesSprite.SetNationality(nationality);
+    nativesSprite.SetLevel(1);
+    if (natives < 31) {
+        nativesSprite.SetType(0);
+        nativesSprite.SetAction(0);
+    } else {
+        if (nationality == 335)
+            nativesSprite.SetNationality(44);
+        nativesSprite.SetType(3);
+        nativesSprite.SetAction(28);
+    }
+}
+
+// ------------------------------------------------------------ combats
+
+CGXCombat* CProvince::CombatStarted(const CDate& date, int kind, DynamicID& combatId)
+{
+    if (kind < 1 || kind > 5)
+        return nullptr;
+    auto* combat = new CGXCombat(combatId);
+    combat->type = kind;
+    combat->province = id;
+    combat->startDate = date;
+    AddCombat(combat);
+    return combat;
+}
+
+void CProvince::AddCombat(CGXCombat* combat)
+{
+    if (!combat)
+        return;
+    if (!combats)
+        combats = new CList<CGXCombat*>;
+    if (combat->type >= 3)
+        combats->Prepend(combat);
+    else
+        combats->Append(combat);
+}
+
+void CProvince::DeleteCombat(CGXCombat* combat)
+{
+    if (!combats || !combat)
+        return;
+    auto it = combats->Find(combat);
+    if (it.IsEnd())
+        return;
+    combats->Remove(it);
+    // Units that stood in it are out of combat (the military's CombatEnded).
+    auto release = [combat](CGXUnitList* list) {
+        if (list)
+            for (CGXUnit* u : *list) {
+                if (u && u->fieldCombat == combat)
+                    u->fieldCombat = nullptr;
+                if (u && u->siegeCombat == combat)
+                    u->siegeCombat = nullptr;
+            }
+    };
+    release(units);
+    if (city && city->siegeCombat == combat)
+        city->siegeCombat = nullptr;
+    delete combat;
+    if (combats->IsEmpty()) {
+        delete combats;
+        combats = nullptr;
+    }
+}
+
+void CProvince::CombatEnded(const CDate&, int, DynamicID& combatId)
+{
+    auto* object = CGXDynamicObject::GetObjectFromID(combatId);
+    auto* combat = dynamic_cast<CGXCombat*>(object);
+    if (combat)
+        DeleteCombat(combat);
+}
+
+void CProvince::DeleteCombatList()
+{
+    if (!combats)
+        return;
+    for (CGXCombat* c : *combats) {
+        if (!c)
+            continue;
+        c->HandleCombatEnded();
+        if (city && city->siegeCombat == c)
+            city->siegeCombat = nullptr;
+        delete c;
+    }
+    combats->RemoveAll();
+    delete combats;
+    combats = nullptr;
+}
+
+void CProvince::Cleanup()
+{
+    DeleteCombatList();
+    for (CGXConstruction* c : constructions)
+        delete c;
+    constructions.RemoveAll();
+    units->RemoveAll();
+    if (port)
+        port->ships.RemoveAll();
+}

@@ -1,0 +1,286 @@
+// The province as the place where armies and fleets stand: its unit list,
+// sieges, safety tests, blockade, piracy and strategic value.
+#include <cmath>
+
+#include "session/WorldStandIns.h"
+#include "world/AISeams.h"
+#include "world/City.h"
+#include "world/CombatSeam.h"
+#include "world/Fortress.h"
+#include "world/OwnerAreas.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr int kPirates = 337;
+constexpr int kSeaArea = 148;
+
+CProvince* Neighbor(const CProvince& p, int i)
+{
+    const int n = p.neighbors[i].id;
+    return CProvince::IsValidSlot(n) ? CProvince::GetProvince(n) : nullptr;
+}
+
+bool CountsAsEnemy(CGXCountryID of, const CGXCountry* other)
+{
+    CGXCountry* c = of >= 0 && of < CGXCountry::kSlots ? CGXCountry::_pCountry[of] : nullptr;
+    return c && other && c->IsEnemy(other->GetCountryID());
+}
+
+// The controller is an enemy of id and holds a fortress of level 1 or more.
+bool EnemyFortress(const CProvince& p, CGXCountryID id)
+{
+    return p.controller && p.city && p.GetFortressLevel() >= 1 && CountsAsEnemy(id, p.controller);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ units
+
+void CProvince::AddUnit(CGXUnit* unit)
+{
+    if (!unit || unit->deleted || id == 0)
+        return;
+    if (unit->isNaval() && port) {
+        port->Enter(unit);
+    } else if (unit->owner && unit->owner->IsLocal()) {
+        units->Prepend(unit);
+    } else {
+        units->Append(unit);
+    }
+    if (unit->isNaval()) {
+        UpdateAdjacentBlockades();
+        if (unit->owner && unit->owner->GetCountryID() == kPirates)
+            UpdateAdjacentPiracy();
+    }
+}
+
+void CProvince::RemoveUnit(CGXUnit* unit)
+{
+    if (!unit || id == 0)
+        return;
+    if (unit->isNaval() && port)
+        port->Leave(unit);
+    else
+        units->Remove(units->Find(unit));
+    if (unit->isNaval()) {
+        UpdateAdjacentBlockades();
+        if (unit->owner && unit->owner->GetCountryID() == kPirates)
+            UpdateAdjacentPiracy();
+    }
+}
+
+CGXUnit* CProvince::GetUnit() const { return units->IsEmpty() ? nullptr : *units->Begin(); }
+
+int CProvince::GetNumOfOurUnits(CGXCountryID cid) const
+{
+    int n = 0;
+    for (CGXUnit* u : *units)
+        if (u && u->owner && u->owner->GetCountryID() == cid)
+            ++n;
+    return n;
+}
+
+int CProvince::GetNumOfOurLoadedArmies(CGXCountryID cid) const
+{
+    int n = 0;
+    for (CGXUnit* u : *units)
+        if (u && u->isNaval() && u->owner && u->owner->GetCountryID() == cid)
+            n += u->armiesOnBoard;
+    return n;
+}
+
+void CProvince::GetTroopStrength(CGXCountry& country, int& enemy, int& neutral, int& friendly) const
+{
+    enemy = neutral = friendly = 0;
+    for (CGXUnit* u : *units) {
+        if (!u || !u->owner)
+            continue;
+        const CGXCountryID o = u->owner->GetCountryID();
+        if (country.IsEnemy(o))
+            enemy += u->GetUnitSize();
+        else if (country.IsFriend(o))
+            friendly += u->GetUnitSize();
+        else
+            neutral += u->GetUnitSize();
+    }
+}
+
+bool CProvince::HasEnemyUnits(CGXCountryID cid) const
+{
+    for (CGXUnit* u : *units)
+        if (u && u->owner && u->owner->IsEnemy(cid) && !u->retreating)
+            return true;
+    return false;
+}
+
+bool CProvince::IsOccupiedByEnemy(CGXCountryID cid) const
+{
+    for (CGXUnit* u : *units)
+        if (u && CountsAsEnemy(cid, u->owner))
+            return true;
+    return false;
+}
+
+// ------------------------------------------------------------ sieges
+
+bool CProvince::UnderSiege() const { return city && city->UnderSiege(); }
+
+CGXCountry* CProvince::GetSiegeLeader() const
+{
+    if (!city || !city->siegeCombat)
+        return nullptr;
+    return city->siegeCombat->leadingCountry;
+}
+
+int CProvince::GetFortressLevel() const { return city ? static_cast<int>(city->fortress.level) : 0; }
+
+bool CProvince::HasEnemyFortress(CGXCountryID cid) const { return EnemyFortress(*this, cid); }
+
+// ------------------------------------------------------------ safety
+
+bool CProvince::IsClearLand(CGXCountryID cid) const
+{
+    return IsLand() && !IsOccupiedByEnemy(cid) && !EnemyFortress(*this, cid);
+}
+
+bool CProvince::IsBenignLand(CGXCountryID cid) const
+{
+    if (!IsClearLand(cid))
+        return false;
+    for (int i = 0; i < neighborCount; ++i)
+        if (CProvince* n = Neighbor(*this, i); n && n->IsLand() && n->IsOccupiedByEnemy(cid))
+            return false;
+    return true;
+}
+
+bool CProvince::IsSafeLand(CGXCountryID cid) const
+{
+    if (!IsLand() || IsOccupiedByEnemy(cid))
+        return false;
+    for (int i = 0; i < neighborCount; ++i)
+        if (CProvince* n = Neighbor(*this, i); n && n->IsLand() && n->IsOccupiedByEnemy(cid))
+            return false;
+    return true;
+}
+
+bool CProvince::IsFriendlyLand(CGXCountryID cid) const
+{
+    if (!IsLand() || cid < 0 || cid >= kCountries || !discoveredBy[cid] || IsOccupiedByEnemy(cid))
+        return false;
+    if (controller && controller->GetCountryID() == cid)
+        return true;
+    return !owner || owner->HasAccessWith(cid);
+}
+
+bool CProvince::IsFriendlySea(CGXCountryID cid) const { return terrain >= kTerrainSea && !IsOccupiedByEnemy(cid); }
+
+bool CProvince::IsClearSea(CGXCountryID cid) const { return area == kSeaArea && !IsOccupiedByEnemy(cid); }
+
+CProvince* CProvince::GetBestRetreat(CGXCountryID cid) const
+{
+    for (int i = 0; i < neighborCount; ++i)
+        if (CProvince* n = Neighbor(*this, i); n && n->IsBenignLand(cid))
+            return n;
+    for (int i = 0; i < neighborCount; ++i)
+        if (CProvince* n = Neighbor(*this, i); n && !EnemyFortress(*n, cid) && !n->IsOccupiedByEnemy(cid))
+            return n;
+    return nullptr;
+}
+
+// ------------------------------------------------------------ blockade and piracy
+
+void CProvince::UpdateBlockade()
+{
+    if (!port || !controller) {
+        blockade = 0;
+        return;
+    }
+    float s = 0.0f;
+    if (IsValidSlot(portSeaZone)) {
+        for (CGXUnit* u : *GetProvince(portSeaZone)->units) {
+            if (!u || !u->isNaval() || u->InCombat() || u->retreating || !u->owner)
+                continue;
+            if (!u->owner->IsEnemy(controller->GetCountryID()) || !u->owner->m_Technology.MayBlockade())
+                continue;
+            s += std::ceil(u->warships) + 0.5f * std::ceil(u->galleys);
+        }
+    }
+    if (s >= 5.0f) {
+        if (blockade == 0) {
+            blockade = 1;
+            CAIRouter::NotifyBlockade(*this, true);
+        }
+    } else if (blockade == 1) {
+        blockade = 0;
+        CAIRouter::NotifyBlockade(*this, false);
+    }
+    if (owner)
+        owner->CalcBlockadedPercent();
+}
+
+void CProvince::UpdateAllBlockade(CGXCountry* country)
+{
+    if (!country || !CGameMapProvince::Province)
+        return;
+    for (int pid : country->controlledProvinces)
+        if (IsValidSlot(pid))
+            GetProvince(pid)->UpdateBlockade();
+}
+
+void CProvince::UpdateAdjacentBlockades()
+{
+    if (!shoreSea)
+        return;
+    for (int i = 0; i < neighborCount; ++i) {
+        CProvince* n = Neighbor(*this, i);
+        if (!n)
+            continue;
+        const int before = n->blockade;
+        n->UpdateBlockade();
+        if (n->blockade != before)
+            n->UpdateSupply(n->controller);
+    }
+}
+
+void CProvince::UpdatePiracy()
+{
+    piracy = 0;
+    if (!portSeaZone || !IsValidSlot(portSeaZone) || !controller)
+        return;
+    for (CGXUnit* u : *GetProvince(portSeaZone)->units) {
+        if (!u || !u->owner || u->owner->GetCountryID() != kPirates || u->InCombat() || u->retreating)
+            continue;
+        CGXUnit* fleet = u->GetFleet();
+        if (fleet)
+            piracy += static_cast<int32_t>(std::ceil(fleet->warships));
+    }
+}
+
+void CProvince::UpdateAdjacentPiracy()
+{
+    if (!shoreSea)
+        return;
+    for (int i = 0; i < neighborCount; ++i)
+        if (CProvince* n = Neighbor(*this, i))
+            n->UpdatePiracy();
+}
+
+// ------------------------------------------------------------ strategic value
+
+void CProvince::DetemineStrategicValue()
+{
+    strategicValue = 0;
+    if (terrain >= kTerrainSea || !owner)
+        return;
+    const int n = neighborCount;
+    int v = n / 2;
+    if (ownerArea && ownerArea->provinces.GetSize() < 2)
+        v = n ? n / 2 + 10 : n / 2 + 4;
+    for (int i = 0; i < n; ++i) {
+        CProvince* q = Neighbor(*this, i);
+        if (q && q->controller && q->controller != controller)
+            v += 2 * q->GetFortressLevel() + 1;
+    }
+    strategicValue = v;
+}

@@ -1,0 +1,225 @@
+// How a province changes hands: owner, controller, conquest, the change of
+// control after a battle, the destruction of its settlement, and the city
+// and fortress damage.
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+#include "world/AISeams.h"
+#include "world/City.h"
+#include "world/Fortress.h"
+#include "world/OwnerAreas.h"
+#include "world/Province.h"
+#include "world/TradingPost.h"
+
+namespace {
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+
+void SendProvinceEvent(int type, CGXCountryID receiver, int province)
+{
+    auto* e = new CGXProvEvent(type, CGXID(kIdTypeCountry, static_cast<uint32_t>(receiver)));
+    e->GetData()->province = province;
+    ProcessGlobalEvent(e);
+}
+
+}  // namespace
+
+void CProvince::InitController(CGXCountry* country)
+{
+    if (!country)
+        return;
+    if (controller)
+        controller->controlledProvinces.Remove(controller->controlledProvinces.Find(id));
+    controller = country;
+    if (!country->controlledProvinces.Contains(id))
+        country->controlledProvinces.Append(id);
+    if (city)
+        city->InitFlag();
+    else if (tradingPost)
+        tradingPost->InitFlag();
+}
+
+void CProvince::SetController(CGXCountry* country)
+{
+    if (!country || country == controller)
+        return;
+    CGXCountry* old = controller;
+    controlDate = Today();
+    InitController(country);
+    UpdateBlockade();
+    if (old)
+        UpdateSupply(old);
+    UpdateSupply(country);
+}
+
+void CProvince::SetOwner(CGXCountry* country)
+{
+    if (!country)
+        return;
+    whiteman = 1;
+    const bool counting = CGXGame::_nGameType == 2 && CGXGame::InGame();
+    if (counting && owner)
+        --owner->m_nProvincesGained;
+    if (owner)
+        owner->ownedProvinces.Remove(owner->ownedProvinces.Find(id));
+    owner = country;
+    if (counting)
+        ++country->m_nProvincesGained;
+    if (!country->ownedProvinces.Contains(id))
+        country->ownedProvinces.Append(id);
+    if (!CGXGame::IsHost())
+        return;
+    const int capital = country->capitalProvince;
+    if (capital <= 0 || !IsMapProvince(capital))
+        return;
+    const CProvince& cap = *GetProvince(capital);
+    for (int c = 0; c < CGXCountry::kSlots; ++c)
+        if (CGXCountry::_pCountry[c] && discoveredBy[c] && !cap.discoveredBy[c])
+            SendProvinceEvent(_CGXEVT_DISCOVERPROVINCE_, c, capital);
+}
+
+void CProvince::Conquer(CGXCountry* country)
+{
+    if (!country)
+        return;
+    CGXCountry* old = owner;
+    bool wasCapital = false;
+    if (city) {
+        wasCapital = old && city->capital != 0;
+        city->SetNotCapital();
+        isCapital = 0;
+        if (old)
+            old->m_Cities.Remove(old->m_Cities.Find(city));
+        country->m_Cities.Append(city);
+    }
+    if (tradingPost) {
+        if (old)
+            old->m_TradingPosts.Remove(old->m_TradingPosts.Find(tradingPost));
+        country->m_TradingPosts.Append(tradingPost);
+    }
+    if (old && old != country) {
+        revoltRiskModifier = 0;
+        if (city) {
+            city->improvements[2] = 0;  // bailiff
+            city->improvements[4] = 0;  // courthouse
+        }
+    }
+    SetOwner(country);
+    if (old && old == controller)
+        SetController(country);
+    if (CGXSettlement* s = GetSettlementPtr())
+        s->InitFlag();
+    if (old == country)
+        return;
+    nationalismDate = Today();
+    const bool colonial = tradingPost || !city || city->isColony();
+    CGXLandArea::NotifyOwnerChanged(*this, country, old, colonial);
+    // Who may stand here now is the military's rule (UpdateExiled).
+    CAIRouter::Notify(22);
+    CAISubscriber::NotifyProvinceOwnerChanged(old, *this);
+    if (old) {
+        for (auto it = old->m_UnitsUnderConstruction.Begin(); !it.IsEnd();) {
+            CGXUnit* u = *it;
+            if (!u || u->province != id) {
+                it = it.Next();
+                continue;
+            }
+            if (u->isNaval()) {
+                CAIRouter::Notify(9);
+                CAISubscriber::NotifyFleetConstructionCancelled(*old, *this);
+            } else {
+                CAIRouter::Notify(8);
+                CAISubscriber::NotifyArmyConstructionCancelled(*old, *this);
+            }
+            u->deleted = 1;
+            auto next = it.Next();
+            old->m_UnitsUnderConstruction.Remove(it);
+            it = next;
+        }
+        if (wasCapital)
+            old->SetCapital();
+    }
+}
+
+void CProvince::SendControllerEvent(CGXCountry* country)
+{
+    if (!country || !IsLand() || !owner || !controller || controller == country)
+        return;
+    CGXCountry* taker = nullptr;
+    if (country->IsTordesillasProvince(*this)) {
+        taker = country;
+    } else if (country->IsEnemy(controller->GetCountryID())) {
+        taker = country;
+        if (country->IsAllied(owner->GetCountryID()) && !country->IsEnemy(owner->GetCountryID()))
+            taker = owner;
+    }
+    if (!taker || taker == controller)
+        return;
+    SendProvinceEvent(_CGXEVT_PROVCHANGECONTROL_, taker->GetCountryID(), id);
+}
+
+void CProvince::DestroySettlement()
+{
+    CGXCountry* old = owner;
+    const bool wasColony = CGXLandArea::CountsAsColony(*this);
+    if (old) {
+        old->ownedProvinces.Remove(old->ownedProvinces.Find(id));
+        if (city)
+            old->m_Cities.Remove(old->m_Cities.Find(city));
+        if (tradingPost)
+            old->m_TradingPosts.Remove(old->m_TradingPosts.Find(tradingPost));
+    }
+    if (controller)
+        controller->controlledProvinces.Remove(controller->controlledProvinces.Find(id));
+    if (port) {
+        while (!port->ships.IsEmpty()) {
+            CGXUnit* fleet = *port->ships.Begin();
+            port->Leave(fleet);
+            if (fleet) {
+                fleet->SetInProvince(portSeaZone);
+                if (IsValidSlot(portSeaZone))
+                    GetProvince(portSeaZone)->units->Append(fleet);
+            }
+        }
+    }
+    port = nullptr;
+    cot = nullptr;
+    owner = controller = nullptr;
+    // The land area learns of the loss while the settlement still shows
+    // whether the province counted as a colony, so the colony counter goes
+    // down once and only for a colony.
+    CGXLandArea::NotifyOwnerChanged(*this, nullptr, old, wasColony);
+    delete city;
+    delete tradingPost;
+    SetCity(nullptr);
+    SetTradingPost(nullptr);
+    CAIRouter::Notify(22);
+    CAISubscriber::NotifyProvinceOwnerChanged(old, *this);
+    CAIRouter::Notify(23);
+    CAISubscriber::NotifyColonialAction(old, *this);
+    UpdateBlockade();
+}
+
+float CProvince::GetTradingPostLevel() const { return tradingPost ? tradingPost->level : 0.0f; }
+
+void CProvince::SetFortressLevel(float level)
+{
+    if (city)
+        city->fortress.SetLevel(level);
+}
+
+void CProvince::HandleFortressDamage(float damage)
+{
+    if (city)
+        city->fortress.SetLevel(city->fortress.level - damage);
+}
+
+void CProvince::HandleCityDamage(float damage)
+{
+    if (city)
+        city->SetPopulation(city->population - damage);
+}

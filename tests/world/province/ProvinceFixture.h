@@ -1,0 +1,136 @@
+// Province rules on hand-built provinces: countries, cities, trading posts,
+// centres of trade, neighbours and units placed by each test.
+#pragma once
+
+#include <list>
+#include <vector>
+
+#include "../settlements/SettlementFixture.h"
+#include "session/EventTypes.h"
+#include "world/AISeams.h"
+#include "world/COT.h"
+#include "world/CombatSeam.h"
+#include "world/Fortress.h"
+#include "world/Goods.h"
+#include "world/OwnerAreas.h"
+#include "world/Religion.h"
+
+namespace worldtest {
+
+class ProvinceFixture : public SettlementFixture {
+protected:
+    ProvinceFixture()
+    {
+        for (float& t : CGXReligion::_vTax)
+            t = 0.0f;
+        CGXNativeServer::nNativeAttacks = 0;
+        for (int& n : CAIRouter::nNotify)
+            n = 0;
+        CAIRouter::nBlockadeOn = CAIRouter::nBlockadeOff = 0;
+    }
+    ~ProvinceFixture() override
+    {
+        CGXOwnerArea::CleanupAllOwnerAreas();
+        for (int id = 0; id < CGameMapProvince::kProvinces; ++id) {
+            CProvince& p = P(id);
+            p.units->RemoveAll();
+            p.DeleteCombatList();
+            p.cot = nullptr;
+            p.goods = nullptr;
+            p.port = nullptr;
+        }
+        for (CGXUnit* u : units)
+            delete u;
+        for (CGoods* g : goodsMade)
+            delete g;
+        for (CGXCity* c : loose)
+            delete c;
+    }
+
+    // A country whose stability modifier is exactly 1.0, its capital in the
+    // given province.
+    CGXCountry* Nation(int id, int capital = 0)
+    {
+        CGXCountry* c = Country(id);
+        for (int s = -3; s <= 3; ++s) {
+            c->SetStability(s);
+            if (c->ModifyWithStability(1.0f) == 1.0f)
+                break;
+        }
+        c->capitalProvince = capital;
+        return c;
+    }
+
+    static void Own(int id, CGXCountry* owner, CGXCountry* controller = nullptr)
+    {
+        P(id).SetOwner(owner);
+        P(id).InitController(controller ? controller : owner);
+    }
+
+    CGXCity* City(int id, float population)
+    {
+        auto* city = new CGXCity;
+        city->SetPopulation(population);
+        city->SetInProvince(id);
+        if (P(id).owner)
+            P(id).owner->m_Cities.Append(city);
+        else
+            loose.push_back(city);
+        return city;
+    }
+
+    CGXTradingPost* Post(int id, float level)
+    {
+        auto* post = new CGXTradingPost;
+        post->SetLevel(level);
+        post->SetInProvince(id);
+        if (P(id).owner)
+            P(id).owner->m_TradingPosts.Append(post);
+        return post;
+    }
+
+    CGoods* Goods(int id, const char* key, int basePrice, float price)
+    {
+        auto* g = new CGoods(key, basePrice);
+        g->price = price;
+        goodsMade.push_back(g);
+        P(id).goods = g;
+        return g;
+    }
+
+    CGXCOT* Centre(int id)
+    {
+        CGXCOT& cot = cots.emplace_back();
+        cot.location = id;
+        P(id).cot = &cot;
+        return &cot;
+    }
+
+    static void Link(int a, int b, int kind = kCrossBorder)
+    {
+        P(a).AddNeighbor({b, kind, 0});
+        P(b).AddNeighbor({a, kind, 0});
+    }
+
+    CGXUnit* Unit(CGXCountry* owner, int province, bool naval = false, float warships = 0, float galleys = 0,
+                  int size = 1000)
+    {
+        auto* u = new CGXUnit;
+        u->owner = owner;
+        u->naval = naval ? 1 : 0;
+        u->warships = warships;
+        u->galleys = galleys;
+        u->size = size;
+        u->province = province;
+        units.push_back(u);
+        P(province).units->Append(u);
+        return u;
+    }
+
+    std::vector<CGXUnit*> units;
+    std::list<CGXCOT> cots;  // deleted as themselves
+    std::vector<CGoods*> goodsMade;
+    std::vector<CGXCity*> loose;
+};
+
+}  // namespace worldtest

@@ -1,0 +1,315 @@
+// The province's economy, revolt risk, supply and attrition.
+#include <cstring>
+#include <string>
+
+#include "ProvinceFixture.h"
+#include "foundation/NewText.h"
+#include "foundation/TextFormat.h"
+
+namespace {
+
+using worldtest::ProvinceFixture;
+
+class ProvinceRules : public ProvinceFixture {};
+
+std::string Line(const char* key, std::initializer_list<TextArg> args = {})
+{
+    char out[512];
+    return FormatLocalised(out, sizeof out, key, args);
+}
+
+bool Contains(const char* text, const std::string& part) { return text && std::strstr(text, part.c_str()); }
+
+TEST_F(ProvinceRules, ExceptionalTaxesGiveTwoAndAHalfAndTheirText)
+{
+    CGXCountry* c = Nation(5, 20);
+    Own(20, c);
+    P(20).religion = GXRELIGION_CATHOLIC;
+    P(20).income = 4;
+    Post(20, 2.0f);  // no revolt risk
+    c->m_nExceptionalTaxMonths = 3;
+    EXPECT_FLOAT_EQ(P(20).GetIncomeModifier(), 2.5f);
+    const char* text = P(20).GetProvinceTaxString();
+    EXPECT_TRUE(Contains(text, Line("PROVTAX_EXC", {150}))) << text;
+    EXPECT_TRUE(Contains(text, Line("PROVTAX_TOTAL", {250}))) << text;
+    EXPECT_FALSE(Contains(text, Line("PROVTAX_CUL", {-30})));
+    // A trading post pays no tax, has no revolt risk, yet pays duties.
+    EXPECT_FLOAT_EQ(P(20).GetProvinceTax(), 0.0f);
+    EXPECT_EQ(P(20).GetRevoltRisk(), 0);
+    EXPECT_STREQ(P(20).GetRevoltRiskString(), Line("RRISK_TP_COL").c_str());
+    EXPECT_FLOAT_EQ(P(20).GetExportDuties(), c->GetTradeEfficiency() * 2.0f);
+    EXPECT_EQ(P(21).GetProvinceTaxString(), nullptr);  // no owner
+    EXPECT_FLOAT_EQ(P(21).GetIncomeModifier(), 1.0f);
+}
+
+TEST_F(ProvinceRules, MerchantShareAndMonopolyAndOnlyTheMonthBooksTraded)
+{
+    CGXCountry* owner = Nation(5, 20);
+    CGXCountry* trader = Nation(6, 20);
+    Own(20, owner);
+    City(20, 6000);
+    Goods(20, "GRAI", 24, 24.0f);
+    auto* cot = Centre(20);
+    cot->merchants[6] = new CGXCOTMerchant;
+    const float value = P(20).GetTradeValue() * trader->GetTradeEfficiency();
+    ASSERT_GT(value, 0.0f);
+    struct Case {
+        float level;
+        int total;
+        float share;
+    } cases[] = {{6, 6, 1.0f}, {6, 20, 0.3f}, {5, 6, 0.25f}, {5, 20, 0.25f}};
+    for (const Case& k : cases) {
+        cot->merchants[6]->SetLevel(k.level);
+        cot->totalLevel = k.total;
+        EXPECT_NEAR(P(20).GetMTI(6), k.share * value, 1e-5) << k.level << " of " << k.total;
+    }
+    // Queries book nothing; the month books share x production level.
+    for (int i = 0; i < 3; ++i)
+        P(20).GetMTI(6);
+    EXPECT_FLOAT_EQ(trader->m_fTraded[P(20).GetProductionType()], 0.0f);
+    P(20).HandleMonthly();
+    EXPECT_NEAR(trader->m_fTraded[P(20).GetProductionType()], 0.25f * P(20).city->GetProductionLevel(), 1e-5);
+    EXPECT_NEAR(trader->m_Ledger.thisMonthIncome[1], 0.25f * value, 1e-5);
+    EXPECT_NEAR(cot->merchants[6]->value, 12.0f * 0.25f * value, 1e-4);
+}
+
+TEST_F(ProvinceRules, GrowthLocalTermIsFlooredAtMinusFourteen)
+{
+    CGXCountry* c = Nation(5, 30);
+    P(30).continent = 2;
+    Own(20, c);
+    P(20).continent = 5;  // Africa
+    P(20).climate = 4;
+    P(20).wilderness = 4;
+    Link(20, 21);  // not an island
+    City(20, 1500);
+    const float g = P(20).GetPopulationGrowth();
+    const float base = static_cast<float>(c->GetStability() + 4) + 5.0f;  // colonial growth outside Europe
+    EXPECT_FLOAT_EQ(g, base - 14.0f);
+    EXPECT_TRUE(Contains(P(20).GetPopulationGrowthString(), Line("POPGRWTH_LOC", {-14})));
+}
+
+TEST_F(ProvinceRules, ArmyAndFleetLimits)
+{
+    CGXCountry* c = Nation(5, 20);
+    Own(20, c);
+    P(20).religion = GXRELIGION_CATHOLIC;
+    c->nationalProvinces.Append(20);
+    CGXCity* city = City(20, 6000);
+    c->m_fManpowerPool = 100.0f;
+    P(20).income = 0;
+    EXPECT_EQ(P(20).GetFleetBuildLimit(), 1);  // fewer than 5000 men still give one fleet
+    P(20).income = 9;
+    city->improvements[1] = 1;  // barrack
+    const int men = static_cast<int>(P(20).GetProvinceTax() * 1000.0f);
+    ASSERT_GT(men, 1000);
+    EXPECT_EQ(P(20).GetArmyBuildLimit(), 2 * men / 1000);
+    c->m_fManpowerPool = 1.5f;
+    EXPECT_EQ(P(20).GetArmyBuildLimit(), 1);
+    c->nationalProvinces.RemoveAll();
+    c->m_fManpowerPool = 100.0f;
+    EXPECT_EQ(P(20).GetArmyBuildLimit(), 2 * (static_cast<int>(P(20).GetProvinceTax() * 1000.0f) / 2) / 1000);
+    P(20).InitController(Nation(6));
+    EXPECT_EQ(P(20).GetArmyBuildLimit(), 0);
+    EXPECT_EQ(P(20).GetFleetBuildLimit(), 0);
+}
+
+TEST_F(ProvinceRules, RevoltRiskReligionTerm)
+{
+    CGXCountry* c = Nation(5, 20);
+    Own(20, c);
+    c->nationalProvinces.Append(20);
+    City(20, 6000);
+    const int stabilityTerm = -(c->GetStability() + 2);
+    struct Case {
+        const char* why;
+        int provinceReligion;
+        float tolerance;
+        int k;
+    } cases[] = {
+        {"same faith, tolerance 3", GXRELIGION_CATHOLIC, 3.0f, -1},
+        {"same faith, tolerance -1.5", GXRELIGION_CATHOLIC, -1.5f, 4},
+        {"other faith, tolerance -4", GXRELIGION_SUNNI, -4.0f, 5},
+    };
+    for (const Case& k : cases) {
+        P(20).religion = k.provinceReligion;
+        for (float& t : c->m_Religion.tolerance)
+            t = k.tolerance;
+        const int capital = 0;  // no capital flag on a city made here
+        int expected = k.k + stabilityTerm + capital;
+        EXPECT_EQ(P(20).GetRevoltRisk(), expected < 0 ? 0 : expected) << k.why;
+        const char* key = k.k < 0 ? "RRISK_RELIGION2" : "RRISK_RELIGION";
+        EXPECT_TRUE(Contains(P(20).GetRevoltRiskString(), Line(key, {k.k}))) << k.why;
+    }
+}
+
+TEST_F(ProvinceRules, NationalismKeepsAFloorAndStabilityLines)
+{
+    CGXCountry* c = Nation(5, 20);
+    Own(20, c);
+    City(20, 6000);
+    P(20).religion = GXRELIGION_CATHOLIC;
+    for (float& t : c->m_Religion.tolerance)
+        t = 1.0f;  // k = 0
+    c->SetStability(1);
+    P(20).nationalismDate = CDate(0, 0, 1485);  // 15 years ago
+    EXPECT_EQ(P(20).GetRevoltRisk(), 2);
+    EXPECT_TRUE(Contains(P(20).GetRevoltRiskString(), Line("RRISK_NATIONALISM", {2})));
+    c->nationalProvinces.Append(20);
+    EXPECT_EQ(P(20).GetRevoltRisk(), 0);
+    c->SetStability(-3);
+    EXPECT_TRUE(Contains(P(20).GetRevoltRiskString(), Line("RRISK_STABP", {1})));
+    c->SetStability(3);
+    EXPECT_TRUE(Contains(P(20).GetRevoltRiskString(), Line("RRISK_STAB", {-5})));
+    c->m_LastBankruptcy = CDate(0, 0, 1500);
+    const std::string text = P(20).GetRevoltRiskString();
+    const std::string line = Line("RRISK_BANKRUPTCY");
+    EXPECT_EQ(text.find(line), text.rfind(line));
+    EXPECT_NE(text.find(line), std::string::npos);
+}
+
+TEST_F(ProvinceRules, DutchRevoltRisk)
+{
+    CGXCountry* c = Nation(5, 337);
+    Own(337, c);
+    P(337).religion = GXRELIGION_CATHOLIC;
+    c->m_Religion.tolerance[GXRELIGION_REFORMED] = 0.0f;
+    EXPECT_TRUE(P(337).IsDutch());
+    EXPECT_FALSE(P(20).IsDutch());
+    // Catholic ruler, catholic province: 6 - 15 - 10 + 20 = 1.
+    EXPECT_EQ(P(337).GetDutchRevoltRisk(), 1);
+    c->m_Religion.religion = GXRELIGION_SUNNI;
+    EXPECT_EQ(P(337).GetDutchRevoltRisk(), 31 - 15 - 10 + 20);
+}
+
+TEST_F(ProvinceRules, SupplyLimitsOfLandAndSea)
+{
+    CGXCountry* owner = Nation(5, 20);
+    CGXCountry* enemy = Nation(6);
+    owner->enemy[6] = enemy->enemy[5] = 1;
+    Own(20, owner);
+    P(20).income = 4;
+    CGXCity* city = City(20, 6000);
+    city->fortress.SetLevel(2.0f);
+    city->improvements[1] = 1;
+    EXPECT_EQ(P(20).GetSupplyLimit(*owner, false), 50);
+    P(20).InitController(enemy);
+    EXPECT_EQ(P(20).GetSupplyLimit(*enemy, false), 12);
+    EXPECT_TRUE(Contains(P(20).GetSupplyLimitString(enemy), Line("PROV_SUPPLY_1", {12})));
+
+    P(40).terrain = kTerrainSea;
+    P(40).shoreSea = 1;
+    P(40).storm = 1;
+    Link(40, 20, kCrossSea);
+    P(20).InitController(owner);
+    P(20).port = new CGXPort;
+    EXPECT_EQ(P(40).GetSupplyLimit(*owner, false), 5);
+    delete P(20).port;
+    P(20).port = nullptr;
+    P(40).storm = 0;
+    EXPECT_EQ(P(40).GetSupplyLimit(*owner, false), -3);
+}
+
+TEST_F(ProvinceRules, BaseAttritionByLandTechnology)
+{
+    CGXCountry* c = Nation(5);
+    P(20).area = 148;  // supplied at sea, so only the base counts
+    for (auto [level, expected] : {std::pair{30, 5}, {54, 1}, {60, 1}, {0, 10}}) {
+        c->GetLandTech().level = level;
+        EXPECT_EQ(P(20).GetMaxAttrition(*c, false), expected) << level;
+    }
+    P(21).terrain = kTerrainSea;
+    EXPECT_EQ(P(21).GetMaxAttrition(*c, false), 15);
+    EXPECT_TRUE(Contains(P(21).GetMaxAttritionString(c, false), Line("PROV_ATTRITION_1")));
+}
+
+TEST_F(ProvinceRules, SupplyIsCutByANeutralProvinceAndCountedPerGroup)
+{
+    CGXCountry* us = Nation(5, 20);
+    CGXCountry* neutral = Nation(7);
+    // 20 (our city) - 21 (ours) - 22 (neutral) - 23 (ours, cut off)
+    for (int id : {20, 21, 23})
+        Own(id, us);
+    Own(22, neutral);
+    City(20, 6000);
+    Link(20, 21);
+    Link(21, 22);
+    Link(22, 23);
+    CProvince::UpdateAllSupply(us);
+    EXPECT_GT(P(21).supplyState, 0);
+    EXPECT_EQ(P(23).supplyState, 0);
+    EXPECT_TRUE(P(21).CanSupply(us));
+    EXPECT_FALSE(P(23).CanSupply(us));
+    us->GetLandTech().level = 0;
+    EXPECT_EQ(P(23).GetMaxAttrition(*us, false), 20);
+    EXPECT_EQ(P(21).GetMaxAttrition(*us, false), 10);
+
+    // Two groups around the city: each holds its own count plus 1, the
+    // city the sum plus 1.
+    P(22).SetOwner(us);
+    P(22).InitController(us);
+    Link(20, 30);
+    Own(30, us);
+    City(30, 6000);
+    Link(30, 31);
+    Own(31, us);
+    for (int id : {20, 21, 22, 23, 30, 31})
+        P(id).supplyState = 0;
+    P(20).UpdateSupply(us);
+    EXPECT_EQ(P(21).supplyState, 1);  // 21-22-23 hold no source
+    EXPECT_EQ(P(30).supplyState, 2);  // 30 is a source
+    EXPECT_EQ(P(20).supplyState, 2);
+    for (int id = 0; id < CGameMapProvince::kProvinces; ++id)
+        ASSERT_EQ(P(id).searchMark, 0) << id;
+}
+
+TEST_F(ProvinceRules, QueriesChangeNothing)
+{
+    CGXCountry* c = Nation(5, 20);
+    CGXCountry* trader = Nation(6, 20);
+    Own(20, c);
+    P(20).income = -3;
+    CGXCity* city = City(20, 6000);
+    city->improvements[2] = 1;
+    Goods(20, "GRAI", 24, 30.0f);
+    auto* cot = Centre(20);
+    cot->totalLevel = 4;
+    cot->merchants[6] = new CGXCOTMerchant;
+    cot->merchants[6]->SetLevel(4);
+    const int incomeBefore = P(20).income;
+    const float traded = trader->m_fTraded[P(20).GetProductionType()];
+    const float treasury = c->m_fTreasury + c->m_fIncome;
+    P(20).GetIncomeModifier();
+    P(20).GetProvinceTax();
+    P(20).GetYearlyIncome();
+    P(20).GetMTI(6);
+    P(20).GetTIV();
+    P(20).GetManPower();
+    P(20).GetWarValue();
+    P(20).GetPopulationGrowthString();
+    P(20).GetProvinceIncomeIRO();
+    P(20).GetProvinceIncomeDRO();
+    P(20).GetTradeIncomeIRO();
+    P(20).GetRevoltRiskString();
+    P(20).GetSupplyLimitString(c);
+    P(20).GetMaxAttritionString(c, false);
+    EXPECT_EQ(P(20).income, incomeBefore);
+    EXPECT_FLOAT_EQ(trader->m_fTraded[P(20).GetProductionType()], traded);
+    EXPECT_FLOAT_EQ(c->m_fTreasury + c->m_fIncome, treasury);
+    EXPECT_EQ(cot->merchants[6]->value, 0.0f);
+}
+
+TEST_F(ProvinceRules, TextsStayBoundedAndShowTheKeyOfABrokenFormat)
+{
+    CGXCountry* c = Nation(5, 20);
+    Own(20, c);
+    City(20, 6000);
+    const char* text = P(20).GetProvinceIncomeIRO();
+    ASSERT_NE(text, nullptr);
+    EXPECT_LT(std::strlen(text), 4096u);
+    // A format that wants a text where a number comes shows its key.
+    char out[64];
+    EXPECT_STREQ(FormatWith(out, sizeof out, "PROVTAX_EXC", "%s", {150}), "PROVTAX_EXC");
+}
+
+}  // namespace
