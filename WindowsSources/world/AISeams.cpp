@@ -30,3 +30,9 @@ void CAIRouter::NotifyAreaRemoved(CGXOwnerArea& area)
     ++nAreaRemoved;
     lastAreaRemoved = &area;
 }
+
+void CAIRouter::NotifyLeaderArrived(CGXCountry&, int leaderType)
+{
+    ++nLeaderArrived;
+    lastLeaderType = leaderType;
+}

@@ -27,4 +27,8 @@ public:
     static inline int nRemoved = 0;
     static inline int nAreaRemoved = 0;
     static inline const CGXOwnerArea* lastAreaRemoved = nullptr;
+    // A leader of this type arrived for the country (notification 35).
+    static void NotifyLeaderArrived(CGXCountry& country, int leaderType);
+    static inline int nLeaderArrived = 0;
+    static inline int lastLeaderType = -1;
 };
