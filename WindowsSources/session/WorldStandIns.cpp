@@ -420,6 +420,7 @@ void InstallWorldStandIns()
     gParserSeams.ReadCountry = ReadCountryStandIn;
     gParserSeams.ReadCOT = ReadCOTRecord;
     gParserSeams.ReadMecenat = ReadMecenatRecord;
+    gParserSeams.ReadMission = CGXCountry::ReadMissionBlock;
     gGameHooks.InitOwnerAreas = CGXOwnerArea::InitAllOwnerAreas;
     gGameHooks.CleanupOwnerAreas = CGXOwnerArea::CleanupAllOwnerAreas;
     InstallProvinceReaders();

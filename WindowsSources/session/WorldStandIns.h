@@ -339,8 +339,9 @@ public:
     // Destroys the reigning monarch and installs this one (may be null).
     void SetMonarch(CGXMonarch* monarch);
     // Types 136 and 140 build the unit; 183, 189, 329, 364, 365 the rulers';
-    // 177, 178, 181 the leaders'; 198, 202, 203, 204 the missions'. 1 when
-    // the event was one of these.
+    // 178 and 181 the leaders'. 1 when the event was one of these. At the
+    // game start (80) a country without a monarch asks the leader server
+    // for one (the event goes on to the other handlers).
     int HandleRulerEvent(CGXEvent* event);
     // Broadcasts the army-creation event (136).
     void CreateArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery);
@@ -358,6 +359,9 @@ public:
     int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
     void AppendRulersAndMissions(CLSList* list) const;
     void DeleteRulersAndUnits();
+    // The top-level "mission" block after its tag: "mission" records of the
+    // country in the slot; kNoSuchCountry for an empty slot.
+    static int ReadMissionBlock(CGXParser& parser, int countryId);
     CGXMonarch* m_pMonarch = nullptr;  // owned
     CGXMinister m_Minister;
     CGXMonarchTable m_MonarchTable;

@@ -6,6 +6,7 @@
 
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
+#include "foundation/ParserSeams.h"
 #include "foundation/Script.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
@@ -199,11 +200,31 @@ int CGXCountry::GetGoodPort() const
     return best;
 }
 
+int CGXCountry::ReadMissionBlock(CGXParser& parser, int countryId)
+{
+    CGXCountry* c = countryId > 0 && countryId < kSlots ? _pCountry[countryId] : nullptr;
+    if (!c)
+        return CGXParserSeams::kNoSuchCountry;
+    bool tableGiven = true;
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        if (parser.GetLhs().type != TOK_MISSION)
+            parser.ParseError("Mission: unexpected field");
+        if (c->ParseRulerOrMission(parser, TOK_MISSION, tableGiven) == -1)
+            return -1;
+    }
+    return r == -1 ? -1 : 0;
+}
+
 int CGXCountry::HandleRulerEvent(CGXEvent* event)
 {
     if (!event)
         return 0;
     switch (event->GetType()) {
+    case _CGXEVT_GAME_STARTED_:
+        if (!m_pMonarch && gGlobal.m_pLeaderServer)
+            gGlobal.m_pLeaderServer->CreateRandomMonarch(this);
+        return 0;
     case _CGXEVT_CREATE_ARMY_:
     case _CGXEVT_CREATE_FLEET_: {
         // The unit of the creation event; the military's unit server later
