@@ -69,6 +69,7 @@ CGXCountry::~CGXCountry()
     for (auto it = m_TradingPosts.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     m_TradingPosts.RemoveAll();
+    DeleteRulersAndUnits();
 }
 
 void CGXCountry::InitCountryArray()
@@ -82,7 +83,9 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     if (id < 0 || id >= kSlots)
         return nullptr;
     CGXCountry* c;
-    if (gCountryControl[id] == 1) {
+    if (CGXCountry* special = ConstructSpecialCountry(id, gCountryControl[id])) {
+        c = special;
+    } else if (gCountryControl[id] == 1) {
         CGXPlayer* p = new CGXPlayer(id);
         gpPlayer = p;
         c = p;
@@ -96,8 +99,14 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
 int CGXCountry::ParseFields(CGXParser& parser)
 {
     int r;
+    bool tableGiven = false;
     while ((r = parser.NextBlockStatement()) == 1) {
         const int key = parser.GetLhs().type;
+        if (IsRulerKey(key)) {
+            if (ParseRulerOrMission(parser, key, tableGiven) == -1)
+                return -1;
+            continue;
+        }
         if (key == TOK_CITY || key == TOK_TRADINGPOST || key == TOK_OWNEDPROVINCES || key == TOK_CONTROLLEDPROVINCES) {
             if (ParseSettlementField(parser, key) == -1)
                 return -1;
@@ -157,6 +166,8 @@ int CGXCountry::ParseFields(CGXParser& parser)
         if (block == -1)
             return -1;
     }
+    if (r == 0 && !tableGiven)
+        ReadDefaultMonarchTable(*this);
     return r;
 }
 
@@ -176,11 +187,14 @@ CLScript* CGXCountry::GetScript() const
     list->Append(new CLSymbol(TOK_DISBANDLOSSES, m_Losses[GXLOSSES_DISBAND].GetScript()));
     AppendSettlementScript(list);
     list->Append(new CLSymbol(TOK_DIPLOMACY, m_Diplomacy.GetScript()));
+    AppendRulersAndMissions(list);
     return list;
 }
 
 int CGXCountry::Update(CGXEvent* event)
 {
+    if (HandleRulerEvent(event))
+        return 0;
     constexpr uint32_t kBaseVpEvent = 379;
     if (event && event->GetType() == kBaseVpEvent) {
         const CGXVpData* vp = static_cast<CGXVpEvent*>(event)->GetData();
@@ -412,10 +426,12 @@ void InstallWorldStandIns()
     gParserSeams.ReadCountry = ReadCountryStandIn;
     gParserSeams.ReadCOT = ReadCOTRecord;
     gParserSeams.ReadMecenat = ReadMecenatRecord;
+    gParserSeams.ReadMission = CGXCountry::ReadMissionBlock;
     gGameHooks.InitOwnerAreas = CGXOwnerArea::InitAllOwnerAreas;
     gGameHooks.CleanupOwnerAreas = CGXOwnerArea::CleanupAllOwnerAreas;
     InstallProvinceReaders();
     gGameHooks.ReadReligionTable = CGXReligion::InitReligionDB;
     SessionSeams::SetCountryLookup(FindCountryStandIn);
     SessionSeams::SetServerLookup(FindServerStandIn);
+    InstallLeaderServerHooks();
 }

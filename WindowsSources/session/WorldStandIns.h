@@ -24,6 +24,7 @@
 #include "world/PeaceOffer.h"
 #include "world/War.h"
 #include "world/COTCalc.h"
+#include "world/Monarch.h"
 
 class CGXParser;
 class CLScript;
@@ -41,11 +42,10 @@ class CGXObjectList;
 // An army or fleet as far as the country's technology reaches it: a new
 // level changes the picture level of each of its units. The unit issues
 // replace it.
-class CGXUnit {
+class CGXUnit : public CGXDynamicObject {
 public:
-    virtual ~CGXUnit() = default;
+    ~CGXUnit() override;
     virtual void SetTechSpriteLevel() {}
-
     // Units in a province: what the province rules read of an army or a
     // fleet (owner, place, combat links, retreat, deleted mark, ships and
     // size) until the military's issue builds them.
@@ -61,10 +61,30 @@ public:
     int32_t size = 0;
     int32_t armiesOnBoard = 0;
     bool isNaval() const { return naval != 0; }
+    bool isLand() const { return naval == 0; }
     bool InCombat() const { return fieldCombat || siegeCombat; }
     CGXUnit* GetFleet() { return naval ? this : nullptr; }
     int GetUnitSize() const { return size; }
     void SetInProvince(int p) { province = p; }
+
+    // --- rulers and special countries: what the leader server, the natives,
+    // rebels, pirates and mercenaries ask of a unit until the military's
+    // units exist
+    CGXUnit* GetArmy() { return isLand() ? this : nullptr; }
+    int GetTotalSize() const;  // men (land) or ships (naval), whole numbers
+    int GetProvince() const { return province; }
+    // The leader with the lowest rank number; the unit's own default leader
+    // (rank 100, skills 0, general, the unit's country) when it has none.
+    class CGXLeader* GetHighestRanking();
+    bool IsInCombat() const { return InCombat(); }
+    bool inCover() const { return cover != 0; }
+    bool inSiege() const { return besieging != 0; }
+    float infantry = 0.0f, cavalry = 0.0f, artillery = 0.0f;
+    float transports = 0.0f;
+    CList<class CGXLeader*> leaders;  // not owned
+    class CGXLeader* defaultLeader = nullptr;  // owned
+    int32_t cover = 0, besieging = 0;
+    int32_t moveTarget = 0;  // the last move order (recorded)
 };
 
 // Cities and trading posts are the world model's (world/City.h,
@@ -221,8 +241,8 @@ public:
     int GetPolicy(int p) const { return m_Policy.GetPolicy(p); }
     bool IsEmperor() const;
     int GetSupportiveElectors() const { return m_nSupportiveElectors; }
-    int GetMIL() const { return hasMonarch ? m_nMIL : 3; }
-    int GetADM() const { return hasMonarch ? m_nADM : 3; }
+    int GetMIL() const { return m_pMonarch ? RulerOf()->GetMIL() : hasMonarch ? m_nMIL : 3; }
+    int GetADM() const { return m_pMonarch ? RulerOf()->GetADM() : hasMonarch ? m_nADM : 3; }
     int GetWarExhaustion() const { return static_cast<int>(m_fWarExhaustion); }
     int GetBadBoyLimit() const { return m_nBadBoyLimit; }
     bool IsLocal() const;
@@ -326,7 +346,7 @@ public:
     int32_t m_nDIP = 3;
     int32_t m_nMerchantsAdded = 0;  // AddMerchantsGlobal, recorded
     bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(m_nBadBoyLimit); }
-    int GetDIP() const { return hasMonarch ? m_nDIP : 3; }
+    int GetDIP() const { return m_pMonarch ? RulerOf()->GetDIP() : hasMonarch ? m_nDIP : 3; }
     float GetCOTBoost() const { return static_cast<float>(10 - m_Policy.GetPolicy(3)) / 20.0f; }
     bool IsOverseas() const;
     void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
@@ -380,6 +400,51 @@ public:
         if (goodsType >= 0 && goodsType < kGoodsTypes)
             m_fTraded[goodsType] += amount;
     }
+
+    // --- rulers, missions and the special countries
+    // The monarch whose skills count: the minister when he serves the
+    // reigning monarch.
+    CGXMonarch* RulerOf() const { return const_cast<CGXMinister&>(m_Minister).GetMonarch(m_pMonarch); }
+    CGXMonarch* GetMonarch() const { return m_pMonarch; }
+    const CGXID& GetMonarchID() const { return m_pMonarch ? m_pMonarch->GetMonarchID() : NOID; }
+    // Destroys the reigning monarch and installs this one (may be null).
+    void SetMonarch(CGXMonarch* monarch);
+    // Types 136 and 140 build the unit; 183, 189, 329, 364, 365 the rulers';
+    // 178 and 181 the leaders'. 1 when the event was one of these. At the
+    // game start (80) a country without a monarch asks the leader server
+    // for one (the event goes on to the other handlers).
+    int HandleRulerEvent(CGXEvent* event);
+    // Broadcasts the army-creation event (136).
+    void CreateArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery);
+    void DemobilizeUnit(CGXUnit* unit);
+    CGXUnit* FindUnit(const CGXID& id) const;
+    int GetGoodPort() const;
+    // Merging and assaulting wait for the military: recorded; the tests set
+    // what CanMerge and CanAssault answer.
+    bool CanMerge(CList<CGXUnit*>*) const { return canMerge != 0; }
+    void Merge(CList<CGXUnit*>* units) { ++nMerges; (void)units; }
+    bool CanAssault(CList<CGXUnit*>*) const { return canAssault != 0; }
+    void Assault(CList<CGXUnit*>* units) { ++nAssaults; (void)units; }
+    virtual int Init() { return 0; }
+    static bool IsRulerKey(int key);
+    int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
+    void AppendRulersAndMissions(CLSList* list) const;
+    void DeleteRulersAndUnits();
+    // The top-level "mission" block after its tag: "mission" records of the
+    // country in the slot; kNoSuchCountry for an empty slot.
+    static int ReadMissionBlock(CGXParser& parser, int countryId);
+    CGXMonarch* m_pMonarch = nullptr;  // owned
+    CGXMinister m_Minister;
+    CGXMonarchTable m_MonarchTable;
+    CList<CGXLeader*> m_Leaders;   // the random leaders made for it, owned
+    CList<CGXUnit*> m_Units;       // owned
+    int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
+    float m_fLeaderFire = 0.0f, m_fLeaderShock = 0.0f, m_fLeaderSiege = 0.0f;  // policy modifiers
+    int32_t canMerge = 0, canAssault = 0, nMerges = 0, nAssaults = 0;
+    CGXID m_ActiveMissions[3] = {NOID, NOID, NOID};
+    CList<CGXID> m_OfferedMissions;
+    float m_fMissionVP = 0.0f;
+    float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
 };
 
 // ---------------------------------------------------------------- provinces
@@ -441,28 +506,18 @@ class CGXServer : public CGXStaticObject {
 public:
     CGXServer();
     ~CGXServer() override;
+    // Events for the leader server go to it; on the host, those for the
+    // native server and the month timer go to the native server.
+    int Update(CGXEvent* event) override;
 };
 extern CGXServer* gpServer;
 
 class CGXCombatServer {};
 class CGXUnitServer {};
 class CGXInvestmentServer {};
-class CGXNativeServer {
-public:
-    // The native type (0..9) of a province, by its region (world/Natives.cpp).
-    static int GetNativeType(int province);
-    // A native attack on a province: recorded until the native server is
-    // built.
-    static void NativeAttack(int province)
-    {
-        ++nNativeAttacks;
-        lastNativeAttack = province;
-    }
-    static inline int nNativeAttacks = 0;
-    static inline int lastNativeAttack = 0;
-};
 class CGXDiplomacyServer {};
-class CGXLeaderServer {};
+// The leader server and the native server: world/LeaderServer.h,
+// world/SpecialCountries.h.
 
 // The historical-event server: the names of the event files read and the
 // ids of the events that have happened and that sleep.
@@ -486,3 +541,5 @@ void InstallWorldStandIns();
 
 // The provinces (after the country stand-in, which they point to).
 #include "world/Province.h"
+#include "world/LeaderServer.h"
+#include "world/SpecialCountries.h"

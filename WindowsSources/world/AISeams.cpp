@@ -70,3 +70,9 @@ void CAIRouter::NotifyBlockade(CProvince&, bool blockaded)
     else
         ++nBlockadeOff;
 }
+
+void CAIRouter::NotifyLeaderArrived(CGXCountry&, int leaderType)
+{
+    ++nLeaderArrived;
+    lastLeaderType = leaderType;
+}

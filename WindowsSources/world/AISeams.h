@@ -40,4 +40,8 @@ public:
     static void NotifyBlockade(CProvince& province, bool blockaded);
     static inline int nNotify[32] = {};
     static inline int nBlockadeOn = 0, nBlockadeOff = 0;
+    // A leader of this type arrived for the country (notification 35).
+    static void NotifyLeaderArrived(CGXCountry& country, int leaderType);
+    static inline int nLeaderArrived = 0;
+    static inline int lastLeaderType = -1;
 };

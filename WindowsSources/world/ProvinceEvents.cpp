@@ -8,6 +8,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/Global.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/City.h"
@@ -15,6 +16,7 @@
 #include "world/CombatSeam.h"
 #include "world/Fortress.h"
 #include "world/Goods.h"
+#include "world/SpecialCountries.h"
 #include "world/Province.h"
 #include "world/TradingPost.h"
 
@@ -236,7 +238,8 @@ void CProvince::HandleMonthly()
     if (CGXGame::IsHost() && natives > 0 && settled && owner) {
         const int risk = GetMonthlyNativeRisk();
         if (GameRand() % 1000 < risk)
-            CGXNativeServer::NativeAttack(id);
+            if (gGlobal.m_pNativeServer)
+                gGlobal.m_pNativeServer->NativeAttack(id);
     }
     const bool gold = GetProductionType() == kGold;
     if (cot && owner && settled && cot->totalLevel > 0) {

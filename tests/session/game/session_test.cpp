@@ -98,19 +98,26 @@ TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
 
 TEST_F(SessionTest, StandardGameEndsInTheChosenYear)
 {
+    // The scenario schedules other dated events too (monarchs' accessions).
+    static CGXEvent* end;
+    auto findEnd = [] {
+        end = nullptr;
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == static_cast<uint32_t>(_CGXEVT_GAME_END_))
+                end = e;
+        });
+        return end;
+    };
     CGXGame::_nEndYear = 1700;
     new CGXGame(kScenario, 1);
-    CGXEvent* end = gEventScheduler.PeekHeap();
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->GetType(), static_cast<uint32_t>(_CGXEVT_GAME_END_));
+    ASSERT_NE(findEnd(), nullptr);
     EXPECT_EQ(end->GetDate(), CDate(29, 11, 1700));
     delete gpGame;
     gpGame = nullptr;
 
     CGXGame::_nGameType = 1;  // supremacy keeps the scenario's end
     new CGXGame(kScenario, 1);
-    end = gEventScheduler.PeekHeap();
-    ASSERT_NE(end, nullptr);
+    ASSERT_NE(findEnd(), nullptr);
     EXPECT_EQ(end->GetDate(), CDate(29, 11, 1792));
 }
 
@@ -471,7 +478,8 @@ TEST_F(SampleSettlements, CitiesTradingPostAndCentreSurviveSaveAndLoad)
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/settlements.gxg"), 1);
     const std::string saved = ReadFile(UserPath("Scenarios/Save Games/settlements.gxg"));
     EXPECT_NE(saved.find("cot = "), std::string::npos);
-    EXPECT_LT(saved.rfind("province = "), saved.find("cot = "));
+    // The top-level province blocks (a country's mission names its province too).
+    EXPECT_LT(saved.rfind("\nprovince = "), saved.find("cot = "));
     delete gpGame;
     gpGame = nullptr;
     new CGXGame("Scenarios/Save Games/settlements.gxg", 7);

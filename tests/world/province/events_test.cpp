@@ -1,5 +1,7 @@
 // The province's event handler and month, ownership and conquest, units,
 // blockade, piracy and strategic value, and the goods prices.
+#include "session/Global.h"
+#include "world/SpecialCountries.h"
 #include "ProvinceFixture.h"
 #include "foundation/Random.h"
 #include "session/EventClasses.h"
@@ -128,12 +130,16 @@ TEST_F(ProvinceEvents, TheMonthGivesTheSameStateOnHostAndClient)
         EXPECT_EQ(P(20).Update(&month), 0);
         return State{c->m_fIncome, P(20).weather, P(20).storm, P(20).winter, P(20).strategicValue};
     };
+    CGXNativeServer natives;
+    CGXNativeServer* const previous = gGlobal.m_pNativeServer;
+    gGlobal.m_pNativeServer = &natives;
     const State host = run();
-    EXPECT_EQ(CGXNativeServer::nNativeAttacks, 1);
-    EXPECT_EQ(CGXNativeServer::lastNativeAttack, 20);
+    EXPECT_EQ(P(20).natives, 0);  // the attack took the natives into an army
+    P(20).natives = 50;
     BecomeClient();
     const State client = run();
-    EXPECT_EQ(CGXNativeServer::nNativeAttacks, 1);  // the client never rolls
+    EXPECT_EQ(P(20).natives, 50);  // the client never rolls
+    gGlobal.m_pNativeServer = previous;
     EXPECT_TRUE(host == client);
     EXPECT_GT(host.income, 0.0f);
 }

@@ -1,0 +1,340 @@
+// The country's rulers, leaders, units and missions: what the monarchs, the
+// leader server, the missions and the special countries need of a country
+// until the nations' and the military's parts build the country and its
+// units whole.
+#include <cstring>
+
+#include "foundation/Keywords.h"
+#include "foundation/Parser.h"
+#include "foundation/ParserSeams.h"
+#include "foundation/Script.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventData.h"
+#include "session/EventRouting.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+#include "world/LeaderServer.h"
+#include "world/Mission.h"
+#include "world/Monarch.h"
+#include "world/SpecialCountries.h"
+
+namespace {
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+
+CGXMission* MissionOf(const CGXID& id)
+{
+    return id == NOID ? nullptr : dynamic_cast<CGXMission*>(CGXDynamicObject::GetObjectFromID(DynamicID(id)));
+}
+
+CProvince* ProvinceOf(int id)
+{
+    return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr;
+}
+
+void PlaceUnit(CGXUnit* u, int province)
+{
+    if (CProvince* p = ProvinceOf(u->province))
+        if (p->units)
+            p->units->Remove(u);
+    u->province = province;
+    CProvince* p = ProvinceOf(province);
+    if (p && province != 0) {
+        if (!p->units)
+            p->units = new CGXUnitList;
+        p->units->Append(u);
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ units
+
+CGXUnit::~CGXUnit()
+{
+    if (CProvince* p = ProvinceOf(province))
+        if (p->units)
+            p->units->Remove(this);
+    delete defaultLeader;
+}
+
+int CGXUnit::GetTotalSize() const
+{
+    if (isLand())
+        return static_cast<int>(infantry + 0.999f) + static_cast<int>(cavalry + 0.999f) + static_cast<int>(artillery + 0.999f);
+    return static_cast<int>(warships + galleys + transports);
+}
+
+CGXLeader* CGXUnit::GetHighestRanking()
+{
+    CGXLeader* best = nullptr;
+    for (auto it = leaders.Begin(); !it.IsEnd(); it = it.Next())
+        if (!best || (*it)->rank < best->rank)
+            best = *it;
+    if (best)
+        return best;
+    if (!defaultLeader) {
+        defaultLeader = new CGXLeader;
+        defaultLeader->rank = 100;
+        defaultLeader->leaderType = GXLEADER_GENERAL;
+        defaultLeader->countryId = owner;
+        defaultLeader->country = owner >= 0 && owner < CGXCountry::kSlots ? CGXCountry::_pCountry[owner] : nullptr;
+    }
+    return defaultLeader;
+}
+
+// ---------------------------------------------------------------- country
+
+void CGXCountry::SetMonarch(CGXMonarch* monarch)
+{
+    if (m_pMonarch == monarch)
+        return;
+    delete m_pMonarch;
+    m_pMonarch = monarch;
+    hasMonarch = monarch ? 1 : 0;
+}
+
+void CGXCountry::DeleteRulersAndUnits()
+{
+    delete m_pMonarch;
+    m_pMonarch = nullptr;
+    m_MonarchTable.DeleteAll();
+    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_Units.RemoveAll();
+    for (auto it = m_Leaders.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_Leaders.RemoveAll();
+    for (CGXID& id : m_ActiveMissions) {
+        delete MissionOf(id);
+        id = NOID;
+    }
+    for (auto it = m_OfferedMissions.Begin(); !it.IsEnd(); it = it.Next())
+        delete MissionOf(*it);
+    m_OfferedMissions.RemoveAll();
+}
+
+bool CGXCountry::IsRulerKey(int key)
+{
+    return key == TOK_MONARCH || key == TOK_HISTORICALMONARCH || key == TOK_MINISTER || key == TOK_MONARCHTABLE ||
+           key == TOK_MISSION;
+}
+
+int CGXCountry::ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven)
+{
+    if (key != TOK_MISSION)
+        return ParseRulerField(*this, parser, key, tableGiven);
+    if (parser.GetRhs().type != TOK_LBRACE)
+        parser.ParseError("No left curly");
+    m_bHasMission = 1;
+    CGXMission* m = CGXMission::CreateAndParse(this, parser);
+    if (!m)
+        return 0;
+    for (CGXID& slot : m_ActiveMissions)
+        if (slot == NOID) {
+            slot = m->GetID();
+            return 0;
+        }
+    // A fourth active mission has no slot: it is not kept.
+    delete m;
+    return 0;
+}
+
+void CGXCountry::AppendRulersAndMissions(CLSList* list) const
+{
+    AppendRulerScript(*this, list);
+    for (const CGXID& id : m_ActiveMissions)
+        if (CGXMission* m = MissionOf(id))
+            list->Append(new CLSymbol(TOK_MISSION, m->GetScript()));
+}
+
+CGXUnit* CGXCountry::FindUnit(const CGXID& id) const
+{
+    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+        if ((*it)->GetID() == id)
+            return *it;
+    return nullptr;
+}
+
+void CGXCountry::CreateArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery)
+{
+    auto* e = new CGXBuildArmyEvent(_CGXEVT_CREATE_ARMY_, GetID());
+    auto* d = e->GetData();
+    d->province = province;
+    d->orderDate = Today();
+    d->unit = id;
+    d->infantry = infantry;
+    d->cavalry = cavalry;
+    d->artillery = artillery;
+    d->construction = CGXDynamicObject::GetUniqueDynamicID();
+    d->leader = NOID;
+    d->agent = NOID;
+    PostGlobalEvent(e);
+}
+
+void CGXCountry::DemobilizeUnit(CGXUnit* unit)
+{
+    if (!unit || !m_Units.Contains(unit))
+        return;
+    m_Units.Remove(unit);
+    delete unit;
+}
+
+int CGXCountry::GetGoodPort() const
+{
+    int best = 0;
+    float bestIncome = -1.0f;
+    for (auto it = ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+        const CProvince* p = ProvinceOf(*it);
+        if (!p || !p->port || !p->hasCity || p->controller != this)
+            continue;
+        const float income = SpecialYearlyIncome(*p);
+        if (income > bestIncome) {
+            bestIncome = income;
+            best = *it;
+        }
+    }
+    return best;
+}
+
+int CGXCountry::ReadMissionBlock(CGXParser& parser, int countryId)
+{
+    CGXCountry* c = countryId > 0 && countryId < kSlots ? _pCountry[countryId] : nullptr;
+    if (!c)
+        return CGXParserSeams::kNoSuchCountry;
+    bool tableGiven = true;
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        if (parser.GetLhs().type != TOK_MISSION)
+            parser.ParseError("Mission: unexpected field");
+        if (c->ParseRulerOrMission(parser, TOK_MISSION, tableGiven) == -1)
+            return -1;
+    }
+    return r == -1 ? -1 : 0;
+}
+
+int CGXCountry::HandleRulerEvent(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    switch (event->GetType()) {
+    case _CGXEVT_GAME_STARTED_:
+        if (!m_pMonarch && gGlobal.m_pLeaderServer)
+            gGlobal.m_pLeaderServer->CreateRandomMonarch(this);
+        return 0;
+    case _CGXEVT_CREATE_ARMY_:
+    case _CGXEVT_CREATE_FLEET_: {
+        // The unit of the creation event; the military's unit server later
+        // builds it whole.
+        const bool army = event->GetType() == _CGXEVT_CREATE_ARMY_;
+        auto* u = new CGXUnit;
+        u->owner = this;
+        CGXID leader;
+        if (army) {
+            const auto* d = static_cast<CGXBuildArmyEvent*>(event)->GetData();
+            if (!CProvince::IsValidSlot(d->province) || CGXDynamicObject::GetObjectFromID(DynamicID(d->unit))) {
+                delete u;
+                return 1;
+            }
+            u->Create(DynamicID(d->unit));
+            u->naval = 0;
+            u->infantry = static_cast<float>(d->infantry);
+            u->cavalry = static_cast<float>(d->cavalry);
+            u->artillery = static_cast<float>(d->artillery);
+            PlaceUnit(u, d->province);
+            leader = d->leader;
+        } else {
+            const auto* d = static_cast<CGXBuildFleetEvent*>(event)->GetData();
+            if (!CProvince::IsValidSlot(d->province) || CGXDynamicObject::GetObjectFromID(DynamicID(d->unit))) {
+                delete u;
+                return 1;
+            }
+            u->Create(DynamicID(d->unit));
+            u->naval = 1;
+            u->warships = d->warships;
+            u->galleys = d->galleys;
+            u->transports = d->transports;
+            PlaceUnit(u, d->province);
+            leader = d->leader;
+        }
+        if (CGXLeader* l = leader == NOID ? nullptr : CGXLeader::GetLeader(leader))
+            u->leaders.Append(l);
+        m_Units.Append(u);
+        return 1;
+    }
+    case _CGXEVT_ACTIVATE_LEADER_: {
+        const auto* d = static_cast<CGXActivateLeaderEvent*>(event)->GetData();
+        CGXLeader* l = CGXLeader::GetLeader(d->leader);
+        CGXUnit* u = FindUnit(d->unit);
+        if (l && u && !u->leaders.Contains(l)) {
+            u->leaders.Append(l);
+            l->unit = u->GetID();
+        }
+        return 1;
+    }
+    case _CGXEVT_KILL_LEADER_: {
+        CGXLeader* l = CGXLeader::GetLeader(static_cast<CGXLeaderEvent*>(event)->GetData()->leader);
+        if (!l)
+            return 1;
+        for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+            (*it)->leaders.Remove(l);
+        if (m_Leaders.Contains(l)) {
+            m_Leaders.Remove(l);
+            delete l;
+        }
+        return 1;
+    }
+    case _CGXEVT_CREATE_MONARCH_: {
+        auto* m = new CGXRandomMonarch;
+        m->Init(static_cast<CGXCreateMonarchEvent*>(event)->GetData());
+        m->SetCountry(this);
+        SetMonarch(m);
+        return 1;
+    }
+    case _CGXEVT_ACTIVATE_MONARCH_: {
+        const CGXID id = static_cast<CGXMonarchEvent*>(event)->GetData()->monarch;
+        for (auto it = m_MonarchTable.Begin(); !it.IsEnd(); it = it.Next()) {
+            CGXMonarch* m = *it;
+            auto* h = dynamic_cast<CGXHistoricalMonarch*>(m);
+            if (!h || h->GetMonarchID() != id)
+                continue;
+            if (h->monarchDormant)
+                return 1;
+            m_MonarchTable.Remove(m);
+            SetMonarch(m);
+            return 1;
+        }
+        return 1;
+    }
+    case 329: {  // the date until which changed skills last
+        if (m_pMonarch)
+            m_pMonarch->SetOrigDate(static_cast<CGXDateEvent*>(event)->GetData()->date);
+        return 1;
+    }
+    case _CGXEVT_SET_MINISTER_:
+    case _CGXEVT_REMOVE_MINISTER_:
+        m_Minister.Update(event);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// ------------------------------------------------------------ the server
+
+int CGXServer::Update(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    const CGXID receiver = event->GetReceiver();
+    if (receiver == LEADER_SERVER && gGlobal.m_pLeaderServer)
+        return gGlobal.m_pLeaderServer->Update(event);
+    if (!CGXGame::IsHost() || !gGlobal.m_pNativeServer)
+        return 0;
+    if (receiver == NATIVE_SERVER || event->GetType() == _CGXEVT_TIMER_MONTH_)
+        return gGlobal.m_pNativeServer->Update(event);
+    return 0;
+}

@@ -1,0 +1,694 @@
+#include "world/SpecialCountries.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/Random.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "session/GlobalHelpers.h"
+#include "session/Client.h"
+#include "session/MessageHandler.h"
+#include "session/PlayerStandIns.h"
+#include "session/ScenarioInfo.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "world/City.h"
+#include "world/COT.h"
+#include "world/Divisions.h"
+#include "world/SpecialCountryClasses.h"
+#include "world/TradingPost.h"
+#include "world/ProvinceValues.h"
+
+SpecialCountrySeams gSpecialCountrySeams;
+
+namespace {
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+
+CProvince* ProvinceOf(int id)
+{
+    return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr;
+}
+
+CGXCountry* CountryOf(CGXCountryID id) { return id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
+
+// The slot number of a province.
+int IdOf(const CProvince& p) { return static_cast<int>(&p - CGameMapProvince::Province); }
+
+// The province's centre of trade lies in another province.
+bool COTElsewhere(const CProvince& p) { return p.cot && p.cot->GetLocation() != IdOf(p); }
+
+void TechToZero(CGXTechnology& t)
+{
+    if (t.level != 0)
+        t.SetLevel(0);
+}
+
+bool IsChristianOrMuslim(const CGXCountry& c) { return c.GetReligion() >= 0 && c.GetReligion() <= 6; }
+
+}  // namespace
+
+float SpecialYearlyIncome(const CProvince& p)
+{
+    return gSpecialCountrySeams.YearlyIncome ? gSpecialCountrySeams.YearlyIncome(p) : static_cast<float>(p.income);
+}
+
+int SpecialFortressLevel(const CProvince& p)
+{
+    if (gSpecialCountrySeams.FortressLevel)
+        return gSpecialCountrySeams.FortressLevel(p);
+    return p.city ? static_cast<int>(p.city->fortress.GetLevel()) : 0;
+}
+
+static void DestroySettlementOf(CProvince& p)
+{
+    ++SpecialCountrySeams::nDestroyed;
+    if (gSpecialCountrySeams.DestroySettlement)
+        gSpecialCountrySeams.DestroySettlement(p);
+}
+
+CGXCountry* ConstructSpecialCountry(CGXCountryID id, int code)
+{
+    switch (code) {
+    case 4:
+        return new CGXRebels(id);
+    case 5:
+        return new CGXNatives(id);
+    case 6:
+        return new CGXPirates(id);
+    case 7:
+        return new CGXMercenaries(id);
+    default:
+        return nullptr;
+    }
+}
+
+// ------------------------------------------------------------ native server
+
+void CGXNativeServer::SetNativesInProvince(int province, int count)
+{
+    if (!CGXGame::IsHost() || province == 0 || !CProvince::IsValidSlot(province))
+        return;
+    auto* e = new CGXNativesEvent(_CGXVT_SET_NATIVES_, CGXID(kIdTypeProvince, static_cast<uint32_t>(province)));
+    e->GetData()->natives = count;
+    ProcessGlobalEvent(e);
+}
+
+int CGXNativeServer::Update(CGXEvent* event)
+{
+    if (!event || !CGXGame::IsHost())
+        return 0;
+    switch (event->GetType()) {
+    case _CGXEVT_TIMER_MONTH_:
+        for (int p = 1; p <= 2019; ++p)
+            Regenerate(p);
+        break;
+    case _CGXEVT_REQUEST_CONQUISTADOR_TEST_:
+        ConquistadorTest(static_cast<CGXProvEvent*>(event)->GetData()->province);
+        break;
+    case _CGXEVT_REQUEST_NATIVE_ATTACK_:
+        NativeAttack(static_cast<CGXProvEvent*>(event)->GetData()->province);
+        break;
+    case _CGXEVT_REQUEST_PERHAPS_NATIVE_ATTACK_: {
+        const int p = static_cast<CGXProvEvent*>(event)->GetData()->province;
+        if (CheckIfNativesAttack(p))
+            NativeAttack(p);
+        break;
+    }
+    case _CGXEVT_PACIFY_NATIVE_: {
+        const CGXID id = static_cast<CGXUnitEvent*>(event)->GetData()->unit;
+        Pacify(dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(DynamicID(id))));
+        break;
+    }
+    case _CGXEVT_REQ_DESTROY_TPOST_: {
+        CProvince* p = ProvinceOf(static_cast<CGXProvEvent*>(event)->GetData()->province);
+        if (p && p->hasTradingPost && p->owner && COTElsewhere(*p)) {
+            auto* e = new CGXProvEvent(_CGXEVT_EXEC_DESTROY_TPOST_, p->owner->GetID());
+            e->GetData()->province = IdOf(*p);
+            PostGlobalEvent(e);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CGXNativeServer::Regenerate(int id)
+{
+    const CProvince* p = ProvinceOf(id);
+    if (!p || p->natives == 0 || p->natives >= p->maxNatives)
+        return;
+    static constexpr int kGrowth[10] = {1, 1, 1, 3, 3, 5, 5, 5, 5, 3};
+    SetNativesInProvince(id, p->natives + kGrowth[GetNativeType(id)]);
+}
+
+bool CGXNativeServer::CheckIfNativesAttack(int id)
+{
+    const CProvince* p = ProvinceOf(id);
+    if (CGXCheats::_isNoNatives || !p || p->natives == 0)
+        return false;
+    int chance = p->tolerance * 10;
+    CGXLeader* best = nullptr;
+    int bestRank = 9999;
+    int men = 0;
+    if (p->units)
+        for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next()) {
+            CGXLeader* l = (*it)->GetHighestRanking();
+            if (l->rank < bestRank && (*it)->isLand()) {
+                best = l;
+                bestRank = l->rank;
+                men += (*it)->GetTotalSize();
+            }
+        }
+    if (best) {
+        chance -= best->movement * 10;
+        if (best->countryId == 8)
+            chance += 20;
+        else if (best->countryId == 2)
+            chance -= 20;
+        if (best->leaderType == GXLEADER_CONQUISTADOR)
+            chance -= 30;
+    }
+    chance += men / 1000 - p->natives / 10 + 25;
+    chance = static_cast<int>(static_cast<float>(chance) * p->ferocity);
+    return GameRand() % 100 < chance;
+}
+
+void CGXNativeServer::NativeAttack(int id)
+{
+    const CProvince* p = ProvinceOf(id);
+    if (!p)
+        return;
+    const float men = static_cast<float>(p->natives) * 100.0f;
+    if (men <= 0.0f)
+        return;
+    float infantryShare = 0.5f, cavalryShare = 0.5f;
+    const int r = p->region;
+    if ((r >= 1 && r <= 4) || ((r == 21 || r == 22) && p->religion != 5)) {
+        infantryShare = 1.0f;
+        cavalryShare = 0.0f;
+    } else if (r == 13) {
+        infantryShare = 0.75f;
+        cavalryShare = 0.25f;
+    } else if ((r >= 14 && r <= 19) || r == 24) {
+        infantryShare = 0.8f;
+        cavalryShare = 0.2f;
+    }
+    const int infantry = static_cast<int>(men * infantryShare);
+    const int cavalry = static_cast<int>(men * cavalryShare);
+    SetNativesInProvince(id, 0);
+    const DynamicID army = CGXDynamicObject::GetUniqueDynamicID();
+    const DynamicID second = CGXDynamicObject::GetUniqueDynamicID();
+    auto* e = new CGXBuildArmyEvent(_CGXEVT_CREATE_ARMY_, CGXID(kIdTypeCountry, 338));
+    auto* d = e->GetData();
+    d->province = id;
+    d->orderDate = Today();
+    d->unit = army;
+    d->infantry = infantry;
+    d->cavalry = cavalry;
+    d->artillery = 0;
+    d->construction = second;
+    d->leader = NOID;
+    d->agent = NOID;
+    PostGlobalEvent(e);
+    auto* pacify = new CGXUnitEvent(_CGXEVT_PACIFY_NATIVE_, NATIVE_SERVER);
+    pacify->GetData()->unit = army;
+    ScheduleLocalEvent(pacify, Today() + CDate(5, 0, 0));
+}
+
+void CGXNativeServer::ConquistadorTest(int id)
+{
+    CProvince* p = ProvinceOf(id);
+    if (!p || p->whiteman)
+        return;
+    int percent = 40 - GameRand() % 20;
+    CGXLeader* best = nullptr;
+    if (p->units)
+        for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next()) {
+            CGXLeader* l = (*it)->GetHighestRanking();
+            if (l->leaderType == GXLEADER_CONQUISTADOR && (!best || l->rank < best->rank))
+                best = l;
+        }
+    if (best) {
+        percent += best->movement + best->GetFire() + best->GetShock();
+        if (best->countryId == 8 || best->countryId == 2)
+            percent += 2;
+    }
+    if (p->region >= 2 && p->region <= 4)
+        percent += 5;
+    p->whiteman = 1;
+    SetNativesInProvince(id, static_cast<int>(static_cast<float>(percent) / 100.0f * static_cast<float>(p->natives)));
+}
+
+void CGXNativeServer::Pacify(CGXUnit* unit)
+{
+    if (!unit || unit->IsInCombat())
+        return;
+    if (CGXCountry* owner = unit->owner)
+        owner->DemobilizeUnit(unit);
+}
+
+// ------------------------------------------------------- special countries
+
+int CGXSpecialCountry::Update(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    switch (event->GetType()) {
+    case _CGXEVT_TIMER_MONTH_:
+        return handleTimerMonth(event);
+    case _CGXEVT_TIMER_TICK_LOOP_:
+        return handleTimerTickLoop(event);
+    case _CGXEVT_GAME_STARTED_:
+        return handleGameStarted(event);
+    case _CGXEVT_PROVCHANGECONTROL_:
+        return handleProvinceChangeControl(event);
+    default:
+        return CGXCountry::Update(event);
+    }
+}
+
+int CGXSpecialCountry::handleProvinceChangeControl(CGXEvent* event)
+{
+    CGXCountry::Update(event);
+    return 3;
+}
+
+// natives
+
+int CGXNatives::handleTimerMonth(CGXEvent* event)
+{
+    CGXCountry::Update(event);
+    TechToZero(m_Technology.land);
+    TechToZero(m_Technology.naval);
+    TechToZero(m_Technology.infra);
+    TechToZero(m_Technology.trade);
+    return 0;
+}
+
+int CGXNatives::handleGameStarted(CGXEvent* event)
+{
+    CGXNativeServer server;
+    // Pacify may remove the unit from the list: walk a copy.
+    CList<CGXUnit*> units;
+    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+        units.Append(*it);
+    for (auto it = units.Begin(); !it.IsEnd(); it = it.Next())
+        server.Pacify(*it);
+    units.RemoveAll();
+    return CGXCountry::Update(event);
+}
+
+int CGXNatives::handleProvinceChangeControl(CGXEvent* event)
+{
+    CProvince* p = ProvinceOf(static_cast<CGXProvEvent*>(event)->GetData()->province);
+    const CGXCountry* before = p ? p->controller : nullptr;
+    CGXCountry::Update(event);
+    if (!p || CGXGame::IsTutorial())
+        return 3;
+    float strength = 0.0f;
+    if (p->units)
+        for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next())
+            if ((*it)->owner == this)
+                strength += static_cast<float>((*it)->GetTotalSize()) * 0.025f;
+    const float damage = static_cast<float>(p->tolerance) * strength;
+    int message = 0;
+    if (p->city) {
+        float d = p->city->GetPopulation() - damage;
+        if (SpecialFortressLevel(*p) > 0 && d < 25.0f) {
+            d = p->city->GetPopulation() - damage / 3.0f;
+            if (d < 25.0f)
+                return 3;
+        }
+        if (d < 10.0f) {
+            if (COTElsewhere(*p)) {
+                DestroySettlementOf(*p);
+                message = 137;
+            } else {
+                d = 10.0f;
+            }
+        }
+        if (message == 0) {
+            p->city->SetPopulation(d);
+            message = 136;
+        }
+    } else if (p->tradingPost) {
+        const float v = p->tradingPost->GetLevel() - damage / 60.0f;
+        if (v < 1.0f && COTElsewhere(*p)) {
+            DestroySettlementOf(*p);
+            message = 137;
+        } else {
+            p->tradingPost->SetLevel(static_cast<float>(static_cast<int>(v)));
+            message = 136;
+        }
+    }
+    if (message && before && before->IsLocal())
+        CMessageHandler::ShowMessage(message, before->GetCountryID(), "", p->GetName(), std::to_string(IdOf(*p)).c_str(), -1);
+    return 3;
+}
+
+// rebels
+
+int CGXRebels::handleTimerMonth(CGXEvent* event)
+{
+    MergeAllRebels();
+    TechnologyStep();
+    return CGXCountry::Update(event);
+}
+
+void CGXRebels::TechnologyStep()
+{
+    int low = 41;
+    for (CGXCountry* c : _pCountry)
+        if (c && IsRealCountry(c->GetCountryID()) && (CGXCheats::_isFantasy || IsChristianOrMuslim(*c)) &&
+            c->m_Technology.land.level < low)
+            low = c->m_Technology.land.level;
+    const int level = low - 1 < 0 ? 0 : low - 1;
+    if (m_Technology.land.level != level)
+        m_Technology.land.SetLevel(level);
+    TechToZero(m_Technology.naval);
+    TechToZero(m_Technology.infra);
+    TechToZero(m_Technology.trade);
+}
+
+int CGXRebels::handleProvinceChangeControl(CGXEvent* event)
+{
+    CProvince* p = ProvinceOf(static_cast<CGXProvEvent*>(event)->GetData()->province);
+    if (p && p->owner != p->controller && p->units) {
+        CList<CGXUnit*> ours;
+        for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next())
+            if ((*it)->owner == this)
+                ours.Append(*it);
+        for (auto it = ours.Begin(); !it.IsEnd(); it = it.Next())
+            DemobilizeUnit(*it);
+        ours.RemoveAll();
+    }
+    CGXCountry::Update(event);
+    return 3;
+}
+
+int CGXRebels::ChooseTarget(const CProvince& p) const
+{
+    auto scoreable = [this](const CProvince* q) { return q && q->owner && q->controller != this; };
+    // Restoration of a vanished country that may rise here.
+    CGXCountryID claimant = 0;
+    for (auto it = p.revoltCountries.Begin(); !it.IsEnd(); it = it.Next())
+        if (*it > 0 && *it < kSlots && !_pCountry[*it]) {
+            claimant = *it;
+            break;
+        }
+    if (claimant != 0) {
+        const CGXCountryCreationInfo& info = gGlobal.m_CreationInfo[claimant];
+        int best = 0, target = 0;
+        auto score = [&](const CList<int>& list, int near, int far) {
+            for (auto it = list.Begin(); !it.IsEnd(); it = it.Next()) {
+                const CProvince* q = ProvinceOf(*it);
+                if (!scoreable(q))
+                    continue;
+                const int s = static_cast<int>(SpecialYearlyIncome(*q)) + (p.IsAdjacent(*it) ? near : far);
+                if (s > best) {
+                    best = s;
+                    target = *it;
+                }
+            }
+        };
+        score(info.minimum, 2000, 1000);
+        score(info.extra, 1500, 500);
+        if (target)
+            return target;
+    }
+    int best = 0, target = 0;
+    for (int i = 0; i < p.neighborCount; ++i) {
+        const CProvince* q = ProvinceOf(p.neighbors[i].id);
+        if (!scoreable(q))
+            continue;
+        int s = static_cast<int>(SpecialYearlyIncome(*q));
+        if (q->owner == p.owner)
+            s += 100;
+        if (s > best) {
+            best = s;
+            target = IdOf(*q);
+        }
+    }
+    if (target)
+        return target;
+    return p.owner ? p.owner->capitalProvince : 0;
+}
+
+void CGXRebels::MergeAllRebels()
+{
+    if (!CGXGame::IsHost())
+        return;
+    for (auto pit = controlledProvinces.Begin(); !pit.IsEnd(); pit = pit.Next()) {
+        CProvince* p = ProvinceOf(*pit);
+        if (!p || !p->units)
+            continue;
+        CList<CGXUnit*> selection;
+        for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next())
+            if ((*it)->owner == this)
+                selection.Append(*it);
+        if (selection.GetSize() >= 2) {
+            if (CanMerge(&selection)) {
+                Merge(&selection);
+            } else if (CanAssault(&selection)) {
+                const bool hard = gpSettings && gpSettings->GetWord(CSettings::kWordDifficulty) == 4;
+                const bool dutch = gSpecialCountrySeams.IsDutch && gSpecialCountrySeams.IsDutch(*p) && gpClient && gpClient->GetEventFlag(2) && !_pCountry[4];
+                if (hard || dutch)
+                    Assault(&selection);
+            }
+        } else if (selection.GetSize() == 1) {
+            CGXUnit* u = *selection.Begin();
+            if (p->controller == this && !u->retreating && (!u->IsInCombat() || u->inCover() || u->inSiege()))
+                u->moveTarget = ChooseTarget(*p);
+        }
+        selection.RemoveAll();
+    }
+}
+
+// pirates
+
+int CGXPirates::Init()
+{
+    if (!CGXGame::IsHost())
+        return 0;
+    lastLocation = 0;
+    if (gGlobal.m_pScenarioInfo && gGlobal.m_pScenarioInfo->m_bSaved)
+        GenerateNewPirate();
+    return 0;
+}
+
+int CGXPirates::handleTimerTickLoop(CGXEvent* event)
+{
+    if (CGXGame::IsHost() && Today() > nextGeneration) {
+        GenerateNewPirate();
+        MoveAllFleets();
+    }
+    return CGXCountry::Update(event);
+}
+
+int CGXPirates::handleTimerMonth(CGXEvent* event)
+{
+    TechnologyStep();
+    return CGXCountry::Update(event);
+}
+
+void CGXPirates::TechnologyStep()
+{
+    int top = 0;
+    int faithTop = 21;
+    for (CGXCountry* c : _pCountry) {
+        if (!c || !IsRealCountry(c->GetCountryID()))
+            continue;
+        const int level = c->m_Technology.naval.level;
+        if (level > top)
+            top = level;
+        if ((CGXCheats::_isFantasy || IsChristianOrMuslim(*c)) && level > faithTop)
+            faithTop = level;
+    }
+    int level = (top < faithTop ? top : faithTop) - 2;
+    if (level < 0)
+        level = 0;
+    if (m_Technology.naval.level != level) {
+        m_Technology.naval.SetLevel(level);
+        SetUnitTechLevels();
+    }
+    TechToZero(m_Technology.land);
+    TechToZero(m_Technology.infra);
+    TechToZero(m_Technology.trade);
+}
+
+int CGXPirates::GetMinimumFleet()
+{
+    int warships = 0, shipyards = 0;
+    for (CGXCountry* c : _pCountry)
+        if (c) {
+            warships += c->GetTotalWarships();
+            shipyards += c->m_nShipyards;
+        }
+    const int base = warships / 100 + shipyards;
+    const int year = Today().year;
+    if (year < 1550)
+        return base / 2;
+    if (year < 1600)
+        return base + 1;
+    if (year < 1700)
+        return base * 2 + 2;
+    if (year < 1770)
+        return base / 2 < 2 ? 2 : base / 2;
+    return base / 4 < 1 ? 1 : base / 4;
+}
+
+int CGXPirates::SpawnChance(int year)
+{
+    if (year < 1680)
+        return 100;
+    if (year < 1730)
+        return (1730 - year) * 2;
+    return 1;
+}
+
+int CGXPirates::GetGoodPiracy(const CProvince& sea) const
+{
+    int score = 0;
+    for (int i = 0; i < sea.neighborCount; ++i) {
+        const CProvince* n = ProvinceOf(sea.neighbors[i].id);
+        if (n && !sea.AreUnitsInProvince() && n->owner) {
+            const int income = static_cast<int>(SpecialYearlyIncome(*n));
+            const int fortress = SpecialFortressLevel(*n);
+            const int term = fortress <= 0 ? income / 2 : income / (fortress + 4);
+            score += -8 * sea.piracy + term + static_cast<int>(ProvinceValues::GetTradeValue(*n));
+            if (n->hasTradingPost)
+                score *= 3;
+            if (n->continent == 2)
+                score /= 2;
+            if (n->port && !n->port->ships.IsEmpty())
+                score /= 10;
+        }
+        if (score < 0)
+            score = 0;
+    }
+    static constexpr int kDoubled[] = {965, 966, 967, 969, 1009, 1043, 1044, 1045, 1046, 1047, 1048, 1185, 1188, 1325, 1378};
+    for (int d : kDoubled)
+        if (IdOf(sea) == d)
+            score *= 2;
+    return score > 0 ? GameRand() % score : score;
+}
+
+int CGXPirates::GetNewLocation()
+{
+    int best = 0, where = 0;
+    for (int id = 0; id < 2020; ++id) {
+        const CProvince* p = ProvinceOf(id);
+        if (!p || p->area != CGXAreaDB::kAreaSea || id == lastLocation)
+            continue;
+        const int s = GetGoodPiracy(*p);
+        if (s > best) {
+            best = s;
+            where = id;
+        }
+    }
+    if (where == 0)
+        where = 969;
+    lastLocation = where;
+    return where;
+}
+
+void CGXPirates::GenerateNewPirate()
+{
+    nextGeneration = Today();
+    nextGeneration.AddDays(GameRand() % 25 + GameRand() % 25 + 25);
+    const int chance = SpawnChance(Today().year);
+    if (m_Units.GetSize() >= GetMinimumFleet() || GameRand() % 100 >= chance)
+        return;
+    const int where = GetNewLocation();
+    auto* e = new CGXBuildFleetEvent(_CGXEVT_CREATE_FLEET_, GetID());
+    auto* d = e->GetData();
+    d->province = where;
+    d->orderDate = Today();
+    d->unit = CGXDynamicObject::GetUniqueDynamicID();
+    d->warships = static_cast<uint16_t>(GameRand() % 3 + 2);
+    d->galleys = 0;
+    d->transports = 0;
+    d->construction = CGXDynamicObject::GetUniqueDynamicID();
+    d->leader = NOID;
+    d->agent = NOID;
+    PostGlobalEvent(e);
+}
+
+void CGXPirates::MoveAllFleets()
+{
+    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next()) {
+        CGXUnit* u = *it;
+        if (u->retreating || (u->IsInCombat() && !u->inCover() && !u->inSiege()))
+            continue;
+        const CProvince* here = ProvinceOf(u->province);
+        if (!here || here->neighborCount <= 0)
+            continue;
+        const CProvince* next = ProvinceOf(here->neighbors[GameRand() % here->neighborCount].id);
+        if (!next)
+            continue;
+        const int there = GetGoodPiracy(*next);
+        const int stay = GetGoodPiracy(*here);
+        if (next->area == CGXAreaDB::kAreaSea && there > stay)
+            u->moveTarget = IdOf(*next);
+    }
+}
+
+// mercenaries
+
+int CGXMercenaries::Limit(int year, int wars)
+{
+    const int base = year < 1500 ? 6 : year < 1700 ? 5 : 1;
+    return base + wars;
+}
+
+int CGXMercenaries::handleTimerMonth(CGXEvent*)
+{
+    if (!CGXGame::IsHost())
+        return 0;
+    const int year = Today().year;
+    const int limit = Limit(year, gGlobal.m_WarList.GetSize());
+    int artillery = 0;
+    if (GameRand() % 10 >= 6 && year >= 1501)
+        artillery = (GameRand() % 3) * 5 + 5;
+    const int r1 = GameRand();
+    const int r2 = GameRand();
+    if (m_Units.GetSize() < limit)
+        CreateArmy(CGXDynamicObject::GetUniqueDynamicID(), 0, (r1 % 6) * 1000 + 3000, (r2 % 4) * 500 + 500, artillery);
+    return 0;
+}
+
+CGXUnit* CGXMercenaries::GetNextAvailableArmy() const
+{
+    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+        if ((*it)->isLand())
+            return *it;
+    return nullptr;
+}
+
+float CGXMercenaries::GetRaiseCost(const CGXUnit* unit, CGXCountry* buyer)
+{
+    if (!unit)
+        return 0.0f;
+    const float cost = std::ceil(unit->infantry) * 20.0f / 1000.0f + std::ceil(unit->cavalry) * 40.0f / 1000.0f +
+                       std::ceil(unit->artillery) * 65.0f / 10.0f;
+    return cost + cost * (buyer ? buyer->GetInflation() : 0.0f);
+}
+
+void CGXMercenaries::RecruitArmy(CGXCountryID country, int province)
+{
+    CGXUnit* army = GetNextAvailableArmy();
+    if (!army)
+        return;
+    auto* e = new CGXMercenaryEvent(325, UNIT_SERVER);
+    e->GetData()->id = army->GetID();
+    e->GetData()->country = country;
+    e->GetData()->value = province;
+    PostToHostEvent(e);
+}

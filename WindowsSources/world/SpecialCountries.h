@@ -1,0 +1,54 @@
+// The four special countries (rebels 339, natives 338, pirates 337,
+// mercenaries 336) and the host's native server.
+#pragma once
+
+#include <cstdint>
+
+#include "session/Date.h"
+
+class CGXEvent;
+class CGXUnit;
+class CProvince;
+class CGXCountry;
+
+using CGXCountryID = int32_t;
+
+// What the special countries read of a province that the province rules
+// compute (its yearly income, its fortress level, the destruction of its
+// settlement) until those rules are in place. Tests may set them.
+struct SpecialCountrySeams {
+    float (*YearlyIncome)(const CProvince& province) = nullptr;  // default: the income value
+    int (*FortressLevel)(const CProvince& province) = nullptr;   // default: the city's fortress level
+    void (*DestroySettlement)(CProvince& province) = nullptr;    // default: recorded only
+    bool (*IsDutch)(const CProvince& province) = nullptr;         // default: none is
+    static inline int nDestroyed = 0;
+};
+extern SpecialCountrySeams gSpecialCountrySeams;
+
+float SpecialYearlyIncome(const CProvince& province);
+int SpecialFortressLevel(const CProvince& province);
+
+class CGXNativeServer {
+public:
+    int Update(CGXEvent* event);
+    // Host only, not province 0: the province's natives become the count
+    // (capped by the province), here and on every machine.
+    static void SetNativesInProvince(int province, int count);
+    // The native type (0..9) of a province, by its region.
+    static int GetNativeType(int province);
+    bool CheckIfNativesAttack(int province);
+    void NativeAttack(int province);
+    void Regenerate(int province);
+    void ConquistadorTest(int province);
+    void Pacify(CGXUnit* unit);
+};
+
+// The natives, rebels, pirates and mercenaries hand the month, the tick
+// loop, the game start and the control changes to these handlers.
+class CGXNatives;
+class CGXRebels;
+class CGXPirates;
+class CGXMercenaries;
+
+// The special class for a country control code (4..7), null for others.
+CGXCountry* ConstructSpecialCountry(CGXCountryID id, int controlCode);

@@ -1,0 +1,143 @@
+// The host's special-country month over a full world (2019 provinces, a
+// quarter of them sea zones, natives in the rest, 60 rebel-held provinces
+// with a rebel army each): native regrowth over every province, the pirate
+// spawn search over every sea zone, the rebels' merge and march. Goal under
+// 2 ms. Reports only.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "foundation/NewText.h"
+#include "foundation/Random.h"
+#include "foundation/countrydb.h"
+#include "session/EventClasses.h"
+#include "session/Global.h"
+#include "session/GlobalHelpers.h"
+#include "session/Identity.h"
+#include "session/Scheduler.h"
+#include "session/SessionSeams.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+#include "world/SpecialCountryClasses.h"
+
+namespace {
+
+// The provinces' handling of the natives count; every other event is
+// dropped.
+int Deliver(CGXEvent* e)
+{
+    if (e->GetType() == _CGXVT_SET_NATIVES_ && e->GetReceiver().type == kIdTypeProvince)
+        CProvince::GetProvince(static_cast<int>(e->GetReceiver().number))
+            ->SetNumOfNatives(static_cast<CGXNativesEvent*>(e)->GetData()->natives);
+    return 0;
+}
+
+struct SpecialWorld {
+    SpecialWorld()
+    {
+        user = std::filesystem::temp_directory_path() / "vt2_bench_special";
+        std::filesystem::create_directories(user);
+        std::string data = GetDataFolder();
+        SetGameFoldersForTest(data.c_str(), user.string().c_str());
+        CLexer::InitTokens();
+        TextStrings.Init(GXLANGUAGE_0);
+        CCountryDB::Init();
+        gpSettings = new CSettings;
+        gpSettings->InitSettings();
+        CGXID nobody;
+        CIdentity::TotalInit(nobody);
+        InitTimer(15);
+        gpTimer->SetDate(CDate(0, 0, 1600));
+        CGXReligion::InitReligionDB();
+        ClearCountryControl();
+        CGameMapProvince::EnsureProvinces();
+        SessionSeams::SetProcessHook(Deliver);
+        for (int id = 1; id < 330; ++id)
+            CGXCountry::_pCountry[id] = new CGXCountry(id);
+        rebels = static_cast<CGXRebels*>(CGXCountry::ConstructCountry(339));
+        pirates = static_cast<CGXPirates*>(CGXCountry::ConstructCountry(337));
+        for (int id = 1; id < 2020; ++id) {
+            CProvince* p = CProvince::GetProvince(id);
+            p->id = id;
+            delete[] p->neighbors;
+            p->neighbors = nullptr;
+            p->neighborCount = p->neighborTotal = 0;
+            const bool sea = id % 4 == 0;
+            p->terrain = sea ? 5 : 0;
+            p->area = sea ? CGXAreaDB::kAreaSea : 1;
+            p->region = sea ? 30 : id % 25;
+            p->income = id % 13;
+            p->maxNatives = sea ? 0 : 50;
+            p->owner = p->controller = sea ? nullptr : CGXCountry::_pCountry[id % 300 + 1];
+            for (int k = 1; k <= 4; ++k) {
+                const int n = (id + k * 7 - 1) % 2019 + 1;
+                p->AddNeighbor(Adjacent{n, 0, 0});
+            }
+        }
+        // 60 rebel-held provinces, each with a lone rebel army.
+        for (int k = 0; k < 60; ++k) {
+            const int id = 1 + k * 32 + (k * 32 % 4 == 3 ? 1 : 0);
+            CProvince* p = CProvince::GetProvince(id);
+            if (p->terrain >= 5)
+                continue;
+            p->controller = rebels;
+            rebels->controlledProvinces.Append(id);
+            auto* u = new CGXUnit;
+            u->Create();
+            u->owner = 339;
+            u->infantry = 3000;
+            u->province = id;
+            if (!p->units)
+                p->units = new CGXUnitList;
+            p->units->Append(u);
+            rebels->m_Units.Append(u);
+        }
+    }
+    ~SpecialWorld()
+    {
+        for (CGXCountry*& c : CGXCountry::_pCountry) {
+            delete c;
+            c = nullptr;
+        }
+        SessionSeams::SetProcessHook(nullptr);
+        KillTimer();
+        delete gpSettings;
+        gpSettings = nullptr;
+        std::filesystem::remove_all(user);
+    }
+    std::filesystem::path user;
+    CGXNativeServer natives;
+    CGXRebels* rebels = nullptr;
+    CGXPirates* pirates = nullptr;
+};
+
+SpecialWorld& World()
+{
+    static SpecialWorld world;
+    return world;
+}
+
+void BM_SpecialCountryMonth(benchmark::State& state)
+{
+    SpecialWorld& w = World();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Natives below their maximum, so that every land province regrows.
+        for (int id = 1; id < 2020; ++id) {
+            CProvince* p = CProvince::GetProvince(id);
+            p->natives = p->maxNatives / 2;
+        }
+        state.ResumeTiming();
+        for (int id = 1; id <= 2019; ++id)
+            w.natives.Regenerate(id);
+        benchmark::DoNotOptimize(w.pirates->GetNewLocation());
+        w.rebels->MergeAllRebels();
+    }
+}
+BENCHMARK(BM_SpecialCountryMonth)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
