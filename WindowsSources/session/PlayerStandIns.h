@@ -13,14 +13,17 @@
 #include "session/WorldStandIns.h"
 #include "world/Mecenat.h"
 #include "map/GameMapBase.h"
+#include "interface/Button.h"
 
 class CGXParser;
 class CLScript;
+class CGXEvent;
+class CChat;
+class CRightClickMenu;
+class CGXButtonDB;
 
-class CInput {
-public:
-    static CPoint* GetMousePosition();
-};
+// The mouse position of the saved interface is the input sampler's.
+#include "interface/Input.h"
 
 // The world map, headless: the province slots, their bounding boxes and the
 // picking of a province by point. Defined with the provinces (world/).
@@ -45,17 +48,6 @@ public:
     static int GetId(const CPoint& point);
 };
 
-// A button; only the flags the knob rule uses.
-class CGXBtn {
-public:
-    void Up() { down = 0; }
-    void SetDisableFrame() { disabledFrame = 1; }
-    int32_t disabled = 0;
-    int32_t ready = 1;
-    int32_t down = 0;
-    int32_t disabledFrame = 0;
-};
-
 class CSlider {
 public:
     CGXBtn knob;
@@ -72,6 +64,8 @@ public:
 
 class CGXEndOfYearReport {
 public:
+    // The report is on screen (the interface routes differently then).
+    static inline int32_t _isShown = 0;
     static constexpr int kPages = 35;
     ~CGXEndOfYearReport();
     void InitEYR();
@@ -104,6 +98,26 @@ public:
     int32_t tutorialPart = 0;
     CGXMovingMecenatList mecenats;  // the travelling envoys, owned
     int32_t fogRequest = 0;
+
+    // Interface root and input
+    // Time stops while any holder keeps a stop (the search box, pausing
+    // boxes, the event window, the tutorial): the clock reads timeStopped
+    // as "non-zero stops time", and each holder gives back only its own.
+    void HoldTimeStop() { ++timeStopped; }
+    void ReleaseTimeStop()
+    {
+        if (timeStopped > 0)
+            --timeStopped;
+    }
+    // The right-click menu takes the event first (0 or 3); none is open in
+    // this stand-in unless a test sets the hook.
+    int UpdateRCDM(CGXEvent* event) { return rcdmHook ? rcdmHook(event) : 0; }
+    int (*rcdmHook)(CGXEvent* event) = nullptr;
+    CRightClickMenu* rightClickMenu = nullptr;  // the open one, if any
+    CChat* chatLine = nullptr;                  // the open chat line, if any
+    CGXButtonDB* buttonDB = nullptr;            // the interface buttons
+    CList<int> tutorialLockedButtons;           // stay disabled in a tutorial
+    int32_t lastPressedButton = -1;             // recorded in a tutorial
 };
 
 extern CGXPlayer* gpPlayer;
