@@ -180,6 +180,7 @@ void CInterface::DrawBackground()
 {
     if (!sideBottom)
         return;
+    sideBottom->SetDestinationImage(pBackBuffer);
     sideBottom->MoveTo(0, 447);
     sideBottom->Draw(0);
 }
@@ -372,8 +373,10 @@ int CInterface::Draw(CGXDrawType type)
                 ->PrintDropCenter(text.c_str(), 224 + (w - 224) / 2, 50, pBackBuffer, 0xFFFF);
         }
         InterfaceSeams::LogHistoryDraw();
-        if (sideHeader)
+        if (sideHeader) {
+            sideHeader->SetDestinationImage(pBackBuffer);
             sideHeader->Draw(0);
+        }
         DrawBackground();
         return 0;
     }
