@@ -326,3 +326,35 @@ TEST_F(Routing, DrawingByPass)
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class Helpful : public CWindow {
+public:
+    Helpful(int x, int y, char* text) : help(text)
+    {
+        CPoint at(x, y);
+        Init(&at, CPoint(64, 64), 16);
+    }
+    char* GetWindowInstantRollover(CPoint&) override { return help; }
+    char* GetWindowDelayedRollover(CPoint&) override { return help; }
+    char* help;
+};
+
+TEST_F(Routing, RolloversComeFromTheTopmostWindowUnderThePoint)
+{
+    static char under[] = "under", top[] = "top", empty[] = "";
+    root->AddWindow(new Helpful(300, 300, under));
+    root->AddWindow(new Helpful(330, 330, top));
+    CPoint both(340, 340), lower(305, 305), none(10, 10), edge(364, 364);
+    EXPECT_STREQ(root->GetWindowInstantRollover(both), "top");
+    EXPECT_STREQ(root->GetWindowDelayedRollover(lower), "under");
+    EXPECT_EQ(root->GetWindowInstantRollover(none), nullptr);
+    EXPECT_STREQ(root->GetWindowInstantRollover(edge), "top");
+    root->AddWindow(new Helpful(300, 300, empty));
+    EXPECT_STREQ(root->GetWindowInstantRollover(lower), "");  // even when empty
+}
+
+}  // namespace
+}  // namespace uitest
