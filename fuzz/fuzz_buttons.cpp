@@ -12,9 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     vt2fuzz::Init();
-    vt2fuzz::WriteInput("Config/buttons.txt", data, size);
+    vt2fuzz::WriteInput("buttons.txt", data, size);
     try {
-        CGXButtonDB db("Config/buttons.txt");
+        CGXButtonDB db("buttons.txt");
         for (int id = 0; id < _BUTTON_NUMOF_; ++id)
             if (CGXInterfaceBaseBtn* b = db.GetButton(id))
                 b->upList.GetSize();
