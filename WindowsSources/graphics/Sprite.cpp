@@ -22,6 +22,8 @@ CSprite::CSprite(const char* file)
 
 CSprite::CSprite() : CSprite("GFX/dummy.bmp") {}
 
+CSprite::CSprite(std::nullptr_t) { Init(); }
+
 CSprite::CSprite(int w, int h, int bits)
 {
     picture = new CImageNode(w, h, bits, IMAGE_SYSTEM);

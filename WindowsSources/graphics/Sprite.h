@@ -8,6 +8,7 @@
 // file cost one picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/HashTable.h"
@@ -41,6 +42,8 @@ public:
     explicit CSprite(const char* file);
     CSprite();
     CSprite(int width, int height, int bits);
+    // A sprite without a picture yet (buttons whose picture comes later).
+    explicit CSprite(std::nullptr_t);
     ~CSprite() override;
 
     CSprite(const CSprite&) = delete;

@@ -191,7 +191,7 @@ void DisableKnobs(CSlider* sliders, int count, const CList<int>& values)
         if (*it <= 0)
             continue;
         CGXBtn& knob = sliders[i].knob;
-        if (knob.ready)
+        if (knob.popsUp)
             knob.Up();
         knob.SetDisableFrame();
         knob.disabled = 1;

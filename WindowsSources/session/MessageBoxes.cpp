@@ -293,8 +293,7 @@ CNiceMsgBoxBasePause::CNiceMsgBoxBasePause(MessageType t, CGXCountryIDArg c) : C
 {
     const CMessageHandler::Row* r = CMessageHandler::GetRow(t);
     if (SinglePlayerGame() && r && r->pause) {
-        ++gpPlayer->timeStopHolds;
-        gpPlayer->timeStopped = 1;
+        gpPlayer->HoldTimeStop();
         tookHold = 1;
     }
 }
@@ -303,11 +302,8 @@ CNiceMsgBoxBasePause::~CNiceMsgBoxBasePause()
 {
     // Each box gives back only the hold it took: time runs again when the
     // last pausing box closes.
-    if (tookHold && gpPlayer && !CGXGame::IsMultiPlayer()) {
-        if (gpPlayer->timeStopHolds > 0)
-            --gpPlayer->timeStopHolds;
-        gpPlayer->timeStopped = gpPlayer->timeStopHolds > 0 ? 1 : 0;
-    }
+    if (tookHold && gpPlayer && !CGXGame::IsMultiPlayer())
+        gpPlayer->ReleaseTimeStop();
 }
 
 int CNiceMsgBoxBasePause::RightClick(CGXEvent* event)

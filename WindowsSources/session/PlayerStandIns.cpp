@@ -5,12 +5,6 @@
 
 CGXPlayer* gpPlayer = nullptr;
 
-namespace {
-CPoint gMouse;
-}
-
-CPoint* CInput::GetMousePosition() { return &gMouse; }
-
 CLScript* CPoint::GetScript() const
 {
     auto* list = new CLSList;

@@ -15,14 +15,17 @@
 #include "session/WorldStandIns.h"
 #include "world/Mecenat.h"
 #include "map/GameMapBase.h"
+#include "interface/Button.h"
 
 class CGXParser;
 class CLScript;
+class CGXEvent;
+class CChat;
+class CRightClickMenu;
+class CGXButtonDB;
 
-class CInput {
-public:
-    static CPoint* GetMousePosition();
-};
+// The mouse position of the saved interface is the input sampler's.
+#include "interface/Input.h"
 
 // The world map, headless: the province slots, their bounding boxes and the
 // picking of a province by point. Defined with the provinces (world/).
@@ -50,17 +53,6 @@ public:
     static inline CGXCountry* _pActiveCountry = nullptr;
 };
 
-// A button; only the flags the knob rule uses.
-class CGXBtn {
-public:
-    void Up() { down = 0; }
-    void SetDisableFrame() { disabledFrame = 1; }
-    int32_t disabled = 0;
-    int32_t ready = 1;
-    int32_t down = 0;
-    int32_t disabledFrame = 0;
-};
-
 class CSlider {
 public:
     CGXBtn knob;
@@ -81,6 +73,8 @@ public:
     void AddHistory(const char* line) { history.emplace_back(line ? line : ""); }
     std::vector<std::string> history;
 
+    // The report is on screen (the interface routes differently then).
+    static inline int32_t _isShown = 0;
     static constexpr int kPages = 35;
     ~CGXEndOfYearReport();
     void InitEYR();
@@ -115,11 +109,10 @@ public:
     int32_t fogRequest = 0;
 
     // Player messages: the form of address follows the victory points; a
-    // pausing box takes one time-stop hold (time stands while any is held);
-    // the detail boxes and log lines switch the information window; the
+    // pausing box takes one time-stop hold (HoldTimeStop below); the detail
+    // boxes and log lines switch the information window; the
     // chat line is open while the player types in it.
     int32_t victoryPoints = 0;
-    int32_t timeStopHolds = 0;
     int32_t chatOpen = 0;
     int32_t state = -1;
     std::vector<int32_t> switchedStates;
@@ -128,6 +121,26 @@ public:
         state = s;
         switchedStates.push_back(s);
     }
+
+    // Interface root and input
+    // Time stops while any holder keeps a stop (the search box, pausing
+    // boxes, the event window, the tutorial): the clock reads timeStopped
+    // as "non-zero stops time", and each holder gives back only its own.
+    void HoldTimeStop() { ++timeStopped; }
+    void ReleaseTimeStop()
+    {
+        if (timeStopped > 0)
+            --timeStopped;
+    }
+    // The right-click menu takes the event first (0 or 3); none is open in
+    // this stand-in unless a test sets the hook.
+    int UpdateRCDM(CGXEvent* event) { return rcdmHook ? rcdmHook(event) : 0; }
+    int (*rcdmHook)(CGXEvent* event) = nullptr;
+    CRightClickMenu* rightClickMenu = nullptr;  // the open one, if any
+    CChat* chatLine = nullptr;                  // the open chat line, if any
+    CGXButtonDB* buttonDB = nullptr;            // the interface buttons
+    CList<int> tutorialLockedButtons;           // stay disabled in a tutorial
+    int32_t lastPressedButton = -1;             // recorded in a tutorial
 };
 
 extern CGXPlayer* gpPlayer;

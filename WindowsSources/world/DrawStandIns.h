@@ -1,10 +1,10 @@
 // ======================================================================
-// STAND-INS: headless map sprites and the display list.
+// STAND-INS: headless map sprites.
 //
 // The world model places and configures map pictures; nothing is drawn or
 // loaded here. Each object only records what it was told so tests can see
-// it. The map sprites and the interface root replace this file class by
-// class under the same names.
+// it. The map sprites replace this file class by class under the same
+// names.
 // ======================================================================
 #pragma once
 
@@ -16,13 +16,14 @@
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "graphics/Video.h"
+#include "interface/DisplayList.h"
 #include "world/ObjectList.h"
 
 class CGXEvent;
 
 // The pictures, the back buffer, fonts, palettes and the drawable base are
-// the 2D graphics' own; the sprites of the map and the display list below
-// stay headless until their issues.
+// the 2D graphics' own, the display list the interface's; the sprites of
+// the map below stay headless until their issue.
 // A map picture: the bitmap's name and the settings it was given.
 class CSpriteWorld : public CDrawable {
 public:
@@ -141,24 +142,3 @@ public:
     int32_t variant = 0;
 };
 
-// The display list: drawables by draw pass, ordered by priority. Headless,
-// it keeps the entries so they can be checked and taken out again.
-class CDisplayList {
-public:
-    struct Entry {
-        CDrawable* drawable;
-        int32_t priority;
-        CGXDrawType type;
-    };
-    ~CDisplayList();
-    void Add(CDrawable* drawable, int priority, CGXDrawType type);
-    // Takes every entry of the drawable out (the drawable is not deleted).
-    void Remove(CDrawable* drawable);
-    bool Contains(const CDrawable* drawable) const;
-    int GetSize() const { return m_entries.GetSize(); }
-    void Clear();
-
-private:
-    CList<Entry*> m_entries;
-};
-extern CDisplayList* gpDisplayList;

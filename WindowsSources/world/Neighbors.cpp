@@ -182,7 +182,7 @@ void CGameMapProvince::ClearStraits()
 {
     for (auto it = StraitsRef.Begin(); !it.IsEnd(); it = it.Next()) {
         if (gpDisplayList)
-            gpDisplayList->Remove(*it);
+            gpDisplayList->RemoveThis(*it);
         delete *it;
     }
     StraitsRef.RemoveAll();

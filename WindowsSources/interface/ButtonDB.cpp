@@ -1,0 +1,393 @@
+#include "interface/ButtonDB.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Elements/Logging.h"
+#include "WindowsCompat/Stricmp.h"
+#include "foundation/Keywords.h"
+#include "foundation/Lexer.h"
+#include "foundation/NewText.h"
+#include "foundation/Parser.h"
+#include "interface/DisplayList.h"
+#include "interface/Interface.h"
+#include "interface/InterfaceFont.h"
+#include "session/Event.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/PlayerStandIns.h"
+
+const ButtonDef ButtonDefs[_BUTTON_NUMOF_] = {
+    {0, "BUTTON_LOCATE_ARMIES"}, {1, "BUTTON_LOCATE_NAVIES"}, {2, "BUTTON_LOCATE_CONQUISTADORS"},
+    {3, "BUTTON_LOCATE_EXPLORERS"}, {4, "BUTTON_LOCATE_COLONIES"}, {5, "BUTTON_LOCATE_TP"},
+    {6, "BUTTON_ZOOM_IN"}, {7, "BUTTON_ZOOM_OUT"}, {8, "BUTTON_SHOW_ALL"}, {9, "BUTTON_SHOW_OWN"},
+    {12, "BUTTON_SPLIT_ARMY"}, {13, "BUTTON_CREATE_DETACHMENT"}, {14, "BUTTON_CREATE_UNIT"},
+    {15, "BUTTON_REORGANISE_ARMY"}, {16, "BUTTON_DISBAND_ARMY"}, {17, "BUTTON_ASSAULT"},
+    {18, "BUTTON_DETACH_SIEGE"}, {19, "BUTTON_CREATE_COVER"}, {20, "BUTTON_MERGE"}, {21, "BUTTON_UNLOAD_ARMY"},
+    {22, "BUTTON_EXPAND_FORTRESS"}, {23, "BUTTON_EXPAND_COLONY"}, {24, "BUTTON_BUILD_MANUFACTORY"},
+    {25, "BUTTON_BUILD_ARMY"}, {26, "BUTTON_BUILD_NAVY"}, {27, "BUTTON_LAND_TECHNOLOGY"},
+    {28, "BUTTON_NAVAL_TECHNOLOGY"}, {29, "BUTTON_DECLARE_WAR_TEMP_CB"}, {30, "BUTTON_DECLARE_WAR_CB"},
+    {31, "BUTTON_DECLARE_WAR_ON_AGAINST"}, {32, "BUTTON_DECLARE_WAR"}, {33, "BUTTON_OFFER_PEACE"},
+    {34, "BUTTON_BAN_FROM_ALLIANCE"}, {35, "BUTTON_DYNASTIC"}, {36, "BUTTON_VASSAL"}, {37, "BUTTON_MILITARY"},
+    {38, "BUTTON_DISSOLVE_ALLIANCE"}, {39, "BUTTON_CANCEL_VASSALIZATION"}, {40, "BUTTON_DIPLOMACY_MINISTER"},
+    {41, "BUTTON_DIPLOMAT"}, {42, "BUTTON_MERCHANT"}, {43, "BUTTON_COLONIST"}, {44, "BUTTON_MISSIONARY"},
+    {45, "BUTTON_KILL_NATIVES"}, {46, "BUTTON_PLACE_MERCHANT"}, {47, "BUTTON_SAVE_GAME"},
+    {48, "BUTTON_LOAD_GAME"}, {49, "BUTTON_GAME_SETTING"}, {50, "BUTTON_EXIT_VASTMARK"},
+    {51, "BUTTON_INVEST_IN_STABILITY"}, {52, "BUTTON_INVEST_IN_TRADE_EFFICIENCY"},
+    {53, "BUTTON_INVEST_IN_PRODUCTION_EFFICIENCY"}, {54, "BUTTON_REPAY_LOAN"}, {55, "BUTTON_TAKE_BANK_LOAN"},
+    {56, "BUTTON_RAISE_WAR_TAXES"}, {57, "BUTTON_OFFER_LOAN"}, {58, "BUTTON_GIFT"}, {59, "BUTTON_LOANS"},
+    {60, "BUTTON_VIEW_STATISTICS"}, {61, "BUTTON_MAPMODE_RESOURCE"}, {62, "BUTTON_MAPMODE_POLITICAL"},
+    {63, "BUTTON_MAPMODE_NORMAL"}, {64, "BUTTON_CHURCH"}, {65, "BUTTON_VP"}, {66, "BUTTON_MISSION"},
+    {67, "BUTTON_SET_BUDGET"}, {68, "BUTTON_VIEW_FINANCIAL"}, {69, "BUTTON_VIEW_LAND"}, {70, "BUTTON_VIEW_NAVAL"},
+    {72, "BUTTON_QUICK_SAVE"}, {73, "BUTTON_QUICK_LOAD"}, {74, "BUTTON_SELECT_ALL"}, {75, "BUTTON_REORGANISE"},
+    {76, "BUTTON_VIEW_PROVINCE"}, {77, "BUTTON_ENTER_PROVINCE"}, {78, "BUTTON_PLACE_COLONIST"},
+    {79, "BUTTON_PLACE_TRADER"}, {80, "BUTTON_VIEW_COUNTRY"}, {81, "BUTTON_SEND_DIPLOMAT"},
+    {82, "BUTTON_ALLOW_TRADE"}, {83, "BUTTON_REFUSE_TRADE"}, {84, "BUTTON_VIEW_PORT"}, {85, "BUTTON_SEND_MERCHANT"},
+    {86, "BUTTON_VIEW_COT"}, {87, "BUTTON_OFFER_A_LOAN"}, {71, "BUTTON_CANCEL_CONSTRUCTION"}, {94, "BUTTON_PAUSE"},
+    {95, "BUTTON_BURN_TP"}, {88, "BUTTON_BUILD_SHIPYARD"}, {89, "BUTTON_BUILD_BARRACK"},
+    {90, "BUTTON_BUILD_BAILIFF"}, {91, "BUTTON_BUILD_CITYRIGHTS"}, {92, "BUTTON_BUILD_COURTHOUSE"},
+    {93, "BUTTON_VIEW_EYR_PAGE"}, {96, "BUTTON_EDITOR_CITY"}, {97, "BUTTON_EDITOR_PORT"},
+    {98, "BUTTON_EDITOR_UNIT"}, {99, "BUTTON_EDITOR_MANUFACTORY"}, {100, "BUTTON_EDITOR_TERRAIN"},
+    {101, "BUTTON_EDITOR_DELETE"}, {10, "BUTTON_OK"}, {11, "BUTTON_CANCEL"},
+};
+
+int LookupButtonName(const char* name)
+{
+    if (!name)
+        return -1;
+    for (const ButtonDef& d : ButtonDefs)
+        if (Windows::stricmp(d.name, name) == 0)
+            return d.id;
+    return -1;
+}
+
+namespace {
+
+constexpr int kOff = -1000;
+
+// The shortcut key code of a value of the file.
+int ShortcutCode(const char* v)
+{
+    static const struct {
+        const char* name;
+        int code;
+    } kNamed[] = {{"enter", 13}, {"esc", 14}, {"del", 7},  {"f1", 255}, {"f2", 254}, {"f3", 253}, {"f4", 252},
+                  {"f5", 251},   {"f6", 250}, {"f7", 249}, {"f8", 248}, {"f9", 247}, {"f10", 246}};
+    for (const auto& n : kNamed)
+        if (Windows::stricmp(v, n.name) == 0)
+            return n.code;
+    return static_cast<signed char>(v[0]);
+}
+
+void CopyText(char (&to)[256], const char* key)
+{
+    const char* text = key && *key ? TextStrings.GetString(key) : "";
+    std::snprintf(to, sizeof to, "%s", text ? text : "");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- buttons
+
+CGXInterfaceBaseBtn::CGXInterfaceBaseBtn(CGXButtonDB* db) : database(db)
+{
+    id = -1;
+    popsUp = 0;
+    label = new CSprite(nullptr);
+    MoveTo(kOff, kOff);
+    if (gpInterface)
+        gpInterface->AddButton(this);
+}
+
+CGXInterfaceBaseBtn::~CGXInterfaceBaseBtn()
+{
+    if (database && id >= 0 && id < _BUTTON_NUMOF_ && database->buttons[id] == this)
+        database->buttons[id] = nullptr;
+    if (gpDisplayList)
+        gpDisplayList->RemoveThis(this);
+    delete label;
+}
+
+void CGXInterfaceBaseBtn::SetTexts(const char* upper, const char* lower)
+{
+    std::snprintf(upperText, sizeof upperText, "%s", upper ? upper : "");
+    std::snprintf(lowerText, sizeof lowerText, "%s", lower ? lower : "");
+}
+
+void CGXInterfaceBaseBtn::MoveTo(int x, int y)
+{
+    if (label)
+        label->MoveTo(x, y);
+    CGXBtn::MoveTo(x, y);
+}
+
+int CGXInterfaceBaseBtn::Draw(CGXDrawType type)
+{
+    CSprite::Draw(type);
+    if (label)
+        label->Draw(type);
+    if (disabled && shadow && database && database->shadowSprite) {
+        const CPoint p = GetPosition();
+        database->shadowSprite->MoveTo(p.x, p.y);
+        database->shadowSprite->Draw(0);
+    }
+    return 0;
+}
+
+void CGXInterfaceBaseBtn::OnDown()
+{
+    if (handler)
+        handler->HandleButtonPressed(id);
+    if (CGXGame::IsTutorial() && gpPlayer)
+        gpPlayer->lastPressedButton = id;
+    if (upList.IsEmpty()) {
+        Up();
+        return;
+    }
+    for (int other : upList)
+        if (database && other >= 0 && other < _BUTTON_NUMOF_ && database->buttons[other])
+            database->buttons[other]->Up();
+    Down();
+}
+
+void CGXInterfaceBaseBtn::Enable()
+{
+    if (CGXGame::IsTutorial() && gpPlayer && gpPlayer->tutorialLockedButtons.Contains(id)) {
+        if (popsUp)
+            Up();
+        SetDisableFrame();
+        disabled = 1;
+        return;
+    }
+    CGXBtn::Enable();
+}
+
+void CGXInterfaceBaseBtn::ReadUpList(CGXParser& parser)
+{
+    CLexer* lexer = parser.GetLexer();
+    for (;;) {
+        const CToken* t = lexer->peek();
+        if (t->type == TOK_EOF)
+            parser.ParseError("End of file inside an up list");
+        lexer->getTok();
+        const CToken& tok = lexer->GetToken();
+        if (tok.type == TOK_RBRACE)
+            return;
+        if (tok.type == TOK_COMMA)
+            continue;
+        if (tok.type != TOK_STRING)
+            parser.ParseError("InterfaceButton : Unexpected token in up list");
+        const int other = LookupButtonName(tok.text);
+        if (other < 0)
+            parser.ParseError("InterfaceButton : Unknown button name");
+        upList.Append(other);
+    }
+}
+
+int CGXInterfaceBaseBtn::ParseFields(CGXParser& parser)
+{
+    for (;;) {
+        const int r = parser.NextBlockStatement();
+        if (r == 0)
+            return 0;
+        if (r == -1)
+            parser.ParseError("End of file inside a button block");
+        const CToken& rhs = parser.GetRhs();
+        char path[600];
+        switch (parser.GetLhs().type) {
+        case TOK_ID: {
+            const int value = LookupButtonName(rhs.text);
+            if (value < 0)
+                parser.ParseError("InterfaceButton : Unknown button name");
+            id = value;
+            break;
+        }
+        case TOK_BACKGROUND:
+            std::snprintf(path, sizeof path, IsLighted() ? "GFX/Interface/PIW/buildings/%s" : "GFX/Interface/button area/%s",
+                          rhs.text);
+            AllocateBitmap(path);
+            SetTotalFrames(4);
+            state == 1 ? SetDownFrame() : SetUpFrame();
+            break;
+        case TOK_BITMAP:
+            if (IsGeneric()) {
+                const CPoint at = GetPosition();
+                Reconstruct(TextStrings.GetString(rhs.text), InterfaceFont("GFX/fonts/garamond14.bmp"), 0,
+                            nullptr);
+                CSprite::MoveTo(at.x, at.y);
+                label->AllocateBitmap("GFX/Interface/button area/empty.bmp");
+            } else {
+                std::snprintf(path, sizeof path, "GFX/Interface/button area/%s", rhs.text);
+                label->AllocateBitmap(path);
+            }
+            label->SetTotalFrames(1);
+            break;
+        case TOK_SHORTCUT:
+            shortcut = ShortcutCode(rhs.text);
+            break;
+        case TOK_UPPER:
+            CopyText(upperText, rhs.text);
+            break;
+        case TOK_LOWER:
+            CopyText(lowerText, rhs.text);
+            break;
+        case TOK_UP:
+            if (rhs.type != TOK_LBRACE)
+                parser.ParseError("No Left Curly");
+            ReadUpList(parser);
+            break;
+        case TOK_SHADOW:
+            if (rhs.type == TOK_YES)
+                shadow = 1;
+            else if (rhs.type != TOK_NO)
+                parser.ParseError("Illegal Argument");
+            break;
+        default:
+            parser.ParseError("InterfaceButton : Unexpected Field");
+        }
+    }
+}
+
+int CGXInterfaceHoldButton::Update(CGXEvent* event)
+{
+    const int r = CGXBtn::Update(event);
+    if (event && event->GetType() == _CGXEVT_TIMER_TICK_LOOP_) {
+        if (state == 1 && !disabled) {
+            ++holdCounter;
+            if (handler)
+                for (int i = 0; i < holdCounter / 7; ++i)
+                    handler->HandleButtonPressed(id);
+        } else if (state == 1) {
+            Up();
+        } else {
+            holdCounter = 0;
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- database
+
+bool CGXButtonDB::CheckId(int id)
+{
+    if (id >= 0 && id < _BUTTON_NUMOF_)
+        return true;
+    HX_assert_failed("nID < _BUTTON_NUMOF_", "InterfaceButtons", 320);
+    return false;
+}
+
+CGXButtonDB::CGXButtonDB(const char* file)
+{
+    CGXInterfaceBaseBtn* reading = nullptr;
+    try {
+        CGXParser parser(file, "r");
+        for (;;) {
+            const int r = parser.ParseSimpleStatement();
+            if (r == -1)
+                break;
+            if (r == 0)
+                parser.ParseError("Unexpected closing brace");
+            if (r == -2)
+                parser.ParseError("Unexpected field");
+            const int kind = parser.GetLhs().type;
+            if (kind != TOK_LIGHTED && kind != TOK_PRESS && kind != TOK_HOLD && kind != TOK_GENERIC)
+                parser.ParseError("Unexpected field");
+            if (parser.GetRhs().type != TOK_LBRACE)
+                parser.ParseError("No Left Curly");
+            switch (kind) {
+            case TOK_LIGHTED:
+                reading = new CGXInterfaceLightedButton(this);
+                reading->SetTotalFrames(1);
+                break;
+            case TOK_PRESS: reading = new CGXInterfacePressButton(this); break;
+            case TOK_HOLD: reading = new CGXInterfaceHoldButton(this); break;
+            default: reading = new CGXInterfaceGenericButton(this); break;
+            }
+            reading->ParseFields(parser);
+            if (reading->id < 0)
+                parser.ParseError("InterfaceButton : Block without id");
+            if (buttons[reading->id])
+                parser.ParseError("InterfaceButton : Button id given twice");
+            buttons[reading->id] = reading;
+            reading = nullptr;
+        }
+    } catch (...) {
+        // Nothing of a refused file stays in the interface.
+        if (reading) {
+            if (gpInterface)
+                gpInterface->RemoveButton(reading);
+            reading->database = nullptr;
+            delete reading;
+        }
+        Free();
+        throw;
+    }
+}
+
+CGXButtonDB::~CGXButtonDB() { Free(); }
+
+void CGXButtonDB::Free()
+{
+    for (CGXInterfaceBaseBtn*& b : buttons) {
+        if (!b)
+            continue;
+        CGXInterfaceBaseBtn* button = b;
+        if (gpInterface)
+            gpInterface->RemoveButton(button);
+        delete button;
+        b = nullptr;
+    }
+    delete shadowSprite;
+    shadowSprite = nullptr;
+}
+
+CGXInterfaceBaseBtn* CGXButtonDB::GetButton(int id) { return CheckId(id) ? buttons[id] : nullptr; }
+
+void CGXButtonDB::Enable(int id)
+{
+    if (CGXInterfaceBaseBtn* b = GetButton(id))
+        b->Enable();
+}
+
+void CGXButtonDB::Disable(int id)
+{
+    if (CGXInterfaceBaseBtn* b = GetButton(id)) {
+        if (b->popsUp)
+            b->Up();
+        b->SetDisableFrame();
+        b->disabled = 1;
+    }
+}
+
+void CGXButtonDB::Hide(int id)
+{
+    if (CGXInterfaceBaseBtn* b = GetButton(id))
+        b->MoveTo(kOff, kOff);
+}
+
+void CGXButtonDB::HideAll()
+{
+    for (CGXInterfaceBaseBtn* b : buttons)
+        if (b)
+            b->MoveTo(kOff, kOff);
+}
+
+void CGXButtonDB::Show(int id)
+{
+    if (CGXInterfaceBaseBtn* b = GetButton(id)) {
+        b->Show();
+        b->Enable();
+    }
+}
+
+void CGXButtonDB::Up(int id)
+{
+    if (CGXInterfaceBaseBtn* b = GetButton(id))
+        b->Up();
+}
+
+void CGXButtonDB::SetData(int id, int value)
+{
+    if (CGXInterfaceBaseBtn* b = GetButton(id))
+        b->data = value;
+}

@@ -1,0 +1,392 @@
+#include "interface/Interface.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "foundation/NewText.h"
+#include "graphics/Font.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "interface/Button.h"
+#include "interface/ButtonDB.h"
+#include "interface/DisplayList.h"
+#include "interface/GotoBox.h"
+#include "interface/InterfaceFont.h"
+#include "interface/InterfaceSeams.h"
+#include "interface/Window.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/GameSeams.h"
+#include "session/PlayerStandIns.h"
+#include "session/SessionSeams.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+
+CInterface* gpInterface = nullptr;
+
+namespace {
+
+const char* const kCursorFiles[CURSOR_TYPES] = {
+    "GFX/Interface/cursor_attack_army.bmp",  "GFX/Interface/cursor_attack_navy.bmp",
+    "GFX/Interface/cursor_click.bmp",        "GFX/Interface/cursor_enterport.bmp",
+    "GFX/Interface/cursor_explore_army.bmp", "GFX/Interface/cursor_explore_navy.bmp",
+    "GFX/Interface/cursor_illegal.bmp",      "GFX/Interface/cursor_load.bmp",
+    "GFX/Interface/cursor_move_army.bmp",    "GFX/Interface/cursor_move_navy.bmp",
+    "GFX/Interface/cursor_select.bmp",       "GFX/Interface/cursor_send_colonist.bmp",
+    "GFX/Interface/cursor_send_merchant.bmp", "GFX/Interface/cursor_unload.bmp",
+    "GFX/Interface/cursor_small.bmp",
+};
+// "unload" is registered right after "select".
+const CursorType kCursorOrder[CURSOR_TYPES] = {
+    CURSOR_ATTACK_ARMY, CURSOR_ATTACK_NAVY, CURSOR_CLICK,     CURSOR_ENTERPORT,     CURSOR_EXPLORE_ARMY,
+    CURSOR_EXPLORE_NAVY, CURSOR_ILLEGAL,    CURSOR_LOAD,      CURSOR_MOVE_ARMY,     CURSOR_MOVE_NAVY,
+    CURSOR_SELECT,      CURSOR_UNLOAD,      CURSOR_SEND_COLONIST, CURSOR_SEND_MERCHANT, CURSOR_SMALL,
+};
+
+bool ReportShown() { return CGXEndOfYearReport::_isShown != 0; }
+
+CGXBtn* PauseButton()
+{
+    if (!gpPlayer || !gpPlayer->buttonDB)
+        return nullptr;
+    return gpPlayer->buttonDB->buttons[BUTTON_PAUSE];
+}
+
+int InputHook(CGXEvent* event)
+{
+    return gpInterface ? gpInterface->HandleInput(static_cast<CGXInputEvent*>(event)) : 0;
+}
+int UpdateHook(CGXEvent* event) { return gpInterface ? gpInterface->Update(event) : 0; }
+int AnimTickHook(CGXEvent* event) { return gpDisplayList ? gpDisplayList->Update(event) : 0; }
+int CursorsHook() { return gpInterface ? gpInterface->InitCursors() : 0; }
+
+void AddMap()
+{
+    CDrawable* map = InterfaceSeams::GetMapDrawable();
+    if (!map || !gpDisplayList)
+        return;
+    gpDisplayList->Add(map, 100, 0);
+    gpDisplayList->Add(map, 250, 2);
+    gpDisplayList->Add(map, 500, 4);
+    gpDisplayList->Add(map, 2150, 3);
+}
+
+void RemoveMap()
+{
+    if (CDrawable* map = InterfaceSeams::GetMapDrawable(); map && gpDisplayList)
+        gpDisplayList->RemoveThis(map);
+}
+
+}  // namespace
+
+void InstallInterfaceHooks()
+{
+    SessionSeams::SetInputHook(InputHook);
+    SessionSeams::SetAnimTickHook(AnimTickHook);
+    RoutingSeams::SetReceiver(RoutingSeams::Target::Interface, UpdateHook);
+    gInitCursorsHook = CursorsHook;
+    gGameHooks.AddMapToDisplayList = AddMap;
+    gGameHooks.RemoveMapFromDisplayList = RemoveMap;
+}
+
+CInterface::CInterface()
+{
+    gpInterface = this;
+    InstallInterfaceHooks();
+    sidePalette = CPalette::FindPalette("topblob.act");
+    RefreshSide();
+    sideFill = new CSprite("GFX/Interface/sidebar_bottom_fill.bmp");
+    if (gpDisplayList) {
+        gpDisplayList->Add(this, 2000, 0);
+        gpDisplayList->Add(this, 2200, 4);
+        gpDisplayList->Add(this, 2500, 2);
+    }
+    CWindow::ClearSBuffer();
+    InitCursors();
+}
+
+CInterface::~CInterface()
+{
+    RemoveCursors();
+    if (gpDisplayList)
+        gpDisplayList->RemoveThis(this);
+    delete sideHeader;
+    delete sideBottom;
+    delete sideFill;
+    delete showDots;
+    delete searchBox;
+    for (CDrawable* w : windows)
+        delete w;
+    windows.RemoveAll();
+    inputables.RemoveAll();
+    if (gpInterface == this)
+        gpInterface = nullptr;
+    // The button list deletes the buttons still in it, then the window list
+    // (now empty) goes.
+}
+
+int CInterface::InitCursors()
+{
+    RemoveCursors();
+    for (CursorType type : kCursorOrder)
+        cursorIds[type] = RegisterCursor(kCursorFiles[type]);
+    return cursorIds[CURSOR_SELECT];
+}
+
+void CInterface::RefreshSide()
+{
+    delete sideHeader;
+    delete sideBottom;
+    delete searchBox;
+    const bool narrow = GetBackBufferWidth() == 800;
+    sideHeader = new CSprite(narrow ? "GFX/Interface/sidebar_header.bmp" : "GFX/Interface/sidebar_header2.bmp");
+    sideHeader->MoveTo(0, 0);
+    sideBottom = new CSprite(narrow ? "GFX/Interface/sidebar_bottom.bmp" : "GFX/Interface/sidebar_bottom2.bmp");
+    searchBox = nullptr;
+    searchBox = new CGXGotoBox();
+}
+
+void CInterface::SetCursor(CursorType type)
+{
+    if (type >= 0 && type < CURSOR_TYPES)
+        CVideo::SetCursor(cursorIds[type]);
+}
+
+void CInterface::AddWindow(CWindow* window) { windows.Append(window); }
+void CInterface::RemoveWindow(CWindow* window) { windows.Remove(static_cast<CDrawable*>(window)); }
+bool CInterface::FindWindowA(CWindow* window) { return windows.Contains(static_cast<CDrawable*>(window)); }
+void CInterface::AddButton(CGXBtn* button) { buttons.Append(button); }
+void CInterface::RemoveButton(CGXBtn* button) { buttons.Remove(static_cast<CDrawable*>(button)); }
+
+void CInterface::DeleteButton(CGXBtn* button)
+{
+    RemoveButton(button);
+    delete button;
+}
+
+void CInterface::AddInputable(CInputable* object) { inputables.Append(object); }
+void CInterface::RemoveInputable(CInputable* object) { inputables.Remove(object); }
+
+void CInterface::DeleteInputable(CInputable* object)
+{
+    RemoveInputable(object);
+    delete object;
+}
+
+void CInterface::DrawBackground()
+{
+    if (!sideBottom)
+        return;
+    sideBottom->SetDestinationImage(pBackBuffer);
+    sideBottom->MoveTo(0, 447);
+    sideBottom->Draw(0);
+}
+
+bool CInterface::IsWindowAt(int x, int y) { return CWindow::IsCovered(x, y); }
+
+int CInterface::GetButtonIDAt(int x, int y)
+{
+    for (CDrawable* d : buttons) {
+        auto* b = static_cast<CGXBtn*>(d);
+        if (b && b->Within(x, y))
+            return b->id;
+    }
+    return -1;
+}
+
+char* CInterface::GetWindowInstantRollover(CPoint& point)
+{
+    for (auto it = windows.Last(); !it.IsEnd(); it = it.Prev()) {
+        auto* w = static_cast<CWindow*>(*it);
+        if (w && w->isWithin(point.x, point.y))
+            return w->GetWindowInstantRollover(point);
+    }
+    return nullptr;
+}
+
+char* CInterface::GetWindowDelayedRollover(CPoint& point)
+{
+    for (auto it = windows.Last(); !it.IsEnd(); it = it.Prev()) {
+        auto* w = static_cast<CWindow*>(*it);
+        if (w && w->isWithin(point.x, point.y))
+            return w->GetWindowDelayedRollover(point);
+    }
+    return nullptr;
+}
+
+int CInterface::UpdateChat(CGXEvent*)
+{
+    // The chat line arrives with the player messages; until then none is
+    // ever open and nothing is taken.
+    return 0;
+}
+
+int CInterface::OfferInputables(CGXInputEvent* event)
+{
+    for (auto it = inputables.Begin(); !it.IsEnd();) {
+        auto next = it.Next();
+        if (*it && (*it)->HandleInput(event) == 3)
+            return 3;
+        it = next;
+    }
+    return 0;
+}
+
+int CInterface::HandleInput(CGXInputEvent* event)
+{
+    if (!event)
+        return 0;
+    int r = 0;
+    if (!ReportShown())
+        if (InterfaceSeams::Receiver console = InterfaceSeams::GetConsole())
+            r = console(event);
+    if (RoutingSeams::Receiver menu = RoutingSeams::GetReceiver(RoutingSeams::Target::InGameMenu)) {
+        if (r == 0)
+            return menu(event);
+    } else if (r == 0 && searchBox && CGXGame::InGame() && !(gpPlayer && gpPlayer->chatLine)) {
+        r = searchBox->Update(event);
+    }
+    if (r != 0)
+        return r;
+    if (!CGXGame::InGame())
+        return RouteFrontEnd(event);
+    return RouteGame(event);
+}
+
+int CInterface::RouteFrontEnd(CGXInputEvent* event)
+{
+    if (OfferInputables(event) == 3)
+        return 3;
+    const int r = windows.Update(event);
+    if (r != 0)
+        return r;
+    RoutingSeams::Receiver frontEnd = RoutingSeams::GetReceiver(RoutingSeams::Target::FrontEnd);
+    return frontEnd ? frontEnd(event) : 0;
+}
+
+int CInterface::GameSpeedKey(CGXInputEvent* event, bool* taken)
+{
+    *taken = false;
+    if (event->GetType() != _CGXEVT_KEYUP_)
+        return 0;
+    const int key = event->GetData()->key;
+    const bool noChat = !(gpPlayer && gpPlayer->chatLine);
+    int step = 0;
+    if ((key == '+' && CInput::_isControl) || (key == '.' && noChat))
+        step = 1;
+    else if ((key == '-' && CInput::_isControl) || (key == ',' && noChat))
+        step = -1;
+    if (step == 0)
+        return 0;
+    *taken = true;
+    if (!CGXGame::IsHost() || !gpSettings)
+        return 3;
+    const int speed = CGXTimer::SpeedIndex();
+    const int next = speed + step;
+    if (next < 0 || next > 7)
+        return 3;
+    gpSettings->SetWord(CSettings::kWordGameSpeed, next);
+    if (gpTimer)
+        gpTimer->m_nTicksPerDay = GameSpeed[next];
+    char key_[32];
+    std::snprintf(key_, sizeof key_, "GAMESPEED%d", next);
+    InterfaceSeams::LogText(TextStrings.GetString(key_));
+    return 3;
+}
+
+int CInterface::RouteGame(CGXInputEvent* event)
+{
+    bool taken = false;
+    int r = GameSpeedKey(event, &taken);
+    if (taken)
+        return r;
+    const bool report = ReportShown();
+    if (gpPlayer)
+        r = gpPlayer->UpdateRCDM(event);
+    if (r == 0 && !report)
+        if (CGXBtn* pause = PauseButton())
+            r = pause->Update(event);
+    if (r == 0 && !report)
+        r = UpdateChat(event);
+    if (r == 0)
+        r = windows.Update(event);
+    if (r == 0 && !report) {
+        const bool menuOpen = gpPlayer && gpPlayer->rightClickMenu;
+        if (!menuOpen)
+            r = InterfaceSeams::LogHistoryUpdate(event);
+        if (r == 0)
+            r = buttons.Update(event);
+        if (r == 0 && gpPlayer && !menuOpen)
+            r = InterfaceSeams::MiniMapUpdate(event);
+    }
+    if (r != 0)
+        return r;
+    if (OfferInputables(event) == 3)
+        return 3;
+    return InterfaceSeams::MapHandleInput(event);
+}
+
+int CInterface::Update(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    if (!CGXGame::InGame()) {
+        if (RoutingSeams::Receiver frontEnd = RoutingSeams::GetReceiver(RoutingSeams::Target::FrontEnd))
+            frontEnd(event);
+        return windows.Update(event);
+    }
+    int r = 0;
+    if (gpPlayer)
+        r = gpPlayer->UpdateRCDM(event);
+    if (r == 0)
+        r = windows.Update(event);
+    if (ReportShown())
+        return 0;
+    if (r != 0)
+        return r;
+    if (CGXBtn* pause = PauseButton())
+        r = pause->Update(event);
+    if (r == 0)
+        r = InterfaceSeams::LogHistoryUpdate(event);
+    if (r == 0)
+        r = buttons.Update(event);
+    return r;
+}
+
+int CInterface::Draw(CGXDrawType type)
+{
+    if (!CGXGame::InGame()) {
+        CWindow::ClearSBuffer();
+        windows.DrawFrontToBack(type);
+        return 0;
+    }
+    if (type == 0) {
+        if (CGXGame::IsMultiPlayer() && InterfaceSeams::IsWaitingForPlayers()) {
+            std::string text = TextStrings.GetString("WAITING_FOR_PLAYERS");
+            for (char& c : text)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const int w = GetBackBufferWidth();
+            InterfaceFont("GFX/fonts/garamond14bold.bmp")
+                ->PrintDropCenter(text.c_str(), 224 + (w - 224) / 2, 50, pBackBuffer, 0xFFFF);
+        }
+        InterfaceSeams::LogHistoryDraw();
+        if (sideHeader) {
+            sideHeader->SetDestinationImage(pBackBuffer);
+            sideHeader->Draw(0);
+        }
+        DrawBackground();
+        return 0;
+    }
+    if (type == 4) {
+        buttons.Draw(4);
+        return 0;
+    }
+    CWindow::ClearSBuffer();
+    windows.DrawFrontToBack(type);
+    if (searchBox)
+        searchBox->Draw(type);
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include "interface/InterfaceSeams.h"
+
+namespace InterfaceSeams {
+namespace {
+Receiver gConsole = nullptr;
+void (*gPlay)(int) = nullptr;
+Receiver gLogUpdate = nullptr;
+void (*gLogDraw)() = nullptr;
+void (*gLogText)(const char*) = nullptr;
+int (*gMapInput)(CGXInputEvent*) = nullptr;
+Receiver gMiniMap = nullptr;
+CDrawable* gMap = nullptr;
+bool (*gWaiting)() = nullptr;
+}  // namespace
+
+void SetConsole(Receiver console) { gConsole = console; }
+Receiver GetConsole() { return gConsole; }
+void SetPlaySound(void (*play)(int)) { gPlay = play; }
+void PlaySound(int slot)
+{
+    if (gPlay)
+        gPlay(slot);
+}
+void SetLogHistory(Receiver update, void (*draw)(), void (*logText)(const char*))
+{
+    gLogUpdate = update;
+    gLogDraw = draw;
+    gLogText = logText;
+}
+int LogHistoryUpdate(CGXEvent* event) { return gLogUpdate ? gLogUpdate(event) : 0; }
+void LogHistoryDraw()
+{
+    if (gLogDraw)
+        gLogDraw();
+}
+void LogText(const char* text)
+{
+    if (gLogText)
+        gLogText(text);
+}
+void SetMapInput(int (*handleInput)(CGXInputEvent*)) { gMapInput = handleInput; }
+int MapHandleInput(CGXInputEvent* event) { return gMapInput ? gMapInput(event) : 0; }
+void SetMiniMap(Receiver update) { gMiniMap = update; }
+int MiniMapUpdate(CGXEvent* event) { return gMiniMap ? gMiniMap(event) : 0; }
+void SetMapDrawable(CDrawable* map) { gMap = map; }
+CDrawable* GetMapDrawable() { return gMap; }
+void SetWaitingForPlayers(bool (*waiting)()) { gWaiting = waiting; }
+bool IsWaitingForPlayers() { return gWaiting && gWaiting(); }
+
+void ResetAll()
+{
+    gConsole = nullptr;
+    gPlay = nullptr;
+    gLogUpdate = nullptr;
+    gLogDraw = nullptr;
+    gLogText = nullptr;
+    gMapInput = nullptr;
+    gMiniMap = nullptr;
+    gMap = nullptr;
+    gWaiting = nullptr;
+}
+
+}  // namespace InterfaceSeams

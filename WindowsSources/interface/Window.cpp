@@ -1,0 +1,307 @@
+#include "interface/Window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "interface/Input.h"
+#include "session/Event.h"
+#include "session/EventTypes.h"
+#include "session/EventClasses.h"
+
+CWindowsTiles* gpWindowsTiles16 = nullptr;
+CWindowsTiles* gpWindowsTiles8 = nullptr;
+std::vector<CSBuffer> CWindow::_SBuffer;
+
+namespace {
+const char* const kPieceNames[CWindowsTiles::Count] = {"b", "bl", "br", "c", "cl", "cr", "t", "tl", "tr"};
+}
+
+CWindowsTiles::CWindowsTiles(int tile) : size(tile)
+{
+    CPalette* palette = CPalette::FindPalette("dialogue.act");
+    for (int i = 0; i < Count; ++i) {
+        char file[64];
+        std::snprintf(file, sizeof file, "GFX/Interface/%s_%s.bmp", tile == 8 ? "win8" : "win", kPieceNames[i]);
+        pieces[i] = new CSprite(file);
+        pieces[i]->SetLocalPalette(palette);
+    }
+}
+
+CWindowsTiles::~CWindowsTiles()
+{
+    for (CSprite*& p : pieces) {
+        delete p;
+        p = nullptr;
+    }
+}
+
+void CSBuffer::Clear()
+{
+    spans.clear();
+    spans.push_back(CSpan{0, 2 * CVideo::GetBackBufferWidth() - 2});
+}
+
+void CWindow::InitClass() { _SBuffer.assign(1024, CSBuffer()); }
+
+void CWindow::ShutdownClass()
+{
+    _SBuffer.clear();
+    _SBuffer.shrink_to_fit();
+}
+
+void CWindow::ClearSBuffer()
+{
+    const int rows = std::max(CVideo::GetBackBufferHeight(), 0);
+    if (static_cast<int>(_SBuffer.size()) != rows)
+        _SBuffer.resize(static_cast<size_t>(rows));
+    for (CSBuffer& row : _SBuffer)
+        row.Clear();
+}
+
+bool CWindow::IsCovered(int px, int py)
+{
+    if (px < 0 || py < 0 || px >= CVideo::GetBackBufferWidth() || py >= CVideo::GetBackBufferHeight())
+        return false;
+    if (py >= static_cast<int>(_SBuffer.size()))
+        return false;
+    const int at = 2 * px;
+    for (const CSpan& s : _SBuffer[static_cast<size_t>(py)].spans)
+        if (at >= s.start && at <= s.end)
+            return false;
+    return true;
+}
+
+CWindow::CWindow() = default;
+
+CWindow::CWindow(CPoint* pos, CPoint size, int tile)
+{
+    if (pos) {
+        const int w = CVideo::GetBackBufferWidth(), h = CVideo::GetBackBufferHeight();
+        if (pos->x < 224)
+            pos->x = 224;
+        if (pos->x + size.x > w)
+            pos->x = w - size.x;
+        if (pos->y < 32)
+            pos->y = 32;
+        if (pos->y + size.y > h)
+            pos->y = h - size.y;
+    }
+    Init(pos, size, tile);
+}
+
+CWindow::~CWindow()
+{
+    delete children;
+    delete picture;
+    if (_pLastWindow == this)
+        _pLastWindow = nullptr;
+}
+
+void CWindow::Init(CPoint* pos, CPoint size, int tile)
+{
+    dragging = 0;
+    tileSize = tile == 8 ? 8 : 16;
+    tiles = tileSize == 16 ? gpWindowsTiles16 : gpWindowsTiles8;
+    delete children;
+    children = new CSpriteList();
+    width = std::max(size.x, 3 * tileSize) / tileSize * tileSize;
+    height = std::max(size.y, 3 * tileSize) / tileSize * tileSize;
+    delete picture;
+    picture = new CImage(width, height, 16, IMAGE_SYSTEM);
+    if (pos) {
+        x = pos->x;
+        y = pos->y;
+    } else {
+        x = _CenterPos.x;
+        y = _CenterPos.y;
+        _CenterPos = CPoint(_CenterPos.x + 8, _CenterPos.y + 8);
+        if (_CenterPos.x > 400)
+            _CenterPos = CPoint(200, 100);
+        if (y + size.y > 500)
+            y = 500 - size.y;
+    }
+    Redraw();
+    _pLastWindow = this;
+}
+
+void CWindow::SetWithinScreen()
+{
+    const int w = CVideo::GetBackBufferWidth(), h = CVideo::GetBackBufferHeight();
+    if (x < 0)
+        x = 0;
+    if (y < 0)
+        y = 0;
+    if (x > w - width - 1)
+        x = w - width - 1;
+    if (y > h - height - 1)
+        y = h - height - 1;
+}
+
+bool CWindow::isWithin(int px, int py) const
+{
+    return x <= px && px <= x + width && y <= py && py <= y + height;
+}
+
+void CWindow::Redraw()
+{
+    if (!tiles || !picture)
+        return;
+    const int t = tileSize;
+    const int columns = width / t, rows = height / t;
+    auto put = [&](int piece, int px, int py) {
+        CSprite* s = tiles->pieces[piece];
+        if (!s)
+            return;
+        s->SetDestinationImage(picture);
+        s->SetClippingArea(0, 0, width, height);
+        s->MoveTo(px, py);
+        s->Draw(0);
+    };
+    put(CWindowsTiles::TopLeft, 0, 0);
+    put(CWindowsTiles::TopRight, width - t, 0);
+    for (int i = 1; i <= columns - 2; ++i)
+        put(CWindowsTiles::Top, i * t, 0);
+    put(CWindowsTiles::BottomLeft, 0, height - t);
+    put(CWindowsTiles::BottomRight, width - t, height - t);
+    for (int i = 1; i <= columns - 2; ++i)
+        put(CWindowsTiles::Bottom, i * t, height - t);
+    for (int j = 1; j <= rows - 2; ++j) {
+        put(CWindowsTiles::Left, 0, j * t);
+        put(CWindowsTiles::Right, width - t, j * t);
+        for (int i = 1; i <= columns - 2; ++i)
+            put(CWindowsTiles::Centre, i * t, j * t);
+    }
+}
+
+namespace {
+
+// Copies bytes a to b of one row from the window's picture row, darkening
+// the back buffer to a quarter under key-coloured pixels.
+inline void CopyRun(uint16_t* dst, const uint16_t* src, int count, uint16_t key, uint16_t quarter)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint16_t p = src[i];
+        dst[i] = p == key ? static_cast<uint16_t>((dst[i] >> 2) & quarter) : p;
+    }
+}
+
+}  // namespace
+
+int CWindow::Draw(CGXDrawType type)
+{
+    CImage* back = pBackBuffer;
+    if (!back || !picture)
+        return 0;
+    const int H = back->height;
+    if (y >= H - 1 || y + height < 1)
+        return 0;
+    // Rows above the screen are skipped: picture row = screen row - y.
+    const int first = std::max(y, 0);
+    const int last = std::min(y + height, H - 1) - 1;
+    const int rows = std::min(last, static_cast<int>(_SBuffer.size()) - 1);
+    unsigned char* src = picture->Lock();
+    unsigned char* dst = back->Lock();
+    if (src && dst) {
+        const uint16_t key = TrueToHigh(35, 35, 35);
+        const uint16_t quarter = TrueToHigh(63, 63, 63);
+        const int L = 2 * x, R = 2 * (x + width);
+        std::vector<CSpan> kept;
+        for (int row = first; row <= rows; ++row) {
+            std::vector<CSpan>& spans = _SBuffer[static_cast<size_t>(row)].spans;
+            kept.clear();
+            auto* dRow = reinterpret_cast<uint16_t*>(dst + static_cast<size_t>(row) * back->pitch);
+            auto* sRow = reinterpret_cast<const uint16_t*>(src + static_cast<size_t>(row - y) * picture->pitch);
+            auto draw = [&](int a, int b) {
+                if (b <= a)
+                    return;
+                CopyRun(dRow + a / 2, sRow + (a / 2 - x), (b - a) / 2, key, quarter);
+            };
+            for (const CSpan& s : spans) {
+                if (L > s.start && R < s.end) {
+                    kept.push_back(CSpan{s.start, L});
+                    kept.push_back(CSpan{R, s.end});
+                    draw(L, R);
+                } else if (L > s.start && R >= s.end && L < s.end) {
+                    kept.push_back(CSpan{s.start, L});
+                    draw(L, s.end);
+                } else if (L <= s.start && s.start < R && R < s.end) {
+                    kept.push_back(CSpan{R, s.end});
+                    draw(s.start, R);
+                } else if (L <= s.start && R >= s.end) {
+                    draw(s.start, s.end);
+                } else {
+                    kept.push_back(s);
+                }
+            }
+            spans.swap(kept);
+        }
+    }
+    if (children)
+        children->Draw(type);
+    if (dst)
+        back->Unlock();
+    if (src)
+        picture->Unlock();
+    return 0;
+}
+
+int CWindow::Update(CGXEvent* event)
+{
+    if (!event)
+        return 0;
+    const int type = static_cast<int>(event->GetType());
+    if (type == _CGXEVT_CLOSEALLWINDOWS_)
+        return held ? 0 : 1;
+    if (children) {
+        const int r = children->Update(event);
+        if (r != 0) {
+            if (!CInput::LeftButtonHold())
+                dragging = 0;
+            return r;
+        }
+    }
+    const CPoint m = CInput::MousePosition();
+    int answer = 0;
+    if (type == _CGXEVT_MOUSELBHELD_ && dragging && CInput::LeftButtonHold()) {
+        const int w = GetBackBufferWidth(), h = GetBackBufferHeight();
+        x = m.x - grabX;
+        y = m.y - grabY;
+        if (x < 0)
+            x = 0;
+        if (y < 0)
+            y = 0;
+        if (x > w - width - 1)
+            x = w - width - 1;
+        if (y > h - height - 1)
+            y = h - height - 1;
+        answer = 3;
+    }
+    if (isWithin(m.x, m.y)) {
+        switch (type) {
+        case _CGXEVT_MOUSELBUP_:
+            answer = 3;
+            dragging = 0;
+            break;
+        case _CGXEVT_MOUSEMOVE_:
+        case _CGXEVT_MOUSELBDOUBLECLICK_:
+            answer = 3;
+            break;
+        case _CGXEVT_MOUSELBDOWN_:
+            answer = 2;
+            if (CInput::LeftButtonHold()) {
+                dragging = 1;
+                grabX = m.x - x;
+                grabY = m.y - y;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (!CInput::LeftButtonHold())
+        dragging = 0;
+    return answer;
+}

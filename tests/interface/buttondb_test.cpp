@@ -1,0 +1,232 @@
+// The button file and the interface buttons.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "InterfaceFixture.h"
+#include "foundation/Fatal.h"
+#include "interface/ButtonDB.h"
+#include "interface/Interface.h"
+#include "session/EventTypes.h"
+#include "session/Global.h"
+#include "session/PlayerStandIns.h"
+#include "session/ScenarioInfo.h"
+
+namespace uitest {
+namespace {
+
+class Handler : public CButtonHandler {
+public:
+    void HandleButtonPressed(int id) override { pressed.push_back(id); }
+    std::vector<int> pressed;
+};
+
+class ButtonFile : public InterfaceTest {
+protected:
+    void Write(const std::string& text)
+    {
+        std::filesystem::create_directories(user / "Config");
+        std::ofstream(user / "Config" / "t.txt", std::ios::binary) << text;
+    }
+    // The parse error of a file, "" when it loads.
+    std::string Error(const std::string& text)
+    {
+        Write(text);
+        try {
+            CGXButtonDB db("Config/t.txt");
+        } catch (const CFatalError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    int Mouse(CGXBtn* b, int type, int x, int y)
+    {
+        return Send(type, 0, x, y, [&](CGXInputEvent* e) { return b->Update(e); });
+    }
+    int Tick(CGXBtn* b)
+    {
+        CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+        return b->Update(&tick);
+    }
+};
+
+TEST_F(ButtonFile, ParseTable)
+{
+    struct Row {
+        const char* text;
+        const char* error;  // part of the message; "" loads
+    } rows[] = {
+        {"press = { id = BUTTON_ZOOM_IN background = round.bmp shadow = maybe }", "Illegal Argument"},
+        {"press = { id = BUTTON_ZOOM_IN colour = 3 }", "InterfaceButton : Unexpected Field"},
+        {"knob = { id = BUTTON_ZOOM_IN }", "Unexpected field"},
+        {"press = BUTTON_ZOOM_IN", "No Left Curly"},
+        {"press = { id = BUTTON_NOTHING }", "Unknown button name"},
+        {"press = { id = BUTTON_ZOOM_IN up = { BUTTON_ZOOM_OUT BUTTON_NOTHING } }", "Unknown button name"},
+        {"press = { id = BUTTON_ZOOM_IN up = { BUTTON_ZOOM_OUT 17 } }", "Unexpected token in up list"},
+        {"press = { id = BUTTON_ZOOM_IN up = { BUTTON_ZOOM_OUT", "End of file inside an up list"},
+        {"press = { id = BUTTON_ZOOM_IN", "End of file inside a button block"},
+        {"}", "Unexpected closing brace"},
+        {"press = { shortcut = a }", "Block without id"},
+        {"press = { id = BUTTON_OK } press = { id = button_ok }", "Button id given twice"},
+        {"press = { id = BUTTON_ZOOM_IN up = { BUTTON_ZOOM_OUT, BUTTON_ZOOM_IN } shadow = no }", ""},
+        {"", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const std::string e = Error(r.text);
+        if (!*r.error) {
+            EXPECT_EQ(e, "");
+        } else {
+            EXPECT_NE(e.find(r.error), std::string::npos) << e;
+            EXPECT_NE(e.find("Config/t.txt"), std::string::npos) << e;
+            EXPECT_NE(e.find("Line = 1"), std::string::npos) << e;
+        }
+    }
+}
+
+TEST_F(ButtonFile, ShortcutsAndFields)
+{
+    Write("press = { id = BUTTON_ZOOM_IN shortcut = f3 }\n"
+          "press = { id = BUTTON_ZOOM_OUT shortcut = s upper = GOTOBOX lower = \"\" }\n"
+          "hold = { id = BUTTON_SHOW_ALL shortcut = S shadow = yes }\n"
+          "press = { id = BUTTON_SHOW_OWN shortcut = enter }\n"
+          "press = { id = BUTTON_OK shortcut = esc shortcut = del }\n");
+    CGXButtonDB db("Config/t.txt");
+    EXPECT_EQ(db.GetButton(6)->shortcut, 253);
+    EXPECT_EQ(db.GetButton(7)->shortcut, 115);
+    EXPECT_EQ(db.GetButton(8)->shortcut, 83);
+    EXPECT_EQ(db.GetButton(9)->shortcut, 13);
+    EXPECT_EQ(db.GetButton(10)->shortcut, 7);  // a repeated key replaces
+    EXPECT_STREQ(db.GetButton(7)->upperText, "Go to province or country:");
+    EXPECT_STREQ(db.GetButton(7)->lowerText, "");
+    EXPECT_EQ(db.GetButton(8)->shadow, 1);
+    EXPECT_NE(dynamic_cast<CGXInterfaceHoldButton*>(db.GetButton(8)), nullptr);
+    EXPECT_EQ(db.GetButton(0), nullptr);
+    EXPECT_EQ(db.GetButton(6)->GetPosition().x, -1000);  // hidden until shown
+    EXPECT_EQ(db.GetButton(6)->popsUp, 0);
+    // Ids outside 0..101 are refused.
+    EXPECT_EQ(db.GetButton(102), nullptr);
+    EXPECT_EQ(db.GetButton(-1), nullptr);
+    db.Enable(500);
+    db.Disable(-3);
+    db.SetData(102, 1);
+}
+
+TEST_F(ButtonFile, PushButtonsGroupsAndHolds)
+{
+    Write("press = { id = BUTTON_ZOOM_IN background = round.bmp }\n"
+          "press = { id = BUTTON_MAPMODE_RESOURCE background = round.bmp up = { BUTTON_MAPMODE_RESOURCE, "
+          "BUTTON_MAPMODE_POLITICAL } }\n"
+          "press = { id = BUTTON_MAPMODE_POLITICAL background = round.bmp up = { BUTTON_MAPMODE_RESOURCE "
+          "BUTTON_MAPMODE_POLITICAL } }\n"
+          "hold = { id = BUTTON_ZOOM_OUT background = round.bmp }\n");
+    CGXButtonDB db("Config/t.txt");
+    Handler h;
+    for (int id : {6, 7, 61, 62}) {
+        db.GetButton(id)->handler = &h;
+        db.GetButton(id)->SetShowPos(CPoint(40 * (id % 10), 300));
+        db.Show(id);
+    }
+    // A push button fires on release and is up again.
+    CGXBtn* zoom = db.GetButton(6);
+    Mouse(zoom, 17, zoom->GetPosition().x + 16, 316);
+    Mouse(zoom, 14, zoom->GetPosition().x + 16, 316);
+    EXPECT_EQ(h.pressed, (std::vector<int>{6}));
+    EXPECT_EQ(zoom->state, 0);
+    // A group: pressing one raises the other and it stays down.
+    CGXBtn* res = db.GetButton(61);
+    CGXBtn* pol = db.GetButton(62);
+    Mouse(pol, 17, pol->GetPosition().x + 16, 316);
+    Mouse(pol, 14, pol->GetPosition().x + 16, 316);
+    EXPECT_EQ(pol->state, 1);
+    Mouse(res, 17, res->GetPosition().x + 16, 316);
+    Mouse(res, 14, res->GetPosition().x + 16, 316);
+    EXPECT_EQ(res->state, 1);
+    EXPECT_EQ(pol->state, 0);
+    Tick(res);
+    EXPECT_EQ(res->state, 1);  // stays down: no spring-back
+    Mouse(res, 17, res->GetPosition().x + 16, 316);
+    EXPECT_EQ(res->state, 0);  // pressing again raises it
+    // A hold button held for 20 ticks: 0 calls in ticks 1-6, 1 per tick in
+    // 7-13, 2 per tick from 14.
+    h.pressed.clear();
+    CGXBtn* hold = db.GetButton(7);
+    CInput::_isLeftButton = 1;
+    Mouse(hold, 17, hold->GetPosition().x + 16, 316);
+    std::vector<int> perTick;
+    for (int t = 1; t <= 20; ++t) {
+        const size_t before = h.pressed.size();
+        Tick(hold);
+        perTick.push_back(static_cast<int>(h.pressed.size() - before));
+    }
+    EXPECT_EQ(perTick, (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2}));
+    // Disabled while down: raised at the next tick.
+    db.GetButton(7)->disabled = 1;
+    Tick(hold);
+    EXPECT_EQ(hold->state, 0);
+    // Hide and disable.
+    db.Disable(61);
+    EXPECT_EQ(res->disabled, 1);
+    EXPECT_EQ(res->currentFrame, 3);
+    db.HideAll();
+    EXPECT_EQ(res->GetPosition().x, -1000);
+}
+
+TEST_F(ButtonFile, TutorialLocksAndRecordsPresses)
+{
+    Write("press = { id = BUTTON_ZOOM_IN background = round.bmp }\n");
+    CGXScenarioInformation info;
+    info.m_bTutorial = 1;
+    gGlobal.m_pScenarioInfo = &info;
+    StartGame();
+    CGXButtonDB db("Config/t.txt");
+    gpPlayer->tutorialLockedButtons.Append(6);
+    db.GetButton(6)->disabled = 1;
+    db.Enable(6);
+    EXPECT_EQ(db.GetButton(6)->disabled, 1);
+    gpPlayer->tutorialLockedButtons.RemoveAll();
+    db.Enable(6);
+    EXPECT_EQ(db.GetButton(6)->disabled, 0);
+    db.GetButton(6)->ForceOnDown();
+    EXPECT_EQ(gpPlayer->lastPressedButton, 6);
+    gGlobal.m_pScenarioInfo = nullptr;
+}
+
+TEST_F(ButtonFile, SampleFileLoadsIntoTheInterface)
+{
+    CInterface root;
+    {
+        CGXButtonDB db("Config/buttons.txt");
+        int count = 0;
+        for (int id = 0; id < _BUTTON_NUMOF_; ++id)
+            if (db.GetButton(id))
+                ++count;
+        EXPECT_EQ(count, 96);
+        EXPECT_EQ(root.buttons.GetSize(), 96);
+        EXPECT_TRUE(db.GetButton(88)->IsLighted());
+        EXPECT_TRUE(db.GetButton(10)->IsGeneric());
+        EXPECT_EQ(db.GetButton(10)->shortcut, 13);
+        EXPECT_EQ(db.GetButton(94)->shortcut, 255);
+        EXPECT_EQ(db.GetButton(61)->upList.GetSize(), 3);
+        EXPECT_EQ(db.GetButton(12)->shadow, 1);
+        EXPECT_EQ(db.GetButton(0)->GetWidth(), 32);
+        EXPECT_EQ(db.GetButton(88)->totalFrames, 4);
+        EXPECT_STRNE(db.GetButton(0)->upperText, "");
+        db.GetButton(0)->SetShowPos(CPoint(5, 500));
+        db.Show(0);
+        EXPECT_EQ(root.GetButtonIDAt(20, 516), 0);
+        EXPECT_EQ(root.GetButtonIDAt(300, 300), -1);
+    }
+    EXPECT_EQ(root.buttons.GetSize(), 0);
+}
+
+TEST_F(ButtonFile, ARefusedFileLeavesNothingBehind)
+{
+    CInterface root;
+    Write("press = { id = BUTTON_ZOOM_IN }\npress = { id = BUTTON_NOTHING }\n");
+    EXPECT_THROW(CGXButtonDB("Config/t.txt"), CFatalError);
+    EXPECT_EQ(root.buttons.GetSize(), 0);
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,244 @@
+// Floating windows: sizes, placement, the span buffer, input and dragging.
+#include <vector>
+
+#include "InterfaceFixture.h"
+#include "graphics/Video.h"
+#include "interface/Interface.h"
+#include "interface/Window.h"
+#include "session/EventTypes.h"
+
+namespace uitest {
+namespace {
+
+// A window of one colour (no frame), to read composited pixels.
+class Plain : public CWindow {
+public:
+    Plain(int x, int y, int w, int h, uint16_t c) : colour(c)
+    {
+        CPoint p(x, y);
+        Init(&p, CPoint(w, h), 16);
+    }
+    void Redraw() override
+    {
+        if (picture)
+            picture->Fill16Bit(colour);
+    }
+    uint16_t colour;
+};
+
+class WindowTest : public InterfaceTest {
+protected:
+    void DrawAll(std::vector<CWindow*> frontToBack)
+    {
+        CWindow::ClearSBuffer();
+        for (CWindow* w : frontToBack)
+            w->Draw(2);
+    }
+    int Mouse(CWindow& w, int type, int x, int y)
+    {
+        CInput::_ClippedPos = CPoint(x, y);
+        return Send(type, 0, x, y, [&](CGXInputEvent* e) { return w.Update(e); });
+    }
+};
+
+TEST_F(WindowTest, SizesRoundDownToWholeTiles)
+{
+    CPoint at(300, 200);
+    CWindow a(&at, CPoint(10, 10), 16);
+    EXPECT_EQ(a.width, 48);
+    EXPECT_EQ(a.height, 48);
+    CPoint at2(300, 200);
+    CWindow b(&at2, CPoint(100, 70), 8);
+    EXPECT_EQ(b.width, 96);
+    EXPECT_EQ(b.height, 64);
+    CPoint at3(300, 200);
+    CWindow c(&at3, CPoint(100, 100), 16);
+    EXPECT_EQ(c.width, 96);
+    // The constructor keeps a given position on the screen, right of the
+    // side bar and below the top.
+    CPoint small(10, 10);
+    CWindow d(&small, CPoint(64, 64), 16);
+    EXPECT_EQ(d.x, 224);
+    EXPECT_EQ(d.y, 32);
+    EXPECT_EQ(small.x, 224);
+    CPoint far(790, 590);
+    CWindow e(&far, CPoint(64, 64), 16);
+    EXPECT_EQ(e.x, kWidth - 64);
+    EXPECT_EQ(e.y, kHeight - 64);
+}
+
+TEST_F(WindowTest, DefaultPositionsCascade)
+{
+    std::vector<CPoint> at;
+    for (int i = 0; i < 27; ++i) {
+        CWindow w(nullptr, CPoint(64, 64), 16);
+        at.push_back(CPoint(w.x, w.y));
+        EXPECT_EQ(CWindow::_pLastWindow, &w);
+    }
+    EXPECT_EQ(at[0], CPoint(200, 100));
+    EXPECT_EQ(at[25], CPoint(400, 300));
+    EXPECT_EQ(at[26], CPoint(200, 100));
+    // Tall windows are lifted so that they end at 500.
+    CWindow tall(nullptr, CPoint(64, 450), 16);
+    EXPECT_EQ(tall.y, 50);
+    CWindow taller(nullptr, CPoint(64, 550), 16);
+    EXPECT_EQ(taller.y, -50);
+}
+
+TEST_F(WindowTest, FrameTilesAndKeyColour)
+{
+    SetBackBuffer(kWidth, kHeight, 0xFFFF);
+    CPoint at(300, 200);
+    CWindow w(&at, CPoint(64, 48), 16);
+    DrawAll({&w});
+    // The frame's outer corner pixels are key-coloured: white behind them
+    // drops to a quarter on every channel.
+    const uint16_t quarter = CVideo::TrueToHigh(63, 63, 63);
+    EXPECT_EQ(Pixel(300, 200), quarter);
+    EXPECT_EQ(Pixel(363, 247), quarter);
+    // Inside: the frame's own colours, not white.
+    EXPECT_NE(Pixel(330, 220), 0xFFFF);
+    EXPECT_NE(Pixel(330, 220), quarter);
+    EXPECT_EQ(Pixel(364, 220), 0xFFFF);  // one past the right edge
+}
+
+TEST_F(WindowTest, CompositingThroughTheSpanBuffer)
+{
+    SetBackBuffer(kWidth, kHeight, 0);
+    // The front window lies strictly inside the row spans and splits them;
+    // the third lies right of it, clear of the second, and is still drawn.
+    Plain front(300, 200, 64, 64, 1), back(250, 150, 128, 96, 2), right(450, 210, 64, 32, 3),
+        low(100, 500, 48, 48, 4);
+    DrawAll({&front, &back, &right, &low});
+    struct Probe {
+        int x, y;
+        uint16_t colour;
+    } probes[] = {
+        {300, 200, 1}, {363, 263, 1}, {299, 200, 2}, {364, 200, 2}, {250, 150, 2}, {377, 245, 2},
+        {378, 245, 0}, {450, 210, 3}, {513, 241, 3}, {514, 241, 0}, {249, 150, 0}, {100, 500, 4},
+        {147, 547, 4}, {148, 547, 0},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    // Hit tests read what is left.
+    CInterface root;
+    DrawAll({&front, &back, &right, &low});
+    EXPECT_TRUE(root.IsWindowAt(300, 200));
+    EXPECT_TRUE(root.IsWindowAt(377, 245));
+    EXPECT_TRUE(root.IsWindowAt(513, 241));
+    EXPECT_FALSE(root.IsWindowAt(249, 150));
+    EXPECT_FALSE(root.IsWindowAt(378, 150));
+    EXPECT_FALSE(root.IsWindowAt(-1, 200));
+    EXPECT_FALSE(root.IsWindowAt(300, -1));
+    EXPECT_FALSE(root.IsWindowAt(kWidth, 200));
+    EXPECT_FALSE(root.IsWindowAt(300, kHeight));
+    // A row covered end to end has no span left.
+    Plain wide(0, 50, kWidth, 16, 5);
+    DrawAll({&wide});
+    EXPECT_TRUE(root.IsWindowAt(0, 50));
+    EXPECT_TRUE(root.IsWindowAt(kWidth - 1, 50));
+    EXPECT_FALSE(root.IsWindowAt(0, 49));
+}
+
+TEST_F(WindowTest, WindowsOffTheScreenDrawNothing)
+{
+    SetBackBuffer(kWidth, kHeight, 0);
+    Plain below(300, kHeight - 1, 64, 64, 1), above(300, -64, 64, 64, 2), partly(300, -50, 64, 64, 3);
+    DrawAll({&below, &above, &partly});
+    EXPECT_EQ(Pixel(300, kHeight - 1), 0);
+    EXPECT_EQ(Pixel(300, 0), 3);
+    EXPECT_EQ(Pixel(300, 13), 3);
+    EXPECT_EQ(Pixel(300, 14), 0);
+    // The bottom row is never drawn by a window.
+    Plain bottom(300, kHeight - 32, 64, 32, 4);
+    DrawAll({&bottom});
+    EXPECT_EQ(Pixel(300, kHeight - 2), 4);
+    EXPECT_EQ(Pixel(300, kHeight - 1), 0);
+}
+
+TEST_F(WindowTest, TallerBackBuffersGetARowPerLine)
+{
+    SetBackBuffer(640, 1200, 0);
+    Plain w(300, 1100, 64, 64, 7);
+    DrawAll({&w});
+    EXPECT_EQ(CWindow::_SBuffer.size(), 1200u);
+    EXPECT_EQ(Pixel(300, 1150), 7);
+}
+
+TEST_F(WindowTest, IsWithinIncludesBothEdges)
+{
+    Plain w(300, 200, 64, 64, 1);
+    EXPECT_TRUE(w.isWithin(300, 200));
+    EXPECT_TRUE(w.isWithin(364, 264));
+    EXPECT_FALSE(w.isWithin(365, 264));
+    EXPECT_FALSE(w.isWithin(299, 200));
+}
+
+TEST_F(WindowTest, PressBringsToFrontAndDragsWithinTheScreen)
+{
+    Plain w(300, 200, 64, 64, 1);
+    EXPECT_EQ(Mouse(w, 13, 310, 210), 3);
+    EXPECT_EQ(Mouse(w, 13, 10, 10), 0);
+    CInput::_isLeftButton = 1;
+    EXPECT_EQ(Mouse(w, 17, 310, 210), 2);
+    EXPECT_EQ(w.dragging, 1);
+    EXPECT_EQ(Mouse(w, 18, 5, 5), 3);
+    EXPECT_EQ(w.x, 0);  // 5 - 10 stops at the left edge
+    EXPECT_EQ(w.y, 0);
+    EXPECT_EQ(Mouse(w, 18, 1000, 1000), 3);
+    EXPECT_EQ(w.x, kWidth - 64 - 1);
+    EXPECT_EQ(w.y, kHeight - 64 - 1);
+    // The close-all event closes it even while it is being dragged.
+    CGXGenericEvent closeAll(_CGXEVT_CLOSEALLWINDOWS_, ALLID);
+    EXPECT_EQ(w.Update(&closeAll), 1);
+    CInput::_isLeftButton = 0;
+    EXPECT_EQ(Mouse(w, 14, w.x + 5, w.y + 5), 3);
+    EXPECT_EQ(w.dragging, 0);
+    // A window held by another object answers close-all with 0.
+    w.held = 1;
+    EXPECT_EQ(w.Update(&closeAll), 0);
+}
+
+TEST_F(WindowTest, ChildrenTakeEventsFirst)
+{
+    class Taker : public CDrawable {
+    public:
+        int Update(CGXEvent*) override { return 3; }
+    };
+    Plain w(300, 200, 64, 64, 1);
+    w.children->Append(new Taker);
+    CInput::_isLeftButton = 1;
+    EXPECT_EQ(Mouse(w, 17, 310, 210), 3);
+    EXPECT_EQ(w.dragging, 0);
+    EXPECT_EQ(w.x, 300);
+}
+
+TEST_F(WindowTest, WindowListClosesAndRaises)
+{
+    CInterface root;
+    auto* a = new Plain(300, 200, 64, 64, 1);
+    auto* b = new Plain(320, 220, 64, 64, 2);
+    auto* held = new Plain(500, 300, 64, 64, 3);
+    held->held = 1;
+    root.AddWindow(a);
+    root.AddWindow(b);
+    root.AddWindow(held);
+    EXPECT_TRUE(root.FindWindowA(a));
+    // A press on a (under b's corner? no: at a's own free part) raises it.
+    CInput::_isLeftButton = 1;
+    CInput::_ClippedPos = CPoint(305, 205);
+    CGXInputEvent* press = Event(17, 0, 305, 205);
+    EXPECT_EQ(root.windows.Update(press), 3);
+    delete press;
+    EXPECT_EQ(*root.windows.Last(), a);
+    CGXGenericEvent closeAll(_CGXEVT_CLOSEALLWINDOWS_, ALLID);
+    while (root.windows.Update(&closeAll) == 3) {
+    }
+    EXPECT_EQ(root.windows.GetSize(), 1);
+    EXPECT_TRUE(root.FindWindowA(held));
+    root.RemoveWindow(held);
+    delete held;
+}
+
+}  // namespace
+}  // namespace uitest

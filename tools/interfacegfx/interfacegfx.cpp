@@ -1,0 +1,317 @@
+// Makes the interface pictures of the game folder "GXII Data Files":
+//   GFX/palette/topblob.act, GFX/palette/tb.bmp (a palette carried by a BMP)
+//   GFX/Interface/sidebar_header.bmp, sidebar_header2.bmp, sidebar_bottom.bmp,
+//     sidebar_bottom2.bmp, sidebar_bottom_fill.bmp, searchpanel.bmp
+//   GFX/Interface/win_*.bmp and win8_*.bmp: the nine frame tiles of windows
+//     at 16 and 8 pixels; the outer corner pixels carry the key colour
+//     RGB(35, 35, 35), which darkens what lies behind a window
+//   GFX/Interface/tb_*.bmp and tbsmall_*.bmp: the ends and centre pieces of
+//     text buttons in the states plain, over, down and disabled
+//   GFX/Interface/button area/: four-frame faces round, square and wide,
+//     the labels label_00 to label_95 and empty.bmp
+//   GFX/Interface/PIW/buildings/building.bmp: the face of lighted buttons
+// Every picture is a 24-bit BMP; pure green is transparent.
+//
+//   vt2_interfacegfx <data folder>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+std::string gOut;
+
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kKey = 0x232323;  // RGB(35, 35, 35)
+
+void MakeDirs(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == '/')
+            ::mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+void Write(const std::string& rel, const Bytes& bytes)
+{
+    const std::string path = gOut + rel;
+    MakeDirs(path.substr(0, path.rfind('/')));
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        std::fprintf(stderr, "vt2_interfacegfx: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::fclose(f);
+}
+
+void Put16(Bytes& b, size_t at, uint32_t v)
+{
+    b[at] = v & 255;
+    b[at + 1] = (v >> 8) & 255;
+}
+
+void Put32(Bytes& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = (v >> (8 * i)) & 255;
+}
+
+Bytes Headers(int w, int h, int bits, size_t table, size_t pixels)
+{
+    Bytes b(54 + table);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(54 + table + pixels));
+    Put32(b, 10, static_cast<uint32_t>(54 + table));
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<uint32_t>(w));
+    Put32(b, 22, static_cast<uint32_t>(h));
+    Put16(b, 26, 1);
+    Put16(b, 28, static_cast<uint32_t>(bits));
+    Put32(b, 34, static_cast<uint32_t>(pixels));
+    return b;
+}
+
+// A picture of 0xRRGGBB pixels, top row first.
+struct Picture {
+    int w, h;
+    std::vector<uint32_t> px;
+    Picture(int width, int height, uint32_t fill) : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
+    uint32_t& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
+    void Rect(int x0, int y0, int x1, int y1, uint32_t c)
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h)
+                    at(x, y) = c;
+    }
+};
+
+Bytes Bmp24(const Picture& p)
+{
+    const size_t row = (static_cast<size_t>(p.w) * 3 + 3) & ~size_t(3);
+    Bytes b = Headers(p.w, p.h, 24, 0, row * p.h);
+    Bytes pixels(row * p.h, 0);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const uint32_t c = p.px[static_cast<size_t>(y) * p.w + x];
+            const size_t at = static_cast<size_t>(p.h - 1 - y) * row + 3 * static_cast<size_t>(x);
+            pixels[at] = c & 255;
+            pixels[at + 1] = (c >> 8) & 255;
+            pixels[at + 2] = (c >> 16) & 255;
+        }
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+uint32_t Shade(uint32_t c, int percent)
+{
+    auto ch = [&](int s) {
+        int v = static_cast<int>((c >> s) & 255) * percent / 100;
+        return static_cast<uint32_t>(v > 255 ? 255 : v) << s;
+    };
+    return ch(16) | ch(8) | ch(0);
+}
+
+// ---- Palettes ---------------------------------------------------------------
+
+std::vector<uint32_t> WarmPalette()
+{
+    std::vector<uint32_t> p(256);
+    p[0] = kGreen;
+    p[1] = 0;
+    for (int i = 2; i < 256; ++i) {
+        const int v = i;
+        p[i] = static_cast<uint32_t>((v << 16) | ((v * 3 / 4) << 8) | (v / 2));
+    }
+    return p;
+}
+
+void MakePalettes()
+{
+    const std::vector<uint32_t> p = WarmPalette();
+    Bytes act(768);
+    for (int i = 0; i < 256; ++i) {
+        act[3 * i] = (p[i] >> 16) & 255;
+        act[3 * i + 1] = (p[i] >> 8) & 255;
+        act[3 * i + 2] = p[i] & 255;
+    }
+    Write("GFX/palette/topblob.act", act);
+    // "tb.bmp": an 8-bit picture whose colour table is the palette.
+    const int w = 16, h = 16;
+    Bytes b = Headers(w, h, 8, 1024, static_cast<size_t>(w) * h);
+    Put32(b, 46, 256);
+    for (int i = 0; i < 256; ++i) {
+        b[54 + 4 * i] = p[i] & 255;
+        b[54 + 4 * i + 1] = (p[i] >> 8) & 255;
+        b[54 + 4 * i + 2] = (p[i] >> 16) & 255;
+    }
+    for (int i = 0; i < w * h; ++i)
+        b.push_back(static_cast<unsigned char>(i));
+    Write("GFX/palette/tb.bmp", b);
+}
+
+// ---- Side bar and search panel ---------------------------------------------
+
+void MakeSideBar()
+{
+    const uint32_t wood = 0x5A3A1E, rim = 0xC8A050;
+    auto panel = [&](int w, int h, uint32_t base) {
+        Picture p(w, h, base);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (((x + 2 * y) / 6) % 5 == 0)
+                    p.at(x, y) = Shade(base, 115);
+        p.Rect(0, 0, w, 2, rim);
+        p.Rect(0, h - 2, w, h, rim);
+        p.Rect(w - 2, 0, w, h, rim);
+        return p;
+    };
+    Write("GFX/Interface/sidebar_header.bmp", Bmp24(panel(224, 103, wood)));
+    Write("GFX/Interface/sidebar_header2.bmp", Bmp24(panel(224, 103, Shade(wood, 90))));
+    Write("GFX/Interface/sidebar_bottom.bmp", Bmp24(panel(224, 153, wood)));
+    Write("GFX/Interface/sidebar_bottom2.bmp", Bmp24(panel(224, 321, Shade(wood, 90))));
+    Write("GFX/Interface/sidebar_bottom_fill.bmp", Bmp24(panel(224, 32, Shade(wood, 80))));
+    Picture search = panel(600, 64, 0x3A2A1A);
+    search.Rect(40, 28, 560, 52, 0x1A120A);
+    Write("GFX/Interface/searchpanel.bmp", Bmp24(search));
+}
+
+// ---- Window frame tiles ----------------------------------------------------
+
+void MakeWindowTiles(int t, const char* prefix)
+{
+    const uint32_t border = 0x4A2E14, edge = 0xB08A50, inside = 0xE8D8B0;
+    static const char* const kNames[] = {"b", "bl", "br", "c", "cl", "cr", "t", "tl", "tr"};
+    for (const char* n : kNames) {
+        const std::string name = n;
+        Picture p(t, t, inside);
+        const bool top = name == "t" || name == "tl" || name == "tr";
+        const bool bottom = name == "b" || name == "bl" || name == "br";
+        const bool left = name == "cl" || name == "tl" || name == "bl";
+        const bool right = name == "cr" || name == "tr" || name == "br";
+        const int band = t / 4;
+        if (top) {
+            p.Rect(0, 0, t, band, border);
+            p.Rect(0, band, t, band + 1, edge);
+        }
+        if (bottom) {
+            p.Rect(0, t - band, t, t, border);
+            p.Rect(0, t - band - 1, t, t - band, edge);
+        }
+        if (left) {
+            p.Rect(0, 0, band, t, border);
+            p.Rect(band, top ? band : 0, band + 1, bottom ? t - band : t, edge);
+        }
+        if (right) {
+            p.Rect(t - band, 0, t, t, border);
+            p.Rect(t - band - 1, top ? band : 0, t - band, bottom ? t - band : t, edge);
+        }
+        // The outermost corner pixels let the background through, darkened.
+        if (top && left)
+            p.Rect(0, 0, 2, 2, kKey);
+        if (top && right)
+            p.Rect(t - 2, 0, t, 2, kKey);
+        if (bottom && left)
+            p.Rect(0, t - 2, 2, t, kKey);
+        if (bottom && right)
+            p.Rect(t - 2, t - 2, t, t, kKey);
+        Write(std::string("GFX/Interface/") + prefix + "_" + name + ".bmp", Bmp24(p));
+    }
+}
+
+// ---- Text-button tiles -----------------------------------------------------
+
+void MakeButtonTiles(const char* set, int endWidth, int centreWidth, int height)
+{
+    static const char* const kStates[] = {"plain", "over", "down", "dis"};
+    const uint32_t base[] = {0x7A4A20, 0x9A6A30, 0x5A3414, 0x707070};
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t c = base[k], light = Shade(c, 140), dark = Shade(c, 55);
+        Picture centre(centreWidth, height, c);
+        centre.Rect(0, 0, centreWidth, 1, light);
+        centre.Rect(0, height - 1, centreWidth, height, dark);
+        Picture left(endWidth, height, c), right(endWidth, height, c);
+        left.Rect(0, 0, endWidth, 1, light);
+        left.Rect(0, height - 1, endWidth, height, dark);
+        left.Rect(0, 0, 1, height, light);
+        right.Rect(0, 0, endWidth, 1, light);
+        right.Rect(0, height - 1, endWidth, height, dark);
+        right.Rect(endWidth - 1, 0, endWidth, height, dark);
+        // Rounded outer corners stay transparent.
+        left.at(0, 0) = left.at(0, height - 1) = kGreen;
+        right.at(endWidth - 1, 0) = right.at(endWidth - 1, height - 1) = kGreen;
+        const std::string stem = std::string("GFX/Interface/") + set + "_" + kStates[k];
+        Write(stem + "_c.bmp", Bmp24(centre));
+        Write(stem + "_l.bmp", Bmp24(left));
+        Write(stem + "_r.bmp", Bmp24(right));
+    }
+}
+
+// ---- Button faces and labels -----------------------------------------------
+
+// Four frames side by side: up, over, down, disabled.
+Picture Face(int fw, int fh, bool round)
+{
+    const uint32_t base[] = {0x6A4A2A, 0x8A6A3A, 0x4A3018, 0x6A6A6A};
+    Picture p(4 * fw, fh, kGreen);
+    for (int k = 0; k < 4; ++k) {
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x) {
+                const int dx = 2 * x - fw + 1, dy = 2 * y - fh + 1;
+                if (round && dx * dx + dy * dy > fw * fw)
+                    continue;
+                const bool rim = x == 0 || y == 0 || x == fw - 1 || y == fh - 1 ||
+                                 (round && dx * dx + dy * dy > (fw - 4) * (fw - 4));
+                p.at(k * fw + x, y) = rim ? Shade(base[k], k == 2 ? 60 : 150) : base[k];
+            }
+    }
+    return p;
+}
+
+void MakeFaces()
+{
+    Write("GFX/Interface/button area/round.bmp", Bmp24(Face(32, 32, true)));
+    Write("GFX/Interface/button area/square.bmp", Bmp24(Face(32, 32, false)));
+    Write("GFX/Interface/button area/wide.bmp", Bmp24(Face(64, 24, false)));
+    Write("GFX/Interface/PIW/buildings/building.bmp", Bmp24(Face(40, 40, false)));
+    Write("GFX/Interface/button area/empty.bmp", Bmp24(Picture(4, 4, kGreen)));
+    // One label per button: a coloured mark with the id's bits as dots.
+    for (int id = 0; id < 96; ++id) {
+        Picture p(24, 24, kGreen);
+        const uint32_t hue = static_cast<uint32_t>(((id * 53) % 200 + 55) << 16 | ((id * 97) % 200 + 55) << 8 |
+                                                   ((id * 29) % 200 + 55));
+        p.Rect(6, 6, 18, 18, hue);
+        for (int bit = 0; bit < 7; ++bit)
+            if (id & (1 << bit))
+                p.Rect(4 + 2 * bit, 19, 5 + 2 * bit, 21, 0xFFFFFF);
+        char name[64];
+        std::snprintf(name, sizeof name, "GFX/Interface/button area/label_%02d.bmp", id);
+        Write(name, Bmp24(p));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vt2_interfacegfx <data folder>\n");
+        return 2;
+    }
+    gOut = argv[1];
+    if (gOut.back() != '/')
+        gOut += '/';
+    MakePalettes();
+    MakeSideBar();
+    MakeWindowTiles(16, "win");
+    MakeWindowTiles(8, "win8");
+    MakeButtonTiles("tb", 8, 16, 24);
+    MakeButtonTiles("tbsmall", 6, 12, 18);
+    MakeFaces();
+    return 0;
+}
