@@ -45,6 +45,16 @@ class CGXUnit {
 public:
     virtual ~CGXUnit() = default;
     virtual void SetTechSpriteLevel() {}
+
+    // Map sprites: what the status bar and the movement arrow read.
+    // The leader type of GetHighestRanking (2 conquistador, 3 explorer), -1
+    // without a leader.
+    virtual int GetHighestRankingType() const { return highestRankingType; }
+    int32_t highestRankingType = -1;
+    int32_t isNaval = 0;
+    int32_t armiesOnBoard = 0;  // armies a fleet carries
+    // The start and the arrival date of the current leg of its path.
+    CDate legStart, legArrival;
 };
 
 // Cities and trading posts are the world model's (world/City.h,
@@ -305,6 +315,10 @@ public:
     void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
     CList<int> m_AcceptedCultures;  // besides the capital's culture
     bool IsCultureAccepted(int culture) const;
+
+    // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
+    uint32_t GetCountryColor() const { return m_CountryColor; }
+    uint32_t m_CountryColor = 0;
 };
 
 // ---------------------------------------------------------------- provinces
