@@ -112,6 +112,17 @@ TEST_F(MapSprites, ScriptsFillTheTableWithTheirFileNameKeys)
     EXPECT_STREQ(siege.mapSprite->GetFileName(), "GFX/Map/Units/bmp/siege.bmp");
 }
 
+TEST_F(MapSprites, ASpriteMadeAfterShutDownRebuildsTheTable)
+{
+    CUnitSprite alive;
+    CUnitSprite::ShutDown();
+    EXPECT_EQ(CUnitSprite::GetPrototypeCount(), 0);
+    CUnitSprite later;
+    EXPECT_GT(CUnitSprite::GetPrototypeCount(), 600);
+    later.SetAll(12, 0, 1, 1, 2);
+    EXPECT_STREQ(later.mapSprite->GetFileName(), "GFX/Map/Units/bmp/army_walk_2.bmp");
+}
+
 TEST_F(MapSprites, FileNameCodes)
 {
     struct Case {
