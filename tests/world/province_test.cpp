@@ -86,7 +86,7 @@ TEST_F(ProvinceTest, ResetClearsTheGameStateButKeepsNeighboursAndPositions)
     EXPECT_EQ(p.smallFont, gpFontDB ? gpFontDB->GetFont("GFX/fonts/garamond14bold.bmp") : nullptr);
     EXPECT_EQ(p.lootingSprite.type, 15);
     EXPECT_NE(p.units, nullptr);
-    EXPECT_STREQ(p.stormSprite->GetFileName(), "GFX/Map/Landscape/storm_strip.bmp");
+    EXPECT_STREQ(p.stormSprite->GetImage()->key.name, "GFX/Map/Landscape/storm_strip.bmp");
     EXPECT_EQ(p.iceSprite->totalFrames, 8);
     EXPECT_EQ(p.religionIcons->totalFrames, 11);
 }
@@ -166,9 +166,9 @@ TEST_F(ProvinceTest, RowCellsReachTheirFields)
     ASSERT_EQ(p.terrainSpriteCount, 2);
     EXPECT_EQ(p.terrainSprites[0].GetPosition().x, 5);
     EXPECT_EQ(p.terrainSprites[0].GetPosition().y, 6);
-    EXPECT_STREQ(p.terrainSprites[0].GetFileName(), "GFX/Map/Landscape/Mountain2.bmp");
+    EXPECT_STREQ(p.terrainSprites[0].GetImage()->key.name, "GFX/Map/Landscape/Mountain2.bmp");
     EXPECT_EQ(p.terrainSprites[1].GetPosition().x, 7);
-    EXPECT_STREQ(p.terrainSprites[1].GetFileName(), "GFX/Map/Landscape/Mountain3.bmp");
+    EXPECT_STREQ(p.terrainSprites[1].GetImage()->key.name, "GFX/Map/Landscape/Mountain3.bmp");
     EXPECT_EQ(p.terrainSprites[1].destination, CVideo::pBackBuffer);
     EXPECT_EQ(p.area, 59);
     EXPECT_EQ(p.region, 11);
