@@ -123,7 +123,7 @@ TEST_F(Settlements, PlacingACityLinksProvincePortFlagAndPictures)
     EXPECT_EQ(city->siegeTowerPicture->GetPosition().y, 44);
     EXPECT_EQ(city->siegeBar->GetPosition().x, 304);
     EXPECT_EQ(city->siegeBar->GetPosition().y, 208);
-    EXPECT_STREQ(city->flag->GetFileName(), CGXCountry::GetFlagName(5));
+    EXPECT_STREQ(city->flag->GetImage()->key.name, CGXCountry::GetFlagName(5));
     EXPECT_EQ(city->flag->GetPosition().x, 308);
     EXPECT_EQ(city->flag->GetPosition().y, 178);
     EXPECT_EQ(city->flag->totalFrames, 25);
@@ -144,7 +144,7 @@ TEST_F(Settlements, FlagWithoutControllerKeepsWhatItShowed)
     post.flag->SetBitmap("old.bmp");
     post.flag->MoveTo(1, 2);
     post.SetInProvince(30);
-    EXPECT_STREQ(post.flag->GetFileName(), "old.bmp");
+    EXPECT_STREQ(post.flag->GetImage()->key.name, "old.bmp");
     EXPECT_EQ(post.flag->GetPosition().x, 1);
     EXPECT_EQ(P(30).tradingPost, &post);
 }
