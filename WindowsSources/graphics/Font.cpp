@@ -296,7 +296,7 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
             s->SetDestinationImage(image);
             s->SetClippingArea(&clip);
             s->MoveTo(penX, penY);
-            s->Draw(0);
+            s->Draw(kDrawPassMap);
             penX += g->width;
             continue;
         }

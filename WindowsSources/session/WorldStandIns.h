@@ -85,6 +85,14 @@ public:
     class CGXLeader* defaultLeader = nullptr;  // owned
     int32_t cover = 0, besieging = 0;
     int32_t moveTarget = 0;  // the last move order (recorded)
+
+    // Map sprites: what the status bar and the movement arrow read.
+    // The leader type of GetHighestRanking (2 conquistador, 3 explorer), -1
+    // without a leader.
+    virtual int GetHighestRankingType() const { return highestRankingType; }
+    int32_t highestRankingType = -1;
+    // The start and the arrival date of the current leg of its path.
+    CDate legStart, legArrival;
 };
 
 // Cities and trading posts are the world model's (world/City.h,
@@ -445,6 +453,10 @@ public:
     CList<CGXID> m_OfferedMissions;
     float m_fMissionVP = 0.0f;
     float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
+
+    // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
+    uint32_t GetCountryColor() const { return m_CountryColor; }
+    uint32_t m_CountryColor = 0;
 };
 
 // ---------------------------------------------------------------- provinces

@@ -262,11 +262,11 @@ void CGXCity::SetDrawData()
         fire += 1;
     int v = siegeCombat->GetSiegeValue();
     if (v < 0) {
-        siegeBar->ReDraw(100, 0);
+        siegeBar->ReDraw(100, kBarGreen);
     } else {
         if (v > 12)
             v = 12;
-        const int colour = v <= 1 ? 0 : (v <= 4 ? 2 : (v <= 7 ? 3 : 4));
+        const StatusBarColor colour = v <= 1 ? kBarGreen : (v <= 4 ? kBarYellow : (v <= 7 ? kBarOrange : kBarRed));
         siegeBar->ReDraw((12 - v) * 100 / 12, colour);
     }
     if (firePicture->level != fire)

@@ -7,7 +7,7 @@
 CGXPort::CGXPort()
 {
     SetAll(0, 7, 28, 10, 2);
-    wholeRectHit = 1;
+    mapSprite->rectangleHit = 1;
 }
 
 CGXPort::~CGXPort()
@@ -47,8 +47,8 @@ int CGXPort::Draw(CGXDrawType type)
         SetLevel(level);
     if (p && p->HasShipyard() && this->type != 8)
         SetType(8);
-    if (highlighted == 1 && light == 0)
-        light = 2;
+    if (highlighted == 1 && mapSprite->light == 0)
+        mapSprite->light = 2;
     if (shown)
         CUnitSprite::Draw(type);
     highlighted = 0;

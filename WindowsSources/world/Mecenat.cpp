@@ -116,7 +116,7 @@ int CGXMovingMecenat::Update(CGXEvent* event)
         return 1;
     const CGXPathEntry& a = **current;
     const CGXPathEntry& b = **current.Next();
-    const int dir = GetDirection(a.x, a.y, b.x, b.y);
+    const int dir = GetDirection(CPoint(a.x, a.y), CPoint(b.x, b.y));
     if (dir != direction)
         SetDirection(dir);
     const int dA = a.date.GetDayOrdinal();
@@ -162,7 +162,7 @@ int CGXMovingMecenat::Draw(CGXDrawType type)
 
 bool CGXMovingMecenat::Within(int px, int py) const
 {
-    if (!CSpriteWorld::Within(px, py))
+    if (!CUnitSprite::Within(px, py))
         return false;
     if (!CGameMapProvince::Province || !CProvince::IsValidSlot(currentProvince))
         return false;

@@ -281,7 +281,7 @@ void CProvince::InitStraits()
         s->SetAll(0, 16, 28, 10, 1);
         s->MoveTo(x, y);
         StraitsRef.Append(s);
-        gpDisplayList->Add(s, 251, 0);
+        gpDisplayList->Add(s, 251, kDrawPassMap);
     }
 }
 

@@ -47,10 +47,9 @@ void CGXSettlement::InitFlag()
         return;
     flag->SetBitmap(CGXCountry::GetFlagName(controller->GetCountryID()));
     flag->SetTotalFrames(25);
-    flag->frameCounter = 0;
-    flag->animationFinished = 0;
-    flag->frameDelay = 10;
-    flag->drawMode = 1;
+    flag->tickCounter = 0;
+    flag->finished = 0;
+    flag->period = 10;
     flag->SetLocalPalette(CPalette::FindPalette("flag palette.bmp"));
     CProvince* p = GetProvincePtr();
     flag->MoveTo(p->cityX + 8, p->cityY - 22);

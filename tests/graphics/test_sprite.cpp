@@ -107,14 +107,14 @@ TEST_F(SpriteTest, OpacityChoosesTheBlend)
   CSprite s("s.bmp");
   s.SetTotalFrames(4);
   ASSERT_EQ(s.RLEEncond(), 1);
-  s.Draw(0);
+  s.Draw(kDrawPassMap);
   EXPECT_EQ(s.GetImage()->type, IMAGE_SYSTEM);
   s.opacity = 16;
-  s.Draw(0);
+  s.Draw(kDrawPassMap);
   EXPECT_EQ(s.GetImage()->type, IMAGE_OPACITY);
   EXPECT_EQ(s.GetImage()->opacity, 16);
   s.GetImage()->type = IMAGE_ALPHA;
-  s.Draw(0);
+  s.Draw(kDrawPassMap);
   EXPECT_EQ(s.GetImage()->type, IMAGE_ALPHA);
 }
 
@@ -124,12 +124,12 @@ TEST_F(SpriteTest, DrawPlacesTheHotSpot)
   s.SetTotalFrames(4);
   s.MoveTo(10, 10);
   s.SetOrgin(2, 0);
-  s.Draw(0);
+  s.Draw(kDrawPassMap);
   EXPECT_EQ(Pixel(CVideo::pBackBuffer, 8, 10), 0) << "transparent pixel of frame 0";
   EXPECT_EQ(Pixel(CVideo::pBackBuffer, 9, 10), 0xF800);
   s.hidden = 1;
   CVideo::pBackBuffer->Fill16Bit(0);
-  s.Draw(0);
+  s.Draw(kDrawPassMap);
   EXPECT_EQ(Pixel(CVideo::pBackBuffer, 9, 10), 0);
 }
 
@@ -189,14 +189,14 @@ TEST_F(SpriteTest, SpriteListOrder)
     list.Append(first);
     list.Append(second);
     list.Append(new Probe("3", &log, 0, &alive));
-    list.Draw(0);
-    list.DrawFrontToBack(0);
+    list.Draw(kDrawPassMap);
+    list.DrawFrontToBack(kDrawPassMap);
     EXPECT_EQ(log, (Log{"d:1", "d:2", "d:3", "d:3", "d:2", "d:1"}));
     log.clear();
     EXPECT_EQ(list.Update(nullptr), 3);
     EXPECT_EQ(log, (Log{"u:3", "u:2"})) << "the second answers 2; the first is not asked";
     log.clear();
-    list.Draw(0);
+    list.Draw(kDrawPassMap);
     EXPECT_EQ(log, (Log{"d:1", "d:3", "d:2"}));
   }
   EXPECT_EQ(alive, 0) << "deleting the list deletes its members";

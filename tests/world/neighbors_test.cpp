@@ -166,7 +166,7 @@ TEST_F(NeighborTest, CrossingsAndStraits)
     CProvinceSprite* first = *StraitsRef.Begin();
     EXPECT_TRUE(first->IsStraits());
     EXPECT_EQ(first->province, 1);
-    EXPECT_EQ(first->posX, 150);
+    EXPECT_EQ(first->GetPosition().x, 150);
     EXPECT_EQ(first->type, 16);
     EXPECT_EQ(first->level, 1);
     EXPECT_EQ((*StraitsRef.Last())->province, 4);

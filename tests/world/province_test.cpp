@@ -86,7 +86,7 @@ TEST_F(ProvinceTest, ResetClearsTheGameStateButKeepsNeighboursAndPositions)
     EXPECT_EQ(p.smallFont, gpFontDB ? gpFontDB->GetFont("GFX/fonts/garamond14bold.bmp") : nullptr);
     EXPECT_EQ(p.lootingSprite.type, 15);
     EXPECT_NE(p.units, nullptr);
-    EXPECT_STREQ(p.stormSprite->GetBitmap(), "GFX/Map/Landscape/storm_strip.bmp");
+    EXPECT_STREQ(p.stormSprite->GetImage()->key.name, "GFX/Map/Landscape/storm_strip.bmp");
     EXPECT_EQ(p.iceSprite->totalFrames, 8);
     EXPECT_EQ(p.religionIcons->totalFrames, 11);
 }
@@ -161,14 +161,14 @@ TEST_F(ProvinceTest, RowCellsReachTheirFields)
     EXPECT_EQ(p.portX, 0);
     EXPECT_EQ(p.portY, 0);
     EXPECT_EQ(p.portSeaZone, 4);
-    EXPECT_EQ(p.iceSprite->posX, 149);
+    EXPECT_EQ(p.iceSprite->GetPosition().x, 149);
     // Pictures whose x are -1, 5, -1, 7: the second and the fourth.
     ASSERT_EQ(p.terrainSpriteCount, 2);
-    EXPECT_EQ(p.terrainSprites[0].posX, 5);
-    EXPECT_EQ(p.terrainSprites[0].posY, 6);
-    EXPECT_STREQ(p.terrainSprites[0].GetBitmap(), "GFX/Map/Landscape/Mountain2.bmp");
-    EXPECT_EQ(p.terrainSprites[1].posX, 7);
-    EXPECT_STREQ(p.terrainSprites[1].GetBitmap(), "GFX/Map/Landscape/Mountain3.bmp");
+    EXPECT_EQ(p.terrainSprites[0].GetPosition().x, 5);
+    EXPECT_EQ(p.terrainSprites[0].GetPosition().y, 6);
+    EXPECT_STREQ(p.terrainSprites[0].GetImage()->key.name, "GFX/Map/Landscape/Mountain2.bmp");
+    EXPECT_EQ(p.terrainSprites[1].GetPosition().x, 7);
+    EXPECT_STREQ(p.terrainSprites[1].GetImage()->key.name, "GFX/Map/Landscape/Mountain3.bmp");
     EXPECT_EQ(p.terrainSprites[1].destination, CVideo::pBackBuffer);
     EXPECT_EQ(p.area, 59);
     EXPECT_EQ(p.region, 11);

@@ -28,7 +28,7 @@ TEST_F(TablesTest, GoodsFillTheirTypeSlotsAndALaterRowReplaces)
     EXPECT_EQ(list.Get(20)->type, 20);
     EXPECT_EQ(list.Get(20)->pictureIndex, 22);
     EXPECT_EQ(list.Get(17)->pictureIndex, 21);
-    EXPECT_EQ(list.Get(17)->resourcePicture->frame, 17);
+    EXPECT_EQ(list.Get(17)->resourcePicture->currentFrame, 17);
     EXPECT_EQ(list.Get(17)->resourcePicture->totalFrames, 21);
     EXPECT_EQ(list.Get(17)->resourcePicture->isStatic, 1);
     EXPECT_EQ(CGoods::GetType("Coffee"), 20);

@@ -12,6 +12,34 @@ using worldtest::SettlementFixture;
 
 class Settlements : public SettlementFixture {};
 
+// What a status bar shows: the length of its filled part and its colour
+// (the palette index at the bar's start).
+struct BarLook {
+    int length;
+    int index;
+};
+BarLook LookOf(CGXStatusBar* bar)
+{
+    CImage* picture = bar->GetImage();
+    unsigned char* px = picture->Lock();
+    const unsigned char* row = px + 2 * picture->pitch;
+    BarLook look{0, row[2]};
+    for (int x = 2; x < picture->width - 2 && row[x] == look.index; ++x)
+        ++look.length;
+    picture->Unlock();
+    return look;
+}
+
+// A map sprite that counts its drawings.
+struct CountingSprite : CSpriteWorld {
+    int Draw(CGXDrawType pass) override
+    {
+        ++draws;
+        return CSpriteWorld::Draw(pass);
+    }
+    int draws = 0;
+};
+
 TEST_F(Settlements, SizeLevelsFollowThePopulation)
 {
     struct Case {
@@ -89,19 +117,19 @@ TEST_F(Settlements, PlacingACityLinksProvincePortFlagAndPictures)
     ASSERT_NE(p.port, nullptr);
     EXPECT_EQ(p.port, city->port);
     EXPECT_EQ(p.port->seaZone, 7);
-    EXPECT_EQ(p.port->posX, 11);
+    EXPECT_EQ(p.port->GetPosition().x, 11);
     EXPECT_EQ(p.port->level, 2);
-    EXPECT_EQ(city->siegeTowerPicture->posX, 66);
-    EXPECT_EQ(city->siegeTowerPicture->posY, 44);
-    EXPECT_EQ(city->siegeBar->posX, 304);
-    EXPECT_EQ(city->siegeBar->posY, 208);
-    EXPECT_STREQ(city->flag->GetBitmap(), CGXCountry::GetFlagName(5));
-    EXPECT_EQ(city->flag->posX, 308);
-    EXPECT_EQ(city->flag->posY, 178);
+    EXPECT_EQ(city->siegeTowerPicture->GetPosition().x, 66);
+    EXPECT_EQ(city->siegeTowerPicture->GetPosition().y, 44);
+    EXPECT_EQ(city->siegeBar->GetPosition().x, 304);
+    EXPECT_EQ(city->siegeBar->GetPosition().y, 208);
+    EXPECT_STREQ(city->flag->GetImage()->key.name, CGXCountry::GetFlagName(5));
+    EXPECT_EQ(city->flag->GetPosition().x, 308);
+    EXPECT_EQ(city->flag->GetPosition().y, 178);
     EXPECT_EQ(city->flag->totalFrames, 25);
-    EXPECT_EQ(city->flag->frameDelay, 10);
-    ASSERT_NE(city->flag->palette, nullptr);
-    EXPECT_STREQ(city->flag->palette->GetName(), "flag palette.bmp");
+    EXPECT_EQ(city->flag->period, 10);
+    ASSERT_NE(city->flag->GetLocalPalette(), nullptr);
+    EXPECT_STREQ(city->flag->GetLocalPalette()->GetName(), "flag palette.bmp");
     // The city's destructor unlinks it and its port.
     owner->m_Cities.Remove(owner->m_Cities.Find(city));
     delete city;
@@ -116,8 +144,8 @@ TEST_F(Settlements, FlagWithoutControllerKeepsWhatItShowed)
     post.flag->SetBitmap("old.bmp");
     post.flag->MoveTo(1, 2);
     post.SetInProvince(30);
-    EXPECT_STREQ(post.flag->GetBitmap(), "old.bmp");
-    EXPECT_EQ(post.flag->posX, 1);
+    EXPECT_STREQ(post.flag->GetImage()->key.name, "old.bmp");
+    EXPECT_EQ(post.flag->GetPosition().x, 1);
     EXPECT_EQ(P(30).tradingPost, &post);
 }
 
@@ -192,18 +220,21 @@ TEST_F(Settlements, SiegeBarAndFirePicture)
     city.CombatStarted(siege.GetID());
     ASSERT_EQ(city.siegeCombat, &siege);
     EXPECT_TRUE(city.UnderSiege());
+    CGXStatusBar::InitColors();
+    ASSERT_NE(CGXStatusBar::DefaultColorIndex[kBarGreen], CGXStatusBar::DefaultColorIndex[kBarYellow]);
+    ASSERT_NE(CGXStatusBar::DefaultColorIndex[kBarGreen], CGXStatusBar::DefaultColorIndex[kBarRed]);
     city.SetDrawData();
-    EXPECT_EQ(city.siegeBar->percent, 75);
-    EXPECT_EQ(city.siegeBar->colour, 2);
+    EXPECT_EQ(LookOf(city.siegeBar).length, 30);  // 75 %
+    EXPECT_EQ(LookOf(city.siegeBar).index, CGXStatusBar::DefaultColorIndex[kBarYellow]);
     EXPECT_EQ(city.firePicture->level, 3);
     siege.siegeValue = 20;
     city.SetDrawData();
-    EXPECT_EQ(city.siegeBar->percent, 0);
-    EXPECT_EQ(city.siegeBar->colour, 4);
+    EXPECT_EQ(LookOf(city.siegeBar).length, 2);  // 0 %: the shortest bar
+    EXPECT_EQ(LookOf(city.siegeBar).index, CGXStatusBar::DefaultColorIndex[kBarRed]);
     siege.siegeValue = -1;
     city.SetDrawData();
-    EXPECT_EQ(city.siegeBar->percent, 100);
-    EXPECT_EQ(city.siegeBar->colour, 0);
+    EXPECT_EQ(LookOf(city.siegeBar).length, 40);  // 100 %
+    EXPECT_EQ(LookOf(city.siegeBar).index, CGXStatusBar::DefaultColorIndex[kBarGreen]);
     city.CombatEnded(siege.GetID());
     EXPECT_FALSE(city.UnderSiege());
 }
@@ -375,18 +406,21 @@ TEST_F(Settlements, PortLevelsOrderAndDrawing)
     EXPECT_EQ(port.level, 2);
 
     P(20).blockade = 1;
+    auto* counting = new CountingSprite;
+    delete port.mapSprite;
+    port.mapSprite = counting;
     port.highlighted = 1;
-    port.light = 0;
-    port.Draw(0);
+    port.mapSprite->light = 0;
+    port.Draw(kDrawPassMap);
     EXPECT_EQ(port.action, 11);
-    EXPECT_EQ(port.light, 2);
+    EXPECT_EQ(port.mapSprite->light, 2);
     EXPECT_EQ(port.highlighted, 0);
-    EXPECT_EQ(port.nDraws, 1);
+    EXPECT_EQ(counting->draws, 1);
     P(20).blockade = 0;
     port.shown = 0;
-    port.Draw(0);
+    port.Draw(kDrawPassMap);
     EXPECT_EQ(port.action, 28);
-    EXPECT_EQ(port.nDraws, 1);
+    EXPECT_EQ(counting->draws, 1);
 }
 
 TEST_F(Settlements, TradingPostLevelRecordAndProduction)

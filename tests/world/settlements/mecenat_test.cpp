@@ -124,7 +124,7 @@ TEST_F(Envoys, RecordReloadsFromTheCurrentProvinceAndTheHostReschedules)
     auto* envoy = new CGXMovingMecenat(player, 10, 13, CDate(0, 1, 0), false, true);
     gpTimer->SetDate(CDate(10, 0, 1500));
     envoy->Update(nullptr);
-    envoy->Draw(0);  // the province under the envoy becomes its current one
+    envoy->Draw(kDrawPassMap);  // the province under the envoy becomes its current one
     const int drawnIn = envoy->currentProvince;
     EXPECT_EQ(drawnIn, 11);
     const std::string text = WriteRecord(TOK_MECENAT, envoy->GetScript());

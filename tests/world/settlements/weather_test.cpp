@@ -39,8 +39,8 @@ TEST_F(Weather, TheVectorsOfTheRule)
         EXPECT_EQ(p.weather, c.weather) << c.why;
         EXPECT_EQ(p.storm, c.storm) << c.why;
         EXPECT_EQ(p.winter, c.winter) << c.why;
-        EXPECT_EQ(p.stormSprite->frame, 2) << c.why;
-        EXPECT_EQ(p.iceSprite->frame, 2) << c.why;
+        EXPECT_EQ(p.stormSprite->currentFrame, 2) << c.why;
+        EXPECT_EQ(p.iceSprite->currentFrame, 2) << c.why;
     }
 }
 

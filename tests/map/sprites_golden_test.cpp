@@ -1,0 +1,200 @@
+// The map sprites' golden frame: armies, bars, a moving fleet's arrow across
+// the east-west seam, a siege symbol, a fading sprite and landscape
+// decorations, drawn over a plain background from the shipped sample
+// sprites, equal bit for bit to the committed image in RGB555 and RGB565.
+//
+// To remake the goldens after an intended change of the drawing code or of
+// the sample sprites (tools/spritedata):
+//   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_map --gtest_filter='SpritesGolden.*'
+// then look at tests/map/golden/sprites5?5.bmp before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/Random.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "map/Arrow.h"
+#include "map/StatusBar.h"
+#include "map/Terrain.h"
+#include "map/UnitSprite.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+
+namespace {
+
+std::string Bmp16(CImage* bb)
+{
+    const int w = bb->width, h = bb->height, row = w * 2;
+    std::string file(54, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(54 + row * h));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    file[26] = 1;
+    file[28] = 16;
+    unsigned char* p = bb->Lock();
+    for (int y = h - 1; y >= 0; --y)
+        file.append(reinterpret_cast<const char*>(p + y * bb->pitch), static_cast<size_t>(row));
+    bb->Unlock();
+    return file;
+}
+
+// 16-bit BMPs are read as RGB555 by viewers; the 565 golden is written as
+// its own bytes all the same (it is compared, not viewed).
+std::string GoldenPath(int format)
+{
+    return std::string(VT2_TEST_SOURCE_DIR) + (format == RGB_555 ? "/golden/sprites555.bmp" : "/golden/sprites565.bmp");
+}
+
+void DrawScene(CImage* bb)
+{
+    UiSrand(1);
+    bb->Fill16Bit(CVideo::TrueToHigh(40, 60, 90));
+    CGameMapBase::SetMapWindow(CRect(0, 0, 800, 600));
+    CGameMapBase::nZoomLevel = 0;
+    // The window spans the seam: world x 18544 .. 400.
+    CGameMapBase::SetFocus(0, 3000);
+    const int left = CGameMapBase::nWorldX, top = CGameMapBase::nWorldY;
+    auto at = [&](int sx, int sy) { return CPoint(CGameMapBase::WrapX(left + sx), top + sy); };
+
+    // A stack of three armies with their bar and the leader icon.
+    CGXUnit army;
+    army.highestRankingType = 3;
+    for (int i = 0; i < 3; ++i) {
+        CUnitSprite s;
+        s.SetAll(12, 0, i == 0 ? 0 : 1, 2 + i, i);
+        s.SetFrame(i + 1);
+        CPoint p = at(120 + 6 * i, 140 - 4 * i);
+        s.MoveTo(p.x, p.y);
+        s.Draw(kDrawPassMap);
+    }
+    CGXUnitStatusBar bar(&army);
+    bar.ReDraw(70, kBarYellowGreen);
+    CPoint pb = at(132, 150);
+    bar.MoveTo(pb.x, pb.y);
+    bar.Draw(kDrawPassMap);
+
+    // A fleet carrying an army, half way through a leg across the seam.
+    CGXUnit fleet;
+    fleet.naval = 1;
+    fleet.armiesOnBoard = 2;
+    // Half way through a leg of ten days.
+    const CDate savedStart = gGlobal.m_StartDate;
+    gGlobal.m_StartDate = CDate(1, 0, 1500);
+    fleet.legStart = gGlobal.m_StartDate;
+    fleet.legArrival = gGlobal.m_StartDate;
+    fleet.legArrival.AddDays(10);
+    CGXTimer clock(15);
+    clock.m_Date = gGlobal.m_StartDate;
+    clock.m_Date.AddDays(5);
+    CGXTimer* savedTimer = gpTimer;
+    gpTimer = &clock;
+    CUnitSprite ship;
+    ship.SetAll(335, 1, 1, 2, 2);
+    ship.SetFrame(3);
+    CPoint ps = at(300, 300);
+    ship.MoveTo(ps.x, ps.y);
+    CGXArrow2 arrow(&fleet);
+    arrow.AddPoint(ps, true);
+    arrow.AddPoint(at(420, 330), true);
+    arrow.AddPoint(at(520, 280), true);
+    arrow.AddPoint(at(640, 360), true);
+    arrow.Calc();
+    arrow.Show(false);
+    arrow.Draw(kDrawPassMap);
+    arrow.Hide();
+    gpTimer = savedTimer;
+    gGlobal.m_StartDate = savedStart;
+    ship.Draw(kDrawPassMap);
+    CGXUnitStatusBar fleetBar(&fleet);
+    fleetBar.ReDraw(100, kBarGreen);
+    CPoint pf = at(300, 312);
+    fleetBar.MoveTo(pf.x, pf.y);
+    fleetBar.Draw(kDrawPassMap);
+
+    // A siege symbol and a fading army at opacity 16.
+    CUnitSprite siege;
+    siege.SetAll(0, 10, 28, 8, 1);
+    siege.SetFrame(2);
+    CPoint pz = at(600, 120);
+    siege.MoveTo(pz.x, pz.y);
+    siege.Draw(kDrawPassMap);
+    CUnitSprite fading;
+    fading.SetAll(12, 0, 0, 6, 1);
+    fading.SetFrame(0);
+    fading.mapSprite->opacity = 16;
+    CPoint pd = at(680, 120);
+    fading.MoveTo(pd.x, pd.y);
+    fading.Draw(kDrawPassMap);
+
+    // Landscape decorations, summer and winter.
+    const int kinds[] = {0, 1, 2, 3, 4, 5};
+    for (int k = 0; k < 6; ++k)
+        for (int winter = 0; winter < 2; ++winter) {
+            CTerrainSprite t;
+            t.SetType(kinds[k], 1 + k % 3);
+            CPoint p = at(80 + 100 * k, 460 + 60 * winter);
+            t.MoveTo(p.x, p.y);
+            t.Draw(winter);
+        }
+}
+
+class SpritesGolden : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override
+    {
+        CUnitSprite::ShutDown();
+        CGXArrow2::Shutdown();
+        CSprite::FreeImageDB();
+        delete CVideo::pBackBuffer;
+        CVideo::pBackBuffer = nullptr;
+        CVideo::_RGBFormat = RGB_565;
+        CImageBase::Transparent16Bit = 0x07E0;
+        CPalette::RecalcPalettes();
+    }
+};
+
+TEST_P(SpritesGolden, BackBufferEqualsTheGolden)
+{
+    CVideo::_RGBFormat = GetParam();
+    CImageBase::Transparent16Bit = GetParam() == RGB_565 ? 0x07E0 : 0x03E0;
+    CPalette::RecalcPalettes();
+    CVideo::pBackBuffer = new CImage(800, 600, 16, IMAGE_SYSTEM);
+    CGXArrow2::Startup();
+    CGXStatusBar::InitColors();
+    DrawScene(CVideo::pBackBuffer);
+    std::string frame = Bmp16(CVideo::pBackBuffer);
+    if (std::getenv("VT2_REMAKE_GOLDEN")) {
+        std::ofstream(GoldenPath(GetParam()), std::ios::binary) << frame;
+        GTEST_SKIP() << "golden remade: " << GoldenPath(GetParam());
+    }
+    std::ifstream in(GoldenPath(GetParam()), std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden " << GoldenPath(GetParam());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string golden = ss.str();
+    ASSERT_EQ(golden.size(), frame.size());
+    size_t diff = 0;
+    while (diff < frame.size() && frame[diff] == golden[diff])
+        ++diff;
+    EXPECT_EQ(diff, frame.size()) << "first difference at pixel " << (diff - 54) / 2 % 800 << ", row from the bottom "
+                                  << (diff - 54) / 1600;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, SpritesGolden, ::testing::Values(RGB_555, RGB_565),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == RGB_555 ? "RGB555" : "RGB565"; });
+
+}  // namespace

@@ -1,0 +1,435 @@
+// Makes the map sprites' data of the game folder "GXII Data Files":
+//   GFX/Map/Units/*.spr            sprite scripts (LF line ends) whose file
+//                                  names carry the keys as codes
+//   GFX/Map/Units/bmp/*.bmp        8-bit strips the scripts share
+//   GFX/palette/<unit palettes>    the named palettes the scripts draw through
+//   GFX/dummy.bmp, GFX/Map/T-MAP_ARROWS.bmp, GFX/Interface/dot_red.bmp,
+//   dot_pink.bmp, profsmall.bmp, religions.bmp,
+//   GFX/Interface/PIW/buildings/resource.bmp,
+//   GFX/Map/Landscape/<Kind><n>.bmp, storm_strip.bmp, ice_strip.bmp
+//   Map/terrain types.csv, Map/SpriteDB.csv
+//
+//   vt2_spritedata <output folder>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/countrydb.h"
+
+namespace {
+
+std::string gOut;
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+void MakeDirs(const std::string& path)
+{
+    std::string cur;
+    for (size_t i = 0; i < path.size(); ++i) {
+        cur += path[i];
+        if (path[i] == '/' && cur.size() > 1)
+            ::mkdir(cur.c_str(), 0755);
+    }
+}
+
+void Write(const std::string& rel, const std::string& bytes)
+{
+    std::string path = gOut + "/" + rel;
+    MakeDirs(path.substr(0, path.rfind('/') + 1));
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "vt2_spritedata: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+void Put16(std::string& out, uint32_t v)
+{
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void Put32(std::string& out, uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// A bottom-up BMP: 8-bit over a palette (pixels are indices) or 24-bit
+// (pixels are 0xRRGGBB).
+std::string Bmp(int w, int h, int bits, const std::vector<Rgb>* palette, const std::vector<uint32_t>& px)
+{
+    const int pitch = ((w * bits / 8) + 3) & ~3;
+    const uint32_t table = bits == 8 ? 1024 : 0;
+    const uint32_t offset = 54 + table;
+    std::string out = "BM";
+    Put32(out, offset + static_cast<uint32_t>(pitch * h));
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(w));
+    Put32(out, static_cast<uint32_t>(h));
+    Put16(out, 1);
+    Put16(out, static_cast<uint32_t>(bits));
+    Put32(out, 0);
+    Put32(out, static_cast<uint32_t>(pitch * h));
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, bits == 8 ? 256 : 0);
+    Put32(out, 0);
+    if (bits == 8)
+        for (const Rgb& c : *palette) {
+            out.push_back(static_cast<char>(c.b));
+            out.push_back(static_cast<char>(c.g));
+            out.push_back(static_cast<char>(c.r));
+            out.push_back(0);
+        }
+    for (int y = h - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = px[static_cast<size_t>(y * w + x)];
+            if (bits == 8) {
+                row.push_back(static_cast<char>(v));
+            } else {
+                row.push_back(static_cast<char>(v & 255));
+                row.push_back(static_cast<char>((v >> 8) & 255));
+                row.push_back(static_cast<char>((v >> 16) & 255));
+            }
+        }
+        row.append(static_cast<size_t>(pitch) - row.size(), '\0');
+        out += row;
+    }
+    return out;
+}
+
+// Index 0 transparent green, 1 shadow black, 2.. a 6x6x6 colour cube, then
+// greys.
+std::vector<Rgb> CubePalette(int tint)
+{
+    std::vector<Rgb> p(256, Rgb{0, 0, 0});
+    p[0] = {0, 255, 0};
+    int i = 2;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b) {
+                auto c = [&](int v, int t) { return static_cast<uint8_t>(std::min(255, v * 51 + t)); };
+                p[static_cast<size_t>(i++)] = {c(r, tint), c(g, 0), c(b, 0)};
+            }
+    for (int k = 0; i < 256; ++i, ++k) {
+        auto v = static_cast<uint8_t>(k * 255 / 37);
+        p[static_cast<size_t>(i)] = {v, v, v};
+    }
+    return p;
+}
+
+int Cube(int r, int g, int b) { return 2 + r * 36 + g * 6 + b; }
+
+// ---- Strips -----------------------------------------------------------------
+
+// One strip of `frames` columns of w x h: a figure of the given colour over a
+// shadow, whose marker moves from frame to frame.
+std::string Strip(int w, int h, int frames, int body, int accent, int shape)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
+    auto set = [&](int f, int x, int y, int v) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            px[static_cast<size_t>(y * w * frames + f * w + x)] = static_cast<uint32_t>(v);
+    };
+    for (int f = 0; f < frames; ++f) {
+        // Shadow ellipse at the foot.
+        for (int y = h - 4; y < h; ++y)
+            for (int x = 2; x < w - 2; ++x)
+                set(f, x, y, 1);
+        for (int y = 2; y < h - 4; ++y)
+            for (int x = 3; x < w - 3; ++x) {
+                bool in;
+                switch (shape) {
+                case 1:  // hull: wider at the top
+                    in = y > h / 2 && x >= 3 + (y - h / 2) / 2 && x < w - 3 - (y - h / 2) / 2;
+                    in = in || (x == w / 2 && y < h / 2);
+                    break;
+                case 2:  // building: a house
+                    in = y >= h / 3 || (x >= w / 2 - (y - 2) && x <= w / 2 + (y - 2));
+                    break;
+                default:  // figure: head and body
+                    in = (y < h / 3 && x >= w / 2 - 2 && x <= w / 2 + 1) || (y >= h / 3 && x >= w / 2 - 4 && x <= w / 2 + 3);
+                }
+                if (in)
+                    set(f, x, y, body);
+            }
+        // The moving marker.
+        const int mx = 3 + (f * 3) % (w - 6);
+        for (int y = 2; y < 5; ++y)
+            for (int x = mx; x < mx + 3; ++x)
+                set(f, x, y, accent);
+    }
+    static const std::vector<Rgb> palette = CubePalette(0);
+    return Bmp(w * frames, h, 8, &palette, px);
+}
+
+std::vector<std::string> gScripts;
+
+void Script(const std::string& file, const std::string& bitmap, int frames, int speed, int ox, int oy,
+            const char* palette, const char* extra = "")
+{
+    std::string s = "sprite = {\n";
+    s += "\tbitmap = \"" + bitmap + "\"\n";
+    s += "\tframes = " + std::to_string(frames) + "\n";
+    s += "\tspeed = " + std::to_string(speed) + "\n";
+    s += "\torigin = { x = " + std::to_string(ox) + " y = " + std::to_string(oy) + " }\n";
+    if (palette)
+        s += std::string("\tpalette = \"") + palette + "\"\n";
+    s += extra;
+    s += "}\n";
+    Write("GFX/Map/Units/" + file, s);
+    gScripts.push_back(file);
+}
+
+const char* const kDirections[] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
+
+void Units()
+{
+    // The strips every nationality shares: one per kind, pose and level.
+    const char* poses[] = {"stand", "walk", "fire"};
+    for (int level = 0; level <= 3; ++level)
+        for (int k = 0; k < 3; ++k) {
+            char name[64];
+            std::snprintf(name, sizeof name, "GFX/Map/Units/bmp/army_%s_%d.bmp", poses[k], level);
+            Write(name, Strip(24, 32, 8, Cube(3 + level % 3, 1, 1), Cube(5, 5, 0), 0));
+            std::snprintf(name, sizeof name, "GFX/Map/Units/bmp/navy_%s_%d.bmp", poses[k], level);
+            Write(name, Strip(32, 32, 8, Cube(1, 1, 3 + level % 3), Cube(5, 5, 5), 1));
+        }
+    Write("GFX/Map/Units/bmp/navy_sink.bmp", Strip(32, 32, 8, Cube(1, 1, 2), Cube(0, 0, 5), 1));
+    Write("GFX/Map/Units/bmp/natives.bmp", Strip(24, 32, 8, Cube(4, 2, 0), Cube(5, 5, 0), 0));
+
+    const int nations[] = {12, 335, 1, 8};
+    for (int id : nations) {
+        const char* tag = CCountryDB::IDToTag(id);
+        // The palette lives in the shared strip: every nationality draws
+        // through the same one.
+        const char* palette = "armypalette 3.bmp";
+        // The fallback nationalities have every pose; the others stand.
+        const int poseCount = id == 12 || id == 335 ? 3 : 1;
+        for (int level = 0; level <= 3; ++level)
+            for (int k = 0; k < poseCount; ++k)
+                for (int d = 0; d < 8; ++d) {
+                    char file[128], bmp[64];
+                    std::snprintf(file, sizeof file, "c-%s t-army a-%s d-%s l-%d.spr", tag, poses[k], kDirections[d], level);
+                    std::snprintf(bmp, sizeof bmp, "army_%s_%d.bmp", poses[k], level);
+                    Script(file, bmp, 8, k == 1 ? 8 : 25, 12, 28, palette);
+                    std::snprintf(file, sizeof file, "c-%s t-navy a-%s d-%s l-%d.spr", tag, poses[k], kDirections[d], level);
+                    std::snprintf(bmp, sizeof bmp, "navy_%s_%d.bmp", poses[k], level);
+                    Script(file, bmp, 8, k == 1 ? 8 : 25, 16, 26, palette);
+                }
+        for (int level = 0; level <= 3; ++level) {
+            char file[128];
+            std::snprintf(file, sizeof file, "c-%s t-navy a-sink d-ne l-%d.spr", tag, level);
+            Script(file, "navy_sink.bmp", 8, 10, 16, 26, palette);
+        }
+    }
+    // The natives stand in their provinces.
+    for (int id : {44, 62, 64, 65, 76}) {
+        char file[128];
+        std::snprintf(file, sizeof file, "c-%s t-army a-stand.spr", CCountryDB::IDToTag(id));
+        Script(file, "natives.bmp", 8, 25, 12, 28, "aiw_armystripp palette.bmp");
+    }
+}
+
+void Buildings()
+{
+    struct Kind {
+        const char* type;
+        const char* bmp;
+        int w, h, frames, body;
+    };
+    const Kind kinds[] = {
+        {"city", "city.bmp", 32, 32, 4, Cube(4, 3, 2)},        {"colony", "colony.bmp", 24, 24, 4, Cube(3, 4, 2)},
+        {"tpost", "tpost.bmp", 24, 24, 4, Cube(4, 4, 1)},      {"cot", "cot.bmp", 32, 32, 4, Cube(5, 4, 0)},
+        {"port", "port.bmp", 32, 24, 4, Cube(2, 2, 4)},        {"shipyard", "shipyard.bmp", 32, 24, 4, Cube(2, 3, 4)},
+        {"barrack", "barrack.bmp", 24, 24, 4, Cube(3, 2, 2)},  {"fire", "fire.bmp", 16, 24, 8, Cube(5, 2, 0)},
+        {"smoke", "smoke.bmp", 16, 24, 8, Cube(3, 3, 3)},      {"build", "build.bmp", 24, 24, 4, Cube(4, 3, 3)},
+        {"mec", "mec.bmp", 24, 24, 8, Cube(5, 5, 3)},          {"manu", "manu.bmp", 24, 24, 4, Cube(3, 3, 4)},
+        {"loot", "loot.bmp", 24, 24, 8, Cube(5, 1, 1)},        {"strait", "strait.bmp", 16, 16, 4, Cube(0, 3, 5)},
+        {"stability", "stability.bmp", 16, 16, 4, Cube(5, 5, 0)}, {"siege", "siege.bmp", 32, 32, 8, Cube(4, 1, 4)},
+    };
+    for (const Kind& k : kinds)
+        Write(std::string("GFX/Map/Units/bmp/") + k.bmp, Strip(k.w, k.h, k.frames, k.body, Cube(5, 5, 5), 2));
+    auto find = [&](const char* type) -> const Kind& {
+        for (const Kind& k : kinds)
+            if (std::string(k.type) == type)
+                return k;
+        std::exit(2);
+    };
+    auto one = [&](const std::string& file, const char* type, int speed, const char* extra = "") {
+        const Kind& k = find(type);
+        Script(file, k.bmp, k.frames, speed, k.w / 2, k.h - 4, "navysmoke palette.bmp", extra);
+    };
+    const char* forts[] = {"fort0", "fort1", "fort2"};
+    for (int id : {12, 335}) {
+        const char* tag = CCountryDB::IDToTag(id);
+        for (int level = 1; level <= 5; ++level)
+            for (const char* a : forts)
+                one(std::string("c-") + tag + " t-city a-" + a + " l-" + std::to_string(level) + ".spr", "city", 30);
+        for (const char* a : forts)
+            one(std::string("c-") + tag + " t-colony a-" + a + " l-1.spr", "colony", 30);
+    }
+    one("t-tpost.spr", "tpost", 30);
+    one("t-cot.spr", "cot", 30);
+    one("t-port l-1.spr", "port", 30);
+    one("t-port l-2.spr", "port", 30);
+    one("t-port a-blockade l-1.spr", "port", 10);
+    one("t-shipyard l-1.spr", "shipyard", 30);
+    one("t-shipyard l-2.spr", "shipyard", 30);
+    one("t-barrack.spr", "barrack", 30);
+    for (int level = 0; level <= 3; ++level)
+        one("t-fire l-" + std::to_string(level) + ".spr", "fire", 6, "\ttransparency = 1\n\topacity = 24\n");
+    one("t-smoke.spr", "smoke", 8, "\ttransparency = 2\n\topacity = 0\n");
+    one("t-build.spr", "build", 25);
+    for (const char* a : {"horse", "ship", "wagon"})
+        for (int d = 0; d < 8; ++d)
+            one(std::string("t-mec a-") + a + " d-" + kDirections[d] + ".spr", "mec", 10);
+    one("t-manu.spr", "manu", 25);
+    for (const char* a : {"manufactory", "goods", "arts", "weap", "wine", "naval"})
+        one(std::string("t-manu a-") + a + ".spr", "manu", 25);
+    one("t-loot.spr", "loot", 10);
+    one("t-strait.spr", "strait", 25);
+    one("t-stability.spr", "stability", 25);
+    one("t-siege d-l.spr", "siege", 12);
+    one("t-army a-siegetower.spr", "siege", 12);
+    // A script without codes: the look of every new unit sprite.
+    one("none.spr", "build", 25);
+}
+
+// ---- Pictures ------------------------------------------------------------------
+
+void Pictures()
+{
+    const std::vector<Rgb> palette = CubePalette(0);
+    for (const char* name : {"armypalette 3.bmp", "navysmoke palette.bmp"})
+        Write(std::string("GFX/palette/") + name, Bmp(16, 16, 8, &palette, std::vector<uint32_t>(256, 2)));
+    const std::vector<Rgb> warm = CubePalette(40);
+    Write("GFX/palette/aiw_armystripp palette.bmp", Bmp(16, 16, 8, &warm, std::vector<uint32_t>(256, 2)));
+
+    Write("GFX/dummy.bmp", Bmp(4, 4, 8, &palette, std::vector<uint32_t>(16, 0)));
+
+    // Pointers: eight small triangles pointing north, clockwise.
+    {
+        const int w = 16, h = 16, frames = 8;
+        std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
+        for (int f = 0; f < frames; ++f) {
+            const float a = static_cast<float>(f) * 3.14159265f / 4.0f;
+            const float dx = std::sin(a), dy = -std::cos(a);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float rx = static_cast<float>(x) - 7.5f, ry = static_cast<float>(y) - 7.5f;
+                    const float along = rx * dx + ry * dy, across = std::fabs(rx * dy - ry * dx);
+                    if (along > -5 && along < 6 && across < (6 - along) * 0.5f)
+                        px[static_cast<size_t>(y * w * frames + f * w + x)] = static_cast<uint32_t>(Cube(5, 5, 0));
+                }
+        }
+        Write("GFX/Map/T-MAP_ARROWS.bmp", Bmp(w * frames, h, 8, &palette, px));
+    }
+    // Minimap dots (24-bit: exact colours; pure green is transparent).
+    auto dot = [&](uint32_t colour) {
+        std::vector<uint32_t> px(16, colour);
+        px[0] = px[3] = px[12] = px[15] = 0x00FF00;
+        return Bmp(4, 4, 24, nullptr, px);
+    };
+    Write("GFX/Interface/dot_red.bmp", dot(0xFF0000));
+    Write("GFX/Interface/dot_pink.bmp", dot(0xFF80C0));
+    // Leader icons: explorer, conquistador, unload marker; 8 x 7 each.
+    {
+        const int w = 8, h = 7;
+        const uint32_t colours[] = {0x40A0FF, 0xFFC000, 0xFFFFFF};
+        std::vector<uint32_t> px(static_cast<size_t>(w * 3 * h), 0x00FF00);
+        for (int f = 0; f < 3; ++f)
+            for (int y = 1; y < h - 1; ++y)
+                for (int x = 1; x < w - 1; ++x)
+                    px[static_cast<size_t>(y * w * 3 + f * w + x)] = (x + y + f) % 3 == 0 ? 0x202020 : colours[f];
+        Write("GFX/Interface/profsmall.bmp", Bmp(w * 3, h, 24, nullptr, px));
+    }
+    auto strip = [&](const std::string& file, int w, int h, int frames, int base) {
+        std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
+        for (int f = 0; f < frames; ++f)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((x + y + f) % 4 == 0)
+                        px[static_cast<size_t>(y * w * frames + f * w + x)] = static_cast<uint32_t>(base + f % 4);
+        Write(file, Bmp(w * frames, h, 8, &palette, px));
+    };
+    strip("GFX/Map/Landscape/storm_strip.bmp", 32, 32, 8, Cube(2, 2, 2));
+    strip("GFX/Map/Landscape/ice_strip.bmp", 32, 32, 8, Cube(4, 5, 5) - 3);
+    strip("GFX/Interface/religions.bmp", 16, 16, 11, Cube(3, 3, 0));
+    strip("GFX/Interface/PIW/buildings/resource.bmp", 16, 16, 21, Cube(2, 4, 1));
+
+    // Landscape decorations: two frames, summer and winter.
+    const char* kinds[] = {"Plains", "Forest", "Mountain", "Desert", "Marsh", "Sea"};
+    const int summer[] = {Cube(2, 4, 1), Cube(0, 2, 0), Cube(3, 3, 3), Cube(5, 4, 2), Cube(1, 3, 2), Cube(0, 1, 4)};
+    for (int k = 0; k < 6; ++k)
+        for (int v = 0; v <= 3; ++v) {
+            const int w = 24 + 8 * (v % 2), h = 16 + 4 * v;
+            std::vector<uint32_t> px(static_cast<size_t>(2 * w * h), 0);
+            for (int f = 0; f < 2; ++f)
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int half = w / 2;
+                        const bool in = k == 2 ? (y >= h - 1 - (half - std::abs(x - half)) * h / half)
+                                               : ((x * 7 + y * 5 + v) % (3 + k % 3) == 0);
+                        if (in)
+                            px[static_cast<size_t>(y * 2 * w + f * w + x)] =
+                                static_cast<uint32_t>(f == 0 ? summer[k] : Cube(5, 5, 5));
+                    }
+            char file[96];
+            std::snprintf(file, sizeof file, "GFX/Map/Landscape/%s%d.bmp", kinds[k], v);
+            Write(file, Bmp(2 * w, h, 8, &palette, px));
+        }
+}
+
+void Tables()
+{
+    // Rows in the order of the province terrain codes; the third field is
+    // the movement cost.
+    Write("Map/terrain types.csv",
+          "Code;Name;Cost;\r\n"
+          "0;Plains;1.00;\r\n"
+          "1;Forest;1.50;\r\n"
+          "2;Mountain;2.00;\r\n"
+          "3;Desert;1.25;\r\n"
+          "4;Marsh;1.75;\r\n"
+          "5;Sea;1.00;\r\n"
+          "6;River;1.25;\r\n"
+          "7;Hills;1.50;\r\n"
+          "8;Jungle;2.00;\r\n"
+          "9;Tundra;1.50;\r\n");
+    Write("Map/SpriteDB.csv",
+          "Name;X;Y;Province;Name2;\r\n"
+          "Forest1;1210;2350;1;Forest1;\r\n"
+          "Forest2;1250;2370;1;Forest2;\r\n"
+          "Mountain3;2400;2600;2;Mountain3;\r\n"
+          "Plains1;3000;2500;3;Plains1;\r\n"
+          "Sea1;500;500;2020;Sea1;\r\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vt2_spritedata <output folder>\n");
+        return 2;
+    }
+    gOut = argv[1];
+    Units();
+    Buildings();
+    Pictures();
+    Tables();
+    return 0;
+}
