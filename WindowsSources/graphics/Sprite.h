@@ -21,10 +21,11 @@ class CGXEvent;
 class CGXParser;
 class CPalette;
 
-// The number of a draw pass of the display list: an enum, so that a
-// drawable's Draw(CGXDrawType) never meets an overload taking a plain int.
-// Pass 6 draws static world sprites into the map surface.
-enum CGXDrawType : int { kDrawPassMap = 0, kDrawPassStatic = 6 };
+// The number of a draw pass of the display list. Pass 6 draws static world
+// sprites into the map surface.
+using CGXDrawType = int;
+inline constexpr CGXDrawType kDrawPassMap = 0;
+inline constexpr CGXDrawType kDrawPassStatic = 6;
 
 class CDrawable : public CVideo {
 public:

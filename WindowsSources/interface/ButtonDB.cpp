@@ -129,7 +129,7 @@ int CGXInterfaceBaseBtn::Draw(CGXDrawType type)
     if (disabled && shadow && database && database->shadowSprite) {
         const CPoint p = GetPosition();
         database->shadowSprite->MoveTo(p.x, p.y);
-        database->shadowSprite->Draw(0);
+        database->shadowSprite->Draw(kDrawPassMap);
     }
     return 0;
 }

@@ -91,7 +91,7 @@ int CDisplayList::Update(CGXEvent* event)
         auto prev = it.Prev();
         CDrawEntry* entry = *it;
         if (entry->type == 0 && entry->drawable && entry->drawable->Update(event) == 1) {
-            Delete(entry->drawable, 0);
+            Delete(entry->drawable, kDrawPassMap);
             return 3;
         }
         it = prev;

@@ -139,7 +139,7 @@ void CGXGenericButton::Reconstruct(const char* s, CFont* font, int width, const 
             tile->SetDestinationImage(picture);
             tile->SetClippingArea(0, 0, 4 * fw, H);
             tile->MoveTo(px, 0);
-            tile->Draw(0);
+            tile->Draw(kDrawPassMap);
         };
         put(tiles->left[k], x0);
         for (int i = 0; i < n; ++i)

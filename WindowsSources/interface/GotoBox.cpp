@@ -112,10 +112,10 @@ int CGXGotoBox::Draw(CGXDrawType)
     const int W = CVideo::GetBackBufferWidth(), H = CVideo::GetBackBufferHeight();
     panel->SetDestinationImage(CVideo::pBackBuffer);
     panel->MoveTo(W / 2 - 300, H / 2 - 32);
-    panel->Draw(0);
+    panel->Draw(kDrawPassMap);
     field->SetDestinationImage(CVideo::pBackBuffer);
     field->MoveTo(W / 2 - 250, H / 2);
-    field->Draw(0);
+    field->Draw(kDrawPassMap);
     if (caption)
         InterfaceFont(kFont)->PrintDrop(caption, W / 2 - 290, H / 2 - 21, CVideo::pBackBuffer,
                                          CVideo::TrueToHigh(255, 189, 0));

@@ -68,10 +68,10 @@ void AddMap()
     CDrawable* map = InterfaceSeams::GetMapDrawable();
     if (!map || !gpDisplayList)
         return;
-    gpDisplayList->Add(map, 100, 0);
-    gpDisplayList->Add(map, 250, 2);
-    gpDisplayList->Add(map, 500, 4);
-    gpDisplayList->Add(map, 2150, 3);
+    gpDisplayList->Add(map, 100, CGXDrawType(0));
+    gpDisplayList->Add(map, 250, CGXDrawType(2));
+    gpDisplayList->Add(map, 500, CGXDrawType(4));
+    gpDisplayList->Add(map, 2150, CGXDrawType(3));
 }
 
 void RemoveMap()
@@ -100,9 +100,9 @@ CInterface::CInterface()
     RefreshSide();
     sideFill = new CSprite("GFX/Interface/sidebar_bottom_fill.bmp");
     if (gpDisplayList) {
-        gpDisplayList->Add(this, 2000, 0);
-        gpDisplayList->Add(this, 2200, 4);
-        gpDisplayList->Add(this, 2500, 2);
+        gpDisplayList->Add(this, 2000, CGXDrawType(0));
+        gpDisplayList->Add(this, 2200, CGXDrawType(4));
+        gpDisplayList->Add(this, 2500, CGXDrawType(2));
     }
     CWindow::ClearSBuffer();
     InitCursors();
@@ -182,7 +182,7 @@ void CInterface::DrawBackground()
         return;
     sideBottom->SetDestinationImage(pBackBuffer);
     sideBottom->MoveTo(0, 447);
-    sideBottom->Draw(0);
+    sideBottom->Draw(kDrawPassMap);
 }
 
 bool CInterface::IsWindowAt(int x, int y) { return CWindow::IsCovered(x, y); }
@@ -375,13 +375,13 @@ int CInterface::Draw(CGXDrawType type)
         InterfaceSeams::LogHistoryDraw();
         if (sideHeader) {
             sideHeader->SetDestinationImage(pBackBuffer);
-            sideHeader->Draw(0);
+            sideHeader->Draw(kDrawPassMap);
         }
         DrawBackground();
         return 0;
     }
     if (type == 4) {
-        buttons.Draw(4);
+        buttons.Draw(CGXDrawType(4));
         return 0;
     }
     CWindow::ClearSBuffer();

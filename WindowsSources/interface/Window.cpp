@@ -158,7 +158,7 @@ void CWindow::Redraw()
         s->SetDestinationImage(picture);
         s->SetClippingArea(0, 0, width, height);
         s->MoveTo(px, py);
-        s->Draw(0);
+        s->Draw(kDrawPassMap);
     };
     put(CWindowsTiles::TopLeft, 0, 0);
     put(CWindowsTiles::TopRight, width - t, 0);

@@ -192,7 +192,7 @@ void CGXArrow2::Hide()
         return;
     shown = 0;
     if (gpDisplayList)
-        gpDisplayList->Remove(this);
+        gpDisplayList->RemoveThis(this);
 }
 
 void CGXArrow2::Clear()

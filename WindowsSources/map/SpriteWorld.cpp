@@ -79,6 +79,7 @@ CPoint CSpriteWorld::ScreenTopLeft() const
 
 int CSpriteWorld::Draw(CGXDrawType pass)
 {
+    ++drawCalls;
     if (!picture)
         return 0;
     if (picture->rle && picture->type != IMAGE_ALPHA && picture->type != IMAGE_MULTIPLY) {

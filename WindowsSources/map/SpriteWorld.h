@@ -27,6 +27,9 @@ public:
 
     int ParseFields(CGXParser& parser) override;
     int Draw(CGXDrawType pass) override;
+    // How often Draw was asked, drawn or not (hidden, off screen, no
+    // picture): what the map's redraw statistics count.
+    int32_t drawCalls = 0;
     void MoveTo(int x, int y) override;
     void MoveRel(int dx, int dy) override;
     bool Within(int x, int y) override;

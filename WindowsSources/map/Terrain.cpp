@@ -68,7 +68,7 @@ void CTerrainSprite::SetType(int type, int v)
     variant = v;
 }
 
-void CTerrainSprite::Draw(int frame)
+void CTerrainSprite::DrawFrame(int frame)
 {
     if (!picture)
         return;

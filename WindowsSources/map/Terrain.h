@@ -36,10 +36,9 @@ public:
     // Terrains 0 to 5 take their landscape picture of that variant; any
     // other terrain changes nothing.
     void SetType(int type, int variant);
-    // Draws one frame (0 normal, 1 winter) into the map window. Not the
-    // drawable's Draw(CGXDrawType).
-    using CSpriteWorld::Draw;
-    void Draw(int frame);
+    // Draws one frame (0 normal, 1 winter) into the map window. Named apart
+    // from the drawable's Draw(CGXDrawType), which takes an int pass too.
+    void DrawFrame(int frame);
 
     int32_t terrain = -1;
     int32_t variant = 0;

@@ -80,8 +80,8 @@ CGXLeader* CGXUnit::GetHighestRanking()
         defaultLeader = new CGXLeader;
         defaultLeader->rank = 100;
         defaultLeader->leaderType = GXLEADER_GENERAL;
-        defaultLeader->countryId = owner;
-        defaultLeader->country = owner >= 0 && owner < CGXCountry::kSlots ? CGXCountry::_pCountry[owner] : nullptr;
+        defaultLeader->countryId = owner ? owner->GetCountryID() : -1;
+        defaultLeader->country = owner;
     }
     return defaultLeader;
 }

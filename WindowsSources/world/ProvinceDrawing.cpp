@@ -37,6 +37,15 @@ void DrawAt(CSpriteWorld& sprite, int x, int y, CGXDrawType type)
     sprite.Draw(type);
 }
 
+void DrawAt(CUnitSprite& sprite, int x, int y, CGXDrawType type)
+{
+    sprite.MoveTo(x, y);
+    sprite.Draw(type);
+}
+
+void Hide(CSprite& sprite, int hidden) { sprite.hidden = hidden; }
+void Hide(CUnitSprite& sprite, int hidden) { sprite.GetMapSprite()->hidden = hidden; }
+
 CGXCountry* Slot(int id) { return id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
 
 }  // namespace
@@ -63,8 +72,8 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
     }
     if (Mode(kTerrain)) {
         for (int i = 0; i < terrainSpriteCount; ++i) {
-            terrainSprites[i].hidden = hide;
-            terrainSprites[i].Draw(winter != 0);
+            Hide(terrainSprites[i], hide);
+            terrainSprites[i].DrawFrame(winter != 0);
         }
         stormSprite->hidden = iceSprite->hidden = hide;
         if (storm)
@@ -73,13 +82,13 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
             iceSprite->Draw(type);
     }
     if (natives > 0) {
-        nativesSprite.hidden = hide;
+        Hide(nativesSprite, hide);
         if (Mode(kCities))
             nativesSprite.Draw(type);
     }
     CGXSettlement* settlement = GetSettlementPtr();
     if (settlement && (type == 0 || type == 2)) {
-        const CGXDrawType inner = type == 2 ? 1 : 0;
+        const CGXDrawType inner = type == 2 ? CGXDrawType(1) : kDrawPassMap;
         if (Mode(kCities)) {
             if (city) {
                 city->SetDrawData();
@@ -87,27 +96,27 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
                     int frame = owner->GetStability() + 3;
                     frame = frame < 0 ? 0 : (frame > 6 ? 6 : frame);
                     city->stabilityPicture->SetFrame(frame);
-                    city->stabilityPicture->hidden = hide;
+                    Hide(*city->stabilityPicture, hide);
                     city->stabilityPicture->Draw(inner);
                 }
             }
-            settlement->flag->hidden = hide;
+            Hide(*settlement->flag, hide);
             settlement->flag->Draw(inner);
             if (looted)
                 DrawAt(lootingSprite, cityX, cityY, inner);
-            settlement->sprite->hidden = hide;
+            Hide(*settlement->sprite, hide);
             DrawAt(*settlement->sprite, cityX, cityY, inner);
             if (city && HasBarrack()) {
-                city->barrackPicture->hidden = hide;
+                Hide(*city->barrackPicture, hide);
                 DrawAt(*city->barrackPicture, unitX, unitY, inner);
             }
             if (port) {
-                port->hidden = hide;
+                Hide(*port, hide);
                 port->Draw(type);
             }
         }
         if (Mode(kManufactories) && type == 0 && city && city->facility) {
-            city->manufactoryPicture->hidden = hide;
+            Hide(*city->manufactoryPicture, hide);
             DrawAt(*city->manufactoryPicture, constructionX, constructionY, inner);
         }
         if (Mode(kTrade) && cot && cot->location == id && owner) {
@@ -140,7 +149,7 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
         }
     }
     if (Mode(kCentres) && type == 0 && cot && cot->location == id) {
-        cot->sprite->hidden = hide;
+        Hide(*cot->sprite, hide);
         DrawAt(*cot->sprite, centre.x, centre.y, type);
     }
     // The constructions draw themselves once the nations keep them.

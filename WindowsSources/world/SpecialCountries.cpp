@@ -349,7 +349,7 @@ int CGXNatives::handleProvinceChangeControl(CGXEvent* event)
         }
     }
     if (message && before && before->IsLocal())
-        CMessageHandler::ShowMessage(message, before->GetCountryID(), "", p->GetName(), std::to_string(IdOf(*p)).c_str(), -1);
+        gMessageHandler.ShowMessage(message, before->GetCountryID(), "", p->GetName(), IdOf(*p));
     return 3;
 }
 

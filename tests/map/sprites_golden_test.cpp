@@ -148,7 +148,7 @@ void DrawScene(CImage* bb)
             t.SetType(kinds[k], 1 + k % 3);
             CPoint p = at(80 + 100 * k, 460 + 60 * winter);
             t.MoveTo(p.x, p.y);
-            t.Draw(winter);
+            t.DrawFrame(winter);
         }
 }
 

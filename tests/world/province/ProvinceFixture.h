@@ -23,7 +23,6 @@ protected:
     {
         for (float& t : CGXReligion::_vTax)
             t = 0.0f;
-        CGXNativeServer::nNativeAttacks = 0;
         for (int& n : CAIRouter::nNotify)
             n = 0;
         CAIRouter::nBlockadeOn = CAIRouter::nBlockadeOff = 0;

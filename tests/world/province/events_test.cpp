@@ -426,28 +426,28 @@ TEST_F(ProvinceDrawing, UnknownProvincesDrawNothingAndShieldsFollowTheRelations)
     P(20).knownToPlayer = 0;
     P(20).DrawStatic(0, nullptr);
     P(20).Draw(0);
-    EXPECT_EQ(city->stabilityPicture->nDraws, 0);
-    EXPECT_EQ(owner->m_DiplomacySprites.countryShield.nDraws, 0);
+    EXPECT_EQ(city->stabilityPicture->GetMapSprite()->drawCalls, 0);
+    EXPECT_EQ(owner->m_DiplomacySprites.countryShield.drawCalls, 0);
 
     P(20).knownToPlayer = 1;
     for (auto [stability, frame] : {std::pair{-3, 0}, {3, 6}}) {
         owner->SetStability(stability);
         P(20).DrawStatic(0, nullptr);
-        EXPECT_EQ(city->stabilityPicture->frame, frame);
+        EXPECT_EQ(city->stabilityPicture->GetMapSprite()->currentFrame, frame);
     }
     // The diplomatic mode: casus belli, then war, against the active country.
     CGameMap::_pActiveCountry = active;
     active->hasCB[5] = 1;
     active->m_Diplomacy.relation[5].atWar = 1;
-    const int shields = owner->m_DiplomacySprites.countryShield.nDraws;
+    const int shields = owner->m_DiplomacySprites.countryShield.drawCalls;
     P(20).DrawStatic(0, nullptr);
-    EXPECT_EQ(owner->m_DiplomacySprites.countryShield.nDraws, shields + 1);
-    EXPECT_EQ(owner->m_DiplomacySprites.casusBelli.nDraws, 1);
-    EXPECT_EQ(owner->m_DiplomacySprites.war.nDraws, 1);
-    EXPECT_EQ(owner->m_DiplomacySprites.dynastic.nDraws, 0);
+    EXPECT_EQ(owner->m_DiplomacySprites.countryShield.drawCalls, shields + 1);
+    EXPECT_EQ(owner->m_DiplomacySprites.casusBelli.drawCalls, 1);
+    EXPECT_EQ(owner->m_DiplomacySprites.war.drawCalls, 1);
+    EXPECT_EQ(owner->m_DiplomacySprites.dynastic.drawCalls, 0);
     // Other draw types skip the settlement and its shields.
     P(20).DrawStatic(1, nullptr);
-    EXPECT_EQ(owner->m_DiplomacySprites.war.nDraws, 1);
+    EXPECT_EQ(owner->m_DiplomacySprites.war.drawCalls, 1);
 }
 
 }  // namespace
