@@ -46,6 +46,10 @@ function(vt2_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
+    # The game's subsystems call one another (session, world, map,
+    # interface), so a program's link line repeats such a cycle often
+    # enough for every archive to find what it needs.
+    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   else()
     # Headers only, so far.
     add_library(${name} INTERFACE)
