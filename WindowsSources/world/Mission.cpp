@@ -1,5 +1,7 @@
 #include "world/Mission.h"
 
+#include <memory>
+
 #include <cstring>
 
 #include "foundation/ExcelParse.h"
@@ -280,13 +282,13 @@ CGXMission* CGXMission::CreateAndParse(CGXCountry* k, CGXParser& parser)
     }
     if (parser.GetLhs().type != TOK_TYPE || parser.GetRhs().type != TOK_NUMBER)
         parser.ParseError("type HAS to be first in mission");
-    CGXMission* m = ConstructMission(ScriptTextToInt(parser.GetRhs().text));
+    // A fatal parse error unwinds through here: the half-read mission must
+    // not outlive it.
+    std::unique_ptr<CGXMission> m(ConstructMission(ScriptTextToInt(parser.GetRhs().text)));
     m->country = k;
-    if (m->ParseFields(parser) == -1) {
-        delete m;
+    if (m->ParseFields(parser) == -1)
         return nullptr;
-    }
-    return m;
+    return m.release();
 }
 
 int CGXMission::ParseCommonField(CGXParser& parser, int key)

@@ -9,6 +9,7 @@
 #include "graphics/Font.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
+#include "map/UnitSprite.h"
 #include "graphics/Video.h"
 #include "interface/GenericButton.h"
 #include "interface/Input.h"
@@ -97,6 +98,8 @@ void InterfaceTest::TearDown()
     gInitCursorsHook = nullptr;
     CGXGame::_inGame = 0;
     CGXEndOfYearReport::_isShown = 0;
+    // Unit-sprite prototypes name pictures of the database: they go first.
+    CUnitSprite::ShutDown();
     CSprite::FreeImageDB();
     CPalette::_DB.DeleteAll();
     CVideo::pPalette = nullptr;

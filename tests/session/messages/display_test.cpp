@@ -507,13 +507,13 @@ TEST_F(Messages, EachPausingBoxGivesBackOnlyItsOwnHold)
     CMessageHandler::SetChoice(0, 4);
     gMessageHandler.ShowMessage(0, 1, "a", "b");
     gMessageHandler.ShowMessage(0, 1, "a", "b");
-    EXPECT_EQ(player->timeStopped, 1);
+    EXPECT_EQ(player->timeStopped, 2);  // one hold each
     CMessageHandler::SetChoice(0, 3);
     gMessageHandler.ShowMessage(0, 1, "a", "b");  // takes no hold
     auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 3u);
     delete boxes[2];
-    EXPECT_EQ(player->timeStopped, 1);
+    EXPECT_EQ(player->timeStopped, 2);
     delete boxes[0];
     EXPECT_EQ(player->timeStopped, 1);  // the other pausing box is still open
     delete boxes[1];

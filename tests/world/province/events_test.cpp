@@ -5,6 +5,7 @@
 #include "ProvinceFixture.h"
 #include "foundation/Random.h"
 #include "session/EventClasses.h"
+#include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "map/GameMapBase.h"
 
@@ -133,12 +134,16 @@ TEST_F(ProvinceEvents, TheMonthGivesTheSameStateOnHostAndClient)
     CGXNativeServer natives;
     CGXNativeServer* const previous = gGlobal.m_pNativeServer;
     gGlobal.m_pNativeServer = &natives;
+    gEventScheduler.Erase();
     const State host = run();
-    EXPECT_EQ(P(20).natives, 0);  // the attack took the natives into an army
-    P(20).natives = 50;
+    // The attack raised a native army, whose pacification waits on the heap.
+    CGXEvent* pacify = gEventScheduler.PeekHeap();
+    ASSERT_NE(pacify, nullptr);
+    EXPECT_EQ(pacify->GetType(), _CGXEVT_PACIFY_NATIVE_);
+    gEventScheduler.Erase();
     BecomeClient();
     const State client = run();
-    EXPECT_EQ(P(20).natives, 50);  // the client never rolls
+    EXPECT_EQ(gEventScheduler.PeekHeap(), nullptr);  // the client never rolls
     gGlobal.m_pNativeServer = previous;
     EXPECT_TRUE(host == client);
     EXPECT_GT(host.income, 0.0f);
