@@ -1,6 +1,7 @@
 // Travelling envoys: way-points along the route, interpolation with the
 // clock's day fraction, removal, the rollover text and the saved record
 // with the host's rescheduling.
+#include "map/GameMapBase.h"
 #include "SettlementFixture.h"
 #include "foundation/NewText.h"
 #include "world/Mecenat.h"
@@ -104,16 +105,18 @@ TEST_F(Envoys, RolloverNamesCountryAndDestination)
     envoy->MoveTo(500, 500);
     envoy->currentProvince = 13;
     P(13).viewable = 1;
-    const char* text = player->mecenats.GetInstantRollover(500, 500);
+    // The hit test is the picture's, on the screen.
+    const CPoint at = CGameMapBase::WorldToScreen(CPoint{500, 500});
+    const char* text = player->mecenats.GetInstantRollover(at.x, at.y);
     ASSERT_NE(text, nullptr);
     EXPECT_NE(std::string(text).find("Lisboa"), std::string::npos) << text;
     EXPECT_NE(std::string(text).find(player->GetName()), std::string::npos) << text;
-    EXPECT_EQ(player->mecenats.GetInstantRollover(900, 900), nullptr);
+    EXPECT_EQ(player->mecenats.GetInstantRollover(at.x + 400, at.y + 400), nullptr);
     P(13).viewable = 0;
-    EXPECT_EQ(player->mecenats.GetInstantRollover(500, 500), nullptr);
+    EXPECT_EQ(player->mecenats.GetInstantRollover(at.x, at.y), nullptr);
     CGameMapBase::MapMode.flags = 1;
     P(13).knownToPlayer = 1;
-    EXPECT_NE(player->mecenats.GetInstantRollover(500, 500), nullptr);
+    EXPECT_NE(player->mecenats.GetInstantRollover(at.x, at.y), nullptr);
 }
 
 TEST_F(Envoys, RecordReloadsFromTheCurrentProvinceAndTheHostReschedules)
