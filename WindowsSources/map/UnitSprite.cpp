@@ -89,6 +89,8 @@ void CUnitSprite::Init()
     if (_pHashTable)
         return;
     _pHashTable = new Node*[kBuckets]();
+    if (!_pPlaceholder)
+        _pPlaceholder = new CSpriteWorld();
     LoadSprites();
 }
 
@@ -112,6 +114,8 @@ void CUnitSprite::ShutDown()
             n = next;
         }
     delete[] table;
+    delete _pPlaceholder;
+    _pPlaceholder = nullptr;
 }
 
 int CUnitSprite::GetPrototypeCount()

@@ -116,4 +116,8 @@ private:
 
     static inline Node** _pHashTable = nullptr;
     static inline int ReferenceCount = 0;
+    // Holds the placeholder picture every new sprite starts with while the
+    // table lives: without it the picture cache drops it as soon as a sprite
+    // takes its real look, and the next sprite reads it from disk again.
+    static inline CSpriteWorld* _pPlaceholder = nullptr;
 };
