@@ -118,6 +118,11 @@ public:
     CGXButtonDB* buttonDB = nullptr;            // the interface buttons
     CList<int> tutorialLockedButtons;           // stay disabled in a tutorial
     int32_t lastPressedButton = -1;             // recorded in a tutorial
+    // Widgets
+    // The confirm dialog's OK: the costly action runs (recorded here until
+    // the player's own actions land).
+    void PerformConfirmedAction(int action) { confirmedActions.Append(action); }
+    CList<int> confirmedActions;
 };
 
 extern CGXPlayer* gpPlayer;
