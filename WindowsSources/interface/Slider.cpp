@@ -67,6 +67,13 @@ CSlider::CSlider(float lo, float hi, float v, float s, const char* leftBitmap, c
     knob = new CBullet(knobBitmap);
 }
 
+CSlider::CSlider() : CSprite(nullptr), value(0), step(1), minimum(0), maximum(100)
+{
+    left = new CLeftButton(this);
+    right = new CRightButton(this);
+    knob = new CBullet();
+}
+
 CSlider::~CSlider()
 {
     delete left;

@@ -22,6 +22,7 @@ class CSlider;
 class CLeftButton : public CGXBtn {
 public:
     CLeftButton(const char* bitmap, CSlider* owner) : CGXBtn(bitmap, 0, 0), slider(owner) {}
+    explicit CLeftButton(CSlider* owner) : slider(owner) {}
     void OnDown() override;
     CSlider* slider;
 };
@@ -29,6 +30,7 @@ public:
 class CRightButton : public CGXBtn {
 public:
     CRightButton(const char* bitmap, CSlider* owner) : CGXBtn(bitmap, 0, 0), slider(owner) {}
+    explicit CRightButton(CSlider* owner) : slider(owner) {}
     void OnDown() override;
     CSlider* slider;
 };
@@ -37,6 +39,7 @@ public:
 class CBullet : public CGXBtn {
 public:
     explicit CBullet(const char* bitmap) : CGXBtn(bitmap, 0, 0) {}
+    CBullet() = default;
     int Update(CGXEvent* event) override;
     bool IsLocked() const { return disabled != 0; }
     int32_t pressX = 0;
@@ -47,6 +50,9 @@ class CSlider : public CSprite, public CInputable {
 public:
     CSlider(float minimum, float maximum, float value, float step, const char* leftBitmap, const char* rightBitmap,
             const char* knobBitmap, const char* barBitmap);
+    // A slider 0..100 whose pictures come later (the player's realm
+    // sliders, whose knob locks a saved game keeps).
+    CSlider();
     ~CSlider() override;
     CSlider(const CSlider&) = delete;
     CSlider& operator=(const CSlider&) = delete;

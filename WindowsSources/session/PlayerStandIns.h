@@ -14,6 +14,7 @@
 #include "world/Mecenat.h"
 #include "map/GameMapBase.h"
 #include "interface/Button.h"
+#include "interface/Slider.h"
 
 class CGXParser;
 class CLScript;
@@ -48,10 +49,6 @@ public:
     static int GetId(const CPoint& point);
 };
 
-class CSlider {
-public:
-    CGXBtn knob;
-};
 
 // One page of the end-of-year report. This stand-in keeps no content: it
 // writes an empty block and reads only an empty one.
@@ -123,6 +120,10 @@ public:
     // the player's own actions land).
     void PerformConfirmedAction(int action) { confirmedActions.Append(action); }
     CList<int> confirmedActions;
+    // The information windows pass the interface buttons on (recorded here
+    // until the player's own handler lands).
+    void HandleButtonPressed(int id) { pressedButtons.Append(id); }
+    CList<int> pressedButtons;
 };
 
 extern CGXPlayer* gpPlayer;

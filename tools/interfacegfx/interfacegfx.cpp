@@ -12,7 +12,8 @@
 //   GFX/Interface/PIW/buildings/building.bmp: the face of lighted buttons
 //   the widgets' pictures: the scroll-bar arrows and knobs of the four list
 //     kinds, the drop-down field and arrows, the slider's bar, knob and
-//     arrows, GFX/empty.bmp and GFX/settings/btn_radio.bmp
+//     arrows, GFX/empty.bmp and GFX/settings/btn_radio.bmp, the patron
+//     placement box iw_mecenatplacement.bmp and the rating marks prickar.bmp
 // Every picture is a 24-bit BMP; pure green is transparent.
 //
 //   vt2_interfacegfx <data folder>
@@ -363,6 +364,15 @@ void MakeWidgets()
     Write("GFX/Interface/button area/btn_plus.bmp", Bmp24(Arrow(12, 12, 1, 0x8A6A3A)));
     Write("GFX/empty.bmp", Bmp24(Picture(4, 1, kGreen)));
     Write("GFX/settings/btn_radio.bmp", Bmp24(Face(16, 16, true)));
+    // The patron placement box and the five rating marks (one frame a
+    // level, from dull to bright).
+    Picture place(210, 300, 0x3A2E1A);
+    place.Rect(4, 4, 206, 296, 0x2A2012);
+    Write("GFX/Interface/iw_mecenatplacement.bmp", Bmp24(place));
+    Picture marks(50, 10, kGreen);
+    for (int k = 0; k < 5; ++k)
+        marks.Rect(10 * k + 1, 1, 10 * k + 9, 9, Shade(0xC8A050, 40 + 30 * k));
+    Write("GFX/Interface/prickar.bmp", Bmp24(marks));
 }
 
 }  // namespace
