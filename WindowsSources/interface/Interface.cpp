@@ -1,4 +1,5 @@
 #include "interface/Interface.h"
+#include "interface/Bars.h"
 
 #include <cctype>
 #include <cstdio>
@@ -90,6 +91,7 @@ void InstallInterfaceHooks()
     gInitCursorsHook = CursorsHook;
     gGameHooks.AddMapToDisplayList = AddMap;
     gGameHooks.RemoveMapFromDisplayList = RemoveMap;
+    InstallLoadingBarHooks();
 }
 
 CInterface::CInterface()

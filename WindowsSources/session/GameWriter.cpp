@@ -180,7 +180,7 @@ CLSList* KnobList(const CSlider* sliders, int count)
 {
     auto* list = new CLSList;
     for (int i = 0; i < count; ++i)
-        list->Append(new CLInteger(sliders[i].knob.disabled ? 1 : 0));
+        list->Append(new CLInteger(sliders[i].knob->disabled ? 1 : 0));
     return list;
 }
 
@@ -190,7 +190,7 @@ void DisableKnobs(CSlider* sliders, int count, const CList<int>& values)
     for (auto it = values.Begin(); !it.IsEnd() && i < count; it = it.Next(), ++i) {
         if (*it <= 0)
             continue;
-        CGXBtn& knob = sliders[i].knob;
+        CGXBtn& knob = *sliders[i].knob;
         if (knob.popsUp)
             knob.Up();
         knob.SetDisableFrame();

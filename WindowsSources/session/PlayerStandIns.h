@@ -16,6 +16,7 @@
 #include "world/Mecenat.h"
 #include "map/GameMapBase.h"
 #include "interface/Button.h"
+#include "interface/Slider.h"
 
 class CGXParser;
 class CLScript;
@@ -53,10 +54,6 @@ public:
     static inline CGXCountry* _pActiveCountry = nullptr;
 };
 
-class CSlider {
-public:
-    CGXBtn knob;
-};
 
 // One page of the end-of-year report. This stand-in keeps no content: it
 // writes an empty block and reads only an empty one.
@@ -141,6 +138,15 @@ public:
     CGXButtonDB* buttonDB = nullptr;            // the interface buttons
     CList<int> tutorialLockedButtons;           // stay disabled in a tutorial
     int32_t lastPressedButton = -1;             // recorded in a tutorial
+    // Widgets
+    // The confirm dialog's OK: the costly action runs (recorded here until
+    // the player's own actions land).
+    void PerformConfirmedAction(int action) { confirmedActions.Append(action); }
+    CList<int> confirmedActions;
+    // The information windows pass the interface buttons on (recorded here
+    // until the player's own handler lands).
+    void HandleButtonPressed(int id) { pressedButtons.Append(id); }
+    CList<int> pressedButtons;
 };
 
 extern CGXPlayer* gpPlayer;

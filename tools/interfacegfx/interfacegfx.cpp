@@ -10,6 +10,10 @@
 //   GFX/Interface/button area/: four-frame faces round, square and wide,
 //     the labels label_00 to label_95 and empty.bmp
 //   GFX/Interface/PIW/buildings/building.bmp: the face of lighted buttons
+//   the widgets' pictures: the scroll-bar arrows and knobs of the four list
+//     kinds, the drop-down field and arrows, the slider's bar, knob and
+//     arrows, GFX/empty.bmp and GFX/settings/btn_radio.bmp, the patron
+//     placement box iw_mecenatplacement.bmp and the rating marks prickar.bmp
 // Every picture is a 24-bit BMP; pure green is transparent.
 //
 //   vt2_interfacegfx <data folder>
@@ -295,6 +299,82 @@ void MakeFaces()
     }
 }
 
+
+// ---- Widgets: scroll bars, drop-down box, slider, radio buttons ----------------
+
+// Four frames of an arrow pointing up (dir -1) or down (dir 1), or a knob
+// (dir 0).
+Picture Arrow(int fw, int fh, int dir, uint32_t colour)
+{
+    Picture p(4 * fw, fh, kGreen);
+    const uint32_t states[] = {colour, Shade(colour, 130), Shade(colour, 70), 0x6A6A6A};
+    for (int k = 0; k < 4; ++k) {
+        p.Rect(k * fw, 0, k * fw + fw, fh, Shade(states[k], 60));
+        p.Rect(k * fw + 1, 1, k * fw + fw - 1, fh - 1, states[k]);
+        if (dir == 0)
+            continue;
+        for (int r = 0; r < fh / 2 - 1; ++r) {
+            const int row = dir < 0 ? fh / 4 + r : fh - 1 - fh / 4 - r;
+            p.Rect(k * fw + fw / 2 - r / 2 - 1, row, k * fw + fw / 2 + r / 2 + 1, row + 1, 0x201808);
+        }
+    }
+    return p;
+}
+
+void MakeWidgets()
+{
+    const struct {
+        const char* up;
+        const char* down;
+        const char* knob;
+        int size;
+        uint32_t colour;
+    } bars[] = {
+        {"GFX/Interface/Menu/scrollbar_top.bmp", "GFX/Interface/Menu/scrollbar_bottom.bmp",
+         "GFX/Interface/Menu/scrollbar_bar.bmp", 16, 0xB08C20},
+        {"GFX/Interface/Menu/scrollbar_small_upp.bmp", "GFX/Interface/Menu/scrollbar_small_ner.bmp",
+         "GFX/Interface/Menu/scrollbar_small_bar.bmp", 12, 0xAF890A},
+        {"GFX/Interface/frontend/scrollbar_top.bmp", "GFX/Interface/frontend/scrollbar_bottom.bmp",
+         "GFX/Interface/frontend/scrollbar_bar.bmp", 16, 0xA99655},
+        {"GFX/Interface/Eyr/scrollbar_dark_pilupp.bmp", "GFX/Interface/Eyr/scrollbar_dark_pilner.bmp",
+         "GFX/Interface/Eyr/scrollbar_dark_knapp.bmp", 14, 0x5B5345},
+    };
+    for (const auto& b : bars) {
+        Write(b.up, Bmp24(Arrow(b.size, b.size, -1, b.colour)));
+        Write(b.down, Bmp24(Arrow(b.size, b.size, 1, b.colour)));
+        Write(b.knob, Bmp24(Arrow(b.size, b.size + 4, 0, b.colour)));
+    }
+    // The drop-down field closed and open, and its arrow buttons.
+    Picture closed(150, 26, 0x3A2E1A);
+    closed.Rect(2, 2, 148, 24, 0x1E170C);
+    Write("GFX/Interface/frontend/bg_dropdown_1.bmp", Bmp24(closed));
+    Picture open(150, 130, 0x3A2E1A);
+    open.Rect(2, 2, 148, 24, 0x1E170C);
+    open.Rect(2, 28, 148, 128, 0x2A2012);
+    Write("GFX/Interface/frontend/bg_dropdown_2.bmp", Bmp24(open));
+    Write("GFX/Interface/frontend/btn_dropdown_1.bmp", Bmp24(Arrow(18, 18, 1, 0xA99655)));
+    Write("GFX/Interface/frontend/btn_dropdown_2.bmp", Bmp24(Arrow(18, 18, -1, 0xA99655)));
+    // The slider: a bar of 200 x 10, a knob of 10 x 16, arrows of 12 x 12
+    // and an empty picture for sliders without arrows.
+    Picture bar(200, 10, 0x4A3A1A);
+    bar.Rect(0, 4, 200, 6, 0xC8A050);
+    Write("GFX/Interface/sprite_slider.bmp", Bmp24(bar));
+    Write("GFX/Interface/button area/btn_slider.bmp", Bmp24(Arrow(10, 16, 0, 0xD0B060)));
+    Write("GFX/Interface/button area/btn_minus.bmp", Bmp24(Arrow(12, 12, -1, 0x8A6A3A)));
+    Write("GFX/Interface/button area/btn_plus.bmp", Bmp24(Arrow(12, 12, 1, 0x8A6A3A)));
+    Write("GFX/empty.bmp", Bmp24(Picture(4, 1, kGreen)));
+    Write("GFX/settings/btn_radio.bmp", Bmp24(Face(16, 16, true)));
+    // The patron placement box and the five rating marks (one frame a
+    // level, from dull to bright).
+    Picture place(210, 300, 0x3A2E1A);
+    place.Rect(4, 4, 206, 296, 0x2A2012);
+    Write("GFX/Interface/iw_mecenatplacement.bmp", Bmp24(place));
+    Picture marks(50, 10, kGreen);
+    for (int k = 0; k < 5; ++k)
+        marks.Rect(10 * k + 1, 1, 10 * k + 9, 9, Shade(0xC8A050, 40 + 30 * k));
+    Write("GFX/Interface/prickar.bmp", Bmp24(marks));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -313,5 +393,6 @@ int main(int argc, char** argv)
     MakeButtonTiles("tb", 8, 16, 24);
     MakeButtonTiles("tbsmall", 6, 12, 18);
     MakeFaces();
+    MakeWidgets();
     return 0;
 }

@@ -40,16 +40,16 @@ TEST_F(SectionsTest, MerchantYesSticksAndOtherValuesAreIllegal)
 
 TEST_F(SectionsTest, SliderListsDisableTheGivenKnobsOnly)
 {
-    gpPlayer->religionSliders[0].knob.Down();
-    gpPlayer->religionSliders[1].knob.Down();
+    gpPlayer->religionSliders[0].knob->Down();
+    gpPlayer->religionSliders[1].knob->Down();
     ReadTop("interface = { religion = { 0 1 0 } treasury = { 1 1 1 1 1 1 1 1 } }");
-    EXPECT_EQ(gpPlayer->religionSliders[0].knob.disabled, 0);
-    EXPECT_EQ(gpPlayer->religionSliders[0].knob.state, 1);
-    EXPECT_EQ(gpPlayer->religionSliders[1].knob.disabled, 1);
-    EXPECT_EQ(gpPlayer->religionSliders[1].knob.state, 0);  // released first
-    EXPECT_EQ(gpPlayer->religionSliders[2].knob.disabled, 0);
+    EXPECT_EQ(gpPlayer->religionSliders[0].knob->disabled, 0);
+    EXPECT_EQ(gpPlayer->religionSliders[0].knob->state, 1);
+    EXPECT_EQ(gpPlayer->religionSliders[1].knob->disabled, 1);
+    EXPECT_EQ(gpPlayer->religionSliders[1].knob->state, 0);  // released first
+    EXPECT_EQ(gpPlayer->religionSliders[2].knob->disabled, 0);
     for (const CSlider& s : gpPlayer->treasurySliders)
-        EXPECT_EQ(s.knob.disabled, 1);
+        EXPECT_EQ(s.knob->disabled, 1);
 }
 
 TEST_F(SectionsTest, GroupsKeepOnlyIdsOfLivingObjects)
