@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "foundation/NewText.h"
@@ -14,12 +15,15 @@
 #include "interface/GotoBox.h"
 #include "interface/InterfaceFont.h"
 #include "interface/InterfaceSeams.h"
+#include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/Chat.h"
 #include "session/GameSeams.h"
+#include "session/MessageBoxes.h"
 #include "session/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
@@ -90,6 +94,7 @@ void InstallInterfaceHooks()
     gInitCursorsHook = CursorsHook;
     gGameHooks.AddMapToDisplayList = AddMap;
     gGameHooks.RemoveMapFromDisplayList = RemoveMap;
+    InstallMessageInterface();
 }
 
 CInterface::CInterface()
@@ -111,6 +116,7 @@ CInterface::CInterface()
 CInterface::~CInterface()
 {
     RemoveCursors();
+    ReleaseMessagePictures();
     if (gpDisplayList)
         gpDisplayList->RemoveThis(this);
     delete sideHeader;
@@ -217,11 +223,15 @@ char* CInterface::GetWindowDelayedRollover(CPoint& point)
     return nullptr;
 }
 
-int CInterface::UpdateChat(CGXEvent*)
+int CInterface::UpdateChat(CGXEvent* event)
 {
-    // The chat line arrives with the player messages; until then none is
-    // ever open and nothing is taken.
-    return 0;
+    if (!gpPlayer || !gpPlayer->chatLine)
+        return 0;
+    // The session's chat routine may delete the line (sent or escaped).
+    std::unique_ptr<CChat> chat(gpPlayer->chatLine);
+    const int r = ::UpdateChat(chat, event);
+    gpPlayer->chatLine = chat.release();
+    return r;
 }
 
 int CInterface::OfferInputables(CGXInputEvent* event)
@@ -311,6 +321,9 @@ int CInterface::RouteGame(CGXInputEvent* event)
             r = pause->Update(event);
     if (r == 0 && !report)
         r = UpdateChat(event);
+    // The message boxes and pop-ups are the newest windows: in front.
+    if (r == 0)
+        r = MessageWindows::Route(event);
     if (r == 0)
         r = windows.Update(event);
     if (r == 0 && !report) {
@@ -341,6 +354,8 @@ int CInterface::Update(CGXEvent* event)
     int r = 0;
     if (gpPlayer)
         r = gpPlayer->UpdateRCDM(event);
+    if (r == 0)
+        r = MessageWindows::Route(event);
     if (r == 0)
         r = windows.Update(event);
     if (ReportShown())
@@ -385,8 +400,11 @@ int CInterface::Draw(CGXDrawType type)
         return 0;
     }
     CWindow::ClearSBuffer();
+    DrawMessageWindows(pBackBuffer);
     windows.DrawFrontToBack(type);
     if (searchBox)
         searchBox->Draw(type);
+    if (gpPlayer)
+        DrawChat(gpPlayer->chatLine, pBackBuffer);
     return 0;
 }
