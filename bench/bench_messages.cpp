@@ -1,7 +1,7 @@
 // Player messages: a logged message and a boxed one, each with its line in
 // "history.txt" (drawing aside), and the log panel's work for a full band of
 // 100 lines at 1280 x 1024 (the rows the band shows are placed and offered an
-// event; the pixels themselves are the interface's).
+// event), and the same band drawn with the game's fonts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +11,12 @@
 #include "foundation/History.h"
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
+#include "graphics/Font.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "graphics/Sprite.h"
+#include "graphics/Video.h"
+#include "interface/MessageInterface.h"
 #include "session/EventClasses.h"
 #include "session/MessageBoxes.h"
 #include "session/MessageHandler.h"
@@ -100,5 +106,36 @@ void BM_LogBandOf100Lines(benchmark::State& state)
     gMessageDisplay = CMessageDisplay();
 }
 BENCHMARK(BM_LogBandOf100Lines)->Unit(benchmark::kMicrosecond);
+
+// The same band drawn into a 1280 x 1024 back buffer with the game's fonts:
+// the darkened strip, the visible rows, the top line and the toggle.
+void BM_LogPanelDrawn100Lines(benchmark::State& state)
+{
+    CVideo::_RGBFormat = RGB_565;
+    CPalette::RecalcPalettes();
+    CVideo::pBackBuffer = new CImage(1280, 1024, 16, IMAGE_SYSTEM);
+    {
+        MessageWorld world;
+        static bool fonts = false;
+        if (!fonts) {
+            LoadGameFonts();
+            fonts = true;
+        }
+        InstallGraphicsGameHooks();
+        ResetMessageHistory();  // measured in the game's fonts
+        for (int i = 0; i < 100; ++i)
+            gpLogHistory->LogText(new CHistoryLog("May 4, 1600 : A new centre of trade in Lisboa draws merchants "
+                                                  "from every coast of the known world."),
+                                  33);
+        for (auto _ : state)
+            DrawMessageLog(CVideo::pBackBuffer);
+        gMessageDisplay = CMessageDisplay();
+    }
+    ReleaseMessagePictures();
+    CSprite::FreeImageDB();
+    delete CVideo::pBackBuffer;
+    CVideo::pBackBuffer = nullptr;
+}
+BENCHMARK(BM_LogPanelDrawn100Lines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "foundation/NewText.h"
@@ -15,12 +16,15 @@
 #include "interface/GotoBox.h"
 #include "interface/InterfaceFont.h"
 #include "interface/InterfaceSeams.h"
+#include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/Chat.h"
 #include "session/GameSeams.h"
+#include "session/MessageBoxes.h"
 #include "session/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
@@ -92,6 +96,7 @@ void InstallInterfaceHooks()
     gGameHooks.AddMapToDisplayList = AddMap;
     gGameHooks.RemoveMapFromDisplayList = RemoveMap;
     InstallLoadingBarHooks();
+    InstallMessageInterface();
 }
 
 CInterface::CInterface()
@@ -113,6 +118,7 @@ CInterface::CInterface()
 CInterface::~CInterface()
 {
     RemoveCursors();
+    ReleaseMessagePictures();
     if (gpDisplayList)
         gpDisplayList->RemoveThis(this);
     delete sideHeader;
@@ -219,11 +225,15 @@ char* CInterface::GetWindowDelayedRollover(CPoint& point)
     return nullptr;
 }
 
-int CInterface::UpdateChat(CGXEvent*)
+int CInterface::UpdateChat(CGXEvent* event)
 {
-    // The chat line arrives with the player messages; until then none is
-    // ever open and nothing is taken.
-    return 0;
+    if (!gpPlayer || !gpPlayer->chatLine)
+        return 0;
+    // The session's chat routine may delete the line (sent or escaped).
+    std::unique_ptr<CChat> chat(gpPlayer->chatLine);
+    const int r = ::UpdateChat(chat, event);
+    gpPlayer->chatLine = chat.release();
+    return r;
 }
 
 int CInterface::OfferInputables(CGXInputEvent* event)
@@ -313,6 +323,9 @@ int CInterface::RouteGame(CGXInputEvent* event)
             r = pause->Update(event);
     if (r == 0 && !report)
         r = UpdateChat(event);
+    // The message boxes and pop-ups are the newest windows: in front.
+    if (r == 0)
+        r = MessageWindows::Route(event);
     if (r == 0)
         r = windows.Update(event);
     if (r == 0 && !report) {
@@ -343,6 +356,8 @@ int CInterface::Update(CGXEvent* event)
     int r = 0;
     if (gpPlayer)
         r = gpPlayer->UpdateRCDM(event);
+    if (r == 0)
+        r = MessageWindows::Route(event);
     if (r == 0)
         r = windows.Update(event);
     if (ReportShown())
@@ -387,8 +402,11 @@ int CInterface::Draw(CGXDrawType type)
         return 0;
     }
     CWindow::ClearSBuffer();
+    DrawMessageWindows(pBackBuffer);
     windows.DrawFrontToBack(type);
     if (searchBox)
         searchBox->Draw(type);
+    if (gpPlayer)
+        DrawChat(gpPlayer->chatLine, pBackBuffer);
     return 0;
 }

@@ -172,6 +172,8 @@ CMessageBox::~CMessageBox() = default;
 void CMessageBox::Layout(const char* header, const char* text, int seconds)
 {
     const std::string t = text ? text : "";
+    this->header = header ? header : "";
+    this->text = t;
     const int lh = MessageDisplay::LineHeight(kFont14);
     lines = static_cast<int>(WrapText(t, 300,
                                       [](const std::string& s) { return MessageDisplay::TextWidth(kFont14, s.c_str()); },

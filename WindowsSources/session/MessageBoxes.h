@@ -6,11 +6,13 @@
 // question (CQuestionBox) and the properties pop-up of a message type
 // (CMessageProp).
 //
-// The interface's windows and buttons are not here: CMessageWindow stands
-// for the window base (position, size, the window list that routes events
-// and deletes a window answering 1) and CMessageButton for the generic text
-// button (rectangle, shortcut, down and fired flags). The interface root
-// takes their place when it exists.
+// The boxes keep their state and answers here, below the interface:
+// CMessageWindow is their window base (position, size, the window list that
+// routes events and deletes a window answering 1) and CMessageButton their
+// text button (rectangle, shortcut, down and fired flags). The interface
+// root offers them its input in front of its own windows and draws them
+// with its window tiles, generic buttons and fonts (interface/
+// MessageInterface.h).
 #pragma once
 
 #include <cstdint>
@@ -90,6 +92,7 @@ public:
     std::unique_ptr<CMessageButton> ok;
     std::unique_ptr<CPlayerInfoTimer> timer;
     int lines = 0;
+    std::string header, text;  // as given, for drawing
 
 private:
     void Layout(const char* header, const char* text, int seconds);

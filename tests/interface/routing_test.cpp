@@ -14,6 +14,7 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceSeams.h"
 #include "interface/Window.h"
+#include "session/Chat.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
@@ -89,8 +90,8 @@ const Row kRows[] = {
      "Game speed 4"},
     {"host ',' is slower", true, false, false, false, false, false, false, 21, ',', false, "", "search", 3, 2,
      "Game speed 2"},
-    {"chat open: '.' goes on", true, false, true, false, false, false, false, 21, '.', false, "",
-     "rcdm pause window log button minimap inputable map", 0, 3, ""},
+    {"chat open: '.' is typed into the chat line", true, false, true, false, false, false, false, 21, '.', false,
+     "", "rcdm pause", 3, 3, ""},
     {"chat open: Control '+' still faster", true, false, true, false, false, false, false, 21, '+', true, "", "", 3,
      4, "Game speed 4"},
     {"chat open: Control '-' slower", true, false, true, false, false, false, false, 21, '-', true, "", "", 3, 2,
@@ -178,7 +179,7 @@ TEST_F(Routing, Table)
             StartGame(r.client);
             gpPlayer->rcdmHook = [](CGXEvent*) { return Stage("rcdm"); };
             static int dummy;
-            gpPlayer->chatLine = r.chat ? reinterpret_cast<CChat*>(&dummy) : nullptr;
+            gpPlayer->chatLine = r.chat ? new CChat(232, 560) : nullptr;
             gpPlayer->rightClickMenu = r.rcdmOpen ? reinterpret_cast<CRightClickMenu*>(&dummy) : nullptr;
             db = new CGXButtonDB("Config/none.txt");
             db->buttons[BUTTON_PAUSE] = new FakePause(db);
@@ -195,6 +196,10 @@ TEST_F(Routing, Table)
         CGXInputEvent* e = Event(r.type, r.key, 10, 10);
         const int result = root->HandleInput(e);
         delete e;
+        if (gpPlayer) {
+            delete gpPlayer->chatLine;
+            gpPlayer->chatLine = nullptr;
+        }
         std::string visited;
         for (const std::string& s : gVisited)
             visited += (visited.empty() ? "" : " ") + s;

@@ -1,0 +1,170 @@
+// The player messages on the interface root: the log panel, the message
+// boxes and the chat line reached through the root's routing, and their
+// drawing with the game's fonts and window tiles, compared bit for bit with
+// a committed picture.
+//
+// To remake the golden after an intended change of the drawing code, the
+// fonts or the window tiles:
+//   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_interface --gtest_filter='MessagesOnInterface.Golden*'
+// then look at tests/interface/golden/messages565.bmp before committing it.
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "InterfaceFixture.h"
+#include "graphics/Video.h"
+#include "interface/Interface.h"
+#include "interface/InterfaceSeams.h"
+#include "interface/MessageInterface.h"
+#include "interface/Window.h"
+#include "session/Chat.h"
+#include "session/MessageBoxes.h"
+#include "session/MessageLog.h"
+#include "session/PlayerStandIns.h"
+
+namespace uitest {
+namespace {
+
+std::string Bmp16(CImage* bb)
+{
+    const int w = bb->width, h = bb->height, row = w * 2;
+    std::string file(54, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(54 + row * h));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    file[26] = 1;
+    file[28] = 16;
+    unsigned char* p = bb->Lock();
+    for (int y = h - 1; y >= 0; --y)
+        file.append(reinterpret_cast<const char*>(p + y * bb->pitch), static_cast<size_t>(row));
+    bb->Unlock();
+    return file;
+}
+
+class MessagesOnInterface : public InterfaceTest {
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        // The log and boxes measure in the game's fonts.
+        InstallGraphicsGameHooks();
+        StartGame();
+        ResetMessageHistory();
+    }
+    void TearDown() override
+    {
+        MessageWindows::CloseAll();
+        DeleteMessageHistory();
+        ReleaseMessagePictures();
+        gMessageDisplay = CMessageDisplay();
+        InterfaceTest::TearDown();
+    }
+};
+
+TEST_F(MessagesOnInterface, RootRoutesTheLogAndTheBoxesAndAddsLinesToTheLog)
+{
+    new CInterface;
+    // A line the interface logs (a game speed change) reaches the panel.
+    InterfaceSeams::LogText("1444-11-11 : faster");
+    ASSERT_EQ(gpLogHistory->GetSize(), 1);
+    EXPECT_EQ(gpLogHistory->Lines()[0]->text, "1444-11-11 : faster");
+    // m on the keyboard goes to the log's toggle through the root.
+    EXPECT_EQ(Send(_CGXEVT_KEYUP_, 'm', 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
+    EXPECT_EQ(gpLogHistory->IsOpen(), 0);
+
+    // A box in front takes Return before the log and is closed.
+    auto* box = new CMessageBoxNormal(0, MessageType(0));
+    box->InsertText("HEAD;Title;body");
+    box->InitBox("OK");
+    ASSERT_EQ(MessageWindows::List().size(), 1u);
+    EXPECT_EQ(Send(_CGXEVT_KEYUP_, 13, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
+    EXPECT_TRUE(MessageWindows::List().empty());
+}
+
+TEST_F(MessagesOnInterface, RightClickOnABoxOpensThePropertiesPopUp)
+{
+    new CInterface;
+    auto* box = new CMessageBoxNormal(0, MessageType(5));
+    box->InsertText("HEAD;Title;body");
+    box->InitBox("OK");
+    const int x = box->x + 40, y = box->y + 40;
+    Send(_CGXEVT_MOUSERBUP_, 0, x, y, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); });
+    ASSERT_EQ(MessageWindows::List().size(), 2u);
+    auto* prop = dynamic_cast<CMessageProp*>(MessageWindows::List().back());
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->type, MessageType(5));
+}
+
+TEST_F(MessagesOnInterface, ChatLineTakesKeysUntilEscapeDeletesIt)
+{
+    new CInterface;
+    gChatSlots = CChatSlots();
+    gpPlayer->chatLine = new CChat(232, 560);
+    gpPlayer->chatOpen = 1;
+    EXPECT_EQ(gpInterface->UpdateChat(nullptr), 0);
+    CGXInputEvent* e = Event(_CGXEVT_KEYUP_, 'a', 0, 0);
+    // Keys reach the line as characters.
+    const int r = gpInterface->UpdateChat(e);
+    delete e;
+    EXPECT_EQ(r, 3);
+    ASSERT_NE(gpPlayer->chatLine, nullptr);
+    EXPECT_EQ(gpPlayer->chatLine->text, "a");
+    e = Event(_CGXEVT_KEYUP_, 14, 0, 0);
+    EXPECT_EQ(gpInterface->UpdateChat(e), 3);
+    delete e;
+    EXPECT_EQ(gpPlayer->chatLine, nullptr);
+    EXPECT_EQ(gpPlayer->chatOpen, 0);
+}
+
+TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)
+{
+    SetBackBuffer(800, 600, CVideo::TrueToHigh(40, 60, 90));
+    CWindow::ClearSBuffer();
+    for (int i = 0; i < 7; ++i)
+        gpLogHistory->LogText(new CHistoryLog(("1444-11-1" + std::to_string(i) +
+                                               " : A line of the log, number " + std::to_string(i) + ".")
+                                                  .c_str()),
+                              MessageType(-1));
+    gpLogHistory->Entries().back()->highlighted = 1;
+
+    auto* box = new CMessageBoxNormal(0, MessageType(0));
+    box->InsertText("War declared;The Empire;has declared war on;OUR REALM;in the name of;its allies");
+    box->InitBox("OK");
+    // A fixed place, whatever boxes earlier tests opened; the button moves
+    // with it.
+    box->close->MoveTo(box->close->x + 300 - box->x, box->close->y + 60 - box->y);
+    box->x = 300;
+    box->y = 60;
+    auto* plain = new CMessageBox("Notice", "The scenario was received.", 666);
+    plain->x = 420;
+    plain->y = 330;
+
+    DrawMessageLog(CVideo::pBackBuffer);
+    DrawMessageWindows(CVideo::pBackBuffer);
+
+    const std::string got = Bmp16(CVideo::pBackBuffer);
+    const std::string path = std::string(VT2_TEST_SOURCE_DIR) + "/golden/messages565.bmp";
+    if (std::getenv("VT2_REMAKE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << got;
+        GTEST_SKIP() << "remade " << path;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream want;
+    want << in.rdbuf();
+    ASSERT_EQ(got.size(), want.str().size());
+    EXPECT_TRUE(got == want.str()) << "the drawing differs from " << path;
+}
+
+}  // namespace
+}  // namespace uitest
