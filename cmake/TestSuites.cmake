@@ -7,8 +7,11 @@
 #
 # Inputs: VT2_EXE (the program), VT2_PROGRAM (its target name), VT2_EXECUTOR
 # (the command list that runs it with its private folders), VT2_WORKDIR,
-# VT2_LABELS, VT2_TIMEOUT, VT2_OUT (the file of add_test lines to write).
+# VT2_LABELS, VT2_TIMEOUT, VT2_CMAKE (the cmake program), VT2_OUT (the file
+# of add_test lines to write).
 
+# The private folder may have been cleared since configuring.
+file(MAKE_DIRECTORY "${VT2_WORKDIR}")
 execute_process(
   COMMAND ${VT2_EXECUTOR} "${VT2_EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${VT2_WORKDIR}"
@@ -18,7 +21,9 @@ execute_process(
   TIMEOUT 120)
 if(NOT result EQUAL 0)
   # A program that cannot even list its cases is one failing test.
-  file(WRITE "${VT2_OUT}" "add_test([=[${VT2_PROGRAM}:listing]=] [=[${CMAKE_COMMAND}]=] -E false)\n")
+  # Nothing is kept, so the next ctest run lists again.
+  file(REMOVE "${VT2_OUT}")
+  add_test([=[${VT2_PROGRAM}:listing]=] [=[${VT2_CMAKE}]=] -E false)
   message(WARNING "${VT2_EXE} --gtest_list_tests failed (${result}):\n${output}\n${errors}")
   return()
 endif()

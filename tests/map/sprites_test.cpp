@@ -1,6 +1,8 @@
 // Map sprites over the shipped sample data: sprite scripts and the prototype
 // table, unit sprites, status bars, province sprites, terrain types and
 // decorations, and movement arrows.
+#include <vector>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,17 +51,24 @@ protected:
         CVideo::pBackBuffer = nullptr;
         delete back;
         CGameMapBase::nZoomLevel = 0;
+        // The user folder outlives the test program: what a case wrote there
+        // would shadow the shipped files in every later run.
+        for (const std::string& file : written)
+            std::filesystem::remove(file);
+        written.clear();
     }
     // A script in the user folder, which the game's lookup reads first.
     static void WriteUserFile(const char* path, const std::string& text)
     {
         std::string full;
         ASSERT_TRUE(GameFileWritePath(path, full));
-        std::string dir = full.substr(0, full.rfind('/'));
-        std::string cmd = "mkdir -p '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path(), error);
+        ASSERT_FALSE(error) << full;
         std::ofstream(full, std::ios::binary) << text;
+        written.push_back(full);
     }
+    static inline std::vector<std::string> written;
     // Reads a script into a fresh world sprite; the fatal text on error.
     static std::string ReadScript(CSpriteWorld& s, const std::string& text)
     {
