@@ -102,7 +102,7 @@ void BM_UpdateIncognitaAll(benchmark::State& state)
 {
     Map& map = TheMap();
     for (int id = 1; id <= 2019; ++id)
-        CProvince::GetProvince(id)->discovered = 1;
+        CProvince::GetProvince(id)->knownToPlayer = 1;
     for (auto _ : state) {
         map.incognita.Reset();
         for (int id = 1; id <= 2019; ++id)

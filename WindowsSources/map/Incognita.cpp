@@ -61,7 +61,7 @@ int CIncognita::GetWeight(int x, int y, const GridStruct& r) const
     for (int k = 0; k < 4; ++k)
         ids[k] = ProvinceAt(x, y, r.p[k]);
     auto terrain = [&](int k) { return provinces[ids[k]].terrain; };
-    auto revealed = [&](int k) { return provinces[ids[k]].discovered != 0; };
+    auto revealed = [&](int k) { return provinces[ids[k]].knownToPlayer != 0; };
     auto nearStrip = [&] {
         for (int k = 1; k < 4; ++k)
             if (ids[k] && terrain(k) == 6)

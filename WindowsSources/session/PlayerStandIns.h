@@ -28,26 +28,46 @@ class CGXButtonDB;
 // The mouse position of the saved interface is the input sampler's.
 #include "interface/Input.h"
 
-// The world map, headless: the province slots, their bounding boxes and the
-// picking of a province by point. Defined with the provinces (world/).
+struct GameMapHooks {
+    void (*init)() = nullptr;
+    void (*shutDown)() = nullptr;
+    CPoint (*getCenterPoint)(int id) = nullptr;
+    int (*getId)(const CPoint& point) = nullptr;
+    void (*setColorCoding)(CGXCountryID country, int mode) = nullptr;
+};
+
+// The world map's operations that the lower layers call. The map library
+// installs its answers in `hooks` (CGameMapView::Install); until then the
+// headless forms answer: the province slots, their bounding boxes and the
+// picking of a province by box (defined with the provinces, world/).
 class CGameMap {
 public:
     static constexpr int kWidth = 18944;
     static constexpr int kHeight = 7296;
+    using Hooks = GameMapHooks;
+    static inline Hooks hooks;
+
     static void SetColorCoding(CGXCountryID country, int mode)
     {
+        if (hooks.setColorCoding) {
+            hooks.setColorCoding(country, mode);
+            return;
+        }
         CGameMapBase::MapMode.mode = mode;
         CGameMapBase::MapMode.country = country;
     }
     // Creates the 2024 province slots, reads "Map/boundbox.tbl" and the
     // adjacency table (each when present: the game's loading needs them).
     static void Init();
+    // The headless form of Init, which the map's own Init runs first.
+    static void InitProvinceSlots();
     // Deletes the province slots.
     static void ShutDown();
+    static void ShutDownProvinceSlots();
     // The centre of the province's bounding box, halves toward zero; (0, 0)
     // for an id outside the slots.
     static CPoint GetCenterPoint(int id);
-    // The province whose bounding box holds the point; 0 off the map.
+    // The province at the point; 0 off the map.
     static int GetId(const CPoint& point);
     // Province drawing: the country whose relations the diplomatic map
     // mode shows; null for none.
@@ -147,6 +167,11 @@ public:
     // until the player's own handler lands).
     void HandleButtonPressed(int id) { pressedButtons.Append(id); }
     CList<int> pressedButtons;
+
+    // World map: the map does not scroll while locked; a tutorial counts
+    // the player's scroll actions.
+    int32_t scrollLock = 0;
+    int32_t scrollCount = 0;
 };
 
 extern CGXPlayer* gpPlayer;

@@ -48,6 +48,15 @@ void ReadBoundingBoxes()
 
 void CGameMap::Init()
 {
+    if (hooks.init) {
+        hooks.init();
+        return;
+    }
+    InitProvinceSlots();
+}
+
+void CGameMap::InitProvinceSlots()
+{
     if (CGameMapProvince::Province)
         return;
     CGameMapProvince::Province = new CProvince[CGameMapProvince::kProvinces];
@@ -64,12 +73,23 @@ void CGameMap::Init()
 
 void CGameMap::ShutDown()
 {
+    if (hooks.shutDown) {
+        hooks.shutDown();
+        return;
+    }
+    ShutDownProvinceSlots();
+}
+
+void CGameMap::ShutDownProvinceSlots()
+{
     delete[] CGameMapProvince::Province;
     CGameMapProvince::Province = nullptr;
 }
 
 CPoint CGameMap::GetCenterPoint(int id)
 {
+    if (hooks.getCenterPoint)
+        return hooks.getCenterPoint(id);
     CPoint p;
     if (!CGameMapProvince::Province || !CProvince::IsValidSlot(id))
         return p;
@@ -81,6 +101,8 @@ CPoint CGameMap::GetCenterPoint(int id)
 
 int CGameMap::GetId(const CPoint& point)
 {
+    if (hooks.getId)
+        return hooks.getId(point);
     if (!CGameMapProvince::Province || point.x < 0 || point.y < 0 || point.x >= kWidth || point.y >= kHeight)
         return 0;
     for (int id = 1; id < CGameMapProvince::kSaved; ++id) {

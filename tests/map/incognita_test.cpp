@@ -31,7 +31,7 @@ protected:
         const int terrain[6] = {5, 0, 5, 6, 0, 5};
         for (int id = 0; id <= 5; ++id) {
             P(id).terrain = terrain[id];
-            P(id).discovered = 0;
+            P(id).knownToPlayer = 0;
         }
     }
     void TearDown() override { CGameMap::ShutDown(); }
@@ -73,11 +73,11 @@ TEST_F(IncognitaTest, TheFadeOfAPointFollowsItsNearestProvinces)
         {2, 5, 100, 1, 1, 0},
     };
     for (const Case& c : cases) {
-        P(c.p0).discovered = c.revealed0;
-        P(c.p1).discovered = c.revealed1;
+        P(c.p0).knownToPlayer = c.revealed0;
+        P(c.p1).knownToPlayer = c.revealed1;
         EXPECT_EQ(incognita.GetWeight(10, 10, R(c.p0, c.p1, c.w1)), c.weight)
             << c.p0 << " " << c.p1 << " " << c.revealed0 << c.revealed1;
-        P(c.p0).discovered = P(c.p1).discovered = 0;
+        P(c.p0).knownToPlayer = P(c.p1).knownToPlayer = 0;
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(IncognitaTest, RevealingAProvinceAtTheSeamUpdatesBothSides)
     for (int row = 0; row < CIncognita::kRows; ++row)
         for (int column = 0; column < CIncognita::kColumns; ++column)
             incognita.SetRecord(column, row, R(1, 0, 255));
-    P(1).discovered = 1;
+    P(1).knownToPlayer = 1;
     P(1).boundingBox[0] = 20;
     P(1).boundingBox[1] = 320;
     P(1).boundingBox[2] = 200;

@@ -1,0 +1,103 @@
+// CGameMapView: the world map object reached through gpMap. It owns the
+// map window's surface and its dirty blocks, the block decoder and the
+// unexplored-area grid, answers the province questions of the lower layers
+// (through CGameMap's hooks, installed by Install), picks and selects
+// provinces, scrolls on the tick and on the arrow keys, and re-applies the
+// colour mode on month changes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/Sprite.h"
+#include "map/GameMapBase.h"
+#include "map/Incognita.h"
+#include "map/MapCodec.h"
+#include "session/Identity.h"
+
+class CGXInputEvent;
+class CPalette;
+
+// The scroll inputs of the tick: the arrow keys' pushes and the middle
+// button's drag (held, and its offset, -100/0/+100 per axis).
+struct MapScrollInput {
+    CPoint push;
+    int32_t middleHeld = 0;
+    CPoint middleRel;
+};
+
+class CGameMapView;
+extern CGameMapView* gpMap;
+
+class CGameMapView : public CDrawable, public CGameMapBase, public CGameMapCodec {
+public:
+    // The scroll inputs of the tick.
+    using ScrollInput = MapScrollInput;
+    static inline ScrollInput Scroll;
+
+    // Builds the bases, publishes gpMap and chooses the window.
+    CGameMapView();
+    ~CGameMapView() override;
+    CGameMapView(const CGameMapView&) = delete;
+    CGameMapView& operator=(const CGameMapView&) = delete;
+
+    // Installs the map's answers to the lower layers: CGameMap's hooks, the
+    // game's TotalMapRefresh and the map's routing receiver.
+    static void Install();
+    static void Uninstall();
+    // gpMap's HandleInput, for the interface's map-input seam
+    // (InterfaceSeams::SetMapInput); the start-up sequence also enters gpMap
+    // as the interface's map drawable (InterfaceSeams::SetMapDrawable).
+    static int HandleInputHook(CGXInputEvent* event) { return gpMap ? gpMap->HandleInput(event) : 0; }
+
+    // The map window from the back buffer, its surface and dirty blocks.
+    void InitWindow();
+    void Resize();
+
+    // Loads the province slots, the decoder's tables and the unexplored
+    // grid, and the terrain symbols when "Map/tiles.bmp" exists. Answers 1.
+    int Init();
+    void ShutDown();
+
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType pass) override;
+    // Never consumes input: the arrow keys' key-ups push the next tick's
+    // scroll, R rebuilds the colours.
+    int HandleInput(CGXInputEvent* event);
+
+    // The province at a world point at the current zoom (0 off the world).
+    int GetId(int x, int y);
+    int GetId(CPoint p) { return GetId(p.x, p.y); }
+    int SelectProvince(int sx, int sy);
+    int Select(int id);
+    void UnSelectProvince();
+    static CPoint GetCenterPoint(int id);
+    bool IsProvinceShown(int id);
+
+    // Stores the colour mode and the country it is coloured for (a country
+    // or mode outside the tables is refused) and repaints.
+    static void SetColorCoding(CGXCountryID country, int mode);
+    static void RecalcColors() { InvalidMap = 1; }
+
+    // Discovery and the unexplored-area fade.
+    int InitIncognita();
+    void Reveal(CGXCountryID country, int id);
+    void RevealAndRefresh(CGXCountryID country, int id);
+    void RefreshIncognita(int id);
+    void TotalMapRefresh(CGXCountryID country);
+
+    CIncognita& GetIncognita() { return Incognita; }
+
+    static inline std::vector<int32_t> InvalidBlock;
+    static inline int32_t InvalidBlockWidth = 0;
+    static inline int32_t InvalidBlockHeight = 0;
+    static inline int32_t InvalidBlockSize = 0;
+
+private:
+    void TickScroll();
+
+    CIncognita Incognita;
+    bool m_loaded = false;
+};
+
+extern CGameMapView* gpMap;

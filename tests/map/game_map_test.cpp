@@ -1,0 +1,258 @@
+// The world map object over the sample world's map files: its answers to
+// the lower layers, picking and selection, the window, the scroll on the
+// tick and the arrow keys, the colour mode's re-application and the
+// unexplored fade at the start of a game.
+#include <gtest/gtest.h>
+
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "graphics/ImageBase.h"
+#include "map/GameMap.h"
+#include "session/EventClasses.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/GameSeams.h"
+#include "session/PlayerStandIns.h"
+#include "world/Province.h"
+
+namespace {
+
+class GameMapTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetGameFoldersForTest(VT2_DATA_DIR, ".");
+        CLexer::InitTokens();
+        savedBack = CVideo::pBackBuffer;
+        back = new CImage(1280, 1024, 16, IMAGE_SYSTEM);
+        CVideo::pBackBuffer = back;
+        map = new CGameMapView;
+        CGameMapView::Install();
+        CGameMap::Init();  // through the installed hook
+        CGameMapProvince::InitProvinces();
+    }
+    static void TearDownTestSuite()
+    {
+        CGameMapProvince::ShutDownProvinces();
+        CGameMap::ShutDown();
+        CGameMapView::Uninstall();
+        delete map;
+        delete CProvince::DataBase;
+        CProvince::DataBase = nullptr;
+        CVideo::pBackBuffer = savedBack;
+        delete back;
+        SetGameFoldersForTest(nullptr, nullptr);
+    }
+    void SetUp() override
+    {
+        CGameMapBase::nZoomLevel = 0;
+        CGameMapBase::SetFocus(9000, 3000);
+        CGameMapView::Scroll = CGameMapView::ScrollInput{};
+        CInput::_ClippedPos = CPoint(640, 512);
+        map->UnSelectProvince();
+        CGameMapBase::MapMode = MapModeWords{};
+    }
+
+    // A land province of the sample world.
+    static int Land()
+    {
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+            if (CProvince::GetProvince(id)->IsLand())
+                return id;
+        return 0;
+    }
+
+    static inline CImage* savedBack = nullptr;
+    static inline CImage* back = nullptr;
+    static inline CGameMapView* map = nullptr;
+};
+
+TEST_F(GameMapTest, WindowFollowsTheBackBuffer)
+{
+    EXPECT_EQ(CGameMapBase::MapWindow, CRect(0, 0, 1280, 1024));
+    EXPECT_EQ(CGameMapView::InvalidBlockWidth, 40);
+    EXPECT_EQ(CGameMapView::InvalidBlockHeight, 32);
+    ASSERT_NE(CGameMapBase::MapSurface, nullptr);
+
+    // A narrow back buffer leaves the left 224 pixels to the panel; the
+    // height is rounded up to a block.
+    CImage small(800, 600, 16, IMAGE_SYSTEM);
+    CVideo::pBackBuffer = &small;
+    map->Resize();
+    EXPECT_EQ(CGameMapBase::MapWindow, CRect(224, 0, 800, 608));
+    EXPECT_EQ(CGameMapView::InvalidBlockSize, 18 * 19);
+    EXPECT_EQ(CGameMapBase::InvalidMap, 1);
+    CVideo::pBackBuffer = back;
+    map->Resize();
+    EXPECT_EQ(CGameMapBase::MapWindow, CRect(0, 0, 1280, 1024));
+}
+
+TEST_F(GameMapTest, LowerLayersReachTheMapThroughTheHooks)
+{
+    EXPECT_EQ(CGameMap::GetId(CPoint(-1, 5)), 0);
+    EXPECT_EQ(CGameMap::GetId(CPoint(5, 7296)), 0);
+    EXPECT_EQ(CGameMap::GetId(CPoint(18944, 5)), 0);
+    const int id = Land();
+    ASSERT_GT(id, 0);
+    const CPoint c = CGameMap::GetCenterPoint(id);
+    EXPECT_EQ(CGameMap::GetId(c), id);
+    EXPECT_EQ(CGameMap::GetCenterPoint(-1), CGameMap::GetCenterPoint(1));
+    EXPECT_EQ(CGameMap::GetCenterPoint(2020), CPoint());
+    EXPECT_EQ(CGameMap::GetCenterPoint(-7), CPoint());
+
+    CGameMap::SetColorCoding(3, 6);
+    EXPECT_EQ(CGameMapBase::MapMode.mode, 6);
+    EXPECT_EQ(CGameMapBase::MapMode.country, 3);
+    // Outside the tables: refused, nothing changes.
+    CGameMap::SetColorCoding(-1, 2);
+    CGameMap::SetColorCoding(3, 11);
+    CGameMap::SetColorCoding(CProvince::kCountries, 2);
+    EXPECT_EQ(CGameMapBase::MapMode.mode, 6);
+    EXPECT_EQ(CGameMapBase::MapMode.country, 3);
+}
+
+TEST_F(GameMapTest, SelectTakesANewPassableProvinceOnly)
+{
+    const int id = Land();
+    CGameMap::SetColorCoding(2, 1);
+    CGameMapBase::InvalidMap = 0;
+    EXPECT_EQ(map->Select(0), 0);
+    EXPECT_EQ(map->Select(2020), 0);
+    EXPECT_EQ(map->Select(-3), 0);
+    EXPECT_EQ(CGameMapBase::InvalidMap, 0);
+    EXPECT_EQ(map->Select(id), 1);
+    EXPECT_EQ(CGameMapProvince::nSelected, id);
+    EXPECT_EQ(CGameMapBase::InvalidMap, 1);
+    EXPECT_EQ(CGameMapBase::MapMode.country, 2);  // the mode is re-applied as it was
+    EXPECT_EQ(map->Select(id), 0);
+
+    CProvince& other = *CProvince::GetProvince(id + 1);
+    const int terrain = other.terrain;
+    other.terrain = 8;
+    EXPECT_EQ(map->Select(id + 1), 0);
+    EXPECT_EQ(CGameMapProvince::nSelected, id);
+    other.terrain = terrain;
+
+    map->UnSelectProvince();
+    EXPECT_EQ(CGameMapProvince::nSelected, 0);
+
+    // Picking by screen point selects what lies under it.
+    const CPoint c = CGameMap::GetCenterPoint(id);
+    CGameMapBase::SetFocus(c.x, c.y);
+    CPoint s;
+    ASSERT_TRUE(CGameMapBase::WorldToScreen(c, s));
+    EXPECT_EQ(map->SelectProvince(s.x, s.y), 1);
+    EXPECT_EQ(CGameMapProvince::nSelected, id);
+}
+
+TEST_F(GameMapTest, ArrowKeyUpScrollsOneBlockAtTheNextTick)
+{
+    auto key = [](int type, int code) {
+        CGXInputEvent e(type, ALLID);
+        e.GetData()->key = code;
+        return map->HandleInput(&e);
+    };
+    auto tick = [] {
+        CGXGenericEvent t(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+        RoutingSeams::GetReceiver(RoutingSeams::Target::Map)(&t);
+    };
+    for (int z = 0; z < 3; ++z) {
+        CGameMapBase::nZoomLevel = z;
+        CGameMapBase::SetFocus(9000, 3000);
+        const CPoint start(CGameMapBase::nWorldX, CGameMapBase::nWorldY);
+        tick();  // the mouse in the middle: no move
+        EXPECT_EQ(CGameMapBase::nWorldY, start.y);
+        EXPECT_EQ(key(_CGXEVT_MOUSELBUP_, GXKEY_UP), 0);  // only key-ups count
+        tick();
+        EXPECT_EQ(CGameMapBase::nWorldY, start.y);
+        EXPECT_EQ(key(_CGXEVT_KEYUP_, GXKEY_UP), 0);
+        tick();
+        EXPECT_EQ(CGameMapBase::nWorldY, start.y - (32 << z)) << z;
+        EXPECT_EQ(CGameMapBase::nWorldX, start.x);
+        key(_CGXEVT_KEYUP_, GXKEY_RIGHT);
+        tick();
+        EXPECT_EQ(CGameMapBase::nWorldX, start.x + (32 << z)) << z;
+        tick();  // the push was used up
+        EXPECT_EQ(CGameMapBase::nWorldX, start.x + (32 << z)) << z;
+    }
+}
+
+TEST_F(GameMapTest, TheMouseAtTheEdgeAndTheMiddleButtonScroll)
+{
+    CGXGenericEvent t(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    const int x0 = CGameMapBase::nWorldX;
+    CInput::_ClippedPos = CPoint(0, 512);
+    map->Update(&t);
+    EXPECT_EQ(CGameMapBase::nWorldX, x0 - 32);
+    CInput::_ClippedPos = CPoint(1279, 512);
+    map->Update(&t);
+    EXPECT_EQ(CGameMapBase::nWorldX, x0);
+
+    CInput::_ClippedPos = CPoint(0, 512);
+    CGameMapView::Scroll.middleHeld = 1;  // the drag decides, not the mouse
+    CGameMapView::Scroll.middleRel = CPoint(0, 100);
+    const int y0 = CGameMapBase::nWorldY;
+    map->Update(&t);
+    EXPECT_EQ(CGameMapBase::nWorldX, x0);
+    EXPECT_EQ(CGameMapBase::nWorldY, y0 + 32);
+
+    // The report on screen holds the view.
+    CGameMapView::Scroll.middleHeld = 0;
+    CGXEndOfYearReport::_isShown = 1;
+    map->Update(&t);
+    CGXEndOfYearReport::_isShown = 0;
+    EXPECT_EQ(CGameMapBase::nWorldX, x0);
+}
+
+TEST_F(GameMapTest, MonthAndRecolourEventsReapplyTheMode)
+{
+    CGameMap::SetColorCoding(5, 3);
+    CGameMapBase::InvalidMap = 0;
+    CGXGenericEvent month(_CGXEVT_TIMER_MONTH_, ALLID);
+    EXPECT_EQ(map->Update(&month), 0);
+    EXPECT_EQ(CGameMapBase::InvalidMap, 1);
+    EXPECT_EQ(CGameMapBase::MapMode.mode, 3);
+    EXPECT_EQ(CGameMapBase::MapMode.country, 5);
+}
+
+TEST_F(GameMapTest, GameStartFadesAllButTheCountrysDiscoveries)
+{
+    const int id = Land();
+    CProvince& p = *CProvince::GetProvince(id);
+    p.discoveredBy[4] = 1;
+    p.knownToPlayer = 0;
+    ASSERT_NE(gGameHooks.TotalMapRefresh, nullptr);
+    CGameMapBase::InvalidMap = 0;
+    gGameHooks.TotalMapRefresh(4);
+    EXPECT_EQ(p.knownToPlayer, 1);
+    EXPECT_EQ(CGameMapBase::InvalidMap, 1);
+    const CPoint c = CGameMap::GetCenterPoint(id);
+    const CIncognita& fog = map->GetIncognita();
+    EXPECT_LT(fog.Fade(c.x / 32, c.y / 32), 127);
+    // Far from it (half the world east) everything stays unexplored.
+    EXPECT_EQ(fog.Fade(((c.x + 9472) % 18944) / 32, c.y / 32), 127);
+
+    // Another country's start reveals none of it.
+    gGameHooks.TotalMapRefresh(5);
+    EXPECT_EQ(p.knownToPlayer, 0);
+    EXPECT_EQ(fog.Fade(c.x / 32, c.y / 32), 127);
+    p.discoveredBy[4] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameMapTest, AnEmptyCountrySlotIsColouredForThePlayer)
+{
+    ASSERT_EQ(CGXCountry::_pCountry[3], nullptr);
+    CGXPlayer* saved = gpPlayer;
+    CGXPlayer player(7);
+    gpPlayer = &player;
+    CGameMap::SetColorCoding(3, 2);
+    gpPlayer = saved;
+    EXPECT_EQ(CGameMapBase::MapMode.country, 7);
+    EXPECT_EQ(CGameMapBase::MapMode.mode, 2);
+}
+
+}  // namespace
