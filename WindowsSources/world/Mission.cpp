@@ -1,6 +1,7 @@
 #include "world/Mission.h"
 
 #include <cstring>
+#include <memory>
 
 #include "foundation/ExcelParse.h"
 #include "foundation/Keywords.h"
@@ -280,13 +281,12 @@ CGXMission* CGXMission::CreateAndParse(CGXCountry* k, CGXParser& parser)
     }
     if (parser.GetLhs().type != TOK_TYPE || parser.GetRhs().type != TOK_NUMBER)
         parser.ParseError("type HAS to be first in mission");
-    CGXMission* m = ConstructMission(ScriptTextToInt(parser.GetRhs().text));
+    // Held until the record is read: a fatal parse error must not leak it.
+    std::unique_ptr<CGXMission> m(ConstructMission(ScriptTextToInt(parser.GetRhs().text)));
     m->country = k;
-    if (m->ParseFields(parser) == -1) {
-        delete m;
+    if (m->ParseFields(parser) == -1)
         return nullptr;
-    }
-    return m;
+    return m.release();
 }
 
 int CGXMission::ParseCommonField(CGXParser& parser, int key)
