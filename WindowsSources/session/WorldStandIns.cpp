@@ -63,6 +63,7 @@ CGXCountry::~CGXCountry()
         gpPlayer = nullptr;
     m_pLoans->DestroyAll();
     delete m_pLoans;
+    delete m_pCulture;
     for (auto it = m_Cities.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     m_Cities.RemoveAll();
@@ -205,6 +206,16 @@ int CGXCountry::Update(CGXEvent* event)
         const int province = static_cast<CGXProvEvent*>(event)->GetData()->province;
         if (CGameMapProvince::Province && CProvince::IsMapProvince(province))
             CProvince::GetProvince(province)->SetController(this);
+    }
+    // Countries: the accepted cultures change on every machine alike.
+    constexpr uint32_t kAddCulture = 285, kRemoveCulture = 286;
+    if (event && (event->GetType() == kAddCulture || event->GetType() == kRemoveCulture)) {
+        const int32_t culture = static_cast<CGXIntEvent*>(event)->GetData()->value;
+        if (event->GetType() == kAddCulture)
+            m_pCulture->Add(culture);
+        else
+            m_pCulture->Remove(culture);
+        return 3;
     }
     if (event && event->GetType() == _CGXEVT_TIMER_MONTH_) {
         m_pLoans->Update(event);
@@ -387,10 +398,19 @@ int CGXGameEventServer::Update(CGXEvent*)
     return 0;
 }
 
+GXCultureType CGXCountry::GetPrimaryCulture() const
+{
+    if (const GXCultureType primary = m_pCulture->GetPrimary())
+        return primary;
+    const CProvince* capital = GetCapitalProvince();
+    return capital ? capital->culture : 0;
+}
+
 bool CGXCountry::IsCultureAccepted(int culture) const
 {
     const CProvince* capital = GetCapitalProvince();
-    return (capital && capital->culture == culture) || m_AcceptedCultures.Contains(culture);
+    return (capital && capital->culture == culture) || m_AcceptedCultures.Contains(culture) ||
+           m_pCulture->IsAccepted(culture);
 }
 
 // --------------------------------------------------------- installation

@@ -25,6 +25,7 @@
 #include "world/War.h"
 #include "world/COTCalc.h"
 #include "world/Monarch.h"
+#include "nations/Culture.h"
 
 class CGXParser;
 class CLScript;
@@ -360,6 +361,11 @@ public:
     void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
     CList<int> m_AcceptedCultures;  // besides the capital's culture
     bool IsCultureAccepted(int culture) const;
+    // --- countries: the culture part (events 285 and 286 and the record's
+    // "culture" key); the province rules also accept the capital's culture
+    CGXCulture* m_pCulture = new CGXCulture;  // owned
+    // The primary culture; the capital's when none is accepted.
+    GXCultureType GetPrimaryCulture() const;
     // --- province rules: what the province's economy, revolt risk, supply,
     // ownership and monthly step ask of a country (plain values and recorded
     // calls until the nations' issue computes them)

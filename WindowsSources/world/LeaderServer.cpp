@@ -8,6 +8,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/Random.h"
 #include "foundation/countrydb.h"
+#include "nations/SenderGate.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -505,19 +506,17 @@ const GXSenderRow kLeaderServerSenderRows[4] = {
     {_CGXEVT_REQUEST_REPLACEMENT_MONARCH_, GXSenderRule::HostQueueOnly},
 };
 
-bool LeaderServerSenderCheck(CGXEvent* event, int)
-{
-    if (!event)
-        return false;
-    for (const GXSenderRow& row : kLeaderServerSenderRows)
-        if (row.type == event->GetType() && row.rule == GXSenderRule::HostQueueOnly)
-            return false;
-    return true;
-}
-
 void InstallLeaderServerHooks()
 {
     SessionSeams::SetLeaderLookup(LookupSlot);
     SessionSeams::SetLeaderClear(ClearSlot);
-    RoutingSeams::SetSenderCheck(LeaderServerSenderCheck);
+    // The server's own queue never takes these from another machine: they
+    // become host-only rows of the host's sender gate.
+    for (const GXSenderRow& row : kLeaderServerSenderRows) {
+        GXGateRow gate;
+        gate.type = row.type;
+        gate.actor = GXActor::HostOnly;
+        CGXSenderGate::RegisterRow(gate);
+    }
+    CGXSenderGate::Install();
 }

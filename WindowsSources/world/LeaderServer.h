@@ -86,10 +86,7 @@ struct GXSenderRow {
 };
 // Events 179, 180, 182 and 188 of the leader server.
 extern const GXSenderRow kLeaderServerSenderRows[4];
-// The authority check built from the rows above (RoutingSeams::SetSenderCheck):
-// false (the event is dropped, and logged) for a row's event from the network.
-bool LeaderServerSenderCheck(CGXEvent* event, int senderSlot);
 
-// Installs the leader server's table lookups (ids of type 6) and the sender
-// check. Called when the world's stand-ins are installed.
+// Installs the leader server's table lookups (ids of type 6), adds the rows
+// above to the host's sender gate (nations/SenderGate.h) and installs the gate. Called when the world's stand-ins are installed.
 void InstallLeaderServerHooks();

@@ -1,30 +1,19 @@
 // ======================================================================
-// STAND-INS for the nations' culture table and constructions and for the
-// military's unit list, as far as a province uses them. The countries'
-// culture part (CGXCulture), their construction queue (CGXConstruction) and
-// the armies and fleets (CGXUnitList) replace them under the same names.
+// STAND-INS for the nations' constructions and for the military's unit list,
+// as far as a province uses them. The countries' construction queue
+// (CGXConstruction) and the armies and fleets (CGXUnitList) replace them under
+// the same names. The culture table is the nations' (nations/Culture.h).
 // ======================================================================
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/List.h"
+#include "nations/Culture.h"
 
 class CGXParser;
 class CLScript;
 class CGXEvent;
-
-using GXCultureType = int32_t;
-
-// The fixed table of culture tags (0 "none" to 108).
-class CGXCulture {
-public:
-    static constexpr int kCount = 109;
-    // The culture of a tag, without regard to case; 0 when unknown.
-    static GXCultureType Which(const char* tag);
-    // The tag of a culture; "none" outside the table.
-    static const char* GetTag(GXCultureType culture);
-};
 
 // A construction under way in a province. Its record cannot be read yet: a
 // province record that holds one stops the load.

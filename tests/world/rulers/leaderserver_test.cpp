@@ -2,6 +2,7 @@
 // leaders, placing arriving leaders, and who may send it events.
 #include "RulersFixture.h"
 
+#include "nations/SenderGate.h"
 #include "session/EventRouting.h"
 
 namespace worldtest {
@@ -230,10 +231,15 @@ TEST_F(LeaderServer, EventsOfTheServersOwnQueueAreRefusedFromTheNetwork)
         PostReceivedEvent(e, 1);
     }
     EXPECT_EQ(gEventScheduler.GetSize(), 0u);
-    // Other events still pass.
-    auto* other = new CGXMonarchEvent(_CGXEVT_ACTIVATE_MONARCH_, CGXID(3, 1));
-    PostReceivedEvent(other, 1);
+    // The rows are host-only rows of the host's one sender gate, which still
+    // passes an event a player may send for its own country.
+    for (const GXSenderRow& row : kLeaderServerSenderRows)
+        EXPECT_EQ(CGXSenderGate::FindRow(row.type)->actor, GXActor::HostOnly);
+    Country(1);
+    CGXSenderGate::SetPlayerCountry([](int) { return 1; });
+    PostReceivedEvent(new CGXGenericEvent(_CGXEVT_ENABLE_GODMODE_, CGXID(3, 1)), 1);
     EXPECT_EQ(gEventScheduler.GetSize(), 1u);
+    CGXSenderGate::SetPlayerCountry(nullptr);
     SessionSeams::SetProcessHook(DeliverForTest);
 }
 

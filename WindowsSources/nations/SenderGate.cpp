@@ -1,0 +1,197 @@
+#include "nations/SenderGate.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "Elements/Logging.h"
+#include "session/Event.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/GameSeams.h"
+#include "session/Identity.h"
+#include "session/WorldStandIns.h"
+
+HX_FILE_LOGGER(gateLog);
+
+namespace {
+
+constexpr uint32_t kTypeCount = 400;
+constexpr uint32_t kHeaderSize = 16;
+constexpr int32_t kLastProvince = 2019;
+
+struct Table {
+    std::array<GXGateRow, kTypeCount> rows{};
+    std::array<bool, kTypeCount> present{};
+};
+
+Table& table()
+{
+    static Table t;
+    return t;
+}
+
+CGXSenderGate::PlayerCountry gPlayerCountry = nullptr;
+bool gOwnRowsRegistered = false;
+
+// The payload of an event: its bytes after the header and how many there are.
+struct Payload {
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+
+    bool Read32(int32_t offset, void* out) const
+    {
+        if (offset < 0 || static_cast<uint32_t>(offset) + 4 > size)
+            return false;
+        std::memcpy(out, bytes + offset, 4);
+        return true;
+    }
+};
+
+Payload PayloadOf(CGXEvent* event)
+{
+    Payload p;
+    const uint32_t total = event->GetDataSize();
+    if (!event->GetEventData() || total < kHeaderSize)
+        return p;
+    p.bytes = reinterpret_cast<const uint8_t*>(event->GetEventData()) + kHeaderSize;
+    p.size = total - kHeaderSize;
+    return p;
+}
+
+bool CountryExists(int32_t slot)
+{
+    return slot > 0 && slot < static_cast<int32_t>(kCountrySlotCount) && CGXCountry::_pCountry[slot] != nullptr;
+}
+
+bool ValueHolds(const Payload& p, const GXValueCheck& c)
+{
+    int32_t v = 0;
+    switch (c.kind) {
+    case GXValueKind::None:
+        return true;
+    case GXValueKind::Slot:
+        return p.Read32(c.offset, &v) && v >= 0 && v < static_cast<int32_t>(kCountrySlotCount);
+    case GXValueKind::ExistingSlot:
+        return p.Read32(c.offset, &v) && CountryExists(v);
+    case GXValueKind::Province:
+        return p.Read32(c.offset, &v) && v >= 1 && v <= kLastProvince;
+    case GXValueKind::Zero:
+        return p.Read32(c.offset, &v) && v == 0;
+    case GXValueKind::Range:
+        return p.Read32(c.offset, &v) && v >= c.low && v <= c.high;
+    case GXValueKind::Finite: {
+        float f = 0;
+        return p.Read32(c.offset, &f) && std::isfinite(f);
+    }
+    case GXValueKind::NewId: {
+        if (c.offset < 0 || static_cast<uint32_t>(c.offset) + sizeof(CGXID) > p.size)
+            return false;
+        CGXID id;
+        std::memcpy(&id, p.bytes + c.offset, sizeof id);
+        // A clash would register a second object under one id: refuse the
+        // event rather than let its handler stop the game.
+        return CIdentity::GetObjectFromID(id) == nullptr && CGXDynamicObject::GetObjectFromID(id) == nullptr;
+    }
+    }
+    return false;
+}
+
+int32_t SenderCountry(int senderSlot)
+{
+    return gPlayerCountry ? gPlayerCountry(senderSlot) : 0;
+}
+
+bool GateCheck(CGXEvent* event, int senderSlot) { return CGXSenderGate::Check(event, senderSlot); }
+
+}  // namespace
+
+const GXGateRow kNationsGateRows[3] = {
+    // The domestic-policy request to the investment server: slider, value,
+    // country, no-waiting flag. Only historical events skip the wait, and
+    // they never come from a client.
+    {_CGXEVT_REQ_CHANGE_POLICY_, GXActor::PayloadSlot, 8,
+     {{0, GXValueKind::Range, 0, 7}, {4, GXValueKind::Range, 0, 10}, {12, GXValueKind::Zero}}},
+    {_CGXEVT_ENABLE_GODMODE_, GXActor::Receiver, 0, {}},
+    {_CGXEVT_DISABLE_GODMODE_, GXActor::Receiver, 0, {}},
+};
+
+void CGXSenderGate::SetPlayerCountry(PlayerCountry lookup) { gPlayerCountry = lookup; }
+
+bool CGXSenderGate::RegisterRow(const GXGateRow& row)
+{
+    if (row.type >= kTypeCount) {
+        gateLog.error("Sender gate: event type %u is outside the table", row.type);
+        return false;
+    }
+    if (table().present[row.type]) {
+        // The same row again (a subsystem installed twice) is no clash.
+        if (std::memcmp(&table().rows[row.type], &row, sizeof row) == 0)
+            return true;
+        gateLog.error("Sender gate: event type %u already has a row", row.type);
+        return false;
+    }
+    table().rows[row.type] = row;
+    table().present[row.type] = true;
+    return true;
+}
+
+const GXGateRow* CGXSenderGate::FindRow(uint32_t type)
+{
+    if (type >= kTypeCount || !table().present[type])
+        return nullptr;
+    return &table().rows[type];
+}
+
+bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
+{
+    if (!event || !event->GetEventData())
+        return false;
+    // A client takes what the host sends.
+    if (!CGXGame::IsHost())
+        return true;
+    const CGXID receiver = event->GetReceiver();
+    const GXGateRow* row = FindRow(event->GetType());
+    if (!row)
+        return receiver.type != kIdTypeCountry && receiver.type != kIdTypeServer;
+    if (row->actor == GXActor::HostOnly)
+        return false;
+    const int32_t sender = SenderCountry(senderSlot);
+    if (!CountryExists(sender))
+        return false;
+    const Payload payload = PayloadOf(event);
+    int32_t actor = 0;
+    if (row->actor == GXActor::Receiver) {
+        if (receiver.type != kIdTypeCountry || receiver.number >= kCountrySlotCount)
+            return false;
+        actor = static_cast<int32_t>(receiver.number);
+    } else if (!payload.Read32(row->actorOffset, &actor)) {
+        return false;
+    }
+    if (actor != sender)
+        return false;
+    for (const GXValueCheck& c : row->checks) {
+        if (c.offset < 0 && c.kind == GXValueKind::None)
+            break;
+        if (!ValueHolds(payload, c))
+            return false;
+    }
+    return true;
+}
+
+void CGXSenderGate::Install()
+{
+    if (!gOwnRowsRegistered) {
+        for (const GXGateRow& row : kNationsGateRows)
+            RegisterRow(row);
+        gOwnRowsRegistered = true;
+    }
+    RoutingSeams::SetSenderCheck(GateCheck);
+}
+
+void CGXSenderGate::Reset()
+{
+    table() = Table{};
+    gPlayerCountry = nullptr;
+    gOwnRowsRegistered = false;
+}

@@ -1,0 +1,71 @@
+// The host's one gate over the events that clients send. Every received event
+// is judged here (installed as the routing's sender check): an event that acts
+// for a country must come from the player of that country, and its values must
+// be of the kinds the receiver understands. Subsystems add the rows of their
+// events through RegisterRow; there is no second check.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/GXID.h"
+
+class CGXEvent;
+
+// Where the country that acts in an event stands.
+enum class GXActor : int32_t {
+    HostOnly,     // never accepted from another machine (outcomes, create orders, server answers)
+    Receiver,     // the receiver {3, slot}
+    PayloadSlot,  // a 32-bit slot number at a payload offset
+};
+
+// What a payload value must be.
+enum class GXValueKind : int32_t {
+    None,
+    Slot,          // 32-bit slot 0..339
+    ExistingSlot,  // 32-bit slot 1..339 that holds a country
+    Province,      // 32-bit province 1..2019
+    NewId,         // 8-byte id that is not registered yet
+    Finite,        // 32-bit float that is finite
+    Zero,          // 32-bit value that must be 0
+    Range,         // signed 32-bit value in [low, high]
+};
+
+struct GXValueCheck {
+    int32_t offset = -1;  // payload offset (from byte 16 of the record); -1 ends the list
+    GXValueKind kind = GXValueKind::None;
+    int32_t low = 0;
+    int32_t high = 0;
+};
+
+struct GXGateRow {
+    static constexpr int kMaxChecks = 6;
+    uint32_t type = 0;
+    GXActor actor = GXActor::HostOnly;
+    int32_t actorOffset = 0;  // for PayloadSlot
+    GXValueCheck checks[kMaxChecks] = {};
+};
+
+class CGXSenderGate {
+public:
+    // The country the player in a sender slot plays (the multiplayer set-up's
+    // player entry); 0 when the slot plays none.
+    using PlayerCountry = int32_t (*)(int senderSlot);
+    static void SetPlayerCountry(PlayerCountry lookup);
+
+    // Adds the row of an event type. A type has one row: a different second
+    // row for the same type is refused (false, logged).
+    static bool RegisterRow(const GXGateRow& row);
+    static const GXGateRow* FindRow(uint32_t type);
+
+    // May the player in senderSlot send this event to the host?
+    static bool Check(CGXEvent* event, int senderSlot);
+
+    // Registers the nations' own rows (once) and installs the gate as the
+    // routing's sender check.
+    static void Install();
+    // Forgets every row and the player lookup (tests, the end of a game).
+    static void Reset();
+};
+
+// The nations' own rows: 279 (policy request), 214/215 (god mode).
+extern const GXGateRow kNationsGateRows[3];
