@@ -16,16 +16,16 @@ int main(int argc, char** argv) {
     int audio;
   } seeds[] = {{"png.avi", true, 0}, {"png.mov", true, 0}, {"mpeg4.avi", false, 0}, {"sound.mov", false, 8000}};
   for (const Seed& s : seeds) {
-    vt2tools::MovieSpec spec;
-    spec.width = 32;
-    spec.height = 24;
-    spec.fps = 12;
-    spec.frames = 3;
-    spec.lossless = s.lossless;
-    spec.audioRate = s.audio;
+    vt2tools::MovieShape shape;
+    shape.width = 32;
+    shape.height = 24;
+    shape.fps = 12;
+    shape.frames = 3;
+    shape.lossless = s.lossless;
+    shape.audioRate = s.audio;
     std::string error;
     const bool ok = vt2tools::writeMovie(
-        folder + "/" + s.name, spec,
+        folder + "/" + s.name, shape,
         [](int k, std::vector<std::uint8_t>& rgb) {
           for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7 + k * 31);
         },

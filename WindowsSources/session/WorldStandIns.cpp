@@ -84,7 +84,7 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     if (id < 0 || id >= kSlots)
         return nullptr;
     CGXCountry* c;
-    if (CGXCountry* special = ConstructSpecialCountry(id, gCountryControl[id])) {
+    if (CGXCountry* special = ConstructMinorCountry(id, gCountryControl[id])) {
         c = special;
     } else if (gCountryControl[id] == 1) {
         CGXPlayer* p = new CGXPlayer(id);

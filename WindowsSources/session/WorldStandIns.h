@@ -535,7 +535,7 @@ class CGXUnitServer {};
 class CGXInvestmentServer {};
 class CGXDiplomacyServer {};
 // The leader server and the native server: world/LeaderServer.h,
-// world/SpecialCountries.h.
+// world/MinorCountries.h.
 
 // The historical-event server: the names of the event files read and the
 // ids of the events that have happened and that sleep.
@@ -560,4 +560,4 @@ void InstallWorldStandIns();
 // The provinces (after the country stand-in, which they point to).
 #include "world/Province.h"
 #include "world/LeaderServer.h"
-#include "world/SpecialCountries.h"
+#include "world/MinorCountries.h"

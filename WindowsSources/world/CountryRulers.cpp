@@ -19,7 +19,7 @@
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
-#include "world/SpecialCountries.h"
+#include "world/MinorCountries.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ int CGXCountry::GetGoodPort() const
         const CProvince* p = ProvinceOf(*it);
         if (!p || !p->port || !p->hasCity || p->controller != this)
             continue;
-        const float income = SpecialYearlyIncome(*p);
+        const float income = MinorYearlyIncome(*p);
         if (income > bestIncome) {
             bestIncome = income;
             best = *it;

@@ -19,7 +19,7 @@
 #include "session/WorldStandIns.h"
 #include "world/Alliance.h"
 #include "world/Divisions.h"
-#include "world/SpecialCountries.h"
+#include "world/MinorCountries.h"
 
 CList<CGXHistoricalMission*> CGXHistoricalMissionDB::_Database[340];
 CList<CGXHistoricalMission*> CGXHistoricalMissionDB::_Result;
@@ -37,7 +37,7 @@ CGXCountry* CountryOf(CGXCountryID id) { return id >= 0 && id < CGXCountry::kSlo
 
 CProvince* ProvinceOf(int id) { return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr; }
 
-int Income(const CProvince& p) { return static_cast<int>(SpecialYearlyIncome(p)); }
+int Income(const CProvince& p) { return static_cast<int>(MinorYearlyIncome(p)); }
 
 int Relation(CGXCountry& k, CGXCountryID to)
 {

@@ -1,7 +1,7 @@
 // The native type of a province, by its region: it chooses the native
 // pictures and the natives' growth.
 #include "session/WorldStandIns.h"
-#include "world/SpecialCountries.h"
+#include "world/MinorCountries.h"
 
 int CGXNativeServer::GetNativeType(int province)
 {

@@ -16,7 +16,7 @@
 #include "world/CombatSeam.h"
 #include "world/Fortress.h"
 #include "world/Goods.h"
-#include "world/SpecialCountries.h"
+#include "world/MinorCountries.h"
 #include "world/Province.h"
 #include "world/TradingPost.h"
 

@@ -55,22 +55,22 @@ bool fail(std::string* error, const std::string& text) {
 
 }  // namespace
 
-bool writeMovie(const std::string& path, const MovieSpec& spec, const FramePainter& paint, const SoundPainter& sound,
+bool writeMovie(const std::string& path, const MovieShape& shape, const FramePainter& paint, const SoundPainter& sound,
                 std::string* error) {
   Writer w;
   const bool mov = path.size() > 4 && path.compare(path.size() - 4, 4, ".mov") == 0;
   if (avformat_alloc_output_context2(&w.fmt, nullptr, mov ? "mov" : "avi", path.c_str()) < 0 || !w.fmt)
     return fail(error, "no container for " + path);
 
-  const AVCodec* vcodec = avcodec_find_encoder(spec.lossless ? AV_CODEC_ID_PNG : AV_CODEC_ID_MPEG4);
+  const AVCodec* vcodec = avcodec_find_encoder(shape.lossless ? AV_CODEC_ID_PNG : AV_CODEC_ID_MPEG4);
   if (!vcodec) return fail(error, "no video encoder");
   w.vs = avformat_new_stream(w.fmt, nullptr);
   w.video = avcodec_alloc_context3(vcodec);
-  w.video->width = spec.width;
-  w.video->height = spec.height;
-  w.video->time_base = AVRational{1, spec.fps};
-  w.video->framerate = AVRational{spec.fps, 1};
-  w.video->pix_fmt = spec.lossless ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
+  w.video->width = shape.width;
+  w.video->height = shape.height;
+  w.video->time_base = AVRational{1, shape.fps};
+  w.video->framerate = AVRational{shape.fps, 1};
+  w.video->pix_fmt = shape.lossless ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
   w.video->gop_size = 15;
   w.video->bit_rate = 2000000;
   if (w.fmt->oformat->flags & AVFMT_GLOBALHEADER) w.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -78,15 +78,15 @@ bool writeMovie(const std::string& path, const MovieSpec& spec, const FramePaint
   avcodec_parameters_from_context(w.vs->codecpar, w.video);
   w.vs->time_base = w.video->time_base;
 
-  if (spec.audioRate > 0) {
+  if (shape.audioRate > 0) {
     const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
     if (!acodec) return fail(error, "no PCM encoder");
     w.as = avformat_new_stream(w.fmt, nullptr);
     w.audio = avcodec_alloc_context3(acodec);
     w.audio->sample_fmt = AV_SAMPLE_FMT_S16;
-    w.audio->sample_rate = spec.audioRate;
+    w.audio->sample_rate = shape.audioRate;
     av_channel_layout_default(&w.audio->ch_layout, 1);
-    w.audio->time_base = AVRational{1, spec.audioRate};
+    w.audio->time_base = AVRational{1, shape.audioRate};
     if (w.fmt->oformat->flags & AVFMT_GLOBALHEADER) w.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(w.audio, acodec, nullptr) < 0) return fail(error, "cannot open the PCM encoder");
     avcodec_parameters_from_context(w.as->codecpar, w.audio);
@@ -99,29 +99,29 @@ bool writeMovie(const std::string& path, const MovieSpec& spec, const FramePaint
   w.packet = av_packet_alloc();
   w.frame = av_frame_alloc();
   w.frame->format = w.video->pix_fmt;
-  w.frame->width = spec.width;
-  w.frame->height = spec.height;
+  w.frame->width = shape.width;
+  w.frame->height = shape.height;
   if (av_frame_get_buffer(w.frame, 0) < 0) return fail(error, "no frame memory");
-  w.sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height, w.video->pix_fmt,
+  w.sws = sws_getContext(shape.width, shape.height, AV_PIX_FMT_RGB24, shape.width, shape.height, w.video->pix_fmt,
                          SWS_BICUBIC, nullptr, nullptr, nullptr);
-  std::vector<std::uint8_t> rgb(static_cast<size_t>(spec.width) * spec.height * 3);
+  std::vector<std::uint8_t> rgb(static_cast<size_t>(shape.width) * shape.height * 3);
   long samplesDone = 0;
-  for (int i = 0; i < spec.frames; ++i) {
+  for (int i = 0; i < shape.frames; ++i) {
     paint(i, rgb);
     av_frame_make_writable(w.frame);
     const std::uint8_t* src[1] = {rgb.data()};
-    const int srcStride[1] = {spec.width * 3};
-    sws_scale(w.sws, src, srcStride, 0, spec.height, w.frame->data, w.frame->linesize);
+    const int srcStride[1] = {shape.width * 3};
+    sws_scale(w.sws, src, srcStride, 0, shape.height, w.frame->data, w.frame->linesize);
     w.frame->pts = i;
     if (avcodec_send_frame(w.video, w.frame) < 0 || !drain(w, w.video, w.vs)) return fail(error, "encoding failed");
     if (w.audio) {
       // Sound up to the end of this frame's period.
-      const long until = static_cast<long>(i + 1) * spec.audioRate / spec.fps;
+      const long until = static_cast<long>(i + 1) * shape.audioRate / shape.fps;
       while (samplesDone < until) {
         const int n = static_cast<int>(std::min<long>(1024, until - samplesDone));
         AVFrame* af = av_frame_alloc();
         af->format = AV_SAMPLE_FMT_S16;
-        af->sample_rate = spec.audioRate;
+        af->sample_rate = shape.audioRate;
         av_channel_layout_default(&af->ch_layout, 1);
         af->nb_samples = n;
         av_frame_get_buffer(af, 0);

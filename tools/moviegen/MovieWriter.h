@@ -10,7 +10,7 @@
 
 namespace vt2tools {
 
-struct MovieSpec {
+struct MovieShape {
   int width = 0;
   int height = 0;
   int fps = 15;
@@ -26,7 +26,7 @@ using SoundPainter = std::function<void(long first, int count, std::int16_t* sam
 
 // The container follows the extension (".avi" or ".mov"). False with a
 // message on failure.
-bool writeMovie(const std::string& path, const MovieSpec& spec, const FramePainter& paint,
+bool writeMovie(const std::string& path, const MovieShape& shape, const FramePainter& paint,
                 const SoundPainter& sound, std::string* error);
 
 }  // namespace vt2tools

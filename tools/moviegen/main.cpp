@@ -55,15 +55,15 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) {
     const std::string path = folder + "/" + names[i];
     if (exists(path)) continue;  // made once per build folder
-    vt2tools::MovieSpec spec;
-    spec.width = 640;
-    spec.height = 480;
-    spec.fps = 15;
-    spec.frames = 45;
-    spec.audioRate = i == 2 ? 22050 : 0;
+    vt2tools::MovieShape shape;
+    shape.width = 640;
+    shape.height = 480;
+    shape.fps = 15;
+    shape.frames = 45;
+    shape.audioRate = i == 2 ? 22050 : 0;
     std::string error;
     const bool ok = vt2tools::writeMovie(
-        path, spec, [&](int f, std::vector<std::uint8_t>& rgb) { paintCard(f, rgb, 640, 480, i); },
+        path, shape, [&](int f, std::vector<std::uint8_t>& rgb) { paintCard(f, rgb, 640, 480, i); },
         [](long first, int count, std::int16_t* s) {
           for (int k = 0; k < count; ++k) {
             const double t = (first + k) / 22050.0;

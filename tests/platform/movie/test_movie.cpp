@@ -43,14 +43,14 @@ std::string makeFixture(const std::string& name, int w = kW, int h = kH, int fra
                         bool lossless = true) {
   std::string full;
   EXPECT_TRUE(GameFileWritePath(("movies/" + name).c_str(), full));
-  vt2tools::MovieSpec spec;
-  spec.width = w;
-  spec.height = h;
-  spec.fps = fps;
-  spec.frames = frames;
-  spec.lossless = lossless;
+  vt2tools::MovieShape shape;
+  shape.width = w;
+  shape.height = h;
+  shape.fps = fps;
+  shape.frames = frames;
+  shape.lossless = lossless;
   std::string error;
-  EXPECT_TRUE(vt2tools::writeMovie(full, spec, [&](int k, std::vector<std::uint8_t>& rgb) { paintPattern(k, w, h, rgb); },
+  EXPECT_TRUE(vt2tools::writeMovie(full, shape, [&](int k, std::vector<std::uint8_t>& rgb) { paintPattern(k, w, h, rgb); },
                                    nullptr, &error))
       << error;
   return "movies/" + name;

@@ -1,7 +1,7 @@
 // The province's event handler and month, ownership and conquest, units,
 // blockade, piracy and strategic value, and the goods prices.
 #include "session/Global.h"
-#include "world/SpecialCountries.h"
+#include "world/MinorCountries.h"
 #include "ProvinceFixture.h"
 #include "foundation/Random.h"
 #include "session/EventClasses.h"

@@ -18,7 +18,7 @@
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
-#include "world/SpecialCountryClasses.h"
+#include "world/MinorCountryClasses.h"
 
 namespace worldtest {
 
@@ -79,7 +79,7 @@ protected:
         CGXHistoricalMissionDB::Shutdown();
         for (CGXNameBase& b : CGXLeaderServer::_NameBase)
             b.Clear();
-        gSpecialCountrySeams = SpecialCountrySeams{};
+        gMinorCountrySeams = MinorCountrySeams{};
         SessionSeams::SetProcessHook(nullptr);
         SessionSeams::SetLeaderLookup(nullptr);
         SessionSeams::SetLeaderClear(nullptr);

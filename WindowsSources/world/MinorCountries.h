@@ -16,17 +16,17 @@ using CGXCountryID = int32_t;
 // What the special countries read of a province that the province rules
 // compute (its yearly income, its fortress level, the destruction of its
 // settlement) until those rules are in place. Tests may set them.
-struct SpecialCountrySeams {
+struct MinorCountrySeams {
     float (*YearlyIncome)(const CProvince& province) = nullptr;  // default: the income value
     int (*FortressLevel)(const CProvince& province) = nullptr;   // default: the city's fortress level
     void (*DestroySettlement)(CProvince& province) = nullptr;    // default: recorded only
     bool (*IsDutch)(const CProvince& province) = nullptr;         // default: none is
     static inline int nDestroyed = 0;
 };
-extern SpecialCountrySeams gSpecialCountrySeams;
+extern MinorCountrySeams gMinorCountrySeams;
 
-float SpecialYearlyIncome(const CProvince& province);
-int SpecialFortressLevel(const CProvince& province);
+float MinorYearlyIncome(const CProvince& province);
+int MinorFortressLevel(const CProvince& province);
 
 class CGXNativeServer {
 public:
@@ -51,4 +51,4 @@ class CGXPirates;
 class CGXMercenaries;
 
 // The special class for a country control code (4..7), null for others.
-CGXCountry* ConstructSpecialCountry(CGXCountryID id, int controlCode);
+CGXCountry* ConstructMinorCountry(CGXCountryID id, int controlCode);

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "session/WorldStandIns.h"
-#include "world/SpecialCountries.h"
+#include "world/MinorCountries.h"
 
 // Handlers shared by the four: the country's event dispatch hands them the
 // month (22), the tick loop (24), the game start (80) and the control change
 // of a province (147) before the country's ordinary handling.
-class CGXSpecialCountry : public CGXCountry {
+class CGXMinorCountry : public CGXCountry {
 public:
     using CGXCountry::CGXCountry;
     int Update(CGXEvent* event) override;
@@ -17,17 +17,17 @@ public:
     virtual int handleProvinceChangeControl(CGXEvent* event);
 };
 
-class CGXNatives : public CGXSpecialCountry {
+class CGXNatives : public CGXMinorCountry {
 public:
-    using CGXSpecialCountry::CGXSpecialCountry;
+    using CGXMinorCountry::CGXMinorCountry;
     int handleTimerMonth(CGXEvent* event) override;
     int handleGameStarted(CGXEvent* event) override;
     int handleProvinceChangeControl(CGXEvent* event) override;
 };
 
-class CGXRebels : public CGXSpecialCountry {
+class CGXRebels : public CGXMinorCountry {
 public:
-    using CGXSpecialCountry::CGXSpecialCountry;
+    using CGXMinorCountry::CGXMinorCountry;
     int handleTimerMonth(CGXEvent* event) override;
     int handleProvinceChangeControl(CGXEvent* event) override;
     void MergeAllRebels() override;
@@ -37,9 +37,9 @@ public:
     int ChooseTarget(const CProvince& province) const;
 };
 
-class CGXPirates : public CGXSpecialCountry {
+class CGXPirates : public CGXMinorCountry {
 public:
-    using CGXSpecialCountry::CGXSpecialCountry;
+    using CGXMinorCountry::CGXMinorCountry;
     int Init() override;
     int handleTimerTickLoop(CGXEvent* event) override;
     int handleTimerMonth(CGXEvent* event) override;
@@ -55,9 +55,9 @@ public:
     int32_t lastLocation = 0;
 };
 
-class CGXMercenaries : public CGXSpecialCountry {
+class CGXMercenaries : public CGXMinorCountry {
 public:
-    using CGXSpecialCountry::CGXSpecialCountry;
+    using CGXMinorCountry::CGXMinorCountry;
     int handleTimerMonth(CGXEvent* event) override;
     static int Limit(int year, int wars);
     CGXUnit* GetNextAvailableArmy() const;

@@ -22,7 +22,7 @@
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
-#include "world/SpecialCountryClasses.h"
+#include "world/MinorCountryClasses.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ int Deliver(CGXEvent* e)
     return 0;
 }
 
-struct SpecialWorld {
-    SpecialWorld()
+struct MinorWorld {
+    MinorWorld()
     {
         user = std::filesystem::temp_directory_path() / "vt2_bench_special";
         std::filesystem::create_directories(user);
@@ -97,7 +97,7 @@ struct SpecialWorld {
             rebels->m_Units.Append(u);
         }
     }
-    ~SpecialWorld()
+    ~MinorWorld()
     {
         for (CGXCountry*& c : CGXCountry::_pCountry) {
             delete c;
@@ -115,15 +115,15 @@ struct SpecialWorld {
     CGXPirates* pirates = nullptr;
 };
 
-SpecialWorld& World()
+MinorWorld& World()
 {
-    static SpecialWorld world;
+    static MinorWorld world;
     return world;
 }
 
-void BM_SpecialCountryMonth(benchmark::State& state)
+void BM_MinorCountryMonth(benchmark::State& state)
 {
-    SpecialWorld& w = World();
+    MinorWorld& w = World();
     for (auto _ : state) {
         state.PauseTiming();
         // Natives below their maximum, so that every land province regrows.
@@ -138,6 +138,6 @@ void BM_SpecialCountryMonth(benchmark::State& state)
         w.rebels->MergeAllRebels();
     }
 }
-BENCHMARK(BM_SpecialCountryMonth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinorCountryMonth)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

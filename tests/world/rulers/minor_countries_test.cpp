@@ -4,7 +4,7 @@
 namespace worldtest {
 namespace {
 
-class Special : public RulersFixture {
+class MinorCountries : public RulersFixture {
 public:
     CGXUnit* Army(CGXCountry* owner, int province, float men)
     {
@@ -23,7 +23,7 @@ public:
     CGXNativeServer& Natives() { return *gGlobal.m_pNativeServer; }
 };
 
-TEST_F(Special, TheFactoryGivesControlCodesTheirClasses)
+TEST_F(MinorCountries, TheFactoryGivesControlCodesTheirClasses)
 {
     EXPECT_NE(dynamic_cast<CGXRebels*>(CGXCountry::ConstructCountry(339)), nullptr);
     EXPECT_NE(dynamic_cast<CGXNatives*>(CGXCountry::ConstructCountry(338)), nullptr);
@@ -31,7 +31,7 @@ TEST_F(Special, TheFactoryGivesControlCodesTheirClasses)
     EXPECT_NE(dynamic_cast<CGXMercenaries*>(CGXCountry::ConstructCountry(336)), nullptr);
 }
 
-TEST_F(Special, NativeAttackChance)
+TEST_F(MinorCountries, NativeAttackChance)
 {
     CGXCountry* c = Country(1);
     CProvince* p = Prov(800);
@@ -63,7 +63,7 @@ TEST_F(Special, NativeAttackChance)
     u->leaders.RemoveAll();
 }
 
-TEST_F(Special, OnlyArmiesThatImproveTheLeaderBringTheirMen)
+TEST_F(MinorCountries, OnlyArmiesThatImproveTheLeaderBringTheirMen)
 {
     CGXCountry* c = Country(1);
     CProvince* p = Prov(801);
@@ -78,7 +78,7 @@ TEST_F(Special, OnlyArmiesThatImproveTheLeaderBringTheirMen)
     EXPECT_EQ(Natives().CheckIfNativesAttack(801), copy.Next() % 100 < 27);
 }
 
-TEST_F(Special, NativeArmiesBySplitOfRegion)
+TEST_F(MinorCountries, NativeArmiesBySplitOfRegion)
 {
     Country(338);
     struct Case {
@@ -114,7 +114,7 @@ TEST_F(Special, NativeArmiesBySplitOfRegion)
     }
 }
 
-TEST_F(Special, ConquistadorTestHappensOnce)
+TEST_F(MinorCountries, ConquistadorTestHappensOnce)
 {
     CProvince* p = Prov(803);
     p->maxNatives = p->natives = 100;
@@ -128,7 +128,7 @@ TEST_F(Special, ConquistadorTestHappensOnce)
     EXPECT_EQ(p->natives, after);
 }
 
-TEST_F(Special, RegrowthStopsAtTheMaximum)
+TEST_F(MinorCountries, RegrowthStopsAtTheMaximum)
 {
     CProvince* p = Prov(804);
     p->region = 14;  // growth 5
@@ -148,7 +148,7 @@ TEST_F(Special, RegrowthStopsAtTheMaximum)
     EXPECT_EQ(p->natives, 5);
 }
 
-TEST_F(Special, SettlementDamageUnderNativeControl)
+TEST_F(MinorCountries, SettlementDamageUnderNativeControl)
 {
     auto* natives = dynamic_cast<CGXNatives*>(CGXCountry::ConstructCountry(338));
     CGXCountry* settler = Country(1);
@@ -158,7 +158,7 @@ TEST_F(Special, SettlementDamageUnderNativeControl)
     settler->m_Cities.Append(city);
     p->city = city;
     city->SetPopulation(30.0f);
-    gSpecialCountrySeams.FortressLevel = [](const CProvince&) { return 1; };
+    gMinorCountrySeams.FortressLevel = [](const CProvince&) { return 1; };
     Army(natives, 805, 160);  // strength 4, damage 12
     CGXProvEvent e(_CGXEVT_PROVCHANGECONTROL_, natives->GetID());
     e.GetData()->province = 805;
@@ -172,7 +172,7 @@ TEST_F(Special, SettlementDamageUnderNativeControl)
     p->city = nullptr;
 }
 
-TEST_F(Special, RebelsTrailTheBackwardFaithfulByOneLandLevel)
+TEST_F(MinorCountries, RebelsTrailTheBackwardFaithfulByOneLandLevel)
 {
     auto* rebels = dynamic_cast<CGXRebels*>(CGXCountry::ConstructCountry(339));
     Country(1)->m_Technology.land.level = 12;
@@ -184,7 +184,7 @@ TEST_F(Special, RebelsTrailTheBackwardFaithfulByOneLandLevel)
     EXPECT_EQ(rebels->m_Technology.naval.level, 0);
 }
 
-TEST_F(Special, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
+TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
 {
     auto* rebels = dynamic_cast<CGXRebels*>(CGXCountry::ConstructCountry(339));
     CGXCountry* owner = Country(1);
@@ -214,7 +214,7 @@ TEST_F(Special, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
     EXPECT_EQ(rebels->nMerges, 1);
 }
 
-TEST_F(Special, PirateFleetsAndTheirEra)
+TEST_F(MinorCountries, PirateFleetsAndTheirEra)
 {
     CGXCountry* a = Country(1);
     a->m_nTotalWarships = 250;
@@ -230,7 +230,7 @@ TEST_F(Special, PirateFleetsAndTheirEra)
     EXPECT_EQ(CGXPirates::SpawnChance(1800), 1);
 }
 
-TEST_F(Special, PiratesSailTwoLevelsBehindTheNavies)
+TEST_F(MinorCountries, PiratesSailTwoLevelsBehindTheNavies)
 {
     auto* pirates = dynamic_cast<CGXPirates*>(CGXCountry::ConstructCountry(337));
     CGXCountry* faithful = Country(1);
@@ -245,14 +245,14 @@ TEST_F(Special, PiratesSailTwoLevelsBehindTheNavies)
     EXPECT_EQ(pirates->m_Technology.naval.level, 10);
 }
 
-TEST_F(Special, WithoutAGoodSpotPiratesSpawnAt969)
+TEST_F(MinorCountries, WithoutAGoodSpotPiratesSpawnAt969)
 {
     auto* pirates = dynamic_cast<CGXPirates*>(CGXCountry::ConstructCountry(337));
     pirates->lastLocation = 969;
     EXPECT_EQ(pirates->GetNewLocation(), 969);
 }
 
-TEST_F(Special, MercenaryPoolAndPrices)
+TEST_F(MinorCountries, MercenaryPoolAndPrices)
 {
     EXPECT_EQ(CGXMercenaries::Limit(1550, 2), 7);
     EXPECT_EQ(CGXMercenaries::Limit(1750, 0), 1);
@@ -267,7 +267,7 @@ TEST_F(Special, MercenaryPoolAndPrices)
     EXPECT_EQ(CGXMercenaries::GetRaiseCost(nullptr, buyer), 0.0f);
 }
 
-TEST_F(Special, MercenariesRaiseArmiesWithoutGunsBefore1501)
+TEST_F(MinorCountries, MercenariesRaiseArmiesWithoutGunsBefore1501)
 {
     auto* mercs = dynamic_cast<CGXMercenaries*>(CGXCountry::ConstructCountry(336));
     gpTimer->SetDate(CDate(0, 0, 1500));

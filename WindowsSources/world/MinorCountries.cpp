@@ -1,4 +1,4 @@
-#include "world/SpecialCountries.h"
+#include "world/MinorCountries.h"
 
 #include <cmath>
 #include <string>
@@ -19,11 +19,11 @@
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/Divisions.h"
-#include "world/SpecialCountryClasses.h"
+#include "world/MinorCountryClasses.h"
 #include "world/TradingPost.h"
 #include "world/ProvinceValues.h"
 
-SpecialCountrySeams gSpecialCountrySeams;
+MinorCountrySeams gMinorCountrySeams;
 
 namespace {
 
@@ -52,26 +52,26 @@ bool IsChristianOrMuslim(const CGXCountry& c) { return c.GetReligion() >= 0 && c
 
 }  // namespace
 
-float SpecialYearlyIncome(const CProvince& p)
+float MinorYearlyIncome(const CProvince& p)
 {
-    return gSpecialCountrySeams.YearlyIncome ? gSpecialCountrySeams.YearlyIncome(p) : static_cast<float>(p.income);
+    return gMinorCountrySeams.YearlyIncome ? gMinorCountrySeams.YearlyIncome(p) : static_cast<float>(p.income);
 }
 
-int SpecialFortressLevel(const CProvince& p)
+int MinorFortressLevel(const CProvince& p)
 {
-    if (gSpecialCountrySeams.FortressLevel)
-        return gSpecialCountrySeams.FortressLevel(p);
+    if (gMinorCountrySeams.FortressLevel)
+        return gMinorCountrySeams.FortressLevel(p);
     return p.city ? static_cast<int>(p.city->fortress.GetLevel()) : 0;
 }
 
 static void DestroySettlementOf(CProvince& p)
 {
-    ++SpecialCountrySeams::nDestroyed;
-    if (gSpecialCountrySeams.DestroySettlement)
-        gSpecialCountrySeams.DestroySettlement(p);
+    ++MinorCountrySeams::nDestroyed;
+    if (gMinorCountrySeams.DestroySettlement)
+        gMinorCountrySeams.DestroySettlement(p);
 }
 
-CGXCountry* ConstructSpecialCountry(CGXCountryID id, int code)
+CGXCountry* ConstructMinorCountry(CGXCountryID id, int code)
 {
     switch (code) {
     case 4:
@@ -256,7 +256,7 @@ void CGXNativeServer::Pacify(CGXUnit* unit)
 
 // ------------------------------------------------------- special countries
 
-int CGXSpecialCountry::Update(CGXEvent* event)
+int CGXMinorCountry::Update(CGXEvent* event)
 {
     if (!event)
         return 0;
@@ -274,7 +274,7 @@ int CGXSpecialCountry::Update(CGXEvent* event)
     }
 }
 
-int CGXSpecialCountry::handleProvinceChangeControl(CGXEvent* event)
+int CGXMinorCountry::handleProvinceChangeControl(CGXEvent* event)
 {
     CGXCountry::Update(event);
     return 3;
@@ -321,7 +321,7 @@ int CGXNatives::handleProvinceChangeControl(CGXEvent* event)
     int message = 0;
     if (p->city) {
         float d = p->city->GetPopulation() - damage;
-        if (SpecialFortressLevel(*p) > 0 && d < 25.0f) {
+        if (MinorFortressLevel(*p) > 0 && d < 25.0f) {
             d = p->city->GetPopulation() - damage / 3.0f;
             if (d < 25.0f)
                 return 3;
@@ -411,7 +411,7 @@ int CGXRebels::ChooseTarget(const CProvince& p) const
                 const CProvince* q = ProvinceOf(*it);
                 if (!scoreable(q))
                     continue;
-                const int s = static_cast<int>(SpecialYearlyIncome(*q)) + (p.IsAdjacent(*it) ? near : far);
+                const int s = static_cast<int>(MinorYearlyIncome(*q)) + (p.IsAdjacent(*it) ? near : far);
                 if (s > best) {
                     best = s;
                     target = *it;
@@ -428,7 +428,7 @@ int CGXRebels::ChooseTarget(const CProvince& p) const
         const CProvince* q = ProvinceOf(p.neighbors[i].id);
         if (!scoreable(q))
             continue;
-        int s = static_cast<int>(SpecialYearlyIncome(*q));
+        int s = static_cast<int>(MinorYearlyIncome(*q));
         if (q->owner == p.owner)
             s += 100;
         if (s > best) {
@@ -458,7 +458,7 @@ void CGXRebels::MergeAllRebels()
                 Merge(&selection);
             } else if (CanAssault(&selection)) {
                 const bool hard = gpSettings && gpSettings->GetWord(CSettings::kWordDifficulty) == 4;
-                const bool dutch = gSpecialCountrySeams.IsDutch && gSpecialCountrySeams.IsDutch(*p) && gpClient && gpClient->GetEventFlag(2) && !_pCountry[4];
+                const bool dutch = gMinorCountrySeams.IsDutch && gMinorCountrySeams.IsDutch(*p) && gpClient && gpClient->GetEventFlag(2) && !_pCountry[4];
                 if (hard || dutch)
                     Assault(&selection);
             }
@@ -559,8 +559,8 @@ int CGXPirates::GetGoodPiracy(const CProvince& sea) const
     for (int i = 0; i < sea.neighborCount; ++i) {
         const CProvince* n = ProvinceOf(sea.neighbors[i].id);
         if (n && !sea.AreUnitsInProvince() && n->owner) {
-            const int income = static_cast<int>(SpecialYearlyIncome(*n));
-            const int fortress = SpecialFortressLevel(*n);
+            const int income = static_cast<int>(MinorYearlyIncome(*n));
+            const int fortress = MinorFortressLevel(*n);
             const int term = fortress <= 0 ? income / 2 : income / (fortress + 4);
             score += -8 * sea.piracy + term + static_cast<int>(ProvinceValues::GetTradeValue(*n));
             if (n->hasTradingPost)
