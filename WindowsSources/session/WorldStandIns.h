@@ -152,6 +152,8 @@ public:
 
     static constexpr int kSlots = 340;
     static CGXCountry* _pCountry[kSlots];
+    // The country in a slot; null for an empty slot or an id outside 0..339.
+    static CGXCountry* AtSlot(CGXCountryID id) { return id >= 0 && id < kSlots ? _pCountry[id] : nullptr; }
     static void InitCountryArray();
     // Builds the slot's object by gCountryControl (1: the local player).
     static CGXCountry* ConstructCountry(CGXCountryID id);

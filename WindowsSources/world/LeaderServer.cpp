@@ -28,8 +28,6 @@ namespace {
 
 CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
 
-CGXCountry* CountryOf(CGXCountryID id) { return id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
-
 CGXID NewDynamicId() { return CGXDynamicObject::GetUniqueDynamicID(); }
 
 CGXLeaderValues ValuesOf(CGXLeader& l)
@@ -222,7 +220,7 @@ void CGXLeaderServer::ActivateLeader(CGXLeader* leader, const CGXID& unit)
 
 CGXLeader* CGXLeaderServer::CreateRandomLeader(CGXCountryID id, const CGXID& unit, int kind)
 {
-    CGXCountry* country = CountryOf(id);
+    CGXCountry* country = CGXCountry::AtSlot(id);
     if (!country)
         return nullptr;
     auto* l = new CGXRandomLeader;
@@ -433,7 +431,7 @@ void CGXLeaderServer::handleArrive(const CGXID& id)
     CGXLeader* leader = CGXLeader::GetLeader(id);
     if (!leader || leader->dormant)
         return;
-    CGXCountry* k = CountryOf(leader->countryId);
+    CGXCountry* k = CGXCountry::AtSlot(leader->countryId);
     if (!k)
         return;
     leader->SetCountry(k);
@@ -460,7 +458,7 @@ void CGXLeaderServer::handleRequestReplacement(CGXCountryID country, const CGXID
 
 void CGXLeaderServer::handleRequestNewMonarch(CGXCountryID country, const CGXID& monarch)
 {
-    CGXCountry* k = CountryOf(country);
+    CGXCountry* k = CGXCountry::AtSlot(country);
     if (k && k->GetMonarch() && k->GetMonarch()->GetMonarchID() == monarch)
         CreateRandomMonarch(k);
 }
@@ -472,7 +470,7 @@ int CGXLeaderServer::Update(CGXEvent* event)
     switch (event->GetType()) {
     case _CGXEVT_REQUEST_NEW_LEADER_: {
         const auto* d = static_cast<CGXRequestLeaderEvent*>(event)->GetData();
-        CGXCountry* k = CountryOf(d->country);
+        CGXCountry* k = CGXCountry::AtSlot(d->country);
         CGXUnit* u = k ? k->FindUnit(d->unit) : nullptr;
         if (u && u->leaders.IsEmpty())
             ActivateLeader(CreateRandomLeader(d->country, d->unit, -1), d->unit);

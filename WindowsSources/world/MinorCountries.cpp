@@ -34,8 +34,6 @@ CProvince* ProvinceOf(int id)
     return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr;
 }
 
-CGXCountry* CountryOf(CGXCountryID id) { return id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
-
 // The slot number of a province.
 int IdOf(const CProvince& p) { return static_cast<int>(&p - CGameMapProvince::Province); }
 

@@ -33,8 +33,6 @@ constexpr char kLetter[CGXMission::kTypes] = {'F', 'G', 'B', 'C', 'H', 'A', 'I',
 
 bool IsCountryType(GXDynamicMissionType t) { return t == 2 || t == 3 || t == 9 || t == 10; }
 
-CGXCountry* CountryOf(CGXCountryID id) { return id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
-
 CProvince* ProvinceOf(int id) { return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr; }
 
 int Income(const CProvince& p) { return static_cast<int>(MinorYearlyIncome(p)); }
@@ -597,7 +595,7 @@ void CGXCountryMission::Randomize()
     const int w = static_cast<int>(k->m_fYearlyIncome);
     int best = -1000;
     for (CGXCountryID id = 0; id < CGXCountry::kSlots; ++id) {
-        CGXCountry* c = CountryOf(id);
+        CGXCountry* c = CGXCountry::AtSlot(id);
         if (!c || c == k || !CGXCountry::IsRealCountry(id) || !CapitalDiscovered(*k, *c))
             continue;
         const int r = Relation(*k, id);
@@ -638,7 +636,7 @@ void CGXCountryMission::Randomize()
 
 void CGXCountryMission::ConstructStrings()
 {
-    CGXCountry* t = CountryOf(target);
+    CGXCountry* t = CGXCountry::AtSlot(target);
     if (!t || !valid)
         return;
     Title(title, kTitleSize, "MISSION_TITLE_", type, {t->GetName()});
@@ -648,7 +646,7 @@ void CGXCountryMission::ConstructStrings()
 int CGXCountryMission::CheckCompletion()
 {
     CGXCountry* k = country;
-    if (!CountryOf(target))
+    if (!CGXCountry::AtSlot(target))
         return 2;
     if (!k)
         return 0;
@@ -758,7 +756,7 @@ void CGXCountryAreaMission::Randomize()
 
 void CGXCountryAreaMission::ConstructStrings()
 {
-    CGXCountry* t = CountryOf(target);
+    CGXCountry* t = CGXCountry::AtSlot(target);
     if (!t || !valid || type != 5)
         return;
     Title(title, kTitleSize, "MISSION_TITLE_", type, {t->GetName(), CGXAreaDB::GetRegionName(region)});
@@ -767,7 +765,7 @@ void CGXCountryAreaMission::ConstructStrings()
 
 int CGXCountryAreaMission::CheckCompletion()
 {
-    if (!CountryOf(target))
+    if (!CGXCountry::AtSlot(target))
         return 2;
     if (!IsDue() || !IsActive())
         return 0;

@@ -46,8 +46,6 @@ void DrawAt(CUnitSprite& sprite, int x, int y, CGXDrawType type)
 void Hide(CSprite& sprite, int hidden) { sprite.hidden = hidden; }
 void Hide(CUnitSprite& sprite, int hidden) { sprite.GetMapSprite()->hidden = hidden; }
 
-CGXCountry* Slot(int id) { return id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
-
 }  // namespace
 
 int CProvince::DrawStatic(CGXDrawType type, CRect*)
@@ -157,10 +155,10 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
         DrawAt(*goods->resourcePicture, constructionX, constructionY, type);
     if (Mode(kDemarcation) && gpClient && gpClient->GetEventFlag(0)) {
         if (demarcationA)
-            if (CGXCountry* c = Slot(8))
+            if (CGXCountry* c = CGXCountry::AtSlot(8))
                 DrawAt(c->m_DiplomacySprites.smallShield, unitX, unitY, type);
         if (demarcationB)
-            if (CGXCountry* c = Slot(5))
+            if (CGXCountry* c = CGXCountry::AtSlot(5))
                 DrawAt(c->m_DiplomacySprites.smallShield, unitX, unitY, type);
     }
     return 0;
