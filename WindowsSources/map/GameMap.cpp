@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "Elements/Logging.h"
+#include "foundation/Fatal.h"
+#include "foundation/File.h"
+#include "graphics/Palette.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Video.h"
 #include "session/EventClasses.h"
@@ -23,7 +26,6 @@ constexpr int kTerrainImpassable = 8;
 constexpr int kEventRecolour = 77;
 constexpr int kKeyRebuildColours = 82;  // 'R'
 constexpr int kArrowPush = 10000;
-constexpr int kModes = 11;
 
 void HookInit()
 {
@@ -125,11 +127,44 @@ int CGameMapView::Init()
     CGameMap::InitProvinceSlots();
     LoadIdGrid();
     InitDecode();
+    CGameMapCreate::BuildShades("palette.act", &control);
     Incognita.SetCodec(this);
     Incognita.Load();
     SetColorCoding(0, 1);
     RecalcColors();
+    // The terrain symbols are optional.
+    CFile tiles;
+    if (tiles.Open("Map/tiles.bmp") == 0) {
+        tiles.Close();
+        Tiles = new CSprite("Map/tiles.bmp");
+        if (Tiles->GetImage() && Tiles->GetImage()->bitsPerPixel == 8) {
+            Tiles->SetTotalFrames(Tiles->GetImage()->width / 32);
+            Palette = CPalette::FindPalette("tile.bmp");
+            LoadMapIndex();
+        } else {
+            s_log.error("Map/tiles.bmp is not an 8-bit picture; the map shows no terrain symbols");
+            delete Tiles;
+            Tiles = nullptr;
+        }
+    }
     return 1;
+}
+
+void CGameMapView::LoadMapIndex(const char* path)
+{
+    constexpr int kEntries = 592 * 228;
+    CFile file;
+    if (file.Open(path) != 0)
+        _AssertRelease("Map file %s is missing", path);
+    const int size = file.GetSize();
+    if (size < 2 * kEntries)
+        _AssertRelease("Map file %s holds %d bytes, fewer than the %d it needs", path, size, 2 * kEntries);
+    std::vector<unsigned char> bytes(2 * kEntries);
+    if (!file.Read(bytes.data(), 2 * kEntries))
+        _AssertRelease("Map file %s could not be read", path);
+    MapIndex.resize(kEntries);
+    for (int i = 0; i < kEntries; ++i)
+        MapIndex[static_cast<size_t>(i)] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
 }
 
 void CGameMapView::ShutDown()
@@ -140,6 +175,10 @@ void CGameMapView::ShutDown()
     ShutDownDecode();
     CGameMap::ShutDownProvinceSlots();
     nSelected = 0;
+    delete Tiles;
+    Tiles = nullptr;
+    Palette = nullptr;
+    MapIndex.clear();
 }
 
 int CGameMapView::Update(CGXEvent* event)
@@ -204,13 +243,6 @@ void CGameMapView::TickScroll()
     Scroll.push = CPoint();
 }
 
-int CGameMapView::Draw(CGXDrawType)
-{
-    // The painters come with the colour tables; until then a frame repaints
-    // nothing and the dirty state stays for the first real frame.
-    return 0;
-}
-
 int CGameMapView::HandleInput(CGXInputEvent* event)
 {
     if (!event || event->GetType() != _CGXEVT_KEYUP_ || !event->GetData())
@@ -232,6 +264,7 @@ int CGameMapView::HandleInput(CGXInputEvent* event)
         case kKeyRebuildColours:
             if (MapSurface)
                 MapSurface->Clear();
+            CGameMapCreate::BuildShades("palette.act", &control);
             RecalcColors();
             return 0;
         default:
@@ -297,20 +330,6 @@ bool CGameMapView::IsProvinceShown(int id)
     if (b.x < 200 && a.y < 600)
         return false;
     return b.y >= 0;
-}
-
-void CGameMapView::SetColorCoding(CGXCountryID country, int mode)
-{
-    if (country < 0 || country >= CProvince::kCountries || mode < 0 || mode >= kModes) {
-        s_log.warn("colour mode %d for country %d is outside the tables", mode, static_cast<int>(country));
-        return;
-    }
-    // An empty country slot is coloured for the local player.
-    if (!CGXCountry::_pCountry[country] && gpPlayer)
-        country = gpPlayer->GetCountryID();
-    MapMode.mode = mode;
-    MapMode.country = country;
-    InvalidateMap();
 }
 
 int CGameMapView::InitIncognita()

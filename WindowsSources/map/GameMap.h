@@ -13,6 +13,7 @@
 #include "map/GameMapBase.h"
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
+#include "map/MapColors.h"
 #include "session/Identity.h"
 
 class CGXInputEvent;
@@ -24,6 +25,17 @@ struct MapScrollInput {
     CPoint push;
     int32_t middleHeld = 0;
     CPoint middleRel;
+};
+
+// What the map modes ask of the countries' plans, until the countries answer
+// themselves: the targets of a country's current mission and the possible
+// colonist and trader destinations. Unset, a mode marks nothing for them.
+struct MapModeQuestions {
+    // The mission kind 0..8, -1 for none; fills `targets` (provinces for
+    // kinds 0, 1, 2, 8; countries for kind 3).
+    int (*mission)(CGXCountryID country, std::vector<int>& targets) = nullptr;
+    bool (*colonistDestination)(CGXCountryID country, int province) = nullptr;
+    bool (*traderDestination)(CGXCountryID country, int province) = nullptr;
 };
 
 class CGameMapView;
@@ -74,10 +86,36 @@ public:
     static CPoint GetCenterPoint(int id);
     bool IsProvinceShown(int id);
 
-    // Stores the colour mode and the country it is coloured for (a country
-    // or mode outside the tables is refused) and repaints.
+    // Colours every province for the mode as seen by the country (a country
+    // or mode outside the tables is refused), sets the mode's flag word and
+    // repaints (map/MapModes.cpp).
     static void SetColorCoding(CGXCountryID country, int mode);
-    static void RecalcColors() { InvalidMap = 1; }
+    // Fills the colour table from the ramps of `control` in the display's
+    // pixel format and repaints (map/MapColors.cpp).
+    static void RecalcColors();
+    static inline ColorSet control;
+
+    // What the modes ask of the countries' plans (MapModeQuestions).
+    using ModeQuestions = MapModeQuestions;
+    static inline ModeQuestions Questions;
+
+    // --- drawing (map/MapDraw.cpp) ---------------------------------------
+    // The one place where pass 3 draws the minimap and its view frame.
+    static inline void (*MiniMapDraw)(int focusX, int focusY, int zoom, CRect* window) = nullptr;
+    void DrawMap(CPoint world, CRect area);
+    void ScrollDraw(CRect* window, CImage* surface, int dx, int dy);
+    int BlockIncognita(int sx, int sy, int x, int y);
+    // The signed shortest difference a - b around the world (the direct one
+    // on ties).
+    static int Distance(int a, int b);
+    // The terrain symbols (null without "Map/tiles.bmp"), their palette and
+    // the tile of every zoom-0 block, column-major.
+    static inline CSprite* Tiles = nullptr;
+    static inline CPalette* Palette = nullptr;
+    static inline std::vector<uint16_t> MapIndex;
+    // Reads "Map/index.tbl" (134976 entries); a missing or short index is an
+    // error naming it.
+    static void LoadMapIndex(const char* path = "Map/index.tbl");
 
     // Discovery and the unexplored-area fade.
     int InitIncognita();
@@ -95,6 +133,11 @@ public:
 
 private:
     void TickScroll();
+    void PaintBlock(int x, int y, int sx, int sy, unsigned char* pixels, int pitch);
+    void PaintSymbols(int x, int y, int sx, int sy, unsigned char* pixels, int pitch, int surfaceHeight);
+    // The world position drawn last (pass 3).
+    int32_t m_drawnX = 0;
+    int32_t m_drawnY = 0;
 
     CIncognita Incognita;
     bool m_loaded = false;

@@ -13,6 +13,11 @@ HX_FILE_LOGGER(s_log);
 CGameMapCodec::MapTree CGameMapCodec::MapTrees[3];
 int32_t CGameMapCodec::IdPalette[kMaxIds];
 unsigned char CGameMapCodec::IdBuffer[4096];
+unsigned char CGameMapCodec::ShadowBuffer[4096];
+unsigned char CGameMapCodec::ExtraBuffer[4096];
+unsigned char CGameMapCodec::Light[4096];
+unsigned char CGameMapCodec::RangeCheck[512];
+uint16_t CGameMapCodec::ColorShades32[kShadeRows * 64];
 unsigned char CGameMapCodec::s_indices[kMaxLeaves];
 unsigned char CGameMapCodec::s_shades[kMaxLeaves];
 
@@ -50,7 +55,11 @@ bool gBad = false;
 
 }  // namespace
 
-CGameMapCodec::CGameMapCodec() = default;
+CGameMapCodec::CGameMapCodec()
+{
+    for (int i = 0; i < 512; ++i)
+        RangeCheck[i] = static_cast<unsigned char>(i - 128 < 4 ? 4 : (i - 128 > 127 ? 127 : i - 128));
+}
 
 void CGameMapCodec::LoadLevel(int zoom, const unsigned char* bytes, size_t size, const char* name)
 {
@@ -133,6 +142,14 @@ int CGameMapCodec::FindAdjacent(int province, int neighbour)
 
 void CGameMapCodec::MarkBad(int zoom)
 {
+    // Walks of a bad block read one leaf of province 0.
+    static const unsigned char kOneLeaf[1] = {0};
+    s_tree = kOneLeaf;
+    s_end = kOneLeaf + 1;
+    s_treeByte = 0;
+    s_mask = 1;
+    s_overrun = false;
+    s_leafCursor = 0;
     gBad = true;
     s_idCount = 1;
     IdPalette[0] = 0;
@@ -175,8 +192,14 @@ int CGameMapCodec::TreeInfo(int depth)
 
 namespace {
 
-// The group of a province for the borders between groups.
-const void* GroupOf(const CProvince& p) { return p.owner; }
+// The group of a province for the borders between groups: Empire
+// membership in the religion mode, else the owner.
+const void* GroupOf(const CProvince& p)
+{
+    if (CProvince::_isHREMode == 1)
+        return p.empire ? &CProvince::_isHREMode : nullptr;
+    return p.owner;
+}
 
 }  // namespace
 
@@ -241,8 +264,9 @@ void CGameMapCodec::DecompressBlock(int x, int y, int zoom)
                     v = bp.viewable ? 2020 : 2022;
                 else if (n == 15)
                     v = base;
-                else if (n < bp.neighborTotal && CProvince::IsValidSlot(bp.neighbors[n].id))
-                    v = bp.neighbors[n].id;
+                else if (n + bp.addedNeighbors < bp.neighborTotal &&
+                         CProvince::IsValidSlot(bp.neighbors[n + bp.addedNeighbors].id))
+                    v = bp.neighbors[n + bp.addedNeighbors].id;
                 else {
                     MarkBad(zoom);
                     return;

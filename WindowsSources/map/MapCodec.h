@@ -61,9 +61,43 @@ public:
     static const unsigned char* LeafShades() { return s_shades; }
     static const unsigned char* IdBufferRow(int y) { return &IdBuffer[y * 64]; }
 
+    // --- painting (map/MapPainter.cpp) ----------------------------------
+    // The current block into the destination (SetDestination), with relief
+    // shading between the corner values, the province colours and the fade
+    // of ExtraBuffer; the Clear form has no fade. Called with (0, 0, 5) after
+    // the edge values of the right, lower and lower-right blocks are in
+    // ShadowBuffer.
+    static void BlockDraw(int x, int y, int depth);
+    static void BlockDrawClear(int x, int y, int depth);
+    // The edge values of a neighbouring block: its left column into column
+    // 32, its top row into row 32, its last shade into (32, 32).
+    static void LeftDraw(int x, int y, int depth);
+    static void TopDraw(int x, int y, int depth);
+    static void BottomRightDraw(int x, int y, int depth);
+    // Skips one subtree of the current block.
+    static void KillBranch(int depth);
+    static void SetDestination(unsigned char* pixels, int pitch)
+    {
+        s_dest = pixels;
+        s_pitch = pitch;
+    }
+
     static MapTree MapTrees[3];
     static int32_t IdPalette[kMaxIds];
     static unsigned char IdBuffer[4096];
+    // Shade corner values of the painted block (64-byte rows, 33 x 33 used).
+    static unsigned char ShadowBuffer[4096];
+    // The fade of unexplored areas per pixel of the painted block (32-byte rows).
+    static unsigned char ExtraBuffer[4096];
+    // The light byte per pixel of the painted block (64-byte rows): the
+    // province light, plus 32 when fogged.
+    static unsigned char Light[4096];
+    // i - 128 clamped to 4..127.
+    static unsigned char RangeCheck[512];
+    // 128 rows of 64 pixels (storage for 256): column = texture word, row =
+    // brightness. Entry 256 is the plain colour.
+    static constexpr int kShadeRows = 256;
+    static uint16_t ColorShades32[kShadeRows * 64];
 
     int32_t idGrid[kGridValues] = {};
     int32_t decodeStale = 1;
@@ -73,6 +107,13 @@ private:
     static int TreeInfo(int depth);
     static int ReadBit();
     static void WalkIds(int x, int y, int depth);
+    template <bool Fade>
+    static void Paint(int x, int y, int depth);
+    template <bool Fade>
+    static void PaintPixel(int x, int y, int index, int shade);
+    static void EdgeTop(int x, int depth);
+    static void EdgeLeft(int y, int depth);
+    static int NextLeaf();
 
     static inline const unsigned char* s_tree = nullptr;
     static inline const unsigned char* s_end = nullptr;
@@ -84,6 +125,8 @@ private:
     static inline int32_t s_leafCursor = 0;
     static unsigned char s_indices[kMaxLeaves];
     static unsigned char s_shades[kMaxLeaves];
+    static inline unsigned char* s_dest = nullptr;
+    static inline int32_t s_pitch = 0;
 
     CPoint m_pickPoint{-1, -1};
     int32_t m_pickZoom = -1;

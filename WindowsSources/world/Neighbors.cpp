@@ -102,6 +102,7 @@ int CGameMapProvince::LoadAdjacencyTable(const char* path)
         province.neighbors = e > s ? new Adjacent[e - s] : nullptr;
         province.neighborTotal = e - s;
         province.neighborCount = count;
+        province.addedNeighbors = 0;
         for (int k = 0; k < e - s; ++k)
             province.SetNeighbor(k, table[s + k]);
     }
@@ -143,6 +144,7 @@ void CProvince::AddNeighbor(const Adjacent& a)
     neighbors = grown;
     neighborCount = m + 1;
     neighborTotal = t + 1;
+    ++addedNeighbors;
     SetFlagsFrom(a);
 }
 

@@ -243,6 +243,12 @@ public:
     int32_t pathState = 0;
     CGXOwnerArea* ownerArea = nullptr;
     void* computerKing = nullptr;
+    // World map: the neighbours inserted after loading (straits), which shift
+    // the later entries that the map's border codes name; the Empire flag;
+    // and whether the map groups provinces by that flag instead of by owner.
+    int32_t addedNeighbors = 0;
+    int32_t empire = 0;
+    static inline int32_t _isHREMode = 0;
 
     // --- class-wide ---------------------------------------------------------
     static CExcelParse* DataBase;

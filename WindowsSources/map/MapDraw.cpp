@@ -1,0 +1,291 @@
+// Drawing the world map. The map surface is a wrapping picture of the map
+// window's size with a scroll offset: when the view moves by one block the
+// offset moves by 32 pixels and only the uncovered row or column of blocks
+// is painted, so scrolling never moves pixels. A larger move, or anything
+// that recolours provinces (InvalidMap), repaints every block.
+//
+// A frame is four passes of the display list: 0 brings the surface up to
+// date, 2 copies it to the back buffer with the provinces' static pictures,
+// 4 draws their moving pictures, 3 keeps the frame's bookkeeping and draws
+// the minimap.
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "graphics/Video.h"
+#include "map/GameMap.h"
+#include "session/PlayerStandIns.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr CGXDrawType kPassSurface = 0;
+constexpr CGXDrawType kPassCopy = 2;
+constexpr CGXDrawType kPassBookkeeping = 3;
+constexpr CGXDrawType kPassMoving = 4;
+constexpr int kFlagSymbols = 0x0002;
+
+}  // namespace
+
+int CGameMapView::Distance(int a, int b)
+{
+    int d = a - b;
+    while (d > kHalfWorld)
+        d -= kWorldWidth;
+    while (d < -kHalfWorld)
+        d += kWorldWidth;
+    return d;
+}
+
+int CGameMapView::Draw(CGXDrawType pass)
+{
+    if (CGXEndOfYearReport::_isShown)
+        return 0;
+    SetFocusRelative(0, 0);
+    const int z = nZoomLevel;
+    const int dx = Distance(nWorldX, m_drawnX) >> z;
+    const int dy = (nWorldY - m_drawnY) >> z;
+    const bool moved = dx != 0 || dy != 0;
+    // More than one block in one frame: the scroll path shifts by one block
+    // only, so such a move repaints the whole window.
+    const bool jump = dx < -32 || dx > 32 || dy < -32 || dy > 32;
+    if (InvalidMap || jump) {
+        std::fill(InvalidBlock.begin(), InvalidBlock.end(), 1);
+        BoolWindow = CRect(0, 0, 0, 0);
+        if (pass == kPassSurface)
+            DrawMap(CPoint(nWorldX, nWorldY), MapWindow);
+    } else if (pass == kPassSurface && moved) {
+        BoolWindow = CRect(0, 0, MapWindow.Width(), MapWindow.Height());
+        ScrollDraw(&BoolWindow, MapSurface, dx, dy);
+    }
+
+    switch (pass) {
+    case kPassCopy:
+        if (MapSurface && CVideo::pBackBuffer)
+            MapSurface->BlitScroll(MapWindow.left, MapWindow.top, MapSurface->scrollX, MapSurface->scrollY,
+                                   CVideo::pBackBuffer);
+        if (CGameMapProvince::Province)
+            for (int id = 1; id < kSaved; ++id)
+                if (IsProvinceShown(id))
+                    CGameMapProvince::Province[id].DrawStatic(0, &BoolWindow);
+        break;
+    case kPassMoving:
+        if (CGameMapProvince::Province)
+            for (int id = 1; id < kSaved; ++id)
+                if (IsProvinceShown(id))
+                    CGameMapProvince::Province[id].Draw(0);
+        break;
+    case kPassBookkeeping:
+        m_drawnY = nWorldY;
+        m_drawnX = nWorldX;
+        InvalidMap = 0;
+        if (MiniMapDraw)
+            MiniMapDraw(nFocusX, nFocusY, nZoomLevel, &MapWindow);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CGameMapView::ScrollDraw(CRect* window, CImage* surface, int dx, int dy)
+{
+    std::fill(InvalidBlock.begin(), InvalidBlock.end(), 0);
+    const int sx = dx < 0 ? -32 : (dx > 0 ? 32 : 0);
+    const int sy = dy < 0 ? -32 : (dy > 0 ? 32 : 0);
+    if (!sx && !sy)
+        return;
+    if (surface)
+        surface->SetScrollOffsetRelative(sx, sy);
+    const int w = InvalidBlockWidth, h = InvalidBlockHeight;
+    if (sx < 0) {
+        for (int r = 0; r < h; ++r)
+            InvalidBlock[static_cast<size_t>(r * w)] = 1;
+        window->left += 32;
+    } else if (sx > 0) {
+        for (int r = 0; r < h; ++r)
+            InvalidBlock[static_cast<size_t>(r * w + w - 1)] = 1;
+        window->right -= 32;
+    }
+    if (sy < 0) {
+        for (int c = 0; c < w; ++c)
+            InvalidBlock[static_cast<size_t>(c)] = 1;
+        window->top += 32;
+    } else if (sy > 0) {
+        for (int c = 0; c < w; ++c)
+            InvalidBlock[static_cast<size_t>((h - 1) * w + c)] = 1;
+        window->bottom -= 32;
+    }
+    DrawMap(CPoint(nWorldX, nWorldY), *window);
+}
+
+int CGameMapView::BlockIncognita(int, int, int x, int y)
+{
+    const int z = nZoomLevel;
+    const int column = x / 32, row = y / 32;
+    auto at = [this](int c, int r) {
+        if (r >= CIncognita::kRows)
+            return 127;
+        c %= CIncognita::kColumns;
+        return Incognita.Fade(c, r);
+    };
+    if (z == 0 && row + 1 <= CIncognita::kRows) {
+        // The right neighbour is the next byte of the grid, without wrapping.
+        const int index = row * CIncognita::kColumns + column;
+        auto raw = [this](int i) {
+            return i < CIncognita::kPoints ? Incognita.Fade(i % CIncognita::kColumns, i / CIncognita::kColumns) : 127;
+        };
+        if (raw(index) == 0 && raw(index + 1) == 0 && at(column, row + 1) == 0 && at(column + 1, row + 1) == 0)
+            return 1;
+    }
+    const int cells = 1 << z;
+    const int side = 32 >> z;  // screen pixels per cell
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int c = column + i, r = row + j;
+            int tl, tr, bl, br;
+            if (r >= CIncognita::kRows) {
+                tl = tr = bl = br = 127;
+            } else {
+                tl = at(c, r);
+                tr = at(c + 1, r);
+                bl = at(c, r + 1);
+                br = at(c + 1, r + 1);
+            }
+            const int shift = 5 - z;
+            const int32_t leftStep = ((bl - tl) * 65536) >> shift;
+            const int32_t rightStep = ((br - tr) * 65536) >> shift;
+            int32_t left = tl * 65536, right = tr * 65536;
+            for (int v = 0; v < side; ++v, left += leftStep, right += rightStep) {
+                const int32_t step = (right - left) >> shift;
+                int32_t value = left;
+                unsigned char* out = &ExtraBuffer[(j * side + v) * 32 + i * side];
+                for (int u = 0; u < side; ++u, value += step) {
+                    const int f = value >> 16;
+                    out[u] = static_cast<unsigned char>(f < 25 ? 0 : (f < 94 ? f - 24 : 128));
+                }
+            }
+        }
+    return 0;
+}
+
+void CGameMapView::PaintBlock(int x, int y, int sx, int sy, unsigned char* pixels, int pitch)
+{
+    const int z = nZoomLevel;
+    const int step = 32 << z;
+    const int fade = BlockIncognita(sx, sy, x, y);
+    if (y + step <= kWorldHeight - 1) {
+        DecompressBlock(x + step, y + step, z);
+        BottomRightDraw(0, 0, 5);
+        DecompressBlock(x, y + step, z);
+        TopDraw(0, 0, 5);
+    } else {
+        // The block row at the bottom of the map: a flat lower edge.
+        std::memset(ShadowBuffer, 6, sizeof ShadowBuffer);
+        std::memset(IdBuffer, 0, sizeof IdBuffer);
+    }
+    DecompressBlock((x + step) % kWorldWidth, y, z);
+    LeftDraw(0, 0, 5);
+    DecompressBlock(x, y, z);
+    SetDestination(pixels + static_cast<ptrdiff_t>(sx) * 2 + static_cast<ptrdiff_t>(sy) * pitch, pitch);
+    std::memset(Light, 0, sizeof Light);
+    if (fade == 0)
+        BlockDraw(0, 0, 5);
+    else
+        BlockDrawClear(0, 0, 5);
+}
+
+void CGameMapView::PaintSymbols(int x, int y, int sx, int sy, unsigned char* pixels, int pitch, int surfaceHeight)
+{
+    CImage* sheet = Tiles ? Tiles->GetImage() : nullptr;
+    if (!sheet || !Palette || MapIndex.empty())
+        return;
+    const unsigned char* tiles = sheet->Lock();
+    if (!tiles) {
+        sheet->Unlock();
+        return;
+    }
+    const int tilePitch = sheet->pitch;
+    const int tileColumns = sheet->width / 32, tileRows = sheet->height / 32;
+    const int z = nZoomLevel;
+    const int cells = 1 << z, side = 32 >> z;
+    const uint16_t protectedColours[3] = {CVideo::TrueToHigh(248, 244, 216), CVideo::TrueToHigh(200, 0, 0),
+                                          CVideo::TrueToHigh(96, 0, 0)};
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const int column = x / 32 + i, row = y / 32 + j;
+            if (column >= 592 || row >= 228)
+                continue;
+            const int m = MapIndex[static_cast<size_t>(column * 228 + row)];
+            const int tc = m & 255, tr = m >> 8;
+            if (tc >= tileColumns || tr >= tileRows)
+                continue;  // a tile outside the sheet draws nothing
+            for (int v = 0; v < side; ++v) {
+                if (sy + j * side + v >= surfaceHeight)
+                    break;
+                const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr + (v << z)) * tilePitch + 32 * tc;
+                auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + j * side + v) * pitch) +
+                            sx + i * side;
+                const unsigned char* light = &Light[(j * side + v) * 64 + i * side];
+                for (int u = 0; u < side; ++u) {
+                    const unsigned char t = src[u << z];
+                    if (!t)
+                        continue;
+                    const uint16_t here = out[u];
+                    if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
+                        continue;
+                    const uint32_t* table = light[u] > 31 ? Palette->half : (light[u] <= 7 ? Palette->bright : Palette->normal);
+                    out[u] = static_cast<uint16_t>(table[t]);
+                }
+            }
+        }
+    sheet->Unlock();
+}
+
+void CGameMapView::DrawMap(CPoint world, CRect)
+{
+    if (!MapSurface)
+        return;
+    unsigned char* pixels = MapSurface->Lock();
+    if (!pixels) {
+        MapSurface->Unlock();
+        return;
+    }
+    decodeStale = 1;
+    const int pitch = MapSurface->pitch;
+    const int surfaceWidth = MapSurface->width, surfaceHeight = MapSurface->height;
+    const int z = nZoomLevel;
+    const int step = 32 << z;
+    const bool symbols = (MapMode.flags & kFlagSymbols) && Tiles;
+    const uint16_t plain = ColorShades32[256];
+    int wx = world.x;
+    if (wx > kWorldWidth - 1)
+        wx -= kWorldWidth;
+    int sy = MapSurface->scrollY;
+    for (int r = 0; r < InvalidBlockHeight; ++r, sy = (sy + 32) % surfaceHeight) {
+        const int y = world.y + r * step;
+        int sx = MapSurface->scrollX;
+        for (int c = 0; c < InvalidBlockWidth; ++c, sx = (sx + 32) % surfaceWidth) {
+            int32_t& flag = InvalidBlock[static_cast<size_t>(r * InvalidBlockWidth + c)];
+            if (!flag)
+                continue;
+            flag = 0;
+            if (static_cast<unsigned>(y) > static_cast<unsigned>(kWorldHeight - 1)) {
+                // Rows above or below the map.
+                for (int v = 0; v < 32 && sy + v < surfaceHeight; ++v) {
+                    auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + v) * pitch) + sx;
+                    std::fill(out, out + std::min(32, surfaceWidth - sx), plain);
+                }
+                continue;
+            }
+            if (sx + 32 > surfaceWidth || sy + 32 > surfaceHeight)
+                continue;  // the window is always whole blocks; never paint past the surface
+            const int x = (wx + c * step) % kWorldWidth;
+            PaintBlock(x, y, sx, sy, pixels, pitch);
+            if (symbols)
+                PaintSymbols(x, y, sx, sy, pixels, pitch, surfaceHeight);
+        }
+    }
+    MapSurface->Unlock();
+}

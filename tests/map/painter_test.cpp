@@ -1,0 +1,206 @@
+// The block painter on hand-built blocks: relief interpolated between the
+// leaf corners, the province light and the fade subtracted before the colour
+// look-up, the light bytes, and the edge values that the right, lower and
+// lower-right blocks leave for the block painted next to them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "map/MapCodec.h"
+#include "session/PlayerStandIns.h"
+#include "world/Province.h"
+
+namespace {
+
+std::vector<unsigned char> OneBlockLevel(const std::vector<unsigned char>& code)
+{
+    const int n = 592 * 228;
+    std::vector<unsigned char> out(static_cast<size_t>(3 * n), 0);
+    const uint32_t len = static_cast<uint32_t>(code.size());
+    for (int k = 0; k < 4; ++k)
+        out.push_back(static_cast<unsigned char>(len >> (8 * k)));
+    out.insert(out.end(), code.begin(), code.end());
+    return out;
+}
+
+// Ids, tree bits (one byte), indices (none for one id or 2 bits), shades.
+std::vector<unsigned char> Code(const std::vector<int>& ids, unsigned char tree, const std::vector<int>& indices,
+                                const std::vector<int>& shades)
+{
+    std::vector<unsigned char> out;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const int w = ids[i] | (i + 1 == ids.size() ? 0x8000 : 0);
+        out.push_back(static_cast<unsigned char>(w & 255));
+        out.push_back(static_cast<unsigned char>(w >> 8));
+    }
+    out.push_back(tree);
+    if (ids.size() > 1) {
+        unsigned char b = 0;
+        for (size_t i = 0; i < indices.size(); ++i)
+            b |= static_cast<unsigned char>(indices[i] << (2 * i));
+        out.push_back(b);
+    }
+    for (size_t i = 0; i < shades.size(); i += 4) {
+        int s[4] = {};
+        for (size_t j = 0; j < 4 && i + j < shades.size(); ++j)
+            s[j] = shades[i + j];
+        out.push_back(static_cast<unsigned char>(s[0] | (s[1] << 6)));
+        out.push_back(static_cast<unsigned char>((s[1] >> 2) | (s[2] << 4)));
+        out.push_back(static_cast<unsigned char>((s[2] >> 4) | (s[3] << 2)));
+    }
+    return out;
+}
+
+class PainterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CGameMap::Init();
+        // A table whose pixel names its row and column.
+        for (int r = 0; r < 128; ++r)
+            for (int c = 0; c < 64; ++c)
+                CGameMapCodec::ColorShades32[r * 64 + c] = static_cast<uint16_t>(r * 64 + c);
+        std::memset(CGameMapCodec::ExtraBuffer, 0, sizeof CGameMapCodec::ExtraBuffer);
+        std::memset(CGameMapCodec::ShadowBuffer, 0, sizeof CGameMapCodec::ShadowBuffer);
+        pixels.assign(32 * 32, 0xFFFF);
+        CGameMapCodec::SetDestination(reinterpret_cast<unsigned char*>(pixels.data()), 64);
+    }
+    void TearDown() override
+    {
+        CGameMapCodec::SetDestination(nullptr, 0);
+        codec.ShutDownDecode();
+        CGameMap::ShutDown();
+    }
+    void Load(const std::vector<unsigned char>& code)
+    {
+        const std::vector<unsigned char> level = OneBlockLevel(code);
+        CGameMapCodec::LoadLevel(0, level.data(), level.size(), "painter test");
+        CGameMapCodec::DecompressBlock(0, 32, 0);
+    }
+    static unsigned char& Shadow(int x, int y) { return CGameMapCodec::ShadowBuffer[y * 64 + x]; }
+    uint16_t At(int x, int y) const { return pixels[static_cast<size_t>(y * 32 + x)]; }
+    static int Row(uint16_t pixel) { return pixel / 64; }
+
+    CGameMapCodec codec;
+    std::vector<uint16_t> pixels;
+};
+
+TEST_F(PainterTest, AFlatBlockTakesTheProvinceColourLightAndFade)
+{
+    CProvince& p = *CProvince::GetProvince(7);
+    p.light = 5;
+    p.texture = 32 + 9;  // slot 9, fogged
+    Load(Code({7}, 0, {}, {20}));
+    for (int i = 0; i <= 32; ++i)
+        Shadow(i, 32) = Shadow(32, i) = 20;
+    CGameMapCodec::ExtraBuffer[3 * 32 + 4] = 10;
+    CGameMapCodec::BlockDrawClear(0, 0, 5);
+    // Row = shade - light + 47; column = the texture word.
+    EXPECT_EQ(At(0, 0), (20 - 5 + 47) * 64 + 41);
+    EXPECT_EQ(At(31, 31), (20 - 5 + 47) * 64 + 41);
+    EXPECT_EQ(At(4, 3), (20 - 5 + 47) * 64 + 41);  // no fade in the clear form
+    EXPECT_EQ(CGameMapCodec::Light[5 * 64 + 6], 5 + 32);
+
+    CGameMapCodec::DecompressBlock(0, 32, 0);
+    CGameMapCodec::BlockDraw(0, 0, 5);
+    EXPECT_EQ(At(4, 3), (20 - 10 - 5 + 47) * 64 + 41);
+    EXPECT_EQ(At(5, 3), (20 - 5 + 47) * 64 + 41);
+
+    // Rows are clamped to 4..127: a full fade gives the plain colour's row.
+    CGameMapCodec::ExtraBuffer[0] = 128;
+    CGameMapCodec::DecompressBlock(0, 32, 0);
+    CGameMapCodec::BlockDraw(0, 0, 5);
+    EXPECT_EQ(Row(At(0, 0)), 4);
+    p.light = 15;
+    p.texture = 0;
+}
+
+TEST_F(PainterTest, ALeafInterpolatesBetweenItsCornersRightToLeft)
+{
+    CProvince::GetProvince(3)->light = 0;
+    CProvince::GetProvince(3)->texture = 0;
+    Load(Code({3}, 0, {}, {0}));
+    for (int i = 0; i <= 32; ++i) {
+        Shadow(32, i) = 32;  // the right neighbour's left column
+        Shadow(i, 32) = 0;   // the lower neighbour's top row
+    }
+    Shadow(32, 32) = 32;
+    CGameMapCodec::BlockDrawClear(0, 0, 5);
+    // From the right edge: the pixel at x holds x + 1 (the rightmost the
+    // right edge itself); every row the same, the corners below agreeing.
+    for (int x = 0; x < 32; ++x)
+        EXPECT_EQ(Row(At(x, 10)), x + 1 + 47) << x;
+    // The square's top row and left column stay behind for the leaves to
+    // the left and above.
+    EXPECT_EQ(Shadow(16, 0), 16);
+    EXPECT_EQ(Shadow(0, 16), 0);
+}
+
+TEST_F(PainterTest, EdgeValuesComeFromTheNeighbouringBlocksEdges)
+{
+    // Four leaves of 16, visited bottom-right, bottom-left, top-right, top-left.
+    Load(Code({1}, 0x01, {}, {40, 30, 20, 10}));
+    Shadow(32, 32) = 0;
+    CGameMapCodec::BottomRightDraw(0, 0, 5);
+    EXPECT_EQ(Shadow(32, 32), 10);  // the last shade: the top-left leaf's
+
+    Shadow(32, 32) = 52;
+    CGameMapCodec::TopDraw(0, 0, 5);
+    EXPECT_EQ(Shadow(16, 32), 20);  // the top-right leaf
+    EXPECT_EQ(Shadow(24, 32), 36);  // half way toward the corner (20 .. 52)
+    EXPECT_EQ(Shadow(0, 32), 10);
+    EXPECT_EQ(Shadow(8, 32), 15);
+
+    CGameMapCodec::LeftDraw(0, 0, 5);
+    EXPECT_EQ(Shadow(32, 16), 30);  // the bottom-left leaf
+    EXPECT_EQ(Shadow(32, 24), 41);  // 30 .. 52
+    EXPECT_EQ(Shadow(32, 0), 10);
+    EXPECT_EQ(Shadow(32, 8), 20);
+}
+
+TEST_F(PainterTest, SplitPixelsTakeTheirOwnIndexAndShade)
+{
+    CProvince::GetProvince(1)->texture = 1;
+    CProvince::GetProvince(2)->texture = 2;
+    CProvince::GetProvince(1)->light = 0;
+    CProvince::GetProvince(2)->light = 0;
+    // Split down to single pixels in the top-left corner only: at every size
+    // the bottom-right, bottom-left and top-right children are leaves and the
+    // top-left one splits again, down to the four pixels of (0..1, 0..1).
+    std::vector<int> bits = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<unsigned char> tree(3, 0);
+    for (size_t i = 0; i < bits.size(); ++i)
+        tree[i / 8] |= static_cast<unsigned char>(bits[i] << (i % 8));
+    // 4 x 3 leaves, then the pixels (1, 1), (0, 1), (1, 0), (0, 0).
+    std::vector<int> indices(16, 0);
+    indices[12] = 1;  // (1, 1)
+    indices[15] = 1;  // (0, 0)
+    std::vector<int> shades(16, 5);
+    shades[15] = 9;
+    std::vector<unsigned char> code = {1, 0, 2, 0x80, tree[0], tree[1], tree[2]};
+    unsigned char packed[2] = {};
+    for (int i = 0; i < 16; ++i)
+        packed[i / 8] |= static_cast<unsigned char>(indices[static_cast<size_t>(i)] << (i % 8));
+    code.push_back(packed[0]);
+    code.push_back(packed[1]);
+    for (size_t i = 0; i < shades.size(); i += 4) {
+        int s[4] = {};
+        for (size_t j = 0; j < 4 && i + j < shades.size(); ++j)
+            s[j] = shades[i + j];
+        code.push_back(static_cast<unsigned char>(s[0] | (s[1] << 6)));
+        code.push_back(static_cast<unsigned char>((s[1] >> 2) | (s[2] << 4)));
+        code.push_back(static_cast<unsigned char>((s[2] >> 4) | (s[3] << 2)));
+    }
+    Load(code);
+    ASSERT_EQ(CGameMapCodec::LeafCount(), 16);
+    for (int i = 0; i <= 32; ++i)
+        Shadow(32, i) = Shadow(i, 32) = 5;
+    CGameMapCodec::BlockDrawClear(0, 0, 5);
+    EXPECT_EQ(At(1, 1), (5 + 47) * 64 + 2);
+    EXPECT_EQ(At(0, 1), (5 + 47) * 64 + 1);
+    EXPECT_EQ(At(0, 0), (9 + 47) * 64 + 2);
+    EXPECT_EQ(Shadow(0, 0), 9);
+}
+
+}  // namespace
