@@ -97,9 +97,14 @@ void CGameMapView::InitWindow()
     const int height = CVideo::GetBackBufferHeight();
     const int bottom = (height + 31) & ~31;
     if (width > 800)
-        SetMapWindow(CRect(0, 0, width & ~31, bottom));
+        UseWindow(CRect(0, 0, width & ~31, bottom));
     else
-        SetMapWindow(CRect(224, 0, width & ~31, bottom));
+        UseWindow(CRect(224, 0, width & ~31, bottom));
+}
+
+void CGameMapView::UseWindow(CRect window)
+{
+    SetMapWindow(window);
     const int w = std::max(0, MapWindow.right - MapWindow.left);
     const int h = std::max(0, MapWindow.bottom - MapWindow.top);
     delete MapSurface;
@@ -108,6 +113,7 @@ void CGameMapView::InitWindow()
     InvalidBlockHeight = h / 32;
     InvalidBlockSize = InvalidBlockWidth * InvalidBlockHeight;
     InvalidBlock.assign(static_cast<size_t>(InvalidBlockSize), 1);
+    InvalidMap = 1;
 }
 
 void CGameMapView::Resize()

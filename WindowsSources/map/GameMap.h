@@ -64,6 +64,9 @@ public:
 
     // The map window from the back buffer, its surface and dirty blocks.
     void InitWindow();
+    // The same for a given window (whole blocks), e.g. a window of its own
+    // for a picture of the map.
+    void UseWindow(CRect window);
     void Resize();
 
     // Loads the province slots, the decoder's tables and the unexplored

@@ -1,0 +1,505 @@
+// Drawing the sample world's map: what each pass repaints, scrolling by one
+// block against a full repaint, rows off the map, the flat lower edge, the
+// colour table and the modes, and the golden pictures.
+//
+// To remake the goldens after an intended change of the drawing code or of
+// the sample world (tools/worldgen, tools/mapbuild):
+//   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_map --gtest_filter='MapGolden.*'
+// then look at tests/map/golden/map5?5.bmp before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "foundation/ExcelParse.h"
+#include "foundation/countrydb.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "graphics/Sprite.h"
+#include "map/GameMap.h"
+#include "session/PlayerStandIns.h"
+#include "session/WorldStandIns.h"
+#include "world/COT.h"
+#include "world/Province.h"
+
+namespace {
+
+class MapDraw : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetGameFoldersForTest(VT2_DATA_DIR, ".");
+        CLexer::InitTokens();
+        savedBack = CVideo::pBackBuffer;
+        back = new CImage(800, 600, 16, IMAGE_SYSTEM);
+        CVideo::pBackBuffer = back;
+        map = new CGameMapView;
+        CGameMapView::Install();
+        CGameMap::Init();
+        CGameMapProvince::InitProvinces();
+    }
+    static void TearDownTestSuite()
+    {
+        CGameMapProvince::ShutDownProvinces();
+        CGameMap::ShutDown();
+        CGameMapView::Uninstall();
+        delete map;
+        map = nullptr;
+        delete CProvince::DataBase;
+        CProvince::DataBase = nullptr;
+        CVideo::pBackBuffer = savedBack;
+        delete back;
+        SetGameFoldersForTest(nullptr, nullptr);
+    }
+    void SetUp() override
+    {
+        CGameMapBase::nZoomLevel = 0;
+        map->UseWindow(CRect(224, 0, 800, 608));
+        map->UnSelectProvince();
+        map->GetIncognita().ShowAll();
+        CGameMapView::SetColorCoding(0, 1);
+        CGameMapBase::SetFocus(9000, 3000);
+        Frame();
+    }
+    // One frame of the map's passes.
+    static void Frame()
+    {
+        for (CGXDrawType pass : {0, 2, 4, 3})
+            map->Draw(pass);
+    }
+    static std::vector<uint16_t> Window()
+    {
+        const CRect w = CGameMapBase::MapWindow;
+        std::vector<uint16_t> out;
+        unsigned char* p = back->Lock();
+        for (int y = w.top; y < std::min(w.bottom, back->height); ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(p + y * back->pitch);
+            out.insert(out.end(), row + w.left, row + w.right);
+        }
+        back->Unlock();
+        return out;
+    }
+    static std::vector<uint16_t> Surface()
+    {
+        CImage* s = CGameMapBase::MapSurface;
+        std::vector<uint16_t> out(static_cast<size_t>(s->width * s->height));
+        unsigned char* p = s->Lock();
+        for (int y = 0; y < s->height; ++y)
+            std::memcpy(&out[static_cast<size_t>(y * s->width)], p + y * s->pitch, static_cast<size_t>(2 * s->width));
+        s->Unlock();
+        return out;
+    }
+
+    static inline CImage* savedBack = nullptr;
+    static inline CImage* back = nullptr;
+    static inline CGameMapView* map = nullptr;
+};
+
+TEST_F(MapDraw, InvalidMapRepaintsOnceAndPassThreeClearsIt)
+{
+    CGameMapBase::InvalidMap = 1;
+    map->Draw(0);
+    for (int32_t flag : CGameMapView::InvalidBlock)
+        ASSERT_EQ(flag, 0);
+    EXPECT_EQ(CGameMapBase::BoolWindow, CRect(0, 0, 0, 0));
+    map->Draw(2);
+    map->Draw(3);
+    EXPECT_EQ(CGameMapBase::InvalidMap, 0);
+
+    // A frame without movement paints nothing into the surface.
+    CGameMapBase::MapSurface->Fill16Bit(0x1234);
+    Frame();
+    for (uint16_t p : Surface())
+        ASSERT_EQ(p, 0x1234);
+}
+
+TEST_F(MapDraw, OneBlockEastPaintsOnlyTheRightColumn)
+{
+    for (int z = 0; z < 3; ++z) {
+        CGameMapBase::nZoomLevel = z;
+        CGameMapBase::InvalidMap = 1;
+        Frame();
+        const int scroll = CGameMapBase::MapSurface->scrollX;
+        CGameMapBase::MapSurface->Fill16Bit(0x1234);
+        CGameMapBase::SetFocusRelative(32 << z, 0);
+        map->Draw(0);
+        const CRect w = CGameMapBase::MapWindow;
+        EXPECT_EQ(CGameMapBase::BoolWindow, CRect(0, 0, w.Width() - 32, w.Height())) << z;
+        EXPECT_EQ(CGameMapBase::MapSurface->scrollX, (scroll + 32) % w.Width()) << z;
+        size_t painted = 0;
+        for (uint16_t p : Surface())
+            painted += p != 0x1234;
+        EXPECT_EQ(painted, static_cast<size_t>(32 * w.Height())) << z;
+        map->Draw(3);
+    }
+}
+
+TEST_F(MapDraw, AfterEveryMoveTheWindowEqualsAFullRepaint)
+{
+    const int moves[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {2, 0}, {0, -2}, {5, 0}, {-5, 5}};
+    for (int z = 0; z < 3; ++z)
+        for (const auto& m : moves) {
+            CGameMapBase::nZoomLevel = z;
+            CGameMapBase::SetFocus(9000, 3000);
+            CGameMapBase::InvalidMap = 1;
+            Frame();
+            CGameMapBase::SetFocusRelative(m[0] * (32 << z), m[1] * (32 << z));
+            Frame();
+            const std::vector<uint16_t> scrolled = Window();
+            CGameMapBase::InvalidMap = 1;
+            Frame();
+            ASSERT_EQ(scrolled, Window()) << "zoom " << z << ", move " << m[0] << ", " << m[1];
+        }
+}
+
+TEST_F(MapDraw, RowsOffTheMapArePlainAndTheBottomEdgeIsFlat)
+{
+    CGameMapBase::SetFocus(9000, 0);
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    const std::vector<uint16_t> top = Window();
+    const int w = CGameMapBase::MapWindow.Width();
+    const uint16_t plain = CGameMapCodec::ColorShades32[256];
+    for (int x = 0; x < w; ++x)
+        ASSERT_EQ(top[static_cast<size_t>(x)], plain) << x;
+
+    CGameMapBase::SetFocus(9000, 7295);
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    // The last painted block is in the map's last row: its lower edge was 6.
+    for (int i = 0; i <= 32; ++i)
+        ASSERT_EQ(CGameMapCodec::ShadowBuffer[32 * 64 + i], 6) << i;
+    const std::vector<uint16_t> bottom = Window();
+    EXPECT_EQ(bottom.back(), plain);
+}
+
+TEST_F(MapDraw, TheColourTableRunsFromPaperThroughTheRampToDarkGrey)
+{
+    const uint16_t* t = CGameMapCodec::ColorShades32;
+    const ColorStop* ramp = CGameMapView::control.ramp[23];
+    EXPECT_EQ(ramp[0].row, 0);
+    EXPECT_EQ(ramp[3].row, 64);
+    EXPECT_EQ(t[0 * 64 + 23], CVideo::TrueToHigh(226, 220, 180));
+    EXPECT_EQ(t[3 * 64 + 55], CVideo::TrueToHigh(247, 238, 210));
+    EXPECT_EQ(t[4 * 64 + 23], CVideo::TrueToHigh(255, 245, 220));
+    EXPECT_EQ(t[256], CVideo::TrueToHigh(255, 245, 220));  // the plain colour
+    auto high = [](const ColorStop& c, double f) {
+        return CVideo::TrueToHigh(static_cast<int>(c.red * f), static_cast<int>(c.green * f),
+                                  static_cast<int>(c.blue * f));
+    };
+    EXPECT_EQ(t[96 * 64 + 23], high(ramp[3], 1.0));
+    EXPECT_EQ(t[96 * 64 + 55], high(ramp[3], 0.5));
+    EXPECT_EQ(t[127 * 64 + 23] , CVideo::TrueToHigh(static_cast<int>(ramp[3].red + (50 - ramp[3].red) * 31 / 32),
+                                                     static_cast<int>(ramp[3].green + (50 - ramp[3].green) * 31 / 32),
+                                                     static_cast<int>(ramp[3].blue + (50 - ramp[3].blue) * 31 / 32)));
+    for (int r = 0; r < 128; ++r)
+        for (int c : {26, 31, 58, 63})
+            ASSERT_EQ(t[r * 64 + c], 0) << r << " " << c;
+    // The contrast curve darkens dark components more than light ones.
+    EXPECT_NEAR(CGameMapCreate::Contrast(255), 255 * (255 / 256.0 * 0.6 + 0.5) * 0.9, 0.01);
+    EXPECT_NEAR(CGameMapCreate::Contrast(40), 40 * (40 / 256.0 * 0.6 + 0.5) * 0.9, 0.01);
+}
+
+TEST_F(MapDraw, ColourRampsMustRiseAndEqualRowsAreEmptySegments)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "vt2_colorscales_test";
+    std::filesystem::create_directories(root / "Map");
+    auto table = [](const char* lastRamp) {
+        std::string text;
+        for (int s = 0; s < 25; ++s)
+            text += "Ramp;;;;\r\nRed;Green;Blue;Row\r\n10;20;30;0\r\n40;50;60;20\r\n70;80;90;44\r\n100;110;120;64\r\n";
+        return text + "Ramp;;;;\r\nRed;Green;Blue;Row\r\n" + lastRamp;
+    };
+    SetGameFoldersForTest(root.c_str(), root.c_str());
+    ColorSet set;
+    std::ofstream(root / "Map/colorscales.csv", std::ios::binary)
+        << table("10;20;30;0\r\n40;50;60;20\r\n70;80;90;20\r\n100;110;120;64\r\n");
+    EXPECT_EQ(CGameMapCreate::BuildShades("palette.act", &set), 1);
+    EXPECT_EQ(set.ramp[25][2].row, 20);
+
+    const std::vector<std::string> bad = {"10;20;30;0\r\n40;50;60;30\r\n70;80;90;20\r\n100;110;120;64\r\n",
+                                          "10;20;30;-1\r\n40;50;60;30\r\n70;80;90;40\r\n100;110;120;64\r\n",
+                                          "10;20;30;0\r\n40;50;60;30\r\n70;80;90;40\r\n100;110;120;65\r\n"};
+    for (const std::string& rows : bad) {
+        std::ofstream(root / "Map/colorscales.csv", std::ios::binary) << table(rows.c_str());
+        ColorSet kept = set;
+        try {
+            CGameMapCreate::BuildShades("palette.act", &kept);
+            ADD_FAILURE() << "accepted " << rows;
+        } catch (const CFatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("colorscales.csv line 15"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(kept.ramp[25][2].row, 20);
+    }
+    SetGameFoldersForTest(VT2_DATA_DIR, ".");
+    std::filesystem::remove_all(root);
+
+    // An equal pair fills no row of its segment and divides by nothing.
+    ColorSet saved = CGameMapView::control;
+    CGameMapView::control.ramp[0][1].row = CGameMapView::control.ramp[0][2].row;
+    CGameMapView::RecalcColors();
+    CGameMapView::control = saved;
+    CGameMapView::RecalcColors();
+}
+
+// Countries for the modes: us (5) and others (6, 7).
+class MapModes : public MapDraw {
+protected:
+    void SetUp() override
+    {
+        MapDraw::SetUp();
+        for (int id : {5, 6, 7})
+            CGXCountry::_pCountry[id] = countries[id - 5] = new CGXCountry(id);
+        land = 0;
+        for (int id = 1; id < CGameMapProvince::kSaved && !land; ++id)
+            if (CProvince::GetProvince(id)->IsLand())
+                land = id;
+    }
+    void TearDown() override
+    {
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+            CProvince::GetProvince(id)->owner = nullptr;
+            CProvince::GetProvince(id)->cot = nullptr;
+        }
+        for (int id : {5, 6, 7}) {
+            delete countries[id - 5];
+            CGXCountry::_pCountry[id] = nullptr;
+        }
+        map->UnSelectProvince();
+        CGameMapView::SetColorCoding(0, 1);
+    }
+    static int Slot(int id) { return CProvince::GetProvince(id)->texture & 31; }
+    static int LightOf(int id) { return CProvince::GetProvince(id)->light; }
+
+    CGXCountry* countries[3] = {};
+    int land = 0;
+};
+
+TEST_F(MapModes, RelationsGiveFiveLevels)
+{
+    CProvince::GetProvince(land)->owner = countries[1];
+    const std::pair<float, int> cases[] = {{150, 11}, {149, 17}, {76, 17}, {75, 2}, {-74, 2},
+                                           {-75, 16}, {-148, 16}, {-149, 21}, {-200, 21}};
+    for (auto [value, slot] : cases) {
+        countries[0]->m_Diplomacy.GetRelation(6).SetValue(value);
+        CGameMapView::SetColorCoding(5, 6);
+        EXPECT_EQ(Slot(land), slot) << value;
+    }
+    EXPECT_EQ(CGameMapBase::MapMode.flags, 0x5000);
+    CProvince::GetProvince(land)->owner = nullptr;
+    CGameMapView::SetColorCoding(5, 6);
+    EXPECT_EQ(Slot(land), 0);  // unowned land
+}
+
+TEST_F(MapModes, PoliticalTakesTheOwnersColourAndTerrainItsSlots)
+{
+    const int32_t savedColour = DBCountries[6].color;
+    DBCountries[6].color = 9;
+    CProvince::GetProvince(land)->owner = countries[1];
+    CGameMapView::SetColorCoding(5, 0);
+    EXPECT_EQ(Slot(land), 9);
+    EXPECT_EQ(CGameMapBase::MapMode.flags, 0x443FC);
+    DBCountries[6].color = savedColour;
+
+    CGameMapView::SetColorCoding(5, 1);
+    EXPECT_EQ(CGameMapBase::MapMode.flags, 0x243FF);
+    const int slots[] = {2, 1, 22, 7, 17, 23, 23};
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+        const CProvince& p = *CProvince::GetProvince(id);
+        if (p.terrain <= 6 && !(p.IsLand() && p.IsWinterConditions()))
+            ASSERT_EQ(Slot(id), slots[p.terrain]) << id;
+    }
+}
+
+TEST_F(MapModes, TheSelectionIsDeeperExceptAmongTradeCentres)
+{
+    ASSERT_EQ(map->Select(land), 1);
+    EXPECT_EQ(LightOf(land), 0);  // 15 - 16, clamped
+    CGXCOT cot;
+    cot.index = 23;  // 23 % 22 = 1: slot 16, never 2
+    CProvince::GetProvince(land)->cot = &cot;
+    CGameMapView::SetColorCoding(5, 4);
+    EXPECT_EQ(LightOf(land), 15);
+    EXPECT_EQ(Slot(land), 16);
+    cot.index = 4;
+    CGameMapView::SetColorCoding(5, 4);
+    EXPECT_EQ(Slot(land), 5);
+    CProvince::GetProvince(land)->cot = nullptr;
+}
+
+TEST_F(MapModes, ModeNineKeepsTheSlotsButStillSetsTheBorderProvinces)
+{
+    CGameMapView::SetColorCoding(5, 1);
+    std::vector<int> before;
+    for (int id = 0; id < CGameMapProvince::kSaved; ++id) {
+        CProvince::GetProvince(id)->SetLight(3);
+        before.push_back(CProvince::GetProvince(id)->texture);
+    }
+    CGameMapView::SetColorCoding(5, 9);
+    for (int id = 0; id < CGameMapProvince::kSaved; ++id) {
+        ASSERT_EQ(CProvince::GetProvince(id)->texture, before[static_cast<size_t>(id)]) << id;
+        ASSERT_EQ(LightOf(id), 15) << id;
+    }
+    EXPECT_EQ(CProvince::GetProvince(2020)->texture, 24);
+    EXPECT_EQ(CProvince::GetProvince(2021)->texture, 25);
+    EXPECT_EQ(CProvince::GetProvince(2022)->texture, 24 + 32);  // not viewable: fogged
+    EXPECT_EQ(CProvince::GetProvince(2023)->light, 31);
+    EXPECT_EQ(CProvince::GetProvince(0)->viewable, 0);
+}
+
+TEST_F(MapModes, AnEmptyCountryIsColouredForTheLocalPlayer)
+{
+    CGXPlayer player(7);
+    CGXPlayer* saved = gpPlayer;
+    gpPlayer = &player;
+    CGameMapView::SetColorCoding(200, 6);
+    EXPECT_EQ(CGameMapBase::MapMode.country, 7);
+    gpPlayer = saved;
+    // Outside the tables: refused.
+    CGameMapView::SetColorCoding(340, 6);
+    CGameMapView::SetColorCoding(5, 11);
+    EXPECT_EQ(CGameMapBase::MapMode.country, 7);
+    EXPECT_EQ(CGameMapBase::MapMode.mode, 6);
+}
+
+TEST_F(MapModes, ReligionGroupsBordersByTheEmpire)
+{
+    CGameMapView::SetColorCoding(5, 7);
+    EXPECT_EQ(CProvince::_isHREMode, 1);
+    EXPECT_EQ(CGameMapBase::MapMode.flags, 0x14000);
+    CGameMapView::SetColorCoding(5, 6);
+    EXPECT_EQ(CProvince::_isHREMode, 0);
+}
+
+// The golden: a 256 x 256 window over the seam and the first columns of
+// the sample world at the three zoom levels, political and terrain, with
+// undiscovered land, a fogged and the selected province. Only the map
+// surface: the provinces' own pictures belong to the world's drawing.
+class MapGolden : public MapDraw, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+            CProvince::GetProvince(id)->owner = nullptr;
+            CProvince::GetProvince(id)->SetViewable(false);
+        }
+        for (int id : {5, 6, 7}) {
+            delete CGXCountry::_pCountry[id];
+            CGXCountry::_pCountry[id] = nullptr;
+        }
+        map->UnSelectProvince();
+        CVideo::_RGBFormat = RGB_565;
+        CImageBase::Transparent16Bit = 0x07E0;
+        CPalette::RecalcPalettes();
+        CGameMapView::RecalcColors();
+        map->GetIncognita().ShowAll();
+        CGameMapBase::nZoomLevel = 0;
+    }
+};
+
+std::string GoldenBmp(const std::vector<uint16_t>& pixels, int w, int h)
+{
+    std::string file(54, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(54 + 2 * w * h));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(h));
+    file[26] = 1;
+    file[28] = 16;
+    for (int y = h - 1; y >= 0; --y)
+        file.append(reinterpret_cast<const char*>(&pixels[static_cast<size_t>(y * w)]), static_cast<size_t>(2 * w));
+    return file;
+}
+
+TEST_P(MapGolden, SixViewsEqualTheGolden)
+{
+    CVideo::_RGBFormat = GetParam();
+    CImageBase::Transparent16Bit = GetParam() == RGB_565 ? 0x07E0 : 0x03E0;
+    CPalette::RecalcPalettes();
+    CGameMapView::RecalcColors();
+
+    // Owners, sight and discovery.
+    const int32_t savedColours[3] = {DBCountries[5].color, DBCountries[6].color, DBCountries[7].color};
+    DBCountries[5].color = 3;
+    DBCountries[6].color = 12;
+    DBCountries[7].color = 19;
+    for (int id : {5, 6, 7})
+        CGXCountry::_pCountry[id] = new CGXCountry(id);
+    const int revealed[] = {880, 881, 882, 920, 921, 922, 960, 961, 962, 1000, 1001, 1002, 1040, 1041, 1042, 841, 842};
+    CIncognita& fog = map->GetIncognita();
+    fog.Reset();
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+        CProvince::GetProvince(id)->SetViewable(true);
+    for (int id : revealed) {
+        CProvince::GetProvince(id)->knownToPlayer = 1;
+        fog.UpdateIncognita(id);
+    }
+    CProvince::GetProvince(962)->owner = CGXCountry::_pCountry[5];
+    CProvince::GetProvince(1042)->owner = CGXCountry::_pCountry[5];
+    CProvince::GetProvince(882)->owner = CGXCountry::_pCountry[6];
+    CProvince::GetProvince(842)->owner = CGXCountry::_pCountry[7];
+    CProvince::GetProvince(882)->SetViewable(false);  // fogged
+    map->Select(962);
+
+    const int kSide = 256;
+    std::vector<uint16_t> picture(static_cast<size_t>(3 * kSide * 2 * kSide));
+    back->Fill16Bit(0);
+    map->UseWindow(CRect(0, 0, kSide, kSide));
+    for (int mode = 0; mode < 2; ++mode)
+        for (int z = 0; z < 3; ++z) {
+            CGameMapView::SetColorCoding(5, mode);
+            CGameMapBase::nZoomLevel = z;
+            CGameMapBase::SetFocus(473, 3433);
+            CGameMapBase::InvalidMap = 1;
+            // The map itself, without the provinces' pictures of pass 2.
+            map->Draw(0);
+            CImage* surface = CGameMapBase::MapSurface;
+            surface->BlitScroll(0, 0, surface->scrollX, surface->scrollY, back);
+            map->Draw(3);
+            const std::vector<uint16_t> view = Window();
+            for (int y = 0; y < kSide; ++y)
+                std::memcpy(&picture[static_cast<size_t>((mode * kSide + y) * 3 * kSide + z * kSide)],
+                            &view[static_cast<size_t>(y * kSide)], 2 * kSide);
+        }
+    for (int i = 0; i < 3; ++i)
+        DBCountries[5 + i].color = savedColours[i];
+
+    const std::string frame = GoldenBmp(picture, 3 * kSide, 2 * kSide);
+    const std::string path =
+        std::string(VT2_TEST_SOURCE_DIR) + (GetParam() == RGB_555 ? "/golden/map555.bmp" : "/golden/map565.bmp");
+    if (std::getenv("VT2_REMAKE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << frame;
+        GTEST_SKIP() << "golden remade: " << path;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden " << path;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string golden = ss.str();
+    ASSERT_EQ(golden.size(), frame.size());
+    size_t diff = 54;
+    while (diff < frame.size() && frame[diff] == golden[diff])
+        ++diff;
+    EXPECT_EQ(diff, frame.size()) << "first difference at pixel " << (diff - 54) / 2 % (3 * kSide)
+                                  << ", row from the bottom " << (diff - 54) / (2 * 3 * kSide);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, MapGolden, ::testing::Values(RGB_555, RGB_565),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == RGB_555 ? "RGB555" : "RGB565"; });
+
+}  // namespace
