@@ -1,7 +1,8 @@
 // The block decoder over arbitrary one-block lightmaps: every block of the
-// table points at the fuzzer's bytes, which are decoded and picked at every
-// pixel with and without the owner-border mode. Nothing may read outside the
-// block data; a code that does not fit decodes as province 0.
+// table points at the fuzzer's bytes, which are decoded, painted with their
+// edge values and picked at every pixel with and without the owner-border
+// mode. Nothing may read outside the block data or write outside the
+// painted block; a code that does not fit decodes as province 0.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace {
 
 CGameMapCodec* gCodec = nullptr;
+uint16_t gPixels[32 * 32];
 
 }  // namespace
 
@@ -53,6 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (id < 0 || id > 0x7FFF)
                 __builtin_trap();
         }
+    // Paint the block the way the map does: edges first, then the block.
+    CGameMapCodec::DecompressBlock(side, side, zoom);
+    CGameMapCodec::BottomRightDraw(0, 0, 5);
+    CGameMapCodec::DecompressBlock(0, side, zoom);
+    CGameMapCodec::TopDraw(0, 0, 5);
+    CGameMapCodec::DecompressBlock(side, 0, zoom);
+    CGameMapCodec::LeftDraw(0, 0, 5);
+    CGameMapCodec::DecompressBlock(0, 0, zoom);
+    CGameMapCodec::SetDestination(reinterpret_cast<unsigned char*>(gPixels), 64);
+    if (data[0] & 0x40)
+        CGameMapCodec::BlockDraw(0, 0, 5);
+    else
+        CGameMapCodec::BlockDrawClear(0, 0, 5);
     CGameMapCodec::DecompressBlock(18944, 7295, zoom);
     CGameMapCodec::BlockId(0, 0, 5);
     if (CGameMapCodec::IdCount() < 1 || CGameMapCodec::IdCount() > CGameMapCodec::kMaxIds ||

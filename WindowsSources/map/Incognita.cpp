@@ -1,6 +1,7 @@
 #include "map/Incognita.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Elements/Logging.h"
 #include "foundation/Fatal.h"
@@ -8,6 +9,7 @@
 #include "foundation/GamePaths.h"
 #include "map/GameMapBase.h"
 #include "map/MapCodec.h"
+#include "map/ScanLineIds.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);
@@ -118,4 +120,43 @@ void CIncognita::UpdateIncognita(int id)
             m_fade[static_cast<size_t>(row * kColumns + column)] = static_cast<uint8_t>(GetWeight(wx, y, r) / 2);
         }
     }
+}
+
+int CIncognita::BuildProvince(unsigned char* out, size_t capacity, int id, CRandomGenerator& rng)
+{
+    if (!m_raster || !out || !CProvince::IsMapProvince(id) || !CGameMapProvince::Province)
+        return -1;
+    const int32_t* box = CGameMapProvince::Province[id].boundingBox;
+    const int left = box[0] / 16 - 1;
+    const int top = std::max(box[1] / 16 - 1, 0);
+    const int right = (box[2] + 15) / 16 + 1;
+    const int bottom = (box[3] + 15) / 16 + 1;
+    const int width = right - left, height = bottom - top;
+    if (width <= 0 || height <= 0 || width > 255 || height > 255 ||
+        capacity < 6 + static_cast<size_t>(width) * static_cast<size_t>(height))
+        return -1;
+    out[0] = static_cast<unsigned char>(left & 255);
+    out[1] = static_cast<unsigned char>((left >> 8) & 255);
+    out[2] = static_cast<unsigned char>(top & 255);
+    out[3] = static_cast<unsigned char>((top >> 8) & 255);
+    out[4] = static_cast<unsigned char>(width);
+    out[5] = static_cast<unsigned char>(height);
+    std::fill(out + 6, out + 6 + width * height, static_cast<unsigned char>(80));
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const int x = 16 * (left + c), y = 16 * (top + r);
+            unsigned char& cell = out[6 + c + r * width];
+            if (m_raster->GetId(x, y) == id) {
+                cell = 0;
+                continue;
+            }
+            const int d = m_raster->FindClosestMatch(x, y, id, 32, nullptr);
+            if (d < 0)
+                continue;
+            int v = static_cast<int>(std::sqrt(static_cast<double>(d)) * 3.5355339059327373);
+            if (d > 2)
+                v += (rng.Next() & 7) - 3;
+            cell = static_cast<unsigned char>(std::clamp(v, 0, 80));
+        }
+    return 6 + width * height;
 }

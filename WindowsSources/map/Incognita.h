@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Random.h"
+
 class CGameMapCodec;
+class CScanLineIds;
 
 class CIncognita {
 public:
@@ -42,6 +45,16 @@ public:
     // The fade 0..255 of the point at world (x, y) with record r.
     int GetWeight(int x, int y, const GridStruct& r) const;
 
+    // The build tool's fade picture of one province at 16-pixel resolution,
+    // from the province-id raster (SetRaster): the top-left cell (two 16-bit
+    // little-endian values), the width and height in cells (a byte each),
+    // then one byte per cell: 0 inside, else the distance to the province
+    // (jittered by `rng`, 0..80), 80 when farther than 16 pixels. Answers the
+    // byte count, or -1 without a raster, for an id outside 1..2019, or when
+    // the picture would not fit `capacity` or its one-byte sizes.
+    int BuildProvince(unsigned char* out, size_t capacity, int id, CRandomGenerator& rng);
+    void SetRaster(CScanLineIds* raster) { m_raster = raster; }
+
     int Fade(int column, int row) const { return m_fade[static_cast<size_t>(row * kColumns + column)]; }
     const GridStruct& Record(int column, int row) const { return m_records[static_cast<size_t>(row * kColumns + column)]; }
     void SetRecord(int column, int row, const GridStruct& r) { m_records[static_cast<size_t>(row * kColumns + column)] = r; }
@@ -54,4 +67,5 @@ private:
     std::vector<uint8_t> m_fow;
     std::vector<GridStruct> m_records;
     const CGameMapCodec* m_codec = nullptr;
+    CScanLineIds* m_raster = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "map/GameMapBase.h"
+#include "map/Incognita.h"
 #include "map/MapCodec.h"
 #include "map/ScanLineIds.h"
 #include "session/PlayerStandIns.h"
@@ -115,6 +116,36 @@ TEST_F(BuiltMap, TheUnexploredAreaTableHasItsGuardRow)
     CFile file("Map/incgrid.tbl");
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.GetSize(), 592 * 229 * 8);
+}
+
+TEST_F(BuiltMap, AProvincesFadePictureIsZeroInsideAndEightyFarAway)
+{
+    CIncognita fog;
+    fog.SetRaster(raster);
+    CRandomGenerator rng(7);
+    std::vector<unsigned char> out(70000);
+    for (int id : {1, 962, 2019}) {
+        const int32_t* box = P(id).boundingBox;
+        const int n = fog.BuildProvince(out.data(), out.size(), id, rng);
+        ASSERT_GT(n, 6) << id;
+        const int left = static_cast<int16_t>(out[0] | (out[1] << 8));
+        const int top = out[2] | (out[3] << 8), width = out[4], height = out[5];
+        EXPECT_EQ(left, box[0] / 16 - 1) << id;
+        EXPECT_EQ(top, std::max(box[1] / 16 - 1, 0)) << id;
+        EXPECT_EQ(n, 6 + width * height);
+        // The centre cell is inside, the corners one cell out of the box.
+        const CPoint c = CGameMap::GetCenterPoint(id);
+        const int cx = c.x / 16 - left, cy = c.y / 16 - top;
+        if (raster->GetId(16 * (left + cx), 16 * (top + cy)) == id)
+            EXPECT_EQ(out[static_cast<size_t>(6 + cx + cy * width)], 0) << id;
+        for (int k = 6; k < n; ++k)
+            ASSERT_LE(out[static_cast<size_t>(k)], 80) << id;
+    }
+    // No room, no raster or no province: nothing is written.
+    EXPECT_EQ(fog.BuildProvince(out.data(), 10, 962, rng), -1);
+    EXPECT_EQ(fog.BuildProvince(out.data(), out.size(), 0, rng), -1);
+    CIncognita none;
+    EXPECT_EQ(none.BuildProvince(out.data(), out.size(), 962, rng), -1);
 }
 
 }  // namespace
