@@ -181,6 +181,50 @@ TEST_F(MapDraw, RowsOffTheMapArePlainAndTheBottomEdgeIsFlat)
     EXPECT_EQ(bottom.back(), plain);
 }
 
+TEST_F(MapDraw, TerrainSymbolsNeverCoverTheProtectedColours)
+{
+    ASSERT_NE(CGameMapView::Tiles, nullptr);
+    ASSERT_EQ(CGameMapView::MapIndex.size(), 592u * 228u);
+    int forest = 0;
+    for (int id = 1; id < CGameMapProvince::kSaved && !forest; ++id)
+        if (CProvince::GetProvince(id)->terrain == 1)
+            forest = id;
+    const CPoint c = CGameMap::GetCenterPoint(forest);
+    CGameMapView::SetColorCoding(0, 1);  // terrain: symbols drawn
+    CGameMapBase::SetFocus(c.x, c.y);
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    const std::vector<uint16_t> withSymbols = Surface();
+
+    // Every colour of the table protected: not one symbol pixel lands.
+    const uint16_t red = CVideo::TrueToHigh(200, 0, 0);
+    std::vector<uint16_t> saved(CGameMapCodec::ColorShades32, CGameMapCodec::ColorShades32 + 128 * 64);
+    std::fill(CGameMapCodec::ColorShades32, CGameMapCodec::ColorShades32 + 128 * 64, red);
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    for (uint16_t p : Surface())
+        ASSERT_EQ(p, red);
+    std::copy(saved.begin(), saved.end(), CGameMapCodec::ColorShades32);
+
+    // Without the protection the forest's symbols show.
+    CGameMapView::SetColorCoding(0, 0);  // political: no symbols
+    CGameMapView::SetColorCoding(0, 1);
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    EXPECT_EQ(Surface(), withSymbols);
+    size_t symbolPixels = 0;
+    const std::vector<uint16_t> symbols = withSymbols;
+    CSprite* tiles = CGameMapView::Tiles;
+    CGameMapView::Tiles = nullptr;  // as without "Map/tiles.bmp"
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    const std::vector<uint16_t> plain = Surface();
+    CGameMapView::Tiles = tiles;
+    for (size_t i = 0; i < plain.size(); ++i)
+        symbolPixels += plain[i] != symbols[i];
+    EXPECT_GT(symbolPixels, 100u);
+}
+
 TEST_F(MapDraw, TheColourTableRunsFromPaperThroughTheRampToDarkGrey)
 {
     const uint16_t* t = CGameMapCodec::ColorShades32;
