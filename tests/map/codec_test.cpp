@@ -212,6 +212,33 @@ TEST_F(CodecTest, RelativeCodesFollowTheBaseProvincesNeighbours)
     CGameMap::ShutDown();
 }
 
+TEST_F(CodecTest, AStraitAddedAtRunTimeShiftsTheNamedNeighbour)
+{
+    CGameMap::Init();
+    CProvince& p = *CProvince::GetProvince(20);
+    Adjacent* keep = p.neighbors;
+    const int keepTotal = p.neighborTotal, keepCount = p.neighborCount, keepAdded = p.addedNeighbors;
+    p.neighbors = new Adjacent[3]{{11, 0, 0}, {12, 0, 0}, {13, 0, 0}};
+    p.neighborTotal = 3;
+    p.neighborCount = 2;  // 13 comes after the counted neighbours
+    p.addedNeighbors = 0;
+    auto code = [](int base, int n, int m) { return (base + 4) * 512 + n * 32 + m * 2; };
+    Block b{{20, code(0, 2, 0)}, {1, 0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}};
+    Load(0, Lightmap(0, b));
+    CGameMapBase::MapMode.flags = 0;
+    EXPECT_EQ(codec.GetId(CPoint(5, 30), 0), 13);
+    p.AddNeighbor(Adjacent{14, 2, 0});  // a strait, inserted behind the counted ones
+    EXPECT_EQ(p.addedNeighbors, 1);
+    codec.decodeStale = 1;
+    EXPECT_EQ(codec.GetId(CPoint(5, 30), 0), 13);
+    delete[] p.neighbors;
+    p.neighbors = keep;
+    p.neighborTotal = keepTotal;
+    p.neighborCount = keepCount;
+    p.addedNeighbors = keepAdded;
+    CGameMap::ShutDown();
+}
+
 TEST_F(CodecTest, AShortLightmapIsAnErrorNamingIt)
 {
     const std::vector<unsigned char> few(100, 0);
