@@ -203,7 +203,83 @@ const void* GroupOf(const CProvince& p)
 
 }  // namespace
 
+// One kept decode: everything a walk of the block reads.
+struct CGameMapCodec::Decoded {
+    uint32_t generation = 0;
+    int zoom = -1;
+    int index = -1;
+    bool bad = false;
+    const unsigned char* tree = nullptr;
+    const unsigned char* end = nullptr;
+    int32_t idCount = 0;
+    int32_t leafCount = 0;
+    int32_t ids[kMaxIds];
+    unsigned char indices[kMaxLeaves];
+    unsigned char shades[kMaxLeaves];
+};
+
+namespace {
+constexpr int kKept = 8;
+}
+
+CGameMapCodec::Decoded* CGameMapCodec::s_kept = nullptr;
+
+void CGameMapCodec::BeginDecodeCache()
+{
+    if (!s_kept)
+        s_kept = new Decoded[kKept];
+    static uint32_t generation = 0;
+    if (++generation == 0)
+        generation = 1;
+    s_keptGeneration = generation;
+}
+
+void CGameMapCodec::EndDecodeCache() { s_keptGeneration = 0; }
+
 void CGameMapCodec::DecompressBlock(int x, int y, int zoom)
+{
+    if (!s_keptGeneration || zoom < 0 || zoom > 2 || y < 0) {
+        Decode(x, y, zoom);
+        return;
+    }
+    const int wx = CGameMapBase::WrapX(x);
+    const int index = ((wx >> zoom) >> 5) + ((y >> zoom) >> 5) * (592 >> zoom);
+    for (int k = 0; k < kKept; ++k) {
+        const Decoded& d = s_kept[k];
+        if (d.generation != s_keptGeneration || d.zoom != zoom || d.index != index)
+            continue;
+        gBad = d.bad;
+        gCurrentZoom = zoom;
+        s_tree = d.tree;
+        s_end = d.end;
+        s_idCount = d.idCount;
+        s_leafCount = d.leafCount;
+        std::memcpy(IdPalette, d.ids, sizeof(int32_t) * static_cast<size_t>(d.idCount));
+        std::memcpy(s_indices, d.indices, static_cast<size_t>(d.leafCount));
+        std::memcpy(s_shades, d.shades, static_cast<size_t>(d.leafCount));
+        s_treeByte = 0;
+        s_mask = 1;
+        s_overrun = false;
+        s_leafCursor = 0;
+        return;
+    }
+    Decode(x, y, zoom);
+    Decoded& d = s_kept[s_keptNext];
+    s_keptNext = (s_keptNext + 1) % kKept;
+    d.generation = s_keptGeneration;
+    d.zoom = zoom;
+    d.index = index;
+    d.bad = gBad;
+    d.tree = s_tree;
+    d.end = s_end;
+    d.idCount = s_idCount;
+    d.leafCount = s_leafCount;
+    std::memcpy(d.ids, IdPalette, sizeof(int32_t) * static_cast<size_t>(s_idCount));
+    std::memcpy(d.indices, s_indices, static_cast<size_t>(s_leafCount));
+    std::memcpy(d.shades, s_shades, static_cast<size_t>(s_leafCount));
+}
+
+void CGameMapCodec::Decode(int x, int y, int zoom)
 {
     gBad = false;
     gCurrentZoom = zoom;

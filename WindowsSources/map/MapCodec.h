@@ -48,6 +48,12 @@ public:
 
     // Makes the block holding world point (x, y) at `zoom` the current one.
     static void DecompressBlock(int x, int y, int zoom);
+    // While on, a block decoded a moment ago is taken back from a few kept
+    // decodes instead of being decoded again: painting decodes each block up
+    // to four times (as itself and as the edges of its neighbours). Only
+    // for a stretch in which no province changes (one repaint).
+    static void BeginDecodeCache();
+    static void EndDecodeCache();
     // Leaf palette index of every pixel of the current block into IdBuffer.
     static void BlockId(int x, int y, int depth);
     int GetId(CPoint p, int zoom);
@@ -107,6 +113,11 @@ private:
     static int TreeInfo(int depth);
     static int ReadBit();
     static void WalkIds(int x, int y, int depth);
+    static void Decode(int x, int y, int zoom);
+    struct Decoded;
+    static Decoded* s_kept;
+    static inline uint32_t s_keptGeneration = 0;  // 0: off
+    static inline int s_keptNext = 0;
     template <bool Fade>
     static void Paint(int x, int y, int depth);
     template <bool Fade>

@@ -253,6 +253,9 @@ void CGameMapView::DrawMap(CPoint world, CRect)
         return;
     }
     decodeStale = 1;
+    // Nothing recolours provinces while the blocks are painted: a block
+    // decoded as a neighbour's edge is kept for its own turn.
+    BeginDecodeCache();
     const int pitch = MapSurface->pitch;
     const int surfaceWidth = MapSurface->width, surfaceHeight = MapSurface->height;
     const int z = nZoomLevel;
@@ -287,5 +290,6 @@ void CGameMapView::DrawMap(CPoint world, CRect)
                 PaintSymbols(x, y, sx, sy, pixels, pitch, surfaceHeight);
         }
     }
+    EndDecodeCache();
     MapSurface->Unlock();
 }

@@ -223,6 +223,18 @@ TEST_F(MapDraw, TerrainSymbolsNeverCoverTheProtectedColours)
     for (size_t i = 0; i < plain.size(); ++i)
         symbolPixels += plain[i] != symbols[i];
     EXPECT_GT(symbolPixels, 100u);
+
+    // A tile outside the sheet draws nothing.
+    const std::vector<uint16_t> index = CGameMapView::MapIndex;
+    std::fill(CGameMapView::MapIndex.begin(), CGameMapView::MapIndex.end(), static_cast<uint16_t>(0x0009));
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    EXPECT_EQ(Surface(), plain);
+    std::fill(CGameMapView::MapIndex.begin(), CGameMapView::MapIndex.end(), static_cast<uint16_t>(0x0100));
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    EXPECT_EQ(Surface(), plain);
+    CGameMapView::MapIndex = index;
 }
 
 TEST_F(MapDraw, TheColourTableRunsFromPaperThroughTheRampToDarkGrey)
