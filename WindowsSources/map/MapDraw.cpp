@@ -141,6 +141,16 @@ int CGameMapView::BlockIncognita(int, int, int x, int y)
     }
     const int cells = 1 << z;
     const int side = 32 >> z;  // screen pixels per cell
+    if (z > 0) {
+        // Every corner 0 interpolates to no fade anywhere: the same as
+        // painting without it.
+        bool clear = true;
+        for (int j = 0; j <= cells && clear; ++j)
+            for (int i = 0; i <= cells && clear; ++i)
+                clear = at(column + i, row + j) == 0;
+        if (clear)
+            return 1;
+    }
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
             const int c = column + i, r = row + j;
