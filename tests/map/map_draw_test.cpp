@@ -391,6 +391,25 @@ TEST_F(MapModes, TheSelectionIsDeeperExceptAmongTradeCentres)
     CProvince::GetProvince(land)->cot = nullptr;
 }
 
+TEST_F(MapModes, IncomeLightsPoorLandPale)
+{
+    CProvince& p = *CProvince::GetProvince(land);
+    const int savedPiracy = p.piracy;
+    p.piracy = 1000000;  // no income left
+    ASSERT_EQ(p.GetYearlyIncome(), 0.0f);
+    CGameMapView::SetColorCoding(5, 3);
+    EXPECT_EQ(CGameMapBase::MapMode.flags, 0x0800);
+    EXPECT_EQ(Slot(land), 17);
+    EXPECT_EQ(LightOf(land), 31);  // (50 - 0) x 31 / 50
+    p.piracy = savedPiracy;
+    CGameMapView::SetColorCoding(5, 3);
+    const int income = static_cast<int>(p.GetYearlyIncome());
+    EXPECT_EQ(LightOf(land), income < 51 ? std::min(31, (50 - income) * 31 / 50) : 0);
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+        if (CProvince::GetProvince(id)->terrain == 5)
+            ASSERT_EQ(Slot(id), 23) << id;
+}
+
 TEST_F(MapModes, ModeNineKeepsTheSlotsButStillSetsTheBorderProvinces)
 {
     CGameMapView::SetColorCoding(5, 1);
