@@ -80,6 +80,7 @@ void CGameMapView::Install()
     CGameMap::hooks.setColorCoding = SetColorCoding;
     gGameHooks.TotalMapRefresh = HookTotalMapRefresh;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, HookUpdate);
+    InstallMiniMap();
 }
 
 void CGameMapView::Uninstall()
@@ -87,6 +88,7 @@ void CGameMapView::Uninstall()
     CGameMap::hooks = CGameMap::Hooks{};
     gGameHooks.TotalMapRefresh = nullptr;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, nullptr);
+    InstallMiniMap(false);
 }
 
 void CGameMapView::InitWindow()
@@ -127,6 +129,7 @@ int CGameMapView::Init()
     InitDecode();
     Incognita.SetCodec(this);
     Incognita.Load();
+    CreateMiniMap(Incognita.Grid());
     SetColorCoding(0, 1);
     RecalcColors();
     return 1;
@@ -139,6 +142,7 @@ void CGameMapView::ShutDown()
     m_loaded = false;
     ShutDownDecode();
     CGameMap::ShutDownProvinceSlots();
+    DeleteMiniMap();
     nSelected = 0;
 }
 
@@ -316,6 +320,7 @@ void CGameMapView::SetColorCoding(CGXCountryID country, int mode)
 int CGameMapView::InitIncognita()
 {
     Incognita.Reset();
+    InvalidateMiniMap();
     return 1;
 }
 
@@ -343,12 +348,14 @@ void CGameMapView::RefreshIncognita(int id)
     CGameMapProvince::Province[id].knownToPlayer = 1;
     Incognita.UpdateIncognita(id);
     InvalidMap = 1;
+    InvalidateMiniMap();
 }
 
 void CGameMapView::TotalMapRefresh(CGXCountryID country)
 {
     Incognita.Reset();
     Incognita.InitFow();
+    InvalidateMiniMap();
     if (!CGameMapProvince::Province || country < 0 || country >= CProvince::kCountries)
         return;
     for (int id = 0; id < CGameMapProvince::kSaved; ++id) {

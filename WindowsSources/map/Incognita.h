@@ -42,6 +42,8 @@ public:
     // The fade 0..255 of the point at world (x, y) with record r.
     int GetWeight(int x, int y, const GridStruct& r) const;
 
+    // The fade values row by row (kColumns per row), as the minimap reads them.
+    const uint8_t* Grid() const { return m_fade.data(); }
     int Fade(int column, int row) const { return m_fade[static_cast<size_t>(row * kColumns + column)]; }
     const GridStruct& Record(int column, int row) const { return m_records[static_cast<size_t>(row * kColumns + column)]; }
     void SetRecord(int column, int row, const GridStruct& r) { m_records[static_cast<size_t>(row * kColumns + column)] = r; }
