@@ -17,6 +17,7 @@
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/Province.h"
+#include "world/WorldSeams.h"
 
 namespace {
 
@@ -158,6 +159,40 @@ TEST_F(ShowDotsTest, FilterModesTakeASnapshotOfThePlayersUnitsAndRules)
     EXPECT_EQ(Provinces(dots), (std::vector<int>{20}));
     gpPlayer->m_Armies.RemoveAll();
     gpPlayer->m_Fleets.RemoveAll();
+}
+
+TEST_F(ShowDotsTest, UnitListsMarkOnlyDiscoveredProvincesAndNeighboursOnlyInModeTen)
+{
+    CGXUnit army, fleet, transport, hiddenArmy;
+    army.province = 10;
+    fleet.province = 11;
+    fleet.naval = 1;
+    transport.province = 12;
+    transport.naval = 1;
+    transport.armiesOnBoard = 2;
+    hiddenArmy.province = 13;
+    for (int id : {10, 11, 12})
+        Discover(id);
+    CGXUnitList list;
+    for (CGXUnit* u : {&army, &fleet, &transport, &hiddenArmy})
+        list.Append(u);
+    CShowDots dots(gpPlayer);
+    dots.SetMode(CShowDots::kModeHint);
+    dots.ShowArmies(&list, kDotRed);
+    dots.ShowNavies(&list, kDotPink);
+    dots.ShowTransports(&list, kDotRed);
+    EXPECT_EQ(Provinces(dots), (std::vector<int>{10, 11 + 65536, 12 + 65536, 12}));
+
+    // Neighbours are added only in mode 10.
+    CProvince& p = P(10);
+    ASSERT_GT(p.neighborCount, 0);
+    dots.ShowNeighbors(10);
+    EXPECT_EQ(dots.GetDots().GetSize(), 4);
+    dots.SetMode(CShowDots::kModeNeighbours);
+    dots.ShowNeighbors(10);
+    dots.ShowNeighbors(CGameMapProvince::kSaved);
+    EXPECT_EQ(dots.GetDots().GetSize(), p.neighborCount);
+    EXPECT_EQ(*dots.GetDots().begin(), p.neighbors[0].id);
 }
 
 TEST_F(ShowDotsTest, HintDotsKeepTheirColourAndUnknownColoursAreRefused)
