@@ -1,7 +1,8 @@
 // The world map on the sample world: picking a province under a point at
 // each zoom level (a new block each time, and again within the same block),
 // decoding every block of a 1280 x 1024 window, and recomputing the fade of
-// every province as a game start does. Reports only.
+// every province as a game start does, and composing and drawing the
+// minimap. Reports only.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,9 +10,11 @@
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
+#include "graphics/ImageBase.h"
 #include "map/GameMapBase.h"
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
+#include "map/MiniMap.h"
 #include "session/PlayerStandIns.h"
 #include "world/Province.h"
 
@@ -111,5 +114,28 @@ void BM_UpdateIncognitaAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UpdateIncognitaAll)->Unit(benchmark::kMillisecond);
+
+// Minimap: composing the picture from the unexplored grid, and a frame's
+// blit of it with the locator taken away and drawn again (1280 x 1024).
+void BM_BltMiniMap(benchmark::State& state)
+{
+    Map& map = TheMap();
+    CImage back(1280, 1024, 16, IMAGE_SYSTEM);
+    CImage* saved = CVideo::pBackBuffer;
+    CVideo::pBackBuffer = &back;
+    CMiniMap mini(map.incognita.Grid());
+    CRect window(0, 0, 1280, 1024);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            mini.BltMiniMap();
+        } else {
+            mini.Draw(kDrawPassMap);
+            mini.DrawLocator(9000, 3000, 1, &window);
+        }
+        benchmark::DoNotOptimize(back.pixels);
+    }
+    CVideo::pBackBuffer = saved;
+}
+BENCHMARK(BM_BltMiniMap)->Arg(0)->Arg(1);
 
 }  // namespace
