@@ -252,6 +252,24 @@ TEST_F(MiniMapTest, OneRowBoxAndABoxOffTheMinimap)
     EXPECT_FALSE(m.HasSavedBox());
 }
 
+TEST_F(MiniMapTest, ABackBufferReplacedUnderTheBoxIsNotWrittenOnErase)
+{
+    CMiniMap m(grid.data());
+    m.Box(40, 510, 80, 530);
+    ASSERT_TRUE(m.HasSavedBox());
+    // A new display mode: the saved bytes belong to the old buffer.
+    CImage other(640, 530, 16, IMAGE_SYSTEM);
+    other.Fill16Bit(kGround);
+    CVideo::pBackBuffer = &other;
+    m.EraseBox();
+    EXPECT_FALSE(m.HasSavedBox());
+    EXPECT_EQ(Pixel(other, 40, 510), kGround);
+    // A box that would reach below a short back buffer is not drawn.
+    m.Box(40, 520, 80, 543);
+    EXPECT_FALSE(m.HasSavedBox());
+    CVideo::pBackBuffer = &back;
+}
+
 TEST_F(MiniMapTest, APictureMissingOrOfAnotherSizeLeavesAnEmptyMinimap)
 {
     for (bool missing : {true, false}) {
