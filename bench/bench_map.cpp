@@ -7,7 +7,8 @@
 // 15 ms tick), a one-block scroll each way with the copy to the back buffer
 // (goal: within 4x a plain memcpy of the back buffer, BM_CopyBackBuffer), a
 // colour mode with the colour table for every mode (goal: 0.5 ms), and the
-// total map refresh of a game start.
+// total map refresh of a game start. Composing and drawing the minimap:
+// reports only.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "map/GameMapBase.h"
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
+#include "map/MiniMap.h"
 #include "session/PlayerStandIns.h"
 #include "world/Province.h"
 
@@ -218,5 +220,27 @@ void BM_TotalMapRefresh(benchmark::State& state)
     view.GetIncognita().ShowAll();
 }
 BENCHMARK(BM_TotalMapRefresh)->Unit(benchmark::kMillisecond);
+// Minimap: composing the picture from the unexplored grid, and a frame's
+// blit of it with the locator taken away and drawn again (1280 x 1024).
+void BM_BltMiniMap(benchmark::State& state)
+{
+    Map& map = TheMap();
+    CImage back(1280, 1024, 16, IMAGE_SYSTEM);
+    CImage* saved = CVideo::pBackBuffer;
+    CVideo::pBackBuffer = &back;
+    CMiniMap mini(map.incognita.Grid());
+    CRect window(0, 0, 1280, 1024);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            mini.BltMiniMap();
+        } else {
+            mini.Draw(kDrawPassMap);
+            mini.DrawLocator(9000, 3000, 1, &window);
+        }
+        benchmark::DoNotOptimize(back.pixels);
+    }
+    CVideo::pBackBuffer = saved;
+}
+BENCHMARK(BM_BltMiniMap)->Arg(0)->Arg(1);
 
 }  // namespace

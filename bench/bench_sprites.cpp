@@ -1,7 +1,7 @@
-// Map sprites: a frame of 500 animated unit sprites with bars, 200 stacks
-// and 20 arrows of 10 legs at 1280 x 1024 and each zoom (goal under 2 ms
-// per frame); prototype lookups per second; LoadSprites over the sample
-// folder (goal under 100 ms).
+// Map sprites: a frame of 500 animated unit sprites with flags and bars,
+// 200 stacks with their size labels and 20 arrows of 10 legs at
+// 1280 x 1024 and each zoom (goal under 2 ms per frame); prototype lookups
+// per second; LoadSprites over the sample folder (goal under 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,11 +11,13 @@
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
+#include "graphics/Font.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "map/Arrow.h"
 #include "map/StatusBar.h"
 #include "map/UnitSprite.h"
+#include "session/WorldStandIns.h"
 
 namespace {
 
@@ -78,6 +80,10 @@ void BM_SpriteFrame(benchmark::State& state)
     const int span = 1280 << CGameMapBase::nZoomLevel, high = 1024 << CGameMapBase::nZoomLevel;
     std::vector<std::unique_ptr<CUnitSprite>> units;
     std::vector<std::unique_ptr<CGXStatusBar>> bars;
+    std::vector<std::unique_ptr<CSpriteWorld>> flags;
+    CPalette* flagPalette = CPalette::FindPalette("flag palette.bmp");
+    CFont label;
+    label.Init("GFX/fonts/arial10.bmp", 10);
     for (int i = 0; i < 500; ++i) {
         auto u = std::make_unique<CUnitSprite>();
         u->SetAll(i % 2 ? 12 : 335, i % 2, i % 3, i % 8, i % 4);
@@ -87,8 +93,16 @@ void BM_SpriteFrame(benchmark::State& state)
         auto b = std::make_unique<CGXStatusBar>();
         b->ReDraw(i % 101, static_cast<StatusBarColor>(i % 5));
         b->MoveTo(u->GetPosition().x, u->GetPosition().y + 12);
+        // Each unit's flag waves above its stack.
+        auto f = std::make_unique<CSpriteWorld>();
+        f->SetBitmap(CGXCountry::GetFlagName(i % 2 ? 12 : 335));
+        f->SetTotalFrames(25);
+        f->period = 10;
+        f->SetLocalPalette(flagPalette);
+        f->MoveTo(u->GetPosition().x + 6 * (i / 200), u->GetPosition().y - 53);
         units.push_back(std::move(u));
         bars.push_back(std::move(b));
+        flags.push_back(std::move(f));
     }
     std::vector<std::unique_ptr<CGXArrow2>> arrows;
     for (int a = 0; a < 20; ++a) {
@@ -106,11 +120,23 @@ void BM_SpriteFrame(benchmark::State& state)
             units[i]->GetMapSprite()->FastForward(1);
             units[i]->Draw(kDrawPassMap);
             bars[i]->Draw(kDrawPassMap);
+            flags[i]->FastForward(1);
+            flags[i]->Draw(kDrawPassMap);
         }
+        // The size label of each stack, drawn at zoom 0 only.
+        if (CGameMapBase::nZoomLevel == 0)
+            for (size_t i = 0; i < 200; ++i) {
+                CPoint p;
+                CGameMapBase::WorldToScreen(units[i]->GetPosition(), p);
+                CRect box(p.x + 6, p.y - 6, p.x + 6 + label.Length("12") + 2, p.y - 6 + label.GetCellHeight());
+                back.HalfIntensity(&box);
+                label.Print("12", p.x + 7, p.y - 5, &back, 0xFFFF);
+            }
         for (auto& arrow : arrows)
             arrow->Draw(kDrawPassMap);
     }
     arrows.clear();
+    flags.clear();
     bars.clear();
     units.clear();
     CGXArrow2::Shutdown();

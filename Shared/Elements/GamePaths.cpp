@@ -267,6 +267,66 @@ void SetDataPath()
         fprintf(stderr, "Cannot change directory into the data folder: %s\n", GetDataFolder());
 }
 
+namespace {
+
+// The folder listings of the open GameFolderListingScopes of this thread.
+struct ListingCache {
+    int depth = 0;
+    // Set by a write: the remembered listings may miss what it makes, so
+    // the rest of the scope reads folders afresh.
+    bool written = false;
+    std::map<std::string, std::vector<std::string>> folders;
+};
+thread_local ListingCache tListings;
+
+// The entry of `folder` equal to `part` ignoring case, the first in byte
+// order; empty when there is none or the folder cannot be read.
+std::string MatchIgnoringCase(const std::string& folder, const std::string& part)
+{
+    const std::string dirName = folder.empty() ? "." : folder;
+    std::string next;
+    auto consider = [&](const char* name) {
+        if (EqualNoCase(name, part.c_str()) && (next.empty() || strcmp(name, next.c_str()) < 0))
+            next = name;
+    };
+    if (tListings.depth > 0 && !tListings.written) {
+        auto it = tListings.folders.find(dirName);
+        if (it == tListings.folders.end()) {
+            std::vector<std::string> names;
+            if (DIR* dir = opendir(dirName.c_str())) {
+                while (struct dirent* e = readdir(dir))
+                    names.emplace_back(e->d_name);
+                closedir(dir);
+            }
+            it = tListings.folders.emplace(dirName, std::move(names)).first;
+        }
+        for (const std::string& name : it->second)
+            consider(name.c_str());
+        return next;
+    }
+    DIR* dir = opendir(dirName.c_str());
+    if (!dir)
+        return next;
+    // Several names may differ only in case: take the first in byte order so
+    // the choice never depends on the directory's order.
+    while (struct dirent* e = readdir(dir))
+        consider(e->d_name);
+    closedir(dir);
+    return next;
+}
+
+}  // namespace
+
+GameFolderListingScope::GameFolderListingScope() { ++tListings.depth; }
+
+GameFolderListingScope::~GameFolderListingScope()
+{
+    if (--tListings.depth == 0) {
+        tListings.folders.clear();
+        tListings.written = false;
+    }
+}
+
 bool FindPathNoCase(const std::string& root, const std::string& relPath, std::string& fullPath)
 {
     std::string base = WithSlash(root);
@@ -282,16 +342,7 @@ bool FindPathNoCase(const std::string& root, const std::string& relPath, std::st
         if (PathExists(cur + part)) {
             next = part;
         } else {
-            DIR* dir = opendir(cur.empty() ? "." : cur.c_str());
-            if (!dir)
-                return false;
-            // Several names may differ only in case: take the first in byte
-            // order so the choice never depends on the directory's order.
-            while (struct dirent* e = readdir(dir)) {
-                if (EqualNoCase(e->d_name, part.c_str()) && (next.empty() || strcmp(e->d_name, next.c_str()) < 0))
-                    next = e->d_name;
-            }
-            closedir(dir);
+            next = MatchIgnoringCase(cur, part);
             if (next.empty())
                 return false;
         }
@@ -315,6 +366,10 @@ bool LocateGameFileNoMod(const char* path, GameFileLocation& loc, bool* refused)
 
 bool GameFileWritePath(const char* path, std::string& fullPath)
 {
+    if (tListings.depth > 0) {
+        tListings.folders.clear();
+        tListings.written = true;
+    }
     std::string rel;
     if (!NormaliseGamePath(path, rel)) {
         ReportRefused(path);

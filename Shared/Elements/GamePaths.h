@@ -54,6 +54,20 @@ void SetGameFoldersForTest(const char* dataFolder, const char* userFolder);
 // path of the existing file or folder.
 bool FindPathNoCase(const std::string& root, const std::string& relPath, std::string& fullPath);
 
+// While one of these lives, the lookups of its thread read the listing of
+// a folder once, where a name has to be matched ignoring letter case,
+// instead of at every lookup (a name missing from the user folder costs a
+// scan of it). For bulk loaders that only read: nothing may be added to
+// the game folders meanwhile. The game's own writes (GameFileWritePath)
+// forget the listings. Scopes nest.
+class GameFolderListingScope {
+public:
+    GameFolderListingScope();
+    ~GameFolderListingScope();
+    GameFolderListingScope(const GameFolderListingScope&) = delete;
+    GameFolderListingScope& operator=(const GameFolderListingScope&) = delete;
+};
+
 enum class GameFileWhere { None, User, Mod, Data };
 
 struct GameFileLocation {

@@ -492,12 +492,31 @@ void CImageBase::proc_SpriteMacro(int x, int y, CRect src, CImage* dest, int s)
         const uint16_t mask = CVideo::_RGBFormat == RGB_565 ? 0x7BEF : 0x3DEF;
         const int W = dest->width, H = dest->height;
         int pairs = dw / 2;
+        // Columns wrap around the destination; a span that does not reach
+        // its right edge is written without a division per pixel.
+        int first = dx % W;
+        if (first < 0)
+            first += W;
+        const bool straight = first + 2 * pairs <= W;
         for (int r = 0; r < dh; ++r) {
             int row = (y + r) % H;
             if (row < 0)
                 row += H;
             const unsigned char* srow = sp + static_cast<ptrdiff_t>(src.top + (r << s)) * pitch + sl;
             auto* drow = reinterpret_cast<uint16_t*>(dp + static_cast<ptrdiff_t>(row) * dest->pitch);
+            if (straight) {
+                uint16_t* d = drow + first;
+                const int half = 1 << s;
+                for (int j = 0; j < pairs; ++j, d += 2) {
+                    const int a = srow[j * step];
+                    const int b = srow[j * step + half];
+                    if (a)
+                        d[0] = a == 1 ? static_cast<uint16_t>((d[0] >> 1) & mask) : static_cast<uint16_t>(table[a]);
+                    if (b)
+                        d[1] = b == 1 ? static_cast<uint16_t>((d[1] >> 1) & mask) : static_cast<uint16_t>(table[b]);
+                }
+                continue;
+            }
             for (int j = 0; j < pairs; ++j) {
                 int a = srow[j * step];
                 int b = srow[j * step + (1 << s)];

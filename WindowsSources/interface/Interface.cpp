@@ -18,6 +18,7 @@
 #include "interface/InterfaceSeams.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
+#include "map/ShowDots.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"

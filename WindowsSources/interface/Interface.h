@@ -15,6 +15,7 @@
 
 class CGXBtn;
 class CGXGotoBox;
+class CShowDots;
 class CPalette;
 class CWindow;
 
@@ -74,7 +75,7 @@ public:
     CWindowList windows;
     CSpriteList buttons;
     CList<CInputable*> inputables;
-    CDrawable* showDots = nullptr;  // the minimap's dot overlay (CShowDots)
+    CShowDots* showDots = nullptr;  // the minimap's dot overlay, set by the player's code
     CPalette* sidePalette = nullptr;
     CGXGotoBox* searchBox = nullptr;
     CSprite* sideHeader = nullptr;

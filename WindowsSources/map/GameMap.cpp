@@ -82,6 +82,7 @@ void CGameMapView::Install()
     CGameMap::hooks.setColorCoding = SetColorCoding;
     gGameHooks.TotalMapRefresh = HookTotalMapRefresh;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, HookUpdate);
+    InstallMiniMap();
 }
 
 void CGameMapView::Uninstall()
@@ -89,6 +90,7 @@ void CGameMapView::Uninstall()
     CGameMap::hooks = CGameMap::Hooks{};
     gGameHooks.TotalMapRefresh = nullptr;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, nullptr);
+    InstallMiniMap(false);
 }
 
 void CGameMapView::InitWindow()
@@ -136,6 +138,7 @@ int CGameMapView::Init()
     CGameMapCreate::BuildShades("palette.act", &control);
     Incognita.SetCodec(this);
     Incognita.Load();
+    CreateMiniMap(Incognita.Grid());
     SetColorCoding(0, 1);
     RecalcColors();
     // The terrain symbols are optional.
@@ -180,6 +183,7 @@ void CGameMapView::ShutDown()
     m_loaded = false;
     ShutDownDecode();
     CGameMap::ShutDownProvinceSlots();
+    DeleteMiniMap();
     nSelected = 0;
     delete Tiles;
     Tiles = nullptr;
@@ -341,6 +345,7 @@ bool CGameMapView::IsProvinceShown(int id)
 int CGameMapView::InitIncognita()
 {
     Incognita.Reset();
+    InvalidateMiniMap();
     return 1;
 }
 
@@ -368,12 +373,14 @@ void CGameMapView::RefreshIncognita(int id)
     CGameMapProvince::Province[id].knownToPlayer = 1;
     Incognita.UpdateIncognita(id);
     InvalidMap = 1;
+    InvalidateMiniMap();
 }
 
 void CGameMapView::TotalMapRefresh(CGXCountryID country)
 {
     Incognita.Reset();
     Incognita.InitFow();
+    InvalidateMiniMap();
     if (!CGameMapProvince::Province || country < 0 || country >= CProvince::kCountries)
         return;
     for (int id = 0; id < CGameMapProvince::kSaved; ++id) {

@@ -17,6 +17,7 @@
 #include "session/Identity.h"
 
 class CGXInputEvent;
+class CMiniMap;
 class CPalette;
 
 // The scroll inputs of the tick: the arrow keys' pushes and the middle
@@ -128,6 +129,22 @@ public:
     void TotalMapRefresh(CGXCountryID country);
 
     CIncognita& GetIncognita() { return Incognita; }
+
+    // Minimap: made over the unexplored-area grid when the map loads
+    // (MiniMap.cpp); composed again whenever the grid changes.
+    static inline CMiniMap* MiniMap = nullptr;
+    static CPoint WorldToMinimap(int x, int y);
+    static CPoint MinimapToWorld(int x, int y);
+    static void InvalidateMiniMap();
+    static void InstallMiniMap(bool on = true);
+    static void CreateMiniMap(const unsigned char* grid);
+    static void DeleteMiniMap();
+
+    // Terrain sprites: every province named in "Map/SpriteDB.csv" gets its
+    // decorations from the table's rows (MapSprites.cpp); the start-up does
+    // not call it. SpriteDBSize counts the table's rows. Answers 1.
+    static int InitSprites();
+    static inline int32_t SpriteDBSize = 0;
 
     static inline std::vector<int32_t> InvalidBlock;
     static inline int32_t InvalidBlockWidth = 0;

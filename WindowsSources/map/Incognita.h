@@ -55,6 +55,8 @@ public:
     int BuildProvince(unsigned char* out, size_t capacity, int id, CRandomGenerator& rng);
     void SetRaster(CScanLineIds* raster) { m_raster = raster; }
 
+    // The fade values row by row (kColumns per row), as the minimap reads them.
+    const uint8_t* Grid() const { return m_fade.data(); }
     int Fade(int column, int row) const { return m_fade[static_cast<size_t>(row * kColumns + column)]; }
     const GridStruct& Record(int column, int row) const { return m_records[static_cast<size_t>(row * kColumns + column)]; }
     void SetRecord(int column, int row, const GridStruct& r) { m_records[static_cast<size_t>(row * kColumns + column)] = r; }

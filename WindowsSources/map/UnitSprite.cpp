@@ -151,6 +151,9 @@ bool CUnitSprite::IsScriptName(const char* name)
 void CUnitSprite::LoadSprites()
 {
     CLexer::InitTokens();  // the scripts' keywords (once per run)
+    // Hundreds of scripts and pictures are looked up in a row: each folder
+    // is listed once for them.
+    GameFolderListingScope listings;
     for (const GameFolderEntry& e : ListGameFolder("GFX/Map/Units")) {
         if (e.isDirectory || !IsScriptName(e.name.c_str()))
             continue;

@@ -2,6 +2,9 @@
 
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
+#include "interface/Interface.h"
+#include "map/ShowDots.h"
+#include "session/Event.h"
 
 CGXPlayer* gpPlayer = nullptr;
 
@@ -68,4 +71,16 @@ CGXPlayer::~CGXPlayer()
 {
     if (gpPlayer == this)
         gpPlayer = nullptr;
+}
+
+CShowDots* CGXPlayer::GetShowDots() const { return gpInterface ? gpInterface->showDots : nullptr; }
+
+int CGXPlayer::Update(CGXEvent* event)
+{
+    if (event && event->GetType() == CShowDots::kEventShowNothing) {
+        if (CShowDots* dots = GetShowDots())
+            dots->SetMode(CShowDots::kModeWar);
+        return 0;
+    }
+    return CGXCountry::Update(event);
 }

@@ -24,6 +24,7 @@ class CGXEvent;
 class CChat;
 class CRightClickMenu;
 class CGXButtonDB;
+class CShowDots;
 
 // The mouse position of the saved interface is the input sampler's.
 #include "interface/Input.h"
@@ -34,6 +35,9 @@ struct GameMapHooks {
     CPoint (*getCenterPoint)(int id) = nullptr;
     int (*getId)(const CPoint& point) = nullptr;
     void (*setColorCoding)(CGXCountryID country, int mode) = nullptr;
+    // Minimap
+    CPoint (*worldToMinimap)(int x, int y) = nullptr;
+    CPoint (*minimapToWorld)(int x, int y) = nullptr;
 };
 
 // The world map's operations that the lower layers call. The map library
@@ -72,6 +76,10 @@ public:
     // Province drawing: the country whose relations the diplomatic map
     // mode shows; null for none.
     static inline CGXCountry* _pActiveCountry = nullptr;
+    // Minimap: the screen point of a world point on the minimap and back;
+    // (0, 0) while the map has no minimap.
+    static CPoint WorldToMinimap(int x, int y) { return hooks.worldToMinimap ? hooks.worldToMinimap(x, y) : CPoint(); }
+    static CPoint MinimapToWorld(int x, int y) { return hooks.minimapToWorld ? hooks.minimapToWorld(x, y) : CPoint(); }
 };
 
 
@@ -172,6 +180,12 @@ public:
     // the player's scroll actions.
     int32_t scrollLock = 0;
     int32_t scrollCount = 0;
+
+    // Minimap dots: the overlay the interface owns (gpInterface's dot
+    // overlay, none before the interface). The type-350 event puts it back
+    // to mode 0; every other event goes to the country.
+    CShowDots* GetShowDots() const;
+    int Update(CGXEvent* event) override;
 };
 
 extern CGXPlayer* gpPlayer;

@@ -320,7 +320,7 @@ public:
     // --- settlements, discovery, owner areas and neighbour rules: what the
     // cities, trading posts, weather, discovery, predicates and owner areas
     // ask of a country until the nations' issue builds it.
-    // The flag picture of a country: "GFX/Flags/<tag>.bmp".
+    // The flag picture of a country: "GFX/Map/Flags/flag_<tag>.bmp".
     static const char* GetFlagName(CGXCountryID id);
     // The country table's city-picture column.
     CGXCountryID GetCityNationality() const;

@@ -15,7 +15,7 @@
 const char* CGXCountry::GetFlagName(CGXCountryID id)
 {
     static char name[64];
-    std::snprintf(name, sizeof name, "GFX/Flags/%s.bmp", CCountryDB::IDToTag(id));
+    std::snprintf(name, sizeof name, "GFX/Map/Flags/flag_%s.bmp", CCountryDB::IDToTag(id));
     return name;
 }
 

@@ -230,3 +230,24 @@ TEST_F(ImageTest, CacheKeysCompareWithoutCaseButHashByCharacters)
   EXPECT_EQ(a.GetHashValue(511), 232u);
   EXPECT_EQ(b.GetHashValue(511), 264u);
 }
+
+TEST_F(ImageTest, EightToSixteenColumnsWrapAroundTheDestination)
+{
+  CPalette* pal = Palette();
+  CImage* src = Load("w.bmp", MakeBmp8(4, 2, {2, 3, 0, 1, 2, 3, 0, 1}));
+  src->palette = pal;
+  const uint16_t red = CVideo::TrueToHigh(255, 0, 0), blue = CVideo::TrueToHigh(0, 0, 255);
+  const uint16_t half = 0x7BEF;
+  // Inside the destination: written straight.
+  CImage* straight = MakeCanvas(8, 2, 0xFFFF);
+  src->proc_SpriteMacro(2, 0, CRect(0, 0, 4, 2), straight, 0);
+  const uint16_t want[8] = {0xFFFF, 0xFFFF, red, blue, 0xFFFF, half, 0xFFFF, 0xFFFF};
+  for (int x = 0; x < 8; ++x)
+    EXPECT_EQ(Pixel(straight, x, 1), want[x]) << x;
+  // Past the right edge the last pair goes on at column 0.
+  CImage* wrapped = MakeCanvas(6, 2, 0xFFFF);
+  src->proc_SpriteMacro(4, 0, CRect(0, 0, 4, 2), wrapped, 0);
+  const uint16_t wantWrapped[6] = {0xFFFF, half, 0xFFFF, 0xFFFF, red, blue};
+  for (int x = 0; x < 6; ++x)
+    EXPECT_EQ(Pixel(wrapped, x, 0), wantWrapped[x]) << x;
+}

@@ -1,7 +1,8 @@
-// The map sprites' golden frame: armies, bars, a moving fleet's arrow across
-// the east-west seam, a siege symbol, a fading sprite and landscape
-// decorations, drawn over a plain background from the shipped sample
-// sprites, equal bit for bit to the committed image in RGB555 and RGB565.
+// The map sprites' golden frame: armies with flags, bars and the stack's
+// size label, a moving fleet's arrow across the east-west seam, a siege
+// symbol, a fading sprite and landscape decorations, drawn over a plain
+// background from the shipped sample sprites, equal bit for bit to the
+// committed image in RGB555 and RGB565.
 //
 // To remake the goldens after an intended change of the drawing code or of
 // the sample sprites (tools/spritedata):
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "foundation/Random.h"
+#include "graphics/Font.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "map/Arrow.h"
@@ -70,9 +72,13 @@ void DrawScene(CImage* bb)
     const int left = CGameMapBase::nWorldX, top = CGameMapBase::nWorldY;
     auto at = [&](int sx, int sy) { return CPoint(CGameMapBase::WrapX(left + sx), top + sy); };
 
-    // A stack of three armies with their bar and the leader icon.
+    // A stack of three armies with their flags, their bar, the leader icon
+    // and the stack's size label, laid out as a province's unit list draws
+    // its stack: from the tail, the n-th flag of the layer at
+    // dx = 6 - 6 (n / 2) for odd n, 6 (n / 2) + 6 for even n, 53 up.
     CGXUnit army;
     army.highestRankingType = 3;
+    CPalette* flagPalette = CPalette::FindPalette("flag palette.bmp");
     for (int i = 0; i < 3; ++i) {
         CUnitSprite s;
         s.SetAll(12, 0, i == 0 ? 0 : 1, 2 + i, i);
@@ -80,6 +86,29 @@ void DrawScene(CImage* bb)
         CPoint p = at(120 + 6 * i, 140 - 4 * i);
         s.MoveTo(p.x, p.y);
         s.Draw(kDrawPassMap);
+        const int n = 3 - i;
+        const int dx = n % 2 ? 6 - 6 * (n / 2) : 6 * (n / 2) + 6;
+        CSpriteWorld flag;
+        flag.SetBitmap(CGXCountry::GetFlagName(12 + 323 * (i % 2)));
+        flag.SetTotalFrames(25);
+        flag.SetLocalPalette(flagPalette);
+        // Every unit of a province stands on the province's unit point.
+        const CPoint stack = at(120, 140);
+        flag.MoveTo(stack.x + dx, stack.y - 53);
+        flag.Draw(kDrawPassMap);
+    }
+    {
+        // The size label: darkened box, white text one pixel in, at the
+        // largest unit's screen point moved 6 right and 6 up.
+        CFont label;
+        label.Init("GFX/fonts/arial10.bmp", 10);
+        const char* size = "30";
+        CPoint s;
+        CGameMapBase::WorldToScreen(at(120, 140), s);
+        const int x = s.x + 6, y = s.y - 6;
+        CRect box(x, y, x + label.Length(size) + 2, y + label.GetCellHeight());
+        bb->HalfIntensity(&box);
+        label.Print(size, x + 1, y + 1, bb, CVideo::TrueToHigh(255, 255, 255));
     }
     CGXUnitStatusBar bar(&army);
     bar.ReDraw(70, kBarYellowGreen);

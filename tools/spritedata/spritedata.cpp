@@ -4,7 +4,7 @@
 //   GFX/Map/Units/bmp/*.bmp        8-bit strips the scripts share
 //   GFX/palette/<unit palettes>    the named palettes the scripts draw through
 //   GFX/dummy.bmp, GFX/Map/T-MAP_ARROWS.bmp, GFX/Interface/dot_red.bmp,
-//   dot_pink.bmp, profsmall.bmp, religions.bmp,
+//   dot_pink.bmp, profsmall.bmp, religions.bmp, GFX/Map/Flags/flag_<tag>.bmp,
 //   GFX/Interface/PIW/buildings/resource.bmp,
 //   GFX/Map/Landscape/<Kind><n>.bmp, storm_strip.bmp, ice_strip.bmp
 //   Map/terrain types.csv, Map/SpriteDB.csv
@@ -336,6 +336,34 @@ void Pictures()
                 }
         }
         Write("GFX/Map/T-MAP_ARROWS.bmp", Bmp(w * frames, h, 8, &palette, px));
+    }
+    // Flags of the nationalities that have unit scripts: 25 frames of a
+    // waving banner, 8-bit over the cube (drawn through "flag palette.bmp").
+    {
+        const int w = 14, h = 12, frames = 25;
+        const int colours[][2] = {{Cube(5, 0, 0), Cube(5, 5, 5)}, {Cube(0, 0, 4), Cube(5, 5, 0)},
+                                  {Cube(0, 3, 0), Cube(5, 5, 5)}, {Cube(4, 0, 4), Cube(5, 3, 0)}};
+        int n = 0;
+        for (int id : {12, 335, 1, 8}) {
+            std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
+            for (int f = 0; f < frames; ++f)
+                for (int x = 0; x < w; ++x) {
+                    // The pole, then cloth that rises and falls along a wave
+                    // travelling one column a frame.
+                    const int lift = x == 0 ? 0 : ((x + f) % 6 < 3 ? 0 : 1);
+                    for (int y = 0; y < h; ++y) {
+                        uint32_t v = 0;
+                        if (x == 0)
+                            v = static_cast<uint32_t>(Cube(1, 1, 1));
+                        else if (y - lift >= 1 && y - lift < 8)
+                            v = static_cast<uint32_t>(colours[n][(x - 1) * 2 / (w - 1)]);
+                        px[static_cast<size_t>(y * w * frames + f * w + x)] = v;
+                    }
+                }
+            Write(std::string("GFX/Map/Flags/flag_") + CCountryDB::IDToTag(id) + ".bmp",
+                  Bmp(w * frames, h, 8, &palette, px));
+            ++n;
+        }
     }
     // Minimap dots (24-bit: exact colours; pure green is transparent).
     auto dot = [&](uint32_t colour) {

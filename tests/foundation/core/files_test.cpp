@@ -345,3 +345,40 @@ TEST_F(GameFolders, OnlyRegularFilesAreReadAsGameFiles)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Located(const char* path)
+{
+    GameFileLocation loc;
+    return LocateGameFile(path, loc) ? loc.fullPath : std::string();
+}
+
+}  // namespace
+
+TEST_F(GameFolders, AListingScopeFindsWhatTheLookupFindsAndForgetsAtItsEnd)
+{
+    WriteBytes(data / "GFX/Map/Units/Army.SPR", "a");
+    WriteBytes(user / "gfx/other.bmp", "u");
+    {
+        GameFolderListingScope outer;
+        GameFolderListingScope inner;  // scopes nest
+        EXPECT_EQ(Located("GFX/Map/Units/army.spr"), (data / "GFX/Map/Units/Army.SPR").string());
+        EXPECT_EQ(Located("GFX/Other.BMP"), (user / "gfx/other.bmp").string());
+        EXPECT_EQ(Located("GFX/Map/Units/navy.spr"), "");
+        // A write through the game's paths: what it makes is found at once,
+        // under any letter case.
+        std::string written;
+        ASSERT_TRUE(GameFileWritePath("GFX/Map/Units/Navy.spr", written));
+        WriteBytes(written, "n");
+        EXPECT_EQ(Located("gfx/map/units/NAVY.SPR"), written);
+    }
+    // Once the scopes are gone nothing remembered is used: a folder added
+    // behind the game's back after its parent was listed is found.
+    {
+        GameFolderListingScope scope;
+        EXPECT_EQ(Located("GFX/New/x.bmp"), "");  // lists user/gfx without "new"
+    }
+    WriteBytes(user / "gfx/new/X.bmp", "x");
+    EXPECT_EQ(Located("GFX/NEW/x.bmp"), (user / "gfx/new/X.bmp").string());
+}
