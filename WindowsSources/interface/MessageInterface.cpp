@@ -268,3 +268,17 @@ void DrawChat(const CChat* chat, CImage* image)
         line += '_';
     InterfaceFont("GFX/fonts/garamond18bold.bmp")->Print(line.c_str(), chat->x, chat->y, image, Colour(kWhite));
 }
+
+void DrawChatShowText(const CChatShowText* lines, CImage* image)
+{
+    if (!lines || !image)
+        return;
+    CFont* font = InterfaceFont("GFX/fonts/garamond18bold.bmp");
+    const int fh = font->GetCellHeight();
+    int y = 2 * fh + 20;
+    for (const CChatShowText::ChatText& t : lines->Lines()) {
+        font->PrintDrop(t.line.c_str(), 233, y + 1, image, 0);
+        font->PrintDrop(t.line.c_str(), 232, y, image, Colour(kWhite));
+        y += fh;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
+#include "session/Chat.h"
+#include "session/MessageLog.h"
 
 CGXPlayer* gpPlayer = nullptr;
 
@@ -66,6 +68,10 @@ CGXPage* CGXEndOfYearReport::GetPage(int page)
 
 CGXPlayer::~CGXPlayer()
 {
+    delete chatLine;
+    chatLine = nullptr;
+    delete chatShow;
+    chatShow = nullptr;
     if (gpPlayer == this)
         gpPlayer = nullptr;
 }
