@@ -211,6 +211,38 @@ TEST_F(MessagesOnInterface, ReceivedChatLinesShowOverTheMapAndAreLogged)
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(MessagesOnInterface, ThePopUpDrawsItsChoicesAsARadioGroupWithLabels)
+{
+    SetBackBuffer(800, 600, 0x0841);
+    CWindow::ClearSBuffer();
+    auto* prop = new CMessageProp(MessageType(0), 200, 150);
+    ASSERT_EQ(prop->w, 296);
+    ASSERT_EQ(prop->h, 152);
+    prop->selected = 3;
+    DrawMessageWindow(prop, CVideo::pBackBuffer);
+    auto square = [&](int c) {
+        static const int kY[4] = {56, 73, 90, 107};
+        std::vector<uint16_t> v;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x)
+                v.push_back(Pixel(prop->x + 16 + x, prop->y + kY[c] + y));
+        return v;
+    };
+    EXPECT_EQ(square(0), square(1));
+    EXPECT_EQ(square(0), square(3));
+    EXPECT_NE(square(0), square(2));  // the chosen one is down
+    // The labels in orange beside the buttons.
+    const uint16_t orange = CVideo::TrueToHigh(255, 189, 0);
+    for (int labelY : {59, 76, 93, 107}) {
+        int n = 0;
+        for (int y = labelY; y < labelY + 14; ++y)
+            for (int x = 38; x < 200; ++x)
+                n += Pixel(prop->x + x, prop->y + y) == orange;
+        EXPECT_GT(n, 5) << labelY;
+    }
+    MessageWindows::CloseAll();
+}
+
 TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)
 {
     SetBackBuffer(800, 600, CVideo::TrueToHigh(40, 60, 90));
