@@ -10,6 +10,9 @@
 #include "session/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Scheduler.h"
+#include "foundation/ExcelParse.h"
+#include "session/PlayerStandIns.h"
+#include "world/Province.h"
 
 namespace uitest {
 namespace {
@@ -223,6 +226,10 @@ TEST_F(BarsTest, SampleGameBuildDrawsTheLoadingBar)
     gpGame = nullptr;
     gEventScheduler.Erase();
     gGlobal.DeInit();
+    CGameMapProvince::ShutDownProvinces();
+    CGameMap::ShutDown();
+    delete CProvince::DataBase;
+    CProvince::DataBase = nullptr;
 }
 
 }  // namespace
