@@ -280,10 +280,8 @@ void DrawChat(const CChat* chat, CImage* image)
     for (const auto& g : chat->group)
         if (g)
             bold->Print(g->caption.c_str(), g->x, g->y, image, Colour(g->down ? kWhite : kOrange));
-    std::string line = chat->text;
-    if (chat->focus)
-        line += '_';
-    InterfaceFont("GFX/fonts/garamond18bold.bmp")->Print(line.c_str(), chat->x, chat->y, image, Colour(kWhite));
+    chat->field->SetDestinationImage(image);
+    chat->field->Draw(CGXDrawType(0));
 }
 
 void DrawChatShowText(const CChatShowText* lines, CImage* image)

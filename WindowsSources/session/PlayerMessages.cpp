@@ -24,7 +24,7 @@ int CGXPlayer::HandleKeyPress(int key)
         chatLine = new CChat(232, 560);
         chatOpen = 1;
     } else {
-        chatLine->focus = 1;
+        chatLine->Focus();
     }
     return 3;
 }

@@ -120,7 +120,7 @@ TEST_F(MessagesOnInterface, ChatLineTakesKeysUntilEscapeDeletesIt)
     delete e;
     EXPECT_EQ(r, 3);
     ASSERT_NE(gpPlayer->chatLine, nullptr);
-    EXPECT_EQ(gpPlayer->chatLine->text, "a");
+    EXPECT_EQ(gpPlayer->chatLine->Text(), "a");
     e = Event(_CGXEVT_KEYUP_, 14, 0, 0);
     EXPECT_EQ(gpInterface->UpdateChat(e), 3);
     delete e;
@@ -147,10 +147,21 @@ TEST_F(MessagesOnInterface, TheChatKeyOpensTheLineInANetworkGameOnly)
     EXPECT_EQ(gpLogHistory->savedOpen, 1);
     // Pressed again: the same line gets the focus back.
     CChat* line = gpPlayer->chatLine;
-    line->focus = 0;
+    line->field->active = 0;
     EXPECT_EQ(press(), 3);
     EXPECT_EQ(gpPlayer->chatLine, line);
-    EXPECT_EQ(line->focus, 1);
+    EXPECT_EQ(line->HasFocus(), 1);
+    // Typed keys show in the text field, in gold with a shadow.
+    for (char c : std::string("Hi"))
+        Send(_CGXEVT_KEYUP_, c, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); });
+    EXPECT_EQ(line->Text(), "Hi");
+    SetBackBuffer(800, 600, 0x0841);
+    DrawChat(line, CVideo::pBackBuffer);
+    int gold = 0;
+    for (int y = 560; y < 590; ++y)
+        for (int x = 232; x < 300; ++x)
+            gold += Pixel(x, y) == CVideo::TrueToHigh(255, 189, 0);
+    EXPECT_GT(gold, 5);
     // Escape closes it; the player's destructor frees an open one.
     Send(_CGXEVT_KEYUP_, 14, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); });
     EXPECT_EQ(gpPlayer->chatLine, nullptr);
