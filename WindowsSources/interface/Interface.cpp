@@ -340,6 +340,9 @@ int CInterface::RouteGame(CGXInputEvent* event)
     }
     if (r != 0)
         return r;
+    // The player is one of the input-accepting objects: its keys first.
+    if (gpPlayer && event->GetType() == _CGXEVT_KEYUP_ && gpPlayer->HandleKeyPress(event->GetData()->key) == 3)
+        return 3;
     if (OfferInputables(event) == 3)
         return 3;
     return InterfaceSeams::MapHandleInput(event);
@@ -355,6 +358,10 @@ int CInterface::Update(CGXEvent* event)
         return windows.Update(event);
     }
     int r = 0;
+    // The player's message upkeep sees every event and takes none (until
+    // the player's own update carries it).
+    if (gpPlayer)
+        gpPlayer->UpdateMessages(event);
     if (gpPlayer)
         r = gpPlayer->UpdateRCDM(event);
     if (r == 0)
@@ -407,7 +414,9 @@ int CInterface::Draw(CGXDrawType type)
     windows.DrawFrontToBack(type);
     if (searchBox)
         searchBox->Draw(type);
-    if (gpPlayer)
+    if (gpPlayer) {
         DrawChat(gpPlayer->chatLine, pBackBuffer);
+        DrawChatShowText(gpPlayer->chatShow, pBackBuffer);
+    }
     return 0;
 }

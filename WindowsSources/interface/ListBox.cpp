@@ -198,8 +198,15 @@ void CNewListBox::SetScrollBarPosRelative(int dx)
     LayoutBar();
 }
 
+void CNewListBox::FreshenKnob()
+{
+    if (knobStale)
+        PlaceKnob();
+}
+
 void CNewListBox::PlaceKnob()
 {
+    knobStale = 0;
     knob->MoveTo(scrollBarX - knob->GetWidth(),
                  y + static_cast<int>(static_cast<float>(height - knob->GetHeight()) * GetCurrentPos()));
 }
@@ -278,9 +285,10 @@ void CNewListBox::ScrollDown()
 {
     if (CanScrollDown()) {
         firstVisible = firstVisible.Next();
-        PlaceKnob();
+        knobStale = 1;
     } else {
         knob->MoveTo(scrollBarX - knob->GetWidth(), track->y + track->height - knob->GetHeight());
+        knobStale = 0;
         SetCurrentPos(1.0f);
     }
 }
@@ -289,9 +297,10 @@ void CNewListBox::ScrollUp()
 {
     if (CanScrollUp()) {
         firstVisible = firstVisible.Prev();
-        PlaceKnob();
+        knobStale = 1;
     } else {
         knob->MoveTo(scrollBarX - knob->GetWidth(), track->y);
+        knobStale = 0;
     }
 }
 
@@ -321,6 +330,7 @@ int CNewListBox::Draw(CGXDrawType type)
 {
     if (firstVisible.IsEnd())
         firstVisible = Begin();
+    FreshenKnob();
     if (IsScrollable()) {
         upButton->Draw(type);
         downButton->Draw(type);
@@ -350,6 +360,14 @@ int CNewListBox::Update(CGXEvent* event)
         return 0;
     if (firstVisible.IsEnd())
         firstVisible = Begin();
+    FreshenKnob();
+    const int answer = UpdateRows(event);
+    FreshenKnob();
+    return answer;
+}
+
+int CNewListBox::UpdateRows(CGXEvent* event)
+{
     const int type = static_cast<int>(event->GetType());
     int mx = 0, my = 0;
     MouseOf(event, mx, my);

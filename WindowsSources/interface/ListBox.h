@@ -191,8 +191,13 @@ public:
     int32_t shortListCount = 0;
 
 private:
+    int UpdateRows(CGXEvent* event);
     void LayoutBar();
     void PlaceKnob();
+    // Scrolling by one row only marks the knob; it is placed before the
+    // list is drawn or takes input (placing it walks every row).
+    void FreshenKnob();
+    int32_t knobStale = 0;
     void DrawTrack();
     // The word wrap shared by AddText and AppendText.
     void Wrap(const char* text, bool append);

@@ -14,6 +14,7 @@
 #include "interface/GenericButton.h"
 #include "interface/InterfaceFont.h"
 #include "interface/InterfaceSeams.h"
+#include "interface/Slider.h"
 #include "interface/Window.h"
 #include "session/Chat.h"
 #include "session/MessageBoxes.h"
@@ -138,8 +139,24 @@ void DrawProperties(CMessageProp* prop, CImage* into)
     InterfaceFont(kFont14Bold)
         ->PrintCenter(TextStrings.GetString("MESSAGE_HEADER_PROPERTIES"), 140, 12, into, Colour(kOrange));
     PrintCentred(prop->description, kFont14, kWhite, 38 + 112, prop->descriptionY, into);
-    for (const auto& c : prop->choice)
-        DrawButton(c.get(), prop, into);
+    // The choices as a radio group of the window's picture, each with its
+    // label (the first is absent for a tab-kind type).
+    static const int kChoiceY[4] = {56, 73, 90, 107};
+    static const int kLabelY[4] = {59, 76, 93, 107};
+    CNewRadioButton group;
+    group.SetDestinationImage(into);
+    CFont* font = InterfaceFont(kFont14);
+    for (int c = 0; c < 4; ++c) {
+        if (!prop->choice[c])
+            continue;
+        CGXMenuBtn* b = group.AddEntry("GFX/settings/btn_radio.bmp", c + 1);
+        b->groupX = 16;
+        b->groupY = kChoiceY[c];
+        font->Print(TextStrings.GetString(CMessageHandler::ChoiceLabel(prop->type, c + 1)), 38, kLabelY[c], into,
+                    Colour(kOrange));
+    }
+    group.SetSelected(prop->selected);
+    group.Draw(CGXDrawType(0));
     DrawButton(prop->ok.get(), prop, into);
     DrawButton(prop->cancel.get(), prop, into);
     DrawButton(prop->def.get(), prop, into);
@@ -263,8 +280,20 @@ void DrawChat(const CChat* chat, CImage* image)
     for (const auto& g : chat->group)
         if (g)
             bold->Print(g->caption.c_str(), g->x, g->y, image, Colour(g->down ? kWhite : kOrange));
-    std::string line = chat->text;
-    if (chat->focus)
-        line += '_';
-    InterfaceFont("GFX/fonts/garamond18bold.bmp")->Print(line.c_str(), chat->x, chat->y, image, Colour(kWhite));
+    chat->field->SetDestinationImage(image);
+    chat->field->Draw(CGXDrawType(0));
+}
+
+void DrawChatShowText(const CChatShowText* lines, CImage* image)
+{
+    if (!lines || !image)
+        return;
+    CFont* font = InterfaceFont("GFX/fonts/garamond18bold.bmp");
+    const int fh = font->GetCellHeight();
+    int y = 2 * fh + 20;
+    for (const CChatShowText::ChatText& t : lines->Lines()) {
+        font->PrintDrop(t.line.c_str(), 233, y + 1, image, 0);
+        font->PrintDrop(t.line.c_str(), 232, y, image, Colour(kWhite));
+        y += fh;
+    }
 }

@@ -11,6 +11,7 @@
 class CImage;
 class CMessageWindow;
 class CChat;
+class CChatShowText;
 
 // Fills the interface's message-log seams (Update, Draw, new lines).
 void InstallMessageInterface();
@@ -31,3 +32,5 @@ void DrawMessageWindows(CImage* image);
 
 // The open chat line.
 void DrawChat(const CChat* chat, CImage* image);
+// The received chat lines, oldest first, below the top of the screen.
+void DrawChatShowText(const CChatShowText* lines, CImage* image);

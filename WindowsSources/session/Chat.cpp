@@ -2,6 +2,8 @@
 
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
+#include "graphics/Font.h"
+#include "graphics/Video.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/PlayerStandIns.h"
@@ -49,6 +51,10 @@ CChat::CChat(int px, int py) : x(px), y(py)
     panelTop = y - inUse * (h + 1) - 32;
     panelWidth = W - x + 7;
     panelHeight = inUse * (h + 1) + H - y;
+    CFont* font = gpFontDB ? gpFontDB->GetFont("GFX/fonts/garamond18bold.bmp") : nullptr;
+    field = std::make_unique<CEditBox>(x, y, W - x, kMaxText, font, CVideo::pBackBuffer, nullptr, false);
+    field->dropShadow = 1;
+    field->colour = CVideo::TrueToHigh(255, 189, 0);
     static const int kOffsets[kGroups] = {260, 380, 180, 120, 0, 60};
     for (int g = 0; g < kGroups; ++g) {
         group[g] = std::make_unique<CMessageButton>(TextStrings.GetString(kGroupKeys[g]), kFont14Bold, -1);
@@ -119,23 +125,7 @@ int CChat::Update(CGXEvent* event)
             SetGroup(g);
     if (result)
         return result;
-    // The text field.
-    if (in.type == 14)
-        focus = in.y >= y && in.y < y + MessageDisplay::LineHeight("GFX/fonts/garamond18bold.bmp") && in.x >= x;
-    if (in.type != 21 || !focus)
-        return 0;
-    if (in.key == 13) {
-        entered = 1;
-        return 3;
-    }
-    if (in.key == 8) {
-        if (!text.empty())
-            text.pop_back();
-        return 3;
-    }
-    if (in.key >= 32 && in.key < 256 && static_cast<int>(text.size()) < kMaxText)
-        text += static_cast<char>(in.key);
-    return 3;
+    return field->Update(event);
 }
 
 int UpdateChat(std::unique_ptr<CChat>& chat, CGXEvent* event)
@@ -149,7 +139,7 @@ int UpdateChat(std::unique_ptr<CChat>& chat, CGXEvent* event)
             gpPlayer->chatOpen = 0;
         return 3;
     }
-    if (r == 0 || !chat->entered)
+    if (r == 0 || !chat->field->entered)
         return r;
     if (gpLogHistory)
         gpLogHistory->RestoreOpen();
@@ -157,9 +147,9 @@ int UpdateChat(std::unique_ptr<CChat>& chat, CGXEvent* event)
     const int inUse = std::min(gChatSlots.inUse, static_cast<int>(CChatSlots::kSlots));
     for (int i = 0; i < inUse; ++i) {
         if (i == local) {
-            PostLocalEvent(new CGXChatEvent(chat->text.c_str(), local, CountryReceiver(LocalCountry())));
+            PostLocalEvent(new CGXChatEvent(chat->Text().c_str(), local, CountryReceiver(LocalCountry())));
         } else if (gChatSlots.slot[i].recipient) {
-            PostExternalEvent(new CGXChatEvent(chat->text.c_str(), local, CountryReceiver(gChatSlots.slot[i].country)));
+            PostExternalEvent(new CGXChatEvent(chat->Text().c_str(), local, CountryReceiver(gChatSlots.slot[i].country)));
         }
     }
     chat.reset();

@@ -2,13 +2,14 @@
 // player's country to pick recipients one by one, and six buttons that pick
 // groups of them; Return sends the line as one chat event per recipient.
 //
-// The text field stands in for the interface's edit box (typed characters,
-// Return, focus) until it exists; the buttons are CMessageButtons.
+// The text field is the interface's edit box; the buttons are
+// CMessageButtons.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "interface/EditBox.h"
 #include "session/MessageBoxes.h"
 #include "session/MessageLog.h"
 
@@ -30,9 +31,16 @@ public:
     std::unique_ptr<CountryButton> country[CChatSlots::kSlots];
     std::unique_ptr<CMessageButton> group[kGroups];
     int panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
-    std::string text;
-    int focus = 1;
-    int entered = 0;
+    // The text field: typed keys while it has the focus, Return sets its
+    // entered flag, a left release moves the focus.
+    std::unique_ptr<CEditBox> field;
+    std::string Text() const { return field->GetString(); }
+    int HasFocus() const { return field->active; }
+    void Focus()
+    {
+        field->active = 1;
+        field->cursorShown = 1;
+    }
     int x, y;
 
 private:

@@ -5,6 +5,8 @@
 #include "interface/Interface.h"
 #include "map/ShowDots.h"
 #include "session/Event.h"
+#include "session/Chat.h"
+#include "session/MessageLog.h"
 
 CGXPlayer* gpPlayer = nullptr;
 
@@ -69,6 +71,10 @@ CGXPage* CGXEndOfYearReport::GetPage(int page)
 
 CGXPlayer::~CGXPlayer()
 {
+    delete chatLine;
+    chatLine = nullptr;
+    delete chatShow;
+    chatShow = nullptr;
     if (gpPlayer == this)
         gpPlayer = nullptr;
 }

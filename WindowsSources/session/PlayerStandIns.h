@@ -22,6 +22,7 @@ class CGXParser;
 class CLScript;
 class CGXEvent;
 class CChat;
+class CChatShowText;
 class CRightClickMenu;
 class CGXButtonDB;
 class CShowDots;
@@ -175,6 +176,18 @@ public:
     // until the player's own handler lands).
     void HandleButtonPressed(int id) { pressedButtons.Append(id); }
     CList<int> pressedButtons;
+
+    // Chat and the log's length
+    // The chat key (267) of a multiplayer game opens the chat line at
+    // (232, 560) after saving and closing the log, or gives the open line
+    // the focus; 3 when the key was taken.
+    int HandleKeyPress(int key);
+    // What the player's update does for the messages: a tick-loop event
+    // trims the log by its oldest line while it holds more than 100; chat
+    // events and animation ticks reach the received chat lines (made when a
+    // multiplayer game first needs them).
+    void UpdateMessages(CGXEvent* event);
+    CChatShowText* chatShow = nullptr;  // owned
 
     // World map: the map does not scroll while locked; a tutorial counts
     // the player's scroll actions.

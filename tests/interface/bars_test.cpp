@@ -5,7 +5,14 @@
 #include "InterfaceFixture.h"
 #include "foundation/NewText.h"
 #include "interface/Bars.h"
+#include "session/EventRouting.h"
 #include "session/Game.h"
+#include "session/Global.h"
+#include "session/GlobalHelpers.h"
+#include "session/Scheduler.h"
+#include "foundation/ExcelParse.h"
+#include "session/PlayerStandIns.h"
+#include "world/Province.h"
 
 namespace uitest {
 namespace {
@@ -163,6 +170,66 @@ TEST_F(BarsTest, LoadingBarHooks)
     EXPECT_EQ(Filled(342, 520), 52);  // 2.5 pixels a step: columns 0 to 51
     gGameHooks.LoadingBarDestroy();
     EXPECT_EQ(CurrentLoadingBar(), nullptr);
+}
+
+struct BarStep {
+    int percent;
+    std::string text;
+    int filled;
+};
+std::vector<BarStep> gBarSteps;
+void (*gRealStep)(int, const char*) = nullptr;
+void (*gRealDestroy)() = nullptr;
+bool gBarAliveAtDestroy = false;
+
+// The sample game built through the hooks: every step reaches the drawn bar
+// with its localised text, one per country read, and the bar goes away.
+TEST_F(BarsTest, SampleGameBuildDrawsTheLoadingBar)
+{
+    gGlobal.Init();
+    InstallEventRouting();
+    ClearCountryControl();
+    gCountryControl[1] = 1;
+    InstallLoadingBarHooks();
+    gBarSteps.clear();
+    gRealStep = gGameHooks.LoadingBarStep;
+    gRealDestroy = gGameHooks.LoadingBarDestroy;
+    gGameHooks.LoadingBarStep = [](int percent, const char* key) {
+        gRealStep(percent, key);
+        CLoadingBar* bar = CurrentLoadingBar();
+        gBarSteps.push_back({percent, bar ? bar->text : std::string("<no bar>"), Filled(342, 520)});
+    };
+    gGameHooks.LoadingBarDestroy = [] {
+        gBarAliveAtDestroy = CurrentLoadingBar() != nullptr;
+        gRealDestroy();
+    };
+    new CGXGame("Scenarios/discovery.gxg", 1);
+    ASSERT_NE(gpGame, nullptr);
+    ASSERT_GE(gBarSteps.size(), 4u);
+    EXPECT_EQ(gBarSteps.front().percent, 12);
+    EXPECT_EQ(gBarSteps.front().text, TextStrings.GetString("INIT_PROVINCES"));
+    EXPECT_EQ(gBarSteps.back().percent, 95);
+    EXPECT_EQ(gBarSteps.back().text, TextStrings.GetString("INIT_SCRIPT"));
+    int countries = 0;
+    for (size_t i = 0; i < gBarSteps.size(); ++i) {
+        const BarStep& s = gBarSteps[i];
+        // 127 columns for 100 %, the border column aside.
+        EXPECT_NEAR(s.filled, s.percent * 127 / 100 + 1, 1) << s.percent;
+        if (i > 0)
+            EXPECT_GT(s.percent, gBarSteps[i - 1].percent);
+        countries += s.percent > 15 && s.percent < 95;
+    }
+    EXPECT_EQ(countries, 4);  // the sample's four countries
+    EXPECT_TRUE(gBarAliveAtDestroy);
+    EXPECT_EQ(CurrentLoadingBar(), nullptr);
+    delete gpGame;
+    gpGame = nullptr;
+    gEventScheduler.Erase();
+    gGlobal.DeInit();
+    CGameMapProvince::ShutDownProvinces();
+    CGameMap::ShutDown();
+    delete CProvince::DataBase;
+    CProvince::DataBase = nullptr;
 }
 
 }  // namespace

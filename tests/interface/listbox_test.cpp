@@ -139,6 +139,28 @@ TEST_F(ListBoxTest, WheelOnlyWhenScrollableAndInside)
     delete box;
 }
 
+// Scrolling row by row leaves the knob to the next drawing or input, which
+// place it where the view is.
+TEST_F(ListBoxTest, TheKnobFollowsRowScrollsByTheNextDrawOrInput)
+{
+    CNewListBox* box = Make(12);
+    auto expected = [box] {
+        return box->y + static_cast<int>(static_cast<float>(box->height - box->knob->GetHeight()) *
+                                         box->GetCurrentPos());
+    };
+    box->Draw(0);
+    ASSERT_EQ(box->knob->GetPosition().y, box->track->y);
+    for (int i = 0; i < 3; ++i)
+        box->ScrollDown();
+    ASSERT_GT(expected(), box->track->y);
+    box->Draw(0);
+    EXPECT_EQ(box->knob->GetPosition().y, expected());
+    box->ScrollUp();
+    Mouse(box, _CGXEVT_MOUSEMOVE_, 0, 0);
+    EXPECT_EQ(box->knob->GetPosition().y, expected());
+    delete box;
+}
+
 TEST_F(ListBoxTest, KnobDragFollowsTheMouse)
 {
     CNewListBox* box = Make(10);

@@ -16,6 +16,8 @@
 #include "InterfaceFixture.h"
 #include "graphics/Video.h"
 #include "interface/Interface.h"
+#include "graphics/Font.h"
+#include "interface/InterfaceFont.h"
 #include "interface/InterfaceSeams.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
@@ -118,12 +120,138 @@ TEST_F(MessagesOnInterface, ChatLineTakesKeysUntilEscapeDeletesIt)
     delete e;
     EXPECT_EQ(r, 3);
     ASSERT_NE(gpPlayer->chatLine, nullptr);
-    EXPECT_EQ(gpPlayer->chatLine->text, "a");
+    EXPECT_EQ(gpPlayer->chatLine->Text(), "a");
     e = Event(_CGXEVT_KEYUP_, 14, 0, 0);
     EXPECT_EQ(gpInterface->UpdateChat(e), 3);
     delete e;
     EXPECT_EQ(gpPlayer->chatLine, nullptr);
     EXPECT_EQ(gpPlayer->chatOpen, 0);
+}
+
+TEST_F(MessagesOnInterface, TheChatKeyOpensTheLineInANetworkGameOnly)
+{
+    new CInterface;
+    gChatSlots = CChatSlots();
+    auto press = [] { return Send(_CGXEVT_KEYUP_, 267, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }); };
+    press();
+    EXPECT_EQ(gpPlayer->chatLine, nullptr);  // not a network game
+    EXPECT_EQ(gpLogHistory->IsOpen(), 1);
+
+    StartGame(false, true);
+    EXPECT_EQ(press(), 3);
+    ASSERT_NE(gpPlayer->chatLine, nullptr);
+    EXPECT_EQ(gpPlayer->chatLine->x, 232);
+    EXPECT_EQ(gpPlayer->chatLine->y, 560);
+    EXPECT_EQ(gpPlayer->chatOpen, 1);
+    EXPECT_EQ(gpLogHistory->IsOpen(), 0);
+    EXPECT_EQ(gpLogHistory->savedOpen, 1);
+    // Pressed again: the same line gets the focus back.
+    CChat* line = gpPlayer->chatLine;
+    line->field->active = 0;
+    EXPECT_EQ(press(), 3);
+    EXPECT_EQ(gpPlayer->chatLine, line);
+    EXPECT_EQ(line->HasFocus(), 1);
+    // Typed keys show in the text field, in gold with a shadow.
+    for (char c : std::string("Hi"))
+        Send(_CGXEVT_KEYUP_, c, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); });
+    EXPECT_EQ(line->Text(), "Hi");
+    SetBackBuffer(800, 600, 0x0841);
+    DrawChat(line, CVideo::pBackBuffer);
+    int gold = 0;
+    for (int y = 560; y < 590; ++y)
+        for (int x = 232; x < 300; ++x)
+            gold += Pixel(x, y) == CVideo::TrueToHigh(255, 189, 0);
+    EXPECT_GT(gold, 5);
+    // Escape closes it; the player's destructor frees an open one.
+    Send(_CGXEVT_KEYUP_, 14, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); });
+    EXPECT_EQ(gpPlayer->chatLine, nullptr);
+    EXPECT_EQ(press(), 3);
+    EXPECT_NE(gpPlayer->chatLine, nullptr);
+}
+
+TEST_F(MessagesOnInterface, EachTickLoopTrimsTheLogByOneLineDownTo100)
+{
+    new CInterface;
+    for (int i = 0; i < 103; ++i)
+        gpLogHistory->LogText(new CHistoryLog(("line " + std::to_string(i)).c_str()), -1);
+    ASSERT_EQ(gpLogHistory->GetSize(), 103);
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    gpInterface->Update(&tick);
+    EXPECT_EQ(gpLogHistory->GetSize(), 102);
+    EXPECT_EQ(gpLogHistory->Lines().front()->text, "line 1");
+    CGXGenericEvent other(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+    gpInterface->Update(&other);
+    EXPECT_EQ(gpLogHistory->GetSize(), 102);
+    for (int i = 0; i < 5; ++i)
+        gpInterface->Update(&tick);
+    EXPECT_EQ(gpLogHistory->GetSize(), 100);
+    EXPECT_EQ(gpLogHistory->Lines().front()->text, "line 3");
+}
+
+TEST_F(MessagesOnInterface, ReceivedChatLinesShowOverTheMapAndAreLogged)
+{
+    new CInterface;
+    gChatSlots = CChatSlots();
+    CGXChatEvent chat("hello", 40, ALLID);  // a sender slot outside the game
+    gpPlayer->UpdateMessages(&chat);
+    EXPECT_EQ(gpPlayer->chatShow, nullptr);  // not a network game: none made
+
+    StartGame(false, true);
+    gpPlayer->UpdateMessages(&chat);
+    ASSERT_NE(gpPlayer->chatShow, nullptr);
+    ASSERT_EQ(gpPlayer->chatShow->Lines().size(), 1u);
+    EXPECT_EQ(gpPlayer->chatShow->Lines()[0].line, "hello");
+    EXPECT_EQ(gpLogHistory->Lines().back()->text.find("hello") != std::string::npos, true);
+
+    SetBackBuffer(800, 600, 0x0841);
+    DrawChatShowText(gpPlayer->chatShow, CVideo::pBackBuffer);
+    const int fh = InterfaceFont("GFX/fonts/garamond18bold.bmp")->GetCellHeight();
+    int white = 0, black = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint16_t p = Pixel(x, y);
+            if (p == 0x0841)
+                continue;
+            const bool inBand = y >= 2 * fh + 20 && y <= 3 * fh + 21 && x >= 232;
+            outside += !inBand;
+            white += p == 0xFFFF;
+            black += p == 0;
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_GT(black, 10);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(MessagesOnInterface, ThePopUpDrawsItsChoicesAsARadioGroupWithLabels)
+{
+    SetBackBuffer(800, 600, 0x0841);
+    CWindow::ClearSBuffer();
+    auto* prop = new CMessageProp(MessageType(0), 200, 150);
+    ASSERT_EQ(prop->w, 296);
+    ASSERT_EQ(prop->h, 152);
+    prop->selected = 3;
+    DrawMessageWindow(prop, CVideo::pBackBuffer);
+    auto square = [&](int c) {
+        static const int kY[4] = {56, 73, 90, 107};
+        std::vector<uint16_t> v;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x)
+                v.push_back(Pixel(prop->x + 16 + x, prop->y + kY[c] + y));
+        return v;
+    };
+    EXPECT_EQ(square(0), square(1));
+    EXPECT_EQ(square(0), square(3));
+    EXPECT_NE(square(0), square(2));  // the chosen one is down
+    // The labels in orange beside the buttons.
+    const uint16_t orange = CVideo::TrueToHigh(255, 189, 0);
+    for (int labelY : {59, 76, 93, 107}) {
+        int n = 0;
+        for (int y = labelY; y < labelY + 14; ++y)
+            for (int x = 38; x < 200; ++x)
+                n += Pixel(prop->x + x, prop->y + y) == orange;
+        EXPECT_GT(n, 5) << labelY;
+    }
+    MessageWindows::CloseAll();
 }
 
 TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)

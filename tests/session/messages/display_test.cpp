@@ -794,17 +794,23 @@ TEST_F(Messages, ChatLinePicksRecipientsAndSendsOnReturn)
     delete own_line;
     EXPECT_EQ(gEventScheduler.GetExternalCount(), 1);
 
-    // Escape closes without sending; an empty Return sends the empty line.
+    // Escape closes without sending; an empty Return sends nothing and
+    // keeps the line open.
     chat = std::make_unique<CChat>(232, 560);
     EXPECT_EQ(Send(route, 21, 0, 0, 14), 3);
     EXPECT_EQ(chat, nullptr);
     EXPECT_EQ(gEventScheduler.Pop(), nullptr);
     chat = std::make_unique<CChat>(232, 560);
     EXPECT_EQ(Send(route, 21, 0, 0, 13), 3);
-    CGXEvent* empty = gEventScheduler.Pop();
-    ASSERT_NE(empty, nullptr);
-    EXPECT_STREQ(static_cast<CGXChatEvent*>(empty)->GetText(), "");
-    delete empty;
+    EXPECT_NE(chat, nullptr);
+    EXPECT_EQ(gEventScheduler.Pop(), nullptr);
+    // A release off the text field takes its focus: keys are no longer
+    // typed into it.
+    EXPECT_EQ(Send(route, 14, 5, 5), 3);
+    EXPECT_EQ(chat->HasFocus(), 0);
+    Send(route, 21, 0, 0, 'x');
+    EXPECT_EQ(chat->Text(), "");
+    chat.reset();
     CGXCountry::_pCountry[1] = nullptr;
     for (int c : {2, 3}) {
         delete CGXCountry::_pCountry[c];

@@ -1,0 +1,45 @@
+// The local player's share of the messages: opening the chat line, keeping
+// the log at 100 lines and the received chat lines over the map.
+#include "session/Chat.h"
+#include "session/Event.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/MessageLog.h"
+#include "session/PlayerStandIns.h"
+
+namespace {
+
+constexpr int kChatKey = 267;
+constexpr int kLogLimit = 100;
+
+}  // namespace
+
+int CGXPlayer::HandleKeyPress(int key)
+{
+    if (key != kChatKey || !CGXGame::IsMultiPlayer())
+        return 0;
+    if (!chatLine) {
+        if (gpLogHistory)
+            gpLogHistory->SaveOpenAndClose();
+        chatLine = new CChat(232, 560);
+        chatOpen = 1;
+    } else {
+        chatLine->Focus();
+    }
+    return 3;
+}
+
+void CGXPlayer::UpdateMessages(CGXEvent* event)
+{
+    if (!event)
+        return;
+    const int type = static_cast<int>(event->GetType());
+    if (type == _CGXEVT_TIMER_TICK_LOOP_ && gpLogHistory && gpLogHistory->GetSize() > kLogLimit)
+        gpLogHistory->RemoveTop();
+    if (type != 0 && type != _CGXEVT_TICK_ANIMATIONS_)
+        return;
+    if (!chatShow && CGXGame::IsMultiPlayer())
+        chatShow = new CChatShowText;
+    if (chatShow)
+        chatShow->Update(event);
+}
