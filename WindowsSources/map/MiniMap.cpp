@@ -251,6 +251,15 @@ namespace {
 
 int MiniMapUpdateHook(CGXEvent* event) { return CGameMapView::MiniMap ? CGameMapView::MiniMap->Update(event) : 0; }
 
+// Pass 3 of the map: the minimap itself, then the frame of the map's view on it.
+void MiniMapDrawHook(int focusX, int focusY, int zoom, CRect* window)
+{
+    if (!CGameMapView::MiniMap)
+        return;
+    CGameMapView::MiniMap->Draw(0);
+    CGameMapView::MiniMap->DrawLocator(focusX, focusY, zoom, window);
+}
+
 }  // namespace
 
 CPoint CGameMapView::WorldToMinimap(int x, int y) { return MiniMap ? MiniMap->WorldToMinimap(x, y) : CPoint(); }
@@ -268,6 +277,7 @@ void CGameMapView::InstallMiniMap(bool on)
     CGameMap::hooks.worldToMinimap = on ? WorldToMinimap : nullptr;
     CGameMap::hooks.minimapToWorld = on ? MinimapToWorld : nullptr;
     InterfaceSeams::SetMiniMap(on ? MiniMapUpdateHook : nullptr);
+    MiniMapDraw = on ? MiniMapDrawHook : nullptr;
 }
 
 void CGameMapView::CreateMiniMap(const unsigned char* grid)

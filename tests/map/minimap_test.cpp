@@ -310,8 +310,18 @@ TEST(MapMiniMap, TheMapMakesItsMinimapAndRecomposesItOnReveal)
         EXPECT_EQ(mini.GetHeight(), 74);
         EXPECT_EQ(CGameMap::WorldToMinimap(9472, 0), CPoint(32 + 96, 504));
         EXPECT_EQ(CGameMap::MinimapToWorld(32 + 96, 504), CPoint(9472, 0));
-        mini.Draw(kDrawPassMap);
+        // The map's bookkeeping pass composes the minimap and frames the
+        // view on it in white.
+        ASSERT_TRUE(mini.IsInvalid());
+        map.Draw(3);
         EXPECT_FALSE(mini.IsInvalid());
+        int white = 0;
+        const unsigned char* px = back.Lock();
+        for (int y = 504; y < 504 + 74; ++y)
+            for (int x = 32; x < 32 + 192; ++x)
+                white += *reinterpret_cast<const uint16_t*>(px + y * back.pitch + x * 2) == 0xFFFF;
+        back.Unlock();
+        EXPECT_GT(white, 0);
         // The interface's routing reaches the minimap.
         CGXInputEvent press(_CGXEVT_MOUSELBDOWN_, ALLID);
         press.GetData()->x = 40;

@@ -183,6 +183,12 @@ void DrawScene(CImage* bb)
 
 class SpritesGolden : public ::testing::TestWithParam<int> {
 protected:
+    // Pictures loaded by earlier tests were converted in their pixel format.
+    void SetUp() override
+    {
+        CUnitSprite::ShutDown();
+        CSprite::FreeImageDB();
+    }
     void TearDown() override
     {
         CUnitSprite::ShutDown();
