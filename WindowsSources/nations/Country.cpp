@@ -1,5 +1,6 @@
 #include "nations/Country.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -12,7 +13,9 @@
 #include "session/EventClasses.h"
 #include "session/Game.h"
 #include "session/Global.h"
+#include "nations/ComputerPlayer.h"
 #include "session/PlayerStandIns.h"
+#include "session/SessionSeams.h"
 #include "session/WorldStandIns.h"
 #include "world/City.h"
 #include "world/Loans.h"
@@ -109,10 +112,20 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     if (id < 0 || id >= kSlots)
         return nullptr;
     CGXCountry* c;
-    if (CGXCountry* special = ConstructMinorCountry(id, gCountryControl[id])) {
+    const int32_t control = gCountryControl[id];
+    if (CGXCountry* special = ConstructMinorCountry(id, control)) {
         c = special;
-    } else if (gCountryControl[id] == kControlLocalHuman) {
-        CGXPlayer* p = new CGXPlayer(id);
+    } else if (control == kControlComputer && CGXGame::IsHost()) {
+        c = new CGXAI(id);
+    } else if (control == kControlLocalHuman) {
+        CGXPlayer* p;
+        if (CGXGame::IsTutorial()) {
+            auto* t = new CGXTutorial(id);
+            t->ParseTutorial();
+            p = t;
+        } else {
+            p = new CGXPlayer(id);
+        }
         gpPlayer = p;
         c = p;
     } else {
@@ -120,7 +133,24 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     }
     _pCountry[id] = c;
     CopyBounded(c->m_szTag, sizeof c->m_szTag, CCountryDB::IDToTag(id));
+    c->Create(CountryIdOf(id));
+    c->m_pMonarch = nullptr;
+    const CCountryDB& row = DBCountries[id];
+    for (int i = 0; i < CGXDomesticPolicy::kSliders; ++i) {
+        const int32_t v = row.policy[i];
+        c->m_pPolicy->slider[i] = v < 0 ? 0 : v > 10 ? 10 : v;
+    }
+    // Any value is kept; the tables indexed by the group check its range.
+    c->m_pTechnology->group = row.culture;
+    c->m_dateLastPeace = CGXGame::GetCurrentDate();
     return c;
+}
+
+void CGXCountry::InstallLookup()
+{
+    SessionSeams::SetCountryLookup([](uint32_t number) -> CGXStaticObject* {
+        return number < static_cast<uint32_t>(kSlots) ? _pCountry[number] : nullptr;
+    });
 }
 
 // ------------------------------------------------------------ simple queries
@@ -161,6 +191,112 @@ bool CGXCountry::IsCultureAccepted(int culture) const
     const CProvince* capital = GetCapitalProvince();
     return (capital && capital->culture == culture) || m_AcceptedCultures.Contains(culture) ||
            m_pCulture->IsAccepted(culture);
+}
+
+bool CGXCountry::IsValidProvince(int id) { return id > 0 && id <= 2019; }
+
+bool CGXCountry::IsDestinedForCollapse(CGXCountryID id) { return id == 54 || id == 136; }
+
+bool CGXCountry::IsOwning(int province) const
+{
+    const CProvince* p = CGameMapProvince::Province && CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
+    return p && p->owner == this;
+}
+
+bool CGXCountry::IsControlling(int province) const
+{
+    const CProvince* p = CGameMapProvince::Province && CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
+    return p && p->controller == this;
+}
+
+int CGXCountry::GetTerrainID() const
+{
+    const CGXCountryID id = GetCountryID();
+    return id < 12 ? id : 12;
+}
+
+int CGXCountry::GetUnitNationality() const
+{
+    const CGXCountryID id = GetCountryID();
+    return id >= 0 && id < kSlots ? DBCountries[id].unitNationality : 0;
+}
+
+int CGXCountry::GetShipNationality() const
+{
+    const CGXCountryID id = GetCountryID();
+    return id >= 0 && id < kSlots ? DBCountries[id].shipNationality : 0;
+}
+
+void CGXCountry::GetCountryColor(CGXCountryID id, uint8_t* rgb)
+{
+    static constexpr uint8_t kColors[23][3] = {
+        {0, 0, 0},       {64, 255, 64},   {192, 160, 0},   {96, 192, 255},  {212, 212, 212}, {255, 192, 128},
+        {96, 96, 0},     {255, 255, 0},   {160, 160, 160}, {255, 255, 0},   {192, 192, 192}, {0, 140, 0},
+        {0, 0, 255},     {255, 128, 128}, {255, 255, 255}, {128, 64, 32},   {255, 0, 0},     {128, 255, 96},
+        {255, 192, 0},   {160, 128, 64},  {0, 0, 128},     {128, 0, 0},     {255, 160, 0},
+    };
+    int index = -1;
+    if (id >= 0 && id < kSlots)
+        index = CGXCheats::_isFantasy ? DBCountries[id].fantasyColor : DBCountries[id].color;
+    if (index >= 0 && index < 23) {
+        rgb[0] = kColors[index][0];
+        rgb[1] = kColors[index][1];
+        rgb[2] = kColors[index][2];
+    } else {
+        rgb[0] = 255;
+        rgb[1] = 192;
+        rgb[2] = 96;
+    }
+}
+
+namespace {
+
+// "<prefix><tag><extension>.bmp" into the buffer; the extension is the
+// country's when the slot has one.
+const char* PictureName(char* buffer, size_t size, const char* prefix, CGXCountryID id)
+{
+    const char* tag = id >= 0 && id < CGXCountry::kSlots ? CCountryDB::IDToTag(id) : "";
+    const CGXCountry* c = CGXCountry::AtSlot(id);
+    std::snprintf(buffer, size, "%s%s%s.bmp", prefix, tag ? tag : "", c ? c->m_szFlagNameExtension : "");
+    return buffer;
+}
+
+char gFlagName[600];
+char gShieldName[600];
+
+}  // namespace
+
+const char* CGXCountry::GetFlagName(CGXCountryID id)
+{
+    return PictureName(gFlagName, sizeof gFlagName, "GFX/Map/Flags/flag_", id);
+}
+
+const char* CGXCountry::GetShieldName(CGXCountryID id)
+{
+    return PictureName(gShieldName, sizeof gShieldName, "GFX/Map/Shields/shield_", id);
+}
+
+const char* CGXCountry::GetSmallShieldName(CGXCountryID id)
+{
+    return PictureName(gShieldName, sizeof gShieldName, "GFX/Map/Shields/small/smallshield_", id);
+}
+
+void CGXCountry::SetTag(const char* tag) { CopyBounded(m_szTag, sizeof m_szTag, tag); }
+
+void CGXCountry::SetFlagNameExtension(const char* extension)
+{
+    CopyBounded(m_szFlagNameExtension, sizeof m_szFlagNameExtension, extension);
+}
+
+void CGXCountry::ArchiveGameEvent(const CDate& date, const CGXID& id) { m_pArchivedGameEvents->Append({date, id}); }
+
+int CGXCountry::MoveAllUnitsToFriendlyProvinces(CGXCountryList*) { return CGXGame::IsHost(); }
+
+int CGXCountry::Init()
+{
+    if (GetCountryID() == 4)
+        CopyBounded(m_szAIFile, sizeof m_szAIFile, "holland.ai");
+    return 0;
 }
 
 CGXLosses* CGXCountry::LossesOf(int type)

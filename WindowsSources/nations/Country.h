@@ -69,6 +69,30 @@ public:
     // Builds the slot's object by its control word and stores it in the
     // table; null for a slot outside 0..339.
     static CGXCountry* ConstructCountry(CGXCountryID id);
+    // Province ids 1..2019.
+    static bool IsValidProvince(int id);
+    static bool IsDestinedForCollapse(CGXCountryID id);
+    bool IsOwning(int province) const;
+    bool IsControlling(int province) const;
+    // The slot, at most 12.
+    int GetTerrainID() const;
+    int GetUnitNationality() const;
+    int GetShipNationality() const;
+    // Red, green and blue of the slot's colour index (the fantasy index in
+    // fantasy mode); light orange for an index outside the table.
+    static void GetCountryColor(CGXCountryID id, uint8_t* rgb);
+    // The picture names of a slot's flag and shields, with the country's
+    // flag name extension; each result lasts until the next call (the two
+    // shield names share one buffer).
+    static const char* GetShieldName(CGXCountryID id);
+    static const char* GetSmallShieldName(CGXCountryID id);
+    void SetTag(const char* tag);
+    void SetFlagNameExtension(const char* extension);
+    void ArchiveGameEvent(const CDate& date, const CGXID& id);
+    // The host's answer; nothing moves until the military exists.
+    int MoveAllUnitsToFriendlyProvinces(CGXCountryList* enemies);
+    // Lets the session's identity lookup find the countries of the table.
+    static void InstallLookup();
 
     // ------------------------------------------------ the virtual interface
     int Create(const StaticID& id) override;
@@ -77,7 +101,8 @@ public:
     // handler's. Types without a handler go to UpdateSubObjects; result 0.
     int Update(CGXEvent* event) override;
     virtual void Cleanup() {}
-    virtual int Init() { return 0; }
+    // The base sets the personality file of slot 4; 0.
+    virtual int Init();
     virtual void Shutdown() {}
     virtual CLScript* GetScript() const;
     // The rest of a "country" block after its tag; any statement the record
@@ -565,7 +590,6 @@ public:
     // --- settlements, discovery, owner areas and neighbour rules: what the
     // cities, trading posts, weather, discovery, predicates and owner areas
     // ask of a country until the nations' issue builds it.
-    // The flag picture of a country: "GFX/Flags/<tag>.bmp".
     static const char* GetFlagName(CGXCountryID id);
     // The country table's city-picture column.
     CGXCountryID GetCityNationality() const;

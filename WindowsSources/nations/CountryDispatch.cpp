@@ -7,7 +7,10 @@
 #include "nations/Country.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
+#include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/PlayerStandIns.h"
+#include "map/GameMapBase.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 
@@ -333,4 +336,21 @@ int CGXCountry::UpdateSubObjects(CGXEvent* event)
     }
     UpdateSettlements(m_tradingPosts, event);
     return UpdateSettlements(m_cities, event);
+}
+
+// ------------------------------------------------ country-level events
+
+int CGXCountry::SetGodMode(bool on)
+{
+    auto* e = new CGXGenericEvent(on ? _CGXEVT_ENABLE_GODMODE_ : _CGXEVT_DISABLE_GODMODE_, GetID());
+    return ProcessGlobalEvent(e);
+}
+
+void CGXCountry::RefreshWindows() { PostLocalEvent(new CGXGenericEvent(_CGXEVT_REFRESHWINDOWS_, ALLID)); }
+
+void CGXCountry::RefreshMap()
+{
+    CGameMap::SetColorCoding(CGameMapBase::MapMode.country, CGameMapBase::MapMode.mode);
+    RefreshFogOfWar();
+    CGameMapBase::InvalidateMap();
 }

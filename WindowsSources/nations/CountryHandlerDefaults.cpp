@@ -128,7 +128,7 @@ int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferAllLeaders(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent*) { return 0; }
 int CGXCountry::handleTimerTickLoop(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleTimerYear(CGXTimerEvent*) { return 0; }
+int CGXCountry::handleTimerYear(CGXTimerEvent* e) { UpdateSubObjects(e); return 0; }
 int CGXCountry::handleTimerMonth(CGXTimerEvent* e) { m_loans.Update(e); m_pLedger->UpdateMonth(); m_baseVP.AddMonthly(); m_pDiplomacy->MonthlyUpdate(); return 0; }
 int CGXCountry::handleCreateLeader(CGXCreateLeaderEvent*) { return 0; }
 int CGXCountry::handleCreateMonarch(CGXCreateMonarchEvent* e) { HandleRulerEvent(e); return 0; }

@@ -211,11 +211,6 @@ int ReadCountryStandIn(CGXParser& parser, int countryId)
     return r == -1 ? -1 : 0;
 }
 
-CGXStaticObject* FindCountryStandIn(uint32_t number)
-{
-    return number < static_cast<uint32_t>(CGXCountry::kSlots) ? CGXCountry::_pCountry[number] : nullptr;
-}
-
 CGXStaticObject* FindServerStandIn() { return gpServer; }
 
 }  // namespace
@@ -230,7 +225,7 @@ void InstallWorldStandIns()
     gGameHooks.CleanupOwnerAreas = CGXOwnerArea::CleanupAllOwnerAreas;
     InstallProvinceReaders();
     gGameHooks.ReadReligionTable = CGXReligion::InitReligionDB;
-    SessionSeams::SetCountryLookup(FindCountryStandIn);
+    CGXCountry::InstallLookup();
     SessionSeams::SetServerLookup(FindServerStandIn);
     InstallLeaderServerHooks();
 }

@@ -12,13 +12,6 @@
 #include "world/City.h"
 #include "world/TradingPost.h"
 
-const char* CGXCountry::GetFlagName(CGXCountryID id)
-{
-    static char name[64];
-    std::snprintf(name, sizeof name, "GFX/Flags/%s.bmp", CCountryDB::IDToTag(id));
-    return name;
-}
-
 CGXCountryID CGXCountry::GetCityNationality() const
 {
     const CGXCountryID id = GetCountryID();
