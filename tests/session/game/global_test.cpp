@@ -275,6 +275,11 @@ TEST_F(WhitePeaceTest, ClientOnlyRecountsTheTechnologyGroups)
     gGameHooks.SessionIsHost = [] { return false; };
     war->startDate = CDate(0, 0, 1400);
     CProvince::GetProvince(40)->controller = CGXCountry::_pCountry[2];
+    // Countries take their group from the country table when built; only
+    // country 2 is exotic here.
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c)
+            c->m_pTechnology->group = GXTECH_LATIN;
     CGXCountry::_pCountry[2]->m_pTechnology->group = GXTECH_EXOTIC;
     CGXTechGroups::_nGroupCount[GXTECH_EXOTIC] = 0;
     gGlobal.HandleUpdate();
