@@ -49,7 +49,7 @@ struct DiplomacyWorld {
         CGameMapProvince::EnsureProvinces();
         for (int id = 0; id < CGXCountry::kSlots; ++id) {
             auto* c = new CGXCountry(id);
-            c->m_Religion.religion = static_cast<GXReligionType>(id % 11);
+            c->m_religion.religion = static_cast<GXReligionType>(id % 11);
             CGXCountry::_pCountry[id] = c;
         }
         for (int i = 0; i < 100; ++i) {

@@ -85,7 +85,7 @@ struct MinorWorld {
             if (p->terrain >= 5)
                 continue;
             p->controller = rebels;
-            rebels->controlledProvinces.Append(id);
+            rebels->m_controlledProvinces.Append(id);
             auto* u = new CGXUnit;
             u->Create();
             u->owner = 339;
@@ -94,7 +94,7 @@ struct MinorWorld {
             if (!p->units)
                 p->units = new CGXUnitList;
             p->units->Append(u);
-            rebels->m_Units.Append(u);
+            rebels->m_units.Append(u);
         }
     }
     ~MinorWorld()

@@ -36,7 +36,7 @@ struct World {
                 continue;
             CGXCountry* c = CGXCountry::_pCountry[1 + (id / 7) % 60];
             p.owner = c;
-            c->ownedProvinces.Append(id);
+            c->m_ownedProvinces.Append(id);
         }
     }
     ~World()
@@ -105,9 +105,9 @@ void BM_NotifyOwnerChangedAlongAChain(benchmark::State& state)
             CGXCountry* from = p.owner;
             CGXCountry* to = toA ? a : b;
             if (from)
-                from->ownedProvinces.Remove(from->ownedProvinces.Find(province));
+                from->m_ownedProvinces.Remove(from->m_ownedProvinces.Find(province));
             p.owner = to;
-            to->ownedProvinces.Append(province);
+            to->m_ownedProvinces.Append(province);
             CGXLandArea::NotifyOwnerChanged(p, to, from, false);
         }
         toA = !toA;

@@ -40,11 +40,11 @@ struct ResearchWorld {
         // Every slot filled, in all five groups, with levels spread out.
         for (int id = 0; id < CGXCountry::kSlots; ++id) {
             auto* c = new CGXCountry(id);
-            c->m_Technology.group = id % GXTECH_GROUPS;
-            c->m_Religion.religion = static_cast<GXReligionType>(id % 11);
+            c->m_pTechnology->group = id % GXTECH_GROUPS;
+            c->m_religion.religion = static_cast<GXReligionType>(id % 11);
             c->m_nCities = id % 20;
             c->m_fEstimation = static_cast<float>(id % 30);
-            c->m_nDiscoveredCapitals = id % 40;
+            c->m_nKnownCapitals = id % 40;
             c->m_nResearchManufactories[GXRESEARCH_LAND] = id % 3;
             c->GetLandTech().SetLevel(id % 45);
             c->GetNavalTech().SetLevel(id % 37);
@@ -110,7 +110,7 @@ void BM_ResearchCostsOfAllCountries(benchmark::State& state)
         int sum = 0;
         for (CGXCountry* c : CGXCountry::_pCountry)
             sum += c->GetLandTech().GetCost() + c->GetNavalTech().GetCost() + c->GetInfraTech().GetCost() +
-                   c->GetTradeTech().GetCost() + c->m_Technology.stability.GetCost();
+                   c->GetTradeTech().GetCost() + c->m_pTechnology->stability.GetCost();
         benchmark::DoNotOptimize(sum);
     }
 }

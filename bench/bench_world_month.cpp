@@ -48,14 +48,14 @@ struct World {
                 auto* city = new CGXCity;
                 city->SetPopulation(6000.0f + static_cast<float>(id));
                 city->SetInProvince(id);
-                c->m_Cities.Append(city);
+                c->m_cities.Append(city);
             }
         }
         for (int c = 1; c <= 60; ++c) {
             CGXCountry* country = CGXCountry::_pCountry[c];
-            if (!country->ownedProvinces.IsEmpty())
-                country->capitalProvince = *country->ownedProvinces.Begin();
-            if (!largest || country->ownedProvinces.GetSize() > largest->ownedProvinces.GetSize())
+            if (!country->m_ownedProvinces.IsEmpty())
+                country->m_nCapital = *country->m_ownedProvinces.Begin();
+            if (!largest || country->m_ownedProvinces.GetSize() > largest->m_ownedProvinces.GetSize())
                 largest = country;
         }
         CGXOwnerArea::InitAllOwnerAreas();

@@ -165,7 +165,7 @@ int CGXParser::ParseListValues(CList<int>& list) { return ReadNumberList(m_pLexe
 
 int CGXParser::ParseListValues(CList<float>& list) { return ReadNumberList(m_pLexer, list, qln_atof); }
 
-int CGXParser::ParseCountryListValues(CGXCountryList& list)
+int CGXParser::ParseCountryListValues(CList<CGXCountryID>& list)
 {
     if (!m_pLexer)
         return -2;

@@ -35,7 +35,6 @@ class CDate;
 
 // A country slot, 0 to 339.
 using CGXCountryID = int32_t;
-using CGXCountryList = CList<CGXCountryID>;
 
 // An element of dated id lists.
 struct CGXTimeID;
@@ -77,7 +76,7 @@ public:
     // token it does not accept (also the end of the file).
     int ParseListValues(CList<int>& list);
     int ParseListValues(CList<float>& list);
-    int ParseCountryListValues(CGXCountryList& list);
+    int ParseCountryListValues(CList<CGXCountryID>& list);
     int ParseIDList(unsigned long type, CList<CGXID>& list);
     // Pairs "{ date block } number"; the date carries over between entries.
     int ParseTimeIDList(unsigned long type, CList<CGXTimeID>& list);

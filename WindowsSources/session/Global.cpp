@@ -179,7 +179,7 @@ bool CGXGlobal::OccupiedBy(const CGXCountryList& a, const CGXCountryList& b)
         CGXCountry* ca = CountryAt(*ia);
         if (!ca)
             continue;
-        for (auto ip = ca->ownedProvinces.Begin(); !ip.IsEnd(); ip = ip.Next()) {
+        for (auto ip = ca->m_ownedProvinces.Begin(); !ip.IsEnd(); ip = ip.Next()) {
             CProvince* p = CProvince::IsValidSlot(*ip) ? CProvince::GetProvince(*ip) : nullptr;
             if (!p || !p->controller || p->controller == ca)
                 continue;
@@ -248,7 +248,7 @@ void CGXGlobal::ElectEmperor()
             CGXCountry* member = CGXCountry::_pCountry[m];
             if (!member || !member->IsHeiligesReich())
                 continue;
-            int v = static_cast<int>(country->m_Diplomacy.relation[m].GetValue());
+            int v = static_cast<int>(country->m_pDiplomacy->relation[m].GetValue());
             score += (v + 100) * DBCountries[m].empire;
             if (member == country)
                 score += 200;

@@ -201,4 +201,14 @@ public:
     int Update(CGXEvent* event) override;
 };
 
+// The tutorial's player: the tutorial script is read when the country is
+// built (counted until the tutorial part exists); everything else is the
+// player's.
+class CGXTutorial : public CGXPlayer {
+public:
+    using CGXPlayer::CGXPlayer;
+    void ParseTutorial() { ++tutorialScriptsRead; }
+    int32_t tutorialScriptsRead = 0;
+};
+
 extern CGXPlayer* gpPlayer;

@@ -17,7 +17,7 @@ class CGXParser;
 class CGXEvent;
 
 using CGXCountryID = int32_t;
-using CGXCountryList = CList<CGXCountryID>;
+#include "nations/CountryList.h"
 
 class CGXAlliance : public CGXObj, public CGXDynamicObject, public CLScripter {
 public:

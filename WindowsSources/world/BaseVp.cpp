@@ -20,10 +20,10 @@ void Measures(const CGXCountry& c, int32_t* m)
     m[0] = c.m_nManufactories;
     m[1] = c.GetTotalWarships() + c.GetTotalGalleys() + c.GetTotalTransports();
     m[2] = c.GetTotalInfantry() + c.GetTotalCavalry() + 100 * c.GetTotalArtillery();
-    m[3] = c.m_Technology.land.GetCurrentLevel();
-    m[4] = c.m_Technology.naval.GetCurrentLevel();
-    m[5] = c.m_Technology.trade.GetCurrentLevel();
-    m[6] = c.m_Technology.infra.GetCurrentLevel();
+    m[3] = c.m_pTechnology->land.GetCurrentLevel();
+    m[4] = c.m_pTechnology->naval.GetCurrentLevel();
+    m[5] = c.m_pTechnology->trade.GetCurrentLevel();
+    m[6] = c.m_pTechnology->infra.GetCurrentLevel();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void CGXBaseVP::AddMonthly()
         return;
     CGXCountry& k = *country;
     Add(BVP_ECO, static_cast<float>(k.GetStability()) * 0.013888f);
-    for (auto it = k.ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = k.m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
         CProvince* p = CProvince::GetProvince(*it);
         if (p && p->controller && p->controller->GetCountryID() == kRebels)
             Add(BVP_ECO, -0.1f);

@@ -211,12 +211,12 @@ void CGXCOTCalcProcess::AssignProvinceToCOT(int province)
             s += r->GetCOTBoost();
             if (r == o)
                 s += 3.0f * static_cast<float>(o->GetPolicy(3));
-            const CGXDipRelation& rel = o->m_Diplomacy.relation[rid];
+            const CGXDipRelation& rel = o->m_pDiplomacy->relation[rid];
             if (!rel.atWar)
                 s += 5.0f;
             if (!rel.permanentCB && !rel.HasAnyCasusBelli())
                 s += 2.0f;
-            if (o->m_Diplomacy.IsOurVassal(rid))
+            if (o->m_pDiplomacy->IsOurVassal(rid))
                 s += 3.0f;
             if (rel.dynastic)
                 s += 2.0f;
@@ -227,7 +227,7 @@ void CGXCOTCalcProcess::AssignProvinceToCOT(int province)
             }
             if (r->IsCultureAccepted(p->culture))
                 s += 25.0f;
-            if (o->m_Diplomacy.AmIRefusedTrade(rid))
+            if (o->m_pDiplomacy->AmIRefusedTrade(rid))
                 s -= 50.0f;
             if (!q->discoveredBy[oid] && !p->discoveredBy[rid])
                 s -= 9999.9f;
@@ -339,7 +339,7 @@ void CGXCOTCalcProcess::AssignProvincesToCOT()
             ownerRow[oid] = static_cast<int>(policyTerm.size());
             policyTerm.push_back(3.0f * static_cast<float>(o->GetPolicy(3)));
             const bool abroad = o->IsOverseas();
-            const CGXCountry* self = o->m_Diplomacy.owner;
+            const CGXCountry* self = o->m_pDiplomacy->owner;
             const CGXCountryID selfId = self ? self->GetCountryID() : -1;
             const bool mayHaveVassals = selfId >= 0 && selfId < kIds && overlord[selfId] != 0;
             for (const CentreFacts& f : facts) {
@@ -350,12 +350,12 @@ void CGXCOTCalcProcess::AssignProvincesToCOT()
                         t |= kHome;
                     if (r == o)
                         t |= kOwn;
-                    const CGXDipRelation& rel = o->m_Diplomacy.relation[rid];
+                    const CGXDipRelation& rel = o->m_pDiplomacy->relation[rid];
                     if (!rel.atWar)
                         t |= kPeace;
                     if (!rel.permanentCB && !rel.HasAnyCasusBelli())
                         t |= kNoCasusBelli;
-                    if (mayHaveVassals && rid >= 0 && rid < kIds && vassal[rid] && o->m_Diplomacy.IsOurVassal(rid))
+                    if (mayHaveVassals && rid >= 0 && rid < kIds && vassal[rid] && o->m_pDiplomacy->IsOurVassal(rid))
                         t |= kVassal;
                     if (rel.dynastic)
                         t |= kDynastic;
@@ -364,7 +364,7 @@ void CGXCOTCalcProcess::AssignProvincesToCOT()
                         if (IsChristian(o->GetReligion()) && IsChristian(r->GetReligion()))
                             t |= kChristians;
                     }
-                    if (o->m_Diplomacy.AmIRefusedTrade(rid))
+                    if (o->m_pDiplomacy->AmIRefusedTrade(rid))
                         t |= kRefused;
                 }
                 flags.push_back(t);
@@ -445,7 +445,7 @@ void CGXCOTCalcProcess::MonthlyUpdate()
             ++n;
             if (m->GetLevel() > 5.0f)
                 if (CGXCountry* holder = diplo::Country(id))
-                    holder->m_BaseVP.Add(0, kMonopolyPoints);
+                    holder->m_baseVP.Add(0, kMonopolyPoints);
         }
         float d = c->HasAMonopoly() ? 1.0f : 0.0f;
         const int level = c->totalLevel;

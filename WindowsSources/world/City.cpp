@@ -134,7 +134,7 @@ void CGXCity::SetCapital()
     if (p && p->city == this)
         p->isCapital = 1;
     if (p && p->owner)
-        p->owner->capitalProvince = location;
+        p->owner->m_nCapital = location;
 }
 
 void CGXCity::FinishBuildFacility()

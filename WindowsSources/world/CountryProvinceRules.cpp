@@ -24,23 +24,23 @@ bool CGXCountry::IsAllied(CGXCountryID id) const { return id >= 0 && id < kSlots
 
 bool CGXCountry::HasWarpact(CGXCountryID id) const
 {
-    return id >= 0 && id < kSlots && m_Diplomacy.relation[id].warAllies != 0;
+    return id >= 0 && id < kSlots && m_pDiplomacy->relation[id].warAllies != 0;
 }
 
 bool CGXCountry::HasAccessWith(CGXCountryID id) const
 {
-    return id >= 0 && id < kSlots && m_Diplomacy.relation[id].access != 0;
+    return id >= 0 && id < kSlots && m_pDiplomacy->relation[id].access != 0;
 }
 
-bool CGXCountry::IsOurVassal(CGXCountryID id) const { return m_Diplomacy.IsOurVassal(id); }
+bool CGXCountry::IsOurVassal(CGXCountryID id) const { return m_pDiplomacy->IsOurVassal(id); }
 
-bool CGXCountry::AmIRefusedTrade(CGXCountryID id) const { return m_Diplomacy.AmIRefusedTrade(id); }
+bool CGXCountry::AmIRefusedTrade(CGXCountryID id) const { return m_pDiplomacy->AmIRefusedTrade(id); }
 
 void CGXCountry::CalcBlockadedPercent()
 {
     int ports = 0, blockaded = 0;
     if (CGameMapProvince::Province) {
-        for (int id : ownedProvinces) {
+        for (int id : m_ownedProvinces) {
             if (!CProvince::IsMapProvince(id))
                 continue;
             const CProvince& p = *CProvince::GetProvince(id);
@@ -57,16 +57,16 @@ void CGXCountry::CalcBlockadedPercent()
 void CGXCountry::UpdateProductionCounts()
 {
     for (int t = 0; t < kGoodsTypes; ++t)
-        m_fProduction[t] = m_fTraded[t] = 0.0f;
+        m_anGoodsProduced[0][t] = m_anGoodsProduced[1][t] = 0.0f;
     if (!CGameMapProvince::Province)
         return;
-    for (int id : ownedProvinces) {
+    for (int id : m_ownedProvinces) {
         if (!CProvince::IsMapProvince(id))
             continue;
         const CProvince& p = *CProvince::GetProvince(id);
         const CGXSettlement* s = p.GetSettlementPtr();
         if (!s || !p.goods || p.goods->type < 0 || p.goods->type >= kGoodsTypes)
             continue;
-        m_fProduction[p.goods->type] += s->GetProductionLevel();
+        m_anGoodsProduced[0][p.goods->type] += s->GetProductionLevel();
     }
 }

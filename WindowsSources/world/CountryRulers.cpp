@@ -101,14 +101,14 @@ void CGXCountry::DeleteRulersAndUnits()
 {
     delete m_pMonarch;
     m_pMonarch = nullptr;
-    m_MonarchTable.DeleteAll();
-    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+    m_pMonarchTable->DeleteAll();
+    for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
-    m_Units.RemoveAll();
-    for (auto it = m_Leaders.Begin(); !it.IsEnd(); it = it.Next())
+    m_units.RemoveAll();
+    for (auto it = m_leaders.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
-    m_Leaders.RemoveAll();
-    for (CGXID& id : m_ActiveMissions) {
+    m_leaders.RemoveAll();
+    for (CGXID& id : m_aActiveMissions) {
         delete MissionOf(id);
         id = NOID;
     }
@@ -133,7 +133,7 @@ int CGXCountry::ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven
     CGXMission* m = CGXMission::CreateAndParse(this, parser);
     if (!m)
         return 0;
-    for (CGXID& slot : m_ActiveMissions)
+    for (CGXID& slot : m_aActiveMissions)
         if (slot == NOID) {
             slot = m->GetID();
             return 0;
@@ -146,14 +146,14 @@ int CGXCountry::ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven
 void CGXCountry::AppendRulersAndMissions(CLSList* list) const
 {
     AppendRulerScript(*this, list);
-    for (const CGXID& id : m_ActiveMissions)
+    for (const CGXID& id : m_aActiveMissions)
         if (CGXMission* m = MissionOf(id))
             list->Append(new CLSymbol(TOK_MISSION, m->GetScript()));
 }
 
 CGXUnit* CGXCountry::FindUnit(const CGXID& id) const
 {
-    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+    for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         if ((*it)->GetID() == id)
             return *it;
     return nullptr;
@@ -177,9 +177,9 @@ void CGXCountry::CreateArmy(const DynamicID& id, int province, int infantry, int
 
 void CGXCountry::DemobilizeUnit(CGXUnit* unit)
 {
-    if (!unit || !m_Units.Contains(unit))
+    if (!unit || !m_units.Contains(unit))
         return;
-    m_Units.Remove(unit);
+    m_units.Remove(unit);
     delete unit;
 }
 
@@ -187,7 +187,7 @@ int CGXCountry::GetGoodPort() const
 {
     int best = 0;
     float bestIncome = -1.0f;
-    for (auto it = ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
         const CProvince* p = ProvinceOf(*it);
         if (!p || !p->port || !p->hasCity || p->controller != this)
             continue;
@@ -262,7 +262,7 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
         }
         if (CGXLeader* l = leader == NOID ? nullptr : CGXLeader::GetLeader(leader))
             u->leaders.Append(l);
-        m_Units.Append(u);
+        m_units.Append(u);
         return 1;
     }
     case _CGXEVT_ACTIVATE_LEADER_: {
@@ -279,10 +279,10 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
         CGXLeader* l = CGXLeader::GetLeader(static_cast<CGXLeaderEvent*>(event)->GetData()->leader);
         if (!l)
             return 1;
-        for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+        for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
             (*it)->leaders.Remove(l);
-        if (m_Leaders.Contains(l)) {
-            m_Leaders.Remove(l);
+        if (m_leaders.Contains(l)) {
+            m_leaders.Remove(l);
             delete l;
         }
         return 1;
@@ -296,14 +296,14 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
     }
     case _CGXEVT_ACTIVATE_MONARCH_: {
         const CGXID id = static_cast<CGXMonarchEvent*>(event)->GetData()->monarch;
-        for (auto it = m_MonarchTable.Begin(); !it.IsEnd(); it = it.Next()) {
+        for (auto it = m_pMonarchTable->Begin(); !it.IsEnd(); it = it.Next()) {
             CGXMonarch* m = *it;
             auto* h = dynamic_cast<CGXHistoricalMonarch*>(m);
             if (!h || h->GetMonarchID() != id)
                 continue;
             if (h->monarchDormant)
                 return 1;
-            m_MonarchTable.Remove(m);
+            m_pMonarchTable->Remove(m);
             SetMonarch(m);
             return 1;
         }
@@ -316,7 +316,7 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
     }
     case _CGXEVT_SET_MINISTER_:
     case _CGXEVT_REMOVE_MINISTER_:
-        m_Minister.Update(event);
+        m_minister.Update(event);
         return 1;
     default:
         return 0;

@@ -12,13 +12,6 @@
 #include "world/City.h"
 #include "world/TradingPost.h"
 
-const char* CGXCountry::GetFlagName(CGXCountryID id)
-{
-    static char name[64];
-    std::snprintf(name, sizeof name, "GFX/Map/Flags/flag_%s.bmp", CCountryDB::IDToTag(id));
-    return name;
-}
-
 CGXCountryID CGXCountry::GetCityNationality() const
 {
     const CGXCountryID id = GetCountryID();
@@ -47,9 +40,9 @@ bool CGXCountry::IsEnemy(CGXCountryID id) const
     return id >= 0 && id < kSlots && enemy[id] != 0;
 }
 
-void CGXCountry::AddLandArea(CGXLandArea& area) { m_LandAreas.Append(&area); }
+void CGXCountry::AddLandArea(CGXLandArea& area) { m_landAreas.Append(&area); }
 
-void CGXCountry::RemoveLandArea(CGXLandArea& area) { m_LandAreas.Remove(m_LandAreas.Find(&area)); }
+void CGXCountry::RemoveLandArea(CGXLandArea& area) { m_landAreas.Remove(m_landAreas.Find(&area)); }
 
 namespace {
 
@@ -76,14 +69,14 @@ void TakeSettlements(CProvince& p, CGXCountry& to)
     if (p.city) {
         p.city->SetNotCapital();
         p.isCapital = 0;
-        from->m_Cities.Remove(from->m_Cities.Find(p.city));
-        if (!to.m_Cities.Contains(p.city))
-            to.m_Cities.Append(p.city);
+        from->m_cities.Remove(from->m_cities.Find(p.city));
+        if (!to.m_cities.Contains(p.city))
+            to.m_cities.Append(p.city);
     }
     if (p.tradingPost) {
-        from->m_TradingPosts.Remove(from->m_TradingPosts.Find(p.tradingPost));
-        if (!to.m_TradingPosts.Contains(p.tradingPost))
-            to.m_TradingPosts.Append(p.tradingPost);
+        from->m_tradingPosts.Remove(from->m_tradingPosts.Find(p.tradingPost));
+        if (!to.m_tradingPosts.Contains(p.tradingPost))
+            to.m_tradingPosts.Append(p.tradingPost);
     }
 }
 
@@ -125,8 +118,8 @@ int CGXCountry::ParseSettlementField(CGXParser& parser, int key)
                 p.SetOwner(this);
                 p.SetDiscovered(GetCountryID());
             }
-            if (!ownedProvinces.Contains(id))
-                ownedProvinces.Append(id);
+            if (!m_ownedProvinces.Contains(id))
+                m_ownedProvinces.Append(id);
         }
         return 0;
     }
@@ -148,7 +141,7 @@ int CGXCountry::ParseSettlementField(CGXParser& parser, int key)
         // The country's list owns the city as soon as it exists, so a fatal
         // error inside its record frees it with the country.
         auto* city = new CGXCity;
-        m_Cities.Append(city);
+        m_cities.Append(city);
         if (city->ParseFields(parser) == -1)
             return -1;
         CProvince* p = city->GetProvincePtr();
@@ -162,7 +155,7 @@ int CGXCountry::ParseSettlementField(CGXParser& parser, int key)
         if (parser.GetRhs().type != TOK_LBRACE)
             parser.ParseError("No Left curly");
         auto* post = new CGXTradingPost;
-        m_TradingPosts.Append(post);
+        m_tradingPosts.Append(post);
         if (post->ParseFields(parser) == -1)
             return -1;
         CProvince* p = post->GetProvincePtr();
@@ -177,12 +170,12 @@ int CGXCountry::ParseSettlementField(CGXParser& parser, int key)
 
 void CGXCountry::AppendSettlementScript(CLSList* list) const
 {
-    if (!ownedProvinces.IsEmpty())
-        list->Append(new CLSymbol(TOK_OWNEDPROVINCES, ProvinceListScript(ownedProvinces)));
-    if (!controlledProvinces.IsEmpty())
-        list->Append(new CLSymbol(TOK_CONTROLLEDPROVINCES, ProvinceListScript(controlledProvinces)));
-    for (CGXCity* city : m_Cities)
+    if (!m_ownedProvinces.IsEmpty())
+        list->Append(new CLSymbol(TOK_OWNEDPROVINCES, ProvinceListScript(m_ownedProvinces)));
+    if (!m_controlledProvinces.IsEmpty())
+        list->Append(new CLSymbol(TOK_CONTROLLEDPROVINCES, ProvinceListScript(m_controlledProvinces)));
+    for (CGXCity* city : m_cities)
         list->Append(new CLSymbol(TOK_CITY, city->GetScript()));
-    for (CGXTradingPost* post : m_TradingPosts)
+    for (CGXTradingPost* post : m_tradingPosts)
         list->Append(new CLSymbol(TOK_TRADINGPOST, post->GetScript()));
 }

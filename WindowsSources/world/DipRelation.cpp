@@ -34,8 +34,8 @@ bool WithinTwentyYears(const CDate& since)
 
 void SetBoth(CGXCountry* a, CGXCountry* b, uint8_t CGXDipRelation::*flag)
 {
-    a->m_Diplomacy.relation[b->GetCountryID()].*flag = 1;
-    b->m_Diplomacy.relation[a->GetCountryID()].*flag = 1;
+    a->m_pDiplomacy->relation[b->GetCountryID()].*flag = 1;
+    b->m_pDiplomacy->relation[a->GetCountryID()].*flag = 1;
 }
 
 // Every ordered pair of distinct existing participants of one list.
@@ -97,7 +97,7 @@ float CGXDipRelation::GetReligionModifier() const
     const int r = other->GetReligion();
     if (r < 0 || r >= CGXReligion::kCount)
         return 0.0f;
-    return owner->m_Religion.tolerance[r] * 5.0f;
+    return owner->m_religion.tolerance[r] * 5.0f;
 }
 
 bool CGXDipRelation::CheckPermanentCB()
@@ -113,13 +113,13 @@ bool CGXDipRelation::CheckPermanentCB()
         return true;
     if (b == owner)
         return false;
-    for (auto it = owner->nationalProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = owner->m_nationalProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
         if (diplo::OwnerOf(diplo::Province(*it)) == country) {
             nationalProvinceHeld = 1;
             return true;
         }
     }
-    if (b->m_Diplomacy.relation[a].refuseTrade && !b->m_bTradeRestrictions)
+    if (b->m_pDiplomacy->relation[a].refuseTrade && !b->m_bTradeRestrictions)
         return true;
     const int ra = owner->GetReligion();
     const int rb = b->GetReligion();
@@ -129,7 +129,7 @@ bool CGXDipRelation::CheckPermanentCB()
     if (ra == GXRELIGION_COUNTERREFORM || ra == GXRELIGION_CATHOLIC) {
         if (!diplo::Exists(kPapacy) && diplo::OwnerOf(diplo::Province(kRomeProvince)) == country)
             return true;
-        if (b->m_Diplomacy.relation[kPapacy].atWar)
+        if (b->m_pDiplomacy->relation[kPapacy].atWar)
             return true;
     }
     if (a == kSpain && (rb == GXRELIGION_SUNNI || rb == GXRELIGION_SHIITE || rb == GXRELIGION_PAGAN))
@@ -159,7 +159,7 @@ void CGXDipRelation::Fix()
     if (!b || !owner)
         return;
     const CGXCountryID a = owner->GetCountryID();
-    CGXDipRelation& mirror = b->m_Diplomacy.relation[a];
+    CGXDipRelation& mirror = b->m_pDiplomacy->relation[a];
     const float r = Clamp(value);
     const float m = Clamp(mirror.value);
     if (static_cast<int>(r - m) == 0) {
@@ -208,7 +208,7 @@ void CGXDipRelation::SetFlags()
     for (CGXCountry* c : CGXCountry::_pCountry) {
         if (!c)
             continue;
-        for (CGXDipRelation& r : c->m_Diplomacy.relation) {
+        for (CGXDipRelation& r : c->m_pDiplomacy->relation) {
             r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
             r.PrecalcPermanentCB();
         }
@@ -350,11 +350,11 @@ float CGXOpinion::GetHistorical(CGXCountryID a, CGXCountryID b)
     float v = CGXReligion::IsDifferent(ra, rb) ? 25.0f : 125.0f;
     if (IsChristian(ra) != IsChristian(rb))
         v -= 25.0f;
-    if (ca->m_Diplomacy.DoWeHavePermanentCBAgainst(b))
+    if (ca->m_pDiplomacy->DoWeHavePermanentCBAgainst(b))
         v -= 100.0f;
-    if (cb->m_Diplomacy.DoWeHavePermanentCBAgainst(a))
+    if (cb->m_pDiplomacy->DoWeHavePermanentCBAgainst(a))
         v -= 100.0f;
-    v -= 250.0f * ca->m_fBorderShare[b];
+    v -= 250.0f * ca->m_afBorderShare[b];
     return CGXDipRelation::Clamp(v);
 }
 
@@ -445,5 +445,5 @@ bool CGXDiplomacy::AmIRefusedTrade(CGXCountryID id) const
     CGXCountry* other = diplo::Country(id);
     if (!other || !owner)
         return false;
-    return other->m_Diplomacy.relation[owner->GetCountryID()].refuseTrade != 0;
+    return other->m_pDiplomacy->relation[owner->GetCountryID()].refuseTrade != 0;
 }

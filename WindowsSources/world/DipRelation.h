@@ -15,6 +15,7 @@
 
 class CGXParser;
 class CGXCountry;
+class CGXEvent;
 
 using CGXCountryID = int32_t;
 
@@ -111,6 +112,8 @@ public:
     // The monthly upkeep: expired casus belli go, the permanent test is
     // stored, and the relation with itself is +200.
     void MonthlyUpdate();
+    // Events the country hands on; the relations take none of them yet.
+    int Update(CGXEvent*) { return 0; }
     void FixRelations();
     bool DoWeHavePermanentCBAgainst(CGXCountryID id) const;
     bool IsOurVassal(CGXCountryID id) const;

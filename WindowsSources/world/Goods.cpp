@@ -255,13 +255,13 @@ void CGoodsList::GiveVP()
         for (CGXCountry* c : CGXCountry::_pCountry) {
             if (!c)
                 continue;
-            const float production = c->m_fProduction[slot];
+            const float production = c->m_anGoodsProduced[0][slot];
             if (production > best) {
                 leader = c;
                 best = production;
             }
         }
         if (leader)
-            leader->m_BaseVP.Add(0, 0.083333f);
+            leader->m_baseVP.Add(0, 0.083333f);
     }
 }

@@ -237,7 +237,7 @@ CGXLeader* CGXLeaderServer::CreateRandomLeader(CGXCountryID id, const CGXID& uni
     }
     l->Randomize(id);
     l->SetCountry(country);
-    country->m_Leaders.Append(l);
+    country->m_leaders.Append(l);
     PostExternalEvent(new CGXCreateLeaderEvent(_CGXEVT_CREATE_LEADER_, CGXID(kIdTypeCountry, static_cast<uint32_t>(id)), ValuesOf(*l)));
     return l;
 }
@@ -292,7 +292,7 @@ int CGXLeaderServer::GetFinalLocation(CGXLeader* leader, int id)
     const CPoint from = CGameMap::GetCenterPoint(id);
     int best = 0;
     int bestDistance = 12345678;
-    for (auto it = k->controlledProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = k->m_controlledProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
         if (!mineWithCity(*it))
             continue;
         const CPoint to = CGameMap::GetCenterPoint(*it);
@@ -306,7 +306,7 @@ int CGXLeaderServer::GetFinalLocation(CGXLeader* leader, int id)
             best = *it;
         }
     }
-    return best ? best : k->capitalProvince;
+    return best ? best : k->m_nCapital;
 }
 
 namespace {
@@ -351,7 +351,7 @@ CGXID BestUnit(CGXCountry& k, bool fleets)
 {
     CGXUnit* best = nullptr;
     int bestScore = 0;
-    for (auto it = k.m_Units.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = k.m_units.Begin(); !it.IsEnd(); it = it.Next()) {
         CGXUnit* u = *it;
         if (u->isNaval() != fleets)
             continue;
@@ -382,9 +382,9 @@ CGXID CGXLeaderServer::GetUnit(CGXLeader* leader)
     CGXCountry* k = leader->country;
     if (!k)
         return NOID;
-    int p = leader->location ? GetFinalLocation(leader, leader->location) : k->capitalProvince;
+    int p = leader->location ? GetFinalLocation(leader, leader->location) : k->m_nCapital;
     auto findPort = [&]() {
-        if (p == k->capitalProvince || !CProvince::IsValidSlot(p) || !HasPort(*CProvince::GetProvince(p)))
+        if (p == k->m_nCapital || !CProvince::IsValidSlot(p) || !HasPort(*CProvince::GetProvince(p)))
             p = k->GetGoodPort();
     };
     switch (leader->leaderType) {

@@ -214,7 +214,7 @@ void CGXCountry::AddIncome(int type, float amount)
         m_fIncome += amount;
     else
         ChangeTreasury(amount);
-    m_Ledger.AddIncome(type, amount);
+    m_pLedger->AddIncome(type, amount);
 }
 
 void CGXCountry::AddExpense(int type, float amount)
@@ -223,7 +223,7 @@ void CGXCountry::AddExpense(int type, float amount)
         s_log.error("%s: expense of type %d is none of the ledger's; %.3f ignored", GetTag(), type, amount);
         return;
     }
-    m_Ledger.AddExpense(type, amount);
+    m_pLedger->AddExpense(type, amount);
     // Maintenance first eats the treasury, then the running month's income.
     if ((type == 0 || type == 1) && amount > m_fTreasury) {
         float k = amount - m_fTreasury;

@@ -71,5 +71,5 @@ void CGXCountry::BookLoss(int32_t& total, float CGXLosses::*field, float amount,
     total -= static_cast<int32_t>(amount);
     if (total < 0)
         total = 0;
-    m_Losses[type].*field += amount;
+    LossesOf(type)->*field += amount;
 }

@@ -254,60 +254,42 @@ void CGXNativeServer::Pacify(CGXUnit* unit)
 
 // ------------------------------------------------------- special countries
 
-int CGXMinorCountry::Update(CGXEvent* event)
+int CGXMinorCountry::handleProvinceChangeControl(CGXProvEvent* event)
 {
-    if (!event)
-        return 0;
-    switch (event->GetType()) {
-    case _CGXEVT_TIMER_MONTH_:
-        return handleTimerMonth(event);
-    case _CGXEVT_TIMER_TICK_LOOP_:
-        return handleTimerTickLoop(event);
-    case _CGXEVT_GAME_STARTED_:
-        return handleGameStarted(event);
-    case _CGXEVT_PROVCHANGECONTROL_:
-        return handleProvinceChangeControl(event);
-    default:
-        return CGXCountry::Update(event);
-    }
-}
-
-int CGXMinorCountry::handleProvinceChangeControl(CGXEvent* event)
-{
-    CGXCountry::Update(event);
+    CGXCountry::handleProvinceChangeControl(event);
     return 3;
 }
 
 // natives
 
-int CGXNatives::handleTimerMonth(CGXEvent* event)
+int CGXNatives::handleTimerMonth(CGXTimerEvent* event)
 {
-    CGXCountry::Update(event);
-    TechToZero(m_Technology.land);
-    TechToZero(m_Technology.naval);
-    TechToZero(m_Technology.infra);
-    TechToZero(m_Technology.trade);
+    CGXCountry::handleTimerMonth(event);
+    TechToZero(m_pTechnology->land);
+    TechToZero(m_pTechnology->naval);
+    TechToZero(m_pTechnology->infra);
+    TechToZero(m_pTechnology->trade);
     return 0;
 }
 
-int CGXNatives::handleGameStarted(CGXEvent* event)
+int CGXNatives::handleGameStarted(CGXGenericEvent* event)
 {
     CGXNativeServer server;
     // Pacify may remove the unit from the list: walk a copy.
     CList<CGXUnit*> units;
-    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+    for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         units.Append(*it);
     for (auto it = units.Begin(); !it.IsEnd(); it = it.Next())
         server.Pacify(*it);
     units.RemoveAll();
-    return CGXCountry::Update(event);
+    return CGXCountry::handleGameStarted(event);
 }
 
-int CGXNatives::handleProvinceChangeControl(CGXEvent* event)
+int CGXNatives::handleProvinceChangeControl(CGXProvEvent* event)
 {
     CProvince* p = ProvinceOf(static_cast<CGXProvEvent*>(event)->GetData()->province);
     const CGXCountry* before = p ? p->controller : nullptr;
-    CGXCountry::Update(event);
+    CGXMinorCountry::handleProvinceChangeControl(event);
     if (!p || CGXGame::IsTutorial())
         return 3;
     float strength = 0.0f;
@@ -353,11 +335,11 @@ int CGXNatives::handleProvinceChangeControl(CGXEvent* event)
 
 // rebels
 
-int CGXRebels::handleTimerMonth(CGXEvent* event)
+int CGXRebels::handleTimerMonth(CGXTimerEvent* event)
 {
     MergeAllRebels();
     TechnologyStep();
-    return CGXCountry::Update(event);
+    return CGXCountry::handleTimerMonth(event);
 }
 
 void CGXRebels::TechnologyStep()
@@ -365,17 +347,17 @@ void CGXRebels::TechnologyStep()
     int low = 41;
     for (CGXCountry* c : _pCountry)
         if (c && IsRealCountry(c->GetCountryID()) && (CGXCheats::_isFantasy || IsChristianOrMuslim(*c)) &&
-            c->m_Technology.land.level < low)
-            low = c->m_Technology.land.level;
+            c->m_pTechnology->land.level < low)
+            low = c->m_pTechnology->land.level;
     const int level = low - 1 < 0 ? 0 : low - 1;
-    if (m_Technology.land.level != level)
-        m_Technology.land.SetLevel(level);
-    TechToZero(m_Technology.naval);
-    TechToZero(m_Technology.infra);
-    TechToZero(m_Technology.trade);
+    if (m_pTechnology->land.level != level)
+        m_pTechnology->land.SetLevel(level);
+    TechToZero(m_pTechnology->naval);
+    TechToZero(m_pTechnology->infra);
+    TechToZero(m_pTechnology->trade);
 }
 
-int CGXRebels::handleProvinceChangeControl(CGXEvent* event)
+int CGXRebels::handleProvinceChangeControl(CGXProvEvent* event)
 {
     CProvince* p = ProvinceOf(static_cast<CGXProvEvent*>(event)->GetData()->province);
     if (p && p->owner != p->controller && p->units) {
@@ -387,7 +369,7 @@ int CGXRebels::handleProvinceChangeControl(CGXEvent* event)
             DemobilizeUnit(*it);
         ours.RemoveAll();
     }
-    CGXCountry::Update(event);
+    CGXMinorCountry::handleProvinceChangeControl(event);
     return 3;
 }
 
@@ -436,14 +418,14 @@ int CGXRebels::ChooseTarget(const CProvince& p) const
     }
     if (target)
         return target;
-    return p.owner ? p.owner->capitalProvince : 0;
+    return p.owner ? p.owner->m_nCapital : 0;
 }
 
 void CGXRebels::MergeAllRebels()
 {
     if (!CGXGame::IsHost())
         return;
-    for (auto pit = controlledProvinces.Begin(); !pit.IsEnd(); pit = pit.Next()) {
+    for (auto pit = m_controlledProvinces.Begin(); !pit.IsEnd(); pit = pit.Next()) {
         CProvince* p = ProvinceOf(*pit);
         if (!p || !p->units)
             continue;
@@ -481,19 +463,19 @@ int CGXPirates::Init()
     return 0;
 }
 
-int CGXPirates::handleTimerTickLoop(CGXEvent* event)
+int CGXPirates::handleTimerTickLoop(CGXGenericEvent* event)
 {
     if (CGXGame::IsHost() && Today() > nextGeneration) {
         GenerateNewPirate();
         MoveAllFleets();
     }
-    return CGXCountry::Update(event);
+    return CGXCountry::handleTimerTickLoop(event);
 }
 
-int CGXPirates::handleTimerMonth(CGXEvent* event)
+int CGXPirates::handleTimerMonth(CGXTimerEvent* event)
 {
     TechnologyStep();
-    return CGXCountry::Update(event);
+    return CGXCountry::handleTimerMonth(event);
 }
 
 void CGXPirates::TechnologyStep()
@@ -503,7 +485,7 @@ void CGXPirates::TechnologyStep()
     for (CGXCountry* c : _pCountry) {
         if (!c || !IsRealCountry(c->GetCountryID()))
             continue;
-        const int level = c->m_Technology.naval.level;
+        const int level = c->m_pTechnology->naval.level;
         if (level > top)
             top = level;
         if ((CGXCheats::_isFantasy || IsChristianOrMuslim(*c)) && level > faithTop)
@@ -512,13 +494,13 @@ void CGXPirates::TechnologyStep()
     int level = (top < faithTop ? top : faithTop) - 2;
     if (level < 0)
         level = 0;
-    if (m_Technology.naval.level != level) {
-        m_Technology.naval.SetLevel(level);
+    if (m_pTechnology->naval.level != level) {
+        m_pTechnology->naval.SetLevel(level);
         SetUnitTechLevels();
     }
-    TechToZero(m_Technology.land);
-    TechToZero(m_Technology.infra);
-    TechToZero(m_Technology.trade);
+    TechToZero(m_pTechnology->land);
+    TechToZero(m_pTechnology->infra);
+    TechToZero(m_pTechnology->trade);
 }
 
 int CGXPirates::GetMinimumFleet()
@@ -602,7 +584,7 @@ void CGXPirates::GenerateNewPirate()
     nextGeneration = Today();
     nextGeneration.AddDays(GameRand() % 25 + GameRand() % 25 + 25);
     const int chance = SpawnChance(Today().year);
-    if (m_Units.GetSize() >= GetMinimumFleet() || GameRand() % 100 >= chance)
+    if (m_units.GetSize() >= GetMinimumFleet() || GameRand() % 100 >= chance)
         return;
     const int where = GetNewLocation();
     auto* e = new CGXBuildFleetEvent(_CGXEVT_CREATE_FLEET_, GetID());
@@ -621,7 +603,7 @@ void CGXPirates::GenerateNewPirate()
 
 void CGXPirates::MoveAllFleets()
 {
-    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next()) {
         CGXUnit* u = *it;
         if (u->retreating || (u->IsInCombat() && !u->inCover() && !u->inSiege()))
             continue;
@@ -646,7 +628,7 @@ int CGXMercenaries::Limit(int year, int wars)
     return base + wars;
 }
 
-int CGXMercenaries::handleTimerMonth(CGXEvent*)
+int CGXMercenaries::handleTimerMonth(CGXTimerEvent*)
 {
     if (!CGXGame::IsHost())
         return 0;
@@ -657,14 +639,14 @@ int CGXMercenaries::handleTimerMonth(CGXEvent*)
         artillery = (GameRand() % 3) * 5 + 5;
     const int r1 = GameRand();
     const int r2 = GameRand();
-    if (m_Units.GetSize() < limit)
+    if (m_units.GetSize() < limit)
         CreateArmy(CGXDynamicObject::GetUniqueDynamicID(), 0, (r1 % 6) * 1000 + 3000, (r2 % 4) * 500 + 500, artillery);
     return 0;
 }
 
 CGXUnit* CGXMercenaries::GetNextAvailableArmy() const
 {
-    for (auto it = m_Units.Begin(); !it.IsEnd(); it = it.Next())
+    for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         if ((*it)->isLand())
             return *it;
     return nullptr;

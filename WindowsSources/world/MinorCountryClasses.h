@@ -4,32 +4,27 @@
 #include "session/WorldStandIns.h"
 #include "world/MinorCountries.h"
 
-// Handlers shared by the four: the country's event dispatch hands them the
-// month (22), the tick loop (24), the game start (80) and the control change
-// of a province (147) before the country's ordinary handling.
+// What the four share: a change of control of a province is consumed (3)
+// after the country's own handling.
 class CGXMinorCountry : public CGXCountry {
 public:
     using CGXCountry::CGXCountry;
-    int Update(CGXEvent* event) override;
-    virtual int handleTimerMonth(CGXEvent* event) { return CGXCountry::Update(event); }
-    virtual int handleTimerTickLoop(CGXEvent* event) { return CGXCountry::Update(event); }
-    virtual int handleGameStarted(CGXEvent* event) { return CGXCountry::Update(event); }
-    virtual int handleProvinceChangeControl(CGXEvent* event);
+    int handleProvinceChangeControl(CGXProvEvent* event) override;
 };
 
 class CGXNatives : public CGXMinorCountry {
 public:
     using CGXMinorCountry::CGXMinorCountry;
-    int handleTimerMonth(CGXEvent* event) override;
-    int handleGameStarted(CGXEvent* event) override;
-    int handleProvinceChangeControl(CGXEvent* event) override;
+    int handleTimerMonth(CGXTimerEvent* event) override;
+    int handleGameStarted(CGXGenericEvent* event) override;
+    int handleProvinceChangeControl(CGXProvEvent* event) override;
 };
 
 class CGXRebels : public CGXMinorCountry {
 public:
     using CGXMinorCountry::CGXMinorCountry;
-    int handleTimerMonth(CGXEvent* event) override;
-    int handleProvinceChangeControl(CGXEvent* event) override;
+    int handleTimerMonth(CGXTimerEvent* event) override;
+    int handleProvinceChangeControl(CGXProvEvent* event) override;
     void MergeAllRebels() override;
     // Land level: one below the least advanced Christian or Muslim country.
     void TechnologyStep();
@@ -41,8 +36,8 @@ class CGXPirates : public CGXMinorCountry {
 public:
     using CGXMinorCountry::CGXMinorCountry;
     int Init() override;
-    int handleTimerTickLoop(CGXEvent* event) override;
-    int handleTimerMonth(CGXEvent* event) override;
+    int handleTimerTickLoop(CGXGenericEvent* event) override;
+    int handleTimerMonth(CGXTimerEvent* event) override;
     void TechnologyStep();
     static int GetMinimumFleet();
     static int SpawnChance(int year);
@@ -58,7 +53,7 @@ public:
 class CGXMercenaries : public CGXMinorCountry {
 public:
     using CGXMinorCountry::CGXMinorCountry;
-    int handleTimerMonth(CGXEvent* event) override;
+    int handleTimerMonth(CGXTimerEvent* event) override;
     static int Limit(int year, int wars);
     CGXUnit* GetNextAvailableArmy() const;
     static float GetRaiseCost(const CGXUnit* unit, CGXCountry* buyer);

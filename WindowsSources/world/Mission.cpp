@@ -39,7 +39,7 @@ int Income(const CProvince& p) { return static_cast<int>(MinorYearlyIncome(p)); 
 
 int Relation(CGXCountry& k, CGXCountryID to)
 {
-    return static_cast<int>(k.m_Diplomacy.GetRelation(to).GetValue());
+    return static_cast<int>(k.m_pDiplomacy->GetRelation(to).GetValue());
 }
 
 bool HasAlliance(CGXCountryID a, CGXCountryID b, int kind)
@@ -57,14 +57,14 @@ bool HasAlliance(CGXCountryID a, CGXCountryID b, int kind)
 bool IsVassal(CGXCountryID id)
 {
     for (CGXCountry* c : CGXCountry::_pCountry)
-        if (c && c->GetCountryID() != id && c->m_Diplomacy.IsOurVassal(id))
+        if (c && c->GetCountryID() != id && c->m_pDiplomacy->IsOurVassal(id))
             return true;
     return false;
 }
 
 bool Borders(CGXCountry& k, CGXCountryID other)
 {
-    for (auto it = k.ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = k.m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
         const CProvince* p = ProvinceOf(*it);
         if (!p)
             continue;
@@ -79,7 +79,7 @@ bool Borders(CGXCountry& k, CGXCountryID other)
 
 bool CapitalDiscovered(CGXCountry& k, CGXCountry& c)
 {
-    const CProvince* p = ProvinceOf(c.capitalProvince);
+    const CProvince* p = ProvinceOf(c.m_nCapital);
     return p && p->discoveredBy[k.GetCountryID()] != 0;
 }
 
@@ -383,7 +383,7 @@ void CGXProvinceMission::Randomize()
     if (!k || !CGameMapProvince::Province)
         return;
     const CGXCountryID kid = k->GetCountryID();
-    province = k->capitalProvince;
+    province = k->m_nCapital;
     int best = -1000;
     auto offer = [&](int id, int score) {
         if (score > best) {
@@ -394,7 +394,7 @@ void CGXProvinceMission::Randomize()
     };
     switch (type) {
     case 0:
-        for (auto it = k->ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+        for (auto it = k->m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
             const CProvince* p = ProvinceOf(*it);
             if (!p)
                 continue;
@@ -404,7 +404,7 @@ void CGXProvinceMission::Randomize()
                     offer(p->neighbors[i].id, Income(*n));
             }
         }
-        if (province == k->capitalProvince)
+        if (province == k->m_nCapital)
             for (int id = 0; id < 2020; ++id) {
                 const CProvince* p = ProvinceOf(id);
                 if (p && p->discoveredBy[kid] && p->owner && p->owner != k && !p->HasCapital())
@@ -412,7 +412,7 @@ void CGXProvinceMission::Randomize()
             }
         break;
     case 1:
-        for (auto it = k->ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+        for (auto it = k->m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
             const CProvince* p = ProvinceOf(*it);
             if (!p)
                 continue;
@@ -426,9 +426,9 @@ void CGXProvinceMission::Randomize()
         }
         break;
     case 4:
-        if (!k->m_Technology.MayBuildShipyards())
+        if (!k->m_pTechnology->MayBuildShipyards())
             break;
-        for (auto it = k->ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+        for (auto it = k->m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
             const CProvince* p = ProvinceOf(*it);
             if (p && p->port && !p->HasShipyard())
                 offer(*it, Income(*p));
@@ -600,19 +600,19 @@ void CGXCountryMission::Randomize()
             continue;
         const int r = Relation(*k, id);
         const bool vassal = IsVassal(id);
-        const bool ourVassal = k->m_Diplomacy.IsOurVassal(id);
+        const bool ourVassal = k->m_pDiplomacy->IsOurVassal(id);
         const bool sameReligion = c->GetReligion() == k->GetReligion();
         int score = -1500;
         switch (type) {
         case 2:
-            if (!c->major && !vassal && sameReligion) {
+            if (!c->m_bMajor && !vassal && sameReligion) {
                 score = r - w + GameRand() % 50;
                 if (Borders(*k, id))
                     score *= 2;
             }
             break;
         case 3:
-            if (!c->major && (!vassal || ourVassal) && Borders(*k, id))
+            if (!c->m_bMajor && (!vassal || ourVassal) && Borders(*k, id))
                 score = (r - w + GameRand() % 50) * 10;
             break;
         case 9:
@@ -654,7 +654,7 @@ int CGXCountryMission::CheckCompletion()
     const bool late = IsDue() && IsActive();
     switch (type) {
     case 2:
-        if (k->m_Diplomacy.IsOurVassal(target))
+        if (k->m_pDiplomacy->IsOurVassal(target))
             return 2;
         return late ? 1 : 0;
     case 3:
@@ -664,7 +664,7 @@ int CGXCountryMission::CheckCompletion()
             return 2;
         if (HasAlliance(target, -1, CGXAlliance::kMilitary))
             return 1;
-        if (IsVassal(kid) && !k->m_Diplomacy.IsOurVassal(target))
+        if (IsVassal(kid) && !k->m_pDiplomacy->IsOurVassal(target))
             return 1;
         return late ? 1 : 0;
     case 10:
@@ -735,13 +735,13 @@ void CGXCountryAreaMission::Randomize()
         for (auto it = CGXAreaDB::_Region[r].Begin(); !it.IsEnd(); it = it.Next()) {
             const CProvince* p = *it;
             CGXCountry* o = p->owner;
-            if (!o || o == k || !o->major)
+            if (!o || o == k || !o->m_bMajor)
                 continue;
-            const CProvince* capital = ProvinceOf(o->capitalProvince);
+            const CProvince* capital = ProvinceOf(o->m_nCapital);
             if (capital && capital->region == r)
                 continue;
             const int score =
-                static_cast<int>(200.0f - k->m_Diplomacy.GetRelation(o->GetCountryID()).GetValue() + 0.0f) - 2 * count;
+                static_cast<int>(200.0f - k->m_pDiplomacy->GetRelation(o->GetCountryID()).GetValue() + 0.0f) - 2 * count;
             if (score > best) {
                 best = score;
                 region = r;

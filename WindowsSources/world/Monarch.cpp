@@ -445,7 +445,7 @@ int ReadTableFile(CGXCountry& country, const char* name, CGXParser* from)
     }
     CGXParser file(name, "r");
     file.SetObject(&country);
-    return country.m_MonarchTable.ParseFields(file);
+    return country.m_pMonarchTable->ParseFields(file);
 }
 
 }  // namespace
@@ -476,11 +476,11 @@ int ParseRulerField(CGXCountry& country, CGXParser& parser, int key, bool& table
     case TOK_MINISTER:
         if (v.type != TOK_LBRACE)
             parser.ParseError("No left curly");
-        return country.m_Minister.ParseFields(parser);
+        return country.m_minister.ParseFields(parser);
     case TOK_MONARCHTABLE:
         tableGiven = true;
         if (v.type == TOK_LBRACE)
-            return country.m_MonarchTable.ParseFields(parser);
+            return country.m_pMonarchTable->ParseFields(parser);
         if (v.type != TOK_STRING)
             parser.ParseError("No filename");
         return ReadTableFile(country, v.text, &parser) == -1 ? -1 : 0;
@@ -491,7 +491,7 @@ int ParseRulerField(CGXCountry& country, CGXParser& parser, int key, bool& table
 
 void ReadDefaultMonarchTable(CGXCountry& country)
 {
-    if (!country.m_MonarchTable.IsEmpty())
+    if (!country.m_pMonarchTable->IsEmpty())
         return;
     char name[64];
     std::snprintf(name, sizeof name, "DB/monarchs/monarchs.%s", country.GetTag());
@@ -505,9 +505,9 @@ void AppendRulerScript(const CGXCountry& country, CLSList* list)
             list->Append(new CLSymbol(TOK_HISTORICALMONARCH, h->GetScript()));
         else if (auto* r = dynamic_cast<CGXRandomMonarch*>(m))
             list->Append(new CLSymbol(TOK_MONARCH, r->GetScript()));
-        if (country.m_Minister.IsValid(m))
-            list->Append(new CLSymbol(TOK_MINISTER, country.m_Minister.GetScript()));
+        if (country.m_minister.IsValid(m))
+            list->Append(new CLSymbol(TOK_MINISTER, country.m_minister.GetScript()));
     }
-    if (!country.m_MonarchTable.IsEmpty())
-        list->Append(new CLSymbol(TOK_MONARCHTABLE, country.m_MonarchTable.GetScript()));
+    if (!country.m_pMonarchTable->IsEmpty())
+        list->Append(new CLSymbol(TOK_MONARCHTABLE, country.m_pMonarchTable->GetScript()));
 }

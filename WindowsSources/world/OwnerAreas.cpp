@@ -234,7 +234,7 @@ void CGXOwnerArea::InitAllOwnerAreas()
     for (CGXCountry* c : CGXCountry::_pCountry) {
         if (!c)
             continue;
-        for (int id : c->ownedProvinces) {
+        for (int id : c->m_ownedProvinces) {
             if (!CProvince::IsMapProvince(id))
                 continue;
             CProvince& p = *CProvince::GetProvince(id);
@@ -265,7 +265,7 @@ void CGXOwnerArea::InitAllOwnerAreas()
         a->BuildNeighborList();
     for (int i = 1; i < CGXCountry::kSlots; ++i)
         if (CGXCountry* c = CGXCountry::_pCountry[i])
-            for (CGXLandArea* a : c->m_LandAreas)
+            for (CGXLandArea* a : c->m_landAreas)
                 a->BuildNeighborList();
 }
 
@@ -280,7 +280,7 @@ void CGXOwnerArea::CleanupAllOwnerAreas()
     }
     for (CGXCountry* c : CGXCountry::_pCountry)
         if (c)
-            c->m_LandAreas.RemoveAll();
+            c->m_landAreas.RemoveAll();
     _SeaList.RemoveAll();
     _LakeList.RemoveAll();
 }
@@ -334,7 +334,7 @@ CGXLandArea* CGXLandArea::GetClosestArea(CGXCountry& country, CProvince& p)
         return p.ownerArea->GetLandArea();
     CGXLandArea* best = nullptr;
     long long bestDistance = 0;
-    for (CGXLandArea* a : country.m_LandAreas) {
+    for (CGXLandArea* a : country.m_landAreas) {
         if (a->provinces.IsEmpty())
             continue;
         const CProvince* first = *a->provinces.Begin();
@@ -462,7 +462,7 @@ void CGXLandArea::NotifyOwnerChanged(CProvince& p, CGXCountry* newOwner, CGXCoun
                     DropEntriesFor(a->neighbors, oldArea);
             for (CGXCountry* c : CGXCountry::_pCountry)
                 if (c)
-                    for (CGXLandArea* a : c->m_LandAreas)
+                    for (CGXLandArea* a : c->m_landAreas)
                         DropEntriesFor(a->neighbors, oldArea);
             oldOwner->RemoveLandArea(*oldArea);
             CAIRouter::NotifyAreaRemoved(*oldArea);

@@ -102,7 +102,7 @@ CList<int>* CGXPeaceOffer::GetEligibleProvinces(const CGXPeaceSide& taker, const
     CGXCountry* takingCountry = diplo::Country(taker.country);
     if (!givingCountry)
         return list;
-    for (auto it = givingCountry->ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = givingCountry->m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
         const int id = *it;
         CProvince* p = diplo::Province(id);
         if (!p || p->HasCapital())
@@ -110,7 +110,7 @@ CList<int>* CGXPeaceOffer::GetEligibleProvinces(const CGXPeaceSide& taker, const
         const CGXCountryID controller = diplo::ControllerOf(p);
         bool held = taker.separate || !taker.alliance ? controller == taker.country
                                                       : controller >= 0 && taker.alliance->participants.Contains(controller);
-        if (!held && takingCountry && takingCountry->nationalProvinces.Contains(id))
+        if (!held && takingCountry && takingCountry->m_nationalProvinces.Contains(id))
             held = controller == giver.country || controller == kRebels || controller == taker.country;
         if (!held)
             continue;

@@ -39,7 +39,7 @@ bool CProvince::IsColony() const
     return city->isColony();
 }
 
-bool CProvince::IsNational(CGXCountry& country) const { return country.nationalProvinces.Contains(id); }
+bool CProvince::IsNational(CGXCountry& country) const { return country.m_nationalProvinces.Contains(id); }
 
 bool CProvince::IsNavalChokePoint() const
 {

@@ -33,7 +33,7 @@ class CGXCombat;
 class CGXUnit;
 
 using CGXCountryID = int32_t;
-using CGXCountryList = CList<CGXCountryID>;
+#include "nations/CountryList.h"
 
 // One neighbour entry: the neighbour's id, the crossing (0 border, 1 river,
 // 2 sea) and a further number of the crossing.

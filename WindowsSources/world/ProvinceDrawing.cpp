@@ -58,8 +58,8 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
     if (Mode(kReligion)) {
         if (capital) {
             if (owner->IsEmperor())
-                DrawAt(owner->m_DiplomacySprites.vassal, cityX, cityY, type);
-            DrawAt(owner->m_DiplomacySprites.countryShield, cityX, cityY, type);
+                DrawAt(owner->m_pDiplomacySprites->vassal, cityX, cityY, type);
+            DrawAt(owner->m_pDiplomacySprites->countryShield, cityX, cityY, type);
             religionIcons->SetFrame(owner->GetReligion());
             DrawAt(*religionIcons, cityX, cityY, type);
         }
@@ -118,21 +118,21 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
             DrawAt(*city->manufactoryPicture, constructionX, constructionY, inner);
         }
         if (Mode(kTrade) && cot && cot->location == id && owner) {
-            CSpriteWorld& shield = owner->m_DiplomacySprites.countryShield;
+            CSpriteWorld& shield = owner->m_pDiplomacySprites->countryShield;
             const bool refusing = gpPlayer && owner->AmIRefusingTrade(gpPlayer->GetCountryID());
             shield.SetFrame(refusing ? 3 : 0);
             DrawAt(shield, centre.x, centre.y, inner);
             shield.SetFrame(0);
         }
         if (Mode(kNational) && gpPlayer && IsNational(*gpPlayer))
-            DrawAt(gpPlayer->m_DiplomacySprites.smallShield, centre.x, centre.y, inner);
+            DrawAt(gpPlayer->m_pDiplomacySprites->smallShield, centre.x, centre.y, inner);
         if (Mode(kDiplomacy) && capital) {
-            CGXDiplomacySprites& s = owner->m_DiplomacySprites;
+            CGXDiplomacySprites& s = *owner->m_pDiplomacySprites;
             DrawAt(s.countryShield, centre.x, centre.y, inner);
             CGXCountry* active = CGameMap::_pActiveCountry;
             if (active && active != owner) {
                 const CGXCountryID o = owner->GetCountryID();
-                const CGXDipRelation& r = active->m_Diplomacy.relation[o];
+                const CGXDipRelation& r = active->m_pDiplomacy->relation[o];
                 if (active->IsOurVassal(o))
                     DrawAt(s.vassal, centre.x, centre.y, inner);
                 if (r.militaryAlliance)
@@ -156,10 +156,10 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
     if (Mode(kDemarcation) && gpClient && gpClient->GetEventFlag(0)) {
         if (demarcationA)
             if (CGXCountry* c = CGXCountry::AtSlot(8))
-                DrawAt(c->m_DiplomacySprites.smallShield, unitX, unitY, type);
+                DrawAt(c->m_pDiplomacySprites->smallShield, unitX, unitY, type);
         if (demarcationB)
             if (CGXCountry* c = CGXCountry::AtSlot(5))
-                DrawAt(c->m_DiplomacySprites.smallShield, unitX, unitY, type);
+                DrawAt(c->m_pDiplomacySprites->smallShield, unitX, unitY, type);
     }
     return 0;
 }

@@ -332,7 +332,7 @@ int CProvince::GetArmyBuildLimit() const
     if (HasBarrack())
         men *= 2;
     const int limit = men / 1000;
-    const int pool = static_cast<int>(owner->m_fManpowerPool);
+    const int pool = static_cast<int>(owner->m_fManpower);
     return limit < pool ? limit : pool;
 }
 
@@ -592,7 +592,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
 {
     CGXCountry* c = p.controller;
     const int e = p.GetReligion();
-    const float tol = e >= 0 && e < CGXReligion::kCount ? c->m_Religion.tolerance[e] : 0.0f;
+    const float tol = e >= 0 && e < CGXReligion::kCount ? c->m_religion.tolerance[e] : 0.0f;
     int k = static_cast<int>(1.0f - tol);
     if (!CGXReligion::IsDifferent(e, c->GetReligion())) {
         if (k > 0)
@@ -628,7 +628,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
     if (c->m_nExceptionalTaxMonths > 0)
         r += 1.0f;
     const int today = gpTimer ? gpTimer->GetDate().year : 0;
-    if (c->m_LastBankruptcy.year != 0 && today - c->m_LastBankruptcy.year <= 0) {
+    if (c->m_dateLastBankruptcy.year != 0 && today - c->m_dateLastBankruptcy.year <= 0) {
         r += 1.0f;
         t.bankruptcy = true;
     }
@@ -736,6 +736,6 @@ int CProvince::GetDutchRevoltRisk() const
         base -= 20;
     else if (e == GXRELIGION_CATHOLIC)
         base -= 15;
-    const int risk = base - static_cast<int>(owner->m_Religion.tolerance[GXRELIGION_REFORMED] + 10.0f) + 20;
+    const int risk = base - static_cast<int>(owner->m_religion.tolerance[GXRELIGION_REFORMED] + 10.0f) + 20;
     return risk < 1 ? 1 : risk;
 }

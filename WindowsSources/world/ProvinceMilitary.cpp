@@ -201,7 +201,7 @@ void CProvince::UpdateBlockade()
         for (CGXUnit* u : *GetProvince(portSeaZone)->units) {
             if (!u || !u->isNaval() || u->InCombat() || u->retreating || !u->owner)
                 continue;
-            if (!u->owner->IsEnemy(controller->GetCountryID()) || !u->owner->m_Technology.MayBlockade())
+            if (!u->owner->IsEnemy(controller->GetCountryID()) || !u->owner->m_pTechnology->MayBlockade())
                 continue;
             s += std::ceil(u->warships) + 0.5f * std::ceil(u->galleys);
         }
@@ -223,7 +223,7 @@ void CProvince::UpdateAllBlockade(CGXCountry* country)
 {
     if (!country || !CGameMapProvince::Province)
         return;
-    for (int pid : country->controlledProvinces)
+    for (int pid : country->m_controlledProvinces)
         if (IsValidSlot(pid))
             GetProvince(pid)->UpdateBlockade();
 }

@@ -33,10 +33,10 @@ void CProvince::InitController(CGXCountry* country)
     if (!country)
         return;
     if (controller)
-        controller->controlledProvinces.Remove(controller->controlledProvinces.Find(id));
+        controller->m_controlledProvinces.Remove(controller->m_controlledProvinces.Find(id));
     controller = country;
-    if (!country->controlledProvinces.Contains(id))
-        country->controlledProvinces.Append(id);
+    if (!country->m_controlledProvinces.Contains(id))
+        country->m_controlledProvinces.Append(id);
     if (city)
         city->InitFlag();
     else if (tradingPost)
@@ -65,15 +65,15 @@ void CProvince::SetOwner(CGXCountry* country)
     if (counting && owner)
         --owner->m_nProvincesGained;
     if (owner)
-        owner->ownedProvinces.Remove(owner->ownedProvinces.Find(id));
+        owner->m_ownedProvinces.Remove(owner->m_ownedProvinces.Find(id));
     owner = country;
     if (counting)
         ++country->m_nProvincesGained;
-    if (!country->ownedProvinces.Contains(id))
-        country->ownedProvinces.Append(id);
+    if (!country->m_ownedProvinces.Contains(id))
+        country->m_ownedProvinces.Append(id);
     if (!CGXGame::IsHost())
         return;
-    const int capital = country->capitalProvince;
+    const int capital = country->m_nCapital;
     if (capital <= 0 || !IsMapProvince(capital))
         return;
     const CProvince& cap = *GetProvince(capital);
@@ -93,13 +93,13 @@ void CProvince::Conquer(CGXCountry* country)
         city->SetNotCapital();
         isCapital = 0;
         if (old)
-            old->m_Cities.Remove(old->m_Cities.Find(city));
-        country->m_Cities.Append(city);
+            old->m_cities.Remove(old->m_cities.Find(city));
+        country->m_cities.Append(city);
     }
     if (tradingPost) {
         if (old)
-            old->m_TradingPosts.Remove(old->m_TradingPosts.Find(tradingPost));
-        country->m_TradingPosts.Append(tradingPost);
+            old->m_tradingPosts.Remove(old->m_tradingPosts.Find(tradingPost));
+        country->m_tradingPosts.Append(tradingPost);
     }
     if (old && old != country) {
         revoltRiskModifier = 0;
@@ -122,7 +122,7 @@ void CProvince::Conquer(CGXCountry* country)
     CAIRouter::Notify(22);
     CAISubscriber::NotifyProvinceOwnerChanged(old, *this);
     if (old) {
-        for (auto it = old->m_UnitsUnderConstruction.Begin(); !it.IsEnd();) {
+        for (auto it = old->m_unitsUnderDevelopment.Begin(); !it.IsEnd();) {
             CGXUnit* u = *it;
             if (!u || u->province != id) {
                 it = it.Next();
@@ -137,7 +137,7 @@ void CProvince::Conquer(CGXCountry* country)
             }
             u->deleted = 1;
             auto next = it.Next();
-            old->m_UnitsUnderConstruction.Remove(it);
+            old->m_unitsUnderDevelopment.Remove(it);
             it = next;
         }
         if (wasCapital)
@@ -167,14 +167,14 @@ void CProvince::DestroySettlement()
     CGXCountry* old = owner;
     const bool wasColony = CGXLandArea::CountsAsColony(*this);
     if (old) {
-        old->ownedProvinces.Remove(old->ownedProvinces.Find(id));
+        old->m_ownedProvinces.Remove(old->m_ownedProvinces.Find(id));
         if (city)
-            old->m_Cities.Remove(old->m_Cities.Find(city));
+            old->m_cities.Remove(old->m_cities.Find(city));
         if (tradingPost)
-            old->m_TradingPosts.Remove(old->m_TradingPosts.Find(tradingPost));
+            old->m_tradingPosts.Remove(old->m_tradingPosts.Find(tradingPost));
     }
     if (controller)
-        controller->controlledProvinces.Remove(controller->controlledProvinces.Find(id));
+        controller->m_controlledProvinces.Remove(controller->m_controlledProvinces.Find(id));
     if (port) {
         while (!port->ships.IsEmpty()) {
             CGXUnit* fleet = *port->ships.Begin();

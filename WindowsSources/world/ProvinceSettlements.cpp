@@ -8,7 +8,7 @@ void CProvince::SetCity(CGXCity* newCity)
     if (newCity && tradingPost) {
         CGXTradingPost* post = tradingPost;
         if (owner)
-            owner->m_TradingPosts.Remove(owner->m_TradingPosts.Find(post));
+            owner->m_tradingPosts.Remove(owner->m_tradingPosts.Find(post));
         newCity->SetPopulation(newCity->GetPopulation() + 10.0f * post->level);
         delete post;  // unlinks itself
     }

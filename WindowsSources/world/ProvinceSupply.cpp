@@ -121,10 +121,10 @@ void CProvince::UpdateAllSupply(CGXCountry* country)
 {
     if (!country || !CGameMapProvince::Province)
         return;
-    for (int id : country->controlledProvinces)
+    for (int id : country->m_controlledProvinces)
         if (IsValidSlot(id))
             GetProvince(id)->supplyState = 0;
-    for (int id : country->ownedProvinces) {
+    for (int id : country->m_ownedProvinces) {
         if (!IsValidSlot(id))
             continue;
         CProvince& p = *GetProvince(id);
@@ -204,10 +204,10 @@ LimitTerms LandBase(const CProvince& p, CGXCountry& country)
 
 int SeaStorm(const CProvince& p, CGXCountry& c)
 {
-    return p.storm && !c.m_Technology.MayIgnoreStormy() ? 10 : 0;
+    return p.storm && !c.m_pTechnology->MayIgnoreStormy() ? 10 : 0;
 }
 
-int SeaIce(const CProvince& p, CGXCountry& c) { return p.ice && p.winter && !c.m_Technology.MayIgnoreIce() ? 10 : 0; }
+int SeaIce(const CProvince& p, CGXCountry& c) { return p.ice && p.winter && !c.m_pTechnology->MayIgnoreIce() ? 10 : 0; }
 
 int BaseAttrition(CGXCountry& c)
 {

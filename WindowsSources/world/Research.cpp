@@ -37,14 +37,14 @@ constexpr FieldText kFields[4] = {
 int Delay(const CGXCountry& c, Field f)
 {
     const CGXTechnology CGXTechnologyBase::*member = kFieldMember[f];
-    const int own = (c.m_Technology.*member).level;
+    const int own = (c.m_pTechnology->*member).level;
     const int group = c.GetTechGroup();
     int best = 0;
     for (int id = 0; id < CGXCountry::kSlots; ++id) {
         const CGXCountry* other = CGXCountry::_pCountry[id];
-        if (!other || other->m_Technology.group != group || !CGXCountry::IsRealCountry(id))
+        if (!other || other->m_pTechnology->group != group || !CGXCountry::IsRealCountry(id))
             continue;
-        const int level = (other->m_Technology.*member).level;
+        const int level = (other->m_pTechnology->*member).level;
         if (level > best)
             best = level;
     }
@@ -67,7 +67,7 @@ int Skill(const CGXCountry& c, Field f) { return f == kLand || f == kNaval ? c.G
 // modifier (never above 0) plus one per refused country, at least 0.
 int Refusals(const CGXCountry& c, bool countRefused)
 {
-    int r = -c.m_Policy.GetTradeRefusalDamageModifier();
+    int r = -c.m_pPolicy->GetTradeRefusalDamageModifier();
     if (r > 0)
         r = 0;
     if (countRefused)
@@ -142,7 +142,7 @@ float CGXCountry::GetSizeModifier() const
     if (IsEmperor())
         s = s - 0.01f * static_cast<float>(GetSupportiveElectors());
     float t = static_cast<float>(10 - GetPolicy(CGXDomesticPolicy::kCentralization)) * 0.2f * 0.02f *
-              static_cast<float>(m_nSameContinentVassals);
+              static_cast<float>(m_nVassalsOnContinent);
     if (t > 0.02f)
         t = 0.02f;
     s = s - t;
@@ -155,8 +155,8 @@ float CGXCountry::GetSizeModifier() const
     const CProvince* capital = GetCapitalProvince();
     if (capital && capital->continent == kAmerica && m_nDiscoveredCountries <= 4)
         s = s + static_cast<float>(5 - m_nDiscoveredCountries);
-    if (m_nDiscoveredCapitals <= 19)
-        s = s + 2.0f - static_cast<float>(m_nDiscoveredCapitals) / 10.0f;
+    if (m_nKnownCapitals <= 19)
+        s = s + 2.0f - static_cast<float>(m_nKnownCapitals) / 10.0f;
     return s;
 }
 
@@ -172,10 +172,10 @@ const char* CGXCountry::GetLandResearchBonusString() { return BonusString(*this,
 const char* CGXCountry::GetNavalResearchBonusString() { return BonusString(*this, kNaval); }
 const char* CGXCountry::GetInfraResearchBonusString() { return BonusString(*this, kInfra); }
 const char* CGXCountry::GetTradeResearchBonusString() { return BonusString(*this, kTrade); }
-void CGXCountry::IncreaseLandTechValue(float amount) { Invest(*this, m_Technology.land, kLand, amount); }
-void CGXCountry::IncreaseNavalTechValue(float amount) { Invest(*this, m_Technology.naval, kNaval, amount); }
-void CGXCountry::IncreaseInfraTechValue(float amount) { Invest(*this, m_Technology.infra, kInfra, amount); }
-void CGXCountry::IncreaseTradeTechValue(float amount) { Invest(*this, m_Technology.trade, kTrade, amount); }
+void CGXCountry::IncreaseLandTechValue(float amount) { Invest(*this, m_pTechnology->land, kLand, amount); }
+void CGXCountry::IncreaseNavalTechValue(float amount) { Invest(*this, m_pTechnology->naval, kNaval, amount); }
+void CGXCountry::IncreaseInfraTechValue(float amount) { Invest(*this, m_pTechnology->infra, kInfra, amount); }
+void CGXCountry::IncreaseTradeTechValue(float amount) { Invest(*this, m_pTechnology->trade, kTrade, amount); }
 
 void CGXCountry::SetUnitTechLevels()
 {
@@ -187,27 +187,27 @@ void CGXCountry::SetUnitTechLevels()
             (*it)->SetTechSpriteLevel();
 }
 
-float CGXCountry::GetInfantryFire() const { return LandRow(m_Technology.land.level).infantryFire; }
-float CGXCountry::GetCavalryFire() const { return LandRow(m_Technology.land.level).cavalryFire; }
-float CGXCountry::GetArtilleryFire() const { return LandRow(m_Technology.land.level).artilleryFire; }
-float CGXCountry::GetInfantryShock() const { return LandRow(m_Technology.land.level).infantryShock; }
-float CGXCountry::GetCavalryShock() const { return LandRow(m_Technology.land.level).cavalryShock; }
-float CGXCountry::GetArtilleryShock() const { return LandRow(m_Technology.land.level).artilleryShock; }
-float CGXCountry::GetArmyAttrition() const { return LandRow(m_Technology.land.level).attrition; }
-int CGXCountry::GetLandEra() const { return LandRow(m_Technology.land.level).era; }
-float CGXCountry::GetLandMoraleBase() const { return LandRow(m_Technology.land.level).morale; }
-int CGXCountry::GetLandSpriteLevel() const { return LandRow(m_Technology.land.level).spriteLevel; }
-float CGXCountry::GetWarshipFire() const { return NavalRow(m_Technology.naval.level).warshipFire; }
-float CGXCountry::GetGalleyFire() const { return NavalRow(m_Technology.naval.level).galleyFire; }
-float CGXCountry::GetWarshipShock() const { return NavalRow(m_Technology.naval.level).warshipShock; }
-float CGXCountry::GetGalleyShock() const { return NavalRow(m_Technology.naval.level).galleyShock; }
-float CGXCountry::GetNavalAttrition() const { return NavalRow(m_Technology.naval.level).attrition; }
-float CGXCountry::GetNoWindPenalty() const { return NavalRow(m_Technology.naval.level).noWind; }
-int CGXCountry::GetNavalEra() const { return NavalRow(m_Technology.naval.level).era; }
-float CGXCountry::GetNavalMoraleBase() const { return NavalRow(m_Technology.naval.level).morale; }
-int CGXCountry::GetNavalSpriteLevel() const { return NavalRow(m_Technology.naval.level).spriteLevel; }
-float CGXCountry::GetProdEfficiency() const { return InfraRow(m_Technology.infra.level).efficiency; }
-float CGXCountry::GetTradeEfficiency() const { return TradeRow(m_Technology.trade.level).efficiency; }
+float CGXCountry::GetInfantryFire() const { return LandRow(m_pTechnology->land.level).infantryFire; }
+float CGXCountry::GetCavalryFire() const { return LandRow(m_pTechnology->land.level).cavalryFire; }
+float CGXCountry::GetArtilleryFire() const { return LandRow(m_pTechnology->land.level).artilleryFire; }
+float CGXCountry::GetInfantryShock() const { return LandRow(m_pTechnology->land.level).infantryShock; }
+float CGXCountry::GetCavalryShock() const { return LandRow(m_pTechnology->land.level).cavalryShock; }
+float CGXCountry::GetArtilleryShock() const { return LandRow(m_pTechnology->land.level).artilleryShock; }
+float CGXCountry::GetArmyAttrition() const { return LandRow(m_pTechnology->land.level).attrition; }
+int CGXCountry::GetLandEra() const { return LandRow(m_pTechnology->land.level).era; }
+float CGXCountry::GetLandMoraleBase() const { return LandRow(m_pTechnology->land.level).morale; }
+int CGXCountry::GetLandSpriteLevel() const { return LandRow(m_pTechnology->land.level).spriteLevel; }
+float CGXCountry::GetWarshipFire() const { return NavalRow(m_pTechnology->naval.level).warshipFire; }
+float CGXCountry::GetGalleyFire() const { return NavalRow(m_pTechnology->naval.level).galleyFire; }
+float CGXCountry::GetWarshipShock() const { return NavalRow(m_pTechnology->naval.level).warshipShock; }
+float CGXCountry::GetGalleyShock() const { return NavalRow(m_pTechnology->naval.level).galleyShock; }
+float CGXCountry::GetNavalAttrition() const { return NavalRow(m_pTechnology->naval.level).attrition; }
+float CGXCountry::GetNoWindPenalty() const { return NavalRow(m_pTechnology->naval.level).noWind; }
+int CGXCountry::GetNavalEra() const { return NavalRow(m_pTechnology->naval.level).era; }
+float CGXCountry::GetNavalMoraleBase() const { return NavalRow(m_pTechnology->naval.level).morale; }
+int CGXCountry::GetNavalSpriteLevel() const { return NavalRow(m_pTechnology->naval.level).spriteLevel; }
+float CGXCountry::GetProdEfficiency() const { return InfraRow(m_pTechnology->infra.level).efficiency; }
+float CGXCountry::GetTradeEfficiency() const { return TradeRow(m_pTechnology->trade.level).efficiency; }
 
 bool CGXCountry::IsEmperor() const { return gGlobal.m_nEmperor == GetCountryID(); }
 bool CGXCountry::IsLocal() const

@@ -50,7 +50,7 @@ int CGXStability::GetCost() const
     const float religionValue = CGXReligion::_vStability[state >= 0 && state < CGXReligion::kCount ? state : 0];
     const bool stateChristian = state >= GXRELIGION_PROTESTANT && state <= GXRELIGION_ORTHODOX;
     float s = 0.0f;
-    for (auto it = country->m_Cities.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = country->m_cities.Begin(); !it.IsEnd(); it = it.Next()) {
         const CGXCity* city = *it;
         if (!city)
             continue;
@@ -73,9 +73,9 @@ int CGXStability::GetCost() const
         if (s < 5.0f)
             s = 5.0f;
     }
-    float k = s + 2.0f * static_cast<float>(country->m_TradingPosts.GetSize());
+    float k = s + 2.0f * static_cast<float>(country->m_tradingPosts.GetSize());
     k = k * (1.0f + country->GetInflation());
-    k = k * country->m_Policy.GetStabilityCostModifier();
+    k = k * country->m_pPolicy->GetStabilityCostModifier();
     const int m = country->m_nResearchManufactories[GXRESEARCH_STABILITY];
     if (m > 50)
         k = k * 0.5f;
@@ -98,7 +98,7 @@ int CGXStability::GetCost() const
     if (country->IsEmperor())
         k = k * (1.0f - 0.01f * static_cast<float>(country->GetSupportiveElectors()));
     float g = 1.0f - 0.004f * static_cast<float>(10 - country->GetPolicy(CGXDomesticPolicy::kCentralization)) *
-                         static_cast<float>(country->m_nSameContinentVassals);
+                         static_cast<float>(country->m_nVassalsOnContinent);
     if (g < 0.8f)
         g = 0.8f;
     k = k * g;
@@ -130,7 +130,7 @@ const char* CGXCountry::GetStabilityResearchBonusString()
 
 void CGXCountry::IncreaseStabilityTechValue(float amount)
 {
-    CGXStability& stability = m_Technology.stability;
+    CGXStability& stability = m_pTechnology->stability;
     const int before = stability.GetCurrentLevel();
     if (stability.CanResearch()) {
         stability.investment = stability.investment + amount;

@@ -246,7 +246,7 @@ int CGXTechnology::GetCost() const
         k = 1.0f;
     k = k * CGXTechGroups::GetCostFactor(country->GetTechGroup());
     k = k * country->GetSizeModifier();
-    k = k * country->m_Policy.GetTechCostModifier();
+    k = k * country->m_pPolicy->GetTechCostModifier();
     if (CGXReligion::GetDefender(country->GetReligion()) == country->GetCountryID())
         k = k * 1.15f;
     const CGXTechnologyTableEntry* below = level > 0 && table ? table->GetRow(level - 1) : nullptr;

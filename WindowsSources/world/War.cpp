@@ -65,7 +65,7 @@ int ClampTo(int v, int limit) { return v < -limit ? -limit : (v > limit ? limit 
 const CList<int>* ControlledBy(CGXCountryID id)
 {
     CGXCountry* c = diplo::Country(id);
-    return c ? &c->controlledProvinces : nullptr;
+    return c ? &c->m_controlledProvinces : nullptr;
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ bool CGXWar::HasACompleteVictory(CGXCountryID w, const CGXAlliance* W, CGXCountr
     if (!loser)
         return false;
     bool answer = true;
-    for (auto it = loser->ownedProvinces.Begin(); answer && !it.IsEnd(); it = it.Next()) {
+    for (auto it = loser->m_ownedProvinces.Begin(); answer && !it.IsEnd(); it = it.Next()) {
         CProvince* p = diplo::Province(*it);
         if (!Counts(p))
             continue;
@@ -259,7 +259,7 @@ bool CGXWar::HasACompleteVictory(CGXCountryID w, const CGXAlliance* W, CGXCountr
         else
             answer = W && controller >= 0 && W->participants.Contains(controller);
     }
-    for (auto it = loser->controlledProvinces.Begin(); !it.IsEnd(); it = it.Next())
+    for (auto it = loser->m_controlledProvinces.Begin(); !it.IsEnd(); it = it.Next())
         if (Counts(diplo::Province(*it)))
             return false;
     return answer;
@@ -303,10 +303,10 @@ bool CGXWar::WillSplitWarRemoveCompleteVictoryAgainstCountry(CGXCountryID k, con
                                                              CGXCountryID e) const
 {
     CGXCountry* enemy = diplo::Country(e);
-    if (!enemy || enemy->ownedProvinces.IsEmpty())
+    if (!enemy || enemy->m_ownedProvinces.IsEmpty())
         return false;
     int held = 0, total = 0;
-    for (auto it = enemy->ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+    for (auto it = enemy->m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
         ++total;
         if (diplo::ControllerOf(diplo::Province(*it)) == k)
             ++held;

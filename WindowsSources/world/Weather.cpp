@@ -64,8 +64,8 @@ void CProvince::SetDiscovered(CGXCountryID country)
     }
     discoveredBy[country] = 1;
     CGXCountry* c = CGXCountry::_pCountry[country];
-    if (c && !c->discoveredProvinces.Contains(id))
-        c->discoveredProvinces.Append(id);
+    if (c && !c->m_knownProvinces.Contains(id))
+        c->m_knownProvinces.Append(id);
     if (c && c->IsAI() && c->kingRunning)
         CAISubscriber::NotifyProvinceDiscovered(*c, *this);
     for (int river : linkedRivers) {

@@ -30,4 +30,9 @@ class CGXUnit;
 
 // The units in a province or a port: a list that does not own them. Empty
 // in a province until armies and fleets exist.
-class CGXUnitList : public CList<CGXUnit*> {};
+class CGXUnitList : public CList<CGXUnit*> {
+public:
+    // Hands an event to the sprites of the listed units; the units have no
+    // sprites until the military builds them.
+    void UpdateSprites(CGXEvent*) {}
+};

@@ -169,7 +169,7 @@ protected:
         CGameMapProvince::Province[30].boundingBox[3] = 800;
         StartGame();
         country = new CGXCountry(2);  // France
-        country->capitalProvince = 30;
+        country->m_nCapital = 30;
         CGXCountry::_pCountry[2] = country;
         CGameMapBase::nFocusX = CGameMapBase::nFocusY = 0;
     }

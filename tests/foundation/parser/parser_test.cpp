@@ -167,11 +167,11 @@ TEST_F(ScriptParserTest, IntAndFloatLists)
 
 TEST_F(ScriptParserTest, CountryList)
 {
-    CGXCountryList list;
+    CList<CGXCountryID> list;
     auto p = Open("SWE , XXX eng }");
     EXPECT_EQ(p->ParseCountryListValues(list), 0);
     EXPECT_EQ(Items(list), (std::vector<CGXCountryID>{9, 0, 1}));
-    CGXCountryList open;
+    CList<CGXCountryID> open;
     auto q = Open("SWE", "open.txt");
     EXPECT_EQ(q->ParseCountryListValues(open), -2);
 }

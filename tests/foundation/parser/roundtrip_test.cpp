@@ -35,7 +35,7 @@ struct TestNation : CLScripter {
     CGXID leader;
     CGXCountryID ally = 0;
     CList<int> values;
-    CGXCountryList neighbours;
+    CList<CGXCountryID> neighbours;
     CList<CGXTimeID> events;
 
     CLScript* GetScript() override

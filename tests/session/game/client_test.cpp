@@ -42,7 +42,7 @@ protected:
     CGXCountry* Country(int id, int religion)
     {
         auto* c = new CGXCountry(id);
-        c->m_Religion.religion = static_cast<GXReligionType>(religion);
+        c->m_religion.religion = static_cast<GXReligionType>(religion);
         CGXCountry::_pCountry[id] = c;
         return c;
     }

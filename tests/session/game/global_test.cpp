@@ -71,9 +71,9 @@ protected:
         CGXCountry* c = CGXCountry::_pCountry[id];
         if (!c)
             c = CGXCountry::ConstructCountry(id);
-        c->m_Religion.religion = static_cast<GXReligionType>(religion);
+        c->m_religion.religion = static_cast<GXReligionType>(religion);
         c->hasMonarch = 1;
-        c->capitalProvince = 100 + id;
+        c->m_nCapital = 100 + id;
         CProvince::GetProvince(100 + id)->continent = continent;
         return c;
     }
@@ -111,14 +111,14 @@ TEST_F(GlobalTest, ElectionWeighsRelationsOfTheMembers)
     for (int id : {19, 20, 30}) {
         auto* c = new EmperorWatcher(id);
         CGXCountry::_pCountry[id] = c;
-        c->m_Religion.religion = static_cast<GXReligionType>(GXRELIGION_CATHOLIC);
+        c->m_religion.religion = static_cast<GXReligionType>(GXRELIGION_CATHOLIC);
         c->hasMonarch = 1;
-        c->capitalProvince = 100 + id;
+        c->m_nCapital = 100 + id;
         CProvince::GetProvince(100 + id)->continent = 2;
     }
     // Country 30 is catholic but no member; members like it.
-    CGXCountry::_pCountry[30]->m_Diplomacy.relation[19].value = 150.0f;
-    CGXCountry::_pCountry[30]->m_Diplomacy.relation[20].value = 150.0f;
+    CGXCountry::_pCountry[30]->m_pDiplomacy->relation[19].value = 150.0f;
+    CGXCountry::_pCountry[30]->m_pDiplomacy->relation[20].value = 150.0f;
     gEmperorEvents = 0;
     GameSrand(1);
     gGlobal.ElectEmperor();
@@ -142,7 +142,7 @@ TEST_F(GlobalTest, ElectionWithoutCandidatesNamesCountryThreeWhenItExists)
             RemoveCountry(id);
     auto* hab = new EmperorWatcher(3);
     CGXCountry::_pCountry[3] = hab;
-    hab->m_Religion.religion = static_cast<GXReligionType>(GXRELIGION_PROTESTANT);  // no candidate
+    hab->m_religion.religion = static_cast<GXReligionType>(GXRELIGION_PROTESTANT);  // no candidate
     gEmperorEvents = 0;
     gGlobal.ElectEmperor();
     EXPECT_EQ(gEmperorEvents, 1);
@@ -164,9 +164,9 @@ TEST_F(GlobalTest, ElectionDrawsFromTheGameGenerator)
     for (int id : {30, 31}) {
         auto* c = new EmperorWatcher(id);
         CGXCountry::_pCountry[id] = c;
-        c->m_Religion.religion = static_cast<GXReligionType>(GXRELIGION_CATHOLIC);
+        c->m_religion.religion = static_cast<GXReligionType>(GXRELIGION_CATHOLIC);
         c->hasMonarch = 1;
-        c->capitalProvince = 100 + id;
+        c->m_nCapital = 100 + id;
         CProvince::GetProvince(100 + id)->continent = 2;
     }
     int wins31 = 0;
@@ -224,7 +224,7 @@ protected:
         p->owner = CGXCountry::_pCountry[2];
         p->controller = player;
         p->hasCity = 1;
-        CGXCountry::_pCountry[2]->ownedProvinces.Append(40);
+        CGXCountry::_pCountry[2]->m_ownedProvinces.Append(40);
     }
     PeaceWatcher* player;
     CGXWar* war;
@@ -275,7 +275,12 @@ TEST_F(WhitePeaceTest, ClientOnlyRecountsTheTechnologyGroups)
     gGameHooks.SessionIsHost = [] { return false; };
     war->startDate = CDate(0, 0, 1400);
     CProvince::GetProvince(40)->controller = CGXCountry::_pCountry[2];
-    CGXCountry::_pCountry[2]->m_Technology.group = GXTECH_EXOTIC;
+    // Countries take their group from the country table when built; only
+    // country 2 is exotic here.
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c)
+            c->m_pTechnology->group = GXTECH_LATIN;
+    CGXCountry::_pCountry[2]->m_pTechnology->group = GXTECH_EXOTIC;
     CGXTechGroups::_nGroupCount[GXTECH_EXOTIC] = 0;
     gGlobal.HandleUpdate();
     EXPECT_EQ(CGXTechGroups::_nGroupCount[GXTECH_EXOTIC], 1);

@@ -66,8 +66,8 @@ TEST_F(SessionTest, CountriesOfferedByTheHeaderAreMajor)
               "globaldata = { startdate = { year = 1500 month = may day = 0 } }\n"
               "country = { tag = SPA }\ncountry = { tag = POR }\n");
     new CGXGame("Scenarios/major.gxg", 1);
-    EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("SPA")]->major, 1);
-    EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("POR")]->major, 0);
+    EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("SPA")]->m_bMajor, 1);
+    EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("POR")]->m_bMajor, 0);
 }
 
 std::vector<std::pair<int, std::string>> gBarSteps;
@@ -293,7 +293,7 @@ std::string DiplomacySnapshot()
     }
     CGXCountry* spa = CGXCountry::_pCountry[CCountryDB::TagToID("SPA")];
     for (const char* tag : {"POR", "FRA"}) {
-        const CGXDipRelation& r = spa->m_Diplomacy.relation[CCountryDB::TagToID(tag)];
+        const CGXDipRelation& r = spa->m_pDiplomacy->relation[CCountryDB::TagToID(tag)];
         s += std::string(tag) + " " + std::to_string(r.value) + " " + std::to_string(r.trade) +
              std::to_string(r.refuseTrade) + std::to_string(r.atWar) + std::to_string(r.dynastic) + " " +
              date(r.warned) + date(r.guaranteed);
@@ -312,10 +312,10 @@ TEST_F(SessionTest, SampleDiplomacyLoadsAndSavesBackUnchanged)
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 3);
     ASSERT_EQ(gGlobal.m_WarList.GetSize(), 1);
     const int spa = CCountryDB::TagToID("SPA"), fra = CCountryDB::TagToID("FRA"), por = CCountryDB::TagToID("POR");
-    const CGXDipRelation& r = CGXCountry::_pCountry[spa]->m_Diplomacy.relation[fra];
+    const CGXDipRelation& r = CGXCountry::_pCountry[spa]->m_pDiplomacy->relation[fra];
     EXPECT_TRUE(r.atWar);  // the relation flags were computed at start-up
     EXPECT_EQ(r.casusBelli.GetSize(), 2);
-    EXPECT_TRUE(CGXCountry::_pCountry[spa]->m_Diplomacy.relation[por].dynastic);
+    EXPECT_TRUE(CGXCountry::_pCountry[spa]->m_pDiplomacy->relation[por].dynastic);
     const std::string before = DiplomacySnapshot();
     gpGame->RequestSave("Scenarios/Save Games/diplomacy.gxg");
     gpGame->m_bLoadRequested = 1;
@@ -463,7 +463,7 @@ TEST_F(SampleSettlements, CitiesTradingPostAndCentreSurviveSaveAndLoad)
         EXPECT_EQ(seat.owner, CGXCountry::_pCountry[spa]);
         EXPECT_TRUE(seat.city->isCity());
         EXPECT_EQ(seat.city->capital, 1);
-        EXPECT_EQ(CGXCountry::_pCountry[spa]->capitalProvince, 102);
+        EXPECT_EQ(CGXCountry::_pCountry[spa]->m_nCapital, 102);
         EXPECT_TRUE(seat.HasShipyard());
         ASSERT_NE(CProvince::GetProvince(106)->tradingPost, nullptr);
         EXPECT_TRUE(CProvince::GetProvince(103)->city->isColony());

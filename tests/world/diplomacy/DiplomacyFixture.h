@@ -48,9 +48,9 @@ public:
         p->hasCity = city ? 1 : 0;
         p->isColony = colony ? 1 : 0;
         if (o)
-            o->ownedProvinces.Append(id);
+            o->m_ownedProvinces.Append(id);
         if (c)
-            c->controlledProvinces.Append(id);
+            c->m_controlledProvinces.Append(id);
         return p;
     }
 
@@ -80,7 +80,7 @@ public:
         return w;
     }
 
-    CGXDipRelation& Rel(int a, int b) { return CGXCountry::_pCountry[a]->m_Diplomacy.relation[b]; }
+    CGXDipRelation& Rel(int a, int b) { return CGXCountry::_pCountry[a]->m_pDiplomacy->relation[b]; }
 
     std::vector<int> touched;
 };

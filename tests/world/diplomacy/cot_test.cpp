@@ -71,7 +71,7 @@ TEST_F(COTTest, MonthlyStagnationAndMonopolyPoints)
     c->merchants[1]->value = 9.0f;
     process->MonthlyUpdate();
     EXPECT_FLOAT_EQ(c->stagnation, 4.0f / 12.0f);  // monopoly 1 + level 6: 1 + one record: 2
-    EXPECT_FLOAT_EQ(holder->m_BaseVP.values[0], 0.16f);
+    EXPECT_FLOAT_EQ(holder->m_baseVP.values[0], 0.16f);
     EXPECT_EQ(c->merchants[1]->value, 0.0f);
 
     CGXCOT* busy = Centre(11);
@@ -148,7 +148,7 @@ TEST_F(COTTest, EuropeanOwnersPreferTheirOwnCentres)
 {
     CGXCountry* home = Country(1);
     CGXCountry* other = Country(2);
-    home->capitalProvince = 40;
+    home->m_nCapital = 40;
     Place(40, home, 0, 2);
     Place(41, other, 20, 2);       // the other's centre, with a higher value
     CProvince::GetProvince(41)->tivBase = 100;
@@ -247,8 +247,8 @@ TEST_F(COTTest, APassOverAllProvincesGivesWhatEachProvinceAloneGets)
     constexpr int kProvinces = 600;
     for (int id = 1; id <= kOwners; ++id) {
         CGXCountry* c = Country(id, static_cast<GXReligionType>(next(11)));
-        c->capitalProvince = 1 + static_cast<int>(next(kProvinces));
-        c->m_Policy.slider[3] = static_cast<int32_t>(next(11));
+        c->m_nCapital = 1 + static_cast<int>(next(kProvinces));
+        c->m_pPolicy->slider[3] = static_cast<int32_t>(next(11));
         if (next(3) == 0)
             c->m_AcceptedCultures.Append(static_cast<int>(next(6)));
     }

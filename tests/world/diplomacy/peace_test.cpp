@@ -109,7 +109,7 @@ TEST_F(PeaceTest, EligibleProvinces)
     Province(23, d, Country(339));               // national to the taker, held by rebels
     Province(24, d, a);                          // listed in another offer
     Province(25, d, a);                          // already in this offer
-    a->nationalProvinces.Append(23);
+    a->m_nationalProvinces.Append(23);
     auto* other = new CGXPeaceOffer;
     other->AddProvince(24, 1);
     gGlobal.m_PeaceOfferList.Append(other);
@@ -123,7 +123,7 @@ TEST_F(PeaceTest, EligibleProvinces)
         got.push_back(id);
     EXPECT_EQ(got, (std::vector<int>{20, 23}));
     // An id on the giver's list that names no province is skipped.
-    d->ownedProvinces.Append(5000);
+    d->m_ownedProvinces.Append(5000);
     std::unique_ptr<CList<int>> again(offer.GetEligibleProvinces(taker, giver));
     EXPECT_EQ(again->GetSize(), 2);
 }

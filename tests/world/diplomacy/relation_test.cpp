@@ -33,8 +33,8 @@ TEST_F(RelationTest, FixReconcilesBothRecords)
         SCOPED_TRACE(testing::Message() << c.a << "/" << c.b);
         Rel(1, 2).value = c.a;
         Rel(2, 1).value = c.b;
-        CGXCountry::_pCountry[1]->m_Diplomacy.FixRelations();
-        CGXCountry::_pCountry[2]->m_Diplomacy.FixRelations();
+        CGXCountry::_pCountry[1]->m_pDiplomacy->FixRelations();
+        CGXCountry::_pCountry[2]->m_pDiplomacy->FixRelations();
         EXPECT_FLOAT_EQ(Rel(1, 2).value, c.wantA);
         EXPECT_FLOAT_EQ(Rel(2, 1).value, c.wantB);
     }
@@ -75,15 +75,15 @@ TEST_F(RelationTest, PermanentCasusBelliRules)
         {"national province held", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2,
          [](RelationTest& t, CGXCountry* a, CGXCountry* b) {
              t.Province(500, b, b);
-             a->nationalProvinces.Append(500);
+             a->m_nationalProvinces.Append(500);
          },
          true, true},
         {"refused trade", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2,
-         [](RelationTest&, CGXCountry* a, CGXCountry* b) { b->m_Diplomacy.relation[1].refuseTrade = 1; }, true,
+         [](RelationTest&, CGXCountry* a, CGXCountry* b) { b->m_pDiplomacy->relation[1].refuseTrade = 1; }, true,
          false},
         {"refused trade under general restrictions", GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 1, 2,
          [](RelationTest&, CGXCountry*, CGXCountry* b) {
-             b->m_Diplomacy.relation[1].refuseTrade = 1;
+             b->m_pDiplomacy->relation[1].refuseTrade = 1;
              b->m_bTradeRestrictions = 1;
          },
          false, false},
@@ -102,7 +102,7 @@ TEST_F(RelationTest, PermanentCasusBelliRules)
         {"catholic against the pope's enemy", GXRELIGION_CATHOLIC, GXRELIGION_ORTHODOX, 1, 2,
          [](RelationTest& t, CGXCountry*, CGXCountry* b) {
              t.Country(46);
-             b->m_Diplomacy.relation[46].atWar = 1;
+             b->m_pDiplomacy->relation[46].atWar = 1;
          },
          true, false},
         {"Spain against pagans", GXRELIGION_CATHOLIC, GXRELIGION_PAGAN, 8, 2, {}, true, false},
@@ -130,7 +130,7 @@ TEST_F(RelationTest, PermanentCasusBelliRules)
         CGXCountry* b = c.bId == c.aId ? a : Country(c.bId, c.b);
         if (c.setup)
             c.setup(*this, a, b);
-        CGXDipRelation& r = a->m_Diplomacy.relation[c.bId];
+        CGXDipRelation& r = a->m_pDiplomacy->relation[c.bId];
         EXPECT_EQ(r.PrecalcPermanentCB(), c.want);
         EXPECT_EQ(r.permanentCB != 0, c.want);
         EXPECT_EQ(r.nationalProvinceHeld != 0, c.held);
@@ -156,8 +156,8 @@ TEST_F(RelationTest, HistoricalOpinion)
     Country(3, GXRELIGION_CATHOLIC);
     EXPECT_FLOAT_EQ(CGXOpinion::GetHistorical(1, 2), 0.0f);  // 25 different, -25 one christian
     EXPECT_FLOAT_EQ(CGXOpinion::GetHistorical(1, 3), 125.0f);
-    a->m_fBorderShare[3] = 0.2f;
-    a->m_Diplomacy.relation[3].permanentCB = 1;
+    a->m_afBorderShare[3] = 0.2f;
+    a->m_pDiplomacy->relation[3].permanentCB = 1;
     EXPECT_FLOAT_EQ(CGXOpinion::GetHistorical(1, 3), -25.0f);  // 125 - 100 - 50
     EXPECT_FLOAT_EQ(CGXOpinion::GetHistorical(1, 99), 0.0f);
 }
@@ -258,7 +258,7 @@ TEST_F(RelationTest, RecordErrorsAndTheTagOnlyValue)
 {
     CGXCountry* a = Country(1);
     Country(CCountryDB::TagToID("SWE"));
-    a->m_fBorderShare[0] = 0.0f;
+    a->m_afBorderShare[0] = 0.0f;
     {
         auto parser = OpenRecord("relation = { tag = SWE }");
         CGXDipRelation r;
@@ -290,29 +290,29 @@ TEST_F(RelationTest, DiplomacyBlockReadsIntoTheNamedSlotsAndRoundTrips)
         "diplomacy = { relation = { tag = SWE value = -40 casusbelli = { type = permanent expirydate = { year = 1600 "
         "month = january day = 1 } } } relation = { tag = DAN value = 7 guaranteed = { year = 1499 month = may day "
         "= 2 } } }");
-    a->m_Diplomacy.ParseFields(*parser);
-    EXPECT_FLOAT_EQ(a->m_Diplomacy.relation[swe].value, -40.0f);
-    EXPECT_EQ(a->m_Diplomacy.relation[swe].owner, a);
-    EXPECT_EQ(a->m_Diplomacy.relation[swe].casusBelli.GetSize(), 1);
-    EXPECT_TRUE(a->m_Diplomacy.relation[dan].AmIGuaranteeing());
-    const std::string text = WriteRecord(TOK_DIPLOMACY, a->m_Diplomacy.GetScript());
+    a->m_pDiplomacy->ParseFields(*parser);
+    EXPECT_FLOAT_EQ(a->m_pDiplomacy->relation[swe].value, -40.0f);
+    EXPECT_EQ(a->m_pDiplomacy->relation[swe].owner, a);
+    EXPECT_EQ(a->m_pDiplomacy->relation[swe].casusBelli.GetSize(), 1);
+    EXPECT_TRUE(a->m_pDiplomacy->relation[dan].AmIGuaranteeing());
+    const std::string text = WriteRecord(TOK_DIPLOMACY, a->m_pDiplomacy->GetScript());
     CGXCountry* b = Country(2);
     auto again = OpenRecord(text);
-    b->m_Diplomacy.ParseFields(*again);
-    EXPECT_EQ(WriteRecord(TOK_DIPLOMACY, b->m_Diplomacy.GetScript(), "second.txt"), text);
+    b->m_pDiplomacy->ParseFields(*again);
+    EXPECT_EQ(WriteRecord(TOK_DIPLOMACY, b->m_pDiplomacy->GetScript(), "second.txt"), text);
 
     auto wrong = OpenRecord("diplomacy = { alliance = { } }");
-    EXPECT_NE(FatalOf([&] { b->m_Diplomacy.ParseFields(*wrong); }).find("Diplomacy : Unexpected field"),
+    EXPECT_NE(FatalOf([&] { b->m_pDiplomacy->ParseFields(*wrong); }).find("Diplomacy : Unexpected field"),
               std::string::npos);
 }
 
 TEST_F(RelationTest, MonthlyUpkeepSetsItselfToTwoHundred)
 {
     CGXCountry* a = Country(1);
-    a->m_Diplomacy.relation[2].AddCasusBelli(new CGXCasusBelli(0, 0, CDate(0, 0, 1400)));
-    a->m_Diplomacy.MonthlyUpdate();
-    EXPECT_FLOAT_EQ(a->m_Diplomacy.relation[1].value, 200.0f);
-    EXPECT_TRUE(a->m_Diplomacy.relation[2].casusBelli.IsEmpty());
+    a->m_pDiplomacy->relation[2].AddCasusBelli(new CGXCasusBelli(0, 0, CDate(0, 0, 1400)));
+    a->m_pDiplomacy->MonthlyUpdate();
+    EXPECT_FLOAT_EQ(a->m_pDiplomacy->relation[1].value, 200.0f);
+    EXPECT_TRUE(a->m_pDiplomacy->relation[2].casusBelli.IsEmpty());
 }
 
 }  // namespace

@@ -190,9 +190,9 @@ TEST_F(WarTest, OccupationIsCappedAtNinetyNineAndOnlyCompleteVictoryGivesHundred
     EXPECT_EQ(war->GetWarScore(1, 1, 2), 99);
     EXPECT_EQ(war->GetWarScore(2, 2, 1), -99);
     // The defender's last city falls: complete victory.
-    d->controlledProvinces.Remove(20);
+    d->m_controlledProvinces.Remove(20);
     CProvince::GetProvince(20)->controller = a;
-    a->controlledProvinces.Append(20);
+    a->m_controlledProvinces.Append(20);
     EXPECT_TRUE(war->HasACompleteVictory(1, war->attackers, 2));
     EXPECT_EQ(war->GetWarScore(1, 1, 2), 100);
     EXPECT_EQ(war->GetWarScore(2, 2, 1), -100);
@@ -207,7 +207,7 @@ TEST_F(WarTest, CompleteVictoryCountsNonColonyCitiesOnly)
     EXPECT_TRUE(war->HasACompleteVictory(0, war->attackers, 3));
     // Controlling a city of the enemy keeps it in the war.
     CProvince::GetProvince(10)->controller = loser;
-    loser->controlledProvinces.Append(10);
+    loser->m_controlledProvinces.Append(10);
     EXPECT_FALSE(war->HasACompleteVictory(1, war->attackers, 3));
 }
 
@@ -271,7 +271,7 @@ TEST_F(WarTest, DescriptionsNameTheLinesAndStopAtTheLastWholeLine)
     for (int id = 100; id < 1900; ++id)
         Province(id, d, a, false);
     CGXAlliance side;
-    const std::string occupied = GetOccupiedScoreDescription(a->controlledProvinces, 2, side, 1);
+    const std::string occupied = GetOccupiedScoreDescription(a->m_controlledProvinces, 2, side, 1);
     EXPECT_LT(occupied.size(), static_cast<size_t>(CGXWar::kOccupationBuffer));
     EXPECT_GT(occupied.size(), static_cast<size_t>(CGXWar::kOccupationBuffer) - 100);
     EXPECT_EQ(occupied.back(), '\n');

@@ -126,8 +126,8 @@ public:
     CGXCountry* Country(int id, GXReligionType religion = GXRELIGION_CATHOLIC, int group = GXTECH_LATIN)
     {
         auto* c = new CGXCountry(id);
-        c->m_Religion.religion = religion;
-        c->m_Technology.group = group;
+        c->m_religion.religion = religion;
+        c->m_pTechnology->group = group;
         CGXCountry::_pCountry[id] = c;
         return c;
     }

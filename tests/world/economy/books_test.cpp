@@ -45,8 +45,8 @@ TEST_F(Ledger, TypesOutsideTheTablesAreIgnored)
         c->AddExpense(type, 50.0f);
     EXPECT_FLOAT_EQ(c->m_fTreasury, 10.0f);
     EXPECT_FLOAT_EQ(c->m_fIncome, 0.0f);
-    EXPECT_FLOAT_EQ(c->m_Ledger.GetTotalIncome(), 0.0f);
-    EXPECT_FLOAT_EQ(c->m_Ledger.GetTotalExpense(), 0.0f);
+    EXPECT_FLOAT_EQ(c->m_pLedger->GetTotalIncome(), 0.0f);
+    EXPECT_FLOAT_EQ(c->m_pLedger->GetTotalExpense(), 0.0f);
     EXPECT_STREQ(CLedger::GetIncomeTag(12), "NONE");
     EXPECT_STREQ(CLedger::GetExpenseTag(15), "EXPENSEGIFT");
     EXPECT_STREQ(CLedger::GetExpenseName(14), "Interest");
@@ -68,7 +68,7 @@ TEST_F(Ledger, MoneyGoesToThePoolOrTheTreasury)
     c->AddExpense(0, 25.0f);
     EXPECT_FLOAT_EQ(c->m_fTreasury, 0.0f);
     EXPECT_FLOAT_EQ(c->m_fIncome, 3.0f);
-    EXPECT_FLOAT_EQ(c->m_Ledger.thisMonthExpense[0], 25.0f);
+    EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[0], 25.0f);
     // Any other expense goes against the treasury alone.
     c->AddExpense(5, 4.0f);
     EXPECT_FLOAT_EQ(c->m_fTreasury, -4.0f);
@@ -134,9 +134,9 @@ TEST_F(BaseVp, NothingIsBookedWithTheOptionOff)
     settings->SetWord(CSettings::kWordBaseVp, 0);
     CGXCountry* c = Country(3);
     c->SetStability(3);
-    c->m_BaseVP.Add(BVP_BATTLE, 5.0f);
-    c->m_BaseVP.AddMonthly();
-    for (float v : c->m_BaseVP.values)
+    c->m_baseVP.Add(BVP_BATTLE, 5.0f);
+    c->m_baseVP.AddMonthly();
+    for (float v : c->m_baseVP.values)
         EXPECT_FLOAT_EQ(v, 0.0f);
     EXPECT_FLOAT_EQ(c->m_fVP, 0.0f);
 }
@@ -147,42 +147,42 @@ TEST_F(BaseVp, MonthlyBookingAndLeadershipTies)
     CGameMapProvince::EnsureProvinces();
     CGXCountry* a = Country(3);
     a->SetStability(3);
-    a->m_BaseVP.AddMonthly();
-    EXPECT_FLOAT_EQ(a->m_BaseVP.values[BVP_ECO], 3 * 0.013888f);
-    EXPECT_FLOAT_EQ(a->m_BaseVP.values[BVP_DIP], 0.09166667f);
+    a->m_baseVP.AddMonthly();
+    EXPECT_FLOAT_EQ(a->m_baseVP.values[BVP_ECO], 3 * 0.013888f);
+    EXPECT_FLOAT_EQ(a->m_baseVP.values[BVP_DIP], 0.09166667f);
     EXPECT_FLOAT_EQ(a->m_fVP, 3 * 0.013888f + 0.09166667f);
 
     // A rebel-held province, war, and the largest army shared with another.
     CGXCountry* rebels = Country(339);
     CGXCountry* b = Country(4);
-    a->ownedProvinces.Append(30);
+    a->m_ownedProvinces.Append(30);
     CProvince::GetProvince(30)->controller = rebels;
     a->m_bAtWar = 1;
     a->SetStability(0);
-    a->m_nTotalInfantry = 1000;
-    b->m_nTotalInfantry = 900;
-    b->m_nTotalArtillery = 1;  // 900 + 100: a tie
+    a->m_anTotalUnits[kTotalInfantry] = 1000;
+    b->m_anTotalUnits[kTotalInfantry] = 900;
+    b->m_anTotalUnits[kTotalArtillery] = 1;  // 900 + 100: a tie
     CGXCountry* c = Country(5);  // nothing at all: no measure above 0
-    const float ecoA = a->m_BaseVP.values[BVP_ECO];
-    a->m_BaseVP.AddMonthly();
-    b->m_BaseVP.AddMonthly();
-    c->m_BaseVP.AddMonthly();
-    EXPECT_FLOAT_EQ(a->m_BaseVP.values[BVP_ECO], ecoA - 0.1f + 0.041666f);
-    EXPECT_FLOAT_EQ(a->m_BaseVP.values[BVP_DIP], 0.09166667f);  // at war: no peace points
-    EXPECT_FLOAT_EQ(b->m_BaseVP.values[BVP_ECO], 0.041666f);
-    EXPECT_FLOAT_EQ(c->m_BaseVP.values[BVP_ECO], 0.0f);
+    const float ecoA = a->m_baseVP.values[BVP_ECO];
+    a->m_baseVP.AddMonthly();
+    b->m_baseVP.AddMonthly();
+    c->m_baseVP.AddMonthly();
+    EXPECT_FLOAT_EQ(a->m_baseVP.values[BVP_ECO], ecoA - 0.1f + 0.041666f);
+    EXPECT_FLOAT_EQ(a->m_baseVP.values[BVP_DIP], 0.09166667f);  // at war: no peace points
+    EXPECT_FLOAT_EQ(b->m_baseVP.values[BVP_ECO], 0.041666f);
+    EXPECT_FLOAT_EQ(c->m_baseVP.values[BVP_ECO], 0.0f);
     CProvince::GetProvince(30)->controller = nullptr;
 
     // Every leadership measure: one booking each.
     CGXCountry* d = Country(6);
     d->m_bAtWar = 1;
     d->m_nManufactories = 99;
-    d->m_nTotalWarships = 99;
-    d->m_nTotalInfantry = 99999;
+    d->m_anTotalUnits[kTotalWarships] = 99;
+    d->m_anTotalUnits[kTotalInfantry] = 99999;
     for (CGXTechnology* t : {&d->GetLandTech(), &d->GetNavalTech(), &d->GetTradeTech(), &d->GetInfraTech()})
         t->SetLevel(10);
-    d->m_BaseVP.AddMonthly();
-    EXPECT_FLOAT_EQ(d->m_BaseVP.values[BVP_ECO], 7 * 0.041666f);
+    d->m_baseVP.AddMonthly();
+    EXPECT_FLOAT_EQ(d->m_baseVP.values[BVP_ECO], 7 * 0.041666f);
     EXPECT_STREQ(CGXBaseVP::GetName(BVP_BATTLE), "Battles");
     EXPECT_STREQ(CGXBaseVP::GetName(9), "None");
 }
@@ -276,13 +276,13 @@ protected:
         loan->amount = amount;
         loan->interest = interest;
         loan->expiryDate = expiry;
-        owner.m_pLoans->Append(loan);
+        owner.m_loans.Append(loan);
         return loan;
     }
     void Month(CGXCountry& c)
     {
         CGXTimerEvent month(_CGXEVT_TIMER_MONTH_, c.GetID());
-        c.m_pLoans->Update(&month);
+        c.m_loans.Update(&month);
     }
 };
 
@@ -291,7 +291,7 @@ TEST_F(Loans, MonthlyInterestAndOneExtensionAsk)
     RecordingCountry* owner = Borrower(3);
     CGXLoan* loan = Loan(*owner, LENDER_BANK, 500, 10, CDate(0, 2, 1500));
     Month(*owner);
-    EXPECT_EQ(owner->m_Ledger.thisMonthExpense[14], 4.1666665f);
+    EXPECT_EQ(owner->m_pLedger->thisMonthExpense[14], 4.1666665f);
     EXPECT_FLOAT_EQ(owner->m_fTreasury, -4.1666665f);
     EXPECT_TRUE(owner->asks.empty());
 
@@ -308,7 +308,7 @@ TEST_F(Loans, MonthlyInterestAndOneExtensionAsk)
     gpTimer->SetDate(CDate(0, 3, 1500));
     Month(*owner);
     EXPECT_EQ(owner->asks.size(), 1u);  // asked once
-    EXPECT_FLOAT_EQ(owner->m_Ledger.thisMonthExpense[14], 3 * 4.1666665f);  // still paying
+    EXPECT_FLOAT_EQ(owner->m_pLedger->thisMonthExpense[14], 3 * 4.1666665f);  // still paying
 }
 
 TEST_F(Loans, ACountryLenderEarnsAndAVanishedOneTakesTheLoanAlong)
@@ -317,14 +317,14 @@ TEST_F(Loans, ACountryLenderEarnsAndAVanishedOneTakesTheLoanAlong)
     CGXCountry* lender = Country(4);
     Loan(*owner, CGXID(kIdTypeCountry, 4), 1200, 5, CDate(0, 0, 1600));
     Month(*owner);
-    EXPECT_FLOAT_EQ(lender->m_Ledger.thisMonthIncome[6], 5.0f);
+    EXPECT_FLOAT_EQ(lender->m_pLedger->thisMonthIncome[6], 5.0f);
     EXPECT_FLOAT_EQ(lender->m_fTreasury, 5.0f);
     delete lender;  // annexed
     gpTimer->SetDate(CDate(0, 0, 1700));
     Month(*owner);
-    EXPECT_TRUE(owner->m_pLoans->IsEmpty());
+    EXPECT_TRUE(owner->m_loans.IsEmpty());
     EXPECT_TRUE(owner->asks.empty());
-    EXPECT_FLOAT_EQ(owner->m_Ledger.thisMonthExpense[14], 5.0f);
+    EXPECT_FLOAT_EQ(owner->m_pLedger->thisMonthExpense[14], 5.0f);
 }
 
 TEST_F(Loans, TheMonthReachesTheLoansThroughTheCountry)
@@ -334,8 +334,8 @@ TEST_F(Loans, TheMonthReachesTheLoansThroughTheCountry)
     CGXTimerEvent month(_CGXEVT_TIMER_MONTH_, owner->GetID());
     owner->Update(&month);
     // Booked, then the month rolled over.
-    EXPECT_FLOAT_EQ(owner->m_Ledger.lastMonthExpense[14], 1.0f);
-    EXPECT_FLOAT_EQ(owner->m_Ledger.thisYearExpense[14], 1.0f);
+    EXPECT_FLOAT_EQ(owner->m_pLedger->lastMonthExpense[14], 1.0f);
+    EXPECT_FLOAT_EQ(owner->m_pLedger->thisYearExpense[14], 1.0f);
 }
 
 TEST_F(Loans, RecordRules)
@@ -398,16 +398,16 @@ namespace {
 TEST_F(Losses, TheCountryBooksUnitLossesIntoTheTallyOfTheirKind)
 {
     CGXCountry* c = Country(3);
-    c->m_nTotalInfantry = 1000;
-    c->m_nTotalWarships = 2;
+    c->m_anTotalUnits[kTotalInfantry] = 1000;
+    c->m_anTotalUnits[kTotalWarships] = 2;
     c->InfantryLoss(250.7f, GXLOSSES_COMBAT);
     c->WarShipsLoss(3.5f, GXLOSSES_ATTRITION);
     c->CavalryLoss(10.0f, 7);  // no such tally: nothing
-    EXPECT_EQ(c->m_nTotalInfantry, 750);
-    EXPECT_FLOAT_EQ(c->m_Losses[GXLOSSES_COMBAT].infantry, 250.7f);
-    EXPECT_EQ(c->m_nTotalWarships, 0);
-    EXPECT_FLOAT_EQ(c->m_Losses[GXLOSSES_ATTRITION].warships, 3.5f);
-    EXPECT_FLOAT_EQ(c->m_Losses[GXLOSSES_DISBAND].cavalry, 0.0f);
+    EXPECT_EQ(c->m_anTotalUnits[kTotalInfantry], 750);
+    EXPECT_FLOAT_EQ(c->m_combatLosses.infantry, 250.7f);
+    EXPECT_EQ(c->m_anTotalUnits[kTotalWarships], 0);
+    EXPECT_FLOAT_EQ(c->m_attritionLosses.warships, 3.5f);
+    EXPECT_FLOAT_EQ(c->m_disbandLosses.cavalry, 0.0f);
 }
 
 TEST_F(BaseVp, AVictoryPointEventBooksItsSource)
@@ -420,7 +420,7 @@ TEST_F(BaseVp, AVictoryPointEventBooksItsSource)
     c->Update(&vp);
     vp.GetData()->source = 12;  // no such source: nothing
     c->Update(&vp);
-    EXPECT_FLOAT_EQ(c->m_BaseVP.values[BVP_MISS], 2.5f);
+    EXPECT_FLOAT_EQ(c->m_baseVP.values[BVP_MISS], 2.5f);
     EXPECT_FLOAT_EQ(c->m_fVP, 2.5f);
 }
 

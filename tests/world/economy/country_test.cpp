@@ -39,17 +39,17 @@ TEST_F(CountryRecord, EveryPartRoundTrips)
     CGXCountry* c = CGXCountry::_pCountry[spa];
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetReligion(), GXRELIGION_SUNNI);
-    EXPECT_FLOAT_EQ(c->m_Religion.tolerance[GXRELIGION_SHIITE], -2.5f);
+    EXPECT_FLOAT_EQ(c->m_religion.tolerance[GXRELIGION_SHIITE], -2.5f);
     EXPECT_EQ(c->GetLandTech().GetCurrentLevel(), 12);
     EXPECT_EQ(c->GetLandTech().nextBoost, CDate(4, 6, 1503));
     EXPECT_EQ(c->GetStability(), -2);
     EXPECT_EQ(c->GetTechGroup(), GXTECH_MUSLIM);
-    EXPECT_FLOAT_EQ(c->m_Ledger.thisYearIncome[2], 3.0f);
-    EXPECT_FLOAT_EQ(c->m_BaseVP.values[6], 7.0f);
-    EXPECT_EQ(c->m_pLoans->GetSize(), 2);
-    EXPECT_FLOAT_EQ(c->m_Losses[GXLOSSES_COMBAT].cavalry, 20.0f);
+    EXPECT_FLOAT_EQ(c->m_pLedger->thisYearIncome[2], 3.0f);
+    EXPECT_FLOAT_EQ(c->m_baseVP.values[6], 7.0f);
+    EXPECT_EQ(c->m_loans.GetSize(), 2);
+    EXPECT_FLOAT_EQ(c->m_combatLosses.cavalry, 20.0f);
     EXPECT_EQ(c->GetLandTech().country, c);
-    EXPECT_EQ(c->m_BaseVP.country, c);
+    EXPECT_EQ(c->m_baseVP.country, c);
 
     std::string text = WriteRecord(TOK_COUNTRY, c->GetScript(), "saved.txt");
     delete c;  // frees the loans' ids too
@@ -57,7 +57,7 @@ TEST_F(CountryRecord, EveryPartRoundTrips)
     CGXCountry* back = CGXCountry::_pCountry[spa];
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetReligion(), GXRELIGION_SUNNI);
-    EXPECT_FLOAT_EQ(back->m_Religion.tolerance[GXRELIGION_SHIITE], -2.5f);
+    EXPECT_FLOAT_EQ(back->m_religion.tolerance[GXRELIGION_SHIITE], -2.5f);
     EXPECT_EQ(back->GetLandTech().GetCurrentLevel(), 12);
     EXPECT_FLOAT_EQ(back->GetLandTech().investment, 33.5f);
     EXPECT_EQ(back->GetLandTech().nextBoost, CDate(4, 6, 1503));
@@ -65,19 +65,19 @@ TEST_F(CountryRecord, EveryPartRoundTrips)
     EXPECT_EQ(back->GetInfraTech().GetCurrentLevel(), 9);
     EXPECT_EQ(back->GetTradeTech().GetCurrentLevel(), 3);
     EXPECT_EQ(back->GetStability(), -2);
-    EXPECT_FLOAT_EQ(back->m_Technology.stability.investment, 4.0f);
+    EXPECT_FLOAT_EQ(back->m_pTechnology->stability.investment, 4.0f);
     EXPECT_EQ(back->GetTechGroup(), GXTECH_MUSLIM);
-    EXPECT_FLOAT_EQ(back->m_Ledger.thisMonthExpense[2], 4.0f);
-    EXPECT_FLOAT_EQ(back->m_Ledger.lastMonthTotalIncome, 6.0f);
+    EXPECT_FLOAT_EQ(back->m_pLedger->thisMonthExpense[2], 4.0f);
+    EXPECT_FLOAT_EQ(back->m_pLedger->lastMonthTotalIncome, 6.0f);
     for (int i = 0; i < BVP_SOURCES; ++i)
-        EXPECT_FLOAT_EQ(back->m_BaseVP.values[i], static_cast<float>(i + 1)) << i;
-    ASSERT_EQ(back->m_pLoans->GetSize(), 2);
-    auto* first = static_cast<CGXLoan*>(*back->m_pLoans->Begin());
+        EXPECT_FLOAT_EQ(back->m_baseVP.values[i], static_cast<float>(i + 1)) << i;
+    ASSERT_EQ(back->m_loans.GetSize(), 2);
+    auto* first = static_cast<CGXLoan*>(*back->m_loans.Begin());
     EXPECT_EQ(first->GetID(), CGXID(4712, 501));
     EXPECT_EQ(first->lender, CGXID(kIdTypeCountry, CCountryDB::TagToID("POR")));
     EXPECT_EQ(first->owner, back->GetID());
-    EXPECT_FLOAT_EQ(back->m_Losses[GXLOSSES_ATTRITION].infantry, 10.0f);
-    EXPECT_FLOAT_EQ(back->m_Losses[GXLOSSES_DISBAND].transports, 3.0f);
+    EXPECT_FLOAT_EQ(back->m_attritionLosses.infantry, 10.0f);
+    EXPECT_FLOAT_EQ(back->m_disbandLosses.transports, 3.0f);
     // The text written the second time is the same.
     EXPECT_EQ(WriteRecord(TOK_COUNTRY, back->GetScript(), "again.txt"), text);
 }

@@ -17,15 +17,15 @@ TEST_F(SampleScenario, CountriesHoldTheirWorldRecords)
     CGXCountry* fra = CGXCountry::_pCountry[CCountryDB::TagToID("FRA")];
     ASSERT_TRUE(spa && por && fra);
     EXPECT_EQ(spa->GetReligion(), GXRELIGION_CATHOLIC);
-    EXPECT_FLOAT_EQ(spa->m_Religion.tolerance[GXRELIGION_PROTESTANT], -4.0f);
+    EXPECT_FLOAT_EQ(spa->m_religion.tolerance[GXRELIGION_PROTESTANT], -4.0f);
     EXPECT_EQ(spa->GetLandTech().GetCurrentLevel(), 4);
     EXPECT_EQ(spa->GetStability(), 1);
     EXPECT_EQ(fra->GetStability(), -1);
-    EXPECT_FLOAT_EQ(spa->m_Ledger.thisYearIncome[0], 12.0f);
-    EXPECT_FLOAT_EQ(spa->m_BaseVP.values[3], 3.0f);
-    EXPECT_FLOAT_EQ(spa->m_Losses[GXLOSSES_COMBAT].infantry, 800.0f);
-    ASSERT_EQ(por->m_pLoans->GetSize(), 1);
-    auto* loan = static_cast<CGXLoan*>(*por->m_pLoans->Begin());
+    EXPECT_FLOAT_EQ(spa->m_pLedger->thisYearIncome[0], 12.0f);
+    EXPECT_FLOAT_EQ(spa->m_baseVP.values[3], 3.0f);
+    EXPECT_FLOAT_EQ(spa->m_combatLosses.infantry, 800.0f);
+    ASSERT_EQ(por->m_loans.GetSize(), 1);
+    auto* loan = static_cast<CGXLoan*>(*por->m_loans.Begin());
     EXPECT_EQ(loan->lender, spa->GetID());
     EXPECT_EQ(CGXDynamicObject::GetObjectFromID(CGXID(4712, 31)), loan);
     // The defender read from the global record after the religion table.
@@ -38,9 +38,9 @@ TEST_F(SampleScenario, CountriesHoldTheirWorldRecords)
     CGXTimerEvent month(_CGXEVT_TIMER_MONTH_, por->GetID());
     por->Update(&month);
     spa->Update(&month);
-    EXPECT_FLOAT_EQ(por->m_Ledger.lastMonthExpense[14], 200.0f * 8.0f / 1200.0f);
-    EXPECT_FLOAT_EQ(spa->m_Ledger.lastMonthIncome[6], 200.0f * 8.0f / 1200.0f);
-    EXPECT_EQ(spa->m_Ledger.lastMonthExpense[14], 4.1666665f);
+    EXPECT_FLOAT_EQ(por->m_pLedger->lastMonthExpense[14], 200.0f * 8.0f / 1200.0f);
+    EXPECT_FLOAT_EQ(spa->m_pLedger->lastMonthIncome[6], 200.0f * 8.0f / 1200.0f);
+    EXPECT_EQ(spa->m_pLedger->lastMonthExpense[14], 4.1666665f);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ public:
         auto* city = new CGXCity;
         city->SetPopulation(colony ? 500.0f : 5000.0f);
         city->location = id;  // not linked: only the country's list is read
-        c.m_Cities.Append(city);
+        c.m_cities.Append(city);
     }
 };
 
@@ -96,8 +96,8 @@ TEST_F(Stability, CostOfTheNextStep)
          5},
         {"two trading posts", GXRELIGION_CATHOLIC,
          [](Stability&, CGXCountry& c) {
-             c.m_TradingPosts.Append(new CGXTradingPost);
-             c.m_TradingPosts.Append(new CGXTradingPost);
+             c.m_tradingPosts.Append(new CGXTradingPost);
+             c.m_tradingPosts.Append(new CGXTradingPost);
          },
          4},
         {"inflation 0.5", GXRELIGION_CATHOLIC,
@@ -149,21 +149,21 @@ TEST_F(Stability, CostOfTheNextStep)
         {"ten vassals, centralization 0: 0.6 raised to 0.8", GXRELIGION_CATHOLIC,
          [](Stability& t, CGXCountry& c) {
              t.City(c, 10, GXRELIGION_ORTHODOX);
-             c.m_Policy.slider[CGXDomesticPolicy::kCentralization] = 0;
-             c.m_nSameContinentVassals = 10;
+             c.m_pPolicy->slider[CGXDomesticPolicy::kCentralization] = 0;
+             c.m_nVassalsOnContinent = 10;
          },
          40},
         {"innovative 10: x1.25", GXRELIGION_CATHOLIC,
          [](Stability& t, CGXCountry& c) {
              t.City(c, 10, GXRELIGION_ORTHODOX);
-             c.m_Policy.slider[CGXDomesticPolicy::kInnovative] = 10;
+             c.m_pPolicy->slider[CGXDomesticPolicy::kInnovative] = 10;
          },
          62},
     };
     for (const Case& c : cases) {
         CGXCountry* country = Country(3, c.state);
         c.setup(*this, *country);
-        EXPECT_EQ(country->m_Technology.stability.GetCost(), c.cost) << c.why;
+        EXPECT_EQ(country->m_pTechnology->stability.GetCost(), c.cost) << c.why;
         delete country;
         gGlobal.m_nEmperor = 0;
         CGXReligion::InitReligionDB();
@@ -179,14 +179,14 @@ TEST_F(Stability, InvestingRaisesOneStepAndTellsTheLocalPlayer)
     EXPECT_EQ(me->GetStability(), 0);
     me->IncreaseStabilityTechValue(30.0f);
     EXPECT_EQ(me->GetStability(), 1);
-    EXPECT_FLOAT_EQ(me->m_Technology.stability.investment, 10.0f);
+    EXPECT_FLOAT_EQ(me->m_pTechnology->stability.investment, 10.0f);
     ASSERT_EQ(LoggedMessages().size(), 1u);
     EXPECT_EQ(LoggedMessages()[0].type, 16);
     EXPECT_EQ(LoggedMessages()[0].state, 13);
     me->SetStability(3);
     me->IncreaseStabilityTechValue(500.0f);
     EXPECT_EQ(me->GetStability(), 3);
-    EXPECT_FLOAT_EQ(me->m_Technology.stability.investment, 10.0f);
+    EXPECT_FLOAT_EQ(me->m_pTechnology->stability.investment, 10.0f);
     EXPECT_EQ(LoggedMessages().size(), 1u);
 
     CGXCountry* other = Country(2);

@@ -119,7 +119,7 @@ protected:
         CGXCountry* c = Country(id);
         c->m_nCities = 3;
         c->m_fEstimation = 10.0f;  // 120 a year
-        c->m_nDiscoveredCapitals = 20;
+        c->m_nKnownCapitals = 20;
         return c;
     }
 };
@@ -136,11 +136,11 @@ TEST_F(Research, CostFactors)
         {"plain: 283 x 0.7", [](CGXCountry&) {}, 1500, 0, 198},
         {"inflation 0.5", [](CGXCountry& c) { c.m_fInflation = 0.5f; }, 1500, 0, 297},
         {"negative inflation counts as none", [](CGXCountry& c) { c.m_fInflation = -0.5f; }, 1500, 0, 198},
-        {"china group x1.4", [](CGXCountry& c) { c.m_Technology.group = GXTECH_CHINA; }, 1500, 0, 277},
+        {"china group x1.4", [](CGXCountry& c) { c.m_pTechnology->group = GXTECH_CHINA; }, 1500, 0, 277},
         {"policy 0.75",
          [](CGXCountry& c) {
-             c.m_Policy.slider[CGXDomesticPolicy::kCentralization] = 10;
-             c.m_Policy.slider[CGXDomesticPolicy::kInnovative] = 10;
+             c.m_pPolicy->slider[CGXDomesticPolicy::kCentralization] = 10;
+             c.m_pPolicy->slider[CGXDomesticPolicy::kInnovative] = 10;
          },
          1500, 0, 148},
         {"defender x1.15", [](CGXCountry& c) { CGXReligion::SetDefender(GXRELIGION_CATHOLIC, c.GetCountryID()); },
@@ -245,7 +245,7 @@ TEST_F(Research, SizeFactor)
              c.m_fEstimation = 8.0f;
          },
          1.0f},
-        {"protestant research speed 0.1", [](CGXCountry& c) { c.m_Religion.religion = GXRELIGION_PROTESTANT; }, 0.6f},
+        {"protestant research speed 0.1", [](CGXCountry& c) { c.m_religion.religion = GXRELIGION_PROTESTANT; }, 0.6f},
         {"emperor with ten electors",
          [](CGXCountry& c) {
              gGlobal.m_nEmperor = c.GetCountryID();
@@ -254,39 +254,39 @@ TEST_F(Research, SizeFactor)
          0.6f},
         {"vassal term capped at 0.02",
          [](CGXCountry& c) {
-             c.m_Policy.slider[CGXDomesticPolicy::kCentralization] = 0;
-             c.m_nSameContinentVassals = 1;
+             c.m_pPolicy->slider[CGXDomesticPolicy::kCentralization] = 0;
+             c.m_nVassalsOnContinent = 1;
          },
          0.68f},
         {"clamped to 0.5",
          [](CGXCountry& c) {
              c.m_nCities = 0;
-             c.m_Religion.religion = GXRELIGION_PROTESTANT;
+             c.m_religion.religion = GXRELIGION_PROTESTANT;
          },
          0.5f},
         {"clamped to 2.0",
          [](CGXCountry& c) {
              c.m_nCities = 800;
-             c.m_Religion.religion = GXRELIGION_PAGAN;
+             c.m_religion.religion = GXRELIGION_PAGAN;
          },
          2.0f},
-        {"no capital discovered: +2", [](CGXCountry& c) { c.m_nDiscoveredCapitals = 0; }, 2.7f},
-        {"fifteen capitals: +0.5", [](CGXCountry& c) { c.m_nDiscoveredCapitals = 15; }, 1.2f},
+        {"no capital discovered: +2", [](CGXCountry& c) { c.m_nKnownCapitals = 0; }, 2.7f},
+        {"fifteen capitals: +0.5", [](CGXCountry& c) { c.m_nKnownCapitals = 15; }, 1.2f},
         {"no capital discovered, fantasy",
          [](CGXCountry& c) {
-             c.m_nDiscoveredCapitals = 0;
+             c.m_nKnownCapitals = 0;
              CGXCheats::_isFantasy = 1;
          },
          0.7f},
         {"america, two countries known",
          [](CGXCountry& c) {
-             c.capitalProvince = 7;
+             c.m_nCapital = 7;
              c.m_nDiscoveredCountries = 2;
          },
          3.7f},
         {"america, five countries known",
          [](CGXCountry& c) {
-             c.capitalProvince = 7;
+             c.m_nCapital = 7;
              c.m_nDiscoveredCountries = 5;
          },
          0.7f},
@@ -336,7 +336,7 @@ TEST_F(Research, DelayFromTheBestOfTheSameGroup)
     // A larger size factor shortens the delay: 33 / 2.0 = 16 -> 4.
     CGXCountry* me = Plain(3);
     me->m_nCities = 800;
-    me->m_Religion.religion = GXRELIGION_PAGAN;
+    me->m_religion.religion = GXRELIGION_PAGAN;
     me->GetLandTech().SetLevel(10);
     Country(20)->GetLandTech().SetLevel(13);
     CGXTechGroups::_nGroupCount[GXTECH_LATIN] = 0;
@@ -363,12 +363,12 @@ TEST_F(Research, BonusesAndTheirTexts)
     EXPECT_EQ(me->GetInfraResearchBonus(), 4);
     EXPECT_STREQ(me->GetInfraResearchBonusString(), "Monarch administrative skill: +4\r\n");
     // Orthodox group: the delay term is 0.9 x the delay.
-    me->m_Technology.group = GXTECH_ORTHODOX;
-    CGXCountry::_pCountry[20]->m_Technology.group = GXTECH_ORTHODOX;
+    me->m_pTechnology->group = GXTECH_ORTHODOX;
+    CGXCountry::_pCountry[20]->m_pTechnology->group = GXTECH_ORTHODOX;
     EXPECT_EQ(me->GetLandResearchBonus(), 6 + 10 + 7);
     // Trade: mercantilism 6 gives a modifier of 2; three refused countries
     // leave one refusal against the bonus.
-    me->m_Policy.slider[CGXDomesticPolicy::kMercantilism] = 6;
+    me->m_pPolicy->slider[CGXDomesticPolicy::kMercantilism] = 6;
     for (int id : {30, 31, 32})
         me->m_RefusingTrade[id] = 1;
     EXPECT_EQ(me->GetTradeResearchBonus(), 4 - 1);

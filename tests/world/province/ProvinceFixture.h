@@ -56,7 +56,7 @@ protected:
             if (c->ModifyWithStability(1.0f) == 1.0f)
                 break;
         }
-        c->capitalProvince = capital;
+        c->m_nCapital = capital;
         return c;
     }
 
@@ -72,7 +72,7 @@ protected:
         city->SetPopulation(population);
         city->SetInProvince(id);
         if (P(id).owner)
-            P(id).owner->m_Cities.Append(city);
+            P(id).owner->m_cities.Append(city);
         else
             loose.push_back(city);
         return city;
@@ -84,7 +84,7 @@ protected:
         post->SetLevel(level);
         post->SetInProvince(id);
         if (P(id).owner)
-            P(id).owner->m_TradingPosts.Append(post);
+            P(id).owner->m_tradingPosts.Append(post);
         return post;
     }
 

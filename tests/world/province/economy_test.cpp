@@ -66,10 +66,10 @@ TEST_F(ProvinceRules, MerchantShareAndMonopolyAndOnlyTheMonthBooksTraded)
     // Queries book nothing; the month books share x production level.
     for (int i = 0; i < 3; ++i)
         P(20).GetMTI(6);
-    EXPECT_FLOAT_EQ(trader->m_fTraded[P(20).GetProductionType()], 0.0f);
+    EXPECT_FLOAT_EQ(trader->m_anGoodsProduced[1][P(20).GetProductionType()], 0.0f);
     P(20).HandleMonthly();
-    EXPECT_NEAR(trader->m_fTraded[P(20).GetProductionType()], 0.25f * P(20).city->GetProductionLevel(), 1e-5);
-    EXPECT_NEAR(trader->m_Ledger.thisMonthIncome[1], 0.25f * value, 1e-5);
+    EXPECT_NEAR(trader->m_anGoodsProduced[1][P(20).GetProductionType()], 0.25f * P(20).city->GetProductionLevel(), 1e-5);
+    EXPECT_NEAR(trader->m_pLedger->thisMonthIncome[1], 0.25f * value, 1e-5);
     EXPECT_NEAR(cot->merchants[6]->value, 12.0f * 0.25f * value, 1e-4);
 }
 
@@ -94,9 +94,9 @@ TEST_F(ProvinceRules, ArmyAndFleetLimits)
     CGXCountry* c = Nation(5, 20);
     Own(20, c);
     P(20).religion = GXRELIGION_CATHOLIC;
-    c->nationalProvinces.Append(20);
+    c->m_nationalProvinces.Append(20);
     CGXCity* city = City(20, 6000);
-    c->m_fManpowerPool = 100.0f;
+    c->m_fManpower = 100.0f;
     P(20).income = 0;
     EXPECT_EQ(P(20).GetFleetBuildLimit(), 1);  // fewer than 5000 men still give one fleet
     P(20).income = 9;
@@ -104,10 +104,10 @@ TEST_F(ProvinceRules, ArmyAndFleetLimits)
     const int men = static_cast<int>(P(20).GetProvinceTax() * 1000.0f);
     ASSERT_GT(men, 1000);
     EXPECT_EQ(P(20).GetArmyBuildLimit(), 2 * men / 1000);
-    c->m_fManpowerPool = 1.5f;
+    c->m_fManpower = 1.5f;
     EXPECT_EQ(P(20).GetArmyBuildLimit(), 1);
-    c->nationalProvinces.RemoveAll();
-    c->m_fManpowerPool = 100.0f;
+    c->m_nationalProvinces.RemoveAll();
+    c->m_fManpower = 100.0f;
     EXPECT_EQ(P(20).GetArmyBuildLimit(), 2 * (static_cast<int>(P(20).GetProvinceTax() * 1000.0f) / 2) / 1000);
     P(20).InitController(Nation(6));
     EXPECT_EQ(P(20).GetArmyBuildLimit(), 0);
@@ -118,7 +118,7 @@ TEST_F(ProvinceRules, RevoltRiskReligionTerm)
 {
     CGXCountry* c = Nation(5, 20);
     Own(20, c);
-    c->nationalProvinces.Append(20);
+    c->m_nationalProvinces.Append(20);
     City(20, 6000);
     const int stabilityTerm = -(c->GetStability() + 2);
     struct Case {
@@ -133,7 +133,7 @@ TEST_F(ProvinceRules, RevoltRiskReligionTerm)
     };
     for (const Case& k : cases) {
         P(20).religion = k.provinceReligion;
-        for (float& t : c->m_Religion.tolerance)
+        for (float& t : c->m_religion.tolerance)
             t = k.tolerance;
         const int capital = 0;  // no capital flag on a city made here
         int expected = k.k + stabilityTerm + capital;
@@ -149,19 +149,19 @@ TEST_F(ProvinceRules, NationalismKeepsAFloorAndStabilityLines)
     Own(20, c);
     City(20, 6000);
     P(20).religion = GXRELIGION_CATHOLIC;
-    for (float& t : c->m_Religion.tolerance)
+    for (float& t : c->m_religion.tolerance)
         t = 1.0f;  // k = 0
     c->SetStability(1);
     P(20).nationalismDate = CDate(0, 0, 1485);  // 15 years ago
     EXPECT_EQ(P(20).GetRevoltRisk(), 2);
     EXPECT_TRUE(Contains(P(20).GetRevoltRiskString(), Line("RRISK_NATIONALISM", {2})));
-    c->nationalProvinces.Append(20);
+    c->m_nationalProvinces.Append(20);
     EXPECT_EQ(P(20).GetRevoltRisk(), 0);
     c->SetStability(-3);
     EXPECT_TRUE(Contains(P(20).GetRevoltRiskString(), Line("RRISK_STABP", {1})));
     c->SetStability(3);
     EXPECT_TRUE(Contains(P(20).GetRevoltRiskString(), Line("RRISK_STAB", {-5})));
-    c->m_LastBankruptcy = CDate(0, 0, 1500);
+    c->m_dateLastBankruptcy = CDate(0, 0, 1500);
     const std::string text = P(20).GetRevoltRiskString();
     const std::string line = Line("RRISK_BANKRUPTCY");
     EXPECT_EQ(text.find(line), text.rfind(line));
@@ -173,12 +173,12 @@ TEST_F(ProvinceRules, DutchRevoltRisk)
     CGXCountry* c = Nation(5, 337);
     Own(337, c);
     P(337).religion = GXRELIGION_CATHOLIC;
-    c->m_Religion.tolerance[GXRELIGION_REFORMED] = 0.0f;
+    c->m_religion.tolerance[GXRELIGION_REFORMED] = 0.0f;
     EXPECT_TRUE(P(337).IsDutch());
     EXPECT_FALSE(P(20).IsDutch());
     // Catholic ruler, catholic province: 6 - 15 - 10 + 20 = 1.
     EXPECT_EQ(P(337).GetDutchRevoltRisk(), 1);
-    c->m_Religion.religion = GXRELIGION_SUNNI;
+    c->m_religion.religion = GXRELIGION_SUNNI;
     EXPECT_EQ(P(337).GetDutchRevoltRisk(), 31 - 15 - 10 + 20);
 }
 
@@ -277,7 +277,7 @@ TEST_F(ProvinceRules, QueriesChangeNothing)
     cot->merchants[6] = new CGXCOTMerchant;
     cot->merchants[6]->SetLevel(4);
     const int incomeBefore = P(20).income;
-    const float traded = trader->m_fTraded[P(20).GetProductionType()];
+    const float traded = trader->m_anGoodsProduced[1][P(20).GetProductionType()];
     const float treasury = c->m_fTreasury + c->m_fIncome;
     P(20).GetIncomeModifier();
     P(20).GetProvinceTax();
@@ -294,7 +294,7 @@ TEST_F(ProvinceRules, QueriesChangeNothing)
     P(20).GetSupplyLimitString(c);
     P(20).GetMaxAttritionString(c, false);
     EXPECT_EQ(P(20).income, incomeBefore);
-    EXPECT_FLOAT_EQ(trader->m_fTraded[P(20).GetProductionType()], traded);
+    EXPECT_FLOAT_EQ(trader->m_anGoodsProduced[1][P(20).GetProductionType()], traded);
     EXPECT_FLOAT_EQ(c->m_fTreasury + c->m_fIncome, treasury);
     EXPECT_EQ(cot->merchants[6]->value, 0.0f);
 }

@@ -161,9 +161,9 @@ TEST_F(ProvinceEvents, ConquestMovesControlOnlyFromAnOwnerWhoHeldIt)
     P(20).Conquer(b);
     EXPECT_EQ(P(20).owner, b);
     EXPECT_EQ(P(20).controller, b);
-    EXPECT_TRUE(b->m_Cities.Contains(city));
-    EXPECT_FALSE(a->m_Cities.Contains(city));
-    EXPECT_FALSE(a->ownedProvinces.Contains(20));
+    EXPECT_TRUE(b->m_cities.Contains(city));
+    EXPECT_FALSE(a->m_cities.Contains(city));
+    EXPECT_FALSE(a->m_ownedProvinces.Contains(20));
     EXPECT_EQ(P(20).revoltRiskModifier, 0);
     EXPECT_EQ(city->improvements[2], 0);
     EXPECT_EQ(P(20).nationalismDate.year, 1500);
@@ -185,8 +185,8 @@ TEST_F(ProvinceEvents, SetControllerWithTheSameControllerChangesNothing)
     CGXCountry* b = Nation(6);
     P(20).SetController(b);
     EXPECT_EQ(P(20).controlDate.year, 1500);
-    EXPECT_TRUE(b->controlledProvinces.Contains(20));
-    EXPECT_FALSE(a->controlledProvinces.Contains(20));
+    EXPECT_TRUE(b->m_controlledProvinces.Contains(20));
+    EXPECT_FALSE(a->m_controlledProvinces.Contains(20));
 }
 
 std::vector<std::pair<uint32_t, CGXID>>& Processed()
@@ -250,7 +250,7 @@ TEST_F(ProvinceEvents, DestroyingASettlement)
     EXPECT_EQ(P(20).blockade, 0);
     EXPECT_EQ(fleet->province, 40);
     EXPECT_TRUE(P(40).units->Contains(fleet));
-    EXPECT_FALSE(a->ownedProvinces.Contains(20));
+    EXPECT_FALSE(a->m_ownedProvinces.Contains(20));
     EXPECT_EQ(CAIRouter::nNotify[23], 1);
     (void)area;
     CGXOwnerArea::CleanupAllOwnerAreas();
@@ -396,13 +396,13 @@ TEST_F(ProvinceEvents, VictoryPointsGoToTheHighestProduction)
 {
     CGXCountry* a = Nation(3);
     CGXCountry* b = Nation(9);
-    a->m_fProduction[4] = 2.7f;
-    b->m_fProduction[4] = 2.3f;
+    a->m_anGoodsProduced[0][4] = 2.7f;
+    b->m_anGoodsProduced[0][4] = 2.3f;
     CProvince::_Goods.ReadDB();
-    const float before = a->m_BaseVP.values[0];
+    const float before = a->m_baseVP.values[0];
     CProvince::_Goods.GiveVP();
-    EXPECT_GT(a->m_BaseVP.values[0], before);
-    EXPECT_FLOAT_EQ(b->m_BaseVP.values[0], 0.0f);
+    EXPECT_GT(a->m_baseVP.values[0], before);
+    EXPECT_FLOAT_EQ(b->m_baseVP.values[0], 0.0f);
     CProvince::_Goods.ShutDown();
 }
 
@@ -432,7 +432,7 @@ TEST_F(ProvinceDrawing, UnknownProvincesDrawNothingAndShieldsFollowTheRelations)
     P(20).DrawStatic(0, nullptr);
     P(20).Draw(0);
     EXPECT_EQ(city->stabilityPicture->GetMapSprite()->drawCalls, 0);
-    EXPECT_EQ(owner->m_DiplomacySprites.countryShield.drawCalls, 0);
+    EXPECT_EQ(owner->m_pDiplomacySprites->countryShield.drawCalls, 0);
 
     P(20).knownToPlayer = 1;
     for (auto [stability, frame] : {std::pair{-3, 0}, {3, 6}}) {
@@ -443,16 +443,16 @@ TEST_F(ProvinceDrawing, UnknownProvincesDrawNothingAndShieldsFollowTheRelations)
     // The diplomatic mode: casus belli, then war, against the active country.
     CGameMap::_pActiveCountry = active;
     active->hasCB[5] = 1;
-    active->m_Diplomacy.relation[5].atWar = 1;
-    const int shields = owner->m_DiplomacySprites.countryShield.drawCalls;
+    active->m_pDiplomacy->relation[5].atWar = 1;
+    const int shields = owner->m_pDiplomacySprites->countryShield.drawCalls;
     P(20).DrawStatic(0, nullptr);
-    EXPECT_EQ(owner->m_DiplomacySprites.countryShield.drawCalls, shields + 1);
-    EXPECT_EQ(owner->m_DiplomacySprites.casusBelli.drawCalls, 1);
-    EXPECT_EQ(owner->m_DiplomacySprites.war.drawCalls, 1);
-    EXPECT_EQ(owner->m_DiplomacySprites.dynastic.drawCalls, 0);
+    EXPECT_EQ(owner->m_pDiplomacySprites->countryShield.drawCalls, shields + 1);
+    EXPECT_EQ(owner->m_pDiplomacySprites->casusBelli.drawCalls, 1);
+    EXPECT_EQ(owner->m_pDiplomacySprites->war.drawCalls, 1);
+    EXPECT_EQ(owner->m_pDiplomacySprites->dynastic.drawCalls, 0);
     // Other draw types skip the settlement and its shields.
     P(20).DrawStatic(1, nullptr);
-    EXPECT_EQ(owner->m_DiplomacySprites.war.drawCalls, 1);
+    EXPECT_EQ(owner->m_pDiplomacySprites->war.drawCalls, 1);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(LeaderServer, DuplicateIdsAreFatalWithTheSecondComersMessage)
     auto* m = new CGXHistoricalMonarch;
     CGXID id(6, 11);
     m->Create(id);
-    c->m_MonarchTable.Append(m);
+    c->m_pMonarchTable->Append(m);
     Server().AddLeader(Leader(11, c, CDate(), CDate(0, 0, 1510)));
     EXPECT_NE(FatalOf([&] { Server().AddMonarch(m); }).find("Attempting to create a monarch with a leader-id(11)"),
               std::string::npos);
@@ -176,7 +176,7 @@ TEST_F(LeaderServer, TheNearestCityAcrossTheWrapWins)
     Prov(502)->boundingBox[0] = Prov(502)->boundingBox[2] = 1000;
     (void)near;
     (void)far;
-    k->capitalProvince = 502;
+    k->m_nCapital = 502;
     CGXRandomLeader l;
     l.SetCountry(k);
     EXPECT_EQ(Server().GetFinalLocation(&l, 500), 501);
@@ -190,7 +190,7 @@ TEST_F(LeaderServer, ArrivingLeadersTakeUnitsByTheirType)
 {
     CGXCountry* k = Country(1);
     Province(600, k, k);
-    k->capitalProvince = 600;
+    k->m_nCapital = 600;
     // A conquistador always gets a new army of 1000 infantry.
     CGXRandomLeader conq;
     conq.SetCountry(k);
@@ -218,7 +218,7 @@ TEST_F(LeaderServer, ArrivingLeadersTakeUnitsByTheirType)
     k->DemobilizeUnit(u);
     EXPECT_EQ(Server().GetUnit(&exp), NOID);
     // Nobody gets an army in province 0.
-    k->capitalProvince = 0;
+    k->m_nCapital = 0;
     EXPECT_EQ(Server().GetUnit(&gen), NOID);
 }
 

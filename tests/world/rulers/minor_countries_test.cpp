@@ -17,7 +17,7 @@ public:
         if (!p->units)
             p->units = new CGXUnitList;
         p->units->Append(u);
-        owner->m_Units.Append(u);
+        owner->m_units.Append(u);
         return u;
     }
     CGXNativeServer& Natives() { return *gGlobal.m_pNativeServer; }
@@ -155,7 +155,7 @@ TEST_F(MinorCountries, SettlementDamageUnderNativeControl)
     CProvince* p = Province(805, settler, settler);
     p->tolerance = 3;
     auto* city = new CGXCity;
-    settler->m_Cities.Append(city);
+    settler->m_cities.Append(city);
     p->city = city;
     city->SetPopulation(30.0f);
     gMinorCountrySeams.FortressLevel = [](const CProvince&) { return 1; };
@@ -165,7 +165,7 @@ TEST_F(MinorCountries, SettlementDamageUnderNativeControl)
     natives->Update(&e);
     EXPECT_FLOAT_EQ(city->GetPopulation(), 26.0f);
     city->SetPopulation(30.0f);
-    natives->DemobilizeUnit(*natives->m_Units.Begin());
+    natives->DemobilizeUnit(*natives->m_units.Begin());
     Army(natives, 805, 267);  // damage about 20: 30 - 20/3 < 25, nothing happens
     natives->Update(&e);
     EXPECT_FLOAT_EQ(city->GetPopulation(), 30.0f);
@@ -175,20 +175,20 @@ TEST_F(MinorCountries, SettlementDamageUnderNativeControl)
 TEST_F(MinorCountries, RebelsTrailTheBackwardFaithfulByOneLandLevel)
 {
     auto* rebels = dynamic_cast<CGXRebels*>(CGXCountry::ConstructCountry(339));
-    Country(1)->m_Technology.land.level = 12;
-    Country(2)->m_Technology.land.level = 15;
-    Country(3, GXRELIGION_CONFUCIANISM)->m_Technology.land.level = 2;
-    rebels->m_Technology.naval.level = 4;
+    Country(1)->m_pTechnology->land.level = 12;
+    Country(2)->m_pTechnology->land.level = 15;
+    Country(3, GXRELIGION_CONFUCIANISM)->m_pTechnology->land.level = 2;
+    rebels->m_pTechnology->naval.level = 4;
     rebels->TechnologyStep();
-    EXPECT_EQ(rebels->m_Technology.land.level, 11);
-    EXPECT_EQ(rebels->m_Technology.naval.level, 0);
+    EXPECT_EQ(rebels->m_pTechnology->land.level, 11);
+    EXPECT_EQ(rebels->m_pTechnology->naval.level, 0);
 }
 
 TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
 {
     auto* rebels = dynamic_cast<CGXRebels*>(CGXCountry::ConstructCountry(339));
     CGXCountry* owner = Country(1);
-    owner->capitalProvince = 900;
+    owner->m_nCapital = 900;
     CGXCountry* other = Country(2);
     CProvince* p = Prov(901);
     Province(901, owner, rebels);
@@ -217,7 +217,7 @@ TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
 TEST_F(MinorCountries, PirateFleetsAndTheirEra)
 {
     CGXCountry* a = Country(1);
-    a->m_nTotalWarships = 250;
+    a->m_anTotalUnits[kTotalWarships] = 250;
     a->m_nShipyards = 3;
     gpTimer->SetDate(CDate(0, 0, 1700));
     EXPECT_EQ(CGXPirates::GetMinimumFleet(), 2);
@@ -235,14 +235,14 @@ TEST_F(MinorCountries, PiratesSailTwoLevelsBehindTheNavies)
     auto* pirates = dynamic_cast<CGXPirates*>(CGXCountry::ConstructCountry(337));
     CGXCountry* faithful = Country(1);
     CGXCountry* other = Country(2, GXRELIGION_CONFUCIANISM);
-    faithful->m_Technology.naval.level = 25;
-    other->m_Technology.naval.level = 30;
+    faithful->m_pTechnology->naval.level = 25;
+    other->m_pTechnology->naval.level = 30;
     pirates->TechnologyStep();
-    EXPECT_EQ(pirates->m_Technology.naval.level, 23);
-    faithful->m_Technology.naval.level = 10;
-    other->m_Technology.naval.level = 12;
+    EXPECT_EQ(pirates->m_pTechnology->naval.level, 23);
+    faithful->m_pTechnology->naval.level = 10;
+    other->m_pTechnology->naval.level = 12;
     pirates->TechnologyStep();
-    EXPECT_EQ(pirates->m_Technology.naval.level, 10);
+    EXPECT_EQ(pirates->m_pTechnology->naval.level, 10);
 }
 
 TEST_F(MinorCountries, WithoutAGoodSpotPiratesSpawnAt969)

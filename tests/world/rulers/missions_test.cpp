@@ -44,7 +44,7 @@ TEST_F(Missions, TopLevelMissionBlocksNeedAnExistingCountry)
         CGXParser p("m.txt", "r");
         p.Parse();
     }
-    EXPECT_EQ(c->m_ActiveMissions[0], CGXID(4712, 8));
+    EXPECT_EQ(c->m_aActiveMissions[0], CGXID(4712, 8));
     gParserSeams.ReadMission = nullptr;
 }
 
@@ -181,7 +181,7 @@ TEST_F(Missions, CountryMissions)
 TEST_F(Missions, AShipyardOfferNeedsThePermission)
 {
     CGXCountry* k = Country(1);
-    k->m_Technology.naval.level = 0;
+    k->m_pTechnology->naval.level = 0;
     std::unique_ptr<CGXMission> m(CGXMission::CreateMission(k, 4));
     EXPECT_FALSE(m->valid);
 }

@@ -145,8 +145,8 @@ TEST_F(Monarchs, MinisterStandsInOnlyForHisMonarch)
     king->Create();
     king->ADM = 3;
     c->SetMonarch(king);
-    c->m_Minister.monarchId = king->GetID();
-    c->m_Minister.ADM = 11;
+    c->m_minister.monarchId = king->GetID();
+    c->m_minister.ADM = 11;
     EXPECT_EQ(c->GetADM(), 9);  // the minister's 11, capped
     std::string text = WriteRecord(TOK_COUNTRY, c->GetScript());
     EXPECT_NE(text.find("minister"), std::string::npos);
@@ -205,7 +205,7 @@ TEST_F(Monarchs, CountryRecordReadsRulersAndItsDefaultTable)
     ASSERT_NE(c->GetMonarch(), nullptr);
     EXPECT_TRUE(c->GetMonarch()->IsHistorical());
     EXPECT_EQ(c->GetMonarchID(), CGXID(6, 299));
-    ASSERT_EQ(c->m_MonarchTable.GetSize(), 1);
+    ASSERT_EQ(c->m_pMonarchTable->GetSize(), 1);
     EXPECT_NE(gGlobal.m_pLeaderServer->GetSlot(300), nullptr);
     // The waiting monarch's accession is scheduled for his start date, the
     // reigning one's is not.
@@ -232,7 +232,7 @@ TEST_F(Monarchs, CrowningTakesTheMonarchFromTheTableUnlessHeSleeps)
     auto* h = new CGXHistoricalMonarch;
     CGXID id(6, 40);
     h->Create(id);
-    c->m_MonarchTable.Append(h);
+    c->m_pMonarchTable->Append(h);
     h->monarchDormant = 1;
     CGXMonarchEvent crown(_CGXEVT_ACTIVATE_MONARCH_, c->GetID());
     crown.GetData()->monarch = id;
@@ -241,7 +241,7 @@ TEST_F(Monarchs, CrowningTakesTheMonarchFromTheTableUnlessHeSleeps)
     h->monarchDormant = 0;
     c->Update(&crown);
     EXPECT_EQ(c->GetMonarch(), h);
-    EXPECT_TRUE(c->m_MonarchTable.IsEmpty());
+    EXPECT_TRUE(c->m_pMonarchTable->IsEmpty());
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(Settlements, PlacingACityLinksProvincePortFlagAndPictures)
     auto* city = new CGXCity;
     city->SetPopulation(6000);
     city->SetInProvince(20);
-    owner->m_Cities.Append(city);
+    owner->m_cities.Append(city);
     EXPECT_EQ(p.city, city);
     EXPECT_EQ(p.hasCity, 1);
     ASSERT_NE(p.port, nullptr);
@@ -131,7 +131,7 @@ TEST_F(Settlements, PlacingACityLinksProvincePortFlagAndPictures)
     ASSERT_NE(city->flag->GetLocalPalette(), nullptr);
     EXPECT_STREQ(city->flag->GetLocalPalette()->GetName(), "flag palette.bmp");
     // The city's destructor unlinks it and its port.
-    owner->m_Cities.Remove(owner->m_Cities.Find(city));
+    owner->m_cities.Remove(owner->m_cities.Find(city));
     delete city;
     EXPECT_EQ(p.city, nullptr);
     EXPECT_EQ(p.port, nullptr);
@@ -156,13 +156,13 @@ TEST_F(Settlements, ACityAbsorbsTheTradingPostOfItsProvince)
     auto* post = new CGXTradingPost;
     post->SetLevel(3);
     post->SetInProvince(31);
-    owner->m_TradingPosts.Append(post);
+    owner->m_tradingPosts.Append(post);
     auto* city = new CGXCity;
     city->SetPopulation(400);
-    owner->m_Cities.Append(city);
+    owner->m_cities.Append(city);
     city->SetInProvince(31);
     EXPECT_EQ(P(31).tradingPost, nullptr);
-    EXPECT_TRUE(owner->m_TradingPosts.IsEmpty());
+    EXPECT_TRUE(owner->m_tradingPosts.IsEmpty());
     EXPECT_FLOAT_EQ(city->GetPopulation(), 430);
 }
 
@@ -269,7 +269,7 @@ TEST_F(Settlements, CityRecordRoundTripsAndTheHostReschedulesItsCompletions)
     CGXCountry* owner = Country(5);
     P(20).owner = P(20).controller = owner;
     auto* city = new CGXCity;
-    owner->m_Cities.Append(city);
+    owner->m_cities.Append(city);
     ASSERT_EQ(Read(*city, kFullCity), 0);
     EXPECT_STREQ(city->GetName(), "Lisboa");
     EXPECT_EQ(city->facility, 5);
@@ -291,7 +291,7 @@ TEST_F(Settlements, CityRecordRoundTripsAndTheHostReschedulesItsCompletions)
     const std::string text = Text(TOK_CITY, city->GetScript());
     CGXCity back;
     back.location = 0;
-    owner->m_Cities.Remove(owner->m_Cities.Find(city));
+    owner->m_cities.Remove(owner->m_cities.Find(city));
     delete city;
     ASSERT_EQ(Read(back, text), 0);
     TakeScheduled();
@@ -307,7 +307,7 @@ TEST_F(Settlements, AClientReadsCompletionsButSchedulesNothing)
     CGXCountry* owner = Country(5);
     P(20).owner = owner;
     auto* city = new CGXCity;
-    owner->m_Cities.Append(city);
+    owner->m_cities.Append(city);
     ASSERT_EQ(Read(*city, kFullCity), 0);
     EXPECT_TRUE(TakeScheduled().empty());
 }
@@ -475,10 +475,10 @@ TEST_F(Settlements, CountryRecordOwnsProvincesAndItsSettlements)
     EXPECT_EQ(P(21).controller, nullptr);
     EXPECT_TRUE(P(20).discoveredBy[5]);
     ASSERT_NE(P(20).city, nullptr);
-    EXPECT_EQ(c->capitalProvince, 20);
+    EXPECT_EQ(c->m_nCapital, 20);
     ASSERT_NE(P(21).tradingPost, nullptr);
-    EXPECT_EQ(c->m_Cities.GetSize(), 1);
-    EXPECT_EQ(c->m_TradingPosts.GetSize(), 1);
+    EXPECT_EQ(c->m_cities.GetSize(), 1);
+    EXPECT_EQ(c->m_tradingPosts.GetSize(), 1);
     const std::string text = WriteRecord(TOK_COUNTRY, c->GetScript());
     EXPECT_NE(text.find("ownedprovinces = { 20 21 }"), std::string::npos) << text;
     EXPECT_NE(text.find("tradingpost"), std::string::npos);

@@ -26,15 +26,15 @@ protected:
     static void Own(int id, CGXCountry* c)
     {
         P(id).owner = c;
-        if (c && !c->ownedProvinces.Contains(id))
-            c->ownedProvinces.Append(id);
+        if (c && !c->m_ownedProvinces.Contains(id))
+            c->m_ownedProvinces.Append(id);
     }
     // The change of owner as conquest and colonisation make it.
     static void Change(int id, CGXCountry* to)
     {
         CGXCountry* from = P(id).owner;
         if (from)
-            from->ownedProvinces.Remove(from->ownedProvinces.Find(id));
+            from->m_ownedProvinces.Remove(from->m_ownedProvinces.Find(id));
         Own(id, to);
         CGXLandArea::NotifyOwnerChanged(P(id), to, from, false);
     }
@@ -98,11 +98,11 @@ protected:
             if (!c)
                 continue;
             std::set<CGXOwnerArea*> listed;
-            for (CGXLandArea* a : c->m_LandAreas) {
+            for (CGXLandArea* a : c->m_landAreas) {
                 EXPECT_TRUE(areas.count(a)) << "a listed area that no province is in";
                 listed.insert(a);
             }
-            EXPECT_EQ(static_cast<int>(listed.size()), c->m_LandAreas.GetSize()) << "listed twice";
+            EXPECT_EQ(static_cast<int>(listed.size()), c->m_landAreas.GetSize()) << "listed twice";
             for (CGXOwnerArea* a : areas)
                 if (a->GetOwner() == c)
                     EXPECT_TRUE(listed.count(a));
@@ -118,12 +118,12 @@ TEST_F(OwnerAreas, TwoIslandsThenABridgeJoinsThemAndTheLargerAbsorbs)
     for (int id : {1, 2, 4, 5, 6})
         Own(id, c);
     CGXOwnerArea::InitAllOwnerAreas();
-    EXPECT_EQ(c->m_LandAreas.GetSize(), 2);
+    EXPECT_EQ(c->m_landAreas.GetSize(), 2);
     CGXLandArea* small = Area(1);
     CGXLandArea* large = Area(4);
     ASSERT_NE(small, large);
     Change(3, c);
-    EXPECT_EQ(c->m_LandAreas.GetSize(), 1);
+    EXPECT_EQ(c->m_landAreas.GetSize(), 1);
     EXPECT_EQ(Area(1), large);
     EXPECT_EQ(Area(3), large);
     EXPECT_EQ(large->provinces.GetSize(), 6);
@@ -153,9 +153,9 @@ TEST_F(OwnerAreas, ChainSplitsWhenItsMiddleIsLost)
     for (int id : {10, 11, 12})
         Own(id, c);
     CGXOwnerArea::InitAllOwnerAreas();
-    ASSERT_EQ(c->m_LandAreas.GetSize(), 1);
+    ASSERT_EQ(c->m_landAreas.GetSize(), 1);
     Change(11, d);
-    EXPECT_EQ(c->m_LandAreas.GetSize(), 2);
+    EXPECT_EQ(c->m_landAreas.GetSize(), 2);
     EXPECT_NE(Area(10), Area(12));
     EXPECT_EQ(Area(10)->GetCount(*Area(11)), 1);
     EXPECT_EQ(Area(11)->GetCount(*Area(12)), 1);
@@ -190,7 +190,7 @@ TEST_F(OwnerAreas, LosingTheLastProvinceRemovesEveryEntry)
     EXPECT_EQ(Area(31)->GetCount(*lost), 1);
     Change(30, nullptr);
     EXPECT_EQ(P(30).ownerArea, nullptr);
-    EXPECT_TRUE(c->m_LandAreas.IsEmpty());
+    EXPECT_TRUE(c->m_landAreas.IsEmpty());
     for (CGXNeighborArea* e : sea->neighbors)
         EXPECT_NE(e->area, lost);
     for (CGXNeighborArea* e : Area(31)->neighbors)
@@ -245,7 +245,7 @@ TEST_F(OwnerAreas, ColonyCounter)
     Own(61, c);
     auto* city = new CGXCity;
     city->SetPopulation(500);
-    c->m_Cities.Append(city);
+    c->m_cities.Append(city);
     city->SetInProvince(60);
     CGXOwnerArea::InitAllOwnerAreas();
     EXPECT_EQ(Area(60)->colonies, 2);  // a colony city and a province without city
@@ -267,10 +267,10 @@ TEST_F(OwnerAreas, ChainOfTwoThousandBuildsWithoutDeepRecursion)
     for (int id = 1; id <= 2019; ++id)
         Own(id, c);
     CGXOwnerArea::InitAllOwnerAreas();
-    EXPECT_EQ(c->m_LandAreas.GetSize(), 1);
+    EXPECT_EQ(c->m_landAreas.GetSize(), 1);
     EXPECT_EQ(Area(1)->provinces.GetSize(), 2019);
     Change(1000, nullptr);
-    EXPECT_EQ(c->m_LandAreas.GetSize(), 2);
+    EXPECT_EQ(c->m_landAreas.GetSize(), 2);
     EXPECT_EQ(Area(1)->provinces.GetSize(), 999);
     EXPECT_EQ(Area(2019)->provinces.GetSize(), 1019);
 }

@@ -107,7 +107,7 @@ TEST_F(Weather, DiscoveryKeepsTheFirstDateAndFollowsRiverStrips)
     gpTimer->SetDate(CDate(0, 0, 1501));
     P(10).SetDiscovered(3);
     EXPECT_EQ(P(10).discoveryDate, CDate(0, 0, 1500));
-    EXPECT_EQ(c->discoveredProvinces.GetSize(), 2);
+    EXPECT_EQ(c->m_knownProvinces.GetSize(), 2);
     EXPECT_TRUE(P(11).discoveredBy[3]);
     EXPECT_FALSE(P(12).discoveredBy[3]);
     EXPECT_EQ(P(10).knownToPlayer, 0);
@@ -147,7 +147,7 @@ TEST_F(Predicates, BuildingsAndColonies)
         EXPECT_TRUE(P(id).IsNavalChokePoint());
     EXPECT_FALSE(P(250).IsNavalChokePoint());
     CGXCountry* c = Country(3);
-    c->nationalProvinces.Append(60);
+    c->m_nationalProvinces.Append(60);
     EXPECT_TRUE(p.IsNational(*c));
 }
 

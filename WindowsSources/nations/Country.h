@@ -1,0 +1,730 @@
+// The country: one object per country slot, held in CGXCountry::_pCountry
+// and registered under the id {3, slot}. Every event addressed to a country
+// reaches Update, which hands it by its type to one handler of the virtual
+// interface below (or, when no handler takes that type, to the country's
+// units, diplomacy, trading posts and cities).
+//
+// The virtual operations are declared in one fixed order; the classes of the
+// local player, the computer player and the special countries override some
+// of them. Handlers that later parts of the game fill return 0 until then
+// (nations/CountryHandlerDefaults.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "session/CountryStandIns.h"
+#include "session/Date.h"
+#include "session/EventClasses.h"
+#include "session/Identity.h"
+#include "world/WorldSeams.h"
+
+class CGXParser;
+class CLScript;
+class CLSList;
+class CGXEvent;
+class CGXDipRequestEvent;  // the computer player's diplomatic requests
+class CGXPreferences;
+class CProvince;
+class CRevoltRiskMods;
+class CGXLeaderTable;
+
+// A historical event already fired for a country.
+struct ArchivedGameEvent {
+    CDate date;
+    CGXID id;
+    bool operator==(const ArchivedGameEvent& o) const { return date == o.date && id == o.id; }
+};
+
+// The control word of each slot (the game's and the multiplayer set-up's):
+// 0 computer, 1 the local human player, 2 a human on another machine,
+// 4 rebels, 5 natives, 6 pirates, 7 mercenaries; any other value builds a
+// plain country.
+enum GXCountryControl : int32_t {
+    kControlComputer = 0,
+    kControlLocalHuman = 1,
+    kControlRemoteHuman = 2,
+    kControlRebels = 4,
+    kControlNatives = 5,
+    kControlPirates = 6,
+    kControlMercenaries = 7,
+};
+
+// Unit totals by kind (m_anTotalUnits).
+enum GXUnitTotal : int32_t {
+    kTotalWarships = 0, kTotalGalleys, kTotalTransports, kTotalInfantry, kTotalCavalry, kTotalArtillery, kUnitTotals
+};
+
+class CGXCountry : public CGXStaticObject {
+public:
+    explicit CGXCountry(CGXCountryID id);
+    ~CGXCountry() override;
+
+    static constexpr int kSlots = 340;
+    static constexpr int kRebels = 339, kNatives = 338, kPirates = 337, kMercenaries = 336;
+    static CGXCountry* _pCountry[kSlots];
+    // The country in a slot; null for an empty slot or an id outside 0..339.
+    static CGXCountry* AtSlot(CGXCountryID id) { return id >= 0 && id < kSlots ? _pCountry[id] : nullptr; }
+    static void InitCountryArray();
+    // Builds the slot's object by its control word and stores it in the
+    // table; null for a slot outside 0..339.
+    static CGXCountry* ConstructCountry(CGXCountryID id);
+    // Province ids 1..2019.
+    static bool IsValidProvince(int id);
+    static bool IsDestinedForCollapse(CGXCountryID id);
+    bool IsOwning(int province) const;
+    bool IsControlling(int province) const;
+    // The slot, at most 12.
+    int GetTerrainID() const;
+    int GetUnitNationality() const;
+    int GetShipNationality() const;
+    // Red, green and blue of the slot's colour index (the fantasy index in
+    // fantasy mode); light orange for an index outside the table.
+    static void GetCountryColor(CGXCountryID id, uint8_t* rgb);
+    // The picture names of a slot's flag and shields, with the country's
+    // flag name extension; each result lasts until the next call (the two
+    // shield names share one buffer).
+    static const char* GetShieldName(CGXCountryID id);
+    static const char* GetSmallShieldName(CGXCountryID id);
+    void SetTag(const char* tag);
+    void SetFlagNameExtension(const char* extension);
+    void ArchiveGameEvent(const CDate& date, const CGXID& id);
+    // The host's answer; nothing moves until the military exists.
+    int MoveAllUnitsToFriendlyProvinces(CGXCountryList* enemies);
+    // Lets the session's identity lookup find the countries of the table.
+    static void InstallLookup();
+
+    // ------------------------------------------------ the virtual interface
+    int Create(const StaticID& id) override;
+    int Destroy() override;
+    // Hands the event to the handler its type names; the result is the
+    // handler's. Types without a handler go to UpdateSubObjects; result 0.
+    int Update(CGXEvent* event) override;
+    virtual void Cleanup() {}
+    // The base sets the personality file of slot 4; 0.
+    virtual int Init();
+    virtual void Shutdown() {}
+    virtual CLScript* GetScript() const;
+    // The rest of a "country" block after its tag; any statement the record
+    // does not know is a parse error.
+    virtual int ParseFields(CGXParser& parser);
+    virtual int ParseMission(CGXParser& parser);
+    virtual void SetScript(CLScript* script);
+    virtual bool IsAI() const { return isAI != 0; }
+    virtual void CheckForReligionChange() {}
+    virtual void intializeAI() {}
+    virtual int CanBuildInfantry();
+    virtual int CanBuildCavalry();
+    virtual int CanBuildArtillery();
+    virtual int CanBuildWarships();
+    virtual int CanBuildGalleys();
+    virtual int CanBuildTransports();
+    virtual int GetColonialChance(int province);
+    virtual int IsPossibleMissionaryDestination(int province);
+    virtual int IsPossibleMerchantDestination(int province);
+    virtual int IsPossibleColonistDestination(int province);
+    virtual int IsPossibleTraderDestination(int province);
+    virtual void AddManPower(float amount);
+    virtual void AddMissionaries(float amount);
+    virtual void AddMerchants(float amount);
+    virtual void AddColonists(float amount);
+    virtual void AddDiplomats(float amount);
+    virtual int DeleteUnit(const DynamicID& id);
+    virtual void AddLandArea(CGXLandArea& area);
+    virtual void RemoveLandArea(CGXLandArea& area);
+
+    // The event handlers: each takes its event's class and answers 3 when it
+    // consumed the event, 0 when not.
+    virtual int handleFlagName(CGXFlagNameEvent* e);
+    virtual int handleGodMode(bool on);
+    virtual int handleCountryBroken(CGXGenericEvent* e);
+    virtual int handleRequestNewMissiom(CGXMissionTypeEvent* e);
+    virtual int handleSetTechGroup(CGXIntEvent* e);
+    virtual int handleChangePolicy(CGXPolicyEvent* e);
+    virtual int handleCivilWarMessage(CGXGenericEvent* e);
+    virtual int handleModifyBadBoy(CGXIntEvent* e);
+    virtual int handleChangeTag(CGXCountryEvent* e);
+    virtual int handleExecuteEvent(CGXGameEventEvent* e);
+    virtual int handleMissionActivated(CGXMissionEvent* e);
+    virtual int handleMissionCompleted(CGXMissionEvent* e);
+    virtual int handleMissionFailed(CGXMissionEvent* e);
+    virtual int handleGameStarted(CGXGenericEvent* e);
+    virtual int handleUseMerchant(CGXGenericEvent* e);
+    virtual int handleGetMerchant(CGXGenericEvent* e);
+    virtual int handleUseMissionary(CGXGenericEvent* e);
+    virtual int handleGetMissionary(CGXGenericEvent* e);
+    virtual int handleUseColonist(CGXGenericEvent* e);
+    virtual int handleGetColonist(CGXGenericEvent* e);
+    virtual int handleUseDiplomat(CGXGenericEvent* e);
+    virtual int handleGetDiplomat(CGXGenericEvent* e);
+    virtual int handleExceptionalTaxes(CGXGenericEvent* e);
+    virtual int handleBuildFacility(CGXBuildFacilityEvent* e);
+    virtual int handleBuildFacilityFailed(CGXBuildEvent* e);
+    virtual int handleIncreaseStability(CGXGenericEvent* e);
+    virtual int handleDecreaseStability(CGXGenericEvent* e);
+    virtual int handleLoseTradeLevel(CGXCompetitionEvent* e);
+    virtual int handleGainMoney(CGXMoneyEvent* e);
+    virtual int handleLoseMoney(CGXMoneyEvent* e);
+    virtual int handleNewEmperor(CGXGenericEvent* e);
+    virtual int handleInsult(CGXTwoCountryEvent* e);
+    virtual int handleClaimThrone(CGXTwoCountryEvent* e);
+    virtual int handleOfferTradeAgreement(CGXTwoCountryEvent* e);
+    virtual int handleAcceptTradeAgreement(CGXTwoCountryEvent* e);
+    virtual int handleDeclineTradeAgreement(CGXTwoCountryEvent* e);
+    virtual int handleCancelTradeAgreement(CGXTwoCountryEvent* e);
+    virtual int handleOfferMilitaryAccess(CGXTwoCountryEvent* e);
+    virtual int handleAcceptMilitaryAccess(CGXTwoCountryEvent* e);
+    virtual int handleDeclineMilitaryAccess(CGXTwoCountryEvent* e);
+    virtual int handleCancelMilitaryAccess(CGXTwoCountryEvent* e);
+    virtual int handleRevokeMilitaryAccess(CGXTwoCountryEvent* e);
+    virtual int handleWarning(CGXTwoCountryEvent* e);
+    virtual int handleGuarantee(CGXTwoCountryEvent* e);
+    virtual int handleSendColonist(CGXColonisationEvent* e);
+    virtual int handleColonisationSuccess(CGXColonisationEvent* e);
+    virtual int handleColonistArrived(CGXColonisationEvent* e);
+    virtual int handleColonisationFailed(CGXColonisationEvent* e);
+    virtual int handleColonisationBounced(CGXColonisationEvent* e);
+    virtual int handleSendTrader(CGXColonisationEvent* e);
+    virtual int handleTraderArrived(CGXColonisationEvent* e);
+    virtual int handleEstablishTradePost(CGXColonisationEvent* e);
+    virtual int handleEstablishTradePostFailed(CGXColonisationEvent* e);
+    virtual int handleEstablishTradePostBounced(CGXColonisationEvent* e);
+    virtual int handleSendMerchant(CGXMerchantEvent* e);
+    virtual int handleReqMerchantSuccess(CGXMerchantEvent* e);
+    virtual int handleExecMerchantSuccess(CGXMerchantEvent* e);
+    virtual int handleSendMissionary(CGXColonisationEvent* e);
+    virtual int handleExecMissionarySuccess(CGXColonisationEvent* e);
+    virtual int handleExecMissionaryFail(CGXColonisationEvent* e);
+    virtual int handleGetLoan(CGXLoanEvent* e);
+    virtual int handleCancelLoan(CGXLoanEvent* e);
+    virtual int handlePayLoan(CGXLoanEvent* e);
+    virtual int handleExtendLoan(CGXLoanEvent* e);
+    virtual int handleAskExtendLoan(CGXLoanEvent* e);
+    virtual int handleOfferLoan(CGXLoanEvent* e);
+    virtual int handleOfferAnnexation(CGXAnnexationEvent* e);
+    virtual int handleSetAnnexation(CGXAnnexationEvent* e);
+    virtual int handleDeclineAnnexation(CGXAnnexationEvent* e);
+    virtual int handleOfferPeace(CGXPeaceOfferEvent* e);
+    virtual int handleAcceptPeace(CGXPeaceOfferEvent* e);
+    virtual int handleDeclinePeace(CGXPeaceOfferEvent* e);
+    virtual int handleCreatePeaceOffer(CGXCreatePeaceOfferEvent* e);
+    virtual int handleDestroyAlliance(CGXAllianceEvent* e);
+    virtual int handleJoinAlliance(CGXAllianceEvent* e);
+    virtual int handleLeaveAlliance(CGXAllianceEvent* e);
+    virtual int handleInviteAlliance(CGXAllianceEvent* e);
+    virtual int handleAskJoinAlliance(CGXAllianceEvent* e);
+    virtual int handleDeclineAllianceOffer(CGXAllianceEvent* e);
+    virtual int handleBannedFromAlliance(CGXAllianceEvent* e);
+    virtual int handleDeclineAllianceJoin(CGXAllianceEvent* e);
+    virtual int handleAllianceAddOffer(CGXAllianceEvent* e);
+    virtual int handleAllianceSubOffer(CGXAllianceEvent* e);
+    virtual int handleCreateAlliance(CGXCreateAllianceEvent* e);
+    virtual int handleSetUpWar(CGXWarEvent* e);
+    virtual int handleWeDeclareWar(CGXWarEvent* e);
+    virtual int handleTheyDeclareWar(CGXWarEvent* e);
+    virtual int handleJoinWar(CGXWarEvent* e);
+    virtual int handleSplitWar(CGXSplitWarEvent* e);
+    virtual int handleWhitePeace(CGXWhitePeaceEvent* e);
+    virtual int handleRequestHonorAlliance(CGXHonorAllianceEvent* e);
+    virtual int handleDisHonorAlliance(CGXHonorAllianceEvent* e);
+    virtual int handleHonorAlliance(CGXHonorAllianceEvent* e);
+    virtual int handleProvinceChangeControl(CGXProvEvent* e);
+    virtual int handleProvinceChangeOwner(CGXProvEvent* e);
+    virtual int handleBattleWon(CGXBattleWonEvent* e);
+    virtual int handleSiegeWon(CGXBattleWonEvent* e);
+    virtual int handleBattleLost(CGXBattleLostEvent* e);
+    virtual int handleSiegeLost(CGXBattleLostEvent* e);
+    virtual int handleUnitLosses(CGXUnitLossesEvent* e);
+    virtual int handleUnitSizeLosses(CGXUnitSizeLossesEvent* e);
+    virtual int handleUnitDelete(CGXUnitEvent* e);
+    virtual int handleDisbandUnit(CGXUnitEvent* e);
+    virtual int handleStartExpandingFortress(CGXExpandFortressEvent* e);
+    virtual int handleExpandFortress(CGXExpandFortressEvent* e);
+    virtual int handleRefuseTrade(CGXTradeEvent* e);
+    virtual int handleUnRefuseTrade(CGXTradeEvent* e);
+    virtual int handleLeaderKilled(CGXLeaderEvent* e);
+    virtual int handleDiscoverProvince(CGXProvEvent* e);
+    virtual int handleRenameObject(CGXRenameObjectEvent* e);
+    virtual int handleGiveCB(CGXCasusBelliEvent* e);
+    virtual int handleChangeModifier(CGXChangeModifierEvent* e);
+    virtual int handleFinishedBuildFacility(CGXProvEvent* e);
+    virtual int handleActivateMonarch(CGXMonarchEvent* e);
+    virtual int handleActivateLeader(CGXActivateLeaderEvent* e);
+    virtual int handleInvestmentChange(CGXInvestmentEvent* e);
+    virtual int handleBoostInvestment(CGXBoostEvent* e);
+    virtual int handleDiplomaticRequest(CGXDipRequestEvent* e);
+    virtual int handleSendStatus(CGXSendStatusEvent* e);
+    virtual int handleTransferAllArmies(CGXTransferTroopsEvent* e);
+    virtual int handleTransferAllLeaders(CGXTransferTroopsEvent* e);
+    virtual int handleTransferOneLeader(CGXTransferLeaderEvent* e);
+    virtual int handleTimerTickLoop(CGXGenericEvent* e);
+    virtual int handleTimerYear(CGXTimerEvent* e);
+    virtual int handleTimerMonth(CGXTimerEvent* e);
+    virtual int handleCreateLeader(CGXCreateLeaderEvent* e);
+    virtual int handleCreateMonarch(CGXCreateMonarchEvent* e);
+    virtual int handleCreateArmy(CGXBuildArmyEvent* e);
+    virtual int handleBuildArmy(CGXBuildArmyEvent* e);
+    virtual int handleCreateArmyOnFleet(CGXCreateArmyOnFleetEvent* e);
+    virtual int handleCreateFleet(CGXBuildFleetEvent* e);
+    virtual int handleBuildFleet(CGXBuildFleetEvent* e);
+    virtual int handleTransferGalleys(CGXTransferTroopsEvent* e);
+    virtual int handleTransferTransports(CGXTransferTroopsEvent* e);
+    virtual int handleTransferWarships(CGXTransferTroopsEvent* e);
+    virtual int handleTransferCavalry(CGXTransferTroopsEvent* e);
+    virtual int handleTransferArtillery(CGXTransferTroopsEvent* e);
+    virtual int handleTransferInfantry(CGXTransferTroopsEvent* e);
+    virtual int handleCityControlChange(CGXProvEvent* e);
+    virtual int handleCreateCountryEvent(CGXCreateCountryEvent* e);
+    virtual int handleSetSendDate(CGXSetAllowedToSendDateEvent* e);
+    virtual int handleSwitchAllegiance(CGXUnitEvent* e);
+    virtual int handleDestroyFacility(CGXProvEvent* e);
+    virtual int handleSetDefender(CGXCountryEvent* e);
+    virtual int handleWakeLeader(CGXLeaderEvent* e);
+    virtual int handleSleepLeader(CGXLeaderEvent* e);
+    virtual int handleWakeMonarch(CGXMonarchEvent* e);
+    virtual int handleSleepMonarch(CGXMonarchEvent* e);
+    virtual int handleChangeTechGroup(CGXIntEvent* e);
+    virtual int handleAddCulture(CGXIntEvent* e);
+    virtual int handleRemoveCulture(CGXIntEvent* e);
+    virtual int handleSetLoanSize(CGXIntEvent* e);
+    virtual int handleSetMonarchADM(CGXIntEvent* e);
+    virtual int handleSetMonarchMIL(CGXIntEvent* e);
+    virtual int handleSetMonarchDIP(CGXIntEvent* e);
+    virtual int handleMonarchName(CGXMonarchNameEvent* e);
+    virtual int handleInflation(CGXInflationEvent* e);
+    virtual int handleEcoBoom(CGXEconomicBoomEvent* e);
+    virtual int handleSetMaintenance(CGXMaintenanceEvent* e);
+    virtual int handleChangeTolerance(CGXToleranceEvent* e);
+    virtual int handleChangeReligion(CGXChangeReligionEvent* e);
+    virtual int handleGiftEvent(CGXGiftEvent* e);
+    virtual int handleAskShareExplorationEvent(CGXCountryEvent* e);
+    virtual int handleAcceptShareExplorationEvent(CGXCountryEvent* e);
+    virtual int handleDeclineShareExplorationEvent(CGXCountryEvent* e);
+    virtual int handleStealExplorationEvent(CGXCountryEvent* e);
+    virtual int handleDiscoverCountryEvent(CGXCountryEvent* e);
+    virtual int handleCancelConstructionEvent(CGXIdentityEvent* e);
+    virtual int handleDestroyTPost(CGXProvEvent* e);
+    virtual int handleStartBuildingImprovement(CGXImprovementEvent* e);
+    virtual int handleFinishBuildingImprovement(CGXImprovementEvent* e);
+    virtual int handleLoseImprovement(CGXImprovementEvent* e);
+    virtual int handleSetOrigDate(CGXDateEvent* e);
+    virtual int handleAddCore(CGXProvEvent* e);
+    virtual int handleRemoveCore(CGXProvEvent* e);
+    virtual int handleAcceptLoanMsgEvent(CGXCountryEvent* e);
+    virtual int handleDeclineLoanMsgEvent(CGXCountryEvent* e);
+    virtual int handleChangePE(CGXEfficiencyEvent* e);
+    virtual int handleChangeTE(CGXEfficiencyEvent* e);
+    virtual int handleTradeRestrictions(CGXGenericEvent* e);
+    virtual int handleNewCOT(CGXCOTEvent* e);
+    virtual int handleRemoveCOT(CGXCOTEvent* e);
+    virtual int handleCreateBank(CGXEvent* e);
+    virtual int handleCreateStock(CGXEvent* e);
+    virtual int handleGoldLost(CGXEvent* e);
+    virtual int handleCheckEcoData(CGXIntEvent* e);
+    virtual int handleExecRelation(CGXRelationEvent* e);
+    virtual int handleGainManpower(CGXIntEvent* e);
+    virtual int handleLandInvestment(CGXIntEvent* e);
+    virtual int handleNavalInvestment(CGXIntEvent* e);
+
+    // Rules and helpers.
+    virtual int CanWeSendColonists(int province);
+    virtual int CanWeSendTraders(int province);
+    virtual int CanWeDeclareWar(CGXCountryID id);
+    virtual int CanRefuseTrade(CGXCountryID id);
+    virtual int CanAllowTrade(CGXCountryID id);
+    virtual int GetProvincialLimitAlreadyUsed(int province);
+    virtual int GetTotalInfantry() const { return m_anTotalUnits[kTotalInfantry]; }
+    virtual int GetTotalCavalry() const { return m_anTotalUnits[kTotalCavalry]; }
+    virtual int GetTotalArtillery() const { return m_anTotalUnits[kTotalArtillery]; }
+    virtual int GetTotalWarships() const { return m_anTotalUnits[kTotalWarships]; }
+    virtual int GetTotalGalleys() const { return m_anTotalUnits[kTotalGalleys]; }
+    virtual int GetTotalTransports() const { return m_anTotalUnits[kTotalTransports]; }
+    virtual int SendDiplomaticEvent(CGXEvent* event, CGXCountryID to);
+    virtual void DeselectUnit(CGXUnit*) {}
+    virtual void RefreshFogOfWar() {}
+    virtual void MergeAllRebels() {}
+    virtual void ChangeTreasury(float amount, bool noLedger = false);
+    virtual void ConsiderCallAllies(CGXCountryID, DynamicID, DynamicID, bool) {}
+
+    // ------------------------------------------------------------ dispatch
+    // The units, the diplomacy part, the trading posts and the cities, in
+    // this order; the cities' answer.
+    int UpdateSubObjects(CGXEvent* event);
+    // Mission offers (not virtual).
+    int handleNewMission(CGXDynMissionEvent* e);
+    // Posts 214 or 215 for this country to every machine.
+    int SetGodMode(bool on);
+    // Asks every window to refresh (a local event to everybody).
+    static void RefreshWindows();
+    // Re-applies the map mode, the fog of war and redraws the map.
+    void RefreshMap();
+    // Whether the dispatch table names a handler for the type, and how many
+    // types it names.
+    static bool HasHandler(int type);
+    static int HandlerCount();
+
+    // The most envoys of each kind a country can hold.
+    float GetMaxMerchants() const;
+    float GetMaxColonists() const;
+    float GetMaxDiplomats() const;
+    float GetMaxMissionaries() const;
+    // What the province rules did with a change of control before the
+    // handler was built: the province's controller becomes this country.
+    int ProvinceChangeControlStandIn(CGXProvEvent* e);
+
+    void InitSprites() { ++nInitSprites; }
+
+    CGXCountryID GetCountryID() const { return static_cast<CGXCountryID>(m_ID.number); }
+    const char* GetTag() const;
+    const char* GetName() const;
+    int IsHeiligesReich() const;
+    CProvince* GetCapitalProvince() const;
+
+    // --- religion and stability
+    GXReligionType GetReligion() const { return m_religion.religion; }
+    int GetStability() const { return m_pTechnology->stability.GetCurrentLevel(); }
+    float ModifyWithStability(float x) const { return x * m_pTechnology->stability.GetModifier(); }
+    void IncreaseStability(int n) { m_pTechnology->stability.Increase(n); }
+    void DecreaseStability(int n) { m_pTechnology->stability.Decrease(n); }
+    void SetStability(int n) { m_pTechnology->stability.SetLevel(CGXStability::InRange(n)); }
+    int GetStabilityResearchBonus();
+    const char* GetStabilityResearchBonusString();
+    void IncreaseStabilityTechValue(float amount);
+
+    // --- technology (research rules in world/Research.cpp)
+    CGXTechnology& GetLandTech() { return m_pTechnology->land; }
+    CGXTechnology& GetNavalTech() { return m_pTechnology->naval; }
+    CGXTechnology& GetInfraTech() { return m_pTechnology->infra; }
+    CGXTechnology& GetTradeTech() { return m_pTechnology->trade; }
+    int GetTechGroup() const { return m_pTechnology->group; }
+    float GetNMR() const { return CGXTechGroups::GetNMR(m_pTechnology->group); }
+    float GetSizeModifier() const;
+    int GetLandDelay() const;
+    int GetNavalDelay() const;
+    int GetInfraDelay() const;
+    int GetTradeDelay() const;
+    int GetLandResearchBonus();
+    int GetNavalResearchBonus();
+    int GetInfraResearchBonus();
+    int GetTradeResearchBonus();
+    const char* GetLandResearchBonusString();
+    const char* GetNavalResearchBonusString();
+    const char* GetInfraResearchBonusString();
+    const char* GetTradeResearchBonusString();
+    void IncreaseLandTechValue(float amount);
+    void IncreaseNavalTechValue(float amount);
+    void IncreaseInfraTechValue(float amount);
+    void IncreaseTradeTechValue(float amount);
+    void SetUnitTechLevels();
+    float GetInfantryFire() const;
+    float GetCavalryFire() const;
+    float GetArtilleryFire() const;
+    float GetInfantryShock() const;
+    float GetCavalryShock() const;
+    float GetArtilleryShock() const;
+    float GetArmyAttrition() const;
+    int GetLandEra() const;
+    float GetWarshipFire() const;
+    float GetGalleyFire() const;
+    float GetWarshipShock() const;
+    float GetGalleyShock() const;
+    float GetNavalAttrition() const;
+    float GetNoWindPenalty() const;
+    int GetNavalEra() const;
+    float GetLandMoraleBase() const;
+    float GetNavalMoraleBase() const;
+    int GetLandSpriteLevel() const;
+    int GetNavalSpriteLevel() const;
+    float GetProdEfficiency() const;
+    float GetTradeEfficiency() const;
+
+    // --- money and the books (world/Ledger.cpp)
+    void AddIncome(int type, float amount);
+    void AddExpense(int type, float amount);
+    void AddVp(float amount) { m_fVP += amount; }
+    float GetInflation()
+    {
+        if (m_fInflation < 0.0f)
+            m_fInflation = 0.0f;
+        return m_fInflation;
+    }
+    float GetEstimatedYearlyIncome() const { return m_fEstimation * 12.0f; }
+
+    // --- what the nations' issue will compute; plain values until then
+    int GetPolicy(int p) const { return m_pPolicy->GetPolicy(p); }
+    bool IsEmperor() const;
+    int GetSupportiveElectors() const { return m_nSupportiveElectors; }
+    int GetMIL() const { return m_pMonarch ? RulerOf()->GetMIL() : hasMonarch ? m_nMIL : 3; }
+    int GetADM() const { return m_pMonarch ? RulerOf()->GetADM() : hasMonarch ? m_nADM : 3; }
+    int GetWarExhaustion() const { return static_cast<int>(m_fWarExhaustion); }
+    int GetBadBoyLimit() const { return m_nBadBoyLimit; }
+    bool IsLocal() const;
+    static bool IsRealCountry(CGXCountryID id) { return id > 0 && id < 335; }
+    bool AmIAtWar() const { return m_bAtWar != 0; }
+    bool AmIRefusingTrade(CGXCountryID id) const { return id >= 0 && id < kSlots && m_RefusingTrade[id] != 0; }
+    // The units' losses (type GXLossesType): the kind's unit total falls by
+    // the whole amount (never below 0), the tally rises by all of it.
+    void InfantryLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalInfantry], &CGXLosses::infantry, amount, type); }
+    void CavalryLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalCavalry], &CGXLosses::cavalry, amount, type); }
+    void ArtilleryLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalArtillery], &CGXLosses::artillery, amount, type); }
+    void WarShipsLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalWarships], &CGXLosses::warships, amount, type); }
+    void GalleysLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalGalleys], &CGXLosses::galleys, amount, type); }
+    void TransportsLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalTransports], &CGXLosses::transports, amount, type); }
+    // The tally of a losses kind (GXLossesType); null outside 0..2.
+    CGXLosses* LossesOf(int type);
+    void BookLoss(int32_t& total, float CGXLosses::*field, float amount, int type);
+
+    // ------------------------------------------------ the country's state
+    // Identity and names.
+    char m_szFlagNameExtension[256] = "";  // appended to the tag in flag and shield names
+    CDate m_dateReligionChanged;
+    int32_t m_nColonialNation = 0;
+    char m_szTag[256] = "";
+    int32_t m_nKnownCapitals = 0;       // real countries whose capital we have discovered
+    CGXPreferences* m_pAIPrefs = nullptr;  // the computer personality, owned
+    char m_szAIFile[256] = "default.ai";   // under "AI/"
+    // Power and knowledge.
+    float m_fFinancialPower = 1.0f, m_fLandPower = 1.0f, m_fNavalPower = 1.0f;
+    float m_fPortShare = 0.0f;
+    int32_t m_nRank = 0;
+    int32_t m_nDynamism = 0;
+    int32_t m_nKnownFreeProvinces = 0;
+    CDate m_dateLastPeace;
+    // Diplomacy.
+    CGXCountryList* m_pEnemies = nullptr;  // owned, null until built
+    CGXCountryList* m_pAllies = nullptr;   // owned, null until built
+    CDate m_adateAllowedToSend[kSlots];    // first date a diplomat may go to each country
+    CDate m_adateTruce[kSlots];            // last peace with each country
+    CDate m_dateLastWar;
+    // Colonisation and envoys.
+    int32_t m_nColonialAttempts = 0;
+    int32_t m_nWhiteman = 0;
+    CDate m_dateLastColonist;
+    int32_t m_bEnvoyWaiver = 0;  // never saved
+    float m_fRevolt = 0.0f;
+    int32_t m_nStrongTrade = 0, m_nTradeAgreements = 0, m_nRefusingTrade = 0;
+    // Economy.
+    int32_t m_nTax = 0;
+    float m_fMerchants = 0.0f, m_fMissionaries = 0.0f, m_fColonists = 0.0f, m_fDiplomats = 0.0f;
+    int32_t m_nExtendedLoans = 0;
+    // Investment shares: naval, land, production, trade, stability, treasury.
+    float m_afInvestment[6] = {0.2f, 0.2f, 0.2f, 0.2f, 0.0f, 0.2f};
+    int32_t m_nCancelledLoans = 0;
+    float m_fManpower = 10.0f;
+    float m_fMaxManpower = 0.0f;
+    float m_fBureaucracy = 1.0f;
+    int32_t m_nManufactoriesBuilding = 0;
+    int32_t m_anManufactories[6] = {};  // owned cities by manufactory kind, 0 = none
+    // Production per good, then traded volume per good.
+    float m_anGoodsProduced[2][21] = {};
+    int32_t m_nColonies = 0, m_nTradePostLevels = 0, m_nCoastalCoresReligion1 = 0, m_nCoastalCoresReligion0 = 0,
+            m_nCoastalCores = 0, m_nPortProvincesOtherReligion = 0, m_nOwnCentresOfTrade = 0,
+            m_nShipyardsBuilding = 0, m_nBarracksBuilding = 0, m_nBarracks = 0;
+    int32_t m_bBank = 0, m_bStock = 0;
+    int32_t m_nLoanSize = 200;
+    int32_t m_nConquistadors = 0, m_nExplorers = 0;
+    int32_t m_bHoldsMarkedProvinces = 0;
+    CList<CRevoltRiskMods*> m_revoltRiskMods;
+    // Missions.
+    CList<int> m_missionAreas;
+    int32_t m_nMissionType = -1;
+    char m_szMissionName[256] = "";
+    char m_szMissionAreaName[256] = "";
+    float m_fMissionPercentage = 0.0f;
+    int32_t m_nMissionProvince = 0;
+    // Military.
+    int32_t m_bGodMode = 0;
+    float m_fLandMaintenance = 1.0f, m_fNavalMaintenance = 1.0f;
+    // Provinces and settlements.
+    int32_t m_nCityIncome = 0;
+    uint8_t m_abNeighbour[kSlots] = {};
+    float m_afDistance[kSlots] = {};
+    int32_t m_bAnnexedByPeace = 0;
+    int32_t m_nCoastalCities = 0, m_nCoastalCityValue = 0, m_bCanExpand = 0;
+    // Ruler, victory points, missions and historical events.
+    CGXLeaderTable* m_pLeaderTable = nullptr;  // owned
+    float m_fVPAtLastRank = 0.0f;
+    int32_t m_nActiveMissions = 0;
+    CList<ArchivedGameEvent>* m_pArchivedGameEvents;  // owned
+
+    // --- what the earlier issues' stand-ins kept
+    int32_t hasMonarch = 0;
+    int32_t m_nCapital = -1;
+    int32_t m_bMajor = 0;
+    CList<int> m_ownedProvinces;
+    int nInitSprites = 0;
+
+    CGXReligion m_religion;
+    CGXTechnologyBase* m_pTechnology;  // owned
+    CLedger* m_pLedger;                // owned
+    CGXObjectList m_loans;             // the loans (CGXLoan), owned
+    CGXLosses m_attritionLosses, m_combatLosses, m_disbandLosses;
+    CGXBaseVP m_baseVP;
+    float m_fVP = 0.0f;
+    float m_fTreasury = 0.0f;
+    float m_fIncome = 0.0f;      // the running month's income pool
+    float m_fEstimation = 0.0f;  // the last month's income
+    float m_fInflation = 0.0f;
+    float m_fWarExhaustion = 0.0f;
+    float m_fBadBoy = 0.0f;
+    int32_t m_nBadBoyLimit = 30;
+    CGXDomesticPolicy* m_pPolicy;  // owned
+    int32_t m_nSupportiveElectors = 0;
+    int32_t m_nMIL = 3;
+    int32_t m_nADM = 3;
+    int32_t m_bAtWar = 0;
+    int32_t m_bTradeRestrictions = 0;
+    uint8_t m_RefusingTrade[kSlots] = {};
+    CList<CGXCity*> m_cities;      // owned
+    CList<CGXTradingPost*> m_tradingPosts;  // owned
+    CList<CGXUnit*> m_Armies;      // not owned
+    CList<CGXUnit*> m_Fleets;      // not owned
+    // The monthly knowledge counts (RefreshKnowledge).
+    int32_t m_nCities = 0;  // provinces with a city that is no colony
+    int32_t m_nVassalsOnContinent = 0;
+    int32_t m_nDiscoveredCountries = 0;
+    int32_t m_nManufactories = 0;
+    int32_t m_nResearchManufactories[GXRESEARCH_FIELDS] = {};
+    int32_t m_anTotalUnits[kUnitTotals] = {};
+
+    // --- settlements, discovery, owner areas and neighbour rules: what the
+    // cities, trading posts, weather, discovery, predicates and owner areas
+    // ask of a country until the nations' issue builds it.
+    static const char* GetFlagName(CGXCountryID id);
+    // The country table's city-picture column.
+    CGXCountryID GetCityNationality() const;
+    // 0 for the same province; else the straight-line distance between the
+    // two centre points, across the east-west wrap, divided by 100.
+    static float GetDistance(int a, int b);
+    // Only counted until the knowledge counts exist.
+    void RefreshKnowledge() { ++nRefreshKnowledge; }
+    // Never itself; rebels, pirates and natives are enemies of all;
+    // otherwise the enemy flag the tests set.
+    bool IsEnemy(CGXCountryID id) const;
+    bool HasCB(CGXCountryID id) const { return id >= 0 && id < kSlots && hasCB[id] != 0; }
+    // The settlement and province-list statements of the country record.
+    int ParseSettlementField(CGXParser& parser, int key);
+    void AppendSettlementScript(CLSList* list) const;
+    int nRefreshKnowledge = 0;
+    int32_t isAI = 0;
+    int32_t kingRunning = 0;  // the computer player's king agent runs
+    uint8_t enemy[kSlots] = {};
+    uint8_t hasCB[kSlots] = {};
+    CList<int> m_controlledProvinces;
+    CList<int> m_nationalProvinces;
+    CList<int> m_knownProvinces;
+    CList<CGXLandArea*> m_landAreas;  // not owned
+    // --- diplomacy: the relations, and what the relations, alliances, wars,
+    // peace offers and centres of trade read of the country (plain values
+    // until the nations' issue computes them)
+    CGXDiplomacy* m_pDiplomacy;  // owned
+    float m_afBorderShare[kSlots] = {};  // share of our neighbour provinces each country owns
+    int32_t m_bHasMission = 0;
+    int32_t m_nDIP = 3;
+    int32_t m_nMerchantsAdded = 0;  // AddMerchantsGlobal, recorded
+    bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(m_nBadBoyLimit); }
+    int GetDIP() const { return m_pMonarch ? RulerOf()->GetDIP() : hasMonarch ? m_nDIP : 3; }
+    float GetCOTBoost() const { return static_cast<float>(10 - m_pPolicy->GetPolicy(3)) / 20.0f; }
+    bool IsOverseas() const;
+    void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
+    CList<int> m_AcceptedCultures;  // besides the capital's culture
+    bool IsCultureAccepted(int culture) const;
+    // --- countries: the culture part (events 285 and 286 and the record's
+    // "culture" key); the province rules also accept the capital's culture
+    CGXCulture* m_pCulture = new CGXCulture;  // owned
+    // The primary culture; the capital's when none is accepted.
+    GXCultureType GetPrimaryCulture() const;
+    // --- province rules: what the province's economy, revolt risk, supply,
+    // ownership and monthly step ask of a country (plain values and recorded
+    // calls until the nations' issue computes them)
+    static constexpr int kGoodsTypes = 21;
+    int32_t m_nExceptionalTaxMonths = 0;  // months of exceptional taxes still to run
+    CDate m_dateLastBankruptcy;               // year 0: never bankrupt
+    int32_t m_nRevoltRiskModifier = 0;
+    float m_fOverseasIncomePercent = 1.0f;
+    int32_t m_nNonAdjacentModifier = 0;
+    float m_fBlockadedPercent = 0.0f;
+    int32_t m_bGoldLost = 0;
+    int32_t m_nProvincesGained = 0;
+    int32_t m_nSetCapital = 0;                    // SetCapital, recorded
+    CList<CGXID> m_CancelledConstructions;        // CancelConstruction, recorded
+    CGXUnitList m_unitsUnderDevelopment;          // not owned
+    uint8_t friendly[kSlots] = {};                // the friendly relation flag
+    uint8_t allied[kSlots] = {};
+    int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
+    float GetOverseasIncomePercent() const { return m_fOverseasIncomePercent; }
+    int GetNonAdjacentModifier() const { return m_nNonAdjacentModifier; }
+    float GetBlockadedPercent() const { return m_fBlockadedPercent; }
+    bool AreWeDefender() const;
+    bool IsNationalProvince(int id) const { return m_nationalProvinces.Contains(id); }
+    // The share of the owned provinces with a port that are blockaded.
+    void CalcBlockadedPercent();
+    // Production per goods type from the settlements of the owned
+    // provinces; the traded amounts start again from 0.
+    void UpdateProductionCounts();
+    void SetCapital() { ++m_nSetCapital; }
+    void CancelConstruction(const CGXID& id) { m_CancelledConstructions.Append(id); }
+    // The line of demarcation gives nothing until the historical rules exist.
+    bool IsTordesillasProvince(CProvince&) const { return false; }
+    // Itself, the friendly flag and its vassals.
+    bool IsFriend(CGXCountryID id) const;
+    bool IsAllied(CGXCountryID id) const;
+    bool HasWarpact(CGXCountryID id) const;
+    bool HasAccessWith(CGXCountryID id) const;
+    bool IsOurVassal(CGXCountryID id) const;
+    bool AmIRefusedTrade(CGXCountryID id) const;
+    CGXDiplomacySprites* m_pDiplomacySprites;  // owned
+    void BookTraded(int goodsType, float amount)
+    {
+        if (goodsType >= 0 && goodsType < kGoodsTypes)
+            m_anGoodsProduced[1][goodsType] += amount;
+    }
+
+    // --- rulers, missions and the special countries
+    // The monarch whose skills count: the minister when he serves the
+    // reigning monarch.
+    CGXMonarch* RulerOf() const { return const_cast<CGXMinister&>(m_minister).GetMonarch(m_pMonarch); }
+    CGXMonarch* GetMonarch() const { return m_pMonarch; }
+    const CGXID& GetMonarchID() const { return m_pMonarch ? m_pMonarch->GetMonarchID() : NOID; }
+    // Destroys the reigning monarch and installs this one (may be null).
+    void SetMonarch(CGXMonarch* monarch);
+    // Types 136 and 140 build the unit; 183, 189, 329, 364, 365 the rulers';
+    // 178 and 181 the leaders'. 1 when the event was one of these. At the
+    // game start (80) a country without a monarch asks the leader server
+    // for one (the event goes on to the other handlers).
+    int HandleRulerEvent(CGXEvent* event);
+    // Broadcasts the army-creation event (136).
+    void CreateArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery);
+    void DemobilizeUnit(CGXUnit* unit);
+    CGXUnit* FindUnit(const CGXID& id) const;
+    int GetGoodPort() const;
+    // Merging and assaulting wait for the military: recorded; the tests set
+    // what CanMerge and CanAssault answer.
+    bool CanMerge(CList<CGXUnit*>*) const { return canMerge != 0; }
+    void Merge(CList<CGXUnit*>* units) { ++nMerges; (void)units; }
+    bool CanAssault(CList<CGXUnit*>*) const { return canAssault != 0; }
+    void Assault(CList<CGXUnit*>* units) { ++nAssaults; (void)units; }
+    static bool IsRulerKey(int key);
+    int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
+    void AppendRulersAndMissions(CLSList* list) const;
+    void DeleteRulersAndUnits();
+    // The top-level "mission" block after its tag: "mission" records of the
+    // country in the slot; kNoSuchCountry for an empty slot.
+    static int ReadMissionBlock(CGXParser& parser, int countryId);
+    CGXMonarch* m_pMonarch = nullptr;  // owned
+    CGXMinister m_minister;
+    CGXMonarchTable* m_pMonarchTable;  // owned
+    CList<CGXLeader*> m_leaders;   // the random leaders made for it, owned
+    CGXUnitList m_units;           // owned
+    int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
+    float m_fLeaderFire = 0.0f, m_fLeaderShock = 0.0f, m_fLeaderSiege = 0.0f;  // policy modifiers
+    int32_t canMerge = 0, canAssault = 0, nMerges = 0, nAssaults = 0;
+    CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
+    CList<CGXID> m_OfferedMissions;
+    float m_fMissionVP = 0.0f;
+    float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
+
+    // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
+    uint32_t GetCountryColor() const { return m_CountryColor; }
+    uint32_t m_CountryColor = 0;
+};

@@ -1,0 +1,221 @@
+// The country's handlers that later parts of the game fill. Each is one
+// line: the part that builds a handler deletes its line here and defines the
+// handler in its own file. Until then a handler takes nothing (0), or does
+// what an earlier stand-in of the country did for that event.
+#include "nations/Country.h"
+
+#include "session/EventClasses.h"
+#include "world/Ledger.h"
+
+int CGXCountry::handleFlagName(CGXFlagNameEvent*) { return 0; }
+int CGXCountry::handleCountryBroken(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleRequestNewMissiom(CGXMissionTypeEvent*) { return 0; }
+int CGXCountry::handleSetTechGroup(CGXIntEvent*) { return 0; }
+int CGXCountry::handleCivilWarMessage(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleChangePolicy(CGXPolicyEvent*) { return 0; }
+int CGXCountry::handleModifyBadBoy(CGXIntEvent*) { return 0; }
+int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleExecuteEvent(CGXGameEventEvent*) { return 0; }
+int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
+int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
+int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
+int CGXCountry::handleUseMerchant(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleGetMerchant(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleUseMissionary(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleGetMissionary(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleUseColonist(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleGetColonist(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleUseDiplomat(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleGetDiplomat(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleExceptionalTaxes(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleBuildFacility(CGXBuildFacilityEvent*) { return 0; }
+int CGXCountry::handleBuildFacilityFailed(CGXBuildEvent*) { return 0; }
+int CGXCountry::handleIncreaseStability(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleDecreaseStability(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent*) { return 0; }
+int CGXCountry::handleGainMoney(CGXMoneyEvent*) { return 0; }
+int CGXCountry::handleLoseMoney(CGXMoneyEvent*) { return 0; }
+int CGXCountry::handleNewEmperor(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleInsult(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleClaimThrone(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleOfferTradeAgreement(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleAcceptTradeAgreement(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleDeclineTradeAgreement(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleCancelTradeAgreement(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleOfferMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleAcceptMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleDeclineMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleCancelMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleRevokeMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleWarning(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleGuarantee(CGXTwoCountryEvent*) { return 0; }
+int CGXCountry::handleSendColonist(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleColonisationSuccess(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleColonistArrived(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleColonisationFailed(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleColonisationBounced(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleSendTrader(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleTraderArrived(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleEstablishTradePost(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleEstablishTradePostFailed(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleEstablishTradePostBounced(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleSendMerchant(CGXMerchantEvent*) { return 0; }
+int CGXCountry::handleReqMerchantSuccess(CGXMerchantEvent*) { return 0; }
+int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent*) { return 0; }
+int CGXCountry::handleSendMissionary(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleExecMissionarySuccess(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleExecMissionaryFail(CGXColonisationEvent*) { return 0; }
+int CGXCountry::handleGetLoan(CGXLoanEvent*) { return 0; }
+int CGXCountry::handleCancelLoan(CGXLoanEvent*) { return 0; }
+int CGXCountry::handlePayLoan(CGXLoanEvent*) { return 0; }
+int CGXCountry::handleExtendLoan(CGXLoanEvent*) { return 0; }
+int CGXCountry::handleAskExtendLoan(CGXLoanEvent*) { return 0; }
+int CGXCountry::handleOfferLoan(CGXLoanEvent*) { return 0; }
+int CGXCountry::handleOfferAnnexation(CGXAnnexationEvent*) { return 0; }
+int CGXCountry::handleSetAnnexation(CGXAnnexationEvent*) { return 0; }
+int CGXCountry::handleDeclineAnnexation(CGXAnnexationEvent*) { return 0; }
+int CGXCountry::handleOfferPeace(CGXPeaceOfferEvent*) { return 0; }
+int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent*) { return 0; }
+int CGXCountry::handleDeclinePeace(CGXPeaceOfferEvent*) { return 0; }
+int CGXCountry::handleCreatePeaceOffer(CGXCreatePeaceOfferEvent*) { return 0; }
+int CGXCountry::handleDestroyAlliance(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleJoinAlliance(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleLeaveAlliance(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleInviteAlliance(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleAskJoinAlliance(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleDeclineAllianceOffer(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleBannedFromAlliance(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleDeclineAllianceJoin(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleAllianceAddOffer(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleAllianceSubOffer(CGXAllianceEvent*) { return 0; }
+int CGXCountry::handleCreateAlliance(CGXCreateAllianceEvent*) { return 0; }
+int CGXCountry::handleSetUpWar(CGXWarEvent*) { return 0; }
+int CGXCountry::handleWeDeclareWar(CGXWarEvent*) { return 0; }
+int CGXCountry::handleTheyDeclareWar(CGXWarEvent*) { return 0; }
+int CGXCountry::handleJoinWar(CGXWarEvent*) { return 0; }
+int CGXCountry::handleSplitWar(CGXSplitWarEvent*) { return 0; }
+int CGXCountry::handleWhitePeace(CGXWhitePeaceEvent*) { return 0; }
+int CGXCountry::handleRequestHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
+int CGXCountry::handleDisHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
+int CGXCountry::handleHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
+int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e) { return ProvinceChangeControlStandIn(e); }
+int CGXCountry::handleProvinceChangeOwner(CGXProvEvent*) { return 0; }
+int CGXCountry::handleBattleWon(CGXBattleWonEvent*) { return 0; }
+int CGXCountry::handleSiegeWon(CGXBattleWonEvent*) { return 0; }
+int CGXCountry::handleBattleLost(CGXBattleLostEvent*) { return 0; }
+int CGXCountry::handleSiegeLost(CGXBattleLostEvent*) { return 0; }
+int CGXCountry::handleUnitLosses(CGXUnitLossesEvent*) { return 0; }
+int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent*) { return 0; }
+int CGXCountry::handleUnitDelete(CGXUnitEvent*) { return 0; }
+int CGXCountry::handleDisbandUnit(CGXUnitEvent*) { return 0; }
+int CGXCountry::handleStartExpandingFortress(CGXExpandFortressEvent*) { return 0; }
+int CGXCountry::handleExpandFortress(CGXExpandFortressEvent*) { return 0; }
+int CGXCountry::handleRefuseTrade(CGXTradeEvent*) { return 0; }
+int CGXCountry::handleUnRefuseTrade(CGXTradeEvent*) { return 0; }
+int CGXCountry::handleLeaderKilled(CGXLeaderEvent* e) { HandleRulerEvent(e); return 0; }
+int CGXCountry::handleDiscoverProvince(CGXProvEvent*) { return 0; }
+int CGXCountry::handleRenameObject(CGXRenameObjectEvent*) { return 0; }
+int CGXCountry::handleGiveCB(CGXCasusBelliEvent*) { return 0; }
+int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
+int CGXCountry::handleFinishedBuildFacility(CGXProvEvent*) { return 0; }
+int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e) { HandleRulerEvent(e); return 0; }
+int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e) { HandleRulerEvent(e); return 0; }
+int CGXCountry::handleInvestmentChange(CGXInvestmentEvent*) { return 0; }
+int CGXCountry::handleBoostInvestment(CGXBoostEvent*) { return 0; }
+int CGXCountry::handleDiplomaticRequest(CGXDipRequestEvent*) { return 0; }
+int CGXCountry::handleSendStatus(CGXSendStatusEvent*) { return 0; }
+int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
+int CGXCountry::handleTransferAllLeaders(CGXTransferTroopsEvent*) { return 0; }
+int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent*) { return 0; }
+int CGXCountry::handleTimerTickLoop(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleTimerYear(CGXTimerEvent* e) { UpdateSubObjects(e); return 0; }
+int CGXCountry::handleTimerMonth(CGXTimerEvent* e) { m_loans.Update(e); m_pLedger->UpdateMonth(); m_baseVP.AddMonthly(); m_pDiplomacy->MonthlyUpdate(); return 0; }
+int CGXCountry::handleCreateLeader(CGXCreateLeaderEvent*) { return 0; }
+int CGXCountry::handleCreateMonarch(CGXCreateMonarchEvent* e) { HandleRulerEvent(e); return 0; }
+int CGXCountry::handleCreateArmy(CGXBuildArmyEvent* e) { HandleRulerEvent(e); return 0; }
+int CGXCountry::handleBuildArmy(CGXBuildArmyEvent*) { return 0; }
+int CGXCountry::handleCreateArmyOnFleet(CGXCreateArmyOnFleetEvent*) { return 0; }
+int CGXCountry::handleCreateFleet(CGXBuildFleetEvent* e) { HandleRulerEvent(e); return 0; }
+int CGXCountry::handleBuildFleet(CGXBuildFleetEvent*) { return 0; }
+int CGXCountry::handleTransferGalleys(CGXTransferTroopsEvent*) { return 0; }
+int CGXCountry::handleTransferTransports(CGXTransferTroopsEvent*) { return 0; }
+int CGXCountry::handleTransferWarships(CGXTransferTroopsEvent*) { return 0; }
+int CGXCountry::handleTransferCavalry(CGXTransferTroopsEvent*) { return 0; }
+int CGXCountry::handleTransferArtillery(CGXTransferTroopsEvent*) { return 0; }
+int CGXCountry::handleTransferInfantry(CGXTransferTroopsEvent*) { return 0; }
+int CGXCountry::handleCityControlChange(CGXProvEvent*) { return 0; }
+int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
+int CGXCountry::handleSetSendDate(CGXSetAllowedToSendDateEvent*) { return 0; }
+int CGXCountry::handleSwitchAllegiance(CGXUnitEvent*) { return 0; }
+int CGXCountry::handleDestroyFacility(CGXProvEvent*) { return 0; }
+int CGXCountry::handleSetDefender(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleWakeLeader(CGXLeaderEvent*) { return 0; }
+int CGXCountry::handleSleepLeader(CGXLeaderEvent*) { return 0; }
+int CGXCountry::handleWakeMonarch(CGXMonarchEvent*) { return 0; }
+int CGXCountry::handleSleepMonarch(CGXMonarchEvent*) { return 0; }
+int CGXCountry::handleChangeTechGroup(CGXIntEvent*) { return 0; }
+int CGXCountry::handleSetLoanSize(CGXIntEvent*) { return 0; }
+int CGXCountry::handleSetMonarchADM(CGXIntEvent*) { return 0; }
+int CGXCountry::handleSetMonarchMIL(CGXIntEvent*) { return 0; }
+int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
+int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
+int CGXCountry::handleInflation(CGXInflationEvent*) { return 0; }
+int CGXCountry::handleEcoBoom(CGXEconomicBoomEvent*) { return 0; }
+int CGXCountry::handleSetMaintenance(CGXMaintenanceEvent*) { return 0; }
+int CGXCountry::handleChangeTolerance(CGXToleranceEvent*) { return 0; }
+int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
+int CGXCountry::handleGiftEvent(CGXGiftEvent*) { return 0; }
+int CGXCountry::handleAskShareExplorationEvent(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleAcceptShareExplorationEvent(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleDeclineShareExplorationEvent(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleStealExplorationEvent(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleDiscoverCountryEvent(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
+int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }
+int CGXCountry::handleStartBuildingImprovement(CGXImprovementEvent*) { return 0; }
+int CGXCountry::handleFinishBuildingImprovement(CGXImprovementEvent*) { return 0; }
+int CGXCountry::handleLoseImprovement(CGXImprovementEvent*) { return 0; }
+int CGXCountry::handleSetOrigDate(CGXDateEvent* e) { HandleRulerEvent(e); return 0; }
+int CGXCountry::handleAddCore(CGXProvEvent*) { return 0; }
+int CGXCountry::handleRemoveCore(CGXProvEvent*) { return 0; }
+int CGXCountry::handleAcceptLoanMsgEvent(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleDeclineLoanMsgEvent(CGXCountryEvent*) { return 0; }
+int CGXCountry::handleChangePE(CGXEfficiencyEvent*) { return 0; }
+int CGXCountry::handleChangeTE(CGXEfficiencyEvent*) { return 0; }
+int CGXCountry::handleTradeRestrictions(CGXGenericEvent*) { return 0; }
+int CGXCountry::handleNewCOT(CGXCOTEvent*) { return 0; }
+int CGXCountry::handleRemoveCOT(CGXCOTEvent*) { return 0; }
+int CGXCountry::handleCreateBank(CGXEvent*) { return 0; }
+int CGXCountry::handleCreateStock(CGXEvent*) { return 0; }
+int CGXCountry::handleGoldLost(CGXEvent*) { return 0; }
+int CGXCountry::handleCheckEcoData(CGXIntEvent*) { return 0; }
+int CGXCountry::handleExecRelation(CGXRelationEvent*) { return 0; }
+int CGXCountry::handleGainManpower(CGXIntEvent*) { return 0; }
+int CGXCountry::handleLandInvestment(CGXIntEvent*) { return 0; }
+int CGXCountry::handleNavalInvestment(CGXIntEvent*) { return 0; }
+
+// Rules and helpers that later parts compute.
+int CGXCountry::CanBuildInfantry() { return 1; }
+int CGXCountry::CanBuildCavalry() { return 1; }
+int CGXCountry::CanBuildArtillery() { return 1; }
+int CGXCountry::CanBuildWarships() { return 1; }
+int CGXCountry::CanBuildGalleys() { return 1; }
+int CGXCountry::CanBuildTransports() { return 1; }
+int CGXCountry::GetColonialChance(int) { return 0; }
+int CGXCountry::IsPossibleMissionaryDestination(int) { return 0; }
+int CGXCountry::IsPossibleMerchantDestination(int) { return 0; }
+int CGXCountry::IsPossibleColonistDestination(int) { return 0; }
+int CGXCountry::IsPossibleTraderDestination(int) { return 0; }
+void CGXCountry::AddManPower(float amount) { m_fManpower += amount; }
+int CGXCountry::DeleteUnit(const DynamicID&) { return 0; }
+int CGXCountry::CanWeSendColonists(int) { return 0; }
+int CGXCountry::CanWeSendTraders(int) { return 0; }
+int CGXCountry::CanWeDeclareWar(CGXCountryID) { return 0; }
+int CGXCountry::CanRefuseTrade(CGXCountryID) { return 0; }
+int CGXCountry::CanAllowTrade(CGXCountryID) { return 0; }
+int CGXCountry::GetProvincialLimitAlreadyUsed(int) { return 0; }
+int CGXCountry::SendDiplomaticEvent(CGXEvent*, CGXCountryID) { return 0; }
+void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }
+int CGXCountry::ParseMission(CGXParser&) { return 0; }
+void CGXCountry::SetScript(CLScript*) {}
+int CGXCountry::handleNewMission(CGXDynMissionEvent*) { return 0; }

@@ -1,0 +1,143 @@
+// Stand-ins for what the country object holds of subsystems that are not
+// built yet: the units as far as the country and the province rules reach
+// them, the diplomacy shields and the domestic policy. Each keeps only what
+// its callers read or write, under the name the real part will have.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "session/Date.h"
+#include "session/Identity.h"
+#include "world/DrawStandIns.h"
+#include "world/ObjectList.h"
+#include "world/BaseVp.h"
+#include "world/Ledger.h"
+#include "world/Losses.h"
+#include "world/Religion.h"
+#include "world/TechnologySet.h"
+#include "world/Alliance.h"
+#include "world/DipRelation.h"
+#include "world/PeaceOffer.h"
+#include "world/War.h"
+#include "world/COTCalc.h"
+#include "world/Monarch.h"
+#include "nations/Culture.h"
+
+class CGXParser;
+class CLScript;
+class CLSList;
+class CGXEvent;
+
+using CGXCountryID = int32_t;
+#include "nations/CountryList.h"
+
+class CProvince;
+class CGXObjectList;
+
+// ---------------------------------------------------------------- countries
+
+// An army or fleet as far as the country's technology reaches it: a new
+// level changes the picture level of each of its units. The unit issues
+// replace it.
+class CGXUnit : public CGXDynamicObject {
+public:
+    ~CGXUnit() override;
+    virtual void SetTechSpriteLevel() {}
+    // Units in a province: what the province rules read of an army or a
+    // fleet (owner, place, combat links, retreat, deleted mark, ships and
+    // size) until the military's issue builds them.
+    CGXCountry* owner = nullptr;
+    int32_t province = 0;
+    void* fieldCombat = nullptr;  // not owned
+    void* siegeCombat = nullptr;  // not owned
+    int32_t retreating = 0;
+    int32_t deleted = 0;
+    int32_t naval = 0;
+    float warships = 0.0f;
+    float galleys = 0.0f;
+    int32_t size = 0;
+    int32_t armiesOnBoard = 0;
+    bool isNaval() const { return naval != 0; }
+    bool isLand() const { return naval == 0; }
+    bool InCombat() const { return fieldCombat || siegeCombat; }
+    CGXUnit* GetFleet() { return naval ? this : nullptr; }
+    int GetUnitSize() const { return size; }
+    void SetInProvince(int p) { province = p; }
+
+    // --- rulers and special countries: what the leader server, the natives,
+    // rebels, pirates and mercenaries ask of a unit until the military's
+    // units exist
+    CGXUnit* GetArmy() { return isLand() ? this : nullptr; }
+    int GetTotalSize() const;  // men (land) or ships (naval), whole numbers
+    int GetProvince() const { return province; }
+    // The leader with the lowest rank number; the unit's own default leader
+    // (rank 100, skills 0, general, the unit's country) when it has none.
+    class CGXLeader* GetHighestRanking();
+    bool IsInCombat() const { return InCombat(); }
+    bool inCover() const { return cover != 0; }
+    bool inSiege() const { return besieging != 0; }
+    float infantry = 0.0f, cavalry = 0.0f, artillery = 0.0f;
+    float transports = 0.0f;
+    CList<class CGXLeader*> leaders;  // not owned
+    class CGXLeader* defaultLeader = nullptr;  // owned
+    int32_t cover = 0, besieging = 0;
+    int32_t moveTarget = 0;  // the last move order (recorded)
+
+    // Map sprites: what the status bar and the movement arrow read.
+    // The leader type of GetHighestRanking (2 conquistador, 3 explorer), -1
+    // without a leader.
+    virtual int GetHighestRankingType() const { return highestRankingType; }
+    int32_t highestRankingType = -1;
+    // The start and the arrival date of the current leg of its path.
+    CDate legStart, legArrival;
+};
+
+// Cities and trading posts are the world model's (world/City.h,
+// world/TradingPost.h).
+class CGXCity;
+class CGXTradingPost;
+class CGXLandArea;
+
+// The country's shields on the map (country, small, and one per relation
+// kind). Headless pictures until the nations' issue draws them.
+class CGXDiplomacySprites {
+public:
+    CSpriteWorld countryShield, smallShield, dynastic, military, defensive, warPact, vassal, war, casusBelli;
+};
+
+// The eight domestic-policy sliders (0 to 10) and the modifiers the world
+// model reads. The nations' issue replaces it.
+class CGXDomesticPolicy {
+public:
+    enum GXPolicy : int32_t {
+        kAristocracy = 0, kCentralization, kInnovative, kMercantilism, kOffensive, kLand, kQuality, kSerfdom,
+        kSliders
+    };
+    int GetPolicy(int p) const { return p >= 0 && p < kSliders ? slider[p] : 0; }
+    float GetTechCostModifier() const
+    {
+        return 1.0f - 0.02f * static_cast<float>(slider[kCentralization] - 5) -
+               0.03f * static_cast<float>(slider[kInnovative] - 5);
+    }
+    float GetStabilityCostModifier() const
+    {
+        return 1.0f + 0.05f * static_cast<float>(slider[kInnovative] - 5) -
+               0.1f * static_cast<float>(slider[kSerfdom] - 5);
+    }
+    int GetTradeRefusalDamageModifier() const { return 2 * (slider[kMercantilism] - 5); }
+    int32_t slider[kSliders] = {5, 5, 5, 5, 5, 5, 5, 5};
+};
+
+// Which research a manufactory serves (RefreshKnowledge's counts).
+enum GXResearchField : int32_t {
+    GXRESEARCH_STABILITY = 0,
+    GXRESEARCH_LAND,
+    GXRESEARCH_NAVAL,
+    GXRESEARCH_TRADE,
+    GXRESEARCH_INFRA,
+    GXRESEARCH_FIELDS
+};
+
+// The losses tallies (GXLossesType).
+enum GXLossesType : int32_t { GXLOSSES_ATTRITION = 0, GXLOSSES_COMBAT = 1, GXLOSSES_DISBAND = 2, GXLOSSES_KINDS = 3 };
