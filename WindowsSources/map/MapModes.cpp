@@ -74,8 +74,8 @@ void Diplomacy(CProvince& p, CGXCountry* country)
         p.SetLight(0);
         return;
     }
-    const CGXDipRelation& r = country->m_Diplomacy.GetRelation(owner);
-    const CGXDipRelation& q = p.owner->m_Diplomacy.GetRelation(us);
+    const CGXDipRelation& r = country->m_pDiplomacy->GetRelation(owner);
+    const CGXDipRelation& q = p.owner->m_pDiplomacy->GetRelation(us);
     if (r.atWar || q.atWar) {
         p.SetTexture(16);
         p.SetLight(0);
@@ -286,7 +286,7 @@ void CGameMapView::SetColorCoding(CGXCountryID country, int mode)
             if (!p.owner)
                 p.SetTexture(IsSea(p) ? kSlotSea : 0);
             else if (us)
-                p.SetTexture(RelationSlot(us->m_Diplomacy.GetRelation(OwnerId(p)).GetValue()));
+                p.SetTexture(RelationSlot(us->m_pDiplomacy->GetRelation(OwnerId(p)).GetValue()));
             else
                 p.SetTexture(kSlotNeutral);
         }

@@ -80,12 +80,12 @@ void CShowDots::SetMode(CGXShowDotsMode m)
             break;
         }
         case 5:
-            for (CGXCity* c : country.m_Cities)
+            for (CGXCity* c : country.m_cities)
                 if (c && !c->isCity())
                     AddProvinceID(c->GetLocation(), kDotRed);
             break;
         case 6:
-            for (CGXTradingPost* t : country.m_TradingPosts)
+            for (CGXTradingPost* t : country.m_tradingPosts)
                 if (t)
                     AddProvinceID(t->GetLocation(), kDotRed);
             break;

@@ -345,7 +345,7 @@ TEST_F(MapModes, RelationsGiveFiveLevels)
     const std::pair<float, int> cases[] = {{150, 11}, {149, 17}, {76, 17}, {75, 2}, {-74, 2},
                                            {-75, 16}, {-148, 16}, {-149, 21}, {-200, 21}};
     for (auto [value, slot] : cases) {
-        countries[0]->m_Diplomacy.GetRelation(6).SetValue(value);
+        countries[0]->m_pDiplomacy->GetRelation(6).SetValue(value);
         CGameMapView::SetColorCoding(5, 6);
         EXPECT_EQ(Slot(land), slot) << value;
     }
