@@ -93,7 +93,7 @@ void CGXCountry::CancelLoansToCountry(CGXCountryID other)
 
 bool CGXCountry::IsAcceptableLoan(const CGXLoanEventData& d)
 {
-    if (CGXDynamicObject::GetObjectFromID(d.loan)) {
+    if (CIdentity::GetObjectFromID(d.loan) || CGXDynamicObject::GetObjectFromID(d.loan)) {
         s_log.error("%s: loan %u.%u is already registered; loan refused", GetTag(), d.loan.type, d.loan.number);
         return false;
     }
