@@ -737,6 +737,30 @@ public:
     bool IsAcceptableLoan(const CGXLoanEventData& d);
     int ShowLenderMessage(int type, CGXCountryEvent* e);
 
+    // Envoys
+    float GetYearlyDiplomats() const;
+    float GetYearlyMerchants() const;
+    float GetYearlyColonists() const;
+    float GetYearlyMissionaries() const;
+    // The month's growth of each pool, a twelfth of its yearly rate.
+    void GetNewDiplomats();
+    void GetNewColonists();
+    void GetNewMerchants();
+    void GetNewMissionaries();
+    // What explains each rate; one shared buffer, overwritten by the next call.
+    const char* GetYearlyDiplomatsString() const;
+    const char* GetYearlyMerchantsString() const;
+    const char* GetYearlyColonistsString() const;
+    const char* GetYearlyMissionariesString() const;
+    // Neither a port share nor a frontier: no colonists at all.
+    bool HasNoColonialReach() const;
+    struct MerchantTerms {
+        int religion = 0, trade = 0, centres = 0, coastal = 0, stability = 0, monopolies = 0;
+        float policy = 0.0f;
+        float sum = 0.0f;  // unclamped
+    };
+    MerchantTerms GetMerchantTerms() const;
+
     // Stability, war exhaustion and reputation
     bool CanWeBoostStability() const;
 

@@ -18,14 +18,6 @@ int CGXCountry::handleExecuteEvent(CGXGameEventEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleUseMerchant(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleGetMerchant(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleUseMissionary(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleGetMissionary(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleUseColonist(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleGetColonist(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleUseDiplomat(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleGetDiplomat(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleBuildFacility(CGXBuildFacilityEvent*) { return 0; }
 int CGXCountry::handleBuildFacilityFailed(CGXBuildEvent*) { return 0; }
 int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent*) { return 0; }
