@@ -768,6 +768,25 @@ public:
     // Moves our relation towards k by delta and gives k's relation towards
     // us the same (clamped) value.
     void InternalModifyRelation(CGXCountryID k, float delta);
+    // The text keys of a relation change and of the resulting relation.
+    static const char* RelationChangeKey(float change);
+    static const char* RelationValueKey(float value);
+    // The factor of every diplomatic cost towards k: our size, k's size
+    // against ours, k's ruler's diplomacy against ours, and our inflation.
+    float GetDiplomaticSizeModifer(CGXCountryID k);
+    float GetIntroductionCost(CGXCountryID k);
+    float GetPersonalGiftCost(CGXCountryID k);
+    float GetStateGiftCost(CGXCountryID k);
+    float GetWarningCost(CGXCountryID k);
+    float GetGuaranteeCost(CGXCountryID k);
+    float GetInsultCost(CGXCountryID k);
+    float GetClaimThroneCost(CGXCountryID k);
+    bool IsReligionStabilityAffecting(CGXCountry* other) const;
+    bool IsReligiousRestricts(CGXCountryID k) const;
+    bool IsReligiousEnemy(CGXCountry& other) const;
+    bool CanClaimDefender() const;
+    // Until 61 whole months have passed since the last peace with k.
+    bool DoWeHaveTruce(CGXCountryID k) const;
 
     // seam: revolts (the revolt check is built with the revolts; counted)
     void DoRevoltCheck(int) { ++nRevoltChecks; }

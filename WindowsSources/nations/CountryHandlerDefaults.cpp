@@ -156,7 +156,6 @@ int CGXCountry::handleRemoveCore(CGXProvEvent*) { return 0; }
 int CGXCountry::handleTradeRestrictions(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleNewCOT(CGXCOTEvent*) { return 0; }
 int CGXCountry::handleRemoveCOT(CGXCOTEvent*) { return 0; }
-int CGXCountry::handleExecRelation(CGXRelationEvent*) { return 0; }
 int CGXCountry::handleGainManpower(CGXIntEvent*) { return 0; }
 
 // Rules and helpers that later parts compute.
