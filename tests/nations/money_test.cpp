@@ -269,3 +269,26 @@ TEST_F(Money, AMoneyMismatchOpensABox)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Money, EfficienciesFromTechnologyFaithPolicyAndTrade)
+{
+    CGXCountry* c = Country(5, GXRELIGION_CATHOLIC);
+    const float trade = c->GetTradeEfficiency();
+    const float prod = c->GetProdEfficiency();
+    c->m_anManufactories[4] = 3;
+    c->m_nStrongTrade = 2;
+    c->m_nTradeAgreements = 1;
+    EXPECT_NEAR(c->GetTradeEfficiency(), trade + 0.03f + 0.04f - 0.03f, 1e-6);
+    c->m_pPolicy->slider[CGXDomesticPolicy::kAristocracy] = 7;  // -2 on both
+    EXPECT_NEAR(c->GetTradeEfficiency(), trade + 0.04f - 0.02f, 1e-6);
+    EXPECT_NEAR(c->GetProdEfficiency(), prod - 0.02f, 1e-6);
+    c->m_religion.religion = GXRELIGION_PROTESTANT;  // +10 % trade, +5 % production
+    EXPECT_NEAR(c->GetTradeEfficiency(), trade + 0.04f - 0.02f + 0.1f, 1e-6);
+    EXPECT_NEAR(c->GetProdEfficiency(), prod - 0.02f + 0.05f, 1e-6);
+    c->m_nRefusingTrade = 100;
+    EXPECT_FLOAT_EQ(c->GetTradeEfficiency(), 0.01f);  // never below 1 %
+}
+
+}  // namespace
