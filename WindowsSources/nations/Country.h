@@ -28,6 +28,8 @@ class CGXPreferences;
 class CProvince;
 class CRevoltRiskMods;
 class CGXLeaderTable;
+class CGXLoan;
+struct CGXLoanEventData;
 
 // A historical event already fired for a country.
 struct ArchivedGameEvent {
@@ -385,7 +387,9 @@ public:
     int GetStability() const { return m_pTechnology->stability.GetCurrentLevel(); }
     float ModifyWithStability(float x) const { return x * m_pTechnology->stability.GetModifier(); }
     void IncreaseStability(int n) { m_pTechnology->stability.Increase(n); }
-    void DecreaseStability(int n) { m_pTechnology->stability.Decrease(n); }
+    // Clamped at -3; on the host a fall below -3 starts a revolt check; the
+    // local player hears of every point lost.
+    void DecreaseStability(int n);
     void SetStability(int n) { m_pTechnology->stability.SetLevel(CGXStability::InRange(n)); }
     int GetStabilityResearchBonus();
     const char* GetStabilityResearchBonusString();
@@ -457,7 +461,9 @@ public:
     int GetMIL() const { return m_pMonarch ? RulerOf()->GetMIL() : hasMonarch ? m_nMIL : 3; }
     int GetADM() const { return m_pMonarch ? RulerOf()->GetADM() : hasMonarch ? m_nADM : 3; }
     int GetWarExhaustion() const { return static_cast<int>(m_fWarExhaustion); }
-    int GetBadBoyLimit() const { return m_nBadBoyLimit; }
+    // The reputation a country may lose before it counts as a menace; it
+    // grows with the years and the ruler's diplomatic skill.
+    int GetBadBoyLimit() const;
     bool IsLocal() const;
     static bool IsRealCountry(CGXCountryID id) { return id > 0 && id < 335; }
     bool AmIAtWar() const { return m_bAtWar != 0; }
@@ -567,7 +573,6 @@ public:
     float m_fInflation = 0.0f;
     float m_fWarExhaustion = 0.0f;
     float m_fBadBoy = 0.0f;
-    int32_t m_nBadBoyLimit = 30;
     CGXDomesticPolicy* m_pPolicy;  // owned
     int32_t m_nSupportiveElectors = 0;
     int32_t m_nMIL = 3;
@@ -622,7 +627,7 @@ public:
     int32_t m_bHasMission = 0;
     int32_t m_nDIP = 3;
     int32_t m_nMerchantsAdded = 0;  // AddMerchantsGlobal, recorded
-    bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(m_nBadBoyLimit); }
+    bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(GetBadBoyLimit()); }
     int GetDIP() const { return m_pMonarch ? RulerOf()->GetDIP() : hasMonarch ? m_nDIP : 3; }
     float GetCOTBoost() const { return static_cast<float>(10 - m_pPolicy->GetPolicy(3)) / 20.0f; }
     bool IsOverseas() const;
@@ -723,6 +728,93 @@ public:
     CList<CGXID> m_OfferedMissions;
     float m_fMissionVP = 0.0f;
     float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
+
+    // Treasury, income and expenses
+    // The investment shares by their place in m_afInvestment.
+    enum : int { kShareNaval = 0, kShareLand, kShareProduction, kShareTrade, kShareStability, kShareTreasury };
+    float GetTaxIncome() const;         // a month's tax of the held, unlooted settled provinces
+    float GetYearEndTaxIncome() const;  // the yearly tax by how firmly each province is held
+    void GetYearlyIncome();
+    float GetGoldInflation() const;
+    float GetDeflationProgress() const;
+    int GetDifficultyModifier() const;
+    bool CanWeRaiseExceptionalTaxes() const;
+    float SubVp(float amount) { return m_fVP -= amount; }
+    // Grants the shares in the order naval, land, stability, trade,
+    // production; the treasury takes the rest, so they sum to 1.
+    void ValidatePercentages();
+    // The month's pool to research and treasury; the pool is then empty.
+    void DistributeIncome();
+    void UpdateMonthlyInflation();
+
+    // Loans
+    // The loan of that id among this country's loans, else null.
+    CGXLoan* GetLoan(const DynamicID& id) const;
+    float GetLoanSize() const { return static_cast<float>(m_nLoanSize); }
+    int GetNumOfBankLoans() const;
+    int GetNumOfExtendedLoans() const { return m_nExtendedLoans; }
+    // The yearly interest in percent a bank loan would cost now.
+    int GetInterest();
+    void CancelLoansToCountry(CGXCountryID other);
+    // A new loan needs a fresh id, a sum of at least 1, interest 1..1000 and
+    // the bank or an existing country as lender.
+    bool IsAcceptableLoan(const CGXLoanEventData& d);
+    int ShowLenderMessage(int type, CGXCountryEvent* e);
+
+    // Envoys
+    float GetYearlyDiplomats() const;
+    float GetYearlyMerchants() const;
+    float GetYearlyColonists() const;
+    float GetYearlyMissionaries() const;
+    // The month's growth of each pool, a twelfth of its yearly rate.
+    void GetNewDiplomats();
+    void GetNewColonists();
+    void GetNewMerchants();
+    void GetNewMissionaries();
+    // What explains each rate; one shared buffer, overwritten by the next call.
+    const char* GetYearlyDiplomatsString() const;
+    const char* GetYearlyMerchantsString() const;
+    const char* GetYearlyColonistsString() const;
+    const char* GetYearlyMissionariesString() const;
+    // Neither a port share nor a frontier: no colonists at all.
+    bool HasNoColonialReach() const;
+    struct MerchantTerms {
+        int religion = 0, trade = 0, centres = 0, coastal = 0, stability = 0, monopolies = 0;
+        float policy = 0.0f;
+        float sum = 0.0f;  // unclamped
+    };
+    MerchantTerms GetMerchantTerms() const;
+
+    // Stability, war exhaustion and reputation
+    bool CanWeBoostStability() const;
+
+    // Relations
+    // Moves our relation towards k by delta and gives k's relation towards
+    // us the same (clamped) value.
+    void InternalModifyRelation(CGXCountryID k, float delta);
+    // The text keys of a relation change and of the resulting relation.
+    static const char* RelationChangeKey(float change);
+    static const char* RelationValueKey(float value);
+    // The factor of every diplomatic cost towards k: our size, k's size
+    // against ours, k's ruler's diplomacy against ours, and our inflation.
+    float GetDiplomaticSizeModifer(CGXCountryID k);
+    float GetIntroductionCost(CGXCountryID k);
+    float GetPersonalGiftCost(CGXCountryID k);
+    float GetStateGiftCost(CGXCountryID k);
+    float GetWarningCost(CGXCountryID k);
+    float GetGuaranteeCost(CGXCountryID k);
+    float GetInsultCost(CGXCountryID k);
+    float GetClaimThroneCost(CGXCountryID k);
+    bool IsReligionStabilityAffecting(CGXCountry* other) const;
+    bool IsReligiousRestricts(CGXCountryID k) const;
+    bool IsReligiousEnemy(CGXCountry& other) const;
+    bool CanClaimDefender() const;
+    // Until 61 whole months have passed since the last peace with k.
+    bool DoWeHaveTruce(CGXCountryID k) const;
+
+    // seam: revolts (the revolt check is built with the revolts; counted)
+    void DoRevoltCheck(int) { ++nRevoltChecks; }
+    int nRevoltChecks = 0;
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }

@@ -13,28 +13,14 @@ int CGXCountry::handleRequestNewMissiom(CGXMissionTypeEvent*) { return 0; }
 int CGXCountry::handleSetTechGroup(CGXIntEvent*) { return 0; }
 int CGXCountry::handleCivilWarMessage(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleChangePolicy(CGXPolicyEvent*) { return 0; }
-int CGXCountry::handleModifyBadBoy(CGXIntEvent*) { return 0; }
 int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleExecuteEvent(CGXGameEventEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleUseMerchant(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleGetMerchant(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleUseMissionary(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleGetMissionary(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleUseColonist(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleGetColonist(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleUseDiplomat(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleGetDiplomat(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleExceptionalTaxes(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleBuildFacility(CGXBuildFacilityEvent*) { return 0; }
 int CGXCountry::handleBuildFacilityFailed(CGXBuildEvent*) { return 0; }
-int CGXCountry::handleIncreaseStability(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleDecreaseStability(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent*) { return 0; }
-int CGXCountry::handleGainMoney(CGXMoneyEvent*) { return 0; }
-int CGXCountry::handleLoseMoney(CGXMoneyEvent*) { return 0; }
 int CGXCountry::handleNewEmperor(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleInsult(CGXTwoCountryEvent*) { return 0; }
 int CGXCountry::handleClaimThrone(CGXTwoCountryEvent*) { return 0; }
@@ -65,12 +51,6 @@ int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleSendMissionary(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleExecMissionarySuccess(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleExecMissionaryFail(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleGetLoan(CGXLoanEvent*) { return 0; }
-int CGXCountry::handleCancelLoan(CGXLoanEvent*) { return 0; }
-int CGXCountry::handlePayLoan(CGXLoanEvent*) { return 0; }
-int CGXCountry::handleExtendLoan(CGXLoanEvent*) { return 0; }
-int CGXCountry::handleAskExtendLoan(CGXLoanEvent*) { return 0; }
-int CGXCountry::handleOfferLoan(CGXLoanEvent*) { return 0; }
 int CGXCountry::handleOfferAnnexation(CGXAnnexationEvent*) { return 0; }
 int CGXCountry::handleSetAnnexation(CGXAnnexationEvent*) { return 0; }
 int CGXCountry::handleDeclineAnnexation(CGXAnnexationEvent*) { return 0; }
@@ -120,8 +100,6 @@ int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
 int CGXCountry::handleFinishedBuildFacility(CGXProvEvent*) { return 0; }
 int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleInvestmentChange(CGXInvestmentEvent*) { return 0; }
-int CGXCountry::handleBoostInvestment(CGXBoostEvent*) { return 0; }
 int CGXCountry::handleDiplomaticRequest(CGXDipRequestEvent*) { return 0; }
 int CGXCountry::handleSendStatus(CGXSendStatusEvent*) { return 0; }
 int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
@@ -154,13 +132,10 @@ int CGXCountry::handleSleepLeader(CGXLeaderEvent*) { return 0; }
 int CGXCountry::handleWakeMonarch(CGXMonarchEvent*) { return 0; }
 int CGXCountry::handleSleepMonarch(CGXMonarchEvent*) { return 0; }
 int CGXCountry::handleChangeTechGroup(CGXIntEvent*) { return 0; }
-int CGXCountry::handleSetLoanSize(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchADM(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchMIL(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
 int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
-int CGXCountry::handleInflation(CGXInflationEvent*) { return 0; }
-int CGXCountry::handleEcoBoom(CGXEconomicBoomEvent*) { return 0; }
 int CGXCountry::handleSetMaintenance(CGXMaintenanceEvent*) { return 0; }
 int CGXCountry::handleChangeTolerance(CGXToleranceEvent*) { return 0; }
 int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
@@ -178,21 +153,10 @@ int CGXCountry::handleLoseImprovement(CGXImprovementEvent*) { return 0; }
 int CGXCountry::handleSetOrigDate(CGXDateEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleAddCore(CGXProvEvent*) { return 0; }
 int CGXCountry::handleRemoveCore(CGXProvEvent*) { return 0; }
-int CGXCountry::handleAcceptLoanMsgEvent(CGXCountryEvent*) { return 0; }
-int CGXCountry::handleDeclineLoanMsgEvent(CGXCountryEvent*) { return 0; }
-int CGXCountry::handleChangePE(CGXEfficiencyEvent*) { return 0; }
-int CGXCountry::handleChangeTE(CGXEfficiencyEvent*) { return 0; }
 int CGXCountry::handleTradeRestrictions(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleNewCOT(CGXCOTEvent*) { return 0; }
 int CGXCountry::handleRemoveCOT(CGXCOTEvent*) { return 0; }
-int CGXCountry::handleCreateBank(CGXEvent*) { return 0; }
-int CGXCountry::handleCreateStock(CGXEvent*) { return 0; }
-int CGXCountry::handleGoldLost(CGXEvent*) { return 0; }
-int CGXCountry::handleCheckEcoData(CGXIntEvent*) { return 0; }
-int CGXCountry::handleExecRelation(CGXRelationEvent*) { return 0; }
 int CGXCountry::handleGainManpower(CGXIntEvent*) { return 0; }
-int CGXCountry::handleLandInvestment(CGXIntEvent*) { return 0; }
-int CGXCountry::handleNavalInvestment(CGXIntEvent*) { return 0; }
 
 // Rules and helpers that later parts compute.
 int CGXCountry::CanBuildInfantry() { return 1; }

@@ -126,6 +126,22 @@ public:
                0.1f * static_cast<float>(slider[kSerfdom] - 5);
     }
     int GetTradeRefusalDamageModifier() const { return 2 * (slider[kMercantilism] - 5); }
+    // seam: policy (the modifiers money, envoys and the month read, until
+    // the policy object computes them all)
+    float D(int p) const { return static_cast<float>(slider[p] - 5); }
+    float GetTEModifier() const { return -D(kAristocracy) - D(kLand); }
+    float GetPEModifier() const { return -D(kAristocracy) + 2.0f * D(kCentralization) + D(kLand) - 2.0f * D(kSerfdom); }
+    float GetWarExhaustionMax() const { return 10.0f + 0.4f * D(kCentralization) + 0.4f * D(kInnovative); }
+    float GetMissionariesModifier() const { return -0.4f * D(kInnovative); }
+    float GetManPowerModifier() const { return 0.05f * D(kLand) - 0.05f * D(kQuality); }
+    float GetColonistsModifier() const
+    {
+        float a = -0.4f * D(kLand);
+        if (a < 0.0f)
+            a /= 2.0f;
+        return a - 0.4f * D(kInnovative) - 0.2f * D(kMercantilism);
+    }
+    float GetMerchantsModifier() const { return -0.4f * D(kMercantilism); }
     int32_t slider[kSliders] = {5, 5, 5, 5, 5, 5, 5, 5};
 };
 

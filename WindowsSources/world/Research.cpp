@@ -7,6 +7,7 @@
 #include "session/Global.h"
 #include "session/MessageHandler.h"
 #include "session/WorldStandIns.h"
+#include "world/Religion.h"
 #include "world/TechnologySet.h"
 
 namespace {
@@ -206,8 +207,29 @@ float CGXCountry::GetNoWindPenalty() const { return NavalRow(m_pTechnology->nava
 int CGXCountry::GetNavalEra() const { return NavalRow(m_pTechnology->naval.level).era; }
 float CGXCountry::GetNavalMoraleBase() const { return NavalRow(m_pTechnology->naval.level).morale; }
 int CGXCountry::GetNavalSpriteLevel() const { return NavalRow(m_pTechnology->naval.level).spriteLevel; }
-float CGXCountry::GetProdEfficiency() const { return InfraRow(m_pTechnology->infra.level).efficiency; }
-float CGXCountry::GetTradeEfficiency() const { return TradeRow(m_pTechnology->trade.level).efficiency; }
+// The technology's efficiency raised by manufactories, faith and policy;
+// trade also falls with agreements and refusals and rises with strong
+// trade. Never below 1 %.
+float CGXCountry::GetProdEfficiency() const
+{
+    const int religion = GetReligion();
+    float pe = InfraRow(m_pTechnology->infra.level).efficiency + 0.01f * static_cast<float>(m_anManufactories[5]);
+    pe += religion >= 0 && religion < CGXReligion::kCount ? CGXReligion::_vPE[religion] : 0.0f;
+    pe += 0.01f * m_pPolicy->GetPEModifier();
+    return pe < 0.01f ? 0.01f : pe;
+}
+
+float CGXCountry::GetTradeEfficiency() const
+{
+    const int religion = GetReligion();
+    float te = TradeRow(m_pTechnology->trade.level).efficiency + 0.01f * static_cast<float>(m_anManufactories[4]);
+    te += religion >= 0 && religion < CGXReligion::kCount ? CGXReligion::_vTE[religion] : 0.0f;
+    te += 0.01f * m_pPolicy->GetTEModifier();
+    te -= 0.03f * static_cast<float>(m_nTradeAgreements);
+    te -= 0.03f * static_cast<float>(m_nRefusingTrade);
+    te += 0.02f * static_cast<float>(m_nStrongTrade);
+    return te < 0.01f ? 0.01f : te;
+}
 
 bool CGXCountry::IsEmperor() const { return gGlobal.m_nEmperor == GetCountryID(); }
 bool CGXCountry::IsLocal() const

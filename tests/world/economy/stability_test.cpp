@@ -106,25 +106,22 @@ TEST_F(Stability, CostOfTheNextStep)
              c.m_fInflation = 0.5f;
          },
          75},
-        {"bad boy 10 of 31: x1.2", GXRELIGION_CATHOLIC,
+        {"bad boy 10 of 37: x1.2", GXRELIGION_CATHOLIC,
          [](Stability& t, CGXCountry& c) {
              t.City(c, 10, GXRELIGION_ORTHODOX);
              c.m_fBadBoy = 10.0f;
-             c.m_nBadBoyLimit = 31;
          },
          60},
-        {"bad boy 20 of 31: x1.8", GXRELIGION_CATHOLIC,
+        {"bad boy 20 of 37: x1.8", GXRELIGION_CATHOLIC,
          [](Stability& t, CGXCountry& c) {
              t.City(c, 10, GXRELIGION_ORTHODOX);
              c.m_fBadBoy = 20.0f;
-             c.m_nBadBoyLimit = 31;
          },
          90},
-        {"bad boy 60 over 31: x4", GXRELIGION_CATHOLIC,
+        {"bad boy 60 over 37: x4", GXRELIGION_CATHOLIC,
          [](Stability& t, CGXCountry& c) {
              t.City(c, 10, GXRELIGION_ORTHODOX);
              c.m_fBadBoy = 60.0f;
-             c.m_nBadBoyLimit = 31;
          },
          200},
         {"60 manufactories halve", GXRELIGION_CATHOLIC,

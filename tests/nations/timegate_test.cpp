@@ -1,0 +1,131 @@
+// The sender-gate rows of a country's money, envoys, loans and investments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "nations/CountryTimeGate.h"
+#include "nations/SenderGate.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/GameSeams.h"
+#include "session/WorldStandIns.h"
+
+namespace {
+
+const CGXID kInvestmentServer(kIdTypeServer, 6);
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+class TimeGate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CGXSenderGate::Reset();
+        InstallCountryTimeGateRows();
+        for (int slot : {5, 6}) {
+            countries[slot] = new CGXCountry(slot);
+            CGXCountry::_pCountry[slot] = countries[slot];
+        }
+        CGXSenderGate::SetPlayerCountry([](int player) { return player == 1 ? 5 : player == 2 ? 6 : 0; });
+    }
+    void TearDown() override
+    {
+        for (CGXCountry*& c : countries) {
+            delete c;
+            c = nullptr;
+        }
+        CGXSenderGate::Reset();
+        RoutingSeams::SetSenderCheck(nullptr);
+    }
+
+    static std::unique_ptr<CGXEvent> Own(int type, int slot) { return std::make_unique<CGXGenericEvent>(type, CGXID(3, slot)); }
+    static std::unique_ptr<CGXEvent> Pay(int slot, int kind, float amount)
+    {
+        auto e = std::make_unique<CGXMoneyEvent>(96, CGXID(3, slot));
+        e->GetData()->reason = kind;
+        e->GetData()->amount = amount;
+        return e;
+    }
+    static std::unique_ptr<CGXEvent> Loan(int type, int borrower, float amount = 100.0f)
+    {
+        auto e = std::make_unique<CGXLoanEvent>(type, kInvestmentServer);
+        e->GetData()->owner = borrower;
+        e->GetData()->amount = amount;
+        return e;
+    }
+    static std::unique_ptr<CGXEvent> Boost(int slot, int kind, float amount = 200.0f)
+    {
+        auto e = std::make_unique<CGXBoostEvent>(131, kInvestmentServer);
+        e->GetData()->country = slot;
+        e->GetData()->field = kind;
+        e->GetData()->amount = amount;
+        return e;
+    }
+    static std::unique_ptr<CGXEvent> Shares(int slot, float third)
+    {
+        auto e = std::make_unique<CGXInvestmentEvent>(190, kInvestmentServer);
+        auto* d = e->GetData();
+        d->country = slot;
+        d->share1 = d->share2 = d->share4 = d->share5 = 0.1f;
+        d->share3 = third;
+        return e;
+    }
+    static std::unique_ptr<CGXEvent> Maintenance(int slot, float land)
+    {
+        auto e = std::make_unique<CGXMaintenanceEvent>(225, kInvestmentServer);
+        e->GetData()->country = slot;
+        e->GetData()->land = land;
+        e->GetData()->naval = 1.0f;
+        return e;
+    }
+
+    CGXCountry* countries[340] = {};
+};
+
+TEST_F(TimeGate, OwnCountryOnlyAndValuesOfTheirKind)
+{
+    struct Case {
+        const char* what;
+        std::unique_ptr<CGXEvent> event;
+        bool accepted;
+    };
+    Case cases[] = {
+        {"exceptional taxes on oneself", Own(86, 5), true},
+        {"exceptional taxes on another", Own(86, 6), false},
+        {"a colonist used", Own(87, 5), true},
+        {"a diplomat used by another", Own(88, 6), false},
+        {"a merchant used", Own(89, 5), true},
+        {"a missionary used", Own(153, 5), true},
+        {"a colonist gained", Own(90, 5), false},
+        {"a diplomat gained", Own(92, 5), false},
+        {"a missionary gained", Own(152, 5), false},
+        {"a payment", Pay(5, 4, 30.0f), true},
+        {"another's payment", Pay(6, 4, 30.0f), false},
+        {"a payment of no kind", Pay(5, 16, 30.0f), false},
+        {"a payment of no number", Pay(5, 4, kNaN), false},
+        {"money gained", std::make_unique<CGXMoneyEvent>(95, CGXID(3, 5)), false},
+        {"repaying one's loan", Loan(99, 5), true},
+        {"repaying another's loan", Loan(99, 6), false},
+        {"refusing one's loan", Loan(98, 5), true},
+        {"extending one's loan", Loan(100, 5), true},
+        {"extending with no number", Loan(100, 5, kNaN), false},
+        {"taking a loan", Loan(97, 5), false},  // needs the relayed offer
+        {"a loan offer", Loan(106, 5), false},
+        {"a boost", Boost(5, 4), true},
+        {"a boost of kind 5", Boost(5, 5), false},
+        {"a boost of kind -1", Boost(5, -1), false},
+        {"a boost for another", Boost(6, 0), false},
+        {"an infinite boost", Boost(5, 0, std::numeric_limits<float>::infinity()), false},
+        {"new shares", Shares(5, 0.3f), true},
+        {"another's shares", Shares(6, 0.3f), false},
+        {"shares of no number", Shares(5, kNaN), false},
+        {"maintenance", Maintenance(5, 0.5f), true},
+        {"maintenance of no number", Maintenance(5, kNaN), false},
+        {"another's maintenance", Maintenance(6, 0.5f), false},
+    };
+    for (Case& c : cases)
+        EXPECT_EQ(CGXSenderGate::Check(c.event.get(), 1), c.accepted) << c.what;
+}
+
+}  // namespace
