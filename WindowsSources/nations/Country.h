@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "foundation/List.h"
+#include "nations/UnitForces.h"
 #include "session/CountryStandIns.h"
 #include "session/Date.h"
 #include "session/EventClasses.h"
@@ -699,6 +700,59 @@ public:
     CList<CGXID> m_OfferedMissions;
     float m_fMissionVP = 0.0f;
     float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
+
+    // Unit build rules and prices: which kinds the country may raise, how
+    // many in a province now, what a regiment, a ship or a whole force
+    // costs and how long it takes. Queries only; they change nothing but a
+    // negative inflation, which every price query sets to 0.
+    int GetInfantryBuildCost();
+    int GetCavalryBuildCost();
+    int GetArtilleryBuildCost();
+    int GetWarshipsBuildCost();
+    int GetGalleysBuildCost();
+    int GetTransportsBuildCost();
+    int GetInfantryBuildUnmodifiedCost();
+    int GetCavalryBuildUnmodifiedCost();
+    int GetArtilleryBuildUnmodifiedCost();
+    int GetWarshipsBuildUnmodifiedCost();
+    int GetGalleysBuildUnmodifiedCost();
+    int GetTransportsBuildUnmodifiedCost();
+    CDate GetInfantryBuildTime() const;
+    CDate GetCavalryBuildTime() const;
+    CDate GetArtilleryBuildTime() const;
+    CDate GetWarshipsBuildTime() const;
+    CDate GetGalleysBuildTime() const;
+    CDate GetTransportsBuildTime() const;
+    // Days: the sum of the times of the kinds the force holds.
+    int GetBuildTime(const SLandForce& force) const;
+    int GetBuildTime(const SNavalForce& force) const;
+    float GetBuildArmyCost(int infantry, int cavalry, int artillery);
+    float GetBuildFleetCost(int warships, int galleys, int transports);
+    bool CanAffordArmy(int infantry, int cavalry, int artillery);
+    bool CanAffordFleet(int warships, int galleys, int transports);
+    int GetAvailableInfantry(int province);
+    int GetAvailableCavalry(int province);
+    int GetAvailableArtillery(int province);
+    int GetAvailableWarships(int province);
+    int GetAvailableGalleys(int province);
+    int GetAvailableTransports(int province);
+    int CanBuildInfantry(int province);
+    int CanBuildCavalry(int province);
+    int CanBuildArtillery(int province);
+    int CanBuildWarships(int province);
+    int CanBuildGalleys(int province);
+    int CanBuildTransports(int province);
+    int CanBuildArmy(int province, int infantry, int cavalry, int artillery);
+    int CanBuildFleet(int province, int warships, int galleys, int transports);
+    // A capital in America needs more than four contacts for cavalry and
+    // every ship.
+    bool OverseasRuleForbids() const;
+
+    // seam: books (the difficulty's share of a human player's prices)
+    int GetDifficultyModifier() const;
+    // seam: manufactories and fortresses (the recruitment limit of a
+    // province; the local player's country adds its pending purchases)
+    virtual int GetProvincialLimit(int province) const;
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }

@@ -195,12 +195,6 @@ int CGXCountry::handleLandInvestment(CGXIntEvent*) { return 0; }
 int CGXCountry::handleNavalInvestment(CGXIntEvent*) { return 0; }
 
 // Rules and helpers that later parts compute.
-int CGXCountry::CanBuildInfantry() { return 1; }
-int CGXCountry::CanBuildCavalry() { return 1; }
-int CGXCountry::CanBuildArtillery() { return 1; }
-int CGXCountry::CanBuildWarships() { return 1; }
-int CGXCountry::CanBuildGalleys() { return 1; }
-int CGXCountry::CanBuildTransports() { return 1; }
 int CGXCountry::GetColonialChance(int) { return 0; }
 int CGXCountry::IsPossibleMissionaryDestination(int) { return 0; }
 int CGXCountry::IsPossibleMerchantDestination(int) { return 0; }

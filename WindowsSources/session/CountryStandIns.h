@@ -126,6 +126,15 @@ public:
                0.1f * static_cast<float>(slider[kSerfdom] - 5);
     }
     int GetTradeRefusalDamageModifier() const { return 2 * (slider[kMercantilism] - 5); }
+    // seam: policy (unit prices and the manpower factor the army rules read)
+    float D(int p) const { return static_cast<float>(slider[p] - 5); }
+    float GetInfantryPriceModifier() const { return 9.0f - 0.6f * D(kLand) + 0.4f * D(kQuality) - 0.4f * D(kSerfdom); }
+    float GetCavalryPriceModifier() const { return 21.0f - 1.4f * D(kAristocracy) - D(kLand) + 0.4f * D(kQuality); }
+    float GetArtilleryPriceModifier() const { return 30.0f + 2.0f * D(kOffensive); }
+    float GetWarshipsPriceModifier() const { return 50.0f + 2.0f * D(kAristocracy) + 2.0f * D(kLand); }
+    float GetGalleysPriceModifier() const { return 10.0f + 0.6f * D(kLand); }
+    float GetTransportsPriceModifier() const { return 15.0f + D(kLand); }
+    float GetManPowerModifier() const { return 0.05f * D(kLand) - 0.05f * D(kQuality); }
     int32_t slider[kSliders] = {5, 5, 5, 5, 5, 5, 5, 5};
 };
 

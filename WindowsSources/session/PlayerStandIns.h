@@ -174,4 +174,20 @@ public:
     int32_t scrollCount = 0;
 };
 
+// The local player's country in a tutorial game: no warships or galleys,
+// and cavalry only once the script has reached the step that allows it.
+// The tutorial's own issue grows the rest.
+class CGXTutorial : public CGXPlayer {
+public:
+    explicit CGXTutorial(CGXCountryID id) : CGXPlayer(id) {}
+    // The province overloads stay visible beside the overrides.
+    using CGXCountry::CanBuildCavalry;
+    using CGXCountry::CanBuildWarships;
+    using CGXCountry::CanBuildGalleys;
+    int CanBuildCavalry() override { return cavalryAllowed != 0 ? 1 : 0; }
+    int CanBuildWarships() override { return 0; }
+    int CanBuildGalleys() override { return 0; }
+    int32_t cavalryAllowed = 0;
+};
+
 extern CGXPlayer* gpPlayer;
