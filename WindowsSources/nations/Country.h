@@ -701,6 +701,43 @@ public:
     float m_fMissionVP = 0.0f;
     float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
 
+    // Military upkeep, support limits and manpower: the monthly upkeep of
+    // each unit kind (five-fold for the share above the supported limits),
+    // the limits with their explanation texts, and the manpower ceiling.
+    float GetInfantryMaintenanceCoreCost();
+    float GetCavalryMaintenanceCoreCost();
+    float GetArtilleryMaintenanceCoreCost();
+    float GetWarshipsMaintenanceCoreCost();
+    float GetGalleysMaintenanceCoreCost();
+    float GetTransportsMaintenanceCoreCost();
+    float GetInfantryMaintenance();
+    float GetCavalryMaintenance();
+    float GetArtilleryMaintenance();
+    float GetWarshipsMaintenance();
+    float GetGalleysMaintenance();
+    float GetTransportsMaintenance();
+    float GetExtraInfantryMaintenance();
+    float GetExtraCavalryMaintenance();
+    float GetExtraArtilleryMaintenance();
+    float GetExtraWarshipsMaintenance();
+    float GetExtraGalleysMaintenance();
+    float GetExtraTransportsMaintenance();
+    void PayTroopMaintenance();
+    int GetMaxSupportedMen() const;
+    int GetMaxSupportedShips() const;
+    float MoreThanMaxMen() const;
+    float MoreThanMaxShips() const;
+    // Both texts live in the shared explanation buffer (yearly).
+    const char* GetMaxSupportedMenString() const;
+    const char* GetMaxSupportedShipsString() const;
+    // nested: a vassal computed for its lord reaches no further vassals.
+    void CalcMaxManPower(bool nested);
+
+    // seam: envoys (the yearly merchants and the shared explanation buffer)
+    float GetYearlyMerchants() const { return m_fYearlyMerchantsSeam; }
+    float m_fYearlyMerchantsSeam = 0.0f;
+    static char yearly[2048];
+
     // Unit build rules and prices: which kinds the country may raise, how
     // many in a province now, what a regiment, a ship or a whole force
     // costs and how long it takes. Queries only; they change nothing but a

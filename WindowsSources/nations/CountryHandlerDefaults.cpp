@@ -161,7 +161,6 @@ int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
 int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
 int CGXCountry::handleInflation(CGXInflationEvent*) { return 0; }
 int CGXCountry::handleEcoBoom(CGXEconomicBoomEvent*) { return 0; }
-int CGXCountry::handleSetMaintenance(CGXMaintenanceEvent*) { return 0; }
 int CGXCountry::handleChangeTolerance(CGXToleranceEvent*) { return 0; }
 int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
 int CGXCountry::handleGiftEvent(CGXGiftEvent*) { return 0; }
@@ -190,7 +189,6 @@ int CGXCountry::handleCreateStock(CGXEvent*) { return 0; }
 int CGXCountry::handleGoldLost(CGXEvent*) { return 0; }
 int CGXCountry::handleCheckEcoData(CGXIntEvent*) { return 0; }
 int CGXCountry::handleExecRelation(CGXRelationEvent*) { return 0; }
-int CGXCountry::handleGainManpower(CGXIntEvent*) { return 0; }
 int CGXCountry::handleLandInvestment(CGXIntEvent*) { return 0; }
 int CGXCountry::handleNavalInvestment(CGXIntEvent*) { return 0; }
 
@@ -200,7 +198,6 @@ int CGXCountry::IsPossibleMissionaryDestination(int) { return 0; }
 int CGXCountry::IsPossibleMerchantDestination(int) { return 0; }
 int CGXCountry::IsPossibleColonistDestination(int) { return 0; }
 int CGXCountry::IsPossibleTraderDestination(int) { return 0; }
-void CGXCountry::AddManPower(float amount) { m_fManpower += amount; }
 int CGXCountry::DeleteUnit(const DynamicID&) { return 0; }
 int CGXCountry::CanWeSendColonists(int) { return 0; }
 int CGXCountry::CanWeSendTraders(int) { return 0; }
