@@ -701,6 +701,12 @@ public:
     float m_fMissionVP = 0.0f;
     float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
 
+    // Battles, sieges, losses and morale: the morale the country's units
+    // start from and fight with.
+    float GetLandMorale() const;
+    float GetNavalMorale() const;
+    float GetReligionMoraleModifier() const;
+
     // Military upkeep, support limits and manpower: the monthly upkeep of
     // each unit kind (five-fold for the share above the supported limits),
     // the limits with their explanation texts, and the manpower ceiling.

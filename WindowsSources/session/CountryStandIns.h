@@ -135,6 +135,12 @@ public:
     float GetGalleysPriceModifier() const { return 10.0f + 0.6f * D(kLand); }
     float GetTransportsPriceModifier() const { return 15.0f + D(kLand); }
     float GetManPowerModifier() const { return 0.05f * D(kLand) - 0.05f * D(kQuality); }
+    float GetLandMoraleModifier() const
+    {
+        return 0.04f * D(kOffensive) + (D(kLand) > 0.0f ? 0.1f * D(kLand) : 0.0f) + 0.05f * D(kQuality) -
+               0.05f * D(kSerfdom);
+    }
+    float GetNavalMoraleModifier() const { return D(kLand) < 0.0f ? -0.1f * D(kLand) : 0.0f; }
     int32_t slider[kSliders] = {5, 5, 5, 5, 5, 5, 5, 5};
 };
 

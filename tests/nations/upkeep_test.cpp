@@ -2,6 +2,7 @@
 // blockade share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -315,6 +316,53 @@ TEST_F(Upkeep, BlockadeShareOfHomePorts)
     P(24).continent = 1;  // overseas: not a home port
     c->CalcBlockadedPercent();
     EXPECT_FLOAT_EQ(c->m_fBlockadedPercent, 0.25f);
+}
+
+}  // namespace
+}  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+class Morale : public WorldFixture {};
+
+TEST_F(Morale, RebelsByYear)
+{
+    CGXCountry* rebels = Country(CGXCountry::kRebels);
+    EXPECT_FLOAT_EQ(rebels->GetLandMorale(), 1.6f);
+    gpTimer->SetDate(CDate(0, 0, 1820));
+    EXPECT_FLOAT_EQ(rebels->GetLandMorale(), 4.8f);
+}
+
+TEST_F(Morale, MonarchBankruptcyAndNotANumber)
+{
+    CGXCountry* c = Country(5);
+    c->m_pTechnology->land.level = 30;
+    c->m_pTechnology->naval.level = 30;
+    c->hasMonarch = 1;
+    c->m_nMIL = 5;
+    const float land = c->GetLandMorale();
+    const float naval = c->GetNavalMorale();
+    ASSERT_GT(land, 0.75f);
+    ASSERT_LT(land, 7.0f);
+    // Without a monarch the skill counts as 3.
+    c->hasMonarch = 0;
+    EXPECT_NEAR(c->GetLandMorale(), std::max(0.75f, land - 0.125f), 1e-5);
+    c->hasMonarch = 1;
+    // Four years after a bankruptcy: half, then the limits.
+    c->m_dateLastBankruptcy = CDate(0, 0, 1496);
+    EXPECT_NEAR(c->GetLandMorale(), std::max(0.75f, land * 0.5f), 1e-5);
+    EXPECT_NEAR(c->GetNavalMorale(), std::max(0.5f, naval * 0.5f), 1e-5);
+    c->m_dateLastBankruptcy = CDate(0, 0, 1495);  // five years: over
+    EXPECT_FLOAT_EQ(c->GetLandMorale(), land);
+    // A morale that is no number takes the floor.
+    c->m_fLandMaintenance = std::numeric_limits<float>::quiet_NaN();
+    c->m_fNavalMaintenance = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FLOAT_EQ(c->GetLandMorale(), 0.75f);
+    EXPECT_FLOAT_EQ(c->GetNavalMorale(), 0.5f);
+    // Far above the ceiling: 7.
+    c->m_fLandMaintenance = 1000.0f;
+    EXPECT_FLOAT_EQ(c->GetLandMorale(), 7.0f);
 }
 
 }  // namespace
