@@ -7,6 +7,7 @@
 
 #include "foundation/Parser.h"
 #include "foundation/TimeID.h"
+#include "nations/CountryList.h"
 
 namespace vt2fuzz {
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "foundation/List.h"
+#include "nations/UnitForces.h"
 #include "session/CountryStandIns.h"
 #include "session/Date.h"
 #include "session/EventClasses.h"
@@ -815,6 +816,99 @@ public:
     // seam: revolts (the revolt check is built with the revolts; counted)
     void DoRevoltCheck(int) { ++nRevoltChecks; }
     int nRevoltChecks = 0;
+
+    // Battles, sieges, losses and morale: the morale the country's units
+    // start from and fight with.
+    float GetLandMorale() const;
+    float GetNavalMorale() const;
+    float GetReligionMoraleModifier() const;
+
+    // Military upkeep, support limits and manpower: the monthly upkeep of
+    // each unit kind (five-fold for the share above the supported limits),
+    // the limits with their explanation texts, and the manpower ceiling.
+    float GetInfantryMaintenanceCoreCost();
+    float GetCavalryMaintenanceCoreCost();
+    float GetArtilleryMaintenanceCoreCost();
+    float GetWarshipsMaintenanceCoreCost();
+    float GetGalleysMaintenanceCoreCost();
+    float GetTransportsMaintenanceCoreCost();
+    float GetInfantryMaintenance();
+    float GetCavalryMaintenance();
+    float GetArtilleryMaintenance();
+    float GetWarshipsMaintenance();
+    float GetGalleysMaintenance();
+    float GetTransportsMaintenance();
+    float GetExtraInfantryMaintenance();
+    float GetExtraCavalryMaintenance();
+    float GetExtraArtilleryMaintenance();
+    float GetExtraWarshipsMaintenance();
+    float GetExtraGalleysMaintenance();
+    float GetExtraTransportsMaintenance();
+    void PayTroopMaintenance();
+    int GetMaxSupportedMen() const;
+    int GetMaxSupportedShips() const;
+    float MoreThanMaxMen() const;
+    float MoreThanMaxShips() const;
+    // Both texts live in the shared explanation buffer (yearly).
+    const char* GetMaxSupportedMenString() const;
+    const char* GetMaxSupportedShipsString() const;
+    // nested: a vassal computed for its lord reaches no further vassals.
+    void CalcMaxManPower(bool nested);
+    // The one buffer of the explanation texts (envoys, support limits); the
+    // next text overwrites it.
+    static char yearly[2048];
+
+
+    // Unit build rules and prices: which kinds the country may raise, how
+    // many in a province now, what a regiment, a ship or a whole force
+    // costs and how long it takes. Queries only; they change nothing but a
+    // negative inflation, which every price query sets to 0.
+    int GetInfantryBuildCost();
+    int GetCavalryBuildCost();
+    int GetArtilleryBuildCost();
+    int GetWarshipsBuildCost();
+    int GetGalleysBuildCost();
+    int GetTransportsBuildCost();
+    int GetInfantryBuildUnmodifiedCost();
+    int GetCavalryBuildUnmodifiedCost();
+    int GetArtilleryBuildUnmodifiedCost();
+    int GetWarshipsBuildUnmodifiedCost();
+    int GetGalleysBuildUnmodifiedCost();
+    int GetTransportsBuildUnmodifiedCost();
+    CDate GetInfantryBuildTime() const;
+    CDate GetCavalryBuildTime() const;
+    CDate GetArtilleryBuildTime() const;
+    CDate GetWarshipsBuildTime() const;
+    CDate GetGalleysBuildTime() const;
+    CDate GetTransportsBuildTime() const;
+    // Days: the sum of the times of the kinds the force holds.
+    int GetBuildTime(const SLandForce& force) const;
+    int GetBuildTime(const SNavalForce& force) const;
+    float GetBuildArmyCost(int infantry, int cavalry, int artillery);
+    float GetBuildFleetCost(int warships, int galleys, int transports);
+    bool CanAffordArmy(int infantry, int cavalry, int artillery);
+    bool CanAffordFleet(int warships, int galleys, int transports);
+    int GetAvailableInfantry(int province);
+    int GetAvailableCavalry(int province);
+    int GetAvailableArtillery(int province);
+    int GetAvailableWarships(int province);
+    int GetAvailableGalleys(int province);
+    int GetAvailableTransports(int province);
+    int CanBuildInfantry(int province);
+    int CanBuildCavalry(int province);
+    int CanBuildArtillery(int province);
+    int CanBuildWarships(int province);
+    int CanBuildGalleys(int province);
+    int CanBuildTransports(int province);
+    int CanBuildArmy(int province, int infantry, int cavalry, int artillery);
+    int CanBuildFleet(int province, int warships, int galleys, int transports);
+    // A capital in America needs more than four contacts for cavalry and
+    // every ship.
+    bool OverseasRuleForbids() const;
+
+    // seam: manufactories and fortresses (the recruitment limit of a
+    // province; the local player's country adds its pending purchases)
+    virtual int GetProvincialLimit(int province) const;
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }

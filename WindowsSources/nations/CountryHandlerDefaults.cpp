@@ -136,7 +136,6 @@ int CGXCountry::handleSetMonarchADM(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchMIL(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
 int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
-int CGXCountry::handleSetMaintenance(CGXMaintenanceEvent*) { return 0; }
 int CGXCountry::handleChangeTolerance(CGXToleranceEvent*) { return 0; }
 int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
 int CGXCountry::handleGiftEvent(CGXGiftEvent*) { return 0; }
@@ -156,21 +155,13 @@ int CGXCountry::handleRemoveCore(CGXProvEvent*) { return 0; }
 int CGXCountry::handleTradeRestrictions(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleNewCOT(CGXCOTEvent*) { return 0; }
 int CGXCountry::handleRemoveCOT(CGXCOTEvent*) { return 0; }
-int CGXCountry::handleGainManpower(CGXIntEvent*) { return 0; }
 
 // Rules and helpers that later parts compute.
-int CGXCountry::CanBuildInfantry() { return 1; }
-int CGXCountry::CanBuildCavalry() { return 1; }
-int CGXCountry::CanBuildArtillery() { return 1; }
-int CGXCountry::CanBuildWarships() { return 1; }
-int CGXCountry::CanBuildGalleys() { return 1; }
-int CGXCountry::CanBuildTransports() { return 1; }
 int CGXCountry::GetColonialChance(int) { return 0; }
 int CGXCountry::IsPossibleMissionaryDestination(int) { return 0; }
 int CGXCountry::IsPossibleMerchantDestination(int) { return 0; }
 int CGXCountry::IsPossibleColonistDestination(int) { return 0; }
 int CGXCountry::IsPossibleTraderDestination(int) { return 0; }
-void CGXCountry::AddManPower(float amount) { m_fManpower += amount; }
 int CGXCountry::DeleteUnit(const DynamicID&) { return 0; }
 int CGXCountry::CanWeSendColonists(int) { return 0; }
 int CGXCountry::CanWeSendTraders(int) { return 0; }

@@ -16,9 +16,9 @@
 
 namespace {
 
-// The one buffer the four explanation texts share; a caller copies the
-// text before asking for the next one.
-char yearly[2048];
+// The explanation texts share the country's one buffer (CGXCountry::yearly);
+// a caller copies the text before asking for the next one.
+char (&yearly)[2048] = CGXCountry::yearly;
 
 void Append(const char* line) { std::strncat(yearly, line, sizeof yearly - std::strlen(yearly) - 1); }
 

@@ -142,6 +142,19 @@ public:
         return a - 0.4f * D(kInnovative) - 0.2f * D(kMercantilism);
     }
     float GetMerchantsModifier() const { return -0.4f * D(kMercantilism); }
+    // seam: policy (unit prices and the manpower factor the army rules read)
+    float GetInfantryPriceModifier() const { return 9.0f - 0.6f * D(kLand) + 0.4f * D(kQuality) - 0.4f * D(kSerfdom); }
+    float GetCavalryPriceModifier() const { return 21.0f - 1.4f * D(kAristocracy) - D(kLand) + 0.4f * D(kQuality); }
+    float GetArtilleryPriceModifier() const { return 30.0f + 2.0f * D(kOffensive); }
+    float GetWarshipsPriceModifier() const { return 50.0f + 2.0f * D(kAristocracy) + 2.0f * D(kLand); }
+    float GetGalleysPriceModifier() const { return 10.0f + 0.6f * D(kLand); }
+    float GetTransportsPriceModifier() const { return 15.0f + D(kLand); }
+    float GetLandMoraleModifier() const
+    {
+        return 0.04f * D(kOffensive) + (D(kLand) > 0.0f ? 0.1f * D(kLand) : 0.0f) + 0.05f * D(kQuality) -
+               0.05f * D(kSerfdom);
+    }
+    float GetNavalMoraleModifier() const { return D(kLand) < 0.0f ? -0.1f * D(kLand) : 0.0f; }
     int32_t slider[kSliders] = {5, 5, 5, 5, 5, 5, 5, 5};
 };
 

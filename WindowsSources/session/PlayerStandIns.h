@@ -201,12 +201,21 @@ public:
     int Update(CGXEvent* event) override;
 };
 
-// The tutorial's player: the tutorial script is read when the country is
-// built (counted until the tutorial part exists); everything else is the
-// player's.
+// The local player's country in a tutorial game: no warships or galleys,
+// and cavalry only once the script has reached the step that allows it. The
+// tutorial script is read when the country is built (counted until the
+// tutorial part exists). The tutorial's own issue grows the rest.
 class CGXTutorial : public CGXPlayer {
 public:
-    using CGXPlayer::CGXPlayer;
+    explicit CGXTutorial(CGXCountryID id) : CGXPlayer(id) {}
+    // The province overloads stay visible beside the overrides.
+    using CGXCountry::CanBuildCavalry;
+    using CGXCountry::CanBuildWarships;
+    using CGXCountry::CanBuildGalleys;
+    int CanBuildCavalry() override { return cavalryAllowed != 0 ? 1 : 0; }
+    int CanBuildWarships() override { return 0; }
+    int CanBuildGalleys() override { return 0; }
+    int32_t cavalryAllowed = 0;
     void ParseTutorial() { ++tutorialScriptsRead; }
     int32_t tutorialScriptsRead = 0;
 };

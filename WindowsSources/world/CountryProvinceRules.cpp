@@ -38,13 +38,17 @@ bool CGXCountry::AmIRefusedTrade(CGXCountryID id) const { return m_pDiplomacy->A
 
 void CGXCountry::CalcBlockadedPercent()
 {
+    // Only home ports count: those in the capital's land area or on its
+    // continent.
     int ports = 0, blockaded = 0;
-    if (CGameMapProvince::Province) {
+    const CProvince* capital = GetCapitalProvince();
+    if (CGameMapProvince::Province && capital) {
         for (int id : m_ownedProvinces) {
             if (!CProvince::IsMapProvince(id))
                 continue;
             const CProvince& p = *CProvince::GetProvince(id);
-            if (!p.port)
+            const bool home = (p.ownerArea && p.ownerArea == capital->ownerArea) || p.continent == capital->continent;
+            if (!p.port || !home)
                 continue;
             ++ports;
             if (p.blockade)
