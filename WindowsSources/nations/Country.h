@@ -700,6 +700,36 @@ public:
     float m_fMissionVP = 0.0f;
     float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
 
+    // Agreements, gestures and annexation offers
+    // Swaps discoveries with the other country: every sea province and every
+    // owned province that one of the two has discovered and the other not.
+    void DoExchangeDiscoveries(CGXCountryID other);
+    // Grants this country a temporary casus belli against the other, running
+    // until today plus the given months (event 173, processed here at once).
+    void GrantCasusBelli(CGXCountryID against, int months);
+    // The messages of a two-country outcome: u when this country is the
+    // local player's, else o when the local player knows our capital.
+    void ShowPairOfMessages(int u, int o, CGXCountryID other);
+    // One contact with a country of another continent (America only).
+    void CountContact(CGXCountryID other);
+
+    // seam: relations (changing a relation and the gesture costs)
+    void InternalModifyRelation(CGXCountryID k, float delta);
+    float GetDiplomaticSizeModifer(CGXCountryID) const { return 1.0f; }
+    float GetWarningCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 100.0f; }
+    float GetGuaranteeCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 100.0f; }
+    float GetInsultCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 10.0f; }
+    float GetClaimThroneCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 250.0f; }
+    // seam: revolts (recorded: the strength of each check)
+    void DoRevoltCheck(int strength) { m_RevoltChecks.Append(strength); }
+    CList<int> m_RevoltChecks;
+    // seam: creation and annexation (recorded: the annexed slots)
+    void Annex(CGXCountryID annexed, bool flag) { m_Annexed.Append(annexed); (void)flag; }
+    CList<CGXCountryID> m_Annexed;
+    // seam: requests (recorded: the lords a vassal broke away from)
+    void CancelVassalization(CGXCountryID lord) { m_VassalizationsCancelled.Append(lord); }
+    CList<CGXCountryID> m_VassalizationsCancelled;
+
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }
     uint32_t m_CountryColor = 0;
