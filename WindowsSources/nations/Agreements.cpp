@@ -13,6 +13,7 @@
 #include "map/GameMapBase.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
+#include "nations/DiplomacyGate.h"
 #include "nations/DiplomacySeams.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -368,12 +369,26 @@ void CGXCountry::DoExchangeDiscoveries(CGXCountryID other)
     }
 }
 
-int CGXCountry::handleAskShareExplorationEvent(CGXCountryEvent*) { return 3; }
-int CGXCountry::handleDeclineShareExplorationEvent(CGXCountryEvent*) { return 3; }
+// The host keeps the question open until this country answers it.
+int CGXCountry::handleAskShareExplorationEvent(CGXCountryEvent* e)
+{
+    if (CGXGame::IsHost())
+        CGXOpenQuestions::Ask(CGXOpenQuestions::kExploration, GetCountryID(), e->GetData()->country);
+    return 3;
+}
+
+int CGXCountry::handleDeclineShareExplorationEvent(CGXCountryEvent* e)
+{
+    if (CGXGame::IsHost())
+        CGXOpenQuestions::Answer(CGXOpenQuestions::kExploration, e->GetData()->country, GetCountryID());
+    return 3;
+}
 
 int CGXCountry::handleAcceptShareExplorationEvent(CGXCountryEvent* e)
 {
     const CGXCountryID b = e->GetData()->country;
+    if (CGXGame::IsHost())
+        CGXOpenQuestions::Answer(CGXOpenQuestions::kExploration, b, GetCountryID());
     DoExchangeDiscoveries(b);
     CGXCountry* other = At(b);
     if (other && m_bMajor && other->m_bMajor)
