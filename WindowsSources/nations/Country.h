@@ -720,12 +720,18 @@ public:
     float GetGuaranteeCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 100.0f; }
     float GetInsultCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 10.0f; }
     float GetClaimThroneCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 250.0f; }
+    float GetIntroductionCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 25.0f; }
+    float GetPersonalGiftCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 100.0f; }
+    float GetStateGiftCost(CGXCountryID k) const { return GetDiplomaticSizeModifer(k) * 250.0f; }
     // seam: revolts (recorded: the strength of each check)
     void DoRevoltCheck(int strength) { m_RevoltChecks.Append(strength); }
     CList<int> m_RevoltChecks;
     // seam: creation and annexation (recorded: the annexed slots)
     void Annex(CGXCountryID annexed, bool flag) { m_Annexed.Append(annexed); (void)flag; }
     CList<CGXCountryID> m_Annexed;
+    // seam: predicates (what the tests set until the rule predicates exist)
+    int CanWeAnnex(CGXCountryID) const { return canAnnex; }
+    int32_t canAnnex = 0;
     // seam: requests (recorded: the lords a vassal broke away from)
     void CancelVassalization(CGXCountryID lord) { m_VassalizationsCancelled.Append(lord); }
     CList<CGXCountryID> m_VassalizationsCancelled;
