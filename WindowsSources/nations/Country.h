@@ -813,9 +813,11 @@ public:
     // Until 61 whole months have passed since the last peace with k.
     bool DoWeHaveTruce(CGXCountryID k) const;
 
-    // seam: revolts (the revolt check is built with the revolts; counted)
-    void DoRevoltCheck(int) { ++nRevoltChecks; }
+    // seam: revolts (the revolt check is built with the revolts; counted,
+    // with the strength of each check)
+    void DoRevoltCheck(int strength) { ++nRevoltChecks; m_RevoltChecks.Append(strength); }
     int nRevoltChecks = 0;
+    CList<int> m_RevoltChecks;
 
     // Battles, sieges, losses and morale: the morale the country's units
     // start from and fight with.
@@ -909,6 +911,28 @@ public:
     // seam: manufactories and fortresses (the recruitment limit of a
     // province; the local player's country adds its pending purchases)
     virtual int GetProvincialLimit(int province) const;
+    // Agreements, gestures and annexation offers
+    // Swaps discoveries with the other country: every sea province and every
+    // owned province that one of the two has discovered and the other not.
+    void DoExchangeDiscoveries(CGXCountryID other);
+    // Grants this country a temporary casus belli against the other, running
+    // until today plus the given months (event 173, processed here at once).
+    void GrantCasusBelli(CGXCountryID against, int months);
+    // The messages of a two-country outcome: u when this country is the
+    // local player's, else o when the local player knows our capital.
+    void ShowPairOfMessages(int u, int o, CGXCountryID other);
+    // One contact with a country of another continent (America only).
+    void CountContact(CGXCountryID other);
+
+    // seam: creation and annexation (recorded: the annexed slots)
+    void Annex(CGXCountryID annexed, bool flag) { m_Annexed.Append(annexed); (void)flag; }
+    CList<CGXCountryID> m_Annexed;
+    // seam: predicates (what the tests set until the rule predicates exist)
+    int CanWeAnnex(CGXCountryID) const { return canAnnex; }
+    int32_t canAnnex = 0;
+    // seam: requests (recorded: the lords a vassal broke away from)
+    void CancelVassalization(CGXCountryID lord) { m_VassalizationsCancelled.Append(lord); }
+    CList<CGXCountryID> m_VassalizationsCancelled;
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }

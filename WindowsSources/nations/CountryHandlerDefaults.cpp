@@ -22,19 +22,6 @@ int CGXCountry::handleBuildFacility(CGXBuildFacilityEvent*) { return 0; }
 int CGXCountry::handleBuildFacilityFailed(CGXBuildEvent*) { return 0; }
 int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent*) { return 0; }
 int CGXCountry::handleNewEmperor(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleInsult(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleClaimThrone(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleOfferTradeAgreement(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleAcceptTradeAgreement(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleDeclineTradeAgreement(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleCancelTradeAgreement(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleOfferMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleAcceptMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleDeclineMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleCancelMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleRevokeMilitaryAccess(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleWarning(CGXTwoCountryEvent*) { return 0; }
-int CGXCountry::handleGuarantee(CGXTwoCountryEvent*) { return 0; }
 int CGXCountry::handleSendColonist(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleColonisationSuccess(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleColonistArrived(CGXColonisationEvent*) { return 0; }
@@ -51,9 +38,6 @@ int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleSendMissionary(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleExecMissionarySuccess(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleExecMissionaryFail(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleOfferAnnexation(CGXAnnexationEvent*) { return 0; }
-int CGXCountry::handleSetAnnexation(CGXAnnexationEvent*) { return 0; }
-int CGXCountry::handleDeclineAnnexation(CGXAnnexationEvent*) { return 0; }
 int CGXCountry::handleOfferPeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleDeclinePeace(CGXPeaceOfferEvent*) { return 0; }
@@ -90,18 +74,13 @@ int CGXCountry::handleUnitDelete(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleDisbandUnit(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleStartExpandingFortress(CGXExpandFortressEvent*) { return 0; }
 int CGXCountry::handleExpandFortress(CGXExpandFortressEvent*) { return 0; }
-int CGXCountry::handleRefuseTrade(CGXTradeEvent*) { return 0; }
-int CGXCountry::handleUnRefuseTrade(CGXTradeEvent*) { return 0; }
 int CGXCountry::handleLeaderKilled(CGXLeaderEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleDiscoverProvince(CGXProvEvent*) { return 0; }
 int CGXCountry::handleRenameObject(CGXRenameObjectEvent*) { return 0; }
-int CGXCountry::handleGiveCB(CGXCasusBelliEvent*) { return 0; }
 int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
 int CGXCountry::handleFinishedBuildFacility(CGXProvEvent*) { return 0; }
 int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleDiplomaticRequest(CGXDipRequestEvent*) { return 0; }
-int CGXCountry::handleSendStatus(CGXSendStatusEvent*) { return 0; }
 int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferAllLeaders(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent*) { return 0; }
@@ -123,10 +102,8 @@ int CGXCountry::handleTransferArtillery(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferInfantry(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleCityControlChange(CGXProvEvent*) { return 0; }
 int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
-int CGXCountry::handleSetSendDate(CGXSetAllowedToSendDateEvent*) { return 0; }
 int CGXCountry::handleSwitchAllegiance(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleDestroyFacility(CGXProvEvent*) { return 0; }
-int CGXCountry::handleSetDefender(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleWakeLeader(CGXLeaderEvent*) { return 0; }
 int CGXCountry::handleSleepLeader(CGXLeaderEvent*) { return 0; }
 int CGXCountry::handleWakeMonarch(CGXMonarchEvent*) { return 0; }
@@ -138,11 +115,6 @@ int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
 int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
 int CGXCountry::handleChangeTolerance(CGXToleranceEvent*) { return 0; }
 int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
-int CGXCountry::handleGiftEvent(CGXGiftEvent*) { return 0; }
-int CGXCountry::handleAskShareExplorationEvent(CGXCountryEvent*) { return 0; }
-int CGXCountry::handleAcceptShareExplorationEvent(CGXCountryEvent*) { return 0; }
-int CGXCountry::handleDeclineShareExplorationEvent(CGXCountryEvent*) { return 0; }
-int CGXCountry::handleStealExplorationEvent(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleDiscoverCountryEvent(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
 int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }

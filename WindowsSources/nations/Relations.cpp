@@ -33,12 +33,14 @@ CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
 
 void CGXCountry::InternalModifyRelation(CGXCountryID k, float delta)
 {
-    CGXCountry* other = AtSlot(k);
-    if (!other || !m_pDiplomacy || !other->m_pDiplomacy)
+    if (k < 0 || k >= kSlots || !m_pDiplomacy)
         return;
+    // Our record changes even towards an empty slot; the other side follows
+    // when it exists.
     CGXDipRelation& r = m_pDiplomacy->GetRelation(k);
     r.SetValue(r.value + delta);
-    other->m_pDiplomacy->GetRelation(GetCountryID()).SetValue(r.GetValue());
+    if (CGXCountry* other = AtSlot(k); other && other->m_pDiplomacy)
+        other->m_pDiplomacy->GetRelation(GetCountryID()).SetValue(r.GetValue());
 }
 
 const char* CGXCountry::RelationChangeKey(float change)

@@ -176,7 +176,7 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
         if (!ValueHolds(payload, c))
             return false;
     }
-    return true;
+    return !row->extra || row->extra(event, actor);
 }
 
 void CGXSenderGate::Install()
@@ -186,6 +186,7 @@ void CGXSenderGate::Install()
             RegisterRow(row);
         gOwnRowsRegistered = true;
     }
+    RegisterDiplomacyGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 

@@ -43,6 +43,8 @@ struct GXGateRow {
     GXActor actor = GXActor::HostOnly;
     int32_t actorOffset = 0;  // for PayloadSlot
     GXValueCheck checks[kMaxChecks] = {};
+    // A further test of the row's own (the acting country given), asked last.
+    bool (*extra)(CGXEvent* event, int32_t actor) = nullptr;
 };
 
 class CGXSenderGate {
@@ -69,3 +71,7 @@ public:
 
 // The nations' own rows: 279 (policy request), 214/215 (god mode).
 extern const GXGateRow kNationsGateRows[3];
+
+// The rows of the diplomatic outcomes that clients broadcast (exploration,
+// status, gifts); nations/DiplomacyGate.cpp.
+void RegisterDiplomacyGateRows();

@@ -82,7 +82,16 @@ extern CGXServer* gpServer;
 class CGXCombatServer {};
 class CGXUnitServer {};
 class CGXInvestmentServer {};
-class CGXDiplomacyServer {};
+// The host's diplomacy server (nations/DiplomacyServer.cpp).
+class CGXDiplomacyServer {
+public:
+    // On the host: checks a diplomatic request again and issues its outcome
+    // as global events. Nothing on a client. Always 0.
+    int Update(CGXEvent* event);
+    // Makes country a know country b: when b exists and a has not discovered
+    // b's capital, 292 and then 147 go to a (processed globally at once).
+    static void Discover(int32_t a, int32_t b);
+};
 // The leader server and the native server: world/LeaderServer.h,
 // world/MinorCountries.h.
 

@@ -44,4 +44,8 @@ public:
     static void NotifyLeaderArrived(CGXCountry& country, int leaderType);
     static inline int nLeaderArrived = 0;
     static inline int lastLeaderType = -1;
+    // Diplomacy: a trade refusal (17) and a casus belli received (28),
+    // counted like the other numbered notifications.
+    static void NotifyTradeRefusal(int refusing, int refused) { (void)refusing; (void)refused; Notify(17); }
+    static void NotifyCBRecieved(int receiver, int against) { (void)receiver; (void)against; Notify(28); }
 };

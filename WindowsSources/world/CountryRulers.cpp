@@ -332,7 +332,11 @@ int CGXServer::Update(CGXEvent* event)
     const CGXID receiver = event->GetReceiver();
     if (receiver == LEADER_SERVER && gGlobal.m_pLeaderServer)
         return gGlobal.m_pLeaderServer->Update(event);
-    if (!CGXGame::IsHost() || !gGlobal.m_pNativeServer)
+    if (!CGXGame::IsHost())
+        return 0;
+    if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)
+        gGlobal.m_pDiplomacyServer->Update(event);
+    if (!gGlobal.m_pNativeServer)
         return 0;
     if (receiver == NATIVE_SERVER || event->GetType() == _CGXEVT_TIMER_MONTH_)
         return gGlobal.m_pNativeServer->Update(event);

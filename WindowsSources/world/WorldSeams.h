@@ -35,4 +35,8 @@ public:
     // Hands an event to the sprites of the listed units; the units have no
     // sprites until the military builds them.
     void UpdateSprites(CGXEvent*) {}
+    // Re-evaluates which units may no longer stay where they stand; counted
+    // until the military builds it.
+    void UpdateExiled() { ++nUpdateExiled; }
+    int nUpdateExiled = 0;
 };

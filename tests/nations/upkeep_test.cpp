@@ -38,6 +38,9 @@ protected:
         CGXCountry* c = Country(id);
         c->m_fEstimation = 0.0f;
         c->m_fMaxManpower = 0.0f;
+        // Stability -1 leaves the yearly merchants at 0, so no ship is
+        // supported by them.
+        c->m_pTechnology->stability.level = -1;
         return c;
     }
 
@@ -158,6 +161,7 @@ TEST_F(Upkeep, SupportedLimitsAndTheirLines)
     c->m_nBarracks = 2;
     c->m_nCoastalCityValue = 3;
     c->m_nShipyards = 1;
+    c->m_pTechnology->stability.level = 2;                        // 3 in the merchants' sum
     c->m_pPolicy->slider[CGXDomesticPolicy::kMercantilism] = 1;  // merchants 3 + 1.6 = 4.6: 40 in the sum, 46 in the line
     ASSERT_NEAR(c->GetYearlyMerchants(), 4.6f, 1e-5f);
     EXPECT_EQ(c->GetMaxSupportedMen(), 5000 + 10000 + 6000 + 5000 + 4000 + 1000 + 20000);
