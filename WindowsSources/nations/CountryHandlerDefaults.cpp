@@ -28,8 +28,6 @@ int CGXCountry::handleGetColonist(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleUseDiplomat(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleGetDiplomat(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleExceptionalTaxes(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleBuildFacility(CGXBuildFacilityEvent*) { return 0; }
-int CGXCountry::handleBuildFacilityFailed(CGXBuildEvent*) { return 0; }
 int CGXCountry::handleIncreaseStability(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleDecreaseStability(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent*) { return 0; }
@@ -108,8 +106,6 @@ int CGXCountry::handleUnitLosses(CGXUnitLossesEvent*) { return 0; }
 int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent*) { return 0; }
 int CGXCountry::handleUnitDelete(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleDisbandUnit(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleStartExpandingFortress(CGXExpandFortressEvent*) { return 0; }
-int CGXCountry::handleExpandFortress(CGXExpandFortressEvent*) { return 0; }
 int CGXCountry::handleRefuseTrade(CGXTradeEvent*) { return 0; }
 int CGXCountry::handleUnRefuseTrade(CGXTradeEvent*) { return 0; }
 int CGXCountry::handleLeaderKilled(CGXLeaderEvent* e) { HandleRulerEvent(e); return 0; }
@@ -117,7 +113,6 @@ int CGXCountry::handleDiscoverProvince(CGXProvEvent*) { return 0; }
 int CGXCountry::handleRenameObject(CGXRenameObjectEvent*) { return 0; }
 int CGXCountry::handleGiveCB(CGXCasusBelliEvent*) { return 0; }
 int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
-int CGXCountry::handleFinishedBuildFacility(CGXProvEvent*) { return 0; }
 int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleInvestmentChange(CGXInvestmentEvent*) { return 0; }
@@ -147,7 +142,6 @@ int CGXCountry::handleCityControlChange(CGXProvEvent*) { return 0; }
 int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
 int CGXCountry::handleSetSendDate(CGXSetAllowedToSendDateEvent*) { return 0; }
 int CGXCountry::handleSwitchAllegiance(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleDestroyFacility(CGXProvEvent*) { return 0; }
 int CGXCountry::handleSetDefender(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleWakeLeader(CGXLeaderEvent*) { return 0; }
 int CGXCountry::handleSleepLeader(CGXLeaderEvent*) { return 0; }
@@ -172,9 +166,6 @@ int CGXCountry::handleStealExplorationEvent(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleDiscoverCountryEvent(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
 int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }
-int CGXCountry::handleStartBuildingImprovement(CGXImprovementEvent*) { return 0; }
-int CGXCountry::handleFinishBuildingImprovement(CGXImprovementEvent*) { return 0; }
-int CGXCountry::handleLoseImprovement(CGXImprovementEvent*) { return 0; }
 int CGXCountry::handleSetOrigDate(CGXDateEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleAddCore(CGXProvEvent*) { return 0; }
 int CGXCountry::handleRemoveCore(CGXProvEvent*) { return 0; }
@@ -213,7 +204,6 @@ int CGXCountry::CanWeSendTraders(int) { return 0; }
 int CGXCountry::CanWeDeclareWar(CGXCountryID) { return 0; }
 int CGXCountry::CanRefuseTrade(CGXCountryID) { return 0; }
 int CGXCountry::CanAllowTrade(CGXCountryID) { return 0; }
-int CGXCountry::GetProvincialLimitAlreadyUsed(int) { return 0; }
 int CGXCountry::SendDiplomaticEvent(CGXEvent*, CGXCountryID) { return 0; }
 void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }
 int CGXCountry::ParseMission(CGXParser&) { return 0; }
