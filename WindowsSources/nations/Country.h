@@ -743,6 +743,22 @@ public:
     void PlaySoundEffect(int effect) { m_nLastSoundEffect = effect; }
     int32_t m_nLastSoundEffect = -1;
 
+    // Missionaries, religion and tolerance
+    // The days of a journey between two provinces at a speed.
+    static CDate GetMovementTime(int from, int to, int speed);
+    CDate GetMissionaryTime(int province) const;
+    float GetMissionaryCost(int province);
+    int GetMissionaryChance(int province) const;
+    int CanWeSendMissionary(int province);
+    // Whether the state religion may become this one now.
+    int CanChangeReligionTo(int religion) const;
+    // seam: revolts -- the host's revolt checks and revolts, recorded until
+    // the revolts exist
+    void DoRevoltCheck(int modifier) { m_RevoltChecks.Append(modifier); }
+    void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
+    CList<int> m_RevoltChecks;
+    CList<int> m_RevoltsCreated;
+
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }
     uint32_t m_CountryColor = 0;

@@ -61,8 +61,6 @@ int CGXCountry::handleSendMerchant(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleReqMerchantSuccess(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleSendMissionary(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleExecMissionarySuccess(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleExecMissionaryFail(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleGetLoan(CGXLoanEvent*) { return 0; }
 int CGXCountry::handleCancelLoan(CGXLoanEvent*) { return 0; }
 int CGXCountry::handlePayLoan(CGXLoanEvent*) { return 0; }
@@ -156,7 +154,6 @@ int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
 int CGXCountry::handleInflation(CGXInflationEvent*) { return 0; }
 int CGXCountry::handleEcoBoom(CGXEconomicBoomEvent*) { return 0; }
 int CGXCountry::handleSetMaintenance(CGXMaintenanceEvent*) { return 0; }
-int CGXCountry::handleChangeTolerance(CGXToleranceEvent*) { return 0; }
 int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
 int CGXCountry::handleGiftEvent(CGXGiftEvent*) { return 0; }
 int CGXCountry::handleAskShareExplorationEvent(CGXCountryEvent*) { return 0; }
@@ -193,7 +190,6 @@ int CGXCountry::CanBuildWarships() { return 1; }
 int CGXCountry::CanBuildGalleys() { return 1; }
 int CGXCountry::CanBuildTransports() { return 1; }
 int CGXCountry::GetColonialChance(int) { return 0; }
-int CGXCountry::IsPossibleMissionaryDestination(int) { return 0; }
 int CGXCountry::IsPossibleMerchantDestination(int) { return 0; }
 int CGXCountry::IsPossibleColonistDestination(int) { return 0; }
 int CGXCountry::IsPossibleTraderDestination(int) { return 0; }
