@@ -752,6 +752,10 @@ public:
     int CanWeSendMissionary(int province);
     // Whether the state religion may become this one now.
     int CanChangeReligionTo(int religion) const;
+    // Sends a missionary: its outcome is drawn here, once, and travels in
+    // the event, so every machine (and a save made anywhere) resolves it
+    // alike.
+    void SendMissionary(int province);
     // seam: revolts -- the host's revolt checks and revolts, recorded until
     // the revolts exist
     void DoRevoltCheck(int modifier) { m_RevoltChecks.Append(modifier); }

@@ -60,7 +60,6 @@ int CGXCountry::handleEstablishTradePostBounced(CGXColonisationEvent*) { return 
 int CGXCountry::handleSendMerchant(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleReqMerchantSuccess(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent*) { return 0; }
-int CGXCountry::handleSendMissionary(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleGetLoan(CGXLoanEvent*) { return 0; }
 int CGXCountry::handleCancelLoan(CGXLoanEvent*) { return 0; }
 int CGXCountry::handlePayLoan(CGXLoanEvent*) { return 0; }

@@ -96,7 +96,7 @@ int Serve(CGXEvent* request)
 }
 
 // Offsets count from the first payload byte.
-const GXGateRow kGateRows[3] = {
+const GXGateRow kGateRows[4] = {
     // province, cost, ready date, kind, new id, country
     {_CGXEVT_REQ_BUILD_FACILITY_, GXActor::PayloadSlot, 24,
      {{0, GXValueKind::Province}, {4, GXValueKind::Finite}, {12, GXValueKind::Range, 0, 5}, {16, GXValueKind::NewId}}},
@@ -106,6 +106,9 @@ const GXGateRow kGateRows[3] = {
     // province, kind, new id, country
     {_CGXEVT_REQ_START_BUILD_IMPROVEMENT_, GXActor::PayloadSlot, 16,
      {{0, GXValueKind::Province}, {4, GXValueKind::Range, 0, 4}, {8, GXValueKind::NewId}}},
+    // A missionary sent (151) to the sender's own country: province, cost,
+    // arrival, the sender's roll, new id.
+    {151, GXActor::Receiver, 0, {{0, GXValueKind::Province}, {12, GXValueKind::Range, 0, 1}, {16, GXValueKind::NewId}}},
 };
 
 void RegisterGateRows()

@@ -16,8 +16,8 @@ namespace ExpansionServer {
 // (logged, answers 3: the request is used up); other types answer 0.
 int Serve(CGXEvent* request);
 
-// The sender gate's rows of the requests above.
-extern const GXGateRow kGateRows[3];
+// The sender gate's rows of the requests above and of a missionary sent.
+extern const GXGateRow kGateRows[4];
 void RegisterGateRows();
 
 }  // namespace ExpansionServer

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "nations/Country.h"
+#include "foundation/Random.h"
 #include "session/Client.h"
+#include "session/EventRouting.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
@@ -19,6 +21,28 @@
 namespace {
 
 constexpr int kMissionarySuccessMessage = 161, kMissionaryFailMessage = 162;
+// The missionary's events (they have no names in the event table).
+constexpr int kMissionarySucceeds = 149, kMissionaryFails = 150, kSendMissionary = 151, kUseMissionary = 153;
+constexpr int kActionMissionary = 27;
+constexpr int kMaskMissionary = 0x30000;
+constexpr int kExpenseMissionaries = 7;
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+
+// The picture of the missionary's marker by the state religion.
+int MarkerLevel(int religion)
+{
+    switch (religion) {
+    case GXRELIGION_ORTHODOX: return 2;
+    case GXRELIGION_SUNNI:
+    case GXRELIGION_SHIITE: return 3;
+    case GXRELIGION_PAGAN:
+    case GXRELIGION_CONFUCIANISM:
+    case GXRELIGION_BUDDHISM:
+    case GXRELIGION_HINDUISM: return 4;
+    default: return 1;
+    }
+}
 
 CProvince* MapProvince(int id) { return CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr; }
 
@@ -183,5 +207,44 @@ int CGXCountry::handleChangeTolerance(CGXToleranceEvent* e)
     }
     if (changed && CGXGame::IsHost())
         DoRevoltCheck(0);
+    return 3;
+}
+
+void CGXCountry::SendMissionary(int province)
+{
+    auto* e = new CGXColonisationEvent(kSendMissionary, GetID());
+    CGXColonisationEventData& d = *e->GetData();
+    d.province = province;
+    d.cost = 0.0f;
+    d.arrival = CDate();
+    d.success = GameRand() % 100 < GetMissionaryChance(province) ? 1 : 0;
+    d.construction = CGXDynamicObject::GetUniqueDynamicID();
+    ProcessGlobalEvent(e);
+}
+
+int CGXCountry::handleSendMissionary(CGXColonisationEvent* e)
+{
+    const CGXColonisationEventData& d = *e->GetData();
+    if (!MapProvince(d.province))
+        return 3;
+    const CDate end = Today() + GetMissionaryTime(d.province);
+    const bool success = d.success != 0;
+    AddConstruction(kActionMissionary, d.province, end, kMaskMissionary, d.construction, MarkerLevel(GetReligion()),
+                    success);
+    if (CGXGame::IsHost()) {
+        ProcessGlobalEvent(new CGXGenericEvent(kUseMissionary, GetID()));
+        auto* pay = new CGXMoneyEvent(_CGXEVT_LOSEMONEY_, GetID());
+        pay->GetData()->amount = GetMissionaryCost(d.province);
+        pay->GetData()->reason = kExpenseMissionaries;
+        ProcessGlobalEvent(pay);
+        auto* outcome = new CGXColonisationEvent(success ? kMissionarySucceeds : kMissionaryFails, GetID());
+        outcome->GetData()->province = d.province;
+        outcome->GetData()->cost = 0.0f;
+        outcome->GetData()->arrival = end;
+        outcome->GetData()->success = success ? 1 : 0;
+        outcome->GetData()->construction = d.construction;
+        ScheduleGlobalEvent(outcome, end);
+    }
+    RefreshWindows();
     return 3;
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../world/province/ProvinceFixture.h"
+#include "foundation/Random.h"
+#include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/SessionSeams.h"
 
 namespace worldtest {
 namespace {
@@ -202,6 +205,72 @@ TEST_F(Missionaries, Tolerance)
     EXPECT_FLOAT_EQ(c->m_religion.tolerance[2], c->m_religion.tolerance[3]);  // counter-reform follows catholic
     ASSERT_EQ(c->m_RevoltChecks.GetSize(), 1);
     EXPECT_EQ(*c->m_RevoltChecks.Begin(), 0);
+}
+
+}  // namespace
+}  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+class MissionaryChain : public Missionaries {
+protected:
+    MissionaryChain()
+    {
+        InstallEventRouting();
+        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+    }
+    ~MissionaryChain() override
+    {
+        SessionSeams::SetCountryLookup(nullptr);
+        SessionSeams::SetProcessHook(nullptr);
+        for (auto it = P(20).constructions.Begin(); !it.IsEnd(); it = it.Next())
+            delete *it;
+        P(20).constructions.RemoveAll();
+    }
+    static std::vector<Scheduled> OfType(const std::vector<Scheduled>& all, uint32_t type)
+    {
+        std::vector<Scheduled> out;
+        for (const Scheduled& s : all)
+            if (s.type == type)
+                out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(MissionaryChain, TheSendersRollDecidesEverywhere)
+{
+    CGXCountry* c = Mission(GXRELIGION_ORTHODOX);
+    // The sender draws once, and only the sender.
+    GameSrand(1234);
+    CRandomGenerator expected(1234);
+    const bool roll = expected.Next() % 100 < c->GetMissionaryChance(20);
+    c->SendMissionary(20);
+    EXPECT_EQ(GameRandom().GetState(), expected.GetState());
+    ASSERT_EQ(P(20).constructions.GetSize(), 1);
+    const CGXConstruction& marker = **P(20).constructions.Begin();
+    EXPECT_EQ(marker.action, 27);
+    EXPECT_EQ(marker.level, 2);  // orthodox
+    EXPECT_EQ(marker.success, roll);
+    const auto outcome = OfType(TakeScheduled(), roll ? 149 : 150);
+    ASSERT_EQ(outcome.size(), 1u);
+    EXPECT_TRUE(outcome[0].date == CDate(0, 0, 1507));  // seven years: no journey, 5 years, 24 months
+
+    // A client applies the travelling flag and draws nothing.
+    BecomeClient();
+    for (int flag : {0, 1}) {
+        const uint32_t before = GameRandom().GetState();
+        CGXColonisationEvent sent(151, c->GetID());
+        sent.GetData()->province = 20;
+        sent.GetData()->success = flag;
+        sent.GetData()->construction = NOID;
+        EXPECT_EQ(c->Update(&sent), 3);
+        EXPECT_EQ(GameRandom().GetState(), before);
+        EXPECT_EQ((*P(20).constructions.Begin())->success, flag != 0);
+        const auto scheduled = TakeScheduled();
+        EXPECT_TRUE(OfType(scheduled, 149).empty());
+        EXPECT_TRUE(OfType(scheduled, 150).empty());
+    }
 }
 
 }  // namespace
