@@ -33,7 +33,7 @@ inline int ReadAnyBlock(CGXParser& p, int depth = 0)
             break;
         }
         case TOK_NATIONS: {
-            CGXCountryList l;
+            CList<CGXCountryID> l;
             rr = p.ParseCountryListValues(l);
             break;
         }
