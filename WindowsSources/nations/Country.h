@@ -20,6 +20,9 @@
 #include "session/Identity.h"
 #include "world/WorldSeams.h"
 
+using CGXProductionFacility = int32_t;  // 0 none, 1..5 the manufactory kinds
+using GXCityImprovement = int32_t;      // 0 shipyard, 1 barrack, 2 bailiff, 3 city rights, 4 courthouse
+
 class CGXParser;
 class CLScript;
 class CLSList;
@@ -908,9 +911,6 @@ public:
     // every ship.
     bool OverseasRuleForbids() const;
 
-    // seam: manufactories and fortresses (the recruitment limit of a
-    // province; the local player's country adds its pending purchases)
-    virtual int GetProvincialLimit(int province) const;
     // Agreements, gestures and annexation offers
     // Swaps discoveries with the other country: every sea province and every
     // owned province that one of the two has discovered and the other not.
@@ -933,6 +933,65 @@ public:
     // seam: requests (recorded: the lords a vassal broke away from)
     void CancelVassalization(CGXCountryID lord) { m_VassalizationsCancelled.Append(lord); }
     CList<CGXCountryID> m_VassalizationsCancelled;
+    // Manufactories, city improvements and fortresses
+    // The time a manufactory takes: two years.
+    static CDate GetManufactoryTime(int province);
+    // The price of a manufactory of the kind, a whole amount.
+    float GetManufactoryCost(int province, CGXProductionFacility kind);
+    // How many manufactories the country holds before their price rises.
+    int GetMaximumSafeManufacturies() const;
+    int IsPotentialFacility(int province) const;
+    int CanBuildFacility(int province, CGXProductionFacility kind);
+    int CanGetImprovement(int province, GXCityImprovement kind) const;
+    int CanBuildImprovement(int province, GXCityImprovement kind);
+    // Works under way in the province other than armies, fleets, trading
+    // posts and colonies, whoever started them.
+    static int IsImprovingCity(int province);
+    static int IsBuildingShipyard(int province);
+    static int IsBuildingBarrack(int province);
+    float GetFortressCost(int province);
+    int GetMaxFortressLevel() const;
+    int GetTotalFortressLevels() const;
+    int CanExpandFortress(int province);
+    // The troops the province can raise for this country (virtual: the
+    // local player's country adds its pending purchases).
+    virtual int GetProvincialLimit(int province) const;
+    // A human plays the country (here or on another machine).
+    bool IsHumanPlayed() const;
+    // The player settings' difficulty, 0..4 (2 normal).
+    static int GetDifficulty();
+    // seam: predicates -- the city improvement prices, whole amounts
+    float GetShipyardPrice();
+    float GetBarrackPrice();
+    float GetBailiffPrice();
+    float GetCityRightPrice();
+    float GetCourthousePrice();
+    // seam: construction queue -- puts a marker of the work into the
+    // province's list (actions 7, 12 and 13 at the back) and answers it
+    CGXConstruction* AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID& id,
+                                     int level = 0, bool success = false);
+    // seam: sound -- the last sound effect the local country played
+    void PlaySoundEffect(int effect) { m_nLastSoundEffect = effect; }
+    int32_t m_nLastSoundEffect = -1;
+
+    // Missionaries, religion and tolerance
+    // The days of a journey between two provinces at a speed.
+    static CDate GetMovementTime(int from, int to, int speed);
+    CDate GetMissionaryTime(int province) const;
+    float GetMissionaryCost(int province);
+    int GetMissionaryChance(int province) const;
+    int CanWeSendMissionary(int province);
+    // Whether the state religion may become this one now.
+    int CanChangeReligionTo(int religion) const;
+    // Sends a missionary: its outcome is drawn here, once, and travels in
+    // the event, so every machine (and a save made anywhere) resolves it
+    // alike.
+    void SendMissionary(int province);
+    // seam: revolts -- the host's revolt checks and revolts, recorded until
+    // the revolts exist
+    // (DoRevoltCheck is the revolts' seam above)
+    void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
+    CList<int> m_RevoltsCreated;
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }

@@ -18,8 +18,6 @@ int CGXCountry::handleExecuteEvent(CGXGameEventEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleBuildFacility(CGXBuildFacilityEvent*) { return 0; }
-int CGXCountry::handleBuildFacilityFailed(CGXBuildEvent*) { return 0; }
 int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent*) { return 0; }
 int CGXCountry::handleNewEmperor(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleSendColonist(CGXColonisationEvent*) { return 0; }
@@ -35,9 +33,6 @@ int CGXCountry::handleEstablishTradePostBounced(CGXColonisationEvent*) { return 
 int CGXCountry::handleSendMerchant(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleReqMerchantSuccess(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent*) { return 0; }
-int CGXCountry::handleSendMissionary(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleExecMissionarySuccess(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleExecMissionaryFail(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleOfferPeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleDeclinePeace(CGXPeaceOfferEvent*) { return 0; }
@@ -72,13 +67,10 @@ int CGXCountry::handleUnitLosses(CGXUnitLossesEvent*) { return 0; }
 int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent*) { return 0; }
 int CGXCountry::handleUnitDelete(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleDisbandUnit(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleStartExpandingFortress(CGXExpandFortressEvent*) { return 0; }
-int CGXCountry::handleExpandFortress(CGXExpandFortressEvent*) { return 0; }
 int CGXCountry::handleLeaderKilled(CGXLeaderEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleDiscoverProvince(CGXProvEvent*) { return 0; }
 int CGXCountry::handleRenameObject(CGXRenameObjectEvent*) { return 0; }
 int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
-int CGXCountry::handleFinishedBuildFacility(CGXProvEvent*) { return 0; }
 int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
@@ -103,7 +95,6 @@ int CGXCountry::handleTransferInfantry(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleCityControlChange(CGXProvEvent*) { return 0; }
 int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
 int CGXCountry::handleSwitchAllegiance(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleDestroyFacility(CGXProvEvent*) { return 0; }
 int CGXCountry::handleWakeLeader(CGXLeaderEvent*) { return 0; }
 int CGXCountry::handleSleepLeader(CGXLeaderEvent*) { return 0; }
 int CGXCountry::handleWakeMonarch(CGXMonarchEvent*) { return 0; }
@@ -113,14 +104,10 @@ int CGXCountry::handleSetMonarchADM(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchMIL(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
 int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
-int CGXCountry::handleChangeTolerance(CGXToleranceEvent*) { return 0; }
 int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
 int CGXCountry::handleDiscoverCountryEvent(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
 int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }
-int CGXCountry::handleStartBuildingImprovement(CGXImprovementEvent*) { return 0; }
-int CGXCountry::handleFinishBuildingImprovement(CGXImprovementEvent*) { return 0; }
-int CGXCountry::handleLoseImprovement(CGXImprovementEvent*) { return 0; }
 int CGXCountry::handleSetOrigDate(CGXDateEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleAddCore(CGXProvEvent*) { return 0; }
 int CGXCountry::handleRemoveCore(CGXProvEvent*) { return 0; }
@@ -130,7 +117,6 @@ int CGXCountry::handleRemoveCOT(CGXCOTEvent*) { return 0; }
 
 // Rules and helpers that later parts compute.
 int CGXCountry::GetColonialChance(int) { return 0; }
-int CGXCountry::IsPossibleMissionaryDestination(int) { return 0; }
 int CGXCountry::IsPossibleMerchantDestination(int) { return 0; }
 int CGXCountry::IsPossibleColonistDestination(int) { return 0; }
 int CGXCountry::IsPossibleTraderDestination(int) { return 0; }
@@ -140,7 +126,6 @@ int CGXCountry::CanWeSendTraders(int) { return 0; }
 int CGXCountry::CanWeDeclareWar(CGXCountryID) { return 0; }
 int CGXCountry::CanRefuseTrade(CGXCountryID) { return 0; }
 int CGXCountry::CanAllowTrade(CGXCountryID) { return 0; }
-int CGXCountry::GetProvincialLimitAlreadyUsed(int) { return 0; }
 int CGXCountry::SendDiplomaticEvent(CGXEvent*, CGXCountryID) { return 0; }
 void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }
 int CGXCountry::ParseMission(CGXParser&) { return 0; }

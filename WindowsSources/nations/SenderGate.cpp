@@ -1,4 +1,5 @@
 #include "nations/SenderGate.h"
+#include "nations/ExpansionServer.h"
 
 #include <array>
 #include <cmath>
@@ -184,6 +185,7 @@ void CGXSenderGate::Install()
     if (!gOwnRowsRegistered) {
         for (const GXGateRow& row : kNationsGateRows)
             RegisterRow(row);
+        ExpansionServer::RegisterGateRows();
         gOwnRowsRegistered = true;
     }
     RegisterDiplomacyGateRows();

@@ -29,21 +29,6 @@ int DaysOf(const CDate& span) { return (span.year * 12 + span.month) * 30 + span
 
 }  // namespace
 
-// ------------------------------------------------------------------ seams
-
-int CGXCountry::GetProvincialLimit(int province) const
-{
-    const CProvince* p = MapProvince(province);
-    if (!p || p->tradingPost || !p->hasCity)
-        return 0;
-    if (p->IsColony())
-        return 0;
-    const int limit = static_cast<int>(p->GetProvinceTax() * 1000.0f);
-    if (m_nationalProvinces.Contains(province) || CGXCheats::_isFantasy)
-        return limit;
-    return limit / 2;
-}
-
 // ------------------------------------------------------------------ prices
 
 namespace {

@@ -65,6 +65,11 @@ public:
     int GetUnitSize() const { return size; }
     void SetInProvince(int p) { province = p; }
 
+    // seam: military -- the troop points a unit being raised uses against
+    // its province's recruitment limit; tests set them
+    int32_t troopPoints = 0;
+    int GetTroopPoints() const { return troopPoints; }
+
     // --- rulers and special countries: what the leader server, the natives,
     // rebels, pirates and mercenaries ask of a unit until the military's
     // units exist
@@ -155,6 +160,9 @@ public:
                0.05f * D(kSerfdom);
     }
     float GetNavalMoraleModifier() const { return D(kLand) < 0.0f ? -0.1f * D(kLand) : 0.0f; }
+    // seam: policy -- the fortress price change in percent (the raw
+    // offensive slider, not its distance from 5)
+    int GetFortressCostModifier() const { return 5 * slider[kOffensive]; }
     int32_t slider[kSliders] = {5, 5, 5, 5, 5, 5, 5, 5};
 };
 

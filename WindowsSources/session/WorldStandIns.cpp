@@ -45,48 +45,6 @@ CGXID CountryIdOf(CGXCountryID id) { return CGXID(kIdTypeCountry, static_cast<ui
 
 // ------------------------------------------------------ global state objects
 
-namespace {
-
-constexpr int kFirstDiscoveryKey = TOK_AMERICA;           // "america" .. "australia" (17)
-constexpr int kFirstEstablishmentKey = TOK_COLONYAMERICA; // "colonyamerica" .. "tpjapan" (7)
-
-int ParseFlagRecord(CGXParser& parser, int32_t* flags, int count, int firstKey, const char* message)
-{
-    int r;
-    while ((r = parser.NextBlockStatement()) == 1) {
-        int key = parser.GetLhs().type;
-        int index = key - firstKey + 1;
-        if (index < 1 || index >= count)
-            parser.ParseError(message);
-        flags[index] = parser.GetRhs().type == TOK_YES ? 1 : 0;
-    }
-    return r;
-}
-
-CLScript* FlagRecordScript(const int32_t* flags, int count, int firstKey)
-{
-    auto* list = new CLSList;
-    for (int i = 1; i < count; ++i)
-        list->Append(new CLSymbol(static_cast<CGXTokenType>(firstKey + i - 1), new CLBool(flags[i] != 0)));
-    return list;
-}
-
-}  // namespace
-
-int CGXDiscoveries::ParseFields(CGXParser& parser)
-{
-    return ParseFlagRecord(parser, flag, kCount, kFirstDiscoveryKey, "Discoveries : Unexpected field");
-}
-
-CLScript* CGXDiscoveries::GetScript() const { return FlagRecordScript(flag, kCount, kFirstDiscoveryKey); }
-
-int CGXEstablishments::ParseFields(CGXParser& parser)
-{
-    return ParseFlagRecord(parser, flag, kCount, kFirstEstablishmentKey, "Establishments : Unexpected field");
-}
-
-CLScript* CGXEstablishments::GetScript() const { return FlagRecordScript(flag, kCount, kFirstEstablishmentKey); }
-
 int CGXCountryCreationInfo::ParseFields(CGXParser& parser)
 {
     culture = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "nations/Country.h"
+#include "nations/Firsts.h"
 
 class CGXParser;
 class CLScript;
@@ -23,22 +24,7 @@ class CGXEvent;
 // Alliances, wars and peace offers: world/Alliance.h, world/War.h,
 // world/PeaceOffer.h.
 
-// First discoveries (1..17) and first settlements (1..7).
-class CGXDiscoveries {
-public:
-    static constexpr int kCount = 18;
-    int ParseFields(CGXParser& parser);
-    CLScript* GetScript() const;
-    int32_t flag[kCount] = {};
-};
-
-class CGXEstablishments {
-public:
-    static constexpr int kCount = 8;
-    int ParseFields(CGXParser& parser);
-    CLScript* GetScript() const;
-    int32_t flag[kCount] = {};
-};
+// First discoveries and first settlements: nations/Firsts.h.
 
 // How revolts may create a country (one record per slot, "DB/revolt.txt").
 class CGXCountryCreationInfo {

@@ -16,6 +16,7 @@
 #include "session/Global.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
+#include "nations/ExpansionServer.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
@@ -336,6 +337,10 @@ int CGXServer::Update(CGXEvent* event)
         return 0;
     if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)
         gGlobal.m_pDiplomacyServer->Update(event);
+    // The investment server's host steps for works in a country's own cities.
+    if (receiver == INVESTMENT_SERVER)
+        if (const int served = ExpansionServer::Serve(event))
+            return served;
     if (!gGlobal.m_pNativeServer)
         return 0;
     if (receiver == NATIVE_SERVER || event->GetType() == _CGXEVT_TIMER_MONTH_)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/Date.h"
 #include "foundation/List.h"
 #include "nations/Culture.h"
 
@@ -22,6 +23,16 @@ public:
     virtual ~CGXConstruction() = default;
     virtual int ParseFields(CGXParser& parser);
     virtual CLScript* GetScript() const;
+
+    // seam: construction queue -- what a marker's creator gives it and the
+    // rules read back (the real marker keeps the action in its sprite)
+    int32_t action = 0;  // UnitAction
+    int32_t mask = 0;
+    int32_t province = 0;
+    int32_t country = 0;
+    int32_t level = 0;
+    bool success = false;
+    CDate endDate;
 };
 
 class CGXConstructionList : public CList<CGXConstruction*> {};

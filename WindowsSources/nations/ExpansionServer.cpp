@@ -1,0 +1,120 @@
+#include "nations/ExpansionServer.h"
+
+#include "Elements/Logging.h"
+#include "nations/Country.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Timer.h"
+
+namespace {
+
+HX_FILE_LOGGER(serverLog);
+
+CGXCountry* Asker(int32_t slot)
+{
+    CGXCountry* c = CGXCountry::AtSlot(slot);
+    return c && CGXCountry::IsRealCountry(slot) ? c : nullptr;
+}
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+
+int ServeFacility(CGXBuildFacilityEvent* e)
+{
+    const CGXBuildFacilityEventData& d = *e->GetData();
+    CGXCountry* c = Asker(d.country);
+    if (!c || !c->CanBuildFacility(d.province, d.facility)) {
+        serverLog.info("manufactory request of country %d in province %d refused", d.country, d.province);
+        return 3;
+    }
+    auto* start = new CGXBuildFacilityEvent(_CGXEVT_EXEC_BUILD_FACILITY_, c->GetID());
+    CGXBuildFacilityEventData& s = *start->GetData();
+    s.province = d.province;
+    s.cost = c->GetManufactoryCost(d.province, d.facility);
+    s.readyDate = Today() + CGXCountry::GetManufactoryTime(d.province);
+    s.facility = d.facility;
+    s.construction = d.construction;
+    s.country = d.country;
+    ProcessGlobalEvent(start);
+    return 3;
+}
+
+int ServeFortress(CGXExpandFortressEvent* e)
+{
+    const CGXExpandFortressEventData& d = *e->GetData();
+    CGXCountry* c = Asker(d.country);
+    if (!c || !c->CanExpandFortress(d.province)) {
+        serverLog.info("fortress request of country %d in province %d refused", d.country, d.province);
+        return 3;
+    }
+    auto* start = new CGXExpandFortressEvent(_CGXEVT_EXEC_START_EXPANDING_FORTRESS_, c->GetID());
+    start->GetData()->province = d.province;
+    start->GetData()->construction = d.construction;
+    start->GetData()->country = d.country;
+    ProcessGlobalEvent(start);
+    return 3;
+}
+
+int ServeImprovement(CGXImprovementEvent* e)
+{
+    const CGXImprovementEventData& d = *e->GetData();
+    CGXCountry* c = Asker(d.country);
+    if (!c || !c->CanBuildImprovement(d.province, d.improvement)) {
+        serverLog.info("improvement %d request of country %d in province %d refused", d.improvement, d.country,
+                       d.province);
+        return 3;
+    }
+    auto* start = new CGXImprovementEvent(_CGXEVT_EXEC_START_BUILD_IMPROVEMENT_, c->GetID());
+    start->GetData()->province = d.province;
+    start->GetData()->improvement = d.improvement;
+    start->GetData()->construction = d.construction;
+    start->GetData()->country = d.country;
+    ProcessGlobalEvent(start);
+    return 3;
+}
+
+}  // namespace
+
+namespace ExpansionServer {
+
+int Serve(CGXEvent* request)
+{
+    if (!request || !CGXGame::IsHost())
+        return 0;
+    switch (request->GetType()) {
+    case _CGXEVT_REQ_BUILD_FACILITY_:
+        return ServeFacility(static_cast<CGXBuildFacilityEvent*>(request));
+    case _CGXEVT_REQ_START_EXPANDING_FORTRESS_:
+        return ServeFortress(static_cast<CGXExpandFortressEvent*>(request));
+    case _CGXEVT_REQ_START_BUILD_IMPROVEMENT_:
+        return ServeImprovement(static_cast<CGXImprovementEvent*>(request));
+    default:
+        return 0;
+    }
+}
+
+// Offsets count from the first payload byte.
+const GXGateRow kGateRows[4] = {
+    // province, cost, ready date, kind, new id, country
+    {_CGXEVT_REQ_BUILD_FACILITY_, GXActor::PayloadSlot, 24,
+     {{0, GXValueKind::Province}, {4, GXValueKind::Finite}, {12, GXValueKind::Range, 0, 5}, {16, GXValueKind::NewId}}},
+    // province, new id, country
+    {_CGXEVT_REQ_START_EXPANDING_FORTRESS_, GXActor::PayloadSlot, 12,
+     {{0, GXValueKind::Province}, {4, GXValueKind::NewId}}},
+    // province, kind, new id, country
+    {_CGXEVT_REQ_START_BUILD_IMPROVEMENT_, GXActor::PayloadSlot, 16,
+     {{0, GXValueKind::Province}, {4, GXValueKind::Range, 0, 4}, {8, GXValueKind::NewId}}},
+    // A missionary sent (151) to the sender's own country: province, cost,
+    // arrival, the sender's roll, new id.
+    {151, GXActor::Receiver, 0, {{0, GXValueKind::Province}, {12, GXValueKind::Range, 0, 1}, {16, GXValueKind::NewId}}},
+};
+
+void RegisterGateRows()
+{
+    for (const GXGateRow& row : kGateRows)
+        CGXSenderGate::RegisterRow(row);
+}
+
+}  // namespace ExpansionServer
