@@ -95,6 +95,27 @@ TEST_F(MessagesOnInterface, RootRoutesTheLogAndTheBoxesAndAddsLinesToTheLog)
     EXPECT_TRUE(MessageBoxWindows().IsEmpty());
 }
 
+TEST_F(MessagesOnInterface, BoxesOpenedBeforeTheRootBecomeItsWindowsAndAreDrawnByIt)
+{
+    SetBackBuffer(800, 600, 0x0841);
+    auto* box = new CMessageBoxNormal(0, MessageType(0));
+    box->InsertText("HEAD;Title;body");
+    box->InitBox("OK");
+    new CInterface;
+    EXPECT_EQ(&MessageBoxWindows(), &gpInterface->windows);
+    EXPECT_TRUE(gpInterface->FindWindowA(box));
+    gpInterface->Draw(CGXDrawType(2));
+    int covered = 0;
+    for (int y = box->y; y < box->y + box->height; ++y)
+        for (int x = box->x; x < box->x + box->width; ++x)
+            covered += Pixel(x, y) != 0x0841;
+    EXPECT_GT(covered, box->width * box->height * 9 / 10);
+    EXPECT_TRUE(CWindow::IsCovered(box->x + 5, box->y + 5));
+    // Return reaches it through the root and the root's list deletes it.
+    EXPECT_EQ(Send(_CGXEVT_KEYUP_, 13, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
+    EXPECT_FALSE(gpInterface->FindWindowA(box));
+}
+
 TEST_F(MessagesOnInterface, RightClickOnABoxOpensThePropertiesPopUp)
 {
     new CInterface;
@@ -107,6 +128,18 @@ TEST_F(MessagesOnInterface, RightClickOnABoxOpensThePropertiesPopUp)
     auto* prop = dynamic_cast<CMessageProp*>(*MessageBoxWindows().Last());
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->type, MessageType(5));
+}
+
+TEST_F(MessagesOnInterface, RightClickOnALogLineOpensThePopUpOfItsType)
+{
+    new CInterface;
+    gpLogHistory->LogText(new CHistoryLog("a line of type 149"), MessageType(149));
+    const int x = gpLogHistory->ListX() + 50, y = gpLogHistory->ListY() + 2;
+    EXPECT_EQ(Send(_CGXEVT_MOUSERBUP_, 0, x, y, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
+    ASSERT_EQ(gpInterface->windows.GetSize(), 1);
+    auto* prop = dynamic_cast<CMessageProp*>(*gpInterface->windows.Begin());
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->type, MessageType(149));
 }
 
 TEST_F(MessagesOnInterface, ChatLineTakesKeysUntilEscapeDeletesIt)
