@@ -18,7 +18,7 @@
 #include "graphics/Video.h"
 #include "interface/MessageInterface.h"
 #include "session/EventClasses.h"
-#include "session/MessageBoxes.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
 #include "session/PlayerStandIns.h"
@@ -42,7 +42,7 @@ struct MessageWorld {
     }
     ~MessageWorld()
     {
-        MessageWindows::CloseAll();
+        CloseAllMessageBoxWindows();
         DeleteMessageHistory();
         CloseHistoryFiles();
         delete gpPlayer;
@@ -79,7 +79,7 @@ void BM_BoxedMessage(benchmark::State& state)
     for (auto _ : state) {
         gMessageHandler.ShowMessage(33, 1, "Lisboa", "Lisboa", 230);  // a line and a go-to box
         state.PauseTiming();
-        MessageWindows::CloseAll();
+        CloseAllMessageBoxWindows();
         Trim();
         state.ResumeTiming();
     }

@@ -1,6 +1,7 @@
 #include "interface/GenericButton.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/Fatal.h"
@@ -175,4 +176,15 @@ void CGXGenericButton::Reconstruct(const char* s, CFont* font, int width, const 
         }
     }
     picture->hasTransparency = 1;
+}
+
+void CGXGenericButton::MakeFaceless(const char* s, int width, int height)
+{
+    Deallocate();
+    std::snprintf(text, sizeof text, "%s", s ? s : "");
+    Create(4 * std::max(width, 1), std::max(height, 1), 16);
+    picture->Fill16Bit(static_cast<unsigned short>(CImageBase::Transparent16Bit));
+    picture->hasTransparency = 1;
+    Init();
+    rectangleHit = 1;
 }

@@ -35,6 +35,9 @@ public:
     static int GetNeededCenterBlocks(CFont* font, const char* text);
 
     void Reconstruct(const char* text, CFont* font, int width, const char* text2);
+    // A button of the given size with the caption but blank faces, hit on
+    // its whole rectangle: for runs without the interface's pictures.
+    void MakeFaceless(const char* text, int width, int height);
     const char* GetText() const { return text; }
 
     char text[256] = {};

@@ -16,6 +16,7 @@
 #include "interface/GotoBox.h"
 #include "interface/InterfaceFont.h"
 #include "interface/InterfaceSeams.h"
+#include "interface/MessageBoxes.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "map/ShowDots.h"
@@ -25,7 +26,6 @@
 #include "session/Game.h"
 #include "session/Chat.h"
 #include "session/GameSeams.h"
-#include "session/MessageBoxes.h"
 #include "session/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
@@ -114,6 +114,8 @@ CInterface::CInterface()
     }
     CWindow::ClearSBuffer();
     InitCursors();
+    // Message boxes opened before the root existed are its windows now.
+    AdoptWaitingWindows(windows);
 }
 
 CInterface::~CInterface()
@@ -324,9 +326,6 @@ int CInterface::RouteGame(CGXInputEvent* event)
             r = pause->Update(event);
     if (r == 0 && !report)
         r = UpdateChat(event);
-    // The message boxes and pop-ups are the newest windows: in front.
-    if (r == 0)
-        r = MessageWindows::Route(event);
     if (r == 0)
         r = windows.Update(event);
     if (r == 0 && !report) {
@@ -364,8 +363,6 @@ int CInterface::Update(CGXEvent* event)
         gpPlayer->UpdateMessages(event);
     if (gpPlayer)
         r = gpPlayer->UpdateRCDM(event);
-    if (r == 0)
-        r = MessageWindows::Route(event);
     if (r == 0)
         r = windows.Update(event);
     if (ReportShown())
@@ -410,7 +407,6 @@ int CInterface::Draw(CGXDrawType type)
         return 0;
     }
     CWindow::ClearSBuffer();
-    DrawMessageWindows(pBackBuffer);
     windows.DrawFrontToBack(type);
     if (searchBox)
         searchBox->Draw(type);

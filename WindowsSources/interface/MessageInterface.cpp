@@ -17,7 +17,7 @@
 #include "interface/Slider.h"
 #include "interface/Window.h"
 #include "session/Chat.h"
-#include "session/MessageBoxes.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageLog.h"
 
 namespace {
@@ -41,125 +41,10 @@ void LogLine(const char* text)
         gpLogHistory->LogText(new CHistoryLog(text), MessageType(-1));
 }
 
-// A sprite drawn once into a picture at a place; a missing bitmap draws
-// nothing (the sprite classes report it).
-void DrawPicture(const std::string& file, const char* palette, int frames, int x, int y, CImage* into)
+void OpenProperties(MessageType type, int x, int y)
 {
-    if (file.empty())
-        return;
-    CSprite sprite(file.c_str());
-    if (!sprite.GetImage())
-        return;
-    if (frames > 1)
-        sprite.SetTotalFrames(frames);
-    sprite.SetFrame(0);
-    if (palette)
-        sprite.SetLocalPalette(CPalette::FindPalette(palette));
-    sprite.SetDestinationImage(into);
-    sprite.MoveTo(x, y);
-    sprite.Draw(CGXDrawType(0));
-}
-
-// A text button of the session's box into the picture, at its place
-// relative to the window.
-void DrawButton(const CMessageButton* b, const CMessageWindow* w, CImage* into)
-{
-    if (!b)
-        return;
-    CGXGenericButton button(b->caption.c_str(), 0, b->x - w->x, b->y - w->y, b->w, into);
-    if (b->disabled)
-        button.SetFrame(3);
-    else if (b->down)
-        button.SetFrame(2);
-    button.Draw(CGXDrawType(0));
-}
-
-// Lines centred on a column, one font height apart; answers the y below.
-int PrintCentred(const std::vector<std::string>& lines, const char* font, uint32_t colour, int cx, int y,
-                 CImage* into)
-{
-    CFont* f = InterfaceFont(font);
-    const int h = MessageDisplay::LineHeight(font);
-    for (const std::string& l : lines) {
-        f->PrintCenter(l.c_str(), cx, y, into, Colour(colour));
-        y += h;
-    }
-    return y;
-}
-
-std::vector<std::string> Wrap(const std::string& text, const char* font, int width)
-{
-    return WrapText(text, width, [font](const std::string& s) { return MessageDisplay::TextWidth(font, s.c_str()); },
-                    WrapOptions{true, false});
-}
-
-struct PartStyle {
-    const char* font;
-    uint32_t colour;
-};
-const PartStyle kParts[CNiceMsgBoxBase::kParts] = {
-    {kFont14, kOrange}, {"GFX/fonts/garamond20bold.bmp", kWhite}, {kFont14, kOrange}, {kFont14Bold, kWhite},
-    {kFont14, kOrange}, {kFont14Bold, kWhite},                    {kFont14, kOrange}, {kFont14, kOrange},
-};
-
-void DrawNiceBox(CNiceMsgBoxBase* box, CImage* into)
-{
-    // The banner in both upper corners, each shield over its banner.
-    const std::string banner = box->BannerFile();
-    const std::string shield = box->ShieldFile();
-    DrawPicture(banner, "palette_medal.bmp", 1, 8, 52, into);
-    DrawPicture(banner, "palette_medal.bmp", 1, 250, 52, into);
-    DrawPicture(shield, "shield palette.bmp", 4, 12, 14, into);
-    DrawPicture(shield, "shield palette.bmp", 4, 254, 14, into);
-    int y = 17;
-    for (int n = 0; n < CNiceMsgBoxBase::kParts; ++n) {
-        const PartStyle& s = kParts[n];
-        PrintCentred(box->Part(n), s.font, s.colour, box->w / 2, y, into);
-        y += static_cast<int>(box->Part(n).size()) * MessageDisplay::LineHeight(s.font) + 5;
-    }
-}
-
-void DrawPlainBox(CMessageBox* box, CImage* into)
-{
-    if (box->lines == 0 && box->header.empty()) {
-        InterfaceFont(kFont14)->PrintDropCenter(box->text.c_str(), box->w / 2, 16, into, Colour(kWhite));
-    } else {
-        const int h = MessageDisplay::LineHeight(kFont14);
-        InterfaceFont(kFont14)->PrintCenter(box->header.c_str(), 16 + 150, 0 + h / 2, into, Colour(kWhite));
-        PrintCentred(Wrap(box->text, kFont14, 300), kFont14, kWhite, 16 + 150, h / 2 + h, into);
-    }
-    // The OK button centred, its bottom 8 pixels above the box's bottom.
-    CMessageButton* ok = box->ok.get();
-    ok->MoveTo(box->x + (box->w - ok->w) / 2, box->y + box->h - ok->h - 8);
-    DrawButton(ok, box, into);
-}
-
-void DrawProperties(CMessageProp* prop, CImage* into)
-{
-    InterfaceFont(kFont14Bold)
-        ->PrintCenter(TextStrings.GetString("MESSAGE_HEADER_PROPERTIES"), 140, 12, into, Colour(kOrange));
-    PrintCentred(prop->description, kFont14, kWhite, 38 + 112, prop->descriptionY, into);
-    // The choices as a radio group of the window's picture, each with its
-    // label (the first is absent for a tab-kind type).
-    static const int kChoiceY[4] = {56, 73, 90, 107};
-    static const int kLabelY[4] = {59, 76, 93, 107};
-    CNewRadioButton group;
-    group.SetDestinationImage(into);
-    CFont* font = InterfaceFont(kFont14);
-    for (int c = 0; c < 4; ++c) {
-        if (!prop->choice[c])
-            continue;
-        CGXMenuBtn* b = group.AddEntry("GFX/settings/btn_radio.bmp", c + 1);
-        b->groupX = 16;
-        b->groupY = kChoiceY[c];
-        font->Print(TextStrings.GetString(CMessageHandler::ChoiceLabel(prop->type, c + 1)), 38, kLabelY[c], into,
-                    Colour(kOrange));
-    }
-    group.SetSelected(prop->selected);
-    group.Draw(CGXDrawType(0));
-    DrawButton(prop->ok.get(), prop, into);
-    DrawButton(prop->cancel.get(), prop, into);
-    DrawButton(prop->def.get(), prop, into);
+    CPoint at(x, y);
+    new CMessageProp(type, &at);  // enters the window list, which owns it
 }
 
 }  // namespace
@@ -167,6 +52,8 @@ void DrawProperties(CMessageProp* prop, CImage* into)
 void InstallMessageInterface()
 {
     InterfaceSeams::SetLogHistory(LogUpdate, LogDraw, LogLine);
+    if (!gMessageDisplay.OpenProperties)
+        gMessageDisplay.OpenProperties = OpenProperties;
 }
 
 void DrawMessageLog(CImage* image)
@@ -216,52 +103,6 @@ void DrawMessageLog(CImage* image)
 
 void ReleaseMessagePictures() { gToggle.reset(); }
 
-void DrawMessageWindow(CMessageWindow* window, CImage* image)
-{
-    if (!window || !image)
-        return;
-    CPoint at(window->x, window->y);
-    // Init, not the placing constructor: the box keeps the place the
-    // session gave it.
-    CWindow frame;
-    // The pop-up is framed in 8-pixel tiles, the boxes in 16.
-    const int tile = dynamic_cast<CMessageProp*>(window) ? 8 : 16;
-    frame.Init(&at, CPoint(window->w, window->h), tile);
-    CImage* picture = frame.picture;
-    if (auto* nice = dynamic_cast<CNiceMsgBoxBase*>(window)) {
-        DrawNiceBox(nice, picture);
-        if (auto* n = dynamic_cast<CMessageBoxNormal*>(window))
-            DrawButton(n->close.get(), window, picture);
-        if (auto* g = dynamic_cast<CMessageBoxGoto*>(window)) {
-            DrawButton(g->close.get(), window, picture);
-            DrawButton(g->second.get(), window, picture);
-        }
-        if (auto* d = dynamic_cast<CMessageBoxDetail*>(window)) {
-            DrawButton(d->close.get(), window, picture);
-            DrawButton(d->second.get(), window, picture);
-        }
-        if (auto* q = dynamic_cast<CQuestionBox*>(window)) {
-            DrawButton(q->first.get(), window, picture);
-            DrawButton(q->second.get(), window, picture);
-        }
-    } else if (auto* plain = dynamic_cast<CMessageBox*>(window)) {
-        DrawPlainBox(plain, picture);
-    } else if (auto* prop = dynamic_cast<CMessageProp*>(window)) {
-        DrawProperties(prop, picture);
-    }
-    CImage* saved = CVideo::pBackBuffer;
-    CVideo::pBackBuffer = image;
-    frame.Draw(CGXDrawType(2));
-    CVideo::pBackBuffer = saved;
-}
-
-void DrawMessageWindows(CImage* image)
-{
-    const std::vector<CMessageWindow*>& list = MessageWindows::List();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        DrawMessageWindow(*it, image);
-}
-
 void DrawChat(const CChat* chat, CImage* image)
 {
     if (!chat || !image)
@@ -273,7 +114,7 @@ void DrawChat(const CChat* chat, CImage* image)
     for (const auto& c : chat->country) {
         if (!c)
             continue;
-        const CMessageButton& b = c->button;
+        const CChatButton& b = c->button;
         const uint32_t colour = b.disabled ? 0x808080 : b.down ? kWhite : kOrange;
         bold->Print(b.caption.c_str(), b.x, b.y, image, Colour(colour));
     }

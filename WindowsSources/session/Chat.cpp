@@ -10,6 +10,41 @@
 #include "world/DipRelation.h"
 #include "world/Religion.h"
 
+CChatButton::CChatButton(const char* text, const char* font, int key) : caption(text ? text : ""), shortcut(key)
+{
+    // Sized to the caption, as the generic buttons are.
+    w = MessageDisplay::TextWidth(font, caption.c_str()) + 32;
+    h = MessageDisplay::LineHeight(font) + 8;
+}
+
+int CChatButton::Update(CGXEvent* event)
+{
+    fired = 0;
+    const MessageInput in = MessageInput::From(event);
+    if (disabled)
+        return (in.type == 14 || in.type == 17 || in.type == 19) && Within(in.x, in.y) ? 3 : 0;
+    if (in.type == 21 && shortcut >= 0 && in.key == shortcut) {
+        fired = 1;
+        return 3;
+    }
+    if (!Within(in.x, in.y))
+        return 0;
+    switch (in.type) {
+    case 17:
+        down = 1;
+        return 3;
+    case 14:
+        if (down)
+            fired = 1;
+        down = 0;
+        return 3;
+    case 19:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 const char* const CChat::kGroupKeys[CChat::kGroups] = {"CHAT_NEIGHBOR", "CHAT_RELIGION", "CHAT_ENEMY",
                                                        "CHAT_ALLIES",   "CHAT_ALL",      "CHAT_NONE"};
 
@@ -57,7 +92,7 @@ CChat::CChat(int px, int py) : x(px), y(py)
     field->colour = CVideo::TrueToHigh(255, 189, 0);
     static const int kOffsets[kGroups] = {260, 380, 180, 120, 0, 60};
     for (int g = 0; g < kGroups; ++g) {
-        group[g] = std::make_unique<CMessageButton>(TextStrings.GetString(kGroupKeys[g]), kFont14Bold, -1);
+        group[g] = std::make_unique<CChatButton>(TextStrings.GetString(kGroupKeys[g]), kFont14Bold, -1);
         group[g]->MoveTo(panelLeft + kOffsets[g], panelTop + 4);
     }
 }
@@ -97,7 +132,7 @@ int CChat::Update(CGXEvent* event)
         for (auto& b : country) {
             if (!b)
                 continue;
-            CMessageButton& button = b->button;
+            CChatButton& button = b->button;
             int r = 0;
             if (button.Within(in.x, in.y) && (in.type == 17 || in.type == 14 || in.type == 19)) {
                 r = 3;

@@ -2,16 +2,32 @@
 // player's country to pick recipients one by one, and six buttons that pick
 // groups of them; Return sends the line as one chat event per recipient.
 //
-// The text field is the interface's edit box; the buttons are
-// CMessageButtons.
+// The text field is the interface's edit box; the buttons are the chat
+// line's own text buttons (CChatButton).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "interface/EditBox.h"
-#include "session/MessageBoxes.h"
 #include "session/MessageLog.h"
+
+// A caption with a rectangle that a press or its shortcut fires.
+class CChatButton {
+public:
+    CChatButton(const char* caption, const char* font, int shortcut);
+    void MoveTo(int nx, int ny) { x = nx; y = ny; }
+    bool Within(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+    // 3 when the event was for it (a press, a release, its shortcut), else
+    // 0; fired is set when a release or the shortcut completed a click.
+    int Update(CGXEvent* event);
+    std::string caption;
+    int x = 0, y = 0, w = 0, h = 0;
+    int shortcut;
+    int down = 0;
+    int fired = 0;
+    int disabled = 0;
+};
 
 class CChat {
 public:
@@ -25,11 +41,11 @@ public:
     int Update(CGXEvent* event);
 
     struct CountryButton {
-        CMessageButton button{"", kFont14Bold, -1};
+        CChatButton button{"", kFont14Bold, -1};
         int slot = -1;
     };
     std::unique_ptr<CountryButton> country[CChatSlots::kSlots];
-    std::unique_ptr<CMessageButton> group[kGroups];
+    std::unique_ptr<CChatButton> group[kGroups];
     int panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
     // The text field: typed keys while it has the focus, Return sets its
     // entered flag, a left release moves the focus.

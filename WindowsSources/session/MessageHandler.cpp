@@ -6,7 +6,7 @@
 #include "foundation/Date.h"
 #include "foundation/NewText.h"
 #include "foundation/TextFormat.h"
-#include "session/MessageBoxes.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageLog.h"
 #include "session/PlayerStandIns.h"
 #include "session/Settings.h"

@@ -6,7 +6,6 @@
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "session/EventClasses.h"
-#include "session/MessageBoxes.h"
 #include "session/PlayerStandIns.h"
 #include "session/Timer.h"
 
@@ -14,6 +13,25 @@ CMessageDisplay gMessageDisplay;
 CMessageHistoryList* gpLogHistory = nullptr;
 CChatSlots gChatSlots;
 int32_t CPlayerInfoTimer::_AnimTicks = 0;
+
+namespace {
+bool IsInputType(uint32_t t) { return t == 12 || t == 13 || t == 14 || t == 15 || t == 17 || t == 18 || t == 19 || t == 21; }
+}  // namespace
+
+MessageInput MessageInput::From(CGXEvent* event)
+{
+    MessageInput in;
+    if (!event)
+        return in;
+    in.type = static_cast<int>(event->GetType());
+    if (IsInputType(event->GetType())) {
+        const CGXInputEventData* d = static_cast<CGXInputEvent*>(event)->GetData();
+        in.key = d->key;
+        in.x = d->x;
+        in.y = d->y;
+    }
+    return in;
+}
 
 namespace MessageDisplay {
 int Width() { return gMessageDisplay.BackBufferWidth ? gMessageDisplay.BackBufferWidth() : 1024; }

@@ -20,6 +20,16 @@
 
 class CGXEvent;
 
+// The input the log and the chat line read from an event: type, key,
+// position.
+struct MessageInput {
+    int type = -1;  // 13 move, 14 left up, 15 right up, 17 left down, 19 double click, 21 key, 25 tick
+    int key = 0;
+    int x = 0;
+    int y = 0;
+    static MessageInput From(CGXEvent* event);
+};
+
 struct CMessageDisplay {
     int (*BackBufferWidth)() = nullptr;
     int (*BackBufferHeight)() = nullptr;

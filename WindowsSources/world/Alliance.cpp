@@ -8,7 +8,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GlobalHelpers.h"
-#include "session/MessageBoxes.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "session/PlayerStandIns.h"
 #include "world/DipRelation.h"

@@ -8,6 +8,7 @@
 //   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_interface --gtest_filter='MessagesOnInterface.Golden*'
 // then look at tests/interface/golden/messages565.bmp before committing it.
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -19,12 +20,13 @@
 #include "graphics/Font.h"
 #include "interface/InterfaceFont.h"
 #include "interface/InterfaceSeams.h"
+#include "interface/MessageBoxes.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "session/Chat.h"
-#include "session/MessageBoxes.h"
 #include "session/MessageLog.h"
 #include "session/PlayerStandIns.h"
+#include "graphics/SpriteList.h"
 
 namespace uitest {
 namespace {
@@ -65,7 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        MessageWindows::CloseAll();
+        CloseAllMessageBoxWindows();
         DeleteMessageHistory();
         ReleaseMessagePictures();
         gMessageDisplay = CMessageDisplay();
@@ -88,9 +90,30 @@ TEST_F(MessagesOnInterface, RootRoutesTheLogAndTheBoxesAndAddsLinesToTheLog)
     auto* box = new CMessageBoxNormal(0, MessageType(0));
     box->InsertText("HEAD;Title;body");
     box->InitBox("OK");
-    ASSERT_EQ(MessageWindows::List().size(), 1u);
+    ASSERT_EQ(MessageBoxWindows().GetSize(), 1);
     EXPECT_EQ(Send(_CGXEVT_KEYUP_, 13, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
-    EXPECT_TRUE(MessageWindows::List().empty());
+    EXPECT_TRUE(MessageBoxWindows().IsEmpty());
+}
+
+TEST_F(MessagesOnInterface, BoxesOpenedBeforeTheRootBecomeItsWindowsAndAreDrawnByIt)
+{
+    SetBackBuffer(800, 600, 0x0841);
+    auto* box = new CMessageBoxNormal(0, MessageType(0));
+    box->InsertText("HEAD;Title;body");
+    box->InitBox("OK");
+    new CInterface;
+    EXPECT_EQ(&MessageBoxWindows(), &gpInterface->windows);
+    EXPECT_TRUE(gpInterface->FindWindowA(box));
+    gpInterface->Draw(CGXDrawType(2));
+    int covered = 0;
+    for (int y = box->y; y < box->y + box->height; ++y)
+        for (int x = box->x; x < box->x + box->width; ++x)
+            covered += Pixel(x, y) != 0x0841;
+    EXPECT_GT(covered, box->width * box->height * 9 / 10);
+    EXPECT_TRUE(CWindow::IsCovered(box->x + 5, box->y + 5));
+    // Return reaches it through the root and the root's list deletes it.
+    EXPECT_EQ(Send(_CGXEVT_KEYUP_, 13, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
+    EXPECT_FALSE(gpInterface->FindWindowA(box));
 }
 
 TEST_F(MessagesOnInterface, RightClickOnABoxOpensThePropertiesPopUp)
@@ -101,10 +124,22 @@ TEST_F(MessagesOnInterface, RightClickOnABoxOpensThePropertiesPopUp)
     box->InitBox("OK");
     const int x = box->x + 40, y = box->y + 40;
     Send(_CGXEVT_MOUSERBUP_, 0, x, y, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); });
-    ASSERT_EQ(MessageWindows::List().size(), 2u);
-    auto* prop = dynamic_cast<CMessageProp*>(MessageWindows::List().back());
+    ASSERT_EQ(MessageBoxWindows().GetSize(), 2);
+    auto* prop = dynamic_cast<CMessageProp*>(*MessageBoxWindows().Last());
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->type, MessageType(5));
+}
+
+TEST_F(MessagesOnInterface, RightClickOnALogLineOpensThePopUpOfItsType)
+{
+    new CInterface;
+    gpLogHistory->LogText(new CHistoryLog("a line of type 149"), MessageType(149));
+    const int x = gpLogHistory->ListX() + 50, y = gpLogHistory->ListY() + 2;
+    EXPECT_EQ(Send(_CGXEVT_MOUSERBUP_, 0, x, y, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
+    ASSERT_EQ(gpInterface->windows.GetSize(), 1);
+    auto* prop = dynamic_cast<CMessageProp*>(*gpInterface->windows.Begin());
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->type, MessageType(149));
 }
 
 TEST_F(MessagesOnInterface, ChatLineTakesKeysUntilEscapeDeletesIt)
@@ -226,11 +261,12 @@ TEST_F(MessagesOnInterface, ThePopUpDrawsItsChoicesAsARadioGroupWithLabels)
 {
     SetBackBuffer(800, 600, 0x0841);
     CWindow::ClearSBuffer();
-    auto* prop = new CMessageProp(MessageType(0), 200, 150);
-    ASSERT_EQ(prop->w, 296);
-    ASSERT_EQ(prop->h, 152);
-    prop->selected = 3;
-    DrawMessageWindow(prop, CVideo::pBackBuffer);
+    CPoint at(200, 150);
+    auto* prop = new CMessageProp(MessageType(0), &at);
+    ASSERT_EQ(prop->width, 296);
+    ASSERT_EQ(prop->height, 152);
+    prop->choices->SetSelected(3);
+    prop->Draw(CGXDrawType(2));
     auto square = [&](int c) {
         static const int kY[4] = {56, 73, 90, 107};
         std::vector<uint16_t> v;
@@ -251,7 +287,63 @@ TEST_F(MessagesOnInterface, ThePopUpDrawsItsChoicesAsARadioGroupWithLabels)
                 n += Pixel(prop->x + x, prop->y + y) == orange;
         EXPECT_GT(n, 5) << labelY;
     }
-    MessageWindows::CloseAll();
+    CloseAllMessageBoxWindows();
+}
+
+int ToBoxes(CGXInputEvent* e) { return MessageBoxWindows().Update(e); }
+
+// A press or release at the middle of a button.
+int At(CGXBtn* b, int type)
+{
+    const CPoint p = b->GetPosition();
+    CGXInputEvent e(type, NOID);
+    e.GetData()->x = p.x + b->GetWidth() / 2;
+    e.GetData()->y = p.y + b->GetHeight() / 2;
+    return ToBoxes(&e);
+}
+
+TEST_F(MessagesOnInterface, PropertiesPopUpChoicesAndItsButtons)
+{
+    CPoint at(300, 50);
+    auto* prop = new CMessageProp(0, &at);
+    EXPECT_EQ(prop->width, 296);
+    EXPECT_EQ(prop->height, 152);
+    EXPECT_EQ(prop->descriptionY, 34);
+    EXPECT_EQ(prop->Selected(), 3);
+    EXPECT_EQ(At(prop->choice[1], _CGXEVT_MOUSELBDOWN_), 3);
+    EXPECT_EQ(At(prop->choice[1], _CGXEVT_MOUSELBUP_), 3);
+    EXPECT_EQ(CMessageHandler::GetChoice(0), 2);  // at once
+    EXPECT_EQ(Send(_CGXEVT_KEYUP_, 14, 0, 0, ToBoxes), 3);  // Escape: CANCEL restores
+    EXPECT_EQ(CMessageHandler::GetChoice(0), 3);
+    EXPECT_TRUE(MessageBoxWindows().IsEmpty());
+
+    // A measure of 10 pixels a character: the description takes two lines.
+    const CMessageDisplay saved = gMessageDisplay;
+    gMessageDisplay.TextWidth = [](const char*, const char* t) { return 10 * static_cast<int>(std::strlen(t)); };
+    prop = new CMessageProp(13, &at);
+    gMessageDisplay = saved;
+    EXPECT_EQ(prop->descriptionY, 27);
+    At(prop->choice[3], _CGXEVT_MOUSELBDOWN_);
+    At(prop->choice[3], _CGXEVT_MOUSELBUP_);
+    EXPECT_EQ(CMessageHandler::GetChoice(13), 4);
+    At(prop->def.get(), _CGXEVT_MOUSELBDOWN_);
+    EXPECT_EQ(At(prop->def.get(), _CGXEVT_MOUSELBUP_), 3);
+    EXPECT_EQ(CMessageHandler::GetChoice(13), 2);  // its default: log only
+    EXPECT_EQ(prop->Selected(), 2);
+    At(prop->choice[3], _CGXEVT_MOUSELBDOWN_);
+    At(prop->choice[3], _CGXEVT_MOUSELBUP_);
+    EXPECT_EQ(Send(_CGXEVT_KEYUP_, 13, 0, 0, ToBoxes), 3);  // Enter: OK keeps it
+    EXPECT_EQ(CMessageHandler::GetChoice(13), 4);
+    EXPECT_TRUE(MessageBoxWindows().IsEmpty());
+
+    prop = new CMessageProp(40, &at);  // tab kind: no choice 1
+    EXPECT_EQ(prop->choice[0], nullptr);
+    // A release over CANCEL whose press began elsewhere closes and keeps.
+    CMessageHandler::SetChoice(40, 2);
+    At(prop->cancel.get(), _CGXEVT_MOUSELBUP_);
+    EXPECT_TRUE(MessageBoxWindows().IsEmpty());
+    EXPECT_EQ(CMessageHandler::GetChoice(40), 2);
+    CMessageHandler::ResetDefaults();
 }
 
 TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)
@@ -268,9 +360,8 @@ TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)
     auto* box = new CMessageBoxNormal(0, MessageType(0));
     box->InsertText("War declared;The Empire;has declared war on;OUR REALM;in the name of;its allies");
     box->InitBox("OK");
-    // A fixed place, whatever boxes earlier tests opened; the button moves
-    // with it.
-    box->close->MoveTo(box->close->x + 300 - box->x, box->close->y + 60 - box->y);
+    // A fixed place, whatever boxes earlier tests opened; the button follows
+    // its window when drawn.
     box->x = 300;
     box->y = 60;
     auto* plain = new CMessageBox("Notice", "The scenario was received.", 666);
@@ -278,7 +369,7 @@ TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)
     plain->y = 330;
 
     DrawMessageLog(CVideo::pBackBuffer);
-    DrawMessageWindows(CVideo::pBackBuffer);
+    MessageBoxWindows().DrawFrontToBack(CGXDrawType(2));
 
     const std::string got = Bmp16(CVideo::pBackBuffer);
     const std::string path = std::string(VT2_TEST_SOURCE_DIR) + "/golden/messages565.bmp";

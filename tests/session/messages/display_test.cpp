@@ -17,7 +17,8 @@
 #include "session/Chat.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "session/MessageBoxes.h"
+#include "graphics/SpriteList.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
 #include "session/PlayerStandIns.h"
@@ -73,7 +74,7 @@ int Send(int (*route)(CGXEvent*), int type, int x, int y, int key = 0)
     return r;
 }
 
-int ToWindows(CGXEvent* e) { return MessageWindows::Route(e); }
+int ToWindows(CGXEvent* e) { return MessageBoxWindows().Update(e); }
 
 int gCentred = -1;
 std::vector<std::pair<int, int>> gProperties;
@@ -112,7 +113,7 @@ protected:
     }
     ~Messages() override
     {
-        MessageWindows::CloseAll();
+        CloseAllMessageBoxWindows();
         DeleteMessageHistory();
         CloseHistoryFiles();
         gpPlayer = nullptr;
@@ -134,7 +135,7 @@ protected:
     static std::vector<CNiceMsgBoxBasePause*> Boxes()
     {
         std::vector<CNiceMsgBoxBasePause*> out;
-        for (CMessageWindow* w : MessageWindows::List())
+        for (CDrawable* w : MessageBoxWindows())
             if (auto* b = dynamic_cast<CNiceMsgBoxBasePause*>(w))
                 out.push_back(b);
         return out;
@@ -167,7 +168,7 @@ TEST_F(Messages, ShowMessageByChoiceAndKindGivesLogLinesAndBoxes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ResetMessageHistory();
-        MessageWindows::CloseAll();
+        CloseAllMessageBoxWindows();
         CMessageHandler::SetChoice(c.type, c.choice);
         const int box = CMessageHandler::_MessType[c.type].box;
         EXPECT_EQ(gMessageHandler.ShowMessage(c.type, 1, "a", "b", "c", 12), c.result);
@@ -425,8 +426,8 @@ TEST_F(Messages, DecoratedBoxSizesAndItsPartsFromSemicolons)
 {
     auto* empty = new CNiceMsgBoxBase(1);
     empty->Init();
-    EXPECT_EQ(empty->w, 320);
-    EXPECT_EQ(empty->h, 144);  // 116 + 6 x 5 = 146, whole tiles
+    EXPECT_EQ(empty->width, 320);
+    EXPECT_EQ(empty->height, 144);  // 116 + 6 x 5 = 146, whole tiles
     auto* box = new CNiceMsgBoxBase(1);
     box->InsertText("0;1;2;three;4;five;6;7;8");
     EXPECT_EQ(box->Part(0), std::vector<std::string>{"0"});
@@ -437,7 +438,7 @@ TEST_F(Messages, DecoratedBoxSizesAndItsPartsFromSemicolons)
     auto* plain = new CNiceMsgBoxBase(1);
     plain->InsertText("no semicolon");
     EXPECT_EQ(plain->Part(0), std::vector<std::string>{"no semicolon"});
-    EXPECT_EQ(MessageWindows::List().size(), 3u);
+    EXPECT_EQ(static_cast<size_t>(MessageBoxWindows().GetSize()), 3u);
 }
 
 TEST_F(Messages, PlainBoxSizesAndTimeout)
@@ -445,21 +446,21 @@ TEST_F(Messages, PlainBoxSizesAndTimeout)
     auto* one = new CMessageBox("a short text", 666);
     EXPECT_EQ(one->requestedW, 364);
     EXPECT_EQ(one->requestedH, 2 * 16 + 80);
-    EXPECT_EQ(one->w, 352);  // whole tiles of 16
-    EXPECT_EQ(one->h, 112);
+    EXPECT_EQ(one->width, 352);  // whole tiles of 16
+    EXPECT_EQ(one->height, 112);
     auto* empty = new CMessageBox("", 4);
-    EXPECT_EQ(empty->w, 64);
-    EXPECT_EQ(empty->h, 64);
+    EXPECT_EQ(empty->width, 64);
+    EXPECT_EQ(empty->height, 64);
     CGXAnimTickEvent tick(25, NOID);
     gpTimer->m_nAnimTicks += 279;
-    EXPECT_EQ(MessageWindows::Route(&tick), 0);
-    EXPECT_EQ(MessageWindows::List().size(), 2u);
+    EXPECT_EQ(MessageBoxWindows().Update(&tick), 0);
+    EXPECT_EQ(static_cast<size_t>(MessageBoxWindows().GetSize()), 2u);
     gpTimer->m_nAnimTicks += 1;
-    MessageWindows::Route(&tick);  // the 4-second box goes at the first event after 280 ticks
-    ASSERT_EQ(MessageWindows::List().size(), 1u);
-    EXPECT_EQ(MessageWindows::List()[0], one);
+    MessageBoxWindows().Update(&tick);  // the 4-second box goes at the first event after 280 ticks
+    ASSERT_EQ(static_cast<size_t>(MessageBoxWindows().GetSize()), 1u);
+    EXPECT_EQ(*MessageBoxWindows().Begin(), one);
     EXPECT_EQ(Send(ToWindows, 21, 0, 0, 13), 3);  // Return is OK
-    EXPECT_TRUE(MessageWindows::List().empty());
+    EXPECT_TRUE(MessageBoxWindows().IsEmpty());
 }
 
 TEST_F(Messages, GotoBoxSpaceCentresAndReturnClosesNotWhileChatting)
@@ -467,8 +468,8 @@ TEST_F(Messages, GotoBoxSpaceCentresAndReturnClosesNotWhileChatting)
     gMessageHandler.ShowMessage(149, 1, "x", "y", "z", 30);
     auto* box = dynamic_cast<CMessageBoxGoto*>(Boxes().at(0));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->close->x + box->close->w / 2 - box->x, 80);
-    EXPECT_EQ(box->second->x + box->second->w / 2 - box->x, 240);
+    EXPECT_EQ(box->close->GetPosition().x + box->close->GetWidth() / 2 - box->x, 80);
+    EXPECT_EQ(box->second->GetPosition().x + box->second->GetWidth() / 2 - box->x, 240);
     gNetwork = true;
     player->chatOpen = 1;
     EXPECT_EQ(Send(ToWindows, 21, 0, 0, 32), 0);
@@ -524,7 +525,7 @@ TEST_F(Messages, EachPausingBoxGivesBackOnlyItsOwnHold)
     gMessageHandler.ShowMessage(0, 1, "a", "b");
     EXPECT_EQ(player->timeStopped, 0);
     player->timeStopped = 1;
-    MessageWindows::CloseAll();
+    CloseAllMessageBoxWindows();
     EXPECT_EQ(player->timeStopped, 1);
 }
 
@@ -571,13 +572,13 @@ TEST_F(Messages, QuestionBoxPostsItsAnswerWithItsIdAndCloseAllPostsNothing)
     prefix = "gone";  // the box keeps its own copy
     EXPECT_EQ(b->Part(0), std::vector<std::string>{"Quit"});
     EXPECT_EQ(b->Part(1), std::vector<std::string>{"Really?"});
-    EXPECT_EQ(b->first->x + b->first->w / 2, b->x + b->w / 4);
+    EXPECT_EQ(b->first->GetPosition().x + b->first->GetWidth() / 2, b->x + b->width / 4);
     // b is in front: its second button answers 371 with id 7.
-    b->second->down = 0;
-    EXPECT_EQ(Send(ToWindows, 17, b->second->x + 1, b->second->y + 1), 3);
-    EXPECT_EQ(Send(ToWindows, 14, b->second->x + 1, b->second->y + 1), 3);
+    const CPoint at = b->second->GetPosition();
+    EXPECT_EQ(Send(ToWindows, 17, at.x + 1, at.y + 1), 3);
+    EXPECT_EQ(Send(ToWindows, 14, at.x + 1, at.y + 1), 3);
     EXPECT_EQ(Send(ToWindows, 21, 0, 0, 13), 3);  // Enter: a's first button
-    EXPECT_TRUE(MessageWindows::List().empty());
+    EXPECT_TRUE(MessageBoxWindows().IsEmpty());
     std::vector<std::pair<int, int>> answers;
     while (CGXEvent* e = gEventScheduler.Pop()) {
         answers.push_back({static_cast<int>(e->GetType()), static_cast<CGXQuestionEvent*>(e)->GetData()->answer});
@@ -586,48 +587,8 @@ TEST_F(Messages, QuestionBoxPostsItsAnswerWithItsIdAndCloseAllPostsNothing)
     EXPECT_EQ(answers, (std::vector<std::pair<int, int>>{{371, 7}, {370, 0}}));
     (void)a;
     new CQuestionBox("QUIT", 3);
-    MessageWindows::CloseAll();
+    CloseAllMessageBoxWindows();
     EXPECT_EQ(gEventScheduler.Pop(), nullptr);
-}
-
-TEST_F(Messages, PropertiesPopUpChoicesAndItsButtons)
-{
-    auto* prop = new CMessageProp(0, 100, 50);
-    EXPECT_EQ(prop->w, 296);
-    EXPECT_EQ(prop->h, 152);
-    EXPECT_EQ(prop->descriptionY, 34);
-    EXPECT_EQ(prop->selected, 3);
-    CMessageButton& log = *prop->choice[1];
-    EXPECT_EQ(Send(ToWindows, 17, log.x + 1, log.y + 1), 3);
-    EXPECT_EQ(Send(ToWindows, 14, log.x + 1, log.y + 1), 3);
-    EXPECT_EQ(CMessageHandler::GetChoice(0), 2);  // at once
-    EXPECT_EQ(Send(ToWindows, 21, 0, 0, 14), 3);  // Escape: CANCEL restores
-    EXPECT_EQ(CMessageHandler::GetChoice(0), 3);
-    EXPECT_TRUE(MessageWindows::List().empty());
-
-    prop = new CMessageProp(13, 10, 10);  // the long description takes two lines
-    EXPECT_EQ(prop->descriptionY, 27);
-    CMessageButton& pause = *prop->choice[3];
-    Send(ToWindows, 17, pause.x + 1, pause.y + 1);
-    Send(ToWindows, 14, pause.x + 1, pause.y + 1);
-    EXPECT_EQ(CMessageHandler::GetChoice(13), 4);
-    CMessageButton& def = *prop->def;
-    Send(ToWindows, 17, def.x + 1, def.y + 1);
-    EXPECT_EQ(Send(ToWindows, 14, def.x + 1, def.y + 1), 3);
-    EXPECT_EQ(CMessageHandler::GetChoice(13), 2);  // its default: log only
-    Send(ToWindows, 17, pause.x + 1, pause.y + 1);
-    Send(ToWindows, 14, pause.x + 1, pause.y + 1);
-    EXPECT_EQ(Send(ToWindows, 21, 0, 0, 13), 3);  // Enter: OK keeps it
-    EXPECT_EQ(CMessageHandler::GetChoice(13), 4);
-    EXPECT_TRUE(MessageWindows::List().empty());
-
-    prop = new CMessageProp(40, 10, 10);  // tab kind: no choice 1
-    EXPECT_EQ(prop->choice[0], nullptr);
-    // A release over CANCEL whose press began elsewhere closes and keeps.
-    CMessageHandler::SetChoice(40, 2);
-    Send(ToWindows, 14, prop->cancel->x + 1, prop->cancel->y + 1);
-    EXPECT_TRUE(MessageWindows::List().empty());
-    EXPECT_EQ(CMessageHandler::GetChoice(40), 2);
 }
 
 TEST_F(Messages, SettingsPageEditsCancelsDefaultsAndOk)
@@ -769,15 +730,15 @@ TEST_F(Messages, ChatLinePicksRecipientsAndSendsOnReturn)
     open = &chat;
     route = [](CGXEvent* e) { return UpdateChat(*open, e); };
     // CHAT_ALL, then one country off again.
-    CMessageButton& all = *chat->group[CChat::kAll];
+    CChatButton& all = *chat->group[CChat::kAll];
     Send(route, 17, all.x + 1, all.y + 1);
     EXPECT_EQ(Send(route, 14, all.x + 1, all.y + 1), 3);
     EXPECT_EQ(gChatSlots.slot[1].recipient, 1);
     EXPECT_EQ(gChatSlots.slot[0].recipient, 0);  // never our own
-    CMessageButton& anna = chat->country[1]->button;
+    CChatButton& anna = chat->country[1]->button;
     EXPECT_EQ(Send(route, 17, anna.x + 1, anna.y + 1), 3);
     EXPECT_EQ(gChatSlots.slot[1].recipient, 0);
-    CMessageButton& own = chat->country[0]->button;
+    CChatButton& own = chat->country[0]->button;
     EXPECT_EQ(Send(route, 17, own.x + 1, own.y + 1), 3);  // disabled: swallowed, unchanged
     EXPECT_EQ(own.down, 0);
     for (char ch : std::string("hi"))

@@ -27,7 +27,8 @@
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
 #include "foundation/History.h"
-#include "session/MessageBoxes.h"
+#include "graphics/SpriteList.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
 #include "session/Settings.h"
@@ -75,7 +76,7 @@ protected:
     }
     ~WorldFixture() override
     {
-        MessageWindows::CloseAll();
+        CloseAllMessageBoxWindows();
         DeleteMessageHistory();
         CloseHistoryFiles();
         for (CGXCountry*& c : CGXCountry::_pCountry) {
@@ -117,7 +118,7 @@ public:
     static std::vector<CNiceMsgBoxBasePause*> OpenBoxes()
     {
         std::vector<CNiceMsgBoxBasePause*> out;
-        for (CMessageWindow* w : MessageWindows::List())
+        for (CDrawable* w : MessageBoxWindows())
             if (auto* b = dynamic_cast<CNiceMsgBoxBasePause*>(w))
                 out.push_back(b);
         return out;

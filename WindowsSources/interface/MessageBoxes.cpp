@@ -1,0 +1,665 @@
+#include "interface/MessageBoxes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "foundation/List.h"
+#include "foundation/NewText.h"
+#include "foundation/countrydb.h"
+#include "graphics/Font.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "graphics/Sprite.h"
+#include "graphics/SpriteList.h"
+#include "graphics/Video.h"
+#include "interface/Interface.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/MessageLog.h"
+#include "session/PlayerStandIns.h"
+
+namespace {
+
+std::string Text(const std::string& key) { return TextStrings.GetString(key.c_str()); }
+
+constexpr const char* kFont20Bold = "GFX/fonts/garamond20bold.bmp";
+constexpr uint32_t kOrange = 0xFFBD00;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+unsigned short Colour(uint32_t rgb)
+{
+    return CVideo::TrueToHigh(static_cast<int>((rgb >> 16) & 255), static_cast<int>((rgb >> 8) & 255),
+                              static_cast<int>(rgb & 255));
+}
+
+// A loaded font, or none in a run without the interface's fonts: the boxes
+// then paint no text.
+CFont* LoadedFont(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : nullptr; }
+
+struct PartStyle {
+    const char* font;
+    uint32_t colour;
+};
+const PartStyle kPartStyles[CNiceMsgBoxBase::kParts] = {
+    {kFont14, kOrange}, {kFont20Bold, kWhite}, {kFont14, kOrange}, {kFont14Bold, kWhite},
+    {kFont14, kOrange}, {kFont14Bold, kWhite}, {kFont14, kOrange}, {kFont14, kOrange},
+};
+
+int PartLineHeight(int part) { return MessageDisplay::LineHeight(kPartStyles[part].font); }
+
+// Time stops for a pausing box only in a running single-player game.
+bool SinglePlayerGame()
+{
+    const bool started = gMessageDisplay.GameStarted ? gMessageDisplay.GameStarted() : gpGame && gpGame->m_bStarted;
+    return started && !CGXGame::IsMultiPlayer() && gpPlayer;
+}
+
+// No shortcuts while the player types a chat line in a network game: Return
+// and Space belong to the chat.
+bool ChatOpen() { return CGXGame::IsMultiPlayer() && gpPlayer && gpPlayer->chatOpen; }
+
+// A text button sized to its caption (or of the given width) in the font.
+// Without the font or the button tiles the button keeps the size the
+// caption would give it but has no faces.
+std::unique_ptr<CGXGenericButton> CaptionButton(const char* caption, const char* fontFile, int shortcut,
+                                                int width = 0)
+{
+    CFont* font = LoadedFont(fontFile);
+    std::unique_ptr<CGXGenericButton> b;
+    if (font && CGXGenericButton::GetTiles(font)->IsLoaded()) {
+        b = std::make_unique<CGXGenericButton>(caption, font, width);
+    } else {
+        b = std::make_unique<CGXGenericButton>();
+        b->MakeFaceless(caption, width ? width : MessageDisplay::TextWidth(fontFile, caption ? caption : "") + 32,
+                        MessageDisplay::LineHeight(fontFile) + 8);
+    }
+    b->shortcut = shortcut;
+    return b;
+}
+
+// A sprite drawn once into a picture at a place; a missing bitmap draws
+// nothing (the sprite classes report it).
+void DrawPicture(const std::string& file, const char* palette, int frames, int x, int y, CImage* into)
+{
+    if (file.empty())
+        return;
+    CSprite sprite(file.c_str());
+    if (!sprite.GetImage())
+        return;
+    if (frames > 1)
+        sprite.SetTotalFrames(frames);
+    sprite.SetFrame(0);
+    if (palette)
+        sprite.SetLocalPalette(CPalette::FindPalette(palette));
+    sprite.SetDestinationImage(into);
+    sprite.MoveTo(x, y);
+    sprite.Draw(CGXDrawType(0));
+}
+
+// Lines centred on a column, one font height apart.
+void PrintCentred(const std::vector<std::string>& lines, const char* fontFile, uint32_t colour, int cx, int y,
+                  CImage* into)
+{
+    CFont* f = LoadedFont(fontFile);
+    if (!f)
+        return;
+    const int h = MessageDisplay::LineHeight(fontFile);
+    for (const std::string& l : lines) {
+        f->PrintCenter(l.c_str(), cx, y, into, Colour(colour));
+        y += h;
+    }
+}
+
+std::vector<std::string> Wrap(const std::string& text, const char* font, int width)
+{
+    return WrapText(text, width, [font](const std::string& s) { return MessageDisplay::TextWidth(font, s.c_str()); },
+                    WrapOptions{true, false});
+}
+
+// A button drawn into the window's picture at origin (0, 0).
+void DrawInto(CGXGenericButton* b, CImage* picture)
+{
+    if (!b || !picture)
+        return;
+    b->SetDestinationImage(picture);
+    b->Draw(CGXDrawType(0));
+}
+
+CWindowList& WaitingWindows()
+{
+    // Never destroyed: boxes still waiting at exit are reachable from it.
+    static CWindowList* list = new CWindowList;
+    return *list;
+}
+
+}  // namespace
+
+// --- The window list
+
+CWindowList& MessageBoxWindows() { return gpInterface ? gpInterface->windows : WaitingWindows(); }
+
+void AddMessageBoxWindow(CWindow* window)
+{
+    CWindowList& list = MessageBoxWindows();
+    if (window && !list.Contains(window))
+        list.Append(window);
+}
+
+void RemoveMessageBoxWindow(CWindow* window)
+{
+    if (gpInterface)
+        gpInterface->windows.Remove(static_cast<CDrawable*>(window));
+    WaitingWindows().Remove(static_cast<CDrawable*>(window));
+}
+
+void AdoptWaitingWindows(CWindowList& into)
+{
+    CWindowList& waiting = WaitingWindows();
+    if (&into == &waiting)
+        return;
+    into.MoveTo(waiting);
+    waiting.RemoveAll();
+}
+
+int CloseAllMessageBoxWindows()
+{
+    CWindowList& list = MessageBoxWindows();
+    CGXGenericEvent closeAll(_CGXEVT_CLOSEALLWINDOWS_, ALLID);
+    int closed = 0;
+    // The list deletes one window per pass; a held window answers 0.
+    for (int n = list.GetSize(); n > 0 && list.Update(&closeAll) == 3; --n)
+        ++closed;
+    return closed;
+}
+
+// --- Plain box
+
+CMessageBox::CMessageBox(const char* text, int seconds) { Layout(nullptr, text, seconds); }
+
+CMessageBox::CMessageBox(const char* header, const char* text, int seconds) { Layout(header ? header : "", text, seconds); }
+
+CMessageBox::~CMessageBox() { RemoveMessageBoxWindow(this); }
+
+void CMessageBox::Layout(const char* header, const char* text, int seconds)
+{
+    const std::string t = text ? text : "";
+    const int lh = MessageDisplay::LineHeight(kFont14);
+    const std::vector<std::string> wrapped = Wrap(t, kFont14, 300);
+    lines = static_cast<int>(wrapped.size());
+    if (lines == 0 && !header) {
+        requestedW = MessageDisplay::TextWidth(kFont14, t.c_str()) + 64;
+        requestedH = 64;
+        Init(nullptr, CPoint(requestedW, requestedH), 16);
+        if (CFont* f = LoadedFont(kFont14))
+            f->PrintDropCenter(t.c_str(), width / 2, 16, picture, Colour(kWhite));
+    } else {
+        requestedW = 364;
+        requestedH = (lines + 1) * lh + 80;
+        Init(nullptr, CPoint(requestedW, requestedH), 16);
+        if (CFont* f = LoadedFont(kFont14))
+            f->PrintCenter(header ? header : "", 16 + 150, lh / 2, picture, Colour(kWhite));
+        PrintCentred(wrapped, kFont14, kWhite, 16 + 150, lh / 2 + lh, picture);
+    }
+    InitMsgBox(seconds);
+}
+
+void CMessageBox::InitMsgBox(int seconds)
+{
+    ok = CaptionButton(Text("OK").c_str(), kFont14Bold, 13);
+    timer = std::make_unique<CPlayerInfoTimer>(seconds);
+    PlaceOk(x, y);
+    AddMessageBoxWindow(this);
+}
+
+void CMessageBox::PlaceOk(int ox, int oy)
+{
+    // Centred, its bottom 8 pixels above the box's bottom edge.
+    ok->MoveTo(ox + (width - ok->GetWidth()) / 2, oy + height - ok->GetHeight() - 8);
+}
+
+int CMessageBox::Update(CGXEvent* event)
+{
+    PlaceOk(x, y);
+    const int r = ok->Update(event);
+    if (ok->fired || timer->Update(event))
+        return 1;
+    return r ? r : CWindow::Update(event);
+}
+
+int CMessageBox::Draw(CGXDrawType type)
+{
+    PlaceOk(0, 0);
+    DrawInto(ok.get(), picture);
+    PlaceOk(x, y);
+    return CWindow::Draw(type);
+}
+
+// --- Decorated box
+
+CNiceMsgBoxBase::CNiceMsgBoxBase(CGXCountryIDArg c) : country(c) { AddMessageBoxWindow(this); }
+
+CNiceMsgBoxBase::~CNiceMsgBoxBase() { RemoveMessageBoxWindow(this); }
+
+void CNiceMsgBoxBase::SetBanner(const char* code)
+{
+    std::snprintf(banner, sizeof banner, "%s", code ? code : "");
+}
+
+void CNiceMsgBoxBase::InsertText(const char* text)
+{
+    const std::string t = text ? text : "";
+    int part = 0;
+    auto add = [&](std::string piece) {
+        if (part == 3 || part == 5)
+            for (char& ch : piece)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const char* font = part == 1 ? "GFX/fonts/garamond20bold.bmp" : (part == 3 || part == 5) ? kFont14Bold : kFont14;
+        for (std::string& line : WrapText(piece, 160,
+                                          [font](const std::string& s) { return MessageDisplay::TextWidth(font, s.c_str()); },
+                                          WrapOptions{true, false}))
+            parts[part].push_back(std::move(line));
+    };
+    size_t start = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != ';')
+            continue;
+        add(t.substr(start, i - start));
+        start = i + 1;
+        if (part == 6)
+            return;  // the seventh semicolon ends the text
+        ++part;
+    }
+    add(t.substr(start));
+}
+
+void CNiceMsgBoxBase::Init()
+{
+    int h = 116;
+    for (int p = 2; p < kParts; ++p)
+        h += static_cast<int>(parts[p].size()) * PartLineHeight(p) + 5;
+    CWindow::Init(nullptr, CPoint(kWidth, h), 16);
+    // A run without the interface's fonts has none of its pictures either:
+    // the box keeps its size and answers but paints nothing.
+    if (!LoadedFont(kFont14))
+        return;
+    // The banner in both upper corners, each shield over its banner.
+    const std::string bannerFile = BannerFile();
+    const std::string shield = ShieldFile();
+    DrawPicture(bannerFile, "palette_medal.bmp", 1, 8, 52, picture);
+    DrawPicture(bannerFile, "palette_medal.bmp", 1, 250, 52, picture);
+    DrawPicture(shield, "shield palette.bmp", 4, 12, 14, picture);
+    DrawPicture(shield, "shield palette.bmp", 4, 254, 14, picture);
+    int y = 17;
+    for (int n = 0; n < kParts; ++n) {
+        const PartStyle& s = kPartStyles[n];
+        PrintCentred(parts[n], s.font, s.colour, width / 2, y, picture);
+        y += static_cast<int>(parts[n].size()) * MessageDisplay::LineHeight(s.font) + 5;
+    }
+}
+
+std::string CNiceMsgBoxBase::BannerFile() const { return std::string("GFX/Map/Shields/shield_flarp_") + banner + ".bmp"; }
+
+std::string CNiceMsgBoxBase::ShieldFile() const
+{
+    const CGXCountry* c = country >= 0 && country < CGXCountry::kSlots ? CGXCountry::_pCountry[country] : nullptr;
+    return c ? std::string("GFX/Map/Shields/shield_") + c->GetTag() + ".bmp" : std::string();
+}
+
+int CNiceMsgBoxBase::AddCountryList(std::string& out, const CGXCountryList* list, CGXCountryIDArg skip1,
+                                    CGXCountryIDArg skip2)
+{
+    if (!list)
+        return 0;
+    int result = 0;
+    std::vector<int> named;
+    for (auto it = list->Begin(); !it.IsEnd(); it = it.Next()) {
+        const int c = *it;
+        if (c == skip1 || c == skip2) {
+            result = 1;
+            continue;
+        }
+        if (c >= 0 && c < CGXCountry::kSlots && CGXCountry::_pCountry[c])
+            named.push_back(c);
+    }
+    const int n = static_cast<int>(named.size());
+    for (int i = 0; i < n; ++i) {
+        out += CCountryDB::IDToName(named[i]);
+        if (i < n - 2)
+            out += ", ";
+        else if (i == n - 2)
+            out += TextStrings.GetString("INVAND");
+    }
+    return result;
+}
+
+int CNiceMsgBoxBase::AddCountryList(char* out, int size, const CGXCountryList* list, CGXCountryIDArg skip1,
+                                    CGXCountryIDArg skip2)
+{
+    if (!out || size <= 0)
+        return 0;
+    std::string s = out;
+    const int r = AddCountryList(s, list, skip1, skip2);
+    std::snprintf(out, static_cast<size_t>(size), "%s", s.c_str());
+    return r;
+}
+
+// --- Pausing box and its kinds
+
+CNiceMsgBoxBasePause::CNiceMsgBoxBasePause(MessageType t, CGXCountryIDArg c) : CNiceMsgBoxBase(c), type(t)
+{
+    const CMessageHandler::Row* r = CMessageHandler::GetRow(t);
+    if (SinglePlayerGame() && r && r->pause) {
+        gpPlayer->HoldTimeStop();
+        tookHold = 1;
+    }
+}
+
+CNiceMsgBoxBasePause::~CNiceMsgBoxBasePause()
+{
+    // Each box gives back only the hold it took: time runs again when the
+    // last pausing box closes.
+    if (tookHold && gpPlayer && !CGXGame::IsMultiPlayer())
+        gpPlayer->ReleaseTimeStop();
+}
+
+int CNiceMsgBoxBasePause::RightClick(CGXEvent* event)
+{
+    const MessageInput in = MessageInput::From(event);
+    if (in.type != _CGXEVT_MOUSERBUP_ || !isWithin(in.x, in.y))
+        return 0;
+    if (gMessageDisplay.OpenProperties) {
+        gMessageDisplay.OpenProperties(type, in.x, in.y);
+    } else {
+        CPoint at(in.x, in.y);
+        new CMessageProp(type, &at);
+    }
+    return 3;
+}
+
+void CNiceMsgBoxBasePause::PlaceButtons(int ox, int oy)
+{
+    if (!close)
+        return;
+    const int top = oy + height - close->GetHeight() - 16;
+    if (!second) {
+        close->MoveTo(ox + width / 2 - close->GetWidth() / 2, top);
+        return;
+    }
+    close->MoveTo(ox + width / 2 - width / 4 - close->GetWidth() / 2, top);
+    second->MoveTo(ox + width / 2 + width / 4 - second->GetWidth() / 2, oy + height - second->GetHeight() - 16);
+}
+
+int CNiceMsgBoxBasePause::UpdateButtons(CGXEvent* event)
+{
+    if (!close)
+        return 0;
+    PlaceButtons(x, y);
+    close->shortcut = ChatOpen() ? -1 : 13;
+    if (second)
+        second->shortcut = ChatOpen() ? -1 : 32;
+    int r = close->Update(event);
+    if (r)
+        return close->fired ? 1 : r;
+    if (second) {
+        r = second->Update(event);
+        if (r) {
+            if (!second->fired)
+                return r;
+            SecondFired();
+            return 3;
+        }
+    }
+    return 0;
+}
+
+int CNiceMsgBoxBasePause::DrawBox(CGXDrawType pass)
+{
+    // The buttons are painted into the picture before it is shown, so they
+    // show from the first frame.
+    PlaceButtons(0, 0);
+    DrawInto(close.get(), picture);
+    DrawInto(second.get(), picture);
+    PlaceButtons(x, y);
+    return CWindow::Draw(pass);
+}
+
+void CMessageBoxNormal::InitBox(const char* caption)
+{
+    Init();
+    close = CaptionButton(caption, kFont14Bold, 13);
+    PlaceButtons(x, y);
+}
+
+int CMessageBoxNormal::Update(CGXEvent* event)
+{
+    if (const int r = UpdateButtons(event))
+        return r;
+    if (const int rc = RightClick(event))
+        return rc;
+    return CWindow::Update(event);
+}
+
+void CMessageBoxGoto::InitBox(const char* closeCaption, const char* gotoCaption, int p)
+{
+    Init();
+    province = p;
+    close = CaptionButton(closeCaption, kFont14Bold, 13);
+    second = CaptionButton(gotoCaption, kFont14Bold, 32);
+    PlaceButtons(x, y);
+}
+
+void CMessageBoxGoto::SecondFired()
+{
+    if (gMessageDisplay.CenterMapOn)
+        gMessageDisplay.CenterMapOn(province);
+}
+
+int CMessageBoxGoto::Update(CGXEvent* event)
+{
+    if (const int r = UpdateButtons(event))
+        return r;
+    if (const int rc = RightClick(event))
+        return rc;
+    return CWindow::Update(event);
+}
+
+void CMessageBoxDetail::InitBox(const char* closeCaption, const char* detailCaption, CGXPlayerState s)
+{
+    Init();
+    state = s;
+    close = CaptionButton(closeCaption, kFont14Bold, 13);
+    second = CaptionButton(detailCaption, kFont14Bold, 32);
+    PlaceButtons(x, y);
+}
+
+void CMessageBoxDetail::SecondFired()
+{
+    if (gpPlayer)
+        gpPlayer->SwitchState(state);
+}
+
+int CMessageBoxDetail::Update(CGXEvent* event)
+{
+    if (const int r = UpdateButtons(event))
+        return r;
+    if (const int rc = RightClick(event))
+        return rc;
+    return CWindow::Update(event);
+}
+
+// --- Question box
+
+std::string BuildBoxText(const std::string& prefix)
+{
+    std::string out = Text(prefix + "_HEADER") + ";" + Text(prefix + "_1");
+    for (int n = 2; n <= 6; ++n) {
+        const std::string part = Text(prefix + "_" + std::to_string(n));
+        if (part.empty())
+            break;
+        out += ";" + part;
+    }
+    return out;
+}
+
+CQuestionBox::CQuestionBox(const char* p, int id)
+    : CNiceMsgBoxBase(gpPlayer ? gpPlayer->GetCountryID() : -1), prefix(p ? p : ""), answerId(id),
+      receiver(gpPlayer ? CGXID(gpPlayer->GetID()) : NOID)
+{
+    InsertText(BuildBoxText(prefix).c_str());
+    Init();
+    first = CaptionButton(Text(prefix + "_BTN1").c_str(), kFont14Bold, 13);
+    second = CaptionButton(Text(prefix + "_BTN2").c_str(), kFont14Bold, -1);
+    PlaceButtons(x, y);
+}
+
+CQuestionBox::~CQuestionBox() = default;
+
+void CQuestionBox::PlaceButtons(int ox, int oy)
+{
+    first->MoveTo(ox + width / 4 - first->GetWidth() / 2, oy + height - first->GetHeight() - 16);
+    second->MoveTo(ox + 3 * width / 4 - second->GetWidth() / 2, oy + height - second->GetHeight() - 16);
+}
+
+int CQuestionBox::Update(CGXEvent* event)
+{
+    PlaceButtons(x, y);
+    for (int b = 0; b < 2; ++b) {
+        CGXGenericButton& button = b == 0 ? *first : *second;
+        const int r = button.Update(event);
+        if (!r)
+            continue;
+        if (!button.fired)
+            return r;
+        auto* answer = new CGXQuestionEvent(b == 0 ? 370 : 371, receiver);
+        answer->GetData()->answer = answerId;
+        PostLocalEvent(answer);
+        return 1;
+    }
+    return CWindow::Update(event);
+}
+
+int CQuestionBox::Draw(CGXDrawType pass)
+{
+    PlaceButtons(0, 0);
+    DrawInto(first.get(), picture);
+    DrawInto(second.get(), picture);
+    PlaceButtons(x, y);
+    return CWindow::Draw(pass);
+}
+
+// --- Properties pop-up
+
+namespace {
+const int kChoiceY[4] = {56, 73, 90, 107};
+const int kLabelY[4] = {59, 76, 93, 107};
+}  // namespace
+
+CMessageProp::CMessageProp(MessageType t, CPoint* pos) : CWindow(pos, CPoint(300, 155), 8), type(t)
+{
+    CMessageHandler::Row* row = &CMessageHandler::_MessType[std::clamp(t, 0, CMessageHandler::kTypes - 1)];
+    type = row->id;
+    row->savedBox = row->box;
+    row->savedShown = row->shown;
+    row->savedPause = row->pause;
+    const bool tab = row->kind == CMessageHandler::kTab;
+    choices = std::make_unique<CNewRadioButton>();
+    choices->SetDestinationImage(picture);
+    for (int c = tab ? 1 : 0; c < 4; ++c) {
+        choice[c] = choices->AddEntry("GFX/settings/btn_radio.bmp", c + 1);
+        choice[c]->groupX = 16;
+        choice[c]->groupY = kChoiceY[c];
+        choice[c]->rectangleHit = 1;
+    }
+    const std::string cancelText = Text("CANCEL"), defText = Text("DEFAULT");
+    buttonWidth = std::min(80, std::max(MessageDisplay::TextWidth(kFont14, defText.c_str()),
+                                        MessageDisplay::TextWidth(kFont14, cancelText.c_str())) + 32);
+    cancel = CaptionButton(cancelText.c_str(), kFont14, 14, buttonWidth);
+    ok = CaptionButton(Text("OK").c_str(), kFont14, 13, buttonWidth);
+    def = CaptionButton(defText.c_str(), kFont14, -1, buttonWidth);
+    AddMessageBoxWindow(this);
+    SelectFromRow();
+    description = Wrap(Text(std::string(row->key) + "_SETUP"), kFont14, 224);
+    descriptionY = description.size() <= 1 ? 34 : 27;
+    Place(x, y);
+}
+
+CMessageProp::~CMessageProp() { RemoveMessageBoxWindow(this); }
+
+void CMessageProp::SelectFromRow()
+{
+    const CMessageHandler::Row& r = CMessageHandler::_MessType[type];
+    choices->SetSelected(r.pause ? 4 : !r.shown ? 1 : r.box ? 3 : 2);
+}
+
+void CMessageProp::SetConfig() { CMessageHandler::SetChoice(type, choices->selected); }
+
+void CMessageProp::Place(int ox, int oy)
+{
+    choices->offsetX = ox;
+    choices->offsetY = oy;
+    for (CGXMenuBtn* b : choice)
+        if (b)
+            b->MoveTo(ox + b->groupX, oy + b->groupY);
+    def->MoveTo(ox + 66 - def->GetWidth() / 2, oy + 127);
+    cancel->MoveTo(ox + 150 - cancel->GetWidth() / 2, oy + 127);
+    ok->MoveTo(ox + 222 - ok->GetWidth() / 2, oy + 127);
+}
+
+int CMessageProp::Update(CGXEvent* event)
+{
+    Place(x, y);
+    if (choices->Update(event)) {
+        SetConfig();
+        return 3;
+    }
+    if (def->Update(event)) {
+        if (def->fired) {
+            CMessageHandler::Row& r = CMessageHandler::_MessType[type];
+            r.box = r.defaultBox;
+            r.shown = r.defaultShown;
+            r.pause = r.defaultPause;
+            SelectFromRow();
+        }
+        return 3;
+    }
+    if (const int r = ok->Update(event))
+        return ok->fired ? 1 : r ? 3 : 0;
+    if (cancel->Update(event)) {
+        // A press on CANCEL (or Escape) leaves it down and restores the
+        // choice; a release whose press began elsewhere only closes.
+        if (cancel->isDown()) {
+            CMessageHandler::Row& r = CMessageHandler::_MessType[type];
+            r.box = r.savedBox;
+            r.shown = r.savedShown;
+            r.pause = r.savedPause;
+        }
+        return 1;
+    }
+    return CWindow::Update(event);
+}
+
+int CMessageProp::Draw(CGXDrawType pass)
+{
+    Redraw();
+    Place(0, 0);
+    choices->offsetX = x;
+    choices->offsetY = y;
+    choices->SetDestinationImage(picture);
+    choices->Draw(CGXDrawType(0));
+    DrawInto(def.get(), picture);
+    DrawInto(cancel.get(), picture);
+    DrawInto(ok.get(), picture);
+    if (CFont* bold = LoadedFont(kFont14Bold))
+        bold->PrintCenter(TextStrings.GetString("MESSAGE_HEADER_PROPERTIES"), 140, 12, picture, Colour(kOrange));
+    if (CFont* font = LoadedFont(kFont14))
+        for (int c = 0; c < 4; ++c)
+            if (choice[c])
+                font->Print(TextStrings.GetString(CMessageHandler::ChoiceLabel(type, c + 1)), 38, kLabelY[c], picture,
+                            Colour(kOrange));
+    PrintCentred(description, kFont14, kWhite, 38 + 112, descriptionY, picture);
+    Place(x, y);
+    return CWindow::Draw(pass);
+}

@@ -1,0 +1,209 @@
+// The boxes that carry messages to the screen, each a floating window of
+// the interface: the plain box with its OK button and close timer
+// (CMessageBox), the decorated box with shield, banner and up to eight text
+// parts (CNiceMsgBoxBase), the box of one message type that may stop time
+// (CNiceMsgBoxBasePause) and its three kinds (CMessageBoxNormal,
+// CMessageBoxGoto, CMessageBoxDetail), the yes-or-no question (CQuestionBox)
+// and the properties pop-up of a message type (CMessageProp).
+//
+// Every box enters the interface root's window list when it is made; the
+// list routes events to it and deletes it when it answers 1. A box made
+// while there is no root (a game still loading, the world's own headless
+// runs) waits in a list of its own that the next root takes over.
+//
+// The boxes paint their frame, pictures and texts into their own picture
+// once they are laid out and their buttons into it at every Draw. Without
+// the interface's fonts and button tiles (headless) they keep their sizes
+// and answers but paint no text and their buttons have no faces.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interface/GenericButton.h"
+#include "interface/Slider.h"
+#include "interface/Window.h"
+#include "session/MessageHandler.h"
+#include "session/WorldStandIns.h"
+
+class CGXEvent;
+class CPlayerInfoTimer;
+class CWindowList;
+template <class T>
+class CList;
+
+// The list the boxes live in: the interface root's windows, or the waiting
+// list while there is no root.
+CWindowList& MessageBoxWindows();
+// Enters a window into that list (once) and takes it out again.
+void AddMessageBoxWindow(CWindow* window);
+void RemoveMessageBoxWindow(CWindow* window);
+// The root takes over the windows made before it.
+void AdoptWaitingWindows(CWindowList& into);
+// Closes every window of the list as the close-all event does (held ones
+// stay); answers how many closed.
+int CloseAllMessageBoxWindows();
+
+// A plain box: a framed text and an OK button; closes itself after seconds.
+class CMessageBox : public CWindow {
+public:
+    CMessageBox(const char* text, int seconds);
+    CMessageBox(const char* header, const char* text, int seconds);
+    ~CMessageBox() override;
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+    // The OK button and the close timer; enters the window list.
+    void InitMsgBox(int seconds);
+    std::unique_ptr<CGXGenericButton> ok;
+    std::unique_ptr<CPlayerInfoTimer> timer;
+    int lines = 0;
+    int requestedW = 0, requestedH = 0;  // the size asked for, before whole tiles
+
+private:
+    void Layout(const char* header, const char* text, int seconds);
+    void PlaceOk(int ox, int oy);
+};
+
+class CNiceMsgBoxBase : public CWindow {
+public:
+    static constexpr int kParts = 8;
+    static constexpr int kWidth = 320;
+    explicit CNiceMsgBoxBase(CGXCountryIDArg country);
+    ~CNiceMsgBoxBase() override;
+
+    void SetBanner(const char* code);
+    // Spreads a semicolon-separated text over the parts: part 0 first;
+    // after part 6 got its piece the rest is dropped. Parts 3 and 5 are
+    // upper-cased.
+    void InsertText(const char* text);
+    // Sizes and places the box (116 pixels plus, for parts 2 to 7, lines x
+    // line height + 5; 320 wide; tile 16) and paints the banners, shields
+    // and parts into its picture.
+    virtual void Init();
+    // Appends the named countries of the list (those whose slot holds a
+    // country and that are neither skip): ", " between, the "INVAND" text
+    // before the last. 1 when skip1 or skip2 is in the list.
+    static int AddCountryList(std::string& out, const CGXCountryList* list, CGXCountryIDArg skip1,
+                              CGXCountryIDArg skip2);
+    // The same into a bounded buffer (never past size, always terminated).
+    static int AddCountryList(char* out, int size, const CGXCountryList* list, CGXCountryIDArg skip1,
+                              CGXCountryIDArg skip2);
+
+    const std::vector<std::string>& Part(int n) const { return parts[n]; }
+    const char* Banner() const { return banner; }
+    std::string BannerFile() const;
+    std::string ShieldFile() const;
+    int country;
+
+protected:
+    std::vector<std::string> parts[kParts];
+    char banner[4] = "did";
+};
+
+class CNiceMsgBoxBasePause : public CNiceMsgBoxBase {
+public:
+    CNiceMsgBoxBasePause(MessageType type, CGXCountryIDArg country);
+    ~CNiceMsgBoxBasePause() override;
+    MessageType type;
+    int tookHold = 0;
+
+protected:
+    // Right release inside: the properties pop-up of the type (3).
+    int RightClick(CGXEvent* event);
+    // The close button and the optional second one: placed relative to the
+    // origin (0, 0 in the picture, the window's corner on the screen).
+    void PlaceButtons(int ox, int oy);
+    // Shortcuts set anew for each event (none while a chat line is open in
+    // a network game), then the close and second buttons: 1 closed, 3
+    // taken, 0 not taken; a fired second button calls SecondFired.
+    int UpdateButtons(CGXEvent* event);
+    virtual void SecondFired() {}
+    // Buttons into the picture, back to the screen, then the window.
+    int DrawBox(CGXDrawType type);
+
+public:
+    std::unique_ptr<CGXGenericButton> close, second;
+};
+
+class CMessageBoxNormal : public CNiceMsgBoxBasePause {
+public:
+    CMessageBoxNormal(CGXCountryIDArg country, MessageType type) : CNiceMsgBoxBasePause(type, country) {}
+    void InitBox(const char* caption);
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override { return DrawBox(type); }
+};
+
+// Go-to and detail boxes: a close button and a second one that centres the
+// map on the province or switches the player to the window.
+class CMessageBoxGoto : public CNiceMsgBoxBasePause {
+public:
+    CMessageBoxGoto(CGXCountryIDArg country, MessageType type) : CNiceMsgBoxBasePause(type, country) {}
+    void InitBox(const char* closeCaption, const char* gotoCaption, int province);
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override { return DrawBox(type); }
+    int province = -1;
+
+protected:
+    void SecondFired() override;
+};
+
+class CMessageBoxDetail : public CNiceMsgBoxBasePause {
+public:
+    CMessageBoxDetail(CGXCountryIDArg country, MessageType type) : CNiceMsgBoxBasePause(type, country) {}
+    void InitBox(const char* closeCaption, const char* detailCaption, CGXPlayerState state);
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override { return DrawBox(type); }
+    CGXPlayerState state = GXPLAYERSTATE_NONE;
+
+protected:
+    void SecondFired() override;
+};
+
+// The box text of a key prefix: header; part 1; then parts 2 to 6 up to
+// the first empty one.
+std::string BuildBoxText(const std::string& prefix);
+
+// Asks the local player a question named by a key prefix; the first button
+// posts a question event of type 370, the second 371, with the answer id.
+class CQuestionBox : public CNiceMsgBoxBase {
+public:
+    CQuestionBox(const char* prefix, int answerId);
+    ~CQuestionBox() override;
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+    std::unique_ptr<CGXGenericButton> first, second;
+    std::string prefix;  // copied: callers need not keep it
+    int answerId;
+    CGXID receiver;
+
+private:
+    void PlaceButtons(int ox, int oy);
+};
+
+// The properties pop-up of one message type.
+class CMessageProp : public CWindow {
+public:
+    CMessageProp(MessageType type, CPoint* pos);
+    ~CMessageProp() override;
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+    // Writes the group's selection into the type's current words.
+    void SetConfig();
+    int Selected() const { return choices->selected; }
+
+    std::unique_ptr<CNewRadioButton> choices;
+    std::unique_ptr<CGXGenericButton> ok, cancel, def;
+    // The group's buttons for the values 1 to 4 (choice 1 absent for a
+    // tab-kind type); the group owns them.
+    CGXMenuBtn* choice[4] = {};
+    MessageType type;
+    std::vector<std::string> description;
+    int descriptionY = 34;
+    int buttonWidth = 0;
+
+private:
+    void Place(int ox, int oy);
+    void SelectFromRow();
+};
