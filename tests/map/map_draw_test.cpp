@@ -27,8 +27,8 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
+#include "FixtureWorld.h"
 #include "map/GameMap.h"
-#include "mapbuild/WorldMasters.h"
 #include "session/PlayerStandIns.h"
 #include "session/WorldStandIns.h"
 #include "world/COT.h"
@@ -592,26 +592,14 @@ TEST_P(MapGolden, SixViewsOfTheSampleWorldEqualTheGolden)
 INSTANTIATE_TEST_SUITE_P(BothFormats, MapGolden, ::testing::Values(RGB_555, RGB_565),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == RGB_555 ? "RGB555" : "RGB565"; });
 
-// The fixture world: the map tools make it from tests/map/fixture/layout.txt
-// into a folder of its own, which the lookup reads in front of the data
-// folder. They make the lightmaps and unexplored areas only around the
-// window, so that the run takes a moment.
+// The same over the fixture world (FixtureWorld.h).
 class FixtureGolden : public MapGolden {
 protected:
     static void SetUpTestSuite()
     {
-        folder = (std::filesystem::path(::testing::TempDir()) / "map_fixture_world").string();
-        std::filesystem::remove_all(folder);
-        std::ifstream in(std::string(VT2_TEST_SOURCE_DIR) + "/fixture/layout.txt", std::ios::binary);
-        std::stringstream layout;
-        layout << in.rdbuf();
-        std::string error;
-        built = mapbuild::BuildFixtureWorld(layout.str(), "layout.txt", folder, -700, 2700, 1700, 4200, error);
-        if (!built) {
-            std::fprintf(stderr, "the fixture world: %s\n", error.c_str());
-            return;
-        }
-        Open(folder.c_str());
+        built = MakeFixtureWorld("map_fixture_world", folder);
+        if (built)
+            Open(folder.c_str());
     }
     static void TearDownTestSuite()
     {
@@ -626,8 +614,8 @@ protected:
 TEST_P(FixtureGolden, SixViewsOfTheFixtureWorldEqualTheGolden)
 {
     ASSERT_TRUE(built);
-    // Columns 39 to 2 of rows 21 to 25 (the river strip 923 and the lake
-    // 1003 among them) are discovered; column 3 is not.
+    // Columns 39 to 2 of rows 21 to 25 (the river strip 922 and the lake
+    // 1002 among them) are discovered; column 3 is not.
     std::vector<int> revealed;
     for (int row = 21; row <= 25; ++row)
         for (int col : {39, 0, 1, 2})
