@@ -13,6 +13,7 @@
 #include "map/MapCodec.h"
 #include "mapbuild/MapBuild.h"
 #include "mapbuild/MasterBmp.h"
+#include "worldgen/WorldLayout.h"
 
 namespace {
 
@@ -274,6 +275,42 @@ TEST_F(MapTools, BadMasterPicturesAreErrorsNamingTheFile)
     EXPECT_FALSE(mapbuild::LoadMasterPictures(files, untouched, error));
     EXPECT_NE(error.find("missing.bmp: cannot be opened"), std::string::npos) << error;
     EXPECT_TRUE(untouched.border == pictures.border);
+}
+
+TEST(WorldLayoutText, CellsSetTheTerrainAndStripsLinkTheirBanks)
+{
+    std::string error;
+    const auto world = worldgen::WorldLayout::FromLayout("# seam\r\nat 23 39\r\nSPRMP\r\nSMLPF\r\n", "l.txt", error);
+    ASSERT_TRUE(world) << error;
+    const auto& p = world->Provinces();
+    EXPECT_EQ(p[960].terrain, worldgen::Sea);
+    EXPECT_EQ(p[921].terrain, worldgen::Plains);
+    EXPECT_EQ(p[921].continent, p[923].continent);  // land at the seam joins the nearest continent
+    EXPECT_EQ(p[922].terrain, worldgen::River);
+    EXPECT_TRUE(p[962].lake);
+    EXPECT_EQ(p[962].terrain, worldgen::Sea);
+    bool crossing = false;
+    for (const worldgen::Neighbour& n : p[921].neighbours)
+        crossing |= n.id == 923 && n.kind == 1;
+    EXPECT_TRUE(crossing);
+    EXPECT_EQ(p[921].linkedRivers[0], 922);
+}
+
+TEST(WorldLayoutText, FaultsNameTheLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"P\n", "l.txt line 1: cells before any \"at\" line"},
+        {"at 50 0\n", "l.txt line 1: \"at <row> <column>\""},
+        {"# x\nat 21 39\nSX\n", "l.txt line 3: unknown cell 'X'"},
+        {"at 24 5\nP\n", "l.txt line 2: province 966 keeps the terrain the rules give it"},
+        {"at 23 1\nR\n", "l.txt line 2: the river strip 922 needs land east and west of it"},
+        {"at 23 0\nPRP\nat 23 0\nS\n", "l.txt line 4: the river strip 922 needs land east and west of it"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(worldgen::WorldLayout::FromLayout(text, "l.txt", error)) << text;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
 }
 
 }  // namespace
