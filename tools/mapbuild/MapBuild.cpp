@@ -340,6 +340,8 @@ bool CGameMapCreate::BuildIdGrid(std::string& error)
     for (int cx = 0; cx < 10; ++cx)
         for (int cy = 0; cy < 4; ++cy) {
             const int x = cx * 2048, y = cy * 2048;
+            if (!InRegion(x - 256, y - 256, 2560, 2560))
+                continue;  // outside a fixture's region: no province
             m_raster.CountIds(x - 256, y - 256, 2560, counts.data());
             const int cell = cy + cx * 4;
             int k = 1;

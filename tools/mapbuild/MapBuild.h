@@ -71,11 +71,13 @@ public:
     bool BuildIdGrid(std::string& error);
     // "Map/lightmap1-3.tbl" for scale 1, 2 or 4.
     bool CompressMap(const MasterPictures& pictures, int scale, std::string& error);
-    // Limits the lightmaps and "Map/incgrid.tbl" to the blocks that meet the
-    // rectangle [left, right) x [top, bottom) of world pixels (left may be
-    // negative, across the seam), for the small fixture worlds of tests:
-    // every other block shares one flat block of no province, and its
-    // unexplored-area record is the neutral one (p 0, w 255).
+    // Limits the lightmaps, the id grid and "Map/incgrid.tbl" to the blocks
+    // and grid cells that meet the rectangle [left, right) x [top, bottom)
+    // of world pixels (left may be negative, across the seam), for the small
+    // fixture worlds of tests:
+    // every other block shares one flat block of no province, every other
+    // grid cell lists none, and every other unexplored-area record is the
+    // neutral one (p 0, w 255).
     void LimitToRegion(int left, int top, int right, int bottom);
     // "Map/incgrid.tbl"; its fade jitter comes from the tool's own seeded generator.
     bool BuildIncognita(std::string& error);
