@@ -2,12 +2,15 @@
 // block against a full repaint, rows off the map, the flat lower edge, the
 // colour table and the modes, and the golden pictures.
 //
-// To remake the goldens after an intended change of the drawing code or of
-// the sample world (tools/worldgen, tools/mapbuild):
-//   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_map --gtest_filter='MapGolden.*'
-// then look at tests/map/golden/map5?5.bmp before committing them.
+// To remake the goldens after an intended change of the drawing code, of the
+// sample world (tools/worldgen, tools/mapbuild) or of the fixture layout
+// (tests/map/fixture/layout.txt):
+//   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_map --gtest_filter='*Golden*'
+// then look at tests/map/golden/map5?5.bmp and fixture5?5.bmp before
+// committing them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +27,7 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
+#include "FixtureWorld.h"
 #include "map/GameMap.h"
 #include "session/PlayerStandIns.h"
 #include "session/WorldStandIns.h"
@@ -34,9 +38,11 @@ namespace {
 
 class MapDraw : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { Open("."); }
+    // The map over the data folder, with the files of `userFolder` in front of it.
+    static void Open(const char* userFolder)
     {
-        SetGameFoldersForTest(VT2_DATA_DIR, ".");
+        SetGameFoldersForTest(VT2_DATA_DIR, userFolder);
         CLexer::InitTokens();
         savedBack = CVideo::pBackBuffer;
         back = new CImage(800, 600, 16, IMAGE_SYSTEM);
@@ -478,6 +484,7 @@ protected:
         map->GetIncognita().ShowAll();
         CGameMapBase::nZoomLevel = 0;
     }
+    void SixViewsEqualTheGolden(const std::vector<int>& revealed, const std::string& name);
 };
 
 std::string GoldenBmp(const std::vector<uint16_t>& pixels, int w, int h)
@@ -501,7 +508,10 @@ std::string GoldenBmp(const std::vector<uint16_t>& pixels, int w, int h)
     return file;
 }
 
-TEST_P(MapGolden, SixViewsEqualTheGolden)
+// Six views of the window at (473, 3433), political and terrain at zoom 0
+// to 2, against tests/map/golden/<name>555.bmp or 565.bmp. Province 962 is
+// selected, 882 fogged, and only the `revealed` ones are discovered.
+void MapGolden::SixViewsEqualTheGolden(const std::vector<int>& revealed, const std::string& name)
 {
     CVideo::_RGBFormat = GetParam();
     CImageBase::Transparent16Bit = GetParam() == RGB_565 ? 0x07E0 : 0x03E0;
@@ -515,7 +525,6 @@ TEST_P(MapGolden, SixViewsEqualTheGolden)
     DBCountries[7].color = 19;
     for (int id : {5, 6, 7})
         CGXCountry::_pCountry[id] = new CGXCountry(id);
-    const int revealed[] = {880, 881, 882, 920, 921, 922, 960, 961, 962, 1000, 1001, 1002, 1040, 1041, 1042, 841, 842};
     CIncognita& fog = map->GetIncognita();
     fog.Reset();
     for (int id = 1; id < CGameMapProvince::kSaved; ++id)
@@ -556,7 +565,7 @@ TEST_P(MapGolden, SixViewsEqualTheGolden)
 
     const std::string frame = GoldenBmp(picture, 3 * kSide, 2 * kSide);
     const std::string path =
-        std::string(VT2_TEST_SOURCE_DIR) + (GetParam() == RGB_555 ? "/golden/map555.bmp" : "/golden/map565.bmp");
+        std::string(VT2_TEST_SOURCE_DIR) + "/golden/" + name + (GetParam() == RGB_555 ? "555.bmp" : "565.bmp");
     if (std::getenv("VT2_REMAKE_GOLDEN")) {
         std::ofstream(path, std::ios::binary) << frame;
         GTEST_SKIP() << "golden remade: " << path;
@@ -574,7 +583,47 @@ TEST_P(MapGolden, SixViewsEqualTheGolden)
                                   << ", row from the bottom " << (diff - 54) / (2 * 3 * kSide);
 }
 
+TEST_P(MapGolden, SixViewsOfTheSampleWorldEqualTheGolden)
+{
+    SixViewsEqualTheGolden({880, 881, 882, 920, 921, 922, 960, 961, 962, 1000, 1001, 1002, 1040, 1041, 1042, 841, 842},
+                           "map");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFormats, MapGolden, ::testing::Values(RGB_555, RGB_565),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == RGB_555 ? "RGB555" : "RGB565"; });
+
+// The same over the fixture world (FixtureWorld.h).
+class FixtureGolden : public MapGolden {
+protected:
+    static void SetUpTestSuite()
+    {
+        built = MakeFixtureWorld("map_fixture_world", folder);
+        if (built)
+            Open(folder.c_str());
+    }
+    static void TearDownTestSuite()
+    {
+        if (built)
+            MapDraw::TearDownTestSuite();
+        std::filesystem::remove_all(folder);
+    }
+    static inline std::string folder;
+    static inline bool built = false;
+};
+
+TEST_P(FixtureGolden, SixViewsOfTheFixtureWorldEqualTheGolden)
+{
+    ASSERT_TRUE(built);
+    // Columns 39 to 2 of rows 21 to 25 (the river strip 922 and the lake
+    // 1002 among them) are discovered; column 3 is not.
+    std::vector<int> revealed;
+    for (int row = 21; row <= 25; ++row)
+        for (int col : {39, 0, 1, 2})
+            revealed.push_back(row * 40 + col + 1);
+    SixViewsEqualTheGolden(revealed, "fixture");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, FixtureGolden, ::testing::Values(RGB_555, RGB_565),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == RGB_555 ? "RGB555" : "RGB565"; });
 
 }  // namespace

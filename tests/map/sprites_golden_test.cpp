@@ -1,12 +1,13 @@
 // The map sprites' golden frame: armies with flags, bars and the stack's
 // size label, a moving fleet's arrow across the east-west seam, a siege
-// symbol, a fading sprite and landscape decorations, drawn over a plain
-// background from the shipped sample sprites, equal bit for bit to the
-// committed image in RGB555 and RGB565.
+// symbol, a fading sprite and landscape decorations, drawn from the shipped
+// sample sprites over the fixture world's map in the terrain mode
+// (FixtureWorld.h), equal bit for bit to the committed image in RGB555 and
+// RGB565.
 //
 // To remake the goldens after an intended change of the drawing code or of
-// the sample sprites (tools/spritedata):
-//   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_map --gtest_filter='SpritesGolden.*'
+// the sample sprites (tools/spritedata) or of the fixture world:
+//   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_map --gtest_filter='*SpritesGolden.*'
 // then look at tests/map/golden/sprites5?5.bmp before committing them.
 #include <gtest/gtest.h>
 
@@ -15,18 +16,24 @@
 #include <sstream>
 #include <string>
 
+#include "FixtureWorld.h"
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
 #include "foundation/Random.h"
 #include "graphics/Font.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "map/Arrow.h"
+#include "map/GameMap.h"
 #include "map/StatusBar.h"
 #include "map/Terrain.h"
 #include "map/UnitSprite.h"
 #include "session/Game.h"
 #include "session/Global.h"
 #include "session/Timer.h"
+#include "session/PlayerStandIns.h"
 #include "session/WorldStandIns.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -61,10 +68,21 @@ std::string GoldenPath(int format)
     return std::string(VT2_TEST_SOURCE_DIR) + (format == RGB_555 ? "/golden/sprites555.bmp" : "/golden/sprites565.bmp");
 }
 
-void DrawScene(CImage* bb)
+void DrawScene(CImage* bb, CGameMapView* map)
 {
     UiSrand(1);
-    bb->Fill16Bit(CVideo::TrueToHigh(40, 60, 90));
+    // The map first, everything discovered, in the terrain mode.
+    map->UseWindow(CRect(0, 0, 800, 608));
+    map->UnSelectProvince();
+    map->GetIncognita().ShowAll();
+    CGameMapView::SetColorCoding(0, 1);
+    CGameMapBase::nZoomLevel = 0;
+    CGameMapBase::SetFocus(0, 3000);
+    CGameMapBase::InvalidMap = 1;
+    map->Draw(0);
+    CImage* surface = CGameMapBase::MapSurface;
+    surface->BlitScroll(0, 0, surface->scrollX, surface->scrollY, bb);
+
     CGameMapBase::SetMapWindow(CRect(0, 0, 800, 600));
     CGameMapBase::nZoomLevel = 0;
     // The window spans the seam: world x 18544 .. 400.
@@ -183,14 +201,39 @@ void DrawScene(CImage* bb)
 
 class SpritesGolden : public ::testing::TestWithParam<int> {
 protected:
-    // Pictures loaded by earlier tests were converted in their pixel format.
+    static void SetUpTestSuite() { built = MakeFixtureWorld("sprites_fixture_world", folder); }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+    // Pictures loaded by earlier tests were converted in their pixel format,
+    // so the map (with its symbol sheet) opens in this test's format.
     void SetUp() override
     {
+        CVideo::_RGBFormat = GetParam();
+        CImageBase::Transparent16Bit = GetParam() == RGB_565 ? 0x07E0 : 0x03E0;
+        CPalette::RecalcPalettes();
         CUnitSprite::ShutDown();
         CSprite::FreeImageDB();
+        if (!built)
+            return;
+        SetGameFoldersForTest(VT2_DATA_DIR, folder.c_str());
+        CLexer::InitTokens();
+        map = new CGameMapView;
+        CGameMapView::Install();
+        CGameMap::Init();
+        CGameMapProvince::InitProvinces();
+        CGameMapView::RecalcColors();
     }
     void TearDown() override
     {
+        if (map) {
+            CGameMapProvince::ShutDownProvinces();
+            CGameMap::ShutDown();
+            CGameMapView::Uninstall();
+            delete map;
+            map = nullptr;
+            delete CProvince::DataBase;
+            CProvince::DataBase = nullptr;
+            SetGameFoldersForTest(nullptr, nullptr);
+        }
         CUnitSprite::ShutDown();
         CGXArrow2::Shutdown();
         CSprite::FreeImageDB();
@@ -200,17 +243,18 @@ protected:
         CImageBase::Transparent16Bit = 0x07E0;
         CPalette::RecalcPalettes();
     }
+    static inline std::string folder;
+    static inline bool built = false;
+    CGameMapView* map = nullptr;
 };
 
 TEST_P(SpritesGolden, BackBufferEqualsTheGolden)
 {
-    CVideo::_RGBFormat = GetParam();
-    CImageBase::Transparent16Bit = GetParam() == RGB_565 ? 0x07E0 : 0x03E0;
-    CPalette::RecalcPalettes();
+    ASSERT_TRUE(built);
     CVideo::pBackBuffer = new CImage(800, 600, 16, IMAGE_SYSTEM);
     CGXArrow2::Startup();
     CGXStatusBar::InitColors();
-    DrawScene(CVideo::pBackBuffer);
+    DrawScene(CVideo::pBackBuffer, map);
     std::string frame = Bmp16(CVideo::pBackBuffer);
     if (std::getenv("VT2_REMAKE_GOLDEN")) {
         std::ofstream(GoldenPath(GetParam()), std::ios::binary) << frame;

@@ -12,6 +12,8 @@
 #include "foundation/GamePaths.h"
 #include "map/MapCodec.h"
 #include "mapbuild/MapBuild.h"
+#include "mapbuild/MasterBmp.h"
+#include "worldgen/WorldLayout.h"
 
 namespace {
 
@@ -184,6 +186,131 @@ TEST_F(MapTools, ABorderPixelBetweenLandNeighboursIsARelativeCode)
     CGameMapCodec::LoadLevel(2, file.data(), file.size(), "lightmap3.tbl");
     EXPECT_EQ(codec.GetId(CPoint(100, 10), 2), 2);
     EXPECT_EQ(codec.GetId(CPoint(96, 10), 2), 1);
+}
+
+// An uncompressed BMP of `bits` per pixel (1 or 8, grey palette) from rows
+// stored top row first; a negative height is written top-down.
+std::string Bmp(int bits, int width, int height, const std::vector<uint8_t>& rows, size_t cut = 0)
+{
+    const int colours = 1 << bits;
+    const size_t used = (static_cast<size_t>(width) * bits + 7) / 8;
+    const size_t stride = (used + 3) / 4 * 4;
+    const int rowsCount = height < 0 ? -height : height;
+    std::string file(54, '\0');
+    auto put32 = [&file](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<char>((v >> (8 * i)) & 255);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(10, static_cast<uint32_t>(54 + 4 * colours));
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    file[26] = 1;
+    file[28] = static_cast<char>(bits);
+    for (int c = 0; c < colours; ++c) {
+        const char v = static_cast<char>(c * 255 / (colours - 1));
+        file += std::string{v, v, v, 0};
+    }
+    for (int r = 0; r < rowsCount; ++r) {
+        const int y = height < 0 ? r : rowsCount - 1 - r;
+        std::string row(reinterpret_cast<const char*>(&rows[used * static_cast<size_t>(y)]), used);
+        row.resize(stride, '\0');
+        file += row;
+    }
+    file.resize(file.size() - cut);
+    put32(2, static_cast<uint32_t>(file.size()));
+    return file;
+}
+
+void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+TEST_F(MapTools, MasterPicturesReadFromBmpFilesEqualTheOnesInMemory)
+{
+    // The border picture, stored bottom-up.
+    Write(folder / "border.bmp", Bmp(1, mapbuild::kWorldWidth, mapbuild::kWorldHeight, pictures.border));
+    std::vector<uint8_t> border;
+    std::string error;
+    ASSERT_TRUE(mapbuild::LoadBorderBmp((folder / "border.bmp").string(), border, error)) << error;
+    EXPECT_TRUE(border == pictures.border);
+
+    // A relief at scale 4, stored top-down.
+    const int w = mapbuild::kWorldWidth / 4, h = mapbuild::kWorldHeight / 4;
+    std::vector<uint8_t> relief(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            relief[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>((x * 7 + y * 3) & 255);
+    Write(folder / "relief4.bmp", Bmp(8, w, -h, relief));
+    std::vector<uint8_t> samples;
+    ASSERT_TRUE(mapbuild::LoadSampleBmp((folder / "relief4.bmp").string(), 4, samples, error)) << error;
+    EXPECT_TRUE(samples == relief);
+}
+
+TEST_F(MapTools, BadMasterPicturesAreErrorsNamingTheFile)
+{
+    const std::vector<uint8_t> small(64 * 64, 1);
+    const int w = mapbuild::kWorldWidth / 4, h = mapbuild::kWorldHeight / 4;
+    const std::vector<uint8_t> quarter(static_cast<size_t>(w) * h, 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"text.bmp", "hello", "not a BMP picture"},
+        {"wrongsize.bmp", Bmp(8, 64, 64, small), "is 64 x 64, not 4736 x 1824"},
+        {"onebit.bmp", Bmp(1, 64, 64, small), "must be an uncompressed 8-bit BMP picture"},
+        {"short.bmp", Bmp(8, w, h, quarter, 100), "is short"},
+    };
+    for (const Case& c : cases) {
+        Write(folder / c.name, c.bytes);
+        std::vector<uint8_t> samples{7};
+        std::string error;
+        EXPECT_FALSE(mapbuild::LoadSampleBmp((folder / c.name).string(), 4, samples, error)) << c.name;
+        EXPECT_NE(error.find(std::string(c.name) + ": " + c.message), std::string::npos) << error;
+    }
+    std::string error;
+    mapbuild::MasterFiles files{(folder / "missing.bmp").string(), {}, {}};
+    mapbuild::MasterPictures untouched = pictures;
+    EXPECT_FALSE(mapbuild::LoadMasterPictures(files, untouched, error));
+    EXPECT_NE(error.find("missing.bmp: cannot be opened"), std::string::npos) << error;
+    EXPECT_TRUE(untouched.border == pictures.border);
+}
+
+TEST(WorldLayoutText, CellsSetTheTerrainAndStripsLinkTheirBanks)
+{
+    std::string error;
+    const auto world = worldgen::WorldLayout::FromLayout("# seam\r\nat 23 39\r\nSPRMP\r\nSMLPF\r\n", "l.txt", error);
+    ASSERT_TRUE(world) << error;
+    const auto& p = world->Provinces();
+    EXPECT_EQ(p[960].terrain, worldgen::Sea);
+    EXPECT_EQ(p[921].terrain, worldgen::Plains);
+    EXPECT_EQ(p[921].continent, p[923].continent);  // land at the seam joins the nearest continent
+    EXPECT_EQ(p[922].terrain, worldgen::River);
+    EXPECT_TRUE(p[962].lake);
+    EXPECT_EQ(p[962].terrain, worldgen::Sea);
+    bool crossing = false;
+    for (const worldgen::Neighbour& n : p[921].neighbours)
+        crossing |= n.id == 923 && n.kind == 1;
+    EXPECT_TRUE(crossing);
+    EXPECT_EQ(p[921].linkedRivers[0], 922);
+}
+
+TEST(WorldLayoutText, FaultsNameTheLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"P\n", "l.txt line 1: cells before any \"at\" line"},
+        {"at 50 0\n", "l.txt line 1: \"at <row> <column>\""},
+        {"# x\nat 21 39\nSX\n", "l.txt line 3: unknown cell 'X'"},
+        {"at 24 5\nP\n", "l.txt line 2: province 966 keeps the terrain the rules give it"},
+        {"at 23 1\nR\n", "l.txt line 2: the river strip 922 needs land east and west of it"},
+        {"at 23 0\nPRP\nat 23 0\nS\n", "l.txt line 4: the river strip 922 needs land east and west of it"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(worldgen::WorldLayout::FromLayout(text, "l.txt", error)) << text;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
 }
 
 }  // namespace

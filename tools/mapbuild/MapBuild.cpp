@@ -340,6 +340,8 @@ bool CGameMapCreate::BuildIdGrid(std::string& error)
     for (int cx = 0; cx < 10; ++cx)
         for (int cy = 0; cy < 4; ++cy) {
             const int x = cx * 2048, y = cy * 2048;
+            if (!InRegion(x - 256, y - 256, 2560, 2560))
+                continue;  // outside a fixture's region: no province
             m_raster.CountIds(x - 256, y - 256, 2560, counts.data());
             const int cell = cy + cx * 4;
             int k = 1;
@@ -541,6 +543,27 @@ struct CGameMapCreate::BlockState {
     }
 };
 
+void CGameMapCreate::LimitToRegion(int left, int top, int right, int bottom)
+{
+    m_limited = true;
+    m_region[0] = left;
+    m_region[1] = top;
+    m_region[2] = right;
+    m_region[3] = bottom;
+}
+
+bool CGameMapCreate::InRegion(int x, int y, int w, int h) const
+{
+    if (!m_limited)
+        return true;
+    if (y + h <= m_region[1] || y >= m_region[3])
+        return false;
+    for (int shift : {-kWorldWidth, 0, kWorldWidth})
+        if (x + w > m_region[0] + shift && x < m_region[2] + shift)
+            return true;
+    return false;
+}
+
 bool CGameMapCreate::CompressMap(const MasterPictures& pictures, int scale, std::string& error)
 {
     if (scale != 1 && scale != 2 && scale != 4) {
@@ -560,12 +583,35 @@ bool CGameMapCreate::CompressMap(const MasterPictures& pictures, int scale, std:
     std::vector<int> world(static_cast<size_t>(32 * scale) * static_cast<size_t>(32 * scale));
     std::vector<int> tally(kProvinceSlots, 0);
     m_largestBlockIds = 0;
+    long sharedFlat = -1;  // the offset of the one block outside the region
+    auto putOffset = [&offsets](size_t at) {
+        offsets.push_back(static_cast<char>(at & 0xFF));
+        offsets.push_back(static_cast<char>((at >> 8) & 0xFF));
+        offsets.push_back(static_cast<char>((at >> 16) & 0xFF));
+    };
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
             b.Reset();
             b.bx = col * 32;
             b.by = row * 32;
             const int side = 32 * scale;
+            if (!InRegion(b.bx * scale, b.by * scale, side, side)) {
+                if (sharedFlat < 0) {
+                    for (int j = 0; j < 34; ++j)
+                        for (int i = 0; i < 34; ++i)
+                            b.shades[j][i] = 0;
+                    for (int j = 0; j < 32; ++j)
+                        for (int i = 0; i < 32; ++i) {
+                            b.ids[j][i] = 0;
+                            b.border[j][i] = 0;
+                        }
+                    sharedFlat = static_cast<long>(data.size());
+                    b.BuildTree(1, 1, 5);
+                    b.Append(data);
+                }
+                putOffset(static_cast<size_t>(sharedFlat));
+                continue;
+            }
             for (int j = 0; j < side; ++j)
                 m_raster.FillId(b.bx * scale, b.by * scale + j, &world[static_cast<size_t>(j * side)], side);
             for (int j = 0; j < 32; ++j)
@@ -647,9 +693,7 @@ bool CGameMapCreate::CompressMap(const MasterPictures& pictures, int scale, std:
                 error = std::string(name) + ": the block data passes 16 MB, beyond its 24-bit offsets";
                 return false;
             }
-            offsets.push_back(static_cast<char>(data.size() & 0xFF));
-            offsets.push_back(static_cast<char>((data.size() >> 8) & 0xFF));
-            offsets.push_back(static_cast<char>((data.size() >> 16) & 0xFF));
+            putOffset(data.size());
             b.BuildTree(1, 1, 5);
             if (!b.fault.empty()) {
                 error = std::string(name) + ": " + b.fault + " (block " + std::to_string(col) + ", " +
@@ -683,7 +727,7 @@ bool CGameMapCreate::BuildIncognita(std::string& error)
         for (int c = 0; c < 592; ++c) {
             uint8_t p[4] = {0, 0, 0, 0}, w[4] = {255, 255, 255, 255};
             const int x = 32 * c, y = 32 * r;
-            if (r == 0 || r == 228) {
+            if (r == 0 || r == 228 || !InRegion(x - 32, y - 32, 64, 64)) {
                 // The first row and the guard row stay neutral.
             } else if (m_raster.CountIds(x - 32, y - 32, 64, nullptr) > 1) {
                 int ids[4], dists[4];

@@ -71,6 +71,14 @@ public:
     bool BuildIdGrid(std::string& error);
     // "Map/lightmap1-3.tbl" for scale 1, 2 or 4.
     bool CompressMap(const MasterPictures& pictures, int scale, std::string& error);
+    // Limits the lightmaps, the id grid and "Map/incgrid.tbl" to the blocks
+    // and grid cells that meet the rectangle [left, right) x [top, bottom)
+    // of world pixels (left may be negative, across the seam), for the small
+    // fixture worlds of tests:
+    // every other block shares one flat block of no province, every other
+    // grid cell lists none, and every other unexplored-area record is the
+    // neutral one (p 0, w 255).
+    void LimitToRegion(int left, int top, int right, int bottom);
     // "Map/incgrid.tbl"; its fade jitter comes from the tool's own seeded generator.
     bool BuildIncognita(std::string& error);
 
@@ -94,6 +102,7 @@ private:
     struct BlockState;
     bool Save(const std::string& name, const std::string& bytes, std::string& error) const;
     int GridPosition(int x, int y, int id) const;
+    bool InRegion(int x, int y, int w, int h) const;
 
     std::string m_folder;
     std::vector<ProvinceFacts> m_facts;
@@ -102,6 +111,8 @@ private:
     std::vector<int32_t> m_boxes;  // 4 per slot
     std::vector<int32_t> m_idGrid;
     int m_largestBlockIds = 0;
+    bool m_limited = false;
+    int m_region[4] = {0, 0, 0, 0};
 };
 
 }  // namespace mapbuild

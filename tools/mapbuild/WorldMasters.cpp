@@ -66,10 +66,20 @@ MasterPictures WorldMasters(const worldgen::WorldLayout& world)
     std::vector<bool> edgeRow(kWorldHeight, false);
     for (int r = 1; r < worldgen::kRows; ++r)
         edgeRow[static_cast<size_t>(worldgen::WorldLayout::RowY(r) - 1)] = true;
-    for (int y = 0; y < kWorldHeight; ++y)
-        for (int x = 0; x < kWorldWidth; ++x)
-            if ((edgeRow[static_cast<size_t>(y)] || edgeColumn[static_cast<size_t>(x)]) && world.IdAt(x, y) == 0)
+    // Borders lie only on the cells' last rows and columns.
+    for (int y = 0; y < kWorldHeight; ++y) {
+        if (edgeRow[static_cast<size_t>(y)]) {
+            for (int x = 0; x < kWorldWidth; ++x)
+                if (world.IdAt(x, y) == 0)
+                    m.SetBorderBit(x, y);
+            continue;
+        }
+        for (int c = 1; c < worldgen::kColumns; ++c) {
+            const int x = worldgen::WorldLayout::ColumnX(c) - 1;
+            if (world.IdAt(x, y) == 0)
                 m.SetBorderBit(x, y);
+        }
+    }
     auto borders = std::make_shared<std::vector<uint8_t>>(m.border);
     auto cells = std::make_shared<CellIndex>(world);
     m.relief = [cells](int scale, int x, int y) { return Height(*cells, x * scale, y * scale); };
@@ -93,6 +103,14 @@ std::vector<ProvinceFacts> WorldFacts(const worldgen::WorldLayout& world)
 
 bool BuildWorldMap(const worldgen::WorldLayout& world, const std::string& folder, std::string& error)
 {
+    return BuildWorldMap(world, folder, WorldMasters(world), error);
+}
+
+namespace {
+
+bool RunTools(const worldgen::WorldLayout& world, const std::string& folder, MasterPictures pictures,
+              const int* region, std::string& error)
+{
     std::ifstream in(folder + "/DB/province.csv", std::ios::binary);
     if (!in) {
         error = folder + "/DB/province.csv is missing";
@@ -100,11 +118,30 @@ bool BuildWorldMap(const worldgen::WorldLayout& world, const std::string& folder
     }
     std::stringstream table;
     table << in.rdbuf();
-    MasterPictures pictures = WorldMasters(world);
     CGameMapCreate tool(folder, WorldFacts(world));
+    if (region)
+        tool.LimitToRegion(region[0], region[1], region[2], region[3]);
     return tool.FillMap(pictures, table.str(), error) && tool.BuildBoundingBoxes(error) &&
            tool.BuildIdGrid(error) && tool.CompressMap(pictures, 1, error) && tool.CompressMap(pictures, 2, error) &&
            tool.CompressMap(pictures, 4, error) && tool.BuildIncognita(error);
+}
+
+}  // namespace
+
+bool BuildWorldMap(const worldgen::WorldLayout& world, const std::string& folder, MasterPictures pictures,
+                   std::string& error)
+{
+    return RunTools(world, folder, std::move(pictures), nullptr, error);
+}
+
+bool BuildFixtureWorld(const std::string& layout, const std::string& name, const std::string& folder, int left,
+                       int top, int right, int bottom, std::string& error)
+{
+    const std::unique_ptr<worldgen::WorldLayout> world = worldgen::WorldLayout::FromLayout(layout, name, error);
+    if (!world || !worldgen::WriteWorld(*world, folder, error))
+        return false;
+    const int region[4] = {left, top, right, bottom};
+    return RunTools(*world, folder, WorldMasters(*world), region, error);
 }
 
 }  // namespace mapbuild

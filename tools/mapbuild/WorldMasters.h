@@ -24,5 +24,16 @@ std::vector<ProvinceFacts> WorldFacts(const worldgen::WorldLayout& world);
 // Runs the whole map build into `folder`, reading the seeds from the
 // province table already written there. Answers false with the reason.
 bool BuildWorldMap(const worldgen::WorldLayout& world, const std::string& folder, std::string& error);
+// The same from master pictures drawn elsewhere (read from BMP files).
+bool BuildWorldMap(const worldgen::WorldLayout& world, const std::string& folder, MasterPictures pictures,
+                   std::string& error);
+
+// A fixture world for tests: the sample world with the terrain of the layout
+// text `layout` (named `name` in messages; see WorldLayout::FromLayout),
+// its tables and map files written into `folder`, the lightmaps and the
+// unexplored areas made only over the world pixels [left, right) x
+// [top, bottom) (left may be negative, across the seam).
+bool BuildFixtureWorld(const std::string& layout, const std::string& name, const std::string& folder, int left,
+                       int top, int right, int bottom, std::string& error);
 
 }  // namespace mapbuild

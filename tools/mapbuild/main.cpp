@@ -1,20 +1,33 @@
-// vt2_mapgen <folder>: makes the sample world's map files ("Map/id.tbl",
-// boundbox, idgrid, the three lightmaps and incgrid) below the folder, from
-// the layout and the province table it writes there first.
+// vt2_mapgen <folder> [<border> <relief 1> <relief 2> <relief 4> <marks>]:
+// makes the sample world's map files ("Map/id.tbl", boundbox, idgrid, the
+// three lightmaps and incgrid) below the folder, from the layout and the
+// province table it writes there first. The master pictures are drawn from
+// the layout, or read from the five BMP files when they are given.
 #include <cstdio>
 #include <string>
 
+#include "mapbuild/MasterBmp.h"
 #include "mapbuild/WorldMasters.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 2 && argc != 7) {
+        std::fprintf(stderr, "usage: %s <output folder> [<border.bmp> <relief1.bmp> <relief2.bmp> <relief4.bmp> <marks.bmp>]\n",
+                     argv[0]);
         return 2;
     }
     worldgen::WorldLayout world;
     std::string error;
-    if (!worldgen::WriteWorld(world, argv[1], error) || !mapbuild::BuildWorldMap(world, argv[1], error)) {
+    bool ok = worldgen::WriteWorld(world, argv[1], error);
+    if (ok && argc == 7) {
+        const mapbuild::MasterFiles files{argv[2], {argv[3], argv[4], argv[5]}, argv[6]};
+        mapbuild::MasterPictures pictures;
+        ok = mapbuild::LoadMasterPictures(files, pictures, error) &&
+             mapbuild::BuildWorldMap(world, argv[1], std::move(pictures), error);
+    } else if (ok) {
+        ok = mapbuild::BuildWorldMap(world, argv[1], error);
+    }
+    if (!ok) {
         std::fprintf(stderr, "vt2_mapgen: %s\n", error.c_str());
         return 1;
     }

@@ -108,10 +108,120 @@ WorldLayout::WorldLayout()
 {
     PlaceProvinces();
     ShapeLand();
+    Finish();
+}
+
+void WorldLayout::Finish()
+{
     AssignDivisions();
     LinkNeighbours();
     AddCrossings();
     Name();
+}
+
+std::unique_ptr<WorldLayout> WorldLayout::FromLayout(const std::string& text, const std::string& name,
+                                                      std::string& error)
+{
+    std::unique_ptr<WorldLayout> world(new WorldLayout(Unbuilt{}));
+    world->PlaceProvinces();
+    world->ShapeLand();
+    if (!world->ApplyLayout(text, name, error))
+        return nullptr;
+    world->Finish();
+    return world;
+}
+
+bool WorldLayout::ApplyLayout(const std::string& text, const std::string& name, std::string& error)
+{
+    auto fixed = [](int id) {
+        return id == kLandCity || Contains(std::begin(kLowCountries), std::end(kLowCountries), id) ||
+               Contains(std::begin(kFixedSea), std::end(kFixedSea), id);
+    };
+    auto fail = [&](int line, const std::string& what) {
+        error = name + " line " + std::to_string(line) + ": " + what;
+        return false;
+    };
+    std::vector<int> lineOf(m_provinces.size(), 0);  // the line that set a province, for the checks
+    int row = -1, col0 = 0, lineNo = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("at ", 0) == 0) {
+            int r = -1, c = -1;
+            char extra = 0;
+            if (std::sscanf(line.c_str() + 3, "%d %d %c", &r, &c, &extra) != 2 || r < 0 || r >= kFullRows ||
+                c < 0 || c >= kColumns)
+                return fail(lineNo, "\"at <row> <column>\" with a row 0.." + std::to_string(kFullRows - 1) +
+                                        " and a column 0.." + std::to_string(kColumns - 1));
+            row = r;
+            col0 = c;
+            continue;
+        }
+        if (row < 0 || row >= kFullRows)
+            return fail(lineNo, row < 0 ? "cells before any \"at\" line" : "cells below the full rows");
+        if (line.size() > static_cast<size_t>(kColumns))
+            return fail(lineNo, "more cells than the world has columns");
+        for (size_t k = 0; k < line.size(); ++k) {
+            const char letter = line[k];
+            if (letter == '.')
+                continue;
+            const char* letters = "PFMDKSLR";
+            const char* found = std::char_traits<char>::find(letters, 8, letter);
+            if (!found)
+                return fail(lineNo, std::string("unknown cell '") + letter + "'");
+            const int col = (col0 + static_cast<int>(k)) % kColumns;
+            const int id = CellId(row, col);
+            Province& p = m_provinces[id];
+            if (fixed(id))
+                return fail(lineNo, "province " + std::to_string(id) + " keeps the terrain the rules give it");
+            const int kind = static_cast<int>(found - letters);
+            p.lake = kind == 6;
+            p.terrain = kind == 6 ? Sea : kind == 7 ? River : kind;
+            p.continent = NoContinent;
+            if (p.IsLand() || p.terrain == River) {
+                // The continent holding the cell, else the one nearest in its row (across the seam too).
+                int best = kColumns;
+                for (const Rect& r : kLand) {
+                    if (row < r.r0 || row > r.r1)
+                        continue;
+                    int d = 0;
+                    if (col < r.c0 || col > r.c1) {
+                        const int east = (r.c0 - col + kColumns) % kColumns, west = (col - r.c1 + kColumns) % kColumns;
+                        d = std::min(east, west);
+                    }
+                    if (d < best) {
+                        best = d;
+                        p.continent = r.continent;
+                    }
+                }
+                if (p.continent == NoContinent)
+                    return fail(lineNo, "no continent reaches row " + std::to_string(row));
+            }
+            lineOf[static_cast<size_t>(id)] = lineNo;
+        }
+        ++row;
+    }
+    // Every strip, the layout's and the generator's, still runs between land.
+    for (const Province& p : m_provinces) {
+        if (p.id == 0 || p.terrain != River)
+            continue;
+        const int l = CellId(p.row, p.col0 - 1), r = CellId(p.row, p.col0 + 1);
+        if (l <= 0 || r <= 0 || !m_provinces[l].IsLand() || !m_provinces[r].IsLand()) {
+            const int line = std::max({lineOf[static_cast<size_t>(p.id)], l > 0 ? lineOf[static_cast<size_t>(l)] : 0,
+                                       r > 0 ? lineOf[static_cast<size_t>(r)] : 0});
+            return fail(line, "the river strip " + std::to_string(p.id) + " needs land east and west of it");
+        }
+    }
+    return true;
 }
 
 void WorldLayout::PlaceProvinces()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,18 @@ class WorldLayout {
 public:
     // Builds the whole world.
     WorldLayout();
+    // The whole world with the terrain of some cells given by a layout text
+    // (`name` is its file name for the messages):
+    //   # a comment
+    //   at <row> <column>       the next lines' first cell; columns wrap at the seam
+    //   PFMDKSLR.               one letter a cell: plains, forest, mountain, desert,
+    //                           marsh, sea, lake, river strip; '.' keeps the cell
+    // Land belongs to the continent holding the cell, else to the nearest one
+    // in its row; a river strip has land east and west of it in its row
+    // (never at the seam), and the provinces the rules name by number keep
+    // their terrain. Answers null with an error naming the line.
+    static std::unique_ptr<WorldLayout> FromLayout(const std::string& text, const std::string& name,
+                                                   std::string& error);
 
     // provinces[id] for id 0..2019 (0 is the empty slot).
     const std::vector<Province>& Provinces() const { return m_provinces; }
@@ -69,6 +82,10 @@ public:
     static int RowY(int r) { return static_cast<int>(static_cast<int64_t>(r) * kMapHeight / kRows); }
 
 private:
+    struct Unbuilt {};
+    explicit WorldLayout(Unbuilt) {}
+    void Finish();
+    bool ApplyLayout(const std::string& text, const std::string& name, std::string& error);
     int CellId(int row, int col) const;
     void PlaceProvinces();
     void ShapeLand();
