@@ -259,13 +259,13 @@ TEST_F(Money, AMoneyMismatchOpensABox)
     CGXIntEvent check(380, CGXID(3, 5));
     check.GetData()->value = 120;
     EXPECT_EQ(c->Update(&check), 3);
-    EXPECT_TRUE(MessageWindows::List().empty());
+    EXPECT_EQ(MessageBoxWindows().GetSize(), 0);
     check.GetData()->value = 121;
     c->Update(&check);
-    EXPECT_EQ(MessageWindows::List().size(), 1u);
+    EXPECT_EQ(MessageBoxWindows().GetSize(), 1);
     c->m_fTreasury = std::numeric_limits<float>::infinity();
     c->Update(&check);  // no undefined conversion: simply a mismatch
-    EXPECT_EQ(MessageWindows::List().size(), 2u);
+    EXPECT_EQ(MessageBoxWindows().GetSize(), 2);
 }
 
 }  // namespace
