@@ -302,10 +302,11 @@ void CListBox::AfterRemoval(size_t at)
     firstVisible = std::clamp(firstVisible, 0, LastFirstVisible());
 }
 
-void CListBox::RemoveString(int id)
+void CListBox::RemoveFirst(const std::function<bool(const Entry&)>& matches)
 {
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].hasText && entries[i].id == id) {
+        if (entries[i].hasText && matches(entries[i])) {
+            // The only entry leaves an empty first entry behind.
             if (entries.size() == 1)
                 entries[0] = Entry{};
             else
@@ -317,19 +318,14 @@ void CListBox::RemoveString(int id)
     }
 }
 
+void CListBox::RemoveString(int id)
+{
+    RemoveFirst([id](const Entry& e) { return e.id == id; });
+}
+
 void CListBox::RemoveString(const CGXID& gid)
 {
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].hasText && entries[i].gid == gid) {
-            if (entries.size() == 1)
-                entries[0] = Entry{};
-            else
-                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-            --count;
-            AfterRemoval(i);
-            return;
-        }
-    }
+    RemoveFirst([&gid](const Entry& e) { return e.gid == gid; });
 }
 
 int CListBox::GetSelected() const

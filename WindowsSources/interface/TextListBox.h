@@ -7,6 +7,8 @@
 // with MoveTo.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -120,6 +122,8 @@ private:
               const char* downPicture, const char* upPicture, const char* thumbPicture, bool addToDisplayList);
     void Layout();
     void DrawTrack(int column, int from, int to);
+    // Removes the first entry with text that matches.
+    void RemoveFirst(const std::function<bool(const Entry&)>& matches);
     void AfterRemoval(size_t at);
     int VisibleRowAt(int px, int py) const;
     int CharWidth(char c) const;
