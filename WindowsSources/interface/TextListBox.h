@@ -7,9 +7,8 @@
 // with MoveTo.
 #pragma once
 
-#include <functional>
-
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
