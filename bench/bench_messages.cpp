@@ -65,10 +65,14 @@ void Trim()
 void BM_LoggedMessage(benchmark::State& state)
 {
     MessageWorld world;
+    // The player chose a dated log line for this type, no box.
+    const int choice = CMessageHandler::GetChoice(33);
+    CMessageHandler::SetChoice(33, 2);
     for (auto _ : state) {
         gMessageHandler.ShowMessage(33, 1, "Lisboa", "Lisboa", 230);  // NEWCOT, logged
         Trim();
     }
+    CMessageHandler::SetChoice(33, choice);
 }
 BENCHMARK(BM_LoggedMessage)->Unit(benchmark::kMicrosecond);
 
