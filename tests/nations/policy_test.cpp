@@ -11,6 +11,7 @@
 #include "nations/DomesticPolicy.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/Global.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
@@ -291,6 +292,23 @@ TEST_F(PolicyChange, HostTestsThenEveryMachineApplies)
     CGXCountry::_pCountry[S] = nullptr;
     EXPECT_EQ(Request(P::kLand, 5), std::vector<Sent>{});
     CGXCountry::_pCountry[S] = c;
+}
+
+// In play the request reaches the host's steps through the server object.
+TEST_F(PolicyChange, TheServerObjectHandsTheRequestOn)
+{
+    CGXInvestmentServer investment;
+    gGlobal.m_pInvestmentServer = &investment;
+    CGXServer server;
+    CGXPolicyEvent e(_CGXEVT_REQ_CHANGE_POLICY_, INVESTMENT_SERVER);
+    e.GetData()->policy = P::kOffensive;
+    e.GetData()->value = 6;
+    e.GetData()->country = S;
+    e.GetData()->byEvent = 0;
+    server.Update(&e);
+    gGlobal.m_pInvestmentServer = nullptr;
+    EXPECT_EQ(Processed(), (std::vector<Sent>{{130, S}, {280, S}}));
+    EXPECT_EQ(c->GetPolicy(P::kOffensive), 6);
 }
 
 TEST_F(PolicyChange, ClientsTestNothingButApplyTheResult)
