@@ -136,10 +136,8 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     c->Create(CountryIdOf(id));
     c->m_pMonarch = nullptr;
     const CCountryDB& row = DBCountries[id];
-    for (int i = 0; i < CGXDomesticPolicy::kSliders; ++i) {
-        const int32_t v = row.policy[i];
-        c->m_pPolicy->slider[i] = v < 0 ? 0 : v > 10 ? 10 : v;
-    }
+    for (int i = 0; i < CGXDomesticPolicy::kSliders; ++i)
+        c->m_pPolicy->SetPolicy(i, row.policy[i]);
     // Any value is kept; the tables indexed by the group check its range.
     c->m_pTechnology->group = row.culture;
     c->m_dateLastPeace = CGXGame::GetCurrentDate();

@@ -460,6 +460,12 @@ public:
 
     // --- what the nations' issue will compute; plain values until then
     int GetPolicy(int p) const { return m_pPolicy->GetPolicy(p); }
+    // Asks the host to move a slider (event 279 to the investment server,
+    // waiting its turn).
+    void ChangePolicy(int policy, int value);
+    // The host's test of a request: at once when the waiting time is over;
+    // otherwise with stability at least -2 and a value of at most 10.
+    bool CanChangePolicy(int policy, int value) const;
     bool IsEmperor() const;
     int GetSupportiveElectors() const { return m_nSupportiveElectors; }
     int GetMIL() const { return m_pMonarch ? RulerOf()->GetMIL() : hasMonarch ? m_nMIL : 3; }
@@ -633,7 +639,7 @@ public:
     int32_t m_nMerchantsAdded = 0;  // AddMerchantsGlobal, recorded
     bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(GetBadBoyLimit()); }
     int GetDIP() const { return m_pMonarch ? RulerOf()->GetDIP() : hasMonarch ? m_nDIP : 3; }
-    float GetCOTBoost() const { return static_cast<float>(10 - m_pPolicy->GetPolicy(3)) / 20.0f; }
+    float GetCOTBoost() const { return m_pPolicy->GetCOTBoost(); }
     bool IsOverseas() const;
     void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
     CList<int> m_AcceptedCultures;  // besides the capital's culture
@@ -651,7 +657,6 @@ public:
     CDate m_dateLastBankruptcy;               // year 0: never bankrupt
     int32_t m_nRevoltRiskModifier = 0;
     float m_fOverseasIncomePercent = 1.0f;
-    int32_t m_nNonAdjacentModifier = 0;
     float m_fBlockadedPercent = 0.0f;
     int32_t m_bGoldLost = 0;
     int32_t m_nProvincesGained = 0;
@@ -662,7 +667,7 @@ public:
     uint8_t allied[kSlots] = {};
     int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
     float GetOverseasIncomePercent() const { return m_fOverseasIncomePercent; }
-    int GetNonAdjacentModifier() const { return m_nNonAdjacentModifier; }
+    float GetNonAdjacentModifier() const { return m_pPolicy->GetNonAdjacentModifier(); }
     float GetBlockadedPercent() const { return m_fBlockadedPercent; }
     bool AreWeDefender() const;
     bool IsNationalProvince(int id) const { return m_nationalProvinces.Contains(id); }
@@ -726,7 +731,6 @@ public:
     CList<CGXLeader*> m_leaders;   // the random leaders made for it, owned
     CGXUnitList m_units;           // owned
     int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
-    float m_fLeaderFire = 0.0f, m_fLeaderShock = 0.0f, m_fLeaderSiege = 0.0f;  // policy modifiers
     int32_t canMerge = 0, canAssault = 0, nMerges = 0, nAssaults = 0;
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
     CList<CGXID> m_OfferedMissions;

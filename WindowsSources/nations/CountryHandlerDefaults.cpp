@@ -12,7 +12,6 @@ int CGXCountry::handleCountryBroken(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleRequestNewMissiom(CGXMissionTypeEvent*) { return 0; }
 int CGXCountry::handleSetTechGroup(CGXIntEvent*) { return 0; }
 int CGXCountry::handleCivilWarMessage(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleChangePolicy(CGXPolicyEvent*) { return 0; }
 int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleExecuteEvent(CGXGameEventEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }

@@ -1,6 +1,6 @@
 // Stand-ins for what the country object holds of subsystems that are not
 // built yet: the units as far as the country and the province rules reach
-// them, the diplomacy shields and the domestic policy. Each keeps only what
+// them and the diplomacy shields. Each keeps only what
 // its callers read or write, under the name the real part will have.
 #pragma once
 
@@ -23,6 +23,7 @@
 #include "world/COTCalc.h"
 #include "world/Monarch.h"
 #include "nations/Culture.h"
+#include "nations/DomesticPolicy.h"
 
 class CGXParser;
 class CLScript;
@@ -111,60 +112,7 @@ public:
     CSpriteWorld countryShield, smallShield, dynastic, military, defensive, warPact, vassal, war, casusBelli;
 };
 
-// The eight domestic-policy sliders (0 to 10) and the modifiers the world
-// model reads. The nations' issue replaces it.
-class CGXDomesticPolicy {
-public:
-    enum GXPolicy : int32_t {
-        kAristocracy = 0, kCentralization, kInnovative, kMercantilism, kOffensive, kLand, kQuality, kSerfdom,
-        kSliders
-    };
-    int GetPolicy(int p) const { return p >= 0 && p < kSliders ? slider[p] : 0; }
-    float GetTechCostModifier() const
-    {
-        return 1.0f - 0.02f * static_cast<float>(slider[kCentralization] - 5) -
-               0.03f * static_cast<float>(slider[kInnovative] - 5);
-    }
-    float GetStabilityCostModifier() const
-    {
-        return 1.0f + 0.05f * static_cast<float>(slider[kInnovative] - 5) -
-               0.1f * static_cast<float>(slider[kSerfdom] - 5);
-    }
-    int GetTradeRefusalDamageModifier() const { return 2 * (slider[kMercantilism] - 5); }
-    // seam: policy (the modifiers money, envoys and the month read, until
-    // the policy object computes them all)
-    float D(int p) const { return static_cast<float>(slider[p] - 5); }
-    float GetTEModifier() const { return -D(kAristocracy) - D(kLand); }
-    float GetPEModifier() const { return -D(kAristocracy) + 2.0f * D(kCentralization) + D(kLand) - 2.0f * D(kSerfdom); }
-    float GetWarExhaustionMax() const { return 10.0f + 0.4f * D(kCentralization) + 0.4f * D(kInnovative); }
-    float GetMissionariesModifier() const { return -0.4f * D(kInnovative); }
-    float GetManPowerModifier() const { return 0.05f * D(kLand) - 0.05f * D(kQuality); }
-    float GetColonistsModifier() const
-    {
-        float a = -0.4f * D(kLand);
-        if (a < 0.0f)
-            a /= 2.0f;
-        return a - 0.4f * D(kInnovative) - 0.2f * D(kMercantilism);
-    }
-    float GetMerchantsModifier() const { return -0.4f * D(kMercantilism); }
-    // seam: policy (unit prices and the manpower factor the army rules read)
-    float GetInfantryPriceModifier() const { return 9.0f - 0.6f * D(kLand) + 0.4f * D(kQuality) - 0.4f * D(kSerfdom); }
-    float GetCavalryPriceModifier() const { return 21.0f - 1.4f * D(kAristocracy) - D(kLand) + 0.4f * D(kQuality); }
-    float GetArtilleryPriceModifier() const { return 30.0f + 2.0f * D(kOffensive); }
-    float GetWarshipsPriceModifier() const { return 50.0f + 2.0f * D(kAristocracy) + 2.0f * D(kLand); }
-    float GetGalleysPriceModifier() const { return 10.0f + 0.6f * D(kLand); }
-    float GetTransportsPriceModifier() const { return 15.0f + D(kLand); }
-    float GetLandMoraleModifier() const
-    {
-        return 0.04f * D(kOffensive) + (D(kLand) > 0.0f ? 0.1f * D(kLand) : 0.0f) + 0.05f * D(kQuality) -
-               0.05f * D(kSerfdom);
-    }
-    float GetNavalMoraleModifier() const { return D(kLand) < 0.0f ? -0.1f * D(kLand) : 0.0f; }
-    // seam: policy -- the fortress price change in percent (the raw
-    // offensive slider, not its distance from 5)
-    int GetFortressCostModifier() const { return 5 * slider[kOffensive]; }
-    int32_t slider[kSliders] = {5, 5, 5, 5, 5, 5, 5, 5};
-};
+// The domestic policy is the nations' own (nations/DomesticPolicy.h).
 
 // Which research a manufactory serves (RefreshKnowledge's counts).
 enum GXResearchField : int32_t {

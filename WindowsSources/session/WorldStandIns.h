@@ -67,7 +67,14 @@ extern CGXServer* gpServer;
 
 class CGXCombatServer {};
 class CGXUnitServer {};
-class CGXInvestmentServer {};
+// The host's investment server; so far it answers the domestic-policy
+// request 279 (nations/Policy.cpp).
+class CGXInvestmentServer {
+public:
+    // On the host: tests a request and sends its outcome as global events.
+    // Nothing on a client. Always 0.
+    int Update(CGXEvent* event);
+};
 // The host's diplomacy server (nations/DiplomacyServer.cpp).
 class CGXDiplomacyServer {
 public:

@@ -337,7 +337,10 @@ int CGXServer::Update(CGXEvent* event)
         return 0;
     if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)
         gGlobal.m_pDiplomacyServer->Update(event);
-    // The investment server's host steps for works in a country's own cities.
+    // The investment server's host steps: the domestic-policy request, and
+    // works in a country's own cities.
+    if (receiver == INVESTMENT_SERVER && gGlobal.m_pInvestmentServer)
+        gGlobal.m_pInvestmentServer->Update(event);
     if (receiver == INVESTMENT_SERVER)
         if (const int served = ExpansionServer::Serve(event))
             return served;

@@ -59,13 +59,13 @@ void CGXLeader::SetLeaderName(const char* text)
     name[kNameSize - 1] = '\0';
 }
 
-int CGXLeader::GetFire() const { return AtLeastZero(fire + (country ? country->m_fLeaderFire : 0.0f)); }
-int CGXLeader::GetShock() const { return AtLeastZero(shock + (country ? country->m_fLeaderShock : 0.0f)); }
-int CGXLeader::GetSiege() const { return AtLeastZero(siege + (country ? country->m_fLeaderSiege : 0.0f)); }
+int CGXLeader::GetFire() const { return AtLeastZero(fire + (country ? country->m_pPolicy->GetFireModifier() : 0.0f)); }
+int CGXLeader::GetShock() const { return AtLeastZero(shock + (country ? country->m_pPolicy->GetShockModifier() : 0.0f)); }
+int CGXLeader::GetSiege() const { return AtLeastZero(siege + (country ? country->m_pPolicy->GetSiegeModifier() : 0.0f)); }
 
-int CGXRandomLeader::GetFire() const { return AtLeastZero(2.0f + (country ? country->m_fLeaderFire : 0.0f)); }
-int CGXRandomLeader::GetShock() const { return AtLeastZero(2.0f + (country ? country->m_fLeaderShock : 0.0f)); }
-int CGXRandomLeader::GetSiege() const { return AtLeastZero(0.0f + (country ? country->m_fLeaderSiege : 0.0f)); }
+int CGXRandomLeader::GetFire() const { return AtLeastZero(2.0f + (country ? country->m_pPolicy->GetFireModifier() : 0.0f)); }
+int CGXRandomLeader::GetShock() const { return AtLeastZero(2.0f + (country ? country->m_pPolicy->GetShockModifier() : 0.0f)); }
+int CGXRandomLeader::GetSiege() const { return AtLeastZero(0.0f + (country ? country->m_pPolicy->GetSiegeModifier() : 0.0f)); }
 
 void CGXLeader::Randomize(CGXCountryID id)
 {
@@ -75,9 +75,9 @@ void CGXLeader::Randomize(CGXCountryID id)
     fire = shock = 2;
     siege = 0;
     if (c) {
-        fire = static_cast<uint8_t>(AtLeastZero(2.0f + c->m_fLeaderFire));
-        shock = static_cast<uint8_t>(AtLeastZero(2.0f + c->m_fLeaderShock));
-        siege = static_cast<uint8_t>(AtLeastZero(0.0f + c->m_fLeaderSiege));
+        fire = static_cast<uint8_t>(AtLeastZero(2.0f + c->m_pPolicy->GetFireModifier()));
+        shock = static_cast<uint8_t>(AtLeastZero(2.0f + c->m_pPolicy->GetShockModifier()));
+        siege = static_cast<uint8_t>(AtLeastZero(0.0f + c->m_pPolicy->GetSiegeModifier()));
     }
     if (leaderType == GXLEADER_CONQUISTADOR || leaderType == GXLEADER_EXPLORER)
         movement = 3;
