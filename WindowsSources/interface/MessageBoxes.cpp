@@ -61,25 +61,6 @@ bool SinglePlayerGame()
 // and Space belong to the chat.
 bool ChatOpen() { return CGXGame::IsMultiPlayer() && gpPlayer && gpPlayer->chatOpen; }
 
-// A text button sized to its caption (or of the given width) in the font.
-// Without the font or the button tiles the button keeps the size the
-// caption would give it but has no faces.
-std::unique_ptr<CGXGenericButton> CaptionButton(const char* caption, const char* fontFile, int shortcut,
-                                                int width = 0)
-{
-    CFont* font = LoadedFont(fontFile);
-    std::unique_ptr<CGXGenericButton> b;
-    if (font && CGXGenericButton::GetTiles(font)->IsLoaded()) {
-        b = std::make_unique<CGXGenericButton>(caption, font, width);
-    } else {
-        b = std::make_unique<CGXGenericButton>();
-        b->MakeFaceless(caption, width ? width : MessageDisplay::TextWidth(fontFile, caption ? caption : "") + 32,
-                        MessageDisplay::LineHeight(fontFile) + 8);
-    }
-    b->shortcut = shortcut;
-    return b;
-}
-
 // A sprite drawn once into a picture at a place; a missing bitmap draws
 // nothing (the sprite classes report it).
 void DrawPicture(const std::string& file, const char* palette, int frames, int x, int y, CImage* into)
@@ -136,6 +117,24 @@ CWindowList& WaitingWindows()
 }
 
 }  // namespace
+
+// --- Caption buttons
+
+std::unique_ptr<CGXGenericButton> CaptionButton(const char* caption, const char* fontFile, int shortcut,
+                                                int width)
+{
+    CFont* font = LoadedFont(fontFile);
+    std::unique_ptr<CGXGenericButton> b;
+    if (font && CGXGenericButton::GetTiles(font)->IsLoaded()) {
+        b = std::make_unique<CGXGenericButton>(caption, font, width);
+    } else {
+        b = std::make_unique<CGXGenericButton>();
+        b->MakeFaceless(caption, width ? width : MessageDisplay::TextWidth(fontFile, caption ? caption : "") + 32,
+                        MessageDisplay::LineHeight(fontFile) + 8);
+    }
+    b->shortcut = shortcut;
+    return b;
+}
 
 // --- The window list
 

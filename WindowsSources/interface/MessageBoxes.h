@@ -35,6 +35,12 @@ class CWindowList;
 template <class T>
 class CList;
 
+// A text button sized to its caption (or of the given width) in the font
+// file. Without the font or the button tiles (headless) it keeps the size
+// the caption would give it but has no faces.
+std::unique_ptr<CGXGenericButton> CaptionButton(const char* caption, const char* fontFile, int shortcut,
+                                                int width = 0);
+
 // The list the boxes live in: the interface root's windows, or the waiting
 // list while there is no root.
 CWindowList& MessageBoxWindows();

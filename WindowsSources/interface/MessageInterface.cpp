@@ -119,8 +119,10 @@ void DrawChat(const CChat* chat, CImage* image)
         bold->Print(b.caption.c_str(), b.x, b.y, image, Colour(colour));
     }
     for (const auto& g : chat->group)
-        if (g)
-            bold->Print(g->caption.c_str(), g->x, g->y, image, Colour(g->down ? kWhite : kOrange));
+        if (g) {
+            g->SetDestinationImage(image);
+            g->Draw(CGXDrawType(0));
+        }
     chat->field->SetDestinationImage(image);
     chat->field->Draw(CGXDrawType(0));
 }

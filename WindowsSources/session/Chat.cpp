@@ -4,6 +4,7 @@
 #include "foundation/countrydb.h"
 #include "graphics/Font.h"
 #include "graphics/Video.h"
+#include "interface/MessageBoxes.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/PlayerStandIns.h"
@@ -92,7 +93,7 @@ CChat::CChat(int px, int py) : x(px), y(py)
     field->colour = CVideo::TrueToHigh(255, 189, 0);
     static const int kOffsets[kGroups] = {260, 380, 180, 120, 0, 60};
     for (int g = 0; g < kGroups; ++g) {
-        group[g] = std::make_unique<CChatButton>(TextStrings.GetString(kGroupKeys[g]), kFont14Bold, -1);
+        group[g] = CaptionButton(TextStrings.GetString(kGroupKeys[g]), kFont14Bold, -1);
         group[g]->MoveTo(panelLeft + kOffsets[g], panelTop + 4);
     }
 }
@@ -154,6 +155,10 @@ int CChat::Update(CGXEvent* event)
         if (!result)
             result = group[g]->Update(event);
     }
+    // The group buttons act on a click and spring back up.
+    for (auto& b : group)
+        if (b->fired && !b->isUp())
+            b->Up();
     static const Group kApplied[] = {kAllies, kEnemy, kNeighbor, kReligion, kAll, kNone};
     for (Group g : kApplied)
         if (group[g]->fired)

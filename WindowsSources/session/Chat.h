@@ -3,13 +3,15 @@
 // groups of them; Return sends the line as one chat event per recipient.
 //
 // The text field is the interface's edit box; the buttons are the chat
-// line's own text buttons (CChatButton).
+// line's own text buttons (CChatButton); the six group buttons are the
+// interface's caption buttons.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "interface/EditBox.h"
+#include "interface/GenericButton.h"
 #include "session/MessageLog.h"
 
 // A caption with a rectangle that a press or its shortcut fires.
@@ -45,7 +47,7 @@ public:
         int slot = -1;
     };
     std::unique_ptr<CountryButton> country[CChatSlots::kSlots];
-    std::unique_ptr<CChatButton> group[kGroups];
+    std::unique_ptr<CGXGenericButton> group[kGroups];
     int panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
     // The text field: typed keys while it has the focus, Return sets its
     // entered flag, a left release moves the focus.

@@ -854,16 +854,17 @@ TEST_F(Messages, ChatLinePicksRecipientsAndSendsOnReturn)
     EXPECT_EQ(chat->country[0]->button.disabled, 1);  // our own country
     EXPECT_EQ(chat->country[2]->button.down, 1);
     EXPECT_EQ(chat->panelLeft, 224);
-    EXPECT_EQ(chat->group[CChat::kAll]->x, 224);
-    EXPECT_EQ(chat->group[CChat::kNone]->x, 284);
+    EXPECT_EQ(chat->group[CChat::kAll]->GetPosition().x, 224);
+    EXPECT_EQ(chat->group[CChat::kNone]->GetPosition().x, 284);
     int (*route)(CGXEvent*) = nullptr;
     static std::unique_ptr<CChat>* open;
     open = &chat;
     route = [](CGXEvent* e) { return UpdateChat(*open, e); };
     // CHAT_ALL, then one country off again.
-    CChatButton& all = *chat->group[CChat::kAll];
+    const CPoint all = chat->group[CChat::kAll]->GetPosition();
     Send(route, 17, all.x + 1, all.y + 1);
     EXPECT_EQ(Send(route, 14, all.x + 1, all.y + 1), 3);
+    EXPECT_TRUE(chat->group[CChat::kAll]->isUp());
     EXPECT_EQ(gChatSlots.slot[1].recipient, 1);
     EXPECT_EQ(gChatSlots.slot[0].recipient, 0);  // never our own
     CChatButton& anna = chat->country[1]->button;
