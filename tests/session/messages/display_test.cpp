@@ -851,8 +851,8 @@ TEST_F(Messages, ChatLinePicksRecipientsAndSendsOnReturn)
     gpLogHistory->SaveOpenAndClose();
     auto chat = std::make_unique<CChat>(232, 560);
     ASSERT_TRUE(chat->country[0] && chat->country[1] && chat->country[2]);
-    EXPECT_EQ(chat->country[0]->button.disabled, 1);  // our own country
-    EXPECT_EQ(chat->country[2]->button.down, 1);
+    EXPECT_EQ(chat->country[0]->button->disabled, 1);  // our own country
+    EXPECT_TRUE(chat->country[2]->button->isDown());
     EXPECT_EQ(chat->panelLeft, 224);
     EXPECT_EQ(chat->group[CChat::kAll]->GetPosition().x, 224);
     EXPECT_EQ(chat->group[CChat::kNone]->GetPosition().x, 284);
@@ -867,12 +867,17 @@ TEST_F(Messages, ChatLinePicksRecipientsAndSendsOnReturn)
     EXPECT_TRUE(chat->group[CChat::kAll]->isUp());
     EXPECT_EQ(gChatSlots.slot[1].recipient, 1);
     EXPECT_EQ(gChatSlots.slot[0].recipient, 0);  // never our own
-    CChatButton& anna = chat->country[1]->button;
+    EXPECT_TRUE(chat->country[1]->button->isDown());
+    const CPoint anna = chat->country[1]->button->GetPosition();
     EXPECT_EQ(Send(route, 17, anna.x + 1, anna.y + 1), 3);
+    EXPECT_EQ(Send(route, 14, anna.x + 1, anna.y + 1), 3);
     EXPECT_EQ(gChatSlots.slot[1].recipient, 0);
-    CChatButton& own = chat->country[0]->button;
+    EXPECT_TRUE(chat->country[1]->button->isUp());
+    const CPoint own = chat->country[0]->button->GetPosition();
     EXPECT_EQ(Send(route, 17, own.x + 1, own.y + 1), 3);  // disabled: swallowed, unchanged
-    EXPECT_EQ(own.down, 0);
+    EXPECT_EQ(Send(route, 14, own.x + 1, own.y + 1), 3);
+    EXPECT_TRUE(chat->country[0]->button->isUp());
+    EXPECT_EQ(gChatSlots.slot[0].recipient, 0);
     for (char ch : std::string("hi"))
         Send(route, 21, 0, 0, ch);
     EXPECT_EQ(Send(route, 21, 0, 0, 13), 3);
