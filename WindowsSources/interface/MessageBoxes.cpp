@@ -61,25 +61,6 @@ bool SinglePlayerGame()
 // and Space belong to the chat.
 bool ChatOpen() { return CGXGame::IsMultiPlayer() && gpPlayer && gpPlayer->chatOpen; }
 
-// A text button sized to its caption (or of the given width) in the font.
-// Without the font or the button tiles the button keeps the size the
-// caption would give it but has no faces.
-std::unique_ptr<CGXGenericButton> CaptionButton(const char* caption, const char* fontFile, int shortcut,
-                                                int width = 0)
-{
-    CFont* font = LoadedFont(fontFile);
-    std::unique_ptr<CGXGenericButton> b;
-    if (font && CGXGenericButton::GetTiles(font)->IsLoaded()) {
-        b = std::make_unique<CGXGenericButton>(caption, font, width);
-    } else {
-        b = std::make_unique<CGXGenericButton>();
-        b->MakeFaceless(caption, width ? width : MessageDisplay::TextWidth(fontFile, caption ? caption : "") + 32,
-                        MessageDisplay::LineHeight(fontFile) + 8);
-    }
-    b->shortcut = shortcut;
-    return b;
-}
-
 // A sprite drawn once into a picture at a place; a missing bitmap draws
 // nothing (the sprite classes report it).
 void DrawPicture(const std::string& file, const char* palette, int frames, int x, int y, CImage* into)
@@ -136,6 +117,24 @@ CWindowList& WaitingWindows()
 }
 
 }  // namespace
+
+// --- Caption buttons
+
+std::unique_ptr<CGXGenericButton> CaptionButton(const char* caption, const char* fontFile, int shortcut,
+                                                int width)
+{
+    CFont* font = LoadedFont(fontFile);
+    std::unique_ptr<CGXGenericButton> b;
+    if (font && CGXGenericButton::GetTiles(font)->IsLoaded()) {
+        b = std::make_unique<CGXGenericButton>(caption, font, width);
+    } else {
+        b = std::make_unique<CGXGenericButton>();
+        b->MakeFaceless(caption, width ? width : MessageDisplay::TextWidth(fontFile, caption ? caption : "") + 32,
+                        MessageDisplay::LineHeight(fontFile) + 8);
+    }
+    b->shortcut = shortcut;
+    return b;
+}
 
 // --- The window list
 
@@ -488,6 +487,118 @@ int CMessageBoxDetail::Update(CGXEvent* event)
     if (const int rc = RightClick(event))
         return rc;
     return CWindow::Update(event);
+}
+
+// --- Event boxes
+
+CMessageBoxEvent::CMessageBoxEvent(CGXCountryIDArg c, const char* h, const char* b, MessageType t)
+    : CNiceMsgBoxBasePause(t, c), header(h ? h : ""), body(b ? b : "")
+{
+}
+
+void CMessageBoxEvent::InitBox(const char* closeCaption, const char* secondCaption)
+{
+    InsertText((header + ";" + body).c_str());
+    Init();
+    close = CaptionButton(closeCaption, kFont14Bold, 13);
+    second = CaptionButton(secondCaption, kFont14Bold, 32);
+    PlaceButtons(x, y);
+}
+
+void CMessageBoxEvent::AddHistoryButton(const char* key)
+{
+    history = CaptionButton(Text(key).c_str(), kFont14Bold, -1);
+    PlaceButtons(x, y);
+}
+
+void CMessageBoxEvent::PlaceButtons(int ox, int oy)
+{
+    auto place = [&](CGXGenericButton* b, int centre) {
+        if (b)
+            b->MoveTo(ox + centre - b->GetWidth() / 2, oy + height - b->GetHeight() - 16);
+    };
+    if (history) {
+        place(history.get(), width / 4);
+        place(second.get(), 3 * width / 4);
+        place(close.get(), width / 2);
+    } else {
+        place(second.get(), width / 4);
+        place(close.get(), 3 * width / 4);
+    }
+}
+
+bool CMessageBoxEvent::HistoryOpen() const
+{
+    return historyWindow && MessageBoxWindows().Contains(historyWindow);
+}
+
+int CMessageBoxEvent::Update(CGXEvent* event)
+{
+    if (history) {
+        // Disabled for as long as the window it opened stays open.
+        if (HistoryOpen()) {
+            if (!history->disabled) {
+                history->disabled = 1;
+                history->SetDisableFrame();
+            }
+        } else {
+            historyWindow = nullptr;
+            history->Enable();
+        }
+    }
+    if (const int r = UpdateButtons(event))
+        return r;
+    if (history) {
+        if (const int r = history->Update(event)) {
+            if (history->fired && gMessageDisplay.OpenHistory) {
+                historyWindow = gMessageDisplay.OpenHistory(country, type);
+                if (HistoryOpen()) {
+                    history->disabled = 1;
+                    history->SetDisableFrame();
+                }
+            }
+            return history->fired ? 3 : r;
+        }
+    }
+    if (const int rc = RightClick(event))
+        return rc;
+    return CWindow::Update(event);
+}
+
+int CMessageBoxEvent::Draw(CGXDrawType pass)
+{
+    PlaceButtons(0, 0);
+    DrawInto(close.get(), picture);
+    DrawInto(second.get(), picture);
+    DrawInto(history.get(), picture);
+    PlaceButtons(x, y);
+    return CWindow::Draw(pass);
+}
+
+void CMessageBoxDEvent::InitBox(const char* closeCaption, const char* secondCaption, CGXPlayerState s)
+{
+    state = s;
+    CMessageBoxEvent::InitBox(closeCaption, secondCaption);
+    AddHistoryButton("History");
+}
+
+void CMessageBoxDEvent::SecondFired()
+{
+    if (gpPlayer)
+        gpPlayer->SwitchState(state);
+}
+
+void CMessageBoxGEvent::InitBox(const char* closeCaption, const char* secondCaption, int p)
+{
+    province = p;
+    CMessageBoxEvent::InitBox(closeCaption, secondCaption);
+    AddHistoryButton("HISTORY");
+}
+
+void CMessageBoxGEvent::SecondFired()
+{
+    if (gMessageDisplay.CenterMapOn)
+        gMessageDisplay.CenterMapOn(province);
 }
 
 // --- Question box

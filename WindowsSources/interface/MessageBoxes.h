@@ -3,7 +3,8 @@
 // (CMessageBox), the decorated box with shield, banner and up to eight text
 // parts (CNiceMsgBoxBase), the box of one message type that may stop time
 // (CNiceMsgBoxBasePause) and its three kinds (CMessageBoxNormal,
-// CMessageBoxGoto, CMessageBoxDetail), the yes-or-no question (CQuestionBox)
+// CMessageBoxGoto, CMessageBoxDetail), the event boxes (CMessageBoxEvent,
+// CMessageBoxDEvent, CMessageBoxGEvent), the yes-or-no question (CQuestionBox)
 // and the properties pop-up of a message type (CMessageProp).
 //
 // Every box enters the interface root's window list when it is made; the
@@ -33,6 +34,12 @@ class CPlayerInfoTimer;
 class CWindowList;
 template <class T>
 class CList;
+
+// A text button sized to its caption (or of the given width) in the font
+// file. Without the font or the button tiles (headless) it keeps the size
+// the caption would give it but has no faces.
+std::unique_ptr<CGXGenericButton> CaptionButton(const char* caption, const char* fontFile, int shortcut,
+                                                int width = 0);
 
 // The list the boxes live in: the interface root's windows, or the waiting
 // list while there is no root.
@@ -114,7 +121,7 @@ protected:
     int RightClick(CGXEvent* event);
     // The close button and the optional second one: placed relative to the
     // origin (0, 0 in the picture, the window's corner on the screen).
-    void PlaceButtons(int ox, int oy);
+    virtual void PlaceButtons(int ox, int oy);
     // Shortcuts set anew for each event (none while a chat line is open in
     // a network game), then the close and second buttons: 1 closed, 3
     // taken, 0 not taken; a fired second button calls SecondFired.
@@ -156,6 +163,61 @@ public:
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override { return DrawBox(type); }
     CGXPlayerState state = GXPLAYERSTATE_NONE;
+
+protected:
+    void SecondFired() override;
+};
+
+// The event boxes: a header and a body text (both copied), a close button
+// and a second one. The plain event box puts the second button at a quarter
+// of its width and the close button at three quarters; the D and G forms put
+// a history button at a quarter, the second at three quarters and the close
+// button in the middle. The D form's second button switches the player to
+// its state, the G form's centres the map on its province; the history
+// button stays disabled while the window it opened is open.
+class CMessageBoxEvent : public CNiceMsgBoxBasePause {
+public:
+    CMessageBoxEvent(CGXCountryIDArg country, const char* header, const char* body, MessageType type);
+    // Lays the box out with the texts and makes the close and second
+    // buttons.
+    void InitBox(const char* closeCaption, const char* secondCaption);
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+    // Whether the window the history button opened is still open.
+    bool HistoryOpen() const;
+
+    std::string header, body;
+    std::unique_ptr<CGXGenericButton> history;  // none in the plain event box
+    CWindow* historyWindow = nullptr;
+
+protected:
+    void PlaceButtons(int ox, int oy) override;
+    // The history button with its localised caption ("History" or
+    // "HISTORY").
+    void AddHistoryButton(const char* key);
+};
+
+class CMessageBoxDEvent : public CMessageBoxEvent {
+public:
+    CMessageBoxDEvent(CGXCountryIDArg country, const char* header, const char* body, MessageType type)
+        : CMessageBoxEvent(country, header, body, type)
+    {
+    }
+    void InitBox(const char* closeCaption, const char* secondCaption, CGXPlayerState state);
+    CGXPlayerState state = GXPLAYERSTATE_NONE;
+
+protected:
+    void SecondFired() override;
+};
+
+class CMessageBoxGEvent : public CMessageBoxEvent {
+public:
+    CMessageBoxGEvent(CGXCountryIDArg country, const char* header, const char* body, MessageType type)
+        : CMessageBoxEvent(country, header, body, type)
+    {
+    }
+    void InitBox(const char* closeCaption, const char* secondCaption, int province);
+    int province = -1;
 
 protected:
     void SecondFired() override;

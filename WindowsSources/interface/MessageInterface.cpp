@@ -110,17 +110,17 @@ void DrawChat(const CChat* chat, CImage* image)
     CRect panel(chat->panelLeft, chat->panelTop, chat->panelLeft + chat->panelWidth,
                 chat->panelTop + chat->panelHeight);
     image->HalfIntensity(&panel);
-    CFont* bold = InterfaceFont(kFont14Bold);
     for (const auto& c : chat->country) {
         if (!c)
             continue;
-        const CChatButton& b = c->button;
-        const uint32_t colour = b.disabled ? 0x808080 : b.down ? kWhite : kOrange;
-        bold->Print(b.caption.c_str(), b.x, b.y, image, Colour(colour));
+        c->button->SetDestinationImage(image);
+        c->button->Draw(CGXDrawType(0));
     }
     for (const auto& g : chat->group)
-        if (g)
-            bold->Print(g->caption.c_str(), g->x, g->y, image, Colour(g->down ? kWhite : kOrange));
+        if (g) {
+            g->SetDestinationImage(image);
+            g->Draw(CGXDrawType(0));
+        }
     chat->field->SetDestinationImage(image);
     chat->field->Draw(CGXDrawType(0));
 }

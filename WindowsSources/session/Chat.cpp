@@ -4,46 +4,12 @@
 #include "foundation/countrydb.h"
 #include "graphics/Font.h"
 #include "graphics/Video.h"
+#include "interface/MessageBoxes.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/PlayerStandIns.h"
 #include "world/DipRelation.h"
 #include "world/Religion.h"
-
-CChatButton::CChatButton(const char* text, const char* font, int key) : caption(text ? text : ""), shortcut(key)
-{
-    // Sized to the caption, as the generic buttons are.
-    w = MessageDisplay::TextWidth(font, caption.c_str()) + 32;
-    h = MessageDisplay::LineHeight(font) + 8;
-}
-
-int CChatButton::Update(CGXEvent* event)
-{
-    fired = 0;
-    const MessageInput in = MessageInput::From(event);
-    if (disabled)
-        return (in.type == 14 || in.type == 17 || in.type == 19) && Within(in.x, in.y) ? 3 : 0;
-    if (in.type == 21 && shortcut >= 0 && in.key == shortcut) {
-        fired = 1;
-        return 3;
-    }
-    if (!Within(in.x, in.y))
-        return 0;
-    switch (in.type) {
-    case 17:
-        down = 1;
-        return 3;
-    case 14:
-        if (down)
-            fired = 1;
-        down = 0;
-        return 3;
-    case 19:
-        return 3;
-    default:
-        return 0;
-    }
-}
 
 const char* const CChat::kGroupKeys[CChat::kGroups] = {"CHAT_NEIGHBOR", "CHAT_RELIGION", "CHAT_ENEMY",
                                                        "CHAT_ALLIES",   "CHAT_ALL",      "CHAT_NONE"};
@@ -74,12 +40,31 @@ CChat::CChat(int px, int py) : x(px), y(py)
         }
         auto b = std::make_unique<CountryButton>();
         b->slot = i;
-        b->button.caption = CCountryDB::IDToName(s.country);
-        b->button.w = (MessageDisplay::TextWidth(kFont14Bold, b->button.caption.c_str()) + 4) & ~3;
-        b->button.h = h + 1;
-        b->button.MoveTo(x, y - i * (h + 1) - h + 1);
-        b->button.down = s.recipient ? 1 : 0;
-        b->button.disabled = s.country == LocalCountry() ? 1 : 0;
+        b->caption = CCountryDB::IDToName(s.country);
+        const int w = std::max((MessageDisplay::TextWidth(kFont14Bold, b->caption.c_str()) + 4) & ~3, 4);
+        // One picture of four frames, the name in the up, over, down and
+        // disabled colours; green is transparent.
+        b->button = std::make_unique<CGXBtn>(4 * w, h + 1, 16);
+        if (CImage* picture = b->button->GetImage()) {
+            picture->Fill16Bit(CVideo::TrueToHigh(0, 255, 0));
+            picture->hasTransparency = 1;
+            if (CFont* font = gpFontDB ? gpFontDB->GetFont(kFont14Bold) : nullptr) {
+                const int colours[4][3] = {{128, 128, 128}, {255, 255, 255}, {255, 255, 0}, {64, 64, 64}};
+                for (int f = 0; f < 4; ++f)
+                    font->PrintDrop(b->caption.c_str(), f * w, 0, picture,
+                                    CVideo::TrueToHigh(colours[f][0], colours[f][1], colours[f][2]));
+            }
+        }
+        b->button->shortcut = -1;
+        b->button->popsUp = 0;
+        b->button->rectangleHit = 1;  // the whole frame, not only the name's pixels
+        b->button->MoveTo(x, y - i * (h + 1) - h + 1);
+        if (s.recipient)
+            b->button->Down();
+        if (s.country == LocalCountry()) {
+            b->button->disabled = 1;
+            b->button->SetDisableFrame();
+        }
         country[i] = std::move(b);
     }
     panelLeft = x - 8;
@@ -92,7 +77,7 @@ CChat::CChat(int px, int py) : x(px), y(py)
     field->colour = CVideo::TrueToHigh(255, 189, 0);
     static const int kOffsets[kGroups] = {260, 380, 180, 120, 0, 60};
     for (int g = 0; g < kGroups; ++g) {
-        group[g] = std::make_unique<CChatButton>(TextStrings.GetString(kGroupKeys[g]), kFont14Bold, -1);
+        group[g] = CaptionButton(TextStrings.GetString(kGroupKeys[g]), kFont14Bold, -1);
         group[g]->MoveTo(panelLeft + kOffsets[g], panelTop + 4);
     }
 }
@@ -119,7 +104,10 @@ void CChat::SetGroup(Group g)
         default: flag = 0; break;
         }
         s.recipient = flag;
-        b->button.down = flag;
+        if (flag)
+            b->button->Down();
+        else
+            b->button->Up();
     }
 }
 
@@ -132,17 +120,12 @@ int CChat::Update(CGXEvent* event)
         for (auto& b : country) {
             if (!b)
                 continue;
-            CChatButton& button = b->button;
-            int r = 0;
-            if (button.Within(in.x, in.y) && (in.type == 17 || in.type == 14 || in.type == 19)) {
-                r = 3;
-                // The country buttons stay down when pressed: a press flips
-                // them, a disabled one only swallows the click.
-                if (in.type == 17 && !button.disabled) {
-                    button.down = !button.down;
-                    gChatSlots.slot[b->slot].recipient = button.down;
-                }
-            }
+            CGXBtn& button = *b->button;
+            const int r = button.Update(event);
+            // The country buttons stay down once pressed: the click that
+            // completes it sets the slot's flag to the button's state.
+            if (button.fired)
+                gChatSlots.slot[b->slot].recipient = button.isDown() ? 1 : 0;
             if (r)
                 return r;
         }
@@ -154,6 +137,10 @@ int CChat::Update(CGXEvent* event)
         if (!result)
             result = group[g]->Update(event);
     }
+    // The group buttons act on a click and spring back up.
+    for (auto& b : group)
+        if (b->fired && !b->isUp())
+            b->Up();
     static const Group kApplied[] = {kAllies, kEnemy, kNeighbor, kReligion, kAll, kNone};
     for (Group g : kApplied)
         if (group[g]->fired)

@@ -2,32 +2,18 @@
 // player's country to pick recipients one by one, and six buttons that pick
 // groups of them; Return sends the line as one chat event per recipient.
 //
-// The text field is the interface's edit box; the buttons are the chat
-// line's own text buttons (CChatButton).
+// The text field is the interface's edit box; the country buttons are the
+// interface's picture buttons (their four frames the name in four colours)
+// and stay down once pressed; the six group buttons are its caption buttons.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "interface/Button.h"
 #include "interface/EditBox.h"
+#include "interface/GenericButton.h"
 #include "session/MessageLog.h"
-
-// A caption with a rectangle that a press or its shortcut fires.
-class CChatButton {
-public:
-    CChatButton(const char* caption, const char* font, int shortcut);
-    void MoveTo(int nx, int ny) { x = nx; y = ny; }
-    bool Within(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-    // 3 when the event was for it (a press, a release, its shortcut), else
-    // 0; fired is set when a release or the shortcut completed a click.
-    int Update(CGXEvent* event);
-    std::string caption;
-    int x = 0, y = 0, w = 0, h = 0;
-    int shortcut;
-    int down = 0;
-    int fired = 0;
-    int disabled = 0;
-};
 
 class CChat {
 public:
@@ -41,11 +27,12 @@ public:
     int Update(CGXEvent* event);
 
     struct CountryButton {
-        CChatButton button{"", kFont14Bold, -1};
+        std::unique_ptr<CGXBtn> button;
+        std::string caption;
         int slot = -1;
     };
     std::unique_ptr<CountryButton> country[CChatSlots::kSlots];
-    std::unique_ptr<CChatButton> group[kGroups];
+    std::unique_ptr<CGXGenericButton> group[kGroups];
     int panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
     // The text field: typed keys while it has the focus, Return sets its
     // entered flag, a left release moves the focus.

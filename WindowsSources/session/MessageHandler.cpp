@@ -281,6 +281,27 @@ int CMessageHandler::DoMessage(MessageType type, CGXCountryIDArg country, const 
             box->InitBox(b1.c_str(), b2.c_str(), state);
             break;
         }
+        case kEvent: {
+            // The event boxes take the header apart from the rest; the
+            // call's player state picks the D form, its province the G form.
+            const size_t cut = text.find(';');
+            const std::string header = text.substr(0, cut);
+            const std::string body = cut == std::string::npos ? std::string() : text.substr(cut + 1);
+            if (state != GXPLAYERSTATE_NONE) {
+                auto* box = new CMessageBoxDEvent(country, header.c_str(), body.c_str(), type);
+                box->SetBanner(r->category);
+                box->InitBox(b1.c_str(), b2.c_str(), state);
+            } else if (province >= 0) {
+                auto* box = new CMessageBoxGEvent(country, header.c_str(), body.c_str(), type);
+                box->SetBanner(r->category);
+                box->InitBox(b1.c_str(), b2.c_str(), province);
+            } else {
+                auto* box = new CMessageBoxEvent(country, header.c_str(), body.c_str(), type);
+                box->SetBanner(r->category);
+                box->InitBox(b1.c_str(), b2.c_str());
+            }
+            break;
+        }
         default:
             break;  // tab kind: the offer pop-ups show these
         }

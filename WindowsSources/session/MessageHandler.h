@@ -36,7 +36,7 @@ public:
     static constexpr int kTypes = 179;
 
     // Box kinds.
-    enum Kind : int32_t { kNormal = 0, kGoto = 1, kDetail = 2, kTab = 4 };
+    enum Kind : int32_t { kNormal = 0, kGoto = 1, kDetail = 2, kEvent = 3, kTab = 4 };
 
     // One row of the table: thirteen words.
     struct Row {

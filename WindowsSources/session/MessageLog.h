@@ -18,6 +18,8 @@
 
 #include "session/MessageHandler.h"
 
+class CWindow;
+
 class CGXEvent;
 
 // The input the log and the chat line read from an event: type, key,
@@ -40,6 +42,10 @@ struct CMessageDisplay {
     // it; open the properties pop-up of a type at a point.
     void (*CenterMapOn)(int province) = nullptr;
     void (*OpenProperties)(MessageType type, int x, int y) = nullptr;
+    // The history window an event box's history button opens for its
+    // country; the box keeps the button disabled while that window is in
+    // the interface's window list. None set: nothing opens.
+    CWindow* (*OpenHistory)(CGXCountryIDArg country, MessageType type) = nullptr;
     // Whether a game has started (pausing boxes stop time only then); by
     // default the session's started flag.
     bool (*GameStarted)() = nullptr;

@@ -54,6 +54,7 @@ const char* const kTexts[][2] = {
     // 2 MISSUCC: detail, log only; 5 NEWMONOTHER normal log only.
     {"MISSUCC_LOG", "%t, a 100%% success"}, {"NEWMONOTHER_LOG", "%t and %t"},
     {"STABDROP_LOG", "drop %d"}, {"STABINCREASE_LOG", "rise %s %s %s"},
+    {"History", "History"},
     {"QUIT_HEADER", "Quit"}, {"QUIT_1", "Really?"}, {"QUIT_2", ""}, {"QUIT_BTN1", "Yes"}, {"QUIT_BTN2", "No"},
 };
 
@@ -503,6 +504,136 @@ TEST_F(Messages, DetailBoxSwitchesThePlayersWindow)
     EXPECT_EQ(player->state, 9);
 }
 
+// An event box's history window: a small window far from the boxes.
+int gHistoryOpened = 0;
+CWindow* OpenTestHistory(CGXCountryIDArg, MessageType)
+{
+    ++gHistoryOpened;
+    CPoint at(0, 0);
+    auto* w = new CWindow(&at, CPoint(16, 16), 8);
+    AddMessageBoxWindow(w);
+    return w;
+}
+
+int Click(CWindow* box, CGXGenericButton* b)
+{
+    const int cx = b->GetPosition().x + b->GetWidth() / 2, cy = b->GetPosition().y + b->GetHeight() / 2;
+    CGXInputEvent* down = Input(17, cx, cy);
+    box->Update(down);
+    delete down;
+    CGXInputEvent* up = Input(14, cx, cy);
+    const int r = box->Update(up);
+    delete up;
+    return r;
+}
+
+TEST_F(Messages, EventKindOpensTheEventBoxesByWhatTheCallCarries)
+{
+    // No shipped type has the event kind; the dispatch still serves one.
+    struct Case {
+        const char* name;
+        int province;
+        CGXPlayerState state;
+        bool d, g;
+        const char* historyCaption;  // null: no history button
+        int closeCentre, secondCentre, historyCentre;
+    };
+    const Case cases[] = {
+        {"plain", -1, GXPLAYERSTATE_NONE, false, false, nullptr, 240, 80, 0},
+        {"detail", -1, static_cast<CGXPlayerState>(7), true, false, "History", 160, 240, 80},
+        {"go-to", 33, GXPLAYERSTATE_NONE, false, true, "HISTORY", 160, 240, 80},
+    };
+    gMessageDisplay.OpenHistory = OpenTestHistory;
+    CMessageHandler::_MessType[0].kind = CMessageHandler::kEvent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gHistoryOpened = 0;
+        gCentred = -1;
+        player->state = -1;
+        if (c.province >= 0)
+            gMessageHandler.ShowMessage(0, 1, "a", "b", "c", "d", c.province);
+        else
+            gMessageHandler.ShowMessage(0, 1, "a", "b", c.state);
+        ASSERT_EQ(Boxes().size(), 1u);
+        auto* box = dynamic_cast<CMessageBoxEvent*>(Boxes()[0]);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(dynamic_cast<CMessageBoxDEvent*>(box) != nullptr, c.d);
+        EXPECT_EQ(dynamic_cast<CMessageBoxGEvent*>(box) != nullptr, c.g);
+        EXPECT_EQ(box->header, "H a");
+        EXPECT_EQ(box->body, "one b;two");
+        EXPECT_STREQ(box->Banner(), "mon");
+        EXPECT_EQ(box->Part(0), std::vector<std::string>{"H a"});
+        const int top = box->y + box->height - 16;
+        auto centre = [&](CGXGenericButton* b) {
+            EXPECT_EQ(b->GetPosition().y + b->GetHeight(), top);
+            return b->GetPosition().x + b->GetWidth() / 2 - box->x;
+        };
+        EXPECT_EQ(centre(box->close.get()), c.closeCentre);
+        EXPECT_EQ(centre(box->second.get()), c.secondCentre);
+        ASSERT_EQ(box->history != nullptr, c.historyCaption != nullptr);
+        if (box->history) {
+            EXPECT_EQ(centre(box->history.get()), c.historyCentre);
+            // The text table's keys ignore case: both keys name one text.
+            EXPECT_STREQ(box->history->text, TextStrings.GetString(c.historyCaption));
+        }
+
+        // No shortcut while a network game's chat line is open.
+        gNetwork = true;
+        player->chatOpen = 1;
+        EXPECT_EQ(Send(ToWindows, 21, 0, 0, 32), 0);
+        EXPECT_EQ(Send(ToWindows, 21, 0, 0, 13), 0);
+        player->chatOpen = 0;
+        gNetwork = false;
+        EXPECT_EQ(player->state, -1);
+        EXPECT_EQ(gCentred, -1);
+
+        // Space: the second button acts and the box stays.
+        EXPECT_EQ(Send(ToWindows, 21, 0, 0, 32), 3);
+        EXPECT_EQ(player->state, c.d ? 7 : -1);
+        EXPECT_EQ(gCentred, c.g ? 33 : -1);
+        ASSERT_EQ(Boxes().size(), 1u);
+
+        if (box->history) {
+            // Disabled while its window is open, enabled once it closed.
+            EXPECT_EQ(Click(box, box->history.get()), 3);
+            EXPECT_EQ(gHistoryOpened, 1);
+            EXPECT_TRUE(box->HistoryOpen());
+            EXPECT_TRUE(box->history->disabled);
+            Click(box, box->history.get());
+            EXPECT_EQ(gHistoryOpened, 1);
+            CWindow* opened = box->historyWindow;
+            RemoveMessageBoxWindow(opened);
+            delete opened;
+            EXPECT_FALSE(box->HistoryOpen());
+            Click(box, box->history.get());
+            EXPECT_EQ(gHistoryOpened, 2);
+            opened = box->historyWindow;
+            RemoveMessageBoxWindow(opened);
+            delete opened;
+        }
+
+        // Right release inside: the type's properties.
+        gProperties.clear();
+        EXPECT_EQ(Send(ToWindows, 15, box->x + 5, box->y + 5), 3);
+        EXPECT_EQ(gProperties.size(), 1u);
+
+        // Return closes.
+        EXPECT_EQ(Send(ToWindows, 21, 0, 0, 13), 3);
+        EXPECT_TRUE(Boxes().empty());
+    }
+    CMessageHandler::_MessType[0].kind = CMessageHandler::kNormal;
+}
+
+TEST_F(Messages, EventBoxWithoutAHistoryWindowKeepsItsButtonEnabled)
+{
+    CMessageBoxGEvent box(1, "head", "body;more", 0);
+    box.InitBox("Close", "Go", 4);
+    EXPECT_EQ(box.Part(1), std::vector<std::string>{"body"});
+    EXPECT_EQ(Click(&box, box.history.get()), 3);
+    EXPECT_FALSE(box.HistoryOpen());
+    EXPECT_FALSE(box.history->disabled);
+}
+
 TEST_F(Messages, EachPausingBoxGivesBackOnlyItsOwnHold)
 {
     CMessageHandler::SetChoice(0, 4);
@@ -720,27 +851,33 @@ TEST_F(Messages, ChatLinePicksRecipientsAndSendsOnReturn)
     gpLogHistory->SaveOpenAndClose();
     auto chat = std::make_unique<CChat>(232, 560);
     ASSERT_TRUE(chat->country[0] && chat->country[1] && chat->country[2]);
-    EXPECT_EQ(chat->country[0]->button.disabled, 1);  // our own country
-    EXPECT_EQ(chat->country[2]->button.down, 1);
+    EXPECT_EQ(chat->country[0]->button->disabled, 1);  // our own country
+    EXPECT_TRUE(chat->country[2]->button->isDown());
     EXPECT_EQ(chat->panelLeft, 224);
-    EXPECT_EQ(chat->group[CChat::kAll]->x, 224);
-    EXPECT_EQ(chat->group[CChat::kNone]->x, 284);
+    EXPECT_EQ(chat->group[CChat::kAll]->GetPosition().x, 224);
+    EXPECT_EQ(chat->group[CChat::kNone]->GetPosition().x, 284);
     int (*route)(CGXEvent*) = nullptr;
     static std::unique_ptr<CChat>* open;
     open = &chat;
     route = [](CGXEvent* e) { return UpdateChat(*open, e); };
     // CHAT_ALL, then one country off again.
-    CChatButton& all = *chat->group[CChat::kAll];
+    const CPoint all = chat->group[CChat::kAll]->GetPosition();
     Send(route, 17, all.x + 1, all.y + 1);
     EXPECT_EQ(Send(route, 14, all.x + 1, all.y + 1), 3);
+    EXPECT_TRUE(chat->group[CChat::kAll]->isUp());
     EXPECT_EQ(gChatSlots.slot[1].recipient, 1);
     EXPECT_EQ(gChatSlots.slot[0].recipient, 0);  // never our own
-    CChatButton& anna = chat->country[1]->button;
+    EXPECT_TRUE(chat->country[1]->button->isDown());
+    const CPoint anna = chat->country[1]->button->GetPosition();
     EXPECT_EQ(Send(route, 17, anna.x + 1, anna.y + 1), 3);
+    EXPECT_EQ(Send(route, 14, anna.x + 1, anna.y + 1), 3);
     EXPECT_EQ(gChatSlots.slot[1].recipient, 0);
-    CChatButton& own = chat->country[0]->button;
+    EXPECT_TRUE(chat->country[1]->button->isUp());
+    const CPoint own = chat->country[0]->button->GetPosition();
     EXPECT_EQ(Send(route, 17, own.x + 1, own.y + 1), 3);  // disabled: swallowed, unchanged
-    EXPECT_EQ(own.down, 0);
+    EXPECT_EQ(Send(route, 14, own.x + 1, own.y + 1), 3);
+    EXPECT_TRUE(chat->country[0]->button->isUp());
+    EXPECT_EQ(gChatSlots.slot[0].recipient, 0);
     for (char ch : std::string("hi"))
         Send(route, 21, 0, 0, ch);
     EXPECT_EQ(Send(route, 21, 0, 0, 13), 3);
