@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -161,6 +162,45 @@ TEST_F(MessagesOnInterface, ChatLineTakesKeysUntilEscapeDeletesIt)
     delete e;
     EXPECT_EQ(gpPlayer->chatLine, nullptr);
     EXPECT_EQ(gpPlayer->chatOpen, 0);
+}
+
+// Each player's name stands beside its country's button; a slot without a
+// name shows none.
+TEST_F(MessagesOnInterface, TheChatPrintsEachPlayersNameBesideItsButton)
+{
+    gChatSlots = CChatSlots();
+    gChatSlots.inUse = 2;
+    std::vector<int> made;
+    for (int c : {2, 3})
+        if (!CGXCountry::_pCountry[c]) {
+            CGXCountry::_pCountry[c] = new CGXCountry(c);
+            made.push_back(c);
+        }
+    gChatSlots.slot[0] = {"Anna", 2, 0};
+    gChatSlots.slot[1] = {"", 3, 0};
+    {
+        auto chat = std::make_unique<CChat>(232, 560);
+        ASSERT_TRUE(chat->country[0] && chat->country[1]);
+        SetBackBuffer(800, 600, 0x0841);
+        DrawChat(chat.get(), CVideo::pBackBuffer);
+        // The second slot's row lies just above the first one's.
+        const int rowHeight = chat->country[0]->button->GetPosition().y - chat->country[1]->button->GetPosition().y;
+        ASSERT_GT(rowHeight, 0);
+        auto whiteBeside = [rowHeight](CPoint p) {
+            int n = 0;
+            for (int y = p.y; y < p.y + rowHeight; ++y)
+                for (int x = p.x + 200; x < p.x + 300; ++x)
+                    n += Pixel(x, y) == CVideo::TrueToHigh(255, 255, 255);
+            return n;
+        };
+        EXPECT_GT(whiteBeside(chat->country[0]->button->GetPosition()), 5);
+        EXPECT_EQ(whiteBeside(chat->country[1]->button->GetPosition()), 0);
+    }
+    for (int c : made) {
+        delete CGXCountry::_pCountry[c];
+        CGXCountry::_pCountry[c] = nullptr;
+    }
+    gChatSlots = CChatSlots();
 }
 
 TEST_F(MessagesOnInterface, TheChatKeyOpensTheLineInANetworkGameOnly)
