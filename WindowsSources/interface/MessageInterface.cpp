@@ -116,14 +116,14 @@ void DrawChat(const CChat* chat, CImage* image)
         c->button->SetDestinationImage(image);
         c->button->Draw(CGXDrawType(0));
     }
-    // Each player's name beside its country's button, white with a shadow.
-    CFont* names = InterfaceFont("GFX/fonts/garamond14.bmp");
+    // Each player's name beside its country's button, white with a shadow,
+    // in the buttons' font.
+    CFont* names = InterfaceFont("GFX/fonts/garamond14bold.bmp");
     for (const auto& c : chat->country) {
         if (!c || c->slot < 0 || c->slot >= CChatSlots::kSlots || gChatSlots.slot[c->slot].name.empty())
             continue;
         const std::string text = " - " + gChatSlots.slot[c->slot].name;
         const CPoint at = c->button->GetPosition();
-        names->PrintDrop(text.c_str(), at.x + 201, at.y + 1, image, 0);
         names->PrintDrop(text.c_str(), at.x + 200, at.y, image, Colour(kWhite));
     }
     for (const auto& g : chat->group)
