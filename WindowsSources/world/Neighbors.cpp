@@ -32,19 +32,11 @@ constexpr int kOlderLayoutSize = 113000;
 constexpr int kOlderIndexWords = 1616;
 constexpr int kIndexWords = 2021;
 constexpr int kLastProvince = 2019;
-constexpr int kMaxToolRecords = 100000;
 
 int32_t Word(const unsigned char* p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-void PutWord(std::vector<unsigned char>& out, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int k = 0; k < 4; ++k)
-        out.push_back(static_cast<unsigned char>((u >> (8 * k)) & 0xFF));
 }
 
 int TerrainOf(int id) { return CProvince::GetProvince(id)->terrain; }
@@ -294,79 +286,23 @@ int CProvince::BuildAdjacencies(CProvince* provinces, int n, IdLookup lookup, vo
 {
     if (n < 1)
         return 0;
-    auto idAt = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0;
-        const int v = lookup(context, x, y);
-        return (v >= 0 && v < n) ? v : 0;
+    std::vector<int32_t> terrain(static_cast<size_t>(n));
+    for (int id = 0; id < n; ++id)
+        terrain[static_cast<size_t>(id)] = provinces[id].terrain;
+    struct Pixels {
+        IdLookup lookup;
+        void* context;
+        int width;
+    } pixels{lookup, context, width};
+    auto rows = [](void* c, int y, int* ids) {
+        const auto& p = *static_cast<const Pixels*>(c);
+        for (int x = 0; x < p.width; ++x)
+            ids[x] = p.lookup(p.context, x, y);
     };
-    auto terrainOf = [&](int id) { return provinces[id].terrain; };
-    const size_t cells = static_cast<size_t>(n) * static_cast<size_t>(n);
-    std::vector<int32_t> contacts(cells, 0), rivers(cells, 0);
-    auto at = [n](int a, int b) { return static_cast<size_t>(a) * static_cast<size_t>(n) + static_cast<size_t>(b); };
-    auto probe = [&](int a, int b, int fx, int fy, int gx, int gy) {
-        if (terrainOf(b) == kTerrainRiver) {
-            ++contacts[at(a, b)];
-            int l = idAt(fx, fy);
-            if (terrainOf(l) > kTerrainMarsh)
-                l = idAt(gx, gy);
-            if (terrainOf(l) <= kTerrainMarsh) {
-                ++contacts[at(a, l)];
-                ++contacts[at(l, a)];
-                ++rivers[at(a, l)];
-                ++rivers[at(l, a)];
-            }
-        } else {
-            ++contacts[at(a, b)];
-            ++contacts[at(b, a)];
-        }
-    };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (idAt(x, y) != 0)
-                continue;
-            probe(idAt(x - 2, y), idAt(x + 2, y), x + 16, y, x + 12, y - 12);
-            probe(idAt(x, y - 2), idAt(x, y + 2), x, y + 16, x + 12, y + 12);
-        }
-    }
-    std::vector<int32_t> index(static_cast<size_t>(n) + 1, 0);
-    std::vector<Adjacent> records;
-    bool overflow = false;
-    auto add = [&](Adjacent a) {
-        if (static_cast<int>(records.size()) >= kMaxToolRecords) {
-            if (!overflow)
-                s_log.debug("\nBuild error: Adjacency overflow!\n");
-            overflow = true;
-            return;
-        }
-        records.push_back(a);
-    };
-    for (int i = 1; i < n; ++i) {
-        index[i] = static_cast<int32_t>(records.size());
-        if (i == 2020)
-            continue;
-        for (int j = 1; j < n; ++j) {
-            if (j == i || j == 2020 || terrainOf(j) == kTerrainRiver || contacts[at(j, i)] <= 8)
-                continue;
-            add(Adjacent{j, rivers[at(j, i)] == contacts[at(j, i)] ? kCrossRiver : kCrossBorder, 0});
-        }
-        for (int j = 1; j < n; ++j) {
-            if (j == i || j == 2020 || terrainOf(j) != kTerrainRiver || contacts[at(i, j)] <= 8)
-                continue;
-            add(Adjacent{j, kCrossBorder, 0});
-        }
-    }
-    index[n] = static_cast<int32_t>(records.size());
     std::vector<unsigned char> out;
-    for (int32_t w : index)
-        PutWord(out, w);
-    for (const Adjacent& a : records) {
-        PutWord(out, a.id);
-        PutWord(out, a.kind);
-        PutWord(out, a.value);
-    }
+    const int records = BuildAdjacencyTable(terrain.data(), n, rows, &pixels, width, height, out);
     CFile file;
     if (file.Open(path, "wb") != 0 || !file.Write(out.data(), static_cast<int>(out.size())))
         return -1;
-    return static_cast<int>(records.size());
+    return records;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/List.h"
 #include "foundation/Script.h"
@@ -124,6 +125,13 @@ public:
     using IdLookup = int (*)(void* context, int x, int y);
     static int BuildAdjacencies(CProvince* provinces, int n, IdLookup lookup, void* context, int width,
                                 int height, const char* path = "Map/adjacent.tbl");
+    // The same count for the map tools, which have no province objects and
+    // read whole scan lines: terrain[id] for every id 0..n-1, and
+    // rows(context, y, ids) fills the `width` ids of line y. Answers the
+    // number of records and puts the table's bytes into `out`.
+    using IdRowLookup = void (*)(void* context, int y, int* ids);
+    static int BuildAdjacencyTable(const int32_t* terrain, int n, IdRowLookup rows, void* context, int width,
+                                   int height, std::vector<unsigned char>& out);
 
     // --- accessors ----------------------------------------------------------
     int GetReligion() const;

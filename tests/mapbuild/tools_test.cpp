@@ -2,6 +2,7 @@
 // encoder's shape and relative codes, and the decoder reading what they wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,9 +50,9 @@ protected:
         pictures.relief = [](int, int, int) { return 100; };
         pictures.marks = [](int, int) { return 0; };
         facts.assign(mapbuild::kProvinceSlots, mapbuild::ProvinceFacts{});
-        facts[1] = {0, {2, 3}};
-        facts[2] = {0, {1, 3}};
-        facts[3] = {5, {1, 2}};
+        facts[1] = {0, {2, 3}, {}};
+        facts[2] = {0, {1, 3}, {}};
+        facts[3] = {5, {1, 2}, {}};
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -120,6 +121,75 @@ TEST_F(MapTools, BadSeedsAndProvincesWithoutPixelsFailTheBuild)
     EXPECT_NE(error.find("DB/province.csv line 3"), std::string::npos) << error;
     EXPECT_FALSE(tool.FillMap(pictures, Table(Row(2500, "50;50;-1;")), error));
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+}
+
+// A river strip (4) of five pixels between two border columns, land 1 west
+// and 2 east of it: the banks meet across it by a river crossing and see
+// the strip last, and the table must equal the facts' lists to be written.
+TEST_F(MapTools, TheAdjacencyTableIsTheMapsAndMustBeTheLayouts)
+{
+    for (int x = 101; x < mapbuild::kWorldWidth; ++x)
+        pictures.border[static_cast<size_t>(4000) * MasterPictures::BorderPitch() + (x >> 3)] &=
+            static_cast<uint8_t>(~(0x80 >> (x & 7)));
+    for (int y = 0; y < mapbuild::kWorldHeight; ++y)
+        pictures.SetBorderBit(106, y);
+    const std::string table = Table(Row(1, "50;50;-1;") + Row(2, "500;50;-1;") + Row(4, "103;50;-1;"));
+    auto good = [] {
+        std::vector<mapbuild::ProvinceFacts> f(mapbuild::kProvinceSlots);
+        f[1] = {0, {2, 4}, {1, 0}};
+        f[2] = {0, {1, 4}, {1, 0}};
+        f[4] = {6, {1, 2}, {}};
+        return f;
+    };
+    CGameMapCreate tool(folder.string(), good());
+    std::string error;
+    MasterPictures copy = pictures;
+    ASSERT_TRUE(tool.FillMap(copy, table, error)) << error;
+    ASSERT_TRUE(tool.BuildAdjacencies(error)) << error;
+    const std::vector<unsigned char> bytes = ReadFile(folder / "Map/adjacent.tbl");
+    ASSERT_EQ(bytes.size(), 4u * 2021 + 12u * 6);
+    auto records = [&bytes](int id) {
+        std::vector<std::pair<int, int>> out;
+        for (int r = Le32(&bytes[4 * id]); r < Le32(&bytes[4 * (id + 1)]); ++r)
+            out.emplace_back(Le32(&bytes[4 * 2021 + 12 * r]), Le32(&bytes[4 * 2021 + 12 * r + 4]));
+        return out;
+    };
+    EXPECT_EQ(records(1), (std::vector<std::pair<int, int>>{{2, 1}, {4, 0}}));
+    EXPECT_EQ(records(2), (std::vector<std::pair<int, int>>{{1, 1}, {4, 0}}));
+    EXPECT_EQ(records(4), (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
+    EXPECT_EQ(Le32(&bytes[4 * 2020]), 6);
+
+    struct Case {
+        const char* what;
+        int id;
+        mapbuild::ProvinceFacts facts;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"order", 1, {0, {4, 2}, {0, 1}}, "province 1: [2 river, 4] on the map, [4, 2 river] in the layout"},
+        {"kind", 2, {0, {1, 4}, {}}, "province 2: [1 river, 4] on the map, [1, 4] in the layout"},
+        {"missing", 4, {6, {1}, {}}, "province 4: [1, 2] on the map, [1] in the layout"},
+        {"extra", 7, {0, {1}, {}}, "province 7: [] on the map, [1] in the layout"},
+    };
+    const std::string written(bytes.begin(), bytes.end());
+    for (const Case& c : cases) {
+        std::vector<mapbuild::ProvinceFacts> facts = good();
+        facts[static_cast<size_t>(c.id)] = c.facts;
+        EXPECT_FALSE(CGameMapCreate::SameNeighbours(written, facts, error)) << c.what;
+        EXPECT_EQ(error.rfind("Map/adjacent.tbl differs from the layout's neighbours in 1 province:\n  ", 0), 0u)
+            << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    // Through the tool, a difference writes nothing.
+    fs::remove(folder / "Map/adjacent.tbl");
+    std::vector<mapbuild::ProvinceFacts> facts = good();
+    facts[4].neighbours.pop_back();
+    CGameMapCreate wrong(folder.string(), facts);
+    copy = pictures;
+    ASSERT_TRUE(wrong.FillMap(copy, table, error)) << error;
+    EXPECT_FALSE(wrong.BuildAdjacencies(error));
+    EXPECT_NE(error.find("province 4: [1, 2] on the map, [1] in the layout"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder / "Map/adjacent.tbl"));
 }
 
 TEST(MapToolShades, ReliefBytesBecomeShades)
@@ -289,11 +359,38 @@ TEST(WorldLayoutText, CellsSetTheTerrainAndStripsLinkTheirBanks)
     EXPECT_EQ(p[922].terrain, worldgen::River);
     EXPECT_TRUE(p[962].lake);
     EXPECT_EQ(p[962].terrain, worldgen::Sea);
-    bool crossing = false;
-    for (const worldgen::Neighbour& n : p[921].neighbours)
-        crossing |= n.id == 923 && n.kind == 1;
-    EXPECT_TRUE(crossing);
     EXPECT_EQ(p[921].linkedRivers[0], 922);
+}
+
+// The strip 922 in column 1 of row 23 is five pixels and a border column
+// wide, narrower than the map tool's probe, down the west side of its cell;
+// its east bank 923 takes the rest, so it also borders the cells above and
+// below. The lists are in the tool's order: the others by id, strips last.
+TEST(WorldLayoutText, AStripIsANarrowBandWhoseBanksMeetAcrossIt)
+{
+    std::string error;
+    const auto world = worldgen::WorldLayout::FromLayout("at 23 39\nSPRMP\nSMLPF\n", "l.txt", error);
+    ASSERT_TRUE(world) << error;
+    const int strip = worldgen::WorldLayout::StripX(1), y = 3300;
+    ASSERT_EQ(strip, 473);
+    const std::pair<int, int> pixels[] = {
+        {471, 921}, {472, 0}, {473, 922}, {477, 922}, {478, 0}, {479, 923}, {946, 923}, {947, 923},
+    };
+    for (const auto& [x, id] : pixels)
+        EXPECT_EQ(world->IdAt(x, y), id) << x;
+    EXPECT_EQ(world->IdAt(475, worldgen::WorldLayout::RowY(24) - 1), 0);  // the strip's last line borders 962
+    const auto& p = world->Provinces();
+    using N = std::vector<worldgen::Neighbour>;
+    EXPECT_EQ(p[921].neighbours, (N{{881, 0}, {923, 1}, {961, 0}, {922, 0}}));
+    EXPECT_EQ(p[922].neighbours, (N{{921, 0}, {923, 0}}));
+    EXPECT_EQ(p[923].neighbours, (N{{882, 0}, {883, 0}, {921, 1}, {924, 0}, {962, 0}, {963, 0}, {922, 0}}));
+    EXPECT_EQ(std::count(p[882].neighbours.begin(), p[882].neighbours.end(), worldgen::Neighbour{922, 0}), 0);
+    // Boxes hold the border pixels; the fill starts inside the strip.
+    EXPECT_EQ(p[921].right, 472);
+    EXPECT_EQ(p[922].left, 473);
+    EXPECT_EQ(p[922].right, 478);
+    EXPECT_EQ(p[923].left, 479);
+    EXPECT_EQ(world->IdAt(p[922].seedX, p[922].seedY), 922);
 }
 
 TEST(WorldLayoutText, FaultsNameTheLine)

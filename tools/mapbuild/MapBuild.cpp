@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/Random.h"
 #include <memory>
+
+#include "foundation/Random.h"
+#include "world/Province.h"
 #include "worldgen/WorldLayout.h"
 
 namespace mapbuild {
@@ -331,6 +333,91 @@ bool CGameMapCreate::BuildBoundingBoxes(std::string& error)
         }
     }
     return Save("Map/boundbox.tbl", out, error);
+}
+
+namespace {
+
+// A neighbour list as the messages show it: "[12, 40 river, 922]".
+std::string ListText(const std::vector<std::pair<int, int>>& list)
+{
+    std::string text = "[";
+    for (size_t k = 0; k < list.size(); ++k) {
+        text += (k ? ", " : "") + std::to_string(list[k].first);
+        if (list[k].second == 1)
+            text += " river";
+        else if (list[k].second != 0)
+            text += " kind " + std::to_string(list[k].second);
+    }
+    return text + "]";
+}
+
+}  // namespace
+
+bool CGameMapCreate::SameNeighbours(const std::string& table, const std::vector<ProvinceFacts>& facts,
+                                    std::string& error)
+{
+    constexpr size_t kIndexWords = kNoProvince + 1;
+    auto word = [&table](size_t k) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&table[4 * k]);
+        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                    (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    };
+    if (table.size() < 4 * kIndexWords ||
+        table.size() != 4 * kIndexWords + 12 * static_cast<size_t>(std::max(word(kIndexWords - 1), 0))) {
+        error = "Map/adjacent.tbl is not an index of 2021 words and its records";
+        return false;
+    }
+    // The game tells the older layout by this size alone.
+    if (table.size() == 113000) {
+        error = "Map/adjacent.tbl would be 113000 bytes, the size of the older layout";
+        return false;
+    }
+    const int32_t records = word(kIndexWords - 1);
+    std::string differences;
+    int different = 0;
+    for (int id = 1; id < kNoProvince; ++id) {
+        const int32_t from = word(static_cast<size_t>(id)), to = word(static_cast<size_t>(id) + 1);
+        if (from < 0 || from > to || to > records) {
+            error = "Map/adjacent.tbl: the index of province " + std::to_string(id) + " lies outside its records";
+            return false;
+        }
+        std::vector<std::pair<int, int>> map, layout;
+        for (int32_t r = from; r < to; ++r)
+            map.emplace_back(word(kIndexWords + 3 * static_cast<size_t>(r)),
+                             word(kIndexWords + 3 * static_cast<size_t>(r) + 1));
+        if (static_cast<size_t>(id) < facts.size()) {
+            const ProvinceFacts& f = facts[static_cast<size_t>(id)];
+            for (size_t k = 0; k < f.neighbours.size(); ++k)
+                layout.emplace_back(f.neighbours[k], f.KindOf(k));
+        }
+        if (map == layout)
+            continue;
+        if (++different <= 5)
+            differences += "\n  province " + std::to_string(id) + ": " + ListText(map) + " on the map, " +
+                           ListText(layout) + " in the layout";
+    }
+    if (different) {
+        error = "Map/adjacent.tbl differs from the layout's neighbours in " + std::to_string(different) +
+                (different == 1 ? " province:" : " provinces:") + differences +
+                (different > 5 ? "\n  and " + std::to_string(different - 5) + " more" : "");
+        return false;
+    }
+    return true;
+}
+
+bool CGameMapCreate::BuildAdjacencies(std::string& error)
+{
+    auto rows = [](void* context, int y, int* ids) {
+        const CScanLineIds& raster = *static_cast<const CScanLineIds*>(context);
+        const auto& runs = raster.Runs();
+        for (size_t i = static_cast<size_t>(raster.LineStart(y)); runs[i].start < kWorldWidth; ++i)
+            std::fill(ids + runs[i].start, ids + runs[i + 1].start, runs[i].id);
+    };
+    std::vector<unsigned char> bytes;
+    CProvince::BuildAdjacencyTable(m_terrain.data(), kNoProvince, rows, &m_raster, kWorldWidth, kWorldHeight,
+                                   bytes);
+    const std::string table(bytes.begin(), bytes.end());
+    return SameNeighbours(table, m_facts, error) && Save("Map/adjacent.tbl", table, error);
 }
 
 bool CGameMapCreate::BuildIdGrid(std::string& error)

@@ -50,10 +50,13 @@ struct MasterPictures {
 };
 
 // What the encoder needs of each province: its terrain and its neighbour
-// list in the order of "Map/adjacent.tbl".
+// list in the order of "Map/adjacent.tbl", with each neighbour's kind
+// (0 a border, 1 a river crossing; none given is 0).
 struct ProvinceFacts {
     int terrain = 5;
     std::vector<int> neighbours;
+    std::vector<int> kinds;
+    int KindOf(size_t k) const { return k < kinds.size() ? kinds[k] : 0; }
 };
 
 class CGameMapCreate {
@@ -67,6 +70,15 @@ public:
     bool FillMap(MasterPictures& pictures, const std::string& provinceTable, std::string& error);
     // "Map/boundbox.tbl" from the raster.
     bool BuildBoundingBoxes(std::string& error);
+    // "Map/adjacent.tbl" from the raster: the province tool's count of
+    // contacts. Fails, naming the provinces, when a list differs from the
+    // facts' neighbours (ids, order or kinds), since the lightmaps' border
+    // codes and the armies' moves must follow the graph the map shows.
+    bool BuildAdjacencies(std::string& error);
+    // Whether the lists of an adjacency table (its bytes) are the facts'
+    // neighbours, ids, order and kinds; else false naming the provinces.
+    static bool SameNeighbours(const std::string& table, const std::vector<ProvinceFacts>& facts,
+                               std::string& error);
     // "Map/idgrid.tbl" from the raster.
     bool BuildIdGrid(std::string& error);
     // "Map/lightmap1-3.tbl" for scale 1, 2 or 4.

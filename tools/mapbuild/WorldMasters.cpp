@@ -12,9 +12,12 @@ namespace {
 struct CellIndex {
     std::vector<int> rowOf, colOf;
     std::vector<int> terrain;  // per cell
+    // Of a river strip's cell: the banks' terrains west and east of the strip.
+    std::vector<int> west, east;
 
     explicit CellIndex(const worldgen::WorldLayout& world)
-        : rowOf(kWorldHeight), colOf(kWorldWidth), terrain(worldgen::kRows * worldgen::kColumns, 5)
+        : rowOf(kWorldHeight), colOf(kWorldWidth), terrain(worldgen::kRows * worldgen::kColumns, 5),
+          west(terrain.size(), 5), east(terrain.size(), 5)
     {
         for (int r = 0, y = 0; y < kWorldHeight; ++y) {
             while (r + 1 < worldgen::kRows && worldgen::WorldLayout::RowY(r + 1) <= y)
@@ -30,16 +33,26 @@ struct CellIndex {
             for (int c = 0; c < worldgen::kColumns; ++c) {
                 const int x = (worldgen::WorldLayout::ColumnX(c) + worldgen::WorldLayout::ColumnX(c + 1)) / 2;
                 const int y = (worldgen::WorldLayout::RowY(r) + worldgen::WorldLayout::RowY(r + 1)) / 2;
-                const int id = world.IdAt(x, y);
-                const worldgen::Province& p = world.Provinces()[static_cast<size_t>(id)];
-                terrain[static_cast<size_t>(r * worldgen::kColumns + c)] = p.lake ? 5 : p.terrain;
+                const size_t cell = static_cast<size_t>(r * worldgen::kColumns + c);
+                auto terrainOf = [&world](int id) {
+                    const worldgen::Province& p = world.Provinces()[static_cast<size_t>(id)];
+                    return p.lake ? 5 : p.terrain;
+                };
+                terrain[cell] = terrainOf(world.IdAt(x, y));
+                west[cell] = terrainOf(world.IdAt(worldgen::WorldLayout::ColumnX(c) + 1, y));
+                east[cell] = terrainOf(world.IdAt(worldgen::WorldLayout::ColumnX(c + 1) - 2, y));
             }
     }
 
     int TerrainAt(int x, int y) const
     {
-        return terrain[static_cast<size_t>(rowOf[static_cast<size_t>(y)] * worldgen::kColumns +
-                                           colOf[static_cast<size_t>(x)])];
+        const int c = colOf[static_cast<size_t>(x)];
+        const size_t cell = static_cast<size_t>(rowOf[static_cast<size_t>(y)] * worldgen::kColumns + c);
+        const int t = terrain[cell];
+        if (t != worldgen::River)
+            return t;
+        const int strip = worldgen::WorldLayout::StripX(c);
+        return x < strip ? west[cell] : x >= strip + worldgen::kStripWidth ? east[cell] : t;
     }
 };
 
@@ -60,13 +73,20 @@ MasterPictures WorldMasters(const worldgen::WorldLayout& world)
     MasterPictures m;
     const size_t pitch = static_cast<size_t>(MasterPictures::BorderPitch());
     m.border.assign(pitch * kWorldHeight, 0);
-    std::vector<bool> edgeColumn(kWorldWidth, false);
-    for (int c = 1; c < worldgen::kColumns; ++c)
-        edgeColumn[static_cast<size_t>(worldgen::WorldLayout::ColumnX(c) - 1)] = true;
     std::vector<bool> edgeRow(kWorldHeight, false);
     for (int r = 1; r < worldgen::kRows; ++r)
         edgeRow[static_cast<size_t>(worldgen::WorldLayout::RowY(r) - 1)] = true;
-    // Borders lie only on the cells' last rows and columns.
+    std::vector<std::vector<int>> columns(worldgen::kRows);
+    for (int r = 0; r < worldgen::kRows; ++r)
+        columns[static_cast<size_t>(r)] = world.BorderColumns(r);
+    std::vector<int> rowOf(kWorldHeight);
+    for (int r = 0, y = 0; y < kWorldHeight; ++y) {
+        while (r + 1 < worldgen::kRows && worldgen::WorldLayout::RowY(r + 1) <= y)
+            ++r;
+        rowOf[static_cast<size_t>(y)] = r;
+    }
+    // Borders lie only on the cells' last rows, their last columns and the
+    // river strips' edges.
     for (int y = 0; y < kWorldHeight; ++y) {
         if (edgeRow[static_cast<size_t>(y)]) {
             for (int x = 0; x < kWorldWidth; ++x)
@@ -74,11 +94,9 @@ MasterPictures WorldMasters(const worldgen::WorldLayout& world)
                     m.SetBorderBit(x, y);
             continue;
         }
-        for (int c = 1; c < worldgen::kColumns; ++c) {
-            const int x = worldgen::WorldLayout::ColumnX(c) - 1;
+        for (int x : columns[static_cast<size_t>(rowOf[static_cast<size_t>(y)])])
             if (world.IdAt(x, y) == 0)
                 m.SetBorderBit(x, y);
-        }
     }
     auto borders = std::make_shared<std::vector<uint8_t>>(m.border);
     auto cells = std::make_shared<CellIndex>(world);
@@ -95,8 +113,10 @@ std::vector<ProvinceFacts> WorldFacts(const worldgen::WorldLayout& world)
     for (const worldgen::Province& p : world.Provinces()) {
         ProvinceFacts& f = facts[static_cast<size_t>(p.id)];
         f.terrain = p.lake ? 5 : p.terrain;
-        for (const worldgen::Neighbour& n : p.neighbours)
+        for (const worldgen::Neighbour& n : p.neighbours) {
             f.neighbours.push_back(n.id);
+            f.kinds.push_back(n.kind);
+        }
     }
     return facts;
 }
@@ -122,7 +142,7 @@ bool RunTools(const worldgen::WorldLayout& world, const std::string& folder, Mas
     if (region)
         tool.LimitToRegion(region[0], region[1], region[2], region[3]);
     return tool.FillMap(pictures, table.str(), error) && tool.BuildBoundingBoxes(error) &&
-           tool.BuildIdGrid(error) && tool.CompressMap(pictures, 1, error) && tool.CompressMap(pictures, 2, error) &&
+           tool.BuildAdjacencies(error) && tool.BuildIdGrid(error) && tool.CompressMap(pictures, 1, error) && tool.CompressMap(pictures, 2, error) &&
            tool.CompressMap(pictures, 4, error) && tool.BuildIncognita(error);
 }
 

@@ -1,7 +1,8 @@
 // vt2_mapgen <folder> [<border> <relief 1> <relief 2> <relief 4> <marks>]:
-// makes the sample world's map files ("Map/id.tbl", boundbox, idgrid, the
-// three lightmaps and incgrid) below the folder, from the layout and the
-// province table it writes there first. The master pictures are drawn from
+// makes the sample world's map files ("Map/id.tbl", boundbox, adjacent,
+// idgrid, the three lightmaps and incgrid) below the folder, from the layout
+// and the province table it writes there first; it fails when the map's
+// neighbours are not the layout's. The master pictures are drawn from
 // the layout, or read from the five BMP files when they are given.
 #include <cstdio>
 #include <string>

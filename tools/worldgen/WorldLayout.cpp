@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
 
 #include "foundation/Random.h"
 #include "worldgen/DivisionNames.h"
@@ -113,6 +113,7 @@ WorldLayout::WorldLayout()
 
 void WorldLayout::Finish()
 {
+    ShapeStrips();
     AssignDivisions();
     LinkNeighbours();
     AddCrossings();
@@ -420,27 +421,59 @@ void WorldLayout::AssignDivisions()
     }
 }
 
+void WorldLayout::ShapeStrips()
+{
+    // Boxes from the pixels: the banks reach into their strips' cells.
+    for (Province& p : m_provinces) {
+        p.left = kMapWidth;
+        p.right = -1;
+        p.top = kMapHeight;
+        p.bottom = -1;
+    }
+    for (int row = 0; row < kRows; ++row)
+        for (const Run& run : RowRuns(row)) {
+            Province& p = m_provinces[static_cast<size_t>(run.id)];
+            p.left = std::min(p.left, run.x0);
+            p.right = std::max(p.right, run.x1 - 1);
+            p.top = std::min(p.top, RowY(row));
+            p.bottom = std::max(p.bottom, RowY(row + 1) - 1);
+        }
+    m_provinces[0].left = m_provinces[0].right = m_provinces[0].top = m_provinces[0].bottom = 0;
+    for (Province& p : m_provinces)
+        if (p.id != 0 && p.terrain == River)
+            p.seedX = StripX(p.col0) + (kStripWidth - 1) / 2;
+}
+
 void WorldLayout::LinkNeighbours()
 {
-    for (int id = 1; id <= kProvinces; ++id) {
-        Province& p = m_provinces[id];
-        std::set<int> counted, strips;
-        for (int c = p.col0; c < p.col1; ++c) {
-            const int around[4][2] = {{p.row - 1, c}, {p.row + 1, c}, {p.row, c - 1}, {p.row, c + 1}};
-            for (const auto& rc : around) {
-                const int n = CellId(rc[0], rc[1]);
-                if (n <= 0 || n == id)
-                    continue;
-                (m_provinces[n].terrain == River ? strips : counted).insert(n);
-            }
+    // Two provinces are neighbours where their pixels meet along more than
+    // this many pixels: the map tool needs more than 8 contacts to call them
+    // neighbours, and every edge of the world is either a strip's end
+    // (kStripWidth pixels) or part of a cell's side (hundreds).
+    constexpr int kMinContact = 16;
+    std::vector<std::map<int, int>> links(m_provinces.size());  // neighbour -> kind
+    auto link = [&links](int a, int b, int kind) {
+        if (a <= 0 || b <= 0 || a == b)
+            return;
+        for (auto [p, q] : {std::pair<int, int>{a, b}, std::pair<int, int>{b, a}}) {
+            auto [at, added] = links[static_cast<size_t>(p)].emplace(q, kind);
+            if (!added && kind == 0)
+                at->second = 0;  // touching directly: a plain border, whatever else joins them
         }
-        for (int n : counted)
-            p.neighbours.push_back({n, 0});
-        for (int n : strips)
-            p.neighbours.push_back({n, 0});
+    };
+    std::vector<Run> above;
+    for (int row = 0; row < kRows; ++row) {
+        const std::vector<Run> runs = RowRuns(row);
+        for (size_t k = 0; k + 1 < runs.size(); ++k)
+            link(runs[k].id, runs[k + 1].id, 0);
+        for (const Run& a : above)
+            for (const Run& b : runs)
+                if (std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kMinContact)
+                    link(a.id, b.id, 0);
+        above = runs;
     }
     // Across each river strip its two banks are neighbours by a river
-    // crossing, and both see the strip with their own eyes.
+    // crossing, and both see the strip.
     for (int id = 1; id <= kProvinces; ++id) {
         const Province& s = m_provinces[id];
         if (s.terrain != River)
@@ -448,19 +481,24 @@ void WorldLayout::LinkNeighbours()
         const int l = CellId(s.row, s.col0 - 1), r = CellId(s.row, s.col0 + 1);
         for (int bank : {l, r}) {
             Province& b = m_provinces[bank];
-            for (int& link : b.linkedRivers)
-                if (link == 0) {
-                    link = id;
+            for (int& slot : b.linkedRivers)
+                if (slot == 0) {
+                    slot = id;
                     break;
                 }
         }
-        for (auto [a, b] : {std::pair<int, int>{l, r}, std::pair<int, int>{r, l}}) {
-            Province& pa = m_provinces[a];
-            // Counted neighbours come before the strips.
-            auto at = std::find_if(pa.neighbours.begin(), pa.neighbours.end(),
-                                   [this](const Neighbour& n) { return m_provinces[n.id].terrain == River; });
-            pa.neighbours.insert(at, Neighbour{b, 1});
-        }
+        const auto& known = links[static_cast<size_t>(l)];
+        if (!known.count(r))
+            link(l, r, 1);
+    }
+    // The map tool's order: the others by id, then the strips by id.
+    for (int id = 1; id <= kProvinces; ++id) {
+        Province& p = m_provinces[id];
+        p.neighbours.clear();
+        for (bool strips : {false, true})
+            for (const auto& [n, kind] : links[static_cast<size_t>(id)])
+                if ((m_provinces[n].terrain == River) == strips)
+                    p.neighbours.push_back({n, kind});
     }
     // Ports on some coasts, facing their first sea zone.
     CRandomGenerator rng(kSeed + 1);
@@ -544,24 +582,92 @@ void WorldLayout::Name()
     }
 }
 
+namespace {
+
+int RowOf(int y)
+{
+    int r = static_cast<int>(static_cast<int64_t>(y) * kRows / kMapHeight);
+    while (r + 1 < kRows && WorldLayout::RowY(r + 1) <= y)
+        ++r;
+    while (r > 0 && WorldLayout::RowY(r) > y)
+        --r;
+    return r;
+}
+
+int ColumnOf(int x)
+{
+    int c = static_cast<int>(static_cast<int64_t>(x) * kColumns / kMapWidth);
+    while (c + 1 < kColumns && WorldLayout::ColumnX(c + 1) <= x)
+        ++c;
+    while (c > 0 && WorldLayout::ColumnX(c) > x)
+        --c;
+    return c;
+}
+
+}  // namespace
+
+int WorldLayout::OwnerAt(int x, int y) const
+{
+    const int r = RowOf(y), c = ColumnOf(x);
+    const int id = CellId(r, c);
+    if (m_provinces[static_cast<size_t>(id)].terrain != River)
+        return id;
+    if (x < StripX(c))
+        return CellId(r, c - 1);
+    if (x >= StripX(c) + kStripWidth)
+        return CellId(r, c + 1);
+    return id;
+}
+
+std::vector<WorldLayout::Run> WorldLayout::RowRuns(int row) const
+{
+    std::vector<Run> runs;
+    auto add = [&runs](int x0, int x1, int id) {
+        if (x0 >= x1)
+            return;
+        if (!runs.empty() && runs.back().id == id)
+            runs.back().x1 = x1;
+        else
+            runs.push_back({x0, x1, id});
+    };
+    for (int c = 0; c < kColumns; ++c) {
+        const int id = CellId(row, c);
+        if (m_provinces[static_cast<size_t>(id)].terrain == River) {
+            add(ColumnX(c), StripX(c), CellId(row, c - 1));
+            add(StripX(c), StripX(c) + kStripWidth, id);
+            add(StripX(c) + kStripWidth, ColumnX(c + 1), CellId(row, c + 1));
+        } else {
+            add(ColumnX(c), ColumnX(c + 1), id);
+        }
+    }
+    return runs;
+}
+
+std::vector<int> WorldLayout::BorderColumns(int row) const
+{
+    std::vector<int> xs;
+    for (int c = 0; c < kColumns; ++c) {
+        if (m_provinces[static_cast<size_t>(CellId(row, c))].terrain == River) {
+            if (StripX(c) > ColumnX(c))
+                xs.push_back(StripX(c) - 1);
+            xs.push_back(StripX(c) + kStripWidth - 1);
+        }
+        if (c + 1 < kColumns)
+            xs.push_back(ColumnX(c + 1) - 1);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    return xs;
+}
+
 int WorldLayout::IdAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= kMapWidth || y >= kMapHeight)
         return 0;
-    int r = static_cast<int>(static_cast<int64_t>(y) * kRows / kMapHeight);
-    while (r + 1 < kRows && RowY(r + 1) <= y)
-        ++r;
-    while (r > 0 && RowY(r) > y)
-        --r;
-    int c = static_cast<int>(static_cast<int64_t>(x) * kColumns / kMapWidth);
-    while (c + 1 < kColumns && ColumnX(c + 1) <= x)
-        ++c;
-    while (c > 0 && ColumnX(c) > x)
-        --c;
-    const int id = CellId(r, c);
-    if (x == ColumnX(c + 1) - 1 && c + 1 < kColumns && CellId(r, c + 1) != id)
+    const int id = OwnerAt(x, y);
+    if (x + 1 < kMapWidth && OwnerAt(x + 1, y) != id)
         return 0;
-    if (y == RowY(r + 1) - 1 && r + 1 < kRows && CellId(r + 1, c) != id)
+    if (y + 1 < kMapHeight && OwnerAt(x, y + 1) != id)
         return 0;
     return id;
 }

@@ -24,16 +24,25 @@ enum Terrain { Plains = 0, Forest = 1, Mountain = 2, Desert = 3, Marsh = 4, Sea 
 struct Neighbour {
     int id;
     int kind;  // 0 border, 1 river crossing
+    bool operator==(const Neighbour&) const = default;
 };
+
+// A river strip is a narrow band down the west side of its cell, narrower
+// than the map tools' probe reaches, so that the tool sees its two banks
+// meet across it; the east bank takes the rest of the cell. Its width counts
+// its border column.
+constexpr int kStripWidth = 6;
 
 struct Province {
     int id = 0;
     int row = 0, col0 = 0, col1 = 0;  // cells [col0, col1) of the row
-    int left = 0, top = 0, right = 0, bottom = 0;  // bounding box, inclusive
+    int left = 0, top = 0, right = 0, bottom = 0;  // bounding box, inclusive, its border pixels too
     int terrain = Sea;
     bool lake = false;
     int area = 0, region = 0, continent = 0;
-    std::vector<Neighbour> neighbours;  // counted ones first, river strips after
+    // In the order of "Map/adjacent.tbl": the others by id, then the river
+    // strips by id.
+    std::vector<Neighbour> neighbours;
     int linkedRivers[3] = {0, 0, 0};
     int portSeaZone = 0;
     int portX = 0, portY = 0;
@@ -75,11 +84,19 @@ public:
     const std::vector<StraitPoint>& Straits() const { return m_straits; }
 
     // The province id of a map pixel: 0 on the one-pixel borders between
-    // provinces and off the map.
+    // provinces and off the map. A pixel is a border when the pixel east of
+    // it or the one below belongs to another province (the seam has none).
     int IdAt(int x, int y) const;
+    // The x of every pixel of the row of cells `row` that can be a border
+    // pixel on lines other than the row's last: the cells' last columns and
+    // the river strips' edges, ascending.
+    std::vector<int> BorderColumns(int row) const;
 
     static int ColumnX(int c) { return static_cast<int>(static_cast<int64_t>(c) * kMapWidth / kColumns); }
     static int RowY(int r) { return static_cast<int>(static_cast<int64_t>(r) * kMapHeight / kRows); }
+    // The first x of the river strip in column c (its last, kStripWidth - 1
+    // further on, is its border column).
+    static int StripX(int c) { return ColumnX(c); }
 
 private:
     struct Unbuilt {};
@@ -87,8 +104,16 @@ private:
     void Finish();
     bool ApplyLayout(const std::string& text, const std::string& name, std::string& error);
     int CellId(int row, int col) const;
+    // The province owning a pixel, borders not taken out.
+    int OwnerAt(int x, int y) const;
+    // A row's pixels as runs of one owner: [x0, x1) per province.
+    struct Run {
+        int x0, x1, id;
+    };
+    std::vector<Run> RowRuns(int row) const;
     void PlaceProvinces();
     void ShapeLand();
+    void ShapeStrips();
     void AssignDivisions();
     void LinkNeighbours();
     void AddCrossings();
