@@ -1,6 +1,7 @@
 #include "map/MapColors.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/ExcelParse.h"
 #include "foundation/Fatal.h"
@@ -32,6 +33,9 @@ int CGameMapCreate::BuildShades(const char*, ColorSet* set)
             if (!table.parse_double(&stop.red) || !table.parse_double(&stop.green) ||
                 !table.parse_double(&stop.blue) || !table.parse_int(&row))
                 _AssertRelease("%s line %d: colour ramp %d has no stop %d of red, green, blue and row",
+                               table.GetPath(), table.GetLine(), s, k + 1);
+            if (std::isnan(stop.red) || std::isnan(stop.green) || std::isnan(stop.blue))
+                _AssertRelease("%s line %d: colour ramp %d has a stop %d that is not a number",
                                table.GetPath(), table.GetLine(), s, k + 1);
             if (row < 0 || row > 64 || row < previous)
                 _AssertRelease("%s line %d: the rows of colour ramp %d must rise within 0..64 (row %d)",

@@ -289,7 +289,8 @@ TEST_F(MapDraw, ColourRampsMustRiseAndEqualRowsAreEmptySegments)
 
     const std::vector<std::string> bad = {"10;20;30;0\r\n40;50;60;30\r\n70;80;90;20\r\n100;110;120;64\r\n",
                                           "10;20;30;-1\r\n40;50;60;30\r\n70;80;90;40\r\n100;110;120;64\r\n",
-                                          "10;20;30;0\r\n40;50;60;30\r\n70;80;90;40\r\n100;110;120;65\r\n"};
+                                          "10;20;30;0\r\n40;50;60;30\r\n70;80;90;40\r\n100;110;120;65\r\n",
+                                          "10;20;30;0\r\n40;50;60;30\r\n70;nan;90;40\r\n100;110;120;64\r\n"};
     for (const std::string& rows : bad) {
         std::ofstream(root / "Map/colorscales.csv", std::ios::binary) << table(rows.c_str());
         ColorSet kept = set;

@@ -393,6 +393,20 @@ TEST(WorldLayoutText, AStripIsANarrowBandWhoseBanksMeetAcrossIt)
     EXPECT_EQ(world->IdAt(p[922].seedX, p[922].seedY), 922);
 }
 
+// Oceania's rectangle all sea (its fixed sea province 1188 kept as it is):
+// the world still builds, with no land left on that continent.
+TEST(WorldLayoutText, ALayoutMayDrownAWholeContinent)
+{
+    std::string text = "at 27 27\n";
+    for (int row = 27; row <= 44; ++row)
+        text += row == 29 ? ".SSSSSSSSSSS\n" : "SSSSSSSSSSSS\n";
+    std::string error;
+    const auto world = worldgen::WorldLayout::FromLayout(text, "l.txt", error);
+    ASSERT_TRUE(world) << error;
+    for (const worldgen::Province& p : world->Provinces())
+        EXPECT_FALSE(p.IsLand() && p.continent == 4) << p.id;
+}
+
 TEST(WorldLayoutText, FaultsNameTheLine)
 {
     const std::pair<const char*, const char*> cases[] = {

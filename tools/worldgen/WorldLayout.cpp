@@ -377,6 +377,12 @@ void WorldLayout::AssignDivisions()
             if (m_provinces[id].IsLand() && m_provinces[id].continent == continent &&
                 !Contains(std::begin(kLowCountries), std::end(kLowCountries), id))
                 land.push_back(id);
+        // A layout may turn a whole continent into sea; Europe keeps the Low
+        // Countries, whose first province then seeds its other areas too.
+        if (land.empty() && continent != Europe)
+            continue;
+        if (land.empty())
+            land.push_back(kLowCountries[0]);
         const std::vector<int> areas = AreasOf(continent);
         const std::vector<int> regions = RegionsOf(continent);
         std::vector<int> seeds;
