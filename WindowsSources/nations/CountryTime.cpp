@@ -371,7 +371,13 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
         GetNavalTech().AddInvestment(-1000.0f);
         GetTradeTech().AddInvestment(-1000.0f);
         GetInfraTech().AddInvestment(-1000.0f);
-        m_pTechnology->stability.AddInvestment(-static_cast<float>(m_pTechnology->stability.GetCurrentInvestment()));
+        // Only the whole ducats of the stability research go. Through the
+        // research step a level of no cost (a country without cities)
+        // would come back at once.
+        CGXStability& stability = m_pTechnology->stability;
+        stability.investment -= static_cast<float>(stability.GetCurrentInvestment());
+        if (stability.investment < 0.0f)
+            stability.investment = 0.0f;
         m_fInflation += 0.05f + 0.01f * static_cast<float>(m_loans.GetSize());
         for (auto it = m_loans.Begin(); !it.IsEnd();) {
             auto next = it.Next();

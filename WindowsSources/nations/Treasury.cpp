@@ -425,7 +425,7 @@ void CGXCountry::MonthlyCityProcess()
             n = pop + static_cast<float>(p->income) + 200.0f;
         if (std::fabs(d) < std::fabs(g / 12.0f))
             n = pop + g / 12.0f;
-        if (city->isCity())
+        if (!city->isColony())
             n = std::max(n, 1000.0f);
         else
             ++m_nColonies;
