@@ -68,6 +68,9 @@ CGXCountry::~CGXCountry()
     // Missions, monarch, leaders and units first: they may still look at the
     // country's parts.
     DeleteRulersAndUnits();
+    for (CRevoltRiskMods* mod : m_revoltRiskMods)
+        delete mod;
+    m_revoltRiskMods.RemoveAll();
     delete m_pPolicy;
     m_pPolicy = nullptr;
     delete m_pCulture;

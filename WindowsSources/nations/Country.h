@@ -611,8 +611,6 @@ public:
     // 0 for the same province; else the straight-line distance between the
     // two centre points, across the east-west wrap, divided by 100.
     static float GetDistance(int a, int b);
-    // Only counted until the knowledge counts exist.
-    void RefreshKnowledge() { ++nRefreshKnowledge; }
     // Never itself; rebels, pirates and natives are enemies of all;
     // otherwise the enemy flag the tests set.
     bool IsEnemy(CGXCountryID id) const;
@@ -620,7 +618,6 @@ public:
     // The settlement and province-list statements of the country record.
     int ParseSettlementField(CGXParser& parser, int key);
     void AppendSettlementScript(CLSList* list) const;
-    int nRefreshKnowledge = 0;
     int32_t isAI = 0;
     int32_t kingRunning = 0;  // the computer player's king agent runs
     uint8_t enemy[kSlots] = {};
@@ -656,17 +653,14 @@ public:
     int32_t m_nExceptionalTaxMonths = 0;  // months of exceptional taxes still to run
     CDate m_dateLastBankruptcy;               // year 0: never bankrupt
     int32_t m_nRevoltRiskModifier = 0;
-    float m_fOverseasIncomePercent = 1.0f;
     float m_fBlockadedPercent = 0.0f;
     int32_t m_bGoldLost = 0;
     int32_t m_nProvincesGained = 0;
-    int32_t m_nSetCapital = 0;                    // SetCapital, recorded
     CList<CGXID> m_CancelledConstructions;        // CancelConstruction, recorded
     CGXUnitList m_unitsUnderDevelopment;          // not owned
     uint8_t friendly[kSlots] = {};                // the friendly relation flag
     uint8_t allied[kSlots] = {};
     int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
-    float GetOverseasIncomePercent() const { return m_fOverseasIncomePercent; }
     float GetNonAdjacentModifier() const { return m_pPolicy->GetNonAdjacentModifier(); }
     float GetBlockadedPercent() const { return m_fBlockadedPercent; }
     bool AreWeDefender() const;
@@ -676,7 +670,6 @@ public:
     // Production per goods type from the settlements of the owned
     // provinces; the traded amounts start again from 0.
     void UpdateProductionCounts();
-    void SetCapital() { ++m_nSetCapital; }
     void CancelConstruction(const CGXID& id) { m_CancelledConstructions.Append(id); }
     // The line of demarcation gives nothing until the historical rules exist.
     bool IsTordesillasProvince(CProvince&) const { return false; }
@@ -819,6 +812,57 @@ public:
     bool CanClaimDefender() const;
     // Until 61 whole months have passed since the last peace with k.
     bool DoWeHaveTruce(CGXCountryID k) const;
+
+    // Provinces, knowledge and power
+    // Asks every machine to reveal the province to this country (147).
+    void DiscoverProvince(int province);
+    // The best-scoring settlement's province (a city already marked capital
+    // wins); without settlements the highest owned province id.
+    void SetCapital();
+    void CalculateDistances();
+    // A trader's journey to the province: never under two months.
+    CDate GetTPostTime(int province) const;
+    // The monthly counters over the provinces, recomputed from zero.
+    void RefreshKnowledge();
+    // The monthly drift of the relations towards every known country.
+    void MakeJealousNeighbours();
+    // The financial, land and naval power, each at least 1.
+    void CalculatePower();
+
+    // Monthly, yearly and per-frame steps
+    // The settlements' month: culture, manpower, manufactory income,
+    // population, dying colonies and natives who join.
+    void MonthlyCityProcess();
+    // The share of overseas income that arrives: the unblockaded share less
+    // the policy's non-adjacent modifier; 0 without coastal cities.
+    float GetOverseasIncomePercent() const;
+    // seam: rule predicates -- whether the bank would lend now (what a test
+    // sets until the predicates exist)
+    int CanTakeBankLoan() const { return canTakeBankLoan; }
+    int32_t canTakeBankLoan = 0;
+    // seam: requests -- the bank loan request (counted until the requests
+    // exist)
+    void TakeBankLoan() { ++nBankLoansRequested; m_SeamCalls.Append("bank loan"); }
+    int32_t nBankLoansRequested = 0;
+    // seam: missions -- the monthly missions check and new-mission requests
+    // (recorded until the missions exist)
+    void CheckMissions(int which) { m_MissionChecks.Append(which); m_SeamCalls.Append("missions"); }
+    void RequestNewMission(int type) { m_MissionsRequested.Append(type); m_SeamCalls.Append("new mission"); }
+    bool DoWeHaveAMission(int type) const { return m_MissionsRequested.Contains(type); }
+    CList<int> m_MissionChecks;
+    CList<int> m_MissionsRequested;
+    // seam: leaders -- the leader counts (counted until the leaders exist)
+    void CalcLeaderCounts() { ++nLeaderCounts; m_SeamCalls.Append("leaders"); }
+    int32_t nLeaderCounts = 0;
+    // seam: revolts -- the host's monthly revolt step (counted)
+    void RevoltServer() { ++nRevoltServer; m_SeamCalls.Append("revolts"); }
+    int32_t nRevoltServer = 0;
+    // seam: colonists -- support for a colonial nation (counted)
+    void SupportColonialNation() { ++nColonialSupport; m_SeamCalls.Append("colonial"); }
+    int32_t nColonialSupport = 0;
+    // What the seams above were asked, in order ("missions", "leaders",
+    // "revolts", "colonial", "bank loan", "new mission").
+    CList<const char*> m_SeamCalls;
 
     // seam: revolts (the revolt check is built with the revolts; counted,
     // with the strength of each check)

@@ -67,7 +67,6 @@ int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent*) { return 0; }
 int CGXCountry::handleUnitDelete(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleDisbandUnit(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleLeaderKilled(CGXLeaderEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleDiscoverProvince(CGXProvEvent*) { return 0; }
 int CGXCountry::handleRenameObject(CGXRenameObjectEvent*) { return 0; }
 int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
 int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e) { HandleRulerEvent(e); return 0; }
@@ -75,9 +74,6 @@ int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e) { HandleRulerEve
 int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferAllLeaders(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent*) { return 0; }
-int CGXCountry::handleTimerTickLoop(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleTimerYear(CGXTimerEvent* e) { UpdateSubObjects(e); return 0; }
-int CGXCountry::handleTimerMonth(CGXTimerEvent* e) { m_loans.Update(e); m_pLedger->UpdateMonth(); m_baseVP.AddMonthly(); m_pDiplomacy->MonthlyUpdate(); return 0; }
 int CGXCountry::handleCreateLeader(CGXCreateLeaderEvent*) { return 0; }
 int CGXCountry::handleCreateMonarch(CGXCreateMonarchEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleCreateArmy(CGXBuildArmyEvent* e) { HandleRulerEvent(e); return 0; }
@@ -104,7 +100,6 @@ int CGXCountry::handleSetMonarchMIL(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
 int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
 int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
-int CGXCountry::handleDiscoverCountryEvent(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
 int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }
 int CGXCountry::handleSetOrigDate(CGXDateEvent* e) { HandleRulerEvent(e); return 0; }

@@ -11,8 +11,11 @@
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
 #include "session/MessageBoxes.h"
+#include "session/MessageHandler.h"
+#include "session/PlayerStandIns.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
+#include "world/COT.h"
 #include "world/City.h"
 #include "world/Ledger.h"
 #include "world/Province.h"
@@ -21,7 +24,7 @@ HX_FILE_LOGGER(s_log);
 
 namespace {
 
-constexpr int kIncomeTax = 0, kIncomeTrade = 1, kIncomeProduction = 2, kIncomeGold = 4, kIncomeDTax = 9;
+constexpr int kIncomeTax = 0, kIncomeTrade = 1, kIncomeProduction = 2, kIncomeProdFac = 3, kIncomeGold = 4, kIncomeDTax = 9;
 constexpr int kExpenseResearch = 9, kExpenseStability = 10, kExpenseTradeInfra = 11;
 
 int Year() { return gpTimer ? gpTimer->GetDate().year : 0; }
@@ -161,6 +164,17 @@ void CGXCountry::DistributeIncome()
     } else {
         ChangeTreasury(a, true);
         m_afInvestment[kShareStability] = 0.0f;
+        // The player's treasury window follows: its stability slider goes
+        // to the treasury slider.
+        if (IsLocal() && gpPlayer == this) {
+            CSlider& stability = gpPlayer->treasurySliders[kShareStability];
+            CSlider& treasury = gpPlayer->treasurySliders[kShareTreasury];
+            const float moved = stability.value;
+            stability.value = 0.0f;
+            stability.Limit();
+            treasury.value += moved;
+            treasury.Limit();
+        }
     }
     ChangeTreasury(m_fIncome * m_afInvestment[kShareTreasury], true);
     m_fIncome = 0.0f;
@@ -366,4 +380,76 @@ int CGXCountry::handleCheckEcoData(CGXIntEvent* e)
         new CMessageBox(text, 666);
     }
     return 3;
+}
+
+// ------------------------------------------------------------ the settlements' month
+
+float CGXCountry::GetOverseasIncomePercent() const
+{
+    if (m_nCoastalCities == 0)
+        return 0.0f;
+    return (1.0f - m_fBlockadedPercent) - 0.01f * m_pPolicy->GetNonAdjacentModifier();
+}
+
+void CGXCountry::MonthlyCityProcess()
+{
+    constexpr int kEurope = 2;
+    constexpr int kMsgColonyDies = 138;
+    m_nColonies = 0;
+    float manpower = 0.0f;
+    const int year = Year();
+    m_cities.Lock();  // a dying colony leaves the list during the walk
+    for (auto it = m_cities.Begin(); !it.IsEnd();) {
+        auto next = it.Next();
+        CGXCity* city = *it;
+        CProvince* p = city ? city->GetProvincePtr() : nullptr;
+        if (!p) {
+            it = next;
+            continue;
+        }
+        // Culture: far from home, a generation after nationalism, the
+        // settlers' culture takes over where it is not accepted.
+        if ((!city->isCity() || CGXCheats::_isFantasy || p->continent != kEurope) &&
+            year - p->nationalismDate.year > 29 && p->culture != p->tableCulture &&
+            !(m_pCulture && m_pCulture->IsAccepted(p->culture)))
+            p->culture = GetPrimaryCulture();
+        if (p->controller == this)
+            manpower += p->GetManPower() / 12.0f;
+        AddIncome(kIncomeProdFac, p->GetManufacturyIncome() / 12.0f);
+
+        const float pop = city->GetPopulation();
+        const float g = p->GetPopulationGrowth() / 12.0f;
+        float n = pop + (g / 1000.0f) * pop;
+        const float d = n - pop;
+        if (d > static_cast<float>(p->income) + 200.0f)
+            n = pop + static_cast<float>(p->income) + 200.0f;
+        if (std::fabs(d) < std::fabs(g / 12.0f))
+            n = pop + g / 12.0f;
+        if (!city->isColony())
+            n = std::max(n, 1000.0f);
+        else
+            ++m_nColonies;
+        city->SetPopulation(n);
+
+        if (n < 10.0f) {
+            if (p->cot && p->cot->GetLocation() == city->GetLocation()) {
+                city->SetPopulation(10.0f);
+            } else {
+                const int id = city->GetLocation();
+                const char* name = p->GetName() ? p->GetName() : "";
+                if (IsLocal())
+                    gMessageHandler.ShowMessage(kMsgColonyDies, GetCountryID(), "", name, id);
+                p->DestroySettlement();  // deletes the city
+                it = next;
+                continue;
+            }
+        }
+        if (p->natives > 0 && city->GetPopulation() > 900.0f) {
+            city->SetPopulation(city->GetPopulation() + 100.0f * static_cast<float>(p->natives));
+            p->SetNumOfNatives(0);
+        }
+        it = next;
+    }
+    m_cities.Unlock();
+    AddManPower(std::max(1.0f, manpower * (1.0f + m_pPolicy->GetManPowerModifier())));
 }

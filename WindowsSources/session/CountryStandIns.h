@@ -97,6 +97,26 @@ public:
     int32_t highestRankingType = -1;
     // The start and the arrival date of the current leg of its path.
     CDate legStart, legArrival;
+
+    // seam: military -- what the per-frame step reads of a fleet far at sea
+    // (the movement path, the attrition value, the months at sea, the
+    // name); tests set them
+    CList<int> path;
+    float attritionValue = 0.0f;
+    int32_t monthsAtSea = 0;
+    char name[64] = "";
+    bool HasPath() const { return !path.IsEmpty(); }
+    float GetAttritionValue() const { return attritionValue; }
+    int GetMonthsAtSea() const { return monthsAtSea; }
+    const char* GetName() const { return name; }
+};
+
+// seam: revolts -- a revolt-risk modifier of a country: its value counts
+// until its date has passed. The revolts replace it.
+class CRevoltRiskMods {
+public:
+    CDate date;
+    int32_t value = 0;
 };
 
 // Cities and trading posts are the world model's (world/City.h,

@@ -66,7 +66,13 @@ public:
 extern CGXServer* gpServer;
 
 class CGXCombatServer {};
-class CGXUnitServer {};
+// seam: military -- the unit server records the unit orders it gets
+// (their types), until the military's servers exist.
+class CGXUnitServer {
+public:
+    static int Update(CGXEvent* event);
+    static inline CList<int> received;
+};
 // The host's investment server; so far it answers the domestic-policy
 // request 279 (nations/Policy.cpp).
 class CGXInvestmentServer {

@@ -326,6 +326,12 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
 
 // ------------------------------------------------------------ the server
 
+int CGXUnitServer::Update(CGXEvent* event)
+{
+    received.Append(event->GetType());
+    return 3;
+}
+
 int CGXServer::Update(CGXEvent* event)
 {
     if (!event)
@@ -333,6 +339,8 @@ int CGXServer::Update(CGXEvent* event)
     const CGXID receiver = event->GetReceiver();
     if (receiver == LEADER_SERVER && gGlobal.m_pLeaderServer)
         return gGlobal.m_pLeaderServer->Update(event);
+    if (receiver == UNIT_SERVER)
+        return CGXUnitServer::Update(event);
     if (!CGXGame::IsHost())
         return 0;
     if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/GXID.h"
 #include "foundation/Script.h"
 #include "session/Date.h"
 #include "world/CasusBelli.h"
@@ -118,6 +119,12 @@ public:
     bool DoWeHavePermanentCBAgainst(CGXCountryID id) const;
     bool IsOurVassal(CGXCountryID id) const;
     bool AmIRefusedTrade(CGXCountryID id) const;
+    // seam: diplomatic state -- the alliance and war questions the month
+    // step asks (world/DiplomaticStateSeam.cpp)
+    bool AmIAVassal() const;
+    CGXCountry* GetLordCountry() const;
+    bool DoWeHaveAMilitaryAlliance() const;
+    DynamicID GetMilitaryAllianceID() const;
 
     CGXCountry* owner;
     CGXDipRelation relation[kSlots];

@@ -11,7 +11,8 @@
 class CGXUnit;
 class CProvince;
 
-enum GXPathPolicy : int { kMecenatPath = 0, kCOTPath = 1 };
+// kNavalPath: a fleet's own sea route.
+enum GXPathPolicy : int { kMecenatPath = 0, kCOTPath = 1, kNavalPath = 2 };
 
 class CGXPath : public CList<int> {
 public:

@@ -77,6 +77,7 @@ TEST_F(ExpansionRequests, TheHostChargesItsOwnPriceAndDate)
         for (auto it = P(10).constructions.Begin(); !it.IsEnd(); it = it.Next())
             delete *it;
         P(10).constructions.RemoveAll();
+        c->RefreshKnowledge();  // the counts the price reads
         TakeScheduled();
     }
 }

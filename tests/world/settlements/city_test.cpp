@@ -243,15 +243,19 @@ TEST_F(Settlements, FacilitiesAndTheirPicture)
 {
     CGXCountry* owner = Country(5);
     P(20).owner = owner;
+    owner->m_ownedProvinces.Append(20);
     CGXCity city;
     city.location = 20;
+    P(20).city = &city;
     EXPECT_TRUE(city.CanBuildProductionFacility());
     city.StartBuildFacility(2);
     EXPECT_FALSE(city.CanBuildProductionFacility());
     city.FinishBuildFacility();
     EXPECT_EQ(city.facility, 2);
     EXPECT_EQ(city.manufactoryPicture->action, 21);
-    EXPECT_EQ(owner->nRefreshKnowledge, 1);
+    // The owner counts its manufactories again at once.
+    EXPECT_EQ(owner->m_nManufactories, 1);
+    EXPECT_EQ(owner->m_anManufactories[2], 1);
     city.DestroyProductionFacility();
     EXPECT_EQ(city.facility, 0);
     EXPECT_EQ(city.manufactoryPicture->action, 21);

@@ -1,0 +1,401 @@
+// A country through time: the month, the year and the frame. Each runs a
+// fixed sequence of the country's own steps; the month and year events
+// reach every country on every machine in the same order, the frame step
+// runs on every machine every frame, paused or not. Only the steps marked
+// for the host send anything on; the yearly religion roll is drawn on the
+// host alone, where the computer player acts on it, so a client's game
+// generator is never moved by the calendar.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "foundation/Random.h"
+#include "map/GameMap.h"
+#include "map/GameMapBase.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "session/GlobalHelpers.h"
+#include "session/MessageHandler.h"
+#include "session/PlayerStandIns.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "world/Alliance.h"
+#include "world/COT.h"
+#include "world/COTCalc.h"
+#include "world/City.h"
+#include "world/DipRelation.h"
+#include "world/Loans.h"
+#include "world/Mission.h"
+#include "world/PathSeam.h"
+#include "world/Province.h"
+#include "world/Religion.h"
+#include "world/War.h"
+
+namespace {
+
+constexpr int kIncomeTax = 0, kIncomeVassal = 5, kIncomeGift = 7, kIncomeExportDuties = 10,
+              kIncomeHarborFees = 11;
+constexpr int kMsgBankrupt = 10, kMsgBankruptOther = 37, kMsgFleetAttrition = 154;
+constexpr int kGameTypeProvinces = 2, kGameTypeMissions = 3;
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+int Difficulty() { return gpSettings ? gpSettings->GetWord(CSettings::kWordDifficulty) : 2; }
+
+CProvince* Prov(int id)
+{
+    return CGameMapProvince::Province && CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr;
+}
+
+bool Discovered(CGXCountryID who, int province)
+{
+    const CProvince* p = Prov(province);
+    return p && who >= 0 && who < CProvince::kCountries && p->discoveredBy[who] != 0;
+}
+
+// Days of a date difference as the war rules count them.
+int DaysOf(const CDate& d) { return (d.year * 12 + d.month) * 30 + d.day; }
+
+float ReputationDecayFactor()
+{
+    if (CGXGame::IsMultiPlayer())
+        return 0.020833334f;
+    switch (Difficulty()) {
+    case 3: return 0.013883334f;
+    case 4: return 0.010416667f;
+    default: return 0.020833334f;
+    }
+}
+
+// A war the country fights whose last change lies at most 34 days back.
+bool InRecentWar(CGXCountryID self)
+{
+    const CDate today = Today();
+    for (CGXObj* o : gGlobal.m_WarList) {
+        const auto* w = dynamic_cast<const CGXWar*>(o);
+        if (!w)
+            continue;
+        const bool takesPart = (w->attackers && w->attackers->IsParticipant(self)) ||
+                               (w->defenders && w->defenders->IsParticipant(self));
+        if (takesPart && DaysOf(today - w->lastBattleDate) <= 34)
+            return true;
+    }
+    return false;
+}
+
+// The measure of the victory race the scenario plays by.
+float StandingMeasure(const CGXCountry& c)
+{
+    switch (CGXGame::_nGameType) {
+    case kGameTypeProvinces: return static_cast<float>(c.m_nProvincesGained);
+    case kGameTypeMissions: return c.m_fMissionPercentage;
+    default: return c.m_fVP;
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the month
+
+int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
+{
+    const CGXCountryID self = GetCountryID();
+    const bool human = IsHumanPlayed();
+    const int difficulty = Difficulty();
+
+    // 1. Reputation decays with the ruler's diplomacy.
+    m_fBadBoy = std::max(0.0f, m_fBadBoy - static_cast<float>(GetDIP()) / 5.0f * ReputationDecayFactor());
+
+    // 2. War exhaustion.
+    {
+        float w = m_pPolicy->GetWarExhaustionMax();
+        float m = 1.0f;
+        if (!human) {
+            if (difficulty == 3)
+                w /= 2.0f, m = 2.0f;
+            else if (difficulty == 4)
+                w /= 3.0f, m = 3.0f;
+            else if (difficulty == 1 || difficulty == 2)
+                w /= 2.0f;
+        }
+        float d;
+        if (!AmIAtWar())
+            d = -0.25f * m;
+        else if (InRecentWar(self))
+            d = (CGXReligion::GetDefender(GetReligion()) == self ? 0.022222223f : 0.027777778f) / m;
+        else
+            d = m / -80.0f;
+        m_fWarExhaustion = std::max(0.0f, std::min(m_fWarExhaustion + d, w));
+    }
+
+    // 3. Missions.
+    if ((CGXGame::_nGameType == kGameTypeMissions && (m_nMissionType <= 1 || m_nMissionType == 8)) ||
+        (CGXGame::_nGameType != kGameTypeMissions && m_nMissionType == 8))
+        CheckMissions(-1);
+
+    // 4.
+    CalcBlockadedPercent();
+    CalcMaxManPower(false);
+    CalculatePower();
+
+    // 5. At war we learn where our enemies' capitals lie.
+    if (AmIAtWar())
+        for (int k = 0; k < kSlots; ++k) {
+            const CGXCountry* x = _pCountry[k];
+            if (!x || !m_pDiplomacy->relation[k].atWar || Discovered(self, x->m_nCapital))
+                continue;
+            auto* discover = new CGXProvEvent(147, CGXID(kIdTypeCountry, static_cast<uint32_t>(self)));
+            discover->GetData()->province = x->m_nCapital;
+            ProcessLocalEvent(discover);
+        }
+
+    // 6.
+    float t = GetTaxIncome();
+
+    // 7. The mission proposal waits for the missions (the local player's
+    // machine draws it).
+
+    // 8. A vassal gives half its tax to its lord.
+    if (m_pDiplomacy->AmIAVassal()) {
+        t /= 2.0f;
+        if (CGXCountry* lord = m_pDiplomacy->GetLordCountry())
+            lord->AddIncome(kIncomeVassal, t);
+    }
+    // 9, 10.
+    if (m_nTax > 0)
+        --m_nTax;
+    AddIncome(kIncomeTax, t);
+
+    // 11. The computer's war chest.
+    if (!human && AmIAtWar() && difficulty >= 2) {
+        const int religion = static_cast<int>(GetReligion());
+        const float b = religion == 5 || religion == 6 ? 10.0f : 15.0f;
+        AddIncome(kIncomeTax, (b + static_cast<float>(m_nCityIncome / 10)) * static_cast<float>(difficulty - 1) / 12.0f + 5.0f);
+        if (difficulty >= 3)
+            AddManPower(static_cast<float>(difficulty - 2));
+    }
+
+    // 12, 13. Export duties and harbour fees.
+    {
+        float s = 0.0f;
+        for (int id : m_ownedProvinces)
+            if (const CProvince* p = Prov(id))
+                s += p->GetExportDuties();
+        AddIncome(kIncomeExportDuties, s / 12.0f);
+        s = 0.0f;
+        if (CGXCOTCalcProcess* cots = CGXGame::_pCOTCalcProcess)
+            for (const CGXCOT* cot : cots->cot)
+                if (cot)
+                    if (const CProvince* p = Prov(cot->GetLocation()))
+                        s += p->GetHarborFees(this);
+        AddIncome(kIncomeHarborFees, s / 12.0f);
+    }
+
+    // 14 to 18. Loans, leaders and upkeep, the books, the pool.
+    m_loans.Update(e);
+    CalcLeaderCounts();
+    PayTroopMaintenance();
+    m_pLedger->UpdateMonth();
+    m_fIncome = std::max(0.0f, m_fIncome);
+    m_fEstimation = m_fIncome;
+    DistributeIncome();
+
+    // 19 to 21.
+    UpdateMonthlyInflation();
+    MonthlyCityProcess();
+    GetNewDiplomats();
+    GetNewColonists();
+    GetNewMerchants();
+    GetNewMissionaries();
+
+    // 22, 23.
+    m_baseVP.AddMonthly();
+    MakeJealousNeighbours();
+    // seam: diplomatic state -- the relations' monthly upkeep until the
+    // diplomatic part takes the month event itself (it is idempotent)
+    m_pDiplomacy->MonthlyUpdate();
+    UpdateSubObjects(e);
+
+    // 24, 25.
+    if (CGXGame::IsHost())
+        RevoltServer();
+    SupportColonialNation();
+
+    // 26. Standing in the victory race.
+    {
+        const float mine = StandingMeasure(*this);
+        int rank = 1;
+        for (const CGXCountry* c : _pCountry)
+            if (c && c != this && StandingMeasure(*c) > mine)
+                ++rank;
+        m_nRank = rank;
+    }
+
+    // 27. The host keeps a major human country supplied with missions.
+    if (CGXGame::IsHost() && m_bMajor && !IsAI())
+        for (int type = 0; type <= 10; ++type)
+            if (!DoWeHaveAMission(type))
+                RequestNewMission(type);
+
+    // 28. A military alliance at war runs on for ten years from now.
+    if (AmIAtWar() && m_pDiplomacy->DoWeHaveAMilitaryAlliance())
+        if (auto* a = dynamic_cast<CGXAlliance*>(CIdentity::GetObjectFromID(m_pDiplomacy->GetMilitaryAllianceID()))) {
+            CDate expiry = Today();
+            expiry.AddYears(10);
+            a->expiryDate = expiry;
+        }
+
+    // 29.
+    RefreshKnowledge();
+    return 0;
+}
+
+// ------------------------------------------------------------ the year
+
+int CGXCountry::handleTimerYear(CGXTimerEvent* e)
+{
+    CGameMapBase::InvalidateMap();
+    m_fInflation += GetGoldInflation();
+    // The roll only matters to the computer player, which decides on the
+    // host; a client draws nothing.
+    if (CGXGame::IsHost() && GameRand() % 100 < 4 * GetADM() + 4)
+        CheckForReligionChange();
+    m_fInflation = std::max(0.0f, m_fInflation);
+    GetYearlyIncome();
+    if (IsEmperor())
+        AddIncome(kIncomeVassal, 2.0f * static_cast<float>(GetSupportiveElectors()));
+    UpdateSubObjects(e);
+    return 0;
+}
+
+// ------------------------------------------------------------ the frame
+
+int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
+{
+    const CGXCountryID self = GetCountryID();
+    const CDate today = Today();
+
+    // 1. A lost capital moves to the first settlement.
+    if (const CProvince* capital = Prov(m_nCapital); (!capital || capital->owner != this) && !m_cities.IsEmpty())
+        if (CGXCity* first = *m_cities.Begin())
+            m_nCapital = first->GetLocation();
+
+    // 2.
+    if (!AmIAtWar())
+        m_dateLastPeace = today;
+    else
+        m_dateLastWar = today;
+
+    // 3. Expired revolt-risk modifiers go.
+    m_nRevoltRiskModifier = 0;
+    for (auto it = m_revoltRiskMods.Begin(); !it.IsEnd();) {
+        auto next = it.Next();
+        CRevoltRiskMods* mod = *it;
+        if (mod && today > mod->date) {
+            m_revoltRiskMods.Remove(it);
+            delete mod;
+        } else if (mod) {
+            m_nRevoltRiskModifier += mod->value;
+        }
+        it = next;
+    }
+
+    // 4.
+    if (CGXGame::IsHost())
+        for (const CGXID& id : m_aActiveMissions)
+            if (id != NOID)
+                if (auto* mission = dynamic_cast<CGXMission*>(CIdentity::GetObjectFromID(id)))
+                    mission->UpdateStatus();
+
+    // 5. A real country without provinces ends.
+    if (m_ownedProvinces.IsEmpty() && IsRealCountry(self)) {
+        Annex(self, false);
+        return 0;
+    }
+
+    // 6. Fleets too long at sea are sent to the nearest reachable port.
+    if (!IsAI())
+        for (CGXUnit* unit : m_units) {
+            if (!unit || !unit->isNaval() || unit->HasPath() || unit->InCombat() || unit->GetAttritionValue() <= 0.05f ||
+                unit->GetMonthsAtSea() <= 12)
+                continue;
+            CProvince* from = Prov(unit->GetProvince());
+            if (!from)
+                continue;
+            int best = INT_MAX, target = 0;
+            for (int id : m_ownedProvinces) {
+                CProvince* p = Prov(id);
+                if (!p || !p->port || p->controller != this)
+                    continue;
+                const int distance = static_cast<int>(GetDistance(unit->GetProvince(), id));
+                if (distance >= best)
+                    continue;
+                CGXPath path;
+                if (path.Find(unit, *from, *p, kNavalPath)) {
+                    best = distance;
+                    target = id;
+                }
+            }
+            if (!target)
+                continue;
+            if (IsLocal())
+                gMessageHandler.ShowMessage(kMsgFleetAttrition, self, "", unit->GetName(),
+                                            Prov(target)->GetName() ? Prov(target)->GetName() : "",
+                                            unit->GetProvince());
+            if (CGXGame::IsHost()) {
+                auto* move = new CGXUnitMoveAddDestEvent(52, UNIT_SERVER);
+                move->GetData()->unit = unit->GetID();
+                move->GetData()->province = static_cast<uint16_t>(target);
+                move->GetData()->newDestination = 1;
+                ProcessLocalEvent(move);
+            }
+        }
+
+    // 7. An empty treasury: a bank loan when one is possible, else bankruptcy.
+    if (m_fTreasury < 0.0f && IsRealCountry(self)) {
+        CheckForReligionChange();
+        if (CanTakeBankLoan()) {
+            if (CGXGame::IsHost())
+                TakeBankLoan();
+            return 0;
+        }
+        if (IsLocal())
+            gMessageHandler.ShowMessage(kMsgBankrupt, self, "");
+        else if (gpPlayer && Discovered(gpPlayer->GetCountryID(), m_nCapital))
+            gMessageHandler.ShowMessage(kMsgBankruptOther, self, "", GetName());
+        m_dateLastBankruptcy = today;
+        DecreaseStability(3);
+        GetLandTech().AddInvestment(-1000.0f);
+        GetNavalTech().AddInvestment(-1000.0f);
+        GetTradeTech().AddInvestment(-1000.0f);
+        GetInfraTech().AddInvestment(-1000.0f);
+        // Only the whole ducats of the stability research go. Through the
+        // research step a level of no cost (a country without cities)
+        // would come back at once.
+        CGXStability& stability = m_pTechnology->stability;
+        stability.investment -= static_cast<float>(stability.GetCurrentInvestment());
+        if (stability.investment < 0.0f)
+            stability.investment = 0.0f;
+        m_fInflation += 0.05f + 0.01f * static_cast<float>(m_loans.GetSize());
+        for (auto it = m_loans.Begin(); !it.IsEnd();) {
+            auto next = it.Next();
+            if (const auto* loan = dynamic_cast<const CGXLoan*>(*it); loan && loan->IsBankLoan())
+                m_loans.Delete(*it);
+            it = next;
+        }
+        m_nExtendedLoans = 0;
+        m_fTreasury = 0.0f;
+        if (CGXGame::IsHost()) {
+            DoRevoltCheck(10);
+            if (IsAI()) {
+                auto* gift = new CGXMoneyEvent(95, CGXID(kIdTypeCountry, static_cast<uint32_t>(self)));
+                gift->GetData()->amount = 1000.0f;
+                gift->GetData()->reason = kIncomeGift;
+                ProcessGlobalEvent(gift);
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,380 @@
+// A country through time: the month's war exhaustion, reputation, vassal
+// share, standing and order of steps; the settlements' month; the frame's
+// capital, dates, modifiers, fleets, bank loan and bankruptcy; and a
+// client's generator left alone by the calendar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../world/diplomacy/DiplomacyFixture.h"
+#include "foundation/Random.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/Game.h"
+#include "session/GlobalHelpers.h"
+#include "session/PlayerStandIns.h"
+#include "session/SessionSeams.h"
+#include "session/Settings.h"
+#include "world/City.h"
+#include "world/COT.h"
+#include "world/Loans.h"
+#include "world/PathSeam.h"
+#include "world/Religion.h"
+
+namespace worldtest {
+namespace {
+
+constexpr int T = 5, S = 6, Z = 7;
+
+class CountryTime : public DiplomacyFixture {
+protected:
+    CountryTime()
+    {
+        InstallEventRouting();
+        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        for (int id : {T, S, Z})
+            Country(id)->SetStability(0);
+        CGXUnitServer::received.RemoveAll();
+        gpServer = &server;
+        SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
+        savedGameType = CGXGame::_nGameType;
+    }
+    ~CountryTime() override
+    {
+        CGXGame::_nGameType = savedGameType;
+        gGameHooks.SessionObjectExists = nullptr;
+        gGameHooks.SessionActive = nullptr;
+        gGameHooks.SessionIsHost = nullptr;
+        SessionSeams::SetServerLookup(nullptr);
+        SessionSeams::SetCountryLookup(nullptr);
+        gpServer = nullptr;
+        gpPlayer = nullptr;
+        CGXPath::router = nullptr;
+        CGXUnitServer::received.RemoveAll();
+    }
+    static void BecomeClient()
+    {
+        gGameHooks.SessionObjectExists = [] { return true; };
+        gGameHooks.SessionActive = [] { return true; };
+        gGameHooks.SessionIsHost = [] { return false; };
+    }
+    static CGXCountry* C(int id) { return CGXCountry::_pCountry[id]; }
+    static void Month(CGXCountry* c)
+    {
+        CGXTimerEvent e(22, c->GetID());
+        EXPECT_EQ(c->Update(&e), 0);
+    }
+    static void Year(CGXCountry* c)
+    {
+        CGXTimerEvent e(23, c->GetID());
+        EXPECT_EQ(c->Update(&e), 0);
+    }
+    static void Frame(CGXCountry* c)
+    {
+        CGXGenericEvent e(24, c->GetID());
+        EXPECT_EQ(c->Update(&e), 0);
+    }
+    static CGXLoan* Loan(CGXCountry* c, const CGXID& lender)
+    {
+        auto* l = new CGXLoan(c->GetID());
+        l->lender = lender;
+        l->amount = 100;
+        l->interest = 5;
+        c->m_loans.Append(l);
+        return l;
+    }
+
+    CGXServer server;
+    int32_t savedGameType = 0;
+};
+
+TEST_F(CountryTime, WarExhaustionFollowsTheLastChangeOfTheWar)
+{
+    CGXCountry* t = C(T);
+    gCountryControl[T] = 1;  // human: no difficulty factor
+    struct Case {
+        const char* what;
+        bool atWar;
+        int daysSinceChange;
+        bool defender;
+        float before, after;
+    };
+    const Case cases[] = {
+        {"peace, never below 0", false, 0, false, 0.1f, 0.0f},
+        {"war changed 34 days ago", true, 34, false, 1.0f, 1.0f + 0.027777778f},
+        {"defender of the faith", true, 34, true, 1.0f, 1.0f + 0.022222223f},
+        {"war changed 35 days ago", true, 35, false, 1.0f, 1.0f - 1.0f / 80.0f},
+    };
+    for (const Case& k : cases) {
+        gGlobal.ClearLists();
+        CGXReligion::ClearDefenders();
+        t->m_bAtWar = k.atWar ? 1 : 0;
+        if (k.atWar) {
+            CGXWar* w = War({T}, {S});
+            CDate change = gpTimer->GetDate();
+            change.AddDays(-k.daysSinceChange);
+            w->lastBattleDate = change;
+        }
+        if (k.defender)
+            CGXReligion::_Defender[t->GetReligion()] = T;
+        t->m_fWarExhaustion = k.before;
+        Month(t);
+        EXPECT_NEAR(t->m_fWarExhaustion, k.after, 1e-6) << k.what;
+    }
+}
+
+TEST_F(CountryTime, ReputationDecaysToZeroAndNeverBelow)
+{
+    CGXCountry* t = C(T);
+    t->hasMonarch = 1;
+    t->m_nDIP = 9;
+    t->m_fBadBoy = 0.01f;
+    Month(t);
+    EXPECT_EQ(t->m_fBadBoy, 0.0f);
+    t->m_fBadBoy = 10.0f;
+    Month(t);
+    EXPECT_NEAR(t->m_fBadBoy, 10.0f - 9.0f / 5.0f * 0.020833334f, 1e-5);
+}
+
+TEST_F(CountryTime, AVassalGivesHalfItsTaxToItsLord)
+{
+    CGXCountry* vassal = C(T);
+    CGXCountry* lord = C(S);
+    CProvince* p = Province(800, vassal, vassal);
+    p->income = 120;
+    const float tax = vassal->GetTaxIncome();
+    ASSERT_GT(tax, 0.0f);
+    Alliance(2, {S, T});
+    Month(vassal);
+    EXPECT_NEAR(vassal->m_pLedger->thisYearIncome[0], tax / 2.0f, 1e-4);
+    EXPECT_NEAR(lord->m_pLedger->thisYearIncome[5], tax / 2.0f, 1e-4);
+}
+
+TEST_F(CountryTime, StandingCountsTheMeasureOfTheScenario)
+{
+    CGXGame::_nGameType = 2;  // provinces gained
+    C(T)->m_nProvincesGained = 3;
+    C(S)->m_nProvincesGained = 3;
+    C(Z)->m_nProvincesGained = 3;
+    C(T)->m_fVP = 100.0f;  // not what this game counts
+    Month(C(T));
+    EXPECT_EQ(C(T)->m_nRank, 1);
+    C(S)->m_nProvincesGained = 5;
+    C(Z)->m_nProvincesGained = 4;
+    Month(C(T));
+    EXPECT_EQ(C(T)->m_nRank, 3);
+    CGXGame::_nGameType = 0;  // victory points
+    Month(C(T));
+    EXPECT_EQ(C(T)->m_nRank, 1);
+}
+
+TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
+{
+    const std::vector<std::string> host = {"missions", "leaders", "revolts", "colonial", "new mission"};
+    const std::vector<std::string> client = {"missions", "leaders", "colonial"};
+    for (bool onHost : {true, false}) {
+        if (!onHost)
+            BecomeClient();
+        CGXCountry* t = C(T);
+        t->m_SeamCalls.RemoveAll();
+        t->m_MissionsRequested.RemoveAll();
+        t->m_nMissionType = 8;
+        t->m_bMajor = 1;
+        const uint32_t before = GameRandom().GetState();
+        Month(t);
+        Year(t);
+        if (!onHost)
+            EXPECT_EQ(GameRandom().GetState(), before) << "a client's calendar draws nothing";
+        std::vector<std::string> calls;
+        for (const char* s : t->m_SeamCalls)
+            if (calls.empty() || calls.back() != s)
+                calls.emplace_back(s);
+        EXPECT_EQ(calls, onHost ? host : client);
+        EXPECT_EQ(t->m_MissionsRequested.GetSize(), onHost ? 11 : 0);
+    }
+}
+
+TEST_F(CountryTime, TheYearBooksTheYearEndTaxAndTheElectorsAndFloorsInflation)
+{
+    CGXCountry* t = C(T);
+    gGlobal.m_nEmperor = T;
+    t->m_nSupportiveElectors = 3;
+    t->m_fInflation = -0.5f;
+    const float treasury = t->m_fTreasury;
+    Year(t);
+    EXPECT_EQ(t->m_fInflation, 0.0f);
+    EXPECT_FLOAT_EQ(t->m_pLedger->thisYearIncome[5], 6.0f);
+    EXPECT_FLOAT_EQ(t->m_fTreasury, treasury);  // vassal income goes to the month's pool
+    EXPECT_FLOAT_EQ(t->m_fIncome, 6.0f);
+}
+
+TEST_F(CountryTime, TheFrameFixesTheCapitalDatesAndModifiers)
+{
+    CGXCountry* t = C(T);
+    Province(810, t, t);
+    Province(811, C(S), C(S));
+    auto* city = new CGXCity;
+    city->location = 810;
+    t->m_cities.Append(city);
+    t->m_nCapital = 811;  // lost to S
+    CDate past = gpTimer->GetDate(), future = past;
+    past.AddDays(-1);
+    future.AddDays(1);
+    auto* gone = new CRevoltRiskMods{past, 4};
+    auto* today = new CRevoltRiskMods{gpTimer->GetDate(), 2};
+    auto* later = new CRevoltRiskMods{future, 3};
+    for (CRevoltRiskMods* m : {gone, today, later})
+        t->m_revoltRiskMods.Append(m);
+    Frame(t);
+    EXPECT_EQ(t->m_nCapital, 810);
+    EXPECT_TRUE(t->m_dateLastPeace == gpTimer->GetDate());
+    EXPECT_EQ(t->m_nRevoltRiskModifier, 5);
+    EXPECT_EQ(t->m_revoltRiskMods.GetSize(), 2);
+    t->m_bAtWar = 1;
+    Frame(t);
+    EXPECT_TRUE(t->m_dateLastWar == gpTimer->GetDate());
+}
+
+TEST_F(CountryTime, ARealCountryWithoutProvincesAnnexesItselfAndStops)
+{
+    CGXCountry* t = C(T);
+    t->m_fTreasury = -50.0f;
+    Frame(t);
+    ASSERT_EQ(t->m_Annexed.GetSize(), 1);
+    EXPECT_EQ(*t->m_Annexed.Begin(), T);
+    EXPECT_EQ(t->m_fTreasury, -50.0f);  // no bankruptcy after the annexation
+    EXPECT_EQ(t->m_dateLastBankruptcy.year, 0);
+}
+
+TEST_F(CountryTime, ABankLoanWhenPossibleOnlyTheHostAsks)
+{
+    for (bool onHost : {true, false}) {
+        if (!onHost)
+            BecomeClient();
+        CGXCountry* t = C(T);
+        Province(820, t, t);
+        t->m_fTreasury = -10.0f;
+        t->canTakeBankLoan = 1;
+        t->nBankLoansRequested = 0;
+        Frame(t);
+        EXPECT_EQ(t->nBankLoansRequested, onHost ? 1 : 0);
+        EXPECT_EQ(t->m_fTreasury, -10.0f);
+        EXPECT_EQ(t->m_dateLastBankruptcy.year, 0);
+        EXPECT_EQ(t->GetStability(), 0);
+    }
+}
+
+TEST_F(CountryTime, BankruptcyDropsTheBankLoansAndCostsInflationAndStability)
+{
+    CGXCountry* t = C(T);
+    t->isAI = 1;
+    Province(830, t, t);
+    Loan(t, LENDER_BANK);
+    Loan(t, LENDER_BANK);
+    CGXLoan* fromS = Loan(t, CGXID(kIdTypeCountry, S));
+    t->m_nExtendedLoans = 2;
+    t->m_fInflation = 0.1f;
+    t->m_fTreasury = -10.0f;
+    t->GetLandTech().investment = 500.0f;
+    Frame(t);
+    EXPECT_TRUE(t->m_dateLastBankruptcy == gpTimer->GetDate());
+    ASSERT_EQ(t->m_loans.GetSize(), 1);
+    EXPECT_EQ(*t->m_loans.Begin(), fromS);
+    EXPECT_NEAR(t->m_fInflation, 0.1f + 0.08f, 1e-6);
+    EXPECT_EQ(t->m_nExtendedLoans, 0);
+    EXPECT_EQ(t->GetStability(), -3);
+    EXPECT_EQ(t->GetLandTech().investment, 0.0f);
+    ASSERT_EQ(t->m_RevoltChecks.GetSize(), 1);
+    EXPECT_EQ(*t->m_RevoltChecks.Begin(), 10);
+    EXPECT_FLOAT_EQ(t->m_fTreasury, 1000.0f);  // the computer's gift, booked everywhere
+}
+
+TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
+{
+    CGXCountry* t = C(T);
+    CProvince* sea = Province(840, nullptr, nullptr, false);
+    (void)sea;
+    CProvince* port = Province(841, t, t);
+    port->port = reinterpret_cast<CGXPort*>(1);  // only its presence is read
+    CGXUnit fleet;
+    fleet.naval = 1;
+    fleet.province = 840;
+    fleet.attritionValue = 0.1f;
+    fleet.monthsAtSea = 13;
+    t->m_units.Append(&fleet);
+    CGXPath::router = [](int, int, GXPathPolicy policy, CList<int>& route) {
+        route.Append(841);
+        return policy == kNavalPath;
+    };
+    Frame(t);
+    port->port = nullptr;
+    t->m_units.RemoveAll();
+    ASSERT_EQ(CGXUnitServer::received.GetSize(), 1);
+    EXPECT_EQ(*CGXUnitServer::received.Begin(), 52);
+}
+
+TEST_F(CountryTime, ColoniesThatDwindleDieUnlessTheyHoldACentreAndNativesJoinGrownSettlements)
+{
+    CGXCountry* t = C(T);
+    Province(850, t, t, true, true)->id = 850;  // the slots of this fixture carry no ids
+    Province(851, t, t, true, true);
+    CProvince* grown = Province(852, t, t);
+    auto settle = [&](int id, float pop) {
+        auto* c = new CGXCity;
+        c->location = id;
+        c->population = pop;
+        CProvince::GetProvince(id)->city = c;
+        t->m_cities.Append(c);
+        return c;
+    };
+    CGXCity* dying = settle(850, 5.0f);
+    (void)dying;
+    CGXCity* held = settle(851, 5.0f);
+    CGXCity* city = settle(852, 1000.0f);
+    CGXCOT centre;
+    centre.location = 851;
+    CProvince::GetProvince(851)->cot = &centre;
+    grown->maxNatives = 5;
+    grown->natives = 3;
+    t->MonthlyCityProcess();
+    CProvince::GetProvince(851)->cot = nullptr;
+    EXPECT_EQ(CProvince::GetProvince(850)->city, nullptr);
+    EXPECT_FALSE(t->m_ownedProvinces.Contains(850));
+    EXPECT_EQ(held->GetPopulation(), 10.0f);
+    EXPECT_GT(city->GetPopulation(), 1200.0f);
+    EXPECT_EQ(grown->natives, 0);
+    EXPECT_EQ(t->m_nColonies, 2);  // counted before the dying one went
+}
+
+TEST_F(CountryTime, ClosedStabilityResearchMovesThePlayersSlider)
+{
+    delete CGXCountry::_pCountry[T];
+    auto* player = new CGXPlayer(T);
+    CGXCountry::_pCountry[T] = player;
+    gpPlayer = player;
+    gCountryControl[T] = 1;
+    player->SetStability(3);  // nothing left to research
+    for (CSlider& s : player->treasurySliders)
+        s.minimum = 0.0f, s.maximum = 1.0f;
+    player->treasurySliders[CGXCountry::kShareStability].value = 0.3f;
+    player->treasurySliders[CGXCountry::kShareTreasury].value = 0.2f;
+    player->m_afInvestment[CGXCountry::kShareStability] = 0.3f;
+    player->m_fIncome = 100.0f;
+    player->DistributeIncome();
+    EXPECT_EQ(player->treasurySliders[CGXCountry::kShareStability].value, 0.0f);
+    EXPECT_NEAR(player->treasurySliders[CGXCountry::kShareTreasury].value, 0.5f, 1e-6);
+}
+
+TEST_F(CountryTime, OverseasIncomeShare)
+{
+    CGXCountry* t = C(T);
+    EXPECT_EQ(t->GetOverseasIncomePercent(), 0.0f);
+    t->m_nCoastalCities = 2;
+    t->m_fBlockadedPercent = 0.25f;
+    EXPECT_NEAR(t->GetOverseasIncomePercent(), 0.75f - 0.01f * t->m_pPolicy->GetNonAdjacentModifier(), 1e-6);
+}
+
+}  // namespace
+}  // namespace worldtest

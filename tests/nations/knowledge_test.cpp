@@ -1,0 +1,323 @@
+// What a country knows and is worth: distances and a trader's journey,
+// discoveries that reveal a capital, the monthly counters over a small
+// province fixture, the drift of relations and the three powers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "../world/diplomacy/DiplomacyFixture.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/GlobalHelpers.h"
+#include "session/PlayerStandIns.h"
+#include "session/SessionSeams.h"
+#include "session/Settings.h"
+#include "world/City.h"
+#include "world/Loans.h"
+
+namespace worldtest {
+namespace {
+
+constexpr int T = 5, S = 6, Z = 7;
+
+// The province fields these tests change, put back afterwards (the slots
+// live for the whole program).
+struct SavedProvince {
+    int id;
+    int32_t box[4];
+    GXContinent continent;
+    GXArea area;
+    int32_t religion, coastal, portSeaZone, terrain, neighborCount;
+    Adjacent* neighbors;
+    CGXOwnerArea* ownerArea;
+    uint8_t discoveredBy[CProvince::kCountries];
+};
+
+class Knowledge : public DiplomacyFixture {
+protected:
+    Knowledge()
+    {
+        InstallEventRouting();
+        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        for (int id : {T, S, Z})
+            Country(id);
+    }
+    ~Knowledge() override
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+            CProvince* p = CProvince::GetProvince(it->id);
+            std::memcpy(p->boundingBox, it->box, sizeof it->box);
+            p->continent = it->continent;
+            p->area = it->area;
+            p->religion = it->religion;
+            p->coastal = it->coastal;
+            p->portSeaZone = it->portSeaZone;
+            p->terrain = it->terrain;
+            p->neighborCount = it->neighborCount;
+            p->neighbors = it->neighbors;
+            p->ownerArea = it->ownerArea;
+            std::memcpy(p->discoveredBy, it->discoveredBy, sizeof it->discoveredBy);
+        }
+        gpPlayer = nullptr;
+        SessionSeams::SetCountryLookup(nullptr);
+    }
+
+    CProvince* Touch(int id)
+    {
+        CProvince* p = CProvince::GetProvince(id);
+        SavedProvince s{id, {}, p->continent, p->area, p->religion, p->coastal, p->portSeaZone, p->terrain,
+                        p->neighborCount, p->neighbors, p->ownerArea, {}};
+        std::memcpy(s.box, p->boundingBox, sizeof s.box);
+        std::memcpy(s.discoveredBy, p->discoveredBy, sizeof s.discoveredBy);
+        saved.push_back(s);
+        touched.push_back(id);
+        return p;
+    }
+    CProvince* At(int id, int x, int y)
+    {
+        CProvince* p = Touch(id);
+        p->boundingBox[0] = p->boundingBox[2] = x;
+        p->boundingBox[1] = p->boundingBox[3] = y;
+        return p;
+    }
+    CGXCity* City(int id, CGXCountry* owner, bool colony = false)
+    {
+        CProvince* p = Touch(id);
+        auto* c = new CGXCity;
+        c->location = id;
+        c->population = colony ? 500.0f : 5000.0f;
+        c->cityLevel = colony ? 0 : 1;
+        if (colony)
+            c->colonyLevel = 5;
+        p->city = c;
+        p->hasCity = 1;
+        p->isColony = colony ? 1 : 0;
+        owner->m_cities.Append(c);  // the country deletes it
+        return c;
+    }
+    static CGXCountry* C(int id) { return CGXCountry::_pCountry[id]; }
+
+    std::vector<SavedProvince> saved;
+};
+
+TEST_F(Knowledge, DistanceWrapsAtTheSeamAndATraderTakesAtLeastTwoMonths)
+{
+    At(100, 100, 500);
+    At(101, 18900, 500);
+    At(102, 100, 6500);  // 60 straight south of 100
+    EXPECT_NEAR(CGXCountry::GetDistance(100, 101), 1.44f, 1e-5);
+    EXPECT_NEAR(CGXCountry::GetDistance(100, 102), 60.0f, 1e-5);
+    EXPECT_EQ(CGXCountry::GetDistance(100, 100), 0.0f);
+
+    CGXCountry* c = C(T);
+    c->m_nCapital = 100;
+    const CDate near = c->GetTPostTime(101);
+    EXPECT_EQ(near.year * 12 + near.month, 2);
+    EXPECT_EQ(near.day, 0);
+
+    // A human at the hardest level travels two speed points slower.
+    const int speed = static_cast<int>(10.0f * c->GetTradeEfficiency() + 4.0f);
+    ASSERT_GT(speed, 3);
+    const int days = 60 * 30 / speed;
+    EXPECT_EQ(c->GetTPostTime(102).GetDayOrdinal(), days);
+    gCountryControl[T] = 1;
+    settings->SetWord(CSettings::kWordDifficulty, 4);
+    EXPECT_EQ(c->GetTPostTime(102).GetDayOrdinal(), 60 * 30 / (speed - 2));
+}
+
+TEST_F(Knowledge, DiscoveringAProvinceRevealsItsOwnersCapitalOnce)
+{
+    CGXCountry* t = C(T);
+    CGXCountry* s = C(S);
+    Touch(200)->continent = 1;  // our capital, in America
+    t->m_nCapital = 200;
+    Touch(300)->continent = 2;
+    Touch(301)->continent = 2;
+    s->m_nCapital = 300;
+    Province(301, s, s);
+
+    CGXProvEvent e(147, CGXID(kIdTypeCountry, T));
+    e.GetData()->province = 301;
+    EXPECT_EQ(t->Update(&e), 3);
+    EXPECT_TRUE(CProvince::GetProvince(301)->discoveredBy[T]);
+    EXPECT_TRUE(CProvince::GetProvince(300)->discoveredBy[T]);
+    EXPECT_EQ(t->m_nWhiteman, 1);  // a contact beyond America
+
+    t->Update(&e);
+    EXPECT_EQ(t->m_nWhiteman, 1);
+}
+
+TEST_F(Knowledge, CapitalGoesToTheBestSettlementOrAnAlreadyMarkedOne)
+{
+    CGXCountry* t = C(T);
+    t->m_religion.religion = GXRELIGION_CATHOLIC;
+    CGXCity* small = City(400, t);
+    CGXCity* national = City(401, t);
+    Touch(400)->religion = GXRELIGION_CATHOLIC;
+    Touch(401)->religion = GXRELIGION_PROTESTANT;
+    CProvince::GetProvince(401)->culture = CProvince::GetProvince(400)->culture;
+    small->population = 5000.0f;
+    national->population = 4990.0f;
+    t->m_nationalProvinces.Append(401);  // +30 beats +10 for the religion
+    t->SetCapital();
+    EXPECT_EQ(t->m_nCapital, 401);
+    EXPECT_EQ(national->capital, 1);
+
+    // A capital already marked keeps its place whatever the scores.
+    national->SetNotCapital();
+    small->SetCapital();
+    t->SetCapital();
+    EXPECT_EQ(t->m_nCapital, 400);
+}
+
+TEST_F(Knowledge, CountersOverTheProvinces)
+{
+    CGXCountry* t = C(T);
+    CGXCountry* s = C(S);
+    t->m_religion.religion = GXRELIGION_COUNTERREFORM;
+    // 500 coastal on the open sea, catholic: the same faith as counter-reform.
+    // 501 coastal on the open sea, protestant. 502 inland, next to S's 503.
+    CProvince* sea = Touch(510);
+    sea->area = 148;
+    for (int id : {500, 501}) {
+        CProvince* p = Touch(id);
+        p->coastal = 1;
+        p->portSeaZone = 510;
+        p->terrain = 0;
+    }
+    CProvince::GetProvince(500)->religion = GXRELIGION_CATHOLIC;
+    CProvince::GetProvince(501)->religion = GXRELIGION_PROTESTANT;
+    static Adjacent border[] = {{503, 0, 0}};
+    CProvince* inland = Touch(502);
+    inland->neighbors = border;
+    inland->neighborCount = 1;
+    inland->coastal = 0;
+    Touch(503)->terrain = 0;
+    for (int id : {500, 501, 502})
+        Province(id, t, t, false);
+    Province(503, s, s, false);
+    CGXCity* city = City(500, t);
+    city->facility = 4;
+    City(501, t, /*colony=*/true);
+    t->m_nationalProvinces.Append(501);
+    // S holds 502 without a war between us: the control comes back.
+    CProvince::GetProvince(502)->controller = s;
+
+    t->RefreshKnowledge();
+    EXPECT_NEAR(t->m_fPortShare, 2.0f / 3.0f, 1e-6);
+    EXPECT_EQ(t->m_nPortProvincesOtherReligion, 1);
+    EXPECT_EQ(t->m_abNeighbour[S], 1);
+    EXPECT_FLOAT_EQ(t->m_afBorderShare[S], 1.0f);
+    EXPECT_EQ(t->m_nManufactories, 1);
+    EXPECT_EQ(t->m_anManufactories[4], 1);
+    EXPECT_EQ(t->m_anManufactories[0], 1);  // the colony has none
+    EXPECT_EQ(t->m_nCities, 1);
+    EXPECT_EQ(t->m_nColonies, 1);
+    EXPECT_EQ(t->m_nColonialAttempts, 1);
+    EXPECT_EQ(t->m_nCoastalCores, 1);
+    EXPECT_EQ(t->m_nCoastalCoresReligion0, 1);
+    EXPECT_EQ(CProvince::GetProvince(502)->controller, t);
+    EXPECT_EQ(t->m_bHoldsMarkedProvinces, 0);
+
+    // Counted from zero every time.
+    t->m_ownedProvinces.RemoveAll();
+    t->RefreshKnowledge();
+    EXPECT_EQ(t->m_fPortShare, 0.0f);
+    EXPECT_EQ(t->m_nColonies, 0);
+    EXPECT_EQ(t->m_nColonialAttempts, 1);  // the most ever
+    EXPECT_EQ(t->m_abNeighbour[S], 0);
+}
+
+TEST_F(Knowledge, AnEnemyOrASpecialCountryKeepsWhatItHolds)
+{
+    CGXCountry* t = C(T);
+    Country(CGXCountry::kRebels);
+    Province(520, t, C(S), false);
+    Province(521, t, C(CGXCountry::kRebels), false);
+    Rel(T, S).atWar = 1;
+    t->RefreshKnowledge();
+    EXPECT_EQ(CProvince::GetProvince(520)->controller, C(S));
+    EXPECT_EQ(CProvince::GetProvince(521)->controller, C(CGXCountry::kRebels));
+}
+
+TEST_F(Knowledge, RelationsDriftWithinAFifthOfTwelveAndFallOnlyWhenAboveHistory)
+{
+    CGXCountry* t = C(T);
+    CGXCountry* s = C(S);
+    std::fill(std::begin(t->m_religion.tolerance), std::end(t->m_religion.tolerance), 0.0f);
+    Touch(600);
+    s->m_nCapital = 600;
+    CProvince::GetProvince(600)->discoveredBy[T] = 1;
+    const float h = CGXOpinion::GetHistorical(T, S);
+    ASSERT_GT(h, 0.0f);
+
+    struct Case {
+        const char* what;
+        float value, badBoy;
+        uint8_t military;
+        float change;
+    };
+    const Case cases[] = {
+        {"a menace: clamped", 0.0f, 25.0f, 0, -5.0f / 12.0f},
+        {"below history, friendly", 0.0f, 0.0f, 1, 0.05f + 0.25f},
+        {"above history: no rise", h + 10.0f, 0.0f, 1, 0.0f},
+        {"above history: falls", h + 10.0f, 11.0f, 1, 0.05f + 0.25f - 0.5f - 0.02f},
+    };
+    for (const Case& k : cases) {
+        Rel(T, S).value = Rel(S, T).value = k.value;
+        Rel(T, S).militaryAlliance = k.military;
+        s->m_fBadBoy = k.badBoy;
+        t->MakeJealousNeighbours();
+        EXPECT_NEAR(Rel(T, S).value, CGXDipRelation::Clamp(k.value + k.change), 1e-4) << k.what;
+        EXPECT_FLOAT_EQ(Rel(S, T).value, Rel(T, S).value) << k.what;
+    }
+}
+
+TEST_F(Knowledge, PowersAreAtLeastOneAndBankruptcyWeighsOnFinances)
+{
+    CGXCountry* t = C(T);
+    t->CalculatePower();
+    EXPECT_GE(t->m_fLandPower, 1.0f);
+    EXPECT_GE(t->m_fNavalPower, 1.0f);
+    EXPECT_GE(t->m_fFinancialPower, 1.0f);
+
+    // A country with nothing at all.
+    CGXCountry* z = C(Z);
+    z->m_fBureaucracy = 0.0f;
+    z->m_fTreasury = -100000.0f;
+    z->CalculatePower();
+    EXPECT_EQ(z->m_fFinancialPower, 1.0f);
+    EXPECT_GE(z->m_fLandPower, 1.0f);
+
+    t->m_fTreasury = 100000.0f;
+    t->CalculatePower();
+    const float never = t->m_fFinancialPower;
+    ASSERT_GT(never, 20.0f);
+    struct Case {
+        int monthsAgo;
+        float penalty;
+    };
+    for (const Case& k : {Case{11, -10.0f}, Case{12, -5.0f}, Case{59, -5.0f}, Case{60, 0.0f}}) {
+        CDate when = gpTimer->GetDate();
+        when.AddMonths(-k.monthsAgo);
+        t->m_dateLastBankruptcy = when;
+        t->CalculatePower();
+        EXPECT_NEAR(t->m_fFinancialPower, never + k.penalty, 1e-2) << k.monthsAgo << " months";
+    }
+
+    // Each loan adds a point and weighs its interest.
+    t->m_dateLastBankruptcy = CDate();
+    auto* loan = new CGXLoan(t->GetID());
+    loan->amount = 1000;
+    loan->interest = 10;
+    t->m_loans.Append(loan);
+    t->CalculatePower();
+    const float adm = 0.01f * static_cast<float>(t->GetADM() + 50);
+    EXPECT_NEAR(t->m_fFinancialPower, never + 1.0f - adm * 0.0001f * 1000.0f * 10.0f, 1e-2);
+}
+
+}  // namespace
+}  // namespace worldtest
