@@ -189,6 +189,7 @@ void CGXSenderGate::Install()
         gOwnRowsRegistered = true;
     }
     RegisterDiplomacyGateRows();
+    RegisterAllianceGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 

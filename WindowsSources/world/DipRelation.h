@@ -17,6 +17,8 @@
 class CGXParser;
 class CGXCountry;
 class CGXEvent;
+class CGXWar;
+class CGXAlliance;
 
 using CGXCountryID = int32_t;
 
@@ -125,6 +127,19 @@ public:
     CGXCountry* GetLordCountry() const;
     bool DoWeHaveAMilitaryAlliance() const;
     DynamicID GetMilitaryAllianceID() const;
+    // seam: diplomatic state -- what the war, alliance and treaty handlers
+    // ask and change (world/DiplomaticStateSeam.cpp): the at-war flag (kept
+    // in the owner's m_bAtWar), warnings and guarantees, the war or military
+    // alliance shared with a country, and the cancellation of the alliances
+    // held with a country.
+    void Validate();
+    bool AmIWarnedBy(CGXCountryID id) const;
+    bool AmIGuaranteeing(CGXCountryID id) const;
+    CGXWar* GetWarWith(CGXCountryID id) const;
+    DynamicID GetWarID(CGXCountryID id) const;
+    CGXAlliance* GetMilitaryAllianceWith(CGXCountryID id) const;
+    void CancelDynasticAlliance(CGXCountryID id);
+    void CancelAlliances(CGXCountryID id);
 
     CGXCountry* owner;
     CGXDipRelation relation[kSlots];
