@@ -261,8 +261,9 @@ int CGXCountry::handleLeaveAlliance(CGXAllianceEvent* e)
         type = alliance->type;
         localWasMember = alliance->participants.Contains(LocalCountry());
         const bool wasLeader = LeaderOf(alliance) == s;
-        alliance->participants.Remove(s);
-        if (!alliance->participants.IsEmpty()) {
+        // A repeated leave finds the country gone: it pays only once.
+        const bool left = alliance->participants.Remove(s) != 0;
+        if (left && !alliance->participants.IsEmpty()) {
             if (wasLeader)
                 alliance->CalculateNewLeader();
             concerned = LeaderOf(alliance);

@@ -161,6 +161,18 @@ TEST_F(Alliances, LeavingConcernsTheFirstRemainingParticipant)
     }
 }
 
+TEST_F(Alliances, ARepeatedLeaveCostsNothingMore)
+{
+    CGXAlliance* a = Made(CGXAlliance::kMilitary, A, {B, C3});
+    K(B)->SetStability(3);
+    SendAlliance(_CGXEVT_EXEC_LEAVE_ALLIANCE_, B, a->GetID(), B);
+    const float relation = R(B, A).GetValue();
+    SendAlliance(_CGXEVT_EXEC_LEAVE_ALLIANCE_, B, a->GetID(), B);
+    EXPECT_EQ(K(B)->GetStability(), 2);
+    EXPECT_FLOAT_EQ(R(B, A).GetValue(), relation);
+    EXPECT_EQ(CBs(C3, B), 1);
+}
+
 TEST_F(Alliances, TheLastToLeaveConcernsNobody)
 {
     CGXAlliance* a = Create(CGXAlliance::kDynastic, A);
