@@ -52,6 +52,7 @@ CGXCountry::CGXCountry(CGXCountryID id)
     // Registered at once, so that a country made by hand (tests, the record
     // reader) is reachable under {3, slot} like one the factory built.
     CGXStaticObject::Create(CountryIdOf(id));
+    m_pLeaderTable = new CGXLeaderTable;
     m_pTechnology->SetCountry(this);
     m_baseVP.country = this;
     if (id >= 0 && id < kSlots)
@@ -79,6 +80,8 @@ CGXCountry::~CGXCountry()
     m_pArchivedGameEvents = nullptr;
     delete m_pMonarchTable;
     m_pMonarchTable = nullptr;
+    delete m_pLeaderTable;
+    m_pLeaderTable = nullptr;
     delete m_pDiplomacy;
     m_pDiplomacy = nullptr;
     delete m_pTechnology;
@@ -367,8 +370,15 @@ int CGXCountry::ParseFields(CGXParser& parser)
 {
     int r;
     bool tableGiven = false;
+    bool leaderTableGiven = false;
     while ((r = parser.NextBlockStatement()) == 1) {
         const int key = parser.GetLhs().type;
+        if (key == TOK_LEADERTABLE) {
+            leaderTableGiven = true;
+            if (ParseLeaderTableField(parser) == -1)
+                return -1;
+            continue;
+        }
         if (IsRulerKey(key)) {
             if (ParseRulerOrMission(parser, key, tableGiven) == -1)
                 return -1;
@@ -435,6 +445,8 @@ int CGXCountry::ParseFields(CGXParser& parser)
     }
     if (r == 0 && !tableGiven)
         ReadDefaultMonarchTable(*this);
+    if (r == 0 && !leaderTableGiven && m_pLeaderTable->IsEmpty() && ParseHistoricalLeaders() == -1)
+        return -1;
     return r;
 }
 
@@ -455,6 +467,8 @@ CLScript* CGXCountry::GetScript() const
     AppendSettlementScript(list);
     list->Append(new CLSymbol(TOK_DIPLOMACY, m_pDiplomacy->GetScript()));
     AppendRulersAndMissions(list);
+    if (!m_pLeaderTable->IsEmpty())
+        list->Append(new CLSymbol(TOK_LEADERTABLE, m_pLeaderTable->GetScript()));
     return list;
 }
 

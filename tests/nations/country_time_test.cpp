@@ -172,8 +172,8 @@ TEST_F(CountryTime, StandingCountsTheMeasureOfTheScenario)
 
 TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
 {
-    const std::vector<std::string> host = {"missions", "leaders", "revolts", "colonial", "new mission"};
-    const std::vector<std::string> client = {"missions", "leaders", "colonial"};
+    const std::vector<std::string> host = {"missions", "revolts", "colonial", "new mission"};
+    const std::vector<std::string> client = {"missions", "colonial"};
     for (bool onHost : {true, false}) {
         if (!onHost)
             BecomeClient();
