@@ -371,7 +371,12 @@ int CGXCountry::handleCreateMonarch(CGXCreateMonarchEvent* e)
 
 int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e)
 {
-    CGXMonarch* m = MonarchOf(e->GetData()->monarch);
+    const CGXID id = e->GetData()->monarch;
+    CGXMonarch* m = MonarchOf(id);
+    // A waiting monarch read where no leader server was is found in our table.
+    for (auto it = m_pMonarchTable->Begin(); !m && id != NOID && !it.IsEnd(); it = it.Next())
+        if ((*it)->GetMonarchID() == id)
+            m = *it;
     if (!m || IsDormant(m))
         return 3;
     if (m != m_pMonarch) {
