@@ -94,7 +94,10 @@ int ReadTable(CGXCountry& country, Table& table, const char* name)
         return 0;
     CGXParser file(name, "r");
     file.SetObject(&country);
-    return table.ParseFields(file);
+    const int r = table.ParseFields(file);
+    if (r == -1)
+        file.ParseError("the file ends inside a record");
+    return r;
 }
 
 // A file name from its parts; false when it does not fit (a cut name could
@@ -148,33 +151,6 @@ int CGXCountry::ParseHistoricalMonarchs()
     if (!FileName(name, sizeof name, "DB/monarchs/monarchs.", m_szTag))
         return 0;
     return ReadTable(*this, *m_pMonarchTable, name);
-}
-
-int CGXCountry::ParseLeaderTableField(CGXParser& parser)
-{
-    const CToken& v = parser.GetRhs();
-    if (v.type == TOK_LBRACE) {
-        // The leaders read take the country whose record this is.
-        CGXCountry* reading = parser.GetObject();
-        parser.SetObject(this);
-        const int r = m_pLeaderTable->ParseFields(parser);
-        parser.SetObject(reading);
-        return r;
-    }
-    if (v.type != TOK_STRING)
-        parser.ParseError("No filename ");
-    char name[CGXParser::kMaxFileName + 1];
-    if (!FileName(name, sizeof name, "", v.text))
-        parser.ParseError("leadertable file name too long");
-    for (char* p = name; *p; ++p)
-        if (*p == '\\')
-            *p = '/';
-    if (!IsSafeGamePath(name))
-        parser.ParseError("leadertable file name must be a game path inside the data folder");
-    GameFileLocation loc;
-    if (!LocateGameFile(name, loc))
-        parser.ParseError("No such leadertable file");
-    return ReadTable(*this, *m_pLeaderTable, name) == -1 ? -1 : 0;
 }
 
 // ------------------------------------------------------------ leader lists

@@ -363,17 +363,16 @@ TEST_F(Leaders, TableFilesFollowThePathRuleAndTheTagsFilesAreRead)
 
     CGXCountry* d = Country(K + 1);
     auto outside = OpenRecord("country = { leadertable = \"../../etc/passwd\" }");
-    EXPECT_NE(FatalOf([&] { d->ParseFields(*outside); }).find("game path"), std::string::npos);
+    EXPECT_NE(FatalOf([&] { d->ParseFields(*outside); }).find("illegal leadertable file name"), std::string::npos);
     auto number = OpenRecord("country = { leadertable = 4 }");
     EXPECT_NE(FatalOf([&] { d->ParseFields(*number); }).find("No filename"), std::string::npos);
 
-    // Without a table in the record, the tag's own file (the sample has one
-    // for each major country); a tag without a file reads nothing.
+    // The tag's own file (the sample has one for each major country); a tag
+    // without a file reads nothing.
     const int spa = CCountryDB::TagToID("SPA");
     ASSERT_GT(spa, 0);
     CGXCountry* s = Country(spa);
-    auto plain = OpenRecord("country = { }");
-    ASSERT_EQ(s->ParseFields(*plain), 0);
+    ASSERT_EQ(s->ParseHistoricalLeaders(), 0);
     EXPECT_GE(s->m_pLeaderTable->GetSize(), 3);
     for (auto it = s->m_pLeaderTable->Begin(); !it.IsEnd(); it = it.Next())
         EXPECT_EQ((*it)->country, s);
