@@ -336,13 +336,13 @@ void CGXDiplomacy::CancelAlliances(CGXCountryID k)
     if (!owner)
         return;
     const CGXCountryID self = Self();
-    // The requests are gathered first: sending one may change the list.
-    CList<DynamicID> shared;
+    // The alliances are gathered first: a request may change the list.
+    CList<CGXAlliance*> shared;
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
-        if (const CGXAlliance* a = AllianceAt(it); a && a->IsParticipant(self) && a->IsParticipant(k))
-            shared.Append(a->GetID());
-    for (const DynamicID& id : shared)
-        owner->LeaveAlliance(id, 0);
+        if (CGXAlliance* a = AllianceAt(it); a && a->IsParticipant(self) && a->IsParticipant(k))
+            shared.Append(a);
+    for (CGXAlliance* a : shared)
+        owner->LeaveAlliance(a, false);
 }
 
 // ----------------------------------------------------- the country's queries

@@ -298,9 +298,3 @@ void CGXCountry::ExecuteGameEvent(const CGXID& eventId)
 
 // The base country leaves a historical event to the event server.
 int CGXCountry::handleExecuteEvent(CGXGameEventEvent*) { return 0; }
-
-const char* CGXCountry::GetMonarchName() const
-{
-    const auto* leader = dynamic_cast<const CGXLeader*>(m_pMonarch);
-    return leader ? leader->GetLeaderName() : "";
-}

@@ -82,7 +82,7 @@ TEST_F(GameStart, TheStepsRunInTheirOrderAndMissionsAreAskedOnTheHost)
     c->m_bMajor = 1;
     settings->SetWord(CSettings::kWordMissions, 1);
     EXPECT_EQ(Start(c), 0);
-    std::vector<std::string> expected = {"leaders", "colonial"};
+    std::vector<std::string> expected = {"colonial"};
     for (int kind = 0; kind <= 10; ++kind)
         expected.emplace_back("new mission");
     EXPECT_EQ(Calls(*c), expected);
@@ -113,7 +113,7 @@ TEST_F(GameStart, NoMissionsInATutorialOnAClientOrForAMinorCountry)
             BecomeClient();
         Start(c);
         EXPECT_TRUE(c->m_MissionsRequested.IsEmpty()) << k.why;
-        EXPECT_EQ(Calls(*c), (std::vector<std::string>{"leaders", "colonial"})) << k.why;
+        EXPECT_EQ(Calls(*c), (std::vector<std::string>{"colonial"})) << k.why;
         gGameHooks.SessionObjectExists = nullptr;
     }
 }
