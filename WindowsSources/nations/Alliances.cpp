@@ -8,6 +8,7 @@
 
 #include "Elements/Logging.h"
 #include "nations/Country.h"
+#include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
 #include "nations/DiplomacySeams.h"
 #include "session/EventClasses.h"
@@ -222,7 +223,7 @@ int CGXCountry::handleJoinAlliance(CGXAllianceEvent* e)
                     leave = *m != j && !m_pDiplomacy->GetRelation(*m).dynastic;
             }
             if (leave)
-                joiner->LeaveAlliance(other->GetID(), false);
+                joiner->LeaveAlliance(other, false);
         }
         if (!walkedAlready)
             list.Unlock();

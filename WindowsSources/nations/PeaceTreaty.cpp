@@ -15,6 +15,7 @@
 #include "foundation/TextFormat.h"
 #include "map/ShowDots.h"
 #include "nations/Country.h"
+#include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
 #include "nations/DiplomacySeams.h"
 #include "session/EventClasses.h"
@@ -195,10 +196,8 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
             for (CGXCountryID p : givers)
                 if (CGXCountry* c = At(p))
                     for (CGXCountryID q : takers)
-                        if (q >= 0 && q < kSlots) {
+                        if (q >= 0 && q < kSlots)
                             c->m_pDiplomacy->GetRelation(q).refuseTrade = 0;
-                            c->m_RefusingTrade[q] = 0;
-                        }
 
         // Messages.
         if (IsLocalPlayer(this)) {

@@ -14,6 +14,7 @@
 #include "foundation/NewText.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
+#include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
 #include "nations/DiplomacySeams.h"
 #include "session/EventClasses.h"
@@ -489,16 +490,6 @@ int CGXCountry::handleWhitePeace(CGXWhitePeaceEvent* e)
 }
 
 // ------------------------------------------------------------ shared steps
-
-void CGXCountry::AfterWarPeace()
-{
-    CGXCombatServer::DiplomaticRelationChanged(this);
-    if (CGameMapProvince::Province) {
-        CProvince::UpdateAllBlockade(this);
-        CProvince::UpdateAllSupply(this);
-    }
-    m_units.UpdateExiled();
-}
 
 void CGXCountry::AddToAlliance(const DynamicID& alliance, CGXCountryID country)
 {

@@ -106,11 +106,11 @@ TEST_F(Alliances, AVassalGivesUpItsOtherTies)
     EXPECT_EQ(CGXReligion::GetDefender(K(B)->GetReligion()), 0);
     // Asked to leave: the alliance without the lord, and the marriage with
     // E, to whom the lord is not tied; the marriage with C3 stays.
-    ASSERT_EQ(K(B)->m_LeaveRequests.GetSize(), 2);
-    EXPECT_TRUE(K(B)->m_LeaveRequests.Contains(withD->GetID()));
-    EXPECT_TRUE(K(B)->m_LeaveRequests.Contains(toThird->GetID()));
-    EXPECT_FALSE(K(B)->m_LeaveRequests.Contains(toBoth->GetID()));
-    EXPECT_FALSE(K(B)->m_LeaveRequests.Contains(withLord->GetID()));
+    ASSERT_EQ(K(B)->m_AlliancesLeft.GetSize(), 2);
+    EXPECT_TRUE(K(B)->m_AlliancesLeft.Contains(withD->GetID()));
+    EXPECT_TRUE(K(B)->m_AlliancesLeft.Contains(toThird->GetID()));
+    EXPECT_FALSE(K(B)->m_AlliancesLeft.Contains(toBoth->GetID()));
+    EXPECT_FALSE(K(B)->m_AlliancesLeft.Contains(withLord->GetID()));
     EXPECT_TRUE(K(A)->IsOurVassal(B));
     EXPECT_FLOAT_EQ(Vp(A, BVP_DIP), 20.0f + 2.0f * 2 + 5.0f);
     EXPECT_EQ(vassal->pendingOffers, 1);
