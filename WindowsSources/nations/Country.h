@@ -33,6 +33,7 @@ class CProvince;
 class CRevoltRiskMods;
 class CGXLeaderTable;
 class CGXLoan;
+class CGXCOT;
 struct CGXLoanEventData;
 
 // A historical event already fired for a country.
@@ -477,7 +478,11 @@ public:
     bool IsLocal() const;
     static bool IsRealCountry(CGXCountryID id) { return id > 0 && id < 335; }
     bool AmIAtWar() const { return m_bAtWar != 0; }
-    bool AmIRefusingTrade(CGXCountryID id) const { return id >= 0 && id < kSlots && m_RefusingTrade[id] != 0; }
+    // Trade restrictions refuse every other country at once.
+    bool AmIRefusingTrade(CGXCountryID id) const
+    {
+        return id >= 0 && id < kSlots && (m_RefusingTrade[id] != 0 || (m_bTradeRestrictions != 0 && id != GetCountryID()));
+    }
     // The units' losses (type GXLossesType): the kind's unit total falls by
     // the whole amount (never below 0), the tally rises by all of it.
     void InfantryLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalInfantry], &CGXLosses::infantry, amount, type); }
@@ -671,8 +676,6 @@ public:
     // provinces; the traded amounts start again from 0.
     void UpdateProductionCounts();
     void CancelConstruction(const CGXID& id) { m_CancelledConstructions.Append(id); }
-    // The line of demarcation gives nothing until the historical rules exist.
-    bool IsTordesillasProvince(CProvince&) const { return false; }
     // Itself, the friendly flag and its vassals.
     bool IsFriend(CGXCountryID id) const;
     bool IsAllied(CGXCountryID id) const;
@@ -857,9 +860,6 @@ public:
     // seam: revolts -- the host's monthly revolt step (counted)
     void RevoltServer() { ++nRevoltServer; m_SeamCalls.Append("revolts"); }
     int32_t nRevoltServer = 0;
-    // seam: colonists -- support for a colonial nation (counted)
-    void SupportColonialNation() { ++nColonialSupport; m_SeamCalls.Append("colonial"); }
-    int32_t nColonialSupport = 0;
     // What the seams above were asked, in order ("missions", "leaders",
     // "revolts", "colonial", "bank loan", "new mission").
     CList<const char*> m_SeamCalls;
@@ -1040,6 +1040,48 @@ public:
     // (DoRevoltCheck is the revolts' seam above)
     void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
     CList<int> m_RevoltsCreated;
+
+    // Colonists and trading posts
+    CDate GetColonialTime(int province);
+    float GetColonialCost(int province);
+    float GetTPostCost(int province);
+    int GetTPostChance(int province);
+    // A city of 1000 to 4999 people in a map province.
+    static int IsColonialCity(int province);
+    int IsColonialNation() const;
+    int IsTradingNation() const;
+    // The line of demarcation: only slots 8 and 5 are bound by it, and only
+    // while it is in force.
+    bool IsTordesillasProvince(CProvince& province) const;
+    int CanDestroyTradingPost(int province) const;
+    void ConstructTradingPost(int province);
+    void SupportColonialNation() { m_nDynamism = 0; }
+    // Gives the map modes their colonist and trader questions.
+    static void InstallExpansionQuestions();
+    // The province most recently colonised or given a trading post.
+    int32_t m_nLastSettledProvince = 0;
+    // seam: leaders -- the best conquistador or explorer standing in the
+    // province (what a test sets until the leaders exist)
+    float GetLeaderBonus(int province) const { return province == leaderBonusProvince ? leaderBonus : 0.0f; }
+    int32_t leaderBonusProvince = 0;
+    float leaderBonus = 0.0f;
+    // seam: knowledge -- reveals what the new settlement lets the country
+    // see (counted until the knowledge rules exist)
+    virtual void CheckAllDiscovered(int province) { (void)province; ++nCheckAllDiscovered; }
+    int32_t nCheckAllDiscovered = 0;
+    // seam: creation -- founds a city of 100 people for the country (what
+    // the colonist's success asks of it until country creation exists)
+    void ConstructCity(int province);
+
+    // Merchants and centres of trade
+    static CDate GetMerchantTime(int province);
+    float GetMerchantCost(int province);
+    int CanWeSendMerchants(int province);
+    int CanWeCompeteInTradeZone(int province) const;
+    int CanWeCompeteInTradeZoneAgainst(int province, CGXCountryID other) const;
+    // The rival a merchant arriving in the centre must push out, drawn on
+    // the host; 0 for none.
+    CGXCountryID ChooseTradeRival(CGXCOT& centre);
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }
