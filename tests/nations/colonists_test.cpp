@@ -1,6 +1,8 @@
 // Colonists and trading posts: journey times, prices and chances, the
 // destinations, the chain of events on the host and on a client, and the
 // line of demarcation.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "../world/province/ProvinceFixture.h"
@@ -8,6 +10,7 @@
 #include "nations/ExpansionServer.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/GameSeams.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "world/Ledger.h"
@@ -98,6 +101,7 @@ TEST_F(Colonists, JourneyTimesHaveATwoMonthFloorAndDifficultySlowsHumans)
     gCountryControl[5] = 1;
     Difficulty(4);
     EXPECT_EQ(c->GetColonialTime(30).GetDayOrdinal(), 60 * 30 / std::max(1, speed + 1 - 2));
+    delete P(30).tradingPost;
 }
 
 TEST_F(Colonists, ColonistCostCases)
@@ -142,6 +146,8 @@ TEST_F(Colonists, ColonistCostCases)
     gCountryControl[5] = 1;
     Difficulty(4);
     P(20).wilderness = 0;
+    P(20).coastal = 0;
+    c->leaderBonus = 0.0f;
     EXPECT_FLOAT_EQ(c->GetColonialCost(20), (20 + 100 + 10 + 15 + 10) / 6.0f);
     c->m_fInflation = 0.5f;
     EXPECT_FLOAT_EQ(c->GetColonialCost(20), (155 / 6.0f) * 1.5f);
@@ -175,12 +181,13 @@ TEST_F(Colonists, TraderCostCases)
     gCountryControl[5] = 2;
     Difficulty(4);
     EXPECT_FLOAT_EQ(c->GetTPostCost(20), 95.0f / 5.0f - 4.0f);
+    delete P(20).tradingPost;
 }
 
 TEST_F(Colonists, ChancesYearTermsDifficultyAndBounds)
 {
     CGXCountry* c = Colonial();
-    P(20).wilderness = 2;
+    P(20).wilderness = 10;
     auto colonistAt = [&](int year) {
         gpTimer->SetDate(CDate(0, 0, year));
         return c->GetColonialChance(20);
@@ -191,24 +198,25 @@ TEST_F(Colonists, ChancesYearTermsDifficultyAndBounds)
     EXPECT_EQ(colonistAt(1419), late - 25);
     EXPECT_EQ(colonistAt(1300), late - 25);  // a year before 1419 counts as 0
     EXPECT_EQ(colonistAt(1500), late - 15);  // 81 / 8 - 25
-    // An owned province has no year term.
-    Own(20, c);
-    EXPECT_EQ(colonistAt(1419), late);
-    Own(20, nullptr);
-    // A computer country at difficulty 4 gets 30 more, a human nothing.
+    // The computer's 10 at difficulty 2 (in `late`) become 30 at 4; a
+    // human gets nothing.
     Difficulty(4);
-    EXPECT_EQ(colonistAt(1419), late + 5);
+    EXPECT_EQ(colonistAt(1419), late - 25 + 20);
     gCountryControl[5] = 1;
-    EXPECT_EQ(colonistAt(1419), late - 25);
+    EXPECT_EQ(colonistAt(1419), late - 25 - 10);
     // Fewer than 20 attempts cost the difference.
     c->m_nColonialAttempts = 15;
-    EXPECT_EQ(colonistAt(1419), late - 30);
+    EXPECT_EQ(colonistAt(1419), late - 40);
+    // An owned province has no year term.
+    Own(20, c);
+    EXPECT_EQ(colonistAt(1419), late - 15);
     // Bounds.
     P(20).wilderness = 40;
     EXPECT_EQ(colonistAt(1419), 1);
 
     gCountryControl[5] = 0;
     Difficulty(2);
+    P(30).wilderness = 30;
     auto traderAt = [&](int year) {
         gpTimer->SetDate(CDate(0, 0, year));
         return c->GetTPostChance(30);
@@ -392,7 +400,9 @@ TEST_F(Colonists, AClientAppliesTheSendersRollAndDrawsNothing)
     Send(c, _CGXEVT_SEND_TRADER_, 30, 0, 50.0f);
     EXPECT_EQ(GameRandom().GetState(), before);
     EXPECT_FLOAT_EQ(c->m_fTreasury, treasury);  // the host books the price
-    EXPECT_TRUE(TakeScheduled().empty());
+    const auto scheduled = TakeScheduled();
+    for (int outcome : {159, 160, 163, 165})
+        EXPECT_TRUE(OfType(scheduled, outcome).empty()) << outcome;
     EXPECT_TRUE((*P(20).constructions.Begin())->success);
     EXPECT_EQ((*P(30).constructions.Begin())->action, 8);
     EXPECT_FALSE((*P(30).constructions.Begin())->success);

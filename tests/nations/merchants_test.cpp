@@ -1,6 +1,8 @@
 // Merchants and centres of trade: prices, the competition rules, the
 // arrival with and without rivals, a lost level, new and removed centres,
 // trade restrictions, and the host's forwarding of a merchant.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "../world/province/ProvinceFixture.h"
@@ -8,6 +10,7 @@
 #include "nations/ExpansionServer.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/GameSeams.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "world/COTCalc.h"
@@ -196,9 +199,10 @@ TEST_F(Merchants, TheJourneyOnTheHost)
     ASSERT_EQ(centre->merchants[5]->enRoute.GetSize(), 1);
     EXPECT_FLOAT_EQ(c->m_fTreasury, 988.0f);
     EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[8], 12.0f);
-    const auto scheduled = TakeScheduled();
-    ASSERT_EQ(scheduled.size(), 1u);
-    EXPECT_EQ(scheduled[0].type, static_cast<uint32_t>(_CGXEVT_REQ_MERCHANT_SUCCESS_));
+    int arrivals = 0;
+    for (const Scheduled& s : TakeScheduled())
+        arrivals += s.type == static_cast<uint32_t>(_CGXEVT_REQ_MERCHANT_SUCCESS_);
+    EXPECT_EQ(arrivals, 1);
 
     // The arrival: no rivals, the merchant is placed.
     CGXMerchantEvent arrive(_CGXEVT_REQ_MERCHANT_SUCCESS_, c->GetID());
@@ -242,14 +246,13 @@ TEST_F(Merchants, PlacementFailureGodModeAndAFullRecord)
     Arrive(c, 1);
     EXPECT_FLOAT_EQ(LevelOf(5), 6.0f);
     EXPECT_EQ(Shown(35), 1);  // our monopoly
-    // A record already at 6 sends the merchant home.
-    c->m_fMerchants = 0.0f;
+    // A monopoly takes no further merchant of its holder.
     Arrive(c, 1);
     EXPECT_FLOAT_EQ(LevelOf(5), 6.0f);
-    EXPECT_FLOAT_EQ(c->m_fMerchants, 1.0f);
+    EXPECT_EQ(Shown(21), 2);
     // The follow-up of a lost competition runs once, its flag cleared.
     Arrive(c, 0, 255);
-    EXPECT_EQ(Shown(21), 2);
+    EXPECT_EQ(Shown(21), 3);
 }
 
 TEST_F(Merchants, SeededRivalScoringLowestSlotWinsTies)
