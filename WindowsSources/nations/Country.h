@@ -478,11 +478,7 @@ public:
     bool IsLocal() const;
     static bool IsRealCountry(CGXCountryID id) { return id > 0 && id < 335; }
     bool AmIAtWar() const { return m_bAtWar != 0; }
-    // Trade restrictions refuse every other country at once.
-    bool AmIRefusingTrade(CGXCountryID id) const
-    {
-        return id >= 0 && id < kSlots && (m_RefusingTrade[id] != 0 || (m_bTradeRestrictions != 0 && id != GetCountryID()));
-    }
+    bool AmIRefusingTrade(CGXCountryID id) const { return id >= 0 && id < kSlots && m_RefusingTrade[id] != 0; }
     // The units' losses (type GXLossesType): the kind's unit total falls by
     // the whole amount (never below 0), the tally rises by all of it.
     void InfantryLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalInfantry], &CGXLosses::infantry, amount, type); }
@@ -1082,6 +1078,10 @@ public:
     // The rival a merchant arriving in the centre must push out, drawn on
     // the host; 0 for none.
     CGXCountryID ChooseTradeRival(CGXCOT& centre);
+    // The refusals of trade that merchants meet: trade restrictions refuse
+    // every other country at once.
+    bool IsRefusingTradeWith(CGXCountryID id) const;
+    bool IsRefusedTradeBy(CGXCountryID id) const;
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }

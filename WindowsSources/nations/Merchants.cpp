@@ -86,6 +86,17 @@ void FollowUp(CGXCountry& c, int province)
 
 // ---------------------------------------------------------- price and time
 
+bool CGXCountry::IsRefusingTradeWith(CGXCountryID id) const
+{
+    return AmIRefusingTrade(id) || (m_bTradeRestrictions != 0 && id != GetCountryID() && id >= 0 && id < kSlots);
+}
+
+bool CGXCountry::IsRefusedTradeBy(CGXCountryID id) const
+{
+    const CGXCountry* other = AtSlot(id);
+    return (other && other != this && other->m_bTradeRestrictions != 0) || AmIRefusedTrade(id);
+}
+
 CDate CGXCountry::GetMerchantTime(int) { return CDate(0, 1, 0); }
 
 float CGXCountry::GetMerchantCost(int province)
@@ -167,7 +178,7 @@ int CGXCountry::IsPossibleMerchantDestination(int province)
     if (!p->owner)
         return 0;
     if (const CProvince* home = MapProvince(q.location); home && home->owner &&
-                                                          AmIRefusedTrade(home->owner->GetCountryID()))
+                                                          IsRefusedTradeBy(home->owner->GetCountryID()))
         return 0;
     const CGXCOTMerchant* own = q.GetMerchant(self);
     if (!m_pTechnology->MayMonopoly() && own && own->GetLevel() > 4.0f && own->GetLevel() < 6.0f)
@@ -269,9 +280,9 @@ CGXCountryID CGXCountry::ChooseTradeRival(CGXCOT& q)
         const CGXDipRelation& rel = m_pDiplomacy->GetRelation(i);
         int s = static_cast<int>(GameRand() % 25) + (rel.atWar ? 70 : 50);
         s += 3 * static_cast<int>(m->GetLevel());
-        if (AmIRefusedTrade(i))
+        if (IsRefusedTradeBy(i))
             s += 20;
-        if (AmIRefusingTrade(i))
+        if (IsRefusingTradeWith(i))
             s += 30;
         if (!IsAllied(i))
             s += 5;
@@ -367,7 +378,7 @@ int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent* e)
         const CProvince* home = MapProvince(centre);
         if (!home || home->controller != this)
             w = static_cast<int>(static_cast<float>(w) - m_fBadBoy / 5.0f);
-        if (AmIRefusingTrade(rival))
+        if (IsRefusingTradeWith(rival))
             w += 15;
         const int result = CGXCoS::Get(w);
         if (result < 2 && !CGXGame::IsTutorial()) {

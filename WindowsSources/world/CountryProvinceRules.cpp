@@ -34,14 +34,7 @@ bool CGXCountry::HasAccessWith(CGXCountryID id) const
 
 bool CGXCountry::IsOurVassal(CGXCountryID id) const { return m_pDiplomacy->IsOurVassal(id); }
 
-// A country under trade restrictions refuses everybody else.
-bool CGXCountry::AmIRefusedTrade(CGXCountryID id) const
-{
-    const CGXCountry* other = AtSlot(id);
-    if (other && other != this && other->m_bTradeRestrictions != 0)
-        return true;
-    return m_pDiplomacy->AmIRefusedTrade(id);
-}
+bool CGXCountry::AmIRefusedTrade(CGXCountryID id) const { return m_pDiplomacy->AmIRefusedTrade(id); }
 
 void CGXCountry::CalcBlockadedPercent()
 {

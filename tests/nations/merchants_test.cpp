@@ -399,12 +399,12 @@ TEST_F(Merchants, NewAndRemovedCentresAndTradeRestrictions)
 
     CGXGenericEvent restrict(_CGXEVT_TRADE_RESTRICTIONS_, c->GetID());
     EXPECT_EQ(c->Update(&restrict), 3);
-    EXPECT_TRUE(c->AmIRefusingTrade(6));
-    EXPECT_FALSE(c->AmIRefusingTrade(5));
-    EXPECT_TRUE(owner->AmIRefusedTrade(5));
+    EXPECT_TRUE(c->IsRefusingTradeWith(6));
+    EXPECT_FALSE(c->IsRefusingTradeWith(5));
+    EXPECT_TRUE(owner->IsRefusedTradeBy(5));
     EXPECT_EQ(c->Update(&restrict), 3);
-    EXPECT_FALSE(c->AmIRefusingTrade(6));
-    EXPECT_FALSE(owner->AmIRefusedTrade(5));
+    EXPECT_FALSE(c->IsRefusingTradeWith(6));
+    EXPECT_FALSE(owner->IsRefusedTradeBy(5));
 }
 
 TEST_F(Merchants, TheHostForwardsWithItsOwnPriceAndTheGateRow)
