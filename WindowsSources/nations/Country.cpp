@@ -151,7 +151,8 @@ void CGXCountry::InstallLookup()
 {
     SessionSeams::SetCountryLookup([](uint32_t number) -> CGXStaticObject* {
         return number < static_cast<uint32_t>(kSlots) ? _pCountry[number] : nullptr;
-    });    InstallExpansionQuestions();
+    });
+    InstallExpansionQuestions();
 }
 
 // ------------------------------------------------------------ simple queries
