@@ -1,5 +1,6 @@
 // The investment server's host steps for the works a country asks for in its
-// own cities (manufactory 126, fortress 170, city improvement 345): the host
+// own cities (manufactory 126, fortress 170, city improvement 345) and for a
+// change of state religion (281): the host
 // checks the request again and sends the start event with its own price and
 // date, so a client's price or a changed rule never reaches the books. The
 // investment server hands these types here; the sender gate judges who may
@@ -19,7 +20,7 @@ int Serve(CGXEvent* request);
 // The sender gate's rows of the requests above, of a missionary, colonist
 // or trader sent, and of a merchant to the investment server (167, which
 // the server forwards to every machine with its own price).
-extern const GXGateRow kGateRows[7];
+extern const GXGateRow kGateRows[8];
 void RegisterGateRows();
 
 }  // namespace ExpansionServer

@@ -113,22 +113,19 @@ TEST_F(Colonists, ColonistCostCases)
         bool post;
         float population;  // 0: no city
         bool coastal;
-        float leader;
         float expected;
     };
     // months 2 (the floor); v = months - settled + 4 wilderness - leader.
     const Case cases[] = {
-        {"bare inland", 0, false, 0, false, 0, (20 + 100 + 10 + 15) / 6.0f},
-        {"wild inland", 3, false, 0, false, 0, (140 + 100 + 10 + 15) / 6.0f},
-        {"trading post", 3, true, 0, false, 0, (130 + 100 + 10 + 15) / 6.0f},
-        {"colonial city of level 2", 3, false, 3000, false, 0, (100 + 100 + 10 + 15) / 6.0f},
-        {"coastal, with a leader", 0, false, 0, true, 5, (10 + 100 + 15) / 6.0f},
+        {"bare inland", 0, false, 0, false, (20 + 100 + 10 + 15) / 6.0f},
+        {"wild inland", 3, false, 0, false, (140 + 100 + 10 + 15) / 6.0f},
+        {"trading post", 3, true, 0, false, (130 + 100 + 10 + 15) / 6.0f},
+        {"colonial city of level 2", 3, false, 3000, false, (100 + 100 + 10 + 15) / 6.0f},
+        {"coastal", 0, false, 0, true, (20 + 100 + 15) / 6.0f},
     };
     for (const Case& k : cases) {
         P(30).wilderness = k.wilderness;
         P(30).coastal = k.coastal ? 1 : 0;
-        c->leaderBonusProvince = 20;
-        c->leaderBonus = k.leader;
         if (k.post)
             Post(20, 1.0f);
         if (k.population > 0)
@@ -147,7 +144,6 @@ TEST_F(Colonists, ColonistCostCases)
     Difficulty(4);
     P(20).wilderness = 0;
     P(20).coastal = 0;
-    c->leaderBonus = 0.0f;
     EXPECT_FLOAT_EQ(c->GetColonialCost(20), (20 + 100 + 10 + 15 + 10) / 6.0f);
     c->m_fInflation = 0.5f;
     EXPECT_FLOAT_EQ(c->GetColonialCost(20), (155 / 6.0f) * 1.5f);
@@ -159,10 +155,9 @@ TEST_F(Colonists, ColonistCostCases)
     City(21, 6000);
     Link(20, 21);
     EXPECT_FLOAT_EQ(c->GetColonialCost(20), (20 + 100 + 10 + 10) / 6.0f);
-    // Never below 20: 110 / 6 for a computer with a leader on the coast.
+    // The cheapest colony: a computer's on the coast beside its city.
     gCountryControl[5] = 0;
     P(20).coastal = 1;
-    c->leaderBonus = 5.0f;
     EXPECT_FLOAT_EQ(c->GetColonialCost(20), 20.0f);
 }
 
