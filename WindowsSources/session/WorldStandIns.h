@@ -52,6 +52,11 @@ public:
     // machine (counted until the simulation's servers exist)
     static void GenerateName(CGXSettlement*) { ++nNamesGenerated; }
     static inline int nNamesGenerated = 0;
+    // seam: military servers -- the host's chance to destroy a province's
+    // manufactory (recorded: province and chance, until the basic server
+    // exists)
+    static void TryToDestroyFacility(int province, int chance) { facilityThreats.Append(province * 1000 + chance); }
+    static inline CList<int> facilityThreats;
 };
 extern CGXServer* gpServer;
 
@@ -94,6 +99,10 @@ public:
     CList<CGXID> history;
     CList<CGXID> sleeping;
     int nUpdates = 0;
+    // seam: historical events -- the host's scheduling of a country's next
+    // random event (recorded until the event server exists)
+    void ScheduleNextRandomEvent(CGXCountryID id) { randomEventsScheduled.Append(id); }
+    CList<CGXCountryID> randomEventsScheduled;
 };
 
 // Centres of trade are the world model's (world/COT.h).
