@@ -445,7 +445,7 @@ TEST_F(Colonists, DestroyingAnEnemyTradingPost)
     Own(30, owner, c);
     Post(30, 2.0f);
     EXPECT_EQ(c->CanDestroyTradingPost(30), 0);  // not at war
-    c->enemy[6] = 1;
+    c->m_pDiplomacy->GetRelation(6).atWar = 1;
     EXPECT_EQ(c->CanDestroyTradingPost(30), 1);
     CGXCOT* centre = Centre(30);
     EXPECT_EQ(c->CanDestroyTradingPost(30), 0);  // a centre of its own stays
