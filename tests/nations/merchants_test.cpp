@@ -330,7 +330,7 @@ TEST_F(Merchants, ContestWonAndLost)
     rival->m_nADM = 1;
     c->m_pPolicy->slider[3] = 0;
     rival->m_pPolicy->slider[3] = 10;
-    c->m_RefusingTrade[9] = 1;
+    c->m_pDiplomacy->GetRelation(9).refuseTrade = 1;
     ASSERT_EQ(static_cast<int>(c->GetTradeEfficiency() - rival->GetTradeEfficiency()), 0);
     Arrive(c, 1);
     EXPECT_FLOAT_EQ(LevelOf(9), 5.0f);
