@@ -67,15 +67,9 @@ protected:
         CGXCountry::_pCountry[S] = sender;
         Country(T);
         Processed().clear();
-        savedExists = gGameHooks.SessionObjectExists;
-        savedActive = gGameHooks.SessionActive;
-        savedHost = gGameHooks.SessionIsHost;
     }
     ~Server() override
     {
-        gGameHooks.SessionObjectExists = savedExists;
-        gGameHooks.SessionActive = savedActive;
-        gGameHooks.SessionIsHost = savedHost;
         SessionSeams::SetCountryLookup(nullptr);
         InstallEventRouting();
     }
@@ -117,9 +111,6 @@ protected:
     static CGXCountry* C(int id) { return CGXCountry::_pCountry[id]; }
 
     Gesturer* sender;
-    bool (*savedExists)() = nullptr;
-    bool (*savedActive)() = nullptr;
-    bool (*savedHost)() = nullptr;
 };
 
 TEST_F(Server, TwoCountryRequestsAsOneTable)
