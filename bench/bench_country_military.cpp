@@ -6,6 +6,8 @@
 // local player's would be), so none runs. Reports only.
 #include <benchmark/benchmark.h>
 
+#include "military/NavalUnit.h"
+
 #include "CountriesWorld.h"
 
 #include <filesystem>
@@ -57,14 +59,14 @@ struct Fleets {
             while (sea < CGameMapProvince::kSaved && CProvince::GetProvince(sea)->IsLand())
                 ++sea;
             CGXCountry* c = CGXCountry::_pCountry[1 + i % kCountries];
-            auto* u = new CGXUnit;
+            auto* u = new CGXNavalUnit(c);
             u->Create();
-            u->owner = c;
-            u->naval = 1;
-            u->warships = 10.0f;
-            u->province = sea < CGameMapProvince::kSaved ? sea : 1;
-            u->monthsAtSea = 13;
-            u->attritionValue = 0.2f;
+            u->SetNotUnderDevelopment();
+            u->SetShips(10.0f, 0.0f, 0.0f);
+            u->SetInProvince(sea < CGameMapProvince::kSaved ? sea : 1);
+            CDate left = CGXGame::GetCurrentDate();
+            left.AddMonths(-13);  // long at sea
+            u->SetLastPort(left);
             c->m_units.Append(u);
             ++sea;
         }

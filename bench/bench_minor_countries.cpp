@@ -5,6 +5,8 @@
 // 2 ms. Reports only.
 #include <benchmark/benchmark.h>
 
+#include "military/LandUnit.h"
+
 #include <filesystem>
 #include <string>
 
@@ -86,14 +88,11 @@ struct MinorWorld {
                 continue;
             p->controller = rebels;
             rebels->m_controlledProvinces.Append(id);
-            auto* u = new CGXUnit;
+            auto* u = new CGXLandUnit(rebels);
             u->Create();
-            u->owner = 339;
-            u->infantry = 3000;
-            u->province = id;
-            if (!p->units)
-                p->units = new CGXUnitList;
-            p->units->Append(u);
+            u->SetNotUnderDevelopment();
+            u->SetTroops(3000.0f, 0.0f, 0.0f);
+            u->SetInProvince(id);
             rebels->m_units.Append(u);
         }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/ImageBase.h"
+#include "military/Unit.h"
 #include "graphics/Palette.h"
 #include "session/Event.h"
 #include "session/EventData.h"
@@ -234,8 +235,8 @@ void CGXArrow2::FastForward(int ticks)
     if (!unit || legs <= 0)
         return;
     const int first = CGXGame::GetStartDate().GetDayOrdinal();
-    int start = unit->legStart.GetDayOrdinal() - first;
-    int arrival = unit->legArrival.GetDayOrdinal() - first;
+    int start = unit->GetMoveStartDate().GetDayOrdinal() - first;
+    int arrival = unit->GetArrivalDate().GetDayOrdinal() - first;
     if (start < 0)
         start = 0;
     if (arrival < start)

@@ -1,5 +1,6 @@
 #include "map/ShowDots.h"
 
+#include "military/NavalUnit.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
@@ -47,7 +48,7 @@ bool CShowDots::Discovered(int province) const
 void CShowDots::AddUnit(const CGXUnit* unit, ShowDotsColor colour)
 {
     if (unit)
-        AddProvinceID(unit->GetProvince(), colour);
+        AddProvinceID(unit->GetLocation(), colour);
 }
 
 void CShowDots::SetMode(CGXShowDotsMode m)
@@ -63,7 +64,7 @@ void CShowDots::SetMode(CGXShowDotsMode m)
             for (CGXUnit* u : country.m_Armies)
                 AddUnit(u, kDotRed);
             for (CGXUnit* u : country.m_Fleets)
-                if (u && u->armiesOnBoard > 0)
+                if (u && u->GetFleet() && u->GetFleet()->HasTroopsOn())
                     AddUnit(u, kDotRed);
             break;
         case 2:
@@ -75,7 +76,7 @@ void CShowDots::SetMode(CGXShowDotsMode m)
             const int wanted = mode == 3 ? kLeaderConquistador : kLeaderExplorer;
             for (const CList<CGXUnit*>* list : {&country.m_Armies, &country.m_Fleets})
                 for (CGXUnit* u : *list)
-                    if (u && u->GetHighestRankingType() == wanted)
+                    if (u && static_cast<int>(u->GetHighestRanking()->leaderType) == wanted)
                         AddUnit(u, kDotRed);
             break;
         }
@@ -127,7 +128,7 @@ void CShowDots::ShowArmies(CGXUnitList* list, ShowDotsColor colour)
     if (!list)
         return;
     for (CGXUnit* u : *list)
-        if (u && u->isLand() && Discovered(u->GetProvince()))
+        if (u && u->isLand() && Discovered(u->GetLocation()))
             AddUnit(u, colour);
 }
 
@@ -136,7 +137,7 @@ void CShowDots::ShowNavies(CGXUnitList* list, ShowDotsColor colour)
     if (!list)
         return;
     for (CGXUnit* u : *list)
-        if (u && u->isNaval() && Discovered(u->GetProvince()))
+        if (u && u->isNaval() && Discovered(u->GetLocation()))
             AddUnit(u, colour);
 }
 
@@ -145,7 +146,7 @@ void CShowDots::ShowTransports(CGXUnitList* list, ShowDotsColor colour)
     if (!list)
         return;
     for (CGXUnit* u : *list)
-        if (u && u->isNaval() && u->armiesOnBoard > 0 && Discovered(u->GetProvince()))
+        if (u && u->isNaval() && u->GetFleet() && u->GetFleet()->HasTroopsOn() && Discovered(u->GetLocation()))
             AddUnit(u, colour);
 }
 

@@ -1,6 +1,7 @@
 #include "map/StatusBar.h"
 
 #include "graphics/Palette.h"
+#include "military/NavalUnit.h"
 #include "session/Event.h"
 #include "session/EventData.h"
 #include "session/EventTypes.h"
@@ -28,8 +29,9 @@ void CGXStatusBar::InitColors()
 
 CGXStatusBar::CGXStatusBar() : CSpriteWorld(kWidth, kHeight, 8)
 {
-    if (!_pPalette)
-        _pPalette = CPalette::FindPalette("statusbar.act");
+    // Looked up each time: the palettes may have been loaded again since the
+    // last bar was made.
+    _pPalette = CPalette::FindPalette("statusbar.act");
     SetLocalPalette(_pPalette);
     if (picture)
         picture->Fill8Bit(static_cast<unsigned char>(_pPalette ? _pPalette->FindClosestColor(0, 0, 0) : 0));
@@ -77,14 +79,14 @@ CGXUnitStatusBar::~CGXUnitStatusBar() { delete icon; }
 
 namespace {
 
-bool CarriesArmies(const CGXUnit* u) { return u && u->isNaval() && u->armiesOnBoard > 0; }
+bool CarriesArmies(CGXUnit* u) { return u && u->GetFleet() && u->GetFleet()->HasTroopsOn(); }
 
 }  // namespace
 
 int CGXUnitStatusBar::Draw(CGXDrawType pass)
 {
     CSpriteWorld::Draw(pass);
-    const int leader = unit ? unit->GetHighestRankingType() : -1;
+    const int leader = unit ? static_cast<int>(unit->GetHighestRanking()->leaderType) : -1;
     if (leader == 3 || leader == 2) {
         icon->SetFrame(leader == 3 ? 0 : 1);
         icon->MoveTo(world.x - origin.x - icon->GetWidth(), world.y);

@@ -2,6 +2,8 @@
 // against each loser, victory points, messages, sounds, the seized maps),
 // the losses applied to its units, and a few military figures of the
 // country.
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "nations/Country.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/War.h"
+#include "military/Unit.h"
 
 HX_FILE_LOGGER(s_battleLog);
 
@@ -82,140 +85,7 @@ bool ValidLossType(int type) { return type >= GXLOSSES_ATTRITION && type < GXLOS
 
 bool ValidAmount(float v) { return std::isfinite(v) && v >= 0.0f; }
 
-// Takes the loss from the pools in order; answers what found no troops.
-float SubtractOrdered(float* pools, int n, float loss)
-{
-    if (n < 1 || !(loss > 0.0f))
-        return loss > 0.0f ? loss : 0.0f;
-    for (int i = 0; i < n && loss > 0.0f; ++i) {
-        if (pools[i] > loss) {
-            pools[i] -= loss;
-            loss = 0.0f;
-        } else {
-            loss -= pools[i];
-            pools[i] = 0.0f;
-        }
-    }
-    return loss;
-}
-
-// Shares the loss evenly over the pools, pass after pass, until it is taken
-// or every pool is empty; answers what found no troops.
-float SubtractEvenly(float* pools, int n, float loss)
-{
-    if (n < 1 || !(loss > 0.0f))
-        return loss > 0.0f ? loss : 0.0f;
-    int empty = 0;
-    while (loss > 0.0f && empty < n) {
-        const float share = loss / static_cast<float>(n - empty);
-        empty = 0;
-        for (int i = 0; i < n; ++i) {
-            if (pools[i] > share) {
-                pools[i] -= share;
-                loss -= share;
-            } else {
-                loss -= pools[i];
-                pools[i] = 0.0f;
-                ++empty;
-            }
-        }
-        if (loss < 1e-6f)
-            loss = 0.0f;
-    }
-    return loss;
-}
-
-int Up(float v) { return static_cast<int>(std::ceil(v)); }
-
-// Books the whole drops of the unit's three kinds on its owner.
-void BookDrops(CGXUnit& u, const float before[3], int type)
-{
-    CGXCountry* owner = u.owner;
-    if (!owner)
-        return;
-    if (u.isLand()) {
-        if (!owner->m_units.Contains(&u))
-            return;  // an army being raised is no part of the counts yet
-        owner->InfantryLoss(static_cast<float>(Up(before[0]) - Up(u.infantry)), type);
-        owner->CavalryLoss(static_cast<float>(Up(before[1]) - Up(u.cavalry)), type);
-        owner->ArtilleryLoss(static_cast<float>(Up(before[2]) - Up(u.artillery)), type);
-    } else {
-        owner->WarShipsLoss(static_cast<float>(Up(before[0]) - Up(u.warships)), type);
-        owner->GalleysLoss(static_cast<float>(Up(before[1]) - Up(u.galleys)), type);
-        owner->TransportsLoss(static_cast<float>(Up(before[2]) - Up(u.transports)), type);
-    }
-}
-
 }  // namespace
-
-// ------------------------------------------------------ the unit's losses
-
-float CGXUnit::ApplyLosses(float amount, int type)
-{
-    const bool god = owner && owner->m_bGodMode;
-    float ordered = (amount + amount) / 3.0f;
-    float even = amount - ordered;
-    if (god) {
-        ordered = even = amount * 0.5f;
-        const float size = isLand() ? infantry + cavalry + 100.0f * artillery : warships + galleys;
-        const float floor = isLand() ? 1972.0f : 17.0f;
-        if (size - amount * 0.5f < floor)
-            ordered = even = size - floor;
-    }
-    if (!(ordered > 0.0f) || !(even > 0.0f))
-        return 0.0f;
-    float rest;
-    if (isLand()) {
-        const float before[3] = {infantry, cavalry, artillery};
-        float pools[3] = {infantry, cavalry, artillery * 100.0f};
-        const int n = type == GXLOSSES_ATTRITION ? 2 : 3;
-        rest = SubtractOrdered(pools, 3, ordered);
-        rest = SubtractEvenly(pools, n, even + rest);
-        infantry = pools[0];
-        cavalry = pools[1];
-        artillery = pools[2] / 100.0f;
-        BookDrops(*this, before, type);
-    } else {
-        const float before[3] = {warships, galleys, transports};
-        float pools[3] = {galleys, warships, transports};
-        const int n = god ? 2 : 3;
-        rest = SubtractOrdered(pools, n, ordered);
-        rest = SubtractEvenly(pools, n, even + rest);
-        galleys = pools[0];
-        warships = pools[1];
-        transports = pools[2];
-        BookDrops(*this, before, type);
-    }
-    return rest;
-}
-
-float CGXUnit::ApplyLosses(float first, float second, float third, int type)
-{
-    if (owner && owner->m_bGodMode) {
-        first *= 0.5f;
-        second *= 0.5f;
-        third *= 0.5f;
-    }
-    float* kinds[3] = {&infantry, &cavalry, &artillery};
-    if (isNaval()) {
-        kinds[0] = &warships;
-        kinds[1] = &galleys;
-        kinds[2] = &transports;
-    }
-    const float before[3] = {*kinds[0], *kinds[1], *kinds[2]};
-    const float amounts[3] = {first, second, third};
-    float rest = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        float v = *kinds[i] - amounts[i];
-        if (v < 0.00001f) {
-            rest += -std::min(v, 0.0f);
-            v = 0.0f;
-        }
-        *kinds[i] = v;
-    }
-    BookDrops(*this, before, type);
-    return rest;
-}
 
 // ------------------------------------------------------------ the battles
 
@@ -350,7 +220,7 @@ namespace {
 CGXUnit* OwnUnit(CGXCountry& c, const CGXID& id)
 {
     auto* u = id == NOID ? nullptr : dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(DynamicID(id)));
-    return u && u->owner == &c && !u->deleted ? u : nullptr;
+    return u && u->GetCountry() == &c && !u->IsDeleted() ? u : nullptr;
 }
 
 }  // namespace
@@ -364,7 +234,7 @@ int CGXCountry::handleUnitLosses(CGXUnitLossesEvent* e)
         return 0;
     }
     if (CGXUnit* u = OwnUnit(*this, d.unit))
-        u->ApplyLosses(d.amount, d.kind);
+        u->ApplyLosses(d.amount, static_cast<GXLossesType>(d.kind));
     return 0;
 }
 
@@ -377,7 +247,7 @@ int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent* e)
         return 0;
     }
     if (CGXUnit* u = OwnUnit(*this, d.unit))
-        u->ApplyLosses(d.loss1, d.loss2, d.loss3, d.kind);
+        u->ApplyLosses(d.loss1, d.loss2, d.loss3, static_cast<GXLossesType>(d.kind));
     return 0;
 }
 
@@ -419,7 +289,7 @@ void CGXCountry::GetArmiesInArea(int area, CList<CGXUnit*>& armies, CList<CGXUni
 {
     for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next()) {
         CGXUnit* u = *it;
-        const CProvince* p = ProvinceAt(u->province);
+        const CProvince* p = ProvinceAt(u->GetLocation());
         if (!p || p->area != area)
             continue;
         (u->isNaval() ? fleets : armies).Append(u);

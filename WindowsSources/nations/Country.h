@@ -703,6 +703,9 @@ public:
     CGXMonarchTable* m_pMonarchTable;  // owned
     CList<CGXLeader*> m_leaders;   // the random leaders made for it, owned
     CGXUnitList m_units;           // owned
+    // Armies and fleets: the troops of every kind built so far (indexed like
+    // m_anTotalUnits).
+    int32_t m_anBuiltUnits[kUnitTotals] = {};
     int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
     int32_t canMerge = 0, canAssault = 0, nMerges = 0, nAssaults = 0;
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};

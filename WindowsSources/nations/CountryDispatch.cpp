@@ -3,6 +3,8 @@
 // events, and the small country-level events sent without a server.
 #include <cstring>
 
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "Elements/Logging.h"
 #include "nations/Country.h"
 #include "session/Event.h"

@@ -2,6 +2,8 @@
 // line: the part that builds a handler deletes its line here and defines the
 // handler in its own file. Until then a handler takes nothing (0), or does
 // what an earlier stand-in of the country did for that event.
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "nations/Country.h"
 
 #include "session/EventClasses.h"

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "foundation/Random.h"
 #include "map/GameMap.h"
 #include "map/GameMapBase.h"
@@ -396,10 +398,10 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
     // the search would be thrown away.
     if (!IsAI() && (CGXGame::IsHost() || IsLocal()))
         for (CGXUnit* unit : m_units) {
-            if (!unit || !unit->isNaval() || unit->HasPath() || unit->InCombat() || unit->GetAttritionValue() <= 0.05f ||
-                unit->GetMonthsAtSea() <= 12)
+            if (!unit || !unit->isNaval() || unit->HasPath() || unit->IsInCombat() || unit->GetAttritionValue() <= 0.05f ||
+                unit->GetFleet()->GetMonthsAtSea() <= 12)
                 continue;
-            CProvince* from = Prov(unit->GetProvince());
+            CProvince* from = unit->GetProvince();
             if (!from)
                 continue;
             int best = INT_MAX, target = 0;
@@ -407,7 +409,7 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
                 CProvince* p = Prov(id);
                 if (!p || !p->port || p->controller != this)
                     continue;
-                const int distance = static_cast<int>(GetDistance(unit->GetProvince(), id));
+                const int distance = static_cast<int>(GetDistance(unit->GetLocation(), id));
                 if (distance >= best)
                     continue;
                 CGXPath path;
@@ -421,7 +423,7 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
             if (IsLocal())
                 gMessageHandler.ShowMessage(kMsgFleetAttrition, self, "", unit->GetName(),
                                             Prov(target)->GetName() ? Prov(target)->GetName() : "",
-                                            unit->GetProvince());
+                                            unit->GetLocation());
             if (CGXGame::IsHost()) {
                 auto* move = new CGXUnitMoveAddDestEvent(52, UNIT_SERVER);
                 move->GetData()->unit = unit->GetID();

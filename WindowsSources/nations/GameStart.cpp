@@ -6,6 +6,8 @@
 // game generator.
 #include <cstring>
 
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
 #include "foundation/Random.h"
@@ -150,8 +152,8 @@ int CGXCountry::handleGameStarted(CGXGenericEvent* e)
         u->SetTechSpriteLevel();
         if (u->GetMorale() < 0.001f)
             u->SetMorale(u->isLand() ? GetLandMorale() : GetNavalMorale());
-        if (u->isNaval() && !u->IsMonthsAtSeaInitialized())
-            u->SetLastPort(today);
+        if (CGXNavalUnit* fleet = u->GetFleet(); fleet && !fleet->IsMonthsAtSeaInitialized())
+            fleet->SetLastPort(today);
     }
     m_units.UpdateExiled();
 

@@ -3,6 +3,7 @@
 // away, the works under way in a province and its recruitment limit.
 #include <cmath>
 
+#include "military/NavalUnit.h"
 #include "nations/Country.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -356,7 +357,7 @@ int CGXCountry::GetProvincialLimitAlreadyUsed(int province)
         return 0;
     int used = 0;
     for (auto it = m_unitsUnderDevelopment.Begin(); !it.IsEnd(); it = it.Next())
-        if ((*it)->province == province)
+        if ((*it)->GetLocation() == province)
             used += (*it)->GetTroopPoints();
     return used;
 }

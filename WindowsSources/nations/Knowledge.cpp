@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "foundation/NewText.h"
 #include "map/GameMap.h"
 #include "nations/Country.h"

@@ -2,6 +2,8 @@
 // the historical tables read by tag, and the events through which every
 // machine creates, activates, puts to sleep, wakes, renames, re-rates and
 // kills them.
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "nations/Country.h"
 
 #include <cstdio>
@@ -173,7 +175,7 @@ int CGXCountry::DeleteLeader(const CGXID& id)
     if (DelLeader(m_leaders, id))
         return 0;
     for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
-        if (DelLeader((*it)->leaders, id))
+        if (DelLeader((*it)->GetLeaders(), id))
             break;
     return 0;
 }
@@ -183,9 +185,9 @@ float CGXCountry::GetLeaderBonus(int province) const
     float best = 0.0f;
     for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next()) {
         const CGXUnit* u = *it;
-        if (u->province != province)
+        if (u->GetLocation() != province)
             continue;
-        for (auto l = u->leaders.Begin(); !l.IsEnd(); l = l.Next())
+        for (auto l = u->GetLeaders().Begin(); !l.IsEnd(); l = l.Next())
             if (IsColonialLeader(*l) && static_cast<float>((*l)->movement) > best)
                 best = static_cast<float>((*l)->movement);
     }
@@ -197,7 +199,7 @@ void CGXCountry::CalcLeaderCounts()
     m_nConquistadors = 0;
     m_nExplorers = 0;
     for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
-        for (auto l = (*it)->leaders.Begin(); !l.IsEnd(); l = l.Next()) {
+        for (auto l = (*it)->GetLeaders().Begin(); !l.IsEnd(); l = l.Next()) {
             if ((*l)->leaderType == GXLEADER_CONQUISTADOR)
                 ++m_nConquistadors;
             else if ((*l)->leaderType == GXLEADER_EXPLORER)
@@ -210,7 +212,7 @@ namespace {
 void DropFromUnits(CGXUnitList& units, CGXLeader* l)
 {
     for (auto it = units.Begin(); !it.IsEnd(); it = it.Next())
-        (*it)->leaders.Remove(l);
+        (*it)->GetLeaders().Remove(l);
 }
 
 void DropFromCountry(CGXCountry& c, CGXLeader* l)
@@ -228,11 +230,11 @@ void CGXCountry::ForgetLeader(CGXLeader* l)
     if (!l)
         return;
     if (CGXUnit* u = UnitOf(l->unit)) {
-        u->leaders.Remove(l);
-        if (u->fieldCombat)
-            static_cast<CGXCombat*>(u->fieldCombat)->RemoveOldLeader(l);
-        if (u->siegeCombat)
-            static_cast<CGXCombat*>(u->siegeCombat)->RemoveOldLeader(l);
+        u->GetLeaders().Remove(l);
+        if (u->GetBattle())
+            static_cast<CGXCombat*>(u->GetBattle())->RemoveOldLeader(l);
+        if (u->GetSiegeCombat())
+            static_cast<CGXCombat*>(u->GetSiegeCombat())->RemoveOldLeader(l);
     }
     DropFromCountry(*this, l);
     if (l->country && l->country != this)
@@ -272,11 +274,11 @@ int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e)
     if (!l || l->dormant || dynamic_cast<CGXMonarch*>(l))
         return 3;
     CGXUnit* u = UnitOf(d->unit);
-    if (u && !u->deleted) {
+    if (u && !u->IsDeleted()) {
         if (CGXUnit* old = UnitOf(l->unit))
-            old->leaders.Remove(l);
-        if (!u->leaders.Contains(l))
-            u->leaders.Append(l);
+            old->GetLeaders().Remove(l);
+        if (!u->GetLeaders().Contains(l))
+            u->GetLeaders().Append(l);
         l->unit = u->GetID();
         if (l->IsHistorical() && m_unitsUnderDevelopment.Contains(u)) {
             auto* finish = new CGXUnitFinishedEvent(_CGXEVT_UNIT_FINISH_, u->GetID());

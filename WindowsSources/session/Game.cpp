@@ -1,3 +1,5 @@
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "session/Game.h"
 
 #include <cstdio>

@@ -71,6 +71,16 @@ public:
     }
     static inline int nRelationChanges = 0;
     static inline CGXCountry* lastChanged = nullptr;
+    // Units
+    // seam: military -- a finished unit's arrival is recorded (its province)
+    // until the combat server checks it for combats
+    static void NewUnitArrived(class CGXUnit*, int province)
+    {
+        ++nArrivals;
+        lastArrival = province;
+    }
+    static inline int nArrivals = 0;
+    static inline int lastArrival = 0;
 };
 // seam: military -- the unit server records the unit orders it gets
 // (their types), until the military's servers exist.

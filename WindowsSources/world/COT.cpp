@@ -248,9 +248,11 @@ int CGXCOT::ParseFields(CGXParser& parser)
     return r;
 }
 
-int CGXCoS::Get(int chance)
+int CGXCoS::Get(int chance) { return Get(chance, GameRandom()); }
+
+int CGXCoS::Get(int chance, CRandomGenerator& rand)
 {
-    const int r = GameRand() % 100;
+    const int r = rand.Next() % 100;
     const int q = chance / 10;
     if (r <= q)
         return 3;

@@ -4,6 +4,8 @@
 // the game's chance-of-success roll.
 #pragma once
 
+#include "foundation/Random.h"
+
 #include <cstdint>
 
 #include "foundation/List.h"
@@ -85,6 +87,8 @@ public:
 class CGXCoS {
 public:
     static int Get(int chance);
+    // The same roll from the generator the caller names.
+    static int Get(int chance, CRandomGenerator& rand);
 };
 
 // The top-level "cot" reader: a new centre reads the block and joins the

@@ -38,4 +38,16 @@ public:
     // (never the pointer, which dies with him) until the combats exist
     void RemoveOldLeader(CGXLeader* leader) { removedLeaders.Append(leader ? leader->GetID() : NOID); }
     CList<CGXID> removedLeaders;
+
+    // Units
+    // seam: combat -- what the units tell a combat and ask of it: a garrison
+    // unit's new morale (both sides recompute theirs: counted), a unit that
+    // died (its id recorded), and whether a side is done (retreated,
+    // destroyed or overrun; tests set it)
+    void CalcMorale() { ++nCalcMorale; }
+    void UnitRemoved(class CGXUnit* unit);
+    bool IsSideDone(bool attacker) const { return attacker ? attackerDone != 0 : defenderDone != 0; }
+    int32_t nCalcMorale = 0;
+    int32_t attackerDone = 0, defenderDone = 0;
+    CList<DynamicID> removedUnits;
 };

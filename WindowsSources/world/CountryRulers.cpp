@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "foundation/Keywords.h"
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "foundation/Parser.h"
 #include "foundation/ParserSeams.h"
 #include "foundation/Script.h"
@@ -36,56 +38,7 @@ CProvince* ProvinceOf(int id)
     return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr;
 }
 
-void PlaceUnit(CGXUnit* u, int province)
-{
-    if (CProvince* p = ProvinceOf(u->province))
-        if (p->units)
-            p->units->Remove(u);
-    u->province = province;
-    CProvince* p = ProvinceOf(province);
-    if (p && province != 0) {
-        if (!p->units)
-            p->units = new CGXUnitList;
-        p->units->Append(u);
-    }
-}
-
 }  // namespace
-
-// ------------------------------------------------------------------ units
-
-CGXUnit::~CGXUnit()
-{
-    if (CProvince* p = ProvinceOf(province))
-        if (p->units)
-            p->units->Remove(this);
-    delete defaultLeader;
-}
-
-int CGXUnit::GetTotalSize() const
-{
-    if (isLand())
-        return static_cast<int>(infantry + 0.999f) + static_cast<int>(cavalry + 0.999f) + static_cast<int>(artillery + 0.999f);
-    return static_cast<int>(warships + galleys + transports);
-}
-
-CGXLeader* CGXUnit::GetHighestRanking()
-{
-    CGXLeader* best = nullptr;
-    for (auto it = leaders.Begin(); !it.IsEnd(); it = it.Next())
-        if (!best || (*it)->rank < best->rank)
-            best = *it;
-    if (best)
-        return best;
-    if (!defaultLeader) {
-        defaultLeader = new CGXLeader;
-        defaultLeader->rank = 100;
-        defaultLeader->leaderType = GXLEADER_GENERAL;
-        defaultLeader->countryId = owner ? owner->GetCountryID() : -1;
-        defaultLeader->country = owner;
-    }
-    return defaultLeader;
-}
 
 // ---------------------------------------------------------------- country
 
@@ -233,38 +186,40 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
         // The unit of the creation event; the military's unit server later
         // builds it whole.
         const bool army = event->GetType() == _CGXEVT_CREATE_ARMY_;
-        auto* u = new CGXUnit;
-        u->owner = this;
+        CGXUnit* u = nullptr;
         CGXID leader;
+        int province;
+        DynamicID id;
         if (army) {
             const auto* d = static_cast<CGXBuildArmyEvent*>(event)->GetData();
-            if (!CProvince::IsValidSlot(d->province) || CGXDynamicObject::GetObjectFromID(DynamicID(d->unit))) {
-                delete u;
-                return 1;
-            }
-            u->Create(DynamicID(d->unit));
-            u->naval = 0;
-            u->infantry = static_cast<float>(d->infantry);
-            u->cavalry = static_cast<float>(d->cavalry);
-            u->artillery = static_cast<float>(d->artillery);
-            PlaceUnit(u, d->province);
+            auto* a = new CGXLandUnit(this);
+            a->SetTroops(static_cast<float>(d->infantry), static_cast<float>(d->cavalry),
+                         static_cast<float>(d->artillery));
+            u = a;
+            province = d->province;
+            id = DynamicID(d->unit);
             leader = d->leader;
         } else {
             const auto* d = static_cast<CGXBuildFleetEvent*>(event)->GetData();
-            if (!CProvince::IsValidSlot(d->province) || CGXDynamicObject::GetObjectFromID(DynamicID(d->unit))) {
-                delete u;
-                return 1;
-            }
-            u->Create(DynamicID(d->unit));
-            u->naval = 1;
-            u->warships = d->warships;
-            u->galleys = d->galleys;
-            u->transports = d->transports;
-            PlaceUnit(u, d->province);
+            auto* f = new CGXNavalUnit(this);
+            f->SetShips(d->warships, d->galleys, d->transports);
+            u = f;
+            province = d->province;
+            id = DynamicID(d->unit);
             leader = d->leader;
         }
-        if (CGXLeader* l = leader == NOID ? nullptr : CGXLeader::GetLeader(leader))
-            u->leaders.Append(l);
+        if (!CProvince::IsValidSlot(province) || CGXDynamicObject::GetObjectFromID(id)) {
+            delete u;
+            return 1;
+        }
+        u->Create(id);
+        u->SetNotUnderDevelopment();
+        if (ProvinceOf(province))
+            u->SetInProvince(province);
+        else
+            u->SetLocation(province);
+        if (leader != NOID)
+            u->AddLeader(leader);
         m_units.Append(u);
         return 1;
     }
@@ -272,10 +227,8 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
         const auto* d = static_cast<CGXActivateLeaderEvent*>(event)->GetData();
         CGXLeader* l = CGXLeader::GetLeader(d->leader);
         CGXUnit* u = FindUnit(d->unit);
-        if (l && u && !u->leaders.Contains(l)) {
-            u->leaders.Append(l);
-            l->unit = u->GetID();
-        }
+        if (l && u)
+            u->AddLeader(l->GetID());
         return 1;
     }
     case _CGXEVT_KILL_LEADER_: {
@@ -283,7 +236,7 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
         if (!l)
             return 1;
         for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
-            (*it)->leaders.Remove(l);
+            (*it)->GetLeaders().Remove(l);
         if (m_leaders.Contains(l)) {
             m_leaders.Remove(l);
             delete l;

@@ -1,3 +1,5 @@
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "world/Fortress.h"
 
 #include "foundation/Parser.h"

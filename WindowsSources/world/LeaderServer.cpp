@@ -1,3 +1,5 @@
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "world/LeaderServer.h"
 
 #include <cmath>
@@ -356,7 +358,7 @@ CGXID BestUnit(CGXCountry& k, bool fleets)
         if (u->isNaval() != fleets)
             continue;
         int score = u->GetTotalSize();
-        const int leaders = u->leaders.GetSize();
+        const int leaders = u->GetLeaders().GetSize();
         if (leaders > 0)
             score /= leaders * leaders + 1;
         if (score > bestScore) {
@@ -472,7 +474,7 @@ int CGXLeaderServer::Update(CGXEvent* event)
         const auto* d = static_cast<CGXRequestLeaderEvent*>(event)->GetData();
         CGXCountry* k = CGXCountry::AtSlot(d->country);
         CGXUnit* u = k ? k->FindUnit(d->unit) : nullptr;
-        if (u && u->leaders.IsEmpty())
+        if (u && u->GetLeaders().IsEmpty())
             ActivateLeader(CreateRandomLeader(d->country, d->unit, -1), d->unit);
         break;
     }

@@ -1,3 +1,5 @@
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "world/MinorCountries.h"
 
 #include <cmath>
@@ -248,7 +250,7 @@ void CGXNativeServer::Pacify(CGXUnit* unit)
 {
     if (!unit || unit->IsInCombat())
         return;
-    if (CGXCountry* owner = unit->owner)
+    if (CGXCountry* owner = unit->GetCountry())
         owner->DemobilizeUnit(unit);
 }
 
@@ -295,7 +297,7 @@ int CGXNatives::handleProvinceChangeControl(CGXProvEvent* event)
     float strength = 0.0f;
     if (p->units)
         for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next())
-            if ((*it)->owner == this)
+            if ((*it)->GetCountry() == this)
                 strength += static_cast<float>((*it)->GetTotalSize()) * 0.025f;
     const float damage = static_cast<float>(p->tolerance) * strength;
     int message = 0;
@@ -363,7 +365,7 @@ int CGXRebels::handleProvinceChangeControl(CGXProvEvent* event)
     if (p && p->owner != p->controller && p->units) {
         CList<CGXUnit*> ours;
         for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next())
-            if ((*it)->owner == this)
+            if ((*it)->GetCountry() == this)
                 ours.Append(*it);
         for (auto it = ours.Begin(); !it.IsEnd(); it = it.Next())
             DemobilizeUnit(*it);
@@ -431,7 +433,7 @@ void CGXRebels::MergeAllRebels()
             continue;
         CList<CGXUnit*> selection;
         for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next())
-            if ((*it)->owner == this)
+            if ((*it)->GetCountry() == this)
                 selection.Append(*it);
         if (selection.GetSize() >= 2) {
             if (CanMerge(&selection)) {
@@ -444,8 +446,12 @@ void CGXRebels::MergeAllRebels()
             }
         } else if (selection.GetSize() == 1) {
             CGXUnit* u = *selection.Begin();
-            if (p->controller == this && !u->retreating && (!u->IsInCombat() || u->inCover() || u->inSiege()))
-                u->moveTarget = ChooseTarget(*p);
+            if (p->controller == this && !u->IsRetreating() && (!u->IsInCombat() || u->inCover() || u->inSiege()))
+            {
+                CGXUnitList order;
+                order.Append(u);
+                order.MoveUnitsTo(ChooseTarget(*p));
+            }
         }
         selection.RemoveAll();
     }
@@ -605,9 +611,9 @@ void CGXPirates::MoveAllFleets()
 {
     for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next()) {
         CGXUnit* u = *it;
-        if (u->retreating || (u->IsInCombat() && !u->inCover() && !u->inSiege()))
+        if (u->IsRetreating() || (u->IsInCombat() && !u->inCover() && !u->inSiege()))
             continue;
-        const CProvince* here = ProvinceOf(u->province);
+        const CProvince* here = ProvinceOf(u->GetLocation());
         if (!here || here->neighborCount <= 0)
             continue;
         const CProvince* next = ProvinceOf(here->neighbors[GameRand() % here->neighborCount].id);
@@ -615,8 +621,11 @@ void CGXPirates::MoveAllFleets()
             continue;
         const int there = GetGoodPiracy(*next);
         const int stay = GetGoodPiracy(*here);
-        if (next->area == CGXAreaDB::kAreaSea && there > stay)
-            u->moveTarget = IdOf(*next);
+        if (next->area == CGXAreaDB::kAreaSea && there > stay) {
+            CGXUnitList order;
+            order.Append(u);
+            order.MoveUnitsTo(IdOf(*next));
+        }
     }
 }
 
@@ -654,10 +663,11 @@ CGXUnit* CGXMercenaries::GetNextAvailableArmy() const
 
 float CGXMercenaries::GetRaiseCost(const CGXUnit* unit, CGXCountry* buyer)
 {
-    if (!unit)
+    const CGXLandUnit* army = unit ? const_cast<CGXUnit*>(unit)->GetArmy() : nullptr;
+    if (!army)
         return 0.0f;
-    const float cost = std::ceil(unit->infantry) * 20.0f / 1000.0f + std::ceil(unit->cavalry) * 40.0f / 1000.0f +
-                       std::ceil(unit->artillery) * 65.0f / 10.0f;
+    const float cost = std::ceil(army->GetInfantry()) * 20.0f / 1000.0f + std::ceil(army->GetCavalry()) * 40.0f / 1000.0f +
+                       std::ceil(army->GetArtillery()) * 65.0f / 10.0f;
     return cost + cost * (buyer ? buyer->GetInflation() : 0.0f);
 }
 

@@ -1,3 +1,5 @@
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "world/Province.h"
 
 #include <cstdio>

@@ -373,6 +373,8 @@ public:
 
     // --- units, sieges, blockade and piracy (world/ProvinceMilitary.cpp) --
     void AddUnit(CGXUnit* unit);
+    // Set while a unit of the local player fights here.
+    int32_t localCombat = 0;
     void RemoveUnit(CGXUnit* unit);
     CGXUnit* GetUnit() const;
     int GetNumOfOurUnits(CGXCountryID id) const;

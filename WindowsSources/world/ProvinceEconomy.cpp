@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "foundation/NewText.h"
 #include "session/Client.h"
 #include "session/Global.h"
@@ -383,7 +385,7 @@ bool HasEnemyOfOwner(const CProvince& p)
     if (!p.units)
         return false;
     for (CGXUnit* u : *p.units)
-        if (u && u->owner && p.owner->IsEnemy(u->owner->GetCountryID()))
+        if (u && u->GetCountry() && p.owner->IsEnemy(u->GetCountry()->GetCountryID()))
             return true;
     return false;
 }

@@ -1,6 +1,8 @@
 // The province's event handler, its monthly step, its natives, its combat
 // list and the end of a game. Every machine runs these alike; only the host
 // rolls for native attacks and schedules the end of a looting.
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "Elements/Logging.h"
 #include "foundation/Random.h"
 #include "session/Event.h"
@@ -339,12 +341,9 @@ void CProvince::DeleteCombat(CGXCombat* combat)
     // Units that stood in it are out of combat (the military's CombatEnded).
     auto release = [combat](CGXUnitList* list) {
         if (list)
-            for (CGXUnit* u : *list) {
-                if (u && u->fieldCombat == combat)
-                    u->fieldCombat = nullptr;
-                if (u && u->siegeCombat == combat)
-                    u->siegeCombat = nullptr;
-            }
+            for (CGXUnit* u : *list)
+                if (u && (u->GetBattle() == combat || u->GetSiegeCombat() == combat))
+                    u->CombatEnded(combat->GetID());
     };
     release(units);
     if (city && city->siegeCombat == combat)

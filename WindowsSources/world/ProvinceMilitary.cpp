@@ -2,6 +2,8 @@
 // sieges, safety tests, blockade, piracy and strategic value.
 #include <cmath>
 
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "session/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
@@ -39,18 +41,20 @@ bool EnemyFortress(const CProvince& p, CGXCountryID id)
 
 void CProvince::AddUnit(CGXUnit* unit)
 {
-    if (!unit || unit->deleted || id == 0)
+    if (!unit || unit->IsDeleted() || id == 0)
         return;
+    if (!units)
+        units = new CGXUnitList;
     if (unit->isNaval() && port) {
         port->Enter(unit);
-    } else if (unit->owner && unit->owner->IsLocal()) {
+    } else if (unit->GetCountry() && unit->GetCountry()->IsLocal()) {
         units->Prepend(unit);
     } else {
         units->Append(unit);
     }
     if (unit->isNaval()) {
         UpdateAdjacentBlockades();
-        if (unit->owner && unit->owner->GetCountryID() == kPirates)
+        if (unit->GetCountry() && unit->GetCountry()->GetCountryID() == kPirates)
             UpdateAdjacentPiracy();
     }
 }
@@ -61,11 +65,11 @@ void CProvince::RemoveUnit(CGXUnit* unit)
         return;
     if (unit->isNaval() && port)
         port->Leave(unit);
-    else
+    else if (units)
         units->Remove(units->Find(unit));
     if (unit->isNaval()) {
         UpdateAdjacentBlockades();
-        if (unit->owner && unit->owner->GetCountryID() == kPirates)
+        if (unit->GetCountry() && unit->GetCountry()->GetCountryID() == kPirates)
             UpdateAdjacentPiracy();
     }
 }
@@ -76,7 +80,7 @@ int CProvince::GetNumOfOurUnits(CGXCountryID cid) const
 {
     int n = 0;
     for (CGXUnit* u : *units)
-        if (u && u->owner && u->owner->GetCountryID() == cid)
+        if (u && u->GetCountry() && u->GetCountry()->GetCountryID() == cid)
             ++n;
     return n;
 }
@@ -85,8 +89,8 @@ int CProvince::GetNumOfOurLoadedArmies(CGXCountryID cid) const
 {
     int n = 0;
     for (CGXUnit* u : *units)
-        if (u && u->isNaval() && u->owner && u->owner->GetCountryID() == cid)
-            n += u->armiesOnBoard;
+        if (u && u->isNaval() && u->GetCountry() && u->GetCountry()->GetCountryID() == cid)
+            n += u->GetFleet()->GetUnitsOnBoard();
     return n;
 }
 
@@ -94,9 +98,9 @@ void CProvince::GetTroopStrength(CGXCountry& country, int& enemy, int& neutral, 
 {
     enemy = neutral = friendly = 0;
     for (CGXUnit* u : *units) {
-        if (!u || !u->owner)
+        if (!u || !u->GetCountry())
             continue;
-        const CGXCountryID o = u->owner->GetCountryID();
+        const CGXCountryID o = u->GetCountry()->GetCountryID();
         if (country.IsEnemy(o))
             enemy += u->GetUnitSize();
         else if (country.IsFriend(o))
@@ -109,7 +113,7 @@ void CProvince::GetTroopStrength(CGXCountry& country, int& enemy, int& neutral, 
 bool CProvince::HasEnemyUnits(CGXCountryID cid) const
 {
     for (CGXUnit* u : *units)
-        if (u && u->owner && u->owner->IsEnemy(cid) && !u->retreating)
+        if (u && u->GetCountry() && u->GetCountry()->IsEnemy(cid) && !u->IsRetreating())
             return true;
     return false;
 }
@@ -117,7 +121,7 @@ bool CProvince::HasEnemyUnits(CGXCountryID cid) const
 bool CProvince::IsOccupiedByEnemy(CGXCountryID cid) const
 {
     for (CGXUnit* u : *units)
-        if (u && CountsAsEnemy(cid, u->owner))
+        if (u && CountsAsEnemy(cid, u->GetCountry()))
             return true;
     return false;
 }
@@ -199,11 +203,11 @@ void CProvince::UpdateBlockade()
     float s = 0.0f;
     if (IsValidSlot(portSeaZone)) {
         for (CGXUnit* u : *GetProvince(portSeaZone)->units) {
-            if (!u || !u->isNaval() || u->InCombat() || u->retreating || !u->owner)
+            if (!u || !u->isNaval() || u->IsInCombat() || u->IsRetreating() || !u->GetCountry())
                 continue;
-            if (!u->owner->IsEnemy(controller->GetCountryID()) || !u->owner->m_pTechnology->MayBlockade())
+            if (!u->GetCountry()->IsEnemy(controller->GetCountryID()) || !u->GetCountry()->m_pTechnology->MayBlockade())
                 continue;
-            s += std::ceil(u->warships) + 0.5f * std::ceil(u->galleys);
+            s += std::ceil(u->GetFleet()->GetWarships()) + 0.5f * std::ceil(u->GetFleet()->GetGalleys());
         }
     }
     if (s >= 5.0f) {
@@ -249,11 +253,10 @@ void CProvince::UpdatePiracy()
     if (!portSeaZone || !IsValidSlot(portSeaZone) || !controller)
         return;
     for (CGXUnit* u : *GetProvince(portSeaZone)->units) {
-        if (!u || !u->owner || u->owner->GetCountryID() != kPirates || u->InCombat() || u->retreating)
+        if (!u || !u->GetCountry() || u->GetCountry()->GetCountryID() != kPirates || u->IsInCombat() || u->IsRetreating())
             continue;
-        CGXUnit* fleet = u->GetFleet();
-        if (fleet)
-            piracy += static_cast<int32_t>(std::ceil(fleet->warships));
+        if (const CGXNavalUnit* fleet = u->GetFleet())
+            piracy += static_cast<int32_t>(std::ceil(fleet->GetWarships()));
     }
 }
 

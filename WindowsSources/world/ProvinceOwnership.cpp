@@ -1,6 +1,8 @@
 // How a province changes hands: owner, controller, conquest, the change of
 // control after a battle, the destruction of its settlement, and the city
 // and fortress damage.
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -124,7 +126,7 @@ void CProvince::Conquer(CGXCountry* country)
     if (old) {
         for (auto it = old->m_unitsUnderDevelopment.Begin(); !it.IsEnd();) {
             CGXUnit* u = *it;
-            if (!u || u->province != id) {
+            if (!u || u->GetLocation() != id) {
                 it = it.Next();
                 continue;
             }
@@ -135,7 +137,7 @@ void CProvince::Conquer(CGXCountry* country)
                 CAIRouter::Notify(8);
                 CAISubscriber::NotifyArmyConstructionCancelled(*old, *this);
             }
-            u->deleted = 1;
+            u->SetDeleted();
             auto next = it.Next();
             old->m_unitsUnderDevelopment.Remove(it);
             it = next;

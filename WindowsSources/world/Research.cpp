@@ -3,6 +3,7 @@
 // current rows of the tables give.
 #include <cstring>
 
+#include "military/NavalUnit.h"
 #include "foundation/TextFormat.h"
 #include "session/Global.h"
 #include "session/MessageHandler.h"

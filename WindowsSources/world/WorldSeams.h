@@ -1,8 +1,7 @@
 // ======================================================================
-// STAND-INS for the nations' constructions and for the military's unit list,
-// as far as a province uses them. The countries' construction queue
-// (CGXConstruction) and the armies and fleets (CGXUnitList) replace them under
-// the same names. The culture table is the nations' (nations/Culture.h).
+// STAND-INS for the nations' constructions as far as a province uses them.
+// The countries' construction queue (CGXConstruction) replaces them under the
+// same name. The culture table is the nations' (nations/Culture.h).
 // ======================================================================
 #pragma once
 
@@ -39,21 +38,5 @@ public:
 
 class CGXConstructionList : public CList<CGXConstruction*> {};
 
-class CGXUnit;
-
-// The units in a province or a port: a list that does not own them. Empty
-// in a province until armies and fleets exist.
-class CGXUnitList : public CList<CGXUnit*> {
-public:
-    // Hands an event to the sprites of the listed units; the units have no
-    // sprites until the military builds them.
-    void UpdateSprites(CGXEvent*) {}
-    // Re-evaluates which units may no longer stay where they stand; counted
-    // until the military builds it.
-    void UpdateExiled() { ++nUpdateExiled; }
-    int nUpdateExiled = 0;
-    // seam: military -- sends the listed units to a province (recorded
-    // until the movement exists)
-    void MoveUnitsTo(int province) { unitsMovedTo.Append(province); }
-    CList<int> unitsMovedTo;
-};
+// The armies and fleets of a province are the military's unit lists.
+#include "military/UnitList.h"

@@ -2,10 +2,13 @@
 // filter modes, the hint mode's coloured dots, and the return to mode 0 ten
 // game days after a filter was chosen (through the player's type-350
 // event).
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "../military/UnitMaker.h"
 #include "InterfaceFixture.h"
 #include "interface/Interface.h"
 #include "map/ShowDots.h"
@@ -104,21 +107,17 @@ TEST_F(ShowDotsTest, WarDotsMarkOccupiedFoughtOverAndBesiegedProvincesTheCountry
 
 TEST_F(ShowDotsTest, FilterModesTakeASnapshotOfThePlayersUnitsAndRules)
 {
-    CGXUnit army, explorerArmy, troopFleet, emptyFleet, conquistadorFleet;
-    army.province = 10;
-    explorerArmy.province = 13;
-    explorerArmy.highestRankingType = 3;
-    troopFleet.province = 11;
-    troopFleet.naval = 1;
-    troopFleet.armiesOnBoard = 1;
-    emptyFleet.province = 12;
-    emptyFleet.naval = 1;
-    conquistadorFleet.province = 14;
-    conquistadorFleet.naval = 1;
-    conquistadorFleet.highestRankingType = 2;
-    for (CGXUnit* u : {&army, &explorerArmy})
+    std::unique_ptr<CGXUnit> army(MakeArmy(nullptr, 10, 1, 1000.0f, 0, 0, false));
+    std::unique_ptr<CGXUnit> explorerArmy(MakeArmy(nullptr, 13, 2, 1000.0f, 0, 0, false));
+    GiveLeader(explorerArmy.get(), GXLEADER_EXPLORER);
+    std::unique_ptr<CGXNavalUnit> troopFleet(MakeFleet(nullptr, 11, 3, 1.0f, 0, 0, false));
+    Embark(troopFleet.get(), 4, 1000.0f);
+    std::unique_ptr<CGXUnit> emptyFleet(MakeFleet(nullptr, 12, 5, 1.0f, 0, 0, false));
+    std::unique_ptr<CGXUnit> conquistadorFleet(MakeFleet(nullptr, 14, 6, 1.0f, 0, 0, false));
+    GiveLeader(conquistadorFleet.get(), GXLEADER_CONQUISTADOR);
+    for (CGXUnit* u : {army.get(), explorerArmy.get()})
         gpPlayer->m_Armies.Append(u);
-    for (CGXUnit* u : {&troopFleet, &emptyFleet, &conquistadorFleet})
+    for (CGXUnit* u : {static_cast<CGXUnit*>(troopFleet.get()), emptyFleet.get(), conquistadorFleet.get()})
         gpPlayer->m_Fleets.Append(u);
 
     struct Case {
@@ -143,10 +142,8 @@ TEST_F(ShowDotsTest, FilterModesTakeASnapshotOfThePlayersUnitsAndRules)
 
     // A fleet built after the snapshot shows at the next SetMode only.
     dots.SetMode(2);
-    CGXUnit newFleet;
-    newFleet.province = 15;
-    newFleet.naval = 1;
-    gpPlayer->m_Fleets.Append(&newFleet);
+    std::unique_ptr<CGXUnit> newFleet(MakeFleet(nullptr, 15, 7, 1.0f, 0, 0, false));
+    gpPlayer->m_Fleets.Append(newFleet.get());
     EXPECT_EQ(Provinces(dots), (std::vector<int>{11, 12, 14}));
     dots.SetMode(2);
     EXPECT_EQ(Provinces(dots), (std::vector<int>{11, 12, 14, 15}));
@@ -163,18 +160,16 @@ TEST_F(ShowDotsTest, FilterModesTakeASnapshotOfThePlayersUnitsAndRules)
 
 TEST_F(ShowDotsTest, UnitListsMarkOnlyDiscoveredProvincesAndNeighboursOnlyInModeTen)
 {
-    CGXUnit army, fleet, transport, hiddenArmy;
-    army.province = 10;
-    fleet.province = 11;
-    fleet.naval = 1;
-    transport.province = 12;
-    transport.naval = 1;
-    transport.armiesOnBoard = 2;
-    hiddenArmy.province = 13;
+    std::unique_ptr<CGXUnit> army(MakeArmy(nullptr, 10, 1, 1000.0f, 0, 0, false));
+    std::unique_ptr<CGXUnit> fleet(MakeFleet(nullptr, 11, 2, 1.0f, 0, 0, false));
+    std::unique_ptr<CGXNavalUnit> transport(MakeFleet(nullptr, 12, 3, 1.0f, 0, 0, false));
+    Embark(transport.get(), 4, 1000.0f);
+    Embark(transport.get(), 5, 1000.0f);
+    std::unique_ptr<CGXUnit> hiddenArmy(MakeArmy(nullptr, 13, 6, 1000.0f, 0, 0, false));
     for (int id : {10, 11, 12})
         Discover(id);
     CGXUnitList list;
-    for (CGXUnit* u : {&army, &fleet, &transport, &hiddenArmy})
+    for (CGXUnit* u : {army.get(), fleet.get(), static_cast<CGXUnit*>(transport.get()), hiddenArmy.get()})
         list.Append(u);
     CShowDots dots(gpPlayer);
     dots.SetMode(CShowDots::kModeHint);

@@ -9,6 +9,8 @@
 // the sample sprites (tools/spritedata) or of the fixture world:
 //   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_map --gtest_filter='*SpritesGolden.*'
 // then look at tests/map/golden/sprites5?5.bmp before committing them.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "../military/UnitMaker.h"
 #include "FixtureWorld.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
@@ -70,6 +73,13 @@ std::string GoldenPath(int format)
 
 void DrawScene(CImage* bb, CGameMapView* map)
 {
+    // The units are made before the interface generator is seeded: their
+    // pictures draw from it.
+    std::unique_ptr<CGXUnit> army(MakeArmy(nullptr, 0, 1, 1000.0f, 0, 0, false));
+    GiveLeader(army.get(), GXLEADER_EXPLORER);
+    std::unique_ptr<CGXNavalUnit> fleetUnit(MakeFleet(nullptr, 0, 2, 1.0f, 0, 0, false));
+    Embark(fleetUnit.get(), 3, 1000.0f);
+    Embark(fleetUnit.get(), 4, 1000.0f);
     UiSrand(1);
     // The map first, everything discovered, in the terrain mode.
     map->UseWindow(CRect(0, 0, 800, 608));
@@ -94,8 +104,7 @@ void DrawScene(CImage* bb, CGameMapView* map)
     // and the stack's size label, laid out as a province's unit list draws
     // its stack: from the tail, the n-th flag of the layer at
     // dx = 6 - 6 (n / 2) for odd n, 6 (n / 2) + 6 for even n, 53 up.
-    CGXUnit army;
-    army.highestRankingType = 3;
+
     CPalette* flagPalette = CPalette::FindPalette("flag palette.bmp");
     for (int i = 0; i < 3; ++i) {
         CUnitSprite s;
@@ -128,22 +137,20 @@ void DrawScene(CImage* bb, CGameMapView* map)
         bb->HalfIntensity(&box);
         label.Print(size, x + 1, y + 1, bb, CVideo::TrueToHigh(255, 255, 255));
     }
-    CGXUnitStatusBar bar(&army);
+    CGXUnitStatusBar bar(army.get());
     bar.ReDraw(70, kBarYellowGreen);
     CPoint pb = at(132, 150);
     bar.MoveTo(pb.x, pb.y);
     bar.Draw(kDrawPassMap);
 
     // A fleet carrying an army, half way through a leg across the seam.
-    CGXUnit fleet;
-    fleet.naval = 1;
-    fleet.armiesOnBoard = 2;
+    CGXNavalUnit& fleet = *fleetUnit;
     // Half way through a leg of ten days.
     const CDate savedStart = gGlobal.m_StartDate;
     gGlobal.m_StartDate = CDate(1, 0, 1500);
-    fleet.legStart = gGlobal.m_StartDate;
-    fleet.legArrival = gGlobal.m_StartDate;
-    fleet.legArrival.AddDays(10);
+    CDate arrival = gGlobal.m_StartDate;
+    arrival.AddDays(10);
+    SetLeg(&fleet, gGlobal.m_StartDate, arrival);
     CGXTimer clock(15);
     clock.m_Date = gGlobal.m_StartDate;
     clock.m_Date.AddDays(5);

@@ -3,12 +3,15 @@
 // decorations, and movement arrows.
 #include <vector>
 #include <filesystem>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "../military/UnitMaker.h"
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
@@ -305,19 +308,19 @@ TEST_F(MapSprites, StatusBarLengths)
 
 TEST_F(MapSprites, UnitStatusBarIconsAndUnloadMarker)
 {
-    CGXUnit fleet;
-    fleet.naval = 1;
-    fleet.armiesOnBoard = 1;
-    CGXUnitStatusBar bar(&fleet);
+    std::unique_ptr<CGXNavalUnit> fleet(MakeFleet(nullptr, 0, 1, 1.0f, 0, 0, false));
+    CGXLandUnit* aboard = Embark(fleet.get(), 2, 1000.0f);
+    CGXUnitStatusBar bar(fleet.get());
     bar.MoveTo(CGameMapBase::nWorldX + 200, CGameMapBase::nWorldY + 200);
     bar.Draw(kDrawPassMap);
     EXPECT_EQ(bar.icon->currentFrame, 2);
     EXPECT_EQ(bar.icon->GetPosition(), CPoint(bar.world.x + bar.origin.x + 6, bar.world.y));
     CPoint on = bar.icon->ScreenTopLeft();
     EXPECT_TRUE(bar.IsOverUnloadBlubb(CPoint(on.x + 3, on.y + 3)));
-    fleet.armiesOnBoard = 0;
+    fleet->UnloadArmy(*aboard);
+    delete aboard;
     EXPECT_FALSE(bar.IsOverUnloadBlubb(CPoint(on.x + 3, on.y + 3)));
-    fleet.highestRankingType = 3;  // explorer
+    GiveLeader(fleet.get(), GXLEADER_EXPLORER);
     bar.Draw(kDrawPassMap);
     EXPECT_EQ(bar.icon->currentFrame, 0);
     EXPECT_EQ(bar.icon->GetPosition(), CPoint(bar.world.x - bar.origin.x - bar.icon->GetWidth(), bar.world.y));
@@ -420,13 +423,13 @@ TEST_F(MapSprites, ArrowSamplesLegsAndPointers)
 
 TEST_F(MapSprites, ArrowProgressFollowsTheLegDates)
 {
-    CGXUnit unit;
-    CGXArrow2 arrow(&unit);
+    std::unique_ptr<CGXUnit> unit(MakeArmy(nullptr, 0, 1, 1000.0f, 0, 0, false));
+    CGXArrow2 arrow(unit.get());
     arrow.AddPoint(CPoint(1000, 1000), true);
     arrow.AddPoint(CPoint(1200, 1000), true);
     arrow.Calc();
     // A leg that arrives when it starts counts as travelled.
-    unit.legStart = unit.legArrival = CGXGame::GetStartDate();
+    SetLeg(unit.get(), CGXGame::GetStartDate(), CGXGame::GetStartDate());
     arrow.FastForward(0);
     EXPECT_EQ(arrow.progress, 16);
 }

@@ -2,6 +2,8 @@
 // the faith and annexation by agreement, as every machine applies them.
 #include <gtest/gtest.h>
 
+#include "../military/UnitMaker.h"
+
 #include <cmath>
 #include <list>
 #include <memory>
@@ -302,17 +304,22 @@ TEST_F(Agreements, AnnexingAVassalCostsTheLikingAndTheNeighbours)
         {51, false, false, -25},   {50, false, false, 0},    {0, true, true, -40},    {0, false, true, -25},
         {151, true, false, -140},
     };
+    // An army of the annexing country marked exiled in its own land: each
+    // annexation looks again at where its armies may stand.
+    Province(12, C(T), C(T), false);
+    CGXLandUnit* army = MakeArmy(C(T), 12, 1, 1000.0f);
     for (const Case& c : cases) {
+        army->SetExiled(true);
         Rel(T, Z).value = Rel(Z, T).value = 0.0f;
         Rel(Z, V).value = c.liking;
         C(Z)->m_abNeighbour[V] = c.bordersV ? 1 : 0;
         C(Z)->m_abNeighbour[T] = c.bordersO ? 1 : 0;
         EXPECT_EQ(SendAnnexation(258, T, V), 3);
         EXPECT_FLOAT_EQ(Rel(T, Z).GetValue(), c.change) << c.liking << " " << c.bordersV << c.bordersO;
+        EXPECT_FALSE(army->IsExiled());
     }
     EXPECT_EQ(C(T)->m_Annexed.GetSize(), static_cast<int>(std::size(cases)));
     EXPECT_EQ(First(C(T)->m_Annexed), V);
-    EXPECT_EQ(C(T)->m_units.nUpdateExiled, static_cast<int>(std::size(cases)));
     EXPECT_EQ(gGlobal.m_bDutch, 0);
 }
 

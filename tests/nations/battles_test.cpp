@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../military/UnitMaker.h"
 #include "../world/rulers/RulersFixture.h"
 #include "foundation/Random.h"
 #include "nations/ExpansionServer.h"
@@ -57,17 +58,9 @@ protected:
         return e;
     }
 
-    CGXUnit* Army(CGXCountry* c, uint32_t number, float inf, float cav, float art)
+    CGXLandUnit* Army(CGXCountry* c, uint32_t number, float inf, float cav, float art)
     {
-        auto* u = new CGXUnit;
-        u->Create(DynamicID(4712, number));
-        u->owner = c;
-        u->province = kLand;
-        u->infantry = inf;
-        u->cavalry = cav;
-        u->artillery = art;
-        c->m_units.Append(u);
-        return u;
+        return MakeArmy(c, kLand, number, inf, cav, art);
     }
 
     static float Battle(CGXCountry* c) { return c->m_baseVP.values[BVP_BATTLE]; }
@@ -184,7 +177,7 @@ TEST_F(Battles, LossesAreBookedWholeOnTheTotalsAndInFullOnTheTally)
     EXPECT_EQ(c->m_anTotalUnits[kTotalInfantry], 0);
 
     // The three-amount event books the whole drops of each kind.
-    CGXUnit* u = Army(c, 700, 1000.0f, 500.0f, 10.0f);
+    CGXLandUnit* u = Army(c, 700, 1000.0f, 500.0f, 10.0f);
     c->m_anTotalUnits[kTotalInfantry] = 1000;
     c->m_anTotalUnits[kTotalCavalry] = 500;
     c->m_anTotalUnits[kTotalArtillery] = 10;
@@ -195,7 +188,7 @@ TEST_F(Battles, LossesAreBookedWholeOnTheTotalsAndInFullOnTheTally)
     e->GetData()->loss3 = 2.0f;
     e->GetData()->kind = GXLOSSES_COMBAT;
     EXPECT_EQ(Send(c, e), 0);
-    EXPECT_FLOAT_EQ(u->infantry, 999.5f);
+    EXPECT_FLOAT_EQ(u->GetInfantry(), 999.5f);
     EXPECT_EQ(c->m_anTotalUnits[kTotalInfantry], 1000);
     EXPECT_EQ(c->m_anTotalUnits[kTotalCavalry], 499);  // 498.9 rounds up to 499
     EXPECT_EQ(c->m_anTotalUnits[kTotalArtillery], 8);
@@ -206,15 +199,15 @@ TEST_F(Battles, LossesAreBookedWholeOnTheTotalsAndInFullOnTheTally)
     one->GetData()->amount = 300.0f;
     one->GetData()->kind = GXLOSSES_COMBAT;
     EXPECT_EQ(Send(c, one), 0);
-    EXPECT_NEAR(u->infantry + u->cavalry + 100.0f * u->artillery, 999.5f + 498.9f + 800.0f - 300.0f, 0.01f);
-    EXPECT_LT(u->infantry, 999.5f);
+    EXPECT_NEAR(u->GetInfantry() + u->GetCavalry() + 100.0f * u->GetArtillery(), 999.5f + 498.9f + 800.0f - 300.0f, 0.01f);
+    EXPECT_LT(u->GetInfantry(), 999.5f);
 }
 
 TEST_F(Battles, LossesWithAmountsThatAreNoNumbersOrNegativeAreDropped)
 {
     CGXCountry* c = CGXCountry::_pCountry[W];
-    CGXUnit* u = Army(c, 710, 1000.0f, 0.0f, 0.0f);
-    CGXUnit* foreign = Army(CGXCountry::_pCountry[L], 711, 1000.0f, 0.0f, 0.0f);
+    CGXLandUnit* u = Army(c, 710, 1000.0f, 0.0f, 0.0f);
+    CGXLandUnit* foreign = Army(CGXCountry::_pCountry[L], 711, 1000.0f, 0.0f, 0.0f);
     const float bad[] = {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
     for (float v : bad) {
         auto* one = new CGXUnitLossesEvent(_CGXEVT_UNITLOSSES_, c->GetID());
@@ -237,8 +230,8 @@ TEST_F(Battles, LossesWithAmountsThatAreNoNumbersOrNegativeAreDropped)
     other->GetData()->unit = foreign->GetID();
     other->GetData()->amount = 10.0f;
     Send(c, other);
-    EXPECT_FLOAT_EQ(u->infantry, 1000.0f);
-    EXPECT_FLOAT_EQ(foreign->infantry, 1000.0f);
+    EXPECT_FLOAT_EQ(u->GetInfantry(), 1000.0f);
+    EXPECT_FLOAT_EQ(foreign->GetInfantry(), 1000.0f);
 }
 
 TEST_F(Battles, TheRebelsArmsAreThoseOfThePlayerWhoHoldsTheProvince)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../military/UnitMaker.h"
 #include "../world/diplomacy/DiplomacyFixture.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
@@ -292,15 +293,17 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
 {
     CGXCountry* t = C(T);
     CProvince* sea = Province(840, nullptr, nullptr, false);
-    (void)sea;
+    sea->terrain = 5;
+    sea->storm = 1;  // a stormy sea: ships are lost
     CProvince* port = Province(841, t, t);
     port->port = reinterpret_cast<CGXPort*>(1);  // only its presence is read
-    CGXUnit fleet;
-    fleet.naval = 1;
-    fleet.province = 840;
-    fleet.attritionValue = 0.1f;
-    fleet.monthsAtSea = 13;
-    t->m_units.Append(&fleet);
+    // Thirteen months out of port: a fleet loses ships at sea.
+    CGXNavalUnit* fleet = MakeFleet(t, 840, 1, 1.0f, 0.0f, 0.0f, false);
+    CDate left = gpTimer->GetDate();
+    left.AddMonths(-13);
+    fleet->SetLastPort(left);
+    t->m_units.Append(fleet);
+    ASSERT_GT(fleet->GetAttritionValue(), 0.05f);
     static int searches;
     searches = 0;
     CGXPath::router = [](int, int, GXPathPolicy policy, CList<int>& route) {
@@ -319,6 +322,9 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     EXPECT_EQ(searches, 1);
     port->port = nullptr;
     t->m_units.RemoveAll();
+    delete fleet;
+    sea->terrain = 0;
+    sea->storm = 0;
 }
 
 TEST_F(CountryTime, ColoniesThatDwindleDieUnlessTheyHoldACentreAndNativesJoinGrownSettlements)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../military/UnitMaker.h"
 #include "nations/Country.h"
 #include "nations/CountryFilters.h"
 #include "session/Event.h"
@@ -460,9 +461,9 @@ public:
     Counting& c;
 };
 
-class CountingUnit : public CGXUnit {
+class CountingUnit : public CGXLandUnit {
 public:
-    explicit CountingUnit(Counting& c) : c(c) {}
+    explicit CountingUnit(Counting& c) : CGXLandUnit(nullptr), c(c) {}
     int Update(CGXEvent*) override
     {
         ++c.seen;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../military/UnitMaker.h"
 #include "../world/diplomacy/DiplomacyFixture.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
@@ -131,24 +132,22 @@ TEST_F(GameStart, TheEstimationIsComputedOnlyForANewGame)
 TEST_F(GameStart, FreshUnitsTakeTheirMoraleAndFleetsAPort)
 {
     CGXCountry* c = Of(A);
-    auto* fresh = new CGXUnit;
-    fresh->morale = 0.0005f;
-    auto* seasoned = new CGXUnit;
-    seasoned->morale = 0.001f;
-    auto* fleet = new CGXUnit;
-    fleet->naval = 1;
-    fleet->morale = 2.0f;
-    c->m_units.Append(fresh);
-    c->m_units.Append(seasoned);
-    c->m_units.Append(fleet);
+    // An army standing in a neighbour's land without access is exiled.
+    Province(12, Of(B), Of(B), false);
+    CGXLandUnit* fresh = MakeArmy(c, 12, 1, 1000.0f);
+    fresh->SetMorale(0.0005f);
+    CGXLandUnit* seasoned = MakeArmy(c, 0, 2, 1000.0f);
+    seasoned->SetMorale(0.001f);
+    CGXNavalUnit* fleet = MakeFleet(c, 0, 3, 1.0f);
+    fleet->SetMorale(2.0f);
     Start(c);
-    EXPECT_FLOAT_EQ(fresh->morale, c->GetLandMorale());
-    EXPECT_FLOAT_EQ(seasoned->morale, 0.001f);
-    EXPECT_FLOAT_EQ(fleet->morale, 2.0f);
+    EXPECT_FLOAT_EQ(fresh->GetMorale(), c->GetLandMorale());
+    EXPECT_FLOAT_EQ(seasoned->GetMorale(), 0.001f);
+    EXPECT_FLOAT_EQ(fleet->GetMorale(), 2.0f);
     EXPECT_TRUE(fleet->IsMonthsAtSeaInitialized());
-    EXPECT_EQ(fleet->lastPort, gpTimer->GetDate());
-    EXPECT_FALSE(fresh->IsMonthsAtSeaInitialized());
-    EXPECT_EQ(c->m_units.nUpdateExiled, 1);
+    EXPECT_EQ(fleet->GetLastPort(), gpTimer->GetDate());
+    EXPECT_TRUE(fresh->IsExiled());
+    EXPECT_FALSE(seasoned->IsExiled());
     for (CGXUnit* u : c->m_units)
         delete u;
     c->m_units.RemoveAll();

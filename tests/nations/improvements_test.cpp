@@ -3,6 +3,7 @@
 // host and client.
 #include <gtest/gtest.h>
 
+#include "../military/UnitMaker.h"
 #include "../world/province/ProvinceFixture.h"
 #include "session/EventTypes.h"
 
@@ -232,10 +233,8 @@ TEST_F(Improvements, ProvincialLimit)
     EXPECT_EQ(c->GetProvincialLimit(0), 0);
     EXPECT_EQ(c->GetProvincialLimit(12), 0);  // no city
 
-    CGXUnit* a = Unit(c, 10);
-    a->troopPoints = 1000;
-    CGXUnit* b = Unit(c, 12);
-    b->troopPoints = 500;
+    CGXUnit* a = Unit(c, 10, false, 0, 0, 1000);
+    CGXUnit* b = Unit(c, 12, false, 0, 0, 500);
     c->m_unitsUnderDevelopment.Append(a);
     c->m_unitsUnderDevelopment.Append(b);
     EXPECT_EQ(c->GetProvincialLimitAlreadyUsed(10), 1000);

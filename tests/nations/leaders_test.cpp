@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../military/UnitMaker.h"
 #include "../world/rulers/RulersFixture.h"
 #include "foundation/countrydb.h"
 #include "session/EventRouting.h"
@@ -26,15 +27,7 @@ protected:
     }
 
     // An army of ours standing in a province.
-    CGXUnit* Army(CGXCountry* c, uint32_t number, int province)
-    {
-        auto* u = new CGXUnit;
-        u->Create(DynamicID(4712, number));
-        u->owner = c;
-        u->province = province;
-        c->m_units.Append(u);
-        return u;
-    }
+    CGXUnit* Army(CGXCountry* c, uint32_t number, int province) { return MakeArmy(c, province, number, 1000.0f); }
 
     static int Send(CGXCountry* c, CGXEvent* e)
     {
@@ -212,7 +205,7 @@ TEST_F(Leaders, AGeneratedLeaderServesTwelveYearsAndBringsAColonist)
 
     const float colonists = c->m_fColonists;
     Send(c, Activate(c, l->GetID(), u->GetID()));
-    EXPECT_TRUE(u->leaders.Contains(l));
+    EXPECT_TRUE(u->GetLeaders().Contains(l));
     EXPECT_EQ(l->unit, u->GetID());
     EXPECT_FLOAT_EQ(c->m_fColonists, colonists + 1.0f);
     EXPECT_EQ(Scheduled(_CGXEVT_KILL_LEADER_), std::vector<CDate>{CDate(0, 2, 1512)});
@@ -225,7 +218,7 @@ TEST_F(Leaders, AGeneratedLeaderServesTwelveYearsAndBringsAColonist)
             EXPECT_EQ(c->Update(e), 0);
     }
     EXPECT_EQ(CGXLeader::GetLeader(CGXID(4712, 801)), nullptr);
-    EXPECT_TRUE(u->leaders.IsEmpty());
+    EXPECT_TRUE(u->GetLeaders().IsEmpty());
     EXPECT_TRUE(c->m_leaders.IsEmpty());
 }
 
@@ -237,19 +230,19 @@ TEST_F(Leaders, ASleepingLeaderWaitsAndAGeneralBringsNoColonist)
     const CGXID id(4712, 811);
     Send(c, LeaderEvent(c, 332, id));
     Send(c, Activate(c, id, u->GetID()));
-    EXPECT_TRUE(u->leaders.IsEmpty());
+    EXPECT_TRUE(u->GetLeaders().IsEmpty());
     EXPECT_TRUE(Scheduled(_CGXEVT_KILL_LEADER_).empty());
     Send(c, LeaderEvent(c, 330, id));
     const float colonists = c->m_fColonists;
     Send(c, Activate(c, id, u->GetID()));
-    EXPECT_EQ(u->leaders.GetSize(), 1);
+    EXPECT_EQ(u->GetLeaders().GetSize(), 1);
     EXPECT_FLOAT_EQ(c->m_fColonists, colonists);
     // A unit marked deleted takes no leader, but the death is still set.
     CGXUnit* gone = Army(c, 812, 40);
-    gone->deleted = 1;
+    gone->SetDeleted();
     Send(c, NewLeader(c, 813, GXLEADER_ADMIRAL));
     Send(c, Activate(c, CGXID(4712, 813), gone->GetID()));
-    EXPECT_TRUE(gone->leaders.IsEmpty());
+    EXPECT_TRUE(gone->GetLeaders().IsEmpty());
     EXPECT_EQ(Scheduled(_CGXEVT_KILL_LEADER_).size(), 2u);
 }
 
@@ -286,15 +279,18 @@ TEST_F(Leaders, AHistoricalLeaderKilledInsideTwoCombatsLeavesNoPointerBehind)
 
     CGXUnit* u = Army(c, 830, 40);
     CGXCombat field, siege;
-    u->fieldCombat = &field;
-    u->siegeCombat = &siege;
+    field.type = 1;
+    field.Create(DynamicID(4712, 8301));
+    siege.Create(DynamicID(4712, 8302));
+    u->CombatStarted(field.GetID(), true);
+    u->CombatStarted(siege.GetID(), true);
     Send(c, Activate(c, l->GetID(), u->GetID()));
     EXPECT_TRUE(c->m_pLeaderTable->IsEmpty()) << "a historical leader leaves the table when he comes";
     EXPECT_TRUE(Scheduled(_CGXEVT_KILL_LEADER_).empty()) << "his death is the leader server's";
-    ASSERT_TRUE(u->leaders.Contains(l));
+    ASSERT_TRUE(u->GetLeaders().Contains(l));
 
     EXPECT_EQ(Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, CGXID(6, 3001))), 0);
-    EXPECT_TRUE(u->leaders.IsEmpty());
+    EXPECT_TRUE(u->GetLeaders().IsEmpty());
     EXPECT_EQ(gGlobal.m_pLeaderServer->GetSlot(3001), nullptr);
     EXPECT_EQ(CGXLeader::GetLeader(CGXID(6, 3001)), nullptr);
     ASSERT_EQ(field.removedLeaders.GetSize(), 1);
@@ -303,7 +299,8 @@ TEST_F(Leaders, AHistoricalLeaderKilledInsideTwoCombatsLeavesNoPointerBehind)
     // A second kill of the same id finds nobody.
     EXPECT_EQ(Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, CGXID(6, 3001))), 0);
     EXPECT_EQ(field.removedLeaders.GetSize(), 1);
-    u->fieldCombat = u->siegeCombat = nullptr;
+    u->CombatEnded(field.GetID());
+    u->CombatEnded(siege.GetID());
 }
 
 TEST_F(Leaders, AWaitingLeaderKilledLeavesTheTable)

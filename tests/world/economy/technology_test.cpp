@@ -1,6 +1,7 @@
 // Technology: the four tables, the May thresholds, the group counts, the
 // research cost, investing, the size factor, the catch-up delays and the
 // research bonuses.
+#include "../../military/UnitMaker.h"
 #include "WorldFixture.h"
 
 namespace {
@@ -383,7 +384,8 @@ TEST_F(Research, BonusesAndTheirTexts)
     EXPECT_EQ(me->GetInfraResearchBonus(), 3);
 }
 
-struct CountingUnit : CGXUnit {
+struct CountingUnit : CGXLandUnit {
+    CountingUnit() : CGXLandUnit(nullptr) {}
     void SetTechSpriteLevel() override { ++calls; }
     int calls = 0;
 };

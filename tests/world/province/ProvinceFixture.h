@@ -5,6 +5,7 @@
 #include <list>
 #include <vector>
 
+#include "../../military/UnitMaker.h"
 #include "../settlements/SettlementFixture.h"
 #include "session/EventTypes.h"
 #include "world/AISeams.h"
@@ -111,20 +112,17 @@ protected:
         P(b).AddNeighbor({a, kind, 0});
     }
 
+    // An army of `size` infantry, or a fleet of the given ships, standing in
+    // the province; the fixture destroys it.
     CGXUnit* Unit(CGXCountry* owner, int province, bool naval = false, float warships = 0, float galleys = 0,
                   int size = 1000)
     {
-        auto* u = new CGXUnit;
-        u->owner = owner;
-        u->naval = naval ? 1 : 0;
-        u->warships = warships;
-        u->galleys = galleys;
-        u->size = size;
-        u->province = province;
+        CGXUnit* u = naval ? static_cast<CGXUnit*>(MakeFleet(owner, province, ++unitNumber, warships, galleys, 0.0f, false))
+                           : MakeArmy(owner, province, ++unitNumber, static_cast<float>(size), 0.0f, 0.0f, false);
         units.push_back(u);
-        P(province).units->Append(u);
         return u;
     }
+    uint32_t unitNumber = 9000;
 
     std::vector<CGXUnit*> units;
     std::list<CGXCOT> cots;  // deleted as themselves

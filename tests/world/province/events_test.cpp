@@ -1,5 +1,6 @@
 // The province's event handler and month, ownership and conquest, units,
 // blockade, piracy and strategic value, and the goods prices.
+#include "../../military/UnitMaker.h"
 #include "session/Global.h"
 #include "world/MinorCountries.h"
 #include "ProvinceFixture.h"
@@ -248,7 +249,7 @@ TEST_F(ProvinceEvents, DestroyingASettlement)
     EXPECT_EQ(P(20).cot, nullptr);
     EXPECT_EQ(P(20).city, nullptr);
     EXPECT_EQ(P(20).blockade, 0);
-    EXPECT_EQ(fleet->province, 40);
+    EXPECT_EQ(fleet->GetLocation(), 40);
     EXPECT_TRUE(P(40).units->Contains(fleet));
     EXPECT_FALSE(a->m_ownedProvinces.Contains(20));
     EXPECT_EQ(CAIRouter::nNotify[23], 1);
@@ -297,12 +298,16 @@ TEST_F(ProvinceEvents, BlockadeCountsWarshipsAndHalfGalleysRoundedUp)
     P(20).UpdateBlockade();
     EXPECT_EQ(P(20).blockade, 0);
     EXPECT_EQ(CAIRouter::nBlockadeOff, 1);
-    f->warships = 4.2f;  // counts 5
+    f->GetFleet()->SetWarships(4.2f);  // counts 5
     P(20).UpdateBlockade();
     EXPECT_EQ(P(20).blockade, 1);
-    for (auto spoil : {+[](CGXUnit* u) { u->retreating = 1; }, +[](CGXUnit* u) { u->fieldCombat = u; }}) {
+    CGXCombat battle;
+    battle.type = 2;
+    battle.Create(DynamicID(4712, 7001));
+    for (auto spoil : {+[](CGXUnit* u, CGXCombat&) { u->Retreat(); },
+                       +[](CGXUnit* u, CGXCombat& b) { u->CombatStarted(b.GetID(), true); }}) {
         CGXUnit* g = Unit(them, 40, true, 9, 0);
-        spoil(g);
+        spoil(g, battle);
         P(40).units->Remove(f);
         P(20).UpdateBlockade();
         EXPECT_EQ(P(20).blockade, 0);

@@ -34,9 +34,18 @@ inline std::vector<Delivered>& DeliveredList()
     return list;
 }
 
+// The destinations of the move orders sent to the unit server, in order.
+inline std::vector<int>& MoveOrders()
+{
+    static std::vector<int> list;
+    return list;
+}
+
 inline int DeliverForTest(CGXEvent* e)
 {
     DeliveredList().push_back({e->GetType(), e->GetReceiver(), e->GetLocalFlag() != 0});
+    if (e->GetType() == _CGXEVT_UNITMOVE_ADD_DEST_)
+        MoveOrders().push_back(static_cast<CGXUnitMoveAddDestEvent*>(e)->GetData()->province);
     if (!e->GetLocalFlag())
         return 0;
     const CGXID r = e->GetReceiver();
@@ -64,6 +73,7 @@ protected:
         InstallLeaderServerHooks();
         SessionSeams::SetProcessHook(DeliverForTest);
         DeliveredList().clear();
+        MoveOrders().clear();
         GameRandom().Seed(1);
     }
     ~RulersFixture() override
@@ -93,8 +103,8 @@ protected:
             p->whiteman = 0;
             p->region = p->area = 0;
             p->terrain = 0;
-            delete p->units;
-            p->units = nullptr;
+            if (p->units)
+                p->units->RemoveAll();
             for (int32_t& b : p->boundingBox)
                 b = 0;
             for (uint8_t& d : p->discoveredBy)

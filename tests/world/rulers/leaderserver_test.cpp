@@ -1,5 +1,6 @@
 // The leader server: its table, scheduling, names, random monarchs and
 // leaders, placing arriving leaders, and who may send it events.
+#include "../../military/UnitMaker.h"
 #include "RulersFixture.h"
 
 #include "nations/SenderGate.h"
@@ -200,7 +201,7 @@ TEST_F(LeaderServer, ArrivingLeadersTakeUnitsByTheirType)
     ASSERT_NE(u, nullptr);
     EXPECT_TRUE(u->isLand());
     EXPECT_EQ(u->GetTotalSize(), 1000);
-    EXPECT_EQ(u->province, 600);
+    EXPECT_EQ(u->GetLocation(), 600);
     // A general takes the biggest army.
     CGXRandomLeader gen;
     gen.SetCountry(k);

@@ -1,4 +1,6 @@
+#include <memory>
 // Natives and the native server, rebels, pirates and mercenaries.
+#include "../../military/UnitMaker.h"
 #include "RulersFixture.h"
 
 namespace worldtest {
@@ -8,18 +10,10 @@ class MinorCountries : public RulersFixture {
 public:
     CGXUnit* Army(CGXCountry* owner, int province, float men)
     {
-        auto* u = new CGXUnit;
-        u->Create();
-        u->owner = owner;
-        u->infantry = men;
-        u->province = province;
-        CProvince* p = Prov(province);
-        if (!p->units)
-            p->units = new CGXUnitList;
-        p->units->Append(u);
-        owner->m_units.Append(u);
-        return u;
+        Prov(province);
+        return MakeArmy(owner, province, ++number, men);
     }
+    uint32_t number = 7000;
     CGXNativeServer& Natives() { return *gGlobal.m_pNativeServer; }
 };
 
@@ -39,12 +33,7 @@ TEST_F(MinorCountries, NativeAttackChance)
     p->tolerance = 3;
     p->ferocity = 1.0f;
     CGXUnit* u = Army(c, 800, 5000);
-    CGXRandomLeader l;
-    l.rank = 5;
-    l.movement = 2;
-    l.leaderType = GXLEADER_GENERAL;
-    l.SetCountry(c);
-    u->leaders.Append(&l);
+    GiveLeader(u, GXLEADER_GENERAL, 2, 5);
     // The attack follows the draw against the chance, seed by seed.
     int chance = 0;
     auto attacks = [&] {
@@ -60,7 +49,6 @@ TEST_F(MinorCountries, NativeAttackChance)
     p->ferocity = 0.5f;
     chance = 19;
     attacks();
-    u->leaders.RemoveAll();
 }
 
 TEST_F(MinorCountries, OnlyArmiesThatImproveTheLeaderBringTheirMen)
@@ -207,7 +195,8 @@ TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
     EXPECT_EQ(rebels->ChooseTarget(*p), 900);
     CGXUnit* u = Army(rebels, 901, 1000);
     rebels->MergeAllRebels();
-    EXPECT_EQ(u->moveTarget, 900);
+    EXPECT_EQ(MoveOrders(), std::vector<int>{900});
+    (void)u;
     Army(rebels, 901, 1000);
     rebels->canMerge = 1;
     rebels->MergeAllRebels();
@@ -256,10 +245,8 @@ TEST_F(MinorCountries, MercenaryPoolAndPrices)
 {
     EXPECT_EQ(CGXMercenaries::Limit(1550, 2), 7);
     EXPECT_EQ(CGXMercenaries::Limit(1750, 0), 1);
-    CGXUnit u;
-    u.infantry = 4999.2f;
-    u.cavalry = 1000;
-    u.artillery = 10;
+    std::unique_ptr<CGXUnit> army(MakeArmy(nullptr, 0, 1, 4999.2f, 1000.0f, 10.0f, false));
+    CGXUnit& u = *army;
     EXPECT_FLOAT_EQ(CGXMercenaries::GetRaiseCost(&u, nullptr), 205.0f);
     CGXCountry* buyer = Country(1);
     buyer->m_fInflation = 0.2f;

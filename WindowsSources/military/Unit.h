@@ -1,0 +1,270 @@
+// The army or fleet on the map: what every unit has whatever its kind (place,
+// owner, morale, leaders, path and the dates of its current leg, its combats,
+// its pictures) and the small state machine that decides which events it
+// takes. A unit changes only in its Update handler, so every machine applies
+// the same events in the same order.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "foundation/Random.h"
+#include "foundation/Script.h"
+#include "session/CountryStandIns.h"
+#include "session/Date.h"
+#include "session/Identity.h"
+#include "world/Leader.h"
+#include "world/ObjectList.h"
+#include "world/Settlement.h"
+
+class CGXCountry;
+class CProvince;
+class CGXCombat;
+class CGXEvent;
+class CGXLandUnit;
+class CGXNavalUnit;
+class CGXUnitList;
+class CSpriteWorld;
+class CGXArrow2;
+class CGXUnitStatusBar;
+class CAIAgent;
+class CConsole;
+
+// Where a unit is drawn in its province.
+enum UnitStackType : int32_t { kStackStanding = 0, kStackAttacker = 1, kStackDefender = 2, kStackMoving = 3 };
+
+// The result of an event handler: 0 not taken, 3 consumed.
+using CGXReturnType = int;
+
+class CGXUnit : public CGXObj, public CGXWorldBase, public CGXDynamicObject, public CLScripter {
+public:
+    using StateFunction = CGXReturnType (CGXUnit::*)(CGXEvent*);
+
+    CGXUnit();
+    ~CGXUnit() override;
+    CGXUnit(const CGXUnit&) = delete;
+    CGXUnit& operator=(const CGXUnit&) = delete;
+
+    // --- events --------------------------------------------------------------
+    int Update(CGXEvent* event) override;
+    CGXReturnType GenericUpdateState(CGXEvent* event);
+    CGXReturnType MoveUpdateState(CGXEvent* event);
+    CGXReturnType CombatUpdateState(CGXEvent* event);
+    StateFunction GetStateFunction() const { return m_pState; }
+    void SetNextStateFunction(StateFunction state) { m_pState = state; }
+
+    // --- record ----------------------------------------------------------------
+    // seam: unit record -- units are not read from or written to records
+    // yet: reading one is refused (-2) and the written record is empty
+    int ParseFields(CGXParser& parser) override;
+    CLScript* GetScript() override;
+    void SetScript(CLScript*) override {}
+
+    // --- kind and sizes ------------------------------------------------------
+    virtual CGXLandUnit* GetArmy() { return nullptr; }
+    virtual CGXNavalUnit* GetFleet() { return nullptr; }
+    virtual bool isLand() const { return false; }
+    virtual bool isNaval() const { return false; }
+    virtual int GetTroopPoints() const { return 0; }
+    virtual int GetUnitSize() const { return 0; }
+    virtual int GetTotalSize() const { return GetUnitSize(); }
+    virtual float GetInternalUnitSize() const = 0;
+    virtual float GetInternalTotalSize() const = 0;
+
+    // --- owner, agent, development -------------------------------------------
+    virtual CGXCountry* SetCountry(CGXCountry* country);
+    CGXCountry* GetCountry() const { return m_pOwner; }
+    bool InGodMode() const;
+    void SetAgent(CAIAgent* agent) { m_pAgent = agent; }
+    CAIAgent* GetAgent() const { return m_pAgent; }
+    CList<CAIAgent*>& GetRejectingAgents() { return m_rejectingAgents; }
+    void SetNotUnderDevelopment();
+    bool IsUnderDevelopment() const { return m_bUnderDevelopment != 0; }
+    const CDate& GetDate() const { return m_date; }
+    void SetDate(const CDate& d) { m_date = d; }
+    bool IsNative() const { return m_bNative != 0; }
+    // Set by the owner when it removes the unit; the unit then takes no
+    // event at all until the kill event destroys it.
+    void SetDeleted() { m_bDeleted = 1; }
+    bool IsDeleted() const { return m_bDeleted != 0; }
+
+    // --- place -----------------------------------------------------------------
+    CProvince* GetProvince() const;
+    virtual CGXUnitList* GetProvinceUnitList();
+    virtual void SetInProvince(int province);
+    int GetPreviousProvince() const { return m_previousProvince; }
+    void SetPreviousProvince(int province) { m_previousProvince = province; }
+
+    // --- movement ------------------------------------------------------------
+    virtual void CancelAllMovement();
+    CList<int>& GetPath() { return m_path; }
+    const CList<int>& GetPath() const { return m_path; }
+    bool HasPath() const { return !m_path.IsEmpty(); }
+    const CDate& GetArrivalDate() const { return m_arrivalDate; }
+    const CDate& GetMoveStartDate() const { return m_moveStartDate; }
+    bool IsPatrolling() const { return m_bPatrol != 0; }
+    int GetInterruptedProvince() const { return m_interruptedProvince; }
+    int GetInterruptedDays() const { return m_interruptedDays; }
+    // seam: movement -- the move, path and merge handlers record what they
+    // are given until the movement is built: the last destination, the last
+    // path (flag and provinces) and the number of calls
+    virtual void handleUnitMoveEvent(CGXEvent* event);
+    virtual void handleUnitMovePathEvent(bool flag, const uint16_t* path, int count);
+    void AutoMerge();
+    int32_t m_nMoveEvents = 0, m_nPathEvents = 0, m_nAutoMerges = 0, m_nCancels = 0;
+    // seam: movement -- whether the owner's units may enter the province: no
+    // owner or the owner's own, controlled by the owner, an enemy's, a war
+    // ally's, a war pact, or military access (the line-of-demarcation and
+    // empire rules come with the movement)
+    virtual bool HaveAccess(CProvince& province) const;
+    // seam: unit server -- whether the unit is supplied where it stands (the
+    // province can supply the owner) until the unit server's supply rules
+    virtual bool HasSupply() const;
+
+    // --- combat --------------------------------------------------------------
+    CGXCombat* GetBattle() const { return m_pBattle; }
+    CGXCombat* GetSiegeCombat() const { return m_pSiegeCombat; }
+    DynamicID GetCombatID() const;
+    bool IsInCombat() const { return m_pBattle || m_pSiegeCombat; }
+    bool isAttacker() const;
+    bool inSiege() const;
+    bool inCover() const;
+    bool inAssault() const;
+    bool IsValidOpponent(CGXUnit* other) const;
+    void CombatStarted(const DynamicID& combat, bool attacker);
+    void CombatEnded(const DynamicID& combat);
+    bool IsRetreating() const { return m_bRetreating != 0; }
+    bool IsExiled() const { return m_bExiled != 0; }
+    void SetExiled(bool exiled) { m_bExiled = exiled ? 1 : 0; }
+    virtual bool CanRetreatTo(int province, CRandomGenerator& rand) = 0;
+    virtual int GetRetreatProvinceID() = 0;
+
+    // --- morale ----------------------------------------------------------------
+    float GetMorale() const { return m_fMorale; }
+    void SetMorale(float morale);
+    static const char* GetMoraleText(float morale);
+    // The status bar colour of a morale fraction: 0 above 0.8 down to 4 at
+    // 0.2 and below.
+    static int GetMoraleColor(float fraction);
+    void ReinforcementsArrived(CGXUnit*) { RefreshStatusBar(); }
+    virtual bool AdjustMorale() = 0;
+
+    // --- leaders ---------------------------------------------------------------
+    CList<CGXLeader*>& GetLeaders() { return m_leaders; }
+    const CList<CGXLeader*>& GetLeaders() const { return m_leaders; }
+    int NumLeaders() const { return m_leaders.GetSize(); }
+    CGXLeader* AddLeader(const CGXID& id);
+    void RemoveLeader(const CGXID& id);
+    void DeleteLeader(const CGXID& id);
+    void TransferLeadersFrom(CGXUnit* other);
+    CGXLeader* GetHighestRanking();
+    CGXLeader* GetHighestMovement(CGXLeaderType type) const;
+    int GetMovement(CGXLeaderType type);
+    CGXLeader* GetBestSiegeLeader();
+    bool HasLeader(const CGXLeader* leader) const;
+    bool HasLeader(CGXLeaderType type) const;
+    CGXLeader* GetSpecialLeader() const;
+    bool HasSpecialLeader() const;
+    int HistoricalLeadersRank() const;
+    int NumHistoricalLeaders() const;
+    float GetExploreMoveCostModifier();
+    CGXRandomLeader& GetDefaultLeader() { return m_defaultLeader; }
+
+    // --- values of the kinds ---------------------------------------------------
+    virtual float GetAttritionValue(CProvince&) { return 0.0f; }
+    virtual float GetAttritionValue() { return 0.0f; }
+    virtual float GetAttritionLosses() { return 0.0f; }
+    virtual float GetMaintenanceCost() = 0;
+    virtual float GetMovementAllotment() const = 0;
+    virtual float GetFireValue() = 0;
+    virtual float GetShockValue() = 0;
+    virtual float GetPower() = 0;
+    virtual const char* GetAttritionIRO() = 0;
+    virtual const char* GetAttritionDRO() = 0;
+    virtual void IncrementCountryCounts() = 0;
+    virtual void DecrementCountryCounts() = 0;
+    virtual void AddBuiltCount() = 0;
+    virtual bool DiscoveryCheck(int province, CRandomGenerator& rand) = 0;
+    virtual void DistributeTroops(int n) = 0;
+    virtual void PrintInfo(CConsole*) {}
+
+    // --- losses ----------------------------------------------------------------
+    // Sends a loss of the kind to every machine (event 54 or 382 to the
+    // owner); amounts not above 0, and amounts that are no numbers, send
+    // nothing.
+    void Lose(float amount, GXLossesType type);
+    void Lose(float first, float second, float third, GXLossesType type);
+    virtual float ApplyLosses(float amount, GXLossesType type);
+    virtual float ApplyLosses(float first, float second, float third, GXLossesType type);
+    virtual float ApplyLossesOrdered(float amount, GXLossesType type) = 0;
+    virtual float ApplyLossesEven(float amount, GXLossesType type) = 0;
+
+    // --- drawing ---------------------------------------------------------------
+    virtual void RefreshStatusBar() = 0;
+    virtual void SetTechSpriteLevel() = 0;
+    virtual void SetCorrectSprite() = 0;
+    virtual void SetMovementSprite();
+    virtual void Selected() { m_bSelected = 1; }
+    virtual void Deselected() { m_bSelected = 0; }
+    bool IsSelected() const { return m_bSelected != 0; }
+    // seam: unit drawing -- the stack layer, flags and combat picture are
+    // stored for the drawing of stacks to read
+    void SetStack(UnitStackType stack) { m_stack = stack; }
+    UnitStackType GetStack() const { return m_stack; }
+    void SetCombatSprite(const DynamicID& combat);
+    void ShowRegularFlag();
+    void ShowRetreatFlag();
+    // Marks the unit as retreating and shows the retreat flag.
+    void Retreat();
+    // The flag the unit shows: 0 its owner's, 1 the exiled flag, 2 the
+    // retreat flag.
+    int GetShownFlag() const { return m_shownFlag; }
+    CGXUnitStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    CSpriteWorld* GetFlagSprite() const { return m_pFlag; }
+    CGXArrow2* GetArrow() const { return m_pArrow; }
+
+    // The number of units alive.
+    static inline int32_t unit_counter = 0;
+
+protected:
+    // The deleted flag ends every event here; the subclasses' own events
+    // run before the unit's.
+    CGXReturnType DropEvent(const char* state, CGXEvent* event);
+    void LeaveCombatAfterStart(bool wasInCombat);
+
+    CList<CGXLeader*> m_leaders;  // historical leaders survive the unit
+    int32_t m_interruptedProvince = 0;
+    int32_t m_interruptedDays = 0;
+    UnitStackType m_stack = kStackStanding;
+    CGXUnitStatusBar* m_pStatusBar = nullptr;  // owned
+    CSpriteWorld* m_pFlag = nullptr;           // owned
+    CGXCombat* m_pBattle = nullptr;
+    CGXCombat* m_pSiegeCombat = nullptr;
+    int32_t m_bNative = 0;
+    int32_t m_bBattleAttacker = 0;
+    int32_t m_bSiegeAttacker = 0;
+    int32_t m_bRetreating = 0;
+    int32_t m_bExiled = 0;
+    int32_t m_bDeleted = 0;
+    int32_t m_bSelected = 0;
+    float m_fMorale = 0.0f;
+    int32_t m_bPatrol = 0;
+    CGXRandomLeader m_defaultLeader;
+    CGXArrow2* m_pArrow = nullptr;  // owned
+    CAIAgent* m_pAgent = nullptr;
+    CList<CAIAgent*> m_rejectingAgents;
+    StateFunction m_pState;
+    CDate m_arrivalDate;
+    CDate m_moveStartDate;
+    CList<int> m_path;
+    int32_t m_previousProvince = 0;
+    CGXEvent* m_pPendingMoveUpdate = nullptr;
+    CGXCountry* m_pOwner = nullptr;
+    CDate m_date;
+    int32_t m_bUnderDevelopment = 1;
+    int32_t m_shownFlag = 0;
+};
+
+// Hands the event to each unit from the front; the first that takes it
+// ends the walk and its answer is returned.
+CGXReturnType UpdateList(CList<CGXUnit*>& list, CGXEvent* event);

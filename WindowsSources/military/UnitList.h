@@ -1,0 +1,152 @@
+// Groups of armies and fleets: a province's stack, a country's units, a
+// combat side, a port, the player's selection. A list never owns its units
+// (Delete is the one operation that destroys one); it answers the aggregate
+// questions about the group. A locked list only marks what is removed or
+// deleted and finishes both when it is unlocked, so a walk never meets a
+// freed unit.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/List.h"
+#include "nations/UnitForces.h"
+#include "session/Identity.h"
+
+class CGXUnit;
+class CGXLandUnit;
+class CGXNavalUnit;
+class CGXCountry;
+class CGXLeader;
+class CGXEvent;
+class CProvince;
+class CGXCombat;
+
+using CGXCountryID = int32_t;
+
+
+class CGXUnitList : public CList<CGXUnit*> {
+public:
+    CGXUnitList() = default;
+    ~CGXUnitList() override;
+
+    // Removes the unit's node and destroys the unit; on a locked list the
+    // unit is destroyed when the list is unlocked.
+    void Delete(CGXUnit* unit);
+    // Clears the lock, unlinks the marked nodes, then destroys the units
+    // deleted during the walk.
+    void Unlock();
+
+    // --- sums --------------------------------------------------------------
+    int GetUnitSize() const;
+    int GetTotalSize() const;
+    float GetInternalSize() const;
+    float GetInternalTotalSize() const;
+    float GetMaintenanceCost() const;
+    float GetFireValue() const;
+    float GetShockValue() const;
+    float GetPower() const;
+    int GetMyUnitSize(CGXCountry& country) const;
+    int GetEnemyUnitSize(CGXCountry& country) const;
+    int GetUsedTPC() const;
+    int GetTPC() const;
+    int GetAvailableTPC(CGXCountry& country) const;
+    // The weight of all armies together: the troops are added first, the
+    // weight taken once of the totals.
+    int GetWeight() const;
+    int GetInf() const;
+    int GetCav() const;
+    int GetArt() const;
+    int GetWarships() const;
+    int GetGalleys() const;
+    int GetTransports() const;
+    void GetEnemyStrength(CGXCountry& country, SLandForce& force, CGXLeader*& leader) const;
+    void GetEnemyStrength(CGXCountry& country, SNavalForce& force, CGXLeader*& leader) const;
+    void GetLoadedArmySize(CGXCountryID country, SLandForce& force) const;
+
+    // --- other queries -----------------------------------------------------
+    float GetMorale() const;
+    void SetMorale(float morale);
+    CGXLeader* GetHighestRankingLeader() const;
+    CGXLeader* GetMyPower(CGXCountry& country, float& fire, float& shock) const;
+    CGXLeader* GetEnemyPower(CGXCountry& country, float& fire, float& shock) const;
+    CGXCountry* GetLargestCountry() const;
+    CProvince* GetProvince() const;
+    CGXCombat* GetCombat() const;
+    bool InCombat() const;
+    bool InSiege() const;
+    bool InAssault() const;
+    bool InCover() const;
+    bool IsRetreating() const;
+    bool IsAnyMoving() const;
+    bool IsSelected() const;
+    bool IsLand() const;
+    bool CanExplore() const;
+    bool HasConquistador() const;
+    bool HasExplorer() const;
+    bool IsParticipating(CGXCountry* country) const;
+    bool IsEnemy(CGXCountry* country) const;
+    bool IsEnemy(CGXUnit* unit) const;
+    bool IsValidOpponent(CGXUnit* unit) const;
+    bool HaveAccess(CProvince& province) const;
+    bool CanUnloadTo(CProvince& province) const;
+    bool CanLoadArmy(CGXLandUnit& army) const;
+    bool CanLoadArmies(CGXUnitList& armies) const;
+    int GetLoadingWeight(CGXCountry& country, CProvince& sea) const;
+
+    // --- changes -----------------------------------------------------------
+    void MoveTo(CGXUnitList& other);
+    void AddMovementTo(int province, bool flag);
+    void MoveUnitsTo(int province) { AddMovementTo(province, true); }
+    // Host only: every unit loses its total size times the factor.
+    void ApplyExtraAttrition(float factor);
+    // Armies standing where their owner has no access become exiled.
+    void UpdateExiled();
+    void SetHighlighted(CGXUnit*) {}
+    // Hands an event to the pictures of the listed units (the unit drawing
+    // takes it from there); answers 0.
+    virtual int Update(CGXEvent* event);
+    void UpdateSprites(CGXEvent* event) { Update(event); }
+
+    // The flag for the stack drawing: set while a layer is drawn when a unit
+    // of the list is selected.
+    int32_t selectionShown = 0;
+
+private:
+    CList<CGXUnit*> m_deleteAtUnlock;
+};
+
+class CGXArmyList : public CGXUnitList {
+public:
+    void Append(CGXLandUnit* army);
+    using CGXUnitList::Append;
+    int Remove(CGXLandUnit* army);
+    using CGXUnitList::Remove;
+    float GetFireValueNoCav() const;
+    float GetShockValueNoCav() const;
+    float GetPower(float fireWeight, float shockWeight) const;
+    int GetLandTechEra() const;
+    int GetLandTechLevel() const;
+    int GetSiegeValue() const;
+};
+
+class CGXFleetList : public CGXUnitList {
+public:
+    void Append(CGXNavalUnit* fleet);
+    using CGXUnitList::Append;
+    int Remove(CGXNavalUnit* fleet);
+    using CGXUnitList::Remove;
+    int GetNavalTechEra() const;
+    int GetNavalTechLevel() const;
+};
+
+class CGXSelectedUnitList : public CGXUnitList {
+public:
+    ~CGXSelectedUnitList() override;
+    void SelectUnit(CGXUnit* unit);
+    void DeSelectUnit(CGXUnit* unit);
+    void DeSelectAll();
+    CGXUnit* IsLeaderHere(int leader) const;
+    bool InSameProvince() const;
+    bool CanReorganise() const;
+    int32_t portSearch = 0;
+};
