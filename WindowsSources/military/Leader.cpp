@@ -1,4 +1,4 @@
-#include "world/Leader.h"
+#include "military/Leader.h"
 
 #include <cstring>
 
