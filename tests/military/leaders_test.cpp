@@ -1,5 +1,8 @@
 // Leaders: effective skills, when a leader serves, a unit's choice of its
 // best and its siege leader, and the leader record.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "../world/rulers/RulersFixture.h"
 #include "foundation/Keywords.h"
 #include "foundation/Random.h"
+#include "foundation/countrydb.h"
 #include "military/Leader.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
@@ -346,6 +350,107 @@ TEST_F(Leaders, RecordsWithIdsOrPlacesOutOfRangeAreRefusedWithTheirLine)
     CGXRandomLeader free;
     ASSERT_EQ(free.ParseLeaderFields(*parser), 0);
     EXPECT_GE(free.GetID().type, static_cast<uint32_t>(kIdTypeFirstDynamic));
+}
+
+}  // namespace
+}  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+// The sample countries' historical leaders and the flags units fly.
+class SampleLeaders : public RulersFixture {};
+
+TEST_F(SampleLeaders, TheTablesCoverEveryCategoryAndComeBackUnchangedFromASave)
+{
+    const char* tags[] = {"SPA", "POR", "ENG", "FRA"};
+    auto readAll = [&] {
+        for (const char* tag : tags) {
+            const int id = CCountryDB::TagToID(tag);
+            CGXCountry* c = CGXCountry::_pCountry[id] ? CGXCountry::_pCountry[id] : Country(id);
+            EXPECT_EQ(c->ParseHistoricalLeaders(), 0) << tag;
+        }
+    };
+    auto writeAll = [&] {
+        std::string text;
+        for (const char* tag : tags) {
+            CGXCountry* c = CGXCountry::_pCountry[CCountryDB::TagToID(tag)];
+            text += WriteRecord(TOK_LEADERTABLE, c->m_pLeaderTable->GetScript(), std::string(tag) + ".txt");
+        }
+        return text;
+    };
+    readAll();
+    bool category[GXLEADER_PRIVATEER + 1] = {};
+    int dormant = 0;
+    for (const char* tag : tags)
+        for (CGXLeader* l : *CGXCountry::_pCountry[CCountryDB::TagToID(tag)]->m_pLeaderTable) {
+            ASSERT_GE(l->leaderType, GXLEADER_GENERAL);
+            ASSERT_LE(l->leaderType, GXLEADER_PRIVATEER);
+            category[l->leaderType] = true;
+            dormant += l->dormant;
+        }
+    for (int k = 0; k <= GXLEADER_PRIVATEER; ++k)
+        EXPECT_TRUE(category[k]) << "category " << k;
+    EXPECT_GE(dormant, 2);
+    CGXLeader* late = CGXLeader::GetLeader(CGXID(6, 2104));
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->startDate.year, late->deathDate.year - 1) << "his start lay after his death";
+
+    // Saved, dropped and read again from the saved text, every table
+    // writes the same text again.
+    std::vector<std::string> saved;
+    for (const char* tag : tags) {
+        const int id = CCountryDB::TagToID(tag);
+        saved.push_back(WriteRecord(TOK_LEADERTABLE, CGXCountry::_pCountry[id]->m_pLeaderTable->GetScript()));
+    }
+    const std::string first = writeAll();
+    for (const char* tag : tags) {
+        const int id = CCountryDB::TagToID(tag);
+        delete CGXCountry::_pCountry[id];
+        CGXCountry::_pCountry[id] = nullptr;
+    }
+    EXPECT_EQ(CGXLeader::GetLeader(CGXID(6, 2104)), nullptr);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        CGXCountry* c = Country(CCountryDB::TagToID(tags[i]));
+        auto parser = OpenRecord(saved[i]);
+        parser->SetObject(c);
+        ASSERT_EQ(c->m_pLeaderTable->ParseFields(*parser), 0);
+    }
+    EXPECT_EQ(writeAll(), first);
+    EXPECT_NE(first.find("privateer"), std::string::npos);
+}
+
+TEST_F(SampleLeaders, EveryCountryOfTheTableHasAFlagOfTwentyFiveFrames)
+{
+    namespace fs = std::filesystem;
+    const fs::path flags = fs::path(VT2_DATA_DIR) / "GFX/Map/Flags";
+    auto header = [](const fs::path& file, int& width, int& bits) {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char h[30] = {};
+        in.read(reinterpret_cast<char*>(h), sizeof h);
+        width = h[18] | h[19] << 8 | h[20] << 16 | h[21] << 24;
+        bits = h[28] | h[29] << 8;
+        return in.good() && h[0] == 'B' && h[1] == 'M';
+    };
+    std::vector<std::string> names = {"flag_exiled.bmp", "flag_retreat.bmp"};
+    for (int id = 1; id < CCountryDB::kCountries; ++id)
+        if (DBCountries[id].tag[0])
+            names.push_back(std::string("flag_") + DBCountries[id].tag + ".bmp");
+    for (const std::string& name : names) {
+        int width = 0, bits = 0;
+        ASSERT_TRUE(header(flags / name, width, bits)) << name;
+        EXPECT_EQ(bits, 8) << name;
+        EXPECT_EQ(width % 25, 0) << name;
+        EXPECT_GT(width, 0) << name;
+    }
+    // Countries of different colours fly different flags.
+    auto bytes = [&](const char* name) {
+        std::ifstream in(flags / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(bytes("flag_FRA.bmp"), bytes("flag_HOL.bmp"));
+    EXPECT_NE(bytes("flag_exiled.bmp"), bytes("flag_retreat.bmp"));
+    EXPECT_TRUE(fs::exists(fs::path(VT2_DATA_DIR) / "GFX/palette/flag palette.bmp"));
 }
 
 }  // namespace
