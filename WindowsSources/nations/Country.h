@@ -33,6 +33,8 @@ class CProvince;
 class CRevoltRiskMods;
 class CGXLeaderTable;
 class CGXLoan;
+class CGXAlliance;
+class CGXPeaceOffer;
 struct CGXLoanEventData;
 
 // A historical event already fired for a country.
@@ -1040,6 +1042,35 @@ public:
     // (DoRevoltCheck is the revolts' seam above)
     void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
     CList<int> m_RevoltsCreated;
+
+    // Peace offers
+    // Sends the offer to the host's diplomacy server; the caller keeps the
+    // offer object.
+    void OfferPeace(CGXPeaceOffer* offer);
+    // Whether a pending offer blocks a new one between a (0: our whole side
+    // A) and b (0: the whole side B) in the war, or we may not speak for a.
+    int IsPeaceOfferBetween(CGXCountryID a, CGXCountryID b, CGXAlliance* A, CGXAlliance* B, CGXID war);
+    int CanOfferPeace(CGXCountryID a, CGXCountryID b, CGXAlliance* A, CGXAlliance* B, CGXID war);
+    int CanWeOfferPeace(CGXCountryID enemy);
+
+    // Diplomacy server: the rule predicates it asks again on the host
+    // seam: predicates -- each answers canRule (what the tests set) until
+    // the rule predicates exist
+    int CanJoinAlliance(CGXAlliance*) const { return canRule; }
+    int CanLeaveAlliance(CGXAlliance*, int) const { return canRule; }
+    int CanBanFromAlliance(CGXAlliance*, CGXCountryID) const { return canRule; }
+    int CanWeSendDiplomats(CGXCountryID) const { return canRule; }
+    int CanInsult(CGXCountryID) const { return canRule; }
+    int CanClaimThrone(CGXCountryID) const { return canRule; }
+    int CanOfferTradeAgreement(CGXCountryID) const { return canRule; }
+    int CanCancelTradeAgreement(CGXCountryID) const { return canRule; }
+    int CanAskForMilitaryAccess(CGXCountryID) const { return canRule; }
+    int CanCancelMilitaryAccess(CGXCountryID) const { return canRule; }
+    int CanRevokeMilitaryAccess(CGXCountryID) const { return canRule; }
+    int CanWarning(CGXCountryID) const { return canRule; }
+    int CanGuarantee(CGXCountryID) const { return canRule; }
+    int CanTryToModifyRelation(int, CGXCountryID) const { return canRule; }
+    int32_t canRule = 0;
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }

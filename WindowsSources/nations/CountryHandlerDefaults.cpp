@@ -32,10 +32,7 @@ int CGXCountry::handleEstablishTradePostBounced(CGXColonisationEvent*) { return 
 int CGXCountry::handleSendMerchant(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleReqMerchantSuccess(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent*) { return 0; }
-int CGXCountry::handleOfferPeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent*) { return 0; }
-int CGXCountry::handleDeclinePeace(CGXPeaceOfferEvent*) { return 0; }
-int CGXCountry::handleCreatePeaceOffer(CGXCreatePeaceOfferEvent*) { return 0; }
 int CGXCountry::handleDestroyAlliance(CGXAllianceEvent*) { return 0; }
 int CGXCountry::handleJoinAlliance(CGXAllianceEvent*) { return 0; }
 int CGXCountry::handleLeaveAlliance(CGXAllianceEvent*) { return 0; }
@@ -120,7 +117,6 @@ int CGXCountry::CanWeSendTraders(int) { return 0; }
 int CGXCountry::CanWeDeclareWar(CGXCountryID) { return 0; }
 int CGXCountry::CanRefuseTrade(CGXCountryID) { return 0; }
 int CGXCountry::CanAllowTrade(CGXCountryID) { return 0; }
-int CGXCountry::SendDiplomaticEvent(CGXEvent*, CGXCountryID) { return 0; }
 void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }
 int CGXCountry::ParseMission(CGXParser&) { return 0; }
 void CGXCountry::SetScript(CLScript*) {}

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "nations/CountryTimeGate.h"
+#include "nations/DiplomacyGate.h"
 #include "nations/SenderGate.h"
 #include "session/EventData.h"
 #include "session/EventTypes.h"
@@ -28,7 +29,8 @@ const GXGateRow kCountryTimeGateRows[kCountryTimeGateRowCount] = {
     // A payment: a finite amount of a known expense kind.
     {_CGXEVT_LOSEMONEY_, GXActor::Receiver, 0,
      {{Payload(offsetof(CGXMoneyEventData, amount)), GXValueKind::Finite},
-      {Payload(offsetof(CGXMoneyEventData, reason)), GXValueKind::Range, 0, 15}}},
+      {Payload(offsetof(CGXMoneyEventData, reason)), GXValueKind::Range, 0, 15}},
+     GiftPayment},
     // Refusing, repaying and extending a loan: the borrower asks.
     {_CGXEVT_REQ_CANCELLOAN_, GXActor::PayloadSlot, kLoanBorrower, {{kLoanAmount, GXValueKind::Finite}}},
     {_CGXEVT_REQ_PAYLOAN_, GXActor::PayloadSlot, kLoanBorrower, {{kLoanAmount, GXValueKind::Finite}}},

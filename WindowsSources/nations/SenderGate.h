@@ -16,6 +16,8 @@ enum class GXActor : int32_t {
     HostOnly,     // never accepted from another machine (outcomes, create orders, server answers)
     Receiver,     // the receiver {3, slot}
     PayloadSlot,  // a 32-bit slot number at a payload offset
+    PayloadSlot16,  // a 16-bit slot number at a payload offset
+    EitherSlot,   // a 32-bit slot number at actorOffset or at altActorOffset
 };
 
 // What a payload value must be.
@@ -45,6 +47,7 @@ struct GXGateRow {
     GXValueCheck checks[kMaxChecks] = {};
     // A further test of the row's own (the acting country given), asked last.
     bool (*extra)(CGXEvent* event, int32_t actor) = nullptr;
+    int32_t altActorOffset = -1;  // for EitherSlot
 };
 
 class CGXSenderGate {

@@ -75,6 +75,11 @@ public:
     int32_t access = 0;
     int32_t annexation = 0;
     int32_t religion = 0;
+    // How many countries received the offer, accepted and declined it (not
+    // saved: a saved game holds no offers under way).
+    int32_t offered = 0;
+    int32_t accepted = 0;
+    int32_t declined = 0;
 
 private:
     int32_t ownersRead = 0;  // new owners read so far by the record reader
