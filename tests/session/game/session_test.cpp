@@ -83,7 +83,9 @@ TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
     new CGXGame(kScenario, 1);
     const std::vector<std::pair<int, std::string>> expected = {
         {12, "INIT_PROVINCES"}, {15, "INIT_SCENARIO"}, {16, "INIT_SCENARIO"}, {17, "INIT_SCENARIO"},
-        {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {95, "INIT_SCRIPT"}};
+        {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {20, "INIT_SCENARIO"}, {21, "INIT_SCENARIO"},
+        {22, "INIT_SCENARIO"},  {23, "INIT_SCENARIO"}, {24, "INIT_SCENARIO"}, {25, "INIT_SCENARIO"},
+        {95, "INIT_SCRIPT"}};
     EXPECT_EQ(gBarSteps, expected);
     EXPECT_EQ(gBarDestroyed, 1);
     // Countries read outside a build (no bar) move nothing.
@@ -155,22 +157,22 @@ TEST_F(SessionTest, LoadSaveLoadSaveGivesTheSameText)
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
 {
     // The scenario's ids for slots 0 and 1; this machine is slot 0. Each of
-    // the six alliance, war and war-side records of the global data takes a
-    // fresh id before it reads its own, so the counter moves on by six.
+    // the twelve alliance, war and war-side records of the global data takes
+    // a fresh id before it reads its own, so the counter moves on by twelve.
     new CGXGame(kScenario, 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 46));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 52));
     CGXDynamicObject unit;
     unit.Create();
-    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 47));
+    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 53));
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ids.gxg"), 1);
     const std::string saved = ReadFile(UserPath("Scenarios/Save Games/ids.gxg"));
-    EXPECT_NE(saved.find("id = { type = 4712 id = 47 }"), std::string::npos);
+    EXPECT_NE(saved.find("id = { type = 4712 id = 53 }"), std::string::npos);
     unit.Destroy();
 
     delete gpGame;
     gpGame = nullptr;
     new CGXGame("Scenarios/Save Games/ids.gxg", 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 47 + 6));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 53 + 12));
 }
 
 // The scenario's province records change single provinces of the table; a
@@ -309,8 +311,8 @@ std::string DiplomacySnapshot()
 TEST_F(SessionTest, SampleDiplomacyLoadsAndSavesBackUnchanged)
 {
     new CGXGame(kScenario, 7);
-    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 3);
-    ASSERT_EQ(gGlobal.m_WarList.GetSize(), 1);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 6);
+    ASSERT_EQ(gGlobal.m_WarList.GetSize(), 2);
     const int spa = CCountryDB::TagToID("SPA"), fra = CCountryDB::TagToID("FRA"), por = CCountryDB::TagToID("POR");
     const CGXDipRelation& r = CGXCountry::_pCountry[spa]->m_pDiplomacy->relation[fra];
     EXPECT_TRUE(r.atWar);  // the relation flags were computed at start-up
