@@ -16,7 +16,7 @@
 
 namespace {
 
-using Question = std::tuple<int32_t, int32_t, int32_t>;
+using Question = std::tuple<int32_t, int32_t, int32_t, int64_t>;
 
 std::set<Question>& Open()
 {
@@ -64,14 +64,20 @@ const GXGateRow kDiplomacyRows[] = {
 
 }  // namespace
 
-void CGXOpenQuestions::Ask(Kind kind, int32_t asked, int32_t asker) { Open().insert({kind, asked, asker}); }
-
-bool CGXOpenQuestions::IsOpen(Kind kind, int32_t asked, int32_t asker)
+void CGXOpenQuestions::Ask(Kind kind, int32_t asked, int32_t asker, int64_t detail)
 {
-    return Open().count({kind, asked, asker}) != 0;
+    Open().insert({kind, asked, asker, detail});
 }
 
-bool CGXOpenQuestions::Answer(Kind kind, int32_t asked, int32_t asker) { return Open().erase({kind, asked, asker}) != 0; }
+bool CGXOpenQuestions::IsOpen(Kind kind, int32_t asked, int32_t asker, int64_t detail)
+{
+    return Open().count({kind, asked, asker, detail}) != 0;
+}
+
+bool CGXOpenQuestions::Answer(Kind kind, int32_t asked, int32_t asker, int64_t detail)
+{
+    return Open().erase({kind, asked, asker, detail}) != 0;
+}
 
 void CGXOpenQuestions::Reset() { Open().clear(); }
 

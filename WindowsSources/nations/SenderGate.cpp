@@ -166,6 +166,8 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
         if (receiver.type != kIdTypeCountry || receiver.number >= kCountrySlotCount)
             return false;
         actor = static_cast<int32_t>(receiver.number);
+    } else if (row->actor == GXActor::Sender) {
+        actor = sender;
     } else if (!payload.Read32(row->actorOffset, &actor)) {
         return false;
     }

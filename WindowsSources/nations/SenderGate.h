@@ -16,6 +16,7 @@ enum class GXActor : int32_t {
     HostOnly,     // never accepted from another machine (outcomes, create orders, server answers)
     Receiver,     // the receiver {3, slot}
     PayloadSlot,  // a 32-bit slot number at a payload offset
+    Sender,       // the sender's own country; the row's extra test says what it may do
 };
 
 // What a payload value must be.
