@@ -33,6 +33,7 @@ class CProvince;
 class CRevoltRiskMods;
 class CGXLeaderTable;
 class CGXLoan;
+class CGXMission;
 struct CGXLoanEventData;
 
 // A historical event already fired for a country.
@@ -376,9 +377,6 @@ public:
     float GetMaxColonists() const;
     float GetMaxDiplomats() const;
     float GetMaxMissionaries() const;
-    // What the province rules did with a change of control before the
-    // handler was built: the province's controller becomes this country.
-    int ProvinceChangeControlStandIn(CGXProvEvent* e);
 
     void InitSprites() { ++nInitSprites; }
 
@@ -478,8 +476,6 @@ public:
     int GetBadBoyLimit() const;
     bool IsLocal() const;
     static bool IsRealCountry(CGXCountryID id) { return id > 0 && id < 335; }
-    bool AmIAtWar() const { return m_bAtWar != 0; }
-    bool AmIRefusingTrade(CGXCountryID id) const { return id >= 0 && id < kSlots && m_RefusingTrade[id] != 0; }
     // The units' losses (type GXLossesType): the kind's unit total falls by
     // the whole amount (never below 0), the tally rises by all of it.
     void InfantryLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalInfantry], &CGXLosses::infantry, amount, type); }
@@ -589,9 +585,7 @@ public:
     int32_t m_nSupportiveElectors = 0;
     int32_t m_nMIL = 3;
     int32_t m_nADM = 3;
-    int32_t m_bAtWar = 0;
     int32_t m_bTradeRestrictions = 0;
-    uint8_t m_RefusingTrade[kSlots] = {};
     CList<CGXCity*> m_cities;      // owned
     CList<CGXTradingPost*> m_tradingPosts;  // owned
     CList<CGXUnit*> m_Armies;      // not owned
@@ -613,17 +607,11 @@ public:
     // 0 for the same province; else the straight-line distance between the
     // two centre points, across the east-west wrap, divided by 100.
     static float GetDistance(int a, int b);
-    // Never itself; rebels, pirates and natives are enemies of all;
-    // otherwise the enemy flag the tests set.
-    bool IsEnemy(CGXCountryID id) const;
-    bool HasCB(CGXCountryID id) const { return id >= 0 && id < kSlots && hasCB[id] != 0; }
     // The settlement and province-list statements of the country record.
     int ParseSettlementField(CGXParser& parser, int key);
     void AppendSettlementScript(CLSList* list) const;
     int32_t isAI = 0;
     int32_t kingRunning = 0;  // the computer player's king agent runs
-    uint8_t enemy[kSlots] = {};
-    uint8_t hasCB[kSlots] = {};
     CList<int> m_controlledProvinces;
     CList<int> m_nationalProvinces;
     CList<int> m_knownProvinces;
@@ -636,7 +624,6 @@ public:
     int32_t m_bHasMission = 0;
     int32_t m_nDIP = 3;
     bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(GetBadBoyLimit()); }
-    int GetDIP() const { return m_pMonarch ? RulerOf()->GetDIP() : hasMonarch ? m_nDIP : 3; }
     float GetCOTBoost() const { return m_pPolicy->GetCOTBoost(); }
     bool IsOverseas() const;
     CList<int> m_AcceptedCultures;  // besides the capital's culture
@@ -657,8 +644,6 @@ public:
     int32_t m_bGoldLost = 0;
     int32_t m_nProvincesGained = 0;
     CGXUnitList m_unitsUnderDevelopment;          // not owned
-    uint8_t friendly[kSlots] = {};                // the friendly relation flag
-    uint8_t allied[kSlots] = {};
     int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
     float GetNonAdjacentModifier() const { return m_pPolicy->GetNonAdjacentModifier(); }
     float GetBlockadedPercent() const { return m_fBlockadedPercent; }
@@ -671,13 +656,6 @@ public:
     void UpdateProductionCounts();
     // The line of demarcation gives nothing until the historical rules exist.
     bool IsTordesillasProvince(CProvince&) const { return false; }
-    // Itself, the friendly flag and its vassals.
-    bool IsFriend(CGXCountryID id) const;
-    bool IsAllied(CGXCountryID id) const;
-    bool HasWarpact(CGXCountryID id) const;
-    bool HasAccessWith(CGXCountryID id) const;
-    bool IsOurVassal(CGXCountryID id) const;
-    bool AmIRefusedTrade(CGXCountryID id) const;
     CGXDiplomacySprites* m_pDiplomacySprites;  // owned
     void BookTraded(int goodsType, float amount)
     {
@@ -722,7 +700,7 @@ public:
     int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
     int32_t canMerge = 0, canAssault = 0;
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
-    CList<CGXID> m_OfferedMissions;
+    CList<CGXID>* m_pMissions = new CList<CGXID>;  // every mission given to the country, owned
     float m_fMissionVP = 0.0f;
     float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
 
@@ -785,6 +763,71 @@ public:
     // Stability, war exhaustion and reputation
     bool CanWeBoostStability() const;
 
+    // Monthly mission proposal (the local player's machine draws it)
+    // A mission's appeal this month: a small random score by its kind,
+    // -10 for one the country cannot pursue.
+    int ScoreMission(const CGXMission& m);
+    // Archives the completed offers and asks for their successors; with no
+    // mission under way, activates the most appealing offer.
+    void ProposeMission();
+    // seam: missions -- archiving a finished mission and activating an
+    // offered one (recorded until the missions exist)
+    void ArchiveMission(const CGXID& id) { m_MissionsArchived.Append(id); }
+    void ActivateMission(const CGXID& id) { m_MissionsActivated.Append(id); }
+    CList<CGXID> m_MissionsArchived;
+    CList<CGXID> m_MissionsActivated;
+
+    // Game start and country-level events
+    // The province's discovery mark for this slot.
+    bool IsDiscovered(int province) const;
+    // Whether the local player has discovered our capital province (the
+    // onlookers' messages depend on it).
+    bool IsCapitalKnownLocally() const;
+    // The month's income a new game starts from: taxes, manufactories and
+    // production, half the vassals' taxes, duties and fees, and the trade
+    // of the centres where we have merchants and are not shut out.
+    float EstimateMonthlyIncome() const;
+    // Asks every machine's event server to fire a historical event for
+    // this country with one seed drawn here; nothing when it is unknown.
+    void ExecuteGameEvent(const CGXID& eventId);
+
+    // Diplomatic state: what the country answers from its diplomatic part.
+    bool IsAllied(CGXCountryID k) const;
+    // Itself, a war pact or its vassal.
+    bool IsFriend(CGXCountryID k) const;
+    bool IsVassal(CGXCountryID k) const;
+    bool IsOurVassal(CGXCountryID k) const;
+    CGXCountry* GetLordCountry() const;
+    bool AmIAtWar() const;
+    bool IsMilitaryAllied(CGXCountryID k) const;
+    // Never itself; the pirates, natives and rebels are everyone's enemies
+    // (and everyone theirs); otherwise the at-war flag.
+    bool IsEnemy(CGXCountryID k) const;
+    // A permanent casus belli or any casus belli in the record.
+    bool HasCB(CGXCountryID k) const;
+    bool HasWarpact(CGXCountryID k) const;
+    bool HasAccessWith(CGXCountryID k) const;
+    bool AmIRefusingTrade(CGXCountryID k) const;
+    bool AmIRefusedTrade(CGXCountryID k) const;
+    bool AmIAtWarWith(const CGXCountryList& list) const;
+    int HowManyAlliancesDoILead() const;
+    bool DoWeLeadAllianceWith(CGXCountryID k) const;
+    // Whether we lead any military alliance; the country given is not asked.
+    bool AreWeLeadersOfAnAlliances(CGXCountryID k) const;
+    // Ourselves, our war pacts and our vassals, in slot order.
+    void AppendAllies(CGXCountryList& list) const;
+    // The empty slots whose creation record is current and one of whose
+    // core provinces is a city we own and hold (or the rebels hold).
+    void BuildPossibleVassalList(CGXCountryList& list) const;
+    bool CanLiberateVassals() const;
+    // After a change between war and peace: the combat server, blockades,
+    // supply and the units' exile.
+    void AfterWarPeace();
+    // seam: combat server -- told of a change between war and peace
+    // (counted until the combat server exists)
+    void TellCombatServerRelationChanged() { ++nRelationChangesTold; }
+    int32_t nRelationChangesTold = 0;
+
     // Relations
     // Moves our relation towards k by delta and gives k's relation towards
     // us the same (clamped) value.
@@ -839,17 +882,14 @@ public:
     bool DoWeHaveAMission(int type) const { return m_MissionsRequested.Contains(type); }
     CList<int> m_MissionChecks;
     CList<int> m_MissionsRequested;
-    // seam: leaders -- the leader counts (counted until the leaders exist)
-    void CalcLeaderCounts() { ++nLeaderCounts; m_SeamCalls.Append("leaders"); }
-    int32_t nLeaderCounts = 0;
     // seam: revolts -- the host's monthly revolt step (counted)
     void RevoltServer() { ++nRevoltServer; m_SeamCalls.Append("revolts"); }
     int32_t nRevoltServer = 0;
     // seam: colonists -- support for a colonial nation (counted)
     void SupportColonialNation() { ++nColonialSupport; m_SeamCalls.Append("colonial"); }
     int32_t nColonialSupport = 0;
-    // What the seams above were asked, in order ("missions", "leaders",
-    // "revolts", "colonial", "new mission").
+    // What the seams above were asked, in order ("missions", "revolts",
+    // "colonial", "new mission").
     CList<const char*> m_SeamCalls;
 
     // seam: revolts (the revolt check is built with the revolts; counted,
@@ -863,6 +903,19 @@ public:
     float GetLandMorale() const;
     float GetNavalMorale() const;
     float GetReligionMoraleModifier() const;
+    // The rebels' stand-in for their fire, shock, power and morale: the
+    // country that holds the province against its owner, else the rebels.
+    CGXCountry* GetRebelCountry(CProvince& province);
+    // Owned provinces the rebels hold; controlled provinces with a city that
+    // is no colony.
+    int GetNumOfRevolts() const;
+    int GetNumOfControlledCities() const;
+    // Appends our units standing in the area: fleets to the one list, armies
+    // to the other.
+    void GetArmiesInArea(int area, CList<CGXUnit*>& armies, CList<CGXUnit*>& fleets) const;
+    // seam: requests -- seizing a beaten country's maps: 291 to ourselves,
+    // posted to every machine, until the request operations exist
+    void StealExploration(CGXCountryID victim);
 
     // Military upkeep, support limits and manpower: the monthly upkeep of
     // each unit kind (five-fold for the share above the supported limits),
@@ -1022,6 +1075,42 @@ public:
     // (DoRevoltCheck is the revolts' seam above)
     void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
     CList<int> m_RevoltsCreated;
+    // seam: requests -- leaving an alliance (recorded: the alliance ids and
+    // the dishonour flags) until the request operations exist
+    void LeaveAlliance(CGXAlliance* alliance, bool dishonour)
+    {
+        m_AlliancesLeft.Append(alliance ? alliance->GetID() : NOID);
+        m_AllianceLeaveFlags.Append(dishonour ? 1 : 0);
+    }
+    CList<CGXID> m_AlliancesLeft;
+    CList<int> m_AllianceLeaveFlags;
+
+    // Leaders and monarchs
+    // The ruler's diplomatic skill plus the policy's modifier, truncated;
+    // 3 without a ruler.
+    int GetDIP() const;
+    // The ruler's name; the country's own name without one.
+    const char* GetMonarchName() const;
+    // The historical leaders and monarchs of the tag ("DB/leaders/leaders.TAG",
+    // "DB/monarchs/monarchs.TAG") into the tables; a missing file, or a tag
+    // that makes no game path, changes nothing. -1 when the file ends inside
+    // a record.
+    int ParseHistoricalLeaders();
+    int ParseHistoricalMonarchs();
+    // Deletes the leader of that id from the list: 1, or 0 when it is not
+    // there.
+    int DelLeader(CList<CGXLeader*>& list, const CGXID& id);
+    // From the free leaders, else from the unit that holds him; answers 0.
+    int DeleteLeader(const CGXID& id);
+    // The best movement skill of a conquistador or an explorer among our
+    // units in the province; 0 when there is none.
+    float GetLeaderBonus(int province) const;
+    // The conquistadors and explorers among the leaders of our units.
+    void CalcLeaderCounts();
+    // Drops every pointer this country (and the leader's own country) holds
+    // to the leader: tables, free leaders, units and their combats, the
+    // leader server's slot. The caller then destroys him.
+    void ForgetLeader(CGXLeader* leader);
 
     // Rule predicates: whether the country may take an action now. They
     // change nothing (but a negative inflation, which the prices set to 0).
