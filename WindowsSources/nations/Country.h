@@ -913,9 +913,6 @@ public:
     // Appends our units standing in the area: fleets to the one list, armies
     // to the other.
     void GetArmiesInArea(int area, CList<CGXUnit*>& armies, CList<CGXUnit*>& fleets) const;
-    // seam: requests -- seizing a beaten country's maps: 291 to ourselves,
-    // posted to every machine, until the request operations exist
-    void StealExploration(CGXCountryID victim);
 
     // Military upkeep, support limits and manpower: the monthly upkeep of
     // each unit kind (five-fold for the share above the supported limits),
