@@ -625,11 +625,9 @@ public:
     float m_afBorderShare[kSlots] = {};  // share of our neighbour provinces each country owns
     int32_t m_bHasMission = 0;
     int32_t m_nDIP = 3;
-    int32_t m_nMerchantsAdded = 0;  // AddMerchantsGlobal, recorded
     bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(GetBadBoyLimit()); }
     float GetCOTBoost() const { return m_pPolicy->GetCOTBoost(); }
     bool IsOverseas() const;
-    void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
     CList<int> m_AcceptedCultures;  // besides the capital's culture
     bool IsCultureAccepted(int culture) const;
     // --- countries: the culture part (events 285 and 286 and the record's
@@ -647,7 +645,6 @@ public:
     float m_fBlockadedPercent = 0.0f;
     int32_t m_bGoldLost = 0;
     int32_t m_nProvincesGained = 0;
-    CList<CGXID> m_CancelledConstructions;        // CancelConstruction, recorded
     CGXUnitList m_unitsUnderDevelopment;          // not owned
     int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
     float GetNonAdjacentModifier() const { return m_pPolicy->GetNonAdjacentModifier(); }
@@ -659,7 +656,6 @@ public:
     // Production per goods type from the settlements of the owned
     // provinces; the traded amounts start again from 0.
     void UpdateProductionCounts();
-    void CancelConstruction(const CGXID& id) { m_CancelledConstructions.Append(id); }
     // The line of demarcation gives nothing until the historical rules exist.
     bool IsTordesillasProvince(CProvince&) const { return false; }
     CGXDiplomacySprites* m_pDiplomacySprites;  // owned
@@ -690,9 +686,7 @@ public:
     // Merging and assaulting wait for the military: recorded; the tests set
     // what CanMerge and CanAssault answer.
     bool CanMerge(CList<CGXUnit*>*) const { return canMerge != 0; }
-    void Merge(CList<CGXUnit*>* units) { ++nMerges; (void)units; }
     bool CanAssault(CList<CGXUnit*>*) const { return canAssault != 0; }
-    void Assault(CList<CGXUnit*>* units) { ++nAssaults; (void)units; }
     static bool IsRulerKey(int key);
     int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
     void AppendRulersAndMissions(CLSList* list) const;
@@ -706,7 +700,7 @@ public:
     CList<CGXLeader*> m_leaders;   // the random leaders made for it, owned
     CGXUnitList m_units;           // owned
     int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
-    int32_t canMerge = 0, canAssault = 0, nMerges = 0, nAssaults = 0;
+    int32_t canMerge = 0, canAssault = 0;
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
     CList<CGXID>* m_pMissions = new CList<CGXID>;  // every mission given to the country, owned
     float m_fMissionVP = 0.0f;
@@ -883,14 +877,6 @@ public:
     // The share of overseas income that arrives: the unblockaded share less
     // the policy's non-adjacent modifier; 0 without coastal cities.
     float GetOverseasIncomePercent() const;
-    // seam: rule predicates -- whether the bank would lend now (what a test
-    // sets until the predicates exist)
-    int CanTakeBankLoan() const { return canTakeBankLoan; }
-    int32_t canTakeBankLoan = 0;
-    // seam: requests -- the bank loan request (counted until the requests
-    // exist)
-    void TakeBankLoan() { ++nBankLoansRequested; m_SeamCalls.Append("bank loan"); }
-    int32_t nBankLoansRequested = 0;
     // seam: missions -- the monthly missions check and new-mission requests
     // (recorded until the missions exist)
     void CheckMissions(int which) { m_MissionChecks.Append(which); m_SeamCalls.Append("missions"); }
@@ -904,8 +890,8 @@ public:
     // seam: colonists -- support for a colonial nation (counted)
     void SupportColonialNation() { ++nColonialSupport; m_SeamCalls.Append("colonial"); }
     int32_t nColonialSupport = 0;
-    // What the seams above were asked, in order ("missions",
-    // "revolts", "colonial", "bank loan", "new mission").
+    // What the seams above were asked, in order ("missions", "revolts",
+    // "colonial", "new mission").
     CList<const char*> m_SeamCalls;
 
     // seam: revolts (the revolt check is built with the revolts; counted,
@@ -929,9 +915,6 @@ public:
     // Appends our units standing in the area: fleets to the one list, armies
     // to the other.
     void GetArmiesInArea(int area, CList<CGXUnit*>& armies, CList<CGXUnit*>& fleets) const;
-    // seam: requests -- seizing a beaten country's maps: 291 to ourselves,
-    // posted to every machine, until the request operations exist
-    void StealExploration(CGXCountryID victim);
 
     // Military upkeep, support limits and manpower: the monthly upkeep of
     // each unit kind (five-fold for the share above the supported limits),
@@ -1032,12 +1015,6 @@ public:
     // seam: creation and annexation (recorded: the annexed slots)
     void Annex(CGXCountryID annexed, bool flag) { m_Annexed.Append(annexed); (void)flag; }
     CList<CGXCountryID> m_Annexed;
-    // seam: predicates (what the tests set until the rule predicates exist)
-    int CanWeAnnex(CGXCountryID) const { return canAnnex; }
-    int32_t canAnnex = 0;
-    // seam: requests (recorded: the lords a vassal broke away from)
-    void CancelVassalization(CGXCountryID lord) { m_VassalizationsCancelled.Append(lord); }
-    CList<CGXCountryID> m_VassalizationsCancelled;
     // Manufactories, city improvements and fortresses
     // The time a manufactory takes: two years.
     static CDate GetManufactoryTime(int province);
@@ -1065,7 +1042,7 @@ public:
     bool IsHumanPlayed() const;
     // The player settings' difficulty, 0..4 (2 normal).
     static int GetDifficulty();
-    // seam: predicates -- the city improvement prices, whole amounts
+    // The city improvement prices, whole amounts, inflation included.
     float GetShipyardPrice();
     float GetBarrackPrice();
     float GetBailiffPrice();
@@ -1144,24 +1121,197 @@ public:
     int CanOfferPeace(CGXCountryID a, CGXCountryID b, CGXAlliance* A, CGXAlliance* B, CGXID war);
     int CanWeOfferPeace(CGXCountryID enemy);
 
-    // Diplomacy server: the rule predicates it asks again on the host
-    // seam: predicates -- each answers canRule (what the tests set) until
-    // the rule predicates exist
-    int CanJoinAlliance(CGXAlliance*) const { return canRule; }
-    int CanLeaveAlliance(CGXAlliance*, int) const { return canRule; }
-    int CanBanFromAlliance(CGXAlliance*, CGXCountryID) const { return canRule; }
-    int CanWeSendDiplomats(CGXCountryID) const { return canRule; }
-    int CanInsult(CGXCountryID) const { return canRule; }
-    int CanClaimThrone(CGXCountryID) const { return canRule; }
-    int CanOfferTradeAgreement(CGXCountryID) const { return canRule; }
-    int CanCancelTradeAgreement(CGXCountryID) const { return canRule; }
-    int CanAskForMilitaryAccess(CGXCountryID) const { return canRule; }
-    int CanCancelMilitaryAccess(CGXCountryID) const { return canRule; }
-    int CanRevokeMilitaryAccess(CGXCountryID) const { return canRule; }
-    int CanWarning(CGXCountryID) const { return canRule; }
-    int CanGuarantee(CGXCountryID) const { return canRule; }
-    int CanTryToModifyRelation(int, CGXCountryID) const { return canRule; }
-    int32_t canRule = 0;
+    // Rule predicates: whether the country may take an action now. They
+    // change nothing (but a negative inflation, which the prices set to 0).
+    // The diplomat rule: a diplomat at hand (or the waiver), a real, filled
+    // slot other than ours whose capital we know, and its envoy date reached.
+    int CanWeSendDiplomats(CGXCountryID k) const;
+    int CanAcceptTradeAgreement(CGXCountryID k) const;
+    int CanDeclineTradeAgreement(CGXCountryID k) const;
+    int CanAcceptMilitaryAccess(CGXCountryID k) const;
+    int CanDeclineMilitaryAccess(CGXCountryID k) const;
+    int CanOfferTradeAgreement(CGXCountryID k) const;
+    int CanCancelTradeAgreement(CGXCountryID k) const;
+    int CanAskForMilitaryAccess(CGXCountryID k) const;
+    int CanCancelMilitaryAccess(CGXCountryID k) const;
+    int CanRevokeMilitaryAccess(CGXCountryID k) const;
+    int CanInsult(CGXCountryID k);
+    int CanGuarantee(CGXCountryID k);
+    int CanWarning(CGXCountryID k);
+    int CanClaimThrone(CGXCountryID k);
+    int CanTryToModifyRelation(int action, CGXCountryID k);
+    int CanCreateNewAlliance(CGXCountryID k) const;
+    int CanWeOfferMilitary(CGXCountryID k) const;
+    int CanJoinAlliance(const DynamicID& alliance) const;
+    int CanInviteToAlliance(const DynamicID& alliance, CGXCountryID k) const;
+    int CanInviteToAlliances(CGXCountryID k) const;
+    int CanInviteToOneOfOurAlliances(CGXCountryID k) const;
+    int CanBanFromAlliance(const DynamicID& alliance, CGXCountryID k) const;
+    int CanLeaveAlliance(const DynamicID& alliance, bool forced) const;
+    int CanBreakMilitaryAlliance(CGXCountryID k) const;
+    int CanWeOfferDynastic(CGXCountryID k) const;
+    int CanWeVassalize(CGXCountryID k) const;
+    int CanCancelVassalization(CGXCountryID k) const;
+    int CanWeAnnex(CGXCountryID k) const;
+    int CanWeAnnexFromWar(CGXCountryID k) const;
+    int CanForceReligionConversion(CGXCountryID k) const;
+    // The province is in no pending peace offer of ours.
+    int CanTransferProvince(int province) const;
+    // May our units enter the province.
+    int HaveAccess(int province) const;
+    int CanWeBoostTradeTechnology() const;
+    int CanWeBoostInfraTechnology() const;
+    int CanWeBoostLandTechnology() const;
+    int CanWeBoostNavalTechnology() const;
+    // A country in debt with fewer than three bank loans may always borrow;
+    // otherwise three quarters of the month's income must cover the interest.
+    int CanTakeBankLoan() const;
+    int IsSupportiveElector() const;
+    int GetPrivateersCost();
+    // Lets the diplomat rule pass without a diplomat while it lives: set
+    // around one predicate call; an exception cannot leave it set.
+    class EnvoyWaiver {
+    public:
+        explicit EnvoyWaiver(CGXCountry& c) : m_c(c), m_old(c.m_bEnvoyWaiver) { c.m_bEnvoyWaiver = 1; }
+        ~EnvoyWaiver() { m_c.m_bEnvoyWaiver = m_old; }
+        EnvoyWaiver(const EnvoyWaiver&) = delete;
+        EnvoyWaiver& operator=(const EnvoyWaiver&) = delete;
+
+    private:
+        CGXCountry& m_c;
+        int32_t m_old;
+    };
+
+    // Requests: each builds its event(s), addresses and fills them and hands
+    // them to the routing; the outcome is decided and applied elsewhere.
+    // To the diplomacy server, which decides on the host:
+    void Insult(CGXCountryID k);
+    void ClaimThrone(CGXCountryID k);
+    void OfferTradeAgreement(CGXCountryID k);
+    void CancelTradeAgreement(CGXCountryID k);
+    void AcceptTradeAgreement(CGXCountryID offerer);
+    void DeclineTradeAgreement(CGXCountryID offerer);
+    void AskForMilitaryAccess(CGXCountryID k);
+    void AcceptMilitaryAccess(CGXCountryID asker);
+    void DeclineMilitaryAccess(CGXCountryID asker);
+    void CancelMilitaryAccess(CGXCountryID k);
+    void RevokeMilitaryAccess(CGXCountryID k);
+    void Warning(CGXCountryID k);
+    void Guarantee(CGXCountryID k);
+    void LiberateVassal(CGXCountryID vassal);
+    void RefuseTrade(CGXCountryID k);
+    void AllowTrade(CGXCountryID k);
+    void DissolveAlliance(const DynamicID& alliance);
+    void JoinAlliance(const DynamicID& alliance, CGXCountryID inviter);
+    void AllowToJoinAlliance(const DynamicID& alliance, CGXCountryID applicant);
+    void LeaveAlliance(const DynamicID& alliance, bool dishonour);
+    void InviteToJoinAlliance(const DynamicID& alliance, CGXCountryID invitee);
+    void AskToJoinAlliance(const DynamicID& alliance);
+    void BanFromAlliance(const DynamicID& alliance, CGXCountryID banned);
+    void DeclineAlliance(const DynamicID& alliance, CGXCountryID inviter);
+    void DeclineToJoinAlliance(const DynamicID& alliance, CGXCountryID applicant);
+    void OfferAnnexation(CGXCountryID k);
+    void AcceptAnnexation(CGXCountryID offerer);
+    void DeclineAnnexation(CGXCountryID offerer);
+    void AcceptPeace(CGXCountryID k, const DynamicID& offer);
+    void DeclinePeace(CGXCountryID k, const DynamicID& offer);
+    void DeclareWar(CGXCountryID k);
+    void DisHonorAlliance(const DynamicID& alliance, const DynamicID& warAlliance, const DynamicID& war,
+                          CGXCountryID enemy, CGXCountryID caller);
+    void HonorAlliance(const DynamicID& alliance, const DynamicID& warAlliance, const DynamicID& war,
+                       CGXCountryID enemy, CGXCountryID caller);
+    // Priced here: the gifts and the introduction cost what they cost now.
+    void TryToModifyRelation(int action, CGXCountryID k);
+    // Leave the vassalisation (or dynastic alliance) with the country; nothing
+    // when there is none.
+    void CancelVassalization(CGXCountryID k);
+    void BreakDynastic(CGXCountryID k);
+    // To the investment server:
+    void TakeBankLoan();
+    void AcceptLoan(const CGXID& lender, float amount, int interest, const CDate& dueDate);
+    // Nothing is sent for a loan the country does not hold.
+    void CancelLoan(const DynamicID& loan);
+    void PayLoan(const DynamicID& loan);
+    void ExtendLoan(const DynamicID& loan);
+    void BoostTradeTechnology();
+    void BoostInfraTechnology();
+    void BoostStability();
+    void BoostLandTechnology();
+    void BoostNavalTechnology();
+    void BuildFacility(int province, CGXProductionFacility kind);
+    void ExpandFortress(int province);
+    void BuildImprovement(int province, GXCityImprovement kind);
+    // Six shares in the window's order; the receiver derives the sixth.
+    void ChangeInvestment(float s1, float s2, float s3, float s4, float s5, float s6);
+    void ChangeMaintenance(float land, float naval);
+    void ChangeTolerance(const float tolerance[11]);
+    void ChangeReligion(int religion, bool flag);
+    int ClaimDefender();
+    // To the native, combat and all servers:
+    void DestroyTradingPost(int province);
+    void KillNatives(CGXUnit* unit);
+    void Assault(CList<CGXUnit*>* selection);
+    void SplitArmy(CGXUnit* unit);
+    void CreateDetachment(CGXUnit* unit);
+    void CreateWarshipsDetachment(CGXUnit* unit);
+    void CreateGalleysDetachment(CGXUnit* unit);
+    void CreateTransportsDetachment(CGXUnit* unit);
+    void DetachSiegeForce(CGXUnit* army);
+    void DetachCoverForce(CGXUnit* army);
+    // The first unit stays; each further one is merged into it.
+    void Merge(CList<CGXUnit*>* selection);
+    void CancelConstruction(const CGXID& id);
+    // Settled here, on the sending machine: the outcome travels in the event.
+    int SendColonist(int province);
+    int SendTrader(int province);
+    void SendMerchant(int province);
+    void BuildArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery, const CGXID& agent);
+    void BuildFleet(const DynamicID& id, int province, int warships, int galleys, int transports, const CGXID& agent);
+    void CreateFleet(const DynamicID& id, int province, int warships, int galleys, int transports);
+    void OfferAlliance(int type, CGXCountryID k);
+    void RequestCallAllies(CGXCountryID enemy, const DynamicID& warAlliance, const DynamicID& war);
+    void AskExchangeDiscoveries(CGXCountryID k);
+    void AcceptExchangeDiscoveries(CGXCountryID asker);
+    void DeclineExchangeDiscoveries(CGXCountryID asker);
+    void StealExploration(CGXCountryID victim);
+    void SendNationalStatus(CGXCountryID k, bool flag1, bool flag2, bool flag3);
+    // The money leaves the lender at once; a declined offer gives it back.
+    void OfferLoan(CGXCountryID borrower, float amount, int interest, const CDate& term);
+    void DeclineLoan(const CGXID& lender, float amount);
+    void GiveMoney(CGXCountryID k, float amount);
+    void RaiseExceptionalTaxes();
+    // At most ten events a call, whatever n.
+    void AddDiplomatsGlobal(int n);
+    void AddMerchantsGlobal(int n);
+    void AddColonistsGlobal(int n);
+    void AddMissionariesGlobal(int n);
+    // Local steps every machine takes in the same handler.
+    void AddToAlliance(const DynamicID& alliance, CGXCountryID k);
+    void RemoveFromAlliance(const DynamicID& alliance, CGXCountryID k);
+    void GiveCBTo(const CGXCountryList& countries, CGXCountryID against);
+    // The computer player's finished "ask" plans; nothing to do.
+    void AskDeclareWar(CGXCountryID) {}
+    void AskOfferPeace(CGXCountryID) {}
+    void AskRefuseTrade(CGXCountryID) {}
+    void AskLeaveCountryAlone(CGXCountryID) {}
+    void AskLeaveAreaAlone(int) {}
+    void AskHoldArea(int) {}
+    void AskForStatus(CGXCountryID) {}
+    void AskForLoan(CGXCountryID) {}
+    // seam: colonists -- what the colonist, trader and merchant requests read
+    // of the journeys until the colonists and merchants are built: the values
+    // a test sets
+    float GetColonialCost(int) const { return m_fSeamColonialCost; }
+    CDate GetColonialTime(int) const { return m_SeamColonialTime; }
+    float GetTPostCost(int) const { return m_fSeamColonialCost; }
+    int GetTPostChance(int) const { return m_nSeamTPostChance; }
+    CDate GetMerchantTime(int) const { return m_SeamColonialTime; }
+    float GetMerchantCost(int) const { return m_fSeamColonialCost; }
+    int CanWeSendMerchants(int) const { return m_nSeamCanSendMerchants; }
+    int CanWeCompeteInTradeZone(int) const { return m_nSeamCanCompete; }
+    float m_fSeamColonialCost = 0.0f;
+    CDate m_SeamColonialTime;
+    int32_t m_nSeamTPostChance = 0, m_nSeamCanSendMerchants = 0, m_nSeamCanCompete = 1;
 
     // The country record
     // The reader of a scenario's "country" block after its tag: builds the

@@ -80,9 +80,6 @@ int CGXCountry::IsPossibleTraderDestination(int) { return 0; }
 int CGXCountry::DeleteUnit(const DynamicID&) { return 0; }
 int CGXCountry::CanWeSendColonists(int) { return 0; }
 int CGXCountry::CanWeSendTraders(int) { return 0; }
-int CGXCountry::CanWeDeclareWar(CGXCountryID) { return 0; }
-int CGXCountry::CanRefuseTrade(CGXCountryID) { return 0; }
-int CGXCountry::CanAllowTrade(CGXCountryID) { return 0; }
 void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }
 int CGXCountry::ParseMission(CGXParser&) { return 0; }
 void CGXCountry::SetScript(CLScript*) {}

@@ -1,7 +1,7 @@
 // The sender-gate rows of a country's own money, envoys, loans and
 // investments: a client may ask these only for the country it plays. Gains
-// (envoys and money received) stay with the host; so do the loan offer and
-// its answers, which need the offer the host relayed.
+// (envoys and money received) stay with the host, but for the answers to a
+// loan offer the host relayed (nations/LoanGate.cpp).
 #include <cstddef>
 
 #include "nations/CountryTimeGate.h"
@@ -56,5 +56,6 @@ void InstallCountryTimeGateRows()
 {
     for (const GXGateRow& row : kCountryTimeGateRows)
         CGXSenderGate::RegisterRow(row);
+    RegisterLoanGateRows();
     CGXSenderGate::Install();
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-using Question = std::tuple<int32_t, int32_t, int32_t>;
+using Question = std::tuple<int32_t, int32_t, int32_t, int64_t>;
 
 std::multiset<Question>& Open()
 {
@@ -324,20 +324,19 @@ const GXGateRow kDiplomacyRows[] = {
 
 }  // namespace
 
-void CGXOpenQuestions::Ask(Kind kind, int32_t asked, int32_t asker)
+void CGXOpenQuestions::Ask(Kind kind, int32_t asked, int32_t asker, int64_t detail)
 {
-    // Only the host keeps questions: a client's gate takes what the host sends.
-    Open().insert({kind, asked, asker});
+    Open().insert({kind, asked, asker, detail});
 }
 
-bool CGXOpenQuestions::IsOpen(Kind kind, int32_t asked, int32_t asker)
+bool CGXOpenQuestions::IsOpen(Kind kind, int32_t asked, int32_t asker, int64_t detail)
 {
-    return Open().count({kind, asked, asker}) != 0;
+    return Open().count({kind, asked, asker, detail}) != 0;
 }
 
-bool CGXOpenQuestions::Answer(Kind kind, int32_t asked, int32_t asker)
+bool CGXOpenQuestions::Answer(Kind kind, int32_t asked, int32_t asker, int64_t detail)
 {
-    auto it = Open().find({kind, asked, asker});
+    auto it = Open().find({kind, asked, asker, detail});
     if (it == Open().end())
         return false;
     Open().erase(it);

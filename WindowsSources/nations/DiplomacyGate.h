@@ -17,13 +17,20 @@ public:
         kTradeAgreement,  // 314
         kAccess,          // military access asked (318)
         kAnnexation,      // 257
+        // A loan offer is asked by the lender of the borrower, the detail
+        // being the offered sum (its bits); an answer, once taken, leaves the
+        // borrower's note to the lender to be sent (kLoanAccepted,
+        // kLoanDeclined).
+        kLoanOffer,
+        kLoanAccepted,
+        kLoanDeclined,
     };
     // The host relays a question from `asker` to `asked`.
-    static void Ask(Kind kind, int32_t asked, int32_t asker);
+    static void Ask(Kind kind, int32_t asked, int32_t asker, int64_t detail = 0);
     // Whether the question is open; Answer also closes it. A question asked
     // twice needs two answers.
-    static bool IsOpen(Kind kind, int32_t asked, int32_t asker);
-    static bool Answer(Kind kind, int32_t asked, int32_t asker);
+    static bool IsOpen(Kind kind, int32_t asked, int32_t asker, int64_t detail = 0);
+    static bool Answer(Kind kind, int32_t asked, int32_t asker, int64_t detail = 0);
     static void Reset();
 };
 

@@ -172,6 +172,8 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
             return false;
         std::memcpy(&slot, payload.bytes + row->actorOffset, 2);
         actor = slot;
+    } else if (row->actor == GXActor::Sender) {
+        actor = sender;
     } else if (!payload.Read32(row->actorOffset, &actor)) {
         return false;
     }

@@ -18,6 +18,7 @@ enum class GXActor : int32_t {
     PayloadSlot,  // a 32-bit slot number at a payload offset
     PayloadSlot16,  // a 16-bit slot number at a payload offset
     EitherSlot,   // a 32-bit slot number at actorOffset or at altActorOffset
+    Sender,       // the sender's own country; the row's extra test says what it may do
 };
 
 // What a payload value must be.

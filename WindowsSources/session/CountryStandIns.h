@@ -94,6 +94,9 @@ public:
     CList<class CGXLeader*> leaders;  // not owned
     class CGXLeader* defaultLeader = nullptr;  // owned
     int32_t cover = 0, besieging = 0;
+    // seam: military -- the id of the siege the unit takes part in (what an
+    // assault request names until the combats exist); tests set it
+    CGXID siegeCombatId = NOID;
     int32_t moveTarget = 0;  // the last move order (recorded)
 
     // Map sprites: what the status bar and the movement arrow read.

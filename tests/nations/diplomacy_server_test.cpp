@@ -137,6 +137,22 @@ protected:
 
     static CGXCountry* C(int id) { return CGXCountry::_pCountry[id]; }
 
+    // S may annex T: T is S's vassal of ten years, its neighbour and military
+    // ally at relation 190, and S has a diplomat and knows T's capital.
+    void MakeAnnexable()
+    {
+        CGXAlliance* v = Alliance(CGXAlliance::kVassal, {S, T});
+        v->startDate = CDate(0, 0, 1400);
+        Alliance(CGXAlliance::kMilitary, {S, T});
+        Rel(S, T).SetValue(190.0f);
+        Rel(T, S).SetValue(190.0f);
+        C(S)->m_abNeighbour[T] = 1;
+        C(S)->m_fDiplomats = 1.0f;
+        C(S)->m_religion.religion = C(T)->m_religion.religion;
+        Province(300, C(T), C(T))->discoveredBy[S] = 1;
+        C(T)->m_nCapital = 300;
+    }
+
     Gesturer* sender;
     bool (*savedExists)() = nullptr;
     bool (*savedActive)() = nullptr;
@@ -193,7 +209,7 @@ TEST_F(Server, AnnexationAndTradeRefusalRequests)
         return e;
     };
     EXPECT_EQ(Run(*annex(237, S, T)), V{});  // S may not annex T
-    C(S)->canAnnex = 1;
+    MakeAnnexable();
     EXPECT_EQ(Run(*annex(237, S, T)), (V{{257, T}}));
     EXPECT_EQ(Run(*annex(238, S, T)), (V{{258, S}}));
     EXPECT_EQ(Run(*annex(239, S, T)), (V{{259, S}}));
@@ -264,7 +280,7 @@ TEST_F(Server, NothingOnAClient)
     gGameHooks.SessionObjectExists = [] { return true; };
     gGameHooks.SessionActive = [] { return true; };
     gGameHooks.SessionIsHost = [] { return false; };
-    C(S)->canAnnex = 1;
+    MakeAnnexable();
     const uint32_t before = GameRandom().GetState();
     for (int type : {299, 300, 301, 303, 305, 306, 308, 310, 311})
         EXPECT_TRUE(Run(*Two(type, T, S)).empty()) << type;
