@@ -312,7 +312,7 @@ void AllianceRequest(int type, CGXAllianceEvent* e)
         break;
     case 241: {  // A (inviter or admitting member) lets J join
         const int32_t a = d.country1;
-        if (n < 1 || !actor || !actor->CanJoinAlliance(alliance))
+        if (n < 1 || !actor || !actor->CanJoinAlliance(d.alliance))
             return;
         ProcessGlobalEvent(AllianceOutcome(261, a, d.alliance, s));
         ProcessGlobalEvent(AllianceOutcome(229, a, d.alliance, s));
@@ -321,7 +321,7 @@ void AllianceRequest(int type, CGXAllianceEvent* e)
         break;
     }
     case 242:  // leave; the flag marks a forced leave that spends a diplomat
-        if (n >= 2 && actor && actor->CanLeaveAlliance(alliance, d.flag == 0 ? 1 : 0)) {
+        if (n >= 2 && actor && actor->CanLeaveAlliance(d.alliance, d.flag == 0 ? 1 : 0)) {
             SendThrough(leader, AllianceOutcome(262, s, d.alliance, s), leader);
             if (d.flag != 0)
                 UseDiplomat(s);
@@ -333,7 +333,7 @@ void AllianceRequest(int type, CGXAllianceEvent* e)
         if (!i || (alliance->type == CGXAlliance::kDynastic && s >= 0 && s < CGXCountry::kSlots &&
                    i->m_pDiplomacy->GetRelation(s).dynastic))
             return;
-        if (n > 0 && i->CanJoinAlliance(alliance)) {
+        if (n > 0 && i->CanJoinAlliance(d.alliance)) {
             SetOfferingAlliance(s, invited);
             CGXOpenQuestions::Ask(CGXOpenQuestions::kInvitation, invited, s);
             SendThrough(s, AllianceOutcome(263, invited, d.alliance, s), invited);
@@ -344,7 +344,7 @@ void AllianceRequest(int type, CGXAllianceEvent* e)
         break;
     }
     case 244:  // S asks the leader to let it in
-        if (n < 1 || !actor || !actor->CanJoinAlliance(alliance))
+        if (n < 1 || !actor || !actor->CanJoinAlliance(d.alliance))
             return;
         CGXDiplomacyServer::Discover(leader, s);
         SetOfferingAlliance(s, leader);
@@ -354,12 +354,12 @@ void AllianceRequest(int type, CGXAllianceEvent* e)
         break;
     case 245: {  // S bans B
         const int32_t banned = d.country1;
-        if (n >= 2 && actor && actor->CanBanFromAlliance(alliance, banned))
+        if (n >= 2 && actor && actor->CanBanFromAlliance(d.alliance, banned))
             SendThrough(s, AllianceOutcome(265, banned, d.alliance, s), banned);
         break;
     }
     case 246:  // S declines A's invitation
-        if (n >= 1 && actor && actor->CanJoinAlliance(alliance)) {
+        if (n >= 1 && actor && actor->CanJoinAlliance(d.alliance)) {
             ProcessGlobalEvent(AllianceOutcome(266, d.country1, d.alliance, s));
             ProcessGlobalEvent(AllianceOutcome(229, d.country1, d.alliance, s));
         }
@@ -670,16 +670,6 @@ void CGXDiplomacyServer::Discover(int32_t a, int32_t b)
     auto* province = new CGXProvEvent(147, to);
     province->GetData()->province = capital;
     ProcessGlobalEvent(province);
-}
-
-// The actor spends a diplomat, may not send another to the target for a
-// month, and the outcome is processed: three global events, in that order.
-int CGXCountry::SendDiplomaticEvent(CGXEvent* event, CGXCountryID to)
-{
-    UseDiplomat(GetCountryID());
-    ProcessGlobalEvent(SendDate(GetCountryID(), to));
-    ProcessGlobalEvent(event);
-    return 0;
 }
 
 // The claim to defend the faith: the host asks the claimant's own rule before

@@ -103,7 +103,7 @@ CGXCountryID LordOf(const CGXCountry& c)
     return lord ? lord->GetCountryID() : 0;
 }
 
-bool IsVassal(const CGXCountry& c) { return LordOf(c) != 0; }
+bool IsAVassal(const CGXCountry& c) { return LordOf(c) != 0; }
 
 CGXAlliance* MilitaryAllianceOf(const CGXCountry& c)
 {
@@ -439,7 +439,7 @@ int CGXCountry::CanWeOfferDynastic(CGXCountryID k) const
         return 0;
     const CGXCountry* other = AtSlot(k);
     const CGXDipRelation* r = Rel(*this, k);
-    if (!other || !r || r->atWar || IsVassal(*other) || IsReligiousRestricts(k))
+    if (!other || !r || r->atWar || IsAVassal(*other) || IsReligiousRestricts(k))
         return 0;
     if (r->dynastic || AllianceWith(CGXAlliance::kDynastic, GetCountryID(), k))
         return 0;
@@ -452,7 +452,7 @@ int CGXCountry::CanWeVassalize(CGXCountryID k) const
         return 0;
     const CGXCountry* other = AtSlot(k);
     const CGXDipRelation* r = Rel(*this, k);
-    if (!other || !r || AtWarWithAnybody(*other) || IsVassal(*other) || r->offeringAlliance)
+    if (!other || !r || AtWarWithAnybody(*other) || IsAVassal(*other) || r->offeringAlliance)
         return 0;
     const CGXCountryID me = GetCountryID();
     const bool dynastic = r->dynastic || AllianceWith(CGXAlliance::kDynastic, me, k);
