@@ -38,6 +38,7 @@ class CGXPeaceOffer;
 class CGXCOT;
 class CGXMission;
 struct CGXLoanEventData;
+struct CGXPeaceSide;
 
 // A historical event already fired for a country.
 struct ArchivedGameEvent {
@@ -824,10 +825,6 @@ public:
     // After a change between war and peace: the combat server, blockades,
     // supply and the units' exile.
     void AfterWarPeace();
-    // seam: combat server -- told of a change between war and peace
-    // (counted until the combat server exists)
-    void TellCombatServerRelationChanged() { ++nRelationChangesTold; }
-    int32_t nRelationChangesTold = 0;
 
     // Relations
     // Moves our relation towards k by delta and gives k's relation towards
@@ -1352,4 +1349,28 @@ public:
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }
     uint32_t m_CountryColor = 0;
+
+    // War, alliances and peace treaties
+    // The war state of this country towards another: at war, or at peace
+    // with a truce starting today.
+    void SetAtWar(CGXCountryID other);
+    void SetAtPeace(CGXCountryID other);
+    // The provinces that a controls and b owns go back under b's control,
+    // unless b is being annexed by a peace.
+    static void GiveBackOccupiedProvince(CGXCountryID a, CGXCountryID b);
+    // Breaking a truce: stability, a revolt check on the host, the
+    // neighbours' relations and victory points.
+    void TruceBreakPenalty();
+    // The country of one side of a treaty makes peace alone with the whole
+    // other side and leaves its own.
+    static void SeperatePeace(CGXPeaceSide* alone, CGXPeaceSide* whole);
+    // seam: requests -- adding to and removing from an alliance, and the
+    // casus belli granted to a group (done here until the requests exist)
+    void AddToAlliance(const DynamicID& alliance, CGXCountryID country);
+    void RemoveFromAlliance(const DynamicID& alliance, CGXCountryID country);
+    void GiveCBTo(const CGXCountryList* countries, CGXCountryID against);
+    // seam: missions -- a mission to defeat an alliance (recorded: how many
+    // times it was asked)
+    void DefeatAlliance(const CGXCountryList* enemies) { (void)enemies; ++nDefeatAlliance; }
+    int32_t nDefeatAlliance = 0;
 };

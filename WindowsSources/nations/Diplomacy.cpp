@@ -7,6 +7,7 @@
 #include "session/EventClasses.h"
 #include "session/Global.h"
 #include "session/ScenarioInfo.h"
+#include "session/WorldStandIns.h"
 #include "world/Alliance.h"
 #include "world/City.h"
 #include "world/Province.h"
@@ -475,7 +476,7 @@ bool CGXCountry::CanLiberateVassals() const
 
 void CGXCountry::AfterWarPeace()
 {
-    TellCombatServerRelationChanged();
+    CGXCombatServer::DiplomaticRelationChanged(this);
     CProvince::UpdateAllBlockade(this);
     CProvince::UpdateAllSupply(this);
     m_units.UpdateExiled();

@@ -201,6 +201,7 @@ void CGXSenderGate::Install()
         gOwnRowsRegistered = true;
     }
     RegisterDiplomacyGateRows();
+    RegisterAllianceGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 

@@ -79,3 +79,7 @@ extern const GXGateRow kNationsGateRows[3];
 // The rows of the diplomatic outcomes that clients broadcast (exploration,
 // status, gifts); nations/DiplomacyGate.cpp.
 void RegisterDiplomacyGateRows();
+
+// The rows of the alliance events that clients broadcast (founding an
+// alliance, calls to arms); nations/AllianceGate.cpp.
+void RegisterAllianceGateRows();

@@ -60,7 +60,18 @@ public:
 };
 extern CGXServer* gpServer;
 
-class CGXCombatServer {};
+// seam: military -- the combat server hears of a country that passed between
+// war and peace (counted, with the last country) until the combats exist.
+class CGXCombatServer {
+public:
+    static void DiplomaticRelationChanged(CGXCountry* country)
+    {
+        ++nRelationChanges;
+        lastChanged = country;
+    }
+    static inline int nRelationChanges = 0;
+    static inline CGXCountry* lastChanged = nullptr;
+};
 // seam: military -- the unit server records the unit orders it gets
 // (their types), until the military's servers exist.
 class CGXUnitServer {

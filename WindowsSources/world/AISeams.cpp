@@ -57,8 +57,17 @@ void CAISubscriber::NotifyFleetConstructionCancelled(CGXCountry&, CProvince&)
 
 void CAIRouter::Notify(int notification)
 {
-    if (CGXGame::IsHost() && notification >= 0 && notification < 32)
+    if (CGXGame::IsHost() && notification >= 0 && notification < kNotifications)
         ++nNotify[notification];
+}
+
+void CAIRouter::Record(int notification, int a, int b)
+{
+    if (!CGXGame::IsHost() || notification < 0 || notification >= kNotifications)
+        return;
+    ++nNotify[notification];
+    lastFirst[notification] = a;
+    lastSecond[notification] = b;
 }
 
 void CAIRouter::NotifyBlockade(CProvince&, bool blockaded)

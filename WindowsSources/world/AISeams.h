@@ -38,7 +38,8 @@ public:
     // blockade changes, counted.
     static void Notify(int notification);
     static void NotifyBlockade(CProvince& province, bool blockaded);
-    static inline int nNotify[32] = {};
+    static constexpr int kNotifications = 40;
+    static inline int nNotify[kNotifications] = {};
     static inline int nBlockadeOn = 0, nBlockadeOff = 0;
     // A leader of this type arrived for the country (notification 35).
     static void NotifyLeaderArrived(CGXCountry& country, int leaderType);
@@ -48,4 +49,20 @@ public:
     // counted like the other numbered notifications.
     static void NotifyTradeRefusal(int refusing, int refused) { (void)refusing; (void)refused; Notify(17); }
     static void NotifyCBRecieved(int receiver, int against) { (void)receiver; (void)against; Notify(28); }
+    // War, peace and alliances: peace (18), war (19), joining (29) and
+    // leaving (30) a military alliance, a royal marriage made (31) and broken
+    // (32), a vassalisation made (33) and broken (34). Counted; the
+    // countries of the last one are kept (the alliance's id number where a
+    // notification names an alliance).
+    static void NotifyPeace(int a, int b) { Record(18, a, b); }
+    static void NotifyWar(int a, int b) { Record(19, a, b); }
+    static void NotifyJoinAlliance(int country, int alliance) { Record(29, country, alliance); }
+    static void NotifyLeftAlliance(int country, int alliance) { Record(30, country, alliance); }
+    static void NotifyRoyalMarriage(int a, int b) { Record(31, a, b); }
+    static void NotifyRoyalMarriageCancelled(int a, int b) { Record(32, a, b); }
+    static void NotifyVassalization(int lord, int vassal) { Record(33, lord, vassal); }
+    static void NotifyVassalizationCancelled(int a, int b) { Record(34, a, b); }
+    static void Record(int notification, int a, int b);
+    static inline int lastFirst[kNotifications] = {};
+    static inline int lastSecond[kNotifications] = {};
 };

@@ -214,8 +214,9 @@ void CGXDipRelation::SetFlags()
         }
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* alliance = dynamic_cast<CGXAlliance*>(*it);
-        if (!alliance || it.IsMarked())
+        // A marked entry's object is gone already: never look at it.
+        auto* alliance = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        if (!alliance)
             continue;
         if (alliance->type == CGXAlliance::kDynastic)
             MarkAllies(alliance->participants, &CGXDipRelation::dynastic);
@@ -223,12 +224,16 @@ void CGXDipRelation::SetFlags()
             MarkAllies(alliance->participants, &CGXDipRelation::militaryAlliance);
     }
     // A war left without one side is deleted during the walk: the lock
-    // marks the node and the unlock purges it.
+    // marks the node and the unlock purges it. When a walk further out holds
+    // the list already (the monthly white-peace check), its own unlock
+    // purges: unlocking here would free nodes under it.
     CGXObjectList& wars = gGlobal.m_WarList;
+    const bool heldOutside = wars.IsLocked();
     wars.Lock();
     for (auto it = wars.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* war = dynamic_cast<CGXWar*>(*it);
-        if (!war || it.IsMarked())
+        // A marked entry's object is gone already: never look at it.
+        auto* war = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it);
+        if (!war)
             continue;
         CGXCountryList& attackers = war->attackers->participants;
         CGXCountryList& defenders = war->defenders->participants;
@@ -253,10 +258,12 @@ void CGXDipRelation::SetFlags()
         if (attackers.IsEmpty() || defenders.IsEmpty())
             wars.Delete(war);
     }
-    wars.Unlock();
+    if (!heldOutside)
+        wars.Unlock();
     for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* offer = dynamic_cast<CGXPeaceOffer*>(*it);
-        if (!offer || it.IsMarked())
+        // A marked entry's object is gone already: never look at it.
+        auto* offer = it.IsMarked() ? nullptr : dynamic_cast<CGXPeaceOffer*>(*it);
+        if (!offer)
             continue;
         CGXCountry* from = diplo::Country(offer->from);
         CGXCountry* to = diplo::Country(offer->to);
