@@ -64,32 +64,15 @@ int CGXCountry::handleBattleLost(CGXBattleLostEvent*) { return 0; }
 int CGXCountry::handleSiegeLost(CGXBattleLostEvent*) { return 0; }
 int CGXCountry::handleUnitLosses(CGXUnitLossesEvent*) { return 0; }
 int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent*) { return 0; }
-int CGXCountry::handleUnitDelete(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleDisbandUnit(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleLeaderKilled(CGXLeaderEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleRenameObject(CGXRenameObjectEvent*) { return 0; }
 int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
 int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferAllLeaders(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent*) { return 0; }
 int CGXCountry::handleCreateLeader(CGXCreateLeaderEvent*) { return 0; }
 int CGXCountry::handleCreateMonarch(CGXCreateMonarchEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleCreateArmy(CGXBuildArmyEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleBuildArmy(CGXBuildArmyEvent*) { return 0; }
-int CGXCountry::handleCreateArmyOnFleet(CGXCreateArmyOnFleetEvent*) { return 0; }
-int CGXCountry::handleCreateFleet(CGXBuildFleetEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleBuildFleet(CGXBuildFleetEvent*) { return 0; }
-int CGXCountry::handleTransferGalleys(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferTransports(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferWarships(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferCavalry(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferArtillery(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferInfantry(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleCityControlChange(CGXProvEvent*) { return 0; }
 int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
-int CGXCountry::handleSwitchAllegiance(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleWakeLeader(CGXLeaderEvent*) { return 0; }
 int CGXCountry::handleSleepLeader(CGXLeaderEvent*) { return 0; }
 int CGXCountry::handleWakeMonarch(CGXMonarchEvent*) { return 0; }
@@ -100,7 +83,6 @@ int CGXCountry::handleSetMonarchMIL(CGXIntEvent*) { return 0; }
 int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
 int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
 int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
-int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
 int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }
 int CGXCountry::handleSetOrigDate(CGXDateEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleAddCore(CGXProvEvent*) { return 0; }
@@ -114,7 +96,6 @@ int CGXCountry::GetColonialChance(int) { return 0; }
 int CGXCountry::IsPossibleMerchantDestination(int) { return 0; }
 int CGXCountry::IsPossibleColonistDestination(int) { return 0; }
 int CGXCountry::IsPossibleTraderDestination(int) { return 0; }
-int CGXCountry::DeleteUnit(const DynamicID&) { return 0; }
 int CGXCountry::CanWeSendColonists(int) { return 0; }
 int CGXCountry::CanWeSendTraders(int) { return 0; }
 int CGXCountry::CanWeDeclareWar(CGXCountryID) { return 0; }

@@ -166,6 +166,10 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
         if (receiver.type != kIdTypeCountry || receiver.number >= kCountrySlotCount)
             return false;
         actor = static_cast<int32_t>(receiver.number);
+    } else if (row->actor == GXActor::Sender) {
+        if (!row->extra)
+            return false;
+        actor = sender;
     } else if (!payload.Read32(row->actorOffset, &actor)) {
         return false;
     }
@@ -186,6 +190,7 @@ void CGXSenderGate::Install()
         for (const GXGateRow& row : kNationsGateRows)
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
+        RegisterUnitGateRows();
         gOwnRowsRegistered = true;
     }
     RegisterDiplomacyGateRows();

@@ -16,6 +16,7 @@ enum class GXActor : int32_t {
     HostOnly,     // never accepted from another machine (outcomes, create orders, server answers)
     Receiver,     // the receiver {3, slot}
     PayloadSlot,  // a 32-bit slot number at a payload offset
+    Sender,       // the sender's own country; the row's extra test ties the event to it
 };
 
 // What a payload value must be.
@@ -71,6 +72,11 @@ public:
 
 // The nations' own rows: 279 (policy request), 214/215 (god mode).
 extern const GXGateRow kNationsGateRows[3];
+
+// The rows of the unit requests and orders: build orders 137 and 139, the
+// cancel request 337, the disband request 69 and the transfer requests 109
+// to 114 (nations/UnitRequests.cpp).
+void RegisterUnitGateRows();
 
 // The rows of the diplomatic outcomes that clients broadcast (exploration,
 // status, gifts); nations/DiplomacyGate.cpp.

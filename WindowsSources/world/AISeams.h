@@ -48,4 +48,8 @@ public:
     // counted like the other numbered notifications.
     static void NotifyTradeRefusal(int refusing, int refused) { (void)refusing; (void)refused; Notify(17); }
     static void NotifyCBRecieved(int receiver, int against) { (void)receiver; (void)against; Notify(28); }
+    // An army or a fleet of a country is gone (counted on the host).
+    static void NotifyArmyDeleted();
+    static void NotifyFleetDeleted();
+    static inline int nArmyDeleted = 0, nFleetDeleted = 0;
 };

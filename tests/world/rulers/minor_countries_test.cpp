@@ -208,8 +208,7 @@ TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
     CGXUnit* u = Army(rebels, 901, 1000);
     rebels->MergeAllRebels();
     EXPECT_EQ(u->moveTarget, 900);
-    Army(rebels, 901, 1000);
-    rebels->canMerge = 1;
+    Army(rebels, 901, 1000);  // two idle armies in one province merge
     rebels->MergeAllRebels();
     EXPECT_EQ(rebels->nMerges, 1);
 }
