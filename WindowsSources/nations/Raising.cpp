@@ -170,12 +170,14 @@ int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent* e)
     default:
         break;
     }
-    // Nothing that was paid comes back.
-    auto* expire = new CGXConstructionSpriteEvent(_CGXEVT_EXPIRE_CONSTRUCTION_,
-                                                  CGXID(kIdTypeProvince, static_cast<uint32_t>(province)));
-    expire->GetData()->construction = c->GetID();
-    expire->GetData()->province = province;
-    ProcessLocalEvent(expire);
+    // Nothing that was paid comes back. The marker expires now, here: the
+    // province removes and deletes it.
+    CGXConstructionSpriteEvent expire(_CGXEVT_EXPIRE_CONSTRUCTION_,
+                                      CGXID(kIdTypeProvince, static_cast<uint32_t>(province)));
+    expire.GetData()->construction = c->GetID();
+    expire.GetData()->province = province;
+    if (p)
+        p->Update(&expire);
     return 3;
 }
 

@@ -2,6 +2,7 @@
 // transfers and disbanding, and the unit requests at the host's gate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -10,8 +11,12 @@
 #include "nations/SenderGate.h"
 #include "nations/UnitRequests.h"
 #include "session/EventRouting.h"
+#include "session/GameSeams.h"
 #include "session/EventTypes.h"
 #include "session/Scheduler.h"
+#include "session/SessionSeams.h"
+#include "interface/DisplayList.h"
+#include <set>
 #include "world/AISeams.h"
 #include "world/Fortress.h"
 #include "world/Mecenat.h"
@@ -34,6 +39,10 @@ protected:
     {
         gpTimer->SetDate(CDate(0, 0, 1500));
         CAIRouter::nArmyDeleted = CAIRouter::nFleetDeleted = 0;
+        for (auto it = gpDisplayList->Begin(); !it.IsEnd(); it = it.Next())
+            drawnBefore.insert((*it)->drawable);
+        InstallEventRouting();
+        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
     }
     ~Raising() override
     {
@@ -45,6 +54,17 @@ protected:
             p.constructions.RemoveAll();
         }
         gpPlayer = nullptr;
+        // The death pictures fade out in a running game; here they go.
+        std::set<CDrawable*> added;
+        for (auto it = gpDisplayList->Begin(); !it.IsEnd(); it = it.Next())
+            if (!drawnBefore.count((*it)->drawable))
+                added.insert((*it)->drawable);
+        for (CDrawable* d : added) {
+            gpDisplayList->RemoveThis(d);
+            delete d;
+        }
+        SessionSeams::SetCountryLookup(nullptr);
+        SessionSeams::SetProcessHook(nullptr);
         CGXSenderGate::Reset();
         RoutingSeams::SetSenderCheck(nullptr);
     }
@@ -127,6 +147,7 @@ protected:
             it = it.Next();
         return it.IsEnd() ? nullptr : *it;
     }
+    std::set<CDrawable*> drawnBefore;
     // Processes the events posted for now (the unit kills among them).
     static void RunPosted() { gEventScheduler.ProcessAll(); }
 };
@@ -377,14 +398,14 @@ TEST_F(Raising, CancellingEachKindCancelsItsPendingWork)
         EXPECT_EQ(c->Update(&cancel), 3);
         EXPECT_TRUE(P(10).constructions.IsEmpty()) << k.action;
         EXPECT_FLOAT_EQ(c->m_fTreasury, treasury);  // nothing comes back
-        std::vector<int> live, dead;
-        gEventScheduler.ForEach([](CGXEvent*) {});
         std::vector<std::pair<int, bool>> seen;
         static std::vector<std::pair<int, bool>>* sink;
         sink = &seen;
         gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == _CGXEVT_EXPIRE_CONSTRUCTION_)
+                return;
             const auto* d = static_cast<CGXProvEvent*>(e)->GetData();
-            if (d->province == 10 && e->GetType() != _CGXEVT_EXPIRE_CONSTRUCTION_)
+            if (d->province == 10)
                 sink->push_back({static_cast<int>(e->GetType()), e->GetReceiver() != NOID});
         });
         for (auto [type, alive] : seen) {
@@ -393,10 +414,12 @@ TEST_F(Raising, CancellingEachKindCancelsItsPendingWork)
             EXPECT_EQ(alive, !shouldDie) << "kind " << k.action << " type " << type;
         }
         EXPECT_EQ(seen.size(), all.size()) << k.action;
-        if (k.action == 3)
+        if (k.action == 3) {
             EXPECT_EQ(P(10).city->fortress.increase, 0);
-        if (k.action == 10)
+        }
+        if (k.action == 10) {
             EXPECT_EQ(P(10).city->facilityUnderConstruction, 0);
+        }
     }
     // A marker that already expired: consumed, nothing happens.
     CGXIdentityEvent late(_CGXEVT_CANCEL_CONSTRUCTION_, c->GetID());
@@ -562,7 +585,7 @@ TEST_F(Raising, RebelAndPirateMessages)
     CGXPlayer* player = LocalPlayer(7);
     auto* rebels = CGXCountry::ConstructCountry(339);
     auto* pirates = CGXCountry::ConstructCountry(337);
-    CGXCountry* other = Nation(6);
+    CGXCountry* other = Nation(6, 21);  // its capital known to the player
     Own(20, player);  // the player's province
     Own(21, other);   // another's, discovered
     P(21).discoveredBy[7] = 1;
@@ -572,6 +595,10 @@ TEST_F(Raising, RebelAndPirateMessages)
         int message;  // 0: none
     };
     const Case cases[] = {{20, 134}, {21, 141}, {22, 0}};
+    for (int type : {134, 135, 141})
+        CMessageHandler::Set(0, type, 1);  // shown, as log lines
+    for (int type : {134, 135, 141})
+        CMessageHandler::Set(1, type, 0);
     for (const Case& k : cases) {
         ResetMessageHistory();
         auto order = ArmyOrder(rebels, _CGXEVT_CREATE_ARMY_, k.province, 3000, 0, 0);
@@ -666,10 +693,10 @@ TEST_F(Raising, ReorganisationPredicates)
     CGXUnit* busy = army(9000, 0, 0);
     busy->fieldCombat = &fighting;
     P(10).city->fortress.SetLevel(2.0f);
-    CGXUnit* besieger = army(11000, 0, 999);
+    CGXUnit* besieger = army(11000, 1, 999);
     besieger->siegeCombat = &fighting;
     besieger->besieging = 1;
-    CGXUnit* small = army(11000, 0, 998);
+    CGXUnit* small = army(11000, 0, 999);
     small->siegeCombat = &fighting;
     small->besieging = 1;
     CGXUnit* coverer = army(2400, 0, 0);
@@ -688,7 +715,7 @@ TEST_F(Raising, ReorganisationPredicates)
         {"1 galley detaches", c->CanCreateGalleysDetachment(fleet(0, 1, 0)), 1},
         {"no transport, no detachment", c->CanCreateTransportsDetachment(fleet(3, 0, 0)), 0},
         {"12000 besiege a level-2 fortress", c->CanDetachSiegeForce(besieger), 1},
-        {"11998 do not", c->CanDetachSiegeForce(small), 0},
+        {"11999 do not", c->CanDetachSiegeForce(small), 0},
         {"2400 cover it", c->CanDetachCoverForce(coverer), 1},
         {"a cover is no siege", c->CanDetachSiegeForce(coverer), 0},
         {"an idle army detaches no siege force", c->CanDetachSiegeForce(army(20000, 0, 0)), 0},
@@ -809,7 +836,6 @@ TEST_F(Raising, DisbandingAtSeaKeepsTheLastShipOrRegiment)
     gEventScheduler.Erase();
     c->DemobilizeUnit(one);
     int posted = 0;
-    gEventScheduler.ForEach([](CGXEvent*) {});
     static float lost;
     lost = -1.0f;
     auto count = [] {
