@@ -6,6 +6,7 @@
 
 #include "Elements/Logging.h"
 #include "interface/DisplayList.h"
+#include "map/GameMap.h"
 #include "map/StatusBar.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
@@ -334,8 +335,11 @@ int CGXCountry::DeleteUnit(const DynamicID& id)
     if (!u->quietRemoval) {
         ++nDeathPictures;
         const bool ours = gpPlayer && gpPlayer == this && u->GetTotalSize() < 1;
+        // Pictures only where a map shows them (not on a server without a
+        // window).
+        const bool drawn = gpDisplayList && gpMap;
         if (u->isNaval()) {
-            if (gpDisplayList) {
+            if (drawn) {
                 auto* wreck = new CUnitSprite;
                 wreck->SetAll(GetCountryID(), 1, 24, 1, 1);
                 if (const CProvince* p = MapProvince(where))
@@ -345,7 +349,7 @@ int CGXCountry::DeleteUnit(const DynamicID& id)
             if (ours)
                 gMessageHandler.ShowMessage(kMessageNavyDestroyed, GetCountryID(), "", ProvinceName(where), where);
         } else {
-            if (gpDisplayList)
+            if (drawn)
                 gpDisplayList->Add(new CFadingProvinceSprite(where, kFadeTicks), kDeathPicturePriority, 0);
             if (ours)
                 gMessageHandler.ShowMessage(kMessageArmyDestroyed, GetCountryID(), "", ProvinceName(where), where);
