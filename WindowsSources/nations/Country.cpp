@@ -14,6 +14,7 @@
 #include "session/Game.h"
 #include "session/Global.h"
 #include "nations/ComputerPlayer.h"
+#include "nations/Preferences.h"
 #include "session/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/WorldStandIns.h"
@@ -53,6 +54,7 @@ CGXCountry::CGXCountry(CGXCountryID id)
     // reader) is reachable under {3, slot} like one the factory built.
     CGXStaticObject::Create(CountryIdOf(id));
     m_pTechnology->SetCountry(this);
+    m_pAIPrefs = new CGXPreferences;
     m_baseVP.country = this;
     if (id >= 0 && id < kSlots)
         CopyBounded(m_szTag, sizeof m_szTag, CCountryDB::IDToTag(id));
@@ -73,6 +75,8 @@ CGXCountry::~CGXCountry()
     m_revoltRiskMods.RemoveAll();
     delete m_pPolicy;
     m_pPolicy = nullptr;
+    delete m_pAIPrefs;
+    m_pAIPrefs = nullptr;
     delete m_pCulture;
     m_pCulture = nullptr;
     delete m_pArchivedGameEvents;
@@ -144,6 +148,7 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     // Any value is kept; the tables indexed by the group check its range.
     c->m_pTechnology->group = row.culture;
     c->m_dateLastPeace = CGXGame::GetCurrentDate();
+    c->SetAIPrefs();
     return c;
 }
 
@@ -361,102 +366,7 @@ int CGXCountry::handleGodMode(bool on)
     return 0;
 }
 
-// ---------------------------------------------------------------- the record
-
-int CGXCountry::ParseFields(CGXParser& parser)
-{
-    int r;
-    bool tableGiven = false;
-    while ((r = parser.NextBlockStatement()) == 1) {
-        const int key = parser.GetLhs().type;
-        if (IsRulerKey(key)) {
-            if (ParseRulerOrMission(parser, key, tableGiven) == -1)
-                return -1;
-            continue;
-        }
-        if (key == TOK_CITY || key == TOK_TRADINGPOST || key == TOK_OWNEDPROVINCES || key == TOK_CONTROLLEDPROVINCES) {
-            if (ParseSettlementField(parser, key) == -1)
-                return -1;
-            continue;
-        }
-        switch (key) {
-        case TOK_TECHNOLOGY:
-        case TOK_RELIGION:
-        case TOK_LEDGER:
-        case TOK_LOAN:
-        case TOK_BASEVP:
-        case TOK_ATTRITIONLOSSES:
-        case TOK_COMBATLOSSES:
-        case TOK_DISBANDLOSSES:
-        case TOK_DIPLOMACY:
-            break;
-        default:
-            parser.ParseError("Country : Unexpected field");
-        }
-        if (parser.GetRhs().type != TOK_LBRACE)
-            parser.ParseError("No Left curly");
-        int block = 0;
-        switch (key) {
-        case TOK_TECHNOLOGY:
-            block = m_pTechnology->ParseFields(parser);
-            break;
-        case TOK_RELIGION:
-            block = m_religion.ParseFields(parser);
-            break;
-        case TOK_LEDGER:
-            block = m_pLedger->ParseFields(parser);
-            break;
-        case TOK_LOAN: {
-            // Owned by the record until it has read itself: a fatal error
-            // inside it frees it (and unregisters its id).
-            std::unique_ptr<CGXLoan> loan(new CGXLoan(GetID()));
-            block = loan->ParseFields(parser);
-            m_loans.Append(loan.release());
-            break;
-        }
-        case TOK_BASEVP:
-            block = m_baseVP.ParseFields(parser);
-            break;
-        case TOK_DIPLOMACY:
-            block = m_pDiplomacy->ParseFields(parser);
-            break;
-        case TOK_ATTRITIONLOSSES:
-            block = m_attritionLosses.ParseFields(parser);
-            break;
-        case TOK_COMBATLOSSES:
-            block = m_combatLosses.ParseFields(parser);
-            break;
-        default:
-            block = m_disbandLosses.ParseFields(parser);
-            break;
-        }
-        if (block == -1)
-            return -1;
-    }
-    if (r == 0 && !tableGiven)
-        ReadDefaultMonarchTable(*this);
-    return r;
-}
-
-CLScript* CGXCountry::GetScript() const
-{
-    auto* list = new CLSList;
-    list->Append(new CLSymbol(TOK_TAG, new CLIdentifier(GetTag())));
-    list->Append(new CLSymbol(TOK_RELIGION, m_religion.GetScript()));
-    list->Append(new CLSymbol(TOK_TECHNOLOGY, m_pTechnology->GetScript()));
-    list->Append(new CLSymbol(TOK_LEDGER, m_pLedger->GetScript()));
-    list->Append(new CLSymbol(TOK_BASEVP, m_baseVP.GetScript()));
-    for (auto it = m_loans.Begin(); !it.IsEnd(); it = it.Next())
-        if (auto* loan = dynamic_cast<CGXLoan*>(*it))
-            list->Append(new CLSymbol(TOK_LOAN, loan->GetScript()));
-    list->Append(new CLSymbol(TOK_ATTRITIONLOSSES, m_attritionLosses.GetScript()));
-    list->Append(new CLSymbol(TOK_COMBATLOSSES, m_combatLosses.GetScript()));
-    list->Append(new CLSymbol(TOK_DISBANDLOSSES, m_disbandLosses.GetScript()));
-    AppendSettlementScript(list);
-    list->Append(new CLSymbol(TOK_DIPLOMACY, m_pDiplomacy->GetScript()));
-    AppendRulersAndMissions(list);
-    return list;
-}
+// The record: nations/CountryRecord.cpp.
 
 // ------------------------------------------------------------- game start
 

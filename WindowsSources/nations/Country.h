@@ -110,9 +110,11 @@ public:
     // The base sets the personality file of slot 4; 0.
     virtual int Init();
     virtual void Shutdown() {}
+    // The "country" record, its keys in their fixed order.
     virtual CLScript* GetScript() const;
-    // The rest of a "country" block after its tag; any statement the record
-    // does not know is a parse error.
+    // The rest of a "country" block after its tag up to its closing brace;
+    // any statement the record does not know, a bad value and the end of
+    // the file inside the record are parse errors naming file and line.
     virtual int ParseFields(CGXParser& parser);
     virtual int ParseMission(CGXParser& parser);
     virtual void SetScript(CLScript* script);
@@ -1091,6 +1093,19 @@ public:
     // (DoRevoltCheck is the revolts' seam above)
     void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
     CList<int> m_RevoltsCreated;
+
+    // The country record
+    // The reader of a scenario's "country" block after its tag: builds the
+    // slot's country when it has none and reads the rest; 0.
+    static int ReadRecord(CGXParser& parser, int countryId);
+    // A flag name extension is glued to the tag in picture names: at most
+    // 255 characters and no folder part.
+    static bool IsSafeFlagNameExtension(const char* extension);
+    // On the host, reads the personality file "AI/<name>" when it exists;
+    // an empty or unsafe name (logged) changes nothing. Elsewhere nothing.
+    void SetAIPrefs(const char* name);
+    void SetAIPrefs();
+    int ReadLeaderTable(CGXParser& parser);
 
     // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
     uint32_t GetCountryColor() const { return m_CountryColor; }

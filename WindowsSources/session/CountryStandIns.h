@@ -174,10 +174,13 @@ public:
     explicit CGXNavalUnit(CGXCountry* country) { owner = country; naval = 1; }
 };
 
-// seam: revolts -- a revolt-risk modifier of a country: its value counts
-// until its date has passed. The revolts replace it.
+// A revolt-risk modifier of a country: its value counts until its date has
+// passed. Its record ("revoltrisk" of the country record) holds "date" and
+// "value" (nations/CountryRecord.cpp).
 class CRevoltRiskMods {
 public:
+    int ParseFields(CGXParser& parser);
+    CLScript* GetScript() const;
     CDate date;
     int32_t value = 0;
 };

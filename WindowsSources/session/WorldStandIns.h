@@ -8,6 +8,7 @@
 #pragma once
 
 #include "nations/Country.h"
+#include "nations/CountryCreationInfo.h"
 #include "nations/Firsts.h"
 
 class CGXParser;
@@ -26,23 +27,7 @@ class CGXEvent;
 
 // First discoveries and first settlements: nations/Firsts.h.
 
-// How revolts may create a country (one record per slot, "DB/revolt.txt").
-class CGXCountryCreationInfo {
-public:
-    int ParseFields(CGXParser& parser);
-    CDate date;
-    CDate expiryDate;
-    CList<int> minimum;
-    CList<int> extra;
-    int32_t capital = 0;
-    int32_t group = 0;
-    int32_t revolt = 1;
-    CGXCountryID no = 0;
-    char ai[256] = "default.ai";
-    int32_t culture = 0;
-    char cultureTag[32] = "";
-    int32_t religion = 11;
-};
+// How revolts may create a country: nations/CountryCreationInfo.h.
 
 // The console's class-wide switches.
 class CGXCheats {

@@ -362,6 +362,9 @@ void Pictures()
                 }
             Write(std::string("GFX/Map/Flags/flag_") + CCountryDB::IDToTag(id) + ".bmp",
                   Bmp(w * frames, h, 8, &palette, px));
+            // The sample scenario's Spanish record flies its old flag.
+            if (std::string(CCountryDB::IDToTag(id)) == "SPA")
+                Write("GFX/Map/Flags/flag_SPA_old.bmp", Bmp(w * frames, h, 8, &palette, px));
             ++n;
         }
     }

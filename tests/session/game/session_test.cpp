@@ -400,7 +400,7 @@ TEST_F(SessionTest, UnknownKeysStayFatal)
     EXPECT_THROW(new CGXGame("Scenarios/bad.gxg", 1), CFatalError);
     EXPECT_NE(std::string(GetFatalErrorText()).find("Globals : Unexpected field"), std::string::npos);
     EXPECT_EQ(gpGame, nullptr);
-    WriteFile(UserPath("Scenarios/bad2.gxg"), "header = { name = \"x\" }\ncountry = { tag = ENG treasury = 5 }\n");
+    WriteFile(UserPath("Scenarios/bad2.gxg"), "header = { name = \"x\" }\ncountry = { tag = ENG armies = 5 }\n");
     EXPECT_THROW(new CGXGame("Scenarios/bad2.gxg", 1), CFatalError);
 }
 

@@ -82,20 +82,20 @@ TEST_F(CountryRecord, EveryPartRoundTrips)
     EXPECT_EQ(WriteRecord(TOK_COUNTRY, back->GetScript(), "again.txt"), text);
 }
 
-TEST_F(CountryRecord, LevelsReadFromARecordAreClampedAndTheFileEndEndsIt)
+TEST_F(CountryRecord, LevelsReadFromARecordAreClampedAndTheFileEndIsAnError)
 {
     Load("country = { tag = ENG technology = { land = { level = 100 } infra = { level = -4 } stability = { level = 7 "
-         "} naval = { level = word } }");
+         "} naval = { level = word } } }");
     CGXCountry* c = CGXCountry::_pCountry[CCountryDB::TagToID("ENG")];
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetLandTech().GetCurrentLevel(), 61);
     EXPECT_EQ(c->GetInfraTech().GetCurrentLevel(), 0);
     EXPECT_EQ(c->GetStability(), 3);
     EXPECT_EQ(c->GetNavalTech().GetCurrentLevel(), 0);
-    Load("country = { tag = FRA technology = { trade = { level = 4 ");
-    CGXCountry* f = CGXCountry::_pCountry[CCountryDB::TagToID("FRA")];
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->GetTradeTech().GetCurrentLevel(), 4);
+    // A record cut off by the end of the file cannot be whole.
+    const std::string fatal = FatalOf([&] { Load("country = { tag = FRA technology = { trade = { level = 4 "); });
+    EXPECT_NE(fatal.find("(Country : the file ends inside the record)"), std::string::npos) << fatal;
+    EXPECT_NE(fatal.find("country.txt"), std::string::npos) << fatal;
 }
 
 TEST_F(CountryRecord, UnknownStatementsStayFatal)
