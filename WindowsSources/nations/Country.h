@@ -1007,9 +1007,10 @@ public:
     int CanDisband(CList<CGXUnit*>* selected) const;
     int CanReOrganise(CGXUnit* unit) const;
     int CanWeKillNatives(CGXUnit* army) const;
-    // The fleet of ours standing in the province whose picture is under the
-    // point and that can take the army aboard, else null.
-    CGXUnit* GetLoadableFleetAtPos(CGXUnit* army, int province, int screenX, int screenY) const;
+    // The fleet of ours in the province under the world point whose picture
+    // is under it and that can take the army aboard, else null (also
+    // without a map).
+    CGXUnit* GetLoadableFleetAtPos(CGXUnit* army, int worldX, int worldY) const;
     // One kind of a transfer (115 to 120): the amount moves with its
     // morale, and for fleets their last-port dates blend.
     int TransferTroops(CGXTransferTroopsEvent* e, float CGXUnit::*kind);

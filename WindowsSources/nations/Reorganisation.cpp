@@ -154,9 +154,13 @@ int CGXCountry::CanWeKillNatives(CGXUnit* army) const
     return p && p->natives > 0 ? 1 : 0;
 }
 
-CGXUnit* CGXCountry::GetLoadableFleetAtPos(CGXUnit* army, int province, int screenX, int screenY) const
+CGXUnit* CGXCountry::GetLoadableFleetAtPos(CGXUnit* army, int worldX, int worldY) const
 {
-    const CProvince* p = MapProvince(province);
+    if (!gpMap)
+        return nullptr;
+    const CPoint screen = CGameMapBase::WorldToScreen(CPoint{worldX, worldY});
+    const int screenX = screen.x, screenY = screen.y;
+    const CProvince* p = MapProvince(gpMap->GetId(worldX, worldY));
     if (!army || !p || !p->units || p->units->IsEmpty())
         return nullptr;
     for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next()) {
