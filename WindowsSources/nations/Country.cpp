@@ -53,6 +53,7 @@ CGXCountry::CGXCountry(CGXCountryID id)
     // Registered at once, so that a country made by hand (tests, the record
     // reader) is reachable under {3, slot} like one the factory built.
     CGXStaticObject::Create(CountryIdOf(id));
+    m_pLeaderTable = new CGXLeaderTable;
     m_pTechnology->SetCountry(this);
     m_pAIPrefs = new CGXPreferences;
     m_baseVP.country = this;
@@ -83,6 +84,8 @@ CGXCountry::~CGXCountry()
     m_pArchivedGameEvents = nullptr;
     delete m_pMonarchTable;
     m_pMonarchTable = nullptr;
+    delete m_pLeaderTable;
+    m_pLeaderTable = nullptr;
     delete m_pDiplomacy;
     m_pDiplomacy = nullptr;
     delete m_pTechnology;

@@ -637,7 +637,6 @@ public:
     int32_t m_nDIP = 3;
     int32_t m_nMerchantsAdded = 0;  // AddMerchantsGlobal, recorded
     bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(GetBadBoyLimit()); }
-    int GetDIP() const { return m_pMonarch ? RulerOf()->GetDIP() : hasMonarch ? m_nDIP : 3; }
     float GetCOTBoost() const { return m_pPolicy->GetCOTBoost(); }
     bool IsOverseas() const;
     void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
@@ -850,16 +849,13 @@ public:
     bool DoWeHaveAMission(int type) const { return m_MissionsRequested.Contains(type); }
     CList<int> m_MissionChecks;
     CList<int> m_MissionsRequested;
-    // seam: leaders -- the leader counts (counted until the leaders exist)
-    void CalcLeaderCounts() { ++nLeaderCounts; m_SeamCalls.Append("leaders"); }
-    int32_t nLeaderCounts = 0;
     // seam: revolts -- the host's monthly revolt step (counted)
     void RevoltServer() { ++nRevoltServer; m_SeamCalls.Append("revolts"); }
     int32_t nRevoltServer = 0;
     // seam: colonists -- support for a colonial nation (counted)
     void SupportColonialNation() { ++nColonialSupport; m_SeamCalls.Append("colonial"); }
     int32_t nColonialSupport = 0;
-    // What the seams above were asked, in order ("missions", "leaders",
+    // What the seams above were asked, in order ("missions",
     // "revolts", "colonial", "bank loan", "new mission").
     CList<const char*> m_SeamCalls;
 
@@ -874,6 +870,19 @@ public:
     float GetLandMorale() const;
     float GetNavalMorale() const;
     float GetReligionMoraleModifier() const;
+    // The rebels' stand-in for their fire, shock, power and morale: the
+    // country that holds the province against its owner, else the rebels.
+    CGXCountry* GetRebelCountry(CProvince& province);
+    // Owned provinces the rebels hold; controlled provinces with a city that
+    // is no colony.
+    int GetNumOfRevolts() const;
+    int GetNumOfControlledCities() const;
+    // Appends our units standing in the area: fleets to the one list, armies
+    // to the other.
+    void GetArmiesInArea(int area, CList<CGXUnit*>& armies, CList<CGXUnit*>& fleets) const;
+    // seam: requests -- seizing a beaten country's maps: 291 to ourselves,
+    // posted to every machine, until the request operations exist
+    void StealExploration(CGXCountryID victim);
 
     // Military upkeep, support limits and manpower: the monthly upkeep of
     // each unit kind (five-fold for the share above the supported limits),
@@ -1094,6 +1103,42 @@ public:
     // (DoRevoltCheck is the revolts' seam above)
     void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
     CList<int> m_RevoltsCreated;
+    // seam: requests -- leaving an alliance (recorded: the alliance ids and
+    // the dishonour flags) until the request operations exist
+    void LeaveAlliance(CGXAlliance* alliance, bool dishonour)
+    {
+        m_AlliancesLeft.Append(alliance ? alliance->GetID() : NOID);
+        m_AllianceLeaveFlags.Append(dishonour ? 1 : 0);
+    }
+    CList<CGXID> m_AlliancesLeft;
+    CList<int> m_AllianceLeaveFlags;
+
+    // Leaders and monarchs
+    // The ruler's diplomatic skill plus the policy's modifier, truncated;
+    // 3 without a ruler.
+    int GetDIP() const;
+    // The ruler's name; the country's own name without one.
+    const char* GetMonarchName() const;
+    // The historical leaders and monarchs of the tag ("DB/leaders/leaders.TAG",
+    // "DB/monarchs/monarchs.TAG") into the tables; a missing file, or a tag
+    // that makes no game path, changes nothing. -1 when the file ends inside
+    // a record.
+    int ParseHistoricalLeaders();
+    int ParseHistoricalMonarchs();
+    // Deletes the leader of that id from the list: 1, or 0 when it is not
+    // there.
+    int DelLeader(CList<CGXLeader*>& list, const CGXID& id);
+    // From the free leaders, else from the unit that holds him; answers 0.
+    int DeleteLeader(const CGXID& id);
+    // The best movement skill of a conquistador or an explorer among our
+    // units in the province; 0 when there is none.
+    float GetLeaderBonus(int province) const;
+    // The conquistadors and explorers among the leaders of our units.
+    void CalcLeaderCounts();
+    // Drops every pointer this country (and the leader's own country) holds
+    // to the leader: tables, free leaders, units and their combats, the
+    // leader server's slot. The caller then destroys him.
+    void ForgetLeader(CGXLeader* leader);
 
     // The country record
     // The reader of a scenario's "country" block after its tag: builds the

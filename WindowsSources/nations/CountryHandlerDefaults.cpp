@@ -58,31 +58,11 @@ int CGXCountry::handleDisHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
 int CGXCountry::handleHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
 int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e) { return ProvinceChangeControlStandIn(e); }
 int CGXCountry::handleProvinceChangeOwner(CGXProvEvent*) { return 0; }
-int CGXCountry::handleBattleWon(CGXBattleWonEvent*) { return 0; }
-int CGXCountry::handleSiegeWon(CGXBattleWonEvent*) { return 0; }
-int CGXCountry::handleBattleLost(CGXBattleLostEvent*) { return 0; }
-int CGXCountry::handleSiegeLost(CGXBattleLostEvent*) { return 0; }
-int CGXCountry::handleUnitLosses(CGXUnitLossesEvent*) { return 0; }
-int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent*) { return 0; }
-int CGXCountry::handleLeaderKilled(CGXLeaderEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleRenameObject(CGXRenameObjectEvent*) { return 0; }
 int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
-int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleCreateLeader(CGXCreateLeaderEvent*) { return 0; }
-int CGXCountry::handleCreateMonarch(CGXCreateMonarchEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleCityControlChange(CGXProvEvent*) { return 0; }
 int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
-int CGXCountry::handleWakeLeader(CGXLeaderEvent*) { return 0; }
-int CGXCountry::handleSleepLeader(CGXLeaderEvent*) { return 0; }
-int CGXCountry::handleWakeMonarch(CGXMonarchEvent*) { return 0; }
-int CGXCountry::handleSleepMonarch(CGXMonarchEvent*) { return 0; }
 int CGXCountry::handleChangeTechGroup(CGXIntEvent*) { return 0; }
-int CGXCountry::handleSetMonarchADM(CGXIntEvent*) { return 0; }
-int CGXCountry::handleSetMonarchMIL(CGXIntEvent*) { return 0; }
-int CGXCountry::handleSetMonarchDIP(CGXIntEvent*) { return 0; }
-int CGXCountry::handleMonarchName(CGXMonarchNameEvent*) { return 0; }
-int CGXCountry::handleChangeReligion(CGXChangeReligionEvent*) { return 0; }
 int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }
 int CGXCountry::handleSetOrigDate(CGXDateEvent* e) { HandleRulerEvent(e); return 0; }
 int CGXCountry::handleAddCore(CGXProvEvent*) { return 0; }

@@ -246,12 +246,11 @@ int CGXCountry::ReadRecord(CGXParser& parser, int countryId)
 
 int CGXCountry::ReadLeaderTable(CGXParser& parser)
 {
-    // seam: leaders -- the historical leader table stays empty until the
-    // leaders' records exist: an empty block or a file without entries is
-    // read, any entry is a parse error
-    int r;
-    while ((r = parser.NextBlockStatement()) == 1)
-        parser.ParseError("LeaderTable : unexpected field");
+    // The leaders read take the country whose record this is.
+    CGXCountry* reading = parser.GetObject();
+    parser.SetObject(this);
+    const int r = m_pLeaderTable->ParseFields(parser);
+    parser.SetObject(reading);
     return r;
 }
 
@@ -586,8 +585,9 @@ int CGXCountry::ParseFields(CGXParser& parser)
         }
     }
     CheckBlock(parser, r);
-    // seam: leaders -- the historical leaders file is read once the leaders'
-    // records exist (leaderTableGiven tells whether the record gave one)
+    // seam: leaders -- the tag's historical leaders file (ParseHistoricalLeaders)
+    // is not read here yet: a loaded game would then read it again where the
+    // first load did not (leaderTableGiven tells whether the record gave one)
     (void)leaderTableGiven;
     if (!monarchTableGiven)
         ReadDefaultMonarchTable(*this);
@@ -677,8 +677,8 @@ CLScript* CGXCountry::GetScript() const
         add(TOK_TRADINGPOST, post->GetScript());
     if (!m_pMonarchTable->IsEmpty())
         add(TOK_MONARCHTABLE, m_pMonarchTable->GetScript());
-    // seam: leaders -- the historical leader table is always empty until
-    // the leaders' records exist, so nothing is written for it
+    if (!m_pLeaderTable->IsEmpty())
+        add(TOK_LEADERTABLE, m_pLeaderTable->GetScript());
     // seam: military -- units are written once their records exist
     add(TOK_TECHNOLOGY, m_pTechnology->GetScript());
     for (const CGXID& id : m_aActiveMissions)

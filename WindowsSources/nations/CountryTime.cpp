@@ -315,8 +315,10 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
         return 0;
     }
 
-    // 6. Fleets too long at sea are sent to the nearest reachable port.
-    if (!IsAI())
+    // 6. Fleets too long at sea are sent to the nearest reachable port. Only
+    // the host sends them and only the local player hears of it: elsewhere
+    // the search would be thrown away.
+    if (!IsAI() && (CGXGame::IsHost() || IsLocal()))
         for (CGXUnit* unit : m_units) {
             if (!unit || !unit->isNaval() || unit->HasPath() || unit->InCombat() || unit->GetAttritionValue() <= 0.05f ||
                 unit->GetMonthsAtSea() <= 12)

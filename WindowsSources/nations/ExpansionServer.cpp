@@ -75,6 +75,24 @@ int ServeImprovement(CGXImprovementEvent* e)
     return 3;
 }
 
+// A change of state religion: forwarded as asked when the rules allow it
+// now; the flag that spares the stability is the host's own events' alone.
+int ServeReligion(CGXChangeReligionEvent* e)
+{
+    const CGXChangeReligionEventData& d = *e->GetData();
+    CGXCountry* c = Asker(d.country);
+    if (!c || d.religion < 0 || d.religion >= GXRELIGION_COUNT || !c->CanChangeReligionTo(d.religion)) {
+        serverLog.info("religion change of country %d to %d refused", d.country, d.religion);
+        return 3;
+    }
+    auto* change = new CGXChangeReligionEvent(_CGXEVT_EXEC_CHANGE_RELIGION_, c->GetID());
+    *change->GetData() = d;
+    change->GetData()->type = _CGXEVT_EXEC_CHANGE_RELIGION_;
+    change->GetData()->receiver = c->GetID();
+    ProcessGlobalEvent(change);
+    return 3;
+}
+
 }  // namespace
 
 namespace ExpansionServer {
@@ -90,13 +108,15 @@ int Serve(CGXEvent* request)
         return ServeFortress(static_cast<CGXExpandFortressEvent*>(request));
     case _CGXEVT_REQ_START_BUILD_IMPROVEMENT_:
         return ServeImprovement(static_cast<CGXImprovementEvent*>(request));
+    case _CGXEVT_REQ_CHANGE_RELIGION_:
+        return ServeReligion(static_cast<CGXChangeReligionEvent*>(request));
     default:
         return 0;
     }
 }
 
 // Offsets count from the first payload byte.
-const GXGateRow kGateRows[4] = {
+const GXGateRow kGateRows[5] = {
     // province, cost, ready date, kind, new id, country
     {_CGXEVT_REQ_BUILD_FACILITY_, GXActor::PayloadSlot, 24,
      {{0, GXValueKind::Province}, {4, GXValueKind::Finite}, {12, GXValueKind::Range, 0, 5}, {16, GXValueKind::NewId}}},
@@ -109,6 +129,10 @@ const GXGateRow kGateRows[4] = {
     // A missionary sent (151) to the sender's own country: province, cost,
     // arrival, the sender's roll, new id.
     {151, GXActor::Receiver, 0, {{0, GXValueKind::Province}, {12, GXValueKind::Range, 0, 1}, {16, GXValueKind::NewId}}},
+    // A change of state religion asked by a player: country, religion, and
+    // the flag that would spare the stability, which a player never sets.
+    {_CGXEVT_REQ_CHANGE_RELIGION_, GXActor::PayloadSlot, 0,
+     {{4, GXValueKind::Range, 0, GXRELIGION_COUNT - 1}, {8, GXValueKind::Zero}}},
 };
 
 void RegisterGateRows()

@@ -1,5 +1,6 @@
 // The investment server's host steps for the works a country asks for in its
-// own cities (manufactory 126, fortress 170, city improvement 345): the host
+// own cities (manufactory 126, fortress 170, city improvement 345) and for a
+// change of state religion (281): the host
 // checks the request again and sends the start event with its own price and
 // date, so a client's price or a changed rule never reaches the books. The
 // investment server hands these types here; the sender gate judges who may
@@ -17,7 +18,7 @@ namespace ExpansionServer {
 int Serve(CGXEvent* request);
 
 // The sender gate's rows of the requests above and of a missionary sent.
-extern const GXGateRow kGateRows[4];
+extern const GXGateRow kGateRows[5];
 void RegisterGateRows();
 
 }  // namespace ExpansionServer

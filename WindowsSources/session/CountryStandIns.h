@@ -66,6 +66,12 @@ public:
     int GetUnitSize() const { return size; }
     void SetInProvince(int p) { province = p; }
 
+    // seam: military -- losses spread over the unit's strengths and booked
+    // on its owner (type: the losses tally, 0..2) until the units exist;
+    // the part that found no troops is answered
+    float ApplyLosses(float amount, int type);
+    float ApplyLosses(float first, float second, float third, int type);
+
     // seam: military -- the troop points a unit being raised uses against
     // its province's recruitment limit; tests set them
     int32_t troopPoints = 0;

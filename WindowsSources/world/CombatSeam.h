@@ -9,7 +9,9 @@
 #include <cstdint>
 
 #include "session/Date.h"
+#include "foundation/List.h"
 #include "session/Identity.h"
+#include "world/Leader.h"
 
 class CGXCombat : public CGXDynamicObject {
 public:
@@ -32,4 +34,8 @@ public:
     CDate startDate;
     int32_t ended = 0;
     void HandleCombatEnded() { ended = 1; }
+    // seam: combat -- both sides forget a leader who died; recorded by id
+    // (never the pointer, which dies with him) until the combats exist
+    void RemoveOldLeader(CGXLeader* leader) { removedLeaders.Append(leader ? leader->GetID() : NOID); }
+    CList<CGXID> removedLeaders;
 };

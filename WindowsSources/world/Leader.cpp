@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "foundation/Keywords.h"
+#include "foundation/Parser.h"
 #include "foundation/Script.h"
+#include "session/EventData.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/LeaderServer.h"
@@ -117,3 +119,211 @@ CGXHistoricalLeader::~CGXHistoricalLeader()
 }
 
 CGXRandomLeader::~CGXRandomLeader() { SetLeaderName("deleted"); }
+
+void CGXRandomLeader::Init(const CGXCreateLeaderEventData* d)
+{
+    leaderType = static_cast<CGXLeaderType>(d->leaderType);
+    rank = d->rank;
+    movement = static_cast<uint8_t>(d->movement);
+    fire = static_cast<uint8_t>(d->fire);
+    shock = static_cast<uint8_t>(d->shock);
+    siege = static_cast<uint8_t>(d->siege);
+    startDate = d->startDate;
+    deathDate = d->deathDate;
+    char text[sizeof d->name + 1] = {};
+    std::memcpy(text, d->name, sizeof d->name);
+    SetLeaderName(text);
+    CGXID id = d->id;
+    Create(id);
+}
+
+// ------------------------------------------------------------ the record
+
+namespace {
+
+bool TakeNumber(CGXParser& parser, int32_t& to)
+{
+    if (parser.GetRhs().type != TOK_NUMBER)
+        return false;
+    to = ScriptTextToInt(parser.GetRhs().text);
+    return true;
+}
+
+// Skips a value that opened a block (special and remark may carry anything).
+int SkipBlockValue(CGXParser& parser)
+{
+    if (parser.GetRhs().type != TOK_LBRACE)
+        return 1;
+    for (int depth = 1; depth > 0;) {
+        const int s = parser.ParseSimpleStatement();
+        if (s == -1)
+            return -1;
+        if (s == 0) {
+            parser.ConsumeClosingBrace();
+            --depth;
+        } else if (s == 1 && parser.GetRhs().type == TOK_LBRACE) {
+            ++depth;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int CGXLeader::ParseLeaderFields(CGXParser& parser)
+{
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        const CToken& v = parser.GetRhs();
+        int32_t n = 0;
+        switch (parser.GetLhs().type) {
+        case TOK_ID: {
+            if (v.type != TOK_LBRACE)
+                parser.ParseError("no left curly");
+            CGXID id;
+            if (id.ParseFields(parser) == -1)
+                return -1;
+            if (id.type == kIdTypeLeader ? CGXLeader::GetLeader(id) != nullptr
+                                         : CIdentity::GetObjectFromID(id) != nullptr)
+                parser.ParseError("Leader : id already used");
+            Create(id);
+            break;
+        }
+        case TOK_NAME:
+            if (v.type == TOK_STRING)
+                SetLeaderName(v.text);
+            break;
+        case TOK_RANK:
+            TakeNumber(parser, rank);
+            break;
+        case TOK_LOCATION:
+            if (TakeNumber(parser, n))
+                location = static_cast<int16_t>(n);
+            break;
+        case TOK_STARTDATE:
+        case TOK_DEATHDATE:
+        case TOK_ENDDATE: {
+            if (v.type != TOK_LBRACE)
+                parser.ParseError("no left curly");
+            CDate& d = parser.GetLhs().type == TOK_STARTDATE ? startDate : deathDate;
+            if (d.ParseFields(parser) == -1)
+                return -1;
+            break;
+        }
+        case TOK_FIRE:
+            if (TakeNumber(parser, n))
+                fire = static_cast<uint8_t>(n);
+            break;
+        case TOK_SHOCK:
+            if (TakeNumber(parser, n))
+                shock = static_cast<uint8_t>(n);
+            break;
+        case TOK_SIEGE:
+            if (TakeNumber(parser, n))
+                siege = static_cast<uint8_t>(n);
+            break;
+        case TOK_MANUEVER:
+        case TOK_MOVEMENT:
+            if (TakeNumber(parser, n))
+                movement = static_cast<uint8_t>(n);
+            break;
+        case TOK_CATEGORY:
+            switch (v.type) {
+            case TOK_GENERAL:
+                leaderType = GXLEADER_GENERAL;
+                break;
+            case TOK_ADMIRAL:
+                leaderType = GXLEADER_ADMIRAL;
+                break;
+            case TOK_CONQUISTADOR:
+                leaderType = GXLEADER_CONQUISTADOR;
+                break;
+            case TOK_EXPLORER:
+            case TOK_PRIVATEER:
+                leaderType = GXLEADER_EXPLORER;
+                break;
+            case TOK_MONARCH:
+                leaderType = GXLEADER_MONARCH;
+                break;
+            default:
+                parser.ParseError("unknown leader type");
+            }
+            break;
+        case TOK_DORMANT:
+            if (v.type == TOK_YES)
+                dormant = 1;
+            break;
+        case TOK_SPECIAL:
+        case TOK_REMARK:
+            if (SkipBlockValue(parser) == -1)
+                return -1;
+            break;
+        default:
+            parser.ParseError("Leader : unexpected field");
+        }
+    }
+    if (r != 0)
+        return r;
+    if (!IsHistorical() && GetID() == NOID) {
+        CGXID id = CGXDynamicObject::GetUniqueDynamicID();
+        Create(id);
+    }
+    if (startDate > deathDate)
+        startDate.year = static_cast<decltype(startDate.year)>(deathDate.year - 1);
+    SetCountry(parser.GetObject());
+    return 0;
+}
+
+// ------------------------------------------------------------- the table
+
+CGXLeaderTable::~CGXLeaderTable() { DeleteAll(); }
+
+void CGXLeaderTable::DeleteAll()
+{
+    for (auto it = Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    RemoveAll();
+}
+
+int CGXLeaderTable::ParseFields(CGXParser& parser)
+{
+    for (;;) {
+        const int s = parser.ParseSimpleStatement();
+        if (s == 0) {
+            parser.ConsumeClosingBrace();
+            return 0;
+        }
+        if (s == -1)
+            return 0;
+        if (s != 1)
+            continue;
+        if (parser.GetLhs().type != TOK_HISTORICALLEADER)
+            parser.ParseError("LeaderTable : unexpected field");
+        if (parser.GetRhs().type != TOK_LBRACE)
+            parser.ParseError("No left curly");
+        auto* l = new CGXHistoricalLeader;
+        if (l->ParseLeaderFields(parser) == -1) {
+            delete l;
+            return -1;
+        }
+        CGXLeaderServer* server = CGXLeaderServer::Get();
+        if (server && l->GetID().number >= CGXLeaderServer::kTableSize)
+            parser.ParseError("LeaderTable : leader id out of range");
+        if (server && !server->AddLeader(l)) {
+            delete l;
+            continue;
+        }
+        Append(l);
+    }
+}
+
+CLScript* CGXLeaderTable::GetScript() const
+{
+    auto* list = new CLSList;
+    for (auto it = Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* record = new CLSList;
+        (*it)->AppendLeaderScript(record);
+        list->Append(new CLSymbol(TOK_HISTORICALLEADER, record));
+    }
+    return list;
+}

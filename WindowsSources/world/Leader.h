@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "foundation/List.h"
+
 #include "session/Date.h"
 #include "session/Identity.h"
 
@@ -55,6 +57,12 @@ public:
     void Randomize(CGXCountryID country);
     void SetLeaderName(const char* text);
     const char* GetLeaderName() const { return name; }
+    // The leader record up to its closing brace (id, name, rank, location,
+    // dates, fire, shock, siege, movement, category, dormant). A leader that
+    // is not historical and was read without an id gets a new dynamic id; a
+    // start after the death moves the start to the year before the death.
+    // The leader takes the country being read. -1 at the end of the file.
+    int ParseLeaderFields(CGXParser& parser);
 
     // The number of leaders alive.
     static inline int32_t _nLeaders = 0;
@@ -83,9 +91,14 @@ public:
     ~CGXHistoricalLeader() override;
 };
 
+struct CGXCreateLeaderEventData;
+
 class CGXRandomLeader : public CGXLeader {
 public:
     ~CGXRandomLeader() override;
+    // Another machine's copy from a create-leader event: the values, the
+    // name cut to its field, and the id given there.
+    void Init(const CGXCreateLeaderEventData* data);
     // A generated leader's fire and shock start from 2, siege from 0.
     int GetFire() const override;
     int GetShock() const override;
@@ -94,3 +107,18 @@ public:
 
 // The keyword of a leader type ("general" .. "privateer").
 int LeaderCategoryToken(CGXLeaderType type);
+
+// A country's historical leaders waiting to be used; owns them.
+class CGXLeaderTable : public CList<CGXLeader*> {
+public:
+    CGXLeaderTable() = default;
+    ~CGXLeaderTable() override;
+    CGXLeaderTable(const CGXLeaderTable&) = delete;
+    CGXLeaderTable& operator=(const CGXLeaderTable&) = delete;
+    void DeleteAll();
+    // "historicalleader" records up to the closing brace or the end of the
+    // input. With a leader server the table takes only a leader the server
+    // accepts (a clashing id is refused and the leader dropped).
+    int ParseFields(CGXParser& parser);
+    CLScript* GetScript() const;
+};

@@ -172,8 +172,8 @@ TEST_F(CountryTime, StandingCountsTheMeasureOfTheScenario)
 
 TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
 {
-    const std::vector<std::string> host = {"missions", "leaders", "revolts", "colonial", "new mission"};
-    const std::vector<std::string> client = {"missions", "leaders", "colonial"};
+    const std::vector<std::string> host = {"missions", "revolts", "colonial", "new mission"};
+    const std::vector<std::string> client = {"missions", "colonial"};
     for (bool onHost : {true, false}) {
         if (!onHost)
             BecomeClient();
@@ -304,15 +304,24 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     fleet.attritionValue = 0.1f;
     fleet.monthsAtSea = 13;
     t->m_units.Append(&fleet);
+    static int searches;
+    searches = 0;
     CGXPath::router = [](int, int, GXPathPolicy policy, CList<int>& route) {
+        ++searches;
         route.Append(841);
         return policy == kNavalPath;
     };
     Frame(t);
-    port->port = nullptr;
-    t->m_units.RemoveAll();
     ASSERT_EQ(CGXUnitServer::received.GetSize(), 1);
     EXPECT_EQ(*CGXUnitServer::received.Begin(), 52);
+    EXPECT_EQ(searches, 1);
+    // On a client the search of a country nobody here plays would be thrown
+    // away: it does not run.
+    BecomeClient();
+    Frame(t);
+    EXPECT_EQ(searches, 1);
+    port->port = nullptr;
+    t->m_units.RemoveAll();
 }
 
 TEST_F(CountryTime, ColoniesThatDwindleDieUnlessTheyHoldACentreAndNativesJoinGrownSettlements)

@@ -208,12 +208,17 @@ TEST_F(Monarchs, CountryRecordReadsRulersAndItsDefaultTable)
     ASSERT_EQ(c->m_pMonarchTable->GetSize(), 1);
     EXPECT_NE(gGlobal.m_pLeaderServer->GetSlot(300), nullptr);
     // The waiting monarch's accession is scheduled for his start date, the
-    // reigning one's is not.
-    ASSERT_EQ(gEventScheduler.GetSize(), 1u);
+    // reigning one's is not (the tag's historical leaders schedule their
+    // own arrivals beside it).
+    static int crowns;
+    crowns = 0;
     gEventScheduler.ForEach([](CGXEvent* e) {
-        EXPECT_EQ(e->GetType(), static_cast<uint32_t>(_CGXEVT_ACTIVATE_MONARCH_));
+        if (e->GetType() != static_cast<uint32_t>(_CGXEVT_ACTIVATE_MONARCH_))
+            return;
+        ++crowns;
         EXPECT_EQ(e->GetDate(), CDate(0, 0, 1501));
     });
+    EXPECT_EQ(crowns, 1);
 }
 
 TEST_F(Monarchs, TableFileNamesMustStayInsideTheGameFolders)

@@ -1,0 +1,427 @@
+// What a won or lost battle or siege changes for a country (war score
+// against each loser, victory points, messages, sounds, the seized maps),
+// the losses applied to its units, and a few military figures of the
+// country.
+#include "nations/Country.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Elements/Logging.h"
+#include "foundation/Random.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "session/MessageHandler.h"
+#include "session/PlayerStandIns.h"
+#include "session/Timer.h"
+#include "world/Alliance.h"
+#include "world/City.h"
+#include "world/Province.h"
+#include "world/War.h"
+
+HX_FILE_LOGGER(s_battleLog);
+
+namespace {
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+
+// Message types and sound effects of the battles.
+enum : int {
+    kMsgLandLoss = 125, kMsgLandWin = 126, kMsgNavalLoss = 127, kMsgNavalWin = 128, kMsgSiegeWin = 129,
+    kMsgSiegeWinOther = 142, kMsgLandWinOther = 143,
+};
+enum : int { kSoundLandWon = 16, kSoundLandLost = 17, kSoundSeaWon = 18, kSoundSeaLost = 19 };
+
+constexpr int kBattlesVP = 2;  // the battles' source of the base victory points
+constexpr int kScoreCap = 95;
+
+CProvince* ProvinceAt(int id)
+{
+    return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr;
+}
+
+bool IsSea(const CProvince& p) { return p.terrain > 4; }
+
+bool IsLocalPlayer(const CGXCountry* c) { return c && gpPlayer && static_cast<const CGXCountry*>(gpPlayer) == c; }
+
+bool LocalPlayerKnowsCapitalOf(const CGXCountry& c)
+{
+    if (!gpPlayer || !CProvince::IsValidSlot(c.m_nCapital) || !CGameMapProvince::Province)
+        return false;
+    const CGXCountryID me = gpPlayer->GetCountryID();
+    return me >= 0 && me < CGXCountry::kSlots && CProvince::GetProvince(c.m_nCapital)->discoveredBy[me] != 0;
+}
+
+bool TakesPart(const CGXAlliance* side, CGXCountryID k) { return side && side->IsParticipant(k); }
+
+// The war in which the two countries stand on opposite sides.
+CGXWar* WarBetween(CGXCountryID a, CGXCountryID b)
+{
+    for (CGXObj* o : gGlobal.m_WarList) {
+        auto* w = dynamic_cast<CGXWar*>(o);
+        if (!w)
+            continue;
+        if ((TakesPart(w->attackers, a) && TakesPart(w->defenders, b)) ||
+            (TakesPart(w->defenders, a) && TakesPart(w->attackers, b)))
+            return w;
+    }
+    return nullptr;
+}
+
+// The losers a won-battle record names: never more than its count can hold.
+uint32_t LoserCount(const CGXBattleWonEventData& d)
+{
+    return std::min<uint32_t>(d.count, CGXBattleWonEventData::kVariable.MaxCount());
+}
+
+bool ValidLossType(int type) { return type >= GXLOSSES_ATTRITION && type < GXLOSSES_KINDS; }
+
+bool ValidAmount(float v) { return std::isfinite(v) && v >= 0.0f; }
+
+// Takes the loss from the pools in order; answers what found no troops.
+float SubtractOrdered(float* pools, int n, float loss)
+{
+    if (n < 1 || !(loss > 0.0f))
+        return loss > 0.0f ? loss : 0.0f;
+    for (int i = 0; i < n && loss > 0.0f; ++i) {
+        if (pools[i] > loss) {
+            pools[i] -= loss;
+            loss = 0.0f;
+        } else {
+            loss -= pools[i];
+            pools[i] = 0.0f;
+        }
+    }
+    return loss;
+}
+
+// Shares the loss evenly over the pools, pass after pass, until it is taken
+// or every pool is empty; answers what found no troops.
+float SubtractEvenly(float* pools, int n, float loss)
+{
+    if (n < 1 || !(loss > 0.0f))
+        return loss > 0.0f ? loss : 0.0f;
+    int empty = 0;
+    while (loss > 0.0f && empty < n) {
+        const float share = loss / static_cast<float>(n - empty);
+        empty = 0;
+        for (int i = 0; i < n; ++i) {
+            if (pools[i] > share) {
+                pools[i] -= share;
+                loss -= share;
+            } else {
+                loss -= pools[i];
+                pools[i] = 0.0f;
+                ++empty;
+            }
+        }
+        if (loss < 1e-6f)
+            loss = 0.0f;
+    }
+    return loss;
+}
+
+int Up(float v) { return static_cast<int>(std::ceil(v)); }
+
+// Books the whole drops of the unit's three kinds on its owner.
+void BookDrops(CGXUnit& u, const float before[3], int type)
+{
+    CGXCountry* owner = u.owner;
+    if (!owner)
+        return;
+    if (u.isLand()) {
+        if (!owner->m_units.Contains(&u))
+            return;  // an army being raised is no part of the counts yet
+        owner->InfantryLoss(static_cast<float>(Up(before[0]) - Up(u.infantry)), type);
+        owner->CavalryLoss(static_cast<float>(Up(before[1]) - Up(u.cavalry)), type);
+        owner->ArtilleryLoss(static_cast<float>(Up(before[2]) - Up(u.artillery)), type);
+    } else {
+        owner->WarShipsLoss(static_cast<float>(Up(before[0]) - Up(u.warships)), type);
+        owner->GalleysLoss(static_cast<float>(Up(before[1]) - Up(u.galleys)), type);
+        owner->TransportsLoss(static_cast<float>(Up(before[2]) - Up(u.transports)), type);
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------ the unit's losses
+
+float CGXUnit::ApplyLosses(float amount, int type)
+{
+    const bool god = owner && owner->m_bGodMode;
+    float ordered = (amount + amount) / 3.0f;
+    float even = amount - ordered;
+    if (god) {
+        ordered = even = amount * 0.5f;
+        const float size = isLand() ? infantry + cavalry + 100.0f * artillery : warships + galleys;
+        const float floor = isLand() ? 1972.0f : 17.0f;
+        if (size - amount * 0.5f < floor)
+            ordered = even = size - floor;
+    }
+    if (!(ordered > 0.0f) || !(even > 0.0f))
+        return 0.0f;
+    float rest;
+    if (isLand()) {
+        const float before[3] = {infantry, cavalry, artillery};
+        float pools[3] = {infantry, cavalry, artillery * 100.0f};
+        const int n = type == GXLOSSES_ATTRITION ? 2 : 3;
+        rest = SubtractOrdered(pools, 3, ordered);
+        rest = SubtractEvenly(pools, n, even + rest);
+        infantry = pools[0];
+        cavalry = pools[1];
+        artillery = pools[2] / 100.0f;
+        BookDrops(*this, before, type);
+    } else {
+        const float before[3] = {warships, galleys, transports};
+        float pools[3] = {galleys, warships, transports};
+        const int n = god ? 2 : 3;
+        rest = SubtractOrdered(pools, n, ordered);
+        rest = SubtractEvenly(pools, n, even + rest);
+        galleys = pools[0];
+        warships = pools[1];
+        transports = pools[2];
+        BookDrops(*this, before, type);
+    }
+    return rest;
+}
+
+float CGXUnit::ApplyLosses(float first, float second, float third, int type)
+{
+    if (owner && owner->m_bGodMode) {
+        first *= 0.5f;
+        second *= 0.5f;
+        third *= 0.5f;
+    }
+    float* kinds[3] = {&infantry, &cavalry, &artillery};
+    if (isNaval()) {
+        kinds[0] = &warships;
+        kinds[1] = &galleys;
+        kinds[2] = &transports;
+    }
+    const float before[3] = {*kinds[0], *kinds[1], *kinds[2]};
+    const float amounts[3] = {first, second, third};
+    float rest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        float v = *kinds[i] - amounts[i];
+        if (v < 0.00001f) {
+            rest += -std::min(v, 0.0f);
+            v = 0.0f;
+        }
+        *kinds[i] = v;
+    }
+    BookDrops(*this, before, type);
+    return rest;
+}
+
+// ------------------------------------------------------------ the battles
+
+void CGXCountry::StealExploration(CGXCountryID victim)
+{
+    auto* e = new CGXCountryEvent(_CGXEVT_STEAL_EXPLORATION_, GetID());
+    e->GetData()->country = victim;
+    e->GetData()->flag = 1;
+    PostGlobalEvent(e);
+}
+
+namespace {
+
+// Raises our score against the loser in the war we fight with it.
+void ScoreAgainst(CGXCountry& winner, CGXCountryID loser, int points)
+{
+    CGXWar* war = WarBetween(winner.GetCountryID(), loser);
+    if (!war)
+        return;
+    war->lastBattleDate = Today();
+    CGXWarScore* row = war->GetMyScore(winner.GetCountryID());
+    if (!row || loser < 0 || loser >= CGXWarScore::kSlots)
+        return;
+    row->score[loser] = static_cast<uint8_t>(std::min(kScoreCap, row->score[loser] + points));
+}
+
+bool IsSpecialLoser(CGXCountryID k)
+{
+    return k == CGXCountry::kPirates || k == CGXCountry::kNatives || k == CGXCountry::kRebels;
+}
+
+}  // namespace
+
+int CGXCountry::handleBattleWon(CGXBattleWonEvent* e)
+{
+    const CGXBattleWonEventData& d = *e->GetData();
+    CProvince* p = ProvinceAt(d.province);
+    if (!p) {
+        s_battleLog.warn("battle won by country %d in province %d: no such province", static_cast<int>(GetCountryID()),
+                         static_cast<int>(d.province));
+        return 3;
+    }
+    const bool sea = IsSea(*p);
+    const bool major = d.combatValue != 0;
+    const uint32_t n = LoserCount(d);
+    bool specialBeaten = false;
+    for (uint32_t i = 0; i < n; ++i) {
+        const CGXCountryID slot = d.losers[i];
+        CGXCountry* loser = AtSlot(slot);
+        if (!loser)
+            continue;
+        if (CGXGame::IsHost()) {
+            const int r = static_cast<int>(GameRand() % 100);
+            if (r < 15 && sea && IsRealCountry(slot))
+                StealExploration(slot);
+        }
+        if (IsLocalPlayer(loser))
+            gMessageHandler.ShowMessage(sea ? kMsgNavalLoss : kMsgLandLoss, GetCountryID(), "", GetName(), p->GetName(),
+                                        d.province);
+        if (IsSpecialLoser(slot))
+            specialBeaten = true;
+        ScoreAgainst(*this, slot, major ? 3 : 1);
+    }
+    if (!specialBeaten)
+        m_baseVP.Add(kBattlesVP, major ? 4.0f : 0.5f);
+    CGXCountry* first = n > 0 ? AtSlot(d.losers[0]) : nullptr;
+    if (!first)
+        return 3;
+    if (IsLocalPlayer(this)) {
+        if (!sea) {
+            PlaySoundEffect(kSoundLandWon);
+            gMessageHandler.ShowMessage(kMsgLandWin, GetCountryID(), "", first->GetName(), p->GetName(), d.province);
+        } else {
+            gMessageHandler.ShowMessage(kMsgNavalWin, GetCountryID(), "", first->GetName(), p->GetName(), d.province);
+            PlaySoundEffect(kSoundSeaWon);
+        }
+    } else if (LocalPlayerKnowsCapitalOf(*this)) {
+        gMessageHandler.ShowMessage(kMsgLandWinOther, GetCountryID(), GetName(), GetName(), first->GetName(),
+                                    p->GetName());
+    }
+    return 3;
+}
+
+int CGXCountry::handleSiegeWon(CGXBattleWonEvent* e)
+{
+    const CGXBattleWonEventData& d = *e->GetData();
+    CProvince* p = ProvinceAt(d.province);
+    if (!p) {
+        s_battleLog.warn("siege won by country %d in province %d: no such province", static_cast<int>(GetCountryID()),
+                         static_cast<int>(d.province));
+        return 3;
+    }
+    const uint32_t n = LoserCount(d);
+    if (CGXCountry* first = n > 0 ? AtSlot(d.losers[0]) : nullptr) {
+        if (IsLocalPlayer(this))
+            gMessageHandler.ShowMessage(kMsgSiegeWin, GetCountryID(), "", p->GetName(), first->GetName(), d.province);
+        else if (LocalPlayerKnowsCapitalOf(*this))
+            gMessageHandler.ShowMessage(kMsgSiegeWinOther, GetCountryID(), GetName(), GetName(), p->GetName(),
+                                        first->GetName(), d.province);
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        if (AtSlot(d.losers[i]))
+            ScoreAgainst(*this, d.losers[i], d.combatValue != 0 ? 2 : 1);
+    const int level = p->city ? p->city->cityLevel : 0;
+    m_baseVP.Add(kBattlesVP, static_cast<float>(level + 1));
+    return 3;
+}
+
+int CGXCountry::handleBattleLost(CGXBattleLostEvent* e)
+{
+    const CGXBattleLostEventData& d = *e->GetData();
+    m_baseVP.Add(kBattlesVP, d.combatValue != 0 ? -3.0f : -0.5f);
+    if (IsLocalPlayer(this)) {
+        const CProvince* p = ProvinceAt(d.province);
+        PlaySoundEffect(p && IsSea(*p) ? kSoundSeaLost : kSoundLandLost);
+    }
+    return 3;
+}
+
+int CGXCountry::handleSiegeLost(CGXBattleLostEvent* e)
+{
+    const CProvince* p = ProvinceAt(e->GetData()->province);
+    const int fortress = p ? p->GetFortressLevel() : 0;
+    m_baseVP.Add(kBattlesVP, -static_cast<float>(fortress + 1));
+    return 3;
+}
+
+// ----------------------------------------------------------------- losses
+
+namespace {
+
+CGXUnit* OwnUnit(CGXCountry& c, const CGXID& id)
+{
+    auto* u = id == NOID ? nullptr : dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(DynamicID(id)));
+    return u && u->owner == &c && !u->deleted ? u : nullptr;
+}
+
+}  // namespace
+
+int CGXCountry::handleUnitLosses(CGXUnitLossesEvent* e)
+{
+    const CGXUnitLossesEventData& d = *e->GetData();
+    if (!ValidAmount(d.amount) || !ValidLossType(d.kind)) {
+        s_battleLog.warn("losses of unit %u of country %d dropped: amount or kind out of range",
+                         static_cast<unsigned>(d.unit.number), static_cast<int>(GetCountryID()));
+        return 0;
+    }
+    if (CGXUnit* u = OwnUnit(*this, d.unit))
+        u->ApplyLosses(d.amount, d.kind);
+    return 0;
+}
+
+int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent* e)
+{
+    const CGXUnitSizeLossesData& d = *e->GetData();
+    if (!ValidAmount(d.loss1) || !ValidAmount(d.loss2) || !ValidAmount(d.loss3) || !ValidLossType(d.kind)) {
+        s_battleLog.warn("losses of unit %u of country %d dropped: amount or kind out of range",
+                         static_cast<unsigned>(d.unit.number), static_cast<int>(GetCountryID()));
+        return 0;
+    }
+    if (CGXUnit* u = OwnUnit(*this, d.unit))
+        u->ApplyLosses(d.loss1, d.loss2, d.loss3, d.kind);
+    return 0;
+}
+
+// ------------------------------------------------------ military figures
+
+CGXCountry* CGXCountry::GetRebelCountry(CProvince& province)
+{
+    CGXCountry* owner = province.owner;
+    if (!owner)
+        return this;
+    CGXCountry* controller = province.controller;
+    auto played = [](CGXCountry* c) { return c && gCountryControl[c->GetCountryID()] != kControlComputer; };
+    if (controller != this)
+        return played(controller) ? controller : this;
+    return played(owner) ? owner : this;
+}
+
+int CGXCountry::GetNumOfRevolts() const
+{
+    int n = 0;
+    for (auto it = m_ownedProvinces.Begin(); !it.IsEnd(); it = it.Next())
+        if (const CProvince* p = ProvinceAt(*it))
+            if (p->controller && p->controller->GetCountryID() == kRebels)
+                ++n;
+    return n;
+}
+
+int CGXCountry::GetNumOfControlledCities() const
+{
+    int n = 0;
+    for (auto it = m_controlledProvinces.Begin(); !it.IsEnd(); it = it.Next())
+        if (const CProvince* p = ProvinceAt(*it))
+            if (p->hasCity && !p->IsColony())
+                ++n;
+    return n;
+}
+
+void CGXCountry::GetArmiesInArea(int area, CList<CGXUnit*>& armies, CList<CGXUnit*>& fleets) const
+{
+    for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next()) {
+        CGXUnit* u = *it;
+        const CProvince* p = ProvinceAt(u->province);
+        if (!p || p->area != area)
+            continue;
+        (u->isNaval() ? fleets : armies).Append(u);
+    }
+}

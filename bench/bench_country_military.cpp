@@ -1,0 +1,160 @@
+// The frame step of every country on the full sample world with 200 fleets
+// that have spent more than 12 months at sea, their paths to a port
+// answered at once: 1000 frames an iteration, goal under 0.5 ms a frame
+// (under 500 ms an iteration). On the host the
+// fleets look for their port; on a client no country's search is used (the
+// local player's would be), so none runs. Reports only.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "foundation/NewText.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/Game.h"
+#include "session/PlayerStandIns.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+#include "world/City.h"
+#include "world/OwnerAreas.h"
+#include "world/PathSeam.h"
+#include "world/Province.h"
+#include "world/Religion.h"
+#include "world/Stability.h"
+
+namespace {
+
+constexpr int kCountries = 60;
+
+// The sample world's land shared among 60 countries in bands of provinces;
+// every third land province holds a city.
+struct World {
+    World()
+    {
+        user = std::filesystem::temp_directory_path() / "vt2_bench_country_military";
+        std::filesystem::create_directories(user);
+        std::string data = GetDataFolder();
+        SetGameFoldersForTest(data.c_str(), user.string().c_str());
+        CLexer::InitTokens();
+        TextStrings.Init(GXLANGUAGE_0);
+        settings.InitSettings();
+        gpSettings = &settings;
+        InitTimer(15);
+        gpTimer->SetDate(CDate(0, 0, 1500));
+        CGXReligion::InitReligionDB();
+        CGXStability::ReadDB();
+        CGameMap::Init();
+        CGameMapProvince::InitProvinces();
+        for (int c = 1; c <= kCountries; ++c) {
+            CGXCountry::_pCountry[c] = new CGXCountry(c);
+            CGXCountry::_pCountry[c]->m_fTreasury = 500.0f;
+        }
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+            CProvince& p = *CProvince::GetProvince(id);
+            if (!p.IsLand())
+                continue;
+            CGXCountry* c = CGXCountry::_pCountry[1 + (id / 7) % kCountries];
+            p.SetOwner(c);
+            p.InitController(c);
+            if (id % 3 == 0) {
+                auto* city = new CGXCity;
+                city->SetPopulation(6000.0f + static_cast<float>(id));
+                city->SetInProvince(id);
+                c->m_cities.Append(city);
+            }
+        }
+        for (int c = 1; c <= kCountries; ++c) {
+            CGXCountry* country = CGXCountry::_pCountry[c];
+            if (!country->m_ownedProvinces.IsEmpty())
+                country->m_nCapital = *country->m_ownedProvinces.Begin();
+        }
+        CGXOwnerArea::InitAllOwnerAreas();
+    }
+    ~World()
+    {
+        CGXOwnerArea::CleanupAllOwnerAreas();
+        for (CGXCountry*& c : CGXCountry::_pCountry) {
+            delete c;
+            c = nullptr;
+        }
+        CGameMapProvince::ShutDownProvinces();
+        CGameMap::ShutDown();
+        KillTimer();
+        gpSettings = nullptr;
+        std::filesystem::remove_all(user);
+    }
+    std::filesystem::path user;
+    CSettings settings;
+};
+
+World& TheWorld();
+
+constexpr int kFleets = 200;
+constexpr int kFrames = 1000;
+
+// Every route is found at once.
+bool AtOnce(int, int to, GXPathPolicy, CList<int>& route)
+{
+    route.Append(to);
+    return true;
+}
+
+// The fleets: spread over the countries, each in a sea province, long at sea
+// and wearing down.
+struct Fleets {
+    Fleets()
+    {
+        TheWorld();
+        CGXPath::router = AtOnce;
+        int sea = 1;
+        for (int i = 0; i < kFleets; ++i) {
+            while (sea < CGameMapProvince::kSaved && CProvince::GetProvince(sea)->IsLand())
+                ++sea;
+            CGXCountry* c = CGXCountry::_pCountry[1 + i % kCountries];
+            auto* u = new CGXUnit;
+            u->Create();
+            u->owner = c;
+            u->naval = 1;
+            u->warships = 10.0f;
+            u->province = sea < CGameMapProvince::kSaved ? sea : 1;
+            u->monthsAtSea = 13;
+            u->attritionValue = 0.2f;
+            c->m_units.Append(u);
+            ++sea;
+        }
+    }
+};
+
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
+void Frames(benchmark::State& state, bool host)
+{
+    static Fleets fleets;
+    gGameHooks.SessionObjectExists = host ? nullptr : +[] { return true; };
+    gGameHooks.SessionActive = host ? nullptr : +[] { return true; };
+    gGameHooks.SessionIsHost = host ? nullptr : +[] { return false; };
+    for (auto _ : state)
+        for (int frame = 0; frame < kFrames; ++frame)
+            for (CGXCountry* c : CGXCountry::_pCountry)
+                if (c) {
+                    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, c->GetID());
+                    c->Update(&tick);
+                }
+    gGameHooks = CGXGameHooks();
+}
+
+void BM_ThousandFramesOnTheHost(benchmark::State& state) { Frames(state, true); }
+BENCHMARK(BM_ThousandFramesOnTheHost)->Unit(benchmark::kMillisecond);
+
+void BM_ThousandFramesOnAClient(benchmark::State& state) { Frames(state, false); }
+BENCHMARK(BM_ThousandFramesOnAClient)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+# The historical leaders of POR who wait for their time.
+historicalleader = {
+    id = { type = 6 id = 2101 }
+    name = "Ereno Solvaz"
+    category = explorer
+    movement = 5
+    fire = 1
+    shock = 1
+    rank = 10
+    startdate = { year = 1497 month = january day = 0 }
+    deathdate = { year = 1524 month = january day = 0 }
+}
+historicalleader = {
+    id = { type = 6 id = 2102 }
+    name = "Tavio Marquel"
+    category = admiral
+    movement = 4
+    fire = 4
+    shock = 3
+    rank = 10
+    startdate = { year = 1503 month = january day = 0 }
+    deathdate = { year = 1515 month = january day = 0 }
+}
+historicalleader = {
+    id = { type = 6 id = 2103 }
+    name = "Caspo Ventral"
+    category = explorer
+    movement = 4
+    fire = 1
+    shock = 1
+    rank = 10
+    startdate = { year = 1487 month = january day = 0 }
+    deathdate = { year = 1500 month = january day = 0 }
+}

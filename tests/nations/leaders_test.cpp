@@ -1,0 +1,419 @@
+// The country's ruler and leaders: ratings, the historical tables, and the
+// create, activate, sleep, wake, rename, re-rate and kill events.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../world/rulers/RulersFixture.h"
+#include "foundation/countrydb.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "world/CombatSeam.h"
+
+namespace worldtest {
+namespace {
+
+class Leaders : public RulersFixture {
+protected:
+    static constexpr int K = 5;
+
+    CGXCountry* Home()
+    {
+        CGXCountry* c = Country(K);
+        Prov(40)->terrain = 1;
+        return c;
+    }
+
+    // An army of ours standing in a province.
+    CGXUnit* Army(CGXCountry* c, uint32_t number, int province)
+    {
+        auto* u = new CGXUnit;
+        u->Create(DynamicID(4712, number));
+        u->owner = c;
+        u->province = province;
+        c->m_units.Append(u);
+        return u;
+    }
+
+    static int Send(CGXCountry* c, CGXEvent* e)
+    {
+        std::unique_ptr<CGXEvent> own(e);
+        return c->Update(e);
+    }
+
+    static CGXCreateLeaderEvent* NewLeader(CGXCountry* c, uint32_t number, int kind, int movement = 2,
+                                            const char* name = "Rane")
+    {
+        CGXLeaderValues v;
+        v.id = CGXID(4712, number);
+        v.category = kind;
+        v.movement = static_cast<int8_t>(movement);
+        v.rank = 20;
+        v.name = name;
+        return new CGXCreateLeaderEvent(_CGXEVT_CREATE_LEADER_, c->GetID(), v);
+    }
+
+    static CGXActivateLeaderEvent* Activate(CGXCountry* c, const CGXID& leader, const CGXID& unit)
+    {
+        auto* e = new CGXActivateLeaderEvent(_CGXEVT_ACTIVATE_LEADER_, c->GetID());
+        e->GetData()->leader = leader;
+        e->GetData()->unit = unit;
+        return e;
+    }
+
+    static CGXLeaderEvent* LeaderEvent(CGXCountry* c, int type, const CGXID& leader)
+    {
+        auto* e = new CGXLeaderEvent(type, c->GetID());
+        e->GetData()->leader = leader;
+        return e;
+    }
+
+    static CGXMonarchEvent* MonarchEvent(CGXCountry* c, int type, const CGXID& monarch)
+    {
+        auto* e = new CGXMonarchEvent(type, c->GetID());
+        e->GetData()->monarch = monarch;
+        e->GetData()->country = c->GetCountryID();
+        return e;
+    }
+
+    // A historical monarch waiting in the country's table.
+    CGXHistoricalMonarch* Waiting(CGXCountry* c, uint32_t number, int dip)
+    {
+        auto* m = new CGXHistoricalMonarch;
+        CGXID id(6, number);
+        m->Create(id);
+        m->DIP = dip;
+        m->ADM = m->MIL = 4;
+        m->SetLeaderName("Odile");
+        m->SetCountry(c);
+        c->m_pMonarchTable->Append(m);
+        gGlobal.m_pLeaderServer->AddMonarch(m);
+        return m;
+    }
+
+    // The scheduled events of a type, by date.
+    static std::vector<CDate> Scheduled(uint32_t type)
+    {
+        static std::vector<CDate> found;
+        static uint32_t wanted;
+        found.clear();
+        wanted = type;
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == wanted)
+                found.push_back(e->GetDate());
+        });
+        return found;
+    }
+};
+
+TEST_F(Leaders, RatingsWithoutARulerAndTheTruncatedDiplomacy)
+{
+    CGXCountry* c = Home();
+    c->m_pPolicy->SetPolicy(CGXDomesticPolicy::kAristocracy, 10);  // +2.0, never added to the 3 of no ruler
+    EXPECT_EQ(c->GetADM(), 3);
+    EXPECT_EQ(c->GetMIL(), 3);
+    EXPECT_EQ(c->GetDIP(), 3);
+    EXPECT_EQ(c->GetMonarchID(), NOID);
+    EXPECT_STREQ(c->GetMonarchName(), c->GetName());
+
+    CGXHistoricalMonarch* m = Waiting(c, 301, 5);
+    Send(c, MonarchEvent(c, _CGXEVT_ACTIVATE_MONARCH_, m->GetID()));
+    ASSERT_EQ(c->GetMonarch(), m);
+    EXPECT_STREQ(c->GetMonarchName(), "Odile");
+    struct Case {
+        int aristocracy;
+        int dip;
+    } cases[] = {{5, 5}, {4, 4} /* 5 - 0.4 truncates to 4 */, {6, 5} /* 5.4 */, {0, 3}, {10, 7}};
+    for (const Case& k : cases) {
+        c->m_pPolicy->SetPolicy(CGXDomesticPolicy::kAristocracy, k.aristocracy);
+        EXPECT_EQ(c->GetDIP(), k.dip) << "aristocracy " << k.aristocracy;
+    }
+}
+
+TEST_F(Leaders, AMonarchRulesOnlyAwakeAndLeavesTheTableOnce)
+{
+    CGXCountry* c = Home();
+    CGXHistoricalMonarch* m = Waiting(c, 302, 6);
+    Send(c, MonarchEvent(c, 333, m->GetID()));  // asleep
+    Send(c, MonarchEvent(c, _CGXEVT_ACTIVATE_MONARCH_, m->GetID()));
+    EXPECT_EQ(c->GetMonarch(), nullptr);
+    EXPECT_TRUE(c->m_pMonarchTable->Contains(m));
+    Send(c, MonarchEvent(c, 331, m->GetID()));  // awake
+    Send(c, MonarchEvent(c, _CGXEVT_ACTIVATE_MONARCH_, m->GetID()));
+    EXPECT_EQ(c->GetMonarch(), m);
+    EXPECT_FALSE(c->m_pMonarchTable->Contains(m));
+    // The ruler again: the tables stay as they are, nothing is destroyed.
+    Send(c, MonarchEvent(c, _CGXEVT_ACTIVATE_MONARCH_, m->GetID()));
+    EXPECT_EQ(c->GetMonarch(), m);
+
+    // Ratings and name change only while a ruler reigns.
+    auto rate = [&](int type, int value) {
+        auto* e = new CGXIntEvent(type, c->GetID());
+        e->GetData()->value = value;
+        Send(c, e);
+    };
+    rate(_CGXEVT_SET_ADM_, 8);
+    rate(_CGXEVT_SET_MIL_, 2);
+    rate(_CGXEVT_SET_DIP_, 9);
+    EXPECT_EQ(c->GetADM(), 8);
+    EXPECT_EQ(c->GetMIL(), 2);
+    EXPECT_EQ(c->GetDIP(), 9);
+    auto* name = new CGXMonarchNameEvent(223, c->GetID());
+    std::memset(name->GetData()->name, 'x', sizeof name->GetData()->name);  // no end inside the field
+    Send(c, name);
+    EXPECT_EQ(std::string(c->GetMonarchName()).size(), CGXLeader::kNameSize - 1u);
+
+    CGXCountry* other = Country(K + 1);
+    auto* e = new CGXIntEvent(_CGXEVT_SET_ADM_, other->GetID());
+    e->GetData()->value = 9;
+    Send(other, e);
+    EXPECT_EQ(other->GetADM(), 3);
+}
+
+TEST_F(Leaders, AGeneratedMonarchReplacesTheRulerAndAClashingIdIsRefused)
+{
+    CGXCountry* c = Home();
+    CGXLeaderValues v;
+    v.id = CGXID(4712, 900);
+    v.name = "Berrit";
+    v.mil = 7;
+    v.dip = 6;
+    v.adm = 5;
+    Send(c, new CGXCreateMonarchEvent(_CGXEVT_CREATE_MONARCH_, c->GetID(), v));
+    ASSERT_NE(c->GetMonarch(), nullptr);
+    EXPECT_STREQ(c->GetMonarchName(), "Berrit");
+    EXPECT_EQ(c->GetMIL(), 7);
+    v.id = CGXID(4712, 901);
+    v.name = "Cael";
+    Send(c, new CGXCreateMonarchEvent(_CGXEVT_CREATE_MONARCH_, c->GetID(), v));
+    EXPECT_STREQ(c->GetMonarchName(), "Cael");
+    EXPECT_EQ(CIdentity::GetObjectFromID(CGXID(4712, 900)), nullptr) << "the old ruler is gone";
+
+    // An id that another object holds is refused: the ruler stays.
+    auto* u = Army(c, 902, 40);
+    v.id = u->GetID();
+    v.name = "Thief";
+    Send(c, new CGXCreateMonarchEvent(_CGXEVT_CREATE_MONARCH_, c->GetID(), v));
+    EXPECT_STREQ(c->GetMonarchName(), "Cael");
+}
+
+TEST_F(Leaders, AGeneratedLeaderServesTwelveYearsAndBringsAColonist)
+{
+    BeClient();
+    CGXCountry* c = Home();
+    gpTimer->SetDate(CDate(0, 2, 1500));  // 1 March 1500
+    CGXUnit* u = Army(c, 800, 40);
+    Send(c, NewLeader(c, 801, GXLEADER_CONQUISTADOR));
+    CGXLeader* l = CGXLeader::GetLeader(CGXID(4712, 801));
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(c->m_leaders.Contains(l)) << "held like the host's copy";
+    EXPECT_EQ(l->country, c);
+
+    const float colonists = c->m_fColonists;
+    Send(c, Activate(c, l->GetID(), u->GetID()));
+    EXPECT_TRUE(u->leaders.Contains(l));
+    EXPECT_EQ(l->unit, u->GetID());
+    EXPECT_FLOAT_EQ(c->m_fColonists, colonists + 1.0f);
+    EXPECT_EQ(Scheduled(_CGXEVT_KILL_LEADER_), std::vector<CDate>{CDate(0, 2, 1512)});
+
+    // The death comes to every machine from its own schedule.
+    gpTimer->SetDate(CDate(0, 2, 1512));
+    while (CGXEvent* e = gEventScheduler.Pop()) {
+        std::unique_ptr<CGXEvent> own(e);
+        if (e->GetType() == _CGXEVT_KILL_LEADER_)
+            EXPECT_EQ(c->Update(e), 0);
+    }
+    EXPECT_EQ(CGXLeader::GetLeader(CGXID(4712, 801)), nullptr);
+    EXPECT_TRUE(u->leaders.IsEmpty());
+    EXPECT_TRUE(c->m_leaders.IsEmpty());
+}
+
+TEST_F(Leaders, ASleepingLeaderWaitsAndAGeneralBringsNoColonist)
+{
+    CGXCountry* c = Home();
+    CGXUnit* u = Army(c, 810, 40);
+    Send(c, NewLeader(c, 811, GXLEADER_GENERAL));
+    const CGXID id(4712, 811);
+    Send(c, LeaderEvent(c, 332, id));
+    Send(c, Activate(c, id, u->GetID()));
+    EXPECT_TRUE(u->leaders.IsEmpty());
+    EXPECT_TRUE(Scheduled(_CGXEVT_KILL_LEADER_).empty());
+    Send(c, LeaderEvent(c, 330, id));
+    const float colonists = c->m_fColonists;
+    Send(c, Activate(c, id, u->GetID()));
+    EXPECT_EQ(u->leaders.GetSize(), 1);
+    EXPECT_FLOAT_EQ(c->m_fColonists, colonists);
+    // A unit marked deleted takes no leader, but the death is still set.
+    CGXUnit* gone = Army(c, 812, 40);
+    gone->deleted = 1;
+    Send(c, NewLeader(c, 813, GXLEADER_ADMIRAL));
+    Send(c, Activate(c, CGXID(4712, 813), gone->GetID()));
+    EXPECT_TRUE(gone->leaders.IsEmpty());
+    EXPECT_EQ(Scheduled(_CGXEVT_KILL_LEADER_).size(), 2u);
+}
+
+TEST_F(Leaders, ACreatedLeaderHasItsNameCutAndAClashingIdIsRefused)
+{
+    CGXCountry* c = Home();
+    auto* e = NewLeader(c, 820, GXLEADER_EXPLORER);
+    std::memset(e->GetData()->name, 'n', sizeof e->GetData()->name);
+    Send(c, e);
+    CGXLeader* l = CGXLeader::GetLeader(CGXID(4712, 820));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(std::string(l->GetLeaderName()), std::string(sizeof e->GetData()->name, 'n'));
+    const int alive = CGXLeader::_nLeaders;
+    Send(c, NewLeader(c, 820, GXLEADER_GENERAL, 2, "Twin"));
+    EXPECT_EQ(CGXLeader::_nLeaders, alive);
+    EXPECT_EQ(l->leaderType, GXLEADER_EXPLORER);
+    Send(c, NewLeader(c, 821, 17));  // no such kind
+    EXPECT_EQ(CGXLeader::GetLeader(CGXID(4712, 821)), nullptr);
+}
+
+TEST_F(Leaders, AHistoricalLeaderKilledInsideTwoCombatsLeavesNoPointerBehind)
+{
+    CGXCountry* c = Home();
+    auto parser = OpenRecord(
+        "country = { leadertable = { historicalleader = { id = { type = 6 id = 3001 } name = \"Hadrel\" "
+        "category = general movement = 3 startdate = { year = 1490 month = january day = 0 } "
+        "deathdate = { year = 1530 month = january day = 0 } } } }");
+    ASSERT_EQ(c->ParseFields(*parser), 0);
+    ASSERT_EQ(c->m_pLeaderTable->GetSize(), 1);
+    CGXLeader* l = CGXLeader::GetLeader(CGXID(6, 3001));
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->IsHistorical());
+    EXPECT_EQ(l->country, c);
+
+    CGXUnit* u = Army(c, 830, 40);
+    CGXCombat field, siege;
+    u->fieldCombat = &field;
+    u->siegeCombat = &siege;
+    Send(c, Activate(c, l->GetID(), u->GetID()));
+    EXPECT_TRUE(c->m_pLeaderTable->IsEmpty()) << "a historical leader leaves the table when he comes";
+    EXPECT_TRUE(Scheduled(_CGXEVT_KILL_LEADER_).empty()) << "his death is the leader server's";
+    ASSERT_TRUE(u->leaders.Contains(l));
+
+    EXPECT_EQ(Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, CGXID(6, 3001))), 0);
+    EXPECT_TRUE(u->leaders.IsEmpty());
+    EXPECT_EQ(gGlobal.m_pLeaderServer->GetSlot(3001), nullptr);
+    EXPECT_EQ(CGXLeader::GetLeader(CGXID(6, 3001)), nullptr);
+    ASSERT_EQ(field.removedLeaders.GetSize(), 1);
+    ASSERT_EQ(siege.removedLeaders.GetSize(), 1);
+    EXPECT_EQ(*field.removedLeaders.Begin(), CGXID(6, 3001));
+    // A second kill of the same id finds nobody.
+    EXPECT_EQ(Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, CGXID(6, 3001))), 0);
+    EXPECT_EQ(field.removedLeaders.GetSize(), 1);
+    u->fieldCombat = u->siegeCombat = nullptr;
+}
+
+TEST_F(Leaders, AWaitingLeaderKilledLeavesTheTable)
+{
+    CGXCountry* c = Home();
+    auto parser = OpenRecord(
+        "country = { leadertable = { historicalleader = { id = { type = 6 id = 3002 } name = \"Ysolt\" "
+        "category = privateer startdate = { year = 1650 month = january day = 0 } "
+        "deathdate = { year = 1640 month = january day = 0 } } } }");
+    ASSERT_EQ(c->ParseFields(*parser), 0);
+    CGXLeader* l = CGXLeader::GetLeader(CGXID(6, 3002));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->leaderType, GXLEADER_EXPLORER) << "a privateer reads as an explorer";
+    EXPECT_EQ(l->startDate.year, 1639) << "a start after the death moves before it";
+    Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, l->GetID()));
+    EXPECT_TRUE(c->m_pLeaderTable->IsEmpty());
+    EXPECT_EQ(CGXLeader::GetLeader(CGXID(6, 3002)), nullptr);
+}
+
+TEST_F(Leaders, TheLeaderTableIsSavedAndReadBack)
+{
+    CGXCountry* c = Home();
+    auto parser = OpenRecord(
+        "country = { leadertable = { historicalleader = { id = { type = 6 id = 3003 } name = \"Mael\" "
+        "category = admiral movement = 4 fire = 2 startdate = { year = 1500 month = march day = 3 } "
+        "deathdate = { year = 1520 month = january day = 0 } } } }");
+    ASSERT_EQ(c->ParseFields(*parser), 0);
+    const std::string record = WriteRecord(TOK_COUNTRY, c->GetScript());
+    EXPECT_NE(record.find("leadertable"), std::string::npos);
+    const std::string text = WriteRecord(TOK_LEADERTABLE, c->m_pLeaderTable->GetScript(), "table.txt");
+    EXPECT_NE(text.find("Mael"), std::string::npos);
+    delete c;
+    CGXCountry::_pCountry[K] = nullptr;
+
+    CGXCountry* back = Country(K);
+    auto again = OpenRecord("country = { " + text + " }");
+    ASSERT_EQ(back->ParseFields(*again), 0);
+    ASSERT_EQ(back->m_pLeaderTable->GetSize(), 1);
+    CGXLeader* l = *back->m_pLeaderTable->Begin();
+    EXPECT_STREQ(l->GetLeaderName(), "Mael");
+    EXPECT_EQ(l->leaderType, GXLEADER_ADMIRAL);
+    EXPECT_EQ(l->movement, 4);
+    EXPECT_EQ(l->fire, 2);
+    EXPECT_EQ(l->startDate.year, 1500);
+    EXPECT_EQ(l->GetID(), CGXID(6, 3003));
+}
+
+TEST_F(Leaders, TableFilesFollowThePathRuleAndTheTagsFilesAreRead)
+{
+    CGXCountry* c = Home();
+    WriteUserFile("DB/leaders/own.txt",
+                  "historicalleader = { id = { type = 6 id = 3010 } name = \"Own\" category = general "
+                  "deathdate = { year = 1600 month = january day = 0 } }\n");
+    auto parser = OpenRecord("country = { leadertable = \"DB\\leaders\\own.txt\" }");
+    ASSERT_EQ(c->ParseFields(*parser), 0);
+    EXPECT_EQ(c->m_pLeaderTable->GetSize(), 1);
+
+    CGXCountry* d = Country(K + 1);
+    auto outside = OpenRecord("country = { leadertable = \"../../etc/passwd\" }");
+    EXPECT_NE(FatalOf([&] { d->ParseFields(*outside); }).find("illegal leadertable file name"), std::string::npos);
+    auto number = OpenRecord("country = { leadertable = 4 }");
+    EXPECT_NE(FatalOf([&] { d->ParseFields(*number); }).find("No filename"), std::string::npos);
+
+    // The tag's own file (the sample has one for each major country); a tag
+    // without a file reads nothing.
+    const int spa = CCountryDB::TagToID("SPA");
+    ASSERT_GT(spa, 0);
+    CGXCountry* s = Country(spa);
+    ASSERT_EQ(s->ParseHistoricalLeaders(), 0);
+    EXPECT_GE(s->m_pLeaderTable->GetSize(), 3);
+    for (auto it = s->m_pLeaderTable->Begin(); !it.IsEnd(); it = it.Next())
+        EXPECT_EQ((*it)->country, s);
+    CGXCountry* none = Country(K + 2);
+    none->SetTag("QQQ");
+    EXPECT_EQ(none->ParseHistoricalLeaders(), 0);
+    EXPECT_TRUE(none->m_pLeaderTable->IsEmpty());
+    none->SetTag("../x");
+    EXPECT_EQ(none->ParseHistoricalLeaders(), 0);
+}
+
+TEST_F(Leaders, LeaderBonusAndCounts)
+{
+    CGXCountry* c = Home();
+    CGXUnit* a = Army(c, 840, 40);
+    CGXUnit* b = Army(c, 841, 40);
+    CGXUnit* far = Army(c, 842, 41);
+    struct Made {
+        uint32_t number;
+        int kind;
+        int movement;
+        CGXUnit* unit;
+    } made[] = {{843, GXLEADER_GENERAL, 6, a}, {844, GXLEADER_EXPLORER, 2, a}, {845, GXLEADER_CONQUISTADOR, 4, b},
+                {846, GXLEADER_CONQUISTADOR, 9, far}};
+    for (const Made& m : made) {
+        Send(c, NewLeader(c, m.number, m.kind, m.movement));
+        Send(c, Activate(c, CGXID(4712, m.number), m.unit->GetID()));
+    }
+    EXPECT_FLOAT_EQ(c->GetLeaderBonus(40), 4.0f);
+    EXPECT_FLOAT_EQ(c->GetLeaderBonus(41), 9.0f);
+    EXPECT_FLOAT_EQ(c->GetLeaderBonus(42), 0.0f);
+    c->CalcLeaderCounts();
+    EXPECT_EQ(c->m_nConquistadors, 2);
+    EXPECT_EQ(c->m_nExplorers, 1);
+    // Only generals and admirals: no bonus.
+    c->DeleteLeader(CGXID(4712, 844));
+    c->DeleteLeader(CGXID(4712, 845));
+    EXPECT_FLOAT_EQ(c->GetLeaderBonus(40), 0.0f);
+    EXPECT_EQ(CGXLeader::GetLeader(CGXID(4712, 845)), nullptr);
+    EXPECT_EQ(c->DelLeader(c->m_leaders, CGXID(4712, 999)), 0);
+}
+
+}  // namespace
+}  // namespace worldtest
