@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/Date.h"
+#include "foundation/GXID.h"
 #include "foundation/List.h"
 #include "nations/Culture.h"
 
@@ -31,4 +32,8 @@ public:
     // until the military builds it.
     void UpdateExiled() { ++nUpdateExiled; }
     int nUpdateExiled = 0;
+    // seam: military -- sends the listed units to a province (recorded
+    // until the movement exists)
+    void MoveUnitsTo(int province) { unitsMovedTo.Append(province); }
+    CList<int> unitsMovedTo;
 };
