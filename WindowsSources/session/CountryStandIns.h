@@ -139,8 +139,6 @@ public:
     void SetLocation(int province);
     void SetCountry(CGXCountry* country) { owner = country; }
     CGXCountry* GetCountry() const { return owner; }
-    void SetMorale(float m) { morale = m; }
-    float GetMorale() const { return morale; }
     void AddLeader(const CGXID& id);
     void RemoveLeader(const CGXID& id);
     void TransferLeadersFrom(CGXUnit* other);
@@ -153,7 +151,6 @@ public:
     int GetBuildCost() const;
     // Above 0: posts the unit-losses event (54) to the owner.
     void Lose(float amount, int kind);
-    void SetLastPort(const CDate& date) { lastPort = date; }
     const CDate& GetLastPort() const { return lastPort; }
     bool HasTroopsOn() const { return !armies.IsEmpty(); }
     // seam: military -- a fleet takes an army when it has a transport for
@@ -171,13 +168,11 @@ public:
     }
     // Rounded-up strengths.
     static int Whole(float strength);
-    float morale = 0.0f;
     CGXUnit* carrier = nullptr;  // the fleet that carries this army
     CList<CGXUnit*> armies;      // the armies aboard this fleet, not owned
     int32_t selected = 0, quietRemoval = 0, underDevelopment = 0, statusBarRedraws = 0;
     int32_t named = 0;  // the unit server gave the name (recorded)
     CDate buildDate;    // the finish date while under construction
-    CDate lastPort;     // fleets: when it last left a port
     CGXID agent = NOID; // the computer agent that commands it
 };
 
