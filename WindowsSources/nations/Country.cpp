@@ -164,6 +164,7 @@ void CGXCountry::InstallLookup()
     SessionSeams::SetCountryLookup([](uint32_t number) -> CGXStaticObject* {
         return number < static_cast<uint32_t>(kSlots) ? _pCountry[number] : nullptr;
     });
+    InstallExpansionQuestions();
 }
 
 // ------------------------------------------------------------ simple queries

@@ -33,6 +33,7 @@ class CProvince;
 class CRevoltRiskMods;
 class CGXLeaderTable;
 class CGXLoan;
+class CGXCOT;
 class CGXMission;
 struct CGXLoanEventData;
 
@@ -656,8 +657,6 @@ public:
     // Production per goods type from the settlements of the owned
     // provinces; the traded amounts start again from 0.
     void UpdateProductionCounts();
-    // The line of demarcation gives nothing until the historical rules exist.
-    bool IsTordesillasProvince(CProvince&) const { return false; }
     CGXDiplomacySprites* m_pDiplomacySprites;  // owned
     void BookTraded(int goodsType, float amount)
     {
@@ -896,11 +895,8 @@ public:
     // seam: revolts -- the host's monthly revolt step (counted)
     void RevoltServer() { ++nRevoltServer; m_SeamCalls.Append("revolts"); }
     int32_t nRevoltServer = 0;
-    // seam: colonists -- support for a colonial nation (counted)
-    void SupportColonialNation() { ++nColonialSupport; m_SeamCalls.Append("colonial"); }
-    int32_t nColonialSupport = 0;
     // What the seams above were asked, in order ("missions",
-    // "revolts", "colonial", "bank loan", "new mission").
+    // "revolts", "bank loan", "new mission").
     CList<const char*> m_SeamCalls;
 
     // seam: revolts (the revolt check is built with the revolts; counted,
@@ -1183,6 +1179,47 @@ public:
     // to the leader: tables, free leaders, units and their combats, the
     // leader server's slot. The caller then destroys him.
     void ForgetLeader(CGXLeader* leader);
+
+    // Colonists and trading posts
+    CDate GetColonialTime(int province);
+    float GetColonialCost(int province);
+    float GetTPostCost(int province);
+    int GetTPostChance(int province);
+    // A city of 1000 to 4999 people in a map province.
+    static int IsColonialCity(int province);
+    int IsColonialNation() const;
+    int IsTradingNation() const;
+    // The line of demarcation: only slots 8 and 5 are bound by it, and only
+    // while it is in force.
+    bool IsTordesillasProvince(CProvince& province) const;
+    int CanDestroyTradingPost(int province) const;
+    void ConstructTradingPost(int province);
+    void SupportColonialNation() { m_nDynamism = 0; }
+    // Gives the map modes their colonist and trader questions.
+    static void InstallExpansionQuestions();
+    // The province most recently colonised or given a trading post.
+    int32_t m_nLastSettledProvince = 0;
+    // seam: knowledge -- reveals what the new settlement lets the country
+    // see (counted until the knowledge rules exist)
+    virtual void CheckAllDiscovered(int province) { (void)province; ++nCheckAllDiscovered; }
+    int32_t nCheckAllDiscovered = 0;
+    // seam: creation -- founds a city of 100 people for the country (what
+    // the colonist's success asks of it until country creation exists)
+    void ConstructCity(int province);
+
+    // Merchants and centres of trade
+    static CDate GetMerchantTime(int province);
+    float GetMerchantCost(int province);
+    int CanWeSendMerchants(int province);
+    int CanWeCompeteInTradeZone(int province) const;
+    int CanWeCompeteInTradeZoneAgainst(int province, CGXCountryID other) const;
+    // The rival a merchant arriving in the centre must push out, drawn on
+    // the host; 0 for none.
+    CGXCountryID ChooseTradeRival(CGXCOT& centre);
+    // The refusals of trade that merchants meet: trade restrictions refuse
+    // every other country at once.
+    bool IsRefusingTradeWith(CGXCountryID id) const;
+    bool IsRefusedTradeBy(CGXCountryID id) const;
 
     // The country record
     // The reader of a scenario's "country" block after its tag: builds the

@@ -13,20 +13,6 @@ int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent*) { return 0; }
-int CGXCountry::handleSendColonist(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleColonisationSuccess(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleColonistArrived(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleColonisationFailed(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleColonisationBounced(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleSendTrader(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleTraderArrived(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleEstablishTradePost(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleEstablishTradePostFailed(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleEstablishTradePostBounced(CGXColonisationEvent*) { return 0; }
-int CGXCountry::handleSendMerchant(CGXMerchantEvent*) { return 0; }
-int CGXCountry::handleReqMerchantSuccess(CGXMerchantEvent*) { return 0; }
-int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent*) { return 0; }
 int CGXCountry::handleOfferPeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleDeclinePeace(CGXPeaceOfferEvent*) { return 0; }
@@ -52,18 +38,8 @@ int CGXCountry::handleRequestHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
 int CGXCountry::handleDisHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
 int CGXCountry::handleHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
 int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
-int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }
-int CGXCountry::handleTradeRestrictions(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleNewCOT(CGXCOTEvent*) { return 0; }
-int CGXCountry::handleRemoveCOT(CGXCOTEvent*) { return 0; }
 
 // Rules and helpers that later parts compute.
-int CGXCountry::GetColonialChance(int) { return 0; }
-int CGXCountry::IsPossibleMerchantDestination(int) { return 0; }
-int CGXCountry::IsPossibleColonistDestination(int) { return 0; }
-int CGXCountry::IsPossibleTraderDestination(int) { return 0; }
-int CGXCountry::CanWeSendColonists(int) { return 0; }
-int CGXCountry::CanWeSendTraders(int) { return 0; }
 int CGXCountry::CanWeDeclareWar(CGXCountryID) { return 0; }
 int CGXCountry::CanRefuseTrade(CGXCountryID) { return 0; }
 int CGXCountry::CanAllowTrade(CGXCountryID) { return 0; }

@@ -75,6 +75,39 @@ int ServeImprovement(CGXImprovementEvent* e)
     return 3;
 }
 
+// A merchant on its way: every machine gets it with the host's own price (a
+// relayed price is never charged) and as one real merchant.
+int ServeMerchant(CGXMerchantEvent* e)
+{
+    const CGXMerchantEventData& d = *e->GetData();
+    CGXCountry* c = Asker(d.country);
+    if (!c || !CGXCountry::IsValidProvince(d.province)) {
+        serverLog.info("merchant of country %d to province %d refused", d.country, d.province);
+        return 3;
+    }
+    auto* sent = new CGXMerchantEvent(_CGXEVT_SEND_MERCHANT_, c->GetID());
+    CGXMerchantEventData& s = *sent->GetData();
+    s.province = d.province;
+    s.cost = c->GetMerchantCost(d.province);
+    s.arrival = d.arrival;
+    s.construction = d.construction;
+    s.success = d.success != 0 ? 1 : 0;
+    s.count = 1;
+    s.country = d.country;
+    ProcessGlobalEvent(sent);
+    return 3;
+}
+
+// A merchant request names its country in the payload and goes to the
+// investment server only; its flag is a roll and it is one merchant.
+bool MerchantRequestHolds(CGXEvent* event, int32_t)
+{
+    if (event->GetReceiver() != INVESTMENT_SERVER)
+        return false;
+    const CGXMerchantEventData& d = *static_cast<CGXMerchantEvent*>(event)->GetData();
+    return d.success <= 1 && d.count == 1;
+}
+
 // A change of state religion: forwarded as asked when the rules allow it
 // now; the flag that spares the stability is the host's own events' alone.
 int ServeReligion(CGXChangeReligionEvent* e)
@@ -108,6 +141,8 @@ int Serve(CGXEvent* request)
         return ServeFortress(static_cast<CGXExpandFortressEvent*>(request));
     case _CGXEVT_REQ_START_BUILD_IMPROVEMENT_:
         return ServeImprovement(static_cast<CGXImprovementEvent*>(request));
+    case _CGXEVT_SEND_MERCHANT_:
+        return ServeMerchant(static_cast<CGXMerchantEvent*>(request));
     case _CGXEVT_REQ_CHANGE_RELIGION_:
         return ServeReligion(static_cast<CGXChangeReligionEvent*>(request));
     default:
@@ -116,7 +151,7 @@ int Serve(CGXEvent* request)
 }
 
 // Offsets count from the first payload byte.
-const GXGateRow kGateRows[5] = {
+const GXGateRow kGateRows[8] = {
     // province, cost, ready date, kind, new id, country
     {_CGXEVT_REQ_BUILD_FACILITY_, GXActor::PayloadSlot, 24,
      {{0, GXValueKind::Province}, {4, GXValueKind::Finite}, {12, GXValueKind::Range, 0, 5}, {16, GXValueKind::NewId}}},
@@ -129,6 +164,16 @@ const GXGateRow kGateRows[5] = {
     // A missionary sent (151) to the sender's own country: province, cost,
     // arrival, the sender's roll, new id.
     {151, GXActor::Receiver, 0, {{0, GXValueKind::Province}, {12, GXValueKind::Range, 0, 1}, {16, GXValueKind::NewId}}},
+    // A colonist (157) or trader (162) sent to the sender's own country:
+    // province, cost (the host charges its own), arrival, roll, new id.
+    {_CGXEVT_SEND_COLONIST_, GXActor::Receiver, 0,
+     {{0, GXValueKind::Province}, {4, GXValueKind::Finite}, {12, GXValueKind::Range, 0, 1}, {16, GXValueKind::NewId}}},
+    {_CGXEVT_SEND_TRADER_, GXActor::Receiver, 0,
+     {{0, GXValueKind::Province}, {4, GXValueKind::Finite}, {12, GXValueKind::Range, 0, 1}, {16, GXValueKind::NewId}}},
+    // A merchant (167) to the investment server: province, cost, country.
+    {_CGXEVT_SEND_MERCHANT_, GXActor::PayloadSlot, 28,
+     {{0, GXValueKind::Province}, {4, GXValueKind::Finite}},
+     MerchantRequestHolds},
     // A change of state religion asked by a player: country, religion, and
     // the flag that would spare the stability, which a player never sets.
     {_CGXEVT_REQ_CHANGE_RELIGION_, GXActor::PayloadSlot, 0,

@@ -17,8 +17,10 @@ namespace ExpansionServer {
 // (logged, answers 3: the request is used up); other types answer 0.
 int Serve(CGXEvent* request);
 
-// The sender gate's rows of the requests above and of a missionary sent.
-extern const GXGateRow kGateRows[5];
+// The sender gate's rows of the requests above, of a missionary, colonist
+// or trader sent, and of a merchant to the investment server (167, which
+// the server forwards to every machine with its own price).
+extern const GXGateRow kGateRows[8];
 void RegisterGateRows();
 
 }  // namespace ExpansionServer

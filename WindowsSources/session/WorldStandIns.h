@@ -15,6 +15,7 @@ class CGXParser;
 class CLScript;
 class CLSList;
 class CGXEvent;
+class CGXSettlement;
 
 // ---------------------------------------------------------------- provinces
 // The provinces, their map slots and the object lists are the world
@@ -47,6 +48,10 @@ public:
     // Events for the leader server go to it; on the host, those for the
     // native server and the month timer go to the native server.
     int Update(CGXEvent* event) override;
+    // seam: servers -- names a new settlement on the host and tells every
+    // machine (counted until the simulation's servers exist)
+    static void GenerateName(CGXSettlement*) { ++nNamesGenerated; }
+    static inline int nNamesGenerated = 0;
     // seam: military servers -- the host's chance to destroy a province's
     // manufactory (recorded: province and chance, until the basic server
     // exists)

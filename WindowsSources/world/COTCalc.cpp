@@ -128,10 +128,11 @@ void CGXCOTCalcProcess::AddNewCenter(int province)
     AddCOT(CreateCOT(province));
     ShowCentreMessage(kNewCentreMessage, province);
     // Every machine founds the centre; the free merchant is sent by the
-    // host alone so that each machine ends with the same merchants.
+    // host alone so that each machine ends with the same merchants. It goes
+    // straight to the owner: the investment server would charge its price.
     if (p->owner && CGXGame::IsHost()) {
         p->owner->AddMerchantsGlobal(1);
-        auto* e = new CGXMerchantEvent(_CGXEVT_SEND_MERCHANT_, INVESTMENT_SERVER);
+        auto* e = new CGXMerchantEvent(_CGXEVT_SEND_MERCHANT_, p->owner->GetID());
         CGXMerchantEventData* d = e->GetData();
         d->province = province;
         d->success = 1;

@@ -172,8 +172,8 @@ TEST_F(CountryTime, StandingCountsTheMeasureOfTheScenario)
 
 TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
 {
-    const std::vector<std::string> host = {"missions", "revolts", "colonial", "new mission"};
-    const std::vector<std::string> client = {"missions", "colonial"};
+    const std::vector<std::string> host = {"missions", "revolts", "new mission"};
+    const std::vector<std::string> client = {"missions"};
     for (bool onHost : {true, false}) {
         if (!onHost)
             BecomeClient();
@@ -182,8 +182,10 @@ TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
         t->m_MissionsRequested.RemoveAll();
         t->m_nMissionType = 8;
         t->m_bMajor = 1;
+        t->m_nDynamism = 4;
         const uint32_t before = GameRandom().GetState();
         Month(t);
+        EXPECT_EQ(t->m_nDynamism, 0) << "the month's colonial support starts again from nothing";
         Year(t);
         if (!onHost)
             EXPECT_EQ(GameRandom().GetState(), before) << "a client's calendar draws nothing";

@@ -86,8 +86,10 @@ TEST_F(GameStart, TheStepsRunInTheirOrderAndMissionsAreAskedOnTheHost)
     CGXCountry* c = Of(A);
     c->m_bMajor = 1;
     settings->SetWord(CSettings::kWordMissions, 1);
+    c->m_nDynamism = 4;
     EXPECT_EQ(Start(c), 0);
-    std::vector<std::string> expected = {"colonial"};
+    EXPECT_EQ(c->m_nDynamism, 0);  // the colonial support starts from nothing
+    std::vector<std::string> expected;
     for (int kind = 0; kind <= 10; ++kind)
         expected.emplace_back("new mission");
     EXPECT_EQ(Calls(*c), expected);
@@ -118,7 +120,7 @@ TEST_F(GameStart, NoMissionsInATutorialOnAClientOrForAMinorCountry)
             BecomeClient();
         Start(c);
         EXPECT_TRUE(c->m_MissionsRequested.IsEmpty()) << k.why;
-        EXPECT_EQ(Calls(*c), (std::vector<std::string>{"colonial"})) << k.why;
+        EXPECT_TRUE(Calls(*c).empty()) << k.why;
         gGameHooks.SessionObjectExists = nullptr;
     }
 }
