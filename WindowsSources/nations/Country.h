@@ -346,12 +346,12 @@ public:
     virtual int CanRefuseTrade(CGXCountryID id);
     virtual int CanAllowTrade(CGXCountryID id);
     virtual int GetProvincialLimitAlreadyUsed(int province);
-    virtual int GetTotalInfantry() const { return m_anTotalUnits[kTotalInfantry]; }
-    virtual int GetTotalCavalry() const { return m_anTotalUnits[kTotalCavalry]; }
-    virtual int GetTotalArtillery() const { return m_anTotalUnits[kTotalArtillery]; }
-    virtual int GetTotalWarships() const { return m_anTotalUnits[kTotalWarships]; }
-    virtual int GetTotalGalleys() const { return m_anTotalUnits[kTotalGalleys]; }
-    virtual int GetTotalTransports() const { return m_anTotalUnits[kTotalTransports]; }
+    virtual int GetTotalInfantry() const { return m_anTotalUnits[kTotalInfantry] + GetTotalInfantryUnderDevelopment(); }
+    virtual int GetTotalCavalry() const { return m_anTotalUnits[kTotalCavalry] + GetTotalCavalryUnderDevelopment(); }
+    virtual int GetTotalArtillery() const { return m_anTotalUnits[kTotalArtillery] + GetTotalArtilleryUnderDevelopment(); }
+    virtual int GetTotalWarships() const { return m_anTotalUnits[kTotalWarships] + GetTotalWarshipsUnderDevelopment(); }
+    virtual int GetTotalGalleys() const { return m_anTotalUnits[kTotalGalleys] + GetTotalGalleysUnderDevelopment(); }
+    virtual int GetTotalTransports() const { return m_anTotalUnits[kTotalTransports] + GetTotalTransportsUnderDevelopment(); }
     virtual int SendDiplomaticEvent(CGXEvent* event, CGXCountryID to);
     virtual void DeselectUnit(CGXUnit*) {}
     virtual void RefreshFogOfWar() {}
@@ -673,7 +673,7 @@ public:
     const CGXID& GetMonarchID() const { return m_pMonarch ? m_pMonarch->GetMonarchID() : NOID; }
     // Destroys the reigning monarch and installs this one (may be null).
     void SetMonarch(CGXMonarch* monarch);
-    // Types 136 and 140 build the unit; 183, 189, 329, 364, 365 the rulers';
+    // Types 183, 189, 329, 364, 365 the rulers';
     // 178 and 181 the leaders'. 1 when the event was one of these. At the
     // game start (80) a country without a monarch asks the leader server
     // for one (the event goes on to the other handlers).
@@ -684,8 +684,7 @@ public:
     CGXUnit* FindUnit(const CGXID& id) const;
     int GetGoodPort() const;
     // Merging and assaulting wait for the military: recorded; the tests set
-    // what CanMerge and CanAssault answer.
-    bool CanMerge(CList<CGXUnit*>*) const { return canMerge != 0; }
+    // what CanAssault answers.
     bool CanAssault(CList<CGXUnit*>*) const { return canAssault != 0; }
     static bool IsRulerKey(int key);
     int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
@@ -700,7 +699,7 @@ public:
     CList<CGXLeader*> m_leaders;   // the random leaders made for it, owned
     CGXUnitList m_units;           // owned
     int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
-    int32_t canMerge = 0, canAssault = 0;
+    int32_t canAssault = 0;
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
     CList<CGXID>* m_pMissions = new CList<CGXID>;  // every mission given to the country, owned
     float m_fMissionVP = 0.0f;
@@ -992,6 +991,65 @@ public:
     // every ship.
     bool OverseasRuleForbids() const;
 
+    // Construction markers, raising armies and fleets, reorganisation,
+    // transfers and disbanding
+    // Puts a marker of the work into the province's list at the kind's map
+    // position under the id and schedules its expiry; null (logged) for a
+    // province outside the map, an unknown kind or an id in use.
+    CGXConstruction* AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID& id,
+                                     int level = 0, bool success = false);
+    // Asks the host to cancel a marker of this country (337 to the servers).
+    void CancelConstruction(const CGXID& id);
+    // The orders' work on every machine: the unit under the sender's id,
+    // finished at once when created, else under construction with its
+    // marker, manpower and war exhaustion. Never null.
+    CGXUnit* ConstructArmy(int province, const DynamicID& id, CDate start, int infantry, int cavalry, int artillery,
+                           const CGXID& leader, bool create, const DynamicID& construction, const CGXID& agent);
+    CGXUnit* ConstructFleet(int province, const DynamicID& id, CDate start, int warships, int galleys, int transports,
+                            const CGXID& leader, bool create, const DynamicID& construction, const CGXID& agent);
+    // The orders (only in an owned province for the build orders).
+    void BuildArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery, const CGXID& agent);
+    void BuildFleet(const DynamicID& id, int province, int warships, int galleys, int transports, const CGXID& agent);
+    void CreateFleet(const DynamicID& id, int province, int warships, int galleys, int transports);
+    int GetTotalInfantryUnderDevelopment() const;
+    int GetTotalCavalryUnderDevelopment() const;
+    int GetTotalArtilleryUnderDevelopment() const;
+    int GetTotalWarshipsUnderDevelopment() const;
+    int GetTotalGalleysUnderDevelopment() const;
+    int GetTotalTransportsUnderDevelopment() const;
+    void GetTotalLandForce(SLandForce* force) const;
+    void GetTotalNavalForce(SNavalForce* force) const;
+    int GetTotalArmies() const;
+    int GetTotalFleets() const;
+    bool IsBuildingTroops(int province);
+    bool HasTroopsIn(int province) const;
+    // The unit under the id, of any country.
+    static CGXUnit* GetUnit(const DynamicID& id);
+    // The province's units when the province is ours.
+    CGXUnitList* GetUnits(unsigned int province) const;
+    // Which reorganisation orders the interface and the computer may give.
+    int CanMoveUnit(CList<CGXUnit*>* selected) const;
+    int CanSplitArmy(CGXUnit* unit) const;
+    int CanCreateDetachment(CGXUnit* unit) const;
+    int CanCreateWarshipsDetachment(CGXUnit* fleet) const;
+    int CanCreateGalleysDetachment(CGXUnit* fleet) const;
+    int CanCreateTransportsDetachment(CGXUnit* fleet) const;
+    int CanDetachSiegeForce(CGXUnit* army) const;
+    int CanDetachCoverForce(CGXUnit* army) const;
+    int CanMerge(CList<CGXUnit*>* selected) const;
+    int CanDisband(CList<CGXUnit*>* selected) const;
+    int CanReOrganise(CGXUnit* unit) const;
+    int CanWeKillNatives(CGXUnit* army) const;
+    // The fleet of ours in the province under the world point whose picture
+    // is under it and that can take the army aboard, else null (also
+    // without a map).
+    CGXUnit* GetLoadableFleetAtPos(CGXUnit* army, int worldX, int worldY) const;
+    // One kind of a transfer (115 to 120): the amount moves with its
+    // morale, and for fleets their last-port dates blend.
+    int TransferTroops(CGXTransferTroopsEvent* e, float CGXUnit::*kind);
+    // The death pictures shown (a unit deleted without quiet removal).
+    static inline int32_t nDeathPictures = 0;
+
     // Agreements, gestures and annexation offers
     // Swaps discoveries with the other country: every sea province and every
     // owned province that one of the two has discovered and the other not.
@@ -1041,10 +1099,6 @@ public:
     float GetBailiffPrice();
     float GetCityRightPrice();
     float GetCourthousePrice();
-    // seam: construction queue -- puts a marker of the work into the
-    // province's list (actions 7, 12 and 13 at the back) and answers it
-    CGXConstruction* AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID& id,
-                                     int level = 0, bool success = false);
     // seam: sound -- the last sound effect the local country played
     void PlaySoundEffect(int effect) { m_nLastSoundEffect = effect; }
     int32_t m_nLastSoundEffect = -1;

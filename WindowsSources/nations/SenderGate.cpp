@@ -173,6 +173,8 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
         std::memcpy(&slot, payload.bytes + row->actorOffset, 2);
         actor = slot;
     } else if (row->actor == GXActor::Sender) {
+        if (!row->extra)
+            return false;
         actor = sender;
     } else if (!payload.Read32(row->actorOffset, &actor)) {
         return false;
@@ -198,6 +200,7 @@ void CGXSenderGate::Install()
         for (const GXGateRow& row : kNationsGateRows)
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
+        RegisterUnitGateRows();
         gOwnRowsRegistered = true;
     }
     RegisterDiplomacyGateRows();

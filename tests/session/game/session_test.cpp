@@ -2,6 +2,7 @@
 // again, deferred saves, the consistency check, the checksums.
 #include <csignal>
 #include <cstring>
+#include <vector>
 #include <sys/resource.h>
 
 #include "GameFixture.h"
@@ -10,6 +11,7 @@
 #include "foundation/Script.h"
 #include "session/EventClasses.h"
 #include "session/GameWriter.h"
+#include "foundation/countrydb.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/TradingPost.h"
@@ -210,6 +212,23 @@ TEST_F(SessionTest, ProvinceRecordsOfTheScenarioSurviveSaveAndLoad)
         EXPECT_EQ(CProvince::GetProvince(399)->income, 20);
         EXPECT_EQ(CProvince::GetProvince(1043)->storm, 1);
         EXPECT_EQ(CProvince::GetProvince(1043)->winter, 1);
+        // The works under way, in their saved order, under their ids.
+        auto actions = [](int id) {
+            std::vector<int> out;
+            for (auto it = CProvince::GetProvince(id)->constructions.Begin(); !it.IsEnd(); it = it.Next())
+                out.push_back((*it)->action);
+            return out;
+        };
+        EXPECT_EQ(actions(102), (std::vector<int>{3, 14}));
+        EXPECT_EQ(actions(103), (std::vector<int>{10, 12}));
+        EXPECT_EQ(actions(106), (std::vector<int>{15}));
+        EXPECT_EQ(actions(337), (std::vector<int>{27}));
+        EXPECT_EQ(actions(399), (std::vector<int>{9, 8}));
+        const CGXConstruction* missionary = *CProvince::GetProvince(337)->constructions.Begin();
+        EXPECT_EQ(missionary->GetID(), CGXID(kIdTypeFirstDynamic, 36));
+        EXPECT_TRUE(missionary->success);
+        EXPECT_EQ(missionary->level, 1);
+        EXPECT_EQ(missionary->country, CCountryDB::TagToID("SPA"));
     };
     new CGXGame(kScenario, 7);
     check();

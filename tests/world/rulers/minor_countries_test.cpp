@@ -223,10 +223,7 @@ TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
     CGXUnit* u = Army(rebels, 901, 1000);
     rebels->MergeAllRebels();
     EXPECT_EQ(u->moveTarget, 900);
-    Army(rebels, 901, 1000);
-    rebels->canMerge = 1;
-    MergeRequests() = 0;
-    SessionSeams::SetProcessHook(&CountMergeRequests);
+    Army(rebels, 901, 1000);  // two idle armies in one province merge
     rebels->MergeAllRebels();
     SessionSeams::SetProcessHook(nullptr);
     EXPECT_EQ(MergeRequests(), 1);  // two armies: one merged into the other
