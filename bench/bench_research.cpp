@@ -51,7 +51,7 @@ struct ResearchWorld {
             c->GetInfraTech().SetLevel(id % 9);
             c->GetTradeTech().SetLevel(id % 7);
             if (id % 17 == 0)
-                c->m_RefusingTrade[(id * 7) % CGXCountry::kSlots] = 1;
+                c->m_pDiplomacy->relation[(id * 7) % CGXCountry::kSlots].refuseTrade = 1;
             CGXCountry::_pCountry[id] = c;
         }
         CGXTechGroups::CalcCounts();

@@ -313,10 +313,8 @@ int CGXCountry::handleRefuseTrade(CGXTradeEvent* e)
             if (other && z != r && z != x && !CGXReligion::IsDifferent(other->GetReligion(), refused->GetReligion()))
                 InternalModifyRelation(z, -10.0f);
         }
-    if (x >= 0 && x < kSlots) {
+    if (x >= 0 && x < kSlots)
         m_pDiplomacy->GetRelation(x).refuseTrade = 1;
-        m_RefusingTrade[x] = 1;
-    }
     CAIRouter::NotifyTradeRefusal(r, x);
     RefreshWindows();
     return 3;
@@ -331,10 +329,8 @@ int CGXCountry::handleUnRefuseTrade(CGXTradeEvent* e)
     else if (IsLocalPlayer(At(x)))
         gMessageHandler.ShowMessage(29, r, "", NameOf(r), CapitalOf(r));  // TRADEALLOW
     InternalModifyRelation(x, 15.0f);
-    if (x >= 0 && x < kSlots) {
+    if (x >= 0 && x < kSlots)
         m_pDiplomacy->GetRelation(x).refuseTrade = 0;
-        m_RefusingTrade[x] = 0;
-    }
     RefreshWindows();
     return 3;
 }

@@ -80,6 +80,8 @@ CGXCountry::~CGXCountry()
     m_pAIPrefs = nullptr;
     delete m_pCulture;
     m_pCulture = nullptr;
+    delete m_pMissions;
+    m_pMissions = nullptr;
     delete m_pArchivedGameEvents;
     m_pArchivedGameEvents = nullptr;
     delete m_pMonarchTable;
@@ -144,6 +146,8 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     _pCountry[id] = c;
     CopyBounded(c->m_szTag, sizeof c->m_szTag, CCountryDB::IDToTag(id));
     c->Create(CountryIdOf(id));
+    c->m_pDiplomacySprites->Init(id);
+    c->m_pDiplomacy->Init();
     c->m_pMonarch = nullptr;
     const CCountryDB& row = DBCountries[id];
     for (int i = 0; i < CGXDomesticPolicy::kSliders; ++i)
@@ -370,25 +374,6 @@ int CGXCountry::handleGodMode(bool on)
 }
 
 // The record: nations/CountryRecord.cpp.
-
-// ------------------------------------------------------------- game start
-
-int CGXCountry::handleGameStarted(CGXGenericEvent* e)
-{
-    HandleRulerEvent(e);
-    UpdateSubObjects(e);
-    return 0;
-}
-
-// ------------------------------------------------------- province rules
-
-int CGXCountry::ProvinceChangeControlStandIn(CGXProvEvent* e)
-{
-    const int province = e->GetData()->province;
-    if (CGameMapProvince::Province && CProvince::IsMapProvince(province))
-        CProvince::GetProvince(province)->SetController(this);
-    return 0;
-}
 
 // ------------------------------------------------------------ country lists
 

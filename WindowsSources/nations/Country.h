@@ -33,6 +33,7 @@ class CProvince;
 class CRevoltRiskMods;
 class CGXLeaderTable;
 class CGXLoan;
+class CGXMission;
 struct CGXLoanEventData;
 
 // A historical event already fired for a country.
@@ -376,9 +377,6 @@ public:
     float GetMaxColonists() const;
     float GetMaxDiplomats() const;
     float GetMaxMissionaries() const;
-    // What the province rules did with a change of control before the
-    // handler was built: the province's controller becomes this country.
-    int ProvinceChangeControlStandIn(CGXProvEvent* e);
 
     void InitSprites() { ++nInitSprites; }
 
@@ -478,8 +476,6 @@ public:
     int GetBadBoyLimit() const;
     bool IsLocal() const;
     static bool IsRealCountry(CGXCountryID id) { return id > 0 && id < 335; }
-    bool AmIAtWar() const { return m_bAtWar != 0; }
-    bool AmIRefusingTrade(CGXCountryID id) const { return id >= 0 && id < kSlots && m_RefusingTrade[id] != 0; }
     // The units' losses (type GXLossesType): the kind's unit total falls by
     // the whole amount (never below 0), the tally rises by all of it.
     void InfantryLoss(float amount, int type) { BookLoss(m_anTotalUnits[kTotalInfantry], &CGXLosses::infantry, amount, type); }
@@ -589,9 +585,7 @@ public:
     int32_t m_nSupportiveElectors = 0;
     int32_t m_nMIL = 3;
     int32_t m_nADM = 3;
-    int32_t m_bAtWar = 0;
     int32_t m_bTradeRestrictions = 0;
-    uint8_t m_RefusingTrade[kSlots] = {};
     CList<CGXCity*> m_cities;      // owned
     CList<CGXTradingPost*> m_tradingPosts;  // owned
     CList<CGXUnit*> m_Armies;      // not owned
@@ -613,17 +607,11 @@ public:
     // 0 for the same province; else the straight-line distance between the
     // two centre points, across the east-west wrap, divided by 100.
     static float GetDistance(int a, int b);
-    // Never itself; rebels, pirates and natives are enemies of all;
-    // otherwise the enemy flag the tests set.
-    bool IsEnemy(CGXCountryID id) const;
-    bool HasCB(CGXCountryID id) const { return id >= 0 && id < kSlots && hasCB[id] != 0; }
     // The settlement and province-list statements of the country record.
     int ParseSettlementField(CGXParser& parser, int key);
     void AppendSettlementScript(CLSList* list) const;
     int32_t isAI = 0;
     int32_t kingRunning = 0;  // the computer player's king agent runs
-    uint8_t enemy[kSlots] = {};
-    uint8_t hasCB[kSlots] = {};
     CList<int> m_controlledProvinces;
     CList<int> m_nationalProvinces;
     CList<int> m_knownProvinces;
@@ -659,8 +647,6 @@ public:
     int32_t m_nProvincesGained = 0;
     CList<CGXID> m_CancelledConstructions;        // CancelConstruction, recorded
     CGXUnitList m_unitsUnderDevelopment;          // not owned
-    uint8_t friendly[kSlots] = {};                // the friendly relation flag
-    uint8_t allied[kSlots] = {};
     int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
     float GetNonAdjacentModifier() const { return m_pPolicy->GetNonAdjacentModifier(); }
     float GetBlockadedPercent() const { return m_fBlockadedPercent; }
@@ -674,13 +660,6 @@ public:
     void CancelConstruction(const CGXID& id) { m_CancelledConstructions.Append(id); }
     // The line of demarcation gives nothing until the historical rules exist.
     bool IsTordesillasProvince(CProvince&) const { return false; }
-    // Itself, the friendly flag and its vassals.
-    bool IsFriend(CGXCountryID id) const;
-    bool IsAllied(CGXCountryID id) const;
-    bool HasWarpact(CGXCountryID id) const;
-    bool HasAccessWith(CGXCountryID id) const;
-    bool IsOurVassal(CGXCountryID id) const;
-    bool AmIRefusedTrade(CGXCountryID id) const;
     CGXDiplomacySprites* m_pDiplomacySprites;  // owned
     void BookTraded(int goodsType, float amount)
     {
@@ -727,7 +706,7 @@ public:
     int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
     int32_t canMerge = 0, canAssault = 0, nMerges = 0, nAssaults = 0;
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
-    CList<CGXID> m_OfferedMissions;
+    CList<CGXID>* m_pMissions = new CList<CGXID>;  // every mission given to the country, owned
     float m_fMissionVP = 0.0f;
     float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
 
@@ -789,6 +768,71 @@ public:
 
     // Stability, war exhaustion and reputation
     bool CanWeBoostStability() const;
+
+    // Monthly mission proposal (the local player's machine draws it)
+    // A mission's appeal this month: a small random score by its kind,
+    // -10 for one the country cannot pursue.
+    int ScoreMission(const CGXMission& m);
+    // Archives the completed offers and asks for their successors; with no
+    // mission under way, activates the most appealing offer.
+    void ProposeMission();
+    // seam: missions -- archiving a finished mission and activating an
+    // offered one (recorded until the missions exist)
+    void ArchiveMission(const CGXID& id) { m_MissionsArchived.Append(id); }
+    void ActivateMission(const CGXID& id) { m_MissionsActivated.Append(id); }
+    CList<CGXID> m_MissionsArchived;
+    CList<CGXID> m_MissionsActivated;
+
+    // Game start and country-level events
+    // The province's discovery mark for this slot.
+    bool IsDiscovered(int province) const;
+    // Whether the local player has discovered our capital province (the
+    // onlookers' messages depend on it).
+    bool IsCapitalKnownLocally() const;
+    // The month's income a new game starts from: taxes, manufactories and
+    // production, half the vassals' taxes, duties and fees, and the trade
+    // of the centres where we have merchants and are not shut out.
+    float EstimateMonthlyIncome() const;
+    // Asks every machine's event server to fire a historical event for
+    // this country with one seed drawn here; nothing when it is unknown.
+    void ExecuteGameEvent(const CGXID& eventId);
+
+    // Diplomatic state: what the country answers from its diplomatic part.
+    bool IsAllied(CGXCountryID k) const;
+    // Itself, a war pact or its vassal.
+    bool IsFriend(CGXCountryID k) const;
+    bool IsVassal(CGXCountryID k) const;
+    bool IsOurVassal(CGXCountryID k) const;
+    CGXCountry* GetLordCountry() const;
+    bool AmIAtWar() const;
+    bool IsMilitaryAllied(CGXCountryID k) const;
+    // Never itself; the pirates, natives and rebels are everyone's enemies
+    // (and everyone theirs); otherwise the at-war flag.
+    bool IsEnemy(CGXCountryID k) const;
+    // A permanent casus belli or any casus belli in the record.
+    bool HasCB(CGXCountryID k) const;
+    bool HasWarpact(CGXCountryID k) const;
+    bool HasAccessWith(CGXCountryID k) const;
+    bool AmIRefusingTrade(CGXCountryID k) const;
+    bool AmIRefusedTrade(CGXCountryID k) const;
+    bool AmIAtWarWith(const CGXCountryList& list) const;
+    int HowManyAlliancesDoILead() const;
+    bool DoWeLeadAllianceWith(CGXCountryID k) const;
+    // Whether we lead any military alliance; the country given is not asked.
+    bool AreWeLeadersOfAnAlliances(CGXCountryID k) const;
+    // Ourselves, our war pacts and our vassals, in slot order.
+    void AppendAllies(CGXCountryList& list) const;
+    // The empty slots whose creation record is current and one of whose
+    // core provinces is a city we own and hold (or the rebels hold).
+    void BuildPossibleVassalList(CGXCountryList& list) const;
+    bool CanLiberateVassals() const;
+    // After a change between war and peace: the combat server, blockades,
+    // supply and the units' exile.
+    void AfterWarPeace();
+    // seam: combat server -- told of a change between war and peace
+    // (counted until the combat server exists)
+    void TellCombatServerRelationChanged() { ++nRelationChangesTold; }
+    int32_t nRelationChangesTold = 0;
 
     // Relations
     // Moves our relation towards k by delta and gives k's relation towards

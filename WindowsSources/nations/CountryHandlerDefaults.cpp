@@ -7,18 +7,13 @@
 #include "session/EventClasses.h"
 #include "world/Ledger.h"
 
-int CGXCountry::handleFlagName(CGXFlagNameEvent*) { return 0; }
 int CGXCountry::handleCountryBroken(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleRequestNewMissiom(CGXMissionTypeEvent*) { return 0; }
-int CGXCountry::handleSetTechGroup(CGXIntEvent*) { return 0; }
-int CGXCountry::handleCivilWarMessage(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
-int CGXCountry::handleExecuteEvent(CGXGameEventEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent*) { return 0; }
-int CGXCountry::handleNewEmperor(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleSendColonist(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleColonisationSuccess(CGXColonisationEvent*) { return 0; }
 int CGXCountry::handleColonistArrived(CGXColonisationEvent*) { return 0; }
@@ -56,12 +51,8 @@ int CGXCountry::handleWhitePeace(CGXWhitePeaceEvent*) { return 0; }
 int CGXCountry::handleRequestHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
 int CGXCountry::handleDisHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
 int CGXCountry::handleHonorAlliance(CGXHonorAllianceEvent*) { return 0; }
-int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e) { return ProvinceChangeControlStandIn(e); }
-int CGXCountry::handleProvinceChangeOwner(CGXProvEvent*) { return 0; }
 int CGXCountry::handleUnitDelete(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleDisbandUnit(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleRenameObject(CGXRenameObjectEvent*) { return 0; }
-int CGXCountry::handleChangeModifier(CGXChangeModifierEvent*) { return 0; }
 int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferAllLeaders(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent*) { return 0; }
@@ -76,15 +67,10 @@ int CGXCountry::handleTransferWarships(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferCavalry(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferArtillery(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferInfantry(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleCityControlChange(CGXProvEvent*) { return 0; }
 int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
 int CGXCountry::handleSwitchAllegiance(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleChangeTechGroup(CGXIntEvent*) { return 0; }
 int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
 int CGXCountry::handleDestroyTPost(CGXProvEvent*) { return 0; }
-int CGXCountry::handleSetOrigDate(CGXDateEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleAddCore(CGXProvEvent*) { return 0; }
-int CGXCountry::handleRemoveCore(CGXProvEvent*) { return 0; }
 int CGXCountry::handleTradeRestrictions(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleNewCOT(CGXCOTEvent*) { return 0; }
 int CGXCountry::handleRemoveCOT(CGXCOTEvent*) { return 0; }

@@ -154,8 +154,10 @@ int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
     // 6.
     float t = GetTaxIncome();
 
-    // 7. The mission proposal waits for the missions (the local player's
-    // machine draws it).
+    // 7. The local player's machine proposes the next mission; its choice
+    // reaches the others through the activation.
+    if (IsLocal() && gpSettings && gpSettings->GetWord(CSettings::kWordMissions) != 0 && !CGXGame::IsTutorial())
+        ProposeMission();
 
     // 8. A vassal gives half its tax to its lord.
     if (m_pDiplomacy->AmIAVassal()) {
@@ -213,9 +215,6 @@ int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
     // 22, 23.
     m_baseVP.AddMonthly();
     MakeJealousNeighbours();
-    // seam: diplomatic state -- the relations' monthly upkeep until the
-    // diplomatic part takes the month event itself (it is idempotent)
-    m_pDiplomacy->MonthlyUpdate();
     UpdateSubObjects(e);
 
     // 24, 25.
@@ -250,6 +249,83 @@ int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
     // 29.
     RefreshKnowledge();
     return 0;
+}
+
+// ------------------------------------------------------ the mission proposal
+
+namespace {
+
+CGXMission* MissionAt(const CGXID& id)
+{
+    return id == NOID ? nullptr : dynamic_cast<CGXMission*>(CGXDynamicObject::GetObjectFromID(DynamicID(id)));
+}
+
+constexpr int kMsgNewMission = 4;
+constexpr int kMissionWindow = 18;
+
+}  // namespace
+
+int CGXCountry::ScoreMission(const CGXMission& m)
+{
+    int s = GameRand() % 5;
+    switch (m.type) {
+    case 0: s += GameRand() % 5; break;
+    case 1: s += GameRand() % 2; break;
+    case 4:
+        if (!(m_pTechnology->MayBuildShipyards() && m_fPortShare >= 0.15f))
+            s = -10;
+        break;
+    case 5: s -= GameRand() % 2; break;
+    case 6: {
+        const CProvince* p = Prov(m.GetX());
+        const bool land = p && p->terrain <= 4;
+        const bool able = land ? m_nConquistadors > 0 && m_pTechnology->MayGeneralsExplore()
+                               : m_nExplorers > 0 && m_pTechnology->MayAdmiralsExplore();
+        if (!able)
+            s = -10;
+        break;
+    }
+    case 7:
+    case 8: {
+        const float yearly = GetYearlyColonists();
+        if (yearly < 0.5f)
+            s -= 10;
+        else if (yearly > 1.0f)
+            s += GameRand() % (static_cast<int>(yearly) + 1);
+        break;
+    }
+    default: break;
+    }
+    return s;
+}
+
+void CGXCountry::ProposeMission()
+{
+    if (m_nActiveMissions == 0) {
+        CGXMission* best = nullptr;
+        int bestScore = -1;
+        for (auto it = m_pMissions->Begin(); !it.IsEnd(); it = it.Next()) {
+            CGXMission* m = MissionAt(*it);
+            if (!m)
+                continue;
+            if (m->CheckCompletion()) {
+                ArchiveMission(*it);
+                RequestNewMission(m->type);
+                continue;
+            }
+            const int s = ScoreMission(*m);
+            if (s > bestScore)
+                best = m, bestScore = s;
+        }
+        if (best) {
+            gMessageHandler.ShowMessage(kMsgNewMission, GetCountryID(), "", best->title,
+                                        static_cast<CGXPlayerState>(kMissionWindow));
+            ActivateMission(best->GetID());
+        }
+    }
+    for (auto it = m_pMissions->Begin(); !it.IsEnd(); it = it.Next())
+        if (CGXMission* m = MissionAt(*it); m && m->CheckCompletion())
+            RequestNewMission(m->type);
 }
 
 // ------------------------------------------------------------ the year

@@ -91,7 +91,7 @@ int CGXCountry::IsBuildingBarrack(int province)
     return HasMarker(province, [](int a) { return a == kActionBarrack; });
 }
 
-CGXConstruction* CGXCountry::AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID&,
+CGXConstruction* CGXCountry::AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID& id,
                                              int level, bool success)
 {
     CProvince* p = CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
@@ -105,6 +105,7 @@ CGXConstruction* CGXCountry::AddConstruction(int action, int province, const CDa
     c->level = level;
     c->success = success;
     c->endDate = endDate;
+    c->id = id;
     if (action == kActionFleet || action == kActionShipyard || action == kActionFleetAtShipyard)
         p->constructions.Append(c);
     else

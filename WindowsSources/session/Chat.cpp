@@ -95,7 +95,7 @@ void CChat::SetGroup(Group g)
         int flag = 0;
         switch (g) {
         case kAllies: flag = local && local->m_pDiplomacy->GetRelation(s.country).militaryAlliance; break;
-        case kEnemy: flag = local && local->enemy[s.country]; break;
+        case kEnemy: flag = local && local->m_pDiplomacy->GetRelation(s.country).atWar; break;
         case kNeighbor: flag = local && local->m_afBorderShare[s.country] > 0.0f; break;
         case kReligion:
             flag = local && !CGXReligion::IsDifferent(local->GetReligion(), CGXCountry::_pCountry[s.country]->GetReligion());

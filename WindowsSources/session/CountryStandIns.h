@@ -112,6 +112,17 @@ public:
     int32_t monthsAtSea = 0;
     char name[64] = "";
     bool HasPath() const { return !path.IsEmpty(); }
+
+    // seam: military -- what the game start reads and sets of a unit: its
+    // morale, and for a fleet whether its months at sea are counted yet
+    // and the date of its last port; tests set them
+    float morale = 0.0f;
+    int32_t monthsAtSeaInitialized = 0;
+    CDate lastPort;
+    float GetMorale() const { return morale; }
+    void SetMorale(float m) { morale = m; }
+    bool IsMonthsAtSeaInitialized() const { return monthsAtSeaInitialized != 0; }
+    void SetLastPort(const CDate& d) { lastPort = d; monthsAtSeaInitialized = 1; }
     float GetAttritionValue() const { return attritionValue; }
     int GetMonthsAtSea() const { return monthsAtSea; }
     const char* GetName() const { return name; }
@@ -138,6 +149,10 @@ class CGXLandArea;
 // kind). Headless pictures until the nations' issue draws them.
 class CGXDiplomacySprites {
 public:
+    // seam: diplomacy shields -- loads the shields of the slot (recorded
+    // until the shields are drawn)
+    void Init(int32_t slot) { initSlot = slot; }
+    int32_t initSlot = -1;
     CSpriteWorld countryShield, smallShield, dynastic, military, defensive, warPact, vassal, war, casusBelli;
 };
 

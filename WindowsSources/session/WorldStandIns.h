@@ -47,6 +47,11 @@ public:
     // Events for the leader server go to it; on the host, those for the
     // native server and the month timer go to the native server.
     int Update(CGXEvent* event) override;
+    // seam: military servers -- the host's chance to destroy a province's
+    // manufactory (recorded: province and chance, until the basic server
+    // exists)
+    static void TryToDestroyFacility(int province, int chance) { facilityThreats.Append(province * 1000 + chance); }
+    static inline CList<int> facilityThreats;
 };
 extern CGXServer* gpServer;
 
@@ -89,6 +94,10 @@ public:
     CList<CGXID> history;
     CList<CGXID> sleeping;
     int nUpdates = 0;
+    // seam: historical events -- the host's scheduling of a country's next
+    // random event (recorded until the event server exists)
+    void ScheduleNextRandomEvent(CGXCountryID id) { randomEventsScheduled.Append(id); }
+    CList<CGXCountryID> randomEventsScheduled;
 };
 
 // Centres of trade are the world model's (world/COT.h).

@@ -11,31 +11,6 @@ bool CGXCountry::AreWeDefender() const
     return GetCountryID() != 0 && CGXReligion::GetDefender(GetReligion()) == GetCountryID();
 }
 
-bool CGXCountry::IsFriend(CGXCountryID id) const
-{
-    if (id == GetCountryID())
-        return true;
-    if (id < 0 || id >= kSlots)
-        return false;
-    return friendly[id] != 0 || IsOurVassal(id);
-}
-
-bool CGXCountry::IsAllied(CGXCountryID id) const { return id >= 0 && id < kSlots && allied[id] != 0; }
-
-bool CGXCountry::HasWarpact(CGXCountryID id) const
-{
-    return id >= 0 && id < kSlots && m_pDiplomacy->relation[id].warAllies != 0;
-}
-
-bool CGXCountry::HasAccessWith(CGXCountryID id) const
-{
-    return id >= 0 && id < kSlots && m_pDiplomacy->relation[id].access != 0;
-}
-
-bool CGXCountry::IsOurVassal(CGXCountryID id) const { return m_pDiplomacy->IsOurVassal(id); }
-
-bool CGXCountry::AmIRefusedTrade(CGXCountryID id) const { return m_pDiplomacy->AmIRefusedTrade(id); }
-
 void CGXCountry::CalcBlockadedPercent()
 {
     // Only home ports count: those in the capital's land area or on its

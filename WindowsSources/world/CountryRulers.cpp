@@ -113,9 +113,11 @@ void CGXCountry::DeleteRulersAndUnits()
         delete MissionOf(id);
         id = NOID;
     }
-    for (auto it = m_OfferedMissions.Begin(); !it.IsEnd(); it = it.Next())
-        delete MissionOf(*it);
-    m_OfferedMissions.RemoveAll();
+    if (m_pMissions) {
+        for (auto it = m_pMissions->Begin(); !it.IsEnd(); it = it.Next())
+            delete MissionOf(*it);
+        m_pMissions->RemoveAll();
+    }
 }
 
 bool CGXCountry::IsRulerKey(int key)

@@ -31,15 +31,6 @@ float CGXCountry::GetDistance(int a, int b)
     return static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + dy * dy) / 100.0);
 }
 
-bool CGXCountry::IsEnemy(CGXCountryID id) const
-{
-    if (id == GetCountryID())
-        return false;
-    if (id >= 337 && id <= 339)
-        return true;
-    return id >= 0 && id < kSlots && enemy[id] != 0;
-}
-
 void CGXCountry::AddLandArea(CGXLandArea& area) { m_landAreas.Append(&area); }
 
 void CGXCountry::RemoveLandArea(CGXLandArea& area) { m_landAreas.Remove(m_landAreas.Find(&area)); }

@@ -92,40 +92,5 @@ public:
     static float GetHistorical(CGXCountryID a, CGXCountryID b);
 };
 
-// A country's relations: record k concerns country k.
-class CGXDiplomacy {
-public:
-    static constexpr int kSlots = 340;
-
-    explicit CGXDiplomacy(CGXCountry* owner);
-    CGXDiplomacy(const CGXDiplomacy&) = delete;
-    CGXDiplomacy& operator=(const CGXDiplomacy&) = delete;
-
-    CGXDipRelation& GetRelation(CGXCountryID id) { return relation[id]; }
-    const CGXDipRelation& GetRelation(CGXCountryID id) const { return relation[id]; }
-
-    // The "diplomacy" block: each "relation" block is read into the slot its
-    // tag names; any other statement is a parse error.
-    int ParseFields(CGXParser& parser);
-    // Every relation that differs from a fresh one, in slot order.
-    CLScript* GetScript() const;
-
-    // The monthly upkeep: expired casus belli go, the permanent test is
-    // stored, and the relation with itself is +200.
-    void MonthlyUpdate();
-    // Events the country hands on; the relations take none of them yet.
-    int Update(CGXEvent*) { return 0; }
-    void FixRelations();
-    bool DoWeHavePermanentCBAgainst(CGXCountryID id) const;
-    bool IsOurVassal(CGXCountryID id) const;
-    bool AmIRefusedTrade(CGXCountryID id) const;
-    // seam: diplomatic state -- the alliance and war questions the month
-    // step asks (world/DiplomaticStateSeam.cpp)
-    bool AmIAVassal() const;
-    CGXCountry* GetLordCountry() const;
-    bool DoWeHaveAMilitaryAlliance() const;
-    DynamicID GetMilitaryAllianceID() const;
-
-    CGXCountry* owner;
-    CGXDipRelation relation[kSlots];
-};
+// The country's diplomatic part, which holds one record per slot.
+#include "nations/Diplomacy.h"

@@ -73,7 +73,7 @@ int Refusals(const CGXCountry& c, bool countRefused)
         r = 0;
     if (countRefused)
         for (int id = 0; id < CGXCountry::kSlots; ++id)
-            if (c.AmIRefusingTrade(id))
+            if (c.m_pDiplomacy->relation[id].refuseTrade)
                 ++r;
     return r < 0 ? 0 : r;
 }

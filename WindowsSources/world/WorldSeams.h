@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/Date.h"
+#include "foundation/GXID.h"
 #include "foundation/List.h"
 #include "nations/Culture.h"
 
@@ -33,6 +34,7 @@ public:
     int32_t level = 0;
     bool success = false;
     CDate endDate;
+    CGXID id;  // the work's id, which a cancel request names
 };
 
 class CGXConstructionList : public CList<CGXConstruction*> {};
@@ -50,4 +52,8 @@ public:
     // until the military builds it.
     void UpdateExiled() { ++nUpdateExiled; }
     int nUpdateExiled = 0;
+    // seam: military -- sends the listed units to a province (recorded
+    // until the movement exists)
+    void MoveUnitsTo(int province) { unitsMovedTo.Append(province); }
+    CList<int> unitsMovedTo;
 };

@@ -93,10 +93,10 @@ TEST_F(ShowDotsTest, WarDotsMarkOccupiedFoughtOverAndBesiegedProvincesTheCountry
     EXPECT_EQ(dots.GetMode(), 0);
 
     // At peace nothing is marked.
-    gpPlayer->m_bAtWar = 0;
+    gpPlayer->m_pDiplomacy->m_bAtWar = 0;
     EXPECT_TRUE(DrawnProvinces(dots, {10, 11, 12, 13, 14}).empty());
 
-    gpPlayer->m_bAtWar = 1;
+    gpPlayer->m_pDiplomacy->m_bAtWar = 1;
     EXPECT_EQ(DrawnProvinces(dots, {10, 11, 12, 13, 14}), (std::vector<int>{10, 13}));
     for (int id : {10, 11, 12, 13, 14})
         P(id).owner = P(id).controller = nullptr;

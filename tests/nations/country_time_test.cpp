@@ -110,7 +110,7 @@ TEST_F(CountryTime, WarExhaustionFollowsTheLastChangeOfTheWar)
     for (const Case& k : cases) {
         gGlobal.ClearLists();
         CGXReligion::ClearDefenders();
-        t->m_bAtWar = k.atWar ? 1 : 0;
+        t->m_pDiplomacy->m_bAtWar = k.atWar ? 1 : 0;
         if (k.atWar) {
             CGXWar* w = War({T}, {S});
             CDate change = gpTimer->GetDate();
@@ -232,7 +232,7 @@ TEST_F(CountryTime, TheFrameFixesTheCapitalDatesAndModifiers)
     EXPECT_TRUE(t->m_dateLastPeace == gpTimer->GetDate());
     EXPECT_EQ(t->m_nRevoltRiskModifier, 5);
     EXPECT_EQ(t->m_revoltRiskMods.GetSize(), 2);
-    t->m_bAtWar = 1;
+    t->m_pDiplomacy->m_bAtWar = 1;
     Frame(t);
     EXPECT_TRUE(t->m_dateLastWar == gpTimer->GetDate());
 }

@@ -26,7 +26,7 @@ TEST_F(Envoys, DiplomatsFromTheRulerWarAndFaith)
     c->GetNewDiplomats();
     EXPECT_FLOAT_EQ(c->m_fDiplomats, (1.0f + faith) / 12.0f);
     c->m_nDIP = 8;
-    c->m_bAtWar = 1;
+    c->m_pDiplomacy->m_bAtWar = 1;
     EXPECT_FLOAT_EQ(c->GetYearlyDiplomats(), 4.0f + faith);
     const char* text = c->GetYearlyDiplomatsString();
     EXPECT_TRUE(Has(text, "Ruler's diplomacy: +3.00\r\n")) << text;

@@ -235,7 +235,7 @@ TEST_F(Money, BankStockGoldAndExceptionalTaxes)
     c->Update(&gold);
     EXPECT_EQ(c->m_bGoldLost, 0);
 
-    c->m_bAtWar = 1;
+    c->m_pDiplomacy->m_bAtWar = 1;
     EXPECT_TRUE(c->CanWeRaiseExceptionalTaxes());
     CGXGenericEvent taxes(86, CGXID(3, 5));
     EXPECT_EQ(c->Update(&taxes), 3);

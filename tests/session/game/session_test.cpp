@@ -152,6 +152,25 @@ TEST_F(SessionTest, LoadSaveLoadSaveGivesTheSameText)
     EXPECT_EQ(settings->GetWord(CSettings::kWordGameSpeed), 5);
 }
 
+TEST_F(SessionTest, SampleCountriesKeepTheirWholeRecordsThroughASave)
+{
+    new CGXGame(kScenario, 7);
+    const CGXCountry* spa = CGXCountry::_pCountry[CCountryDB::TagToID("SPA")];
+    ASSERT_NE(spa, nullptr);
+    EXPECT_STREQ(spa->m_szFlagNameExtension, "_old");
+    EXPECT_FLOAT_EQ(spa->m_fVP, 12.0f);
+    EXPECT_FLOAT_EQ(spa->m_fVPAtLastRank, 10.0f);
+    EXPECT_EQ(spa->m_nMissionType, 3);
+    EXPECT_EQ(spa->m_revoltRiskMods.GetSize(), 1);
+    EXPECT_EQ(spa->m_pArchivedGameEvents->GetSize(), 1);
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/countries.gxg"), 1);
+    const std::string saved = ReadFile(UserPath("Scenarios/Save Games/countries.gxg"));
+    for (const char* text : {"flagname = \"_old\"", "missionname = \"Hold the coast\"", "archivedgameevents = ",
+                             "diplomaticdates = ", "wardates = ", "revoltrisk = ", "loansize = 250",
+                             "monarchtable = "})
+        EXPECT_NE(saved.find(text), std::string::npos) << text;
+}
+
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
 {
     // The scenario's ids for slots 0 and 1; this machine is slot 0. Each of

@@ -310,7 +310,8 @@ TEST_F(RelationTest, MonthlyUpkeepSetsItselfToTwoHundred)
 {
     CGXCountry* a = Country(1);
     a->m_pDiplomacy->relation[2].AddCasusBelli(new CGXCasusBelli(0, 0, CDate(0, 0, 1400)));
-    a->m_pDiplomacy->MonthlyUpdate();
+    CGXGenericEvent month(_CGXEVT_TIMER_MONTH_, ALLID);
+    EXPECT_EQ(a->m_pDiplomacy->Update(&month), 0);
     EXPECT_FLOAT_EQ(a->m_pDiplomacy->relation[1].value, 200.0f);
     EXPECT_TRUE(a->m_pDiplomacy->relation[2].casusBelli.IsEmpty());
 }

@@ -157,7 +157,7 @@ TEST_F(BaseVp, MonthlyBookingAndLeadershipTies)
     CGXCountry* b = Country(4);
     a->m_ownedProvinces.Append(30);
     CProvince::GetProvince(30)->controller = rebels;
-    a->m_bAtWar = 1;
+    a->m_pDiplomacy->m_bAtWar = 1;
     a->SetStability(0);
     a->m_anTotalUnits[kTotalInfantry] = 1000;
     b->m_anTotalUnits[kTotalInfantry] = 900;
@@ -175,7 +175,7 @@ TEST_F(BaseVp, MonthlyBookingAndLeadershipTies)
 
     // Every leadership measure: one booking each.
     CGXCountry* d = Country(6);
-    d->m_bAtWar = 1;
+    d->m_pDiplomacy->m_bAtWar = 1;
     d->m_nManufactories = 99;
     d->m_anTotalUnits[kTotalWarships] = 99;
     d->m_anTotalUnits[kTotalInfantry] = 99999;

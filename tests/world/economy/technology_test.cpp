@@ -370,7 +370,7 @@ TEST_F(Research, BonusesAndTheirTexts)
     // leave one refusal against the bonus.
     me->m_pPolicy->slider[CGXDomesticPolicy::kMercantilism] = 6;
     for (int id : {30, 31, 32})
-        me->m_RefusingTrade[id] = 1;
+        me->m_pDiplomacy->relation[id].refuseTrade = 1;
     EXPECT_EQ(me->GetTradeResearchBonus(), 4 - 1);
     EXPECT_STREQ(me->GetTradeResearchBonusString(), "Monarch administrative skill: +4\r\nRefused trade: -1\r\n");
     // General trade restrictions: the bonus ignores the refusals, the text

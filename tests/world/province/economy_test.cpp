@@ -186,7 +186,7 @@ TEST_F(ProvinceRules, SupplyLimitsOfLandAndSea)
 {
     CGXCountry* owner = Nation(5, 20);
     CGXCountry* enemy = Nation(6);
-    owner->enemy[6] = enemy->enemy[5] = 1;
+    owner->m_pDiplomacy->relation[6].atWar = enemy->m_pDiplomacy->relation[5].atWar = 1;
     Own(20, owner);
     P(20).income = 4;
     CGXCity* city = City(20, 6000);

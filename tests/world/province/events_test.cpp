@@ -205,13 +205,13 @@ TEST_F(ProvinceEvents, AnAllyLiberatesForTheOwner)
     CGXCountry* owner = Nation(5);
     CGXCountry* ally = Nation(6);
     CGXCountry* enemy = Nation(7);
-    ally->allied[5] = 1;
-    ally->enemy[7] = 1;
+    ally->m_pDiplomacy->relation[5].militaryAlliance = 1;
+    ally->m_pDiplomacy->relation[7].atWar = 1;
     Own(20, owner, enemy);
     P(20).SendControllerEvent(Nation(8));  // not an enemy of the occupier: nothing
     EXPECT_TRUE(Processed().empty());
     P(20).SendControllerEvent(ally);
-    ally->allied[5] = 0;
+    ally->m_pDiplomacy->relation[5].militaryAlliance = 0;
     P(20).SendControllerEvent(ally);
     SessionSeams::SetProcessHook(nullptr);
     ASSERT_EQ(Processed().size(), 2u);
@@ -280,7 +280,7 @@ TEST_F(ProvinceEvents, BlockadeCountsWarshipsAndHalfGalleysRoundedUp)
 {
     CGXCountry* us = Nation(5);
     CGXCountry* them = Nation(6);
-    them->enemy[5] = 1;
+    them->m_pDiplomacy->relation[5].atWar = 1;
     Own(20, us);
     P(20).portSeaZone = 40;
     P(40).terrain = kTerrainSea;
@@ -353,7 +353,7 @@ TEST_F(ProvinceEvents, RetreatPrefersBenignLand)
 {
     CGXCountry* us = Nation(5);
     CGXCountry* them = Nation(6);
-    us->enemy[6] = 1;
+    us->m_pDiplomacy->relation[6].atWar = 1;
     Link(20, 21);
     Link(20, 22);
     Link(21, 23);
@@ -442,7 +442,7 @@ TEST_F(ProvinceDrawing, UnknownProvincesDrawNothingAndShieldsFollowTheRelations)
     }
     // The diplomatic mode: casus belli, then war, against the active country.
     CGameMap::_pActiveCountry = active;
-    active->hasCB[5] = 1;
+    active->m_pDiplomacy->relation[5].permanentCB = 1;
     active->m_pDiplomacy->relation[5].atWar = 1;
     const int shields = owner->m_pDiplomacySprites->countryShield.drawCalls;
     P(20).DrawStatic(0, nullptr);

@@ -200,12 +200,12 @@ TEST_F(Predicates, NeighbourQuestions)
 
     P(72).owner = them;
     EXPECT_FALSE(p.HasAdjacentEnemyOrCB(*us));
-    us->enemy[4] = 1;
+    us->m_pDiplomacy->relation[4].atWar = 1;
     EXPECT_TRUE(p.HasAdjacentEnemyOrCB(*us));
-    us->enemy[4] = 0;
-    them->hasCB[3] = 1;
+    us->m_pDiplomacy->relation[4].atWar = 0;
+    them->m_pDiplomacy->relation[3].permanentCB = 1;
     EXPECT_TRUE(p.HasAdjacentEnemyOrCB(*us));
-    them->hasCB[3] = 0;
+    them->m_pDiplomacy->relation[3].permanentCB = 0;
     P(72).owner = rebels;
     EXPECT_TRUE(p.HasAdjacentEnemyOrCB(*us));  // rebels are enemies of all
     EXPECT_FALSE(us->IsEnemy(3));
