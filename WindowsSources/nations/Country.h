@@ -998,8 +998,6 @@ public:
     // province outside the map, an unknown kind or an id in use.
     CGXConstruction* AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID& id,
                                      int level = 0, bool success = false);
-    // Asks the host to cancel a marker of this country (337 to the servers).
-    void CancelConstruction(const CGXID& id);
     // The orders' work on every machine: the unit under the sender's id,
     // finished at once when created, else under construction with its
     // marker, manpower and war exhaustion. Never null.
@@ -1007,10 +1005,6 @@ public:
                            const CGXID& leader, bool create, const DynamicID& construction, const CGXID& agent);
     CGXUnit* ConstructFleet(int province, const DynamicID& id, CDate start, int warships, int galleys, int transports,
                             const CGXID& leader, bool create, const DynamicID& construction, const CGXID& agent);
-    // The orders (only in an owned province for the build orders).
-    void BuildArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery, const CGXID& agent);
-    void BuildFleet(const DynamicID& id, int province, int warships, int galleys, int transports, const CGXID& agent);
-    void CreateFleet(const DynamicID& id, int province, int warships, int galleys, int transports);
     int GetTotalInfantryUnderDevelopment() const;
     int GetTotalCavalryUnderDevelopment() const;
     int GetTotalArtilleryUnderDevelopment() const;
@@ -1332,10 +1326,6 @@ public:
     void AddMerchantsGlobal(int n);
     void AddColonistsGlobal(int n);
     void AddMissionariesGlobal(int n);
-    // Local steps every machine takes in the same handler.
-    void AddToAlliance(const DynamicID& alliance, CGXCountryID k);
-    void RemoveFromAlliance(const DynamicID& alliance, CGXCountryID k);
-    void GiveCBTo(const CGXCountryList& countries, CGXCountryID against);
     // The computer player's finished "ask" plans; nothing to do.
     void AskDeclareWar(CGXCountryID) {}
     void AskOfferPeace(CGXCountryID) {}

@@ -103,13 +103,6 @@ CGXConstruction* CGXCountry::AddConstruction(int action, int province, const CDa
     return c;
 }
 
-void CGXCountry::CancelConstruction(const CGXID& id)
-{
-    auto* e = new CGXIdentityEvent(_CGXEVT_REQUEST_CANCEL_CONSTRUCTION_, ALLSERVER);
-    e->GetData()->object = id;
-    ProcessGlobalEvent(e);
-}
-
 int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent* e)
 {
     auto* c = dynamic_cast<CGXConstruction*>(CGXDynamicObject::GetObjectFromID(DynamicID(e->GetData()->object)));
@@ -390,62 +383,6 @@ int CGXCountry::handleCreateArmyOnFleet(CGXCreateArmyOnFleetEvent* e)
 }
 
 // ------------------------------------------------------------- orders
-
-void CGXCountry::BuildArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery,
-                           const CGXID& agent)
-{
-    const CProvince* p = MapProvince(province);
-    if (!p || p->owner != this)
-        return;
-    auto* e = new CGXBuildArmyEvent(_CGXEVT_BUILD_ARMY_, GetID());
-    CGXBuildArmyEventData& d = *e->GetData();
-    d.province = province;
-    d.orderDate = Today();
-    d.unit = id;
-    d.infantry = infantry;
-    d.cavalry = cavalry;
-    d.artillery = artillery;
-    d.construction = CGXDynamicObject::GetUniqueDynamicID();
-    d.leader = NOID;
-    d.agent = agent;
-    ProcessGlobalEvent(e);
-}
-
-void CGXCountry::BuildFleet(const DynamicID& id, int province, int warships, int galleys, int transports,
-                            const CGXID& agent)
-{
-    const CProvince* p = MapProvince(province);
-    if (!p || p->owner != this)
-        return;
-    auto* e = new CGXBuildFleetEvent(_CGXEVT_BUILD_FLEET_, GetID());
-    CGXBuildFleetEventData& d = *e->GetData();
-    d.province = province;
-    d.orderDate = Today();
-    d.unit = id;
-    d.warships = static_cast<uint16_t>(warships);
-    d.galleys = static_cast<uint16_t>(galleys);
-    d.transports = static_cast<uint16_t>(transports);
-    d.leader = NOID;
-    d.construction = CGXDynamicObject::GetUniqueDynamicID();
-    d.agent = agent;
-    ProcessGlobalEvent(e);
-}
-
-void CGXCountry::CreateFleet(const DynamicID& id, int province, int warships, int galleys, int transports)
-{
-    auto* e = new CGXBuildFleetEvent(_CGXEVT_CREATE_FLEET_, GetID());
-    CGXBuildFleetEventData& d = *e->GetData();
-    d.province = province;
-    d.orderDate = Today();
-    d.unit = id;
-    d.warships = static_cast<uint16_t>(warships);
-    d.galleys = static_cast<uint16_t>(galleys);
-    d.transports = static_cast<uint16_t>(transports);
-    d.leader = NOID;
-    d.construction = CGXDynamicObject::GetUniqueDynamicID();
-    d.agent = NOID;
-    ProcessGlobalEvent(e);
-}
 
 // ------------------------------------------------------------- counts
 

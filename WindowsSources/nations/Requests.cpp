@@ -809,32 +809,3 @@ void CGXCountry::AddMissionariesGlobal(int n) { Envoys(GetID(), n, kGetMissionar
 
 // ------------------------------------------------------------ local steps
 
-void CGXCountry::AddToAlliance(const DynamicID& alliance, CGXCountryID k)
-{
-    if (CGXAlliance* a = AllianceById(alliance); a && AtSlot(k))
-        a->participants.Append(k);
-    PostLocalEvent(new CGXGenericEvent(_CGXEVT_REFRESHWINDOWS_, ALLID));
-}
-
-void CGXCountry::RemoveFromAlliance(const DynamicID& alliance, CGXCountryID k)
-{
-    CGXAlliance* a = AllianceById(alliance);
-    if (!a)
-        return;
-    a->participants.Remove(k);
-    PostLocalEvent(new CGXGenericEvent(_CGXEVT_REFRESHWINDOWS_, ALLID));
-    CGXDipRelation::SetFlags();
-}
-
-void CGXCountry::GiveCBTo(const CGXCountryList& countries, CGXCountryID against)
-{
-    for (CGXCountryID holder : countries) {
-        auto* e = new CGXCasusBelliEvent(_CGXEVT_GIVECB_, CountryId(holder));
-        CDate expiry = Today();
-        expiry.AddYears(1);
-        e->GetData()->expiry = expiry;
-        Put(e->GetData()->target, CountryId(against));
-        e->GetData()->temporary = 1;
-        ProcessLocalEvent(e);
-    }
-}
