@@ -5,6 +5,8 @@
 // without stale fleets (goal: under 0.1 ms). Reports only.
 #include <benchmark/benchmark.h>
 
+#include "CountriesWorld.h"
+
 #include <filesystem>
 #include <string>
 
@@ -25,72 +27,12 @@
 
 namespace {
 
-constexpr int kCountries = 60;
-
-// The sample world's land shared among 60 countries in bands of provinces;
-// every third land province holds a city.
-struct World {
-    World()
-    {
-        user = std::filesystem::temp_directory_path() / "vt2_bench_country_time";
-        std::filesystem::create_directories(user);
-        std::string data = GetDataFolder();
-        SetGameFoldersForTest(data.c_str(), user.string().c_str());
-        CLexer::InitTokens();
-        TextStrings.Init(GXLANGUAGE_0);
-        settings.InitSettings();
-        gpSettings = &settings;
-        InitTimer(15);
-        gpTimer->SetDate(CDate(0, 0, 1500));
-        CGXReligion::InitReligionDB();
-        CGXStability::ReadDB();
-        CGameMap::Init();
-        CGameMapProvince::InitProvinces();
-        for (int c = 1; c <= kCountries; ++c) {
-            CGXCountry::_pCountry[c] = new CGXCountry(c);
-            CGXCountry::_pCountry[c]->m_fTreasury = 500.0f;
-        }
-        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
-            CProvince& p = *CProvince::GetProvince(id);
-            if (!p.IsLand())
-                continue;
-            CGXCountry* c = CGXCountry::_pCountry[1 + (id / 7) % kCountries];
-            p.SetOwner(c);
-            p.InitController(c);
-            if (id % 3 == 0) {
-                auto* city = new CGXCity;
-                city->SetPopulation(6000.0f + static_cast<float>(id));
-                city->SetInProvince(id);
-                c->m_cities.Append(city);
-            }
-        }
-        for (int c = 1; c <= kCountries; ++c) {
-            CGXCountry* country = CGXCountry::_pCountry[c];
-            if (!country->m_ownedProvinces.IsEmpty())
-                country->m_nCapital = *country->m_ownedProvinces.Begin();
-        }
-        CGXOwnerArea::InitAllOwnerAreas();
-    }
-    ~World()
-    {
-        CGXOwnerArea::CleanupAllOwnerAreas();
-        for (CGXCountry*& c : CGXCountry::_pCountry) {
-            delete c;
-            c = nullptr;
-        }
-        CGameMapProvince::ShutDownProvinces();
-        CGameMap::ShutDown();
-        KillTimer();
-        gpSettings = nullptr;
-        std::filesystem::remove_all(user);
-    }
-    std::filesystem::path user;
-    CSettings settings;
-};
+using benchworld::kCountries;
+using benchworld::World;
 
 World& TheWorld()
 {
-    static World world;
+    static World world("vt2_bench_country_time");
     return world;
 }
 

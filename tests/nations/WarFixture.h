@@ -43,24 +43,11 @@ protected:
         std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
         CGXCombatServer::nRelationChanges = 0;
         CGXCombatServer::lastChanged = nullptr;
-        savedExists = gGameHooks.SessionObjectExists;
-        savedActive = gGameHooks.SessionActive;
-        savedHost = gGameHooks.SessionIsHost;
     }
     ~WarFixture() override
     {
-        gGameHooks.SessionObjectExists = savedExists;
-        gGameHooks.SessionActive = savedActive;
-        gGameHooks.SessionIsHost = savedHost;
         gpPlayer = nullptr;
         SessionSeams::SetCountryLookup(nullptr);
-    }
-
-    static void BecomeClient()
-    {
-        gGameHooks.SessionObjectExists = [] { return true; };
-        gGameHooks.SessionActive = [] { return true; };
-        gGameHooks.SessionIsHost = [] { return false; };
     }
 
     static CGXCountry* K(int id) { return CGXCountry::_pCountry[id]; }
@@ -135,10 +122,6 @@ protected:
         e.GetData()->caller = caller;
         return K(member)->Update(&e);
     }
-
-    bool (*savedExists)() = nullptr;
-    bool (*savedActive)() = nullptr;
-    bool (*savedHost)() = nullptr;
 };
 
 }  // namespace worldtest

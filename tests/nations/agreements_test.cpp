@@ -72,24 +72,11 @@ protected:
         }
         CSound::Reset();
         std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
-        savedExists = gGameHooks.SessionObjectExists;
-        savedActive = gGameHooks.SessionActive;
-        savedHost = gGameHooks.SessionIsHost;
     }
     ~Agreements() override
     {
-        gGameHooks.SessionObjectExists = savedExists;
-        gGameHooks.SessionActive = savedActive;
-        gGameHooks.SessionIsHost = savedHost;
         gpPlayer = nullptr;
         SessionSeams::SetCountryLookup(nullptr);
-    }
-
-    static void BecomeClient()
-    {
-        gGameHooks.SessionObjectExists = [] { return true; };
-        gGameHooks.SessionActive = [] { return true; };
-        gGameHooks.SessionIsHost = [] { return false; };
     }
 
     static int Send(int type, int receiver, int other)
@@ -133,10 +120,6 @@ protected:
         gpPlayer = p;
         return p;
     }
-
-    bool (*savedExists)() = nullptr;
-    bool (*savedActive)() = nullptr;
-    bool (*savedHost)() = nullptr;
 };
 
 TEST_F(Agreements, AgreementsAndGesturesAsOneTable)

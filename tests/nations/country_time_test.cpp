@@ -54,12 +54,7 @@ protected:
         CGXPath::router = nullptr;
         CGXUnitServer::received.RemoveAll();
     }
-    static void BecomeClient()
-    {
-        gGameHooks.SessionObjectExists = [] { return true; };
-        gGameHooks.SessionActive = [] { return true; };
-        gGameHooks.SessionIsHost = [] { return false; };
-    }
+
     static CGXCountry* C(int id) { return CGXCountry::_pCountry[id]; }
     static void Month(CGXCountry* c)
     {

@@ -87,15 +87,9 @@ protected:
         CGXCountry::_pCountry[S] = sender;
         Country(T);
         Processed().clear();
-        savedExists = gGameHooks.SessionObjectExists;
-        savedActive = gGameHooks.SessionActive;
-        savedHost = gGameHooks.SessionIsHost;
     }
     ~Server() override
     {
-        gGameHooks.SessionObjectExists = savedExists;
-        gGameHooks.SessionActive = savedActive;
-        gGameHooks.SessionIsHost = savedHost;
         SessionSeams::SetCountryLookup(nullptr);
         InstallEventRouting();
     }
@@ -154,9 +148,6 @@ protected:
     }
 
     Gesturer* sender;
-    bool (*savedExists)() = nullptr;
-    bool (*savedActive)() = nullptr;
-    bool (*savedHost)() = nullptr;
 };
 
 TEST_F(Server, TwoCountryRequestsAsOneTable)

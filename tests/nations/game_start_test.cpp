@@ -54,12 +54,7 @@ protected:
         gGameHooks.SessionActive = nullptr;
         gGameHooks.SessionIsHost = nullptr;
     }
-    static void BecomeClient()
-    {
-        gGameHooks.SessionObjectExists = [] { return true; };
-        gGameHooks.SessionActive = [] { return true; };
-        gGameHooks.SessionIsHost = [] { return false; };
-    }
+
     CGXCountry* Of(int id) { return CGXCountry::_pCountry[id]; }
     int Start(CGXCountry* c)
     {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../economy/WorldFixture.h"
+#include "session/Game.h"
 #include "session/Global.h"
 #include "session/Scheduler.h"
 #include "world/Alliance.h"
@@ -35,9 +36,21 @@ protected:
             p->tivBase = 0;
         }
         gProvinceValues = ProvinceValueSeams{};
+        gGameHooks.SessionObjectExists = savedExists;
+        gGameHooks.SessionActive = savedActive;
+        gGameHooks.SessionIsHost = savedHost;
     }
 
 public:
+    // A client of a running session until the test ends; the session hooks
+    // the test found come back then.
+    static void BecomeClient()
+    {
+        gGameHooks.SessionObjectExists = [] { return true; };
+        gGameHooks.SessionActive = [] { return true; };
+        gGameHooks.SessionIsHost = [] { return false; };
+    }
+
     // A province owned by o and controlled by c (a city unless said not).
     CProvince* Province(int id, CGXCountry* o, CGXCountry* c, bool city = true, bool colony = false)
     {
@@ -83,6 +96,11 @@ public:
     CGXDipRelation& Rel(int a, int b) { return CGXCountry::_pCountry[a]->m_pDiplomacy->relation[b]; }
 
     std::vector<int> touched;
+
+private:
+    bool (*savedExists)() = gGameHooks.SessionObjectExists;
+    bool (*savedActive)() = gGameHooks.SessionActive;
+    bool (*savedHost)() = gGameHooks.SessionIsHost;
 };
 
 }  // namespace worldtest
