@@ -18,8 +18,10 @@
 #include "session/GameSeams.h"
 #include "session/Identity.h"
 #include "session/Global.h"
+#include "session/Timer.h"
 #include "world/Alliance.h"
 #include "world/PeaceOffer.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -177,7 +179,21 @@ std::unique_ptr<CGXEvent> Offer(int sender, int from, int to, int pairs, int pro
 
 TEST_F(DiplomacyGate, RequestsActOnlyForTheSendersCountry)
 {
-    countries[A]->canRule = 1;
+    // A clock, so that a warning of the zero date is long past.
+    CGXTimer clock(15);
+    clock.SetDate(CDate(0, 0, 1500));
+    struct Restore {
+        CGXTimer* saved = gpTimer;
+        ~Restore() { gpTimer = saved; }
+    } restore;
+    gpTimer = &clock;
+    // A may act towards B: a diplomat, the money, and B's capital known.
+    CGameMapProvince::EnsureProvinces();
+    CProvince* capital = CProvince::GetProvince(80);
+    capital->discoveredBy[A] = 1;
+    countries[B]->m_nCapital = 80;
+    countries[A]->m_fDiplomats = 1.0f;
+    countries[A]->m_fTreasury = 1000.0f;
     struct Case {
         const char* what;
         std::unique_ptr<CGXEvent> event;
@@ -223,10 +239,15 @@ TEST_F(DiplomacyGate, RequestsActOnlyForTheSendersCountry)
     for (Case& c : cases)
         EXPECT_EQ(CGXSenderGate::Check(c.event.get(), c.player), c.accepted) << c.what;
 
-    // The host asks the actor's own rule again.
-    countries[A]->canRule = 0;
+    // The host asks the actor's own rule again: without a diplomat, nothing.
+    countries[A]->m_fDiplomats = 0.0f;
     EXPECT_FALSE(CGXSenderGate::Check(TwoCountry(299, B, A).get(), 1));
+    EXPECT_FALSE(CGXSenderGate::Check(TwoCountry(310, B, A).get(), 1));
     EXPECT_FALSE(CGXSenderGate::Check(Gesture(A, B, 100.0f).get(), 1));
+    // Nor towards a country whose capital A does not know.
+    countries[A]->m_fDiplomats = 1.0f;
+    capital->discoveredBy[A] = 0;
+    EXPECT_FALSE(CGXSenderGate::Check(TwoCountry(299, B, A).get(), 1));
 }
 
 TEST_F(DiplomacyGate, AnswersOnlyToQuestionsTheHostRelayed)

@@ -268,9 +268,7 @@ TEST_F(Server, AGestureIsPricedAndDrawnOnTheHost)
 
 TEST_F(Server, NothingOnAClient)
 {
-    gGameHooks.SessionObjectExists = [] { return true; };
-    gGameHooks.SessionActive = [] { return true; };
-    gGameHooks.SessionIsHost = [] { return false; };
+    BecomeClient();
     MakeAnnexable();
     const uint32_t before = GameRandom().GetState();
     for (int type : {299, 300, 301, 303, 305, 306, 308, 310, 311})
@@ -280,8 +278,9 @@ TEST_F(Server, NothingOnAClient)
     g->GetData()->country1 = S;
     g->GetData()->country2 = T;
     EXPECT_TRUE(Run(*g).empty());
+    // S could leave this pact on the host (nobody at war, nothing pending).
     CGXAlliance* pact = Alliance(CGXAlliance::kMilitary, {S, T});
-    C(S)->canRule = C(T)->canRule = 1;
+    ASSERT_EQ(C(S)->CanLeaveAlliance(pact->GetID(), true), 1);
     for (int type : {240, 241, 242, 243, 244, 245, 246, 247}) {
         CGXAllianceEvent e(type, DIPLOMACY_SERVER);
         e.GetData()->country1 = T;
@@ -300,6 +299,15 @@ TEST_F(Server, NothingOnAClient)
 
 
 
+// Whether the outcomes reach the countries' handlers; a test that reads only
+// the server's own outcomes keeps them away, as the handlers' follow-ups
+// (a war begun, allies called) are not the server's.
+bool& Deliver()
+{
+    static bool deliver = true;
+    return deliver;
+}
+
 int RecordPayloadAndRoute(CGXEvent* e)
 {
     if (!IsFollowUp(e)) {
@@ -307,7 +315,7 @@ int RecordPayloadAndRoute(CGXEvent* e)
         const auto* b = reinterpret_cast<const uint8_t*>(e->GetEventData());
         Payloads().emplace_back(b, b + e->GetDataSize());
     }
-    return RouteEvent(e);
+    return Deliver() ? RouteEvent(e) : 0;
 }
 
 template <class Data>
@@ -320,17 +328,37 @@ Data PayloadOf(size_t i)
     return d;
 }
 
-class Requests : public Server {
+class ServerRequests : public Server {
 protected:
-    Requests()
+    ServerRequests()
     {
         SessionSeams::SetProcessHook(&RecordPayloadAndRoute);
+        Deliver() = true;
         Payloads().clear();
         for (int slot : {I, J, L})
             Country(slot);
         // Nobody's capital is known: Discover stays silent unless a test says.
         for (int slot : {S, T, I, J, L})
             C(slot)->m_nCapital = -1;
+    }
+    // The alliance leaders L and S get capitals, known to every country of
+    // the test (so joining their alliances turns on what a case sets, and
+    // the invitation's discovery stays silent), and L a diplomat.
+    void KnownLeaders()
+    {
+        for (auto [slot, province] : {std::pair{L, kCapitalL}, std::pair{S, kCapitalS}}) {
+            CProvince* p = Province(province, C(slot), C(slot));
+            for (int k : {S, T, I, J, L})
+                p->discoveredBy[k] = 1;
+            C(slot)->m_nCapital = province;
+        }
+        C(L)->m_fDiplomats = 1.0f;
+    }
+    // Whether the countries other than L know L's capital.
+    void LeaderLKnown(bool known)
+    {
+        for (int k : {S, T, I, J})
+            CProvince::GetProvince(kCapitalL)->discoveredBy[k] = known ? 1 : 0;
     }
     static std::vector<Sent> Ask(int type, int first, CGXAlliance* a, int second, int flag = 0)
     {
@@ -343,61 +371,71 @@ protected:
         return Run(e);
     }
     static constexpr int I = 7, J = 8, L = 10;
+    static constexpr int kCapitalL = 400, kCapitalS = 401;
 };
 
-TEST_F(Requests, AllianceRequestsAsOneTable)
+TEST_F(ServerRequests, AllianceRequestsAsOneTable)
 {
     using V = std::vector<Sent>;
-    CGXAlliance* duo = Alliance(CGXAlliance::kDynastic, {L, S});
-    CGXAlliance* solo = Alliance(CGXAlliance::kMilitary, {S});
-    CGXAlliance* empty = Alliance(CGXAlliance::kMilitary, {});
+    // Each case meets fresh alliances.
+    CGXAlliance *duo = nullptr, *solo = nullptr, *empty = nullptr;
+    KnownLeaders();
+    Deliver() = false;
+    // L may ban S: it holds a casus belli against it.
+    Rel(L, S).AddCasusBelli(new CGXCasusBelli(0, 0, CDate()));
     struct Case {
         const char* what;
         int type, first;
-        CGXAlliance* alliance;
+        CGXAlliance** alliance;
         int second, flag, rule;
         V processed;
     };
     const Case cases[] = {
-        {"dissolved by the leader", 240, 0, duo, L, 0, 1, {{88, L}, {212, L}, {260, L}}},
-        {"dissolved by a member", 240, 0, duo, S, 0, 1, {}},
+        {"dissolved by the leader", 240, 0, &duo, L, 0, 1, {{88, L}, {212, L}, {260, L}}},
+        {"dissolved by a member", 240, 0, &duo, S, 0, 1, {}},
         {"dissolving a gone alliance", 240, 0, nullptr, L, 0, 1, {}},
-        {"joining, allowed", 241, L, duo, J, 0, 1, {{261, L}, {229, L}}},
-        {"joining, refused by the rule", 241, L, duo, J, 0, 0, {}},
-        {"joining an empty alliance", 241, L, empty, J, 0, 1, {}},
-        {"leaving", 242, 0, duo, S, 0, 1, {{88, L}, {212, L}, {262, S}}},
-        {"leaving with dishonour", 242, 0, duo, S, 1, 1, {{88, L}, {212, L}, {262, S}, {88, S}}},
-        {"leaving an alliance of one", 242, 0, solo, S, 0, 1, {}},
-        {"inviting into a fresh alliance", 243, I, solo, S, 0, 1,
+        {"joining, allowed", 241, L, &duo, J, 0, 1, {{261, L}, {229, L}}},
+        {"joining, refused by the rule", 241, L, &duo, J, 0, 0, {}},
+        {"joining an empty alliance", 241, L, &empty, J, 0, 1, {}},
+        {"leaving", 242, 0, &duo, S, 0, 1, {{88, L}, {212, L}, {262, S}}},
+        {"leaving with dishonour", 242, 0, &duo, S, 1, 1, {{88, L}, {212, L}, {262, S}, {88, S}}},
+        {"leaving an alliance of one", 242, 0, &solo, S, 0, 1, {}},
+        {"inviting into a fresh alliance", 243, I, &solo, S, 0, 1,
          {{88, S}, {212, S}, {263, I}, {228, I}, {229, I}}},
-        {"inviting into an empty alliance", 243, I, empty, S, 0, 1, {{229, I}}},
-        {"inviting, the invited may not join", 243, I, duo, S, 0, 0, {}},
-        {"inviting into a pair", 243, I, duo, S, 0, 1, {{88, S}, {212, S}, {263, I}, {228, I}}},
-        {"inviting an empty slot", 243, 9, duo, S, 0, 1, {}},
-        {"asking to join", 244, J, duo, J, 0, 1, {{88, J}, {212, J}, {264, L}, {228, J}}},
-        {"asking, refused", 244, J, duo, J, 0, 0, {}},
-        {"banning", 245, S, duo, L, 0, 1, {{88, L}, {212, L}, {265, S}}},
-        {"banning from an alliance of one", 245, S, solo, S, 0, 1, {}},
-        {"declining an invitation", 246, S, duo, I, 0, 1, {{266, S}, {229, S}}},
-        {"declining an application", 247, J, duo, L, 0, 0, {{267, J}, {229, J}}},
-        {"declining in an empty alliance", 247, J, empty, L, 0, 0, {}},
+        {"inviting into an empty alliance", 243, I, &empty, S, 0, 1, {{229, I}}},
+        {"inviting, the invited may not join", 243, I, &duo, S, 0, 0, {}},
+        {"inviting into a pair", 243, I, &duo, S, 0, 1, {{88, S}, {212, S}, {263, I}, {228, I}}},
+        {"inviting an empty slot: only the discovery, which comes first", 243, 9, &duo, S, 0, 1, {{292, 9}, {147, 9}}},
+        {"asking to join", 244, J, &duo, J, 0, 1, {{88, J}, {212, J}, {264, L}, {228, J}}},
+        {"asking, refused", 244, J, &duo, J, 0, 0, {}},
+        {"banning", 245, S, &duo, L, 0, 1, {{88, L}, {212, L}, {265, S}}},
+        {"banning from an alliance of one", 245, S, &solo, S, 0, 1, {}},
+        {"declining an invitation", 246, S, &duo, I, 0, 1, {{266, S}, {229, S}}},
+        {"declining an application", 247, J, &duo, L, 0, 0, {{267, J}, {229, J}}},
+        {"declining in an empty alliance", 247, J, &empty, L, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int slot : {S, T, I, J, L})
-            C(slot)->canRule = c.rule;
-        EXPECT_EQ(Ask(c.type, c.first, c.alliance, c.second, c.flag), c.processed);
+        // The rule refuses when the joiner does not know L's capital.
+        LeaderLKnown(c.rule != 0);
+        gGlobal.m_AllianceList.DestroyAll();
+        duo = Alliance(CGXAlliance::kDynastic, {L, S});
+        solo = Alliance(CGXAlliance::kMilitary, {S});
+        solo->pendingOffers = 1;  // as made: its founding offer still open
+        empty = Alliance(CGXAlliance::kMilitary, {});
+        EXPECT_EQ(Ask(c.type, c.first, c.alliance ? *c.alliance : nullptr, c.second, c.flag), c.processed);
         EXPECT_EQ(Posted(), V{});
     }
-    // The host marked the offers it relayed.
+    // The host marked the offers it relayed (the arrival clears the mark:
+    // nothing arrives here).
     EXPECT_TRUE(Rel(S, I).offeringAlliance);
     EXPECT_TRUE(Rel(J, L).offeringAlliance);
 }
 
-TEST_F(Requests, ADynasticTieAlreadyThereStopsAnInvitation)
+TEST_F(ServerRequests, ADynasticTieAlreadyThereStopsAnInvitation)
 {
     CGXAlliance* duo = Alliance(CGXAlliance::kDynastic, {S, L});
-    C(I)->canRule = 1;
+    KnownLeaders();
     Rel(I, S).dynastic = 1;
     EXPECT_TRUE(Ask(243, I, duo, S).empty());
     // A military alliance is not stopped by the dynastic tie.
@@ -405,14 +443,15 @@ TEST_F(Requests, ADynasticTieAlreadyThereStopsAnInvitation)
     EXPECT_EQ(Ask(243, I, pact, S).size(), 4u);
 }
 
-TEST_F(Requests, AJoinerOfAMilitaryAllianceJoinsItsWars)
+TEST_F(ServerRequests, AJoinerOfAMilitaryAllianceJoinsItsWars)
 {
     CGXAlliance* pact = Alliance(CGXAlliance::kMilitary, {L, S});
     CGXWar* first = War({L}, {T});
     CGXWar* second = War({I}, {S});
     CGXWar* foreign = War({I}, {T});  // neither L nor S: skipped
     (void)foreign;
-    C(J)->canRule = 1;
+    KnownLeaders();
+    Deliver() = false;  // J stays out of the pact, for S to admit it again below
     const auto sent = Ask(241, L, pact, J);
     using V = std::vector<Sent>;
     ASSERT_EQ(sent, (V{{261, L}, {229, L}, {235, J}}));
@@ -439,8 +478,9 @@ TEST_F(Requests, AJoinerOfAMilitaryAllianceJoinsItsWars)
     EXPECT_EQ(Ask(241, L, tie, J), (V{{261, L}, {229, L}}));
 }
 
-TEST_F(Requests, ADeclarationDrawsItsIdsInOrderAndOnlyOnce)
+TEST_F(ServerRequests, ADeclarationDrawsItsIdsInOrderAndOnlyOnce)
 {
+    Deliver() = false;  // the war does not begin: the mark stays
     CGXWarEvent e(251, DIPLOMACY_SERVER);
     e.GetData()->declarer = S;
     e.GetData()->target = T;
@@ -465,7 +505,7 @@ TEST_F(Requests, ADeclarationDrawsItsIdsInOrderAndOnlyOnce)
     EXPECT_FALSE(Rel(S, I).declaringWar);
 }
 
-TEST_F(Requests, ASplitDrawsSixIdsInItsOrder)
+TEST_F(ServerRequests, ASplitDrawsSixIdsInItsOrder)
 {
     CGXWar* war = War({S, I}, {T, J});
     CGXRequestSplitWarEvent e(230, DIPLOMACY_SERVER);
@@ -490,8 +530,9 @@ TEST_F(Requests, ASplitDrawsSixIdsInItsOrder)
     EXPECT_TRUE(Run(e).empty());
 }
 
-TEST_F(Requests, AnswersToACallToArmsAndToPeace)
+TEST_F(ServerRequests, AnswersToACallToArmsAndToPeace)
 {
+    Deliver() = false;
     CGXHonorAllianceEvent call(253, DIPLOMACY_SERVER);
     CGXHonorAllianceEventData& d = *call.GetData();
     d.country = S;
@@ -532,7 +573,7 @@ TEST_F(Requests, AnswersToACallToArmsAndToPeace)
     EXPECT_EQ(Run(decline), (std::vector<Sent>{{269, T}}));
 }
 
-TEST_F(Requests, APeaceOfferIsCappedAndPricedOnTheHost)
+TEST_F(ServerRequests, APeaceOfferIsCappedAndPricedOnTheHost)
 {
     CGXWar* war = War({S, I}, {T});
     C(S)->m_fTreasury = 300.0f;
@@ -605,7 +646,7 @@ TEST_F(Requests, APeaceOfferIsCappedAndPricedOnTheHost)
     EXPECT_TRUE(Posted().empty());
 }
 
-TEST_F(Requests, LiberationTakesTheLiberatorsHeldMinimumProvinces)
+TEST_F(ServerRequests, LiberationTakesTheLiberatorsHeldMinimumProvinces)
 {
     constexpr int V = 20;
     CGXCountry* third = Country(11);
@@ -654,19 +695,19 @@ TEST_F(Requests, LiberationTakesTheLiberatorsHeldMinimumProvinces)
     gGlobal.m_CreationInfo[V].minimum.RemoveAll();
 }
 
-TEST_F(Requests, TheServerOpensTheQuestionsItRelays)
+TEST_F(ServerRequests, TheServerOpensTheQuestionsItRelays)
 {
     using Q = CGXOpenQuestions;
     Q::Reset();
-    C(S)->canAnnex = 1;
-    C(I)->canRule = 1;
-    C(J)->canRule = 1;
-    for (int type : {305, 301})
-        Run(*Two(type, T, S));
+    MakeAnnexable();
+    KnownLeaders();
+    // The annexation first: the two requests after it spend S's diplomat.
     CGXAnnexationEvent annex(237, DIPLOMACY_SERVER);
     annex.GetData()->annexer = S;
     annex.GetData()->annexed = T;
     Run(annex);
+    for (int type : {305, 301})
+        Run(*Two(type, T, S));
     CGXAlliance* pact = Alliance(CGXAlliance::kMilitary, {L, S});
     Ask(243, I, pact, S);
     Ask(244, J, pact, J);
@@ -679,7 +720,7 @@ TEST_F(Requests, TheServerOpensTheQuestionsItRelays)
     Q::Reset();
 }
 
-TEST_F(Requests, TheDefenderClaimIsAskedOnTheHost)
+TEST_F(ServerRequests, TheDefenderClaimIsAskedOnTheHost)
 {
     CGXCountryEvent claim(297, INVESTMENT_SERVER);
     claim.GetData()->country = S;

@@ -49,15 +49,9 @@ protected:
             Country(slot);
         war = War({A1, A2}, {B1, B2});
         Sent().clear();
-        savedHost = gGameHooks.SessionIsHost;
-        savedExists = gGameHooks.SessionObjectExists;
-        savedActive = gGameHooks.SessionActive;
     }
     ~Peace() override
     {
-        gGameHooks.SessionIsHost = savedHost;
-        gGameHooks.SessionObjectExists = savedExists;
-        gGameHooks.SessionActive = savedActive;
         SessionSeams::SetCountryLookup(nullptr);
         InstallEventRouting();
     }
@@ -98,9 +92,6 @@ protected:
     }
 
     CGXWar* war = nullptr;
-    bool (*savedHost)() = nullptr;
-    bool (*savedExists)() = nullptr;
-    bool (*savedActive)() = nullptr;
 };
 
 TEST_F(Peace, WhichPendingOfferBlocksANewOne)
@@ -147,11 +138,14 @@ TEST_F(Peace, CanWeOfferPeaceNeedsTheWarAndTheDiplomat)
     EXPECT_EQ(C(A1)->CanWeOfferPeace(0), 0);
     EXPECT_EQ(C(A1)->CanWeOfferPeace(B1), 0);  // not at war by the flags
     Rel(A1, B1).atWar = 1;
-    C(A1)->canRule = 1;
+    // A1 has a diplomat and knows B1's capital.
+    Province(70, C(B1), C(B1))->discoveredBy[A1] = 1;
+    C(B1)->m_nCapital = 70;
+    C(A1)->m_fDiplomats = 1.0f;
     EXPECT_EQ(C(A1)->CanWeOfferPeace(B1), 1);
-    C(A1)->canRule = 0;  // no diplomat
+    C(A1)->m_fDiplomats = 0.0f;  // no diplomat
     EXPECT_EQ(C(A1)->CanWeOfferPeace(B1), 0);
-    C(A1)->canRule = 1;
+    C(A1)->m_fDiplomats = 1.0f;
     Pending(A1, B1, 1, 1, war->GetID());
     EXPECT_EQ(C(A1)->CanWeOfferPeace(B1), 0);
     Rel(A1, 9).atWar = 1;  // at war by the flag but in no war
@@ -306,9 +300,7 @@ TEST_F(Peace, RefusingAGenerousOfferCostsTheRefuser)
     EXPECT_EQ(*C(B1)->m_RevoltChecks.Begin(), 2);
 
     // On a client: the same stability loss, no revolt check.
-    gGameHooks.SessionObjectExists = [] { return true; };
-    gGameHooks.SessionActive = [] { return true; };
-    gGameHooks.SessionIsHost = [] { return false; };
+    BecomeClient();
     offer = Created(A1, B2, 1);
     ASSERT_NE(offer, nullptr);
     const int stability2 = C(B2)->GetStability();

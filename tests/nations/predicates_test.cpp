@@ -154,10 +154,7 @@ TEST_F(Predicates, TradeAccessAndGestures)
         {"allow trade not refused", [](Predicates&) {}, [](Predicates& f) { return f.s->CanAllowTrade(T); },
          false},
         {"allow trade",
-         [](Predicates& f) {
-             f.Rel(S, T).refuseTrade = 1;
-             f.s->m_RefusingTrade[T] = 1;
-         },
+         [](Predicates& f) { f.Rel(S, T).refuseTrade = 1; },
          [](Predicates& f) { return f.s->CanAllowTrade(T); }, true},
         {"ask access", [](Predicates&) {}, [](Predicates& f) { return f.s->CanAskForMilitaryAccess(T); }, true},
         {"ask access at war", [](Predicates& f) { f.Rel(S, T).atWar = 1; },
@@ -189,7 +186,6 @@ TEST_F(Predicates, TradeAccessAndGestures)
         s->m_fTreasury = 100000.0f;
         s->m_pTechnology->trade.level = 0;
         s->m_bTradeRestrictions = 0;
-        s->m_RefusingTrade[T] = 0;
         Clear(S, T);
         gGlobal.ClearLists();
         r.setUp(*this);
@@ -334,12 +330,12 @@ TEST_F(Predicates, AlliancesJoiningLeavingAndBanning)
     EXPECT_EQ(s->CanLeaveAlliance(ours->GetID(), true), 0);
     ours->honorers.RemoveAll();
     // At war only a forced leave goes, and a dynasty may always be left.
-    s->m_bAtWar = 1;
+    Rel(S, U).atWar = 1;
     EXPECT_EQ(s->CanLeaveAlliance(ours->GetID(), false), 0);
     EXPECT_EQ(s->CanLeaveAlliance(ours->GetID(), true), 1);
     CGXAlliance* dynasty = Alliance(CGXAlliance::kDynastic, {S, U});
     EXPECT_EQ(s->CanLeaveAlliance(dynasty->GetID(), false), 1);
-    s->m_bAtWar = 0;
+    Rel(S, U).atWar = 0;
     // Banning needs a casus belli.
     EXPECT_EQ(s->CanBanFromAlliance(ours->GetID(), T), 0);
     Rel(S, T).permanentCB = 1;
@@ -412,9 +408,9 @@ TEST_F(Predicates, AccessToProvincesAndPeaceOffers)
     Alliance(CGXAlliance::kVassal, {S, T});
     EXPECT_EQ(s->HaveAccess(200), 1);  // our vassal's
     gGlobal.ClearLists();
-    s->enemy[T] = 1;
+    Rel(S, T).atWar = 1;
     EXPECT_EQ(s->HaveAccess(200), 1);  // an enemy's
-    s->enemy[T] = 0;
+    Rel(S, T).atWar = 0;
     CProvince::GetProvince(200)->owner = nullptr;
     EXPECT_EQ(s->HaveAccess(200), 1);  // nobody's
 

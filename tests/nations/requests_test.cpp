@@ -108,15 +108,10 @@ public:
         s = Country(S);
         t = Country(T);
         u = Country(U);
-        gGameHooks.SessionObjectExists = [] { return true; };
-        gGameHooks.SessionActive = [] { return true; };
-        gGameHooks.SessionIsHost = [] { return false; };
+        BecomeClient();
     }
     ~Requests() override
     {
-        gGameHooks.SessionObjectExists = nullptr;
-        gGameHooks.SessionActive = nullptr;
-        gGameHooks.SessionIsHost = nullptr;
         SessionSeams::SetProcessHook(nullptr);
         InstallEventRouting();
         gGlobal.m_pScenarioInfo = nullptr;
@@ -483,7 +478,7 @@ TEST_F(Requests, AllianceMembershipChangesOnlyForAnAllianceThatExists)
     holders.Append(U);
     CDate inAYear = gpTimer->GetDate();
     inAYear.AddYears(1);
-    const auto sent = Run([&] { s->GiveCBTo(holders, 9); });
+    const auto sent = Run([&] { s->GiveCBTo(&holders, 9); });
     const Bytes cb = Bytes().i32(0).date(inAYear).id(CGXID(3, 9)).i32(1).i32(0);
     EXPECT_EQ(sent, (std::vector<Sent>{To(173, kT, "process local", cb), To(173, CGXID(3, U), "process local", cb)}));
 }
@@ -501,23 +496,25 @@ public:
     int chance = 50;
 };
 
-class Colonists : public Requests {
+class Settlers : public Requests {
 public:
-    Colonists()
+    Settlers()
     {
         delete CGXCountry::_pCountry[S];
         settler = new Settler(S);
         CGXCountry::_pCountry[S] = settler;
         s = settler;
-        settler->m_fSeamColonialCost = 120.0f;
-        settler->m_SeamColonialTime = CDate(10, 2, 0);  // 2 months 10 days: 70 days
-        Province(60, nullptr, nullptr, false);
+        // Unsettled wilderness: the price and the journey come from the
+        // country's own reckoning.
+        CProvince* p = Province(60, nullptr, nullptr, false);
+        p->wilderness = 2;
+        p->coastal = 1;
     }
     Settler* settler = nullptr;
     CGXScenarioInformation info;
 };
 
-TEST_F(Colonists, TheSenderDrawsTheOutcomeAndANativeAttackWithinItsWindow)
+TEST_F(Settlers, TheSenderDrawsTheOutcomeAndANativeAttackWithinItsWindow)
 {
     struct Case {
         const char* name;
@@ -529,8 +526,13 @@ TEST_F(Colonists, TheSenderDrawsTheOutcomeAndANativeAttackWithinItsWindow)
         {"chance 0, risk 100", 0, 10, false},       {"chance 0 in the tutorial", 0, 10, true},
         {"chance 40", 40, 10, false},
     };
+    const float cost = settler->GetColonialCost(60);
+    const CDate travel = settler->GetColonialTime(60);
+    const int days = (travel.year * 12 + travel.month) * 30 + travel.day;
+    ASSERT_GT(cost, 20.0f);  // above the floor: the province's own price
+    ASSERT_GE(days, 60);
     CDate arrival = gpTimer->GetDate();
-    arrival.AddDays(70);
+    arrival.AddDays(days);
     for (const Case& c : cases) {
         for (uint32_t seed : {1u, 2u, 3u, 17u, 99u}) {
             settler->chance = c.chance;
@@ -545,7 +547,7 @@ TEST_F(Colonists, TheSenderDrawsTheOutcomeAndANativeAttackWithinItsWindow)
                 success = false;
                 if (static_cast<int>(g.Next() % 100) < c.risk * 10) {
                     attack = true;
-                    delay = 70 + static_cast<int>(g.Next() % 4) + 2;
+                    delay = days + static_cast<int>(g.Next() % 4) + 2;
                 }
             }
             GameSrand(seed);
@@ -553,7 +555,7 @@ TEST_F(Colonists, TheSenderDrawsTheOutcomeAndANativeAttackWithinItsWindow)
             const auto sent = Run([&] { EXPECT_EQ(settler->SendColonist(60), 1); });
             EXPECT_EQ(GameRandom().GetState(), g.GetState()) << c.name;
             ASSERT_FALSE(sent.empty()) << c.name;
-            const Bytes colonist = Bytes().i32(60).f32(120).date(arrival).i32(success ? 1 : 0).id(next);
+            const Bytes colonist = Bytes().i32(60).f32(cost).date(arrival).i32(success ? 1 : 0).id(next);
             EXPECT_EQ(sent[0], To(157, kS, "process global", colonist)) << c.name << " " << seed;
             ASSERT_EQ(sent.size(), attack ? 2u : 1u) << c.name << " " << seed;
             if (attack) {
@@ -561,8 +563,8 @@ TEST_F(Colonists, TheSenderDrawsTheOutcomeAndANativeAttackWithinItsWindow)
                 EXPECT_TRUE(sent[1].to == NATIVE_SERVER);
                 EXPECT_EQ(sent[1].route, "schedule to host");
                 EXPECT_EQ(sent[1].payload, Bytes().i32(60).Padded());
-                EXPECT_GE(delay, 72);
-                EXPECT_LE(delay, 75);
+                EXPECT_GE(delay, days + 2);
+                EXPECT_LE(delay, days + 5);
             }
             if (c.chance >= 100 || c.tutorial)
                 EXPECT_TRUE(success) << c.name;
@@ -595,11 +597,15 @@ TEST_F(Colonists, TheSenderDrawsTheOutcomeAndANativeAttackWithinItsWindow)
     }
 }
 
-TEST_F(Colonists, ATraderUsesItsOwnChanceAndNothingGoesWhenNotAllowed)
+TEST_F(Settlers, ATraderUsesItsOwnChanceAndNothingGoesWhenNotAllowed)
 {
-    settler->m_nSeamTPostChance = 100;
     settler->chance = 0;  // the colonist's chance does not count for a trader
-    GameSrand(5);
+    const int chance = settler->GetTPostChance(60);
+    ASSERT_GT(chance, 0);
+    uint32_t seed = 1;
+    while (static_cast<int>(CRandomGenerator(seed).Next() % 100) > chance)
+        ++seed;
+    GameSrand(seed);
     const auto sent = Run([&] { EXPECT_EQ(settler->SendTrader(60), 1); });
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, 162);
@@ -612,16 +618,21 @@ TEST_F(Colonists, ATraderUsesItsOwnChanceAndNothingGoesWhenNotAllowed)
     EXPECT_EQ(GameRandom().GetState(), before);
 }
 
-TEST_F(Colonists, TheMerchantsChanceIsClampedAndItsRollDecides)
+TEST_F(Settlers, TheMerchantsChanceIsClampedAndItsRollDecides)
 {
     CProvince* p = CProvince::GetProvince(60);
     auto* cot = new CGXCOT;
     p->cot = cot;
-    s->m_nSeamCanSendMerchants = 1;
-    s->m_fSeamColonialCost = 80.0f;
-    s->m_SeamColonialTime = CDate(5, 0, 0);
-    CDate arrival = gpTimer->GetDate();
-    arrival.AddDays(5);
+    // A centre in a province of ours, known, with a merchant at hand and the
+    // money for the journey.
+    Province(60, s, s, false);
+    p->discoveredBy[S] = 1;
+    s->m_pTechnology->trade.level = 1;
+    s->m_fMerchants = 1.0f;
+    s->m_fTreasury = 1000.0f;
+    ASSERT_EQ(s->CanWeSendMerchants(60), 1);
+    const float cost = s->GetMerchantCost(60);
+    const CDate arrival = gpTimer->GetDate() + s->GetMerchantTime(60);
     struct Case {
         int stability;  // with ADM 3 and the trade efficiency: clamped to 1..99
         int chance;
@@ -644,7 +655,7 @@ TEST_F(Colonists, TheMerchantsChanceIsClampedAndItsRollDecides)
             const auto sent = Run([&] { s->SendMerchant(60); });
             ASSERT_EQ(sent.size(), 2u);
             EXPECT_EQ(sent[0], To(89, kS, "process global", Bytes()));
-            const Bytes merchant = Bytes().i32(60).f32(80).date(arrival).i32(0).id(NOID).u8(success ? 1 : 0).u8(1).u16(0).i32(S);
+            const Bytes merchant = Bytes().i32(60).f32(cost).date(arrival).i32(0).id(NOID).u8(success ? 1 : 0).u8(1).u16(0).i32(S);
             EXPECT_EQ(sent[1], To(167, INVESTMENT_SERVER, "process global", merchant)) << stability << " " << seed;
         }
     }
@@ -671,10 +682,10 @@ TEST_F(Colonists, TheMerchantsChanceIsClampedAndItsRollDecides)
     s->m_nADM = 3;
 
     // A monopoly where we cannot compete: the merchant arrives all the same.
-    s->m_nSeamCanCompete = 0;
     cot->merchants[T] = new CGXCOTMerchant;
     cot->merchants[T]->level = 6.0f;
     ASSERT_TRUE(cot->HasAMonopoly());
+    ASSERT_EQ(s->CanWeCompeteInTradeZone(60), 0);
     for (uint32_t seed = 1; seed < 30; ++seed) {
         GameSrand(seed);
         const auto sent = Run([&] { s->SendMerchant(60); });
@@ -682,9 +693,9 @@ TEST_F(Colonists, TheMerchantsChanceIsClampedAndItsRollDecides)
         EXPECT_EQ(sent[1].payload[24], 1) << seed;
     }
     // No centre, or not allowed: nothing.
-    s->m_nSeamCanSendMerchants = 0;
+    s->m_fMerchants = 0.0f;
     EXPECT_TRUE(Run([&] { s->SendMerchant(60); }).empty());
-    s->m_nSeamCanSendMerchants = 1;
+    s->m_fMerchants = 1.0f;
     p->cot = nullptr;
     EXPECT_TRUE(Run([&] { s->SendMerchant(60); }).empty());
     delete cot;
