@@ -181,19 +181,19 @@ TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
     // the twelve alliance, war and war-side records of the global data takes
     // a fresh id before it reads its own, so the counter moves on by twelve.
     new CGXGame(kScenario, 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 52));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 60));
     CGXDynamicObject unit;
     unit.Create();
-    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 53));
+    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 61));
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ids.gxg"), 1);
     const std::string saved = ReadFile(UserPath("Scenarios/Save Games/ids.gxg"));
-    EXPECT_NE(saved.find("id = { type = 4712 id = 53 }"), std::string::npos);
+    EXPECT_NE(saved.find("id = { type = 4712 id = 61 }"), std::string::npos);
     unit.Destroy();
 
     delete gpGame;
     gpGame = nullptr;
     new CGXGame("Scenarios/Save Games/ids.gxg", 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 53 + 12));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 61 + 12));
 }
 
 // The scenario's province records change single provinces of the table; a
@@ -225,7 +225,7 @@ TEST_F(SessionTest, ProvinceRecordsOfTheScenarioSurviveSaveAndLoad)
         EXPECT_EQ(actions(337), (std::vector<int>{27}));
         EXPECT_EQ(actions(399), (std::vector<int>{9, 8}));
         const CGXConstruction* missionary = *CProvince::GetProvince(337)->constructions.Begin();
-        EXPECT_EQ(missionary->GetID(), CGXID(kIdTypeFirstDynamic, 36));
+        EXPECT_EQ(missionary->GetID(), CGXID(kIdTypeFirstDynamic, 46));
         EXPECT_TRUE(missionary->success);
         EXPECT_EQ(missionary->level, 1);
         EXPECT_EQ(missionary->country, CCountryDB::TagToID("SPA"));

@@ -224,8 +224,10 @@ TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
     rebels->MergeAllRebels();
     EXPECT_EQ(u->moveTarget, 900);
     Army(rebels, 901, 1000);  // two idle armies in one province merge
+    MergeRequests() = 0;
+    SessionSeams::SetProcessHook(&CountMergeRequests);
     rebels->MergeAllRebels();
-    SessionSeams::SetProcessHook(nullptr);
+    SessionSeams::SetProcessHook(DeliverForTest);
     EXPECT_EQ(MergeRequests(), 1);  // two armies: one merged into the other
 }
 
