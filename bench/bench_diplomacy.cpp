@@ -155,9 +155,21 @@ struct Treaty {
     {
         World();
         SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        MakeWar();
+        for (int i = 0; i < 100; ++i)
+            provinces[i] = 1 + i * 13;
+        GiveBack();
+        for (CGXCountry* c : CGXCountry::_pCountry)
+            if (c)
+                c->RefreshKnowledge();
+    }
+    static CGXCountry* Country(int slot) { return CGXCountry::_pCountry[slot]; }
+    void MakeWar()
+    {
         war = new CGXWar;
         war->Create();
         war->MakeSides();
+        warId = war->GetID();
         for (int k = 0; k < kSide; ++k) {
             war->attackers->participants.Append(kFirstA + k);
             war->defenders->participants.Append(kFirstB + k);
@@ -167,14 +179,16 @@ struct Treaty {
             }
         }
         gGlobal.m_WarList.Append(war);
-        for (int i = 0; i < 100; ++i)
-            provinces[i] = 1 + i * 13;
-        GiveBack();
-        for (CGXCountry* c : CGXCountry::_pCountry)
-            if (c)
-                c->RefreshKnowledge();
     }
-    static CGXCountry* Country(int slot) { return CGXCountry::_pCountry[slot]; }
+    // The executed treaty ended the war: the next round needs a new one.
+    void Renew()
+    {
+        if (CGXDynamicObject::GetObjectFromID(DynamicID(warId)) == nullptr) {
+            gGlobal.m_WarList.DestroyAll();
+            MakeWar();
+        }
+        GiveBack();
+    }
     void GiveBack()
     {
         for (int i = 0; i < 100; ++i) {
@@ -184,6 +198,7 @@ struct Treaty {
         }
     }
     CGXWar* war = nullptr;
+    CGXID warId;
     int32_t provinces[100] = {};
 };
 
@@ -195,7 +210,7 @@ void BM_TreatyCedingHundredProvinces(benchmark::State& state)
     std::fill(std::begin(owners), std::end(owners), Treaty::kFirstA);
     for (auto _ : state) {
         state.PauseTiming();
-        t.GiveBack();
+        t.Renew();
         state.ResumeTiming();
         const DynamicID offer = CGXDynamicObject::GetUniqueDynamicID();
         CGXCreatePeaceOfferEvent request(250, DIPLOMACY_SERVER, offer, DynamicID(t.war->GetID()), Treaty::kFirstA,
