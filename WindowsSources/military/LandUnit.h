@@ -13,6 +13,7 @@ public:
     ~CGXLandUnit() override;
 
     CGXLandUnit* GetArmy() override { return this; }
+    using CGXUnit::GetArmy;
     bool isLand() const override { return true; }
     int GetTroopPoints() const override { return GetUnitSize(); }
     int GetUnitSize() const override;
@@ -35,7 +36,7 @@ public:
     static int Weight(int infantry, int cavalry, int artillery);
 
     // Place and boarding.
-    CGXNavalUnit* GetCarryingFleet() const { return m_pFleet; }
+    CGXNavalUnit* GetCarryingFleet() const override { return m_pFleet; }
     void SetCarryingFleet(CGXNavalUnit* fleet) { m_pFleet = fleet; }
     bool IsOnBoard() const { return m_pFleet != nullptr; }
     CGXUnitList* GetProvinceUnitList() override;
@@ -55,7 +56,7 @@ public:
 
     bool AdjustMorale() override;
     float GetMovementAllotment() const override;
-    int GetBuildCost() const;
+    int GetBuildCost() const override;
     float GetMaintenanceCost() override;
     void IncrementCountryCounts() override;
     void DecrementCountryCounts() override;

@@ -14,6 +14,7 @@ public:
 
     int Update(CGXEvent* event) override;
     CGXNavalUnit* GetFleet() override { return this; }
+    using CGXUnit::GetFleet;
     bool isNaval() const override { return true; }
     int GetTroopPoints() const override { return 5000 * GetTotalSize(); }
     int GetUnitSize() const override;
@@ -65,7 +66,7 @@ public:
     static float GetPower(CGXCountry& country, int warships, int galleys, int transports);
     bool AdjustMorale() override;
     float GetMovementAllotment() const override;
-    int GetBuildCost() const;
+    int GetBuildCost() const override;
     float GetMaintenanceCost() override;
     void IncrementCountryCounts() override;
     void DecrementCountryCounts() override;

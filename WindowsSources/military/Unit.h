@@ -13,7 +13,7 @@
 #include "session/CountryStandIns.h"
 #include "session/Date.h"
 #include "session/Identity.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 #include "world/ObjectList.h"
 #include "world/Settlement.h"
 
@@ -63,6 +63,10 @@ public:
     // --- kind and sizes ------------------------------------------------------
     virtual CGXLandUnit* GetArmy() { return nullptr; }
     virtual CGXNavalUnit* GetFleet() { return nullptr; }
+    const CGXLandUnit* GetArmy() const { return const_cast<CGXUnit*>(this)->GetArmy(); }
+    const CGXNavalUnit* GetFleet() const { return const_cast<CGXUnit*>(this)->GetFleet(); }
+    // The fleet an army is aboard; none for a fleet or an army ashore.
+    virtual CGXNavalUnit* GetCarryingFleet() const { return nullptr; }
     virtual bool isLand() const { return false; }
     virtual bool isNaval() const { return false; }
     virtual int GetTroopPoints() const { return 0; }
@@ -77,6 +81,13 @@ public:
     bool InGodMode() const;
     void SetAgent(CAIAgent* agent) { m_pAgent = agent; }
     CAIAgent* GetAgent() const { return m_pAgent; }
+    // seam: computer player -- the id of the agent a build order named, kept
+    // until the agents exist to be linked by pointer
+    void SetAgentID(const CGXID& id) { m_agentId = id; }
+    const CGXID& GetAgentID() const { return m_agentId; }
+    // seam: unit server -- set when the host's unit server would have named
+    // the unit (recorded until the unit names are built)
+    int32_t named = 0;
     CList<CAIAgent*>& GetRejectingAgents() { return m_rejectingAgents; }
     void SetNotUnderDevelopment();
     bool IsUnderDevelopment() const { return m_bUnderDevelopment != 0; }
@@ -87,6 +98,9 @@ public:
     // event at all until the kill event destroys it.
     void SetDeleted() { m_bDeleted = 1; }
     bool IsDeleted() const { return m_bDeleted != 0; }
+    // A unit disbanded with nothing left goes without a death picture.
+    void SetQuietRemoval() { m_bQuietRemoval = 1; }
+    bool IsQuietRemoval() const { return m_bQuietRemoval != 0; }
 
     // --- place -----------------------------------------------------------------
     CProvince* GetProvince() const;
@@ -175,6 +189,7 @@ public:
     virtual float GetAttritionValue() { return 0.0f; }
     virtual float GetAttritionLosses() { return 0.0f; }
     virtual float GetMaintenanceCost() = 0;
+    virtual int GetBuildCost() const = 0;
     virtual float GetMovementAllotment() const = 0;
     virtual float GetFireValue() = 0;
     virtual float GetShockValue() = 0;
@@ -263,6 +278,8 @@ protected:
     CDate m_date;
     int32_t m_bUnderDevelopment = 1;
     int32_t m_shownFlag = 0;
+    CGXID m_agentId = NOID;
+    int32_t m_bQuietRemoval = 0;
 };
 
 // Hands the event to each unit from the front; the first that takes it

@@ -89,14 +89,6 @@ bool ValidAmount(float v) { return std::isfinite(v) && v >= 0.0f; }
 
 // ------------------------------------------------------------ the battles
 
-void CGXCountry::StealExploration(CGXCountryID victim)
-{
-    auto* e = new CGXCountryEvent(_CGXEVT_STEAL_EXPLORATION_, GetID());
-    e->GetData()->country = victim;
-    e->GetData()->flag = 1;
-    PostGlobalEvent(e);
-}
-
 namespace {
 
 // Raises our score against the loser in the war we fight with it.

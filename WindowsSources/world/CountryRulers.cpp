@@ -19,6 +19,7 @@
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "nations/ExpansionServer.h"
+#include "nations/UnitRequests.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
@@ -59,6 +60,9 @@ void CGXCountry::DeleteRulersAndUnits()
     for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     m_units.RemoveAll();
+    for (auto it = m_unitsUnderDevelopment.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_unitsUnderDevelopment.RemoveAll();
     for (auto it = m_leaders.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     m_leaders.RemoveAll();
@@ -131,13 +135,6 @@ void CGXCountry::CreateArmy(const DynamicID& id, int province, int infantry, int
     PostGlobalEvent(e);
 }
 
-void CGXCountry::DemobilizeUnit(CGXUnit* unit)
-{
-    if (!unit || !m_units.Contains(unit))
-        return;
-    m_units.Remove(unit);
-    delete unit;
-}
 
 int CGXCountry::GetGoodPort() const
 {
@@ -181,48 +178,6 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
         if (!m_pMonarch && gGlobal.m_pLeaderServer)
             gGlobal.m_pLeaderServer->CreateRandomMonarch(this);
         return 0;
-    case _CGXEVT_CREATE_ARMY_:
-    case _CGXEVT_CREATE_FLEET_: {
-        // The unit of the creation event; the military's unit server later
-        // builds it whole.
-        const bool army = event->GetType() == _CGXEVT_CREATE_ARMY_;
-        CGXUnit* u = nullptr;
-        CGXID leader;
-        int province;
-        DynamicID id;
-        if (army) {
-            const auto* d = static_cast<CGXBuildArmyEvent*>(event)->GetData();
-            auto* a = new CGXLandUnit(this);
-            a->SetTroops(static_cast<float>(d->infantry), static_cast<float>(d->cavalry),
-                         static_cast<float>(d->artillery));
-            u = a;
-            province = d->province;
-            id = DynamicID(d->unit);
-            leader = d->leader;
-        } else {
-            const auto* d = static_cast<CGXBuildFleetEvent*>(event)->GetData();
-            auto* f = new CGXNavalUnit(this);
-            f->SetShips(d->warships, d->galleys, d->transports);
-            u = f;
-            province = d->province;
-            id = DynamicID(d->unit);
-            leader = d->leader;
-        }
-        if (!CProvince::IsValidSlot(province) || CGXDynamicObject::GetObjectFromID(id)) {
-            delete u;
-            return 1;
-        }
-        u->Create(id);
-        u->SetNotUnderDevelopment();
-        if (ProvinceOf(province))
-            u->SetInProvince(province);
-        else
-            u->SetLocation(province);
-        if (leader != NOID)
-            u->AddLeader(leader);
-        m_units.Append(u);
-        return 1;
-    }
     case _CGXEVT_ACTIVATE_LEADER_: {
         const auto* d = static_cast<CGXActivateLeaderEvent*>(event)->GetData();
         CGXLeader* l = CGXLeader::GetLeader(d->leader);
@@ -300,6 +255,11 @@ int CGXServer::Update(CGXEvent* event)
         return 0;
     if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)
         gGlobal.m_pDiplomacyServer->Update(event);
+    // seam: servers -- the basic server's answers to the unit requests
+    // (cancel, disband, transfers) until the military's servers exist
+    if (receiver == ALLSERVER)
+        if (const int served = UnitRequests::Serve(event))
+            return served;
     // The investment server's host steps: the domestic-policy request, and
     // works in a country's own cities.
     if (receiver == INVESTMENT_SERVER && gGlobal.m_pInvestmentServer)

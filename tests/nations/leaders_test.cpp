@@ -313,7 +313,7 @@ TEST_F(Leaders, AWaitingLeaderKilledLeavesTheTable)
     ASSERT_EQ(c->ParseFields(*parser), 0);
     CGXLeader* l = CGXLeader::GetLeader(CGXID(6, 3002));
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->leaderType, GXLEADER_EXPLORER) << "a privateer reads as an explorer";
+    EXPECT_EQ(l->leaderType, GXLEADER_PRIVATEER) << "a privateer stays a privateer";
     EXPECT_EQ(l->startDate.year, 1639) << "a start after the death moves before it";
     Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, l->GetID()));
     EXPECT_TRUE(c->m_pLeaderTable->IsEmpty());
@@ -373,6 +373,21 @@ TEST_F(Leaders, TableFilesFollowThePathRuleAndTheTagsFilesAreRead)
     EXPECT_GE(s->m_pLeaderTable->GetSize(), 3);
     for (auto it = s->m_pLeaderTable->Begin(); !it.IsEnd(); it = it.Next())
         EXPECT_EQ((*it)->country, s);
+    // A record without a table reads the tag's file; one with an empty
+    // table does not, and an empty table is written so that it stays so.
+    delete s;
+    CGXCountry::_pCountry[spa] = nullptr;
+    s = Country(spa);
+    auto plain = OpenRecord("country = { }");
+    ASSERT_EQ(s->ParseFields(*plain), 0);
+    EXPECT_GE(s->m_pLeaderTable->GetSize(), 3);
+    delete s;
+    CGXCountry::_pCountry[spa] = nullptr;
+    s = Country(spa);
+    auto given = OpenRecord("country = { leadertable = { } }");
+    ASSERT_EQ(s->ParseFields(*given), 0);
+    EXPECT_TRUE(s->m_pLeaderTable->IsEmpty());
+    EXPECT_NE(WriteRecord(TOK_COUNTRY, s->GetScript()).find("leadertable"), std::string::npos);
     CGXCountry* none = Country(K + 2);
     none->SetTag("QQQ");
     EXPECT_EQ(none->ParseHistoricalLeaders(), 0);

@@ -103,8 +103,11 @@ protected:
             p->whiteman = 0;
             p->region = p->area = 0;
             p->terrain = 0;
+            // An empty list again, as a province has between tests.
             if (p->units)
                 p->units->RemoveAll();
+            else
+                p->units = new CGXUnitList;
             for (int32_t& b : p->boundingBox)
                 b = 0;
             for (uint8_t& d : p->discoveredBy)

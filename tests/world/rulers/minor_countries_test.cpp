@@ -2,6 +2,7 @@
 // Natives and the native server, rebels, pirates and mercenaries.
 #include "../../military/UnitMaker.h"
 #include "RulersFixture.h"
+#include "session/SessionSeams.h"
 
 namespace worldtest {
 namespace {
@@ -16,6 +17,20 @@ public:
     uint32_t number = 7000;
     CGXNativeServer& Natives() { return *gGlobal.m_pNativeServer; }
 };
+
+// The merge requests that reach the routing; they go no further.
+int& MergeRequests()
+{
+    static int n = 0;
+    return n;
+}
+
+int CountMergeRequests(CGXEvent* e)
+{
+    if (e->GetType() == 76)
+        ++MergeRequests();
+    return 0;
+}
 
 TEST_F(MinorCountries, TheFactoryGivesControlCodesTheirClasses)
 {
@@ -197,10 +212,12 @@ TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
     rebels->MergeAllRebels();
     EXPECT_EQ(MoveOrders(), std::vector<int>{900});
     (void)u;
-    Army(rebels, 901, 1000);
-    rebels->canMerge = 1;
+    Army(rebels, 901, 1000);  // two idle armies in one province merge
+    MergeRequests() = 0;
+    SessionSeams::SetProcessHook(&CountMergeRequests);
     rebels->MergeAllRebels();
-    EXPECT_EQ(rebels->nMerges, 1);
+    SessionSeams::SetProcessHook(DeliverForTest);
+    EXPECT_EQ(MergeRequests(), 1);  // two armies: one merged into the other
 }
 
 TEST_F(MinorCountries, PirateFleetsAndTheirEra)
