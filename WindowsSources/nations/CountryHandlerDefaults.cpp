@@ -7,9 +7,7 @@
 #include "session/EventClasses.h"
 #include "world/Ledger.h"
 
-int CGXCountry::handleCountryBroken(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleRequestNewMissiom(CGXMissionTypeEvent*) { return 0; }
-int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
@@ -32,7 +30,6 @@ int CGXCountry::handleTransferWarships(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferCavalry(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferArtillery(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleTransferInfantry(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
 int CGXCountry::handleSwitchAllegiance(CGXUnitEvent*) { return 0; }
 int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
 
