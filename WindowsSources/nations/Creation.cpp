@@ -199,6 +199,8 @@ void CGXCountry::RemoveAnnexed(CGXCountry* victim)
     if (_pCountry[slot] == victim)
         _pCountry[slot] = nullptr;
     victim->Destroy();  // events for the slot reach nobody from now on
+    if (CGameMap::_pActiveCountry == victim)
+        CGameMap::_pActiveCountry = nullptr;
     gAnnexed.push_back(victim);
     if (gHandlerDepth == 0)
         PurgeAnnexed();
@@ -603,6 +605,11 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
         for (CGXUnit* u : v->m_unitsUnderDevelopment)
             m_unitsUnderDevelopment.Append(u);
         v->m_unitsUnderDevelopment.RemoveAll();
+        // The victim's leaders command the units that came over; they would
+        // die with the victim's object otherwise.
+        for (CGXLeader* l : v->m_leaders)
+            m_leaders.Append(l);
+        v->m_leaders.RemoveAll();
         // 2.12
         std::fill(std::begin(m_anTotalUnits), std::end(m_anTotalUnits), 0);
         auto add = [](int32_t& total, float strength) {
