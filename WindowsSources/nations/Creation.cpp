@@ -596,7 +596,7 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
         for (CGXUnit* u : v->m_units) {
             if (!u)
                 continue;
-            u->owner = this;
+            u->SetCountry(this);
             m_units.Append(u);
             if (ai)
                 ai->ReportUnitToKing(u);
@@ -627,14 +627,14 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
                 add(m_anTotalUnits[kTotalGalleys], u->galleys);
                 add(m_anTotalUnits[kTotalTransports], u->transports);
             }
-            u->owner = this;
+            u->SetCountry(this);
         }
         for (CGXLeader* l : m_leaders)
             if (l)
                 l->SetCountry(this);
         for (CGXUnit* u : m_unitsUnderDevelopment)
             if (u)
-                u->owner = this;
+                u->SetCountry(this);
     }
     // 2.13
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
@@ -734,10 +734,10 @@ void CGXCountry::InitSprites()
     // unit reloads its flag once units draw).
     for (CGXUnit* u : m_units)
         if (u)
-            u->owner = this;
+            u->SetCountry(this);
     for (CGXUnit* u : m_unitsUnderDevelopment)
         if (u)
-            u->owner = this;
+            u->SetCountry(this);
     for (int id : Copy(m_controlledProvinces))
         if (CProvince* p = MapProvince(id))
             if (CGXSettlement* s = p->GetSettlementPtr())
