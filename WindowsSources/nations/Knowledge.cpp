@@ -27,7 +27,7 @@
 #include "world/COTCalc.h"
 #include "world/City.h"
 #include "world/DipRelation.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 #include "world/Loans.h"
 #include "world/Province.h"
 #include "world/TradingPost.h"
