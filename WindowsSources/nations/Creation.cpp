@@ -39,7 +39,7 @@
 #include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/CombatSeam.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 #include "world/LeaderServer.h"
 #include "world/Loans.h"
 #include "world/Mecenat.h"
