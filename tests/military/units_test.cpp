@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -486,6 +487,153 @@ TEST_F(Units, AFleetGoingDownTakesItsArmiesOutOfItsOwnersUnitsAndCounts)
     EXPECT_EQ(c->m_units.GetSize(), 0);
     EXPECT_EQ(c->m_anTotalUnits[kTotalInfantry], 0);
     EXPECT_EQ(c->m_anTotalUnits[kTotalTransports], 2);  // the fleet's own: its owner's to drop
+}
+
+
+// ------------------------------------------------------------------ losses
+
+TEST_F(Units, LossesSplitOverTheTroopsAndBookWholeMen)
+{
+    CGXCountry* c = Us();
+    const struct {
+        GXLossesType kind;
+        bool god;
+        float inf, cav, art, loss;
+        float leftInf, leftCav, leftArt;
+        int bookedInf, bookedCav, bookedArt;
+    } cases[] = {
+        // Attrition spares the guns in the even share.
+        {GXLOSSES_ATTRITION, false, 1000, 500, 2, 300, 750, 450, 2, 250, 50, 0},
+        {GXLOSSES_COMBAT, false, 1000, 500, 2, 300, 766.6667f, 466.6667f, 1.666667f, 233, 33, 0},
+        // The ordered part empties the infantry and goes on to the horse.
+        {GXLOSSES_COMBAT, false, 100, 1000, 0, 900, 0, 200, 0, 100, 800, 0},
+        // God mode: near 1972 men both halves shrink to what lies above it.
+        {GXLOSSES_COMBAT, true, 2000, 0, 0, 100, 1944, 0, 0, 56, 0, 0},
+    };
+    uint32_t n = 0;
+    for (const auto& k : cases) {
+        c->m_bGodMode = k.god ? 1 : 0;
+        CGXLandUnit* a = MakeArmy(c, 0, ++n, k.inf, k.cav, k.art);
+        std::fill(std::begin(c->m_anTotalUnits), std::end(c->m_anTotalUnits), 10000);
+        a->ApplyLosses(k.loss, k.kind);
+        EXPECT_NEAR(a->GetInfantry(), k.leftInf, 0.01f) << n;
+        EXPECT_NEAR(a->GetCavalry(), k.leftCav, 0.01f) << n;
+        EXPECT_NEAR(a->GetArtillery(), k.leftArt, 0.001f) << n;
+        EXPECT_EQ(10000 - c->m_anTotalUnits[kTotalInfantry], k.bookedInf) << n;
+        EXPECT_EQ(10000 - c->m_anTotalUnits[kTotalCavalry], k.bookedCav) << n;
+        EXPECT_EQ(10000 - c->m_anTotalUnits[kTotalArtillery], k.bookedArt) << n;
+    }
+    // A fleet loses galleys first; in god mode its transports are spared.
+    c->m_bGodMode = 0;
+    CGXNavalUnit* f = MakeFleet(c, 0, 20, 10.0f, 5.0f, 4.0f);
+    EXPECT_FLOAT_EQ(f->ApplyLosses(30.0f, GXLOSSES_COMBAT), 11.0f);  // 19 ships, the rest found none
+    EXPECT_FLOAT_EQ(f->GetInternalTotalSize(), 0.0f);
+    c->m_bGodMode = 1;
+    CGXNavalUnit* g = MakeFleet(c, 0, 21, 30.0f, 10.0f, 4.0f);
+    g->ApplyLosses(6.0f, GXLOSSES_COMBAT);
+    EXPECT_FLOAT_EQ(g->GetTransports(), 4.0f);
+    g->ApplyLosses(2.0f, 2.0f, 2.0f, GXLOSSES_COMBAT);  // every amount halved
+    EXPECT_FLOAT_EQ(g->GetTransports(), 3.0f);
+    c->m_bGodMode = 0;
+}
+
+TEST_F(Units, NothingIsLostForNothingOrLessOrNoNumber)
+{
+    CGXCountry* c = Us();
+    CGXLandUnit* a = MakeArmy(c, 0, 1, 1000.0f, 0.0f, 0.0f);
+    DeliveredList().clear();
+    for (float bad : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        a->Lose(bad, GXLOSSES_ATTRITION);
+        a->Lose(bad, bad, bad, GXLOSSES_ATTRITION);
+    }
+    EXPECT_TRUE(DeliveredList().empty());
+    // Amounts that are no numbers count as nothing when they arrive.
+    a->ApplyLosses(-50.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), GXLOSSES_COMBAT);
+    EXPECT_FLOAT_EQ(a->GetInfantry(), 1000.0f);
+    a->Lose(30.0f, GXLOSSES_ATTRITION);
+    EXPECT_EQ(DeliveredList().size(), 1u);
+    EXPECT_LT(a->GetInfantry(), 1000.0f);
+}
+
+// ------------------------------------------------------------------- lists
+
+TEST_F(Units, ListsWeighTogetherButLoadArmyByArmy)
+{
+    CGXCountry* c = Us();
+    CGXUnitList armies, fleets;
+    armies.Append(Keep(MakeArmy(c, 0, 1, 400.0f, 0.0f, 0.0f, false)));
+    armies.Append(Keep(MakeArmy(c, 0, 2, 400.0f, 0.0f, 0.0f, false)));
+    EXPECT_EQ(armies.GetWeight(), 1);
+    CGXNavalUnit* one = Keep(MakeFleet(c, 0, 3, 1.0f, 0.0f, 0.0f, false));
+    fleets.Append(one);
+    EXPECT_FALSE(fleets.CanLoadArmies(armies));
+    one->SetWarships(2.0f);
+    EXPECT_TRUE(fleets.CanLoadArmies(armies));
+    // A fleet of another owner gives no room.
+    CGXNavalUnit* theirs = Keep(MakeFleet(Country(N), 0, 4, 5.0f, 0.0f, 0.0f, false));
+    CGXUnitList others;
+    others.Append(theirs);
+    EXPECT_FALSE(others.CanLoadArmy(*(*armies.Begin())->GetArmy()));
+    EXPECT_TRUE(fleets.CanLoadArmy(*(*armies.Begin())->GetArmy()));
+    // Morale of nobody is 0.
+    CGXUnitList empty;
+    empty.Append(Keep(MakeArmy(c, 0, 5, 0.0f, 0.0f, 0.0f, false)));
+    EXPECT_FLOAT_EQ(empty.GetMorale(), 0.0f);
+}
+
+TEST_F(Units, TheLargestCountryIsTheFirstToReachTheLargestTotal)
+{
+    CGXCountry* c = Us();
+    CGXCountry* other = Country(N);
+    CGXUnitList stack;
+    stack.Append(Keep(MakeArmy(other, 0, 1, 1000.0f, 0.0f, 0.0f, false)));
+    stack.Append(Keep(MakeArmy(c, 0, 2, 600.0f, 0.0f, 0.0f, false)));
+    stack.Append(Keep(MakeArmy(c, 0, 3, 400.0f, 0.0f, 0.0f, false)));
+    EXPECT_EQ(stack.GetLargestCountry(), other);
+    stack.Append(Keep(MakeArmy(c, 0, 4, 1.0f, 0.0f, 0.0f, false)));
+    EXPECT_EQ(stack.GetLargestCountry(), c);
+}
+
+TEST_F(Units, ARetreatingUnitGetsNoOrderAndAClientAddsNoAttrition)
+{
+    CGXCountry* c = Us();
+    Land(10, c);
+    CGXUnitList stack;
+    CGXLandUnit* going = Keep(MakeArmy(c, 10, 1, 1000.0f, 0.0f, 0.0f, false));
+    CGXLandUnit* fleeing = Keep(MakeArmy(c, 10, 2, 1000.0f, 0.0f, 0.0f, false));
+    fleeing->Retreat();
+    stack.Append(going);
+    stack.Append(fleeing);
+    stack.MoveUnitsTo(11);
+    EXPECT_EQ(MoveOrders(), std::vector<int>{11});
+    BeClient();
+    stack.ApplyExtraAttrition(0.5f);
+    EXPECT_FLOAT_EQ(going->GetInfantry(), 1000.0f);
+}
+
+TEST_F(Units, AUnitDeletedFromALockedListDiesWhenTheWalkEnds)
+{
+    CGXCountry* c = Us();
+    CGXUnitList list;
+    CGXLandUnit* a = MakeArmy(c, 0, 1, 1000.0f, 0.0f, 0.0f, false);
+    CGXLandUnit* b = MakeArmy(c, 0, 2, 1000.0f, 0.0f, 0.0f, false);
+    list.Append(a);
+    list.Append(b);
+    const DynamicID id = a->GetID();
+    list.Lock();
+    int walked = 0;
+    for (CGXUnit* u : list) {
+        ++walked;
+        if (u == a)
+            list.Delete(a);
+        EXPECT_NE(CGXDynamicObject::GetObjectFromID(id), nullptr);  // still alive while walked
+    }
+    EXPECT_EQ(walked, 2);
+    list.Unlock();
+    EXPECT_EQ(CGXDynamicObject::GetObjectFromID(id), nullptr);
+    EXPECT_EQ(list.GetSize(), 1);
+    list.Delete(b);
+    EXPECT_TRUE(list.IsEmpty());
 }
 
 }  // namespace
