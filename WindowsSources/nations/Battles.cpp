@@ -233,7 +233,8 @@ int CGXCountry::handleUnitLosses(CGXUnitLossesEvent* e)
 int CGXCountry::handleUnitSizeLosses(CGXUnitSizeLossesEvent* e)
 {
     const CGXUnitSizeLossesData& d = *e->GetData();
-    if (!ValidAmount(d.loss1) || !ValidAmount(d.loss2) || !ValidAmount(d.loss3) || !ValidLossType(d.kind)) {
+    // Amounts that are no numbers or below 0 count as 0 (the unit's own rule).
+    if (!ValidLossType(d.kind)) {
         s_battleLog.warn("losses of unit %u of country %d dropped: amount or kind out of range",
                          static_cast<unsigned>(d.unit.number), static_cast<int>(GetCountryID()));
         return 0;

@@ -203,7 +203,7 @@ TEST_F(Battles, LossesAreBookedWholeOnTheTotalsAndInFullOnTheTally)
     EXPECT_LT(u->GetInfantry(), 999.5f);
 }
 
-TEST_F(Battles, LossesWithAmountsThatAreNoNumbersOrNegativeAreDropped)
+TEST_F(Battles, LossAmountsThatAreNoNumbersOrNegativeCountAsNothing)
 {
     CGXCountry* c = CGXCountry::_pCountry[W];
     CGXLandUnit* u = Army(c, 710, 1000.0f, 0.0f, 0.0f);
@@ -230,7 +230,9 @@ TEST_F(Battles, LossesWithAmountsThatAreNoNumbersOrNegativeAreDropped)
     other->GetData()->unit = foreign->GetID();
     other->GetData()->amount = 10.0f;
     Send(c, other);
-    EXPECT_FLOAT_EQ(u->GetInfantry(), 1000.0f);
+    // Only the good first amounts of the three-amount events were taken.
+    EXPECT_FLOAT_EQ(u->GetInfantry(), 1000.0f - 3.0f);
+    EXPECT_FLOAT_EQ(u->GetArtillery(), 0.0f);
     EXPECT_FLOAT_EQ(foreign->GetInfantry(), 1000.0f);
 }
 

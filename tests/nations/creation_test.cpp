@@ -2,6 +2,8 @@
 // machine applies them.
 #include <gtest/gtest.h>
 
+#include "../military/UnitMaker.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -154,16 +156,8 @@ TEST_F(Creation, ProvincesGoToTheOccupierOrTheAnnexerWithNationalismByKind)
 
 TEST_F(Creation, TheVictimsUnitsAlliancesAndWarsEnd)
 {
-    auto* army = new CGXUnit;
-    army->owner = K(B);
-    army->infantry = 1500.4f;
-    army->artillery = 2.0f;
-    auto* fleet = new CGXUnit;
-    fleet->owner = K(B);
-    fleet->naval = 1;
-    fleet->warships = 3.0f;
-    K(B)->m_units.Append(army);
-    K(B)->m_units.Append(fleet);
+    CGXLandUnit* army = MakeArmy(K(B), 0, 1, 1500.4f, 0.0f, 2.0f);
+    CGXNavalUnit* fleet = MakeFleet(K(B), 0, 2, 3.0f);
     K(A)->m_anTotalUnits[kTotalInfantry] = 999;  // recounted from the units
     CGXAlliance* pact = Alliance(CGXAlliance::kMilitary, {B, C3, D});
     CGXWar* war = War({B, E}, {F});
@@ -172,8 +166,8 @@ TEST_F(Creation, TheVictimsUnitsAlliancesAndWarsEnd)
     K(D)->m_pDiplomacy->relation[B].value = 50.0f;
 
     K(A)->Annex(B, false);
-    EXPECT_EQ(army->owner, K(A));
-    EXPECT_EQ(fleet->owner, K(A));
+    EXPECT_EQ(army->GetCountry(), K(A));
+    EXPECT_EQ(fleet->GetCountry(), K(A));
     EXPECT_EQ(K(A)->m_units.GetSize(), 2);
     EXPECT_EQ(K(A)->GetTotalInfantry(), 1501);
     EXPECT_EQ(K(A)->GetTotalArtillery(), 2);
