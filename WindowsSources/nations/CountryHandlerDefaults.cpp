@@ -8,11 +8,7 @@
 #include "world/Ledger.h"
 
 int CGXCountry::handleCountryBroken(CGXGenericEvent*) { return 0; }
-int CGXCountry::handleRequestNewMissiom(CGXMissionTypeEvent*) { return 0; }
 int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
-int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleOfferPeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleDeclinePeace(CGXPeaceOfferEvent*) { return 0; }
 int CGXCountry::handleCreatePeaceOffer(CGXCreatePeaceOfferEvent*) { return 0; }
@@ -43,6 +39,4 @@ int CGXCountry::CanRefuseTrade(CGXCountryID) { return 0; }
 int CGXCountry::CanAllowTrade(CGXCountryID) { return 0; }
 int CGXCountry::SendDiplomaticEvent(CGXEvent*, CGXCountryID) { return 0; }
 void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }
-int CGXCountry::ParseMission(CGXParser&) { return 0; }
 void CGXCountry::SetScript(CLScript*) {}
-int CGXCountry::handleNewMission(CGXDynMissionEvent*) { return 0; }

@@ -190,6 +190,7 @@ void CGXSenderGate::Install()
     }
     RegisterDiplomacyGateRows();
     RegisterAllianceGateRows();
+    RegisterMissionGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 
