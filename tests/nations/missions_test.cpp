@@ -279,6 +279,20 @@ TEST_F(Missions, TheHostsStatusCheckEndsAMissionEverywhere)
     EXPECT_EQ(c->m_nActiveMissions, 0);
 }
 
+TEST_F(Missions, TheLocalPlayersMonthOnAClientTakesUpAnOfferEverywhere)
+{
+    CGXCountry* c = Home();
+    gCountryControl[K] = 1;  // the player at this machine
+    settings->SetWord(CSettings::kWordMissions, 1);
+    const CGXID hold = Offer(c, 1);
+    BeClient();
+    CGXTimerEvent month(22, c->GetID());
+    c->Update(&month);
+    EXPECT_EQ(c->m_aActiveMissions[0], hold);
+    EXPECT_EQ(Count(_CGXEVT_MISSION_ACTIVATED_, true), 1) << "the choice travels to the others";
+    EXPECT_TRUE(TakePosted(_CGXEVT_REQUEST_NEW_MISSION_).empty()) << "offers are the host's to keep up";
+}
+
 // ------------------------------------------------ the mission game's objective
 
 TEST_F(Missions, TheObjectiveMovesByItsKind)
