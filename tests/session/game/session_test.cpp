@@ -83,7 +83,7 @@ TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
     new CGXGame(kScenario, 1);
     const std::vector<std::pair<int, std::string>> expected = {
         {12, "INIT_PROVINCES"}, {15, "INIT_SCENARIO"}, {16, "INIT_SCENARIO"}, {17, "INIT_SCENARIO"},
-        {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {95, "INIT_SCRIPT"}};
+        {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {20, "INIT_SCENARIO"}, {95, "INIT_SCRIPT"}};
     EXPECT_EQ(gBarSteps, expected);
     EXPECT_EQ(gBarDestroyed, 1);
     // Countries read outside a build (no bar) move nothing.
@@ -169,6 +169,26 @@ TEST_F(SessionTest, SampleCountriesKeepTheirWholeRecordsThroughASave)
                              "diplomaticdates = ", "wardates = ", "revoltrisk = ", "loansize = 250",
                              "monarchtable = "})
         EXPECT_NE(saved.find(text), std::string::npos) << text;
+}
+
+TEST_F(SessionTest, TheSampleRebelsHoldASpanishCityWhereRisingsMayComeBack)
+{
+    new CGXGame(kScenario, 7);
+    CGXCountry* spa = CGXCountry::_pCountry[CCountryDB::TagToID("SPA")];
+    ASSERT_NE(spa, nullptr);
+    const CProvince* norurum = CProvince::GetProvince(105);
+    EXPECT_EQ(norurum->owner, spa);
+    ASSERT_NE(norurum->controller, nullptr);
+    EXPECT_EQ(norurum->controller->GetCountryID(), CGXCountry::kRebels);
+    EXPECT_EQ(spa->GetNumOfRevolts(), 1);
+    for (const char* tag : {"ROY", "FPR", "SPR"})
+        EXPECT_TRUE(norurum->revoltCountries.Contains(CCountryDB::TagToID(tag))) << tag;
+    // In 1492 none of them may rise yet; once the reformed faith has
+    // appeared, the French protestants may.
+    EXPECT_EQ(spa->CreateCountriesFromRevolts(true), 0);
+    gpTimer->SetDate(CDate(0, 0, 1520));
+    gpClient->m_EventFlags[2] = 1;
+    EXPECT_EQ(spa->CreateCountriesFromRevolts(true), 1);
 }
 
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
