@@ -166,8 +166,22 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
         if (receiver.type != kIdTypeCountry || receiver.number >= kCountrySlotCount)
             return false;
         actor = static_cast<int32_t>(receiver.number);
+    } else if (row->actor == GXActor::PayloadSlot16) {
+        uint16_t slot = 0;
+        if (row->actorOffset < 0 || static_cast<uint32_t>(row->actorOffset) + 2 > payload.size)
+            return false;
+        std::memcpy(&slot, payload.bytes + row->actorOffset, 2);
+        actor = slot;
+    } else if (row->actor == GXActor::Sender) {
+        if (!row->extra)
+            return false;
+        actor = sender;
     } else if (!payload.Read32(row->actorOffset, &actor)) {
         return false;
+    }
+    if (actor != sender && row->actor == GXActor::EitherSlot) {
+        if (!payload.Read32(row->altActorOffset, &actor))
+            return false;
     }
     if (actor != sender)
         return false;
@@ -186,6 +200,7 @@ void CGXSenderGate::Install()
         for (const GXGateRow& row : kNationsGateRows)
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
+        RegisterUnitGateRows();
         gOwnRowsRegistered = true;
     }
     RegisterDiplomacyGateRows();

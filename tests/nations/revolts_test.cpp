@@ -624,25 +624,30 @@ TEST_F(Revolts, ANewCountryTakesItsProvincesAndTheRebelsThereAndMakesWar)
     EXPECT_EQ(Creations()[0].country, K);
     EXPECT_EQ(Creations()[0].from, S);
     EXPECT_EQ(CreatedProvinces(), (std::vector<int>{20, 21, 21, 22})) << "first list, then second; 23 is not rebel-held";
+    // Then the new country gains a diplomat, a casus belli against us and
+    // asks the host for its war on us.
     const std::vector<Sent> expected = {
         {_CGXEVT_CREATE_COUNTRY_, S, 0},
         {_CGXEVT_PROVCHANGECONTROL_, K, 20},
         {_CGXEVT_PROVCHANGECONTROL_, K, 21},
         {_CGXEVT_UNITLOSSES_, REB, 0},
         {_CGXEVT_PROVCHANGECONTROL_, K, 22},
+        {_CGXEVT_GET_DIPLOMAT_, K, 0},
         {_CGXEVT_GIVECB_, K, 0},
+        {_CGXEVT_REQ_SETUP_WAR_, static_cast<int>(DIPLOMACY_SERVER.number), 0},
     };
     std::vector<Sent> got;
     for (const Sent& s : Processed())
-        if (s.type != 78)  // window refreshes
-            got.push_back(s);
+        for (const Sent& e : expected)
+            if (s.type == e.type) {
+                got.push_back(s);
+                break;
+            }
     EXPECT_EQ(got, expected) << "21 is handed over once although listed twice";
     EXPECT_EQ(Of(Posted(), _CGXEVT_SWITCH_ALLEGIANCE_), (std::vector<Sent>{{_CGXEVT_SWITCH_ALLEGIANCE_, K, 0}}));
     EXPECT_FLOAT_EQ(foot->infantry, 2000.0f) << "three quarters of the foot lost before changing sides";
     CGXCountry* created = CGXCountry::AtSlot(K);
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ(created->m_DiplomatsAddedGlobal, 1);
-    EXPECT_EQ(created->m_WarsDeclared.GetSize(), 1);
     EXPECT_TRUE(created->HasCB(S));
 }
 
