@@ -4,7 +4,9 @@
 //   GFX/Map/Units/bmp/*.bmp        8-bit strips the scripts share
 //   GFX/palette/<unit palettes>    the named palettes the scripts draw through
 //   GFX/dummy.bmp, GFX/Map/T-MAP_ARROWS.bmp, GFX/Interface/dot_red.bmp,
-//   dot_pink.bmp, profsmall.bmp, religions.bmp, GFX/Map/Flags/flag_<tag>.bmp,
+//   dot_pink.bmp, profsmall.bmp, religions.bmp, GFX/Map/Flags/flag_<tag>.bmp
+//   (every tag of the country table, in the colours of DB/country.csv as
+//   already copied into the output folder), flag_exiled.bmp, flag_retreat.bmp,
 //   GFX/Interface/PIW/buildings/resource.bmp,
 //   GFX/Map/Landscape/<Kind><n>.bmp, storm_strip.bmp, ice_strip.bmp
 //   Map/terrain types.csv, Map/SpriteDB.csv
@@ -17,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,6 +314,45 @@ void Buildings()
 
 // ---- Pictures ------------------------------------------------------------------
 
+// The cube colour of each colour name of the country table, by its index
+// (CCountryDB::GetColor).
+int NamedColour(int index)
+{
+    static const int kCube[][3] = {
+        {0, 0, 0}, {0, 4, 0}, {5, 3, 0}, {2, 4, 5}, {4, 4, 4}, {4, 3, 1}, {4, 4, 0}, {5, 5, 0},
+        {2, 2, 2}, {5, 5, 3}, {3, 3, 3}, {0, 2, 0}, {0, 0, 5}, {5, 2, 2}, {5, 5, 5}, {2, 1, 0},
+        {5, 0, 0}, {2, 5, 2}, {5, 4, 2}, {3, 2, 0}, {0, 0, 2}, {3, 0, 0}, {4, 2, 0},
+    };
+    constexpr int n = static_cast<int>(sizeof kCube / sizeof kCube[0]);
+    const int* c = kCube[index >= 0 && index < n ? index : CCountryDB::kFallbackColor];
+    return Cube(c[0], c[1], c[2]);
+}
+
+// The two colours of each country in DB/country.csv of the output folder
+// (tag;Color;FantasyColor;...), by country id.
+std::map<int, std::pair<int, int>> CountryColours()
+{
+    const std::string path = gOut + "/DB/country.csv";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::map<int, std::pair<int, int>> out;
+    std::string line;
+    std::getline(in, line);  // column titles
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string tag, first, second;
+        std::getline(row, tag, ';');
+        std::getline(row, first, ';');
+        std::getline(row, second, ';');
+        if (const int id = CCountryDB::TagToID(tag.c_str()))
+            out[id] = {CCountryDB::GetColor(first.c_str()), CCountryDB::GetColor(second.c_str())};
+    }
+    return out;
+}
+
 void Pictures()
 {
     const std::vector<Rgb> palette = CubePalette(0);
@@ -337,14 +380,14 @@ void Pictures()
         }
         Write("GFX/Map/T-MAP_ARROWS.bmp", Bmp(w * frames, h, 8, &palette, px));
     }
-    // Flags of the nationalities that have unit scripts: 25 frames of a
-    // waving banner, 8-bit over the cube (drawn through "flag palette.bmp").
+    // Flags: 25 frames of a waving banner, 8-bit over the cube (drawn
+    // through "flag palette.bmp"). The nationalities that have unit scripts
+    // keep their own colours (the sprite goldens show them); every other
+    // country flies its map colour beside its second colour.
     {
         const int w = 14, h = 12, frames = 25;
-        const int colours[][2] = {{Cube(5, 0, 0), Cube(5, 5, 5)}, {Cube(0, 0, 4), Cube(5, 5, 0)},
-                                  {Cube(0, 3, 0), Cube(5, 5, 5)}, {Cube(4, 0, 4), Cube(5, 3, 0)}};
-        int n = 0;
-        for (int id : {12, 335, 1, 8}) {
+        // cloth(x, y) -> palette index, or -1 for none.
+        auto banner = [&](auto cloth) {
             std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
             for (int f = 0; f < frames; ++f)
                 for (int x = 0; x < w; ++x) {
@@ -356,17 +399,44 @@ void Pictures()
                         if (x == 0)
                             v = static_cast<uint32_t>(Cube(1, 1, 1));
                         else if (y - lift >= 1 && y - lift < 8)
-                            v = static_cast<uint32_t>(colours[n][(x - 1) * 2 / (w - 1)]);
+                            v = static_cast<uint32_t>(cloth(x - 1, y - lift - 1));
                         px[static_cast<size_t>(y * w * frames + f * w + x)] = v;
                     }
                 }
-            Write(std::string("GFX/Map/Flags/flag_") + CCountryDB::IDToTag(id) + ".bmp",
-                  Bmp(w * frames, h, 8, &palette, px));
+            return Bmp(w * frames, h, 8, &palette, px);
+        };
+        auto halves = [&](int left, int right) {
+            return banner([=](int x, int) { return x * 2 / (w - 1) == 0 ? left : right; });
+        };
+        const int own[][3] = {{12, Cube(5, 0, 0), Cube(5, 5, 5)},
+                              {335, Cube(0, 0, 4), Cube(5, 5, 0)},
+                              {1, Cube(0, 3, 0), Cube(5, 5, 5)},
+                              {8, Cube(4, 0, 4), Cube(5, 3, 0)}};
+        const std::map<int, std::pair<int, int>> colours = CountryColours();
+        for (int id = 1; id < CCountryDB::kCountries; ++id) {
+            if (!DBCountries[id].tag[0])
+                continue;
+            std::string bytes;
+            for (const auto& o : own)
+                if (o[0] == id)
+                    bytes = halves(o[1], o[2]);
+            if (bytes.empty()) {
+                const auto it = colours.find(id);
+                const int first = it == colours.end() ? CCountryDB::kFallbackColor : it->second.first;
+                const int second = it == colours.end() ? CCountryDB::kFallbackColor : it->second.second;
+                bytes = halves(NamedColour(first), NamedColour(second));
+            }
+            Write(std::string("GFX/Map/Flags/flag_") + DBCountries[id].tag + ".bmp", bytes);
             // The sample scenario's Spanish record flies its old flag.
-            if (std::string(CCountryDB::IDToTag(id)) == "SPA")
-                Write("GFX/Map/Flags/flag_SPA_old.bmp", Bmp(w * frames, h, 8, &palette, px));
-            ++n;
+            if (std::string(DBCountries[id].tag) == "SPA")
+                Write("GFX/Map/Flags/flag_SPA_old.bmp", bytes);
         }
+        // A unit where its owner has no access: grey cloth crossed in black.
+        Write("GFX/Map/Flags/flag_exiled.bmp", banner([](int x, int y) {
+                  return x == y + 3 || x == 9 - y ? Cube(0, 0, 0) : Cube(3, 3, 3);
+              }));
+        // A retreating unit: plain white.
+        Write("GFX/Map/Flags/flag_retreat.bmp", banner([](int, int) { return Cube(5, 5, 5); }));
     }
     // Minimap dots (24-bit: exact colours; pure green is transparent).
     auto dot = [&](uint32_t colour) {
