@@ -26,7 +26,7 @@
 #include "session/WorldStandIns.h"
 #include "world/City.h"
 #include "world/COT.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 #include "world/Province.h"
 #include "world/Religion.h"
 #include "world/TradingPost.h"

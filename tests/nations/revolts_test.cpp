@@ -15,7 +15,7 @@
 #include "session/Game.h"
 #include "session/SessionSeams.h"
 #include "world/City.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 
 namespace worldtest {
 namespace {
