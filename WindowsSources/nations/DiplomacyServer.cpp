@@ -553,14 +553,19 @@ void Liberate(CGXTwoCountryEvent* e)
     create->GetData()->count = static_cast<uint16_t>(taken.size());
     for (size_t i = 0; i < taken.size(); ++i)
         create->GetData()->provinces[i] = taken[i];
-    ProcessGlobalEvent(create);
+    // Which of them the liberator holds is asked before the new country
+    // takes them over: afterwards it holds them itself.
+    std::vector<int32_t> held;
     for (int32_t id : taken) {
         const CProvince* p = CProvince::GetProvince(id);
-        if (p->controller && p->controller->GetCountryID() == l) {
-            auto* control = new CGXProvEvent(141, CountryId(v));
-            control->GetData()->province = id;
-            ProcessGlobalEvent(control);
-        }
+        if (p->controller && p->controller->GetCountryID() == l)
+            held.push_back(id);
+    }
+    ProcessGlobalEvent(create);
+    for (int32_t id : held) {
+        auto* control = new CGXProvEvent(141, CountryId(v));
+        control->GetData()->province = id;
+        ProcessGlobalEvent(control);
     }
     const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
     auto* alliance = new CGXCreateAllianceEvent(227, CountryId(l));
