@@ -922,6 +922,9 @@ public:
     float GetLandMorale() const;
     float GetNavalMorale() const;
     float GetReligionMoraleModifier() const;
+    // The power of the largest army the country could field in the
+    // province: the computer players' ceiling for an attack there.
+    float GetMaxUsablePower(CProvince& province);
     // The rebels' stand-in for their fire, shock, power and morale: the
     // country that holds the province against its owner, else the rebels.
     CGXCountry* GetRebelCountry(CProvince& province);

@@ -182,6 +182,10 @@ public:
 class CGXLandUnit : public CGXUnit {
 public:
     explicit CGXLandUnit(CGXCountry* country) { owner = country; naval = 0; }
+    // seam: military -- the power of an army of these numbers for the
+    // country: each troop's fire plus shock times its count, times the
+    // country's land morale (nations/Morale.cpp)
+    static float GetPower(CGXCountry& country, int infantry, int cavalry, int artillery);
 };
 class CGXNavalUnit : public CGXUnit {
 public:
