@@ -894,17 +894,45 @@ public:
     // The share of overseas income that arrives: the unblockaded share less
     // the policy's non-adjacent modifier; 0 without coastal cities.
     float GetOverseasIncomePercent() const;
-    // seam: revolts -- the host's monthly revolt step (counted)
-    void RevoltServer() { ++nRevoltServer; m_SeamCalls.Append("revolts"); }
-    int32_t nRevoltServer = 0;
-    // What the seams above were asked, in order ("revolts", "bank loan").
+    // What the seams above were asked, in order ("bank loan").
     CList<const char*> m_SeamCalls;
 
-    // seam: revolts (the revolt check is built with the revolts; counted,
-    // with the strength of each check)
-    void DoRevoltCheck(int strength) { ++nRevoltChecks; m_RevoltChecks.Append(strength); }
-    int nRevoltChecks = 0;
-    CList<int> m_RevoltChecks;
+    // Revolts and defection: drawn on the host alone; what they decide
+    // reaches every machine as global events.
+    // The month's step: revolt rolls, new countries from rebel-held
+    // provinces, and the break-up when the rebels hold more provinces than
+    // we hold cities.
+    void RevoltServer();
+    // A revolt roll in each controlled province (risk + extra out of 400,
+    // 1500 for a human player), then the civil-war roll.
+    void DoRevoltCheck(int extra);
+    // The civil war's chance out of 20000 (0 for a stable country).
+    int GetCivilWarChance() const;
+    // The rebel army a revolt in the province raises (one draw for its
+    // base), before the rebels may take the province at once.
+    struct RebelArmy {
+        int infantry = 0, cavalry = 0, artillery = 0;
+    };
+    RebelArmy GetRebelArmy(int province);
+    // Raises a rebel army in the province; nothing on a client, with the
+    // no-revolts switch on, or in a province the rebels already hold.
+    void CreateRevolt(int province);
+    void CreateHistoricalRevolt();
+    int GetHistoricalRevoltLocation() const;
+    // The province most likely to revolt, or 0.
+    int GetRandomRevoltLocation();
+    // One new country from rebel-held provinces (1), else the provinces
+    // that have waited long enough defect (0). Forced: no waiting, no roll,
+    // no war against us.
+    int CreateCountriesFromRevolts(bool forced);
+    void DefectProvince(int province);
+    void PerformDefectionOfProvince(CGXCountryID newOwner, int province);
+    // Every country that may rise from our rebel-held provinces does, and
+    // the break-up is announced.
+    void BreakCountry();
+    // Told of every revolt check that runs (the country, its extra); null
+    // when nobody listens.
+    static inline void (*s_revoltCheckListener)(const CGXCountry&, int extra) = nullptr;
 
     // Battles, sieges, losses and morale: the morale the country's units
     // start from and fight with.
@@ -1124,11 +1152,6 @@ public:
     // the event, so every machine (and a save made anywhere) resolves it
     // alike.
     void SendMissionary(int province);
-    // seam: revolts -- the host's revolt checks and revolts, recorded until
-    // the revolts exist
-    // (DoRevoltCheck is the revolts' seam above)
-    void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
-    CList<int> m_RevoltsCreated;
     // seam: requests -- leaving an alliance (recorded: the alliance ids and
     // the dishonour flags) until the request operations exist
     void LeaveAlliance(CGXAlliance* alliance, bool dishonour)

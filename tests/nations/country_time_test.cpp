@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../world/diplomacy/DiplomacyFixture.h"
+#include "RevoltCheckLog.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
@@ -173,6 +174,11 @@ TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
     const std::vector<std::string> client = {};
     CGXGame::_nGameType = 3;  // the mission game: hold every listed province
     Province(830, C(T), C(T));
+    // The revolt step shows itself by its revolt check, in the same list.
+    nationstest::RevoltCheckLog revoltChecks;
+    CGXCountry::s_revoltCheckListener = [](const CGXCountry& c, int) {
+        const_cast<CGXCountry&>(c).m_SeamCalls.Append("revolts");
+    };
     for (bool onHost : {true, false}) {
         if (!onHost)
             BecomeClient();
@@ -293,6 +299,7 @@ TEST_F(CountryTime, ABankLoanWhenPossibleOnlyTheHostAsks)
 
 TEST_F(CountryTime, BankruptcyDropsTheBankLoansAndCostsInflationAndStability)
 {
+    nationstest::RevoltCheckLog revoltChecks;
     CGXCountry* t = C(T);
     t->isAI = 1;
     Province(830, t, t);
@@ -313,8 +320,7 @@ TEST_F(CountryTime, BankruptcyDropsTheBankLoansAndCostsInflationAndStability)
     EXPECT_EQ(t->m_nExtendedLoans, 0);
     EXPECT_EQ(t->GetStability(), -3);
     EXPECT_EQ(t->GetLandTech().investment, 0.0f);
-    ASSERT_EQ(t->m_RevoltChecks.GetSize(), 1);
-    EXPECT_EQ(*t->m_RevoltChecks.Begin(), 10);
+    EXPECT_EQ(revoltChecks.Of(T), std::vector<int>{10});
     EXPECT_FLOAT_EQ(t->m_fTreasury, 1000.0f);  // the computer's gift, booked everywhere
 }
 

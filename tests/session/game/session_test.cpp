@@ -87,7 +87,7 @@ TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
         {12, "INIT_PROVINCES"}, {15, "INIT_SCENARIO"}, {16, "INIT_SCENARIO"}, {17, "INIT_SCENARIO"},
         {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {20, "INIT_SCENARIO"}, {21, "INIT_SCENARIO"},
         {22, "INIT_SCENARIO"},  {23, "INIT_SCENARIO"}, {24, "INIT_SCENARIO"}, {25, "INIT_SCENARIO"},
-        {95, "INIT_SCRIPT"}};
+        {26, "INIT_SCENARIO"},  {95, "INIT_SCRIPT"}};
     EXPECT_EQ(gBarSteps, expected);
     EXPECT_EQ(gBarDestroyed, 1);
     // Countries read outside a build (no bar) move nothing.
@@ -203,6 +203,26 @@ TEST_F(SessionTest, SampleMissionGameObjectivesAndBooksLoad)
     EXPECT_EQ(fra->m_nTax, 4);
     EXPECT_FLOAT_EQ(fra->m_fWarExhaustion, 2.25f);
     EXPECT_FLOAT_EQ(fra->m_fInflation, 0.05f);
+}
+
+TEST_F(SessionTest, TheSampleRebelsHoldASpanishCityWhereRisingsMayComeBack)
+{
+    new CGXGame(kScenario, 7);
+    CGXCountry* spa = CGXCountry::_pCountry[CCountryDB::TagToID("SPA")];
+    ASSERT_NE(spa, nullptr);
+    const CProvince* norurum = CProvince::GetProvince(105);
+    EXPECT_EQ(norurum->owner, spa);
+    ASSERT_NE(norurum->controller, nullptr);
+    EXPECT_EQ(norurum->controller->GetCountryID(), CGXCountry::kRebels);
+    EXPECT_EQ(spa->GetNumOfRevolts(), 1);
+    for (const char* tag : {"ROY", "FPR", "SPR"})
+        EXPECT_TRUE(norurum->revoltCountries.Contains(CCountryDB::TagToID(tag))) << tag;
+    // In 1492 none of them may rise yet; once the reformed faith has
+    // appeared, the French protestants may.
+    EXPECT_EQ(spa->CreateCountriesFromRevolts(true), 0);
+    gpTimer->SetDate(CDate(0, 0, 1520));
+    gpClient->m_EventFlags[2] = 1;
+    EXPECT_EQ(spa->CreateCountriesFromRevolts(true), 1);
 }
 
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
