@@ -50,9 +50,14 @@ const GXGateRow kCountryTimeGateRows[kCountryTimeGateRowCount] = {
       {Payload(offsetof(CGXMaintenanceEventData, naval)), GXValueKind::Finite}}},
 };
 
-void InstallCountryTimeGateRows()
+void RegisterCountryTimeGateRows()
 {
     for (const GXGateRow& row : kCountryTimeGateRows)
         CGXSenderGate::RegisterRow(row);
+}
+
+void InstallCountryTimeGateRows()
+{
+    RegisterCountryTimeGateRows();
     CGXSenderGate::Install();
 }

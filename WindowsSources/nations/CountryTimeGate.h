@@ -7,5 +7,7 @@
 constexpr int kCountryTimeGateRowCount = 12;
 extern const GXGateRow kCountryTimeGateRows[kCountryTimeGateRowCount];
 
+// Registers the rows; the gate's own installation does this at start-up.
+void RegisterCountryTimeGateRows();
 // Registers the rows and installs the gate.
 void InstallCountryTimeGateRows();

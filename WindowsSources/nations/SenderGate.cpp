@@ -1,4 +1,5 @@
 #include "nations/SenderGate.h"
+#include "nations/CountryTimeGate.h"
 #include "nations/ExpansionServer.h"
 
 #include <array>
@@ -186,6 +187,7 @@ void CGXSenderGate::Install()
         for (const GXGateRow& row : kNationsGateRows)
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
+        RegisterCountryTimeGateRows();
         gOwnRowsRegistered = true;
     }
     RegisterDiplomacyGateRows();

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 
 #include "nations/CountryTimeGate.h"
+#include "nations/ExpansionServer.h"
 #include "nations/SenderGate.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "session/WorldStandIns.h"
+#include "world/LeaderServer.h"
 
 namespace {
 
@@ -126,6 +130,31 @@ TEST_F(TimeGate, OwnCountryOnlyAndValuesOfTheirKind)
     };
     for (Case& c : cases)
         EXPECT_EQ(CGXSenderGate::Check(c.event.get(), 1), c.accepted) << c.what;
+}
+
+// The game installs the gate once, with the world's objects; every row the
+// nations register must be there then, not only where a test added it.
+TEST(StartUpGate, TheWorldsInstallationRegistersEveryRow)
+{
+    CGXSenderGate::Reset();
+    InstallWorldStandIns();
+    auto expectRows = [](const GXGateRow* rows, size_t n, const char* table) {
+        for (size_t i = 0; i < n; ++i) {
+            const GXGateRow* found = CGXSenderGate::FindRow(rows[i].type);
+            ASSERT_NE(found, nullptr) << table << " type " << rows[i].type;
+            EXPECT_EQ(std::memcmp(found, &rows[i], sizeof *found), 0) << table << " type " << rows[i].type;
+        }
+    };
+    expectRows(kNationsGateRows, std::size(kNationsGateRows), "nations");
+    expectRows(kCountryTimeGateRows, std::size(kCountryTimeGateRows), "money, envoys and loans");
+    expectRows(ExpansionServer::kGateRows, std::size(ExpansionServer::kGateRows), "expansion");
+    for (const GXSenderRow& row : kLeaderServerSenderRows) {
+        const GXGateRow* found = CGXSenderGate::FindRow(row.type);
+        ASSERT_NE(found, nullptr) << "leader server type " << row.type;
+        EXPECT_EQ(found->actor, GXActor::HostOnly);
+    }
+    CGXSenderGate::Reset();
+    RoutingSeams::SetSenderCheck(nullptr);
 }
 
 }  // namespace
