@@ -1,10 +1,16 @@
 // The relation flags recomputed over a full world (340 countries, 100
 // alliances, 20 wars, 10 peace offers), goal under 2 ms; the yearly
 // centre-of-trade calculation over 2019 provinces and 69 centres, goal under
-// 5 ms. Reports only.
+// 5 ms; a peace treaty ceding 100 provinces between two alliances of eight,
+// from the offer through the host's server to its acceptance, on a world
+// whose countries have refreshed their knowledge, goal under 10 ms; a declaration of
+// war that pulls 20 allies in through their answers to the call to arms,
+// goal under 2 ms. Reports only.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "foundation/GamePaths.h"
@@ -25,6 +31,9 @@
 #include "world/DipRelation.h"
 #include "world/PeaceOffer.h"
 #include "world/War.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/SessionSeams.h"
 
 namespace {
 
@@ -135,5 +144,152 @@ void BM_YearlyCalculateCOT(benchmark::State& state)
     }
 }
 BENCHMARK(BM_YearlyCalculateCOT)->Unit(benchmark::kMicrosecond);
+
+// Two alliances of eight at war; the second side owns and controls 100
+// provinces that go to the first side's leader by treaty.
+struct Treaty {
+    static constexpr int kSide = 8;
+    static constexpr int kFirstA = 200;
+    static constexpr int kFirstB = 220;
+    Treaty()
+    {
+        World();
+        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        MakeWar();
+        for (int i = 0; i < 100; ++i)
+            provinces[i] = 1 + i * 13;
+        GiveBack();
+        for (CGXCountry* c : CGXCountry::_pCountry)
+            if (c)
+                c->RefreshKnowledge();
+    }
+    static CGXCountry* Country(int slot) { return CGXCountry::_pCountry[slot]; }
+    void MakeWar()
+    {
+        war = new CGXWar;
+        war->Create();
+        war->MakeSides();
+        warId = war->GetID();
+        for (int k = 0; k < kSide; ++k) {
+            war->attackers->participants.Append(kFirstA + k);
+            war->defenders->participants.Append(kFirstB + k);
+            for (int j = 0; j < kSide; ++j) {
+                Country(kFirstA + k)->m_pDiplomacy->GetRelation(kFirstB + j).atWar = 1;
+                Country(kFirstB + j)->m_pDiplomacy->GetRelation(kFirstA + k).atWar = 1;
+            }
+        }
+        gGlobal.m_WarList.Append(war);
+    }
+    // The executed treaty ended the war: the next round needs a new one.
+    void Renew()
+    {
+        if (CGXDynamicObject::GetObjectFromID(DynamicID(warId)) == nullptr) {
+            gGlobal.m_WarList.DestroyAll();
+            MakeWar();
+        }
+        GiveBack();
+    }
+    void GiveBack()
+    {
+        for (int i = 0; i < 100; ++i) {
+            CProvince* p = CProvince::GetProvince(provinces[i]);
+            CGXCountry* owner = Country(kFirstB + i % kSide);
+            p->owner = p->controller = owner;
+        }
+    }
+    CGXWar* war = nullptr;
+    CGXID warId;
+    int32_t provinces[100] = {};
+};
+
+void BM_TreatyCedingHundredProvinces(benchmark::State& state)
+{
+    static Treaty t;
+    CGXDiplomacyServer server;
+    int32_t owners[100];
+    std::fill(std::begin(owners), std::end(owners), Treaty::kFirstA);
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Renew();
+        state.ResumeTiming();
+        const DynamicID offer = CGXDynamicObject::GetUniqueDynamicID();
+        CGXCreatePeaceOfferEvent request(250, DIPLOMACY_SERVER, offer, DynamicID(t.war->GetID()), Treaty::kFirstA,
+                                         Treaty::kFirstB, t.provinces, 100, owners, 100);
+        request.GetData()->country = Treaty::kFirstA;
+        request.GetData()->demanding = 1;
+        request.GetData()->cash = 100.0f;
+        server.Update(&request);
+        gEventScheduler.ProcessAll();  // the offer reaches its receiver
+        CGXPeaceOfferEvent accept(248, DIPLOMACY_SERVER);
+        accept.GetData()->country1 = Treaty::kFirstA;
+        accept.GetData()->offer = offer;
+        accept.GetData()->country2 = Treaty::kFirstB;
+        server.Update(&accept);
+        state.PauseTiming();
+        // A treaty that was not executed leaves its offer: start clean.
+        gGlobal.m_PeaceOfferList.DestroyAll();
+        gEventScheduler.Erase();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TreatyCedingHundredProvinces)->Unit(benchmark::kMicrosecond);
+
+// A leader whose rule lets it declare war on anyone it is not yet at war
+// with or declaring war upon.
+class Declarer : public CGXCountry {
+public:
+    using CGXCountry::CGXCountry;
+    int CanWeDeclareWar(CGXCountryID id) override
+    {
+        const CGXDipRelation& r = m_pDiplomacy->GetRelation(id);
+        return !r.atWar && !r.declaringWar;
+    }
+};
+
+// A declaration by the leader of a military alliance of 21 whose other 20
+// members answer the call to arms.
+void BM_DeclarationPullsTwentyAllies(benchmark::State& state)
+{
+    World();
+    SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+    constexpr int kLeader = 250, kTarget = 300;
+    delete CGXCountry::_pCountry[kLeader];
+    CGXCountry::_pCountry[kLeader] = new Declarer(kLeader);
+    auto* pact = new CGXAlliance;
+    pact->Create();
+    pact->Init();
+    pact->type = CGXAlliance::kMilitary;
+    for (int k = 0; k <= 20; ++k)
+        pact->participants.Append(kLeader + k);
+    gGlobal.m_AllianceList.Append(pact);
+    CGXDiplomacyServer server;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int k = 0; k <= 20; ++k) {
+            CGXDipRelation& r = CGXCountry::_pCountry[kLeader + k]->m_pDiplomacy->GetRelation(kTarget);
+            r.atWar = r.declaringWar = 0;
+        }
+        state.ResumeTiming();
+        CGXWarEvent declare(251, DIPLOMACY_SERVER);
+        declare.GetData()->declarer = kLeader;
+        declare.GetData()->target = kTarget;
+        server.Update(&declare);
+        gEventScheduler.ProcessAll();
+        for (int k = 1; k <= 20; ++k) {
+            CGXHonorAllianceEvent honour(253, DIPLOMACY_SERVER);
+            honour.GetData()->country = kLeader + k;
+            honour.GetData()->alliance = pact->GetID();
+            honour.GetData()->enemy = kTarget;
+            honour.GetData()->caller = kLeader;
+            server.Update(&honour);
+        }
+        gEventScheduler.ProcessAll();
+        state.PauseTiming();
+        gGlobal.m_WarList.DestroyAll();
+        gEventScheduler.Erase();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeclarationPullsTwentyAllies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

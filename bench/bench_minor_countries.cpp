@@ -88,7 +88,7 @@ struct MinorWorld {
             rebels->m_controlledProvinces.Append(id);
             auto* u = new CGXUnit;
             u->Create();
-            u->owner = 339;
+            u->owner = rebels;
             u->infantry = 3000;
             u->province = id;
             if (!p->units)

@@ -111,7 +111,9 @@ void CGXCountry::GrantCasusBelli(CGXCountryID against, int months)
     expiry.AddMonths(months);
     e->GetData()->value = 0;
     e->GetData()->expiry = expiry;
-    e->GetData()->target = CGXID(kIdTypeCountry, static_cast<uint32_t>(against));
+    // Member by member: a whole id copied in brings its padding bytes along.
+    e->GetData()->target.type = kIdTypeCountry;
+    e->GetData()->target.number = static_cast<uint32_t>(against);
     e->GetData()->temporary = 1;
     e->GetData()->extra = 0;
     ProcessLocalEvent(e);

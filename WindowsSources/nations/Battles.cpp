@@ -219,14 +219,6 @@ float CGXUnit::ApplyLosses(float first, float second, float third, int type)
 
 // ------------------------------------------------------------ the battles
 
-void CGXCountry::StealExploration(CGXCountryID victim)
-{
-    auto* e = new CGXCountryEvent(_CGXEVT_STEAL_EXPLORATION_, GetID());
-    e->GetData()->country = victim;
-    e->GetData()->flag = 1;
-    PostGlobalEvent(e);
-}
-
 namespace {
 
 // Raises our score against the loser in the war we fight with it.

@@ -36,6 +36,8 @@ class CProvince;
 class CRevoltRiskMods;
 class CGXLeaderTable;
 class CGXLoan;
+class CGXAlliance;
+class CGXPeaceOffer;
 class CGXCOT;
 class CGXMission;
 struct CGXLoanEventData;
@@ -352,12 +354,12 @@ public:
     virtual int CanRefuseTrade(CGXCountryID id);
     virtual int CanAllowTrade(CGXCountryID id);
     virtual int GetProvincialLimitAlreadyUsed(int province);
-    virtual int GetTotalInfantry() const { return m_anTotalUnits[kTotalInfantry]; }
-    virtual int GetTotalCavalry() const { return m_anTotalUnits[kTotalCavalry]; }
-    virtual int GetTotalArtillery() const { return m_anTotalUnits[kTotalArtillery]; }
-    virtual int GetTotalWarships() const { return m_anTotalUnits[kTotalWarships]; }
-    virtual int GetTotalGalleys() const { return m_anTotalUnits[kTotalGalleys]; }
-    virtual int GetTotalTransports() const { return m_anTotalUnits[kTotalTransports]; }
+    virtual int GetTotalInfantry() const { return m_anTotalUnits[kTotalInfantry] + GetTotalInfantryUnderDevelopment(); }
+    virtual int GetTotalCavalry() const { return m_anTotalUnits[kTotalCavalry] + GetTotalCavalryUnderDevelopment(); }
+    virtual int GetTotalArtillery() const { return m_anTotalUnits[kTotalArtillery] + GetTotalArtilleryUnderDevelopment(); }
+    virtual int GetTotalWarships() const { return m_anTotalUnits[kTotalWarships] + GetTotalWarshipsUnderDevelopment(); }
+    virtual int GetTotalGalleys() const { return m_anTotalUnits[kTotalGalleys] + GetTotalGalleysUnderDevelopment(); }
+    virtual int GetTotalTransports() const { return m_anTotalUnits[kTotalTransports] + GetTotalTransportsUnderDevelopment(); }
     virtual int SendDiplomaticEvent(CGXEvent* event, CGXCountryID to);
     virtual void DeselectUnit(CGXUnit*) {}
     virtual void RefreshFogOfWar() {}
@@ -633,11 +635,9 @@ public:
     float m_afBorderShare[kSlots] = {};  // share of our neighbour provinces each country owns
     int32_t m_bHasMission = 0;
     int32_t m_nDIP = 3;
-    int32_t m_nMerchantsAdded = 0;  // AddMerchantsGlobal, recorded
     bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(GetBadBoyLimit()); }
     float GetCOTBoost() const { return m_pPolicy->GetCOTBoost(); }
     bool IsOverseas() const;
-    void AddMerchantsGlobal(int n) { m_nMerchantsAdded += n; }
     CList<int> m_AcceptedCultures;  // besides the capital's culture
     bool IsCultureAccepted(int culture) const;
     // --- countries: the culture part (events 285 and 286 and the record's
@@ -655,7 +655,6 @@ public:
     float m_fBlockadedPercent = 0.0f;
     int32_t m_bGoldLost = 0;
     int32_t m_nProvincesGained = 0;
-    CList<CGXID> m_CancelledConstructions;        // CancelConstruction, recorded
     CGXUnitList m_unitsUnderDevelopment;          // not owned
     int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
     float GetNonAdjacentModifier() const { return m_pPolicy->GetNonAdjacentModifier(); }
@@ -667,7 +666,6 @@ public:
     // Production per goods type from the settlements of the owned
     // provinces; the traded amounts start again from 0.
     void UpdateProductionCounts();
-    void CancelConstruction(const CGXID& id) { m_CancelledConstructions.Append(id); }
     CGXDiplomacySprites* m_pDiplomacySprites;  // owned
     void BookTraded(int goodsType, float amount)
     {
@@ -683,7 +681,7 @@ public:
     const CGXID& GetMonarchID() const { return m_pMonarch ? m_pMonarch->GetMonarchID() : NOID; }
     // Destroys the reigning monarch and installs this one (may be null).
     void SetMonarch(CGXMonarch* monarch);
-    // Types 136 and 140 build the unit; 183, 189, 329, 364, 365 the rulers';
+    // Types 183, 189, 329, 364, 365 the rulers';
     // 178 and 181 the leaders'. 1 when the event was one of these. At the
     // game start (80) a country without a monarch asks the leader server
     // for one (the event goes on to the other handlers).
@@ -694,11 +692,8 @@ public:
     CGXUnit* FindUnit(const CGXID& id) const;
     int GetGoodPort() const;
     // Merging and assaulting wait for the military: recorded; the tests set
-    // what CanMerge and CanAssault answer.
-    bool CanMerge(CList<CGXUnit*>*) const { return canMerge != 0; }
-    void Merge(CList<CGXUnit*>* units) { ++nMerges; (void)units; }
+    // what CanAssault answers.
     bool CanAssault(CList<CGXUnit*>*) const { return canAssault != 0; }
-    void Assault(CList<CGXUnit*>* units) { ++nAssaults; (void)units; }
     static bool IsRulerKey(int key);
     int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
     void AppendRulersAndMissions(CLSList* list) const;
@@ -712,7 +707,7 @@ public:
     CList<CGXLeader*> m_leaders;   // the random leaders made for it, owned
     CGXUnitList m_units;           // owned
     int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
-    int32_t canMerge = 0, canAssault = 0, nMerges = 0, nAssaults = 0;
+    int32_t canAssault = 0;
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
     CList<CGXID>* m_pMissions = new CList<CGXID>;  // every mission given to the country, owned
     float m_fMissionVP = 0.0f;
@@ -885,14 +880,6 @@ public:
     // The share of overseas income that arrives: the unblockaded share less
     // the policy's non-adjacent modifier; 0 without coastal cities.
     float GetOverseasIncomePercent() const;
-    // seam: rule predicates -- whether the bank would lend now (what a test
-    // sets until the predicates exist)
-    int CanTakeBankLoan() const { return canTakeBankLoan; }
-    int32_t canTakeBankLoan = 0;
-    // seam: requests -- the bank loan request (counted until the requests
-    // exist)
-    void TakeBankLoan() { ++nBankLoansRequested; m_SeamCalls.Append("bank loan"); }
-    int32_t nBankLoansRequested = 0;
     // seam: missions -- the monthly missions check and new-mission requests
     // (recorded until the missions exist)
     void CheckMissions(int which) { m_MissionChecks.Append(which); m_SeamCalls.Append("missions"); }
@@ -928,9 +915,6 @@ public:
     // Appends our units standing in the area: fleets to the one list, armies
     // to the other.
     void GetArmiesInArea(int area, CList<CGXUnit*>& armies, CList<CGXUnit*>& fleets) const;
-    // seam: requests -- seizing a beaten country's maps: 291 to ourselves,
-    // posted to every machine, until the request operations exist
-    void StealExploration(CGXCountryID victim);
 
     // Military upkeep, support limits and manpower: the monthly upkeep of
     // each unit kind (five-fold for the share above the supported limits),
@@ -1015,6 +999,59 @@ public:
     // every ship.
     bool OverseasRuleForbids() const;
 
+    // Construction markers, raising armies and fleets, reorganisation,
+    // transfers and disbanding
+    // Puts a marker of the work into the province's list at the kind's map
+    // position under the id and schedules its expiry; null (logged) for a
+    // province outside the map, an unknown kind or an id in use.
+    CGXConstruction* AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID& id,
+                                     int level = 0, bool success = false);
+    // The orders' work on every machine: the unit under the sender's id,
+    // finished at once when created, else under construction with its
+    // marker, manpower and war exhaustion. Never null.
+    CGXUnit* ConstructArmy(int province, const DynamicID& id, CDate start, int infantry, int cavalry, int artillery,
+                           const CGXID& leader, bool create, const DynamicID& construction, const CGXID& agent);
+    CGXUnit* ConstructFleet(int province, const DynamicID& id, CDate start, int warships, int galleys, int transports,
+                            const CGXID& leader, bool create, const DynamicID& construction, const CGXID& agent);
+    int GetTotalInfantryUnderDevelopment() const;
+    int GetTotalCavalryUnderDevelopment() const;
+    int GetTotalArtilleryUnderDevelopment() const;
+    int GetTotalWarshipsUnderDevelopment() const;
+    int GetTotalGalleysUnderDevelopment() const;
+    int GetTotalTransportsUnderDevelopment() const;
+    void GetTotalLandForce(SLandForce* force) const;
+    void GetTotalNavalForce(SNavalForce* force) const;
+    int GetTotalArmies() const;
+    int GetTotalFleets() const;
+    bool IsBuildingTroops(int province);
+    bool HasTroopsIn(int province) const;
+    // The unit under the id, of any country.
+    static CGXUnit* GetUnit(const DynamicID& id);
+    // The province's units when the province is ours.
+    CGXUnitList* GetUnits(unsigned int province) const;
+    // Which reorganisation orders the interface and the computer may give.
+    int CanMoveUnit(CList<CGXUnit*>* selected) const;
+    int CanSplitArmy(CGXUnit* unit) const;
+    int CanCreateDetachment(CGXUnit* unit) const;
+    int CanCreateWarshipsDetachment(CGXUnit* fleet) const;
+    int CanCreateGalleysDetachment(CGXUnit* fleet) const;
+    int CanCreateTransportsDetachment(CGXUnit* fleet) const;
+    int CanDetachSiegeForce(CGXUnit* army) const;
+    int CanDetachCoverForce(CGXUnit* army) const;
+    int CanMerge(CList<CGXUnit*>* selected) const;
+    int CanDisband(CList<CGXUnit*>* selected) const;
+    int CanReOrganise(CGXUnit* unit) const;
+    int CanWeKillNatives(CGXUnit* army) const;
+    // The fleet of ours in the province under the world point whose picture
+    // is under it and that can take the army aboard, else null (also
+    // without a map).
+    CGXUnit* GetLoadableFleetAtPos(CGXUnit* army, int worldX, int worldY) const;
+    // One kind of a transfer (115 to 120): the amount moves with its
+    // morale, and for fleets their last-port dates blend.
+    int TransferTroops(CGXTransferTroopsEvent* e, float CGXUnit::*kind);
+    // The death pictures shown (a unit deleted without quiet removal).
+    static inline int32_t nDeathPictures = 0;
+
     // Agreements, gestures and annexation offers
     // Swaps discoveries with the other country: every sea province and every
     // owned province that one of the two has discovered and the other not.
@@ -1031,12 +1068,6 @@ public:
     // seam: creation and annexation (recorded: the annexed slots)
     void Annex(CGXCountryID annexed, bool flag) { m_Annexed.Append(annexed); (void)flag; }
     CList<CGXCountryID> m_Annexed;
-    // seam: predicates (what the tests set until the rule predicates exist)
-    int CanWeAnnex(CGXCountryID) const { return canAnnex; }
-    int32_t canAnnex = 0;
-    // seam: requests (recorded: the lords a vassal broke away from)
-    void CancelVassalization(CGXCountryID lord) { m_VassalizationsCancelled.Append(lord); }
-    CList<CGXCountryID> m_VassalizationsCancelled;
     // Manufactories, city improvements and fortresses
     // The time a manufactory takes: two years.
     static CDate GetManufactoryTime(int province);
@@ -1064,16 +1095,12 @@ public:
     bool IsHumanPlayed() const;
     // The player settings' difficulty, 0..4 (2 normal).
     static int GetDifficulty();
-    // seam: predicates -- the city improvement prices, whole amounts
+    // The city improvement prices, whole amounts, inflation included.
     float GetShipyardPrice();
     float GetBarrackPrice();
     float GetBailiffPrice();
     float GetCityRightPrice();
     float GetCourthousePrice();
-    // seam: construction queue -- puts a marker of the work into the
-    // province's list (actions 7, 12 and 13 at the back) and answers it
-    CGXConstruction* AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID& id,
-                                     int level = 0, bool success = false);
     // seam: sound -- the last sound effect the local country played
     void PlaySoundEffect(int effect) { m_nLastSoundEffect = effect; }
     int32_t m_nLastSoundEffect = -1;
@@ -1132,6 +1159,190 @@ public:
     // to the leader: tables, free leaders, units and their combats, the
     // leader server's slot. The caller then destroys him.
     void ForgetLeader(CGXLeader* leader);
+
+    // Peace offers
+    // Sends the offer to the host's diplomacy server; the caller keeps the
+    // offer object.
+    void OfferPeace(CGXPeaceOffer* offer);
+    // Whether a pending offer blocks a new one between a (0: our whole side
+    // A) and b (0: the whole side B) in the war, or we may not speak for a.
+    int IsPeaceOfferBetween(CGXCountryID a, CGXCountryID b, CGXAlliance* A, CGXAlliance* B, CGXID war);
+    int CanOfferPeace(CGXCountryID a, CGXCountryID b, CGXAlliance* A, CGXAlliance* B, CGXID war);
+    int CanWeOfferPeace(CGXCountryID enemy);
+
+    // Rule predicates: whether the country may take an action now. They
+    // change nothing (but a negative inflation, which the prices set to 0).
+    // The diplomat rule: a diplomat at hand (or the waiver), a real, filled
+    // slot other than ours whose capital we know, and its envoy date reached.
+    int CanWeSendDiplomats(CGXCountryID k) const;
+    int CanAcceptTradeAgreement(CGXCountryID k) const;
+    int CanDeclineTradeAgreement(CGXCountryID k) const;
+    int CanAcceptMilitaryAccess(CGXCountryID k) const;
+    int CanDeclineMilitaryAccess(CGXCountryID k) const;
+    int CanOfferTradeAgreement(CGXCountryID k) const;
+    int CanCancelTradeAgreement(CGXCountryID k) const;
+    int CanAskForMilitaryAccess(CGXCountryID k) const;
+    int CanCancelMilitaryAccess(CGXCountryID k) const;
+    int CanRevokeMilitaryAccess(CGXCountryID k) const;
+    int CanInsult(CGXCountryID k);
+    int CanGuarantee(CGXCountryID k);
+    int CanWarning(CGXCountryID k);
+    int CanClaimThrone(CGXCountryID k);
+    int CanTryToModifyRelation(int action, CGXCountryID k);
+    int CanCreateNewAlliance(CGXCountryID k) const;
+    int CanWeOfferMilitary(CGXCountryID k) const;
+    int CanJoinAlliance(const DynamicID& alliance) const;
+    int CanInviteToAlliance(const DynamicID& alliance, CGXCountryID k) const;
+    int CanInviteToAlliances(CGXCountryID k) const;
+    int CanInviteToOneOfOurAlliances(CGXCountryID k) const;
+    int CanBanFromAlliance(const DynamicID& alliance, CGXCountryID k) const;
+    int CanLeaveAlliance(const DynamicID& alliance, bool forced) const;
+    int CanBreakMilitaryAlliance(CGXCountryID k) const;
+    int CanWeOfferDynastic(CGXCountryID k) const;
+    int CanWeVassalize(CGXCountryID k) const;
+    int CanCancelVassalization(CGXCountryID k) const;
+    int CanWeAnnex(CGXCountryID k) const;
+    int CanWeAnnexFromWar(CGXCountryID k) const;
+    int CanForceReligionConversion(CGXCountryID k) const;
+    // The province is in no pending peace offer of ours.
+    int CanTransferProvince(int province) const;
+    // May our units enter the province.
+    int HaveAccess(int province) const;
+    int CanWeBoostTradeTechnology() const;
+    int CanWeBoostInfraTechnology() const;
+    int CanWeBoostLandTechnology() const;
+    int CanWeBoostNavalTechnology() const;
+    // A country in debt with fewer than three bank loans may always borrow;
+    // otherwise three quarters of the month's income must cover the interest.
+    int CanTakeBankLoan() const;
+    int IsSupportiveElector() const;
+    int GetPrivateersCost();
+    // Lets the diplomat rule pass without a diplomat while it lives: set
+    // around one predicate call; an exception cannot leave it set.
+    class EnvoyWaiver {
+    public:
+        explicit EnvoyWaiver(CGXCountry& c) : m_c(c), m_old(c.m_bEnvoyWaiver) { c.m_bEnvoyWaiver = 1; }
+        ~EnvoyWaiver() { m_c.m_bEnvoyWaiver = m_old; }
+        EnvoyWaiver(const EnvoyWaiver&) = delete;
+        EnvoyWaiver& operator=(const EnvoyWaiver&) = delete;
+
+    private:
+        CGXCountry& m_c;
+        int32_t m_old;
+    };
+
+    // Requests: each builds its event(s), addresses and fills them and hands
+    // them to the routing; the outcome is decided and applied elsewhere.
+    // To the diplomacy server, which decides on the host:
+    void Insult(CGXCountryID k);
+    void ClaimThrone(CGXCountryID k);
+    void OfferTradeAgreement(CGXCountryID k);
+    void CancelTradeAgreement(CGXCountryID k);
+    void AcceptTradeAgreement(CGXCountryID offerer);
+    void DeclineTradeAgreement(CGXCountryID offerer);
+    void AskForMilitaryAccess(CGXCountryID k);
+    void AcceptMilitaryAccess(CGXCountryID asker);
+    void DeclineMilitaryAccess(CGXCountryID asker);
+    void CancelMilitaryAccess(CGXCountryID k);
+    void RevokeMilitaryAccess(CGXCountryID k);
+    void Warning(CGXCountryID k);
+    void Guarantee(CGXCountryID k);
+    void LiberateVassal(CGXCountryID vassal);
+    void RefuseTrade(CGXCountryID k);
+    void AllowTrade(CGXCountryID k);
+    void DissolveAlliance(const DynamicID& alliance);
+    void JoinAlliance(const DynamicID& alliance, CGXCountryID inviter);
+    void AllowToJoinAlliance(const DynamicID& alliance, CGXCountryID applicant);
+    void LeaveAlliance(const DynamicID& alliance, bool dishonour);
+    void InviteToJoinAlliance(const DynamicID& alliance, CGXCountryID invitee);
+    void AskToJoinAlliance(const DynamicID& alliance);
+    void BanFromAlliance(const DynamicID& alliance, CGXCountryID banned);
+    void DeclineAlliance(const DynamicID& alliance, CGXCountryID inviter);
+    void DeclineToJoinAlliance(const DynamicID& alliance, CGXCountryID applicant);
+    void OfferAnnexation(CGXCountryID k);
+    void AcceptAnnexation(CGXCountryID offerer);
+    void DeclineAnnexation(CGXCountryID offerer);
+    void AcceptPeace(CGXCountryID k, const DynamicID& offer);
+    void DeclinePeace(CGXCountryID k, const DynamicID& offer);
+    void DeclareWar(CGXCountryID k);
+    void DisHonorAlliance(const DynamicID& alliance, const DynamicID& warAlliance, const DynamicID& war,
+                          CGXCountryID enemy, CGXCountryID caller);
+    void HonorAlliance(const DynamicID& alliance, const DynamicID& warAlliance, const DynamicID& war,
+                       CGXCountryID enemy, CGXCountryID caller);
+    // Priced here: the gifts and the introduction cost what they cost now.
+    void TryToModifyRelation(int action, CGXCountryID k);
+    // Leave the vassalisation (or dynastic alliance) with the country; nothing
+    // when there is none.
+    void CancelVassalization(CGXCountryID k);
+    void BreakDynastic(CGXCountryID k);
+    // To the investment server:
+    void TakeBankLoan();
+    void AcceptLoan(const CGXID& lender, float amount, int interest, const CDate& dueDate);
+    // Nothing is sent for a loan the country does not hold.
+    void CancelLoan(const DynamicID& loan);
+    void PayLoan(const DynamicID& loan);
+    void ExtendLoan(const DynamicID& loan);
+    void BoostTradeTechnology();
+    void BoostInfraTechnology();
+    void BoostStability();
+    void BoostLandTechnology();
+    void BoostNavalTechnology();
+    void BuildFacility(int province, CGXProductionFacility kind);
+    void ExpandFortress(int province);
+    void BuildImprovement(int province, GXCityImprovement kind);
+    // Six shares in the window's order; the receiver derives the sixth.
+    void ChangeInvestment(float s1, float s2, float s3, float s4, float s5, float s6);
+    void ChangeMaintenance(float land, float naval);
+    void ChangeTolerance(const float tolerance[11]);
+    void ChangeReligion(int religion, bool flag);
+    int ClaimDefender();
+    // To the native, combat and all servers:
+    void DestroyTradingPost(int province);
+    void KillNatives(CGXUnit* unit);
+    void Assault(CList<CGXUnit*>* selection);
+    void SplitArmy(CGXUnit* unit);
+    void CreateDetachment(CGXUnit* unit);
+    void CreateWarshipsDetachment(CGXUnit* unit);
+    void CreateGalleysDetachment(CGXUnit* unit);
+    void CreateTransportsDetachment(CGXUnit* unit);
+    void DetachSiegeForce(CGXUnit* army);
+    void DetachCoverForce(CGXUnit* army);
+    // The first unit stays; each further one is merged into it.
+    void Merge(CList<CGXUnit*>* selection);
+    void CancelConstruction(const CGXID& id);
+    // Settled here, on the sending machine: the outcome travels in the event.
+    int SendColonist(int province);
+    int SendTrader(int province);
+    void SendMerchant(int province);
+    void BuildArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery, const CGXID& agent);
+    void BuildFleet(const DynamicID& id, int province, int warships, int galleys, int transports, const CGXID& agent);
+    void CreateFleet(const DynamicID& id, int province, int warships, int galleys, int transports);
+    void OfferAlliance(int type, CGXCountryID k);
+    void RequestCallAllies(CGXCountryID enemy, const DynamicID& warAlliance, const DynamicID& war);
+    void AskExchangeDiscoveries(CGXCountryID k);
+    void AcceptExchangeDiscoveries(CGXCountryID asker);
+    void DeclineExchangeDiscoveries(CGXCountryID asker);
+    void StealExploration(CGXCountryID victim);
+    void SendNationalStatus(CGXCountryID k, bool flag1, bool flag2, bool flag3);
+    // The money leaves the lender at once; a declined offer gives it back.
+    void OfferLoan(CGXCountryID borrower, float amount, int interest, const CDate& term);
+    void DeclineLoan(const CGXID& lender, float amount);
+    void GiveMoney(CGXCountryID k, float amount);
+    void RaiseExceptionalTaxes();
+    // At most ten events a call, whatever n.
+    void AddDiplomatsGlobal(int n);
+    void AddMerchantsGlobal(int n);
+    void AddColonistsGlobal(int n);
+    void AddMissionariesGlobal(int n);
+    // The computer player's finished "ask" plans; nothing to do.
+    void AskDeclareWar(CGXCountryID) {}
+    void AskOfferPeace(CGXCountryID) {}
+    void AskRefuseTrade(CGXCountryID) {}
+    void AskLeaveCountryAlone(CGXCountryID) {}
+    void AskLeaveAreaAlone(int) {}
+    void AskHoldArea(int) {}
+    void AskForStatus(CGXCountryID) {}
+    void AskForLoan(CGXCountryID) {}
 
     // Colonists and trading posts
     CDate GetColonialTime(int province);

@@ -165,7 +165,7 @@ void CancelEvents(CGXEvent* event)
     if (event->GetReceiver() != gCancelReceiver)
         return;
     const int type = static_cast<int>(event->GetType());
-    if (type != gCancelType || !In(type, {61, 149, 150, 157, 162, 172, 347}))
+    if (type != gCancelType || !In(type, {61, 149, 150, 157, 159, 160, 162, 163, 165, 172, 347}))
         return;
     uint32_t size = 0;
     const unsigned char* p = Payload(event, size);

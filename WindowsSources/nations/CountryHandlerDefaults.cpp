@@ -13,35 +13,9 @@ int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleOfferPeace(CGXPeaceOfferEvent*) { return 0; }
-int CGXCountry::handleDeclinePeace(CGXPeaceOfferEvent*) { return 0; }
-int CGXCountry::handleCreatePeaceOffer(CGXCreatePeaceOfferEvent*) { return 0; }
-int CGXCountry::handleUnitDelete(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleDisbandUnit(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleTransferAllArmies(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferAllLeaders(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent*) { return 0; }
-int CGXCountry::handleCreateArmy(CGXBuildArmyEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleBuildArmy(CGXBuildArmyEvent*) { return 0; }
-int CGXCountry::handleCreateArmyOnFleet(CGXCreateArmyOnFleetEvent*) { return 0; }
-int CGXCountry::handleCreateFleet(CGXBuildFleetEvent* e) { HandleRulerEvent(e); return 0; }
-int CGXCountry::handleBuildFleet(CGXBuildFleetEvent*) { return 0; }
-int CGXCountry::handleTransferGalleys(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferTransports(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferWarships(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferCavalry(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferArtillery(CGXTransferTroopsEvent*) { return 0; }
-int CGXCountry::handleTransferInfantry(CGXTransferTroopsEvent*) { return 0; }
 int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
-int CGXCountry::handleSwitchAllegiance(CGXUnitEvent*) { return 0; }
-int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent*) { return 0; }
 
 // Rules and helpers that later parts compute.
-int CGXCountry::DeleteUnit(const DynamicID&) { return 0; }
-int CGXCountry::CanWeDeclareWar(CGXCountryID) { return 0; }
-int CGXCountry::CanRefuseTrade(CGXCountryID) { return 0; }
-int CGXCountry::CanAllowTrade(CGXCountryID) { return 0; }
-int CGXCountry::SendDiplomaticEvent(CGXEvent*, CGXCountryID) { return 0; }
 void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }
 int CGXCountry::ParseMission(CGXParser&) { return 0; }
 void CGXCountry::SetScript(CLScript*) {}

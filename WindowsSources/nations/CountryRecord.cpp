@@ -592,10 +592,8 @@ int CGXCountry::ParseFields(CGXParser& parser)
         }
     }
     CheckBlock(parser, r);
-    // seam: leaders -- the tag's historical leaders file (ParseHistoricalLeaders)
-    // is not read here yet: a loaded game would then read it again where the
-    // first load did not (leaderTableGiven tells whether the record gave one)
-    (void)leaderTableGiven;
+    if (!leaderTableGiven && m_pLeaderTable->IsEmpty())
+        ParseHistoricalLeaders();
     if (!monarchTableGiven)
         ReadDefaultMonarchTable(*this);
     SetCapital();
@@ -684,8 +682,9 @@ CLScript* CGXCountry::GetScript() const
         add(TOK_TRADINGPOST, post->GetScript());
     if (!m_pMonarchTable->IsEmpty())
         add(TOK_MONARCHTABLE, m_pMonarchTable->GetScript());
-    if (!m_pLeaderTable->IsEmpty())
-        add(TOK_LEADERTABLE, m_pLeaderTable->GetScript());
+    // Always written, an empty table too: a saved game reads back what it
+    // had, not the tag's file again.
+    add(TOK_LEADERTABLE, m_pLeaderTable->GetScript());
     // seam: military -- units are written once their records exist
     add(TOK_TECHNOLOGY, m_pTechnology->GetScript());
     for (const CGXID& id : m_aActiveMissions)

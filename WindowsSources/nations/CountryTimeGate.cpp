@@ -1,10 +1,11 @@
 // The sender-gate rows of a country's own money, envoys, loans and
 // investments: a client may ask these only for the country it plays. Gains
-// (envoys and money received) stay with the host; so do the loan offer and
-// its answers, which need the offer the host relayed.
+// (envoys and money received) stay with the host, but for the answers to a
+// loan offer the host relayed (nations/LoanGate.cpp).
 #include <cstddef>
 
 #include "nations/CountryTimeGate.h"
+#include "nations/DiplomacyGate.h"
 #include "nations/SenderGate.h"
 #include "session/EventData.h"
 #include "session/EventTypes.h"
@@ -28,7 +29,8 @@ const GXGateRow kCountryTimeGateRows[kCountryTimeGateRowCount] = {
     // A payment: a finite amount of a known expense kind.
     {_CGXEVT_LOSEMONEY_, GXActor::Receiver, 0,
      {{Payload(offsetof(CGXMoneyEventData, amount)), GXValueKind::Finite},
-      {Payload(offsetof(CGXMoneyEventData, reason)), GXValueKind::Range, 0, 15}}},
+      {Payload(offsetof(CGXMoneyEventData, reason)), GXValueKind::Range, 0, 15}},
+     GiftPayment},
     // Refusing, repaying and extending a loan: the borrower asks.
     {_CGXEVT_REQ_CANCELLOAN_, GXActor::PayloadSlot, kLoanBorrower, {{kLoanAmount, GXValueKind::Finite}}},
     {_CGXEVT_REQ_PAYLOAN_, GXActor::PayloadSlot, kLoanBorrower, {{kLoanAmount, GXValueKind::Finite}}},
@@ -54,6 +56,7 @@ void RegisterCountryTimeGateRows()
 {
     for (const GXGateRow& row : kCountryTimeGateRows)
         CGXSenderGate::RegisterRow(row);
+    RegisterLoanGateRows();
 }
 
 void InstallCountryTimeGateRows()

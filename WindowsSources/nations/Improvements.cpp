@@ -91,28 +91,6 @@ int CGXCountry::IsBuildingBarrack(int province)
     return HasMarker(province, [](int a) { return a == kActionBarrack; });
 }
 
-CGXConstruction* CGXCountry::AddConstruction(int action, int province, const CDate& endDate, int mask, const CGXID& id,
-                                             int level, bool success)
-{
-    CProvince* p = CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
-    if (!p)
-        return nullptr;
-    auto* c = new CGXConstruction;
-    c->action = action;
-    c->mask = mask;
-    c->province = province;
-    c->country = GetCountryID();
-    c->level = level;
-    c->success = success;
-    c->endDate = endDate;
-    c->id = id;
-    if (action == kActionFleet || action == kActionShipyard || action == kActionFleetAtShipyard)
-        p->constructions.Append(c);
-    else
-        p->constructions.Prepend(c);
-    return c;
-}
-
 // ------------------------------------------------------------- who plays
 
 bool CGXCountry::IsHumanPlayed() const

@@ -7,8 +7,11 @@
 
 #include "Elements/Logging.h"
 #include "nations/Country.h"
+#include "nations/CountryTimeGate.h"
+#include "nations/DiplomacyGate.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/Game.h"
 #include "session/MessageHandler.h"
 #include "session/Timer.h"
 #include "world/Ledger.h"
@@ -202,7 +205,16 @@ int CGXCountry::handleExtendLoan(CGXLoanEvent* e)
 // The base leaves both questions unanswered; the player's and the computer
 // player's countries answer them.
 int CGXCountry::handleAskExtendLoan(CGXLoanEvent*) { return 3; }
-int CGXCountry::handleOfferLoan(CGXLoanEvent*) { return 3; }
+int CGXCountry::handleOfferLoan(CGXLoanEvent* e)
+{
+    // The host keeps the offer open, so that this country's player may
+    // answer it (and only it) from another machine.
+    const CGXLoanEventData& d = *e->GetData();
+    if (CGXGame::IsHost() && d.lender.type == kIdTypeCountry && d.lender.number < static_cast<uint32_t>(kSlots))
+        CGXOpenQuestions::Ask(CGXOpenQuestions::kLoanOffer, GetCountryID(), static_cast<int32_t>(d.lender.number),
+                              LoanOfferDetail(d.amount));
+    return 3;
+}
 
 int CGXCountry::ShowLenderMessage(int type, CGXCountryEvent* e)
 {

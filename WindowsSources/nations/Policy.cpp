@@ -44,6 +44,10 @@ int CGXCountry::handleChangePolicy(CGXPolicyEvent* e)
 
 int CGXInvestmentServer::Update(CGXEvent* event)
 {
+    if (event && event->GetType() == _CGXEVT_REQ_DEFENDER_) {
+        CGXDiplomacyServer::ClaimDefender(event);
+        return 0;
+    }
     if (!event || !CGXGame::IsHost() || event->GetType() != _CGXEVT_REQ_CHANGE_POLICY_)
         return 0;
     const CGXPolicyEventData& d = *static_cast<CGXPolicyEvent*>(event)->GetData();

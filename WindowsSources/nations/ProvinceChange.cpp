@@ -82,7 +82,7 @@ int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e)
     if (host)
         for (CGXConstruction* c : p->constructions)
             if (c)
-                CancelConstruction(c->id);
+                CancelConstruction(c->GetID());
 
     // 2. A province the line of demarcation gives us.
     if (IsTordesillasProvince(*p)) {

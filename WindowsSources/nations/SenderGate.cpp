@@ -99,6 +99,20 @@ bool ValueHolds(const Payload& p, const GXValueCheck& c)
     return false;
 }
 
+// Field by field: a row built on the stack has padding bytes of no value.
+bool SameRow(const GXGateRow& a, const GXGateRow& b)
+{
+    if (a.type != b.type || a.actor != b.actor || a.actorOffset != b.actorOffset || a.extra != b.extra)
+        return false;
+    for (int i = 0; i < GXGateRow::kMaxChecks; ++i) {
+        const GXValueCheck& x = a.checks[i];
+        const GXValueCheck& y = b.checks[i];
+        if (x.offset != y.offset || x.kind != y.kind || x.low != y.low || x.high != y.high)
+            return false;
+    }
+    return true;
+}
+
 int32_t SenderCountry(int senderSlot)
 {
     return gPlayerCountry ? gPlayerCountry(senderSlot) : 0;
@@ -128,7 +142,7 @@ bool CGXSenderGate::RegisterRow(const GXGateRow& row)
     }
     if (table().present[row.type]) {
         // The same row again (a subsystem installed twice) is no clash.
-        if (std::memcmp(&table().rows[row.type], &row, sizeof row) == 0)
+        if (SameRow(table().rows[row.type], row))
             return true;
         gateLog.error("Sender gate: event type %u already has a row", row.type);
         return false;
@@ -167,8 +181,22 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
         if (receiver.type != kIdTypeCountry || receiver.number >= kCountrySlotCount)
             return false;
         actor = static_cast<int32_t>(receiver.number);
+    } else if (row->actor == GXActor::PayloadSlot16) {
+        uint16_t slot = 0;
+        if (row->actorOffset < 0 || static_cast<uint32_t>(row->actorOffset) + 2 > payload.size)
+            return false;
+        std::memcpy(&slot, payload.bytes + row->actorOffset, 2);
+        actor = slot;
+    } else if (row->actor == GXActor::Sender) {
+        if (!row->extra)
+            return false;
+        actor = sender;
     } else if (!payload.Read32(row->actorOffset, &actor)) {
         return false;
+    }
+    if (actor != sender && row->actor == GXActor::EitherSlot) {
+        if (!payload.Read32(row->altActorOffset, &actor))
+            return false;
     }
     if (actor != sender)
         return false;
@@ -187,6 +215,7 @@ void CGXSenderGate::Install()
         for (const GXGateRow& row : kNationsGateRows)
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
+        RegisterUnitGateRows();
         RegisterCountryTimeGateRows();
         gOwnRowsRegistered = true;
     }

@@ -16,6 +16,9 @@ enum class GXActor : int32_t {
     HostOnly,     // never accepted from another machine (outcomes, create orders, server answers)
     Receiver,     // the receiver {3, slot}
     PayloadSlot,  // a 32-bit slot number at a payload offset
+    PayloadSlot16,  // a 16-bit slot number at a payload offset
+    EitherSlot,   // a 32-bit slot number at actorOffset or at altActorOffset
+    Sender,       // the sender's own country; the row's extra test says what it may do
 };
 
 // What a payload value must be.
@@ -45,6 +48,7 @@ struct GXGateRow {
     GXValueCheck checks[kMaxChecks] = {};
     // A further test of the row's own (the acting country given), asked last.
     bool (*extra)(CGXEvent* event, int32_t actor) = nullptr;
+    int32_t altActorOffset = -1;  // for EitherSlot
 };
 
 class CGXSenderGate {
@@ -71,6 +75,11 @@ public:
 
 // The nations' own rows: 279 (policy request), 214/215 (god mode).
 extern const GXGateRow kNationsGateRows[3];
+
+// The rows of the unit requests and orders: build orders 137 and 139, the
+// cancel request 337, the disband request 69 and the transfer requests 109
+// to 114 (nations/UnitRequests.cpp).
+void RegisterUnitGateRows();
 
 // The rows of the diplomatic outcomes that clients broadcast (exploration,
 // status, gifts); nations/DiplomacyGate.cpp.

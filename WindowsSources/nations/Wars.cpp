@@ -283,7 +283,8 @@ int CGXCountry::handleTheyDeclareWar(CGXWarEvent* e)
             expiry.AddMonths(12);
             cb->GetData()->value = 0;
             cb->GetData()->expiry = expiry;
-            cb->GetData()->target = CountryId(a);
+            cb->GetData()->target.type = kIdTypeCountry;  // member by member: no padding bytes sent
+            cb->GetData()->target.number = static_cast<uint32_t>(a);
             cb->GetData()->temporary = 1;
             cb->GetData()->extra = 0;
             PostGlobalEvent(cb);

@@ -94,6 +94,9 @@ public:
     CList<class CGXLeader*> leaders;  // not owned
     class CGXLeader* defaultLeader = nullptr;  // owned
     int32_t cover = 0, besieging = 0;
+    // seam: military -- the id of the siege the unit takes part in (what an
+    // assault request names until the combats exist); tests set it
+    CGXID siegeCombatId = NOID;
     int32_t moveTarget = 0;  // the last move order (recorded)
 
     // Map sprites: what the status bar and the movement arrow read.
@@ -126,6 +129,64 @@ public:
     float GetAttritionValue() const { return attritionValue; }
     int GetMonthsAtSea() const { return monthsAtSea; }
     const char* GetName() const { return name; }
+
+    // --- raising, reorganising and disbanding: what the country's orders,
+    // transfers, disbands and deletions use of a unit (morale, the marks,
+    // the carrying fleet, the build and last-port dates, the country
+    // counts) until the military's units exist. No movement, combat or
+    // attrition of their own.
+    // The finish event (75) moves a unit under construction into its
+    // owner's units and its province; a removed unit ignores every event.
+    int Update(CGXEvent* event) override;
+    // Leaves the old province's unit list and joins the new one's (0: none).
+    void SetLocation(int province);
+    void SetCountry(CGXCountry* country) { owner = country; }
+    CGXCountry* GetCountry() const { return owner; }
+    void AddLeader(const CGXID& id);
+    void RemoveLeader(const CGXID& id);
+    void TransferLeadersFrom(CGXUnit* other);
+    void RefreshStatusBar() { ++statusBarRedraws; }
+    void SetNotUnderDevelopment() { underDevelopment = 0; buildDate = CDate(); }
+    // The rounded-up strengths on the owner's six unit totals.
+    void IncrementCountryCounts();
+    void DecrementCountryCounts();
+    // The price from the owner's unit prices: whole regiments for armies.
+    int GetBuildCost() const;
+    // Above 0: posts the unit-losses event (54) to the owner.
+    void Lose(float amount, int kind);
+    const CDate& GetLastPort() const { return lastPort; }
+    bool HasTroopsOn() const { return !armies.IsEmpty(); }
+    // seam: military -- a fleet takes an army when it has a transport for
+    // each started 1000 men (artillery pieces 100 men); tests set the ships
+    bool CanLoad(const CGXUnit* army) const;
+    // Takes the army off any fleet that carries it and puts it aboard.
+    void LoadArmy(CGXUnit& army);
+    void UnloadArmy(CGXUnit& army);
+    // seam: military -- the unit's picture on the screen (left, top, right,
+    // bottom); tests set it
+    int32_t picture[4] = {0, 0, -1, -1};
+    bool PictureWithin(int x, int y) const
+    {
+        return x >= picture[0] && y >= picture[1] && x <= picture[2] && y <= picture[3];
+    }
+    // Rounded-up strengths.
+    static int Whole(float strength);
+    CGXUnit* carrier = nullptr;  // the fleet that carries this army
+    CList<CGXUnit*> armies;      // the armies aboard this fleet, not owned
+    int32_t selected = 0, quietRemoval = 0, underDevelopment = 0, statusBarRedraws = 0;
+    int32_t named = 0;  // the unit server gave the name (recorded)
+    CDate buildDate;    // the finish date while under construction
+    CGXID agent = NOID; // the computer agent that commands it
+};
+
+// New units of a country: an army and a fleet.
+class CGXLandUnit : public CGXUnit {
+public:
+    explicit CGXLandUnit(CGXCountry* country) { owner = country; naval = 0; }
+};
+class CGXNavalUnit : public CGXUnit {
+public:
+    explicit CGXNavalUnit(CGXCountry* country) { owner = country; naval = 1; }
 };
 
 // A revolt-risk modifier of a country: its value counts until its date has

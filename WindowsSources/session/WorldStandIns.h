@@ -96,6 +96,8 @@ public:
     // Makes country a know country b: when b exists and a has not discovered
     // b's capital, 292 and then 147 go to a (processed globally at once).
     static void Discover(int32_t a, int32_t b);
+    // On the host: 297 becomes 298 for the claimant when its rule allows it.
+    static void ClaimDefender(CGXEvent* event);
 };
 // The leader server and the native server: world/LeaderServer.h,
 // world/MinorCountries.h.

@@ -85,3 +85,15 @@ void CAIRouter::NotifyLeaderArrived(CGXCountry&, int leaderType)
     ++nLeaderArrived;
     lastLeaderType = leaderType;
 }
+
+void CAIRouter::NotifyArmyDeleted()
+{
+    if (CGXGame::IsHost())
+        ++nArmyDeleted;
+}
+
+void CAIRouter::NotifyFleetDeleted()
+{
+    if (CGXGame::IsHost())
+        ++nFleetDeleted;
+}

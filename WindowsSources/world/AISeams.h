@@ -65,4 +65,8 @@ public:
     static void Record(int notification, int a, int b);
     static inline int lastFirst[kNotifications] = {};
     static inline int lastSecond[kNotifications] = {};
+    // An army or a fleet of a country is gone (counted on the host).
+    static void NotifyArmyDeleted();
+    static void NotifyFleetDeleted();
+    static inline int nArmyDeleted = 0, nFleetDeleted = 0;
 };

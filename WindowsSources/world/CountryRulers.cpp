@@ -17,6 +17,7 @@
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "nations/ExpansionServer.h"
+#include "nations/UnitRequests.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
@@ -64,9 +65,10 @@ CGXUnit::~CGXUnit()
 
 int CGXUnit::GetTotalSize() const
 {
+    // A piece of artillery counts as 100 men.
     if (isLand())
-        return static_cast<int>(infantry + 0.999f) + static_cast<int>(cavalry + 0.999f) + static_cast<int>(artillery + 0.999f);
-    return static_cast<int>(warships + galleys + transports);
+        return Whole(infantry) + Whole(cavalry) + 100 * Whole(artillery);
+    return Whole(warships) + Whole(galleys) + Whole(transports);
 }
 
 CGXLeader* CGXUnit::GetHighestRanking()
@@ -106,6 +108,9 @@ void CGXCountry::DeleteRulersAndUnits()
     for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     m_units.RemoveAll();
+    for (auto it = m_unitsUnderDevelopment.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    m_unitsUnderDevelopment.RemoveAll();
     for (auto it = m_leaders.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     m_leaders.RemoveAll();
@@ -178,13 +183,6 @@ void CGXCountry::CreateArmy(const DynamicID& id, int province, int infantry, int
     PostGlobalEvent(e);
 }
 
-void CGXCountry::DemobilizeUnit(CGXUnit* unit)
-{
-    if (!unit || !m_units.Contains(unit))
-        return;
-    m_units.Remove(unit);
-    delete unit;
-}
 
 int CGXCountry::GetGoodPort() const
 {
@@ -228,46 +226,6 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
         if (!m_pMonarch && gGlobal.m_pLeaderServer)
             gGlobal.m_pLeaderServer->CreateRandomMonarch(this);
         return 0;
-    case _CGXEVT_CREATE_ARMY_:
-    case _CGXEVT_CREATE_FLEET_: {
-        // The unit of the creation event; the military's unit server later
-        // builds it whole.
-        const bool army = event->GetType() == _CGXEVT_CREATE_ARMY_;
-        auto* u = new CGXUnit;
-        u->owner = this;
-        CGXID leader;
-        if (army) {
-            const auto* d = static_cast<CGXBuildArmyEvent*>(event)->GetData();
-            if (!CProvince::IsValidSlot(d->province) || CGXDynamicObject::GetObjectFromID(DynamicID(d->unit))) {
-                delete u;
-                return 1;
-            }
-            u->Create(DynamicID(d->unit));
-            u->naval = 0;
-            u->infantry = static_cast<float>(d->infantry);
-            u->cavalry = static_cast<float>(d->cavalry);
-            u->artillery = static_cast<float>(d->artillery);
-            PlaceUnit(u, d->province);
-            leader = d->leader;
-        } else {
-            const auto* d = static_cast<CGXBuildFleetEvent*>(event)->GetData();
-            if (!CProvince::IsValidSlot(d->province) || CGXDynamicObject::GetObjectFromID(DynamicID(d->unit))) {
-                delete u;
-                return 1;
-            }
-            u->Create(DynamicID(d->unit));
-            u->naval = 1;
-            u->warships = d->warships;
-            u->galleys = d->galleys;
-            u->transports = d->transports;
-            PlaceUnit(u, d->province);
-            leader = d->leader;
-        }
-        if (CGXLeader* l = leader == NOID ? nullptr : CGXLeader::GetLeader(leader))
-            u->leaders.Append(l);
-        m_units.Append(u);
-        return 1;
-    }
     case _CGXEVT_ACTIVATE_LEADER_: {
         const auto* d = static_cast<CGXActivateLeaderEvent*>(event)->GetData();
         CGXLeader* l = CGXLeader::GetLeader(d->leader);
@@ -347,6 +305,11 @@ int CGXServer::Update(CGXEvent* event)
         return 0;
     if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)
         gGlobal.m_pDiplomacyServer->Update(event);
+    // seam: servers -- the basic server's answers to the unit requests
+    // (cancel, disband, transfers) until the military's servers exist
+    if (receiver == ALLSERVER)
+        if (const int served = UnitRequests::Serve(event))
+            return served;
     // The investment server's host steps: the domestic-policy request, and
     // works in a country's own cities.
     if (receiver == INVESTMENT_SERVER && gGlobal.m_pInvestmentServer)

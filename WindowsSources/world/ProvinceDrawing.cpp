@@ -150,7 +150,7 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
         Hide(*cot->sprite, hide);
         DrawAt(*cot->sprite, centre.x, centre.y, type);
     }
-    // The constructions draw themselves once the nations keep them.
+    constructions.Draw(type);
     if (Mode(kGoods) && IsLand() && goods && goods->resourcePicture)
         DrawAt(*goods->resourcePicture, constructionX, constructionY, type);
     if (Mode(kDemarcation) && gpClient && gpClient->GetEventFlag(0)) {

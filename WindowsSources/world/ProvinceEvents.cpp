@@ -77,7 +77,7 @@ int CProvince::Update(CGXEvent* event)
         DetemineStrategicValue();
         return 0;
     case kTickLoop:
-        // The constructions are the nations' (none are kept yet).
+        constructions.Update(event);
         return 0;
     case kAnimationTick:
         if (city && city->firePicture)
@@ -132,9 +132,19 @@ int CProvince::Update(CGXEvent* event)
     case kUnloot:
         looted = 0;
         return 0;
-    case kExpireConstruction:
-        // Constructions are not identified objects yet, so none is found.
+    case kExpireConstruction: {
+        // The marker ends at its date or at once when cancelled; a fleet's
+        // marker hid the port picture, which shows again.
+        CGXConstruction* c =
+            constructions.Find(static_cast<CGXConstructionSpriteEvent*>(event)->GetData()->construction);
+        if (!c)
+            return 3;
+        constructions.Remove(c);
+        if ((c->action == CGXConstruction::kFleet || c->action == CGXConstruction::kFleetAtShipyard) && port)
+            port->shown = 1;
+        delete c;
         return 3;
+    }
     case kSetNatives:
         SetNumOfNatives(static_cast<CGXNativesEvent*>(event)->GetData()->natives);
         return 0;

@@ -45,6 +45,20 @@ public:
     std::vector<int> countries, provinces;
 };
 
+// The requests to leave an alliance that reach the routing.
+std::vector<CGXAllianceEventData>& LeaveRequests()
+{
+    static std::vector<CGXAllianceEventData> list;
+    return list;
+}
+
+int RecordLeaveRequests(CGXEvent* e)
+{
+    if (e->GetType() == 242 && e->GetReceiver() == DIPLOMACY_SERVER)
+        LeaveRequests().push_back(*static_cast<CGXAllianceEvent*>(e)->GetData());
+    return RouteEvent(e);
+}
+
 class Agreements : public DiplomacyFixture {
 protected:
     Agreements()
@@ -340,15 +354,20 @@ TEST_F(Agreements, ARefusedAnnexationLetsAComputerVassalBreakAwayOnTheHostOnly)
         if (r <= 3 && !staying)
             staying = seed;
     }
+    const CGXAlliance* vassalage = Alliance(CGXAlliance::kVassal, {T, S});
+    LeaveRequests().clear();
+    SessionSeams::SetProcessHook(&RecordLeaveRequests);
     GameRandom().Seed(staying);
     SendAnnexation(259, T, S);
-    EXPECT_TRUE(C(S)->m_VassalizationsCancelled.IsEmpty());
+    EXPECT_TRUE(LeaveRequests().empty());
     EXPECT_FLOAT_EQ(Rel(T, S).GetValue(), -50.0f);
 
     GameRandom().Seed(breaking);
     SendAnnexation(259, T, S);
-    ASSERT_EQ(C(S)->m_VassalizationsCancelled.GetSize(), 1);
-    EXPECT_EQ(First(C(S)->m_VassalizationsCancelled), T);
+    ASSERT_EQ(LeaveRequests().size(), 1u);  // S leaves the vassalage, dishonoured
+    EXPECT_TRUE(LeaveRequests()[0].alliance == vassalage->GetID());
+    EXPECT_EQ(LeaveRequests()[0].country2, S);
+    EXPECT_EQ(LeaveRequests()[0].flag, 1);
 
     // A human vassal never breaks away; nothing is drawn for it.
     C(S)->isAI = 0;
@@ -360,6 +379,9 @@ TEST_F(Agreements, ARefusedAnnexationLetsAComputerVassalBreakAwayOnTheHostOnly)
 TEST_F(Agreements, OnAClientTheHandlersLeaveTheGameGeneratorAlone)
 {
     BecomeClient();
+    Alliance(CGXAlliance::kVassal, {T, S});
+    LeaveRequests().clear();
+    SessionSeams::SetProcessHook(&RecordLeaveRequests);
     C(S)->isAI = 1;
     GameRandom().Seed(77);
     const uint32_t before = GameRandom().GetState();
@@ -371,7 +393,7 @@ TEST_F(Agreements, OnAClientTheHandlersLeaveTheGameGeneratorAlone)
     SendAnnexation(258, T, S);
     SendCountry(298, T, T);
     EXPECT_EQ(GameRandom().GetState(), before);
-    EXPECT_TRUE(C(S)->m_VassalizationsCancelled.IsEmpty());
+    EXPECT_TRUE(LeaveRequests().empty());
     EXPECT_TRUE(C(T)->m_RevoltChecks.IsEmpty());
 }
 

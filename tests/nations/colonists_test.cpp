@@ -75,7 +75,7 @@ protected:
         e.GetData()->cost = cost;
         e.GetData()->arrival = CDate(0, 6, 1500);
         e.GetData()->success = success;
-        e.GetData()->construction = CGXID(kIdTypeFirstDynamic, 4242);
+        e.GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();
         EXPECT_EQ(c->Update(&e), 3);
     }
     static void Deliver(CGXCountry* c, int type, int province)

@@ -245,18 +245,35 @@ TEST_F(CountryTime, ARealCountryWithoutProvincesAnnexesItselfAndStops)
     EXPECT_EQ(t->m_dateLastBankruptcy.year, 0);
 }
 
+// The bank loan requests that reach the routing, kept from the server.
+std::vector<CGXLoanEventData>& LoanRequests()
+{
+    static std::vector<CGXLoanEventData> list;
+    return list;
+}
+
 TEST_F(CountryTime, ABankLoanWhenPossibleOnlyTheHostAsks)
 {
+    SessionSeams::SetProcessHook([](CGXEvent* e) {
+        if (e->GetType() != 97)
+            return RouteEvent(e);
+        LoanRequests().push_back(*static_cast<CGXLoanEvent*>(e)->GetData());
+        return 0;
+    });
     for (bool onHost : {true, false}) {
         if (!onHost)
             BecomeClient();
         CGXCountry* t = C(T);
         Province(820, t, t);
-        t->m_fTreasury = -10.0f;
-        t->canTakeBankLoan = 1;
-        t->nBankLoansRequested = 0;
+        t->m_fTreasury = -10.0f;  // in debt without bank loans: the bank lends
+        ASSERT_EQ(t->CanTakeBankLoan(), 1);
+        LoanRequests().clear();
         Frame(t);
-        EXPECT_EQ(t->nBankLoansRequested, onHost ? 1 : 0);
+        ASSERT_EQ(LoanRequests().size(), onHost ? 1u : 0u);
+        if (onHost) {
+            EXPECT_TRUE(LoanRequests()[0].lender == LENDER_BANK);
+            EXPECT_EQ(LoanRequests()[0].owner, T);
+        }
         EXPECT_EQ(t->m_fTreasury, -10.0f);
         EXPECT_EQ(t->m_dateLastBankruptcy.year, 0);
         EXPECT_EQ(t->GetStability(), 0);
@@ -268,6 +285,7 @@ TEST_F(CountryTime, BankruptcyDropsTheBankLoansAndCostsInflationAndStability)
     CGXCountry* t = C(T);
     t->isAI = 1;
     Province(830, t, t);
+    Loan(t, LENDER_BANK);  // three bank loans and no income: the bank lends no more
     Loan(t, LENDER_BANK);
     Loan(t, LENDER_BANK);
     CGXLoan* fromS = Loan(t, CGXID(kIdTypeCountry, S));
@@ -275,11 +293,12 @@ TEST_F(CountryTime, BankruptcyDropsTheBankLoansAndCostsInflationAndStability)
     t->m_fInflation = 0.1f;
     t->m_fTreasury = -10.0f;
     t->GetLandTech().investment = 500.0f;
+    ASSERT_EQ(t->CanTakeBankLoan(), 0);
     Frame(t);
     EXPECT_TRUE(t->m_dateLastBankruptcy == gpTimer->GetDate());
     ASSERT_EQ(t->m_loans.GetSize(), 1);
     EXPECT_EQ(*t->m_loans.Begin(), fromS);
-    EXPECT_NEAR(t->m_fInflation, 0.1f + 0.08f, 1e-6);
+    EXPECT_NEAR(t->m_fInflation, 0.1f + 0.05f + 4 * 0.01f, 1e-6);  // a hundredth per loan held
     EXPECT_EQ(t->m_nExtendedLoans, 0);
     EXPECT_EQ(t->GetStability(), -3);
     EXPECT_EQ(t->GetLandTech().investment, 0.0f);

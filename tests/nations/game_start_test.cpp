@@ -2,6 +2,11 @@
 // a province changing hands, as every machine applies them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "session/SessionSeams.h"
+#include "session/EventTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -329,19 +334,29 @@ TEST_F(ProvinceChange, OnlyTheHostCancelsTheWorksAndWarnsTheComputer)
 {
     CProvince* p = Province(151, Of(A), Of(A));
     auto* work = new CGXConstruction;
-    work->id = CGXID(5, 77);
+    work->Create(DynamicID(CGXID(4712, 77)));
     p->constructions.Append(work);
     p->city = nullptr;
+    // The cancel requests (337) that leave this machine, by marker id.
+    static std::vector<CGXID> requested;
+    requested.clear();
+    const auto saved = SessionSeams::GetProcessHook();
+    SessionSeams::SetProcessHook([](CGXEvent* e) {
+        if (e->GetType() == _CGXEVT_REQUEST_CANCEL_CONSTRUCTION_)
+            requested.push_back(static_cast<CGXIdentityEvent*>(e)->GetData()->object);
+        return 3;
+    });
     BecomeClient();
     Control(Of(B), 151);
-    EXPECT_TRUE(Of(B)->m_CancelledConstructions.IsEmpty());
+    EXPECT_TRUE(requested.empty());
     EXPECT_EQ(CAIRouter::nNotify[21], 0);
     EXPECT_EQ(p->controller, Of(B));
     gGameHooks.SessionObjectExists = nullptr;
     Control(Of(C), 151);
-    ASSERT_EQ(Of(C)->m_CancelledConstructions.GetSize(), 1);
-    EXPECT_EQ(*Of(C)->m_CancelledConstructions.Begin(), CGXID(5, 77));
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested[0], CGXID(4712, 77));
     EXPECT_EQ(CAIRouter::nNotify[21], 1);
+    SessionSeams::SetProcessHook(saved);
     p->constructions.RemoveAll();
     delete work;
 }

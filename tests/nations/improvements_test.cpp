@@ -265,7 +265,7 @@ TEST_F(Improvements, ManufactoryChainOnHostAndClient)
         start.GetData()->cost = 800.0f;
         start.GetData()->readyDate = CDate(0, 0, 1502);
         start.GetData()->facility = 2;
-        start.GetData()->construction = NOID;
+        start.GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();  // each marker its own id
         start.GetData()->country = 5;
         EXPECT_EQ(c->Update(&start), 3);
         EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[12], host ? 800.0f : 1600.0f);
@@ -298,7 +298,7 @@ TEST_F(Improvements, FortressAndImprovementChains)
     P(10).city->fortress.SetLevel(5.0f);
     CGXExpandFortressEvent start(171, c->GetID());
     start.GetData()->province = 10;
-    start.GetData()->construction = NOID;
+    start.GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();  // each marker its own id
     start.GetData()->country = 5;
     EXPECT_EQ(c->Update(&start), 3);
     EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[4], 2000.0f);
@@ -316,7 +316,7 @@ TEST_F(Improvements, FortressAndImprovementChains)
     CGXImprovementEvent bailiff(346, c->GetID());
     bailiff.GetData()->province = 10;
     bailiff.GetData()->improvement = 2;
-    bailiff.GetData()->construction = NOID;
+    bailiff.GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();  // each marker its own id
     bailiff.GetData()->country = 5;
     EXPECT_EQ(c->Update(&bailiff), 3);
     EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[12], 50.0f);

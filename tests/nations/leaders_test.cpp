@@ -376,6 +376,21 @@ TEST_F(Leaders, TableFilesFollowThePathRuleAndTheTagsFilesAreRead)
     EXPECT_GE(s->m_pLeaderTable->GetSize(), 3);
     for (auto it = s->m_pLeaderTable->Begin(); !it.IsEnd(); it = it.Next())
         EXPECT_EQ((*it)->country, s);
+    // A record without a table reads the tag's file; one with an empty
+    // table does not, and an empty table is written so that it stays so.
+    delete s;
+    CGXCountry::_pCountry[spa] = nullptr;
+    s = Country(spa);
+    auto plain = OpenRecord("country = { }");
+    ASSERT_EQ(s->ParseFields(*plain), 0);
+    EXPECT_GE(s->m_pLeaderTable->GetSize(), 3);
+    delete s;
+    CGXCountry::_pCountry[spa] = nullptr;
+    s = Country(spa);
+    auto given = OpenRecord("country = { leadertable = { } }");
+    ASSERT_EQ(s->ParseFields(*given), 0);
+    EXPECT_TRUE(s->m_pLeaderTable->IsEmpty());
+    EXPECT_NE(WriteRecord(TOK_COUNTRY, s->GetScript()).find("leadertable"), std::string::npos);
     CGXCountry* none = Country(K + 2);
     none->SetTag("QQQ");
     EXPECT_EQ(none->ParseHistoricalLeaders(), 0);

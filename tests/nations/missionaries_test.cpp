@@ -263,7 +263,7 @@ TEST_F(MissionaryChain, TheSendersRollDecidesEverywhere)
         CGXColonisationEvent sent(151, c->GetID());
         sent.GetData()->province = 20;
         sent.GetData()->success = flag;
-        sent.GetData()->construction = NOID;
+        sent.GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();  // each marker its own id
         EXPECT_EQ(c->Update(&sent), 3);
         EXPECT_EQ(GameRandom().GetState(), before);
         EXPECT_EQ((*P(20).constructions.Begin())->success, flag != 0);

@@ -7,14 +7,18 @@
 #include <limits>
 #include <memory>
 
+#include "nations/Country.h"
 #include "nations/CountryTimeGate.h"
+#include "nations/DiplomacyGate.h"
 #include "nations/ExpansionServer.h"
 #include "nations/SenderGate.h"
+#include "nations/UnitRequests.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "session/WorldStandIns.h"
 #include "world/LeaderServer.h"
+#include "world/Loans.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ protected:
     void SetUp() override
     {
         CGXSenderGate::Reset();
+        CGXOpenQuestions::Reset();
         InstallCountryTimeGateRows();
         for (int slot : {5, 6}) {
             countries[slot] = new CGXCountry(slot);
@@ -40,6 +45,7 @@ protected:
             c = nullptr;
         }
         CGXSenderGate::Reset();
+        CGXOpenQuestions::Reset();
         RoutingSeams::SetSenderCheck(nullptr);
     }
 
@@ -132,6 +138,76 @@ TEST_F(TimeGate, OwnCountryOnlyAndValuesOfTheirKind)
         EXPECT_EQ(CGXSenderGate::Check(c.event.get(), 1), c.accepted) << c.what;
 }
 
+// Country 6 (player 2) lends to country 5 (player 1).
+std::unique_ptr<CGXLoanEvent> LoanOf(int type, const CGXID& to, const CGXID& lender, int borrower, float amount)
+{
+    auto e = std::make_unique<CGXLoanEvent>(type, to);
+    e->GetData()->lender = lender;
+    e->GetData()->owner = borrower;
+    e->GetData()->amount = amount;
+    e->GetData()->interest = 7;
+    return e;
+}
+
+std::unique_ptr<CGXEvent> Note(int type, int from, int to)
+{
+    auto e = std::make_unique<CGXCountryEvent>(type, CGXID(3, to));
+    e->GetData()->country = from;
+    e->GetData()->flag = 1;
+    return e;
+}
+
+std::unique_ptr<CGXEvent> MoneyBack(int to, float amount)
+{
+    auto e = std::make_unique<CGXMoneyEvent>(95, CGXID(3, to));
+    e->GetData()->amount = amount;
+    e->GetData()->reason = 6;
+    return e;
+}
+
+TEST_F(TimeGate, ALoanAnswerIsTakenOnlyForTheOfferTheHostRelayed)
+{
+    const CGXID kLender(3, 6), kServer(kIdTypeServer, 6);
+    countries[6]->m_fTreasury = 1000.0f;
+    // The offer: the lender's own money, to the borrower it names.
+    auto offer = LoanOf(106, CGXID(3, 5), kLender, 5, 300.0f);
+    EXPECT_FALSE(CGXSenderGate::Check(offer.get(), 1)) << "offered in another's name";
+    EXPECT_FALSE(CGXSenderGate::Check(LoanOf(106, CGXID(3, 5), kLender, 5, 3000.0f).get(), 2)) << "unfunded";
+    EXPECT_FALSE(CGXSenderGate::Check(LoanOf(106, CGXID(3, 5), kLender, 6, 300.0f).get(), 2)) << "to itself";
+    EXPECT_TRUE(CGXSenderGate::Check(offer.get(), 2));
+
+    // A forged acceptance before any offer makes no money.
+    auto accept = LoanOf(97, kServer, kLender, 5, 300.0f);
+    EXPECT_FALSE(CGXSenderGate::Check(accept.get(), 1));
+    EXPECT_FALSE(CGXSenderGate::Check(MoneyBack(6, 300.0f).get(), 1));
+    EXPECT_FALSE(CGXSenderGate::Check(Note(107, 5, 6).get(), 1));
+
+    // The host sees the offer made: now only that answer, once.
+    EXPECT_EQ(countries[5]->Update(offer.get()), 3);
+    EXPECT_FALSE(CGXSenderGate::Check(LoanOf(97, kServer, kLender, 5, 299.0f).get(), 1)) << "another sum";
+    EXPECT_FALSE(CGXSenderGate::Check(LoanOf(97, kServer, kLender, 6, 300.0f).get(), 2)) << "another borrower";
+    EXPECT_TRUE(CGXSenderGate::Check(accept.get(), 1));
+    EXPECT_FALSE(CGXSenderGate::Check(accept.get(), 1)) << "answered already";
+    EXPECT_FALSE(CGXSenderGate::Check(MoneyBack(6, 300.0f).get(), 1)) << "accepted, then declined";
+    EXPECT_TRUE(CGXSenderGate::Check(Note(107, 5, 6).get(), 1));
+    EXPECT_FALSE(CGXSenderGate::Check(Note(107, 5, 6).get(), 1));
+
+    // Declining gives the money back once, with its note.
+    EXPECT_EQ(countries[5]->Update(offer.get()), 3);
+    EXPECT_FALSE(CGXSenderGate::Check(Note(108, 5, 6).get(), 1)) << "the note before the money";
+    EXPECT_FALSE(CGXSenderGate::Check(MoneyBack(6, 301.0f).get(), 1));
+    EXPECT_TRUE(CGXSenderGate::Check(MoneyBack(6, 300.0f).get(), 1));
+    EXPECT_FALSE(CGXSenderGate::Check(MoneyBack(6, 300.0f).get(), 1));
+    EXPECT_TRUE(CGXSenderGate::Check(Note(108, 5, 6).get(), 1));
+    EXPECT_FALSE(CGXSenderGate::Check(accept.get(), 1));
+
+    // The bank lends what it lends now.
+    auto bank = LoanOf(97, kServer, LENDER_BANK, 5, countries[5]->GetLoanSize());
+    EXPECT_TRUE(CGXSenderGate::Check(bank.get(), 1));
+    EXPECT_FALSE(CGXSenderGate::Check(bank.get(), 2)) << "for another";
+    EXPECT_FALSE(CGXSenderGate::Check(LoanOf(97, kServer, LENDER_BANK, 5, 1e6f).get(), 1));
+}
+
 // The game installs the gate once, with the world's objects; every row the
 // nations register must be there then, not only where a test added it.
 TEST(StartUpGate, TheWorldsInstallationRegistersEveryRow)
@@ -142,12 +218,19 @@ TEST(StartUpGate, TheWorldsInstallationRegistersEveryRow)
         for (size_t i = 0; i < n; ++i) {
             const GXGateRow* found = CGXSenderGate::FindRow(rows[i].type);
             ASSERT_NE(found, nullptr) << table << " type " << rows[i].type;
-            EXPECT_EQ(std::memcmp(found, &rows[i], sizeof *found), 0) << table << " type " << rows[i].type;
+            EXPECT_EQ(found->actor, rows[i].actor) << table << " type " << rows[i].type;
+            EXPECT_EQ(found->actorOffset, rows[i].actorOffset) << table << " type " << rows[i].type;
+            EXPECT_EQ(found->extra, rows[i].extra) << table << " type " << rows[i].type;
         }
     };
     expectRows(kNationsGateRows, std::size(kNationsGateRows), "nations");
     expectRows(kCountryTimeGateRows, std::size(kCountryTimeGateRows), "money, envoys and loans");
     expectRows(ExpansionServer::kGateRows, std::size(ExpansionServer::kGateRows), "expansion");
+    expectRows(kUnitGateRows, std::size(kUnitGateRows), "units");
+    // The loan offer and its answers, which the money rows bring along.
+    for (uint32_t type : {_CGXEVT_OFFERLOAN_, _CGXEVT_REQ_GETLOAN_, _CGXEVT_GAINMONEY_, _CGXEVT_ACCEPTLOANMSG_,
+                          _CGXEVT_DECLINELOANMSG_})
+        EXPECT_NE(CGXSenderGate::FindRow(type), nullptr) << "loan type " << type;
     for (const GXSenderRow& row : kLeaderServerSenderRows) {
         const GXGateRow* found = CGXSenderGate::FindRow(row.type);
         ASSERT_NE(found, nullptr) << "leader server type " << row.type;

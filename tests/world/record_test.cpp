@@ -196,7 +196,7 @@ TEST_F(RecordTest, BadRecordsAreFatalParseErrors)
         {"province = { income = 3 }", "id HAS to be first in province"},
         {"province = { id = 2020 }", "illegal province id"},
         {"province = { id = -1 }", "illegal province id"},
-        {"province = { id = 3 construction = { type = 1 } }", "constructions cannot be read"},
+        {"province = { id = 3 construction = { type = 1 } }", "construction: Unexpected field"},
         {"province = { id = 3 nationalism = 1500 }", "No Left Curly"},
     };
     for (const Case& c : cases) {

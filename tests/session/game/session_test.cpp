@@ -2,6 +2,7 @@
 // again, deferred saves, the consistency check, the checksums.
 #include <csignal>
 #include <cstring>
+#include <vector>
 #include <sys/resource.h>
 
 #include "GameFixture.h"
@@ -10,6 +11,7 @@
 #include "foundation/Script.h"
 #include "session/EventClasses.h"
 #include "session/GameWriter.h"
+#include "foundation/countrydb.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/TradingPost.h"
@@ -83,7 +85,9 @@ TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
     new CGXGame(kScenario, 1);
     const std::vector<std::pair<int, std::string>> expected = {
         {12, "INIT_PROVINCES"}, {15, "INIT_SCENARIO"}, {16, "INIT_SCENARIO"}, {17, "INIT_SCENARIO"},
-        {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {95, "INIT_SCRIPT"}};
+        {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {20, "INIT_SCENARIO"}, {21, "INIT_SCENARIO"},
+        {22, "INIT_SCENARIO"},  {23, "INIT_SCENARIO"}, {24, "INIT_SCENARIO"}, {25, "INIT_SCENARIO"},
+        {95, "INIT_SCRIPT"}};
     EXPECT_EQ(gBarSteps, expected);
     EXPECT_EQ(gBarDestroyed, 1);
     // Countries read outside a build (no bar) move nothing.
@@ -174,22 +178,22 @@ TEST_F(SessionTest, SampleCountriesKeepTheirWholeRecordsThroughASave)
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
 {
     // The scenario's ids for slots 0 and 1; this machine is slot 0. Each of
-    // the six alliance, war and war-side records of the global data takes a
-    // fresh id before it reads its own, so the counter moves on by six.
+    // the twelve alliance, war and war-side records of the global data takes
+    // a fresh id before it reads its own, so the counter moves on by twelve.
     new CGXGame(kScenario, 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 46));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 60));
     CGXDynamicObject unit;
     unit.Create();
-    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 47));
+    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 61));
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ids.gxg"), 1);
     const std::string saved = ReadFile(UserPath("Scenarios/Save Games/ids.gxg"));
-    EXPECT_NE(saved.find("id = { type = 4712 id = 47 }"), std::string::npos);
+    EXPECT_NE(saved.find("id = { type = 4712 id = 61 }"), std::string::npos);
     unit.Destroy();
 
     delete gpGame;
     gpGame = nullptr;
     new CGXGame("Scenarios/Save Games/ids.gxg", 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 47 + 6));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 61 + 12));
 }
 
 // The scenario's province records change single provinces of the table; a
@@ -208,6 +212,23 @@ TEST_F(SessionTest, ProvinceRecordsOfTheScenarioSurviveSaveAndLoad)
         EXPECT_EQ(CProvince::GetProvince(399)->income, 20);
         EXPECT_EQ(CProvince::GetProvince(1043)->storm, 1);
         EXPECT_EQ(CProvince::GetProvince(1043)->winter, 1);
+        // The works under way, in their saved order, under their ids.
+        auto actions = [](int id) {
+            std::vector<int> out;
+            for (auto it = CProvince::GetProvince(id)->constructions.Begin(); !it.IsEnd(); it = it.Next())
+                out.push_back((*it)->action);
+            return out;
+        };
+        EXPECT_EQ(actions(102), (std::vector<int>{3, 14}));
+        EXPECT_EQ(actions(103), (std::vector<int>{10, 12}));
+        EXPECT_EQ(actions(106), (std::vector<int>{15}));
+        EXPECT_EQ(actions(337), (std::vector<int>{27}));
+        EXPECT_EQ(actions(399), (std::vector<int>{9, 8}));
+        const CGXConstruction* missionary = *CProvince::GetProvince(337)->constructions.Begin();
+        EXPECT_EQ(missionary->GetID(), CGXID(kIdTypeFirstDynamic, 46));
+        EXPECT_TRUE(missionary->success);
+        EXPECT_EQ(missionary->level, 1);
+        EXPECT_EQ(missionary->country, CCountryDB::TagToID("SPA"));
     };
     new CGXGame(kScenario, 7);
     check();
@@ -328,8 +349,8 @@ std::string DiplomacySnapshot()
 TEST_F(SessionTest, SampleDiplomacyLoadsAndSavesBackUnchanged)
 {
     new CGXGame(kScenario, 7);
-    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 3);
-    ASSERT_EQ(gGlobal.m_WarList.GetSize(), 1);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 6);
+    ASSERT_EQ(gGlobal.m_WarList.GetSize(), 2);
     const int spa = CCountryDB::TagToID("SPA"), fra = CCountryDB::TagToID("FRA"), por = CCountryDB::TagToID("POR");
     const CGXDipRelation& r = CGXCountry::_pCountry[spa]->m_pDiplomacy->relation[fra];
     EXPECT_TRUE(r.atWar);  // the relation flags were computed at start-up

@@ -2,7 +2,9 @@
 // helpers to make alliances, wars and provinces.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "../economy/WorldFixture.h"
@@ -34,6 +36,7 @@ protected:
             p->hasCity = p->isColony = p->isCapital = 0;
             p->income = 0;
             p->tivBase = 0;
+            std::fill(std::begin(p->discoveredBy), std::end(p->discoveredBy), 0);
         }
         gProvinceValues = ProvinceValueSeams{};
         gGameHooks.SessionObjectExists = savedExists;

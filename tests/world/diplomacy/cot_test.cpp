@@ -3,12 +3,28 @@
 #include <algorithm>
 
 #include "session/Game.h"
+#include "session/SessionSeams.h"
 #include "session/PlayerStandIns.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
 
 namespace worldtest {
 namespace {
+
+// The merchants given to country 1 ("_CGXEVT_GET_MERCHANT_" events that
+// reach the routing; they go no further).
+int& MerchantsGiven()
+{
+    static int n = 0;
+    return n;
+}
+
+int CountMerchantsGiven(CGXEvent* e)
+{
+    if (e->GetType() == 91 && e->GetReceiver() == CGXID(kIdTypeCountry, 1))
+        ++MerchantsGiven();
+    return 0;
+}
 
 class COTTest : public DiplomacyFixture {
 public:
@@ -92,6 +108,8 @@ TEST_F(COTTest, YearlyRemovalAtOneHundredAndFounding)
         Place(id, o, id * 20);
         CProvince::GetProvince(id)->tivBase = id;  // 58 has the best value
     }
+    MerchantsGiven() = 0;
+    SessionSeams::SetProcessHook(&CountMerchantsGiven);
     CGXCOT* stale = Centre(10);
     CGXCOT* kept = Centre(20);
     stale->stagnation = 100.0f;
@@ -104,7 +122,8 @@ TEST_F(COTTest, YearlyRemovalAtOneHundredAndFounding)
     EXPECT_EQ(process->cot[1]->GetLocation(), 58);
     EXPECT_EQ(process->cot[1]->index, 1);
     EXPECT_EQ(CProvince::GetProvince(58)->cot, process->cot[1]);
-    EXPECT_EQ(o->m_nMerchantsAdded, 1);  // the free merchant (a host without a session)
+    EXPECT_EQ(MerchantsGiven(), 1);  // the free merchant (a host without a session)
+    SessionSeams::SetProcessHook(nullptr);
     for (int id = 1; id <= 58; ++id)
         EXPECT_NE(CProvince::GetProvince(id)->cot, nullptr) << id;
 }
@@ -115,15 +134,18 @@ TEST_F(COTTest, AClientFoundsTheCentreButSendsNoMerchant)
     gGameHooks.SessionActive = [] { return true; };
     gGameHooks.SessionIsHost = [] { return false; };
     CGXCountry* o = Country(1);
+    MerchantsGiven() = 0;
+    SessionSeams::SetProcessHook(&CountMerchantsGiven);
     Place(30, o, 0);
     process->AddNewCenter(30);
     EXPECT_EQ(process->count, 1);
-    EXPECT_EQ(o->m_nMerchantsAdded, 0);
+    EXPECT_EQ(MerchantsGiven(), 0);
     gGameHooks.SessionIsHost = [] { return true; };
     Place(31, o, 50);
     process->AddNewCenter(31);
     EXPECT_EQ(process->count, 2);
-    EXPECT_EQ(o->m_nMerchantsAdded, 1);
+    EXPECT_EQ(MerchantsGiven(), 1);
+    SessionSeams::SetProcessHook(nullptr);
 }
 
 TEST_F(COTTest, NewAndRemovedCentresAreShownWhenDiscovered)

@@ -93,8 +93,9 @@ protected:
             p->whiteman = 0;
             p->region = p->area = 0;
             p->terrain = 0;
+            // An empty list again, as a province has between tests.
             delete p->units;
-            p->units = nullptr;
+            p->units = new CGXUnitList;
             for (int32_t& b : p->boundingBox)
                 b = 0;
             for (uint8_t& d : p->discoveredBy)

@@ -4,6 +4,8 @@
 
 #include "nations/SenderGate.h"
 #include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Scheduler.h"
 
 namespace worldtest {
 namespace {
@@ -215,7 +217,13 @@ TEST_F(LeaderServer, ArrivingLeadersTakeUnitsByTheirType)
     exp.SetCountry(k);
     exp.leaderType = GXLEADER_EXPLORER;
     EXPECT_EQ(Server().GetUnit(&exp), army);
-    k->DemobilizeUnit(u);
+    // Disbanded: the host's answer reaches the country, which drops the
+    // army (its object goes with the kill event, done here by hand).
+    CGXUnitEvent disband(_CGXEVT_DISBAND_UNIT_, k->GetID());
+    disband.GetData()->unit = u->GetID();
+    k->Update(&disband);
+    gEventScheduler.Erase();
+    delete u;
     EXPECT_EQ(Server().GetUnit(&exp), NOID);
     // Nobody gets an army in province 0.
     k->m_nCapital = 0;

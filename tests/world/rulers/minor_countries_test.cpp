@@ -1,5 +1,6 @@
 // Natives and the native server, rebels, pirates and mercenaries.
 #include "RulersFixture.h"
+#include "session/SessionSeams.h"
 
 namespace worldtest {
 namespace {
@@ -22,6 +23,20 @@ public:
     }
     CGXNativeServer& Natives() { return *gGlobal.m_pNativeServer; }
 };
+
+// The merge requests that reach the routing; they go no further.
+int& MergeRequests()
+{
+    static int n = 0;
+    return n;
+}
+
+int CountMergeRequests(CGXEvent* e)
+{
+    if (e->GetType() == 76)
+        ++MergeRequests();
+    return 0;
+}
 
 TEST_F(MinorCountries, TheFactoryGivesControlCodesTheirClasses)
 {
@@ -208,10 +223,12 @@ TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
     CGXUnit* u = Army(rebels, 901, 1000);
     rebels->MergeAllRebels();
     EXPECT_EQ(u->moveTarget, 900);
-    Army(rebels, 901, 1000);
-    rebels->canMerge = 1;
+    Army(rebels, 901, 1000);  // two idle armies in one province merge
+    MergeRequests() = 0;
+    SessionSeams::SetProcessHook(&CountMergeRequests);
     rebels->MergeAllRebels();
-    EXPECT_EQ(rebels->nMerges, 1);
+    SessionSeams::SetProcessHook(DeliverForTest);
+    EXPECT_EQ(MergeRequests(), 1);  // two armies: one merged into the other
 }
 
 TEST_F(MinorCountries, PirateFleetsAndTheirEra)
