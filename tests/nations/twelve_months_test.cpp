@@ -16,6 +16,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "world/Ledger.h"
+#include "world/Mission.h"
 #include "world/TechnologySet.h"
 
 namespace {
@@ -173,13 +174,29 @@ TEST_F(TwelveMonths, TheSampleWorldRunsAYearOnTheHost)
         EXPECT_TRUE(c->m_dateLastPeace == end || c->m_dateLastWar == end) << c->GetTag();
 }
 
-TEST_F(TwelveMonths, OnAClientTheMonthsAndTheYearLeaveTheGameGeneratorAlone)
+TEST_F(TwelveMonths, OnAClientOnlyTheLocalPlayersMissionProposalDrawsFromTheGameGenerator)
 {
+    // Portugal is played here, with missions on and one mission offered and
+    // none active: each month its proposal scores that mission, one draw.
+    const int por = CCountryDB::TagToID("POR");
+    gCountryControl[1] = kControlComputer;
+    gCountryControl[por] = kControlLocalHuman;
+    settings->SetWord(CSettings::kWordMissions, 1);
     BecomeClient();
     Start();
+    ASSERT_TRUE(gpPlayer && gpPlayer->GetCountryID() == por);
+    ASSERT_EQ(gpPlayer->m_nActiveMissions, 0);
+    CDate due = gpTimer->GetDate();
+    due.AddYears(5);
+    CGXMission* offered = CGXMission::CreateMission(gpPlayer, DynamicID(CGXID(4713, 9000)), 3, due, 10, 5,
+                                                    CCountryDB::TagToID("SPA"), 0);
+    gpPlayer->m_pMissions->Append(offered->GetID());
+
     const std::vector<CGXCountry*> countries = Countries();
-    for (int month = 0; month < 12; ++month) {
-        const uint32_t before = GameRandom().GetState();
+    for (int month = 1; month <= 12; ++month) {
+        CRandomGenerator expected(0);
+        expected.SetState(GameRandom().GetState());
+        expected.Next();
         // What the host sends: thirty days, then the month (and the year).
         for (int day = 0; day < 30; ++day) {
             auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
@@ -191,15 +208,17 @@ TEST_F(TwelveMonths, OnAClientTheMonthsAndTheYearLeaveTheGameGeneratorAlone)
         auto* monthEvent = new CGXTimerEvent(_CGXEVT_TIMER_MONTH_, ALLID);
         monthEvent->GetData()->date = gpTimer->GetDate();
         PostLocalEvent(monthEvent);
-        if (month == 11) {
+        if (month == 12) {
             auto* year = new CGXTimerEvent(_CGXEVT_TIMER_YEAR_, ALLID);
             year->GetData()->date = gpTimer->GetDate();
             PostLocalEvent(year);
         }
         gEventScheduler.ProcessAll();
-        EXPECT_EQ(GameRandom().GetState(), before) << "month " << month + 1;
+        gEventScheduler.EmptyExternalList();
+        EXPECT_EQ(GameRandom().GetState(), expected.GetState()) << "month " << month;
+        EXPECT_EQ(gpPlayer->m_MissionsActivated.GetSize(), month);
         for (CGXCountry* c : countries)
-            ExpectSane(*c, "client month " + std::to_string(month + 1));
+            ExpectSane(*c, "client month " + std::to_string(month));
     }
 }
 
