@@ -30,6 +30,7 @@
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
 #include "session/PlayerStandIns.h"
+#include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
@@ -102,6 +103,8 @@ void TearDownWorld()
         p.discovered = 0;
         std::memset(p.discoveredBy, 0, sizeof p.discoveredBy);
     }
+    // The events the records scheduled (works finishing, monarchs arriving).
+    gEventScheduler.Erase();
     g_history.RemoveAll();
     g_sleeping.RemoveAll();
     CLScript::Cleanup();
