@@ -3,10 +3,13 @@
 // and a recent bankruptcy.
 #include "nations/Country.h"
 
+#include <climits>
 #include <cmath>
 
 #include "Elements/Logging.h"
+#include "session/CountryStandIns.h"
 #include "session/Timer.h"
+#include "world/Province.h"
 #include "world/Religion.h"
 
 HX_FILE_LOGGER(s_log);
@@ -70,4 +73,30 @@ float CGXCountry::GetNavalMorale() const
     if (IsDefender(*this))
         m += 0.15f;
     return Finish(*this, m, 0.5f, "CGXCountry::GetNavalMorale()");
+}
+
+// Twice the men the country supports, cut to what the province feeds; each
+// point of it is 750 men of foot and a quarter as many horse.
+float CGXCountry::GetMaxUsablePower(CProvince& province)
+{
+    float n = 2.0f * static_cast<float>(GetMaxSupportedMen());
+    const float limit = static_cast<float>(province.GetSupplyLimit(*this, false));
+    if (limit < n)
+        n = limit;
+    const float t = n * 1000.0f * 0.75f;
+    // Truncated, within the range a count can hold.
+    auto troops = [](float v) {
+        return v >= static_cast<float>(INT_MAX) ? INT_MAX : v <= static_cast<float>(INT_MIN) ? INT_MIN : static_cast<int>(v);
+    };
+    return CGXLandUnit::GetPower(*this, troops(t), troops(t * 0.25f), 0);
+}
+
+// seam: military -- CGXLandUnit::GetPower for a hypothetical army, until
+// the land unit exists
+float CGXLandUnit::GetPower(CGXCountry& country, int infantry, int cavalry, int artillery)
+{
+    const float v = (country.GetInfantryFire() + country.GetInfantryShock()) * static_cast<float>(infantry) +
+                    (country.GetCavalryFire() + country.GetCavalryShock()) * static_cast<float>(cavalry) +
+                    (country.GetArtilleryFire() + country.GetArtilleryShock()) * static_cast<float>(artillery);
+    return v * country.GetLandMorale();
 }

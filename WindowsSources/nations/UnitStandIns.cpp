@@ -10,7 +10,7 @@
 #include "session/EventTypes.h"
 #include "session/PlayerStandIns.h"
 #include "session/WorldStandIns.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 #include "world/Province.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // Stand-ins for what the country object holds of subsystems that are not
 // built yet: the units as far as the country and the province rules reach
-// them and the diplomacy shields. Each keeps only what
-// its callers read or write, under the name the real part will have.
+// them. Each keeps only what its callers read or write, under the name the real part will have.
 #pragma once
 
 #include <cstdint>
@@ -183,6 +182,10 @@ public:
 class CGXLandUnit : public CGXUnit {
 public:
     explicit CGXLandUnit(CGXCountry* country) { owner = country; naval = 0; }
+    // seam: military -- the power of an army of these numbers for the
+    // country: each troop's fire plus shock times its count, times the
+    // country's land morale (nations/Morale.cpp)
+    static float GetPower(CGXCountry& country, int infantry, int cavalry, int artillery);
 };
 class CGXNavalUnit : public CGXUnit {
 public:
@@ -206,16 +209,8 @@ class CGXCity;
 class CGXTradingPost;
 class CGXLandArea;
 
-// The country's shields on the map (country, small, and one per relation
-// kind). Headless pictures until the nations' issue draws them.
-class CGXDiplomacySprites {
-public:
-    // seam: diplomacy shields -- loads the shields of the slot (recorded
-    // until the shields are drawn)
-    void Init(int32_t slot) { initSlot = slot; }
-    int32_t initSlot = -1;
-    CSpriteWorld countryShield, smallShield, dynastic, military, defensive, warPact, vassal, war, casusBelli;
-};
+// The country's shields on the map are the nations' own.
+#include "nations/DiplomacySprites.h"
 
 // The domestic policy is the nations' own (nations/DomesticPolicy.h).
 

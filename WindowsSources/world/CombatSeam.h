@@ -11,7 +11,7 @@
 #include "session/Date.h"
 #include "foundation/List.h"
 #include "session/Identity.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 
 class CGXCombat : public CGXDynamicObject {
 public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "session/Identity.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 
 class CGXCountry;
 class CGXEvent;

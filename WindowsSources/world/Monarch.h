@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/List.h"
-#include "world/Leader.h"
+#include "military/Leader.h"
 
 struct CGXCreateMonarchEventData;
 class CGXEvent;

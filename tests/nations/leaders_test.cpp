@@ -316,7 +316,7 @@ TEST_F(Leaders, AWaitingLeaderKilledLeavesTheTable)
     ASSERT_EQ(c->ParseFields(*parser), 0);
     CGXLeader* l = CGXLeader::GetLeader(CGXID(6, 3002));
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->leaderType, GXLEADER_EXPLORER) << "a privateer reads as an explorer";
+    EXPECT_EQ(l->leaderType, GXLEADER_PRIVATEER) << "a privateer stays a privateer";
     EXPECT_EQ(l->startDate.year, 1639) << "a start after the death moves before it";
     Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, l->GetID()));
     EXPECT_TRUE(c->m_pLeaderTable->IsEmpty());

@@ -370,5 +370,28 @@ TEST_F(Morale, MonarchBankruptcyAndNotANumber)
     EXPECT_FLOAT_EQ(c->GetLandMorale(), 7.0f);
 }
 
+TEST_F(Upkeep, TheLargestUsableArmyIsWhatTheProvinceFeeds)
+{
+    CGXCountry* c = Bare(5);
+    CGXCountry* other = Bare(6);
+    Own(700, c, c);
+    Own(701, other, other);
+    P(700).income = P(701).income = 4;
+    const float foot = c->GetInfantryFire() + c->GetInfantryShock();
+    const float horse = c->GetCavalryFire() + c->GetCavalryShock();
+    ASSERT_GT(foot + horse, 0.0f);
+    for (int id : {700, 701}) {
+        // Twice 5000 men is far above any supply limit: the province decides.
+        const int limit = P(id).GetSupplyLimit(*c, false);
+        ASSERT_GT(limit, 0) << id;
+        ASSERT_LT(limit, 2 * c->GetMaxSupportedMen()) << id;
+        const float men = static_cast<float>(limit) * 750.0f;
+        const float expected = (foot * std::trunc(men) + horse * std::trunc(men * 0.25f)) * c->GetLandMorale();
+        EXPECT_FLOAT_EQ(c->GetMaxUsablePower(P(id)), expected) << id;
+    }
+    // Our own province feeds more than another's.
+    EXPECT_GT(c->GetMaxUsablePower(P(700)), c->GetMaxUsablePower(P(701)));
+}
+
 }  // namespace
 }  // namespace worldtest

@@ -4,19 +4,29 @@
 //   GFX/Map/Units/bmp/*.bmp        8-bit strips the scripts share
 //   GFX/palette/<unit palettes>    the named palettes the scripts draw through
 //   GFX/dummy.bmp, GFX/Map/T-MAP_ARROWS.bmp, GFX/Interface/dot_red.bmp,
-//   dot_pink.bmp, profsmall.bmp, religions.bmp, GFX/Map/Flags/flag_<tag>.bmp,
+//   dot_pink.bmp, profsmall.bmp, religions.bmp, GFX/Map/Flags/flag_<tag>.bmp
+//   (every tag of the country table, in the colours of DB/country.csv as
+//   already copied into the output folder), flag_exiled.bmp, flag_retreat.bmp,
 //   GFX/Interface/PIW/buildings/resource.bmp,
 //   GFX/Map/Landscape/<Kind><n>.bmp, storm_strip.bmp, ice_strip.bmp
 //   Map/terrain types.csv, Map/SpriteDB.csv
+//   GFX/Map/Shields/shield_<tag>.bmp, small/smallshield_<tag>.bmp for every
+//   country record of the sample scenario and the special countries, the
+//   relation shields and their palettes crest_palette.bmp, yellow_red_p.bmp
 //
 //   vt2_spritedata <output folder>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -310,6 +320,45 @@ void Buildings()
 
 // ---- Pictures ------------------------------------------------------------------
 
+// The cube colour of each colour name of the country table, by its index
+// (CCountryDB::GetColor).
+int NamedColour(int index)
+{
+    static const int kCube[][3] = {
+        {0, 0, 0}, {0, 4, 0}, {5, 3, 0}, {2, 4, 5}, {4, 4, 4}, {4, 3, 1}, {4, 4, 0}, {5, 5, 0},
+        {2, 2, 2}, {5, 5, 3}, {3, 3, 3}, {0, 2, 0}, {0, 0, 5}, {5, 2, 2}, {5, 5, 5}, {2, 1, 0},
+        {5, 0, 0}, {2, 5, 2}, {5, 4, 2}, {3, 2, 0}, {0, 0, 2}, {3, 0, 0}, {4, 2, 0},
+    };
+    constexpr int n = static_cast<int>(sizeof kCube / sizeof kCube[0]);
+    const int* c = kCube[index >= 0 && index < n ? index : CCountryDB::kFallbackColor];
+    return Cube(c[0], c[1], c[2]);
+}
+
+// The two colours of each country in DB/country.csv of the output folder
+// (tag;Color;FantasyColor;...), by country id.
+std::map<int, std::pair<int, int>> CountryColours()
+{
+    const std::string path = gOut + "/DB/country.csv";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::map<int, std::pair<int, int>> out;
+    std::string line;
+    std::getline(in, line);  // column titles
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string tag, first, second;
+        std::getline(row, tag, ';');
+        std::getline(row, first, ';');
+        std::getline(row, second, ';');
+        if (const int id = CCountryDB::TagToID(tag.c_str()))
+            out[id] = {CCountryDB::GetColor(first.c_str()), CCountryDB::GetColor(second.c_str())};
+    }
+    return out;
+}
+
 void Pictures()
 {
     const std::vector<Rgb> palette = CubePalette(0);
@@ -337,14 +386,14 @@ void Pictures()
         }
         Write("GFX/Map/T-MAP_ARROWS.bmp", Bmp(w * frames, h, 8, &palette, px));
     }
-    // Flags of the nationalities that have unit scripts: 25 frames of a
-    // waving banner, 8-bit over the cube (drawn through "flag palette.bmp").
+    // Flags: 25 frames of a waving banner, 8-bit over the cube (drawn
+    // through "flag palette.bmp"). The nationalities that have unit scripts
+    // keep their own colours (the sprite goldens show them); every other
+    // country flies its map colour beside its second colour.
     {
         const int w = 14, h = 12, frames = 25;
-        const int colours[][2] = {{Cube(5, 0, 0), Cube(5, 5, 5)}, {Cube(0, 0, 4), Cube(5, 5, 0)},
-                                  {Cube(0, 3, 0), Cube(5, 5, 5)}, {Cube(4, 0, 4), Cube(5, 3, 0)}};
-        int n = 0;
-        for (int id : {12, 335, 1, 8}) {
+        // cloth(x, y) -> palette index, or -1 for none.
+        auto banner = [&](auto cloth) {
             std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
             for (int f = 0; f < frames; ++f)
                 for (int x = 0; x < w; ++x) {
@@ -356,17 +405,44 @@ void Pictures()
                         if (x == 0)
                             v = static_cast<uint32_t>(Cube(1, 1, 1));
                         else if (y - lift >= 1 && y - lift < 8)
-                            v = static_cast<uint32_t>(colours[n][(x - 1) * 2 / (w - 1)]);
+                            v = static_cast<uint32_t>(cloth(x - 1, y - lift - 1));
                         px[static_cast<size_t>(y * w * frames + f * w + x)] = v;
                     }
                 }
-            Write(std::string("GFX/Map/Flags/flag_") + CCountryDB::IDToTag(id) + ".bmp",
-                  Bmp(w * frames, h, 8, &palette, px));
+            return Bmp(w * frames, h, 8, &palette, px);
+        };
+        auto halves = [&](int left, int right) {
+            return banner([=](int x, int) { return x * 2 / (w - 1) == 0 ? left : right; });
+        };
+        const int own[][3] = {{12, Cube(5, 0, 0), Cube(5, 5, 5)},
+                              {335, Cube(0, 0, 4), Cube(5, 5, 0)},
+                              {1, Cube(0, 3, 0), Cube(5, 5, 5)},
+                              {8, Cube(4, 0, 4), Cube(5, 3, 0)}};
+        const std::map<int, std::pair<int, int>> colours = CountryColours();
+        for (int id = 1; id < CCountryDB::kCountries; ++id) {
+            if (!DBCountries[id].tag[0])
+                continue;
+            std::string bytes;
+            for (const auto& o : own)
+                if (o[0] == id)
+                    bytes = halves(o[1], o[2]);
+            if (bytes.empty()) {
+                const auto it = colours.find(id);
+                const int first = it == colours.end() ? CCountryDB::kFallbackColor : it->second.first;
+                const int second = it == colours.end() ? CCountryDB::kFallbackColor : it->second.second;
+                bytes = halves(NamedColour(first), NamedColour(second));
+            }
+            Write(std::string("GFX/Map/Flags/flag_") + DBCountries[id].tag + ".bmp", bytes);
             // The sample scenario's Spanish record flies its old flag.
-            if (std::string(CCountryDB::IDToTag(id)) == "SPA")
-                Write("GFX/Map/Flags/flag_SPA_old.bmp", Bmp(w * frames, h, 8, &palette, px));
-            ++n;
+            if (std::string(DBCountries[id].tag) == "SPA")
+                Write("GFX/Map/Flags/flag_SPA_old.bmp", bytes);
         }
+        // A unit where its owner has no access: grey cloth crossed in black.
+        Write("GFX/Map/Flags/flag_exiled.bmp", banner([](int x, int y) {
+                  return x == y + 3 || x == 9 - y ? Cube(0, 0, 0) : Cube(3, 3, 3);
+              }));
+        // A retreating unit: plain white.
+        Write("GFX/Map/Flags/flag_retreat.bmp", banner([](int, int) { return Cube(5, 5, 5); }));
     }
     // Minimap dots (24-bit: exact colours; pure green is transparent).
     auto dot = [&](uint32_t colour) {
@@ -424,6 +500,117 @@ void Pictures()
         }
 }
 
+// ---- Shields ------------------------------------------------------------------
+
+// The tags of the scenario's "country" records: the first "tag" after each
+// record's opening line.
+std::set<std::string> ScenarioTags(const std::string& file)
+{
+    std::ifstream in(gOut + "/" + file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", file.c_str());
+        std::exit(1);
+    }
+    static const std::regex open(R"(^\s*country\s*=\s*\{\s*(#.*)?$)");
+    static const std::regex tag(R"re(^\s*tag\s*=\s*"?([A-Za-z0-9]{3})"?)re");
+    std::set<std::string> tags;
+    std::string line;
+    bool inRecord = false;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_search(line, open))
+            inRecord = true;
+        else if (inRecord && std::regex_search(line, m, tag)) {
+            tags.insert(m[1].str());
+            inRecord = false;
+        }
+    }
+    return tags;
+}
+
+// A heraldic shield of `frames` columns: a pointed escutcheon split in two
+// tinctures with a border. Frame 3 is the refusing-trade look (dimmed and
+// struck through); the others differ only by a glint.
+std::string ShieldPicture(int w, int h, int frames, int field, int charge, const std::vector<Rgb>& palette)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int half = w / 2;
+                const int narrowing = y > h * 2 / 3 ? (y - h * 2 / 3) * half / (h - h * 2 / 3) : 0;
+                if (x < narrowing || x >= w - narrowing)
+                    continue;
+                const bool edge = y == 0 || x == narrowing || x == w - 1 - narrowing || y == h - 1;
+                int v = edge ? Cube(1, 1, 1) : (x < half ? field : charge);
+                if (f == 3 && !edge && (x - y == 0 || x + y == w - 1))
+                    v = Cube(5, 0, 0);
+                else if (f == 3 && !edge)
+                    v = Cube(1, 1, 1) + 1;
+                else if (f == 1 && x == half / 2 && y == 2)
+                    v = Cube(5, 5, 5);
+                px[static_cast<size_t>(y * w * frames + f * w + x)] = static_cast<uint32_t>(v);
+            }
+    return Bmp(w * frames, h, 8, &palette, px);
+}
+
+// A relation picture: a small round badge of one colour with a mark; the
+// war picture's frames pulse.
+std::string RelationPicture(int frames, int colour, int mark, const std::vector<Rgb>& palette)
+{
+    const int w = 16, h = 16;
+    std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int dx = 2 * x - w + 1, dy = 2 * y - h + 1;
+                const int r = w - 1 - (frames > 1 ? f % 3 : 0);
+                if (dx * dx + dy * dy > r * r)
+                    continue;
+                const bool marked = (mark == 0 && std::abs(dx) < 3) || (mark == 1 && std::abs(dy) < 3) ||
+                                    (mark == 2 && std::abs(dx - dy) < 3) || (mark == 3 && std::abs(dx + dy) < 3);
+                px[static_cast<size_t>(y * w * frames + f * w + x)] = static_cast<uint32_t>(marked ? Cube(5, 5, 5) : colour);
+            }
+    return Bmp(w * frames, h, 8, &palette, px);
+}
+
+void Shields()
+{
+    const std::vector<Rgb> crest = CubePalette(20);
+    const std::vector<Rgb> warm = CubePalette(60);
+    Write("GFX/palette/crest_palette.bmp", Bmp(16, 16, 8, &crest, std::vector<uint32_t>(256, 2)));
+    Write("GFX/palette/yellow_red_p.bmp", Bmp(16, 16, 8, &warm, std::vector<uint32_t>(256, 2)));
+
+    std::set<std::string> tags = ScenarioTags("Scenarios/discovery.gxg");
+    for (int id = 336; id <= 339; ++id)
+        tags.insert(CCountryDB::IDToTag(id));
+    const std::vector<Rgb> cube = CubePalette(0);
+    for (const std::string& tag : tags) {
+        // Tinctures from the tag's letters, so each country keeps its look.
+        const int a = tag[0] * 7 + tag[1], b = tag[1] * 5 + tag[2] * 3;
+        const int field = Cube(a % 6, (a / 6) % 6, (a / 36) % 6);
+        const int charge = Cube(5 - b % 6, (b / 6) % 6, 5 - (b / 36) % 6);
+        Write("GFX/Map/Shields/shield_" + tag + ".bmp", ShieldPicture(24, 28, 4, field, charge, cube));
+        Write("GFX/Map/Shields/small/smallshield_" + tag + ".bmp", ShieldPicture(12, 14, 4, field, charge, cube));
+    }
+
+    struct Relation {
+        const char* file;
+        int frames, colour, mark;
+    };
+    static const Relation kRelations[] = {
+        {"shield_dynastic_alliance.bmp", 1, Cube(4, 0, 4), 0},
+        {"shield_millitary_coop.bmp", 1, Cube(0, 3, 0), 1},
+        {"shield_defensive_alliance.bmp", 1, Cube(0, 2, 4), 2},
+        {"shield_warpact.bmp", 1, Cube(0, 4, 1), 3},
+        {"shield_vassal.bmp", 1, Cube(4, 4, 0), 1},
+        {"shield_war.bmp", 11, Cube(5, 1, 0), 2},
+        {"shield_casus_belli.bmp", 1, Cube(4, 2, 0), 0},
+    };
+    for (const Relation& r : kRelations)
+        Write(std::string("GFX/Map/Shields/") + r.file, RelationPicture(r.frames, r.colour, r.mark, crest));
+}
+
 void Tables()
 {
     // Rows in the order of the province terrain codes; the third field is
@@ -461,6 +648,7 @@ int main(int argc, char** argv)
     Units();
     Buildings();
     Pictures();
+    Shields();
     Tables();
     return 0;
 }

@@ -1,7 +1,7 @@
-// Leaders as far as the monarchs and the leader server use them: the common
-// fields, the record, the skill answers and the two kinds (historical, from
-// data; random, generated). The military's leaders grow from these under the
-// same names: units, combats and the leader table reader come with them.
+// Leaders: the common fields, the effective skills, the record, the two kinds
+// (historical, from data; random, generated) and a country's table of
+// historical leaders. Monarchs share the record; the leader server
+// registers historical leaders by their id number.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 class CGXCountry;
 class CGXParser;
+class CGXUnit;
 class CLScript;
 class CLSList;
 
@@ -42,11 +43,26 @@ public:
     // any other id in the identity registry. Null when there is none.
     static CGXLeader* GetLeader(const CGXID& id);
 
-    // The skill plus the country's domestic-policy modifier, at least 0.
+    // The skill plus the country's domestic-policy modifier (truncated),
+    // at least 0. A conquistador leading a unit in Europe has no fire and
+    // no shock: his skills count only overseas.
     virtual int GetFire() const;
     virtual int GetShock() const;
     virtual int GetSiege() const;
     virtual bool IsHistorical() const { return false; }
+
+    // Serving: after the start date, before the death date, not dormant.
+    bool IsAlive() const;
+    // The unit he commands (kept by id, so a unit that is gone is none).
+    void SetUnit(const CGXUnit* unit);
+    // The localised name of his category.
+    const char* GetTypeName() const;
+    // Sends his death to his country (event 181 for today, every machine);
+    // the country takes him off his unit and out of its lists.
+    void Kill();
+    // Draws 0..99 from the game generator and answers the index of the
+    // percentage (of six) the draw falls into; 0 when it falls past them.
+    static int GetValue(const int table[6]);
 
     // The leader record's statements (id, name, category, location, rank,
     // fire, shock, siege, movement, dormant, startdate, deathdate).
@@ -62,6 +78,9 @@ public:
     // is not historical and was read without an id gets a new dynamic id; a
     // start after the death moves the start to the year before the death.
     // The leader takes the country being read. -1 at the end of the file.
+    // An id that is neither a leader id (type 6, inside the leader server's
+    // table) nor a run-time id, a historical leader without a leader id and
+    // a location that is no province are parse errors naming file and line.
     int ParseLeaderFields(CGXParser& parser);
 
     // The number of leaders alive.
@@ -72,16 +91,25 @@ public:
     CGXCountry* country = nullptr;
     CGXLeaderType leaderType = GXLEADER_GENERAL;
     int32_t rank = 100;
-    uint8_t movement = 0;
-    uint8_t fire = 0;
-    uint8_t shock = 0;
-    uint8_t siege = 0;
+    int8_t movement = 0;
+    int8_t fire = 0;
+    int8_t shock = 0;
+    int8_t siege = 0;
     CGXID unit;
     CDate startDate;
     CDate deathDate;
     int32_t location = 0;
     int32_t dormant = 0;
     int32_t arrivalScheduled = 0;
+
+protected:
+    // The effective skills from a base (the random leader's own bases).
+    int FireFrom(int base) const;
+    int ShockFrom(int base) const;
+    int SiegeFrom(int base) const;
+
+private:
+    bool InEurope() const;
 };
 
 class CGXHistoricalLeader : public CGXLeader {
@@ -107,6 +135,14 @@ public:
 
 // The keyword of a leader type ("general" .. "privateer").
 int LeaderCategoryToken(CGXLeaderType type);
+
+// The choices a unit makes among its leaders (its list holds no default
+// leader; the unit's own generated leader stands in).
+// The leader with the smallest rank number, the first of equals, moved to
+// the front of the list; the stand-in when the list is empty.
+CGXLeader* TakeHighestRanking(CList<CGXLeader*>& leaders, CGXLeader* standIn);
+// The stand-in, replaced only by a leader of strictly greater siege skill.
+CGXLeader* BestSiegeLeader(const CList<CGXLeader*>& leaders, CGXLeader* standIn);
 
 // A country's historical leaders waiting to be used; owns them.
 class CGXLeaderTable : public CList<CGXLeader*> {

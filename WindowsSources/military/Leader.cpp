@@ -1,14 +1,21 @@
-#include "world/Leader.h"
+#include "military/Leader.h"
 
 #include <cstring>
+#include <memory>
 
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
+#include "foundation/NewText.h"
+#include "foundation/Random.h"
+#include "session/EventClasses.h"
 #include "session/EventData.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/LeaderServer.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -18,6 +25,23 @@ int AtLeastZero(float v)
 {
     const int i = static_cast<int>(v);
     return i < 0 ? 0 : i;
+}
+
+// The modifiers are truncated on their own before they are added.
+int Modifier(const CGXCountry* c, float (CGXDomesticPolicy::*get)() const)
+{
+    return c ? static_cast<int>((c->m_pPolicy->*get)()) : 0;
+}
+
+constexpr int kEurope = 2;
+
+// seam: units -- the province a leader's unit stands in, read from the
+// unit stand-in until the unit object gives its location
+int UnitLocation(const CGXUnit& unit) { return unit.GetProvince(); }
+
+CGXUnit* UnitOf(const CGXID& id)
+{
+    return id == NOID ? nullptr : dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(DynamicID(id)));
 }
 
 }  // namespace
@@ -33,10 +57,10 @@ int LeaderCategoryToken(CGXLeaderType type)
         return TOK_CONQUISTADOR;
     case GXLEADER_EXPLORER:
         return TOK_EXPLORER;
-    case GXLEADER_MONARCH:
-        return TOK_MONARCH;
-    default:
+    case GXLEADER_PRIVATEER:
         return TOK_PRIVATEER;
+    default:
+        return TOK_MONARCH;
     }
 }
 
@@ -61,13 +85,104 @@ void CGXLeader::SetLeaderName(const char* text)
     name[kNameSize - 1] = '\0';
 }
 
-int CGXLeader::GetFire() const { return AtLeastZero(fire + (country ? country->m_pPolicy->GetFireModifier() : 0.0f)); }
-int CGXLeader::GetShock() const { return AtLeastZero(shock + (country ? country->m_pPolicy->GetShockModifier() : 0.0f)); }
-int CGXLeader::GetSiege() const { return AtLeastZero(siege + (country ? country->m_pPolicy->GetSiegeModifier() : 0.0f)); }
+bool CGXLeader::InEurope() const
+{
+    if (leaderType != GXLEADER_CONQUISTADOR)
+        return false;
+    const CGXUnit* u = UnitOf(unit);
+    const int where = u ? UnitLocation(*u) : 0;
+    const CProvince* p = CProvince::IsMapProvince(where) ? CProvince::GetProvince(where) : nullptr;
+    return p && p->continent == kEurope;
+}
 
-int CGXRandomLeader::GetFire() const { return AtLeastZero(2.0f + (country ? country->m_pPolicy->GetFireModifier() : 0.0f)); }
-int CGXRandomLeader::GetShock() const { return AtLeastZero(2.0f + (country ? country->m_pPolicy->GetShockModifier() : 0.0f)); }
-int CGXRandomLeader::GetSiege() const { return AtLeastZero(0.0f + (country ? country->m_pPolicy->GetSiegeModifier() : 0.0f)); }
+int CGXLeader::FireFrom(int base) const
+{
+    return InEurope() ? 0 : AtLeastZero(static_cast<float>(base + Modifier(country, &CGXDomesticPolicy::GetFireModifier)));
+}
+
+int CGXLeader::ShockFrom(int base) const
+{
+    return InEurope() ? 0 : AtLeastZero(static_cast<float>(base + Modifier(country, &CGXDomesticPolicy::GetShockModifier)));
+}
+
+int CGXLeader::SiegeFrom(int base) const
+{
+    return AtLeastZero(static_cast<float>(base + Modifier(country, &CGXDomesticPolicy::GetSiegeModifier)));
+}
+
+int CGXLeader::GetFire() const { return FireFrom(fire); }
+int CGXLeader::GetShock() const { return ShockFrom(shock); }
+int CGXLeader::GetSiege() const { return SiegeFrom(siege); }
+
+int CGXRandomLeader::GetFire() const { return FireFrom(2); }
+int CGXRandomLeader::GetShock() const { return ShockFrom(2); }
+int CGXRandomLeader::GetSiege() const { return SiegeFrom(0); }
+
+bool CGXLeader::IsAlive() const
+{
+    const CDate today = Today();
+    return today > startDate && deathDate > today && !dormant;
+}
+
+void CGXLeader::SetUnit(const CGXUnit* u) { unit = u ? CGXID(u->GetID()) : NOID; }
+
+const char* CGXLeader::GetTypeName() const
+{
+    static const char* const kKeys[] = {"GENERAL", "ADMIRAL", "CONQUISTADOR", "EXPLORER", "MONARCH", "PRIVATEER"};
+    if (leaderType < 0 || leaderType > GXLEADER_PRIVATEER)
+        return kUnknownString;
+    return TextStrings.GetString(kKeys[leaderType]);
+}
+
+void CGXLeader::Kill()
+{
+    if (!country)
+        return;
+    auto* kill = new CGXLeaderEvent(_CGXEVT_KILL_LEADER_, country->GetID());
+    kill->GetData()->leader = GetID();
+    ScheduleGlobalEvent(kill, Today());
+}
+
+int CGXLeader::GetValue(const int table[6])
+{
+    int draw = GameRand() % 100;
+    for (int i = 0; i < 6; ++i) {
+        draw -= table[i];
+        if (draw < 0)
+            return i;
+    }
+    return 0;
+}
+
+CGXLeader* TakeHighestRanking(CList<CGXLeader*>& leaders, CGXLeader* standIn)
+{
+    auto best = leaders.Begin();
+    for (auto it = leaders.Begin(); !it.IsEnd(); it = it.Next())
+        if ((*it)->rank < (*best)->rank)
+            best = it;
+    if (best.IsEnd())
+        return standIn;
+    CGXLeader* found = *best;
+    if (best != leaders.Begin()) {
+        leaders.Remove(best);
+        leaders.Prepend(found);
+    }
+    return found;
+}
+
+CGXLeader* BestSiegeLeader(const CList<CGXLeader*>& leaders, CGXLeader* standIn)
+{
+    CGXLeader* best = standIn;
+    int bestSiege = standIn ? standIn->GetSiege() : -1;
+    for (auto it = leaders.Begin(); !it.IsEnd(); it = it.Next()) {
+        const int s = (*it)->GetSiege();
+        if (!best || s > bestSiege) {
+            best = *it;
+            bestSiege = s;
+        }
+    }
+    return best;
+}
 
 void CGXLeader::Randomize(CGXCountryID id)
 {
@@ -77,9 +192,9 @@ void CGXLeader::Randomize(CGXCountryID id)
     fire = shock = 2;
     siege = 0;
     if (c) {
-        fire = static_cast<uint8_t>(AtLeastZero(2.0f + c->m_pPolicy->GetFireModifier()));
-        shock = static_cast<uint8_t>(AtLeastZero(2.0f + c->m_pPolicy->GetShockModifier()));
-        siege = static_cast<uint8_t>(AtLeastZero(0.0f + c->m_pPolicy->GetSiegeModifier()));
+        fire = static_cast<int8_t>(AtLeastZero(static_cast<float>(2 + Modifier(c, &CGXDomesticPolicy::GetFireModifier))));
+        shock = static_cast<int8_t>(AtLeastZero(static_cast<float>(2 + Modifier(c, &CGXDomesticPolicy::GetShockModifier))));
+        siege = static_cast<int8_t>(AtLeastZero(static_cast<float>(Modifier(c, &CGXDomesticPolicy::GetSiegeModifier))));
     }
     if (leaderType == GXLEADER_CONQUISTADOR || leaderType == GXLEADER_EXPLORER)
         movement = 3;
@@ -96,8 +211,8 @@ void CGXLeader::AppendLeaderScript(CLSList* list) const
     list->Append(new CLSymbol(TOK_CATEGORY, new CLIdentifier(static_cast<CGXTokenType>(LeaderCategoryToken(leaderType)))));
     if (location != 0)
         list->Append(new CLSymbol(TOK_LOCATION, new CLInteger(location)));
-    if (rank != 0)
-        list->Append(new CLSymbol(TOK_RANK, new CLInteger(rank)));
+    // Always written: a record without a rank reads back as rank 100.
+    list->Append(new CLSymbol(TOK_RANK, new CLInteger(rank)));
     if (fire != 0)
         list->Append(new CLSymbol(TOK_FIRE, new CLInteger(fire)));
     if (shock != 0)
@@ -124,10 +239,10 @@ void CGXRandomLeader::Init(const CGXCreateLeaderEventData* d)
 {
     leaderType = static_cast<CGXLeaderType>(d->leaderType);
     rank = d->rank;
-    movement = static_cast<uint8_t>(d->movement);
-    fire = static_cast<uint8_t>(d->fire);
-    shock = static_cast<uint8_t>(d->shock);
-    siege = static_cast<uint8_t>(d->siege);
+    movement = static_cast<int8_t>(d->movement);
+    fire = static_cast<int8_t>(d->fire);
+    shock = static_cast<int8_t>(d->shock);
+    siege = static_cast<int8_t>(d->siege);
     startDate = d->startDate;
     deathDate = d->deathDate;
     char text[sizeof d->name + 1] = {};
@@ -140,6 +255,14 @@ void CGXRandomLeader::Init(const CGXCreateLeaderEventData* d)
 // ------------------------------------------------------------ the record
 
 namespace {
+
+// A leader id: one of the leader server's table, or a run-time object's.
+bool IsLeaderId(const CGXID& id)
+{
+    if (id.type == kIdTypeLeader)
+        return id.number < CGXLeaderServer::kTableSize;
+    return id.type >= kIdTypeFirstDynamic && id.type < kIdTypeDestroyed;
+}
 
 bool TakeNumber(CGXParser& parser, int32_t& to)
 {
@@ -183,6 +306,10 @@ int CGXLeader::ParseLeaderFields(CGXParser& parser)
             CGXID id;
             if (id.ParseFields(parser) == -1)
                 return -1;
+            if (!IsLeaderId(id))
+                parser.ParseError("Leader : id out of range");
+            if (IsHistorical() && id.type != kIdTypeLeader)
+                parser.ParseError("Leader : a historical leader needs a leader id");
             if (id.type == kIdTypeLeader ? CGXLeader::GetLeader(id) != nullptr
                                          : CIdentity::GetObjectFromID(id) != nullptr)
                 parser.ParseError("Leader : id already used");
@@ -197,8 +324,11 @@ int CGXLeader::ParseLeaderFields(CGXParser& parser)
             TakeNumber(parser, rank);
             break;
         case TOK_LOCATION:
-            if (TakeNumber(parser, n))
-                location = static_cast<int16_t>(n);
+            if (TakeNumber(parser, n)) {
+                if (n != 0 && !CProvince::IsMapProvince(n))
+                    parser.ParseError("Leader : location out of range");
+                location = n;
+            }
             break;
         case TOK_STARTDATE:
         case TOK_DEATHDATE:
@@ -212,20 +342,20 @@ int CGXLeader::ParseLeaderFields(CGXParser& parser)
         }
         case TOK_FIRE:
             if (TakeNumber(parser, n))
-                fire = static_cast<uint8_t>(n);
+                fire = static_cast<int8_t>(n);
             break;
         case TOK_SHOCK:
             if (TakeNumber(parser, n))
-                shock = static_cast<uint8_t>(n);
+                shock = static_cast<int8_t>(n);
             break;
         case TOK_SIEGE:
             if (TakeNumber(parser, n))
-                siege = static_cast<uint8_t>(n);
+                siege = static_cast<int8_t>(n);
             break;
         case TOK_MANUEVER:
         case TOK_MOVEMENT:
             if (TakeNumber(parser, n))
-                movement = static_cast<uint8_t>(n);
+                movement = static_cast<int8_t>(n);
             break;
         case TOK_CATEGORY:
             switch (v.type) {
@@ -239,8 +369,11 @@ int CGXLeader::ParseLeaderFields(CGXParser& parser)
                 leaderType = GXLEADER_CONQUISTADOR;
                 break;
             case TOK_EXPLORER:
-            case TOK_PRIVATEER:
                 leaderType = GXLEADER_EXPLORER;
+                break;
+            case TOK_PRIVATEER:
+                // Kept as written, so that a saved privateer comes back one.
+                leaderType = GXLEADER_PRIVATEER;
                 break;
             case TOK_MONARCH:
                 leaderType = GXLEADER_MONARCH;
@@ -264,6 +397,8 @@ int CGXLeader::ParseLeaderFields(CGXParser& parser)
     }
     if (r != 0)
         return r;
+    if (IsHistorical() && GetID().type != kIdTypeLeader)
+        parser.ParseError("Leader : a historical leader needs a leader id");
     if (!IsHistorical() && GetID() == NOID) {
         CGXID id = CGXDynamicObject::GetUniqueDynamicID();
         Create(id);
@@ -301,19 +436,14 @@ int CGXLeaderTable::ParseFields(CGXParser& parser)
             parser.ParseError("LeaderTable : unexpected field");
         if (parser.GetRhs().type != TOK_LBRACE)
             parser.ParseError("No left curly");
-        auto* l = new CGXHistoricalLeader;
-        if (l->ParseLeaderFields(parser) == -1) {
-            delete l;
+        // Owned here until the table takes him: a parse error throws.
+        auto l = std::make_unique<CGXHistoricalLeader>();
+        if (l->ParseLeaderFields(parser) == -1)
             return -1;
-        }
         CGXLeaderServer* server = CGXLeaderServer::Get();
-        if (server && l->GetID().number >= CGXLeaderServer::kTableSize)
-            parser.ParseError("LeaderTable : leader id out of range");
-        if (server && !server->AddLeader(l)) {
-            delete l;
+        if (server && !server->AddLeader(l.get()))
             continue;
-        }
-        Append(l);
+        Append(l.release());
     }
 }
 
