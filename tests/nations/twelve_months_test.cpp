@@ -130,8 +130,14 @@ TEST_F(TwelveMonths, TheSampleWorldRunsAYearOnTheHost)
 {
     Start();
     const CDate start = gpTimer->GetDate();
+    // The first frame ends the real countries that hold no province, but
+    // for the local player's.
+    HostDay();
     std::vector<CGXCountry*> countries = Countries();
-    ASSERT_GE(countries.size(), 8u);  // the sample's countries and the four special ones
+    for (CGXCountry* c : countries)
+        EXPECT_TRUE(!CGXCountry::IsRealCountry(c->GetCountryID()) || !c->m_ownedProvinces.IsEmpty() || c == gpPlayer)
+            << c->GetTag();
+    ASSERT_GE(countries.size(), 5u);  // Spain at least, and the four special ones
     // The books and the purse start from what the scenario gave.
     std::vector<double> held, booked;
     for (CGXCountry* c : countries) {
@@ -141,7 +147,7 @@ TEST_F(TwelveMonths, TheSampleWorldRunsAYearOnTheHost)
     }
 
     int monthsSeen = 0;
-    for (int day = 1; day <= 360; ++day) {
+    for (int day = 2; day <= 360; ++day) {
         const int month = gpTimer->GetDate().month;
         HostDay();
         ASSERT_EQ(Countries(), countries) << "no country came or went on day " << day;
@@ -192,7 +198,7 @@ TEST_F(TwelveMonths, OnAClientOnlyTheLocalPlayersMissionProposalDrawsFromTheGame
                                                     CCountryDB::TagToID("SPA"), 0);
     gpPlayer->m_pMissions->Append(offered->GetID());
 
-    const std::vector<CGXCountry*> countries = Countries();
+    std::vector<CGXCountry*> countries;
     for (int month = 1; month <= 12; ++month) {
         CRandomGenerator expected(0);
         expected.SetState(GameRandom().GetState());
@@ -217,6 +223,10 @@ TEST_F(TwelveMonths, OnAClientOnlyTheLocalPlayersMissionProposalDrawsFromTheGame
         gEventScheduler.EmptyExternalList();
         EXPECT_EQ(GameRandom().GetState(), expected.GetState()) << "month " << month;
         EXPECT_EQ(gpPlayer->m_MissionsActivated.GetSize(), month);
+        // The first frames ended the countries without provinces.
+        if (month > 1)
+            EXPECT_EQ(Countries(), countries);
+        countries = Countries();
         for (CGXCountry* c : countries)
             ExpectSane(*c, "client month " + std::to_string(month));
     }
