@@ -423,6 +423,34 @@ TEST_F(Creation, ABrokenCountryMakesPeaceWithEveryEnemyAndLosesItsConquests)
     EXPECT_EQ(foreign->controller, K(F));
 }
 
+// ------------------------------------------------------------ cities and pictures
+
+TEST_F(Creation, ANewCityTakesTheProvincesNameAndACoastalOneIsRevealed)
+{
+    CProvince* p = Province(70, K(A), nullptr, false);
+    p->SetName("Testport");
+    p->portSeaZone = 3;
+    p->discoveredBy[A] = 0;
+    K(A)->ConstructCity(70);
+    ASSERT_NE(p->city, nullptr);
+    EXPECT_STREQ(static_cast<CGXObj*>(p->city)->GetName(), "Testport");
+    EXPECT_FLOAT_EQ(p->city->GetPopulation(), 100.0f);
+    EXPECT_EQ(p->controller, K(A));
+    EXPECT_TRUE(K(A)->m_cities.Contains(p->city));
+    EXPECT_TRUE(p->discoveredBy[A]);
+}
+
+TEST_F(Creation, TheLocalPlayersPicturesIncludeTheSideBarShieldAndSmallFlag)
+{
+    CGXPlayer* me = MakeLocalPlayer(A);
+    me->InitSprites();
+    EXPECT_EQ(me->nShieldsSet, 1);
+    EXPECT_EQ(me->nSmallFlagsInit, 1);
+    EXPECT_STREQ(me->m_pDiplomacySprites->smallShield.GetImage()->key.name, CGXCountry::GetSmallShieldName(A));
+    K(B)->InitSprites();  // another country's leave the player's alone
+    EXPECT_EQ(me->nShieldsSet, 1);
+}
+
 // ------------------------------------------------------------ on a client
 
 TEST_F(Creation, OnAClientTheHandlersLeaveTheGameGeneratorAlone)
