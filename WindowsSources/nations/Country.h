@@ -695,8 +695,8 @@ public:
     int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
     void AppendRulersAndMissions(CLSList* list) const;
     void DeleteRulersAndUnits();
-    // The top-level "mission" block after its tag: "mission" records of the
-    // country in the slot; kNoSuchCountry for an empty slot.
+    // The top-level "mission" block after its tag: the objective of the
+    // country in the slot (ParseMission); kNoSuchCountry for an empty slot.
     static int ReadMissionBlock(CGXParser& parser, int countryId);
     CGXMonarch* m_pMonarch = nullptr;  // owned
     CGXMinister m_minister;
@@ -776,12 +776,37 @@ public:
     // Archives the completed offers and asks for their successors; with no
     // mission under way, activates the most appealing offer.
     void ProposeMission();
-    // seam: missions -- archiving a finished mission and activating an
-    // offered one (recorded until the missions exist)
-    void ArchiveMission(const CGXID& id) { m_MissionsArchived.Append(id); }
-    void ActivateMission(const CGXID& id) { m_MissionsActivated.Append(id); }
-    CList<CGXID> m_MissionsArchived;
-    CList<CGXID> m_MissionsActivated;
+
+    // Missions
+    // Asks the host for an offer of the kind (200).
+    void RequestNewMission(int kind);
+    // Takes up an offer here and on every machine (198); nothing when the
+    // mission does not exist.
+    void ActivateMission(const CGXID& id);
+    // The first free slot of the three takes the offer; none free: nothing.
+    void AddActiveMission(const CGXID& id);
+    // Frees the slot of an active mission; nothing for any other id.
+    void ArchiveMission(const CGXID& id);
+    // An offer or an active mission of the kind that still exists.
+    bool DoWeHaveAMission(int kind) const;
+    // Advances the mission game's objective after a deed of that kind (-1:
+    // whatever the objective is); only a major country in the mission game
+    // with an objective of kind 0..8 moves.
+    void CheckMissions(int kind);
+    // The progress of each kind of objective, by the listed provinces or
+    // countries (m_missionAreas).
+    void ConquerArea();
+    void HoldArea();
+    void ColonizeArea();
+    // The countries of the alliance that gave us peace.
+    void DefeatAlliance(const CGXCountryList* defeated);
+    void EstablishMonopoly();
+    void EstablishColonialEmpire();
+    void EstablishTradeEmpire();
+    void ControllArea();
+    // The objective's area name localised, or as written when the text
+    // table does not know it.
+    const char* GetMissionAreaName() const;
 
     // Game start and country-level events
     // The province's discovery mark for this slot.
@@ -877,18 +902,10 @@ public:
     // The share of overseas income that arrives: the unblockaded share less
     // the policy's non-adjacent modifier; 0 without coastal cities.
     float GetOverseasIncomePercent() const;
-    // seam: missions -- the monthly missions check and new-mission requests
-    // (recorded until the missions exist)
-    void CheckMissions(int which) { m_MissionChecks.Append(which); m_SeamCalls.Append("missions"); }
-    void RequestNewMission(int type) { m_MissionsRequested.Append(type); m_SeamCalls.Append("new mission"); }
-    bool DoWeHaveAMission(int type) const { return m_MissionsRequested.Contains(type); }
-    CList<int> m_MissionChecks;
-    CList<int> m_MissionsRequested;
     // seam: revolts -- the host's monthly revolt step (counted)
     void RevoltServer() { ++nRevoltServer; m_SeamCalls.Append("revolts"); }
     int32_t nRevoltServer = 0;
-    // What the seams above were asked, in order ("missions",
-    // "revolts", "bank loan", "new mission").
+    // What the seams above were asked, in order ("revolts", "bank loan").
     CList<const char*> m_SeamCalls;
 
     // seam: revolts (the revolt check is built with the revolts; counted,
@@ -1358,8 +1375,6 @@ public:
     void SupportColonialNation() { m_nDynamism = 0; }
     // Gives the map modes their colonist and trader questions.
     static void InstallExpansionQuestions();
-    // The province most recently colonised or given a trading post.
-    int32_t m_nLastSettledProvince = 0;
     // seam: knowledge -- reveals what the new settlement lets the country
     // see (counted until the knowledge rules exist)
     virtual void CheckAllDiscovered(int province) { (void)province; ++nCheckAllDiscovered; }
@@ -1415,10 +1430,6 @@ public:
     void AddToAlliance(const DynamicID& alliance, CGXCountryID country);
     void RemoveFromAlliance(const DynamicID& alliance, CGXCountryID country);
     void GiveCBTo(const CGXCountryList* countries, CGXCountryID against);
-    // seam: missions -- a mission to defeat an alliance (recorded: how many
-    // times it was asked)
-    void DefeatAlliance(const CGXCountryList* enemies) { (void)enemies; ++nDefeatAlliance; }
-    int32_t nDefeatAlliance = 0;
 
     // Creation, annexation and break-up of countries
     // This country takes the victim over whole (diplomatic: by agreement,

@@ -221,6 +221,7 @@ void CGXSenderGate::Install()
     }
     RegisterDiplomacyGateRows();
     RegisterAllianceGateRows();
+    RegisterMissionGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 

@@ -12,9 +12,11 @@
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
 #include "session/PlayerStandIns.h"
+#include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "world/City.h"
@@ -167,15 +169,20 @@ TEST_F(CountryTime, StandingCountsTheMeasureOfTheScenario)
 
 TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
 {
-    const std::vector<std::string> host = {"missions", "revolts", "new mission"};
-    const std::vector<std::string> client = {"missions"};
+    const std::vector<std::string> host = {"revolts"};
+    const std::vector<std::string> client = {};
+    CGXGame::_nGameType = 3;  // the mission game: hold every listed province
+    Province(830, C(T), C(T));
     for (bool onHost : {true, false}) {
         if (!onHost)
             BecomeClient();
+        gEventScheduler.Erase();
         CGXCountry* t = C(T);
         t->m_SeamCalls.RemoveAll();
-        t->m_MissionsRequested.RemoveAll();
         t->m_nMissionType = 8;
+        t->m_missionAreas.RemoveAll();
+        t->m_missionAreas.Append(830);
+        t->m_fMissionPercentage = 0.0f;
         t->m_bMajor = 1;
         t->m_nDynamism = 4;
         const uint32_t before = GameRandom().GetState();
@@ -189,7 +196,11 @@ TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
             if (calls.empty() || calls.back() != s)
                 calls.emplace_back(s);
         EXPECT_EQ(calls, onHost ? host : client);
-        EXPECT_EQ(t->m_MissionsRequested.GetSize(), onHost ? 11 : 0);
+        EXPECT_FLOAT_EQ(t->m_fMissionPercentage, 100.0f) << "every machine measures the objective";
+        static int asked;
+        asked = 0;
+        gEventScheduler.ForEach([](CGXEvent* e) { asked += e->GetType() == _CGXEVT_REQUEST_NEW_MISSION_; });
+        EXPECT_EQ(asked, onHost ? 11 : 0) << "only the host offers a major human country its missions";
     }
 }
 

@@ -175,6 +175,36 @@ TEST_F(SessionTest, SampleCountriesKeepTheirWholeRecordsThroughASave)
         EXPECT_NE(saved.find(text), std::string::npos) << text;
 }
 
+TEST_F(SessionTest, SampleMissionGameObjectivesAndBooksLoad)
+{
+    new CGXGame(kScenario, 7);
+    auto at = [](const char* tag) { return CGXCountry::_pCountry[CCountryDB::TagToID(tag)]; };
+    CGXCountry* por = at("POR");
+    CGXCountry* eng = at("ENG");
+    CGXCountry* fra = at("FRA");
+    ASSERT_TRUE(por && eng && fra);
+    auto listed = [](const CGXCountry* c) {
+        std::vector<int> out;
+        for (int id : c->m_missionAreas)
+            out.push_back(id);
+        return out;
+    };
+    EXPECT_EQ(por->m_bMajor, 1);
+    EXPECT_EQ(por->m_nMissionType, 6);
+    EXPECT_STREQ(por->GetMissionAreaName(), "The trading posts of the world");
+    EXPECT_EQ(listed(eng), (std::vector<int>{337, 338, 377}));
+    EXPECT_EQ(listed(fra), (std::vector<int>{CCountryDB::TagToID("SPA"), CCountryDB::TagToID("POR")}));
+    EXPECT_FLOAT_EQ(fra->m_fMissionPercentage, 10.0f);
+    EXPECT_STREQ(fra->GetMissionAreaName(), "A name the texts do not know");
+    // Their books: shares, envoys, a bank loan, exceptional taxes.
+    EXPECT_FLOAT_EQ(por->m_afInvestment[0], 0.3f);
+    EXPECT_FLOAT_EQ(por->m_fMerchants, 2.5f);
+    EXPECT_EQ(eng->m_loans.GetSize(), 1);
+    EXPECT_EQ(fra->m_nTax, 4);
+    EXPECT_FLOAT_EQ(fra->m_fWarExhaustion, 2.25f);
+    EXPECT_FLOAT_EQ(fra->m_fInflation, 0.05f);
+}
+
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
 {
     // The scenario's ids for slots 0 and 1; this machine is slot 0. Each of
