@@ -13,11 +13,14 @@
 #include <cstdint>
 
 #include "foundation/List.h"
+#include "foundation/Script.h"
+#include "graphics/Sprite.h"
 #include "nations/UnitForces.h"
 #include "session/CountryStandIns.h"
 #include "session/Date.h"
 #include "session/EventClasses.h"
 #include "session/Identity.h"
+#include "world/ObjectList.h"
 #include "world/WorldSeams.h"
 
 using CGXProductionFacility = int32_t;  // 0 none, 1..5 the manufactory kinds
@@ -66,7 +69,11 @@ enum GXUnitTotal : int32_t {
     kTotalWarships = 0, kTotalGalleys, kTotalTransports, kTotalInfantry, kTotalCavalry, kTotalArtillery, kUnitTotals
 };
 
-class CGXCountry : public CGXStaticObject {
+// Besides its id, a country is saved as a record (CLScripter) and is one of
+// the game's objects (CGXObj, with the display name, and CDrawable): the game
+// list gpGameQ holds every country the game built, so that events for
+// everybody (month, year, game start) reach each of them.
+class CGXCountry : public CGXStaticObject, public CLScripter, public CGXObj, public CDrawable {
 public:
     explicit CGXCountry(CGXCountryID id);
     ~CGXCountry() override;
@@ -117,12 +124,13 @@ public:
     virtual void Shutdown() {}
     // The "country" record, its keys in their fixed order.
     virtual CLScript* GetScript() const;
+    CLScript* GetScript() override { return static_cast<const CGXCountry*>(this)->GetScript(); }
     // The rest of a "country" block after its tag up to its closing brace;
     // any statement the record does not know, a bad value and the end of
     // the file inside the record are parse errors naming file and line.
-    virtual int ParseFields(CGXParser& parser);
+    int ParseFields(CGXParser& parser) override;
     virtual int ParseMission(CGXParser& parser);
-    virtual void SetScript(CLScript* script);
+    void SetScript(CLScript* script) override;
     virtual bool IsAI() const { return isAI != 0; }
     virtual void CheckForReligionChange() {}
     virtual void intializeAI() {}
