@@ -200,9 +200,11 @@ TEST_F(TwelveMonths, OnAClientOnlyTheLocalPlayersMissionProposalDrawsFromTheGame
 
     std::vector<CGXCountry*> countries;
     for (int month = 1; month <= 12; ++month) {
+        // The proposal draws once, and only while no mission is under way.
         CRandomGenerator expected(0);
         expected.SetState(GameRandom().GetState());
-        expected.Next();
+        if (gpPlayer->m_nActiveMissions == 0)
+            expected.Next();
         // What the host sends: thirty days, then the month (and the year).
         for (int day = 0; day < 30; ++day) {
             auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
@@ -222,7 +224,7 @@ TEST_F(TwelveMonths, OnAClientOnlyTheLocalPlayersMissionProposalDrawsFromTheGame
         gEventScheduler.ProcessAll();
         gEventScheduler.EmptyExternalList();
         EXPECT_EQ(GameRandom().GetState(), expected.GetState()) << "month " << month;
-        EXPECT_EQ(gpPlayer->m_MissionsActivated.GetSize(), month);
+        EXPECT_EQ(gpPlayer->m_nActiveMissions, 1) << "the local player took up its offered mission";
         // The first frames ended the countries without provinces.
         if (month > 1)
             EXPECT_EQ(Countries(), countries);
