@@ -1,7 +1,8 @@
 // Expansion on the full sample world, on the host: a trading post founded,
 // with every country's knowledge refreshed and the province given to its
 // centre of trade (goal: under 3 ms); the largest country annexed whole
-// (goal: under 5 ms). Reports only.
+// (goal: under 5 ms); the month's revolt step of every country (goal: under
+// 1 ms). Reports only.
 #include <benchmark/benchmark.h>
 
 #include "CountriesWorld.h"
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "foundation/GamePaths.h"
+#include "foundation/Random.h"
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/PlayerStandIns.h"
+#include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
@@ -96,5 +99,24 @@ void BM_AnnexLargestCountry(benchmark::State& state)
     state.counters["provinces"] = static_cast<double>(provinces.size());
 }
 BENCHMARK(BM_AnnexLargestCountry)->Unit(benchmark::kMillisecond);
+
+// The host's revolt step for every country in one month: the revolt rolls
+// in every controlled province, the civil-war roll, the rebel-held
+// provinces' risings and defections.
+void BM_RevoltServerEveryCountry(benchmark::State& state)
+{
+    TheWorld();
+    if (!CGXCountry::_pCountry[CGXCountry::kRebels])
+        CGXCountry::_pCountry[CGXCountry::kRebels] = new CGXCountry(CGXCountry::kRebels);
+    GameSrand(1);
+    for (auto _ : state) {
+        for (int c = 1; c <= kCountries; ++c)
+            CGXCountry::_pCountry[c]->RevoltServer();
+        state.PauseTiming();
+        gEventScheduler.Erase();  // the rebel armies raised, never applied here
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RevoltServerEveryCountry)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -50,7 +50,8 @@ void WritePalettes()
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c)
             bmp[54 + 4 * i + c] = static_cast<unsigned char>(i);
-    for (const char* name : {"landscape_palette.bmp", "storm_strip_palette.bmp", "resource.bmp", "tile.bmp"}) {
+    for (const char* name : {"landscape_palette.bmp", "storm_strip_palette.bmp", "resource.bmp", "tile.bmp",
+                             "flag palette.bmp"}) {
         std::string path = g_folder + "GFX/palette/" + name;
         FILE* f = fopen(path.c_str(), "wb");
         if (!f || fwrite(bmp, 1, sizeof bmp, f) != sizeof bmp) {

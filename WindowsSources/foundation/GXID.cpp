@@ -8,10 +8,8 @@
 
 int CGXID::ParseFields(CGXParser& parser)
 {
-    for (;;) {
-        const int r = parser.NextBlockStatement();
-        if (r != 1)
-            return r;
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
         const CToken& key = parser.GetLhs();
         const char* value = parser.GetRhs().GetText();
         if (key.GetType() == TOK_TYPE) {
@@ -20,9 +18,15 @@ int CGXID::ParseFields(CGXParser& parser)
             number = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
         } else {
             mydebug("unexpected field %s found in an id at about line %d\n", key.GetText(), parser.GetLine());
-            return -2;
+            r = -2;
+            break;
         }
     }
+    // Country ids are written as their tags, never as a block: an object
+    // read under one could be saved, but the save would not read back.
+    if (type == kIdTypeCountry)
+        parser.ParseError("Id : a country is named by its tag");
+    return r;
 }
 
 CLScript* CGXID::GetScript() const { return new CLID(*this); }

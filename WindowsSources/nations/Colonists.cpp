@@ -486,7 +486,7 @@ int CGXCountry::handleColonisationSuccess(CGXColonisationEvent* e)
     RefreshWindows();
     CAIRouter::Notify(22);
     CAIRouter::Notify(23);
-    m_nLastSettledProvince = province;
+    m_nMissionProvince = province;
     CheckMissions(2);
     CheckMissions(5);
     return 3;
@@ -555,7 +555,7 @@ int CGXCountry::handleEstablishTradePost(CGXColonisationEvent* e)
     SettleAround(*this, *p, previous, true);
     RefreshWindows();
     RefreshMap();
-    m_nLastSettledProvince = province;
+    m_nMissionProvince = province;
     CheckMissions(6);
     CAIRouter::Notify(22);
     CAIRouter::Notify(23);

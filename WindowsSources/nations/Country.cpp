@@ -68,6 +68,9 @@ CGXCountry::~CGXCountry()
         _pCountry[id] = nullptr;
     if (gpPlayer == this)
         gpPlayer = nullptr;
+    // The game list must not offer events to, or delete, a country gone.
+    if (gpGameQ)
+        gpGameQ->Remove(static_cast<CGXObj*>(this));
     // Missions, monarch, leaders and units first: they may still look at the
     // country's parts.
     DeleteRulersAndUnits();
@@ -145,9 +148,12 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     }
     _pCountry[id] = c;
     CopyBounded(c->m_szTag, sizeof c->m_szTag, CCountryDB::IDToTag(id));
+    c->SetName(CCountryDB::IDToName(id));
     c->Create(CountryIdOf(id));
     c->m_pDiplomacySprites->Init(id);
     c->m_pDiplomacy->Init();
+    if (gpGameQ)
+        gpGameQ->Append(c);
     c->m_pMonarch = nullptr;
     const CCountryDB& row = DBCountries[id];
     for (int i = 0; i < CGXDomesticPolicy::kSliders; ++i)

@@ -13,11 +13,14 @@
 #include <cstdint>
 
 #include "foundation/List.h"
+#include "foundation/Script.h"
+#include "graphics/Sprite.h"
 #include "nations/UnitForces.h"
 #include "session/CountryStandIns.h"
 #include "session/Date.h"
 #include "session/EventClasses.h"
 #include "session/Identity.h"
+#include "world/ObjectList.h"
 #include "world/WorldSeams.h"
 
 using CGXProductionFacility = int32_t;  // 0 none, 1..5 the manufactory kinds
@@ -66,7 +69,11 @@ enum GXUnitTotal : int32_t {
     kTotalWarships = 0, kTotalGalleys, kTotalTransports, kTotalInfantry, kTotalCavalry, kTotalArtillery, kUnitTotals
 };
 
-class CGXCountry : public CGXStaticObject {
+// Besides its id, a country is saved as a record (CLScripter) and is one of
+// the game's objects (CGXObj, with the display name, and CDrawable): the game
+// list gpGameQ holds every country the game built, so that events for
+// everybody (month, year, game start) reach each of them.
+class CGXCountry : public CGXStaticObject, public CLScripter, public CGXObj, public CDrawable {
 public:
     explicit CGXCountry(CGXCountryID id);
     ~CGXCountry() override;
@@ -117,12 +124,13 @@ public:
     virtual void Shutdown() {}
     // The "country" record, its keys in their fixed order.
     virtual CLScript* GetScript() const;
+    CLScript* GetScript() override { return static_cast<const CGXCountry*>(this)->GetScript(); }
     // The rest of a "country" block after its tag up to its closing brace;
     // any statement the record does not know, a bad value and the end of
     // the file inside the record are parse errors naming file and line.
-    virtual int ParseFields(CGXParser& parser);
+    int ParseFields(CGXParser& parser) override;
     virtual int ParseMission(CGXParser& parser);
-    virtual void SetScript(CLScript* script);
+    void SetScript(CLScript* script) override;
     virtual bool IsAI() const { return isAI != 0; }
     virtual void CheckForReligionChange() {}
     virtual void intializeAI() {}
@@ -687,8 +695,8 @@ public:
     int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
     void AppendRulersAndMissions(CLSList* list) const;
     void DeleteRulersAndUnits();
-    // The top-level "mission" block after its tag: "mission" records of the
-    // country in the slot; kNoSuchCountry for an empty slot.
+    // The top-level "mission" block after its tag: the objective of the
+    // country in the slot (ParseMission); kNoSuchCountry for an empty slot.
     static int ReadMissionBlock(CGXParser& parser, int countryId);
     CGXMonarch* m_pMonarch = nullptr;  // owned
     CGXMinister m_minister;
@@ -771,12 +779,37 @@ public:
     // Archives the completed offers and asks for their successors; with no
     // mission under way, activates the most appealing offer.
     void ProposeMission();
-    // seam: missions -- archiving a finished mission and activating an
-    // offered one (recorded until the missions exist)
-    void ArchiveMission(const CGXID& id) { m_MissionsArchived.Append(id); }
-    void ActivateMission(const CGXID& id) { m_MissionsActivated.Append(id); }
-    CList<CGXID> m_MissionsArchived;
-    CList<CGXID> m_MissionsActivated;
+
+    // Missions
+    // Asks the host for an offer of the kind (200).
+    void RequestNewMission(int kind);
+    // Takes up an offer here and on every machine (198); nothing when the
+    // mission does not exist.
+    void ActivateMission(const CGXID& id);
+    // The first free slot of the three takes the offer; none free: nothing.
+    void AddActiveMission(const CGXID& id);
+    // Frees the slot of an active mission; nothing for any other id.
+    void ArchiveMission(const CGXID& id);
+    // An offer or an active mission of the kind that still exists.
+    bool DoWeHaveAMission(int kind) const;
+    // Advances the mission game's objective after a deed of that kind (-1:
+    // whatever the objective is); only a major country in the mission game
+    // with an objective of kind 0..8 moves.
+    void CheckMissions(int kind);
+    // The progress of each kind of objective, by the listed provinces or
+    // countries (m_missionAreas).
+    void ConquerArea();
+    void HoldArea();
+    void ColonizeArea();
+    // The countries of the alliance that gave us peace.
+    void DefeatAlliance(const CGXCountryList* defeated);
+    void EstablishMonopoly();
+    void EstablishColonialEmpire();
+    void EstablishTradeEmpire();
+    void ControllArea();
+    // The objective's area name localised, or as written when the text
+    // table does not know it.
+    const char* GetMissionAreaName() const;
 
     // Game start and country-level events
     // The province's discovery mark for this slot.
@@ -872,25 +905,45 @@ public:
     // The share of overseas income that arrives: the unblockaded share less
     // the policy's non-adjacent modifier; 0 without coastal cities.
     float GetOverseasIncomePercent() const;
-    // seam: missions -- the monthly missions check and new-mission requests
-    // (recorded until the missions exist)
-    void CheckMissions(int which) { m_MissionChecks.Append(which); m_SeamCalls.Append("missions"); }
-    void RequestNewMission(int type) { m_MissionsRequested.Append(type); m_SeamCalls.Append("new mission"); }
-    bool DoWeHaveAMission(int type) const { return m_MissionsRequested.Contains(type); }
-    CList<int> m_MissionChecks;
-    CList<int> m_MissionsRequested;
-    // seam: revolts -- the host's monthly revolt step (counted)
-    void RevoltServer() { ++nRevoltServer; m_SeamCalls.Append("revolts"); }
-    int32_t nRevoltServer = 0;
-    // What the seams above were asked, in order ("missions",
-    // "revolts", "bank loan", "new mission").
+    // What the seams above were asked, in order ("bank loan").
     CList<const char*> m_SeamCalls;
 
-    // seam: revolts (the revolt check is built with the revolts; counted,
-    // with the strength of each check)
-    void DoRevoltCheck(int strength) { ++nRevoltChecks; m_RevoltChecks.Append(strength); }
-    int nRevoltChecks = 0;
-    CList<int> m_RevoltChecks;
+    // Revolts and defection: drawn on the host alone; what they decide
+    // reaches every machine as global events.
+    // The month's step: revolt rolls, new countries from rebel-held
+    // provinces, and the break-up when the rebels hold more provinces than
+    // we hold cities.
+    void RevoltServer();
+    // A revolt roll in each controlled province (risk + extra out of 400,
+    // 1500 for a human player), then the civil-war roll.
+    void DoRevoltCheck(int extra);
+    // The civil war's chance out of 20000 (0 for a stable country).
+    int GetCivilWarChance() const;
+    // The rebel army a revolt in the province raises (one draw for its
+    // base), before the rebels may take the province at once.
+    struct RebelArmy {
+        int infantry = 0, cavalry = 0, artillery = 0;
+    };
+    RebelArmy GetRebelArmy(int province);
+    // Raises a rebel army in the province; nothing on a client, with the
+    // no-revolts switch on, or in a province the rebels already hold.
+    void CreateRevolt(int province);
+    void CreateHistoricalRevolt();
+    int GetHistoricalRevoltLocation() const;
+    // The province most likely to revolt, or 0.
+    int GetRandomRevoltLocation();
+    // One new country from rebel-held provinces (1), else the provinces
+    // that have waited long enough defect (0). Forced: no waiting, no roll,
+    // no war against us.
+    int CreateCountriesFromRevolts(bool forced);
+    void DefectProvince(int province);
+    void PerformDefectionOfProvince(CGXCountryID newOwner, int province);
+    // Every country that may rise from our rebel-held provinces does, and
+    // the break-up is announced.
+    void BreakCountry();
+    // Told of every revolt check that runs (the country, its extra); null
+    // when nobody listens.
+    static inline void (*s_revoltCheckListener)(const CGXCountry&, int extra) = nullptr;
 
     // Battles, sieges, losses and morale: the morale the country's units
     // start from and fight with.
@@ -1110,11 +1163,6 @@ public:
     // the event, so every machine (and a save made anywhere) resolves it
     // alike.
     void SendMissionary(int province);
-    // seam: revolts -- the host's revolt checks and revolts, recorded until
-    // the revolts exist
-    // (DoRevoltCheck is the revolts' seam above)
-    void CreateRevolt(int province) { m_RevoltsCreated.Append(province); }
-    CList<int> m_RevoltsCreated;
     // seam: requests -- leaving an alliance (recorded: the alliance ids and
     // the dishonour flags) until the request operations exist
     void LeaveAlliance(CGXAlliance* alliance, bool dishonour)
@@ -1353,8 +1401,6 @@ public:
     void SupportColonialNation() { m_nDynamism = 0; }
     // Gives the map modes their colonist and trader questions.
     static void InstallExpansionQuestions();
-    // The province most recently colonised or given a trading post.
-    int32_t m_nLastSettledProvince = 0;
     // seam: knowledge -- reveals what the new settlement lets the country
     // see (counted until the knowledge rules exist)
     virtual void CheckAllDiscovered(int province) { (void)province; ++nCheckAllDiscovered; }
@@ -1410,10 +1456,6 @@ public:
     void AddToAlliance(const DynamicID& alliance, CGXCountryID country);
     void RemoveFromAlliance(const DynamicID& alliance, CGXCountryID country);
     void GiveCBTo(const CGXCountryList* countries, CGXCountryID against);
-    // seam: missions -- a mission to defeat an alliance (recorded: how many
-    // times it was asked)
-    void DefeatAlliance(const CGXCountryList* enemies) { (void)enemies; ++nDefeatAlliance; }
-    int32_t nDefeatAlliance = 0;
 
     // Creation, annexation and break-up of countries
     // This country takes the victim over whole (diplomatic: by agreement,

@@ -9,13 +9,6 @@
 #include "session/EventClasses.h"
 #include "world/Ledger.h"
 
-int CGXCountry::handleRequestNewMissiom(CGXMissionTypeEvent*) { return 0; }
-int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
-
 // Rules and helpers that later parts compute.
 void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }
-int CGXCountry::ParseMission(CGXParser&) { return 0; }
 void CGXCountry::SetScript(CLScript*) {}
-int CGXCountry::handleNewMission(CGXDynMissionEvent*) { return 0; }

@@ -532,6 +532,13 @@ int CGXCountry::ParseFields(CGXParser& parser)
                 parser.ParseError("country.activemissions: a country holds at most three active missions");
             m_bHasMission = 1;
             if (CGXMission* m = CGXMission::CreateAndParse(this, parser)) {
+                // The slot names the mission by its id, and the country
+                // reaches and frees it only through that id: without one it
+                // would be lost. A new id here would differ between machines.
+                if (m->GetID() == NOID) {
+                    delete m;
+                    parser.ParseError("country.activemissions: a mission needs its id");
+                }
                 *slot = m->GetID();
                 ++m_nActiveMissions;
             }

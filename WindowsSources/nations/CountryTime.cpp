@@ -384,7 +384,7 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
     if (CGXGame::IsHost())
         for (const CGXID& id : m_aActiveMissions)
             if (id != NOID)
-                if (auto* mission = dynamic_cast<CGXMission*>(CIdentity::GetObjectFromID(id)))
+                if (auto* mission = dynamic_cast<CGXMission*>(CGXDynamicObject::GetObjectFromID(DynamicID(id))))
                     mission->UpdateStatus();
 
     // 5. A real country without provinces ends.

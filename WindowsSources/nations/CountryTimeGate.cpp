@@ -52,10 +52,15 @@ const GXGateRow kCountryTimeGateRows[kCountryTimeGateRowCount] = {
       {Payload(offsetof(CGXMaintenanceEventData, naval)), GXValueKind::Finite}}},
 };
 
-void InstallCountryTimeGateRows()
+void RegisterCountryTimeGateRows()
 {
     for (const GXGateRow& row : kCountryTimeGateRows)
         CGXSenderGate::RegisterRow(row);
     RegisterLoanGateRows();
+}
+
+void InstallCountryTimeGateRows()
+{
+    RegisterCountryTimeGateRows();
     CGXSenderGate::Install();
 }

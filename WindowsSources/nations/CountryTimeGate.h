@@ -9,7 +9,10 @@
 constexpr int kCountryTimeGateRowCount = 12;
 extern const GXGateRow kCountryTimeGateRows[kCountryTimeGateRowCount];
 
-// Registers the rows (with the loan rows) and installs the gate.
+// Registers the rows (with the loan rows); the gate's own installation does
+// this at start-up.
+void RegisterCountryTimeGateRows();
+// Registers the rows and installs the gate.
 void InstallCountryTimeGateRows();
 
 // Loans between countries (nations/LoanGate.cpp): an offer of one's own

@@ -108,6 +108,16 @@ bool MerchantRequestHolds(CGXEvent* event, int32_t)
     return d.success <= 1 && d.count == 1;
 }
 
+// A trading post destroyed at a player's request goes to the native server
+// only, and only one the sender's own country may destroy now.
+bool MayDestroyTradingPost(CGXEvent* event, int32_t actor)
+{
+    if (event->GetReceiver() != NATIVE_SERVER)
+        return false;
+    const CGXCountry* c = CGXCountry::AtSlot(actor);
+    return c && c->CanDestroyTradingPost(static_cast<CGXProvEvent*>(event)->GetData()->province) != 0;
+}
+
 // A change of state religion: forwarded as asked when the rules allow it
 // now; the flag that spares the stability is the host's own events' alone.
 int ServeReligion(CGXChangeReligionEvent* e)
@@ -151,7 +161,7 @@ int Serve(CGXEvent* request)
 }
 
 // Offsets count from the first payload byte.
-const GXGateRow kGateRows[8] = {
+const GXGateRow kGateRows[9] = {
     // province, cost, ready date, kind, new id, country
     {_CGXEVT_REQ_BUILD_FACILITY_, GXActor::PayloadSlot, 24,
      {{0, GXValueKind::Province}, {4, GXValueKind::Finite}, {12, GXValueKind::Range, 0, 5}, {16, GXValueKind::NewId}}},
@@ -178,6 +188,9 @@ const GXGateRow kGateRows[8] = {
     // the flag that would spare the stability, which a player never sets.
     {_CGXEVT_REQ_CHANGE_RELIGION_, GXActor::PayloadSlot, 0,
      {{4, GXValueKind::Range, 0, GXRELIGION_COUNT - 1}, {8, GXValueKind::Zero}}},
+    // A trading post to destroy (294): its province; the request names no
+    // country, so it acts for the sender's own.
+    {_CGXEVT_REQ_DESTROY_TPOST_, GXActor::Sender, 0, {{0, GXValueKind::Province}}, MayDestroyTradingPost},
 };
 
 void RegisterGateRows()

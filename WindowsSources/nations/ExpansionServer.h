@@ -18,9 +18,10 @@ namespace ExpansionServer {
 int Serve(CGXEvent* request);
 
 // The sender gate's rows of the requests above, of a missionary, colonist
-// or trader sent, and of a merchant to the investment server (167, which
-// the server forwards to every machine with its own price).
-extern const GXGateRow kGateRows[8];
+// or trader sent, of a merchant to the investment server (167, which
+// the server forwards to every machine with its own price), and of a trading
+// post to destroy (294, to the native server).
+extern const GXGateRow kGateRows[9];
 void RegisterGateRows();
 
 }  // namespace ExpansionServer

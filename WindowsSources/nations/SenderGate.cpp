@@ -1,4 +1,5 @@
 #include "nations/SenderGate.h"
+#include "nations/CountryTimeGate.h"
 #include "nations/ExpansionServer.h"
 
 #include <array>
@@ -98,6 +99,20 @@ bool ValueHolds(const Payload& p, const GXValueCheck& c)
     return false;
 }
 
+// Field by field: a row built on the stack has padding bytes of no value.
+bool SameRow(const GXGateRow& a, const GXGateRow& b)
+{
+    if (a.type != b.type || a.actor != b.actor || a.actorOffset != b.actorOffset || a.extra != b.extra)
+        return false;
+    for (int i = 0; i < GXGateRow::kMaxChecks; ++i) {
+        const GXValueCheck& x = a.checks[i];
+        const GXValueCheck& y = b.checks[i];
+        if (x.offset != y.offset || x.kind != y.kind || x.low != y.low || x.high != y.high)
+            return false;
+    }
+    return true;
+}
+
 int32_t SenderCountry(int senderSlot)
 {
     return gPlayerCountry ? gPlayerCountry(senderSlot) : 0;
@@ -127,7 +142,7 @@ bool CGXSenderGate::RegisterRow(const GXGateRow& row)
     }
     if (table().present[row.type]) {
         // The same row again (a subsystem installed twice) is no clash.
-        if (std::memcmp(&table().rows[row.type], &row, sizeof row) == 0)
+        if (SameRow(table().rows[row.type], row))
             return true;
         gateLog.error("Sender gate: event type %u already has a row", row.type);
         return false;
@@ -201,10 +216,12 @@ void CGXSenderGate::Install()
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
         RegisterUnitGateRows();
+        RegisterCountryTimeGateRows();
         gOwnRowsRegistered = true;
     }
     RegisterDiplomacyGateRows();
     RegisterAllianceGateRows();
+    RegisterMissionGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 

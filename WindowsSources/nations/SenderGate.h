@@ -88,3 +88,7 @@ void RegisterDiplomacyGateRows();
 // The rows of the alliance events that clients broadcast (founding an
 // alliance, calls to arms); nations/AllianceGate.cpp.
 void RegisterAllianceGateRows();
+
+// The rows of the missions a client asks for or takes up (198, 200);
+// nations/MissionGate.cpp.
+void RegisterMissionGateRows();

@@ -77,7 +77,7 @@ bool DeliverToEverybody(CGXEvent* event, const EverybodySession& session, int& r
         result = 3;
         return true;
     }
-    if (session.started) {
+    if (session.startedFlag ? *session.startedFlag != 0 : session.started) {
         Offer(RoutingSeams::Target::Map, event);
         Offer(RoutingSeams::Target::Global, event);
         result = Offer(RoutingSeams::Target::Interface, event);
@@ -143,7 +143,8 @@ void InstallEventRouting() { SessionSeams::SetProcessHook(&RouteEvent); }
 int RouteEvent(CGXEvent* event)
 {
     EverybodySession session{CGXGame::InGame() != 0, gpGame && gpGame->m_bStarted, nullptr,
-                             gpGame ? &gpGame->m_bWaitingForTimer : nullptr};
+                             gpGame ? &gpGame->m_bWaitingForTimer : nullptr,
+                             gpGame ? &gpGame->m_bStarted : nullptr};
     if (gpGame)
         session.update = [](CGXEvent* e) { return gpGame ? gpGame->Update(e) : 0; };
     return RouteEvent(event, session);

@@ -62,6 +62,10 @@ struct EverybodySession {
     bool started;               // the session's started flag
     int (*update)(CGXEvent*);   // the session's Update, or null
     int32_t* waitingForTimer;   // the session's waiting-for-the-clock flag, or null
+    // The session's started flag itself, when there is a session: read after
+    // the session's Update, which sets it for the game-started event, so
+    // that this event reaches the map, the global state and the game list.
+    const int32_t* startedFlag = nullptr;
 };
 int RouteEvent(CGXEvent* event, const EverybodySession& session);
 

@@ -12,6 +12,7 @@
 
 class CGXEvent;
 class CGXCOTCalcProcess;
+class CGXObjectList;
 class CLScript;
 
 // Makes the message log panel of a newly loaded game (session/MessageLog).
@@ -144,6 +145,10 @@ private:
 };
 
 extern CGXGame* gpGame;
+
+// The game's object list: made when a game file is loaded, it holds every
+// country and receives the events for everybody.
+extern CGXObjectList* gpGameQ;
 
 // The sum of a data file's little-endian 32-bit words (mod folder first);
 // 0 when it cannot be opened.

@@ -158,15 +158,7 @@ int CGXCountry::ReadMissionBlock(CGXParser& parser, int countryId)
     CGXCountry* c = countryId > 0 && countryId < kSlots ? _pCountry[countryId] : nullptr;
     if (!c)
         return CGXParserSeams::kNoSuchCountry;
-    bool tableGiven = true;
-    int r;
-    while ((r = parser.NextBlockStatement()) == 1) {
-        if (parser.GetLhs().type != TOK_MISSION)
-            parser.ParseError("Mission: unexpected field");
-        if (c->ParseRulerOrMission(parser, TOK_MISSION, tableGiven) == -1)
-            return -1;
-    }
-    return r == -1 ? -1 : 0;
+    return c->ParseMission(parser);
 }
 
 int CGXCountry::HandleRulerEvent(CGXEvent* event)

@@ -60,13 +60,20 @@ int CGXLoan::Update(CGXEvent* event)
 CLScript* CGXLoan::GetScript() const
 {
     auto* list = new CLSList;
-    list->Append(new CLSymbol(TOK_ID, GetID().GetScript()));
+    // A loan read without an id has none; written as the empty id it would
+    // register under it when read back, and a second such loan would clash.
+    if (GetID() != NOID)
+        list->Append(new CLSymbol(TOK_ID, GetID().GetScript()));
     if (IsBankLoan())
         list->Append(new CLSymbol(TOK_TAG, new CLIdentifier(TOK_BANK)));
     else
         list->Append(new CLSymbol(TOK_TAG, new CLIdentifier(CCountryDB::IDToTag(static_cast<int>(lender.number)))));
-    list->Append(new CLSymbol(TOK_INTEREST, new CLInteger(interest)));
-    list->Append(new CLSymbol(TOK_AMOUNT, new CLInteger(amount)));
+    // A record may leave out interest or amount (then 0); writing that 0
+    // would make a record the reader refuses, so it stays left out.
+    if (interest != 0)
+        list->Append(new CLSymbol(TOK_INTEREST, new CLInteger(interest)));
+    if (amount != 0)
+        list->Append(new CLSymbol(TOK_AMOUNT, new CLInteger(amount)));
     list->Append(new CLSymbol(TOK_EXPIRYDATE, expiryDate.GetScript()));
     return list;
 }

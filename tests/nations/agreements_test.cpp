@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../world/diplomacy/DiplomacyFixture.h"
+#include "RevoltCheckLog.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
 #include "nations/DiplomacySeams.h"
@@ -122,6 +123,8 @@ protected:
         gpPlayer = p;
         return p;
     }
+
+    nationstest::RevoltCheckLog revoltChecks;
 };
 
 TEST_F(Agreements, AgreementsAndGesturesAsOneTable)
@@ -216,12 +219,11 @@ TEST_F(Agreements, ClaimingAThroneAngersEveryDynasticPartnerAndChecksRevoltOnThe
     Send(313, T, S);
     EXPECT_FLOAT_EQ(Rel(Z, S).GetValue(), -70.0f);
     EXPECT_FLOAT_EQ(Rel(S, Z).GetValue(), -70.0f);
-    ASSERT_EQ(C(T)->m_RevoltChecks.GetSize(), 1);
-    EXPECT_EQ(First(C(T)->m_RevoltChecks), 0);
+    EXPECT_EQ(revoltChecks.Of(T), std::vector<int>{0});
 
     BecomeClient();
     Send(313, T, S);
-    EXPECT_EQ(C(T)->m_RevoltChecks.GetSize(), 1);
+    EXPECT_EQ(revoltChecks.Count(T), 1);
 }
 
 TEST_F(Agreements, ACasusBelliAgainstOneselfIsIgnored)
@@ -402,7 +404,7 @@ TEST_F(Agreements, OnAClientTheHandlersLeaveTheGameGeneratorAlone)
     SendCountry(298, T, T);
     EXPECT_EQ(GameRandom().GetState(), before);
     EXPECT_TRUE(LeaveRequests().empty());
-    EXPECT_TRUE(C(T)->m_RevoltChecks.IsEmpty());
+    EXPECT_EQ(revoltChecks.Count(T), 0);
 }
 
 TEST_F(Agreements, MessagesGoToTheLocalPlayerOrToOnlookersWhoKnowTheCapital)

@@ -8,6 +8,7 @@
 
 #include "../military/UnitMaker.h"
 #include "../world/rulers/RulersFixture.h"
+#include "RevoltCheckLog.h"
 #include "foundation/Random.h"
 #include "nations/ExpansionServer.h"
 #include "nations/SenderGate.h"
@@ -271,6 +272,8 @@ protected:
         e->GetData()->flag = free ? 1 : 0;
         return e;
     }
+
+    nationstest::RevoltCheckLog revoltChecks;
 };
 
 TEST_F(ReligionChange, AReformationCostsStabilityReputationRelationsAndAlliances)
@@ -302,7 +305,7 @@ TEST_F(ReligionChange, AReformationCostsStabilityReputationRelationsAndAlliances
     wait.AddYears(10);
     EXPECT_EQ(c->m_pTechnology->stability.nextBoost, wait);
     EXPECT_EQ(c->m_dateReligionChanged, gpTimer->GetDate());
-    EXPECT_EQ(c->m_RevoltChecks.GetSize(), 1);
+    EXPECT_EQ(revoltChecks.Count(W), 1);
 }
 
 TEST_F(ReligionChange, CounterReformIsNoBreakAndRepeatsChangeNothing)
@@ -316,10 +319,10 @@ TEST_F(ReligionChange, CounterReformIsNoBreakAndRepeatsChangeNothing)
     EXPECT_EQ(c->GetStability(), 1);
     EXPECT_FLOAT_EQ(c->m_fBadBoy, 0.0f);
     EXPECT_TRUE(c->m_AlliancesLeft.IsEmpty());
-    EXPECT_EQ(c->nRevoltChecks, 0) << "no revolt check for the counter-reform";
+    EXPECT_EQ(revoltChecks.Count(W), 0) << "no revolt check for the counter-reform";
     Send(c, Change(c, GXRELIGION_CATHOLIC));
     EXPECT_EQ(c->GetReligion(), GXRELIGION_CATHOLIC);
-    EXPECT_EQ(c->nRevoltChecks, 1);
+    EXPECT_EQ(revoltChecks.Count(W), 1);
     // The same religion, or none that exists: nothing.
     const CDate changed = c->m_dateReligionChanged;
     gpTimer->SetDate(CDate(0, 0, 1510));

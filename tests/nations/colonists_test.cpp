@@ -338,7 +338,7 @@ TEST_F(Colonists, TheColonistChainOnTheHost)
     EXPECT_EQ(P(20).religion, GXRELIGION_CATHOLIC);
     EXPECT_EQ(P(20).culture, c->GetPrimaryCulture());
     EXPECT_EQ(c->m_nColonialAttempts, 21);
-    EXPECT_EQ(c->m_nLastSettledProvince, 20);
+    EXPECT_EQ(c->m_nMissionProvince, 20);
     EXPECT_GE(CAIRouter::nNotify[22], 1);
     EXPECT_EQ(CAIRouter::nNotify[23], 1);
 

@@ -87,6 +87,35 @@ TEST_F(Factory, TheControlWordChoosesTheClassOnHostAndClient)
     EXPECT_EQ(CGXCountry::ConstructCountry(340), nullptr);
 }
 
+TEST_F(Factory, TheGameListHoldsEveryCountryBuiltAndHandsThemEventsForEverybody)
+{
+    {
+        CGXObjectList list;
+        gpGameQ = &list;
+        for (int slot : {5, 6, 7}) {
+            gCountryControl[slot] = kControlRemoteHuman;
+            CGXCountry::ConstructCountry(slot);
+        }
+        ASSERT_EQ(list.GetSize(), 3);
+        EXPECT_STREQ(static_cast<CGXObj*>(CGXCountry::_pCountry[6])->GetName(), CCountryDB::IDToName(6));
+        // Every country hears it, not only the first to answer.
+        CGXGenericEvent godMode(_CGXEVT_ENABLE_GODMODE_, ALLID);
+        EXPECT_EQ(list.Update(&godMode), 0);
+        for (int slot : {5, 6, 7})
+            EXPECT_EQ(CGXCountry::_pCountry[slot]->m_bGodMode, 1) << slot;
+        // A country that goes leaves the list; the list deletes the others
+        // when the game's objects go.
+        delete CGXCountry::_pCountry[6];
+        EXPECT_EQ(list.GetSize(), 2);
+        EXPECT_TRUE(list.Contains(CGXCountry::_pCountry[5]));
+    }
+    gpGameQ = nullptr;
+    for (int slot : {5, 6, 7}) {
+        EXPECT_EQ(CGXCountry::_pCountry[slot], nullptr) << slot;
+        gCountryControl[slot] = 0;
+    }
+}
+
 TEST_F(Factory, PolicySlidersFromTheTableStayInsideZeroToTen)
 {
     const CCountryDB saved = DBCountries[7];

@@ -9,13 +9,16 @@
 
 #include "../military/UnitMaker.h"
 #include "../world/diplomacy/DiplomacyFixture.h"
+#include "RevoltCheckLog.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
 #include "session/PlayerStandIns.h"
+#include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "world/City.h"
@@ -168,15 +171,25 @@ TEST_F(CountryTime, StandingCountsTheMeasureOfTheScenario)
 
 TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
 {
-    const std::vector<std::string> host = {"missions", "revolts", "new mission"};
-    const std::vector<std::string> client = {"missions"};
+    const std::vector<std::string> host = {"revolts"};
+    const std::vector<std::string> client = {};
+    CGXGame::_nGameType = 3;  // the mission game: hold every listed province
+    Province(830, C(T), C(T));
+    // The revolt step shows itself by its revolt check, in the same list.
+    nationstest::RevoltCheckLog revoltChecks;
+    CGXCountry::s_revoltCheckListener = [](const CGXCountry& c, int) {
+        const_cast<CGXCountry&>(c).m_SeamCalls.Append("revolts");
+    };
     for (bool onHost : {true, false}) {
         if (!onHost)
             BecomeClient();
+        gEventScheduler.Erase();
         CGXCountry* t = C(T);
         t->m_SeamCalls.RemoveAll();
-        t->m_MissionsRequested.RemoveAll();
         t->m_nMissionType = 8;
+        t->m_missionAreas.RemoveAll();
+        t->m_missionAreas.Append(830);
+        t->m_fMissionPercentage = 0.0f;
         t->m_bMajor = 1;
         t->m_nDynamism = 4;
         const uint32_t before = GameRandom().GetState();
@@ -190,7 +203,11 @@ TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
             if (calls.empty() || calls.back() != s)
                 calls.emplace_back(s);
         EXPECT_EQ(calls, onHost ? host : client);
-        EXPECT_EQ(t->m_MissionsRequested.GetSize(), onHost ? 11 : 0);
+        EXPECT_FLOAT_EQ(t->m_fMissionPercentage, 100.0f) << "every machine measures the objective";
+        static int asked;
+        asked = 0;
+        gEventScheduler.ForEach([](CGXEvent* e) { asked += e->GetType() == _CGXEVT_REQUEST_NEW_MISSION_; });
+        EXPECT_EQ(asked, onHost ? 11 : 0) << "only the host offers a major human country its missions";
     }
 }
 
@@ -283,6 +300,7 @@ TEST_F(CountryTime, ABankLoanWhenPossibleOnlyTheHostAsks)
 
 TEST_F(CountryTime, BankruptcyDropsTheBankLoansAndCostsInflationAndStability)
 {
+    nationstest::RevoltCheckLog revoltChecks;
     CGXCountry* t = C(T);
     t->isAI = 1;
     Province(830, t, t);
@@ -303,8 +321,7 @@ TEST_F(CountryTime, BankruptcyDropsTheBankLoansAndCostsInflationAndStability)
     EXPECT_EQ(t->m_nExtendedLoans, 0);
     EXPECT_EQ(t->GetStability(), -3);
     EXPECT_EQ(t->GetLandTech().investment, 0.0f);
-    ASSERT_EQ(t->m_RevoltChecks.GetSize(), 1);
-    EXPECT_EQ(*t->m_RevoltChecks.Begin(), 10);
+    EXPECT_EQ(revoltChecks.Of(T), std::vector<int>{10});
     EXPECT_FLOAT_EQ(t->m_fTreasury, 1000.0f);  // the computer's gift, booked everywhere
 }
 

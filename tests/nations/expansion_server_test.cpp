@@ -178,5 +178,40 @@ TEST_F(ExpansionRequests, GateRows)
     EXPECT_TRUE(CGXSenderGate::Check(fortress.get(), 2));
 }
 
+TEST_F(ExpansionRequests, ATradingPostIsDestroyedOnlyForTheSenderWhoHoldsItsProvince)
+{
+    CGXCountry* holder = Nation(5);
+    CGXCountry* other = Nation(6);
+    CGXCountry* poster = Nation(7);
+    Own(40, poster, holder);  // a post of an enemy in a province we occupy
+    Post(40, 2.0f);
+    holder->m_pDiplomacy->relation[7].atWar = 1;
+    (void)other;
+    auto request = [](int province, const CGXID& to) {
+        auto e = std::make_unique<CGXProvEvent>(_CGXEVT_REQ_DESTROY_TPOST_, to);
+        e->GetData()->province = province;
+        return e;
+    };
+    struct Case {
+        const char* why;
+        int player;  // 1 plays slot 5, 2 slot 6
+        int province;
+        CGXID to;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the occupier at war with the post's owner", 1, 40, NATIVE_SERVER, true},
+        {"another country's player", 2, 40, NATIVE_SERVER, false},
+        {"a province outside the map", 1, 2020, NATIVE_SERVER, false},
+        {"a province without a post", 1, 41, NATIVE_SERVER, false},
+        {"to another server", 1, 40, INVESTMENT_SERVER, false},
+        {"a sender who plays no country", 3, 40, NATIVE_SERVER, false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(CGXSenderGate::Check(request(k.province, k.to).get(), k.player), k.taken) << k.why;
+    holder->m_pDiplomacy->relation[7].atWar = 0;
+    EXPECT_FALSE(CGXSenderGate::Check(request(40, NATIVE_SERVER).get(), 1)) << "at peace with the post's owner";
+}
+
 }  // namespace
 }  // namespace worldtest

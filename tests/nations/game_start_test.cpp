@@ -15,9 +15,11 @@
 #include "foundation/Random.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
+#include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/PlayerStandIns.h"
 #include "session/ScenarioInfo.h"
+#include "session/Scheduler.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/Mission.h"
@@ -35,6 +37,22 @@ std::vector<std::string> Calls(const CGXCountry& c)
     for (const char* s : c.m_SeamCalls)
         out.emplace_back(s);
     return out;
+}
+
+// The mission kinds the country asked the host for (the posted 200s).
+std::vector<int> MissionsAsked(const CGXCountry& c)
+{
+    static std::vector<std::pair<CGXID, int>> posted;
+    posted.clear();
+    gEventScheduler.ForEach([](CGXEvent* e) {
+        if (e->GetType() == _CGXEVT_REQUEST_NEW_MISSION_)
+            posted.emplace_back(e->GetReceiver(), static_cast<CGXMissionTypeEvent*>(e)->GetData()->kind);
+    });
+    std::vector<int> kinds;
+    for (const auto& [receiver, kind] : posted)
+        if (receiver == c.GetID())
+            kinds.push_back(kind);
+    return kinds;
 }
 
 class GameStart : public DiplomacyFixture {
@@ -85,10 +103,9 @@ TEST_F(GameStart, TheStepsRunInTheirOrderAndMissionsAreAskedOnTheHost)
     c->m_nDynamism = 4;
     EXPECT_EQ(Start(c), 0);
     EXPECT_EQ(c->m_nDynamism, 0);  // the colonial support starts from nothing
-    std::vector<std::string> expected;
-    for (int kind = 0; kind <= 10; ++kind)
-        expected.emplace_back("new mission");
-    EXPECT_EQ(Calls(*c), expected);
+    const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(MissionsAsked(*c), expected);
+    EXPECT_TRUE(Calls(*c).empty());
     // The relations were brought into their running state too.
     EXPECT_FLOAT_EQ(c->m_pDiplomacy->relation[A].value, 200.0f);
 }
@@ -115,7 +132,7 @@ TEST_F(GameStart, NoMissionsInATutorialOnAClientOrForAMinorCountry)
         if (k.client)
             BecomeClient();
         Start(c);
-        EXPECT_TRUE(c->m_MissionsRequested.IsEmpty()) << k.why;
+        EXPECT_TRUE(MissionsAsked(*c).empty()) << k.why;
         EXPECT_TRUE(Calls(*c).empty()) << k.why;
         gGameHooks.SessionObjectExists = nullptr;
     }

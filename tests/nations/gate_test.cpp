@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "nations/SenderGate.h"
 #include "session/EventClasses.h"
@@ -100,8 +101,22 @@ TEST_F(Gate, ALaterRowChecksItsValues)
     row.checks[1] = {4, GXValueKind::Finite};
     row.checks[2] = {0, GXValueKind::NewId};
     ASSERT_TRUE(CGXSenderGate::RegisterRow(row));
-    // The same row again is no clash; a different one is refused.
+    // The same row again is no clash, whatever its padding bytes hold (rows
+    // built on the stack); a different one is refused.
     EXPECT_TRUE(CGXSenderGate::RegisterRow(row));
+    alignas(GXGateRow) unsigned char raw[sizeof(GXGateRow)];
+    std::memset(raw, 0xAB, sizeof raw);
+    auto* same = new (raw) GXGateRow;
+    same->type = row.type;
+    same->actor = row.actor;
+    same->actorOffset = row.actorOffset;
+    for (int i = 0; i < GXGateRow::kMaxChecks; ++i) {
+        same->checks[i].offset = row.checks[i].offset;
+        same->checks[i].kind = row.checks[i].kind;
+        same->checks[i].low = row.checks[i].low;
+        same->checks[i].high = row.checks[i].high;
+    }
+    EXPECT_TRUE(CGXSenderGate::RegisterRow(*same));
     GXGateRow other = row;
     other.actor = GXActor::Receiver;
     EXPECT_FALSE(CGXSenderGate::RegisterRow(other));

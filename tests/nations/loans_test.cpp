@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CountryFixture.h"
+#include "RevoltCheckLog.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
@@ -217,7 +218,10 @@ TEST_F(Loans, LenderMessagesAndTheLoanSize)
 
 // ------------------------------------------------------------ stability
 
-using StabilityAndReputation = Loans;
+class StabilityAndReputation : public Loans {
+protected:
+    nationstest::RevoltCheckLog revoltChecks;
+};
 
 TEST_F(StabilityAndReputation, AFallBelowTheBottomStartsTheHostsRevoltCheck)
 {
@@ -226,20 +230,20 @@ TEST_F(StabilityAndReputation, AFallBelowTheBottomStartsTheHostsRevoltCheck)
     c->SetStability(-1);
     c->DecreaseStability(3);
     EXPECT_EQ(c->GetStability(), -3);
-    EXPECT_EQ(c->nRevoltChecks, 1);
+    EXPECT_EQ(revoltChecks.Count(5), 1);
     EXPECT_EQ(Types(), (std::vector<int>{15, 15, 15}));
     c->SetStability(0);
     c->DecreaseStability(3);
     EXPECT_EQ(c->GetStability(), -3);
-    EXPECT_EQ(c->nRevoltChecks, 1);
+    EXPECT_EQ(revoltChecks.Count(5), 1);
     // Already at the bottom: the player still hears of the point.
     CGXGenericEvent drop(130, CGXID(3, 5));
     EXPECT_EQ(c->Update(&drop), 3);
-    EXPECT_EQ(c->nRevoltChecks, 2);
+    EXPECT_EQ(revoltChecks.Count(5), 2);
     EXPECT_EQ(Types().size(), 7u);
     BecomeClient();
     c->Update(&drop);
-    EXPECT_EQ(c->nRevoltChecks, 2);
+    EXPECT_EQ(revoltChecks.Count(5), 2);
     CGXGenericEvent rise(129, CGXID(3, 5));
     c->Update(&rise);
     EXPECT_EQ(c->GetStability(), -2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../world/province/ProvinceFixture.h"
+#include "RevoltCheckLog.h"
 #include "foundation/Random.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -31,6 +32,21 @@ protected:
         P(20).religion = GXRELIGION_HINDUISM;
         return c;
     }
+
+    // The rebel armies raised in a province: their creation events queued.
+    static int RebelArmiesIn(int province)
+    {
+        static int n, where;
+        n = 0;
+        where = province;
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            n += e->GetType() == _CGXEVT_CREATE_ARMY_ && e->GetReceiver().number == CGXCountry::kRebels &&
+                 static_cast<CGXBuildArmyEvent*>(e)->GetData()->province == where;
+        });
+        return n;
+    }
+
+    nationstest::RevoltCheckLog revoltChecks;
 };
 
 TEST_F(Missionaries, Chance)
@@ -154,6 +170,7 @@ TEST_F(Missionaries, WhichConversionsAreAllowed)
 TEST_F(Missionaries, OutcomeAtTheEndDate)
 {
     CGXCountry* c = Mission(GXRELIGION_PROTESTANT);
+    Country(CGXCountry::kRebels);
     SetFlag(1, true);  // protestant provinces count as such
     gCountryControl[5] = 1;
     P(20).religion = GXRELIGION_PAGAN;
@@ -167,10 +184,10 @@ TEST_F(Missionaries, OutcomeAtTheEndDate)
     CGXColonisationEvent fail(150, c->GetID());
     fail.GetData()->province = 20;
     EXPECT_EQ(c->Update(&fail), 3);
-    EXPECT_EQ(c->m_RevoltsCreated.GetSize(), 0);
+    EXPECT_EQ(RebelArmiesIn(20), 0);
     P(20).religion = GXRELIGION_SUNNI;
     EXPECT_EQ(c->Update(&fail), 3);
-    EXPECT_EQ(c->m_RevoltsCreated.GetSize(), 1);  // the host raises the revolt
+    EXPECT_EQ(RebelArmiesIn(20), 1);  // the host raises the revolt
     int shown161 = 0, shown162 = 0;
     for (const Logged& l : LoggedMessages()) {
         shown161 += l.type == 161;
@@ -180,7 +197,7 @@ TEST_F(Missionaries, OutcomeAtTheEndDate)
     EXPECT_EQ(shown162, 1);
     BecomeClient();
     EXPECT_EQ(c->Update(&fail), 3);
-    EXPECT_EQ(c->m_RevoltsCreated.GetSize(), 1);  // not on a client
+    EXPECT_EQ(RebelArmiesIn(20), 1);  // not on a client
     EXPECT_EQ(P(20).religion, GXRELIGION_SUNNI);
 }
 
@@ -195,7 +212,7 @@ TEST_F(Missionaries, Tolerance)
     same.GetData()->tolerance[2] = same.GetData()->tolerance[3];
     c->m_religion.Fix();
     EXPECT_EQ(c->Update(&same), 3);
-    EXPECT_EQ(c->m_RevoltChecks.GetSize(), 0);  // nothing changed: no check
+    EXPECT_EQ(revoltChecks.Count(5), 0);  // nothing changed: no check
     CGXToleranceEvent other(278, c->GetID());
     other.GetData()->country = 5;
     for (int i = 0; i < 11; ++i)
@@ -203,8 +220,7 @@ TEST_F(Missionaries, Tolerance)
     EXPECT_EQ(c->Update(&other), 3);
     EXPECT_FLOAT_EQ(c->m_religion.tolerance[10], 5.0f);
     EXPECT_FLOAT_EQ(c->m_religion.tolerance[2], c->m_religion.tolerance[3]);  // counter-reform follows catholic
-    ASSERT_EQ(c->m_RevoltChecks.GetSize(), 1);
-    EXPECT_EQ(*c->m_RevoltChecks.Begin(), 0);
+    EXPECT_EQ(revoltChecks.Of(5), std::vector<int>{0});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CountryFixture.h"
+#include "RevoltCheckLog.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
@@ -23,6 +24,8 @@ protected:
         e->GetData()->reason = kind;
         return e;
     }
+
+    nationstest::RevoltCheckLog revoltChecks;
 };
 
 void Shares(CGXCountry& c, float naval, float land, float production, float trade, float stability, float treasury)
@@ -242,14 +245,14 @@ TEST_F(Money, BankStockGoldAndExceptionalTaxes)
     EXPECT_EQ(c->m_nTax, 6);
     EXPECT_FLOAT_EQ(c->m_fWarExhaustion, 1.0f);
     EXPECT_FLOAT_EQ(c->m_fInflation, 0.01f);
-    EXPECT_EQ(c->nRevoltChecks, 1);
+    EXPECT_EQ(revoltChecks.Count(5), 1);
     EXPECT_FALSE(c->CanWeRaiseExceptionalTaxes());  // taxes still running
     c->m_nTax = 0;
     c->SetStability(-3);
     EXPECT_FALSE(c->CanWeRaiseExceptionalTaxes());
     BecomeClient();
     c->Update(&taxes);
-    EXPECT_EQ(c->nRevoltChecks, 1);  // the check is the host's
+    EXPECT_EQ(revoltChecks.Count(5), 1);  // the check is the host's
 }
 
 TEST_F(Money, AMoneyMismatchOpensABox)

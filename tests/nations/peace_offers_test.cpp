@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../world/diplomacy/DiplomacyFixture.h"
+#include "RevoltCheckLog.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -287,17 +288,15 @@ TEST_F(Peace, RefusingAGenerousOfferCostsTheRefuser)
 {
     CGXPeaceOffer* offer = Created(A1, B1, 1);
     ASSERT_NE(offer, nullptr);
+    nationstest::RevoltCheckLog revoltChecks;
     const int stability = C(B1)->GetStability();
-    const int checks = C(B1)->nRevoltChecks;
     CGXPeaceOfferEvent no(269, CGXID(kIdTypeCountry, A1));
     no.GetData()->country1 = A1;
     no.GetData()->offer = offer->GetID();
     no.GetData()->country2 = B1;
     C(A1)->Update(&no);
     EXPECT_EQ(C(B1)->GetStability(), stability - 1);
-    EXPECT_EQ(C(B1)->nRevoltChecks, checks + 1);
-    ASSERT_FALSE(C(B1)->m_RevoltChecks.IsEmpty());
-    EXPECT_EQ(*C(B1)->m_RevoltChecks.Begin(), 2);
+    EXPECT_EQ(revoltChecks.Of(B1), std::vector<int>{2});
 
     // On a client: the same stability loss, no revolt check.
     BecomeClient();
@@ -308,7 +307,7 @@ TEST_F(Peace, RefusingAGenerousOfferCostsTheRefuser)
     no.GetData()->country2 = B2;
     C(A1)->Update(&no);
     EXPECT_EQ(C(B2)->GetStability(), stability2 - 1);
-    EXPECT_EQ(C(B2)->nRevoltChecks, 0);
+    EXPECT_EQ(revoltChecks.Count(B2), 0);
 }
 
 }  // namespace

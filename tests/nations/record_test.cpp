@@ -367,6 +367,7 @@ TEST_F(CountryRecord, EachRefusedRecordNamesItsMessageFileAndLine)
         {"mission_name", "No Name (scenario mission name)", 3},
         {"mission_not_block", "country.activemissions", 3},
         {"fourth_mission", "country.activemissions: a country holds at most three active missions", 6},
+        {"mission_without_id", "country.activemissions: a mission needs its id", 3},
         {"archived_events", "country.archivedgameevents", 3},
         {"negative_colonists", "Can't have negative colonists", 3},
         {"negative_diplomats", "Can't have negative diplomats", 3},

@@ -2,17 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 
 #include "nations/Country.h"
 #include "nations/CountryTimeGate.h"
 #include "nations/DiplomacyGate.h"
+#include "nations/ExpansionServer.h"
 #include "nations/SenderGate.h"
+#include "nations/UnitRequests.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "session/WorldStandIns.h"
+#include "world/LeaderServer.h"
 #include "world/Loans.h"
 
 namespace {
@@ -201,6 +206,38 @@ TEST_F(TimeGate, ALoanAnswerIsTakenOnlyForTheOfferTheHostRelayed)
     EXPECT_TRUE(CGXSenderGate::Check(bank.get(), 1));
     EXPECT_FALSE(CGXSenderGate::Check(bank.get(), 2)) << "for another";
     EXPECT_FALSE(CGXSenderGate::Check(LoanOf(97, kServer, LENDER_BANK, 5, 1e6f).get(), 1));
+}
+
+// The game installs the gate once, with the world's objects; every row the
+// nations register must be there then, not only where a test added it.
+TEST(StartUpGate, TheWorldsInstallationRegistersEveryRow)
+{
+    CGXSenderGate::Reset();
+    InstallWorldStandIns();
+    auto expectRows = [](const GXGateRow* rows, size_t n, const char* table) {
+        for (size_t i = 0; i < n; ++i) {
+            const GXGateRow* found = CGXSenderGate::FindRow(rows[i].type);
+            ASSERT_NE(found, nullptr) << table << " type " << rows[i].type;
+            EXPECT_EQ(found->actor, rows[i].actor) << table << " type " << rows[i].type;
+            EXPECT_EQ(found->actorOffset, rows[i].actorOffset) << table << " type " << rows[i].type;
+            EXPECT_EQ(found->extra, rows[i].extra) << table << " type " << rows[i].type;
+        }
+    };
+    expectRows(kNationsGateRows, std::size(kNationsGateRows), "nations");
+    expectRows(kCountryTimeGateRows, std::size(kCountryTimeGateRows), "money, envoys and loans");
+    expectRows(ExpansionServer::kGateRows, std::size(ExpansionServer::kGateRows), "expansion");
+    expectRows(kUnitGateRows, std::size(kUnitGateRows), "units");
+    // The loan offer and its answers, which the money rows bring along.
+    for (uint32_t type : {_CGXEVT_OFFERLOAN_, _CGXEVT_REQ_GETLOAN_, _CGXEVT_GAINMONEY_, _CGXEVT_ACCEPTLOANMSG_,
+                          _CGXEVT_DECLINELOANMSG_})
+        EXPECT_NE(CGXSenderGate::FindRow(type), nullptr) << "loan type " << type;
+    for (const GXSenderRow& row : kLeaderServerSenderRows) {
+        const GXGateRow* found = CGXSenderGate::FindRow(row.type);
+        ASSERT_NE(found, nullptr) << "leader server type " << row.type;
+        EXPECT_EQ(found->actor, GXActor::HostOnly);
+    }
+    CGXSenderGate::Reset();
+    RoutingSeams::SetSenderCheck(nullptr);
 }
 
 }  // namespace

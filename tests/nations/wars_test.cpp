@@ -2,6 +2,7 @@
 // machine applies the host's outcomes.
 #include <gtest/gtest.h>
 
+#include "RevoltCheckLog.h"
 #include "WarFixture.h"
 #include "foundation/Random.h"
 #include "world/Religion.h"
@@ -10,7 +11,10 @@
 namespace worldtest {
 namespace {
 
-class Wars : public WarFixture {};
+class Wars : public WarFixture {
+protected:
+    nationstest::RevoltCheckLog revoltChecks;
+};
 
 TEST_F(Wars, SetUpBuildsTheWarUnderTheHostsIdsAndBothDeclarationsRun)
 {
@@ -83,7 +87,6 @@ TEST_F(Wars, DeclarationCosts)
             K(id)->m_fBadBoy = 0.0f;
             K(id)->m_adateTruce[A] = K(id)->m_adateTruce[B] = CDate();
             std::fill(std::begin(K(id)->m_baseVP.values), std::end(K(id)->m_baseVP.values), 0.0f);
-            K(id)->m_RevoltChecks.RemoveAll();
             std::fill(std::begin(K(id)->m_abNeighbour), std::end(K(id)->m_abNeighbour), 0);
         }
         K(A)->SetStability(3);
@@ -104,6 +107,7 @@ TEST_F(Wars, DeclarationCosts)
             K(A)->m_adateTruce[B] = CDate(0, 0, 1499);
             K(A)->m_abNeighbour[C3] = 1;
         }
+        revoltChecks.Clear();
         SetUpWar(A, B);
         EXPECT_EQ(K(A)->GetStability(), c.stability);
         EXPECT_FLOAT_EQ(K(A)->m_fBadBoy, c.badBoy);
@@ -112,8 +116,8 @@ TEST_F(Wars, DeclarationCosts)
         EXPECT_EQ(CBs(A, B), 0);
         EXPECT_FLOAT_EQ(R(A, B).GetValue(), std::max(-200.0f, c.relation - 100.0f));
         if (c.revoltStrength >= 0) {
-            ASSERT_FALSE(K(A)->m_RevoltChecks.IsEmpty());
-            EXPECT_EQ(*K(A)->m_RevoltChecks.Begin(), c.revoltStrength);
+            ASSERT_FALSE(revoltChecks.Of(A).empty());
+            EXPECT_EQ(revoltChecks.Of(A).front(), c.revoltStrength);
             EXPECT_FLOAT_EQ(R(A, C3).GetValue(), -50.0f);
         } else {
             EXPECT_FLOAT_EQ(R(A, C3).GetValue(), 0.0f);
@@ -329,7 +333,7 @@ TEST_F(Wars, OnAClientTheHandlersLeaveTheGameGeneratorAndTheHostOnlyStepsAlone)
     CGXWar* war = SetUpWar(A, B);
     ASSERT_NE(war, nullptr);
     EXPECT_EQ(GameRandom().GetState(), before);
-    EXPECT_TRUE(K(A)->m_RevoltChecks.IsEmpty());
+    EXPECT_TRUE(revoltChecks.Of(A).empty());
     gEventScheduler.ProcessAll();
     EXPECT_EQ(CBs(F, A), 0);
     EXPECT_EQ(CAIRouter::nNotify[19], 0);

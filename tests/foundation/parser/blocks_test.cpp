@@ -62,6 +62,13 @@ TEST_F(BlockTest, IdBlock)
         EXPECT_EQ(id.ParseFields(p), c.result) << c.text;
         EXPECT_EQ(id, c.want) << c.text;
     }
+    // An id of the country type is written as a tag: as a block it is refused,
+    // since whatever took it would be saved in a form no reader takes.
+    WriteData("i.txt", "type = 3 id = 1050 }");
+    CGXParser country("i.txt", "r");
+    CGXID id;
+    EXPECT_EQ(FatalText([&] { id.ParseFields(country); }),
+              "ERROR : (Id : a country is named by its tag) 'id = 1050' Line = 1 file = i.txt");
 }
 
 TEST_F(BlockTest, BlocksWriteWhatTheyRead)

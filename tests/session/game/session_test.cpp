@@ -87,7 +87,7 @@ TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
         {12, "INIT_PROVINCES"}, {15, "INIT_SCENARIO"}, {16, "INIT_SCENARIO"}, {17, "INIT_SCENARIO"},
         {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {20, "INIT_SCENARIO"}, {21, "INIT_SCENARIO"},
         {22, "INIT_SCENARIO"},  {23, "INIT_SCENARIO"}, {24, "INIT_SCENARIO"}, {25, "INIT_SCENARIO"},
-        {95, "INIT_SCRIPT"}};
+        {26, "INIT_SCENARIO"},  {95, "INIT_SCRIPT"}};
     EXPECT_EQ(gBarSteps, expected);
     EXPECT_EQ(gBarDestroyed, 1);
     // Countries read outside a build (no bar) move nothing.
@@ -173,6 +173,56 @@ TEST_F(SessionTest, SampleCountriesKeepTheirWholeRecordsThroughASave)
                              "diplomaticdates = ", "wardates = ", "revoltrisk = ", "loansize = 250",
                              "monarchtable = "})
         EXPECT_NE(saved.find(text), std::string::npos) << text;
+}
+
+TEST_F(SessionTest, SampleMissionGameObjectivesAndBooksLoad)
+{
+    new CGXGame(kScenario, 7);
+    auto at = [](const char* tag) { return CGXCountry::_pCountry[CCountryDB::TagToID(tag)]; };
+    CGXCountry* por = at("POR");
+    CGXCountry* eng = at("ENG");
+    CGXCountry* fra = at("FRA");
+    ASSERT_TRUE(por && eng && fra);
+    auto listed = [](const CGXCountry* c) {
+        std::vector<int> out;
+        for (int id : c->m_missionAreas)
+            out.push_back(id);
+        return out;
+    };
+    EXPECT_EQ(por->m_bMajor, 1);
+    EXPECT_EQ(por->m_nMissionType, 6);
+    EXPECT_STREQ(por->GetMissionAreaName(), "The trading posts of the world");
+    EXPECT_EQ(listed(eng), (std::vector<int>{337, 338, 377}));
+    EXPECT_EQ(listed(fra), (std::vector<int>{CCountryDB::TagToID("SPA"), CCountryDB::TagToID("POR")}));
+    EXPECT_FLOAT_EQ(fra->m_fMissionPercentage, 10.0f);
+    EXPECT_STREQ(fra->GetMissionAreaName(), "A name the texts do not know");
+    // Their books: shares, envoys, a bank loan, exceptional taxes.
+    EXPECT_FLOAT_EQ(por->m_afInvestment[0], 0.3f);
+    EXPECT_FLOAT_EQ(por->m_fMerchants, 2.5f);
+    EXPECT_EQ(eng->m_loans.GetSize(), 1);
+    EXPECT_EQ(fra->m_nTax, 4);
+    EXPECT_FLOAT_EQ(fra->m_fWarExhaustion, 2.25f);
+    EXPECT_FLOAT_EQ(fra->m_fInflation, 0.05f);
+}
+
+TEST_F(SessionTest, TheSampleRebelsHoldASpanishCityWhereRisingsMayComeBack)
+{
+    new CGXGame(kScenario, 7);
+    CGXCountry* spa = CGXCountry::_pCountry[CCountryDB::TagToID("SPA")];
+    ASSERT_NE(spa, nullptr);
+    const CProvince* norurum = CProvince::GetProvince(105);
+    EXPECT_EQ(norurum->owner, spa);
+    ASSERT_NE(norurum->controller, nullptr);
+    EXPECT_EQ(norurum->controller->GetCountryID(), CGXCountry::kRebels);
+    EXPECT_EQ(spa->GetNumOfRevolts(), 1);
+    for (const char* tag : {"ROY", "FPR", "SPR"})
+        EXPECT_TRUE(norurum->revoltCountries.Contains(CCountryDB::TagToID(tag))) << tag;
+    // In 1492 none of them may rise yet; once the reformed faith has
+    // appeared, the French protestants may.
+    EXPECT_EQ(spa->CreateCountriesFromRevolts(true), 0);
+    gpTimer->SetDate(CDate(0, 0, 1520));
+    gpClient->m_EventFlags[2] = 1;
+    EXPECT_EQ(spa->CreateCountriesFromRevolts(true), 1);
 }
 
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)

@@ -225,6 +225,27 @@ TEST_F(FanOut, BeforeTheStartOnlyTheSessionsObjectsHearIt)
     EXPECT_EQ(Log(), (V{"menu", "clock", "game", "server", "directplay"}));
 }
 
+TEST_F(FanOut, TheGameStartedEventReachesTheObjectsOfTheSessionItStarts)
+{
+    // The session's Update sets its started flag on this very event; the
+    // map, the global state and the game list (every country) hear it then.
+    static int32_t started;
+    started = 0;
+    session.started = false;
+    session.startedFlag = &started;
+    session.update = [](CGXEvent* e) {
+        Log().push_back("game");
+        if (e->GetType() == 80)
+            started = 1;
+        return 0;
+    };
+    EXPECT_EQ(Everybody(79), 0);
+    EXPECT_EQ(Log(), (V{"menu", "clock", "game", "server", "directplay"}));
+    Log().clear();
+    Everybody(80);
+    EXPECT_EQ(Log(), (V{"menu", "clock", "game", "server", "directplay", "map", "global", "interface", "objects", "ai"}));
+}
+
 TEST_F(FanOut, OutsideAGameTheMenuThenTheFrontEnd)
 {
     session.inGame = false;

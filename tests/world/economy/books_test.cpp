@@ -371,6 +371,24 @@ TEST_F(Loans, RecordRules)
         EXPECT_EQ(loan.interest, 0);
         EXPECT_EQ(loan.lender, CGXID(kIdTypeCountry, CCountryDB::TagToID("SPA")));
     }
+    {
+        // Such a loan, one without an amount and one without an id are
+        // saved so that they read back the same, two of them side by side.
+        for (const char* text : {"loan = { tag = SPA amount = 100 }", "loan = { tag = bank interest = 4 }"}) {
+            auto parser = OpenRecord(text);
+            CGXLoan loan(owner->GetID());
+            ASSERT_EQ(loan.ParseFields(*parser), 0) << text;
+            const std::string written = WriteRecord(TOK_LOAN, loan.GetScript());
+            CGXLoan back(owner->GetID()), twin(owner->GetID());
+            for (CGXLoan* copy : {&back, &twin}) {
+                auto again = OpenRecord(written);
+                EXPECT_EQ(FatalOf([&] { EXPECT_EQ(copy->ParseFields(*again), 0); }), "") << written;
+                EXPECT_EQ(copy->interest, loan.interest) << text;
+                EXPECT_EQ(copy->amount, loan.amount) << text;
+                EXPECT_EQ(copy->GetID(), NOID) << text;
+            }
+        }
+    }
     struct Case {
         const char* text;
         const char* message;

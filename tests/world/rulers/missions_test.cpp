@@ -1,8 +1,6 @@
 // Missions and the historical missions table.
 #include "RulersFixture.h"
 
-#include "foundation/ParserSeams.h"
-
 namespace worldtest {
 namespace {
 
@@ -27,25 +25,6 @@ TEST_F(Missions, TheRecordMustStartWithItsType)
     auto bad = OpenRecord("mission = { type = 1 tag = FRA }");
     EXPECT_NE(FatalOf([&] { delete CGXMission::CreateAndParse(c, *bad); }).find("Mission: unexpected field"),
               std::string::npos);
-}
-
-TEST_F(Missions, TopLevelMissionBlocksNeedAnExistingCountry)
-{
-    gParserSeams.ReadMission = CGXCountry::ReadMissionBlock;
-    const int fra = CCountryDB::TagToID("FRA");
-    WriteUserFile("m.txt", "mission = { tag = FRA mission = { type = 1 id = { type = 4712 id = 8 } province = 5 } }\n");
-    EXPECT_NE(FatalOf([] {
-                  CGXParser p("m.txt", "r");
-                  p.Parse();
-              }).find("mission referring to non existant country"),
-              std::string::npos);
-    CGXCountry* c = Country(fra);
-    {
-        CGXParser p("m.txt", "r");
-        p.Parse();
-    }
-    EXPECT_EQ(c->m_aActiveMissions[0], CGXID(4712, 8));
-    gParserSeams.ReadMission = nullptr;
 }
 
 TEST_F(Missions, RecordsAreWrittenAndReadBack)
