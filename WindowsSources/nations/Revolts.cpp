@@ -26,7 +26,9 @@
 #include "session/WorldStandIns.h"
 #include "world/City.h"
 #include "world/COT.h"
+#include "military/LandUnit.h"
 #include "military/Leader.h"
+#include "military/Unit.h"
 #include "world/Province.h"
 #include "world/Religion.h"
 #include "world/TradingPost.h"
@@ -72,7 +74,7 @@ std::vector<CGXUnit*> UnitsOf(const CProvince& p, const CGXCountry* owner)
     std::vector<CGXUnit*> out;
     if (p.units)
         for (CGXUnit* u : *p.units)
-            if (u && !u->deleted && u->owner == owner)
+            if (u && !u->IsDeleted() && u->GetCountry() == owner)
                 out.push_back(u);
     return out;
 }
@@ -97,26 +99,13 @@ void SendSwitchAllegiance(const CGXUnit& unit, CGXCountryID to, bool post)
         ProcessGlobalEvent(e);
 }
 
-// seam: military -- CGXUnit::Lose: the unit's loss event (54), processed
-// here and sent to every machine, until the unit object carries it
-void LoseTroops(CGXUnit& unit, float amount, int type)
-{
-    if (!(amount > 0.0f) || !unit.owner)
-        return;
-    auto* e = new CGXUnitLossesEvent(_CGXEVT_UNITLOSSES_, unit.owner->GetID());
-    e->GetData()->unit = unit.GetID();
-    e->GetData()->amount = amount;
-    e->GetData()->kind = static_cast<uint8_t>(type);
-    ProcessGlobalEvent(e);
-}
-
 // A rebel army handed to a new master first loses three quarters of its
 // foot; then every rebel unit in the province changes sides.
 void HandOverRebelUnits(const CProvince& p, CGXCountryID to)
 {
     for (CGXUnit* u : UnitsOf(p, Rebels())) {
         if (u->isLand())
-            LoseTroops(*u, 0.75f * std::ceil(u->infantry), GXLOSSES_DISBAND);
+            u->Lose(0.75f * std::ceil(static_cast<CGXLandUnit*>(u)->GetInfantry()), GXLOSSES_DISBAND);
         SendSwitchAllegiance(*u, to, true);
     }
 }
@@ -228,7 +217,7 @@ void CGXCountry::DoRevoltCheck(int extra)
     for (CGXUnit* u : m_units)
         units.push_back(u);
     for (CGXUnit* u : units) {
-        if (!u || u->deleted)
+        if (!u || u->IsDeleted())
             continue;
         const CGXLeader* leader = u->GetHighestRanking();
         if (leader && leader->rank == 0)
@@ -381,10 +370,12 @@ int CGXCountry::GetRandomRevoltLocation()
         else
             score += 5.0f - 10.0f * (t - 5.0f);
         for (CGXUnit* u : UnitsOf(*p, this))
-            if (u->isLand())
+            if (u->isLand()) {
+                const auto* a = static_cast<const CGXLandUnit*>(u);
                 score -= static_cast<float>(
-                    (static_cast<int>(std::ceil(u->infantry)) + static_cast<int>(std::ceil(u->cavalry))) / 1000 +
-                    static_cast<int>(std::ceil(u->artillery)));
+                    (static_cast<int>(std::ceil(a->GetInfantry())) + static_cast<int>(std::ceil(a->GetCavalry()))) / 1000 +
+                    static_cast<int>(std::ceil(a->GetArtillery())));
+            }
         if (score > bestScore) {
             bestScore = score;
             best = id;

@@ -1,6 +1,8 @@
 // Revolts on the host: the revolt rolls and their bounds, the civil war,
 // the size of a rebel army, countries made from rebel-held provinces,
 // defections to neighbours and the break-up; nothing of it on a client.
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -170,7 +172,7 @@ protected:
     CGXUnit* Army(CGXCountry* owner, int province, float infantry)
     {
         CGXUnit* u = Owned(owner, province);
-        u->infantry = infantry;
+        static_cast<CGXLandUnit*>(u)->SetInfantry(infantry);
         return u;
     }
 
@@ -360,10 +362,9 @@ TEST_F(Revolts, ACivilWarTakesArmiesButNotTheRulersOwnAndSomeProvinces)
     c->m_fBadBoy = static_cast<float>(c->GetBadBoyLimit()) + 3000.0f;  // the war is certain
     CGXUnit* army = Army(c, 10, 5000.0f);
     CGXUnit* guard = Army(c, 11, 5000.0f);
-    auto* ruler = new CGXLeader;
-    leadersMade.push_back(ruler);
+    auto* ruler = new CGXLeader;  // the unit destroys him
     ruler->rank = 0;
-    guard->leaders.Append(ruler);
+    guard->GetLeaders().Append(ruler);
     CGXUnit* fleet = Owned(c, 12, true);
     // Draws: five revolt rolls, the civil war, the army, the fleet (the
     // ruler's guard draws nothing), then one for each province.
@@ -645,7 +646,7 @@ TEST_F(Revolts, ANewCountryTakesItsProvincesAndTheRebelsThereAndMakesWar)
             }
     EXPECT_EQ(got, expected) << "21 is handed over once although listed twice";
     EXPECT_EQ(Of(Posted(), _CGXEVT_SWITCH_ALLEGIANCE_), (std::vector<Sent>{{_CGXEVT_SWITCH_ALLEGIANCE_, K, 0}}));
-    EXPECT_FLOAT_EQ(foot->infantry, 2000.0f) << "three quarters of the foot lost before changing sides";
+    EXPECT_FLOAT_EQ(static_cast<CGXLandUnit*>(foot)->GetInfantry(), 2000.0f) << "three quarters of the foot lost before changing sides";
     CGXCountry* created = CGXCountry::AtSlot(K);
     ASSERT_NE(created, nullptr);
     EXPECT_TRUE(created->HasCB(S));
@@ -882,11 +883,11 @@ TEST_F(Defection, TheRebelsThereGoOverWeakened)
     Neighbour(N, 30, 3, GXRELIGION_CATHOLIC);
     CGXUnit* foot = Army(rebels, 20, 4001.0f);
     CGXUnit* fleet = Owned(rebels, 20, true);
-    fleet->warships = 3.0f;
+    static_cast<CGXNavalUnit*>(fleet)->SetWarships(3.0f);
     c->DefectProvince(20);
-    EXPECT_FLOAT_EQ(foot->infantry, 4001.0f - 0.75f * 4001.0f);
+    EXPECT_FLOAT_EQ(static_cast<CGXLandUnit*>(foot)->GetInfantry(), 4001.0f - 0.75f * 4001.0f);
     EXPECT_EQ(Of(Posted(), _CGXEVT_SWITCH_ALLEGIANCE_).size(), 2u) << "the fleet too, unharmed";
-    EXPECT_FLOAT_EQ(fleet->warships, 3.0f);
+    EXPECT_FLOAT_EQ(static_cast<CGXNavalUnit*>(fleet)->GetWarships(), 3.0f);
 }
 
 // ------------------------------------------------ the likeliest province
