@@ -10,6 +10,9 @@
 //
 // A record that reads is written back and read again into a fresh world: a
 // record the game wrote must read.
+#include <sys/stat.h>
+#include <string>
+#include <vector>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -138,11 +141,42 @@ void WriteBack(const char* name)
     }
 }
 
+
+// Every country loads the shield palettes at construction. They are made by
+// the data build, not kept in the source tree, so the fuzzer writes grey
+// stand-ins of the same shape (8-bit, 256 entries) into its own folder.
+void WritePalettes()
+{
+    std::string dir = vt2fuzz::Folder() + "GFX";
+    mkdir(dir.c_str(), 0755);
+    dir += "/palette";
+    mkdir(dir.c_str(), 0755);
+    std::vector<uint8_t> bmp(14 + 40 + 1024 + 4, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, 14 + 40 + 1024);
+    put32(14, 40);
+    put32(18, 1);  // width
+    put32(22, 1);  // height
+    bmp[26] = 1;   // planes
+    bmp[28] = 8;   // bits per pixel
+    put32(46, 256);
+    for (int i = 0; i < 256; ++i)
+        bmp[54 + 4 * i] = bmp[55 + 4 * i] = bmp[56 + 4 * i] = static_cast<uint8_t>(i);
+    for (const char* name : {"shield palette.bmp", "crest_palette.bmp", "yellow_red_p.bmp"})
+        vt2fuzz::WriteInput((std::string("GFX/palette/") + name).c_str(), bmp.data(), bmp.size());
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vt2fuzz::Init();
+    WritePalettes();
     // The shipped tables from the source tree, the inputs from the private
     // folder, which is looked up first.
     SetGameFoldersForTest(VT2_FUZZ_DATA_DIR, vt2fuzz::Folder().c_str());
