@@ -26,6 +26,7 @@
 #include "session/WorldStandIns.h"
 #include "world/City.h"
 #include "world/COT.h"
+#include "world/Fortress.h"
 #include "military/LandUnit.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
@@ -72,10 +73,17 @@ std::vector<int> Snapshot(const CList<int>& list)
 std::vector<CGXUnit*> UnitsOf(const CProvince& p, const CGXCountry* owner)
 {
     std::vector<CGXUnit*> out;
-    if (p.units)
-        for (CGXUnit* u : *p.units)
+    auto take = [&](const CGXUnitList& list) {
+        for (CGXUnit* u : list)
             if (u && !u->IsDeleted() && u->GetCountry() == owner)
                 out.push_back(u);
+    };
+    if (p.units)
+        take(*p.units);
+    // A fleet in the province's port stands in the port's list, not the
+    // province's, but it is in the province all the same.
+    if (p.port)
+        take(p.port->ships);
     return out;
 }
 

@@ -882,9 +882,12 @@ TEST_F(Defection, TheRebelsThereGoOverWeakened)
 {
     Neighbour(N, 30, 3, GXRELIGION_CATHOLIC);
     CGXUnit* foot = Army(rebels, 20, 4001.0f);
+    CGXPort harbour;  // a fleet stands in a land province only in its port
+    P(20).port = &harbour;
     CGXUnit* fleet = Owned(rebels, 20, true);
     static_cast<CGXNavalUnit*>(fleet)->SetWarships(3.0f);
     c->DefectProvince(20);
+    P(20).port = nullptr;
     EXPECT_FLOAT_EQ(static_cast<CGXLandUnit*>(foot)->GetInfantry(), 4001.0f - 0.75f * 4001.0f);
     EXPECT_EQ(Of(Posted(), _CGXEVT_SWITCH_ALLEGIANCE_).size(), 2u) << "the fleet too, unharmed";
     EXPECT_FLOAT_EQ(static_cast<CGXNavalUnit*>(fleet)->GetWarships(), 3.0f);
