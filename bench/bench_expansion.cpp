@@ -1,12 +1,14 @@
 // Expansion on the full sample world, on the host: a trading post founded,
 // with every country's knowledge refreshed and the province given to its
-// centre of trade (goal: under 3 ms). Reports only.
+// centre of trade (goal: under 3 ms); the largest country annexed whole
+// (goal: under 5 ms). Reports only.
 #include <benchmark/benchmark.h>
 
 #include "CountriesWorld.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
@@ -64,5 +66,35 @@ void BM_ConstructTradingPost(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConstructTradingPost)->Unit(benchmark::kMillisecond);
+
+// The country with the most provinces, taken over by war; between runs a
+// fresh country in its slot gets the same provinces back.
+void BM_AnnexLargestCountry(benchmark::State& state)
+{
+    TheWorld();
+    int victim = 1;
+    for (int c = 1; c <= kCountries; ++c)
+        if (CGXCountry::_pCountry[c]->m_ownedProvinces.GetSize() >
+            CGXCountry::_pCountry[victim]->m_ownedProvinces.GetSize())
+            victim = c;
+    std::vector<int> provinces;
+    for (int id : CGXCountry::_pCountry[victim]->m_ownedProvinces)
+        provinces.push_back(id);
+    const int cities = static_cast<int>(CGXCountry::_pCountry[victim]->m_cities.GetSize());
+    CGXCountry* annexer = CGXCountry::_pCountry[victim == 1 ? 2 : 1];
+    for (auto _ : state) {
+        annexer->Annex(victim, false);
+        state.PauseTiming();
+        auto* fresh = new CGXCountry(victim);
+        CGXCountry::_pCountry[victim] = fresh;
+        for (int id : provinces)
+            CProvince::GetProvince(id)->Conquer(fresh);
+        fresh->m_nCities = cities;
+        fresh->m_nCapital = provinces.front();
+        state.ResumeTiming();
+    }
+    state.counters["provinces"] = static_cast<double>(provinces.size());
+}
+BENCHMARK(BM_AnnexLargestCountry)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -389,26 +389,6 @@ void CGXCountry::ConstructTradingPost(int province)
         CGXServer::GenerateName(post);
 }
 
-void CGXCountry::ConstructCity(int province)
-{
-    if (!MapProvince(province))
-        return;
-    RefreshFogOfWar();
-    auto* city = new CGXCity;
-    city->SetPopulation(100.0f);
-    city->SetInProvince(province);
-    m_cities.Append(city);
-    CProvince::GetProvince(province)->SetController(this);
-    for (CGXCountry* c : _pCountry)
-        if (c)
-            c->RefreshKnowledge();
-    if (CGXCOTCalcProcess* cots = CGXGame::_pCOTCalcProcess)
-        cots->AssignProvinceToCOT(province);
-    CGameMapBase::InvalidateMap();
-    if (CGXGame::IsHost())
-        CGXServer::GenerateName(city);
-}
-
 // ------------------------------------------------------- the colonist chain
 
 int CGXCountry::handleSendColonist(CGXColonisationEvent* e)

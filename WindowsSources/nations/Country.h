@@ -382,8 +382,6 @@ public:
     float GetMaxDiplomats() const;
     float GetMaxMissionaries() const;
 
-    void InitSprites() { ++nInitSprites; }
-
     CGXCountryID GetCountryID() const { return static_cast<CGXCountryID>(m_ID.number); }
     const char* GetTag() const;
     const char* GetName() const;
@@ -570,7 +568,6 @@ public:
     int32_t m_nCapital = -1;
     int32_t m_bMajor = 0;
     CList<int> m_ownedProvinces;
-    int nInitSprites = 0;
 
     CGXReligion m_religion;
     CGXTechnologyBase* m_pTechnology;  // owned
@@ -1060,9 +1057,6 @@ public:
     // One contact with a country of another continent (America only).
     void CountContact(CGXCountryID other);
 
-    // seam: creation and annexation (recorded: the annexed slots)
-    void Annex(CGXCountryID annexed, bool flag) { m_Annexed.Append(annexed); (void)flag; }
-    CList<CGXCountryID> m_Annexed;
     // Manufactories, city improvements and fortresses
     // The time a manufactory takes: two years.
     static CDate GetManufactoryTime(int province);
@@ -1362,9 +1356,6 @@ public:
     // see (counted until the knowledge rules exist)
     virtual void CheckAllDiscovered(int province) { (void)province; ++nCheckAllDiscovered; }
     int32_t nCheckAllDiscovered = 0;
-    // seam: creation -- founds a city of 100 people for the country (what
-    // the colonist's success asks of it until country creation exists)
-    void ConstructCity(int province);
 
     // Merchants and centres of trade
     static CDate GetMerchantTime(int province);
@@ -1420,4 +1411,40 @@ public:
     // times it was asked)
     void DefeatAlliance(const CGXCountryList* enemies) { (void)enemies; ++nDefeatAlliance; }
     int32_t nDefeatAlliance = 0;
+
+    // Creation, annexation and break-up of countries
+    // This country takes the victim over whole (diplomatic: by agreement,
+    // which costs less reputation and stirs the provinces' nationalism). A
+    // second annexation started from inside one does nothing; the rebels are
+    // never annexed.
+    void Annex(CGXCountryID victim, bool diplomatic);
+    // Founds a city of 100 people for this country in the province.
+    void ConstructCity(int province);
+    // Reloads every picture that shows the country's flag or shield.
+    void InitSprites();
+    // Held while a country handler runs; the outermost one to end deletes
+    // the countries annexed meanwhile.
+    struct HandlerScope {
+        HandlerScope();
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+    };
+    // Deletes the annexed countries still waiting (the session's end).
+    static void PurgeAnnexed();
+    // seam: military -- the first army of a besieged province's defenders
+    // and the victim's units in siege combats pass to the annexer (recorded:
+    // the provinces, until combatants exist)
+    void HandOverSiegeDefenders(CProvince& province, CGXCountry* victim);
+    CList<int> m_SiegesHandedOver;
+    // seam: military -- a rebel unit in a combat is killed on its side
+    // (recorded until combatants exist)
+    void KillUnitInCombat(CGXUnit* unit);
+    static inline int32_t nUnitsKilledInCombat = 0;
+    // seam: multiplayer -- the session's player entries of the old slot get
+    // the new one (a hook the session sets; nothing without one)
+    static inline void (*SessionPlayerCountryChanged)(CGXCountryID from, CGXCountryID to) = nullptr;
+
+private:
+    static void RemoveAnnexed(CGXCountry* victim);
 };

@@ -317,6 +317,7 @@ int CGXCountry::Update(CGXEvent* event)
 {
     if (!event)
         return 0;
+    HandlerScope scope;  // an annexed country outlives the handler that annexed it
     const int type = static_cast<int>(event->GetType());
     if (Handler h = DispatchTable().Find(type))
         return h(*this, event);

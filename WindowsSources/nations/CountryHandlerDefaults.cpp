@@ -9,13 +9,10 @@
 #include "session/EventClasses.h"
 #include "world/Ledger.h"
 
-int CGXCountry::handleCountryBroken(CGXGenericEvent*) { return 0; }
 int CGXCountry::handleRequestNewMissiom(CGXMissionTypeEvent*) { return 0; }
-int CGXCountry::handleChangeTag(CGXCountryEvent*) { return 0; }
 int CGXCountry::handleMissionActivated(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionCompleted(CGXMissionEvent*) { return 0; }
 int CGXCountry::handleMissionFailed(CGXMissionEvent*) { return 0; }
-int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent*) { return 0; }
 
 // Rules and helpers that later parts compute.
 void CGXCountry::ChangeTreasury(float amount, bool) { m_fTreasury += amount; }

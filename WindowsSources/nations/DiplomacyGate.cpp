@@ -233,29 +233,16 @@ bool MayTryGesture(CGXEvent* event, int32_t actor)
            c->CanTryToModifyRelation(d.action, d.country2) != 0;
 }
 
-// seam: diplomatic state -- BuildPossibleVassalList's test for one slot: an
-// empty slot whose creation record is current and has a minimum province
-// with a settlement that is no colony, owned by the liberator and held by it
-// or by the rebels
+// A liberation only of a slot the liberator may free now.
 bool MayLiberate(CGXEvent* event, int32_t actor)
 {
     CGXTwoCountryEventData d;
-    if (!Read(event, d) || d.country1 <= 0 || d.country1 >= CGXCountry::kSlots || CGXCountry::AtSlot(d.country1))
+    const CGXCountry* c = Actor(actor);
+    if (!c || !Read(event, d) || d.country1 <= 0 || d.country1 >= CGXCountry::kSlots)
         return false;
-    const CGXCountryCreationInfo& info = gGlobal.m_CreationInfo[d.country1];
-    const CDate today = gpTimer ? gpTimer->GetDate() : CDate();
-    if (!(today > info.date) || today >= info.expiryDate)
-        return false;
-    for (auto it = info.minimum.Begin(); !it.IsEnd(); it = it.Next()) {
-        if (*it < 1 || *it > 2019)
-            continue;
-        const CProvince* p = CProvince::GetProvince(*it);
-        const int32_t owner = p->owner ? p->owner->GetCountryID() : 0;
-        const int32_t controller = p->controller ? p->controller->GetCountryID() : 0;
-        if (p->hasCity && !p->isColony && owner == actor && (controller == actor || controller == 339))
-            return true;
-    }
-    return false;
+    CGXCountryList possible;
+    c->BuildPossibleVassalList(possible);
+    return possible.Contains(d.country1);
 }
 
 constexpr int32_t kAllianceFirst = Payload(offsetof(CGXAllianceEventData, country1));

@@ -247,18 +247,6 @@ void SetDeclaringWar(int32_t actor, int32_t other)
         c->m_pDiplomacy->GetRelation(other).declaringWar = 1;
 }
 
-// seam: diplomatic state -- AmIAtWarWith(list): the at-war flag towards a
-// listed country that exists, until the diplomacy part answers it
-bool AtWarWithAny(CGXCountry& c, const CGXCountryList& list)
-{
-    for (auto it = list.Begin(); !it.IsEnd(); it = it.Next()) {
-        const int32_t k = *it;
-        if (CGXCountry::AtSlot(k) && c.m_pDiplomacy->GetRelation(k).atWar)
-            return true;
-    }
-    return false;
-}
-
 void JoinWarsOfAlliance(const CGXAlliance& alliance, int32_t a, int32_t j)
 {
     CGXCountry* joiner = CGXCountry::AtSlot(j);
@@ -281,7 +269,7 @@ void JoinWarsOfAlliance(const CGXAlliance& alliance, int32_t a, int32_t j)
         } else {
             continue;
         }
-        if (AtWarWithAny(*joiner, war->attackers->participants) || AtWarWithAny(*joiner, war->defenders->participants))
+        if (joiner->AmIAtWarWith(war->attackers->participants) || joiner->AmIAtWarWith(war->defenders->participants))
             continue;
         auto* join = new CGXWarEvent(235, CountryId(j));
         join->GetData()->war = war->GetID();
@@ -565,14 +553,19 @@ void Liberate(CGXTwoCountryEvent* e)
     create->GetData()->count = static_cast<uint16_t>(taken.size());
     for (size_t i = 0; i < taken.size(); ++i)
         create->GetData()->provinces[i] = taken[i];
-    ProcessGlobalEvent(create);
+    // Which of them the liberator holds is asked before the new country
+    // takes them over: afterwards it holds them itself.
+    std::vector<int32_t> held;
     for (int32_t id : taken) {
         const CProvince* p = CProvince::GetProvince(id);
-        if (p->controller && p->controller->GetCountryID() == l) {
-            auto* control = new CGXProvEvent(141, CountryId(v));
-            control->GetData()->province = id;
-            ProcessGlobalEvent(control);
-        }
+        if (p->controller && p->controller->GetCountryID() == l)
+            held.push_back(id);
+    }
+    ProcessGlobalEvent(create);
+    for (int32_t id : held) {
+        auto* control = new CGXProvEvent(141, CountryId(v));
+        control->GetData()->province = id;
+        ProcessGlobalEvent(control);
     }
     const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
     auto* alliance = new CGXCreateAllianceEvent(227, CountryId(l));

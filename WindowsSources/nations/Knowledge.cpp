@@ -4,6 +4,7 @@
 // and its three power values. Every machine computes the same values from
 // the same state; nothing here draws a random number.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "session/PlayerStandIns.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
+#include "world/Alliance.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/City.h"
@@ -33,6 +35,22 @@
 #include "world/TradingPost.h"
 
 namespace {
+
+// The slots of which this country leads a vassalisation, from one walk of
+// the alliance list (asked slot by slot, the list was walked once per slot).
+std::array<bool, CGXCountry::kSlots> OurVassals(CGXCountryID self)
+{
+    std::array<bool, CGXCountry::kSlots> out{};
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
+        const auto* a = it.IsMarked() ? nullptr : dynamic_cast<const CGXAlliance*>(*it);
+        if (!a || a->type != CGXAlliance::kVassal || a->participants.IsEmpty() || *a->participants.Begin() != self)
+            continue;
+        for (CGXCountryID k : a->participants)
+            if (k >= 0 && k < CGXCountry::kSlots)
+                out[k] = true;
+    }
+    return out;
+}
 
 constexpr int kFirstProvince = 1, kLastProvince = 2019;
 constexpr int kContinentAmerica = 1;
@@ -236,6 +254,7 @@ void CGXCountry::RefreshKnowledge()
                     ++m_nStrongTrade;
 
     const CProvince* capital = Prov(m_nCapital);
+    const std::array<bool, kSlots> ourVassals = OurVassals(self);
     for (int k = 0; k < kSlots; ++k) {
         m_abNeighbour[k] = 0;
         m_afBorderShare[k] = 0.0f;
@@ -248,7 +267,7 @@ void CGXCountry::RefreshKnowledge()
             ++m_nTradeAgreements;
         if (AmIRefusingTrade(k))
             ++m_nRefusingTrade;
-        if (m_pDiplomacy->IsOurVassal(k) && capital && ContinentOf(other->m_nCapital) == capital->continent)
+        if (ourVassals[k] && capital && ContinentOf(other->m_nCapital) == capital->continent)
             ++m_nVassalsOnContinent;
     }
     if (!CGameMapProvince::Province)

@@ -36,77 +36,10 @@ CGXCountryID LeaderOf(const CGXAlliance* a)
 
 bool IsLocalPlayer(const CGXCountry* c) { return c && gpPlayer && static_cast<const CGXCountry*>(gpPlayer) == c; }
 
-bool Holds(const CGXCountryList& list, CGXCountryID c) { return list.Contains(c); }
-
-// The pending offers of the war, for each of which the test is asked; the
-// first that passes answers true.
-template <class Test>
-bool AnyOffer(const CGXID& war, Test&& test)
-{
-    for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
-        const auto* o = dynamic_cast<const CGXPeaceOffer*>(*it);
-        if (o && !it.IsMarked() && o->war == war && test(*o))
-            return true;
-    }
-    return false;
-}
-
-// seam: diplomatic state -- the three forms of DoesPeaceOfferExistBetween,
-// until the diplomacy part offers them
-// Both separate: one country in each list, either direction.
-bool ListAgainstList(const CGXCountryList& x, const CGXCountryList& y, const CGXID& war)
-{
-    return AnyOffer(war, [&](const CGXPeaceOffer& o) {
-        return o.separateFrom && o.separateTo &&
-               ((Holds(x, o.from) && Holds(y, o.to)) || (Holds(x, o.to) && Holds(y, o.from)));
-    });
-}
-
-// Neither separate: between the two leaders, either direction.
-bool AllianceAgainstAlliance(const CGXAlliance* p, const CGXAlliance* q, const CGXID& war)
-{
-    if (!p || !q)
-        return false;
-    const CGXCountryID lp = LeaderOf(p), lq = LeaderOf(q);
-    return AnyOffer(war, [&](const CGXPeaceOffer& o) {
-        return !o.separateFrom && !o.separateTo && ((o.from == lp && o.to == lq) || (o.from == lq && o.to == lp));
-    });
-}
-
-// Exactly one separate: the separate country listed, the other the leader.
-bool ListAgainstAlliance(const CGXCountryList& x, const CGXAlliance* q, const CGXID& war)
-{
-    if (!q)
-        return false;
-    const CGXCountryID lq = LeaderOf(q);
-    return AnyOffer(war, [&](const CGXPeaceOffer& o) {
-        if (o.separateFrom && !o.separateTo)
-            return Holds(x, o.from) && o.to == lq;
-        if (o.separateTo && !o.separateFrom)
-            return Holds(x, o.to) && o.from == lq;
-        return false;
-    });
-}
-
 const CGXCountryList& Members(const CGXAlliance* a)
 {
     static const CGXCountryList none;
     return a ? a->participants : none;
-}
-
-// seam: diplomatic state -- GetWarWith: the first war with us in one
-// alliance and k in the other
-CGXWar* WarBetween(CGXCountryID self, CGXCountryID k)
-{
-    for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* w = dynamic_cast<CGXWar*>(*it);
-        if (!w || it.IsMarked() || !w->attackers || !w->defenders)
-            continue;
-        if ((w->attackers->IsParticipant(self) && w->defenders->IsParticipant(k)) ||
-            (w->defenders->IsParticipant(self) && w->attackers->IsParticipant(k)))
-            return w;
-    }
-    return nullptr;
 }
 
 void SideCounts(const CGXWar& war, CGXCountryID country, int& ours, int& theirs)
@@ -183,6 +116,17 @@ int CGXCountry::IsPeaceOfferBetween(CGXCountryID a, CGXCountryID b, CGXAlliance*
     second.Append(b);
     const CGXCountryList& ourMembers = Members(A);
     const CGXCountryList& theirMembers = Members(B);
+    // The three kinds of pending offer: both separate, neither, exactly one.
+    const CGXDiplomacy& d = *m_pDiplomacy;
+    auto ListAgainstList = [&](const CGXCountryList& x, const CGXCountryList& y, const CGXID& w) {
+        return d.DoesPeaceOfferExistBetween(x, y, w);
+    };
+    auto AllianceAgainstAlliance = [&](const CGXAlliance* p, const CGXAlliance* q, const CGXID& w) {
+        return p && q && d.DoesPeaceOfferExistBetween(*p, *q, w);
+    };
+    auto ListAgainstAlliance = [&](const CGXCountryList& x, const CGXAlliance* q, const CGXID& w) {
+        return q && d.DoesPeaceOfferExistBetween(x, *q, w);
+    };
     if (a == 0) {
         if (LeaderOf(A) != self)
             return 1;  // only the leader speaks for the whole side
@@ -213,7 +157,7 @@ int CGXCountry::CanWeOfferPeace(CGXCountryID enemy)
 {
     if (enemy <= 0 || enemy >= kSlots || !m_pDiplomacy->GetRelation(enemy).atWar)
         return 0;
-    CGXWar* war = WarBetween(GetCountryID(), enemy);
+    CGXWar* war = m_pDiplomacy->GetWarWith(enemy);
     if (!war)
         return 0;
     CGXAlliance* theirs = war->attackers->IsParticipant(enemy) ? war->attackers : war->defenders;

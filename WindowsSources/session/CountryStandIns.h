@@ -1,6 +1,6 @@
 // Stand-ins for what the country object holds of subsystems that are not
-// built yet: the diplomacy shields. Each keeps only what
-// its callers read or write, under the name the real part will have.
+// built yet. Each keeps only what its callers read or write, under the name
+// the real part will have.
 #pragma once
 
 #include <cstdint>
@@ -57,16 +57,8 @@ class CGXCity;
 class CGXTradingPost;
 class CGXLandArea;
 
-// The country's shields on the map (country, small, and one per relation
-// kind). Headless pictures until the nations' issue draws them.
-class CGXDiplomacySprites {
-public:
-    // seam: diplomacy shields -- loads the shields of the slot (recorded
-    // until the shields are drawn)
-    void Init(int32_t slot) { initSlot = slot; }
-    int32_t initSlot = -1;
-    CSpriteWorld countryShield, smallShield, dynastic, military, defensive, warPact, vassal, war, casusBelli;
-};
+// The country's shields on the map are the nations' own.
+#include "nations/DiplomacySprites.h"
 
 // The domestic policy is the nations' own (nations/DomesticPolicy.h).
 

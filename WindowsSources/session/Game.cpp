@@ -488,6 +488,7 @@ int CGXGame::Cleanup()
         c = nullptr;
         delete country;
     }
+    CGXCountry::PurgeAnnexed();  // countries annexed in the last handler of the game
     if (gGameHooks.AITotalShutdown)
         gGameHooks.AITotalShutdown();
     if (gGameHooks.CleanupOwnerAreas)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,12 @@ public:
     CGXPage* GetPage(int page);
     CGXPage* pages[kPages] = {};
     int32_t built = 0;
+
+    // Creation, annexation and break-up of countries
+    // seam: report -- moves the comparison graphs of a slot that changed
+    // (recorded: new, old, until the report draws graphs)
+    void ChangeGraphs(int32_t newSlot, int32_t oldSlot) { graphsMoved.emplace_back(newSlot, oldSlot); }
+    std::vector<std::pair<int32_t, int32_t>> graphsMoved;
 };
 
 class CGXPauseHandler {
@@ -133,6 +140,14 @@ public:
     int32_t tutorialPart = 0;
     CGXMovingMecenatList mecenats;  // the travelling envoys, owned
     int32_t fogRequest = 0;
+
+    // Creation, annexation and break-up of countries
+    // seam: player windows -- the side-bar shield, the small flag and the
+    // information window are redone (counted until the windows exist)
+    void SetShield() { ++nShieldsSet; }
+    void InitSmallFlag() { ++nSmallFlagsInit; }
+    void RefreshIW() { ++nWindowRefreshes; }
+    int32_t nShieldsSet = 0, nSmallFlagsInit = 0, nWindowRefreshes = 0;
 
     // Player messages: the form of address follows the victory points; a
     // pausing box takes one time-stop hold (HoldTimeStop below); the detail

@@ -1,6 +1,7 @@
 #include "world/DipRelation.h"
 
 #include <memory>
+#include <vector>
 
 #include "foundation/Parser.h"
 #include "foundation/Text.h"
@@ -100,24 +101,46 @@ float CGXDipRelation::GetReligionModifier() const
     return owner->m_religion.tolerance[r] * 5.0f;
 }
 
-bool CGXDipRelation::CheckPermanentCB()
+namespace {
+
+// Whether a super bad boy played by a person gives everybody a casus belli:
+// on the harder difficulties and in a game of several players.
+bool BadBoyRuleHolds()
 {
-    nationalProvinceHeld = 0;
-    CGXCountry* b = diplo::Country(country);
+    const int difficulty = gpSettings ? gpSettings->GetWord(kDifficultyWord) : 0;
+    return difficulty > 2 || CGXGame::IsMultiPlayer();
+}
+
+// The slots that hold at least one of the country's national provinces.
+std::vector<uint8_t> HoldersOfNationalProvinces(const CGXCountry& c)
+{
+    std::vector<uint8_t> held(CGXCountry::kSlots, 0);
+    for (auto it = c.m_nationalProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
+        const CGXCountryID o = diplo::OwnerOf(diplo::Province(*it));
+        if (o >= 0 && o < CGXCountry::kSlots)
+            held[o] = 1;
+    }
+    return held;
+}
+
+// The permanent casus belli of one record. The flag recomputation over the
+// whole world passes what is the same for every record (the bad-boy rule)
+// or for every record of one owner (who holds its national provinces).
+bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>* holders)
+{
+    r.nationalProvinceHeld = 0;
+    CGXCountry* b = diplo::Country(r.country);
+    CGXCountry* owner = r.owner;
     if (!b || !owner)
         return false;
     const CGXCountryID a = owner->GetCountryID();
-    const int difficulty = gpSettings ? gpSettings->GetWord(kDifficultyWord) : 0;
-    if ((difficulty > 2 || CGXGame::IsMultiPlayer()) && (gCountryControl[country] == 1 || gCountryControl[country] == 2) &&
-        b->IsSuperBadBoy())
+    if (badBoyRule && (gCountryControl[r.country] == 1 || gCountryControl[r.country] == 2) && b->IsSuperBadBoy())
         return true;
     if (b == owner)
         return false;
-    for (auto it = owner->m_nationalProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
-        if (diplo::OwnerOf(diplo::Province(*it)) == country) {
-            nationalProvinceHeld = 1;
-            return true;
-        }
+    if (holders ? (*holders)[r.country] != 0 : HoldersOfNationalProvinces(*owner)[r.country] != 0) {
+        r.nationalProvinceHeld = 1;
+        return true;
     }
     if (b->m_pDiplomacy->relation[a].refuseTrade && !b->m_bTradeRestrictions)
         return true;
@@ -127,7 +150,7 @@ bool CGXDipRelation::CheckPermanentCB()
         (rb == GXRELIGION_PROTESTANT || rb == GXRELIGION_REFORMED))
         return true;
     if (ra == GXRELIGION_COUNTERREFORM || ra == GXRELIGION_CATHOLIC) {
-        if (!diplo::Exists(kPapacy) && diplo::OwnerOf(diplo::Province(kRomeProvince)) == country)
+        if (!diplo::Exists(kPapacy) && diplo::OwnerOf(diplo::Province(kRomeProvince)) == r.country)
             return true;
         if (b->m_pDiplomacy->relation[kPapacy].atWar)
             return true;
@@ -140,6 +163,10 @@ bool CGXDipRelation::CheckPermanentCB()
         return rb == GXRELIGION_SUNNI;
     return false;
 }
+
+}  // namespace
+
+bool CGXDipRelation::CheckPermanentCB() { return PermanentCB(*this, BadBoyRuleHolds(), nullptr); }
 
 bool CGXDipRelation::PrecalcPermanentCB()
 {
@@ -205,12 +232,14 @@ void CGXDipRelation::UseTemporaryCasusBellis()
 
 void CGXDipRelation::SetFlags()
 {
+    const bool badBoyRule = BadBoyRuleHolds();
     for (CGXCountry* c : CGXCountry::_pCountry) {
         if (!c)
             continue;
+        const std::vector<uint8_t> holders = HoldersOfNationalProvinces(*c);
         for (CGXDipRelation& r : c->m_pDiplomacy->relation) {
             r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
-            r.PrecalcPermanentCB();
+            r.permanentCB = PermanentCB(r, badBoyRule, &holders) ? 1 : 0;
         }
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {

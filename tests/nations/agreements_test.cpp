@@ -324,6 +324,8 @@ TEST_F(Agreements, AnnexingAVassalCostsTheLikingAndTheNeighbours)
     CGXLandUnit* army = MakeArmy(C(T), 12, 1, 1000.0f);
     for (const Case& c : cases) {
         army->SetExiled(true);
+        if (!C(V))
+            Country(V);  // each case annexes it anew
         Rel(T, Z).value = Rel(Z, T).value = 0.0f;
         Rel(Z, V).value = c.liking;
         C(Z)->m_abNeighbour[V] = c.bordersV ? 1 : 0;
@@ -332,8 +334,7 @@ TEST_F(Agreements, AnnexingAVassalCostsTheLikingAndTheNeighbours)
         EXPECT_FLOAT_EQ(Rel(T, Z).GetValue(), c.change) << c.liking << " " << c.bordersV << c.bordersO;
         EXPECT_FALSE(army->IsExiled());
     }
-    EXPECT_EQ(C(T)->m_Annexed.GetSize(), static_cast<int>(std::size(cases)));
-    EXPECT_EQ(First(C(T)->m_Annexed), V);
+    EXPECT_EQ(C(V), nullptr);
     EXPECT_EQ(gGlobal.m_bDutch, 0);
 }
 
@@ -397,7 +398,7 @@ TEST_F(Agreements, OnAClientTheHandlersLeaveTheGameGeneratorAlone)
     SendTrade(275, T, S);
     SendTrade(276, T, S);
     SendAnnexation(259, T, S);
-    SendAnnexation(258, T, S);
+    SendAnnexation(258, T, S);  // S is gone after it
     SendCountry(298, T, T);
     EXPECT_EQ(GameRandom().GetState(), before);
     EXPECT_TRUE(LeaveRequests().empty());

@@ -75,7 +75,8 @@ TEST_F(Factory, TheControlWordChoosesTheClassOnHostAndClient)
         EXPECT_STREQ(k->m_szTag, CCountryDB::IDToTag(7));
         EXPECT_EQ(k->IsAI(), c.control == 0 && c.host);
         EXPECT_EQ(gpPlayer == k, c.control == 1);
-        EXPECT_EQ(k->m_pDiplomacySprites->initSlot, 7);
+        ASSERT_NE(k->m_pDiplomacySprites->countryShield.GetImage(), nullptr);
+        EXPECT_STREQ(k->m_pDiplomacySprites->countryShield.GetImage()->key.name, CGXCountry::GetShieldName(7));
         EXPECT_EQ(k->m_pDiplomacy->relation[12].country, 12);
         if (auto* t = dynamic_cast<CGXTutorial*>(k))
             EXPECT_EQ(t->tutorialScriptsRead, 1);

@@ -237,13 +237,13 @@ TEST_F(CountryTime, TheFrameFixesTheCapitalDatesAndModifiers)
 
 TEST_F(CountryTime, ARealCountryWithoutProvincesAnnexesItselfAndStops)
 {
+    // The frame step ends with the annexation: the country is gone once its
+    // own handler has returned, and nothing touched it after that (ASan).
     CGXCountry* t = C(T);
     t->m_fTreasury = -50.0f;
     Frame(t);
-    ASSERT_EQ(t->m_Annexed.GetSize(), 1);
-    EXPECT_EQ(*t->m_Annexed.Begin(), T);
-    EXPECT_EQ(t->m_fTreasury, -50.0f);  // no bankruptcy after the annexation
-    EXPECT_EQ(t->m_dateLastBankruptcy.year, 0);
+    EXPECT_EQ(C(T), nullptr);
+    EXPECT_EQ(CGXStaticObject::GetObjectFromID(CGXID(kIdTypeCountry, T)), nullptr);
 }
 
 // The bank loan requests that reach the routing, kept from the server.

@@ -203,6 +203,8 @@ TEST_F(Server, AnnexationAndTradeRefusalRequests)
     MakeAnnexable();
     EXPECT_EQ(Run(*annex(237, S, T)), (V{{257, T}}));
     EXPECT_EQ(Run(*annex(238, S, T)), (V{{258, S}}));
+    if (!C(T))
+        Country(T);  // the accepted annexation took it over
     EXPECT_EQ(Run(*annex(239, S, T)), (V{{259, S}}));
     EXPECT_EQ(Run(*annex(239, S, 9)), V{});
 

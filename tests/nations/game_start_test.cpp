@@ -278,11 +278,13 @@ TEST_F(CountryEvents, RenamingFlagNamesAndModifiers)
     std::strcpy(flag.GetData()->name, "_rep");
     EXPECT_EQ(c->Update(&flag), 3);
     EXPECT_STREQ(c->m_szFlagNameExtension, "_rep");
-    EXPECT_EQ(c->nInitSprites, 1);
+    // The shields are reloaded under the new name.
+    EXPECT_STREQ(c->m_pDiplomacySprites->countryShield.GetImage()->key.name, CGXCountry::GetShieldName(A));
+    EXPECT_NE(std::string(CGXCountry::GetShieldName(A)).find("_rep"), std::string::npos);
     std::strcpy(flag.GetData()->name, "/../../secret");
     c->Update(&flag);
     EXPECT_STREQ(c->m_szFlagNameExtension, "_rep");
-    EXPECT_EQ(c->nInitSprites, 1);
+    EXPECT_STREQ(c->m_pDiplomacySprites->countryShield.GetImage()->key.name, CGXCountry::GetShieldName(A));
 
     CGXChangeModifierEvent mod(176, c->GetID());
     mod.GetData()->value = 4;

@@ -235,17 +235,16 @@ TEST_F(Treaties, AnnexationReputationByFaith)
         {GXRELIGION_CATHOLIC, GXRELIGION_PAGAN, 0.0f},
     };
     for (const Case& c : cases) {
+        if (!K(B))
+            Country(B);  // each case annexes it anew
         K(A)->m_fBadBoy = 0.0f;
-        K(A)->m_Annexed.RemoveAll();
         K(A)->m_religion.religion = c.annexer;
         K(B)->m_religion.religion = c.annexed;
         CGXPeaceOffer* offer = Offer(A, B);
         offer->annexation = 1;
         Accept(offer);
         EXPECT_FLOAT_EQ(K(A)->m_fBadBoy, c.badBoy) << c.annexer << " " << c.annexed;
-        ASSERT_EQ(K(A)->m_Annexed.GetSize(), 1);
-        EXPECT_EQ(*K(A)->m_Annexed.Begin(), B);
-        K(B)->m_bAnnexedByPeace = 0;
+        EXPECT_EQ(K(B), nullptr);
     }
 }
 

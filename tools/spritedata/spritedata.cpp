@@ -10,16 +10,22 @@
 //   GFX/Interface/PIW/buildings/resource.bmp,
 //   GFX/Map/Landscape/<Kind><n>.bmp, storm_strip.bmp, ice_strip.bmp
 //   Map/terrain types.csv, Map/SpriteDB.csv
+//   GFX/Map/Shields/shield_<tag>.bmp, small/smallshield_<tag>.bmp for every
+//   country record of the sample scenario and the special countries, the
+//   relation shields and their palettes crest_palette.bmp, yellow_red_p.bmp
 //
 //   vt2_spritedata <output folder>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -494,6 +500,117 @@ void Pictures()
         }
 }
 
+// ---- Shields ------------------------------------------------------------------
+
+// The tags of the scenario's "country" records: the first "tag" after each
+// record's opening line.
+std::set<std::string> ScenarioTags(const std::string& file)
+{
+    std::ifstream in(gOut + "/" + file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", file.c_str());
+        std::exit(1);
+    }
+    static const std::regex open(R"(^\s*country\s*=\s*\{\s*(#.*)?$)");
+    static const std::regex tag(R"re(^\s*tag\s*=\s*"?([A-Za-z0-9]{3})"?)re");
+    std::set<std::string> tags;
+    std::string line;
+    bool inRecord = false;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_search(line, open))
+            inRecord = true;
+        else if (inRecord && std::regex_search(line, m, tag)) {
+            tags.insert(m[1].str());
+            inRecord = false;
+        }
+    }
+    return tags;
+}
+
+// A heraldic shield of `frames` columns: a pointed escutcheon split in two
+// tinctures with a border. Frame 3 is the refusing-trade look (dimmed and
+// struck through); the others differ only by a glint.
+std::string ShieldPicture(int w, int h, int frames, int field, int charge, const std::vector<Rgb>& palette)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int half = w / 2;
+                const int narrowing = y > h * 2 / 3 ? (y - h * 2 / 3) * half / (h - h * 2 / 3) : 0;
+                if (x < narrowing || x >= w - narrowing)
+                    continue;
+                const bool edge = y == 0 || x == narrowing || x == w - 1 - narrowing || y == h - 1;
+                int v = edge ? Cube(1, 1, 1) : (x < half ? field : charge);
+                if (f == 3 && !edge && (x - y == 0 || x + y == w - 1))
+                    v = Cube(5, 0, 0);
+                else if (f == 3 && !edge)
+                    v = Cube(1, 1, 1) + 1;
+                else if (f == 1 && x == half / 2 && y == 2)
+                    v = Cube(5, 5, 5);
+                px[static_cast<size_t>(y * w * frames + f * w + x)] = static_cast<uint32_t>(v);
+            }
+    return Bmp(w * frames, h, 8, &palette, px);
+}
+
+// A relation picture: a small round badge of one colour with a mark; the
+// war picture's frames pulse.
+std::string RelationPicture(int frames, int colour, int mark, const std::vector<Rgb>& palette)
+{
+    const int w = 16, h = 16;
+    std::vector<uint32_t> px(static_cast<size_t>(w * frames * h), 0);
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int dx = 2 * x - w + 1, dy = 2 * y - h + 1;
+                const int r = w - 1 - (frames > 1 ? f % 3 : 0);
+                if (dx * dx + dy * dy > r * r)
+                    continue;
+                const bool marked = (mark == 0 && std::abs(dx) < 3) || (mark == 1 && std::abs(dy) < 3) ||
+                                    (mark == 2 && std::abs(dx - dy) < 3) || (mark == 3 && std::abs(dx + dy) < 3);
+                px[static_cast<size_t>(y * w * frames + f * w + x)] = static_cast<uint32_t>(marked ? Cube(5, 5, 5) : colour);
+            }
+    return Bmp(w * frames, h, 8, &palette, px);
+}
+
+void Shields()
+{
+    const std::vector<Rgb> crest = CubePalette(20);
+    const std::vector<Rgb> warm = CubePalette(60);
+    Write("GFX/palette/crest_palette.bmp", Bmp(16, 16, 8, &crest, std::vector<uint32_t>(256, 2)));
+    Write("GFX/palette/yellow_red_p.bmp", Bmp(16, 16, 8, &warm, std::vector<uint32_t>(256, 2)));
+
+    std::set<std::string> tags = ScenarioTags("Scenarios/discovery.gxg");
+    for (int id = 336; id <= 339; ++id)
+        tags.insert(CCountryDB::IDToTag(id));
+    const std::vector<Rgb> cube = CubePalette(0);
+    for (const std::string& tag : tags) {
+        // Tinctures from the tag's letters, so each country keeps its look.
+        const int a = tag[0] * 7 + tag[1], b = tag[1] * 5 + tag[2] * 3;
+        const int field = Cube(a % 6, (a / 6) % 6, (a / 36) % 6);
+        const int charge = Cube(5 - b % 6, (b / 6) % 6, 5 - (b / 36) % 6);
+        Write("GFX/Map/Shields/shield_" + tag + ".bmp", ShieldPicture(24, 28, 4, field, charge, cube));
+        Write("GFX/Map/Shields/small/smallshield_" + tag + ".bmp", ShieldPicture(12, 14, 4, field, charge, cube));
+    }
+
+    struct Relation {
+        const char* file;
+        int frames, colour, mark;
+    };
+    static const Relation kRelations[] = {
+        {"shield_dynastic_alliance.bmp", 1, Cube(4, 0, 4), 0},
+        {"shield_millitary_coop.bmp", 1, Cube(0, 3, 0), 1},
+        {"shield_defensive_alliance.bmp", 1, Cube(0, 2, 4), 2},
+        {"shield_warpact.bmp", 1, Cube(0, 4, 1), 3},
+        {"shield_vassal.bmp", 1, Cube(4, 4, 0), 1},
+        {"shield_war.bmp", 11, Cube(5, 1, 0), 2},
+        {"shield_casus_belli.bmp", 1, Cube(4, 2, 0), 0},
+    };
+    for (const Relation& r : kRelations)
+        Write(std::string("GFX/Map/Shields/") + r.file, RelationPicture(r.frames, r.colour, r.mark, crest));
+}
+
 void Tables()
 {
     // Rows in the order of the province terrain codes; the third field is
@@ -531,6 +648,7 @@ int main(int argc, char** argv)
     Units();
     Buildings();
     Pictures();
+    Shields();
     Tables();
     return 0;
 }

@@ -99,17 +99,24 @@ TEST_F(ClientTest, FlagZeroNeedsCatholicPortugalAndSpainAndNoFifthFlag)
 
 TEST_F(ClientTest, SetEventFlagEventSetsClearsAndRebuildsSprites)
 {
+    // The shields are reloaded on every flag change: one made after the
+    // country shows once the flag event came.
     CGXCountry* eng = Country(1, GXRELIGION_CATHOLIC);
+    const auto shield = [&] { return std::string(eng->m_pDiplomacySprites->countryShield.GetImage()->key.name); };
+    eng->SetFlagNameExtension("_a");
     SetFlag(2, 1);
     EXPECT_EQ(client->GetEventFlag(2), 1);
-    EXPECT_EQ(eng->nInitSprites, 1);
+    EXPECT_EQ(shield(), "GFX/Map/Shields/shield_ENG_a.bmp");
+    eng->SetFlagNameExtension("_b");
     SetFlag(2, -3);
     EXPECT_EQ(client->GetEventFlag(2), 0);
+    EXPECT_EQ(shield(), "GFX/Map/Shields/shield_ENG_b.bmp");
     SetFlag(2, 5);
     SetFlag(2, 0);
     EXPECT_EQ(client->GetEventFlag(2), 0);
-    SetFlag(9, 1);  // no such flag: ignored
-    EXPECT_EQ(eng->nInitSprites, 4);
+    eng->SetFlagNameExtension("_c");
+    SetFlag(9, 1);  // no such flag: ignored, nothing reloaded
+    EXPECT_EQ(shield(), "GFX/Map/Shields/shield_ENG_b.bmp");
 }
 
 TEST_F(ClientTest, NotifyEventFlagIsProcessedHereAtOnce)

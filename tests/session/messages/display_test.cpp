@@ -92,6 +92,10 @@ protected:
         csv += "#EOF;;;;;;;;;;;\r\n";
         WriteFile(folders.data + "Config/text.csv", csv);
         WriteFile(folders.data + "DB/country.csv", ReadFile(std::string(VT2_DATA_DIR) + "/DB/country.csv"));
+        // Every country loads its shields' palettes.
+        for (const char* palette : {"shield palette.bmp", "crest_palette.bmp", "yellow_red_p.bmp"})
+            WriteFile(folders.data + "GFX/palette/" + palette,
+                      ReadFile(std::string(VT2_DATA_DIR) + "/GFX/palette/" + palette));
         TextStrings.Init(GXLANGUAGE_0);
         CCountryDB::Init();
         ResetFormatLog();
