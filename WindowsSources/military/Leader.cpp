@@ -37,9 +37,6 @@ int Modifier(const CGXCountry* c, float (CGXDomesticPolicy::*get)() const)
 
 constexpr int kEurope = 2;
 
-// The province a leader's unit stands in.
-int UnitLocation(const CGXUnit& unit) { return unit.GetLocation(); }
-
 CGXUnit* UnitOf(const CGXID& id)
 {
     return id == NOID ? nullptr : dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(DynamicID(id)));
@@ -91,7 +88,7 @@ bool CGXLeader::InEurope() const
     if (leaderType != GXLEADER_CONQUISTADOR)
         return false;
     const CGXUnit* u = UnitOf(unit);
-    const int where = u ? UnitLocation(*u) : 0;
+    const int where = u ? u->GetLocation() : 0;
     const CProvince* p = CProvince::IsMapProvince(where) ? CProvince::GetProvince(where) : nullptr;
     return p && p->continent == kEurope;
 }

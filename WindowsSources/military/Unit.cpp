@@ -619,31 +619,3 @@ float CGXUnit::GetExploreMoveCostModifier()
     return base + (static_cast<float>(l->movement) * -0.15f + 1.5f);
 }
 
-// ---------------------------------------------------------------- drawing
-
-void CGXUnit::SetMovementSprite()
-{
-    sprite->SetAction(1);
-}
-
-void CGXUnit::SetCombatSprite(const DynamicID& id)
-{
-    CGXCombat* c = CombatOf(id);
-    if (c && c->type >= 3) {
-        sprite->SetAction(0);
-        sprite->SetDirection(10);
-    } else {
-        sprite->SetAction(2);
-        sprite->SetDirection(isAttacker() ? 9 : 8);
-    }
-}
-
-void CGXUnit::ShowRegularFlag() { m_shownFlag = m_bExiled ? 1 : 0; }
-
-void CGXUnit::ShowRetreatFlag() { m_shownFlag = 2; }
-
-void CGXUnit::Retreat()
-{
-    m_bRetreating = 1;
-    ShowRetreatFlag();
-}

@@ -218,22 +218,44 @@ public:
     virtual void RefreshStatusBar() = 0;
     virtual void SetTechSpriteLevel() = 0;
     virtual void SetCorrectSprite() = 0;
+    // Standing (no path, no combat): the standing pose; moving: marching,
+    // facing the next province the short way round the world.
     virtual void SetMovementSprite();
-    virtual void Selected() { m_bSelected = 1; }
-    virtual void Deselected() { m_bSelected = 0; }
+    // Selecting shows the arrow of a unit that has a path; deselecting
+    // takes it away.
+    virtual void Selected();
+    virtual void Deselected();
     bool IsSelected() const { return m_bSelected != 0; }
-    // seam: unit drawing -- the stack layer, flags and combat picture are
-    // stored for the drawing of stacks to read
-    void SetStack(UnitStackType stack) { m_stack = stack; }
+    // The arrow along the path, from the sprite through each province (a
+    // fleet heading for land: its port), known legs as the owner knows
+    // them. Only a selected unit draws one.
+    void CreateArrows(bool restart);
+    // The provinces of the path after `from` join the arrow.
+    void AddArrows(CList<int>::Iterator from, bool restart);
+    void DestroyArrows();
+    bool HasArrows() const;
+    // The leg just finished leaves the arrow.
+    void HideCurrentArrow();
+    // Places the sprite in its province for the side it stands on.
+    void SetStack(UnitStackType stack);
     UnitStackType GetStack() const { return m_stack; }
     void SetCombatSprite(const DynamicID& combat);
+    // The owner's flag, or the exiled flag for an exiled unit in no
+    // combat; no longer retreating.
     void ShowRegularFlag();
+    // Retreating, under the retreat flag.
     void ShowRetreatFlag();
-    // Marks the unit as retreating and shows the retreat flag.
+    // The retreat flag, unless the unit retreats already.
     void Retreat();
     // The flag the unit shows: 0 its owner's, 1 the exiled flag, 2 the
     // retreat flag.
     int GetShownFlag() const { return m_shownFlag; }
+    // The morale bar's display colour: green down to red as the morale
+    // falls from the owner's highest.
+    unsigned short GetMoraleRGB() const;
+    // The province the unit is drawn from: an army on board is drawn with
+    // its fleet.
+    CProvince* GetDrawnProvince() const;
     CGXUnitStatusBar* GetStatusBar() const { return m_pStatusBar; }
     CSpriteWorld* GetFlagSprite() const { return m_pFlag; }
     CGXArrow2* GetArrow() const { return m_pArrow; }
@@ -246,6 +268,8 @@ protected:
     // run before the unit's.
     CGXReturnType DropEvent(const char* state, CGXEvent* event);
     void LeaveCombatAfterStart(bool wasInCombat);
+    // One province of the path onto the arrow.
+    void AddArrowPoint(int province);
 
     CList<CGXLeader*> m_leaders;  // historical leaders survive the unit
     int32_t m_interruptedProvince = 0;
