@@ -47,7 +47,7 @@ inline std::string UniqueName(const std::string& name)
 
 class WorldFixture : public ::testing::Test {
 protected:
-    WorldFixture() : user(std::filesystem::current_path() / UniqueName("world"))
+    WorldFixture() : user(std::filesystem::temp_directory_path() / UniqueName("world"))
     {
         std::filesystem::remove_all(user);
         std::filesystem::create_directories(user);
