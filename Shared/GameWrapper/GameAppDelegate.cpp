@@ -187,18 +187,28 @@ void GameAppDelegate::mainWinThreadProc() {
       // the loop never spins.
       pacer.endFrame();
     }
+  } catch (const ProcessEnd& end) {
+    // The game ended itself (it has logged why when the status is not 0).
+    exitStatus = end.status;
+    quitGameThread();
+    return;
   } catch (const std::exception& e) {
+    // A fatal error of the game: reported, and the run has failed.
     log.error("%s", e.what());
+    exitStatus = 1;
   } catch (...) {
     log.error("the game ended with an unknown exception");
+    exitStatus = 1;
   }
   try {
     const GameEntryPoints& game = gameEntryPoints();
     if (game.mainShutdown) game.mainShutdown();
   } catch (const std::exception& e) {
     log.error("%s", e.what());
+    exitStatus = 1;
   } catch (...) {
     log.error("the game's shutdown ended with an unknown exception");
+    exitStatus = 1;
   }
   quitGameThread();
 }
