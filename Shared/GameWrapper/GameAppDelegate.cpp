@@ -1,6 +1,7 @@
 #include "GameWrapper/GameAppDelegate.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,24 @@ std::uint32_t currentKeyModifiers() {
   return alt ? kOptionKeyModifier : 0;
 }
 
+// The GL driver keeps a few allocations of its own to the end. SDL unloads
+// it when it quits, and a leak report would then show those allocations
+// without any module to name them by; kept loaded, they are reported under
+// the driver's own name (the sanitizer tests suppress them by it).
+void keepGraphicsDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name == nullptr || name[0] == '\0') return 0;
+        if (strstr(name, "_dri.so") || strstr(name, "EGL_mesa") || strstr(name, "GLX_mesa") ||
+            strstr(name, "gallium")) {
+          if (void* handle = dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 void raiseGameWindow() {
   if (SDL_Window* w = getMainWindow()) SDL_RaiseWindow(w);
 }
@@ -99,6 +118,7 @@ int GameAppDelegate::run() {
   applicationDidFinishLaunching();
   setKeyModifierSource(nullptr);
   setSelectWindowHandler(nullptr);
+  keepGraphicsDriverLoaded();
   SDL_Quit();
   return exitStatus;
 }
@@ -167,6 +187,7 @@ void GameAppDelegate::mainWinThreadProc() {
   mThreadDone = false;
   try {
     gameMainEntryPoint();
+    keepGraphicsDriverLoaded();
     Windows::clearWindowMessages();
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
