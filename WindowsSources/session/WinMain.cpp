@@ -102,6 +102,9 @@ void Record(const std::string& step)
 
 // The loading bar of the start-up.
 CLoadingBar* gStartupBar = nullptr;
+// The display list start-up made (the interface keeps a static one for
+// code that runs without a start-up; that one is never deleted).
+CDisplayList* gOwnDisplayList = nullptr;
 
 void BarStep(int percent, const char* key)
 {
@@ -585,7 +588,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     gpWindowsTiles16 = new CWindowsTiles(16);
     gpWindowsTiles8 = new CWindowsTiles(8);
     Record("gpWindowsTiles");
-    gpDisplayList = new CDisplayList;
+    gpDisplayList = gOwnDisplayList = new CDisplayList;
     Record("gpDisplayList");
     new CInterface;
     Record("gpInterface");
@@ -797,9 +800,12 @@ void ShutDown()
     CWindow::ShutdownClass();
     Record("window class");
     // 18. and 19.
-    delete gpDisplayList;
-    gpDisplayList = nullptr;
-    Record("gpDisplayList");
+    if (gpDisplayList && gpDisplayList == gOwnDisplayList) {
+        delete gpDisplayList;
+        gpDisplayList = nullptr;
+        gOwnDisplayList = nullptr;
+        Record("gpDisplayList");
+    }
     gGlobal.DeInit();
     Record("gGlobal");
     // 20. to 22.
