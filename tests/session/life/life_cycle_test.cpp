@@ -123,10 +123,10 @@ protected:
     }
 
     // "settings.cfg" in the user folder: 800 x 600, music off, in a window.
-    void WriteSettings(const std::string& line8 = "NO_SETTINGS_DIALOG", const std::string& mod = "")
+    void WriteSettings(const std::string& line8 = "NO_SETTINGS_DIALOG", const std::string& mod = "", int width = 800)
     {
         std::ofstream(root / "user" / "settings.cfg", std::ios::binary)
-            << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X 800\"\r\n\"SCREEN_SIZE_Y 600\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
+            << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X " << width << "\"\r\n\"SCREEN_SIZE_Y 600\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
             << line8 << "\r\nconfig\\text.csv\r\n\"" << mod << "\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
     }
 
@@ -279,6 +279,24 @@ TEST_F(LifeCycleTest, ClosingFromTheFrontEndSkipsTheSessionAndADestroyDuringStar
     EXPECT_EQ(gSteps[1], "SaveSettings");
     EXPECT_EQ(IndexOf(gSteps, "gpGame"), gSteps.size());
     EXPECT_EQ(gSteps.back(), "CoUninitialize");
+}
+
+TEST_F(LifeCycleTest, TheGameRunsAtTheChosenSizeAndItsEndReturnsTo800x600WithoutTheSession)
+{
+    WriteSettings("NO_SETTINGS_DIALOG", "", 1024);
+    ASSERT_EQ(Start(), -1);
+    EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);  // the front end's size
+    ASSERT_EQ(gameMainTick(), 1);
+    ASSERT_NE(gpGame, nullptr);
+    EXPECT_EQ(CVideo::GetBackBufferWidth(), 1024);
+    EXPECT_EQ(CVideo::GetBackBufferHeight(), 768);
+
+    gpGame->m_bGameOver = 1;
+    ASSERT_EQ(gameMainTick(), 1);
+    EXPECT_EQ(gpGame, nullptr);
+    EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);
+    EXPECT_EQ(CVideo::GetBackBufferHeight(), 600);
+    EXPECT_EQ(gFrontEnd.m_nActivations, 2);
 }
 
 // The cases of "settings.cfg", the Alt key and "music.ini".
