@@ -258,9 +258,14 @@ void TickLoop() { ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_
 
 void DestroyMessage()
 {
-    if (isShutDown)
+    // The loading display may deliver another destroy while the settings are
+    // saved during the teardown; it must not start a second one.
+    static bool tearingDown = false;
+    if (isShutDown || tearingDown)
         return;
+    tearingDown = true;
     ShutDown();
+    tearingDown = false;
     PostQuitMessage(0);
     isShutDown = 1;
 }

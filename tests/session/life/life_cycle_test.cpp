@@ -517,6 +517,29 @@ TEST_F(TickTest, InTheBackgroundOnlyTheMessagesRunAndAFrontEndFrameWaitsForTheLo
     EXPECT_EQ(gameMainTick(), 1);
     // Nothing was processed in the background.
     EXPECT_NE(gEventScheduler.Peek(), nullptr);
+
+    // Only the online lobby's page keeps running, once a tick, with no event.
+    struct Page : CFrontEndPageBase {
+        explicit Page(bool lobby) : lobby(lobby) {}
+        bool IsOrbinet() const override { return lobby; }
+        int Update(CGXEvent* event) override
+        {
+            updates.push_back(event);
+            return 0;
+        }
+        bool lobby;
+        std::vector<CGXEvent*> updates;
+    };
+    for (bool lobby : {true, false}) {
+        SCOPED_TRACE(lobby ? "the lobby page" : "another page");
+        Page page(lobby);
+        gFrontEnd.m_pCurrentPage = &page;
+        EXPECT_EQ(gameMainTick(), 1);
+        EXPECT_EQ(gameMainTick(), 1);
+        gFrontEnd.m_pCurrentPage = nullptr;
+        const std::vector<CGXEvent*> expected = lobby ? std::vector<CGXEvent*>(2, nullptr) : std::vector<CGXEvent*>();
+        EXPECT_EQ(page.updates, expected);
+    }
     MessageHandlingProcedure(nullptr, WM_ACTIVATEAPP, 1, 0);
 
     // The front end with the loading picture up: nothing, not even input.
