@@ -69,10 +69,8 @@ std::uint32_t currentKeyModifiers() {
   return alt ? kOptionKeyModifier : 0;
 }
 
-// The GL driver keeps a few allocations of its own to the end. SDL unloads
-// it when it quits, and a leak report would then show those allocations
-// without any module to name them by; kept loaded, they are reported under
-// the driver's own name (the sanitizer tests suppress them by it).
+}  // namespace
+
 void keepGraphicsDriverLoaded() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
@@ -86,6 +84,8 @@ void keepGraphicsDriverLoaded() {
       },
       nullptr);
 }
+
+namespace {
 
 void raiseGameWindow() {
   if (SDL_Window* w = getMainWindow()) SDL_RaiseWindow(w);

@@ -102,6 +102,9 @@ void Record(const std::string& step)
 
 // The loading bar of the start-up.
 CLoadingBar* gStartupBar = nullptr;
+// The display list start-up made (the interface keeps a static one for
+// code that runs without a start-up; that one is never deleted).
+CDisplayList* gOwnDisplayList = nullptr;
 
 void BarStep(int percent, const char* key)
 {
@@ -255,9 +258,14 @@ void TickLoop() { ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_
 
 void DestroyMessage()
 {
-    if (isShutDown)
+    // The loading display may deliver another destroy while the settings are
+    // saved during the teardown; it must not start a second one.
+    static bool tearingDown = false;
+    if (isShutDown || tearingDown)
         return;
+    tearingDown = true;
     ShutDown();
+    tearingDown = false;
     PostQuitMessage(0);
     isShutDown = 1;
 }
@@ -585,7 +593,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     gpWindowsTiles16 = new CWindowsTiles(16);
     gpWindowsTiles8 = new CWindowsTiles(8);
     Record("gpWindowsTiles");
-    gpDisplayList = new CDisplayList;
+    gpDisplayList = gOwnDisplayList = new CDisplayList;
     Record("gpDisplayList");
     new CInterface;
     Record("gpInterface");
@@ -797,9 +805,12 @@ void ShutDown()
     CWindow::ShutdownClass();
     Record("window class");
     // 18. and 19.
-    delete gpDisplayList;
-    gpDisplayList = nullptr;
-    Record("gpDisplayList");
+    if (gpDisplayList && gpDisplayList == gOwnDisplayList) {
+        delete gpDisplayList;
+        gpDisplayList = nullptr;
+        gOwnDisplayList = nullptr;
+        Record("gpDisplayList");
+    }
     gGlobal.DeInit();
     Record("gGlobal");
     // 20. to 22.
