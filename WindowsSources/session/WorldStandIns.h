@@ -10,6 +10,7 @@
 #include "nations/Country.h"
 #include "nations/CountryCreationInfo.h"
 #include "nations/Firsts.h"
+#include "military/ColonyNames.h"
 
 class CGXParser;
 class CLScript;
@@ -48,10 +49,9 @@ public:
     // Events for the leader server go to it; on the host, those for the
     // native server and the month timer go to the native server.
     int Update(CGXEvent* event) override;
-    // seam: servers -- names a new settlement on the host and tells every
-    // machine (counted until the simulation's servers exist)
-    static void GenerateName(CGXSettlement*) { ++nNamesGenerated; }
-    static inline int nNamesGenerated = 0;
+    // Names a new settlement on the host and tells every machine
+    // (military/ColonyNames.h).
+    static void GenerateName(CGXSettlement* settlement) { CGXColonyNames::GenerateName(settlement); }
     // seam: military servers -- the host's chance to destroy a province's
     // manufactory (recorded: province and chance, until the basic server
     // exists)
