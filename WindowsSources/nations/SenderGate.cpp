@@ -1,6 +1,7 @@
 #include "nations/SenderGate.h"
 #include "nations/CountryTimeGate.h"
 #include "nations/ExpansionServer.h"
+#include "military/InvestmentServer.h"
 
 #include <array>
 #include <cmath>
@@ -215,6 +216,7 @@ void CGXSenderGate::Install()
         for (const GXGateRow& row : kNationsGateRows)
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
+        RegisterInvestmentGateRows();
         RegisterUnitGateRows();
         RegisterCountryTimeGateRows();
         gOwnRowsRegistered = true;

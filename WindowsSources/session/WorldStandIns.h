@@ -10,6 +10,7 @@
 #include "nations/Country.h"
 #include "nations/CountryCreationInfo.h"
 #include "nations/Firsts.h"
+#include "military/ColonyNames.h"
 
 class CGXParser;
 class CLScript;
@@ -48,10 +49,9 @@ public:
     // Events for the leader server go to it; on the host, those for the
     // native server and the month timer go to the native server.
     int Update(CGXEvent* event) override;
-    // seam: servers -- names a new settlement on the host and tells every
-    // machine (counted until the simulation's servers exist)
-    static void GenerateName(CGXSettlement*) { ++nNamesGenerated; }
-    static inline int nNamesGenerated = 0;
+    // Names a new settlement on the host and tells every machine
+    // (military/ColonyNames.h).
+    static void GenerateName(CGXSettlement* settlement) { CGXColonyNames::GenerateName(settlement); }
     // seam: military servers -- the host's chance to destroy a province's
     // manufactory (recorded: province and chance, until the basic server
     // exists)
@@ -89,14 +89,7 @@ public:
     static int Update(CGXEvent* event);
     static inline CList<int> received;
 };
-// The host's investment server; so far it answers the domestic-policy
-// request 279 (nations/Policy.cpp).
-class CGXInvestmentServer {
-public:
-    // On the host: tests a request and sends its outcome as global events.
-    // Nothing on a client. Always 0.
-    int Update(CGXEvent* event);
-};
+// The host's investment server: military/InvestmentServer.h.
 // The host's diplomacy server (nations/DiplomacyServer.cpp).
 class CGXDiplomacyServer {
 public:
@@ -106,8 +99,6 @@ public:
     // Makes country a know country b: when b exists and a has not discovered
     // b's capital, 292 and then 147 go to a (processed globally at once).
     static void Discover(int32_t a, int32_t b);
-    // On the host: 297 becomes 298 for the claimant when its rule allows it.
-    static void ClaimDefender(CGXEvent* event);
 };
 // The leader server and the native server: world/LeaderServer.h,
 // world/MinorCountries.h.
@@ -140,3 +131,4 @@ void InstallWorldStandIns();
 #include "world/Province.h"
 #include "world/LeaderServer.h"
 #include "world/MinorCountries.h"
+#include "military/InvestmentServer.h"

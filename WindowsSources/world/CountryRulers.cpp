@@ -18,7 +18,6 @@
 #include "session/Global.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
-#include "nations/ExpansionServer.h"
 #include "nations/UnitRequests.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
@@ -252,13 +251,8 @@ int CGXServer::Update(CGXEvent* event)
     if (receiver == ALLSERVER)
         if (const int served = UnitRequests::Serve(event))
             return served;
-    // The investment server's host steps: the domestic-policy request, and
-    // works in a country's own cities.
-    if (receiver == INVESTMENT_SERVER && gGlobal.m_pInvestmentServer)
-        gGlobal.m_pInvestmentServer->Update(event);
     if (receiver == INVESTMENT_SERVER)
-        if (const int served = ExpansionServer::Serve(event))
-            return served;
+        return gGlobal.m_pInvestmentServer ? gGlobal.m_pInvestmentServer->Update(event) : 0;
     if (!gGlobal.m_pNativeServer)
         return 0;
     if (receiver == NATIVE_SERVER || event->GetType() == _CGXEVT_TIMER_MONTH_)

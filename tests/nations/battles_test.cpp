@@ -10,6 +10,7 @@
 #include "../world/rulers/RulersFixture.h"
 #include "RevoltCheckLog.h"
 #include "foundation/Random.h"
+#include "military/InvestmentServer.h"
 #include "nations/ExpansionServer.h"
 #include "nations/SenderGate.h"
 #include "session/EventRouting.h"
@@ -345,14 +346,14 @@ TEST_F(ReligionChange, TheHostForwardsOnlyAnAllowedChangeAndClientsNeverSpareSta
         e->GetData()->religion = religion;
         e->GetData()->flag = free ? 1 : 0;
         std::unique_ptr<CGXEvent> own(e);
-        return ExpansionServer::Serve(e);
+        return CGXInvestmentServer().Update(e);
     };
     DeliveredList().clear();
-    EXPECT_EQ(request(GXRELIGION_CATHOLIC, false), 3);
+    EXPECT_EQ(request(GXRELIGION_CATHOLIC, false), 0);
     EXPECT_EQ(c->GetReligion(), GXRELIGION_ORTHODOX);
     SetFlag(1, true);
     c->m_religion.religion = GXRELIGION_CATHOLIC;
-    EXPECT_EQ(request(GXRELIGION_PROTESTANT, false), 3);
+    EXPECT_EQ(request(GXRELIGION_PROTESTANT, false), 0);
     EXPECT_EQ(c->GetReligion(), GXRELIGION_PROTESTANT);
 
     const GXGateRow* row = CGXSenderGate::FindRow(_CGXEVT_REQ_CHANGE_RELIGION_);
