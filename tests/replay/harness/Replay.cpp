@@ -84,6 +84,33 @@ int CountClientSend(CGXNetEvent*)
     return 0;
 }
 
+// The client's requests given on the host's machine, as frames.
+std::vector<std::vector<uint8_t>>* gLoopback = nullptr;
+
+int LoopbackFrame(CGXNetEvent* event)
+{
+    if (!gLoopback || !event || !event->GetBuffer())
+        return 0;
+    MessageBuffer buffer;
+    if (!PackNetEvent(buffer, event->GetBuffer()))
+        ADD_FAILURE() << "the client could not pack event " << event->GetType() << " into a frame";
+    gLoopback->emplace_back(buffer.GetData(), buffer.GetData() + buffer.GetSize());
+    return 0;
+}
+
+// A received frame rebuilt into its event as the network layer does; null
+// when it is dropped (logged by the decoder).
+CGXEvent* Rebuild(const std::vector<uint8_t>& bytes, const char* peer)
+{
+    CGXNetEventData* block = Windows::UnpackNetEvent(bytes.data(), bytes.size(), peer);
+    if (!block)
+        return nullptr;
+    CGXNetEvent net;
+    const int converted = net.ConvertFrom(block);
+    NetFrame::FreeBlock(block);
+    return converted ? BuildEventFromNetEvent(&net, peer) : nullptr;
+}
+
 // A program state as start-up leaves it, with the build's data folder and a
 // private user folder, in a session with the other machine. The destructor
 // tears the game and the program state down again, so that the next machine
@@ -389,9 +416,31 @@ Scenario TwoPlayerSample()
     text = InsertAfterLine(text, "    tag = POR",
                            "    ownedprovinces = { 108 109 }\n"
                            "    controlledprovinces = { 108 109 }\n"
-                           "    knownprovinces = { 107 108 109 110 }\n"
+                           "    knownprovinces = { 102 107 108 109 110 135 140 }\n"
                            "    city = { name = \"Orirum\" population = 3000.000 location = 108 capital = yes }\n"
                            "    city = { name = \"Aluvik\" population = 1500.000 location = 109 }\n");
+    // England and France hold lands of their own, so that the alliances of
+    // the sample have members that last.
+    text = InsertAfterLine(text, "    tag = ENG",
+                           "    ownedprovinces = { 135 137 138 }\n"
+                           "    controlledprovinces = { 135 137 138 }\n"
+                           "    knownprovinces = { 102 108 135 137 138 140 141 }\n"
+                           "    city = { name = \"Eleostan\" population = 4000.000 location = 135 capital = yes }\n"
+                           "    city = { name = \"Wesestan\" population = 2000.000 location = 137 }\n"
+                           "    city = { name = \"Baruwick\" population = 1000.000 location = 138 }\n");
+    text = InsertAfterLine(text, "    tag = FRA",
+                           "    ownedprovinces = { 140 141 }\n"
+                           "    controlledprovinces = { 140 141 }\n"
+                           "    knownprovinces = { 102 108 135 137 138 140 141 }\n"
+                           "    city = { name = \"Toraerum\" population = 5000.000 location = 140 capital = yes }\n"
+                           "    city = { name = \"Rosimark\" population = 2500.000 location = 141 }\n");
+    // The four know one another's capitals, so that they may deal with one
+    // another.
+    const std::string spain = "    knownprovinces = { 102 103 105 106 }";
+    if (const size_t at = text.find(spain); at != std::string::npos)
+        text.replace(at, spain.size(), "    knownprovinces = { 102 103 105 106 108 135 140 }");
+    else
+        ADD_FAILURE() << "the sample's Spain no longer knows what the replays expect";
     s.files.push_back({s.file, text});
     s.hostCountry = "SPA";
     s.clientCountry = "POR";
@@ -408,6 +457,28 @@ void Day::FromClient(CGXEvent* event) const
 }
 
 void Day::OnHost(CGXEvent* event) const { PostLocalEvent(event); }
+
+void Day::AsClient(const std::function<void()>& order) const
+{
+    // Nothing waits at the start of the host's day: what the order sends is
+    // all that leaves here.
+    std::vector<std::vector<uint8_t>> sent;
+    gLoopback = &sent;
+    gIsHost = false;
+    SessionSeams::SetSendHook(&LoopbackFrame);
+    order();
+    gEventScheduler.ProcessAll();
+    gEventScheduler.EmptyExternalList();
+    gIsHost = true;
+    SessionSeams::SetSendHook(&RecordFrame);
+    gLoopback = nullptr;
+    for (const std::vector<uint8_t>& bytes : sent) {
+        if (CGXEvent* event = Rebuild(bytes, "the client"))
+            PostReceivedEvent(event, kClientSlot);
+        else
+            ADD_FAILURE() << "the host dropped a request of the client";
+    }
+}
 
 // ------------------------------------------------------------ state
 
@@ -543,17 +614,9 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         const size_t first = next;
         while (next < frames.size() && frames[next].day == day) {
             const Frame& f = frames[next++];
-            CGXNetEventData* block = Windows::UnpackNetEvent(f.bytes.data(), f.bytes.size(), "the host");
-            if (!block) {
-                ADD_FAILURE() << "the client dropped frame " << next << " (event " << f.type << ")";
-                continue;
-            }
-            CGXNetEvent net;
-            const int converted = net.ConvertFrom(block);
-            NetFrame::FreeBlock(block);
-            CGXEvent* event = converted ? BuildEventFromNetEvent(&net, "the host") : nullptr;
+            CGXEvent* event = Rebuild(f.bytes, "the host");
             if (!event) {
-                ADD_FAILURE() << "the client could not rebuild frame " << next << " (event " << f.type << ")";
+                ADD_FAILURE() << "the client dropped frame " << next << " (event " << f.type << ")";
                 continue;
             }
             PostReceivedEvent(event, kHostSlot);

@@ -81,6 +81,11 @@ struct Day {
     // An event the client's player sends: taken through the host's sender
     // check as if it came from the client's slot, then processed there.
     void FromClient(CGXEvent* event) const;
+    // An order of the client's player, given through the game's own request
+    // operations (country->DeclareWar(k), ...): it runs with this machine
+    // acting as the client, so its requests leave as frames; these travel
+    // to the host through the sender check from the client's slot.
+    void AsClient(const std::function<void()>& order) const;
     // An event the host's own player or the host itself raises: posted on
     // the host's now-queue as it is (the caller chose its routing).
     void OnHost(CGXEvent* event) const;
@@ -121,9 +126,9 @@ struct Result {
 };
 
 // The sample scenario with both players' countries alive: the client's
-// Portugal holds 108 and 109 with a city (in the sample only Spain holds
-// provinces, and a player whose country ends is out of the game on its own
-// machine only). Loaded from the user folder as "Scenarios/replay.gxg".
+// Portugal holds 108 and 109, England 135, 137 and 138, France 140 and 141,
+// each with cities (in the sample only Spain holds provinces, and a player
+// whose country ends is out of the game on its own machine only). Loaded from the user folder as "Scenarios/replay.gxg".
 Scenario TwoPlayerSample();
 
 // The text of a data file of the build, and that text with `addition`

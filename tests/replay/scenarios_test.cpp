@@ -1,0 +1,100 @@
+// Replays of what the countries do: wars and alliances, raising and
+// disbanding, envoys and revolts. Each scenario gives its orders on the
+// host (the client's player's through the sender check) and must bring the
+// client to the host's state.
+#include <gtest/gtest.h>
+
+#include "Replay.h"
+#include "foundation/countrydb.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Global.h"
+#include "world/Alliance.h"
+#include "world/DipRelation.h"
+#include "world/PeaceOffer.h"
+#include "world/War.h"
+
+namespace {
+
+CGXCountry* Tag(const char* tag) { return CGXCountry::AtSlot(CCountryDB::TagToID(tag)); }
+int Id(const char* tag) { return CCountryDB::TagToID(tag); }
+
+CGXWar* WarBetween(int a, int b)
+{
+    for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next())
+        if (auto* w = dynamic_cast<CGXWar*>(*it))
+            if (w->attackers && w->defenders &&
+                ((w->attackers->IsParticipant(a) && w->defenders->IsParticipant(b)) ||
+                 (w->attackers->IsParticipant(b) && w->defenders->IsParticipant(a))))
+                return w;
+    return nullptr;
+}
+
+bool AtWar(const char* a, const char* b)
+{
+    CGXCountry* c = Tag(a);
+    return c && c->m_pDiplomacy->relation[Id(b)].atWar != 0;
+}
+
+// Spain (the host's player) attacks England; England calls its ally
+// Portugal (the client's player) to arms, and Portugal answers, then offers Spain a white
+// peace, which Spain accepts.
+TEST(Replays, AWarACallToArmsAndATreaty)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 60;
+    bool declared = false, joined = false, offered = false, atPeace = false;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 2)
+            Tag("SPA")->DeclareWar(Id("ENG"));
+        // England is a computer country: its calls are the host's to make.
+        if (day.number == 4) {
+            CGXWar* war = WarBetween(Id("SPA"), Id("ENG"));
+            ASSERT_NE(war, nullptr);
+            const CGXAlliance* side = war->defenders->IsParticipant(Id("ENG")) ? war->defenders : war->attackers;
+            Tag("ENG")->RequestCallAllies(Id("SPA"), side->GetID(), war->GetID());
+        }
+        if (day.number == 6)
+            day.AsClient([] {
+                CGXWar* war = WarBetween(Id("SPA"), Id("ENG"));
+                ASSERT_NE(war, nullptr);
+                const CGXAlliance* side = war->defenders->IsParticipant(Id("ENG")) ? war->defenders : war->attackers;
+                Tag("POR")->HonorAlliance(DynamicID(CGXID(4712, 21)), side->GetID(), war->GetID(), Id("SPA"),
+                                          Id("ENG"));
+            });
+        if (day.number == 20)
+            day.AsClient([] {
+                CGXWar* war = WarBetween(Id("SPA"), Id("POR"));
+                ASSERT_NE(war, nullptr);
+                auto* offer = new CGXCreatePeaceOfferEvent(_CGXEVT_REQ_CREATE_PEACE_OFFER_, DIPLOMACY_SERVER,
+                                                           CGXDynamicObject::GetUniqueDynamicID(), war->GetID(),
+                                                           Id("POR"), Id("SPA"), CList<int32_t>(), CList<int32_t>());
+                offer->GetData()->country = Id("POR");
+                ProcessToHostEvent(offer);
+            });
+        if (day.number == 25)
+            for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next())
+                if (auto* o = dynamic_cast<CGXPeaceOffer*>(*it); o && o->from == Id("POR") && o->to == Id("SPA")) {
+                    Tag("SPA")->AcceptPeace(Id("POR"), o->GetID());
+                    break;
+                }
+    };
+    s.afterHostDay = [&](const replay::Day& day) {
+        declared = declared || AtWar("SPA", "ENG");
+        joined = joined || AtWar("POR", "SPA");
+        offered = offered || !gGlobal.m_PeaceOfferList.IsEmpty();
+        if (day.number == s.days)
+            atPeace = !AtWar("POR", "SPA");
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(declared);
+    EXPECT_TRUE(joined);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(atPeace);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_FALSE(r.clientGeneratorMoved);
+}
+
+}  // namespace
