@@ -39,29 +39,32 @@ bool AtWar(const char* a, const char* b)
 }
 
 // Spain (the host's player) attacks England; England calls its ally
-// Portugal (the client's player) to arms, and Portugal answers, then offers Spain a white
-// peace, which Spain accepts.
+// Portugal (the client's player) to arms; Portugal answers, then offers
+// Spain a white peace, which Spain accepts.
 TEST(Replays, AWarACallToArmsAndATreaty)
 {
     replay::Scenario s = replay::TwoPlayerSample();
     s.days = 60;
     bool declared = false, joined = false, offered = false, atPeace = false;
+    // The side of England in the war with Spain.
+    auto englandsSide = [](CGXWar* war) {
+        return war->defenders->IsParticipant(Id("ENG")) ? war->defenders->GetID() : war->attackers->GetID();
+    };
     s.orders = [&](const replay::Day& day) {
         if (day.number == 2)
-            Tag("SPA")->DeclareWar(Id("ENG"));
-        // England is a computer country: its calls are the host's to make.
-        if (day.number == 4) {
-            CGXWar* war = WarBetween(Id("SPA"), Id("ENG"));
-            ASSERT_NE(war, nullptr);
-            const CGXAlliance* side = war->defenders->IsParticipant(Id("ENG")) ? war->defenders : war->attackers;
-            Tag("ENG")->RequestCallAllies(Id("SPA"), side->GetID(), war->GetID());
-        }
-        if (day.number == 6)
-            day.AsClient([] {
+            day.Host([] { Tag("SPA")->DeclareWar(Id("ENG")); });
+        // England is a computer country: its call is the host's to make.
+        if (day.number == 4)
+            day.Host([&] {
                 CGXWar* war = WarBetween(Id("SPA"), Id("ENG"));
                 ASSERT_NE(war, nullptr);
-                const CGXAlliance* side = war->defenders->IsParticipant(Id("ENG")) ? war->defenders : war->attackers;
-                Tag("POR")->HonorAlliance(DynamicID(CGXID(4712, 21)), side->GetID(), war->GetID(), Id("SPA"),
+                Tag("ENG")->RequestCallAllies(Id("SPA"), englandsSide(war), war->GetID());
+            });
+        if (day.number == 6)
+            day.AsClient([&] {
+                CGXWar* war = WarBetween(Id("SPA"), Id("ENG"));
+                ASSERT_NE(war, nullptr);
+                Tag("POR")->HonorAlliance(DynamicID(CGXID(4712, 21)), englandsSide(war), war->GetID(), Id("SPA"),
                                           Id("ENG"));
             });
         if (day.number == 20)
@@ -75,11 +78,13 @@ TEST(Replays, AWarACallToArmsAndATreaty)
                 ProcessToHostEvent(offer);
             });
         if (day.number == 25)
-            for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next())
-                if (auto* o = dynamic_cast<CGXPeaceOffer*>(*it); o && o->from == Id("POR") && o->to == Id("SPA")) {
-                    Tag("SPA")->AcceptPeace(Id("POR"), o->GetID());
-                    break;
-                }
+            day.Host([] {
+                for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next())
+                    if (auto* o = dynamic_cast<CGXPeaceOffer*>(*it); o && o->from == Id("POR") && o->to == Id("SPA")) {
+                        Tag("SPA")->AcceptPeace(Id("POR"), o->GetID());
+                        break;
+                    }
+            });
     };
     s.afterHostDay = [&](const replay::Day& day) {
         declared = declared || AtWar("SPA", "ENG");

@@ -98,6 +98,25 @@ int LoopbackFrame(CGXNetEvent* event)
     return 0;
 }
 
+// The client's order ids: far above what either machine numbers itself.
+CGXID gClientOrderIds;
+void ResetClientOrderIds() { gClientOrderIds = CGXID(kIdTypeFirstDynamic + kClientSlot, 60000); }
+
+// Processing on the host while a client's order runs there: the network
+// copy only, never a delivery.
+int CopyOnly(CGXEvent* event)
+{
+    if (!event || !event->GetEventData() || event->GetReceiver() == NOID || !event->GetNetworkFlag())
+        return 0;
+    auto* copy = new CGXNetEvent();
+    copy->SetFlags(0, 1);
+    if (copy->ConvertFrom(event))
+        gEventScheduler.AddExternalEvent(copy);
+    else
+        delete copy;
+    return 0;
+}
+
 // A received frame rebuilt into its event as the network layer does; null
 // when it is dropped (logged by the decoder).
 CGXEvent* Rebuild(const std::vector<uint8_t>& bytes, const char* peer)
@@ -449,29 +468,52 @@ Scenario TwoPlayerSample()
 
 // ------------------------------------------------------------ Day
 
+void Day::Host(const std::function<void()>& order) const
+{
+    if (role == Role::Host)
+        order();
+}
+
 void Day::FromClient(CGXEvent* event) const
 {
+    if (role != Role::Host) {
+        delete event;
+        return;
+    }
     if (event)
         event->SetFlags(0, 1);
     PostReceivedEvent(event, kClientSlot);
 }
 
-void Day::OnHost(CGXEvent* event) const { PostLocalEvent(event); }
-
 void Day::AsClient(const std::function<void()>& order) const
 {
-    // Nothing waits at the start of the host's day: what the order sends is
-    // all that leaves here.
+    // The order's run ids, the same on both machines.
+    const CGXID own = CIdentity::CurrentID;
+    CIdentity::CurrentID = gClientOrderIds;
+    if (role == Role::Client) {
+        order();
+        gEventScheduler.ProcessAll();
+        gClientOrderIds = CIdentity::CurrentID;
+        CIdentity::CurrentID = own;
+        return;
+    }
+    // On the host: the order runs as the client's, but nothing it does is
+    // delivered here; what it sends is all that leaves (nothing waits at
+    // the start of the host's day).
     std::vector<std::vector<uint8_t>> sent;
     gLoopback = &sent;
     gIsHost = false;
     SessionSeams::SetSendHook(&LoopbackFrame);
+    SessionSeams::SetProcessHook(&CopyOnly);
     order();
     gEventScheduler.ProcessAll();
     gEventScheduler.EmptyExternalList();
-    gIsHost = true;
+    InstallEventRouting();
     SessionSeams::SetSendHook(&RecordFrame);
+    gIsHost = true;
     gLoopback = nullptr;
+    gClientOrderIds = CIdentity::CurrentID;
+    CIdentity::CurrentID = own;
     for (const std::vector<uint8_t>& bytes : sent) {
         if (CGXEvent* event = Rebuild(bytes, "the client"))
             PostReceivedEvent(event, kClientSlot);
@@ -574,13 +616,14 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState)
     Machine machine(Role::Host, scenario);
     gRecording = &frames;
     gDay = 0;
+    ResetClientOrderIds();
     SessionSeams::SetSendHook(&RecordFrame);
     if (machine.Build(scenario, Role::Host)) {
         gEventScheduler.ProcessAll();
         SendFrames();
         for (int n = 1; n <= scenario.days; ++n) {
             gDay = n;
-            const Day day{n, gpTimer->GetDate()};
+            const Day day{n, gpTimer->GetDate(), Role::Host};
             if (scenario.orders)
                 scenario.orders(day);
             auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
@@ -607,6 +650,7 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     if (!machine.Build(scenario, Role::Client))
         return;
     const uint32_t generator = GameRandom().GetState();
+    ResetClientOrderIds();
     size_t next = 0;
     // The frames the host sent on one day, from its slot, decoded from their
     // bytes as the network layer does.
@@ -638,6 +682,8 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     checkDates(first);
     SendFrames();
     for (int n = 1; n <= scenario.days; ++n) {
+        if (scenario.orders)
+            scenario.orders(Day{n, gpTimer->GetDate(), Role::Client});
         first = receive(n);
         gEventScheduler.ProcessAll();
         checkDates(first);

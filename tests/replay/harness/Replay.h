@@ -29,9 +29,11 @@
 //   {
 //       replay::Scenario s;
 //       s.days = 60;
-//       s.orders = [](replay::Day& day) {
+//       s.orders = [](const replay::Day& day) {
 //           if (day.number == 3)
-//               day.FromClient(new CGXUnitMoveEvent(...));  // the client's player orders
+//               day.AsClient([] { /* the client's player orders a march */ });
+//           if (day.number == 5)
+//               day.Host([] { /* the host's player or a computer country acts */ });
 //       };
 //       replay::Result r = replay::Replay(s);
 //       EXPECT_TRUE(r.Equal()) << r.difference;
@@ -74,21 +76,27 @@ struct StateRecord {
 };
 using State = std::vector<StateRecord>;
 
-// What the orders of a scenario may do on the host's day.
+// What the orders of a scenario may do on a day. The orders run on both
+// machines, each at the start of its day (the host before its date event,
+// the client before it takes the host's frames of the day); each order says
+// whose it is.
 struct Day {
     int number;      // 1-based
-    CDate date;      // the host's date before the day's date event
-    // An event the client's player sends: taken through the host's sender
-    // check as if it came from the client's slot, then processed there.
-    void FromClient(CGXEvent* event) const;
-    // An order of the client's player, given through the game's own request
-    // operations (country->DeclareWar(k), ...): it runs with this machine
-    // acting as the client, so its requests leave as frames; these travel
-    // to the host through the sender check from the client's slot.
+    CDate date;      // this machine's date before the day
+    Role role;       // the machine the orders run on
+    // What the host's player or the host's computer players do: runs on the
+    // host only (through the game's operations or events posted there).
+    void Host(const std::function<void()>& order) const;
+    // What the client's player does, through the game's own operations
+    // (country->DeclareWar(k), ...): on the client it runs as it would
+    // there; its requests travel to the host as frames, through the sender
+    // check from the client's slot. Run ids drawn inside come from the
+    // client's range on both machines; what it would do locally on the
+    // client does not happen on the host.
     void AsClient(const std::function<void()>& order) const;
-    // An event the host's own player or the host itself raises: posted on
-    // the host's now-queue as it is (the caller chose its routing).
-    void OnHost(CGXEvent* event) const;
+    // An event the client's player sends, built by the test: taken through
+    // the host's sender check from the client's slot (deleted on the client).
+    void FromClient(CGXEvent* event) const;
 };
 
 struct Scenario {
@@ -107,7 +115,7 @@ struct Scenario {
     // processed; whatever it does must be the same on both (settings, a
     // world edit a test needs). The role says which machine runs it.
     std::function<void(Role)> prepare;
-    // Runs on the host only, before each day's date event.
+    // Runs on both machines at the start of each day (see Day).
     std::function<void(const Day&)> orders;
     // Runs on the host after each day; a test may look at the world there.
     std::function<void(const Day&)> afterHostDay;
