@@ -4,8 +4,11 @@
 // client to the host's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Replay.h"
 #include "foundation/countrydb.h"
+#include "military/Unit.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -98,6 +101,68 @@ TEST(Replays, AWarACallToArmsAndATreaty)
     EXPECT_TRUE(joined);
     EXPECT_TRUE(offered);
     EXPECT_TRUE(atPeace);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_FALSE(r.clientGeneratorMoved);
+}
+
+}  // namespace
+
+namespace {
+
+// The first army or fleet of a country that is finished, or none.
+CGXUnit* FinishedUnit(const char* tag, bool naval)
+{
+    for (CGXUnit* u : Tag(tag)->m_units)
+        if (u && !u->IsDeleted() && !u->IsUnderDevelopment() && u->isNaval() == naval)
+            return u;
+    return nullptr;
+}
+
+// Portugal (the client's player) and Spain (the host's) raise armies;
+// Portugal disbands its old fleet at once (the ships it loses travel from
+// the client), and each disbands its new army when it stands.
+TEST(Replays, RaisingAndDisbanding)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 240;
+    int portugalBuilt = 0, spainBuilt = 0;
+    bool armyDisbanded = false, spanishArmyDisbanded = false;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 3) {
+            day.AsClient([] {
+                Tag("POR")->BuildArmy(CGXDynamicObject::GetUniqueDynamicID(), 108, 3000, 1000, 0, NOID);
+            });
+            day.Host([] { Tag("SPA")->BuildArmy(CGXDynamicObject::GetUniqueDynamicID(), 102, 2000, 0, 0, NOID); });
+        }
+        if (day.number == 10)
+            day.AsClient([] {
+                if (CGXUnit* fleet = FinishedUnit("POR", true))
+                    Tag("POR")->DemobilizeUnit(fleet);
+            });
+        if (day.number > 10 && !armyDisbanded)
+            day.AsClient([&] {
+                if (CGXUnit* army = FinishedUnit("POR", false)) {
+                    Tag("POR")->DemobilizeUnit(army);
+                    armyDisbanded = true;
+                }
+            });
+        if (day.number > 10 && !spanishArmyDisbanded)
+            day.Host([&] {
+                if (CGXUnit* army = FinishedUnit("SPA", false)) {
+                    Tag("SPA")->DemobilizeUnit(army);
+                    spanishArmyDisbanded = true;
+                }
+            });
+    };
+    s.afterHostDay = [&](const replay::Day&) {
+        portugalBuilt += Tag("POR")->m_unitsUnderDevelopment.GetSize() > 0;
+        spainBuilt += Tag("SPA")->m_unitsUnderDevelopment.GetSize() > 0;
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_GT(portugalBuilt, 0) << "Portugal's army was under construction";
+    EXPECT_GT(spainBuilt, 0) << "Spain's army was under construction";
+    EXPECT_TRUE(armyDisbanded);
+    EXPECT_TRUE(spanishArmyDisbanded);
     EXPECT_TRUE(r.Equal()) << r.difference;
     EXPECT_FALSE(r.clientGeneratorMoved);
 }
