@@ -168,3 +168,47 @@ TEST(Replays, RaisingAndDisbanding)
 }
 
 }  // namespace
+
+namespace {
+
+// Portugal (the client's player) sends a colonist, a trader, a merchant and
+// a missionary; Spain (the host's) a merchant and a missionary; a revolt
+// breaks out in Spain.
+TEST(Replays, ColonistsMerchantsMissionariesAndARevolt)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 200;
+    int colonists = 0, traders = 0, missionaries = 0;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 2) {
+            day.AsClient([&] {
+                CGXCountry* por = Tag("POR");
+                colonists += por->SendColonist(111);
+                traders += por->SendTrader(112);
+                por->SendMerchant(102);
+                if (por->CanWeSendMissionary(108)) {
+                    por->SendMissionary(108);
+                    ++missionaries;
+                }
+            });
+            day.Host([&] {
+                CGXCountry* spa = Tag("SPA");
+                spa->SendMerchant(102);
+                if (spa->CanWeSendMissionary(103)) {
+                    spa->SendMissionary(103);
+                    ++missionaries;
+                }
+            });
+        }
+        if (day.number == 5)
+            day.Host([] { Tag("SPA")->CreateRevolt(103); });
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_GT(colonists, 0);
+    EXPECT_GT(traders, 0);
+    EXPECT_GT(missionaries, 0);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_FALSE(r.clientGeneratorMoved);
+}
+
+}  // namespace

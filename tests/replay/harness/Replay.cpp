@@ -100,7 +100,38 @@ int LoopbackFrame(CGXNetEvent* event)
 
 // The client's order ids: far above what either machine numbers itself.
 CGXID gClientOrderIds;
-void ResetClientOrderIds() { gClientOrderIds = CGXID(kIdTypeFirstDynamic + kClientSlot, 60000); }
+// The client's own generator for the rolls its orders make (a colonist's,
+// a missionary's), the same on both machines; the client's game generator
+// is left to what the client's handlers do with it.
+uint32_t gClientOrderRand = 0;
+void ResetClientOrderIds()
+{
+    gClientOrderIds = CGXID(kIdTypeFirstDynamic + kClientSlot, 60000);
+    gClientOrderRand = 0x5EED0001u;
+}
+
+// Swaps the order's ids and rolls in for the life of the scope.
+class ClientOrderScope {
+public:
+    ClientOrderScope() : ids(CIdentity::CurrentID), rand(GameRandom().GetState())
+    {
+        CIdentity::CurrentID = gClientOrderIds;
+        GameRandom().SetState(gClientOrderRand);
+    }
+    ~ClientOrderScope()
+    {
+        gClientOrderIds = CIdentity::CurrentID;
+        gClientOrderRand = GameRandom().GetState();
+        CIdentity::CurrentID = ids;
+        GameRandom().SetState(rand);
+    }
+    ClientOrderScope(const ClientOrderScope&) = delete;
+    ClientOrderScope& operator=(const ClientOrderScope&) = delete;
+
+private:
+    CGXID ids;
+    uint32_t rand;
+};
 
 // Processing on the host while a client's order runs there: the network
 // copy only, never a delivery.
@@ -435,7 +466,7 @@ Scenario TwoPlayerSample()
     text = InsertAfterLine(text, "    tag = POR",
                            "    ownedprovinces = { 108 109 }\n"
                            "    controlledprovinces = { 108 109 }\n"
-                           "    knownprovinces = { 102 107 108 109 110 135 140 }\n"
+                           "    knownprovinces = { 102 107 108 109 110 111 112 117 135 140 }\n"
                            "    city = { name = \"Orirum\" population = 3000.000 location = 108 capital = yes }\n"
                            "    city = { name = \"Aluvik\" population = 1500.000 location = 109 }\n");
     // England and France hold lands of their own, so that the alliances of
@@ -487,33 +518,30 @@ void Day::FromClient(CGXEvent* event) const
 
 void Day::AsClient(const std::function<void()>& order) const
 {
-    // The order's run ids, the same on both machines.
-    const CGXID own = CIdentity::CurrentID;
-    CIdentity::CurrentID = gClientOrderIds;
     if (role == Role::Client) {
+        ClientOrderScope scope;
         order();
         gEventScheduler.ProcessAll();
-        gClientOrderIds = CIdentity::CurrentID;
-        CIdentity::CurrentID = own;
         return;
     }
     // On the host: the order runs as the client's, but nothing it does is
     // delivered here; what it sends is all that leaves (nothing waits at
     // the start of the host's day).
     std::vector<std::vector<uint8_t>> sent;
-    gLoopback = &sent;
-    gIsHost = false;
-    SessionSeams::SetSendHook(&LoopbackFrame);
-    SessionSeams::SetProcessHook(&CopyOnly);
-    order();
-    gEventScheduler.ProcessAll();
-    gEventScheduler.EmptyExternalList();
-    InstallEventRouting();
-    SessionSeams::SetSendHook(&RecordFrame);
-    gIsHost = true;
-    gLoopback = nullptr;
-    gClientOrderIds = CIdentity::CurrentID;
-    CIdentity::CurrentID = own;
+    {
+        ClientOrderScope scope;
+        gLoopback = &sent;
+        gIsHost = false;
+        SessionSeams::SetSendHook(&LoopbackFrame);
+        SessionSeams::SetProcessHook(&CopyOnly);
+        order();
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+        InstallEventRouting();
+        SessionSeams::SetSendHook(&RecordFrame);
+        gIsHost = true;
+        gLoopback = nullptr;
+    }
     for (const std::vector<uint8_t>& bytes : sent) {
         if (CGXEvent* event = Rebuild(bytes, "the client"))
             PostReceivedEvent(event, kClientSlot);

@@ -91,8 +91,9 @@ struct Day {
     // (country->DeclareWar(k), ...): on the client it runs as it would
     // there; its requests travel to the host as frames, through the sender
     // check from the client's slot. Run ids drawn inside come from the
-    // client's range on both machines; what it would do locally on the
-    // client does not happen on the host.
+    // client's range, and its rolls from a generator of the client's orders,
+    // the same on both machines; what it would do locally on the client
+    // does not happen on the host.
     void AsClient(const std::function<void()>& order) const;
     // An event the client's player sends, built by the test: taken through
     // the host's sender check from the client's slot (deleted on the client).
