@@ -628,13 +628,6 @@ std::string Compare(const State& host, const State& client)
     return {};
 }
 
-std::string DescribeFrames(const std::vector<Frame>& frames)
-{
-    std::string out;
-    for (const Frame& f : frames)
-        out += (out.empty() ? "" : " ") + std::to_string(f.type);
-    return out;
-}
 
 // ------------------------------------------------------------ the runs
 

@@ -15,19 +15,28 @@
 // top-level records, followed by one record per unit (owner, place, sizes,
 // morale, path and leg dates, leaders) and one per unit list (province,
 // port, fleet on board) in list order. Left out, because they differ
-// between the machines by design: the saved game's end-of-year report, the
-// interface section and the travelling envoys (all three belong to the
-// local player), and the unit's selection and drawing state.
+// between the machines by design:
+// - the saved game's end-of-year report, interface section and travelling
+//   envoys (all three belong to the local player);
+// - the header's run-id counters (each machine numbers its own run-time
+//   objects, a unit's generated leader among them);
+// - a historical leader's or a reigning monarch's death day and month (the
+//   host draws an unset day after announcing him; only its year is
+//   compared) and a generated monarch's fire, shock and siege fields (the
+//   announcement carries the values his kind answers);
+// - a unit's selection and drawing state.
+// Frames must also be applied on the date they were sent.
 //
 // With VT2_REPLAY_DUMP set to a folder, each replay writes both states and
 // the frame list there (<test>.host, <test>.client, <test>.frames).
 //
-// Adding a replay: fill a Scenario and call Replay; the result names the
-// first difference, if any.
+// Adding a replay (a test program links the library replay_harness): fill a
+// Scenario (TwoPlayerSample() is the sample world with both players'
+// countries alive) and call Replay; the result names the first difference.
 //
 //   TEST(MyReplays, SixtyDaysOfMarches)
 //   {
-//       replay::Scenario s;
+//       replay::Scenario s = replay::TwoPlayerSample();
 //       s.days = 60;
 //       s.orders = [](const replay::Day& day) {
 //           if (day.number == 3)
@@ -124,7 +133,7 @@ struct Scenario {
 
 struct Result {
     std::vector<Frame> frames;        // what the host sent
-    int clientFramesSent = 0;         // frames the client's own step sent
+    int clientFramesSent = 0;         // frames the client sent (its orders' requests too)
     bool clientGeneratorMoved = false;  // the client drew from the game generator
     State host, client;
     // Empty when both states are equal; else the first difference: the
@@ -137,7 +146,9 @@ struct Result {
 // The sample scenario with both players' countries alive: the client's
 // Portugal holds 108 and 109, England 135, 137 and 138, France 140 and 141,
 // each with cities (in the sample only Spain holds provinces, and a player
-// whose country ends is out of the game on its own machine only). Loaded from the user folder as "Scenarios/replay.gxg".
+// whose country ends is out of the game on its own machine only); the four
+// know one another's capitals. Loaded from the user folder as
+// "Scenarios/replay.gxg".
 Scenario TwoPlayerSample();
 
 // The text of a data file of the build, and that text with `addition`
@@ -160,8 +171,5 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
 State CaptureState();
 // Empty when equal; else the first differing record, with the line.
 std::string Compare(const State& host, const State& client);
-
-// The frames' types in order, for messages ("373 373 37 ...").
-std::string DescribeFrames(const std::vector<Frame>& frames);
 
 }  // namespace replay
