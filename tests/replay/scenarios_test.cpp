@@ -172,12 +172,15 @@ TEST(Replays, RaisingAndDisbanding)
 namespace {
 
 // Portugal (the client's player) sends a colonist, a trader, a merchant and
-// a missionary; Spain (the host's) a merchant and a missionary; a revolt
-// breaks out in Spain.
+// a missionary; Spain (the host's) a merchant and a missionary; revolts
+// break out in Spain, and a country rises from one of them.
 TEST(Replays, ColonistsMerchantsMissionariesAndARevolt)
 {
     replay::Scenario s = replay::TwoPlayerSample();
     s.days = 200;
+    // England has turned reformed, so that the royalist rising listed for
+    // Norurum may rise there.
+    s.prepare = [](replay::Role) { Tag("ENG")->m_religion.religion = GXRELIGION_REFORMED; };
     int colonists = 0, traders = 0, missionaries = 0;
     s.orders = [&](const replay::Day& day) {
         if (day.number == 2) {
@@ -200,10 +203,19 @@ TEST(Replays, ColonistsMerchantsMissionariesAndARevolt)
                 }
             });
         }
+        // A rising in Spanish Zaniaford, and a rebel army in the Norurum the
+        // rebels hold, where a country of its own comes back in one of
+        // Spain's months.
         if (day.number == 5)
-            day.Host([] { Tag("SPA")->CreateRevolt(103); });
+            day.Host([] {
+                Tag("SPA")->CreateRevolt(103);
+                Tag("REB")->CreateArmy(CGXDynamicObject::GetUniqueDynamicID(), 105, 3000, 0, 0);
+            });
     };
     const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(std::any_of(r.frames.begin(), r.frames.end(),
+                            [](const replay::Frame& f) { return f.type == _CGXEVT_CREATE_COUNTRY_; }))
+        << "no country rose from the revolt";
     EXPECT_GT(colonists, 0);
     EXPECT_GT(traders, 0);
     EXPECT_GT(missionaries, 0);
