@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -60,7 +61,6 @@ int32_t gHostCountry = 0, gClientCountry = 0;
 // What the host sends, and on which day.
 std::vector<Frame>* gRecording = nullptr;
 int gDay = 0;
-int gClientSends = 0;
 
 int RecordFrame(CGXNetEvent* event)
 {
@@ -78,11 +78,8 @@ int RecordFrame(CGXNetEvent* event)
     return 0;
 }
 
-int CountClientSend(CGXNetEvent*)
-{
-    ++gClientSends;
-    return 0;
-}
+// The requests of the client's orders: the host run delivers them already.
+int Discard(CGXNetEvent*) { return 0; }
 
 // The client's requests given on the host's machine, as frames.
 std::vector<std::vector<uint8_t>>* gLoopback = nullptr;
@@ -522,6 +519,9 @@ void Day::AsClient(const std::function<void()>& order) const
         ClientOrderScope scope;
         order();
         gEventScheduler.ProcessAll();
+        SessionSeams::SetSendHook(&Discard);
+        gEventScheduler.EmptyExternalList();
+        SessionSeams::SetSendHook(&RecordFrame);
         return;
     }
     // On the host: the order runs as the client's, but nothing it does is
@@ -631,9 +631,14 @@ std::string Compare(const State& host, const State& client)
 
 // ------------------------------------------------------------ the runs
 
-std::vector<Frame> RunHost(const Scenario& scenario, State* hostState)
+namespace {
+constexpr int kMaxPasses = 16;
+}  // namespace
+
+std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames)
 {
     std::vector<Frame> frames;
+    size_t nextFromClient = 0;
     Machine machine(Role::Host, scenario);
     gRecording = &frames;
     gDay = 0;
@@ -644,6 +649,14 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState)
         SendFrames();
         for (int n = 1; n <= scenario.days; ++n) {
             gDay = n;
+            // What the client sent on its previous day arrives now.
+            while (nextFromClient < clientFrames.size() && clientFrames[nextFromClient].day < n) {
+                const Frame& f = clientFrames[nextFromClient++];
+                if (CGXEvent* event = Rebuild(f.bytes, "the client"))
+                    PostReceivedEvent(event, kClientSlot);
+                else
+                    ADD_FAILURE() << "the host dropped event " << f.type << " of the client";
+            }
             const Day day{n, gpTimer->GetDate(), Role::Host};
             if (scenario.orders)
                 scenario.orders(day);
@@ -666,10 +679,14 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState)
 void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result)
 {
     Machine machine(Role::Client, scenario);
-    gClientSends = 0;
-    SessionSeams::SetSendHook(&CountClientSend);
-    if (!machine.Build(scenario, Role::Client))
+    result.clientFrames.clear();
+    gRecording = &result.clientFrames;
+    gDay = 0;
+    SessionSeams::SetSendHook(&RecordFrame);
+    if (!machine.Build(scenario, Role::Client)) {
+        gRecording = nullptr;
         return;
+    }
     const uint32_t generator = GameRandom().GetState();
     ResetClientOrderIds();
     size_t next = 0;
@@ -703,6 +720,7 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     checkDates(first);
     SendFrames();
     for (int n = 1; n <= scenario.days; ++n) {
+        gDay = n;
         if (scenario.orders)
             scenario.orders(Day{n, gpTimer->GetDate(), Role::Client});
         first = receive(n);
@@ -712,15 +730,36 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         SendFrames();
     }
     result.client = CaptureState();
-    result.clientFramesSent = gClientSends;
+    gRecording = nullptr;
     result.clientGeneratorMoved = GameRandom().GetState() != generator;
+}
+
+bool SameFrames(const std::vector<Frame>& a, const std::vector<Frame>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Frame& x, const Frame& y) { return x.day == y.day && x.bytes == y.bytes; });
 }
 
 Result Replay(const Scenario& scenario)
 {
+    // The client's own requests (a local player's mission, a fleet sent
+    // home) reach the host on the host's next day. The host's run needs
+    // them before the client's run makes them: each pass hands the host what
+    // the client sent in the pass before, until the client sends the same.
     Result result;
-    result.frames = RunHost(scenario, &result.host);
-    RunClient(scenario, result.frames, result);
+    std::vector<Frame> fromClient;
+    for (result.passes = 1;; ++result.passes) {
+        result.difference.clear();
+        result.frames = RunHost(scenario, &result.host, fromClient);
+        RunClient(scenario, result.frames, result);
+        if (SameFrames(result.clientFrames, fromClient))
+            break;
+        if (result.passes == kMaxPasses) {
+            result.difference = "what the client sends did not settle in " + std::to_string(kMaxPasses) + " passes";
+            break;
+        }
+        fromClient = result.clientFrames;
+    }
     if (result.difference.empty())
         result.difference = Compare(result.host, result.client);
     // Both states as files, to read a difference in whole.
@@ -733,9 +772,10 @@ Result Replay(const Scenario& scenario)
                 out << "### " << r.name << "\n" << r.text;
         }
         std::ofstream out(base + ".frames");
-        for (const Frame& f : result.frames)
-            out << f.day << " " << DateText(f.date) << " " << f.type << " " << CGXEvent::GetName(static_cast<int>(f.type))
-                << "\n";
+        for (const auto& [who, frames] : {std::pair{"", &result.frames}, std::pair{"client ", &result.clientFrames}})
+            for (const Frame& f : *frames)
+                out << who << f.day << " " << DateText(f.date) << " " << f.type << " "
+                    << CGXEvent::GetName(static_cast<int>(f.type)) << "\n";
     }
     return result;
 }

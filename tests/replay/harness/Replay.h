@@ -10,6 +10,10 @@
 //      its bytes and posted through PostReceivedEvent from the host's slot,
 //      the frames of one host day before the client's day runs;
 //   3. both machines' states are compared record by record.
+// What the client sends of its own accord (a local player's requests)
+// reaches the host on the host's next day: the two runs are repeated, the
+// host taking what the client sent the pass before, until the client sends
+// the same again.
 //
 // The state of a machine is the saved game its writer writes, cut into its
 // top-level records, followed by one record per unit (owner, place, sizes,
@@ -133,7 +137,8 @@ struct Scenario {
 
 struct Result {
     std::vector<Frame> frames;        // what the host sent
-    int clientFramesSent = 0;         // frames the client sent (its orders' requests too)
+    std::vector<Frame> clientFrames;  // what the client sent of its own accord
+    int passes = 0;                   // host and client runs it took
     bool clientGeneratorMoved = false;  // the client drew from the game generator
     State host, client;
     // Empty when both states are equal; else the first difference: the
@@ -161,10 +166,12 @@ std::string InsertAfterLine(const std::string& text, const std::string& anchor, 
 Result Replay(const Scenario& scenario);
 
 // The steps, for tests that change the recording between them (a dropped or
-// altered frame).
-std::vector<Frame> RunHost(const Scenario& scenario, State* hostState);
-// Feeds the frames to a client; fills the client's state and the counters
-// of `result`, and a date mismatch into its difference.
+// altered frame). The host run takes what the client sent on a day at the
+// start of its next day.
+std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames = {});
+// Feeds the frames to a client; fills the client's state, what it sent and
+// whether its generator moved into `result`, and a date mismatch into its
+// difference.
 void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result);
 
 // The state of the running game on this machine.
