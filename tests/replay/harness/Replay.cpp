@@ -195,6 +195,7 @@ public:
         for (int32_t& c : _CurrentCountries)
             c = 0;
 
+        previousSenderCheck = RoutingSeams::GetSenderCheck();
         gIsHost = role == Role::Host;
         gHostCountry = CCountryDB::TagToID(scenario.hostCountry.c_str());
         gClientCountry = CCountryDB::TagToID(scenario.clientCountry.c_str());
@@ -222,6 +223,7 @@ public:
         SessionSeams::SetSendHook(nullptr);
         SessionSeams::SetLocalPlayerSlot(0);
         CGXSenderGate::SetPlayerCountry(nullptr);
+        RoutingSeams::SetSenderCheck(previousSenderCheck);
         ClearCountryControl();
         SetGameFoldersForTest(nullptr, nullptr);
         std::error_code ec;
@@ -248,6 +250,7 @@ public:
 private:
     std::filesystem::path user;
     CSettings* settings = nullptr;
+    RoutingSeams::SenderCheck previousSenderCheck = nullptr;
 };
 
 // One frame of this machine: the frame step of every country and what it

@@ -34,6 +34,10 @@
 // With VT2_REPLAY_DUMP set to a folder, each replay writes both states and
 // the frame list there (<test>.host, <test>.client, <test>.frames).
 //
+// Each run builds the program state it needs (keywords, texts, settings,
+// global state, clock, routing, a private user folder) and tears it down
+// again; call it from a plain TEST, not from inside another fixture's state.
+//
 // Adding a replay (a test program links the library replay_harness): fill a
 // Scenario (TwoPlayerSample() is the sample world with both players'
 // countries alive) and call Replay; the result names the first difference.
