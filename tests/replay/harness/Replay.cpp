@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "WindowsCompat/MessageBuffer.h"
@@ -199,8 +199,16 @@ public:
         gIsHost = role == Role::Host;
         gHostCountry = CCountryDB::TagToID(scenario.hostCountry.c_str());
         gClientCountry = CCountryDB::TagToID(scenario.clientCountry.c_str());
-        gCountryControl[gHostCountry] = gIsHost ? kControlLocalHuman : kControlRemoteHuman;
-        gCountryControl[gClientCountry] = gIsHost ? kControlRemoteHuman : kControlLocalHuman;
+        for (int32_t id : {gHostCountry, gClientCountry})
+            if (id <= 0 || id >= CGXCountry::kSlots) {
+                ADD_FAILURE() << "the players' countries " << scenario.hostCountry << " and " << scenario.clientCountry
+                              << " must be country tags";
+                gHostCountry = gClientCountry = 0;
+            }
+        if (gHostCountry != 0) {
+            gCountryControl[gHostCountry] = gIsHost ? kControlLocalHuman : kControlRemoteHuman;
+            gCountryControl[gClientCountry] = gIsHost ? kControlRemoteHuman : kControlLocalHuman;
+        }
         gGameHooks.SessionObjectExists = [] { return true; };
         gGameHooks.SessionActive = [] { return true; };
         gGameHooks.SessionIsHost = [] { return gIsHost; };
