@@ -3,6 +3,7 @@
 // disband and the transfer requests, and the host's answers to the last
 // three (the cancel, disband and transfer events for the owner).
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -67,6 +68,15 @@ bool DisbandOfOwn(CGXEvent* event, int32_t actor)
     return d && UnitOf(d->unit, actor);
 }
 
+// A client disbanding a fleet of its own sends the ships it loses (loss
+// kind 2) itself: a loss of its own unit, of a number of ships or men, and
+// of that kind only.
+bool DisbandLossOfOwn(CGXEvent* event, int32_t actor)
+{
+    const auto* d = DataOf<CGXUnitLossesEventData>(event);
+    return d && d->kind == GXLOSSES_DISBAND && std::isfinite(d->amount) && d->amount > 0.0f && UnitOf(d->unit, actor);
+}
+
 bool TransferOfOwn(CGXEvent* event, int32_t actor)
 {
     const auto* d = DataOf<CGXTransferTroopsEventData>(event);
@@ -95,8 +105,10 @@ const GXGateRow kUnitGateRows[kUnitGateRowCount] = {
      {{kFleetProvince, GXValueKind::Province}, {kFleetUnit, GXValueKind::NewId}, {kFleetConstruction, GXValueKind::NewId}}},
     // Cancelling one of the sender's own markers.
     {_CGXEVT_REQUEST_CANCEL_CONSTRUCTION_, GXActor::Sender, 0, {}, &CancelOfOwn},
-    // Disbanding one of the sender's own units.
+    // Disbanding one of the sender's own units, and the ships a disbanded
+    // fleet of its own loses.
     {_CGXEVT_REQUEST_DISBAND_UNIT_, GXActor::Sender, 0, {}, &DisbandOfOwn},
+    {_CGXEVT_UNITLOSSES_, GXActor::Sender, 0, {}, &DisbandLossOfOwn},
     // Moving troops or ships between two of the sender's own units.
     TransferRow(_CGXEVT_REQUEST_TRANSFER_INFANTRY_),
     TransferRow(_CGXEVT_REQUEST_TRANSFER_INFANTRY_ + 1),

@@ -7,7 +7,7 @@
 
 class CGXEvent;
 
-constexpr int kUnitGateRowCount = 10;
+constexpr int kUnitGateRowCount = 11;
 extern const GXGateRow kUnitGateRows[kUnitGateRowCount];
 
 namespace UnitRequests {

@@ -6,6 +6,7 @@
 
 #include "Replay.h"
 #include "session/EventTypes.h"
+#include "session/Settings.h"
 
 namespace {
 
@@ -19,7 +20,21 @@ TEST(Replay, AYearOfTheSampleWorld)
                             [](const replay::Frame& f) { return f.type == _CGXEVT_TIMER_MONTH_; }),
               12);
     EXPECT_FALSE(r.clientGeneratorMoved);
-    EXPECT_EQ(r.clientFramesSent, 0);
+    EXPECT_TRUE(r.clientFrames.empty());
+}
+
+// With missions on, the client's player asks the host for missions and
+// takes them up: the requests reach the host a day later, and both end
+// alike.
+TEST(Replay, TheClientsOwnRequestsReachTheHost)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 360;
+    s.prepare = [](replay::Role) { gpSettings->SetWord(CSettings::kWordMissions, 1); };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_FALSE(r.clientFrames.empty());
+    EXPECT_GE(r.passes, 2);
 }
 
 // One frame lost on the way: the client's state shows it, by name.

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "WindowsCompat/MessageBuffer.h"
@@ -60,7 +61,6 @@ int32_t gHostCountry = 0, gClientCountry = 0;
 // What the host sends, and on which day.
 std::vector<Frame>* gRecording = nullptr;
 int gDay = 0;
-int gClientSends = 0;
 
 int RecordFrame(CGXNetEvent* event)
 {
@@ -78,10 +78,84 @@ int RecordFrame(CGXNetEvent* event)
     return 0;
 }
 
-int CountClientSend(CGXNetEvent*)
+// The requests of the client's orders: the host run delivers them already.
+int Discard(CGXNetEvent*) { return 0; }
+
+// The client's requests given on the host's machine, as frames.
+std::vector<std::vector<uint8_t>>* gLoopback = nullptr;
+
+int LoopbackFrame(CGXNetEvent* event)
 {
-    ++gClientSends;
+    if (!gLoopback || !event || !event->GetBuffer())
+        return 0;
+    MessageBuffer buffer;
+    if (!PackNetEvent(buffer, event->GetBuffer()))
+        ADD_FAILURE() << "the client could not pack event " << event->GetType() << " into a frame";
+    gLoopback->emplace_back(buffer.GetData(), buffer.GetData() + buffer.GetSize());
     return 0;
+}
+
+// The client's order ids: far above what either machine numbers itself.
+CGXID gClientOrderIds;
+// The client's own generator for the rolls its orders make (a colonist's,
+// a missionary's), the same on both machines; the client's game generator
+// is left to what the client's handlers do with it.
+uint32_t gClientOrderRand = 0;
+void ResetClientOrderIds()
+{
+    gClientOrderIds = CGXID(kIdTypeFirstDynamic + kClientSlot, 60000);
+    gClientOrderRand = 0x5EED0001u;
+}
+
+// Swaps the order's ids and rolls in for the life of the scope.
+class ClientOrderScope {
+public:
+    ClientOrderScope() : ids(CIdentity::CurrentID), rand(GameRandom().GetState())
+    {
+        CIdentity::CurrentID = gClientOrderIds;
+        GameRandom().SetState(gClientOrderRand);
+    }
+    ~ClientOrderScope()
+    {
+        gClientOrderIds = CIdentity::CurrentID;
+        gClientOrderRand = GameRandom().GetState();
+        CIdentity::CurrentID = ids;
+        GameRandom().SetState(rand);
+    }
+    ClientOrderScope(const ClientOrderScope&) = delete;
+    ClientOrderScope& operator=(const ClientOrderScope&) = delete;
+
+private:
+    CGXID ids;
+    uint32_t rand;
+};
+
+// Processing on the host while a client's order runs there: the network
+// copy only, never a delivery.
+int CopyOnly(CGXEvent* event)
+{
+    if (!event || !event->GetEventData() || event->GetReceiver() == NOID || !event->GetNetworkFlag())
+        return 0;
+    auto* copy = new CGXNetEvent();
+    copy->SetFlags(0, 1);
+    if (copy->ConvertFrom(event))
+        gEventScheduler.AddExternalEvent(copy);
+    else
+        delete copy;
+    return 0;
+}
+
+// A received frame rebuilt into its event as the network layer does; null
+// when it is dropped (logged by the decoder).
+CGXEvent* Rebuild(const std::vector<uint8_t>& bytes, const char* peer)
+{
+    CGXNetEventData* block = Windows::UnpackNetEvent(bytes.data(), bytes.size(), peer);
+    if (!block)
+        return nullptr;
+    CGXNetEvent net;
+    const int converted = net.ConvertFrom(block);
+    NetFrame::FreeBlock(block);
+    return converted ? BuildEventFromNetEvent(&net, peer) : nullptr;
 }
 
 // A program state as start-up leaves it, with the build's data folder and a
@@ -121,11 +195,20 @@ public:
         for (int32_t& c : _CurrentCountries)
             c = 0;
 
+        previousSenderCheck = RoutingSeams::GetSenderCheck();
         gIsHost = role == Role::Host;
         gHostCountry = CCountryDB::TagToID(scenario.hostCountry.c_str());
         gClientCountry = CCountryDB::TagToID(scenario.clientCountry.c_str());
-        gCountryControl[gHostCountry] = gIsHost ? kControlLocalHuman : kControlRemoteHuman;
-        gCountryControl[gClientCountry] = gIsHost ? kControlRemoteHuman : kControlLocalHuman;
+        for (int32_t id : {gHostCountry, gClientCountry})
+            if (id <= 0 || id >= CGXCountry::kSlots) {
+                ADD_FAILURE() << "the players' countries " << scenario.hostCountry << " and " << scenario.clientCountry
+                              << " must be country tags";
+                gHostCountry = gClientCountry = 0;
+            }
+        if (gHostCountry != 0) {
+            gCountryControl[gHostCountry] = gIsHost ? kControlLocalHuman : kControlRemoteHuman;
+            gCountryControl[gClientCountry] = gIsHost ? kControlRemoteHuman : kControlLocalHuman;
+        }
         gGameHooks.SessionObjectExists = [] { return true; };
         gGameHooks.SessionActive = [] { return true; };
         gGameHooks.SessionIsHost = [] { return gIsHost; };
@@ -148,6 +231,7 @@ public:
         SessionSeams::SetSendHook(nullptr);
         SessionSeams::SetLocalPlayerSlot(0);
         CGXSenderGate::SetPlayerCountry(nullptr);
+        RoutingSeams::SetSenderCheck(previousSenderCheck);
         ClearCountryControl();
         SetGameFoldersForTest(nullptr, nullptr);
         std::error_code ec;
@@ -174,6 +258,7 @@ public:
 private:
     std::filesystem::path user;
     CSettings* settings = nullptr;
+    RoutingSeams::SenderCheck previousSenderCheck = nullptr;
 };
 
 // One frame of this machine: the frame step of every country and what it
@@ -389,9 +474,31 @@ Scenario TwoPlayerSample()
     text = InsertAfterLine(text, "    tag = POR",
                            "    ownedprovinces = { 108 109 }\n"
                            "    controlledprovinces = { 108 109 }\n"
-                           "    knownprovinces = { 107 108 109 110 }\n"
+                           "    knownprovinces = { 102 107 108 109 110 111 112 117 135 140 }\n"
                            "    city = { name = \"Orirum\" population = 3000.000 location = 108 capital = yes }\n"
                            "    city = { name = \"Aluvik\" population = 1500.000 location = 109 }\n");
+    // England and France hold lands of their own, so that the alliances of
+    // the sample have members that last.
+    text = InsertAfterLine(text, "    tag = ENG",
+                           "    ownedprovinces = { 135 137 138 }\n"
+                           "    controlledprovinces = { 135 137 138 }\n"
+                           "    knownprovinces = { 102 108 135 137 138 140 141 }\n"
+                           "    city = { name = \"Eleostan\" population = 4000.000 location = 135 capital = yes }\n"
+                           "    city = { name = \"Wesestan\" population = 2000.000 location = 137 }\n"
+                           "    city = { name = \"Baruwick\" population = 1000.000 location = 138 }\n");
+    text = InsertAfterLine(text, "    tag = FRA",
+                           "    ownedprovinces = { 140 141 }\n"
+                           "    controlledprovinces = { 140 141 }\n"
+                           "    knownprovinces = { 102 108 135 137 138 140 141 }\n"
+                           "    city = { name = \"Toraerum\" population = 5000.000 location = 140 capital = yes }\n"
+                           "    city = { name = \"Rosimark\" population = 2500.000 location = 141 }\n");
+    // The four know one another's capitals, so that they may deal with one
+    // another.
+    const std::string spain = "    knownprovinces = { 102 103 105 106 }";
+    if (const size_t at = text.find(spain); at != std::string::npos)
+        text.replace(at, spain.size(), "    knownprovinces = { 102 103 105 106 108 135 140 }");
+    else
+        ADD_FAILURE() << "the sample's Spain no longer knows what the replays expect";
     s.files.push_back({s.file, text});
     s.hostCountry = "SPA";
     s.clientCountry = "POR";
@@ -400,14 +507,59 @@ Scenario TwoPlayerSample()
 
 // ------------------------------------------------------------ Day
 
+void Day::Host(const std::function<void()>& order) const
+{
+    if (role == Role::Host)
+        order();
+}
+
 void Day::FromClient(CGXEvent* event) const
 {
+    if (role != Role::Host) {
+        delete event;
+        return;
+    }
     if (event)
         event->SetFlags(0, 1);
     PostReceivedEvent(event, kClientSlot);
 }
 
-void Day::OnHost(CGXEvent* event) const { PostLocalEvent(event); }
+void Day::AsClient(const std::function<void()>& order) const
+{
+    if (role == Role::Client) {
+        ClientOrderScope scope;
+        order();
+        gEventScheduler.ProcessAll();
+        SessionSeams::SetSendHook(&Discard);
+        gEventScheduler.EmptyExternalList();
+        SessionSeams::SetSendHook(&RecordFrame);
+        return;
+    }
+    // On the host: the order runs as the client's, but nothing it does is
+    // delivered here; what it sends is all that leaves (nothing waits at
+    // the start of the host's day).
+    std::vector<std::vector<uint8_t>> sent;
+    {
+        ClientOrderScope scope;
+        gLoopback = &sent;
+        gIsHost = false;
+        SessionSeams::SetSendHook(&LoopbackFrame);
+        SessionSeams::SetProcessHook(&CopyOnly);
+        order();
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+        InstallEventRouting();
+        SessionSeams::SetSendHook(&RecordFrame);
+        gIsHost = true;
+        gLoopback = nullptr;
+    }
+    for (const std::vector<uint8_t>& bytes : sent) {
+        if (CGXEvent* event = Rebuild(bytes, "the client"))
+            PostReceivedEvent(event, kClientSlot);
+        else
+            ADD_FAILURE() << "the host dropped a request of the client";
+    }
+}
 
 // ------------------------------------------------------------ state
 
@@ -487,29 +639,36 @@ std::string Compare(const State& host, const State& client)
     return {};
 }
 
-std::string DescribeFrames(const std::vector<Frame>& frames)
-{
-    std::string out;
-    for (const Frame& f : frames)
-        out += (out.empty() ? "" : " ") + std::to_string(f.type);
-    return out;
-}
 
 // ------------------------------------------------------------ the runs
 
-std::vector<Frame> RunHost(const Scenario& scenario, State* hostState)
+namespace {
+constexpr int kMaxPasses = 16;
+}  // namespace
+
+std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames)
 {
     std::vector<Frame> frames;
+    size_t nextFromClient = 0;
     Machine machine(Role::Host, scenario);
     gRecording = &frames;
     gDay = 0;
+    ResetClientOrderIds();
     SessionSeams::SetSendHook(&RecordFrame);
     if (machine.Build(scenario, Role::Host)) {
         gEventScheduler.ProcessAll();
         SendFrames();
         for (int n = 1; n <= scenario.days; ++n) {
             gDay = n;
-            const Day day{n, gpTimer->GetDate()};
+            // What the client sent on its previous day arrives now.
+            while (nextFromClient < clientFrames.size() && clientFrames[nextFromClient].day < n) {
+                const Frame& f = clientFrames[nextFromClient++];
+                if (CGXEvent* event = Rebuild(f.bytes, "the client"))
+                    PostReceivedEvent(event, kClientSlot);
+                else
+                    ADD_FAILURE() << "the host dropped event " << f.type << " of the client";
+            }
+            const Day day{n, gpTimer->GetDate(), Role::Host};
             if (scenario.orders)
                 scenario.orders(day);
             auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
@@ -531,11 +690,16 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState)
 void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result)
 {
     Machine machine(Role::Client, scenario);
-    gClientSends = 0;
-    SessionSeams::SetSendHook(&CountClientSend);
-    if (!machine.Build(scenario, Role::Client))
+    result.clientFrames.clear();
+    gRecording = &result.clientFrames;
+    gDay = 0;
+    SessionSeams::SetSendHook(&RecordFrame);
+    if (!machine.Build(scenario, Role::Client)) {
+        gRecording = nullptr;
         return;
+    }
     const uint32_t generator = GameRandom().GetState();
+    ResetClientOrderIds();
     size_t next = 0;
     // The frames the host sent on one day, from its slot, decoded from their
     // bytes as the network layer does.
@@ -543,17 +707,9 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         const size_t first = next;
         while (next < frames.size() && frames[next].day == day) {
             const Frame& f = frames[next++];
-            CGXNetEventData* block = Windows::UnpackNetEvent(f.bytes.data(), f.bytes.size(), "the host");
-            if (!block) {
-                ADD_FAILURE() << "the client dropped frame " << next << " (event " << f.type << ")";
-                continue;
-            }
-            CGXNetEvent net;
-            const int converted = net.ConvertFrom(block);
-            NetFrame::FreeBlock(block);
-            CGXEvent* event = converted ? BuildEventFromNetEvent(&net, "the host") : nullptr;
+            CGXEvent* event = Rebuild(f.bytes, "the host");
             if (!event) {
-                ADD_FAILURE() << "the client could not rebuild frame " << next << " (event " << f.type << ")";
+                ADD_FAILURE() << "the client dropped frame " << next << " (event " << f.type << ")";
                 continue;
             }
             PostReceivedEvent(event, kHostSlot);
@@ -575,6 +731,9 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     checkDates(first);
     SendFrames();
     for (int n = 1; n <= scenario.days; ++n) {
+        gDay = n;
+        if (scenario.orders)
+            scenario.orders(Day{n, gpTimer->GetDate(), Role::Client});
         first = receive(n);
         gEventScheduler.ProcessAll();
         checkDates(first);
@@ -582,15 +741,36 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         SendFrames();
     }
     result.client = CaptureState();
-    result.clientFramesSent = gClientSends;
+    gRecording = nullptr;
     result.clientGeneratorMoved = GameRandom().GetState() != generator;
+}
+
+bool SameFrames(const std::vector<Frame>& a, const std::vector<Frame>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Frame& x, const Frame& y) { return x.day == y.day && x.bytes == y.bytes; });
 }
 
 Result Replay(const Scenario& scenario)
 {
+    // The client's own requests (a local player's mission, a fleet sent
+    // home) reach the host on the host's next day. The host's run needs
+    // them before the client's run makes them: each pass hands the host what
+    // the client sent in the pass before, until the client sends the same.
     Result result;
-    result.frames = RunHost(scenario, &result.host);
-    RunClient(scenario, result.frames, result);
+    std::vector<Frame> fromClient;
+    for (result.passes = 1;; ++result.passes) {
+        result.difference.clear();
+        result.frames = RunHost(scenario, &result.host, fromClient);
+        RunClient(scenario, result.frames, result);
+        if (SameFrames(result.clientFrames, fromClient))
+            break;
+        if (result.passes == kMaxPasses) {
+            result.difference = "what the client sends did not settle in " + std::to_string(kMaxPasses) + " passes";
+            break;
+        }
+        fromClient = result.clientFrames;
+    }
     if (result.difference.empty())
         result.difference = Compare(result.host, result.client);
     // Both states as files, to read a difference in whole.
@@ -603,9 +783,10 @@ Result Replay(const Scenario& scenario)
                 out << "### " << r.name << "\n" << r.text;
         }
         std::ofstream out(base + ".frames");
-        for (const Frame& f : result.frames)
-            out << f.day << " " << DateText(f.date) << " " << f.type << " " << CGXEvent::GetName(static_cast<int>(f.type))
-                << "\n";
+        for (const auto& [who, frames] : {std::pair{"", &result.frames}, std::pair{"client ", &result.clientFrames}})
+            for (const Frame& f : *frames)
+                out << who << f.day << " " << DateText(f.date) << " " << f.type << " "
+                    << CGXEvent::GetName(static_cast<int>(f.type)) << "\n";
     }
     return result;
 }

@@ -10,28 +10,47 @@
 //      its bytes and posted through PostReceivedEvent from the host's slot,
 //      the frames of one host day before the client's day runs;
 //   3. both machines' states are compared record by record.
+// What the client sends of its own accord (a local player's requests)
+// reaches the host on the host's next day: the two runs are repeated, the
+// host taking what the client sent the pass before, until the client sends
+// the same again.
 //
 // The state of a machine is the saved game its writer writes, cut into its
 // top-level records, followed by one record per unit (owner, place, sizes,
 // morale, path and leg dates, leaders) and one per unit list (province,
 // port, fleet on board) in list order. Left out, because they differ
-// between the machines by design: the saved game's end-of-year report, the
-// interface section and the travelling envoys (all three belong to the
-// local player), and the unit's selection and drawing state.
+// between the machines by design:
+// - the saved game's end-of-year report, interface section and travelling
+//   envoys (all three belong to the local player);
+// - the header's run-id counters (each machine numbers its own run-time
+//   objects, a unit's generated leader among them);
+// - a historical leader's or a reigning monarch's death day and month (the
+//   host draws an unset day after announcing him; only its year is
+//   compared) and a generated monarch's fire, shock and siege fields (the
+//   announcement carries the values his kind answers);
+// - a unit's selection and drawing state.
+// Frames must also be applied on the date they were sent.
 //
 // With VT2_REPLAY_DUMP set to a folder, each replay writes both states and
 // the frame list there (<test>.host, <test>.client, <test>.frames).
 //
-// Adding a replay: fill a Scenario and call Replay; the result names the
-// first difference, if any.
+// Each run builds the program state it needs (keywords, texts, settings,
+// global state, clock, routing, a private user folder) and tears it down
+// again; call it from a plain TEST, not from inside another fixture's state.
+//
+// Adding a replay (a test program links the library replay_harness): fill a
+// Scenario (TwoPlayerSample() is the sample world with both players'
+// countries alive) and call Replay; the result names the first difference.
 //
 //   TEST(MyReplays, SixtyDaysOfMarches)
 //   {
-//       replay::Scenario s;
+//       replay::Scenario s = replay::TwoPlayerSample();
 //       s.days = 60;
-//       s.orders = [](replay::Day& day) {
+//       s.orders = [](const replay::Day& day) {
 //           if (day.number == 3)
-//               day.FromClient(new CGXUnitMoveEvent(...));  // the client's player orders
+//               day.AsClient([] { /* the client's player orders a march */ });
+//           if (day.number == 5)
+//               day.Host([] { /* the host's player or a computer country acts */ });
 //       };
 //       replay::Result r = replay::Replay(s);
 //       EXPECT_TRUE(r.Equal()) << r.difference;
@@ -74,16 +93,28 @@ struct StateRecord {
 };
 using State = std::vector<StateRecord>;
 
-// What the orders of a scenario may do on the host's day.
+// What the orders of a scenario may do on a day. The orders run on both
+// machines, each at the start of its day (the host before its date event,
+// the client before it takes the host's frames of the day); each order says
+// whose it is.
 struct Day {
     int number;      // 1-based
-    CDate date;      // the host's date before the day's date event
-    // An event the client's player sends: taken through the host's sender
-    // check as if it came from the client's slot, then processed there.
+    CDate date;      // this machine's date before the day
+    Role role;       // the machine the orders run on
+    // What the host's player or the host's computer players do: runs on the
+    // host only (through the game's operations or events posted there).
+    void Host(const std::function<void()>& order) const;
+    // What the client's player does, through the game's own operations
+    // (country->DeclareWar(k), ...): on the client it runs as it would
+    // there; its requests travel to the host as frames, through the sender
+    // check from the client's slot. Run ids drawn inside come from the
+    // client's range, and its rolls from a generator of the client's orders,
+    // the same on both machines; what it would do locally on the client
+    // does not happen on the host.
+    void AsClient(const std::function<void()>& order) const;
+    // An event the client's player sends, built by the test: taken through
+    // the host's sender check from the client's slot (deleted on the client).
     void FromClient(CGXEvent* event) const;
-    // An event the host's own player or the host itself raises: posted on
-    // the host's now-queue as it is (the caller chose its routing).
-    void OnHost(CGXEvent* event) const;
 };
 
 struct Scenario {
@@ -102,7 +133,7 @@ struct Scenario {
     // processed; whatever it does must be the same on both (settings, a
     // world edit a test needs). The role says which machine runs it.
     std::function<void(Role)> prepare;
-    // Runs on the host only, before each day's date event.
+    // Runs on both machines at the start of each day (see Day).
     std::function<void(const Day&)> orders;
     // Runs on the host after each day; a test may look at the world there.
     std::function<void(const Day&)> afterHostDay;
@@ -110,7 +141,8 @@ struct Scenario {
 
 struct Result {
     std::vector<Frame> frames;        // what the host sent
-    int clientFramesSent = 0;         // frames the client's own step sent
+    std::vector<Frame> clientFrames;  // what the client sent of its own accord
+    int passes = 0;                   // host and client runs it took
     bool clientGeneratorMoved = false;  // the client drew from the game generator
     State host, client;
     // Empty when both states are equal; else the first difference: the
@@ -121,9 +153,11 @@ struct Result {
 };
 
 // The sample scenario with both players' countries alive: the client's
-// Portugal holds 108 and 109 with a city (in the sample only Spain holds
-// provinces, and a player whose country ends is out of the game on its own
-// machine only). Loaded from the user folder as "Scenarios/replay.gxg".
+// Portugal holds 108 and 109, England 135, 137 and 138, France 140 and 141,
+// each with cities (in the sample only Spain holds provinces, and a player
+// whose country ends is out of the game on its own machine only); the four
+// know one another's capitals. Loaded from the user folder as
+// "Scenarios/replay.gxg".
 Scenario TwoPlayerSample();
 
 // The text of a data file of the build, and that text with `addition`
@@ -136,18 +170,17 @@ std::string InsertAfterLine(const std::string& text, const std::string& anchor, 
 Result Replay(const Scenario& scenario);
 
 // The steps, for tests that change the recording between them (a dropped or
-// altered frame).
-std::vector<Frame> RunHost(const Scenario& scenario, State* hostState);
-// Feeds the frames to a client; fills the client's state and the counters
-// of `result`, and a date mismatch into its difference.
+// altered frame). The host run takes what the client sent on a day at the
+// start of its next day.
+std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames = {});
+// Feeds the frames to a client; fills the client's state, what it sent and
+// whether its generator moved into `result`, and a date mismatch into its
+// difference.
 void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result);
 
 // The state of the running game on this machine.
 State CaptureState();
 // Empty when equal; else the first differing record, with the line.
 std::string Compare(const State& host, const State& client);
-
-// The frames' types in order, for messages ("373 373 37 ...").
-std::string DescribeFrames(const std::vector<Frame>& frames);
 
 }  // namespace replay
