@@ -88,6 +88,11 @@ class CGXUnitServer {
 public:
     static int Update(CGXEvent* event);
     static inline CList<int> received;
+    // Movement
+    // seam: unit server -- a cancel's voiding of the unit's pending move
+    // update is counted until the unit server schedules move updates
+    static void RemoveScheduledUnitMoves(class CGXUnit*) { ++nRemovedMoves; }
+    static inline int nRemovedMoves = 0;
 };
 // The host's investment server: military/InvestmentServer.h.
 // The host's diplomacy server (nations/DiplomacyServer.cpp).

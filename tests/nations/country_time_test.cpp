@@ -24,7 +24,7 @@
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/Loans.h"
-#include "world/PathSeam.h"
+#include "military/Path.h"
 #include "world/Religion.h"
 
 namespace worldtest {
@@ -55,7 +55,6 @@ protected:
         SessionSeams::SetCountryLookup(nullptr);
         gpServer = nullptr;
         gpPlayer = nullptr;
-        CGXPath::router = nullptr;
         CGXUnitServer::received.RemoveAll();
     }
 
@@ -340,23 +339,30 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     fleet->SetLastPort(left);
     t->m_units.Append(fleet);
     ASSERT_GT(fleet->GetAttritionValue(), 0.05f);
-    static int searches;
-    searches = 0;
-    CGXPath::router = [](int, int, GXPathPolicy policy, CList<int>& route) {
-        ++searches;
-        route.Append(841);
-        return policy == kNavalPath;
-    };
+    // The port opens onto the sea next to the fleet's (the slots of this
+    // fixture carry no ids of their own).
+    CProvince* between = Province(842, nullptr, nullptr, false);
+    between->terrain = 5;
+    sea->id = 840;
+    port->id = 841;
+    between->id = 842;
+    sea->AddNeighbor(Adjacent{842, 0, 0});
+    between->AddNeighbor(Adjacent{840, 0, 0});
+    between->AddNeighbor(Adjacent{841, 0, 0});
+    port->AddNeighbor(Adjacent{842, 0, 0});
+    port->portSeaZone = 842;
+    between->discoveredBy[T] = 1;  // the way is known
     Frame(t);
     ASSERT_EQ(CGXUnitServer::received.GetSize(), 1);
     EXPECT_EQ(*CGXUnitServer::received.Begin(), 52);
-    EXPECT_EQ(searches, 1);
-    // On a client the search of a country nobody here plays would be thrown
-    // away: it does not run.
+    // A client asks the unit server for nothing.
     BecomeClient();
     Frame(t);
-    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(CGXUnitServer::received.GetSize(), 1);
     port->port = nullptr;
+    port->portSeaZone = 0;
+    between->terrain = 0;
+    between->discoveredBy[T] = 0;
     t->m_units.RemoveAll();
     delete fleet;
     sea->terrain = 0;
