@@ -197,56 +197,65 @@ TEST(Replays, RaisingAndDisbanding)
 
 namespace {
 
-// Portugal (the client's player) sends a colonist, a trader, a merchant and
-// a missionary; Spain (the host's) a merchant and a missionary; revolts
-// break out in Spain, and a country rises from one of them.
+// Portugal sends a colonist, a trader, a merchant and a missionary; Spain a
+// merchant and a missionary; revolts break out in Spain, and a country
+// rises from one of them. Spain and Portugal are the two players, each way
+// round.
 TEST(Replays, ColonistsMerchantsMissionariesAndARevolt)
 {
-    replay::Scenario s = replay::TwoPlayerSample();
-    s.days = 200;
-    // England has turned reformed, so that the royalist rising listed for
-    // Norurum may rise there.
-    s.prepare = [](replay::Role) { Tag("ENG")->m_religion.religion = GXRELIGION_REFORMED; };
-    int colonists = 0, traders = 0, missionaries = 0;
-    s.orders = [&](const replay::Day& day) {
-        if (day.number == 2) {
-            day.AsClient([&] {
-                CGXCountry* por = Tag("POR");
-                colonists += por->SendColonist(111);
-                traders += por->SendTrader(112);
-                por->SendMerchant(102);
-                if (por->CanWeSendMissionary(108)) {
-                    por->SendMissionary(108);
-                    ++missionaries;
-                }
-            });
-            day.Host([&] {
-                CGXCountry* spa = Tag("SPA");
-                spa->SendMerchant(102);
-                if (spa->CanWeSendMissionary(103)) {
-                    spa->SendMissionary(103);
-                    ++missionaries;
-                }
-            });
-        }
-        // A rising in Spanish Zaniaford, and a rebel army in the Norurum the
-        // rebels hold, where a country of its own comes back in one of
-        // Spain's months.
-        if (day.number == 5)
-            day.Host([] {
-                Tag("SPA")->CreateRevolt(103);
-                Tag("REB")->CreateArmy(CGXDynamicObject::GetUniqueDynamicID(), 105, 3000, 0, 0);
-            });
-    };
-    const replay::Result r = replay::Replay(s);
-    EXPECT_TRUE(std::any_of(r.frames.begin(), r.frames.end(),
-                            [](const replay::Frame& f) { return f.type == _CGXEVT_CREATE_COUNTRY_; }))
-        << "no country rose from the revolt";
-    EXPECT_GT(colonists, 0);
-    EXPECT_GT(traders, 0);
-    EXPECT_GT(missionaries, 0);
-    EXPECT_TRUE(r.Equal()) << r.difference;
-    EXPECT_FALSE(r.clientGeneratorMoved);
+    for (const auto& [host, client] : {std::pair{"SPA", "POR"}, std::pair{"POR", "SPA"}}) {
+        SCOPED_TRACE(std::string("the host plays ") + host);
+        replay::Scenario s = replay::TwoPlayerSample();
+        s.hostCountry = host;
+        s.clientCountry = client;
+        s.days = 200;
+        // England has turned reformed, so that the royalist rising listed for
+        // Norurum may rise there.
+        s.prepare = [](replay::Role) { Tag("ENG")->m_religion.religion = GXRELIGION_REFORMED; };
+        int colonists = 0, traders = 0, missionaries = 0;
+        s.orders = [&](const replay::Day& day) {
+            if (day.number == 2) {
+                ByPlayer(day, s, "POR", [&] {
+                    CGXCountry* por = Tag("POR");
+                    colonists += por->SendColonist(111);
+                    traders += por->SendTrader(112);
+                    por->SendMerchant(102);
+                    if (por->CanWeSendMissionary(108)) {
+                        por->SendMissionary(108);
+                        ++missionaries;
+                    }
+                });
+                ByPlayer(day, s, "SPA", [&] {
+                    CGXCountry* spa = Tag("SPA");
+                    spa->SendMerchant(102);
+                    if (spa->CanWeSendMissionary(103)) {
+                        spa->SendMissionary(103);
+                        ++missionaries;
+                    }
+                });
+            }
+            // A rising in Spanish Zaniaford, and a rebel army in the Norurum
+            // the rebels hold, where a country of its own comes back in one
+            // of Spain's months.
+            if (day.number == 5)
+                day.Host([] {
+                    Tag("SPA")->CreateRevolt(103);
+                    Tag("REB")->CreateArmy(CGXDynamicObject::GetUniqueDynamicID(), 105, 3000, 0, 0);
+                });
+        };
+        const replay::Result r = replay::Replay(s);
+        // The rising is a roll of the host's each month: with Spain on the
+        // host it comes in the first month of these draws.
+        if (s.hostCountry == "SPA")
+            EXPECT_TRUE(std::any_of(r.frames.begin(), r.frames.end(),
+                                    [](const replay::Frame& f) { return f.type == _CGXEVT_CREATE_COUNTRY_; }))
+                << "no country rose from the revolt";
+        EXPECT_GT(colonists, 0);
+        EXPECT_GT(traders, 0);
+        EXPECT_GT(missionaries, 0);
+        EXPECT_TRUE(r.Equal()) << r.difference;
+        EXPECT_FALSE(r.clientGeneratorMoved);
+    }
 }
 
 }  // namespace
