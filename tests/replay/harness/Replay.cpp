@@ -81,6 +81,22 @@ int RecordFrame(CGXNetEvent* event)
 // The requests of the client's orders: the host run delivers them already.
 int Discard(CGXNetEvent*) { return 0; }
 
+// What the host had waiting to send when a client's order runs there: kept
+// aside, and sent after the order at the end of the host's frame.
+std::vector<CGXNetEvent*>* gHeld = nullptr;
+
+int HoldFrame(CGXNetEvent* event)
+{
+    if (!gHeld || !event || !event->GetBuffer())
+        return 0;
+    auto* copy = new CGXNetEvent;
+    if (copy->ConvertFrom(event->GetBuffer()))
+        gHeld->push_back(copy);
+    else
+        delete copy;
+    return 0;
+}
+
 // The client's requests given on the host's machine, as frames.
 std::vector<std::vector<uint8_t>>* gLoopback = nullptr;
 
@@ -536,8 +552,15 @@ void Day::AsClient(const std::function<void()>& order) const
         return;
     }
     // On the host: the order runs as the client's, but nothing it does is
-    // delivered here; what it sends is all that leaves (nothing waits at
-    // the start of the host's day).
+    // delivered here, and what it sends is all that leaves meanwhile. What
+    // the host's own orders posted is processed first; what they left to
+    // send goes at the end of the frame.
+    gEventScheduler.ProcessAll();
+    std::vector<CGXNetEvent*> held;
+    gHeld = &held;
+    SessionSeams::SetSendHook(&HoldFrame);
+    gEventScheduler.EmptyExternalList();
+    gHeld = nullptr;
     std::vector<std::vector<uint8_t>> sent;
     {
         ClientOrderScope scope;
@@ -553,6 +576,8 @@ void Day::AsClient(const std::function<void()>& order) const
         gIsHost = true;
         gLoopback = nullptr;
     }
+    for (CGXNetEvent* waiting : held)
+        gEventScheduler.AddExternalEvent(waiting);
     for (const std::vector<uint8_t>& bytes : sent) {
         if (CGXEvent* event = Rebuild(bytes, "the client"))
             PostReceivedEvent(event, kClientSlot);

@@ -110,7 +110,8 @@ struct Day {
     // check from the client's slot. Run ids drawn inside come from the
     // client's range, and its rolls from a generator of the client's orders,
     // the same on both machines; what it would do locally on the client
-    // does not happen on the host.
+    // does not happen on the host. On the host, what the host's own orders
+    // posted earlier that day is processed before it.
     void AsClient(const std::function<void()>& order) const;
     // An event the client's player sends, built by the test: taken through
     // the host's sender check from the client's slot (deleted on the client).
