@@ -3,7 +3,8 @@
 //   province's stack of 50 and of 500 units (goal under 20 microseconds for
 //   500);
 // - GetAttritionLosses of 2000 units, half armies in their owners' land and
-//   half fleets at sea (goal under 0.5 ms; the month's attrition step).
+//   half fleets at sea (goal under 0.5 ms; the month's attrition step);
+//   the armies are fed, so that none loots.
 // Reports only.
 #include <benchmark/benchmark.h>
 
@@ -66,6 +67,9 @@ struct Stack {
     explicit Stack(int n)
     {
         TheWorld();
+        // The first country is at war with the second: a third of the stack
+        // is its enemy.
+        CGXCountry::_pCountry[1]->m_pDiplomacy->relation[2].atWar = 1;
         const int sea = FirstProvince(false);
         for (int i = 0; i < n; ++i) {
             CGXCountry* c = CGXCountry::_pCountry[1 + i % 3];
@@ -143,7 +147,9 @@ struct Spread {
         for (int i = 0; i < 1000; ++i) {
             CProvince* p = CProvince::GetProvince(land);
             CGXCountry* owner = p->owner ? p->owner : CGXCountry::_pCountry[1 + i % kCountries];
-            CGXLandUnit* a = Army(owner, 0, 5000.0f + static_cast<float>(i % 50) * 400.0f, 1000.0f, 20.0f);
+            // Armies of 1000 to 2960 men, fed by their provinces: a
+            // starving army would loot, and looting sends events of its own.
+            CGXLandUnit* a = Army(owner, 0, 1000.0f + static_cast<float>(i % 50) * 40.0f, 200.0f, 10.0f);
             a->SetInProvince(land);
             owned.push_back(a);
             CGXNavalUnit* f = Fleet(CGXCountry::_pCountry[1 + i % kCountries], 0, 10.0f, 5.0f, 5.0f);
