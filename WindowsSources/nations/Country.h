@@ -1163,15 +1163,9 @@ public:
     // the event, so every machine (and a save made anywhere) resolves it
     // alike.
     void SendMissionary(int province);
-    // seam: requests -- leaving an alliance (recorded: the alliance ids and
-    // the dishonour flags) until the request operations exist
-    void LeaveAlliance(CGXAlliance* alliance, bool dishonour)
-    {
-        m_AlliancesLeft.Append(alliance ? alliance->GetID() : NOID);
-        m_AllianceLeaveFlags.Append(dishonour ? 1 : 0);
-    }
-    CList<CGXID> m_AlliancesLeft;
-    CList<int> m_AllianceLeaveFlags;
+    // Asks the diplomacy server to let this country leave the alliance
+    // (nothing for no alliance).
+    void LeaveAlliance(CGXAlliance* alliance, bool dishonour);
 
     // Leaders and monarchs
     // The ruler's diplomatic skill plus the policy's modifier, truncated;

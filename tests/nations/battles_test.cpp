@@ -8,6 +8,7 @@
 
 #include "../military/UnitMaker.h"
 #include "../world/rulers/RulersFixture.h"
+#include "LeaveRequestLog.h"
 #include "RevoltCheckLog.h"
 #include "foundation/Random.h"
 #include "military/InvestmentServer.h"
@@ -275,6 +276,7 @@ protected:
     }
 
     nationstest::RevoltCheckLog revoltChecks;
+    nationstest::LeaveRequestLog leaves;
 };
 
 TEST_F(ReligionChange, AReformationCostsStabilityReputationRelationsAndAlliances)
@@ -298,8 +300,10 @@ TEST_F(ReligionChange, AReformationCostsStabilityReputationRelationsAndAlliances
     EXPECT_FLOAT_EQ(c->m_fBadBoy, 1.0f);
     EXPECT_FLOAT_EQ(Rel(W, L).value, std::max(-200.0f, relSame - 100.0f));
     EXPECT_FLOAT_EQ(Rel(W, M).value, std::min(200.0f, relNew + 50.0f));
-    ASSERT_EQ(c->m_AlliancesLeft.GetSize(), 1);
-    EXPECT_EQ(*c->m_AlliancesLeft.Begin(), withCatholic->GetID()) << "a vassalisation is kept";
+    ASSERT_EQ(leaves.All().size(), 1u);
+    EXPECT_EQ(leaves.Of(W), std::vector<CGXID>{withCatholic->GetID()}) << "a vassalisation is kept";
+    EXPECT_EQ(leaves.All()[0].flag, 0) << "no dishonour";
+    EXPECT_EQ(leaves.All()[0].receiver, DIPLOMACY_SERVER);
     (void)vassal;
     EXPECT_GT(c->m_fTreasury + c->m_fIncome, treasury) << "the first reformation's gift of 25 a province";
     CDate wait = gpTimer->GetDate();
@@ -319,7 +323,7 @@ TEST_F(ReligionChange, CounterReformIsNoBreakAndRepeatsChangeNothing)
     EXPECT_EQ(c->GetReligion(), GXRELIGION_COUNTERREFORM);
     EXPECT_EQ(c->GetStability(), 1);
     EXPECT_FLOAT_EQ(c->m_fBadBoy, 0.0f);
-    EXPECT_TRUE(c->m_AlliancesLeft.IsEmpty());
+    EXPECT_TRUE(leaves.All().empty());
     EXPECT_EQ(revoltChecks.Count(W), 0) << "no revolt check for the counter-reform";
     Send(c, Change(c, GXRELIGION_CATHOLIC));
     EXPECT_EQ(c->GetReligion(), GXRELIGION_CATHOLIC);
