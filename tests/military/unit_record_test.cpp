@@ -189,3 +189,28 @@ TEST_F(UnitRecords, BadRecordsAreParseErrorsNamingTheirLine)
 
 }  // namespace
 }  // namespace worldtest
+
+namespace worldtest {
+namespace {
+
+TEST_F(UnitRecords, AFleetWithAnArmyAboardWritesTheSameTextAfterALoad)
+{
+    CGXUnit* fleet = Read(
+        "navalunit = { id = { type = 4712 id = 95 } name = \"Armada\" location = 33 morale = 1.5 warships = 4.25 "
+        "galleys = 2 transports = 6 movetime = 5 movement = { 33 } "
+        "landunit = { id = { type = 4712 id = 96 } location = 0 inf = 2000.5 cav = 300 art = 2 } }");
+    const std::string first = WriteRecord(TOK_NAVALUNIT, fleet->GetScript(), "first.txt");
+    // Gone, then read back from what it wrote.
+    CGXUnit* army = (*fleet->GetFleet()->GetUnitsOnBoardList()->Begin());
+    fleet->GetFleet()->UnloadArmy(*army->GetArmy());
+    us->m_units.Remove(army);
+    delete army;
+    us->m_units.Remove(fleet);
+    delete fleet;
+    gEventScheduler.Erase();
+    CGXUnit* again = Read(first);
+    EXPECT_EQ(WriteRecord(TOK_NAVALUNIT, again->GetScript(), "second.txt"), first);
+}
+
+}  // namespace
+}  // namespace worldtest
