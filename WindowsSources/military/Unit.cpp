@@ -127,12 +127,6 @@ void CGXUnit::SetNotUnderDevelopment()
     m_pState = &CGXUnit::GenericUpdateState;
 }
 
-// ---------------------------------------------------------------- record
-
-int CGXUnit::ParseFields(CGXParser&) { return -2; }
-
-CLScript* CGXUnit::GetScript() { return new CLSList; }
-
 // ----------------------------------------------------------------- place
 
 CProvince* CGXUnit::GetProvince() const { return location ? GetProvincePtr() : nullptr; }
