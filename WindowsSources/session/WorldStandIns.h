@@ -81,6 +81,17 @@ public:
     }
     static inline int nArrivals = 0;
     static inline int lastArrival = 0;
+    // Combat
+    // seam: combat server -- on the host: a unit leaves every combat of the
+    // combat's province (event 30 to each, recorded), an ended combat is
+    // deleted on every machine (event 27 to its province) and event 33 from
+    // a combat ends it; military/CombatServerSeam.cpp, until the combat
+    // server exists
+    static void RemoveUnit(class CGXCombat* combat, class CGXUnit* unit, bool attacker);
+    static void EndCombat(class CGXCombat* combat);
+    static int Update(CGXEvent* event);
+    static inline int nRemovals = 0;
+    static inline int nEnded = 0;
 };
 // seam: military -- the unit server records the unit orders it gets
 // (their types), until the military's servers exist.
@@ -88,6 +99,11 @@ class CGXUnitServer {
 public:
     static int Update(CGXEvent* event);
     static inline CList<int> received;
+    // Combat
+    // seam: unit server -- a unit that won its battle resumes its interrupted
+    // move (recorded by unit id until the unit server exists)
+    static void ScheduleRestartedMove(class CGXUnit* unit);
+    static inline CList<CGXID> restartedMoves;
 };
 // The host's investment server; so far it answers the domestic-policy
 // request 279 (nations/Policy.cpp).

@@ -69,4 +69,17 @@ public:
     static void NotifyArmyDeleted();
     static void NotifyFleetDeleted();
     static inline int nArmyDeleted = 0, nFleetDeleted = 0;
+
+    // Combat
+    // seam: computer player -- the results of battles told to the computer
+    // players (recorded on the host: country, result, first flag) until the
+    // router exists
+    struct BattleResult {
+        int country;
+        int result;
+        bool first;
+    };
+    static void NotifyBattleResult(int country, class CGXCombat& combat, int result, bool first);
+    static inline BattleResult battleResults[64] = {};
+    static inline int nBattleResults = 0;
 };
