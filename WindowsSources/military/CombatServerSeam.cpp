@@ -39,7 +39,7 @@ void CGXCombatServer::EndCombat(CGXCombat* combat)
     if (!CGXGame::IsHost() || !combat || !combat->GetProvince())
         return;
     ++nEnded;
-    auto* e = new CGXCombatEvent(_CGXEVT_COMBAT_DELETE_, combat->GetProvince()->GetID());
+    auto* e = new CGXCombatEvent(_CGXEVT_COMBAT_DELETE_, CGXID(kIdTypeProvince, static_cast<uint32_t>(combat->province)));
     e->GetData()->combatType = combat->type;
     e->GetData()->combat = combat->GetID();
     e->GetData()->date = CGXGame::GetCurrentDate();
