@@ -113,7 +113,12 @@ void CGXCombatList::AddOnce(CGXCombat* combat)
 
 // ================================================================ the server
 
-CGXCombatServer::CGXCombatServer() : CGXObj("CombatServer") { Create(COMBAT_SERVER); }
+CGXCombatServer::CGXCombatServer() : CGXObj("CombatServer")
+{
+    Create(COMBAT_SERVER);
+    // Provinces make the siege kinds through the combat's maker.
+    CGXSiegeCombat::Register();
+}
 
 CGXCombatServer::~CGXCombatServer() { Destroy(); }
 
