@@ -322,19 +322,29 @@ TEST_F(Sieges, ACitySackedByReligiousEnemiesLosesAtMost1000AboveIts5000)
     EXPECT_FLOAT_EQ(city->GetPopulation(), 4000.0f);
 }
 
-TEST_F(Sieges, TheEndLetsTheCityForgetItsSiegeAndTheGarrisonGo)
+TEST_F(Sieges, ASurrenderEndsTheSiegeTheGarrisonGoesAndTheBesiegerTakesControl)
 {
     Besiege(10000.0f);
     CGXSiegeCombat* siege = Siege();
     ASSERT_NE(siege, nullptr);
-    const CGXID garrison = siege->GetGarrison()->GetFortressUnit()->GetID();
+    ASSERT_EQ(siege->type, kCombatSiege);
+    CGXLandUnit* garrison = siege->GetGarrison()->GetFortressUnit();
+    const CGXID garrisonId = garrison->GetID();
     const int leaders = B->m_leaders.GetSize();
     ASSERT_GE(leaders, 1);
-    siege->GetDefender()->Retreat(0);
+    // Under 100 men the garrison counts P 15: r = die + 0 - 2 - 0 + 15, a
+    // surrender whatever the die.
+    siege->SetT(0);
+    garrison->SetTroops(50.0f, 0.0f, 0.0f);
+    siege->CalcSiegeValue();
+    CGXCombatEvent phase(_CGXEVT_COMBAT_PHASE_, siege->GetID());
+    phase.GetData()->combatType = siege->type;
+    phase.GetData()->combat = siege->GetID();
+    siege->Update(&phase);
     gEventScheduler.ProcessAll();
     EXPECT_EQ(CombatCount(kCity), 0);
     EXPECT_EQ(city->siegeCombat, nullptr);
-    EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(garrison)), nullptr);
+    EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(garrisonId)), nullptr);
     EXPECT_EQ(B->m_leaders.GetSize(), leaders - 1);
     EXPECT_EQ(P(kCity).controller, A);
 }
