@@ -124,7 +124,7 @@ CGXCombatServer::~CGXCombatServer() { Destroy(); }
 
 int CGXCombatServer::Update(CGXEvent* event)
 {
-    if (!event || !CGXGame::IsHost())
+    if (!event || !CGXGame::IsHost() || event->GetReceiver() != COMBAT_SERVER)
         return 0;
     switch (event->GetType()) {
     case _CGXEVT_COMBAT_REMOVE_UNIT_: {

@@ -13,6 +13,9 @@
 #include "military/Unit.h"
 #include "nations/Country.h"
 #include "nations/DiplomacyPlay.h"
+
+using dipplay::IsLocalPlayer;
+using dipplay::LocalCountry;
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

@@ -41,6 +41,8 @@ protected:
         InstallLeaderServerHooks();
         server = new CGXCombatServer;
         gGlobal.m_pCombatServer = server;
+        basic = new CGXServer;
+        SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
         GameRandom().Seed(1);
         CAIRouter::nSiegeOccurred = 0;
         A = Nation(kA);
@@ -59,6 +61,9 @@ protected:
             P(id).DeleteCombatList();
         gGlobal.m_pCombatServer = nullptr;
         delete server;
+        SessionSeams::SetServerLookup(nullptr);
+        delete basic;
+        gpServer = nullptr;
         CGXCombat::CreateSiege = nullptr;
         delete gGlobal.m_pLeaderServer;
         gGlobal.m_pLeaderServer = nullptr;
@@ -85,12 +90,14 @@ protected:
     CGXLandUnit* Army(CGXCountry* owner, int province, float infantry, float cavalry = 0.0f, float artillery = 0.0f)
     {
         CGXLandUnit* a = MakeArmy(owner, province, ++unitNumber, infantry, cavalry, artillery, false);
+        a->SetCountry(owner);  // its default leader serves the owner
         units.push_back(a);
         return a;
     }
     CGXNavalUnit* Fleet(CGXCountry* owner, int province, float warships)
     {
         CGXNavalUnit* f = MakeFleet(owner, province, ++unitNumber, warships, 0.0f, 0.0f, false);
+        f->SetCountry(owner);
         units.push_back(f);
         return f;
     }
@@ -125,6 +132,7 @@ protected:
     }
 
     CGXCombatServer* server = nullptr;
+    CGXServer* basic = nullptr;
     CGXCountry* A = nullptr;
     CGXCountry* B = nullptr;
     CGXCountry* C = nullptr;

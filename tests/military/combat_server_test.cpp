@@ -280,6 +280,7 @@ TEST_F(CombatServer, ItsOwnEventsOnTheHostOnly)
 TEST_F(CombatServer, APeaceEndsTheSiegeItMadeInvalidAndIdleArmiesFightOn)
 {
     CGXLandUnit* a = Army(A, kCity, 5000.0f);
+    A->m_units.Append(a);
     CGXCombatServer::NewUnitArrived(a, kCity);
     ASSERT_NE(Siege(), nullptr);
     // Idle armies of A and C stand together in C's province; the same change
@@ -299,7 +300,7 @@ TEST_F(CombatServer, APeaceEndsTheSiegeItMadeInvalidAndIdleArmiesFightOn)
     EXPECT_FALSE(a->IsInCombat());
     ASSERT_NE(aIdle->GetBattle(), nullptr);
     EXPECT_EQ(cIdle->GetBattle(), aIdle->GetBattle());
-    A->m_units.Remove(aIdle);
+    A->m_units.RemoveAll();
 }
 
 TEST_F(CombatServer, CollectInvalidCombatsTakesEachOnce)

@@ -6,6 +6,8 @@
 
 #include "SiegeFixture.h"
 #include "session/EventClasses.h"
+#include "world/Technology.h"
+#include "world/TechnologySet.h"
 
 namespace worldtest {
 namespace {
@@ -16,6 +18,7 @@ protected:
     {
         Own(kHome, A);
         Link(kCity, kHome);
+        P(kHome).discoveredBy[kA] = 1;  // where beaten besiegers go
     }
 
     // An army of A arrives at B's city and stops there.
@@ -25,6 +28,15 @@ protected:
         CGXCombatServer::NewUnitArrived(a, kCity);
         gEventScheduler.ProcessAll();
         return a;
+    }
+
+    // Between the cases of a table: no combat, no waiting event, nobody at
+    // the city.
+    void Clear()
+    {
+        P(kCity).DeleteCombatList();
+        gEventScheduler.Erase();
+        P(kCity).units->RemoveAll();
     }
 
     static constexpr int kHome = 21;  // A's province next to the city
@@ -50,6 +62,7 @@ TEST_F(Sieges, TheBesiegersStrengthDecidesTheMode)
             EXPECT_EQ(siege, nullptr);
             EXPECT_EQ(CombatCount(kCity), 0);
             EXPECT_FALSE(a->IsInCombat());
+            Clear();
             continue;
         }
         ASSERT_NE(siege, nullptr);
@@ -59,8 +72,7 @@ TEST_F(Sieges, TheBesiegersStrengthDecidesTheMode)
         ASSERT_EQ(static_cast<int>(phases.size()), c.phases);
         if (c.phases)
             EXPECT_EQ(phases[0], DaysAhead(30));
-        P(kCity).DeleteCombatList();
-        gEventScheduler.Erase();
+        Clear();
     }
 }
 
@@ -115,8 +127,7 @@ TEST_F(Sieges, TheGarrisonFollowsTheFortressTheCityAndTheArtillery)
         EXPECT_FLOAT_EQ(garrison->GetArtillery(), static_cast<float>(c.guns));
         EXPECT_EQ(garrison->NumLeaders(), 1);
         EXPECT_EQ(siege->GetDefender()->GetLeader(), *garrison->GetLeaders().Begin());
-        P(kCity).DeleteCombatList();
-        gEventScheduler.Erase();
+        Clear();
         EXPECT_EQ(city->siegeCombat, nullptr);
     }
 }
@@ -142,7 +153,7 @@ TEST_F(Sieges, TheSiegeRollTable)
         {"D 0.9 counts 0: r 10", 9, 0, 0.9f, 0, 3, 0, 0.03f, false},
         {"r 11: breach", 10, 0, 0.0f, 1, 2, 2, 0.0f, false},
         {"r 13: desertion", 10, 2, 0.0f, 0, 2, 0, 0.1f, false},
-        {"P is limited to 8", 7, 7, 0.0f, 0, 8, 0, 0.03f, false},
+        {"P is limited to 8", 1, 7, 0.0f, 0, 8, 0, 0.03f, false},
         {"r 14: surrender", 10, 3, 0.0f, 0, 3, 0, 0.0f, true},
     };
     for (const Case& c : cases) {
@@ -163,8 +174,7 @@ TEST_F(Sieges, TheSiegeRollTable)
         EXPECT_EQ(siege->GetDefender()->IsDone(), c.surrender);
         // Supplies shrink while the city has no port, except at a surrender.
         EXPECT_FLOAT_EQ(siege->GetInternalD(), c.surrender ? c.d : c.d + 0.3f);
-        P(kCity).DeleteCombatList();
-        gEventScheduler.Erase();
+        Clear();
     }
 }
 
@@ -205,23 +215,23 @@ TEST_F(Sieges, SupplyByAnOpenPortEndsTheShortage)
 
 TEST_F(Sieges, BesiegersOfTheLastLandEraRollSooner)
 {
-    int level6 = -1;
-    for (int level = 0; level < 100 && level6 < 0; ++level) {
-        A->GetLandTech().level = level;
-        if (A->GetLandEra() == 6)
-            level6 = level;
-    }
-    if (level6 < 0)
-        GTEST_SKIP() << "the technology table has no land era 6";
+    // The sample table stops short of era 6: two of its rows are taken there
+    // for this test.
+    auto row = [](int level) {
+        const CGXTechnologyTableEntry* r = CGXTechnologyBase::_LandTable.GetRow(level);
+        return r && r->GetLand() ? const_cast<CGXLandTechnologyTableEntry*>(r->GetLand()) : nullptr;
+    };
+    ASSERT_NE(row(40), nullptr);
+    ASSERT_NE(row(60), nullptr);
+    const int era40 = row(40)->era, era60 = row(60)->era;
+    row(40)->era = row(60)->era = 6;
     struct Case {
         int level;
         int days;
-    } cases[] = {{level6, std::max(7, 121 - 2 * level6)}, {57, 7}};
+    } cases[] = {{30, 30}, {40, 121 - 80}, {60, 7}};  // 121 - 120 is below 7
     for (const Case& c : cases) {
-        A->GetLandTech().level = c.level;
-        if (A->GetLandEra() != 6)
-            continue;
         SCOPED_TRACE(c.level);
+        A->GetLandTech().level = c.level;
         Besiege(10000.0f);
         CGXSiegeCombat* siege = Siege();
         ASSERT_NE(siege, nullptr);
@@ -229,9 +239,10 @@ TEST_F(Sieges, BesiegersOfTheLastLandEraRollSooner)
         siege->ScheduleNextPhase();
         ASSERT_EQ(PhasesOf(siege).size(), 1u);
         EXPECT_EQ(PhasesOf(siege)[0], DaysAhead(c.days));
-        P(kCity).DeleteCombatList();
-        gEventScheduler.Erase();
+        Clear();
     }
+    row(40)->era = era40;
+    row(60)->era = era60;
 }
 
 TEST_F(Sieges, ABeatenAssaultGoesBackToTheModeItsStrengthAllows)
@@ -258,8 +269,7 @@ TEST_F(Sieges, ABeatenAssaultGoesBackToTheModeItsStrengthAllows)
             EXPECT_TRUE(siege->GetAttacker()->IsDone());
             EXPECT_FALSE(a->IsInCombat());
         }
-        P(kCity).DeleteCombatList();
-        gEventScheduler.Erase();
+        Clear();
     }
 }
 
@@ -301,8 +311,7 @@ TEST_F(Sieges, ASurrenderDamagesTheFortressButNeverBelowLevel1)
         GameRandom().Seed(seed);
         siege->GetGarrison()->DoFortressDamage(1.0f);
         EXPECT_FLOAT_EQ(city->fortress.GetLevel(), c.after);
-        P(kCity).DeleteCombatList();
-        gEventScheduler.Erase();
+        Clear();
     }
 }
 
