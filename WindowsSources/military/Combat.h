@@ -64,6 +64,13 @@ struct CGXBattleSound {
     void Stop() { playing = -1; }
 };
 
+// seam: computer player -- the questions the battles put to the agents that
+// do not exist yet (counted; each answers 0)
+struct CombatCounters {
+    int32_t retreatChecks = 0;
+};
+extern CombatCounters gCombatCounters;
+
 // One side of a combat.
 class CGXCombatant {
 public:
@@ -152,6 +159,8 @@ public:
     int GetFireDieModifier() const { return m_fireDieModifier; }
     int GetShockDieModifier() const { return m_shockDieModifier; }
     void ChangeTag(CGXCountryID from, CGXCountryID to);
+    // A unit that is being destroyed leaves the side without being told.
+    void ForgetUnit(CGXUnit* unit);
 
 protected:
     int32_t m_die = 0;
@@ -237,6 +246,9 @@ public:
     // Both sides take their morale from their units (a garrison's morale
     // changed).
     void CalcMorale();
+    // A unit that is being destroyed leaves both sides without being told
+    // (it can no longer answer).
+    void ForgetUnit(CGXUnit* unit);
 
     // --- record (CombatRecord.cpp) -------------------------------------------------
     // The "combat" record; null when the combat cannot be written.
@@ -277,8 +289,6 @@ public:
 protected:
     // Builds the name "<kind> <number> in Prov<province>".
     void Rename(const char* kind);
-    // Global at once to the combat (the combat's own events).
-    void SendToCombat(int eventType, const void* payload, int size);
 
     int32_t m_bEnded = 0;
     int32_t m_phase = kFirePhase;

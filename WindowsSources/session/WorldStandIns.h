@@ -68,6 +68,11 @@ class CGXUnitServer {
 public:
     static int Update(CGXEvent* event);
     static inline CList<int> received;
+    // Combat
+    // seam: unit server -- a unit that won its battle resumes its interrupted
+    // move (recorded by unit id until the unit server exists)
+    static void ScheduleRestartedMove(class CGXUnit* unit);
+    static inline CList<CGXID> restartedMoves;
 };
 // The host's investment server; so far it answers the domestic-policy
 // request 279 (nations/Policy.cpp).
