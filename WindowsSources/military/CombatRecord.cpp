@@ -17,6 +17,7 @@
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "military/LandUnit.h"
+#include "military/SiegeCombat.h"
 #include "military/Unit.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
@@ -232,9 +233,13 @@ int CGXCombat::ParseCombat(CGXParser& parser)
     // siege again when they rejoin.
     const int created = IsSiegeLikeCombat(kind) ? kCombatCover : kind;
     DynamicID combatId(id);
-    s_pLoadingSiege = IsSiegeLikeCombat(kind) && haveFortress ? &siege : nullptr;
+    if (CGXDynamicObject::GetObjectFromID(combatId))
+        return 0;
+    // The host raises the garrison with the saved numbers, and its event 40
+    // gives every other machine the same garrison.
+    if (IsSiegeLikeCombat(kind) && haveFortress && CGXGame::IsHost())
+        CGXSiegeCombat::SetNextGarrison(siege.infantry, siege.cavalry, siege.artillery);
     CGXCombat* combat = p->CombatStarted(date, created, combatId);
-    s_pLoadingSiege = nullptr;
     if (!combat)
         return 0;
     if (IsSiegeLikeCombat(kind)) {

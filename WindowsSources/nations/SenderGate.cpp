@@ -222,6 +222,7 @@ void CGXSenderGate::Install()
     RegisterDiplomacyGateRows();
     RegisterAllianceGateRows();
     RegisterMissionGateRows();
+    RegisterCombatGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 

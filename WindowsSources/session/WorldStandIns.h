@@ -10,6 +10,7 @@
 #include "nations/Country.h"
 #include "nations/CountryCreationInfo.h"
 #include "nations/Firsts.h"
+#include "military/CombatServer.h"
 
 class CGXParser;
 class CLScript;
@@ -60,39 +61,7 @@ public:
 };
 extern CGXServer* gpServer;
 
-// seam: military -- the combat server hears of a country that passed between
-// war and peace (counted, with the last country) until the combats exist.
-class CGXCombatServer {
-public:
-    static void DiplomaticRelationChanged(CGXCountry* country)
-    {
-        ++nRelationChanges;
-        lastChanged = country;
-    }
-    static inline int nRelationChanges = 0;
-    static inline CGXCountry* lastChanged = nullptr;
-    // Units
-    // seam: military -- a finished unit's arrival is recorded (its province)
-    // until the combat server checks it for combats
-    static void NewUnitArrived(class CGXUnit*, int province)
-    {
-        ++nArrivals;
-        lastArrival = province;
-    }
-    static inline int nArrivals = 0;
-    static inline int lastArrival = 0;
-    // Combat
-    // seam: combat server -- on the host: a unit leaves every combat of the
-    // combat's province (event 30 to each, recorded), an ended combat is
-    // deleted on every machine (event 27 to its province) and event 33 from
-    // a combat ends it; military/CombatServerSeam.cpp, until the combat
-    // server exists
-    static void RemoveUnit(class CGXCombat* combat, class CGXUnit* unit, bool attacker);
-    static void EndCombat(class CGXCombat* combat);
-    static int Update(CGXEvent* event);
-    static inline int nRemovals = 0;
-    static inline int nEnded = 0;
-};
+// The host's combat authority: military/CombatServer.h.
 // seam: military -- the unit server records the unit orders it gets
 // (their types), until the military's servers exist.
 class CGXUnitServer {

@@ -69,6 +69,15 @@ public:
     static void NotifyArmyDeleted();
     static void NotifyFleetDeleted();
     static inline int nArmyDeleted = 0, nFleetDeleted = 0;
+    // Sieges
+    // seam: computer player -- a siege or cover began in a province
+    // (counted, with the province) until the computer players hear of it
+    static void NotifySiegeOccurred(int province)
+    {
+        ++nSiegeOccurred;
+        lastSiegeProvince = province;
+    }
+    static inline int nSiegeOccurred = 0, lastSiegeProvince = 0;
 
     // Combat
     // seam: computer player -- the results of battles told to the computer

@@ -14,6 +14,8 @@
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
 #include "military/Combat.h"
+#include "military/CombatServer.h"
+#include "session/Global.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -69,7 +71,7 @@ int Deliver(CGXEvent* e)
     if (r == UNIT_SERVER)
         return CGXUnitServer::Update(e);
     if (r == COMBAT_SERVER)
-        return CGXCombatServer::Update(e);
+        return gGlobal.m_pCombatServer ? gGlobal.m_pCombatServer->Update(e) : 0;
     return 0;
 }
 
@@ -108,6 +110,8 @@ protected:
             ownTables = true;
         }
         SessionSeams::SetProcessHook(Deliver);
+        server = new CGXCombatServer;
+        gGlobal.m_pCombatServer = server;
         Seen_().clear();
         a = Country(A);
         b = Country(B);
@@ -122,6 +126,9 @@ protected:
         for (int id : fields)
             CProvince::GetProvince(id)->DeleteCombatList();
         gEventScheduler.Erase();
+        gGlobal.m_pCombatServer = nullptr;
+        delete server;
+        CGXCombat::CreateSiege = nullptr;
         if (ownTables)
             KillDataBase();
     }
@@ -204,6 +211,7 @@ protected:
     std::vector<int> fields;
     uint32_t unitNumber = 500;
     bool ownTables = false;
+    CGXCombatServer* server = nullptr;
 };
 
 // ------------------------------------------------------------ phase losses
