@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "CombatMaker.h"
 #include "UnitMaker.h"
 #include "foundation/CombatTables.h"
+#include "foundation/GamePaths.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
 #include "military/Combat.h"
@@ -19,6 +22,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/GameWriter.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -671,6 +675,16 @@ protected:
         auto parser = OpenRecord(text);
         return CGXCombat::ParseCombat(*parser);
     }
+    static std::string ReadUserFile(const char* name)
+    {
+        std::string full;
+        if (!GameFileWritePath(name, full))
+            return "";
+        std::ifstream in(full, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 };
 
 TEST_F(CombatRecord, ALandBattleComesBackWithItsUnitsAndMorale)
@@ -751,6 +765,21 @@ TEST_F(CombatRecord, AnUnknownTypeIsNotWritten)
 {
     TestCombat odd(9);
     EXPECT_EQ(odd.GetScript(), nullptr);
+}
+
+TEST_F(CombatRecord, ACombatThatCannotBeWrittenFailsTheSaveAndKeepsTheOldGame)
+{
+    Field(173);
+    CGXCombat* c = Start(kCombatLand, 173, {Army(a, 173, 5000)}, {Army(b, 173, 4000)});
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(SaveGameFile("combat.eug"));
+    const std::string good = ReadUserFile("combat.eug");
+    EXPECT_NE(good.find("combat ="), std::string::npos);
+    auto* odd = new TestCombat(9, CGXDynamicObject::GetUniqueDynamicID(), CProvince::GetProvince(173));
+    CProvince::GetProvince(173)->combats->Append(odd);  // a type no record knows
+    EXPECT_EQ(odd->GetScript(), nullptr);
+    EXPECT_FALSE(SaveGameFile("combat.eug"));
+    EXPECT_EQ(ReadUserFile("combat.eug"), good);
 }
 
 }  // namespace
