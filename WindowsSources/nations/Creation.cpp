@@ -40,7 +40,7 @@
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "military/Leader.h"
 #include "world/LeaderServer.h"
 #include "world/Loans.h"

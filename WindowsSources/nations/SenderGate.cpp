@@ -224,6 +224,7 @@ void CGXSenderGate::Install()
     RegisterDiplomacyGateRows();
     RegisterAllianceGateRows();
     RegisterMissionGateRows();
+    RegisterCombatGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 

@@ -11,6 +11,7 @@
 #include "nations/CountryCreationInfo.h"
 #include "nations/Firsts.h"
 #include "military/ColonyNames.h"
+#include "military/CombatServer.h"
 
 class CGXParser;
 class CLScript;
@@ -60,28 +61,7 @@ public:
 };
 extern CGXServer* gpServer;
 
-// seam: military -- the combat server hears of a country that passed between
-// war and peace (counted, with the last country) until the combats exist.
-class CGXCombatServer {
-public:
-    static void DiplomaticRelationChanged(CGXCountry* country)
-    {
-        ++nRelationChanges;
-        lastChanged = country;
-    }
-    static inline int nRelationChanges = 0;
-    static inline CGXCountry* lastChanged = nullptr;
-    // Units
-    // seam: military -- a finished unit's arrival is recorded (its province)
-    // until the combat server checks it for combats
-    static void NewUnitArrived(class CGXUnit*, int province)
-    {
-        ++nArrivals;
-        lastArrival = province;
-    }
-    static inline int nArrivals = 0;
-    static inline int lastArrival = 0;
-};
+// The host's combat authority: military/CombatServer.h.
 // seam: military -- the unit server records the unit orders it gets
 // (their types), until the military's servers exist.
 class CGXUnitServer {
@@ -93,6 +73,11 @@ public:
     // update is counted until the unit server schedules move updates
     static void RemoveScheduledUnitMoves(class CGXUnit*) { ++nRemovedMoves; }
     static inline int nRemovedMoves = 0;
+    // Combat
+    // seam: unit server -- a unit that won its battle resumes its interrupted
+    // move (recorded by unit id until the unit server exists)
+    static void ScheduleRestartedMove(class CGXUnit* unit);
+    static inline CList<CGXID> restartedMoves;
 };
 // The host's investment server: military/InvestmentServer.h.
 // The host's diplomacy server (nations/DiplomacyServer.cpp).

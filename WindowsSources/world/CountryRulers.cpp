@@ -242,6 +242,8 @@ int CGXServer::Update(CGXEvent* event)
         return gGlobal.m_pLeaderServer->Update(event);
     if (receiver == UNIT_SERVER)
         return CGXUnitServer::Update(event);
+    if (receiver == COMBAT_SERVER)
+        return gGlobal.m_pCombatServer ? gGlobal.m_pCombatServer->Update(event) : 0;
     if (!CGXGame::IsHost())
         return 0;
     if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)

@@ -14,7 +14,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Scheduler.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/Fortress.h"
 
 namespace worldtest {

@@ -688,13 +688,9 @@ TEST_F(Raising, ReorganisationPredicates)
         return u;
     };
     // A battle, a siege and a cover combat the armies take part in.
-    CGXCombat battle, siege, cover;
-    battle.type = 1;
-    siege.type = 4;
-    cover.type = 3;
-    battle.Create(DynamicID(4712, 7101));
-    siege.Create(DynamicID(4712, 7102));
-    cover.Create(DynamicID(4712, 7103));
+    TestCombat battle(kCombatLand, DynamicID(4712, 7101));
+    TestCombat siege(kCombatSiege, DynamicID(4712, 7102));
+    TestCombat cover(kCombatCover, DynamicID(4712, 7103));
     struct Case {
         const char* what;
         int got, expected;
