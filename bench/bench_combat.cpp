@@ -22,6 +22,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Global.h"

@@ -499,13 +499,23 @@ void CGXCombatant::ChangeTag(CGXCountryID from, CGXCountryID to)
 // ================================================================== combat
 
 CGXCombat::CGXCombat(DynamicID& id, int kind, CProvince* where, const CDate& start)
-    : CGXDynamicObject(id), type(kind), province(where ? static_cast<int32_t>(where->GetID().number) : 0), startDate(start), m_pProvince(where)
+    : CGXDynamicObject(id), type(kind), province(where ? where->id : 0), startDate(start), m_pProvince(where)
 {
     Rename("Combat");
 }
 
 CGXCombat::~CGXCombat()
 {
+    // Units still listed (a combat deleted without its end) are let go, so
+    // none keeps a pointer to it.
+    for (CGXCombatant* side : {m_pAttacker, m_pDefender})
+        if (CGXUnitList* list = side ? side->GetUnits() : nullptr) {
+            for (const DynamicID& id : IdsOf(*list))
+                if (CGXUnit* u = StillIn(*list, id))
+                    if (u->GetBattle() == this || u->GetSiegeCombat() == this)
+                        u->CombatEnded(GetID());
+            list->RemoveAll();
+        }
     delete m_pAttacker;
     delete m_pDefender;
 }

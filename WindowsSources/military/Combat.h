@@ -43,6 +43,14 @@ inline bool IsSiegeLikeCombat(int type) { return type >= kCombatCover && type <=
 // The result told to the computer players.
 enum GXBattleResultType : int32_t { kBattleWon = 0, kBattleLost = 1, kBattleDraw = 2 };
 
+// The siege values a combat record keeps.
+struct CGXSiegeRecord {
+    int32_t infantry = 0, cavalry = 0, artillery = 0;
+    int32_t P = 0;
+    float D = 0.0f;
+    int32_t breaches = 0;
+};
+
 // The phases of a battle.
 enum : int32_t { kShockPhase = 0, kFirePhase = 1 };
 
@@ -251,11 +259,17 @@ public:
     void ForgetUnit(CGXUnit* unit);
 
     // --- record (CombatRecord.cpp) -------------------------------------------------
-    // The "combat" record; null when the combat cannot be written.
+    // The "combat" record; null when the combat cannot be written (its type
+    // is unknown or a value would not read back).
     CLScript* GetScript();
-    // Reads one "combat" record after "combat ="; 0 on success, non-zero
-    // when the record fails.
+    // Reads one "combat" record after "combat = {" up to its closing brace:
+    // non-zero when it was read (also when the combat is dropped because a
+    // side has no unit left), 0 when the record fails.
     static int ParseCombat(CGXParser& parser);
+    // The saved siege values while a siege record is being turned into a
+    // combat (null otherwise): the siege's construction raises the garrison
+    // with these numbers instead of a new siege's.
+    static inline const struct CGXSiegeRecord* s_pLoadingSiege = nullptr;
 
     // --- module hooks ------------------------------------------------------------
     static void InitCombat() {}

@@ -11,6 +11,7 @@
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "foundation/countrydb.h"
+#include "military/Combat.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
@@ -95,6 +96,9 @@ void InstallWorldStandIns()
     gParserSeams.ReadCOT = ReadCOTRecord;
     gParserSeams.ReadMecenat = ReadMecenatRecord;
     gParserSeams.ReadMission = CGXCountry::ReadMissionBlock;
+    gParserSeams.ParseCombat = CGXCombat::ParseCombat;
+    gGameHooks.InitCombat = CGXCombat::InitCombat;
+    gGameHooks.CleanupCombat = CGXCombat::CleanupCombat;
     gGameHooks.InitOwnerAreas = CGXOwnerArea::InitAllOwnerAreas;
     gGameHooks.CleanupOwnerAreas = CGXOwnerArea::CleanupAllOwnerAreas;
     InstallProvinceReaders();
