@@ -40,6 +40,9 @@ World& TheWorld()
 {
     static World world("vt2_bench_combat");
     static bool ready = [] {
+        // The identity registry of a started game.
+        CGXID none = NOID;
+        CIdentity::TotalInit(none);
         InstallEventRouting();
         InstallProvinceReaders();
         SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
@@ -113,7 +116,7 @@ void EndBattle(Battle& b)
     CProvince* p = CProvince::GetProvince(b.province);
     p->DeleteCombatList();
     for (CGXLandUnit* a : {b.attacker, b.defender}) {
-        if (!a || !CGXDynamicObject::GetObjectFromID(DynamicID(a->GetID())))
+        if (!a || CGXDynamicObject::GetObjectFromID(DynamicID(a->GetID())) != a)
             continue;
         if (CGXCountry* c = a->GetCountry())
             c->m_units.Remove(a);
@@ -173,7 +176,9 @@ void BM_GameDayOf50Battles(benchmark::State& state)
         EndBattle(b);
     state.counters["battles"] = static_cast<double>(battles.size());
 }
-BENCHMARK(BM_GameDayOf50Battles)->Unit(benchmark::kMicrosecond);
+// Bounded: every rebuild of the armies leaves pictures behind in the
+// display list.
+BENCHMARK(BM_GameDayOf50Battles)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_BattleToItsResult(benchmark::State& state)
 {
@@ -199,7 +204,7 @@ void BM_BattleToItsResult(benchmark::State& state)
     }
     state.counters["days"] = benchmark::Counter(static_cast<double>(days), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BattleToItsResult)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleToItsResult)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 void BM_NewUnitArrivedOf500(benchmark::State& state)
 {
