@@ -27,6 +27,7 @@
 #include "session/SessionSeams.h"
 #include "session/Global.h"
 #include "world/LeaderServer.h"
+#include "world/TechnologySet.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ World& TheWorld()
         InstallProvinceReaders();
         SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         InitDataBase();
+        // The technology tables give the armies their fire and shock.
+        gGlobal.CGXTechGroups::Init();
+        for (int c = 1; c <= kCountries; ++c)
+            CGXCountry::_pCountry[c]->GetLandTech().level = 20;
         gGlobal.m_pLeaderServer = new CGXLeaderServer;
         InstallLeaderServerHooks();
         gGlobal.m_pCombatServer = new CGXCombatServer;
