@@ -504,6 +504,14 @@ int CGXCountry::handleCountryBroken(CGXGenericEvent*)
         if (CGXCountry* c = At(k))
             c->AfterWarPeace();
     CGXCombatServer::DiplomaticRelationChanged(this);
+    // Trade refusals were lifted and provinces changed hands: every country
+    // counts its trade and borders anew at once. The host breaks a country
+    // inside the month (a revolt's battle), the other machines after the
+    // whole month; counting only at each country's own month would leave
+    // them a month apart.
+    for (CGXCountry* c : _pCountry)
+        if (c)
+            c->RefreshKnowledge();
     return 3;
 }
 
