@@ -119,6 +119,15 @@ public:
     bool IsPatrolling() const { return m_bPatrol != 0; }
     int GetInterruptedProvince() const { return m_interruptedProvince; }
     int GetInterruptedDays() const { return m_interruptedDays; }
+    // Unit server: the host's timing of the current leg (its dates and
+    // the end-of-leg event waiting in the scheduler, not owned).
+    void SetMoveDates(const CDate& start, const CDate& arrival)
+    {
+        m_moveStartDate = start;
+        m_arrivalDate = arrival;
+    }
+    CGXEvent* GetPendingMoveUpdate() const { return m_pPendingMoveUpdate; }
+    void SetPendingMoveUpdate(CGXEvent* event) { m_pPendingMoveUpdate = event; }
     // seam: movement -- the move, path and merge handlers record what they
     // are given until the movement is built: the last destination, the last
     // path (flag and provinces) and the number of calls
