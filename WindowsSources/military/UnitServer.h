@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "session/Identity.h"
+#include "world/LeaderServer.h"  // CGXNameBase
 
 class CGXEvent;
 class CGXUnit;
@@ -19,6 +20,8 @@ class CGXUnitList;
 class CGXCountry;
 class CGXLeader;
 class CProvince;
+class CGXUnitServerMoveUpdateEvent;
+
 class CGXUnitServerMoveUpdateEvent;
 
 // One country's names for one kind of unit, in the order they are handed
@@ -103,6 +106,7 @@ public:
     // name (case ignored)?
     static bool DoNameExist(CGXCountry* country, const char* name);
 
+    // One list per country slot, 256 names each.
     static CGXNameBase _ArmyNameBase[kCountrySlots];
     static CGXNameBase _NavyNameBase[kCountrySlots];
 
