@@ -22,27 +22,6 @@ class CGXLeader;
 class CProvince;
 class CGXUnitServerMoveUpdateEvent;
 
-class CGXUnitServerMoveUpdateEvent;
-
-// One country's names for one kind of unit, in the order they are handed
-// out. Holds copies of at most 256 names.
-class CGXNameBase {
-public:
-    static constexpr int kCapacity = 256;
-    CGXNameBase() = default;
-    ~CGXNameBase();
-    CGXNameBase(const CGXNameBase&) = delete;
-    CGXNameBase& operator=(const CGXNameBase&) = delete;
-    // Appends a copy; false (and nothing kept) when the list is full.
-    bool AddTail(const char* name);
-    int GetCount() const { return m_count; }
-    const char* GetAt(int i) const { return i >= 0 && i < m_count ? m_names[i] : nullptr; }
-    void RemoveAll();
-
-private:
-    char* m_names[kCapacity] = {};
-    int m_count = 0;
-};
 
 class CGXUnitServer : public CGXStaticObject {
 public:
