@@ -1,4 +1,5 @@
 #include "military/Unit.h"
+#include "military/UnitServer.h"
 
 #include <cmath>
 
@@ -157,6 +158,8 @@ void CGXUnit::CancelAllMovement()
 {
     ++m_nCancels;
     m_path.RemoveAll();
+    if (CGXGame::IsHost())
+        CGXUnitServer::RemoveScheduledUnitMoves(this);
     m_pPendingMoveUpdate = nullptr;
     m_pState = IsInCombat() ? &CGXUnit::CombatUpdateState : &CGXUnit::GenericUpdateState;
 }

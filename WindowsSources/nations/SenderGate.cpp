@@ -1,4 +1,5 @@
 #include "nations/SenderGate.h"
+#include "military/Server.h"
 #include "nations/CountryTimeGate.h"
 #include "nations/ExpansionServer.h"
 
@@ -216,6 +217,7 @@ void CGXSenderGate::Install()
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
         RegisterUnitGateRows();
+        RegisterServerGateRows();
         RegisterCountryTimeGateRows();
         gOwnRowsRegistered = true;
     }

@@ -19,14 +19,13 @@
 #include "session/PlayerStandIns.h"
 #include "session/ScenarioInfo.h"
 #include "session/SessionSeams.h"
+#include "military/Unit.h"
 #include "world/COT.h"
 #include "world/City.h"
 #include "world/Loans.h"
 #include "world/Mecenat.h"
 #include "world/OwnerAreas.h"
 #include "world/TradingPost.h"
-
-CGXServer* gpServer = nullptr;
 
 namespace {
 
@@ -55,18 +54,19 @@ void CGXCheats::AllOff()
 
 // --------------------------------------------------------------- servers
 
-CGXServer::CGXServer()
+void CGXCombatServer::CheckUnit(CGXUnit* unit)
 {
-    StaticID id = BASIC_SERVER;
-    Create(id);
-    gpServer = this;
+    if (unit)
+        checkedUnits.Append(unit->GetID().number);
 }
 
-CGXServer::~CGXServer()
+void CGXCombatServer::RemoveUnit(CGXCombat*, CGXUnit* unit, bool)
 {
-    if (gpServer == this)
-        gpServer = nullptr;
+    if (unit)
+        removedUnits.Append(unit->GetID().number);
 }
+
+void CGXCombatServer::Retreat(CGXUnit*, int province) { retreats.Append(province); }
 
 CGXGameEventServer::~CGXGameEventServer()
 {

@@ -10,6 +10,8 @@
 #include "nations/Country.h"
 #include "nations/CountryCreationInfo.h"
 #include "nations/Firsts.h"
+#include "military/Server.h"
+#include "military/UnitServer.h"
 
 class CGXParser;
 class CLScript;
@@ -41,24 +43,7 @@ public:
 
 // --------------------------------------------------------------- servers
 
-class CGXServer : public CGXStaticObject {
-public:
-    CGXServer();
-    ~CGXServer() override;
-    // Events for the leader server go to it; on the host, those for the
-    // native server and the month timer go to the native server.
-    int Update(CGXEvent* event) override;
-    // seam: servers -- names a new settlement on the host and tells every
-    // machine (counted until the simulation's servers exist)
-    static void GenerateName(CGXSettlement*) { ++nNamesGenerated; }
-    static inline int nNamesGenerated = 0;
-    // seam: military servers -- the host's chance to destroy a province's
-    // manufactory (recorded: province and chance, until the basic server
-    // exists)
-    static void TryToDestroyFacility(int province, int chance) { facilityThreats.Append(province * 1000 + chance); }
-    static inline CList<int> facilityThreats;
-};
-extern CGXServer* gpServer;
+// The server dispatch and the basic server: military/Server.h.
 
 // seam: military -- the combat server hears of a country that passed between
 // war and peace (counted, with the last country) until the combats exist.
@@ -81,14 +66,22 @@ public:
     }
     static inline int nArrivals = 0;
     static inline int lastArrival = 0;
+    // Unit server
+    // seam: combat server -- the unit server's calls are recorded until the
+    // combats exist: the destroyed-unit check after attrition (the unit's
+    // id), the removal of a unit leaving a siege or cover combat (its id),
+    // a battle side asked to retreat (the unit's id and the province) and
+    // the monthly morale step of a besieged province (the province)
+    static void CheckUnit(class CGXUnit* unit);
+    static void RemoveUnit(class CGXCombat* combat, class CGXUnit* unit, bool attacker);
+    static void Retreat(class CGXUnit* unit, int province);
+    static void SiegeMoraleStep(int province) { siegeMoraleSteps.Append(province); }
+    static inline CList<uint32_t> checkedUnits;
+    static inline CList<uint32_t> removedUnits;
+    static inline CList<int> retreats;  // province of each retreat asked for
+    static inline CList<int> siegeMoraleSteps;
 };
-// seam: military -- the unit server records the unit orders it gets
-// (their types), until the military's servers exist.
-class CGXUnitServer {
-public:
-    static int Update(CGXEvent* event);
-    static inline CList<int> received;
-};
+// The unit server: military/UnitServer.h.
 // The host's investment server; so far it answers the domestic-policy
 // request 279 (nations/Policy.cpp).
 class CGXInvestmentServer {

@@ -19,7 +19,6 @@
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "nations/ExpansionServer.h"
-#include "nations/UnitRequests.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
@@ -226,42 +225,3 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
     }
 }
 
-// ------------------------------------------------------------ the server
-
-int CGXUnitServer::Update(CGXEvent* event)
-{
-    received.Append(event->GetType());
-    return 3;
-}
-
-int CGXServer::Update(CGXEvent* event)
-{
-    if (!event)
-        return 0;
-    const CGXID receiver = event->GetReceiver();
-    if (receiver == LEADER_SERVER && gGlobal.m_pLeaderServer)
-        return gGlobal.m_pLeaderServer->Update(event);
-    if (receiver == UNIT_SERVER)
-        return CGXUnitServer::Update(event);
-    if (!CGXGame::IsHost())
-        return 0;
-    if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)
-        gGlobal.m_pDiplomacyServer->Update(event);
-    // seam: servers -- the basic server's answers to the unit requests
-    // (cancel, disband, transfers) until the military's servers exist
-    if (receiver == ALLSERVER)
-        if (const int served = UnitRequests::Serve(event))
-            return served;
-    // The investment server's host steps: the domestic-policy request, and
-    // works in a country's own cities.
-    if (receiver == INVESTMENT_SERVER && gGlobal.m_pInvestmentServer)
-        gGlobal.m_pInvestmentServer->Update(event);
-    if (receiver == INVESTMENT_SERVER)
-        if (const int served = ExpansionServer::Serve(event))
-            return served;
-    if (!gGlobal.m_pNativeServer)
-        return 0;
-    if (receiver == NATIVE_SERVER || event->GetType() == _CGXEVT_TIMER_MONTH_)
-        return gGlobal.m_pNativeServer->Update(event);
-    return 0;
-}

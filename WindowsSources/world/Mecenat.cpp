@@ -54,6 +54,18 @@ bool CGXPath::Find(CGXUnit*, CProvince& from, CProvince& to, GXPathPolicy policy
     return router && router(from.id, to.id, policy, *this);
 }
 
+int CGXPath::CalcMovementTime(CGXUnit& unit, CProvince& from, CProvince& to)
+{
+    if (legTimer)
+        return legTimer(unit, from.id, to.id);
+    return from.IsAdjacent(to.id) ? 10 : 30;
+}
+
+bool CGXPath::IsStraitBlocked(CGXUnit* unit, CProvince& from, CProvince& to, Adjacent&)
+{
+    return straitTest && straitTest(unit, from.id, to.id);
+}
+
 CGXMovingMecenat::CGXMovingMecenat(CGXCountry* country, int source, int destination, CDate travel, bool success,
                                    bool traders)
     : success(success ? 1 : 0), traders(traders ? 1 : 0)

@@ -16,6 +16,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/PlayerStandIns.h"
 #include "session/Scheduler.h"
@@ -40,8 +41,8 @@ protected:
         SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         for (int id : {T, S, Z})
             Country(id)->SetStability(0);
-        CGXUnitServer::received.RemoveAll();
         gpServer = &server;
+        gGlobal.m_pUnitServer = &unitServer;
         SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
         savedGameType = CGXGame::_nGameType;
     }
@@ -56,7 +57,8 @@ protected:
         gpServer = nullptr;
         gpPlayer = nullptr;
         CGXPath::router = nullptr;
-        CGXUnitServer::received.RemoveAll();
+        gGlobal.m_pUnitServer = nullptr;
+        gEventScheduler.Erase();
     }
 
     static CGXCountry* C(int id) { return CGXCountry::_pCountry[id]; }
@@ -86,6 +88,7 @@ protected:
     }
 
     CGXServer server;
+    CGXUnitServer unitServer;
     int32_t savedGameType = 0;
 };
 
@@ -348,14 +351,17 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
         return policy == kNavalPath;
     };
     Frame(t);
-    ASSERT_EQ(CGXUnitServer::received.GetSize(), 1);
-    EXPECT_EQ(*CGXUnitServer::received.Begin(), 52);
-    EXPECT_EQ(searches, 1);
+    // The country's search for the port, then the unit server's for the
+    // order it was given: the fleet takes the route.
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(fleet->m_nPathEvents, 1);
+    ASSERT_EQ(fleet->GetPath().GetSize(), 1);
+    EXPECT_EQ(*fleet->GetPath().Begin(), 841);
     // On a client the search of a country nobody here plays would be thrown
     // away: it does not run.
     BecomeClient();
     Frame(t);
-    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(searches, 2);
     port->port = nullptr;
     t->m_units.RemoveAll();
     delete fleet;
