@@ -152,12 +152,9 @@ int CGXServer::Update(CGXEvent* event)
     }
 }
 
-int CGXServer::CombatUpdate(CGXEvent* event)
-{
-    // The combat server takes its events under its own id once it exists.
-    CGXStaticObject* combat = CGXStaticObject::GetObjectFromID(COMBAT_SERVER);
-    return combat ? combat->Update(event) : 0;
-}
+// seam: combat server -- its events go nowhere (0) until the combat server
+// exists and takes them through gGlobal.m_pCombatServer
+int CGXServer::CombatUpdate(CGXEvent*) { return 0; }
 
 int CGXServer::UnitUpdate(CGXEvent* event)
 {
