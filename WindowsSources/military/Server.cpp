@@ -119,10 +119,9 @@ int CGXServer::Update(CGXEvent* event)
     // Clients never act on server requests.
     if (!event || !CGXGame::IsHost())
         return 0;
-    const CGXID receiver = event->GetReceiver();
-    if (receiver.type != kIdTypeServer)
-        return 0;
-    const int32_t n = static_cast<int32_t>(receiver.number);
+    // The number alone decides: the timers addressed to everybody come here
+    // with the number of all servers.
+    const int32_t n = static_cast<int32_t>(event->GetReceiver().number);
     switch (n) {
     case 1:
         return BasicUpdate(event);

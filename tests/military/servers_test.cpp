@@ -803,7 +803,9 @@ TEST_F(Servers, ComputerFleetsKeepTheirShipsThroughTheMonth)
     human->SetLastPort(left);
     computer->SetLastPort(left);
     ASSERT_GT(human->GetAttritionLosses(), 0.0f);
-    CGXUnitServer::ApplyAttrition();
+    // The month's timer, addressed to everybody, reaches the unit server.
+    CGXTimerEvent month(_CGXEVT_TIMER_MONTH_, ALLID);
+    server.Update(&month);
     EXPECT_LT(human->GetWarships(), 10.0f);
     EXPECT_FLOAT_EQ(computer->GetWarships(), 10.0f);
     EXPECT_TRUE(CGXCombatServer::checkedUnits.Contains(human->GetID().number));
