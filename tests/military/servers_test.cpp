@@ -876,6 +876,33 @@ TEST_F(Servers, OfTwoFleetsWithEqualRoomTheFirstTakesTheArmy)
     EXPECT_EQ(army->GetCarryingFleet(), first);
 }
 
+TEST_F(Servers, ArmiesBoardTheFleetTheyFillBest)
+{
+    BoardOnMove() = true;
+    Land(900, us);
+    Sea(901);
+    Fleet(us, 901, 0, 0, 5);              // room for 10
+    CGXNavalUnit* snug = Fleet(us, 901, 3);  // room for 3
+    CGXLandUnit* army = Army(us, 900, 2000);
+    CGXUnitList armies;
+    armies.Append(army);
+    CGXUnitServer::LoadArmies(*CProvince::GetProvince(901)->units, armies);
+    armies.RemoveAll();
+    EXPECT_EQ(army->GetCarryingFleet(), snug);
+}
+
+TEST_F(Servers, TheMonthEndsAStrandedRetreatOnEveryMachine)
+{
+    Land(900, us);
+    CGXLandUnit* stranded = Army(us, 900, 3000);
+    CGXLandUnit* other = Army(us, 900, 3000);
+    stranded->ShowRetreatFlag();
+    CGXUnitServer::ApplyAttrition();
+    EXPECT_EQ(Order({_CGXEVT_UNITDELETE_}).size(), 1u);
+    EXPECT_FALSE(us->m_units.Contains(stranded));
+    EXPECT_TRUE(us->m_units.Contains(other));
+}
+
 // ------------------------------------------------------------------ names
 
 class UnitNames : public Servers {
