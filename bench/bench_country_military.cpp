@@ -25,7 +25,6 @@
 #include "session/WorldStandIns.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
-#include "world/PathSeam.h"
 #include "world/Province.h"
 #include "world/Religion.h"
 #include "world/Stability.h"
@@ -40,20 +39,12 @@ World& TheWorld();
 constexpr int kFleets = 200;
 constexpr int kFrames = 1000;
 
-// Every route is found at once.
-bool AtOnce(int, int to, GXPathPolicy, CList<int>& route)
-{
-    route.Append(to);
-    return true;
-}
-
 // The fleets: spread over the countries, each in a sea province, long at sea
 // and wearing down.
 struct Fleets {
     Fleets()
     {
         TheWorld();
-        CGXPath::router = AtOnce;
         int sea = 1;
         for (int i = 0; i < kFleets; ++i) {
             while (sea < CGameMapProvince::kSaved && CProvince::GetProvince(sea)->IsLand())

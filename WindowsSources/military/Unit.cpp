@@ -144,60 +144,6 @@ CGXUnitList* CGXUnit::GetProvinceUnitList()
     return p ? p->units : nullptr;
 }
 
-void CGXUnit::SetInProvince(int province)
-{
-    if (CProvince* from = GetProvince())
-        from->RemoveUnit(this);
-    m_previousProvince = location;
-    SetLocation(province);
-    if (CProvince* to = GetProvince())
-        to->AddUnit(this);
-}
-
-void CGXUnit::CancelAllMovement()
-{
-    ++m_nCancels;
-    m_path.RemoveAll();
-    if (CGXGame::IsHost())
-        CGXUnitServer::RemoveScheduledUnitMoves(this);
-    m_pPendingMoveUpdate = nullptr;
-    m_pState = IsInCombat() ? &CGXUnit::CombatUpdateState : &CGXUnit::GenericUpdateState;
-}
-
-void CGXUnit::handleUnitMoveEvent(CGXEvent*) { ++m_nMoveEvents; }
-
-void CGXUnit::handleUnitMovePathEvent(bool flag, const uint16_t* path, int count)
-{
-    ++m_nPathEvents;
-    (void)flag;
-    m_path.RemoveAll();
-    for (int i = 0; i < count; ++i)
-        m_path.Append(path[i]);
-    if (!m_path.IsEmpty() && !IsInCombat())
-        m_pState = &CGXUnit::MoveUpdateState;
-}
-
-void CGXUnit::AutoMerge() { ++m_nAutoMerges; }
-
-bool CGXUnit::HaveAccess(CProvince& p) const
-{
-    if (!m_pOwner)
-        return false;
-    const CGXCountryID me = m_pOwner->GetCountryID();
-    CGXCountry* owner = p.owner;
-    if (!owner || owner == m_pOwner || p.controller == m_pOwner)
-        return true;
-    const CGXCountryID k = owner->GetCountryID();
-    return m_pOwner->IsEnemy(k) || m_pOwner->HasWarpact(k) || m_pOwner->IsFriend(k) || m_pOwner->HasAccessWith(k) ||
-           owner->IsFriend(me);
-}
-
-bool CGXUnit::HasSupply() const
-{
-    CProvince* p = GetProvince();
-    return p && p->CanSupply(m_pOwner);
-}
-
 // ----------------------------------------------------------------- events
 
 CGXReturnType UpdateList(CList<CGXUnit*>& list, CGXEvent* event)
@@ -279,6 +225,13 @@ CGXReturnType CGXUnit::GenericUpdateState(CGXEvent* e)
         return 0;
     case _CGXEVT_UNITMOVEPATH_: {
         const auto& d = Payload<CGXUnitMovePathEventData>(e);
+        // Every province must be on the map; a path with any other is dropped.
+        for (int i = 0; i < d.count; ++i)
+            if (!CProvince::IsMapProvince(d.path[i])) {
+                s_unitLog.error("Unit %u: path with province %d dropped", static_cast<unsigned>(GetID().number),
+                                static_cast<int>(d.path[i]));
+                return 0;
+            }
         handleUnitMovePathEvent(d.newDestination != 0, d.path, d.count);
         return 0;
     }
@@ -287,10 +240,17 @@ CGXReturnType CGXUnit::GenericUpdateState(CGXEvent* e)
         ApplyLosses(d.amount, static_cast<GXLossesType>(d.kind));
         return 0;
     }
-    case _CGXEVT_SET_IN_PROVINCE_:
+    case _CGXEVT_SET_IN_PROVINCE_: {
+        const int province = Payload<CGXProvEventData>(e).province;
+        if (!CProvince::IsMapProvince(province)) {
+            s_unitLog.error("Unit %u: placement in province %d dropped", static_cast<unsigned>(GetID().number),
+                            province);
+            return 0;
+        }
         CancelAllMovement();
-        SetInProvince(Payload<CGXProvEventData>(e).province);
+        SetInProvince(province);
         return 0;
+    }
     default:
         return DropEvent("GenericUpdateState", e);
     }

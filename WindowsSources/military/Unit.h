@@ -116,30 +116,50 @@ public:
     bool IsPatrolling() const { return m_bPatrol != 0; }
     int GetInterruptedProvince() const { return m_interruptedProvince; }
     int GetInterruptedDays() const { return m_interruptedDays; }
-    // Unit server: the host's timing of the current leg (its dates and
-    // the end-of-leg event waiting in the scheduler, not owned).
+    // The move, path, cancel and placement handlers (military/UnitMovement.cpp).
+    // A move event places the unit in the next province (boarding or landing
+    // an army), discovers what it reaches and ends or continues the path.
+    virtual void handleUnitMoveEvent(CGXEvent* event);
+    void handleUnitMovePathEvent(bool replace, const uint16_t* ids, int count);
+    // Replace set: the path and arrow are rebuilt; otherwise the provinces
+    // are added to the end of a running move.
+    void handleUnitMovePathEvent(bool replace, CList<int>& path);
+    // The head of the path; 0 without one.
+    int GetNextProv() const;
+    // The last province of the path, else the location.
+    int GetFinalDestination() const;
+    // The attrition along the path, summed whole step by step.
+    int CalcPathAttrition();
+    // Merges a human's newly finished unit into the idle units of its kind
+    // beside it (host only): true when it did.
+    bool AutoMerge();
+    // May the owner's unit enter the province (the country's access, ports,
+    // unknown land, fortresses and the line of demarcation).
+    virtual bool HaveAccess(CProvince& province) const;
+    bool IsValidNextProv(int province) const;
+    bool IsFriendly(CProvince& province) const;
+    // The interface's question (a combat's retreat rule draws from the
+    // interface generator); the host's servers pass the game generator.
+    bool CanMoveTo(int province);
+    bool CanMoveTo(int province, CRandomGenerator& rand);
+    // CanMoveTo, and a route exists.
+    bool CanMoveToForSure(int province);
+    bool CanExplore() const;
+    virtual bool HasSupply() const;
+    // Discovers the province for the owner (victory points, then event 147
+    // processed on this machine only).
+    void SpreadDiscovery(int province);
+    // The failed coast-discovery rolls of fleets, shared by all units.
+    static inline int32_t defin_disc = 0;
+    // The host's scheduled end of the current leg, voided on a cancel.
+    CGXEvent* GetPendingMoveUpdate() const { return m_pPendingMoveUpdate; }
+    void SetPendingMoveUpdate(CGXEvent* e) { m_pPendingMoveUpdate = e; }
     void SetMoveDates(const CDate& start, const CDate& arrival)
     {
         m_moveStartDate = start;
         m_arrivalDate = arrival;
     }
-    CGXEvent* GetPendingMoveUpdate() const { return m_pPendingMoveUpdate; }
-    void SetPendingMoveUpdate(CGXEvent* event) { m_pPendingMoveUpdate = event; }
-    // seam: movement -- the move, path and merge handlers record what they
-    // are given until the movement is built: the last destination, the last
-    // path (flag and provinces) and the number of calls
-    virtual void handleUnitMoveEvent(CGXEvent* event);
-    virtual void handleUnitMovePathEvent(bool flag, const uint16_t* path, int count);
-    void AutoMerge();
-    int32_t m_nMoveEvents = 0, m_nPathEvents = 0, m_nAutoMerges = 0, m_nCancels = 0;
-    // seam: movement -- whether the owner's units may enter the province: no
-    // owner or the owner's own, controlled by the owner, an enemy's, a war
-    // ally's, a war pact, or military access (the line-of-demarcation and
-    // empire rules come with the movement)
-    virtual bool HaveAccess(CProvince& province) const;
-    // seam: unit server -- whether the unit is supplied where it stands (the
-    // province can supply the owner) until the unit server's supply rules
-    virtual bool HasSupply() const;
+    void SetPatrol(bool patrol) { m_bPatrol = patrol ? 1 : 0; }
 
     // --- combat --------------------------------------------------------------
     CGXCombat* GetBattle() const { return m_pBattle; }

@@ -562,7 +562,9 @@ void CGXUnitList::UpdateExiled()
         CProvince* p = u->GetProvince();
         if (!u->isLand() || !p)
             continue;
-        u->SetExiled(!u->HaveAccess(*p));
+        // The country's own rule: the unit's rule lets a unit stay wherever
+        // it stands.
+        u->SetExiled(!u->GetCountry() || !u->GetCountry()->HaveAccess(u->GetLocation()));
         if (!u->IsRetreating())
             u->ShowRegularFlag();
     }

@@ -10,6 +10,7 @@
 #include "foundation/Random.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
+#include "military/Path.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"
 #include "session/Event.h"
@@ -21,7 +22,6 @@
 #include "session/Scheduler.h"
 #include "session/WorldStandIns.h"
 #include "world/MinorCountryClasses.h"
-#include "world/PathSeam.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);
@@ -67,9 +67,7 @@ int StandingProvince(const CGXUnit& u)
     return fleet ? fleet->GetLocation() : u.GetLocation();
 }
 
-// seam: path finding -- the route of an army (land policy) or a fleet
-// (naval policy) through world/PathSeam.h's CGXPath until the path finder
-// lands with its policy objects
+// The route of an army (land policy) or a fleet (naval policy).
 bool FindRoute(CGXUnit& unit, int from, int to, CList<int>& route)
 {
     route.RemoveAll();
@@ -77,14 +75,13 @@ bool FindRoute(CGXUnit& unit, int from, int to, CList<int>& route)
     CProvince* b = Prov(to);
     if (!a || !b)
         return false;
-    CGXPath path;
-    if (!path.Find(&unit, *a, *b, unit.isNaval() ? kNavalPath : kLandPath))
+    CGXLandPath land;
+    CGXNavalPath naval;
+    CGXPath& path = unit.isNaval() ? static_cast<CGXPath&>(naval) : static_cast<CGXPath&>(land);
+    if (!path.Find(&unit, *a, *b))
         return false;
-    for (int p : path) {
-        if (!CProvince::IsMapProvince(p))
-            return false;
-        route.Append(p);
-    }
+    for (CProvince* p : path)
+        route.Append(p->id);
     return !route.IsEmpty();
 }
 
@@ -98,15 +95,6 @@ int LegDays(CGXUnit& unit, int from, int to)
         t = 1;
     }
     return t;
-}
-
-// seam: movement -- whether an army aboard may be ordered to the province:
-// its fleet can unload there, until the unit's own CanMoveTo lands
-bool AboardArmyMayGo(CGXUnit& army, int province)
-{
-    CGXNavalUnit* fleet = army.GetCarryingFleet();
-    CProvince* p = Prov(province);
-    return fleet && p && fleet->CanUnload(*p);
 }
 
 void SendMoveDates(CGXUnit& unit, const CDate& start, const CDate& arrival)
@@ -238,7 +226,7 @@ void CGXUnitServer::handleUnitAddDestination(CGXUnit* unit, int destination, boo
     } else if (CGXLandUnit* army = unit->GetArmy()) {
         if (target->terrain == kTerrainSea && !(target->shoreSea && target->units && target->units->CanLoadArmy(*army)))
             return;
-        if (carrier && !AboardArmyMayGo(*unit, destination))
+        if (carrier && !unit->CanMoveTo(destination, GameRandom()))
             return;
     }
     int start = unit->HasPath() && !replace ? FinalDestination(*unit) : unit->GetLocation();

@@ -31,7 +31,7 @@
 #include "world/DipRelation.h"
 #include "world/Loans.h"
 #include "world/Mission.h"
-#include "world/PathSeam.h"
+#include "military/Path.h"
 #include "world/Province.h"
 #include "world/Religion.h"
 #include "world/War.h"
@@ -412,8 +412,8 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
                 const int distance = static_cast<int>(GetDistance(unit->GetLocation(), id));
                 if (distance >= best)
                     continue;
-                CGXPath path;
-                if (path.Find(unit, *from, *p, kNavalPath)) {
+                CGXNavalPath path;
+                if (path.Find(unit, *from, *p)) {
                     best = distance;
                     target = id;
                 }

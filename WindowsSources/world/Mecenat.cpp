@@ -15,7 +15,7 @@
 #include "session/PlayerStandIns.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
-#include "world/PathSeam.h"
+#include "military/Path.h"
 
 namespace {
 
@@ -48,24 +48,6 @@ bool IsLandProvince(int id)
 
 }  // namespace
 
-bool CGXPath::Find(CGXUnit*, CProvince& from, CProvince& to, GXPathPolicy policy)
-{
-    RemoveAll();
-    return router && router(from.id, to.id, policy, *this);
-}
-
-int CGXPath::CalcMovementTime(CGXUnit& unit, CProvince& from, CProvince& to)
-{
-    if (legTimer)
-        return legTimer(unit, from.id, to.id);
-    return from.IsAdjacent(to.id) ? 10 : 30;
-}
-
-bool CGXPath::IsStraitBlocked(CGXUnit* unit, CProvince& from, CProvince& to, Adjacent&)
-{
-    return straitTest && straitTest(unit, from.id, to.id);
-}
-
 CGXMovingMecenat::CGXMovingMecenat(CGXCountry* country, int source, int destination, CDate travel, bool success,
                                    bool traders)
     : success(success ? 1 : 0), traders(traders ? 1 : 0)
@@ -96,20 +78,25 @@ void CGXMovingMecenat::Init(CGXCountry* who, int source, int target, CDate trave
     route.RemoveAll();
     SetAll(0, 13, 18, 2, 1);
 
-    CGXPath path;
+    // The envoy's own map first; without a route there, any route at all.
+    CGXMecenatPath envoyPath;
+    envoyPath.country = who ? who->GetCountryID() : 0;
+    CGXCOTPath anyPath;
+    CGXPath* path = &envoyPath;
     if (CGameMapProvince::Province && CProvince::IsValidSlot(source) && CProvince::IsValidSlot(target)) {
         CProvince& from = *CProvince::GetProvince(source);
         CProvince& to = *CProvince::GetProvince(target);
-        if (!path.Find(nullptr, from, to, kMecenatPath))
-            path.Find(nullptr, from, to, kCOTPath);
+        if (!envoyPath.Find(nullptr, from, to) && anyPath.Find(nullptr, from, to))
+            path = &anyPath;
     }
-    const int n = path.GetSize();
+    const int n = path->GetSize();
     if (n >= 1) {
         auto* first = new CGXPathEntry{0, 0, today};
         PointOf(source, first->x, first->y);
         route.Append(first);
         int i = 0;
-        for (int id : path) {
+        for (CProvince* p : *path) {
+            const int id = p->id;
             ++i;
             CDate when = today;
             when.AddDays(static_cast<int>((static_cast<float>(i) / static_cast<float>(n)) * static_cast<float>(days)));

@@ -25,7 +25,7 @@
 #include "session/EventTypes.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
-#include "world/PathSeam.h"
+#include "military/Path.h"
 
 namespace worldtest {
 namespace {
@@ -76,29 +76,6 @@ int RecordAndRoute(CGXEvent* e)
     return RouteEvent(e);
 }
 
-// The route the path finder gives, by start and destination.
-std::map<std::pair<int, int>, std::vector<int>>& Routes()
-{
-    static std::map<std::pair<int, int>, std::vector<int>> routes;
-    return routes;
-}
-
-bool TestRouter(int from, int to, GXPathPolicy, CList<int>& route)
-{
-    auto it = Routes().find({from, to});
-    if (it == Routes().end())
-        return false;
-    for (int p : it->second)
-        route.Append(p);
-    return true;
-}
-
-int& LegDaysForTest()
-{
-    static int days = 14;
-    return days;
-}
-
 // The end-of-leg events waiting in the scheduler, voided ones included.
 struct Waiting {
     CGXID receiver;
@@ -132,12 +109,7 @@ protected:
         SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
         gGlobal.m_pUnitServer = &unitServer;
         SeenList().clear();
-        Routes().clear();
         BoardOnMove() = false;
-        LegDaysForTest() = 14;
-        CGXPath::router = TestRouter;
-        CGXPath::legTimer = [](CGXUnit&, int, int) { return LegDaysForTest(); };
-        CGXPath::straitTest = nullptr;
         CGXCombatServer::checkedUnits.RemoveAll();
         CGXCombatServer::retreats.RemoveAll();
         CGXCombatServer::removedUnits.RemoveAll();
@@ -150,9 +122,6 @@ protected:
         // Removed units go with their kill events.
         gEventScheduler.ProcessAll();
         gEventScheduler.Erase();
-        CGXPath::router = nullptr;
-        CGXPath::legTimer = nullptr;
-        CGXPath::straitTest = nullptr;
         gGlobal.m_pUnitServer = nullptr;
         SessionSeams::SetServerLookup(nullptr);
         SessionSeams::SetCountryLookup(nullptr);
@@ -240,6 +209,12 @@ protected:
         e.GetData()->unit = u->GetID();
         e.GetData()->province = static_cast<uint16_t>(province);
         CGXUnitServer::handleUnitServerMoveUpdate(&e);
+    }
+    // One leg's days as the host times it.
+    static int Days(CGXUnit* u, int from, int to)
+    {
+        const int t = CGXPath::CalcMovementTime(*u, *CProvince::GetProvince(from), *CProvince::GetProvince(to));
+        return t < 1 ? 1 : t;
     }
     static CDate Today(int plus = 0)
     {
@@ -599,12 +574,12 @@ TEST_F(Servers, AnOrderSendsThePathAndTimesTheFirstLeg)
     Link(900, 901);
     Link(901, 902);
     CGXLandUnit* army = Army(us, 900, 3000);
-    Routes()[{900, 902}] = {901, 902};
+    const int t = Days(army, 900, 901);
     Order(army, 902);
     ASSERT_EQ(army->GetPath().GetSize(), 2);
     EXPECT_EQ(*army->GetPath().Begin(), 901);
     EXPECT_EQ(army->GetMoveStartDate(), Today());
-    EXPECT_EQ(army->GetArrivalDate(), Today(14));
+    EXPECT_EQ(army->GetArrivalDate(), Today(t));
     // The dates go to the other machines only; the leg's end stays here.
     EXPECT_EQ(Order({_CGXEVT_UNITMOVEPATH_}).size(), 1u);
     EXPECT_EQ(Count(_CGXEVT_UNITMOVEDATE_), 1);
@@ -612,11 +587,10 @@ TEST_F(Servers, AnOrderSendsThePathAndTimesTheFirstLeg)
     const std::vector<Waiting> ends = LegEnds();
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].receiver, UNIT_SERVER);
-    EXPECT_EQ(ends[0].date, Today(14));
+    EXPECT_EQ(ends[0].date, Today(t));
     EXPECT_EQ(ends[0].province, 901);
 
     // The same first province keeps the running leg.
-    Routes()[{900, 901}] = {901};
     Order(army, 901);
     EXPECT_EQ(Count(_CGXEVT_UNITMOVEDATE_), 1);
     ASSERT_EQ(LegEnds().size(), 1u);
@@ -631,19 +605,15 @@ TEST_F(Servers, AnOrderSendsThePathAndTimesTheFirstLeg)
     EXPECT_EQ(LegEnds()[0].receiver, NOID);
 }
 
-TEST_F(Servers, ALegOfNoTimeTakesADayAndAnUnreachedDestinationChangesNothing)
+TEST_F(Servers, AnUnreachedDestinationChangesNothing)
 {
     Land(900, us);
-    Land(901, us);
-    Link(900, 901);
+    Land(901, us);  // not linked
     CGXLandUnit* army = Army(us, 900, 3000);
-    Order(army, 901);  // no route
+    Order(army, 901);
     EXPECT_FALSE(army->HasPath());
     EXPECT_EQ(Count(_CGXEVT_UNITMOVEPATH_), 0);
-    LegDaysForTest() = 0;
-    Routes()[{900, 901}] = {901};
-    Order(army, 901);
-    EXPECT_EQ(army->GetArrivalDate(), Today(1));
+    EXPECT_TRUE(LegEnds().empty());
 }
 
 TEST_F(Servers, AnArmyGetsNoPathIntoASeaWithoutAFleetToCarryIt)
@@ -653,7 +623,6 @@ TEST_F(Servers, AnArmyGetsNoPathIntoASeaWithoutAFleetToCarryIt)
     sea->shoreSea = 1;
     Link(900, 901);
     CGXLandUnit* army = Army(us, 900, 3000);
-    Routes()[{900, 901}] = {901};
     Order(army, 901);
     EXPECT_EQ(Count(_CGXEVT_UNITMOVEPATH_), 0);
     Fleet(us, 901, 0, 0, 2);  // room for 4
@@ -669,7 +638,6 @@ TEST_F(Servers, TheEndOfALegMovesOnTimesTheNextAndAsksTheNatives)
     Link(900, 901);
     Link(901, 902);
     CGXLandUnit* army = Army(us, 900, 3000);
-    Routes()[{900, 902}] = {901, 902};
     Order(army, 902);
     SeenList().clear();
     LegEnd(army, 901);
@@ -694,13 +662,6 @@ TEST_F(Servers, ALegIntoForbiddenLandStopsAndMakesItKnown)
     EXPECT_FALSE(Order({_CGXEVT_DISCOVERPROVINCE_}).empty());
     EXPECT_EQ(Order({_CGXEVT_UNITMOVECANCEL_}).size(), 1u);
     EXPECT_EQ(Count(_CGXEVT_UNITMOVE_), 0);
-    // A blocked strait stops the move as well.
-    Land(902, us);
-    Link(900, 902);
-    CGXPath::straitTest = [](CGXUnit*, int, int to) { return to == 902; };
-    army->GetPath().Append(902);
-    LegEnd(army, 902);
-    EXPECT_EQ(Count(_CGXEVT_UNITMOVE_), 0);
 }
 
 TEST_F(Servers, AnArmyReachingASeaWithoutRoomStops)
@@ -721,26 +682,37 @@ TEST_F(Servers, AMoveBrokenOffHalfwayResumesWithTheDaysSpent)
     Land(901, us);
     Link(900, 901);
     CGXLandUnit* army = Army(us, 900, 3000);
-    Routes()[{900, 901}] = {901};
+    const int t = Days(army, 900, 901);
+    const int spent = t / 2;
     Order(army, 901);
-    gpTimer->SetDate(Today(7));
+    gpTimer->SetDate(Today(spent));
     army->CombatStarted(DynamicID(NOID), false);  // no combat object: only the move stops
     EXPECT_EQ(army->GetInterruptedProvince(), 901);
-    EXPECT_EQ(army->GetInterruptedDays(), 7);
+    EXPECT_EQ(army->GetInterruptedDays(), spent);
     ASSERT_EQ(LegEnds().size(), 1u);
     EXPECT_EQ(LegEnds()[0].receiver, NOID);  // the combat voided the leg
-    gpTimer->SetDate(Today(5));  // the combat lasted 5 days
+    gpTimer->SetDate(Today(5));              // the combat lasted 5 days
     CGXUnitServer::ScheduleRestartedMove(army);
-    EXPECT_EQ(army->GetMoveStartDate(), Today(-7));
-    EXPECT_EQ(army->GetArrivalDate(), Today(7));
+    EXPECT_EQ(army->GetMoveStartDate(), Today(-spent));
+    EXPECT_EQ(army->GetArrivalDate(), Today(t - spent));
     const std::vector<Waiting> ends = LegEnds();
     ASSERT_EQ(ends.size(), 2u);
-    EXPECT_EQ(ends[1].date, Today(7));
+    EXPECT_EQ(ends[1].date, Today(t - spent));
     EXPECT_EQ(ends[1].receiver, UNIT_SERVER);
-    // Spent days beyond the leg's time: due at once.
-    LegDaysForTest() = 3;
+}
+
+TEST_F(Servers, ARestartedMoveWhoseDaysAreSpentIsDueAtOnce)
+{
+    Land(900, us);
+    Land(901, us);
+    Link(900, 901);
+    CGXLandUnit* army = Army(us, 900, 3000);
+    const int t = Days(army, 900, 901);
+    Order(army, 901);
+    gpTimer->SetDate(Today(t + 2));
+    army->CombatStarted(DynamicID(NOID), false);
     CGXUnitServer::ScheduleRestartedMove(army);
-    EXPECT_LE(army->GetArrivalDate().GetDayOrdinal(), Today().GetDayOrdinal());
+    EXPECT_EQ(army->GetArrivalDate(), Today(-2));
 }
 
 TEST_F(Servers, ARetreatWithNowhereToGoEndsTheUnitEverywhere)

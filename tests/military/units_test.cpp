@@ -110,19 +110,21 @@ TEST_F(Units, EachStateTakesItsEventsAndDropsTheRest)
         };
         CGXLandUnit* u = fresh();
         CGXUnitMoveEvent move(_CGXEVT_UNITMOVE_, u->GetID());
+        move.GetData()->province = 11;
         EXPECT_EQ(u->Update(&move), 0);
-        EXPECT_EQ(u->m_nMoveEvents, s.move ? 1 : 0) << s.name;
+        EXPECT_EQ(u->GetLocation(), s.move ? 11 : 10) << s.name;
 
         u = fresh();
+        u->GetPath().Append(11);
         CGXUnitEvent cancel(_CGXEVT_UNITMOVECANCEL_, u->GetID());
         u->Update(&cancel);
-        EXPECT_EQ(u->m_nCancels, s.cancel ? 1 : 0) << s.name;
+        EXPECT_EQ(u->HasPath(), !s.cancel) << s.name;
 
         u = fresh();
         const uint16_t route[] = {11};
         CGXUnitMovePathEvent path(u->GetID(), true, route, 1);
         u->Update(&path);
-        EXPECT_EQ(u->m_nPathEvents, s.path ? 1 : 0) << s.name;
+        EXPECT_EQ(u->GetNextProv(), s.path ? 11 : 0) << s.name;
 
         u = fresh();
         CGXUnitLossesEvent losses(_CGXEVT_UNITLOSSES_, u->GetID());
@@ -181,7 +183,6 @@ TEST_F(Units, AUnitFinishedEarlyCountsOnceWhenItsScheduledFinishComes)
     EXPECT_EQ(c->m_anTotalUnits[kTotalInfantry], 2000);
     EXPECT_EQ(c->m_anTotalUnits[kTotalArtillery], 1);
     EXPECT_EQ(c->m_anBuiltUnits[kTotalInfantry], 2000);
-    EXPECT_EQ(u->m_nAutoMerges, 0);
     EXPECT_TRUE(CProvince::GetProvince(10)->units->Contains(u));
     EXPECT_EQ(CProvince::GetProvince(10)->units->GetSize(), 1);
 }

@@ -25,7 +25,7 @@
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/Loans.h"
-#include "world/PathSeam.h"
+#include "military/Path.h"
 #include "world/Religion.h"
 
 namespace worldtest {
@@ -56,7 +56,6 @@ protected:
         SessionSeams::SetCountryLookup(nullptr);
         gpServer = nullptr;
         gpPlayer = nullptr;
-        CGXPath::router = nullptr;
         gGlobal.m_pUnitServer = nullptr;
         gEventScheduler.Erase();
     }
@@ -343,26 +342,32 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     fleet->SetLastPort(left);
     t->m_units.Append(fleet);
     ASSERT_GT(fleet->GetAttritionValue(), 0.05f);
-    static int searches;
-    searches = 0;
-    CGXPath::router = [](int, int, GXPathPolicy policy, CList<int>& route) {
-        ++searches;
-        route.Append(841);
-        return policy == kNavalPath;
-    };
+    // The port opens onto the sea next to the fleet's (the slots of this
+    // fixture carry no ids of their own).
+    CProvince* between = Province(842, nullptr, nullptr, false);
+    between->terrain = 5;
+    sea->id = 840;
+    port->id = 841;
+    between->id = 842;
+    sea->AddNeighbor(Adjacent{842, 0, 0});
+    between->AddNeighbor(Adjacent{840, 0, 0});
+    between->AddNeighbor(Adjacent{841, 0, 0});
+    port->AddNeighbor(Adjacent{842, 0, 0});
+    port->portSeaZone = 842;
+    between->discoveredBy[T] = 1;  // the way is known
     Frame(t);
-    // The country's search for the port, then the unit server's for the
-    // order it was given: the fleet takes the route.
-    EXPECT_EQ(searches, 2);
-    EXPECT_EQ(fleet->m_nPathEvents, 1);
-    ASSERT_EQ(fleet->GetPath().GetSize(), 1);
-    EXPECT_EQ(*fleet->GetPath().Begin(), 841);
-    // On a client the search of a country nobody here plays would be thrown
-    // away: it does not run.
+    // The unit server takes the order: the fleet's path leads to the port.
+    ASSERT_FALSE(fleet->GetPath().IsEmpty());
+    EXPECT_EQ(fleet->GetFinalDestination(), 841);
+    // A client asks the unit server for nothing.
+    fleet->GetPath().RemoveAll();
     BecomeClient();
     Frame(t);
-    EXPECT_EQ(searches, 2);
+    EXPECT_TRUE(fleet->GetPath().IsEmpty());
     port->port = nullptr;
+    port->portSeaZone = 0;
+    between->terrain = 0;
+    between->discoveredBy[T] = 0;
     t->m_units.RemoveAll();
     delete fleet;
     sea->terrain = 0;

@@ -5,7 +5,6 @@
 #include "SettlementFixture.h"
 #include "foundation/NewText.h"
 #include "world/Mecenat.h"
-#include "world/PathSeam.h"
 
 namespace {
 
@@ -17,22 +16,21 @@ protected:
     {
         CGXCountry::_pCountry[2] = player = new CGXPlayer(2);
         gpPlayer = player;
-        CGXPath::router = [](int from, int to, GXPathPolicy policy, CList<int>& route) {
-            if (policy != kMecenatPath || from != 10 || to != 13)
-                return false;
-            for (int id : {11, 12, 13})
-                route.Append(id);
-            return true;
-        };
+        // A chain 10 - 11 - 12 - 13 that the player knows.
         for (int id : {10, 11, 12, 13}) {
             P(id).cityX = 100 * id;
             P(id).cityY = 50;
+            P(id).unitX = 100 * id;
+            P(id).discoveredBy[2] = 1;
+            if (id > 10)
+                P(id).AddNeighbor(Adjacent{id - 1, 0, 0});
+            if (id < 13)
+                P(id).AddNeighbor(Adjacent{id + 1, 0, 0});
         }
         gpTimer->SetDate(CDate(0, 0, 1500));
     }
     ~Envoys() override
     {
-        CGXPath::router = nullptr;
         CGameMapBase::MapMode.flags = 0;
     }
     CGXPlayer* player;

@@ -1,0 +1,519 @@
+#include "military/Path.h"
+
+#include <cmath>
+
+#include "foundation/Fatal.h"
+#include "map/Terrain.h"
+#include "military/NavalUnit.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "nations/Country.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr int kSeaArea = 148;
+constexpr int kLakeArea = 149;
+
+bool IsWater(const CProvince& p) { return p.terrain > kTerrainMarsh; }
+bool IsSea(const CProvince& p) { return p.terrain == kTerrainSea; }
+
+// The movement cost of the province's terrain; tiny costs count as 1.
+float TerrainCost(const CProvince& p, float floor)
+{
+    const float c = static_cast<float>(CTerrain::GetMoveCost(p.terrain));
+    return c <= floor ? 1.0f : c;
+}
+
+// seam: world -- the extra move cost of the province's data row; 0 until the
+// province table keeps it
+int ExtraMoveCost(const CProvince&) { return 0; }
+
+bool HasEnemies(const CProvince& p, int country) { return p.units && country != 0 && p.HasEnemyUnits(country); }
+
+bool UnitHasAccess(CGXUnit* unit, CProvince& p) { return !unit || unit->HaveAccess(p); }
+
+}  // namespace
+
+CGXPathHeap CGXPath::_Heap(CGXPath::kOpenSetSize);
+
+bool CGXPathHeap::HasPriority(CProvince* a, CProvince* b) { return a->pathEstimate < b->pathEstimate; }
+
+CGXPath::~CGXPath() { RemoveAll(); }
+
+// ------------------------------------------------------------ helpers
+
+bool CGXPath::Discovered(const CProvince& p, int c)
+{
+    return c > 0 && c < CProvince::kCountries && p.discoveredBy[c] != 0;
+}
+
+int CGXPath::OwnerOf(const CGXUnit* unit)
+{
+    return unit && unit->GetCountry() ? unit->GetCountry()->GetCountryID() : 0;
+}
+
+// ------------------------------------------------------------ the search
+
+bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
+{
+    if (s_searching)
+        _AssertRelease("CGXPath::Find: a search from %d to %d started inside another search", from.id, to.id);
+    RemoveAll();
+    if (!IsValidArgument(unit, from, to))
+        return false;
+    // Whatever way the search ends, the provinces and the open set are left
+    // clean for the next one.
+    struct Done {
+        CProvince& start;
+        ~Done()
+        {
+            Cleanup(start);
+            s_searching = false;
+        }
+    } done{from};
+    s_searching = true;
+    from.pathPrevious = nullptr;
+    NewHead(from);
+    from.pathCost = 0.0f;
+    from.pathEstimate = EstimateDistCost(unit, from, to);
+    from.pathState |= kInOpenSet | kStartMark;
+    _Heap.Push(&from);
+    while (!_Heap.IsEmpty()) {
+        CProvince& current = *_Heap.Pop();
+        current.pathState &= ~kInOpenSet;
+        if (IsTargetReached(unit, to, current)) {
+            ConstructPath(current);
+            return true;
+        }
+        for (int i = 0; i < current.neighborCount; ++i) {
+            Adjacent& entry = current.neighbors[i];
+            // Only map provinces take part: the open set holds one entry
+            // per map province and no more.
+            if (!CProvince::IsMapProvince(entry.id))
+                continue;
+            CProvince& neighbour = *CProvince::GetProvince(entry.id);
+            // A start whose estimate is 0 would count as unvisited; taking
+            // a predecessor would close a loop of predecessors.
+            if (neighbour.pathState & kStartMark)
+                continue;
+            if (!IsValidTarget(unit, to, current, neighbour, entry))
+                continue;
+            const float cost = current.pathCost + CalcCost(unit, current, neighbour, entry);
+            if (neighbour.pathEstimate <= kUnvisited || cost < neighbour.pathCost) {
+                neighbour.pathPrevious = &current;
+                NewHead(neighbour);
+                neighbour.pathCost = cost;
+                neighbour.pathEstimate = cost + EstimateDistCost(unit, neighbour, to);
+                if (!(neighbour.pathState & kInOpenSet)) {
+                    _Heap.Push(&neighbour);
+                    neighbour.pathState |= kInOpenSet;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void CGXPath::ConstructPath(CProvince& reached)
+{
+    for (CProvince* p = &reached; p && p->pathPrevious; p = p->pathPrevious)
+        Prepend(p);
+}
+
+void CGXPath::CleanupProv(CProvince& province)
+{
+    // An explicit stack keeps the reset of a whole-map search off the call
+    // stack; a province is pushed only while its estimate is still set.
+    CProvince* stack[kOpenSetSize + 8];
+    int n = 0;
+    auto reset = [](CProvince& p) {
+        p.pathPrevious = nullptr;
+        p.pathCost = 0.0f;
+        p.pathEstimate = 0.0f;
+        p.pathState = 0;
+    };
+    reset(province);
+    stack[n++] = &province;
+    while (n > 0) {
+        CProvince& p = *stack[--n];
+        for (int i = 0; i < p.neighborCount; ++i) {
+            const int id = p.neighbors[i].id;
+            if (!CProvince::IsMapProvince(id))
+                continue;
+            CProvince& q = *CProvince::GetProvince(id);
+            if (q.pathEstimate > kUnvisited || q.pathState != 0) {
+                reset(q);
+                stack[n++] = &q;
+            }
+        }
+    }
+}
+
+void CGXPath::Cleanup(CProvince& province)
+{
+    // Entries still in the open set carry search state as well; they were
+    // reached through a touched neighbour, so the walk finds them too.
+    CleanupProv(province);
+    _Heap.Clear();
+}
+
+// ------------------------------------------------------------ base policy
+
+bool CGXPath::IsValidArgument(CGXUnit*, CProvince& from, CProvince& to)
+{
+    return from.id != to.id && from.id != 0 && to.id != 0;
+}
+
+bool CGXPath::IsValidTarget(CGXUnit* unit, CProvince&, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
+{
+    if (&neighbour == current.pathPrevious || neighbour.id == 0)
+        return false;
+    return !IsStraitBlocked(unit, current, neighbour, adjacent);
+}
+
+bool CGXPath::IsTargetReached(CGXUnit*, CProvince& to, CProvince& current) { return current.id == to.id; }
+
+float CGXPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
+{
+    float cost = TerrainCost(neighbour, 0.00001f);
+    if (adjacent.kind == kCrossRiver)
+        cost += 0.5f;
+    else if (adjacent.kind == kCrossSea)
+        cost += 1.0f;
+    if (current.IsWinterConditions())
+        cost += 0.5f;
+    if (neighbour.IsWinterConditions())
+        cost += 0.5f;
+    if (unit && !Discovered(neighbour, OwnerOf(unit)))
+        cost *= unit->GetExploreMoveCostModifier();
+    return cost;
+}
+
+float CGXPath::EstimateDistCost(CGXUnit*, CProvince& province, CProvince& to)
+{
+    float px = static_cast<float>(province.unitX);
+    const int dx = to.unitX - province.unitX;
+    if (dx > kWrapThreshold)
+        px = static_cast<float>(province.unitX + kMapWidth);
+    else if (dx < -kWrapThreshold)
+        px = static_cast<float>(province.unitX - kMapWidth);
+    const double ddx = static_cast<double>(px) - to.unitX;
+    const double ddy = static_cast<double>(province.unitY) - to.unitY;
+    const float d = static_cast<float>(std::sqrt(ddx * ddx + ddy * ddy));
+    return d * (IsWater(province) ? kNavalWeight : kLandWeight);
+}
+
+bool CGXPath::IsStraitBlocked(CGXUnit* unit, CProvince&, CProvince&, Adjacent& adjacent)
+{
+    if (adjacent.kind != kCrossSea || !unit || !unit->GetCountry())
+        return false;
+    if (!CProvince::IsMapProvince(adjacent.value))
+        return false;
+    const CProvince& sea = *CProvince::GetProvince(adjacent.value);
+    if (!sea.units)
+        return false;
+    CGXCountry& mover = *unit->GetCountry();
+    for (CGXUnit* u : *sea.units)
+        if (u && u->isNaval() && u->GetCountry() && mover.IsEnemy(u->GetCountry()->GetCountryID()) &&
+            !u->IsRetreating() && u->GetPower() > 0.0f)
+            return true;
+    return false;
+}
+
+int CGXPath::CalcMovementTime(CGXUnit& unit, CProvince& from, CProvince& to, Adjacent& adjacent)
+{
+    const float allotment = unit.GetMovementAllotment();
+    if (unit.isNaval() && IsSea(from) != IsSea(to))
+        return static_cast<int>(15.0f / allotment);
+    float cost = TerrainCost(to, 0.0001f) + static_cast<float>(ExtraMoveCost(to));
+    if (adjacent.kind == kCrossRiver)
+        cost += 0.5f;
+    else if (adjacent.kind == kCrossSea)
+        cost += 1.0f;
+    if (to.continent == 5 || to.climate == 0)
+        cost = cost + cost;
+    if (!Discovered(to, OwnerOf(&unit)))
+        cost *= unit.GetExploreMoveCostModifier();
+    if (unit.isLand() && IsWater(from) != IsWater(to)) {
+        CGXCountry* owner = unit.GetCountry();
+        auto halves = [owner](const CProvince& p) {
+            return owner && p.controller && owner->IsFriend(p.controller->GetCountryID()) && !p.UnderSiege();
+        };
+        if (from.port) {
+            if (halves(from))
+                cost *= 0.5f;
+        } else if (to.port && halves(to)) {
+            cost *= 0.5f;
+        }
+    }
+    return static_cast<int>(cost * 30.0f / allotment);
+}
+
+int CGXPath::CalcMovementTime(CGXUnit& unit, CProvince& from, CProvince& to)
+{
+    for (int i = 0; i < from.neighborCount; ++i)
+        if (from.neighbors[i].id == to.id)
+            return CalcMovementTime(unit, from, to, from.neighbors[i]);
+    return 30;
+}
+
+int CGXPath::CalcAttrition(CGXUnit& unit)
+{
+    int total = 0;
+    for (CProvince* p : *this)
+        total = static_cast<int>(static_cast<float>(total) + unit.GetAttritionValue(*p));
+    return total;
+}
+
+// ------------------------------------------------------------ land
+
+bool CGXLandPath::IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to)
+{
+    if (!CGXPath::IsValidArgument(unit, from, to))
+        return false;
+    if (IsSea(to) && to.shoreSea)
+        return true;
+    if (IsWater(to))
+        return false;
+    if (!Discovered(to, OwnerOf(unit)))
+        return true;
+    return UnitHasAccess(unit, to);
+}
+
+bool CGXLandPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                                Adjacent& adjacent)
+{
+    if (!CGXPath::IsValidTarget(unit, to, current, neighbour, adjacent))
+        return false;
+    if (neighbour.id == to.id)
+        return true;
+    if (IsWater(neighbour))
+        return false;
+    if (!Discovered(neighbour, OwnerOf(unit)))
+        return true;
+    return UnitHasAccess(unit, neighbour);
+}
+
+float CGXLandPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
+{
+    float cost = CGXPath::CalcCost(unit, current, neighbour, adjacent);
+    if (HasEnemies(neighbour, OwnerOf(unit)) || neighbour.natives >= 1)
+        cost += 3.0f;
+    return cost;
+}
+
+bool CGXSafeLandPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                                    Adjacent& adjacent)
+{
+    if (!CGXLandPath::IsValidTarget(unit, to, current, neighbour, adjacent))
+        return false;
+    if (neighbour.id == to.id || (unit && unit->IsExiled()))
+        return true;
+    return !HasEnemies(neighbour, OwnerOf(unit)) && neighbour.natives < 1;
+}
+
+// ------------------------------------------------------------ explore land
+
+bool CGXExploreLandPath::IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to)
+{
+    return CGXPath::IsValidArgument(unit, from, to) && !IsWater(to);
+}
+
+bool CGXExploreLandPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                                       Adjacent& adjacent)
+{
+    if (!CGXPath::IsValidTarget(unit, to, current, neighbour, adjacent))
+        return false;
+    return neighbour.id == to.id || !IsWater(neighbour);
+}
+
+float CGXExploreLandPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
+{
+    float cost = CGXPath::CalcCost(unit, current, neighbour, adjacent);
+    if (neighbour.natives >= 1)
+        cost += 3.0f;
+    return cost;
+}
+
+// ------------------------------------------------------------ naval
+
+bool CGXNavalPath::IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to)
+{
+    return CGXPath::IsValidArgument(unit, from, to) && UnitHasAccess(unit, to);
+}
+
+bool CGXNavalPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                                 Adjacent& adjacent)
+{
+    if (!CGXPath::IsValidTarget(unit, to, current, neighbour, adjacent))
+        return false;
+    if (current.port && neighbour.port)
+        return false;
+    if (!UnitHasAccess(unit, neighbour))
+        return false;
+    if (IsSea(current) && IsSea(neighbour))
+        return true;
+    return (current.port && current.portSeaZone == neighbour.id) ||
+           (neighbour.port && neighbour.portSeaZone == current.id);
+}
+
+float CGXNavalPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
+{
+    float cost = CGXPath::CalcCost(unit, current, neighbour, adjacent);
+    if (HasEnemies(neighbour, OwnerOf(unit)))
+        cost += 3.0f;
+    else if (!(IsSea(neighbour) && neighbour.shoreSea))
+        cost += 1.0f;
+    return cost;
+}
+
+bool CGXSafeNavalPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                                     Adjacent& adjacent)
+{
+    if (!CGXNavalPath::IsValidTarget(unit, to, current, neighbour, adjacent))
+        return false;
+    return neighbour.id == to.id || !HasEnemies(neighbour, OwnerOf(unit));
+}
+
+// ------------------------------------------------------------ closest province
+
+bool CGXFriendlySeaPath::IsTargetReached(CGXUnit*, CProvince&, CProvince& current)
+{
+    if (!IsSea(current))
+        return false;
+    if (!current.units || country <= 0 || country >= CProvince::kCountries)
+        return true;
+    CGXCountry* me = CGXCountry::_pCountry[country];
+    for (CGXUnit* u : *current.units)
+        if (u && u->GetCountry() && me && me->IsEnemy(u->GetCountry()->GetCountryID()))
+            return false;
+    return true;
+}
+
+// ------------------------------------------------------------ transport
+
+bool CGXTransportPath::IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to)
+{
+    if (!CGXPath::IsValidArgument(unit, from, to) || IsWater(to))
+        return false;
+    if (!Discovered(to, OwnerOf(unit)) && !(unit && unit->CanExplore()) && !to.owner)
+        return false;
+    CGXCountry* owner = unit ? unit->GetCountry() : nullptr;
+    return !owner || owner->HaveAccess(to.id) != 0;
+}
+
+bool CGXTransportPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                                     Adjacent& adjacent)
+{
+    if (&neighbour == current.pathPrevious || neighbour.id == 0 ||
+        IsStraitBlocked(unit, current, neighbour, adjacent) || neighbour.area == kLakeArea)
+        return false;
+    if (neighbour.id == to.id)
+        return true;
+    const int me = OwnerOf(unit);
+    if (!Discovered(neighbour, me)) {
+        if (IsWater(neighbour))
+            return false;
+        if (!(unit && unit->CanExplore()) && !neighbour.owner)
+            return false;
+    }
+    if ((current.pathState & kCrossedSea) && !IsWater(current) && neighbour.area == kSeaArea)
+        return false;
+    if (!UnitHasAccess(unit, neighbour))
+        return false;
+    if (HasEnemies(neighbour, me))
+        return false;
+    return neighbour.natives < 1;
+}
+
+float CGXTransportPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
+{
+    float cost = CGXPath::CalcCost(unit, current, neighbour, adjacent);
+    if (!IsSea(neighbour)) {
+        CGXCountry* owner = unit ? unit->GetCountry() : nullptr;
+        if (owner && neighbour.controller && owner->IsEnemy(neighbour.controller->GetCountryID()))
+            cost *= 3.0f;
+    } else {
+        cost /= 1.5f;
+    }
+    return cost;
+}
+
+float CGXTransportPath::EstimateDistCost(CGXUnit* unit, CProvince& province, CProvince& to)
+{
+    float h = CGXPath::EstimateDistCost(unit, province, to);
+    if (!(province.pathState & kCrossedSea) && !IsWater(province)) {
+        CGXCountry* owner = unit ? unit->GetCountry() : nullptr;
+        const bool enemy =
+            owner && province.controller && owner->IsEnemy(province.controller->GetCountryID());
+        return enemy ? h * 5.0f : h / 10.0f;
+    }
+    if (IsSea(province))
+        h /= 1.5f;
+    return h;
+}
+
+void CGXTransportPath::NewHead(CProvince& province)
+{
+    if (province.area == kSeaArea || (province.pathPrevious && (province.pathPrevious->pathState & kCrossedSea)))
+        province.pathState |= kCrossedSea;
+}
+
+// ------------------------------------------------------------ colonists, envoys
+
+namespace {
+
+float OverLandTenfold(float cost, const CProvince& current, const CProvince& neighbour)
+{
+    return IsWater(current) && IsWater(neighbour) ? cost : cost * 10.0f;
+}
+
+}  // namespace
+
+bool CGXColonizePath::IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to)
+{
+    if (!CGXPath::IsValidArgument(unit, from, to))
+        return false;
+    if (!IsWater(to) && to.owner && to.owner->GetCountryID() != country)
+        return false;
+    return Discovered(to, country);
+}
+
+bool CGXColonizePath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                                    Adjacent& adjacent)
+{
+    return CGXPath::IsValidTarget(unit, to, current, neighbour, adjacent) && Discovered(neighbour, country);
+}
+
+float CGXColonizePath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
+{
+    return OverLandTenfold(CGXPath::CalcCost(unit, current, neighbour, adjacent), current, neighbour);
+}
+
+bool CGXMecenatPath::IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to)
+{
+    return CGXPath::IsValidArgument(unit, from, to) && Discovered(to, country);
+}
+
+bool CGXMecenatPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                                   Adjacent& adjacent)
+{
+    return CGXPath::IsValidTarget(unit, to, current, neighbour, adjacent) && Discovered(neighbour, country);
+}
+
+float CGXMecenatPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
+{
+    return OverLandTenfold(CGXPath::CalcCost(unit, current, neighbour, adjacent), current, neighbour);
+}
+
+bool CGXCOTPath::IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to)
+{
+    return CGXPath::IsValidArgument(unit, from, to);
+}
+
+bool CGXCOTPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                               Adjacent& adjacent)
+{
+    return CGXPath::IsValidTarget(unit, to, current, neighbour, adjacent);
+}

@@ -1,0 +1,397 @@
+// The path finder: the search and its open set, the clean-up after every
+// search, the policies' start, step and cost rules, straits and the time of
+// one step.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../world/province/ProvinceFixture.h"
+#include "foundation/Fatal.h"
+#include "map/Terrain.h"
+#include "military/Path.h"
+
+namespace worldtest {
+namespace {
+
+constexpr int kUs = 7, kThem = 8;
+
+std::vector<int> Ids(const CGXPath& path)
+{
+    std::vector<int> ids;
+    for (CProvince* p : path)
+        ids.push_back(p->id);
+    return ids;
+}
+
+class Paths : public ProvinceFixture {
+protected:
+    Paths()
+    {
+        for (int t = 0; t < CTerrain::kTypes; ++t) {
+            savedCosts[t] = CTerrain::TerrainMoveCost[t];
+            CTerrain::TerrainMoveCost[t] = 1.0;
+        }
+        us = Nation(kUs);
+        them = Nation(kThem);
+        us->SetAtWar(kThem);
+        them->SetAtWar(kUs);
+    }
+    ~Paths() override
+    {
+        for (int t = 0; t < CTerrain::kTypes; ++t)
+            CTerrain::TerrainMoveCost[t] = savedCosts[t];
+    }
+
+    // A land province at the map point, known to us.
+    CProvince& Land(int id, int x, int y = 0, int terrain = kTerrainPlains)
+    {
+        CProvince& p = P(id);
+        p.terrain = terrain;
+        p.unitX = x;
+        p.unitY = y;
+        p.climate = 1;
+        p.discoveredBy[kUs] = 1;
+        return p;
+    }
+    CProvince& Sea(int id, int x, int y = 0)
+    {
+        CProvince& p = Land(id, x, y, kTerrainSea);
+        p.area = 148;
+        return p;
+    }
+
+    // Every province's search state is zero and the open set empty.
+    static void ExpectClean()
+    {
+        EXPECT_TRUE(CGXPath::_Heap.IsEmpty());
+        EXPECT_FALSE(CGXPath::IsSearching());
+        for (int id = 0; id < CGameMapProvince::kProvinces; ++id) {
+            const CProvince& p = P(id);
+            if (p.pathPrevious || p.pathCost != 0.0f || p.pathEstimate != 0.0f || p.pathState != 0) {
+                ADD_FAILURE() << "province " << id << " keeps search state";
+                return;
+            }
+        }
+    }
+
+    double savedCosts[CTerrain::kTypes];
+    CGXCountry* us;
+    CGXCountry* them;
+};
+
+TEST_F(Paths, NoSearchBetweenAProvinceAndItselfOrWithId0)
+{
+    Land(1500, 0);
+    Land(1501, 10);
+    Link(1500, 1501);
+    struct Case {
+        int from, to;
+    } cases[] = {{1500, 1500}, {0, 1501}, {1500, 0}};
+    for (const Case& c : cases) {
+        CGXCOTPath path;
+        path.Append(&P(1501));  // an earlier route goes
+        EXPECT_FALSE(path.Find(nullptr, P(c.from), P(c.to))) << c.from << "->" << c.to;
+        EXPECT_TRUE(path.IsEmpty());
+        ExpectClean();
+    }
+}
+
+TEST_F(Paths, TheRouteRunsFromTheFirstStepToTheTargetWithoutTheStart)
+{
+    // 1500 - 1501 - 1502 - 1503, and 1500 - 1504 (a dead end).
+    for (int i = 0; i < 5; ++i)
+        Land(1500 + i, 100 * i);
+    Link(1500, 1504);
+    Link(1500, 1501);
+    Link(1501, 1502);
+    Link(1502, 1503);
+    CGXCOTPath path;
+    ASSERT_TRUE(path.Find(nullptr, P(1500), P(1501)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1501}));
+    ExpectClean();
+    ASSERT_TRUE(path.Find(nullptr, P(1500), P(1503)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1501, 1502, 1503}));
+    ExpectClean();
+    // Unreachable: nothing, and the state is clean again.
+    Land(1505, 900);
+    EXPECT_FALSE(path.Find(nullptr, P(1500), P(1505)));
+    EXPECT_TRUE(path.IsEmpty());
+    ExpectClean();
+}
+
+TEST_F(Paths, AnImprovedEntryKeepsItsHeapPlaceSoALongerRouteWins)
+{
+    // Costs: marsh 0.1, forest 0.5, desert 0.2. From S the direct strait to
+    // T costs 1.2; S - A - Y - T costs 0.8. Y first enters the open set over
+    // its strait at 1.5 and falls to 0.6 through A, but stays below T, which
+    // therefore comes out first.
+    CTerrain::TerrainMoveCost[kTerrainMarsh] = 0.1;
+    CTerrain::TerrainMoveCost[kTerrainForest] = 0.5;
+    CTerrain::TerrainMoveCost[kTerrainDesert] = 0.2;
+    const int S = 1500, A = 1501, Y = 1502, T = 1503;
+    Land(S, 500);
+    Land(A, 0, 0, kTerrainMarsh);
+    Land(Y, 0, 0, kTerrainForest);
+    Land(T, 0, 0, kTerrainDesert);
+    Link(S, A);
+    Link(S, Y, kCrossSea);
+    Link(S, T, kCrossSea);
+    Link(A, Y);
+    Link(Y, T);
+    CGXCOTPath path;
+    ASSERT_TRUE(path.Find(nullptr, P(S), P(T)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{T}));
+    ExpectClean();
+}
+
+TEST_F(Paths, AnEqualEntryStaysBelowItsParent)
+{
+    P(1500).pathEstimate = 2.0f;
+    P(1501).pathEstimate = 2.0f;
+    P(1502).pathEstimate = 1.0f;
+    CGXPathHeap heap(4);
+    heap.Push(&P(1500));
+    heap.Push(&P(1501));
+    EXPECT_EQ(heap.Top(), &P(1500));
+    heap.Push(&P(1502));
+    EXPECT_EQ(heap.Pop(), &P(1502));
+    // The last entry (1500) moved to the top sinks below an equal child.
+    EXPECT_EQ(heap.Pop(), &P(1501));
+    EXPECT_EQ(heap.Pop(), &P(1500));
+    for (int id : {1500, 1501, 1502})
+        P(id).pathEstimate = 0.0f;
+}
+
+TEST_F(Paths, TheStartNeverTakesAPredecessor)
+{
+    // The closest-province searches estimate 0 everywhere, so the start
+    // counts as unvisited. X is reached more cheaply through A than over
+    // its strait from S, so X's predecessor is A and S would become X's
+    // successor: a loop of predecessors.
+    struct Nearest : CGXClosestProvincePath {
+        bool IsTargetReached(CGXUnit*, CProvince&, CProvince& current) override { return current.id == 1503; }
+    };
+    CTerrain::TerrainMoveCost[kTerrainMarsh] = 0.1;
+    const int S = 1500, A = 1501, X = 1502, G = 1503;
+    Land(S, 0);
+    Land(A, 0, 0, kTerrainMarsh);
+    Land(X, 0);
+    Land(G, 0);
+    Link(S, A);
+    Link(A, X);
+    Link(S, X, kCrossSea);
+    Link(X, G);
+    Nearest path;
+    ASSERT_TRUE(path.Find(nullptr, P(S), P(S)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{A, X, G}));
+    ExpectClean();
+}
+
+TEST_F(Paths, TheFriendlySeaIsTheNearestSeaWithoutEnemies)
+{
+    Land(1500, 0);
+    Sea(1501, 10);
+    Sea(1502, 20);
+    Link(1500, 1501);
+    Link(1501, 1502);
+    Unit(them, 1501, true, 1.0f);
+    CGXFriendlySeaPath path;
+    path.country = kUs;
+    ASSERT_TRUE(path.Find(nullptr, P(1500), P(0)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1501, 1502}));
+    ExpectClean();
+}
+
+TEST_F(Paths, TheEstimateWrapsBeyondHalfTheMapWidth)
+{
+    CGXCOTPath path;
+    struct Case {
+        int dx;
+        float distance;
+    } cases[] = {{9472, 9472.0f}, {9473, 18944.0f - 9473.0f}, {-9472, 9472.0f}, {-9473, 18944.0f - 9473.0f}};
+    for (const Case& c : cases) {
+        CProvince& from = Land(1500, c.dx < 0 ? 10000 : 0);
+        CProvince& to = Land(1501, from.unitX + c.dx);
+        EXPECT_FLOAT_EQ(path.EstimateDistCost(nullptr, from, to), c.distance * 0.012f) << c.dx;
+        from.terrain = kTerrainSea;
+        EXPECT_FLOAT_EQ(path.EstimateDistCost(nullptr, from, to), c.distance * 0.002f) << c.dx;
+    }
+}
+
+TEST_F(Paths, AStraitIsBlockedOnlyByAFightingEnemyFleet)
+{
+    Land(1500, 0);
+    Land(1501, 10);
+    Sea(1502, 5);
+    Land(1503, 500);  // the long way round
+    Link(1500, 1503);
+    Link(1503, 1501);
+    P(1500).AddNeighbor({1501, kCrossSea, 1502});
+    P(1501).AddNeighbor({1500, kCrossSea, 1502});
+    Adjacent& strait = P(1500).neighbors[1];
+    CGXUnit* army = Unit(us, 1500);
+    auto* fleet = static_cast<CGXNavalUnit*>(Unit(them, 1502, true, 3.0f));
+    fleet->SetMorale(1.0f);
+    ASSERT_GT(fleet->GetPower(), 0.0f);
+
+    EXPECT_TRUE(CGXPath::IsStraitBlocked(army, P(1500), P(1501), strait));
+    EXPECT_FALSE(CGXPath::IsStraitBlocked(nullptr, P(1500), P(1501), strait));
+    Adjacent border{1501, kCrossBorder, 1502};
+    EXPECT_FALSE(CGXPath::IsStraitBlocked(army, P(1500), P(1501), border));
+    CGXLandPath path;
+    ASSERT_TRUE(path.Find(army, P(1500), P(1501)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1503, 1501}));
+
+    fleet->Retreat();
+    EXPECT_FALSE(CGXPath::IsStraitBlocked(army, P(1500), P(1501), strait));
+    fleet->ShowRegularFlag();
+    fleet->SetMorale(0.0f);
+    EXPECT_FALSE(CGXPath::IsStraitBlocked(army, P(1500), P(1501), strait));
+    ASSERT_TRUE(path.Find(army, P(1500), P(1501)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1501}));
+    // A friend's fleet never blocks.
+    fleet->SetMorale(1.0f);
+    fleet->SetCountry(us);
+    EXPECT_FALSE(CGXPath::IsStraitBlocked(army, P(1500), P(1501), strait));
+    ExpectClean();
+}
+
+TEST_F(Paths, AnArmyEntersWaterOnlyAsTheLastStepOntoACoastalSea)
+{
+    Land(1500, 0);
+    Sea(1501, 10).shoreSea = 1;
+    Land(1502, 20);
+    Land(1503, 10, 400);
+    Sea(1504, 30);  // open sea
+    Link(1500, 1501);
+    Link(1501, 1502);
+    Link(1500, 1503);
+    Link(1503, 1502);
+    Link(1501, 1504);
+    CGXUnit* army = Unit(us, 1500);
+    CGXLandPath path;
+    ASSERT_TRUE(path.Find(army, P(1500), P(1502)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1503, 1502}));
+    ASSERT_TRUE(path.Find(army, P(1500), P(1501)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1501}));
+    EXPECT_FALSE(path.Find(army, P(1500), P(1504)));
+    ExpectClean();
+}
+
+TEST_F(Paths, AFleetEntersAndLeavesPortsOnlyByTheirSeaZone)
+{
+    Land(1500, 0).portSeaZone = 1502;
+    Land(1501, 5).portSeaZone = 1503;  // a port next door, opening elsewhere
+    Sea(1502, 10);
+    Sea(1503, 20);
+    Land(1504, 30).portSeaZone = 1503;
+    for (int id : {1500, 1501, 1504}) {
+        P(id).SetOwner(us);
+        P(id).InitController(us);
+        P(id).port = reinterpret_cast<CGXPort*>(1);  // only its presence is read
+    }
+    Link(1500, 1501);
+    Link(1500, 1502);
+    Link(1500, 1503);
+    Link(1502, 1503);
+    Link(1503, 1504);
+    CGXUnit* fleet = Unit(us, 1502, true, 1.0f);
+    CGXNavalPath path;
+    ASSERT_TRUE(path.Find(fleet, P(1502), P(1504)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1503, 1504}));
+    ASSERT_TRUE(path.Find(fleet, P(1500), P(1503)));
+    EXPECT_EQ(Ids(path), (std::vector<int>{1502, 1503}));
+    for (int id : {1500, 1501, 1504})
+        P(id).port = nullptr;
+    ExpectClean();
+}
+
+TEST_F(Paths, ColonistsAndEnvoysGoOnlyThroughWhatTheirCountryKnows)
+{
+    Land(1500, 0);
+    Land(1501, 10);
+    Land(1502, 20);
+    Link(1500, 1501);
+    Link(1501, 1502);
+    CGXMecenatPath envoy;
+    envoy.country = kUs;
+    CGXColonizePath colonists;
+    colonists.country = kUs;
+    EXPECT_TRUE(envoy.Find(nullptr, P(1500), P(1502)));
+    EXPECT_TRUE(colonists.Find(nullptr, P(1500), P(1502)));
+    P(1502).SetOwner(them);
+    EXPECT_FALSE(colonists.Find(nullptr, P(1500), P(1502)));  // another's land
+    EXPECT_TRUE(envoy.Find(nullptr, P(1500), P(1502)));
+    P(1501).discoveredBy[kUs] = 0;
+    EXPECT_FALSE(envoy.Find(nullptr, P(1500), P(1502)));
+    CGXCOTPath any;
+    EXPECT_TRUE(any.Find(nullptr, P(1500), P(1502)));
+    ExpectClean();
+}
+
+TEST_F(Paths, ASearchInsideASearchIsAFatalErrorThatLeavesNothingBehind)
+{
+    struct Nested : CGXCOTPath {
+        bool IsValidTarget(CGXUnit* u, CProvince& to, CProvince& cur, CProvince& n, Adjacent& a) override
+        {
+            CGXCOTPath inner;
+            inner.Find(u, n, to);
+            return CGXCOTPath::IsValidTarget(u, to, cur, n, a);
+        }
+    };
+    Land(1500, 0);
+    Land(1501, 10);
+    Land(1502, 20);
+    Link(1500, 1501);
+    Link(1501, 1502);
+    Nested path;
+    EXPECT_THROW(path.Find(nullptr, P(1500), P(1502)), CFatalError);
+    ExpectClean();
+}
+
+TEST_F(Paths, TheTimeOfOneStep)
+{
+    CTerrain::TerrainMoveCost[kTerrainMountain] = 2.0;
+    Land(1500, 0).port = reinterpret_cast<CGXPort*>(1);
+    P(1500).SetOwner(us);
+    P(1500).InitController(us);
+    Sea(1501, 10);
+    Land(1502, 20, 0, kTerrainMountain);
+    Land(1503, 30);
+    Link(1500, 1501);
+    Link(1500, 1502, kCrossRiver);
+    Link(1501, 1502);
+    CGXUnit* army = Unit(us, 1500);   // allotment 2
+    CGXUnit* fleet = Unit(us, 1501, true, 0.0f, 1.0f);  // a galley: allotment 3
+    ASSERT_EQ(army->GetMovementAllotment(), 2.0f);
+    ASSERT_EQ(fleet->GetMovementAllotment(), 3.0f);
+    struct Case {
+        CGXUnit* unit;
+        int from, to, continent, days;
+    } cases[] = {
+        {fleet, 1501, 1500, 2, 5},   // into port: 15 / 3 whatever the land
+        {fleet, 1501, 1502, 2, 5},
+        {army, 1500, 1502, 2, 37},   // (2 + 0.5 river) * 30 / 2
+        {army, 1500, 1502, 5, 75},   // Africa doubles
+        {army, 1500, 1501, 2, 7},    // boarding from our own port: halved
+        {army, 1502, 1501, 2, 15},   // boarding from a coast without a port
+        {army, 1500, 1503, 2, 30},   // no neighbour
+    };
+    for (const Case& c : cases) {
+        P(c.to).continent = c.continent;
+        EXPECT_EQ(CGXPath::CalcMovementTime(*c.unit, P(c.from), P(c.to)), c.days) << c.from << "->" << c.to;
+    }
+    // The climate code 0 doubles as well; an undiscovered province costs
+    // the explorer's factor.
+    P(1502).continent = 2;
+    P(1502).climate = 0;
+    EXPECT_EQ(CGXPath::CalcMovementTime(*army, P(1500), P(1502)), 75);
+    P(1502).climate = 1;
+    P(1502).discoveredBy[kUs] = 0;
+    EXPECT_EQ(CGXPath::CalcMovementTime(*army, P(1500), P(1502)),
+              static_cast<int>(2.5f * army->GetExploreMoveCostModifier() * 30.0f / 2.0f));
+    P(1500).port = nullptr;
+}
+
+}  // namespace
+}  // namespace worldtest
