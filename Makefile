@@ -26,7 +26,7 @@ run: build
 	@if [ -x "$(PROGRAM)" ]; then \
 	  cd "$(RUN_DIR)/bin" && exec ./vastmark-tolvane-2; \
 	else \
-	  echo "Everything is built and the data folder is assembled in $(RUN_DIR)/bin; the game itself does not start yet."; \
+	  echo "$(PROGRAM) was not built."; exit 1; \
 	fi
 
 test: deps

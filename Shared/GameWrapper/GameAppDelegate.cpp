@@ -1,6 +1,7 @@
 #include "GameWrapper/GameAppDelegate.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,24 @@ std::uint32_t currentKeyModifiers() {
   return alt ? kOptionKeyModifier : 0;
 }
 
+}  // namespace
+
+void keepGraphicsDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name == nullptr || name[0] == '\0') return 0;
+        if (strstr(name, "_dri.so") || strstr(name, "EGL_mesa") || strstr(name, "GLX_mesa") ||
+            strstr(name, "gallium")) {
+          if (void* handle = dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+namespace {
+
 void raiseGameWindow() {
   if (SDL_Window* w = getMainWindow()) SDL_RaiseWindow(w);
 }
@@ -99,6 +118,7 @@ int GameAppDelegate::run() {
   applicationDidFinishLaunching();
   setKeyModifierSource(nullptr);
   setSelectWindowHandler(nullptr);
+  keepGraphicsDriverLoaded();
   SDL_Quit();
   return exitStatus;
 }
@@ -167,6 +187,7 @@ void GameAppDelegate::mainWinThreadProc() {
   mThreadDone = false;
   try {
     gameMainEntryPoint();
+    keepGraphicsDriverLoaded();
     Windows::clearWindowMessages();
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
@@ -187,18 +208,28 @@ void GameAppDelegate::mainWinThreadProc() {
       // the loop never spins.
       pacer.endFrame();
     }
+  } catch (const ProcessEnd& end) {
+    // The game ended itself (it has logged why when the status is not 0).
+    exitStatus = end.status;
+    quitGameThread();
+    return;
   } catch (const std::exception& e) {
+    // A fatal error of the game: reported, and the run has failed.
     log.error("%s", e.what());
+    exitStatus = 1;
   } catch (...) {
     log.error("the game ended with an unknown exception");
+    exitStatus = 1;
   }
   try {
     const GameEntryPoints& game = gameEntryPoints();
     if (game.mainShutdown) game.mainShutdown();
   } catch (const std::exception& e) {
     log.error("%s", e.what());
+    exitStatus = 1;
   } catch (...) {
     log.error("the game's shutdown ended with an unknown exception");
+    exitStatus = 1;
   }
   quitGameThread();
 }

@@ -96,6 +96,13 @@ class GameAppDelegate {
 
 extern GameAppDelegate* gAppDelegate;
 
+// The GL driver keeps a few allocations of its own to the end. SDL unloads
+// it when it quits or the window closes, and a leak report would then show
+// those allocations without any module to name them by; kept loaded, they
+// are reported under the driver's own name (the sanitizer tests suppress
+// them by it).
+void keepGraphicsDriverLoaded();
+
 // Where the settings dialog reads and writes the settings file `path`: an
 // absolute path is used as given; a relative one is a game path, read from
 // the first of the user, mod and data folders that holds it and written into

@@ -8,6 +8,7 @@
 
 #include "Elements/Logging.h"
 #include "GameWrapper/GameAppDelegate.h"
+#include "GameWrapper/GameWindowWrapper.h"
 #include "WindowsCompat/Time.h"
 
 namespace Windows {
@@ -58,6 +59,15 @@ void ProcessEventsForMs(int ms) {
     SDL_Event event;
     if (SDL_PollEvent(&event) && GameAppDelegate::getMain()) GameAppDelegate::getMain()->sendEvent(event);
   } while (SDL_GetTicks64() - start < static_cast<Uint64>(ms < 0 ? 0 : ms));
+}
+
+void requestMainWindowClose() {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Window* window = getMainWindow();
+  event.window.windowID = window ? SDL_GetWindowID(window) : 0;
+  SDL_PushEvent(&event);
 }
 
 void suspendGameThread(bool active) { gGameActive = active ? 1 : 0; }

@@ -31,6 +31,10 @@ void ProcessEventsForMs(int ms);
 
 void suspendGameThread(bool active);
 
+// Queues the window-close request a user's close button gives the main
+// window (the headless self-check ends this way).
+void requestMainWindowClose();
+
 // Runs the modal settings dialog on a settings file; 0 when cancelled.
 int showGX2SettingsDialog(const char* path);
 

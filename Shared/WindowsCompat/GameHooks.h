@@ -22,6 +22,14 @@ struct GameEntryPoints {
 void setGameEntryPoints(const GameEntryPoints& entryPoints);
 const GameEntryPoints& gameEntryPoints();
 
+// The game ends the process with a status (a refused window or display
+// mode, a cancelled settings dialog): thrown from the game's code, caught by
+// the shell, which then ends with that status and runs nothing more of the
+// game.
+struct ProcessEnd {
+  int status;
+};
+
 // Vector-unit flag of the host; nothing reads it.
 extern int gAltivec;
 void checkAltivec();

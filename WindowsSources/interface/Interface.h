@@ -83,6 +83,9 @@ public:
     CSprite* sideFill = nullptr;
     int32_t cursorIds[CURSOR_TYPES] = {};
 
+    // Start-up: the interface palette ("blob.bmp").
+    static inline CPalette* _pPalette = nullptr;
+
 private:
     int RouteFrontEnd(CGXInputEvent* event);
     int RouteGame(CGXInputEvent* event);

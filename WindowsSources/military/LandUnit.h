@@ -81,6 +81,12 @@ public:
     void RefreshStatusBar() override;
     void SetTechSpriteLevel() override;
     void SetCorrectSprite() override;
+    CLScript* GetScript() override;
+
+protected:
+    void ParseKindField(CGXParser& parser) override;
+
+public:
 
 private:
     // The country whose troop values and morale the army uses: the rebels

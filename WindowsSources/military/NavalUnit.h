@@ -89,6 +89,12 @@ public:
     void RefreshStatusBar() override;
     void SetTechSpriteLevel() override;
     void SetCorrectSprite() override;
+    CLScript* GetScript() override;
+
+protected:
+    void ParseKindField(CGXParser& parser) override;
+
+public:
 
     // The flag sprite's zoom shift: 1 while the fleet lies in port.
     int GetFlagZoomShift() const { return m_flagZoomShift; }

@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "Elements/Logging.h"
+#include "military/ColonyNames.h"
+#include "military/CombatServer.h"
+#include "military/InvestmentServer.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/UnitServer.h"
 #include "nations/Construction.h"
 #include "nations/Country.h"
-#include "nations/ExpansionServer.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventData.h"
@@ -112,6 +114,8 @@ CGXServer::~CGXServer()
         gpServer = nullptr;
 }
 
+void CGXServer::GenerateName(CGXSettlement* settlement) { CGXColonyNames::GenerateName(settlement); }
+
 // ------------------------------------------------------------- dispatch
 
 int CGXServer::Update(CGXEvent* event)
@@ -151,9 +155,10 @@ int CGXServer::Update(CGXEvent* event)
     }
 }
 
-// seam: combat server -- its events go nowhere (0) until the combat server
-// exists and takes them through gGlobal.m_pCombatServer
-int CGXServer::CombatUpdate(CGXEvent*) { return 0; }
+int CGXServer::CombatUpdate(CGXEvent* event)
+{
+    return gGlobal.m_pCombatServer ? gGlobal.m_pCombatServer->Update(event) : 0;
+}
 
 int CGXServer::UnitUpdate(CGXEvent* event)
 {
@@ -172,10 +177,7 @@ int CGXServer::EventServerUpdate(CGXEvent* event)
 
 int CGXServer::InvestmentUpdate(CGXEvent* event)
 {
-    if (gGlobal.m_pInvestmentServer)
-        gGlobal.m_pInvestmentServer->Update(event);
-    // The works in a country's own cities.
-    return ExpansionServer::Serve(event);
+    return gGlobal.m_pInvestmentServer ? gGlobal.m_pInvestmentServer->Update(event) : 0;
 }
 
 int CGXServer::NativeUpdate(CGXEvent* event)

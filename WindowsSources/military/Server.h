@@ -75,10 +75,9 @@ public:
     // destroyed (125 to the province's owner).
     static void TryToDestroyFacility(int province, int chance);
 
-    // seam: investment -- names a new settlement on the host and tells
-    // every machine (counted until the colony names exist)
-    static void GenerateName(CGXSettlement*) { ++nNamesGenerated; }
-    static inline int nNamesGenerated = 0;
+    // Names a new settlement on the host and tells every machine
+    // (military/ColonyNames.h).
+    static void GenerateName(CGXSettlement* settlement);
 
     // The most repetitions of the overload fix for one pair of fleets.
     static constexpr int kOverloadFixBound = 10;

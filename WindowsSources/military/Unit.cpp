@@ -20,7 +20,7 @@
 #include "session/Global.h"
 #include "session/WorldStandIns.h"
 #include "world/AISeams.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/LeaderServer.h"
 #include "world/Province.h"
 
@@ -49,12 +49,6 @@ int CombatKind(const CGXUnit& u)
 
 }  // namespace
 
-void CGXCombat::UnitRemoved(CGXUnit* unit)
-{
-    if (unit)
-        removedUnits.Append(unit->GetID());
-}
-
 // ------------------------------------------------------------- lifecycle
 
 CGXUnit::CGXUnit()
@@ -79,6 +73,12 @@ CGXUnit::~CGXUnit()
     delete m_pArrow;
     m_pArrow = nullptr;
     m_defaultLeader.unit = NOID;
+    // A unit destroyed while a combat still lists it (a garrison) leaves
+    // no pointer behind there.
+    if (m_pBattle)
+        m_pBattle->ForgetUnit(this);
+    if (m_pSiegeCombat && m_pSiegeCombat != m_pBattle)
+        m_pSiegeCombat->ForgetUnit(this);
     for (CGXLeader* l : m_leaders) {
         l->unit = NOID;
         if (l->IsHistorical())
@@ -88,8 +88,6 @@ CGXUnit::~CGXUnit()
             m_pOwner->m_leaders.Remove(l);
         delete l;
     }
-    if (m_pSiegeCombat)
-        m_pSiegeCombat->UnitRemoved(this);
     m_leaders.RemoveAll();
     delete m_pStatusBar;
     m_pStatusBar = nullptr;
@@ -127,12 +125,6 @@ void CGXUnit::SetNotUnderDevelopment()
     m_bUnderDevelopment = 0;
     m_pState = &CGXUnit::GenericUpdateState;
 }
-
-// ---------------------------------------------------------------- record
-
-int CGXUnit::ParseFields(CGXParser&) { return -2; }
-
-CLScript* CGXUnit::GetScript() { return new CLSList; }
 
 // ----------------------------------------------------------------- place
 

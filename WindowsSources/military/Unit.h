@@ -53,9 +53,9 @@ public:
     StateFunction GetStateFunction() const { return m_pState; }
     void SetNextStateFunction(StateFunction state) { m_pState = state; }
 
-    // --- record ----------------------------------------------------------------
-    // seam: unit record -- units are not read from or written to records
-    // yet: reading one is refused (-2) and the written record is empty
+    // --- record (military/UnitRecord.cpp) ------------------------------------
+    // Reads the record after its opening brace up to and with its closing
+    // brace. Bad values and an end of file inside are parse errors.
     int ParseFields(CGXParser& parser) override;
     CLScript* GetScript() override;
     void SetScript(CLScript*) override {}
@@ -290,6 +290,19 @@ public:
     static inline int32_t unit_counter = 0;
 
 protected:
+    // What a record gives only at its end.
+    struct RecordState {
+        int location = 0;
+        CList<int> path;
+        bool retreat = false;
+    };
+    bool ParseUnitField(CGXParser& parser, RecordState& state);
+    // The keys of the army or fleet; unknown keys are skipped.
+    virtual void ParseKindField(CGXParser& parser) { SkipValue(parser); }
+    static void SkipValue(CGXParser& parser);
+    int EndRecord(CGXParser& parser, RecordState& state, int result);
+    void AdoptLeader(CGXLeader* leader);
+
     // The deleted flag ends every event here; the subclasses' own events
     // run before the unit's.
     CGXReturnType DropEvent(const char* state, CGXEvent* event);

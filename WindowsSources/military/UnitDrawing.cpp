@@ -13,7 +13,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "nations/Country.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/Province.h"
 
 namespace {

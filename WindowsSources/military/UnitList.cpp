@@ -10,7 +10,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/Province.h"
 #include "world/Technology.h"
 

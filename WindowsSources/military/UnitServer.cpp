@@ -8,6 +8,8 @@
 
 #include "Elements/Logging.h"
 #include "foundation/Random.h"
+#include "military/Combat.h"
+#include "military/CombatServer.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/Path.h"
@@ -211,7 +213,9 @@ void CGXUnitServer::handleUnitAddDestination(CGXUnit* unit, int destination, boo
     if (unit->inAssault())
         return;
     if (unit->IsInCombat() && !unit->inSiege() && !unit->inCover()) {
-        CGXCombatServer::Retreat(unit, destination);
+        CGXCombat* combat = unit->GetBattle() ? unit->GetBattle() : unit->GetSiegeCombat();
+        if (CGXCombatant* side = combat ? combat->GetSide(unit->isAttacker()) : nullptr)
+            side->Retreat(destination);
         return;
     }
     CProvince* target = Prov(destination);

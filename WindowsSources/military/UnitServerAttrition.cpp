@@ -16,7 +16,10 @@
 #include "foundation/Text.h"
 #include "foundation/TextFormat.h"
 #include "foundation/countrydb.h"
+#include "military/Combat.h"
+#include "military/CombatServer.h"
 #include "military/LandUnit.h"
+#include "world/City.h"
 #include "military/NavalUnit.h"
 #include "military/Server.h"
 #include "military/UnitList.h"
@@ -104,6 +107,26 @@ bool NamedIn(const CGXUnitList& units, const char* name)
     return false;
 }
 
+// A besieged city's garrison recovers morale as any unit; both sides then
+// take their morale from their units. An assault leaves it alone.
+void AdjustGarrisonMorale(const CProvince& p)
+{
+    CGXCombat* siege = p.city ? p.city->siegeCombat : nullptr;
+    if (!siege || siege->type == 5 || !siege->GetDefender())
+        return;
+    CGXUnitList* units = siege->GetDefender()->GetUnits();
+    CGXUnit* garrison = units && !units->IsEmpty() ? *units->Begin() : nullptr;
+    if (!garrison)
+        return;
+    const bool changed = garrison->AdjustMorale();
+    siege->CalcMorale();
+    if (changed) {
+        auto* e = new CGXRetreatMoraleEvent(_CGXEVT_SET_RETREAT_MORALE_, garrison->GetID());
+        e->GetData()->morale = garrison->GetMorale();
+        PostExternalEvent(e);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- attrition
@@ -153,7 +176,7 @@ void CGXUnitServer::ApplyAttrition()
         for (int province : c->m_ownedProvinces) {
             const CProvince* p = CProvince::IsMapProvince(province) ? CProvince::GetProvince(province) : nullptr;
             if (p && p->UnderSiege())
-                CGXCombatServer::SiegeMoraleStep(province);
+                AdjustGarrisonMorale(*p);
         }
     }
 }

@@ -688,9 +688,10 @@ public:
     void DemobilizeUnit(CGXUnit* unit);
     CGXUnit* FindUnit(const CGXID& id) const;
     int GetGoodPort() const;
-    // Merging and assaulting wait for the military: recorded; the tests set
-    // what CanAssault answers.
-    bool CanAssault(CList<CGXUnit*>*) const { return canAssault != 0; }
+    // Whether the units may storm the siege the first of them lays: the
+    // technology allows it, they have infantry, and this country's side of
+    // that siege still has half its land morale.
+    bool CanAssault(CList<CGXUnit*>* units) const;
     static bool IsRulerKey(int key);
     int ParseRulerOrMission(CGXParser& parser, int key, bool& tableGiven);
     void AppendRulersAndMissions(CLSList* list) const;
@@ -707,7 +708,6 @@ public:
     // m_anTotalUnits).
     int32_t m_anBuiltUnits[kUnitTotals] = {};
     int32_t m_nShipyards = 0;      // provinces with a shipyard (RefreshKnowledge)
-    int32_t canAssault = 0;
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
     CList<CGXID>* m_pMissions = new CList<CGXID>;  // every mission given to the country, owned
     float m_fMissionVP = 0.0f;
@@ -1163,15 +1163,9 @@ public:
     // the event, so every machine (and a save made anywhere) resolves it
     // alike.
     void SendMissionary(int province);
-    // seam: requests -- leaving an alliance (recorded: the alliance ids and
-    // the dishonour flags) until the request operations exist
-    void LeaveAlliance(CGXAlliance* alliance, bool dishonour)
-    {
-        m_AlliancesLeft.Append(alliance ? alliance->GetID() : NOID);
-        m_AllianceLeaveFlags.Append(dishonour ? 1 : 0);
-    }
-    CList<CGXID> m_AlliancesLeft;
-    CList<int> m_AllianceLeaveFlags;
+    // Asks the diplomacy server to let this country leave the alliance
+    // (nothing for no alliance).
+    void LeaveAlliance(CGXAlliance* alliance, bool dishonour);
 
     // Leaders and monarchs
     // The ruler's diplomatic skill plus the policy's modifier, truncated;

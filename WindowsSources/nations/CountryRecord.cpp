@@ -20,6 +20,7 @@
 #include "nations/Culture.h"
 #include "nations/DomesticPolicy.h"
 #include "nations/Preferences.h"
+#include "military/UnitRecord.h"
 #include "world/City.h"
 #include "world/Loans.h"
 #include "world/Mission.h"
@@ -586,8 +587,11 @@ int CGXCountry::ParseFields(CGXParser& parser)
             ReadDate(parser, dropped);
             break;
         }
+        case TOK_LANDUNIT:
+        case TOK_NAVALUNIT:
+            ReadCountryUnit(parser, *this, key == TOK_NAVALUNIT);
+            break;
         default:
-            // Units among them: they wait for the military's records.
             parser.ParseError("Country : Unexpected field");
         }
     }
@@ -685,7 +689,7 @@ CLScript* CGXCountry::GetScript() const
     // Always written, an empty table too: a saved game reads back what it
     // had, not the tag's file again.
     add(TOK_LEADERTABLE, m_pLeaderTable->GetScript());
-    // seam: military -- units are written once their records exist
+    AppendCountryUnits(*this, *list);
     add(TOK_TECHNOLOGY, m_pTechnology->GetScript());
     for (const CGXID& id : m_aActiveMissions)
         if (CGXMission* m = MissionOf(id))

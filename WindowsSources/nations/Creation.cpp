@@ -40,7 +40,7 @@
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "military/Leader.h"
 #include "world/LeaderServer.h"
 #include "world/Loans.h"
@@ -309,6 +309,15 @@ int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent* e)
     n->m_nWhiteman = GetReligion() == GXRELIGION_PAGAN ? m_nWhiteman : 100;
     // 18.
     n->m_pDiplomacy->FixRelations();
+    // Provinces changed hands: every country's borders and incomes follow at
+    // once. The host creates a country inside an old country's month, whose
+    // own refresh comes later in that month; the other machines apply the
+    // creation after the whole month, and without this would judge their
+    // neighbours on last month's map until the next month (the relations
+    // would drift apart).
+    for (CGXCountry* c : _pCountry)
+        if (c)
+            c->RefreshKnowledge();
     return 3;
 }
 

@@ -664,19 +664,3 @@ void CGXDiplomacyServer::Discover(int32_t a, int32_t b)
     province->GetData()->province = capital;
     ProcessGlobalEvent(province);
 }
-
-// The claim to defend the faith: the host asks the claimant's own rule before
-// every machine applies it.
-void CGXDiplomacyServer::ClaimDefender(CGXEvent* event)
-{
-    if (!event || !CGXGame::IsHost() || event->GetType() != 297)
-        return;
-    const int32_t c = static_cast<CGXCountryEvent*>(event)->GetData()->country;
-    CGXCountry* claimant = CGXCountry::AtSlot(c);
-    if (!claimant || !claimant->CanClaimDefender())
-        return;
-    auto* out = new CGXCountryEvent(298, CountryId(c));
-    out->GetData()->country = c;
-    out->GetData()->flag = 1;
-    ProcessGlobalEvent(out);
-}

@@ -22,7 +22,7 @@
 #include "session/MessageHandler.h"
 #include "session/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/LeaderServer.h"
 #include "world/Monarch.h"
 #include "world/Province.h"

@@ -1,6 +1,7 @@
 // Moving a domestic-policy slider: the acting machine asks the host's
-// investment server, the host tests the request and sends the stability loss
-// and the change as two global events, and every machine applies them alike.
+// investment server (military/InvestmentServer.cpp), the host tests the
+// request and sends the stability loss and the change as two global events,
+// and every machine applies them alike.
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -40,30 +41,4 @@ int CGXCountry::handleChangePolicy(CGXPolicyEvent* e)
         m_pPolicy->SetBoostedNow();
     CalcMaxManPower(false);
     return 3;
-}
-
-int CGXInvestmentServer::Update(CGXEvent* event)
-{
-    if (event && event->GetType() == _CGXEVT_REQ_DEFENDER_) {
-        CGXDiplomacyServer::ClaimDefender(event);
-        return 0;
-    }
-    if (!event || !CGXGame::IsHost() || event->GetType() != _CGXEVT_REQ_CHANGE_POLICY_)
-        return 0;
-    const CGXPolicyEventData& d = *static_cast<CGXPolicyEvent*>(event)->GetData();
-    CGXCountry* country = CGXCountry::AtSlot(d.country);
-    // Only slider indices of the table reach the machines: an unknown one
-    // would cost stability and change nothing.
-    if (!country || d.policy < 0 || d.policy >= CGXDomesticPolicy::kSliders)
-        return 0;
-    if (!d.byEvent && !country->CanChangePolicy(d.policy, d.value))
-        return 0;
-    ProcessGlobalEvent(new CGXGenericEvent(_CGXEVT_DECREASE_STABILITY_, CountryId(d.country)));
-    auto* exec = new CGXPolicyEvent(_CGXEVT_EXEC_CHANGE_POLICY_, CountryId(d.country));
-    exec->GetData()->policy = d.policy;
-    exec->GetData()->value = d.value;
-    exec->GetData()->country = d.country;
-    exec->GetData()->byEvent = d.byEvent;
-    ProcessGlobalEvent(exec);
-    return 0;
 }

@@ -4,6 +4,7 @@
 // removal of a unit from the country.
 #include <cmath>
 
+#include "military/Combat.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "Elements/Logging.h"
@@ -160,6 +161,33 @@ int CGXCountry::CanCreateTransportsDetachment(CGXUnit* f) const
 int CGXCountry::CanDetachSiegeForce(CGXUnit* army) const { return DetachForce(army, false, 6000); }
 
 int CGXCountry::CanDetachCoverForce(CGXUnit* army) const { return DetachForce(army, true, 1200); }
+
+bool CGXCountry::CanAssault(CList<CGXUnit*>* units) const
+{
+    if (!units || units->IsEmpty() || !m_pTechnology || !m_pTechnology->MayAssault())
+        return false;
+    bool infantry = false;
+    CGXUnit* besieger = nullptr;
+    for (CGXUnit* u : *units) {
+        if (!u)
+            continue;
+        if (const CGXLandUnit* a = u->GetArmy(); a && a->GetInfantry() > 0.0f)
+            infantry = true;
+        if (!besieger && u->inSiege())
+            besieger = u;
+    }
+    if (!infantry || !besieger)
+        return false;
+    // The unit's first combat link (a field battle it fights besides).
+    CGXCombat* siege = besieger->GetBattle() ? besieger->GetBattle() : besieger->GetSiegeCombat();
+    CGXCombatant* side = nullptr;
+    for (CGXCombatant* s : {siege->GetAttacker(), siege->GetDefender()})
+        if (s && s->GetUnits() && s->GetUnits()->Contains(besieger))
+            side = s;
+    if (!side || besieger->GetCountry() != this)
+        return false;
+    return side->GetCurrentMorale() >= GetLandMorale() * 0.5f;
+}
 
 int CGXCountry::CanMerge(CList<CGXUnit*>* selected) const
 {

@@ -242,6 +242,12 @@ void CGXCountry::LeaveAlliance(const DynamicID& a, bool dishonour)
     AllianceRequest(_CGXEVT_REQ_LEAVE_ALLIANCE_, 0, a, GetCountryID(), dishonour);
 }
 
+void CGXCountry::LeaveAlliance(CGXAlliance* alliance, bool dishonour)
+{
+    if (alliance)
+        LeaveAlliance(DynamicID(alliance->GetID()), dishonour);
+}
+
 void CGXCountry::InviteToJoinAlliance(const DynamicID& a, CGXCountryID invitee)
 {
     AllianceRequest(_CGXEVT_REQ_INVITE_ALLIANCE_, invitee, a, GetCountryID(), false);

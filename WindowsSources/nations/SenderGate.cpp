@@ -2,6 +2,7 @@
 #include "military/Server.h"
 #include "nations/CountryTimeGate.h"
 #include "nations/ExpansionServer.h"
+#include "military/InvestmentServer.h"
 
 #include <array>
 #include <cmath>
@@ -216,6 +217,7 @@ void CGXSenderGate::Install()
         for (const GXGateRow& row : kNationsGateRows)
             RegisterRow(row);
         ExpansionServer::RegisterGateRows();
+        RegisterInvestmentGateRows();
         RegisterUnitGateRows();
         RegisterServerGateRows();
         RegisterCountryTimeGateRows();
@@ -224,6 +226,7 @@ void CGXSenderGate::Install()
     RegisterDiplomacyGateRows();
     RegisterAllianceGateRows();
     RegisterMissionGateRows();
+    RegisterCombatGateRows();
     RoutingSeams::SetSenderCheck(GateCheck);
 }
 

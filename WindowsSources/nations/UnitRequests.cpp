@@ -1,7 +1,8 @@
-// The sender gate's rows of the build orders a client may send. The rows
-// of the requests the servers answer are the servers' own
-// (military/ServerGate.cpp).
+// The sender gate's rows of the build orders a client may send and of the
+// disband losses of its own fleets. The rows of the requests the servers
+// answer are the servers' own (military/ServerGate.cpp).
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -35,6 +36,30 @@ constexpr int32_t kFleetProvince = Payload(offsetof(CGXBuildFleetEventData, prov
 constexpr int32_t kFleetUnit = Payload(offsetof(CGXBuildFleetEventData, unit));
 constexpr int32_t kFleetConstruction = Payload(offsetof(CGXBuildFleetEventData, construction));
 
+// A unit under the id that belongs to the country.
+bool UnitOf(const CGXID& id, int32_t country)
+{
+    const CGXUnit* u = CGXCountry::GetUnit(DynamicID(id));
+    return u && !u->IsDeleted() && u->GetCountry() && u->GetCountry()->GetCountryID() == country;
+}
+
+template <class Data>
+const Data* DataOf(CGXEvent* event)
+{
+    if (!event || event->GetDataSize() < sizeof(Data))
+        return nullptr;
+    return static_cast<const Data*>(event->GetEventData());
+}
+
+// A client disbanding a fleet of its own sends the ships it loses (loss
+// kind 2) itself: a loss of its own unit, of a number of ships or men, and
+// of that kind only.
+bool DisbandLossOfOwn(CGXEvent* event, int32_t actor)
+{
+    const auto* d = DataOf<CGXUnitLossesEventData>(event);
+    return d && d->kind == GXLOSSES_DISBAND && std::isfinite(d->amount) && d->amount > 0.0f && UnitOf(d->unit, actor);
+}
+
 }  // namespace
 
 const GXGateRow kUnitGateRows[kUnitGateRowCount] = {
@@ -50,6 +75,8 @@ const GXGateRow kUnitGateRows[kUnitGateRowCount] = {
       {kArmyConstruction, GXValueKind::NewId}}},
     {_CGXEVT_BUILD_FLEET_, GXActor::Receiver, 0,
      {{kFleetProvince, GXValueKind::Province}, {kFleetUnit, GXValueKind::NewId}, {kFleetConstruction, GXValueKind::NewId}}},
+    // The ships a disbanded fleet of the sender's own loses.
+    {_CGXEVT_UNITLOSSES_, GXActor::Sender, 0, {}, &DisbandLossOfOwn},
 };
 
 void RegisterUnitGateRows()

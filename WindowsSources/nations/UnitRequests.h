@@ -5,5 +5,5 @@
 
 class CGXEvent;
 
-constexpr int kUnitGateRowCount = 2;
+constexpr int kUnitGateRowCount = 3;
 extern const GXGateRow kUnitGateRows[kUnitGateRowCount];

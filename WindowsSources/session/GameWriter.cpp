@@ -16,6 +16,8 @@
 #include "session/Game.h"
 #include "session/Global.h"
 #include "world/COT.h"
+#include "military/Combat.h"
+#include "world/Province.h"
 #include "session/PlayerStandIns.h"
 #include "session/SafeFile.h"
 #include "session/ScenarioInfo.h"
@@ -94,11 +96,27 @@ int WriteGame(CGXParser& writer)
     // The interface section belongs to the local player, who must exist.
     if (!CGXGame::IsMultiPlayer() && gpPlayer && (r = WriteTopLevel(writer, TOK_INTERFACE, GetInterface(), 2)) != 0)
         return r;
-    // The local player's travelling envoys; combats: the stand-ins hold none.
+    // The local player's travelling envoys.
     if (gpPlayer)
         for (CGXMovingMecenat* envoy : static_cast<CList<CGXMovingMecenat*>&>(gpPlayer->mecenats))
             if ((r = WriteTopLevel(writer, TOK_MECENAT, envoy->GetScript(), 2)) != 0)
                 return r;
+    // The running combats come last: their units exist by then when the game
+    // is read. A combat that cannot be written fails the save, so the last
+    // good file stays.
+    if (CGameMapProvince::Province)
+        for (int id = 1; id <= 2019 && id < CGameMapProvince::kProvinces; ++id) {
+            CList<CGXCombat*>* combats = CGameMapProvince::Province[id].combats;
+            if (!combats)
+                continue;
+            for (CGXCombat* c : *combats) {
+                CLScript* record = c ? c->GetScript() : nullptr;
+                if (!record)
+                    return -2;
+                if ((r = WriteTopLevel(writer, TOK_COMBAT, record, 2)) != 0)
+                    return r;
+            }
+        }
     return 0;
 }
 

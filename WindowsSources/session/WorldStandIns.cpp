@@ -11,6 +11,7 @@
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "foundation/countrydb.h"
+#include "military/Combat.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
@@ -19,7 +20,6 @@
 #include "session/PlayerStandIns.h"
 #include "session/ScenarioInfo.h"
 #include "session/SessionSeams.h"
-#include "military/Unit.h"
 #include "world/COT.h"
 #include "world/City.h"
 #include "world/Loans.h"
@@ -54,20 +54,6 @@ void CGXCheats::AllOff()
 
 // --------------------------------------------------------------- servers
 
-void CGXCombatServer::CheckUnit(CGXUnit* unit)
-{
-    if (unit)
-        checkedUnits.Append(unit->GetID().number);
-}
-
-void CGXCombatServer::RemoveUnit(CGXCombat*, CGXUnit* unit, bool)
-{
-    if (unit)
-        removedUnits.Append(unit->GetID().number);
-}
-
-void CGXCombatServer::Retreat(CGXUnit*, int province) { retreats.Append(province); }
-
 CGXGameEventServer::~CGXGameEventServer()
 {
     for (auto it = files.Begin(); !it.IsEnd(); it = it.Next())
@@ -95,6 +81,9 @@ void InstallWorldStandIns()
     gParserSeams.ReadCOT = ReadCOTRecord;
     gParserSeams.ReadMecenat = ReadMecenatRecord;
     gParserSeams.ReadMission = CGXCountry::ReadMissionBlock;
+    gParserSeams.ParseCombat = CGXCombat::ParseCombat;
+    gGameHooks.InitCombat = CGXCombat::InitCombat;
+    gGameHooks.CleanupCombat = CGXCombat::CleanupCombat;
     gGameHooks.InitOwnerAreas = CGXOwnerArea::InitAllOwnerAreas;
     gGameHooks.CleanupOwnerAreas = CGXOwnerArea::CleanupAllOwnerAreas;
     InstallProvinceReaders();

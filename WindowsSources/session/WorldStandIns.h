@@ -10,6 +10,8 @@
 #include "nations/Country.h"
 #include "nations/CountryCreationInfo.h"
 #include "nations/Firsts.h"
+#include "military/ColonyNames.h"
+#include "military/CombatServer.h"
 #include "military/Server.h"
 #include "military/UnitServer.h"
 
@@ -44,52 +46,9 @@ public:
 // --------------------------------------------------------------- servers
 
 // The server dispatch and the basic server: military/Server.h.
-
-// seam: military -- the combat server hears of a country that passed between
-// war and peace (counted, with the last country) until the combats exist.
-class CGXCombatServer {
-public:
-    static void DiplomaticRelationChanged(CGXCountry* country)
-    {
-        ++nRelationChanges;
-        lastChanged = country;
-    }
-    static inline int nRelationChanges = 0;
-    static inline CGXCountry* lastChanged = nullptr;
-    // Units
-    // seam: military -- a finished unit's arrival is recorded (its province)
-    // until the combat server checks it for combats
-    static void NewUnitArrived(class CGXUnit*, int province)
-    {
-        ++nArrivals;
-        lastArrival = province;
-    }
-    static inline int nArrivals = 0;
-    static inline int lastArrival = 0;
-    // Unit server
-    // seam: combat server -- the unit server's calls are recorded until the
-    // combats exist: the destroyed-unit check after attrition (the unit's
-    // id), the removal of a unit leaving a siege or cover combat (its id),
-    // a battle side asked to retreat (the unit's id and the province) and
-    // the monthly morale step of a besieged province (the province)
-    static void CheckUnit(class CGXUnit* unit);
-    static void RemoveUnit(class CGXCombat* combat, class CGXUnit* unit, bool attacker);
-    static void Retreat(class CGXUnit* unit, int province);
-    static void SiegeMoraleStep(int province) { siegeMoraleSteps.Append(province); }
-    static inline CList<uint32_t> checkedUnits;
-    static inline CList<uint32_t> removedUnits;
-    static inline CList<int> retreats;  // province of each retreat asked for
-    static inline CList<int> siegeMoraleSteps;
-};
+// The host's combat authority: military/CombatServer.h.
 // The unit server: military/UnitServer.h.
-// The host's investment server; so far it answers the domestic-policy
-// request 279 (nations/Policy.cpp).
-class CGXInvestmentServer {
-public:
-    // On the host: tests a request and sends its outcome as global events.
-    // Nothing on a client. Always 0.
-    int Update(CGXEvent* event);
-};
+// The host's investment server: military/InvestmentServer.h.
 // The host's diplomacy server (nations/DiplomacyServer.cpp).
 class CGXDiplomacyServer {
 public:
@@ -99,8 +58,6 @@ public:
     // Makes country a know country b: when b exists and a has not discovered
     // b's capital, 292 and then 147 go to a (processed globally at once).
     static void Discover(int32_t a, int32_t b);
-    // On the host: 297 becomes 298 for the claimant when its rule allows it.
-    static void ClaimDefender(CGXEvent* event);
 };
 // The leader server and the native server: world/LeaderServer.h,
 // world/MinorCountries.h.
@@ -133,3 +90,4 @@ void InstallWorldStandIns();
 #include "world/Province.h"
 #include "world/LeaderServer.h"
 #include "world/MinorCountries.h"
+#include "military/InvestmentServer.h"

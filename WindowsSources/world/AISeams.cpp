@@ -97,3 +97,10 @@ void CAIRouter::NotifyFleetDeleted()
     if (CGXGame::IsHost())
         ++nFleetDeleted;
 }
+
+void CAIRouter::NotifyBattleResult(int country, CGXCombat&, int result, bool first)
+{
+    if (nBattleResults < static_cast<int>(sizeof battleResults / sizeof battleResults[0]))
+        battleResults[nBattleResults] = {country, result, first};
+    ++nBattleResults;
+}

@@ -69,4 +69,26 @@ public:
     static void NotifyArmyDeleted();
     static void NotifyFleetDeleted();
     static inline int nArmyDeleted = 0, nFleetDeleted = 0;
+    // Sieges
+    // seam: computer player -- a siege or cover began in a province
+    // (counted, with the province) until the computer players hear of it
+    static void NotifySiegeOccurred(int province)
+    {
+        ++nSiegeOccurred;
+        lastSiegeProvince = province;
+    }
+    static inline int nSiegeOccurred = 0, lastSiegeProvince = 0;
+
+    // Combat
+    // seam: computer player -- the results of battles told to the computer
+    // players (recorded on the host: country, result, first flag) until the
+    // router exists
+    struct BattleResult {
+        int country;
+        int result;
+        bool first;
+    };
+    static void NotifyBattleResult(int country, class CGXCombat& combat, int result, bool first);
+    static inline BattleResult battleResults[64] = {};
+    static inline int nBattleResults = 0;
 };

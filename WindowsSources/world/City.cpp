@@ -10,7 +10,7 @@
 #include "session/Game.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 
 namespace {
 
@@ -257,7 +257,7 @@ void CGXCity::SetDrawData()
         SetCapital();
     if (!UnderSiege())
         return;
-    int fire = siegeCombat->GetBreaches() > 0 ? 2 : 0;
+    int fire = GetBreaches() > 0 ? 2 : 0;
     if (siegeCombat->type == 4)
         fire += 1;
     int v = siegeCombat->GetSiegeValue();

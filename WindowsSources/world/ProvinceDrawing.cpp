@@ -8,7 +8,7 @@
 #include "session/WorldStandIns.h"
 #include "world/City.h"
 #include "world/COT.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/Fortress.h"
 #include "world/Goods.h"
 #include "world/Province.h"

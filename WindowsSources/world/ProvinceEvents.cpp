@@ -15,7 +15,7 @@
 #include "session/WorldStandIns.h"
 #include "world/City.h"
 #include "world/COT.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/Fortress.h"
 #include "world/Goods.h"
 #include "world/MinorCountries.h"
@@ -318,12 +318,13 @@ void CProvince::SetNumOfNatives(int n)
 
 CGXCombat* CProvince::CombatStarted(const CDate& date, int kind, DynamicID& combatId)
 {
-    if (kind < 1 || kind > 5)
+    // An id that names a living object already (a repeated or forged event)
+    // makes no second combat.
+    if (kind < 1 || kind > 5 || CGXDynamicObject::GetObjectFromID(combatId))
         return nullptr;
-    auto* combat = new CGXCombat(combatId);
-    combat->type = kind;
-    combat->province = id;
-    combat->startDate = date;
+    CGXCombat* combat = CGXCombat::Create(kind, combatId, this, date);
+    if (!combat)
+        return nullptr;
     AddCombat(combat);
     return combat;
 }

@@ -7,7 +7,7 @@
 #include "session/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/Fortress.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
@@ -134,7 +134,7 @@ CGXCountry* CProvince::GetSiegeLeader() const
 {
     if (!city || !city->siegeCombat)
         return nullptr;
-    return city->siegeCombat->leadingCountry;
+    return city->siegeCombat->GetAttacker() ? city->siegeCombat->GetAttacker()->GetLeadingCountry() : nullptr;
 }
 
 int CProvince::GetFortressLevel() const { return city ? static_cast<int>(city->fortress.level) : 0; }

@@ -110,9 +110,6 @@ protected:
         gGlobal.m_pUnitServer = &unitServer;
         SeenList().clear();
         BoardOnMove() = false;
-        CGXCombatServer::checkedUnits.RemoveAll();
-        CGXCombatServer::retreats.RemoveAll();
-        CGXCombatServer::removedUnits.RemoveAll();
         us = Country(K);
         them = Country(N);
         gpTimer->SetDate(CDate(0, 0, 1500));
@@ -464,7 +461,6 @@ TEST_F(Servers, WithoutRoomTheArmiesAboardLoseMenAndTheFixEnds)
     CGXNavalUnit* empty = Fleet(us, 901, 0);
     CGXServer::FixOverloadOn(a, empty);
     EXPECT_LE(a->GetUsedTPC(), 1);
-    EXPECT_GE(CGXCombatServer::checkedUnits.GetSize(), 1);
     // God-mode floors keep the army's weight: the fix stops instead of
     // repeating for ever.
     us->m_bGodMode = 1;
@@ -780,7 +776,6 @@ TEST_F(Servers, ComputerFleetsKeepTheirShipsThroughTheMonth)
     server.Update(&month);
     EXPECT_LT(human->GetWarships(), 10.0f);
     EXPECT_FLOAT_EQ(computer->GetWarships(), 10.0f);
-    EXPECT_TRUE(CGXCombatServer::checkedUnits.Contains(human->GetID().number));
 }
 
 TEST_F(Servers, GalleysAtSeaAreLostOneRollEach)

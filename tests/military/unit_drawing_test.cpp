@@ -10,7 +10,7 @@
 #include "map/Arrow.h"
 #include "map/SpriteWorld.h"
 #include "map/UnitSprite.h"
-#include "world/CombatSeam.h"
+#include "CombatMaker.h"
 
 namespace worldtest {
 namespace {
@@ -130,9 +130,7 @@ TEST_F(UnitDrawing, CombatPoses)
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "type " << k.type << (k.attacker ? " attacker" : " defender"));
         CGXUnit* u = MakeArmy(owner, 40, 10 + k.type * 2 + k.attacker, 1000);
-        CGXCombat combat;
-        combat.Create();
-        combat.type = k.type;
+        TestCombat combat(k.type);
         u->CombatStarted(combat.GetID(), k.attacker);
         u->SetCombatSprite(combat.GetID());
         EXPECT_EQ(Pose(u).action, k.action);
@@ -155,9 +153,7 @@ TEST_F(UnitDrawing, FlagsOfTheOwnerOfTheExiledAndOfTheRetreat)
     EXPECT_EQ(Flag(a), "GFX/Map/Flags/flag_exiled.bmp");
     EXPECT_EQ(a->GetShownFlag(), 1);
 
-    CGXCombat combat;
-    combat.Create();
-    combat.type = 1;
+    TestCombat combat(kCombatLand);
     a->CombatStarted(combat.GetID(), false);
     a->ShowRegularFlag();
     EXPECT_EQ(Flag(a), own) << "in a combat an exiled unit fights under its own flag";

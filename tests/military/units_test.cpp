@@ -14,7 +14,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Scheduler.h"
-#include "world/CombatSeam.h"
+#include "military/Combat.h"
 #include "world/Fortress.h"
 
 namespace worldtest {
@@ -580,6 +580,73 @@ TEST_F(Units, ListsWeighTogetherButLoadArmyByArmy)
     CGXUnitList empty;
     empty.Append(Keep(MakeArmy(c, 0, 5, 0.0f, 0.0f, 0.0f, false)));
     EXPECT_FLOAT_EQ(empty.GetMorale(), 0.0f);
+}
+
+// The power's weights: the second multiplies every fire value, the first
+// only the cavalry's shock; troops count rounded up, times the morale.
+TEST_F(Units, ThePowerWeighsFireAndTheCavalrysShock)
+{
+    if (CGXTechnologyBase::_LandTable.GetSize() == 0)
+        gGlobal.CGXTechGroups::Init();
+    CGXCountry* c = Us();
+    c->m_pTechnology->land.level = 30;
+    CGXLandUnit* a = Keep(MakeArmy(c, 0, 1, 999.5f, 499.2f, 9.1f, false));
+    a->SetMorale(1.5f);
+    const float iF = c->GetInfantryFire(), iS = c->GetInfantryShock();
+    const float cF = c->GetCavalryFire(), cS = c->GetCavalryShock();
+    const float aF = c->GetArtilleryFire(), aS = c->GetArtilleryShock();
+    ASSERT_GT(cS * aF, 0.0f);
+    const struct {
+        float a, b;
+    } weights[] = {{1.0f, 1.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {2.0f, 0.5f}, {0.0f, 0.0f}};
+    for (const auto& w : weights) {
+        const float want =
+            ((iF * w.b + iS) * 1000.0f + (cF * w.b + cS * w.a) * 500.0f + (aF * w.b + aS) * 10.0f) * 1.5f;
+        EXPECT_NEAR(a->GetPower(w.a, w.b), want, want * 1e-5f) << w.a << "/" << w.b;
+    }
+    EXPECT_FLOAT_EQ(a->GetPower(), a->GetPower(1.0f, 1.0f));
+}
+
+// A stack's power is the sum of its units'; the enemy's and our own fire and
+// shock count only the units of each side, with the best leader among them
+// (the lowest rank, the first of equals).
+TEST_F(Units, AStacksPowerSplitsByFriendAndEnemy)
+{
+    if (CGXTechnologyBase::_LandTable.GetSize() == 0)
+        gGlobal.CGXTechGroups::Init();
+    CGXCountry* c = Us();
+    CGXCountry* enemy = Country(N);
+    CGXCountry* neutral = Country(N + 1);
+    c->m_pDiplomacy->relation[N].atWar = 1;
+    CGXUnitList stack;
+    CGXLandUnit* ours = Keep(MakeArmy(c, 0, 1, 1000.0f, 0.0f, 0.0f, false));
+    CGXLandUnit* theirs = Keep(MakeArmy(enemy, 0, 2, 2000.0f, 500.0f, 0.0f, false));
+    CGXLandUnit* theirsToo = Keep(MakeArmy(enemy, 0, 3, 300.0f, 0.0f, 0.0f, false));
+    CGXLandUnit* bystander = Keep(MakeArmy(neutral, 0, 4, 5000.0f, 0.0f, 0.0f, false));
+    for (CGXUnit* u : {static_cast<CGXUnit*>(ours), static_cast<CGXUnit*>(theirs), static_cast<CGXUnit*>(theirsToo),
+                       static_cast<CGXUnit*>(bystander)})
+        stack.Append(u);
+    GiveLeader(ours, GXLEADER_GENERAL, 0, 1);
+    CGXLeader* first = GiveLeader(theirs, GXLEADER_GENERAL, 0, 10);
+    GiveLeader(theirsToo, GXLEADER_GENERAL, 0, 10);
+    GiveLeader(bystander, GXLEADER_GENERAL, 0, 2);
+
+    EXPECT_NEAR(stack.GetPower(),
+                ours->GetPower() + theirs->GetPower() + theirsToo->GetPower() + bystander->GetPower(), 1e-2f);
+    float fire = -1.0f, shock = -1.0f;
+    EXPECT_EQ(stack.GetEnemyPower(*c, fire, shock), first);
+    EXPECT_FLOAT_EQ(fire, theirs->GetFireValue() + theirsToo->GetFireValue());
+    EXPECT_FLOAT_EQ(shock, theirs->GetShockValue() + theirsToo->GetShockValue());
+    CGXLeader* mine = stack.GetMyPower(*c, fire, shock);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->rank, 1);
+    EXPECT_FLOAT_EQ(fire, ours->GetFireValue());
+    EXPECT_FLOAT_EQ(shock, ours->GetShockValue());
+    // At peace there is no enemy: nothing, and the sums are cleared.
+    c->m_pDiplomacy->relation[N].atWar = 0;
+    EXPECT_EQ(stack.GetEnemyPower(*c, fire, shock), nullptr);
+    EXPECT_EQ(fire, 0.0f);
+    EXPECT_EQ(shock, 0.0f);
 }
 
 TEST_F(Units, TheLargestCountryIsTheFirstToReachTheLargestTotal)

@@ -41,8 +41,6 @@ protected:
         settings->SetWord(CSettings::kWordBaseVp, 1);
         CSound::Reset();
         std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
-        CGXCombatServer::nRelationChanges = 0;
-        CGXCombatServer::lastChanged = nullptr;
     }
     ~WarFixture() override
     {

@@ -2,6 +2,7 @@
 // calls to arms, as every machine applies the outcomes.
 #include <gtest/gtest.h>
 
+#include "LeaveRequestLog.h"
 #include "WarFixture.h"
 #include "foundation/Random.h"
 #include "world/Religion.h"
@@ -10,7 +11,10 @@
 namespace worldtest {
 namespace {
 
-class Alliances : public WarFixture {};
+class Alliances : public WarFixture {
+protected:
+    nationstest::LeaveRequestLog leaves;
+};
 
 TEST_F(Alliances, ExpiryByType)
 {
@@ -106,11 +110,15 @@ TEST_F(Alliances, AVassalGivesUpItsOtherTies)
     EXPECT_EQ(CGXReligion::GetDefender(K(B)->GetReligion()), 0);
     // Asked to leave: the alliance without the lord, and the marriage with
     // E, to whom the lord is not tied; the marriage with C3 stays.
-    ASSERT_EQ(K(B)->m_AlliancesLeft.GetSize(), 2);
-    EXPECT_TRUE(K(B)->m_AlliancesLeft.Contains(withD->GetID()));
-    EXPECT_TRUE(K(B)->m_AlliancesLeft.Contains(toThird->GetID()));
-    EXPECT_FALSE(K(B)->m_AlliancesLeft.Contains(toBoth->GetID()));
-    EXPECT_FALSE(K(B)->m_AlliancesLeft.Contains(withLord->GetID()));
+    const std::vector<CGXID> left = leaves.Of(B);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), withD->GetID()), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), toThird->GetID()), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), toBoth->GetID()), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), withLord->GetID()), 0);
+    EXPECT_EQ(leaves.All().size(), 2u) << "only the vassal asks";
+    for (const auto& r : leaves.All())
+        EXPECT_EQ(r.flag, 0) << "without dishonour";
     EXPECT_TRUE(K(A)->IsOurVassal(B));
     EXPECT_FLOAT_EQ(Vp(A, BVP_DIP), 20.0f + 2.0f * 2 + 5.0f);
     EXPECT_EQ(vassal->pendingOffers, 1);

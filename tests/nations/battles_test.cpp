@@ -8,8 +8,10 @@
 
 #include "../military/UnitMaker.h"
 #include "../world/rulers/RulersFixture.h"
+#include "LeaveRequestLog.h"
 #include "RevoltCheckLog.h"
 #include "foundation/Random.h"
+#include "military/InvestmentServer.h"
 #include "nations/ExpansionServer.h"
 #include "nations/SenderGate.h"
 #include "session/EventRouting.h"
@@ -274,6 +276,7 @@ protected:
     }
 
     nationstest::RevoltCheckLog revoltChecks;
+    nationstest::LeaveRequestLog leaves;
 };
 
 TEST_F(ReligionChange, AReformationCostsStabilityReputationRelationsAndAlliances)
@@ -297,8 +300,10 @@ TEST_F(ReligionChange, AReformationCostsStabilityReputationRelationsAndAlliances
     EXPECT_FLOAT_EQ(c->m_fBadBoy, 1.0f);
     EXPECT_FLOAT_EQ(Rel(W, L).value, std::max(-200.0f, relSame - 100.0f));
     EXPECT_FLOAT_EQ(Rel(W, M).value, std::min(200.0f, relNew + 50.0f));
-    ASSERT_EQ(c->m_AlliancesLeft.GetSize(), 1);
-    EXPECT_EQ(*c->m_AlliancesLeft.Begin(), withCatholic->GetID()) << "a vassalisation is kept";
+    ASSERT_EQ(leaves.All().size(), 1u);
+    EXPECT_EQ(leaves.Of(W), std::vector<CGXID>{withCatholic->GetID()}) << "a vassalisation is kept";
+    EXPECT_EQ(leaves.All()[0].flag, 0) << "no dishonour";
+    EXPECT_EQ(leaves.All()[0].receiver, DIPLOMACY_SERVER);
     (void)vassal;
     EXPECT_GT(c->m_fTreasury + c->m_fIncome, treasury) << "the first reformation's gift of 25 a province";
     CDate wait = gpTimer->GetDate();
@@ -318,7 +323,7 @@ TEST_F(ReligionChange, CounterReformIsNoBreakAndRepeatsChangeNothing)
     EXPECT_EQ(c->GetReligion(), GXRELIGION_COUNTERREFORM);
     EXPECT_EQ(c->GetStability(), 1);
     EXPECT_FLOAT_EQ(c->m_fBadBoy, 0.0f);
-    EXPECT_TRUE(c->m_AlliancesLeft.IsEmpty());
+    EXPECT_TRUE(leaves.All().empty());
     EXPECT_EQ(revoltChecks.Count(W), 0) << "no revolt check for the counter-reform";
     Send(c, Change(c, GXRELIGION_CATHOLIC));
     EXPECT_EQ(c->GetReligion(), GXRELIGION_CATHOLIC);
@@ -345,14 +350,14 @@ TEST_F(ReligionChange, TheHostForwardsOnlyAnAllowedChangeAndClientsNeverSpareSta
         e->GetData()->religion = religion;
         e->GetData()->flag = free ? 1 : 0;
         std::unique_ptr<CGXEvent> own(e);
-        return ExpansionServer::Serve(e);
+        return CGXInvestmentServer().Update(e);
     };
     DeliveredList().clear();
-    EXPECT_EQ(request(GXRELIGION_CATHOLIC, false), 3);
+    EXPECT_EQ(request(GXRELIGION_CATHOLIC, false), 0);
     EXPECT_EQ(c->GetReligion(), GXRELIGION_ORTHODOX);
     SetFlag(1, true);
     c->m_religion.religion = GXRELIGION_CATHOLIC;
-    EXPECT_EQ(request(GXRELIGION_PROTESTANT, false), 3);
+    EXPECT_EQ(request(GXRELIGION_PROTESTANT, false), 0);
     EXPECT_EQ(c->GetReligion(), GXRELIGION_PROTESTANT);
 
     const GXGateRow* row = CGXSenderGate::FindRow(_CGXEVT_REQ_CHANGE_RELIGION_);

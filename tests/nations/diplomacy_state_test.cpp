@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../world/diplomacy/DiplomacyFixture.h"
+#include "LeaveRequestLog.h"
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "session/EventClasses.h"
@@ -282,10 +283,12 @@ TEST_F(DiplomaticState, CancelAlliancesAsksToLeaveEachSharedOne)
     CGXAlliance* mil = Alliance(CGXAlliance::kMilitary, {B, A});
     Alliance(CGXAlliance::kMilitary, {B, C});
     CGXAlliance* dyn = Alliance(CGXAlliance::kDynastic, {A, B});
+    nationstest::LeaveRequestLog leaves;
     Dip(A).CancelAlliances(B);
-    ASSERT_EQ(Of(A)->m_AlliancesLeft.GetSize(), 2);
-    EXPECT_EQ(*Of(A)->m_AlliancesLeft.Begin(), mil->GetID());
-    EXPECT_EQ(*Of(A)->m_AlliancesLeft.Begin().Next(), dyn->GetID());
+    EXPECT_EQ(leaves.Of(A), (std::vector<CGXID>{mil->GetID(), dyn->GetID()}));
+    EXPECT_EQ(leaves.All().size(), 2u);
+    for (const auto& r : leaves.All())
+        EXPECT_EQ(r.flag, 0);
 }
 
 TEST_F(DiplomaticState, AlliesInSlotOrder)

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "../world/province/ProvinceFixture.h"
+#include "military/InvestmentServer.h"
 #include "nations/ExpansionServer.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
+#include "session/Global.h"
 #include "session/SessionSeams.h"
 #include "session/EventTypes.h"
 
@@ -67,7 +69,7 @@ TEST_F(ExpansionRequests, TheHostChargesItsOwnPriceAndDate)
     CGXCountry* c = Builder();
     for (float relayed : {-800.0f, 0.0f, 5.0f}) {
         auto request = Facility(5, 10, relayed, 1);
-        EXPECT_EQ(ExpansionServer::Serve(request.get()), 3);
+        EXPECT_EQ(CGXInvestmentServer().Update(request.get()), 0);
         EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[12], 800.0f) << relayed;
         EXPECT_EQ(P(10).city->facilityUnderConstruction, 1);
         EXPECT_TRUE(P(10).city->facilityDate == CDate(0, 0, 1502));  // two years from 1500
@@ -86,9 +88,12 @@ TEST_F(ExpansionRequests, TheHostChargesItsOwnPriceAndDate)
 TEST_F(ExpansionRequests, TheServerObjectHandsTheRequestsToTheHostSteps)
 {
     CGXCountry* c = Builder();
+    CGXInvestmentServer investment;
+    gGlobal.m_pInvestmentServer = &investment;
     CGXServer server;
     auto request = Facility(5, 10, 0.0f, 1);
-    EXPECT_EQ(server.Update(request.get()), 3);
+    EXPECT_EQ(server.Update(request.get()), 0);
+    gGlobal.m_pInvestmentServer = nullptr;
     EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[12], 800.0f);
     EXPECT_EQ(P(10).city->facilityUnderConstruction, 1);
     TakeScheduled();
@@ -131,7 +136,7 @@ TEST_F(ExpansionRequests, RefusedRequestsChangeNothing)
     for (const Case& k : cases) {
         const float treasury = c->m_fTreasury;
         auto request = k.make();
-        EXPECT_EQ(ExpansionServer::Serve(request.get()), 3) << k.what;
+        EXPECT_EQ(CGXInvestmentServer().Update(request.get()), 0) << k.what;
         EXPECT_EQ(P(10).constructions.GetSize(), 0) << k.what;
         EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[12], 0.0f) << k.what;
         EXPECT_FLOAT_EQ(c->m_pLedger->thisMonthExpense[4], 0.0f) << k.what;
@@ -143,12 +148,12 @@ TEST_F(ExpansionRequests, RefusedRequestsChangeNothing)
     bailiff->GetData()->province = 10;
     bailiff->GetData()->improvement = 2;
     bailiff->GetData()->country = 5;
-    EXPECT_EQ(ExpansionServer::Serve(bailiff.get()), 3);
+    EXPECT_EQ(CGXInvestmentServer().Update(bailiff.get()), 0);
     EXPECT_EQ(P(10).city->improvementUnderConstruction, 2);
     // A client serves nothing.
     BecomeClient();
     auto again = Facility(5, 10, 800.0f, 1);
-    EXPECT_EQ(ExpansionServer::Serve(again.get()), 0);
+    EXPECT_EQ(CGXInvestmentServer().Update(again.get()), 0);
 }
 
 TEST_F(ExpansionRequests, GateRows)

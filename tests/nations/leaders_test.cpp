@@ -10,7 +10,7 @@
 #include "foundation/countrydb.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "world/CombatSeam.h"
+#include "../military/CombatMaker.h"
 
 namespace worldtest {
 namespace {
@@ -278,29 +278,29 @@ TEST_F(Leaders, AHistoricalLeaderKilledInsideTwoCombatsLeavesNoPointerBehind)
     EXPECT_EQ(l->country, c);
 
     CGXUnit* u = Army(c, 830, 40);
-    CGXCombat field, siege;
-    field.type = 1;
-    field.Create(DynamicID(4712, 8301));
-    siege.Create(DynamicID(4712, 8302));
-    u->CombatStarted(field.GetID(), true);
-    u->CombatStarted(siege.GetID(), true);
+    TestCombat field(kCombatLand, DynamicID(4712, 8301));
+    TestCombat siege(kCombatSiege, DynamicID(4712, 8302));
+    field.AddUnit(u, true);
+    siege.AddUnit(u, true);
     Send(c, Activate(c, l->GetID(), u->GetID()));
     EXPECT_TRUE(c->m_pLeaderTable->IsEmpty()) << "a historical leader leaves the table when he comes";
     EXPECT_TRUE(Scheduled(_CGXEVT_KILL_LEADER_).empty()) << "his death is the leader server's";
     ASSERT_TRUE(u->GetLeaders().Contains(l));
+    field.GetAttacker()->SetLeader(l);
+    siege.GetAttacker()->SetLeader(l);
 
     EXPECT_EQ(Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, CGXID(6, 3001))), 0);
     EXPECT_TRUE(u->GetLeaders().IsEmpty());
     EXPECT_EQ(gGlobal.m_pLeaderServer->GetSlot(3001), nullptr);
     EXPECT_EQ(CGXLeader::GetLeader(CGXID(6, 3001)), nullptr);
-    ASSERT_EQ(field.removedLeaders.GetSize(), 1);
-    ASSERT_EQ(siege.removedLeaders.GetSize(), 1);
-    EXPECT_EQ(*field.removedLeaders.Begin(), CGXID(6, 3001));
+    // Both combats forget him: the unit's own leader commands again.
+    EXPECT_EQ(field.GetAttacker()->GetLeader(), &u->GetDefaultLeader());
+    EXPECT_EQ(siege.GetAttacker()->GetLeader(), &u->GetDefaultLeader());
     // A second kill of the same id finds nobody.
     EXPECT_EQ(Send(c, LeaderEvent(c, _CGXEVT_KILL_LEADER_, CGXID(6, 3001))), 0);
-    EXPECT_EQ(field.removedLeaders.GetSize(), 1);
-    u->CombatEnded(field.GetID());
-    u->CombatEnded(siege.GetID());
+    EXPECT_EQ(field.GetAttacker()->GetLeader(), &u->GetDefaultLeader());
+    field.HandleCombatEnded();
+    siege.HandleCombatEnded();
 }
 
 TEST_F(Leaders, AWaitingLeaderKilledLeavesTheTable)

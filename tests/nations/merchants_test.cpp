@@ -7,6 +7,7 @@
 
 #include "../world/province/ProvinceFixture.h"
 #include "foundation/Random.h"
+#include "military/InvestmentServer.h"
 #include "nations/ExpansionServer.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -418,7 +419,7 @@ TEST_F(Merchants, TheHostForwardsWithItsOwnPriceAndTheGateRow)
     request->GetData()->success = 1;
     request->GetData()->count = 1;
     request->GetData()->country = 5;
-    EXPECT_EQ(ExpansionServer::Serve(request.get()), 3);
+    EXPECT_EQ(CGXInvestmentServer().Update(request.get()), 0);
     EXPECT_FLOAT_EQ(c->m_fTreasury, 1000.0f - price);
     ASSERT_NE(centre->merchants[5], nullptr);
     EXPECT_EQ(centre->merchants[5]->enRoute.GetSize(), 1);

@@ -2,6 +2,8 @@
 // transfers and disbanding, and the unit requests at the host's gate.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -687,13 +689,9 @@ TEST_F(Raising, ReorganisationPredicates)
         return u;
     };
     // A battle, a siege and a cover combat the armies take part in.
-    CGXCombat battle, siege, cover;
-    battle.type = 1;
-    siege.type = 4;
-    cover.type = 3;
-    battle.Create(DynamicID(4712, 7101));
-    siege.Create(DynamicID(4712, 7102));
-    cover.Create(DynamicID(4712, 7103));
+    TestCombat battle(kCombatLand, DynamicID(4712, 7101));
+    TestCombat siege(kCombatSiege, DynamicID(4712, 7102));
+    TestCombat cover(kCombatCover, DynamicID(4712, 7103));
     struct Case {
         const char* what;
         int got, expected;
@@ -942,6 +940,13 @@ TEST_F(Raising, TheGateTakesUnitRequestsOnlyForTheSendersOwnUnits)
         e->GetData()->unit = u->GetID();
         return e;
     };
+    auto loss = [](const CGXUnit* u, float amount, uint8_t kind) {
+        auto e = std::make_unique<CGXUnitLossesEvent>(_CGXEVT_UNITLOSSES_, CGXID(kIdTypeCountry, 5));
+        e->GetData()->unit = u->GetID();
+        e->GetData()->amount = amount;
+        e->GetData()->kind = kind;
+        return e;
+    };
     auto transfer = [](uint32_t type, const CGXUnit* from, const CGXUnit* to, int amount) {
         auto e = std::make_unique<CGXTransferTroopsEvent>(type, ALLSERVER);
         e->GetData()->from = from->GetID();
@@ -968,6 +973,12 @@ TEST_F(Raising, TheGateTakesUnitRequestsOnlyForTheSendersOwnUnits)
         {"cancelling nothing", cancel(CGXDynamicObject::GetUniqueDynamicID()), false},
         {"disbanding ours", disband(own), true},
         {"disbanding theirs", disband(foreign), false},
+        {"the ships our disbanded fleet loses", loss(own, 2.0f, GXLOSSES_DISBAND), true},
+        {"a disband loss of theirs", loss(foreign, 2.0f, GXLOSSES_DISBAND), false},
+        {"a combat loss is the host's", loss(own, 2.0f, GXLOSSES_COMBAT), false},
+        {"attrition is the host's", loss(own, 2.0f, GXLOSSES_ATTRITION), false},
+        {"a loss of nothing", loss(own, 0.0f, GXLOSSES_DISBAND), false},
+        {"a loss that is no number", loss(own, std::nanf(""), GXLOSSES_DISBAND), false},
         {"moving between our armies", transfer(109, own, own2, 1000), true},
         {"moving into their army", transfer(111, own, foreign, 1000), false},
         {"moving a negative amount", transfer(110, own, own2, -5), false},

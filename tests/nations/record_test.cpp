@@ -352,7 +352,7 @@ TEST_F(CountryRecord, EachRefusedRecordNamesItsMessageFileAndLine)
         {"tag_not_first", "tag HAS to be first in country", 2},
         {"unknown_tag", "unknown tag", 2},
         {"unexpected_field", "Country : Unexpected field", 4},
-        {"unit_key", "Country : Unexpected field", 3},
+        {"unit_key", "Unit : location out of range", 3},
         {"no_left_curly", "No Left curly", 3},
         {"illegal_argument", "Illegal Argument", 3},
         {"ai_no_filename", "No filename", 3},

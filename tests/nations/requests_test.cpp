@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "../military/UnitMaker.h"
 #include "../world/diplomacy/DiplomacyFixture.h"
-#include "world/CombatSeam.h"
+#include "../military/CombatMaker.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
@@ -151,7 +153,7 @@ public:
     static CDate Day(int day, int month, int year) { return CDate(day, month, year); }
 
     CGXCountry *s = nullptr, *t = nullptr, *u = nullptr;
-    CGXCombat siege;  // outlives the units
+    std::optional<TestCombat> siege;  // outlives the units
     std::vector<std::unique_ptr<CGXUnit>> units;
 };
 
@@ -176,8 +178,8 @@ TEST_F(Requests, EveryOperationSendsItsTypeToItsReceiverByItsRouteWithItsBytes)
     const CGXID L = loan->GetID();
     Province(40, s, s);
     CGXUnit* besieging = Unit(41);
-    siege.Create(DynamicID(4712, 90));
-    besieging->CombatStarted(siege.GetID(), true);
+    siege.emplace(kCombatSiege, DynamicID(4712, 90));
+    besieging->CombatStarted(siege->GetID(), true);
     CGXUnit* free = Unit(41);
     CGXUnit* third = Unit(41);
     CDate inFive = today;

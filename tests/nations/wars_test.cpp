@@ -31,8 +31,6 @@ TEST_F(Wars, SetUpBuildsTheWarUnderTheHostsIdsAndBothDeclarationsRun)
     EXPECT_TRUE(K(A)->AmIAtWar());
     EXPECT_TRUE(K(B)->AmIAtWar());
     EXPECT_EQ(CAIRouter::nNotify[19], 1);
-    // Both countries were told the combat server about the change.
-    EXPECT_EQ(CGXCombatServer::nRelationChanges, 2);
 
     // A second set-up between the same two changes nothing.
     EXPECT_EQ(SetUpWar(A, B), nullptr);

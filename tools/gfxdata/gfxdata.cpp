@@ -393,6 +393,10 @@ void MakeMessagePictures(const std::vector<uint32_t>& palette)
     const std::vector<uint8_t> swatch(16 * 16, 2);
     Write("GFX/palette/shield palette.bmp", Bmp8(16, 16, swatch, MakePalette(255, 240, 220)));
     Write("GFX/palette/palette_medal.bmp", Bmp8(16, 16, swatch, MakePalette(255, 230, 150)));
+    // The interface's palette and the credits background's, looked up at
+    // start-up.
+    Write("GFX/palette/blob.bmp", Bmp8(16, 16, swatch, MakePalette(235, 220, 190)));
+    Write("GFX/palette/cred_backgroundpic_palette.bmp", Bmp8(16, 16, swatch, MakePalette(200, 190, 170)));
     // A banner per category (and "did", the question's) in both corners of
     // a message box: a ribbon whose colour tells the category.
     static const char* const kCodes[] = {"mon", "tut", "mis", "fin", "tra", "dip", "mil", "col", "did"};

@@ -35,6 +35,7 @@ struct Script {
   int endAtTick = 4;
   int throwAtTick = -1;
   bool throwStd = true;
+  int endProcessAtTick = -1;
   bool pump = true;
   bool quitAtFirstTick = false;
   bool quitByShortcut = false;
@@ -72,6 +73,7 @@ int scriptTick() {
     if (gScript.throwStd) throw CFatalError("Fatal error: map file missing");
     throw 42;
   }
+  if (gScript.ticks == gScript.endProcessAtTick) throw Hollin::ProcessEnd{3};
   if (gScript.quitAtFirstTick && gScript.ticks == 1) {
     for (int i = 0; i < gScript.quitRequests; ++i) {
       SDL_Event e{};
@@ -212,12 +214,12 @@ TEST_F(ShellLoopTest, FoldersThatCannotBeMadeAreReportedOnceWithTheReason) {
   std::remove(blocker.c_str());
 }
 
-TEST_F(ShellLoopTest, AGameExceptionIsLoggedAndTheProgramEndsCleanly) {
+TEST_F(ShellLoopTest, AGameExceptionIsLoggedAndTheProgramFails) {
   shelltest::LogCapture capture;
   gScript.throwAtTick = 2;
   gScript.endAtTick = 100;
   Hollin::GameAppDelegate app;
-  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(app.run(), 1);
   EXPECT_EQ(gScript.ticks, 2);
   EXPECT_EQ(gScript.shutdowns, 1);
   EXPECT_TRUE(capture.contains("ERROR [GameAppDelegate.cpp] Fatal error: map file missing"));
@@ -225,9 +227,18 @@ TEST_F(ShellLoopTest, AGameExceptionIsLoggedAndTheProgramEndsCleanly) {
   gScript = Script();
   gScript.throwAtTick = 1;
   gScript.throwStd = false;
-  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(app.run(), 1);
   EXPECT_EQ(gScript.shutdowns, 1);
   EXPECT_TRUE(capture.contains("ERROR [GameAppDelegate.cpp] the game ended with an unknown exception"));
+}
+
+TEST_F(ShellLoopTest, AGameThatEndsItselfGivesItsStatusWithoutTheShutdownHook) {
+  gScript.endProcessAtTick = 2;
+  gScript.endAtTick = 100;
+  Hollin::GameAppDelegate app;
+  EXPECT_EQ(app.run(), 3);
+  EXPECT_EQ(gScript.ticks, 2);
+  EXPECT_EQ(gScript.shutdowns, 0);
 }
 
 TEST_F(ShellLoopTest, DesktopQuitGoesThroughTheGamesCloseAndDestroyMessages) {

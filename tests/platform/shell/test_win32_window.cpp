@@ -261,8 +261,16 @@ TEST(EventLoopTimers, FireOnTheirScheduleAndStopWhenRemoved) {
   int weight = 1;
   EventLoopTimerRef timer = nullptr;
   gFired = 0;
-  uint32_t start = Windows::GetTickCount();
-  ASSERT_EQ(InstallEventLoopTimer(GetMainEventLoop(), 0.001, 0.015, NewEventLoopTimerUPP(&countTimer), &weight, &timer), 0);
+  // The timer's schedule starts at the tick of its installation: install
+  // again until no tick passed meanwhile, so that a loaded machine cannot
+  // shift it against `start`.
+  uint32_t start = 0;
+  for (;;) {
+    start = Windows::GetTickCount();
+    ASSERT_EQ(InstallEventLoopTimer(GetMainEventLoop(), 0.001, 0.015, NewEventLoopTimerUPP(&countTimer), &weight, &timer), 0);
+    if (Windows::GetTickCount() == start) break;
+    ASSERT_EQ(RemoveEventLoopTimer(timer), 0);
+  }
   EXPECT_EQ(Hollin::fireDueEventLoopTimers(start), 0);  // not yet due
   EXPECT_EQ(Hollin::fireDueEventLoopTimers(start + 1), 1);
   EXPECT_EQ(Hollin::fireDueEventLoopTimers(start + 10), 0);

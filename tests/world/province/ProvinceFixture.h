@@ -10,7 +10,7 @@
 #include "session/EventTypes.h"
 #include "world/AISeams.h"
 #include "world/COT.h"
-#include "world/CombatSeam.h"
+#include "../../military/CombatMaker.h"
 #include "world/Fortress.h"
 #include "world/Goods.h"
 #include "world/OwnerAreas.h"

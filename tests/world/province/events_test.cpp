@@ -301,9 +301,7 @@ TEST_F(ProvinceEvents, BlockadeCountsWarshipsAndHalfGalleysRoundedUp)
     f->GetFleet()->SetWarships(4.2f);  // counts 5
     P(20).UpdateBlockade();
     EXPECT_EQ(P(20).blockade, 1);
-    CGXCombat battle;
-    battle.type = 2;
-    battle.Create(DynamicID(4712, 7001));
+    TestCombat battle(kCombatNaval, DynamicID(4712, 7001));
     for (auto spoil : {+[](CGXUnit* u, CGXCombat&) { u->Retreat(); },
                        +[](CGXUnit* u, CGXCombat& b) { u->CombatStarted(b.GetID(), true); }}) {
         CGXUnit* g = Unit(them, 40, true, 9, 0);
@@ -313,6 +311,7 @@ TEST_F(ProvinceEvents, BlockadeCountsWarshipsAndHalfGalleysRoundedUp)
         EXPECT_EQ(P(20).blockade, 0);
         P(40).units->Append(f);
         P(40).units->Remove(g);
+        g->CombatEnded(battle.GetID());
     }
     P(20).port = nullptr;
     delete port;

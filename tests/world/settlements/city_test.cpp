@@ -1,7 +1,7 @@
 // Cities, fortresses, ports and trading posts: size levels, pictures, the
 // save records and the completions a host reschedules from them.
 #include "SettlementFixture.h"
-#include "world/CombatSeam.h"
+#include "../../military/CombatMaker.h"
 #include "world/Goods.h"
 
 #include <algorithm>
@@ -212,10 +212,10 @@ TEST_F(Settlements, CityPictureByOwnerNationalityAndNatives)
 TEST_F(Settlements, SiegeBarAndFirePicture)
 {
     CGXCity city;
-    DynamicID id;
-    CGXCombat siege(id);
-    siege.besiegersLeader = 1;
-    siege.breaches = 1;
+    TestCombat siege(kCombatSiege);
+    CGXRandomLeader general;
+    siege.GetAttacker()->SetLeader(&general);
+    city.SetBreaches(1);
     siege.siegeValue = 3;
     city.CombatStarted(siege.GetID());
     ASSERT_EQ(city.siegeCombat, &siege);

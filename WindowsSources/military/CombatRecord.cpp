@@ -1,0 +1,280 @@
+// The "combat" record of a saved game: a running combat with its identity,
+// type, start date and morale, the units of both sides by id and, for the
+// siege kinds, the garrison and the siege values.
+//
+// The record is read on every machine from the same saved game; only the host
+// joins the units again and restarts the combat, through the same events a
+// new combat uses, so the other machines follow the host.
+#include "military/Combat.h"
+
+#include <cmath>
+#include <vector>
+
+#include "Elements/Logging.h"
+#include "foundation/Keywords.h"
+#include "foundation/Lexer.h"
+#include "foundation/Parser.h"
+#include "foundation/Script.h"
+#include "foundation/Text.h"
+#include "military/LandUnit.h"
+#include "military/SiegeCombat.h"
+#include "military/Unit.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/WorldStandIns.h"
+#include "world/City.h"
+#include "world/Province.h"
+
+HX_FILE_LOGGER(s_recordLog);
+
+namespace {
+
+constexpr int kFirstProvince = 1, kLastProvince = 2019;
+
+const CGXTokenType kTypeWords[] = {TOK_LAND, TOK_NAVAL, TOK_COVER, TOK_SIEGE, TOK_ASSAULT};
+
+CLSList* IdBlocks(CGXUnitList* units)
+{
+    auto* list = new CLSList;
+    if (units)
+        for (CGXUnit* u : *units)
+            if (u && !u->IsDeleted())
+                list->Append(u->GetID().GetScript());
+    return list;
+}
+
+bool IsNumberToken(const CToken& t) { return t.type == TOK_NUMBER; }
+
+// "{ { id block } ... }" after the list's opening brace: each id names a
+// living unit or an empty entry (null). False for anything that is no id
+// block.
+bool ReadUnitList(CGXParser& parser, std::vector<CGXUnit*>& units)
+{
+    CLexer* lexer = parser.GetLexer();
+    for (;;) {
+        CToken* next = lexer ? lexer->peek() : nullptr;
+        if (!next || next->type == TOK_EOF)
+            return false;
+        if (next->type == TOK_RBRACE) {
+            lexer->getTok();
+            return true;
+        }
+        if (next->type != TOK_LBRACE)
+            return false;
+        lexer->getTok();
+        CGXID id;
+        if (id.ParseFields(parser) != 0)
+            return false;
+        auto* u = dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(DynamicID(id)));
+        units.push_back(u && !u->IsDeleted() ? u : nullptr);
+    }
+}
+
+// "{ inf = n cav = n art = n }" after the opening brace.
+bool ReadFortress(CGXParser& parser, CGXSiegeRecord& siege)
+{
+    for (;;) {
+        const int r = parser.NextBlockStatement();
+        if (r == 0)
+            return true;
+        if (r != 1 || !IsNumberToken(parser.GetRhs()))
+            return false;
+        const int32_t v = ScriptTextToInt(parser.GetRhs().text);
+        switch (parser.GetLhs().type) {
+        case TOK_INF:
+        case TOK_INFANTRY:
+            siege.infantry = v;
+            break;
+        case TOK_CAV:
+        case TOK_CAVALRY:
+            siege.cavalry = v;
+            break;
+        case TOK_ART:
+        case TOK_ARTILLERY:
+            siege.artillery = v;
+            break;
+        default:
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+CLScript* CGXCombat::GetScript()
+{
+    if (type < kCombatLand || type > kCombatAssault) {
+        s_recordLog.error("Unsupported Combat Type: %d", type);
+        return nullptr;
+    }
+    const float attackerMorale = m_pAttacker->GetCurrentMorale();
+    const float defenderMorale = m_pDefender->GetCurrentMorale();
+    if (!std::isfinite(attackerMorale) || !std::isfinite(defenderMorale)) {
+        s_recordLog.error("%s: a morale that is no number cannot be saved", GetName());
+        return nullptr;
+    }
+    auto* list = new CLSList;
+    list->Append(new CLSymbol(TOK_ID, GetID().GetScript()));
+    list->Append(new CLSymbol(TOK_TYPE, new CLIdentifier(kTypeWords[type - 1])));
+    list->Append(new CLSymbol(TOK_PROVINCE, new CLInteger(province)));
+    list->Append(new CLSymbol(TOK_DATE, startDate.GetScript()));
+    auto* morale = new CLSList;
+    morale->Append(new CLFloat(attackerMorale));
+    morale->Append(new CLFloat(defenderMorale));
+    list->Append(new CLSymbol(TOK_MORALE, morale));
+    list->Append(new CLSymbol(TOK_ATTACKERS, IdBlocks(m_pAttacker->GetUnits())));
+    if (!IsSiegeLikeCombat(type)) {
+        list->Append(new CLSymbol(TOK_DEFENDERS, IdBlocks(m_pDefender->GetUnits())));
+        return list;
+    }
+    CGXUnitList* garrison = m_pDefender->GetUnits();
+    auto* fortress = new CLSList;
+    fortress->Append(new CLSymbol(TOK_INF, new CLInteger(garrison ? garrison->GetInf() : 0)));
+    fortress->Append(new CLSymbol(TOK_CAV, new CLInteger(garrison ? garrison->GetCav() : 0)));
+    fortress->Append(new CLSymbol(TOK_ART, new CLInteger(garrison ? garrison->GetArt() : 0)));
+    list->Append(new CLSymbol(TOK_FORTRESS, fortress));
+    const CGXCity* city = m_pProvince ? m_pProvince->city : nullptr;
+    list->Append(new CLSymbol(TOK_SIEGE_P, new CLInteger(city ? city->GetP() : 0)));
+    list->Append(new CLSymbol(TOK_SIEGE_D, new CLFloat(city && std::isfinite(city->GetD()) ? city->GetD() : 0.0f)));
+    list->Append(new CLSymbol(TOK_SIEGE_BREACHES, new CLInteger(city ? city->GetBreaches() : 0)));
+    return list;
+}
+
+int CGXCombat::ParseCombat(CGXParser& parser)
+{
+    CGXID id;
+    bool haveId = false;
+    CDate date;
+    int kind = kCombatNone;
+    int where = 0;
+    float morale[2] = {0.0f, 0.0f};
+    bool haveMorale = false;
+    std::vector<CGXUnit*> attackers, defenders;
+    CGXSiegeRecord siege;
+    bool haveFortress = false;
+    for (;;) {
+        const int r = parser.NextBlockStatement();
+        if (r == 0)
+            break;
+        if (r != 1)
+            return 0;
+        const CToken& value = parser.GetRhs();
+        switch (parser.GetLhs().type) {
+        case TOK_ID:
+            if (value.type != TOK_LBRACE || id.ParseFields(parser) != 0)
+                return 0;
+            haveId = true;
+            break;
+        case TOK_DATE:
+            if (value.type != TOK_LBRACE || date.ParseFields(parser) != 0)
+                return 0;
+            break;
+        case TOK_TYPE:
+            for (int i = 0; i < 5; ++i)
+                if (value.type == kTypeWords[i])
+                    kind = i + 1;
+            break;
+        case TOK_PROVINCE:
+            if (!IsNumberToken(value))
+                return 0;
+            where = ScriptTextToInt(value.text);
+            break;
+        case TOK_SIEGE_P:
+            if (!IsNumberToken(value))
+                return 0;
+            siege.P = ScriptTextToInt(value.text);
+            break;
+        case TOK_SIEGE_BREACHES:
+            if (!IsNumberToken(value))
+                return 0;
+            siege.breaches = ScriptTextToInt(value.text);
+            break;
+        case TOK_SIEGE_D:
+            if (!IsNumberToken(value))
+                return 0;
+            siege.D = qln_atof(value.text);
+            break;
+        case TOK_MORALE: {
+            CList<float> values;
+            if (value.type != TOK_LBRACE || parser.ParseListValues(values) != 0 || values.GetSize() != 2)
+                return 0;
+            morale[0] = *values.Begin();
+            morale[1] = *values.Begin().Next();
+            haveMorale = true;
+            break;
+        }
+        case TOK_ATTACKERS:
+            if (value.type != TOK_LBRACE || !ReadUnitList(parser, attackers))
+                return 0;
+            break;
+        case TOK_DEFENDERS:
+            if (value.type != TOK_LBRACE || !ReadUnitList(parser, defenders))
+                return 0;
+            break;
+        case TOK_FORTRESS:
+            if (value.type != TOK_LBRACE || !ReadFortress(parser, siege))
+                return 0;
+            haveFortress = true;
+            break;
+        default:
+            return 0;
+        }
+    }
+    // The identity must be a run-time id, the province a real one.
+    if (!haveId || id.type <= 4711 || where < kFirstProvince || where > kLastProvince || kind == kCombatNone)
+        return 0;
+    CProvince* p = CProvince::GetProvince(where);
+    if (!p)
+        return 0;
+    // A siege of any mode comes back covering: the besiegers must earn the
+    // siege again when they rejoin.
+    const int created = IsSiegeLikeCombat(kind) ? kCombatCover : kind;
+    DynamicID combatId(id);
+    if (CGXDynamicObject::GetObjectFromID(combatId))
+        return 0;
+    // The host raises the garrison with the saved numbers, and its event 40
+    // gives every other machine the same garrison.
+    if (IsSiegeLikeCombat(kind) && haveFortress && CGXGame::IsHost())
+        CGXSiegeCombat::SetNextGarrison(siege.infantry, siege.cavalry, siege.artillery);
+    CGXCombat* combat = p->CombatStarted(date, created, combatId);
+    if (!combat)
+        return 0;
+    if (IsSiegeLikeCombat(kind)) {
+        CGXUnitList* garrison = combat->m_pDefender->GetUnits();
+        CGXUnit* first = garrison && !garrison->IsEmpty() ? *garrison->Begin() : nullptr;
+        if (haveFortress && first && first->GetArmy())
+            first->GetArmy()->SetTroops(static_cast<float>(siege.infantry), static_cast<float>(siege.cavalry),
+                                        static_cast<float>(siege.artillery));
+        if (p->city) {
+            p->city->SetP(siege.P);
+            p->city->SetD(siege.D);
+            p->city->SetBreaches(siege.breaches);
+        }
+    }
+    if (CGXGame::IsHost()) {
+        for (CGXUnit* u : attackers)
+            combat->AddAttacker(u);
+        for (CGXUnit* u : defenders)
+            combat->AddDefender(u);
+        const CGXUnitList* a = combat->m_pAttacker->GetUnits();
+        const CGXUnitList* d = combat->m_pDefender->GetUnits();
+        if (!a || a->IsEmpty() || !d || d->IsEmpty()) {
+            // Dropped on every machine, as an ended combat is.
+            CGXCombatServer::EndCombat(combat);
+            return 1;
+        }
+        auto* e = new CGXCombatEvent(_CGXEVT_COMBAT_STARTED_, combat->GetID());
+        e->GetData()->combatType = combat->type;
+        e->GetData()->combat = combat->GetID();
+        e->GetData()->date = date;
+        ProcessGlobalEvent(e);
+    }
+    if (haveMorale) {
+        combat->m_pAttacker->SetCurrentMorale(morale[0]);
+        combat->m_pDefender->SetCurrentMorale(morale[1]);
+    }
+    return 1;
+}

@@ -1,0 +1,378 @@
+// The unit records inside a country's record: what an army or fleet writes
+// (with its leaders, the armies aboard and a move in progress) and how it is
+// made again from its record on every machine.
+#include <memory>
+
+#include "foundation/Keywords.h"
+#include "foundation/Parser.h"
+#include "foundation/Script.h"
+#include "foundation/Text.h"
+#include "military/UnitRecord.h"
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "world/LeaderServer.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr uint32_t kUnitIdType = 4712;
+constexpr int kMoveUpdate = 59;
+
+int DayNumber(const CDate& d) { return (d.year * 12 + d.month) * 30 + d.day; }
+
+bool IsNumber(const CToken& t) { return t.type == TOK_NUMBER; }
+
+float NumberOf(const CToken& t) { return static_cast<float>(qln_atof(t.text)); }
+
+void RequireBrace(CGXParser& parser)
+{
+    if (parser.GetRhs().type != TOK_LBRACE)
+        parser.ParseError("No left curly");
+}
+
+bool IsUnitId(const CGXID& id) { return id.type >= kIdTypeFirstDynamic && id.type < kIdTypeDestroyed; }
+
+}  // namespace
+
+// ------------------------------------------------------------ writing
+
+CLScript* CGXUnit::GetScript()
+{
+    auto* list = new CLSList;
+    list->Append(new CLSymbol(TOK_ID, CGXID(GetID()).GetScript()));
+    list->Append(new CLSymbol(TOK_NAME, new CLString(GetName() ? GetName() : "")));
+    list->Append(new CLSymbol(TOK_LOCATION, new CLInteger(location)));
+    list->Append(new CLSymbol(TOK_DATE, m_date.GetScript()));
+    list->Append(new CLSymbol(TOK_DEVELOPMENT, new CLBool(m_bUnderDevelopment != 0)));
+    list->Append(new CLSymbol(TOK_MORALE, new CLFloat(m_fMorale)));
+    for (CGXLeader* l : m_leaders) {
+        auto* record = new CLSList;
+        l->AppendLeaderScript(record);
+        list->Append(new CLSymbol(l->IsHistorical() ? TOK_HISTORICALLEADER : TOK_LEADER, record));
+    }
+    if (!m_path.IsEmpty()) {
+        const int days = DayNumber(m_arrivalDate) - DayNumber(CGXGame::GetCurrentDate());
+        list->Append(new CLSymbol(TOK_MOVETIME, new CLInteger(days)));
+        auto* ids = new CLSList;
+        for (int id : m_path)
+            ids->Append(new CLInteger(id));
+        list->Append(new CLSymbol(TOK_MOVEMENT, ids));
+        if (m_bRetreating)
+            list->Append(new CLSymbol(TOK_RETREAT, new CLBool(true)));
+    }
+    return list;
+}
+
+CLScript* CGXLandUnit::GetScript()
+{
+    auto* list = static_cast<CLSList*>(CGXUnit::GetScript());
+    list->Append(new CLSymbol(TOK_INF, new CLFloat(infantry)));
+    list->Append(new CLSymbol(TOK_CAV, new CLFloat(cavalry)));
+    list->Append(new CLSymbol(TOK_ART, new CLFloat(artillery)));
+    return list;
+}
+
+CLScript* CGXNavalUnit::GetScript()
+{
+    auto* list = static_cast<CLSList*>(CGXUnit::GetScript());
+    list->Append(new CLSymbol(TOK_WARSHIPS, new CLFloat(warships)));
+    list->Append(new CLSymbol(TOK_GALLEYS, new CLFloat(galleys)));
+    list->Append(new CLSymbol(TOK_TRANSPORTS, new CLFloat(transports)));
+    if (m_bPatrol)
+        list->Append(new CLSymbol(TOK_PATROL, new CLBool(true)));
+    if (GetMonthsAtSea() > 0)
+        list->Append(new CLSymbol(TOK_PORT, m_lastPort.GetScript()));
+    for (CGXUnit* u : *m_pOnBoard)
+        if (u && u->isLand())
+            list->Append(new CLSymbol(TOK_LANDUNIT, u->GetScript()));
+    return list;
+}
+
+// ------------------------------------------------------------ reading
+
+int CGXUnit::ParseFields(CGXParser& parser)
+{
+    RecordState state;
+    m_bUnderDevelopment = 0;
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1)
+        if (!ParseUnitField(parser, state))
+            ParseKindField(parser);
+    return EndRecord(parser, state, r);
+}
+
+bool CGXUnit::ParseUnitField(CGXParser& parser, RecordState& state)
+{
+    const CToken& v = parser.GetRhs();
+    switch (parser.GetLhs().type) {
+    case TOK_ID: {
+        RequireBrace(parser);
+        CGXID id;
+        if (id.ParseFields(parser) == -1)
+            parser.ParseError("Unit : the file ends inside the id");
+        if (!IsUnitId(id))
+            parser.ParseError("Unit : id out of range");
+        if (CGXDynamicObject::GetObjectFromID(DynamicID(id)))
+            parser.ParseError("Unit : id already used");
+        Create(DynamicID(id));
+        return true;
+    }
+    case TOK_NAME:
+        if (v.type == TOK_STRING)
+            SetName(v.text);
+        return true;
+    case TOK_LOCATION:
+        if (IsNumber(v)) {
+            const int id = ScriptTextToInt(v.text);
+            if (id != 0 && !CProvince::IsMapProvince(id))
+                parser.ParseError("Unit : location out of range");
+            state.location = id;
+        }
+        return true;
+    case TOK_DATE:
+        RequireBrace(parser);
+        if (m_date.ParseFields(parser) == -1)
+            parser.ParseError("Unit : the file ends inside the date");
+        return true;
+    case TOK_DEVELOPMENT:
+        if (v.type == TOK_YES)
+            m_bUnderDevelopment = 1;
+        else if (v.type != TOK_NO)
+            parser.ParseError("Illegal Argument");
+        return true;
+    case TOK_MORALE:
+        m_fMorale = NumberOf(v);
+        return true;
+    case TOK_HISTORICALLEADER: {
+        RequireBrace(parser);
+        auto l = std::make_unique<CGXHistoricalLeader>();
+        if (l->ParseLeaderFields(parser) != 0)
+            parser.ParseError("Unit : the file ends inside a leader");
+        l->SetCountry(parser.GetObject());
+        // The unit has him already: the leader server schedules no arrival.
+        l->arrivalScheduled = 1;
+        CGXLeaderServer* server = CGXLeaderServer::Get();
+        if (!server || !server->AddLeader(l.get()))
+            return true;  // refused: he is not the unit's
+        CGXLeader* leader = l.release();
+        if (!AddLeader(leader->GetID()))
+            AdoptLeader(leader);
+        return true;
+    }
+    case TOK_LEADER: {
+        RequireBrace(parser);
+        auto l = std::make_unique<CGXRandomLeader>();
+        if (l->ParseLeaderFields(parser) != 0)
+            parser.ParseError("Unit : the file ends inside a leader");
+        CGXCountry* country = parser.GetObject();
+        l->SetCountry(country);
+        CGXLeader* leader = l.release();
+        if (!AddLeader(leader->GetID()))
+            AdoptLeader(leader);
+        if (country) {
+            auto* death = new CGXLeaderEvent(_CGXEVT_KILL_LEADER_, country->GetID());
+            death->GetData()->leader = leader->GetID();
+            ScheduleLocalEvent(death, leader->deathDate);
+        }
+        return true;
+    }
+    case TOK_MOVETIME:
+        if (IsNumber(v)) {
+            m_moveStartDate = CGXGame::GetCurrentDate();
+            m_arrivalDate = m_moveStartDate;
+            m_arrivalDate.AddDays(ScriptTextToInt(v.text));
+        }
+        return true;
+    case TOK_MOVEMENT: {
+        RequireBrace(parser);
+        state.path.RemoveAll();
+        if (parser.ParseListValues(state.path) != 0)
+            parser.ParseError("Unit : movement is no list of provinces");
+        for (int id : state.path)
+            if (!CProvince::IsMapProvince(id))
+                parser.ParseError("Unit : movement province out of range");
+        return true;
+    }
+    case TOK_RETREAT:
+        if (v.type == TOK_YES)
+            state.retreat = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CGXUnit::AdoptLeader(CGXLeader* leader)
+{
+    // No identity registry to find him by (tests without one).
+    leader->SetCountry(m_pOwner);
+    leader->unit = GetID();
+    m_leaders.Prepend(leader);
+}
+
+int CGXUnit::EndRecord(CGXParser& parser, RecordState& state, int r)
+{
+    if (r == -1)
+        parser.ParseError("Unit : the file ends inside the record");
+    if (GetID() == NOID) {
+        DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+        id.type = kUnitIdType;
+        Create(id);
+    }
+    // The construction finishes on its date everywhere; only the host
+    // schedules it. Done here, once the unit's id is known whatever the
+    // order of the keys.
+    if (m_bUnderDevelopment && CGXGame::IsHost()) {
+        auto* finish = new CGXUnitFinishedEvent(_CGXEVT_UNIT_FINISH_, GetID());
+        finish->GetData()->immediate = 0;
+        ScheduleGlobalEvent(finish, m_date);
+    }
+    RefreshStatusBar();
+    SetLocation(state.location);
+    if (!state.path.IsEmpty()) {
+        if (state.retreat)
+            Retreat();
+        handleUnitMovePathEvent(true, state.path);
+        if (CGXGame::IsHost()) {
+            auto* arrive = new CGXUnitServerMoveUpdateEvent(kMoveUpdate, UNIT_SERVER);
+            arrive->GetData()->unit = GetID();
+            arrive->GetData()->province = static_cast<uint16_t>(*m_path.Begin());
+            m_pPendingMoveUpdate = arrive;
+            ScheduleLocalEvent(arrive, m_arrivalDate);
+        }
+    }
+    return 0;
+}
+
+void CGXLandUnit::ParseKindField(CGXParser& parser)
+{
+    const CToken& v = parser.GetRhs();
+    switch (parser.GetLhs().type) {
+    case TOK_INF:
+    case TOK_INFANTRY:
+        if (IsNumber(v))
+            infantry = NumberOf(v);
+        break;
+    case TOK_CAV:
+    case TOK_CAVALRY:
+        if (IsNumber(v))
+            cavalry = NumberOf(v);
+        break;
+    case TOK_ART:
+    case TOK_ARTILLERY:
+        if (IsNumber(v))
+            artillery = NumberOf(v);
+        break;
+    default:
+        SkipValue(parser);
+    }
+}
+
+void CGXNavalUnit::ParseKindField(CGXParser& parser)
+{
+    const CToken& v = parser.GetRhs();
+    switch (parser.GetLhs().type) {
+    case TOK_WARSHIPS:
+        if (IsNumber(v))
+            warships = NumberOf(v);
+        break;
+    case TOK_GALLEYS:
+        if (IsNumber(v))
+            galleys = NumberOf(v);
+        break;
+    case TOK_TRANSPORTS:
+        if (IsNumber(v))
+            transports = NumberOf(v);
+        break;
+    case TOK_PATROL:
+        if (v.type == TOK_YES)
+            m_bPatrol = 1;
+        break;
+    case TOK_PORT:
+        RequireBrace(parser);
+        if (m_lastPort.ParseFields(parser) == -1)
+            parser.ParseError("Unit : the file ends inside the port date");
+        break;
+    case TOK_LANDUNIT: {
+        RequireBrace(parser);
+        // The owner's list holds the army at once, so that a parse error
+        // inside it frees it with the country.
+        auto* army = new CGXLandUnit(m_pOwner);
+        army->SetCountry(m_pOwner);
+        army->SetNotUnderDevelopment();
+        if (m_pOwner)
+            m_pOwner->m_units.Append(army);
+        army->ParseFields(parser);
+        army->SetNotUnderDevelopment();
+        LoadArmy(*army);
+        army->IncrementCountryCounts();
+        break;
+    }
+    default:
+        SkipValue(parser);
+    }
+}
+
+void CGXUnit::SkipValue(CGXParser& parser)
+{
+    // Keys the record does not know are skipped, a block with them.
+    if (parser.GetRhs().type != TOK_LBRACE)
+        return;
+    for (int depth = 1; depth > 0;) {
+        const int s = parser.ParseSimpleStatement();
+        if (s == -1)
+            parser.ParseError("Unit : the file ends inside the record");
+        if (s == 0) {
+            parser.ConsumeClosingBrace();
+            --depth;
+        } else if (s == 1 && parser.GetRhs().type == TOK_LBRACE) {
+            ++depth;
+        }
+    }
+}
+
+// ------------------------------------------------------------ the country's units
+
+CGXUnit* ReadCountryUnit(CGXParser& parser, CGXCountry& country, bool naval)
+{
+    RequireBrace(parser);
+    CGXUnit* unit = naval ? static_cast<CGXUnit*>(new CGXNavalUnit(&country))
+                          : static_cast<CGXUnit*>(new CGXLandUnit(&country));
+    unit->SetCountry(&country);
+    // The owner's list holds it from the start, so that a parse error frees it.
+    country.m_units.Append(unit);
+    unit->ParseFields(parser);
+    if (unit->IsUnderDevelopment()) {
+        country.m_units.Remove(unit);
+        country.m_unitsUnderDevelopment.Append(unit);
+        return unit;
+    }
+    unit->SetNotUnderDevelopment();
+    if (CGXLandUnit* army = unit->GetArmy())
+        army->SetInProvince(unit->GetLocation(), nullptr);
+    else
+        unit->SetInProvince(unit->GetLocation());
+    unit->IncrementCountryCounts();
+    return unit;
+}
+
+void AppendCountryUnits(const CGXCountry& country, CLSList& record)
+{
+    for (const CGXUnitList* list : {&country.m_units, &country.m_unitsUnderDevelopment})
+        for (CGXUnit* u : *list) {
+            if (!u || u->IsDeleted())
+                continue;
+            if (u->isNaval())
+                record.Append(new CLSymbol(TOK_NAVALUNIT, u->GetScript()));
+            else if (!u->GetCarryingFleet())
+                record.Append(new CLSymbol(TOK_LANDUNIT, u->GetScript()));
+        }
+}

@@ -1,0 +1,909 @@
+// The program's start-up, frame tick, window procedure and shutdown.
+//
+// The order of start-up is binding: later steps read what earlier ones built
+// (the text table feeds every loading-bar text, the settings record the
+// sound volume and the clock, the interface the cursor, the map the global
+// state). Shutdown has a fixed order of its own; the text table, the country
+// table, the scheduler and the fonts live until the process ends.
+#include "session/WinMain.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "DirectXCompat/dplay/NetSettings.h"
+#include "Elements/GX2Settings.h"
+#include "Elements/Logging.h"
+#include "GameWrapper/mainWrapper.h"
+#include "WindowsCompat/EventLoop.h"
+#include "WindowsCompat/GameHooks.h"
+#include "WindowsCompat/Time.h"
+#include "WindowsCompat/Win32Functions.h"
+#include "WindowsCompat/WinGdi.h"
+#include "foundation/CombatTables.h"
+#include "foundation/Fatal.h"
+#include "foundation/File.h"
+#include "foundation/History.h"
+#include "foundation/Lexer.h"
+#include "foundation/Math.h"
+#include "foundation/NewText.h"
+#include "foundation/countrydb.h"
+#include "graphics/DirectDraw.h"
+#include "graphics/Font.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Palette.h"
+#include "graphics/Sprite.h"
+#include "graphics/Video.h"
+#include "interface/Bars.h"
+#include "interface/DisplayList.h"
+#include "interface/GenericButton.h"
+#include "interface/Input.h"
+#include "interface/Interface.h"
+#include "interface/InterfaceSeams.h"
+#include "interface/Window.h"
+#include "map/Arrow.h"
+#include "map/GameMap.h"
+#include "map/StatusBar.h"
+#include "map/Terrain.h"
+#include "session/Client.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/FrontEnd.h"
+#include "session/Game.h"
+#include "session/Global.h"
+#include "session/GlobalHelpers.h"
+#include "session/MessageLog.h"
+#include "session/SafeFile.h"
+#include "session/Scheduler.h"
+#include "session/Settings.h"
+#include "session/Sound.h"
+#include "session/Timer.h"
+#include "world/LeaderServer.h"
+#include "world/Mission.h"
+#include "world/Religion.h"
+#include "world/Stability.h"
+
+using namespace Windows;
+
+HX_FILE_LOGGER(lifeLog);
+
+MSG msg;
+HINSTANCE AppInstance = nullptr;
+const char* const AppName = "Vastmark Tolvane 2";
+const char* const GlobalClassName = "StubDirectDrawWndClass";
+int32_t HarrowPort = kDefaultLobbyPort;
+CImage* pLoadImage = nullptr;
+
+int32_t isActive = 1;
+int32_t isShutDown = 0;
+int32_t gWait = 0;
+int32_t bInMainLoop = 0;
+int32_t last = 0;
+
+namespace {
+
+LifeCycle::Recorder gRecorder = nullptr;
+uint32_t (*gMilliseconds)() = &GetTickCount;
+bool gTickSleep = true;
+
+// Start-up or a game's load is running: a destroy message that the loading
+// display delivers meanwhile waits for the next tick.
+bool gLoading = false;
+bool gDestroyPending = false;
+// The headless self-check.
+bool gScreenshotTaken = false;
+
+void Record(const std::string& step)
+{
+    if (gRecorder)
+        gRecorder(step);
+}
+
+// The loading bar of the start-up.
+CLoadingBar* gStartupBar = nullptr;
+// The display list start-up made (the interface keeps a static one for
+// code that runs without a start-up; that one is never deleted).
+CDisplayList* gOwnDisplayList = nullptr;
+
+void BarStep(int percent, const char* key)
+{
+    Record("bar " + std::to_string(percent) + " " + key);
+    if (!gStartupBar)
+        return;
+    gStartupBar->percent = percent;
+    gStartupBar->SetText(TextStrings.GetString(key));
+    gStartupBar->Draw(0);
+}
+
+// Movie and music playback between loading steps.
+void ServicePlayback()
+{
+    if (gpVideo)
+        gpVideo->TickleQuickTime();
+    if (gpSound)
+        gpSound->MusicUpdate();
+}
+
+// seam: movie player -- openFile answers 0 (every intro is skipped) until
+// the platform's periphery plays the intros at start-up.
+int OpenIntroMovie(const char*) { return 0; }
+
+// seam: servers -- the unit and city names are read by the military's
+// servers; until they exist nothing is read.
+void ParseUnitNames() {}
+void ParseCityNames() {}
+
+// seam: hint overlays -- the list of hint overlays stays empty until the
+// player's windows exist.
+void InitPlayerInfoList() {}
+void KillPlayerInfoList() {}
+
+// The loading picture for the back buffer's width.
+const char* LoadPictureName()
+{
+    switch (CVideo::GetBackBufferWidth()) {
+        case 1280:
+            return "GFX/load_1280.bmp";
+        case 1024:
+            return "GFX/load_1024.bmp";
+        default:
+            return "GFX/load_800.bmp";
+    }
+}
+
+void ShowLoadPicture()
+{
+    delete pLoadImage;
+    pLoadImage = new CImage(LoadPictureName(), IMAGE_SYSTEM, false);
+    if (CVideo::pBackBuffer)
+        pLoadImage->Draw(0, 0, CVideo::pBackBuffer);
+    if (gpVideo) {
+        gpVideo->Update();
+        gpVideo->Update();
+    }
+}
+
+void DeleteLoadPicture()
+{
+    delete pLoadImage;
+    pLoadImage = nullptr;
+}
+
+const char* const kSoundFiles[] = {
+    "if_click",      "if_close",        "if_dragover",     "if_blip",          "if_blip",
+    "if_click",      "if_click",        "if_move_art",     "if_move_navy",     "if_assault",
+    "if_build_structure", "if_build_navy", "if_done_army", "if_done_navy",     "if_disband_army",
+    "if_disband_navy", "land_cheer",    "land_death",      "sea_cheer",        "sea_death",
+    "land_cannon1",  "land_cannon2",    "land_cannon3",    "if_done_army",     "if_done_army",
+    "land_cannon2",  "sea_cannon2",     "land_sword1",     "land_sword2",      "land_sword3",
+    "land_musket1",  "land_musket2",    "land_musket3",    "land_cannon1",     "land_cannon2",
+    "land_cannon3",  "sea_cannon1",     "sea_cannon2",     "sea_cannon3",      "if_tb_merchant",
+    "if_revolt2",    "if_event",        "if_random1",      "if_random2",       "if_war",
+    "if_booh",       "if_random1",      "if_random2",      "if_event",         "if_booh",
+    "sea_init",      "if_explore",      "if_eyr_init",     "if_tb_colonist",   "if_tb_diplomat",
+    "if_tb_trade",   "if_nope",         "if_done_structure", "if_GIM_failure", "if_done_structure",
+    "if_done_structure", "if_GIM_success", "if_GIM_failure", "if_move_army",   "if_move_cav",
+};
+static_assert(sizeof kSoundFiles / sizeof kSoundFiles[0] == 65);
+
+// The 65 slots in their order of registration: the army and cavalry moves
+// (63, 64) come between 26 and 27.
+void RegisterSounds()
+{
+    for (int i = 0; i <= 64; ++i) {
+        int slot = i;
+        if (i == 27 || i == 28)
+            slot = 63 + (i - 27);
+        else if (i > 28)
+            slot = i - 2;
+        switch (slot) {
+            case 5:
+                BarStep(15, "INIT_SOUND");
+                break;
+            case 12:
+                BarStep(20, "INIT_SOUND");
+                break;
+            case 25:
+                BarStep(25, "INIT_SOUND");
+                break;
+            case 39:
+                BarStep(30, "INIT_SOUND");
+                break;
+            case 50:
+                BarStep(32, "INIT_SOUND");
+                break;
+            case 56:
+                BarStep(34, "INIT_SOUND");
+                break;
+            default:
+                break;
+        }
+        std::string file = std::string("sfx/Wave/") + kSoundFiles[slot] + ".wav";
+        gpSound->AddSound(slot, file.c_str(), CSimpleSound::VOICES_ONE);
+    }
+}
+
+void EmptyLog(const char* name)
+{
+    // Into the user folder, like every file the game writes.
+    std::string why;
+    if (!SafeWriteUserFile(name, "", 0, &why)) {
+        lifeLog.error("Cannot empty \"%s\": %s", name, why.c_str());
+        HX_assert_failed("pFile", __FILE__, __LINE__);
+    }
+}
+
+bool HistoryDate(int* year, int* month, int* day)
+{
+    if (!gpGame || !gpTimer || !gpGame->m_bStarted)
+        return false;
+    const CDate& d = gpTimer->GetDate();
+    *year = d.year;
+    *month = d.month;
+    *day = d.day;
+    return true;
+}
+
+// The map drawable and its input, entered where the interface asks for them.
+void ConnectMap()
+{
+    CGameMapView::Install();
+    InterfaceSeams::SetMapDrawable(gpMap);
+    InterfaceSeams::SetMapInput(&CGameMapView::HandleInputHook);
+}
+
+// The tick-loop event, processed at once.
+void TickLoop() { ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID)); }
+
+void DestroyMessage()
+{
+    // The loading display may deliver another destroy while the settings are
+    // saved during the teardown; it must not start a second one.
+    static bool tearingDown = false;
+    if (isShutDown || tearingDown)
+        return;
+    tearingDown = true;
+    ShutDown();
+    tearingDown = false;
+    PostQuitMessage(0);
+    isShutDown = 1;
+}
+
+// The self-check's screenshot, once, after a frame that drew the display
+// list; then the window is closed as its close button would.
+void SelfCheck(bool drewDisplayList)
+{
+    if (gScreenshotTaken || !drewDisplayList || !std::getenv(kScreenshotAndQuitVariable))
+        return;
+    gScreenshotTaken = true;
+    if (!gpVideo || !gpVideo->SaveScreen())
+        lifeLog.error("the self-check could not save its screenshot");
+    Hollin::requestMainWindowClose();
+}
+
+int FrontEndFrame()
+{
+    if (pLoadImage)
+        return 1;
+    CInput::Update();
+    gEventScheduler.ProcessInput();
+    TickLoop();
+    if (gpTimer)
+        gpTimer->Poll();
+    gEventScheduler.ProcessAll();
+    gFrontEnd.Draw(0);
+    if (gpDisplayList)
+        gpDisplayList->Draw();
+    if (gpVideo)
+        gpVideo->Update();
+    // seam: multiplayer -- no network facade: no session page pings.
+    gEventScheduler.EmptyExternalList();
+    gWait = 0;
+    return 1;
+}
+
+void BuildSession()
+{
+    if (!gpVideo || !gpVideo->SetMode(gScreenWidth, gScreenHeight, 16, gWindowedMode ? VIDEO_WINDOWED : VIDEO_FULLSCREEN))
+        EndProcess(1, "the display mode for the game could not be set");
+    gpVideo->RestoreAll();
+    if (gpInterface)
+        gpInterface->RefreshSide();
+    if (gpMap)
+        gpMap->Resize();
+    AddFontCoins();
+    ShowLoadPicture();
+    const int w = CVideo::GetBackBufferWidth();
+    const int h = CVideo::GetBackBufferHeight();
+    CRect shade(100, 100, w - 100, h - 100);
+    pLoadImage->ColorRect(&shade, 0.5f, 0.5f, 0.5f);
+    if (gpFontDB)
+        if (CFont* font = gpFontDB->GetFont("GFX/fonts/garamond24bold.bmp"))
+            font->PrintDropCenter(TextStrings.GetString("WAITING_FOR_PLAYERS"), w / 2, h / 2 - 100, pLoadImage,
+                                  0xFFFF, nullptr);
+    char file[CGXGame::kFileNameSize + 8];
+    std::snprintf(file, sizeof file, "%s.gxg", gFrontEnd.m_szScenarioName);
+    Record(std::string("game ") + file);
+    delete gpGame;
+    gpGame = nullptr;
+    gLoading = true;
+    try {
+        new CGXGame(file, gFrontEnd.m_nSeed);
+    } catch (...) {
+        gLoading = false;
+        throw;
+    }
+    gLoading = false;
+    gpGame->m_bGameOver = 0;
+    if (!CGXGame::IsMultiPlayer())
+        DeleteLoadPicture();
+}
+
+void EndOfGame()
+{
+    if (!gpVideo || !gpVideo->SetMode(800, 600, 16, gWindowedMode ? VIDEO_WINDOWED : VIDEO_FULLSCREEN))
+        EndProcess(1, "the display mode 800 x 600 could not be set");
+    gpVideo->RestoreAll();
+    if (gpInterface)
+        gpInterface->RefreshSide();
+    if (!CGXGame::IsTutorial()) {
+        // seam: local player -- without a local player no winner or loser
+        // page opens; the front end takes over on its main page.
+        gFrontEnd.Activate(0);
+    } else {
+        gFrontEnd.Activate(1);
+        if (gpInterface) {
+            std::vector<CDrawable*> copy;
+            for (CDrawable* window : gpInterface->windows)
+                copy.push_back(window);
+            for (CDrawable* window : copy)
+                delete window;
+            gpInterface->windows.Erase();
+        }
+    }
+    delete gpGame;
+    gpGame = nullptr;
+}
+
+int GameFrame()
+{
+    if (gWait == 0)
+        BuildSession();
+    if (bInMainLoop) {
+        gWait = 1;
+        return 1;
+    }
+    bInMainLoop = 1;
+    if (gpTimer)
+        gpTimer->Poll();
+    // seam: multiplayer -- no network facade, so no readiness check.
+    CInput::Update();
+    gEventScheduler.ProcessInput();
+    const uint32_t sliceStart = gMilliseconds();
+    while (gEventScheduler.ProcessNext()) {
+        // Due events beyond two clock ticks of work wait for later frames.
+        if (gMilliseconds() - sliceStart > 30)
+            break;
+    }
+    // seam: local player -- no local player, so no fog of war to generate.
+    bool drew = false;
+    if (gpGame && gpGame->m_bStarted && !gpGame->m_bEndChosen) {
+        if (gpDisplayList)
+            gpDisplayList->Draw();
+        drew = true;
+        // seam: console -- none to draw.
+    }
+    if (gpGame && gpGame->m_bGameOver)
+        EndOfGame();
+    if (gpGame && gpGame->m_bStarted)
+        DeleteLoadPicture();
+    if (pLoadImage) {
+        if (gpGame && CGXGame::IsMultiPlayer() && !gFrontEnd.m_bActive) {
+            // seam: multiplayer -- the waiting screen lists no players while
+            // no network facade exists.
+            if (CVideo::pBackBuffer)
+                pLoadImage->Draw(0, 0, CVideo::pBackBuffer);
+        } else {
+            DeleteLoadPicture();
+        }
+    }
+    if (gpVideo)
+        gpVideo->Update();
+    SelfCheck(drew);
+    // seam: multiplayer -- no session, so no pings and no lag window.
+    gEventScheduler.EmptyExternalList();
+    TickLoop();
+    if (gpGame) {
+        gLoading = true;
+        try {
+            gpGame->PollSaveLoad();
+        } catch (...) {
+            gLoading = false;
+            throw;
+        }
+        gLoading = false;
+    }
+    gWait = 1;
+    bInMainLoop = 0;
+    return 1;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ start-up
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    gLoading = true;
+    // 1. Names and defaults.
+    std::snprintf(Hollin::gGameName, sizeof Hollin::gGameName, "%s", "GXII");
+    szModDir[0] = '\0';
+    std::snprintf(HarrowName, sizeof HarrowName, "%s", kDefaultLobbyHost);
+    HarrowPort = kDefaultLobbyPort;
+    std::snprintf(MusicPath, sizeof MusicPath, "%s", "music");
+
+    // 2. and 3. "settings.cfg", and the dialog when it asks for it, when it is
+    // missing or when Alt is held.
+    ReadStartupSettingsFile("settings.cfg");
+    if (gShowSettingsDialog || (GetCurrentKeyModifiers() & kOptionKeyModifier)) {
+        Record("settings dialog");
+        if (!Hollin::showGX2SettingsDialog("settings.cfg"))
+            EndProcess(0, "settings dialog cancelled");
+    }
+    // 4.
+    ReadMusicIni("music.ini");
+    // 5. and 6.
+    CCountryDB::Init();
+    Record("CCountryDB");
+    CGXGame::CalculateVersion();
+    Record("version");
+    // 7. The logs, emptied at every start.
+    Record("_NetLogMutex");
+    for (const char* log : {"log.txt", "debug.txt", "netlog.txt", "history.txt"})
+        EmptyLog(log);
+    Record("logs");
+
+    // 8. Settings and tables.
+    gpSettings = new CSettings;
+    Record("gpSettings");
+    gpSettings->Init();
+    CTerrain::Init();
+    Record("CTerrain");
+    CMath::Init();
+    Record("CMath");
+    CImageBase::InitAlpha();
+    Record("alpha");
+    if (!TextStrings.Init(GXLANGUAGE_0))
+        _AssertRelease("TextDB Error");
+    Record("TextStrings");
+    CLexer::InitTokens();
+    Record("tokens");
+    CGXLeaderServer::ParseRandomLeaderNames();
+    Record("leader names");
+    ParseUnitNames();
+    Record("unit names");
+    ParseCityNames();
+    Record("city names");
+    InitDataBase();
+    Record("combat tables");
+
+    // 9.
+    std::memset(&msg, 0, sizeof msg);
+    CoInitialize(nullptr);
+    AppInstance = GetModuleHandleA(nullptr);
+    (void)instance;
+
+    // 10. The main window.
+    WNDCLASSEXA wc{};
+    wc.cbSize = kWndClassExSize;
+    wc.style = 8;  // double clicks
+    wc.lpfnWndProc = &MessageHandlingProcedure;
+    wc.hInstance = AppInstance;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(32512));  // the arrow
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(4));
+    wc.lpszClassName = GlobalClassName;
+    if (!RegisterClassExA(&wc))
+        EndProcess(1, "the main window's class could not be registered");
+    MainWindowsHwnd = CreateWindowExA(0x40008, GlobalClassName, AppName, 0x90080000, 0, 0, GetSystemMetrics(0),
+                                      GetSystemMetrics(1), nullptr, nullptr, AppInstance, nullptr);
+    if (!MainWindowsHwnd) {
+        UnregisterClassA(GlobalClassName, AppInstance);
+        MessageBoxA(GetDesktopWindow(), "Error Creating Window!", "Vastmark Tolvane", MB_ICONERROR);
+        EndProcess(1, "Error Creating Window!");
+    }
+    Record("window");
+
+    // 11.
+    ShowCursor(0);
+    ShowWindow(MainWindowsHwnd, 10);
+    UpdateWindow(MainWindowsHwnd);
+
+    // 12. Display, input, system.
+    gpVideo = new CVideo(VIDEO_DIRECTDRAW);
+    Record("gpVideo");
+    gpInput = new CInput;
+    Record("gpInput");
+    gpSystem = new CWindowsSystem;
+    Record("gpSystem");
+    if (!gpVideo->SetMode(800, 600, 16, gWindowedMode ? VIDEO_WINDOWED : VIDEO_FULLSCREEN))
+        _AssertRelease("Fatal error: Could not initialize Video!\n");
+
+    // 13. The intro movies.
+    Hollin::ProcessEventsForMs(300);
+    for (const char* movie : {"avi/logo1.avi", "avi/logo2.avi", "avi/gx2intro.mov"}) {
+        ShowCursor(0);
+        if (OpenIntroMovie(movie) > 0)
+            Record(std::string("movie ") + movie);
+    }
+    ShowCursor(0);
+
+    // 14. Fonts.
+    if (CVideo::pBackBuffer)
+        CVideo::pBackBuffer->Fill16Bit(0);
+    LoadGameFonts();
+    Record("gpFontDB");
+
+    // 15. The loading picture stays in the back buffer under the bar.
+    ShowLoadPicture();
+    DeleteLoadPicture();
+    Record("loading picture");
+
+    // 16.
+    delete gpClient;
+    gpClient = new CGXClient;
+    Record("gpClient");
+    gStartupBar = new CLoadingBar(300);
+    gStartupBar->InitUndo();
+
+    // 17.1 Sounds.
+    BarStep(10, "INIT_SOUND");
+    gpSound = new CSimpleSound;
+    Record("gpSound");
+    RegisterSounds();
+    // 17.2
+    BarStep(36, "INIT_SOUND");
+    gpSound->Volume(gpSettings->GetWord(CSettings::kWordSoundVolume));
+    // seam: music -- no playlist handler; seam: multiplayer -- no network
+    // facade (gpNetwork none).
+
+    // 17.3 Palettes and button sprites.
+    BarStep(40, "INIT_INTERFACE");
+    ServicePlayback();
+    CGXArrow::_pPalette = CPalette::FindPalette("arrows.act");
+    CGXStatusBar::_pPalette = CPalette::FindPalette("statusbar.act");
+    CInterface::_pPalette = CPalette::FindPalette("blob.bmp");
+    CPalette::FindPalette("cred_backgroundpic_palette.bmp");
+    CGXGenericButton::InitSprites();
+    Record("button sprites");
+    ServicePlayback();
+
+    // 17.4 Tables, map object, window frames, display list, interface, clock.
+    BarStep(42, "INIT_INTERFACE");
+    CGXStability::ReadDB();
+    CGXStatusBar::InitColors();
+    ClearCountryControl();
+    CGXReligion::InitReligionDB("DB/religion.csv");
+    CWindow::InitClass();
+    Record("tables");
+    ServicePlayback();
+    new CGameMapView;
+    Record("gpMap");
+    ConnectMap();
+    gpWindowsTiles16 = new CWindowsTiles(16);
+    gpWindowsTiles8 = new CWindowsTiles(8);
+    Record("gpWindowsTiles");
+    gpDisplayList = gOwnDisplayList = new CDisplayList;
+    Record("gpDisplayList");
+    new CInterface;
+    Record("gpInterface");
+    gSelectCursor = gpInterface->cursorIds[CURSOR_SELECT];
+    gpVideo->SetCursor(gSelectCursor);
+    ServicePlayback();
+    InitPlayerInfoList();
+    if (!InitTimer(15))
+        _AssertRelease("Fatal error: Could not initialize timer! ");
+    Record("gpTimer");
+
+    // 17.5 The map.
+    BarStep(45, "INIT_GAMEMAP_SPRITES");
+    ServicePlayback();
+    gpMap->Init();
+    Record("map loaded");
+    ServicePlayback();
+
+    // 17.6
+    BarStep(95, "INIT_GLOBALS");
+    gGlobal.Init();
+    Record("gGlobal");
+
+    // 17.7 The front end.
+    BarStep(98, "INIT_GLOBALS");
+    ServicePlayback();
+    InstallFrontEnd();
+    gFrontEnd.Activate(0);
+    Record("front end");
+    ServicePlayback();
+    SelectWindow(MainWindowsHwnd);
+    delete gStartupBar;
+    gStartupBar = nullptr;
+    gLoading = false;
+    return static_cast<int>(msg.wParam);
+}
+
+// ------------------------------------------------------------ the tick
+
+int gameMainTick()
+{
+    if (gTickSleep)
+        Sleep(10);
+    // A destroy that arrived during start-up or a load is carried out now.
+    if (gDestroyPending && !gLoading) {
+        gDestroyPending = false;
+        DestroyMessage();
+    }
+    while (PeekMessageA(&msg, nullptr, 0, 0, 0)) {
+        if (!GetMessageA(&msg, nullptr, 0, 0))
+            return 0;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    // seam: multiplayer -- no network facade to receive from; no music
+    // playlist handler.
+    if (!isActive) {
+        if (gFrontEnd.m_pCurrentPage && gFrontEnd.m_pCurrentPage->IsOrbinet())
+            gFrontEnd.m_pCurrentPage->Update(nullptr);
+        return 1;
+    }
+    if (isShutDown)
+        return 1;
+    if (gFrontEnd.m_bActive)
+        return FrontEndFrame();
+    return GameFrame();
+}
+
+LRESULT default_window_proc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+LRESULT MessageHandlingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int x = static_cast<int>(static_cast<uint32_t>(lParam) & 0xFFFF);
+    const int y = static_cast<int>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+    switch (message) {
+        case WM_DESTROY:
+        case WM_QUIT:
+            if (gLoading) {
+                // Shutting down under a running load would free what it is
+                // building; the next tick after it does so.
+                gDestroyPending = true;
+                return 0;
+            }
+            DestroyMessage();
+            return 0;
+        case WM_ACTIVATEAPP:
+            if (!gpTimer)
+                return 0;
+            isActive = wParam ? 1 : 0;
+            CVideo::isActive = isActive != 0;
+            if (!wParam) {
+                gpTimer->SetRunning(0);
+            } else {
+                gpTimer->RestartTimer();
+                if (gpVideo)
+                    gpVideo->RestoreFront();
+            }
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (gpTimer)
+                CInput::SetSpecialKeys(static_cast<int>(wParam), static_cast<int>(lParam));
+            return 0;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (gpTimer)
+                CInput::SetUpKeys(static_cast<int>(wParam), static_cast<int>(lParam));
+            return 0;
+        case WM_CHAR:
+            if (gpTimer)
+                CInput::GenerateKeyboardEvent(static_cast<int>(wParam), static_cast<int>(lParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            CInput::LeftButtonDown(x, y, static_cast<int>(wParam));
+            return 0;
+        case WM_LBUTTONUP:
+            CInput::LeftButtonUp(x, y, static_cast<int>(wParam));
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            CInput::LeftDoubleClick(x, y, static_cast<int>(wParam));
+            return 0;
+        case WM_RBUTTONDOWN:
+            CInput::RightButtonDown();
+            return 0;
+        case WM_RBUTTONUP:
+            CInput::RightButtonUp(x, y, static_cast<int>(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            CInput::Wheel(static_cast<int16_t>((static_cast<uint32_t>(wParam) >> 16) & 0xFFFF), x, y);
+            return 0;
+        case WM_MOVING:
+            if (gpTimer) {
+                RECT r{};
+                GetWindowRect(MainWindowsHwnd, &r);
+                CRect rect(r.left, r.top, r.right, r.bottom);
+                CVideo::SetWindowRect(&rect);
+            }
+            return 0;
+        case 953:  // MM_MCINOTIFY
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// ------------------------------------------------------------ shutdown
+
+void ShutDown()
+{
+    // 1. No game time passes during teardown.
+    KillTimer();
+    Record("KillTimer");
+    // 2. The options as they are now, before anything is deleted.
+    if (gpSettings) {
+        gpSettings->SaveSettings();
+        Record("SaveSettings");
+        delete gpSettings;
+        gpSettings = nullptr;
+    }
+    // 3.
+    if (gpGame) {
+        delete gpGame;
+        gpGame = nullptr;
+        Record("gpGame");
+    }
+    // 4. to 6.
+    Record("song handler");
+    KillPlayerInfoList();
+    Record("hints");
+    delete gpLogHistory;
+    gpLogHistory = nullptr;
+    Record("gpLogHistory");
+    // 7. to 9.
+    gFrontEnd.Deactivate();
+    Record("front end");
+    CGXGenericButton::DeInitSprites();
+    Record("button sprites");
+    CGXLeaderServer::DeleteRandomLeaderNames();
+    Record("leader names");
+    // 10. and 11.
+    delete gpSound;
+    gpSound = nullptr;
+    Record("gpSound");
+    Record("gpConsole");
+    // 12.
+    if (gpMap) {
+        gpMap->ShutDown();
+        delete gpMap;
+        gpMap = nullptr;
+        CGameMapView::Uninstall();
+        InterfaceSeams::SetMapDrawable(nullptr);
+        InterfaceSeams::SetMapInput(nullptr);
+        Record("gpMap");
+    }
+    // 13. and 14.
+    delete gpInterface;
+    gpInterface = nullptr;
+    Record("gpInterface");
+    delete gpWindowsTiles16;
+    gpWindowsTiles16 = nullptr;
+    delete gpWindowsTiles8;
+    gpWindowsTiles8 = nullptr;
+    Record("gpWindowsTiles");
+    // 15. to 17.
+    CGXHistoricalMissionDB::Shutdown();
+    Record("missions");
+    CFrontEndPageBase::Destroy();
+    Record("front-end pages");
+    CWindow::ShutdownClass();
+    Record("window class");
+    // 18. and 19.
+    if (gpDisplayList && gpDisplayList == gOwnDisplayList) {
+        delete gpDisplayList;
+        gpDisplayList = nullptr;
+        gOwnDisplayList = nullptr;
+        Record("gpDisplayList");
+    }
+    gGlobal.DeInit();
+    Record("gGlobal");
+    // 20. to 22.
+    delete gpFontDB;
+    gpFontDB = nullptr;
+    Record("gpFontDB");
+    KillFontSprites();
+    Record("font coins");
+    CSprite::FreeImageDB();
+    Record("sprite cache");
+    // 23.
+    if (gpVideo) {
+        gpVideo->ShutDown();
+        delete gpVideo;
+        gpVideo = nullptr;
+        Record("gpVideo");
+    }
+    // 24. The pointer is cleared too: nothing may reach a deleted input.
+    if (gpInput) {
+        gpInput->ShutDown();
+        delete gpInput;
+        gpInput = nullptr;
+        Record("gpInput");
+    }
+    // 25. seam: multiplayer -- no network facade to shut down.
+    // 26. to 29.
+    KillDataBase();
+    Record("combat tables");
+    Record("_NetLogMutex");
+    delete gpSystem;
+    gpSystem = nullptr;
+    Record("gpSystem");
+    CoUninitialize();
+    Record("CoUninitialize");
+}
+
+void gameMainShutdown() {}
+
+void DrawLoadingMessage(int)
+{
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, 0)) {
+        if (GetMessageA(&message, nullptr, 0, 0)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+void ShowLoadingMessage(char*)
+{
+    if (gpVideo)
+        gpVideo->TickleQuickTime();
+}
+
+void EndProcess(int status, const char* cause)
+{
+    if (status != 0)
+        lifeLog.error("%s", cause);
+    else
+        lifeLog.info("%s", cause);
+    throw Hollin::ProcessEnd{status};
+}
+
+void InstallGameEntryPoints()
+{
+    Hollin::GameEntryPoints game;
+    game.winMain = &WinMain;
+    game.windowProcedure = &MessageHandlingProcedure;
+    game.mainTick = &gameMainTick;
+    game.mainShutdown = &gameMainShutdown;
+    Hollin::setGameEntryPoints(game);
+    SetDrawLoadingHook(&DrawLoadingMessage);
+    SetHistoryDateSource(&HistoryDate);
+}
+
+namespace LifeCycle {
+
+void SetRecorder(Recorder recorder) { gRecorder = recorder; }
+void SetMillisecondClock(uint32_t (*clock)()) { gMilliseconds = clock ? clock : &GetTickCount; }
+void SetTickSleep(bool on) { gTickSleep = on; }
+bool ScreenshotTaken() { return gScreenshotTaken; }
+
+void ResetFrameState()
+{
+    isActive = 1;
+    isShutDown = 0;
+    gWait = 0;
+    bInMainLoop = 0;
+    last = 0;
+    gLoading = false;
+    gDestroyPending = false;
+    gScreenshotTaken = false;
+}
+
+}  // namespace LifeCycle

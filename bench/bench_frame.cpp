@@ -1,0 +1,195 @@
+// The program's life cycle, headless on SDL's offscreen driver with the
+// build's data folder and a private user folder:
+//   - start-up to the first drawn game frame of the sample world, then
+//     shutdown (goal: under 3 s to the frame);
+//   - a front-end frame without its 10 ms sleep (goal: under 1 ms);
+//   - a game frame of the sample world at 1280 x 1024, and apart from it the
+//     presentation of the frame and a plain memcpy of the back buffer (goal:
+//     the frame without the presentation within 4x the memcpy);
+//   - one game year of the sample scenario with the date driven by hand and
+//     no drawing, reported as game days per second (the eventual goal: 1100).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Elements/GX2Settings.h"
+#include "Elements/GamePaths.h"
+#include "GameWrapper/GameAppDelegate.h"
+#include "GameWrapper/GameWindowWrapper.h"
+#include "WindowsCompat/WinUser.h"
+#include "graphics/DirectDraw.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Video.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/FrontEnd.h"
+#include "session/Game.h"
+#include "session/Scheduler.h"
+#include "session/Timer.h"
+#include "session/WinMain.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+    Folders()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        user = fs::temp_directory_path() / ("vt2_bench_frame_" + std::to_string(getpid()));
+        fs::create_directories(user);
+        const std::string data = GetDataFolder();
+        SetGameFoldersForTest(data.c_str(), user.string().c_str());
+        std::ofstream(user / "settings.cfg", std::ios::binary)
+            << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X 1280\"\r\n\"SCREEN_SIZE_Y 1024\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
+               "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
+        InstallGameEntryPoints();
+        LifeCycle::SetTickSleep(false);
+    }
+    ~Folders()
+    {
+        std::error_code ec;
+        fs::remove_all(user, ec);
+    }
+    fs::path user;
+};
+
+Folders& TheFolders()
+{
+    static Folders folders;
+    return folders;
+}
+
+void DrainMessages()
+{
+    Windows::MSG m;
+    while (Windows::queuedWindowMessageCount() > 0)
+        Windows::GetMessageA(&m, nullptr, 0, 0);
+    Windows::GetMessageA(&m, nullptr, 0, 0);
+}
+
+void Start()
+{
+    TheFolders();
+    LifeCycle::ResetFrameState();
+    WinMain(nullptr, nullptr, const_cast<char*>(""), 0);
+}
+
+void Stop()
+{
+    ShutDown();
+    Hollin::keepGraphicsDriverLoaded();
+    if (Windows::HWND window = Hollin::getGameWindowWrapper())
+        Windows::DestroyWindow(window);
+    MainWindowsHwnd = nullptr;
+    DrainMessages();
+    gEventScheduler.Erase();
+}
+
+void BM_StartUpToTheFirstGameFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Start();
+        gameMainTick();  // builds the game and draws it
+        state.PauseTiming();
+        Stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToTheFirstGameFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A started program for the frame benchmarks: its game runs at 1280 x 1024.
+struct Program {
+    Program()
+    {
+        Start();
+        gameMainTick();
+    }
+};
+
+Program& TheProgram()
+{
+    static Program program;
+    return program;
+}
+
+void BM_FrontEndFrame(benchmark::State& state)
+{
+    TheProgram();
+    gFrontEnd.m_bActive = 1;
+    for (auto _ : state)
+        gameMainTick();
+    gFrontEnd.m_bActive = 0;
+    gWait = 1;
+}
+BENCHMARK(BM_FrontEndFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrame1280(benchmark::State& state)
+{
+    TheProgram();
+    if (CVideo::GetBackBufferWidth() != 1280) {
+        state.SkipWithError("the game does not run at 1280 x 1024");
+        return;
+    }
+    for (auto _ : state)
+        gameMainTick();
+}
+BENCHMARK(BM_GameFrame1280)->Unit(benchmark::kMicrosecond);
+
+void BM_Present1280(benchmark::State& state)
+{
+    TheProgram();
+    for (auto _ : state)
+        gpVideo->Update();
+}
+BENCHMARK(BM_Present1280)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyBackBuffer1280(benchmark::State& state)
+{
+    const size_t bytes = 1280u * 1024u * 2u;
+    std::vector<unsigned char> from(bytes, 7), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyBackBuffer1280)->Unit(benchmark::kMicrosecond);
+
+// One game year (360 days) of the sample world on the host: each day the
+// date event, what it made due, and a frame step, without drawing.
+void BM_GameYear(benchmark::State& state)
+{
+    TheProgram();
+    int days = 0;
+    const CDate start = gpTimer->GetDate();
+    for (auto _ : state) {
+        for (int d = 0; d < 360; ++d) {
+            auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+            date->GetData()->value = 1;
+            PostGlobalEvent(date);
+            gEventScheduler.ProcessAll();
+            ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+            gEventScheduler.ProcessAll();
+            gEventScheduler.EmptyExternalList();
+            ++days;
+        }
+    }
+    state.counters["game_days_per_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+    // The date really moved a year.
+    state.counters["years_moved"] = gpTimer->GetDate().year - start.year;
+}
+BENCHMARK(BM_GameYear)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Path searches over the sample world: 1000 army routes between random land
+// provinces and 1000 fleet routes between random sea provinces, without a
+// unit. Goal: under 20 microseconds a search on average; the worst search is
+// reported beside it. Reports only.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "map/Terrain.h"
+#include "military/Path.h"
+#include "session/PlayerStandIns.h"
+#include "world/Province.h"
+
+namespace {
+
+struct World {
+    World()
+    {
+        user = std::filesystem::temp_directory_path() / "vt2_bench_paths";
+        std::filesystem::create_directories(user);
+        std::string data = GetDataFolder();
+        SetGameFoldersForTest(data.c_str(), user.string().c_str());
+        CLexer::InitTokens();
+        CGameMap::Init();
+        CTerrain::Init();
+        CGameMapProvince::InitProvinces();
+        CGameMapProvince::LoadAdjacencyTable("Map/adjacent.tbl");
+    }
+    ~World()
+    {
+        CGameMapProvince::ShutDownProvinces();
+        CGameMap::ShutDown();
+        std::filesystem::remove_all(user);
+    }
+    std::filesystem::path user;
+};
+
+// 1000 pairs of distinct provinces that the test accepts, drawn with a fixed
+// seed so that every run measures the same searches.
+template <class Accept>
+std::vector<std::pair<int, int>> Pairs(Accept accept)
+{
+    std::vector<int> ids;
+    for (int id = 1; id <= 2019; ++id)
+        if (accept(*CProvince::GetProvince(id)))
+            ids.push_back(id);
+    std::vector<std::pair<int, int>> pairs;
+    if (ids.size() < 2)
+        return pairs;
+    std::mt19937 gen(1492);
+    std::uniform_int_distribution<size_t> pick(0, ids.size() - 1);
+    while (pairs.size() < 1000) {
+        const int a = ids[pick(gen)], b = ids[pick(gen)];
+        if (a != b)
+            pairs.emplace_back(a, b);
+    }
+    return pairs;
+}
+
+template <class Policy>
+void Searches(benchmark::State& state, bool land)
+{
+    static World world;
+    const auto pairs = Pairs([land](const CProvince& p) {
+        return p.neighborCount > 0 && (land ? p.terrain <= kTerrainMarsh : p.terrain == kTerrainSea);
+    });
+    double worst = 0.0, total = 0.0;
+    int64_t searches = 0, found = 0;
+    for (auto _ : state) {
+        for (const auto& [a, b] : pairs) {
+            Policy path;
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = path.Find(nullptr, *CProvince::GetProvince(a), *CProvince::GetProvince(b));
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(ok);
+            worst = std::max(worst, us);
+            total += us;
+            ++searches;
+            found += ok ? 1 : 0;
+        }
+    }
+    state.counters["searches"] = static_cast<double>(pairs.size());
+    state.counters["found"] = searches ? static_cast<double>(found) / static_cast<double>(searches) : 0.0;
+    state.counters["avg_us"] = searches ? total / static_cast<double>(searches) : 0.0;
+    state.counters["worst_us"] = worst;
+}
+
+void BM_ThousandLandSearches(benchmark::State& state) { Searches<CGXLandPath>(state, true); }
+BENCHMARK(BM_ThousandLandSearches)->Unit(benchmark::kMillisecond);
+
+void BM_ThousandNavalSearches(benchmark::State& state) { Searches<CGXNavalPath>(state, false); }
+BENCHMARK(BM_ThousandNavalSearches)->Unit(benchmark::kMillisecond);
+
+}  // namespace

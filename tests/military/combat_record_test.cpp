@@ -1,0 +1,88 @@
+// The combat record of a siege: what it keeps of the garrison and the siege
+// values, and how a saved siege comes back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SiegeFixture.h"
+#include "foundation/Keywords.h"
+#include "foundation/Parser.h"
+
+namespace worldtest {
+namespace {
+
+class SiegeRecord : public SiegeFixture {
+protected:
+    SiegeRecord()
+    {
+        Own(kHome, A);
+        Link(kCity, kHome);
+        P(kHome).discoveredBy[kA] = 1;
+    }
+    std::string Written(CGXCombat& c)
+    {
+        CLScript* s = c.GetScript();
+        EXPECT_NE(s, nullptr);
+        return s ? WriteRecord(TOK_COMBAT, s) : std::string();
+    }
+    int Read(const std::string& text)
+    {
+        auto parser = OpenRecord(text);
+        const int r = CGXCombat::ParseCombat(*parser);
+        gEventScheduler.ProcessAll();
+        return r;
+    }
+    static constexpr int kHome = 21;
+};
+
+TEST_F(SiegeRecord, ASavedSiegeOrAssaultComesBackAsACoverThatItsBesiegersMakeASiegeAgain)
+{
+    for (int mode : {kCombatSiege, kCombatAssault}) {
+        SCOPED_TRACE(mode);
+        CGXLandUnit* a = Army(A, kCity, 12000.0f);  // a level-2 fortress: 10000 besiege
+        CGXCombatServer::NewUnitArrived(a, kCity);
+        gEventScheduler.ProcessAll();
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        if (mode == kCombatAssault)
+            CGXCombatServer::SiegeAssault(siege);
+        gEventScheduler.ProcessAll();
+        ASSERT_EQ(siege->type, mode);
+        CGXUnit* garrison = *siege->GetDefender()->GetUnits()->Begin();
+        garrison->GetArmy()->SetTroops(4000.0f, 0.0f, 7.0f);
+        city->SetP(3);
+        city->SetD(0.6f);
+        city->SetBreaches(1);
+        siege->GetAttacker()->SetCurrentMorale(0.8f);
+        const DynamicID id = siege->GetID();
+        const std::string text = Written(*siege);
+        EXPECT_NE(text.find("fortress"), std::string::npos);
+        EXPECT_EQ(text.find("defenders"), std::string::npos) << "the garrison is no unit of the record";
+
+        P(kCity).DeleteCombatList();
+        city->SetP(0);
+        city->SetD(0.0f);
+        city->SetBreaches(0);
+        ASSERT_EQ(Siege(), nullptr);
+        ASSERT_NE(Read(text), 0);
+        CGXSiegeCombat* back = Siege();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetID(), id);
+        EXPECT_EQ(back->type, kCombatSiege) << "12000 besiegers besiege again; an assault is not resumed";
+        CGXUnitList* kept = back->GetDefender()->GetUnits();
+        ASSERT_FALSE(kept->IsEmpty());
+        EXPECT_EQ(kept->GetInf(), 4000);
+        EXPECT_EQ(kept->GetArt(), 7);
+        EXPECT_EQ(city->GetP(), 3);
+        EXPECT_FLOAT_EQ(city->GetD(), 0.6f);
+        EXPECT_EQ(city->GetBreaches(), 1);
+        EXPECT_FLOAT_EQ(back->GetAttacker()->GetCurrentMorale(), 0.8f);
+        EXPECT_TRUE(back->GetAttacker()->GetUnits()->Contains(a));
+        P(kCity).DeleteCombatList();
+        gEventScheduler.Erase();
+        P(kCity).units->RemoveAll();
+    }
+}
+
+}  // namespace
+}  // namespace worldtest

@@ -1,0 +1,789 @@
+// Battles: the losses of a phase, the results every machine applies, morale,
+// retreat and pursuit, overrun, leaders, the end and its results, the land
+// and naval modifiers, and the combat record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../world/rulers/RulersFixture.h"
+#include "CombatMaker.h"
+#include "UnitMaker.h"
+#include "foundation/CombatTables.h"
+#include "foundation/GamePaths.h"
+#include "foundation/Keywords.h"
+#include "foundation/Parser.h"
+#include "military/Combat.h"
+#include "military/CombatServer.h"
+#include "session/Global.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/GameWriter.h"
+#include "session/Scheduler.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "session/WorldStandIns.h"
+#include "world/AISeams.h"
+#include "world/City.h"
+
+namespace worldtest {
+namespace {
+
+struct Seen {
+    uint32_t type;
+    CGXID receiver;
+    bool local;
+    bool network;
+};
+
+std::vector<Seen>& Seen_()
+{
+    static std::vector<Seen> list;
+    return list;
+}
+
+// Hands each event to its receiver on this machine, as the routing does, and
+// records it (network copies included).
+int Deliver(CGXEvent* e)
+{
+    Seen_().push_back({e->GetType(), e->GetReceiver(), e->GetLocalFlag() != 0, e->GetNetworkFlag() != 0});
+    if (e->GetType() == _CGXEVT_UNITMOVE_ADD_DEST_)
+        MoveOrders().push_back(static_cast<CGXUnitMoveAddDestEvent*>(e)->GetData()->province);
+    if (!e->GetLocalFlag())
+        return 0;
+    const CGXID r = e->GetReceiver();
+    if (r.type > 4711) {
+        CGXDynamicObject* o = CGXDynamicObject::GetObjectFromID(DynamicID(r));
+        if (!o)
+            return 0;
+        if (e->GetType() == _CGXEVT_KILL_) {
+            delete o;
+            return 3;
+        }
+        return o->Update(e);
+    }
+    if (r.type == kIdTypeProvince && r.number < 2024)
+        return CProvince::GetProvince(static_cast<int>(r.number))->Update(e);
+    if (r.type == kIdTypeCountry && r.number < 340 && CGXCountry::_pCountry[r.number])
+        return CGXCountry::_pCountry[r.number]->Update(e);
+    if (r == LEADER_SERVER)
+        return gGlobal.m_pLeaderServer ? gGlobal.m_pLeaderServer->Update(e) : 0;
+    if (r == UNIT_SERVER)
+        return gGlobal.m_pUnitServer ? gGlobal.m_pUnitServer->Update(e) : 0;
+    if (r == COMBAT_SERVER)
+        return gGlobal.m_pCombatServer ? gGlobal.m_pCombatServer->Update(e) : 0;
+    return 0;
+}
+
+// A side whose value, column, modifier, die and morale the test sets.
+class Side : public CGXCombatant {
+public:
+    Side(CGXCombat* c, bool attacker) : CGXCombatant(c, attacker) {}
+    void CalculateInitialModifiers(CGXCombatant&) override {}
+    float GetFireValue() override { return value; }
+    float GetShockValue() override { return value; }
+    int GetDieRollShockModifier() override { return modifier; }
+    int GetDieRollFireModifier() override { return modifier; }
+    int GetFireColumn() override { return column; }
+    int GetShockColumn() override { return column; }
+    void Set(float v, int col, int mod, int die, float morale)
+    {
+        value = v;
+        column = col;
+        modifier = mod;
+        m_die = die;
+        m_fCurrentMorale = morale;
+    }
+    float value = 0.0f;
+    int column = 0;
+    int modifier = 0;
+};
+
+class Combat : public RulersFixture {
+protected:
+    static constexpr int A = 7, B = 8;
+
+    Combat()
+    {
+        if (!database) {
+            InitDataBase();
+            ownTables = true;
+        }
+        SessionSeams::SetProcessHook(Deliver);
+        server = new CGXCombatServer;
+        gGlobal.m_pCombatServer = server;
+        Seen_().clear();
+        a = Country(A);
+        b = Country(B);
+        Rel(A, B).atWar = Rel(B, A).atWar = 1;
+        gCombatCounters = {};
+        CAIRouter::nBattleResults = 0;
+    }
+    ~Combat() override
+    {
+        for (int id : fields)
+            CProvince::GetProvince(id)->DeleteCombatList();
+        gEventScheduler.Erase();
+        gGlobal.m_pCombatServer = nullptr;
+        delete server;
+        CGXCombat::CreateSiege = nullptr;
+        if (ownTables)
+            KillDataBase();
+    }
+
+    CProvince* Field(int id, int terrain = kTerrainPlains, int continent = 2)
+    {
+        CProvince* p = Prov(id);
+        fields.push_back(id);
+        p->terrain = terrain;
+        p->continent = continent;
+        return p;
+    }
+    CGXLandUnit* Army(CGXCountry* c, int province, float inf, float cav = 0.0f, float art = 0.0f)
+    {
+        CGXLandUnit* u = MakeArmy(c, province, ++unitNumber, inf, cav, art);
+        u->SetCountry(c);
+        u->SetMorale(1.0f);
+        return u;
+    }
+    CGXNavalUnit* Fleet(CGXCountry* c, int province, float warships)
+    {
+        CGXNavalUnit* u = MakeFleet(c, province, ++unitNumber, warships);
+        u->SetCountry(c);
+        u->SetMorale(1.0f);
+        return u;
+    }
+    static void Flush() { gEventScheduler.ProcessAll(); }
+    static void Days(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            CDate d = gpTimer->GetDate();
+            d.AddDays(1);
+            gpTimer->SetDate(d);
+            Flush();
+        }
+    }
+    // What the combat server does for a new combat: 26, the units, 32.
+    CGXCombat* Start(int type, int province, std::initializer_list<CGXUnit*> att, std::initializer_list<CGXUnit*> def)
+    {
+        const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+        auto* create = new CGXCombatEvent(_CGXEVT_COMBAT_CREATE_, CGXID(kIdTypeProvince, static_cast<uint32_t>(province)));
+        create->GetData()->combatType = type;
+        create->GetData()->combat = id;
+        create->GetData()->date = gpTimer->GetDate();
+        ProcessGlobalEvent(create);
+        auto* c = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+        if (!c)
+            return nullptr;
+        for (CGXUnit* u : att)
+            c->AddAttacker(u);
+        for (CGXUnit* u : def)
+            c->AddDefender(u);
+        auto* started = new CGXCombatEvent(_CGXEVT_COMBAT_STARTED_, id);
+        started->GetData()->combatType = type;
+        started->GetData()->combat = id;
+        started->GetData()->date = gpTimer->GetDate();
+        ProcessGlobalEvent(started);
+        Flush();
+        return dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    }
+    static int Sent(uint32_t type)
+    {
+        int n = 0;
+        for (const Seen& s : Seen_())
+            n += s.type == type;
+        return n;
+    }
+    static bool Alive(const DynamicID& id) { return CGXDynamicObject::GetObjectFromID(id) != nullptr; }
+    // A seed whose first draw of rand() % 100 is the given value.
+    static uint32_t SeedDrawing(int value)
+    {
+        for (uint32_t s = 1;; ++s) {
+            CRandomGenerator g(s);
+            if (g.Next() % 100 == value)
+                return s;
+        }
+    }
+
+    CGXCountry *a = nullptr, *b = nullptr;
+    std::vector<int> fields;
+    uint32_t unitNumber = 500;
+    bool ownTables = false;
+    CGXCombatServer* server = nullptr;
+};
+
+// ------------------------------------------------------------ phase losses
+
+TEST_F(Combat, PhaseLossesFollowTheDieTheColumnAndTheOpponentsMorale)
+{
+    const CGXCRT& crt = *database->GetCRT();
+    struct Case {
+        const char* why;
+        float value;
+        int column, modifier, die;
+        float opponentMorale;
+        int row;  // -1: no loss
+    } cases[] = {
+        {"9 plus 8 stops at 15", 1000.0f, 0, 8, 9, 1.0f, 15},
+        {"0 with a negative modifier stays 0", 1000.0f, 2, -3, 0, 1.0f, 0},
+        {"a plain roll", 1000.0f, 4, 1, 5, 1.0f, 6},
+        {"an opponent at 0.4 inflicts nothing", 1000.0f, 4, 0, 9, 0.4f, -1},
+        {"no column (NA) inflicts nothing", 1000.0f, -1, 0, 9, 1.0f, -1},
+        {"no value inflicts nothing", 0.0f, 2, 0, 9, 1.0f, -1},
+    };
+    TestCombat combat(kCombatCover);  // morale factor 1
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Side x(&combat, true), o(&combat, false);
+        x.Set(0, 0, 0, 0, 1.0f);
+        o.Set(k.value, k.column, k.modifier, k.die, k.opponentMorale);
+        x.CalculateLosses(o, kFirePhase);
+        if (k.row < 0) {
+            EXPECT_EQ(x.GetMenLoss(), 0.0f);
+            EXPECT_EQ(x.GetMoraleLoss(), 0.0f);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(x.GetMenLoss(), k.value * crt.GetLoss(k.column, k.row) / 5.0f);
+        EXPECT_FLOAT_EQ(x.GetMoraleLoss(), crt.GetMorale(k.column, k.row) / 5.0f);
+    }
+}
+
+TEST_F(Combat, MoraleLossGrowsWithTheRootOfTheInflictingCountrysMorale)
+{
+    CProvince* p = Field(30);
+    CGXLandUnit* x = Army(a, 30, 5000);
+    CGXLandUnit* y = Army(b, 30, 5000);
+    CGXCombat* c = Start(kCombatLand, 30, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->GetAttacker()->GetLeadingCountry(), a);
+    const float k = 0.5f * a->GetLandMorale();
+    EXPECT_FLOAT_EQ(c->GetAttacker()->GetMoraleInflictingFactor(), std::sqrt(std::max(1.0f, k)));
+    (void)p;
+}
+
+// --------------------------------------------------------------- results
+
+TEST_F(Combat, AResultSpreadsTheMenOverTheUnitsAndSetsTheirMorale)
+{
+    Field(31);
+    CGXLandUnit* big = Army(a, 31, 3000);
+    CGXLandUnit* small = Army(a, 31, 1000);
+    CGXLandUnit* y = Army(b, 31, 4000);
+    CGXCombat* c = Start(kCombatLand, 31, {big, small}, {y});
+    ASSERT_NE(c, nullptr);
+    c->GetAttacker()->HandleCombatResult(400.0f, 0.25f);
+    Flush();
+    EXPECT_NEAR(big->GetInternalTotalSize(), 2700.0f, 0.5f);
+    EXPECT_NEAR(small->GetInternalTotalSize(), 900.0f, 0.5f);
+    EXPECT_FLOAT_EQ(c->GetAttacker()->GetCurrentMorale(), 0.75f);
+    EXPECT_FLOAT_EQ(big->GetMorale(), 0.75f);
+    EXPECT_FLOAT_EQ(small->GetMorale(), 0.75f);
+}
+
+TEST_F(Combat, ASideWithoutMenTakesNoLossAndNothingBreaks)
+{
+    TestCombat combat(kCombatLand);
+    auto* side = static_cast<CGXLandCombatant*>(combat.GetAttacker());
+    side->SetCurrentMorale(0.8f);
+    side->HandleCombatResult(500.0f, 0.1f);  // no units: nothing to divide by
+    EXPECT_FLOAT_EQ(side->GetCurrentMorale(), 0.7f);
+}
+
+TEST_F(Combat, BrokenMoraleStopsAt0Point4AndTheSideRetreats)
+{
+    Field(32);
+    CProvince* home = Field(33);
+    home->owner = home->controller = b;
+    home->discoveredBy[B] = 1;
+    Prov(32)->AddNeighbor({33, 0, 0});
+    CGXLandUnit* x = Army(a, 32, 2000);
+    CGXLandUnit* y = Army(b, 32, 2000);
+    CGXCombat* c = Start(kCombatLand, 32, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    const DynamicID id = c->GetID();
+    c->GetDefender()->HandleCombatResult(0.0f, 5.0f);
+    Flush();
+    EXPECT_FLOAT_EQ(y->GetMorale(), 0.4f);
+    EXPECT_EQ(Sent(_CGXEVT_COMBAT_RETREAT_), 1);
+    EXPECT_EQ(MoveOrders(), std::vector<int>{33}) << "the beaten army falls back home";
+    // The defender left (towards a province of its choice or dead): the
+    // attacker won and the combat is gone.
+    EXPECT_EQ(Sent(_CGXEVT_PROVBATTLEWON_), 1);
+    EXPECT_EQ(Sent(_CGXEVT_PROVBATTLELOST_), 1);
+    EXPECT_FALSE(Alive(id));
+}
+
+TEST_F(Combat, APursuerWithTheBetterManoeuvreInflictsPursuitLosses)
+{
+    struct Case {
+        const char* why;
+        int pursuer, retreating;
+        int type;
+        float expected;  // times the retreating side's men loss
+    } cases[] = {
+        {"two points better: twice the phase loss", 3, 1, kCombatLand, 2.0f},
+        {"equal: none", 2, 2, kCombatLand, 0.0f},
+        {"no pursuit in a siege", 3, 0, kCombatSiege, 0.0f},
+    };
+    int n = 40;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Field(++n);
+        CGXLandUnit* x = Army(a, n, 5000);
+        CGXLandUnit* y = Army(b, n, 5000);
+        GiveLeader(x, GXLEADER_GENERAL, k.pursuer, 1);
+        GiveLeader(y, GXLEADER_GENERAL, k.retreating, 1);
+        TestCombat combat(k.type, CGXDynamicObject::GetUniqueDynamicID(), CProvince::GetProvince(n));
+        combat.AddUnit(x, true);
+        combat.AddUnit(y, false);
+        combat.GetAttacker()->SetCurrentMorale(1.0f);
+        combat.GetDefender()->SetCurrentMorale(1.0f);
+        combat.CalculateInitialModifiers();
+        combat.SetPhase(kShockPhase);
+        const float phaseLoss = combat.GetDefender()->GetMenLoss();
+        ASSERT_GT(phaseLoss, 0.0f);
+        const float before = y->GetInternalTotalSize();
+        combat.GetDefender()->HandleRetreat(0);
+        Flush();
+        EXPECT_NEAR(before - y->GetInternalTotalSize(), k.expected * phaseLoss, 0.5f);
+        EXPECT_TRUE(y->IsRetreating());
+        combat.HandleCombatEnded();
+    }
+}
+
+TEST_F(Combat, ALandCombatOpensWithFireOnlyWhenEitherSideHasFire)
+{
+    Field(50);
+    Field(51);
+    // Infantry has fire from the start; an army of nothing but horse has none
+    // in the first era.
+    CGXCombat* fire = Start(kCombatLand, 50, {Army(a, 50, 5000)}, {Army(b, 50, 5000)});
+    CGXCombat* shock = Start(kCombatLand, 51, {Army(a, 51, 0, 5000)}, {Army(b, 51, 0, 5000)});
+    ASSERT_NE(fire, nullptr);
+    ASSERT_NE(shock, nullptr);
+    EXPECT_EQ(fire->HasFireCapability(), fire->GetPhase() == kFirePhase);
+    EXPECT_EQ(shock->HasFireCapability(), shock->GetPhase() == kFirePhase);
+    if (!shock->HasFireCapability()) {
+        Days(5);
+        EXPECT_EQ(shock->GetPhase(), kShockPhase) << "without fire the phase switch stays in shock";
+    }
+}
+
+// ------------------------------------------------------------------ overrun
+
+TEST_F(Combat, ATenfoldAttackerOverrunsTheDefenderInEuropeOnly)
+{
+    struct Case {
+        const char* why;
+        int continent;
+        bool overrun;
+    } cases[] = {{"Europe", 2, true}, {"America", 3, false}};
+    int n = 60;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Field(++n, kTerrainPlains, k.continent);
+        CGXLandUnit* y = Army(b, n, 1000);
+        const DynamicID defender = y->GetID();
+        CGXCombat* c = Start(kCombatLand, n, {Army(a, n, 10001)}, {y});
+        ASSERT_NE(c, nullptr);
+        const DynamicID id = c->GetID();
+        Days(1);
+        Flush();
+        EXPECT_EQ(!Alive(defender), k.overrun);
+        EXPECT_EQ(!Alive(id), k.overrun);
+    }
+}
+
+// ------------------------------------------------------------ the end
+
+TEST_F(Combat, AMajorBattleNeedsLargeArmiesAndAOneSidedResult)
+{
+    struct Case {
+        const char* why;
+        int winnerLost, loserLost;
+        bool major;
+    } cases[] = {
+        {"loser lost 7000 of 10000", 1000, 7000, true},
+        {"6000 is below 0.666 x 10000 truncated", 1000, 6000, false},
+        {"the winner lost half as much", 3500, 7000, false},
+    };
+    int n = 70;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Field(++n);
+        CGXLandUnit* w = Army(a, n, 10000);
+        CGXLandUnit* l = Army(b, n, 10000);
+        TestCombat combat(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), CProvince::GetProvince(n));
+        combat.AddUnit(w, true);
+        combat.AddUnit(l, false);
+        w->SetTroops(10000.0f - static_cast<float>(k.winnerLost), 0, 0);
+        l->SetTroops(10000.0f - static_cast<float>(k.loserLost), 0, 0);
+        combat.CalcMajorBattle(*combat.GetAttacker(), *combat.GetDefender());
+        EXPECT_EQ(combat.IsMajorBattle(), k.major);
+        combat.HandleCombatEnded();
+    }
+}
+
+TEST_F(Combat, ADrawSendsNoWonOrLostEventsAndTellsTheComputerPlayers2)
+{
+    Field(80);
+    CGXLandUnit* x = Army(a, 80, 3000);
+    CGXLandUnit* y = Army(b, 80, 3000);
+    TestCombat combat(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), CProvince::GetProvince(80));
+    combat.AddUnit(x, true);
+    combat.AddUnit(y, false);
+    combat.SendBattleResultEvents();
+    EXPECT_EQ(Sent(_CGXEVT_PROVBATTLEWON_) + Sent(_CGXEVT_PROVBATTLELOST_), 0);
+    ASSERT_EQ(CAIRouter::nBattleResults, 2);
+    EXPECT_EQ(CAIRouter::battleResults[0].result, kBattleDraw);
+    EXPECT_TRUE(CAIRouter::battleResults[0].first);
+    EXPECT_EQ(CAIRouter::battleResults[1].result, kBattleDraw);
+    EXPECT_FALSE(CAIRouter::battleResults[1].first);
+    combat.HandleCombatEnded();
+}
+
+TEST_F(Combat, TheWinnerTakesControlAndItsInterruptedMovesResume)
+{
+    CProvince* p = Field(81);
+    p->owner = p->controller = b;
+    CProvince* on = Field(82);
+    p->AddNeighbor({82, 0, 0});
+    on->AddNeighbor({81, 0, 0});
+    p->discoveredBy[A] = on->discoveredBy[A] = 1;
+    CGXLandUnit* x = Army(a, 81, 5000);
+    x->GetPath().Append(82);  // on its way on when the battle began
+    CGXLandUnit* y = Army(b, 81, 500);
+    CGXCombat* c = Start(kCombatLand, 81, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    const DynamicID id = c->GetID();
+    c->GetDefender()->SetDone();
+    c->EndCombat();
+    Flush();
+    EXPECT_FALSE(Alive(id));
+    EXPECT_EQ(Sent(_CGXEVT_PROVCHANGECONTROL_), 1);
+    // The unit server sent the path of the interrupted leg again (the
+    // winner then stays for the siege of the province it now holds).
+    EXPECT_EQ(Sent(_CGXEVT_UNITMOVEPATH_), 1);
+    ASSERT_EQ(CAIRouter::nBattleResults, 2);
+    EXPECT_EQ(CAIRouter::battleResults[0].result, kBattleWon);
+    EXPECT_EQ(CAIRouter::battleResults[1].result, kBattleLost);
+}
+
+// ------------------------------------------------------------------ leaders
+
+TEST_F(Combat, AKilledLeaderIsWorthRankPlus25ToHisCountry)
+{
+    gpSettings->SetWord(CSettings::kWordBaseVp, 1);
+    TestCombat combat(kCombatLand);
+    CGXRandomLeader general;
+    general.SetCountry(a);
+    general.rank = 4;
+    const float before = a->m_baseVP.values[BVP_BATTLE];
+    combat.HandleLeaderKilled(&general);
+    EXPECT_FLOAT_EQ(a->m_baseVP.values[BVP_BATTLE] - before, 29.0f);
+}
+
+TEST_F(Combat, TheLeaderCheckKillsAHistoricalLeaderOn17UnlessTheCityIsBesieged)
+{
+    struct Case {
+        const char* why;
+        bool historical, besieged;
+        int killed;
+    } cases[] = {
+        {"a historical leader dies on 17", true, false, 1},
+        {"a generated leader never", false, false, 0},
+        {"not while the city is besieged by a led army", true, true, 0},
+    };
+    int n = 90;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        CProvince* p = Field(++n);
+        CGXCity city;
+        TestCombat siege(kCombatSiege);
+        CGXRandomLeader besieger;
+        if (k.besieged) {
+            p->city = &city;
+            siege.GetAttacker()->SetLeader(&besieger);
+            city.CombatStarted(siege.GetID());
+        }
+        TestCombat battle(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), p);
+        CGXHistoricalLeader hero;
+        CGXRandomLeader common;
+        battle.GetAttacker()->SetLeader(k.historical ? static_cast<CGXLeader*>(&hero) : &common);
+        Seen_().clear();
+        GameRandom().Seed(SeedDrawing(17));
+        battle.GetAttacker()->LeaderCheck();
+        EXPECT_EQ(Sent(_CGXEVT_KILL_LEADER_), k.killed);
+        p->city = nullptr;
+    }
+}
+
+// -------------------------------------------------------- land and naval
+
+TEST_F(Combat, TerrainCrossingsAndCavalryChangeTheDieRolls)
+{
+    struct Case {
+        const char* why;
+        int terrain;
+        int crossing;  // the link kind the attacker came over; -1: from nowhere
+        float attackerInf, attackerCav, defenderCav;
+        int attackerFire, attackerShock, defenderShock;
+    } cases[] = {
+        {"horse into mountains over a strait: -4", kTerrainMountain, 2, 1000, 3000, 0, -4, -4, 0},
+        {"over a river on plains: -1", kTerrainPlains, 1, 3000, 0, 0, -1, -1, 0},
+        {"a defender with three times the horse on plains: +1 shock", kTerrainPlains, 0, 3000, 1000, 3000, 0, 0, 1},
+        {"in forest nobody gets the horse bonus", kTerrainForest, 0, 3000, 1000, 3000, 0, 0, 0},
+        {"an army from nowhere: -1", kTerrainPlains, -1, 3000, 0, 0, -1, -1, 0},
+    };
+    int n = 100;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        CProvince* p = Field(++n, k.terrain);
+        const int from = n + 500;
+        Prov(from);
+        if (k.crossing >= 0)
+            p->AddNeighbor({from, k.crossing, 0});
+        CGXLandUnit* x = Army(a, n, k.attackerInf, k.attackerCav);
+        x->SetPreviousProvince(k.crossing >= 0 ? from : 0);
+        CGXLandUnit* y = Army(b, n, 3000, k.defenderCav);
+        y->SetPreviousProvince(n);
+        CGXCombat* c = Start(kCombatLand, n, {x}, {y});
+        ASSERT_NE(c, nullptr);
+        // The leaders are alike: the bonuses are 0.
+        EXPECT_EQ(c->GetAttacker()->GetDieRollFireModifier(), k.attackerFire);
+        EXPECT_EQ(c->GetAttacker()->GetDieRollShockModifier(), k.attackerShock);
+        EXPECT_EQ(c->GetDefender()->GetDieRollShockModifier(), k.defenderShock);
+        EXPECT_EQ(c->GetDefender()->GetDieRollFireModifier(), 0);
+    }
+}
+
+TEST_F(Combat, AFleetOffItsOwnCoastHasTheWind)
+{
+    struct Case {
+        const char* why;
+        bool ourCoast, theirCoast;
+    } cases[] = {{"ours", true, false}, {"both", true, true}, {"neither", false, false}};
+    int n = 120;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        CProvince* sea = Field(++n, kTerrainSea);
+        CProvince* coast1 = Field(n + 300);
+        CProvince* coast2 = Field(n + 400);
+        sea->AddNeighbor({n + 300, 0, 0});
+        sea->AddNeighbor({n + 400, 0, 0});
+        coast1->owner = k.ourCoast ? a : nullptr;
+        coast2->owner = k.theirCoast ? b : nullptr;
+        CGXCombat* c = Start(kCombatNaval, n, {Fleet(a, n, 10)}, {Fleet(b, n, 10)});
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->HasFireCapability());
+        EXPECT_EQ(c->GetPhase(), kFirePhase);
+        EXPECT_EQ(c->GetAttacker()->HasWind(), k.ourCoast);
+        EXPECT_EQ(c->GetDefender()->HasWind(), k.theirCoast);
+        EXPECT_EQ(c->GetAttacker()->GetDieRollFireModifier(), k.ourCoast ? 1 : 0);
+        EXPECT_EQ(c->GetDefender()->GetDieRollShockModifier(), k.theirCoast ? 1 : 0);
+        coast1->owner = coast2->owner = nullptr;
+    }
+}
+
+// --------------------------------------------------------- a whole battle
+
+TEST_F(Combat, ABattleIsFoughtToAResultAndTheCombatGoes)
+{
+    Field(140);
+    Prov(141);
+    Prov(140)->AddNeighbor({141, 0, 0});
+    CGXLandUnit* x = Army(a, 140, 20000);
+    CGXLandUnit* y = Army(b, 140, 8000);
+    CGXCombat* c = Start(kCombatLand, 140, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    const DynamicID id = c->GetID();
+    for (int day = 0; day < 400 && Alive(id); ++day)
+        Days(1);
+    EXPECT_FALSE(Alive(id)) << "a battle ends";
+    EXPECT_GT(Sent(_CGXEVT_COMBAT_RESULT_), 0);
+    EXPECT_EQ(Sent(_CGXEVT_COMBAT_ENDED_), 2) << "once to every machine, once to the combat server";
+    EXPECT_EQ(Sent(_CGXEVT_COMBAT_DELETE_), 1);
+    EXPECT_FALSE(x->IsInCombat());
+}
+
+TEST_F(Combat, AClientAppliesTheHostsResultsAndNeverDrawsFromTheGameGenerator)
+{
+    Field(150);
+    CGXLandUnit* x = Army(a, 150, 5000);
+    CGXLandUnit* y = Army(b, 150, 5000);
+    BeClient();
+    const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+    auto* create = new CGXCombatEvent(_CGXEVT_COMBAT_CREATE_, CGXID(kIdTypeProvince, 150u));
+    create->GetData()->combatType = kCombatLand;
+    create->GetData()->combat = id;
+    ProcessLocalEvent(create);
+    auto* c = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    ASSERT_NE(c, nullptr);
+    c->AddUnit(x, true);
+    c->AddUnit(y, false);
+    const uint32_t state = GameRandom().GetState();
+    auto* started = new CGXCombatEvent(_CGXEVT_COMBAT_STARTED_, id);
+    started->GetData()->combatType = kCombatLand;
+    started->GetData()->combat = id;
+    ProcessLocalEvent(started);
+    // The host's result of a shock day arrives: the client follows its phase.
+    auto* result = new CGXCombatResultEvent(_CGXEVT_COMBAT_RESULT_, id);
+    result->GetData()->combat = id;
+    result->GetData()->fire = kShockPhase;
+    result->GetData()->attacker = 0;
+    result->GetData()->result1 = 250.0f;
+    result->GetData()->result2 = 0.1f;
+    ProcessLocalEvent(result);
+    Flush();
+    EXPECT_EQ(c->GetPhase(), kShockPhase);
+    EXPECT_NEAR(y->GetInternalTotalSize(), 4750.0f, 0.5f);
+    EXPECT_FLOAT_EQ(y->GetMorale(), 0.9f);
+    EXPECT_EQ(GameRandom().GetState(), state) << "a client rolls nothing";
+    EXPECT_EQ(Sent(_CGXEVT_COMBAT_PHASE_), 0) << "only the host schedules phases";
+}
+
+TEST_F(Combat, AUnitKilledInTheLossWalkLeavesTheWalkUnharmed)
+{
+    Field(160);
+    CGXLandUnit* tiny = Army(b, 160, 10);
+    CGXLandUnit* big = Army(b, 160, 990);
+    CGXLandUnit* x = Army(a, 160, 5000);
+    CGXCombat* c = Start(kCombatLand, 160, {x}, {tiny, big});
+    ASSERT_NE(c, nullptr);
+    const DynamicID gone = tiny->GetID();
+    // Every man is lost: both units die inside the walk, the side is done
+    // and the combat ends after the walk.
+    c->GetDefender()->HandleCombatResult(1000.0f, 0.0f);
+    Flush();
+    EXPECT_FALSE(Alive(gone));
+    EXPECT_EQ(Sent(_CGXEVT_COMBAT_DELETE_UNIT_), 2);
+}
+
+// ------------------------------------------------------------------ records
+
+class CombatRecord : public Combat {
+protected:
+    std::string Written(CGXCombat& c)
+    {
+        CLScript* s = c.GetScript();
+        EXPECT_NE(s, nullptr);
+        return s ? WriteRecord(TOK_COMBAT, s) : std::string();
+    }
+    int Read(const std::string& text)
+    {
+        auto parser = OpenRecord(text);
+        return CGXCombat::ParseCombat(*parser);
+    }
+    static std::string ReadUserFile(const char* name)
+    {
+        std::string full;
+        if (!GameFileWritePath(name, full))
+            return "";
+        std::ifstream in(full, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(CombatRecord, ALandBattleComesBackWithItsUnitsAndMorale)
+{
+    Field(170);
+    CGXLandUnit* x = Army(a, 170, 5000);
+    CGXLandUnit* y = Army(b, 170, 4000);
+    CGXCombat* c = Start(kCombatLand, 170, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    c->GetAttacker()->SetCurrentMorale(0.75f);
+    c->GetDefender()->SetCurrentMorale(0.5f);
+    const DynamicID id = c->GetID();
+    const std::string text = Written(*c);
+    EXPECT_NE(text.find("defenders"), std::string::npos);
+    EXPECT_EQ(text.find("fortress"), std::string::npos);
+    EXPECT_EQ(text.find("siege_p"), std::string::npos);
+    CProvince::GetProvince(170)->DeleteCombatList();
+    ASSERT_FALSE(Alive(id));
+    ASSERT_NE(Read(text), 0);
+    auto* back = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->type, kCombatLand);
+    EXPECT_TRUE(back->GetAttacker()->GetUnits()->Contains(x));
+    EXPECT_TRUE(back->GetDefender()->GetUnits()->Contains(y));
+    EXPECT_FLOAT_EQ(back->GetAttacker()->GetCurrentMorale(), 0.75f);
+    EXPECT_FLOAT_EQ(back->GetDefender()->GetCurrentMorale(), 0.5f);
+    EXPECT_EQ(Written(*back), text) << "the record reads back as it was written";
+}
+
+TEST_F(CombatRecord, ANavalBattleRoundTrips)
+{
+    Field(171, kTerrainSea);
+    CGXCombat* c = Start(kCombatNaval, 171, {Fleet(a, 171, 12)}, {Fleet(b, 171, 9)});
+    ASSERT_NE(c, nullptr);
+    const DynamicID id = c->GetID();
+    const std::string text = Written(*c);
+    CProvince::GetProvince(171)->DeleteCombatList();
+    ASSERT_NE(Read(text), 0);
+    auto* back = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->type, kCombatNaval);
+    EXPECT_EQ(Written(*back), text);
+}
+
+TEST_F(CombatRecord, BadRecordsFailAndEmptiedCombatsAreDropped)
+{
+    Field(172);
+    CGXLandUnit* y = Army(b, 172, 4000);
+    const std::string head = "combat = { id = { type = 4713 id = 77 } type = land province = 172 ";
+    const std::string date = "date = { year = 1500 month = january day = 0 } ";
+    const std::string defenders =
+        "defenders = { { type = 4712 id = " + std::to_string(y->GetID().number) + " } } ";
+    struct Case {
+        const char* why;
+        std::string text;
+        bool read;
+        bool combat;
+    } cases[] = {
+        {"three morale numbers", head + date + "morale = { 0.5 0.5 0.5 } }", false, false},
+        {"an unknown key", head + date + "banner = 3 }", false, false},
+        {"a list entry that is no id block", head + date + "attackers = { 5 } }", false, false},
+        {"a province outside the map", "combat = { id = { type = 4713 id = 78 } type = land province = 2020 }",
+         false, false},
+        {"an unknown type", "combat = { id = { type = 4713 id = 79 } type = foo province = 172 }", false, false},
+        {"attackers all disbanded: dropped", head + date + "attackers = { { type = 4712 id = 99999 } } " + defenders + "}",
+         true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        EXPECT_EQ(Read(k.text) != 0, k.read);
+        Flush();
+        EXPECT_EQ(Alive(DynamicID(4713, 77)), k.combat);
+    }
+    EXPECT_FALSE(y->IsInCombat());
+}
+
+TEST_F(CombatRecord, AnUnknownTypeIsNotWritten)
+{
+    TestCombat odd(9);
+    EXPECT_EQ(odd.GetScript(), nullptr);
+}
+
+TEST_F(CombatRecord, ACombatThatCannotBeWrittenFailsTheSaveAndKeepsTheOldGame)
+{
+    Field(173);
+    CGXCombat* c = Start(kCombatLand, 173, {Army(a, 173, 5000)}, {Army(b, 173, 4000)});
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(SaveGameFile("combat.eug"));
+    const std::string good = ReadUserFile("combat.eug");
+    EXPECT_NE(good.find("combat ="), std::string::npos);
+    auto* odd = new TestCombat(9, CGXDynamicObject::GetUniqueDynamicID(), CProvince::GetProvince(173));
+    CProvince::GetProvince(173)->combats->Append(odd);  // a type no record knows
+    EXPECT_EQ(odd->GetScript(), nullptr);
+    EXPECT_FALSE(SaveGameFile("combat.eug"));
+    EXPECT_EQ(ReadUserFile("combat.eug"), good);
+}
+
+}  // namespace
+}  // namespace worldtest

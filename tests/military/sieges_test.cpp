@@ -1,0 +1,362 @@
+// Sieges: cover, siege and assault modes from the besiegers' strength, the
+// garrison raised on the host and announced everywhere, the siege roll and
+// its outcomes, supply shortage, the schedule, the assault's way back, and
+// the damage a surrender does to the fortress and the city.
+#include <gtest/gtest.h>
+
+#include "SiegeFixture.h"
+#include "session/EventClasses.h"
+#include "world/Technology.h"
+#include "world/TechnologySet.h"
+
+namespace worldtest {
+namespace {
+
+class Sieges : public SiegeFixture {
+protected:
+    Sieges()
+    {
+        Own(kHome, A);
+        Link(kCity, kHome);
+        P(kHome).discoveredBy[kA] = 1;  // where beaten besiegers go
+    }
+
+    // An army of A arrives at B's city and stops there.
+    CGXLandUnit* Besiege(float infantry, float artillery = 0.0f)
+    {
+        CGXLandUnit* a = Army(A, kCity, infantry, 0.0f, artillery);
+        CGXCombatServer::NewUnitArrived(a, kCity);
+        gEventScheduler.ProcessAll();
+        return a;
+    }
+
+    // Between the cases of a table: no combat, no waiting event, nobody at
+    // the city.
+    void Clear()
+    {
+        P(kCity).DeleteCombatList();
+        gEventScheduler.Erase();
+        P(kCity).units->RemoveAll();
+    }
+
+    static constexpr int kHome = 21;  // A's province next to the city
+};
+
+TEST_F(Sieges, TheBesiegersStrengthDecidesTheMode)
+{
+    struct Case {
+        float men;
+        int mode;  // 0: no siege left
+        int phases;
+    } cases[] = {
+        {1999.0f, 0, 0},          // cannot even cover a level-2 fortress
+        {2000.0f, kCombatCover, 0},
+        {9999.0f, kCombatCover, 0},
+        {10000.0f, kCombatSiege, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.men);
+        CGXLandUnit* a = Besiege(c.men);
+        CGXSiegeCombat* siege = Siege();
+        if (c.mode == 0) {
+            EXPECT_EQ(siege, nullptr);
+            EXPECT_EQ(CombatCount(kCity), 0);
+            EXPECT_FALSE(a->IsInCombat());
+            Clear();
+            continue;
+        }
+        ASSERT_NE(siege, nullptr);
+        EXPECT_EQ(siege->type, c.mode);
+        EXPECT_EQ(a->GetSiegeCombat(), siege);
+        const std::vector<CDate> phases = PhasesOf(siege);
+        ASSERT_EQ(static_cast<int>(phases.size()), c.phases);
+        if (c.phases)
+            EXPECT_EQ(phases[0], DaysAhead(30));
+        Clear();
+    }
+}
+
+TEST_F(Sieges, ACoverGrowsIntoASiegeWhenEnoughBesiegersJoin)
+{
+    Besiege(4000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    EXPECT_EQ(siege->type, kCombatCover);
+    EXPECT_TRUE(PhasesOf(siege).empty());
+    CGXLandUnit* more = Army(A, kCity, 6000.0f);
+    CGXCombatServer::NewUnitArrived(more, kCity);
+    EXPECT_EQ(more->GetSiegeCombat(), siege);
+    EXPECT_EQ(siege->type, kCombatSiege);
+    ASSERT_EQ(PhasesOf(siege).size(), 1u);
+    EXPECT_EQ(PhasesOf(siege)[0], DaysAhead(30));
+}
+
+TEST_F(Sieges, TheGarrisonFollowsTheFortressTheCityAndTheArtillery)
+{
+    int artilleryLevel = -1;
+    for (int level = 0; level < 70 && artilleryLevel < 0; ++level) {
+        B->GetLandTech().level = level;
+        if (B->CanBuildArtillery())
+            artilleryLevel = level;
+    }
+    ASSERT_GE(artilleryLevel, 0);
+    struct Case {
+        const char* what;
+        float population;
+        float level;
+        bool artillery;
+        int infantry, guns;
+    } cases[] = {
+        {"a city of level 2", 20000.0f, 2.0f, true, 10000, 20},
+        {"without artillery", 20000.0f, 2.0f, false, 10000, 0},
+        {"a colony of level 3 (halved)", 4000.0f, 3.0f, true, 7500, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        city->SetPopulation(c.population);
+        city->fortress.SetLevel(c.level);
+        B->GetLandTech().level = c.artillery ? artilleryLevel : 0;
+        Besiege(20000.0f);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        CGXLandUnit* garrison = siege->GetGarrison()->GetFortressUnit();
+        ASSERT_NE(garrison, nullptr);
+        EXPECT_EQ(garrison->GetCountry(), B);
+        EXPECT_FLOAT_EQ(garrison->GetInfantry(), static_cast<float>(c.infantry));
+        EXPECT_FLOAT_EQ(garrison->GetCavalry(), 0.0f);
+        EXPECT_FLOAT_EQ(garrison->GetArtillery(), static_cast<float>(c.guns));
+        EXPECT_EQ(garrison->NumLeaders(), 1);
+        EXPECT_EQ(siege->GetDefender()->GetLeader(), *garrison->GetLeaders().Begin());
+        Clear();
+        EXPECT_EQ(city->siegeCombat, nullptr);
+    }
+}
+
+// The roll's outcomes; G 3 (80 guns against level 2), La and Ld 0, F 2, T 0:
+// r = die + 3 - 2 + P + D (truncated).
+TEST_F(Sieges, TheSiegeRollTable)
+{
+    struct Case {
+        const char* what;
+        int die, p;
+        float d;
+        int breaches;
+        int wantP, wantBreaches;
+        float attrition;
+        bool surrender;
+    } cases[] = {
+        {"r 2: nothing", 1, 0, 0.0f, 0, 0, 0, 0.0f, false},
+        {"r 3: status quo", 2, 0, 0.0f, 0, 0, 0, 0.0f, false},
+        {"r 5: food shortage", 4, 0, 0.0f, 0, 1, 0, 0.01f, false},
+        {"r 8: water shortage", 7, 0, 0.0f, 0, 3, 0, 0.03f, false},
+        {"D 1.9 counts 1: r 8", 6, 0, 1.9f, 0, 3, 0, 0.03f, false},
+        {"D 0.9 counts 0: r 10", 9, 0, 0.9f, 0, 3, 0, 0.03f, false},
+        {"r 11: breach", 10, 0, 0.0f, 1, 2, 2, 0.0f, false},
+        {"r 13: desertion", 10, 2, 0.0f, 0, 2, 0, 0.1f, false},
+        {"P is limited to 8", 1, 7, 0.0f, 0, 8, 0, 0.03f, false},
+        {"r 14: surrender", 10, 3, 0.0f, 0, 3, 0, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Besiege(10000.0f, 80.0f);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        siege->SetT(0);
+        siege->SetP(c.p);
+        siege->SetD(c.d);
+        siege->SetBreaches(c.breaches);
+        siege->HandleSiegeResult(c.die, -100000);
+        EXPECT_EQ(siege->GetG(), 3);
+        EXPECT_EQ(siege->GetF(), 2);
+        EXPECT_EQ(siege->GetP(), c.wantP);
+        EXPECT_EQ(siege->GetBreaches(), c.wantBreaches);
+        EXPECT_FLOAT_EQ(siege->GetDefender()->GetExtraAttritionValue(), c.attrition);
+        EXPECT_EQ(siege->GetDefender()->IsDone(), c.surrender);
+        // Supplies shrink while the city has no port, except at a surrender.
+        EXPECT_FLOAT_EQ(siege->GetInternalD(), c.surrender ? c.d : c.d + 0.3f);
+        Clear();
+    }
+}
+
+TEST_F(Sieges, AGarrisonBelow100MenCountsP15InFull)
+{
+    // F 1, T 0, no guns (G 0), La and Ld 0: r = die - 1 + P.
+    city->fortress.SetLevel(1.0f);
+    Besiege(10000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    siege->SetT(0);
+    siege->GetGarrison()->GetFortressUnit()->SetTroops(50.0f, 0.0f, 0.0f);
+    siege->CalcSiegeValue();
+    EXPECT_EQ(siege->GetG(), 0);
+    EXPECT_EQ(siege->GetP(), 15);
+    siege->HandleSiegeResult(1, -100000);
+    EXPECT_TRUE(siege->GetDefender()->IsDone());
+}
+
+TEST_F(Sieges, SupplyByAnOpenPortEndsTheShortage)
+{
+    Besiege(10000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    CGXPort port;
+    P(kCity).port = &port;
+    siege->SetD(0.5f);
+    siege->HandleSiegeResult(1, -100000);
+    EXPECT_NEAR(siege->GetInternalD(), 0.2f, 1e-6f);
+    siege->HandleSiegeResult(1, -100000);
+    EXPECT_FLOAT_EQ(siege->GetInternalD(), 0.0f);
+    P(kCity).blockade = 1;
+    siege->HandleSiegeResult(1, -100000);
+    EXPECT_NEAR(siege->GetInternalD(), 0.3f, 1e-6f);
+    P(kCity).blockade = 0;
+    P(kCity).port = nullptr;
+}
+
+TEST_F(Sieges, BesiegersOfTheLastLandEraRollSooner)
+{
+    // The sample table stops short of era 6: two of its rows are taken there
+    // for this test.
+    auto row = [](int level) {
+        const CGXTechnologyTableEntry* r = CGXTechnologyBase::_LandTable.GetRow(level);
+        return r && r->GetLand() ? const_cast<CGXLandTechnologyTableEntry*>(r->GetLand()) : nullptr;
+    };
+    ASSERT_NE(row(40), nullptr);
+    ASSERT_NE(row(60), nullptr);
+    const int era40 = row(40)->era, era60 = row(60)->era;
+    row(40)->era = row(60)->era = 6;
+    struct Case {
+        int level;
+        int days;
+    } cases[] = {{30, 30}, {40, 121 - 80}, {60, 7}};  // 121 - 120 is below 7
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        A->GetLandTech().level = c.level;
+        Besiege(10000.0f);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        gEventScheduler.Erase();
+        siege->ScheduleNextPhase();
+        ASSERT_EQ(PhasesOf(siege).size(), 1u);
+        EXPECT_EQ(PhasesOf(siege)[0], DaysAhead(c.days));
+        Clear();
+    }
+    row(40)->era = era40;
+    row(60)->era = era60;
+}
+
+TEST_F(Sieges, ABeatenAssaultGoesBackToTheModeItsStrengthAllows)
+{
+    struct Case {
+        float men;
+        int mode;  // 0: the besiegers left
+    } cases[] = {{10000.0f, kCombatSiege}, {5000.0f, kCombatCover}, {10000.0f, 0}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        CGXLandUnit* a = Besiege(10000.0f);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        siege->Assault();
+        EXPECT_EQ(siege->type, kCombatAssault);
+        a->SetTroops(c.mode == 0 ? 1500.0f : c.men, 0.0f, 0.0f);
+        siege->GetAttacker()->Retreat(0);
+        if (c.mode) {
+            EXPECT_EQ(siege->type, c.mode);
+            EXPECT_FALSE(siege->GetAttacker()->IsDone());
+            EXPECT_FALSE(siege->GetAttacker()->IsRetreating());
+        } else {
+            EXPECT_TRUE(siege->GetAttacker()->IsDone());
+            EXPECT_FALSE(a->IsInCombat());
+        }
+        Clear();
+    }
+}
+
+TEST_F(Sieges, AnAssaultCountsTheFortressUntilTheWallIsBreached)
+{
+    Besiege(10000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    siege->Assault();
+    CGXCombatant* besiegers = siege->GetAttacker();
+    const int fire = besiegers->GetFireDieModifier();
+    EXPECT_EQ(besiegers->GetDieRollFireModifier(), fire - 2);
+    EXPECT_EQ(besiegers->GetDieRollShockModifier(), besiegers->GetShockDieModifier() - 2);
+    siege->SetBreaches(1);
+    EXPECT_EQ(besiegers->GetDieRollFireModifier(), fire);
+    // The garrison keeps its leader bonus only.
+    EXPECT_EQ(siege->GetDefender()->GetDieRollFireModifier(), siege->GetDefender()->GetFireDieModifier());
+}
+
+TEST_F(Sieges, ASurrenderDamagesTheFortressButNeverBelowLevel1)
+{
+    struct Case {
+        float level;
+        float after;  // when the one-in-five roll hits
+    } cases[] = {{1.0f, 1.0f}, {2.0f, 1.0f}, {3.0f, 2.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        city->fortress.SetLevel(c.level);
+        Besiege(20000.0f);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        // A seed whose next draw hits (above 79).
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            GameRandom().Seed(seed);
+            if (GameRand() % 100 > 79)
+                break;
+        }
+        GameRandom().Seed(seed);
+        siege->GetGarrison()->DoFortressDamage(1.0f);
+        EXPECT_FLOAT_EQ(city->fortress.GetLevel(), c.after);
+        Clear();
+    }
+}
+
+TEST_F(Sieges, ACitySackedByReligiousEnemiesLosesAtMost1000AboveIts5000)
+{
+    city->SetPopulation(5600.0f);
+    Besiege(20000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    siege->GetGarrison()->DoCityDamage(80000.0f * 0.01f);
+    EXPECT_FLOAT_EQ(city->GetPopulation(), 5000.0f);
+    city->SetPopulation(20000.0f);
+    siege->GetGarrison()->DoCityDamage(4000.0f);
+    EXPECT_FLOAT_EQ(city->GetPopulation(), 19000.0f);
+    city->SetPopulation(4000.0f);
+    siege->GetGarrison()->DoCityDamage(400.0f);
+    EXPECT_FLOAT_EQ(city->GetPopulation(), 4000.0f);
+}
+
+TEST_F(Sieges, ASurrenderEndsTheSiegeTheGarrisonGoesAndTheBesiegerTakesControl)
+{
+    Besiege(10000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    ASSERT_EQ(siege->type, kCombatSiege);
+    CGXLandUnit* garrison = siege->GetGarrison()->GetFortressUnit();
+    const CGXID garrisonId = garrison->GetID();
+    const int leaders = B->m_leaders.GetSize();
+    ASSERT_GE(leaders, 1);
+    // Under 100 men the garrison counts P 15: r = die + 0 - 2 - 0 + 15, a
+    // surrender whatever the die.
+    siege->SetT(0);
+    garrison->SetTroops(50.0f, 0.0f, 0.0f);
+    siege->CalcSiegeValue();
+    CGXCombatEvent phase(_CGXEVT_COMBAT_PHASE_, siege->GetID());
+    phase.GetData()->combatType = siege->type;
+    phase.GetData()->combat = siege->GetID();
+    siege->Update(&phase);
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(CombatCount(kCity), 0);
+    EXPECT_EQ(city->siegeCombat, nullptr);
+    EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(garrisonId)), nullptr);
+    EXPECT_EQ(B->m_leaders.GetSize(), leaders - 1);
+    EXPECT_EQ(P(kCity).controller, A);
+}
+
+}  // namespace
+}  // namespace worldtest

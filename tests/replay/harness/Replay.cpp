@@ -1,0 +1,819 @@
+#include "Replay.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "WindowsCompat/MessageBuffer.h"
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "foundation/NewText.h"
+#include "foundation/Random.h"
+#include "foundation/countrydb.h"
+#include "military/LandUnit.h"
+#include "military/Leader.h"
+#include "military/NavalUnit.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "nations/Country.h"
+#include "nations/SenderGate.h"
+#include "session/EventCatalogue.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/GameSeams.h"
+#include "session/Global.h"
+#include "session/GlobalHelpers.h"
+#include "session/NetFrame.h"
+#include "session/PlayerStandIns.h"
+#include "session/ScenarioInfo.h"
+#include "session/Scheduler.h"
+#include "session/SessionSeams.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "world/Fortress.h"
+#include "world/Province.h"
+
+namespace replay {
+namespace {
+
+constexpr const char* kSaveName = "Scenarios/Save Games/replay.gxg";
+
+// The saved game's sections that belong to the local player alone.
+bool LocalPlayersOwn(const std::string& key) { return key == "eyr" || key == "interface" || key == "mecenat"; }
+
+// ------------------------------------------------------------ one machine
+
+// What this machine is in the session; read by the session hooks.
+bool gIsHost = true;
+int32_t gHostCountry = 0, gClientCountry = 0;
+
+// What the host sends, and on which day.
+std::vector<Frame>* gRecording = nullptr;
+int gDay = 0;
+
+int RecordFrame(CGXNetEvent* event)
+{
+    if (!gRecording || !event || !event->GetBuffer())
+        return 0;
+    Frame frame;
+    frame.day = gDay;
+    frame.date = event->GetDate();
+    frame.type = event->GetType();
+    MessageBuffer buffer;
+    if (!PackNetEvent(buffer, event->GetBuffer()))
+        ADD_FAILURE() << "the host could not pack event " << frame.type << " into a frame";
+    frame.bytes.assign(buffer.GetData(), buffer.GetData() + buffer.GetSize());
+    gRecording->push_back(std::move(frame));
+    return 0;
+}
+
+// The requests of the client's orders: the host run delivers them already.
+int Discard(CGXNetEvent*) { return 0; }
+
+// What the host had waiting to send when a client's order runs there: kept
+// aside, and sent after the order at the end of the host's frame.
+std::vector<CGXNetEvent*>* gHeld = nullptr;
+
+int HoldFrame(CGXNetEvent* event)
+{
+    if (!gHeld || !event || !event->GetBuffer())
+        return 0;
+    auto* copy = new CGXNetEvent;
+    if (copy->ConvertFrom(event->GetBuffer()))
+        gHeld->push_back(copy);
+    else
+        delete copy;
+    return 0;
+}
+
+// The client's requests given on the host's machine, as frames.
+std::vector<std::vector<uint8_t>>* gLoopback = nullptr;
+
+int LoopbackFrame(CGXNetEvent* event)
+{
+    if (!gLoopback || !event || !event->GetBuffer())
+        return 0;
+    MessageBuffer buffer;
+    if (!PackNetEvent(buffer, event->GetBuffer()))
+        ADD_FAILURE() << "the client could not pack event " << event->GetType() << " into a frame";
+    gLoopback->emplace_back(buffer.GetData(), buffer.GetData() + buffer.GetSize());
+    return 0;
+}
+
+// The client's order ids: far above what either machine numbers itself.
+CGXID gClientOrderIds;
+// The client's own generator for the rolls its orders make (a colonist's,
+// a missionary's), the same on both machines; the client's game generator
+// is left to what the client's handlers do with it.
+uint32_t gClientOrderRand = 0;
+void ResetClientOrderIds()
+{
+    gClientOrderIds = CGXID(kIdTypeFirstDynamic + kClientSlot, 60000);
+    gClientOrderRand = 0x5EED0001u;
+}
+
+// Swaps the order's ids and rolls in for the life of the scope.
+class ClientOrderScope {
+public:
+    ClientOrderScope() : ids(CIdentity::CurrentID), rand(GameRandom().GetState())
+    {
+        CIdentity::CurrentID = gClientOrderIds;
+        GameRandom().SetState(gClientOrderRand);
+    }
+    ~ClientOrderScope()
+    {
+        gClientOrderIds = CIdentity::CurrentID;
+        gClientOrderRand = GameRandom().GetState();
+        CIdentity::CurrentID = ids;
+        GameRandom().SetState(rand);
+    }
+    ClientOrderScope(const ClientOrderScope&) = delete;
+    ClientOrderScope& operator=(const ClientOrderScope&) = delete;
+
+private:
+    CGXID ids;
+    uint32_t rand;
+};
+
+// Processing on the host while a client's order runs there: the network
+// copy only, never a delivery.
+int CopyOnly(CGXEvent* event)
+{
+    if (!event || !event->GetEventData() || event->GetReceiver() == NOID || !event->GetNetworkFlag())
+        return 0;
+    auto* copy = new CGXNetEvent();
+    copy->SetFlags(0, 1);
+    if (copy->ConvertFrom(event))
+        gEventScheduler.AddExternalEvent(copy);
+    else
+        delete copy;
+    return 0;
+}
+
+// A received frame rebuilt into its event as the network layer does; null
+// when it is dropped (logged by the decoder).
+CGXEvent* Rebuild(const std::vector<uint8_t>& bytes, const char* peer)
+{
+    CGXNetEventData* block = Windows::UnpackNetEvent(bytes.data(), bytes.size(), peer);
+    if (!block)
+        return nullptr;
+    CGXNetEvent net;
+    const int converted = net.ConvertFrom(block);
+    NetFrame::FreeBlock(block);
+    return converted ? BuildEventFromNetEvent(&net, peer) : nullptr;
+}
+
+// A program state as start-up leaves it, with the build's data folder and a
+// private user folder, in a session with the other machine. The destructor
+// tears the game and the program state down again, so that the next machine
+// starts from nothing the first one left.
+class Machine {
+public:
+    Machine(Role role, const Scenario& scenario)
+    {
+        static int counter = 0;
+        user = std::filesystem::temp_directory_path() /
+               ("vt2_replay_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(user);
+        std::filesystem::create_directories(user);
+        SetGameFoldersForTest(VT2_DATA_DIR, user.string().c_str());
+        for (const auto& [path, text] : scenario.files) {
+            std::string full;
+            if (!GameFileWritePath(path.c_str(), full)) {
+                ADD_FAILURE() << "cannot write " << path << " into the user folder";
+                continue;
+            }
+            std::ofstream(full, std::ios::binary) << text;
+        }
+        CLexer::InitTokens();
+        TextStrings.Init(GXLANGUAGE_0);
+        CCountryDB::Init();
+        settings = new CSettings;
+        gpSettings = settings;
+        settings->InitSettings();
+        gGlobal.Init();
+        InitTimer(15);
+        InstallEventRouting();
+        ClearCountryControl();
+        CGXGame::_nGameType = 0;
+        CGXGame::_nEndYear = 1819;
+        for (int32_t& c : _CurrentCountries)
+            c = 0;
+
+        previousSenderCheck = RoutingSeams::GetSenderCheck();
+        gIsHost = role == Role::Host;
+        gHostCountry = CCountryDB::TagToID(scenario.hostCountry.c_str());
+        gClientCountry = CCountryDB::TagToID(scenario.clientCountry.c_str());
+        for (int32_t id : {gHostCountry, gClientCountry})
+            if (id <= 0 || id >= CGXCountry::kSlots) {
+                ADD_FAILURE() << "the players' countries " << scenario.hostCountry << " and " << scenario.clientCountry
+                              << " must be country tags";
+                gHostCountry = gClientCountry = 0;
+            }
+        if (gHostCountry != 0) {
+            gCountryControl[gHostCountry] = gIsHost ? kControlLocalHuman : kControlRemoteHuman;
+            gCountryControl[gClientCountry] = gIsHost ? kControlRemoteHuman : kControlLocalHuman;
+        }
+        gGameHooks.SessionObjectExists = [] { return true; };
+        gGameHooks.SessionActive = [] { return true; };
+        gGameHooks.SessionIsHost = [] { return gIsHost; };
+        SessionSeams::SetLocalPlayerSlot(gIsHost ? kHostSlot : kClientSlot);
+        CGXSenderGate::Install();
+        CGXSenderGate::SetPlayerCountry([](int slot) -> int32_t {
+            return slot == kHostSlot ? gHostCountry : slot == kClientSlot ? gClientCountry : 0;
+        });
+    }
+    ~Machine()
+    {
+        delete gpGame;
+        gpGame = nullptr;
+        gEventScheduler.Erase();
+        KillTimer();
+        gGlobal.DeInit();
+        gpSettings = nullptr;
+        delete settings;
+        gGameHooks = CGXGameHooks();
+        SessionSeams::SetSendHook(nullptr);
+        SessionSeams::SetLocalPlayerSlot(0);
+        CGXSenderGate::SetPlayerCountry(nullptr);
+        RoutingSeams::SetSenderCheck(previousSenderCheck);
+        ClearCountryControl();
+        SetGameFoldersForTest(nullptr, nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(user, ec);
+    }
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Builds the game and lets the scenario prepare it; false when the game
+    // could not be built.
+    bool Build(const Scenario& scenario, Role role)
+    {
+        new CGXGame(scenario.file.c_str(), scenario.seed);
+        if (!gpGame || !CGXGame::InGame()) {
+            ADD_FAILURE() << "the " << (role == Role::Host ? "host" : "client") << " could not load "
+                          << scenario.file;
+            return false;
+        }
+        if (scenario.prepare)
+            scenario.prepare(role);
+        return true;
+    }
+
+private:
+    std::filesystem::path user;
+    CSettings* settings = nullptr;
+    RoutingSeams::SenderCheck previousSenderCheck = nullptr;
+};
+
+// One frame of this machine: the frame step of every country and what it
+// made due.
+void FrameStep()
+{
+    ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+    gEventScheduler.ProcessAll();
+}
+
+// The end of the frame: the network copies leave.
+void SendFrames() { gEventScheduler.EmptyExternalList(); }
+
+std::string DateText(const CDate& d)
+{
+    return std::to_string(d.day) + "." + std::to_string(d.month) + "." + std::to_string(d.year);
+}
+
+// ------------------------------------------------------------ state
+
+std::string IdText(const CGXID& id) { return std::to_string(id.type) + "/" + std::to_string(id.number); }
+
+std::string UnitId(const CGXUnit* unit) { return IdText(static_cast<const CGXDynamicObject*>(unit)->GetID()); }
+
+std::string ListText(const CGXUnitList& list)
+{
+    std::string out;
+    for (CGXUnit* unit : list)
+        out += (out.empty() ? "" : " ") + (unit ? UnitId(unit) : std::string("null"));
+    return out;
+}
+
+std::string Number(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+StateRecord UnitRecord(CGXUnit& u)
+{
+    std::ostringstream s;
+    s << "owner = " << (u.GetCountry() ? u.GetCountry()->GetTag() : "none") << "\n";
+    s << "kind = " << (u.isLand() ? "land" : u.isNaval() ? "naval" : "other") << "\n";
+    s << "province = " << (u.GetProvince() ? u.GetProvince()->id : -1) << "\n";
+    s << "previous = " << u.GetPreviousProvince() << "\n";
+    if (const CGXNavalUnit* carrier = u.GetCarryingFleet())
+        s << "aboard = " << UnitId(carrier) << "\n";
+    s << "size = " << u.GetUnitSize() << " total = " << u.GetTotalSize() << " internal = "
+      << Number(u.GetInternalUnitSize()) << " " << Number(u.GetInternalTotalSize()) << "\n";
+    s << "morale = " << Number(u.GetMorale()) << "\n";
+    s << "path = {";
+    for (int p : u.GetPath())
+        s << " " << p;
+    s << " }\n";
+    s << "movestart = " << DateText(u.GetMoveStartDate()) << " arrival = " << DateText(u.GetArrivalDate()) << "\n";
+    s << "interrupted = " << u.GetInterruptedProvince() << " " << u.GetInterruptedDays() << "\n";
+    s << "patrol = " << u.IsPatrolling() << " retreating = " << u.IsRetreating() << " exiled = " << u.IsExiled()
+      << " deleted = " << u.IsDeleted() << " building = " << u.IsUnderDevelopment() << "\n";
+    s << "date = " << DateText(u.GetDate()) << "\n";
+    s << "combat = " << (u.IsInCombat() ? IdText(u.GetCombatID()) : std::string("none")) << "\n";
+    s << "leaders = {";
+    for (CGXLeader* l : u.GetLeaders())
+        s << " " << (l ? IdText(l->GetID()) : std::string("null"));
+    s << " }\n";
+    return {"unit " + UnitId(&u), s.str()};
+}
+
+// What a saved-game line holds that differs between the machines by design,
+// given the block it stands in:
+// - the header's id counters: each machine numbers its own run-time objects
+//   (a unit's generated leader takes a number on every machine that builds
+//   the unit), so the counters are this machine's;
+// - a leader's or a reigning monarch's death day and month: the host draws an
+//   unset day after it has announced the leader or monarch, and clients never
+//   act on it (the host sends the death); the year is kept;
+// - a generated monarch's fire, shock and siege: the announcement carries the
+//   values its kind answers, the host's record keeps the fields it was built
+//   with; both machines answer the same values.
+// Answers false to leave the line out; may rewrite it.
+bool KeepLine(const std::string& block, const std::string& topKey, std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return true;
+    const std::string body = line.substr(first);
+    auto startsWith = [&](const char* prefix) { return body.rfind(prefix, 0) == 0; };
+    if (topKey == "header" && block == "header" && startsWith("id = { type = "))
+        return false;
+    const bool leader = block == "historicalleader" || block == "monarch";
+    if (leader && startsWith("deathdate = {")) {
+        const size_t year = body.find("year = ");
+        const std::string y = year == std::string::npos ? "" : body.substr(year + 7, body.find(' ', year + 7) - year - 7);
+        line = line.substr(0, first) + "deathdate = { year = " + y + " }";
+        return true;
+    }
+    if (block == "monarch" && (startsWith("fire = ") || startsWith("shock = ") || startsWith("siege = ")))
+        return false;
+    return true;
+}
+
+// Splits the saved game into its top-level records: a line at brace depth 0
+// starts one. A record is named by its key and, where it has one, the field
+// that tells it from its kind's others (a country's tag, a province's id, a
+// centre's location); else by its number among its kind.
+std::vector<StateRecord> SplitSavedGame(const std::string& text)
+{
+    std::vector<StateRecord> out;
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> blocks;  // the keys of the open blocks
+    std::map<std::string, int> seen;
+    bool keep = true;
+    std::string topKey;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (blocks.empty()) {
+            const size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos)
+                continue;
+            const size_t end = line.find_first_of(" \t=", first);
+            topKey = line.substr(first, end == std::string::npos ? std::string::npos : end - first);
+            keep = !LocalPlayersOwn(topKey);
+            if (keep)
+                out.push_back({topKey + " #" + std::to_string(++seen[topKey]), ""});
+        }
+        const std::string block = blocks.empty() ? std::string() : blocks.back();
+        // The blocks this line opens and closes; a block's key is the last
+        // word before its "= {".
+        bool quoted = false;
+        std::string word, lastWord;
+        for (char ch : line) {
+            if (ch == '"') {
+                quoted = !quoted;
+            } else if (quoted) {
+                continue;
+            } else if (ch == '{') {
+                blocks.push_back(lastWord);
+                lastWord.clear();
+            } else if (ch == '}') {
+                if (!blocks.empty())
+                    blocks.pop_back();
+            } else if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_') {
+                word += ch;
+                continue;
+            }
+            if (!word.empty())
+                lastWord = word;
+            word.clear();
+        }
+        if (!keep)
+            continue;
+        std::string kept = line;
+        if (!KeepLine(block, topKey, kept))
+            continue;
+        StateRecord& r = out.back();
+        r.text += kept + "\n";
+        // The identifying field: the first one of its kind inside the record.
+        if (r.name.find('#') != std::string::npos) {
+            for (const char* field : {"tag = ", "id = ", "location = "}) {
+                const size_t at = line.find(field);
+                if (at == std::string::npos || line.find('{', at) != std::string::npos)
+                    continue;
+                std::string value = line.substr(at + std::strlen(field));
+                value = value.substr(0, value.find_first_of(" \t}"));
+                r.name = topKey + " " + value;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ scenarios
+
+std::string DataFileText(const std::string& gamePath)
+{
+    const std::string text = ReadAll(std::string(VT2_DATA_DIR) + "/" + gamePath);
+    if (text.empty())
+        ADD_FAILURE() << "no data file " << gamePath;
+    return text;
+}
+
+std::string InsertAfterLine(const std::string& text, const std::string& anchor, const std::string& addition)
+{
+    const size_t at = text.find(anchor);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no line with \"" << anchor << "\"";
+        return text;
+    }
+    const size_t eol = text.find('\n', at);
+    const size_t cut = eol == std::string::npos ? text.size() : eol + 1;
+    return text.substr(0, cut) + addition + (addition.empty() || addition.back() == '\n' ? "" : "\n") +
+           text.substr(cut);
+}
+
+Scenario TwoPlayerSample()
+{
+    Scenario s;
+    s.file = "Scenarios/replay.gxg";
+    std::string text = DataFileText("Scenarios/discovery.gxg");
+    text = InsertAfterLine(text, "    tag = POR",
+                           "    ownedprovinces = { 108 109 }\n"
+                           "    controlledprovinces = { 108 109 }\n"
+                           "    knownprovinces = { 102 107 108 109 110 111 112 117 135 140 }\n"
+                           "    city = { name = \"Orirum\" population = 3000.000 location = 108 capital = yes }\n"
+                           "    city = { name = \"Aluvik\" population = 1500.000 location = 109 }\n");
+    // England and France hold lands of their own, so that the alliances of
+    // the sample have members that last.
+    text = InsertAfterLine(text, "    tag = ENG",
+                           "    ownedprovinces = { 135 137 138 }\n"
+                           "    controlledprovinces = { 135 137 138 }\n"
+                           "    knownprovinces = { 102 108 135 137 138 140 141 }\n"
+                           "    city = { name = \"Eleostan\" population = 4000.000 location = 135 capital = yes }\n"
+                           "    city = { name = \"Wesestan\" population = 2000.000 location = 137 }\n"
+                           "    city = { name = \"Baruwick\" population = 1000.000 location = 138 }\n");
+    text = InsertAfterLine(text, "    tag = FRA",
+                           "    ownedprovinces = { 140 141 }\n"
+                           "    controlledprovinces = { 140 141 }\n"
+                           "    knownprovinces = { 102 108 135 137 138 140 141 }\n"
+                           "    city = { name = \"Toraerum\" population = 5000.000 location = 140 capital = yes }\n"
+                           "    city = { name = \"Rosimark\" population = 2500.000 location = 141 }\n");
+    // The four know one another's capitals, so that they may deal with one
+    // another.
+    const std::string spain = "    knownprovinces = { 102 103 105 106 }";
+    if (const size_t at = text.find(spain); at != std::string::npos)
+        text.replace(at, spain.size(), "    knownprovinces = { 102 103 105 106 108 135 140 }");
+    else
+        ADD_FAILURE() << "the sample's Spain no longer knows what the replays expect";
+    s.files.push_back({s.file, text});
+    s.hostCountry = "SPA";
+    s.clientCountry = "POR";
+    return s;
+}
+
+// ------------------------------------------------------------ Day
+
+void Day::Host(const std::function<void()>& order) const
+{
+    if (role == Role::Host)
+        order();
+}
+
+void Day::FromClient(CGXEvent* event) const
+{
+    if (role != Role::Host) {
+        delete event;
+        return;
+    }
+    if (event)
+        event->SetFlags(0, 1);
+    PostReceivedEvent(event, kClientSlot);
+}
+
+void Day::AsClient(const std::function<void()>& order) const
+{
+    if (role == Role::Client) {
+        ClientOrderScope scope;
+        order();
+        gEventScheduler.ProcessAll();
+        SessionSeams::SetSendHook(&Discard);
+        gEventScheduler.EmptyExternalList();
+        SessionSeams::SetSendHook(&RecordFrame);
+        return;
+    }
+    // On the host: the order runs as the client's, but nothing it does is
+    // delivered here, and what it sends is all that leaves meanwhile. What
+    // the host's own orders posted is processed first; what they left to
+    // send goes at the end of the frame.
+    gEventScheduler.ProcessAll();
+    std::vector<CGXNetEvent*> held;
+    gHeld = &held;
+    SessionSeams::SetSendHook(&HoldFrame);
+    gEventScheduler.EmptyExternalList();
+    gHeld = nullptr;
+    std::vector<std::vector<uint8_t>> sent;
+    {
+        ClientOrderScope scope;
+        gLoopback = &sent;
+        gIsHost = false;
+        SessionSeams::SetSendHook(&LoopbackFrame);
+        SessionSeams::SetProcessHook(&CopyOnly);
+        order();
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+        InstallEventRouting();
+        SessionSeams::SetSendHook(&RecordFrame);
+        gIsHost = true;
+        gLoopback = nullptr;
+    }
+    for (CGXNetEvent* waiting : held)
+        gEventScheduler.AddExternalEvent(waiting);
+    for (const std::vector<uint8_t>& bytes : sent) {
+        if (CGXEvent* event = Rebuild(bytes, "the client"))
+            PostReceivedEvent(event, kClientSlot);
+        else
+            ADD_FAILURE() << "the host dropped a request of the client";
+    }
+}
+
+// ------------------------------------------------------------ state
+
+State CaptureState()
+{
+    State state;
+    if (!gpGame)
+        return state;
+    if (gpGame->SaveAs(kSaveName) != 1) {
+        ADD_FAILURE() << "the game could not be saved";
+        return state;
+    }
+    std::string path;
+    if (!GameFileWritePath(kSaveName, path)) {
+        ADD_FAILURE() << "no place for the saved game";
+        return state;
+    }
+    state = SplitSavedGame(ReadAll(path));
+    if (state.empty())
+        ADD_FAILURE() << "the saved game is empty: " << path;
+
+    // Every unit, by its owner's list, and every list that holds units.
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c)
+            for (CGXUnit* u : c->m_units)
+                if (u)
+                    state.push_back(UnitRecord(*u));
+    if (CProvince* provinces = CGameMapProvince::Province) {
+        for (int i = 0; i < CGameMapProvince::kProvinces; ++i) {
+            const CProvince& p = provinces[i];
+            if (p.units && !p.units->IsEmpty())
+                state.push_back({"units in province " + std::to_string(i), ListText(*p.units) + "\n"});
+            if (p.port && !p.port->ships.IsEmpty())
+                state.push_back({"ships in port " + std::to_string(i), ListText(p.port->ships) + "\n"});
+        }
+    }
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c)
+            for (CGXUnit* u : c->m_units)
+                if (u && u->GetFleet() && u->GetFleet()->GetUnitsOnBoardList() &&
+                    !u->GetFleet()->GetUnitsOnBoardList()->IsEmpty())
+                    state.push_back({"aboard " + UnitId(u), ListText(*u->GetFleet()->GetUnitsOnBoardList()) + "\n"});
+    return state;
+}
+
+std::string Compare(const State& host, const State& client)
+{
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+            out.push_back(line);
+        return out;
+    };
+    const size_t n = std::min(host.size(), client.size());
+    for (size_t i = 0; i < n; ++i) {
+        const StateRecord& h = host[i];
+        const StateRecord& c = client[i];
+        if (h.name != c.name)
+            return "record " + std::to_string(i + 1) + ": the host has \"" + h.name + "\", the client \"" + c.name +
+                   "\"";
+        if (h.text == c.text)
+            continue;
+        const std::vector<std::string> hl = lines(h.text), cl = lines(c.text);
+        size_t k = 0;
+        while (k < hl.size() && k < cl.size() && hl[k] == cl[k])
+            ++k;
+        return "record \"" + h.name + "\", line " + std::to_string(k + 1) + ": host \"" +
+               (k < hl.size() ? hl[k] : "<end>") + "\", client \"" + (k < cl.size() ? cl[k] : "<end>") + "\"";
+    }
+    if (host.size() != client.size()) {
+        const bool hostLonger = host.size() > client.size();
+        const StateRecord& extra = hostLonger ? host[n] : client[n];
+        return std::string("only the ") + (hostLonger ? "host" : "client") + " has record \"" + extra.name + "\"";
+    }
+    return {};
+}
+
+
+// ------------------------------------------------------------ the runs
+
+namespace {
+constexpr int kMaxPasses = 16;
+}  // namespace
+
+std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames)
+{
+    std::vector<Frame> frames;
+    size_t nextFromClient = 0;
+    Machine machine(Role::Host, scenario);
+    gRecording = &frames;
+    gDay = 0;
+    ResetClientOrderIds();
+    SessionSeams::SetSendHook(&RecordFrame);
+    if (machine.Build(scenario, Role::Host)) {
+        gEventScheduler.ProcessAll();
+        SendFrames();
+        for (int n = 1; n <= scenario.days; ++n) {
+            gDay = n;
+            // What the client sent on its previous day arrives now.
+            while (nextFromClient < clientFrames.size() && clientFrames[nextFromClient].day < n) {
+                const Frame& f = clientFrames[nextFromClient++];
+                if (CGXEvent* event = Rebuild(f.bytes, "the client"))
+                    PostReceivedEvent(event, kClientSlot);
+                else
+                    ADD_FAILURE() << "the host dropped event " << f.type << " of the client";
+            }
+            const Day day{n, gpTimer->GetDate(), Role::Host};
+            if (scenario.orders)
+                scenario.orders(day);
+            auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+            date->GetData()->value = 1;
+            PostGlobalEvent(date);
+            gEventScheduler.ProcessAll();
+            FrameStep();
+            SendFrames();
+            if (scenario.afterHostDay)
+                scenario.afterHostDay(day);
+        }
+        if (hostState)
+            *hostState = CaptureState();
+    }
+    gRecording = nullptr;
+    return frames;
+}
+
+void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result)
+{
+    Machine machine(Role::Client, scenario);
+    result.clientFrames.clear();
+    gRecording = &result.clientFrames;
+    gDay = 0;
+    SessionSeams::SetSendHook(&RecordFrame);
+    if (!machine.Build(scenario, Role::Client)) {
+        gRecording = nullptr;
+        return;
+    }
+    const uint32_t generator = GameRandom().GetState();
+    ResetClientOrderIds();
+    size_t next = 0;
+    // The frames the host sent on one day, from its slot, decoded from their
+    // bytes as the network layer does.
+    auto receive = [&](int day) {
+        const size_t first = next;
+        while (next < frames.size() && frames[next].day == day) {
+            const Frame& f = frames[next++];
+            CGXEvent* event = Rebuild(f.bytes, "the host");
+            if (!event) {
+                ADD_FAILURE() << "the client dropped frame " << next << " (event " << f.type << ")";
+                continue;
+            }
+            PostReceivedEvent(event, kHostSlot);
+        }
+        return first;
+    };
+    // Each frame must be applied at the date the host sent it.
+    auto checkDates = [&](size_t first) {
+        for (size_t i = first; i < next && result.difference.empty(); ++i)
+            if (frames[i].date != gpTimer->GetDate())
+                result.difference = "frame " + std::to_string(i + 1) + " (event " + std::to_string(frames[i].type) +
+                                    ") sent on " + DateText(frames[i].date) + " was applied on the client's " +
+                                    DateText(gpTimer->GetDate());
+    };
+
+    gEventScheduler.ProcessAll();
+    size_t first = receive(0);
+    gEventScheduler.ProcessAll();
+    checkDates(first);
+    SendFrames();
+    for (int n = 1; n <= scenario.days; ++n) {
+        gDay = n;
+        if (scenario.orders)
+            scenario.orders(Day{n, gpTimer->GetDate(), Role::Client});
+        first = receive(n);
+        gEventScheduler.ProcessAll();
+        checkDates(first);
+        FrameStep();
+        SendFrames();
+    }
+    result.client = CaptureState();
+    gRecording = nullptr;
+    result.clientGeneratorMoved = GameRandom().GetState() != generator;
+}
+
+bool SameFrames(const std::vector<Frame>& a, const std::vector<Frame>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Frame& x, const Frame& y) { return x.day == y.day && x.bytes == y.bytes; });
+}
+
+Result Replay(const Scenario& scenario)
+{
+    // The client's own requests (a local player's mission, a fleet sent
+    // home) reach the host on the host's next day. The host's run needs
+    // them before the client's run makes them: each pass hands the host what
+    // the client sent in the pass before, until the client sends the same.
+    Result result;
+    std::vector<Frame> fromClient;
+    for (result.passes = 1;; ++result.passes) {
+        result.difference.clear();
+        result.frames = RunHost(scenario, &result.host, fromClient);
+        RunClient(scenario, result.frames, result);
+        if (SameFrames(result.clientFrames, fromClient))
+            break;
+        if (result.passes == kMaxPasses) {
+            result.difference = "what the client sends did not settle in " + std::to_string(kMaxPasses) + " passes";
+            break;
+        }
+        fromClient = result.clientFrames;
+    }
+    if (result.difference.empty())
+        result.difference = Compare(result.host, result.client);
+    // Both states as files, to read a difference in whole.
+    if (const char* folder = std::getenv("VT2_REPLAY_DUMP")) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string base = std::string(folder) + "/" + (info ? info->name() : "replay");
+        for (const auto& [suffix, state] : {std::pair{".host", &result.host}, std::pair{".client", &result.client}}) {
+            std::ofstream out(base + suffix);
+            for (const StateRecord& r : *state)
+                out << "### " << r.name << "\n" << r.text;
+        }
+        std::ofstream out(base + ".frames");
+        for (const auto& [who, frames] : {std::pair{"", &result.frames}, std::pair{"client ", &result.clientFrames}})
+            for (const Frame& f : *frames)
+                out << who << f.day << " " << DateText(f.date) << " " << f.type << " "
+                    << CGXEvent::GetName(static_cast<int>(f.type)) << "\n";
+    }
+    return result;
+}
+
+}  // namespace replay

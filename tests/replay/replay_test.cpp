@@ -1,0 +1,77 @@
+// Replays of the sample world: what the host sends brings a client to the
+// host's state, and the harness notices when it does not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Replay.h"
+#include "session/EventTypes.h"
+#include "session/Settings.h"
+
+namespace {
+
+TEST(Replay, AYearOfTheSampleWorld)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 360;
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_EQ(std::count_if(r.frames.begin(), r.frames.end(),
+                            [](const replay::Frame& f) { return f.type == _CGXEVT_TIMER_MONTH_; }),
+              12);
+    EXPECT_FALSE(r.clientGeneratorMoved);
+    EXPECT_TRUE(r.clientFrames.empty());
+}
+
+// With missions on, the client's player asks the host for missions and
+// takes them up: the requests reach the host a day later, and both end
+// alike.
+TEST(Replay, TheClientsOwnRequestsReachTheHost)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 360;
+    s.prepare = [](replay::Role) { gpSettings->SetWord(CSettings::kWordMissions, 1); };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_FALSE(r.clientFrames.empty());
+    EXPECT_GE(r.passes, 2);
+}
+
+// One frame lost on the way: the client's state shows it, by name.
+TEST(Replay, ADroppedFrameIsCaught)
+{
+    struct Case {
+        const char* what;
+        uint32_t type;
+        const char* named;  // what the difference names
+    };
+    const Case cases[] = {
+        {"a day: the client's clock lags", _CGXEVT_TIMER_DATE_, "was applied on the client's"},
+        {"a fleet's creation: its upkeep is missing from the books", _CGXEVT_CREATE_FLEET_, "record \"country POR\""},
+        {"a monarch: the country keeps none", _CGXEVT_CREATE_MONARCH_, "record \"country "},
+        {"the month: the books are not closed", _CGXEVT_TIMER_MONTH_, "record \""},
+    };
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 40;
+    replay::State hostState;
+    const std::vector<replay::Frame> frames = replay::RunHost(s, &hostState);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<replay::Frame> lossy = frames;
+        auto it = std::find_if(lossy.begin(), lossy.end(), [&](const replay::Frame& f) { return f.type == c.type; });
+        ASSERT_NE(it, lossy.end()) << "the host sent no event " << c.type;
+        lossy.erase(it);
+        replay::Result r;
+        replay::RunClient(s, lossy, r);
+        if (r.difference.empty())
+            r.difference = replay::Compare(hostState, r.client);
+        EXPECT_NE(r.difference.find(c.named), std::string::npos) << r.difference;
+    }
+    // And the whole recording brings the client to the host's state.
+    replay::Result r;
+    replay::RunClient(s, frames, r);
+    EXPECT_TRUE(r.Equal() && replay::Compare(hostState, r.client).empty())
+        << r.difference << replay::Compare(hostState, r.client);
+}
+
+}  // namespace
