@@ -188,7 +188,13 @@ int CGXUnitServer::Update(CGXEvent* event)
         HandleMercenaryHire(event);
         return 0;
     case _CGXEVT_TIMER_MONTH_:
-        ApplyAttrition();
+        // The month's timer reaches the servers before the countries; the
+        // attrition waits until every country has had its month, as the
+        // other machines apply the losses after theirs.
+        if (event->GetReceiver() == UNIT_SERVER)
+            ApplyAttrition();
+        else
+            ScheduleLocalEvent(new CGXTimerEvent(_CGXEVT_TIMER_MONTH_, UNIT_SERVER));
         return 0;
     case _CGXEVT_UNIT_PATROL_:
         HandlePatrol(event);

@@ -774,6 +774,8 @@ TEST_F(Servers, ComputerFleetsKeepTheirShipsThroughTheMonth)
     // The month's timer, addressed to everybody, reaches the unit server.
     CGXTimerEvent month(_CGXEVT_TIMER_MONTH_, ALLID);
     server.Update(&month);
+    EXPECT_FLOAT_EQ(human->GetWarships(), 10.0f);  // after every country's month
+    gEventScheduler.ProcessAll();
     EXPECT_LT(human->GetWarships(), 10.0f);
     EXPECT_FLOAT_EQ(computer->GetWarships(), 10.0f);
 }
