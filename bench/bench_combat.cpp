@@ -22,10 +22,12 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Global.h"
 #include "world/LeaderServer.h"
+#include "world/TechnologySet.h"
 
 namespace {
 
@@ -39,10 +41,17 @@ World& TheWorld()
 {
     static World world("vt2_bench_combat");
     static bool ready = [] {
+        // The identity registry of a started game.
+        CGXID none = NOID;
+        CIdentity::TotalInit(none);
         InstallEventRouting();
         InstallProvinceReaders();
         SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         InitDataBase();
+        // The technology tables give the armies their fire and shock.
+        gGlobal.CGXTechGroups::Init();
+        for (int c = 1; c <= kCountries; ++c)
+            CGXCountry::_pCountry[c]->GetLandTech().level = 20;
         gGlobal.m_pLeaderServer = new CGXLeaderServer;
         InstallLeaderServerHooks();
         gGlobal.m_pCombatServer = new CGXCombatServer;
@@ -112,7 +121,7 @@ void EndBattle(Battle& b)
     CProvince* p = CProvince::GetProvince(b.province);
     p->DeleteCombatList();
     for (CGXLandUnit* a : {b.attacker, b.defender}) {
-        if (!a || !CGXDynamicObject::GetObjectFromID(DynamicID(a->GetID())))
+        if (!a || CGXDynamicObject::GetObjectFromID(DynamicID(a->GetID())) != a)
             continue;
         if (CGXCountry* c = a->GetCountry())
             c->m_units.Remove(a);
@@ -172,7 +181,9 @@ void BM_GameDayOf50Battles(benchmark::State& state)
         EndBattle(b);
     state.counters["battles"] = static_cast<double>(battles.size());
 }
-BENCHMARK(BM_GameDayOf50Battles)->Unit(benchmark::kMicrosecond);
+// Bounded: every rebuild of the armies leaves pictures behind in the
+// display list.
+BENCHMARK(BM_GameDayOf50Battles)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_BattleToItsResult(benchmark::State& state)
 {
@@ -198,7 +209,7 @@ void BM_BattleToItsResult(benchmark::State& state)
     }
     state.counters["days"] = benchmark::Counter(static_cast<double>(days), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BattleToItsResult)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleToItsResult)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 void BM_NewUnitArrivedOf500(benchmark::State& state)
 {

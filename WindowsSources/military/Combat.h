@@ -266,6 +266,10 @@ public:
     // non-zero when it was read (also when the combat is dropped because a
     // side has no unit left), 0 when the record fails.
     static int ParseCombat(CGXParser& parser);
+    // The saved siege values while a siege record is being turned into a
+    // combat (null otherwise): the siege's construction raises the garrison
+    // with these numbers instead of a new siege's.
+    static inline const struct CGXSiegeRecord* s_pLoadingSiege = nullptr;
 
     // --- module hooks ------------------------------------------------------------
     static void InitCombat() {}

@@ -235,11 +235,11 @@ int CGXCombat::ParseCombat(CGXParser& parser)
     DynamicID combatId(id);
     if (CGXDynamicObject::GetObjectFromID(combatId))
         return 0;
-    // The host raises the garrison with the saved numbers, and its event 40
-    // gives every other machine the same garrison.
-    if (IsSiegeLikeCombat(kind) && haveFortress && CGXGame::IsHost())
-        CGXSiegeCombat::SetNextGarrison(siege.infantry, siege.cavalry, siege.artillery);
+    // The siege's construction raises the garrison with the saved numbers
+    // on the host, and its event 40 gives every other machine the same one.
+    s_pLoadingSiege = IsSiegeLikeCombat(kind) && haveFortress ? &siege : nullptr;
     CGXCombat* combat = p->CombatStarted(date, created, combatId);
+    s_pLoadingSiege = nullptr;
     if (!combat)
         return 0;
     if (IsSiegeLikeCombat(kind)) {

@@ -70,14 +70,6 @@ bool LocalOn(CGXCombatant* side)
     return false;
 }
 
-// The numbers the next garrison raised on this machine takes instead of its
-// fortress's (a reloaded siege keeps its saved garrison).
-struct PendingGarrison {
-    bool set = false;
-    int infantry = 0, cavalry = 0, artillery = 0;
-};
-PendingGarrison gPendingGarrison;
-
 }  // namespace
 
 // ================================================================ besiegers
@@ -321,11 +313,12 @@ CGXSiegeCombat::CGXSiegeCombat(DynamicID& id, CProvince* province, const CDate& 
         infantry /= 2;
         artillery /= 2;
     }
-    if (gPendingGarrison.set) {
-        infantry = gPendingGarrison.infantry;
-        cavalry = gPendingGarrison.cavalry;
-        artillery = gPendingGarrison.artillery;
-        gPendingGarrison = {};
+    // A siege read back from a saved game keeps its garrison, on every
+    // machine, since event 40 carries it.
+    if (const CGXSiegeRecord* saved = CGXCombat::s_pLoadingSiege) {
+        infantry = std::max(saved->infantry, 0);
+        cavalry = std::max(saved->cavalry, 0);
+        artillery = std::max(saved->artillery, 0);
     }
     auto* e = new CGXCreateFortressUnitEvent(_CGXEVT_CREATE_FORTRESS_UNIT_, GetID());
     e->GetData()->combat = GetID();
@@ -350,11 +343,6 @@ CGXCombat* CGXSiegeCombat::Make(DynamicID& id, CProvince* province, const CDate&
 }
 
 void CGXSiegeCombat::Register() { CGXCombat::CreateSiege = &CGXSiegeCombat::Make; }
-
-void CGXSiegeCombat::SetNextGarrison(int infantry, int cavalry, int artillery)
-{
-    gPendingGarrison = {true, std::max(infantry, 0), std::max(cavalry, 0), std::max(artillery, 0)};
-}
 
 int CGXSiegeCombat::Update(CGXEvent* event)
 {

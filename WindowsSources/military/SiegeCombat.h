@@ -105,9 +105,6 @@ public:
     static CGXCombat* Make(DynamicID& id, CProvince* province, const CDate& start);
     // Installs Make as the combat's siege maker.
     static void Register();
-    // The next garrison raised on this machine takes these numbers instead
-    // of its fortress's (a siege read back from a saved game keeps its own).
-    static void SetNextGarrison(int infantry, int cavalry, int artillery);
 
     // Events 35, 39 and 40 besides the core's; answers 0.
     int Update(CGXEvent* event) override;

@@ -4,6 +4,8 @@
 // the damage a surrender does to the fortress and the city.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "SiegeFixture.h"
 #include "session/EventClasses.h"
 #include "world/Technology.h"
@@ -356,6 +358,46 @@ TEST_F(Sieges, ASurrenderEndsTheSiegeTheGarrisonGoesAndTheBesiegerTakesControl)
     EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(garrisonId)), nullptr);
     EXPECT_EQ(B->m_leaders.GetSize(), leaders - 1);
     EXPECT_EQ(P(kCity).controller, A);
+}
+
+TEST_F(Sieges, MalformedSiegeEventsChangeNothing)
+{
+    Besiege(10000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    CGXLandUnit* garrison = siege->GetGarrison()->GetFortressUnit();
+    ASSERT_NE(garrison, nullptr);
+
+    CGXCombatEvent mode(_CGXEVT_SIEGE_CHANGEMODE_, siege->GetID());
+    mode.GetData()->combatType = kCombatLand;
+    CGXSiegeResultEvent die(_CGXEVT_SIEGE_RESULT_, siege->GetID());
+    die.GetData()->roll = 11;
+    CGXCreateFortressUnitEvent second(_CGXEVT_CREATE_FORTRESS_UNIT_, siege->GetID());
+    second.GetData()->unit = CGXID(unitmaker::kUnitIdType, 77777);
+    second.GetData()->infantry = 5000;
+    CGXCreateFortressUnitEvent taken(_CGXEVT_CREATE_FORTRESS_UNIT_, siege->GetID());
+    taken.GetData()->unit = garrison->GetID();
+    for (CGXEvent* e : std::initializer_list<CGXEvent*>{&mode, &die, &second, &taken})
+        EXPECT_EQ(siege->Update(e), 0);
+    EXPECT_EQ(siege->type, kCombatSiege);
+    EXPECT_EQ(siege->nSiegeResults, 0);
+    EXPECT_EQ(siege->GetGarrison()->GetFortressUnit(), garrison);
+    EXPECT_EQ(siege->GetDefender()->GetUnits()->GetSize(), 1);
+
+    // A garrison with negative numbers is refused on a fresh siege too.
+    Clear();
+    city->ResetSiege();
+    CProvince& p = P(kCity);
+    DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+    BecomeClient();  // no garrison raised here: the host's event 40 brings it
+    CGXCombat* fresh = p.CombatStarted(Today(), kCombatCover, id);
+    ASSERT_NE(fresh, nullptr);
+    CGXCreateFortressUnitEvent negative(_CGXEVT_CREATE_FORTRESS_UNIT_, id);
+    negative.GetData()->unit = CGXID(unitmaker::kUnitIdType, 77778);
+    negative.GetData()->infantry = -5;
+    fresh->Update(&negative);
+    EXPECT_TRUE(fresh->GetDefender()->GetUnits()->IsEmpty());
+    gGameHooks = CGXGameHooks();
 }
 
 }  // namespace
