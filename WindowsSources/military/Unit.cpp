@@ -1,4 +1,5 @@
 #include "military/Unit.h"
+#include "military/UnitServer.h"
 
 #include <cmath>
 

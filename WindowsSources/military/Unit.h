@@ -85,9 +85,6 @@ public:
     // until the agents exist to be linked by pointer
     void SetAgentID(const CGXID& id) { m_agentId = id; }
     const CGXID& GetAgentID() const { return m_agentId; }
-    // seam: unit server -- set when the host's unit server would have named
-    // the unit (recorded until the unit names are built)
-    int32_t named = 0;
     CList<CAIAgent*>& GetRejectingAgents() { return m_rejectingAgents; }
     void SetNotUnderDevelopment();
     bool IsUnderDevelopment() const { return m_bUnderDevelopment != 0; }

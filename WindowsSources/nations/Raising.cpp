@@ -5,6 +5,7 @@
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
+#include "military/UnitServer.h"
 #include "Elements/Logging.h"
 #include "foundation/countrydb.h"
 #include "map/GameMap.h"
@@ -233,7 +234,7 @@ CGXUnit* CGXCountry::ConstructArmy(int province, const DynamicID& id, CDate star
             m_fWarExhaustion += static_cast<float>(regiments) / m_fMaxManpower;
     }
     if (CGXGame::IsHost()) {
-        u->named = 1;
+        CGXUnitServer::GenerateName(u);
         if (me == kRebels)
             CAIRouter::Notify(kNotifyRevolt);
     }
@@ -287,7 +288,7 @@ CGXUnit* CGXCountry::ConstructFleet(int province, const DynamicID& id, CDate sta
                         kMaskUnits, construction);
     }
     if (CGXGame::IsHost())
-        u->named = 1;
+        CGXUnitServer::GenerateName(u);
     return u;
 }
 

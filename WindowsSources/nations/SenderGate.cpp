@@ -1,4 +1,5 @@
 #include "nations/SenderGate.h"
+#include "military/Server.h"
 #include "nations/CountryTimeGate.h"
 #include "nations/ExpansionServer.h"
 #include "military/InvestmentServer.h"
@@ -218,6 +219,7 @@ void CGXSenderGate::Install()
         ExpansionServer::RegisterGateRows();
         RegisterInvestmentGateRows();
         RegisterUnitGateRows();
+        RegisterServerGateRows();
         RegisterCountryTimeGateRows();
         gOwnRowsRegistered = true;
     }

@@ -76,9 +76,8 @@ public:
 // The nations' own rows: 279 (policy request), 214/215 (god mode).
 extern const GXGateRow kNationsGateRows[3];
 
-// The rows of the unit requests and orders: build orders 137 and 139, the
-// cancel request 337, the disband request 69 and the transfer requests 109
-// to 114 (nations/UnitRequests.cpp).
+// The rows of the build orders 137 and 139 (nations/UnitRequests.cpp); the
+// requests to the servers have theirs in military/ServerGate.cpp.
 void RegisterUnitGateRows();
 
 // The rows of the diplomatic outcomes that clients broadcast (exploration,

@@ -265,6 +265,7 @@ int CGXGame::Init()
 
     gGlobal.m_pCombatServer = new CGXCombatServer;
     gGlobal.m_pUnitServer = new CGXUnitServer;
+    CGXUnitServer::ParseUnitNames();
     gGlobal.m_pInvestmentServer = new CGXInvestmentServer;
     gGlobal.m_pLeaderServer = new CGXLeaderServer;
     gGlobal.m_pEventServer = new CGXGameEventServer;

@@ -27,8 +27,6 @@
 #include "world/OwnerAreas.h"
 #include "world/TradingPost.h"
 
-CGXServer* gpServer = nullptr;
-
 namespace {
 
 // The block rule for a stand-in that knows no statement at all.
@@ -55,19 +53,6 @@ void CGXCheats::AllOff()
 }
 
 // --------------------------------------------------------------- servers
-
-CGXServer::CGXServer()
-{
-    StaticID id = BASIC_SERVER;
-    Create(id);
-    gpServer = this;
-}
-
-CGXServer::~CGXServer()
-{
-    if (gpServer == this)
-        gpServer = nullptr;
-}
 
 CGXGameEventServer::~CGXGameEventServer()
 {

@@ -12,6 +12,8 @@
 #include "nations/Firsts.h"
 #include "military/ColonyNames.h"
 #include "military/CombatServer.h"
+#include "military/Server.h"
+#include "military/UnitServer.h"
 
 class CGXParser;
 class CLScript;
@@ -43,42 +45,9 @@ public:
 
 // --------------------------------------------------------------- servers
 
-class CGXServer : public CGXStaticObject {
-public:
-    CGXServer();
-    ~CGXServer() override;
-    // Events for the leader server go to it; on the host, those for the
-    // native server and the month timer go to the native server.
-    int Update(CGXEvent* event) override;
-    // Names a new settlement on the host and tells every machine
-    // (military/ColonyNames.h).
-    static void GenerateName(CGXSettlement* settlement) { CGXColonyNames::GenerateName(settlement); }
-    // seam: military servers -- the host's chance to destroy a province's
-    // manufactory (recorded: province and chance, until the basic server
-    // exists)
-    static void TryToDestroyFacility(int province, int chance) { facilityThreats.Append(province * 1000 + chance); }
-    static inline CList<int> facilityThreats;
-};
-extern CGXServer* gpServer;
-
+// The server dispatch and the basic server: military/Server.h.
 // The host's combat authority: military/CombatServer.h.
-// seam: military -- the unit server records the unit orders it gets
-// (their types), until the military's servers exist.
-class CGXUnitServer {
-public:
-    static int Update(CGXEvent* event);
-    static inline CList<int> received;
-    // Movement
-    // seam: unit server -- a cancel's voiding of the unit's pending move
-    // update is counted until the unit server schedules move updates
-    static void RemoveScheduledUnitMoves(class CGXUnit*) { ++nRemovedMoves; }
-    static inline int nRemovedMoves = 0;
-    // Combat
-    // seam: unit server -- a unit that won its battle resumes its interrupted
-    // move (recorded by unit id until the unit server exists)
-    static void ScheduleRestartedMove(class CGXUnit* unit);
-    static inline CList<CGXID> restartedMoves;
-};
+// The unit server: military/UnitServer.h.
 // The host's investment server: military/InvestmentServer.h.
 // The host's diplomacy server (nations/DiplomacyServer.cpp).
 class CGXDiplomacyServer {

@@ -18,7 +18,7 @@
 #include "session/Global.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
-#include "nations/UnitRequests.h"
+#include "nations/ExpansionServer.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
@@ -225,39 +225,3 @@ int CGXCountry::HandleRulerEvent(CGXEvent* event)
     }
 }
 
-// ------------------------------------------------------------ the server
-
-int CGXUnitServer::Update(CGXEvent* event)
-{
-    received.Append(event->GetType());
-    return 3;
-}
-
-int CGXServer::Update(CGXEvent* event)
-{
-    if (!event)
-        return 0;
-    const CGXID receiver = event->GetReceiver();
-    if (receiver == LEADER_SERVER && gGlobal.m_pLeaderServer)
-        return gGlobal.m_pLeaderServer->Update(event);
-    if (receiver == UNIT_SERVER)
-        return CGXUnitServer::Update(event);
-    if (receiver == COMBAT_SERVER)
-        return gGlobal.m_pCombatServer ? gGlobal.m_pCombatServer->Update(event) : 0;
-    if (!CGXGame::IsHost())
-        return 0;
-    if ((receiver == DIPLOMACY_SERVER || receiver == ALLSERVER) && gGlobal.m_pDiplomacyServer)
-        gGlobal.m_pDiplomacyServer->Update(event);
-    // seam: servers -- the basic server's answers to the unit requests
-    // (cancel, disband, transfers) until the military's servers exist
-    if (receiver == ALLSERVER)
-        if (const int served = UnitRequests::Serve(event))
-            return served;
-    if (receiver == INVESTMENT_SERVER)
-        return gGlobal.m_pInvestmentServer ? gGlobal.m_pInvestmentServer->Update(event) : 0;
-    if (!gGlobal.m_pNativeServer)
-        return 0;
-    if (receiver == NATIVE_SERVER || event->GetType() == _CGXEVT_TIMER_MONTH_)
-        return gGlobal.m_pNativeServer->Update(event);
-    return 0;
-}

@@ -73,7 +73,7 @@ int Deliver(CGXEvent* e)
     if (r == LEADER_SERVER)
         return gGlobal.m_pLeaderServer ? gGlobal.m_pLeaderServer->Update(e) : 0;
     if (r == UNIT_SERVER)
-        return CGXUnitServer::Update(e);
+        return gGlobal.m_pUnitServer ? gGlobal.m_pUnitServer->Update(e) : 0;
     if (r == COMBAT_SERVER)
         return gGlobal.m_pCombatServer ? gGlobal.m_pCombatServer->Update(e) : 0;
     return 0;
@@ -122,8 +122,6 @@ protected:
         Rel(A, B).atWar = Rel(B, A).atWar = 1;
         gCombatCounters = {};
         CAIRouter::nBattleResults = 0;
-        CGXUnitServer::restartedMoves.RemoveAll();
-        CGXUnitServer::received.RemoveAll();
     }
     ~Combat() override
     {
@@ -452,6 +450,10 @@ TEST_F(Combat, TheWinnerTakesControlAndItsInterruptedMovesResume)
 {
     CProvince* p = Field(81);
     p->owner = p->controller = b;
+    CProvince* on = Field(82);
+    p->AddNeighbor({82, 0, 0});
+    on->AddNeighbor({81, 0, 0});
+    p->discoveredBy[A] = on->discoveredBy[A] = 1;
     CGXLandUnit* x = Army(a, 81, 5000);
     x->GetPath().Append(82);  // on its way on when the battle began
     CGXLandUnit* y = Army(b, 81, 500);
@@ -463,8 +465,9 @@ TEST_F(Combat, TheWinnerTakesControlAndItsInterruptedMovesResume)
     Flush();
     EXPECT_FALSE(Alive(id));
     EXPECT_EQ(Sent(_CGXEVT_PROVCHANGECONTROL_), 1);
-    ASSERT_EQ(CGXUnitServer::restartedMoves.GetSize(), 1);
-    EXPECT_EQ(*CGXUnitServer::restartedMoves.Begin(), x->GetID());
+    // The unit server sent the path of the interrupted leg again (the
+    // winner then stays for the siege of the province it now holds).
+    EXPECT_EQ(Sent(_CGXEVT_UNITMOVEPATH_), 1);
     ASSERT_EQ(CAIRouter::nBattleResults, 2);
     EXPECT_EQ(CAIRouter::battleResults[0].result, kBattleWon);
     EXPECT_EQ(CAIRouter::battleResults[1].result, kBattleLost);

@@ -16,6 +16,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/PlayerStandIns.h"
 #include "session/Scheduler.h"
@@ -40,8 +41,8 @@ protected:
         SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         for (int id : {T, S, Z})
             Country(id)->SetStability(0);
-        CGXUnitServer::received.RemoveAll();
         gpServer = &server;
+        gGlobal.m_pUnitServer = &unitServer;
         SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
         savedGameType = CGXGame::_nGameType;
     }
@@ -55,7 +56,8 @@ protected:
         SessionSeams::SetCountryLookup(nullptr);
         gpServer = nullptr;
         gpPlayer = nullptr;
-        CGXUnitServer::received.RemoveAll();
+        gGlobal.m_pUnitServer = nullptr;
+        gEventScheduler.Erase();
     }
 
     static CGXCountry* C(int id) { return CGXCountry::_pCountry[id]; }
@@ -85,6 +87,7 @@ protected:
     }
 
     CGXServer server;
+    CGXUnitServer unitServer;
     int32_t savedGameType = 0;
 };
 
@@ -353,12 +356,14 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     port->portSeaZone = 842;
     between->discoveredBy[T] = 1;  // the way is known
     Frame(t);
-    ASSERT_EQ(CGXUnitServer::received.GetSize(), 1);
-    EXPECT_EQ(*CGXUnitServer::received.Begin(), 52);
+    // The unit server takes the order: the fleet's path leads to the port.
+    ASSERT_FALSE(fleet->GetPath().IsEmpty());
+    EXPECT_EQ(fleet->GetFinalDestination(), 841);
     // A client asks the unit server for nothing.
+    fleet->GetPath().RemoveAll();
     BecomeClient();
     Frame(t);
-    EXPECT_EQ(CGXUnitServer::received.GetSize(), 1);
+    EXPECT_TRUE(fleet->GetPath().IsEmpty());
     port->port = nullptr;
     port->portSeaZone = 0;
     between->terrain = 0;

@@ -62,7 +62,6 @@ protected:
         gGlobal.m_pScenarioInfo = &header;
         for (int id : {A, B, C})
             Country(id);
-        CGXServer::facilityThreats.RemoveAll();
         std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
     }
     ~GameStart() override

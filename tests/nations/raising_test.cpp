@@ -11,6 +11,7 @@
 #include "../world/province/ProvinceFixture.h"
 #include "foundation/Random.h"
 #include "nations/SenderGate.h"
+#include "military/Server.h"
 #include "nations/UnitRequests.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
@@ -996,25 +997,24 @@ TEST_F(Raising, TheHostAnswersCancelDisbandAndTransferRequests)
     CGXTransferTroopsEvent move(110, ALLSERVER);
     move.GetData()->from = a->GetID();
     move.GetData()->to = b->GetID();
-    move.GetData()->amount = 0;
-    a->GetArmy()->SetArtillery(4);
+    a->GetArmy()->SetArtillery(14);
     move.GetData()->amount = 3;
-    EXPECT_EQ(UnitRequests::Serve(&move), 3);
+    EXPECT_EQ(CGXServer::BasicUpdate(&move), 0);
     EXPECT_FLOAT_EQ(b->GetArmy()->GetArtillery(), 3.0f);  // 110 became 116, artillery
-    EXPECT_FLOAT_EQ(a->GetArmy()->GetArtillery(), 1.0f);
+    EXPECT_FLOAT_EQ(a->GetArmy()->GetArtillery(), 11.0f);
     CGXIdentityEvent cancel(_CGXEVT_REQUEST_CANCEL_CONSTRUCTION_, ALLSERVER);
     cancel.GetData()->object = marker;
-    EXPECT_EQ(UnitRequests::Serve(&cancel), 3);
+    CGXServer::BasicUpdate(&cancel);
     EXPECT_TRUE(P(10).constructions.IsEmpty());
     CGXUnitEvent disband(_CGXEVT_REQUEST_DISBAND_UNIT_, ALLSERVER);
     disband.GetData()->unit = b->GetID();
-    EXPECT_EQ(UnitRequests::Serve(&disband), 3);
+    CGXServer::BasicUpdate(&disband);
     EXPECT_FALSE(c->m_units.Contains(b));
     RunPosted();
     // A client serves nothing.
     BecomeClient();
     disband.GetData()->unit = a->GetID();
-    EXPECT_EQ(UnitRequests::Serve(&disband), 0);
+    CGXServer::BasicUpdate(&disband);
     EXPECT_TRUE(c->m_units.Contains(a));
 }
 

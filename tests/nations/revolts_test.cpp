@@ -5,6 +5,7 @@
 #include "military/NavalUnit.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -98,7 +99,6 @@ protected:
         Creations().clear();
         CreatedProvinces().clear();
         RefuseCreation() = false;
-        CGXServer::facilityThreats.RemoveAll();
         rebels = Country(REB);
         c = Nation(S, 10);
         c->SetStability(1);
@@ -110,7 +110,6 @@ protected:
     {
         SessionSeams::SetCountryLookup(nullptr);
         InstallEventRouting();
-        CGXServer::facilityThreats.RemoveAll();
         for (CGXLeader* l : leadersMade)
             delete l;
         for (int k : {K, K2, 73, 74, 75, N, N + 1})
@@ -504,13 +503,14 @@ TEST_F(Revolts, ARevoltRaisesTheArmyAndMayTakeTheProvinceAtOnceHalvingIt)
     Provinces(3);
     City(10, 12000.0f)->facility = 2;  // a manufactory without a fortress
     P(10).revoltRiskModifier = 30;      // the chance is then at its cap of 41
-    // Draws: the base, then the roll for the province.
-    SeedWhere([] { return Peek(0) % 4 == 0 && Peek(1) % 100 < 41; });
+    // Draws: the base, the manufactory's 50% chance (here it is lost), then
+    // the roll for the province.
+    SeedWhere([] { return Peek(0) % 4 == 0 && Peek(1) % 100 < 50 && Peek(2) % 100 < 41; });
     const uint32_t seed = GameRandom().GetState();
     const CGXCountry::RebelArmy full = c->GetRebelArmy(10);
     GameRandom().SetState(seed);
     c->CreateRevolt(10);
-    EXPECT_TRUE(CGXServer::facilityThreats.Contains(10 * 1000 + 50));
+    EXPECT_NE(std::find(Processed().begin(), Processed().end(), Sent{125, S, 0}), Processed().end());
     const std::vector<CGXBuildArmyEventData> armies = RebelArmies();
     const std::vector<Sent> posted = Posted();
     ASSERT_EQ(posted.size(), 2u);
@@ -522,8 +522,11 @@ TEST_F(Revolts, ARevoltRaisesTheArmyAndMayTakeTheProvinceAtOnceHalvingIt)
     EXPECT_EQ(armies[0].cavalry, full.cavalry / 2);
     EXPECT_NE(armies[0].unit, armies[0].construction);
 
-    // A roll at the chance or above: the army alone, whole.
-    SeedWhere([] { return Peek(0) % 4 == 0 && Peek(1) % 100 >= 41; });
+    // A roll at the chance or above: the army alone, whole. A manufactory
+    // still standing takes its draw before the roll.
+    static int roll;
+    roll = P(10).city->facility ? 2 : 1;
+    SeedWhere([] { return Peek(0) % 4 == 0 && Peek(roll) % 100 >= 41; });
     c->CreateRevolt(10);
     const std::vector<Sent> alone = Posted();
     ASSERT_EQ(alone.size(), 1u);
