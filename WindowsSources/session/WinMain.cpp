@@ -7,6 +7,9 @@
 // table, the scheduler and the fonts live until the process ends.
 #include "session/WinMain.h"
 
+#include "military/ColonyNames.h"
+#include "military/UnitServer.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -129,10 +132,10 @@ void ServicePlayback()
 // the platform's periphery plays the intros at start-up.
 int OpenIntroMovie(const char*) { return 0; }
 
-// seam: servers -- the unit and city names are read by the military's
-// servers; until they exist nothing is read.
-void ParseUnitNames() {}
-void ParseCityNames() {}
+// The unit names belong to the unit server, the city names to the colony
+// names.
+void ParseUnitNames() { CGXUnitServer::ParseUnitNames(); }
+void ParseCityNames() { CGXColonyNames::ParseCityNames(); }
 
 // seam: hint overlays -- the list of hint overlays stays empty until the
 // player's windows exist.
