@@ -5,6 +5,7 @@
 // finds the status bar or the unload marker under the pointer through the
 // stacks of its units' provinces.
 #include <cstdio>
+#include <utility>
 
 #include "graphics/Video.h"
 #include "map/GameMap.h"
