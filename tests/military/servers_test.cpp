@@ -4,7 +4,9 @@
 // names.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "../world/rulers/RulersFixture.h"
 #include "UnitMaker.h"
+#include "foundation/GamePaths.h"
 #include "foundation/NewText.h"
 #include "foundation/Random.h"
 #include "military/Server.h"
@@ -1225,5 +1228,40 @@ TEST_F(UnitNames, AnExplorersUnitCarriesHisNameCutTo31)
     l->unit = NOID;
 }
 
+TEST_F(UnitNames, AnExplorersFormatWithoutItsOneTextShowsTheKeyInstead)
+{
+    Land(900, us);
+    CGXLandUnit* army = Army(us, 900, 3000);
+    CGXLeader* l = GiveLeader(army, GXLEADER_EXPLORER);
+    std::strcpy(l->name, "Cabral");
+    // A text table of the test's own, in the user folder.
+    const char* name = "unitnames-text.csv";
+    std::string table;
+    ASSERT_TRUE(GameFileWritePath(name, table));
+    struct Case {
+        const char* format;
+        std::string name;
+    } cases[] = {
+        {"%s's Expedition", "Cabral's Expedition"},
+        {"%s of %s", "UNITNAMEEXP"},
+        {"Expedition %d", "UNITNAMEEXP"},
+        {"Expedition", "UNITNAMEEXP"},
+    };
+    for (const Case& k : cases) {
+        {
+            std::ofstream out(table, std::ios::binary);
+            out << "#Key;English;\r\nUNITNAMEEXP;" << k.format << ";\r\n#EOF;;\r\n";
+        }
+        ASSERT_EQ(TextStrings.InitFrom(name, GXLANGUAGE_0), 1);
+        gEventScheduler.Erase();
+        CGXUnitServer::GenerateName(army);
+        EXPECT_EQ(NameSent(), k.name) << k.format;
+    }
+    TextStrings.Init(GXLANGUAGE_0);
+    std::remove(table.c_str());
+    l->unit = NOID;
+}
+
 }  // namespace
 }  // namespace worldtest
+
