@@ -29,6 +29,8 @@
 #include "session/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
+#include "world/Technology.h"
+#include "world/TechnologySet.h"
 
 namespace worldtest {
 namespace {
@@ -359,18 +361,32 @@ TEST_F(Combat, ALandCombatOpensWithFireOnlyWhenEitherSideHasFire)
 {
     Field(50);
     Field(51);
-    // Infantry has fire from the start; an army of nothing but horse has none
-    // in the first era.
+    // Infantry has fire; horse without fire is made here, as the sample
+    // table gives horse some fire from the start.
+    ASSERT_EQ(a->GetLandTech().level, b->GetLandTech().level);
+    const CGXTechnologyTableEntry* entry = CGXTechnologyBase::_LandTable.GetRow(a->GetLandTech().level);
+    ASSERT_TRUE(entry && entry->GetLand());
+    auto* row = const_cast<CGXLandTechnologyTableEntry*>(entry->GetLand());
+    const float horseFire = row->cavalryFire;
+    row->cavalryFire = 0.0f;
     CGXCombat* fire = Start(kCombatLand, 50, {Army(a, 50, 5000)}, {Army(b, 50, 5000)});
     CGXCombat* shock = Start(kCombatLand, 51, {Army(a, 51, 0, 5000)}, {Army(b, 51, 0, 5000)});
     ASSERT_NE(fire, nullptr);
     ASSERT_NE(shock, nullptr);
-    EXPECT_EQ(fire->HasFireCapability(), fire->GetPhase() == kFirePhase);
-    EXPECT_EQ(shock->HasFireCapability(), shock->GetPhase() == kFirePhase);
-    if (!shock->HasFireCapability()) {
-        Days(5);
-        EXPECT_EQ(shock->GetPhase(), kShockPhase) << "without fire the phase switch stays in shock";
+    ASSERT_TRUE(fire->HasFireCapability());
+    ASSERT_FALSE(shock->HasFireCapability());
+    EXPECT_EQ(fire->GetPhase(), kFirePhase);
+    EXPECT_EQ(shock->GetPhase(), kShockPhase);
+    // Five days later the phase switches, back to shock without fire (the
+    // sides are kept from breaking meanwhile).
+    for (int day = 0; day < 5; ++day) {
+        shock->GetAttacker()->SetCurrentMorale(100.0f);
+        shock->GetDefender()->SetCurrentMorale(100.0f);
+        shock->ExecuteCombatPhase();
+        ASSERT_FALSE(shock->GetAttacker()->IsDone() || shock->GetDefender()->IsDone());
     }
+    EXPECT_EQ(shock->GetPhase(), kShockPhase) << "without fire the phase switch stays in shock";
+    row->cavalryFire = horseFire;
 }
 
 // ------------------------------------------------------------------ overrun
@@ -491,12 +507,13 @@ TEST_F(Combat, TheLeaderCheckKillsAHistoricalLeaderOn17UnlessTheCityIsBesieged)
 {
     struct Case {
         const char* why;
-        bool historical, besieged;
+        bool historical, besieged, assault;
         int killed;
     } cases[] = {
-        {"a historical leader dies on 17", true, false, 1},
-        {"a generated leader never", false, false, 0},
-        {"not while the city is besieged by a led army", true, true, 0},
+        {"a historical leader dies on 17", true, false, false, 1},
+        {"a generated leader never", false, false, false, 0},
+        {"not while the city is besieged by a led army", true, true, false, 0},
+        {"not in an assault he leads", true, false, true, 0},
     };
     int n = 90;
     for (const Case& k : cases) {
@@ -510,7 +527,11 @@ TEST_F(Combat, TheLeaderCheckKillsAHistoricalLeaderOn17UnlessTheCityIsBesieged)
             siege.GetAttacker()->SetLeader(&besieger);
             city.CombatStarted(siege.GetID());
         }
-        TestCombat battle(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), p);
+        TestCombat battle(k.assault ? kCombatAssault : kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), p);
+        if (k.assault) {
+            p->city = &city;
+            city.CombatStarted(battle.GetID());
+        }
         CGXHistoricalLeader hero;
         CGXRandomLeader common;
         battle.GetAttacker()->SetLeader(k.historical ? static_cast<CGXLeader*>(&hero) : &common);
@@ -663,6 +684,37 @@ TEST_F(Combat, AUnitKilledInTheLossWalkLeavesTheWalkUnharmed)
     EXPECT_EQ(Sent(_CGXEVT_COMBAT_DELETE_UNIT_), 2);
 }
 
+TEST_F(Combat, SidesKilledWholeOrRetreatingNowhereDieAfterTheirWalks)
+{
+    struct Case {
+        const char* why;
+        bool retreat;  // RetreatNow with nowhere to go, else KillAll
+    } cases[] = {{"all killed", false}, {"a retreat with nowhere to go", true}};
+    int n = 180;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Field(++n);  // no neighbours
+        CGXLandUnit* x1 = Army(a, n, 3000);
+        CGXLandUnit* x2 = Army(a, n, 2000);
+        CGXLandUnit* x3 = Army(a, n, 1000);
+        CGXLandUnit* y = Army(b, n, 3000);
+        CGXCombat* c = Start(kCombatLand, n, {x1, x2, x3}, {y});
+        ASSERT_NE(c, nullptr);
+        const DynamicID ids[] = {x1->GetID(), x2->GetID(), x3->GetID()};
+        const DynamicID combat = c->GetID();
+        Seen_().clear();
+        if (k.retreat)
+            c->GetAttacker()->RetreatNow();
+        else
+            c->GetAttacker()->KillAll();
+        Flush();
+        for (const DynamicID& id : ids)
+            EXPECT_FALSE(Alive(id));
+        EXPECT_EQ(Sent(_CGXEVT_COMBAT_DELETE_UNIT_), 3);
+        EXPECT_FALSE(Alive(combat)) << "a side without units ends the combat";
+    }
+}
+
 // ------------------------------------------------------------------ records
 
 class CombatRecord : public Combat {
@@ -757,9 +809,15 @@ TEST_F(CombatRecord, BadRecordsFailAndEmptiedCombatsAreDropped)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.why);
+        Seen_().clear();
         EXPECT_EQ(Read(k.text) != 0, k.read);
         Flush();
         EXPECT_EQ(Alive(DynamicID(4713, 77)), k.combat);
+        // A combat read but dropped is deleted on every machine too.
+        int deletes = 0;
+        for (const Seen& e : Seen_())
+            deletes += e.type == _CGXEVT_COMBAT_DELETE_ && e.network;
+        EXPECT_EQ(deletes, k.read && !k.combat ? 1 : 0);
     }
     EXPECT_FALSE(y->IsInCombat());
 }

@@ -360,6 +360,24 @@ TEST_F(Sieges, ASurrenderEndsTheSiegeTheGarrisonGoesAndTheBesiegerTakesControl)
     EXPECT_EQ(P(kCity).controller, A);
 }
 
+TEST_F(Sieges, AGarrisonKilledInsideTheLossWalkGoesAfterIt)
+{
+    Besiege(20000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    siege->Assault();
+    ASSERT_EQ(siege->type, kCombatAssault);
+    CGXLandUnit* garrison = siege->GetGarrison()->GetFortressUnit();
+    ASSERT_NE(garrison, nullptr);
+    const CGXID gone = garrison->GetID();
+    // Every man of the garrison falls: its removal ends it inside the walk
+    // over the defenders, the walk goes on unharmed.
+    siege->GetDefender()->HandleCombatResult(garrison->GetInternalTotalSize() + 1000.0f, 0.0f);
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(gone)), nullptr);
+    EXPECT_EQ(CombatCount(kCity), 0) << "the stormed city's siege ends";
+}
+
 TEST_F(Sieges, MalformedSiegeEventsChangeNothing)
 {
     Besiege(10000.0f);
