@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "SiegeFixture.h"
+#include "military/Server.h"
 #include "session/EventClasses.h"
 #include "world/Technology.h"
 #include "world/TechnologySet.h"
@@ -376,6 +377,48 @@ TEST_F(Sieges, AGarrisonKilledInsideTheLossWalkGoesAfterIt)
     gEventScheduler.ProcessAll();
     EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(gone)), nullptr);
     EXPECT_EQ(CombatCount(kCity), 0) << "the stormed city's siege ends";
+}
+
+TEST_F(Sieges, SiegeAndCoverForcesNeedTheFortressLevelInMen)
+{
+    city->fortress.SetLevel(1.0f);
+    struct Case {
+        const char* what;
+        float men;
+        int request;
+        int mode;      // what the army's strength makes of the siege
+        int detached;  // men of the new force, 0: none
+    } cases[] = {
+        {"a siege force of 5999 men at level 1", 5999.0f, _CGXEVT_REQUEST_DETACH_SIEGE_FORCE_, kCombatSiege, 0},
+        {"6000 men give the whole army", 6000.0f, _CGXEVT_REQUEST_DETACH_SIEGE_FORCE_, kCombatSiege, 6000},
+        {"a cover force from an army that only covers", 2000.0f, _CGXEVT_REQUEST_DETACH_COVER_FORCE_, kCombatCover,
+         1200},
+        {"a siege force from an army that only covers", 2000.0f, _CGXEVT_REQUEST_DETACH_SIEGE_FORCE_, kCombatCover, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGXLandUnit* a = Besiege(c.men);
+        A->m_units.Append(a);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        ASSERT_EQ(siege->type, c.mode);
+        const int before = A->m_units.GetSize();
+        CGXUnitEvent request(c.request, ALLSERVER);
+        request.GetData()->unit = a->GetID();
+        CGXServer::BasicUpdate(&request);
+        gEventScheduler.ProcessAll();
+        if (c.detached == 0) {
+            EXPECT_EQ(A->m_units.GetSize(), before);
+            EXPECT_FLOAT_EQ(a->GetInfantry(), c.men);
+        } else {
+            ASSERT_EQ(A->m_units.GetSize(), before + 1);
+            CGXUnit* made = *A->m_units.Last();
+            EXPECT_EQ(made->GetTotalSize(), c.detached);
+            EXPECT_FLOAT_EQ(a->GetInfantry(), c.men - static_cast<float>(c.detached));
+        }
+        A->m_units.Remove(a);
+        Clear();
+    }
 }
 
 TEST_F(Sieges, MalformedSiegeEventsChangeNothing)
