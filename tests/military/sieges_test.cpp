@@ -334,6 +334,33 @@ TEST_F(Sieges, ACitySackedByReligiousEnemiesLosesAtMost1000AboveIts5000)
     EXPECT_FLOAT_EQ(city->GetPopulation(), 4000.0f);
 }
 
+TEST_F(Sieges, AGarrisonSurrenderingToReligiousEnemiesCostsTheCityItsMenAbove5000)
+{
+    struct Case {
+        const char* what;
+        GXReligionType besiegers;
+        float after;
+    } cases[] = {
+        {"religious enemies sack 600 of 5600", GXRELIGION_SUNNI, 5000.0f},
+        {"the same faith spares the city", GXRELIGION_CATHOLIC, 5600.0f},
+    };
+    B->m_religion.religion = GXRELIGION_CATHOLIC;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        A->m_religion.religion = c.besiegers;
+        city->SetPopulation(5600.0f);
+        Besiege(80000.0f);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        ASSERT_EQ(siege->GetDefender()->GetLeadingCountry(), B);
+        ASSERT_EQ(siege->GetAttacker()->GetLeadingCountry(), A);
+        siege->GetDefender()->RetreatNow();
+        gEventScheduler.ProcessAll();
+        EXPECT_FLOAT_EQ(city->GetPopulation(), c.after);
+        Clear();
+    }
+}
+
 TEST_F(Sieges, ASurrenderEndsTheSiegeTheGarrisonGoesAndTheBesiegerTakesControl)
 {
     Besiege(10000.0f);
