@@ -19,6 +19,9 @@
 #include "military/Combat.h"
 #include "military/CombatServer.h"
 #include "session/Global.h"
+#include "session/MessageLog.h"
+#include "session/PlayerStandIns.h"
+#include "session/Game.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -608,6 +611,47 @@ TEST_F(Combat, AFleetOffItsOwnCoastHasTheWind)
         EXPECT_EQ(c->GetDefender()->GetDieRollShockModifier(), k.theirCoast ? 1 : 0);
         coast1->owner = coast2->owner = nullptr;
     }
+}
+
+TEST_F(Combat, TheLocalPlayerHearsOfEachBattleHisCountryFights)
+{
+    constexpr int kMe = 9, kRebelSlot = 339;
+    auto* me = new CGXPlayer(kMe);
+    CGXCountry::_pCountry[kMe] = me;
+    gpPlayer = me;
+    CGXCountry* rebels = Country(kRebelSlot);
+    CGXGame::_inGame = 1;
+    struct Case {
+        const char* why;
+        bool sea, attacking;
+        CGXCountry* enemy;
+        int message;  // 0: none
+    } cases[] = {
+        {"we attack on land", false, true, b, 150},
+        {"we are attacked on land", false, false, b, 151},
+        {"we attack at sea", true, true, b, 148},
+        {"we are attacked at sea", true, false, b, 149},
+        {"rebels rising against us", false, false, rebels, 0},
+        {"we attack rebels", false, true, rebels, 0},
+    };
+    int n = 190;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Field(++n, k.sea ? kTerrainSea : kTerrainPlains);
+        CGXUnit* ours = k.sea ? static_cast<CGXUnit*>(Fleet(me, n, 10)) : Army(me, n, 3000);
+        CGXUnit* theirs = k.sea ? static_cast<CGXUnit*>(Fleet(k.enemy, n, 10)) : Army(k.enemy, n, 3000);
+        ResetMessageHistory();
+        CGXCombat* c = k.attacking ? Start(k.sea ? kCombatNaval : kCombatLand, n, {ours}, {theirs})
+                                   : Start(k.sea ? kCombatNaval : kCombatLand, n, {theirs}, {ours});
+        ASSERT_NE(c, nullptr);
+        std::vector<int> shown;
+        for (const auto& m : LoggedMessages())
+            if (m.type >= 148 && m.type <= 151)
+                shown.push_back(m.type);
+        EXPECT_EQ(shown, k.message ? std::vector<int>{k.message} : std::vector<int>{});
+    }
+    CGXGame::_inGame = 0;
+    gpPlayer = nullptr;
 }
 
 // --------------------------------------------------------- a whole battle
