@@ -1006,6 +1006,43 @@ TEST_F(Servers, ComputerFleetsKeepTheirShipsThroughTheMonth)
     EXPECT_FLOAT_EQ(computer->GetWarships(), 10.0f);
 }
 
+TEST_F(Servers, TheMonthSparesComputerPlayersAtSeaAndThePiratesOnly)
+{
+    CProvince* sea = Sea(901);
+    sea->storm = 1;
+    Land(900, us);
+    CGXCountry* pirates = Country(CGXCountry::kPirates);
+    CDate left = Today();
+    left.AddMonths(-13);
+    // A fleet long at sea in a storm, with an army aboard, for each country.
+    struct Aboard {
+        CGXNavalUnit* fleet;
+        CGXLandUnit* army;
+    };
+    auto atSea = [&](CGXCountry* c) {
+        CGXNavalUnit* f = Fleet(c, 901, 10, 0, 10);
+        f->SetLastPort(left);
+        CGXLandUnit* a = Army(c, 0, 3000);
+        a->SetLocation(901);
+        f->LoadArmy(*a);
+        return Aboard{f, a};
+    };
+    const Aboard human = atSea(us);
+    const Aboard computer = atSea(them);
+    const Aboard pirate = atSea(pirates);
+    them->isAI = 1;
+    ASSERT_GT(human.fleet->GetAttritionLosses(), 0.0f);
+    ASSERT_GT(human.army->GetAttritionLosses(), 0.0f);
+    CGXUnitServer::ApplyAttrition();
+    gEventScheduler.ProcessAll();
+    EXPECT_LT(human.fleet->GetWarships(), 10.0f);
+    EXPECT_LT(human.army->GetInfantry(), 3000.0f);
+    for (const Aboard& spared : {computer, pirate}) {
+        EXPECT_FLOAT_EQ(spared.fleet->GetWarships(), 10.0f);
+        EXPECT_FLOAT_EQ(spared.army->GetInfantry(), 3000.0f);
+    }
+}
+
 TEST_F(Servers, GalleysAtSeaAreLostOneRollEach)
 {
     CProvince* open = Sea(901);
