@@ -8,6 +8,9 @@
 
 #include "SiegeFixture.h"
 #include "military/Server.h"
+#include "session/Game.h"
+#include "session/MessageLog.h"
+#include "session/PlayerStandIns.h"
 #include "session/EventClasses.h"
 #include "world/Technology.h"
 #include "world/TechnologySet.h"
@@ -446,6 +449,51 @@ TEST_F(Sieges, SiegeAndCoverForcesNeedTheFortressLevelInMen)
         A->m_units.Remove(a);
         Clear();
     }
+}
+
+TEST_F(Sieges, TheLocalPlayerHearsOfASiegeOfHisCityOrByHisArmies)
+{
+    constexpr int kMe = 9;
+    auto* me = new CGXPlayer(kMe);
+    CGXCountry::_pCountry[kMe] = me;
+    gpPlayer = me;
+    CGXGame::_inGame = 1;
+    War(kA, kMe);
+    War(kMe, kB);
+    auto shown = [] {
+        std::vector<int> out;
+        for (const auto& m : LoggedMessages())
+            if (m.type == 152 || m.type == 153)
+                out.push_back(m.type);
+        return out;
+    };
+    // While a game runs, an army placed in the city arrives there by itself.
+    auto arrive = [&](CGXCountry* c) {
+        Army(c, kCity, 3000.0f);
+        gEventScheduler.ProcessAll();
+    };
+    // Our city besieged.
+    Own(kCity, me);
+    ResetMessageHistory();
+    arrive(A);
+    ASSERT_NE(Siege(), nullptr);
+    EXPECT_EQ(shown(), std::vector<int>{153});
+    Clear();
+    // Our army besieging.
+    Own(kCity, B);
+    ResetMessageHistory();
+    arrive(me);
+    ASSERT_NE(Siege(), nullptr);
+    EXPECT_EQ(shown(), std::vector<int>{152});
+    Clear();
+    // A siege between others: no word.
+    ResetMessageHistory();
+    arrive(A);
+    ASSERT_NE(Siege(), nullptr);
+    EXPECT_TRUE(shown().empty());
+    Clear();
+    CGXGame::_inGame = 0;
+    gpPlayer = nullptr;
 }
 
 TEST_F(Sieges, MalformedSiegeEventsChangeNothing)
