@@ -759,6 +759,57 @@ TEST_F(Combat, SidesKilledWholeOrRetreatingNowhereDieAfterTheirWalks)
     }
 }
 
+TEST_F(Combat, EventsNamingUnknownCombatsUnitsOrLeadersChangeNothing)
+{
+    Field(200);
+    CGXLandUnit* x = Army(a, 200, 5000);
+    CGXLandUnit* y = Army(b, 200, 4000);
+    CGXCombat* c = Start(kCombatLand, 200, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    const DynamicID id = c->GetID();
+    const CGXID nobody(unitmaker::kUnitIdType, 99999);
+    const CGXID nowhere(kIdTypeFirstDynamic, 987654);
+    auto unitEvent = [&](int type) {
+        auto* e = new CGXCombatUnitEvent(type, id);
+        e->GetData()->combat = id;
+        e->GetData()->unit = nobody;
+        e->GetData()->attacker = 1;
+        return static_cast<CGXEvent*>(e);
+    };
+    auto combatEvent = [&](int type, int kind, const CGXID& which) {
+        auto* e = new CGXCombatEvent(type, CGXID(kIdTypeProvince, 200u));
+        e->GetData()->combatType = kind;
+        e->GetData()->combat = which;
+        return static_cast<CGXEvent*>(e);
+    };
+    struct Case {
+        const char* what;
+        CGXEvent* event;
+    } cases[] = {
+        {"28 adds no unit", unitEvent(_CGXEVT_COMBAT_ADD_UNIT_)},
+        {"29 deletes no unit", unitEvent(_CGXEVT_COMBAT_DELETE_UNIT_)},
+        {"30 removes no unit", unitEvent(_CGXEVT_COMBAT_REMOVE_UNIT_)},
+        {"26 under a living combat's id makes no second combat", combatEvent(_CGXEVT_COMBAT_CREATE_, kCombatLand, id)},
+        {"26 of an unknown kind makes nothing", combatEvent(_CGXEVT_COMBAT_CREATE_, 9, nowhere)},
+        {"27 of an unknown combat deletes nothing", combatEvent(_CGXEVT_COMBAT_DELETE_, kCombatLand, nowhere)},
+        {"181 of an unknown leader kills nobody",
+         [&] {
+             auto* e = new CGXLeaderEvent(_CGXEVT_KILL_LEADER_, id);
+             e->GetData()->leader = nowhere;
+             return static_cast<CGXEvent*>(e);
+         }()},
+    };
+    for (const Case& k : cases) {
+        ProcessLocalEvent(k.event);
+        Flush();
+        ASSERT_TRUE(Alive(id)) << k.what;
+        EXPECT_EQ(CProvince::GetProvince(200)->combats->GetSize(), 1) << k.what;
+        EXPECT_EQ(c->GetAttacker()->GetUnits()->GetSize(), 1) << k.what;
+        EXPECT_EQ(c->GetDefender()->GetUnits()->GetSize(), 1) << k.what;
+        EXPECT_FALSE(Alive(DynamicID(nowhere))) << k.what;
+    }
+}
+
 // ------------------------------------------------------------------ records
 
 class CombatRecord : public Combat {
