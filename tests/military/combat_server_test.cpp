@@ -317,6 +317,37 @@ TEST_F(CombatServer, AfterAttritionAnEmptiedUnitGoesAndABesiegerTooWeakToCoverRe
     A->m_units.RemoveAll();
 }
 
+TEST_F(CombatServer, ABesiegerBledInABattleBesideTheSiegeGivesItUp)
+{
+    const int home = 21;
+    Own(home, A);
+    Link(kCity, home);
+    P(home).discoveredBy[kA] = 1;
+    CGXLandUnit* a = Army(A, kCity, 2500.0f);  // covers a level-2 fortress
+    CGXCombatServer::NewUnitArrived(a, kCity);
+    gEventScheduler.ProcessAll();
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    // A relief army comes: a field battle beside the siege.
+    CGXLandUnit* relief = Army(B, kCity, 1000.0f);
+    CGXCombatServer::NewUnitArrived(relief, kCity);
+    gEventScheduler.ProcessAll();
+    CGXCombat* battle = a->GetBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(relief->GetBattle(), battle);
+    // The besiegers win, but too few are left to cover.
+    a->SetTroops(1500.0f, 0.0f, 0.0f);
+    CGXCombatant* reliefSide = battle->GetAttacker()->GetUnits()->Contains(relief) ? battle->GetAttacker()
+                                                                                    : battle->GetDefender();
+    reliefSide->SetDone();
+    relief->ShowRetreatFlag();  // beaten, on its way out
+    battle->EndCombat();
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(a->GetBattle(), nullptr);
+    EXPECT_TRUE(a->IsRetreating());
+    EXPECT_EQ(Siege(), nullptr);
+}
+
 // ------------------------------------------------------------- diplomacy
 
 TEST_F(CombatServer, APeaceEndsTheSiegeItMadeInvalidAndIdleArmiesFightOn)
