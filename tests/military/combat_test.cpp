@@ -675,6 +675,40 @@ TEST_F(Combat, ABattleIsFoughtToAResultAndTheCombatGoes)
     EXPECT_FALSE(x->IsInCombat());
 }
 
+TEST_F(Combat, TheDailyStepNeverAsksForRetreatPhases)
+{
+    struct Counting : TestCombat {
+        using TestCombat::TestCombat;
+        int CalcRetreatPhases(CGXCombatant&, CGXCombatant&) override
+        {
+            ++calls;
+            return 0;
+        }
+        int calls = 0;
+    };
+    Field(145);
+    CGXLandUnit* x = Army(a, 145, 20000, 5000);
+    CGXLandUnit* y = Army(b, 145, 3000, 3000);
+    GiveLeader(x, GXLEADER_GENERAL, 5, 1);
+    Counting combat(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), CProvince::GetProvince(145));
+    combat.AddUnit(x, true);
+    combat.AddUnit(y, false);
+    combat.GetAttacker()->SetCurrentMorale(1.0f);
+    combat.GetDefender()->SetCurrentMorale(1.0f);
+    combat.CalculateInitialModifiers();
+    combat.SetPhase(kShockPhase);
+    for (int day = 0; day < 12 && !combat.GetAttacker()->IsDone() && !combat.GetDefender()->IsDone(); ++day) {
+        combat.ExecuteCombatPhase();
+        Flush();
+    }
+    EXPECT_LT(y->GetInternalTotalSize(), 6000.0f) << "the days were fought";
+    // A retreat and its pursuit do not ask either.
+    combat.GetDefender()->HandleRetreat(0);
+    Flush();
+    EXPECT_EQ(combat.calls, 0);
+    combat.HandleCombatEnded();
+}
+
 TEST_F(Combat, AClientAppliesTheHostsResultsAndNeverDrawsFromTheGameGenerator)
 {
     Field(150);
