@@ -390,6 +390,12 @@ TEST_F(Paths, TheTimeOfOneStep)
     P(1502).discoveredBy[kUs] = 0;
     EXPECT_EQ(CGXPath::CalcMovementTime(*army, P(1500), P(1502)),
               static_cast<int>(2.5f * army->GetExploreMoveCostModifier() * 30.0f / 2.0f));
+    // A fleet fast enough takes no whole day to leave or enter a port.
+    us->m_pTechnology->naval.level = 60;
+    CGXUnit* fast = Unit(us, 1501, true, 1.0f);
+    ASSERT_GT(fast->GetMovementAllotment(), 15.0f);
+    EXPECT_EQ(CGXPath::CalcMovementTime(*fast, P(1501), P(1500)), 0);
+    us->m_pTechnology->naval.level = 0;
     P(1500).port = nullptr;
 }
 
