@@ -157,6 +157,10 @@ CGXUnitServer::CGXUnitServer()
 {
     StaticID id = UNIT_SERVER;
     Create(id);
+    // Every game counts its fleets' missed coast rolls from nothing: the
+    // count is shared by all units and saved nowhere, and a machine that
+    // played or loaded a game before must see the coasts the others see.
+    CGXUnit::defin_disc = 0;
 }
 
 CGXUnitServer::~CGXUnitServer() = default;

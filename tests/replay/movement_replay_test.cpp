@@ -26,6 +26,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Identity.h"
+#include "world/MinorCountryClasses.h"
 #include "world/Province.h"
 
 namespace {
@@ -45,6 +46,7 @@ enum : uint32_t {
     kPortugalsSecond = 5105,      // 2000 men and 500 horse at Aluvik (109)
     kPortugalsRecruits = 5106,    // 1000 men under construction at Orirum (108)
     kPortugalsSecondTransports = 5107,  // 2 transports at sea 68
+    kMercenaries = 5201,                // 2000 men and 1000 horse for hire at Keluholm (111)
 };
 
 CGXUnit* Unit(uint32_t number)
@@ -117,11 +119,11 @@ void Merge(CGXUnit* stays, CGXUnit* merged)
 
 // --- the scenario ------------------------------------------------------------
 
-std::string General(int id, const char* name, int rank)
+std::string Leader(int id, const char* name, const char* category, int rank, int movement)
 {
     return "historicalleader = { id = { type = 6 id = " + std::to_string(id) + " } name = \"" + name +
-           "\" category = general rank = " + std::to_string(rank) +
-           " movement = 2 fire = 2 shock = 2 startdate = { year = 1480 month = january day = 0 } "
+           "\" category = " + category + " rank = " + std::to_string(rank) + " movement = " + std::to_string(movement) +
+           " fire = 2 shock = 2 startdate = { year = 1480 month = january day = 0 } "
            "deathdate = { year = 1530 month = january day = 0 } }";
 }
 
@@ -148,12 +150,12 @@ replay::Scenario MarchingSample(const char* host, const char* client)
     replace("    knownprovinces = { 102 103 105 106 108 135 140 }",
             "    knownprovinces = { 61 62 63 64 65 66 67 101 102 103 104 105 106 108 135 140 142 143 145 146 }");
     replace("    knownprovinces = { 102 107 108 109 110 111 112 117 135 140 }",
-            "    knownprovinces = { 67 68 69 70 71 72 102 107 108 109 110 111 112 113 117 135 140 147 148 149 150 }");
+            "    knownprovinces = { 67 68 69 70 71 72 102 107 108 109 110 113 117 135 140 147 148 149 }");
     text = replay::InsertAfterLine(
         text, "    tag = SPA",
         Record("landunit", kSpainsHost, "Hueste",
-               "location = 102 morale = 2.0 inf = 30000 cav = 4000 art = 20 " + General(4501, "Ramiro Alcor", 1) + " " +
-                   General(4502, "Lope Anza", 2)) +
+               "location = 102 morale = 2.0 inf = 30000 cav = 4000 art = 20 " + Leader(4501, "Ramiro Alcor", "general", 1, 2) +
+                   " " + Leader(4502, "Lope Anza", "general", 2, 2)) +
             Record("landunit", kSpainsLanding, "Tercio", "location = 103 morale = 2.0 inf = 14000 cav = 2000") +
             Record("navalunit", kSpainsFleet, "Flota",
                    "location = 63 morale = 2.0 warships = 8 galleys = 3 transports = 6"));
@@ -162,11 +164,17 @@ replay::Scenario MarchingSample(const char* host, const char* client)
         Record("landunit", kPortugalsArmy, "Hoste", "location = 108 morale = 2.0 inf = 12000") +
             Record("navalunit", kPortugalsTransports, "Comboio", "location = 68 morale = 2.0 transports = 5") +
             Record("navalunit", kPortugalsSecondTransports, "Escolta", "location = 68 morale = 2.0 transports = 2") +
-            Record("navalunit", kPortugalsPatrol, "Guarda", "location = 69 morale = 2.0 warships = 4") +
+            Record("navalunit", kPortugalsPatrol, "Guarda",
+                   "location = 69 morale = 2.0 warships = 4 " + Leader(4503, "Vasco Arim", "explorer", 1, 3)) +
             Record("landunit", kPortugalsFirst, "Primeiro", "location = 109 morale = 2.0 inf = 3000") +
             Record("landunit", kPortugalsSecond, "Segundo", "location = 109 morale = 2.0 inf = 2000 cav = 500") +
             Record("landunit", kPortugalsRecruits, "Recrutas",
                    "location = 108 development = yes inf = 1000 date = { year = 1492 month = february day = 10 }"));
+    // The mercenaries have a record of their own, before Portugal's.
+    replace("country = {\n    tag = POR\n",
+            "country = {\n    tag = MER\n" +
+                Record("landunit", kMercenaries, "Condotta", "location = 111 morale = 2.0 inf = 2000 cav = 1000") +
+                "}\ncountry = {\n    tag = POR\n");
     s.files.front().second = text;
     return s;
 }
@@ -193,6 +201,7 @@ struct Seen {
     bool keptLeg = false;                // a stretch added with the same head kept the leg's arrival
     bool recruitsBuilding = false, recruitsMerged = false;
     bool fleetSailed = false;
+    bool hired = false;  // the mercenaries' army stands in Aluvik as Portugal's
     float attritionBefore = 0.0f, attritionAfter = 0.0f;
     CDate legArrival;
 };
@@ -218,9 +227,9 @@ void Look(const replay::Day& day, Seen& seen)
         if (u && u->GetCarryingFleet() && u->GetCarryingFleet() != Unit(kSpainsFleet))
             seen.overloadArmy = true;
     CGXUnit* guard = Unit(kPortugalsPatrol);
-    seen.patrolOut = seen.patrolOut || (guard && guard->GetLocation() == 70);
-    seen.patrolBack = seen.patrolBack || (seen.patrolOut && guard && guard->GetLocation() == 69);
-    if (day.number == 45)
+    seen.patrolOut = seen.patrolOut || (guard && guard->GetLocation() == 110);
+    seen.patrolBack = seen.patrolBack || (seen.patrolOut && guard && guard->GetLocation() == 70);
+    if (day.number == 52)
         seen.patrolHalted = guard && !guard->HasPath() && !guard->IsPatrolling();
     CGXUnit* halted = Made("SPA", false, 0);
     if (day.number == 19 && halted)
@@ -233,6 +242,10 @@ void Look(const replay::Day& day, Seen& seen)
                               Made("POR", false, 0) && Made("POR", false, 0)->GetLocation() == 108;
         seen.fleetSailed = Unit(kSpainsFleet) && Unit(kSpainsFleet)->GetLocation() == 64;
     }
+    if (CGXUnit* hired = Unit(kMercenaries))
+        seen.hired = seen.hired || (hired->GetCountry() == Tag("POR") && hired->GetLocation() == 109 &&
+                                    CProvince::GetProvince(109)->units->Contains(hired) &&
+                                    !CProvince::GetProvince(111)->units->Contains(hired));
     if (day.number == 1)
         seen.attritionBefore = AttritionLosses("SPA") + AttritionLosses("POR");
     seen.attritionAfter = AttritionLosses("SPA") + AttritionLosses("POR");
@@ -253,7 +266,7 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
             spain([] { Tag("SPA")->SplitArmy(Unit(kSpainsHost)); });
             portugal([] {
                 Patrol(Unit(kPortugalsPatrol), true);
-                MoveTo(Unit(kPortugalsPatrol), 70);
+                MoveTo(Unit(kPortugalsPatrol), 110);
             });
             break;
         case 3:
@@ -290,6 +303,13 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
         case 20:
             spain([] { MoveTo(Made("SPA", false, 0), 143); });
             break;
+        case 21:
+            portugal([] {
+                auto* mercenaries = dynamic_cast<CGXMercenaries*>(CGXCountry::AtSlot(CGXCountry::kMercenaries));
+                ASSERT_NE(mercenaries, nullptr);
+                mercenaries->RecruitArmy(Tag("POR")->GetCountryID(), 109);
+            });
+            break;
         case 32:
             spain([] { Tag("SPA")->CreateWarshipsDetachment(Unit(kSpainsFleet)); });
             break;
@@ -306,10 +326,10 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
         case 35:
             spain([] { MoveTo(Unit(kSpainsFleet), 64); });
             break;
-        case 40:
+        case 48:
             portugal([] { Patrol(Unit(kPortugalsPatrol), false); });
             break;
-        case 41:
+        case 49:
             portugal([] { Halt(Unit(kPortugalsPatrol)); });
             break;
         case 50:
@@ -341,6 +361,7 @@ TEST(MovementReplay, SixtyDaysOfMarchesBoardingLandingAttritionAndSplits)
         EXPECT_TRUE(seen.keptLeg);
         EXPECT_TRUE(seen.recruitsBuilding && seen.recruitsMerged);
         EXPECT_TRUE(seen.fleetSailed);
+        EXPECT_TRUE(seen.hired);
         EXPECT_GT(seen.attritionAfter, seen.attritionBefore);
     }
 }
@@ -348,6 +369,25 @@ TEST(MovementReplay, SixtyDaysOfMarchesBoardingLandingAttritionAndSplits)
 }  // namespace
 
 namespace {
+
+// The fleets' missed coast rolls are counted across all units; a machine
+// that has played a game before (here: the count its last game left) still
+// sees the coasts the other machine sees.
+TEST(MovementReplay, AMachineThatPlayedBeforeSeesTheSameCoasts)
+{
+    replay::Scenario s = MarchingSample("SPA", "POR");
+    s.days = 34;  // the explorer's squadron reaches Portugal's unknown coast on day 32
+    s.orders = Orders(s);
+    bool rolled = false;
+    s.afterHostDay = [&](const replay::Day&) {
+        rolled = rolled || (Unit(kPortugalsPatrol) && Unit(kPortugalsPatrol)->GetLocation() == 110);
+    };
+    CGXUnit::defin_disc = 8;
+    const replay::Result r = replay::Replay(s);
+    CGXUnit::defin_disc = 0;
+    EXPECT_TRUE(rolled);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+}
 
 // One frame of the marches lost on the way: the client's state shows it.
 TEST(MovementReplay, ADroppedFrameOfTheMarchesIsCaught)
