@@ -21,6 +21,7 @@
 #include "military/NavalUnit.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
+#include "nations/Construction.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -202,6 +203,9 @@ struct Seen {
     bool recruitsBuilding = false, recruitsMerged = false;
     bool fleetSailed = false;
     bool hired = false;  // the mercenaries' army stands in Aluvik as Portugal's
+    bool disbanded = false;
+    bool building = false, cancelled = false;  // the army ordered in Aluvik
+    bool transportsHandedOver = false;
     float attritionBefore = 0.0f, attritionAfter = 0.0f;
     CDate legArrival;
 };
@@ -237,7 +241,17 @@ void Look(const replay::Day& day, Seen& seen)
     if (day.number == 20 && halted)
         seen.keptLeg = halted->GetPath().GetSize() == 2 && halted->GetArrivalDate() == seen.legArrival;
     seen.recruitsBuilding = seen.recruitsBuilding || !Tag("POR")->m_unitsUnderDevelopment.IsEmpty();
+    bool buildingInAluvik = false;
+    for (CGXUnit* u : Tag("POR")->m_unitsUnderDevelopment)
+        buildingInAluvik = buildingInAluvik || (u && u->GetLocation() == 109);
+    if (day.number == 29)
+        seen.building = buildingInAluvik;
+    if (day.number == 31)
+        seen.cancelled = !buildingInAluvik;
+    if (day.number == 35 && Unit(kSpainsFleet))
+        seen.transportsHandedOver = Unit(kSpainsFleet)->GetFleet()->GetTransports() == 2.0f;
     if (day.number == kDays) {
+        seen.disbanded = !Unit(kMercenaries);
         seen.recruitsMerged = Tag("POR")->m_unitsUnderDevelopment.IsEmpty() && !Unit(kPortugalsRecruits) &&
                               Made("POR", false, 0) && Made("POR", false, 0)->GetLocation() == 108;
         seen.fleetSailed = Unit(kSpainsFleet) && Unit(kSpainsFleet)->GetLocation() == 64;
@@ -260,7 +274,10 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
         switch (day.number) {
         case 1:
             spain([] { MoveTo(Unit(kSpainsLanding), 63); });
-            portugal([] { MoveTo(Unit(kPortugalsArmy), 68); });
+            portugal([] {
+                MoveTo(Unit(kPortugalsArmy), 68);
+                Tag("POR")->BuildArmy(CGXDynamicObject::GetUniqueDynamicID(), 109, 1000, 0, 0, NOID);
+            });
             break;
         case 2:
             spain([] { Tag("SPA")->SplitArmy(Unit(kSpainsHost)); });
@@ -310,6 +327,16 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
                 mercenaries->RecruitArmy(Tag("POR")->GetCountryID(), 109);
             });
             break;
+        case 30:
+            portugal([] {
+                for (CGXConstruction* c : CProvince::GetProvince(109)->constructions)
+                    if (c && c->action == CGXConstruction::kArmy) {
+                        Tag("POR")->CancelConstruction(c->GetID());
+                        return;
+                    }
+                ADD_FAILURE() << "no army is being built in Aluvik";
+            });
+            break;
         case 32:
             spain([] { Tag("SPA")->CreateWarshipsDetachment(Unit(kSpainsFleet)); });
             break;
@@ -324,6 +351,11 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
             spain([] { Merge(Made("SPA", true, 1), Made("SPA", true, 0)); });
             break;
         case 35:
+            spain([] {
+                Transfer(_CGXEVT_REQUEST_TRANSFER_TRANSPORTS_, Made("SPA", true, 0), Unit(kSpainsFleet), 2);
+            });
+            break;
+        case 36:
             spain([] { MoveTo(Unit(kSpainsFleet), 64); });
             break;
         case 48:
@@ -334,6 +366,9 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
             break;
         case 50:
             portugal([] { Merge(Unit(kPortugalsArmy), Made("POR", false, 1)); });
+            break;
+        case 55:
+            portugal([] { Tag("POR")->DemobilizeUnit(Unit(kMercenaries)); });
             break;
         default:
             break;
@@ -361,7 +396,9 @@ TEST(MovementReplay, SixtyDaysOfMarchesBoardingLandingAttritionAndSplits)
         EXPECT_TRUE(seen.keptLeg);
         EXPECT_TRUE(seen.recruitsBuilding && seen.recruitsMerged);
         EXPECT_TRUE(seen.fleetSailed);
-        EXPECT_TRUE(seen.hired);
+        EXPECT_TRUE(seen.hired && seen.disbanded);
+        EXPECT_TRUE(seen.building && seen.cancelled);
+        EXPECT_TRUE(seen.transportsHandedOver);
         EXPECT_GT(seen.attritionAfter, seen.attritionBefore);
     }
 }
@@ -413,8 +450,8 @@ TEST(MovementReplay, ADroppedFrameOfTheMarchesIsCaught)
     s.orders = Orders(s);
     const replay::Result whole = replay::Replay(s);
     ASSERT_TRUE(whole.Equal()) << whole.difference;
-    // What the client's player sent has reached the host already.
-    s.orders = nullptr;
+    // The client's player gives the same orders again (what they do on the
+    // client's machine belongs to its state); what they send goes nowhere.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<replay::Frame> lossy = whole.frames;

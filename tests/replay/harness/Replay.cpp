@@ -473,16 +473,29 @@ std::vector<StateRecord> SplitSavedGame(const std::string& text)
             continue;
         StateRecord& r = out.back();
         r.text += kept + "\n";
-        // The identifying field: the first one of its kind inside the record.
+        // The identifying field: the first plain "tag", "id" or "location"
+        // value inside the record (a province's "id" comes before the tag
+        // of a construction on its line).
         if (r.name.find('#') != std::string::npos) {
+            size_t best = std::string::npos, bestLength = 0;
             for (const char* field : {"tag = ", "id = ", "location = "}) {
-                const size_t at = line.find(field);
-                if (at == std::string::npos || line.find('{', at) != std::string::npos)
-                    continue;
-                std::string value = line.substr(at + std::strlen(field));
+                const size_t length = std::strlen(field);
+                for (size_t at = line.find(field); at != std::string::npos; at = line.find(field, at + 1)) {
+                    const bool wordStart = at == 0 || !(std::isalnum(static_cast<unsigned char>(line[at - 1])) ||
+                                                        line[at - 1] == '_');
+                    if (wordStart && line.compare(at + length, 1, "{") != 0) {
+                        if (at < best) {
+                            best = at;
+                            bestLength = length;
+                        }
+                        break;
+                    }
+                }
+            }
+            if (best != std::string::npos) {
+                std::string value = line.substr(best + bestLength);
                 value = value.substr(0, value.find_first_of(" \t}"));
                 r.name = topKey + " " + value;
-                break;
             }
         }
     }
