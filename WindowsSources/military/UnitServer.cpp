@@ -441,9 +441,11 @@ void CGXUnitServer::handlePhantomZone(CGXEvent* event)
     const CProvince* capital = unit->GetCountry()->GetCapitalProvince();
     if (!capital)
         return;
+    // Every machine places the unit: a placement on the host alone would
+    // leave it where it stood on the others.
     auto* e = new CGXProvEvent(_CGXEVT_SET_IN_PROVINCE_, unit->GetID());
     e->GetData()->province = capital->id;
-    ProcessLocalEvent(e);
+    ProcessGlobalEvent(e);
 }
 
 void CGXUnitServer::HandleMercenaryHire(CGXEvent* event)
