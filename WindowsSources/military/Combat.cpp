@@ -571,7 +571,6 @@ int CGXCombat::Update(CGXEvent* e)
         if (!m_bEnded) {
             m_bBusy = 1;
             ExecuteCombatPhase();
-            UpdateWar();
             m_bBusy = 0;
         }
         break;
@@ -595,6 +594,10 @@ int CGXCombat::Update(CGXEvent* e)
         m_bBusy = 1;
         HandleCombatResult(d.fire ? kFirePhase : kShockPhase, d.result1, d.result2, d.attacker != 0);
         m_bBusy = was;
+        // The war's last battle date follows the day's result, which every
+        // machine applies: the phase itself runs on the host alone, and the
+        // date drives every country's monthly war exhaustion.
+        UpdateWar();
         break;
     }
     case _CGXEVT_KILL_LEADER_:

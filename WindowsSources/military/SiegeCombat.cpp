@@ -364,6 +364,8 @@ int CGXSiegeCombat::Update(CGXEvent* event)
             return 0;
         }
         HandleSiegeResult(d->roll, d->value);
+        // Every machine dates the war's last fight by the siege's result.
+        UpdateWar();
         return 0;
     }
     case _CGXEVT_CREATE_FORTRESS_UNIT_: {

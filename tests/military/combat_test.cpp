@@ -33,6 +33,7 @@
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/Technology.h"
+#include "world/War.h"
 #include "world/TechnologySet.h"
 
 namespace worldtest {
@@ -743,6 +744,40 @@ TEST_F(Combat, AClientAppliesTheHostsResultsAndNeverDrawsFromTheGameGenerator)
     EXPECT_FLOAT_EQ(y->GetMorale(), 0.9f);
     EXPECT_EQ(GameRandom().GetState(), state) << "a client rolls nothing";
     EXPECT_EQ(Sent(_CGXEVT_COMBAT_PHASE_), 0) << "only the host schedules phases";
+}
+
+// The war's last fight is dated by the result every machine applies: a
+// client's monthly war exhaustion reads the date as the host's does.
+TEST_F(Combat, AClientDatesTheWarByTheResultItApplies)
+{
+    Field(151);
+    CGXLandUnit* x = Army(a, 151, 5000);
+    CGXLandUnit* y = Army(b, 151, 5000);
+    CGXWar* war = War({A}, {B});
+    const CDate before = war->lastBattleDate;
+    BeClient();
+    const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+    auto* create = new CGXCombatEvent(_CGXEVT_COMBAT_CREATE_, CGXID(kIdTypeProvince, 151u));
+    create->GetData()->combatType = kCombatLand;
+    create->GetData()->combat = id;
+    ProcessLocalEvent(create);
+    auto* c = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    ASSERT_NE(c, nullptr);
+    c->AddUnit(x, true);
+    c->AddUnit(y, false);
+    CDate day = gpTimer->GetDate();
+    day.AddDays(3);
+    gpTimer->SetDate(day);
+    ASSERT_NE(before, day);
+    auto* result = new CGXCombatResultEvent(_CGXEVT_COMBAT_RESULT_, id);
+    result->GetData()->combat = id;
+    result->GetData()->fire = kShockPhase;
+    result->GetData()->attacker = 1;
+    result->GetData()->result1 = 100.0f;
+    result->GetData()->result2 = 0.1f;
+    ProcessLocalEvent(result);
+    Flush();
+    EXPECT_EQ(war->lastBattleDate, day);
 }
 
 TEST_F(Combat, AUnitKilledInTheLossWalkLeavesTheWalkUnharmed)

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -424,6 +423,49 @@ TEST(MovementReplay, AMachineThatPlayedBeforeSeesTheSameCoasts)
     CGXUnit::defin_disc = 0;
     EXPECT_TRUE(rolled);
     EXPECT_TRUE(r.Equal()) << r.difference;
+}
+
+// Spain's guard marches out of Queneodor when an English army comes in: the
+// fight there breaks the march off on every machine, and both machines date
+// the war's last fight alike (it drives every country's war exhaustion).
+// Spain's player is each machine once.
+TEST(MovementReplay, AMarchBrokenOffByAFightIsTheSameOnBothMachines)
+{
+    constexpr uint32_t kGuard = 5301, kEnglish = 5302;
+    for (const auto& [host, client] : {std::pair{"SPA", "POR"}, std::pair{"POR", "SPA"}}) {
+        SCOPED_TRACE(std::string("the host plays ") + host);
+        replay::Scenario s = replay::TwoPlayerSample();
+        s.hostCountry = host;
+        s.clientCountry = client;
+        std::string& text = s.files.front().second;
+        text = replay::InsertAfterLine(text, "    tag = SPA",
+                                       Record("landunit", kGuard, "Guardia", "location = 106 morale = 3.0 inf = 8000"));
+        text = replay::InsertAfterLine(text, "    tag = ENG",
+                                       Record("landunit", kEnglish, "Yeomen", "location = 146 morale = 1.0 inf = 2000"));
+        const std::string known = "    knownprovinces = { 102 108 135 137 138 140 141 }";
+        text.replace(text.find(known), known.size(), "    knownprovinces = { 102 106 108 135 137 138 140 141 146 }");
+        s.days = 60;
+        s.compareEachDay = true;
+        s.orders = [&](const replay::Day& day) {
+            if (day.number == 1)
+                ByPlayer(day, s, "SPA", [] { Tag("SPA")->DeclareWar(CCountryDB::TagToID("ENG")); });
+            // England is a computer country: its orders are the host's.
+            if (day.number == 5)
+                day.Host([] { MoveTo(Unit(kEnglish), 106); });
+            if (day.number == 10)
+                ByPlayer(day, s, "SPA", [] { MoveTo(Unit(kGuard), 146); });
+        };
+        int interruptedDays = -1;
+        s.afterHostDay = [&](const replay::Day&) {
+            CGXUnit* guard = Unit(kGuard);
+            if (guard && guard->GetInterruptedProvince() == 146 && guard->IsInCombat())
+                interruptedDays = guard->GetInterruptedDays();
+        };
+        const replay::Result r = replay::Replay(s);
+        EXPECT_EQ(interruptedDays, 25) << "the guard had marched 25 of its 30 days";
+        EXPECT_TRUE(r.Equal()) << r.difference;
+        EXPECT_FALSE(r.clientGeneratorMoved);
+    }
 }
 
 // One frame of the marches lost on the way: the client's state shows it.
