@@ -11,6 +11,14 @@
 #include "Elements/Logging.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
+#include "foundation/NewText.h"
+#include "foundation/countrydb.h"
+#include "session/Client.h"
+#include "session/GlobalHelpers.h"
+#include "session/Settings.h"
+#include "session/Timer.h"
+#include "world/Religion.h"
+#include "world/Stability.h"
 
 namespace vt2fuzz {
 
@@ -51,7 +59,7 @@ void WritePalettes()
         for (int c = 0; c < 3; ++c)
             bmp[54 + 4 * i + c] = static_cast<unsigned char>(i);
     for (const char* name : {"landscape_palette.bmp", "storm_strip_palette.bmp", "resource.bmp", "tile.bmp",
-                             "flag palette.bmp"}) {
+                             "flag palette.bmp", "shield palette.bmp", "crest_palette.bmp", "yellow_red_p.bmp"}) {
         std::string path = g_folder + "GFX/palette/" + name;
         FILE* f = fopen(path.c_str(), "wb");
         if (!f || fwrite(bmp, 1, sizeof bmp, f) != sizeof bmp) {
@@ -86,6 +94,20 @@ void Init()
     Hollin::setLogSink([](const char*) {});
     CLexer::InitTokens();
     WritePalettes();
+}
+
+void InitShippedTables(const char* dataFolder)
+{
+    SetGameFoldersForTest(dataFolder, g_folder.c_str());
+    TextStrings.Init(GXLANGUAGE_0);
+    CCountryDB::Init();
+    gpSettings = new CSettings;
+    gpSettings->InitSettings();
+    gpClient = new CGXClient;
+    InitTimer(15);
+    ClearCountryControl();
+    CGXReligion::InitReligionDB();
+    CGXStability::ReadDB();
 }
 
 void WriteInput(const char* name, const uint8_t* data, size_t size)

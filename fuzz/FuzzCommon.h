@@ -13,6 +13,12 @@ namespace vt2fuzz {
 // it; builds the keyword table.
 void Init();
 
+// The shipped tables of `dataFolder` (the source tree's) behind the
+// temporary folder, which is looked up first: texts, the country table, a
+// settings record, the local client, a clock, no country under control, the
+// religion and stability tables. After Init.
+void InitShippedTables(const char* dataFolder);
+
 // Writes the bytes as the game file `name` in the temporary folder.
 void WriteInput(const char* name, const uint8_t* data, size_t size);
 

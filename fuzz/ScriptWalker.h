@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/Parser.h"
+#include "foundation/ParserSeams.h"
 #include "foundation/TimeID.h"
 #include "nations/CountryList.h"
 
@@ -64,6 +65,43 @@ inline int ReadAnyBlock(CGXParser& p, int depth = 0)
         if (rr == -1)
             return -1;
     }
+}
+
+// The event lists a scenario's reader fills; a target empties them after
+// each input.
+inline CList<CGXID>& EventHistory()
+{
+    static CList<CGXID> list;
+    return list;
+}
+inline CList<CGXID>& SleepingEvents()
+{
+    static CList<CGXID> list;
+    return list;
+}
+
+// Every top-level object of a scenario stepped over by ReadAnyBlock; a target
+// then puts in the real reader of the record it tests.
+inline void StepOverTopLevelObjects()
+{
+    gParserSeams.MusicUpdate = [] {};
+    gParserSeams.NetworkReceiveTick = [] {};
+    gParserSeams.AdvanceLoadingBar = [] {};
+    gParserSeams.ReadCountry = [](CGXParser& p, int) { return ReadAnyBlock(p); };
+    gParserSeams.ReadProvince = [](CGXParser& p, int) { return ReadAnyBlock(p); };
+    gParserSeams.ReadGlobalData = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserSeams.ReadEYR = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserSeams.ReadInterface = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserSeams.ReadMecenat = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserSeams.ReadHeader = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserSeams.ReadCOT = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserSeams.ParseCombat = [](CGXParser& p) { return ReadAnyBlock(p) == 0 ? 1 : 0; };
+    gParserSeams.ReadEventDatabase = [](const char*) {};
+    gParserSeams.EventHistoryList = [] { return &EventHistory(); };
+    gParserSeams.SleepingEventList = [] { return &SleepingEvents(); };
+    gParserSeams.ReadMission = [](CGXParser& p, int id) {
+        return id == 0 ? CGXParserSeams::kNoSuchCountry : ReadAnyBlock(p);
+    };
 }
 
 } // namespace vt2fuzz

@@ -22,36 +22,6 @@
 
 namespace {
 
-CList<CGXID> g_history;
-CList<CGXID> g_sleeping;
-
-using vt2fuzz::ReadAnyBlock;
-
-int ReadAny(CGXParser& p) { return ReadAnyBlock(p); }
-int ReadNumbered(CGXParser& p, int) { return ReadAnyBlock(p); }
-
-void InstallStandIns()
-{
-    gParserSeams.MusicUpdate = [] {};
-    gParserSeams.NetworkReceiveTick = [] {};
-    gParserSeams.ReadCountry = ReadNumbered;
-    gParserSeams.AdvanceLoadingBar = [] {};
-    gParserSeams.ReadProvince = ReadNumbered;
-    gParserSeams.ReadGlobalData = ReadAny;
-    gParserSeams.ReadEYR = ReadAny;
-    gParserSeams.ReadInterface = ReadAny;
-    gParserSeams.ReadMecenat = ReadAny;
-    gParserSeams.ReadHeader = ReadAny;
-    gParserSeams.ReadCOT = ReadAny;
-    gParserSeams.ParseCombat = [](CGXParser& p) { return ReadAnyBlock(p) == 0 ? 1 : 0; };
-    gParserSeams.ReadEventDatabase = [](const char*) {};
-    gParserSeams.EventHistoryList = [] { return &g_history; };
-    gParserSeams.SleepingEventList = [] { return &g_sleeping; };
-    gParserSeams.ReadMission = [](CGXParser& p, int id) {
-        return id == 0 ? CGXParserSeams::kNoSuchCountry : ReadAnyBlock(p);
-    };
-}
-
 // Writes name = "<text>" and checks that it reads back as that statement.
 void CheckStringRoundTrip(const uint8_t* data, size_t size)
 {
@@ -87,7 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    InstallStandIns();
+    vt2fuzz::StepOverTopLevelObjects();
     vt2fuzz::WriteInput("fuzz.txt", data, size);
     try {
         CGXParser parser("fuzz.txt", "r");
@@ -95,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const CFatalError&) {
         // A script error: the game's fatal error, as it must be.
     }
-    g_history.RemoveAll();
-    g_sleeping.RemoveAll();
+    vt2fuzz::EventHistory().RemoveAll();
+    vt2fuzz::SleepingEvents().RemoveAll();
     CheckStringRoundTrip(data, size);
     return 0;
 }

@@ -46,7 +46,7 @@ for target in "${targets[@]}"; do
   # Targets that read the script syntax share one dictionary of its words.
   dict=()
   case "$name" in
-    fuzz_lexer|fuzz_parser|fuzz_country) [ -f "$repo/fuzz/script.dict" ] && dict=(-dict="$repo/fuzz/script.dict") ;;
+    fuzz_lexer|fuzz_parser|fuzz_country|fuzz_combat_record) [ -f "$repo/fuzz/script.dict" ] && dict=(-dict="$repo/fuzz/script.dict") ;;
   esac
   log="$work/$name/log.txt"
   echo "run-fuzz: $name for ${seconds}s"

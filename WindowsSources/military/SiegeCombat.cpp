@@ -333,6 +333,10 @@ CGXSiegeCombat::CGXSiegeCombat(DynamicID& id, CProvince* province, const CDate& 
 
 CGXSiegeCombat::~CGXSiegeCombat()
 {
+    // A siege deleted without ending (a loaded siege that lost its
+    // besiegers, the end of a game) takes its garrison, before the combat
+    // lets go of the units it lists.
+    GetGarrison()->DropFortressUnit(true);
     delete m_pSiegeSprite;
     siegeSound.Stop();
 }

@@ -77,6 +77,9 @@ public:
     // Every machine, event 40: the garrison army joins this side.
     void CreateFortressUnit(const CGXID& unit, const CGXID& leader, int infantry, int cavalry, int artillery);
     void DeleteFortressUnit();
+    // The garrison army and its raised leader go; `quiet` while the combat
+    // is being destroyed (the other side may be gone already).
+    void DropFortressUnit(bool quiet);
     // Host: event 42 with the amount, for a city of more than 5000 people.
     void DoCityDamage(float amount);
     // Host: one roll in five lowers the fortress (never below level 1).
@@ -88,10 +91,6 @@ public:
     CProvince* GetProvince() const { return m_pProvince; }
 
 private:
-    // The garrison army and its raised leader go; `quiet` while the combat
-    // is being destroyed (the other side may be gone already).
-    void DropFortressUnit(bool quiet);
-
     CProvince* m_pProvince = nullptr;
     CGXCity* m_pCity = nullptr;
 };

@@ -5,71 +5,53 @@
 namespace SessionSeams {
 namespace {
 
-CDate gStart;
-int32_t gTicksPerDay = 0;
-int gLocalSlot = 0;
-ProvinceLookup gProvince = nullptr;
-LeaderLookup gLeader = nullptr;
-LeaderClear gLeaderClear = nullptr;
-ServerLookup gServer = nullptr;
-CountryLookup gCountry = nullptr;
-ProcessHook gProcess = nullptr;
-SendHook gSend = nullptr;
-ProcessHook gAnimTick = nullptr;
-ProcessHook gInput = nullptr;
+// Every hook and value; default-constructed it is the state of a program
+// that has set none, in place before any constructor runs (routing installs
+// itself from one).
+constinit Saved g;
 
 }  // namespace
 
-CDate GetScenarioStartDate() { return gStart; }
-int32_t GetTicksPerGameDay() { return gTicksPerDay; }
+CDate GetScenarioStartDate() { return g.start; }
+int32_t GetTicksPerGameDay() { return g.ticksPerDay; }
 void SetDateTickBase(const CDate& start, int32_t ticksPerDay)
 {
-    gStart = start;
-    gTicksPerDay = ticksPerDay;
+    g.start = start;
+    g.ticksPerDay = ticksPerDay;
 }
 
-int GetLocalPlayerSlot() { return gLocalSlot; }
-void SetLocalPlayerSlot(int slot) { gLocalSlot = slot; }
+int GetLocalPlayerSlot() { return g.localSlot; }
+void SetLocalPlayerSlot(int slot) { g.localSlot = slot; }
 
-void SetProvinceLookup(ProvinceLookup f) { gProvince = f; }
-void SetLeaderLookup(LeaderLookup f) { gLeader = f; }
-void SetLeaderClear(LeaderClear f) { gLeaderClear = f; }
-void SetServerLookup(ServerLookup f) { gServer = f; }
-void SetCountryLookup(CountryLookup f) { gCountry = f; }
+void SetProvinceLookup(ProvinceLookup f) { g.province = f; }
+void SetLeaderLookup(LeaderLookup f) { g.leader = f; }
+void SetLeaderClear(LeaderClear f) { g.leaderClear = f; }
+void SetServerLookup(ServerLookup f) { g.server = f; }
+void SetCountryLookup(CountryLookup f) { g.country = f; }
 
-CIdentity* FindProvince(uint32_t number) { return gProvince ? gProvince(number) : nullptr; }
-CIdentity* FindLeader(uint32_t number) { return gLeader ? gLeader(number) : nullptr; }
+CIdentity* FindProvince(uint32_t number) { return g.province ? g.province(number) : nullptr; }
+CIdentity* FindLeader(uint32_t number) { return g.leader ? g.leader(number) : nullptr; }
 void ClearLeader(uint32_t number)
 {
-    if (gLeaderClear)
-        gLeaderClear(number);
+    if (g.leaderClear)
+        g.leaderClear(number);
 }
-CGXStaticObject* FindServer() { return gServer ? gServer() : nullptr; }
-CGXStaticObject* FindCountry(uint32_t number) { return gCountry ? gCountry(number) : nullptr; }
+CGXStaticObject* FindServer() { return g.server ? g.server() : nullptr; }
+CGXStaticObject* FindCountry(uint32_t number) { return g.country ? g.country(number) : nullptr; }
 
-void SetProcessHook(ProcessHook f) { gProcess = f; }
-void SetSendHook(SendHook f) { gSend = f; }
-ProcessHook GetProcessHook() { return gProcess; }
-void SetAnimTickHook(ProcessHook f) { gAnimTick = f; }
-void SetInputHook(ProcessHook f) { gInput = f; }
-ProcessHook GetAnimTickHook() { return gAnimTick; }
-ProcessHook GetInputHook() { return gInput; }
-SendHook GetSendHook() { return gSend; }
+void SetProcessHook(ProcessHook f) { g.process = f; }
+void SetSendHook(SendHook f) { g.send = f; }
+ProcessHook GetProcessHook() { return g.process; }
+void SetAnimTickHook(ProcessHook f) { g.animTick = f; }
+void SetInputHook(ProcessHook f) { g.input = f; }
+ProcessHook GetAnimTickHook() { return g.animTick; }
+ProcessHook GetInputHook() { return g.input; }
+SendHook GetSendHook() { return g.send; }
 
-void ResetAll()
-{
-    gStart = CDate();
-    gTicksPerDay = 0;
-    gLocalSlot = 0;
-    gProvince = nullptr;
-    gLeader = nullptr;
-    gLeaderClear = nullptr;
-    gServer = nullptr;
-    gCountry = nullptr;
-    gProcess = nullptr;
-    gSend = nullptr;
-    gAnimTick = nullptr;
-    gInput = nullptr;
-}
+void ResetAll() { g = Saved{}; }
+
+Saved Save() { return g; }
+
+void Restore(const Saved& saved) { g = saved; }
 
 }  // namespace SessionSeams

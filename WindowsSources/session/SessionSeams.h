@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-class CDate;
+#include "session/Date.h"
+
 class CIdentity;
 class CGXStaticObject;
 class CGXEvent;
@@ -65,5 +66,24 @@ SendHook GetSendHook();
 
 // Restores every hook and value to its default.
 void ResetAll();
+
+// Every hook and value at once, so that whoever sets some for a while (a
+// test's world) can put all of them back as it found them.
+struct Saved {
+    CDate start;
+    int32_t ticksPerDay = 0;
+    int localSlot = 0;
+    ProvinceLookup province = nullptr;
+    LeaderLookup leader = nullptr;
+    LeaderClear leaderClear = nullptr;
+    ServerLookup server = nullptr;
+    CountryLookup country = nullptr;
+    ProcessHook process = nullptr;
+    SendHook send = nullptr;
+    ProcessHook animTick = nullptr;
+    ProcessHook input = nullptr;
+};
+Saved Save();
+void Restore(const Saved& saved);
 
 }  // namespace SessionSeams

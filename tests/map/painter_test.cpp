@@ -57,7 +57,9 @@ protected:
     void SetUp() override
     {
         CGameMap::Init();
-        // A table whose pixel names its row and column.
+        // A table whose pixel names its row and column; the map's own comes
+        // back after the test.
+        std::memcpy(savedShades, CGameMapCodec::ColorShades32, sizeof savedShades);
         for (int r = 0; r < 128; ++r)
             for (int c = 0; c < 64; ++c)
                 CGameMapCodec::ColorShades32[r * 64 + c] = static_cast<uint16_t>(r * 64 + c);
@@ -71,6 +73,7 @@ protected:
         CGameMapCodec::SetDestination(nullptr, 0);
         codec.ShutDownDecode();
         CGameMap::ShutDown();
+        std::memcpy(CGameMapCodec::ColorShades32, savedShades, sizeof savedShades);
     }
     void Load(const std::vector<unsigned char>& code)
     {
@@ -84,6 +87,7 @@ protected:
 
     CGameMapCodec codec;
     std::vector<uint16_t> pixels;
+    uint16_t savedShades[CGameMapCodec::kShadeRows * 64];
 };
 
 TEST_F(PainterTest, AFlatBlockTakesTheProvinceColourLightAndFade)

@@ -118,5 +118,16 @@ TEST_F(SiegeRecord, ASavedSiegeOrAssaultComesBackAsACoverThatItsBesiegersMakeASi
     }
 }
 
+TEST_F(SiegeRecord, ALoadedSiegeWithoutBesiegersTakesItsNewGarrisonWithIt)
+{
+    const CGXID before = CIdentity::CurrentID;
+    ASSERT_NE(Read("combat = { id = { type = 4713 id = 90 } type = cover province = 20 }"), 0);
+    EXPECT_EQ(Siege(), nullptr);
+    EXPECT_EQ(CombatCount(kCity), 0);
+    // Whatever the siege made for its garrison is gone with it.
+    for (uint32_t n = before.number + 1; n <= CIdentity::CurrentID.number; ++n)
+        EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(CGXID(before.type, n))), nullptr) << n;
+}
+
 }  // namespace
 }  // namespace worldtest

@@ -22,6 +22,12 @@ using sessiontest::WriteFile;
 
 namespace {
 
+// A logger reads its level once, at its first line, and any earlier test of
+// this program may write the settings record's first line: the level of the
+// warnings a test below looks for is set before any test runs.
+[[maybe_unused]] const bool gSettingsWarnings =
+    (Hollin::setLoggingPrefValue("Settings.cpp", Hollin::Logging::kWarning), true);
+
 std::mutex gLinesMutex;
 std::vector<std::string> gLines;
 void CaptureLine(const char* line)
@@ -203,7 +209,6 @@ TEST_F(BadInputTest, LeftoversOfKilledSavesAreRemovedButNotThoseOfRunningProcess
 
 TEST_F(BadInputTest, ADamagedSettingsRecordIsKeptBesideTheRebuiltOne)
 {
-    Hollin::setLoggingPrefValue("Settings.cpp", Hollin::Logging::kWarning);
     std::string valid(2368, '\0');
     const int32_t head[3] = {18, 2368, 179};
     std::memcpy(valid.data(), head, sizeof head);

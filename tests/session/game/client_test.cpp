@@ -137,6 +137,7 @@ void EndBox(int32_t player, int32_t other)
 TEST_F(ClientTest, PingGoesToTheSendersSlot)
 {
     gGameHooks.HandlePing = Ping;
+    gPingedSlot = -1;
     auto* e = new CGXIntEvent(_CGXEVT_PING_, BASIC_CLIENT);
     e->GetData()->value = 3;
     client->Update(e);
@@ -147,6 +148,7 @@ TEST_F(ClientTest, PingGoesToTheSendersSlot)
 TEST_F(ClientTest, EndOfGameStopsTheClockAndNeedsNoLocalPlayer)
 {
     gGameHooks.OpenEndBox = EndBox;
+    gEndBoxPlayer = gEndBoxOther = -1;  // an earlier run of this test set them
     InitTimer(15);
     gpTimer->m_bRun = 1;
     auto* e = new CGXCountryEvent(368, BASIC_CLIENT);

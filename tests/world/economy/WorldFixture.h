@@ -23,6 +23,7 @@
 #include "foundation/TextFormat.h"
 #include "foundation/countrydb.h"
 #include "session/Client.h"
+#include "session/GameSeams.h"
 #include "session/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
@@ -31,6 +32,7 @@
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
+#include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
@@ -96,6 +98,11 @@ protected:
         SetGameFoldersForTest(nullptr, nullptr);
         std::error_code ec;
         std::filesystem::remove_all(user, ec);
+        // Whatever the test and the fixtures above set of the session's
+        // hooks (event routing above all) goes back as it was, so the next
+        // test in this program starts from the program's own.
+        SessionSeams::Restore(seams);
+        RoutingSeams::SetSenderCheck(senderCheck);
     }
 
 public:
@@ -186,6 +193,10 @@ public:
     CSettings* settings;
     CGXClient* client;
     CGXTechGroups groups;
+
+private:
+    const SessionSeams::Saved seams = SessionSeams::Save();
+    const RoutingSeams::SenderCheck senderCheck = RoutingSeams::GetSenderCheck();
 };
 
 }  // namespace worldtest
