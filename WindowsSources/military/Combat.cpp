@@ -571,7 +571,6 @@ int CGXCombat::Update(CGXEvent* e)
         if (!m_bEnded) {
             m_bBusy = 1;
             ExecuteCombatPhase();
-            UpdateWar();
             m_bBusy = 0;
         }
         break;
@@ -595,6 +594,9 @@ int CGXCombat::Update(CGXEvent* e)
         m_bBusy = 1;
         HandleCombatResult(d.fire ? kFirePhase : kShockPhase, d.result1, d.result2, d.attacker != 0);
         m_bBusy = was;
+        // Every phase sends a result, and only the host runs the phase: the
+        // wars learn of the battle here, on every machine alike.
+        UpdateWar();
         break;
     }
     case _CGXEVT_KILL_LEADER_:
@@ -938,6 +940,13 @@ void CGXCombat::HandleCombatEnded()
     m_bEnded = 1;
     m_pAttacker->HandleCombatEnded();
     m_pDefender->HandleCombatEnded();
+}
+
+void CGXCombat::CleanupCombat()
+{
+    if (CProvince* provinces = CGameMapProvince::Province)
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i)
+            provinces[i].DeleteCombatList();
 }
 
 void CGXCombat::ForgetUnit(CGXUnit* unit)

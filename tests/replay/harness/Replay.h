@@ -28,7 +28,11 @@
 //   host draws an unset day after announcing him; only its year is
 //   compared) and a generated monarch's fire, shock and siege fields (the
 //   announcement carries the values his kind answers);
-// - a unit's selection and drawing state.
+// - a unit's selection and drawing state;
+// - the order of a province's units (each machine puts its own player's
+//   first): they are compared by id.
+// Each running combat is a record too (kind, phase, each side's morale,
+// losses, retreat, leader and units; the siege values and the garrison).
 // Frames must also be applied on the date they were sent.
 //
 // With VT2_REPLAY_DUMP set to a folder, each replay writes both states and
