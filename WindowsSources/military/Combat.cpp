@@ -943,6 +943,13 @@ void CGXCombat::HandleCombatEnded()
     m_pDefender->HandleCombatEnded();
 }
 
+void CGXCombat::CleanupCombat()
+{
+    if (CProvince* provinces = CGameMapProvince::Province)
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i)
+            provinces[i].DeleteCombatList();
+}
+
 void CGXCombat::ForgetUnit(CGXUnit* unit)
 {
     m_pAttacker->ForgetUnit(unit);

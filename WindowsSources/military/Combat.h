@@ -273,7 +273,10 @@ public:
 
     // --- module hooks ------------------------------------------------------------
     static void InitCombat() {}
-    static void CleanupCombat() {}
+    // The running combats of every province end and go, while the countries
+    // with their cities and units still exist (a siege's garrison leaves its
+    // city as it ends).
+    static void CleanupCombat();
 
     // --- state -----------------------------------------------------------------
     CGXCombatant* GetAttacker() const { return m_pAttacker; }

@@ -150,8 +150,16 @@ int CGXCountry::handleGameStarted(CGXGenericEvent* e)
         if (!u)
             continue;
         u->SetTechSpriteLevel();
-        if (u->GetMorale() < 0.001f)
+        if (u->GetMorale() < 0.001f) {
             u->SetMorale(u->isLand() ? GetLandMorale() : GetNavalMorale());
+            // The morale counts the ruler, whom a client learns of only from
+            // the host's event after its own start: the host's value travels.
+            if (CGXGame::IsHost()) {
+                auto* e = new CGXRetreatMoraleEvent(_CGXEVT_SET_RETREAT_MORALE_, u->GetID());
+                e->GetData()->morale = u->GetMorale();
+                PostExternalEvent(e);
+            }
+        }
         if (CGXNavalUnit* fleet = u->GetFleet(); fleet && !fleet->IsMonthsAtSeaInitialized())
             fleet->SetLastPort(today);
     }

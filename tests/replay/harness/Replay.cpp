@@ -17,14 +17,17 @@
 #include <sstream>
 
 #include "WindowsCompat/MessageBuffer.h"
+#include "foundation/CombatTables.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
 #include "foundation/Random.h"
 #include "foundation/countrydb.h"
+#include "military/Combat.h"
 #include "military/LandUnit.h"
 #include "military/Leader.h"
 #include "military/NavalUnit.h"
+#include "military/SiegeCombat.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"
@@ -199,6 +202,9 @@ public:
             }
         });
 
+        // Start-up loads the combat tables; without them no battle inflicts
+        // a loss.
+        InitDataBase();
         previousSenderCheck = RoutingSeams::GetSenderCheck();
         gIsHost = role == Role::Host;
         gHostCountry = CCountryDB::TagToID(scenario.hostCountry.c_str());
@@ -224,6 +230,7 @@ public:
     }
     ~Machine()
     {
+        KillDataBase();
         program.reset();
         SessionSeams::SetSendHook(nullptr);
         SessionSeams::SetLocalPlayerSlot(0);
@@ -347,6 +354,52 @@ StateRecord UnitRecord(CGXUnit& u)
         s << " " << (l ? IdText(l->GetID()) : std::string("null"));
     s << " }\n";
     return {"unit " + UnitId(&u), s.str()};
+}
+
+// One running combat: its kind and phase, each side's morale, losses,
+// retreat, leader and units, and for the siege kinds the siege values and
+// the garrison. The die a side rolled and the days into the phase are left
+// out: only the host rolls and counts the days.
+std::string SideText(CGXCombatant* side)
+{
+    if (!side)
+        return "none\n";
+    std::ostringstream s;
+    s << "morale = " << Number(side->GetCurrentMorale()) << " menloss = " << Number(side->GetMenLoss())
+      << " moraleloss = " << Number(side->GetMoraleLoss()) << "\n";
+    s << "  done = " << side->IsDone() << " retreating = " << side->IsRetreating() << " to "
+      << side->GetRetreatProvince() << " turnover = " << side->GetTurnoverSize() << "\n";
+    // A generated leader is numbered by each machine: its values identify it.
+    if (const CGXLeader* l = side->GetLeader())
+        s << "  leader = " << (l->IsHistorical() ? IdText(l->GetID()) : std::string("generated")) << " fire "
+          << l->GetFire() << " shock " << l->GetShock() << "\n";
+    else
+        s << "  leader = none\n";
+    s << "  units = { " << (side->GetUnits() ? ListText(*side->GetUnits()) : std::string()) << " }\n";
+    return s.str();
+}
+
+StateRecord CombatRecord(CGXCombat& c)
+{
+    std::ostringstream s;
+    s << "type = " << c.GetType() << " province = " << c.GetProvinceID() << " start = " << DateText(c.startDate)
+      << "\n";
+    s << "phase = " << c.GetPhase() << " ended = " << c.IsEnded()
+      << " major = " << c.IsMajorBattle() << " largest = " << c.GetLargestUnit() << "\n";
+    s << "attacker: " << SideText(c.GetAttacker());
+    s << "defender: " << SideText(c.GetDefender());
+    if (CGXSiegeCombat* siege = c.GetSiegeCombat()) {
+        s << "siege: P = " << siege->GetP() << " D = " << Number(siege->GetInternalD())
+          << " breaches = " << siege->GetBreaches() << " G = " << siege->GetG() << " La = " << siege->GetLa()
+          << " Ld = " << siege->GetLd() << " F = " << siege->GetF() << " T = " << siege->GetT() << "\n";
+        const CGXLandUnit* g = siege->GetGarrison() ? siege->GetGarrison()->GetFortressUnit() : nullptr;
+        if (g)
+            s << "garrison: " << UnitId(g) << " size = " << Number(g->GetInternalTotalSize())
+              << " morale = " << Number(g->GetMorale()) << "\n";
+        else
+            s << "garrison: none\n";
+    }
+    return {"combat " + IdText(static_cast<CGXDynamicObject&>(c).GetID()), s.str()};
 }
 
 // What a saved-game line holds that differs between the machines by design,
@@ -649,6 +702,10 @@ State CaptureState()
                 state.push_back({"units in province " + std::to_string(i), ProvinceListText(*p.units)});
             if (p.port && !p.port->ships.IsEmpty())
                 state.push_back({"ships in port " + std::to_string(i), ListText(p.port->ships) + "\n"});
+            if (p.combats)
+                for (CGXCombat* c : *p.combats)
+                    if (c)
+                        state.push_back(CombatRecord(*c));
         }
     }
     for (CGXCountry* c : CGXCountry::_pCountry)

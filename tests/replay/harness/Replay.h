@@ -34,6 +34,8 @@
 // - a unit's selection and drawing state;
 // - the order of the two players' units in a province's list (each machine
 //   puts its local player's units at the front): they are compared by id.
+// Each running combat is a record too (kind, phase, each side's morale,
+// losses, retreat, leader and units; the siege values and the garrison).
 // Frames must also be applied on the date they were sent.
 //
 // With VT2_REPLAY_DUMP set to a folder, each replay writes both states and
