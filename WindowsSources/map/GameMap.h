@@ -163,6 +163,18 @@ private:
 
     CIncognita Incognita;
     bool m_loaded = false;
+
+    // Which provinces the frame's walks draw, kept for the view it was found
+    // for: the copy and moving passes of a frame, and every frame of a still
+    // view, ask the same of the same boxes.
+    struct ShownView {
+        int32_t worldX = 0, worldY = 0, zoom = 0, left = 0, top = 0, width = 0, height = 0;
+        const void* provinces = nullptr;
+        bool operator==(const ShownView&) const = default;
+    };
+    void RefreshShownProvinces();
+    std::vector<uint8_t> m_shown;
+    ShownView m_shownView;
 };
 
 extern CGameMapView* gpMap;
