@@ -118,13 +118,14 @@ void AdjustGarrisonMorale(const CProvince& p)
     CGXUnit* garrison = units && !units->IsEmpty() ? *units->Begin() : nullptr;
     if (!garrison)
         return;
-    const bool changed = garrison->AdjustMorale();
+    garrison->AdjustMorale();
     siege->CalcMorale();
-    if (changed) {
-        auto* e = new CGXRetreatMoraleEvent(_CGXEVT_SET_RETREAT_MORALE_, garrison->GetID());
-        e->GetData()->morale = garrison->GetMorale();
-        PostExternalEvent(e);
-    }
+    // Sent even when the garrison's morale stays: the other machines take
+    // both sides' morale from their units on it, at this point of the
+    // month's events, as the host just did.
+    auto* e = new CGXRetreatMoraleEvent(_CGXEVT_SET_RETREAT_MORALE_, garrison->GetID());
+    e->GetData()->morale = garrison->GetMorale();
+    PostExternalEvent(e);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -304,6 +306,25 @@ std::string ListText(const CGXUnitList& list)
     std::string out;
     for (CGXUnit* unit : list)
         out += (out.empty() ? "" : " ") + (unit ? UnitId(unit) : std::string("null"));
+    return out;
+}
+
+// A province's list by id: each machine puts its own player's arrivals
+// first.
+std::string SortedListText(const CGXUnitList& list)
+{
+    std::vector<std::pair<CGXID, std::string>> units;
+    for (CGXUnit* unit : list)
+        if (unit) {
+            const CGXID id = static_cast<const CGXDynamicObject*>(unit)->GetID();
+            units.push_back({id, UnitId(unit)});
+        }
+    std::sort(units.begin(), units.end(), [](const auto& a, const auto& b) {
+        return a.first.type != b.first.type ? a.first.type < b.first.type : a.first.number < b.first.number;
+    });
+    std::string out;
+    for (const auto& [id, text] : units)
+        out += (out.empty() ? "" : " ") + text;
     return out;
 }
 
@@ -616,7 +637,7 @@ State CaptureState()
         for (int i = 0; i < CGameMapProvince::kProvinces; ++i) {
             const CProvince& p = provinces[i];
             if (p.units && !p.units->IsEmpty())
-                state.push_back({"units in province " + std::to_string(i), ListText(*p.units) + "\n"});
+                state.push_back({"units in province " + std::to_string(i), SortedListText(*p.units) + "\n"});
             if (p.port && !p.port->ships.IsEmpty())
                 state.push_back({"ships in port " + std::to_string(i), ListText(p.port->ships) + "\n"});
         }

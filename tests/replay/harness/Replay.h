@@ -28,7 +28,9 @@
 //   host draws an unset day after announcing him; only its year is
 //   compared) and a generated monarch's fire, shock and siege fields (the
 //   announcement carries the values his kind answers);
-// - a unit's selection and drawing state.
+// - a unit's selection and drawing state, and the order of a province's
+//   unit list (each machine puts its own player's arrivals first; the list
+//   is compared by unit id).
 // Frames must also be applied on the date they were sent.
 //
 // With VT2_REPLAY_DUMP set to a folder, each replay writes both states and
