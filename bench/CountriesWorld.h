@@ -3,14 +3,8 @@
 // user folder.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
-#include "foundation/GamePaths.h"
-#include "foundation/Lexer.h"
-#include "foundation/NewText.h"
+#include "SampleSession.h"
 #include "session/PlayerStandIns.h"
-#include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/City.h"
@@ -25,17 +19,9 @@ constexpr int kCountries = 60;
 
 // The sample world's land shared among 60 countries in bands of provinces;
 // every third land province holds a city.
-struct World {
-    explicit World(const char* folder)
+struct World : StartUp {
+    explicit World(const char* folder) : StartUp(folder)
     {
-        user = std::filesystem::temp_directory_path() / folder;
-        std::filesystem::create_directories(user);
-        std::string data = GetDataFolder();
-        SetGameFoldersForTest(data.c_str(), user.string().c_str());
-        CLexer::InitTokens();
-        TextStrings.Init(GXLANGUAGE_0);
-        settings.InitSettings();
-        gpSettings = &settings;
         InitTimer(15);
         gpTimer->SetDate(CDate(0, 0, 1500));
         CGXReligion::InitReligionDB();
@@ -77,11 +63,7 @@ struct World {
         CGameMapProvince::ShutDownProvinces();
         CGameMap::ShutDown();
         KillTimer();
-        gpSettings = nullptr;
-        std::filesystem::remove_all(user);
     }
-    std::filesystem::path user;
-    CSettings settings;
 };
 
 }  // namespace benchworld

@@ -9,20 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
-#include <string>
 
-#include "foundation/GamePaths.h"
-#include "foundation/Lexer.h"
-#include "foundation/NewText.h"
-#include "foundation/countrydb.h"
+#include "SampleSession.h"
 #include "session/Client.h"
 #include "session/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
 #include "session/Scheduler.h"
-#include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/Alliance.h"
@@ -37,18 +31,9 @@
 
 namespace {
 
-struct DiplomacyWorld {
-    DiplomacyWorld()
+struct DiplomacyWorld : benchworld::StartUp {
+    DiplomacyWorld() : StartUp("vt2_bench_diplomacy")
     {
-        user = std::filesystem::temp_directory_path() / "vt2_bench_diplomacy";
-        std::filesystem::create_directories(user);
-        std::string data = GetDataFolder();
-        SetGameFoldersForTest(data.c_str(), user.string().c_str());
-        CLexer::InitTokens();
-        TextStrings.Init(GXLANGUAGE_0);
-        CCountryDB::Init();
-        gpSettings = new CSettings;
-        gpSettings->InitSettings();
         CGXID nobody;
         CIdentity::TotalInit(nobody);
         InitTimer(15);
@@ -111,11 +96,7 @@ struct DiplomacyWorld {
             c = nullptr;
         }
         KillTimer();
-        delete gpSettings;
-        gpSettings = nullptr;
-        std::filesystem::remove_all(user);
     }
-    std::filesystem::path user;
     CGXCOTCalcProcess process;
 };
 

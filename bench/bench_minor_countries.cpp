@@ -7,21 +7,14 @@
 
 #include "military/LandUnit.h"
 
-#include <filesystem>
-#include <string>
-
-#include "foundation/GamePaths.h"
-#include "foundation/Lexer.h"
-#include "foundation/NewText.h"
+#include "SampleSession.h"
 #include "foundation/Random.h"
-#include "foundation/countrydb.h"
 #include "session/EventClasses.h"
 #include "session/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
-#include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/MinorCountryClasses.h"
@@ -38,18 +31,9 @@ int Deliver(CGXEvent* e)
     return 0;
 }
 
-struct MinorWorld {
-    MinorWorld()
+struct MinorWorld : benchworld::StartUp {
+    MinorWorld() : StartUp("vt2_bench_special")
     {
-        user = std::filesystem::temp_directory_path() / "vt2_bench_special";
-        std::filesystem::create_directories(user);
-        std::string data = GetDataFolder();
-        SetGameFoldersForTest(data.c_str(), user.string().c_str());
-        CLexer::InitTokens();
-        TextStrings.Init(GXLANGUAGE_0);
-        CCountryDB::Init();
-        gpSettings = new CSettings;
-        gpSettings->InitSettings();
         CGXID nobody;
         CIdentity::TotalInit(nobody);
         InitTimer(15);
@@ -104,11 +88,7 @@ struct MinorWorld {
         }
         SessionSeams::SetProcessHook(nullptr);
         KillTimer();
-        delete gpSettings;
-        gpSettings = nullptr;
-        std::filesystem::remove_all(user);
     }
-    std::filesystem::path user;
     CGXNativeServer natives;
     CGXRebels* rebels = nullptr;
     CGXPirates* pirates = nullptr;

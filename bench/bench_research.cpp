@@ -3,34 +3,19 @@
 // every country). Goal: well under 1 ms for all 340 countries. Reports only.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
 
-#include "foundation/GamePaths.h"
-#include "foundation/Lexer.h"
-#include "foundation/NewText.h"
-#include "foundation/countrydb.h"
+#include "SampleSession.h"
 #include "session/Client.h"
 #include "session/GlobalHelpers.h"
-#include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
 #include "world/TechnologySet.h"
 
 namespace {
 
-struct ResearchWorld {
-    ResearchWorld()
+struct ResearchWorld : benchworld::StartUp {
+    ResearchWorld() : StartUp("vt2_bench_research")
     {
-        user = std::filesystem::temp_directory_path() / "vt2_bench_research";
-        std::filesystem::create_directories(user);
-        std::string data = GetDataFolder();
-        SetGameFoldersForTest(data.c_str(), user.string().c_str());
-        CLexer::InitTokens();
-        TextStrings.Init(GXLANGUAGE_0);
-        CCountryDB::Init();
-        gpSettings = new CSettings;
-        gpSettings->InitSettings();
         InitTimer(15);
         gpTimer->SetDate(CDate(0, 0, 1600));
         CGXReligion::InitReligionDB();
@@ -63,11 +48,7 @@ struct ResearchWorld {
             c = nullptr;
         }
         KillTimer();
-        delete gpSettings;
-        gpSettings = nullptr;
-        std::filesystem::remove_all(user);
     }
-    std::filesystem::path user;
     CGXTechGroups groups;
 };
 

@@ -4,59 +4,19 @@
 // pass. Reports only.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "foundation/GamePaths.h"
-#include "foundation/Lexer.h"
-#include "foundation/NewText.h"
-#include "foundation/countrydb.h"
+#include "SampleSession.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/UnitServer.h"
 #include "nations/Country.h"
-#include "session/EventRouting.h"
-#include "session/Game.h"
-#include "session/Global.h"
-#include "session/GlobalHelpers.h"
-#include "session/Scheduler.h"
-#include "session/Settings.h"
-#include "session/Timer.h"
 #include "world/Province.h"
 
 namespace {
 
-struct ServersWorld {
-    ServersWorld()
-    {
-        user = std::filesystem::temp_directory_path() / "vt2_bench_servers";
-        std::filesystem::create_directories(user);
-        std::string data = GetDataFolder();
-        SetGameFoldersForTest(data.c_str(), user.string().c_str());
-        CLexer::InitTokens();
-        TextStrings.Init(GXLANGUAGE_0);
-        CCountryDB::Init();
-        gpSettings = new CSettings;
-        gpSettings->InitSettings();
-        gGlobal.Init();
-        InitTimer(15);
-        InstallEventRouting();
-        ClearCountryControl();
-        gCountryControl[1] = 1;
-        new CGXGame("Scenarios/discovery.gxg", 1);
-        PlaceUnits();
-    }
-    ~ServersWorld()
-    {
-        delete gpGame;
-        gEventScheduler.Erase();
-        KillTimer();
-        gGlobal.DeInit();
-        delete gpSettings;
-        gpSettings = nullptr;
-        std::filesystem::remove_all(user);
-    }
+struct ServersWorld : benchworld::SampleGame {
+    ServersWorld() : SampleGame("vt2_bench_servers") { PlaceUnits(); }
 
     // A sea province to park fleets in.
     static int FirstSea()
@@ -110,7 +70,6 @@ struct ServersWorld {
         gEventScheduler.Erase();
     }
 
-    std::filesystem::path user;
     std::vector<CGXLandUnit*> armies;
     std::vector<CGXNavalUnit*> fleets;
 };

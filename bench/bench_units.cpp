@@ -162,8 +162,16 @@ struct Spread {
             if (sea == 1)
                 sea = FirstProvince(false);
         }
+        // The supply the game traces each month: an army in supply does not
+        // loot.
+        for (int c = 1; c <= kCountries; ++c)
+            CProvince::UpdateAllSupply(CGXCountry::_pCountry[c]);
+        for (CGXUnit* u : owned)
+            if (CGXLandUnit* a = u->GetArmy(); a && !a->HasSupply() && a->CanLoot())
+                ++looting;
     }
     std::vector<CGXUnit*> owned;
+    int looting = 0;
 };
 
 void BM_AttritionOf2000Units(benchmark::State& state)
@@ -175,6 +183,7 @@ void BM_AttritionOf2000Units(benchmark::State& state)
             sum += u->GetAttritionLosses();
         benchmark::DoNotOptimize(sum);
     }
+    state.counters["looting"] = spread.looting;
 }
 BENCHMARK(BM_AttritionOf2000Units)->Unit(benchmark::kMillisecond);
 

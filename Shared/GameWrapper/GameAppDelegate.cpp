@@ -19,6 +19,7 @@
 #include "GameWrapper/mainWrapper.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
+#include "WindowsCompat/Icons.h"
 #include "WindowsCompat/Time.h"
 #include "WindowsCompat/WinUser.h"
 
@@ -118,6 +119,7 @@ int GameAppDelegate::run() {
   applicationDidFinishLaunching();
   setKeyModifierSource(nullptr);
   setSelectWindowHandler(nullptr);
+  releaseIcons();
   keepGraphicsDriverLoaded();
   SDL_Quit();
   return exitStatus;

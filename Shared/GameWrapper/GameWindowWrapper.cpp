@@ -8,6 +8,7 @@
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/ShellStrings.h"
 #include "GameWrapper/mainWrapper.h"
+#include "WindowsCompat/Icons.h"
 #include "WindowsCompat/Time.h"
 #include "WindowsCompat/WinUser.h"
 
@@ -43,17 +44,33 @@ void logExcept(const char* level, const osExcept& e) {
   if (log.isEnabled(Logging::kError)) log.message(level, e);
 }
 
+// The window's large icon, set through WM_SETICON, goes to the current game
+// window (and to its desktop window once that is open).
+void showWindowIcon(SDL_Surface* icon) {
+  if (gLastWind) gLastWind->showIcon(icon);
+}
+
 }  // namespace
 
 SDL_GLContext getStageGLContext() { return gStageContext; }
 
 BasicHWNDImp::BasicHWNDImp(int width, int height, const char* name) : mWidth(width), mHeight(height), mName(name) {
   gLastWind = this;
+  shownIcon = currentWindowIcon();
+  setWindowIconSink(&showWindowIcon);
 }
 
 BasicHWNDImp::~BasicHWNDImp() {
   if (window || context) close();
-  if (gLastWind == this) gLastWind = nullptr;
+  if (gLastWind == this) {
+    gLastWind = nullptr;
+    setWindowIconSink(nullptr);
+  }
+}
+
+void BasicHWNDImp::showIcon(SDL_Surface* icon) {
+  shownIcon = icon;
+  if (window && icon) SDL_SetWindowIcon(window, icon);
 }
 
 void BasicHWNDImp::openOnAdapter(int displayIndex, float width, float height, int depth, bool fullscreen) {
@@ -175,6 +192,7 @@ void BasicHWNDImp::makeToState(ScreenState& state, int displayIndex) {
   }
   if (window == nullptr) HX_THROW_OS("Unable to find a pixel format matching these specifications.", -1);
   if (context == nullptr) HX_THROW_OS("Unable to create an OpenGL context.", -1);
+  if (shownIcon) SDL_SetWindowIcon(window, shownIcon);
   theView = std::make_unique<GameOpenGLView>();
   theView->setCursorControl(&gCursorControl);
   theView->viewDidMoveToWindow(state.mWide, state.mHigh);

@@ -90,6 +90,11 @@ class BasicHWNDImp {
   void startTemporaryWindowedMode();
   void doneTemporaryWindowedMode();
 
+  // The window's icon (WM_SETICON's large icon): shown on the desktop window
+  // now and whenever it is opened again.
+  void showIcon(SDL_Surface* icon);
+  SDL_Surface* icon() const { return shownIcon; }
+
   int mWidth;
   int mHeight;
   const char* mName;
@@ -109,6 +114,7 @@ class BasicHWNDImp {
   int stateUsed = 0;
   bool mWaitPanel = false;
   bool mWaitShown = false;
+  SDL_Surface* shownIcon = nullptr;
 };
 
 extern BasicHWNDImp* gLastWind;

@@ -74,4 +74,17 @@ void NativeBitmapRender::Unlock(const DRect* changed) {
   }
 }
 
+namespace {
+DRect gClipRect;
+}  // namespace
+
+void GetGWorld(const OffscreenWorld** port, void** device) {
+  if (port) *port = NativeBitmapRender::currentPort();
+  if (device) *device = nullptr;
+}
+
+void ClipRect(const DRect* rect) { gClipRect = rect ? *rect : DRect{}; }
+
+DRect currentClipRect() { return gClipRect; }
+
 }  // namespace Hollin

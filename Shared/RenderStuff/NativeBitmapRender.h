@@ -66,6 +66,16 @@ class NativeBitmapRender {
   static const OffscreenWorld* sCurrentPort;
 };
 
+// The current drawing port and its clip rectangle, the two things of the
+// desktop's drawing state the game asks for. The port is the off-screen
+// world locked for drawing, or null for the window's own port; there is no
+// graphics device apart from it here, so the device answered is null.
+void GetGWorld(const OffscreenWorld** port, void** device);
+// Keeps the clip rectangle of drawing through the port (null: none). Nothing
+// draws through a port here, so the rectangle is only kept.
+void ClipRect(const DRect* rect);
+DRect currentClipRect();
+
 // The device context a surface hands out.
 class HDCImp {
  public:

@@ -99,9 +99,6 @@ HANDLE CreateFileA(LPCSTR, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD, HAN
 HANDLE LocalFree(HANDLE) { return nullptr; }
 DWORD GetCurrentDirectoryA(DWORD, LPSTR) { return 0; }
 HMODULE GetModuleHandleA(LPCSTR) { return nullptr; }
-HANDLE LoadImageA(HINSTANCE, LPCSTR, UINT, int, int, UINT) {
-  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
-}
 
 LPSTR GetCommandLineA() {
   static char line[] = "game.app";

@@ -149,7 +149,8 @@ HANDLE LocalFree(HANDLE memory);
 // No current directory is reported; the buffer is untouched.
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 HMODULE GetModuleHandleA(LPCSTR name);
-// Answers -1.
+// An icon resource the program registered (WindowsCompat/Icons.h) answers
+// its handle, or null when its picture cannot be loaded; everything else -1.
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 LPSTR GetCommandLineA();
 // ".\game.exe" cut to the buffer (always terminated) for the null module;

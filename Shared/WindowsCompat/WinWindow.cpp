@@ -2,6 +2,7 @@
 // the message box and the cursor query.
 #include <cmath>
 
+#include "WindowsCompat/Icons.h"
 #include "WindowsCompat/WinUser.h"
 
 namespace Windows {
@@ -52,7 +53,11 @@ BOOL EndDialog(HWND, int) { return 0; }
 LONG GetWindowLongA(HWND, int) { return 0; }
 BOOL AdjustWindowRect(RECT*, DWORD, BOOL) { return 0; }
 BOOL AdjustWindowRectEx(RECT*, DWORD, BOOL, DWORD) { return 1; }
-LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
+// Of the default handling only the window's icon has a meaning here.
+LRESULT DefWindowProcA(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETICON) return setWindowIcon(wParam, lParam);
+  return 0;
+}
 DWORD GetClassLongA(HWND, int) { return 0; }
 LONG SetWindowLongA(HWND, int, LONG) { return 0; }
 BOOL SetWindowPlacement(HWND, const void*) { return 0; }

@@ -6,6 +6,7 @@
 
 #include "Elements/GX2Settings.h"
 #include "Elements/Logging.h"
+#include "RenderStuff/NativeBitmapRender.h"
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
 #include "foundation/History.h"
@@ -500,6 +501,14 @@ void CDirectDraw::ShutDown()
     }
 }
 
-// QuickDraw's port and clip rectangle have no counterpart here: the window
-// layer clips to the screen size itself.
-void GetWindowGraphicEnvironment() {}
+// The window's drawing port and device, taken once after the window is shown
+// and kept for code that draws through the desktop's port (none yet).
+const Hollin::OffscreenWorld* gWindowPort = nullptr;
+void* gWindowDevice = nullptr;
+
+void GetWindowGraphicEnvironment()
+{
+    Hollin::GetGWorld(&gWindowPort, &gWindowDevice);
+    const Hollin::DRect screen{0, 0, gScreenWidth, gScreenHeight};
+    Hollin::ClipRect(&screen);
+}

@@ -94,4 +94,6 @@ public:
     static inline CRect lastCursorRect;
 };
 
+// Takes the window's drawing port and device and clips drawing through the
+// port to the screen size of the settings.
 void GetWindowGraphicEnvironment();

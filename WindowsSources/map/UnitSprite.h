@@ -104,6 +104,12 @@ public:
     UnitDirection direction = kNoDirection;
     int32_t level = 1;
 
+    // Unit stack drawing
+    // seam: map sprites -- the combat appearance switch: on while a stack in
+    // combat draws the sprite; the picture looks the same until the map
+    // sprites have a combat look
+    int32_t combatAppearance = 0;
+
 private:
     struct Node {
         UnitSpriteDescriptor key;

@@ -7,6 +7,7 @@
 
 #include "foundation/NewText.h"
 #include "foundation/TextFormat.h"
+#include "map/SpriteWorld.h"
 #include "map/StatusBar.h"
 #include "map/UnitSprite.h"
 #include "military/LandUnit.h"
@@ -230,6 +231,8 @@ bool CGXNavalUnit::IsBlockading() const
 
 // ----------------------------------------------------------------- ports
 
+int CGXNavalUnit::GetFlagZoomShift() const { return m_pFlag->scaleShift; }
+
 CGXUnitList* CGXNavalUnit::GetProvinceUnitList()
 {
     CProvince* p = GetProvince();
@@ -257,11 +260,12 @@ void CGXNavalUnit::SetInProvince(int province)
         return;  // a fleet enters land only where there is a port
     if (CProvince* from = GetProvince())
         if (from->port) {
-            m_flagZoomShift = 0;
+            m_pFlag->scaleShift = 0;
             m_lastPort = CGXGame::GetCurrentDate();
         }
     if (to && to->port) {
-        m_flagZoomShift = 1;
+        // In port the flag is drawn at half size, closer to its ships.
+        m_pFlag->scaleShift = 1;
         const CPoint at = to->port->GetPosition();
         sprite->MoveTo(at.x, at.y);
         warships = static_cast<float>(Up(warships));

@@ -97,7 +97,7 @@ protected:
 public:
 
     // The flag sprite's zoom shift: 1 while the fleet lies in port.
-    int GetFlagZoomShift() const { return m_flagZoomShift; }
+    int GetFlagZoomShift() const;
 
 private:
     bool HasOwnCoast(const CProvince& province) const;
@@ -110,5 +110,4 @@ private:
     CGXUnitList* m_pOnBoard;  // owned list; the armies are the owner's
     CDate m_lastPort;
     int32_t m_bRemainOnBoard = 1;
-    int32_t m_flagZoomShift = 0;
 };

@@ -5,6 +5,7 @@
 #include "foundation/Fatal.h"
 #include "map/Terrain.h"
 #include "military/NavalUnit.h"
+#include "military/PathReach.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"
@@ -60,25 +61,26 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
     if (s_searching)
         _AssertRelease("CGXPath::Find: a search from %d to %d started inside another search", from.id, to.id);
     RemoveAll();
-    if (!IsValidArgument(unit, from, to))
+    if (!IsValidArgument(unit, from, to) || ProvesNoRoute(from, to))
         return false;
     // Whatever way the search ends, the provinces and the open set are left
     // clean for the next one.
     struct Done {
-        CProvince& start;
         ~Done()
         {
-            Cleanup(start);
+            ForgetTouched();
             s_searching = false;
         }
-    } done{from};
+    } done;
     s_searching = true;
+    Touch(from);
     from.pathPrevious = nullptr;
     NewHead(from);
     from.pathCost = 0.0f;
     from.pathEstimate = EstimateDistCost(unit, from, to);
     from.pathState |= kInOpenSet | kStartMark;
     _Heap.Push(&from);
+    CProvince* const map = CGameMapProvince::Province;
     while (!_Heap.IsEmpty()) {
         CProvince& current = *_Heap.Pop();
         current.pathState &= ~kInOpenSet;
@@ -92,15 +94,17 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
             // per map province and no more.
             if (!CProvince::IsMapProvince(entry.id))
                 continue;
-            CProvince& neighbour = *CProvince::GetProvince(entry.id);
+            CProvince& neighbour = map[entry.id];
             // A start whose estimate is 0 would count as unvisited; taking
-            // a predecessor would close a loop of predecessors.
-            if (neighbour.pathState & kStartMark)
+            // a predecessor would close a loop of predecessors. (The start
+            // alone carries the start mark.)
+            if (&neighbour == &from)
                 continue;
             if (!IsValidTarget(unit, to, current, neighbour, entry))
                 continue;
             const float cost = current.pathCost + CalcCost(unit, current, neighbour, entry);
             if (neighbour.pathEstimate <= kUnvisited || cost < neighbour.pathCost) {
+                Touch(neighbour);
                 neighbour.pathPrevious = &current;
                 NewHead(neighbour);
                 neighbour.pathCost = cost;
@@ -113,6 +117,27 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
         }
     }
     return false;
+}
+
+void CGXPath::Touch(CProvince& province)
+{
+    if (province.pathState & kTouched)
+        return;
+    province.pathState |= kTouched;
+    s_touched[s_touchedCount++] = &province;
+}
+
+void CGXPath::ForgetTouched()
+{
+    for (int i = 0; i < s_touchedCount; ++i) {
+        CProvince& p = *s_touched[i];
+        p.pathPrevious = nullptr;
+        p.pathCost = 0.0f;
+        p.pathEstimate = 0.0f;
+        p.pathState = 0;
+    }
+    s_touchedCount = 0;
+    _Heap.Clear();
 }
 
 void CGXPath::ConstructPath(CProvince& reached)
@@ -295,6 +320,11 @@ bool CGXLandPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current
     return UnitHasAccess(unit, neighbour);
 }
 
+bool CGXLandPath::ProvesNoRoute(CProvince& from, CProvince& to)
+{
+    return CGXPathReach::ProvesNoRoute(CGXPathReach::kLand, from, to);
+}
+
 float CGXLandPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
 {
     float cost = CGXPath::CalcCost(unit, current, neighbour, adjacent);
@@ -328,6 +358,11 @@ bool CGXExploreLandPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& 
     return neighbour.id == to.id || !IsWater(neighbour);
 }
 
+bool CGXExploreLandPath::ProvesNoRoute(CProvince& from, CProvince& to)
+{
+    return CGXPathReach::ProvesNoRoute(CGXPathReach::kLand, from, to);
+}
+
 float CGXExploreLandPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)
 {
     float cost = CGXPath::CalcCost(unit, current, neighbour, adjacent);
@@ -356,6 +391,11 @@ bool CGXNavalPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& curren
         return true;
     return (current.port && current.portSeaZone == neighbour.id) ||
            (neighbour.port && neighbour.portSeaZone == current.id);
+}
+
+bool CGXNavalPath::ProvesNoRoute(CProvince& from, CProvince& to)
+{
+    return CGXPathReach::ProvesNoRoute(CGXPathReach::kNaval, from, to);
 }
 
 float CGXNavalPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)

@@ -63,6 +63,12 @@ public:
     virtual float EstimateDistCost(CGXUnit* unit, CProvince& province, CProvince& to);
     // Called whenever a province gets a new predecessor, and once for the start.
     virtual void NewHead(CProvince&) {}
+    // True only when the map alone shows that no step of this policy leads
+    // from `from` to `to` (see PathReach.h); the search then ends at once
+    // with no route. A policy whose steps are not all army steps onto land
+    // or the goal, or all fleet steps at sea and between a coast and its sea
+    // zone, must answer false.
+    virtual bool ProvesNoRoute(CProvince&, CProvince&) { return false; }
 
     // --- the search ----------------------------------------------------------
     // True when a route was found (the list holds it); false leaves the list
@@ -103,14 +109,25 @@ protected:
     static constexpr int32_t kInOpenSet = 1;
     static constexpr int32_t kCrossedSea = 2;
     static constexpr int32_t kStartMark = 4;
+    static constexpr int32_t kTouched = 8;  // listed for the clean-up
 
 private:
+    // Lists a province whose search state the search sets, once.
+    static void Touch(CProvince& province);
+    // Zeroes the search state of every listed province and empties the
+    // open set.
+    static void ForgetTouched();
+
     static inline bool s_searching = false;
+    // Every map province at most once, and the start.
+    static inline CProvince* s_touched[kOpenSetSize + 8] = {};
+    static inline int s_touchedCount = 0;
 };
 
 // An army on land: into water only as the last step onto a coastal sea.
 class CGXLandPath : public CGXPath {
 public:
+    bool ProvesNoRoute(CProvince& from, CProvince& to) override;
     CGXLeaderType GetExplorationLeader() const override { return GXLEADER_CONQUISTADOR; }
     bool IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to) override;
     bool IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
@@ -127,6 +144,7 @@ public:
 
 class CGXExploreLandPath : public CGXPath {
 public:
+    bool ProvesNoRoute(CProvince& from, CProvince& to) override;
     CGXLeaderType GetExplorationLeader() const override { return GXLEADER_CONQUISTADOR; }
     bool IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to) override;
     bool IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
@@ -137,6 +155,7 @@ public:
 // A fleet: over sea, in and out of ports by their sea zone.
 class CGXNavalPath : public CGXPath {
 public:
+    bool ProvesNoRoute(CProvince& from, CProvince& to) override;
     CGXLeaderType GetExplorationLeader() const override { return GXLEADER_EXPLORER; }
     bool IsValidArgument(CGXUnit* unit, CProvince& from, CProvince& to) override;
     bool IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,

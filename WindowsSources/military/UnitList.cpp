@@ -570,19 +570,6 @@ void CGXUnitList::UpdateExiled()
     }
 }
 
-int CGXUnitList::Update(CGXEvent* event)
-{
-    for (auto it = Last(); !it.IsEnd(); it = it.Prev()) {
-        CGXUnit* u = *it;
-        u->sprite->Update(event);
-        if (CGXNavalUnit* f = u->GetFleet())
-            if (CGXUnitList* aboard = f->GetUnitsOnBoardList())
-                for (auto a = aboard->Last(); !a.IsEnd(); a = a.Prev())
-                    (*a)->sprite->Update(event);
-    }
-    return 0;
-}
-
 // ------------------------------------------------------ armies and fleets
 
 void CGXArmyList::Append(CGXLandUnit* army) { CList<CGXUnit*>::Append(army); }

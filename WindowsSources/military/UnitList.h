@@ -11,6 +11,7 @@
 #include "foundation/List.h"
 #include "nations/UnitForces.h"
 #include "session/Identity.h"
+#include "session/Point.h"
 
 class CGXUnit;
 class CGXLandUnit;
@@ -20,8 +21,12 @@ class CGXLeader;
 class CGXEvent;
 class CProvince;
 class CGXCombat;
+class CGXSelectedUnitList;
+class CSpriteWorld;
 
 using CGXCountryID = int32_t;
+using CGXDrawType = int;
+enum UnitStackType : int32_t;
 
 
 class CGXUnitList : public CList<CGXUnit*> {
@@ -102,10 +107,35 @@ public:
     // Armies standing where their owner has no access become exiled.
     void UpdateExiled();
     void SetHighlighted(CGXUnit*) {}
-    // Hands an event to the pictures of the listed units (the unit drawing
-    // takes it from there); answers 0.
+
+    // --- the stack on the map (military/UnitListDrawing.cpp) -----------------
+    // The flags of one layer, at most nine, spread left and right above the
+    // units; a selected unit of any layer makes the status bars show.
+    virtual void DrawFlags(UnitStackType layer, bool combat, bool quiet);
+    // One layer: its flags, the picture of its largest unit with the layer's
+    // size beside it, and the status bars of its units while the list shows
+    // a selection. A quiet list (a port's fleets) draws no unit picture: the
+    // harbour stands for them.
+    virtual void DrawStack(UnitStackType layer, bool combat, bool quiet);
+    // The four layers in the order standing, moving, defenders, attackers;
+    // the standing layer takes the combat look while the list is in combat.
+    virtual void Draw(CGXDrawType type, bool quiet);
+    // Hands an event (the animation tick) to the flags and pictures of the
+    // listed units and of the armies aboard their fleets, tail first;
+    // answers 0.
     virtual int Update(CGXEvent* event);
     void UpdateSprites(CGXEvent* event) { Update(event); }
+    // Marks, at its status bar, each unit of this list that the selection
+    // holds and that stands in a province on screen the player knows.
+    virtual void DrawSelected(CGXDrawType type, CGXSelectedUnitList& selection, CSpriteWorld* marker);
+    // The first unit whose status bar lies under the screen point; null for
+    // none.
+    virtual CGXUnit* GetStatusBarAt(CPoint at);
+    // The first army aboard the first fleet whose unload marker lies under
+    // the screen point; null for none.
+    virtual CGXLandUnit* CheckUnloadPlupps(CPoint at);
+    // The number printed beside a layer: ships, and armies in thousands.
+    int GetGraphicalSize(UnitStackType layer) const;
 
     // The flag for the stack drawing: set while a layer is drawn when a unit
     // of the list is selected.
@@ -148,5 +178,10 @@ public:
     CGXUnit* IsLeaderHere(int leader) const;
     bool InSameProvince() const;
     bool CanReorganise() const;
+    // The drawing and hit tests go through each selected unit's province
+    // stack (and, with the port search, its port).
+    void DrawSelected(CGXDrawType type, CGXSelectedUnitList& selection, CSpriteWorld* marker) override;
+    CGXUnit* GetStatusBarAt(CPoint at) override;
+    CGXLandUnit* CheckUnloadPlupps(CPoint at) override;
     int32_t portSearch = 0;
 };

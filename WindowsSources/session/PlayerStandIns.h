@@ -122,6 +122,29 @@ public:
     int32_t paused = 0;
 };
 
+// Unit stack drawing
+// seam: player windows -- the map label font the player loads: measures
+// nothing (0 wide, 0 high) and records what it is asked to print (the latest
+// 256 lines) until the player loads its font
+class CGXMapLabelFont {
+public:
+    struct Printed {
+        std::string text;
+        CPoint at;
+        unsigned short colour;
+    };
+    int Length(const char*) const { return 0; }
+    int GetCellHeight() const { return 0; }
+    void Print(const char* text, int x, int y, unsigned short colour)
+    {
+        if (printed.size() >= kKept)
+            printed.clear();
+        printed.push_back({text ? text : "", CPoint(x, y), colour});
+    }
+    static constexpr size_t kKept = 256;
+    std::vector<Printed> printed;
+};
+
 class CGXPlayer : public CGXCountry {
 public:
     explicit CGXPlayer(CGXCountryID id) : CGXCountry(id) {}
@@ -214,6 +237,19 @@ public:
     // to mode 0; every other event goes to the country.
     CShowDots* GetShowDots() const;
     int Update(CGXEvent* event) override;
+
+    // Unit stack drawing
+    // seam: player windows -- the label font and the selection marker of
+    // the unit stacks on the map: the font records, and the marker records
+    // where it would be drawn (the latest 256), until the player loads both
+    CGXMapLabelFont labelFont;
+    void DrawSelectionMarker(CPoint at)
+    {
+        if (selectionMarks.size() >= CGXMapLabelFont::kKept)
+            selectionMarks.clear();
+        selectionMarks.push_back(at);
+    }
+    std::vector<CPoint> selectionMarks;
 };
 
 // The local player's country in a tutorial game: no warships or galleys,

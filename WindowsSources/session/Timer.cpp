@@ -169,7 +169,9 @@ int InitTimer(int milliseconds)
 {
     gpTimer = new CGXTimer(milliseconds);
     gpTimer->StartTimer();
-    return 1;
+    // Without the platform's timer the clock never ticks; start-up treats
+    // that as fatal.
+    return gpTimer->m_pTimer ? 1 : 0;
 }
 
 void KillTimer()

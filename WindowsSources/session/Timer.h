@@ -59,7 +59,8 @@ public:
 
 extern CGXTimer* gpTimer;
 
-// Creates and starts the clock; answers 1 (0 when none could be made).
+// Creates and starts the clock; answers 1, or 0 when the platform gave it no
+// timer (the clock then exists but never ticks).
 int InitTimer(int milliseconds);
 // Stops and destroys the clock. A clock whose timer was never installed is
 // the fatal error "Timer didn't shut down properly\r\n".

@@ -20,6 +20,7 @@
 #include "GameWrapper/mainWrapper.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
+#include "WindowsCompat/Icons.h"
 #include "WindowsCompat/Time.h"
 #include "WindowsCompat/Win32Functions.h"
 #include "WindowsCompat/WinGdi.h"
@@ -521,6 +522,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     ShowCursor(0);
     ShowWindow(MainWindowsHwnd, 10);
     UpdateWindow(MainWindowsHwnd);
+    GetWindowGraphicEnvironment();
+    const HANDLE icon = LoadImageA(AppInstance, MakeIntResource(kIconResource), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE);
+    PostMessageA(MainWindowsHwnd, WM_SETICON, ICON_BIG,
+                 static_cast<LPARAM>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(icon))));
 
     // 12. Display, input, system.
     gpVideo = new CVideo(VIDEO_DIRECTDRAW);
@@ -886,6 +891,8 @@ void InstallGameEntryPoints()
     game.mainTick = &gameMainTick;
     game.mainShutdown = &gameMainShutdown;
     Hollin::setGameEntryPoints(game);
+    // The program's one icon resource.
+    Hollin::registerIconResource(kIconResource, kIconPicture);
     SetDrawLoadingHook(&DrawLoadingMessage);
     SetHistoryDateSource(&HistoryDate);
 }

@@ -28,6 +28,10 @@ extern int32_t gWait;
 extern int32_t bInMainLoop;
 extern int32_t last;
 
+// The window's icon: resource 101, the picture of the data folder.
+constexpr int kIconResource = 101;
+constexpr const char* kIconPicture = "GFX/icon.bmp";
+
 // The built-in lobby host; "settings.cfg" may name another.
 constexpr const char* kDefaultLobbyHost = "localhost";
 constexpr int32_t kDefaultLobbyPort = 33943;

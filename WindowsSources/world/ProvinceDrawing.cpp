@@ -9,6 +9,7 @@
 #include "world/City.h"
 #include "world/COT.h"
 #include "military/Combat.h"
+#include "military/UnitList.h"
 #include "world/Fortress.h"
 #include "world/Goods.h"
 #include "world/Province.h"
@@ -17,6 +18,7 @@
 namespace {
 
 enum : int32_t {
+    kUnits = 0x1,
     kTerrain = 0x2,
     kCentres = 0x4,
     kManufactories = 0x8,
@@ -172,8 +174,18 @@ int CProvince::Draw(CGXDrawType type)
         city->firePicture->Draw(type);
         city->siegeBar->Draw(type);
     }
-    // Fleets in port and the unit list draw themselves once the military's
-    // units exist.
+    if (Mode(kUnits)) {
+        // The harbour picture stands for the fleets in port: their list
+        // draws flags and bars only, and the harbour shows on top while one
+        // of them is selected.
+        if (port) {
+            port->ships.Draw(type, true);
+            if (port->ships.IsSelected())
+                port->Draw(type);
+        }
+        if (units)
+            units->Draw(type, false);
+    }
     if (Mode(kCities) && city && city->siegeCombat) {
         if (city->siegeCombat->type == 5)
             city->siegeTowerPicture->Draw(type);

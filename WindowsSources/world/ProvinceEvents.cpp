@@ -82,8 +82,12 @@ int CProvince::Update(CGXEvent* event)
         constructions.Update(event);
         return 0;
     case kAnimationTick:
+        if (units)
+            units->Update(event);
         if (city && city->firePicture)
             city->firePicture->Update(event);
+        if (port)
+            port->ships.Update(event);
         lootingSprite.Update(event);
         return 0;
     case kCombatCreate: {

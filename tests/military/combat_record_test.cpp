@@ -3,13 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SiegeFixture.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/SessionSeams.h"
 
 namespace worldtest {
 namespace {
+
+// The garrisons that events 40 hand to every machine.
+struct Garrison {
+    int infantry, cavalry, artillery;
+    bool network;
+};
+std::vector<Garrison>& GarrisonsSent()
+{
+    static std::vector<Garrison> list;
+    return list;
+}
+
+int NoteGarrisons(CGXEvent* e)
+{
+    if (e->GetType() == _CGXEVT_CREATE_FORTRESS_UNIT_) {
+        const auto* d = static_cast<CGXCreateFortressUnitEvent*>(e)->GetData();
+        GarrisonsSent().push_back({d->infantry, d->cavalry, d->artillery, e->GetNetworkFlag() != 0});
+    }
+    return RouteEvent(e);
+}
 
 class SiegeRecord : public SiegeFixture {
 protected:
@@ -64,7 +89,16 @@ TEST_F(SiegeRecord, ASavedSiegeOrAssaultComesBackAsACoverThatItsBesiegersMakeASi
         city->SetD(0.0f);
         city->SetBreaches(0);
         ASSERT_EQ(Siege(), nullptr);
+        GarrisonsSent().clear();
+        SessionSeams::SetProcessHook(&NoteGarrisons);
         ASSERT_NE(Read(text), 0);
+        InstallEventRouting();
+        // The other machines raise the saved garrison, not a fresh one.
+        ASSERT_EQ(GarrisonsSent().size(), 1u);
+        EXPECT_EQ(GarrisonsSent()[0].infantry, 4000);
+        EXPECT_EQ(GarrisonsSent()[0].cavalry, 0);
+        EXPECT_EQ(GarrisonsSent()[0].artillery, 7);
+        EXPECT_TRUE(GarrisonsSent()[0].network);
         CGXSiegeCombat* back = Siege();
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->GetID(), id);

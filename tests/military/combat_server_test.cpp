@@ -4,6 +4,7 @@
 // events; and the assault rule of countries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "SiegeFixture.h"
@@ -273,6 +274,78 @@ TEST_F(CombatServer, ItsOwnEventsOnTheHostOnly)
     EXPECT_EQ(server->Update(&remove), 3);
     EXPECT_EQ(a->GetBattle(), nullptr);
     (void)b;
+}
+
+// ------------------------------------------------------------ attrition
+
+TEST_F(CombatServer, AfterAttritionAnEmptiedUnitGoesAndABesiegerTooWeakToCoverRetreats)
+{
+    const int home = 21;  // where beaten besiegers go
+    Own(home, A);
+    Link(kCity, home);
+    P(home).discoveredBy[kA] = 1;
+    CGXLandUnit* a = Army(A, kCity, 2500.0f);  // a level-2 fortress: 2000 cover
+    CGXCombatServer::NewUnitArrived(a, kCity);
+    gEventScheduler.ProcessAll();
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    ASSERT_EQ(siege->type, kCombatCover);
+    CGXLandUnit* starved = Army(A, kCity, 1000.0f);
+    A->m_units.Append(starved);
+    CGXCombatServer::NewUnitArrived(starved, kCity);
+    gEventScheduler.ProcessAll();
+    ASSERT_EQ(starved->GetSiegeCombat(), siege);
+    const CGXID gone = starved->GetID();
+
+    // Enough men to cover: nothing.
+    CGXCombatServer::CheckUnit(a);
+    EXPECT_FALSE(siege->GetAttacker()->IsRetreating());
+    // A unit without men leaves the siege and every machine's country.
+    starved->SetTroops(0.0f, 0.0f, 0.0f);
+    CGXCombatServer::CheckUnit(starved);
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(gone)), nullptr);
+    units.erase(std::find(units.begin(), units.end(), starved));
+    ASSERT_EQ(Siege(), siege);
+    EXPECT_EQ(siege->GetAttacker()->GetUnits()->GetSize(), 1);
+    // Too few left to cover: the besiegers retreat.
+    a->SetTroops(1500.0f, 0.0f, 0.0f);
+    CGXCombatServer::CheckUnit(a);
+    gEventScheduler.ProcessAll();
+    EXPECT_TRUE(a->IsRetreating());
+    EXPECT_EQ(CombatCount(kCity), 0);
+    A->m_units.RemoveAll();
+}
+
+TEST_F(CombatServer, ABesiegerBledInABattleBesideTheSiegeGivesItUp)
+{
+    const int home = 21;
+    Own(home, A);
+    Link(kCity, home);
+    P(home).discoveredBy[kA] = 1;
+    CGXLandUnit* a = Army(A, kCity, 2500.0f);  // covers a level-2 fortress
+    CGXCombatServer::NewUnitArrived(a, kCity);
+    gEventScheduler.ProcessAll();
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    // A relief army comes: a field battle beside the siege.
+    CGXLandUnit* relief = Army(B, kCity, 1000.0f);
+    CGXCombatServer::NewUnitArrived(relief, kCity);
+    gEventScheduler.ProcessAll();
+    CGXCombat* battle = a->GetBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(relief->GetBattle(), battle);
+    // The besiegers win, but too few are left to cover.
+    a->SetTroops(1500.0f, 0.0f, 0.0f);
+    CGXCombatant* reliefSide = battle->GetAttacker()->GetUnits()->Contains(relief) ? battle->GetAttacker()
+                                                                                    : battle->GetDefender();
+    reliefSide->SetDone();
+    relief->ShowRetreatFlag();  // beaten, on its way out
+    battle->EndCombat();
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(a->GetBattle(), nullptr);
+    EXPECT_TRUE(a->IsRetreating());
+    EXPECT_EQ(Siege(), nullptr);
 }
 
 // ------------------------------------------------------------- diplomacy

@@ -19,6 +19,9 @@
 #include "military/Combat.h"
 #include "military/CombatServer.h"
 #include "session/Global.h"
+#include "session/MessageLog.h"
+#include "session/PlayerStandIns.h"
+#include "session/Game.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -29,6 +32,8 @@
 #include "session/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
+#include "world/Technology.h"
+#include "world/TechnologySet.h"
 
 namespace worldtest {
 namespace {
@@ -359,18 +364,32 @@ TEST_F(Combat, ALandCombatOpensWithFireOnlyWhenEitherSideHasFire)
 {
     Field(50);
     Field(51);
-    // Infantry has fire from the start; an army of nothing but horse has none
-    // in the first era.
+    // Infantry has fire; horse without fire is made here, as the sample
+    // table gives horse some fire from the start.
+    ASSERT_EQ(a->GetLandTech().level, b->GetLandTech().level);
+    const CGXTechnologyTableEntry* entry = CGXTechnologyBase::_LandTable.GetRow(a->GetLandTech().level);
+    ASSERT_TRUE(entry && entry->GetLand());
+    auto* row = const_cast<CGXLandTechnologyTableEntry*>(entry->GetLand());
+    const float horseFire = row->cavalryFire;
+    row->cavalryFire = 0.0f;
     CGXCombat* fire = Start(kCombatLand, 50, {Army(a, 50, 5000)}, {Army(b, 50, 5000)});
     CGXCombat* shock = Start(kCombatLand, 51, {Army(a, 51, 0, 5000)}, {Army(b, 51, 0, 5000)});
     ASSERT_NE(fire, nullptr);
     ASSERT_NE(shock, nullptr);
-    EXPECT_EQ(fire->HasFireCapability(), fire->GetPhase() == kFirePhase);
-    EXPECT_EQ(shock->HasFireCapability(), shock->GetPhase() == kFirePhase);
-    if (!shock->HasFireCapability()) {
-        Days(5);
-        EXPECT_EQ(shock->GetPhase(), kShockPhase) << "without fire the phase switch stays in shock";
+    ASSERT_TRUE(fire->HasFireCapability());
+    ASSERT_FALSE(shock->HasFireCapability());
+    EXPECT_EQ(fire->GetPhase(), kFirePhase);
+    EXPECT_EQ(shock->GetPhase(), kShockPhase);
+    // Five days later the phase switches, back to shock without fire (the
+    // sides are kept from breaking meanwhile).
+    for (int day = 0; day < 5; ++day) {
+        shock->GetAttacker()->SetCurrentMorale(100.0f);
+        shock->GetDefender()->SetCurrentMorale(100.0f);
+        shock->ExecuteCombatPhase();
+        ASSERT_FALSE(shock->GetAttacker()->IsDone() || shock->GetDefender()->IsDone());
     }
+    EXPECT_EQ(shock->GetPhase(), kShockPhase) << "without fire the phase switch stays in shock";
+    row->cavalryFire = horseFire;
 }
 
 // ------------------------------------------------------------------ overrun
@@ -491,12 +510,13 @@ TEST_F(Combat, TheLeaderCheckKillsAHistoricalLeaderOn17UnlessTheCityIsBesieged)
 {
     struct Case {
         const char* why;
-        bool historical, besieged;
+        bool historical, besieged, assault;
         int killed;
     } cases[] = {
-        {"a historical leader dies on 17", true, false, 1},
-        {"a generated leader never", false, false, 0},
-        {"not while the city is besieged by a led army", true, true, 0},
+        {"a historical leader dies on 17", true, false, false, 1},
+        {"a generated leader never", false, false, false, 0},
+        {"not while the city is besieged by a led army", true, true, false, 0},
+        {"not in an assault he leads", true, false, true, 0},
     };
     int n = 90;
     for (const Case& k : cases) {
@@ -510,7 +530,11 @@ TEST_F(Combat, TheLeaderCheckKillsAHistoricalLeaderOn17UnlessTheCityIsBesieged)
             siege.GetAttacker()->SetLeader(&besieger);
             city.CombatStarted(siege.GetID());
         }
-        TestCombat battle(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), p);
+        TestCombat battle(k.assault ? kCombatAssault : kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), p);
+        if (k.assault) {
+            p->city = &city;
+            city.CombatStarted(battle.GetID());
+        }
         CGXHistoricalLeader hero;
         CGXRandomLeader common;
         battle.GetAttacker()->SetLeader(k.historical ? static_cast<CGXLeader*>(&hero) : &common);
@@ -589,6 +613,47 @@ TEST_F(Combat, AFleetOffItsOwnCoastHasTheWind)
     }
 }
 
+TEST_F(Combat, TheLocalPlayerHearsOfEachBattleHisCountryFights)
+{
+    constexpr int kMe = 9, kRebelSlot = 339;
+    auto* me = new CGXPlayer(kMe);
+    CGXCountry::_pCountry[kMe] = me;
+    gpPlayer = me;
+    CGXCountry* rebels = Country(kRebelSlot);
+    CGXGame::_inGame = 1;
+    struct Case {
+        const char* why;
+        bool sea, attacking;
+        CGXCountry* enemy;
+        int message;  // 0: none
+    } cases[] = {
+        {"we attack on land", false, true, b, 150},
+        {"we are attacked on land", false, false, b, 151},
+        {"we attack at sea", true, true, b, 148},
+        {"we are attacked at sea", true, false, b, 149},
+        {"rebels rising against us", false, false, rebels, 0},
+        {"we attack rebels", false, true, rebels, 0},
+    };
+    int n = 190;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Field(++n, k.sea ? kTerrainSea : kTerrainPlains);
+        CGXUnit* ours = k.sea ? static_cast<CGXUnit*>(Fleet(me, n, 10)) : Army(me, n, 3000);
+        CGXUnit* theirs = k.sea ? static_cast<CGXUnit*>(Fleet(k.enemy, n, 10)) : Army(k.enemy, n, 3000);
+        ResetMessageHistory();
+        CGXCombat* c = k.attacking ? Start(k.sea ? kCombatNaval : kCombatLand, n, {ours}, {theirs})
+                                   : Start(k.sea ? kCombatNaval : kCombatLand, n, {theirs}, {ours});
+        ASSERT_NE(c, nullptr);
+        std::vector<int> shown;
+        for (const auto& m : LoggedMessages())
+            if (m.type >= 148 && m.type <= 151)
+                shown.push_back(m.type);
+        EXPECT_EQ(shown, k.message ? std::vector<int>{k.message} : std::vector<int>{});
+    }
+    CGXGame::_inGame = 0;
+    gpPlayer = nullptr;
+}
+
 // --------------------------------------------------------- a whole battle
 
 TEST_F(Combat, ABattleIsFoughtToAResultAndTheCombatGoes)
@@ -608,6 +673,40 @@ TEST_F(Combat, ABattleIsFoughtToAResultAndTheCombatGoes)
     EXPECT_EQ(Sent(_CGXEVT_COMBAT_ENDED_), 2) << "once to every machine, once to the combat server";
     EXPECT_EQ(Sent(_CGXEVT_COMBAT_DELETE_), 1);
     EXPECT_FALSE(x->IsInCombat());
+}
+
+TEST_F(Combat, TheDailyStepNeverAsksForRetreatPhases)
+{
+    struct Counting : TestCombat {
+        using TestCombat::TestCombat;
+        int CalcRetreatPhases(CGXCombatant&, CGXCombatant&) override
+        {
+            ++calls;
+            return 0;
+        }
+        int calls = 0;
+    };
+    Field(145);
+    CGXLandUnit* x = Army(a, 145, 20000, 5000);
+    CGXLandUnit* y = Army(b, 145, 3000, 3000);
+    GiveLeader(x, GXLEADER_GENERAL, 5, 1);
+    Counting combat(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), CProvince::GetProvince(145));
+    combat.AddUnit(x, true);
+    combat.AddUnit(y, false);
+    combat.GetAttacker()->SetCurrentMorale(1.0f);
+    combat.GetDefender()->SetCurrentMorale(1.0f);
+    combat.CalculateInitialModifiers();
+    combat.SetPhase(kShockPhase);
+    for (int day = 0; day < 12 && !combat.GetAttacker()->IsDone() && !combat.GetDefender()->IsDone(); ++day) {
+        combat.ExecuteCombatPhase();
+        Flush();
+    }
+    EXPECT_LT(y->GetInternalTotalSize(), 6000.0f) << "the days were fought";
+    // A retreat and its pursuit do not ask either.
+    combat.GetDefender()->HandleRetreat(0);
+    Flush();
+    EXPECT_EQ(combat.calls, 0);
+    combat.HandleCombatEnded();
 }
 
 TEST_F(Combat, AClientAppliesTheHostsResultsAndNeverDrawsFromTheGameGenerator)
@@ -661,6 +760,88 @@ TEST_F(Combat, AUnitKilledInTheLossWalkLeavesTheWalkUnharmed)
     Flush();
     EXPECT_FALSE(Alive(gone));
     EXPECT_EQ(Sent(_CGXEVT_COMBAT_DELETE_UNIT_), 2);
+}
+
+TEST_F(Combat, SidesKilledWholeOrRetreatingNowhereDieAfterTheirWalks)
+{
+    struct Case {
+        const char* why;
+        bool retreat;  // RetreatNow with nowhere to go, else KillAll
+    } cases[] = {{"all killed", false}, {"a retreat with nowhere to go", true}};
+    int n = 180;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        Field(++n);  // no neighbours
+        CGXLandUnit* x1 = Army(a, n, 3000);
+        CGXLandUnit* x2 = Army(a, n, 2000);
+        CGXLandUnit* x3 = Army(a, n, 1000);
+        CGXLandUnit* y = Army(b, n, 3000);
+        CGXCombat* c = Start(kCombatLand, n, {x1, x2, x3}, {y});
+        ASSERT_NE(c, nullptr);
+        const DynamicID ids[] = {x1->GetID(), x2->GetID(), x3->GetID()};
+        const DynamicID combat = c->GetID();
+        Seen_().clear();
+        if (k.retreat)
+            c->GetAttacker()->RetreatNow();
+        else
+            c->GetAttacker()->KillAll();
+        Flush();
+        for (const DynamicID& id : ids)
+            EXPECT_FALSE(Alive(id));
+        EXPECT_EQ(Sent(_CGXEVT_COMBAT_DELETE_UNIT_), 3);
+        EXPECT_FALSE(Alive(combat)) << "a side without units ends the combat";
+    }
+}
+
+TEST_F(Combat, EventsNamingUnknownCombatsUnitsOrLeadersChangeNothing)
+{
+    Field(200);
+    CGXLandUnit* x = Army(a, 200, 5000);
+    CGXLandUnit* y = Army(b, 200, 4000);
+    CGXCombat* c = Start(kCombatLand, 200, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    const DynamicID id = c->GetID();
+    const CGXID nobody(unitmaker::kUnitIdType, 99999);
+    const CGXID nowhere(kIdTypeFirstDynamic, 987654);
+    auto unitEvent = [&](int type) {
+        auto* e = new CGXCombatUnitEvent(type, id);
+        e->GetData()->combat = id;
+        e->GetData()->unit = nobody;
+        e->GetData()->attacker = 1;
+        return static_cast<CGXEvent*>(e);
+    };
+    auto combatEvent = [&](int type, int kind, const CGXID& which) {
+        auto* e = new CGXCombatEvent(type, CGXID(kIdTypeProvince, 200u));
+        e->GetData()->combatType = kind;
+        e->GetData()->combat = which;
+        return static_cast<CGXEvent*>(e);
+    };
+    struct Case {
+        const char* what;
+        CGXEvent* event;
+    } cases[] = {
+        {"28 adds no unit", unitEvent(_CGXEVT_COMBAT_ADD_UNIT_)},
+        {"29 deletes no unit", unitEvent(_CGXEVT_COMBAT_DELETE_UNIT_)},
+        {"30 removes no unit", unitEvent(_CGXEVT_COMBAT_REMOVE_UNIT_)},
+        {"26 under a living combat's id makes no second combat", combatEvent(_CGXEVT_COMBAT_CREATE_, kCombatLand, id)},
+        {"26 of an unknown kind makes nothing", combatEvent(_CGXEVT_COMBAT_CREATE_, 9, nowhere)},
+        {"27 of an unknown combat deletes nothing", combatEvent(_CGXEVT_COMBAT_DELETE_, kCombatLand, nowhere)},
+        {"181 of an unknown leader kills nobody",
+         [&] {
+             auto* e = new CGXLeaderEvent(_CGXEVT_KILL_LEADER_, id);
+             e->GetData()->leader = nowhere;
+             return static_cast<CGXEvent*>(e);
+         }()},
+    };
+    for (const Case& k : cases) {
+        ProcessLocalEvent(k.event);
+        Flush();
+        ASSERT_TRUE(Alive(id)) << k.what;
+        EXPECT_EQ(CProvince::GetProvince(200)->combats->GetSize(), 1) << k.what;
+        EXPECT_EQ(c->GetAttacker()->GetUnits()->GetSize(), 1) << k.what;
+        EXPECT_EQ(c->GetDefender()->GetUnits()->GetSize(), 1) << k.what;
+        EXPECT_FALSE(Alive(DynamicID(nowhere))) << k.what;
+    }
 }
 
 // ------------------------------------------------------------------ records
@@ -757,9 +938,15 @@ TEST_F(CombatRecord, BadRecordsFailAndEmptiedCombatsAreDropped)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.why);
+        Seen_().clear();
         EXPECT_EQ(Read(k.text) != 0, k.read);
         Flush();
         EXPECT_EQ(Alive(DynamicID(4713, 77)), k.combat);
+        // A combat read but dropped is deleted on every machine too.
+        int deletes = 0;
+        for (const Seen& e : Seen_())
+            deletes += e.type == _CGXEVT_COMBAT_DELETE_ && e.network;
+        EXPECT_EQ(deletes, k.read && !k.combat ? 1 : 0);
     }
     EXPECT_FALSE(y->IsInCombat());
 }

@@ -227,6 +227,85 @@ TEST_F(InvestmentServer, EachRequestKindIsAnsweredOrDropped)
              return e;
          },
          none, false},
+        {"a manufactory where the country owns nothing",
+         [&] {
+             auto e = std::make_unique<CGXBuildFacilityEvent>(_CGXEVT_REQ_BUILD_FACILITY_, INVESTMENT_SERVER);
+             e->GetData()->province = 11;
+             e->GetData()->facility = 1;
+             e->GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();
+             e->GetData()->country = S;
+             return e;
+         },
+         none, true},
+        {"a manufactory of an unknown kind",
+         [&] {
+             auto e = std::make_unique<CGXBuildFacilityEvent>(_CGXEVT_REQ_BUILD_FACILITY_, INVESTMENT_SERVER);
+             e->GetData()->province = 11;
+             e->GetData()->facility = 9;
+             e->GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();
+             e->GetData()->country = S;
+             return e;
+         },
+         none, false},
+        {"a merchant off the map",
+         [&] {
+             auto e = std::make_unique<CGXMerchantEvent>(_CGXEVT_SEND_MERCHANT_, INVESTMENT_SERVER);
+             e->GetData()->province = 2500;
+             e->GetData()->country = S;
+             return e;
+         },
+         none, false},
+        {"a fortress where the country owns nothing",
+         [&] {
+             auto e = std::make_unique<CGXExpandFortressEvent>(_CGXEVT_REQ_START_EXPANDING_FORTRESS_,
+                                                               INVESTMENT_SERVER);
+             e->GetData()->province = 11;
+             e->GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();
+             e->GetData()->country = S;
+             return e;
+         },
+         none, true},
+        {"an improvement of an unknown kind",
+         [&] {
+             auto e = std::make_unique<CGXImprovementEvent>(_CGXEVT_REQ_START_BUILD_IMPROVEMENT_, INVESTMENT_SERVER);
+             e->GetData()->province = 10;
+             e->GetData()->improvement = 9;
+             e->GetData()->construction = CGXDynamicObject::GetUniqueDynamicID();
+             e->GetData()->country = S;
+             return e;
+         },
+         none, false},
+        {"a change to a faith that does not exist",
+         [&] {
+             auto e = std::make_unique<CGXChangeReligionEvent>(_CGXEVT_REQ_CHANGE_RELIGION_, INVESTMENT_SERVER);
+             e->GetData()->country = S;
+             e->GetData()->religion = GXRELIGION_COUNT;
+             return e;
+         },
+         none, false},
+        {"a change of faith that spares the stability",
+         [&] {
+             auto e = std::make_unique<CGXChangeReligionEvent>(_CGXEVT_REQ_CHANGE_RELIGION_, INVESTMENT_SERVER);
+             e->GetData()->country = S;
+             e->GetData()->religion = 0;
+             e->GetData()->flag = 1;
+             return e;
+         },
+         none, false},
+        {"a claim to defend the faith",
+         [&] {
+             auto e = std::make_unique<CGXCountryEvent>(_CGXEVT_REQ_DEFENDER_, INVESTMENT_SERVER);
+             e->GetData()->country = S;
+             return e;
+         },
+         {{_CGXEVT_EXEC_DEFENDER_, S}}, true},
+        {"a claim for a country that does not exist",
+         [&] {
+             auto e = std::make_unique<CGXCountryEvent>(_CGXEVT_REQ_DEFENDER_, INVESTMENT_SERVER);
+             e->GetData()->country = 44;
+             return e;
+         },
+         none, false},
         {"a request that is not the server's",
          [&] {
              auto e = std::make_unique<CGXCountryEvent>(_CGXEVT_REQ_DEFENDER_ + 1, INVESTMENT_SERVER);

@@ -9,6 +9,7 @@
 #include "map/Terrain.h"
 #include "military/Path.h"
 #include "session/EventRouting.h"
+#include "session/Game.h"
 #include "session/Global.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
@@ -275,6 +276,51 @@ TEST_F(Movement, ANewUnitMergesIntoTheIdleUnitsOfItsKindOnly)
     EXPECT_EQ(idle->GetArmy()->GetInfantry(), 5000.0f);
     EXPECT_EQ(moving->GetArmy()->GetInfantry(), 500.0f);
     moving->GetPath().RemoveAll();
+}
+
+TEST_F(Movement, AFinishedUnitMergesIntoIdleUnitsOnlyForAHumanAndOnlyWhenItsDateCame)
+{
+    Land(1500, us);
+    gGameHooks.SessionObjectExists = +[] { return true; };
+    gGameHooks.SessionActive = +[] { return true; };
+    gGameHooks.SessionIsHost = +[] { return true; };
+    CGXGame::_inGame = 1;
+    struct Case {
+        const char* what;
+        bool computer;
+        int immediate;  // finished early when a leader joined it
+        bool merged;
+    } cases[] = {
+        {"a human's unit", false, 0, true},
+        {"a computer player's unit", true, 0, false},
+        {"a human's unit finished early", false, 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        us->isAI = k.computer ? 1 : 0;
+        CGXUnit* idle = Unit(us, 1500, false, 0, 0, 3000);
+        auto* fresh = new CGXLandUnit(us);
+        fresh->SetTroops(2000.0f, 0.0f, 0.0f);
+        fresh->Create(DynamicID(unitmaker::kUnitIdType, ++unitNumber));
+        fresh->SetLocation(1500);
+        units.push_back(fresh);
+        us->m_unitsUnderDevelopment.Append(fresh);
+        ASSERT_TRUE(fresh->IsUnderDevelopment());
+        CGXUnitFinishedEvent finish(_CGXEVT_UNIT_FINISH_, fresh->GetID());
+        finish.GetData()->immediate = k.immediate;
+        EXPECT_EQ(fresh->Update(&finish), 3);
+        EXPECT_FALSE(fresh->IsUnderDevelopment());
+        EXPECT_EQ(idle->GetArmy()->GetInfantry(), k.merged ? 5000.0f : 3000.0f);
+        EXPECT_EQ(ListsHolding(fresh), 1);
+        // Out of the way of the next case.
+        us->m_units.Remove(fresh);
+        P(1500).RemoveUnit(fresh);
+        P(1500).RemoveUnit(idle);
+        gEventScheduler.Erase();
+    }
+    us->isAI = 0;
+    CGXGame::_inGame = 0;
+    gGameHooks = CGXGameHooks();
 }
 
 TEST_F(Movement, APlacementTakesAnArmyOffItsFleetIntoExactlyOneList)

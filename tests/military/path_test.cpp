@@ -306,6 +306,49 @@ TEST_F(Paths, AFleetEntersAndLeavesPortsOnlyByTheirSeaZone)
     ExpectClean();
 }
 
+// Searches the map shows hopeless end at once; a change of the map between
+// two searches (terrain, neighbours, a port's sea zone) is seen by the next.
+TEST_F(Paths, ASearchSeesTheMapAsItIsNow)
+{
+    Land(1500, 0);
+    Sea(1501, 10);  // open sea: no army crosses it
+    Land(1502, 20);
+    Link(1500, 1501);
+    Link(1501, 1502);
+    CGXUnit* army = Unit(us, 1500);
+    CGXLandPath land;
+    EXPECT_TRUE(land.ProvesNoRoute(P(1500), P(1502)));
+    EXPECT_FALSE(land.Find(army, P(1500), P(1502)));
+    P(1501).terrain = kTerrainPlains;  // the sea fell dry
+    ASSERT_TRUE(land.Find(army, P(1500), P(1502)));
+    EXPECT_EQ(Ids(land), (std::vector<int>{1501, 1502}));
+    P(1501).terrain = kTerrainSea;
+    EXPECT_FALSE(land.Find(army, P(1500), P(1502)));
+    Land(1503, 10, 400);  // a new way round by land
+    Link(1500, 1503);
+    Link(1503, 1502);
+    ASSERT_TRUE(land.Find(army, P(1500), P(1502)));
+    EXPECT_EQ(Ids(land), (std::vector<int>{1503, 1502}));
+
+    // A fleet reaches a coast only once a port there opens on its sea.
+    Sea(1510, 100);
+    Land(1511, 110).port = reinterpret_cast<CGXPort*>(1);  // only its presence is read
+    Link(1510, 1511);
+    CGXUnit* fleet = Unit(us, 1510, true, 1.0f);
+    CGXNavalPath naval;
+    EXPECT_FALSE(naval.Find(fleet, P(1510), P(1511)));
+    P(1511).portSeaZone = 1510;
+    ASSERT_TRUE(naval.Find(fleet, P(1510), P(1511)));
+    EXPECT_EQ(Ids(naval), (std::vector<int>{1511}));
+    // And out of the port to a sea beyond its own.
+    Sea(1512, 120);
+    Link(1510, 1512);
+    ASSERT_TRUE(naval.Find(fleet, P(1511), P(1512)));
+    EXPECT_EQ(Ids(naval), (std::vector<int>{1510, 1512}));
+    P(1511).port = nullptr;
+    ExpectClean();
+}
+
 TEST_F(Paths, ColonistsAndEnvoysGoOnlyThroughWhatTheirCountryKnows)
 {
     Land(1500, 0);
@@ -390,6 +433,12 @@ TEST_F(Paths, TheTimeOfOneStep)
     P(1502).discoveredBy[kUs] = 0;
     EXPECT_EQ(CGXPath::CalcMovementTime(*army, P(1500), P(1502)),
               static_cast<int>(2.5f * army->GetExploreMoveCostModifier() * 30.0f / 2.0f));
+    // A fleet fast enough takes no whole day to leave or enter a port.
+    us->m_pTechnology->naval.level = 60;
+    CGXUnit* fast = Unit(us, 1501, true, 1.0f);
+    ASSERT_GT(fast->GetMovementAllotment(), 15.0f);
+    EXPECT_EQ(CGXPath::CalcMovementTime(*fast, P(1501), P(1500)), 0);
+    us->m_pTechnology->naval.level = 0;
     P(1500).port = nullptr;
 }
 

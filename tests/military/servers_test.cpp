@@ -4,7 +4,9 @@
 // names.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "../world/rulers/RulersFixture.h"
 #include "UnitMaker.h"
+#include "foundation/GamePaths.h"
 #include "foundation/NewText.h"
 #include "foundation/Random.h"
 #include "military/Server.h"
@@ -26,6 +29,7 @@
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "military/Path.h"
+#include "world/Fortress.h"
 
 namespace worldtest {
 namespace {
@@ -51,6 +55,76 @@ bool& BoardOnMove()
     return on;
 }
 
+// Whether every event processed here is followed by a check that each unit
+// of every country stands in exactly one list.
+bool& CheckLists()
+{
+    static bool on = false;
+    return on;
+}
+
+std::vector<std::string>& ListFaults()
+{
+    static std::vector<std::string> faults;
+    return faults;
+}
+
+// Each working unit of every country is in exactly one list: a province's,
+// a port's or one fleet's on-board list; a unit under construction in none.
+void CheckEveryUnitInOneList(int afterType)
+{
+    std::map<const CGXUnit*, int> held;
+    auto count = [&](CGXUnitList* list) {
+        if (!list)
+            return;
+        for (CGXUnit* u : *list) {
+            if (!u)
+                continue;
+            ++held[u];
+            if (CGXNavalUnit* f = u->GetFleet())
+                if (CGXUnitList* aboard = f->GetUnitsOnBoardList())
+                    for (CGXUnit* a : *aboard)
+                        if (a)
+                            ++held[a];
+        }
+    };
+    for (int id = 0; id < CGameMapProvince::kProvinces; ++id) {
+        CProvince* p = CProvince::GetProvince(id);
+        if (!p)
+            continue;
+        count(p->units);
+        if (p->port)
+            count(&p->port->ships);
+    }
+    for (int slot = 0; slot < CGXCountry::kSlots; ++slot) {
+        CGXCountry* c = CGXCountry::AtSlot(slot);
+        if (!c)
+            continue;
+        for (CGXUnit* u : c->m_units) {
+            if (!u || u->IsDeleted())
+                continue;
+            const int want = u->IsUnderDevelopment() ? 0 : 1;
+            if (held[u] != want)
+                ListFaults().push_back("after event " + std::to_string(afterType) + ": unit " +
+                                       std::to_string(u->GetID().number) + " in " + std::to_string(held[u]) +
+                                       " lists");
+        }
+        for (CGXUnit* u : c->m_unitsUnderDevelopment)
+            if (u && held[u] != 0)
+                ListFaults().push_back("after event " + std::to_string(afterType) + ": unit " +
+                                       std::to_string(u->GetID().number) + " under construction in a list");
+    }
+}
+
+int RouteAndCheck(CGXEvent* e)
+{
+    const int type = static_cast<int>(e->GetType());
+    const int r = RouteEvent(e);
+    if (CheckLists())
+        CheckEveryUnitInOneList(type);
+    return r;
+}
+
 int RecordAndRoute(CGXEvent* e)
 {
     const int type = static_cast<int>(e->GetType());
@@ -73,7 +147,7 @@ int RecordAndRoute(CGXEvent* e)
             return 3;
         }
     }
-    return RouteEvent(e);
+    return RouteAndCheck(e);
 }
 
 // The end-of-leg events waiting in the scheduler, voided ones included.
@@ -110,6 +184,8 @@ protected:
         gGlobal.m_pUnitServer = &unitServer;
         SeenList().clear();
         BoardOnMove() = false;
+        CheckLists() = false;
+        ListFaults().clear();
         us = Country(K);
         them = Country(N);
         gpTimer->SetDate(CDate(0, 0, 1500));
@@ -509,6 +585,23 @@ TEST_F(Servers, TheGateTakesRequestsOnlyForTheSendersOwnUnitsTogether)
     CGXLandUnit* atSea = Army(us, 0, 1000);  // a second army aboard
     atSea->SetLocation(901);
     fleet->LoadArmy(*atSea);
+    // A fleet marked on the land province 900, with an army aboard.
+    CGXNavalUnit* beached = Fleet(us, 900, 0, 0, 5);
+    CGXLandUnit* docked = Embark(beached, next++, 1000);
+    CGXLandUnit* mercenary = Army(Country(CGXCountry::kMercenaries), 905, 2000);
+    auto patrol = [](CGXUnit* u) {
+        auto e = std::make_unique<CGXPatrolEvent>(_CGXEVT_UNIT_PATROL_, UNIT_SERVER);
+        e->GetData()->unit = u->GetID();
+        e->GetData()->flag = 1;
+        return std::unique_ptr<CGXEvent>(std::move(e));
+    };
+    auto hire = [](CGXUnit* u, int country, int province) {
+        auto e = std::make_unique<CGXMercenaryEvent>(325, UNIT_SERVER);
+        e->GetData()->id = u->GetID();
+        e->GetData()->country = country;
+        e->GetData()->value = province;
+        return std::unique_ptr<CGXEvent>(std::move(e));
+    };
     auto merge = [](CGXUnit* a, CGXUnit* b) {
         auto e = std::make_unique<CGXUnitMergeEvent>(_CGXEVT_REQUEST_MERGE_, ALLSERVER);
         e->GetData()->unit1 = a->GetID();
@@ -552,6 +645,20 @@ TEST_F(Servers, TheGateTakesRequestsOnlyForTheSendersOwnUnitsTogether)
         {"splitting ours", one(_CGXEVT_REQUEST_SPLIT_ARMY_, own), true},
         {"splitting theirs", one(_CGXEVT_REQUEST_SPLIT_ARMY_, foreign), false},
         {"disbanding theirs", one(_CGXEVT_REQUEST_DISBAND_UNIT_, foreign), false},
+        {"a transfer aboard one fleet", transfer(111, aboard, atSea, 0), true},
+        {"an overload fix between ours", transfer(123, own, own2, 0), true},
+        {"an overload fix across the map", transfer(123, own, far, 0), false},
+        {"an overload fix of theirs", transfer(123, own, foreign, 0), false},
+        {"an army aboard with one standing where its fleet lies", merge(docked, own), true},
+        {"an army aboard with one elsewhere", merge(aboard, own), false},
+        {"a patrol of ours", patrol(own), true},
+        {"a patrol of theirs", patrol(foreign), false},
+        {"a way home for ours", one(_CGXEVT_GOTO_FRIENDLY_PROVINCE_, own), true},
+        {"a way home for theirs", one(_CGXEVT_GOTO_FRIENDLY_PROVINCE_, foreign), false},
+        {"hiring for ourselves", hire(mercenary, K, 900), true},
+        {"hiring for them", hire(mercenary, N, 900), false},
+        {"hiring an army that is no mercenaries'", hire(foreign, K, 900), false},
+        {"hiring into a province off the map", hire(mercenary, K, 2500), false},
         {"moving ours", destination(own, 905), true},
         {"moving theirs", destination(foreign, 905), false},
         {"moving off the map", destination(own, 2500), false},
@@ -599,6 +706,105 @@ TEST_F(Servers, AnOrderSendsThePathAndTimesTheFirstLeg)
     EXPECT_FALSE(army->HasPath());
     ASSERT_EQ(LegEnds().size(), 1u);
     EXPECT_EQ(LegEnds()[0].receiver, NOID);
+}
+
+TEST_F(Servers, ALegOfNoDaysStillTakesOne)
+{
+    Land(900, us);
+    Sea(901);
+    Link(900, 901);
+    us->m_pTechnology->naval.level = 60;  // an allotment of 17: 15 / 17 days
+    CGXNavalUnit* fleet = Fleet(us, 901, 5);
+    ASSERT_EQ(CGXPath::CalcMovementTime(*fleet, *CProvince::GetProvince(901), *CProvince::GetProvince(900)), 0);
+    CGXUnitServer::ScheduleMoveUpdate(fleet, 901, 900);
+    EXPECT_EQ(fleet->GetArrivalDate(), Today(1));
+    const std::vector<Waiting> ends = LegEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].date, Today(1));
+    us->m_pTechnology->naval.level = 0;
+}
+
+TEST_F(Servers, AStandingUnitOrderedToItsOwnProvinceFindsNoRoute)
+{
+    Land(900, us);
+    Land(901, us);
+    Link(900, 901);
+    CGXLandUnit* army = Army(us, 900, 3000);
+    for (bool replace : {true, false}) {
+        Order(army, 900, replace);
+        EXPECT_FALSE(army->HasPath()) << replace;
+    }
+    EXPECT_EQ(Count(_CGXEVT_UNITMOVEPATH_) + Count(_CGXEVT_UNITMOVECANCEL_), 0);
+    EXPECT_TRUE(LegEnds().empty());
+}
+
+TEST_F(Servers, MalformedUnitServerEventsAreDropped)
+{
+    CGXCountry* mercs = Country(CGXCountry::kMercenaries);
+    Land(900, us);
+    Land(901, us);
+    Link(900, 901);
+    CGXLandUnit* army = Army(us, 900, 3000);
+    CGXLandUnit* mercenary = Army(mercs, 901, 2000);
+    const CGXID nobody(unitmaker::kUnitIdType, 99999);
+    auto destination = [&](const CGXID& unit, int province) {
+        auto e = std::make_unique<CGXUnitMoveAddDestEvent>(_CGXEVT_UNITMOVE_ADD_DEST_, UNIT_SERVER);
+        e->GetData()->unit = unit;
+        e->GetData()->province = static_cast<uint16_t>(province);
+        e->GetData()->newDestination = 1;
+        return std::unique_ptr<CGXEvent>(std::move(e));
+    };
+    auto legEnd = [&](const CGXID& unit, int province) {
+        auto e = std::make_unique<CGXUnitServerMoveUpdateEvent>(59, UNIT_SERVER);
+        e->GetData()->unit = unit;
+        e->GetData()->province = static_cast<uint16_t>(province);
+        return std::unique_ptr<CGXEvent>(std::move(e));
+    };
+    auto hire = [&](const CGXID& unit, int country, int province) {
+        auto e = std::make_unique<CGXMercenaryEvent>(325, UNIT_SERVER);
+        e->GetData()->id = unit;
+        e->GetData()->country = country;
+        e->GetData()->value = province;
+        return std::unique_ptr<CGXEvent>(std::move(e));
+    };
+    auto home = [&](const CGXID& unit) {
+        auto e = std::make_unique<CGXUnitEvent>(_CGXEVT_GOTO_FRIENDLY_PROVINCE_, UNIT_SERVER);
+        e->GetData()->unit = unit;
+        return std::unique_ptr<CGXEvent>(std::move(e));
+    };
+    struct Case {
+        const char* what;
+        std::unique_ptr<CGXEvent> event;
+    };
+    Case cases[] = {
+        {"a destination of province 0", destination(army->GetID(), 0)},
+        {"a destination off the map", destination(army->GetID(), 2500)},
+        {"a destination for no unit", destination(nobody, 901)},
+        {"a leg's end for no unit", legEnd(nobody, 901)},
+        {"a leg's end off the map", legEnd(army->GetID(), 2500)},
+        {"a hire into a province off the map", hire(mercenary->GetID(), K, 2500)},
+        {"a hire for a country that does not exist", hire(mercenary->GetID(), 339, 900)},
+        {"a hire of an army that is no mercenaries'", hire(army->GetID(), K, 901)},
+        {"a hire of no unit", hire(nobody, K, 900)},
+        {"a way home for no unit", home(nobody)},
+    };
+    for (Case& k : cases) {
+        SeenList().clear();
+        server.Update(k.event.get());
+        gEventScheduler.ProcessAll();
+        EXPECT_EQ(Count(_CGXEVT_UNITMOVEPATH_) + Count(_CGXEVT_UNITMOVE_) + Count(_CGXEVT_SET_IN_PROVINCE_) +
+                      Count(_CGXEVT_SWITCH_ALLEGIANCE_) + Count(_CGXEVT_LOSEMONEY_),
+                  0)
+            << k.what;
+    }
+    EXPECT_EQ(army->GetLocation(), 900);
+    EXPECT_EQ(mercenary->GetCountry(), mercs);
+    // A move to a province off the map reaches no machine's unit.
+    CGXUnitMoveEvent off(_CGXEVT_UNITMOVE_, army->GetID());
+    off.GetData()->province = 2500;
+    army->Update(&off);
+    EXPECT_EQ(army->GetLocation(), 900);
+    EXPECT_TRUE(CProvince::GetProvince(900)->units->Contains(army));
 }
 
 TEST_F(Servers, AnUnreachedDestinationChangesNothing)
@@ -724,6 +930,26 @@ TEST_F(Servers, ARetreatWithNowhereToGoEndsTheUnitEverywhere)
     EXPECT_FALSE(us->m_units.Contains(army));
 }
 
+TEST_F(Servers, ACancelledRetreatWithSomewhereToGoKeepsRetreatingThere)
+{
+    Land(900, us);
+    Land(901, us);
+    Land(902, us);
+    Link(900, 901);
+    Link(900, 902);
+    CGXLandUnit* army = Army(us, 900, 3000);
+    army->ShowRetreatFlag();
+    army->GetPath().Append(902);
+    const int refuge = army->GetRetreatProvinceID();
+    ASSERT_NE(refuge, 0);
+    CGXUnitServer::CancelMovements(army);
+    EXPECT_EQ(Count(_CGXEVT_UNITDELETE_), 0);
+    EXPECT_EQ(Count(_CGXEVT_UNITMOVECANCEL_), 0);
+    EXPECT_EQ(Order({_CGXEVT_UNITMOVEPATH_}).size(), 1u);
+    EXPECT_EQ(army->GetFinalDestination(), refuge);
+    EXPECT_TRUE(us->m_units.Contains(army));
+}
+
 TEST_F(Servers, HiringMercenariesPaysSwitchesAndPlacesInOrder)
 {
     CGXCountry* mercs = Country(CGXCountry::kMercenaries);
@@ -782,6 +1008,43 @@ TEST_F(Servers, ComputerFleetsKeepTheirShipsThroughTheMonth)
     EXPECT_FLOAT_EQ(computer->GetWarships(), 10.0f);
 }
 
+TEST_F(Servers, TheMonthSparesComputerPlayersAtSeaAndThePiratesOnly)
+{
+    CProvince* sea = Sea(901);
+    sea->storm = 1;
+    Land(900, us);
+    CGXCountry* pirates = Country(CGXCountry::kPirates);
+    CDate left = Today();
+    left.AddMonths(-13);
+    // A fleet long at sea in a storm, with an army aboard, for each country.
+    struct Aboard {
+        CGXNavalUnit* fleet;
+        CGXLandUnit* army;
+    };
+    auto atSea = [&](CGXCountry* c) {
+        CGXNavalUnit* f = Fleet(c, 901, 10, 0, 10);
+        f->SetLastPort(left);
+        CGXLandUnit* a = Army(c, 0, 3000);
+        a->SetLocation(901);
+        f->LoadArmy(*a);
+        return Aboard{f, a};
+    };
+    const Aboard human = atSea(us);
+    const Aboard computer = atSea(them);
+    const Aboard pirate = atSea(pirates);
+    them->isAI = 1;
+    ASSERT_GT(human.fleet->GetAttritionLosses(), 0.0f);
+    ASSERT_GT(human.army->GetAttritionLosses(), 0.0f);
+    CGXUnitServer::ApplyAttrition();
+    gEventScheduler.ProcessAll();
+    EXPECT_LT(human.fleet->GetWarships(), 10.0f);
+    EXPECT_LT(human.army->GetInfantry(), 3000.0f);
+    for (const Aboard& spared : {computer, pirate}) {
+        EXPECT_FLOAT_EQ(spared.fleet->GetWarships(), 10.0f);
+        EXPECT_FLOAT_EQ(spared.army->GetInfantry(), 3000.0f);
+    }
+}
+
 TEST_F(Servers, GalleysAtSeaAreLostOneRollEach)
 {
     CProvince* open = Sea(901);
@@ -794,7 +1057,13 @@ TEST_F(Servers, GalleysAtSeaAreLostOneRollEach)
     Link(900, 902);
     Link(900, 903);
     open->shoreSea = 0;  // the open sea off a coast
-    for (int target : {902, 903}) {
+    CProvince* north = Sea(904);
+    north->region = 41;
+    CProvince* east = Sea(906);
+    east->region = 45;
+    Link(900, 904);
+    Link(900, 906);
+    for (int target : {902, 903, 904, 906}) {
         CGXNavalUnit* f = Fleet(us, 900, 0, 3);
         f->GetPath().Append(target);
         const uint32_t state = GameRandom().GetState();
@@ -874,6 +1143,74 @@ TEST_F(Servers, TheMonthEndsAStrandedRetreatOnEveryMachine)
     EXPECT_TRUE(us->m_units.Contains(other));
 }
 
+// ------------------------------------------------------------ unit lists
+
+TEST_F(Servers, EveryUnitStaysInOneListThroughBoardingLandingSplitsPlacementsAndHires)
+{
+    CGXCountry* mercs = Country(CGXCountry::kMercenaries);
+    Land(900, us);
+    Sea(901);
+    Land(902, us);
+    Land(905);
+    Link(900, 901);
+    Link(901, 902);
+    CGXNavalUnit* fleet = Fleet(us, 901, 0, 0, 10);  // room for 20
+    CGXLandUnit* army = Army(us, 900, 12000, 1000);
+    CGXLandUnit* hired = Army(mercs, 905, 2000);
+    us->m_fTreasury = 1000.0f;
+    CheckLists() = true;
+    CheckEveryUnitInOneList(0);
+    ASSERT_TRUE(ListFaults().empty()) << ListFaults()[0];
+
+    // Boarding.
+    Order(army, 901);
+    LegEnd(army, 901);
+    ASSERT_EQ(army->GetCarryingFleet(), fleet);
+    // A split aboard: the new army is made on the same fleet.
+    CGXUnitEvent split(_CGXEVT_REQUEST_SPLIT_ARMY_, ALLSERVER);
+    split.GetData()->unit = army->GetID();
+    server.Update(&split);
+    CGXUnit* half = Newest(us);
+    ASSERT_NE(half, army);
+    ASSERT_EQ(half->GetCarryingFleet(), fleet);
+    // Landing.
+    Order(army, 902);
+    LegEnd(army, 902);
+    EXPECT_EQ(army->GetLocation(), 902);
+    EXPECT_EQ(army->GetCarryingFleet(), nullptr);
+    // A placement takes the other half off the fleet.
+    auto* place = new CGXProvEvent(_CGXEVT_SET_IN_PROVINCE_, half->GetID());
+    place->GetData()->province = 902;
+    ProcessGlobalEvent(place);
+    EXPECT_EQ(half->GetCarryingFleet(), nullptr);
+    // The two merge again, then a hired army is placed.
+    CGXUnitMergeEvent merge(_CGXEVT_REQUEST_MERGE_, ALLSERVER);
+    merge.GetData()->unit1 = army->GetID();
+    merge.GetData()->unit2 = half->GetID();
+    server.Update(&merge);
+    gEventScheduler.ProcessAll();
+    CGXMercenaryEvent hire(325, UNIT_SERVER);
+    hire.GetData()->id = hired->GetID();
+    hire.GetData()->country = K;
+    hire.GetData()->value = 900;
+    server.Update(&hire);
+    EXPECT_EQ(hired->GetLocation(), 900);
+    // A fleet in port, and an army that boards it there.
+    CGXPort port;
+    CProvince::GetProvince(900)->port = &port;
+    CProvince::GetProvince(900)->portSeaZone = 901;
+    auto* dock = new CGXProvEvent(_CGXEVT_SET_IN_PROVINCE_, fleet->GetID());
+    dock->GetData()->province = 900;
+    ProcessGlobalEvent(dock);
+    EXPECT_TRUE(port.ships.Contains(fleet));
+    gEventScheduler.ProcessAll();
+
+    EXPECT_TRUE(ListFaults().empty()) << ListFaults().size() << " faults, first: " << ListFaults()[0];
+    CheckLists() = false;
+    CProvince::GetProvince(900)->port = nullptr;
+    port.ships.RemoveAll();
+}
+
 // ------------------------------------------------------------------ names
 
 class UnitNames : public Servers {
@@ -930,5 +1267,40 @@ TEST_F(UnitNames, AnExplorersUnitCarriesHisNameCutTo31)
     l->unit = NOID;
 }
 
+TEST_F(UnitNames, AnExplorersFormatWithoutItsOneTextShowsTheKeyInstead)
+{
+    Land(900, us);
+    CGXLandUnit* army = Army(us, 900, 3000);
+    CGXLeader* l = GiveLeader(army, GXLEADER_EXPLORER);
+    std::strcpy(l->name, "Cabral");
+    // A text table of the test's own, in the user folder.
+    const char* name = "unitnames-text.csv";
+    std::string table;
+    ASSERT_TRUE(GameFileWritePath(name, table));
+    struct Case {
+        const char* format;
+        std::string name;
+    } cases[] = {
+        {"%s's Expedition", "Cabral's Expedition"},
+        {"%s of %s", "UNITNAMEEXP"},
+        {"Expedition %d", "UNITNAMEEXP"},
+        {"Expedition", "UNITNAMEEXP"},
+    };
+    for (const Case& k : cases) {
+        {
+            std::ofstream out(table, std::ios::binary);
+            out << "#Key;English;\r\nUNITNAMEEXP;" << k.format << ";\r\n#EOF;;\r\n";
+        }
+        ASSERT_EQ(TextStrings.InitFrom(name, GXLANGUAGE_0), 1);
+        gEventScheduler.Erase();
+        CGXUnitServer::GenerateName(army);
+        EXPECT_EQ(NameSent(), k.name) << k.format;
+    }
+    TextStrings.Init(GXLANGUAGE_0);
+    std::remove(table.c_str());
+    l->unit = NOID;
+}
+
 }  // namespace
 }  // namespace worldtest
+

@@ -7,6 +7,10 @@
 #include <initializer_list>
 
 #include "SiegeFixture.h"
+#include "military/Server.h"
+#include "session/Game.h"
+#include "session/MessageLog.h"
+#include "session/PlayerStandIns.h"
 #include "session/EventClasses.h"
 #include "world/Technology.h"
 #include "world/TechnologySet.h"
@@ -333,6 +337,33 @@ TEST_F(Sieges, ACitySackedByReligiousEnemiesLosesAtMost1000AboveIts5000)
     EXPECT_FLOAT_EQ(city->GetPopulation(), 4000.0f);
 }
 
+TEST_F(Sieges, AGarrisonSurrenderingToReligiousEnemiesCostsTheCityItsMenAbove5000)
+{
+    struct Case {
+        const char* what;
+        GXReligionType besiegers;
+        float after;
+    } cases[] = {
+        {"religious enemies sack 600 of 5600", GXRELIGION_SUNNI, 5000.0f},
+        {"the same faith spares the city", GXRELIGION_CATHOLIC, 5600.0f},
+    };
+    B->m_religion.religion = GXRELIGION_CATHOLIC;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        A->m_religion.religion = c.besiegers;
+        city->SetPopulation(5600.0f);
+        Besiege(80000.0f);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        ASSERT_EQ(siege->GetDefender()->GetLeadingCountry(), B);
+        ASSERT_EQ(siege->GetAttacker()->GetLeadingCountry(), A);
+        siege->GetDefender()->RetreatNow();
+        gEventScheduler.ProcessAll();
+        EXPECT_FLOAT_EQ(city->GetPopulation(), c.after);
+        Clear();
+    }
+}
+
 TEST_F(Sieges, ASurrenderEndsTheSiegeTheGarrisonGoesAndTheBesiegerTakesControl)
 {
     Besiege(10000.0f);
@@ -358,6 +389,111 @@ TEST_F(Sieges, ASurrenderEndsTheSiegeTheGarrisonGoesAndTheBesiegerTakesControl)
     EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(garrisonId)), nullptr);
     EXPECT_EQ(B->m_leaders.GetSize(), leaders - 1);
     EXPECT_EQ(P(kCity).controller, A);
+}
+
+TEST_F(Sieges, AGarrisonKilledInsideTheLossWalkGoesAfterIt)
+{
+    Besiege(20000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    siege->Assault();
+    ASSERT_EQ(siege->type, kCombatAssault);
+    CGXLandUnit* garrison = siege->GetGarrison()->GetFortressUnit();
+    ASSERT_NE(garrison, nullptr);
+    const CGXID gone = garrison->GetID();
+    // Every man of the garrison falls: its removal ends it inside the walk
+    // over the defenders, the walk goes on unharmed.
+    siege->GetDefender()->HandleCombatResult(garrison->GetInternalTotalSize() + 1000.0f, 0.0f);
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(gone)), nullptr);
+    EXPECT_EQ(CombatCount(kCity), 0) << "the stormed city's siege ends";
+}
+
+TEST_F(Sieges, SiegeAndCoverForcesNeedTheFortressLevelInMen)
+{
+    city->fortress.SetLevel(1.0f);
+    struct Case {
+        const char* what;
+        float men;
+        int request;
+        int mode;      // what the army's strength makes of the siege
+        int detached;  // men of the new force, 0: none
+    } cases[] = {
+        {"a siege force of 5999 men at level 1", 5999.0f, _CGXEVT_REQUEST_DETACH_SIEGE_FORCE_, kCombatSiege, 0},
+        {"6000 men give the whole army", 6000.0f, _CGXEVT_REQUEST_DETACH_SIEGE_FORCE_, kCombatSiege, 6000},
+        {"a cover force from an army that only covers", 2000.0f, _CGXEVT_REQUEST_DETACH_COVER_FORCE_, kCombatCover,
+         1200},
+        {"a siege force from an army that only covers", 2000.0f, _CGXEVT_REQUEST_DETACH_SIEGE_FORCE_, kCombatCover, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGXLandUnit* a = Besiege(c.men);
+        A->m_units.Append(a);
+        CGXSiegeCombat* siege = Siege();
+        ASSERT_NE(siege, nullptr);
+        ASSERT_EQ(siege->type, c.mode);
+        const int before = A->m_units.GetSize();
+        CGXUnitEvent request(c.request, ALLSERVER);
+        request.GetData()->unit = a->GetID();
+        CGXServer::BasicUpdate(&request);
+        gEventScheduler.ProcessAll();
+        if (c.detached == 0) {
+            EXPECT_EQ(A->m_units.GetSize(), before);
+            EXPECT_FLOAT_EQ(a->GetInfantry(), c.men);
+        } else {
+            ASSERT_EQ(A->m_units.GetSize(), before + 1);
+            CGXUnit* made = *A->m_units.Last();
+            EXPECT_EQ(made->GetTotalSize(), c.detached);
+            EXPECT_FLOAT_EQ(a->GetInfantry(), c.men - static_cast<float>(c.detached));
+        }
+        A->m_units.Remove(a);
+        Clear();
+    }
+}
+
+TEST_F(Sieges, TheLocalPlayerHearsOfASiegeOfHisCityOrByHisArmies)
+{
+    constexpr int kMe = 9;
+    auto* me = new CGXPlayer(kMe);
+    CGXCountry::_pCountry[kMe] = me;
+    gpPlayer = me;
+    CGXGame::_inGame = 1;
+    War(kA, kMe);
+    War(kMe, kB);
+    auto shown = [] {
+        std::vector<int> out;
+        for (const auto& m : LoggedMessages())
+            if (m.type == 152 || m.type == 153)
+                out.push_back(m.type);
+        return out;
+    };
+    // While a game runs, an army placed in the city arrives there by itself.
+    auto arrive = [&](CGXCountry* c) {
+        Army(c, kCity, 3000.0f);
+        gEventScheduler.ProcessAll();
+    };
+    // Our city besieged.
+    Own(kCity, me);
+    ResetMessageHistory();
+    arrive(A);
+    ASSERT_NE(Siege(), nullptr);
+    EXPECT_EQ(shown(), std::vector<int>{153});
+    Clear();
+    // Our army besieging.
+    Own(kCity, B);
+    ResetMessageHistory();
+    arrive(me);
+    ASSERT_NE(Siege(), nullptr);
+    EXPECT_EQ(shown(), std::vector<int>{152});
+    Clear();
+    // A siege between others: no word.
+    ResetMessageHistory();
+    arrive(A);
+    ASSERT_NE(Siege(), nullptr);
+    EXPECT_TRUE(shown().empty());
+    Clear();
+    CGXGame::_inGame = 0;
+    gpPlayer = nullptr;
 }
 
 TEST_F(Sieges, MalformedSiegeEventsChangeNothing)

@@ -174,6 +174,8 @@ TEST_F(UnitRecords, BadRecordsAreParseErrorsNamingTheirLine)
          "Unit : movement province out of range", 3},
         {"a leader without a brace", "landunit = {\nleader = 5 }", "No left curly", 2},
         {"the file ends inside", "landunit = {\nlocation = 30\ninf = 100", "the file ends inside", 3},
+        {"the file ends inside a leader", "landunit = {\nlocation = 30\nleader = {\nrank = 3", "the file ends inside",
+         4},
         {"a taken id", "landunit = {\nid = { type = 4712 id = 90 } }", "Unit : id already used", 2},
         {"an id that is no unit's", "landunit = {\nid = { type = 4 id = 90 } }", "Unit : id out of range", 2},
     };

@@ -3,6 +3,7 @@
 //   GFX/Interface/cursor_*.bmp (15 cursors, 24-bit, pure-green background)
 //   no image.bmp, GFX/fonts/additional/coin.bmp (8-bit over palette.act)
 //   GFX/load_800.bmp, load_1024.bmp, load_1280.bmp
+//   GFX/icon.bmp (the window icon, 64 x 64, 24-bit, pure-green background)
 //   GFX/fonts/<seven glyph sheets> rendered from the DejaVu fonts, with the
 //   fonts' licence text beside them.
 // Every glyph sheet is loaded back with the game's own font code as a check.
@@ -226,6 +227,39 @@ void MakeLoadingPicture(int w, int h)
     Write("GFX/load_" + std::to_string(w) + ".bmp", Bmp24(w, h, px));
 }
 
+// The program's window icon: a blue shield with a gold rim and a white
+// four-pointed compass star on pure green (transparent).
+void MakeIcon()
+{
+    const int n = 64;
+    std::vector<uint32_t> px(static_cast<size_t>(n) * n, 0x00FF00);
+    auto inShield = [](double x, double y, double inset) {
+        // Straight sides down to the middle, then two arcs meeting at the point.
+        const double left = 6 + inset, right = 57 - inset, top = 4 + inset;
+        if (y < top || x < left || x > right)
+            return false;
+        if (y <= 32)
+            return true;
+        const double half = (right - left) / 2, cx = (left + right) / 2;
+        const double t = (y - 32) / (60 - inset - 32);
+        return t <= 1 && std::fabs(x - cx) <= half * std::sqrt(std::max(0.0, 1 - t * t));
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const double fx = x + 0.5, fy = y + 0.5;
+            if (!inShield(fx, fy, 0))
+                continue;
+            uint32_t c = inShield(fx, fy, 4) ? 0x1E3C78 : 0xD4A020;
+            // The star: |dx| * |dy| small near either axis, shrinking outwards.
+            const double dx = std::fabs(fx - 31.5), dy = std::fabs(fy - 29.5);
+            if (dx + dy < 7 || (dx < 3.2 - dy * 0.14 && dy < 21) || (dy < 3.2 - dx * 0.14 && dx < 21))
+                if (inShield(fx, fy, 5))
+                    c = 0xF4F0E0;
+            px[static_cast<size_t>(y) * n + x] = c;
+        }
+    Write("GFX/icon.bmp", Bmp24(n, n, px));
+}
+
 // ---- Glyph sheets ----------------------------------------------------------
 
 // The game's 8-bit character set (Windows-1252): the code points of 128 to
@@ -440,6 +474,7 @@ int main(int argc, char** argv)
     MakeLoadingPicture(1024, 768);
     MakeLoadingPicture(1280, 1024);
     MakeMessagePictures(palette);
+    MakeIcon();
 
     static const SheetSpec kSheets[] = {
         {"GFX/fonts/garamond14.bmp", "DejaVuSerif.ttf", 14},

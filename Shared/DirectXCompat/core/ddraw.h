@@ -350,5 +350,7 @@ typedef IDirectDrawClipper* LPDIRECTDRAWCLIPPER;
 // Creates the layer's DirectDraw object for IID_IDirectDraw7 (0); any other
 // interface id answers -2020 and leaves `out` alone.
 HRESULT DirectDrawCreateEx(GUID* guid, void** out, REFIID iid, IUnknown* outer);
+// Test hook: while set, DirectDrawCreateEx fails (no display can be made).
+void SetDirectDrawCreateFails(bool fails);
 
 }  // namespace Windows

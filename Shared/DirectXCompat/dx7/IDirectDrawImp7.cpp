@@ -20,8 +20,14 @@ const GUID IID_IDirectDraw2 = {0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0x
 const GUID IID_IDirect3D7 = {0xF5049E77, 0x4861, 0x11D2, {0xA4, 0x07, 0x00, 0xA0, 0xC9, 0x06, 0x29, 0xA8}};
 const GUID IID_IDirect3DHALDevice = {0x84E63DE0, 0x46AA, 0x11CF, {0x81, 0x6F, 0x00, 0x00, 0xC0, 0x20, 0x15, 0x6E}};
 
+namespace {
+bool gCreateFails = false;
+}
+
+void SetDirectDrawCreateFails(bool fails) { gCreateFails = fails; }
+
 HRESULT DirectDrawCreateEx(GUID*, void** out, REFIID iid, IUnknown*) {
-  if (!(iid == IID_IDirectDraw7)) return DDERR_GENERIC;
+  if (!(iid == IID_IDirectDraw7) || gCreateFails) return DDERR_GENERIC;
   if (out == nullptr) return DDERR_GENERIC;
   *out = static_cast<IDirectDraw7*>(new Hollin::IDirectDrawImp7);
   return DD_OK;

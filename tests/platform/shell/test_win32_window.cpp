@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "Elements/GX2Settings.h"
+#include "Elements/GamePaths.h"
+#include "Elements/Paths.h"
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/mainWrapper.h"
 #include "GameWrapper/GameWindowWrapper.h"
 #include "GameWrapper/Win32Window.h"
 #include "ShellTestSupport.h"
 #include "WindowsCompat/EventLoop.h"
+#include "WindowsCompat/Icons.h"
+#include "WindowsCompat/Win32Functions.h"
 #include "WindowsCompat/IUnknownImp.h"
 #include "WindowsCompat/MessageBuffer.h"
 #include "WindowsCompat/Time.h"
@@ -146,6 +150,60 @@ TEST(Window, TemporaryWindowedStackHoldsThree) {
   window.doneTemporaryWindowedMode();
   EXPECT_TRUE(capture.contains("pop() called on empty stack"));
   EXPECT_EQ(window.getGameWindow(), nullptr);  // nothing was opened
+}
+
+// The icon resource comes from its picture in the game folders, pure green
+// made transparent; WM_SETICON through the default window procedure gives
+// it to the game window, also to one made later.
+TEST(Window, TheIconResourceBecomesTheWindowsIconThroughWmSetIcon) {
+  shelltest::LogCapture capture;
+  const std::string folder = shelltest::uniqueTempPath("icons") + "/";
+  ASSERT_TRUE(Hollin::CreatePathIfNeeded((folder + "GFX").c_str(), nullptr));
+  SetGameFoldersForTest(folder.c_str(), folder.c_str());
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(picture, nullptr);
+  const Uint8 pixels[2][6] = {{0, 255, 0, 10, 20, 30}, {40, 50, 60, 0, 255, 0}};
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<Uint8*>(picture->pixels) + y * picture->pitch, pixels[y], 6);
+  ASSERT_EQ(SDL_SaveBMP(picture, (folder + "GFX/icon.bmp").c_str()), 0);
+  SDL_FreeSurface(picture);
+
+  Hollin::registerIconResource(101, "GFX/icon.bmp");
+  Hollin::registerIconResource(102, "GFX/missing.bmp");
+  HANDLE icon = LoadImageA(nullptr, MakeIntResource(101), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(LoadImageA(nullptr, MakeIntResource(101), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE), icon);  // one picture
+  EXPECT_EQ(LoadImageA(nullptr, MakeIntResource(102), IMAGE_ICON, 0, 0, 0), nullptr);
+  EXPECT_TRUE(capture.contains("The icon picture \"GFX/missing.bmp\" is missing"));
+  const HANDLE standIn = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+  EXPECT_EQ(LoadImageA(nullptr, MakeIntResource(103), IMAGE_ICON, 0, 0, 0), standIn);  // not registered
+  EXPECT_EQ(LoadImageA(nullptr, MakeIntResource(101), 0, 0, 0, 0), standIn);           // not as an icon
+
+  auto* window = new Hollin::BasicHWNDImp(800, 600, "w");
+  EXPECT_EQ(window->icon(), nullptr);
+  const LPARAM handle = static_cast<LPARAM>(reinterpret_cast<uintptr_t>(icon));
+  EXPECT_EQ(DefWindowProcA(window, WM_SETICON, ICON_BIG, handle), 0);  // no icon before
+  SDL_Surface* shown = window->icon();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+  auto pixel = [&](int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch)[x];
+  };
+  EXPECT_EQ(pixel(0, 0), 0u);  // pure green: transparent
+  EXPECT_EQ(pixel(1, 0), 0xFF0A141Eu);
+  EXPECT_EQ(pixel(0, 1), 0xFF28323Cu);
+  EXPECT_EQ(pixel(1, 1), 0u);
+  // A handle LoadImageA never gave changes nothing; setting again answers
+  // the icon replaced.
+  EXPECT_EQ(DefWindowProcA(window, WM_SETICON, ICON_BIG, 77), 0);
+  EXPECT_EQ(window->icon(), shown);
+  EXPECT_EQ(DefWindowProcA(window, WM_SETICON, ICON_BIG, handle), handle);
+  delete window;
+  window = new Hollin::BasicHWNDImp(800, 600, "again");
+  EXPECT_EQ(window->icon(), shown);
+  delete window;
+
+  Hollin::releaseIcons();
+  SetGameFoldersForTest(nullptr, nullptr);
 }
 
 TEST(ScreenState, PreparingAndPixelFormatFallbacks) {

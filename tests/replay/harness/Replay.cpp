@@ -1,5 +1,7 @@
 #include "Replay.h"
 
+#include "../../session/game/ProgramState.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "WindowsCompat/MessageBuffer.h"
@@ -185,33 +188,18 @@ public:
     Machine(Role role, const Scenario& scenario)
     {
         static int counter = 0;
-        user = std::filesystem::temp_directory_path() /
-               ("vt2_replay_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(user);
-        std::filesystem::create_directories(user);
-        SetGameFoldersForTest(VT2_DATA_DIR, user.string().c_str());
-        for (const auto& [path, text] : scenario.files) {
-            std::string full;
-            if (!GameFileWritePath(path.c_str(), full)) {
-                ADD_FAILURE() << "cannot write " << path << " into the user folder";
-                continue;
+        const std::filesystem::path user = std::filesystem::temp_directory_path() /
+            ("vt2_replay_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        program.emplace(user, [&scenario] {
+            for (const auto& [path, text] : scenario.files) {
+                std::string full;
+                if (!GameFileWritePath(path.c_str(), full)) {
+                    ADD_FAILURE() << "cannot write " << path << " into the user folder";
+                    continue;
+                }
+                std::ofstream(full, std::ios::binary) << text;
             }
-            std::ofstream(full, std::ios::binary) << text;
-        }
-        CLexer::InitTokens();
-        TextStrings.Init(GXLANGUAGE_0);
-        CCountryDB::Init();
-        settings = new CSettings;
-        gpSettings = settings;
-        settings->InitSettings();
-        gGlobal.Init();
-        InitTimer(15);
-        InstallEventRouting();
-        ClearCountryControl();
-        CGXGame::_nGameType = 0;
-        CGXGame::_nEndYear = 1819;
-        for (int32_t& c : _CurrentCountries)
-            c = 0;
+        });
 
         previousSenderCheck = RoutingSeams::GetSenderCheck();
         gIsHost = role == Role::Host;
@@ -238,22 +226,12 @@ public:
     }
     ~Machine()
     {
-        delete gpGame;
-        gpGame = nullptr;
-        gEventScheduler.Erase();
-        KillTimer();
-        gGlobal.DeInit();
-        gpSettings = nullptr;
-        delete settings;
-        gGameHooks = CGXGameHooks();
+        program.reset();
         SessionSeams::SetSendHook(nullptr);
         SessionSeams::SetLocalPlayerSlot(0);
         CGXSenderGate::SetPlayerCountry(nullptr);
         RoutingSeams::SetSenderCheck(previousSenderCheck);
         ClearCountryControl();
-        SetGameFoldersForTest(nullptr, nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(user, ec);
     }
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -274,8 +252,7 @@ public:
     }
 
 private:
-    std::filesystem::path user;
-    CSettings* settings = nullptr;
+    std::optional<sessiontest::ProgramState> program;
     RoutingSeams::SenderCheck previousSenderCheck = nullptr;
 };
 

@@ -19,9 +19,11 @@
 #include "GameWrapper/GameWindowWrapper.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
+#include "WindowsCompat/Icons.h"
 #include "WindowsCompat/WinUser.h"
 #include "foundation/Fatal.h"
 #include "foundation/NewText.h"
+#include "RenderStuff/NativeBitmapRender.h"
 #include "graphics/Font.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Video.h"
@@ -35,6 +37,8 @@
 #include "session/EventTypes.h"
 #include "session/FrontEnd.h"
 #include "session/Game.h"
+#include "session/Global.h"
+#include "session/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Sound.h"
@@ -112,6 +116,7 @@ protected:
             DestroyWindow(window);
         MainWindowsHwnd = nullptr;
         DrainMessages();
+        Hollin::releaseIcons();
         Hollin::setKeyModifierSource(nullptr);
         Hollin::setLogSink(nullptr);
         LifeCycle::SetRecorder(nullptr);
@@ -299,6 +304,68 @@ TEST_F(LifeCycleTest, TheGameRunsAtTheChosenSizeAndItsEndReturnsTo800x600Without
     EXPECT_EQ(gFrontEnd.m_nActivations, 2);
 }
 
+// A tutorial's end goes back to the front end's tutorial page and closes
+// every window of the interface; the session is gone.
+TEST_F(LifeCycleTest, ATutorialsEndOpensTheTutorialPageAndClosesEveryWindow)
+{
+    WriteSettings("NO_SETTINGS_DIALOG", "", 1024);
+    ASSERT_EQ(Start(), -1);
+    ASSERT_EQ(gameMainTick(), 1);
+    ASSERT_NE(gpGame, nullptr);
+    ASSERT_NE(gGlobal.m_pScenarioInfo, nullptr);
+    gGlobal.m_pScenarioInfo->m_bTutorial = 1;
+
+    static int closed;
+    closed = 0;
+    struct Window : CDrawable {
+        ~Window() override { ++closed; }
+    };
+    ASSERT_NE(gpInterface, nullptr);
+    const int before = gpInterface->windows.GetSize();
+    for (int i = 0; i < 3; ++i)
+        gpInterface->windows.Append(new Window);
+    const int activations = gFrontEnd.m_nActivations;
+
+    gpGame->m_bGameOver = 1;
+    ASSERT_EQ(gameMainTick(), 1);
+    EXPECT_EQ(gpGame, nullptr);
+    EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);
+    EXPECT_EQ(CVideo::GetBackBufferHeight(), 600);
+    EXPECT_EQ(gFrontEnd.m_nActivations, activations + 1);
+    EXPECT_EQ(gFrontEnd.m_nLastPage, 1);
+    EXPECT_EQ(gFrontEnd.m_bActive, 1);
+    EXPECT_EQ(closed, 3);
+    EXPECT_EQ(gpInterface->windows.GetSize(), 0) << before << " windows were open before";
+
+    // The front end runs the next frames; no game is built again.
+    ASSERT_EQ(gameMainTick(), 1);
+    EXPECT_EQ(gpGame, nullptr);
+    EXPECT_EQ(gWait, 0);
+}
+
+// The window takes the program's icon (through WM_SETICON, which the loading
+// display delivers during start-up), and drawing through the window's port
+// is clipped to the screen size of the settings.
+TEST_F(LifeCycleTest, StartUpGivesTheWindowItsIconAndClipsItsPortToTheScreenSize)
+{
+    WriteSettings("NO_SETTINGS_DIALOG", "", 1024);
+    Hollin::ClipRect(nullptr);
+    ASSERT_EQ(Start(), -1);
+    Hollin::BasicHWNDImp* window = Hollin::getGameWindowWrapper();
+    ASSERT_NE(window, nullptr);
+    SDL_Surface* icon = window->icon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->w, 64);
+    EXPECT_EQ(icon->h, 64);
+    EXPECT_EQ(static_cast<const uint32_t*>(icon->pixels)[0], 0u);  // its corner is transparent
+
+    const Hollin::DRect clip = Hollin::currentClipRect();
+    EXPECT_EQ(clip.left, 0);
+    EXPECT_EQ(clip.top, 0);
+    EXPECT_EQ(clip.right, 1024);
+    EXPECT_EQ(clip.bottom, 768);
+}
+
 // The cases of "settings.cfg", the Alt key and "music.ini".
 TEST_F(LifeCycleTest, TheSettingsDialogOpensWhenAskedAndCancellingEndsBeforeAnyWindow)
 {
@@ -373,6 +440,69 @@ TEST_F(LifeCycleTest, EachFailureEndsTheProcessWithItsStatusAndCause)
     }
     SetGameFoldersForTest(VT2_DATA_DIR, (root / "user").string().c_str());
     TextStrings.Init(GXLANGUAGE_0);
+}
+
+// The fatal errors of start-up, each through the application shell in a
+// child process: its text on an error line and the exit status 1. (The
+// child ends with _exit: the graphics driver's own allocations are not this
+// program's leaks.)
+TEST_F(LifeCycleTest, EachFatalErrorOfStartUpEndsTheProgramWithItsTextAndStatus1)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    enum Refused { kDisplay, kTimer, kTextTable };
+    struct Case {
+        const char* why;
+        Refused refused;
+        const char* line;  // a regular expression
+    };
+    const Case cases[] = {
+        {"no display can be made", kDisplay,
+         "ERROR \\[GameAppDelegate.cpp\\] Fatal error: Could not initialize Video!"},
+        {"the platform gives the clock no timer", kTimer,
+         "ERROR \\[GameAppDelegate.cpp\\] Fatal error: Could not initialize timer! "},
+        {"the text table is missing", kTextTable, "ERROR \\[GameAppDelegate.cpp\\] TextDB Error"},
+    };
+    WriteSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EXIT(
+            {
+                if (c.refused == kDisplay)
+                    SetDirectDrawCreateFails(true);
+                else if (c.refused == kTimer)
+                    SetEventLoopTimerInstallFails(true);
+                else
+                    LinkedDataFolder({"Config/text.csv"});
+                Hollin::setLogSink(nullptr);
+                // Should start-up go on after all, the program quits after
+                // its first game frame instead of running on.
+                setenv(kScreenshotAndQuitVariable, "1", 1);
+                Hollin::GameAppDelegate app;
+                _exit(app.run());
+            },
+            ::testing::ExitedWithCode(1), c.line);
+    }
+    // Nothing of the children reached this process.
+    EXPECT_EQ(gpVideo, nullptr);
+    EXPECT_EQ(gpTimer, nullptr);
+}
+
+// A display mode refused when a game starts ends the program with status 1
+// and the cause, as every failure does.
+TEST_F(LifeCycleTest, ADisplayModeRefusedAtTheGamesStartEndsWithStatus1)
+{
+    WriteSettings();
+    ASSERT_EQ(Start(), -1);
+    CVideo::Initialized = 0;  // the display can no longer set a mode
+    int status = -1;
+    try {
+        gameMainTick();
+    } catch (const Hollin::ProcessEnd& end) {
+        status = end.status;
+    }
+    CVideo::Initialized = 1;
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(Logged("the display mode for the game could not be set"));
 }
 
 // ------------------------------------------------------------ the tick
