@@ -568,6 +568,8 @@ int CGXCombat::Update(CGXEvent* e)
         break;
     }
     case _CGXEVT_COMBAT_PHASE_:
+        // The phase step runs on the host alone; the war learns of the
+        // combat from the results the step sends, on every machine alike.
         if (!m_bEnded) {
             m_bBusy = 1;
             ExecuteCombatPhase();
@@ -579,6 +581,11 @@ int CGXCombat::Update(CGXEvent* e)
         m_bBusy = 1;
         CombatStarted();
         m_bBusy = 0;
+        if (m_bLoadedMorale) {
+            m_bLoadedMorale = false;
+            m_pAttacker->SetCurrentMorale(m_loadedMorale[0]);
+            m_pDefender->SetCurrentMorale(m_loadedMorale[1]);
+        }
         break;
     case _CGXEVT_COMBAT_ENDED_:
         HandleCombatEnded();
@@ -592,6 +599,7 @@ int CGXCombat::Update(CGXEvent* e)
         const auto& d = Payload<CGXCombatResultEventData>(e);
         const int32_t was = m_bBusy;
         m_bBusy = 1;
+        UpdateWar();
         HandleCombatResult(d.fire ? kFirePhase : kShockPhase, d.result1, d.result2, d.attacker != 0);
         m_bBusy = was;
         // The war's last battle date follows the day's result, which every

@@ -316,6 +316,11 @@ protected:
     CProvince* m_pProvince = nullptr;
     CGXCombatant* m_pAttacker = nullptr;  // owned
     CGXCombatant* m_pDefender = nullptr;  // owned
+    // A loaded combat's saved morale of both sides, until the host's start
+    // event: the units joining before it (the host's events on the other
+    // machines) would otherwise leave each machine another morale.
+    bool m_bLoadedMorale = false;
+    float m_loadedMorale[2] = {0.0f, 0.0f};
 };
 
 // ----------------------------------------------------------------- land

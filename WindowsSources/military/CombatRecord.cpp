@@ -254,11 +254,21 @@ int CGXCombat::ParseCombat(CGXParser& parser)
             p->city->SetBreaches(siege.breaches);
         }
     }
+    if (haveMorale) {
+        combat->m_bLoadedMorale = true;
+        combat->m_loadedMorale[0] = morale[0];
+        combat->m_loadedMorale[1] = morale[1];
+    }
+    // Every machine reads the same record and joins its units at once, so
+    // that what the start of the game computes (a besieged province's
+    // income, supply) is alike everywhere before the host's first events.
+    for (CGXUnit* u : attackers)
+        if (u && !u->IsDeleted())
+            combat->AddUnit(u, true);
+    for (CGXUnit* u : defenders)
+        if (u && !u->IsDeleted())
+            combat->AddUnit(u, false);
     if (CGXGame::IsHost()) {
-        for (CGXUnit* u : attackers)
-            combat->AddAttacker(u);
-        for (CGXUnit* u : defenders)
-            combat->AddDefender(u);
         const CGXUnitList* a = combat->m_pAttacker->GetUnits();
         const CGXUnitList* d = combat->m_pDefender->GetUnits();
         if (!a || a->IsEmpty() || !d || d->IsEmpty()) {

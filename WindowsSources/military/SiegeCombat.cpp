@@ -140,7 +140,7 @@ void CGXSiegeCombatant::Retreat(int province)
 // ================================================================= garrison
 
 CGXFortressCombatant::CGXFortressCombatant(CGXCombat* combat, CProvince* province)
-    : CGXLandCombatant(combat, false), m_pProvince(province), m_pCity(province ? province->city : nullptr)
+    : CGXLandCombatant(combat, false), m_pProvince(province)
 {
 }
 
@@ -160,13 +160,16 @@ void CGXFortressCombatant::CalculateInitialModifiers(CGXCombatant& opponent)
     m_shockColumn = column;
 }
 
-int CGXFortressCombatant::GetFortressLevel() { return m_pCity ? static_cast<int>(m_pCity->fortress.level) : 0; }
+CGXCity* CGXFortressCombatant::GetCity() const { return m_pProvince ? m_pProvince->city : nullptr; }
+
+int CGXFortressCombatant::GetFortressLevel() { return GetCity() ? static_cast<int>(GetCity()->fortress.level) : 0; }
 
 int CGXFortressCombatant::GetSiegeValue()
 {
-    if (!m_pCity)
+    const CGXCity* city = GetCity();
+    if (!city)
         return 0;
-    return m_pCity->GetLd() + m_pCity->GetF() + m_pCity->GetT() - m_pCity->GetP() - static_cast<int>(m_pCity->GetD());
+    return city->GetLd() + city->GetF() + city->GetT() - city->GetP() - static_cast<int>(city->GetD());
 }
 
 CGXLandUnit* CGXFortressCombatant::GetFortressUnit() const
@@ -191,8 +194,8 @@ void CGXFortressCombatant::Init()
 
 void CGXFortressCombatant::HandleCombatEnded()
 {
-    if (m_pCity && m_pCombat)
-        m_pCity->CombatEnded(m_pCombat->GetID());
+    if (GetCity() && m_pCombat)
+        GetCity()->CombatEnded(m_pCombat->GetID());
     DeleteFortressUnit();
 }
 
@@ -209,12 +212,12 @@ void CGXFortressCombatant::RetreatNow()
     SetDone();
 }
 
-float CGXFortressCombatant::GetCityPopulation() const { return m_pCity ? m_pCity->GetPopulation() : 0.0f; }
+float CGXFortressCombatant::GetCityPopulation() const { return GetCity() ? GetCity()->GetPopulation() : 0.0f; }
 
 void CGXFortressCombatant::CreateFortressUnit(const CGXID& unitId, const CGXID& leaderId, int infantry, int cavalry,
                                               int artillery)
 {
-    if (!m_pCombat || !m_pCity || !m_pProvince)
+    if (!m_pCombat || !GetCity() || !m_pProvince)
         return;
     // Announced by the host over the network: a second garrison, an id that
     // is taken or numbers no army has are refused.
@@ -227,16 +230,21 @@ void CGXFortressCombatant::CreateFortressUnit(const CGXID& unitId, const CGXID& 
     CGXCountry* controller = m_pProvince->controller;
     if (!controller)
         return;
-    m_pCity->CombatStarted(m_pCombat->GetID());
+    GetCity()->CombatStarted(m_pCombat->GetID());
     auto* army = new CGXLandUnit(controller);
     army->Create(DynamicID(unitId));
+    // No save carries the garrison: a loaded siege raises it again.
+    army->KeepOutOfSaves();
     army->SetTroops(static_cast<float>(infantry), static_cast<float>(cavalry), static_cast<float>(artillery));
     army->SetLocation(m_pProvince->id);
     army->SetNotUnderDevelopment();
     army->SetMorale(controller->GetLandMorale());
-    if (CGXLeader::GetLeader(leaderId))
+    if (CGXLeader* general = CGXLeader::GetLeader(leaderId)) {
+        general->KeepOutOfSaves();
         army->AddLeader(leaderId);
+    }
     army->SetCountry(controller);
+    m_bRaised = true;
     m_pCombat->AddUnit(army, false);
 }
 
@@ -297,6 +305,11 @@ CGXSiegeCombat::CGXSiegeCombat(DynamicID& id, CProvince* province, const CDate& 
     m_pSiegeSprite->SetAll(0, 10, 28, 8, 1);
     if (province)
         m_pSiegeSprite->SetPosition(province->id);
+    // The city is under siege on every machine from the start, not only
+    // once the host's garrison arrives: a loaded siege's besiegers are there
+    // before it.
+    if (province && province->city && !province->city->siegeCombat)
+        province->city->siegeCombat = this;
     if (!CGXGame::IsHost() || !province || !province->city || !province->controller)
         return;
     // The host raises the garrison and tells every machine.
@@ -367,6 +380,7 @@ int CGXSiegeCombat::Update(CGXEvent* event)
             s_log.warn("siege %u: die %d refused", static_cast<unsigned>(GetID().number), d->roll);
             return 0;
         }
+        UpdateWar();
         HandleSiegeResult(d->roll, d->value);
         // Every machine dates the war's last fight by the siege's result.
         UpdateWar();
@@ -455,7 +469,9 @@ void CGXSiegeCombat::CalcSiegeValue()
     SetF(f);
     const int art = besiegers->GetArt();
     SetG(art >= f * 40 ? 3 : art >= f * 25 ? 2 : art >= f * 10 ? 1 : 0);
-    if (garrison->GetArmies()->GetTotalSize() < 100)
+    // A garrison under 100 men gives up; one not yet announced to this
+    // machine is no garrison at all.
+    if (garrison->GetArmies()->GetTotalSize() < 100 && (CGXGame::IsHost() || garrison->IsRaised()))
         SetP(15);
     SetLd(garrison->GetArmies()->GetSiegeValue());
 }

@@ -87,12 +87,17 @@ public:
 
     CGXLandUnit* GetFortressUnit() const;
     void SetExtraAttrition(float value) { m_fExtraAttrition = value; }
-    CGXCity* GetCity() const { return m_pCity; }
+    // The province's city as it is now: the country that owns it may end
+    // (and its city with it) while the siege still stands.
+    CGXCity* GetCity() const;
     CProvince* GetProvince() const { return m_pProvince; }
+    // Whether the host's garrison has come (event 40); a loaded siege's
+    // besiegers join on every machine before it does.
+    bool IsRaised() const { return m_bRaised; }
 
 private:
     CProvince* m_pProvince = nullptr;
-    CGXCity* m_pCity = nullptr;
+    bool m_bRaised = false;
 };
 
 class CGXSiegeCombat : public CGXLandCombat {

@@ -60,6 +60,7 @@ CGXUnit::CGXUnit()
 {
     CGXID leaderId = CIdentity::GetRandomID();
     m_defaultLeader.Create(leaderId);
+    m_defaultLeader.KeepOutOfSaves();
     ++unit_counter;
 }
 
@@ -79,10 +80,16 @@ CGXUnit::~CGXUnit()
         m_pBattle->ForgetUnit(this);
     if (m_pSiegeCombat && m_pSiegeCombat != m_pBattle)
         m_pSiegeCombat->ForgetUnit(this);
+    CGXLeaderServer* server = CGXLeaderServer::Get();
     for (CGXLeader* l : m_leaders) {
         l->unit = NOID;
-        if (l->IsHistorical())
+        if (l->IsHistorical()) {
+            // The leader server owns a historical leader while its table
+            // holds him; one it let go (his country ended) goes with his unit.
+            if (server && server->GetSlot(l->GetID().number) != l)
+                delete l;
             continue;
+        }
         // A generated leader is held by the owner's list as well.
         if (m_pOwner)
             m_pOwner->m_leaders.Remove(l);

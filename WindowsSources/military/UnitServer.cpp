@@ -357,10 +357,18 @@ void CGXUnitServer::handleUnitServerMoveUpdate(CGXUnitServerMoveUpdateEvent* eve
             SendMove(*unit, next, NOID);
     }
     if (army && CGXGame::IsHost()) {
+        const bool untouched = !np->whiteman;
         for (int type : {_CGXEVT_REQUEST_CONQUISTADOR_TEST_, _CGXEVT_REQUEST_PERHAPS_NATIVE_ATTACK_}) {
             auto* e = new CGXProvEvent(type, NATIVE_SERVER);
             e->GetData()->province = next;
             ProcessLocalEvent(e);
+        }
+        // The first contact the test made is known on every machine.
+        if (untouched && np->whiteman) {
+            auto* contact = new CGXProvEvent(_CGXEVT_REQUEST_CONQUISTADOR_TEST_,
+                                             CGXID(kIdTypeProvince, static_cast<uint32_t>(next)));
+            contact->GetData()->province = next;
+            ProcessGlobalEvent(contact);
         }
     }
 }

@@ -479,6 +479,12 @@ int CGXGame::Cleanup()
         gGameHooks.CleanupCombat();
     if (gGameHooks.ArrowsShutdown)
         gGameHooks.ArrowsShutdown();
+    // The running battles and sieges end before the countries go: a siege's
+    // end reads its city and drops its garrison's general, both of which
+    // belong to a country.
+    if (CGameMapProvince::Province)
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i)
+            CGameMapProvince::Province[i].DeleteCombatList();
     for (CGXCountry*& c : CGXCountry::_pCountry) {
         if (!c)
             continue;

@@ -28,8 +28,16 @@ bool IsLive(const CGXID& id) { return id != NOID && id.type != kIdTypeDestroyed;
 
 }  // namespace
 
-void ForEachIdentity(CIdentity* object) { NoteMax(object->GetID()); }
-void ForEachDynamic(CGXDynamicObject* object) { NoteMax(object->GetID()); }
+void ForEachIdentity(CIdentity* object)
+{
+    if (!object->IsOutOfSaves())
+        NoteMax(object->GetID());
+}
+void ForEachDynamic(CGXDynamicObject* object)
+{
+    if (!object->IsOutOfSaves())
+        NoteMax(object->GetID());
+}
 
 // ---------------------------------------------------------------- CIdentity
 

@@ -33,6 +33,13 @@ public:
     const CGXID& GetID() const { return m_ID; }
     const CGXID& GetHashKey() const { return m_ID; }
 
+    // An object that no save carries (a unit's own default leader, a
+    // siege's garrison and its general) is made afresh by every load; its id
+    // stays out of the counters a saved game hands on, else each load and
+    // save would raise them by one per such object.
+    void KeepOutOfSaves() { m_bOutOfSaves = true; }
+    bool IsOutOfSaves() const { return m_bOutOfSaves; }
+
     // Whole registry.
     static void TotalInit(CGXID& id);
     static void TotalCleanup();
@@ -48,6 +55,7 @@ public:
 
 protected:
     CGXID m_ID;
+    bool m_bOutOfSaves = false;
 };
 
 class CGXStaticObject {
@@ -88,8 +96,13 @@ public:
 
     static CHashTable<DynamicID, CGXDynamicObject>* _pHashTable;
 
+    // As CIdentity's: an object no save carries.
+    void KeepOutOfSaves() { m_bOutOfSaves = true; }
+    bool IsOutOfSaves() const { return m_bOutOfSaves; }
+
 protected:
     DynamicID m_ID;
+    bool m_bOutOfSaves = false;
 };
 
 // The per-entry steps of CIdentity::GetMaxID; they work on the array and count

@@ -112,6 +112,10 @@ int CProvince::Update(CGXEvent* event)
     case kCityDamage:
         HandleCityDamage(static_cast<CGXLevelEvent*>(event)->GetData()->damage);
         return 0;
+    case _CGXEVT_REQUEST_CONQUISTADOR_TEST_:
+        // The host's conquistador test made first contact here.
+        whiteman = 1;
+        return 0;
     case kGameStarted:
         if (city && city->port) {
             port = city->port;

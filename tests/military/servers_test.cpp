@@ -844,8 +844,10 @@ TEST_F(Servers, TheEndOfALegMovesOnTimesTheNextAndAsksTheNatives)
     Order(army, 902);
     SeenList().clear();
     LegEnd(army, 901);
+    // The test's first contact then reaches every machine, to the province.
     EXPECT_EQ(Order({_CGXEVT_UNITMOVE_, _CGXEVT_REQUEST_CONQUISTADOR_TEST_, _CGXEVT_REQUEST_PERHAPS_NATIVE_ATTACK_}),
-              (std::vector<int>{46, 207, 209}));
+              (std::vector<int>{46, 207, 209, 207}));
+    EXPECT_EQ(CProvince::GetProvince(901)->whiteman, 1);
     EXPECT_EQ(Amounts(_CGXEVT_UNITMOVE_), (std::vector<int>{901}));
     const std::vector<Waiting> ends = LegEnds();
     ASSERT_EQ(ends.size(), 2u);  // the fired one is still the test's

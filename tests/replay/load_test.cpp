@@ -33,11 +33,16 @@ CGXUnit* UnitNumbered(int number)
     return dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(DynamicID(CGXID(4712, number))));
 }
 
-int ScheduledLegEnds()
+// The leg ends scheduled for one unit (the sample has marches of its own).
+int ScheduledLegEnds(int number)
 {
-    static int n;
+    static int n, of;
     n = 0;
-    gEventScheduler.ForEach([](CGXEvent* e) { n += e->GetType() == kMoveUpdate; });
+    of = number;
+    gEventScheduler.ForEach([](CGXEvent* e) {
+        if (e->GetType() == kMoveUpdate)
+            n += static_cast<CGXUnitServerMoveUpdateEvent*>(e)->GetData()->unit == CGXID(4712, of);
+    });
     return n;
 }
 
@@ -134,7 +139,7 @@ void SaveHalfwayAndLoad(replay::Scenario first, int number, int destination,
     second.prepare = [&](replay::Role role) {
         CGXUnit* unit = UnitNumbered(number);
         ASSERT_NE(unit, nullptr);
-        (role == replay::Role::Host ? hostLegEnds : clientLegEnds) = ScheduledLegEnds();
+        (role == replay::Role::Host ? hostLegEnds : clientLegEnds) = ScheduledLegEnds(number);
         (role == replay::Role::Host ? hostArrival : clientArrival) = unit->GetArrivalDate();
         EXPECT_EQ(unit->GetPath().GetSize(), legsWhenSaved);
         EXPECT_EQ(CGXGame::GetCurrentDate(), savedOn);

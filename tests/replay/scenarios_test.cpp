@@ -127,11 +127,19 @@ TEST(Replays, AWarACallToArmsAndATreaty)
 
 namespace {
 
-// The first army or fleet of a country that is finished, or none.
+// The sample's own armies and fleets carry ids up to its header's counter.
+bool FromTheScenario(const CGXUnit& u)
+{
+    const CGXID id = static_cast<const CGXDynamicObject&>(u).GetID();
+    return id.type == kIdTypeFirstDynamic && id.number <= 88;
+}
+
+// The first army or fleet of a country that is finished, or none; the
+// scenario's own do not count.
 CGXUnit* FinishedUnit(const char* tag, bool naval)
 {
     for (CGXUnit* u : Tag(tag)->m_units)
-        if (u && !u->IsDeleted() && !u->IsUnderDevelopment() && u->isNaval() == naval)
+        if (u && !u->IsDeleted() && !u->IsUnderDevelopment() && u->isNaval() == naval && !FromTheScenario(*u))
             return u;
     return nullptr;
 }
@@ -160,8 +168,9 @@ TEST(Replays, RaisingAndDisbanding)
                 ByPlayer(day, s, "POR", [] {
                     Tag("POR")->BuildArmy(CGXDynamicObject::GetUniqueDynamicID(), 108, 3000, 1000, 0, NOID);
                 });
+                // Not in Coraburg: the French besiege it.
                 ByPlayer(day, s, "SPA", [] {
-                    Tag("SPA")->BuildArmy(CGXDynamicObject::GetUniqueDynamicID(), 102, 2000, 0, 0, NOID);
+                    Tag("SPA")->BuildArmy(CGXDynamicObject::GetUniqueDynamicID(), 103, 2000, 0, 0, NOID);
                 });
             }
             if (day.number == 10)
@@ -176,8 +185,14 @@ TEST(Replays, RaisingAndDisbanding)
             }
         };
         s.afterHostDay = [&](const replay::Day& day) {
-            portugalBuilding += Tag("POR")->m_unitsUnderDevelopment.GetSize() > 0;
-            spainBuilding += Tag("SPA")->m_unitsUnderDevelopment.GetSize() > 0;
+            auto building = [](const char* tag) {
+                for (CGXUnit* u : Tag(tag)->m_unitsUnderDevelopment)
+                    if (u && !FromTheScenario(*u))
+                        return true;
+                return false;
+            };
+            portugalBuilding += building("POR");
+            spainBuilding += building("SPA");
             if (day.number == 119 || day.number == 121) {
                 portugalArmies += FinishedUnit("POR", false) != nullptr;
                 spainArmies += FinishedUnit("SPA", false) != nullptr;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -413,9 +415,6 @@ StateRecord CombatRecord(CGXCombat& c)
 // - a generated monarch's fire, shock and siege: the announcement carries the
 //   values its kind answers, the host's record keeps the fields it was built
 //   with; both machines answer the same values.
-// - a province's first-contact mark ("whiteman"): the host's natives
-//   server sets it when it tests the first army there and tells the other
-//   machines only the natives count that follows.
 // Answers false to leave the line out; may rewrite it.
 bool KeepLine(const std::string& block, const std::string& topKey, std::string& line)
 {
@@ -426,14 +425,6 @@ bool KeepLine(const std::string& block, const std::string& topKey, std::string& 
     auto startsWith = [&](const char* prefix) { return body.rfind(prefix, 0) == 0; };
     if (topKey == "header" && block == "header" && startsWith("id = { type = "))
         return false;
-    if (topKey == "province") {
-        const std::string mark = "whiteman = yes";
-        if (const size_t at = line.find(mark); at != std::string::npos) {
-            const size_t from = at > 0 && line[at - 1] == ' ' ? at - 1 : at;
-            line.erase(from, at + mark.size() - from);
-            return line.find_first_not_of(" \t") != std::string::npos;
-        }
-    }
     const bool leader = block == "historicalleader" || block == "monarch";
     if (leader && startsWith("deathdate = {")) {
         const size_t year = body.find("year = ");

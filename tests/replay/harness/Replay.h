@@ -28,9 +28,6 @@
 //   host draws an unset day after announcing him; only its year is
 //   compared) and a generated monarch's fire, shock and siege fields (the
 //   announcement carries the values his kind answers);
-// - a province's first-contact mark: the host's natives server sets it when
-//   the first army arrives, and sends the other machines only the natives
-//   count that follows;
 // - a unit's selection and drawing state;
 // - the order of the two players' units in a province's list (each machine
 //   puts its local player's units at the front): they are compared by id.

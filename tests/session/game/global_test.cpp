@@ -8,6 +8,7 @@
 #include "foundation/Random.h"
 #include "foundation/Script.h"
 #include "session/EventClasses.h"
+#include "world/Province.h"
 
 using sessiontest::GameFixture;
 using sessiontest::WriteFile;
@@ -79,6 +80,10 @@ protected:
     }
     void RemoveCountry(int id)
     {
+        // The sample's battles and sieges hold the countries' units and
+        // garrisons: they end first, as at the end of a game.
+        for (int p = 0; p < CGameMapProvince::kSaved; ++p)
+            CGameMapProvince::Province[p].DeleteCombatList();
         delete CGXCountry::_pCountry[id];
         CGXCountry::_pCountry[id] = nullptr;
     }

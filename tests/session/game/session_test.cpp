@@ -12,7 +12,14 @@
 #include "session/EventClasses.h"
 #include "session/GameWriter.h"
 #include "foundation/countrydb.h"
+#include "military/Combat.h"
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "nations/Country.h"
 #include "world/City.h"
+#include "world/Province.h"
 #include "world/COT.h"
 #include "world/TradingPost.h"
 #include "world/Goods.h"
@@ -229,21 +236,149 @@ TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)
 {
     // The scenario's ids for slots 0 and 1; this machine is slot 0. Each of
     // the twelve alliance, war and war-side records of the global data takes
-    // a fresh id before it reads its own, so the counter moves on by twelve.
+    // a fresh id before it reads its own; each of the 22 armies and fleets
+    // takes one for its own default leader; each of the two sieges raises a
+    // garrison with a general, the garrison with a default leader of its own.
+    constexpr uint32_t kLoaded = 12 + 22 + 2 * 3;
     new CGXGame(kScenario, 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 60));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 88 + kLoaded));
     CGXDynamicObject unit;
     unit.Create();
-    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, 61));
+    const uint32_t mine = 88 + kLoaded + 1;
+    EXPECT_EQ(unit.GetID(), CGXID(kIdTypeFirstDynamic, mine));
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ids.gxg"), 1);
     const std::string saved = ReadFile(UserPath("Scenarios/Save Games/ids.gxg"));
-    EXPECT_NE(saved.find("id = { type = 4712 id = 61 }"), std::string::npos);
+    EXPECT_NE(saved.find("id = { type = 4712 id = " + std::to_string(mine) + " }"), std::string::npos);
     unit.Destroy();
 
     delete gpGame;
     gpGame = nullptr;
     new CGXGame("Scenarios/Save Games/ids.gxg", 7);
-    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, 61 + 12));
+    EXPECT_EQ(CIdentity::CurrentID, CGXID(kIdTypeFirstDynamic, mine + kLoaded));
+}
+
+// What no save carries (the default leaders, the garrisons and their
+// generals) is made again by every load; the counter a save hands on stays
+// the highest id the saved game itself holds.
+TEST_F(SessionTest, ObjectsNoSaveCarriesLeaveTheSavedCounterAlone)
+{
+    new CGXGame(kScenario, 7);
+    CGXID ids[2];
+    CIdentity::GetMaxID(ids, 2);
+    EXPECT_EQ(ids[0], CGXID(kIdTypeFirstDynamic, 88)) << "the last id the scenario's records hold";
+    CGXDynamicObject carried;
+    carried.Create();
+    CIdentity::GetMaxID(ids, 2);
+    EXPECT_EQ(ids[0], carried.GetID());
+    CIdentity local;
+    local.Create();
+    local.KeepOutOfSaves();
+    CIdentity::GetMaxID(ids, 2);
+    EXPECT_EQ(ids[0], carried.GetID());
+    carried.Destroy();
+}
+
+// The sample's armies, fleets and running combats, as the scenario sets
+// them and as a saved game brings them back.
+TEST_F(SessionTest, TheSampleArmiesFleetsAndCombatsComeBackFromASave)
+{
+    auto unit = [](uint32_t n) {
+        return dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(DynamicID(CGXID(kIdTypeFirstDynamic, n))));
+    };
+    auto combatIn = [](int province) -> CGXCombat* {
+        const CProvince* p = CProvince::GetProvince(province);
+        return p->HasCombat() ? *p->combats->Begin() : nullptr;
+    };
+    auto ids = [](CGXUnitList* list) {
+        std::vector<uint32_t> out;
+        if (list)
+            for (CGXUnit* u : *list)
+                out.push_back(u->GetID().number);
+        return out;
+    };
+    auto check = [&](const CDate& loaded) {
+        int armies = 0, fleets = 0, building = 0;
+        for (const CGXCountry* c : CGXCountry::_pCountry) {
+            if (!c)
+                continue;
+            for (CGXUnit* u : c->m_units)
+                if (!u->IsDeleted() && u->GetID().number < 100)  // not a garrison
+                    ++(u->isNaval() ? fleets : armies);
+            building += c->m_unitsUnderDevelopment.GetSize();
+        }
+        EXPECT_EQ(armies, 11);
+        EXPECT_EQ(fleets, 9);
+        EXPECT_EQ(building, 2);
+        ASSERT_TRUE(unit(67) && unit(68));
+        EXPECT_TRUE(unit(67)->IsUnderDevelopment());
+        EXPECT_EQ(unit(68)->GetDate(), CDate(0, 5, 1492));
+
+        // Fleets with armies aboard, off their own coast and on the open sea.
+        ASSERT_TRUE(unit(66) && unit(70));
+        EXPECT_EQ(unit(66)->GetCarryingFleet(), unit(65));
+        EXPECT_EQ(unit(70)->GetCarryingFleet(), unit(69));
+        EXPECT_EQ(unit(66)->GetLocation(), 0);
+        EXPECT_TRUE(CProvince::GetProvince(66)->units->Contains(unit(65)));
+        EXPECT_TRUE(CProvince::GetProvince(1046)->units->Contains(unit(69)));
+        EXPECT_FLOAT_EQ(unit(69)->GetFleet()->GetGalleys(), 3.0f);
+
+        // Leaders: historical ones and generated ones.
+        ASSERT_EQ(unit(61)->GetLeaders().GetSize(), 1);
+        EXPECT_TRUE((*unit(61)->GetLeaders().Begin())->IsHistorical());
+        ASSERT_EQ(unit(77)->GetLeaders().GetSize(), 1);
+        EXPECT_EQ((*unit(77)->GetLeaders().Begin())->GetID(), CGXID(kIdTypeFirstDynamic, 88));
+
+        // A march three days from its end, and a retreat.
+        EXPECT_EQ(unit(64)->GetLocation(), 103);
+        std::vector<int> path;
+        for (int id : unit(64)->GetPath())
+            path.push_back(id);
+        EXPECT_EQ(path, (std::vector<int>{143, 183}));
+        CDate arrival = loaded;
+        arrival.AddDays(3);
+        EXPECT_EQ(unit(64)->GetArrivalDate(), arrival);
+        EXPECT_TRUE(unit(73)->IsRetreating());
+
+        // The combats: a battle on land and one at sea; a siege and an
+        // assault come back as sieges, the besiegers being strong enough.
+        struct Expected {
+            int province, type;
+            std::vector<uint32_t> attackers, defenders;
+        };
+        for (const Expected& e : {Expected{146, kCombatLand, {71}, {62}}, Expected{1464, kCombatNaval, {76}, {77}},
+                                  Expected{102, kCombatSiege, {72}, {}}, Expected{105, kCombatSiege, {63}, {}}}) {
+            SCOPED_TRACE(e.province);
+            CGXCombat* c = combatIn(e.province);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->type, e.type);
+            EXPECT_EQ(ids(c->GetAttacker()->GetUnits()), e.attackers);
+            if (e.type != kCombatSiege)
+                EXPECT_EQ(ids(c->GetDefender()->GetUnits()), e.defenders);
+        }
+        CGXUnitList* garrison = combatIn(102)->GetDefender()->GetUnits();
+        EXPECT_EQ(garrison->GetInf(), 8500);
+        EXPECT_EQ(garrison->GetArt(), 20);
+        const CGXCity* coraburg = CProvince::GetProvince(102)->city;
+        EXPECT_EQ(coraburg->GetP(), 4);
+        EXPECT_FLOAT_EQ(coraburg->GetD(), 0.5f);
+        EXPECT_EQ(coraburg->GetBreaches(), 1);
+        EXPECT_EQ(combatIn(105)->GetDefender()->GetUnits()->GetInf(), 2000);
+        EXPECT_FLOAT_EQ(combatIn(146)->GetDefender()->GetCurrentMorale(), 2.5f);
+    };
+
+    new CGXGame(kScenario, 7);
+    gEventScheduler.ProcessAll();
+    {
+        SCOPED_TRACE("the scenario");
+        check(gpTimer->GetDate());
+    }
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/units.gxg"), 1);
+    delete gpGame;
+    gpGame = nullptr;
+    new CGXGame("Scenarios/Save Games/units.gxg", 7);
+    gEventScheduler.ProcessAll();
+    SCOPED_TRACE("the saved game");
+    check(gpTimer->GetDate());
 }
 
 // The scenario's province records change single provinces of the table; a
