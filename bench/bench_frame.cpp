@@ -3,9 +3,10 @@
 //   - start-up to the first drawn game frame of the sample world, then
 //     shutdown (goal: under 3 s to the frame);
 //   - a front-end frame without its 10 ms sleep (goal: under 1 ms);
-//   - a game frame of the sample world at 1280 x 1024, and apart from it the
-//     presentation of the frame and a plain memcpy of the back buffer (goal:
-//     the frame without the presentation within 4x the memcpy);
+//   - a game frame of the sample world at 1280 x 1024, scrolling and with the
+//     view still, and apart from it the presentation of the frame and a plain
+//     memcpy of the back buffer (goal: the frame without the presentation
+//     within 4x the memcpy);
 //   - one game year of the sample scenario with the date driven by hand and
 //     no drawing, reported as game days per second (the eventual goal: 1100).
 #include <benchmark/benchmark.h>
@@ -146,6 +147,23 @@ void BM_GameFrame1280(benchmark::State& state)
         gameMainTick();
 }
 BENCHMARK(BM_GameFrame1280)->Unit(benchmark::kMicrosecond);
+
+// The same with the view standing still: headless, the cursor sits in the
+// window's corner and the map edge-scrolls every frame above (a repaint of
+// the uncovered blocks each frame); here it is taken as in the middle.
+void BM_GameFrame1280Still(benchmark::State& state)
+{
+    TheProgram();
+    if (CVideo::GetBackBufferWidth() != 1280) {
+        state.SkipWithError("the game does not run at 1280 x 1024");
+        return;
+    }
+    Hollin::gIsGameFrontmost = 0;  // the cursor position answers the window's middle
+    for (auto _ : state)
+        gameMainTick();
+    Hollin::gIsGameFrontmost = 1;
+}
+BENCHMARK(BM_GameFrame1280Still)->Unit(benchmark::kMicrosecond);
 
 void BM_Present1280(benchmark::State& state)
 {

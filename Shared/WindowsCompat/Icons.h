@@ -39,8 +39,8 @@ SDL_Surface* currentWindowIcon();
 using WindowIconSink = void (*)(SDL_Surface* icon);
 void setWindowIconSink(WindowIconSink sink);
 
-// Frees the loaded icons and forgets the window's icon and the resources
-// (the end of a run; tests).
+// Frees the loaded pictures and forgets the window's icon (the end of a run);
+// the resources stay named, and a later LoadImageA loads them again.
 void releaseIcons();
 
 }  // namespace Hollin

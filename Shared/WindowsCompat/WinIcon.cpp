@@ -87,9 +87,10 @@ void releaseIcons() {
   gBigIcon = nullptr;
   gSmallIcon = nullptr;
   if (gSink) gSink(nullptr);
-  for (IconResource& icon : gIcons)
+  for (IconResource& icon : gIcons) {
     if (icon.picture) SDL_FreeSurface(icon.picture);
-  gIcons.clear();
+    icon.picture = nullptr;
+  }
 }
 
 }  // namespace Hollin

@@ -332,9 +332,17 @@ bool CGameMapView::IsProvinceShown(int id)
 {
     if (!ValidProvince(id))
         return false;
+    SetFocus(nFocusX, nFocusY);
+    return IsProvinceShownAtFocus(id);
+}
+
+bool CGameMapView::IsProvinceShownAtFocus(int id)
+{
+    if (!ValidProvince(id))
+        return false;
     const int32_t* box = CGameMapProvince::Province[id].boundingBox;
-    const CPoint a = WorldToScreen(CPoint(box[0], box[1]));
-    const CPoint b = WorldToScreen(CPoint(box[2], box[3]));
+    const CPoint a = WorldToScreenAtFocus(CPoint(box[0], box[1]));
+    const CPoint b = WorldToScreenAtFocus(CPoint(box[2], box[3]));
     if (a.x > CVideo::GetBackBufferWidth() || a.y > CVideo::GetBackBufferHeight())
         return false;
     if (b.x < 200 && a.y < 600)

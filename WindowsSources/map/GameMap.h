@@ -89,6 +89,8 @@ public:
     void UnSelectProvince();
     static CPoint GetCenterPoint(int id);
     bool IsProvinceShown(int id);
+    // The same once the focus is applied (the frame's province walks).
+    bool IsProvinceShownAtFocus(int id);
 
     // Colours every province for the mode as seen by the country (a country
     // or mode outside the tables is refused), sets the mode's flag word and

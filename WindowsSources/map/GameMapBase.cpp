@@ -98,15 +98,26 @@ int CGameMapBase::DistanceFromLeft(int x)
 bool CGameMapBase::WorldToScreen(CPoint w, CPoint& s)
 {
     SetFocus(nFocusX, nFocusY);
+    return WorldToScreenAtFocus(w, s);
+}
+
+CPoint CGameMapBase::WorldToScreen(CPoint w)
+{
+    SetFocus(nFocusX, nFocusY);
+    return WorldToScreenAtFocus(w);
+}
+
+bool CGameMapBase::WorldToScreenAtFocus(CPoint w, CPoint& s)
+{
     s.x = (DistanceFromLeft(w.x) >> nZoomLevel) + MapWindow.left;
     s.y = ((w.y - nWorldY) >> nZoomLevel) + MapWindow.top;
     return s.x >= 0 && s.x < CVideo::GetBackBufferWidth() && s.y >= 0 && s.y < CVideo::GetBackBufferHeight();
 }
 
-CPoint CGameMapBase::WorldToScreen(CPoint w)
+CPoint CGameMapBase::WorldToScreenAtFocus(CPoint w)
 {
     CPoint s;
-    WorldToScreen(w, s);
+    WorldToScreenAtFocus(w, s);
     return CPoint(std::min(std::max(s.x, 0), kWorldWidth), std::min(std::max(s.y, 0), kWorldHeight));
 }
 

@@ -57,6 +57,10 @@ public:
     static bool ScreenToWorld(CPoint s, CPoint& w);
     static bool WorldToScreen(CPoint w, CPoint& s);
     static CPoint WorldToScreen(CPoint w);
+    // WorldToScreen without applying the focus first, for loops over many
+    // points once the focus is applied (applying it again changes nothing).
+    static bool WorldToScreenAtFocus(CPoint w, CPoint& s);
+    static CPoint WorldToScreenAtFocus(CPoint w);
     static bool WorldToMapSurface(CPoint w, CPoint& m);
 
     // x wrapped once into 0..18943.

@@ -42,6 +42,8 @@ int CGameMapView::Draw(CGXDrawType pass)
 {
     if (CGXEndOfYearReport::_isShown)
         return 0;
+    // The focus is applied once here for the whole frame; the province walks
+    // below convert their points without applying it again.
     SetFocusRelative(0, 0);
     const int z = nZoomLevel;
     const int dx = Distance(nWorldX, m_drawnX) >> z;
@@ -67,13 +69,13 @@ int CGameMapView::Draw(CGXDrawType pass)
                                    CVideo::pBackBuffer);
         if (CGameMapProvince::Province)
             for (int id = 1; id < kSaved; ++id)
-                if (IsProvinceShown(id))
+                if (IsProvinceShownAtFocus(id))
                     CGameMapProvince::Province[id].DrawStatic(0, &BoolWindow);
         break;
     case kPassMoving:
         if (CGameMapProvince::Province)
             for (int id = 1; id < kSaved; ++id)
-                if (IsProvinceShown(id))
+                if (IsProvinceShownAtFocus(id))
                     CGameMapProvince::Province[id].Draw(0);
         break;
     case kPassBookkeeping:

@@ -157,6 +157,10 @@ CGXUnitServer::CGXUnitServer()
 {
     StaticID id = UNIT_SERVER;
     Create(id);
+    // Every game counts its fleets' missed coast rolls from nothing: the
+    // count is shared by all units and saved nowhere, and a machine that
+    // played or loaded a game before must see the coasts the others see.
+    CGXUnit::defin_disc = 0;
 }
 
 CGXUnitServer::~CGXUnitServer() = default;
@@ -437,9 +441,11 @@ void CGXUnitServer::handlePhantomZone(CGXEvent* event)
     const CProvince* capital = unit->GetCountry()->GetCapitalProvince();
     if (!capital)
         return;
+    // Every machine places the unit: a placement on the host alone would
+    // leave it where it stood on the others.
     auto* e = new CGXProvEvent(_CGXEVT_SET_IN_PROVINCE_, unit->GetID());
     e->GetData()->province = capital->id;
-    ProcessLocalEvent(e);
+    ProcessGlobalEvent(e);
 }
 
 void CGXUnitServer::HandleMercenaryHire(CGXEvent* event)

@@ -56,7 +56,7 @@ public:
     // Voids the unit's pending end-of-leg event (the scheduler drops it).
     static void RemoveScheduledUnitMoves(CGXUnit* unit);
     // 56: a unit standing where it has no access goes to its owner's
-    // capital.
+    // capital, on every machine.
     static void handlePhantomZone(CGXEvent* event);
     // Attrition losses to a unit, then the destroyed-unit check. Always 0.
     static int ApplyLossesToUnit(CGXUnit* unit, float amount);

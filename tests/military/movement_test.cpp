@@ -8,6 +8,7 @@
 #include "../world/province/ProvinceFixture.h"
 #include "map/Terrain.h"
 #include "military/Path.h"
+#include "military/UnitServer.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/Global.h"
@@ -210,6 +211,27 @@ TEST_F(Movement, AFleetSeesCoastsByTechnologyByItsExplorerOrAfterNineFailedRolls
     Move(fleet, 1499);
     Move(fleet, 1500);
     EXPECT_EQ(coastsSeen(), 1);  // 9 after the first miss, then seen
+    EXPECT_EQ(CGXUnit::defin_disc, 1);
+}
+
+// The missed rolls are counted across all units and saved nowhere: a new
+// game starts the count again, so a machine whose earlier game left it high
+// sees no coast earlier than one that never played.
+TEST_F(Movement, ANewGameCountsMissedCoastRollsFromNothing)
+{
+    Sea(1500);
+    P(1501).terrain = kTerrainPlains;
+    Link(1500, 1501);
+    Sea(1499);
+    Link(1499, 1500);
+    auto* fleet = static_cast<CGXNavalUnit*>(Unit(us, 1499, true, 1.0f));
+    GiveLeader(fleet, GXLEADER_EXPLORER, 0);
+    CGXUnit::defin_disc = 9;  // what the last game left
+    {
+        CGXUnitServer game;  // each game makes its unit server
+        Move(fleet, 1500);
+    }
+    EXPECT_EQ(P(1501).discoveredBy[kUs], 0);
     EXPECT_EQ(CGXUnit::defin_disc, 1);
 }
 

@@ -39,6 +39,7 @@ struct Seen {
     CGXID receiver;
     bool local;
     int amount;  // transfers: the amount; moves: the province; else 0
+    bool network = false;  // also sent to the other machines
 };
 
 std::vector<Seen>& SeenList()
@@ -133,7 +134,7 @@ int RecordAndRoute(CGXEvent* e)
         amount = static_cast<CGXTransferTroopsEvent*>(e)->GetData()->amount;
     if (type == _CGXEVT_UNITMOVE_)
         amount = static_cast<CGXUnitMoveEvent*>(e)->GetData()->province;
-    SeenList().push_back({type, e->GetReceiver(), e->GetLocalFlag() != 0, amount});
+    SeenList().push_back({type, e->GetReceiver(), e->GetLocalFlag() != 0, amount, e->GetNetworkFlag() != 0});
     if (!e->GetLocalFlag())
         return 0;
     if (type == _CGXEVT_UNITMOVE_ && BoardOnMove()) {
@@ -968,6 +969,31 @@ TEST_F(Servers, HiringMercenariesPaysSwitchesAndPlacesInOrder)
     // An army no longer the mercenaries' is not hired again.
     server.Update(&e);
     EXPECT_EQ(Count(_CGXEVT_SWITCH_ALLEGIANCE_), 1);
+}
+
+// The placement in the capital is every machine's: a host-only placement
+// would leave the unit where it stood on the others.
+TEST_F(Servers, AUnitWithoutAccessWhereItStandsGoesToTheCapitalOnEveryMachine)
+{
+    Land(900, us);
+    us->m_nCapital = 900;
+    CProvince* unknown = Land(905);
+    unknown->discoveredBy[K] = 0;
+    CGXLandUnit* army = Army(us, 905, 2000);
+    ASSERT_FALSE(army->HaveAccess(*unknown));
+    CGXUnitEvent e(_CGXEVT_GOTO_FRIENDLY_PROVINCE_, UNIT_SERVER);
+    e.GetData()->unit = army->GetID();
+    unitServer.Update(&e);
+    EXPECT_EQ(army->GetLocation(), 900);
+    EXPECT_TRUE(Prov(900)->units->Contains(army));
+    EXPECT_FALSE(unknown->units->Contains(army));
+    ASSERT_EQ(Count(_CGXEVT_SET_IN_PROVINCE_), 1);
+    for (const Seen& seen : SeenList())
+        if (seen.type == _CGXEVT_SET_IN_PROVINCE_)
+            EXPECT_TRUE(seen.network);
+    // Where it has access it stays.
+    unitServer.Update(&e);
+    EXPECT_EQ(Count(_CGXEVT_SET_IN_PROVINCE_), 1);
 }
 
 TEST_F(Servers, APatrolOrderReachesTheUnitEverywhere)

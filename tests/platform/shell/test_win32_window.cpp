@@ -202,6 +202,11 @@ TEST(Window, TheIconResourceBecomesTheWindowsIconThroughWmSetIcon) {
   EXPECT_EQ(window->icon(), shown);
   delete window;
 
+  // The end of a run frees the pictures; the resource is loaded again when
+  // asked for.
+  Hollin::releaseIcons();
+  EXPECT_EQ(Hollin::currentWindowIcon(), nullptr);
+  EXPECT_EQ(LoadImageA(nullptr, MakeIntResource(101), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE), icon);
   Hollin::releaseIcons();
   SetGameFoldersForTest(nullptr, nullptr);
 }

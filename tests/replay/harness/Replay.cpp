@@ -284,6 +284,35 @@ std::string ListText(const CGXUnitList& list)
     return out;
 }
 
+// A province's list: every machine puts its local player's units at the
+// front (last placed first) and the others' at the end, so the two players'
+// units stand in another order on each machine. Those are compared by id, the
+// other countries' in list order.
+std::string ProvinceListText(const CGXUnitList& list)
+{
+    auto isPlayers = [](const CGXUnit* u) {
+        const int32_t owner = u && u->GetCountry() ? u->GetCountry()->GetCountryID() : 0;
+        return owner != 0 && (owner == gHostCountry || owner == gClientCountry);
+    };
+    std::vector<const CGXUnit*> players;
+    std::string others;
+    for (CGXUnit* unit : list) {
+        if (isPlayers(unit))
+            players.push_back(unit);
+        else
+            others += (others.empty() ? "" : " ") + (unit ? UnitId(unit) : std::string("null"));
+    }
+    std::sort(players.begin(), players.end(), [](const CGXUnit* a, const CGXUnit* b) {
+        const CGXID x = static_cast<const CGXDynamicObject*>(a)->GetID();
+        const CGXID y = static_cast<const CGXDynamicObject*>(b)->GetID();
+        return x.type != y.type ? x.type < y.type : x.number < y.number;
+    });
+    std::string out = "players' =";
+    for (const CGXUnit* unit : players)
+        out += " " + UnitId(unit);
+    return out + "\nothers' = " + others + "\n";
+}
+
 std::string Number(double v)
 {
     char buf[64];
@@ -331,6 +360,9 @@ StateRecord UnitRecord(CGXUnit& u)
 // - a generated monarch's fire, shock and siege: the announcement carries the
 //   values its kind answers, the host's record keeps the fields it was built
 //   with; both machines answer the same values.
+// - a province's first-contact mark ("whiteman"): the host's natives
+//   server sets it when it tests the first army there and tells the other
+//   machines only the natives count that follows.
 // Answers false to leave the line out; may rewrite it.
 bool KeepLine(const std::string& block, const std::string& topKey, std::string& line)
 {
@@ -341,6 +373,14 @@ bool KeepLine(const std::string& block, const std::string& topKey, std::string& 
     auto startsWith = [&](const char* prefix) { return body.rfind(prefix, 0) == 0; };
     if (topKey == "header" && block == "header" && startsWith("id = { type = "))
         return false;
+    if (topKey == "province") {
+        const std::string mark = "whiteman = yes";
+        if (const size_t at = line.find(mark); at != std::string::npos) {
+            const size_t from = at > 0 && line[at - 1] == ' ' ? at - 1 : at;
+            line.erase(from, at + mark.size() - from);
+            return line.find_first_not_of(" \t") != std::string::npos;
+        }
+    }
     const bool leader = block == "historicalleader" || block == "monarch";
     if (leader && startsWith("deathdate = {")) {
         const size_t year = body.find("year = ");
@@ -410,16 +450,29 @@ std::vector<StateRecord> SplitSavedGame(const std::string& text)
             continue;
         StateRecord& r = out.back();
         r.text += kept + "\n";
-        // The identifying field: the first one of its kind inside the record.
+        // The identifying field: the first plain "tag", "id" or "location"
+        // value inside the record (a province's "id" comes before the tag
+        // of a construction on its line).
         if (r.name.find('#') != std::string::npos) {
+            size_t best = std::string::npos, bestLength = 0;
             for (const char* field : {"tag = ", "id = ", "location = "}) {
-                const size_t at = line.find(field);
-                if (at == std::string::npos || line.find('{', at) != std::string::npos)
-                    continue;
-                std::string value = line.substr(at + std::strlen(field));
+                const size_t length = std::strlen(field);
+                for (size_t at = line.find(field); at != std::string::npos; at = line.find(field, at + 1)) {
+                    const bool wordStart = at == 0 || !(std::isalnum(static_cast<unsigned char>(line[at - 1])) ||
+                                                        line[at - 1] == '_');
+                    if (wordStart && line.compare(at + length, 1, "{") != 0) {
+                        if (at < best) {
+                            best = at;
+                            bestLength = length;
+                        }
+                        break;
+                    }
+                }
+            }
+            if (best != std::string::npos) {
+                std::string value = line.substr(best + bestLength);
                 value = value.substr(0, value.find_first_of(" \t}"));
                 r.name = topKey + " " + value;
-                break;
             }
         }
     }
@@ -593,7 +646,7 @@ State CaptureState()
         for (int i = 0; i < CGameMapProvince::kProvinces; ++i) {
             const CProvince& p = provinces[i];
             if (p.units && !p.units->IsEmpty())
-                state.push_back({"units in province " + std::to_string(i), ListText(*p.units) + "\n"});
+                state.push_back({"units in province " + std::to_string(i), ProvinceListText(*p.units)});
             if (p.port && !p.port->ships.IsEmpty())
                 state.push_back({"ships in port " + std::to_string(i), ListText(p.port->ships) + "\n"});
         }
@@ -648,8 +701,23 @@ namespace {
 constexpr int kMaxPasses = 16;
 }  // namespace
 
-std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames)
+std::string CompareDays(const std::vector<State>& host, const std::vector<State>& client)
 {
+    const size_t n = std::min(host.size(), client.size());
+    for (size_t day = 0; day < n; ++day)
+        if (std::string difference = Compare(host[day], client[day]); !difference.empty())
+            return "after day " + std::to_string(day) + ": " + difference;
+    if (host.size() != client.size())
+        return "the host has the states of " + std::to_string(host.size()) + " days, the client of " +
+               std::to_string(client.size());
+    return {};
+}
+
+std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames,
+                           std::vector<State>* days)
+{
+    if (days)
+        days->clear();
     std::vector<Frame> frames;
     size_t nextFromClient = 0;
     Machine machine(Role::Host, scenario);
@@ -660,6 +728,8 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
     if (machine.Build(scenario, Role::Host)) {
         gEventScheduler.ProcessAll();
         SendFrames();
+        if (days && scenario.compareEachDay)
+            days->push_back(CaptureState());
         for (int n = 1; n <= scenario.days; ++n) {
             gDay = n;
             // What the client sent on its previous day arrives now.
@@ -679,6 +749,8 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
             gEventScheduler.ProcessAll();
             FrameStep();
             SendFrames();
+            if (days && scenario.compareEachDay)
+                days->push_back(CaptureState());
             if (scenario.afterHostDay)
                 scenario.afterHostDay(day);
         }
@@ -693,6 +765,7 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
 {
     Machine machine(Role::Client, scenario);
     result.clientFrames.clear();
+    result.clientDays.clear();
     gRecording = &result.clientFrames;
     gDay = 0;
     SessionSeams::SetSendHook(&RecordFrame);
@@ -732,6 +805,8 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     gEventScheduler.ProcessAll();
     checkDates(first);
     SendFrames();
+    if (scenario.compareEachDay)
+        result.clientDays.push_back(CaptureState());
     for (int n = 1; n <= scenario.days; ++n) {
         gDay = n;
         if (scenario.orders)
@@ -741,6 +816,8 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         checkDates(first);
         FrameStep();
         SendFrames();
+        if (scenario.compareEachDay)
+            result.clientDays.push_back(CaptureState());
     }
     result.client = CaptureState();
     gRecording = nullptr;
@@ -763,7 +840,7 @@ Result Replay(const Scenario& scenario)
     std::vector<Frame> fromClient;
     for (result.passes = 1;; ++result.passes) {
         result.difference.clear();
-        result.frames = RunHost(scenario, &result.host, fromClient);
+        result.frames = RunHost(scenario, &result.host, fromClient, &result.hostDays);
         RunClient(scenario, result.frames, result);
         if (SameFrames(result.clientFrames, fromClient))
             break;
@@ -773,6 +850,8 @@ Result Replay(const Scenario& scenario)
         }
         fromClient = result.clientFrames;
     }
+    if (result.difference.empty() && scenario.compareEachDay)
+        result.difference = CompareDays(result.hostDays, result.clientDays);
     if (result.difference.empty())
         result.difference = Compare(result.host, result.client);
     // Both states as files, to read a difference in whole.

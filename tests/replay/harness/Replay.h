@@ -28,7 +28,12 @@
 //   host draws an unset day after announcing him; only its year is
 //   compared) and a generated monarch's fire, shock and siege fields (the
 //   announcement carries the values his kind answers);
-// - a unit's selection and drawing state.
+// - a province's first-contact mark: the host's natives server sets it when
+//   the first army arrives, and sends the other machines only the natives
+//   count that follows;
+// - a unit's selection and drawing state;
+// - the order of the two players' units in a province's list (each machine
+//   puts its local player's units at the front): they are compared by id.
 // Frames must also be applied on the date they were sent.
 //
 // With VT2_REPLAY_DUMP set to a folder, each replay writes both states and
@@ -138,6 +143,10 @@ struct Scenario {
     std::function<void(const Day&)> orders;
     // Runs on the host after each day; a test may look at the world there.
     std::function<void(const Day&)> afterHostDay;
+    // Compares the two machines at the end of every day (and after the
+    // start), not only at the end of the last; each machine saves the game
+    // once a day for it.
+    bool compareEachDay = false;
 };
 
 struct Result {
@@ -146,6 +155,9 @@ struct Result {
     int passes = 0;                   // host and client runs it took
     bool clientGeneratorMoved = false;  // the client drew from the game generator
     State host, client;
+    // With compareEachDay: each machine's state after the start (0) and
+    // after each day.
+    std::vector<State> hostDays, clientDays;
     // Empty when both states are equal; else the first difference: the
     // record's name, its line, both lines. A frame applied at a date other
     // than the one it was sent at is named here too.
@@ -173,7 +185,10 @@ Result Replay(const Scenario& scenario);
 // The steps, for tests that change the recording between them (a dropped or
 // altered frame). The host run takes what the client sent on a day at the
 // start of its next day.
-std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames = {});
+// With `days` and compareEachDay, the host's state after the start and after
+// each day is kept there.
+std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames = {},
+                           std::vector<State>* days = nullptr);
 // Feeds the frames to a client; fills the client's state, what it sent and
 // whether its generator moved into `result`, and a date mismatch into its
 // difference.
@@ -183,5 +198,8 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
 State CaptureState();
 // Empty when equal; else the first differing record, with the line.
 std::string Compare(const State& host, const State& client);
+// Day by day: empty when equal; else the first day that differs ("after day
+// N: ...") and its first differing record.
+std::string CompareDays(const std::vector<State>& host, const std::vector<State>& client);
 
 }  // namespace replay

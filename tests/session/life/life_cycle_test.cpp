@@ -22,6 +22,7 @@
 #include "WindowsCompat/Icons.h"
 #include "WindowsCompat/WinUser.h"
 #include "foundation/Fatal.h"
+#include "foundation/File.h"
 #include "foundation/NewText.h"
 #include "RenderStuff/NativeBitmapRender.h"
 #include "graphics/Font.h"
@@ -284,6 +285,41 @@ TEST_F(LifeCycleTest, ClosingFromTheFrontEndSkipsTheSessionAndADestroyDuringStar
     EXPECT_EQ(gSteps[1], "SaveSettings");
     EXPECT_EQ(IndexOf(gSteps, "gpGame"), gSteps.size());
     EXPECT_EQ(gSteps.back(), "CoUninitialize");
+}
+
+// A destroy that the loading display delivers while the first game frame
+// loads the scenario: the game is built whole and the frame ends; the next
+// tick shuts down.
+TEST_F(LifeCycleTest, ADestroyDuringAGamesLoadWaitsForTheNextTick)
+{
+    WriteSettings();
+    ASSERT_EQ(Start(), -1);
+    static bool posted;
+    posted = false;
+    SetDrawLoadingHook([](int count) {
+        if (!posted && !gSteps.empty() && gSteps.back().rfind("game ", 0) == 0) {
+            posted = true;
+            PostMessageA(MainWindowsHwnd, WM_DESTROY, 0, 0);
+        }
+        DrawLoadingMessage(count);
+    });
+    gSteps.clear();
+    const int first = gameMainTick();
+    SetDrawLoadingHook(&DrawLoadingMessage);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(queuedWindowMessageCount(), 0u);  // delivered during the load
+    EXPECT_EQ(isShutDown, 0);
+    ASSERT_NE(gpGame, nullptr);
+    EXPECT_EQ(gpGame->m_bStarted, 1);
+    EXPECT_EQ(gSteps, std::vector<std::string>{"game Scenarios/discovery.gxg"});
+
+    EXPECT_EQ(gameMainTick(), 0);
+    EXPECT_EQ(isShutDown, 1);
+    ASSERT_GE(gSteps.size(), 3u);
+    EXPECT_EQ(gSteps[1], "KillTimer");
+    EXPECT_EQ(gSteps[3], "gpGame");
+    EXPECT_EQ(gpGame, nullptr);
 }
 
 TEST_F(LifeCycleTest, TheGameRunsAtTheChosenSizeAndItsEndReturnsTo800x600WithoutTheSession)
