@@ -36,6 +36,7 @@
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/WorldStandIns.h"
+#include "world/OwnerAreas.h"
 #include "world/TechnologySet.h"
 
 namespace worldtest {
@@ -78,6 +79,8 @@ protected:
     }
     ~WorldFixture() override
     {
+        // Every change of owner builds owner areas; a test's go with its world.
+        CGXOwnerArea::CleanupAllOwnerAreas();
         CloseAllMessageBoxWindows();
         DeleteMessageHistory();
         CloseHistoryFiles();
