@@ -173,9 +173,9 @@ void SaveHalfwayAndLoad(replay::Scenario first, int number, int destination,
 
 TEST(LoadedMoves, AnArmySavedHalfwayArrivesOnTheSameDayAndTheClientFollows)
 {
-    // From Coraburg to the far end of Spain.
+    // From Zaniaford to the far end of Spain (Coraburg is besieged).
     SaveHalfwayAndLoad(WithSpanishUnits("    landunit = { id = { type = 4712 id = 9001 } name = \"Marchers\" "
-                                        "location = 102 inf = 3000.000 }\n"),
+                                        "location = 103 inf = 3000.000 }\n"),
                        9001, 106);
 }
 
