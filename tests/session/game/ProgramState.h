@@ -1,5 +1,5 @@
 // A program state as start-up leaves it (keywords, texts, country table,
-// settings record, global state, clock, event routing, no country under
+// combat tables, settings record, global state, clock, event routing, no country under
 // control, a new single-player game's type and end year), with the build's
 // data folder and a private user folder made fresh. The destructor deletes
 // the game, tears the state down again and removes the user folder, so that
@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "foundation/CombatTables.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
@@ -43,6 +44,7 @@ public:
         CLexer::InitTokens();
         TextStrings.Init(GXLANGUAGE_0);
         CCountryDB::Init();
+        InitDataBase();
         settings = new CSettings;
         gpSettings = settings;
         settings->InitSettings();
@@ -64,6 +66,7 @@ public:
         gGlobal.DeInit();
         gpSettings = nullptr;
         delete settings;
+        KillDataBase();
         gGameHooks = CGXGameHooks();
         SetGameFoldersForTest(nullptr, nullptr);
         std::error_code ec;
