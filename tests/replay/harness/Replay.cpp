@@ -204,9 +204,6 @@ public:
             }
         });
 
-        // Start-up loads the combat tables; without them no battle inflicts
-        // a loss.
-        InitDataBase();
         previousSenderCheck = RoutingSeams::GetSenderCheck();
         gIsHost = role == Role::Host;
         gHostCountry = CCountryDB::TagToID(scenario.hostCountry.c_str());
@@ -232,7 +229,6 @@ public:
     }
     ~Machine()
     {
-        KillDataBase();
         program.reset();
         SessionSeams::SetSendHook(nullptr);
         SessionSeams::SetLocalPlayerSlot(0);
