@@ -59,9 +59,10 @@ std::string FleetText(int number, const char* name, int location, const char* si
 // - Spain's siege army in Rosimark already, to march on Toraerum, which has
 //   a fortress and people enough to be damaged;
 // - Spain's armada at sea and a French squadron off the coast next to it.
+// The sample's own armies, fleets and combats are left out.
 replay::Scenario Campaign(const char* host, const char* client)
 {
-    replay::Scenario s = replay::TwoPlayerSample();
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
     s.hostCountry = host;
     s.clientCountry = client;
     std::string& text = s.files.back().second;

@@ -135,10 +135,11 @@ std::string Record(const char* kind, uint32_t number, const char* name, const st
 }
 
 // The sample with both players' countries alive, their armies and fleets,
-// and the waters around Spain and Portugal known to them.
+// and the waters around Spain and Portugal known to them (the sample's own
+// armies, fleets and combats left out).
 replay::Scenario MarchingSample(const char* host, const char* client)
 {
-    replay::Scenario s = replay::TwoPlayerSample();
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
     s.hostCountry = host;
     s.clientCountry = client;
     std::string text = s.files.front().second;
@@ -434,7 +435,7 @@ TEST(MovementReplay, AMarchBrokenOffByAFightIsTheSameOnBothMachines)
     constexpr uint32_t kGuard = 5301, kEnglish = 5302;
     for (const auto& [host, client] : {std::pair{"SPA", "POR"}, std::pair{"POR", "SPA"}}) {
         SCOPED_TRACE(std::string("the host plays ") + host);
-        replay::Scenario s = replay::TwoPlayerSample();
+        replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
         s.hostCountry = host;
         s.clientCountry = client;
         std::string& text = s.files.front().second;

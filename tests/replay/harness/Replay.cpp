@@ -356,15 +356,16 @@ StateRecord UnitRecord(CGXUnit& u)
 
 // One running combat: its kind and phase, each side's morale, losses,
 // retreat, leader and units, and for the siege kinds the siege values and
-// the garrison. The die a side rolled and the days into the phase are left
-// out: only the host rolls and counts the days.
+// the garrison. The die a side rolled, the losses a phase's roll sets and
+// the days into the phase are left out: only the host rolls (a client sets
+// up a phase without dice and never uses its loss rates: the results reach
+// it in events) and counts the days.
 std::string SideText(CGXCombatant* side)
 {
     if (!side)
         return "none\n";
     std::ostringstream s;
-    s << "morale = " << Number(side->GetCurrentMorale()) << " menloss = " << Number(side->GetMenLoss())
-      << " moraleloss = " << Number(side->GetMoraleLoss()) << "\n";
+    s << "morale = " << Number(side->GetCurrentMorale()) << "\n";
     s << "  done = " << side->IsDone() << " retreating = " << side->IsRetreating() << " to "
       << side->GetRetreatProvince() << " turnover = " << side->GetTurnoverSize() << "\n";
     // A generated leader is numbered by each machine: its values identify it.
@@ -552,11 +553,46 @@ std::string InsertAfterLine(const std::string& text, const std::string& anchor, 
            text.substr(cut);
 }
 
-Scenario TwoPlayerSample()
+std::string WithoutForces(const std::string& text)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        const size_t first = line.find_first_not_of(" \t");
+        const std::string body = first == std::string::npos ? "" : line.substr(first);
+        const bool forces = body.rfind("landunit = {", 0) == 0 || body.rfind("navalunit = {", 0) == 0 ||
+                            body.rfind("combat = {", 0) == 0;
+        if (!forces) {
+            out += line;
+            at = end;
+            continue;
+        }
+        // Skip the record up to its closing brace, over as many lines as it
+        // takes.
+        int depth = 0;
+        size_t i = at + first;
+        for (; i < text.size(); ++i) {
+            if (text[i] == '{')
+                ++depth;
+            else if (text[i] == '}' && --depth == 0)
+                break;
+        }
+        at = text.find('\n', i);
+        at = at == std::string::npos ? text.size() : at + 1;
+    }
+    return out;
+}
+
+Scenario TwoPlayerSample(SampleForces forces)
 {
     Scenario s;
     s.file = "Scenarios/replay.gxg";
     std::string text = DataFileText("Scenarios/discovery.gxg");
+    if (forces == SampleForces::Without)
+        text = WithoutForces(text);
     text = InsertAfterLine(text, "    tag = POR",
                            "    ownedprovinces = { 108 109 }\n"
                            "    controlledprovinces = { 108 109 }\n"

@@ -169,8 +169,13 @@ struct Result {
 // each with cities (in the sample only Spain holds provinces, and a player
 // whose country ends is out of the game on its own machine only); the four
 // know one another's capitals. Loaded from the user folder as
-// "Scenarios/replay.gxg".
-Scenario TwoPlayerSample();
+// "Scenarios/replay.gxg". Replays that bring armies, fleets and combats of
+// their own may leave out the sample's.
+enum class SampleForces { With, Without };
+Scenario TwoPlayerSample(SampleForces forces = SampleForces::With);
+
+// A scenario text without its "landunit", "navalunit" and "combat" records.
+std::string WithoutForces(const std::string& text);
 
 // The text of a data file of the build, and that text with `addition`
 // inserted after the first line that holds `anchor` (a failure when there is
