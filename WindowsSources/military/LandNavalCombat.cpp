@@ -24,23 +24,18 @@ int Column(int slot, int own, int enemy)
     return index->Get(own, enemy);
 }
 
-float SumFire(CGXUnitList& list)
+// The side's total of one unit value (fire or shock), in list order.
+float Sum(CGXUnitList& list, float (CGXUnit::*value)())
 {
     float v = 0.0f;
     for (CGXUnit* u : list)
         if (u)
-            v += u->GetFireValue();
+            v += (u->*value)();
     return v;
 }
 
-float SumShock(CGXUnitList& list)
-{
-    float v = 0.0f;
-    for (CGXUnit* u : list)
-        if (u)
-            v += u->GetShockValue();
-    return v;
-}
+float SumFire(CGXUnitList& list) { return Sum(list, &CGXUnit::GetFireValue); }
+float SumShock(CGXUnitList& list) { return Sum(list, &CGXUnit::GetShockValue); }
 
 // Whether the local player has units on either side.
 bool PlayerTakesPart(CGXCombat& c)
