@@ -21,7 +21,7 @@
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
 
 namespace {

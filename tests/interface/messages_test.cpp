@@ -24,9 +24,9 @@
 #include "interface/MessageBoxes.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
-#include "session/Chat.h"
+#include "interface/Chat.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "graphics/SpriteList.h"
 
 namespace uitest {
