@@ -6,7 +6,7 @@
 #include "SampleSession.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"

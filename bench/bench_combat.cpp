@@ -28,6 +28,8 @@
 #include "world/Global.h"
 #include "world/LeaderServer.h"
 #include "world/TechnologySet.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "windows/PlayerStandIns.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"

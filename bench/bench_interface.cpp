@@ -114,6 +114,7 @@ void BM_GameRouting(benchmark::State& state)
     Ui ui(800, 600);
     InitTimer(15);
     CGXGame::_inGame = 1;
+    InstallPlayerHooks();
     gpPlayer = new CGXPlayer(1);
     for (int i = 0; i < 3; ++i) {
         CPoint at(300 + 20 * i, 200);

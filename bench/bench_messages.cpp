@@ -37,6 +37,7 @@ struct MessageWorld {
         CCountryDB::Init();
         InitTimer(15);
         gpTimer->SetDate(CDate(3, 4, 1600));
+        InstallPlayerHooks();
         gpPlayer = new CGXPlayer(1);
         ResetMessageHistory();
     }

@@ -16,7 +16,9 @@
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
+#include "world/MinorCountries.h"
 #include "world/MinorCountryClasses.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
 

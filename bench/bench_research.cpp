@@ -8,7 +8,7 @@
 #include "session/Client.h"
 #include "session/GlobalHelpers.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/TechnologySet.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "map/Arrow.h"
 #include "map/StatusBar.h"
 #include "map/UnitSprite.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 
 namespace {
 

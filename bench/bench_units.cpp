@@ -15,6 +15,8 @@
 #include "military/NavalUnit.h"
 #include "military/UnitList.h"
 #include "session/Identity.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

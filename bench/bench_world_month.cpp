@@ -13,7 +13,7 @@
 #include "session/EventClasses.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/City.h"
 #include "world/Goods.h"
 #include "world/OwnerAreas.h"

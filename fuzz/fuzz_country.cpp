@@ -29,7 +29,6 @@
 #include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
 #include "world/Province.h"
 #include "world/TechnologySet.h"
 

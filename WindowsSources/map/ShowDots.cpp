@@ -5,7 +5,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/TradingPost.h"

@@ -22,8 +22,9 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "military/CombatServer.h"
+#include "military/UnitServer.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/Province.h"
@@ -682,18 +683,18 @@ void CGXCombat::CombatStarted()
         else
             ScheduleNextPhase();
     }
-    if (!CGXGame::InGame() || !gpPlayer || !m_pProvince)
+    if (!CGXGame::InGame() || !LocalPlayer::Country() || !m_pProvince)
         return;
     CGXUnitList* attackers = m_pAttacker->GetUnits();
     CGXUnitList* defenders = m_pDefender->GetUnits();
     const bool sea = !m_pProvince->IsLand();
     const char* where = m_pProvince->GetName();
-    if (HasCountry(defenders, gpPlayer) && !HasRebels(attackers)) {
+    if (HasCountry(defenders, LocalPlayer::Country()) && !HasRebels(attackers)) {
         CGXCountry* them = m_pAttacker->GetLeadingCountry();
         const CGXCountryID theirId = them ? them->GetCountryID() : 0;
         gMessageHandler.ShowMessage(sea ? 149 : 151, theirId, "", where, them ? them->GetName() : "", province);
-    } else if (HasCountry(attackers, gpPlayer) && !HasRebels(defenders)) {
-        gMessageHandler.ShowMessage(sea ? 148 : 150, gpPlayer->GetCountryID(), "", where, province);
+    } else if (HasCountry(attackers, LocalPlayer::Country()) && !HasRebels(defenders)) {
+        gMessageHandler.ShowMessage(sea ? 148 : 150, LocalPlayer::Country()->GetCountryID(), "", where, province);
     }
 }
 

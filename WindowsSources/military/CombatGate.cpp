@@ -13,6 +13,7 @@
 #include "session/Event.h"
 #include "session/EventData.h"
 #include "session/EventTypes.h"
+#include "world/LeaderServer.h"
 
 namespace {
 

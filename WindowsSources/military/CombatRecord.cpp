@@ -24,7 +24,8 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "military/CombatServer.h"
 #include "world/City.h"
 #include "world/Province.h"
 

@@ -14,6 +14,7 @@
 #include "session/Identity.h"
 #include "session/Timer.h"
 #include "world/Loans.h"
+#include "world/LeaderServer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "military/Unit.h"
 #include "nations/Country.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "world/Province.h"
 
 namespace {
@@ -40,12 +40,12 @@ float SumShock(CGXUnitList& list) { return Sum(list, &CGXUnit::GetShockValue); }
 // Whether the local player has units on either side.
 bool PlayerTakesPart(CGXCombat& c)
 {
-    if (!gpPlayer)
+    if (!LocalPlayer::Country())
         return false;
     for (bool attacker : {true, false})
         if (CGXUnitList* l = c.GetSide(attacker)->GetUnits())
             for (CGXUnit* u : *l)
-                if (u && u->GetCountry() == gpPlayer)
+                if (u && u->GetCountry() == LocalPlayer::Country())
                     return true;
     return false;
 }

@@ -16,6 +16,7 @@
 #include "session/EventData.h"
 #include "session/EventTypes.h"
 #include "world/Province.h"
+#include "world/LeaderServer.h"
 
 namespace {
 

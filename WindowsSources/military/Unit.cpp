@@ -18,7 +18,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "world/Global.h"
-#include "world/WorldStandIns.h"
+#include "military/CombatServer.h"
 #include "world/AISeams.h"
 #include "military/Combat.h"
 #include "world/LeaderServer.h"

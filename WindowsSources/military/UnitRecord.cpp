@@ -18,6 +18,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "world/Global.h"
+#include "military/UnitServer.h"
 #include "world/LeaderServer.h"
 #include "world/Province.h"
 

@@ -22,7 +22,8 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
-#include "world/WorldStandIns.h"
+#include "world/LeaderServer.h"
+#include "world/MinorCountries.h"
 #include "world/MinorCountryClasses.h"
 #include "world/Province.h"
 

@@ -29,7 +29,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "world/WorldStandIns.h"
+#include "world/LeaderServer.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);

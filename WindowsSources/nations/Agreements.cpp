@@ -20,9 +20,9 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/DiplomacyServer.h"
 #include "world/AISeams.h"
 #include "world/DipRelation.h"
 #include "world/Ledger.h"
@@ -51,7 +51,7 @@ const char* NameOf(CGXCountryID id)
     return c ? c->GetName() : "";
 }
 
-bool IsLocalPlayer(const CGXCountry* c) { return c && gpPlayer && static_cast<const CGXCountry*>(gpPlayer) == c; }
+bool IsLocalPlayer(const CGXCountry* c) { return LocalPlayer::Is(c); }
 
 bool HasDiscovered(CGXCountryID who, int province)
 {
@@ -67,7 +67,7 @@ bool KnowsCapital(CGXCountryID who, CGXCountryID of)
     return c && HasDiscovered(who, c->m_nCapital);
 }
 
-bool LocalPlayerKnowsCapital(CGXCountryID of) { return gpPlayer && KnowsCapital(gpPlayer->GetCountryID(), of); }
+bool LocalPlayerKnowsCapital(CGXCountryID of) { return LocalPlayer::Country() && KnowsCapital(LocalPlayer::Country()->GetCountryID(), of); }
 
 int CapitalOf(CGXCountryID id)
 {
@@ -499,8 +499,8 @@ int CGXCountry::handleSetAnnexation(CGXAnnexationEvent* e)
     Annex(v, e->GetData()->annexFlag != 0);
     CGameMapView::SetColorCoding(CGameMapBase::MapMode.country, CGameMapBase::MapMode.mode);
     m_units.UpdateExiled();
-    if (gpPlayer)
-        gpPlayer->RefreshFogOfWar();
+    if (LocalPlayer::Country())
+        LocalPlayer::Country()->RefreshFogOfWar();
     CGameMapBase::InvalidateMap();
     return 3;
 }

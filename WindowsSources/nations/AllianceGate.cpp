@@ -10,6 +10,7 @@
 #include "session/EventTypes.h"
 #include "world/Alliance.h"
 #include "world/War.h"
+#include "world/LeaderServer.h"
 
 namespace {
 

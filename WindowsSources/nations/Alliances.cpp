@@ -241,8 +241,8 @@ int CGXCountry::handleJoinAlliance(CGXAllianceEvent* e)
         CAIRouter::NotifyRoyalMarriage(a, j);
     }
     RecolourMap();
-    if (gpPlayer && ListedAlliance(id) && ListedAlliance(id)->participants.Contains(LocalCountry()))
-        gpPlayer->RefreshFogOfWar();
+    if (LocalPlayer::Country() && ListedAlliance(id) && ListedAlliance(id)->participants.Contains(LocalCountry()))
+        LocalPlayer::Country()->RefreshFogOfWar();
     return 3;
 }
 
@@ -312,8 +312,8 @@ int CGXCountry::handleLeaveAlliance(CGXAllianceEvent* e)
             CAIRouter::NotifyRoyalMarriageCancelled(s, concerned);
     }
     RecolourMap();
-    if (localWasMember && gpPlayer)
-        gpPlayer->RefreshFogOfWar();
+    if (localWasMember && LocalPlayer::Country())
+        LocalPlayer::Country()->RefreshFogOfWar();
     return 3;
 }
 

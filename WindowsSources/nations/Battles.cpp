@@ -18,7 +18,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Timer.h"
 #include "world/Alliance.h"
 #include "world/City.h"
@@ -49,13 +49,13 @@ CProvince* ProvinceAt(int id)
 
 bool IsSea(const CProvince& p) { return p.terrain > 4; }
 
-bool IsLocalPlayer(const CGXCountry* c) { return c && gpPlayer && static_cast<const CGXCountry*>(gpPlayer) == c; }
+bool IsLocalPlayer(const CGXCountry* c) { return LocalPlayer::Is(c); }
 
 bool LocalPlayerKnowsCapitalOf(const CGXCountry& c)
 {
-    if (!gpPlayer || !CProvince::IsValidSlot(c.m_nCapital) || !CGameMapProvince::Province)
+    if (!LocalPlayer::Country() || !CProvince::IsValidSlot(c.m_nCapital) || !CGameMapProvince::Province)
         return false;
-    const CGXCountryID me = gpPlayer->GetCountryID();
+    const CGXCountryID me = LocalPlayer::Country()->GetCountryID();
     return me >= 0 && me < CGXCountry::kSlots && CProvince::GetProvince(c.m_nCapital)->discoveredBy[me] != 0;
 }
 

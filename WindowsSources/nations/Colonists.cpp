@@ -14,9 +14,12 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "world/Global.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "map/GameMapBase.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Firsts.h"
+#include "military/Server.h"
+#include "events/Cheats.h"
 #include "map/GameMap.h"
 #include "map/ShowDots.h"
 #include "world/AISeams.h"
@@ -79,8 +82,8 @@ int YearTerm(int cap)
 // the map has finished its journey.
 void RemoveEnvoy(CGXCountry* country, int province)
 {
-    if (gpPlayer)
-        gpPlayer->mecenats.DestroyMecenat(country, province);
+    if (CGXMovingMecenatList* envoys = LocalPlayer::TravellingEnvoys())
+        envoys->DestroyMecenat(country, province);
 }
 
 void SendOutcome(int type, CGXCountry& c, const CGXColonisationEventData& d, bool schedule)
@@ -404,7 +407,7 @@ int CGXCountry::handleSendColonist(CGXColonisationEvent* e)
         SendOutcome(d.success ? _CGXEVT_COLONIST_ARRIVED_ : _CGXEVT_COLONISATION_FAILED_, *this, d, true);
     }
     AddConstruction(kActionColony, d.province, d.arrival, kMaskColonial, d.construction, 0, d.success != 0);
-    if (gpPlayer)
+    if (LocalPlayer::Country())
         new CGXMovingMecenat(this, m_nCapital, d.province, d.arrival - Today(), d.success != 0, false);
     RefreshWindows();
     return 3;
@@ -505,7 +508,7 @@ int CGXCountry::handleSendTrader(CGXColonisationEvent* e)
         SendOutcome(d.success ? _CGXEVT_TRADER_ARRIVED_ : _CGXEVT_ESTABLISH_TRADEPOST_FAILED_, *this, d, true);
     }
     AddConstruction(kActionTradingPost, d.province, d.arrival, kMaskColonial, d.construction, 0, d.success != 0);
-    if (gpPlayer)
+    if (LocalPlayer::Country())
         new CGXMovingMecenat(this, m_nCapital, d.province, d.arrival - Today(), d.success != 0, true);
     RefreshWindows();
     return 3;

@@ -15,9 +15,12 @@
 #include "world/Global.h"
 #include "nations/ComputerPlayer.h"
 #include "nations/Preferences.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "nations/RevoltRiskMods.h"
+#include "world/MinorCountries.h"
+#include "world/Province.h"
 #include "session/SessionSeams.h"
-#include "world/WorldStandIns.h"
+#include "events/Cheats.h"
 #include "world/City.h"
 #include "world/Loans.h"
 #include "world/TradingPost.h"
@@ -66,8 +69,6 @@ CGXCountry::~CGXCountry()
     CGXCountryID id = GetCountryID();
     if (id >= 0 && id < kSlots && _pCountry[id] == this)
         _pCountry[id] = nullptr;
-    if (gpPlayer == this)
-        gpPlayer = nullptr;
     // The game list must not offer events to, or delete, a country gone.
     if (gpGameQ)
         gpGameQ->Remove(static_cast<CGXObj*>(this));
@@ -132,17 +133,8 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
         c = special;
     } else if (control == kControlComputer && CGXGame::IsHost()) {
         c = new CGXAI(id);
-    } else if (control == kControlLocalHuman) {
-        CGXPlayer* p;
-        if (CGXGame::IsTutorial()) {
-            auto* t = new CGXTutorial(id);
-            t->ParseTutorial();
-            p = t;
-        } else {
-            p = new CGXPlayer(id);
-        }
-        gpPlayer = p;
-        c = p;
+    } else if (control == kControlLocalHuman && LocalPlayer::hooks.makeCountry) {
+        c = LocalPlayer::hooks.makeCountry(id, CGXGame::IsTutorial());
     } else {
         c = new CGXCountry(id);
     }

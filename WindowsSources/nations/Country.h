@@ -16,7 +16,22 @@
 #include "foundation/Script.h"
 #include "graphics/Sprite.h"
 #include "nations/UnitForces.h"
-#include "world/CountryStandIns.h"
+#include "world/DrawStandIns.h"
+#include "world/BaseVp.h"
+#include "world/Ledger.h"
+#include "world/Losses.h"
+#include "world/Religion.h"
+#include "world/TechnologySet.h"
+#include "world/Alliance.h"
+#include "world/DipRelation.h"
+#include "world/PeaceOffer.h"
+#include "world/War.h"
+#include "world/COTCalc.h"
+#include "world/Monarch.h"
+#include "nations/Culture.h"
+#include "nations/DomesticPolicy.h"
+#include "nations/CountryList.h"
+#include "nations/DiplomacySprites.h"
 #include "session/Date.h"
 #include "session/EventClasses.h"
 #include "session/Identity.h"
@@ -33,6 +48,11 @@ class CGXEvent;
 class CGXDipRequestEvent;  // the computer player's diplomatic requests
 class CGXPreferences;
 class CProvince;
+class CGXObjectList;
+class CGXUnit;
+class CGXCity;
+class CGXTradingPost;
+class CGXLandArea;
 class CRevoltRiskMods;
 class CGXLeaderTable;
 class CGXLoan;

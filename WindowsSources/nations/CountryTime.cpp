@@ -15,13 +15,14 @@
 #include "map/GameMap.h"
 #include "map/GameMapBase.h"
 #include "nations/Country.h"
+#include "nations/RevoltRiskMods.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "world/Alliance.h"
@@ -443,7 +444,7 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
         }
         if (IsLocal())
             gMessageHandler.ShowMessage(kMsgBankrupt, self, "");
-        else if (gpPlayer && Discovered(gpPlayer->GetCountryID(), m_nCapital))
+        else if (LocalPlayer::Country() && Discovered(LocalPlayer::Country()->GetCountryID(), m_nCapital))
             gMessageHandler.ShowMessage(kMsgBankruptOther, self, "", GetName());
         m_dateLastBankruptcy = today;
         DecreaseStability(3);

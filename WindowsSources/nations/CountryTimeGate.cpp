@@ -9,6 +9,7 @@
 #include "nations/SenderGate.h"
 #include "session/EventData.h"
 #include "session/EventTypes.h"
+#include "world/LeaderServer.h"
 
 namespace {
 

@@ -33,10 +33,14 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "world/GameMap.h"
+#include "map/GameMapBase.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
-#include "world/WorldStandIns.h"
+#include "nations/CountryCreationInfo.h"
+#include "military/CombatServer.h"
+#include "military/Server.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
@@ -408,8 +412,8 @@ int CGXCountry::handleChangeTag(CGXCountryEvent* e)
                     (*it)->country = to;
     }
     // 11.
-    if (gpPlayer == this)
-        gpPlayer->report.ChangeGraphs(to, from);
+    if (LocalPlayer::Is(this))
+        LocalPlayer::ChangeGraphs(to, from);
     // 12.
     if (CGXScenarioInformation* h = Header()) {
         h->m_Selectable.Remove(from);
@@ -582,8 +586,8 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
                 Reveal(self, id);
             }
     // 2.7
-    if (gpPlayer) {
-        CGXMovingMecenatList& envoys = gpPlayer->mecenats;
+    if (CGXMovingMecenatList* travelling = LocalPlayer::TravellingEnvoys()) {
+        CGXMovingMecenatList& envoys = *travelling;
         envoys.Lock();
         for (auto it = envoys.Begin(); !it.IsEnd(); it = it.Next())
             if (CGXMovingMecenat* m = *it; m && m->country == v) {
@@ -659,11 +663,10 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
     // 2.15
     SetReDirectEventsCountry(CountrySender(victim));
     gEventScheduler.ForEach(ReDirectEvents);
-    if (gpPlayer)
-        gpPlayer->RefreshIW();
+    LocalPlayer::RefreshInformationWindow();
     v->m_bAnnexedByPeace = 1;
     // 2.16
-    if (v == gpPlayer) {
+    if (v == LocalPlayer::Country()) {
         auto* winner = new CGXWinnerEvent(kWinnerEvent, ALLID);
         winner->GetData()->country = self;
         PostLocalEvent(winner);
@@ -736,8 +739,8 @@ void CGXCountry::ConstructCity(int province)
 void CGXCountry::InitSprites()
 {
     m_pDiplomacySprites->Init(GetCountryID());
-    if (gpPlayer == this)
-        gpPlayer->SetShield();
+    if (LocalPlayer::Is(this))
+        LocalPlayer::SetShield();
     // The units' flags follow their owner (seam: military -- rebinding a
     // unit reloads its flag once units draw).
     for (CGXUnit* u : m_units)
@@ -750,6 +753,6 @@ void CGXCountry::InitSprites()
         if (CProvince* p = MapProvince(id))
             if (CGXSettlement* s = p->GetSettlementPtr())
                 s->InitFlag();
-    if (gpPlayer == this)
-        gpPlayer->InitSmallFlag();
+    if (LocalPlayer::Is(this))
+        LocalPlayer::InitSmallFlag();
 }

@@ -21,7 +21,7 @@
 #include "session/EventTypes.h"
 #include "world/Global.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "world/LeaderServer.h"
 #include "world/Alliance.h"
 #include "world/PeaceOffer.h"
 #include "world/Province.h"

@@ -10,7 +10,8 @@
 #include "map/GameMapBase.h"
 #include "nations/Country.h"
 #include "session/Identity.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "world/GameMap.h"
 #include "session/Timer.h"
 #include "world/Alliance.h"
 #include "world/Province.h"
@@ -33,9 +34,9 @@ inline const char* NameOf(CGXCountryID id)
     return c ? c->GetName() : "";
 }
 
-inline CGXCountryID LocalCountry() { return gpPlayer ? gpPlayer->GetCountryID() : -1; }
+inline CGXCountryID LocalCountry() { return LocalPlayer::Country() ? LocalPlayer::Country()->GetCountryID() : -1; }
 
-inline bool IsLocalPlayer(const CGXCountry* c) { return c && gpPlayer && static_cast<const CGXCountry*>(gpPlayer) == c; }
+inline bool IsLocalPlayer(const CGXCountry* c) { return LocalPlayer::Is(c); }
 
 inline bool IsLocalPlayer(CGXCountryID id) { return id >= 0 && id == LocalCountry(); }
 

@@ -2,6 +2,8 @@
 // against the world as the host sees it, and its outcome goes out as global
 // events that every machine applies alike. A request that fails its checks
 // produces nothing. The server keeps no state and does nothing on a client.
+#include "nations/DiplomacyServer.h"
+
 #include <cmath>
 #include <vector>
 
@@ -13,7 +15,7 @@
 #include "session/Game.h"
 #include "session/Timer.h"
 #include "world/Global.h"
-#include "world/WorldStandIns.h"
+#include "nations/CountryCreationInfo.h"
 #include "world/Alliance.h"
 #include "world/DipRelation.h"
 #include "world/PeaceOffer.h"

@@ -8,7 +8,8 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/TextFormat.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "events/Cheats.h"
 #include "session/Game.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
+#include "world/LeaderServer.h"
 
 namespace {
 

@@ -12,12 +12,15 @@
 #include "Elements/Logging.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
+#include "nations/RevoltRiskMods.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "world/Global.h"
+#include "events/Cheats.h"
+#include "events/GameEventServer.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "world/ScenarioInfo.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -84,7 +87,7 @@ bool CGXCountry::IsDiscovered(int province) const
 
 bool CGXCountry::IsCapitalKnownLocally() const
 {
-    return gpPlayer && gpPlayer->IsDiscovered(m_nCapital);
+    return LocalPlayer::Country() && LocalPlayer::Country()->IsDiscovered(m_nCapital);
 }
 
 float CGXCountry::EstimateMonthlyIncome() const
@@ -135,7 +138,7 @@ int CGXCountry::handleGameStarted(CGXGenericEvent* e)
     SetCapital();
     if (IsLocal()) {
         CGXCheats::_isNoFogOfWar = SettingsWord(CSettings::kWordFogOfWar, 1) == 0 ? 1 : 0;
-        gpPlayer->RefreshFogOfWar();
+        LocalPlayer::Country()->RefreshFogOfWar();
     }
     CalcBlockadedPercent();
     CalculateDistances();

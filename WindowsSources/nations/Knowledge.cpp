@@ -21,7 +21,6 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "world/Alliance.h"

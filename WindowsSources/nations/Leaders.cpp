@@ -20,7 +20,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Timer.h"
 #include "military/Combat.h"
 #include "world/LeaderServer.h"
@@ -78,9 +78,9 @@ bool IsColonialLeader(const CGXLeader* l)
 // country's capital.
 bool LocalPlayerKnowsCapitalOf(const CGXCountry& c)
 {
-    if (!gpPlayer || c.m_nCapital < 1 || !CProvince::IsValidSlot(c.m_nCapital) || !CGameMapProvince::Province)
+    if (!LocalPlayer::Country() || c.m_nCapital < 1 || !CProvince::IsValidSlot(c.m_nCapital) || !CGameMapProvince::Province)
         return false;
-    const CGXCountryID me = gpPlayer->GetCountryID();
+    const CGXCountryID me = LocalPlayer::Country()->GetCountryID();
     return me >= 0 && me < CGXCountry::kSlots && CProvince::GetProvince(c.m_nCapital)->discoveredBy[me] != 0;
 }
 
@@ -377,7 +377,7 @@ int CGXCountry::handleActivateMonarch(CGXMonarchEvent* e)
     dayAfterStart.AddDays(1);
     const bool started = Today() >= dayAfterStart;
     if (started) {
-        if (gpPlayer == this)
+        if (LocalPlayer::Is(this))
             gMessageHandler.ShowMessage(0, GetCountryID(), "", GetMonarchName(), "");
         else if (LocalPlayerKnowsCapitalOf(*this))
             gMessageHandler.ShowMessage(5, GetCountryID(), GetName(), GetMonarchName(), GetName());

@@ -14,6 +14,7 @@
 #include "session/EventData.h"
 #include "session/EventTypes.h"
 #include "world/Loans.h"
+#include "world/LeaderServer.h"
 
 namespace {
 

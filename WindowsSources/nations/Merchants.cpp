@@ -14,9 +14,8 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
@@ -65,9 +64,9 @@ const char* ProvinceName(int province)
 
 bool LocalPlayerKnows(int province)
 {
-    if (!gpPlayer || !MapProvince(province))
+    if (!LocalPlayer::Country() || !MapProvince(province))
         return false;
-    const CGXCountryID self = gpPlayer->GetCountryID();
+    const CGXCountryID self = LocalPlayer::Country()->GetCountryID();
     return self >= 0 && self < CProvince::kCountries && CProvince::GetProvince(province)->discoveredBy[self] != 0;
 }
 
@@ -417,7 +416,7 @@ int CGXCountry::handleLoseTradeLevel(CGXCompetitionEvent* e)
             std::snprintf(level, sizeof level, "%d", static_cast<int>(own->GetLevel()));
             gMessageHandler.ShowMessage(kMsgLevelLost, self, "", ProvinceName(q->location), winnerName, level,
                                         q->location);
-        } else if (gpPlayer && w && gpPlayer == w) {
+        } else if (LocalPlayer::Is(w)) {
             gMessageHandler.ShowMessage(kMsgRivalPushedOut, winner, "", ProvinceName(q->location), GetName());
         }
         if (own->GetLevel() < 1.0f) {

@@ -9,6 +9,7 @@
 #include "session/EventData.h"
 #include "session/EventTypes.h"
 #include "world/Mission.h"
+#include "world/LeaderServer.h"
 
 namespace {
 

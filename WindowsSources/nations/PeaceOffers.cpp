@@ -10,7 +10,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "world/Alliance.h"
 #include "world/BaseVp.h"
 #include "world/DipRelation.h"
@@ -34,7 +34,7 @@ CGXCountryID LeaderOf(const CGXAlliance* a)
     return a && !a->participants.IsEmpty() ? *a->participants.Begin() : 0;
 }
 
-bool IsLocalPlayer(const CGXCountry* c) { return c && gpPlayer && static_cast<const CGXCountry*>(gpPlayer) == c; }
+bool IsLocalPlayer(const CGXCountry* c) { return LocalPlayer::Is(c); }
 
 const CGXCountryList& Members(const CGXAlliance* a)
 {

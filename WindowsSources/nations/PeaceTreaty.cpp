@@ -29,6 +29,7 @@
 #include "world/PeaceOffer.h"
 #include "world/Religion.h"
 #include "world/War.h"
+#include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);
 
@@ -202,8 +203,7 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
         // Messages.
         if (IsLocalPlayer(this)) {
             gMessageHandler.ShowMessage(kMsgPeaceAccepted, to, NameOf(to), NameOf(to), NameOf(to), CapitalOf(to));
-            if (CShowDots* dots = gpPlayer->GetShowDots())
-                dots->ShowNothingSoon();
+            LocalPlayer::DotsShowNothingSoon();
         } else {
             const std::string terms = TermsText(*offer, giving, receiving);
             if (LocalPlayerKnowsCapital(to) || LocalPlayerKnowsCapital(from))
@@ -403,8 +403,8 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
     gGlobal.m_PeaceOfferList.Delete(offer);
 
     RecolourMap();
-    if (gpPlayer)
-        gpPlayer->RefreshFogOfWar();
+    if (LocalPlayer::Country())
+        LocalPlayer::Country()->RefreshFogOfWar();
     CGameMapBase::InvalidateMap();
     for (CGXCountry* c : CGXCountry::_pCountry)
         if (c)

@@ -6,7 +6,6 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "world/WorldStandIns.h"
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Timer.h"
 #include "map/GameMap.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/War.h"
+#include "military/Server.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int CGXCountry::handleProvinceChangeOwner(CGXProvEvent* e)
         gMessageHandler.ShowMessage(kMsgDefectUs, GetCountryID(), "", ProvinceName(*p), GetName(), "", "", id);
     else if (IsLocal())
         gMessageHandler.ShowMessage(kMsgDefectTo, SlotOf(previous), "", ProvinceName(*p), NameOf(previous), "", "", id);
-    else if (gpPlayer && gpPlayer->IsDiscovered(id))
+    else if (LocalPlayer::Country() && LocalPlayer::Country()->IsDiscovered(id))
         gMessageHandler.ShowMessage(kMsgDefectOther, SlotOf(previous), "", ProvinceName(*p), GetName(), "", "", id);
     return 3;
 }

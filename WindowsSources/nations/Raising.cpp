@@ -16,10 +16,9 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/Fortress.h"
@@ -45,7 +44,7 @@ const char* CountryName(const CGXCountry* c) { return c ? CCountryDB::IDToName(c
 
 bool LocalPlayerDiscovered(const CProvince* p)
 {
-    return gpPlayer && p && p->discoveredBy[gpPlayer->GetCountryID()] != 0;
+    return LocalPlayer::Country() && p && p->discoveredBy[LocalPlayer::Country()->GetCountryID()] != 0;
 }
 
 bool IdInUse(const CGXID& id) { return id == NOID || CGXDynamicObject::GetObjectFromID(DynamicID(id)) != nullptr; }
@@ -146,8 +145,8 @@ int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent* e)
         CancelPending(me, post ? _CGXEVT_SEND_TRADER_ : _CGXEVT_SEND_COLONIST_, province);
         CancelPending(me, post ? _CGXEVT_TRADER_ARRIVED_ : _CGXEVT_COLONIST_ARRIVED_, province);
         CancelPending(me, post ? _CGXEVT_ESTABLISH_TRADEPOST_FAILED_ : _CGXEVT_COLONISATION_FAILED_, province);
-        if (gpPlayer)
-            gpPlayer->mecenats.DestroyMecenat(this, province);
+        if (CGXMovingMecenatList* envoys = LocalPlayer::TravellingEnvoys())
+            envoys->DestroyMecenat(this, province);
         break;
     }
     case CGXConstruction::kManufactory:
@@ -189,7 +188,7 @@ CGXUnit* CGXCountry::ConstructArmy(int province, const DynamicID& id, CDate star
         const CGXCountry* controller = p->controller;
         const bool rebelsHold = controller == this;
         const CGXCountry* addressed = rebelsHold ? p->owner : controller;
-        if (gpPlayer && (controller == gpPlayer || (rebelsHold && p->owner == gpPlayer))) {
+        if (LocalPlayer::Country() && (controller == LocalPlayer::Country() || (rebelsHold && p->owner == LocalPlayer::Country()))) {
             gMessageHandler.ShowMessage(kMessageRevolt, controller->GetCountryID(), "", ProvinceName(p), province);
         } else if (LocalPlayerDiscovered(p) && addressed) {
             gMessageHandler.ShowMessage(kMessageRevoltOther, addressed->GetCountryID(), CountryName(addressed),
@@ -247,7 +246,7 @@ CGXUnit* CGXCountry::ConstructFleet(int province, const DynamicID& id, CDate sta
 {
     CProvince* p = CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
     if (GetCountryID() == kPirates && LocalPlayerDiscovered(p))
-        gMessageHandler.ShowMessage(kMessagePirates, gpPlayer->GetCountryID(), "", ProvinceName(p), province);
+        gMessageHandler.ShowMessage(kMessagePirates, LocalPlayer::Country()->GetCountryID(), "", ProvinceName(p), province);
     auto* u = new CGXNavalUnit(this);
     u->Create(id);
     CDate finish = start;

@@ -10,7 +10,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Timer.h"
 #include "world/AISeams.h"
 #include "world/Alliance.h"
@@ -31,9 +31,9 @@ constexpr int kVassalisation = 2;
 
 bool LocalPlayerKnowsCapitalOf(const CGXCountry& c)
 {
-    if (!gpPlayer || !CProvince::IsValidSlot(c.m_nCapital) || !CGameMapProvince::Province)
+    if (!LocalPlayer::Country() || !CProvince::IsValidSlot(c.m_nCapital) || !CGameMapProvince::Province)
         return false;
-    const CGXCountryID me = gpPlayer->GetCountryID();
+    const CGXCountryID me = LocalPlayer::Country()->GetCountryID();
     return me >= 0 && me < CGXCountry::kSlots && CProvince::GetProvince(c.m_nCapital)->discoveredBy[me] != 0;
 }
 
@@ -87,12 +87,12 @@ int CGXCountry::handleChangeReligion(CGXChangeReligionEvent* e)
     if (s == GXRELIGION_CATHOLIC && r == GXRELIGION_PROTESTANT && m_dateReligionChanged.year < 1419)
         AddIncome(kIncomeGift, 25.0f * static_cast<float>(m_ownedProvinces.GetSize()));
 
-    if (gpPlayer == this) {
+    if (LocalPlayer::Is(this)) {
         const char* way = TextStrings.GetString(r == GXRELIGION_PROTESTANT ? "DECREASE" : "INCREASE");
         gMessageHandler.ShowMessage(kWereligion, GetCountryID(), "", CGXReligion::GetName(r), way,
                                     CGXReligion::GetName(s), CGXReligion::GetName(s));
     } else if (LocalPlayerKnowsCapitalOf(*this)) {
-        const int mine = gpPlayer->GetReligion();
+        const int mine = LocalPlayer::Country()->GetReligion();
         const char* stance = mine == r ? "OTHERFRIEND" : mine == s ? "OTHERHERETIC" : "OTHERNEUTRAL";
         gMessageHandler.ShowMessage(kOtherReligion, GetCountryID(), GetName(), GetName(), CGXReligion::GetName(r),
                                     TextStrings.GetString(stance));

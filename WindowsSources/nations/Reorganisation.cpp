@@ -17,8 +17,8 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "map/GameMapBase.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/Province.h"
@@ -413,7 +413,7 @@ int CGXCountry::DeleteUnit(const DynamicID& id)
         u->DecrementCountryCounts();
     if (!u->IsQuietRemoval()) {
         ++nDeathPictures;
-        const bool ours = gpPlayer && gpPlayer == this && u->GetTotalSize() < 1;
+        const bool ours = LocalPlayer::Is(this) && u->GetTotalSize() < 1;
         // Pictures only where a map shows them (not on a server without a
         // window).
         const bool drawn = gpDisplayList && gpMap;

@@ -20,6 +20,7 @@
 #include "world/COT.h"
 #include "world/DipRelation.h"
 #include "world/Loans.h"
+#include "world/Province.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "world/Religion.h"
 #include "world/TechnologySet.h"
 #include "world/War.h"
+#include "world/Province.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "session/Identity.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/LeaderServer.h"
+#include "military/CombatServer.h"
 
 HX_FILE_LOGGER(gateLog);
 

@@ -12,13 +12,14 @@
 #include "session/GlobalHelpers.h"
 #include "session/MessageBoxes.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "world/COT.h"
 #include "world/City.h"
 #include "world/Ledger.h"
 #include "world/Province.h"
+#include "events/Cheats.h"
 
 HX_FILE_LOGGER(s_log);
 
@@ -166,15 +167,8 @@ void CGXCountry::DistributeIncome()
         m_afInvestment[kShareStability] = 0.0f;
         // The player's treasury window follows: its stability slider goes
         // to the treasury slider.
-        if (IsLocal() && gpPlayer == this) {
-            CSlider& stability = gpPlayer->treasurySliders[kShareStability];
-            CSlider& treasury = gpPlayer->treasurySliders[kShareTreasury];
-            const float moved = stability.value;
-            stability.value = 0.0f;
-            stability.Limit();
-            treasury.value += moved;
-            treasury.Limit();
-        }
+        if (IsLocal() && LocalPlayer::Is(this))
+            LocalPlayer::StabilityShareToTreasury();
     }
     ChangeTreasury(m_fIncome * m_afInvestment[kShareTreasury], true);
     m_fIncome = 0.0f;

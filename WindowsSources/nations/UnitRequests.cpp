@@ -18,7 +18,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "world/WorldStandIns.h"
+#include "world/LeaderServer.h"
 
 HX_FILE_LOGGER(s_log);
 

@@ -27,6 +27,7 @@
 #include "world/DipRelation.h"
 #include "world/Religion.h"
 #include "world/War.h"
+#include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);
 

@@ -58,6 +58,7 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/MessageLog.h"
+#include "windows/PlayerStandIns.h"
 #include "session/SafeFile.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
@@ -895,6 +896,8 @@ void InstallGameEntryPoints()
     Hollin::registerIconResource(kIconResource, kIconPicture);
     SetDrawLoadingHook(&DrawLoadingMessage);
     SetHistoryDateSource(&HistoryDate);
+    // The world reaches the local player and its screen through these.
+    InstallPlayerHooks();
 }
 
 namespace LifeCycle {

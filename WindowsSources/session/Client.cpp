@@ -9,7 +9,8 @@
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "events/GameEventServer.h"
 
 CGXClient* gpClient = nullptr;
 CSystem* gpSystem = nullptr;

@@ -21,6 +21,7 @@
 #include "session/GameSeams.h"
 #include "session/GameWriter.h"
 #include "world/Global.h"
+#include "world/WorldStandIns.h"
 #include "windows/PlayerStandIns.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
@@ -28,7 +29,17 @@
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "military/CombatServer.h"
+#include "military/Server.h"
+#include "military/UnitServer.h"
+#include "world/Province.h"
+#include "world/LeaderServer.h"
+#include "world/MinorCountries.h"
+#include "military/InvestmentServer.h"
+#include "events/Cheats.h"
+#include "events/GameEventServer.h"
+#include "nations/DiplomacyServer.h"
 
 HX_FILE_LOGGER(gLog);
 

@@ -21,7 +21,8 @@
 #include "windows/PlayerStandIns.h"
 #include "session/SafeFile.h"
 #include "world/ScenarioInfo.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "events/GameEventServer.h"
 
 HX_FILE_LOGGER(gLog);
 

@@ -7,6 +7,8 @@
 #include "session/Event.h"
 #include "interface/Chat.h"
 #include "session/MessageLog.h"
+#include "nations/LocalPlayer.h"
+#include "nations/Country.h"
 
 CGXPlayer* gpPlayer = nullptr;
 
@@ -89,4 +91,84 @@ int CGXPlayer::Update(CGXEvent* event)
         return 0;
     }
     return CGXCountry::Update(event);
+}
+
+namespace {
+
+CGXCountry* PlayerCountry() { return gpPlayer; }
+
+CGXCountry* MakePlayer(CGXCountryID id, bool tutorial)
+{
+    CGXPlayer* p;
+    if (tutorial) {
+        auto* t = new CGXTutorial(id);
+        t->ParseTutorial();
+        p = t;
+    } else {
+        p = new CGXPlayer(id);
+    }
+    gpPlayer = p;
+    return p;
+}
+
+CGXMovingMecenatList* PlayerEnvoys() { return gpPlayer ? &gpPlayer->mecenats : nullptr; }
+
+void PlayerChangeGraphs(int32_t newSlot, int32_t oldSlot)
+{
+    if (gpPlayer)
+        gpPlayer->report.ChangeGraphs(newSlot, oldSlot);
+}
+
+void PlayerSetShield()
+{
+    if (gpPlayer)
+        gpPlayer->SetShield();
+}
+
+void PlayerInitSmallFlag()
+{
+    if (gpPlayer)
+        gpPlayer->InitSmallFlag();
+}
+
+void PlayerRefreshIW()
+{
+    if (gpPlayer)
+        gpPlayer->RefreshIW();
+}
+
+void PlayerDotsShowNothingSoon()
+{
+    if (gpPlayer)
+        if (CShowDots* dots = gpPlayer->GetShowDots())
+            dots->ShowNothingSoon();
+}
+
+void PlayerStabilityShareToTreasury()
+{
+    if (!gpPlayer)
+        return;
+    CSlider& stability = gpPlayer->treasurySliders[CGXCountry::kShareStability];
+    CSlider& treasury = gpPlayer->treasurySliders[CGXCountry::kShareTreasury];
+    const float moved = stability.value;
+    stability.value = 0.0f;
+    stability.Limit();
+    treasury.value += moved;
+    treasury.Limit();
+}
+
+}  // namespace
+
+void InstallPlayerHooks()
+{
+    PlayerHooks& h = LocalPlayer::hooks;
+    h.country = &PlayerCountry;
+    h.makeCountry = &MakePlayer;
+    h.travellingEnvoys = &PlayerEnvoys;
+    h.changeGraphs = &PlayerChangeGraphs;
+    h.setShield = &PlayerSetShield;
+    h.initSmallFlag = &PlayerInitSmallFlag;
+    h.refreshInformationWindow = &PlayerRefreshIW;
+    h.dotsShowNothingSoon = &PlayerDotsShowNothingSoon;
+    h.stabilityShareToTreasury = &PlayerStabilityShareToTreasury;
 }

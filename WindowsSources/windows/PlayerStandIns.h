@@ -13,7 +13,7 @@
 #include "foundation/List.h"
 #include "session/Identity.h"
 #include "foundation/Point.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/Mecenat.h"
 #include "map/GameMapBase.h"
 #include "world/GameMap.h"
@@ -219,3 +219,8 @@ public:
 };
 
 extern CGXPlayer* gpPlayer;
+
+// Gives the world the local player (gpPlayer) and the parts of its screen
+// that the world's changes reach (nations/LocalPlayer.h). The program's
+// start-up installs them; so do the tests that set a player.
+void InstallPlayerHooks();

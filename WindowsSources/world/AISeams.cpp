@@ -1,7 +1,8 @@
 #include "world/AISeams.h"
 
 #include "session/Game.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 
 void CAISubscriber::NotifyProvinceDiscovered(CGXCountry&, CProvince& province)
 {

@@ -10,9 +10,10 @@
 #include "session/GlobalHelpers.h"
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "world/DipRelation.h"
 #include "world/DiplomacyHelpers.h"
+#include "nations/Country.h"
 
 namespace {
 
@@ -95,12 +96,12 @@ int CGXAlliance::Update(CGXEvent* event)
     }
     bool ends = type != kWar && pendingOffers <= 0 && participants.GetSize() <= 1 && honorers.IsEmpty();
     if (!ends && type != kWar && diplo::Today() > expiryDate) {
-        if (gpPlayer && participants.Contains(gpPlayer->GetCountryID())) {
+        if (LocalPlayer::Country() && participants.Contains(LocalPlayer::Country()->GetCountryID())) {
             std::string others;
-            CNiceMsgBoxBase::AddCountryList(others, &participants, gpPlayer->GetCountryID(),
-                                            gpPlayer->GetCountryID());
+            CNiceMsgBoxBase::AddCountryList(others, &participants, LocalPlayer::Country()->GetCountryID(),
+                                            LocalPlayer::Country()->GetCountryID());
             gMessageHandler.ShowMessage(type == kMilitary ? kMilitaryExpiryMessage : kDynasticExpiryMessage,
-                                         gpPlayer->GetCountryID(), "", others.c_str());
+                                         LocalPlayer::Country()->GetCountryID(), "", others.c_str());
         }
         ends = true;
     }

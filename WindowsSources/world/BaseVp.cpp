@@ -4,7 +4,8 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "session/Settings.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/TableRows.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 
 namespace {
 

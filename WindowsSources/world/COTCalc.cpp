@@ -8,7 +8,8 @@
 #include "session/EventRouting.h"
 #include "world/Global.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "world/Province.h"
 #include "session/MessageHandler.h"
 #include "world/Alliance.h"
 #include "world/BaseVp.h"
@@ -16,6 +17,7 @@
 #include "world/DiplomacyHelpers.h"
 #include "world/ProvinceValues.h"
 #include "world/Religion.h"
+#include "nations/Country.h"
 
 namespace {
 
@@ -35,9 +37,9 @@ bool IsCentreLocation(const CProvince* p, int id) { return p && p->cot && p->cot
 void ShowCentreMessage(int type, int province)
 {
     CProvince* p = diplo::Province(province);
-    if (!gpPlayer || !p)
+    if (!LocalPlayer::Country() || !p)
         return;
-    const CGXCountryID me = gpPlayer->GetCountryID();
+    const CGXCountryID me = LocalPlayer::Country()->GetCountryID();
     if (me < 0 || me >= CProvince::kCountries || !p->discoveredBy[me])
         return;
     // The box names the place in its header, the log line in its text; the

@@ -9,7 +9,9 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
+#include "world/MinorCountries.h"
 #include "military/Combat.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // What the province rules ask of a country until the nations' issue
 // computes it: relation queries, the blockaded share and the production
 // counts.
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/Goods.h"
 #include "world/Religion.h"
 #include "world/Settlement.h"

@@ -7,8 +7,9 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/countrydb.h"
-#include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "world/GameMap.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 

@@ -15,6 +15,7 @@
 #include "world/PeaceOffer.h"
 #include "world/Religion.h"
 #include "world/War.h"
+#include "nations/Country.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 
 namespace diplo {
 

@@ -3,6 +3,7 @@
 #include "foundation/NewText.h"
 #include "world/NameIndex.h"
 #include "world/Province.h"
+#include "nations/Country.h"
 
 const char* const CGXAreaDB::szArea[] = {
     "-", "Alaska", "Oregon", "California", "Sonora", "Nevada", "Azteca", "Costa Rica", "Panama", "Texas",

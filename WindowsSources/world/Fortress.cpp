@@ -4,7 +4,8 @@
 
 #include "foundation/Parser.h"
 #include "foundation/Text.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 
 CGXPort::CGXPort()
 {

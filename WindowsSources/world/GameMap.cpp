@@ -7,7 +7,6 @@
 #include "foundation/File.h"
 #include "foundation/GamePaths.h"
 #include "map/GameMapBase.h"
-#include "windows/PlayerStandIns.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
 

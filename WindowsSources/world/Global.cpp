@@ -1,4 +1,11 @@
 #include "world/Global.h"
+#include "nations/CountryCreationInfo.h"
+#include "nations/Firsts.h"
+#include "military/CombatServer.h"
+#include "world/MinorCountries.h"
+#include "military/InvestmentServer.h"
+#include "events/Cheats.h"
+#include "events/GameEventServer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,11 +20,13 @@
 #include "session/Client.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "world/Province.h"
 #include "session/EventRouting.h"
 #include "world/ScenarioInfo.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
+#include "nations/Country.h"
 
 CGXGlobal gGlobal;
 
@@ -213,8 +222,8 @@ void CGXGlobal::HandleUpdate()
                 // attacker (or the war's own id when the war has none), so
                 // the event always has a receiver.
                 CGXID receiver = war->GetID();
-                if (gpPlayer)
-                    receiver = gpPlayer->GetID();
+                if (LocalPlayer::Country())
+                    receiver = LocalPlayer::Country()->GetID();
                 else if (!war->attackers->participants.IsEmpty())
                     receiver = CGXID(kIdTypeCountry, static_cast<uint32_t>(*war->attackers->participants.Begin()));
                 auto* peace = new CGXWhitePeaceEvent(_CGXEVT_WHITE_PEACE_, receiver);

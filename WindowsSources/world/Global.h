@@ -10,12 +10,25 @@
 
 #include "session/Date.h"
 #include "session/GlobalHelpers.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "nations/CountryCreationInfo.h"
+#include "world/ObjectList.h"
+#include "world/TechnologySet.h"
 
 class CGXParser;
 class CLScript;
 class CGXEvent;
 class CGXScenarioInformation;
+class CGXInvestmentServer;
+class CGXCombatServer;
+class CGXUnitServer;
+class CGXLeaderServer;
+class CGXGameEventServer;
+class CGXDiplomacyServer;
+class CGXNativeServer;
+class CGXEstablishments;
+class CGXDiscoveries;
+class CUnitSprite;
 
 // A ';' table of per-period values by country (ReadMax).
 class CMaxValues {

@@ -17,10 +17,11 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "world/Global.h"
-#include "windows/PlayerStandIns.h"
+#include "world/GameMap.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/AISeams.h"
 #include "world/Monarch.h"
 

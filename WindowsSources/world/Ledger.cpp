@@ -7,7 +7,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/TableRows.h"
 
 HX_FILE_LOGGER(s_log);

@@ -3,7 +3,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 
 CLScript* CGXLosses::GetScript() const
 {

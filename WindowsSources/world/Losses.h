@@ -1,8 +1,13 @@
 // CGXLosses: the men and ships a country lost of one kind of loss.
 #pragma once
 
+#include <cstdint>
+
 class CGXParser;
 class CLScript;
+
+// The kinds of loss the tallies keep apart.
+enum GXLossesType : int32_t { GXLOSSES_ATTRITION = 0, GXLOSSES_COMBAT = 1, GXLOSSES_DISBAND = 2, GXLOSSES_KINDS = 3 };
 
 class CGXLosses {
 public:

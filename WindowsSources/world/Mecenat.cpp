@@ -12,9 +12,12 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "world/GameMap.h"
+#include "map/GameMapBase.h"
+#include "world/Province.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "military/Path.h"
 
 namespace {
@@ -107,8 +110,8 @@ void CGXMovingMecenat::Init(CGXCountry* who, int source, int target, CDate trave
     }
     x = y = -1000;
     current = route.Begin();
-    if (gpPlayer)
-        gpPlayer->mecenats.Append(this);
+    if (CGXMovingMecenatList* envoys = LocalPlayer::TravellingEnvoys())
+        envoys->Append(this);
 }
 
 int CGXMovingMecenat::Update(CGXEvent* event)
@@ -185,7 +188,7 @@ CLScript* CGXMovingMecenat::GetScript()
 
 int CGXMovingMecenat::ParseFields(CGXParser& parser)
 {
-    CGXCountry* who = gpPlayer;
+    CGXCountry* who = LocalPlayer::Country();
     int source = 0, target = 0;
     CDate when;
     auto readProvince = [&](const CToken& v) {
@@ -307,7 +310,7 @@ int ReadMecenatRecord(CGXParser& parser)
     // reader owns it, so a fatal error in the record frees it.
     std::unique_ptr<CGXMovingMecenat> envoy(new CGXMovingMecenat);
     const int r = envoy->ParseFields(parser);
-    if (gpPlayer && gpPlayer->mecenats.Contains(envoy.get()))
+    if (CGXMovingMecenatList* envoys = LocalPlayer::TravellingEnvoys(); envoys && envoys->Contains(envoy.get()))
         envoy.release();
     return r == -1 ? -1 : 0;
 }

@@ -11,10 +11,12 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "world/Global.h"
+#include "nations/CountryCreationInfo.h"
+#include "events/Cheats.h"
 #include "session/GlobalHelpers.h"
 #include "session/Client.h"
 #include "session/MessageHandler.h"
-#include "windows/PlayerStandIns.h"
+#include "world/Province.h"
 #include "world/ScenarioInfo.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -24,6 +26,7 @@
 #include "world/MinorCountryClasses.h"
 #include "world/TradingPost.h"
 #include "world/ProvinceValues.h"
+#include "nations/Country.h"
 
 MinorCountrySeams gMinorCountrySeams;
 

@@ -1,7 +1,8 @@
 // The classes of the four special countries.
 #pragma once
 
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/MinorCountries.h"
 
 // What the four share: a change of control of a province is consumed (3)

@@ -14,7 +14,7 @@
 #include "session/EventData.h"
 #include "world/Global.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/LeaderServer.h"
 
 namespace {

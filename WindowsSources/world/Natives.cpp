@@ -1,6 +1,7 @@
 // The native type of a province, by its region: it chooses the native
 // pictures and the natives' growth.
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/MinorCountries.h"
 
 int CGXNativeServer::GetNativeType(int province)

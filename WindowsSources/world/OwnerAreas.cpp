@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "Elements/Logging.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 

@@ -10,6 +10,8 @@
 #include "world/DiplomacyHelpers.h"
 #include "world/ProvinceValues.h"
 #include "world/War.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "foundation/Fatal.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
-#include "windows/PlayerStandIns.h"
+#include "foundation/Point.h"
+#include "world/Province.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The small questions about a province's buildings, status and neighbours.
 // None of them changes anything.
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/City.h"
 
 namespace {

@@ -18,9 +18,11 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "world/GameMap.h"
+#include "map/GameMapBase.h"
 #include "session/SessionSeams.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "events/Cheats.h"
 #include "world/Goods.h"
 #include "world/PiwCity.h"
 

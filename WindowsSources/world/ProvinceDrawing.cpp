@@ -4,8 +4,9 @@
 // the local player does not know.
 #include "map/GameMapBase.h"
 #include "session/Client.h"
-#include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/LocalPlayer.h"
+#include "world/GameMap.h"
+#include "nations/Country.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "military/Combat.h"
@@ -121,13 +122,13 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
         }
         if (Mode(kTrade) && cot && cot->location == id && owner) {
             CSpriteWorld& shield = owner->m_pDiplomacySprites->countryShield;
-            const bool refusing = gpPlayer && owner->AmIRefusingTrade(gpPlayer->GetCountryID());
+            const bool refusing = LocalPlayer::Country() && owner->AmIRefusingTrade(LocalPlayer::Country()->GetCountryID());
             shield.SetFrame(refusing ? 3 : 0);
             DrawAt(shield, centre.x, centre.y, inner);
             shield.SetFrame(0);
         }
-        if (Mode(kNational) && gpPlayer && IsNational(*gpPlayer))
-            DrawAt(gpPlayer->m_pDiplomacySprites->smallShield, centre.x, centre.y, inner);
+        if (Mode(kNational) && LocalPlayer::Country() && IsNational(*LocalPlayer::Country()))
+            DrawAt(LocalPlayer::Country()->m_pDiplomacySprites->smallShield, centre.x, centre.y, inner);
         if (Mode(kDiplomacy) && capital) {
             CGXDiplomacySprites& s = *owner->m_pDiplomacySprites;
             DrawAt(s.countryShield, centre.x, centre.y, inner);

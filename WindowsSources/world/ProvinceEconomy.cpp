@@ -8,9 +8,10 @@
 #include "foundation/NewText.h"
 #include "session/Client.h"
 #include "world/Global.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "events/Cheats.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/Goods.h"
@@ -548,7 +549,7 @@ const char* CProvince::GetTradeIncomeIRO() const
     if (cot && owner) {
         const CProvince* centre = cot->GetProvincePtr();
         const CProvince* capital = owner->GetCapitalProvince();
-        CGXCountry* local = gpPlayer;
+        CGXCountry* local = LocalPlayer::Country();
         if (local && centre && capital && centre->continent != capital->continent) {
             if (local->GetOverseasIncomePercent() < 1.0f)
                 provtext::Append(s_incomeText, "PIWTRADEOVERSEAS",

@@ -12,7 +12,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "military/Combat.h"

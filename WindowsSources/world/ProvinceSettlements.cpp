@@ -1,5 +1,6 @@
 // The province's links to its city, trading post and port.
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 

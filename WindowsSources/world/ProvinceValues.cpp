@@ -1,6 +1,7 @@
 #include "world/ProvinceValues.h"
 
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 
 ProvinceValueSeams gProvinceValues;
 

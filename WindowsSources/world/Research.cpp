@@ -7,7 +7,9 @@
 #include "foundation/TextFormat.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
+#include "events/Cheats.h"
 #include "world/Religion.h"
 #include "world/TechnologySet.h"
 

@@ -15,6 +15,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/Settings.h"
+#include "nations/Country.h"
 
 int32_t _CurrentCountries[CGXCountry::kSlots] = {};
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 
 class CGXParser;
 class CLScript;

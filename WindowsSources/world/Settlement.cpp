@@ -1,7 +1,8 @@
 #include "world/Settlement.h"
 
 #include "world/Goods.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 
 CGXWorldBase::CGXWorldBase() : sprite(new CUnitSprite) {}
 

@@ -9,7 +9,8 @@
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "events/Cheats.h"
 #include "world/TableRows.h"
 #include "world/TechnologySet.h"
 

@@ -10,6 +10,16 @@
 
 class CGXEvent;
 
+// Which research a manufactory serves (RefreshKnowledge's counts).
+enum GXResearchField : int32_t {
+    GXRESEARCH_STABILITY = 0,
+    GXRESEARCH_LAND,
+    GXRESEARCH_NAVAL,
+    GXRESEARCH_TRADE,
+    GXRESEARCH_INFRA,
+    GXRESEARCH_FIELDS
+};
+
 enum GXTechGroup : int32_t {
     GXTECH_LATIN = 0,
     GXTECH_ORTHODOX = 1,

@@ -2,7 +2,8 @@
 
 #include "foundation/Parser.h"
 #include "foundation/Text.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 
 CGXTradingPost::CGXTradingPost() { sprite->SetAll(0, 5, 28, 10, 1); }
 

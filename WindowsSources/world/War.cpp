@@ -11,6 +11,8 @@
 #include "foundation/countrydb.h"
 #include "world/DiplomacyHelpers.h"
 #include "world/ProvinceValues.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

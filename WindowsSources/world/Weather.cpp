@@ -1,8 +1,9 @@
 // Monthly weather and the discovery of provinces. The weather uses no random
 // numbers: every machine computes the same values from the same state.
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "world/Province.h"
 #include "world/AISeams.h"
 
 namespace {
@@ -75,7 +76,7 @@ void CProvince::SetDiscovered(CGXCountryID country)
         if (strip->discoveredBy[country] || strip->terrain != kTerrainRiver)
             continue;
         strip->SetDiscovered(country);
-        if (gpPlayer && c == gpPlayer)
+        if (LocalPlayer::Is(c))
             strip->knownToPlayer = 1;
     }
 }

@@ -17,7 +17,6 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
-#include "windows/PlayerStandIns.h"
 #include "world/ScenarioInfo.h"
 #include "session/SessionSeams.h"
 #include "world/COT.h"
@@ -26,46 +25,11 @@
 #include "world/Mecenat.h"
 #include "world/OwnerAreas.h"
 #include "world/TradingPost.h"
-
-namespace {
-
-// The block rule for a stand-in that knows no statement at all.
-int RefuseEveryStatement(CGXParser& parser, const char* message)
-{
-    int r = parser.NextBlockStatement();
-    if (r == 1)
-        parser.ParseError(message);
-    return r;
-}
-
-CGXID CountryIdOf(CGXCountryID id) { return CGXID(kIdTypeCountry, static_cast<uint32_t>(id)); }
-
-}  // namespace
-
-// ------------------------------------------------------ global state objects
-
-// The creation records of revolts: nations/CountryCreationInfo.cpp.
-
-void CGXCheats::AllOff()
-{
-    _isTotalControl = _isNoFogOfWar = _isNoLimits = _isNoNatives = _isNoRevolts = 0;
-    _isNoWar = _isFantasy = _isFreePolicy = _isHandsOff = _isForceYearly = 0;
-}
-
-// --------------------------------------------------------------- servers
-
-CGXGameEventServer::~CGXGameEventServer()
-{
-    for (auto it = files.Begin(); !it.IsEnd(); it = it.Next())
-        delete[] *it;
-    files.RemoveAll();
-}
-
-int CGXGameEventServer::Update(CGXEvent*)
-{
-    ++nUpdates;
-    return 0;
-}
+#include "military/Server.h"
+#include "nations/Country.h"
+#include "world/LeaderServer.h"
+#include "world/Province.h"
+#include "world/Religion.h"
 
 // --------------------------------------------------------- installation
 

@@ -147,6 +147,7 @@ void InterfaceTest::StartGame(bool client, bool multiplayer)
         gGameHooks.SessionPlayerCount = [] { return 2; };
     }
     if (!gpPlayer)
+        InstallPlayerHooks();
         gpPlayer = new CGXPlayer(1);
 }
 

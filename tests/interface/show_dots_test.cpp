@@ -18,7 +18,7 @@
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/Province.h"
 #include "world/WorldSeams.h"
 

@@ -11,7 +11,7 @@
 #include "map/MapCodec.h"
 #include "map/ScanLineIds.h"
 #include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/Province.h"
 
 namespace {

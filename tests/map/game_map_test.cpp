@@ -14,6 +14,7 @@
 #include "session/GameSeams.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 
@@ -248,6 +249,7 @@ TEST_F(GameMapTest, AnEmptyCountrySlotIsColouredForThePlayer)
     ASSERT_EQ(CGXCountry::_pCountry[3], nullptr);
     CGXPlayer* saved = gpPlayer;
     CGXPlayer player(7);
+    InstallPlayerHooks();
     gpPlayer = &player;
     CGameMap::SetColorCoding(3, 2);
     gpPlayer = saved;

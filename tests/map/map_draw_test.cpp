@@ -30,7 +30,7 @@
 #include "FixtureWorld.h"
 #include "map/GameMap.h"
 #include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/COT.h"
 #include "world/Province.h"
 
@@ -441,6 +441,7 @@ TEST_F(MapModes, AnEmptyCountryIsColouredForTheLocalPlayer)
 {
     CGXPlayer player(7);
     CGXPlayer* saved = gpPlayer;
+    InstallPlayerHooks();
     gpPlayer = &player;
     CGameMapView::SetColorCoding(200, 6);
     EXPECT_EQ(CGameMapBase::MapMode.country, 7);

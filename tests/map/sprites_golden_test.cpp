@@ -35,7 +35,7 @@
 #include "world/Global.h"
 #include "session/Timer.h"
 #include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/Province.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "military/Combat.h"
+#include "world/Province.h"
 
 class TestCombat : public CGXLandCombat {
 public:

@@ -21,6 +21,9 @@
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "world/LeaderServer.h"
+#include "military/Server.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 

@@ -15,6 +15,7 @@
 #include "session/Scheduler.h"
 #include "session/Timer.h"
 #include "world/Divisions.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -12,6 +12,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/SessionSeams.h"
+#include "military/CombatServer.h"
 
 namespace worldtest {
 namespace {

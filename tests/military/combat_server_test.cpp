@@ -10,6 +10,8 @@
 #include "SiegeFixture.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
+#include "military/CombatServer.h"
+#include "world/LeaderServer.h"
 
 namespace worldtest {
 namespace {

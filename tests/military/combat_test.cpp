@@ -29,7 +29,10 @@
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "military/UnitServer.h"
+#include "world/Province.h"
+#include "world/LeaderServer.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/Technology.h"
@@ -619,6 +622,7 @@ TEST_F(Combat, TheLocalPlayerHearsOfEachBattleHisCountryFights)
     constexpr int kMe = 9, kRebelSlot = 339;
     auto* me = new CGXPlayer(kMe);
     CGXCountry::_pCountry[kMe] = me;
+    InstallPlayerHooks();
     gpPlayer = me;
     CGXCountry* rebels = Country(kRebelSlot);
     CGXGame::_inGame = 1;

@@ -20,6 +20,7 @@
 #include "session/Timer.h"
 #include "world/Ledger.h"
 #include "world/Loans.h"
+#include "world/LeaderServer.h"
 
 namespace worldtest {
 namespace {

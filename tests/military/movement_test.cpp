@@ -16,6 +16,8 @@
 #include "session/SessionSeams.h"
 #include "world/BaseVp.h"
 #include "world/TechnologySet.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -14,6 +14,7 @@
 #include "military/Path.h"
 #include "nations/Country.h"
 #include "world/DipRelation.h"
+#include "world/Province.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "foundation/Fatal.h"
 #include "map/Terrain.h"
 #include "military/Path.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -30,6 +30,9 @@
 #include "session/SessionSeams.h"
 #include "military/Path.h"
 #include "world/Fortress.h"
+#include "world/Province.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

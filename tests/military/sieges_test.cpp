@@ -14,6 +14,9 @@
 #include "session/EventClasses.h"
 #include "world/Technology.h"
 #include "world/TechnologySet.h"
+#include "military/CombatServer.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {
@@ -456,6 +459,7 @@ TEST_F(Sieges, TheLocalPlayerHearsOfASiegeOfHisCityOrByHisArmies)
     constexpr int kMe = 9;
     auto* me = new CGXPlayer(kMe);
     CGXCountry::_pCountry[kMe] = me;
+    InstallPlayerHooks();
     gpPlayer = me;
     CGXGame::_inGame = 1;
     War(kA, kMe);

@@ -21,6 +21,8 @@
 #include "session/EventTypes.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Fortress.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {
@@ -90,6 +92,7 @@ protected:
         sea->unitY = 600;
 
         player = new CGXPlayer(K + 3);
+        InstallPlayerHooks();
         gpPlayer = player;
     }
     ~StackDrawing() override

@@ -11,6 +11,8 @@
 #include "map/SpriteWorld.h"
 #include "map/UnitSprite.h"
 #include "CombatMaker.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

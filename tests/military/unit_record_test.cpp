@@ -9,6 +9,7 @@
 #include "foundation/Keywords.h"
 #include "military/UnitRecord.h"
 #include "session/Scheduler.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

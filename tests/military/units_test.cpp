@@ -16,6 +16,8 @@
 #include "session/Scheduler.h"
 #include "military/Combat.h"
 #include "world/Fortress.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -19,7 +19,6 @@
 #include "windows/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
-#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/BaseVp.h"
 
@@ -60,6 +59,7 @@ protected:
         auto* p = new CGXPlayer(id);
         CGXCountry::_pCountry[id] = p;
         p->SetStability(0);
+        InstallPlayerHooks();
         gpPlayer = p;
         return p;
     }

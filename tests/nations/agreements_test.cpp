@@ -22,6 +22,7 @@
 #include "world/AISeams.h"
 #include "world/Ledger.h"
 #include "world/Religion.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {
@@ -120,6 +121,7 @@ protected:
         delete CGXCountry::_pCountry[id];
         auto* p = new CGXPlayer(id);
         CGXCountry::_pCountry[id] = p;
+        InstallPlayerHooks();
         gpPlayer = p;
         return p;
     }

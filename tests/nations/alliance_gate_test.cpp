@@ -8,6 +8,7 @@
 #include "nations/SenderGate.h"
 #include "session/GameSeams.h"
 #include "world/War.h"
+#include "world/LeaderServer.h"
 
 namespace worldtest {
 namespace {

@@ -17,6 +17,9 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "world/City.h"
+#include "world/Province.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -14,6 +14,9 @@
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "world/Ledger.h"
+#include "world/Province.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

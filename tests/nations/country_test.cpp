@@ -15,7 +15,8 @@
 #include "session/GlobalHelpers.h"
 #include "windows/PlayerStandIns.h"
 #include "world/ScenarioInfo.h"
-#include "world/WorldStandIns.h"
+#include "world/MinorCountries.h"
+#include "events/Cheats.h"
 #include "world/MinorCountryClasses.h"
 
 namespace {
@@ -30,6 +31,7 @@ protected:
         gGameHooks.SessionActive = [] { return true; };
         gGameHooks.SessionIsHost = [] { return gHost; };
         gGlobal.m_pScenarioInfo = &header;
+        InstallPlayerHooks();
     }
     void TearDown() override
     {

@@ -12,11 +12,14 @@
 #include "RevoltCheckLog.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
+#include "nations/RevoltRiskMods.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "world/Global.h"
+#include "military/Server.h"
+#include "military/UnitServer.h"
 #include "session/GlobalHelpers.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
@@ -27,6 +30,7 @@
 #include "world/Loans.h"
 #include "military/Path.h"
 #include "world/Religion.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {
@@ -412,6 +416,7 @@ TEST_F(CountryTime, ClosedStabilityResearchMovesThePlayersSlider)
     delete CGXCountry::_pCountry[T];
     auto* player = new CGXPlayer(T);
     CGXCountry::_pCountry[T] = player;
+    InstallPlayerHooks();
     gpPlayer = player;
     gCountryControl[T] = 1;
     player->SetStability(3);  // nothing left to research

@@ -15,6 +15,9 @@
 #include "session/Scheduler.h"
 #include "world/City.h"
 #include "world/Religion.h"
+#include "nations/CountryCreationInfo.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

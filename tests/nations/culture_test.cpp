@@ -5,7 +5,7 @@
 #include "foundation/Keywords.h"
 #include "nations/Culture.h"
 #include "session/EventClasses.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#include "world/WorldStandIns.h"
+#include "world/LeaderServer.h"
 
 #include "nations/Country.h"
 #include "nations/CountryTimeGate.h"

@@ -19,7 +19,10 @@
 #include "session/GameSeams.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
-#include "world/WorldStandIns.h"
+#include "nations/CountryCreationInfo.h"
+#include "world/Province.h"
+#include "military/InvestmentServer.h"
+#include "nations/DiplomacyServer.h"
 #include "world/Religion.h"
 
 namespace worldtest {

@@ -13,6 +13,8 @@
 #include "world/ScenarioInfo.h"
 #include "world/CasusBelli.h"
 #include "world/WorldSeams.h"
+#include "nations/CountryCreationInfo.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {

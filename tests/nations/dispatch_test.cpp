@@ -19,7 +19,6 @@
 #include "session/Settings.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
-#include "world/WorldStandIns.h"
 
 namespace {
 

@@ -10,8 +10,12 @@
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "world/Global.h"
+#include "military/Server.h"
+#include "world/LeaderServer.h"
 #include "session/SessionSeams.h"
 #include "session/EventTypes.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

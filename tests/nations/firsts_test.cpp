@@ -7,6 +7,8 @@
 #include "foundation/Keywords.h"
 #include "nations/Firsts.h"
 #include "world/Divisions.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

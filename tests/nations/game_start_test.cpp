@@ -25,6 +25,9 @@
 #include "world/Mission.h"
 #include "world/Monarch.h"
 #include "world/WorldSeams.h"
+#include "world/Province.h"
+#include "events/Cheats.h"
+#include "nations/RevoltRiskMods.h"
 
 namespace worldtest {
 namespace {
@@ -85,6 +88,7 @@ protected:
         delete CGXCountry::_pCountry[id];
         auto* p = new CGXPlayer(id);
         CGXCountry::_pCountry[id] = p;
+        InstallPlayerHooks();
         gpPlayer = p;
         gCountryControl[id] = 1;
         return p;

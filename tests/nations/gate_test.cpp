@@ -13,7 +13,7 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "session/Identity.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/LeaderServer.h"
 
 namespace {

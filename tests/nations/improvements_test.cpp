@@ -6,6 +6,8 @@
 #include "../military/UnitMaker.h"
 #include "../world/province/ProvinceFixture.h"
 #include "session/EventTypes.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

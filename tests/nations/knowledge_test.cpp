@@ -17,6 +17,7 @@
 #include "session/Settings.h"
 #include "world/City.h"
 #include "world/Loans.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {

@@ -11,6 +11,8 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "../military/CombatMaker.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -16,6 +16,8 @@
 #include "session/Settings.h"
 #include "world/COTCalc.h"
 #include "world/Ledger.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

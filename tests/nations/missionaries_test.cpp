@@ -8,6 +8,8 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/SessionSeams.h"
+#include "events/Cheats.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -19,6 +19,8 @@
 #include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/TradingPost.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -9,6 +9,7 @@
 #include "world/PeaceOffer.h"
 #include "world/Religion.h"
 #include "world/War.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {

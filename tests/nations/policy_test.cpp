@@ -14,7 +14,9 @@
 #include "world/Global.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "military/Server.h"
+#include "military/InvestmentServer.h"
+#include "events/Cheats.h"
 
 namespace nationstest {
 namespace {

@@ -12,6 +12,7 @@
 #include "session/Settings.h"
 #include "world/Ledger.h"
 #include "world/Loans.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {

@@ -23,6 +23,9 @@
 #include "world/AISeams.h"
 #include "world/Fortress.h"
 #include "world/Mecenat.h"
+#include "world/Province.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {
@@ -97,6 +100,7 @@ protected:
         delete CGXCountry::_pCountry[id];
         auto* p = new CGXPlayer(id);
         CGXCountry::_pCountry[id] = p;
+        InstallPlayerHooks();
         gpPlayer = p;
         return p;
     }

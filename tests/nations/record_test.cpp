@@ -21,8 +21,8 @@
 #include "world/Global.h"
 #include "world/ScenarioInfo.h"
 #include "session/Settings.h"
-#include "world/WorldStandIns.h"
 #include "world/Province.h"
+#include "nations/RevoltRiskMods.h"
 
 namespace nationstest {
 namespace {

@@ -23,6 +23,7 @@
 #include "session/SessionSeams.h"
 #include "world/COT.h"
 #include "world/Loans.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {

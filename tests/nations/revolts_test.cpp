@@ -19,6 +19,10 @@
 #include "session/SessionSeams.h"
 #include "world/City.h"
 #include "military/Leader.h"
+#include "nations/CountryCreationInfo.h"
+#include "world/Province.h"
+#include "events/Cheats.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -16,9 +16,9 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
-#include "world/WorldStandIns.h"
 #include "world/LeaderServer.h"
 #include "world/Loans.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "world/Alliance.h"
 #include "world/City.h"
 #include "world/Ledger.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {

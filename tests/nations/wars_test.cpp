@@ -7,6 +7,7 @@
 #include "foundation/Random.h"
 #include "world/Religion.h"
 #include "world/War.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {

@@ -22,6 +22,7 @@
 #include "session/Game.h"
 #include "session/Identity.h"
 #include "session/Scheduler.h"
+#include "military/UnitServer.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "session/Identity.h"
 #include "world/MinorCountryClasses.h"
 #include "world/Province.h"
+#include "world/MinorCountries.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Neighbour lists: the adjacency table, crossings, straits, the queries and
 // the map tool.
 #include "WorldFixture.h"
+#include "world/Province.h"
 
 using worldtest::AdjacencyBytes;
 using worldtest::Row;

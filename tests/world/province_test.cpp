@@ -4,6 +4,8 @@
 
 #include "foundation/Script.h"
 #include "world/Divisions.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 using worldtest::Row;
 using worldtest::WorldTest;

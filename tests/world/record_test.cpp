@@ -5,6 +5,9 @@
 #include "foundation/Script.h"
 #include "session/EventRouting.h"
 #include "session/Scheduler.h"
+#include "world/Province.h"
+#include "events/Cheats.h"
+#include "nations/Country.h"
 
 using worldtest::Row;
 using worldtest::WorldTest;

@@ -8,7 +8,7 @@
 #include "foundation/Lexer.h"
 #include "foundation/ParserSeams.h"
 #include "windows/PlayerStandIns.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 #include "world/Goods.h"
 #include "world/Province.h"
 #include "worldgen/WorldLayout.h"

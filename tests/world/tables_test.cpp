@@ -3,6 +3,7 @@
 #include "WorldFixture.h"
 
 #include "foundation/Keywords.h"
+#include "world/Province.h"
 
 using worldtest::GoodsTable;
 using worldtest::Row;

@@ -41,6 +41,7 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "world/Global.h"
+#include "world/LeaderServer.h"
 #include "session/GlobalHelpers.h"
 #include "session/NetFrame.h"
 #include "windows/PlayerStandIns.h"

@@ -51,6 +51,7 @@ public:
         gGlobal.Init();
         InitTimer(15);
         InstallEventRouting();
+        InstallPlayerHooks();
         ClearCountryControl();
         CGXGame::_nGameType = 0;
         CGXGame::_nEndYear = 1819;

@@ -10,7 +10,7 @@
 #include "session/Scheduler.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
 
 namespace {
 
@@ -159,6 +159,7 @@ TEST_F(ClientTest, EndOfGameStopsTheClockAndNeedsNoLocalPlayer)
     EXPECT_EQ(gEndBoxPlayer, -1);
 
     CGXPlayer player(1);
+    InstallPlayerHooks();
     gpPlayer = &player;
     gpTimer->m_bRun = 1;
     client->Update(e);

@@ -59,6 +59,7 @@ protected:
         CGXTimer::mLastTimerActionTime = 0;
         CGXTimer::mLastTickRest = 0;
         InitTimer(15);
+        InstallPlayerHooks();
         gpPlayer = &player;
         gIsClient = false;
         gGameHooks = CGXGameHooks();

@@ -9,6 +9,10 @@
 #include "foundation/Script.h"
 #include "session/EventClasses.h"
 #include "world/Province.h"
+#include "nations/CountryCreationInfo.h"
+#include "nations/Firsts.h"
+#include "events/Cheats.h"
+#include "nations/Country.h"
 
 using sessiontest::GameFixture;
 using sessiontest::WriteFile;
@@ -215,6 +219,7 @@ protected:
         RemoveCountry(1);
         player = new PeaceWatcher(1);
         CGXCountry::_pCountry[1] = player;
+        InstallPlayerHooks();
         gpPlayer = player;
         Country(2, GXRELIGION_CATHOLIC);
         war = new CGXWar;
@@ -269,6 +274,7 @@ TEST_F(WhitePeaceTest, HostWithoutLocalPlayerStillSendsTheWhitePeace)
     gpPlayer = nullptr;
     gGlobal.HandleUpdate();  // no crash; the event goes to the first attacker
     EXPECT_EQ(gWhitePeaces, 1);
+    InstallPlayerHooks();
     gpPlayer = player;
 }
 

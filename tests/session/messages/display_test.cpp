@@ -25,6 +25,7 @@
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
+#include "nations/Country.h"
 
 using sessiontest::ReadFile;
 using sessiontest::WriteFile;
@@ -104,6 +105,7 @@ protected:
         InitTimer(15);
         gpTimer->SetDate(CDate(0, 0, 1500));
         player = new CGXPlayer(1);
+        InstallPlayerHooks();
         gpPlayer = player;
         gCentred = -1;
         gProperties.clear();

@@ -279,6 +279,7 @@ TEST_F(FanOut, WinnerGoesToTheLocalPlayerAlone)
             return 3;
         }
     } player;
+    InstallPlayerHooks();
     gpPlayer = &player;
     EXPECT_EQ(Everybody(82), 3);
     EXPECT_EQ(Log(), (V{"menu", "player"}));

@@ -16,6 +16,8 @@
 #include "world/PeaceOffer.h"
 #include "world/ProvinceValues.h"
 #include "world/War.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 

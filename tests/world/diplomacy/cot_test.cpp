@@ -7,6 +7,8 @@
 #include "windows/PlayerStandIns.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {
@@ -152,6 +154,7 @@ TEST_F(COTTest, NewAndRemovedCentresAreShownWhenDiscovered)
 {
     auto* player = new CGXPlayer(1);
     CGXCountry::_pCountry[1] = player;
+    InstallPlayerHooks();
     gpPlayer = player;
     Place(30, player, 0);
     process->AddNewCenter(30);

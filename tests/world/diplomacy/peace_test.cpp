@@ -1,4 +1,7 @@
 #include "DiplomacyFixture.h"
+#include "nations/CountryCreationInfo.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

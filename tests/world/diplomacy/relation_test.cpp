@@ -1,4 +1,6 @@
 #include "DiplomacyFixture.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

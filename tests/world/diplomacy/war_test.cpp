@@ -2,6 +2,8 @@
 
 #include "session/EventClasses.h"
 #include "windows/PlayerStandIns.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {
@@ -72,6 +74,7 @@ TEST_F(AllianceTest, ExpiresTheDayAfterWithItsMessage)
 {
     auto* player = new CGXPlayer(1);
     CGXCountry::_pCountry[1] = player;
+    InstallPlayerHooks();
     gpPlayer = player;
     Country(2);
     Country(3);

@@ -35,7 +35,8 @@
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
+#include "nations/Country.h"
+#include "events/Cheats.h"
 #include "world/OwnerAreas.h"
 #include "world/TechnologySet.h"
 

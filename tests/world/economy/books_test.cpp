@@ -4,6 +4,9 @@
 #include "WorldFixture.h"
 #include "session/EventClasses.h"
 #include "world/Loans.h"
+#include "world/Province.h"
+#include "nations/Country.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 

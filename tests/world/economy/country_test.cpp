@@ -2,6 +2,8 @@
 // set, religion, ledger, loans, base victory points and losses.
 #include "WorldFixture.h"
 #include "world/Loans.h"
+#include "nations/Country.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 

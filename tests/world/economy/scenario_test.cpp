@@ -3,6 +3,7 @@
 #include "../../session/game/GameFixture.h"
 #include "session/EventClasses.h"
 #include "world/Loans.h"
+#include "nations/Country.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "WorldFixture.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 // research bonuses.
 #include "../../military/UnitMaker.h"
 #include "WorldFixture.h"
+#include "world/Province.h"
+#include "events/Cheats.h"
+#include "nations/Country.h"
 
 namespace {
 

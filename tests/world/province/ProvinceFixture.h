@@ -15,6 +15,8 @@
 #include "world/Goods.h"
 #include "world/OwnerAreas.h"
 #include "world/Religion.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 

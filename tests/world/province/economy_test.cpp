@@ -5,6 +5,8 @@
 #include "ProvinceFixture.h"
 #include "foundation/NewText.h"
 #include "foundation/TextFormat.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

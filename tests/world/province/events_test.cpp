@@ -9,6 +9,8 @@
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "map/GameMapBase.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

@@ -19,6 +19,9 @@
 #include "world/Mission.h"
 #include "world/Monarch.h"
 #include "world/MinorCountryClasses.h"
+#include "world/Province.h"
+#include "world/MinorCountries.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 

@@ -7,6 +7,9 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Scheduler.h"
+#include "world/Province.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -3,6 +3,9 @@
 #include "../../military/UnitMaker.h"
 #include "RulersFixture.h"
 #include "session/SessionSeams.h"
+#include "world/Province.h"
+#include "world/MinorCountries.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

@@ -1,5 +1,7 @@
 // Missions and the historical missions table.
 #include "RulersFixture.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

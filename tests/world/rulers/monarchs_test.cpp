@@ -1,6 +1,8 @@
 // Monarchs, ministers and the monarch table: the skill rule, the records
 // and the country's rulers.
 #include "RulersFixture.h"
+#include "world/LeaderServer.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 namespace {

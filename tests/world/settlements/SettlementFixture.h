@@ -15,6 +15,7 @@
 #include "world/COT.h"
 #include "world/Province.h"
 #include "world/TradingPost.h"
+#include "nations/Country.h"
 
 namespace worldtest {
 

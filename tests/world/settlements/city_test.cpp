@@ -3,6 +3,8 @@
 #include "SettlementFixture.h"
 #include "../../military/CombatMaker.h"
 #include "world/Goods.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 #include <algorithm>
 

@@ -5,6 +5,8 @@
 #include "SettlementFixture.h"
 #include "foundation/NewText.h"
 #include "world/Mecenat.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ protected:
     Envoys()
     {
         CGXCountry::_pCountry[2] = player = new CGXPlayer(2);
+        InstallPlayerHooks();
         gpPlayer = player;
         // A chain 10 - 11 - 12 - 13 that the player knows.
         for (int id : {10, 11, 12, 13}) {

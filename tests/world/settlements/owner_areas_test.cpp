@@ -8,6 +8,8 @@
 #include "SettlementFixture.h"
 #include "world/AISeams.h"
 #include "world/OwnerAreas.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

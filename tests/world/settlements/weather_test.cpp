@@ -2,6 +2,8 @@
 // and the province predicates.
 #include "SettlementFixture.h"
 #include "world/AISeams.h"
+#include "world/Province.h"
+#include "nations/Country.h"
 
 namespace {
 

@@ -1,0 +1,76 @@
+// The local player as the world sees it: the country the player governs, and
+// the parts of the player's screen that the world's changes reach. The
+// player (windows/) installs the hooks when the program starts
+// (InstallPlayerHooks); without them there is no local player, and nothing on
+// a screen follows.
+#pragma once
+
+#include <cstdint>
+
+using CGXCountryID = int32_t;
+class CGXCountry;
+class CGXMovingMecenatList;
+
+struct PlayerHooks {
+    // The local player's country; null while there is none.
+    CGXCountry* (*country)() = nullptr;
+    // Builds the country of the local human (a tutorial's when asked) and
+    // makes it the local player.
+    CGXCountry* (*makeCountry)(CGXCountryID id, bool tutorial) = nullptr;
+    // The envoys and colonists travelling on the player's map; null for none.
+    CGXMovingMecenatList* (*travellingEnvoys)() = nullptr;
+    // The end-of-year report moves the comparison graphs of a country slot
+    // that changed.
+    void (*changeGraphs)(int32_t newSlot, int32_t oldSlot) = nullptr;
+    // The side-bar shield, the small flag and the information window are
+    // redone.
+    void (*setShield)() = nullptr;
+    void (*initSmallFlag)() = nullptr;
+    void (*refreshInformationWindow)() = nullptr;
+    // The minimap dots show nothing after a short while.
+    void (*dotsShowNothingSoon)() = nullptr;
+    // The treasury window's stability share goes to the treasury share.
+    void (*stabilityShareToTreasury)() = nullptr;
+};
+
+namespace LocalPlayer {
+
+inline PlayerHooks hooks;
+
+inline CGXCountry* Country() { return hooks.country ? hooks.country() : nullptr; }
+// Whether c is the local player's country (never for null).
+inline bool Is(const CGXCountry* c) { return c && c == Country(); }
+inline CGXMovingMecenatList* TravellingEnvoys() { return hooks.travellingEnvoys ? hooks.travellingEnvoys() : nullptr; }
+
+inline void ChangeGraphs(int32_t newSlot, int32_t oldSlot)
+{
+    if (hooks.changeGraphs)
+        hooks.changeGraphs(newSlot, oldSlot);
+}
+inline void SetShield()
+{
+    if (hooks.setShield)
+        hooks.setShield();
+}
+inline void InitSmallFlag()
+{
+    if (hooks.initSmallFlag)
+        hooks.initSmallFlag();
+}
+inline void RefreshInformationWindow()
+{
+    if (hooks.refreshInformationWindow)
+        hooks.refreshInformationWindow();
+}
+inline void DotsShowNothingSoon()
+{
+    if (hooks.dotsShowNothingSoon)
+        hooks.dotsShowNothingSoon();
+}
+inline void StabilityShareToTreasury()
+{
+    if (hooks.stabilityShareToTreasury)
+        hooks.stabilityShareToTreasury();
+}
+
+}  // namespace LocalPlayer
