@@ -15,7 +15,7 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Rect.h"
 #include "graphics/Video.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CGXEvent;
 class CGXParser;

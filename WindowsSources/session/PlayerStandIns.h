@@ -12,7 +12,7 @@
 
 #include "foundation/List.h"
 #include "session/Identity.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 #include "session/WorldStandIns.h"
 #include "world/Mecenat.h"
 #include "map/GameMapBase.h"
