@@ -57,6 +57,7 @@
 #include "session/Game.h"
 #include "session/Global.h"
 #include "session/GlobalHelpers.h"
+#include "session/GraphicsServices.h"
 #include "session/MessageLog.h"
 #include "session/SafeFile.h"
 #include "session/Scheduler.h"
@@ -895,6 +896,7 @@ void InstallGameEntryPoints()
     Hollin::registerIconResource(kIconResource, kIconPicture);
     SetDrawLoadingHook(&DrawLoadingMessage);
     SetHistoryDateSource(&HistoryDate);
+    InstallGraphicsHooks();
 }
 
 namespace LifeCycle {

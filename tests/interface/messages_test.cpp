@@ -25,6 +25,7 @@
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "session/Chat.h"
+#include "session/GraphicsServices.h"
 #include "session/MessageLog.h"
 #include "session/PlayerStandIns.h"
 #include "graphics/SpriteList.h"
