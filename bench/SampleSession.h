@@ -13,7 +13,7 @@
 #include "foundation/countrydb.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"

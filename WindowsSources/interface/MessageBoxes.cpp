@@ -19,7 +19,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 namespace {
 

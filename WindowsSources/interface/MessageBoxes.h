@@ -27,7 +27,7 @@
 #include "interface/Slider.h"
 #include "interface/Window.h"
 #include "session/MessageHandler.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 class CGXEvent;
 class CPlayerInfoTimer;

@@ -12,7 +12,7 @@
 #include "session/GlobalHelpers.h"
 #include "session/MessageBoxes.h"
 #include "session/MessageHandler.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "world/COT.h"

@@ -4,12 +4,12 @@
 
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "session/Global.h"
-#include "session/PlayerStandIns.h"
+#include "world/Global.h"
+#include "windows/PlayerStandIns.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 CGXClient* gpClient = nullptr;
 CSystem* gpSystem = nullptr;

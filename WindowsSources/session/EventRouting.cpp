@@ -5,7 +5,7 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "session/Identity.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"

@@ -20,15 +20,15 @@
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "session/GameWriter.h"
-#include "session/Global.h"
-#include "session/PlayerStandIns.h"
-#include "session/ScenarioInfo.h"
+#include "world/Global.h"
+#include "windows/PlayerStandIns.h"
+#include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "world/COT.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 HX_FILE_LOGGER(gLog);
 

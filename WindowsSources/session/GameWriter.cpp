@@ -14,14 +14,14 @@
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "world/COT.h"
 #include "military/Combat.h"
 #include "world/Province.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/SafeFile.h"
-#include "session/ScenarioInfo.h"
-#include "session/WorldStandIns.h"
+#include "world/ScenarioInfo.h"
+#include "world/WorldStandIns.h"
 
 HX_FILE_LOGGER(gLog);
 

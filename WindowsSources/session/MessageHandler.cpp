@@ -8,7 +8,7 @@
 #include "foundation/TextFormat.h"
 #include "interface/MessageBoxes.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 

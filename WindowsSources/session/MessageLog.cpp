@@ -6,7 +6,7 @@
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "session/EventClasses.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
 
 CMessageDisplay gMessageDisplay;

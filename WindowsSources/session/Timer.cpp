@@ -5,7 +5,7 @@
 #include "foundation/Fatal.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/EventRouting.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"

@@ -18,7 +18,7 @@
 #include "interface/Window.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"

@@ -11,11 +11,11 @@
 #include "nations/Country.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
-#include "session/PlayerStandIns.h"
-#include "session/ScenarioInfo.h"
-#include "session/WorldStandIns.h"
+#include "windows/PlayerStandIns.h"
+#include "world/ScenarioInfo.h"
+#include "world/WorldStandIns.h"
 #include "world/MinorCountryClasses.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "session/Scheduler.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "SchedulerFixture.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 using namespace schedtest;
 using RoutingSeams::Target;

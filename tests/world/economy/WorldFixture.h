@@ -24,7 +24,7 @@
 #include "foundation/countrydb.h"
 #include "session/Client.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
 #include "foundation/History.h"
@@ -35,7 +35,7 @@
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/OwnerAreas.h"
 #include "world/TechnologySet.h"
 

@@ -5,7 +5,7 @@
 // sound volume and the clock, the interface the cursor, the map the global
 // state). Shutdown has a fixed order of its own; the text table, the country
 // table, the scheduler and the fonts live until the process ends.
-#include "session/WinMain.h"
+#include "program/WinMain.h"
 
 #include "military/ColonyNames.h"
 #include "military/UnitServer.h"
@@ -53,16 +53,16 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/FrontEnd.h"
+#include "frontend/FrontEnd.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/GraphicsServices.h"
 #include "session/MessageLog.h"
 #include "session/SafeFile.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
-#include "session/Sound.h"
+#include "sound/Sound.h"
 #include "session/Timer.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"

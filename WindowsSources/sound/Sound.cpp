@@ -1,4 +1,4 @@
-#include "session/Sound.h"
+#include "sound/Sound.h"
 
 #include "foundation/ParserSeams.h"
 #include "interface/InterfaceSeams.h"
