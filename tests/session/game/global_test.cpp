@@ -219,7 +219,6 @@ protected:
         RemoveCountry(1);
         player = new PeaceWatcher(1);
         CGXCountry::_pCountry[1] = player;
-        InstallPlayerHooks();
         gpPlayer = player;
         Country(2, GXRELIGION_CATHOLIC);
         war = new CGXWar;
@@ -274,7 +273,6 @@ TEST_F(WhitePeaceTest, HostWithoutLocalPlayerStillSendsTheWhitePeace)
     gpPlayer = nullptr;
     gGlobal.HandleUpdate();  // no crash; the event goes to the first attacker
     EXPECT_EQ(gWhitePeaces, 1);
-    InstallPlayerHooks();
     gpPlayer = player;
 }
 

@@ -20,6 +20,7 @@
 #include "graphics/SpriteList.h"
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
+#include "program/GameAssembly.h"
 #include "session/MessageLog.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
@@ -87,6 +88,7 @@ class Messages : public ::testing::Test {
 protected:
     Messages() : folders("messages")
     {
+        InstallGameAssembly();
         std::string csv = "#Key;English;;;;;;;;;;\r\n";
         for (const auto& t : kTexts)
             csv += std::string(t[0]) + ";" + t[1] + ";;;;;;;;;;\r\n";
@@ -105,7 +107,6 @@ protected:
         InitTimer(15);
         gpTimer->SetDate(CDate(0, 0, 1500));
         player = new CGXPlayer(1);
-        InstallPlayerHooks();
         gpPlayer = player;
         gCentred = -1;
         gProperties.clear();

@@ -8,6 +8,7 @@
 #include "Elements/GX2Settings.h"
 #include "WorldFixture.h"
 #include "session/Game.h"
+#include "nations/Country.h"
 #include "world/WorldStandIns.h"
 
 namespace {
