@@ -19,6 +19,7 @@
 #include "interface/MessageInterface.h"
 #include "session/EventClasses.h"
 #include "interface/MessageBoxes.h"
+#include "session/GraphicsServices.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
 #include "windows/PlayerStandIns.h"

@@ -25,6 +25,7 @@
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "interface/Chat.h"
+#include "session/GraphicsServices.h"
 #include "session/MessageLog.h"
 #include "windows/PlayerStandIns.h"
 #include "graphics/SpriteList.h"
