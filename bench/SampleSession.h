@@ -11,6 +11,7 @@
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
+#include "program/GameAssembly.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "world/Global.h"
@@ -53,6 +54,7 @@ struct StartUp {
 struct SampleGame : StartUp {
     explicit SampleGame(const char* folder) : StartUp(folder)
     {
+        InstallGameAssembly();
         gGlobal.Init();
         InitTimer(15);
         InstallEventRouting();

@@ -223,10 +223,6 @@ protected:
     void SecondFired() override;
 };
 
-// The box text of a key prefix: header; part 1; then parts 2 to 6 up to
-// the first empty one.
-std::string BuildBoxText(const std::string& prefix);
-
 // Asks the local player a question named by a key prefix; the first button
 // posts a question event of type 370, the second 371, with the answer id.
 class CQuestionBox : public CNiceMsgBoxBase {

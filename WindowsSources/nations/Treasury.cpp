@@ -10,7 +10,7 @@
 #include "session/EventClasses.h"
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
-#include "session/MessageBoxes.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Settings.h"

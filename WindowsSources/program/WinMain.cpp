@@ -6,6 +6,7 @@
 // state). Shutdown has a fixed order of its own; the text table, the country
 // table, the scheduler and the fonts live until the process ends.
 #include "program/WinMain.h"
+#include "program/GameAssembly.h"
 
 #include "military/ColonyNames.h"
 #include "military/UnitServer.h"
@@ -441,6 +442,9 @@ int GameFrame()
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     gLoading = true;
+    // The game's assembly: what a session builds, how it is saved, and the
+    // hooks through which the session reaches the player and the screen.
+    InstallGameAssembly();
     // 1. Names and defaults.
     std::snprintf(Hollin::gGameName, sizeof Hollin::gGameName, "%s", "GXII");
     szModDir[0] = '\0';

@@ -9,6 +9,7 @@
 #include "foundation/countrydb.h"
 #include "nations/ComputerPlayer.h"
 #include "nations/Country.h"
+#include "program/GameAssembly.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "world/Global.h"
@@ -26,6 +27,7 @@ class Factory : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InstallGameAssembly();
         gGameHooks.SessionObjectExists = [] { return true; };
         gGameHooks.SessionActive = [] { return true; };
         gGameHooks.SessionIsHost = [] { return gHost; };

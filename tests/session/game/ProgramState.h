@@ -16,6 +16,7 @@
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
+#include "program/GameAssembly.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
@@ -41,6 +42,7 @@ public:
         SetGameFoldersForTest(VT2_DATA_DIR, user.string().c_str());
         if (intoUserFolder)
             intoUserFolder();
+        InstallGameAssembly();
         CLexer::InitTokens();
         TextStrings.Init(GXLANGUAGE_0);
         CCountryDB::Init();

@@ -2,6 +2,7 @@
 // handles, the system information and the cycle counter.
 #include <gtest/gtest.h>
 
+#include "program/GameAssembly.h"
 #include "session/Client.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -18,6 +19,7 @@ class ClientTest : public ::testing::Test {
 protected:
     ClientTest()
     {
+        InstallGameAssembly();
         CGXID nobody = NOID;
         CIdentity::TotalInit(nobody);
         InstallEventRouting();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "program/GameAssembly.h"
 #include "foundation/Fatal.h"
 #include "session/Client.h"
 #include "session/EventClasses.h"
@@ -51,6 +52,7 @@ class ClockTest : public ::testing::Test {
 protected:
     ClockTest() : player(1)
     {
+        InstallGameAssembly();
         InstallEventRouting();
         gpSettings = &settings;
         settings.SetWord(CSettings::kWordGameSpeed, 2);

@@ -20,6 +20,7 @@
 #include "graphics/SpriteList.h"
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
+#include "program/GameAssembly.h"
 #include "session/MessageLog.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
@@ -86,6 +87,7 @@ class Messages : public ::testing::Test {
 protected:
     Messages() : folders("messages")
     {
+        InstallGameAssembly();
         std::string csv = "#Key;English;;;;;;;;;;\r\n";
         for (const auto& t : kTexts)
             csv += std::string(t[0]) + ";" + t[1] + ";;;;;;;;;;\r\n";

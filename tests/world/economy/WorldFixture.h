@@ -22,6 +22,7 @@
 #include "foundation/Script.h"
 #include "foundation/TextFormat.h"
 #include "foundation/countrydb.h"
+#include "program/GameAssembly.h"
 #include "session/Client.h"
 #include "session/GameSeams.h"
 #include "world/Global.h"
@@ -55,6 +56,7 @@ protected:
         std::filesystem::remove_all(user);
         std::filesystem::create_directories(user);
         SetGameFoldersForTest(VT2_DATA_DIR, user.string().c_str());
+        InstallGameAssembly();
         CLexer::InitTokens();
         TextStrings.Init(GXLANGUAGE_0);
         CCountryDB::Init();
