@@ -12,7 +12,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "world/GameMap.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 

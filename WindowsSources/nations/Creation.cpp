@@ -21,7 +21,6 @@
 #include "military/NavalUnit.h"
 #include "Elements/Logging.h"
 #include "foundation/countrydb.h"
-#include "map/GameMap.h"
 #include "nations/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "nations/CountryFilters.h"
@@ -35,7 +34,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "world/GameMap.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "nations/CountryCreationInfo.h"
@@ -51,6 +50,7 @@
 #include "world/Mecenat.h"
 #include "world/PeaceOffer.h"
 #include "world/Monarch.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 #include "world/Religion.h"
 #include "world/War.h"
@@ -86,8 +86,8 @@ void Reveal(CGXCountryID country, int province)
 {
     if (!MapProvince(province))
         return;
-    if (gpMap)
-        gpMap->Reveal(country, province);
+    if (CGameMap::HasView())
+        CGameMap::Reveal(country, province);
     else
         CProvince::GetProvince(province)->SetDiscovered(country);
 }

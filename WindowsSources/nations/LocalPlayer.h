@@ -27,8 +27,6 @@ struct PlayerHooks {
     void (*setShield)() = nullptr;
     void (*initSmallFlag)() = nullptr;
     void (*refreshInformationWindow)() = nullptr;
-    // The minimap dots show nothing after a short while.
-    void (*dotsShowNothingSoon)() = nullptr;
     // The treasury window's stability share goes to the treasury share.
     void (*stabilityShareToTreasury)() = nullptr;
 };
@@ -61,11 +59,6 @@ inline void RefreshInformationWindow()
 {
     if (hooks.refreshInformationWindow)
         hooks.refreshInformationWindow();
-}
-inline void DotsShowNothingSoon()
-{
-    if (hooks.dotsShowNothingSoon)
-        hooks.dotsShowNothingSoon();
 }
 inline void StabilityShareToTreasury()
 {

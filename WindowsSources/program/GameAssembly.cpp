@@ -14,6 +14,7 @@
 #include "session/Game.h"
 #include "session/GameAssembly.h"
 #include "session/GameSeams.h"
+#include "session/GraphicsServices.h"
 #include "sound/Sound.h"
 #include "windows/LocalPlayerHooks.h"
 #include "windows/PlayerStandIns.h"
@@ -344,4 +345,5 @@ void InstallGameAssembly()
     InstallPlayerHooks();
     InstallMessageBoxOpener();
     InterfaceSeams::SetPlaySound(PlaySoundSlot);
+    InstallGraphicsHooks();
 }

@@ -137,13 +137,6 @@ void PlayerRefreshIW()
         gpPlayer->RefreshIW();
 }
 
-void PlayerDotsShowNothingSoon()
-{
-    if (gpPlayer)
-        if (CShowDots* dots = gpPlayer->GetShowDots())
-            dots->ShowNothingSoon();
-}
-
 void PlayerStabilityShareToTreasury()
 {
     if (!gpPlayer)
@@ -169,6 +162,5 @@ void InstallPlayerHooks()
     h.setShield = &PlayerSetShield;
     h.initSmallFlag = &PlayerInitSmallFlag;
     h.refreshInformationWindow = &PlayerRefreshIW;
-    h.dotsShowNothingSoon = &PlayerDotsShowNothingSoon;
     h.stabilityShareToTreasury = &PlayerStabilityShareToTreasury;
 }

@@ -8,7 +8,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GlobalHelpers.h"
-#include "interface/MessageBoxes.h"
+#include "nations/CountryNames.h"
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "world/DipRelation.h"
@@ -98,8 +98,7 @@ int CGXAlliance::Update(CGXEvent* event)
     if (!ends && type != kWar && diplo::Today() > expiryDate) {
         if (LocalPlayer::Country() && participants.Contains(LocalPlayer::Country()->GetCountryID())) {
             std::string others;
-            CNiceMsgBoxBase::AddCountryList(others, &participants, LocalPlayer::Country()->GetCountryID(),
-                                            LocalPlayer::Country()->GetCountryID());
+            AddCountryNames(others, &participants, LocalPlayer::Country()->GetCountryID(), LocalPlayer::Country()->GetCountryID());
             gMessageHandler.ShowMessage(type == kMilitary ? kMilitaryExpiryMessage : kDynasticExpiryMessage,
                                          LocalPlayer::Country()->GetCountryID(), "", others.c_str());
         }

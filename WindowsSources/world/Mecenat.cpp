@@ -14,7 +14,7 @@
 #include "session/Game.h"
 #include "nations/LocalPlayer.h"
 #include "world/GameMap.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "world/Province.h"
 #include "session/Timer.h"
 #include "nations/Country.h"

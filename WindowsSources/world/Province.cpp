@@ -19,7 +19,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "world/GameMap.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "session/SessionSeams.h"
 #include "nations/Country.h"
 #include "events/Cheats.h"

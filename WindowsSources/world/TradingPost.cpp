@@ -2,6 +2,7 @@
 
 #include "foundation/Parser.h"
 #include "foundation/Text.h"
+#include "world/GameMap.h"
 #include "nations/Country.h"
 #include "world/Province.h"
 
@@ -16,7 +17,8 @@ CGXTradingPost::~CGXTradingPost()
 void CGXTradingPost::SetInProvince(int province)
 {
     SetLocation(province);
-    sprite->SetPosition(province);
+    const CPoint centre = CGameMap::GetCenterPoint(province);
+    sprite->MoveTo(centre.x, centre.y);
     if (CProvince* p = GetProvincePtr())
         p->SetTradingPost(this);
     InitFlag();
