@@ -54,6 +54,8 @@ function(vt2_library name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    # The sanitizer tree's optimisation and fuzzing hooks (CMakeLists.txt).
+    target_compile_options(${name} PRIVATE ${VT2_LIBRARY_COMPILE_OPTIONS})
     set(scope PUBLIC)
     # The game's subsystems call one another (session, world, map,
     # interface), so a program's link line repeats such a cycle often
@@ -124,6 +126,20 @@ function(vt2_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # GoogleTest's header and the standard headers the tests use most, which
+  # every test file parses first, are precompiled once for all test programs
+  # (they are most of a test file's parsing).
+  if(NOT TARGET vt2_test_pch)
+    set(pch_source ${CMAKE_BINARY_DIR}/vt2_test_pch.cpp)
+    if(NOT EXISTS ${pch_source})
+      file(WRITE ${pch_source} "// The precompiled header of the test programs.\n")
+    endif()
+    add_library(vt2_test_pch OBJECT ${pch_source})
+    target_link_libraries(vt2_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(vt2_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstring> <filesystem>
+      <fstream> <functional> <memory> <sstream> <string> <vector>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM vt2_test_pch)
   target_compile_definitions(${name} PRIVATE
     VT2_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VT2_DATA_DIR="${VT2_DATA_DIR}")
