@@ -1,6 +1,6 @@
 // The program's entry: the application shell runs the game until it ends.
 #include "GameWrapper/GameAppDelegate.h"
-#include "session/WinMain.h"
+#include "program/WinMain.h"
 
 int main(int argc, char** argv) {
   InstallGameEntryPoints();

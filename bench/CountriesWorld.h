@@ -4,9 +4,9 @@
 #pragma once
 
 #include "SampleSession.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"

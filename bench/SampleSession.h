@@ -11,9 +11,10 @@
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
+#include "program/GameAssembly.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
@@ -53,6 +54,7 @@ struct StartUp {
 struct SampleGame : StartUp {
     explicit SampleGame(const char* folder) : StartUp(folder)
     {
+        InstallGameAssembly();
         gGlobal.Init();
         InitTimer(15);
         InstallEventRouting();

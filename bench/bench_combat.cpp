@@ -25,7 +25,7 @@
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "world/LeaderServer.h"
 #include "world/TechnologySet.h"
 

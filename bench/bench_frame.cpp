@@ -32,11 +32,11 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/FrontEnd.h"
+#include "frontend/FrontEnd.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
-#include "session/WinMain.h"
+#include "program/WinMain.h"
 
 namespace fs = std::filesystem;
 

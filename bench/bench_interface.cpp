@@ -23,7 +23,7 @@
 #include "interface/Window.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 

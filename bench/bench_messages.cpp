@@ -19,9 +19,10 @@
 #include "interface/MessageInterface.h"
 #include "session/EventClasses.h"
 #include "interface/MessageBoxes.h"
+#include "session/GraphicsServices.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "SampleSession.h"
 #include "foundation/Random.h"
 #include "session/EventClasses.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/MinorCountryClasses.h"
 
 namespace {

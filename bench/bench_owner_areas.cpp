@@ -9,8 +9,8 @@
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
-#include "session/PlayerStandIns.h"
-#include "session/WorldStandIns.h"
+#include "windows/PlayerStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
 

@@ -16,7 +16,7 @@
 #include "foundation/Lexer.h"
 #include "map/Terrain.h"
 #include "military/Path.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "session/Client.h"
 #include "session/GlobalHelpers.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/TechnologySet.h"
 
 namespace {

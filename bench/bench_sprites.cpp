@@ -17,7 +17,7 @@
 #include "map/Arrow.h"
 #include "map/StatusBar.h"
 #include "map/UnitSprite.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "nations/Diplomacy.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Identity.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"

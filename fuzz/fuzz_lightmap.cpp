@@ -10,7 +10,7 @@
 #include "FuzzCommon.h"
 #include "map/GameMapBase.h"
 #include "map/MapCodec.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "graphics/DDrawFwd.h"
 #include "graphics/Rect.h"
 #include "graphics/Video.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CImage;
 class CPalette;

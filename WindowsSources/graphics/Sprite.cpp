@@ -6,13 +6,16 @@
 #include "Elements/Logging.h"
 #include "graphics/Palette.h"
 #include "graphics/SpriteList.h"
-#include "session/Event.h"
-#include "session/EventData.h"
-#include "session/EventTypes.h"
 
 HX_FILE_LOGGER(spriteLog);
 
 CHashTable<CImageDescriptor, CImageNode> CSprite::_ImageDB(CSprite::kImageBuckets);
+
+namespace {
+AnimationTickReader gAnimationTickReader = nullptr;
+}
+
+void SetAnimationTickReader(AnimationTickReader reader) { gAnimationTickReader = reader; }
 
 CSprite::CSprite(const char* file)
 {
@@ -166,12 +169,17 @@ void CSprite::SetFrame(int f)
 
 int CSprite::Update(CGXEvent* event)
 {
-    if (!event || event->GetType() != _CGXEVT_TICK_ANIMATIONS_ || !IsAnimating())
+    int ticks = 0;
+    if (!event || !gAnimationTickReader || !gAnimationTickReader(event, &ticks))
         return 0;
-    auto* data = static_cast<CGXAnimTickEventData*>(event->GetEventData());
-    if (!data || event->GetDataSize() < sizeof(CGXAnimTickEventData))
+    return AnimationTick(ticks);
+}
+
+int CSprite::AnimationTick(int ticks)
+{
+    if (!IsAnimating())
         return 0;
-    FastForward(data->ticks);
+    FastForward(ticks);
     return deleteWhenFinished && finished ? 1 : 0;
 }
 

@@ -15,7 +15,7 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Rect.h"
 #include "graphics/Video.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CGXEvent;
 class CGXParser;
@@ -26,6 +26,14 @@ class CPalette;
 using CGXDrawType = int;
 inline constexpr CGXDrawType kDrawPassMap = 0;
 inline constexpr CGXDrawType kDrawPassStatic = 6;
+
+// Drawables take the game's events without knowing them. The one event a
+// sprite answers by itself is the animation tick; the event layer says
+// whether an event is one and how many ticks it carries (false: another
+// event, or a tick record too short to hold the count). The event classes
+// install it; while none is installed no event is a tick.
+using AnimationTickReader = bool (*)(CGXEvent* event, int* ticks);
+void SetAnimationTickReader(AnimationTickReader reader);
 
 class CDrawable : public CVideo {
 public:
@@ -52,8 +60,14 @@ public:
     CSprite(const CSprite&) = delete;
     CSprite& operator=(const CSprite&) = delete;
 
+    // Animation ticks advance an animating sprite (see AnimationTick); it
+    // takes no other event.
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType pass) override;
+
+    // Advances an animating sprite by `ticks` animation ticks. Answers 1 when
+    // the sprite finished and is to be deleted (deleteWhenFinished), else 0.
+    int AnimationTick(int ticks);
 
     virtual void MoveTo(int x, int y);
     virtual void MoveRel(int dx, int dy);

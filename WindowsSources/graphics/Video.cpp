@@ -3,21 +3,18 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Elements/Logging.h"
 #include "foundation/GamePaths.h"
-#include "graphics/Font.h"
+#include "graphics/GraphicsHooks.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
-#include "session/Game.h"
-#include "session/MessageLog.h"
-#include "session/SafeFile.h"
 
 HX_FILE_LOGGER(videoLog);
 
+CGraphicsHooks gGraphicsHooks;
 CVideo* gpVideo = nullptr;
 int gSelectCursor = 0;
 int (*gInitCursorsHook)() = nullptr;
@@ -135,57 +132,15 @@ int CVideo::SaveScreen(const char*)
         }
     }
     bb->Unlock();
-    // Through a temporary file renamed over the target.
-    if (!SafeWriteFile(full, file.data(), file.size())) {
+    // Through a temporary file renamed over the target (the safe file
+    // writer start-up installs).
+    if (!gGraphicsHooks.WriteFile) {
+        videoLog.error("screenshot %s could not be written: no file writer installed", full.c_str());
+        return 0;
+    }
+    if (!gGraphicsHooks.WriteFile(full, file.data(), file.size(), nullptr)) {
         videoLog.error("screenshot %s could not be written", full.c_str());
         return 0;
     }
     return 1;
-}
-
-// ---- Game hooks ------------------------------------------------------------
-
-namespace {
-
-void HookSetPalette(const char* name) { CVideo::SetPalette(name); }
-int HookBackBufferWidth() { return CVideo::GetBackBufferWidth(); }
-int HookBackBufferHeight() { return CVideo::GetBackBufferHeight(); }
-
-// The message log measures its rows in the game's fonts; a font that is not
-// loaded measures as the headless stand-in does.
-CFont* MessageFont(const char* file) { return gpFontDB && file ? gpFontDB->GetFont(file) : nullptr; }
-int HookLineHeight(const char* file)
-{
-    CFont* f = MessageFont(file);
-    return f ? f->GetCellHeight() : 16;
-}
-int HookTextWidth(const char* file, const char* text)
-{
-    CFont* f = MessageFont(file);
-    return f ? f->Length(text) : 7 * static_cast<int>(std::strlen(text));
-}
-
-// The deferred load's picture: the one of the back buffer's width, drawn at
-// the top left and presented.
-void HookShowLoadingPicture(const char* file)
-{
-    if (!CVideo::pBackBuffer || !file)
-        return;
-    CImage picture(file, IMAGE_SYSTEM, false);
-    picture.Draw(0, 0, CVideo::pBackBuffer);
-    if (gpVideo)
-        gpVideo->Update();
-}
-
-}  // namespace
-
-void InstallGraphicsGameHooks()
-{
-    gGameHooks.SetPalette = HookSetPalette;
-    gGameHooks.BackBufferWidth = HookBackBufferWidth;
-    gGameHooks.ShowLoadingPicture = HookShowLoadingPicture;
-    gMessageDisplay.BackBufferWidth = HookBackBufferWidth;
-    gMessageDisplay.BackBufferHeight = HookBackBufferHeight;
-    gMessageDisplay.LineHeight = HookLineHeight;
-    gMessageDisplay.TextWidth = HookTextWidth;
 }

@@ -69,8 +69,9 @@ public:
     void DrawCursor(int x, int y, bool toScreen);
 
     // Writes the back buffer as a new "ScreenSave%d.bmp" in the user folder
-    // (inside the mod's folder there when a mod is set). 1 on success; 0 for
-    // an unsupported pixel format or when the file could not be written.
+    // (inside the mod's folder there when a mod is set), through the file
+    // writer of the graphics hooks. 1 on success; 0 for an unsupported pixel
+    // format or when the file could not be written (no writer installed).
     int SaveScreen(const char* unused = nullptr);
 
     void QueryVideoModes(int depth);
@@ -114,7 +115,3 @@ extern int gSelectCursor;
 extern int (*gInitCursorsHook)();
 // Closes the current front-end page before a screen-size change (RestoreAll).
 extern void (*gCloseFrontEndPageHook)();
-
-// Fills the graphics entries of the game hooks (palette, back-buffer width,
-// loading picture).
-void InstallGraphicsGameHooks();

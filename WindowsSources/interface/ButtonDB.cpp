@@ -15,7 +15,7 @@
 #include "session/Event.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 const ButtonDef ButtonDefs[_BUTTON_NUMOF_] = {
     {0, "BUTTON_LOCATE_ARMIES"}, {1, "BUTTON_LOCATE_NAVIES"}, {2, "BUTTON_LOCATE_CONQUISTADORS"},

@@ -10,7 +10,7 @@
 
 #include "foundation/List.h"
 #include "interface/GenericButton.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CGXParser;
 class CGXButtonDB;

@@ -10,7 +10,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

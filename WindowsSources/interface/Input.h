@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CGXEvent;
 class CGXInputEvent;

@@ -19,7 +19,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 namespace {
 
@@ -602,18 +602,6 @@ void CMessageBoxGEvent::SecondFired()
 }
 
 // --- Question box
-
-std::string BuildBoxText(const std::string& prefix)
-{
-    std::string out = Text(prefix + "_HEADER") + ";" + Text(prefix + "_1");
-    for (int n = 2; n <= 6; ++n) {
-        const std::string part = Text(prefix + "_" + std::to_string(n));
-        if (part.empty())
-            break;
-        out += ";" + part;
-    }
-    return out;
-}
 
 CQuestionBox::CQuestionBox(const char* p, int id)
     : CNiceMsgBoxBase(gpPlayer ? gpPlayer->GetCountryID() : -1), prefix(p ? p : ""), answerId(id),

@@ -27,7 +27,7 @@
 #include "interface/Slider.h"
 #include "interface/Window.h"
 #include "session/MessageHandler.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 class CGXEvent;
 class CPlayerInfoTimer;
@@ -222,10 +222,6 @@ public:
 protected:
     void SecondFired() override;
 };
-
-// The box text of a key prefix: header; part 1; then parts 2 to 6 up to
-// the first empty one.
-std::string BuildBoxText(const std::string& prefix);
 
 // Asks the local player a question named by a key prefix; the first button
 // posts a question event of type 370, the second 371, with the answer id.

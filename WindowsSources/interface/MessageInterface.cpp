@@ -16,7 +16,7 @@
 #include "interface/InterfaceSeams.h"
 #include "interface/Slider.h"
 #include "interface/Window.h"
-#include "session/Chat.h"
+#include "interface/Chat.h"
 #include "interface/MessageBoxes.h"
 #include "session/MessageLog.h"
 

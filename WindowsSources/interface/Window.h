@@ -12,7 +12,7 @@
 
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CImage;
 

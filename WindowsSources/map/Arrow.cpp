@@ -10,7 +10,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/DrawStandIns.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "graphics/Rect.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CImage;
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "session/Point.h"
+#include "foundation/Point.h"
 #include "world/Province.h"
 
 class CGameMapCodec : public CGameMapProvince {

@@ -15,7 +15,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Video.h"
 #include "map/GameMap.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

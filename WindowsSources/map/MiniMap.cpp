@@ -11,7 +11,7 @@
 #include "map/GameMapBase.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 HX_FILE_LOGGER(s_log);
 

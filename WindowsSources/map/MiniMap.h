@@ -14,7 +14,7 @@
 
 #include "graphics/Rect.h"
 #include "graphics/Sprite.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CBitmap;
 class CImage;

@@ -7,7 +7,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Random.h"
 #include "graphics/Palette.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 CSpriteWorld::CSpriteWorld() : CSprite() { WorldInit(); }
 

@@ -6,7 +6,7 @@
 #include "session/EventData.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/Province.h"
 
 // ---- Status bars -----------------------------------------------------------

@@ -24,7 +24,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/Province.h"
 

@@ -9,7 +9,7 @@
 #include "military/Unit.h"
 #include "nations/Country.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/COT.h"

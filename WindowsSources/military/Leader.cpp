@@ -15,7 +15,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/LeaderServer.h"
 #include "world/Province.h"
 

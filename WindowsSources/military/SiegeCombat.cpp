@@ -21,7 +21,7 @@ using dipplay::LocalCountry;
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/MessageHandler.h"
 #include "session/Scheduler.h"
 #include "world/City.h"

@@ -10,7 +10,7 @@
 #include "foundation/List.h"
 #include "foundation/Random.h"
 #include "foundation/Script.h"
-#include "session/CountryStandIns.h"
+#include "world/CountryStandIns.h"
 #include "session/Date.h"
 #include "session/Identity.h"
 #include "military/Leader.h"

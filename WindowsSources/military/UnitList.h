@@ -11,7 +11,7 @@
 #include "foundation/List.h"
 #include "nations/UnitForces.h"
 #include "session/Identity.h"
-#include "session/Point.h"
+#include "foundation/Point.h"
 
 class CGXUnit;
 class CGXLandUnit;

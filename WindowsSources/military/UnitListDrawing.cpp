@@ -16,7 +16,7 @@
 #include "military/NavalUnit.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Fortress.h"
 #include "world/Province.h"
 

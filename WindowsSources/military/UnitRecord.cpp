@@ -17,7 +17,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "world/LeaderServer.h"
 #include "world/Province.h"
 

@@ -22,7 +22,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/MinorCountryClasses.h"
 #include "world/Province.h"
 

@@ -13,7 +13,7 @@
 #include "nations/DiplomacySeams.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/MessageHandler.h"
 #include "world/AISeams.h"
 #include "world/DipRelation.h"

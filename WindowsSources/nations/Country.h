@@ -16,7 +16,7 @@
 #include "foundation/Script.h"
 #include "graphics/Sprite.h"
 #include "nations/UnitForces.h"
-#include "session/CountryStandIns.h"
+#include "world/CountryStandIns.h"
 #include "session/Date.h"
 #include "session/EventClasses.h"
 #include "session/Identity.h"

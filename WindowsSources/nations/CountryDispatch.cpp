@@ -11,7 +11,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "map/GameMapBase.h"
 #include "world/City.h"
 #include "world/TradingPost.h"

@@ -10,7 +10,7 @@
 #include "map/GameMapBase.h"
 #include "nations/Country.h"
 #include "session/Identity.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
 #include "world/Alliance.h"
 #include "world/Province.h"

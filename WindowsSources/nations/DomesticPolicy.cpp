@@ -8,7 +8,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/TextFormat.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "session/Game.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "session/GlobalHelpers.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"

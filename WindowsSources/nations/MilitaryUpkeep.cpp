@@ -10,7 +10,7 @@
 #include "Elements/Logging.h"
 #include "foundation/TextFormat.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Settings.h"
 #include "world/City.h"

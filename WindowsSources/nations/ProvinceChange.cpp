@@ -9,7 +9,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
 #include "map/GameMap.h"
 #include "world/AISeams.h"

@@ -14,7 +14,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Timer.h"
 #include "world/Alliance.h"
 #include "world/COT.h"

@@ -14,7 +14,7 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "session/Identity.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 HX_FILE_LOGGER(gateLog);
 

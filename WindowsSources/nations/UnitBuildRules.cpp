@@ -8,7 +8,7 @@
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
 #include "session/Settings.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/Province.h"
 

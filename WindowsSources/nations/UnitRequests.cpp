@@ -18,7 +18,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 HX_FILE_LOGGER(s_log);
 

@@ -4,12 +4,10 @@
 
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "session/Global.h"
-#include "session/PlayerStandIns.h"
 #include "session/EventRouting.h"
+#include "session/GameAssembly.h"
 #include "session/GameSeams.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
 
 CGXClient* gpClient = nullptr;
 CSystem* gpSystem = nullptr;
@@ -41,11 +39,9 @@ int CGXClient::GetEventFlag(int flag) const
         return m_EventFlags[flag];
     if (m_EventFlags[GXFLAG_FIFTH])
         return 0;
-    for (int id : {5, 8}) {
-        CGXCountry* c = CGXCountry::_pCountry[id];
-        if (!c || (c->GetReligion() != GXRELIGION_COUNTERREFORM && c->GetReligion() != GXRELIGION_CATHOLIC))
+    for (int id : {5, 8})
+        if (!gGameAssembly.CountryIsCatholic || !gGameAssembly.CountryIsCatholic(id))
             return 0;
-    }
     return m_EventFlags[GXFLAG_TORDESILLAS];
 }
 
@@ -73,9 +69,8 @@ int CGXClient::Update(CGXEvent* event)
         if (d->flag < 0 || d->flag >= kFlags)
             break;
         m_EventFlags[d->flag] = d->value > 0 ? 1 : 0;
-        for (int id : {1, 2})
-            if (CGXCountry* c = CGXCountry::_pCountry[id])
-                c->InitSprites();
+        if (gGameAssembly.EventFlagsChanged)
+            gGameAssembly.EventFlagsChanged();
         break;
     }
     case kEndOfGameEvent: {
@@ -83,14 +78,14 @@ int CGXClient::Update(CGXEvent* event)
             gpTimer->SetRunning(0);
         // The end box belongs to the local player; a machine without one
         // (a host that plays no country) only stops the clock.
-        if (gpPlayer && gGameHooks.OpenEndBox)
-            gGameHooks.OpenEndBox(gpPlayer->GetCountryID(),
+        if (LocalPlayerExists() && gGameHooks.OpenEndBox)
+            gGameHooks.OpenEndBox(LocalPlayerCountry(),
                                   static_cast<CGXCountryEvent*>(event)->GetData()->country);
         break;
     }
     case _CGXEVT_EXECUTE_EVENT_:
-        if (gGlobal.m_pEventServer)
-            gGlobal.m_pEventServer->Update(event);
+        if (gGameAssembly.UpdateEventServer)
+            gGameAssembly.UpdateEventServer(event);
         break;
     default:
         break;

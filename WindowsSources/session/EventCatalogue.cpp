@@ -1,5 +1,3 @@
-#include "military/LandUnit.h"
-#include "military/NavalUnit.h"
 #include "session/EventCatalogue.h"
 
 #include <initializer_list>

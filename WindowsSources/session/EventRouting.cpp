@@ -5,7 +5,7 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "session/Identity.h"
-#include "session/PlayerStandIns.h"
+#include "session/GameAssembly.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
@@ -57,7 +57,7 @@ bool DeliverToEverybody(CGXEvent* event, const EverybodySession& session, int& r
         }
     }
     if (type == kTypeGameWinner) {
-        result = gpPlayer ? event->UpdateObject(static_cast<CGXStaticObject*>(gpPlayer)) : 0;
+        result = LocalPlayerExists() && gLocalPlayer.Update ? gLocalPlayer.Update(event) : 0;
         return true;
     }
     if (!session.inGame) {

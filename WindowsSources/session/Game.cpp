@@ -1,5 +1,3 @@
-#include "military/LandUnit.h"
-#include "military/NavalUnit.h"
 #include "session/Game.h"
 
 #include <cstdio>
@@ -18,17 +16,15 @@
 #include "session/Client.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/GameAssembly.h"
 #include "session/GameSeams.h"
 #include "session/GameWriter.h"
-#include "session/Global.h"
-#include "session/PlayerStandIns.h"
-#include "session/ScenarioInfo.h"
+#include "session/GlobalHelpers.h"
+#include "session/SaveSections.h"
 #include "session/Scheduler.h"
-#include "world/COT.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
 
 HX_FILE_LOGGER(gLog);
 
@@ -77,8 +73,12 @@ void DestroyLoadingBar()
         gGameHooks.LoadingBarDestroy();
 }
 
-int GlobalReceiver(CGXEvent* event) { return gGlobal.Update(event); }
-int ObjectListReceiver(CGXEvent* event) { return gpGameQ ? gpGameQ->Update(event) : 0; }
+// Runs an assembly step when it is installed.
+void Step(void (*step)())
+{
+    if (step)
+        step();
+}
 
 }  // namespace
 
@@ -162,10 +162,14 @@ int CGXGame::InFrontEnd() { return gGameHooks.FrontEndShown && gGameHooks.FrontE
 
 int CGXGame::InGame() { return !InFrontEnd() && _inGame == 1 ? 1 : 0; }
 
-int CGXGame::IsTutorial() { return gGlobal.m_pScenarioInfo ? gGlobal.m_pScenarioInfo->m_bTutorial : 0; }
+int CGXGame::IsTutorial() { return gGameAssembly.IsTutorial ? gGameAssembly.IsTutorial() : 0; }
 
-const CDate& CGXGame::GetStartDate() { return gGlobal.m_StartDate; }
-const CDate& CGXGame::GetEndDate() { return gGlobal.m_EndDate; }
+namespace {
+const CDate kNoDate;
+}  // namespace
+
+const CDate& CGXGame::GetStartDate() { return gGameAssembly.StartDate ? gGameAssembly.StartDate() : kNoDate; }
+const CDate& CGXGame::GetEndDate() { return gGameAssembly.EndDate ? gGameAssembly.EndDate() : kNoDate; }
 
 const CDate& CGXGame::GetCurrentDate()
 {
@@ -216,21 +220,6 @@ void CGXGame::CalculateVersion()
 
 // ------------------------------------------------------------ build
 
-void CGXGame::ClearGlobalGameVariables()
-{
-    delete _pCOTCalcProcess;
-    _pCOTCalcProcess = new CGXCOTCalcProcess;
-    CGXCountry::InitCountryArray();
-    if (CGameMapProvince::Province) {
-        for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
-            CProvince& p = CGameMapProvince::Province[i];
-            p.discovered = 0;
-            p.knownToPlayer = 0;
-            std::memset(p.discoveredBy, 0, sizeof p.discoveredBy);
-        }
-    }
-}
-
 int CGXGame::Init()
 {
     KeepAlive();
@@ -238,11 +227,8 @@ int CGXGame::Init()
     m_nChecksum = 0;
     CGXID nobody = NOID;
     CIdentity::TotalInit(nobody);
-    InstallWorldStandIns();
-    InstallGlobalReaders();
-    InstallGameSections();
-    RoutingSeams::SetReceiver(RoutingSeams::Target::Global, GlobalReceiver);
-    RoutingSeams::SetReceiver(RoutingSeams::Target::ObjectList, ObjectListReceiver);
+    Step(gGameAssembly.Prepare);
+    InstallSaveSectionReaders();
 
     gParserSeams.AdvanceLoadingBar = AdvanceLoadingBar;
     if (gGameHooks.LoadingBarCreate)
@@ -253,62 +239,47 @@ int CGXGame::Init()
     if (gGameHooks.SetPalette)
         gGameHooks.SetPalette("palette.act");
 
-    ClearGlobalGameVariables();
-    CGXCountry::InitCountryArray();
-
-    delete gpServer;
-    new CGXServer;  // registers itself as gpServer under BASIC_SERVER
+    Step(gGameAssembly.ClearWorld);
 
     delete gpClient;
     gpClient = new CGXClient;
     RoutingSeams::SetClient(gpClient);
 
-    gGlobal.m_pCombatServer = new CGXCombatServer;
-    gGlobal.m_pUnitServer = new CGXUnitServer;
-    CGXUnitServer::ParseUnitNames();
-    gGlobal.m_pInvestmentServer = new CGXInvestmentServer;
-    gGlobal.m_pLeaderServer = new CGXLeaderServer;
-    gGlobal.m_pEventServer = new CGXGameEventServer;
-    gGlobal.m_pNativeServer = new CGXNativeServer;
-    gGlobal.m_pDiplomacyServer = new CGXDiplomacyServer;
+    Step(gGameAssembly.BuildServers);
 
     if (gGameHooks.CreateConsole)
         gGameHooks.CreateConsole();
     if (gGameHooks.ReadReligionTable)
         gGameHooks.ReadReligionTable("DB/religion.csv");
-    CGameMapProvince::InitProvinces();
+    Step(gGameAssembly.BuildProvinces);
 
     LoadingBar(15, "INIT_SCENARIO");
     KeepAlive();
     Load(m_szFileName);
     KeepAlive();
 
-    gGlobal.InitModifiers();
-    CGXDipRelation::SetFlags();
+    Step(gGameAssembly.AfterLoad);
 
     if (IsHost()) {
-        CDate end = gGlobal.m_EndDate;
+        CDate end = GetEndDate();
         if (_nGameType == 0)
             end.year = static_cast<int16_t>(_nEndYear);
         ScheduleLocalEvent(new CGXGenericEvent(kGameEnd, ALLID), end);
     }
 
-    for (int i = 0; i < CGameMapProvince::kSaved; ++i)
-        _pCOTCalcProcess->AssignProvinceToCOT(i);
+    Step(gGameAssembly.AssignTrade);
 
     if (gGameHooks.AddMapToDisplayList)
         gGameHooks.AddMapToDisplayList();
     if (gGameHooks.ArrowsStartup)
         gGameHooks.ArrowsStartup();
 
-    for (int id : {339, 337, 338, 336})
-        if (!CGXCountry::_pCountry[id])
-            CGXCountry::ConstructCountry(id);
+    Step(gGameAssembly.AddFixedCountries);
 
     if (gGameHooks.InitOwnerAreas)
         gGameHooks.InitOwnerAreas();
 
-    for (int id = 0; id < CGXCountry::kSlots; ++id) {
+    for (int id = 0; id < kCountrySlots; ++id) {
         if (gCountryControl[id] == 1) {
             if (gGameHooks.TotalMapRefresh)
                 gGameHooks.TotalMapRefresh(id);
@@ -328,14 +299,12 @@ int CGXGame::Init()
 
     GameSrand(static_cast<uint32_t>(m_nSeed));
 
-    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
-    if (CGXCheats::_isFantasy && !(header && header->m_bSaved))
-        FantasySetUp();
+    Step(gGameAssembly.AfterSeed);
 
     LoadingBar(95, "INIT_SCRIPT");
     DestroyLoadingBar();
 
-    if (header && header->m_bTutorial) {
+    if (IsTutorial()) {
         ScheduleLocalEvent(new CGXGenericEvent(kStartGameTimer, ALLID));
     } else if (gGameHooks.OpenStartBox) {
         const char* key = "STANDARDGAME";
@@ -345,7 +314,7 @@ int CGXGame::Init()
             key = "DEATHMATCH";
         else if (_nGameType == 3)
             key = "SCENARIOMISS";
-        gGameHooks.OpenStartBox(gpPlayer ? gpPlayer->GetCountryID() : 0, key);
+        gGameHooks.OpenStartBox(LocalPlayerCountry(), key);
     }
 
     _inGame = 1;
@@ -355,49 +324,12 @@ int CGXGame::Init()
     return 1;
 }
 
-void CGXGame::FantasySetUp()
-{
-    for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
-        CProvince& p = CGameMapProvince::Province[i];
-        const bool water = p.terrain == 5 || p.terrain == 6;
-        if (water || p.HasCapital()) {
-            p.wilderness = 0;
-            p.income = water ? 0 : 15;
-            p.ferocity = 0.0f;
-            p.efficiency = 0.0f;
-            p.negotiation = 0;
-            p.tolerance = 0;
-            p.maxNatives = 0;
-            p.SetNumOfNatives(0);
-            continue;
-        }
-        p.wilderness = GameRand() % 10;
-        int tax = GameRand() % 8;
-        tax += GameRand() % 8;
-        p.income = tax + 6;
-        p.ferocity = static_cast<float>(GameRand() % 3 + 1);
-        p.efficiency = 1.0f;
-        p.negotiation = GameRand() % 9 + 1;
-        p.tolerance = GameRand() % 9 + 1;
-        int natives = GameRand() % 50;
-        natives += GameRand() % 50;
-        p.maxNatives = natives;
-        p.SetNumOfNatives(p.maxNatives);
-    }
-    for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
-        CProvince& p = CGameMapProvince::Province[i];
-        if (p.hasCity && p.owner && p.GetReligion() == GXRELIGION_PAGAN)
-            p.SetReligion(p.owner->GetReligion());
-    }
-}
-
 int CGXGame::Load(const char* fileName)
 {
-    CGXCheats::AllOff();
+    Step(gGameAssembly.BeforeRead);
     if (gGameHooks.ResetMessageHistory)
         gGameHooks.ResetMessageHistory();
-    delete gpGameQ;
-    gpGameQ = new CGXObjectList;
+    Step(gGameAssembly.NewObjectList);
     CGXParser parser(fileName, "r");
     KeepAlive();
     parser.ParseGameFile();
@@ -406,56 +338,23 @@ int CGXGame::Load(const char* fileName)
     return 1;
 }
 
-void CGXGame::CheckIfScenarioValid()
-{
-    if (CGameMapProvince::Province) {
-        for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
-            CProvince& p = CGameMapProvince::Province[i];
-            if (p.owner && !p.GetSettlement())
-                _AssertRelease("Province %d is specified as owned by %s but without a settlement", i,
-                               p.owner->GetName());
-            if (p.owner && !p.controller)
-                _AssertRelease("Province %d is specified as owned by %s but nobody is specified as controller", i,
-                               p.owner->GetName());
-            if (p.controller && !p.owner)
-                _AssertRelease("Province %d is specified as controlled by %s but nobody is specified as owner", i,
-                               p.controller->GetName());
-            if (p.hasCity && !p.isColony) {
-                p.natives = 0;
-                p.maxNatives = 0;
-            }
-        }
-    }
-    if (_pCOTCalcProcess) {
-        for (int i = 0; i < _pCOTCalcProcess->count; ++i) {
-            const int province = _pCOTCalcProcess->cot[i]->location;
-            CProvince* p = CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
-            if (!p || !p->owner)
-                _AssertRelease("COT specified at %d but no owner of province", province);
-        }
-    }
-}
+void CGXGame::CheckIfScenarioValid() { Step(gGameAssembly.CheckScenario); }
 
 int CGXGame::Update(CGXEvent* event)
 {
     switch (event->GetType()) {
     case _CGXEVT_TIMER_YEAR_:
-        if (_pCOTCalcProcess)
-            _pCOTCalcProcess->CalculateCOT();
-        break;
     case _CGXEVT_TIMER_MONTH_:
-        if (_pCOTCalcProcess) {
-            _pCOTCalcProcess->MonthlyUpdate();
-            _pCOTCalcProcess->SetValues();
-        }
+        if (gGameAssembly.Update)
+            gGameAssembly.Update(event);
         break;
     case kGameEnd:
         m_bEnded = 1;
         break;
     case kGameStarted:
         m_bStarted = 1;
-        if (_pCOTCalcProcess)
-            _pCOTCalcProcess->SetValues();
+        if (gGameAssembly.Update)
+            gGameAssembly.Update(event);
         break;
     default:
         break;
@@ -479,59 +378,16 @@ int CGXGame::Cleanup()
         gGameHooks.CleanupCombat();
     if (gGameHooks.ArrowsShutdown)
         gGameHooks.ArrowsShutdown();
-    // The running battles and sieges end before the countries go: a siege's
-    // end reads its city and drops its garrison's general, both of which
-    // belong to a country.
-    if (CGameMapProvince::Province)
-        for (int i = 0; i < CGameMapProvince::kSaved; ++i)
-            CGameMapProvince::Province[i].DeleteCombatList();
-    for (CGXCountry*& c : CGXCountry::_pCountry) {
-        if (!c)
-            continue;
-        c->Shutdown();
-        // The session owns the country objects it built; nobody else frees
-        // them, and the next build only empties the table.
-        CGXCountry* country = c;
-        c = nullptr;
-        delete country;
-    }
-    CGXCountry::PurgeAnnexed();  // countries annexed in the last handler of the game
+    Step(gGameAssembly.TearDownCountries);
     if (gGameHooks.AITotalShutdown)
         gGameHooks.AITotalShutdown();
     if (gGameHooks.CleanupOwnerAreas)
         gGameHooks.CleanupOwnerAreas();
-    if (CGameMapProvince::Province)
-        for (int i = 0; i < CGameMapProvince::kSaved; ++i)
-            CGameMapProvince::Province[i].Cleanup();
-    CGameMapProvince::ShutDownProvinces();
-
-    delete gGlobal.m_pEventServer;
-    gGlobal.m_pEventServer = nullptr;
-    delete gGlobal.m_pDiplomacyServer;
-    gGlobal.m_pDiplomacyServer = nullptr;
-    delete gGlobal.m_pNativeServer;
-    gGlobal.m_pNativeServer = nullptr;
-    delete _pCOTCalcProcess;
-    _pCOTCalcProcess = nullptr;
+    Step(gGameAssembly.TearDownProvinces);
 
     gEventScheduler.Erase();
 
-    delete gGlobal.m_pUnitServer;
-    gGlobal.m_pUnitServer = nullptr;
-    delete gGlobal.m_pInvestmentServer;
-    gGlobal.m_pInvestmentServer = nullptr;
-    delete gGlobal.m_pCombatServer;
-    gGlobal.m_pCombatServer = nullptr;
-
-    if (gGlobal.m_pScenarioInfo) {
-        gGlobal.m_pScenarioInfo->Close();
-        gGlobal.m_pScenarioInfo->m_Selectable.RemoveAll();
-        delete gGlobal.m_pScenarioInfo;
-        gGlobal.m_pScenarioInfo = nullptr;
-    }
-
-    delete gpServer;
-    gpServer = nullptr;
+    Step(gGameAssembly.TearDownServers);
     delete gpClient;
     gpClient = nullptr;
     RoutingSeams::SetClient(nullptr);
@@ -539,12 +395,7 @@ int CGXGame::Cleanup()
     if (gGameHooks.RemoveMapFromDisplayList)
         gGameHooks.RemoveMapFromDisplayList();
 
-    gGlobal.ClearLists();
-
-    delete gpGameQ;
-    gpGameQ = nullptr;
-    delete gGlobal.m_pLeaderServer;
-    gGlobal.m_pLeaderServer = nullptr;
+    Step(gGameAssembly.TearDownLists);
 
     CLScript::Cleanup();
     CIdentity::TotalCleanup();
@@ -595,10 +446,9 @@ void CGXGame::PollSaveLoad()
             gpTimer->m_bRun = 0;
         m_nLastSaveResult = WriteGameTo(m_szFileName);
         if (m_nLastSaveResult) {
-            CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
-            if (gpSettings && header && header->m_szOptionFile[0] &&
-                !gpSettings->SetOptions(header->m_szOptionFile))
-                gLog.error("Could not write the options file %s", header->m_szOptionFile);
+            const char* options = gGameAssembly.OptionFile ? gGameAssembly.OptionFile() : nullptr;
+            if (gpSettings && options && options[0] && !gpSettings->SetOptions(options))
+                gLog.error("Could not write the options file %s", options);
         } else {
             gLog.error("Saving the game to %s failed; the previous file is unchanged", m_szFileName);
         }

@@ -106,7 +106,6 @@ public:
     bool RequestSave(const char* fileName);
     bool RequestLoad(const char* fileName);
 
-    static void ClearGlobalGameVariables();
     static int IsHost();
     static int IsMultiPlayer();
     static int InFrontEnd();
@@ -140,7 +139,6 @@ public:
 
 private:
     int WriteGameTo(const char* fileName);
-    void FantasySetUp();
     void KeepAlive();
 };
 

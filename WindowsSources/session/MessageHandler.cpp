@@ -6,15 +6,20 @@
 #include "foundation/Date.h"
 #include "foundation/NewText.h"
 #include "foundation/TextFormat.h"
-#include "interface/MessageBoxes.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "session/GameAssembly.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 
 #include "session/MessageTypes.inc"
 
 CMessageHandler gMessageHandler;
+
+namespace {
+MessageBoxOpener gOpenBox = nullptr;
+}  // namespace
+
+void SetMessageBoxOpener(MessageBoxOpener opener) { gOpenBox = opener; }
 
 namespace {
 
@@ -170,9 +175,21 @@ void CMessageHandler::Set(int array, int type, int32_t value)
 
 // --- Texts
 
+std::string BuildBoxText(const std::string& prefix)
+{
+    std::string out = Text(prefix + "_HEADER") + ";" + Text(prefix + "_1");
+    for (int n = 2; n <= 6; ++n) {
+        const std::string part = Text(prefix + "_" + std::to_string(n));
+        if (part.empty())
+            break;
+        out += ";" + part;
+    }
+    return out;
+}
+
 void CMessageHandler::InsertTitle(std::string& text)
 {
-    int level = gpPlayer ? gpPlayer->victoryPoints / 100 : 0;
+    int level = LocalPlayerExists() && gLocalPlayer.VictoryPoints ? gLocalPlayer.VictoryPoints() / 100 : 0;
     if (level < 0)
         level = 0;
     if (level > 5)
@@ -259,52 +276,8 @@ int CMessageHandler::DoMessage(MessageType type, CGXCountryIDArg country, const 
         const std::string key = r->key;
         const std::string b1 = Text(key + "_BTN1");
         const std::string b2 = Text(key + "_BTN2");
-        switch (r->kind) {
-        case kNormal: {
-            auto* box = new CMessageBoxNormal(country, type);
-            box->SetBanner(r->category);
-            box->InsertText(text.c_str());
-            box->InitBox(b1.c_str());
-            break;
-        }
-        case kGoto: {
-            auto* box = new CMessageBoxGoto(country, type);
-            box->SetBanner(r->category);
-            box->InsertText(text.c_str());
-            box->InitBox(b1.c_str(), b2.c_str(), province);
-            break;
-        }
-        case kDetail: {
-            auto* box = new CMessageBoxDetail(country, type);
-            box->SetBanner(r->category);
-            box->InsertText(text.c_str());
-            box->InitBox(b1.c_str(), b2.c_str(), state);
-            break;
-        }
-        case kEvent: {
-            // The event boxes take the header apart from the rest; the
-            // call's player state picks the D form, its province the G form.
-            const size_t cut = text.find(';');
-            const std::string header = text.substr(0, cut);
-            const std::string body = cut == std::string::npos ? std::string() : text.substr(cut + 1);
-            if (state != GXPLAYERSTATE_NONE) {
-                auto* box = new CMessageBoxDEvent(country, header.c_str(), body.c_str(), type);
-                box->SetBanner(r->category);
-                box->InitBox(b1.c_str(), b2.c_str(), state);
-            } else if (province >= 0) {
-                auto* box = new CMessageBoxGEvent(country, header.c_str(), body.c_str(), type);
-                box->SetBanner(r->category);
-                box->InitBox(b1.c_str(), b2.c_str(), province);
-            } else {
-                auto* box = new CMessageBoxEvent(country, header.c_str(), body.c_str(), type);
-                box->SetBanner(r->category);
-                box->InitBox(b1.c_str(), b2.c_str());
-            }
-            break;
-        }
-        default:
-            break;  // tab kind: the offer pop-ups show these
-        }
+        if (gOpenBox)
+            gOpenBox({type, country, r->kind, r->category, text.c_str(), b1.c_str(), b2.c_str(), province, state});
         return 1;
     }
     char date[128];

@@ -31,6 +31,28 @@ class CMessageHandEntry;
 // longer than size - 1 characters. Answers out.
 char* ConvertToLocaleTime(char* out, size_t size, const CDate& date);
 
+// The box text of a key prefix: header; part 1; then parts 2 to 6 up to
+// the first empty one.
+std::string BuildBoxText(const std::string& prefix);
+
+// A message shown in a box: what the handler asks the screen to open. The
+// texts live as long as the call.
+struct CMessageBoxRequest {
+    MessageType type;
+    CGXCountryIDArg country;
+    int32_t kind;          // CMessageHandler::Kind of the type
+    const char* category;  // the banner
+    const char* text;      // the formatted message (an event's header and body cut at ';')
+    const char* button1;
+    const char* button2;
+    int province;
+    CGXPlayerState state;
+};
+// The interface opens the boxes; without an opener no box opens (the
+// message still counts as shown).
+using MessageBoxOpener = void (*)(const CMessageBoxRequest& request);
+void SetMessageBoxOpener(MessageBoxOpener opener);
+
 class CMessageHandler {
 public:
     static constexpr int kTypes = 179;

@@ -6,7 +6,7 @@
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "session/EventClasses.h"
-#include "session/PlayerStandIns.h"
+#include "session/GameAssembly.h"
 #include "session/Timer.h"
 
 CMessageDisplay gMessageDisplay;
@@ -146,8 +146,8 @@ int CGameLogEntry::Update(CGXEvent* event)
     case 19:
         if (line && line->province != -1 && gMessageDisplay.CenterMapOn)
             gMessageDisplay.CenterMapOn(line->province);
-        if (line && line->state != -1 && gpPlayer)
-            gpPlayer->SwitchState(line->state);
+        if (line && line->state != -1 && LocalPlayerExists() && gLocalPlayer.SwitchState)
+            gLocalPlayer.SwitchState(line->state);
         return 3;
     default:
         return 0;
@@ -195,8 +195,8 @@ void CMessageHistoryList::LogText(CHistoryLog* line, MessageType type)
     lines.push_back(line);
     // The text is data (a mod's, a peer's chat): never a format.
     history("%s", line->text.c_str());
-    if (gpPlayer)
-        gpPlayer->report.AddHistory(line->text.c_str());
+    if (LocalPlayerExists() && gLocalPlayer.AddHistory)
+        gLocalPlayer.AddHistory(line->text.c_str());
     auto* row = new CGameLogEntry(kFont14, line->text.c_str(), nullptr, RowWidth(), 0);
     row->messageType = type;
     row->line = line;

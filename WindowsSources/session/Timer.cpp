@@ -5,7 +5,7 @@
 #include "foundation/Fatal.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "session/GameAssembly.h"
 #include "session/EventRouting.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
@@ -67,7 +67,8 @@ void TimerAction(EventLoopTimerRef timer, void* userData)
     if (!gpTimer || gpTimer->m_pTimer != timer)
         return;
     const uint32_t m = static_cast<uint32_t>(reinterpret_cast<intptr_t>(userData));
-    const bool counting = gpTimer->m_bRun && gpPlayer && !gpPlayer->timeStopped;
+    const bool counting = gpTimer->m_bRun && LocalPlayerExists() &&
+                          !(gLocalPlayer.TimeStopped && gLocalPlayer.TimeStopped());
     const uint32_t now = gClock();
     uint32_t elapsed = now - CGXTimer::mLastTimerActionTime;
     if (elapsed > 200)
@@ -160,7 +161,7 @@ void CGXTimer::RestartTimer()
         return;
     if (gpGame && gpGame->m_bWaitingForTimer)
         return;
-    if (gpPlayer && gpPlayer->pauseHandler.IsPause())
+    if (LocalPlayerExists() && gLocalPlayer.Paused && gLocalPlayer.Paused())
         return;
     m_bRun = 1;
 }

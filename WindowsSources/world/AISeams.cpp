@@ -1,7 +1,7 @@
 #include "world/AISeams.h"
 
 #include "session/Game.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 void CAISubscriber::NotifyProvinceDiscovered(CGXCountry&, CProvince& province)
 {

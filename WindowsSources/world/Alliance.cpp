@@ -10,7 +10,7 @@
 #include "session/GlobalHelpers.h"
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/DipRelation.h"
 #include "world/DiplomacyHelpers.h"
 

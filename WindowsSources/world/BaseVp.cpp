@@ -4,7 +4,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "session/Settings.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/TableRows.h"
 
 namespace {

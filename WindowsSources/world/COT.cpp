@@ -10,7 +10,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 

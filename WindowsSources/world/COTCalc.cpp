@@ -6,9 +6,9 @@
 
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/MessageHandler.h"
 #include "world/Alliance.h"
 #include "world/BaseVp.h"

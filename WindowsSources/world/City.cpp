@@ -9,7 +9,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "military/Combat.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What the province rules ask of a country until the nations' issue
 // computes it: relation queries, the blockaded share and the production
 // counts.
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/Goods.h"
 #include "world/Religion.h"
 #include "world/Settlement.h"

@@ -7,8 +7,8 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/countrydb.h"
-#include "session/PlayerStandIns.h"
-#include "session/WorldStandIns.h"
+#include "windows/PlayerStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 

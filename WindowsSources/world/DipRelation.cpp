@@ -8,7 +8,7 @@
 #include "foundation/countrydb.h"
 #include "session/Client.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Settings.h"
 #include "world/Alliance.h"
 #include "world/DiplomacyHelpers.h"

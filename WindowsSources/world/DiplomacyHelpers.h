@@ -4,7 +4,7 @@
 #pragma once
 
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace diplo {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/Parser.h"
 #include "foundation/Text.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 CGXPort::CGXPort()
 {

@@ -6,7 +6,9 @@
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
 #include "foundation/GamePaths.h"
-#include "session/PlayerStandIns.h"
+#include "map/GameMapBase.h"
+#include "windows/PlayerStandIns.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);
@@ -111,4 +113,14 @@ int CGameMap::GetId(const CPoint& point)
             return id;
     }
     return 0;
+}
+
+void CGameMap::SetColorCoding(CGXCountryID country, int mode)
+{
+    if (hooks.setColorCoding) {
+        hooks.setColorCoding(country, mode);
+        return;
+    }
+    CGameMapBase::MapMode.mode = mode;
+    CGameMapBase::MapMode.country = country;
 }

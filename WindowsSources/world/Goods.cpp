@@ -11,7 +11,7 @@
 #include "world/DrawStandIns.h"
 #include "world/NameIndex.h"
 #include "session/Event.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/Province.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/TableRows.h"
 
 HX_FILE_LOGGER(s_log);

@@ -7,7 +7,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 const CGXID LENDER_NONE(kIdTypeCountry, 0);
 const CGXID LENDER_BANK(kIdTypeCountry, 12);

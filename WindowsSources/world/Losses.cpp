@@ -3,7 +3,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 CLScript* CGXLosses::GetScript() const
 {

@@ -1,7 +1,7 @@
 // The classes of the four special countries.
 #pragma once
 
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/MinorCountries.h"
 
 // What the four share: a change of control of a province is consumed (3)

@@ -12,9 +12,9 @@
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventData.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/LeaderServer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The native type of a province, by its region: it chooses the native
 // pictures and the natives' growth.
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/MinorCountries.h"
 
 int CGXNativeServer::GetNativeType(int province)

@@ -8,7 +8,7 @@
 #include "foundation/ExcelParse.h"
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Elements/Logging.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Text.h"
 #include "foundation/countrydb.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "world/Alliance.h"
 #include "world/DiplomacyHelpers.h"
 #include "world/ProvinceValues.h"

@@ -8,7 +8,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 namespace {
 

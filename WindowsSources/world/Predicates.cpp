@@ -1,6 +1,6 @@
 // The small questions about a province's buildings, status and neighbours.
 // None of them changes anything.
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 
 namespace {

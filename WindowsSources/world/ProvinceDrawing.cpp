@@ -4,8 +4,8 @@
 // the local player does not know.
 #include "map/GameMapBase.h"
 #include "session/Client.h"
-#include "session/PlayerStandIns.h"
-#include "session/WorldStandIns.h"
+#include "windows/PlayerStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "military/Combat.h"

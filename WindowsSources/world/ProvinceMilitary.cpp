@@ -4,7 +4,7 @@
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "military/Combat.h"

@@ -9,7 +9,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/Fortress.h"

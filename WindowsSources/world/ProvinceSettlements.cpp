@@ -1,5 +1,5 @@
 // The province's links to its city, trading post and port.
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 

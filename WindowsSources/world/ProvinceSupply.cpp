@@ -4,7 +4,7 @@
 // stacks in the order a recursive walk would take.
 #include <vector>
 
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/ProvinceText.h"

@@ -1,6 +1,6 @@
 #include "world/ProvinceValues.h"
 
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 ProvinceValueSeams gProvinceValues;
 

@@ -9,7 +9,7 @@
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "session/Client.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/TableRows.h"
 
 float CGXReligion::_vTechSpeed[kCount] = {};

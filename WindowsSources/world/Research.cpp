@@ -5,9 +5,9 @@
 
 #include "military/NavalUnit.h"
 #include "foundation/TextFormat.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/Religion.h"
 #include "world/TechnologySet.h"
 

@@ -1,7 +1,7 @@
 #include "world/Settlement.h"
 
 #include "world/Goods.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 CGXWorldBase::CGXWorldBase() : sprite(new CUnitSprite) {}
 

@@ -6,7 +6,7 @@
 #include "foundation/ExcelParse.h"
 #include "foundation/TextFormat.h"
 #include "session/MessageHandler.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 #include "world/TableRows.h"

@@ -9,7 +9,7 @@
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/TableRows.h"
 #include "world/TechnologySet.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Parser.h"
 #include "foundation/Text.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 CGXTradingPost::CGXTradingPost() { sprite->SetAll(0, 5, 28, 10, 1); }
 

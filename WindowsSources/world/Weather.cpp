@@ -1,8 +1,8 @@
 // Monthly weather and the discovery of provinces. The weather uses no random
 // numbers: every machine computes the same values from the same state.
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 
 namespace {

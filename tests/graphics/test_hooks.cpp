@@ -2,6 +2,7 @@
 #include "GraphicsTestSupport.h"
 #include "graphics/DirectDraw.h"
 #include "session/Game.h"
+#include "session/GraphicsServices.h"
 
 using namespace gfxtest;
 

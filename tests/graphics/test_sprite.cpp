@@ -93,6 +93,41 @@ TEST_F(SpriteTest, AnimationOnTheTick)
   EXPECT_FALSE(st.IsAnimating());
 }
 
+// Sprites read events through the event layer's tick reader: only a whole
+// animation-tick record advances them.
+TEST_F(SpriteTest, OnlyAnAnimationTickRecordAdvancesASprite)
+{
+  CGXAnimTickEvent tick(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+  static_cast<CGXAnimTickEventData*>(tick.GetEventData())->ticks = 25;
+  CGXAnimTickEvent otherType(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+  static_cast<CGXAnimTickEventData*>(otherType.GetEventData())->ticks = 25;
+  CGXGenericEvent shortRecord(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+  CGXAnimTickEvent wholeLoop(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+  static_cast<CGXAnimTickEventData*>(wholeLoop.GetEventData())->ticks = 100;
+  struct Case {
+    const char* why;
+    CGXEvent* event;
+    int deleteWhenFinished;
+    int frame, answer;
+  } cases[] = {
+      {"an animation tick advances one period", &tick, 0, 1, 0},
+      {"another event type with a tick record", &otherType, 0, 0, 0},
+      {"a tick type whose record holds no count", &shortRecord, 0, 0, 0},
+      {"no event", nullptr, 0, 0, 0},
+      {"finishing keeps a sprite that is not to be deleted", &wholeLoop, 0, 0, 0},
+      {"finishing asks to be deleted", &wholeLoop, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CSprite s("s.bmp");
+    s.SetTotalFrames(4);
+    s.period = 25;
+    s.deleteWhenFinished = c.deleteWhenFinished;
+    EXPECT_EQ(s.Update(c.event), c.answer);
+    EXPECT_EQ(s.currentFrame, c.frame);
+  }
+}
+
 TEST_F(SpriteTest, FrameCountBelowOneIsRefused)
 {
   CSprite s("s.bmp");

@@ -3,11 +3,26 @@
 
 #include "GraphicsTestSupport.h"
 #include "Elements/GX2Settings.h"
+#include "graphics/GraphicsHooks.h"
+#include "session/GraphicsServices.h"
 #include "session/SafeFile.h"
 
 using namespace gfxtest;
 
-class VideoTest : public GraphicsTest {};
+// With the hooks the program's start-up installs.
+class VideoTest : public GraphicsTest {
+ protected:
+  void SetUp() override
+  {
+    GraphicsTest::SetUp();
+    InstallGraphicsHooks();
+  }
+  void TearDown() override
+  {
+    gGraphicsHooks = CGraphicsHooks{};
+    GraphicsTest::TearDown();
+  }
+};
 
 TEST_F(VideoTest, TrueToHighInBothFormats)
 {
@@ -76,4 +91,13 @@ TEST_F(VideoTest, ScreenshotThatCannotBeWrittenAnswersZeroAndLeavesNoFile)
   CVideo::_RGBFormat = RGB_UNSUPPORTED;
   EXPECT_EQ(video.SaveScreen(), 0);
   CVideo::_RGBFormat = RGB_565;
+}
+
+TEST_F(VideoTest, WithoutAFileWriterAScreenshotAnswersZeroAndWritesNothing)
+{
+  CVideo::pBackBuffer = new CImage(8, 2, 16, IMAGE_SYSTEM);
+  CVideo video;
+  gGraphicsHooks = CGraphicsHooks{};
+  EXPECT_EQ(video.SaveScreen(), 0);
+  EXPECT_FALSE(UserFileExists("ScreenSave0.bmp"));
 }

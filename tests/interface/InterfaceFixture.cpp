@@ -1,5 +1,7 @@
 #include "InterfaceFixture.h"
 
+#include "program/GameAssembly.h"
+
 #include <cstring>
 
 #include "Elements/GamePaths.h"
@@ -18,7 +20,7 @@
 #include "interface/Window.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -40,6 +42,7 @@ int gCount = 0;
 
 void InterfaceTest::SetUp()
 {
+    InstallGameAssembly();
     user = std::filesystem::temp_directory_path() /
            ("vt2ui." + std::to_string(::getpid()) + "." + std::to_string(++gCount));
     std::filesystem::remove_all(user);

@@ -7,11 +7,11 @@
 #include "interface/Bars.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Scheduler.h"
 #include "foundation/ExcelParse.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace uitest {

@@ -8,9 +8,9 @@
 #include "interface/ButtonDB.h"
 #include "interface/Interface.h"
 #include "session/EventTypes.h"
-#include "session/Global.h"
-#include "session/PlayerStandIns.h"
-#include "session/ScenarioInfo.h"
+#include "world/Global.h"
+#include "windows/PlayerStandIns.h"
+#include "world/ScenarioInfo.h"
 
 namespace uitest {
 namespace {

@@ -9,7 +9,7 @@
 #include "interface/InterfaceFont.h"
 #include "map/GameMapBase.h"
 #include "session/EventTypes.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace uitest {

@@ -3,7 +3,7 @@
 
 #include "InterfaceFixture.h"
 #include "interface/InformationWindow.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 namespace uitest {
 namespace {

@@ -14,7 +14,7 @@
 #include "interface/RightClickMenu.h"
 #include "interface/Window.h"
 #include "session/EventTypes.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 namespace uitest {
 namespace {

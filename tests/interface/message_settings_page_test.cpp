@@ -12,6 +12,7 @@
 #include "interface/MessageSettingsPage.h"
 #include "interface/Slider.h"
 #include "session/EventTypes.h"
+#include "session/GraphicsServices.h"
 #include "session/MessageHandler.h"
 
 namespace uitest {

@@ -24,9 +24,10 @@
 #include "interface/MessageBoxes.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
-#include "session/Chat.h"
+#include "interface/Chat.h"
+#include "session/GraphicsServices.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "graphics/SpriteList.h"
 
 namespace uitest {

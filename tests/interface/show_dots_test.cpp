@@ -14,11 +14,11 @@
 #include "map/ShowDots.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/Province.h"
 #include "world/WorldSeams.h"
 

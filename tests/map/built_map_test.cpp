@@ -10,8 +10,8 @@
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
 #include "map/ScanLineIds.h"
-#include "session/PlayerStandIns.h"
-#include "session/WorldStandIns.h"
+#include "windows/PlayerStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/Province.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "foundation/Fatal.h"
 #include "map/GameMapBase.h"
 #include "map/MapCodec.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

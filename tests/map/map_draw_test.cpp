@@ -29,8 +29,8 @@
 #include "graphics/Sprite.h"
 #include "FixtureWorld.h"
 #include "map/GameMap.h"
-#include "session/PlayerStandIns.h"
-#include "session/WorldStandIns.h"
+#include "windows/PlayerStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/COT.h"
 #include "world/Province.h"
 

@@ -15,7 +15,7 @@
 #include "map/GameMap.h"
 #include "map/Terrain.h"
 #include "map/UnitSprite.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

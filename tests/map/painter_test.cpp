@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "map/MapCodec.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 
 namespace {

@@ -32,10 +32,10 @@
 #include "map/Terrain.h"
 #include "map/UnitSprite.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Timer.h"
-#include "session/PlayerStandIns.h"
-#include "session/WorldStandIns.h"
+#include "windows/PlayerStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/Province.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Identity.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 

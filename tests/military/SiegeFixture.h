@@ -17,7 +17,7 @@
 #include "nations/SenderGate.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "world/LeaderServer.h"

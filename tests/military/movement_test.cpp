@@ -11,7 +11,7 @@
 #include "military/UnitServer.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
 #include "world/BaseVp.h"

@@ -19,7 +19,7 @@
 #include "military/UnitList.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/Fortress.h"
 
 namespace worldtest {

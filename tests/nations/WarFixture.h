@@ -16,10 +16,10 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/BaseVp.h"
 

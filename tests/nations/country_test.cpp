@@ -9,13 +9,14 @@
 #include "foundation/countrydb.h"
 #include "nations/ComputerPlayer.h"
 #include "nations/Country.h"
+#include "program/GameAssembly.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
-#include "session/PlayerStandIns.h"
-#include "session/ScenarioInfo.h"
-#include "session/WorldStandIns.h"
+#include "windows/PlayerStandIns.h"
+#include "world/ScenarioInfo.h"
+#include "world/WorldStandIns.h"
 #include "world/MinorCountryClasses.h"
 
 namespace {
@@ -26,6 +27,7 @@ class Factory : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        InstallGameAssembly();
         gGameHooks.SessionObjectExists = [] { return true; };
         gGameHooks.SessionActive = [] { return true; };
         gGameHooks.SessionIsHost = [] { return gHost; };

@@ -5,7 +5,7 @@
 #include "foundation/Keywords.h"
 #include "nations/Culture.h"
 #include "session/EventClasses.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace worldtest {
 namespace {

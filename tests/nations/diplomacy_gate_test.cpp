@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 #include "nations/Country.h"
 #include "nations/CountryTimeGate.h"
@@ -17,7 +17,7 @@
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
 #include "session/Identity.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Timer.h"
 #include "world/Alliance.h"
 #include "world/PeaceOffer.h"

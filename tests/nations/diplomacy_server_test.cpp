@@ -19,7 +19,7 @@
 #include "session/GameSeams.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/Religion.h"
 
 namespace worldtest {

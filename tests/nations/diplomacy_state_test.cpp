@@ -10,7 +10,7 @@
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "session/EventClasses.h"
-#include "session/ScenarioInfo.h"
+#include "world/ScenarioInfo.h"
 #include "world/CasusBelli.h"
 #include "world/WorldSeams.h"
 

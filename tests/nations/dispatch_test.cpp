@@ -19,7 +19,7 @@
 #include "session/Settings.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "nations/ExpansionServer.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/SessionSeams.h"
 #include "session/EventTypes.h"
 

@@ -13,7 +13,7 @@
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "session/Identity.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/LeaderServer.h"
 
 namespace {

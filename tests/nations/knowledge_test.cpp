@@ -12,7 +12,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GlobalHelpers.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "world/City.h"

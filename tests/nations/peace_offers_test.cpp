@@ -14,7 +14,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/SessionSeams.h"
 #include "world/PeaceOffer.h"
 

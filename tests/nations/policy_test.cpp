@@ -11,10 +11,10 @@
 #include "nations/DomesticPolicy.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace nationstest {
 namespace {

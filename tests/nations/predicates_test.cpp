@@ -8,7 +8,7 @@
 
 #include "../world/diplomacy/DiplomacyFixture.h"
 #include "nations/Country.h"
-#include "session/ScenarioInfo.h"
+#include "world/ScenarioInfo.h"
 #include "session/Settings.h"
 #include "world/Ledger.h"
 #include "world/Loans.h"

@@ -18,10 +18,10 @@
 #include "nations/Culture.h"
 #include "nations/DomesticPolicy.h"
 #include "nations/Preferences.h"
-#include "session/Global.h"
-#include "session/ScenarioInfo.h"
+#include "world/Global.h"
+#include "world/ScenarioInfo.h"
 #include "session/Settings.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/Province.h"
 
 namespace nationstest {

@@ -19,7 +19,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
-#include "session/ScenarioInfo.h"
+#include "world/ScenarioInfo.h"
 #include "session/SessionSeams.h"
 #include "world/COT.h"
 #include "world/Loans.h"

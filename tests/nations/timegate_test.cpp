@@ -16,7 +16,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GameSeams.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/LeaderServer.h"
 #include "world/Loans.h"
 

@@ -16,7 +16,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "world/Alliance.h"
 #include "world/DipRelation.h"
 #include "world/PeaceOffer.h"

@@ -18,6 +18,7 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "graphics/Video.h"
+#include "session/GraphicsServices.h"
 
 using namespace Windows;
 
@@ -50,6 +51,7 @@ void OpenDisplay()
       },
       &data);
   CDirectDraw::CursorPosSource = TestCursorPos;
+  InstallGraphicsHooks();  // as the program's start-up does
   gpVideo = new CVideo(VIDEO_DIRECTDRAW);
   ASSERT_EQ(CVideo::Initialized, 1);
   ASSERT_EQ(gpVideo->SetMode(800, 600, 16, VIDEO_FULLSCREEN), 1);

@@ -16,13 +16,14 @@
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
+#include "program/GameAssembly.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
-#include "session/PlayerStandIns.h"
-#include "session/ScenarioInfo.h"
+#include "windows/PlayerStandIns.h"
+#include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -41,6 +42,7 @@ public:
         SetGameFoldersForTest(VT2_DATA_DIR, user.string().c_str());
         if (intoUserFolder)
             intoUserFolder();
+        InstallGameAssembly();
         CLexer::InitTokens();
         TextStrings.Init(GXLANGUAGE_0);
         CCountryDB::Init();

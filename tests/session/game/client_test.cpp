@@ -2,15 +2,16 @@
 // handles, the system information and the cycle counter.
 #include <gtest/gtest.h>
 
+#include "program/GameAssembly.h"
 #include "session/Client.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GameSeams.h"
 #include "session/Scheduler.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class ClientTest : public ::testing::Test {
 protected:
     ClientTest()
     {
+        InstallGameAssembly();
         CGXID nobody = NOID;
         CIdentity::TotalInit(nobody);
         InstallEventRouting();

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "program/GameAssembly.h"
 #include "foundation/Fatal.h"
 #include "session/Client.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -51,6 +52,7 @@ class ClockTest : public ::testing::Test {
 protected:
     ClockTest() : player(1)
     {
+        InstallGameAssembly();
         InstallEventRouting();
         gpSettings = &settings;
         settings.SetWord(CSettings::kWordGameSpeed, 2);

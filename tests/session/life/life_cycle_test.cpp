@@ -36,15 +36,15 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/FrontEnd.h"
+#include "frontend/FrontEnd.h"
 #include "session/Game.h"
-#include "session/Global.h"
-#include "session/ScenarioInfo.h"
+#include "world/Global.h"
+#include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
-#include "session/Sound.h"
+#include "sound/Sound.h"
 #include "session/Timer.h"
-#include "session/WinMain.h"
+#include "program/WinMain.h"
 
 namespace fs = std::filesystem;
 using namespace Windows;

@@ -14,14 +14,15 @@
 #include "foundation/NewText.h"
 #include "foundation/TextFormat.h"
 #include "foundation/countrydb.h"
-#include "session/Chat.h"
+#include "interface/Chat.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
 #include "graphics/SpriteList.h"
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
+#include "program/GameAssembly.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -86,6 +87,7 @@ class Messages : public ::testing::Test {
 protected:
     Messages() : folders("messages")
     {
+        InstallGameAssembly();
         std::string csv = "#Key;English;;;;;;;;;;\r\n";
         for (const auto& t : kTexts)
             csv += std::string(t[0]) + ";" + t[1] + ";;;;;;;;;;\r\n";

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "SchedulerFixture.h"
-#include "session/PlayerStandIns.h"
+#include "program/GameAssembly.h"
+#include "windows/PlayerStandIns.h"
 
 using namespace schedtest;
 using RoutingSeams::Target;
@@ -169,6 +170,7 @@ protected:
     void SetUp() override
     {
         RoutingTest::SetUp();
+        InstallGameAssembly();
         gpTimer = &fanClock;
         fanClock.m_Date = CDate(10, 3, 1500);
         answers().clear();

@@ -9,7 +9,7 @@
 
 #include "../economy/WorldFixture.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Scheduler.h"
 #include "world/Alliance.h"
 #include "world/DipRelation.h"

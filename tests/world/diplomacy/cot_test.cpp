@@ -4,7 +4,7 @@
 
 #include "session/Game.h"
 #include "session/SessionSeams.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
 

@@ -1,7 +1,7 @@
 #include "DiplomacyFixture.h"
 
 #include "session/EventClasses.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 namespace worldtest {
 namespace {

@@ -22,9 +22,10 @@
 #include "foundation/Script.h"
 #include "foundation/TextFormat.h"
 #include "foundation/countrydb.h"
+#include "program/GameAssembly.h"
 #include "session/Client.h"
 #include "session/GameSeams.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
 #include "foundation/History.h"
@@ -35,7 +36,7 @@
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 #include "world/OwnerAreas.h"
 #include "world/TechnologySet.h"
 
@@ -55,6 +56,7 @@ protected:
         std::filesystem::remove_all(user);
         std::filesystem::create_directories(user);
         SetGameFoldersForTest(VT2_DATA_DIR, user.string().c_str());
+        InstallGameAssembly();
         CLexer::InitTokens();
         TextStrings.Init(GXLANGUAGE_0);
         CCountryDB::Init();

@@ -1,7 +1,7 @@
 // The province's event handler and month, ownership and conquest, units,
 // blockade, piracy and strategic value, and the goods prices.
 #include "../../military/UnitMaker.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "world/MinorCountries.h"
 #include "ProvinceFixture.h"
 #include "foundation/Random.h"

@@ -8,7 +8,7 @@
 #include "foundation/ParserSeams.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "world/City.h"

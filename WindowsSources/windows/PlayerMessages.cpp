@@ -1,11 +1,11 @@
 // The local player's share of the messages: opening the chat line, keeping
 // the log at 100 lines and the received chat lines over the map.
-#include "session/Chat.h"
+#include "interface/Chat.h"
 #include "session/Event.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageLog.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 namespace {
 

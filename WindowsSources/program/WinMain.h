@@ -50,8 +50,8 @@ void DrawLoadingMessage(int count);
 void ShowLoadingMessage(char* text);
 
 // Hands the life cycle to the application shell (in place of its stand-in
-// game) and connects the file layer's loading display and the history
-// file's date.
+// game) and connects the file layer's loading display, the history file's
+// date and the graphics layer's hooks (its screenshot writer).
 void InstallGameEntryPoints();
 
 // Ends the process with `status`. A non-zero status is logged first as an

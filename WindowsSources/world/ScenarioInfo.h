@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 class CGXParser;
 class CLScript;

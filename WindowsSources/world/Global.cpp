@@ -1,4 +1,4 @@
-#include "session/Global.h"
+#include "world/Global.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,9 +13,9 @@
 #include "session/Client.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "session/EventRouting.h"
-#include "session/ScenarioInfo.h"
+#include "world/ScenarioInfo.h"
 #include "session/SessionSeams.h"
 #include "session/Timer.h"
 

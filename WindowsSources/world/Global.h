@@ -10,7 +10,7 @@
 
 #include "session/Date.h"
 #include "session/GlobalHelpers.h"
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 class CGXParser;
 class CLScript;

@@ -1,4 +1,4 @@
-#include "session/FrontEnd.h"
+#include "frontend/FrontEnd.h"
 
 #include "Elements/Logging.h"
 #include "foundation/Text.h"

@@ -1,4 +1,4 @@
-#include "session/WorldStandIns.h"
+#include "world/WorldStandIns.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,10 +15,10 @@
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
-#include "session/PlayerStandIns.h"
-#include "session/ScenarioInfo.h"
+#include "windows/PlayerStandIns.h"
+#include "world/ScenarioInfo.h"
 #include "session/SessionSeams.h"
 #include "world/COT.h"
 #include "world/City.h"

@@ -1,4 +1,4 @@
-#include "session/Chat.h"
+#include "interface/Chat.h"
 
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
@@ -7,7 +7,7 @@
 #include "interface/MessageBoxes.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 #include "world/DipRelation.h"
 #include "world/Religion.h"
 

@@ -12,10 +12,11 @@
 
 #include "foundation/List.h"
 #include "session/Identity.h"
-#include "session/Point.h"
-#include "session/WorldStandIns.h"
+#include "foundation/Point.h"
+#include "world/WorldStandIns.h"
 #include "world/Mecenat.h"
 #include "map/GameMapBase.h"
+#include "world/GameMap.h"
 #include "interface/Button.h"
 #include "interface/Slider.h"
 
@@ -30,60 +31,6 @@ class CShowDots;
 
 // The mouse position of the saved interface is the input sampler's.
 #include "interface/Input.h"
-
-struct GameMapHooks {
-    void (*init)() = nullptr;
-    void (*shutDown)() = nullptr;
-    CPoint (*getCenterPoint)(int id) = nullptr;
-    int (*getId)(const CPoint& point) = nullptr;
-    void (*setColorCoding)(CGXCountryID country, int mode) = nullptr;
-    // Minimap
-    CPoint (*worldToMinimap)(int x, int y) = nullptr;
-    CPoint (*minimapToWorld)(int x, int y) = nullptr;
-};
-
-// The world map's operations that the lower layers call. The map library
-// installs its answers in `hooks` (CGameMapView::Install); until then the
-// headless forms answer: the province slots, their bounding boxes and the
-// picking of a province by box (defined with the provinces, world/).
-class CGameMap {
-public:
-    static constexpr int kWidth = 18944;
-    static constexpr int kHeight = 7296;
-    using Hooks = GameMapHooks;
-    static inline Hooks hooks;
-
-    static void SetColorCoding(CGXCountryID country, int mode)
-    {
-        if (hooks.setColorCoding) {
-            hooks.setColorCoding(country, mode);
-            return;
-        }
-        CGameMapBase::MapMode.mode = mode;
-        CGameMapBase::MapMode.country = country;
-    }
-    // Creates the 2024 province slots, reads "Map/boundbox.tbl" and the
-    // adjacency table (each when present: the game's loading needs them).
-    static void Init();
-    // The headless form of Init, which the map's own Init runs first.
-    static void InitProvinceSlots();
-    // Deletes the province slots.
-    static void ShutDown();
-    static void ShutDownProvinceSlots();
-    // The centre of the province's bounding box, halves toward zero; (0, 0)
-    // for an id outside the slots.
-    static CPoint GetCenterPoint(int id);
-    // The province at the point; 0 off the map.
-    static int GetId(const CPoint& point);
-    // Province drawing: the country whose relations the diplomatic map
-    // mode shows; null for none.
-    static inline CGXCountry* _pActiveCountry = nullptr;
-    // Minimap: the screen point of a world point on the minimap and back;
-    // (0, 0) while the map has no minimap.
-    static CPoint WorldToMinimap(int x, int y) { return hooks.worldToMinimap ? hooks.worldToMinimap(x, y) : CPoint(); }
-    static CPoint MinimapToWorld(int x, int y) { return hooks.minimapToWorld ? hooks.minimapToWorld(x, y) : CPoint(); }
-};
-
 
 // One page of the end-of-year report. This stand-in keeps no content: it
 // writes an empty block and reads only an empty one.

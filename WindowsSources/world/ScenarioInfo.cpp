@@ -1,4 +1,4 @@
-#include "session/ScenarioInfo.h"
+#include "world/ScenarioInfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "foundation/Text.h"
 #include "foundation/countrydb.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/Settings.h"
 
 int32_t _CurrentCountries[CGXCountry::kSlots] = {};

@@ -1,7 +1,6 @@
-#include "session/Sound.h"
+#include "sound/Sound.h"
 
 #include "foundation/ParserSeams.h"
-#include "interface/InterfaceSeams.h"
 
 CSimpleSound* gpSound = nullptr;
 CSong* gpSongHandler = nullptr;
@@ -12,17 +11,11 @@ void MusicUpdateHook()
     if (gpSound)
         gpSound->MusicUpdate();
 }
-void PlayHook(int slot)
-{
-    if (gpSound)
-        gpSound->Play(slot);
-}
 }  // namespace
 
 CSimpleSound::CSimpleSound()
 {
     gParserSeams.MusicUpdate = MusicUpdateHook;
-    InterfaceSeams::SetPlaySound(PlayHook);
 }
 
 CSimpleSound::~CSimpleSound()
@@ -30,7 +23,6 @@ CSimpleSound::~CSimpleSound()
     if (gpSound == this)
         gpSound = nullptr;
     gParserSeams.MusicUpdate = nullptr;
-    InterfaceSeams::SetPlaySound(nullptr);
 }
 
 bool CSimpleSound::AddSound(int slot, const char* file, Voices)

@@ -1,11 +1,11 @@
-#include "session/PlayerStandIns.h"
+#include "windows/PlayerStandIns.h"
 
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "interface/Interface.h"
 #include "map/ShowDots.h"
 #include "session/Event.h"
-#include "session/Chat.h"
+#include "interface/Chat.h"
 #include "session/MessageLog.h"
 
 CGXPlayer* gpPlayer = nullptr;

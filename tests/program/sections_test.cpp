@@ -1,9 +1,9 @@
 // The interface and end-of-year-report sections of saved games.
-#include "GameFixture.h"
+#include "../session/game/GameFixture.h"
 #include "foundation/Fatal.h"
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
-#include "session/GameWriter.h"
+#include "program/GameSections.h"
 
 using sessiontest::GameFixture;
 using sessiontest::WriteFile;

@@ -5,7 +5,8 @@
 // sound volume and the clock, the interface the cursor, the map the global
 // state). Shutdown has a fixed order of its own; the text table, the country
 // table, the scheduler and the fonts live until the process ends.
-#include "session/WinMain.h"
+#include "program/WinMain.h"
+#include "program/GameAssembly.h"
 
 #include "military/ColonyNames.h"
 #include "military/UnitServer.h"
@@ -53,15 +54,16 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/FrontEnd.h"
+#include "frontend/FrontEnd.h"
 #include "session/Game.h"
-#include "session/Global.h"
+#include "world/Global.h"
 #include "session/GlobalHelpers.h"
+#include "session/GraphicsServices.h"
 #include "session/MessageLog.h"
 #include "session/SafeFile.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
-#include "session/Sound.h"
+#include "sound/Sound.h"
 #include "session/Timer.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
@@ -440,6 +442,9 @@ int GameFrame()
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     gLoading = true;
+    // The game's assembly: what a session builds, how it is saved, and the
+    // hooks through which the session reaches the player and the screen.
+    InstallGameAssembly();
     // 1. Names and defaults.
     std::snprintf(Hollin::gGameName, sizeof Hollin::gGameName, "%s", "GXII");
     szModDir[0] = '\0';
@@ -895,6 +900,7 @@ void InstallGameEntryPoints()
     Hollin::registerIconResource(kIconResource, kIconPicture);
     SetDrawLoadingHook(&DrawLoadingMessage);
     SetHistoryDateSource(&HistoryDate);
+    InstallGraphicsHooks();
 }
 
 namespace LifeCycle {

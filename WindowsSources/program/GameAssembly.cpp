@@ -1,0 +1,335 @@
+#include "program/GameAssembly.h"
+
+#include <cstring>
+
+#include "foundation/Fatal.h"
+#include "foundation/Random.h"
+#include "interface/InterfaceSeams.h"
+#include "interface/MessageBoxOpening.h"
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
+#include "military/Server.h"
+#include "program/GameSections.h"
+#include "session/EventRouting.h"
+#include "session/Game.h"
+#include "session/GameAssembly.h"
+#include "session/GameSeams.h"
+#include "sound/Sound.h"
+#include "windows/LocalPlayerHooks.h"
+#include "world/COT.h"
+#include "world/Global.h"
+#include "world/ScenarioInfo.h"
+#include "world/WorldStandIns.h"
+
+namespace {
+
+int GlobalReceiver(CGXEvent* event) { return gGlobal.Update(event); }
+int ObjectListReceiver(CGXEvent* event) { return gpGameQ ? gpGameQ->Update(event) : 0; }
+
+// ------------------------------------------------------------ build
+
+void Prepare()
+{
+    InstallWorldStandIns();
+    RoutingSeams::SetReceiver(RoutingSeams::Target::Global, GlobalReceiver);
+    RoutingSeams::SetReceiver(RoutingSeams::Target::ObjectList, ObjectListReceiver);
+}
+
+void ClearGlobalGameVariables()
+{
+    delete CGXGame::_pCOTCalcProcess;
+    CGXGame::_pCOTCalcProcess = new CGXCOTCalcProcess;
+    CGXCountry::InitCountryArray();
+    if (CGameMapProvince::Province) {
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+            CProvince& p = CGameMapProvince::Province[i];
+            p.discovered = 0;
+            p.knownToPlayer = 0;
+            std::memset(p.discoveredBy, 0, sizeof p.discoveredBy);
+        }
+    }
+}
+
+void ClearWorld()
+{
+    ClearGlobalGameVariables();
+    CGXCountry::InitCountryArray();
+
+    delete gpServer;
+    new CGXServer;  // registers itself as gpServer under BASIC_SERVER
+}
+
+void BuildServers()
+{
+    gGlobal.m_pCombatServer = new CGXCombatServer;
+    gGlobal.m_pUnitServer = new CGXUnitServer;
+    CGXUnitServer::ParseUnitNames();
+    gGlobal.m_pInvestmentServer = new CGXInvestmentServer;
+    gGlobal.m_pLeaderServer = new CGXLeaderServer;
+    gGlobal.m_pEventServer = new CGXGameEventServer;
+    gGlobal.m_pNativeServer = new CGXNativeServer;
+    gGlobal.m_pDiplomacyServer = new CGXDiplomacyServer;
+}
+
+void BuildProvinces() { CGameMapProvince::InitProvinces(); }
+
+void BeforeRead() { CGXCheats::AllOff(); }
+
+void NewObjectList()
+{
+    delete gpGameQ;
+    gpGameQ = new CGXObjectList;
+}
+
+void CheckScenario()
+{
+    if (CGameMapProvince::Province) {
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+            CProvince& p = CGameMapProvince::Province[i];
+            if (p.owner && !p.GetSettlement())
+                _AssertRelease("Province %d is specified as owned by %s but without a settlement", i,
+                               p.owner->GetName());
+            if (p.owner && !p.controller)
+                _AssertRelease("Province %d is specified as owned by %s but nobody is specified as controller", i,
+                               p.owner->GetName());
+            if (p.controller && !p.owner)
+                _AssertRelease("Province %d is specified as controlled by %s but nobody is specified as owner", i,
+                               p.controller->GetName());
+            if (p.hasCity && !p.isColony) {
+                p.natives = 0;
+                p.maxNatives = 0;
+            }
+        }
+    }
+    if (CGXCOTCalcProcess* process = CGXGame::_pCOTCalcProcess) {
+        for (int i = 0; i < process->count; ++i) {
+            const int province = process->cot[i]->location;
+            CProvince* p = CProvince::IsValidSlot(province) ? CProvince::GetProvince(province) : nullptr;
+            if (!p || !p->owner)
+                _AssertRelease("COT specified at %d but no owner of province", province);
+        }
+    }
+}
+
+void AfterLoad()
+{
+    gGlobal.InitModifiers();
+    CGXDipRelation::SetFlags();
+}
+
+void AssignTrade()
+{
+    for (int i = 0; i < CGameMapProvince::kSaved; ++i)
+        CGXGame::_pCOTCalcProcess->AssignProvinceToCOT(i);
+}
+
+void AddFixedCountries()
+{
+    for (int id : {339, 337, 338, 336})
+        if (!CGXCountry::_pCountry[id])
+            CGXCountry::ConstructCountry(id);
+}
+
+// A new fantasy game gets provinces of chance.
+void FantasySetUp()
+{
+    for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+        CProvince& p = CGameMapProvince::Province[i];
+        const bool water = p.terrain == 5 || p.terrain == 6;
+        if (water || p.HasCapital()) {
+            p.wilderness = 0;
+            p.income = water ? 0 : 15;
+            p.ferocity = 0.0f;
+            p.efficiency = 0.0f;
+            p.negotiation = 0;
+            p.tolerance = 0;
+            p.maxNatives = 0;
+            p.SetNumOfNatives(0);
+            continue;
+        }
+        p.wilderness = GameRand() % 10;
+        int tax = GameRand() % 8;
+        tax += GameRand() % 8;
+        p.income = tax + 6;
+        p.ferocity = static_cast<float>(GameRand() % 3 + 1);
+        p.efficiency = 1.0f;
+        p.negotiation = GameRand() % 9 + 1;
+        p.tolerance = GameRand() % 9 + 1;
+        int natives = GameRand() % 50;
+        natives += GameRand() % 50;
+        p.maxNatives = natives;
+        p.SetNumOfNatives(p.maxNatives);
+    }
+    for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
+        CProvince& p = CGameMapProvince::Province[i];
+        if (p.hasCity && p.owner && p.GetReligion() == GXRELIGION_PAGAN)
+            p.SetReligion(p.owner->GetReligion());
+    }
+}
+
+void AfterSeed()
+{
+    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+    if (CGXCheats::_isFantasy && !(header && header->m_bSaved))
+        FantasySetUp();
+}
+
+void Update(CGXEvent* event)
+{
+    CGXCOTCalcProcess* process = CGXGame::_pCOTCalcProcess;
+    if (!process)
+        return;
+    switch (event->GetType()) {
+    case _CGXEVT_TIMER_YEAR_:
+        process->CalculateCOT();
+        break;
+    case _CGXEVT_TIMER_MONTH_:
+        process->MonthlyUpdate();
+        process->SetValues();
+        break;
+    case _CGXEVT_GAME_STARTED_:
+        process->SetValues();
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------------ teardown
+
+void TearDownCountries()
+{
+    // The running battles and sieges end before the countries go: a siege's
+    // end reads its city and drops its garrison's general, both of which
+    // belong to a country.
+    if (CGameMapProvince::Province)
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i)
+            CGameMapProvince::Province[i].DeleteCombatList();
+    for (CGXCountry*& c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        c->Shutdown();
+        // The session owns the country objects it built; nobody else frees
+        // them, and the next build only empties the table.
+        CGXCountry* country = c;
+        c = nullptr;
+        delete country;
+    }
+    CGXCountry::PurgeAnnexed();  // countries annexed in the last handler of the game
+}
+
+void TearDownProvinces()
+{
+    if (CGameMapProvince::Province)
+        for (int i = 0; i < CGameMapProvince::kSaved; ++i)
+            CGameMapProvince::Province[i].Cleanup();
+    CGameMapProvince::ShutDownProvinces();
+
+    delete gGlobal.m_pEventServer;
+    gGlobal.m_pEventServer = nullptr;
+    delete gGlobal.m_pDiplomacyServer;
+    gGlobal.m_pDiplomacyServer = nullptr;
+    delete gGlobal.m_pNativeServer;
+    gGlobal.m_pNativeServer = nullptr;
+    delete CGXGame::_pCOTCalcProcess;
+    CGXGame::_pCOTCalcProcess = nullptr;
+}
+
+void TearDownServers()
+{
+    delete gGlobal.m_pUnitServer;
+    gGlobal.m_pUnitServer = nullptr;
+    delete gGlobal.m_pInvestmentServer;
+    gGlobal.m_pInvestmentServer = nullptr;
+    delete gGlobal.m_pCombatServer;
+    gGlobal.m_pCombatServer = nullptr;
+
+    if (gGlobal.m_pScenarioInfo) {
+        gGlobal.m_pScenarioInfo->Close();
+        gGlobal.m_pScenarioInfo->m_Selectable.RemoveAll();
+        delete gGlobal.m_pScenarioInfo;
+        gGlobal.m_pScenarioInfo = nullptr;
+    }
+
+    delete gpServer;
+    gpServer = nullptr;
+}
+
+void TearDownLists()
+{
+    gGlobal.ClearLists();
+
+    delete gpGameQ;
+    gpGameQ = nullptr;
+    delete gGlobal.m_pLeaderServer;
+    gGlobal.m_pLeaderServer = nullptr;
+}
+
+// ------------------------------------------------------------ questions
+
+int IsTutorial() { return gGlobal.m_pScenarioInfo ? gGlobal.m_pScenarioInfo->m_bTutorial : 0; }
+const CDate& StartDate() { return gGlobal.m_StartDate; }
+const CDate& EndDate() { return gGlobal.m_EndDate; }
+
+bool CountryIsCatholic(int32_t id)
+{
+    CGXCountry* c = id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr;
+    return c && (c->GetReligion() == GXRELIGION_COUNTERREFORM || c->GetReligion() == GXRELIGION_CATHOLIC);
+}
+
+// The first two countries' flags change with the event flags.
+void EventFlagsChanged()
+{
+    for (int id : {1, 2})
+        if (CGXCountry* c = CGXCountry::_pCountry[id])
+            c->InitSprites();
+}
+
+const char* OptionFile()
+{
+    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+    return header ? header->m_szOptionFile : nullptr;
+}
+
+int UpdateEventServer(CGXEvent* event) { return gGlobal.m_pEventServer ? gGlobal.m_pEventServer->Update(event) : 0; }
+
+void PlaySoundSlot(int slot)
+{
+    if (gpSound)
+        gpSound->Play(slot);
+}
+
+}  // namespace
+
+void InstallGameAssembly()
+{
+    CGXGameAssembly& a = gGameAssembly;
+    a.Prepare = Prepare;
+    a.ClearWorld = ClearWorld;
+    a.BuildServers = BuildServers;
+    a.BuildProvinces = BuildProvinces;
+    a.BeforeRead = BeforeRead;
+    a.NewObjectList = NewObjectList;
+    a.CheckScenario = CheckScenario;
+    a.AfterLoad = AfterLoad;
+    a.AssignTrade = AssignTrade;
+    a.AddFixedCountries = AddFixedCountries;
+    a.AfterSeed = AfterSeed;
+    a.Update = Update;
+    a.TearDownCountries = TearDownCountries;
+    a.TearDownProvinces = TearDownProvinces;
+    a.TearDownServers = TearDownServers;
+    a.TearDownLists = TearDownLists;
+    a.IsTutorial = IsTutorial;
+    a.StartDate = StartDate;
+    a.EndDate = EndDate;
+    a.CountryIsCatholic = CountryIsCatholic;
+    a.EventFlagsChanged = EventFlagsChanged;
+    a.OptionFile = OptionFile;
+    a.UpdateEventServer = UpdateEventServer;
+
+    RegisterGameSections();
+    InstallLocalPlayerHooks();
+    InstallMessageBoxOpener();
+    InterfaceSeams::SetPlaySound(PlaySoundSlot);
+}
