@@ -128,18 +128,21 @@ function(vt2_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # GoogleTest's header and the standard headers the tests use most, which
   # every test file parses first, are precompiled once for all test programs
-  # (they are most of a test file's parsing).
-  if(NOT TARGET vt2_test_pch)
-    set(pch_source ${CMAKE_BINARY_DIR}/vt2_test_pch.cpp)
-    if(NOT EXISTS ${pch_source})
-      file(WRITE ${pch_source} "// The precompiled header of the test programs.\n")
+  # (they are most of a test file's parsing). Only clang takes one header
+  # for programs whose definitions differ; gcc would refuse it.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    if(NOT TARGET vt2_test_pch)
+      set(pch_source ${CMAKE_BINARY_DIR}/vt2_test_pch.cpp)
+      if(NOT EXISTS ${pch_source})
+        file(WRITE ${pch_source} "// The precompiled header of the test programs.\n")
+      endif()
+      add_library(vt2_test_pch OBJECT ${pch_source})
+      target_link_libraries(vt2_test_pch PRIVATE GTest::gtest)
+      target_precompile_headers(vt2_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstring> <filesystem>
+        <fstream> <functional> <memory> <sstream> <string> <vector>)
     endif()
-    add_library(vt2_test_pch OBJECT ${pch_source})
-    target_link_libraries(vt2_test_pch PRIVATE GTest::gtest)
-    target_precompile_headers(vt2_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstring> <filesystem>
-      <fstream> <functional> <memory> <sstream> <string> <vector>)
+    target_precompile_headers(${name} REUSE_FROM vt2_test_pch)
   endif()
-  target_precompile_headers(${name} REUSE_FROM vt2_test_pch)
   target_compile_definitions(${name} PRIVATE
     VT2_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VT2_DATA_DIR="${VT2_DATA_DIR}")
