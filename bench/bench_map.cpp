@@ -20,7 +20,7 @@
 #include "foundation/Lexer.h"
 #include "graphics/ImageBase.h"
 #include "map/GameMap.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
 #include "map/MiniMap.h"

@@ -14,7 +14,7 @@
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
-#include "map/Terrain.h"
+#include "sprites/Terrain.h"
 #include "military/Path.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Province.h"

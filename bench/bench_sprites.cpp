@@ -14,9 +14,9 @@
 #include "graphics/Font.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
-#include "map/Arrow.h"
-#include "map/StatusBar.h"
-#include "map/UnitSprite.h"
+#include "sprites/Arrow.h"
+#include "sprites/StatusBar.h"
+#include "sprites/UnitSprite.h"
 #include "world/WorldStandIns.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuzzCommon.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "map/MapCodec.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Province.h"

@@ -9,7 +9,7 @@
 #include "foundation/Lexer.h"
 #include "foundation/NewText.h"
 #include "foundation/Parser.h"
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceFont.h"
 #include "session/Event.h"

@@ -12,7 +12,7 @@
 #include "graphics/Palette.h"
 #include "interface/Button.h"
 #include "interface/ButtonDB.h"
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 #include "interface/GotoBox.h"
 #include "interface/InterfaceFont.h"
 #include "interface/InterfaceSeams.h"

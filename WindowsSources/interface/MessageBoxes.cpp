@@ -14,6 +14,7 @@
 #include "graphics/SpriteList.h"
 #include "graphics/Video.h"
 #include "interface/Interface.h"
+#include "nations/CountryNames.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -310,28 +311,7 @@ std::string CNiceMsgBoxBase::ShieldFile() const
 int CNiceMsgBoxBase::AddCountryList(std::string& out, const CGXCountryList* list, CGXCountryIDArg skip1,
                                     CGXCountryIDArg skip2)
 {
-    if (!list)
-        return 0;
-    int result = 0;
-    std::vector<int> named;
-    for (auto it = list->Begin(); !it.IsEnd(); it = it.Next()) {
-        const int c = *it;
-        if (c == skip1 || c == skip2) {
-            result = 1;
-            continue;
-        }
-        if (c >= 0 && c < CGXCountry::kSlots && CGXCountry::_pCountry[c])
-            named.push_back(c);
-    }
-    const int n = static_cast<int>(named.size());
-    for (int i = 0; i < n; ++i) {
-        out += CCountryDB::IDToName(named[i]);
-        if (i < n - 2)
-            out += ", ";
-        else if (i == n - 2)
-            out += TextStrings.GetString("INVAND");
-    }
-    return result;
+    return AddCountryNames(out, list, skip1, skip2);
 }
 
 int CNiceMsgBoxBase::AddCountryList(char* out, int size, const CGXCountryList* list, CGXCountryIDArg skip1,

@@ -18,6 +18,7 @@
 #include "interface/Window.h"
 #include "interface/Chat.h"
 #include "interface/MessageBoxes.h"
+#include "nations/PlayerBoxes.h"
 #include "session/MessageLog.h"
 
 namespace {
@@ -47,10 +48,16 @@ void OpenProperties(MessageType type, int x, int y)
     new CMessageProp(type, &at);  // enters the window list, which owns it
 }
 
+void ShowTextBox(const char* text, int seconds)
+{
+    new CMessageBox(text, seconds);  // enters the window list, which owns it
+}
+
 }  // namespace
 
 void InstallMessageInterface()
 {
+    PlayerBoxes::ShowText = ShowTextBox;
     InterfaceSeams::SetLogHistory(LogUpdate, LogDraw, LogLine);
     if (!gMessageDisplay.OpenProperties)
         gMessageDisplay.OpenProperties = OpenProperties;

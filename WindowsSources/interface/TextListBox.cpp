@@ -5,7 +5,7 @@
 
 #include "graphics/Font.h"
 #include "interface/Button.h"
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 #include "interface/Input.h"
 #include "interface/InterfaceSeams.h"
 #include "session/Event.h"

@@ -11,7 +11,9 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "map/ShowDots.h"
 #include "session/GameSeams.h"
+#include "sprites/StatusBar.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Goods.h"
 #include "world/Province.h"
@@ -44,6 +46,29 @@ void HookShutDown()
 }
 
 int HookGetId(const CPoint& p) { return gpMap ? gpMap->GetId(p) : 0; }
+
+uint32_t CountryBarColor(int id)
+{
+    return id < CGXCountry::kSlots && CGXCountry::_pCountry[id] ? CGXCountry::_pCountry[id]->GetCountryColor() : 0;
+}
+
+bool HookHasView() { return gpMap != nullptr; }
+
+void HookReveal(CGXCountryID country, int province)
+{
+    if (gpMap)
+        gpMap->Reveal(country, province);
+}
+
+bool HookIsProvinceShown(int id) { return gpMap && gpMap->IsProvinceShown(id); }
+
+void HookDotsShowNothingSoon()
+{
+    if (!gpPlayer)
+        return;
+    if (CShowDots* dots = gpPlayer->GetShowDots())
+        dots->ShowNothingSoon();
+}
 
 void HookTotalMapRefresh(int32_t country)
 {
@@ -80,7 +105,12 @@ void CGameMapView::Install()
     CGameMap::hooks.getCenterPoint = GetCenterPoint;
     CGameMap::hooks.getId = HookGetId;
     CGameMap::hooks.setColorCoding = SetColorCoding;
+    CGameMap::hooks.hasView = HookHasView;
+    CGameMap::hooks.reveal = HookReveal;
+    CGameMap::hooks.isProvinceShown = HookIsProvinceShown;
+    CGameMap::hooks.dotsShowNothingSoon = HookDotsShowNothingSoon;
     gGameHooks.TotalMapRefresh = HookTotalMapRefresh;
+    CGXStatusBar::CountryColor = CountryBarColor;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, HookUpdate);
     InstallMiniMap();
 }
@@ -89,6 +119,7 @@ void CGameMapView::Uninstall()
 {
     CGameMap::hooks = CGameMap::Hooks{};
     gGameHooks.TotalMapRefresh = nullptr;
+    CGXStatusBar::CountryColor = nullptr;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, nullptr);
     InstallMiniMap(false);
 }

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "graphics/Sprite.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
 #include "map/MapColors.h"
 #include "session/Identity.h"
+#include "world/GameMap.h"
 
 class CGXInputEvent;
 class CMiniMap;
@@ -26,17 +27,6 @@ struct MapScrollInput {
     CPoint push;
     int32_t middleHeld = 0;
     CPoint middleRel;
-};
-
-// What the map modes ask of the countries' plans, until the countries answer
-// themselves: the targets of a country's current mission and the possible
-// colonist and trader destinations. Unset, a mode marks nothing for them.
-struct MapModeQuestions {
-    // The mission kind 0..8, -1 for none; fills `targets` (provinces for
-    // kinds 0, 1, 2, 8; countries for kind 3).
-    int (*mission)(CGXCountryID country, std::vector<int>& targets) = nullptr;
-    bool (*colonistDestination)(CGXCountryID country, int province) = nullptr;
-    bool (*traderDestination)(CGXCountryID country, int province) = nullptr;
 };
 
 class CGameMapView;
@@ -101,9 +91,10 @@ public:
     static void RecalcColors();
     static inline ColorSet control;
 
-    // What the modes ask of the countries' plans (MapModeQuestions).
+    // What the modes ask of the countries' plans (MapModeQuestions, kept
+    // with CGameMap where the countries answer them).
     using ModeQuestions = MapModeQuestions;
-    static inline ModeQuestions Questions;
+    static inline ModeQuestions& Questions = CGameMap::questions;
 
     // --- drawing (map/MapDraw.cpp) ---------------------------------------
     // The one place where pass 3 draws the minimap and its view frame.

@@ -7,7 +7,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
 #include "foundation/GamePaths.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "map/MapCodec.h"
 #include "map/ScanLineIds.h"
 #include "world/Province.h"

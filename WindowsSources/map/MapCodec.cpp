@@ -6,7 +6,7 @@
 #include "Elements/Logging.h"
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 
 HX_FILE_LOGGER(s_log);
 

@@ -9,7 +9,7 @@
 #include "foundation/ExcelParse.h"
 #include "graphics/Palette.h"
 #include "map/GameMap.h"
-#include "map/Terrain.h"
+#include "sprites/Terrain.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);

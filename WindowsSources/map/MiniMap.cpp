@@ -8,7 +8,7 @@
 #include "graphics/ImageBase.h"
 #include "interface/InterfaceSeams.h"
 #include "map/GameMap.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "windows/PlayerStandIns.h"

@@ -11,6 +11,7 @@
 
 #include "foundation/List.h"
 #include "graphics/Sprite.h"
+#include "world/GameMap.h"
 
 class CGXCountry;
 class CGXPlayer;
@@ -20,14 +21,6 @@ class CGXUnitList;
 enum ShowDotsColor : int32_t { kDotRed = 0, kDotPink = 1 };
 
 using CGXShowDotsMode = int32_t;
-
-// The rule predicates of modes 7 and 8 (may the country send colonists or
-// traders to a province?) belong to the countries' rules, which are not
-// built yet: until they are, an unset query marks nothing.
-struct ShowDotsQueries {
-    static inline bool (*CanWeSendColonists)(CGXCountry& country, int province) = nullptr;
-    static inline bool (*CanWeSendTraders)(CGXCountry& country, int province) = nullptr;
-};
 
 class CShowDots : public CDrawable {
 public:

@@ -7,8 +7,8 @@
 
 #include "foundation/NewText.h"
 #include "foundation/TextFormat.h"
-#include "map/StatusBar.h"
-#include "map/UnitSprite.h"
+#include "sprites/StatusBar.h"
+#include "sprites/UnitSprite.h"
 #include "military/NavalUnit.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"

@@ -7,9 +7,9 @@
 
 #include "foundation/NewText.h"
 #include "foundation/TextFormat.h"
-#include "map/SpriteWorld.h"
-#include "map/StatusBar.h"
-#include "map/UnitSprite.h"
+#include "sprites/SpriteWorld.h"
+#include "sprites/StatusBar.h"
+#include "sprites/UnitSprite.h"
 #include "military/LandUnit.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/Fatal.h"
-#include "map/Terrain.h"
+#include "sprites/Terrain.h"
 #include "military/NavalUnit.h"
 #include "military/PathReach.h"
 #include "military/Unit.h"

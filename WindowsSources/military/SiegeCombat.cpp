@@ -6,7 +6,7 @@
 #include "Elements/Logging.h"
 #include "foundation/CombatTables.h"
 #include "foundation/Random.h"
-#include "map/UnitSprite.h"
+#include "sprites/UnitSprite.h"
 #include "military/CombatServer.h"
 #include "military/LandUnit.h"
 #include "military/Leader.h"
@@ -25,6 +25,7 @@ using dipplay::LocalCountry;
 #include "session/MessageHandler.h"
 #include "session/Scheduler.h"
 #include "world/City.h"
+#include "world/GameMap.h"
 #include "world/LeaderServer.h"
 #include "world/Province.h"
 
@@ -303,8 +304,10 @@ CGXSiegeCombat::CGXSiegeCombat(DynamicID& id, CProvince* province, const CDate& 
       m_pSiegeSprite(new CUnitSprite)
 {
     m_pSiegeSprite->SetAll(0, 10, 28, 8, 1);
-    if (province)
-        m_pSiegeSprite->SetPosition(province->id);
+    if (province) {
+        const CPoint centre = CGameMap::GetCenterPoint(province->id);
+        m_pSiegeSprite->MoveTo(centre.x, centre.y);
+    }
     // The city is under siege on every machine from the start, not only
     // once the host's garrison arrives: a loaded siege's besiegers are there
     // before it.

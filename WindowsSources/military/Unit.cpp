@@ -5,9 +5,9 @@
 
 #include "Elements/Logging.h"
 #include "foundation/NewText.h"
-#include "map/Arrow.h"
-#include "map/SpriteWorld.h"
-#include "map/StatusBar.h"
+#include "sprites/Arrow.h"
+#include "sprites/SpriteWorld.h"
+#include "sprites/StatusBar.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/UnitList.h"

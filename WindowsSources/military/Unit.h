@@ -14,6 +14,7 @@
 #include "session/Date.h"
 #include "session/Identity.h"
 #include "military/Leader.h"
+#include "sprites/UnitPictureFacts.h"
 #include "world/ObjectList.h"
 #include "world/Settlement.h"
 
@@ -36,7 +37,7 @@ enum UnitStackType : int32_t { kStackStanding = 0, kStackAttacker = 1, kStackDef
 // The result of an event handler: 0 not taken, 3 consumed.
 using CGXReturnType = int;
 
-class CGXUnit : public CGXObj, public CGXWorldBase, public CGXDynamicObject, public CLScripter {
+class CGXUnit : public CGXObj, public CGXWorldBase, public CGXDynamicObject, public CLScripter, public CUnitPictureFacts {
 public:
     using StateFunction = CGXReturnType (CGXUnit::*)(CGXEvent*);
 
@@ -44,6 +45,12 @@ public:
     ~CGXUnit() override;
     CGXUnit(const CGXUnit&) = delete;
     CGXUnit& operator=(const CGXUnit&) = delete;
+
+    // --- what the unit's status bar and arrow read (military/UnitDrawing.cpp)
+    int PictureLeaderType() override;
+    bool PictureCarriesArmies() override;
+    const CDate& PictureMoveStart() const override { return m_moveStartDate; }
+    const CDate& PictureArrival() const override { return m_arrivalDate; }
 
     // --- events --------------------------------------------------------------
     int Update(CGXEvent* event) override;

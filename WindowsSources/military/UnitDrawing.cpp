@@ -7,9 +7,9 @@
 
 #include "graphics/Palette.h"
 #include "graphics/Video.h"
-#include "map/Arrow.h"
-#include "map/SpriteWorld.h"
-#include "map/UnitSprite.h"
+#include "sprites/Arrow.h"
+#include "sprites/SpriteWorld.h"
+#include "sprites/UnitSprite.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "nations/Country.h"
@@ -49,6 +49,10 @@ void ShowFlag(CSpriteWorld* flag, const char* file)
 }
 
 }  // namespace
+
+int CGXUnit::PictureLeaderType() { return static_cast<int>(GetHighestRanking()->leaderType); }
+
+bool CGXUnit::PictureCarriesArmies() { return GetFleet() && GetFleet()->HasTroopsOn(); }
 
 CProvince* CGXUnit::GetDrawnProvince() const
 {

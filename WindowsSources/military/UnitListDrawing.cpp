@@ -8,16 +8,16 @@
 #include <utility>
 
 #include "graphics/Video.h"
-#include "map/GameMap.h"
-#include "map/SpriteWorld.h"
-#include "map/StatusBar.h"
-#include "map/UnitSprite.h"
+#include "sprites/SpriteWorld.h"
+#include "sprites/StatusBar.h"
+#include "sprites/UnitSprite.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Fortress.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 
 namespace {
@@ -77,7 +77,7 @@ int BarShift(CGXUnit* u)
 bool ShownToPlayer(CGXUnit* u)
 {
     const CProvince* p = u->GetProvince();
-    return p && p->knownToPlayer && gpMap && gpMap->IsProvinceShown(p->id);
+    return p && p->knownToPlayer && CGameMap::IsProvinceShown(p->id);
 }
 
 void MarkAtBar(CGXUnit* u, CGXDrawType type, CSpriteWorld* marker)

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "Elements/Logging.h"
-#include "map/Arrow.h"
-#include "map/UnitSprite.h"
+#include "sprites/Arrow.h"
+#include "sprites/UnitSprite.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/Path.h"

@@ -9,8 +9,7 @@
 #include <cmath>
 
 #include "Elements/Logging.h"
-#include "map/GameMap.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
 #include "nations/DiplomacyGate.h"
@@ -26,6 +25,7 @@
 #include "world/AISeams.h"
 #include "world/DipRelation.h"
 #include "world/Ledger.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 #include "world/Religion.h"
 
@@ -88,8 +88,8 @@ void Reveal(CGXCountryID country, int province)
 {
     if (province < kFirstProvince || province > kLastProvince)
         return;
-    if (gpMap)
-        gpMap->Reveal(country, province);
+    if (CGameMap::HasView())
+        CGameMap::Reveal(country, province);
     else
         CProvince::GetProvince(province)->SetDiscovered(country);
 }
@@ -497,7 +497,7 @@ int CGXCountry::handleSetAnnexation(CGXAnnexationEvent* e)
             InternalModifyRelation(z, -25.0f);
     }
     Annex(v, e->GetData()->annexFlag != 0);
-    CGameMapView::SetColorCoding(CGameMapBase::MapMode.country, CGameMapBase::MapMode.mode);
+    CGameMap::SetColorCoding(CGameMapBase::MapMode.country, CGameMapBase::MapMode.mode);
     m_units.UpdateExiled();
     if (gpPlayer)
         gpPlayer->RefreshFogOfWar();

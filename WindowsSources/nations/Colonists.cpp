@@ -17,14 +17,13 @@
 #include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
 #include "world/WorldStandIns.h"
-#include "map/GameMap.h"
-#include "map/ShowDots.h"
 #include "world/AISeams.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/Mecenat.h"
 #include "world/OwnerAreas.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 #include "world/Religion.h"
 #include "world/TradingPost.h"
@@ -357,11 +356,11 @@ void CGXCountry::InstallExpansionQuestions()
 {
     ShowDotsQueries::CanWeSendColonists = [](CGXCountry& c, int province) { return c.CanWeSendColonists(province) != 0; };
     ShowDotsQueries::CanWeSendTraders = [](CGXCountry& c, int province) { return c.CanWeSendTraders(province) != 0; };
-    CGameMapView::Questions.colonistDestination = [](CGXCountryID id, int province) {
+    CGameMap::questions.colonistDestination = [](CGXCountryID id, int province) {
         CGXCountry* c = AtSlot(id);
         return c && c->IsPossibleColonistDestination(province) == 1;
     };
-    CGameMapView::Questions.traderDestination = [](CGXCountryID id, int province) {
+    CGameMap::questions.traderDestination = [](CGXCountryID id, int province) {
         CGXCountry* c = AtSlot(id);
         return c && c->IsPossibleTraderDestination(province) == 1;
     };

@@ -10,7 +10,7 @@
 #include "foundation/Parser.h"
 #include "foundation/TextFormat.h"
 #include "foundation/countrydb.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

@@ -12,7 +12,7 @@
 #include "foundation/Date.h"
 #include "foundation/List.h"
 #include "foundation/Script.h"
-#include "map/StatusBar.h"
+#include "sprites/StatusBar.h"
 #include "session/Identity.h"
 
 class CGXParser;

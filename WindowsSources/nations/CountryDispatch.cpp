@@ -12,7 +12,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "windows/PlayerStandIns.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 

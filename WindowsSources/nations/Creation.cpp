@@ -21,7 +21,6 @@
 #include "military/NavalUnit.h"
 #include "Elements/Logging.h"
 #include "foundation/countrydb.h"
-#include "map/GameMap.h"
 #include "nations/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "nations/CountryFilters.h"
@@ -47,6 +46,7 @@
 #include "world/Mecenat.h"
 #include "world/PeaceOffer.h"
 #include "world/Monarch.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 #include "world/Religion.h"
 #include "world/War.h"
@@ -82,8 +82,8 @@ void Reveal(CGXCountryID country, int province)
 {
     if (!MapProvince(province))
         return;
-    if (gpMap)
-        gpMap->Reveal(country, province);
+    if (CGameMap::HasView())
+        CGameMap::Reveal(country, province);
     else
         CProvince::GetProvince(province)->SetDiscovered(country);
 }

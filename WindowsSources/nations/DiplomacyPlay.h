@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "interface/MessageBoxes.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "nations/Country.h"
+#include "nations/CountryNames.h"
 #include "session/Identity.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
@@ -91,7 +91,7 @@ inline std::string Names(const CGXCountryList* list, CGXCountryID skip1 = -1, CG
 {
     std::string out;
     if (list)
-        CNiceMsgBoxBase::AddCountryList(out, list, skip1, skip2);
+        AddCountryNames(out, list, skip1, skip2);
     return out;
 }
 

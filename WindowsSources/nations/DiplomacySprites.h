@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "map/SpriteWorld.h"
+#include "sprites/SpriteWorld.h"
 
 class CGXDiplomacySprites {
 public:

@@ -12,7 +12,6 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "foundation/NewText.h"
-#include "map/GameMap.h"
 #include "nations/Country.h"
 #include "nations/Firsts.h"
 #include "session/EventClasses.h"
@@ -31,6 +30,7 @@
 #include "world/DipRelation.h"
 #include "military/Leader.h"
 #include "world/Loans.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 #include "world/TradingPost.h"
 
@@ -77,8 +77,8 @@ void Reveal(CGXCountryID country, int province)
 {
     if (!Prov(province))
         return;
-    if (gpMap)
-        gpMap->Reveal(country, province);
+    if (CGameMap::HasView())
+        CGameMap::Reveal(country, province);
     else
         CProvince::GetProvince(province)->SetDiscovered(country);
 }

@@ -13,7 +13,6 @@
 
 #include "Elements/Logging.h"
 #include "foundation/TextFormat.h"
-#include "map/ShowDots.h"
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
@@ -26,6 +25,7 @@
 #include "session/MessageHandler.h"
 #include "world/AISeams.h"
 #include "world/DipRelation.h"
+#include "world/GameMap.h"
 #include "world/PeaceOffer.h"
 #include "world/Religion.h"
 #include "world/War.h"
@@ -202,8 +202,7 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
         // Messages.
         if (IsLocalPlayer(this)) {
             gMessageHandler.ShowMessage(kMsgPeaceAccepted, to, NameOf(to), NameOf(to), NameOf(to), CapitalOf(to));
-            if (CShowDots* dots = gpPlayer->GetShowDots())
-                dots->ShowNothingSoon();
+            CGameMap::DotsShowNothingSoon();
         } else {
             const std::string terms = TermsText(*offer, giving, receiving);
             if (LocalPlayerKnowsCapital(to) || LocalPlayerKnowsCapital(from))

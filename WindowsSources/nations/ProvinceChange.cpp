@@ -11,9 +11,9 @@
 #include "session/MessageHandler.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
-#include "map/GameMap.h"
 #include "world/AISeams.h"
 #include "world/City.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 #include "world/War.h"
 
@@ -38,8 +38,8 @@ const char* ProvinceName(const CProvince& p) { return p.GetName() ? p.GetName() 
 
 void Reveal(CGXCountryID country, int province)
 {
-    if (gpMap)
-        gpMap->Reveal(country, province);
+    if (CGameMap::HasView())
+        CGameMap::Reveal(country, province);
     else if (CProvince* p = Prov(province))
         p->SetDiscovered(country);
 }

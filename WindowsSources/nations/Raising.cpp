@@ -8,7 +8,6 @@
 #include "military/UnitServer.h"
 #include "Elements/Logging.h"
 #include "foundation/countrydb.h"
-#include "map/GameMap.h"
 #include "nations/Country.h"
 #include "nations/CountryFilters.h"
 #include "session/EventClasses.h"
@@ -24,6 +23,7 @@
 #include "world/City.h"
 #include "world/Fortress.h"
 #include "world/Mecenat.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);
@@ -267,8 +267,8 @@ CGXUnit* CGXCountry::ConstructFleet(int province, const DynamicID& id, CDate sta
         u->AddLeader(leader);
     m_unitsUnderDevelopment.Append(u);
     if (p && p->portSeaZone > 0) {
-        if (gpMap)
-            gpMap->Reveal(GetCountryID(), p->portSeaZone);
+        if (CGameMap::HasView())
+            CGameMap::Reveal(GetCountryID(), p->portSeaZone);
         else if (CProvince::IsMapProvince(p->portSeaZone))
             CProvince::GetProvince(p->portSeaZone)->SetDiscovered(GetCountryID());
     }

@@ -8,9 +8,9 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "Elements/Logging.h"
-#include "interface/DisplayList.h"
-#include "map/GameMap.h"
-#include "map/StatusBar.h"
+#include "sprites/DisplayList.h"
+#include "sprites/StatusBar.h"
+#include "world/ProvinceSprite.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -21,6 +21,7 @@
 #include "world/WorldStandIns.h"
 #include "world/AISeams.h"
 #include "world/City.h"
+#include "world/GameMap.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);
@@ -218,11 +219,11 @@ int CGXCountry::CanWeKillNatives(CGXUnit* army) const
 
 CGXUnit* CGXCountry::GetLoadableFleetAtPos(CGXUnit* army, int worldX, int worldY) const
 {
-    if (!gpMap)
+    if (!CGameMap::HasView())
         return nullptr;
     const CPoint screen = CGameMapBase::WorldToScreen(CPoint{worldX, worldY});
     const int screenX = screen.x, screenY = screen.y;
-    const CProvince* p = MapProvince(gpMap->GetId(worldX, worldY));
+    const CProvince* p = MapProvince(CGameMap::GetId(CPoint(worldX, worldY)));
     if (!army || !p || !p->units || p->units->IsEmpty())
         return nullptr;
     for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next()) {
@@ -416,7 +417,7 @@ int CGXCountry::DeleteUnit(const DynamicID& id)
         const bool ours = gpPlayer && gpPlayer == this && u->GetTotalSize() < 1;
         // Pictures only where a map shows them (not on a server without a
         // window).
-        const bool drawn = gpDisplayList && gpMap;
+        const bool drawn = gpDisplayList && CGameMap::HasView();
         if (u->isNaval()) {
             if (drawn) {
                 auto* wreck = new CUnitSprite;

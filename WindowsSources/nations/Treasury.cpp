@@ -7,10 +7,10 @@
 
 #include "Elements/Logging.h"
 #include "nations/Country.h"
+#include "nations/PlayerBoxes.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
-#include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Settings.h"
@@ -377,7 +377,8 @@ int CGXCountry::handleCheckEcoData(CGXIntEvent* e)
         // The country's name goes in as text, never as the format.
         char text[300];
         std::snprintf(text, sizeof text, "%s has a potential money mismatch\n", GetName());
-        new CMessageBox(text, 666);
+        if (PlayerBoxes::ShowText)
+            PlayerBoxes::ShowText(text, 666);
     }
     return 3;
 }

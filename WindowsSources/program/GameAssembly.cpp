@@ -14,6 +14,7 @@
 #include "session/Game.h"
 #include "session/GameAssembly.h"
 #include "session/GameSeams.h"
+#include "session/GraphicsServices.h"
 #include "sound/Sound.h"
 #include "windows/LocalPlayerHooks.h"
 #include "world/COT.h"
@@ -332,4 +333,5 @@ void InstallGameAssembly()
     InstallLocalPlayerHooks();
     InstallMessageBoxOpener();
     InterfaceSeams::SetPlaySound(PlaySoundSlot);
+    InstallGraphicsHooks();
 }

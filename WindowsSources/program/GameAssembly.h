@@ -6,6 +6,7 @@
 #pragma once
 
 // Installs the game assembly's hooks, the saved game's sections, the local
-// player's hooks, the message boxes' opener and the sound's hook. Calling it
-// again installs the same again.
+// player's hooks, the message boxes' opener, the sound's hook and the
+// graphics layer's hooks (its screenshot writer). Calling it again installs
+// the same again.
 void InstallGameAssembly();

@@ -5,7 +5,7 @@
 #pragma once
 
 // Fills the graphics layer's hooks: screenshots are written with the safe
-// file writer. The program's start-up calls it (InstallGameEntryPoints).
+// file writer. The program's start-up calls it (InstallGameAssembly).
 void InstallGraphicsHooks();
 
 // Fills the graphics entries of the game hooks (palette, back-buffer width,

@@ -15,7 +15,7 @@
 #include "foundation/Point.h"
 #include "world/WorldStandIns.h"
 #include "world/Mecenat.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "world/GameMap.h"
 #include "interface/Button.h"
 #include "interface/Slider.h"

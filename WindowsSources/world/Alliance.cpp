@@ -8,7 +8,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GlobalHelpers.h"
-#include "interface/MessageBoxes.h"
+#include "nations/CountryNames.h"
 #include "session/MessageHandler.h"
 #include "windows/PlayerStandIns.h"
 #include "world/DipRelation.h"
@@ -97,8 +97,7 @@ int CGXAlliance::Update(CGXEvent* event)
     if (!ends && type != kWar && diplo::Today() > expiryDate) {
         if (gpPlayer && participants.Contains(gpPlayer->GetCountryID())) {
             std::string others;
-            CNiceMsgBoxBase::AddCountryList(others, &participants, gpPlayer->GetCountryID(),
-                                            gpPlayer->GetCountryID());
+            AddCountryNames(others, &participants, gpPlayer->GetCountryID(), gpPlayer->GetCountryID());
             gMessageHandler.ShowMessage(type == kMilitary ? kMilitaryExpiryMessage : kDynasticExpiryMessage,
                                          gpPlayer->GetCountryID(), "", others.c_str());
         }

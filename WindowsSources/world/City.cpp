@@ -9,6 +9,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/Timer.h"
+#include "world/GameMap.h"
 #include "world/WorldStandIns.h"
 #include "military/Combat.h"
 
@@ -171,7 +172,8 @@ void CGXCity::SetInProvince(int province)
 {
     SetLocation(province);
     CProvince* p = GetProvincePtr();
-    sprite->SetPosition(province);
+    const CPoint centre = CGameMap::GetCenterPoint(province);
+    sprite->MoveTo(centre.x, centre.y);
     if (!p)
         return;
     firePicture->MoveTo(p->cityX, p->cityY);

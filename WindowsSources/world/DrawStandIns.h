@@ -1,6 +1,6 @@
 // ======================================================================
-// The world's drawing: the map's sprites and the interface's display
-// list are the real ones; this header gathers them for the world model.
+// The world's drawing: the sprites its objects own, the display list and
+// the province sprites; this header gathers them for the world model.
 // ======================================================================
 #pragma once
 
@@ -12,12 +12,13 @@
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "graphics/Video.h"
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 #include "world/ObjectList.h"
-#include "map/SpriteWorld.h"
-#include "map/UnitSprite.h"
-#include "map/StatusBar.h"
-#include "map/Terrain.h"
+#include "sprites/SpriteWorld.h"
+#include "sprites/UnitSprite.h"
+#include "sprites/StatusBar.h"
+#include "sprites/Terrain.h"
+#include "world/ProvinceSprite.h"
 
 class CGXEvent;
 

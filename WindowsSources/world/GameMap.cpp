@@ -6,7 +6,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
 #include "foundation/GamePaths.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "windows/PlayerStandIns.h"
 #include "world/GameMap.h"
 #include "world/Province.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/Point.h"
 
@@ -20,6 +21,30 @@ struct GameMapHooks {
     // Minimap
     CPoint (*worldToMinimap)(int x, int y) = nullptr;
     CPoint (*minimapToWorld)(int x, int y) = nullptr;
+    // The map window, while there is one.
+    bool (*hasView)() = nullptr;
+    void (*reveal)(CGXCountryID country, int province) = nullptr;
+    bool (*isProvinceShown)(int id) = nullptr;
+    void (*dotsShowNothingSoon)() = nullptr;
+};
+
+// What the map modes and the minimap's dots ask of the countries' plans: the
+// targets of a country's current mission and the possible colonist and
+// trader destinations. The countries answer (CGXCountry::
+// InstallExpansionQuestions); unset, a mode marks nothing for them.
+struct MapModeQuestions {
+    // The mission kind 0..8, -1 for none; fills `targets` (provinces for
+    // kinds 0, 1, 2, 8; countries for kind 3).
+    int (*mission)(CGXCountryID country, std::vector<int>& targets) = nullptr;
+    bool (*colonistDestination)(CGXCountryID country, int province) = nullptr;
+    bool (*traderDestination)(CGXCountryID country, int province) = nullptr;
+};
+
+// The rule predicates of the minimap dots' modes 7 and 8 (may the country
+// send colonists or traders to a province?); an unset query marks nothing.
+struct ShowDotsQueries {
+    static inline bool (*CanWeSendColonists)(CGXCountry& country, int province) = nullptr;
+    static inline bool (*CanWeSendTraders)(CGXCountry& country, int province) = nullptr;
 };
 
 class CGameMap {
@@ -52,4 +77,25 @@ public:
     // (0, 0) while the map has no minimap.
     static CPoint WorldToMinimap(int x, int y) { return hooks.worldToMinimap ? hooks.worldToMinimap(x, y) : CPoint(); }
     static CPoint MinimapToWorld(int x, int y) { return hooks.minimapToWorld ? hooks.minimapToWorld(x, y) : CPoint(); }
+    // Whether a map window exists (pictures are made only where one shows
+    // them); none headless.
+    static bool HasView() { return hooks.hasView && hooks.hasView(); }
+    // The country discovers the province on the map window; nothing
+    // headless.
+    static void Reveal(CGXCountryID country, int province)
+    {
+        if (hooks.reveal)
+            hooks.reveal(country, province);
+    }
+    // Whether the map window shows the province now; never headless.
+    static bool IsProvinceShown(int id) { return hooks.isProvinceShown && hooks.isProvinceShown(id); }
+    // The local player's minimap dots go back to their default mode ten
+    // days from now; nothing without them.
+    static void DotsShowNothingSoon()
+    {
+        if (hooks.dotsShowNothingSoon)
+            hooks.dotsShowNothingSoon();
+    }
+    // What the map modes ask of the countries' plans.
+    static inline MapModeQuestions questions;
 };

@@ -2,7 +2,7 @@
 // and ice, natives, the settlement and the markers of the map mode) and the
 // moving layer (fires and siege pictures). Nothing is drawn for a province
 // the local player does not know.
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "session/Client.h"
 #include "windows/PlayerStandIns.h"
 #include "world/WorldStandIns.h"

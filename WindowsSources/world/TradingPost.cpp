@@ -2,6 +2,7 @@
 
 #include "foundation/Parser.h"
 #include "foundation/Text.h"
+#include "world/GameMap.h"
 #include "world/WorldStandIns.h"
 
 CGXTradingPost::CGXTradingPost() { sprite->SetAll(0, 5, 28, 10, 1); }
@@ -15,7 +16,8 @@ CGXTradingPost::~CGXTradingPost()
 void CGXTradingPost::SetInProvince(int province)
 {
     SetLocation(province);
-    sprite->SetPosition(province);
+    const CPoint centre = CGameMap::GetCenterPoint(province);
+    sprite->MoveTo(centre.x, centre.y);
     if (CProvince* p = GetProvincePtr())
         p->SetTradingPost(this);
     InitFlag();

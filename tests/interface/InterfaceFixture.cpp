@@ -11,7 +11,7 @@
 #include "graphics/Font.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
-#include "map/UnitSprite.h"
+#include "sprites/UnitSprite.h"
 #include "graphics/Video.h"
 #include "interface/GenericButton.h"
 #include "interface/Input.h"

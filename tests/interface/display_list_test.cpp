@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 #include "session/EventTypes.h"
 
 namespace uitest {

@@ -7,7 +7,7 @@
 #include "interface/EditBox.h"
 #include "interface/GotoBox.h"
 #include "interface/InterfaceFont.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "session/EventTypes.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Province.h"

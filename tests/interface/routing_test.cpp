@@ -9,7 +9,7 @@
 #include "InterfaceFixture.h"
 #include "graphics/Video.h"
 #include "interface/ButtonDB.h"
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 #include "interface/GotoBox.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceSeams.h"

@@ -6,7 +6,7 @@
 #include "foundation/File.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
 #include "map/ScanLineIds.h"

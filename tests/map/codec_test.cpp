@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/Fatal.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "map/MapCodec.h"
 #include "windows/PlayerStandIns.h"
 

@@ -13,8 +13,8 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "map/GameMap.h"
-#include "map/Terrain.h"
-#include "map/UnitSprite.h"
+#include "sprites/Terrain.h"
+#include "sprites/UnitSprite.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/ImageBase.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 
 namespace {
 

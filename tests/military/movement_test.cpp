@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../world/province/ProvinceFixture.h"
-#include "map/Terrain.h"
+#include "sprites/Terrain.h"
 #include "military/Path.h"
 #include "military/UnitServer.h"
 #include "session/EventRouting.h"

@@ -7,7 +7,7 @@
 
 #include "../world/province/ProvinceFixture.h"
 #include "foundation/Fatal.h"
-#include "map/Terrain.h"
+#include "sprites/Terrain.h"
 #include "military/Path.h"
 
 namespace worldtest {

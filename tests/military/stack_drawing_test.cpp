@@ -13,9 +13,9 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Video.h"
 #include "map/GameMap.h"
-#include "map/SpriteWorld.h"
-#include "map/StatusBar.h"
-#include "map/UnitSprite.h"
+#include "sprites/SpriteWorld.h"
+#include "sprites/StatusBar.h"
+#include "sprites/UnitSprite.h"
 #include "military/UnitList.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
@@ -68,6 +68,7 @@ protected:
         back = new CImage(800, 600, 16, IMAGE_SYSTEM);
         CVideo::pBackBuffer = back;
         map = new CGameMapView;
+        CGameMapView::Install();
         CGameMapBase::nZoomLevel = 0;
         CGameMapBase::SetFocus(1000, 500);
 
@@ -105,6 +106,7 @@ protected:
         delete player;
         gpPlayer = nullptr;
         delete map;
+        CGameMapView::Uninstall();
         CGameMapBase::MapWindow = savedWindow;
         CVideo::pBackBuffer = savedBack;
         delete back;

@@ -7,9 +7,9 @@
 #include "../world/rulers/RulersFixture.h"
 #include "UnitMaker.h"
 #include "graphics/Video.h"
-#include "map/Arrow.h"
-#include "map/SpriteWorld.h"
-#include "map/UnitSprite.h"
+#include "sprites/Arrow.h"
+#include "sprites/SpriteWorld.h"
+#include "sprites/UnitSprite.h"
 #include "CombatMaker.h"
 
 namespace worldtest {

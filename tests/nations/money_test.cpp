@@ -6,6 +6,7 @@
 
 #include "CountryFixture.h"
 #include "RevoltCheckLog.h"
+#include "interface/MessageInterface.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
@@ -257,6 +258,7 @@ TEST_F(Money, BankStockGoldAndExceptionalTaxes)
 
 TEST_F(Money, AMoneyMismatchOpensABox)
 {
+    InstallMessageInterface();  // the boxes the countries open come through it
     CGXCountry* c = Country(5);
     c->m_fTreasury = 120.7f;
     CGXIntEvent check(380, CGXID(3, 5));

@@ -18,7 +18,7 @@
 #include "session/EventTypes.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 #include <set>
 #include "world/AISeams.h"
 #include "world/Fortress.h"

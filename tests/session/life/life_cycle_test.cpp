@@ -28,7 +28,7 @@
 #include "graphics/Font.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Video.h"
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 #include "interface/Input.h"
 #include "interface/Interface.h"
 #include "map/GameMap.h"

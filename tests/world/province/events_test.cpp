@@ -8,7 +8,7 @@
 #include "session/EventClasses.h"
 #include "session/Scheduler.h"
 #include "session/SessionSeams.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 
 namespace {
 

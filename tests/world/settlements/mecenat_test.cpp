@@ -1,7 +1,7 @@
 // Travelling envoys: way-points along the route, interpolation with the
 // clock's day fraction, removal, the rollover text and the saved record
 // with the host's rescheduling.
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 #include "SettlementFixture.h"
 #include "foundation/NewText.h"
 #include "world/Mecenat.h"

@@ -1,4 +1,4 @@
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 
 #include <algorithm>
 

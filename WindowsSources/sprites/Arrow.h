@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include <vector>
-#include "map/SpriteWorld.h"
+#include "sprites/SpriteWorld.h"
 
-class CGXUnit;
+class CUnitPictureFacts;
 class CPalette;
 
 struct CGXArrowPoint {
@@ -48,7 +48,7 @@ public:
     static void Startup();
     static void Shutdown();
 
-    explicit CGXArrow2(CGXUnit* unit);
+    explicit CGXArrow2(CUnitPictureFacts* unit);
     ~CGXArrow2() override;
     CGXArrow2(const CGXArrow2&) = delete;
     CGXArrow2& operator=(const CGXArrow2&) = delete;
@@ -75,7 +75,7 @@ public:
     int progress = 0;
     int legs = 0;
     int shown = 0;
-    CGXUnit* unit;
+    CUnitPictureFacts* unit;
 };
 
 // Points the game's arrow start-up and clean-up hooks at CGXArrow2 (for the

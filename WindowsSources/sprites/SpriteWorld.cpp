@@ -1,4 +1,4 @@
-#include "map/SpriteWorld.h"
+#include "sprites/SpriteWorld.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,7 +7,6 @@
 #include "foundation/Parser.h"
 #include "foundation/Random.h"
 #include "graphics/Palette.h"
-#include "windows/PlayerStandIns.h"
 
 CSpriteWorld::CSpriteWorld() : CSprite() { WorldInit(); }
 
@@ -27,12 +26,6 @@ void CSpriteWorld::WorldInit()
 void CSpriteWorld::MoveTo(int x, int y) { world = CPoint(x, y); }
 
 void CSpriteWorld::MoveRel(int dx, int dy) { world = CPoint(world.x + dx, world.y + dy); }
-
-void CSpriteWorld::SetPosition(int province)
-{
-    CPoint p = CGameMap::GetCenterPoint(province);
-    MoveTo(p.x, p.y);
-}
 
 int CSpriteWorld::SetBitmap(const char* file)
 {

@@ -16,7 +16,7 @@
 #pragma once
 
 #include "graphics/Sprite.h"
-#include "map/GameMapBase.h"
+#include "sprites/GameMapBase.h"
 
 class CSpriteWorld : public CSprite, public CGameMapBase {
 public:
@@ -44,8 +44,6 @@ public:
     virtual int GetFrequency() { return frequency; }
     virtual void SetFrequency(int f) { frequency = f; }
 
-    // The world position becomes the centre of the province's bounding box.
-    void SetPosition(int province);
     void MakeStatic();
     void MakeNonStatic();
     bool IsStatic() const { return isStatic != 0; }

@@ -7,7 +7,7 @@
 // 0 normal, 1 winter. Drawn by its province onto the map.
 #pragma once
 
-#include "map/SpriteWorld.h"
+#include "sprites/SpriteWorld.h"
 
 class CTerrain {
 public:

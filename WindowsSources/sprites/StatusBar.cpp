@@ -1,13 +1,7 @@
-#include "map/StatusBar.h"
+#include "sprites/StatusBar.h"
 
 #include "graphics/Palette.h"
-#include "military/NavalUnit.h"
-#include "session/Event.h"
-#include "session/EventData.h"
-#include "session/EventTypes.h"
-#include "session/Game.h"
-#include "world/WorldStandIns.h"
-#include "world/Province.h"
+#include "sprites/UnitPictureFacts.h"
 
 // ---- Status bars -----------------------------------------------------------
 
@@ -19,9 +13,7 @@ void CGXStatusBar::InitColors()
         DefaultColorIndex[i] =
             static_cast<uint8_t>(_pPalette ? _pPalette->FindClosestColor(kColours[i][0], kColours[i][1], kColours[i][2]) : 0);
     for (int id = 0; id < kCountries; ++id) {
-        uint32_t c = 0;
-        if (id < CGXCountry::kSlots && CGXCountry::_pCountry[id])
-            c = CGXCountry::_pCountry[id]->GetCountryColor();
+        const uint32_t c = CountryColor ? CountryColor(id) : 0;
         CountryColorIndex[id] = static_cast<uint8_t>(
             _pPalette ? _pPalette->FindClosestColor((c >> 24) & 255, (c >> 16) & 255, (c >> 8) & 255) : 0);
     }
@@ -69,7 +61,7 @@ void CGXStatusBar::DrawBar(int value, unsigned char index)
     picture->Unlock();
 }
 
-CGXUnitStatusBar::CGXUnitStatusBar(CGXUnit* u) : unit(u), icon(new CSpriteWorld("GFX/Interface/profsmall.bmp"))
+CGXUnitStatusBar::CGXUnitStatusBar(CUnitPictureFacts* u) : unit(u), icon(new CSpriteWorld("GFX/Interface/profsmall.bmp"))
 {
     icon->CSprite::SetTotalFrames(3);
     icon->origin = CPoint(0, 0);
@@ -79,14 +71,14 @@ CGXUnitStatusBar::~CGXUnitStatusBar() { delete icon; }
 
 namespace {
 
-bool CarriesArmies(CGXUnit* u) { return u && u->GetFleet() && u->GetFleet()->HasTroopsOn(); }
+bool CarriesArmies(CUnitPictureFacts* u) { return u && u->PictureCarriesArmies(); }
 
 }  // namespace
 
 int CGXUnitStatusBar::Draw(CGXDrawType pass)
 {
     CSpriteWorld::Draw(pass);
-    const int leader = unit ? static_cast<int>(unit->GetHighestRanking()->leaderType) : -1;
+    const int leader = unit ? unit->PictureLeaderType() : -1;
     if (leader == 3 || leader == 2) {
         icon->SetFrame(leader == 3 ? 0 : 1);
         icon->MoveTo(world.x - origin.x - icon->GetWidth(), world.y);
@@ -101,59 +93,3 @@ int CGXUnitStatusBar::Draw(CGXDrawType pass)
 }
 
 bool CGXUnitStatusBar::IsOverUnloadBlubb(CPoint p) { return CarriesArmies(unit) && icon->Within(p.x, p.y); }
-
-// ---- Province sprites --------------------------------------------------------
-
-namespace {
-
-CProvince* ProvinceOf(int id) { return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr; }
-
-bool GameRunning() { return gpGame && !gpGame->m_bEnded; }
-
-}  // namespace
-
-int CProvinceSprite::Update(CGXEvent* event)
-{
-    if (CGXGame::InFrontEnd())
-        return 1;
-    return CUnitSprite::Update(event);
-}
-
-int CProvinceSprite::Draw(CGXDrawType pass)
-{
-    if (!GameRunning())
-        return 0;
-    CProvince* p = ProvinceOf(province);
-    mapSprite->light = p && p->viewable ? 0 : 1;
-    if (p && p->knownToPlayer && ((CGameMapBase::MapMode.flags & 1) || IsStraits()))
-        CUnitSprite::Draw(pass);
-    return 0;
-}
-
-CFadingProvinceSprite::CFadingProvinceSprite(int id, int ticks) : duration(ticks) { province = id; }
-
-int CFadingProvinceSprite::Update(CGXEvent* event)
-{
-    if (event && event->GetType() == _CGXEVT_TICK_ANIMATIONS_) {
-        auto* data = static_cast<CGXAnimTickEventData*>(event->GetEventData());
-        if (data && event->GetDataSize() >= sizeof(CGXAnimTickEventData)) {
-            elapsed += data->ticks;
-            // A duration of 0 (or less) has nothing to fade: gone at once.
-            if (duration <= 0 || elapsed >= duration) {
-                mapSprite->opacity = 0;
-                return 1;
-            }
-            int o = 32 - static_cast<int>(static_cast<float>(elapsed) * 32.0f / static_cast<float>(duration));
-            mapSprite->opacity = o < 0 ? 0 : (o > 32 ? 32 : o);
-        }
-    }
-    return CProvinceSprite::Update(event);
-}
-
-int CFadingProvinceSprite::Draw(CGXDrawType pass)
-{
-    CProvince* p = ProvinceOf(province);
-    if (!p || !p->viewable)
-        return 0;
-    return CProvinceSprite::Draw(pass);
-}

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "foundation/HashTable.h"
-#include "map/SpriteWorld.h"
+#include "sprites/SpriteWorld.h"
 
 using CGXCountryID = int32_t;
 using UnitType = int32_t;
@@ -69,7 +69,6 @@ public:
     void SetFrame(int frame) { mapSprite->SetFrame(frame); }
     void MoveTo(int x, int y) { mapSprite->MoveTo(x, y); }
     CPoint GetPosition() const { return mapSprite->GetPosition(); }
-    void SetPosition(int province) { mapSprite->SetPosition(province); }
     void SetDestinationImage(CImage* image) { mapSprite->SetDestinationImage(image); }
     CSpriteWorld* GetMapSprite() const { return mapSprite; }
     UnitSpriteDescriptor GetDescriptor() const { return {type, nationality, action, direction, level}; }

@@ -1,4 +1,4 @@
-#include "map/Terrain.h"
+#include "sprites/Terrain.h"
 
 #include <cstdio>
 

@@ -2,17 +2,13 @@
 // from 0 to 100 in a standard colour or in a country's colour. The unit
 // status bar adds the explorer or conquistador icon and, for a fleet with
 // armies on board, the unload marker.
-//
-// Province sprites: unit sprites bound to a province, drawn only where the
-// local player knows it and darkened where the player cannot see it now; a
-// fading one disappears gradually and then asks its holder to delete it.
 #pragma once
 
 #include <cstdint>
 
-#include "map/UnitSprite.h"
+#include "sprites/UnitSprite.h"
 
-class CGXUnit;
+class CUnitPictureFacts;
 class CPalette;
 
 enum StatusBarColor : int32_t { kBarGreen = 0, kBarYellowGreen, kBarYellow, kBarOrange, kBarRed, kBarColors };
@@ -29,6 +25,9 @@ public:
     // Looks up "statusbar.act" and the nearest indices of the standard and
     // the country colours (after the palettes and countries exist).
     static void InitColors();
+    // The colour (0xRRGGBBxx) of a country slot for InitColors; unset, or
+    // answering 0, every country bar takes the palette's black.
+    static inline uint32_t (*CountryColor)(int id) = nullptr;
 
     CGXStatusBar();
     virtual bool IsUnitStatusBar() const { return false; }
@@ -40,33 +39,13 @@ public:
 
 class CGXUnitStatusBar : public CGXStatusBar {
 public:
-    explicit CGXUnitStatusBar(CGXUnit* unit);
+    explicit CGXUnitStatusBar(CUnitPictureFacts* unit);
     ~CGXUnitStatusBar() override;
     bool IsUnitStatusBar() const override { return true; }
     int Draw(CGXDrawType pass) override;
     // Over the unload marker as last drawn (a fleet with armies on board).
     bool IsOverUnloadBlubb(CPoint p);
 
-    CGXUnit* unit;
+    CUnitPictureFacts* unit;
     CSpriteWorld* icon;
-};
-
-class CProvinceSprite : public CUnitSprite {
-public:
-    CProvinceSprite() = default;
-    int Update(CGXEvent* event) override;
-    int Draw(CGXDrawType pass) override;
-    virtual bool IsStraits() const { return false; }
-
-    int32_t province = 0;
-};
-
-class CFadingProvinceSprite : public CProvinceSprite {
-public:
-    CFadingProvinceSprite(int province, int duration);
-    int Update(CGXEvent* event) override;
-    int Draw(CGXDrawType pass) override;
-
-    int32_t duration;
-    int32_t elapsed = 0;
 };

@@ -1,4 +1,4 @@
-#include "map/UnitSprite.h"
+#include "sprites/UnitSprite.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,17 +1,16 @@
-#include "map/Arrow.h"
+#include "sprites/Arrow.h"
 
 #include <cmath>
 
 #include "graphics/ImageBase.h"
-#include "military/Unit.h"
 #include "graphics/Palette.h"
 #include "session/Event.h"
 #include "session/EventData.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Timer.h"
-#include "world/WorldStandIns.h"
-#include "world/DrawStandIns.h"
+#include "sprites/DisplayList.h"
+#include "sprites/UnitPictureFacts.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ void CGXArrow2::Shutdown()
 
 // ---- Points and the curve ----------------------------------------------------
 
-CGXArrow2::CGXArrow2(CGXUnit* u) : unit(u) {}
+CGXArrow2::CGXArrow2(CUnitPictureFacts* u) : unit(u) {}
 
 CGXArrow2::~CGXArrow2()
 {
@@ -235,8 +234,8 @@ void CGXArrow2::FastForward(int ticks)
     if (!unit || legs <= 0)
         return;
     const int first = CGXGame::GetStartDate().GetDayOrdinal();
-    int start = unit->GetMoveStartDate().GetDayOrdinal() - first;
-    int arrival = unit->GetArrivalDate().GetDayOrdinal() - first;
+    int start = unit->PictureMoveStart().GetDayOrdinal() - first;
+    int arrival = unit->PictureArrival().GetDayOrdinal() - first;
     if (start < 0)
         start = 0;
     if (arrival < start)

@@ -1,4 +1,4 @@
-#include "interface/DisplayList.h"
+#include "sprites/DisplayList.h"
 
 #include "Elements/Logging.h"
 #include "session/Event.h"
