@@ -6,10 +6,21 @@ GENERATOR   := -G Ninja
 DEBUG_DIR   := build/asan
 RUN_DIR     := build/release
 BENCH_DIR   := build/bench
-FUZZ_DIR    := build/fuzz
 TSAN_DIR    := build/tsan
 FUZZ_SECONDS ?= 60
 PROGRAM     := $(RUN_DIR)/bin/vastmark-tolvane-2
+
+# The sanitizer tree: clang, Debug, AddressSanitizer + UndefinedBehaviorSanitizer,
+# with the fuzz targets beside the tests, so the libraries compile once for
+# both. Line tables are all the debug information the sanitizers' reports
+# need; they compile several times faster than full debug information.
+# A tree that an older make test configured with gcc is made anew.
+DEBUG_CONFIGURE := if [ -f $(DEBUG_DIR)/CMakeCache.txt ] && \
+    ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' $(DEBUG_DIR)/CMakeCache.txt; then rm -rf $(DEBUG_DIR); fi; \
+  cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+  -DVT2_SANITIZE=ON -DVT2_FUZZ=ON
 
 .PHONY: all deps run build test tsan bench fuzz clean
 
@@ -32,11 +43,11 @@ run: build
 test: deps
 	@# Includes must not cross a layer upward (cmake/layers.txt); cheap, so first.
 	@bash scripts/check-layers.sh
-	cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DVT2_SANITIZE=ON
+	$(DEBUG_CONFIGURE)
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
-	@# A short run of every fuzz target keeps them building and lets CI see them;
+	@# A short run of every fuzz target keeps them working and lets CI see them;
 	@# ctest goes last so that its summary closes the output.
-	@if [ -d fuzz ]; then $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3; fi
+	@bash scripts/run-fuzz.sh $(DEBUG_DIR)/bin 3
 	@$(MAKE) --no-print-directory tsan TSAN_DATA="$(CURDIR)/$(DEBUG_DIR)/bin/GXII Data Files"
 	cd $(DEBUG_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
@@ -55,10 +66,12 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# The fuzz targets live in the sanitizer tree (build/asan): only they and what
+# they link are built here.
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT2_TESTS=OFF -DVT2_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
-	@bash scripts/run-fuzz.sh $(FUZZ_DIR)/bin $(FUZZ_SECONDS)
+	$(DEBUG_CONFIGURE)
+	cmake --build $(DEBUG_DIR) -j $(JOBS) --target fuzzers
+	@bash scripts/run-fuzz.sh $(DEBUG_DIR)/bin $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -9,23 +9,30 @@ macro(vt2_read_layers file)
   set(VT2_LIBRARY_DIRS "")
   set(_vt2_layers "")
   foreach(_line IN LISTS _vt2_layer_lines)
-    string(REGEX MATCH "^([A-Za-z]+)[ \t]+([^ \t]+)" _match "${_line}")
+    # "<layer> <folder>" or "<layer> <folder>, <folder>, ...", then an
+    # optional "# comment".
+    string(REGEX REPLACE "#.*" "" _line "${_line}")
+    string(REGEX MATCH "^([A-Za-z]+)[ \t]+([^ \t,].*)$" _match "${_line}")
     if(NOT _match)
       message(FATAL_ERROR "${file}: malformed line \"${_line}\"")
     endif()
     set(_layer ${CMAKE_MATCH_1})
-    set(_dir ${CMAKE_MATCH_2})
+    string(STRIP "${CMAKE_MATCH_2}" _dirs)
+    string(REGEX REPLACE "[ \t,]+" ";" _dirs "${_dirs}")
     if(NOT _layer IN_LIST _vt2_layers)
       list(APPEND _vt2_layers ${_layer})
     endif()
     list(FIND _vt2_layers ${_layer} _rank)
-    list(APPEND VT2_LIBRARY_DIRS ${_dir})
-    set_property(GLOBAL PROPERTY VT2_LAYER_RANK_${_dir} ${_rank})
-    set_property(GLOBAL PROPERTY VT2_LAYER_NAME_${_dir} ${_layer})
+    foreach(_dir IN LISTS _dirs)
+      string(REGEX REPLACE "/+$" "" _dir "${_dir}")
+      list(APPEND VT2_LIBRARY_DIRS ${_dir})
+      set_property(GLOBAL PROPERTY VT2_LAYER_RANK_${_dir} ${_rank})
+      set_property(GLOBAL PROPERTY VT2_LAYER_NAME_${_dir} ${_layer})
+    endforeach()
   endforeach()
 endmacro()
 
-# vt2_library(<name> [DEPS <targets>...])
+# vt2_library(<name> [NO_LINK_CYCLE] [DEPS <targets>...])
 #   A static library of every .cpp/.c file below the calling folder. Code
 #   includes headers by their path below Shared/ or WindowsSources/, for
 #   example "Elements/Logger.h" or "foundation/List.h". A library sees its own
@@ -33,8 +40,10 @@ endmacro()
 #   libraries it uses show: the platform's libraries never see the game's
 #   headers. DEPS may name libraries of the library's own layer or of a lower
 #   one (checked by vt2_check_library_layers).
+#   NO_LINK_CYCLE: the library is in no cycle of libraries that use one
+#   another, so a program's link line need not repeat it (see below).
 function(vt2_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_LINK_CYCLE" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   # A sub-folder with a CMakeLists.txt of its own is a library of its own.
@@ -45,11 +54,17 @@ function(vt2_library name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    # The sanitizer tree's optimisation and fuzzing hooks (CMakeLists.txt).
+    target_compile_options(${name} PRIVATE ${VT2_LIBRARY_COMPILE_OPTIONS})
     set(scope PUBLIC)
     # The game's subsystems call one another (session, world, map,
     # interface), so a program's link line repeats such a cycle often
-    # enough for every archive to find what it needs.
-    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
+    # enough for every archive to find what it needs. This is the one place
+    # that does so: a library given NO_LINK_CYCLE goes without, and once
+    # every library links in layer order these lines go.
+    if(NOT ARG_NO_LINK_CYCLE)
+      set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
+    endif()
   else()
     # Headers only, so far.
     add_library(${name} INTERFACE)
@@ -111,6 +126,23 @@ function(vt2_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # GoogleTest's header and the standard headers the tests use most, which
+  # every test file parses first, are precompiled once for all test programs
+  # (they are most of a test file's parsing). Only clang takes one header
+  # for programs whose definitions differ; gcc would refuse it.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    if(NOT TARGET vt2_test_pch)
+      set(pch_source ${CMAKE_BINARY_DIR}/vt2_test_pch.cpp)
+      if(NOT EXISTS ${pch_source})
+        file(WRITE ${pch_source} "// The precompiled header of the test programs.\n")
+      endif()
+      add_library(vt2_test_pch OBJECT ${pch_source})
+      target_link_libraries(vt2_test_pch PRIVATE GTest::gtest)
+      target_precompile_headers(vt2_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstring> <filesystem>
+        <fstream> <functional> <memory> <sstream> <string> <vector>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM vt2_test_pch)
+  endif()
   target_compile_definitions(${name} PRIVATE
     VT2_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     VT2_DATA_DIR="${VT2_DATA_DIR}")

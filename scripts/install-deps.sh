@@ -11,6 +11,7 @@ PACKAGES=(
   libimgui-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   clang libclang-rt-14-dev
+  llvm  # llvm-symbolizer: the sanitizers' reports name file and line
   libfreetype-dev fonts-dejavu-core
 )
 

@@ -70,7 +70,7 @@ int mismatches(const std::vector<uint8_t>& frame, int w, int h, F pixel, gltest:
 
 // Every 1-5-5-5 colour appears: the index runs through all 32768 values in
 // a scrambled order, row after row.
-uint16_t allColours(int x, int y, int w) { return static_cast<uint16_t>(((y * w + x) * 4099) & 0x7FFF); }
+uint16_t allColours(int x, int y, int w) { return static_cast<uint16_t>((static_cast<unsigned>(y * w + x) * 4099u) & 0x7FFF); }
 
 // llvmpipe widens 5-bit texels by rounding when it samples a rectangle
 // texture and by repeating the top bits on its fast path for power-of-two

@@ -351,7 +351,7 @@ TEST_F(Settlements, CityRecordErrors)
     };
     for (auto [text, message] : cases) {
         CGXCity city;
-        const std::string error = FatalOf([&] { Read(city, text); });
+        const std::string error = FatalOf([&, text = text] { Read(city, text); });
         EXPECT_NE(error.find(message), std::string::npos) << text << ": " << error;
     }
 }

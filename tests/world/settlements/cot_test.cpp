@@ -154,7 +154,7 @@ TEST_F(CentresOfTrade, RecordErrors)
         {"cot = { merchant = { tag = POR extra = { location = 0 } } }", "COT : illegal location"},
     };
     for (auto [text, message] : cases) {
-        const std::string error = FatalOf([&] {
+        const std::string error = FatalOf([&, text = text] {
             auto parser = OpenRecord(text);
             ReadCOTRecord(*parser);
         });

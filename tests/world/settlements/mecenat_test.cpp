@@ -166,7 +166,7 @@ TEST_F(Envoys, RecordErrors)
         {"mecenat = { destination = 0 }", "Mecenat : illegal province"},
     };
     for (auto [text, message] : cases) {
-        const std::string error = FatalOf([&] {
+        const std::string error = FatalOf([&, text = text] {
             auto parser = OpenRecord(text);
             ReadMecenatRecord(*parser);
         });
