@@ -32,7 +32,7 @@ macro(vt2_read_layers file)
   endforeach()
 endmacro()
 
-# vt2_library(<name> [NO_LINK_CYCLE] [DEPS <targets>...])
+# vt2_library(<name> [DEPS <targets>...])
 #   A static library of every .cpp/.c file below the calling folder. Code
 #   includes headers by their path below Shared/ or WindowsSources/, for
 #   example "Elements/Logger.h" or "foundation/List.h". A library sees its own
@@ -40,10 +40,8 @@ endmacro()
 #   libraries it uses show: the platform's libraries never see the game's
 #   headers. DEPS may name libraries of the library's own layer or of a lower
 #   one (checked by vt2_check_library_layers).
-#   NO_LINK_CYCLE: the library is in no cycle of libraries that use one
-#   another, so a program's link line need not repeat it (see below).
 function(vt2_library name)
-  cmake_parse_arguments(ARG "NO_LINK_CYCLE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   # A sub-folder with a CMakeLists.txt of its own is a library of its own.
@@ -57,14 +55,9 @@ function(vt2_library name)
     # The sanitizer tree's optimisation and fuzzing hooks (CMakeLists.txt).
     target_compile_options(${name} PRIVATE ${VT2_LIBRARY_COMPILE_OPTIONS})
     set(scope PUBLIC)
-    # The game's subsystems call one another (session, world, map,
-    # interface), so a program's link line repeats such a cycle often
-    # enough for every archive to find what it needs. This is the one place
-    # that does so: a library given NO_LINK_CYCLE goes without, and once
-    # every library links in layer order these lines go.
-    if(NOT ARG_NO_LINK_CYCLE)
-      set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
-    endif()
+    # Libraries link in layer order. Libraries of one layer may still call
+    # one another (world, nations and military do): CMake repeats such a
+    # cycle on a program's link line by itself.
   else()
     # Headers only, so far.
     add_library(${name} INTERFACE)

@@ -15,7 +15,7 @@
 #include "military/NavalUnit.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
-#include "windows/PlayerStandIns.h"
+#include "nations/LocalPlayer.h"
 #include "world/Fortress.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
@@ -143,18 +143,17 @@ void CGXUnitList::DrawStack(UnitStackType layer, bool combat, bool quiet)
             picture->Draw(kDrawPassMap);
         }
     }
-    if (CGameMapBase::nZoomLevel == 0 && !combat && gpPlayer) {
+    if (CGameMapBase::nZoomLevel == 0 && !combat && LocalPlayer::Country()) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", GetGraphicalSize(layer));
         CPoint s;
         CGameMapBase::WorldToScreen(picture->GetPosition(), s);
         s = CPoint(s.x + kLabelRight, s.y - kLabelUp);
-        CGXMapLabelFont& font = gpPlayer->labelFont;
         if (CImage* back = CVideo::pBackBuffer) {
-            CRect box(s.x, s.y, s.x + font.Length(text) + 2, s.y + font.GetCellHeight());
+            CRect box(s.x, s.y, s.x + LocalPlayer::LabelLength(text) + 2, s.y + LocalPlayer::LabelCellHeight());
             back->HalfIntensity(&box);
         }
-        font.Print(text, s.x + 1, s.y + 1, kWhite);
+        LocalPlayer::PrintLabel(text, s.x + 1, s.y + 1, kWhite);
     }
     int below = kBarBelow;
     for (CGXUnit* u : *this) {
@@ -167,8 +166,10 @@ void CGXUnitList::DrawStack(UnitStackType layer, bool combat, bool quiet)
         if (!selectionShown)
             continue;
         bar->Draw(kDrawPassMap);
-        if (u->IsSelected() && gpPlayer)
-            gpPlayer->DrawSelectionMarker(bar->GetPosition());
+        if (u->IsSelected()) {
+            const CPoint mark = bar->GetPosition();
+            LocalPlayer::DrawSelectionMarker(mark.x, mark.y);
+        }
     }
 }
 

@@ -29,6 +29,12 @@ struct PlayerHooks {
     void (*refreshInformationWindow)() = nullptr;
     // The treasury window's stability share goes to the treasury share.
     void (*stabilityShareToTreasury)() = nullptr;
+    // The unit stacks on the map print their size labels in the player's
+    // label font and mark the player's selected units.
+    int (*labelLength)(const char* text) = nullptr;
+    int (*labelCellHeight)() = nullptr;
+    void (*printLabel)(const char* text, int x, int y, unsigned short colour) = nullptr;
+    void (*drawSelectionMarker)(int x, int y) = nullptr;
 };
 
 namespace LocalPlayer {
@@ -59,6 +65,18 @@ inline void RefreshInformationWindow()
 {
     if (hooks.refreshInformationWindow)
         hooks.refreshInformationWindow();
+}
+inline int LabelLength(const char* text) { return hooks.labelLength ? hooks.labelLength(text) : 0; }
+inline int LabelCellHeight() { return hooks.labelCellHeight ? hooks.labelCellHeight() : 0; }
+inline void PrintLabel(const char* text, int x, int y, unsigned short colour)
+{
+    if (hooks.printLabel)
+        hooks.printLabel(text, x, y, colour);
+}
+inline void DrawSelectionMarker(int x, int y)
+{
+    if (hooks.drawSelectionMarker)
+        hooks.drawSelectionMarker(x, y);
 }
 inline void StabilityShareToTreasury()
 {

@@ -150,6 +150,22 @@ void PlayerStabilityShareToTreasury()
     treasury.Limit();
 }
 
+int PlayerLabelLength(const char* text) { return gpPlayer ? gpPlayer->labelFont.Length(text) : 0; }
+
+int PlayerLabelCellHeight() { return gpPlayer ? gpPlayer->labelFont.GetCellHeight() : 0; }
+
+void PlayerPrintLabel(const char* text, int x, int y, unsigned short colour)
+{
+    if (gpPlayer)
+        gpPlayer->labelFont.Print(text, x, y, colour);
+}
+
+void PlayerDrawSelectionMarker(int x, int y)
+{
+    if (gpPlayer)
+        gpPlayer->DrawSelectionMarker(CPoint(x, y));
+}
+
 }  // namespace
 
 void InstallPlayerHooks()
@@ -163,4 +179,8 @@ void InstallPlayerHooks()
     h.initSmallFlag = &PlayerInitSmallFlag;
     h.refreshInformationWindow = &PlayerRefreshIW;
     h.stabilityShareToTreasury = &PlayerStabilityShareToTreasury;
+    h.labelLength = &PlayerLabelLength;
+    h.labelCellHeight = &PlayerLabelCellHeight;
+    h.printLabel = &PlayerPrintLabel;
+    h.drawSelectionMarker = &PlayerDrawSelectionMarker;
 }
