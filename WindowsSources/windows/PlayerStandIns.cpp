@@ -12,29 +12,6 @@
 
 CGXPlayer* gpPlayer = nullptr;
 
-CLScript* CPoint::GetScript() const
-{
-    auto* list = new CLSList;
-    list->Append(new CLSymbol(TOK_X, new CLInteger(x)));
-    list->Append(new CLSymbol(TOK_Y, new CLInteger(y)));
-    return list;
-}
-
-int CPoint::ParseFields(CGXParser& parser)
-{
-    int r;
-    while ((r = parser.NextBlockStatement()) == 1) {
-        int key = parser.GetLhs().type;
-        int v = ScriptTextToInt(parser.GetRhs().text);
-        if (key == TOK_X)
-            x = v;
-        else if (key == TOK_Y)
-            y = v;
-        // Another key is only traced and skipped.
-    }
-    return r;
-}
-
 int CGXPage::ParseFields(CGXParser& parser)
 {
     int r = parser.NextBlockStatement();
