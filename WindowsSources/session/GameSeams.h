@@ -1,9 +1,9 @@
 #pragma once
-// Stand-ins for the receivers of events that later parts of the game build
+// Hooks for the receivers of events that higher parts of the game build
 // (in-game menu, front end, DirectPlay object, map, global state, interface,
 // object list, client object, computer players) and for the authority check
-// on received events. Event routing asks only what is declared here; tests
-// set it. Each hook is replaced by the object it stands for. The clock
+// on received events. Event routing asks only what is declared here; the
+// objects install themselves and tests set what they need. The clock
 // (gpTimer) and the session (gpGame, with its host and session questions)
 // are the real ones.
 #include <cstdint>

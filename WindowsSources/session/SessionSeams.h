@@ -1,8 +1,8 @@
-// Stand-ins for the parts of the session that are built later (the clock,
-// the global state, the multiplayer session object, the province array, the
-// leader server, the server root, the country table and event routing).
-// Each does only what the calendar, the identity registry and the event
-// objects ask of it; tests set them. The real objects replace these hooks.
+// Hooks through which the calendar, the identity registry and the event
+// objects reach what lies above the session core (the clock, the global
+// state, the multiplayer session object, the province array, the leader
+// server, the server root, the country table and event routing). Each asks
+// only what its callers need; the higher layers and tests set them.
 #pragma once
 
 #include <cstdint>
