@@ -154,10 +154,10 @@ BEGIN {
   }
   if (from == "" || lineno == 0) next
   if (!match(text, include_re)) next
-  spec = substr(text, RSTART, RLENGTH)
-  sub(/^[ \t]*#[ \t]*include[ \t]*/, "", spec)
-  quote = substr(spec, 1, 1)
-  inc = substr(spec, 2, length(spec) - 2)
+  quoted = substr(text, RSTART, RLENGTH)
+  sub(/^[ \t]*#[ \t]*include[ \t]*/, "", quoted)
+  quote = substr(quoted, 1, 1)
+  inc = substr(quoted, 2, length(quoted) - 2)
 
   target = ""
   # Quoted names are first looked up beside the including file.
