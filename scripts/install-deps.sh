@@ -13,6 +13,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   llvm  # llvm-symbolizer: the sanitizers' reports name file and line
   libfreetype-dev fonts-dejavu-core
+  # The player tests (tests/player): a private X display, real input, and
+  # the X and PNG libraries their screenshots are taken and kept with.
+  xvfb xdotool libx11-dev libpng-dev
 )
 
 missing=()

@@ -1,0 +1,108 @@
+// The game as a player meets it: the built program in a real X window on a
+// private Xvfb display, driven by real key presses and mouse moves and
+// clicks (xdotool, through the XTEST extension, as a person's devices
+// arrive), watched through screenshots of the whole display.
+//
+// Each session has its own display (Xvfb picks a free number with
+// -displayfd), its own user and configuration folders and its own
+// "settings.cfg" (800 x 600, windowed, music off, no settings dialog), so
+// sessions run side by side without sharing a screen, a pointer or a file.
+// The program runs the sample world as start-up builds it: "Scenarios/
+// discovery" with the seed 4711.
+//
+// Waits are conditions with time limits, never fixed sleeps: a screenshot
+// that matches a golden, a picture that changed or stopped changing.
+//
+// Goldens live in tests/player/goldens/<name>.png. With VT2_REMAKE_GOLDEN
+// set, a golden check writes the screenshot as the new golden once the
+// display has stopped changing, instead of comparing; look at every remade
+// picture before committing it. A failed check writes the last screenshot
+// and the differences as <name>.actual.png and <name>.diff.png into the
+// session's output folder and names both.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Picture.h"
+
+namespace player {
+
+using Seconds = std::chrono::duration<double>;
+
+// How long a wait may take before it fails. Generous: the program runs
+// under AddressSanitizer, and CI runs many tests beside it.
+inline constexpr Seconds kStartLimit{180};
+inline constexpr Seconds kStepLimit{30};
+
+class PlayerSession {
+public:
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
+
+    PlayerSession();
+    ~PlayerSession();
+    PlayerSession(const PlayerSession&) = delete;
+    PlayerSession& operator=(const PlayerSession&) = delete;
+
+    // Starts the display and the program and waits until the program's
+    // window is shown; the pointer is then moved to (x, y) and the window
+    // has the keyboard.
+    ::testing::AssertionResult Start(int pointerX, int pointerY);
+    // Asks the program to quit as the desktop does (SIGTERM becomes the
+    // window's close request) and checks that it ended with status 0 and
+    // without a sanitizer's report.
+    ::testing::AssertionResult Quit();
+
+    // Input, as a person gives it. Keys are X key names ("Down", "Return").
+    ::testing::AssertionResult Key(const std::string& key);
+    ::testing::AssertionResult MoveMouse(int x, int y);
+    ::testing::AssertionResult Click(int x, int y);
+    ::testing::AssertionResult DoubleClick(int x, int y);
+
+    // The whole display as it is now.
+    Picture Screenshot();
+    // Polls the display until `done` holds for a screenshot; `last` gets the
+    // last one taken. False when the limit passed or the program ended.
+    bool WaitUntil(const std::function<bool(const Picture&)>& done, Seconds limit, Picture* last = nullptr);
+    // Until the display differs from `before` and then stays the same for
+    // `calm`; `after` gets the settled picture.
+    ::testing::AssertionResult WaitForChange(const Picture& before, Picture* after, Seconds limit = kStepLimit);
+    // Until the display has not changed for `calm`.
+    ::testing::AssertionResult WaitUntilStill(Picture* still, Seconds calm, Seconds limit = kStepLimit);
+    // Until the display matches goldens/<name>.png within the tolerance
+    // (see the file comment for remaking and for what a failure leaves).
+    ::testing::AssertionResult ExpectGolden(const std::string& name, Seconds limit = kStepLimit);
+    // Whether the display matches a golden now, without waiting or writing.
+    bool MatchesGolden(const std::string& name, const Picture& shot);
+
+    // The program's output so far (its log goes to the standard error).
+    std::string ProgramOutput() const;
+    const std::filesystem::path& OutputFolder() const { return root_; }
+    const std::string& DisplayName() const { return display_; }
+
+private:
+    ::testing::AssertionResult StartDisplay();
+    ::testing::AssertionResult StartProgram();
+    ::testing::AssertionResult WaitForWindow();
+    ::testing::AssertionResult Xdotool(const std::vector<std::string>& arguments);
+    bool ProgramRunning();
+    void Stop(pid_t* pid, int signal);
+
+    std::filesystem::path root_;
+    std::string display_;
+    pid_t xvfb_ = -1;
+    pid_t program_ = -1;
+    int programStatus_ = -1;
+    void* x_ = nullptr;  // the Xlib connection (Display*)
+    unsigned long window_ = 0;
+};
+
+}  // namespace player
