@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -68,6 +69,21 @@ bool WritePng(const std::filesystem::path& file, const Picture& picture, std::st
         return false;
     }
     return true;
+}
+
+bool DiffersOutside(const Picture& a, const Picture& b, std::initializer_list<Rect> ignored)
+{
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (std::memcmp(a.At(x, y), b.At(x, y), 3) == 0)
+                continue;
+            bool skip = false;
+            for (const Rect& r : ignored)
+                skip = skip || r.Contains(x, y);
+            if (!skip)
+                return true;
+        }
+    return false;
 }
 
 Comparison Compare(const Picture& got, const Picture& want)

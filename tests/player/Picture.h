@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ bool ReadPng(const std::filesystem::path& file, Picture* out, std::string* why);
 // Writes an 8-bit RGB PNG, creating the folder; false with the reason when
 // the file cannot be written.
 bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string* why);
+
+// A rectangle of the display, right and bottom excluded.
+struct Rect {
+    int left, top, right, bottom;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Whether two pictures of one size differ at a pixel outside every
+// rectangle of `ignored` (where the pointer was drawn, say).
+bool DiffersOutside(const Picture& a, const Picture& b, std::initializer_list<Rect> ignored);
 
 struct Comparison {
     size_t differing = 0;  // pixels with any channel differing

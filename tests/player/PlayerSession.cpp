@@ -365,6 +365,11 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
     return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+::testing::AssertionResult PlayerSession::RightClick(int x, int y)
+{
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "3"});
+}
+
 ::testing::AssertionResult PlayerSession::DoubleClick(int x, int y)
 {
     // Two clicks well inside the double-click time.

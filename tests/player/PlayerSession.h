@@ -47,6 +47,9 @@ public:
     static constexpr int kScreenWidth = 800;
     static constexpr int kScreenHeight = 600;
 
+    // The box around the drawn pointer whose hot spot is at (x, y).
+    static Rect PointerBox(int x, int y) { return {x - 8, y - 8, x + 40, y + 40}; }
+
     PlayerSession();
     ~PlayerSession();
     PlayerSession(const PlayerSession&) = delete;
@@ -65,6 +68,7 @@ public:
     ::testing::AssertionResult Key(const std::string& key);
     ::testing::AssertionResult MoveMouse(int x, int y);
     ::testing::AssertionResult Click(int x, int y);
+    ::testing::AssertionResult RightClick(int x, int y);
     ::testing::AssertionResult DoubleClick(int x, int y);
 
     // The whole display as it is now.

@@ -11,30 +11,16 @@ namespace {
 // The pointer rests over the map, right of the side bar.
 constexpr int kRestX = 512;
 constexpr int kRestY = 300;
-// The drawn pointer lies within this box right of and below its hot spot.
-constexpr int kPointerBox = 40;
 
 struct Point {
     int x, y;
 };
-
-bool UnderPointer(int x, int y, std::initializer_list<Point> pointers)
-{
-    for (const Point& p : pointers)
-        if (x >= p.x - 8 && x < p.x + kPointerBox && y >= p.y - 8 && y < p.y + kPointerBox)
-            return true;
-    return false;
-}
-
 // Whether the map moved between two pictures: they differ somewhere the
 // pointer was drawn in neither.
-bool MapMoved(const Picture& a, const Picture& b, std::initializer_list<Point> pointers)
+bool MapMoved(const Picture& a, const Picture& b, Point pointerA, Point pointerB)
 {
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (std::memcmp(a.At(x, y), b.At(x, y), 3) != 0 && !UnderPointer(x, y, pointers))
-                return true;
-    return false;
+    return DiffersOutside(a, b, {PlayerSession::PointerBox(pointerA.x, pointerA.y),
+                                 PlayerSession::PointerBox(pointerB.x, pointerB.y)});
 }
 
 // The minimap in the side bar and its locator, the white box that frames
@@ -87,7 +73,7 @@ protected:
         Picture after;
         if (auto r = session.WaitForChange(before, &after); !r)
             return r << " after the key " << key;
-        if (!MapMoved(before, after, {{kRestX, kRestY}}))
+        if (!MapMoved(before, after, {kRestX, kRestY}, {kRestX, kRestY}))
             return ::testing::AssertionFailure() << "the key " << key << " changed the display but did not move the map";
         return ::testing::AssertionSuccess();
     }
@@ -111,7 +97,7 @@ protected:
         const Picture before = session.Screenshot();
         if (auto r = session.MoveMouse(x, y); !r)
             return r;
-        if (!session.WaitUntil([&](const Picture& shot) { return MapMoved(before, shot, {{kRestX, kRestY}, {x, y}}); },
+        if (!session.WaitUntil([&](const Picture& shot) { return MapMoved(before, shot, {kRestX, kRestY}, {x, y}); },
                                kStepLimit))
             return ::testing::AssertionFailure() << "the map did not move with the pointer at (" << x << ", " << y
                                                  << ")";
