@@ -110,7 +110,12 @@ protected:
     PlayerSession session;
 };
 
-TEST_F(MapScrolling, EachArrowKeyPressMovesTheMapOneStepAndTheOppositeKeysBringItBack)
+// One suite each, so that ctest runs them side by side, each on its own
+// display.
+class MapScrollingByKeys : public MapScrolling {};
+class MapScrollingByPointer : public MapScrolling {};
+
+TEST_F(MapScrollingByKeys, EachArrowKeyPressMovesTheMapOneStepAndTheOppositeKeysBringItBack)
 {
     const Locator start = FindLocator(session.Screenshot());
     ASSERT_TRUE(start.found());
@@ -133,7 +138,7 @@ TEST_F(MapScrolling, EachArrowKeyPressMovesTheMapOneStepAndTheOppositeKeysBringI
     EXPECT_TRUE(session.ExpectGolden("start"));
 }
 
-TEST_F(MapScrolling, ThePointerAtAnEdgeScrollsTheMapThatWay)
+TEST_F(MapScrollingByPointer, ThePointerAtAnEdgeScrollsTheMapThatWay)
 {
     // Down to the world's bottom and up to its top, where the map stops.
     ASSERT_TRUE(HoldAtEdgeUntilTheMapStops(kRestX, PlayerSession::kScreenHeight - 1));
