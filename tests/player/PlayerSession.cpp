@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +81,101 @@ std::string DescribeStatus(int status)
     return "wait status " + std::to_string(status);
 }
 
+// A child process of the session. Its standard output and error go to
+// `output`; `passFd`, when set, becomes its descriptor 3.
+struct Child {
+    std::vector<std::string> argv;  // argv[0] is looked up in PATH without a '/'
+    std::vector<std::string> env;
+    fs::path output;
+    bool append = false;
+    fs::path folder;  // the working folder, or empty for the test's
+    int passFd = -1;
+};
+
+// Starts a child that dies with the test process, even when ctest ends
+// that at its time limit, so that no display or program outlives a test.
+// A shell that started the tests in the background ignores SIGINT; the
+// child gets the quit signals at their defaults, as a desktop's programs
+// do. Answers the pid, or -1 with the reason.
+pid_t Spawn(const Child& child, std::string* why)
+{
+    std::vector<std::string> argvStrings = child.argv, envStrings = child.env;
+    std::vector<char*> argv = Pointers(argvStrings), envp = Pointers(envStrings);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        *why = std::string("no pipe: ") + std::strerror(errno);
+        return -1;
+    }
+    const pid_t parent = getpid();
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (child.append ? O_APPEND : O_TRUNC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec from here on.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        int error = 0;
+        const int out = open(child.output.c_str(), flags, 0644);
+        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (out < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0)
+            error = errno;
+        if (!error && child.passFd >= 0) {
+            if (child.passFd == 3)
+                fcntl(3, F_SETFD, 0);
+            else if (dup2(child.passFd, 3) < 0)
+                error = errno;
+        }
+        if (!error && !child.folder.empty() && chdir(child.folder.c_str()) != 0)
+            error = errno;
+        if (!error) {
+            execvpe(argv[0], argv.data(), envp.data());
+            error = errno;
+        }
+        (void)!write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    if (pid < 0) {
+        close(report[0]);
+        *why = std::string("fork failed: ") + std::strerror(errno);
+        return -1;
+    }
+    // The report pipe closes unread when the exec succeeded.
+    int error = 0;
+    ssize_t got;
+    do
+        got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == sizeof error) {
+        waitpid(pid, nullptr, 0);
+        *why = child.argv[0] + " could not be started: " + std::strerror(error);
+        return -1;
+    }
+    return pid;
+}
+
+std::vector<std::string> Environment(std::initializer_list<const char*> dropped)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool drop = false;
+        for (const char* name : dropped)
+            drop = drop || (entry.rfind(name, 0) == 0 && entry.size() > std::strlen(name) &&
+                            entry[std::strlen(name)] == '=');
+        if (!drop)
+            env.push_back(entry);
+    }
+    return env;
+}
+
 std::string CurrentTestName()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -140,23 +235,19 @@ void PlayerSession::Stop(pid_t* pid, int signal)
     if (pipe2(fds, O_CLOEXEC) != 0)
         return ::testing::AssertionFailure() << "no pipe for Xvfb: " << std::strerror(errno);
     const fs::path log = root_ / "xvfb.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    std::vector<std::string> args = {"Xvfb",      "-displayfd", "3", "-screen", "0",
-                                     std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
-                                     "-nolisten", "tcp",        "-noreset"};
-    std::vector<char*> argv = Pointers(args);
-    const int spawned = posix_spawnp(&xvfb_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    Child xvfb;
+    xvfb.argv = {"Xvfb",      "-displayfd", "3",  "-screen", "0",
+                 std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                 "-nolisten", "tcp",        "-noreset"};
+    xvfb.env = Environment({});
+    xvfb.output = log;
+    xvfb.passFd = fds[1];
+    std::string why;
+    xvfb_ = Spawn(xvfb, &why);
     close(fds[1]);
-    if (spawned != 0) {
+    if (xvfb_ < 0) {
         close(fds[0]);
-        xvfb_ = -1;
-        return ::testing::AssertionFailure() << "Xvfb could not be started (" << std::strerror(spawned)
-                                             << "); scripts/install-deps.sh installs it";
+        return ::testing::AssertionFailure() << why << "; scripts/install-deps.sh installs Xvfb";
     }
     std::string number;
     const auto start = Clock::now();
@@ -189,58 +280,29 @@ void PlayerSession::Stop(pid_t* pid, int signal)
     std::ofstream(root_ / "data" / "vastmark-tolvane-2" / "settings.cfg", std::ios::binary)
         << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X 800\"\r\n\"SCREEN_SIZE_Y 600\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
            "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const char* name : {"DISPLAY=", "XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "SDL_VIDEODRIVER=",
-                                 "SDL_AUDIODRIVER=", "ASAN_OPTIONS=", "VT2_SCREENSHOT_AND_QUIT=", "WAYLAND_DISPLAY="})
-            replaced = replaced || entry.rfind(name, 0) == 0;
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.push_back("DISPLAY=" + display_);
-    env.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
-    env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
-    env.push_back("SDL_VIDEODRIVER=x11");
-    env.push_back("SDL_AUDIODRIVER=dummy");
+    Child program;
+    program.env = Environment({"DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
+                               "ASAN_OPTIONS", "VT2_SCREENSHOT_AND_QUIT", "WAYLAND_DISPLAY"});
+    program.env.push_back("DISPLAY=" + display_);
+    program.env.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
+    program.env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
+    program.env.push_back("SDL_VIDEODRIVER=x11");
+    program.env.push_back("SDL_AUDIODRIVER=dummy");
     // No leak check at the end: its tracer stops every thread of the GL
     // driver at exit and now and then crashes doing so, which would fail a
     // session for nothing the game did. The end-to-end test checks the
     // program's leaks on the offscreen driver; everything else the
     // sanitizers find still ends the session with an error.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
-    std::vector<char*> envp = Pointers(env);
-
-    const fs::path program = VT2_PROGRAM_PATH;
-    const fs::path output = root_ / "program.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, program.parent_path().c_str());
-    // A shell that started the tests in the background ignores SIGINT; the
-    // program must see the quit signals as a desktop sends them.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    std::string name = program.string();
-    char* argv[] = {name.data(), nullptr};
-    const int spawned = posix_spawn(&program_, name.c_str(), &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) {
-        program_ = -1;
-        return ::testing::AssertionFailure() << name << " could not be started: " << std::strerror(spawned);
-    }
+    program.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+    const fs::path path = VT2_PROGRAM_PATH;
+    program.argv = {path.string()};
+    program.folder = path.parent_path();
+    program.output = root_ / "program.txt";
+    std::string why;
+    program_ = Spawn(program, &why);
+    if (program_ < 0)
+        return ::testing::AssertionFailure() << why;
     return ::testing::AssertionSuccess();
 }
 
@@ -319,29 +381,21 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
 
 ::testing::AssertionResult PlayerSession::Xdotool(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
-            env.push_back(*e);
-    env.push_back("DISPLAY=" + display_);
-    std::vector<char*> envp = Pointers(env);
-    std::vector<std::string> args = {"xdotool"};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv = Pointers(args);
+    Child xdotool;
+    xdotool.argv = {"xdotool"};
+    xdotool.argv.insert(xdotool.argv.end(), arguments.begin(), arguments.end());
+    xdotool.env = Environment({"DISPLAY"});
+    xdotool.env.push_back("DISPLAY=" + display_);
     const fs::path log = root_ / "xdotool.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "xdotool", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    xdotool.output = log;
+    xdotool.append = true;
     std::string command;
-    for (const std::string& a : args)
+    for (const std::string& a : xdotool.argv)
         command += (command.empty() ? "" : " ") + a;
-    if (spawned != 0)
-        return ::testing::AssertionFailure() << "xdotool could not be started (" << std::strerror(spawned)
-                                             << "); scripts/install-deps.sh installs it";
+    std::string why;
+    pid_t pid = Spawn(xdotool, &why);
+    if (pid < 0)
+        return ::testing::AssertionFailure() << why << "; scripts/install-deps.sh installs xdotool";
     const int status = WaitForExit(pid, Seconds(20));
     if (status == -1) {
         Stop(&pid, SIGKILL);
