@@ -7,8 +7,9 @@
 #
 # Inputs: VT2_EXE (the program), VT2_PROGRAM (its target name), VT2_EXECUTOR
 # (the command list that runs it with its private folders), VT2_WORKDIR,
-# VT2_LABELS, VT2_TIMEOUT, VT2_CMAKE (the cmake program), VT2_OUT (the file
-# of add_test lines to write).
+# VT2_LABELS, VT2_COST (empty, or ctest's COST for every suite),
+# VT2_TIMEOUT, VT2_CMAKE (the cmake program), VT2_OUT (the file of add_test
+# lines to write).
 
 # The private folder may have been cleared since configuring.
 file(MAKE_DIRECTORY "${VT2_WORKDIR}")
@@ -49,6 +50,9 @@ foreach(line IN LISTS lines)
       "add_test([==[${test}]==]${cmd} [==[${VT2_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${VT2_WORKDIR}]==]"
       " TIMEOUT ${VT2_TIMEOUT}")
+    if(VT2_COST)
+      string(APPEND content " COST ${VT2_COST}")
+    endif()
     if(VT2_LABELS)
       string(APPEND content " LABELS [==[${VT2_LABELS}]==]")
     endif()

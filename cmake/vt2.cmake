@@ -106,16 +106,19 @@ function(vt2_check_library_layers)
   endforeach()
 endfunction()
 
-# vt2_test(<name> [DEPS <targets>...] [LABELS <labels>...])
+# vt2_test(<name> [DEPS <targets>...] [LABELS <labels>...] [COST <n>])
 #   One GoogleTest program of every .cpp file in the calling folder; each test
 #   suite becomes a CTest test "<program>:<suite>" that runs the suite's cases
 #   in one process. Tests run with a private user folder, SDL's offscreen
 #   video driver and the assembled data folder beside the test program.
+#   COST, for suites that take far longer than the others, makes ctest
+#   start them first even before it has timed a run, so that they do not
+#   trail a parallel run.
 #   LABELS become the CTest labels of its suites; a program labelled "tsan"
 #   also joins the target tsan_tests, which `make tsan` builds and runs under
 #   ThreadSanitizer.
 function(vt2_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -174,6 +177,7 @@ if(NOT EXISTS [==[${suites_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_
   set(VT2_EXECUTOR \"${executor}\")
   set(VT2_WORKDIR [==[${home}]==])
   set(VT2_LABELS \"${ARG_LABELS}\")
+  set(VT2_COST \"${ARG_COST}\")
   set(VT2_TIMEOUT 300)
   set(VT2_CMAKE [==[${CMAKE_COMMAND}]==])
   set(VT2_OUT [==[${suites_file}]==])

@@ -73,6 +73,8 @@ bool WritePng(const std::filesystem::path& file, const Picture& picture, std::st
 
 bool DiffersOutside(const Picture& a, const Picture& b, std::initializer_list<Rect> ignored)
 {
+    if (a.width != b.width || a.height != b.height)
+        return true;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
             if (std::memcmp(a.At(x, y), b.At(x, y), 3) == 0)

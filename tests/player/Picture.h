@@ -36,8 +36,9 @@ struct Rect {
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-// Whether two pictures of one size differ at a pixel outside every
-// rectangle of `ignored` (where the pointer was drawn, say).
+// Whether two pictures differ at a pixel outside every rectangle of
+// `ignored` (where the pointer was drawn, say); pictures of different
+// sizes differ.
 bool DiffersOutside(const Picture& a, const Picture& b, std::initializer_list<Rect> ignored);
 
 struct Comparison {

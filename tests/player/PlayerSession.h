@@ -71,7 +71,8 @@ public:
     ::testing::AssertionResult RightClick(int x, int y);
     ::testing::AssertionResult DoubleClick(int x, int y);
 
-    // The whole display as it is now.
+    // The whole display as it is now; an empty picture when the display is
+    // gone.
     Picture Screenshot();
     // Polls the display until `done` holds for a screenshot; `last` gets the
     // last one taken. False when the limit passed or the program ended.

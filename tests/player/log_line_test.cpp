@@ -27,6 +27,8 @@ struct Point {
 // band, or none.
 Point FirstLogText(const Picture& shot)
 {
+    if (shot.width < kLogBand.right || shot.height < kLogBand.bottom)
+        return {};
     for (int y = kLogBand.top; y < kLogBand.bottom; ++y)
         for (int x = kLogBand.left; x < kLogBand.right; ++x) {
             const uint8_t* p = shot.At(x, y);

@@ -42,6 +42,8 @@ struct Locator {
 Locator FindLocator(const Picture& shot)
 {
     Locator l;
+    if (shot.width < kMiniMapLeft + kMiniMapWidth || shot.height < kMiniMapTop + kMiniMapHeight)
+        return l;
     for (int y = kMiniMapTop; y < kMiniMapTop + kMiniMapHeight; ++y)
         for (int x = kMiniMapLeft; x < kMiniMapLeft + kMiniMapWidth; ++x) {
             const uint8_t* p = shot.At(x, y);
