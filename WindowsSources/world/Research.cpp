@@ -83,7 +83,7 @@ int Refusals(const CGXCountry& c, bool countRefused)
 
 int Bonus(const CGXCountry& c, Field f)
 {
-    int bonus = Skill(c, f) + 5 * c.m_nResearchManufactories[kFields[f].manufactories] + DelayTerm(c, f);
+    int bonus = Skill(c, f) + 5 * c.GetResearchManufactories(kFields[f].manufactories) + DelayTerm(c, f);
     if (f == kTrade)
         bonus -= Refusals(c, !c.m_bTradeRestrictions);
     return bonus;
@@ -100,7 +100,7 @@ const char* BonusString(const CGXCountry& c, Field f)
     };
     text[0] = '\0';
     add(kFields[f].skillKey, Skill(c, f));
-    const int manufactories = c.m_nResearchManufactories[kFields[f].manufactories];
+    const int manufactories = c.GetResearchManufactories(kFields[f].manufactories);
     if (manufactories > 0)
         add(kFields[f].manufactoryKey, 5 * manufactories);
     if (f == kTrade) {
@@ -156,9 +156,11 @@ float CGXCountry::GetSizeModifier() const
         s = 2.0f;
     if (CGXCheats::_isFantasy)
         return s;
+    // An American country that has met few countries from beyond America
+    // (its contact count) researches dearer.
     const CProvince* capital = GetCapitalProvince();
-    if (capital && capital->continent == kAmerica && m_nDiscoveredCountries <= 4)
-        s = s + static_cast<float>(5 - m_nDiscoveredCountries);
+    if (capital && capital->continent == kAmerica && m_nWhiteman <= 4)
+        s = s + static_cast<float>(5 - m_nWhiteman);
     if (m_nKnownCapitals <= 19)
         s = s + 2.0f - static_cast<float>(m_nKnownCapitals) / 10.0f;
     return s;
@@ -183,10 +185,8 @@ void CGXCountry::IncreaseTradeTechValue(float amount) { Invest(*this, m_pTechnol
 
 void CGXCountry::SetUnitTechLevels()
 {
-    for (auto it = m_Armies.Begin(); !it.IsEnd(); it = it.Next())
-        if (*it)
-            (*it)->SetTechSpriteLevel();
-    for (auto it = m_Fleets.Begin(); !it.IsEnd(); it = it.Next())
+    // Every army and fleet of the country: its unit list holds both.
+    for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         if (*it)
             (*it)->SetTechSpriteLevel();
 }
