@@ -127,7 +127,7 @@ public:
     void SetTag(const char* tag);
     void SetFlagNameExtension(const char* extension);
     void ArchiveGameEvent(const CDate& date, const CGXID& id);
-    // The host's answer; nothing moves until the military exists.
+    // The host's answer; a plain country moves nothing.
     int MoveAllUnitsToFriendlyProvinces(CGXCountryList* enemies);
     // Lets the session's identity lookup find the countries of the table.
     static void InstallLookup();
@@ -493,7 +493,7 @@ public:
     }
     float GetEstimatedYearlyIncome() const { return m_fEstimation * 12.0f; }
 
-    // --- what the nations' issue will compute; plain values until then
+    // --- policy, rulers and reputation
     int GetPolicy(int p) const { return m_pPolicy->GetPolicy(p); }
     // Asks the host to move a slider (event 279 to the investment server,
     // waiting its turn).
@@ -596,7 +596,7 @@ public:
     int32_t m_nActiveMissions = 0;
     CList<ArchivedGameEvent>* m_pArchivedGameEvents;  // owned
 
-    // --- what the earlier issues' stand-ins kept
+    // --- capital, provinces, religion, technology, books and treasury
     int32_t hasMonarch = 0;
     int32_t m_nCapital = -1;
     int32_t m_bMajor = 0;
@@ -639,7 +639,7 @@ public:
 
     // --- settlements, discovery, owner areas and neighbour rules: what the
     // cities, trading posts, weather, discovery, predicates and owner areas
-    // ask of a country until the nations' issue builds it.
+    // ask of a country.
     static const char* GetFlagName(CGXCountryID id);
     // The country table's city-picture column.
     CGXCountryID GetCityNationality() const;
@@ -656,8 +656,7 @@ public:
     CList<int> m_knownProvinces;
     CList<CGXLandArea*> m_landAreas;  // not owned
     // --- diplomacy: the relations, and what the relations, alliances, wars,
-    // peace offers and centres of trade read of the country (plain values
-    // until the nations' issue computes them)
+    // peace offers and centres of trade read of the country
     CGXDiplomacy* m_pDiplomacy;  // owned
     float m_afBorderShare[kSlots] = {};  // share of our neighbour provinces each country owns
     int32_t m_bHasMission = 0;
@@ -674,8 +673,7 @@ public:
     // The primary culture; the capital's when none is accepted.
     GXCultureType GetPrimaryCulture() const;
     // --- province rules: what the province's economy, revolt risk, supply,
-    // ownership and monthly step ask of a country (plain values and recorded
-    // calls until the nations' issue computes them)
+    // ownership and monthly step ask of a country
     static constexpr int kGoodsTypes = 21;
     CDate m_dateLastBankruptcy;               // year 0: never bankrupt
     int32_t m_nRevoltRiskModifier = 0;
