@@ -43,10 +43,14 @@ const Lookup kLookups[] = {
     {"AppendFormatted", 0, "nations/Envoys.cpp"},
     {"AppendLine", 0, "nations/MilitaryUpkeep.cpp"},
     {"AppendTerm", 1, "nations/PeaceTreaty.cpp"},
-    {"Append", 1, "world/ProvinceText.h"},
+    {"provtext::Append", 1, "world/ProvinceText.h"},
     {"BarStep", 1, "interface/Bars.h"},
     {"BarStep", 1, "program/WinMain.cpp"},
     {"PlacementBox", 0, "interface/InformationWindow.cpp"},
+    {"AddText", 0, "military/NavalUnit.cpp"},
+    {"AddHistoryButton", 0, "interface/MessageBoxes.h"},
+    {"LoadingBar", 1, "session/Game.cpp"},
+    {"CopyText", 1, "interface/ButtonDB.cpp"},
 };
 
 // What the message code asks of every message type's stem.
@@ -165,7 +169,7 @@ TEST(TextKeys, EveryKeyTheCodeNamesIsInTheShippedTable)
     const std::map<std::string, std::string> keys = KeysTheCodeNames();
     // The scan finds the lookups at all: a few keys every build names.
     ASSERT_GT(keys.size(), 179u * 6);
-    for (const char* known : {"TWSTAB_ADM", "GOTOBOX", "OK", "BANKRUPT_HEADER", "BANKRUPTOTHER_LOG"})
+    for (const char* known : {"TWSTAB_ADM", "RRISK_CULTURE", "GOTOBOX", "OK", "BANKRUPT_HEADER", "BANKRUPTOTHER_LOG"})
         EXPECT_EQ(keys.count(known), 1u) << known;
 
     SetGameFoldersForTest(VT2_DATA_DIR, ".");
