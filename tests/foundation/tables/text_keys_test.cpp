@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -51,6 +52,18 @@ const Lookup kLookups[] = {
     {"AddHistoryButton", 0, "interface/MessageBoxes.h"},
     {"LoadingBar", 1, "session/Game.cpp"},
     {"CopyText", 1, "interface/ButtonDB.cpp"},
+};
+
+// Keys the code numbers with a format, over the numbers it uses: the game
+// speeds, the forms of address by victory points, the policy sliders.
+struct NumberedKey {
+    const char* format;
+    int first, last;
+};
+const NumberedKey kNumberedKeys[] = {
+    {"GAMESPEED%d", 0, 7},
+    {"MESS_MASTERCALL%d", 1, 6},
+    {"POLICYDESC_%d", 0, 7},
 };
 
 // What the message code asks of every message type's stem.
@@ -153,6 +166,22 @@ std::map<std::string, std::string> KeysTheCodeNames()
                 for (const std::string& key : LiteralKeys(args[lookup.keyArgument]))
                     keys.emplace(key, rel + ":" + std::to_string(line));
             }
+        }
+    }
+    // The numbered keys, while the code still builds them so.
+    std::string all;
+    for (const auto& entry : fs::recursive_directory_iterator(sources))
+        if (entry.is_regular_file() && entry.path().extension() == ".cpp")
+            all += ReadFile(entry.path());
+    for (const NumberedKey& k : kNumberedKeys) {
+        if (all.find(std::string("\"") + k.format + "\"") == std::string::npos) {
+            ADD_FAILURE() << "no code builds " << k.format << " any more";
+            continue;
+        }
+        for (int n = k.first; n <= k.last; ++n) {
+            char key[64];
+            std::snprintf(key, sizeof key, k.format, n);
+            keys.emplace(key, std::string("the format ") + k.format);
         }
     }
     // The message types: X(STEM, ...) rows.
