@@ -28,14 +28,16 @@ struct FieldText {
     GXResearchField manufactories;
     const char* skillKey;
     const char* manufactoryKey;
+    const char* delayKey;
     int messageType;
     int playerState;
 };
 constexpr FieldText kFields[4] = {
-    {GXRESEARCH_LAND, "TWLAND_MIL", "TWLAND_MAN", 24, 22},      // LTINCREASE, land military
-    {GXRESEARCH_NAVAL, "TWNAVAL_MIL", "TWNAVAL_MAN", 25, 23},   // NTINCREASE, naval military
-    {GXRESEARCH_INFRA, "TWINFRA_ADM", "TWINFRA_MAN", 26, 13},   // INFRATINCREASE, treasury
-    {GXRESEARCH_TRADE, "TWTRADE_ADM", "TWTRADE_MAN", 27, 13},   // TRADETINCREASE, treasury
+    // Only naval research has a delay text of its own.
+    {GXRESEARCH_LAND, "TWLAND_MIL", "TWLAND_MAN", "TWLAND_DELAY", 24, 22},      // LTINCREASE, land military
+    {GXRESEARCH_NAVAL, "TWNAVAL_MIL", "TWNAVAL_MAN", "TWNAVAL_DELAY", 25, 23},  // NTINCREASE, naval military
+    {GXRESEARCH_INFRA, "TWINFRA_ADM", "TWINFRA_MAN", "TWLAND_DELAY", 26, 13},   // INFRATINCREASE, treasury
+    {GXRESEARCH_TRADE, "TWTRADE_ADM", "TWTRADE_MAN", "TWLAND_DELAY", 27, 13},   // TRADETINCREASE, treasury
 };
 
 int Delay(const CGXCountry& c, Field f)
@@ -110,7 +112,7 @@ const char* BonusString(const CGXCountry& c, Field f)
     }
     const int delay = DelayTerm(c, f);
     if (delay >= 1)
-        add("TWLAND_DELAY", delay);
+        add(kFields[f].delayKey, delay);
     return text;
 }
 

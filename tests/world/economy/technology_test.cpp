@@ -363,6 +363,11 @@ TEST_F(Research, BonusesAndTheirTexts)
     EXPECT_EQ(me->GetLandResearchBonus(), 24);
     EXPECT_STREQ(me->GetLandResearchBonusString(),
                  "Monarch military skill: +6\r\nWeapon manufactories: +10\r\nCatching up with neighbours: +8\r\n");
+    // Naval research names its own delay.
+    me->GetNavalTech().SetLevel(10);
+    CGXCountry::_pCountry[20]->GetNavalTech().SetLevel(13);
+    EXPECT_STREQ(me->GetNavalResearchBonusString(),
+                 "Monarch military skill: +6\r\nCatching up with neighbours at sea: +8\r\n");
     // No manufactory, no delay: the skill alone.
     EXPECT_EQ(me->GetInfraResearchBonus(), 4);
     EXPECT_STREQ(me->GetInfraResearchBonusString(), "Monarch administrative skill: +4\r\n");
