@@ -78,6 +78,10 @@ public:
     int Select(int id);
     void UnSelectProvince();
     static CPoint GetCenterPoint(int id);
+    // Centres the view on a province's centre point and redraws the map (the
+    // message boxes' and the log's "go there"); an id off the map does
+    // nothing.
+    static void CenterOn(int id);
     bool IsProvinceShown(int id);
     // The same once the focus is applied (the frame's province walks).
     bool IsProvinceShownAtFocus(int id);

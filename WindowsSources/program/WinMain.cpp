@@ -13,11 +13,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "DirectXCompat/dplay/NetSettings.h"
 #include "Elements/GX2Settings.h"
 #include "Elements/Logging.h"
+#include "GameWrapper/MoviePlayer.h"
 #include "GameWrapper/mainWrapper.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
@@ -131,9 +133,17 @@ void ServicePlayback()
         gpSound->MusicUpdate();
 }
 
-// seam: movie player -- openFile answers 0 (every intro is skipped) until
-// the platform's periphery plays the intros at start-up.
-int OpenIntroMovie(const char*) { return 0; }
+// One intro movie: played to its end (or until a click or key) when it
+// opens; a movie that is not there is skipped without a word. Answers what
+// opening it answered.
+int OpenIntroMovie(const char* path)
+{
+    std::unique_ptr<Hollin::MoviePlayer> player(Hollin::MoviePlayer::CreateMoviePlayer());
+    const int opened = player->openFile(path);
+    if (opened > 0)
+        player->play(31);
+    return opened;
+}
 
 // The unit names belong to the unit server, the city names to the colony
 // names.
@@ -490,6 +500,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     Record("tokens");
     CGXLeaderServer::ParseRandomLeaderNames();
     Record("leader names");
+    CGXHistoricalMissionDB::Init();
+    Record("missions");
     ParseUnitNames();
     Record("unit names");
     ParseCityNames();
@@ -541,6 +553,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     Record("gpSystem");
     if (!gpVideo->SetMode(800, 600, 16, gWindowedMode ? VIDEO_WINDOWED : VIDEO_FULLSCREEN))
         _AssertRelease("Fatal error: Could not initialize Video!\n");
+    // From here the display exists: a game's build reaches its palette, its
+    // loading picture and the movement arrows, and the message log lays out
+    // for the back buffer, through these.
+    InstallGraphicsGameHooks();
+    InstallArrowGameHooks();
 
     // 13. The intro movies.
     Hollin::ProcessEventsForMs(300);
