@@ -47,6 +47,7 @@
 #include "interface/Input.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceSeams.h"
+#include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "sprites/Arrow.h"
 #include "map/GameMap.h"
@@ -184,6 +185,21 @@ void DeleteLoadPicture()
 {
     delete pLoadImage;
     pLoadImage = nullptr;
+}
+
+// The process ends without the window's destroy message (a fatal error or
+// an ended process during a game, the shell's own end): the world goes in
+// the session's teardown order and the pictures kept between frames are let
+// go while the picture cache still exists, and the tables whose lists do not
+// own their rows are emptied. Objects of static lifetime (the goods, the
+// log's toggle) would otherwise free their pictures after the cache is gone.
+// After ShutDown there is nothing left to do.
+void TearDownAtExit()
+{
+    delete gpGame;
+    gpGame = nullptr;
+    ReleaseMessagePictures();
+    CGXHistoricalMissionDB::Shutdown();
 }
 
 const char* const kSoundFiles[] = {
@@ -452,6 +468,10 @@ int GameFrame()
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     gLoading = true;
+    // Registered once, after every object of static lifetime exists, so that
+    // it runs before any of them is destroyed.
+    static const bool tearDownAtExit = std::atexit(TearDownAtExit) == 0;
+    (void)tearDownAtExit;
     // The game's assembly: what a session builds, how it is saved, and the
     // hooks through which the session reaches the player and the screen.
     InstallGameAssembly();
