@@ -216,6 +216,7 @@ const Install kInstalls[] = {
     HOOK(Game, RoutingSeams::GetClient()),
     HOOK(Game, RoutingSeams::GetReceiver(RoutingSeams::Target::Global)),
     HOOK(Game, RoutingSeams::GetReceiver(RoutingSeams::Target::ObjectList)),
+    HOOK(Game, RoutingSeams::GetSenderCheck()),
     HOOK(Game, SessionSeams::Save().province),
     HOOK(Game, SessionSeams::Save().leader),
     HOOK(Game, SessionSeams::Save().leaderClear),
