@@ -45,7 +45,8 @@ public:
     CGameMapView& operator=(const CGameMapView&) = delete;
 
     // Installs the map's answers to the lower layers: CGameMap's hooks, the
-    // game's TotalMapRefresh and the map's routing receiver.
+    // game's TotalMapRefresh, the message display's centring and the map's
+    // routing receiver.
     static void Install();
     static void Uninstall();
     // gpMap's HandleInput, for the interface's map-input seam
