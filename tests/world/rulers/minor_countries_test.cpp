@@ -4,6 +4,7 @@
 #include "RulersFixture.h"
 #include "session/SessionSeams.h"
 #include "world/Province.h"
+#include "world/COT.h"
 #include "world/MinorCountries.h"
 #include "nations/Country.h"
 
@@ -164,7 +165,7 @@ TEST_F(MinorCountries, SettlementDamageUnderNativeControl)
     settler->m_cities.Append(city);
     p->city = city;
     city->SetPopulation(30.0f);
-    gMinorCountrySeams.FortressLevel = [](const CProvince&) { return 1; };
+    city->fortress.SetLevel(1.0f);
     Army(natives, 805, 160);  // strength 4, damage 12
     CGXProvEvent e(_CGXEVT_PROVCHANGECONTROL_, natives->GetID());
     e.GetData()->province = 805;
@@ -176,6 +177,32 @@ TEST_F(MinorCountries, SettlementDamageUnderNativeControl)
     natives->Update(&e);
     EXPECT_FLOAT_EQ(city->GetPopulation(), 30.0f);
     p->city = nullptr;
+}
+
+// A colony the natives overrun is destroyed when its centre of trade lies
+// elsewhere: the settlement and the province's owner are gone for good.
+TEST_F(MinorCountries, NativesDestroyAColonyWhoseCentreLiesElsewhere)
+{
+    auto* natives = dynamic_cast<CGXNatives*>(CGXCountry::ConstructCountry(338));
+    CGXCountry* settler = Country(1);
+    CProvince* p = Province(806, settler, settler);
+    Town(806, true);  // a colony of 100
+    p->tolerance = 3;
+    CGXCOT elsewhere;
+    elsewhere.location = 10;
+    p->cot = &elsewhere;
+    ASSERT_NE(p->city, nullptr);
+    Army(natives, 806, 1300);  // strength 32.5, damage 97.5: 2.5 people left
+    CGXProvEvent e(_CGXEVT_PROVCHANGECONTROL_, natives->GetID());
+    e.GetData()->province = 806;
+    natives->Update(&e);
+    EXPECT_EQ(p->city, nullptr);
+    EXPECT_EQ(p->owner, nullptr);
+    EXPECT_EQ(p->controller, nullptr);
+    EXPECT_EQ(p->cot, nullptr);
+    EXPECT_TRUE(settler->m_cities.IsEmpty());
+    EXPECT_FALSE(settler->m_ownedProvinces.Contains(806));
+    natives->DemobilizeUnit(*natives->m_units.Begin());
 }
 
 TEST_F(MinorCountries, RebelsTrailTheBackwardFaithfulByOneLandLevel)
