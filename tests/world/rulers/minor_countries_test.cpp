@@ -1,5 +1,6 @@
 #include <memory>
 // Natives and the native server, rebels, pirates and mercenaries.
+#include "../../military/CombatMaker.h"
 #include "../../military/UnitMaker.h"
 #include "RulersFixture.h"
 #include "session/SessionSeams.h"
@@ -203,6 +204,51 @@ TEST_F(MinorCountries, NativesDestroyAColonyWhoseCentreLiesElsewhere)
     EXPECT_TRUE(settler->m_cities.IsEmpty());
     EXPECT_FALSE(settler->m_ownedProvinces.Contains(806));
     natives->DemobilizeUnit(*natives->m_units.Begin());
+}
+
+int SiegeAssaults()
+{
+    static int n;
+    n = 0;
+    gEventScheduler.ForEach([](CGXEvent* e) { n += e->GetType() == _CGXEVT_SIEGE_ASSAULT_; });
+    return n;
+}
+
+// Two rebel armies besieging a province that cannot merge assault it below
+// the hardest difficulty only in the Low Countries, once the reformed faith
+// has appeared and while that country does not exist.
+TEST_F(MinorCountries, RebelsStormTheLowCountriesOnceTheReformedFaithHasAppeared)
+{
+    auto* rebels = dynamic_cast<CGXRebels*>(CGXCountry::ConstructCountry(339));
+    rebels->m_pTechnology->land.level = 5;  // may assault
+    settings->SetWord(CSettings::kWordDifficulty, 2);
+    CGXCountry* owner = Country(1);
+    std::vector<std::unique_ptr<TestCombat>> sieges;
+    for (int id : {338, 901}) {  // 338 lies in the Low Countries, 901 not
+        Prov(id);
+        Province(id, owner, rebels);
+        sieges.push_back(std::make_unique<TestCombat>(kCombatSiege, CGXDynamicObject::GetUniqueDynamicID(),
+                                                      CProvince::GetProvince(id)));
+        for (int i = 0; i < 2; ++i) {
+            CGXUnit* u = Army(rebels, id, 3000);
+            u->SetMorale(rebels->GetLandMorale());
+            sieges.back()->GetAttacker()->AddUnit(u, true);
+        }
+    }
+    ASSERT_TRUE(CProvince::GetProvince(338)->IsDutch());
+    ASSERT_FALSE(CProvince::GetProvince(901)->IsDutch());
+    gEventScheduler.Erase();
+    rebels->MergeAllRebels();
+    EXPECT_EQ(SiegeAssaults(), 0);  // the reformed faith has not appeared
+    SetFlag(2, true);
+    rebels->MergeAllRebels();
+    EXPECT_EQ(SiegeAssaults(), 2);  // both armies at 338 storm it, none at 901
+    gEventScheduler.Erase();
+    Country(4);
+    rebels->MergeAllRebels();
+    EXPECT_EQ(SiegeAssaults(), 0);  // the Low Countries stand again
+    gEventScheduler.Erase();
+    SetFlag(2, false);
 }
 
 TEST_F(MinorCountries, RebelsTrailTheBackwardFaithfulByOneLandLevel)
