@@ -16,6 +16,7 @@ bool (*gWaiting)() = nullptr;
 void SetConsole(Receiver console) { gConsole = console; }
 Receiver GetConsole() { return gConsole; }
 void SetPlaySound(void (*play)(int)) { gPlay = play; }
+PlaySoundHook GetPlaySound() { return gPlay; }
 void PlaySound(int slot)
 {
     if (gPlay)
@@ -27,6 +28,7 @@ void SetLogHistory(Receiver update, void (*draw)(), void (*logText)(const char*)
     gLogDraw = draw;
     gLogText = logText;
 }
+Receiver GetLogHistory() { return gLogUpdate; }
 int LogHistoryUpdate(CGXEvent* event) { return gLogUpdate ? gLogUpdate(event) : 0; }
 void LogHistoryDraw()
 {
@@ -39,8 +41,10 @@ void LogText(const char* text)
         gLogText(text);
 }
 void SetMapInput(int (*handleInput)(CGXInputEvent*)) { gMapInput = handleInput; }
+MapInputHook GetMapInput() { return gMapInput; }
 int MapHandleInput(CGXInputEvent* event) { return gMapInput ? gMapInput(event) : 0; }
 void SetMiniMap(Receiver update) { gMiniMap = update; }
+Receiver GetMiniMap() { return gMiniMap; }
 int MiniMapUpdate(CGXEvent* event) { return gMiniMap ? gMiniMap(event) : 0; }
 void SetMapDrawable(CDrawable* map) { gMap = map; }
 CDrawable* GetMapDrawable() { return gMap; }

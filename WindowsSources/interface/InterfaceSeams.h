@@ -20,6 +20,8 @@ Receiver GetConsole();
 // gpSound->Play(slot).
 void SetPlaySound(void (*play)(int slot));
 void PlaySound(int slot);
+using PlaySoundHook = void (*)(int slot);
+PlaySoundHook GetPlaySound();
 
 // The message log (gpLogHistory): its Update, its Draw(0) and LogText of a
 // new line with type -1.
@@ -27,13 +29,17 @@ void SetLogHistory(Receiver update, void (*draw)(), void (*logText)(const char* 
 int LogHistoryUpdate(CGXEvent* event);
 void LogHistoryDraw();
 void LogText(const char* text);
+Receiver GetLogHistory();
 
 // The map's HandleInput (the last stage of a game's routing) and the
 // minimap's Update.
 void SetMapInput(int (*handleInput)(CGXInputEvent* event));
 int MapHandleInput(CGXInputEvent* event);
+using MapInputHook = int (*)(CGXInputEvent* event);
+MapInputHook GetMapInput();
 void SetMiniMap(Receiver update);
 int MiniMapUpdate(CGXEvent* event);
+Receiver GetMiniMap();
 
 // The map drawable entered into the display list when a game starts
 // (priorities 100/0, 250/2, 500/4, 2150/3).

@@ -13,7 +13,7 @@
 #include "session/Game.h"
 #include "map/ShowDots.h"
 #include "session/GameSeams.h"
-#include "sprites/StatusBar.h"
+#include "session/MessageLog.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Goods.h"
 #include "world/Province.h"
@@ -46,11 +46,6 @@ void HookShutDown()
 }
 
 int HookGetId(const CPoint& p) { return gpMap ? gpMap->GetId(p) : 0; }
-
-uint32_t CountryBarColor(int id)
-{
-    return id < CGXCountry::kSlots && CGXCountry::_pCountry[id] ? CGXCountry::_pCountry[id]->GetCountryColor() : 0;
-}
 
 bool HookHasView() { return gpMap != nullptr; }
 
@@ -110,7 +105,7 @@ void CGameMapView::Install()
     CGameMap::hooks.isProvinceShown = HookIsProvinceShown;
     CGameMap::hooks.dotsShowNothingSoon = HookDotsShowNothingSoon;
     gGameHooks.TotalMapRefresh = HookTotalMapRefresh;
-    CGXStatusBar::CountryColor = CountryBarColor;
+    gMessageDisplay.CenterMapOn = CenterOn;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, HookUpdate);
     InstallMiniMap();
 }
@@ -119,7 +114,7 @@ void CGameMapView::Uninstall()
 {
     CGameMap::hooks = CGameMap::Hooks{};
     gGameHooks.TotalMapRefresh = nullptr;
-    CGXStatusBar::CountryColor = nullptr;
+    gMessageDisplay.CenterMapOn = nullptr;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, nullptr);
     InstallMiniMap(false);
 }
@@ -254,34 +249,42 @@ void CGameMapView::TickScroll()
 {
     const bool locked = gpPlayer && gpPlayer->scrollLock;
     if (locked || !CVideo::isActive || CGXEndOfYearReport::_isShown) {
-        Scroll.push = CPoint();
+        ScrollPush = CPoint();
         return;
     }
     const int step = 32 << nZoomLevel;
-    if (Scroll.middleHeld) {
-        if (Scroll.middleRel.x == -100)
-            Scroll.push.x = -step;
-        else if (Scroll.middleRel.x == 100)
-            Scroll.push.x = step;
-        if (Scroll.middleRel.y == -100)
-            Scroll.push.y = -step;
-        else if (Scroll.middleRel.y == 100)
-            Scroll.push.y = step;
-        if (Scroll.push.x != 0 || Scroll.push.y != 0)
-            SetFocusRelative(Scroll.push.x, Scroll.push.y);
+    if (CInput::_isMiddle) {
+        // The drag alone moves the view: an arrow key's push (a jump far past
+        // the edge) is not added to it.
+        CPoint push;
+        if (CInput::_MiddleRel.x == -CInput::kMiddleReach)
+            push.x = -step;
+        else if (CInput::_MiddleRel.x == CInput::kMiddleReach)
+            push.x = step;
+        if (CInput::_MiddleRel.y == -CInput::kMiddleReach)
+            push.y = -step;
+        else if (CInput::_MiddleRel.y == CInput::kMiddleReach)
+            push.y = step;
+        if (push.x != 0 || push.y != 0)
+            SetFocusRelative(push.x, push.y);
     } else {
         const CPoint mouse = CInput::MousePosition();
-        const int px = mouse.x + Scroll.push.x;
-        const int py = mouse.y + Scroll.push.y;
-        const int w = CVideo::GetBackBufferWidth();
-        const int h = CVideo::GetBackBufferHeight();
-        const int dx = px <= 0 ? -step : (px >= w - 1 ? step : 0);
-        const int dy = py <= 0 ? -step : (py >= h - 1 ? step : 0);
-        SetFocusRelative(dx, dy);
+        Scroll(mouse.x + ScrollPush.x, mouse.y + ScrollPush.y);
         if (gpPlayer && CGXGame::IsTutorial())
             ++gpPlayer->scrollCount;
     }
-    Scroll.push = CPoint();
+    ScrollPush = CPoint();
+}
+
+int CGameMapView::Scroll(int mx, int my)
+{
+    const int step = 32 << nZoomLevel;
+    const int w = CVideo::GetBackBufferWidth();
+    const int h = CVideo::GetBackBufferHeight();
+    const int dx = mx <= 0 ? -step : (mx >= w - 1 ? step : 0);
+    const int dy = my <= 0 ? -step : (my >= h - 1 ? step : 0);
+    SetFocusRelative(dx, dy);
+    return 1;
 }
 
 int CGameMapView::HandleInput(CGXInputEvent* event)
@@ -291,16 +294,16 @@ int CGameMapView::HandleInput(CGXInputEvent* event)
     const int key = event->GetData()->key;
     switch (key) {
         case GXKEY_UP:
-            Scroll.push.y = -kArrowPush;
+            ScrollPush.y = -kArrowPush;
             break;
         case GXKEY_DOWN:
-            Scroll.push.y = kArrowPush;
+            ScrollPush.y = kArrowPush;
             break;
         case GXKEY_LEFT:
-            Scroll.push.x = -kArrowPush;
+            ScrollPush.x = -kArrowPush;
             break;
         case GXKEY_RIGHT:
-            Scroll.push.x = kArrowPush;
+            ScrollPush.x = kArrowPush;
             break;
         case kKeyRebuildColours:
             if (MapSurface)
@@ -357,6 +360,15 @@ CPoint CGameMapView::GetCenterPoint(int id)
         return CPoint();
     const int32_t* box = CGameMapProvince::Province[id].boundingBox;
     return CPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+}
+
+void CGameMapView::CenterOn(int id)
+{
+    if (!ValidProvince(id))
+        return;
+    const CPoint centre = GetCenterPoint(id);
+    SetFocus(centre.x, centre.y);
+    InvalidateMap();
 }
 
 bool CGameMapView::IsProvinceShown(int id)

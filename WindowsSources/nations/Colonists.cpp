@@ -197,7 +197,7 @@ int CGXCountry::GetColonialChance(int province)
         chance += 4 * p->city->colonyLevel;
     if (p->tradingPost)
         chance += 5;
-    if (p->GetReligion() == GetReligion())
+    if (!CGXReligion::IsDifferent(p->GetReligion(), GetReligion()))
         chance += 5;
     if (IsCultureAccepted(p->culture))
         chance += 8;
@@ -359,6 +359,14 @@ void CGXCountry::InstallExpansionQuestions()
 {
     ShowDotsQueries::CanWeSendColonists = [](CGXCountry& c, int province) { return c.CanWeSendColonists(province) != 0; };
     ShowDotsQueries::CanWeSendTraders = [](CGXCountry& c, int province) { return c.CanWeSendTraders(province) != 0; };
+    CGameMap::questions.mission = [](CGXCountryID id, std::vector<int>& targets) {
+        const CGXCountry* c = AtSlot(id);
+        if (!c) {
+            targets.clear();
+            return -1;
+        }
+        return c->GetMissionObjective(targets);
+    };
     CGameMap::questions.colonistDestination = [](CGXCountryID id, int province) {
         CGXCountry* c = AtSlot(id);
         return c && c->IsPossibleColonistDestination(province) == 1;
