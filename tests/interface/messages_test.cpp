@@ -29,6 +29,8 @@
 #include "session/MessageLog.h"
 #include "foundation/countrydb.h"
 #include "session/Timer.h"
+#include "session/Settings.h"
+#include "foundation/NewText.h"
 #include "windows/PlayerStandIns.h"
 #include "graphics/SpriteList.h"
 
@@ -67,6 +69,9 @@ protected:
         // The log and boxes measure in the game's fonts.
         InstallGraphicsGameHooks();
         StartGame();
+        // The panel with its toggle button and list box, as the interface
+        // makes it.
+        InstallMessageInterface();
         ResetMessageHistory();
     }
     void TearDown() override
@@ -83,9 +88,10 @@ TEST_F(MessagesOnInterface, RootRoutesTheLogAndTheBoxesAndAddsLinesToTheLog)
 {
     new CInterface;
     // A line the interface logs (a game speed change) reaches the panel.
-    InterfaceSeams::LogText("1444-11-11 : faster");
+    gpSettings->SetWord(CSettings::kWordGameSpeed, 3);
+    EXPECT_EQ(Send(_CGXEVT_KEYUP_, '.', 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
     ASSERT_EQ(gpLogHistory->GetSize(), 1);
-    EXPECT_EQ(gpLogHistory->Lines()[0]->text, "1444-11-11 : faster");
+    EXPECT_EQ(gpLogHistory->Lines()[0]->text, TextStrings.GetString("GAMESPEED4"));
     // m on the keyboard goes to the log's toggle through the root.
     EXPECT_EQ(Send(_CGXEVT_KEYUP_, 'm', 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
     EXPECT_EQ(gpLogHistory->IsOpen(), 0);
@@ -144,6 +150,53 @@ TEST_F(MessagesOnInterface, RightClickOnALogLineOpensThePopUpOfItsType)
     auto* prop = dynamic_cast<CMessageProp*>(*gpInterface->windows.Begin());
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->type, MessageType(149));
+}
+
+std::vector<int> gCentred;
+
+TEST_F(MessagesOnInterface, LogPanelIsAListBoxThatScrollsBackAndCentresOnADoubleClickedLine)
+{
+    new CInterface;
+    gCentred.clear();
+    gMessageDisplay.CenterMapOn = [](int province) { gCentred.push_back(province); };
+    auto input = [](int type, int key, int x, int y) {
+        return Send(type, key, x, y, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); });
+    };
+    for (int i = 0; i < 12; ++i) {
+        auto* line = new CHistoryLog(("line " + std::to_string(i)).c_str());
+        line->province = 100 + i;
+        gpLogHistory->LogText(line, MessageType(-1));
+    }
+    ASSERT_NE(gpLogHistory->Widgets(), nullptr);
+    const int x = gpLogHistory->ListX() + 50, top = gpLogHistory->ListY() + 2;
+    // The newest lines are in view: the first visible row is line 7.
+    EXPECT_EQ(input(_CGXEVT_MOUSELBDOUBLECLICK_, 0, x, top), 3);
+    EXPECT_EQ(gCentred, std::vector<int>{107});
+    // The wheel turned away from the player scrolls back one row a notch.
+    auto wheelUp = [&] {
+        CGXInputEvent* e = CInput::MakeEvent(kInputWheel, 0, 1, x, top);
+        const int r = gpInterface->HandleInput(e);
+        delete e;
+        return r;
+    };
+    EXPECT_EQ(wheelUp(), 3);
+    EXPECT_EQ(wheelUp(), 3);
+    EXPECT_EQ(input(_CGXEVT_MOUSELBDOUBLECLICK_, 0, x, top), 3);
+    EXPECT_EQ(gCentred, (std::vector<int>{107, 105}));
+    // The toggle (a button on the band's top left) hides the panel: the rows
+    // take nothing then; a second press shows it again.
+    const int tx = gpLogHistory->ToggleX() + 4, ty = MessageDisplay::Height() - gpLogHistory->BandHeight() - 15 + 4;
+    EXPECT_EQ(input(_CGXEVT_MOUSELBDOWN_, 0, tx, ty), 3);
+    EXPECT_EQ(gpLogHistory->IsOpen(), 0);
+    EXPECT_NE(input(_CGXEVT_MOUSELBDOUBLECLICK_, 0, x, top), 3);
+    EXPECT_EQ(gCentred.size(), 2u);
+    EXPECT_EQ(input(_CGXEVT_KEYUP_, 'm', 0, 0), 3);
+    EXPECT_EQ(gpLogHistory->IsOpen(), 1);
+    // Trimming the oldest line leaves the view on valid rows.
+    for (int i = 0; i < 12; ++i)
+        gpLogHistory->RemoveTop();
+    EXPECT_EQ(gpLogHistory->GetSize(), 0);
+    EXPECT_EQ(input(_CGXEVT_MOUSELBDOUBLECLICK_, 0, x, top), 0);
 }
 
 TEST_F(MessagesOnInterface, ChatLineTakesKeysUntilEscapeDeletesIt)
@@ -552,7 +605,15 @@ TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)
                                                " : A line of the log, number " + std::to_string(i) + ".")
                                                   .c_str()),
                               MessageType(-1));
-    gpLogHistory->Entries().back()->highlighted = 1;
+    // The newest line names a place: the mouse over it lights it white at
+    // the next tick.
+    gpLogHistory->Lines().back()->province = 5;
+    CGameLogEntry* newest = gpLogHistory->Entries().back();
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    gpLogHistory->Update(&tick);  // places the rows
+    CInput::_ClippedPos = CPoint(newest->x + 40, newest->y + 3);
+    gpLogHistory->Update(&tick);
+    ASSERT_EQ(newest->highlighted, 1);
 
     auto* box = new CMessageBoxNormal(0, MessageType(0));
     box->InsertText("War declared;The Empire;has declared war on;OUR REALM;in the name of;its allies");
