@@ -30,7 +30,7 @@ struct ResearchWorld : benchworld::StartUp {
             c->m_nCities = id % 20;
             c->m_fEstimation = static_cast<float>(id % 30);
             c->m_nKnownCapitals = id % 40;
-            c->m_nResearchManufactories[GXRESEARCH_LAND] = id % 3;
+            c->m_anManufactories[2] = id % 3;  // weapons
             c->GetLandTech().SetLevel(id % 45);
             c->GetNavalTech().SetLevel(id % 37);
             c->GetInfraTech().SetLevel(id % 9);

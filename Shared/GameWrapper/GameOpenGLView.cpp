@@ -188,6 +188,16 @@ void GameOpenGLView::rightMouseUp() {
   post(WM_RBUTTONUP, 0, positionWord(mLastX, mLastY));
 }
 
+void GameOpenGLView::otherMouseDown(float x, float y) {
+  updateMouseTo(x, y, true);
+  post(WM_MBUTTONDOWN, kMiddleButtonBit, positionWord(x, y));
+}
+
+void GameOpenGLView::otherMouseUp(float x, float y) {
+  updateMouseTo(x, y, true);
+  post(WM_MBUTTONUP, 0, positionWord(x, y));
+}
+
 void GameOpenGLView::scrollWheel(float deltaY, float x, float y) {
   int32_t amount = truncToInt(deltaY * 20.0f);
   post(WM_MOUSEWHEEL, static_cast<uint32_t>(amount) << 16, positionWord(x, y));
@@ -441,7 +451,8 @@ bool GameOpenGLView::handleSDLEvent(const SDL_Event& event) {
         mLastX = event.button.x;
         mLastY = event.button.y;
         rightMouseDown();
-      }
+      } else if (event.button.button == SDL_BUTTON_MIDDLE)
+        otherMouseDown(event.button.x, event.button.y);
       return true;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT)
@@ -450,7 +461,8 @@ bool GameOpenGLView::handleSDLEvent(const SDL_Event& event) {
         mLastX = event.button.x;
         mLastY = event.button.y;
         rightMouseUp();
-      }
+      } else if (event.button.button == SDL_BUTTON_MIDDLE)
+        otherMouseUp(event.button.x, event.button.y);
       return true;
     case SDL_MOUSEWHEEL: {
       float dy = event.wheel.preciseY;

@@ -69,6 +69,11 @@ class GameOpenGLView {
   void mouseUp(float x, float y);
   void rightMouseDown();
   void rightMouseUp();
+  // The middle button: a position update, then WM_MBUTTONDOWN (wParam the
+  // middle-button bit) or WM_MBUTTONUP (wParam 0) at the point.
+  void otherMouseDown(float x, float y);
+  void otherMouseUp(float x, float y);
+  static constexpr uint32_t kMiddleButtonBit = 0x10;
   void scrollWheel(float deltaY, float x, float y);
   // keyCharacters: the characters ignoring modifiers; typedCharacters: the
   // characters with modifiers (may be shorter; missing ones count as 0).

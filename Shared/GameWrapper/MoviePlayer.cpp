@@ -352,12 +352,11 @@ int RealMoviePlayer::play(std::uint32_t stopMask) {
     }
     bool quit = false;
     if (got) handleEvent(&event, &quit);
+    // A quit is kept for the game's own exit path however the play ends.
+    if (quit) SDL_PushEvent(&event);
     // The end first: a click in the last pass still counts as played.
     if (!haveFrame) return stop(1);
-    if (quit) {
-      SDL_PushEvent(&event);  // kept for the game's own exit path
-      return stop(0);
-    }
+    if (quit) return stop(0);
     if (mStopFlags & stopMask) return stop(0);
     if (SDL_GetTicks64() < start + static_cast<Uint64>(due * 1000.0)) continue;
     const bool haveNext = mMovie->nextFrame(next, &nextDue);

@@ -38,8 +38,10 @@ enum ImageType {
 };
 
 struct RLEFrame {
-    int32_t codeCount = 0;   // bytes of code
+    int32_t codeCount = 0;   // codes of the frame (a value or literal code
+                             // takes more than one byte)
     unsigned char* codes = nullptr;
+    int32_t codeBytes = 0;   // length of `codes`: the decoders stop there
 };
 
 struct RLEHeader {

@@ -87,10 +87,16 @@ short CImageBase::CheckEqual(const unsigned char* p, short x, short y, short pit
 
 namespace {
 
-// One frame's codes; with out null only counts the bytes.
-int EncodeFrame(const unsigned char* p, int pitchBytes, int frameX, int fw, int h, unsigned char* out)
+struct FrameSize {
+    int codes = 0;
+    int bytes = 0;
+};
+
+// One frame's codes; with out null only counts the codes and their bytes.
+FrameSize EncodeFrame(const unsigned char* p, int pitchBytes, int frameX, int fw, int h, unsigned char* out)
 {
     int n = 0;
+    int codes = 0;
     auto emit = [&](unsigned char b) {
         if (out)
             out[n] = b;
@@ -103,6 +109,7 @@ int EncodeFrame(const unsigned char* p, int pitchBytes, int frameX, int fw, int 
             int L = CImageBase::CheckNotEqual(p, static_cast<short>(x), static_cast<short>(y),
                                               static_cast<short>(pitchBytes), static_cast<short>(frameX),
                                               static_cast<short>(fw));
+            ++codes;
             if (L > 0) {
                 emit(static_cast<unsigned char>(0xC0 + L));
                 for (int i = 0; i < L; ++i)
@@ -126,7 +133,7 @@ int EncodeFrame(const unsigned char* p, int pitchBytes, int frameX, int fw, int 
             x += run;
         }
     }
-    return n;
+    return FrameSize{codes, n};
 }
 
 }  // namespace
@@ -147,9 +154,11 @@ int CImageBase::Encode(int frames)
     for (int f = 0; f < frames; ++f) {
         auto* fr = new RLEFrame;
         int frameX = f * h->frameWidth;
-        int n = EncodeFrame(p, pitch, frameX, h->frameWidth, height, nullptr);
-        fr->codes = new unsigned char[n > 0 ? n : 1];
-        fr->codeCount = EncodeFrame(p, pitch, frameX, h->frameWidth, height, fr->codes);
+        const FrameSize size = EncodeFrame(p, pitch, frameX, h->frameWidth, height, nullptr);
+        fr->codes = new unsigned char[size.bytes > 0 ? size.bytes : 1];
+        const FrameSize written = EncodeFrame(p, pitch, frameX, h->frameWidth, height, fr->codes);
+        fr->codeCount = written.codes;
+        fr->codeBytes = written.bytes;
         h->frames[f] = fr;
     }
     Unlock();
@@ -487,7 +496,7 @@ void DecodeFullSizeOpacity(const RLEFrame* frame, int fw, uint16_t* buf, ptrdiff
                            const DecodeWindow& win, const OpOpacity<is565>& op)
 {
     const unsigned char* c = frame->codes;
-    const unsigned char* const end = c + frame->codeCount;
+    const unsigned char* const end = c + frame->codeBytes;
     const bool wholeRows = win.colLo <= 0 && win.colHi >= fw;
     ptrdiff_t line = start;
     for (int row = 0; row < win.rowHi && c < end; ++row, line += pitchPx) {
@@ -504,7 +513,7 @@ void DecodeFullSize(const RLEFrame* frame, int fw, uint16_t* buf, ptrdiff_t star
                     const DecodeWindow& win, const Op& op)
 {
     const unsigned char* c = frame->codes;
-    const unsigned char* const end = c + frame->codeCount;
+    const unsigned char* const end = c + frame->codeBytes;
     const bool wholeRows = win.colLo <= 0 && win.colHi >= fw;
     ptrdiff_t line = start;
     for (int row = 0; row < win.rowHi && c < end; ++row, line += pitchPx) {
@@ -527,7 +536,7 @@ void Decode(const RLEFrame* frame, int fw, int s, uint16_t* buf, ptrdiff_t start
     if (s == 0)
         return DecodeFullSize(frame, fw, buf, start, pitchPx, win, op);
     const unsigned char* c = frame->codes;
-    const unsigned char* end = c + frame->codeCount;
+    const unsigned char* end = c + frame->codeBytes;
     const int mask = (1 << s) - 1;
     int sx = 0, cphase = 0, rphase = 0, row = 0;
     bool rowOn = row >= win.rowLo && row < win.rowHi;

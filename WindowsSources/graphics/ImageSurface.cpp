@@ -126,10 +126,14 @@ void CImageBase::UnlockSurfacePixels()
             dd->UnlockSurface(surface);
 }
 
-unsigned char* CImageBase::LockImageSurface() { return LockSurfacePixels(); }
+// A system picture keeps its pixels in memory of its own instead of a
+// system-memory surface: that memory is what its surface lock gives.
+unsigned char* CImageBase::LockImageSurface() { return inMemory ? pixels : LockSurfacePixels(); }
 
 int CImageBase::UnlockImageSurface()
 {
+    if (inMemory)
+        return 0;
     CDirectDraw* dd = Wrapper();
     return dd && surface ? dd->UnlockSurface(surface) : 0;
 }

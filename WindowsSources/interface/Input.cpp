@@ -88,8 +88,10 @@ void CInput::SetPostHook(PostHook hook) { gPostHook = hook; }
 void CInput::Reset()
 {
     _isLeftButton = _isRightButton = _isShift = _isControl = 0;
+    _isMiddle = 0;
     _LastMoved = 0;
     _PrevPos = _RelativePos = _ClippedPos = CPoint();
+    _MiddleStart = _MiddleRel = CPoint();
     gCursorSource = CursorFromPlatform;
     gPostHook = nullptr;
 }
@@ -141,6 +143,10 @@ void CInput::Update()
     if (clipped.y > h - 1)
         clipped.y = h - 1 < 0 ? 0 : h - 1;
     _ClippedPos = clipped;
+    if (_isMiddle) {
+        auto limit = [](int d) { return d < -kMiddleReach ? -kMiddleReach : (d > kMiddleReach ? kMiddleReach : d); };
+        _MiddleRel = CPoint(limit(pos.x - _MiddleStart.x), limit(pos.y - _MiddleStart.y));
+    }
     if (_isLeftButton)
         Post(_CGXEVT_MOUSELBHELD_, 0, 0, _ClippedPos.x, _ClippedPos.y);
 }
@@ -218,6 +224,22 @@ void CInput::RightButtonUp(int x, int y, int buttons)
         return;
     _isRightButton = 0;
     Post(_CGXEVT_MOUSERBUP_, 0, buttons, x, y);
+}
+
+void CInput::MiddleButtonDown(int x, int y)
+{
+    if (!gpTimer)
+        return;
+    _isMiddle = 1;
+    _MiddleStart = CPoint(x, y);
+    _MiddleRel = CPoint();
+}
+
+void CInput::MiddleButtonUp()
+{
+    // A release always ends the drag, so that no scroll outlives the button.
+    _isMiddle = 0;
+    _MiddleRel = CPoint();
 }
 
 void CInput::Wheel(int delta, int x, int y)

@@ -69,6 +69,13 @@ public:
     static void RightButtonDown();
     static void RightButtonUp(int x, int y, int buttons);
     static void Wheel(int delta, int x, int y);
+    // The middle button makes no event: while it is held, each sample
+    // measures how far the mouse was dragged from where it went down, per
+    // axis and limited to +-kMiddleReach (_MiddleRel); the map scrolls while
+    // a drag reaches the limit.
+    static void MiddleButtonDown(int x, int y);
+    static void MiddleButtonUp();
+    static constexpr int kMiddleReach = 100;
 
     static int LeftButtonHold() { return _isLeftButton; }
     static int RightButtonHold() { return _isRightButton; }
@@ -98,6 +105,9 @@ public:
     static inline CPoint _PrevPos;
     static inline CPoint _RelativePos;
     static inline CPoint _ClippedPos;
+    static inline int32_t _isMiddle = 0;
+    static inline CPoint _MiddleStart;
+    static inline CPoint _MiddleRel;
 
 private:
     static void Post(int type, int key, int extra, int x, int y);

@@ -254,34 +254,42 @@ void CGameMapView::TickScroll()
 {
     const bool locked = gpPlayer && gpPlayer->scrollLock;
     if (locked || !CVideo::isActive || CGXEndOfYearReport::_isShown) {
-        Scroll.push = CPoint();
+        ScrollPush = CPoint();
         return;
     }
     const int step = 32 << nZoomLevel;
-    if (Scroll.middleHeld) {
-        if (Scroll.middleRel.x == -100)
-            Scroll.push.x = -step;
-        else if (Scroll.middleRel.x == 100)
-            Scroll.push.x = step;
-        if (Scroll.middleRel.y == -100)
-            Scroll.push.y = -step;
-        else if (Scroll.middleRel.y == 100)
-            Scroll.push.y = step;
-        if (Scroll.push.x != 0 || Scroll.push.y != 0)
-            SetFocusRelative(Scroll.push.x, Scroll.push.y);
+    if (CInput::_isMiddle) {
+        // The drag alone moves the view: an arrow key's push (a jump far past
+        // the edge) is not added to it.
+        CPoint push;
+        if (CInput::_MiddleRel.x == -CInput::kMiddleReach)
+            push.x = -step;
+        else if (CInput::_MiddleRel.x == CInput::kMiddleReach)
+            push.x = step;
+        if (CInput::_MiddleRel.y == -CInput::kMiddleReach)
+            push.y = -step;
+        else if (CInput::_MiddleRel.y == CInput::kMiddleReach)
+            push.y = step;
+        if (push.x != 0 || push.y != 0)
+            SetFocusRelative(push.x, push.y);
     } else {
         const CPoint mouse = CInput::MousePosition();
-        const int px = mouse.x + Scroll.push.x;
-        const int py = mouse.y + Scroll.push.y;
-        const int w = CVideo::GetBackBufferWidth();
-        const int h = CVideo::GetBackBufferHeight();
-        const int dx = px <= 0 ? -step : (px >= w - 1 ? step : 0);
-        const int dy = py <= 0 ? -step : (py >= h - 1 ? step : 0);
-        SetFocusRelative(dx, dy);
+        Scroll(mouse.x + ScrollPush.x, mouse.y + ScrollPush.y);
         if (gpPlayer && CGXGame::IsTutorial())
             ++gpPlayer->scrollCount;
     }
-    Scroll.push = CPoint();
+    ScrollPush = CPoint();
+}
+
+int CGameMapView::Scroll(int mx, int my)
+{
+    const int step = 32 << nZoomLevel;
+    const int w = CVideo::GetBackBufferWidth();
+    const int h = CVideo::GetBackBufferHeight();
+    const int dx = mx <= 0 ? -step : (mx >= w - 1 ? step : 0);
+    const int dy = my <= 0 ? -step : (my >= h - 1 ? step : 0);
+    SetFocusRelative(dx, dy);
+    return 1;
 }
 
 int CGameMapView::HandleInput(CGXInputEvent* event)
@@ -291,16 +299,16 @@ int CGameMapView::HandleInput(CGXInputEvent* event)
     const int key = event->GetData()->key;
     switch (key) {
         case GXKEY_UP:
-            Scroll.push.y = -kArrowPush;
+            ScrollPush.y = -kArrowPush;
             break;
         case GXKEY_DOWN:
-            Scroll.push.y = kArrowPush;
+            ScrollPush.y = kArrowPush;
             break;
         case GXKEY_LEFT:
-            Scroll.push.x = -kArrowPush;
+            ScrollPush.x = -kArrowPush;
             break;
         case GXKEY_RIGHT:
-            Scroll.push.x = kArrowPush;
+            ScrollPush.x = kArrowPush;
             break;
         case kKeyRebuildColours:
             if (MapSurface)

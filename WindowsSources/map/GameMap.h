@@ -21,22 +21,15 @@ class CGXInputEvent;
 class CMiniMap;
 class CPalette;
 
-// The scroll inputs of the tick: the arrow keys' pushes and the middle
-// button's drag (held, and its offset, -100/0/+100 per axis).
-struct MapScrollInput {
-    CPoint push;
-    int32_t middleHeld = 0;
-    CPoint middleRel;
-};
-
 class CGameMapView;
 extern CGameMapView* gpMap;
 
 class CGameMapView : public CDrawable, public CGameMapBase, public CGameMapCodec {
 public:
-    // The scroll inputs of the tick.
-    using ScrollInput = MapScrollInput;
-    static inline ScrollInput Scroll;
+    // The arrow keys' pushes for the next tick: a push carries the mouse far
+    // past the window's edge. The middle button's drag is CInput's
+    // (_isMiddle, _MiddleRel).
+    static inline CPoint ScrollPush;
 
     // Builds the bases, publishes gpMap and chooses the window.
     CGameMapView();
@@ -48,7 +41,7 @@ public:
     // game's TotalMapRefresh and the map's routing receiver.
     static void Install();
     static void Uninstall();
-    // gpMap's HandleInput, for the interface's map-input seam
+    // gpMap's HandleInput, for the interface's map input
     // (InterfaceSeams::SetMapInput); the start-up sequence also enters gpMap
     // as the interface's map drawable (InterfaceSeams::SetMapDrawable).
     static int HandleInputHook(CGXInputEvent* event) { return gpMap ? gpMap->HandleInput(event) : 0; }
@@ -70,6 +63,14 @@ public:
     // Never consumes input: the arrow keys' key-ups push the next tick's
     // scroll, R rebuilds the colours.
     int HandleInput(CGXInputEvent* event);
+
+    // The edge test of the tick's scroll for a mouse position, without the
+    // arrow keys' pushes and the tutorial's count: a block toward every edge
+    // the point touches. Answers 1.
+    int Scroll(int mx, int my);
+    // The whole window is repainted at the next frame; the rectangle is not
+    // used.
+    static void InvalidateMapRegion(CRect) { InvalidateMap(); }
 
     // The province at a world point at the current zoom (0 off the world).
     int GetId(int x, int y);

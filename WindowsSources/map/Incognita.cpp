@@ -108,7 +108,8 @@ void CIncognita::UpdateIncognita(int id)
     constexpr int w = CGameMapBase::kWorldWidth;
     const int y0 = std::max(box[1] - 64, 0), y1 = std::min(box[3] + 64, CGameMapBase::kWorldHeight);
     const int x0 = box[0] - 64, x1 = box[2] + 64;
-    // The range may cross the seam: x runs unwrapped, each point wrapped.
+    // The range may cross the east-west wrap: x runs unwrapped, each point
+    // wrapped.
     for (int y = y0; y < y1; y += 32) {
         const int row = y / 32;
         if (row >= kRows)

@@ -115,7 +115,9 @@ int CGameMapCodec::GetGridId(int x, int y, int id) const
     if (x < 0 || x >= CGameMapBase::kWorldWidth || y < 0 || y >= CGameMapBase::kWorldHeight)
         return 0;
     const int c = (y / 2048) + (x / 2048) * 4;
-    for (int k = 1; k < 256; ++k)
+    // Entry 0 of a cell is always 0, so a border code (looked up as 0) finds
+    // position 0 and not the cell's first unused entry.
+    for (int k = 0; k < 256; ++k)
         if (idGrid[c * 256 + k] == id)
             return k;
     return 0;

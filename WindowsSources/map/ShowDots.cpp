@@ -60,24 +60,23 @@ void CShowDots::SetMode(CGXShowDotsMode m)
         return;
     CGXCountry& country = *player;
     switch (mode) {
+        // The country's unit list holds its armies and its fleets alike.
         case 1:
-            for (CGXUnit* u : country.m_Armies)
-                AddUnit(u, kDotRed);
-            for (CGXUnit* u : country.m_Fleets)
-                if (u && u->GetFleet() && u->GetFleet()->HasTroopsOn())
+            for (CGXUnit* u : country.m_units)
+                if (u && (u->GetArmy() || (u->GetFleet() && u->GetFleet()->HasTroopsOn())))
                     AddUnit(u, kDotRed);
             break;
         case 2:
-            for (CGXUnit* u : country.m_Fleets)
-                AddUnit(u, kDotRed);
+            for (CGXUnit* u : country.m_units)
+                if (u && u->GetFleet())
+                    AddUnit(u, kDotRed);
             break;
         case 3:
         case 4: {
             const int wanted = mode == 3 ? kLeaderConquistador : kLeaderExplorer;
-            for (const CList<CGXUnit*>* list : {&country.m_Armies, &country.m_Fleets})
-                for (CGXUnit* u : *list)
-                    if (u && static_cast<int>(u->GetHighestRanking()->leaderType) == wanted)
-                        AddUnit(u, kDotRed);
+            for (CGXUnit* u : country.m_units)
+                if (u && static_cast<int>(u->GetHighestRanking()->leaderType) == wanted)
+                    AddUnit(u, kDotRed);
             break;
         }
         case 5:

@@ -197,7 +197,7 @@ int CGXCountry::GetColonialChance(int province)
         chance += 4 * p->city->colonyLevel;
     if (p->tradingPost)
         chance += 5;
-    if (p->GetReligion() == GetReligion())
+    if (!CGXReligion::IsDifferent(p->GetReligion(), GetReligion()))
         chance += 5;
     if (IsCultureAccepted(p->culture))
         chance += 8;

@@ -58,6 +58,7 @@ CGXCountry::CGXCountry(CGXCountryID id)
     CGXStaticObject::Create(CountryIdOf(id));
     m_pLeaderTable = new CGXLeaderTable;
     m_pTechnology->SetCountry(this);
+    m_pTechnology->stability.SetLevel(3);  // a new country starts at the top
     m_pAIPrefs = new CGXPreferences;
     m_baseVP.country = this;
     if (id >= 0 && id < kSlots)
@@ -198,12 +199,7 @@ GXCultureType CGXCountry::GetPrimaryCulture() const
     return capital ? capital->culture : 0;
 }
 
-bool CGXCountry::IsCultureAccepted(int culture) const
-{
-    const CProvince* capital = GetCapitalProvince();
-    return (capital && capital->culture == culture) || m_AcceptedCultures.Contains(culture) ||
-           m_pCulture->IsAccepted(culture);
-}
+bool CGXCountry::IsCultureAccepted(int culture) const { return m_pCulture->IsAccepted(culture); }
 
 bool CGXCountry::IsValidProvince(int id) { return id > 0 && id <= 2019; }
 

@@ -127,7 +127,7 @@ public:
     void SetTag(const char* tag);
     void SetFlagNameExtension(const char* extension);
     void ArchiveGameEvent(const CDate& date, const CGXID& id);
-    // The host's answer; nothing moves until the military exists.
+    // The host's answer; a plain country moves nothing.
     int MoveAllUnitsToFriendlyProvinces(CGXCountryList* enemies);
     // Lets the session's identity lookup find the countries of the table.
     static void InstallLookup();
@@ -386,6 +386,11 @@ public:
     virtual void MergeAllRebels() {}
     virtual void ChangeTreasury(float amount, bool noLedger = false);
     virtual void ConsiderCallAllies(CGXCountryID, DynamicID, DynamicID, bool) {}
+    // Nothing for a plain country; the kinds of country that act on these
+    // override them.
+    virtual void ForceAutomaticPeace() {}
+    virtual void RescheduleWarscoreDetoriation(CGXCountryID) {}
+    virtual void CheckAllDiscovered(int) {}
 
     // ------------------------------------------------------------ dispatch
     // The units, the diplomacy part, the trading posts and the cities, in
@@ -488,7 +493,7 @@ public:
     }
     float GetEstimatedYearlyIncome() const { return m_fEstimation * 12.0f; }
 
-    // --- what the nations' issue will compute; plain values until then
+    // --- policy, rulers and reputation
     int GetPolicy(int p) const { return m_pPolicy->GetPolicy(p); }
     // Asks the host to move a slider (event 279 to the investment server,
     // waiting its turn).
@@ -591,7 +596,7 @@ public:
     int32_t m_nActiveMissions = 0;
     CList<ArchivedGameEvent>* m_pArchivedGameEvents;  // owned
 
-    // --- what the earlier issues' stand-ins kept
+    // --- capital, provinces, religion, technology, books and treasury
     int32_t hasMonarch = 0;
     int32_t m_nCapital = -1;
     int32_t m_bMajor = 0;
@@ -617,19 +622,24 @@ public:
     int32_t m_bTradeRestrictions = 0;
     CList<CGXCity*> m_cities;      // owned
     CList<CGXTradingPost*> m_tradingPosts;  // owned
-    CList<CGXUnit*> m_Armies;      // not owned
-    CList<CGXUnit*> m_Fleets;      // not owned
     // The monthly knowledge counts (RefreshKnowledge).
     int32_t m_nCities = 0;  // provinces with a city that is no colony
     int32_t m_nVassalsOnContinent = 0;
-    int32_t m_nDiscoveredCountries = 0;
     int32_t m_nManufactories = 0;
-    int32_t m_nResearchManufactories[GXRESEARCH_FIELDS] = {};
+    // The owned cities whose manufactory serves the research field, from
+    // the counts RefreshKnowledge keeps in m_anManufactories. Each field has
+    // the kind its bonus text names: refineries stability, weapons land,
+    // naval supplies naval, goods trade, fine arts infrastructure.
+    int GetResearchManufactories(GXResearchField field) const
+    {
+        static constexpr int kKind[GXRESEARCH_FIELDS] = {4, 2, 3, 5, 1};
+        return field >= 0 && field < GXRESEARCH_FIELDS ? m_anManufactories[kKind[field]] : 0;
+    }
     int32_t m_anTotalUnits[kUnitTotals] = {};
 
     // --- settlements, discovery, owner areas and neighbour rules: what the
     // cities, trading posts, weather, discovery, predicates and owner areas
-    // ask of a country until the nations' issue builds it.
+    // ask of a country.
     static const char* GetFlagName(CGXCountryID id);
     // The country table's city-picture column.
     CGXCountryID GetCityNationality() const;
@@ -646,8 +656,7 @@ public:
     CList<int> m_knownProvinces;
     CList<CGXLandArea*> m_landAreas;  // not owned
     // --- diplomacy: the relations, and what the relations, alliances, wars,
-    // peace offers and centres of trade read of the country (plain values
-    // until the nations' issue computes them)
+    // peace offers and centres of trade read of the country
     CGXDiplomacy* m_pDiplomacy;  // owned
     float m_afBorderShare[kSlots] = {};  // share of our neighbour provinces each country owns
     int32_t m_bHasMission = 0;
@@ -655,18 +664,17 @@ public:
     bool IsSuperBadBoy() const { return m_fBadBoy > static_cast<float>(GetBadBoyLimit()); }
     float GetCOTBoost() const { return m_pPolicy->GetCOTBoost(); }
     bool IsOverseas() const;
-    CList<int> m_AcceptedCultures;  // besides the capital's culture
+    // Whether the culture part holds the culture (the capital's culture
+    // counts only when it is in the list too).
     bool IsCultureAccepted(int culture) const;
     // --- countries: the culture part (events 285 and 286 and the record's
-    // "culture" key); the province rules also accept the capital's culture
+    // "culture" key)
     CGXCulture* m_pCulture = new CGXCulture;  // owned
     // The primary culture; the capital's when none is accepted.
     GXCultureType GetPrimaryCulture() const;
     // --- province rules: what the province's economy, revolt risk, supply,
-    // ownership and monthly step ask of a country (plain values and recorded
-    // calls until the nations' issue computes them)
+    // ownership and monthly step ask of a country
     static constexpr int kGoodsTypes = 21;
-    int32_t m_nExceptionalTaxMonths = 0;  // months of exceptional taxes still to run
     CDate m_dateLastBankruptcy;               // year 0: never bankrupt
     int32_t m_nRevoltRiskModifier = 0;
     float m_fBlockadedPercent = 0.0f;
@@ -731,7 +739,6 @@ public:
     CGXID m_aActiveMissions[3] = {NOID, NOID, NOID};
     CList<CGXID>* m_pMissions = new CList<CGXID>;  // every mission given to the country, owned
     float m_fMissionVP = 0.0f;
-    float m_fYearlyIncome = 0.0f;  // the sum of the provinces' yearly incomes
 
     // Treasury, income and expenses
     // The investment shares by their place in m_afInvestment.
@@ -925,8 +932,6 @@ public:
     // The share of overseas income that arrives: the unblockaded share less
     // the policy's non-adjacent modifier; 0 without coastal cities.
     float GetOverseasIncomePercent() const;
-    // What the seams above were asked, in order ("bank loan").
-    CList<const char*> m_SeamCalls;
 
     // Revolts and defection: drawn on the host alone; what they decide
     // reaches every machine as global events.
@@ -1415,10 +1420,6 @@ public:
     void SupportColonialNation() { m_nDynamism = 0; }
     // Gives the map modes their colonist and trader questions.
     static void InstallExpansionQuestions();
-    // seam: knowledge -- reveals what the new settlement lets the country
-    // see (counted until the knowledge rules exist)
-    virtual void CheckAllDiscovered(int province) { (void)province; ++nCheckAllDiscovered; }
-    int32_t nCheckAllDiscovered = 0;
 
     // Merchants and centres of trade
     static CDate GetMerchantTime(int province);
@@ -1465,8 +1466,9 @@ public:
     // The country of one side of a treaty makes peace alone with the whole
     // other side and leaves its own.
     static void SeperatePeace(CGXPeaceSide* alone, CGXPeaceSide* whole);
-    // seam: requests -- adding to and removing from an alliance, and the
-    // casus belli granted to a group (done here until the requests exist)
+    // Joining and leaving an alliance (the windows refresh; a missing
+    // alliance is left alone), and a one-year casus belli for every member
+    // of a group.
     void AddToAlliance(const DynamicID& alliance, CGXCountryID country);
     void RemoveFromAlliance(const DynamicID& alliance, CGXCountryID country);
     void GiveCBTo(const CGXCountryList* countries, CGXCountryID against);

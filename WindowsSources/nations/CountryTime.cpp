@@ -242,7 +242,7 @@ int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
 
     // 28. A military alliance at war runs on for ten years from now.
     if (AmIAtWar() && m_pDiplomacy->DoWeHaveAMilitaryAlliance())
-        if (auto* a = dynamic_cast<CGXAlliance*>(CIdentity::GetObjectFromID(m_pDiplomacy->GetMilitaryAllianceID()))) {
+        if (auto* a = dynamic_cast<CGXAlliance*>(CGXDynamicObject::GetObjectFromID(m_pDiplomacy->GetMilitaryAllianceID()))) {
             CDate expiry = Today();
             expiry.AddYears(10);
             a->expiryDate = expiry;

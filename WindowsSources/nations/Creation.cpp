@@ -68,6 +68,7 @@ constexpr int kWinnerEvent = 82;
 constexpr int kDutchSlot = 4;
 constexpr int kReligionFromCapital = 11;
 constexpr int kLastNewSlot = 334;  // slots above are the special countries
+constexpr int kLastProvince = 2019;
 
 // Set while one annexation is applied; a second one started from inside it
 // does nothing.
@@ -275,8 +276,8 @@ int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent* e)
     // 8.
     CProvince* seat = n->GetCapitalProvince();
     const int culture = info.culture != 0 ? info.culture : (seat ? seat->culture : 0);
-    if (culture != 0 && !n->m_AcceptedCultures.Contains(culture))
-        n->m_AcceptedCultures.Append(culture);
+    if (culture != 0)
+        n->m_pCulture->Add(culture);
     // 9.
     const int religion = info.religion != kReligionFromCapital ? info.religion : (seat ? seat->GetReligion() : 0);
     n->m_religion = CGXReligion::GetDefaultTolerance(religion);
@@ -599,7 +600,16 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
     // 2.8
     v->Cleanup();
     v->m_loans.DestroyAll();
-    // 2.9 (the siege combatants' units: HandOverSiegeDefenders above)
+    // 2.9 The victim's units besieging a city change sides with the rest.
+    for (int id = 0; id <= kLastProvince; ++id) {
+        CProvince* p = MapProvince(id);
+        CGXCombat* siege = p && p->owner && p->city ? p->city->siegeCombat : nullptr;
+        CGXCombatant* besiegers = siege ? siege->GetAttacker() : nullptr;
+        if (CGXUnitList* units = besiegers ? besiegers->GetUnits() : nullptr)
+            for (CGXUnit* u : *units)
+                if (u && u->GetCountry() == v)
+                    u->SetCountry(this);
+    }
     // 2.10
     v->m_pLeaderTable->DeleteAll();
     v->m_pMonarchTable->DeleteAll();
@@ -640,6 +650,7 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
                 continue;
             u->SetCountry(this);
             u->IncrementCountryCounts();
+            u->RefreshStatusBar();
         }
         for (CGXLeader* l : m_leaders)
             if (l)
@@ -727,7 +738,7 @@ void CGXCountry::ConstructCity(int province)
     if (CGXCOTCalcProcess* cots = CGXGame::_pCOTCalcProcess)
         cots->AssignProvinceToCOT(province);
     if (p->portSeaZone > 0)
-        Reveal(GetCountryID(), province);
+        Reveal(GetCountryID(), p->portSeaZone);
     CGameMapBase::InvalidateMap();
     city->SetName(p->GetName());
     if (CGXGame::IsHost())
@@ -741,8 +752,7 @@ void CGXCountry::InitSprites()
     m_pDiplomacySprites->Init(GetCountryID());
     if (LocalPlayer::Is(this))
         LocalPlayer::SetShield();
-    // The units' flags follow their owner (seam: military -- rebinding a
-    // unit reloads its flag once units draw).
+    // Rebinding a unit reloads its flag.
     for (CGXUnit* u : m_units)
         if (u)
             u->SetCountry(this);

@@ -13,6 +13,7 @@
 #include "session/Timer.h"
 #include "world/AISeams.h"
 #include "world/City.h"
+#include "world/Fortress.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
 #include "world/War.h"
@@ -139,8 +140,8 @@ int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e)
 
     // 8.
     if (host) {
-        if (p->port && p->units)
-            p->units->MoveUnitsTo(p->portSeaZone);
+        if (p->port)
+            p->port->ships.MoveUnitsTo(p->portSeaZone);
         if (p->controller != p->owner && p->city && p->city->facility != 0)
             CGXServer::TryToDestroyFacility(id, 2);
         CAIRouter::Notify(kNotifyControllerChanged);

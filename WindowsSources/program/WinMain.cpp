@@ -693,10 +693,12 @@ LRESULT MessageHandlingProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             DestroyMessage();
             return 0;
         case WM_ACTIVATEAPP:
-            if (!gpTimer)
-                return 0;
+            // The flag follows every change, also one during start-up; only
+            // the clock's part waits for the clock.
             isActive = wParam ? 1 : 0;
             CVideo::isActive = isActive != 0;
+            if (!gpTimer)
+                return 0;
             if (!wParam) {
                 gpTimer->SetRunning(0);
             } else {
@@ -733,6 +735,12 @@ LRESULT MessageHandlingProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_RBUTTONUP:
             CInput::RightButtonUp(x, y, static_cast<int>(wParam));
+            return 0;
+        case WM_MBUTTONDOWN:
+            CInput::MiddleButtonDown(x, y);
+            return 0;
+        case WM_MBUTTONUP:
+            CInput::MiddleButtonUp();
             return 0;
         case WM_MOUSEWHEEL:
             CInput::Wheel(static_cast<int16_t>((static_cast<uint32_t>(wParam) >> 16) & 0xFFFF), x, y);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The x distance the short way across the east-west seam.
+// The x distance the short way across the east-west wrap.
 int WrapDx(int dx)
 {
     if (dx > CGameMapBase::kHalfWorld)

@@ -10,8 +10,20 @@ CDisplayList* gpDisplayList = &gDisplayList;
 
 CDisplayList::~CDisplayList() { Clear(); }
 
+// While Update walks the list it is locked: a removed entry is freed at
+// once but its node stays, marked, until the walk ends, so every walk skips
+// marked nodes.
+
 void CDisplayList::Clear()
 {
+    if (IsLocked()) {
+        for (auto it = Begin(); !it.IsEnd(); it = it.Next())
+            if (!it.IsMarked()) {
+                delete *it;
+                Remove(it);
+            }
+        return;
+    }
     for (auto it = Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     RemoveAll();
@@ -21,7 +33,7 @@ void CDisplayList::Add(CDrawable* drawable, int priority, CGXDrawType type)
 {
     auto* entry = new CDrawEntry{drawable, type, priority};
     for (auto it = Begin(); !it.IsEnd(); it = it.Next()) {
-        if ((*it)->priority >= priority) {
+        if (!it.IsMarked() && (*it)->priority >= priority) {
             InsertBefore(entry, it);
             return;
         }
@@ -32,7 +44,7 @@ void CDisplayList::Add(CDrawable* drawable, int priority, CGXDrawType type)
 int CDisplayList::RemoveThis(CDrawable* drawable, CGXDrawType type)
 {
     for (auto it = Begin(); !it.IsEnd(); it = it.Next()) {
-        if ((*it)->drawable == drawable && (*it)->type == type) {
+        if (!it.IsMarked() && (*it)->drawable == drawable && (*it)->type == type) {
             delete *it;
             Remove(it);
             return 1;
@@ -45,7 +57,7 @@ void CDisplayList::RemoveThis(CDrawable* drawable)
 {
     for (auto it = Begin(); !it.IsEnd();) {
         auto next = it.Next();
-        if ((*it)->drawable == drawable) {
+        if (!it.IsMarked() && (*it)->drawable == drawable) {
             delete *it;
             Remove(it);
         }
@@ -72,7 +84,7 @@ void CDisplayList::ChangePriority(CDrawable* drawable, int priority, CGXDrawType
 bool CDisplayList::Contains(const CDrawable* drawable) const
 {
     for (auto it = Begin(); !it.IsEnd(); it = it.Next())
-        if ((*it)->drawable == drawable)
+        if (!it.IsMarked() && (*it)->drawable == drawable)
             return true;
     return false;
 }
@@ -80,21 +92,33 @@ bool CDisplayList::Contains(const CDrawable* drawable) const
 int CDisplayList::Draw()
 {
     for (auto it = Begin(); !it.IsEnd(); it = it.Next())
-        if ((*it)->drawable)
+        if (!it.IsMarked() && (*it)->drawable)
             (*it)->drawable->Draw((*it)->type);
     return 0;
 }
 
 int CDisplayList::Update(CGXEvent* event)
 {
-    for (auto it = Last(); !it.IsEnd();) {
-        auto prev = it.Prev();
+    // A drawable may add or remove entries, its own or others', while it
+    // takes the tick: the walk keeps every node until it has passed.
+    const bool nested = IsLocked();
+    Lock();
+    CDrawable* finished = nullptr;
+    for (auto it = Last(); !it.IsEnd(); it = it.Prev()) {
+        if (it.IsMarked())
+            continue;
         CDrawEntry* entry = *it;
-        if (entry->type == 0 && entry->drawable && entry->drawable->Update(event) == 1) {
-            Delete(entry->drawable, kDrawPassMap);
-            return 3;
+        CDrawable* drawable = entry->drawable;
+        if (entry->type == 0 && drawable && drawable->Update(event) == 1) {
+            finished = drawable;
+            break;
         }
-        it = prev;
     }
-    return 0;
+    if (!nested)
+        Unlock();
+    if (!finished)
+        return 0;
+    // A drawable that left the list on its own is no longer the list's.
+    Delete(finished, kDrawPassMap);
+    return 3;
 }

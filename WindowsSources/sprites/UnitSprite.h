@@ -103,10 +103,9 @@ public:
     UnitDirection direction = kNoDirection;
     int32_t level = 1;
 
-    // Unit stack drawing
-    // seam: map sprites -- the combat appearance switch: on while a stack in
-    // combat draws the sprite; the picture looks the same until the map
-    // sprites have a combat look
+    // Unit stack drawing: the combat appearance switch, on while a stack in
+    // combat draws the sprite. The unit pictures have no look of their own
+    // for combat, so the sprite draws the same picture either way.
     int32_t combatAppearance = 0;
 
 private:

@@ -25,10 +25,10 @@ bool Exists(const char* path)
 
 void ReadBoundingBoxes()
 {
-    if (!Exists(kBoundBoxes)) {
-        s_log.warn("%s is missing: every bounding box stays empty", kBoundBoxes);
-        return;
-    }
+    // Without the boxes no province could be centred, shown or found on the
+    // map: the data folder is incomplete.
+    if (!Exists(kBoundBoxes))
+        _AssertRelease("Map file %s is missing", kBoundBoxes);
     CFile file(kBoundBoxes);
     const int size = CGameMapProvince::kSaved * 16;
     std::vector<unsigned char> bytes(static_cast<size_t>(size));

@@ -593,7 +593,7 @@ void CGXCountryMission::Randomize()
     if (!k || !IsCountryType(type))
         return;
     const CGXCountryID kid = k->GetCountryID();
-    const int w = static_cast<int>(k->m_fYearlyIncome);
+    const int w = k->m_nCityIncome;  // the yearly incomes of its provinces, summed monthly
     int best = -1000;
     for (CGXCountryID id = 0; id < CGXCountry::kSlots; ++id) {
         CGXCountry* c = CGXCountry::AtSlot(id);

@@ -74,7 +74,7 @@ float CProvince::GetIncomeModifier() const
 {
     if (!owner)
         return 1.0f;
-    float m = owner->m_nExceptionalTaxMonths > 0 ? 2.5f : 1.0f;
+    float m = owner->m_nTax > 0 ? 2.5f : 1.0f;
     if (!owner->IsCultureAccepted(culture))
         m -= 0.3f;
     if (CGXReligion::IsDifferent(owner->GetReligion(), GetReligion()))
@@ -462,7 +462,7 @@ const char* CProvince::GetProvinceTaxString() const
     if (!owner)
         return nullptr;
     s_taxText[0] = '\0';
-    if (owner->m_nExceptionalTaxMonths > 0)
+    if (owner->m_nTax > 0)
         provtext::Append(s_taxText, "PROVTAX_EXC", {150});
     if (!owner->IsCultureAccepted(culture))
         provtext::Append(s_taxText, "PROVTAX_CUL", {-30});
@@ -628,7 +628,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
         r += 2.0f;
     t.exhaustion = p.GetWarExhaustionModifier();
     r = static_cast<float>(static_cast<int>(r + t.exhaustion));
-    if (c->m_nExceptionalTaxMonths > 0)
+    if (c->m_nTax > 0)
         r += 1.0f;
     const int today = gpTimer ? gpTimer->GetDate().year : 0;
     if (c->m_dateLastBankruptcy.year != 0 && today - c->m_dateLastBankruptcy.year <= 0) {
@@ -691,7 +691,7 @@ const char* CProvince::GetRevoltRiskString() const
         provtext::Append(s_revoltText, "RRISK_REB");
     if (static_cast<int>(t.exhaustion) > 0)
         provtext::Append(s_revoltText, "RRISK_EXHAU", {static_cast<int>(t.exhaustion)});
-    if (controller->m_nExceptionalTaxMonths > 0)
+    if (controller->m_nTax > 0)
         provtext::Append(s_revoltText, "RRISK_WARTAXES");
     if (t.bankruptcy)
         provtext::Append(s_revoltText, "RRISK_BANKRUPTCY");

@@ -28,14 +28,16 @@ struct FieldText {
     GXResearchField manufactories;
     const char* skillKey;
     const char* manufactoryKey;
+    const char* delayKey;
     int messageType;
     int playerState;
 };
 constexpr FieldText kFields[4] = {
-    {GXRESEARCH_LAND, "TWLAND_MIL", "TWLAND_MAN", 24, 22},      // LTINCREASE, land military
-    {GXRESEARCH_NAVAL, "TWNAVAL_MIL", "TWNAVAL_MAN", 25, 23},   // NTINCREASE, naval military
-    {GXRESEARCH_INFRA, "TWINFRA_ADM", "TWINFRA_MAN", 26, 13},   // INFRATINCREASE, treasury
-    {GXRESEARCH_TRADE, "TWTRADE_ADM", "TWTRADE_MAN", 27, 13},   // TRADETINCREASE, treasury
+    // Only naval research has a delay text of its own.
+    {GXRESEARCH_LAND, "TWLAND_MIL", "TWLAND_MAN", "TWLAND_DELAY", 24, 22},      // LTINCREASE, land military
+    {GXRESEARCH_NAVAL, "TWNAVAL_MIL", "TWNAVAL_MAN", "TWNAVAL_DELAY", 25, 23},  // NTINCREASE, naval military
+    {GXRESEARCH_INFRA, "TWINFRA_ADM", "TWINFRA_MAN", "TWLAND_DELAY", 26, 13},   // INFRATINCREASE, treasury
+    {GXRESEARCH_TRADE, "TWTRADE_ADM", "TWTRADE_MAN", "TWLAND_DELAY", 27, 13},   // TRADETINCREASE, treasury
 };
 
 int Delay(const CGXCountry& c, Field f)
@@ -83,7 +85,7 @@ int Refusals(const CGXCountry& c, bool countRefused)
 
 int Bonus(const CGXCountry& c, Field f)
 {
-    int bonus = Skill(c, f) + 5 * c.m_nResearchManufactories[kFields[f].manufactories] + DelayTerm(c, f);
+    int bonus = Skill(c, f) + 5 * c.GetResearchManufactories(kFields[f].manufactories) + DelayTerm(c, f);
     if (f == kTrade)
         bonus -= Refusals(c, !c.m_bTradeRestrictions);
     return bonus;
@@ -100,7 +102,7 @@ const char* BonusString(const CGXCountry& c, Field f)
     };
     text[0] = '\0';
     add(kFields[f].skillKey, Skill(c, f));
-    const int manufactories = c.m_nResearchManufactories[kFields[f].manufactories];
+    const int manufactories = c.GetResearchManufactories(kFields[f].manufactories);
     if (manufactories > 0)
         add(kFields[f].manufactoryKey, 5 * manufactories);
     if (f == kTrade) {
@@ -110,7 +112,7 @@ const char* BonusString(const CGXCountry& c, Field f)
     }
     const int delay = DelayTerm(c, f);
     if (delay >= 1)
-        add("TWLAND_DELAY", delay);
+        add(kFields[f].delayKey, delay);
     return text;
 }
 
@@ -156,9 +158,11 @@ float CGXCountry::GetSizeModifier() const
         s = 2.0f;
     if (CGXCheats::_isFantasy)
         return s;
+    // An American country that has met few countries from beyond America
+    // (its contact count) researches dearer.
     const CProvince* capital = GetCapitalProvince();
-    if (capital && capital->continent == kAmerica && m_nDiscoveredCountries <= 4)
-        s = s + static_cast<float>(5 - m_nDiscoveredCountries);
+    if (capital && capital->continent == kAmerica && m_nWhiteman <= 4)
+        s = s + static_cast<float>(5 - m_nWhiteman);
     if (m_nKnownCapitals <= 19)
         s = s + 2.0f - static_cast<float>(m_nKnownCapitals) / 10.0f;
     return s;
@@ -183,10 +187,8 @@ void CGXCountry::IncreaseTradeTechValue(float amount) { Invest(*this, m_pTechnol
 
 void CGXCountry::SetUnitTechLevels()
 {
-    for (auto it = m_Armies.Begin(); !it.IsEnd(); it = it.Next())
-        if (*it)
-            (*it)->SetTechSpriteLevel();
-    for (auto it = m_Fleets.Begin(); !it.IsEnd(); it = it.Next())
+    // Every army and fleet of the country: its unit list holds both.
+    for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         if (*it)
             (*it)->SetTechSpriteLevel();
 }

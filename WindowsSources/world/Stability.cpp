@@ -77,7 +77,7 @@ int CGXStability::GetCost() const
     float k = s + 2.0f * static_cast<float>(country->m_tradingPosts.GetSize());
     k = k * (1.0f + country->GetInflation());
     k = k * country->m_pPolicy->GetStabilityCostModifier();
-    const int m = country->m_nResearchManufactories[GXRESEARCH_STABILITY];
+    const int m = country->GetResearchManufactories(GXRESEARCH_STABILITY);
     if (m > 50)
         k = k * 0.5f;
     else
@@ -110,7 +110,7 @@ int CGXStability::GetCost() const
 
 int CGXCountry::GetStabilityResearchBonus()
 {
-    return 2 * GetADM() + 5 * m_nResearchManufactories[GXRESEARCH_STABILITY] - GetWarExhaustion();
+    return 2 * GetADM() + 5 * GetResearchManufactories(GXRESEARCH_STABILITY) - GetWarExhaustion();
 }
 
 const char* CGXCountry::GetStabilityResearchBonusString()
@@ -119,9 +119,9 @@ const char* CGXCountry::GetStabilityResearchBonusString()
     char part[512];
     text[0] = '\0';
     strncat(text, FormatLocalised(part, sizeof part, "TWSTAB_ADM", {2 * GetADM()}), sizeof text - 1);
-    if (m_nResearchManufactories[GXRESEARCH_STABILITY] > 0)
+    if (GetResearchManufactories(GXRESEARCH_STABILITY) > 0)
         strncat(text,
-                FormatLocalised(part, sizeof part, "TWSTAB_MAN", {5 * m_nResearchManufactories[GXRESEARCH_STABILITY]}),
+                FormatLocalised(part, sizeof part, "TWSTAB_MAN", {5 * GetResearchManufactories(GXRESEARCH_STABILITY)}),
                 sizeof text - strlen(text) - 1);
     if (GetWarExhaustion() >= 1)
         strncat(text, FormatLocalised(part, sizeof part, "TWSTAB_EXH", {-GetWarExhaustion()}),

@@ -53,6 +53,23 @@ TEST_F(ImageTest, LockNestingAndUnlock)
   EXPECT_EQ(img.lockCount, 0);
 }
 
+TEST_F(ImageTest, SystemPicturesLockTheirSurfaceLikeTheOthers)
+{
+  // An empty picture and one loaded from a file: the surface lock gives the
+  // pixels the picture draws with.
+  CImage empty(4, 2, 16, IMAGE_SYSTEM);
+  CImage* loaded = Load("two.bmp", MakeBmp24(2, 2, {0, 0, 0, 0}));
+  for (CImage* img : {&empty, loaded}) {
+    unsigned char* p = img->LockImageSurface();
+    ASSERT_NE(p, nullptr) << img->name;
+    p[0] = 0x34;
+    p[1] = 0x12;
+    EXPECT_EQ(img->UnlockImageSurface(), 0) << img->name;
+    EXPECT_EQ(Pixel(img, 0, 0), 0x1234) << img->name;
+    EXPECT_EQ(img->lockCount, 0) << img->name;
+  }
+}
+
 TEST_F(ImageTest, ClipRectangleEdgesBecomeEvenInPlace)
 {
   CImage* src = MakeCanvas(10, 10, 0x1111);

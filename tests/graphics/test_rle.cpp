@@ -20,7 +20,7 @@ class RleTest : public GraphicsTest {
   std::vector<int> Codes(CImage* img, int frame = 0)
   {
     RLEFrame* f = img->rle->frames[frame];
-    return std::vector<int>(f->codes, f->codes + f->codeCount);
+    return std::vector<int>(f->codes, f->codes + f->codeBytes);
   }
   CPalette* Pal()
   {
@@ -33,23 +33,28 @@ class RleTest : public GraphicsTest {
 
 TEST_F(RleTest, EncodingExamples)
 {
+  // The frame's code count counts codes: a value code and a literal with
+  // its bytes are one code each.
   struct Case {
     const char* why;
     std::vector<uint8_t> row;
     std::vector<int> codes;
+    int codeCount;
   } cases[] = {
-      {"literal of two, then a run of three", {5, 6, 7, 7, 7}, {0xC2, 5, 6, 0x83, 7}},
-      {"transparent, shadow, value", {0, 0, 0, 1, 1, 9}, {0x03, 0x42, 0x81, 9}},
-      {"a shadow pixel ends a literal; the last pixel never joins one", {1, 2, 3}, {0x41, 0xC1, 2, 0x81, 3}},
+      {"literal of two, then a run of three", {5, 6, 7, 7, 7}, {0xC2, 5, 6, 0x83, 7}, 2},
+      {"transparent, shadow, value", {0, 0, 0, 1, 1, 9}, {0x03, 0x42, 0x81, 9}, 3},
+      {"a shadow pixel ends a literal; the last pixel never joins one", {1, 2, 3}, {0x41, 0xC1, 2, 0x81, 3}, 3},
   };
   for (const Case& c : cases) {
     CImage* img = Sprite8(static_cast<int>(c.row.size()), 1, c.row);
     ASSERT_EQ(img->Encode(1), 1) << c.why;
     EXPECT_EQ(Codes(img), c.codes) << c.why;
+    EXPECT_EQ(img->rle->frames[0]->codeCount, c.codeCount) << c.why;
   }
   CImage* longRun = Sprite8(100, 1, std::vector<uint8_t>(100, 9));
   longRun->Encode(1);
   EXPECT_EQ(Codes(longRun), (std::vector<int>{0xBF, 9, 0xA5, 9}));
+  EXPECT_EQ(longRun->rle->frames[0]->codeCount, 2);
 }
 
 TEST_F(RleTest, TransparentFramesAndCodesNeverCrossARow)

@@ -91,5 +91,66 @@ TEST_F(DisplayListTest, AnimationTickDeletesAFinishedDrawable)
     list.Clear();
 }
 
+// A drawable whose tick changes the list: it takes another drawable out
+// (and deletes it), or itself, and answers as told.
+class Remover : public Probe {
+public:
+    Remover(std::string n, CDisplayList& l, int answer) : Probe(std::move(n), answer), list(l) {}
+    int Update(CGXEvent* event) override
+    {
+        if (victim) {
+            list.RemoveThis(victim);
+            if (deleteVictim)
+                delete victim;
+        }
+        if (leaveSelf)
+            list.RemoveThis(this);
+        return Probe::Update(event);
+    }
+    CDisplayList& list;
+    Probe* victim = nullptr;
+    bool deleteVictim = false;
+    bool leaveSelf = false;
+};
+
+TEST_F(DisplayListTest, ATickThatRemovesEntriesLeavesTheWalkOnTheRemainingOnes)
+{
+    CGXAnimTickEvent tick(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+    {
+        // The entry walked next is taken out and deleted by the one before it.
+        Probe early("early");
+        auto* next = new Probe("next");
+        Remover remover("remover", list, 0);
+        remover.victim = next;
+        remover.deleteVictim = true;
+        list.Add(&early, 10, 0);
+        list.Add(next, 20, 0);
+        list.Add(next, 21, 3);
+        list.Add(&remover, 30, 0);
+        EXPECT_EQ(list.Update(&tick), 0);
+        EXPECT_EQ(gLog, (std::vector<std::string>{"~next", "tick remover", "tick early"}));
+        EXPECT_EQ(list.GetSize(), 2);
+        gLog.clear();
+        list.Draw();
+        EXPECT_EQ(gLog, (std::vector<std::string>{"early:0", "remover:0"}));
+        list.Clear();
+    }
+    {
+        // A drawable that leaves the list and answers 1 is no longer the
+        // list's: it is not deleted, and the walk ends there.
+        gLog.clear();
+        Probe early("early");
+        Remover leaving("leaving", list, 1);
+        leaving.leaveSelf = true;
+        list.Add(&early, 10, 0);
+        list.Add(&leaving, 20, 0);
+        EXPECT_EQ(list.Update(&tick), 3);
+        EXPECT_EQ(gLog, (std::vector<std::string>{"tick leaving"}));
+        EXPECT_FALSE(list.Contains(&leaving));
+        EXPECT_EQ(list.GetSize(), 1);
+        list.Clear();
+    }
+}
+
 }  // namespace
 }  // namespace uitest

@@ -150,6 +150,44 @@ TEST_F(InputEvents, DoubleClickGivesDownUpDoubleUp)
     EXPECT_EQ(posted[0].type, 12);
 }
 
+TEST_F(InputEvents, TheMiddleButtonDragIsMeasuredFromWhereItWentDownUpToTheReach)
+{
+    CInput::SetCursorSource(CursorAt);
+    gCursor = CPoint(300, 200);
+    CInput::Update();
+    posted.clear();
+    CInput::MiddleButtonDown(300, 200);
+    EXPECT_EQ(CInput::_isMiddle, 1);
+    EXPECT_TRUE(posted.empty());  // no event of its own
+    struct Case {
+        CPoint cursor;
+        CPoint rel;
+    } cases[] = {
+        {CPoint(300, 200), CPoint(0, 0)},
+        {CPoint(340, 150), CPoint(40, -50)},
+        {CPoint(400, 99), CPoint(100, -100)},
+        {CPoint(900, 700), CPoint(100, 100)},  // limited to the reach
+        {CPoint(-50, 200), CPoint(-100, 0)},   // the sample stops at 0
+    };
+    for (const Case& c : cases) {
+        gCursor = c.cursor;
+        CInput::Update();
+        EXPECT_EQ(CInput::_MiddleRel.x, c.rel.x) << c.cursor.x;
+        EXPECT_EQ(CInput::_MiddleRel.y, c.rel.y) << c.cursor.y;
+    }
+    CInput::MiddleButtonUp();
+    EXPECT_EQ(CInput::_isMiddle, 0);
+    EXPECT_EQ(CInput::_MiddleRel.x, 0);
+    gCursor = CPoint(500, 500);
+    CInput::Update();
+    EXPECT_EQ(CInput::_MiddleRel.x, 0);
+    // Before the clock exists the button is not taken.
+    KillTimer();
+    CInput::MiddleButtonDown(5, 6);
+    EXPECT_EQ(CInput::_isMiddle, 0);
+    InitTimer(15);
+}
+
 TEST_F(InputEvents, NoMouseEventsBeforeTheClockExists)
 {
     KillTimer();

@@ -115,16 +115,17 @@ TEST_F(ShowDotsTest, FilterModesTakeASnapshotOfThePlayersUnitsAndRules)
     std::unique_ptr<CGXUnit> emptyFleet(MakeFleet(nullptr, 12, 5, 1.0f, 0, 0, false));
     std::unique_ptr<CGXUnit> conquistadorFleet(MakeFleet(nullptr, 14, 6, 1.0f, 0, 0, false));
     GiveLeader(conquistadorFleet.get(), GXLEADER_CONQUISTADOR);
-    for (CGXUnit* u : {army.get(), explorerArmy.get()})
-        gpPlayer->m_Armies.Append(u);
-    for (CGXUnit* u : {static_cast<CGXUnit*>(troopFleet.get()), emptyFleet.get(), conquistadorFleet.get()})
-        gpPlayer->m_Fleets.Append(u);
+    // The country's unit list holds armies and fleets alike; the set sorts
+    // them by kind.
+    for (CGXUnit* u : {army.get(), static_cast<CGXUnit*>(troopFleet.get()), explorerArmy.get(), emptyFleet.get(),
+                       conquistadorFleet.get()})
+        gpPlayer->m_units.Append(u);
 
     struct Case {
         int mode;
         std::vector<int> provinces;
     } cases[] = {
-        {1, {10, 13, 11}},      // armies, and fleets with troops on board
+        {1, {10, 11, 13}},      // armies, and fleets with troops on board
         {2, {11, 12, 14}},      // every fleet
         {3, {14}},              // led by a conquistador
         {4, {13}},              // led by an explorer
@@ -143,7 +144,7 @@ TEST_F(ShowDotsTest, FilterModesTakeASnapshotOfThePlayersUnitsAndRules)
     // A fleet built after the snapshot shows at the next SetMode only.
     dots.SetMode(2);
     std::unique_ptr<CGXUnit> newFleet(MakeFleet(nullptr, 15, 7, 1.0f, 0, 0, false));
-    gpPlayer->m_Fleets.Append(newFleet.get());
+    gpPlayer->m_units.Append(newFleet.get());
     EXPECT_EQ(Provinces(dots), (std::vector<int>{11, 12, 14}));
     dots.SetMode(2);
     EXPECT_EQ(Provinces(dots), (std::vector<int>{11, 12, 14, 15}));
@@ -154,8 +155,7 @@ TEST_F(ShowDotsTest, FilterModesTakeASnapshotOfThePlayersUnitsAndRules)
     Discover(20);
     dots.SetMode(7);
     EXPECT_EQ(Provinces(dots), (std::vector<int>{20}));
-    gpPlayer->m_Armies.RemoveAll();
-    gpPlayer->m_Fleets.RemoveAll();
+    gpPlayer->m_units.RemoveAll();
 }
 
 TEST_F(ShowDotsTest, UnitListsMarkOnlyDiscoveredProvincesAndNeighboursOnlyInModeTen)

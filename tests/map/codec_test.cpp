@@ -251,3 +251,32 @@ TEST_F(CodecTest, AShortLightmapIsAnErrorNamingIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IdGridTest, AnIdFindsItsPositionInTheCellAndABorderCodeFindsPositionZero)
+{
+    // Cell 1 (x 0..2047, y 2048..4095) lists provinces 7 and 12; the rest
+    // of the cell is unused (0).
+    std::vector<int32_t> grid(CGameMapCodec::kGridValues, 0);
+    grid[256 + 1] = 7;
+    grid[256 + 2] = 12;
+    CGameMapCodec codec;
+    codec.SetIdGrid(grid.data());
+    struct Case {
+        const char* why;
+        int id;
+        int position;
+    } cases[] = {
+        {"a listed province", 12, 2},
+        {"the first listed province", 7, 1},
+        {"a province not in the cell", 8, 0},
+        {"no province", 0, 0},
+        {"a visible border code", 2020, 0},
+        {"a fogged border code", 2022, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(codec.GetGridId(100, 3000, c.id), c.position) << c.why;
+}
+
+}  // namespace

@@ -48,7 +48,9 @@ protected:
     {
         CGameMapBase::nZoomLevel = 0;
         CGameMapBase::SetFocus(9000, 3000);
-        CGameMapView::Scroll = CGameMapView::ScrollInput{};
+        CGameMapView::ScrollPush = CPoint();
+        CInput::_isMiddle = 0;
+        CInput::_MiddleRel = CPoint();
         CInput::_ClippedPos = CPoint(640, 512);
         map->UnSelectProvince();
         CGameMapBase::MapMode = MapModeWords{};
@@ -189,20 +191,58 @@ TEST_F(GameMapTest, TheMouseAtTheEdgeAndTheMiddleButtonScroll)
     map->Update(&t);
     EXPECT_EQ(CGameMapBase::nWorldX, x0);
 
+    // The middle button held: the drag decides, not the mouse at the edge,
+    // and an arrow key's push does not jump the view.
     CInput::_ClippedPos = CPoint(0, 512);
-    CGameMapView::Scroll.middleHeld = 1;  // the drag decides, not the mouse
-    CGameMapView::Scroll.middleRel = CPoint(0, 100);
+    CInput::_isMiddle = 1;
     const int y0 = CGameMapBase::nWorldY;
+    CInput::_MiddleRel = CPoint(99, -40);  // not dragged far enough
+    map->Update(&t);
+    EXPECT_EQ(CGameMapBase::nWorldX, x0);
+    EXPECT_EQ(CGameMapBase::nWorldY, y0);
+    CInput::_MiddleRel = CPoint(0, 100);
+    CGameMapView::ScrollPush = CPoint(10000, 0);
     map->Update(&t);
     EXPECT_EQ(CGameMapBase::nWorldX, x0);
     EXPECT_EQ(CGameMapBase::nWorldY, y0 + 32);
+    CInput::_MiddleRel = CPoint(-100, -100);
+    map->Update(&t);
+    EXPECT_EQ(CGameMapBase::nWorldX, x0 - 32);
+    EXPECT_EQ(CGameMapBase::nWorldY, y0);
+    CGameMapBase::SetFocusRelative(32, 0);
 
     // The report on screen holds the view.
-    CGameMapView::Scroll.middleHeld = 0;
+    CInput::_isMiddle = 0;
     CGXEndOfYearReport::_isShown = 1;
     map->Update(&t);
     CGXEndOfYearReport::_isShown = 0;
     EXPECT_EQ(CGameMapBase::nWorldX, x0);
+}
+
+TEST_F(GameMapTest, TheEdgeTestScrollsABlockTowardEveryEdgeThePointTouches)
+{
+    struct Case {
+        const char* why;
+        int zoom, mx, my, dx, dy;
+    } cases[] = {
+        {"inside", 0, 640, 512, 0, 0},
+        {"left edge", 0, 0, 512, -32, 0},
+        {"beyond the right edge", 0, 5000, 512, 32, 0},
+        {"bottom-right corner", 1, 1279, 1023, 64, 64},
+        {"top edge at zoom 2", 2, 300, -7, 0, -128},
+    };
+    for (const Case& c : cases) {
+        CGameMapBase::nZoomLevel = c.zoom;
+        CGameMapBase::SetFocus(9000, 3000);
+        const CPoint start(CGameMapBase::nWorldX, CGameMapBase::nWorldY);
+        EXPECT_EQ(map->Scroll(c.mx, c.my), 1) << c.why;
+        EXPECT_EQ(CGameMapBase::nWorldX, start.x + c.dx) << c.why;
+        EXPECT_EQ(CGameMapBase::nWorldY, start.y + c.dy) << c.why;
+    }
+    // A region to repaint repaints the whole window.
+    CGameMapBase::InvalidMap = 0;
+    CGameMapView::InvalidateMapRegion(CRect(10, 10, 20, 20));
+    EXPECT_EQ(CGameMapBase::InvalidMap, 1);
 }
 
 TEST_F(GameMapTest, MonthAndRecolourEventsReapplyTheMode)

@@ -500,6 +500,18 @@ TEST_F(Sieges, TheLocalPlayerHearsOfASiegeOfHisCityOrByHisArmies)
     gpPlayer = nullptr;
 }
 
+TEST_F(Sieges, AnAnnexedCountrysBesiegersPassToTheAnnexer)
+{
+    // The army is none of A's own units (the fixture keeps it): the
+    // annexation finds it among the besiegers of B's city alone.
+    CGXLandUnit* a = Besiege(10000.0f);
+    ASSERT_NE(Siege(), nullptr);
+    ASSERT_FALSE(A->m_units.Contains(a));
+    C->Annex(kA, false);
+    EXPECT_EQ(CGXCountry::AtSlot(kA), nullptr);
+    EXPECT_EQ(a->GetCountry(), C);
+}
+
 TEST_F(Sieges, MalformedSiegeEventsChangeNothing)
 {
     Besiege(10000.0f);

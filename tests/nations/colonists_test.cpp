@@ -231,6 +231,29 @@ TEST_F(Colonists, ChancesYearTermsDifficultyAndBounds)
     EXPECT_EQ(traderAt(1499), std::min(95, open + 15));
 }
 
+TEST_F(Colonists, TheSameFaithBonusCountsCatholicsAndCounterReformAsOne)
+{
+    CGXCountry* c = Colonial();
+    P(20).wilderness = 10;
+    gpTimer->SetDate(CDate(0, 0, 1619));
+    struct Case {
+        GXReligionType state, province;
+        int bonus;
+    } cases[] = {
+        {GXRELIGION_CATHOLIC, GXRELIGION_CATHOLIC, 5},
+        {GXRELIGION_COUNTERREFORM, GXRELIGION_CATHOLIC, 5},
+        {GXRELIGION_CATHOLIC, GXRELIGION_COUNTERREFORM, 5},
+        {GXRELIGION_COUNTERREFORM, GXRELIGION_ORTHODOX, 0},
+    };
+    for (const Case& k : cases) {
+        c->m_religion.religion = k.state;
+        P(20).religion = GXRELIGION_SUNNI;  // a faith of no kin: no bonus
+        const int base = c->GetColonialChance(20);
+        P(20).religion = k.province;
+        EXPECT_EQ(c->GetColonialChance(20), base + k.bonus) << k.state << " in " << k.province;
+    }
+}
+
 TEST_F(Colonists, ColonistDestinations)
 {
     CGXCountry* c = Colonial();

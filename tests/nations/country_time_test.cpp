@@ -177,21 +177,16 @@ TEST_F(CountryTime, StandingCountsTheMeasureOfTheScenario)
 
 TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
 {
-    const std::vector<std::string> host = {"revolts"};
-    const std::vector<std::string> client = {};
     CGXGame::_nGameType = 3;  // the mission game: hold every listed province
     Province(830, C(T), C(T));
-    // The revolt step shows itself by its revolt check, in the same list.
+    // The revolt step shows itself by its revolt check.
     nationstest::RevoltCheckLog revoltChecks;
-    CGXCountry::s_revoltCheckListener = [](const CGXCountry& c, int) {
-        const_cast<CGXCountry&>(c).m_SeamCalls.Append("revolts");
-    };
     for (bool onHost : {true, false}) {
         if (!onHost)
             BecomeClient();
         gEventScheduler.Erase();
+        revoltChecks.Clear();
         CGXCountry* t = C(T);
-        t->m_SeamCalls.RemoveAll();
         t->m_nMissionType = 8;
         t->m_missionAreas.RemoveAll();
         t->m_missionAreas.Append(830);
@@ -204,16 +199,33 @@ TEST_F(CountryTime, TheMonthRunsItsStepsInOrderAndTheHostsOwnOnlyOnTheHost)
         Year(t);
         if (!onHost)
             EXPECT_EQ(GameRandom().GetState(), before) << "a client's calendar draws nothing";
-        std::vector<std::string> calls;
-        for (const char* s : t->m_SeamCalls)
-            if (calls.empty() || calls.back() != s)
-                calls.emplace_back(s);
-        EXPECT_EQ(calls, onHost ? host : client);
+        EXPECT_EQ(revoltChecks.Count(T) > 0, onHost) << "only the host rolls the revolts";
         EXPECT_FLOAT_EQ(t->m_fMissionPercentage, 100.0f) << "every machine measures the objective";
         static int asked;
         asked = 0;
         gEventScheduler.ForEach([](CGXEvent* e) { asked += e->GetType() == _CGXEVT_REQUEST_NEW_MISSION_; });
         EXPECT_EQ(asked, onHost ? 11 : 0) << "only the host offers a major human country its missions";
+    }
+}
+
+TEST_F(CountryTime, AMilitaryAllianceAtWarRunsOnForTenYearsFromThisMonth)
+{
+    CGXCountry* t = C(T);
+    CGXAlliance* pact = Alliance(CGXAlliance::kMilitary, {T, S});
+    const CDate old(0, 0, 1450);
+    for (bool atWar : {false, true}) {
+        pact->expiryDate = old;
+        War({T}, {Z});
+        t->m_pDiplomacy->relation[Z].atWar = C(Z)->m_pDiplomacy->relation[T].atWar = atWar ? 1 : 0;
+        t->m_pDiplomacy->m_bAtWar = atWar ? 1 : 0;
+        Month(t);
+        CDate expected = old;
+        if (atWar) {
+            expected = gpTimer->GetDate();
+            expected.AddYears(10);
+        }
+        EXPECT_EQ(pact->expiryDate, expected) << (atWar ? "at war" : "at peace");
+        gGlobal.m_WarList.DestroyAll();
     }
 }
 

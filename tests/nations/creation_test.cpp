@@ -271,7 +271,13 @@ TEST_F(Creation, ANewCountryIsCutOutOfTheOldOne)
     EXPECT_TRUE(CProvince::GetProvince(700)->discoveredBy[kNew]);
     EXPECT_EQ(n->m_nCapital, 51);
     EXPECT_EQ(city->capital, 1);
+    // The capital's culture joins the culture part, the list the country's
+    // record saves, and stays when the capital's people change.
+    EXPECT_EQ(n->m_pCulture->GetPrimary(), 17);
+    EXPECT_EQ(n->m_pCulture->GetList().GetSize(), 1);
+    b->culture = 3;
     EXPECT_TRUE(n->IsCultureAccepted(17));
+    EXPECT_FALSE(n->IsCultureAccepted(3));
     EXPECT_EQ(n->GetReligion(), GXRELIGION_ORTHODOX);
     EXPECT_EQ(n->GetLandTech().GetCurrentLevel(), 12);
     EXPECT_EQ(R(C3, kNew).owner, K(C3));
@@ -422,19 +428,20 @@ TEST_F(Creation, ABrokenCountryMakesPeaceWithEveryEnemyAndLosesItsConquests)
 
 // ------------------------------------------------------------ cities and pictures
 
-TEST_F(Creation, ANewCityTakesTheProvincesNameAndACoastalOneIsRevealed)
+TEST_F(Creation, ANewCityTakesTheProvincesNameAndACoastalOneRevealsItsSeaZone)
 {
     CProvince* p = Province(70, K(A), nullptr, false);
     p->SetName("Testport");
     p->portSeaZone = 3;
-    p->discoveredBy[A] = 0;
+    CProvince* sea = Province(3, nullptr, nullptr, false);  // put back afterwards
+    sea->discoveredBy[A] = 0;
     K(A)->ConstructCity(70);
     ASSERT_NE(p->city, nullptr);
     EXPECT_STREQ(static_cast<CGXObj*>(p->city)->GetName(), "Testport");
     EXPECT_FLOAT_EQ(p->city->GetPopulation(), 100.0f);
     EXPECT_EQ(p->controller, K(A));
     EXPECT_TRUE(K(A)->m_cities.Contains(p->city));
-    EXPECT_TRUE(p->discoveredBy[A]);
+    EXPECT_TRUE(sea->discoveredBy[A]) << "the sea zone the port opens on";
 }
 
 TEST_F(Creation, TheLocalPlayersPicturesIncludeTheSideBarShieldAndSmallFlag)

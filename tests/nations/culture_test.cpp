@@ -6,6 +6,7 @@
 #include "nations/Culture.h"
 #include "session/EventClasses.h"
 #include "nations/Country.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {
@@ -111,6 +112,21 @@ TEST_F(CultureRecord, TheCountryTakesEvents285And286)
     EXPECT_EQ(c->Update(&remove), 3);
     EXPECT_EQ(c->GetPrimaryCulture(), 63);
     EXPECT_FALSE(c->IsCultureAccepted(13));
+}
+
+TEST_F(CultureRecord, TheCapitalsCultureIsPrimaryButAcceptedOnlyWhenListed)
+{
+    CGXCountry* c = Country(5);
+    CGameMapProvince::EnsureProvinces();
+    CProvince* capital = CProvince::GetProvince(40);
+    const GXCultureType saved = capital->culture;
+    capital->culture = 13;
+    c->m_nCapital = 40;
+    EXPECT_EQ(c->GetPrimaryCulture(), 13);  // nothing listed: the capital's
+    EXPECT_FALSE(c->IsCultureAccepted(13));
+    c->m_pCulture->Add(13);
+    EXPECT_TRUE(c->IsCultureAccepted(13));
+    capital->culture = saved;
 }
 
 }  // namespace

@@ -34,14 +34,6 @@ namespace {
 
 constexpr int A = 5, B = 6, C = 7;
 
-std::vector<std::string> Calls(const CGXCountry& c)
-{
-    std::vector<std::string> out;
-    for (const char* s : c.m_SeamCalls)
-        out.emplace_back(s);
-    return out;
-}
-
 // The mission kinds the country asked the host for (the posted 200s).
 std::vector<int> MissionsAsked(const CGXCountry& c)
 {
@@ -108,7 +100,6 @@ TEST_F(GameStart, TheStepsRunInTheirOrderAndMissionsAreAskedOnTheHost)
     EXPECT_EQ(c->m_nDynamism, 0);  // the colonial support starts from nothing
     const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     EXPECT_EQ(MissionsAsked(*c), expected);
-    EXPECT_TRUE(Calls(*c).empty());
     // The relations were brought into their running state too.
     EXPECT_FLOAT_EQ(c->m_pDiplomacy->relation[A].value, 200.0f);
 }
@@ -136,7 +127,6 @@ TEST_F(GameStart, NoMissionsInATutorialOnAClientOrForAMinorCountry)
             BecomeClient();
         Start(c);
         EXPECT_TRUE(MissionsAsked(*c).empty()) << k.why;
-        EXPECT_TRUE(Calls(*c).empty()) << k.why;
         gGameHooks.SessionObjectExists = nullptr;
     }
 }

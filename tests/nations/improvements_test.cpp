@@ -25,7 +25,8 @@ protected:
     }
 
     // A country with a monarch of the given administrative skill and a
-    // city of 20000 people in province 10, owned and controlled.
+    // city of 20000 people of its own culture in province 10, owned and
+    // controlled.
     CGXCountry* Builder(int id, int adm = 5)
     {
         CGXCountry* c = Nation(id, 10);
@@ -34,6 +35,8 @@ protected:
         Own(10, c);
         City(10, 20000);
         P(10).income = 8;
+        P(10).culture = 3;
+        c->m_pCulture->Add(3);
         return c;
     }
     void Difficulty(int d) { settings->SetWord(CSettings::kWordDifficulty, d); }

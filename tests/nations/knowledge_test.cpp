@@ -7,15 +7,18 @@
 #include <cstring>
 #include <vector>
 
+#include "../military/UnitMaker.h"
 #include "../world/diplomacy/DiplomacyFixture.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/EventTypes.h"
 #include "session/GlobalHelpers.h"
 #include "windows/PlayerStandIns.h"
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "world/City.h"
+#include "world/Fortress.h"
 #include "world/Loans.h"
 #include "world/Province.h"
 
@@ -151,6 +154,30 @@ TEST_F(Knowledge, DiscoveringAProvinceRevealsItsOwnersCapitalOnce)
     EXPECT_EQ(t->m_nWhiteman, 1);
 }
 
+TEST_F(Knowledge, AnAmericanCountryResearchesCheaperForEveryCountryItMeetsFromBeyond)
+{
+    CGXCountry* t = C(T);
+    CGXCountry* s = C(S);
+    Touch(200)->continent = 1;  // our capital, in America
+    t->m_nCapital = 200;
+    Touch(300)->continent = 2;
+    s->m_nCapital = 300;
+    auto meet = [&] {
+        CGXCountryEvent e(_CGXEVT_DISCOVERCOUNTRY_, CGXID(kIdTypeCountry, T));
+        e.GetData()->country = S;
+        EXPECT_EQ(t->Update(&e), 3);
+    };
+    const float alone = t->GetSizeModifier();
+    meet();
+    EXPECT_TRUE(CProvince::GetProvince(300)->discoveredBy[T]);
+    EXPECT_FLOAT_EQ(t->GetSizeModifier(), alone - 1.0f);
+    for (int i = 0; i < 3; ++i)
+        meet();
+    EXPECT_FLOAT_EQ(t->GetSizeModifier(), alone - 4.0f);
+    meet();  // the fifth contact ends the penalty
+    EXPECT_FLOAT_EQ(t->GetSizeModifier(), alone - 5.0f);
+}
+
 TEST_F(Knowledge, CapitalGoesToTheBestSettlementOrAnAlreadyMarkedOne)
 {
     CGXCountry* t = C(T);
@@ -206,8 +233,13 @@ TEST_F(Knowledge, CountersOverTheProvinces)
     t->m_nationalProvinces.Append(501);
     // S holds 502 without a war between us: the control comes back.
     CProvince::GetProvince(502)->controller = s;
+    const int stabilityBonus = t->GetStabilityResearchBonus();
+    const int tradeBonus = t->GetTradeResearchBonus();
 
     t->RefreshKnowledge();
+    // The refinery serves stability research, and no other field.
+    EXPECT_EQ(t->GetStabilityResearchBonus(), stabilityBonus + 5);
+    EXPECT_EQ(t->GetTradeResearchBonus(), tradeBonus);
     EXPECT_NEAR(t->m_fPortShare, 2.0f / 3.0f, 1e-6);
     EXPECT_EQ(t->m_nPortProvincesOtherReligion, 1);
     EXPECT_EQ(t->m_abNeighbour[S], 1);
@@ -226,10 +258,78 @@ TEST_F(Knowledge, CountersOverTheProvinces)
     // Counted from zero every time.
     t->m_ownedProvinces.RemoveAll();
     t->RefreshKnowledge();
+    EXPECT_EQ(t->GetStabilityResearchBonus(), stabilityBonus);
     EXPECT_EQ(t->m_fPortShare, 0.0f);
     EXPECT_EQ(t->m_nColonies, 0);
     EXPECT_EQ(t->m_nColonialAttempts, 1);  // the most ever
     EXPECT_EQ(t->m_abNeighbour[S], 0);
+}
+
+// The orders to move that the host sends its unit server while a log lives.
+struct MoveOrders {
+    MoveOrders() : previous(SessionSeams::GetProcessHook())
+    {
+        List().clear();
+        Previous() = previous;
+        SessionSeams::SetProcessHook([](CGXEvent* e) {
+            if (e->GetType() == _CGXEVT_UNITMOVE_ADD_DEST_) {
+                const auto* d = static_cast<CGXUnitMoveAddDestEvent*>(e)->GetData();
+                List().push_back({d->unit, d->province});
+                return 0;
+            }
+            return Previous() ? Previous()(e) : 0;
+        });
+    }
+    ~MoveOrders() { SessionSeams::SetProcessHook(previous); }
+    struct Order {
+        CGXID unit;
+        int province;
+    };
+    static std::vector<Order>& List()
+    {
+        static std::vector<Order> list;
+        return list;
+    }
+    static SessionSeams::ProcessHook& Previous()
+    {
+        static SessionSeams::ProcessHook hook = nullptr;
+        return hook;
+    }
+    SessionSeams::ProcessHook previous;
+};
+
+TEST_F(Knowledge, ACapturedPortSendsTheFleetsInItToSeaAndLeavesTheArmiesAlone)
+{
+    CGXCountry* t = C(T);
+    CGXCountry* s = C(S);
+    CProvince* p = Touch(520);
+    const int savedId = p->id;
+    p->id = 520;  // a province of the map takes units
+    Touch(530);
+    p->terrain = 0;
+    p->portSeaZone = 530;
+    CGXPort port;
+    p->port = &port;
+    Province(520, t, t, false);
+    CGXLandUnit* army = MakeArmy(t, 520, 1, 1000.0f);
+    CGXNavalUnit* fleet = MakeFleet(t, 520, 2, 3.0f);
+    EXPECT_TRUE(port.ships.Contains(fleet));
+    EXPECT_TRUE(p->units->Contains(army));
+    EXPECT_FALSE(p->units->Contains(fleet));
+
+    MoveOrders orders;
+    CGXProvEvent e(_CGXEVT_PROVCHANGECONTROL_, s->GetID());
+    e.GetData()->province = 520;
+    EXPECT_EQ(s->Update(&e), 3);
+    EXPECT_EQ(p->controller, s);
+    ASSERT_EQ(MoveOrders::List().size(), 1u);
+    EXPECT_EQ(MoveOrders::List()[0].unit, fleet->GetID());
+    EXPECT_EQ(MoveOrders::List()[0].province, 530);
+
+    p->units->RemoveAll();
+    port.ships.RemoveAll();
+    p->port = nullptr;
+    p->id = savedId;
 }
 
 TEST_F(Knowledge, AnEnemyOrASpecialCountryKeepsWhatItHolds)

@@ -16,8 +16,8 @@ namespace {
 
 class Missionaries : public ProvinceFixture {
 protected:
-    // A country with its capital (culture 3) in province 10 and a city of
-    // 12000 people, tax 6, in province 20.
+    // A country with its capital (culture 3, accepted) in province 10 and a
+    // city of 12000 people, tax 6, in province 20.
     CGXCountry* Mission(GXReligionType religion, int adm = 5)
     {
         CGXCountry* c = Nation(5, 10);
@@ -27,6 +27,7 @@ protected:
         Own(10, c);
         City(10, 20000);
         P(10).culture = 3;
+        c->m_pCulture->Add(3);
         Own(20, c);
         City(20, 12000);
         P(20).income = 6;

@@ -795,7 +795,7 @@ TEST_F(Defection, TheBestClaimantAmongTheNeighboursTakesTheProvince)
 {
     CGXCountry* a = Neighbour(N, 30, 9, GXRELIGION_CATHOLIC);      // 10 + 30
     CGXCountry* b = Neighbour(N + 1, 31, 3, GXRELIGION_SUNNI);     // culture 35 + tolerance
-    b->m_AcceptedCultures.Append(3);
+    b->m_pCulture->Add(3);
     b->m_religion.tolerance[GXRELIGION_SUNNI] = 4.9f;  // 39.9: truncated to 39
     (void)a;
     c->DefectProvince(20);

@@ -147,6 +147,8 @@ protected:
         WriteFile(data + "GFX/Interface/PIW/town.txt", "church = { x = 10 y = 20 }\n");
         WriteFile(data + "Map/adj-defs.csv", "a;b;kind;value\r\n-1;0;x;0\r\n");
         WriteFile(data + "DB/straits.csv", "-1;-1\r\n");
+        // The map needs its boxes; a test that wants others writes its own.
+        WriteBoxes();
         // The palettes the province pictures name come from the built data.
         fs::copy(fs::path(VT2_DATA_DIR) / "GFX/palette", root / "data/GFX/palette", fs::copy_options::recursive);
     }

@@ -165,6 +165,27 @@ TEST_F(TablesTest, MalformedInputsNameTheirFileAndLine)
     }
 }
 
+TEST_F(TablesTest, MissingOrShortBoundingBoxesStopTheMapNamingTheFile)
+{
+    WriteAdjacency({});
+    struct Case {
+        const char* why;
+        bool present;
+        size_t bytes;
+    } cases[] = {
+        {"missing", false, 0},
+        {"one box short", true, 2019 * 16},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(data + "Map/boundbox.tbl");
+        if (c.present)
+            worldtest::WriteFile(data + "Map/boundbox.tbl", std::string(c.bytes, '\0'));
+        const std::string message = FatalOf([] { CGameMap::Init(); });
+        EXPECT_NE(message.find("Map/boundbox.tbl"), std::string::npos) << c.why << " / " << message;
+        CGameMap::ShutDown();
+    }
+}
+
 TEST_F(TablesTest, SlotsTheLastGameFilledAreResetWhenTheNextTableEndsEarlier)
 {
     WriteBoxes();

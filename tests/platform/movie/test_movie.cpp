@@ -309,6 +309,21 @@ GL_TEST(MoviePlayer, TheCursorReturnsOnDeleteAndAQuitIsKept) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
   SDL_PumpEvents();
   EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1) << "kept for the exit path";
+  SDL_FlushEvent(SDL_QUIT);
+  // A quit taken in the last pass: the movie counts as played, and the quit
+  // is still kept.
+  RealMoviePlayer::setFrameObserver([](int frame) {
+    if (frame == 5) {
+      SDL_Event q{};
+      q.type = SDL_QUIT;
+      SDL_PushEvent(&q);
+    }
+  });
+  EXPECT_EQ(playOnce(game), 1);
+  RealMoviePlayer::setFrameObserver(nullptr);
+  SDL_PumpEvents();
+  EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1) << "a quit in the last pass is kept";
+  SDL_FlushEvent(SDL_QUIT);
 }
 
 namespace {

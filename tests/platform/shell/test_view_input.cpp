@@ -105,6 +105,11 @@ TEST_F(ViewInputTest, InputBecomesWindowMessages) {
          v.handleSDLEvent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 9, 9, 1));
        },
        {{WM_RBUTTONDOWN, 2, pos(9, 9)}, {WM_RBUTTONUP, 0, pos(9, 9)}}},
+      {"middle button: a drag from where it went down", [](GameOpenGLView& v) {
+         v.handleSDLEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 50, 60, 1));
+         v.handleSDLEvent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 170, 60, 1));
+       },
+       {{MM, 0, pos(50, 60)}, {WM_MBUTTONDOWN, 0x10, pos(50, 60)}, {MM, 0, pos(170, 60)}, {WM_MBUTTONUP, 0, pos(170, 60)}}},
       {"release outside the view: centre move, raw release", [](GameOpenGLView& v) {
          v.mouseDown(10, 10, 1, 0);
          v.mouseUp(-5, 700);

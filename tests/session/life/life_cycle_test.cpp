@@ -595,6 +595,8 @@ TEST_F(TickTest, WindowMessagesBecomeInputOnlyOnceTheClockExists)
         {"wheel with no delta", WM_MOUSEWHEEL, 0, 0x00640032, kInputWheel, 0, 50, 100},
         {"positions are unsigned halves", WM_LBUTTONUP, 0, static_cast<LPARAM>(0xFFFF8000u), 14, 0, 0x8000, 0xFFFF},
         {"sound notice ignored", 953, 0, 0, -1, 0, 0, 0},
+        {"middle press: no event", WM_MBUTTONDOWN, 0x10, 0x00050004, -1, 0, 0, 0},
+        {"middle release: no event", WM_MBUTTONUP, 0, 0x00050004, -1, 0, 0, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.why);
@@ -617,6 +619,13 @@ TEST_F(TickTest, WindowMessagesBecomeInputOnlyOnceTheClockExists)
     EXPECT_EQ(CInput::_isRightButton, 1);
     MessageHandlingProcedure(nullptr, WM_RBUTTONUP, 0, 0);
     EXPECT_EQ(CInput::_isRightButton, 0);
+    // The middle button's drag starts where it went down.
+    MessageHandlingProcedure(nullptr, WM_MBUTTONDOWN, 0x10, 0x00640032);
+    EXPECT_EQ(CInput::_isMiddle, 1);
+    EXPECT_EQ(CInput::_MiddleStart.x, 50);
+    EXPECT_EQ(CInput::_MiddleStart.y, 100);
+    MessageHandlingProcedure(nullptr, WM_MBUTTONUP, 0, 0x00640032);
+    EXPECT_EQ(CInput::_isMiddle, 0);
 
     // Deactivation stops game time; activation restarts the clock.
     gpTimer->SetRunning(1);
@@ -625,6 +634,20 @@ TEST_F(TickTest, WindowMessagesBecomeInputOnlyOnceTheClockExists)
     EXPECT_EQ(gpTimer->IsRunning(), 0);
     MessageHandlingProcedure(nullptr, WM_ACTIVATEAPP, 1, 0);
     EXPECT_EQ(isActive, 1);
+}
+
+TEST_F(TickTest, ActivationBeforeTheClockExistsStillSetsTheActiveFlag)
+{
+    ASSERT_EQ(gpTimer, nullptr);
+    // Switched away from during start-up: the game is in the background...
+    EXPECT_EQ(MessageHandlingProcedure(nullptr, WM_ACTIVATEAPP, 0, 0), 0);
+    EXPECT_EQ(isActive, 0);
+    EXPECT_FALSE(CVideo::isActive);
+    // ...and back: in front again, though still without a clock.
+    EXPECT_EQ(MessageHandlingProcedure(nullptr, WM_ACTIVATEAPP, 1, 0), 0);
+    EXPECT_EQ(isActive, 1);
+    EXPECT_TRUE(CVideo::isActive);
+    EXPECT_EQ(gpTimer, nullptr);
 }
 
 TEST_F(TickTest, TheQuitMessageEndsTheTickAfterTheMessagesBeforeItAndWmQuitActsAsDestroy)

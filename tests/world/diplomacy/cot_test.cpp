@@ -275,7 +275,7 @@ TEST_F(COTTest, APassOverAllProvincesGivesWhatEachProvinceAloneGets)
         c->m_nCapital = 1 + static_cast<int>(next(kProvinces));
         c->m_pPolicy->slider[3] = static_cast<int32_t>(next(11));
         if (next(3) == 0)
-            c->m_AcceptedCultures.Append(static_cast<int>(next(6)));
+            c->m_pCulture->Add(static_cast<int>(next(6)));
     }
     for (int a = 1; a <= kOwners; ++a)
         for (int b = 1; b <= kOwners; ++b) {

@@ -158,6 +158,7 @@ TEST_F(BaseVp, MonthlyBookingAndLeadershipTies)
     // A rebel-held province, war, and the largest army shared with another.
     CGXCountry* rebels = Country(339);
     CGXCountry* b = Country(4);
+    b->SetStability(0);  // a new country's 3 would count as a measure
     a->m_ownedProvinces.Append(30);
     CProvince::GetProvince(30)->controller = rebels;
     a->m_pDiplomacy->m_bAtWar = 1;
@@ -166,6 +167,7 @@ TEST_F(BaseVp, MonthlyBookingAndLeadershipTies)
     b->m_anTotalUnits[kTotalInfantry] = 900;
     b->m_anTotalUnits[kTotalArtillery] = 1;  // 900 + 100: a tie
     CGXCountry* c = Country(5);  // nothing at all: no measure above 0
+    c->SetStability(0);
     const float ecoA = a->m_baseVP.values[BVP_ECO];
     a->m_baseVP.AddMonthly();
     b->m_baseVP.AddMonthly();
@@ -178,6 +180,7 @@ TEST_F(BaseVp, MonthlyBookingAndLeadershipTies)
 
     // Every leadership measure: one booking each.
     CGXCountry* d = Country(6);
+    d->SetStability(0);
     d->m_pDiplomacy->m_bAtWar = 1;
     d->m_nManufactories = 99;
     d->m_anTotalUnits[kTotalWarships] = 99;

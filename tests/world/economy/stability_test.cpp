@@ -129,13 +129,13 @@ TEST_F(Stability, CostOfTheNextStep)
         {"60 manufactories halve", GXRELIGION_CATHOLIC,
          [](Stability& t, CGXCountry& c) {
              t.City(c, 10, GXRELIGION_ORTHODOX);
-             c.m_nResearchManufactories[GXRESEARCH_STABILITY] = 60;
+             c.m_anManufactories[4] = 60;  // refineries
          },
          25},
         {"20 manufactories: x0.8", GXRELIGION_CATHOLIC,
          [](Stability& t, CGXCountry& c) {
              t.City(c, 10, GXRELIGION_ORTHODOX);
-             c.m_nResearchManufactories[GXRESEARCH_STABILITY] = 20;
+             c.m_anManufactories[4] = 20;  // refineries
          },
          40},
         {"emperor with ten electors", GXRELIGION_CATHOLIC,
@@ -173,6 +173,8 @@ TEST_F(Stability, InvestingRaisesOneStepAndTellsTheLocalPlayer)
 {
     gCountryControl[1] = 1;
     CGXCountry* me = Country(1);
+    EXPECT_EQ(me->GetStability(), 3);  // where a new country starts
+    me->SetStability(0);
     City(*me, 10, GXRELIGION_ORTHODOX);  // each step costs 50
     me->IncreaseStabilityTechValue(30.0f);
     EXPECT_EQ(me->GetStability(), 0);
@@ -189,6 +191,7 @@ TEST_F(Stability, InvestingRaisesOneStepAndTellsTheLocalPlayer)
     EXPECT_EQ(LoggedMessages().size(), 1u);
 
     CGXCountry* other = Country(2);
+    other->SetStability(0);
     other->IncreaseStabilityTechValue(1.0f);  // nothing to hold: cost 0
     EXPECT_EQ(other->GetStability(), 1);
     EXPECT_EQ(LoggedMessages().size(), 1u);  // not the local player
@@ -201,7 +204,7 @@ TEST_F(Stability, ResearchBonusAndItsText)
     me->m_nADM = 5;
     EXPECT_EQ(me->GetStabilityResearchBonus(), 10);
     EXPECT_STREQ(me->GetStabilityResearchBonusString(), "Monarch administrative skill: +10\r\n");
-    me->m_nResearchManufactories[GXRESEARCH_STABILITY] = 2;
+    me->m_anManufactories[4] = 2;  // refineries
     me->m_fWarExhaustion = 3.5f;
     EXPECT_EQ(me->GetStabilityResearchBonus(), 10 + 10 - 3);
     EXPECT_STREQ(me->GetStabilityResearchBonusString(),

@@ -285,13 +285,13 @@ TEST_F(Research, SizeFactor)
         {"america, two countries known",
          [](CGXCountry& c) {
              c.m_nCapital = 7;
-             c.m_nDiscoveredCountries = 2;
+             c.m_nWhiteman = 2;
          },
          3.7f},
         {"america, five countries known",
          [](CGXCountry& c) {
              c.m_nCapital = 7;
-             c.m_nDiscoveredCountries = 5;
+             c.m_nWhiteman = 5;
          },
          0.7f},
     };
@@ -354,7 +354,7 @@ TEST_F(Research, BonusesAndTheirTexts)
     me->hasMonarch = 1;
     me->m_nMIL = 6;
     me->m_nADM = 4;
-    me->m_nResearchManufactories[GXRESEARCH_LAND] = 2;
+    me->m_anManufactories[2] = 2;  // weapons
     me->GetLandTech().SetLevel(10);
     me->GetTradeTech().SetLevel(2);
     Country(20)->GetLandTech().SetLevel(13);
@@ -363,6 +363,11 @@ TEST_F(Research, BonusesAndTheirTexts)
     EXPECT_EQ(me->GetLandResearchBonus(), 24);
     EXPECT_STREQ(me->GetLandResearchBonusString(),
                  "Monarch military skill: +6\r\nWeapon manufactories: +10\r\nCatching up with neighbours: +8\r\n");
+    // Naval research names its own delay.
+    me->GetNavalTech().SetLevel(10);
+    CGXCountry::_pCountry[20]->GetNavalTech().SetLevel(13);
+    EXPECT_STREQ(me->GetNavalResearchBonusString(),
+                 "Monarch military skill: +6\r\nCatching up with neighbours at sea: +8\r\n");
     // No manufactory, no delay: the skill alone.
     EXPECT_EQ(me->GetInfraResearchBonus(), 4);
     EXPECT_STREQ(me->GetInfraResearchBonusString(), "Monarch administrative skill: +4\r\n");
@@ -397,8 +402,8 @@ TEST_F(Research, AGainedLevelTellsTheLocalPlayerAndTheUnits)
 {
     CGXCountry* me = Plain(1);
     CountingUnit army, fleet;
-    me->m_Armies.Append(&army);
-    me->m_Fleets.Append(&fleet);
+    me->m_units.Append(&army);
+    me->m_units.Append(&fleet);
     me->IncreaseLandTechValue(100.0f);  // cost 198: no level
     EXPECT_EQ(me->GetLandTech().GetCurrentLevel(), 0);
     EXPECT_EQ(army.calls, 0);
@@ -420,8 +425,7 @@ TEST_F(Research, AGainedLevelTellsTheLocalPlayerAndTheUnits)
     EXPECT_EQ(logged[0].state, 13);
     ASSERT_EQ(OpenBoxes().size(), 1u);
     EXPECT_EQ(OpenBoxes()[0]->country, 1);
-    me->m_Armies.RemoveAll();
-    me->m_Fleets.RemoveAll();
+    me->m_units.RemoveAll();
 }
 
 TEST_F(Research, RowQueriesReadTheCurrentRows)

@@ -7,6 +7,8 @@
 #include "foundation/TextFormat.h"
 #include "world/Province.h"
 #include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventTypes.h"
 
 namespace {
 
@@ -26,10 +28,14 @@ TEST_F(ProvinceRules, ExceptionalTaxesGiveTwoAndAHalfAndTheirText)
 {
     CGXCountry* c = Nation(5, 20);
     Own(20, c);
+    c->m_pCulture->Add(P(20).culture);
     P(20).religion = GXRELIGION_CATHOLIC;
     P(20).income = 4;
     Post(20, 2.0f);  // no revolt risk
-    c->m_nExceptionalTaxMonths = 3;
+    EXPECT_FLOAT_EQ(P(20).GetIncomeModifier(), 1.0f);
+    // The taxes are raised the way the game raises them: by event 86.
+    CGXGenericEvent raise(_CGXEVT_EXCEPTIONAL_TAXES_, c->GetID());
+    ASSERT_EQ(c->Update(&raise), 3);
     EXPECT_FLOAT_EQ(P(20).GetIncomeModifier(), 2.5f);
     const char* text = P(20).GetProvinceTaxString();
     EXPECT_TRUE(Contains(text, Line("PROVTAX_EXC", {150}))) << text;
@@ -120,6 +126,7 @@ TEST_F(ProvinceRules, RevoltRiskReligionTerm)
 {
     CGXCountry* c = Nation(5, 20);
     Own(20, c);
+    c->m_pCulture->Add(P(20).culture);
     c->m_nationalProvinces.Append(20);
     City(20, 6000);
     const int stabilityTerm = -(c->GetStability() + 2);

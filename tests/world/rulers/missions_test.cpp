@@ -159,6 +159,32 @@ TEST_F(Missions, CountryMissions)
     EXPECT_EQ(ally.CheckCompletion(), 2);
 }
 
+TEST_F(Missions, ARichCountryFindsNoMinorToTakeAsVassal)
+{
+    // The vassal mission scores relation - the yearly income of the
+    // country's provinces (as the monthly knowledge sums it) + a draw below
+    // 50, and a score under -1000 is never chosen.
+    CGXCountry* k = Country(1);
+    CGXCountry* minor = Country(2);
+    minor->m_nCapital = 40;
+    CProvince::GetProvince(40)->discoveredBy[1] = 1;
+    k->m_pDiplomacy->relation[2].value = 0.0f;
+    const struct {
+        int income;
+        bool found;
+    } cases[] = {{0, true}, {949, true}, {1050, false}};
+    for (const auto& c : cases) {
+        k->m_nCityIncome = c.income;
+        CGXCountryMission vassal(2);
+        vassal.country = k;
+        vassal.Randomize();
+        EXPECT_EQ(vassal.valid != 0, c.found) << c.income;
+        if (c.found)
+            EXPECT_EQ(vassal.target, 2);
+    }
+    CProvince::GetProvince(40)->discoveredBy[1] = 0;
+}
+
 TEST_F(Missions, AShipyardOfferNeedsThePermission)
 {
     CGXCountry* k = Country(1);
