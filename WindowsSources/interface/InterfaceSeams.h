@@ -20,13 +20,18 @@ Receiver GetConsole();
 // gpSound->Play(slot).
 void SetPlaySound(void (*play)(int slot));
 void PlaySound(int slot);
+using PlaySoundHook = void (*)(int slot);
+PlaySoundHook GetPlaySound();
 
 // The map's HandleInput (the last stage of a game's routing) and the
 // minimap's Update.
 void SetMapInput(int (*handleInput)(CGXInputEvent* event));
 int MapHandleInput(CGXInputEvent* event);
+using MapInputHook = int (*)(CGXInputEvent* event);
+MapInputHook GetMapInput();
 void SetMiniMap(Receiver update);
 int MiniMapUpdate(CGXEvent* event);
+Receiver GetMiniMap();
 
 // The map drawable entered into the display list when a game starts
 // (priorities 100/0, 250/2, 500/4, 2150/3).

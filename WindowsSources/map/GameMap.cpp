@@ -13,7 +13,7 @@
 #include "session/Game.h"
 #include "map/ShowDots.h"
 #include "session/GameSeams.h"
-#include "sprites/StatusBar.h"
+#include "session/MessageLog.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Goods.h"
 #include "world/Province.h"
@@ -46,11 +46,6 @@ void HookShutDown()
 }
 
 int HookGetId(const CPoint& p) { return gpMap ? gpMap->GetId(p) : 0; }
-
-uint32_t CountryBarColor(int id)
-{
-    return id < CGXCountry::kSlots && CGXCountry::_pCountry[id] ? CGXCountry::_pCountry[id]->GetCountryColor() : 0;
-}
 
 bool HookHasView() { return gpMap != nullptr; }
 
@@ -110,7 +105,7 @@ void CGameMapView::Install()
     CGameMap::hooks.isProvinceShown = HookIsProvinceShown;
     CGameMap::hooks.dotsShowNothingSoon = HookDotsShowNothingSoon;
     gGameHooks.TotalMapRefresh = HookTotalMapRefresh;
-    CGXStatusBar::CountryColor = CountryBarColor;
+    gMessageDisplay.CenterMapOn = CenterOn;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, HookUpdate);
     InstallMiniMap();
 }
@@ -119,7 +114,7 @@ void CGameMapView::Uninstall()
 {
     CGameMap::hooks = CGameMap::Hooks{};
     gGameHooks.TotalMapRefresh = nullptr;
-    CGXStatusBar::CountryColor = nullptr;
+    gMessageDisplay.CenterMapOn = nullptr;
     RoutingSeams::SetReceiver(RoutingSeams::Target::Map, nullptr);
     InstallMiniMap(false);
 }
@@ -365,6 +360,15 @@ CPoint CGameMapView::GetCenterPoint(int id)
         return CPoint();
     const int32_t* box = CGameMapProvince::Province[id].boundingBox;
     return CPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+}
+
+void CGameMapView::CenterOn(int id)
+{
+    if (!ValidProvince(id))
+        return;
+    const CPoint centre = GetCenterPoint(id);
+    SetFocus(centre.x, centre.y);
+    InvalidateMap();
 }
 
 bool CGameMapView::IsProvinceShown(int id)

@@ -38,7 +38,8 @@ public:
     CGameMapView& operator=(const CGameMapView&) = delete;
 
     // Installs the map's answers to the lower layers: CGameMap's hooks, the
-    // game's TotalMapRefresh and the map's routing receiver.
+    // game's TotalMapRefresh, the message display's centring and the map's
+    // routing receiver.
     static void Install();
     static void Uninstall();
     // gpMap's HandleInput, for the interface's map input
@@ -79,6 +80,10 @@ public:
     int Select(int id);
     void UnSelectProvince();
     static CPoint GetCenterPoint(int id);
+    // Centres the view on a province's centre point and redraws the map (the
+    // message boxes' and the log's "go there"); an id off the map does
+    // nothing.
+    static void CenterOn(int id);
     bool IsProvinceShown(int id);
     // The same once the focus is applied (the frame's province walks).
     bool IsProvinceShownAtFocus(int id);

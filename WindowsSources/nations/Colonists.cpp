@@ -359,6 +359,14 @@ void CGXCountry::InstallExpansionQuestions()
 {
     ShowDotsQueries::CanWeSendColonists = [](CGXCountry& c, int province) { return c.CanWeSendColonists(province) != 0; };
     ShowDotsQueries::CanWeSendTraders = [](CGXCountry& c, int province) { return c.CanWeSendTraders(province) != 0; };
+    CGameMap::questions.mission = [](CGXCountryID id, std::vector<int>& targets) {
+        const CGXCountry* c = AtSlot(id);
+        if (!c) {
+            targets.clear();
+            return -1;
+        }
+        return c->GetMissionObjective(targets);
+    };
     CGameMap::questions.colonistDestination = [](CGXCountryID id, int province) {
         CGXCountry* c = AtSlot(id);
         return c && c->IsPossibleColonistDestination(province) == 1;

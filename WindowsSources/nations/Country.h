@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/List.h"
 #include "foundation/Script.h"
@@ -823,6 +824,9 @@ public:
     // whatever the objective is); only a major country in the mission game
     // with an objective of kind 0..8 moves.
     void CheckMissions(int kind);
+    // The objective as the missions map mode shows it: its kind 0..8 (-1 for
+    // none), with the listed provinces or countries put into `targets`.
+    int GetMissionObjective(std::vector<int>& targets) const;
     // The progress of each kind of objective, by the listed provinces or
     // countries (m_missionAreas).
     void ConquerArea();
@@ -1418,7 +1422,7 @@ public:
     int CanDestroyTradingPost(int province) const;
     void ConstructTradingPost(int province);
     void SupportColonialNation() { m_nDynamism = 0; }
-    // Gives the map modes their colonist and trader questions.
+    // Gives the map modes their mission, colonist and trader questions.
     static void InstallExpansionQuestions();
 
     // Merchants and centres of trade
@@ -1447,10 +1451,6 @@ public:
     void SetAIPrefs(const char* name);
     void SetAIPrefs();
     int ReadLeaderTable(CGXParser& parser);
-
-    // Map sprites: the country's colour, red << 24 | green << 16 | blue << 8.
-    uint32_t GetCountryColor() const { return m_CountryColor; }
-    uint32_t m_CountryColor = 0;
 
     // War, alliances and peace treaties
     // The war state of this country towards another: at war, or at peace

@@ -254,6 +254,16 @@ void CGXCountry::CheckMissions(int kind)
     }
 }
 
+int CGXCountry::GetMissionObjective(std::vector<int>& targets) const
+{
+    targets.clear();
+    if (static_cast<uint32_t>(m_nMissionType) >= kObjectiveKinds)
+        return -1;
+    for (auto it = m_missionAreas.Begin(); !it.IsEnd(); it = it.Next())
+        targets.push_back(*it);
+    return m_nMissionType;
+}
+
 void CGXCountry::ConquerArea()
 {
     const int n = m_missionAreas.GetSize();

@@ -16,6 +16,7 @@
 #include "session/GameSeams.h"
 #include "session/GraphicsServices.h"
 #include "sound/Sound.h"
+#include "sprites/StatusBar.h"
 #include "windows/LocalPlayerHooks.h"
 #include "windows/PlayerStandIns.h"
 #include "world/COT.h"
@@ -311,6 +312,15 @@ void PlaySoundSlot(int slot)
         gpSound->Play(slot);
 }
 
+// A country's colour from its row of the country table, which exists from
+// start-up on (the status bars take their colours before any country does).
+uint32_t CountryTableColor(int id)
+{
+    uint8_t rgb[3] = {};
+    CGXCountry::GetCountryColor(id, rgb);
+    return static_cast<uint32_t>(rgb[0]) << 24 | static_cast<uint32_t>(rgb[1]) << 16 | static_cast<uint32_t>(rgb[2]) << 8;
+}
+
 }  // namespace
 
 void InstallGameAssembly()
@@ -346,4 +356,7 @@ void InstallGameAssembly()
     InstallMessageBoxOpener();
     InterfaceSeams::SetPlaySound(PlaySoundSlot);
     InstallGraphicsHooks();
+    CGXStatusBar::CountryColor = CountryTableColor;
+    // The map modes ask the countries about missions, colonists and traders.
+    CGXCountry::InstallExpansionQuestions();
 }

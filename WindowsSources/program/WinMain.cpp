@@ -13,11 +13,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "DirectXCompat/dplay/NetSettings.h"
 #include "Elements/GX2Settings.h"
 #include "Elements/Logging.h"
+#include "GameWrapper/MoviePlayer.h"
 #include "GameWrapper/mainWrapper.h"
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
@@ -45,6 +47,7 @@
 #include "interface/Input.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceSeams.h"
+#include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "sprites/Arrow.h"
 #include "map/GameMap.h"
@@ -131,9 +134,17 @@ void ServicePlayback()
         gpSound->MusicUpdate();
 }
 
-// seam: movie player -- openFile answers 0 (every intro is skipped) until
-// the platform's periphery plays the intros at start-up.
-int OpenIntroMovie(const char*) { return 0; }
+// One intro movie: played to its end (or until a click or key) when it
+// opens; a movie that is not there is skipped without a word. Answers what
+// opening it answered.
+int OpenIntroMovie(const char* path)
+{
+    std::unique_ptr<Hollin::MoviePlayer> player(Hollin::MoviePlayer::CreateMoviePlayer());
+    const int opened = player->openFile(path);
+    if (opened > 0)
+        player->play(31);
+    return opened;
+}
 
 // The unit names belong to the unit server, the city names to the colony
 // names.
@@ -174,6 +185,21 @@ void DeleteLoadPicture()
 {
     delete pLoadImage;
     pLoadImage = nullptr;
+}
+
+// The process ends without the window's destroy message (a fatal error or
+// an ended process during a game, the shell's own end): the world goes in
+// the session's teardown order and the pictures kept between frames are let
+// go while the picture cache still exists, and the tables whose lists do not
+// own their rows are emptied. Objects of static lifetime (the goods, the
+// log's toggle) would otherwise free their pictures after the cache is gone.
+// After ShutDown there is nothing left to do.
+void TearDownAtExit()
+{
+    delete gpGame;
+    gpGame = nullptr;
+    ReleaseMessagePictures();
+    CGXHistoricalMissionDB::Shutdown();
 }
 
 const char* const kSoundFiles[] = {
@@ -442,6 +468,10 @@ int GameFrame()
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     gLoading = true;
+    // Registered once, after every object of static lifetime exists, so that
+    // it runs before any of them is destroyed.
+    static const bool tearDownAtExit = std::atexit(TearDownAtExit) == 0;
+    (void)tearDownAtExit;
     // The game's assembly: what a session builds, how it is saved, and the
     // hooks through which the session reaches the player and the screen.
     InstallGameAssembly();
@@ -490,6 +520,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     Record("tokens");
     CGXLeaderServer::ParseRandomLeaderNames();
     Record("leader names");
+    CGXHistoricalMissionDB::Init();
+    Record("missions");
     ParseUnitNames();
     Record("unit names");
     ParseCityNames();
@@ -541,6 +573,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     Record("gpSystem");
     if (!gpVideo->SetMode(800, 600, 16, gWindowedMode ? VIDEO_WINDOWED : VIDEO_FULLSCREEN))
         _AssertRelease("Fatal error: Could not initialize Video!\n");
+    // From here the display exists: a game's build reaches its palette, its
+    // loading picture and the movement arrows, and the message log lays out
+    // for the back buffer, through these.
+    InstallGraphicsGameHooks();
+    InstallArrowGameHooks();
 
     // 13. The intro movies.
     Hollin::ProcessEventsForMs(300);

@@ -25,7 +25,8 @@ public:
     // Looks up "statusbar.act" and the nearest indices of the standard and
     // the country colours (after the palettes and countries exist).
     static void InitColors();
-    // The colour (0xRRGGBBxx) of a country slot for InitColors; unset, or
+    // The colour (0xRRGGBBxx) of a country slot for InitColors: the country
+    // table's colour, installed by the program's assembly. Unset, or
     // answering 0, every country bar takes the palette's black.
     static inline uint32_t (*CountryColor)(int id) = nullptr;
 

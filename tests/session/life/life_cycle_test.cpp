@@ -186,8 +186,8 @@ TEST_F(LifeCycleTest, StartUpBuildsEverythingInOrderAndAGameFrameBuildsTheSample
     // The singletons and tables in their order, with the bar steps between.
     const std::vector<std::string> expected = {
         "CCountryDB", "version", "_NetLogMutex", "logs", "gpSettings", "CTerrain", "CMath", "alpha",
-        "TextStrings", "tokens", "leader names", "unit names", "city names", "combat tables", "window",
-        "gpVideo", "gpInput", "gpSystem", "gpFontDB", "loading picture", "gpClient",
+        "TextStrings", "tokens", "leader names", "missions", "unit names", "city names", "combat tables", "window",
+        "gpVideo", "gpInput", "gpSystem", "movie avi/logo1.avi", "movie avi/logo2.avi", "movie avi/gx2intro.mov", "gpFontDB", "loading picture", "gpClient",
         "bar 10 INIT_SOUND", "gpSound", "bar 15 INIT_SOUND", "bar 20 INIT_SOUND", "bar 25 INIT_SOUND",
         "bar 30 INIT_SOUND", "bar 32 INIT_SOUND", "bar 34 INIT_SOUND", "bar 36 INIT_SOUND",
         "bar 40 INIT_INTERFACE", "button sprites", "bar 42 INIT_INTERFACE", "tables", "gpMap",
