@@ -60,14 +60,6 @@ CProvince* ProvinceOf(int id)
 
 }  // namespace
 
-bool CGXCityNameBase::Append(const char* name, int32_t location)
-{
-    if (GetCount() >= kCapacity)
-        return false;
-    records.push_back({Cut(name), location});
-    return true;
-}
-
 void CGXColonyNames::FreeCityNames()
 {
     for (int i = 0; i < kCountries; ++i) {
@@ -133,7 +125,7 @@ void CGXColonyNames::ParseCityNames(const char* path)
             }
             entry = &_RegionNameBase[slot];
         }
-        if (!entry->Append(name, location))
+        if (!entry->Append(Cut(name).c_str(), location))
             s_log.info("%s line %d: %s holds %d names of this kind already; '%s' skipped", table.GetPath(), line,
                        tag, CGXCityNameBase::kCapacity, name);
     }
@@ -183,18 +175,23 @@ std::string CGXColonyNames::ChooseName(const CGXSettlement* settlement)
         return {};
 
     // A name bound to the province is its own, even when used elsewhere.
+    // Names are compared and given as the renaming will store them (cut).
     const CGXCityNameBase& byProvince = _ProvinceNameBase[slot];
     for (int i = 0; i < byProvince.GetCount(); ++i)
-        if (byProvince[i].location == province)
-            return byProvince[i].name;
+        if (byProvince[i].GetLocation() == province)
+            return Cut(byProvince[i].GetName());
     const CGXCityNameBase& byRegion = _RegionNameBase[slot];
-    for (int i = 0; i < byRegion.GetCount(); ++i)
-        if (byRegion[i].location == p->region && !DoNameExist(byRegion[i].name.c_str()))
-            return byRegion[i].name;
+    for (int i = 0; i < byRegion.GetCount(); ++i) {
+        const std::string name = Cut(byRegion[i].GetName());
+        if (byRegion[i].GetLocation() == p->region && !DoNameExist(name.c_str()))
+            return name;
+    }
     const CGXCityNameBase& anywhere = _AnyNameBase[slot];
-    for (int i = 0; i < anywhere.GetCount(); ++i)
-        if (!DoNameExist(anywhere[i].name.c_str()))
-            return anywhere[i].name;
+    for (int i = 0; i < anywhere.GetCount(); ++i) {
+        const std::string name = Cut(anywhere[i].GetName());
+        if (!DoNameExist(name.c_str()))
+            return name;
+    }
     // "New" and a home province's name; compared as it will be stored.
     for (int home : owner->m_ownedProvinces) {
         const CProvince* h = ProvinceOf(home);

@@ -11,29 +11,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "world/LeaderServer.h"  // CGXCityNameBase
 
 class CGXSettlement;
-
-// The names of one country for one kind of place, in file order.
-class CGXCityNameBase {
-public:
-    static constexpr int kCapacity = 256;
-
-    struct Record {
-        std::string name;
-        int32_t location = 0;  // province id, region number, or unused
-    };
-
-    // Appends at the end; false (and nothing stored) when the entry is full.
-    bool Append(const char* name, int32_t location);
-    void Clear() { records.clear(); }
-    int GetCount() const { return static_cast<int>(records.size()); }
-    const Record& operator[](int i) const { return records[static_cast<size_t>(i)]; }
-
-private:
-    std::vector<Record> records;
-};
 
 class CGXColonyNames {
 public:

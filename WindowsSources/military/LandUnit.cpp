@@ -374,7 +374,7 @@ void CGXLandUnit::Loot()
     money->GetData()->reason = 0;
     ProcessGlobalEvent(money);
     ProcessGlobalEvent(new CGXGenericEvent(_CGXEVT_LOOT_PROVINCE_, p->GetID()));
-    if (p->owner != m_pOwner && p->city->facility != 0)
+    if (p->owner != m_pOwner && p->GetManufacturyType() != 0)
         CGXServer::TryToDestroyFacility(p->id, 5);
 }
 

@@ -30,7 +30,7 @@ bool Grouped(CGXPathReach::Kind kind, const CProvince& p) { return kind == CGXPa
 
 struct Groups {
     bool built = false;
-    const CProvince* map = nullptr;  // the province array they were made from
+    uint32_t generation = 0;          // of the province slots they were made from
     std::vector<int32_t> group;      // by province id; -1: in none
     std::vector<std::vector<int16_t>> members;
 };
@@ -79,7 +79,7 @@ void Build(CGXPathReach::Kind kind)
         g.members[index[root]].push_back(static_cast<int16_t>(id));
     }
     g.built = true;
-    g.map = CGameMapProvince::Province;
+    g.generation = CGameMapProvince::generation;
 }
 
 enum class Check { Closed, Borders, Stale };
@@ -116,7 +116,7 @@ bool CGXPathReach::ProvesNoRoute(Kind kind, const CProvince& from, const CProvin
     if (&from != CProvince::GetProvince(from.id) || &to != CProvince::GetProvince(to.id))
         return false;
     Groups& g = s_groups[kind];
-    if (!g.built || g.map != CGameMapProvince::Province)
+    if (!g.built || g.generation != CGameMapProvince::generation)
         Build(kind);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int group = g.group[from.id];

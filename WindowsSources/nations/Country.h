@@ -1493,15 +1493,11 @@ public:
     };
     // Deletes the annexed countries still waiting (the session's end).
     static void PurgeAnnexed();
-    // seam: military -- the first army of a besieged province's defenders
-    // and the victim's units in siege combats pass to the annexer (recorded:
-    // the provinces, until combatants exist)
+    // The first army defending the besieged province's city passes to this
+    // country and leads the defence with its highest-ranking leader.
     void HandOverSiegeDefenders(CProvince& province, CGXCountry* victim);
-    CList<int> m_SiegesHandedOver;
-    // seam: military -- a rebel unit in a combat is killed on its side
-    // (recorded until combatants exist)
+    // Host: the unit is killed in its combat, on its own side.
     void KillUnitInCombat(CGXUnit* unit);
-    static inline int32_t nUnitsKilledInCombat = 0;
     // seam: multiplayer -- the session's player entries of the old slot get
     // the new one (a hook the session sets; nothing without one)
     static inline void (*SessionPlayerCountryChanged)(CGXCountryID from, CGXCountryID to) = nullptr;

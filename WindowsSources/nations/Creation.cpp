@@ -213,12 +213,28 @@ void CGXCountry::RemoveAnnexed(CGXCountry* victim)
         PurgeAnnexed();
 }
 
-void CGXCountry::HandOverSiegeDefenders(CProvince& province, CGXCountry*) { m_SiegesHandedOver.Append(province.id); }
+void CGXCountry::HandOverSiegeDefenders(CProvince& province, CGXCountry*)
+{
+    CGXCombat* siege = province.city ? province.city->siegeCombat : nullptr;
+    CGXCombatant* defenders = siege ? siege->GetDefender() : nullptr;
+    CGXArmyList* armies = defenders ? defenders->GetArmies() : nullptr;
+    if (!armies || armies->IsEmpty())
+        return;
+    CGXUnit* first = *armies->Begin();
+    if (!first)
+        return;
+    first->SetCountry(this);
+    defenders->SetLeader(first->GetHighestRanking());
+}
 
 void CGXCountry::KillUnitInCombat(CGXUnit* unit)
 {
-    ++nUnitsKilledInCombat;
-    (void)unit;
+    if (!unit)
+        return;
+    // The unit's field battle when it fights one, else its siege.
+    CGXCombat* combat = unit->GetBattle() ? unit->GetBattle() : unit->GetSiegeCombat();
+    if (combat)
+        combat->KillUnit(unit);
 }
 
 // ---------------------------------------------------------------- creation

@@ -15,7 +15,6 @@
 #include "world/BaseVp.h"
 #include "world/COT.h"
 #include "world/DiplomacyHelpers.h"
-#include "world/ProvinceValues.h"
 #include "world/Religion.h"
 #include "nations/Country.h"
 
@@ -179,7 +178,7 @@ void CGXCOTCalcProcess::CreateSortedProvinceList()
         CProvince* p = diplo::Province(i);
         if (!p || !p->hasCity || !OwnedLand(p) || IsCentreLocation(p, i))
             continue;
-        candidates[i] = {i, ProvinceValues::GetTIV(*p)};
+        candidates[i] = {i, p->GetTIV()};
         sorted[sortedCount++] = i;
     }
     // A total order: higher value first (exact), then the lower id, so the
@@ -205,7 +204,7 @@ void CGXCOTCalcProcess::AssignProvinceToCOT(int province)
         CProvince* q = diplo::Province(centre->GetLocation());
         if (!q)
             continue;
-        float s = 2.0f * ProvinceValues::GetTIV(*q);
+        float s = 2.0f * q->GetTIV();
         CGXCountry* r = q->owner;
         if (r) {
             const CGXCountryID rid = r->GetCountryID();
@@ -289,7 +288,7 @@ void CGXCOTCalcProcess::AssignProvincesToCOT()
         f.q = diplo::Province(f.centre->GetLocation());
         if (!f.q)
             continue;
-        f.twoTiv = 2.0f * ProvinceValues::GetTIV(*f.q);
+        f.twoTiv = 2.0f * f.q->GetTIV();
         f.r = f.q->owner;
         f.rid = f.r ? f.r->GetCountryID() : 0;
         f.boost = f.r ? f.r->GetCOTBoost() : 0.0f;
@@ -477,7 +476,7 @@ void CGXCOTCalcProcess::SetValues()
     for (int i = 1; i < kProvinces; ++i) {
         CProvince* p = diplo::Province(i);
         if (p && p->cot)
-            p->cot->value += 12.0f * ProvinceValues::GetTradeValue(*p);
+            p->cot->value += 12.0f * p->GetTradeValue();
     }
 }
 

@@ -144,7 +144,7 @@ int CGXCountry::GetGoodPort() const
         const CProvince* p = ProvinceOf(*it);
         if (!p || !p->port || !p->hasCity || p->controller != this)
             continue;
-        const float income = MinorYearlyIncome(*p);
+        const float income = static_cast<float>(p->income);
         if (income > bestIncome) {
             bestIncome = income;
             best = *it;

@@ -61,6 +61,7 @@ void CGameMap::InitProvinceSlots()
     if (CGameMapProvince::Province)
         return;
     CGameMapProvince::Province = new CProvince[CGameMapProvince::kProvinces];
+    ++CGameMapProvince::generation;
     ReadBoundingBoxes();
     if (Exists(kAdjacency))
         CGameMapProvince::LoadAdjacencyTable(kAdjacency);
@@ -85,6 +86,7 @@ void CGameMap::ShutDownProvinceSlots()
 {
     delete[] CGameMapProvince::Province;
     CGameMapProvince::Province = nullptr;
+    ++CGameMapProvince::generation;
 }
 
 CPoint CGameMap::GetCenterPoint(int id)

@@ -113,6 +113,43 @@ const char* CGXNameBase::Get(int i) const
     return items[i] ? items[i] : "";
 }
 
+CGXCityName::CGXCityName(const char* n, int32_t where) : name(strdup(n ? n : "")), location(where) {}
+
+CGXCityName::~CGXCityName() { std::free(name); }
+
+CGXCityNameBase::CGXCityNameBase(int cap) : items(new CGXCityName*[cap]()), capacity(cap) {}
+
+CGXCityNameBase::~CGXCityNameBase()
+{
+    Clear();
+    delete[] items;
+}
+
+bool CGXCityNameBase::Append(const char* name, int32_t location)
+{
+    if (count >= capacity)
+        return false;
+    items[count++] = new CGXCityName(name, location);
+    return true;
+}
+
+void CGXCityNameBase::Clear()
+{
+    for (int i = 0; i < count; ++i) {
+        delete items[i];
+        items[i] = nullptr;
+    }
+    count = 0;
+}
+
+const CGXCityName& CGXCityNameBase::operator[](int i) const
+{
+    static const CGXCityName none("", 0);
+    if (i < 0 || i >= count)
+        i = 0;
+    return count > 0 && items[i] ? *items[i] : none;
+}
+
 void CGXLeaderServer::ParseRandomLeaderNames()
 {
     for (CGXNameBase& b : _NameBase)

@@ -30,6 +30,45 @@ public:
     int32_t spare = 0;
 };
 
+// One city name of a name list: the name (its own heap copy) and where it
+// may be used (a province id or a region number; unused for a name usable
+// anywhere).
+class CGXCityName {
+public:
+    CGXCityName(const char* name, int32_t location);
+    ~CGXCityName();
+    CGXCityName(const CGXCityName&) = delete;
+    CGXCityName& operator=(const CGXCityName&) = delete;
+    const char* GetName() const { return name ? name : ""; }
+    int32_t GetLocation() const { return location; }
+
+    char* name;
+    int32_t location;
+};
+
+// A list of owned city names, at most `capacity` of them, in the order they
+// were added.
+class CGXCityNameBase {
+public:
+    static constexpr int kCapacity = 256;
+
+    explicit CGXCityNameBase(int capacity = kCapacity);
+    ~CGXCityNameBase();
+    CGXCityNameBase(const CGXCityNameBase&) = delete;
+    CGXCityNameBase& operator=(const CGXCityNameBase&) = delete;
+    // Appends a copy; a full list drops it (false).
+    bool Append(const char* name, int32_t location);
+    void Clear();
+    int GetCount() const { return count; }
+    // The name at i; an index outside the list answers the first entry.
+    const CGXCityName& operator[](int i) const;
+
+    CGXCityName** items;
+    int32_t count = 0;
+    int32_t capacity;
+    int32_t spare = 0;
+};
+
 class CGXLeaderServer : public CIdentity {
 public:
     static constexpr uint32_t kTableSize = 200000;

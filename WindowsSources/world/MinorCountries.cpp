@@ -25,10 +25,7 @@
 #include "world/Divisions.h"
 #include "world/MinorCountryClasses.h"
 #include "world/TradingPost.h"
-#include "world/ProvinceValues.h"
 #include "nations/Country.h"
-
-MinorCountrySeams gMinorCountrySeams;
 
 namespace {
 
@@ -54,25 +51,6 @@ void TechToZero(CGXTechnology& t)
 bool IsChristianOrMuslim(const CGXCountry& c) { return c.GetReligion() >= 0 && c.GetReligion() <= 6; }
 
 }  // namespace
-
-float MinorYearlyIncome(const CProvince& p)
-{
-    return gMinorCountrySeams.YearlyIncome ? gMinorCountrySeams.YearlyIncome(p) : static_cast<float>(p.income);
-}
-
-int MinorFortressLevel(const CProvince& p)
-{
-    if (gMinorCountrySeams.FortressLevel)
-        return gMinorCountrySeams.FortressLevel(p);
-    return p.city ? static_cast<int>(p.city->fortress.GetLevel()) : 0;
-}
-
-static void DestroySettlementOf(CProvince& p)
-{
-    ++MinorCountrySeams::nDestroyed;
-    if (gMinorCountrySeams.DestroySettlement)
-        gMinorCountrySeams.DestroySettlement(p);
-}
 
 CGXCountry* ConstructMinorCountry(CGXCountryID id, int code)
 {
@@ -305,15 +283,15 @@ int CGXNatives::handleProvinceChangeControl(CGXProvEvent* event)
     const float damage = static_cast<float>(p->tolerance) * strength;
     int message = 0;
     if (p->city) {
-        float d = p->city->GetPopulation() - damage;
-        if (MinorFortressLevel(*p) > 0 && d < 25.0f) {
-            d = p->city->GetPopulation() - damage / 3.0f;
+        float d = p->GetCityPopulation() - damage;
+        if (p->GetFortressLevel() > 0 && d < 25.0f) {
+            d = p->GetCityPopulation() - damage / 3.0f;
             if (d < 25.0f)
                 return 3;
         }
         if (d < 10.0f) {
             if (COTElsewhere(*p)) {
-                DestroySettlementOf(*p);
+                p->DestroySettlement();
                 message = 137;
             } else {
                 d = 10.0f;
@@ -326,7 +304,7 @@ int CGXNatives::handleProvinceChangeControl(CGXProvEvent* event)
     } else if (p->tradingPost) {
         const float v = p->tradingPost->GetLevel() - damage / 60.0f;
         if (v < 1.0f && COTElsewhere(*p)) {
-            DestroySettlementOf(*p);
+            p->DestroySettlement();
             message = 137;
         } else {
             p->tradingPost->SetLevel(static_cast<float>(static_cast<int>(v)));
@@ -396,7 +374,7 @@ int CGXRebels::ChooseTarget(const CProvince& p) const
                 const CProvince* q = ProvinceOf(*it);
                 if (!scoreable(q))
                     continue;
-                const int s = static_cast<int>(MinorYearlyIncome(*q)) + (p.IsAdjacent(*it) ? near : far);
+                const int s = static_cast<int>(q->GetYearlyIncome()) + (p.IsAdjacent(*it) ? near : far);
                 if (s > best) {
                     best = s;
                     target = *it;
@@ -413,7 +391,7 @@ int CGXRebels::ChooseTarget(const CProvince& p) const
         const CProvince* q = ProvinceOf(p.neighbors[i].id);
         if (!scoreable(q))
             continue;
-        int s = static_cast<int>(MinorYearlyIncome(*q));
+        int s = static_cast<int>(q->GetYearlyIncome());
         if (q->owner == p.owner)
             s += 100;
         if (s > best) {
@@ -443,7 +421,7 @@ void CGXRebels::MergeAllRebels()
                 Merge(&selection);
             } else if (CanAssault(&selection)) {
                 const bool hard = gpSettings && gpSettings->GetWord(CSettings::kWordDifficulty) == 4;
-                const bool dutch = gMinorCountrySeams.IsDutch && gMinorCountrySeams.IsDutch(*p) && gpClient && gpClient->GetEventFlag(2) && !_pCountry[4];
+                const bool dutch = p->IsDutch() && gpClient && gpClient->GetEventFlag(2) && !_pCountry[4];
                 if (hard || dutch)
                     Assault(&selection);
             }
@@ -548,10 +526,10 @@ int CGXPirates::GetGoodPiracy(const CProvince& sea) const
     for (int i = 0; i < sea.neighborCount; ++i) {
         const CProvince* n = ProvinceOf(sea.neighbors[i].id);
         if (n && !sea.AreUnitsInProvince() && n->owner) {
-            const int income = static_cast<int>(MinorYearlyIncome(*n));
-            const int fortress = MinorFortressLevel(*n);
+            const int income = static_cast<int>(n->GetYearlyIncome());
+            const int fortress = n->GetFortressLevel();
             const int term = fortress <= 0 ? income / 2 : income / (fortress + 4);
-            score += -8 * sea.piracy + term + static_cast<int>(ProvinceValues::GetTradeValue(*n));
+            score += -8 * sea.piracy + term + static_cast<int>(n->GetTradeValue());
             if (n->hasTradingPost)
                 score *= 3;
             if (n->continent == 2)

@@ -13,21 +13,6 @@ class CGXCountry;
 
 using CGXCountryID = int32_t;
 
-// What the special countries read of a province that the province rules
-// compute (its yearly income, its fortress level, the destruction of its
-// settlement) until those rules are in place. Tests may set them.
-struct MinorCountrySeams {
-    float (*YearlyIncome)(const CProvince& province) = nullptr;  // default: the income value
-    int (*FortressLevel)(const CProvince& province) = nullptr;   // default: the city's fortress level
-    void (*DestroySettlement)(CProvince& province) = nullptr;    // default: recorded only
-    bool (*IsDutch)(const CProvince& province) = nullptr;         // default: none is
-    static inline int nDestroyed = 0;
-};
-extern MinorCountrySeams gMinorCountrySeams;
-
-float MinorYearlyIncome(const CProvince& province);
-int MinorFortressLevel(const CProvince& province);
-
 class CGXNativeServer {
 public:
     int Update(CGXEvent* event);

@@ -36,7 +36,7 @@ bool IsCountryType(GXDynamicMissionType t) { return t == 2 || t == 3 || t == 9 |
 
 CProvince* ProvinceOf(int id) { return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr; }
 
-int Income(const CProvince& p) { return static_cast<int>(MinorYearlyIncome(p)); }
+int Income(const CProvince& p) { return static_cast<int>(p.GetYearlyIncome()); }
 
 int Relation(CGXCountry& k, CGXCountryID to)
 {

@@ -47,6 +47,7 @@ int TerrainOf(int id) { return CProvince::GetProvince(id)->terrain; }
 
 int CGameMapProvince::LoadAdjacencyTable(const char* path)
 {
+    ++generation;  // the neighbours change
     CFile file(path);
     if (!file.IsOpen())
         _AssertRelease("The adjacency table %s is missing", path);

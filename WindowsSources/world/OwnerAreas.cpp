@@ -288,6 +288,44 @@ void CGXOwnerArea::CleanupAllOwnerAreas()
 
 // ---------------------------------------------------------------- land
 
+bool CGXLandArea::CanBuildArmy() const
+{
+    if (colonies == provinces.GetSize())
+        return false;
+    for (CProvince* p : provinces)
+        if (p && p->GetArmyBuildLimit() >= 1)
+            return true;
+    return false;
+}
+
+bool CGXLandArea::CanBuildFleet() const
+{
+    if (colonies == provinces.GetSize())
+        return false;
+    for (CProvince* p : provinces)
+        if (p && p->GetFleetBuildLimit() >= 1)
+            return true;
+    return false;
+}
+
+CProvince* CGXLandArea::GetBiggestPort() const
+{
+    if (colonies == provinces.GetSize())
+        return nullptr;
+    CProvince* best = nullptr;
+    int bestLimit = 0;
+    for (CProvince* p : provinces) {
+        if (!p || !p->port || p->controller != p->owner)
+            continue;
+        const int limit = p->GetFleetBuildLimit();
+        if (limit >= 1 && limit > bestLimit) {
+            best = p;
+            bestLimit = limit;
+        }
+    }
+    return best;
+}
+
 bool CGXLandArea::CountsAsColony(const CProvince& p) { return !p.city || p.city->isColony(); }
 
 void CGXLandArea::AddProvince(CProvince& p)

@@ -91,6 +91,15 @@ public:
     bool RemoveProvince(CProvince& p) override;
 
     bool HasCapital() const;
+    // Whether an army (a fleet) may be raised somewhere in the area: never
+    // in an area of colonies only, else where a province's build limit is
+    // at least 1.
+    bool CanBuildArmy() const;
+    bool CanBuildFleet() const;
+    // The port province, held by its owner, with the largest fleet build
+    // limit (at least 1; the first of equals); none in an area of colonies
+    // only.
+    CProvince* GetBiggestPort() const;
     static CGXLandArea* GetClosestArea(CGXCountry& country, CProvince& p);
     void UpgradeColonyCounter(CProvince& p);
     void DowngradeColonyCounter(CProvince& p);

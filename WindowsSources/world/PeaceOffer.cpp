@@ -8,7 +8,6 @@
 #include "world/Global.h"
 #include "world/Alliance.h"
 #include "world/DiplomacyHelpers.h"
-#include "world/ProvinceValues.h"
 #include "world/War.h"
 #include "world/Province.h"
 #include "nations/Country.h"
@@ -49,7 +48,7 @@ void CGXPeaceOffer::CalculateScore()
         CProvince* p = diplo::Province(provinces[i]);
         if (!p)
             continue;
-        const int v = ProvinceValues::GetWarValue(*p);
+        const int v = p->GetWarValue();
         sum += p->controller == p->owner ? 4 * v : 2 * v;
     }
     score = static_cast<int32_t>(static_cast<float>(sum) + cash / 25.0f);

@@ -580,6 +580,7 @@ void CGameMapProvince::EnsureProvinces()
 int CGameMapProvince::InitProvinces()
 {
     EnsureProvinces();
+    ++generation;
     CProvince::_Goods.ReadDB();
     CGXAreaDB::Reset();
     if (!CProvince::DataBase)

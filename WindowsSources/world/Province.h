@@ -32,6 +32,7 @@ class CGXParser;
 class CGXEvent;
 class CGXCombat;
 class CGXUnit;
+class CGXLeader;
 
 using CGXCountryID = int32_t;
 #include "nations/CountryList.h"
@@ -275,6 +276,13 @@ public:
     // The city, else the trading post's settlement part, else null.
     CGXSettlement* GetSettlementPtr() const;
     void SetCityPopulation(float p);
+    // The city's population; 0 without a city.
+    float GetCityPopulation() const;
+    // The city's manufactory kind; 0 without a city or manufactory.
+    int GetManufacturyType() const;
+    // The distance from the province's centre of trade to the province; 0
+    // when it belongs to none.
+    float GetCOTDistance() const;
     void SetTradingPostLevel(float level);
     CGXCity* city = nullptr;              // owned by the owner's city list
     CGXTradingPost* tradingPost = nullptr;  // owned by the owner's trading post list
@@ -380,6 +388,14 @@ public:
     int GetNumOfOurUnits(CGXCountryID id) const;
     int GetNumOfOurLoadedArmies(CGXCountryID id) const;
     void GetTroopStrength(CGXCountry& country, int& enemy, int& neutral, int& friendly) const;
+    // The highest-ranking leader (smallest rank, the first of equals) of the
+    // units whose owner country id counts as a friend (an enemy); null when
+    // there is none.
+    CGXLeader* GetFriendlyHighestLeader(CGXCountryID id) const;
+    CGXLeader* GetEnemyHighestLeader(CGXCountryID id) const;
+    // The fire and shock values of the country's enemies in the land
+    // neighbours, summed, and the highest-ranking leader among them.
+    CGXLeader* GetAdjacentEnemyPower(CGXCountry& country, float& power1, float& power2) const;
     bool HasEnemyUnits(CGXCountryID id) const;
     bool IsOccupiedByEnemy(CGXCountryID id) const;
     bool UnderSiege() const;
@@ -426,6 +442,10 @@ public:
 
     static CProvince* Province;  // the 2024 slots; null until the map is built
     static int32_t nSelected;
+    // Changes whenever the slots are made or deleted and whenever a game
+    // fills them anew, so what was worked out from the map can tell that it
+    // no longer holds (a new array may lie where the old one was).
+    static inline uint32_t generation = 0;
 
     // Makes the slots when they do not exist yet (the map's start-up).
     static void EnsureProvinces();

@@ -37,7 +37,7 @@ char s_revoltText[provtext::kSize];
 
 int CurrentYear() { return gpTimer ? gpTimer->GetDate().year : 0; }
 
-bool HasFacility(const CGXCity* city) { return city && city->facility != 0; }
+bool HasFacility(const CProvince& p) { return p.GetManufacturyType() != 0; }
 
 const char* Sign(int percent) { return percent >= 1 ? "+" : ""; }
 
@@ -56,14 +56,9 @@ bool CProvince::IsOverseasForOwner() const
 float CProvince::GetOverseasPenalty() const
 {
     bool hasPort = port != nullptr;
-    if (!hasPort && ownerArea) {
-        // The area's biggest port is not 0 when any of its provinces has one.
-        for (CProvince* p : ownerArea->provinces)
-            if (p && p->port) {
-                hasPort = true;
-                break;
-            }
-    }
+    if (!hasPort && ownerArea)
+        if (CGXLandArea* area = ownerArea->GetLandArea())
+            hasPort = area->GetBiggestPort() != nullptr;
     if (!hasPort || !owner)
         return 0.1f;
     return 0.1f + 0.01f * static_cast<float>(owner->GetNonAdjacentModifier()) +
@@ -243,10 +238,10 @@ float CProvince::GetTIV() const
         b += 30.0f * owner->GetTradeEfficiency() + static_cast<float>(owner->GetNavalTech().level / 2);
     }
     b += GetTradeValue() / 5.0f;
-    if (HasFacility(city))
+    if (HasFacility(*this))
         b += 10.0f;
     if (cot)
-        b += 10.0f * cot->GetDistanceTo(id);
+        b += 10.0f * GetCOTDistance();
     if (owner) {
         const int r = owner->GetReligion();
         if (r >= GXRELIGION_PROTESTANT && r <= GXRELIGION_ORTHODOX)
@@ -405,7 +400,7 @@ float CProvince::GetPopulationGrowth() const
             if (neighbors[i].id == cot->location)
                 g += 2.0f;
     }
-    if (HasFacility(city))
+    if (HasFacility(*this))
         g += 2.0f;
     if (!city->isCity() && (CGXCheats::_isFantasy || continent != kEurope))
         g += 5.0f;
@@ -435,7 +430,7 @@ const char* CProvince::GetPopulationGrowthString() const
             if (neighbors[i].id == cot->location)
                 provtext::Append(s_growthText, "POPGRWTH_COTN");
     }
-    if (HasFacility(city))
+    if (HasFacility(*this))
         provtext::Append(s_growthText, "POPGRWTH_MANUFACTURY");
     if (!city->isCity() && (CGXCheats::_isFantasy || continent != kEurope))
         provtext::Append(s_growthText, "POPGRWTH_COLONY");
@@ -617,7 +612,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
     t.stab = -2 - c->GetStability();
     r = static_cast<float>(static_cast<int>(r - static_cast<float>(c->GetStability() + 2)));
     if (p.city) {
-        if (p.city->facility)
+        if (p.GetManufacturyType() != 0)
             r -= 1.0f;
         if (p.city->capital)
             r -= 2.0f;
@@ -677,7 +672,7 @@ const char* CProvince::GetRevoltRiskString() const
     if (t.culture)
         provtext::Append(s_revoltText, "RRISK_CULTURE", {t.culture});
     provtext::Append(s_revoltText, t.stab < 0 ? "RRISK_STAB" : "RRISK_STABP", {t.stab});
-    if (city && city->facility)
+    if (GetManufacturyType() != 0)
         provtext::Append(s_revoltText, "RRISK_MANU");
     if (city && city->capital)
         provtext::Append(s_revoltText, "RRISK_CAP");

@@ -21,6 +21,9 @@
 #include "world/MinorCountries.h"
 #include "world/Province.h"
 #include "world/TradingPost.h"
+#include "nations/Construction.h"
+
+#include <vector>
 
 HX_FILE_LOGGER(s_log);
 
@@ -167,8 +170,17 @@ int CProvince::Update(CGXEvent* event)
             return 0;
         }
         SetReligion(r);
-        // Missionaries are cancelled through the owner's construction list,
-        // which the nations keep (none yet).
+        // Missionaries of the owner's own faith have nothing left to do here.
+        // Their cancellation is a request the host's server decides, so only
+        // the host asks (every machine would ask the same).
+        if (owner && r == owner->GetReligion() && CGXGame::IsHost()) {
+            std::vector<DynamicID> missionaries;
+            for (CGXConstruction* c : constructions)
+                if (c && c->action == CGXConstruction::kMissionary)
+                    missionaries.push_back(c->GetID());
+            for (const DynamicID& c : missionaries)
+                owner->CancelConstruction(c);
+        }
         return 3;
     }
     case kCulture: {

@@ -110,6 +110,66 @@ void CProvince::GetTroopStrength(CGXCountry& country, int& enemy, int& neutral, 
     }
 }
 
+namespace {
+
+CGXCountry* CountryAt(CGXCountryID id)
+{
+    return id >= 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr;
+}
+
+// The smaller rank wins; on equal ranks the one found first stays.
+void KeepHigher(CGXLeader*& best, CGXLeader* l)
+{
+    if (l && (!best || l->rank < best->rank))
+        best = l;
+}
+
+template <class Counts>
+CGXLeader* HighestLeaderOf(const CGXUnitList* units, Counts counts)
+{
+    CGXLeader* best = nullptr;
+    if (!units)
+        return best;
+    for (CGXUnit* u : *units)
+        if (u && u->GetCountry() && counts(u->GetCountry()->GetCountryID()))
+            KeepHigher(best, u->GetHighestRanking());
+    return best;
+}
+
+}  // namespace
+
+CGXLeader* CProvince::GetFriendlyHighestLeader(CGXCountryID cid) const
+{
+    CGXCountry* c = CountryAt(cid);
+    if (!c)
+        return nullptr;
+    return HighestLeaderOf(units, [c](CGXCountryID o) { return c->IsFriend(o); });
+}
+
+CGXLeader* CProvince::GetEnemyHighestLeader(CGXCountryID cid) const
+{
+    CGXCountry* c = CountryAt(cid);
+    if (!c)
+        return nullptr;
+    return HighestLeaderOf(units, [c](CGXCountryID o) { return c->IsEnemy(o); });
+}
+
+CGXLeader* CProvince::GetAdjacentEnemyPower(CGXCountry& country, float& power1, float& power2) const
+{
+    power1 = power2 = 0.0f;
+    CGXLeader* best = nullptr;
+    for (int i = 0; i < neighborCount; ++i) {
+        CProvince* q = Neighbor(*this, i);
+        if (!q || !q->IsLand() || !q->units)
+            continue;
+        float fire = 0.0f, shock = 0.0f;
+        KeepHigher(best, q->units->GetEnemyPower(country, fire, shock));
+        power1 += fire;
+        power2 += shock;
+    }
+    return best;
+}
+
 bool CProvince::HasEnemyUnits(CGXCountryID cid) const
 {
     for (CGXUnit* u : *units)

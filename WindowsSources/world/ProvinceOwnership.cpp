@@ -17,6 +17,8 @@
 #include "world/Province.h"
 #include "world/TradingPost.h"
 
+#include <vector>
+
 namespace {
 
 CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
@@ -120,16 +122,18 @@ void CProvince::Conquer(CGXCountry* country)
     nationalismDate = Today();
     const bool colonial = tradingPost || !city || city->isColony();
     CGXLandArea::NotifyOwnerChanged(*this, country, old, colonial);
-    // Who may stand here now is the military's rule (UpdateExiled).
+    // The armies standing here learn whether they may stay.
+    if (units)
+        units->UpdateExiled();
     CAIRouter::Notify(22);
     CAISubscriber::NotifyProvinceOwnerChanged(old, *this);
     if (old) {
-        for (auto it = old->m_unitsUnderDevelopment.Begin(); !it.IsEnd();) {
-            CGXUnit* u = *it;
-            if (!u || u->GetLocation() != id) {
-                it = it.Next();
-                continue;
-            }
+        // The old owner's units being raised here are cancelled and freed.
+        std::vector<CGXUnit*> cancelled;
+        for (CGXUnit* u : old->m_unitsUnderDevelopment)
+            if (u && u->GetLocation() == id)
+                cancelled.push_back(u);
+        for (CGXUnit* u : cancelled) {
             if (u->isNaval()) {
                 CAIRouter::Notify(9);
                 CAISubscriber::NotifyFleetConstructionCancelled(*old, *this);
@@ -138,9 +142,7 @@ void CProvince::Conquer(CGXCountry* country)
                 CAISubscriber::NotifyArmyConstructionCancelled(*old, *this);
             }
             u->SetDeleted();
-            auto next = it.Next();
-            old->m_unitsUnderDevelopment.Remove(it);
-            it = next;
+            old->m_unitsUnderDevelopment.Delete(u);
         }
         if (wasCapital)
             old->SetCapital();

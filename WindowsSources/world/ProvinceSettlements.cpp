@@ -2,6 +2,7 @@
 #include "nations/Country.h"
 #include "world/Province.h"
 #include "world/City.h"
+#include "world/COT.h"
 #include "world/TradingPost.h"
 
 void CProvince::SetCity(CGXCity* newCity)
@@ -48,6 +49,12 @@ void CProvince::SetCityPopulation(float p)
     if (city)
         city->SetPopulation(p);
 }
+
+float CProvince::GetCityPopulation() const { return city ? city->GetPopulation() : 0.0f; }
+
+int CProvince::GetManufacturyType() const { return city ? city->facility : 0; }
+
+float CProvince::GetCOTDistance() const { return cot ? cot->GetDistanceTo(id) : 0.0f; }
 
 void CProvince::SetTradingPostLevel(float level)
 {

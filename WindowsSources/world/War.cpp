@@ -10,7 +10,6 @@
 #include "foundation/TextFormat.h"
 #include "foundation/countrydb.h"
 #include "world/DiplomacyHelpers.h"
-#include "world/ProvinceValues.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 
@@ -151,7 +150,7 @@ int GetOccupiedScore(const CList<int>& provinces, CGXCountryID x, const CGXAllia
             continue;
         const CGXCountryID owner = p->owner->GetCountryID();
         if (x != 0 ? owner == x : side.participants.Contains(owner))
-            sum += ProvinceValues::GetWarValue(*p);
+            sum += p->GetWarValue();
     }
     return sum;
 }
@@ -167,7 +166,7 @@ void AppendOccupiedScoreDescription(char* text, int size, const CList<int>& prov
         const CGXCountryID owner = p->owner->GetCountryID();
         if (!(x != 0 ? owner == x : side.participants.Contains(owner)))
             continue;
-        const int value = ProvinceValues::GetWarValue(*p);
+        const int value = p->GetWarValue();
         char line[512];
         if (sign < 1)
             FormatLocalised(line, sizeof line, "WARDESC_LIBERATED", {value, p->GetName()});

@@ -227,17 +227,17 @@ TEST_F(ColonyNames, TheTableFileFilesEachRowOrSkipsItByItsLine)
     N::ParseCityNames("DB/colonynames_test.csv");
 
     ASSERT_EQ(N::_RegionNameBase[kFra].GetCount(), 1);
-    EXPECT_EQ(N::_RegionNameBase[kFra][0].name, "Belcourt");
-    EXPECT_EQ(N::_RegionNameBase[kFra][0].location, CGXAreaDB::WhichRegion("North America"));
+    EXPECT_STREQ(N::_RegionNameBase[kFra][0].GetName(), "Belcourt");
+    EXPECT_EQ(N::_RegionNameBase[kFra][0].GetLocation(), CGXAreaDB::WhichRegion("North America"));
     ASSERT_EQ(N::_ProvinceNameBase[kFra].GetCount(), 1);
-    EXPECT_EQ(N::_ProvinceNameBase[kFra][0].location, 83);
+    EXPECT_EQ(N::_ProvinceNameBase[kFra][0].GetLocation(), 83);
     ASSERT_EQ(N::_AnyNameBase[kFra].GetCount(), 3);
-    EXPECT_EQ(N::_AnyNameBase[kFra][0].name, "Rochevelle");
-    EXPECT_EQ(N::_AnyNameBase[kFra][1].name, std::string("A Name Far Longer Than Any Rename Carries").substr(0, 31));
-    EXPECT_EQ(N::_AnyNameBase[kFra][2].name, "Extra Fields");
+    EXPECT_EQ(std::string(N::_AnyNameBase[kFra][0].GetName()), "Rochevelle");
+    EXPECT_EQ(std::string(N::_AnyNameBase[kFra][1].GetName()), std::string("A Name Far Longer Than Any Rename Carries").substr(0, 31));
+    EXPECT_EQ(std::string(N::_AnyNameBase[kFra][2].GetName()), "Extra Fields");
     EXPECT_EQ(N::_AnyNameBase[0].GetCount(), 1);  // an unknown tag files under slot 0
     ASSERT_EQ(N::_AnyNameBase[kEng].GetCount(), CGXCityNameBase::kCapacity);
-    EXPECT_EQ(N::_AnyNameBase[kEng][255].name, "Harrow 255");
+    EXPECT_EQ(std::string(N::_AnyNameBase[kEng][255].GetName()), "Harrow 255");
 
     // A second reading replaces the first.
     WriteTable("DB/colonynames_test.csv", "ENG;Kingsbridge;any\r\n");

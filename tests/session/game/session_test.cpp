@@ -21,6 +21,7 @@
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/COT.h"
+#include "world/COTCalc.h"
 #include "world/TradingPost.h"
 #include "world/Goods.h"
 
@@ -230,6 +231,29 @@ TEST_F(SessionTest, TheSampleRebelsHoldASpanishCityWhereRisingsMayComeBack)
     gpTimer->SetDate(CDate(0, 0, 1520));
     gpClient->m_EventFlags[2] = 1;
     EXPECT_EQ(spa->CreateCountriesFromRevolts(true), 1);
+}
+
+// The game's own start values the centres of trade by what their provinces
+// trade: in the sample world they are worth something, each twelve times the
+// monthly trade value of its provinces.
+TEST_F(SessionTest, TheSampleCentresOfTradeAreWorthTheirProvincesTrade)
+{
+    new CGXGame(kScenario, 7);
+    gEventScheduler.ProcessAll();
+    CGXCOTCalcProcess* process = CGXGame::_pCOTCalcProcess;
+    ASSERT_NE(process, nullptr);
+    ASSERT_GT(process->count, 0);
+    int valued = 0;
+    for (int k = 0; k < process->count; ++k) {
+        const CGXCOT* centre = process->cot[k];
+        float sum = 0.0f;
+        for (int id = 1; id <= 2019; ++id)
+            if (CProvince::GetProvince(id)->cot == centre)
+                sum += 12.0f * CProvince::GetProvince(id)->GetTradeValue();
+        EXPECT_NEAR(centre->value, sum, 0.001f * sum + 0.001f) << centre->GetLocation();
+        valued += centre->value > 0.0f;
+    }
+    EXPECT_GT(valued, 0);
 }
 
 TEST_F(SessionTest, ScenarioIdsCarryOnTheRunTimeCounterThroughSaveAndLoad)

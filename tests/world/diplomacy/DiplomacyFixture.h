@@ -14,7 +14,8 @@
 #include "world/Alliance.h"
 #include "world/DipRelation.h"
 #include "world/PeaceOffer.h"
-#include "world/ProvinceValues.h"
+#include "world/City.h"
+#include "world/Goods.h"
 #include "world/War.h"
 #include "world/Province.h"
 #include "nations/Country.h"
@@ -26,7 +27,6 @@ protected:
     DiplomacyFixture()
     {
         CGameMapProvince::EnsureProvinces();
-        gProvinceValues = ProvinceValueSeams{};
     }
     ~DiplomacyFixture() override
     {
@@ -38,9 +38,14 @@ protected:
             p->hasCity = p->isColony = p->isCapital = 0;
             p->income = 0;
             p->tivBase = 0;
+            p->coastal = 0;
+            p->goods = nullptr;
             std::fill(std::begin(p->discoveredBy), std::end(p->discoveredBy), 0);
         }
-        gProvinceValues = ProvinceValueSeams{};
+        for (CGXCity* c : loose)
+            delete c;
+        for (CGoods* g : goodsMade)
+            delete g;
         gGameHooks.SessionObjectExists = savedExists;
         gGameHooks.SessionActive = savedActive;
         gGameHooks.SessionIsHost = savedHost;
@@ -72,6 +77,35 @@ public:
         return p;
     }
 
+    // A real city of 1000 people (a colony of 100 when said) in a province
+    // made above, for the rules that read the city itself; its owner's city
+    // list owns it.
+    CGXCity* Town(int id, bool colony = false)
+    {
+        CProvince* p = CProvince::GetProvince(id);
+        auto* town = new CGXCity;
+        town->SetPopulation(colony ? 100.0f : 1000.0f);
+        town->SetInProvince(id);
+        if (p->owner)
+            p->owner->m_cities.Append(town);
+        else
+            loose.push_back(town);
+        return town;
+    }
+
+    // The province produces goods at the given price; its city's production
+    // level makes its trade value level x price / 12.
+    void Trade(int id, float level, float price)
+    {
+        CProvince* p = CProvince::GetProvince(id);
+        auto* g = new CGoods("GRAI", 24);
+        g->price = price;
+        goodsMade.push_back(g);
+        p->goods = g;
+        if (p->city)
+            p->city->productionLevel = level;
+    }
+
     CGXAlliance* Alliance(int type, std::initializer_list<int> members, bool inList = true)
     {
         auto* a = new CGXAlliance;
@@ -101,6 +135,8 @@ public:
     CGXDipRelation& Rel(int a, int b) { return CGXCountry::_pCountry[a]->m_pDiplomacy->relation[b]; }
 
     std::vector<int> touched;
+    std::vector<CGXCity*> loose;
+    std::vector<CGoods*> goodsMade;
 
 private:
     bool (*savedExists)() = gGameHooks.SessionObjectExists;

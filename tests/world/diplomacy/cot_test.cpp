@@ -48,6 +48,7 @@ public:
     CProvince* Place(int id, CGXCountry* owner, int x, int continent = 2)
     {
         CProvince* p = Province(id, owner, owner);
+        Town(id);
         p->boundingBox[0] = x;
         p->boundingBox[2] = x + 10;
         p->continent = continent;
@@ -237,12 +238,14 @@ TEST_F(COTTest, CandidatesHaveOneOrderWhateverTheInput)
     std::vector<int> order(process->sorted, process->sorted + process->sortedCount);
     EXPECT_EQ(order, (std::vector<int>{85, 80, 90, 95, 81}));
 
-    gProvinceValues.GetTIV = [](const CProvince& p) { return &p == CProvince::GetProvince(90) ? 10.5f : static_cast<float>(p.tivBase); };
+    // A trade value of 2.5 lifts 90's value by half a point above 80's.
+    Trade(90, 3.0f, 10.0f);
+    ASSERT_FLOAT_EQ(CProvince::GetProvince(90)->GetTIV() - CProvince::GetProvince(80)->GetTIV(), 0.5f);
     process->CreateSortedProvinceList();
     std::vector<int> again(process->sorted, process->sorted + process->sortedCount);
     EXPECT_EQ(again, (std::vector<int>{85, 90, 80, 95, 81}));
     const int32_t a = 90, b = 80;
-    EXPECT_EQ(SortCandidates(&a, &b), 0);  // 10.5 and 10.0 compare equal
+    EXPECT_EQ(SortCandidates(&a, &b), 0);  // half a point apart compares equal
     const int32_t c = 85;
     EXPECT_LT(SortCandidates(&c, &b), 0);
 }
@@ -254,7 +257,8 @@ TEST_F(COTTest, ValuesSumTwelveTimesTheTradeValues)
     Place(11, o, 20);
     CGXCOT* c = Centre(10);
     process->AssignProvinceToCOT(11);
-    gProvinceValues.GetTradeValue = [](const CProvince& p) { return &p == CProvince::GetProvince(10) ? 1.0f : 2.5f; };
+    Trade(10, 1.2f, 10.0f);  // trade value 1.2 x 10 / 12 = 1
+    Trade(11, 3.0f, 10.0f);  // 2.5
     process->SetValues();
     EXPECT_FLOAT_EQ(c->value, 12.0f * 3.5f);
 }

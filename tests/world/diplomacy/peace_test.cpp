@@ -13,7 +13,6 @@ public:
         a = Country(1);
         d = Country(2);
         war = War({1}, {2});
-        gProvinceValues.GetWarValue = [](const CProvince&) { return 10; };
     }
     CGXCountry* a;
     CGXCountry* d;
@@ -22,7 +21,8 @@ public:
 
 TEST_F(PeaceTest, ScorePricesTheTerms)
 {
-    Province(20, d, a);  // occupied
+    Province(20, d, a)->income = 16;  // occupied
+    Town(20);                          // a city of war value 16 / 2 + 2 = 10
     CGXPeaceOffer offer;
     offer.AddProvince(20, 1);
     offer.cash = 100.0f;

@@ -188,8 +188,8 @@ TEST_F(WarTest, BattlePointsGiveTheScoreFromEachSide)
 TEST_F(WarTest, OccupationIsCappedAtNinetyNineAndOnlyCompleteVictoryGivesHundred)
 {
     war->attackerScore.row[1].score[2] = 95;
-    Province(21, d, a);  // occupied by the attacker
-    gProvinceValues.GetWarValue = [](const CProvince&) { return 10; };
+    Province(21, d, a)->income = 16;  // occupied by the attacker
+    Town(21);                          // war value 16 / 2 + 2 = 10
     EXPECT_EQ(war->GetWarScore(1, 1, 2), 99);
     EXPECT_EQ(war->GetWarScore(2, 2, 1), -99);
     // The defender's last city falls: complete victory.

@@ -10,6 +10,7 @@
 #include "session/SessionSeams.h"
 #include "sprites/GameMapBase.h"
 #include "world/Province.h"
+#include "nations/Construction.h"
 #include "nations/Country.h"
 
 namespace {
@@ -176,6 +177,146 @@ TEST_F(ProvinceEvents, ConquestMovesControlOnlyFromAnOwnerWhoHeldIt)
     P(21).Conquer(b);
     EXPECT_EQ(P(21).owner, b);
     EXPECT_EQ(P(21).controller, occupier);
+}
+
+// A conquest tells the armies standing there whether they may stay, and the
+// old owner's units being raised there are cancelled and freed; those raised
+// elsewhere go on.
+TEST_F(ProvinceEvents, ConquestExilesTheOldOwnersArmiesAndFreesItsUnitsBeingRaised)
+{
+    CGXCountry* a = Nation(5, 30);
+    CGXCountry* b = Nation(6, 31);
+    Own(20, a);
+    Own(21, a);
+    City(20, 6000);
+    CGXUnit* standing = Unit(a, 20);
+    CGXUnit* visitor = Unit(b, 20);
+    ASSERT_FALSE(standing->IsExiled());
+    auto raise = [a](int province, uint32_t number) {
+        auto* u = new CGXLandUnit(a);
+        u->SetTroops(1000.0f, 0.0f, 0.0f);
+        u->Create(DynamicID(unitmaker::kUnitIdType, number));
+        u->SetLocation(province);
+        a->m_unitsUnderDevelopment.Append(u);
+        return u;
+    };
+    raise(20, 9501);
+    CGXUnit* elsewhere = raise(21, 9502);
+    const int before = CGXUnit::unit_counter;
+    P(20).Conquer(b);
+    EXPECT_TRUE(standing->IsExiled());  // no access to b's province
+    EXPECT_FALSE(visitor->IsExiled());
+    EXPECT_EQ(CGXUnit::unit_counter, before - 1);  // the unit raised at 20 is gone
+    ASSERT_EQ(a->m_unitsUnderDevelopment.GetSize(), 1);
+    EXPECT_EQ(*a->m_unitsUnderDevelopment.Begin(), elsewhere);
+    EXPECT_EQ(CAIRouter::nNotify[8], 1);
+    a->m_unitsUnderDevelopment.Delete(elsewhere);
+}
+
+std::vector<CGXID>& CancelRequests()
+{
+    static std::vector<CGXID> list;
+    return list;
+}
+
+// A province turning to its owner's faith calls its missionaries home: the
+// host asks the servers to cancel each missionary marker of the province,
+// and nothing else.
+TEST_F(ProvinceEvents, ConversionToTheOwnersFaithCancelsTheMissionaries)
+{
+    CGXCountry* a = Nation(5, 30);
+    Own(20, a);
+    P(20).religion = GXRELIGION_SUNNI;
+    const CDate end(0, 0, 1510);
+    CGXConstruction* missionary = P(20).constructions.Add(CGXConstruction::kMissionary, 0, 0, 0, end, 20, 5, 0, true);
+    missionary->Create(DynamicID(4713, 1));
+    CGXConstruction* army = P(20).constructions.Add(CGXConstruction::kArmy, 0, 0, 0, end, 20, 5, 0, true);
+    army->Create(DynamicID(4713, 2));
+    CancelRequests().clear();
+    SessionSeams::SetProcessHook([](CGXEvent* e) {
+        if (e->GetType() == _CGXEVT_REQUEST_CANCEL_CONSTRUCTION_)
+            CancelRequests().push_back(static_cast<CGXIdentityEvent*>(e)->GetData()->object);
+        return 0;
+    });
+    CGXChangeReligionProvinceEvent religion(283, Receiver(20));
+    religion.GetData()->religion = GXRELIGION_ORTHODOX;  // not the owner's
+    EXPECT_EQ(P(20).Update(&religion), 3);
+    EXPECT_TRUE(CancelRequests().empty());
+    religion.GetData()->religion = a->GetReligion();
+    EXPECT_EQ(P(20).Update(&religion), 3);
+    SessionSeams::SetProcessHook(nullptr);
+    ASSERT_EQ(CancelRequests().size(), 1u);
+    EXPECT_EQ(CancelRequests()[0], missionary->GetID());
+    for (CGXConstruction* c : P(20).constructions)
+        delete c;
+    P(20).constructions.RemoveAll();
+}
+
+// The leaders the computer players weigh in a province: the best of the
+// friends, the best of the enemies (the smaller rank, the first of equals),
+// and the enemies standing in the land provinces around it.
+TEST_F(ProvinceEvents, HighestLeadersAndTheEnemyPowerAround)
+{
+    CGXCountry* a = Nation(5);
+    CGXCountry* ally = Nation(6);
+    Nation(7);
+    Nation(8);  // neutral
+    a->m_pDiplomacy->relation[6].warAllies = 1;
+    a->m_pDiplomacy->relation[7].atWar = 1;
+    GiveLeader(Unit(a, 20), GXLEADER_GENERAL, 0, 30);
+    CGXLeader* friendBest = GiveLeader(Unit(ally, 20), GXLEADER_GENERAL, 0, 20);
+    CGXLeader* enemyFirst = GiveLeader(Unit(CGXCountry::_pCountry[7], 20), GXLEADER_GENERAL, 0, 40);
+    GiveLeader(Unit(CGXCountry::_pCountry[7], 20), GXLEADER_GENERAL, 0, 40);
+    GiveLeader(Unit(CGXCountry::_pCountry[8], 20), GXLEADER_GENERAL, 0, 5);
+    EXPECT_EQ(P(20).GetFriendlyHighestLeader(5), friendBest);
+    EXPECT_EQ(P(20).GetEnemyHighestLeader(5), enemyFirst);
+    EXPECT_EQ(P(20).GetEnemyHighestLeader(9), nullptr);  // no such country
+    EXPECT_EQ(P(21).GetFriendlyHighestLeader(5), nullptr);
+
+    Link(20, 21);
+    Link(20, 22);
+    Link(20, 23);
+    P(22).terrain = kTerrainSea;
+    CGXUnit* near = Unit(CGXCountry::_pCountry[7], 21, false, 0, 0, 3000);
+    CGXLeader* nearLeader = GiveLeader(near, GXLEADER_GENERAL, 0, 10);
+    GiveLeader(Unit(CGXCountry::_pCountry[7], 22, true, 4, 0), GXLEADER_ADMIRAL, 0, 1);  // at sea: not counted
+    Unit(CGXCountry::_pCountry[7], 23, false, 0, 0, 1000);
+    Unit(ally, 23, false, 0, 0, 9000);  // no enemy of a
+    float fire = -1.0f, shock = -1.0f;
+    float fire21 = 0.0f, shock21 = 0.0f, fire23 = 0.0f, shock23 = 0.0f;
+    P(21).units->GetEnemyPower(*a, fire21, shock21);
+    P(23).units->GetEnemyPower(*a, fire23, shock23);
+    ASSERT_GT(fire21, 0.0f);
+    EXPECT_EQ(P(20).GetAdjacentEnemyPower(*a, fire, shock), nearLeader);
+    EXPECT_FLOAT_EQ(fire, fire21 + fire23);
+    EXPECT_FLOAT_EQ(shock, shock21 + shock23);
+    EXPECT_EQ(P(24).GetAdjacentEnemyPower(*a, fire, shock), nullptr);  // no neighbours
+    EXPECT_EQ(fire, 0.0f);
+    EXPECT_EQ(shock, 0.0f);
+}
+
+// The settlement's figures as the province answers them, with or without a
+// city and a centre of trade.
+TEST_F(ProvinceEvents, CityFiguresAndTheDistanceToTheCentre)
+{
+    EXPECT_EQ(P(21).GetCityPopulation(), 0.0f);
+    EXPECT_EQ(P(21).GetManufacturyType(), 0);
+    EXPECT_EQ(P(21).GetCOTDistance(), 0.0f);
+    CGXCity* city = City(21, 6000);
+    city->facility = 3;
+    EXPECT_FLOAT_EQ(P(21).GetCityPopulation(), 6000.0f);
+    EXPECT_EQ(P(21).GetManufacturyType(), 3);
+    P(20).boundingBox[2] = P(20).boundingBox[3] = 100;
+    P(21).boundingBox[0] = P(21).boundingBox[2] = 900;
+    P(21).boundingBox[3] = 100;
+    CGXCOT* centre = Centre(20);
+    P(21).cot = centre;
+    EXPECT_GT(P(21).GetCOTDistance(), 0.0f);
+    EXPECT_FLOAT_EQ(P(21).GetCOTDistance(), centre->GetDistanceTo(21));
+    EXPECT_EQ(P(20).GetCOTDistance(), 0.0f);  // the centre's own province
+    for (int id : {20, 21})
+        for (int32_t& b : P(id).boundingBox)
+            b = 0;
 }
 
 TEST_F(ProvinceEvents, SetControllerWithTheSameControllerChangesNothing)

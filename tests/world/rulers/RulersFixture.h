@@ -92,7 +92,6 @@ protected:
         CGXHistoricalMissionDB::Shutdown();
         for (CGXNameBase& b : CGXLeaderServer::_NameBase)
             b.Clear();
-        gMinorCountrySeams = MinorCountrySeams{};
         SessionSeams::SetProcessHook(nullptr);
         SessionSeams::SetLeaderLookup(nullptr);
         SessionSeams::SetLeaderClear(nullptr);

@@ -1,9 +1,11 @@
 #include <memory>
 // Natives and the native server, rebels, pirates and mercenaries.
+#include "../../military/CombatMaker.h"
 #include "../../military/UnitMaker.h"
 #include "RulersFixture.h"
 #include "session/SessionSeams.h"
 #include "world/Province.h"
+#include "world/COT.h"
 #include "world/MinorCountries.h"
 #include "nations/Country.h"
 
@@ -164,7 +166,7 @@ TEST_F(MinorCountries, SettlementDamageUnderNativeControl)
     settler->m_cities.Append(city);
     p->city = city;
     city->SetPopulation(30.0f);
-    gMinorCountrySeams.FortressLevel = [](const CProvince&) { return 1; };
+    city->fortress.SetLevel(1.0f);
     Army(natives, 805, 160);  // strength 4, damage 12
     CGXProvEvent e(_CGXEVT_PROVCHANGECONTROL_, natives->GetID());
     e.GetData()->province = 805;
@@ -176,6 +178,77 @@ TEST_F(MinorCountries, SettlementDamageUnderNativeControl)
     natives->Update(&e);
     EXPECT_FLOAT_EQ(city->GetPopulation(), 30.0f);
     p->city = nullptr;
+}
+
+// A colony the natives overrun is destroyed when its centre of trade lies
+// elsewhere: the settlement and the province's owner are gone for good.
+TEST_F(MinorCountries, NativesDestroyAColonyWhoseCentreLiesElsewhere)
+{
+    auto* natives = dynamic_cast<CGXNatives*>(CGXCountry::ConstructCountry(338));
+    CGXCountry* settler = Country(1);
+    CProvince* p = Province(806, settler, settler);
+    Town(806, true);  // a colony of 100
+    p->tolerance = 3;
+    CGXCOT elsewhere;
+    elsewhere.location = 10;
+    p->cot = &elsewhere;
+    ASSERT_NE(p->city, nullptr);
+    Army(natives, 806, 1300);  // strength 32.5, damage 97.5: 2.5 people left
+    CGXProvEvent e(_CGXEVT_PROVCHANGECONTROL_, natives->GetID());
+    e.GetData()->province = 806;
+    natives->Update(&e);
+    EXPECT_EQ(p->city, nullptr);
+    EXPECT_EQ(p->owner, nullptr);
+    EXPECT_EQ(p->controller, nullptr);
+    EXPECT_EQ(p->cot, nullptr);
+    EXPECT_TRUE(settler->m_cities.IsEmpty());
+    EXPECT_FALSE(settler->m_ownedProvinces.Contains(806));
+    natives->DemobilizeUnit(*natives->m_units.Begin());
+}
+
+int SiegeAssaults()
+{
+    static int n;
+    n = 0;
+    gEventScheduler.ForEach([](CGXEvent* e) { n += e->GetType() == _CGXEVT_SIEGE_ASSAULT_; });
+    return n;
+}
+
+// Two rebel armies besieging a province that cannot merge assault it below
+// the hardest difficulty only in the Low Countries, once the reformed faith
+// has appeared and while that country does not exist.
+TEST_F(MinorCountries, RebelsStormTheLowCountriesOnceTheReformedFaithHasAppeared)
+{
+    auto* rebels = dynamic_cast<CGXRebels*>(CGXCountry::ConstructCountry(339));
+    rebels->m_pTechnology->land.level = 5;  // may assault
+    settings->SetWord(CSettings::kWordDifficulty, 2);
+    CGXCountry* owner = Country(1);
+    std::vector<std::unique_ptr<TestCombat>> sieges;
+    for (int id : {338, 901}) {  // 338 lies in the Low Countries, 901 not
+        Prov(id);
+        Province(id, owner, rebels);
+        sieges.push_back(std::make_unique<TestCombat>(kCombatSiege, CGXDynamicObject::GetUniqueDynamicID(),
+                                                      CProvince::GetProvince(id)));
+        for (int i = 0; i < 2; ++i) {
+            CGXUnit* u = Army(rebels, id, 3000);
+            u->SetMorale(rebels->GetLandMorale());
+            sieges.back()->GetAttacker()->AddUnit(u, true);
+        }
+    }
+    ASSERT_TRUE(CProvince::GetProvince(338)->IsDutch());
+    ASSERT_FALSE(CProvince::GetProvince(901)->IsDutch());
+    gEventScheduler.Erase();
+    rebels->MergeAllRebels();
+    EXPECT_EQ(SiegeAssaults(), 0);  // the reformed faith has not appeared
+    SetFlag(2, true);
+    rebels->MergeAllRebels();
+    EXPECT_EQ(SiegeAssaults(), 2);  // both armies at 338 storm it, none at 901
+    gEventScheduler.Erase();
+    Country(4);
+    rebels->MergeAllRebels();
+    EXPECT_EQ(SiegeAssaults(), 0);  // the Low Countries stand again
+    gEventScheduler.Erase();
+    SetFlag(2, false);
 }
 
 TEST_F(MinorCountries, RebelsTrailTheBackwardFaithfulByOneLandLevel)

@@ -7,7 +7,9 @@
 
 #include "SettlementFixture.h"
 #include "world/AISeams.h"
+#include "world/City.h"
 #include "world/OwnerAreas.h"
+#include "world/Fortress.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 
@@ -259,6 +261,70 @@ TEST_F(OwnerAreas, ColonyCounter)
     Change(62, c);
     EXPECT_EQ(Area(60)->colonies, 2);
     ExpectFreshBuild({60, 61, 62});
+}
+
+// What may be raised in an area and where its biggest port lies: an area of
+// colonies only raises nothing; the port held by its owner with the largest
+// fleet build limit is the biggest; an overseas province without a port of
+// its own pays the full overseas penalty only while its area has such a port.
+TEST_F(OwnerAreas, BuildingAndTheBiggestPort)
+{
+    CGXCountry* c = Country(3);
+    CGXCountry* occupier = Country(4);
+    c->m_fManpower = 10.0f;
+    c->m_fBlockadedPercent = 0.5f;
+    Link(70, 71);
+    Link(71, 72);
+    for (int id : {70, 71, 72}) {
+        Own(id, c);
+        P(id).controller = c;
+        P(id).income = 10;
+    }
+    auto city = [c](int id, float population) {
+        auto* town = new CGXCity;
+        town->SetPopulation(population);
+        c->m_cities.Append(town);
+        town->SetInProvince(id);
+        return town;
+    };
+    CGXCity* small = city(70, 500);  // colonies
+    CGXCity* large = city(71, 500);
+    CGXPort ports[2];
+    P(70).port = &ports[0];
+    P(71).port = &ports[1];
+    CGXOwnerArea::InitAllOwnerAreas();
+    CGXLandArea* area = Area(70);
+    ASSERT_EQ(area->colonies, 3);
+    EXPECT_FALSE(area->CanBuildArmy());
+    EXPECT_FALSE(area->CanBuildFleet());
+    EXPECT_EQ(area->GetBiggestPort(), nullptr);
+
+    small->SetPopulation(1500);
+    large->SetPopulation(6000);
+    large->improvements[0] = 1;  // a shipyard: ten times the fleet limit
+    area->colonies = 1;          // only 72, which has no city
+    ASSERT_GE(P(71).GetFleetBuildLimit(), P(70).GetFleetBuildLimit() + 1);
+    EXPECT_TRUE(area->CanBuildArmy());
+    EXPECT_TRUE(area->CanBuildFleet());
+    EXPECT_EQ(area->GetBiggestPort(), &P(71));
+
+    // Overseas (the capital lies in another area), no port of its own.
+    c->m_nCapital = 80;
+    Own(80, c);
+    P(80).controller = c;
+    city(80, 6000);
+    CGXOwnerArea::CleanupAllOwnerAreas();
+    CGXOwnerArea::InitAllOwnerAreas();
+    Area(70)->colonies = 1;
+    const float full = 0.1f + 0.01f * c->GetNonAdjacentModifier() + 0.5f * 0.5f;
+    EXPECT_FLOAT_EQ(P(72).GetOverseasPenalty(), full);
+    // An occupied port is no port of the area's.
+    P(71).controller = occupier;
+    EXPECT_EQ(Area(70)->GetBiggestPort(), &P(70));
+    P(70).controller = occupier;
+    EXPECT_EQ(Area(70)->GetBiggestPort(), nullptr);
+    EXPECT_FLOAT_EQ(P(72).GetOverseasPenalty(), 0.1f);
+    P(70).port = P(71).port = nullptr;
 }
 
 TEST_F(OwnerAreas, ChainOfTwoThousandBuildsWithoutDeepRecursion)
