@@ -121,7 +121,6 @@ void BM_GameRouting(benchmark::State& state)
         ui.root->AddWindow(new CWindow(&at, CPoint(64, 64), 16));
     }
     InterfaceSeams::SetConsole(Pass);
-    InterfaceSeams::SetLogHistory(Pass, nullptr, nullptr);
     InterfaceSeams::SetMiniMap(Pass);
     InterfaceSeams::SetMapInput(PassInput);
     // A move far from every window and button: every stage sees it.

@@ -128,7 +128,8 @@ void BM_LogPanelDrawn100Lines(benchmark::State& state)
             fonts = true;
         }
         InstallGraphicsGameHooks();
-        ResetMessageHistory();  // measured in the game's fonts
+        InstallMessageInterface();  // the panel's toggle and list box
+        ResetMessageHistory();      // measured in the game's fonts
         for (int i = 0; i < 100; ++i)
             gpLogHistory->LogText(new CHistoryLog("May 4, 1600 : A new centre of trade in Lisboa draws merchants "
                                                   "from every coast of the known world."),

@@ -9,6 +9,9 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "interface/InterfaceFont.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventTypes.h"
 
 CGenericTiles CGXGenericButton::_Large;
 CGenericTiles CGXGenericButton::_Small;
@@ -187,4 +190,26 @@ void CGXGenericButton::MakeFaceless(const char* s, int width, int height)
     picture->hasTransparency = 1;
     Init();
     rectangleHit = 1;
+}
+
+// ---- The BACK button
+
+CGXBackButton::CGXBackButton(const char* caption, CFont* font, int w) : CGXGenericButton(caption, font, w)
+{
+    shortcut = 14;
+}
+
+int CGXBackButton::Update(CGXEvent* event)
+{
+    // The base toggles on a press and on the shortcut; a back button that
+    // is still down is raised first so that it goes down again.
+    if (event && isDown() && !disabled && GetPosition().x >= 0 && GetPosition().y >= 0) {
+        const int type = static_cast<int>(event->GetType());
+        if (type == _CGXEVT_MOUSELBDOWN_ || type == _CGXEVT_KEYUP_) {
+            auto* d = static_cast<CGXInputEventData*>(event->GetEventData());
+            if (type == _CGXEVT_MOUSELBDOWN_ ? Within(d->x, d->y) : d->key == shortcut)
+                Up();
+        }
+    }
+    return CGXGenericButton::Update(event);
 }

@@ -45,3 +45,13 @@ public:
     static CGenericTiles _Large;
     static CGenericTiles _Small;
 };
+
+// A window's BACK button: a text button whose shortcut is Escape. A press
+// on it or Escape always leaves it down, even when it was still down from
+// the last one (the window then leaves at once); it springs back up when
+// the mouse button is no longer held.
+class CGXBackButton : public CGXGenericButton {
+public:
+    CGXBackButton(const char* text, CFont* font, int width);
+    int Update(CGXEvent* event) override;
+};

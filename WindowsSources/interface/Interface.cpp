@@ -24,6 +24,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/MessageLog.h"
 #include "interface/Chat.h"
 #include "session/GameSeams.h"
 #include "windows/PlayerStandIns.h"
@@ -308,7 +309,8 @@ int CInterface::GameSpeedKey(CGXInputEvent* event, bool* taken)
         gpTimer->m_nTicksPerDay = GameSpeed[next];
     char key_[32];
     std::snprintf(key_, sizeof key_, "GAMESPEED%d", next);
-    InterfaceSeams::LogText(TextStrings.GetString(key_));
+    if (gpLogHistory)
+        gpLogHistory->LogText(new CHistoryLog(TextStrings.GetString(key_)), MessageType(-1));
     return 3;
 }
 
@@ -331,7 +333,7 @@ int CInterface::RouteGame(CGXInputEvent* event)
     if (r == 0 && !report) {
         const bool menuOpen = gpPlayer && gpPlayer->rightClickMenu;
         if (!menuOpen)
-            r = InterfaceSeams::LogHistoryUpdate(event);
+            r = (gpLogHistory ? gpLogHistory->Update(event) : 0);
         if (r == 0)
             r = buttons.Update(event);
         if (r == 0 && gpPlayer && !menuOpen)
@@ -372,7 +374,7 @@ int CInterface::Update(CGXEvent* event)
     if (CGXBtn* pause = PauseButton())
         r = pause->Update(event);
     if (r == 0)
-        r = InterfaceSeams::LogHistoryUpdate(event);
+        r = (gpLogHistory ? gpLogHistory->Update(event) : 0);
     if (r == 0)
         r = buttons.Update(event);
     return r;
@@ -394,7 +396,8 @@ int CInterface::Draw(CGXDrawType type)
             InterfaceFont("GFX/fonts/garamond14bold.bmp")
                 ->PrintDropCenter(text.c_str(), 224 + (w - 224) / 2, 50, pBackBuffer, 0xFFFF);
         }
-        InterfaceSeams::LogHistoryDraw();
+        if (gpLogHistory)
+            gpLogHistory->Draw(pBackBuffer);
         if (sideHeader) {
             sideHeader->SetDestinationImage(pBackBuffer);
             sideHeader->Draw(kDrawPassMap);

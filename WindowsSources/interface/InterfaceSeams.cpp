@@ -4,9 +4,6 @@ namespace InterfaceSeams {
 namespace {
 Receiver gConsole = nullptr;
 void (*gPlay)(int) = nullptr;
-Receiver gLogUpdate = nullptr;
-void (*gLogDraw)() = nullptr;
-void (*gLogText)(const char*) = nullptr;
 int (*gMapInput)(CGXInputEvent*) = nullptr;
 Receiver gMiniMap = nullptr;
 CDrawable* gMap = nullptr;
@@ -21,24 +18,6 @@ void PlaySound(int slot)
 {
     if (gPlay)
         gPlay(slot);
-}
-void SetLogHistory(Receiver update, void (*draw)(), void (*logText)(const char*))
-{
-    gLogUpdate = update;
-    gLogDraw = draw;
-    gLogText = logText;
-}
-Receiver GetLogHistory() { return gLogUpdate; }
-int LogHistoryUpdate(CGXEvent* event) { return gLogUpdate ? gLogUpdate(event) : 0; }
-void LogHistoryDraw()
-{
-    if (gLogDraw)
-        gLogDraw();
-}
-void LogText(const char* text)
-{
-    if (gLogText)
-        gLogText(text);
 }
 void SetMapInput(int (*handleInput)(CGXInputEvent*)) { gMapInput = handleInput; }
 MapInputHook GetMapInput() { return gMapInput; }
@@ -55,9 +34,6 @@ void ResetAll()
 {
     gConsole = nullptr;
     gPlay = nullptr;
-    gLogUpdate = nullptr;
-    gLogDraw = nullptr;
-    gLogText = nullptr;
     gMapInput = nullptr;
     gMiniMap = nullptr;
     gMap = nullptr;

@@ -1,5 +1,5 @@
 // The interface's narrow links to parts of the game that come later (the
-// console, the sound effects, the message log, the map's input, the
+// console, the sound effects, the map's input, the
 // minimap, the multiplayer waiting screen). Each does only what the calling
 // lines need; an unset hook means the part is absent. The real parts replace
 // them; tests set recording forms.
@@ -22,14 +22,6 @@ void SetPlaySound(void (*play)(int slot));
 void PlaySound(int slot);
 using PlaySoundHook = void (*)(int slot);
 PlaySoundHook GetPlaySound();
-
-// The message log (gpLogHistory): its Update, its Draw(0) and LogText of a
-// new line with type -1.
-void SetLogHistory(Receiver update, void (*draw)(), void (*logText)(const char* text));
-int LogHistoryUpdate(CGXEvent* event);
-void LogHistoryDraw();
-void LogText(const char* text);
-Receiver GetLogHistory();
 
 // The map's HandleInput (the last stage of a game's routing) and the
 // minimap's Update.

@@ -454,14 +454,11 @@ int CNewListBox::UpdateRows(CGXEvent* event)
 
 // ---- Rows from text ----------------------------------------------------------
 
-void CNewListBox::StoreLine(std::string& line, bool append)
+void CNewListBox::StoreLine(const std::string& line, bool append)
 {
-    if (line.empty())
-        return;
     auto* row = new CNewListBoxString(font, line.c_str(), width, textColour, centred != 0);
     row->destination = destination;
     Append(row);
-    line.clear();
     if (append) {
         if (!firstVisible.IsEnd() && !firstVisible.Next().IsEnd())
             firstVisible = firstVisible.Next();
@@ -469,40 +466,54 @@ void CNewListBox::StoreLine(std::string& line, bool append)
     }
 }
 
-bool CNewListBox::AddWord(std::string& line, const std::string& word, bool append)
+std::vector<std::string> CNewListBox::WrapLines(const char* text, int width,
+                                                const std::function<int(const std::string&)>& measure)
 {
-    if (font->Length(word.c_str()) + font->Length(line.c_str()) < width) {
-        line += word;
-        return false;
-    }
-    StoreLine(line, append);
-    line = word;
-    return true;
-}
-
-void CNewListBox::Wrap(const char* text, bool append)
-{
+    std::vector<std::string> lines;
     std::string word, line;
+    auto store = [&] {
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+    };
+    // True when the word started a new line.
+    auto addWord = [&]() -> bool {
+        if (measure(word) + measure(line) < width) {
+            line += word;
+            return false;
+        }
+        store();
+        line = word;
+        return true;
+    };
     for (const char* p = text ? text : "";; ++p) {
         const char c = *p;
         if (c == 0) {
-            AddWord(line, word, append);
-            StoreLine(line, append);
+            addWord();
+            store();
             break;
         }
         if (c == ' ') {
             word += c;
-            AddWord(line, word, append);
+            addWord();
             word.clear();
         } else if (c == '\n' || c == '\r') {
-            const bool wrapped = AddWord(line, word, append);
+            const bool wrapped = addWord();
             word.clear();
             if (!wrapped)
-                StoreLine(line, append);
+                store();
         } else {
             word += c;
         }
     }
+    return lines;
+}
+
+void CNewListBox::Wrap(const char* text, bool append)
+{
+    CFont* f = font;
+    for (const std::string& line : WrapLines(text, width, [f](const std::string& s) { return f->Length(s.c_str()); }))
+        StoreLine(line, append);
 }
 
 void CNewListBox::AddText(const char* text, unsigned short colour)

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/GXID.h"
 #include "foundation/List.h"
@@ -152,6 +154,12 @@ public:
     void AddText(const char* text);
     void AppendText(const char* text, unsigned short colour);
     void AppendText(const char* text);
+    // The word wrap of AddText: the lines it stores, before each is cut to
+    // the width. Words keep their trailing blank; a word that does not fit
+    // starts the next line; a line feed or carriage return ends a line
+    // unless its last word just wrapped; empty lines are dropped.
+    static std::vector<std::string> WrapLines(const char* text, int width,
+                                              const std::function<int(const std::string&)>& measure);
     Position AddString(const char* text, int value, bool enabled, const CGXID& id);
     // Takes a row out without destroying it.
     void RemoveEntry(Position at);
@@ -201,6 +209,5 @@ private:
     void DrawTrack();
     // The word wrap shared by AddText and AppendText.
     void Wrap(const char* text, bool append);
-    bool AddWord(std::string& line, const std::string& word, bool append);
-    void StoreLine(std::string& line, bool append);
+    void StoreLine(const std::string& line, bool append);
 };

@@ -14,6 +14,7 @@
 #include "graphics/SpriteList.h"
 #include "graphics/Video.h"
 #include "interface/Interface.h"
+#include "interface/ListBox.h"
 #include "nations/CountryNames.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -49,8 +50,6 @@ const PartStyle kPartStyles[CNiceMsgBoxBase::kParts] = {
     {kFont14, kOrange}, {kFont14Bold, kWhite}, {kFont14, kOrange}, {kFont14, kOrange},
 };
 
-int PartLineHeight(int part) { return MessageDisplay::LineHeight(kPartStyles[part].font); }
-
 // Time stops for a pausing box only in a running single-player game.
 bool SinglePlayerGame()
 {
@@ -61,25 +60,6 @@ bool SinglePlayerGame()
 // No shortcuts while the player types a chat line in a network game: Return
 // and Space belong to the chat.
 bool ChatOpen() { return CGXGame::IsMultiPlayer() && gpPlayer && gpPlayer->chatOpen; }
-
-// A sprite drawn once into a picture at a place; a missing bitmap draws
-// nothing (the sprite classes report it).
-void DrawPicture(const std::string& file, const char* palette, int frames, int x, int y, CImage* into)
-{
-    if (file.empty())
-        return;
-    CSprite sprite(file.c_str());
-    if (!sprite.GetImage())
-        return;
-    if (frames > 1)
-        sprite.SetTotalFrames(frames);
-    sprite.SetFrame(0);
-    if (palette)
-        sprite.SetLocalPalette(CPalette::FindPalette(palette));
-    sprite.SetDestinationImage(into);
-    sprite.MoveTo(x, y);
-    sprite.Draw(CGXDrawType(0));
-}
 
 // Lines centred on a column, one font height apart.
 void PrintCentred(const std::vector<std::string>& lines, const char* fontFile, uint32_t colour, int cx, int y,
@@ -181,6 +161,13 @@ CMessageBox::CMessageBox(const char* text, int seconds) { Layout(nullptr, text, 
 
 CMessageBox::CMessageBox(const char* header, const char* text, int seconds) { Layout(header ? header : "", text, seconds); }
 
+CMessageBox::CMessageBox(CPoint size, CPoint* pos) : CWindow(pos, size, 8)
+{
+    requestedW = size.x;
+    requestedH = size.y;
+    InitMsgBox(666);
+}
+
 CMessageBox::~CMessageBox() { RemoveMessageBoxWindow(this); }
 
 void CMessageBox::Layout(const char* header, const char* text, int seconds)
@@ -239,13 +226,52 @@ int CMessageBox::Draw(CGXDrawType type)
 
 // --- Decorated box
 
-CNiceMsgBoxBase::CNiceMsgBoxBase(CGXCountryIDArg c) : country(c) { AddMessageBoxWindow(this); }
+int CBoxPart::LineHeight() const { return font ? font->GetCellHeight() : MessageDisplay::LineHeight(kFont14); }
+
+void CBoxPart::AddText(const char* text)
+{
+    CFont* f = font;
+    auto measure = [f](const std::string& t) { return f ? f->Length(t.c_str()) : MessageDisplay::TextWidth(kFont14, t.c_str()); };
+    for (const std::string& line : CNewListBox::WrapLines(text, width, measure))
+        lines.push_back(CNewListBoxString::Cut(font, line, width));
+}
+
+CNiceMsgBoxBase::CNiceMsgBoxBase(CGXCountryIDArg c) : country(c)
+{
+    for (int n = 0; n < kParts; ++n)
+        SetNewPart(n, LoadedFont(kPartStyles[n].font), Colour(kPartStyles[n].colour), 160);
+    AddMessageBoxWindow(this);
+}
 
 CNiceMsgBoxBase::~CNiceMsgBoxBase() { RemoveMessageBoxWindow(this); }
 
 void CNiceMsgBoxBase::SetBanner(const char* code)
 {
     std::snprintf(banner, sizeof banner, "%s", code ? code : "");
+}
+
+void CNiceMsgBoxBase::SetPart(int n, CFont* font, unsigned short colour)
+{
+    if (n < 0 || n >= kParts)
+        return;
+    parts[n].font = font;
+    parts[n].colour = colour;
+}
+
+void CNiceMsgBoxBase::SetNewPart(int n, CFont* font, unsigned short colour, int w)
+{
+    if (n < 0 || n >= kParts)
+        return;
+    parts[n] = CBoxPart{font, colour, w, {}};
+}
+
+void CNiceMsgBoxBase::SetToUpper(int n)
+{
+    if (n < 0 || n >= kParts)
+        return;
+    for (std::string& line : parts[n].lines)
+        for (char& ch : line)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
 }
 
 void CNiceMsgBoxBase::InsertText(const char* text)
@@ -256,11 +282,7 @@ void CNiceMsgBoxBase::InsertText(const char* text)
         if (part == 3 || part == 5)
             for (char& ch : piece)
                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const char* font = part == 1 ? "GFX/fonts/garamond20bold.bmp" : (part == 3 || part == 5) ? kFont14Bold : kFont14;
-        for (std::string& line : WrapText(piece, 160,
-                                          [font](const std::string& s) { return MessageDisplay::TextWidth(font, s.c_str()); },
-                                          WrapOptions{true, false}))
-            parts[part].push_back(std::move(line));
+        parts[part].AddText(piece.c_str());
     };
     size_t start = 0;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -275,37 +297,79 @@ void CNiceMsgBoxBase::InsertText(const char* text)
     add(t.substr(start));
 }
 
+namespace {
+
+// A picture sprite of the box, or none without the interface's pictures
+// (headless) or when the bitmap is missing (the sprite classes report it).
+std::unique_ptr<CSprite> BoxSprite(const std::string& file, const char* palette, int frames)
+{
+    if (file.empty() || !LoadedFont(kFont14))
+        return nullptr;
+    auto sprite = std::make_unique<CSprite>(file.c_str());
+    if (!sprite->GetImage())
+        return nullptr;
+    if (frames > 1)
+        sprite->SetTotalFrames(frames);
+    sprite->SetFrame(0);
+    sprite->SetLocalPalette(CPalette::FindPalette(palette));
+    return sprite;
+}
+
+void DrawSpriteAt(CSprite* sprite, int x, int y, CImage* into)
+{
+    if (!sprite || !into)
+        return;
+    sprite->SetDestinationImage(into);
+    sprite->MoveTo(x, y);
+    sprite->Draw(CGXDrawType(0));
+}
+
+}  // namespace
+
+void CNiceMsgBoxBase::InitShield(CGXCountryIDArg c)
+{
+    smallShield = BoxSprite(SmallShieldName(c), "shield palette.bmp", 4);
+    if (smallShield)
+        smallShield->scaleShift = 1;  // drawn at half size
+    shield = BoxSprite(ShieldName(c), "shield palette.bmp", 4);
+    bannerSprite = BoxSprite(BannerFile(), "palette_medal.bmp", 1);
+}
+
 void CNiceMsgBoxBase::Init()
 {
     int h = 116;
     for (int p = 2; p < kParts; ++p)
-        h += static_cast<int>(parts[p].size()) * PartLineHeight(p) + 5;
+        h += static_cast<int>(parts[p].lines.size()) * parts[p].LineHeight() + 5;
     CWindow::Init(nullptr, CPoint(kWidth, h), 16);
-    // A run without the interface's fonts has none of its pictures either:
-    // the box keeps its size and answers but paints nothing.
-    if (!LoadedFont(kFont14))
-        return;
+    InitShield(country);
     // The banner in both upper corners, each shield over its banner.
-    const std::string bannerFile = BannerFile();
-    const std::string shield = ShieldFile();
-    DrawPicture(bannerFile, "palette_medal.bmp", 1, 8, 52, picture);
-    DrawPicture(bannerFile, "palette_medal.bmp", 1, 250, 52, picture);
-    DrawPicture(shield, "shield palette.bmp", 4, 12, 14, picture);
-    DrawPicture(shield, "shield palette.bmp", 4, 254, 14, picture);
+    DrawSpriteAt(bannerSprite.get(), 8, 52, picture);
+    DrawSpriteAt(bannerSprite.get(), 250, 52, picture);
+    DrawSpriteAt(shield.get(), 12, 14, picture);
+    DrawSpriteAt(shield.get(), 254, 14, picture);
     int y = 17;
-    for (int n = 0; n < kParts; ++n) {
-        const PartStyle& s = kPartStyles[n];
-        PrintCentred(parts[n], s.font, s.colour, width / 2, y, picture);
-        y += static_cast<int>(parts[n].size()) * MessageDisplay::LineHeight(s.font) + 5;
+    for (const CBoxPart& part : parts) {
+        const int left = (kWidth - part.width) / 2;
+        const int lh = part.LineHeight();
+        if (part.font && picture)
+            for (size_t k = 0; k < part.lines.size(); ++k)
+                part.font->PrintDropCenter(part.lines[k].c_str(), left + part.width / 2, y + static_cast<int>(k) * lh,
+                                           picture, part.colour);
+        y += static_cast<int>(part.lines.size()) * lh + 5;
     }
 }
 
 std::string CNiceMsgBoxBase::BannerFile() const { return std::string("GFX/Map/Shields/shield_flarp_") + banner + ".bmp"; }
 
-std::string CNiceMsgBoxBase::ShieldFile() const
+// The names share one buffer: each is copied at once.
+std::string CNiceMsgBoxBase::ShieldName(CGXCountryIDArg c)
 {
-    const CGXCountry* c = country >= 0 && country < CGXCountry::kSlots ? CGXCountry::_pCountry[country] : nullptr;
-    return c ? std::string("GFX/Map/Shields/shield_") + c->GetTag() + ".bmp" : std::string();
+    return c >= 0 && c < CGXCountry::kSlots ? std::string(CGXCountry::GetShieldName(c)) : std::string();
+}
+
+std::string CNiceMsgBoxBase::SmallShieldName(CGXCountryIDArg c)
+{
+    return c >= 0 && c < CGXCountry::kSlots ? std::string(CGXCountry::GetSmallShieldName(c)) : std::string();
 }
 
 int CNiceMsgBoxBase::AddCountryList(std::string& out, const CGXCountryList* list, CGXCountryIDArg skip1,
@@ -419,6 +483,73 @@ int CMessageBoxNormal::Update(CGXEvent* event)
     if (const int rc = RightClick(event))
         return rc;
     return CWindow::Update(event);
+}
+
+// --- Interface window
+
+CInterfaceWindow::CInterfaceWindow(bool p, CGXCountryIDArg c) : CNiceMsgBoxBase(c), pause(p) {}
+
+CInterfaceWindow::~CInterfaceWindow() = default;
+
+void CInterfaceWindow::AddButton(CGXBtn* button)
+{
+    if (!button)
+        return;
+    button->rectangleHit = 1;
+    buttons.emplace_back(button);
+}
+
+int CInterfaceWindow::GetExtraSize()
+{
+    int size = 0;
+    for (const auto& b : buttons)
+        size += b->GetHeight() + 4;
+    return size;
+}
+
+int CInterfaceWindow::Update(CGXEvent* event)
+{
+    for (const auto& b : buttons) {
+        // Hit-tested on the screen, where the window stands.
+        b->offset = CPoint(x, y);
+        b->Enable();
+        if (IsDisabled(b->id)) {
+            if (b->popsUp)
+                b->Up();
+            b->SetDisableFrame();
+            b->disabled = 1;
+        }
+        const int r = b->Update(event);
+        if (b->fired && !b->disabled)
+            return HandleButtonPressed(b->id);
+        if (r)
+            return r;
+    }
+    return CWindow::Update(event);
+}
+
+int CInterfaceWindow::Draw(CGXDrawType type)
+{
+    for (const auto& b : buttons) {
+        b->offset = CPoint(0, 0);
+        b->SetDestinationImage(picture);
+        b->Draw(CGXDrawType(0));
+    }
+    return CWindow::Draw(type);
+}
+
+char* CInterfaceWindow::GetWindowInstantRollover(CPoint& point)
+{
+    rollover.clear();
+    for (const auto& b : buttons) {
+        b->offset = CPoint(x, y);
+        if (!b->Within(point.x, point.y))
+            continue;
+        const char* text = GetButtonRollover(b->id);
+        rollover = text ? text : "";
+        break;
+    }
+    return rollover.data();
 }
 
 void CMessageBoxGoto::InitBox(const char* closeCaption, const char* gotoCaption, int p)

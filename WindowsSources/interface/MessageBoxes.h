@@ -30,6 +30,9 @@
 #include "nations/Country.h"
 
 class CGXEvent;
+class CFont;
+class CGXBtn;
+class CSprite;
 class CPlayerInfoTimer;
 class CWindowList;
 template <class T>
@@ -58,6 +61,9 @@ class CMessageBox : public CWindow {
 public:
     CMessageBox(const char* text, int seconds);
     CMessageBox(const char* header, const char* text, int seconds);
+    // An empty box of the size, at the position (kept on the screen), tile
+    // 8, closing after 666 seconds; subclasses draw its contents.
+    CMessageBox(CPoint size, CPoint* pos);
     ~CMessageBox() override;
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override;
@@ -73,6 +79,20 @@ private:
     void PlaceOk(int ox, int oy);
 };
 
+// One text part of a decorated box: a centred column of lines in its own
+// font and colour, wrapped to its width as a list box wraps its text and
+// each line cut with "..." when still wider. Without the interface's fonts
+// (headless) it measures as the message display does.
+struct CBoxPart {
+    CFont* font = nullptr;
+    unsigned short colour = 0;
+    int width = 160;
+    std::vector<std::string> lines;
+    int LineHeight() const;
+    // Wraps the text into further lines.
+    void AddText(const char* text);
+};
+
 class CNiceMsgBoxBase : public CWindow {
 public:
     static constexpr int kParts = 8;
@@ -85,6 +105,15 @@ public:
     // after part 6 got its piece the rest is dropped. Parts 3 and 5 are
     // upper-cased.
     void InsertText(const char* text);
+    // The font and colour of part n.
+    void SetPart(int n, CFont* font, unsigned short colour);
+    // Part n anew: empty, of the given width, in the font and colour.
+    void SetNewPart(int n, CFont* font, unsigned short colour, int width);
+    // Every line already in part n in upper case.
+    void SetToUpper(int n);
+    // The small shield, the shield and the banner of the country, made
+    // anew (none without the interface's pictures).
+    void InitShield(CGXCountryIDArg country);
     // Sizes and places the box (116 pixels plus, for parts 2 to 7, lines x
     // line height + 5; 320 wide; tile 16) and paints the banners, shields
     // and parts into its picture.
@@ -98,14 +127,21 @@ public:
     static int AddCountryList(char* out, int size, const CGXCountryList* list, CGXCountryIDArg skip1,
                               CGXCountryIDArg skip2);
 
-    const std::vector<std::string>& Part(int n) const { return parts[n]; }
+    const std::vector<std::string>& Part(int n) const { return parts[n].lines; }
+    const CBoxPart& PartStyle(int n) const { return parts[n]; }
     const char* Banner() const { return banner; }
     std::string BannerFile() const;
-    std::string ShieldFile() const;
+    // A country's shield and small shield pictures (its flag-name
+    // extension included); empty for no country.
+    static std::string ShieldName(CGXCountryIDArg country);
+    static std::string SmallShieldName(CGXCountryIDArg country);
+    std::string ShieldFile() const { return ShieldName(country); }
     int country;
+    // Made by InitShield; the small shield is left to the subclasses.
+    std::unique_ptr<CSprite> smallShield, shield, bannerSprite;
 
 protected:
-    std::vector<std::string> parts[kParts];
+    CBoxPart parts[kParts];
     char banner[4] = "did";
 };
 
@@ -140,6 +176,36 @@ public:
     void InitBox(const char* caption);
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override { return DrawBox(type); }
+};
+
+// A decorated box with a row of buttons whose clicks go to a virtual
+// handler (the event and tutorial windows). The buttons stand in window
+// coordinates and draw into the picture; the window owns them.
+class CInterfaceWindow : public CNiceMsgBoxBase {
+public:
+    CInterfaceWindow(bool pause, CGXCountryIDArg country);
+    ~CInterfaceWindow() override;
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+    char* GetWindowInstantRollover(CPoint& point) override;
+    void Init() override { CNiceMsgBoxBase::Init(); }
+
+    // Hit-tested on its whole rectangle; owned from now on.
+    void AddButton(CGXBtn* button);
+    // A click on the button: the answer is the window's (1 closes it).
+    virtual int HandleButtonPressed(int id) { return 0; }
+    // Nonzero disables the button for the current event.
+    virtual int IsDisabled(int id) { return 0; }
+    virtual const char* GetButtonRollover(int id) { return nullptr; }
+    // The buttons' heights, each + 4.
+    virtual int GetExtraSize();
+    virtual int GetMinSize() { return GetExtraSize() + 120; }
+
+    std::vector<std::unique_ptr<CGXBtn>> buttons;
+    bool pause;  // kept; the event window stops time itself
+
+private:
+    std::string rollover;
 };
 
 // Go-to and detail boxes: a close button and a second one that centres the

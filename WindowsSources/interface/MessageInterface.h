@@ -4,25 +4,25 @@
 // The message boxes and the properties pop-up are the interface's own
 // windows (interface/MessageBoxes.h).
 //
-// InstallInterfaceHooks connects them: the log panel's Update, Draw and new
-// lines of the interface root, the pop-up a right click on a log line opens,
-// and the chat line in CInterface::UpdateChat.
+// InstallInterfaceHooks connects them: the log panel's toggle button and
+// list box (made for each new panel), the pop-up a right click on a log line
+// opens, and the chat line in CInterface::UpdateChat.
 #pragma once
 
 class CImage;
 class CChat;
 class CChatShowText;
 
-// Fills the interface's message-log seams (Update, Draw, new lines) and
-// lets a log line open the properties pop-up of its type.
+// Gives every new log panel its toggle button and list box, and lets a log
+// line open the properties pop-up of its type.
 void InstallMessageInterface();
 
 // The log panel of gpLogHistory into the image (the back buffer): the
 // darkened strip, the rows, the grey top line and the toggle.
 void DrawMessageLog(CImage* image);
 
-// Frees the pictures kept between frames (before the picture cache is
-// emptied; the interface root's destructor calls it).
+// Frees the log panel's widgets with their pictures (before the picture
+// cache is emptied; the interface root's destructor calls it).
 void ReleaseMessagePictures();
 
 // The open chat line.

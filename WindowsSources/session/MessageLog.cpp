@@ -166,10 +166,14 @@ CMessageHistoryList::CMessageHistoryList()
     : lineHeight(MessageDisplay::LineHeight(kFont14)),
       bandHeight(5 * lineHeight + MessageDisplay::LineHeight(kFont14Bold))
 {
+    if (gMessageDisplay.MakeLogWidgets)
+        widgets = gMessageDisplay.MakeLogWidgets(*this);
 }
 
 CMessageHistoryList::~CMessageHistoryList()
 {
+    // The widgets' rows refer to the entries.
+    delete widgets;
     for (CGameLogEntry* e : entries)
         delete e;
     for (CHistoryLog* l : lines)
@@ -201,11 +205,17 @@ void CMessageHistoryList::LogText(CHistoryLog* line, MessageType type)
     row->messageType = type;
     row->line = line;
     entries.push_back(row);
-    for (int i = 0; i < 5; ++i)
-        ScrollDown();
+    if (widgets) {
+        widgets->AddRow(row);
+    } else {
+        for (int i = 0; i < 5; ++i)
+            ScrollDown();
+    }
     // A new line opens the panel: toggle and panel stay in step.
     toggleUp = 1;
     open = 1;
+    if (widgets)
+        widgets->SetToggleUp(true);
 }
 
 void CMessageHistoryList::ScrollDown()
@@ -223,6 +233,8 @@ void CMessageHistoryList::RemoveTop()
         return;
     CGameLogEntry* row = entries.front();
     CHistoryLog* line = row->line;
+    if (widgets)
+        widgets->RemoveRow(row);
     entries.erase(entries.begin());
     lines.erase(std::find(lines.begin(), lines.end(), line));
     if (firstVisible > 0)
@@ -233,6 +245,15 @@ void CMessageHistoryList::RemoveTop()
 
 int CMessageHistoryList::Update(CGXEvent* event)
 {
+    if (widgets) {
+        bool up = toggleUp != 0;
+        if (widgets->UpdateToggle(event, up) == 3) {
+            toggleUp = up ? 1 : 0;
+            open = toggleUp;
+            return 3;
+        }
+        return open ? widgets->UpdateRows(event) : 0;
+    }
     const MessageInput in = MessageInput::From(event);
     const int tx = ToggleX(), ty = ToggleY();
     const bool onToggle = in.x >= tx && in.x < tx + kToggleWidth && in.y >= ty && in.y < ty + kToggleHeight;
@@ -256,6 +277,18 @@ int CMessageHistoryList::Update(CGXEvent* event)
             return r;
     }
     return 0;
+}
+
+void CMessageHistoryList::DropWidgets()
+{
+    delete widgets;
+    widgets = nullptr;
+}
+
+void CMessageHistoryList::Draw(CImage* image)
+{
+    if (widgets && image)
+        widgets->Draw(image, open != 0);
 }
 
 int CMessageHistoryList::IsOver(int, int py) const { return open && py >= BandTop() ? 1 : 0; }

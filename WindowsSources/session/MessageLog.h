@@ -19,8 +19,10 @@
 #include "session/MessageHandler.h"
 
 class CWindow;
-
+class CImage;
 class CGXEvent;
+class CMessageHistoryList;
+class CMessageLogWidgets;
 
 // The input the log and the chat line read from an event: type, key,
 // position.
@@ -49,6 +51,9 @@ struct CMessageDisplay {
     // Whether a game has started (pausing boxes stop time only then); by
     // default the session's started flag.
     bool (*GameStarted)() = nullptr;
+    // The log panel's toggle button and list box, made for each new panel;
+    // none (headless): the panel works without them.
+    CMessageLogWidgets* (*MakeLogWidgets)(CMessageHistoryList& panel) = nullptr;
 };
 extern CMessageDisplay gMessageDisplay;
 
@@ -133,6 +138,28 @@ public:
     int highlighted = 0;
 };
 
+// The log panel's widgets on the screen: its toggle button and the list box
+// of its rows, which scrolls back and lights the row under the mouse. The
+// interface makes them; a panel without them (headless) keeps its lines,
+// rows and flags, takes the key m and hands clicks to its rows itself.
+class CMessageLogWidgets {
+public:
+    virtual ~CMessageLogWidgets() = default;
+    // Appends the row to the list box, which then scrolls down five times.
+    virtual void AddRow(CGameLogEntry* row) = 0;
+    // Takes the row out of the list box before the panel deletes it.
+    virtual void RemoveRow(CGameLogEntry* row) = 0;
+    // Puts the toggle up (the panel shown) or down.
+    virtual void SetToggleUp(bool up) = 0;
+    // The toggle gets the event: its answer; `up` is its state after.
+    virtual int UpdateToggle(CGXEvent* event, bool& up) = 0;
+    // The list box gets the event (scrolling, row clicks, lighting).
+    virtual int UpdateRows(CGXEvent* event) = 0;
+    // The panel into the image: while open the darkened band, the rows and
+    // the grey top line; the toggle always.
+    virtual void Draw(CImage* image, bool open) = 0;
+};
+
 // The log panel of one game.
 class CMessageHistoryList {
 public:
@@ -149,6 +176,8 @@ public:
     // 3 when the toggle (or m) took the event, the rows' answer while open,
     // else 0.
     int Update(CGXEvent* event);
+    // Draws the panel into the image through its widgets (nothing without).
+    void Draw(CImage* image);
     // Nonzero while open for a point at or below the band top.
     int IsOver(int px, int py) const;
     int GetStartPos() const;
@@ -181,6 +210,10 @@ public:
     }
     void RestoreOpen() { open = savedOpen; }
     int savedOpen = 1;
+    CMessageLogWidgets* Widgets() const { return widgets; }
+    // Deletes the widgets (their pictures go before the picture cache is
+    // emptied); the panel goes on without them.
+    void DropWidgets();
 
     static constexpr int kToggleHeight = 16;
     static constexpr int kToggleWidth = 32;
@@ -194,6 +227,7 @@ private:
     int open = 1;
     int toggleUp = 1;
     int firstVisible = 0;
+    CMessageLogWidgets* widgets = nullptr;
 };
 
 extern CMessageHistoryList* gpLogHistory;

@@ -1,7 +1,7 @@
 // A headless program state for the interface: the build's data folder and a
 // private user folder, texts and keywords, a back buffer in RGB565, the
 // fonts, the window and text-button tiles, a settings record and a clock,
-// input events recorded instead of queued, and every seam reset.
+// input events recorded instead of queued, and every hook reset.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -238,5 +238,52 @@ TEST_F(ButtonTest, GenericButtonsPickTilesByFontHeightAndSizeByTextOrWidth)
     EXPECT_EQ(corner, 0x07E0);
 }
 
+// ---- the BACK button
+
+TEST_F(ButtonTest, BackButtonIsDownAfterEveryPressOrEscape)
+{
+    CGXBackButton back("Back", InterfaceFont("GFX/fonts/garamond14bold.bmp"), 0);
+    EXPECT_EQ(back.shortcut, 14);
+    back.MoveTo(100, 100);
+    const int x = 100 + back.GetWidth() / 2, y = 100 + back.GetHeight() / 2;
+    auto send = [&](int type, int key, int px, int py) {
+        return Send(type, key, px, py, [&](CGXInputEvent* e) { return back.Update(e); });
+    };
+    CInput::_ClippedPos = CPoint(10, 10);
+    struct Step {
+        const char* what;
+        int type, key, x, y;
+        int result;
+        bool down;
+    } steps[] = {
+        {"press", 17, 0, x, y, 3, true},
+        {"a second press before the spring-back", 17, 0, x, y, 3, true},
+        {"release", 14, 0, x, y, 3, true},
+        {"tick, mouse button no longer held", 24, 0, 0, 0, 0, false},
+        {"Escape", 21, 14, 0, 0, 3, true},
+        {"Escape again", 21, 14, 0, 0, 3, true},
+        {"another key", 21, 'x', 0, 0, 0, true},
+        {"press elsewhere", 17, 0, 10, 10, 0, true},
+    };
+    for (const Step& s : steps) {
+        int r;
+        if (s.type == 24) {
+            CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+            r = back.Update(&tick);
+        } else {
+            r = send(s.type, s.key, s.x, s.y);
+        }
+        EXPECT_EQ(r, s.result) << s.what;
+        EXPECT_EQ(back.isDown(), s.down) << s.what;
+    }
+    // A hidden button takes neither.
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    back.Update(&tick);
+    back.MoveTo(-1000, -1000);
+    EXPECT_EQ(send(21, 14, 0, 0), 0);
+    EXPECT_FALSE(back.isDown());
+}
+
 }  // namespace
 }  // namespace uitest
+

@@ -27,6 +27,10 @@
 #include "interface/Chat.h"
 #include "session/GraphicsServices.h"
 #include "session/MessageLog.h"
+#include "foundation/countrydb.h"
+#include "session/Timer.h"
+#include "session/Settings.h"
+#include "foundation/NewText.h"
 #include "windows/PlayerStandIns.h"
 #include "graphics/SpriteList.h"
 
@@ -65,6 +69,9 @@ protected:
         // The log and boxes measure in the game's fonts.
         InstallGraphicsGameHooks();
         StartGame();
+        // The panel with its toggle button and list box, as the interface
+        // makes it.
+        InstallMessageInterface();
         ResetMessageHistory();
     }
     void TearDown() override
@@ -81,9 +88,10 @@ TEST_F(MessagesOnInterface, RootRoutesTheLogAndTheBoxesAndAddsLinesToTheLog)
 {
     new CInterface;
     // A line the interface logs (a game speed change) reaches the panel.
-    InterfaceSeams::LogText("1444-11-11 : faster");
+    gpSettings->SetWord(CSettings::kWordGameSpeed, 3);
+    EXPECT_EQ(Send(_CGXEVT_KEYUP_, '.', 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
     ASSERT_EQ(gpLogHistory->GetSize(), 1);
-    EXPECT_EQ(gpLogHistory->Lines()[0]->text, "1444-11-11 : faster");
+    EXPECT_EQ(gpLogHistory->Lines()[0]->text, TextStrings.GetString("GAMESPEED4"));
     // m on the keyboard goes to the log's toggle through the root.
     EXPECT_EQ(Send(_CGXEVT_KEYUP_, 'm', 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }), 3);
     EXPECT_EQ(gpLogHistory->IsOpen(), 0);
@@ -142,6 +150,53 @@ TEST_F(MessagesOnInterface, RightClickOnALogLineOpensThePopUpOfItsType)
     auto* prop = dynamic_cast<CMessageProp*>(*gpInterface->windows.Begin());
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->type, MessageType(149));
+}
+
+std::vector<int> gCentred;
+
+TEST_F(MessagesOnInterface, LogPanelIsAListBoxThatScrollsBackAndCentresOnADoubleClickedLine)
+{
+    new CInterface;
+    gCentred.clear();
+    gMessageDisplay.CenterMapOn = [](int province) { gCentred.push_back(province); };
+    auto input = [](int type, int key, int x, int y) {
+        return Send(type, key, x, y, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); });
+    };
+    for (int i = 0; i < 12; ++i) {
+        auto* line = new CHistoryLog(("line " + std::to_string(i)).c_str());
+        line->province = 100 + i;
+        gpLogHistory->LogText(line, MessageType(-1));
+    }
+    ASSERT_NE(gpLogHistory->Widgets(), nullptr);
+    const int x = gpLogHistory->ListX() + 50, top = gpLogHistory->ListY() + 2;
+    // The newest lines are in view: the first visible row is line 7.
+    EXPECT_EQ(input(_CGXEVT_MOUSELBDOUBLECLICK_, 0, x, top), 3);
+    EXPECT_EQ(gCentred, std::vector<int>{107});
+    // The wheel turned away from the player scrolls back one row a notch.
+    auto wheelUp = [&] {
+        CGXInputEvent* e = CInput::MakeEvent(kInputWheel, 0, 1, x, top);
+        const int r = gpInterface->HandleInput(e);
+        delete e;
+        return r;
+    };
+    EXPECT_EQ(wheelUp(), 3);
+    EXPECT_EQ(wheelUp(), 3);
+    EXPECT_EQ(input(_CGXEVT_MOUSELBDOUBLECLICK_, 0, x, top), 3);
+    EXPECT_EQ(gCentred, (std::vector<int>{107, 105}));
+    // The toggle (a button on the band's top left) hides the panel: the rows
+    // take nothing then; a second press shows it again.
+    const int tx = gpLogHistory->ToggleX() + 4, ty = MessageDisplay::Height() - gpLogHistory->BandHeight() - 15 + 4;
+    EXPECT_EQ(input(_CGXEVT_MOUSELBDOWN_, 0, tx, ty), 3);
+    EXPECT_EQ(gpLogHistory->IsOpen(), 0);
+    EXPECT_NE(input(_CGXEVT_MOUSELBDOUBLECLICK_, 0, x, top), 3);
+    EXPECT_EQ(gCentred.size(), 2u);
+    EXPECT_EQ(input(_CGXEVT_KEYUP_, 'm', 0, 0), 3);
+    EXPECT_EQ(gpLogHistory->IsOpen(), 1);
+    // Trimming the oldest line leaves the view on valid rows.
+    for (int i = 0; i < 12; ++i)
+        gpLogHistory->RemoveTop();
+    EXPECT_EQ(gpLogHistory->GetSize(), 0);
+    EXPECT_EQ(input(_CGXEVT_MOUSELBDOUBLECLICK_, 0, x, top), 0);
 }
 
 TEST_F(MessagesOnInterface, ChatLineTakesKeysUntilEscapeDeletesIt)
@@ -387,6 +442,160 @@ TEST_F(MessagesOnInterface, PropertiesPopUpChoicesAndItsButtons)
     CMessageHandler::ResetDefaults();
 }
 
+TEST_F(MessagesOnInterface, BoxPartsWrapLikeAListBoxAndCutWhatStillDoesNotFit)
+{
+    CFont* f14 = InterfaceFont(kFont14);
+    auto* box = new CNiceMsgBoxBase(0);
+    // A paragraph wider than the 160-pixel part breaks without indenting
+    // the next line (the log's rule would start it with four blanks).
+    const std::string words = "one two three four five six seven eight nine ten eleven";
+    box->InsertText(words.c_str());
+    const auto& p0 = box->Part(0);
+    ASSERT_GE(p0.size(), 2u);
+    std::string joined;
+    for (const std::string& l : p0) {
+        EXPECT_NE(l.rfind("    ", 0), 0u) << l;
+        EXPECT_LT(f14->Length(l.c_str()), 160) << l;
+        joined += l;
+    }
+    EXPECT_EQ(joined, words);
+    // A word wider than the part is cut to it with "...".
+    const std::string wide(60, 'W');
+    box->SetNewPart(2, f14, 0xFFFF, 100);
+    box->InsertText((";;" + wide).c_str());
+    ASSERT_EQ(box->Part(2).size(), 1u);
+    const std::string& cut = box->Part(2)[0];
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    EXPECT_LT(cut.size(), wide.size());
+    EXPECT_EQ(box->PartStyle(2).width, 100);
+    // Upper case on demand; a new part starts empty.
+    box->SetNewPart(4, f14, 0xFFFF, 160);
+    box->PartStyle(4).lines.empty() ? void() : ADD_FAILURE();
+    box->InsertText(";;;;small words");
+    box->SetToUpper(4);
+    EXPECT_EQ(box->Part(4), std::vector<std::string>{"SMALL WORDS"});
+    // The part's font sets its share of the height: 116 + lines x height +
+    // 5 for each of parts 2 to 7.
+    CFont* f20 = InterfaceFont("GFX/fonts/garamond20bold.bmp");
+    box->SetPart(4, f20, 0xFFFF);
+    box->Init();
+    const int raw = 116 + 1 * f14->GetCellHeight() + 5 + 1 * f20->GetCellHeight() + 5 + 4 * 5;
+    EXPECT_EQ(box->height, raw / 16 * 16);
+}
+
+TEST_F(MessagesOnInterface, BoxShieldsFollowTheFlagNameExtension)
+{
+    const int c = 2;
+    ASSERT_EQ(CGXCountry::_pCountry[c], nullptr);
+    CGXCountry::_pCountry[c] = new CGXCountry(c);
+    CGXCountry::_pCountry[c]->SetFlagNameExtension("_rep");
+    const std::string tag = CCountryDB::IDToTag(c);
+    EXPECT_EQ(CNiceMsgBoxBase::ShieldName(c), "GFX/Map/Shields/shield_" + tag + "_rep.bmp");
+    EXPECT_EQ(CNiceMsgBoxBase::SmallShieldName(c), "GFX/Map/Shields/small/smallshield_" + tag + "_rep.bmp");
+    auto* box = new CNiceMsgBoxBase(c);
+    EXPECT_EQ(box->ShieldFile(), CNiceMsgBoxBase::ShieldName(c));
+    EXPECT_EQ(CNiceMsgBoxBase::ShieldName(-1), "");
+    // The pictures are missing here: the sprite classes stand in for them
+    // and the box stays usable.
+    box->InsertText("H;T");
+    box->Init();
+    ASSERT_NE(box->shield, nullptr);
+    ASSERT_NE(box->smallShield, nullptr);
+    ASSERT_NE(box->bannerSprite, nullptr);
+    EXPECT_EQ(box->smallShield->scaleShift, 1);  // half size
+    EXPECT_EQ(box->shield->totalFrames, 4);
+    EXPECT_EQ(box->width, 320);
+    delete CGXCountry::_pCountry[c];
+    CGXCountry::_pCountry[c] = nullptr;
+}
+
+TEST_F(MessagesOnInterface, SizedPlainBoxStaysOnScreenWithItsOkButtonAndTimer)
+{
+    CPoint at(10, 590);
+    auto* box = new CMessageBox(CPoint(200, 120), &at);
+    EXPECT_EQ(box->width, 200);
+    EXPECT_EQ(box->height, 120);
+    EXPECT_EQ(box->tileSize, 8);
+    EXPECT_EQ(box->x, 224);  // left of the side bar's edge is moved right
+    EXPECT_EQ(box->y, 600 - 120);
+    ASSERT_NE(box->ok, nullptr);
+    EXPECT_EQ(box->ok->shortcut, 13);
+    EXPECT_TRUE(MessageBoxWindows().Contains(box));
+    // 666 seconds of 70 animation ticks.
+    SetTicks(gpTimer->m_nAnimTicks + 666 * 70 - 1);
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    EXPECT_NE(box->Update(&tick), 1);
+    SetTicks(gpTimer->m_nAnimTicks + 1);
+    EXPECT_EQ(box->Update(&tick), 1);
+}
+
+// An interface window with three buttons: ids 1 to 3; button 2 disabled
+// while `lock` is set; clicks recorded; the window closes on button 3.
+class ThreeButtons : public CInterfaceWindow {
+public:
+    ThreeButtons() : CInterfaceWindow(true, 0)
+    {
+        InsertText("HEAD;Title;body");
+        Init();
+        CFont* f = InterfaceFont(kFont14Bold);
+        for (int id = 1; id <= 3; ++id) {
+            auto* b = new CGXGenericButton(("Button " + std::to_string(id)).c_str(), f, 0);
+            b->id = id;
+            b->MoveTo(20 + (id - 1) * 100, height - b->GetHeight() - 16);
+            AddButton(b);
+        }
+    }
+    int HandleButtonPressed(int id) override
+    {
+        clicks.push_back(id);
+        return id == 3 ? 1 : 3;
+    }
+    int IsDisabled(int id) override { return id == 2 && lock; }
+    const char* GetButtonRollover(int id) override { return id == 1 ? "first" : nullptr; }
+    std::vector<int> clicks;
+    bool lock = true;
+};
+
+TEST_F(MessagesOnInterface, InterfaceWindowReportsClicksOfItsButtonsAndDisablesThemOnAsk)
+{
+    auto* w = new ThreeButtons;
+    w->x = 300;
+    w->y = 100;
+    ASSERT_EQ(w->buttons.size(), 3u);
+    const int bh = w->buttons[0]->GetHeight();
+    EXPECT_EQ(w->GetExtraSize(), 3 * (bh + 4));
+    EXPECT_EQ(w->GetMinSize(), 3 * (bh + 4) + 120);
+    EXPECT_EQ(w->buttons[0]->rectangleHit, 1);
+    auto centre = [&](int i) {
+        CGXBtn& b = *w->buttons[static_cast<size_t>(i)];
+        return CPoint(w->x + b.position.x + b.GetWidth() / 2, w->y + b.position.y + b.GetHeight() / 2);
+    };
+    auto click = [&](CPoint p) {
+        Send(_CGXEVT_MOUSELBDOWN_, 0, p.x, p.y, [&](CGXInputEvent* e) { return w->Update(e); });
+        return Send(_CGXEVT_MOUSELBUP_, 0, p.x, p.y, [&](CGXInputEvent* e) { return w->Update(e); });
+    };
+    // Screen coordinates reach the buttons where the window stands.
+    EXPECT_EQ(click(centre(0)), 3);
+    EXPECT_EQ(w->clicks, std::vector<int>{1});
+    // A disabled button shows its disabled frame and never reports a click.
+    EXPECT_EQ(click(centre(1)), 3);
+    EXPECT_EQ(w->clicks, std::vector<int>{1});
+    EXPECT_EQ(w->buttons[1]->currentFrame, 3);
+    w->lock = false;
+    EXPECT_EQ(click(centre(1)), 3);
+    EXPECT_EQ(w->clicks, (std::vector<int>{1, 2}));
+    // Rollovers: the button under the point, else an empty text.
+    CPoint over = centre(0);
+    EXPECT_STREQ(w->GetWindowInstantRollover(over), "first");
+    CPoint outside(w->x + 5, w->y + 5);
+    EXPECT_STREQ(w->GetWindowInstantRollover(outside), "");
+    // Drawing puts the buttons into the picture at their own places; input
+    // still finds them on the screen.
+    w->Draw(CGXDrawType(2));
+    EXPECT_EQ(w->buttons[2]->offset.x, 0);
+    EXPECT_EQ(click(centre(2)), 1);  // the window's answer: close
+}
+
 TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)
 {
     SetBackBuffer(800, 600, CVideo::TrueToHigh(40, 60, 90));
@@ -396,7 +605,15 @@ TEST_F(MessagesOnInterface, GoldenLogPanelAndMessageBox)
                                                " : A line of the log, number " + std::to_string(i) + ".")
                                                   .c_str()),
                               MessageType(-1));
-    gpLogHistory->Entries().back()->highlighted = 1;
+    // The newest line names a place: the mouse over it lights it white at
+    // the next tick.
+    gpLogHistory->Lines().back()->province = 5;
+    CGameLogEntry* newest = gpLogHistory->Entries().back();
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    gpLogHistory->Update(&tick);  // places the rows
+    CInput::_ClippedPos = CPoint(newest->x + 40, newest->y + 3);
+    gpLogHistory->Update(&tick);
+    ASSERT_EQ(newest->highlighted, 1);
 
     auto* box = new CMessageBoxNormal(0, MessageType(0));
     box->InsertText("War declared;The Empire;has declared war on;OUR REALM;in the name of;its allies");

@@ -22,6 +22,7 @@
 #include "session/SessionSeams.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
+#include "session/MessageLog.h"
 
 namespace uitest {
 namespace {
@@ -29,6 +30,7 @@ namespace {
 std::vector<std::string> gVisited;
 std::map<std::string, int> gAnswers;
 std::vector<std::string> gLogged;
+int gLogDraws = 0;
 
 int Stage(const char* name)
 {
@@ -36,6 +38,18 @@ int Stage(const char* name)
     auto it = gAnswers.find(name);
     return it == gAnswers.end() ? 0 : it->second;
 }
+
+// The log panel's widgets: the panel's rows are its routing stage; the lines
+// logged and the draws are counted.
+class FakeLogWidgets : public CMessageLogWidgets {
+public:
+    void AddRow(CGameLogEntry* row) override { gLogged.push_back(row->line->text); }
+    void RemoveRow(CGameLogEntry*) override {}
+    void SetToggleUp(bool) override {}
+    int UpdateToggle(CGXEvent*, bool&) override { return 0; }
+    int UpdateRows(CGXEvent*) override { return Stage("log"); }
+    void Draw(CImage*, bool) override { ++gLogDraws; }
+};
 
 class FakeSearch : public CGXGotoBox {
 public:
@@ -141,8 +155,8 @@ protected:
         root->AddWindow(new FakeWindow);
         root->AddButton(new FakeButton);
         root->AddInputable(&inputable);
-        InterfaceSeams::SetLogHistory([](CGXEvent*) { return Stage("log"); }, nullptr,
-                                      [](const char* text) { gLogged.push_back(text); });
+        gMessageDisplay.MakeLogWidgets = [](CMessageHistoryList&) -> CMessageLogWidgets* { return new FakeLogWidgets; };
+        ResetMessageHistory();
         InterfaceSeams::SetMiniMap([](CGXEvent*) { return Stage("minimap"); });
         InterfaceSeams::SetMapInput([](CGXInputEvent*) { return Stage("map"); });
         RoutingSeams::SetReceiver(RoutingSeams::Target::FrontEnd, [](CGXEvent*) { return Stage("frontend"); });
@@ -150,6 +164,8 @@ protected:
     void TearDown() override
     {
         delete db;
+        DeleteMessageHistory();
+        gMessageDisplay.MakeLogWidgets = nullptr;
         InterfaceTest::TearDown();
     }
     FakeInputable inputable;
@@ -302,12 +318,9 @@ TEST_F(Routing, DrawingByPass)
         delete d;
     root->windows.RemoveAll();
     StartGame();
-    int logDraws = 0;
-    static int* counter;
-    counter = &logDraws;
-    InterfaceSeams::SetLogHistory(nullptr, [] { ++*counter; }, nullptr);
+    gLogDraws = 0;
     root->Draw(0);
-    EXPECT_EQ(logDraws, 1);
+    EXPECT_EQ(gLogDraws, 1);
     EXPECT_NE(Pixel(5, 5), 0);    // side-bar header
     EXPECT_NE(Pixel(5, 450), 0);  // side-bar bottom at (0, 447)
     EXPECT_EQ(Pixel(400, 50), 0);

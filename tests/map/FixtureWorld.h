@@ -15,7 +15,7 @@
 
 #include "mapbuild/WorldMasters.h"
 
-// World pixels [-700, 1700) x [2400, 4200): the seam, the first columns and
+// World pixels [-700, 1700) x [2400, 4200): the wrap, the first columns and
 // rows 16 to 29, around both goldens' windows.
 inline bool MakeFixtureWorld(const std::string& name, std::string& folder)
 {

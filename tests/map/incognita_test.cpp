@@ -1,5 +1,5 @@
 // The unexplored-area grid: reset and show-all, the fade rules of a grid
-// point, the update around a revealed province across the seam, and the
+// point, the update around a revealed province across the wrap, and the
 // table's reader.
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST_F(IncognitaTest, RevealingAProvinceAtTheSeamUpdatesBothSides)
     incognita.Reset();
     incognita.UpdateIncognita(1);
     EXPECT_EQ(incognita.Fade(0, 10), 0);
-    EXPECT_EQ(incognita.Fade(591, 10), 0);  // 64 pixels west, across the seam
+    EXPECT_EQ(incognita.Fade(591, 10), 0);  // 64 pixels west, across the wrap
     EXPECT_EQ(incognita.Fade(7, 14), 0);
     EXPECT_EQ(incognita.Fade(20, 10), 127);  // beyond the box and its margin
     EXPECT_EQ(incognita.Fade(0, 6), 127);

@@ -462,7 +462,7 @@ TEST_F(MapModes, ReligionGroupsBordersByTheEmpire)
     EXPECT_EQ(CProvince::_isHREMode, 0);
 }
 
-// The golden: a 256 x 256 window over the seam and the first columns of
+// The golden: a 256 x 256 window over the wrap and the first columns of
 // the sample world at the three zoom levels, political and terrain, with
 // undiscovered land, a fogged and the selected province. Only the map
 // surface: the provinces' own pictures belong to the world's drawing.

@@ -1,5 +1,5 @@
 // The map sprites' golden frame: armies with flags, bars and the stack's
-// size label, a moving fleet's arrow across the east-west seam, a siege
+// size label, a moving fleet's arrow across the east-west wrap, a siege
 // symbol, a fading sprite and landscape decorations, drawn from the shipped
 // sample sprites over the fixture world's map in the terrain mode
 // (FixtureWorld.h), equal bit for bit to the committed image in RGB555 and
@@ -95,7 +95,7 @@ void DrawScene(CImage* bb, CGameMapView* map)
 
     CGameMapBase::SetMapWindow(CRect(0, 0, 800, 600));
     CGameMapBase::nZoomLevel = 0;
-    // The window spans the seam: world x 18544 .. 400.
+    // The window spans the wrap: world x 18544 .. 400.
     CGameMapBase::SetFocus(0, 3000);
     const int left = CGameMapBase::nWorldX, top = CGameMapBase::nWorldY;
     auto at = [&](int sx, int sy) { return CPoint(CGameMapBase::WrapX(left + sx), top + sy); };
@@ -143,7 +143,7 @@ void DrawScene(CImage* bb, CGameMapView* map)
     bar.MoveTo(pb.x, pb.y);
     bar.Draw(kDrawPassMap);
 
-    // A fleet carrying an army, half way through a leg across the seam.
+    // A fleet carrying an army, half way through a leg across the wrap.
     CGXNavalUnit& fleet = *fleetUnit;
     // Half way through a leg of ten days.
     const CDate savedStart = gGlobal.m_StartDate;

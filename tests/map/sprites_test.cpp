@@ -381,12 +381,12 @@ TEST_F(MapSprites, ArrowSamplesLegsAndPointers)
     arrow.Draw(kDrawPassMap);
     arrow.Hide();
 
-    arrow.AddPoint(CPoint(40, 3000), true);  // across the seam: d.x = 84
+    arrow.AddPoint(CPoint(40, 3000), true);  // across the wrap: d.x = 84
     arrow.Calc();
     ASSERT_EQ(arrow.sampleCount, 16);
     EXPECT_EQ(arrow.points[0].tangentX, 84.0f);
     EXPECT_EQ(arrow.points[0].pointerFrame, 2);
-    EXPECT_GT(arrow.samples[15].mx, 18900);  // runs east past the seam, not back west
+    EXPECT_GT(arrow.samples[15].mx, 18900);  // runs east past the wrap, not back west
 
     arrow.Show(true);
     EXPECT_EQ(arrow.drawn, 1);

@@ -350,12 +350,12 @@ TEST_F(MapTools, BadMasterPicturesAreErrorsNamingTheFile)
 TEST(WorldLayoutText, CellsSetTheTerrainAndStripsLinkTheirBanks)
 {
     std::string error;
-    const auto world = worldgen::WorldLayout::FromLayout("# seam\r\nat 23 39\r\nSPRMP\r\nSMLPF\r\n", "l.txt", error);
+    const auto world = worldgen::WorldLayout::FromLayout("# wrap\r\nat 23 39\r\nSPRMP\r\nSMLPF\r\n", "l.txt", error);
     ASSERT_TRUE(world) << error;
     const auto& p = world->Provinces();
     EXPECT_EQ(p[960].terrain, worldgen::Sea);
     EXPECT_EQ(p[921].terrain, worldgen::Plains);
-    EXPECT_EQ(p[921].continent, p[923].continent);  // land at the seam joins the nearest continent
+    EXPECT_EQ(p[921].continent, p[923].continent);  // land at the wrap joins the nearest continent
     EXPECT_EQ(p[922].terrain, worldgen::River);
     EXPECT_TRUE(p[962].lake);
     EXPECT_EQ(p[962].terrain, worldgen::Sea);

@@ -100,8 +100,8 @@ TEST_F(UnitDrawing, AMovingUnitFacesItsNextProvinceTheShortWayRoundTheWorld)
         int next;
         int direction;
     } cases[] = {
-        {"across the seam eastwards", east, 43, 2},
-        {"across the seam westwards", west, 42, 6},
+        {"across the wrap eastwards", east, 43, 2},
+        {"across the wrap westwards", west, 42, 6},
         {"plain westwards", near, 43, 6},
         {"plain eastwards", west, 40, 2},
     };

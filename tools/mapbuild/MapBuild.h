@@ -85,7 +85,7 @@ public:
     bool CompressMap(const MasterPictures& pictures, int scale, std::string& error);
     // Limits the lightmaps, the id grid and "Map/incgrid.tbl" to the blocks
     // and grid cells that meet the rectangle [left, right) x [top, bottom)
-    // of world pixels (left may be negative, across the seam), for the small
+    // of world pixels (left may be negative, across the wrap), for the small
     // fixture worlds of tests:
     // every other block shares one flat block of no province, every other
     // grid cell lists none, and every other unexplored-area record is the

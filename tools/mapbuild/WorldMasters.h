@@ -32,7 +32,7 @@ bool BuildWorldMap(const worldgen::WorldLayout& world, const std::string& folder
 // text `layout` (named `name` in messages; see WorldLayout::FromLayout),
 // its tables and map files written into `folder`, the lightmaps and the
 // unexplored areas made only over the world pixels [left, right) x
-// [top, bottom) (left may be negative, across the seam).
+// [top, bottom) (left may be negative, across the wrap).
 bool BuildFixtureWorld(const std::string& layout, const std::string& name, const std::string& folder, int left,
                        int top, int right, int bottom, std::string& error);
 

@@ -189,7 +189,7 @@ bool WorldLayout::ApplyLayout(const std::string& text, const std::string& name, 
             p.terrain = kind == 6 ? Sea : kind == 7 ? River : kind;
             p.continent = NoContinent;
             if (p.IsLand() || p.terrain == River) {
-                // The continent holding the cell, else the one nearest in its row (across the seam too).
+                // The continent holding the cell, else the one nearest in its row (across the wrap too).
                 int best = kColumns;
                 for (const Rect& r : kLand) {
                     if (row < r.r0 || row > r.r1)

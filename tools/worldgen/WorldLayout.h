@@ -68,12 +68,12 @@ public:
     // The whole world with the terrain of some cells given by a layout text
     // (`name` is its file name for the messages):
     //   # a comment
-    //   at <row> <column>       the next lines' first cell; columns wrap at the seam
+    //   at <row> <column>       the next lines' first cell; columns wrap at the east-west edge
     //   PFMDKSLR.               one letter a cell: plains, forest, mountain, desert,
     //                           marsh, sea, lake, river strip; '.' keeps the cell
     // Land belongs to the continent holding the cell, else to the nearest one
     // in its row; a river strip has land east and west of it in its row
-    // (never at the seam), and the provinces the rules name by number keep
+    // (never at the wrap), and the provinces the rules name by number keep
     // their terrain. Answers null with an error naming the line.
     static std::unique_ptr<WorldLayout> FromLayout(const std::string& text, const std::string& name,
                                                    std::string& error);
@@ -85,7 +85,7 @@ public:
 
     // The province id of a map pixel: 0 on the one-pixel borders between
     // provinces and off the map. A pixel is a border when the pixel east of
-    // it or the one below belongs to another province (the seam has none).
+    // it or the one below belongs to another province (the wrap has none).
     int IdAt(int x, int y) const;
     // The x of every pixel of the row of cells `row` that can be a border
     // pixel on lines other than the row's last: the cells' last columns and

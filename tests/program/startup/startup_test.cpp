@@ -183,6 +183,7 @@ const Install kInstalls[] = {
     HOOK(StartUp, gMessageDisplay.TextWidth),
     HOOK(StartUp, gMessageDisplay.CenterMapOn),
     HOOK(StartUp, gMessageDisplay.OpenProperties),
+    HOOK(StartUp, gMessageDisplay.MakeLogWidgets),
     HOOK(StartUp, PlayerBoxes::ShowText),
 
     // The map view's answers to the lower layers, and the countries' answers
@@ -225,7 +226,6 @@ const Install kInstalls[] = {
 
     // The interface's links.
     HOOK(StartUp, InterfaceSeams::GetPlaySound()),
-    HOOK(StartUp, InterfaceSeams::GetLogHistory()),
     HOOK(StartUp, InterfaceSeams::GetMapInput()),
     HOOK(StartUp, InterfaceSeams::GetMiniMap()),
     HOOK(StartUp, InterfaceSeams::GetMapDrawable()),
@@ -266,6 +266,7 @@ const Install kInstalls[] = {
     TABLE(StartUp, "gpInterface", gpInterface),
     TABLE(StartUp, "gpTimer", gpTimer),
     TABLE(Game, "gpGame", gpGame),
+    TABLE(Game, "the message log's toggle and list box", gpLogHistory && gpLogHistory->Widgets()),
     TABLE(Game, "the arrows' pointer", CGXArrow2::_pPointer),
 };
 

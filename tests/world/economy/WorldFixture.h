@@ -107,7 +107,7 @@ protected:
         // Whatever the test and the fixtures above set of the session's
         // hooks (event routing above all) goes back as it was, so the next
         // test in this program starts from the program's own.
-        SessionSeams::Restore(seams);
+        SessionSeams::Restore(savedHooks);
         RoutingSeams::SetSenderCheck(senderCheck);
     }
 
@@ -201,7 +201,7 @@ public:
     CGXTechGroups groups;
 
 private:
-    const SessionSeams::Saved seams = SessionSeams::Save();
+    const SessionSeams::Saved savedHooks = SessionSeams::Save();
     const RoutingSeams::SenderCheck senderCheck = RoutingSeams::GetSenderCheck();
 };
 
