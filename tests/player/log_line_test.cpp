@@ -5,7 +5,7 @@
 // such message goes to the local player's country only (an army arriving,
 // a battle or a siege won, a war declared on us), and the program starts
 // the sample world without a country for the player; the local player, who
-// is given one, comes with the menus in a later issue. The suite is enabled
+// is given one, comes with the menus, which are not built yet. The suite is enabled
 // (and its golden made with VT2_REMAKE_GOLDEN=1) once a player's country
 // receives such a line in the sample world.
 #include "PlayerSession.h"

@@ -5,8 +5,8 @@
 // player selects units (a left click on the army) and orders them to move
 // (a right click on the destination). The program starts the sample world
 // without a country for the player, so nothing can be selected; the local
-// player with its picking and move orders comes in a later issue. When it
-// does, kArmy and kDestination become the screen points of one of the
+// player with its picking and move orders is not built yet. When it
+// is, kArmy and kDestination become the screen points of one of the
 // player's armies and a neighbouring province in the sample world, and the
 // golden is made with VT2_REMAKE_GOLDEN=1.
 #include "PlayerSession.h"
