@@ -70,6 +70,22 @@ void WritePalettes()
     }
 }
 
+// Making the province slots reads the provinces' bounding boxes and stops
+// without them; the fuzzed tables do not depend on them, so empty boxes do.
+void WriteBoundingBoxes()
+{
+    std::error_code ec;
+    std::filesystem::create_directories(g_folder + "Map", ec);
+    const std::string path = g_folder + "Map/boundbox.tbl";
+    const std::string boxes(2020 * 16, '\0');
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f || fwrite(boxes.data(), 1, boxes.size(), f) != boxes.size()) {
+        perror(path.c_str());
+        abort();
+    }
+    fclose(f);
+}
+
 } // namespace
 
 void Init()
@@ -94,6 +110,7 @@ void Init()
     Hollin::setLogSink([](const char*) {});
     CLexer::InitTokens();
     WritePalettes();
+    WriteBoundingBoxes();
 }
 
 void InitShippedTables(const char* dataFolder)
