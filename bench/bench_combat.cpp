@@ -24,7 +24,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/Global.h"
 #include "world/LeaderServer.h"
 #include "world/TechnologySet.h"
@@ -48,7 +48,7 @@ World& TheWorld()
         CIdentity::TotalInit(none);
         InstallEventRouting();
         InstallProvinceReaders();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         InitDataBase();
         // The technology tables give the armies their fire and shock.
         gGlobal.CGXTechGroups::Init();

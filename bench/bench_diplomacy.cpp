@@ -28,7 +28,7 @@
 #include "world/War.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ struct Treaty {
     Treaty()
     {
         World();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         MakeWar();
         for (int i = 0; i < 100; ++i)
             provinces[i] = 1 + i * 13;
@@ -233,7 +233,7 @@ public:
 void BM_DeclarationPullsTwentyAllies(benchmark::State& state)
 {
     World();
-    SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+    SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
     constexpr int kLeader = 250, kTarget = 300;
     delete CGXCountry::_pCountry[kLeader];
     CGXCountry::_pCountry[kLeader] = new Declarer(kLeader);

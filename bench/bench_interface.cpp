@@ -19,7 +19,7 @@
 #include "interface/GenericButton.h"
 #include "interface/Input.h"
 #include "interface/Interface.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "interface/Window.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
@@ -120,9 +120,9 @@ void BM_GameRouting(benchmark::State& state)
         CPoint at(300 + 20 * i, 200);
         ui.root->AddWindow(new CWindow(&at, CPoint(64, 64), 16));
     }
-    InterfaceSeams::SetConsole(Pass);
-    InterfaceSeams::SetMiniMap(Pass);
-    InterfaceSeams::SetMapInput(PassInput);
+    InterfaceHooks::SetConsole(Pass);
+    InterfaceHooks::SetMiniMap(Pass);
+    InterfaceHooks::SetMapInput(PassInput);
     // A move far from every window and button: every stage sees it.
     CGXInputEvent* move = CInput::MakeEvent(_CGXEVT_MOUSEMOVE_, 0, 0, 700, 500);
     CInput::_ClippedPos = CPoint(700, 500);
@@ -132,7 +132,7 @@ void BM_GameRouting(benchmark::State& state)
     }
     delete move;
     CGXGame::_inGame = 0;
-    InterfaceSeams::ResetAll();
+    InterfaceHooks::ResetAll();
     KillTimer();
 }
 BENCHMARK(BM_GameRouting)->Unit(benchmark::kMillisecond)->Iterations(3);

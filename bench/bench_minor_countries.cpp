@@ -14,7 +14,7 @@
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/Province.h"
@@ -43,7 +43,7 @@ struct MinorWorld : benchworld::StartUp {
         CGXReligion::InitReligionDB();
         ClearCountryControl();
         CGameMapProvince::EnsureProvinces();
-        SessionSeams::SetProcessHook(Deliver);
+        SessionHooks::SetProcessHook(Deliver);
         for (int id = 1; id < 330; ++id)
             CGXCountry::_pCountry[id] = new CGXCountry(id);
         rebels = static_cast<CGXRebels*>(CGXCountry::ConstructCountry(339));
@@ -88,7 +88,7 @@ struct MinorWorld : benchworld::StartUp {
             delete c;
             c = nullptr;
         }
-        SessionSeams::SetProcessHook(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
         KillTimer();
     }
     CGXNativeServer natives;

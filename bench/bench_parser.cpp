@@ -9,7 +9,7 @@
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "../fuzz/ScriptWalker.h"
 
 namespace {
@@ -60,9 +60,9 @@ struct Fixture {
         FILE* f = fopen((folder / "bench.gxg").c_str(), "wb");
         fwrite(text.data(), 1, text.size(), f);
         fclose(f);
-        gParserSeams.ReadCountry = [](CGXParser& p, int) { return vt2fuzz::ReadAnyBlock(p); };
-        gParserSeams.ReadProvince = [](CGXParser& p, int) { return vt2fuzz::ReadAnyBlock(p); };
-        gParserSeams.ReadHeader = [](CGXParser& p) { return vt2fuzz::ReadAnyBlock(p); };
+        gParserHooks.ReadCountry = [](CGXParser& p, int) { return vt2fuzz::ReadAnyBlock(p); };
+        gParserHooks.ReadProvince = [](CGXParser& p, int) { return vt2fuzz::ReadAnyBlock(p); };
+        gParserHooks.ReadHeader = [](CGXParser& p) { return vt2fuzz::ReadAnyBlock(p); };
     }
     ~Fixture() { fs::remove_all(folder); }
     fs::path folder;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/TimeID.h"
 #include "nations/CountryList.h"
 
@@ -84,23 +84,23 @@ inline CList<CGXID>& SleepingEvents()
 // then puts in the real reader of the record it tests.
 inline void StepOverTopLevelObjects()
 {
-    gParserSeams.MusicUpdate = [] {};
-    gParserSeams.NetworkReceiveTick = [] {};
-    gParserSeams.AdvanceLoadingBar = [] {};
-    gParserSeams.ReadCountry = [](CGXParser& p, int) { return ReadAnyBlock(p); };
-    gParserSeams.ReadProvince = [](CGXParser& p, int) { return ReadAnyBlock(p); };
-    gParserSeams.ReadGlobalData = [](CGXParser& p) { return ReadAnyBlock(p); };
-    gParserSeams.ReadEYR = [](CGXParser& p) { return ReadAnyBlock(p); };
-    gParserSeams.ReadInterface = [](CGXParser& p) { return ReadAnyBlock(p); };
-    gParserSeams.ReadMecenat = [](CGXParser& p) { return ReadAnyBlock(p); };
-    gParserSeams.ReadHeader = [](CGXParser& p) { return ReadAnyBlock(p); };
-    gParserSeams.ReadCOT = [](CGXParser& p) { return ReadAnyBlock(p); };
-    gParserSeams.ParseCombat = [](CGXParser& p) { return ReadAnyBlock(p) == 0 ? 1 : 0; };
-    gParserSeams.ReadEventDatabase = [](const char*) {};
-    gParserSeams.EventHistoryList = [] { return &EventHistory(); };
-    gParserSeams.SleepingEventList = [] { return &SleepingEvents(); };
-    gParserSeams.ReadMission = [](CGXParser& p, int id) {
-        return id == 0 ? CGXParserSeams::kNoSuchCountry : ReadAnyBlock(p);
+    gParserHooks.MusicUpdate = [] {};
+    gParserHooks.NetworkReceiveTick = [] {};
+    gParserHooks.AdvanceLoadingBar = [] {};
+    gParserHooks.ReadCountry = [](CGXParser& p, int) { return ReadAnyBlock(p); };
+    gParserHooks.ReadProvince = [](CGXParser& p, int) { return ReadAnyBlock(p); };
+    gParserHooks.ReadGlobalData = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserHooks.ReadEYR = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserHooks.ReadInterface = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserHooks.ReadMecenat = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserHooks.ReadHeader = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserHooks.ReadCOT = [](CGXParser& p) { return ReadAnyBlock(p); };
+    gParserHooks.ParseCombat = [](CGXParser& p) { return ReadAnyBlock(p) == 0 ? 1 : 0; };
+    gParserHooks.ReadEventDatabase = [](const char*) {};
+    gParserHooks.EventHistoryList = [] { return &EventHistory(); };
+    gParserHooks.SleepingEventList = [] { return &SleepingEvents(); };
+    gParserHooks.ReadMission = [](CGXParser& p, int id) {
+        return id == 0 ? CGXParserHooks::kNoSuchCountry : ReadAnyBlock(p);
     };
 }
 

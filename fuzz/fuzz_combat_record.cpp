@@ -19,7 +19,7 @@
 #include "foundation/CombatTables.h"
 #include "foundation/Fatal.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Random.h"
 #include "foundation/Script.h"
 #include "military/Combat.h"
@@ -28,11 +28,11 @@
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "session/EventRouting.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "session/Identity.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 #include "world/City.h"
 #include "world/LeaderServer.h"
@@ -176,10 +176,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     InstallLeaderServerHooks();
     gGlobal.m_pCombatServer = new CGXCombatServer;
     new CGXServer;
-    SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
+    SessionHooks::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
     // Only the combat record is the real reader.
     vt2fuzz::StepOverTopLevelObjects();
-    gParserSeams.ParseCombat = CGXCombat::ParseCombat;
+    gParserHooks.ParseCombat = CGXCombat::ParseCombat;
     return 0;
 }
 

@@ -18,7 +18,7 @@
 #include "ScriptWalker.h"
 #include "foundation/Fatal.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Script.h"
 #include "foundation/countrydb.h"
 #include "nations/Country.h"
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         CGameMapProvince::Province[i].id = i;
     // Only the country record is the real reader.
     vt2fuzz::StepOverTopLevelObjects();
-    gParserSeams.ReadCountry = CGXCountry::ReadRecord;
+    gParserHooks.ReadCountry = CGXCountry::ReadRecord;
     return 0;
 }
 

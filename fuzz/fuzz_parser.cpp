@@ -16,7 +16,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/Lexer.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Script.h"
 #include "foundation/TimeID.h"
 

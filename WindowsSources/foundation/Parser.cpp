@@ -12,13 +12,13 @@
 #include "foundation/GXID.h"
 #include "foundation/History.h"
 #include "foundation/Lexer.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 
 char CGXParser::s_szMessage[CGXParser::kMessageSize];
 
-CGXParserSeams gParserSeams;
+CGXParserHooks gParserHooks;
 
 int32_t ScriptTextToInt(const char* text)
 {
@@ -222,10 +222,10 @@ int CGXParser::ReadFileNameValue(char* name, int size, const char* what)
 
 int CGXParser::ParseTopLevelObj()
 {
-    if (gParserSeams.MusicUpdate)
-        gParserSeams.MusicUpdate();
-    if (gParserSeams.NetworkReceiveTick)
-        gParserSeams.NetworkReceiveTick();
+    if (gParserHooks.MusicUpdate)
+        gParserHooks.MusicUpdate();
+    if (gParserHooks.NetworkReceiveTick)
+        gParserHooks.NetworkReceiveTick();
 
     m_pObject = nullptr;
     int r = ParseSimpleStatement();
@@ -246,8 +246,8 @@ int CGXParser::ParseTopLevelObj()
     case TOK_COUNTRY:
         if (brace)
             ParseCountry();
-        if (gParserSeams.AdvanceLoadingBar)
-            gParserSeams.AdvanceLoadingBar();
+        if (gParserHooks.AdvanceLoadingBar)
+            gParserHooks.AdvanceLoadingBar();
         return 0;
 
     case TOK_PROVINCE:
@@ -256,27 +256,27 @@ int CGXParser::ParseTopLevelObj()
         return 0;
 
     case TOK_GLOBALDATA:
-        return ReadBlockObject(brace, gParserSeams.ReadGlobalData);
+        return ReadBlockObject(brace, gParserHooks.ReadGlobalData);
 
     case TOK_EYR:
-        return ReadBlockObject(brace, gParserSeams.ReadEYR);
+        return ReadBlockObject(brace, gParserHooks.ReadEYR);
 
     case TOK_INTERFACE:
-        return ReadBlockObject(brace, gParserSeams.ReadInterface);
+        return ReadBlockObject(brace, gParserHooks.ReadInterface);
 
     case TOK_MECENAT:
-        ReadBlockObject(brace, gParserSeams.ReadMecenat);
+        ReadBlockObject(brace, gParserHooks.ReadMecenat);
         return 0;
 
     case TOK_HEADER:
-        return ReadBlockObject(brace, gParserSeams.ReadHeader);
+        return ReadBlockObject(brace, gParserHooks.ReadHeader);
 
     case TOK_COT:
-        ReadBlockObject(brace, gParserSeams.ReadCOT);
+        ReadBlockObject(brace, gParserHooks.ReadCOT);
         return 0;
 
     case TOK_COMBAT:
-        return CallReader(gParserSeams.ParseCombat) ? 0 : -2;
+        return CallReader(gParserHooks.ParseCombat) ? 0 : -2;
 
     case TOK_INCLUDE: {
         char name[kMaxFileName + 1];
@@ -300,15 +300,15 @@ int CGXParser::ParseTopLevelObj()
     case TOK_EVENT: {
         char name[kMaxFileName + 1];
         ReadFileNameValue(name, sizeof name, "event");
-        if (!gParserSeams.ReadEventDatabase)
+        if (!gParserHooks.ReadEventDatabase)
             RefuseMissingReader();
-        gParserSeams.ReadEventDatabase(name);
+        gParserHooks.ReadEventDatabase(name);
         return 0;
     }
 
     case TOK_HISTORY:
     case TOK_SLEEPEVENT: {
-        auto getList = m_lhs.type == TOK_HISTORY ? gParserSeams.EventHistoryList : gParserSeams.SleepingEventList;
+        auto getList = m_lhs.type == TOK_HISTORY ? gParserHooks.EventHistoryList : gParserHooks.SleepingEventList;
         CList<CGXID>* list = getList ? getList() : nullptr;
         if (!list)
             RefuseMissingReader();
@@ -381,7 +381,7 @@ int CGXParser::ParseCountry()
     int id = CCountryDB::TagToID(m_rhs.text);
     if (id == 0)
         ParseError("unknown tag");
-    CallReader(gParserSeams.ReadCountry, id);
+    CallReader(gParserHooks.ReadCountry, id);
     return 0;
 }
 
@@ -397,7 +397,7 @@ int CGXParser::ParseProvince()
     int32_t id = ScriptTextToInt(m_rhs.text);
     if (id < 0 || id > 2019)
         ParseError("illegal province id");
-    CallReader(gParserSeams.ReadProvince, id);
+    CallReader(gParserHooks.ReadProvince, id);
     return 0;
 }
 
@@ -406,14 +406,14 @@ int CGXParser::ParseMission()
     if (ParseSimpleStatement() != 1 || m_lhs.type != TOK_TAG)
         ParseError("tag must be first in mission field");
     int id = CCountryDB::TagToID(m_rhs.text);
-    if (CallReader(gParserSeams.ReadMission, id) == CGXParserSeams::kNoSuchCountry)
+    if (CallReader(gParserHooks.ReadMission, id) == CGXParserHooks::kNoSuchCountry)
         ParseError("mission referring to non existant country ");
     return 0;
 }
 
-int CGXParser::ParseInterface() { return CallReader(gParserSeams.ReadInterface); }
+int CGXParser::ParseInterface() { return CallReader(gParserHooks.ReadInterface); }
 
-int CGXParser::ParseEYR() { return CallReader(gParserSeams.ReadEYR); }
+int CGXParser::ParseEYR() { return CallReader(gParserHooks.ReadEYR); }
 
 // --- Writing ----------------------------------------------------------------
 

@@ -18,7 +18,7 @@
 //
 // The top level (ParseTopLevelObj) hands each object block to the class that
 // owns it. Those classes live in later parts of the game and install their
-// readers in gParserSeams (foundation/ParserSeams.h); a key whose reader is
+// readers in gParserHooks (foundation/ParserHooks.h); a key whose reader is
 // not installed is refused with a parse error.
 #pragma once
 

@@ -3,7 +3,7 @@
 #include "Elements/Logging.h"
 #include "foundation/Text.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 
 HX_FILE_LOGGER(frontEndLog);
 
@@ -49,5 +49,5 @@ int Receive(CGXEvent* event) { return gFrontEnd.Update(event); }
 void InstallFrontEnd()
 {
     gGameHooks.FrontEndShown = Shown;
-    RoutingSeams::SetReceiver(RoutingSeams::Target::FrontEnd, Receive);
+    RoutingHooks::SetReceiver(RoutingHooks::Target::FrontEnd, Receive);
 }

@@ -31,7 +31,7 @@ inline constexpr CGXDrawType kDrawPassStatic = 6;
 // sprite answers by itself is the animation tick; the event layer says
 // whether an event is one and how many ticks it carries (false: another
 // event, or a tick record too short to hold the count). The event classes
-// install it (session/EventProcessSeam.cpp); while none is installed no
+// install it (session/EventProcessHooks.cpp); while none is installed no
 // event is a tick.
 using AnimationTickReader = bool (*)(CGXEvent* event, int* ticks);
 void SetAnimationTickReader(AnimationTickReader reader);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "graphics/Font.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
@@ -190,7 +190,7 @@ int CGXBtn::Update(CGXEvent* event)
             return 0;
         if (state == 0) {
             if (sound >= 0 && !sounded)
-                InterfaceSeams::PlaySound(sound);
+                InterfaceHooks::PlaySound(sound);
             sounded = 1;
             state = 1;
             SetDownFrame();
@@ -199,7 +199,7 @@ int CGXBtn::Update(CGXEvent* event)
             nextRepeat = now + 8;
         } else {
             if (sound >= 0 && sounded)
-                InterfaceSeams::PlaySound(sound);
+                InterfaceHooks::PlaySound(sound);
             sounded = 0;
             state = 0;
             SetUpFrame();

@@ -1,6 +1,6 @@
 #include "interface/Input.h"
 
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 
 #include "WindowsCompat/WinUser.h"
 #include "graphics/Video.h"
@@ -171,7 +171,7 @@ void CInput::SetSpecialKeys(int vk, int extra)
     if (vk == VK_F12_ && !_isShift) {
         // The console opens and closes at once, outside the event queues.
         CGXGenericEvent toggle(_CGXEVT_TOGGLE_CONSOLE_, ALLID);
-        if (InterfaceSeams::Receiver console = InterfaceSeams::GetConsole())
+        if (InterfaceHooks::Receiver console = InterfaceHooks::GetConsole())
             console(&toggle);
         return;
     }

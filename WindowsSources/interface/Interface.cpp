@@ -15,7 +15,7 @@
 #include "sprites/DisplayList.h"
 #include "interface/GotoBox.h"
 #include "interface/InterfaceFont.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "interface/MessageBoxes.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
@@ -26,9 +26,9 @@
 #include "session/Game.h"
 #include "session/MessageLog.h"
 #include "interface/Chat.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "windows/PlayerStandIns.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 
@@ -72,7 +72,7 @@ int CursorsHook() { return gpInterface ? gpInterface->InitCursors() : 0; }
 
 void AddMap()
 {
-    CDrawable* map = InterfaceSeams::GetMapDrawable();
+    CDrawable* map = InterfaceHooks::GetMapDrawable();
     if (!map || !gpDisplayList)
         return;
     gpDisplayList->Add(map, 100, CGXDrawType(0));
@@ -83,7 +83,7 @@ void AddMap()
 
 void RemoveMap()
 {
-    if (CDrawable* map = InterfaceSeams::GetMapDrawable(); map && gpDisplayList)
+    if (CDrawable* map = InterfaceHooks::GetMapDrawable(); map && gpDisplayList)
         gpDisplayList->RemoveThis(map);
 }
 
@@ -91,9 +91,9 @@ void RemoveMap()
 
 void InstallInterfaceHooks()
 {
-    SessionSeams::SetInputHook(InputHook);
-    SessionSeams::SetAnimTickHook(AnimTickHook);
-    RoutingSeams::SetReceiver(RoutingSeams::Target::Interface, UpdateHook);
+    SessionHooks::SetInputHook(InputHook);
+    SessionHooks::SetAnimTickHook(AnimTickHook);
+    RoutingHooks::SetReceiver(RoutingHooks::Target::Interface, UpdateHook);
     gInitCursorsHook = CursorsHook;
     gGameHooks.AddMapToDisplayList = AddMap;
     gGameHooks.RemoveMapFromDisplayList = RemoveMap;
@@ -257,9 +257,9 @@ int CInterface::HandleInput(CGXInputEvent* event)
         return 0;
     int r = 0;
     if (!ReportShown())
-        if (InterfaceSeams::Receiver console = InterfaceSeams::GetConsole())
+        if (InterfaceHooks::Receiver console = InterfaceHooks::GetConsole())
             r = console(event);
-    if (RoutingSeams::Receiver menu = RoutingSeams::GetReceiver(RoutingSeams::Target::InGameMenu)) {
+    if (RoutingHooks::Receiver menu = RoutingHooks::GetReceiver(RoutingHooks::Target::InGameMenu)) {
         if (r == 0)
             return menu(event);
     } else if (r == 0 && searchBox && CGXGame::InGame() && !(gpPlayer && gpPlayer->chatLine)) {
@@ -279,7 +279,7 @@ int CInterface::RouteFrontEnd(CGXInputEvent* event)
     const int r = windows.Update(event);
     if (r != 0)
         return r;
-    RoutingSeams::Receiver frontEnd = RoutingSeams::GetReceiver(RoutingSeams::Target::FrontEnd);
+    RoutingHooks::Receiver frontEnd = RoutingHooks::GetReceiver(RoutingHooks::Target::FrontEnd);
     return frontEnd ? frontEnd(event) : 0;
 }
 
@@ -337,7 +337,7 @@ int CInterface::RouteGame(CGXInputEvent* event)
         if (r == 0)
             r = buttons.Update(event);
         if (r == 0 && gpPlayer && !menuOpen)
-            r = InterfaceSeams::MiniMapUpdate(event);
+            r = InterfaceHooks::MiniMapUpdate(event);
     }
     if (r != 0)
         return r;
@@ -346,7 +346,7 @@ int CInterface::RouteGame(CGXInputEvent* event)
         return 3;
     if (OfferInputables(event) == 3)
         return 3;
-    return InterfaceSeams::MapHandleInput(event);
+    return InterfaceHooks::MapHandleInput(event);
 }
 
 int CInterface::Update(CGXEvent* event)
@@ -354,7 +354,7 @@ int CInterface::Update(CGXEvent* event)
     if (!event)
         return 0;
     if (!CGXGame::InGame()) {
-        if (RoutingSeams::Receiver frontEnd = RoutingSeams::GetReceiver(RoutingSeams::Target::FrontEnd))
+        if (RoutingHooks::Receiver frontEnd = RoutingHooks::GetReceiver(RoutingHooks::Target::FrontEnd))
             frontEnd(event);
         return windows.Update(event);
     }
@@ -388,7 +388,7 @@ int CInterface::Draw(CGXDrawType type)
         return 0;
     }
     if (type == 0) {
-        if (CGXGame::IsMultiPlayer() && InterfaceSeams::IsWaitingForPlayers()) {
+        if (CGXGame::IsMultiPlayer() && InterfaceHooks::IsWaitingForPlayers()) {
             std::string text = TextStrings.GetString("WAITING_FOR_PLAYERS");
             for (char& c : text)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -7,7 +7,7 @@
 #include "interface/Button.h"
 #include "sprites/DisplayList.h"
 #include "interface/Input.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
@@ -546,7 +546,7 @@ int CListBox::Update(CGXEvent* event)
             selected = firstVisible + row;
             if (type == _CGXEVT_MOUSELBDOUBLECLICK_)
                 doubleClicked = 1;
-            InterfaceSeams::PlaySound(0);
+            InterfaceHooks::PlaySound(0);
             answer = 3;
         }
     }

@@ -12,7 +12,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "map/ShowDots.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/MessageLog.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Goods.h"
@@ -106,7 +106,7 @@ void CGameMapView::Install()
     CGameMap::hooks.dotsShowNothingSoon = HookDotsShowNothingSoon;
     gGameHooks.TotalMapRefresh = HookTotalMapRefresh;
     gMessageDisplay.CenterMapOn = CenterOn;
-    RoutingSeams::SetReceiver(RoutingSeams::Target::Map, HookUpdate);
+    RoutingHooks::SetReceiver(RoutingHooks::Target::Map, HookUpdate);
     InstallMiniMap();
 }
 
@@ -115,7 +115,7 @@ void CGameMapView::Uninstall()
     CGameMap::hooks = CGameMap::Hooks{};
     gGameHooks.TotalMapRefresh = nullptr;
     gMessageDisplay.CenterMapOn = nullptr;
-    RoutingSeams::SetReceiver(RoutingSeams::Target::Map, nullptr);
+    RoutingHooks::SetReceiver(RoutingHooks::Target::Map, nullptr);
     InstallMiniMap(false);
 }
 

@@ -43,8 +43,8 @@ public:
     static void Install();
     static void Uninstall();
     // gpMap's HandleInput, for the interface's map input
-    // (InterfaceSeams::SetMapInput); the start-up sequence also enters gpMap
-    // as the interface's map drawable (InterfaceSeams::SetMapDrawable).
+    // (InterfaceHooks::SetMapInput); the start-up sequence also enters gpMap
+    // as the interface's map drawable (InterfaceHooks::SetMapDrawable).
     static int HandleInputHook(CGXInputEvent* event) { return gpMap ? gpMap->HandleInput(event) : 0; }
 
     // The map window from the back buffer, its surface and dirty blocks.

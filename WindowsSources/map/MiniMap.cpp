@@ -6,7 +6,7 @@
 #include "Elements/Logging.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ImageBase.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "map/GameMap.h"
 #include "sprites/GameMapBase.h"
 #include "session/EventClasses.h"
@@ -276,7 +276,7 @@ void CGameMapView::InstallMiniMap(bool on)
 {
     CGameMap::hooks.worldToMinimap = on ? WorldToMinimap : nullptr;
     CGameMap::hooks.minimapToWorld = on ? MinimapToWorld : nullptr;
-    InterfaceSeams::SetMiniMap(on ? MiniMapUpdateHook : nullptr);
+    InterfaceHooks::SetMiniMap(on ? MiniMapUpdateHook : nullptr);
     MiniMapDraw = on ? MiniMapDrawHook : nullptr;
 }
 

@@ -9,7 +9,7 @@
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/TradingPost.h"
-#include "world/WorldSeams.h"
+#include "world/ProvinceHoldings.h"
 
 namespace {
 

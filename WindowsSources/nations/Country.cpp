@@ -19,7 +19,7 @@
 #include "nations/RevoltRiskMods.h"
 #include "world/MinorCountries.h"
 #include "world/Province.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "events/Cheats.h"
 #include "world/City.h"
 #include "world/Loans.h"
@@ -160,7 +160,7 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
 
 void CGXCountry::InstallLookup()
 {
-    SessionSeams::SetCountryLookup([](uint32_t number) -> CGXStaticObject* {
+    SessionHooks::SetCountryLookup([](uint32_t number) -> CGXStaticObject* {
         return number < static_cast<uint32_t>(kSlots) ? _pCountry[number] : nullptr;
     });
     InstallExpansionQuestions();

@@ -37,7 +37,7 @@
 #include "session/EventClasses.h"
 #include "session/Identity.h"
 #include "world/ObjectList.h"
-#include "world/WorldSeams.h"
+#include "world/ProvinceHoldings.h"
 
 using CGXProductionFacility = int32_t;  // 0 none, 1..5 the manufactory kinds
 using GXCityImprovement = int32_t;      // 0 shipyard, 1 barrack, 2 bailiff, 3 city rights, 4 courthouse

@@ -12,7 +12,7 @@
 #include "session/Event.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Identity.h"
 #include "nations/Country.h"
 #include "world/LeaderServer.h"
@@ -229,7 +229,7 @@ void CGXSenderGate::Install()
     RegisterAllianceGateRows();
     RegisterMissionGateRows();
     RegisterCombatGateRows();
-    RoutingSeams::SetSenderCheck(GateCheck);
+    RoutingHooks::SetSenderCheck(GateCheck);
 }
 
 void CGXSenderGate::Reset()

@@ -4,7 +4,7 @@
 
 #include "foundation/Fatal.h"
 #include "foundation/Random.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "interface/MessageBoxOpening.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -13,7 +13,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GameAssembly.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/GraphicsServices.h"
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
@@ -44,8 +44,8 @@ int ObjectListReceiver(CGXEvent* event) { return gpGameQ ? gpGameQ->Update(event
 void Prepare()
 {
     InstallWorldStandIns();
-    RoutingSeams::SetReceiver(RoutingSeams::Target::Global, GlobalReceiver);
-    RoutingSeams::SetReceiver(RoutingSeams::Target::ObjectList, ObjectListReceiver);
+    RoutingHooks::SetReceiver(RoutingHooks::Target::Global, GlobalReceiver);
+    RoutingHooks::SetReceiver(RoutingHooks::Target::ObjectList, ObjectListReceiver);
 }
 
 void ClearGlobalGameVariables()
@@ -354,7 +354,7 @@ void InstallGameAssembly()
     InstallLocalPlayerHooks();
     InstallPlayerHooks();
     InstallMessageBoxOpener();
-    InterfaceSeams::SetPlaySound(PlaySoundSlot);
+    InterfaceHooks::SetPlaySound(PlaySoundSlot);
     InstallGraphicsHooks();
     CGXStatusBar::CountryColor = CountryTableColor;
     // The map modes ask the countries about missions, colonists and traders.

@@ -5,7 +5,7 @@
 #include "Elements/Logging.h"
 #include "foundation/Lexer.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "military/Combat.h"
@@ -352,8 +352,8 @@ int WriteCombats(CGXParser& writer)
 
 void InstallPlayerSectionReaders()
 {
-    gParserSeams.ReadInterface = ReadInterfaceSection;
-    gParserSeams.ReadEYR = ReadEYRSection;
+    gParserHooks.ReadInterface = ReadInterfaceSection;
+    gParserHooks.ReadEYR = ReadEYRSection;
 }
 
 }  // namespace

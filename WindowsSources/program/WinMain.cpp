@@ -46,7 +46,7 @@
 #include "interface/GenericButton.h"
 #include "interface/Input.h"
 #include "interface/Interface.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "sprites/Arrow.h"
@@ -281,8 +281,8 @@ bool HistoryDate(int* year, int* month, int* day)
 void ConnectMap()
 {
     CGameMapView::Install();
-    InterfaceSeams::SetMapDrawable(gpMap);
-    InterfaceSeams::SetMapInput(&CGameMapView::HandleInputHook);
+    InterfaceHooks::SetMapDrawable(gpMap);
+    InterfaceHooks::SetMapInput(&CGameMapView::HandleInputHook);
 }
 
 // The tick-loop event, processed at once.
@@ -842,8 +842,8 @@ void ShutDown()
         delete gpMap;
         gpMap = nullptr;
         CGameMapView::Uninstall();
-        InterfaceSeams::SetMapDrawable(nullptr);
-        InterfaceSeams::SetMapInput(nullptr);
+        InterfaceHooks::SetMapDrawable(nullptr);
+        InterfaceHooks::SetMapInput(nullptr);
         Record("gpMap");
     }
     // 13. and 14.

@@ -6,7 +6,7 @@
 #include "session/Game.h"
 #include "session/EventRouting.h"
 #include "session/GameAssembly.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Timer.h"
 
 CGXClient* gpClient = nullptr;
@@ -27,8 +27,8 @@ CGXClient::~CGXClient()
     if (gpClient == this)
         gpClient = nullptr;
     // Routing must never hand an event to a client that is gone.
-    if (RoutingSeams::GetClient() == this)
-        RoutingSeams::SetClient(nullptr);
+    if (RoutingHooks::GetClient() == this)
+        RoutingHooks::SetClient(nullptr);
 }
 
 int CGXClient::GetEventFlag(int flag) const

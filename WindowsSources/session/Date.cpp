@@ -1,6 +1,6 @@
 #include "session/Date.h"
 
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 
 namespace {
 
@@ -14,15 +14,15 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(stat
 
 int32_t CDate::ConvertToTicks() const
 {
-    const CDate start = SessionSeams::GetScenarioStartDate();
+    const CDate start = SessionHooks::GetScenarioStartDate();
     return Wrap(static_cast<int64_t>(Wrap(static_cast<int64_t>(GetDayOrdinal()) - start.GetDayOrdinal())) *
-                SessionSeams::GetTicksPerGameDay());
+                SessionHooks::GetTicksPerGameDay());
 }
 
 void CDate::ConvertFromTicks(int32_t ticks)
 {
-    const CDate start = SessionSeams::GetScenarioStartDate();
-    const int32_t perDay = SessionSeams::GetTicksPerGameDay();
+    const CDate start = SessionHooks::GetScenarioStartDate();
+    const int32_t perDay = SessionHooks::GetTicksPerGameDay();
     // Without a running clock there is no tick rate; the start date is the
     // only date the ticks can stand for.
     const int32_t days = perDay > 0 ? ticks / perDay : 0;

@@ -3,11 +3,11 @@
 #include "Elements/Logging.h"
 #include "session/Event.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Identity.h"
 #include "session/GameAssembly.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 
 HX_FILE_LOGGER(log);
@@ -37,20 +37,20 @@ void ToHostFlags(CGXEvent* event)
         event->SetFlags(1, 0);
 }
 
-int Offer(RoutingSeams::Target target, CGXEvent* event)
+int Offer(RoutingHooks::Target target, CGXEvent* event)
 {
-    RoutingSeams::Receiver r = RoutingSeams::GetReceiver(target);
+    RoutingHooks::Receiver r = RoutingHooks::GetReceiver(target);
     return r ? r(event) : 0;
 }
 
-bool Exists(RoutingSeams::Target target) { return RoutingSeams::GetReceiver(target) != nullptr; }
+bool Exists(RoutingHooks::Target target) { return RoutingHooks::GetReceiver(target) != nullptr; }
 
 // Steps for the everybody id. Answers true when the result is final.
 bool DeliverToEverybody(CGXEvent* event, const EverybodySession& session, int& result)
 {
     const uint32_t type = event->GetType();
-    if (Exists(RoutingSeams::Target::InGameMenu)) {
-        int r = Offer(RoutingSeams::Target::InGameMenu, event);
+    if (Exists(RoutingHooks::Target::InGameMenu)) {
+        int r = Offer(RoutingHooks::Target::InGameMenu, event);
         if (r != 0) {
             result = r;
             return true;
@@ -61,9 +61,9 @@ bool DeliverToEverybody(CGXEvent* event, const EverybodySession& session, int& r
         return true;
     }
     if (!session.inGame) {
-        int r = Offer(RoutingSeams::Target::InGameMenu, event);
+        int r = Offer(RoutingHooks::Target::InGameMenu, event);
         if (r == 0)
-            r = Offer(RoutingSeams::Target::FrontEnd, event);
+            r = Offer(RoutingHooks::Target::FrontEnd, event);
         result = r;
         return false;
     }
@@ -71,18 +71,18 @@ bool DeliverToEverybody(CGXEvent* event, const EverybodySession& session, int& r
         gpTimer->Update(event);
     if (session.update)
         session.update(event);
-    if (CGXStaticObject* server = SessionSeams::FindServer())
+    if (CGXStaticObject* server = SessionHooks::FindServer())
         event->UpdateObject(server);
-    if (Offer(RoutingSeams::Target::DirectPlay, event) == 3) {
+    if (Offer(RoutingHooks::Target::DirectPlay, event) == 3) {
         result = 3;
         return true;
     }
     if (session.startedFlag ? *session.startedFlag != 0 : session.started) {
-        Offer(RoutingSeams::Target::Map, event);
-        Offer(RoutingSeams::Target::Global, event);
-        result = Offer(RoutingSeams::Target::Interface, event);
+        Offer(RoutingHooks::Target::Map, event);
+        Offer(RoutingHooks::Target::Global, event);
+        result = Offer(RoutingHooks::Target::Interface, event);
         if (result == 0)
-            result = Offer(RoutingSeams::Target::ObjectList, event);
+            result = Offer(RoutingHooks::Target::ObjectList, event);
     }
     if (type == kTypeStartGameTimer && gpTimer && gpTimer->m_pTimer) {
         if (session.waitingForTimer)
@@ -115,7 +115,7 @@ int DeliverToOne(CGXEvent* event, const CGXID& r)
         return 0;
     }
     if (k == kIdTypeClient || r == EVENT_SERVER) {
-        CIdentity* client = RoutingSeams::GetClient();
+        CIdentity* client = RoutingHooks::GetClient();
         return client ? event->UpdateObject(client) : 0;
     }
     if (k == kIdTypeProvince) {
@@ -138,7 +138,7 @@ int DeliverToOne(CGXEvent* event, const CGXID& r)
 
 }  // namespace
 
-void InstallEventRouting() { SessionSeams::SetProcessHook(&RouteEvent); }
+void InstallEventRouting() { SessionHooks::SetProcessHook(&RouteEvent); }
 
 int RouteEvent(CGXEvent* event)
 {
@@ -179,7 +179,7 @@ int RouteEvent(CGXEvent* event, const EverybodySession& session)
     }
 
     if (event->GetType() == kTypeGameStarted && CGXGame::IsHost())
-        RoutingSeams::NotifyAIGameStarted();
+        RoutingHooks::NotifyAIGameStarted();
     return result;
 }
 
@@ -267,7 +267,7 @@ void PostReceivedEvent(CGXEvent* event, int senderSlot)
 {
     if (!event)
         return;
-    RoutingSeams::SenderCheck check = RoutingSeams::GetSenderCheck();
+    RoutingHooks::SenderCheck check = RoutingHooks::GetSenderCheck();
     if (check && !check(event, senderSlot)) {
         log.error("Event %u (%s) from player %d refused: not allowed to send it", event->GetType(),
                   event->GetName(), senderSlot);

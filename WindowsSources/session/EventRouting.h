@@ -42,7 +42,7 @@ int ProcessToHostEvent(CGXEvent* event);
 void PostExternalEvent(CGXEvent* event);
 
 // An event rebuilt from a frame that the player in `senderSlot` sent. The
-// authority check (RoutingSeams::SetSenderCheck) decides whether it is
+// authority check (RoutingHooks::SetSenderCheck) decides whether it is
 // taken; a refused event is logged and deleted, a taken one is posted with
 // PostLocalEvent.
 void PostReceivedEvent(CGXEvent* event, int senderSlot);

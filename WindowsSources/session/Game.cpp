@@ -9,7 +9,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Random.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
@@ -17,12 +17,12 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GameAssembly.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/GameWriter.h"
 #include "session/GlobalHelpers.h"
 #include "session/SaveSections.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 
@@ -134,17 +134,17 @@ int32_t CGXGame::MixChecksum(int32_t checksum, int32_t value)
 
 void CGXGame::KeepAlive()
 {
-    if (gParserSeams.MusicUpdate)
-        gParserSeams.MusicUpdate();
-    if (gParserSeams.NetworkReceiveTick)
-        gParserSeams.NetworkReceiveTick();
+    if (gParserHooks.MusicUpdate)
+        gParserHooks.MusicUpdate();
+    if (gParserHooks.NetworkReceiveTick)
+        gParserHooks.NetworkReceiveTick();
 }
 
 // ------------------------------------------------------------ questions
 
 int CGXGame::IsHost()
 {
-    if (!RoutingSeams::IsSessionOpen())
+    if (!RoutingHooks::IsSessionOpen())
         return 1;
     return gGameHooks.SessionIsHost && gGameHooks.SessionIsHost() ? 1 : 0;
 }
@@ -230,7 +230,7 @@ int CGXGame::Init()
     Step(gGameAssembly.Prepare);
     InstallSaveSectionReaders();
 
-    gParserSeams.AdvanceLoadingBar = AdvanceLoadingBar;
+    gParserHooks.AdvanceLoadingBar = AdvanceLoadingBar;
     if (gGameHooks.LoadingBarCreate)
         gGameHooks.LoadingBarCreate(300);
     LoadingBar(12, "INIT_PROVINCES");
@@ -243,7 +243,7 @@ int CGXGame::Init()
 
     delete gpClient;
     gpClient = new CGXClient;
-    RoutingSeams::SetClient(gpClient);
+    RoutingHooks::SetClient(gpClient);
 
     Step(gGameAssembly.BuildServers);
 
@@ -288,7 +288,7 @@ int CGXGame::Init()
     }
 
     const bool network = gGameHooks.NetworkExists && gGameHooks.NetworkExists();
-    if (network && RoutingSeams::IsSessionOpen()) {
+    if (network && RoutingHooks::IsSessionOpen()) {
         if (gGameHooks.EnableCheckForPlayers)
             gGameHooks.EnableCheckForPlayers();
     } else {
@@ -390,7 +390,7 @@ int CGXGame::Cleanup()
     Step(gGameAssembly.TearDownServers);
     delete gpClient;
     gpClient = nullptr;
-    RoutingSeams::SetClient(nullptr);
+    RoutingHooks::SetClient(nullptr);
 
     if (gGameHooks.RemoveMapFromDisplayList)
         gGameHooks.RemoveMapFromDisplayList();

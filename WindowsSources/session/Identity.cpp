@@ -1,7 +1,7 @@
 #include "session/Identity.h"
 
 #include "foundation/Fatal.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 
 CHashTable<CGXID, CIdentity>* CIdentity::_pHashTable = nullptr;
 bool CIdentity::_bIsInited = false;
@@ -84,7 +84,7 @@ int CIdentity::Destroy()
             return 0;
         _pHashTable->Remove(m_ID);
     } else if (m_ID.type == kIdTypeLeader) {
-        SessionSeams::ClearLeader(m_ID.number);
+        SessionHooks::ClearLeader(m_ID.number);
     }
     m_ID.type = kIdTypeDestroyed;
     return 1;
@@ -97,7 +97,7 @@ void CIdentity::TotalInit(CGXID& id)
     if (id == NOID) {
         if (_bIsInited)
             TotalCleanup();
-        CurrentID = CGXID(kIdTypeFirstDynamic + SessionSeams::GetLocalPlayerSlot(), 0);
+        CurrentID = CGXID(kIdTypeFirstDynamic + SessionHooks::GetLocalPlayerSlot(), 0);
     }
     if (!_pHashTable) {
         _pHashTable = new CHashTable<CGXID, CIdentity>(kBuckets);
@@ -145,9 +145,9 @@ CIdentity* CIdentity::GetObjectFromID(const CGXID& id)
     if (IsRegisteredIdType(id.type))
         return _pHashTable ? _pHashTable->Find(id) : nullptr;
     if (id.type == kIdTypeProvince)
-        return id.number < kProvinceIdCount ? SessionSeams::FindProvince(id.number) : nullptr;
+        return id.number < kProvinceIdCount ? SessionHooks::FindProvince(id.number) : nullptr;
     if (id.type == kIdTypeLeader)
-        return SessionSeams::FindLeader(id.number);
+        return SessionHooks::FindLeader(id.number);
     return nullptr;
 }
 
@@ -160,7 +160,7 @@ CGXStaticObject::CGXStaticObject(StaticID& id) : m_ID(NOID) { m_ID = id; }
 CGXStaticObject::~CGXStaticObject()
 {
     if (m_ID.type == kIdTypeLeader)
-        SessionSeams::ClearLeader(m_ID.number);
+        SessionHooks::ClearLeader(m_ID.number);
     m_ID = NOID;
 }
 
@@ -173,7 +173,7 @@ int CGXStaticObject::Create(const StaticID& id)
 int CGXStaticObject::Destroy()
 {
     if (m_ID.type == kIdTypeLeader)
-        SessionSeams::ClearLeader(m_ID.number);
+        SessionHooks::ClearLeader(m_ID.number);
     m_ID = NOID;
     return 1;
 }
@@ -183,9 +183,9 @@ int CGXStaticObject::Update(CGXEvent*) { return 0; }
 CGXStaticObject* CGXStaticObject::GetObjectFromID(const StaticID& id)
 {
     if (id.type == kIdTypeServer)
-        return SessionSeams::FindServer();
+        return SessionHooks::FindServer();
     if (id.type == kIdTypeCountry)
-        return id.number < kCountrySlotCount ? SessionSeams::FindCountry(id.number) : nullptr;
+        return id.number < kCountrySlotCount ? SessionHooks::FindCountry(id.number) : nullptr;
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 // The sections of a saved game. The session writes a game as a list of
 // sections that the parts of the game owning them register: each has a name,
 // a writer and, optionally, the installer of its reader (readers are reached
-// through the parser's top level, foundation/ParserSeams.h). Sections are
+// through the parser's top level, foundation/ParserHooks.h). Sections are
 // written in the order they were registered, so a game is always written the
 // same way; registering a name again replaces its entry in place.
 #pragma once

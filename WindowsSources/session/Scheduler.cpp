@@ -3,7 +3,7 @@
 #include "foundation/History.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Timer.h"
 
 CScheduler gEventScheduler;
@@ -141,7 +141,7 @@ void CScheduler::EmptyExternalList()
         mExternal.Remove(mExternal.Begin());
         if (!event)
             continue;
-        if (RoutingSeams::IsSessionOpen())
+        if (RoutingHooks::IsSessionOpen())
             SendEvent(event);
         delete event;
     }

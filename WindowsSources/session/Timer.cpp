@@ -8,7 +8,7 @@
 #include "session/GameAssembly.h"
 #include "session/EventRouting.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 
 const int32_t GameSpeed[8] = {266, 133, 100, 67, 34, 17, 11, 6};
@@ -93,7 +93,7 @@ int CGXTimer::Poll()
     const int32_t d = static_cast<int32_t>(m_nAnimTicks - m_nLastAnimTicks);
     m_nLastAnimTicks = m_nAnimTicks;
     m_nTicksPerDay = GameSpeed[SpeedIndex()];
-    SessionSeams::SetDateTickBase(SessionSeams::GetScenarioStartDate(), m_nTicksPerDay);
+    SessionHooks::SetDateTickBase(SessionHooks::GetScenarioStartDate(), m_nTicksPerDay);
     if (d <= 0)
         return 0;
 
@@ -151,7 +151,7 @@ void CGXTimer::HandleAddDays(int days)
 void CGXTimer::SetDate(const CDate& date)
 {
     m_Date = date;
-    SessionSeams::SetDateTickBase(SessionSeams::GetScenarioStartDate(), m_nTicksPerDay);
+    SessionHooks::SetDateTickBase(SessionHooks::GetScenarioStartDate(), m_nTicksPerDay);
     m_nGameTicks = static_cast<uint32_t>(date.ConvertToTicks());
 }
 

@@ -1,6 +1,6 @@
 #include "sound/Sound.h"
 
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 
 CSimpleSound* gpSound = nullptr;
 CSong* gpSongHandler = nullptr;
@@ -15,14 +15,14 @@ void MusicUpdateHook()
 
 CSimpleSound::CSimpleSound()
 {
-    gParserSeams.MusicUpdate = MusicUpdateHook;
+    gParserHooks.MusicUpdate = MusicUpdateHook;
 }
 
 CSimpleSound::~CSimpleSound()
 {
     if (gpSound == this)
         gpSound = nullptr;
-    gParserSeams.MusicUpdate = nullptr;
+    gParserHooks.MusicUpdate = nullptr;
 }
 
 bool CSimpleSound::AddSound(int slot, const char* file, Voices)

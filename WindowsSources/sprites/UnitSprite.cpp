@@ -11,7 +11,7 @@
 #include "foundation/Parser.h"
 #include "foundation/countrydb.h"
 #include "graphics/Palette.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "WindowsCompat/Stricmp.h"
 
 namespace {
@@ -59,8 +59,8 @@ CUnitSprite::CUnitSprite()
     mapSprite = new CSpriteWorld();
     TakeDesired();
     // Hundreds of sprites are made while a game loads: keep the music going.
-    if (gParserSeams.MusicUpdate)
-        gParserSeams.MusicUpdate();
+    if (gParserHooks.MusicUpdate)
+        gParserHooks.MusicUpdate();
 }
 
 CUnitSprite::CUnitSprite(const char* file)

@@ -8,7 +8,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Script.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
@@ -157,7 +157,7 @@ int CGXCountry::ReadMissionBlock(CGXParser& parser, int countryId)
 {
     CGXCountry* c = countryId > 0 && countryId < kSlots ? _pCountry[countryId] : nullptr;
     if (!c)
-        return CGXParserSeams::kNoSuchCountry;
+        return CGXParserHooks::kNoSuchCountry;
     return c->ParseMission(parser);
 }
 

@@ -9,7 +9,7 @@
 #include "session/Date.h"
 #include "world/DrawStandIns.h"
 #include "world/Settlement.h"
-#include "world/WorldSeams.h"
+#include "world/ProvinceHoldings.h"
 
 class CGXParser;
 

@@ -13,7 +13,7 @@
 
 #include "foundation/ExcelParse.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Random.h"
 #include "foundation/Script.h"
 #include "foundation/countrydb.h"
@@ -24,7 +24,7 @@
 #include "world/Province.h"
 #include "session/EventRouting.h"
 #include "world/ScenarioInfo.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 
@@ -356,7 +356,7 @@ int CGXGlobal::ParseFields(CGXParser& parser)
                 parser.ParseError("No Left Curly");
             if (m_StartDate.ParseFields(parser) == -1)
                 return -1;
-            SessionSeams::SetDateTickBase(m_StartDate, gpTimer ? gpTimer->m_nTicksPerDay : 0);
+            SessionHooks::SetDateTickBase(m_StartDate, gpTimer ? gpTimer->m_nTicksPerDay : 0);
             if (gpTimer)
                 gpTimer->SetDate(m_StartDate);
             break;
@@ -522,8 +522,8 @@ CList<CGXID>* SleepingList() { return gGlobal.m_pEventServer ? &gGlobal.m_pEvent
 
 void InstallGlobalReaders()
 {
-    gParserSeams.ReadGlobalData = ReadGlobalData;
-    gParserSeams.ReadHeader = ReadHeader;
-    gParserSeams.EventHistoryList = HistoryList;
-    gParserSeams.SleepingEventList = SleepingList;
+    gParserHooks.ReadGlobalData = ReadGlobalData;
+    gParserHooks.ReadHeader = ReadHeader;
+    gParserHooks.EventHistoryList = HistoryList;
+    gParserHooks.SleepingEventList = SleepingList;
 }

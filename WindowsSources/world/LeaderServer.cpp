@@ -15,10 +15,10 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "world/GameMap.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/Province.h"
@@ -546,8 +546,8 @@ const GXSenderRow kLeaderServerSenderRows[4] = {
 
 void InstallLeaderServerHooks()
 {
-    SessionSeams::SetLeaderLookup(LookupSlot);
-    SessionSeams::SetLeaderClear(ClearSlot);
+    SessionHooks::SetLeaderLookup(LookupSlot);
+    SessionHooks::SetLeaderClear(ClearSlot);
     // The server's own queue never takes these from another machine: they
     // become host-only rows of the host's sender gate.
     for (const GXSenderRow& row : kLeaderServerSenderRows) {

@@ -12,7 +12,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/NewText.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Text.h"
 #include "session/Client.h"
 #include "session/EventClasses.h"
@@ -20,7 +20,7 @@
 #include "session/Game.h"
 #include "world/GameMap.h"
 #include "sprites/GameMapBase.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "nations/Country.h"
 #include "events/Cheats.h"
 #include "world/Goods.h"
@@ -678,6 +678,6 @@ CIdentity* FindProvince(uint32_t number)
 
 void InstallProvinceReaders()
 {
-    gParserSeams.ReadProvince = ReadProvinceRecord;
-    SessionSeams::SetProvinceLookup(FindProvince);
+    gParserHooks.ReadProvince = ReadProvinceRecord;
+    SessionHooks::SetProvinceLookup(FindProvince);
 }

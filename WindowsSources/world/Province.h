@@ -14,7 +14,7 @@
 #include "world/Divisions.h"
 #include "world/DrawStandIns.h"
 #include "world/ObjectList.h"
-#include "world/WorldSeams.h"
+#include "world/ProvinceHoldings.h"
 
 class CGXCountry;
 class CGXCOT;

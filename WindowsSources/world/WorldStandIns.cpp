@@ -7,7 +7,7 @@
 
 #include "foundation/Fatal.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
 #include "foundation/countrydb.h"
@@ -18,7 +18,7 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "world/ScenarioInfo.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/COT.h"
 #include "world/City.h"
 #include "world/Loans.h"
@@ -41,11 +41,11 @@ CGXStaticObject* FindServerStandIn() { return gpServer; }
 
 void InstallWorldStandIns()
 {
-    gParserSeams.ReadCountry = CGXCountry::ReadRecord;
-    gParserSeams.ReadCOT = ReadCOTRecord;
-    gParserSeams.ReadMecenat = ReadMecenatRecord;
-    gParserSeams.ReadMission = CGXCountry::ReadMissionBlock;
-    gParserSeams.ParseCombat = CGXCombat::ParseCombat;
+    gParserHooks.ReadCountry = CGXCountry::ReadRecord;
+    gParserHooks.ReadCOT = ReadCOTRecord;
+    gParserHooks.ReadMecenat = ReadMecenatRecord;
+    gParserHooks.ReadMission = CGXCountry::ReadMissionBlock;
+    gParserHooks.ParseCombat = CGXCombat::ParseCombat;
     gGameHooks.InitCombat = CGXCombat::InitCombat;
     gGameHooks.CleanupCombat = CGXCombat::CleanupCombat;
     gGameHooks.InitOwnerAreas = CGXOwnerArea::InitAllOwnerAreas;
@@ -53,6 +53,6 @@ void InstallWorldStandIns()
     InstallProvinceReaders();
     gGameHooks.ReadReligionTable = CGXReligion::InitReligionDB;
     CGXCountry::InstallLookup();
-    SessionSeams::SetServerLookup(FindServerStandIn);
+    SessionHooks::SetServerLookup(FindServerStandIn);
     InstallLeaderServerHooks();
 }

@@ -16,12 +16,12 @@
 #include "interface/GenericButton.h"
 #include "interface/Input.h"
 #include "interface/Interface.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "interface/Window.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "windows/PlayerStandIns.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 
@@ -72,7 +72,7 @@ void InterfaceTest::SetUp()
     CInput::Reset();
     posted.clear();
     CInput::SetPostHook(Record);
-    InterfaceSeams::ResetAll();
+    InterfaceHooks::ResetAll();
     CGXEndOfYearReport::_isShown = 0;
     CGXGame::_inGame = 0;
 }
@@ -94,9 +94,9 @@ void InterfaceTest::TearDown()
     delete gSettings;
     gSettings = nullptr;
     CInput::Reset();
-    InterfaceSeams::ResetAll();
-    SessionSeams::ResetAll();
-    RoutingSeams::ResetAll();
+    InterfaceHooks::ResetAll();
+    SessionHooks::ResetAll();
+    RoutingHooks::ResetAll();
     gGameHooks = CGXGameHooks();
     gInitCursorsHook = nullptr;
     CGXGame::_inGame = 0;

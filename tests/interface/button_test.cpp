@@ -8,7 +8,7 @@
 #include "interface/Button.h"
 #include "interface/GenericButton.h"
 #include "interface/InterfaceFont.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "session/EventTypes.h"
 
 namespace uitest {
@@ -36,7 +36,7 @@ protected:
     {
         InterfaceTest::SetUp();
         gSounds.clear();
-        InterfaceSeams::SetPlaySound([](int slot) { gSounds.push_back(slot); });
+        InterfaceHooks::SetPlaySound([](int slot) { gSounds.push_back(slot); });
     }
     int Mouse(int type, int x, int y) { return Send(type, 0, x, y, [&](CGXInputEvent* e) { return b.Update(e); }); }
     int Key(int key) { return Send(_CGXEVT_KEYUP_, key, 0, 0, [&](CGXInputEvent* e) { return b.Update(e); }); }

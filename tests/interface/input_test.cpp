@@ -2,7 +2,7 @@
 #include "InterfaceFixture.h"
 #include "graphics/Video.h"
 #include "interface/Input.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "session/EventTypes.h"
 #include "session/Timer.h"
 
@@ -40,7 +40,7 @@ TEST_F(InputEvents, SpecialKeysBecomeGameKeyCodes)
         {121, true, 265},  {122, false, 266}, {122, true, 266},  {123, true, 267},  {123, false, 0},
         {65, false, 0},    {16, false, 0},    {17, false, 0},
     };
-    InterfaceSeams::SetConsole(CountToggle);
+    InterfaceHooks::SetConsole(CountToggle);
     for (const Row& r : rows) {
         posted.clear();
         CInput::_isShift = r.shift;

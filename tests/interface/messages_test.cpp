@@ -20,7 +20,7 @@
 #include "interface/Interface.h"
 #include "graphics/Font.h"
 #include "interface/InterfaceFont.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "interface/MessageBoxes.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"

@@ -12,14 +12,14 @@
 #include "sprites/DisplayList.h"
 #include "interface/GotoBox.h"
 #include "interface/Interface.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "interface/Window.h"
 #include "interface/Chat.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "windows/PlayerStandIns.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "session/MessageLog.h"
@@ -157,9 +157,9 @@ protected:
         root->AddInputable(&inputable);
         gMessageDisplay.MakeLogWidgets = [](CMessageHistoryList&) -> CMessageLogWidgets* { return new FakeLogWidgets; };
         ResetMessageHistory();
-        InterfaceSeams::SetMiniMap([](CGXEvent*) { return Stage("minimap"); });
-        InterfaceSeams::SetMapInput([](CGXInputEvent*) { return Stage("map"); });
-        RoutingSeams::SetReceiver(RoutingSeams::Target::FrontEnd, [](CGXEvent*) { return Stage("frontend"); });
+        InterfaceHooks::SetMiniMap([](CGXEvent*) { return Stage("minimap"); });
+        InterfaceHooks::SetMapInput([](CGXInputEvent*) { return Stage("map"); });
+        RoutingHooks::SetReceiver(RoutingHooks::Target::FrontEnd, [](CGXEvent*) { return Stage("frontend"); });
     }
     void TearDown() override
     {
@@ -204,8 +204,8 @@ TEST_F(Routing, Table)
             gpPlayer->buttonDB = db;
         }
         CGXEndOfYearReport::_isShown = r.report;
-        InterfaceSeams::SetConsole(r.console ? +[](CGXEvent*) { return Stage("console"); } : nullptr);
-        RoutingSeams::SetReceiver(RoutingSeams::Target::InGameMenu,
+        InterfaceHooks::SetConsole(r.console ? +[](CGXEvent*) { return Stage("console"); } : nullptr);
+        RoutingHooks::SetReceiver(RoutingHooks::Target::InGameMenu,
                                   r.menu ? +[](CGXEvent*) { return Stage("menu"); } : nullptr);
         CInput::_isControl = r.control;
         gpSettings->SetWord(CSettings::kWordGameSpeed, 3);
@@ -269,7 +269,7 @@ TEST_F(Routing, HooksReachTheRootAndTheDisplayList)
 {
     CGXInputEvent* e = Event(17, 0, 1, 1);
     gVisited.clear();
-    SessionSeams::GetInputHook()(e);
+    SessionHooks::GetInputHook()(e);
     delete e;
     EXPECT_EQ(gVisited.front(), "inputable");
     EXPECT_TRUE(gpDisplayList->Contains(root));
@@ -281,7 +281,7 @@ TEST_F(Routing, HooksReachTheRootAndTheDisplayList)
     // The map enters with its four passes when a game starts.
     class Map : public CDrawable {
     } map;
-    InterfaceSeams::SetMapDrawable(&map);
+    InterfaceHooks::SetMapDrawable(&map);
     gGameHooks.AddMapToDisplayList();
     int mapEntries = 0;
     for (CDrawEntry* d : *gpDisplayList)
@@ -326,7 +326,7 @@ TEST_F(Routing, DrawingByPass)
     EXPECT_EQ(Pixel(400, 50), 0);
     // Waiting for the other players: the notice over the map.
     StartGame(false, true);
-    InterfaceSeams::SetWaitingForPlayers([] { return true; });
+    InterfaceHooks::SetWaitingForPlayers([] { return true; });
     root->Draw(0);
     bool notice = false;
     for (int y = 45; y < 70; ++y)

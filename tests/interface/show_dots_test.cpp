@@ -16,11 +16,11 @@
 #include "session/Game.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/Province.h"
-#include "world/WorldSeams.h"
+#include "world/ProvinceHoldings.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ TEST_F(ShowDotsTest, AFilterShowsForTenGameDays)
 {
     InstallEventRouting();
     // Events to the player's country reach the player object.
-    SessionSeams::SetCountryLookup([](uint32_t number) -> CGXStaticObject* {
+    SessionHooks::SetCountryLookup([](uint32_t number) -> CGXStaticObject* {
         return gpPlayer && number == static_cast<uint32_t>(gpPlayer->GetCountryID()) ? gpPlayer : nullptr;
     });
     gpInterface = new CInterface;

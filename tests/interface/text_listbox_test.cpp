@@ -8,7 +8,7 @@
 #include "graphics/Font.h"
 #include "interface/Button.h"
 #include "interface/Input.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "interface/TextListBox.h"
 #include "session/EventTypes.h"
 
@@ -23,7 +23,7 @@ protected:
     {
         InterfaceTest::SetUp();
         gSounds.clear();
-        InterfaceSeams::SetPlaySound([](int slot) { gSounds.push_back(slot); });
+        InterfaceHooks::SetPlaySound([](int slot) { gSounds.push_back(slot); });
     }
     static CListBox* Make(int entries, int rows = 5, int width = 200)
     {

@@ -11,7 +11,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Province.h"
 #include "nations/Country.h"
@@ -157,7 +157,7 @@ TEST_F(GameMapTest, ArrowKeyUpScrollsOneBlockAtTheNextTick)
     };
     auto tick = [] {
         CGXGenericEvent t(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
-        RoutingSeams::GetReceiver(RoutingSeams::Target::Map)(&t);
+        RoutingHooks::GetReceiver(RoutingHooks::Target::Map)(&t);
     };
     for (int z = 0; z < 3; ++z) {
         CGameMapBase::nZoomLevel = z;

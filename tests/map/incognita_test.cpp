@@ -81,7 +81,7 @@ TEST_F(IncognitaTest, TheFadeOfAPointFollowsItsNearestProvinces)
     }
 }
 
-TEST_F(IncognitaTest, RevealingAProvinceAtTheSeamUpdatesBothSides)
+TEST_F(IncognitaTest, RevealingAProvinceAtTheWrapUpdatesBothSides)
 {
     for (int row = 0; row < CIncognita::kRows; ++row)
         for (int column = 0; column < CIncognita::kColumns; ++column)

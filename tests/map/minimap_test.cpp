@@ -14,7 +14,7 @@
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "graphics/ImageBase.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "map/GameMap.h"
 #include "map/MiniMap.h"
 #include "session/EventClasses.h"
@@ -326,7 +326,7 @@ TEST(MapMiniMap, TheMapMakesItsMinimapAndRecomposesItOnReveal)
         CGXInputEvent press(_CGXEVT_MOUSELBDOWN_, ALLID);
         press.GetData()->x = 40;
         press.GetData()->y = 510;
-        EXPECT_EQ(InterfaceSeams::MiniMapUpdate(&press), 3);
+        EXPECT_EQ(InterfaceHooks::MiniMapUpdate(&press), 3);
         map.RevealAndRefresh(0, 1);
         EXPECT_TRUE(mini.IsInvalid());
         mini.Draw(kDrawPassMap);
@@ -336,7 +336,7 @@ TEST(MapMiniMap, TheMapMakesItsMinimapAndRecomposesItOnReveal)
         EXPECT_EQ(CGameMapView::MiniMap, nullptr);
         EXPECT_EQ(CGameMap::WorldToMinimap(9472, 0), CPoint(0, 0));
         CGameMapView::Uninstall();
-        EXPECT_EQ(InterfaceSeams::MiniMapUpdate(&press), 0);
+        EXPECT_EQ(InterfaceHooks::MiniMapUpdate(&press), 0);
     }
     CVideo::pBackBuffer = savedBack;
     SetGameFoldersForTest(nullptr, nullptr);

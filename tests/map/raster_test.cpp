@@ -25,7 +25,7 @@ CScanLineIds Bands()
     return r;
 }
 
-TEST(Raster, FillWrapsAtTheSeamAndRowsOutsideRepeatTheEdge)
+TEST(Raster, FillWrapsAtTheEdgeAndRowsOutsideRepeatTheEdge)
 {
     CScanLineIds r = Bands();
     int out[8];

@@ -16,10 +16,10 @@
 #include "nations/Diplomacy.h"
 #include "nations/SenderGate.h"
 #include "session/EventRouting.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/LeaderServer.h"
 #include "military/Server.h"
 #include "world/Province.h"
@@ -37,7 +37,7 @@ protected:
         gpTimer->SetDate(CDate(0, 0, 1600));
         InstallEventRouting();
         InstallProvinceReaders();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         if (!database)
             InitDataBase();
         gGlobal.m_pLeaderServer = new CGXLeaderServer;
@@ -45,7 +45,7 @@ protected:
         server = new CGXCombatServer;
         gGlobal.m_pCombatServer = server;
         basic = new CGXServer;
-        SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
+        SessionHooks::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
         GameRandom().Seed(1);
         CAIRouter::nSiegeOccurred = 0;
         A = Nation(kA);
@@ -64,18 +64,18 @@ protected:
             P(id).DeleteCombatList();
         gGlobal.m_pCombatServer = nullptr;
         delete server;
-        SessionSeams::SetServerLookup(nullptr);
+        SessionHooks::SetServerLookup(nullptr);
         delete basic;
         gpServer = nullptr;
         CGXCombat::CreateSiege = nullptr;
         delete gGlobal.m_pLeaderServer;
         gGlobal.m_pLeaderServer = nullptr;
-        SessionSeams::SetLeaderLookup(nullptr);
-        SessionSeams::SetLeaderClear(nullptr);
-        SessionSeams::SetCountryLookup(nullptr);
-        SessionSeams::SetProcessHook(nullptr);
+        SessionHooks::SetLeaderLookup(nullptr);
+        SessionHooks::SetLeaderClear(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
         CGXSenderGate::Reset();
-        RoutingSeams::SetSenderCheck(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
     }
 
     static void War(int a, int b)

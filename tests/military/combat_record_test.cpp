@@ -11,7 +11,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "military/CombatServer.h"
 
 namespace worldtest {
@@ -91,7 +91,7 @@ TEST_F(SiegeRecord, ASavedSiegeOrAssaultComesBackAsACoverThatItsBesiegersMakeASi
         city->SetBreaches(0);
         ASSERT_EQ(Siege(), nullptr);
         GarrisonsSent().clear();
-        SessionSeams::SetProcessHook(&NoteGarrisons);
+        SessionHooks::SetProcessHook(&NoteGarrisons);
         ASSERT_NE(Read(text), 0);
         InstallEventRouting();
         // The other machines raise the saved garrison, not a fresh one.

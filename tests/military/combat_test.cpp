@@ -122,7 +122,7 @@ protected:
             InitDataBase();
             ownTables = true;
         }
-        SessionSeams::SetProcessHook(Deliver);
+        SessionHooks::SetProcessHook(Deliver);
         server = new CGXCombatServer;
         gGlobal.m_pCombatServer = server;
         Seen_().clear();

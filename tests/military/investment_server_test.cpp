@@ -14,9 +14,9 @@
 #include "nations/SenderGate.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Identity.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 #include "world/Ledger.h"
 #include "world/Loans.h"
@@ -69,8 +69,8 @@ class InvestmentServer : public ProvinceFixture {
 protected:
     InvestmentServer()
     {
-        SessionSeams::SetProcessHook(&RecordAndRoute);
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetProcessHook(&RecordAndRoute);
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         CGXSenderGate::Reset();
         CGXSenderGate::Install();
         CGXSenderGate::SetPlayerCountry([](int player) { return player == 1 ? S : player == 2 ? T : 0; });
@@ -83,8 +83,8 @@ protected:
     ~InvestmentServer() override
     {
         CGXSenderGate::Reset();
-        RoutingSeams::SetSenderCheck(nullptr);
-        SessionSeams::SetCountryLookup(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
         InstallEventRouting();
     }
 

@@ -13,7 +13,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/BaseVp.h"
 #include "world/TechnologySet.h"
 #include "world/Province.h"
@@ -35,11 +35,11 @@ protected:
         them->SetAtWar(kUs);
         CGXUnit::defin_disc = 0;
         // Events to a country reach it.
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
     }
     ~Movement() override
     {
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
         CGXUnit::defin_disc = 0;
     }
 

@@ -27,7 +27,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "military/Path.h"
 #include "world/Fortress.h"
 #include "world/Province.h"
@@ -182,9 +182,9 @@ protected:
 
     Servers()
     {
-        SessionSeams::SetProcessHook(RecordAndRoute);
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
-        SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
+        SessionHooks::SetProcessHook(RecordAndRoute);
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
         gGlobal.m_pUnitServer = &unitServer;
         SeenList().clear();
         BoardOnMove() = false;
@@ -200,8 +200,8 @@ protected:
         gEventScheduler.ProcessAll();
         gEventScheduler.Erase();
         gGlobal.m_pUnitServer = nullptr;
-        SessionSeams::SetServerLookup(nullptr);
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetServerLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
         CGXUnitServer::FreeUnitNames();
         CGXSenderGate::Reset();
     }

@@ -9,7 +9,7 @@
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 
 namespace nationstest {
 
@@ -25,10 +25,10 @@ public:
     LeaveRequestLog()
     {
         Entries().clear();
-        Previous() = SessionSeams::GetProcessHook();
-        SessionSeams::SetProcessHook(&Note);
+        Previous() = SessionHooks::GetProcessHook();
+        SessionHooks::SetProcessHook(&Note);
     }
-    ~LeaveRequestLog() { SessionSeams::SetProcessHook(Previous()); }
+    ~LeaveRequestLog() { SessionHooks::SetProcessHook(Previous()); }
     LeaveRequestLog(const LeaveRequestLog&) = delete;
     LeaveRequestLog& operator=(const LeaveRequestLog&) = delete;
 
@@ -49,9 +49,9 @@ private:
         static std::vector<Request> list;
         return list;
     }
-    static SessionSeams::ProcessHook& Previous()
+    static SessionHooks::ProcessHook& Previous()
     {
-        static SessionSeams::ProcessHook hook = nullptr;
+        static SessionHooks::ProcessHook hook = nullptr;
         return hook;
     }
     static int Note(CGXEvent* e)

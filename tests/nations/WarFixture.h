@@ -17,7 +17,7 @@
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
 #include "windows/PlayerStandIns.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "world/AISeams.h"
 #include "world/BaseVp.h"
@@ -31,7 +31,7 @@ protected:
     WarFixture()
     {
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         for (int id : {A, B, C3, D, E, F}) {
             CGXCountry* c = Country(id);
             c->m_fTreasury = 1000.0f;
@@ -44,7 +44,7 @@ protected:
     ~WarFixture() override
     {
         gpPlayer = nullptr;
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
     }
 
     static CGXCountry* K(int id) { return CGXCountry::_pCountry[id]; }

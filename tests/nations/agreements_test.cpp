@@ -17,7 +17,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "windows/PlayerStandIns.h"
 #include "world/AISeams.h"
 #include "world/Ledger.h"
@@ -68,7 +68,7 @@ protected:
     Agreements()
     {
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         for (int id : {T, S, Z}) {
             CGXCountry* c = Country(id);
             c->m_fTreasury = 1000.0f;
@@ -80,7 +80,7 @@ protected:
     ~Agreements() override
     {
         gpPlayer = nullptr;
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
     }
 
     static int Send(int type, int receiver, int other)
@@ -368,7 +368,7 @@ TEST_F(Agreements, ARefusedAnnexationLetsAComputerVassalBreakAwayOnTheHostOnly)
     }
     const CGXAlliance* vassalage = Alliance(CGXAlliance::kVassal, {T, S});
     LeaveRequests().clear();
-    SessionSeams::SetProcessHook(&RecordLeaveRequests);
+    SessionHooks::SetProcessHook(&RecordLeaveRequests);
     GameRandom().Seed(staying);
     SendAnnexation(259, T, S);
     EXPECT_TRUE(LeaveRequests().empty());
@@ -393,7 +393,7 @@ TEST_F(Agreements, OnAClientTheHandlersLeaveTheGameGeneratorAlone)
     BecomeClient();
     Alliance(CGXAlliance::kVassal, {T, S});
     LeaveRequests().clear();
-    SessionSeams::SetProcessHook(&RecordLeaveRequests);
+    SessionHooks::SetProcessHook(&RecordLeaveRequests);
     C(S)->isAI = 1;
     GameRandom().Seed(77);
     const uint32_t before = GameRandom().GetState();

@@ -6,7 +6,7 @@
 
 #include "WarFixture.h"
 #include "nations/SenderGate.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/War.h"
 #include "world/LeaderServer.h"
 
@@ -25,7 +25,7 @@ protected:
     ~AllianceGate() override
     {
         CGXSenderGate::Reset();
-        RoutingSeams::SetSenderCheck(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
     }
 
     static std::unique_ptr<CGXEvent> Founding(int leader, int kind, const CGXID& id)

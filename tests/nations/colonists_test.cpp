@@ -10,8 +10,8 @@
 #include "nations/ExpansionServer.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/GameSeams.h"
-#include "session/SessionSeams.h"
+#include "session/RoutingHooks.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "world/Ledger.h"
 #include "world/Province.h"
@@ -26,12 +26,12 @@ protected:
     Colonists()
     {
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
     }
     ~Colonists() override
     {
-        SessionSeams::SetCountryLookup(nullptr);
-        SessionSeams::SetProcessHook(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
         for (int id = 0; id < CGameMapProvince::kProvinces; ++id) {
             for (auto it = P(id).constructions.Begin(); !it.IsEnd(); it = it.Next())
                 delete *it;
@@ -558,7 +558,7 @@ TEST_F(Colonists, GateRowsOfColonistsAndTraders)
     outcome.GetData()->province = 30;
     EXPECT_FALSE(CGXSenderGate::Check(&outcome, 1));
     CGXSenderGate::Reset();
-    RoutingSeams::SetSenderCheck(nullptr);
+    RoutingHooks::SetSenderCheck(nullptr);
 }
 
 }  // namespace

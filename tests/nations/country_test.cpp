@@ -11,7 +11,7 @@
 #include "nations/Country.h"
 #include "program/GameAssembly.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "windows/PlayerStandIns.h"

@@ -23,7 +23,7 @@
 #include "session/GlobalHelpers.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "world/City.h"
 #include "world/COT.h"
@@ -42,12 +42,12 @@ protected:
     CountryTime()
     {
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         for (int id : {T, S, Z})
             Country(id)->SetStability(0);
         gpServer = &server;
         gGlobal.m_pUnitServer = &unitServer;
-        SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
+        SessionHooks::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
         savedGameType = CGXGame::_nGameType;
     }
     ~CountryTime() override
@@ -56,8 +56,8 @@ protected:
         gGameHooks.SessionObjectExists = nullptr;
         gGameHooks.SessionActive = nullptr;
         gGameHooks.SessionIsHost = nullptr;
-        SessionSeams::SetServerLookup(nullptr);
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetServerLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
         gpServer = nullptr;
         gpPlayer = nullptr;
         gGlobal.m_pUnitServer = nullptr;
@@ -290,7 +290,7 @@ std::vector<CGXLoanEventData>& LoanRequests()
 
 TEST_F(CountryTime, ABankLoanWhenPossibleOnlyTheHostAsks)
 {
-    SessionSeams::SetProcessHook([](CGXEvent* e) {
+    SessionHooks::SetProcessHook([](CGXEvent* e) {
         if (e->GetType() != 97)
             return RouteEvent(e);
         LoanRequests().push_back(*static_cast<CGXLoanEvent*>(e)->GetData());

@@ -15,7 +15,7 @@
 #include "nations/SenderGate.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Identity.h"
 #include "world/Global.h"
 #include "session/Timer.h"
@@ -50,7 +50,7 @@ protected:
         }
         CGXSenderGate::Reset();
         CGXOpenQuestions::Reset();
-        RoutingSeams::SetSenderCheck(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
     }
 
     static std::unique_ptr<CGXEvent> Exploration(int type, int to, int from)

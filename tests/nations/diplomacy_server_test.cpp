@@ -16,9 +16,9 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "nations/CountryCreationInfo.h"
 #include "world/Province.h"
 #include "military/InvestmentServer.h"
@@ -84,8 +84,8 @@ class Server : public DiplomacyFixture {
 protected:
     Server()
     {
-        SessionSeams::SetProcessHook(&RecordAndRoute);
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetProcessHook(&RecordAndRoute);
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         sender = new Gesturer(S);
         CGXCountry::_pCountry[S] = sender;
         Country(T);
@@ -93,7 +93,7 @@ protected:
     }
     ~Server() override
     {
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
         InstallEventRouting();
     }
 
@@ -337,7 +337,7 @@ class ServerRequests : public Server {
 protected:
     ServerRequests()
     {
-        SessionSeams::SetProcessHook(&RecordPayloadAndRoute);
+        SessionHooks::SetProcessHook(&RecordPayloadAndRoute);
         Deliver() = true;
         Payloads().clear();
         for (int slot : {I, J, L})

@@ -12,7 +12,7 @@
 #include "session/EventClasses.h"
 #include "world/ScenarioInfo.h"
 #include "world/CasusBelli.h"
-#include "world/WorldSeams.h"
+#include "world/ProvinceHoldings.h"
 #include "nations/CountryCreationInfo.h"
 #include "world/Province.h"
 

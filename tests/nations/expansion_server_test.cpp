@@ -8,11 +8,11 @@
 #include "military/InvestmentServer.h"
 #include "nations/ExpansionServer.h"
 #include "session/EventRouting.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "military/Server.h"
 #include "world/LeaderServer.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/EventTypes.h"
 #include "world/Province.h"
 #include "nations/Country.h"
@@ -29,14 +29,14 @@ protected:
         CGXSenderGate::SetPlayerCountry([](int player) { return player == 1 ? 5 : player == 2 ? 6 : 0; });
         // The start events reach the countries by their ids.
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
     }
     ~ExpansionRequests() override
     {
         CGXSenderGate::Reset();
-        RoutingSeams::SetSenderCheck(nullptr);
-        SessionSeams::SetCountryLookup(nullptr);
-        SessionSeams::SetProcessHook(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
         for (int id = 0; id < CGameMapProvince::kProvinces; ++id) {
             for (auto it = P(id).constructions.Begin(); !it.IsEnd(); it = it.Next())
                 delete *it;

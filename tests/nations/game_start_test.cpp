@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/EventTypes.h"
 
 #include <string>
@@ -24,7 +24,7 @@
 #include "world/City.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
-#include "world/WorldSeams.h"
+#include "world/ProvinceHoldings.h"
 #include "world/Province.h"
 #include "events/Cheats.h"
 #include "nations/RevoltRiskMods.h"
@@ -351,8 +351,8 @@ TEST_F(ProvinceChange, OnlyTheHostCancelsTheWorksAndWarnsTheComputer)
     // The cancel requests (337) that leave this machine, by marker id.
     static std::vector<CGXID> requested;
     requested.clear();
-    const auto saved = SessionSeams::GetProcessHook();
-    SessionSeams::SetProcessHook([](CGXEvent* e) {
+    const auto saved = SessionHooks::GetProcessHook();
+    SessionHooks::SetProcessHook([](CGXEvent* e) {
         if (e->GetType() == _CGXEVT_REQUEST_CANCEL_CONSTRUCTION_)
             requested.push_back(static_cast<CGXIdentityEvent*>(e)->GetData()->object);
         return 3;
@@ -367,7 +367,7 @@ TEST_F(ProvinceChange, OnlyTheHostCancelsTheWorksAndWarnsTheComputer)
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(requested[0], CGXID(4712, 77));
     EXPECT_EQ(CAIRouter::nNotify[21], 1);
-    SessionSeams::SetProcessHook(saved);
+    SessionHooks::SetProcessHook(saved);
     p->constructions.RemoveAll();
     delete work;
 }

@@ -11,7 +11,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Identity.h"
 #include "nations/Country.h"
 #include "world/LeaderServer.h"
@@ -41,7 +41,7 @@ protected:
             c = nullptr;
         }
         CGXSenderGate::Reset();
-        RoutingSeams::SetSenderCheck(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
     }
 
     static std::unique_ptr<CGXPolicyEvent> Policy(int slider, int value, int country, int byEvent, uint32_t type = 279,
@@ -179,9 +179,9 @@ TEST_F(Gate, ARowOutsideTheRecordIsRefused)
 
 TEST_F(Gate, IsTheRoutingsCheckAndJudgesOnlyOnTheHost)
 {
-    EXPECT_NE(RoutingSeams::GetSenderCheck(), nullptr);
+    EXPECT_NE(RoutingHooks::GetSenderCheck(), nullptr);
     auto other = Policy(2, 6, 6, 0);
-    EXPECT_FALSE(RoutingSeams::GetSenderCheck()(other.get(), 1));
+    EXPECT_FALSE(RoutingHooks::GetSenderCheck()(other.get(), 1));
     // A client takes what the host sends.
     gGameHooks.SessionObjectExists = [] { return true; };
     gGameHooks.SessionActive = [] { return true; };

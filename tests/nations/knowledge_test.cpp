@@ -15,7 +15,7 @@
 #include "session/EventTypes.h"
 #include "session/GlobalHelpers.h"
 #include "windows/PlayerStandIns.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "world/City.h"
 #include "world/Fortress.h"
@@ -45,7 +45,7 @@ protected:
     Knowledge()
     {
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         for (int id : {T, S, Z})
             Country(id);
     }
@@ -66,7 +66,7 @@ protected:
             std::memcpy(p->discoveredBy, it->discoveredBy, sizeof it->discoveredBy);
         }
         gpPlayer = nullptr;
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
     }
 
     CProvince* Touch(int id)
@@ -107,7 +107,7 @@ protected:
     std::vector<SavedProvince> saved;
 };
 
-TEST_F(Knowledge, DistanceWrapsAtTheSeamAndATraderTakesAtLeastTwoMonths)
+TEST_F(Knowledge, DistanceWrapsAtTheEdgeAndATraderTakesAtLeastTwoMonths)
 {
     At(100, 100, 500);
     At(101, 18900, 500);
@@ -267,11 +267,11 @@ TEST_F(Knowledge, CountersOverTheProvinces)
 
 // The orders to move that the host sends its unit server while a log lives.
 struct MoveOrders {
-    MoveOrders() : previous(SessionSeams::GetProcessHook())
+    MoveOrders() : previous(SessionHooks::GetProcessHook())
     {
         List().clear();
         Previous() = previous;
-        SessionSeams::SetProcessHook([](CGXEvent* e) {
+        SessionHooks::SetProcessHook([](CGXEvent* e) {
             if (e->GetType() == _CGXEVT_UNITMOVE_ADD_DEST_) {
                 const auto* d = static_cast<CGXUnitMoveAddDestEvent*>(e)->GetData();
                 List().push_back({d->unit, d->province});
@@ -280,7 +280,7 @@ struct MoveOrders {
             return Previous() ? Previous()(e) : 0;
         });
     }
-    ~MoveOrders() { SessionSeams::SetProcessHook(previous); }
+    ~MoveOrders() { SessionHooks::SetProcessHook(previous); }
     struct Order {
         CGXID unit;
         int province;
@@ -290,12 +290,12 @@ struct MoveOrders {
         static std::vector<Order> list;
         return list;
     }
-    static SessionSeams::ProcessHook& Previous()
+    static SessionHooks::ProcessHook& Previous()
     {
-        static SessionSeams::ProcessHook hook = nullptr;
+        static SessionHooks::ProcessHook hook = nullptr;
         return hook;
     }
-    SessionSeams::ProcessHook previous;
+    SessionHooks::ProcessHook previous;
 };
 
 TEST_F(Knowledge, ACapturedPortSendsTheFleetsInItToSeaAndLeavesTheArmiesAlone)

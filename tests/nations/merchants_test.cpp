@@ -11,8 +11,8 @@
 #include "nations/ExpansionServer.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/GameSeams.h"
-#include "session/SessionSeams.h"
+#include "session/RoutingHooks.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "world/COTCalc.h"
 #include "world/Ledger.h"
@@ -27,12 +27,12 @@ protected:
     Merchants()
     {
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
     }
     ~Merchants() override
     {
-        SessionSeams::SetCountryLookup(nullptr);
-        SessionSeams::SetProcessHook(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
     }
     // Country 5 (capital 10, continent 1, region 1) trades into the centre
     // of province 30 (continent 2, region 4), owned by country 6.
@@ -447,7 +447,7 @@ TEST_F(Merchants, TheHostForwardsWithItsOwnPriceAndTheGateRow)
     direct.GetData()->country = 5;
     EXPECT_FALSE(CGXSenderGate::Check(&direct, 1));
     CGXSenderGate::Reset();
-    RoutingSeams::SetSenderCheck(nullptr);
+    RoutingHooks::SetSenderCheck(nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "foundation/Random.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "events/Cheats.h"
 #include "nations/Country.h"
 
@@ -237,12 +237,12 @@ protected:
     MissionaryChain()
     {
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
     }
     ~MissionaryChain() override
     {
-        SessionSeams::SetCountryLookup(nullptr);
-        SessionSeams::SetProcessHook(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
         for (auto it = P(20).constructions.Begin(); !it.IsEnd(); it = it.Next())
             delete *it;
         P(20).constructions.RemoveAll();

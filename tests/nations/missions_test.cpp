@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../world/rulers/RulersFixture.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/countrydb.h"
 #include "nations/SenderGate.h"
 #include "session/EventRouting.h"
@@ -37,7 +37,7 @@ protected:
     ~Missions() override
     {
         CGXGame::_nGameType = savedGameType;
-        gParserSeams.ReadMission = nullptr;
+        gParserHooks.ReadMission = nullptr;
         delete CGXGame::_pCOTCalcProcess;
         CGXGame::_pCOTCalcProcess = nullptr;
     }
@@ -432,7 +432,7 @@ TEST_F(Missions, MonopoliesAndTradeEmpiresCountLevelsAboveFive)
 
 TEST_F(Missions, TheScenarioBlockSetsTheObjective)
 {
-    gParserSeams.ReadMission = CGXCountry::ReadMissionBlock;
+    gParserHooks.ReadMission = CGXCountry::ReadMissionBlock;
     const int fra = CCountryDB::TagToID("FRA");
     const int por = CCountryDB::TagToID("POR");
     CGXCountry* c = Country(fra);
@@ -459,7 +459,7 @@ TEST_F(Missions, TheScenarioBlockSetsTheObjective)
 
 TEST_F(Missions, ABrokenScenarioBlockNamesFileAndLine)
 {
-    gParserSeams.ReadMission = CGXCountry::ReadMissionBlock;
+    gParserHooks.ReadMission = CGXCountry::ReadMissionBlock;
     Country(CCountryDB::TagToID("FRA"));
     struct Case {
         const char* text;

@@ -13,9 +13,9 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/PeaceOffer.h"
 
 namespace worldtest {
@@ -44,8 +44,8 @@ class Peace : public DiplomacyFixture {
 protected:
     Peace()
     {
-        SessionSeams::SetProcessHook(&Keep);
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetProcessHook(&Keep);
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         for (int slot : {A1, A2, B1, B2})
             Country(slot);
         war = War({A1, A2}, {B1, B2});
@@ -53,7 +53,7 @@ protected:
     }
     ~Peace() override
     {
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
         InstallEventRouting();
     }
 

@@ -12,7 +12,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "world/Global.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 #include "military/Server.h"
 #include "military/InvestmentServer.h"
@@ -214,8 +214,8 @@ protected:
     static constexpr int S = 5;
     PolicyChange()
     {
-        SessionSeams::SetProcessHook(&RecordAndRoute);
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetProcessHook(&RecordAndRoute);
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         c = Country(S);
         c->m_pTechnology->stability.SetLevel(1);
         Processed().clear();
@@ -223,7 +223,7 @@ protected:
     }
     ~PolicyChange() override
     {
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
         InstallEventRouting();
     }
     std::vector<Sent> Request(int slider, int value, int byEvent = 0)

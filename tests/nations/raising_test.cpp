@@ -14,10 +14,10 @@
 #include "military/Server.h"
 #include "nations/UnitRequests.h"
 #include "session/EventRouting.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/EventTypes.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "sprites/DisplayList.h"
 #include <set>
 #include "world/AISeams.h"
@@ -48,7 +48,7 @@ protected:
         for (auto it = gpDisplayList->Begin(); !it.IsEnd(); it = it.Next())
             drawnBefore.insert((*it)->drawable);
         InstallEventRouting();
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
     }
     ~Raising() override
     {
@@ -69,10 +69,10 @@ protected:
             gpDisplayList->RemoveThis(d);
             delete d;
         }
-        SessionSeams::SetCountryLookup(nullptr);
-        SessionSeams::SetProcessHook(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
         CGXSenderGate::Reset();
-        RoutingSeams::SetSenderCheck(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
     }
 
     // A country owning province 10 with a city (positions set apart) and a

@@ -12,7 +12,7 @@
 
 #include "CountryFixture.h"
 #include "foundation/Keywords.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "nations/Country.h"
 #include "nations/CountryCreationInfo.h"
 #include "nations/Culture.h"
@@ -123,12 +123,12 @@ protected:
         CGameMapProvince::EnsureProvinces();
         for (int i = 0; i < CGameMapProvince::kProvinces; ++i)
             CGameMapProvince::Province[i].id = i;
-        savedReader = gParserSeams.ReadCountry;
-        gParserSeams.ReadCountry = CGXCountry::ReadRecord;
+        savedReader = gParserHooks.ReadCountry;
+        gParserHooks.ReadCountry = CGXCountry::ReadRecord;
     }
     ~CountryRecord() override
     {
-        gParserSeams.ReadCountry = savedReader;
+        gParserHooks.ReadCountry = savedReader;
         for (int i = 0; i < CGameMapProvince::kProvinces; ++i) {
             CGameMapProvince::Province[i].owner = nullptr;
             CGameMapProvince::Province[i].controller = nullptr;

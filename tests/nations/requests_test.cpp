@@ -18,9 +18,9 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/ScenarioInfo.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/COT.h"
 #include "world/Loans.h"
 #include "world/Province.h"
@@ -109,7 +109,7 @@ class Requests : public DiplomacyFixture {
 public:
     Requests()
     {
-        SessionSeams::SetProcessHook(&Record);
+        SessionHooks::SetProcessHook(&Record);
         s = Country(S);
         t = Country(T);
         u = Country(U);
@@ -117,7 +117,7 @@ public:
     }
     ~Requests() override
     {
-        SessionSeams::SetProcessHook(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
         InstallEventRouting();
         gGlobal.m_pScenarioInfo = nullptr;
     }

@@ -16,7 +16,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/City.h"
 #include "military/Leader.h"
 #include "nations/CountryCreationInfo.h"
@@ -97,8 +97,8 @@ class Revolts : public ProvinceFixture {
 protected:
     Revolts()
     {
-        SessionSeams::SetProcessHook(&RecordAndRoute);
-        SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
+        SessionHooks::SetProcessHook(&RecordAndRoute);
+        SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return CGXCountry::AtSlot(n); });
         Processed().clear();
         Creations().clear();
         CreatedProvinces().clear();
@@ -112,7 +112,7 @@ protected:
     }
     ~Revolts() override
     {
-        SessionSeams::SetCountryLookup(nullptr);
+        SessionHooks::SetCountryLookup(nullptr);
         InstallEventRouting();
         for (CGXLeader* l : leadersMade)
             delete l;

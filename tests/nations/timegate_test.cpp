@@ -15,7 +15,7 @@
 #include "nations/UnitRequests.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/LeaderServer.h"
 #include "world/Loans.h"
 #include "world/WorldStandIns.h"
@@ -46,7 +46,7 @@ protected:
         }
         CGXSenderGate::Reset();
         CGXOpenQuestions::Reset();
-        RoutingSeams::SetSenderCheck(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
     }
 
     static std::unique_ptr<CGXEvent> Own(int type, int slot) { return std::make_unique<CGXGenericEvent>(type, CGXID(3, slot)); }
@@ -237,7 +237,7 @@ TEST(StartUpGate, TheWorldsInstallationRegistersEveryRow)
         EXPECT_EQ(found->actor, GXActor::HostOnly);
     }
     CGXSenderGate::Reset();
-    RoutingSeams::SetSenderCheck(nullptr);
+    RoutingHooks::SetSenderCheck(nullptr);
 }
 
 }  // namespace

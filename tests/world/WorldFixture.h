@@ -17,7 +17,7 @@
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "session/Client.h"
 #include "windows/PlayerStandIns.h"
 #include "nations/Country.h"
@@ -139,7 +139,7 @@ protected:
         data = (root / "data").string() + "/";
         SetGameFoldersForTest(data.c_str(), (root / "user").c_str());
         CLexer::InitTokens();
-        gParserSeams = CGXParserSeams{};
+        gParserHooks = CGXParserHooks{};
         InstallProvinceReaders();
         CProvince::_PiwCityDB.DeleteAll();
         CGXCheats::AllOff();

@@ -6,7 +6,7 @@
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "windows/PlayerStandIns.h"
 #include "nations/Country.h"
 #include "world/Goods.h"

@@ -14,7 +14,7 @@
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "foundation/Parser.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Script.h"
 
 namespace parsertest {
@@ -32,13 +32,13 @@ protected:
         fs::create_directories(root / "user");
         SetGameFoldersForTest((root / "data").c_str(), (root / "user").c_str());
         CLexer::InitTokens();
-        gParserSeams = CGXParserSeams{};
+        gParserHooks = CGXParserHooks{};
         liveNodes = CLScript::LiveNodes();
     }
 
     void TearDown() override
     {
-        gParserSeams = CGXParserSeams{};
+        gParserHooks = CGXParserHooks{};
         SetGameFoldersForTest(nullptr, nullptr);
         EXPECT_EQ(CLScript::LiveNodes(), liveNodes) << "script nodes leaked";
     }

@@ -47,32 +47,32 @@ struct Recorder {
         log.clear();
         history.RemoveAll();
         sleeping.RemoveAll();
-        gParserSeams.ReadCountry = [](CGXParser& p, int id) {
+        gParserHooks.ReadCountry = [](CGXParser& p, int id) {
             log.push_back("country " + std::to_string(id));
             return ReadBlock(p, "country");
         };
-        gParserSeams.AdvanceLoadingBar = [] { log.push_back("bar"); };
-        gParserSeams.ReadProvince = [](CGXParser& p, int id) {
+        gParserHooks.AdvanceLoadingBar = [] { log.push_back("bar"); };
+        gParserHooks.ReadProvince = [](CGXParser& p, int id) {
             log.push_back("province " + std::to_string(id));
             return ReadBlock(p, "province");
         };
-        gParserSeams.ReadGlobalData = [](CGXParser& p) { return ReadBlock(p, "global"); };
-        gParserSeams.ReadHeader = [](CGXParser& p) { return ReadBlock(p, "header"); };
-        gParserSeams.ReadCOT = [](CGXParser& p) { return ReadBlock(p, "cot"); };
-        gParserSeams.ReadMecenat = [](CGXParser& p) { return ReadBlock(p, "mecenat"); };
-        gParserSeams.ReadInterface = [](CGXParser& p) { return ReadBlock(p, "interface"); };
-        gParserSeams.ReadEYR = [](CGXParser& p) { return ReadBlock(p, "eyr"); };
-        gParserSeams.ParseCombat = [](CGXParser& p) { return ReadBlock(p, "combat") == 0 ? 1 : 0; };
-        gParserSeams.ReadEventDatabase = [](const char* name) { log.push_back(std::string("event ") + name); };
-        gParserSeams.EventHistoryList = [] { return &history; };
-        gParserSeams.SleepingEventList = [] { return &sleeping; };
-        gParserSeams.ReadMission = [](CGXParser& p, int id) {
+        gParserHooks.ReadGlobalData = [](CGXParser& p) { return ReadBlock(p, "global"); };
+        gParserHooks.ReadHeader = [](CGXParser& p) { return ReadBlock(p, "header"); };
+        gParserHooks.ReadCOT = [](CGXParser& p) { return ReadBlock(p, "cot"); };
+        gParserHooks.ReadMecenat = [](CGXParser& p) { return ReadBlock(p, "mecenat"); };
+        gParserHooks.ReadInterface = [](CGXParser& p) { return ReadBlock(p, "interface"); };
+        gParserHooks.ReadEYR = [](CGXParser& p) { return ReadBlock(p, "eyr"); };
+        gParserHooks.ParseCombat = [](CGXParser& p) { return ReadBlock(p, "combat") == 0 ? 1 : 0; };
+        gParserHooks.ReadEventDatabase = [](const char* name) { log.push_back(std::string("event ") + name); };
+        gParserHooks.EventHistoryList = [] { return &history; };
+        gParserHooks.SleepingEventList = [] { return &sleeping; };
+        gParserHooks.ReadMission = [](CGXParser& p, int id) {
             if (id != 9)
-                return CGXParserSeams::kNoSuchCountry;
+                return CGXParserHooks::kNoSuchCountry;
             log.push_back("mission " + std::to_string(id));
             return ReadBlock(p, "mission");
         };
-        gParserSeams.MusicUpdate = [] { log.push_back("music"); };
+        gParserHooks.MusicUpdate = [] { log.push_back("music"); };
     }
 };
 
@@ -251,7 +251,7 @@ TEST_F(ScriptParserTest, TopLevelResultsAndStops)
               "ERROR : (Illegal top level object) 'tax = 1' Line = 1 file = q.txt");
 
     // Empty blocks and a combat that reads nothing.
-    gParserSeams.ParseCombat = [](CGXParser&) { return 0; };
+    gParserHooks.ParseCombat = [](CGXParser&) { return 0; };
     auto r = Open("country = { }\nprovince = { }\ncombat = { }", "r.txt");
     EXPECT_EQ(r->ParseTopLevelObj(), 0);
     EXPECT_EQ(r->ParseTopLevelObj(), 0);
@@ -385,12 +385,12 @@ TEST_F(ScriptParserTest, ObjectIsClearedAtEveryTopLevelObject)
 {
     static CGXCountry* const kMarker = reinterpret_cast<CGXCountry*>(0x1000);
     static bool objectSeenByProvince = true;
-    gParserSeams.ReadCountry = [](CGXParser& p, int) {
+    gParserHooks.ReadCountry = [](CGXParser& p, int) {
         p.SetObject(kMarker);
         p.ConsumeClosingBrace();
         return 0;
     };
-    gParserSeams.ReadProvince = [](CGXParser& p, int) {
+    gParserHooks.ReadProvince = [](CGXParser& p, int) {
         objectSeenByProvince = p.GetObject() != nullptr;
         p.ConsumeClosingBrace();
         return 0;

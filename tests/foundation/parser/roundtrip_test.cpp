@@ -154,8 +154,8 @@ void Save(World& w, const char* file)
 
 void InstallReaders()
 {
-    gParserSeams.ReadCountry = [](CGXParser& p, int id) { return gWorld->nations[id].ParseFields(p); };
-    gParserSeams.ReadProvince = [](CGXParser& p, int id) {
+    gParserHooks.ReadCountry = [](CGXParser& p, int id) { return gWorld->nations[id].ParseFields(p); };
+    gParserHooks.ReadProvince = [](CGXParser& p, int id) {
         TestProvince& prov = gWorld->provinces[id];
         prov.id = id;
         return prov.ParseFields(p);

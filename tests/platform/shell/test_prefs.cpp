@@ -108,7 +108,7 @@ TEST_F(PrefsTest, UnwritableStoreIsReportedAndRefused) {
   EXPECT_TRUE(capture.contains("Could not write the preferences to " + Prefs::storePath() + ": Not a directory"));
 }
 
-TEST_F(PrefsTest, DefaultsArrayAndLoggingSeam) {
+TEST_F(PrefsTest, DefaultsArrayAndLoggingReaderHook) {
   Hollin::thePrefs().setDefaultsFilename(defaultsFile.c_str());
   EXPECT_EQ(Hollin::thePrefs().defaultsArray("dataDirs"), (std::vector<std::string>{"Scenarios/Save Games", "Logs"}));
   EXPECT_TRUE(Hollin::thePrefs().defaultsArray("logging").empty());

@@ -27,7 +27,7 @@
 #include "WindowsCompat/Icons.h"
 #include "WindowsCompat/WinUser.h"
 #include "foundation/NewText.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/countrydb.h"
 #include "frontend/FrontEnd.h"
 #include "graphics/DirectDraw.h"
@@ -36,7 +36,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Video.h"
 #include "interface/Interface.h"
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 #include "map/GameMap.h"
 #include "military/Combat.h"
 #include "moviegen/MovieWriter.h"
@@ -47,9 +47,9 @@
 #include "session/Client.h"
 #include "session/Game.h"
 #include "session/GameAssembly.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/MessageLog.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "sound/Sound.h"
@@ -208,43 +208,43 @@ const Install kInstalls[] = {
     HOOK(StartUp, CGXStatusBar::CountryColor),
 
     // Event routing's receivers and the session's lookups.
-    HOOK(StartUp, SessionSeams::GetProcessHook()),
-    HOOK(StartUp, SessionSeams::GetAnimTickHook()),
-    HOOK(StartUp, SessionSeams::GetInputHook()),
-    HOOK(StartUp, RoutingSeams::GetReceiver(RoutingSeams::Target::FrontEnd)),
-    HOOK(StartUp, RoutingSeams::GetReceiver(RoutingSeams::Target::Map)),
-    HOOK(StartUp, RoutingSeams::GetReceiver(RoutingSeams::Target::Interface)),
-    HOOK(Game, RoutingSeams::GetClient()),
-    HOOK(Game, RoutingSeams::GetReceiver(RoutingSeams::Target::Global)),
-    HOOK(Game, RoutingSeams::GetReceiver(RoutingSeams::Target::ObjectList)),
-    HOOK(Game, RoutingSeams::GetSenderCheck()),
-    HOOK(Game, SessionSeams::Save().province),
-    HOOK(Game, SessionSeams::Save().leader),
-    HOOK(Game, SessionSeams::Save().leaderClear),
-    HOOK(Game, SessionSeams::Save().server),
-    HOOK(Game, SessionSeams::Save().country),
+    HOOK(StartUp, SessionHooks::GetProcessHook()),
+    HOOK(StartUp, SessionHooks::GetAnimTickHook()),
+    HOOK(StartUp, SessionHooks::GetInputHook()),
+    HOOK(StartUp, RoutingHooks::GetReceiver(RoutingHooks::Target::FrontEnd)),
+    HOOK(StartUp, RoutingHooks::GetReceiver(RoutingHooks::Target::Map)),
+    HOOK(StartUp, RoutingHooks::GetReceiver(RoutingHooks::Target::Interface)),
+    HOOK(Game, RoutingHooks::GetClient()),
+    HOOK(Game, RoutingHooks::GetReceiver(RoutingHooks::Target::Global)),
+    HOOK(Game, RoutingHooks::GetReceiver(RoutingHooks::Target::ObjectList)),
+    HOOK(Game, RoutingHooks::GetSenderCheck()),
+    HOOK(Game, SessionHooks::Save().province),
+    HOOK(Game, SessionHooks::Save().leader),
+    HOOK(Game, SessionHooks::Save().leaderClear),
+    HOOK(Game, SessionHooks::Save().server),
+    HOOK(Game, SessionHooks::Save().country),
 
     // The interface's links.
-    HOOK(StartUp, InterfaceSeams::GetPlaySound()),
-    HOOK(StartUp, InterfaceSeams::GetMapInput()),
-    HOOK(StartUp, InterfaceSeams::GetMiniMap()),
-    HOOK(StartUp, InterfaceSeams::GetMapDrawable()),
+    HOOK(StartUp, InterfaceHooks::GetPlaySound()),
+    HOOK(StartUp, InterfaceHooks::GetMapInput()),
+    HOOK(StartUp, InterfaceHooks::GetMiniMap()),
+    HOOK(StartUp, InterfaceHooks::GetMapDrawable()),
 
     // The saved game's readers.
-    HOOK(StartUp, gParserSeams.MusicUpdate),
-    HOOK(Game, gParserSeams.AdvanceLoadingBar),
-    HOOK(Game, gParserSeams.ReadInterface),
-    HOOK(Game, gParserSeams.ReadEYR),
-    HOOK(Game, gParserSeams.ReadGlobalData),
-    HOOK(Game, gParserSeams.ReadHeader),
-    HOOK(Game, gParserSeams.EventHistoryList),
-    HOOK(Game, gParserSeams.SleepingEventList),
-    HOOK(Game, gParserSeams.ReadProvince),
-    HOOK(Game, gParserSeams.ReadCountry),
-    HOOK(Game, gParserSeams.ReadCOT),
-    HOOK(Game, gParserSeams.ReadMecenat),
-    HOOK(Game, gParserSeams.ReadMission),
-    HOOK(Game, gParserSeams.ParseCombat),
+    HOOK(StartUp, gParserHooks.MusicUpdate),
+    HOOK(Game, gParserHooks.AdvanceLoadingBar),
+    HOOK(Game, gParserHooks.ReadInterface),
+    HOOK(Game, gParserHooks.ReadEYR),
+    HOOK(Game, gParserHooks.ReadGlobalData),
+    HOOK(Game, gParserHooks.ReadHeader),
+    HOOK(Game, gParserHooks.EventHistoryList),
+    HOOK(Game, gParserHooks.SleepingEventList),
+    HOOK(Game, gParserHooks.ReadProvince),
+    HOOK(Game, gParserHooks.ReadCountry),
+    HOOK(Game, gParserHooks.ReadCOT),
+    HOOK(Game, gParserHooks.ReadMecenat),
+    HOOK(Game, gParserHooks.ReadMission),
+    HOOK(Game, gParserHooks.ParseCombat),
     HOOK(Game, CGXCombat::CreateSiege),
 
     // The singletons and tables start-up loads.

@@ -39,7 +39,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "world/LeaderServer.h"
 #include "session/GlobalHelpers.h"
@@ -47,7 +47,7 @@
 #include "windows/PlayerStandIns.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "world/Fortress.h"
@@ -205,7 +205,7 @@ public:
             }
         });
 
-        previousSenderCheck = RoutingSeams::GetSenderCheck();
+        previousSenderCheck = RoutingHooks::GetSenderCheck();
         gIsHost = role == Role::Host;
         gHostCountry = CCountryDB::TagToID(scenario.hostCountry.c_str());
         gClientCountry = CCountryDB::TagToID(scenario.clientCountry.c_str());
@@ -222,7 +222,7 @@ public:
         gGameHooks.SessionObjectExists = [] { return true; };
         gGameHooks.SessionActive = [] { return true; };
         gGameHooks.SessionIsHost = [] { return gIsHost; };
-        SessionSeams::SetLocalPlayerSlot(gIsHost ? kHostSlot : kClientSlot);
+        SessionHooks::SetLocalPlayerSlot(gIsHost ? kHostSlot : kClientSlot);
         CGXSenderGate::Install();
         CGXSenderGate::SetPlayerCountry([](int slot) -> int32_t {
             return slot == kHostSlot ? gHostCountry : slot == kClientSlot ? gClientCountry : 0;
@@ -231,10 +231,10 @@ public:
     ~Machine()
     {
         program.reset();
-        SessionSeams::SetSendHook(nullptr);
-        SessionSeams::SetLocalPlayerSlot(0);
+        SessionHooks::SetSendHook(nullptr);
+        SessionHooks::SetLocalPlayerSlot(0);
         CGXSenderGate::SetPlayerCountry(nullptr);
-        RoutingSeams::SetSenderCheck(previousSenderCheck);
+        RoutingHooks::SetSenderCheck(previousSenderCheck);
         ClearCountryControl();
     }
     Machine(const Machine&) = delete;
@@ -257,7 +257,7 @@ public:
 
 private:
     std::optional<sessiontest::ProgramState> program;
-    RoutingSeams::SenderCheck previousSenderCheck = nullptr;
+    RoutingHooks::SenderCheck previousSenderCheck = nullptr;
 };
 
 // One frame of this machine: the frame step of every country and what it
@@ -653,9 +653,9 @@ void Day::AsClient(const std::function<void()>& order) const
         ClientOrderScope scope;
         order();
         gEventScheduler.ProcessAll();
-        SessionSeams::SetSendHook(&Discard);
+        SessionHooks::SetSendHook(&Discard);
         gEventScheduler.EmptyExternalList();
-        SessionSeams::SetSendHook(&RecordFrame);
+        SessionHooks::SetSendHook(&RecordFrame);
         return;
     }
     // On the host: the order runs as the client's, but nothing it does is
@@ -665,7 +665,7 @@ void Day::AsClient(const std::function<void()>& order) const
     gEventScheduler.ProcessAll();
     std::vector<CGXNetEvent*> held;
     gHeld = &held;
-    SessionSeams::SetSendHook(&HoldFrame);
+    SessionHooks::SetSendHook(&HoldFrame);
     gEventScheduler.EmptyExternalList();
     gHeld = nullptr;
     std::vector<std::vector<uint8_t>> sent;
@@ -673,13 +673,13 @@ void Day::AsClient(const std::function<void()>& order) const
         ClientOrderScope scope;
         gLoopback = &sent;
         gIsHost = false;
-        SessionSeams::SetSendHook(&LoopbackFrame);
-        SessionSeams::SetProcessHook(&CopyOnly);
+        SessionHooks::SetSendHook(&LoopbackFrame);
+        SessionHooks::SetProcessHook(&CopyOnly);
         order();
         gEventScheduler.ProcessAll();
         gEventScheduler.EmptyExternalList();
         InstallEventRouting();
-        SessionSeams::SetSendHook(&RecordFrame);
+        SessionHooks::SetSendHook(&RecordFrame);
         gIsHost = true;
         gLoopback = nullptr;
     }
@@ -805,7 +805,7 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
     gRecording = &frames;
     gDay = 0;
     ResetClientOrderIds();
-    SessionSeams::SetSendHook(&RecordFrame);
+    SessionHooks::SetSendHook(&RecordFrame);
     if (machine.Build(scenario, Role::Host)) {
         gEventScheduler.ProcessAll();
         SendFrames();
@@ -849,7 +849,7 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     result.clientDays.clear();
     gRecording = &result.clientFrames;
     gDay = 0;
-    SessionSeams::SetSendHook(&RecordFrame);
+    SessionHooks::SetSendHook(&RecordFrame);
     if (!machine.Build(scenario, Role::Client)) {
         gRecording = nullptr;
         return;

@@ -16,7 +16,7 @@
 #include "foundation/Script.h"
 #include "session/Date.h"
 #include "session/Identity.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 
 namespace {
 
@@ -139,12 +139,12 @@ TEST(Calendar, JulianDaysAndTicks)
         EXPECT_EQ(CDate(0, m, 1500).GetJulianDays(), 0);
     EXPECT_EQ(CDate(7, 40, 1500).GetJulianDays(), 7);  // no month to look up
 
-    SessionSeams::SetDateTickBase(CDate(0, 0, 1419), 266);
+    SessionHooks::SetDateTickBase(CDate(0, 0, 1419), 266);
     EXPECT_EQ(CDate(2, 0, 1419).ConvertToTicks(), 532);
     CDate d;
     d.ConvertFromTicks(532 + 265);
     EXPECT_EQ(d, CDate(2, 0, 1419));
-    SessionSeams::ResetAll();
+    SessionHooks::ResetAll();
 }
 
 TEST(Calendar, DateBlockIsWrittenWithTheMonthKeyword)
@@ -200,11 +200,11 @@ TEST(Calendar, DateBlock)
 
 class IdentityTest : public ::testing::Test {
 protected:
-    void SetUp() override { SessionSeams::ResetAll(); }
+    void SetUp() override { SessionHooks::ResetAll(); }
     void TearDown() override
     {
         CIdentity::TotalCleanup();
-        SessionSeams::ResetAll();
+        SessionHooks::ResetAll();
     }
     static void Init(CGXID id) { CIdentity::TotalInit(id); }
 };
@@ -241,7 +241,7 @@ TEST_F(IdentityTest, WellKnownIds)
 
 TEST_F(IdentityTest, CountersPerSlot)
 {
-    SessionSeams::SetLocalPlayerSlot(2);
+    SessionHooks::SetLocalPlayerSlot(2);
     Init(NOID);
     EXPECT_EQ(CGXDynamicObject::GetUniqueDynamicID(), CGXID(4714, 1));
     EXPECT_EQ(CGXDynamicObject::GetUniqueDynamicID(), CGXID(4714, 2));
@@ -251,7 +251,7 @@ TEST_F(IdentityTest, CountersPerSlot)
     Init(CGXID(4713, 99));
     EXPECT_EQ(CIdentity::GetRandomID(), CGXID(4714, 59));
 
-    SessionSeams::SetLocalPlayerSlot(3);
+    SessionHooks::SetLocalPlayerSlot(3);
     Init(NOID);  // starts afresh
     CGXDynamicObject unit;
     unit.Create();
@@ -328,9 +328,9 @@ CGXStaticObject* Country(uint32_t n)
 TEST_F(IdentityTest, LookupsByTypeWithRangeChecks)
 {
     Init(NOID);
-    SessionSeams::SetProvinceLookup(&Province);
-    SessionSeams::SetServerLookup(&Server);
-    SessionSeams::SetCountryLookup(&Country);
+    SessionHooks::SetProvinceLookup(&Province);
+    SessionHooks::SetServerLookup(&Server);
+    SessionHooks::SetCountryLookup(&Country);
     gProvinceCalls = gCountryCalls = 0;
 
     CIdentity province;

@@ -9,7 +9,7 @@
 #include "Elements/Logging.h"
 #include "session/EventCatalogue.h"
 #include "session/EventClasses.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 
 namespace {
@@ -558,11 +558,11 @@ TEST(EventObject, AnimationTickAndInputGoToTheirOwnHandlers)
     CGXAnimTickEvent tick(25, ALLID);
     CGXInputEvent input(13, ALLID);
     EXPECT_EQ(tick.Process(), 0);  // no display list: not taken
-    SessionSeams::SetAnimTickHook([](CGXEvent* e) { return e->GetType() == 25 ? 3 : 0; });
-    SessionSeams::SetInputHook([](CGXEvent* e) { return e->GetType() == 13 ? 3 : 0; });
+    SessionHooks::SetAnimTickHook([](CGXEvent* e) { return e->GetType() == 25 ? 3 : 0; });
+    SessionHooks::SetInputHook([](CGXEvent* e) { return e->GetType() == 13 ? 3 : 0; });
     EXPECT_EQ(tick.Process(), 3);
     EXPECT_EQ(input.Process(), 3);
-    SessionSeams::ResetAll();
+    SessionHooks::ResetAll();
 }
 
 TEST(EventObject, OverlongListsAreCutToWhatTheNetworkBlockHolds)

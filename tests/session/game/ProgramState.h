@@ -19,7 +19,7 @@
 #include "program/GameAssembly.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "windows/PlayerStandIns.h"

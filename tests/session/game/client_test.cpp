@@ -7,7 +7,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
 #include "windows/PlayerStandIns.h"
 #include "session/Timer.h"
@@ -25,7 +25,7 @@ protected:
         InstallEventRouting();
         client = new CGXClient;
         gpClient = client;
-        RoutingSeams::SetClient(client);
+        RoutingHooks::SetClient(client);
         CGXCountry::InitCountryArray();
     }
     ~ClientTest() override
@@ -35,7 +35,7 @@ protected:
             c = nullptr;
         }
         gEventScheduler.Erase();
-        RoutingSeams::SetClient(nullptr);
+        RoutingHooks::SetClient(nullptr);
         delete client;
         gpClient = nullptr;
         CIdentity::TotalCleanup();

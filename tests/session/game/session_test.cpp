@@ -7,7 +7,7 @@
 
 #include "GameFixture.h"
 #include "foundation/Fatal.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "foundation/Script.h"
 #include "session/EventClasses.h"
 #include "session/GameWriter.h"
@@ -102,8 +102,8 @@ TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
     gBarSteps.clear();
     delete gpGame;
     gpGame = nullptr;
-    ASSERT_NE(gParserSeams.AdvanceLoadingBar, nullptr);
-    gParserSeams.AdvanceLoadingBar();
+    ASSERT_NE(gParserHooks.AdvanceLoadingBar, nullptr);
+    gParserHooks.AdvanceLoadingBar();
     EXPECT_TRUE(gBarSteps.empty());
     EXPECT_EQ(gBarDestroyed, 1);
 }

@@ -10,9 +10,9 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Timer.h"
 
 namespace schedtest {
@@ -55,8 +55,8 @@ class SchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SessionSeams::ResetAll();
-        RoutingSeams::ResetAll();
+        SessionHooks::ResetAll();
+        RoutingHooks::ResetAll();
         InstallEventRouting();
         gGameHooks = CGXGameHooks{};
         gGameHooks.SessionObjectExists = &Network::Open;
@@ -66,7 +66,7 @@ protected:
         Network::host = false;
         clock.m_Date = CDate(10, 3, 1500);
         gpTimer = &clock;
-        RoutingSeams::SetClient(&probe);
+        RoutingHooks::SetClient(&probe);
         Log().clear();
         gEventScheduler.Erase();
         gEventScheduler.EmptyInputList();
@@ -76,8 +76,8 @@ protected:
         gEventScheduler.Erase();
         gEventScheduler.EmptyInputList();
         gpTimer = nullptr;
-        RoutingSeams::ResetAll();
-        SessionSeams::ResetAll();
+        RoutingHooks::ResetAll();
+        SessionHooks::ResetAll();
         InstallEventRouting();
         gGameHooks = CGXGameHooks{};
     }

@@ -9,7 +9,7 @@
 #include "windows/PlayerStandIns.h"
 
 using namespace schedtest;
-using RoutingSeams::Target;
+using RoutingHooks::Target;
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(RoutingTest, NetworkCopyHoldsTheRecord)
     static CGXNetEvent* seen = nullptr;
     static uint32_t size = 0;
     BeHost();
-    SessionSeams::SetSendHook([](CGXNetEvent* n) {
+    SessionHooks::SetSendHook([](CGXNetEvent* n) {
         seen = n;
         size = n->GetBuffer()->size;
         return 0;
@@ -174,16 +174,16 @@ protected:
         gpTimer = &fanClock;
         fanClock.m_Date = CDate(10, 3, 1500);
         answers().clear();
-        RoutingSeams::SetReceiver(Target::InGameMenu, [](CGXEvent*) { return Answer("menu"); });
-        RoutingSeams::SetReceiver(Target::FrontEnd, [](CGXEvent*) { return Answer("frontend"); });
-        RoutingSeams::SetReceiver(Target::DirectPlay, [](CGXEvent*) { return Answer("directplay"); });
-        RoutingSeams::SetReceiver(Target::Map, [](CGXEvent*) { return Answer("map"); });
-        RoutingSeams::SetReceiver(Target::Global, [](CGXEvent*) { return Answer("global"); });
-        RoutingSeams::SetReceiver(Target::Interface, [](CGXEvent*) { return Answer("interface"); });
-        RoutingSeams::SetReceiver(Target::ObjectList, [](CGXEvent*) { return Answer("objects"); });
-        RoutingSeams::SetAIGameStarted([] { Log().push_back("ai"); });
+        RoutingHooks::SetReceiver(Target::InGameMenu, [](CGXEvent*) { return Answer("menu"); });
+        RoutingHooks::SetReceiver(Target::FrontEnd, [](CGXEvent*) { return Answer("frontend"); });
+        RoutingHooks::SetReceiver(Target::DirectPlay, [](CGXEvent*) { return Answer("directplay"); });
+        RoutingHooks::SetReceiver(Target::Map, [](CGXEvent*) { return Answer("map"); });
+        RoutingHooks::SetReceiver(Target::Global, [](CGXEvent*) { return Answer("global"); });
+        RoutingHooks::SetReceiver(Target::Interface, [](CGXEvent*) { return Answer("interface"); });
+        RoutingHooks::SetReceiver(Target::ObjectList, [](CGXEvent*) { return Answer("objects"); });
+        RoutingHooks::SetAIGameStarted([] { Log().push_back("ai"); });
         static Server server;
-        SessionSeams::SetServerLookup([]() -> CGXStaticObject* { return &server; });
+        SessionHooks::SetServerLookup([]() -> CGXStaticObject* { return &server; });
         session = {true, true, [](CGXEvent*) {
                        Log().push_back("game");
                        return 3;  // ignored
@@ -388,7 +388,7 @@ TEST_F(Registry, KillDeletesRunTimeObjectsOnly)
         }
     };
     static Country country;
-    SessionSeams::SetCountryLookup([](uint32_t) -> CGXStaticObject* { return &country; });
+    SessionHooks::SetCountryLookup([](uint32_t) -> CGXStaticObject* { return &country; });
     EXPECT_EQ(ProcessLocalEvent(new CGXIdentityEvent(217, CGXID(3, 12))), 3);
     EXPECT_EQ(Log(), (V{"unit", "country 217"}));
 }
@@ -397,11 +397,11 @@ TEST_F(Registry, IdsOutsideTheTablesNameNobody)
 {
     static int lookups;
     lookups = 0;
-    SessionSeams::SetCountryLookup([](uint32_t) -> CGXStaticObject* {
+    SessionHooks::SetCountryLookup([](uint32_t) -> CGXStaticObject* {
         ++lookups;
         return nullptr;
     });
-    SessionSeams::SetProvinceLookup([](uint32_t) -> CIdentity* {
+    SessionHooks::SetProvinceLookup([](uint32_t) -> CIdentity* {
         ++lookups;
         return nullptr;
     });
@@ -418,14 +418,14 @@ TEST_F(Registry, ClientAndEventServerGoToTheClientObject)
 {
     EXPECT_EQ(ProcessLocalEvent(Tagged(1, BASIC_CLIENT)), 3);
     EXPECT_EQ(ProcessLocalEvent(Tagged(2, EVENT_SERVER)), 3);
-    RoutingSeams::SetClient(nullptr);
+    RoutingHooks::SetClient(nullptr);
     EXPECT_EQ(ProcessLocalEvent(Tagged(3, BASIC_CLIENT)), 0);
     EXPECT_EQ(Log(), (V{"client:1", "client:2"}));
 }
 
 TEST_F(RoutingTest, ReceivedEventsPassTheAuthorityCheck)
 {
-    RoutingSeams::SetSenderCheck([](CGXEvent* e, int slot) { return slot == 0 || TagOf(e) != 66; });
+    RoutingHooks::SetSenderCheck([](CGXEvent* e, int slot) { return slot == 0 || TagOf(e) != 66; });
     PostReceivedEvent(Tagged(66), 3);  // refused: deleted, not queued
     PostReceivedEvent(Tagged(67), 3);
     PostReceivedEvent(Tagged(66), 0);

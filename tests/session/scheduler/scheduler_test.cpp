@@ -83,7 +83,7 @@ TEST_F(SchedulerOrder, EventsPostedDuringProcessingComeBeforeTheNextHeapEvent)
             return 3;
         }
     } poster;
-    RoutingSeams::SetClient(&poster);
+    RoutingHooks::SetClient(&poster);
     ScheduleLocalEvent(Tagged(1), CDate(1, 1, 1500));
     ScheduleLocalEvent(Tagged(2), CDate(2, 1, 1500));
     gEventScheduler.ProcessAll();
@@ -125,7 +125,7 @@ TEST_F(SchedulerOrder, RemoveEventsMarksMatchesWhichAreThenDropped)
         }
     };
     static Country theCountry;
-    SessionSeams::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return n == 7 ? &theCountry : nullptr; });
+    SessionHooks::SetCountryLookup([](uint32_t n) -> CGXStaticObject* { return n == 7 ? &theCountry : nullptr; });
     gEventScheduler.ProcessAll();
     EXPECT_EQ(Log(), (std::vector<std::string>{"country:4"}));
     EXPECT_TRUE(gEventScheduler.IsEmpty());
@@ -135,7 +135,7 @@ TEST_F(SchedulerOrder, ExternalListIsSentOnlyWhileASessionIsOpen)
 {
     static std::vector<CDate> sent;
     sent.clear();
-    SessionSeams::SetSendHook([](CGXNetEvent* e) {
+    SessionHooks::SetSendHook([](CGXNetEvent* e) {
         sent.push_back(e->GetDate());
         return 0;
     });
@@ -159,7 +159,7 @@ TEST_F(SchedulerOrder, InputListIsItsOwnStepAndSurvivesErase)
     gEventScheduler.ProcessInput();  // empty: nothing happens
     static int got;
     got = 0;
-    SessionSeams::SetInputHook([](CGXEvent* e) {
+    SessionHooks::SetInputHook([](CGXEvent* e) {
         Log().push_back("input:" + std::to_string(reinterpret_cast<CGXInputEventData*>(e->GetEventData())->key));
         if (++got == 1)
             PostInputEvent(new CGXInputEvent(14, NOID));

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "session/Game.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "windows/PlayerStandIns.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
@@ -112,7 +112,7 @@ TEST_F(COTTest, YearlyRemovalAtOneHundredAndFounding)
         CProvince::GetProvince(id)->tivBase = id;  // 58 has the best value
     }
     MerchantsGiven() = 0;
-    SessionSeams::SetProcessHook(&CountMerchantsGiven);
+    SessionHooks::SetProcessHook(&CountMerchantsGiven);
     CGXCOT* stale = Centre(10);
     CGXCOT* kept = Centre(20);
     stale->stagnation = 100.0f;
@@ -126,7 +126,7 @@ TEST_F(COTTest, YearlyRemovalAtOneHundredAndFounding)
     EXPECT_EQ(process->cot[1]->index, 1);
     EXPECT_EQ(CProvince::GetProvince(58)->cot, process->cot[1]);
     EXPECT_EQ(MerchantsGiven(), 1);  // the free merchant (a host without a session)
-    SessionSeams::SetProcessHook(nullptr);
+    SessionHooks::SetProcessHook(nullptr);
     for (int id = 1; id <= 58; ++id)
         EXPECT_NE(CProvince::GetProvince(id)->cot, nullptr) << id;
 }
@@ -138,7 +138,7 @@ TEST_F(COTTest, AClientFoundsTheCentreButSendsNoMerchant)
     gGameHooks.SessionIsHost = [] { return false; };
     CGXCountry* o = Country(1);
     MerchantsGiven() = 0;
-    SessionSeams::SetProcessHook(&CountMerchantsGiven);
+    SessionHooks::SetProcessHook(&CountMerchantsGiven);
     Place(30, o, 0);
     process->AddNewCenter(30);
     EXPECT_EQ(process->count, 1);
@@ -148,7 +148,7 @@ TEST_F(COTTest, AClientFoundsTheCentreButSendsNoMerchant)
     process->AddNewCenter(31);
     EXPECT_EQ(process->count, 2);
     EXPECT_EQ(MerchantsGiven(), 1);
-    SessionSeams::SetProcessHook(nullptr);
+    SessionHooks::SetProcessHook(nullptr);
 }
 
 TEST_F(COTTest, NewAndRemovedCentresAreShownWhenDiscovered)

@@ -24,7 +24,7 @@
 #include "foundation/countrydb.h"
 #include "program/GameAssembly.h"
 #include "session/Client.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
@@ -33,7 +33,7 @@
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
@@ -107,8 +107,8 @@ protected:
         // Whatever the test and the fixtures above set of the session's
         // hooks (event routing above all) goes back as it was, so the next
         // test in this program starts from the program's own.
-        SessionSeams::Restore(savedHooks);
-        RoutingSeams::SetSenderCheck(senderCheck);
+        SessionHooks::Restore(savedHooks);
+        RoutingHooks::SetSenderCheck(senderCheck);
     }
 
 public:
@@ -201,8 +201,8 @@ public:
     CGXTechGroups groups;
 
 private:
-    const SessionSeams::Saved savedHooks = SessionSeams::Save();
-    const RoutingSeams::SenderCheck senderCheck = RoutingSeams::GetSenderCheck();
+    const SessionHooks::Saved savedHooks = SessionHooks::Save();
+    const RoutingHooks::SenderCheck senderCheck = RoutingHooks::GetSenderCheck();
 };
 
 }  // namespace worldtest

@@ -7,7 +7,7 @@
 #include "foundation/Random.h"
 #include "session/EventClasses.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "sprites/GameMapBase.h"
 #include "world/Province.h"
 #include "nations/Construction.h"
@@ -233,7 +233,7 @@ TEST_F(ProvinceEvents, ConversionToTheOwnersFaithCancelsTheMissionaries)
     CGXConstruction* army = P(20).constructions.Add(CGXConstruction::kArmy, 0, 0, 0, end, 20, 5, 0, true);
     army->Create(DynamicID(4713, 2));
     CancelRequests().clear();
-    SessionSeams::SetProcessHook([](CGXEvent* e) {
+    SessionHooks::SetProcessHook([](CGXEvent* e) {
         if (e->GetType() == _CGXEVT_REQUEST_CANCEL_CONSTRUCTION_)
             CancelRequests().push_back(static_cast<CGXIdentityEvent*>(e)->GetData()->object);
         return 0;
@@ -244,7 +244,7 @@ TEST_F(ProvinceEvents, ConversionToTheOwnersFaithCancelsTheMissionaries)
     EXPECT_TRUE(CancelRequests().empty());
     religion.GetData()->religion = a->GetReligion();
     EXPECT_EQ(P(20).Update(&religion), 3);
-    SessionSeams::SetProcessHook(nullptr);
+    SessionHooks::SetProcessHook(nullptr);
     ASSERT_EQ(CancelRequests().size(), 1u);
     EXPECT_EQ(CancelRequests()[0], missionary->GetID());
     for (CGXConstruction* c : P(20).constructions)
@@ -342,7 +342,7 @@ std::vector<std::pair<uint32_t, CGXID>>& Processed()
 TEST_F(ProvinceEvents, AnAllyLiberatesForTheOwner)
 {
     Processed().clear();
-    SessionSeams::SetProcessHook([](CGXEvent* e) {
+    SessionHooks::SetProcessHook([](CGXEvent* e) {
         Processed().push_back({e->GetType(), e->GetReceiver()});
         return 0;
     });
@@ -357,7 +357,7 @@ TEST_F(ProvinceEvents, AnAllyLiberatesForTheOwner)
     P(20).SendControllerEvent(ally);
     ally->m_pDiplomacy->relation[5].militaryAlliance = 0;
     P(20).SendControllerEvent(ally);
-    SessionSeams::SetProcessHook(nullptr);
+    SessionHooks::SetProcessHook(nullptr);
     ASSERT_EQ(Processed().size(), 2u);
     EXPECT_EQ(Processed()[0].first, 141u);
     EXPECT_EQ(Processed()[0].second, CGXID(kIdTypeCountry, 5));

@@ -12,9 +12,9 @@
 #include "world/City.h"
 #include "session/EventData.h"
 #include "session/Game.h"
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/LeaderServer.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
@@ -74,7 +74,7 @@ protected:
         gGlobal.m_pLeaderServer = new CGXLeaderServer;
         gGlobal.m_pNativeServer = new CGXNativeServer;
         InstallLeaderServerHooks();
-        SessionSeams::SetProcessHook(DeliverForTest);
+        SessionHooks::SetProcessHook(DeliverForTest);
         DeliveredList().clear();
         MoveOrders().clear();
         GameRandom().Seed(1);
@@ -92,10 +92,10 @@ protected:
         CGXHistoricalMissionDB::Shutdown();
         for (CGXNameBase& b : CGXLeaderServer::_NameBase)
             b.Clear();
-        SessionSeams::SetProcessHook(nullptr);
-        SessionSeams::SetLeaderLookup(nullptr);
-        SessionSeams::SetLeaderClear(nullptr);
-        RoutingSeams::SetSenderCheck(nullptr);
+        SessionHooks::SetProcessHook(nullptr);
+        SessionHooks::SetLeaderLookup(nullptr);
+        SessionHooks::SetLeaderClear(nullptr);
+        RoutingHooks::SetSenderCheck(nullptr);
         gGameHooks = CGXGameHooks();
         for (int id : touchedHere) {
             CProvince* p = CProvince::GetProvince(id);

@@ -252,7 +252,7 @@ TEST_F(LeaderServer, EventsOfTheServersOwnQueueAreRefusedFromTheNetwork)
     PostReceivedEvent(new CGXGenericEvent(_CGXEVT_ENABLE_GODMODE_, CGXID(3, 1)), 1);
     EXPECT_EQ(gEventScheduler.GetSize(), 1u);
     CGXSenderGate::SetPlayerCountry(nullptr);
-    SessionSeams::SetProcessHook(DeliverForTest);
+    SessionHooks::SetProcessHook(DeliverForTest);
 }
 
 TEST_F(LeaderServer, TheServerActsOnlyOnTheHost)

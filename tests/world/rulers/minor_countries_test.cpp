@@ -3,7 +3,7 @@
 #include "../../military/CombatMaker.h"
 #include "../../military/UnitMaker.h"
 #include "RulersFixture.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 #include "world/Province.h"
 #include "world/COT.h"
 #include "world/MinorCountries.h"
@@ -290,9 +290,9 @@ TEST_F(MinorCountries, LoneRebelArmiesMarchOnTheRichestNeighbourElseTheCapital)
     (void)u;
     Army(rebels, 901, 1000);  // two idle armies in one province merge
     MergeRequests() = 0;
-    SessionSeams::SetProcessHook(&CountMergeRequests);
+    SessionHooks::SetProcessHook(&CountMergeRequests);
     rebels->MergeAllRebels();
-    SessionSeams::SetProcessHook(DeliverForTest);
+    SessionHooks::SetProcessHook(DeliverForTest);
     EXPECT_EQ(MergeRequests(), 1);  // two armies: one merged into the other
 }
 

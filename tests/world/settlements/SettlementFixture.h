@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../economy/WorldFixture.h"
-#include "foundation/ParserSeams.h"
+#include "foundation/ParserHooks.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "windows/PlayerStandIns.h"

@@ -98,7 +98,7 @@ constexpr const char* kCentre =
 TEST_F(CentresOfTrade, RecordReadsRoundTripsAndTheHostReschedulesArrivals)
 {
     auto parser = OpenRecord(kCentre);
-    ASSERT_EQ(gParserSeams.ReadCOT, nullptr);  // the fixture does not install the session's readers
+    ASSERT_EQ(gParserHooks.ReadCOT, nullptr);  // the fixture does not install the session's readers
     ASSERT_EQ(ReadCOTRecord(*parser), 0);
     ASSERT_EQ(CGXGame::_pCOTCalcProcess->count, 1);
     CGXCOT* cot = CGXGame::_pCOTCalcProcess->cot[0];

@@ -1,6 +1,6 @@
-#include "interface/InterfaceSeams.h"
+#include "interface/InterfaceHooks.h"
 
-namespace InterfaceSeams {
+namespace InterfaceHooks {
 namespace {
 Receiver gConsole = nullptr;
 void (*gPlay)(int) = nullptr;
@@ -40,4 +40,4 @@ void ResetAll()
     gWaiting = nullptr;
 }
 
-}  // namespace InterfaceSeams
+}  // namespace InterfaceHooks

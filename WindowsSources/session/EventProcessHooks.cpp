@@ -1,11 +1,11 @@
 // Delivery of events on this machine and the send of network copies belong
 // to event routing and the network layer; until they exist, both go through
-// hooks that tests set (session/SessionSeams.h). Without a hook an event is
+// hooks that tests set (session/SessionHooks.h). Without a hook an event is
 // not delivered and a copy is not sent.
 #include "Elements/Logging.h"
 #include "graphics/Sprite.h"
 #include "session/EventClasses.h"
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 
 HX_FILE_LOGGER(gLog);
 
@@ -33,7 +33,7 @@ bool AnimationTicksOf(CGXEvent* event, int* ticks)
 
 int CGXEvent::Process()
 {
-    if (auto hook = SessionSeams::GetProcessHook())
+    if (auto hook = SessionHooks::GetProcessHook())
         return hook(this);
     gLog.warn("event %u (%s) not delivered: no event routing", GetType(), GetName());
     return 0;
@@ -41,19 +41,19 @@ int CGXEvent::Process()
 
 int CGXNetEvent::Process()
 {
-    if (auto hook = SessionSeams::GetSendHook())
+    if (auto hook = SessionHooks::GetSendHook())
         hook(this);
     return 0;
 }
 
 int CGXAnimTickEvent::Process()
 {
-    auto hook = SessionSeams::GetAnimTickHook();
+    auto hook = SessionHooks::GetAnimTickHook();
     return hook ? hook(this) : 0;
 }
 
 int CGXInputEvent::Process()
 {
-    auto hook = SessionSeams::GetInputHook();
+    auto hook = SessionHooks::GetInputHook();
     return hook ? hook(this) : 0;
 }

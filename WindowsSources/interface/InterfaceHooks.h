@@ -1,19 +1,20 @@
-// The interface's narrow links to parts of the game that come later (the
-// console, the sound effects, the map's input, the
-// minimap, the multiplayer waiting screen). Each does only what the calling
-// lines need; an unset hook means the part is absent. The real parts replace
-// them; tests set recording forms.
+// The interface's narrow links to the parts it hands input and drawing to:
+// the map's input, the minimap and the map drawable (the map view installs
+// them), the sound effects (the program installs them), the console and the
+// multiplayer waiting screen. Each does only what the calling lines need; an
+// unset hook means the part is absent; tests set recording forms.
 #pragma once
 
 class CGXEvent;
 class CGXInputEvent;
 class CDrawable;
 
-namespace InterfaceSeams {
+namespace InterfaceHooks {
 
 using Receiver = int (*)(CGXEvent* event);
 
 // gpConsole's Update; none: no console.
+// seam: console -- nothing installs it until the console is built.
 void SetConsole(Receiver console);
 Receiver GetConsole();
 
@@ -39,10 +40,11 @@ void SetMapDrawable(CDrawable* map);
 CDrawable* GetMapDrawable();
 
 // A multiplayer game waits for other players.
+// seam: multiplayer -- nothing installs it until the network facade is built.
 void SetWaitingForPlayers(bool (*waiting)());
 bool IsWaitingForPlayers();
 
 // Restores every hook.
 void ResetAll();
 
-}  // namespace InterfaceSeams
+}  // namespace InterfaceHooks

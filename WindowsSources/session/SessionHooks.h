@@ -14,7 +14,7 @@ class CGXStaticObject;
 class CGXEvent;
 class CGXNetEvent;
 
-namespace SessionSeams {
+namespace SessionHooks {
 
 // Scenario start date of the global state and the clock's ticks per game
 // day, used by CDate::ConvertToTicks / ConvertFromTicks. Default: the zero
@@ -86,4 +86,4 @@ struct Saved {
 Saved Save();
 void Restore(const Saved& saved);
 
-}  // namespace SessionSeams
+}  // namespace SessionHooks

@@ -17,7 +17,7 @@
 class CGXParser;
 struct CGXID;
 
-struct CGXParserSeams {
+struct CGXParserHooks {
     // CSimpleSound::MusicUpdate on gpSound, when the sound object exists.
     void (*MusicUpdate)() = nullptr;
     // CDirectPlay::ReceiveTick, when the network object and its session
@@ -76,4 +76,4 @@ struct CGXParserSeams {
     static constexpr int kNoSuchCountry = -1000;
 };
 
-extern CGXParserSeams gParserSeams;
+extern CGXParserHooks gParserHooks;

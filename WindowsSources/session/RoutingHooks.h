@@ -11,7 +11,7 @@
 class CGXEvent;
 class CIdentity;
 
-namespace RoutingSeams {
+namespace RoutingHooks {
 
 // The multiplayer session object (CNetwork::pDP) exists and has a session
 // open (hosted or joined); asked through the session's hooks (gGameHooks).
@@ -50,4 +50,4 @@ SenderCheck GetSenderCheck();
 // Restores every hook.
 void ResetAll();
 
-}  // namespace RoutingSeams
+}  // namespace RoutingHooks

@@ -1,17 +1,17 @@
-#include "session/GameSeams.h"
+#include "session/RoutingHooks.h"
 
 #include "session/Game.h"
 
 namespace {
 
-RoutingSeams::Receiver gReceivers[static_cast<int>(RoutingSeams::Target::Count)] = {};
+RoutingHooks::Receiver gReceivers[static_cast<int>(RoutingHooks::Target::Count)] = {};
 CIdentity* gClient = nullptr;
 void (*gAIGameStarted)() = nullptr;
-RoutingSeams::SenderCheck gSenderCheck = nullptr;
+RoutingHooks::SenderCheck gSenderCheck = nullptr;
 
 }  // namespace
 
-namespace RoutingSeams {
+namespace RoutingHooks {
 
 bool IsSessionOpen()
 {
@@ -54,4 +54,4 @@ void ResetAll()
     gSenderCheck = nullptr;
 }
 
-}  // namespace RoutingSeams
+}  // namespace RoutingHooks

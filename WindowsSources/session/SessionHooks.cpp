@@ -1,8 +1,8 @@
-#include "session/SessionSeams.h"
+#include "session/SessionHooks.h"
 
 #include "session/Date.h"
 
-namespace SessionSeams {
+namespace SessionHooks {
 namespace {
 
 // Every hook and value; default-constructed it is the state of a program
@@ -54,4 +54,4 @@ Saved Save() { return g; }
 
 void Restore(const Saved& saved) { g = saved; }
 
-}  // namespace SessionSeams
+}  // namespace SessionHooks

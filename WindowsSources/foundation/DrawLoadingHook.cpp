@@ -1,5 +1,5 @@
-// Stand-in for the loading display's DrawLoading: it forwards to a hook that
-// the loading display (or a test) installs, and does nothing without one.
+// The loading display's DrawLoading, reached through the hook that the
+// loading display (or a test) installs; does nothing without one.
 #include "foundation/File.h"
 
 namespace {
