@@ -68,7 +68,6 @@ constexpr int kWinnerEvent = 82;
 constexpr int kDutchSlot = 4;
 constexpr int kReligionFromCapital = 11;
 constexpr int kLastNewSlot = 334;  // slots above are the special countries
-constexpr int kLastProvince = 2019;
 
 // Set while one annexation is applied; a second one started from inside it
 // does nothing.
@@ -617,7 +616,7 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
     v->Cleanup();
     v->m_loans.DestroyAll();
     // 2.9 The victim's units besieging a city change sides with the rest.
-    for (int id = 0; id <= kLastProvince; ++id) {
+    for (int id = 0; id < CGameMapProvince::kSaved; ++id) {
         CProvince* p = MapProvince(id);
         CGXCombat* siege = p && p->owner && p->city ? p->city->siegeCombat : nullptr;
         CGXCombatant* besiegers = siege ? siege->GetAttacker() : nullptr;

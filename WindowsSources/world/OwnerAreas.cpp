@@ -288,24 +288,31 @@ void CGXOwnerArea::CleanupAllOwnerAreas()
 
 // ---------------------------------------------------------------- land
 
-bool CGXLandArea::CanBuildArmy() const
+namespace {
+
+// An area of colonies only builds nothing; else one province that can take
+// at least one unit of the kind is enough.
+template <class Limit>
+bool AnyProvinceBuilds(const CGXLandArea& area, Limit limit)
 {
-    if (colonies == provinces.GetSize())
+    if (area.colonies == area.provinces.GetSize())
         return false;
-    for (CProvince* p : provinces)
-        if (p && p->GetArmyBuildLimit() >= 1)
+    for (CProvince* p : area.provinces)
+        if (p && limit(*p) >= 1)
             return true;
     return false;
 }
 
+}  // namespace
+
+bool CGXLandArea::CanBuildArmy() const
+{
+    return AnyProvinceBuilds(*this, [](const CProvince& p) { return p.GetArmyBuildLimit(); });
+}
+
 bool CGXLandArea::CanBuildFleet() const
 {
-    if (colonies == provinces.GetSize())
-        return false;
-    for (CProvince* p : provinces)
-        if (p && p->GetFleetBuildLimit() >= 1)
-            return true;
-    return false;
+    return AnyProvinceBuilds(*this, [](const CProvince& p) { return p.GetFleetBuildLimit(); });
 }
 
 CProvince* CGXLandArea::GetBiggestPort() const
