@@ -87,6 +87,23 @@ void Start()
     WinMain(nullptr, nullptr, const_cast<char*>(""), 0);
 }
 
+// The program opens on the main menu: as a player, 't' and a click on
+// tutorial chapter 1 (the sample scenario under the chapter's name); each
+// new page swallows its first five events, one tick a frame. The next tick
+// builds the game.
+void ChooseTutorialChapter1()
+{
+    for (int i = 0; i < 5; ++i)
+        gameMainTick();
+    Windows::PostMessageA(MainWindowsHwnd, Windows::WM_CHAR, 't', 0);
+    for (int i = 0; i < 6; ++i)
+        gameMainTick();
+    const Windows::LPARAM chapter1 = 400 | (116 << 16);
+    Windows::PostMessageA(MainWindowsHwnd, Windows::WM_LBUTTONDOWN, 0, chapter1);
+    Windows::PostMessageA(MainWindowsHwnd, Windows::WM_LBUTTONUP, 0, chapter1);
+    gameMainTick();
+}
+
 void Stop()
 {
     ShutDown();
@@ -102,6 +119,7 @@ void BM_StartUpToTheFirstGameFrame(benchmark::State& state)
 {
     for (auto _ : state) {
         Start();
+        ChooseTutorialChapter1();
         gameMainTick();  // builds the game and draws it
         state.PauseTiming();
         Stop();
@@ -115,6 +133,7 @@ struct Program {
     Program()
     {
         Start();
+        ChooseTutorialChapter1();
         gameMainTick();
     }
 };

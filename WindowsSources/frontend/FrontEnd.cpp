@@ -1,45 +1,244 @@
 #include "frontend/FrontEnd.h"
 
+#include <utility>
+
 #include "Elements/Logging.h"
+#include "WindowsCompat/Time.h"
+#include "foundation/NewText.h"
 #include "foundation/Text.h"
+#include "frontend/FrontEndMain.h"
+#include "frontend/FrontEndNetwork.h"
+#include "interface/MessageBoxes.h"
 #include "session/Game.h"
 #include "session/RoutingHooks.h"
+#include "session/Settings.h"
 
 HX_FILE_LOGGER(frontEndLog);
 
 CNewFrontEnd gFrontEnd;
+FrontEndNetwork gFrontEndNetwork;
 
-void CNewFrontEnd::Activate(int page)
+namespace {
+
+CFrontEndPageBase* MakeMain(const char* background) { return new CFrontEndMain(background); }
+CFrontEndPageBase* MakeTutorial(const char* background) { return new CFrontEndTutorial(background); }
+
+struct PageRow {
+    const char* background;
+    CNewFrontEnd::PageMaker maker;
+};
+
+// The pages by id. A row without a maker is a page not built yet.
+PageRow gPages[CNewFrontEnd::kPageCount] = {
+    {"GFX/Interface/frontend/bg_start.bmp", MakeMain},         // 0 main menu
+    {"GFX/Interface/frontend/bg_tutorial.bmp", MakeTutorial},  // 1 tutorial
+    {"GFX/Interface/frontend/bg_frontend.bmp", nullptr},       // 2 single player
+    {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 3 connection type
+    {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 4 local network
+    {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 5 TCP/IP
+    {"GFX/Interface/frontend/bg_frontend.bmp", nullptr},       // 6 join
+    {"GFX/Interface/frontend/bg_frontend.bmp", nullptr},       // 7 host
+    {"GFX/Interface/frontend/bg_winner.bmp", nullptr},         // 8 winner
+    {"GFX/Interface/frontend/bg_loser.bmp", nullptr},          // 9 loser
+    {nullptr, nullptr},                                        // 10 none
+    {nullptr, nullptr},                                        // 11 movie
+    {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 12 credits
+    {"GFX/Interface/frontend/bg_harrownet.bmp", nullptr},      // 13 online lobby
+};
+
+constexpr const char* kLobbyHandOverBackground = "GFX/Interface/frontend/bg_frontend.bmp";
+// The join (6) and host (7) pages of a lobby game.
+CNewFrontEnd::LobbyPageMaker gLobbyPages[2] = {nullptr, nullptr};
+
+CNewFrontEnd::SystemTimeSource gTimeSource = nullptr;
+
+constexpr int kLobbyPage = 13;
+constexpr int kConnectionPage = 3;
+
+void SaveSettings()
 {
-    ++m_nActivations;
-    m_nLastPage = page;
-    if (page == 0) {
-        // No menus yet: the sample world starts at once.
-        CopyText(m_szScenarioName, sizeof m_szScenarioName, kSampleScenario);
-        m_nSeed = kSampleSeed;
-        m_bActive = 0;
+    if (gpSettings)
+        gpSettings->SaveSettings();
+}
+
+}  // namespace
+
+CNewFrontEnd::~CNewFrontEnd() { delete m_pCurrentPage; }
+
+CNewFrontEnd& CNewFrontEnd::operator=(CNewFrontEnd&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    delete m_pCurrentPage;
+    m_pCurrentPage = std::exchange(other.m_pCurrentPage, nullptr);
+    m_bActive = other.m_bActive;
+    for (int i = 0; i < kStackSize; ++i)
+        m_nStack[i] = other.m_nStack[i];
+    m_nStackDepth = other.m_nStackDepth;
+    CopyText(m_szScenarioName, sizeof m_szScenarioName, other.m_szScenarioName);
+    m_nSeed = other.m_nSeed;
+    return *this;
+}
+
+uint32_t CNewFrontEnd::SeedFromTime(const Windows::SYSTEMTIME& t)
+{
+    const uint32_t fields[] = {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+    uint32_t seed = 1;
+    for (uint32_t f : fields)
+        seed *= f;
+    return seed;
+}
+
+CNewFrontEnd::PageMaker CNewFrontEnd::SetPageMaker(int id, PageMaker maker)
+{
+    if (id < 0 || id >= kPageCount)
+        return nullptr;
+    return std::exchange(gPages[id].maker, maker);
+}
+
+CNewFrontEnd::LobbyPageMaker CNewFrontEnd::SetLobbyPageMaker(int id, LobbyPageMaker maker)
+{
+    if (id != 6 && id != 7)
+        return nullptr;
+    return std::exchange(gLobbyPages[id - 6], maker);
+}
+
+void CNewFrontEnd::SetSystemTimeSource(SystemTimeSource source) { gTimeSource = source; }
+
+void CNewFrontEnd::TakeNewSeed()
+{
+    Windows::SYSTEMTIME now{};
+    if (gTimeSource)
+        gTimeSource(&now);
+    else
+        Windows::GetSystemTime(&now);
+    m_nSeed = SeedFromTime(now);
+}
+
+void CNewFrontEnd::Push(int id)
+{
+    // The page graph never stacks more than three ids; a deeper one would
+    // be a fault of a page, and the oldest id is kept rather than memory
+    // overwritten.
+    if (m_nStackDepth >= kStackSize) {
+        frontEndLog.error("the front end's page stack is full; page %d is not kept", id);
         return;
     }
-    // Any other page does not exist yet: the front end stays shown, empty.
-    frontEndLog.info("front-end page %d is not there yet", page);
+    m_nStack[m_nStackDepth++] = id;
+}
+
+int CNewFrontEnd::Pop() { return m_nStackDepth > 0 ? m_nStack[--m_nStackDepth] : 0; }
+
+void CNewFrontEnd::ShowPage(CFrontEndPageBase* page)
+{
+    m_pCurrentPage = page;
     m_bActive = 1;
+}
+
+void CNewFrontEnd::ShowMainPage()
+{
+    m_nStackDepth = 0;
+    ShowPage(gPages[0].maker(gPages[0].background));
+}
+
+void CNewFrontEnd::Activate(int id)
+{
+    if (id < 0 || id >= kPageCount || id == 10)
+        return;
+    if (id == 0) {
+        ShowMainPage();
+        return;
+    }
+    if (id == 2 || id == 7)
+        TakeNewSeed();
+    const PageRow& row = gPages[id];
+    if (!row.maker) {
+        frontEndLog.info("front-end page %d is not built yet; the main page is shown", id);
+        ShowMainPage();
+        return;
+    }
+    if (id != kLobbyPage) {
+        ShowPage(row.maker(row.background));
+        return;
+    }
+    // The lobby page connects to the lobby's name server as it is built;
+    // when that fails the player is told and sees the main page.
+    CFrontEndPageBase* lobby = nullptr;
+    try {
+        lobby = row.maker(row.background);
+    } catch (const std::exception& failure) {
+        frontEndLog.error("the online lobby page could not be opened: %s", failure.what());
+    }
+    if (lobby) {
+        ShowPage(lobby);
+        return;
+    }
+    new CMessageBox(TextStrings.GetString("QN_NO_NAME_SERVER"), TextStrings.GetString("QN_NAME"), 666);
+    ShowMainPage();
+}
+
+void CNewFrontEnd::ActivateFromOrbinet(int id, CFrontEndOrbinet* lobby)
+{
+    if (id != 6 && id != 7)
+        return;
+    if (id == 7)
+        TakeNewSeed();
+    LobbyPageMaker maker = gLobbyPages[id - 6];
+    if (!maker) {
+        // The lobby page stays the current page.
+        frontEndLog.info("front-end page %d is not built yet; the lobby page stays", id);
+        return;
+    }
+    ShowPage(maker(kLobbyHandOverBackground, lobby));
 }
 
 void CNewFrontEnd::Deactivate()
 {
+    m_bActive = 0;
     delete m_pCurrentPage;
     m_pCurrentPage = nullptr;
-    m_bActive = 0;
 }
 
 int CNewFrontEnd::Update(CGXEvent* event)
 {
     if (!m_pCurrentPage)
         return 0;
-    return m_pCurrentPage->Update(event);
+    const int r = m_pCurrentPage->Update(event);
+    if (r != CFrontEndPageBase::kFinished)
+        return r;
+    CFrontEndPageBase* page = m_pCurrentPage;
+    if (page->GetThis() == kConnectionPage && gpSettings) {
+        if (const char* name = page->GetPlayerName())
+            gpSettings->SetPlayerName(name);
+        gpSettings->SaveSettings();
+    }
+    if (page->m_bForward == 0) {
+        Deactivate();
+        Activate(Pop());
+        SaveSettings();
+        return 3;
+    }
+    const int next = page->GetNext();
+    if (next == CFrontEndPageBase::kStartGame) {
+        // The text belongs to the page: copied before the page goes.
+        CopyText(m_szScenarioName, sizeof m_szScenarioName, page->GetScenario());
+        m_nStackDepth = 0;
+        Deactivate();
+        SaveSettings();
+        return 3;
+    }
+    Push(page->GetThis());
+    Deactivate();
+    Activate(next);
+    return 3;
 }
 
-int CNewFrontEnd::Draw(int) { return 0; }
+int CNewFrontEnd::Draw(CGXDrawType type)
+{
+    if (m_pCurrentPage)
+        m_pCurrentPage->Draw(type);
+    return 0;
+}
 
 namespace {
 bool Shown() { return gFrontEnd.m_bActive != 0; }

@@ -302,11 +302,12 @@ void DestroyMessage()
     isShutDown = 1;
 }
 
-// The self-check's screenshot, once, after a frame that drew the display
-// list; then the window is closed as its close button would.
-void SelfCheck(bool drewDisplayList)
+// The self-check's screenshot, once, after the first frame that drew a
+// front-end page (the main menu, where the program opens); then the window
+// is closed as its close button would.
+void SelfCheck(bool drewPage)
 {
-    if (gScreenshotTaken || !drewDisplayList || !std::getenv(kScreenshotAndQuitVariable))
+    if (gScreenshotTaken || !drewPage || !std::getenv(kScreenshotAndQuitVariable))
         return;
     gScreenshotTaken = true;
     if (!gpVideo || !gpVideo->SaveScreen())
@@ -329,6 +330,7 @@ int FrontEndFrame()
         gpDisplayList->Draw();
     if (gpVideo)
         gpVideo->Update();
+    SelfCheck(gFrontEnd.m_pCurrentPage != nullptr);
     // seam: multiplayer -- no network facade: no session page pings.
     gEventScheduler.EmptyExternalList();
     gWait = 0;
@@ -361,7 +363,7 @@ void BuildSession()
     gpGame = nullptr;
     gLoading = true;
     try {
-        new CGXGame(file, gFrontEnd.m_nSeed);
+        new CGXGame(file, static_cast<int32_t>(gFrontEnd.m_nSeed));
     } catch (...) {
         gLoading = false;
         throw;
@@ -419,11 +421,9 @@ int GameFrame()
             break;
     }
     // seam: local player -- no local player, so no fog of war to generate.
-    bool drew = false;
     if (gpGame && gpGame->m_bStarted && !gpGame->m_bEndChosen) {
         if (gpDisplayList)
             gpDisplayList->Draw();
-        drew = true;
         // seam: console -- none to draw.
     }
     if (gpGame && gpGame->m_bGameOver)
@@ -442,7 +442,6 @@ int GameFrame()
     }
     if (gpVideo)
         gpVideo->Update();
-    SelfCheck(drew);
     // seam: multiplayer -- no session, so no pings and no lag window.
     gEventScheduler.EmptyExternalList();
     TickLoop();

@@ -59,9 +59,10 @@ void InstallGameEntryPoints();
 // as Hollin::ProcessEnd), so nothing else of the game runs after it.
 [[noreturn]] void EndProcess(int status, const char* cause);
 
-// The headless self-check: with VT2_SCREENSHOT_AND_QUIT set, the first game
-// frame that drew the display list is saved with SaveScreen and the window
-// is closed the way a user's close button closes it.
+// The headless self-check: with VT2_SCREENSHOT_AND_QUIT set, the first
+// frame that drew a front-end page (the main menu the program opens on) is
+// saved with SaveScreen and the window is closed the way a user's close
+// button closes it.
 constexpr const char* kScreenshotAndQuitVariable = "VT2_SCREENSHOT_AND_QUIT";
 
 // What tests of the life cycle watch and set.

@@ -228,6 +228,26 @@ void PlayerSession::Stop(pid_t* pid, int signal)
     return MoveMouse(pointerX, pointerY);
 }
 
+::testing::AssertionResult PlayerSession::EnterTutorialChapter1(int restX, int restY)
+{
+    // The middle of the tutorial page's first button.
+    constexpr int kChapter1X = 400;
+    constexpr int kChapter1Y = 116;
+    if (auto r = ExpectGolden("main_menu", kStartLimit); !r)
+        return r << " (the main menu)";
+    if (auto r = Key("t"); !r)
+        return r;
+    if (auto r = ExpectGolden("tutorial"); !r)
+        return r << " (the tutorial page after 't')";
+    if (auto r = Click(kChapter1X, kChapter1Y); !r)
+        return r;
+    if (auto r = MoveMouse(restX, restY); !r)
+        return r;
+    if (auto r = ExpectGolden("start", kStartLimit); !r)
+        return r << " (the first frame of tutorial chapter 1)";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult PlayerSession::StartDisplay()
 {
     // Xvfb writes the number of the display it found free to this pipe.
@@ -361,14 +381,24 @@ bool PlayerSession::ProgramRunning()
                                              << "):\n"
                                              << ProgramOutput();
     kill(program_, SIGTERM);
-    const int status = WaitForExit(program_, Seconds(60));
-    if (status == -1) {
-        Stop(&program_, SIGKILL);
-        return ::testing::AssertionFailure() << "the program did not end within 60 s of the quit request:\n"
-                                             << ProgramOutput();
+    return WaitForEnd("of the quit request");
+}
+
+::testing::AssertionResult PlayerSession::WaitForEnd(const std::string& after)
+{
+    if (program_ <= 0 && programStatus_ == -1)
+        return ::testing::AssertionFailure() << "the program was not started";
+    int status = programStatus_;
+    if (program_ > 0) {
+        status = WaitForExit(program_, Seconds(60));
+        if (status == -1) {
+            Stop(&program_, SIGKILL);
+            return ::testing::AssertionFailure() << "the program did not end within 60 s " << after << ":\n"
+                                                 << ProgramOutput();
+        }
+        program_ = -1;
+        programStatus_ = status;
     }
-    program_ = -1;
-    programStatus_ = status;
     const std::string output = ProgramOutput();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return ::testing::AssertionFailure() << "the program ended with " << DescribeStatus(status) << ":\n" << output;

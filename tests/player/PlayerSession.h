@@ -7,8 +7,9 @@
 // -displayfd), its own user and configuration folders and its own
 // "settings.cfg" (800 x 600, windowed, music off, no settings dialog), so
 // sessions run side by side without sharing a screen, a pointer or a file.
-// The program runs the sample world as start-up builds it: "Scenarios/
-// discovery" with the seed 4711.
+// The program opens on the front end's main menu; EnterTutorialChapter1
+// takes it, as a player does, to the game of tutorial chapter 1 (the data
+// build makes the chapter from the sample scenario; seed 4711).
 //
 // Waits are conditions with time limits, never fixed sleeps: a screenshot
 // that matches a golden, a picture that changed or stopped changing.
@@ -63,6 +64,15 @@ public:
     // window's close request) and checks that it ended with status 0 and
     // without a sanitizer's report.
     ::testing::AssertionResult Quit();
+    // Waits until the program ends by itself (`after` names what should end
+    // it, for the message) and checks its end as Quit does.
+    ::testing::AssertionResult WaitForEnd(const std::string& after);
+
+    // From the start to the first game frame of tutorial chapter 1: the
+    // main menu (golden "main_menu"), 't', the tutorial page (golden
+    // "tutorial"), a click on chapter 1, the pointer back at (restX,
+    // restY), and the game's first frame (golden "start").
+    ::testing::AssertionResult EnterTutorialChapter1(int restX, int restY);
 
     // Input, as a person gives it. Keys are X key names ("Down", "Return").
     ::testing::AssertionResult Key(const std::string& key);

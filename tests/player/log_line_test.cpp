@@ -3,11 +3,11 @@
 //
 // Disabled: the running program logs no line that names a province. Every
 // such message goes to the local player's country only (an army arriving,
-// a battle or a siege won, a war declared on us), and the program starts
-// the sample world without a country for the player; the local player, who
-// is given one, comes with the menus, which are not built yet. The suite is enabled
-// (and its golden made with VT2_REMAKE_GOLDEN=1) once a player's country
-// receives such a line in the sample world.
+// a battle or a siege won, a war declared on us), and the local player's
+// object that would receive them for the tutorial chapter's country is not
+// built yet. The suite is enabled (and its golden made with
+// VT2_REMAKE_GOLDEN=1) once a player's country receives such a line in the
+// sample world.
 #include "PlayerSession.h"
 
 namespace player {
@@ -42,7 +42,7 @@ TEST(DISABLED_MessageLog, ADoubleClickOnALineNamingAProvinceCentresTheMapOnIt)
 {
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
-    ASSERT_TRUE(session.ExpectGolden("start", kStartLimit));
+    ASSERT_TRUE(session.EnterTutorialChapter1(kRestX, kRestY));
 
     // The game runs until its first message reaches the log.
     Picture shot;

@@ -3,9 +3,9 @@
 //
 // Disabled: the arrow is drawn only for a selected unit, and only the local
 // player selects units (a left click on the army) and orders them to move
-// (a right click on the destination). The program starts the sample world
-// without a country for the player, so nothing can be selected; the local
-// player with its picking and move orders is not built yet. When it
+// (a right click on the destination). The tutorial chapter marks England
+// as the player's country, but the local player with its picking and move
+// orders is not built yet, so nothing can be selected. When it
 // is, kArmy and kDestination become the screen points of one of the
 // player's armies and a neighbouring province in the sample world, and the
 // golden is made with VT2_REMAKE_GOLDEN=1.
@@ -46,7 +46,7 @@ TEST(DISABLED_MovementArrow, AnArmyOrderedToMoveShowsAColouredArrow)
     ASSERT_GE(kDestination.x, 0) << "the army's destination is not chosen yet";
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
-    ASSERT_TRUE(session.ExpectGolden("start", kStartLimit));
+    ASSERT_TRUE(session.EnterTutorialChapter1(kRestX, kRestY));
     const size_t before = ArrowColouredPixels(session.Screenshot());
 
     ASSERT_TRUE(session.Click(kArmy.x, kArmy.y));

@@ -14,7 +14,15 @@
 //     kinds, the drop-down field and arrows, the slider's bar, knob and
 //     arrows, GFX/empty.bmp and GFX/settings/btn_radio.bmp, the patron
 //     placement box iw_mecenatplacement.bmp and the rating marks prickar.bmp
-// Every picture is a 24-bit BMP; pure green is transparent.
+//   GFX/Interface/frontend/: the menu pages' backgrounds bg_start,
+//     bg_tutorial and bg_frontend (800 x 600), the four-frame buttons
+//     btn_frontend_big and btn_frontend, and the shadows under buttons and
+//     boxes (btn_frontend_shadow, btn_frontend_big_shadow,
+//     box_doublesize_shadow, box_triplesize_shadow)
+// Every picture is a 24-bit BMP; pure green is transparent. The shadows are
+// 8-bit: they are drawn by multiplying what lies below with the pixel's
+// index over 256, so 255 leaves it as it is and the colour table is a grey
+// ramp only for looking at them.
 //
 //   vt2_interfacegfx <data folder>
 #include <sys/stat.h>
@@ -375,6 +383,123 @@ void MakeWidgets()
     Write("GFX/Interface/prickar.bmp", Bmp24(marks));
 }
 
+// ---- Front-end pages ---------------------------------------------------------
+
+// An 8-bit picture of multiply values, top row first.
+struct Levels {
+    int w, h;
+    std::vector<unsigned char> v;
+    Levels(int width, int height) : w(width), h(height), v(static_cast<size_t>(width) * height, 255) {}
+};
+
+Bytes Bmp8Grey(const Levels& p)
+{
+    const size_t row = (static_cast<size_t>(p.w) + 3) & ~size_t(3);
+    Bytes b = Headers(p.w, p.h, 8, 1024, row * p.h);
+    Put32(b, 46, 256);
+    for (int i = 0; i < 256; ++i)
+        b[54 + 4 * i] = b[54 + 4 * i + 1] = b[54 + 4 * i + 2] = static_cast<unsigned char>(i);
+    Bytes pixels(row * p.h, 255);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            pixels[static_cast<size_t>(p.h - 1 - y) * row + x] = p.v[static_cast<size_t>(y) * p.w + x];
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+// A soft shadow of a w x h shape, offset down and right, for a picture
+// `margin` pixels larger on every side: darkest (about half) inside, fading
+// to nothing over the margin.
+Bytes Shadow(int w, int h, int margin)
+{
+    Levels p(w + 2 * margin, h + 2 * margin);
+    const int x0 = 2 * margin, y0 = margin + margin / 2;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const int dx = x < x0 ? x0 - x : (x >= x0 + w - margin ? x - (x0 + w - margin - 1) : 0);
+            const int dy = y < y0 ? y0 - y : (y >= y0 + h - margin ? y - (y0 + h - margin - 1) : 0);
+            const int d = dx > dy ? dx : dy;
+            if (d >= margin)
+                continue;
+            p.v[static_cast<size_t>(y) * p.w + x] = static_cast<unsigned char>(130 + 125 * d / margin);
+        }
+    return Bmp8Grey(p);
+}
+
+// A page background: a dark sea under a sky of dusk, a faint graticule of
+// meridians and parallels, and a gilt frame.
+Picture Background(uint32_t top, uint32_t bottom, int horizon)
+{
+    Picture p(800, 600, 0);
+    for (int y = 0; y < 600; ++y) {
+        const int t = y * 100 / 599;
+        for (int x = 0; x < 800; ++x) {
+            uint32_t c = 0;
+            for (int s = 0; s < 24; s += 8) {
+                const int a = static_cast<int>((top >> s) & 255), b = static_cast<int>((bottom >> s) & 255);
+                c |= static_cast<uint32_t>(a + (b - a) * t / 100) << s;
+            }
+            p.at(x, y) = c;
+        }
+    }
+    for (int y = 24; y < 576; ++y)
+        for (int x = 24; x < 776; ++x)
+            if ((x - 25) % 50 == 0 || (y - 50) % 50 == 0)
+                p.at(x, y) = Shade(p.at(x, y), 135);
+    // A band of coast along the horizon.
+    for (int x = 24; x < 776; ++x) {
+        const int h = 6 + ((x * 7) % 23) + ((x * 13) % 11);
+        p.Rect(x, horizon - h, x + 1, horizon, 0x3A4A2A);
+    }
+    const uint32_t gilt = 0xC8A050, dark = 0x4A3414;
+    p.Rect(0, 0, 800, 16, dark);
+    p.Rect(0, 584, 800, 600, dark);
+    p.Rect(0, 0, 16, 600, dark);
+    p.Rect(784, 0, 800, 600, dark);
+    p.Rect(16, 16, 784, 20, gilt);
+    p.Rect(16, 580, 784, 584, gilt);
+    p.Rect(16, 16, 20, 584, gilt);
+    p.Rect(780, 16, 784, 584, gilt);
+    return p;
+}
+
+// Four frames side by side (up, over, down, disabled) of a framed plate
+// with rounded corners; the captions are written on at run time.
+Picture FrontEndButton(int fw, int fh)
+{
+    const uint32_t face[] = {0x5A3A1E, 0x7A522A, 0x3A2410, 0x4A4A4A};
+    const uint32_t rim[] = {0xC8A050, 0xF0C870, 0x8A6A30, 0x8A8A8A};
+    Picture p(4 * fw, fh, kGreen);
+    for (int k = 0; k < 4; ++k) {
+        p.Rect(k * fw, 0, k * fw + fw, fh, rim[k]);
+        p.Rect(k * fw + 2, 2, k * fw + fw - 2, fh - 2, Shade(rim[k], 50));
+        p.Rect(k * fw + 3, 3, k * fw + fw - 3, fh - 3, face[k]);
+        // A lighter upper half, as if lit from above.
+        p.Rect(k * fw + 3, 3, k * fw + fw - 3, fh / 2, Shade(face[k], 118));
+        for (int c = 0; c < 2; ++c) {
+            p.at(k * fw + c, 0) = p.at(k * fw + fw - 1 - c, 0) = kGreen;
+            p.at(k * fw + c, fh - 1) = p.at(k * fw + fw - 1 - c, fh - 1) = kGreen;
+        }
+        p.at(k * fw, 1) = p.at(k * fw + fw - 1, 1) = p.at(k * fw, fh - 2) = p.at(k * fw + fw - 1, fh - 2) = kGreen;
+    }
+    return p;
+}
+
+void MakeFrontEnd()
+{
+    const std::string dir = "GFX/Interface/frontend/";
+    Write(dir + "bg_start.bmp", Bmp24(Background(0x2A3A5A, 0x101820, 250)));
+    Write(dir + "bg_tutorial.bmp", Bmp24(Background(0x3A4A3A, 0x141A14, 520)));
+    Write(dir + "bg_frontend.bmp", Bmp24(Background(0x3A3026, 0x141008, 560)));
+    // The big buttons stand 40 pixels apart on the main and tutorial pages.
+    Write(dir + "btn_frontend_big.bmp", Bmp24(FrontEndButton(240, 32)));
+    Write(dir + "btn_frontend.bmp", Bmp24(FrontEndButton(120, 26)));
+    Write(dir + "btn_frontend_big_shadow.bmp", Shadow(240, 32, 6));
+    Write(dir + "btn_frontend_shadow.bmp", Shadow(120, 26, 5));
+    Write(dir + "box_doublesize_shadow.bmp", Shadow(400, 200, 10));
+    Write(dir + "box_triplesize_shadow.bmp", Shadow(400, 300, 10));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -394,5 +519,6 @@ int main(int argc, char** argv)
     MakeButtonTiles("tbsmall", 6, 12, 18);
     MakeFaces();
     MakeWidgets();
+    MakeFrontEnd();
     return 0;
 }

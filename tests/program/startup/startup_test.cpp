@@ -44,6 +44,7 @@
 #include "nations/LocalPlayer.h"
 #include "nations/PlayerBoxes.h"
 #include "program/WinMain.h"
+#include "../TutorialStart.h"
 #include "session/Client.h"
 #include "session/Game.h"
 #include "session/GameAssembly.h"
@@ -358,10 +359,13 @@ protected:
         return -1;
     }
 
-    // Start-up, then the first game frame, which builds the sample world.
+    // Start-up, the front end as a player takes it to tutorial chapter 1
+    // (the sample scenario under the chapter's name), then the first game
+    // frame, which builds it.
     static void StartTheSampleWorld()
     {
         ASSERT_EQ(Start(), -1);
+        ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
         ASSERT_EQ(gameMainTick(), 1);
         ASSERT_NE(gpGame, nullptr);
         ASSERT_EQ(gpGame->m_bStarted, 1);
@@ -399,6 +403,7 @@ TEST_F(StartUp, InstallsEveryHookAndTableTheRunningGameReaches)
     const std::vector<std::string> atStart = Unset(By::StartUp);
     EXPECT_TRUE(atStart.empty()) << "start-up left these unset:" << Lines(atStart);
 
+    ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
     ASSERT_EQ(gameMainTick(), 1);
     ASSERT_NE(gpGame, nullptr);
     const std::vector<std::string> inGame = Unset(By::Game);

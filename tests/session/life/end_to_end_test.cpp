@@ -2,7 +2,8 @@
 // program starts as a child process on SDL's offscreen video and dummy audio
 // drivers, with private user and configuration folders and its own
 // "settings.cfg", and the self-check variable makes it save one screenshot
-// of its first game frame and close its window. The parent waits, bounded.
+// of its first frame (the front end's main menu) and close its window.
+// The parent waits, bounded.
 //
 // To remake the golden after an intended change of what the first frame
 // shows (look at the new picture before committing it):
@@ -241,7 +242,7 @@ protected:
     fs::path output;
 };
 
-TEST_F(EndToEnd, TheProgramStartsTheSampleWorldSavesItsFirstFrameAndQuitsCleanly)
+TEST_F(EndToEnd, TheProgramOpensOnTheMainMenuSavesItsFirstFrameAndQuitsCleanly)
 {
     const fs::path data = fs::path(VT2_PROGRAM_PATH).parent_path() / "GXII Data Files";
     ASSERT_TRUE(fs::is_directory(data));
@@ -256,7 +257,7 @@ TEST_F(EndToEnd, TheProgramStartsTheSampleWorldSavesItsFirstFrameAndQuitsCleanly
     EXPECT_EQ(log.find(" ERROR "), std::string::npos) << log;
     EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
 
-    // The first game frame, as the golden shows it.
+    // The first frame, the main menu, as the golden shows it.
     const fs::path shot = user / "ScreenSave0.bmp";
     ASSERT_TRUE(fs::exists(shot)) << log;
     EXPECT_EQ(fs::file_size(shot), 1440054u);

@@ -45,6 +45,7 @@
 #include "sound/Sound.h"
 #include "session/Timer.h"
 #include "program/WinMain.h"
+#include "../../program/TutorialStart.h"
 
 namespace fs = std::filesystem;
 using namespace Windows;
@@ -219,17 +220,22 @@ TEST_F(LifeCycleTest, StartUpBuildsEverythingInOrderAndAGameFrameBuildsTheSample
     EXPECT_EQ(CVideo::GetBackBufferHeight(), 600);
     EXPECT_EQ(pLoadImage, nullptr);
     EXPECT_NE(gpTimer, nullptr);
-    EXPECT_EQ(gFrontEnd.m_bActive, 0);
-    EXPECT_STREQ(gFrontEnd.m_szScenarioName, "Scenarios/discovery");
-    EXPECT_EQ(gFrontEnd.m_nSeed, 4711);
+    // The program opens on the main menu.
+    EXPECT_EQ(gFrontEnd.m_bActive, 1);
+    EXPECT_EQ(frontendpath::ShownPage(), 0);
+    EXPECT_EQ(gFrontEnd.m_nStackDepth, 0);
+    EXPECT_EQ(gFrontEnd.m_nSeed, 4711u);
     for (const char* log : {"log.txt", "debug.txt", "netlog.txt", "history.txt"})
         EXPECT_TRUE(fs::exists(root / "user" / log)) << log;
 
-    // The first game frame builds the chosen scenario, drops the loading
-    // picture in single play and processes the game's start.
+    // The first game frame after the front end's hand-over builds the
+    // chosen scenario, drops the loading picture in single play and
+    // processes the game's start.
+    ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
+    EXPECT_STREQ(gFrontEnd.m_szScenarioName, "Tutorial/Chapter1");
     gSteps.clear();
     ASSERT_EQ(gameMainTick(), 1);
-    EXPECT_EQ(gSteps, std::vector<std::string>{"game Scenarios/discovery.gxg"});
+    EXPECT_EQ(gSteps, std::vector<std::string>{"game Tutorial/Chapter1.gxg"});
     ASSERT_NE(gpGame, nullptr);
     EXPECT_EQ(gpGame->m_nSeed, 4711);
     EXPECT_EQ(gpGame->m_bStarted, 1);
@@ -303,6 +309,7 @@ TEST_F(LifeCycleTest, ADestroyDuringAGamesLoadWaitsForTheNextTick)
         }
         DrawLoadingMessage(count);
     });
+    ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
     gSteps.clear();
     const int first = gameMainTick();
     SetDrawLoadingHook(&DrawLoadingMessage);
@@ -312,7 +319,7 @@ TEST_F(LifeCycleTest, ADestroyDuringAGamesLoadWaitsForTheNextTick)
     EXPECT_EQ(isShutDown, 0);
     ASSERT_NE(gpGame, nullptr);
     EXPECT_EQ(gpGame->m_bStarted, 1);
-    EXPECT_EQ(gSteps, std::vector<std::string>{"game Scenarios/discovery.gxg"});
+    EXPECT_EQ(gSteps, std::vector<std::string>{"game Tutorial/Chapter1.gxg"});
 
     EXPECT_EQ(gameMainTick(), 0);
     EXPECT_EQ(isShutDown, 1);
@@ -327,6 +334,7 @@ TEST_F(LifeCycleTest, TheGameRunsAtTheChosenSizeAndItsEndReturnsTo800x600Without
     WriteSettings("NO_SETTINGS_DIALOG", "", 1024);
     ASSERT_EQ(Start(), -1);
     EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);  // the front end's size
+    ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
     ASSERT_EQ(gameMainTick(), 1);
     ASSERT_NE(gpGame, nullptr);
     EXPECT_EQ(CVideo::GetBackBufferWidth(), 1024);
@@ -337,7 +345,9 @@ TEST_F(LifeCycleTest, TheGameRunsAtTheChosenSizeAndItsEndReturnsTo800x600Without
     EXPECT_EQ(gpGame, nullptr);
     EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);
     EXPECT_EQ(CVideo::GetBackBufferHeight(), 600);
-    EXPECT_EQ(gFrontEnd.m_nActivations, 2);
+    // Back on the main menu.
+    EXPECT_EQ(gFrontEnd.m_bActive, 1);
+    EXPECT_EQ(frontendpath::ShownPage(), 0);
 }
 
 // A tutorial's end goes back to the front end's tutorial page and closes
@@ -346,6 +356,7 @@ TEST_F(LifeCycleTest, ATutorialsEndOpensTheTutorialPageAndClosesEveryWindow)
 {
     WriteSettings("NO_SETTINGS_DIALOG", "", 1024);
     ASSERT_EQ(Start(), -1);
+    ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
     ASSERT_EQ(gameMainTick(), 1);
     ASSERT_NE(gpGame, nullptr);
     ASSERT_NE(gGlobal.m_pScenarioInfo, nullptr);
@@ -360,15 +371,13 @@ TEST_F(LifeCycleTest, ATutorialsEndOpensTheTutorialPageAndClosesEveryWindow)
     const int before = gpInterface->windows.GetSize();
     for (int i = 0; i < 3; ++i)
         gpInterface->windows.Append(new Window);
-    const int activations = gFrontEnd.m_nActivations;
 
     gpGame->m_bGameOver = 1;
     ASSERT_EQ(gameMainTick(), 1);
     EXPECT_EQ(gpGame, nullptr);
     EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);
     EXPECT_EQ(CVideo::GetBackBufferHeight(), 600);
-    EXPECT_EQ(gFrontEnd.m_nActivations, activations + 1);
-    EXPECT_EQ(gFrontEnd.m_nLastPage, 1);
+    EXPECT_EQ(frontendpath::ShownPage(), 1);
     EXPECT_EQ(gFrontEnd.m_bActive, 1);
     EXPECT_EQ(closed, 3);
     EXPECT_EQ(gpInterface->windows.GetSize(), 0) << before << " windows were open before";
@@ -529,6 +538,7 @@ TEST_F(LifeCycleTest, ADisplayModeRefusedAtTheGamesStartEndsWithStatus1)
 {
     WriteSettings();
     ASSERT_EQ(Start(), -1);
+    ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
     CVideo::Initialized = 0;  // the display can no longer set a mode
     int status = -1;
     try {
@@ -709,7 +719,7 @@ TEST_F(TickTest, InTheBackgroundOnlyTheMessagesRunAndAFrontEndFrameWaitsForTheLo
 
     // Only the online lobby's page keeps running, once a tick, with no event.
     struct Page : CFrontEndPageBase {
-        explicit Page(bool lobby) : lobby(lobby) {}
+        explicit Page(bool lobby) : CFrontEndPageBase(nullptr), lobby(lobby) {}
         bool IsOrbinet() const override { return lobby; }
         int Update(CGXEvent* event) override
         {
@@ -729,6 +739,7 @@ TEST_F(TickTest, InTheBackgroundOnlyTheMessagesRunAndAFrontEndFrameWaitsForTheLo
         const std::vector<CGXEvent*> expected = lobby ? std::vector<CGXEvent*>(2, nullptr) : std::vector<CGXEvent*>();
         EXPECT_EQ(page.updates, expected);
     }
+    CFrontEndPageBase::Destroy();
     MessageHandlingProcedure(nullptr, WM_ACTIVATEAPP, 1, 0);
 
     // The front end with the loading picture up: nothing, not even input.
