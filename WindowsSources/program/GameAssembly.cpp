@@ -1,4 +1,5 @@
 #include "program/GameAssembly.h"
+#include "program/NetworkAssembly.h"
 
 #include <cstring>
 
@@ -359,4 +360,5 @@ void InstallGameAssembly()
     CGXStatusBar::CountryColor = CountryTableColor;
     // The map modes ask the countries about missions, colonists and traders.
     CGXCountry::InstallExpansionQuestions();
+    InstallNetworkHooks();
 }

@@ -57,6 +57,8 @@
 #include "sprites/DisplayList.h"
 #include "sprites/StatusBar.h"
 #include "sprites/Terrain.h"
+#include "multiplayer/session/Network.h"
+#include "nations/SenderGate.h"
 #include "world/GameMap.h"
 #include "world/Global.h"
 #include "world/Mission.h"
@@ -223,6 +225,29 @@ const Install kInstalls[] = {
     HOOK(Game, SessionHooks::Save().leaderClear),
     HOOK(Game, SessionHooks::Save().server),
     HOOK(Game, SessionHooks::Save().country),
+
+    // The network: the facade with its session object, the game's network
+    // questions, the send of network copies, the session's events, who may
+    // send what, and what the session asks of the front end.
+    TABLE(StartUp, "gpNetwork with its session object", gpNetwork && CNetwork::pDP),
+    HOOK(StartUp, gGameHooks.NetworkExists),
+    HOOK(StartUp, gGameHooks.SessionObjectExists),
+    HOOK(StartUp, gGameHooks.SessionActive),
+    HOOK(StartUp, gGameHooks.SessionIsHost),
+    HOOK(StartUp, gGameHooks.SessionPlayerCount),
+    HOOK(StartUp, gGameHooks.EnableCheckForPlayers),
+    HOOK(StartUp, gGameHooks.DisableCheckForPlayers),
+    HOOK(StartUp, gGameHooks.PlayerNameOfCountry),
+    HOOK(StartUp, gGameHooks.HandlePing),
+    HOOK(StartUp, SessionHooks::GetSendHook()),
+    HOOK(StartUp, RoutingHooks::GetReceiver(RoutingHooks::Target::DirectPlay)),
+    HOOK(StartUp, gParserHooks.NetworkReceiveTick),
+    HOOK(StartUp, CGXSenderGate::GetPlayerCountry()),
+    HOOK(StartUp, CGXSenderGate::GetPlayerId()),
+    HOOK(StartUp, CGXCountry::SessionPlayerCountryChanged),
+    HOOK(StartUp, CDirectPlay::hooks.FrontEndPage),
+    HOOK(StartUp, CDirectPlay::hooks.OpenQuestionBox),
+    HOOK(StartUp, InterfaceHooks::GetWaitingForPlayers()),
 
     // The interface's links.
     HOOK(StartUp, InterfaceHooks::GetPlaySound()),
