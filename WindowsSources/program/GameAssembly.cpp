@@ -1,5 +1,4 @@
 #include "program/GameAssembly.h"
-#include "program/NetworkAssembly.h"
 
 #include <cstring>
 
@@ -360,5 +359,4 @@ void InstallGameAssembly()
     CGXStatusBar::CountryColor = CountryTableColor;
     // The map modes ask the countries about missions, colonists and traders.
     CGXCountry::InstallExpansionQuestions();
-    InstallNetworkHooks();
 }

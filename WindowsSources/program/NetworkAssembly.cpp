@@ -53,7 +53,6 @@ bool WaitingForPlayers() { return gpGame && gpGame->m_bWaitingForTimer; }
 void InstallNetworkHooks()
 {
     InstallNetworkSessionHooks();
-    CGXSenderGate::Install();
     CGXSenderGate::SetPlayerCountry(PlayerCountry);
     CGXSenderGate::SetPlayerId(PlayerId);
     CGXCountry::SessionPlayerCountryChanged = PlayerCountryChanged;

@@ -7,6 +7,7 @@
 // table, the scheduler and the fonts live until the process ends.
 #include "program/WinMain.h"
 #include "program/GameAssembly.h"
+#include "program/NetworkAssembly.h"
 
 #include "military/ColonyNames.h"
 #include "military/UnitServer.h"
@@ -52,6 +53,7 @@
 #include "sprites/Arrow.h"
 #include "map/GameMap.h"
 #include "multiplayer/session/Network.h"
+#include "nations/SenderGate.h"
 #include "sprites/StatusBar.h"
 #include "sprites/Terrain.h"
 #include "session/Client.h"
@@ -546,6 +548,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // The game's assembly: what a session builds, how it is saved, and the
     // hooks through which the session reaches the player and the screen.
     InstallGameAssembly();
+    // A host judges what its clients send from the front end on.
+    CGXSenderGate::Install();
     // 1. Names and defaults.
     std::snprintf(Hollin::gGameName, sizeof Hollin::gGameName, "%s", "GXII");
     szModDir[0] = '\0';
@@ -689,6 +693,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // seam: music -- no playlist handler.
     delete gpNetwork;
     gpNetwork = new CNetwork(NETWORK_DIRECTPLAY);
+    // The network's hooks come with the network object, as the display's
+    // come with the display.
+    InstallNetworkHooks();
     Record("gpNetwork");
 
     // 17.3 Palettes and button sprites.

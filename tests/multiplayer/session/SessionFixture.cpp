@@ -108,6 +108,7 @@ void SessionTest::SetUp()
     gEventScheduler.Erase();
     ResetTrafficStatistics();
     InstallNetworkHooks();
+    CGXSenderGate::Install();
     gpNetwork = &facade;
     CNetwork::pDP = nullptr;
     CDirectPlay::hooks.FrontEndPage = [] { return gPage; };

@@ -219,7 +219,7 @@ const Install kInstalls[] = {
     HOOK(Game, RoutingHooks::GetClient()),
     HOOK(Game, RoutingHooks::GetReceiver(RoutingHooks::Target::Global)),
     HOOK(Game, RoutingHooks::GetReceiver(RoutingHooks::Target::ObjectList)),
-    HOOK(Game, RoutingHooks::GetSenderCheck()),
+    HOOK(StartUp, RoutingHooks::GetSenderCheck()),
     HOOK(Game, SessionHooks::Save().province),
     HOOK(Game, SessionHooks::Save().leader),
     HOOK(Game, SessionHooks::Save().leaderClear),
