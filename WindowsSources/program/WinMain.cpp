@@ -389,8 +389,9 @@ int FrontEndFrame()
     // for the country shields; the answer is not used here.
     if (gFrontEnd.m_pCurrentPage && (gFrontEnd.m_pCurrentPage->GetThis() == 6 ||
                                      gFrontEnd.m_pCurrentPage->GetThis() == 7)) {
+        // The first ping has no earlier one to measure from.
         const uint32_t previous = gLastPing;
-        if (PingStep() && gpNetwork)
+        if (PingStep() && gpNetwork && previous != 0)
             gpNetwork->CheckLag(static_cast<int>(previous), static_cast<int>(gMilliseconds()));
     }
     gEventScheduler.EmptyExternalList();
@@ -511,6 +512,9 @@ int GameFrame()
     if (CNetwork::pDP && CNetwork::pDP->m_bConnected && !gFrontEnd.m_pCurrentPage) {
         PingStep();
         const uint32_t now = gMilliseconds();
+        // The game's first frame, or a clock that went back: nothing to add.
+        if (gLastLagCheck == 0 || now < gLastLagCheck)
+            gLastLagCheck = now;
         if (CGXGame::IsHost() && gpNetwork)
             // seam: game dialogs -- the players-lagging window opens on a
             // lag of 1; until it exists the answer only keeps the counters.
