@@ -1,14 +1,12 @@
 // What the front end's pages ask of the multiplayer session: resetting the
 // 32 player slots, the country of this machine's slot, and announcing it.
-//
-// seam: multiplayer -- the network facade (gpNetwork, CNetwork) and its
-// session object (CNetwork::pDP, CDirectPlay) are built beside the front
-// end; these entries are where they join: ClearPlayers is
+// The network's part of the game's assembly (program/NetworkAssembly.cpp)
+// installs the entries with the network facade: ClearPlayers is
 // CNetwork::ClearPlayers, LocalPlayerCountry and SetLocalPlayerCountry read
 // and write the country of the session object's local slot, SendCountry is
-// CDirectPlay::SendCountry. An entry left null does what the session does
-// when it is absent: no slot is reset, the local slot has no country (-1)
-// and nothing is announced.
+// CNetwork::SendCountry. An entry left null does what the session does when
+// it is absent: no slot is reset, the local slot has no country (-1) and
+// nothing is announced.
 #pragma once
 
 #include <cstdint>

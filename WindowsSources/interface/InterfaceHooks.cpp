@@ -29,6 +29,7 @@ void SetMapDrawable(CDrawable* map) { gMap = map; }
 CDrawable* GetMapDrawable() { return gMap; }
 void SetWaitingForPlayers(bool (*waiting)()) { gWaiting = waiting; }
 bool IsWaitingForPlayers() { return gWaiting && gWaiting(); }
+WaitingHook GetWaitingForPlayers() { return gWaiting; }
 
 void ResetAll()
 {

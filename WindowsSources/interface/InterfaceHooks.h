@@ -39,10 +39,12 @@ Receiver GetMiniMap();
 void SetMapDrawable(CDrawable* map);
 CDrawable* GetMapDrawable();
 
-// A multiplayer game waits for other players.
-// seam: multiplayer -- nothing installs it until the network facade is built.
+// A multiplayer game waits for other players (the network's assembly
+// installs it: the game waits for the start-game timer).
 void SetWaitingForPlayers(bool (*waiting)());
 bool IsWaitingForPlayers();
+using WaitingHook = bool (*)();
+WaitingHook GetWaitingForPlayers();
 
 // Restores every hook.
 void ResetAll();

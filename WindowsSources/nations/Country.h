@@ -1498,8 +1498,8 @@ public:
     void HandOverSiegeDefenders(CProvince& province, CGXCountry* victim);
     // Host: the unit is killed in its combat, on its own side.
     void KillUnitInCombat(CGXUnit* unit);
-    // seam: multiplayer -- the session's player entries of the old slot get
-    // the new one (a hook the session sets; nothing without one)
+    // The session's player entries of the old slot get the new one (the
+    // network's assembly installs it; nothing without a session)
     static inline void (*SessionPlayerCountryChanged)(CGXCountryID from, CGXCountryID to) = nullptr;
 
 private:

@@ -38,6 +38,7 @@ Table& table()
 }
 
 CGXSenderGate::PlayerCountry gPlayerCountry = nullptr;
+CGXSenderGate::PlayerId gPlayerId = nullptr;
 bool gOwnRowsRegistered = false;
 
 // The payload of an event: its bytes after the header and how many there are.
@@ -137,6 +138,9 @@ const GXGateRow kNationsGateRows[3] = {
 };
 
 void CGXSenderGate::SetPlayerCountry(PlayerCountry lookup) { gPlayerCountry = lookup; }
+void CGXSenderGate::SetPlayerId(PlayerId lookup) { gPlayerId = lookup; }
+CGXSenderGate::PlayerCountry CGXSenderGate::GetPlayerCountry() { return gPlayerCountry; }
+CGXSenderGate::PlayerId CGXSenderGate::GetPlayerId() { return gPlayerId; }
 
 bool CGXSenderGate::RegisterRow(const GXGateRow& row)
 {
@@ -176,6 +180,26 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
         return receiver.type != kIdTypeCountry && receiver.type != kIdTypeServer;
     if (row->actor == GXActor::HostOnly)
         return false;
+    const Payload own = PayloadOf(event);
+    if (row->actor == GXActor::OwnPlayerSlot || row->actor == GXActor::OwnPlayerId) {
+        int32_t named = 0;
+        if (senderSlot < 0 || !own.Read32(row->actorOffset, &named))
+            return false;
+        if (row->actor == GXActor::OwnPlayerSlot && named != senderSlot)
+            return false;
+        if (row->actor == GXActor::OwnPlayerId) {
+            const uint32_t id = gPlayerId ? gPlayerId(senderSlot) : 0;
+            if (id == 0 || static_cast<uint32_t>(named) != id)
+                return false;
+        }
+        for (const GXValueCheck& c : row->checks) {
+            if (c.offset < 0 && c.kind == GXValueKind::None)
+                break;
+            if (!ValueHolds(own, c))
+                return false;
+        }
+        return !row->extra || row->extra(event, SenderCountry(senderSlot));
+    }
     const int32_t sender = SenderCountry(senderSlot);
     if (!CountryExists(sender))
         return false;
@@ -229,6 +253,7 @@ void CGXSenderGate::Install()
     RegisterAllianceGateRows();
     RegisterMissionGateRows();
     RegisterCombatGateRows();
+    RegisterSessionGateRows();
     RoutingHooks::SetSenderCheck(GateCheck);
 }
 
@@ -236,5 +261,6 @@ void CGXSenderGate::Reset()
 {
     table() = Table{};
     gPlayerCountry = nullptr;
+    gPlayerId = nullptr;
     gOwnRowsRegistered = false;
 }

@@ -19,6 +19,11 @@ enum class GXActor : int32_t {
     PayloadSlot16,  // a 16-bit slot number at a payload offset
     EitherSlot,   // a 32-bit slot number at actorOffset or at altActorOffset
     Sender,       // the sender's own country; the row's extra test says what it may do
+    // The session's own events, valid without a country (the front end has
+    // none): a 32-bit payload word must be the sender's own player slot, or
+    // the sender's own DirectPlay id.
+    OwnPlayerSlot,
+    OwnPlayerId,
 };
 
 // What a payload value must be.
@@ -57,6 +62,11 @@ public:
     // player entry); 0 when the slot plays none.
     using PlayerCountry = int32_t (*)(int senderSlot);
     static void SetPlayerCountry(PlayerCountry lookup);
+    // The DirectPlay id of the player in a sender slot; 0 for none.
+    using PlayerId = uint32_t (*)(int senderSlot);
+    static void SetPlayerId(PlayerId lookup);
+    static PlayerCountry GetPlayerCountry();
+    static PlayerId GetPlayerId();
 
     // Adds the row of an event type. A type has one row: a different second
     // row for the same type is refused (false, logged).
@@ -91,3 +101,8 @@ void RegisterAllianceGateRows();
 // The rows of the missions a client asks for or takes up (198, 200);
 // nations/MissionGate.cpp.
 void RegisterMissionGateRows();
+
+// The rows of the session's own events: what only the host announces, and
+// the chat lines, country requests, boot-up and start reports, pings and
+// file requests a player sends for itself; nations/SessionGate.cpp.
+void RegisterSessionGateRows();

@@ -7,6 +7,7 @@
 // table, the scheduler and the fonts live until the process ends.
 #include "program/WinMain.h"
 #include "program/GameAssembly.h"
+#include "program/NetworkAssembly.h"
 
 #include "military/ColonyNames.h"
 #include "military/UnitServer.h"
@@ -51,6 +52,8 @@
 #include "interface/Window.h"
 #include "sprites/Arrow.h"
 #include "map/GameMap.h"
+#include "multiplayer/session/Network.h"
+#include "nations/SenderGate.h"
 #include "sprites/StatusBar.h"
 #include "sprites/Terrain.h"
 #include "session/Client.h"
@@ -315,6 +318,59 @@ void SelfCheck(bool drewPage)
     Hollin::requestMainWindowClose();
 }
 
+// The network's step of a frame: while a session is connected, a ping to the
+// host (the player in slot 0) whenever more than 100 ms have passed since
+// the last one. Answers whether a ping went out (the interval passed).
+uint32_t gLastPing = 0;
+uint32_t gLastLagCheck = 0;
+
+bool PingStep()
+{
+    CDirectPlay* dp = CNetwork::pDP;
+    if (!gpNetwork || !dp || !dp->m_bConnected)
+        return false;
+    const uint32_t now = gMilliseconds();
+    const int32_t elapsed = static_cast<int32_t>(now - gLastPing);
+    if (elapsed < 0) {
+        gLastPing = 0;
+        return false;
+    }
+    if (elapsed <= 100)
+        return false;
+    if (dp->m_nPlayers > 0) {
+        CGXIntEvent ping(_CGXEVT_PING_, BASIC_CLIENT);
+        ping.GetData()->value = dp->m_nLocalSlot;
+        CGXNetEvent copy;
+        if (copy.ConvertFrom(&ping))
+            gpNetwork->SendEvent(&copy, dp->m_Players[0].dpid);
+    }
+    gLastPing = now;
+    return true;
+}
+
+// The waiting screen's line of each player: name, country, whether it has
+// booted, and whether its game checksum is ours.
+void DrawWaitingPlayers()
+{
+    CDirectPlay* dp = CNetwork::pDP;
+    CFont* font = gpFontDB ? gpFontDB->GetFont("GFX/fonts/garamond14bold.bmp") : nullptr;
+    if (!dp || !font || !CVideo::pBackBuffer)
+        return;
+    const int w = CVideo::GetBackBufferWidth();
+    const int h = CVideo::GetBackBufferHeight();
+    const int32_t ours = dp->GameChecksum();
+    for (int i = 0; i < dp->m_nPlayers && i < kSessionSlots; ++i) {
+        const DPPLAYER& p = dp->m_Players[i];
+        const int32_t country = p.country;
+        const char* countryName = country >= 0 && country < kCountrySlots ? CCountryDB::IDToName(country) : "";
+        const char* mark = !p.ready ? "" : p.bootValue == ours ? "*" : "\xA7" "007!!!!!";
+        char line[512];
+        std::snprintf(line, sizeof line, "%s(%s)   -    %s %s", p.name.lpszShortNameA ? p.name.lpszShortNameA : "",
+                      countryName, TextStrings.GetString(p.ready ? "MP_OK" : "MP_WAITING"), mark);
+        font->PrintCenter(line, w / 2, h / 2 + 16 * i - 76, CVideo::pBackBuffer, 0xFFFF);
+    }
+}
+
 int FrontEndFrame()
 {
     if (pLoadImage)
@@ -331,7 +387,15 @@ int FrontEndFrame()
     if (gpVideo)
         gpVideo->Update();
     SelfCheck(gFrontEnd.m_pCurrentPage != nullptr);
-    // seam: multiplayer -- no network facade: no session page pings.
+    // The join and host pages keep the players' lag counters up to date
+    // for the country shields; the answer is not used here.
+    if (gFrontEnd.m_pCurrentPage && (gFrontEnd.m_pCurrentPage->GetThis() == 6 ||
+                                     gFrontEnd.m_pCurrentPage->GetThis() == 7)) {
+        // The first ping has no earlier one to measure from.
+        const uint32_t previous = gLastPing;
+        if (PingStep() && gpNetwork && previous != 0)
+            gpNetwork->CheckLag(static_cast<int>(previous), static_cast<int>(gMilliseconds()));
+    }
     gEventScheduler.EmptyExternalList();
     gWait = 0;
     return 1;
@@ -411,7 +475,8 @@ int GameFrame()
     bInMainLoop = 1;
     if (gpTimer)
         gpTimer->Poll();
-    // seam: multiplayer -- no network facade, so no readiness check.
+    if (gpNetwork)
+        gpNetwork->CheckForPlayers(nullptr);
     CInput::Update();
     gEventScheduler.ProcessInput();
     const uint32_t sliceStart = gMilliseconds();
@@ -420,6 +485,8 @@ int GameFrame()
         if (gMilliseconds() - sliceStart > 30)
             break;
     }
+    if (gpNetwork)
+        gpNetwork->CheckForPlayers(nullptr);
     // seam: local player -- no local player, so no fog of war to generate.
     if (gpGame && gpGame->m_bStarted && !gpGame->m_bEndChosen) {
         if (gpDisplayList)
@@ -432,17 +499,27 @@ int GameFrame()
         DeleteLoadPicture();
     if (pLoadImage) {
         if (gpGame && CGXGame::IsMultiPlayer() && !gFrontEnd.m_bActive) {
-            // seam: multiplayer -- the waiting screen lists no players while
-            // no network facade exists.
             if (CVideo::pBackBuffer)
                 pLoadImage->Draw(0, 0, CVideo::pBackBuffer);
+            DrawWaitingPlayers();
         } else {
             DeleteLoadPicture();
         }
     }
     if (gpVideo)
         gpVideo->Update();
-    // seam: multiplayer -- no session, so no pings and no lag window.
+    if (CNetwork::pDP && CNetwork::pDP->m_bConnected && !gFrontEnd.m_pCurrentPage) {
+        PingStep();
+        const uint32_t now = gMilliseconds();
+        // The game's first frame, or a clock that went back: nothing to add.
+        if (gLastLagCheck == 0 || now < gLastLagCheck)
+            gLastLagCheck = now;
+        if (CGXGame::IsHost() && gpNetwork)
+            // seam: game dialogs -- the players-lagging window opens on a
+            // lag of 1; until it exists the answer only keeps the counters.
+            gpNetwork->CheckLag(static_cast<int>(gLastLagCheck), static_cast<int>(now));
+        gLastLagCheck = now;
+    }
     gEventScheduler.EmptyExternalList();
     TickLoop();
     if (gpGame) {
@@ -474,6 +551,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // The game's assembly: what a session builds, how it is saved, and the
     // hooks through which the session reaches the player and the screen.
     InstallGameAssembly();
+    // A host judges what its clients send from the front end on.
+    CGXSenderGate::Install();
     // 1. Names and defaults.
     std::snprintf(Hollin::gGameName, sizeof Hollin::gGameName, "%s", "GXII");
     szModDir[0] = '\0';
@@ -497,6 +576,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     CGXGame::CalculateVersion();
     Record("version");
     // 7. The logs, emptied at every start.
+    CreateNetLogMutex();
     Record("_NetLogMutex");
     for (const char* log : {"log.txt", "debug.txt", "netlog.txt", "history.txt"})
         EmptyLog(log);
@@ -613,8 +693,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // 17.2
     BarStep(36, "INIT_SOUND");
     gpSound->Volume(gpSettings->GetWord(CSettings::kWordSoundVolume));
-    // seam: music -- no playlist handler; seam: multiplayer -- no network
-    // facade (gpNetwork none).
+    // seam: music -- no playlist handler.
+    delete gpNetwork;
+    gpNetwork = new CNetwork(NETWORK_DIRECTPLAY);
+    // The network's hooks come with the network object, as the display's
+    // come with the display.
+    InstallNetworkHooks();
+    Record("gpNetwork");
 
     // 17.3 Palettes and button sprites.
     BarStep(40, "INIT_INTERFACE");
@@ -697,8 +782,9 @@ int gameMainTick()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    // seam: multiplayer -- no network facade to receive from; no music
-    // playlist handler.
+    if (gpNetwork && CNetwork::pDP)
+        CNetwork::pDP->Receive();
+    // seam: music -- no playlist handler.
     if (!isActive) {
         if (gFrontEnd.m_pCurrentPage && gFrontEnd.m_pCurrentPage->IsOrbinet())
             gFrontEnd.m_pCurrentPage->Update(nullptr);
@@ -892,10 +978,17 @@ void ShutDown()
         gpInput = nullptr;
         Record("gpInput");
     }
-    // 25. seam: multiplayer -- no network facade to shut down.
+    // 25.
+    if (gpNetwork) {
+        gpNetwork->ShutDown();
+        delete gpNetwork;
+        gpNetwork = nullptr;
+        Record("gpNetwork");
+    }
     // 26. to 29.
     KillDataBase();
     Record("combat tables");
+    DeleteNetLogMutex();
     Record("_NetLogMutex");
     delete gpSystem;
     gpSystem = nullptr;

@@ -114,6 +114,10 @@ int DeliverToOne(CGXEvent* event, const CGXID& r)
             return type == kTypeKill ? Kill(object) : event->UpdateObject(object);
         return 0;
     }
+    // The front end's id: the session's notices to the pages (the session
+    // went away) reach the front end as its events for everybody do.
+    if (r == ALLFRONTENDS)
+        return Offer(RoutingHooks::Target::FrontEnd, event);
     if (k == kIdTypeClient || r == EVENT_SERVER) {
         CIdentity* client = RoutingHooks::GetClient();
         return client ? event->UpdateObject(client) : 0;

@@ -30,6 +30,7 @@
 #include "foundation/ParserHooks.h"
 #include "foundation/countrydb.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/FrontEndNetwork.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/Font.h"
 #include "graphics/GraphicsHooks.h"
@@ -58,6 +59,8 @@
 #include "sprites/DisplayList.h"
 #include "sprites/StatusBar.h"
 #include "sprites/Terrain.h"
+#include "multiplayer/session/Network.h"
+#include "nations/SenderGate.h"
 #include "world/GameMap.h"
 #include "world/Global.h"
 #include "world/Mission.h"
@@ -218,12 +221,39 @@ const Install kInstalls[] = {
     HOOK(Game, RoutingHooks::GetClient()),
     HOOK(Game, RoutingHooks::GetReceiver(RoutingHooks::Target::Global)),
     HOOK(Game, RoutingHooks::GetReceiver(RoutingHooks::Target::ObjectList)),
-    HOOK(Game, RoutingHooks::GetSenderCheck()),
+    HOOK(StartUp, RoutingHooks::GetSenderCheck()),
     HOOK(Game, SessionHooks::Save().province),
     HOOK(Game, SessionHooks::Save().leader),
     HOOK(Game, SessionHooks::Save().leaderClear),
     HOOK(Game, SessionHooks::Save().server),
     HOOK(Game, SessionHooks::Save().country),
+
+    // The network: the facade with its session object, the game's network
+    // questions, the send of network copies, the session's events, who may
+    // send what, and what the session asks of the front end.
+    TABLE(StartUp, "gpNetwork with its session object", gpNetwork && CNetwork::pDP),
+    HOOK(StartUp, gGameHooks.NetworkExists),
+    HOOK(StartUp, gGameHooks.SessionObjectExists),
+    HOOK(StartUp, gGameHooks.SessionActive),
+    HOOK(StartUp, gGameHooks.SessionIsHost),
+    HOOK(StartUp, gGameHooks.SessionPlayerCount),
+    HOOK(StartUp, gGameHooks.EnableCheckForPlayers),
+    HOOK(StartUp, gGameHooks.DisableCheckForPlayers),
+    HOOK(StartUp, gGameHooks.PlayerNameOfCountry),
+    HOOK(StartUp, gGameHooks.HandlePing),
+    HOOK(StartUp, SessionHooks::GetSendHook()),
+    HOOK(StartUp, RoutingHooks::GetReceiver(RoutingHooks::Target::DirectPlay)),
+    HOOK(StartUp, gParserHooks.NetworkReceiveTick),
+    HOOK(StartUp, CGXSenderGate::GetPlayerCountry()),
+    HOOK(StartUp, CGXSenderGate::GetPlayerId()),
+    HOOK(StartUp, CGXCountry::SessionPlayerCountryChanged),
+    HOOK(StartUp, CDirectPlay::hooks.FrontEndPage),
+    HOOK(StartUp, CDirectPlay::hooks.OpenQuestionBox),
+    HOOK(StartUp, gFrontEndNetwork.ClearPlayers),
+    HOOK(StartUp, gFrontEndNetwork.LocalPlayerCountry),
+    HOOK(StartUp, gFrontEndNetwork.SetLocalPlayerCountry),
+    HOOK(StartUp, gFrontEndNetwork.SendCountry),
+    HOOK(StartUp, InterfaceHooks::GetWaitingForPlayers()),
 
     // The interface's links.
     HOOK(StartUp, InterfaceHooks::GetPlaySound()),

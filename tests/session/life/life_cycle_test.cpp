@@ -191,7 +191,7 @@ TEST_F(LifeCycleTest, StartUpBuildsEverythingInOrderAndAGameFrameBuildsTheSample
         "gpVideo", "gpInput", "gpSystem", "movie avi/logo1.avi", "movie avi/logo2.avi", "movie avi/gx2intro.mov", "gpFontDB", "loading picture", "gpClient",
         "bar 10 INIT_SOUND", "gpSound", "bar 15 INIT_SOUND", "bar 20 INIT_SOUND", "bar 25 INIT_SOUND",
         "bar 30 INIT_SOUND", "bar 32 INIT_SOUND", "bar 34 INIT_SOUND", "bar 36 INIT_SOUND",
-        "bar 40 INIT_INTERFACE", "button sprites", "bar 42 INIT_INTERFACE", "tables", "gpMap",
+        "gpNetwork", "bar 40 INIT_INTERFACE", "button sprites", "bar 42 INIT_INTERFACE", "tables", "gpMap",
         "gpWindowsTiles", "gpDisplayList", "gpInterface", "gpTimer", "bar 45 INIT_GAMEMAP_SPRITES",
         "map loaded", "bar 95 INIT_GLOBALS", "gGlobal", "bar 98 INIT_GLOBALS", "front end"};
     EXPECT_EQ(gSteps, expected);
@@ -254,7 +254,7 @@ TEST_F(LifeCycleTest, StartUpBuildsEverythingInOrderAndAGameFrameBuildsTheSample
         "KillTimer", "SaveSettings", "gpGame", "song handler", "hints", "gpLogHistory", "front end",
         "button sprites", "leader names", "gpSound", "gpConsole", "gpMap", "gpInterface", "gpWindowsTiles",
         "missions", "front-end pages", "window class", "gpDisplayList", "gGlobal", "gpFontDB", "font coins",
-        "sprite cache", "gpVideo", "gpInput", "combat tables", "_NetLogMutex", "gpSystem", "CoUninitialize"};
+        "sprite cache", "gpVideo", "gpInput", "gpNetwork", "combat tables", "_NetLogMutex", "gpSystem", "CoUninitialize"};
     EXPECT_EQ(gSteps, teardown);
     EXPECT_EQ(fs::file_size(root / "user" / "config.gx"), 2368u);
     EXPECT_EQ(isShutDown, 1);
