@@ -189,7 +189,7 @@ protected:
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             for (const char* name : {"XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=",
-                                     "LSAN_OPTIONS=", "VT2_SCREENSHOT_AND_QUIT="})
+                                     "LSAN_OPTIONS=", "VT2_SCREENSHOT_AND_QUIT=", "LP_NUM_THREADS="})
                 if (entry.rfind(name, 0) == 0)
                     goto skip;
             env.push_back(entry);
@@ -200,6 +200,10 @@ protected:
         env.push_back("SDL_VIDEODRIVER=offscreen");
         env.push_back("SDL_AUDIODRIVER=dummy");
         env.push_back("VT2_SCREENSHOT_AND_QUIT=1");
+        // Mesa's software rasteriser starts a thread per core; on a machine
+        // with many cores LeakSanitizer's tracer crashes while it stops them
+        // all at exit, so the program gets the two threads a small machine has.
+        env.push_back("LP_NUM_THREADS=2");
         env.push_back(std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + VT2_TEST_SOURCE_DIR +
                       "/lsan.supp");
         std::vector<char*> envp;
