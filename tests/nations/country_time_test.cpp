@@ -351,6 +351,11 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     sea->storm = 1;  // a stormy sea: ships are lost
     CProvince* port = Province(841, t, t);
     port->port = reinterpret_cast<CGXPort*>(1);  // only its presence is read
+    // The fixture's own links only: the world table's neighbours of these
+    // slots (a coast the country owns) are not this sea's.
+    CProvince* between = Province(842, nullptr, nullptr, false);
+    for (CProvince* p : {sea, port, between})
+        p->neighborCount = p->neighborTotal = 0;
     // Thirteen months out of port: a fleet loses ships at sea.
     CGXNavalUnit* fleet = MakeFleet(t, 840, 1, 1.0f, 0.0f, 0.0f, false);
     CDate left = gpTimer->GetDate();
@@ -360,7 +365,6 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     ASSERT_GT(fleet->GetAttritionValue(), 0.05f);
     // The port opens onto the sea next to the fleet's (the slots of this
     // fixture carry no ids of their own).
-    CProvince* between = Province(842, nullptr, nullptr, false);
     between->terrain = 5;
     sea->id = 840;
     port->id = 841;
