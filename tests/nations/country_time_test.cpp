@@ -351,11 +351,20 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     sea->storm = 1;  // a stormy sea: ships are lost
     CProvince* port = Province(841, t, t);
     port->port = reinterpret_cast<CGXPort*>(1);  // only its presence is read
-    // The fixture's own links only: the world table's neighbours of these
-    // slots (a coast the country owns) are not this sea's.
     CProvince* between = Province(842, nullptr, nullptr, false);
-    for (CProvince* p : {sea, port, between})
+    // The three touch only what the test joins, whatever the world's map
+    // makes of these ids: their own neighbour lists stand aside meanwhile.
+    struct Saved {
+        CProvince* p;
+        Adjacent* list;
+        int32_t count, total;
+    };
+    std::vector<Saved> saved;
+    for (CProvince* p : {sea, port, between}) {
+        saved.push_back({p, p->neighbors, p->neighborCount, p->neighborTotal});
+        p->neighbors = nullptr;
         p->neighborCount = p->neighborTotal = 0;
+    }
     // Thirteen months out of port: a fleet loses ships at sea.
     CGXNavalUnit* fleet = MakeFleet(t, 840, 1, 1.0f, 0.0f, 0.0f, false);
     CDate left = gpTimer->GetDate();
@@ -392,6 +401,12 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     delete fleet;
     sea->terrain = 0;
     sea->storm = 0;
+    for (const Saved& k : saved) {
+        delete[] k.p->neighbors;
+        k.p->neighbors = k.list;
+        k.p->neighborCount = k.count;
+        k.p->neighborTotal = k.total;
+    }
 }
 
 TEST_F(CountryTime, ColoniesThatDwindleDieUnlessTheyHoldACentreAndNativesJoinGrownSettlements)
