@@ -403,7 +403,7 @@ TEST_F(CountryRecord, RevoltRecordsReadEveryKeyAndRefuseBadOnes)
     EXPECT_EQ(cat.date, CDate(0, 2, 1450));
     EXPECT_EQ(cat.expiryDate, CDate(0, 0, 1750));
     EXPECT_EQ(cat.extra.GetSize(), 2);
-    EXPECT_EQ(cat.capital, 210);
+    EXPECT_EQ(cat.capital, 102);
     EXPECT_EQ(cat.group, 0);
     EXPECT_EQ(cat.revolt, 1);
     EXPECT_EQ(cat.no, CCountryDB::TagToID("ARA"));

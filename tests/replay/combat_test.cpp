@@ -30,7 +30,7 @@ namespace {
 constexpr int kField = 9101, kSiege = 9102, kArmada = 9103, kGuard = 9201, kSquadron = 9202;
 // Spanish Coraburg with its port, the empty land before France, France's
 // Rosimark and its fortified capital Toraerum, and the sea off Coraburg.
-constexpr int kCoraburg = 102, kMarch = 142, kRosimark = 141, kToraerum = 140, kOffshore = 101, kOpenSea = 100;
+constexpr int kCoraburg = 102, kMarch = 142, kRosimark = 141, kToraerum = 140, kOffshore = 1043, kOpenSea = 1044;
 
 CGXUnit* Unit(int number)
 {
@@ -76,7 +76,7 @@ replay::Scenario Campaign(const char* host, const char* client)
                      "fortress = { level = 2.000 } }");
     const std::string spain = "    knownprovinces = { 102 103 105 106 108 135 140 }";
     if (const size_t k = text.find(spain); k != std::string::npos)
-        text.replace(k, spain.size(), "    knownprovinces = { 100 101 102 103 105 106 108 135 139 140 141 142 }");
+        text.replace(k, spain.size(), "    knownprovinces = { 102 103 105 106 108 135 140 141 142 1043 1044 }");
     else
         ADD_FAILURE() << "the replay sample's Spain no longer knows what the combat replay expects";
     text = replay::InsertAfterLine(text, "    tag = SPA",
@@ -176,17 +176,34 @@ TEST(CombatReplays, ADroppedCombatFrameIsCaught)
         uint32_t type;
         const char* named;  // what the difference names
         int fromDay;        // the first of its kind sent on this day or later
+        bool combatsOnly;   // the combats' records alone show it
     };
     const Case cases[] = {
-        {"a phase's losses in the first battle", _CGXEVT_COMBAT_RESULT_, "record \"", 10},
-        {"a combat's start: nobody fights on the client", _CGXEVT_COMBAT_CREATE_, "record \"", 0},
-        {"a siege roll", _CGXEVT_SIEGE_RESULT_, "record \"combat ", 0},
-        {"the garrison: the siege has no defender", _CGXEVT_CREATE_FORTRESS_UNIT_, "record \"", 0},
+        {"a phase's losses in the first battle", _CGXEVT_COMBAT_RESULT_, "record \"", 10, false},
+        {"a combat's start: nobody fights on the client", _CGXEVT_COMBAT_CREATE_, "record \"", 0, false},
+        {"a siege roll", _CGXEVT_SIEGE_RESULT_, "record \"combat ", 0, true},
+        {"the garrison: the siege has no defender", _CGXEVT_CREATE_FORTRESS_UNIT_, "record \"", 0, false},
     };
+    // The records of the running combats, day by day.
+    auto combats = [](const std::vector<replay::State>& days) {
+        std::vector<replay::State> out;
+        for (const replay::State& state : days) {
+            out.emplace_back();
+            for (const replay::StateRecord& record : state)
+                if (record.name.rfind("combat ", 0) == 0)
+                    out.back().push_back(record);
+        }
+        return out;
+    };
+    // Each machine's state is kept for every day, so that a loss shows on
+    // the day it happens, even when the units it touched are gone by the end.
     Seen seen;
-    const replay::Scenario s = WithOrders("SPA", "FRA", seen);
+    replay::Scenario s = WithOrders("SPA", "FRA", seen);
+    s.compareEachDay = true;
+    s.days = 100;  // past the siege's first roll
+    std::vector<replay::State> hostDays;
     replay::State hostState;
-    const std::vector<replay::Frame> frames = replay::RunHost(s, &hostState);
+    const std::vector<replay::Frame> frames = replay::RunHost(s, &hostState, {}, &hostDays);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<replay::Frame> lossy = frames;
@@ -197,7 +214,8 @@ TEST(CombatReplays, ADroppedCombatFrameIsCaught)
         replay::Result r;
         replay::RunClient(s, lossy, r);
         if (r.difference.empty())
-            r.difference = replay::Compare(hostState, r.client);
+            r.difference = c.combatsOnly ? replay::CompareDays(combats(hostDays), combats(r.clientDays))
+                                         : replay::CompareDays(hostDays, r.clientDays);
         EXPECT_NE(r.difference.find(c.named), std::string::npos) << r.difference;
     }
 }

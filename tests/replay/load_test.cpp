@@ -186,13 +186,13 @@ TEST(LoadedMoves, AFleetWithAnArmyAboardSavedAtSeaArrivesOnTheSameDay)
     // not seen (an explorer leads), an army aboard; the army is written
     // inside its fleet and comes back aboard.
     SaveHalfwayAndLoad(WithSpanishUnits("    navalunit = { id = { type = 4712 id = 9002 } name = \"Carriers\" "
-                                        "location = 62 warships = 2.000 transports = 10.000 "
+                                        "location = 1043 warships = 2.000 transports = 10.000 "
                                         "leader = { name = \"Farsight\" category = explorer rank = 3 movement = 3 "
                                         "startdate = { year = 1480 month = january day = 0 } "
                                         "deathdate = { year = 1540 month = january day = 0 } } "
                                         "landunit = { id = { type = 4712 id = 9003 } name = \"Marines\" "
                                         "location = 0 inf = 3000.000 } }\n"),
-                       9002, 65, [] {
+                       9002, 357, [] {
                            CGXUnit* army = UnitNumbered(9003);
                            ASSERT_NE(army, nullptr);
                            ASSERT_NE(army->GetArmy(), nullptr);

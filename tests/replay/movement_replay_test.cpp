@@ -38,8 +38,8 @@ CGXCountry* Tag(const char* tag) { return CGXCountry::AtSlot(CCountryDB::TagToID
 constexpr uint32_t kIdType = 4712;
 enum : uint32_t {
     kSpainsHost = 5001,     // 30000 men on the mountains of Coraburg (102), two generals
-    kSpainsLanding = 5002,  // 14000 men at Zaniaford (103), to board at sea 63
-    kSpainsFleet = 5003,    // at sea 63: 8 warships, 3 galleys, 6 transports
+    kSpainsLanding = 5002,  // 14000 men at Zaniaford (103), to board at sea 1047
+    kSpainsFleet = 5003,    // at sea 1047: 8 warships, 3 galleys, 6 transports
     kPortugalsArmy = 5101,  // 12000 men at Orirum (108), more than the transports take
     kPortugalsTransports = 5102,  // 5 transports at sea 68
     kPortugalsPatrol = 5103,      // 4 warships at sea 69
@@ -150,9 +150,9 @@ replay::Scenario MarchingSample(const char* host, const char* client)
         text.replace(at, from.size(), to);
     };
     replace("    knownprovinces = { 102 103 105 106 108 135 140 }",
-            "    knownprovinces = { 61 62 63 64 65 66 67 101 102 103 104 105 106 108 135 140 142 143 145 146 }");
-    replace("    knownprovinces = { 102 107 108 109 110 111 112 117 135 140 }",
-            "    knownprovinces = { 67 68 69 70 71 72 102 107 108 109 110 113 117 135 140 147 148 149 }");
+            "    knownprovinces = { 66 102 103 105 106 108 135 140 142 143 146 357 1043 1046 1047 }");
+    replace("    knownprovinces = { 68 69 102 106 108 109 110 111 112 135 140 }",
+            "    knownprovinces = { 66 68 69 70 102 106 108 109 110 135 140 146 147 }");
     text = replay::InsertAfterLine(
         text, "    tag = SPA",
         Record("landunit", kSpainsHost, "Hueste",
@@ -160,7 +160,7 @@ replay::Scenario MarchingSample(const char* host, const char* client)
                    " " + Leader(4502, "Lope Anza", "general", 2, 2)) +
             Record("landunit", kSpainsLanding, "Tercio", "location = 103 morale = 2.0 inf = 14000 cav = 2000") +
             Record("navalunit", kSpainsFleet, "Flota",
-                   "location = 63 morale = 2.0 warships = 8 galleys = 3 transports = 6"));
+                   "location = 1047 morale = 2.0 warships = 8 galleys = 3 transports = 6"));
     text = replay::InsertAfterLine(
         text, "    tag = POR",
         Record("landunit", kPortugalsArmy, "Hoste", "location = 108 morale = 2.0 inf = 12000") +
@@ -255,7 +255,7 @@ void Look(const replay::Day& day, Seen& seen)
         seen.disbanded = !Unit(kMercenaries);
         seen.recruitsMerged = Tag("POR")->m_unitsUnderDevelopment.IsEmpty() && !Unit(kPortugalsRecruits) &&
                               Made("POR", false, 0) && Made("POR", false, 0)->GetLocation() == 108;
-        seen.fleetSailed = Unit(kSpainsFleet) && Unit(kSpainsFleet)->GetLocation() == 64;
+        seen.fleetSailed = Unit(kSpainsFleet) && Unit(kSpainsFleet)->GetLocation() == 1046;
     }
     if (CGXUnit* hired = Unit(kMercenaries))
         seen.hired = seen.hired || (hired->GetCountry() == Tag("POR") && hired->GetLocation() == 109 &&
@@ -274,7 +274,7 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
         auto portugal = [&](const std::function<void()>& order) { ByPlayer(day, s, "POR", order); };
         switch (day.number) {
         case 1:
-            spain([] { MoveTo(Unit(kSpainsLanding), 63); });
+            spain([] { MoveTo(Unit(kSpainsLanding), 1047); });
             portugal([] {
                 MoveTo(Unit(kPortugalsArmy), 68);
                 Tag("POR")->BuildArmy(CGXDynamicObject::GetUniqueDynamicID(), 109, 1000, 0, 0, NOID);
@@ -319,7 +319,8 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
             });
             break;
         case 20:
-            spain([] { MoveTo(Made("SPA", false, 0), 143); });
+            // On to rebel Norurum, through Zaniaford: the running leg stays the head.
+            spain([] { MoveTo(Made("SPA", false, 0), 105); });
             break;
         case 21:
             portugal([] {
@@ -357,7 +358,7 @@ std::function<void(const replay::Day&)> Orders(const replay::Scenario& s)
             });
             break;
         case 36:
-            spain([] { MoveTo(Unit(kSpainsFleet), 64); });
+            spain([] { MoveTo(Unit(kSpainsFleet), 1046); });
             break;
         case 48:
             portugal([] { Patrol(Unit(kPortugalsPatrol), false); });
@@ -457,14 +458,28 @@ TEST(MovementReplay, AMarchBrokenOffByAFightIsTheSameOnBothMachines)
             if (day.number == 10)
                 ByPlayer(day, s, "SPA", [] { MoveTo(Unit(kGuard), 146); });
         };
-        int interruptedDays = -1;
+        // The guard's march is broken off on the day the English arrive in
+        // Queneodor: it has marched from its start to then, short of its leg.
+        int interruptedDays = -1, englishArrival = -1, guardStart = -1, guardArrival = -1;
         s.afterHostDay = [&](const replay::Day&) {
             CGXUnit* guard = Unit(kGuard);
+            CGXUnit* english = Unit(kEnglish);
+            if (english && english->HasPath() && englishArrival < 0)
+                englishArrival = english->GetArrivalDate().GetDayOrdinal();
+            if (guard && guard->HasPath() && guardStart < 0) {
+                guardStart = guard->GetMoveStartDate().GetDayOrdinal();
+                guardArrival = guard->GetArrivalDate().GetDayOrdinal();
+            }
             if (guard && guard->GetInterruptedProvince() == 146 && guard->IsInCombat())
                 interruptedDays = guard->GetInterruptedDays();
         };
         const replay::Result r = replay::Replay(s);
-        EXPECT_EQ(interruptedDays, 25) << "the guard had marched 25 of its 30 days";
+        ASSERT_GE(englishArrival, 0);
+        ASSERT_GE(guardStart, 0);
+        EXPECT_EQ(interruptedDays, englishArrival - guardStart)
+            << "the guard had marched until the English came, of its " << guardArrival - guardStart << " days";
+        EXPECT_GT(interruptedDays, 0);
+        EXPECT_LT(interruptedDays, guardArrival - guardStart);
         EXPECT_TRUE(r.Equal()) << r.difference;
         EXPECT_FALSE(r.clientGeneratorMoved);
     }
@@ -481,7 +496,7 @@ TEST(MovementReplay, ADroppedFrameOfTheMarchesIsCaught)
     const Case cases[] = {
         {"a route: the army never sets out, though it boards in the end", _CGXEVT_UNITMOVEPATH_,
          "after day 1: record \"country SPA\""},
-        {"a leg's end: the army never boards", _CGXEVT_UNITMOVE_, "after day 15: record \"country POR\""},
+        {"a leg's end: the tercio never boards", _CGXEVT_UNITMOVE_, "after day 7: record \"country SPA\""},
         {"a leg's dates", _CGXEVT_UNITMOVEDATE_, "after day 1: record \"country SPA\""},
         {"a split's troops", _CGXEVT_TRANSFER_INFANTRY_, "after day 2: record \"country SPA\""},
         {"the army made aboard the split-off transports", _CGXEVT_CREATE_ARMY_ON_FLEET_, "after day 33: "},

@@ -20,6 +20,7 @@
 #include "world/Alliance.h"
 #include "world/DipRelation.h"
 #include "world/PeaceOffer.h"
+#include "world/Province.h"
 #include "world/War.h"
 
 namespace {
@@ -225,8 +226,14 @@ TEST(Replays, ColonistsMerchantsMissionariesAndARevolt)
         s.clientCountry = client;
         s.days = 200;
         // England has turned reformed, so that the royalist rising listed for
-        // Norurum may rise there.
-        s.prepare = [](replay::Role) { Tag("ENG")->m_religion.religion = GXRELIGION_REFORMED; };
+        // Norurum may rise there; Orirum keeps another faith, so that
+        // Portugal's missionary has work there (Spain's cities are all busy
+        // with works of their own), and Portugal can pay for all its envoys.
+        s.prepare = [](replay::Role) {
+            Tag("ENG")->m_religion.religion = GXRELIGION_REFORMED;
+            CProvince::GetProvince(108)->religion = GXRELIGION_SUNNI;
+            Tag("POR")->m_fTreasury += 400.0f;  // the purse for all four of them
+        };
         int colonists = 0, traders = 0, missionaries = 0;
         s.orders = [&](const replay::Day& day) {
             if (day.number == 2) {

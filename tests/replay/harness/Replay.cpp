@@ -597,7 +597,7 @@ Scenario TwoPlayerSample(SampleForces forces)
     text = InsertAfterLine(text, "    tag = POR",
                            "    ownedprovinces = { 108 109 }\n"
                            "    controlledprovinces = { 108 109 }\n"
-                           "    knownprovinces = { 102 107 108 109 110 111 112 117 135 140 }\n"
+                           "    knownprovinces = { 68 69 102 106 108 109 110 111 112 135 140 }\n"
                            "    city = { name = \"Orirum\" population = 3000.000 location = 108 capital = yes }\n"
                            "    city = { name = \"Aluvik\" population = 1500.000 location = 109 }\n");
     // England and France hold lands of their own, so that the alliances of

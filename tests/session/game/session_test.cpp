@@ -343,7 +343,7 @@ TEST_F(SessionTest, TheSampleArmiesFleetsAndCombatsComeBackFromASave)
         EXPECT_EQ(unit(70)->GetCarryingFleet(), unit(69));
         EXPECT_EQ(unit(66)->GetLocation(), 0);
         EXPECT_TRUE(CProvince::GetProvince(66)->units->Contains(unit(65)));
-        EXPECT_TRUE(CProvince::GetProvince(1046)->units->Contains(unit(69)));
+        EXPECT_TRUE(CProvince::GetProvince(1086)->units->Contains(unit(69)));
         EXPECT_FLOAT_EQ(unit(69)->GetFleet()->GetGalleys(), 3.0f);
 
         // Leaders: historical ones and generated ones.
@@ -419,8 +419,8 @@ TEST_F(SessionTest, ProvinceRecordsOfTheScenarioSurviveSaveAndLoad)
         ASSERT_NE(CProvince::GetProvince(378)->goods, nullptr);
         EXPECT_EQ(CProvince::GetProvince(378)->goods->type, 17);
         EXPECT_EQ(CProvince::GetProvince(399)->income, 20);
-        EXPECT_EQ(CProvince::GetProvince(1043)->storm, 1);
-        EXPECT_EQ(CProvince::GetProvince(1043)->winter, 1);
+        EXPECT_EQ(CProvince::GetProvince(1083)->storm, 1);
+        EXPECT_EQ(CProvince::GetProvince(1083)->winter, 1);
         // The works under way, in their saved order, under their ids.
         auto actions = [](int id) {
             std::vector<int> out;
@@ -432,7 +432,7 @@ TEST_F(SessionTest, ProvinceRecordsOfTheScenarioSurviveSaveAndLoad)
         EXPECT_EQ(actions(103), (std::vector<int>{10, 12}));
         EXPECT_EQ(actions(106), (std::vector<int>{15}));
         EXPECT_EQ(actions(337), (std::vector<int>{27}));
-        EXPECT_EQ(actions(399), (std::vector<int>{9, 8}));
+        EXPECT_EQ(actions(184), (std::vector<int>{9, 8}));
         const CGXConstruction* missionary = *CProvince::GetProvince(337)->constructions.Begin();
         EXPECT_EQ(missionary->GetID(), CGXID(kIdTypeFirstDynamic, 46));
         EXPECT_TRUE(missionary->success);
