@@ -120,12 +120,16 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
         out += " " + t;
     out += " }\n    id = " + Id(campaign.lastId) + "\n";
     for (const std::string& t : campaign.selectable) {
-        int size = 3;
+        int size = 3, region = 0;
+        std::string group = "latin";
         for (const Country& c : campaign.countries)
-            if (c.tag == t)
+            if (c.tag == t) {
                 size = c.size;
+                group = c.group;
+                region = ps[c.capital].region;
+            }
         out += "    " + t + " = {\n        desc = " + Quoted(t + "_DESC") +
-               "\n        picture = " + Quoted(NationPicture(tables, t)) +
+               "\n        picture = " + Quoted(NationPicture(group, region)) +
                "\n        countrydifficulty = " + std::to_string(6 - Rating(size, 0)) +
                "\n        countryeconomy = " + std::to_string(Rating(size, t.size() % 2 == 0 ? 0 : -1)) +
                "\n        countrymilitary = " + std::to_string(Rating(size, 0)) +
@@ -230,12 +234,20 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
                 out += " manufactory = " + h.manufactory;
             out += " }\n";
         }
-        if (!c.monarch.historical.empty()) {
-            out += "    historicalmonarch = { " + c.monarch.historical + " }\n";
+        if (c.monarch.fromFile) {
             out += "    monarchtable = {";
             for (const std::string& r : c.monarch.waiting)
-                out += " historicalmonarch = { " + r + " }";
-            out += " }\n";
+                out += "\n        historicalmonarch = { " + r + " }";
+            out += c.monarch.waiting.empty() ? " }\n" : "\n    }\n";
+        }
+        if (c.leaderFile) {
+            out += "    leadertable = {";
+            for (const std::string& r : c.leaders)
+                out += "\n        historicalleader = { " + r + " }";
+            out += c.leaders.empty() ? " }\n" : "\n    }\n";
+        }
+        if (!c.monarch.historical.empty()) {
+            out += "    historicalmonarch = { " + c.monarch.historical + " }\n";
         } else {
             const Monarch& m = c.monarch;
             out += "    monarch = { id = " + Id(m.id) + " name = " + Quoted(m.name) + " ADM = " +
