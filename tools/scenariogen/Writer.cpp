@@ -78,7 +78,8 @@ std::string UnitText(const Unit& u)
 
 // The technology a country starts with: its group's distance behind the
 // leading countries of the era, and the era's own level.
-void Technology(const Country& c, int year, int& land, int& naval, int& trade, int& infra)
+void Technology(const worldgen::WorldLayout& world, const Country& c, int year, int& land, int& naval, int& trade,
+                int& infra)
 {
     const int par = (year - 1419) * 60 / 400;
     const int parTrade = (year - 1419) / 40;
@@ -91,6 +92,10 @@ void Technology(const Country& c, int year, int& land, int& naval, int& trade, i
         lag = year >= 1700 ? 12 : 2;
     else if (c.group == "exotic")
         lag = year >= 1700 ? 20 : 5;
+    // The new world and the islands of the south learn from nobody.
+    const int continent = world.Provinces()[c.capital].continent;
+    if (continent == 1 || continent == 4)
+        lag += year >= 1700 ? 10 : 3;
     land = std::max(0, par - lag - (c.size <= 2 ? 1 : 0));
     naval = std::max(0, par - lag - (c.coastal ? 0 : 3));
     trade = std::max(0, parTrade - lag / 4);
@@ -204,7 +209,7 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
         out += "    missionaries = " + Fixed(0.3 + 0.1 * c.size) + "\n";
         out += "    religion = { type = " + c.religion + " }\n";
         int land, navalTech, trade, infra;
-        Technology(c, year, land, navalTech, trade, infra);
+        Technology(world, c, year, land, navalTech, trade, infra);
         out += "    technology = { land = { level = " + std::to_string(land) + " } naval = { level = " +
                std::to_string(navalTech) + " } stability = { level = " + std::to_string(c.stability) +
                " } trade = { level = " + std::to_string(trade) + " } infra = { level = " + std::to_string(infra) +
