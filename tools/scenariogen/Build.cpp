@@ -713,7 +713,7 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
             a.first = p.first;
             a.second = p.second;
             a.startYear = year - 3;
-            a.years = a.type == "vassalization" ? 300 : a.type == "dynasticalliance" ? 25 : 10;
+            a.years = a.type == "vassalization" ? kEndYear + 10 - a.startYear : a.type == "dynasticalliance" ? 25 : 10;
             campaign.alliances.push_back(a);
         }
     auto allied = [&campaign](const std::string& a, const std::string& b) {
