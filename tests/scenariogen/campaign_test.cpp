@@ -142,9 +142,12 @@ const Broken kBroken[] = {
     {"ArmyAtSea", [](Campaign& c) { c.countries[0].units[0].location = SeaZone(); }, "ENG: the army"},
     {"FleetOnLand",
      [](Campaign& c) {
-         for (auto& u : c.countries[0].units)
-             if (u.naval)
-                 u.location = c.countries[0].capital;
+         scenariogen::Unit fleet;
+         fleet.id = c.lastId + 1;
+         fleet.naval = true;
+         fleet.location = c.countries[0].capital;
+         c.countries[0].units.push_back(fleet);
+         c.lastId = fleet.id;
      },
      "stands on land in"},
     {"ArmyMarchingAcrossTheSea",
