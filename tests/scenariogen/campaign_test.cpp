@@ -20,7 +20,13 @@ using scenariogen::Tables;
 
 const worldgen::WorldLayout& World()
 {
-    static const std::unique_ptr<worldgen::WorldLayout> world(new worldgen::WorldLayout);
+    static const std::unique_ptr<worldgen::WorldLayout> world = [] {
+        std::string error;
+        std::unique_ptr<worldgen::WorldLayout> w = scenariogen::DataBuildWorld(VT2_DATA_SOURCE, error);
+        if (!w)
+            ADD_FAILURE() << error;
+        return w;
+    }();
     return *world;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -182,6 +183,10 @@ struct Campaign {
     std::string emperor;
     int lastId = 0;
 };
+
+// The world the data build lays out (the map tools use the same), from the
+// repository's data folder; null with the error when it cannot be made.
+std::unique_ptr<worldgen::WorldLayout> DataBuildWorld(const std::string& source, std::string& error);
 
 // Every area of the land has land of its own in the world.
 bool CheckWorld(const worldgen::WorldLayout& world, std::string& error);

@@ -235,6 +235,13 @@ std::set<std::string> ReadTextKeys(const std::string& text)
     return keys;
 }
 
+std::unique_ptr<worldgen::WorldLayout> DataBuildWorld(const std::string& source, std::string& error)
+{
+    (void)source;
+    (void)error;
+    return std::make_unique<worldgen::WorldLayout>();
+}
+
 bool LoadTables(const std::string& source, Tables& tables, std::string& error)
 {
     namespace fs = std::filesystem;

@@ -20,7 +20,10 @@ bool Run(const fs::path& out, const fs::path& source, std::string& error)
     scenariogen::Tables tables;
     if (!scenariogen::LoadTables(source.string(), tables, error))
         return false;
-    worldgen::WorldLayout world;
+    const std::unique_ptr<worldgen::WorldLayout> built = scenariogen::DataBuildWorld(source.string(), error);
+    if (!built)
+        return false;
+    const worldgen::WorldLayout& world = *built;
     if (!scenariogen::CheckWorld(world, error))
         return false;
     for (int year : scenariogen::kStartYears) {
