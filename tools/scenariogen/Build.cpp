@@ -233,6 +233,37 @@ const RegionPeople& PeopleOf(int region)
     return it == kRegions.end() ? kNone : it->second;
 }
 
+// The people of the areas whose name says who lives there; the others take
+// their region's cultures in turn.
+const char* AreaCulture(int area)
+{
+    static const std::map<std::string, const char*> kByName = {
+        {"Ireland", "gaelic"},       {"Scotland", "gaelic"},      {"England", "anglosaxon"},
+        {"Sweden", "scandinavian"},  {"Norway", "scandinavian"},  {"Denmark", "scandinavian"},
+        {"Finland", "ugric"},        {"Russia", "russian"},       {"Baltic", "baltic"},
+        {"Poland", "polish"},        {"Germany", "german"},       {"Ukraine", "ukrainian"},
+        {"Danube", "magyar"},        {"Balkans", "slavonic"},     {"Low Countries", "dutch"},
+        {"Italy", "italian"},        {"France", "french"},        {"Iberia", "iberian"},
+        {"Caucasus", "georgian"},    {"Anatolia", "turkish"},     {"Mediterranean", "greek"},
+        {"Levant", "syrian"},        {"Nefud", "arabic"},         {"Aden", "arabic"},
+        {"Oman", "arabic"},          {"Persia", "persian"},       {"Afghanistan", "afghani"},
+        {"Kazakhstan", "khazak"},    {"Bahk", "uzbehk"},          {"Punjab", "sikh"},
+        {"Gujarat", "gujarati"},     {"Bengal", "bengali"},       {"Mahratti", "marathi"},
+        {"Carnatic", "dravidian"},   {"Mysore", "dravidian"},     {"Malabar", "dravidian"},
+        {"Korea", "korean"},         {"Manchuria", "manchu"},     {"Canton", "cantonese"},
+        {"Peking", "chihan"},        {"Shanghai", "chihan"},      {"Annam", "vietnamese"},
+        {"Siam", "thai"},            {"Malaya", "malay"},         {"Java", "javan"},
+        {"Nippon", "japanese"},      {"Lucon", "filippine"},      {"Himalaya", "tibetan"},
+        {"Egypt", "arabic"},         {"Maghreb", "berber"},       {"Ethiopia", "ethiopian"},
+        {"Madagascar", "madagasque"}, {"Congo", "kongolese"},     {"Azteca", "aztek"},
+        {"Inca", "andean"},          {"Hawaii", "hawaiian"},      {"Maori", "polynese"},
+    };
+    if (area <= 0 || area >= static_cast<int>(std::size(worldgen::kAreaNames)))
+        return nullptr;
+    const auto it = kByName.find(worldgen::kAreaNames[area]);
+    return it == kByName.end() ? nullptr : it->second;
+}
+
 // A country's state religion by its group, with the known exceptions.
 std::string ReligionOf(const std::string& tag, const std::string& group, int year)
 {
@@ -486,7 +517,10 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
             continue;
         const RegionPeople& r = PeopleOf(p.region);
         const int roll = peopleRng.Next() % 100;
-        culture[p.id] = roll < 12 ? r.minority : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
+        const char* own = AreaCulture(p.area);
+        culture[p.id] = roll < 12 ? r.minority
+                        : own     ? own
+                                  : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
         const int faith = peopleRng.Next() % 100;
         religion[p.id] = faith < 10 ? r.minorityReligion : (year >= 1700 ? r.religion1700 : r.religion);
         ProvincePeople people;

@@ -146,14 +146,26 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
            "\n    name = " + Quoted(campaign.name) + "\n    desc = " + Quoted(campaign.descKey) + "\n";
     if (!campaign.emperor.empty())
         out += "    emperor = " + campaign.emperor + "\n";
-    bool dutch = false, spain = false;
-    for (const Country& c : campaign.countries) {
-        dutch = dutch || c.tag == "HOL";
-        spain = spain || c.tag == "SPA";
-    }
-    out += std::string("    dutch = ") + (dutch ? "yes" : "no") + "\n";
-    if (spain)
-        out += "    catholic = SPA\n";
+    // The Dutch have never been annexed: their rising stays possible while
+    // they have no country.
+    out += "    dutch = no\n";
+    // The defenders of the faiths: the first of each list in the campaign.
+    static const struct {
+        const char* faith;
+        std::vector<const char*> tags;
+    } kDefenders[] = {{"catholic", {"SPA", "CAS"}},      {"protestant", {"SWE"}},
+                      {"orthodox", {"RUS", "MOS", "BYZ"}}, {"sunni", {"TUR", "MAM"}},
+                      {"shiite", {"PER"}}};
+    for (const auto& d : kDefenders)
+        for (const char* tag : d.tags) {
+            bool found = false;
+            for (const Country& c : campaign.countries)
+                found = found || (c.tag == tag && c.religion == d.faith);
+            if (found) {
+                out += std::string("    ") + d.faith + " = " + tag + "\n";
+                break;
+            }
+        }
     out += std::string("    discoveries = { america = ") + (year >= 1700 ? "yes" : "no") +
            " asia = " + (year >= 1700 ? "yes" : "no") + " goodhope = " + (year >= 1492 ? "yes" : "no") + " }\n";
     out += std::string("    establishments = { colonyamerica = ") + (year >= 1700 ? "yes" : "no") +
