@@ -459,12 +459,19 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
         campaign.countries.push_back(c);
     }
 
-    // Capitals first, then the holdings' places; then everything grows.
+    // Capitals first, the biggest countries' before the others' (a small
+    // neighbour gives way when two share a place), then the holdings'
+    // places; then everything grows.
+    std::vector<const CountryRow*> byPlace;
+    for (const CountryRow& row : tables.countries)
+        if (row.size[yi] > 0)
+            byPlace.push_back(&row);
+    std::stable_sort(byPlace.begin(), byPlace.end(),
+                     [yi](const CountryRow* a, const CountryRow* b) { return a->size[yi] > b->size[yi]; });
     std::vector<int> owner(ps.size(), -1);
     std::vector<Growth> growths;
-    for (const CountryRow& row : tables.countries) {
-        if (row.size[yi] == 0)
-            continue;
+    for (const CountryRow* placed : byPlace) {
+        const CountryRow& row = *placed;
         const int ci = index[row.tag];
         const int start = StartProvince(geo, row.latitude, row.longitude, owner);
         if (!start) {
