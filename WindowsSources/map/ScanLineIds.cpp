@@ -54,6 +54,7 @@ void CScanLineIds::Set(std::vector<Run> runs, std::vector<int32_t> lineStarts, c
     if (lineStarts.size() != static_cast<size_t>(kLines))
         _AssertRelease("%s has %d line starts instead of %d", name, static_cast<int>(lineStarts.size()), kLines);
     // Every line starts at x 0, rises and ends with its sentinel at 18944.
+    std::vector<int32_t> ends(static_cast<size_t>(kLines));
     for (int y = 0; y < kLines; ++y) {
         const int32_t s = lineStarts[static_cast<size_t>(y)];
         if (s < 0 || static_cast<size_t>(s) >= runs.size() || runs[static_cast<size_t>(s)].start != 0)
@@ -63,9 +64,11 @@ void CScanLineIds::Set(std::vector<Run> runs, std::vector<int32_t> lineStarts, c
             ++i;
         if (runs[i].start != static_cast<int16_t>(kWidth))
             _AssertRelease("%s: line %d does not end at x %d", name, y, kWidth);
+        ends[static_cast<size_t>(y)] = static_cast<int32_t>(i);
     }
     m_runs = std::move(runs);
     m_lineStarts = std::move(lineStarts);
+    m_lineEnds = std::move(ends);
 }
 
 int CScanLineIds::RunAt(int x, int y) const
@@ -75,10 +78,12 @@ int CScanLineIds::RunAt(int x, int y) const
         x += kWidth;
     else if (x >= kWidth)
         x -= kWidth;
-    int i = m_lineStarts[static_cast<size_t>(y)];
-    while (m_runs[static_cast<size_t>(i) + 1].start <= x)
-        ++i;
-    return i;
+    // A line of the real world holds hundreds of runs: the last run that
+    // starts at or before x, by halving.
+    const auto first = m_runs.begin() + m_lineStarts[static_cast<size_t>(y)];
+    const auto last = m_runs.begin() + m_lineEnds[static_cast<size_t>(y)];
+    const auto after = std::upper_bound(first, last, x, [](int v, const Run& r) { return v < r.start; });
+    return static_cast<int>(after - m_runs.begin()) - 1;
 }
 
 int CScanLineIds::GetId(int x, int y) const

@@ -56,5 +56,6 @@ private:
 
     std::vector<Run> m_runs;
     std::vector<int32_t> m_lineStarts;
+    std::vector<int32_t> m_lineEnds;  // each line's sentinel run at x 18944
     std::vector<int32_t> m_scratch;
 };

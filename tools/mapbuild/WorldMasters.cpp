@@ -56,7 +56,28 @@ struct CellIndex {
     }
 };
 
-int Height(const CellIndex& cells, int x, int y)
+// The globe world: the terrain of each square cell's province.
+struct GlobeCells {
+    std::vector<uint8_t> terrain;
+    explicit GlobeCells(const worldgen::WorldLayout& world)
+        : terrain(static_cast<size_t>(worldgen::WorldLayout::kGlobeColumns) * worldgen::WorldLayout::kGlobeRows)
+    {
+        for (int cy = 0; cy < worldgen::WorldLayout::kGlobeRows; ++cy)
+            for (int cx = 0; cx < worldgen::WorldLayout::kGlobeColumns; ++cx) {
+                const worldgen::Province& p = world.Provinces()[static_cast<size_t>(world.CellOwner(cx, cy))];
+                terrain[static_cast<size_t>(cy) * worldgen::WorldLayout::kGlobeColumns + static_cast<size_t>(cx)] =
+                    static_cast<uint8_t>(p.lake ? 5 : p.terrain);
+            }
+    }
+    int TerrainAt(int x, int y) const
+    {
+        constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
+        return terrain[static_cast<size_t>(y / kCell) * worldgen::WorldLayout::kGlobeColumns + static_cast<size_t>(x / kCell)];
+    }
+};
+
+template <class Cells>
+int Height(const Cells& cells, int x, int y)
 {
     const int t = cells.TerrainAt(x, y);
     if (t >= 5)
@@ -68,8 +89,42 @@ int Height(const CellIndex& cells, int x, int y)
 
 }  // namespace
 
+namespace {
+
+// The globe world's borders lie on its cells' last columns and rows.
+MasterPictures GlobeMasters(const worldgen::WorldLayout& world)
+{
+    MasterPictures m;
+    const size_t pitch = static_cast<size_t>(MasterPictures::BorderPitch());
+    m.border.assign(pitch * kWorldHeight, 0);
+    constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
+    for (int cy = 0; cy < worldgen::WorldLayout::kGlobeRows; ++cy)
+        for (int cx = 0; cx < worldgen::WorldLayout::kGlobeColumns; ++cx) {
+            const int o = world.CellOwner(cx, cy);
+            const bool east = cx + 1 < worldgen::WorldLayout::kGlobeColumns && world.CellOwner(cx + 1, cy) != o;
+            const bool south = cy + 1 < worldgen::WorldLayout::kGlobeRows && world.CellOwner(cx, cy + 1) != o;
+            if (east)
+                for (int j = 0; j < kCell; ++j)
+                    m.SetBorderBit(cx * kCell + kCell - 1, cy * kCell + j);
+            if (south)
+                for (int i = 0; i < kCell; ++i)
+                    m.SetBorderBit(cx * kCell + i, cy * kCell + kCell - 1);
+        }
+    auto borders = std::make_shared<std::vector<uint8_t>>(m.border);
+    auto cells = std::make_shared<GlobeCells>(world);
+    m.relief = [cells](int scale, int x, int y) { return Height(*cells, x * scale, y * scale); };
+    m.marks = [borders, pitch](int x, int y) {
+        return ((*borders)[static_cast<size_t>(y) * pitch + static_cast<size_t>(x >> 3)] >> (7 - (x & 7))) & 1;
+    };
+    return m;
+}
+
+}  // namespace
+
 MasterPictures WorldMasters(const worldgen::WorldLayout& world)
 {
+    if (world.OnGlobe())
+        return GlobeMasters(world);
     MasterPictures m;
     const size_t pitch = static_cast<size_t>(MasterPictures::BorderPitch());
     m.border.assign(pitch * kWorldHeight, 0);

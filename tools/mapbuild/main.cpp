@@ -1,6 +1,7 @@
 // vt2_mapgen <folder> [<border> <relief 1> <relief 2> <relief 4> <marks>]:
-// makes the sample world's map files ("Map/id.tbl", boundbox, adjacent,
-// idgrid, the three lightmaps and incgrid) below the folder, from the layout
+// makes the world's map files ("Map/id.tbl", boundbox, adjacent,
+// idgrid, the three lightmaps and incgrid) below the folder, from the globe
+// world's layout (the coastlines and tables of data/geo)
 // and the province table it writes there first; it fails when the map's
 // neighbours are not the layout's. The master pictures are drawn from
 // the layout, or read from the five BMP files when they are given.
@@ -17,8 +18,13 @@ int main(int argc, char** argv)
                      argv[0]);
         return 2;
     }
-    worldgen::WorldLayout world;
     std::string error;
+    const auto globe = worldgen::WorldLayout::FromGlobe(VT2_GEO_DIR, error);
+    if (!globe) {
+        std::fprintf(stderr, "vt2_mapgen: %s\n", error.c_str());
+        return 1;
+    }
+    const worldgen::WorldLayout& world = *globe;
     bool ok = worldgen::WriteWorld(world, argv[1], error);
     if (ok && argc == 7) {
         const mapbuild::MasterFiles files{argv[2], {argv[3], argv[4], argv[5]}, argv[6]};

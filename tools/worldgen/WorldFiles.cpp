@@ -123,6 +123,87 @@ const char* GoodsOf(const Province& p, CRandomGenerator& rng)
     return roll < 20 ? kGoods[roll] : "grai";  // keys are matched without regard to case
 }
 
+// A row of the globe world: its facts come with the province, by its place.
+std::string GlobeRow(const Province& p, CRandomGenerator& rng)
+{
+    const bool land = p.IsLand();
+    const bool colonial = land && p.continent != Europe && p.continent != Asia;
+    char buf[64];
+    std::string row;
+    auto add = [&row](const std::string& cell) {
+        row += cell;
+        row += ';';
+    };
+    auto num = [&add](long v) { add(std::to_string(v)); };
+    add(std::to_string(p.id));
+    add(p.name);
+    add(LayoutOf(p));
+    add(p.id ? p.religion : "exotic");
+    add(p.id ? p.culture : "none");
+    num(0);
+    num(0);
+    num(p.climate);
+    num(p.ice);
+    num(p.stormy);
+    num(0);
+    num(land ? p.manpower : 0);
+    num(land ? p.income : 0);
+    num(p.lake ? 5 : p.terrain);
+    // The line of demarcation at 46.5 W: the west of the Americas to one
+    // crown, the east to the other.
+    num(land && p.continent == America && p.longitude < -46.5 ? 1 : 0);
+    num(land && p.continent == America && p.longitude >= -46.5 ? 1 : 0);
+    num(0);
+    num(0);
+    num(land && (p.terrain == Mountain ? rng.Next() % 100 < 40 : rng.Next() % 100 < 6) ? 1 + rng.Next() % 3 : 0);
+    add(p.id ? p.goods : "NOTHING");
+    num(0);
+    num(land ? rng.Next() % 6 : 0);
+    num(colonial ? rng.Next() % 10 : 0);
+    num(colonial ? 10 + rng.Next() % 70 : 0);
+    std::snprintf(buf, sizeof buf, "%.2f", colonial ? 0.5 + (rng.Next() % 5) * 0.25 : 0.0);
+    add(buf);
+    std::snprintf(buf, sizeof buf, "%.2f", colonial ? 0.25 + (rng.Next() % 4) * 0.25 : 0.0);
+    add(buf);
+    num(colonial ? 1 + rng.Next() % 9 : 0);
+    num(colonial ? 1 + rng.Next() % 9 : 0);
+    // City, units and constructions stand on the province's deepest cell,
+    // which a province of any shape holds.
+    const bool placed = p.id > 0;
+    num(placed ? p.cityX : 0);
+    num(placed ? p.cityY : 0);
+    num(placed ? p.cityX : 0);
+    num(placed ? p.cityY : 0);
+    num(p.portX);
+    num(p.portY);
+    num(placed ? p.cityX : 0);
+    num(placed ? p.cityY : 0);
+    num(p.portSeaZone);
+    for (int k = 0; k < 4; ++k) {
+        const bool present = land && rng.Next() % 3 == 0;
+        num(present ? p.cityX - 24 + static_cast<int>(rng.Next() % 48) : -1);
+        num(present ? p.cityY - 16 + static_cast<int>(rng.Next() % 32) : -1);
+        num(present ? 1 + rng.Next() % 3 : 0);
+    }
+    add(kAreaNames[p.area]);
+    add(kRegionNames[p.region]);
+    add(kContinentNames[p.continent]);
+    add(land && rng.Next() % 5 == 0 ? p.name + " Town" : "#N/A");
+    for (int link : p.linkedRivers)
+        num(link);
+    if (p.id > 0) {
+        num(p.seedX);
+        num(p.seedY);
+        for (const StraitPoint& s : p.moreSeeds) {
+            num(s.x);
+            num(s.y);
+        }
+    }
+    num(-1);
+    row += "\r\n";
+    return row;
+}
+
 std::string ProvinceRow(const Province& p, CRandomGenerator& rng)
 {
     const bool land = p.IsLand();
@@ -277,7 +358,7 @@ bool WriteWorld(const WorldLayout& world, const std::string& folder, std::string
         "Picture 2 x;Picture 2 y;Picture 2;Picture 3 x;Picture 3 y;Picture 3;Picture 4 x;Picture 4 y;Picture 4;"
         "Area;Region;Continent;City name;River 1;River 2;River 3;Seeds;\r\n";
     for (int id = 0; id <= kProvinces; ++id)
-        table += ProvinceRow(provinces[id], rng);
+        table += world.OnGlobe() ? GlobeRow(provinces[id], rng) : ProvinceRow(provinces[id], rng);
     if (!Save(root / "DB/province.csv", table, error))
         return false;
 

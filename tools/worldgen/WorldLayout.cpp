@@ -614,6 +614,8 @@ int ColumnOf(int x)
 
 int WorldLayout::OwnerAt(int x, int y) const
 {
+    if (OnGlobe())
+        return CellOwner(x / kGlobeCell, y / kGlobeCell);
     const int r = RowOf(y), c = ColumnOf(x);
     const int id = CellId(r, c);
     if (m_provinces[static_cast<size_t>(id)].terrain != River)

@@ -33,6 +33,10 @@ struct Neighbour {
 // its border column.
 constexpr int kStripWidth = 6;
 
+struct StraitPoint {
+    int x, y;
+};
+
 struct Province {
     int id = 0;
     int row = 0, col0 = 0, col1 = 0;  // cells [col0, col1) of the row
@@ -48,6 +52,13 @@ struct Province {
     int portX = 0, portY = 0;
     int seedX = 0, seedY = 0;  // a point inside, where the map tools' fill starts
     std::string name;
+    // The globe world's own facts of the province table (the grid world
+    // derives its rows from the cell row and column instead).
+    double latitude = 0, longitude = 0;  // the middle of its land or water, degrees
+    int cityX = 0, cityY = 0;            // a pixel well inside: city, units, constructions
+    std::vector<StraitPoint> moreSeeds;  // a fill seed for each further part (islands)
+    std::string culture, religion, goods;
+    int climate = 0, ice = 0, stormy = 0, manpower = 0, income = 0;
     bool IsLand() const { return terrain <= Marsh; }
 };
 
@@ -55,10 +66,6 @@ struct Crossing {
     int first, second;
     const char* kind;
     int value;
-};
-
-struct StraitPoint {
-    int x, y;
 };
 
 class WorldLayout {
@@ -77,6 +84,22 @@ public:
     // their terrain. Answers null with an error naming the line.
     static std::unique_ptr<WorldLayout> FromLayout(const std::string& text, const std::string& name,
                                                    std::string& error);
+
+    // The world over the real globe, from the coastlines and tables of
+    // `geoFolder` (data/geo: land-50m.json, areas.csv, seas.csv, pins.csv;
+    // see tools/worldgen/Globe.cpp). Answers null with an error naming the
+    // file and line.
+    static std::unique_ptr<WorldLayout> FromGlobe(const std::string& geoFolder, std::string& error);
+    // Whether this is the globe world: its provinces own square cells of
+    // kGlobeCell x kGlobeCell pixels (CellOwner), not the grid's rows.
+    bool OnGlobe() const { return !m_owner.empty(); }
+    static constexpr int kGlobeCell = 8;
+    static constexpr int kGlobeColumns = kMapWidth / kGlobeCell;
+    static constexpr int kGlobeRows = kMapHeight / kGlobeCell;
+    int CellOwner(int cx, int cy) const
+    {
+        return m_owner[static_cast<size_t>(cy) * kGlobeColumns + static_cast<size_t>(cx)];
+    }
 
     // provinces[id] for id 0..2019 (0 is the empty slot).
     const std::vector<Province>& Provinces() const { return m_provinces; }
@@ -123,6 +146,8 @@ private:
     std::vector<Crossing> m_crossings;
     std::vector<StraitPoint> m_straits;
     std::vector<int> m_cells;  // id per cell, row-major
+    std::vector<uint16_t> m_owner;  // the globe world: id per square cell, row-major
+    friend class GlobeBuilder;
 };
 
 // Writes the data files of the world below `folder`.
