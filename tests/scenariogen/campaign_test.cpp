@@ -263,23 +263,6 @@ const Country& Of(const Campaign& c, const std::string& tag)
     return c.countries.front();
 }
 
-TEST(CampaignPlaces, TwoCapitalsAtOnePlaceStandSideBySideEachOnItsOwnLand)
-{
-    const Tables t = FewCountries({{"ENG", 51.5, -0.1, 3}, {"SCO", 51.5, -0.1, 2}});
-    Campaign c;
-    std::string error;
-    ASSERT_TRUE(scenariogen::BuildCampaign(World(), t, 1419, c, error)) << error;
-    const Country& eng = Of(c, "ENG");
-    const Country& sco = Of(c, "SCO");
-    ASSERT_NE(eng.capital, sco.capital);
-    bool neighbours = false;
-    for (const auto& n : World().Provinces()[eng.capital].neighbours)
-        neighbours = neighbours || n.id == sco.capital;
-    EXPECT_TRUE(neighbours);
-    EXPECT_EQ(eng.block.size(), 10u);
-    EXPECT_EQ(sco.block.size(), 5u);
-}
-
 // The number of land provinces joined to a land province over land.
 size_t LandmassSize(int id)
 {
@@ -294,6 +277,42 @@ size_t LandmassSize(int id)
                 todo.push_back(n.id);
     }
     return seen.size();
+}
+
+// The place on the globe of a land province of a great landmass, away from
+// its coast.
+void InlandPlace(double& lat, double& lon)
+{
+    const auto& ps = World().Provinces();
+    for (const auto& p : ps) {
+        bool inland = p.id > 0 && p.IsLand();
+        for (const auto& n : p.neighbours)
+            inland = inland && ps[n.id].IsLand();
+        if (inland && LandmassSize(p.id) > 100) {
+            worldgen::GlobeProjection::ToDegrees(p.seedX, p.seedY, lat, lon);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no inland province";
+}
+
+TEST(CampaignPlaces, TwoCapitalsAtOnePlaceStandSideBySideEachOnItsOwnLand)
+{
+    double lat = 0, lon = 0;
+    InlandPlace(lat, lon);
+    const Tables t = FewCountries({{"ENG", lat, lon, 3}, {"SCO", lat, lon, 2}});
+    Campaign c;
+    std::string error;
+    ASSERT_TRUE(scenariogen::BuildCampaign(World(), t, 1419, c, error)) << error;
+    const Country& eng = Of(c, "ENG");
+    const Country& sco = Of(c, "SCO");
+    ASSERT_NE(eng.capital, sco.capital);
+    bool neighbours = false;
+    for (const auto& n : World().Provinces()[eng.capital].neighbours)
+        neighbours = neighbours || n.id == sco.capital;
+    EXPECT_TRUE(neighbours);
+    EXPECT_EQ(eng.block.size(), 10u);
+    EXPECT_EQ(sco.block.size(), 5u);
 }
 
 TEST(CampaignPlaces, ACapitalAtSeaTakesTheNearestLandAndAGreatPowerGrowsToFortyTwo)

@@ -149,11 +149,26 @@ int StartProvince(const Geography& geo, double latitude, double longitude, const
 
 // Grows every piece one province a round, biggest countries first within a
 // round, each taking the free neighbour nearest its anchor, until each has
-// its target or no free land touches it.
+// its target or no free land touches it. Land nearer another piece's anchor
+// is taken only when none nearer its own is left, so that a big neighbour
+// does not close a small one in.
 void GrowAll(const Geography& geo, std::vector<Growth>& growths, std::vector<int>& owner,
              const std::vector<int>& order)
 {
     const auto& ps = geo.world.Provinces();
+    std::vector<int> nearest(ps.size(), -1);
+    for (size_t id = 1; id < ps.size(); ++id) {
+        if (!geo.Land(static_cast<int>(id)))
+            continue;
+        int64_t best = 0;
+        for (size_t g = 0; g < growths.size(); ++g) {
+            const int64_t d = geo.Distance2(growths[g].anchor, static_cast<int>(id));
+            if (nearest[id] < 0 || d < best) {
+                nearest[id] = static_cast<int>(g);
+                best = d;
+            }
+        }
+    }
     bool progressed = true;
     while (progressed) {
         progressed = false;
@@ -162,14 +177,18 @@ void GrowAll(const Geography& geo, std::vector<Growth>& growths, std::vector<int
             if (static_cast<int>(gr.provinces.size()) >= gr.target)
                 continue;
             int best = 0;
+            bool bestForeign = false;
             int64_t bestD = 0;
             for (int p : gr.provinces)
                 for (const worldgen::Neighbour& n : ps[p].neighbours) {
                     if (!geo.Land(n.id) || owner[n.id] >= 0)
                         continue;
+                    const bool foreign = nearest[n.id] != g;
                     const int64_t d = geo.Distance2(gr.anchor, n.id);
-                    if (!best || d < bestD || (d == bestD && n.id < best)) {
+                    if (!best || (!foreign && bestForeign) ||
+                        (foreign == bestForeign && (d < bestD || (d == bestD && n.id < best)))) {
                         best = n.id;
+                        bestForeign = foreign;
                         bestD = d;
                     }
                 }

@@ -237,9 +237,7 @@ std::set<std::string> ReadTextKeys(const std::string& text)
 
 std::unique_ptr<worldgen::WorldLayout> DataBuildWorld(const std::string& source, std::string& error)
 {
-    (void)source;
-    (void)error;
-    return std::make_unique<worldgen::WorldLayout>();
+    return worldgen::WorldLayout::FromGlobe(source + "/geo", error);
 }
 
 bool LoadTables(const std::string& source, Tables& tables, std::string& error)
