@@ -99,14 +99,18 @@ void CScanLineIds::FillId(int x, int y, int* out, int n) const
         std::fill(out, out + n, 0);
         return;
     }
+    // A run at a time: the map tools read hundreds of millions of pixels.
     y = std::clamp(y, 0, kLines - 1);
     x = ((x % kWidth) + kWidth) % kWidth;
     int i = RunAt(x, y);
-    for (int k = 0; k < n; ++k) {
-        while (m_runs[static_cast<size_t>(i) + 1].start <= x)
-            ++i;
-        out[k] = m_runs[static_cast<size_t>(i)].id;
-        if (++x == kWidth) {
+    for (int k = 0; k < n;) {
+        const int end = m_runs[static_cast<size_t>(i) + 1].start;
+        const int take = std::min(n - k, end - x);
+        std::fill(out + k, out + k + take, static_cast<int>(m_runs[static_cast<size_t>(i)].id));
+        k += take;
+        x += take;
+        ++i;
+        if (x == kWidth) {
             x = 0;
             i = m_lineStarts[static_cast<size_t>(y)];
         }
@@ -127,12 +131,29 @@ int CScanLineIds::CountIds(int x, int y, int size, int* counts)
         counts = local.data();
     }
     std::fill(counts, counts + 2021, 0);
-    std::vector<int> row(static_cast<size_t>(size));
-    for (int j = 0; j < size; ++j) {
-        FillId(x, y + j, row.data(), size);
-        for (int v : row)
-            if (v >= 0 && v <= 2020)
-                ++counts[v];
+    if (!m_runs.empty()) {
+        // Whole runs at a time, as FillId reads them.
+        const int x0 = ((x % kWidth) + kWidth) % kWidth;
+        for (int j = 0; j < size; ++j) {
+            const int line = std::clamp(y + j, 0, kLines - 1);
+            int at = x0, i = RunAt(at, line);
+            for (int k = 0; k < size;) {
+                const int end = m_runs[static_cast<size_t>(i) + 1].start;
+                const int take = std::min(size - k, end - at);
+                const int v = m_runs[static_cast<size_t>(i)].id;
+                if (v >= 0 && v <= 2020)
+                    counts[v] += take;
+                k += take;
+                at += take;
+                ++i;
+                if (at == kWidth) {
+                    at = 0;
+                    i = m_lineStarts[static_cast<size_t>(line)];
+                }
+            }
+        }
+    } else {
+        counts[0] = size * size;
     }
     int n = 0;
     for (int id = 1; id <= 2020; ++id)
@@ -184,20 +205,34 @@ template <class Terrain>
 void CScanLineIds::ClosestMatches(int x, int y, int size, int* ids, int* dists, int n, Terrain terrainOf)
 {
     std::vector<int> best(2021, -1);
-    if (size * size <= kScratch) {
+    if (size * size <= kScratch && !m_runs.empty()) {
+        // Each id's nearest pixel to (x, y), run by run: a run's nearest
+        // pixel is the one closest to the middle column.
         const int h = size / 2 - 1;
-        ReadSquare(x - h, y - h, size);
-        for (int j = 0; j < size; ++j)
-            for (int i = 0; i < size; ++i) {
-                const int id = m_scratch[static_cast<size_t>(j * size + i)];
-                if (id < 1 || id > 2020)
-                    continue;
-                if (id < 2024 && terrainOf(id) == 6)
-                    continue;
-                const int dx = i - h, dy = j - h, d = dx * dx + dy * dy;
-                if (best[static_cast<size_t>(id)] < 0 || d < best[static_cast<size_t>(id)])
-                    best[static_cast<size_t>(id)] = d;
+        const int x0 = (((x - h) % kWidth) + kWidth) % kWidth;
+        for (int j = 0; j < size; ++j) {
+            const int line = std::clamp(y - h + j, 0, kLines - 1);
+            const int dy = j - h;
+            int at = x0, r = RunAt(at, line);
+            for (int k = 0; k < size;) {
+                const int end = m_runs[static_cast<size_t>(r) + 1].start;
+                const int take = std::min(size - k, end - at);
+                const int id = m_runs[static_cast<size_t>(r)].id;
+                if (id >= 1 && id <= 2020 && terrainOf(id) != 6) {
+                    const int i = std::clamp(h, k, k + take - 1);
+                    const int dx = i - h, d = dx * dx + dy * dy;
+                    if (best[static_cast<size_t>(id)] < 0 || d < best[static_cast<size_t>(id)])
+                        best[static_cast<size_t>(id)] = d;
+                }
+                k += take;
+                at += take;
+                ++r;
+                if (at == kWidth) {
+                    at = 0;
+                    r = m_lineStarts[static_cast<size_t>(line)];
+                }
             }
+        }
     }
     for (int k = 0; k < n; ++k) {
         int pick = 0;
@@ -215,24 +250,42 @@ void CScanLineIds::ClosestMatches(int x, int y, int size, int* ids, int* dists, 
 template <class Terrain>
 int CScanLineIds::ClosestLand(int x, int y, int exclude, Terrain terrainOf)
 {
-    ReadSquare(x - 15, y - 15, 32);
+    // The nearest land pixel of the 32 x 32 square round (x, y), the first
+    // in reading order among equals, found run by run: a run's nearest pixel
+    // to the middle column is the one closest to it, and a run further
+    // along the line or a later line only wins by being strictly nearer.
     int found = exclude, best = 0;
     bool any = false;
-    for (int j = 0; j < 32; ++j)
-        for (int i = 0; i < 32; ++i) {
-            int id = m_scratch[static_cast<size_t>(j * 32 + i)];
+    if (m_runs.empty())
+        return found;
+    const int x0 = (((x - 15) % kWidth) + kWidth) % kWidth;
+    for (int j = 0; j < 32; ++j) {
+        const int line = std::clamp(y - 15 + j, 0, kLines - 1);
+        const int dy = j - 15;
+        int at = x0, r = RunAt(at, line);
+        for (int k = 0; k < 32;) {
+            const int end = m_runs[static_cast<size_t>(r) + 1].start;
+            const int take = std::min(32 - k, end - at);
+            int id = m_runs[static_cast<size_t>(r)].id;
             if (id == 2020)
                 id = 0;
-            if (id <= 0 || id >= 2024 || id == exclude)
-                continue;
-            if (terrainOf(id) >= 5)
-                continue;
-            const int dx = i - 15, dy = j - 15, d = dx * dx + dy * dy;
-            if (!any || d < best) {
-                any = true;
-                best = d;
-                found = id;
+            if (id > 0 && id < 2024 && id != exclude && terrainOf(id) < 5) {
+                const int i = std::clamp(15, k, k + take - 1);
+                const int dx = i - 15, d = dx * dx + dy * dy;
+                if (!any || d < best) {
+                    any = true;
+                    best = d;
+                    found = id;
+                }
+            }
+            k += take;
+            at += take;
+            ++r;
+            if (at == kWidth) {
+                at = 0;
+                r = m_lineStarts[static_cast<size_t>(line)];
             }
         }
+    }
     return found;
 }

@@ -1,4 +1,4 @@
-// The sample world's map files as the map tools built them: every province
+// The world's map files as the map tools built them: every province
 // has its box, pixels and grid entries, its positions pick back to it, and
 // the decoded lightmaps agree with the id raster.
 #include <gtest/gtest.h>
@@ -53,13 +53,22 @@ TEST_F(BuiltMap, EveryProvinceHasABoxPixelsAndGridEntries)
         const int32_t* box = P(id).boundingBox;
         ASSERT_LT(box[0], box[2]) << id;
         ASSERT_LE(box[1], box[3]) << id;
-        const CPoint c = CGameMap::GetCenterPoint(id);
+        // A coast or an island group need not hold its box's centre; its
+        // city point lies inside.
+        const CPoint c(P(id).cityX, P(id).cityY);
         EXPECT_EQ(raster->GetId(c.x, c.y), id) << id;
         EXPECT_GT(codec->GetGridId(c.x, c.y, id), 0) << id;
-        // The box is tight: its corners' rows and columns hold the province.
-        EXPECT_EQ(raster->GetId(box[0], c.y), id) << id;
-        EXPECT_EQ(raster->GetId(box[2] - 1, c.y), id) << id;
-        EXPECT_EQ(raster->GetId(c.x, box[3]), id) << id;
+        // The box is tight: its first and last columns and rows hold the province.
+        bool west = false, east = false, top = false, bottom = false;
+        for (int y = box[1]; y <= box[3]; ++y) {
+            west |= raster->GetId(box[0], y) == id;
+            east |= raster->GetId(box[2] - 1, y) == id;
+        }
+        for (int x = box[0]; x < box[2]; ++x) {
+            top |= raster->GetId(x, box[1]) == id;
+            bottom |= raster->GetId(x, box[3]) == id;
+        }
+        EXPECT_TRUE(west && east && top && bottom) << id;
     }
 }
 

@@ -3,13 +3,13 @@
 // colour table and the modes, and the golden pictures.
 //
 // To remake the goldens after an intended change of the drawing code, of the
-// sample world (tools/worldgen, tools/mapbuild) or of the fixture layout
+// world (tools/worldgen, tools/mapbuild, data/geo) or of the fixture layout
 // (tests/map/fixture/layout.txt):
 //   VT2_REMAKE_GOLDEN=1 build/asan/bin/test_map --gtest_filter='*Golden*'
-// then look at tests/map/golden/map5?5.bmp and fixture5?5.bmp before
-// committing them.
+// then look at tests/map/golden/*.bmp before committing them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -487,6 +487,10 @@ protected:
         CGameMapBase::nZoomLevel = 0;
     }
     void SixViewsEqualTheGolden(const std::vector<int>& revealed, const std::string& name);
+    // The same at `focus`: `selected` and `alsoOurs` owned by the first
+    // country, `fogged` by the second and out of sight, `third` by the third.
+    void SixViewsEqualTheGolden(const std::vector<int>& revealed, const std::string& name, CPoint focus, int selected,
+                                int alsoOurs, int fogged, int third);
 };
 
 std::string GoldenBmp(const std::vector<uint16_t>& pixels, int w, int h)
@@ -510,10 +514,48 @@ std::string GoldenBmp(const std::vector<uint16_t>& pixels, int w, int h)
     return file;
 }
 
+// The province under a place of the globe world (lat, lon in degrees).
+int ProvinceAt(double lat, double lon)
+{
+    const double ppd = 18944 / 360.0;
+    double x = (lon + 169.0) * ppd;
+    if (x < 0)
+        x += 18944;
+    return CGameMap::GetId(CPoint(static_cast<int>(x), static_cast<int>((75.0 - lat) * ppd)));
+}
+
+bool CompareWithGolden(const std::string& frame, const std::string& path, int width)
+{
+    if (std::getenv("VT2_REMAKE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << frame;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "missing golden " << path;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string golden = ss.str();
+    EXPECT_EQ(golden.size(), frame.size()) << path;
+    if (golden.size() != frame.size())
+        return true;
+    size_t diff = 54;
+    while (diff < frame.size() && frame[diff] == golden[diff])
+        ++diff;
+    EXPECT_EQ(diff, frame.size()) << path << ": first difference at pixel " << (diff - 54) / 2 % width
+                                  << ", row from the bottom " << (diff - 54) / (2 * width);
+    return true;
+}
+
 // Six views of the window at (473, 3433), political and terrain at zoom 0
 // to 2, against tests/map/golden/<name>555.bmp or 565.bmp. Province 962 is
 // selected, 882 fogged, and only the `revealed` ones are discovered.
 void MapGolden::SixViewsEqualTheGolden(const std::vector<int>& revealed, const std::string& name)
+{
+    SixViewsEqualTheGolden(revealed, name, {473, 3433}, 962, 1042, 882, 842);
+}
+
+void MapGolden::SixViewsEqualTheGolden(const std::vector<int>& revealed, const std::string& name, CPoint focus,
+                                       int selected, int alsoOurs, int fogged, int third)
 {
     CVideo::_RGBFormat = GetParam();
     CImageBase::Transparent16Bit = GetParam() == RGB_565 ? 0x07E0 : 0x03E0;
@@ -535,12 +577,12 @@ void MapGolden::SixViewsEqualTheGolden(const std::vector<int>& revealed, const s
         CProvince::GetProvince(id)->knownToPlayer = 1;
         fog.UpdateIncognita(id);
     }
-    CProvince::GetProvince(962)->owner = CGXCountry::_pCountry[5];
-    CProvince::GetProvince(1042)->owner = CGXCountry::_pCountry[5];
-    CProvince::GetProvince(882)->owner = CGXCountry::_pCountry[6];
-    CProvince::GetProvince(842)->owner = CGXCountry::_pCountry[7];
-    CProvince::GetProvince(882)->SetViewable(false);  // fogged
-    map->Select(962);
+    CProvince::GetProvince(selected)->owner = CGXCountry::_pCountry[5];
+    CProvince::GetProvince(alsoOurs)->owner = CGXCountry::_pCountry[5];
+    CProvince::GetProvince(fogged)->owner = CGXCountry::_pCountry[6];
+    CProvince::GetProvince(third)->owner = CGXCountry::_pCountry[7];
+    CProvince::GetProvince(fogged)->SetViewable(false);  // fogged
+    map->Select(selected);
 
     const int kSide = 256;
     std::vector<uint16_t> picture(static_cast<size_t>(3 * kSide * 2 * kSide));
@@ -550,7 +592,7 @@ void MapGolden::SixViewsEqualTheGolden(const std::vector<int>& revealed, const s
         for (int z = 0; z < 3; ++z) {
             CGameMapView::SetColorCoding(5, mode);
             CGameMapBase::nZoomLevel = z;
-            CGameMapBase::SetFocus(473, 3433);
+            CGameMapBase::SetFocus(focus.x, focus.y);
             CGameMapBase::InvalidMap = 1;
             // The map itself, without the provinces' pictures of pass 2.
             map->Draw(0);
@@ -568,28 +610,89 @@ void MapGolden::SixViewsEqualTheGolden(const std::vector<int>& revealed, const s
     const std::string frame = GoldenBmp(picture, 3 * kSide, 2 * kSide);
     const std::string path =
         std::string(VT2_TEST_SOURCE_DIR) + "/golden/" + name + (GetParam() == RGB_555 ? "555.bmp" : "565.bmp");
-    if (std::getenv("VT2_REMAKE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << frame;
+    if (!CompareWithGolden(frame, path, 3 * kSide))
         GTEST_SKIP() << "golden remade: " << path;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden " << path;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string golden = ss.str();
-    ASSERT_EQ(golden.size(), frame.size());
-    size_t diff = 54;
-    while (diff < frame.size() && frame[diff] == golden[diff])
-        ++diff;
-    EXPECT_EQ(diff, frame.size()) << "first difference at pixel " << (diff - 54) / 2 % (3 * kSide)
-                                  << ", row from the bottom " << (diff - 54) / (2 * 3 * kSide);
 }
 
-TEST_P(MapGolden, SixViewsOfTheSampleWorldEqualTheGolden)
+// Over the Bering Strait, where the map wraps: Chukotka at the east edge,
+// Alaska at the west; both shores and the strait discovered, Seward's cape
+// selected, Chukotka's tip fogged.
+TEST_P(MapGolden, SixViewsOfTheWorldOverTheWrapEqualTheGolden)
 {
-    SixViewsEqualTheGolden({880, 881, 882, 920, 921, 922, 960, 961, 962, 1000, 1001, 1002, 1040, 1041, 1042, 841, 842},
-                           "map");
+    const int alaska = ProvinceAt(65.3, -166.0), inland = ProvinceAt(65.0, -160.0);
+    const int chukotka = ProvinceAt(66.0, -172.0), west = ProvinceAt(65.5, 178.0);
+    std::vector<int> revealed = {alaska, inland, chukotka, west, ProvinceAt(65.8, -169.0), ProvinceAt(64.0, -171.0),
+                                 ProvinceAt(67.5, -166.0)};
+    for (int id : revealed)
+        ASSERT_GT(id, 0);
+    SixViewsEqualTheGolden(revealed, "map", {40, 500}, alaska, inland, chukotka, west);
 }
+
+// Three parts of the real world at zoom 0 in the political mode: every land
+// province owned by one of three countries by its id, so that the provinces
+// show, every province discovered.
+struct Region {
+    const char* name;
+    double lat, lon;
+};
+
+class WorldGolden : public MapDraw, public ::testing::WithParamInterface<Region> {
+protected:
+    void TearDown() override
+    {
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+            CProvince::GetProvince(id)->owner = nullptr;
+        for (int id : {5, 6, 7}) {
+            delete CGXCountry::_pCountry[id];
+            CGXCountry::_pCountry[id] = nullptr;
+        }
+        map->GetIncognita().ShowAll();
+        CGameMapBase::nZoomLevel = 0;
+    }
+};
+
+TEST_P(WorldGolden, ThePoliticalMapAtZoomZeroEqualsTheGolden)
+{
+    const Region& r = GetParam();
+    const int32_t savedColours[3] = {DBCountries[5].color, DBCountries[6].color, DBCountries[7].color};
+    DBCountries[5].color = 3;
+    DBCountries[6].color = 12;
+    DBCountries[7].color = 19;
+    for (int id : {5, 6, 7})
+        CGXCountry::_pCountry[id] = new CGXCountry(id);
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+        CProvince& p = *CProvince::GetProvince(id);
+        p.SetViewable(true);
+        p.knownToPlayer = 1;
+        if (p.IsLand())
+            p.owner = CGXCountry::_pCountry[5 + id % 3];
+    }
+    map->GetIncognita().ShowAll();
+    constexpr int kW = 576, kH = 448;
+    back->Fill16Bit(0);
+    map->UseWindow(CRect(0, 0, kW, kH));
+    CGameMapView::SetColorCoding(5, 0);
+    CGameMapBase::nZoomLevel = 0;
+    const double ppd = 18944 / 360.0;
+    CGameMapBase::SetFocus(static_cast<int>(std::fmod((r.lon + 169.0) * ppd + 18944, 18944)),
+                           static_cast<int>((75.0 - r.lat) * ppd));
+    CGameMapBase::InvalidMap = 1;
+    map->Draw(0);
+    CImage* surface = CGameMapBase::MapSurface;
+    surface->BlitScroll(0, 0, surface->scrollX, surface->scrollY, back);
+    map->Draw(3);
+    for (int i = 0; i < 3; ++i)
+        DBCountries[5 + i].color = savedColours[i];
+    const std::string frame = GoldenBmp(Window(), kW, kH);
+    const std::string path = std::string(VT2_TEST_SOURCE_DIR) + "/golden/" + r.name + ".bmp";
+    if (!CompareWithGolden(frame, path, kW))
+        GTEST_SKIP() << "golden remade: " << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeParts, WorldGolden,
+                         ::testing::Values(Region{"iberia", 40.0, -4.0}, Region{"caribbean", 19.5, -75.5},
+                                           Region{"east_indies", -4.5, 111.0}),
+                         [](const ::testing::TestParamInfo<Region>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, MapGolden, ::testing::Values(RGB_555, RGB_565),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == RGB_555 ? "RGB555" : "RGB565"; });

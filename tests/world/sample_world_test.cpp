@@ -1,8 +1,10 @@
-// The generated sample world: it loads, and its layout keeps the rules'
-// fixed ids, symmetric neighbours and every division.
+// The generated world over the globe: it loads, and its layout keeps the
+// rules' fixed ids and pinned places, symmetric neighbours and every division.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
@@ -11,9 +13,24 @@
 #include "nations/Country.h"
 #include "world/Goods.h"
 #include "world/Province.h"
+#include "worldgen/GlobeProjection.h"
 #include "worldgen/WorldLayout.h"
 
 namespace {
+
+const char* const kGeo = VT2_TEST_SOURCE_DIR "/../../data/geo";
+
+// The data build's world, made once for the suite.
+const worldgen::WorldLayout& Globe()
+{
+    static const std::unique_ptr<worldgen::WorldLayout> world = [] {
+        std::string error;
+        auto w = worldgen::WorldLayout::FromGlobe(kGeo, error);
+        EXPECT_TRUE(w) << error;
+        return w;
+    }();
+    return *world;
+}
 
 class SampleWorld : public ::testing::Test {
 protected:
@@ -108,32 +125,109 @@ TEST_F(SampleWorld, EveryDivisionTerrainAndKindOfProvinceIsUsed)
     EXPECT_GT(ports, 100);
     EXPECT_GT(linked, 0);
     EXPECT_GT(StraitsRef.GetSize(), 0);
-    for (auto it = StraitsRef.Begin(); !it.IsEnd(); it = it.Next())
-        EXPECT_EQ(P((*it)->province).terrain, 5);
+    // Without the map's view the game finds a point's province by the boxes
+    // alone; the layout knows the pixels.
+    const worldgen::WorldLayout& layout = Globe();
+    EXPECT_EQ(static_cast<size_t>(StraitsRef.GetSize()), layout.Straits().size());
+    for (const worldgen::StraitPoint& s : layout.Straits())
+        EXPECT_EQ(P(layout.IdAt(s.x, s.y)).terrain, 5) << s.x << ", " << s.y;
 }
 
 TEST_F(SampleWorld, TheTablesAreTheLayouts)
 {
-    const worldgen::WorldLayout layout;
+    const worldgen::WorldLayout& layout = Globe();
+    ASSERT_TRUE(layout.OnGlobe());
+    constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
     for (int id = 1; id <= 2019; ++id) {
         const worldgen::Province& w = layout.Provinces()[id];
         const CProvince& p = P(id);
         // The map tools' boxes: right one past the last pixel, bottom the
-        // last row; the layout's inclusive box also holds its border pixels.
-        EXPECT_EQ(p.boundingBox[0], w.left);
-        EXPECT_EQ(p.boundingBox[2], layout.IdAt(w.right, w.seedY) == id ? w.right + 1 : w.right) << id;
-        EXPECT_EQ(p.boundingBox[3], layout.IdAt(w.seedX, w.bottom) == id ? w.bottom : w.bottom - 1) << id;
+        // last row; the layout's inclusive box of whole cells also holds the
+        // border pixels on its east and south sides.
+        EXPECT_EQ(p.boundingBox[0], w.left) << id;
+        EXPECT_EQ(p.boundingBox[1], w.top) << id;
+        EXPECT_EQ(p.boundingBox[2], w.right == 18943 ? w.right + 1 : w.right) << id;
+        EXPECT_EQ(p.boundingBox[3], w.bottom == 7295 ? w.bottom : w.bottom - 1) << id;
         EXPECT_EQ(p.terrain, w.lake ? 5 : w.terrain);
-        const CPoint centre = CGameMap::GetCenterPoint(id);
-        EXPECT_EQ(CGameMap::GetId(centre), id);
-        EXPECT_EQ(layout.IdAt(centre.x, centre.y), id);
+        // The city stands inside, however the province is shaped.
+        EXPECT_EQ(p.cityX, w.cityX) << id;
+        EXPECT_EQ(p.cityY, w.cityY) << id;
+        EXPECT_EQ(layout.IdAt(w.cityX, w.cityY), id) << id;
     }
-    // Pixels off the map and on borders name no province.
+    // Pixels off the map and on borders name no province: a cell's last
+    // column is a border where the next cell east is another province's.
     EXPECT_EQ(layout.IdAt(-1, 5), 0);
-    EXPECT_EQ(layout.IdAt(worldgen::WorldLayout::ColumnX(1) - 1, 10), 0);
+    EXPECT_EQ(layout.IdAt(5, 7296), 0);
+    int borders = 0;
+    for (int cx = 0; cx + 1 < worldgen::WorldLayout::kGlobeColumns; ++cx)
+        if (layout.CellOwner(cx, 300) != layout.CellOwner(cx + 1, 300)) {
+            EXPECT_EQ(layout.IdAt(cx * kCell + kCell - 1, 300 * kCell + 2), 0) << cx;
+            EXPECT_EQ(layout.IdAt(cx * kCell + kCell - 2, 300 * kCell + 2), layout.CellOwner(cx, 300)) << cx;
+            ++borders;
+        }
+    EXPECT_GT(borders, 20);
     CPoint off;
     off.x = 18944;
     EXPECT_EQ(CGameMap::GetId(off), 0);
+}
+
+TEST_F(SampleWorld, EveryPinnedPlaceLiesInTheProvinceOfItsId)
+{
+    const worldgen::WorldLayout& layout = Globe();
+    std::ifstream in(std::string(kGeo) + "/pins.csv");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::getline(in, line);  // the header
+    int pins = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        int id = 0;
+        double lat = 0, lon = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d;%lf;%lf", &id, &lat, &lon), 3) << line;
+        int x = 0, y = 0;
+        worldgen::GlobeProjection::ToPixel(lat, lon, x, y);
+        constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
+        EXPECT_EQ(layout.CellOwner(x / kCell, y / kCell), id) << line;
+        ++pins;
+    }
+    EXPECT_GE(pins, 29);
+}
+
+TEST_F(SampleWorld, LandFollowsThePlace)
+{
+    const worldgen::WorldLayout& layout = Globe();
+    auto at = [&layout](double lat, double lon) -> const worldgen::Province& {
+        int x = 0, y = 0;
+        worldgen::GlobeProjection::ToPixel(lat, lon, x, y);
+        constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
+        return layout.Provinces()[static_cast<size_t>(layout.CellOwner(x / kCell, y / kCell))];
+    };
+    struct Place {
+        const char* what;
+        double lat, lon;
+        const char* area;  // nullptr: open sea
+    };
+    const Place places[] = {
+        {"Madrid", 40.4, -3.7, "Iberia"},     {"Paris", 48.85, 2.35, "France"},
+        {"Havana", 23.0, -82.3, "Cuba"},      {"Batavia", -6.2, 106.8, "Java"},
+        {"Kyoto", 35.0, 135.75, "Nippon"},    {"Cairo", 30.05, 31.25, "Egypt"},
+        {"Mid-Atlantic", 30.0, -40.0, nullptr}, {"South Pacific", -40.0, -120.0, nullptr},
+    };
+    for (const Place& p : places) {
+        const worldgen::Province& w = at(p.lat, p.lon);
+        if (p.area) {
+            EXPECT_TRUE(w.IsLand()) << p.what;
+            EXPECT_STREQ(CGXAreaDB::GetAreaTag(w.area), p.area) << p.what;
+        } else {
+            EXPECT_EQ(w.terrain, worldgen::Sea) << p.what;
+            EXPECT_EQ(w.area, CGXAreaDB::kAreaSea) << p.what;
+        }
+    }
+    EXPECT_TRUE(at(42.0, 50.5).lake) << "the Caspian";
+    EXPECT_FALSE(at(-62.0, -58.0).IsLand()) << "the South Shetlands lie under sea";
+    EXPECT_FALSE(at(74.5, 20.0).IsLand()) << "no land north of 74";
+    EXPECT_EQ(at(25.0, 15.0).terrain, worldgen::Desert) << "the Sahara";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // vt2_mapgen <folder> [<border> <relief 1> <relief 2> <relief 4> <marks>]:
 // makes the world's map files ("Map/id.tbl", boundbox, adjacent,
 // idgrid, the three lightmaps and incgrid) below the folder, from the globe
-// world's layout (the coastlines and tables of data/geo)
-// and the province table it writes there first; it fails when the map's
+// world's layout (the coastlines and tables of data/geo) and the province
+// table, crossings, straits, city picture layouts and map pictures it
+// writes there first (vt2_worldgen's files); it fails when the map's
 // neighbours are not the layout's. The master pictures are drawn from
 // the layout, or read from the five BMP files when they are given.
 #include <cstdio>
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const worldgen::WorldLayout& world = *globe;
-    bool ok = worldgen::WriteWorld(world, argv[1], error);
+    bool ok = worldgen::WriteWorld(world, argv[1], error) && worldgen::WriteMapPictures(world, argv[1], error);
     if (ok && argc == 7) {
         const mapbuild::MasterFiles files{argv[2], {argv[3], argv[4], argv[5]}, argv[6]};
         mapbuild::MasterPictures pictures;

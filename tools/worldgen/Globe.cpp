@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <queue>
 #include <set>
 #include <sstream>
 
@@ -1111,9 +1110,11 @@ bool GlobeBuilder::AssignSeaRegions(std::string& error)
     // Nearest anchor through the water: a shortest-path spread over the
     // ocean's cells, eight ways, a step east or west as long as it is on the
     // globe.
-    std::vector<double> dist(kCells, 1e30);
-    using Item = std::pair<double, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
+    // Steps cost tenths of a cell's height, so that a queue of buckets
+    // (one per distance) replaces a heap.
+    constexpr int kNone = 1 << 30;
+    std::vector<int> dist(kCells, kNone);
+    std::vector<std::vector<int>> buckets(1);
     for (Anchor& a : m_seaAnchors) {
         int cell = -1;
         if (CellOf(a.latitude, a.longitude, cell))
@@ -1129,35 +1130,44 @@ bool GlobeBuilder::AssignSeaRegions(std::string& error)
         if (dist[static_cast<size_t>(cell)] > 0) {
             dist[static_cast<size_t>(cell)] = 0;
             m_group[static_cast<size_t>(cell)] = a.group;
-            heap.push({0.0, cell});
+            buckets[0].push_back(cell);
         }
     }
-    while (!heap.empty()) {
-        const auto [d, c] = heap.top();
-        heap.pop();
-        if (d > dist[static_cast<size_t>(c)])
-            continue;
-        const int cx = CellX(c), cy = CellY(c);
-        const double east = m_cos[static_cast<size_t>(cy)];
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (!dx && !dy)
-                    continue;
-                // The ocean joins across the east-west edge.
-                const int x = (cx + dx + kCW) % kCW, y = cy + dy;
-                if (y < 0 || y >= kCH)
-                    continue;
-                const int n = Index(x, y);
-                if (m_kind[static_cast<size_t>(n)] != Ocean)
-                    continue;
-                const double step = std::sqrt(dx * dx * east * east + dy * dy);
-                const double nd = d + step;
-                if (nd < dist[static_cast<size_t>(n)]) {
-                    dist[static_cast<size_t>(n)] = nd;
-                    m_group[static_cast<size_t>(n)] = m_group[static_cast<size_t>(c)];
-                    heap.push({nd, n});
+    std::vector<int> eastCost(kCH), diagonalCost(kCH);
+    for (int cy = 0; cy < kCH; ++cy) {
+        const double c = m_cos[static_cast<size_t>(cy)];
+        eastCost[static_cast<size_t>(cy)] = std::max(1, static_cast<int>(std::lround(10 * c)));
+        diagonalCost[static_cast<size_t>(cy)] = static_cast<int>(std::lround(10 * std::sqrt(c * c + 1)));
+    }
+    for (size_t d = 0; d < buckets.size(); ++d) {
+        for (size_t q = 0; q < buckets[d].size(); ++q) {
+            const int c = buckets[d][q];
+            if (dist[static_cast<size_t>(c)] != static_cast<int>(d))
+                continue;
+            const int cx = CellX(c), cy = CellY(c);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!dx && !dy)
+                        continue;
+                    // The ocean joins across the east-west edge.
+                    const int x = (cx + dx + kCW) % kCW, y = cy + dy;
+                    if (y < 0 || y >= kCH)
+                        continue;
+                    const int n = Index(x, y);
+                    if (m_kind[static_cast<size_t>(n)] != Ocean)
+                        continue;
+                    const int step = !dy ? eastCost[static_cast<size_t>(cy)] : !dx ? 10 : diagonalCost[static_cast<size_t>(cy)];
+                    const int nd = static_cast<int>(d) + step;
+                    if (nd < dist[static_cast<size_t>(n)]) {
+                        dist[static_cast<size_t>(n)] = nd;
+                        m_group[static_cast<size_t>(n)] = m_group[static_cast<size_t>(c)];
+                        if (buckets.size() <= static_cast<size_t>(nd))
+                            buckets.resize(static_cast<size_t>(nd) + 1);
+                        buckets[static_cast<size_t>(nd)].push_back(n);
+                    }
                 }
-            }
+        }
+        std::vector<int>().swap(buckets[d]);
     }
     for (int cell = 0; cell < kCells; ++cell)
         if (m_kind[static_cast<size_t>(cell)] == Ocean && m_group[static_cast<size_t>(cell)] == 0) {
@@ -1323,25 +1333,27 @@ void GlobeBuilder::CutGroup(const std::vector<int>& cells, int k, const std::vec
     std::vector<int>& slot = m_slot;
     for (size_t i = 0; i < n; ++i)
         slot[static_cast<size_t>(cells[i])] = static_cast<int>(i);
-    std::vector<int> piece(n, -1);
+    std::vector<bool> seen(n, false);
     std::vector<int> queue;
+    std::vector<std::vector<std::vector<int>>> piecesOf(se.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (seen[i])
+            continue;
+        const int s = part[i];
+        queue.assign(1, static_cast<int>(i));
+        seen[i] = true;
+        for (size_t q = 0; q < queue.size(); ++q)
+            ForSides(cells[static_cast<size_t>(queue[q])], false, [&](int c) {
+                const int j = slot[static_cast<size_t>(c)];
+                if (j >= 0 && part[static_cast<size_t>(j)] == s && !seen[static_cast<size_t>(j)]) {
+                    seen[static_cast<size_t>(j)] = true;
+                    queue.push_back(j);
+                }
+            });
+        piecesOf[static_cast<size_t>(s)].push_back(queue);
+    }
     for (int s = 0; s < static_cast<int>(se.size()); ++s) {
-        std::vector<std::vector<int>> pieces;
-        for (size_t i = 0; i < n; ++i) {
-            if (part[i] != s || piece[i] >= 0)
-                continue;
-            queue.assign(1, static_cast<int>(i));
-            piece[i] = static_cast<int>(pieces.size());
-            for (size_t q = 0; q < queue.size(); ++q)
-                ForSides(cells[static_cast<size_t>(queue[q])], false, [&](int c) {
-                    const int j = slot[static_cast<size_t>(c)];
-                    if (j >= 0 && part[static_cast<size_t>(j)] == s && piece[static_cast<size_t>(j)] < 0) {
-                        piece[static_cast<size_t>(j)] = piece[i];
-                        queue.push_back(j);
-                    }
-                });
-            pieces.push_back(queue);
-        }
+        const std::vector<std::vector<int>>& pieces = piecesOf[static_cast<size_t>(s)];
         if (pieces.size() <= 1)
             continue;
         size_t keep = 0;
@@ -1819,13 +1831,21 @@ void GlobeBuilder::ProbeNeighbours()
         int contacts, rivers;
     };
     std::vector<std::vector<Count>> counts(kProvinces + 1);
+    std::vector<int> lastOther(kProvinces + 1, -1), lastAt(kProvinces + 1, 0);  // most probes repeat the last pair
     auto count = [&](int a, int b, bool river) {
         std::vector<Count>& list = counts[static_cast<size_t>(a)];
-        auto it = std::find_if(list.begin(), list.end(), [b](const Count& c) { return c.other == b; });
-        if (it == list.end())
-            it = list.insert(list.end(), Count{b, 0, 0});
-        ++it->contacts;
-        it->rivers += river;
+        size_t at = static_cast<size_t>(lastAt[static_cast<size_t>(a)]);
+        if (lastOther[static_cast<size_t>(a)] != b) {
+            at = 0;
+            while (at < list.size() && list[at].other != b)
+                ++at;
+            if (at == list.size())
+                list.push_back(Count{b, 0, 0});
+            lastOther[static_cast<size_t>(a)] = b;
+            lastAt[static_cast<size_t>(a)] = static_cast<int>(at);
+        }
+        ++list[at].contacts;
+        list[at].rivers += river;
     };
     auto probe = [&](int a, int b, int fx, int fy, int gx, int gy) {
         if (terrainOf(b) == River) {
@@ -2090,10 +2110,10 @@ void GlobeBuilder::Facts()
 
 bool GlobeBuilder::Build(const std::string& folder, std::string& error)
 {
-    if (!ReadTables(folder, error) || !ReadLand(folder, error))
+    if (!ReadTables(folder, error) || !PlacePins(error) || !ReadLand(folder, error))
         return false;
     OpenChannelsAndLakes();
-    if (!AssignAreas(error) || !AssignSeaRegions(error) || !PlacePins(error))
+    if (!AssignAreas(error) || !AssignSeaRegions(error))
         return false;
     for (const Pin& p : m_pins)
         if (m_kind[static_cast<size_t>(p.cell)] == LandCell && m_group[static_cast<size_t>(p.cell)] == 0) {
