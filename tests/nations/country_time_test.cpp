@@ -351,6 +351,20 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     sea->storm = 1;  // a stormy sea: ships are lost
     CProvince* port = Province(841, t, t);
     port->port = reinterpret_cast<CGXPort*>(1);  // only its presence is read
+    CProvince* between = Province(842, nullptr, nullptr, false);
+    // The three touch only what the test joins, whatever the world's map
+    // makes of these ids: their own neighbour lists stand aside meanwhile.
+    struct Saved {
+        CProvince* p;
+        Adjacent* list;
+        int32_t count, total;
+    };
+    std::vector<Saved> saved;
+    for (CProvince* p : {sea, port, between}) {
+        saved.push_back({p, p->neighbors, p->neighborCount, p->neighborTotal});
+        p->neighbors = nullptr;
+        p->neighborCount = p->neighborTotal = 0;
+    }
     // Thirteen months out of port: a fleet loses ships at sea.
     CGXNavalUnit* fleet = MakeFleet(t, 840, 1, 1.0f, 0.0f, 0.0f, false);
     CDate left = gpTimer->GetDate();
@@ -360,7 +374,6 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     ASSERT_GT(fleet->GetAttritionValue(), 0.05f);
     // The port opens onto the sea next to the fleet's (the slots of this
     // fixture carry no ids of their own).
-    CProvince* between = Province(842, nullptr, nullptr, false);
     between->terrain = 5;
     sea->id = 840;
     port->id = 841;
@@ -388,6 +401,12 @@ TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)
     delete fleet;
     sea->terrain = 0;
     sea->storm = 0;
+    for (const Saved& k : saved) {
+        delete[] k.p->neighbors;
+        k.p->neighbors = k.list;
+        k.p->neighborCount = k.count;
+        k.p->neighborTotal = k.total;
+    }
 }
 
 TEST_F(CountryTime, ColoniesThatDwindleDieUnlessTheyHoldACentreAndNativesJoinGrownSettlements)
