@@ -44,6 +44,8 @@ struct CellIndex {
             }
     }
 
+    static double Hills(int x, int y) { return std::sin(x / 97.0) * std::cos(y / 83.0); }
+
     int TerrainAt(int x, int y) const
     {
         const int c = colOf[static_cast<size_t>(x)];
@@ -59,9 +61,16 @@ struct CellIndex {
 // The globe world: the terrain of each square cell's province.
 struct GlobeCells {
     std::vector<uint8_t> terrain;
+    // The hills' two waves, each computed once for every column and row.
+    std::vector<double> waveX, waveY;
     explicit GlobeCells(const worldgen::WorldLayout& world)
-        : terrain(static_cast<size_t>(worldgen::WorldLayout::kGlobeColumns) * worldgen::WorldLayout::kGlobeRows)
+        : terrain(static_cast<size_t>(worldgen::WorldLayout::kGlobeColumns) * worldgen::WorldLayout::kGlobeRows),
+          waveX(kWorldWidth), waveY(kWorldHeight)
     {
+        for (int x = 0; x < kWorldWidth; ++x)
+            waveX[static_cast<size_t>(x)] = std::sin(x / 97.0);
+        for (int y = 0; y < kWorldHeight; ++y)
+            waveY[static_cast<size_t>(y)] = std::cos(y / 83.0);
         for (int cy = 0; cy < worldgen::WorldLayout::kGlobeRows; ++cy)
             for (int cx = 0; cx < worldgen::WorldLayout::kGlobeColumns; ++cx) {
                 const worldgen::Province& p = world.Provinces()[static_cast<size_t>(world.CellOwner(cx, cy))];
@@ -69,6 +78,7 @@ struct GlobeCells {
                     static_cast<uint8_t>(p.lake ? 5 : p.terrain);
             }
     }
+    double Hills(int x, int y) const { return waveX[static_cast<size_t>(x)] * waveY[static_cast<size_t>(y)]; }
     int TerrainAt(int x, int y) const
     {
         constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
@@ -82,7 +92,7 @@ int Height(const Cells& cells, int x, int y)
     const int t = cells.TerrainAt(x, y);
     if (t >= 5)
         return 40;  // flat water
-    const double hills = std::sin(x / 97.0) * std::cos(y / 83.0);
+    const double hills = cells.Hills(x, y);
     const double amplitude = t == 2 ? 90.0 : t == 4 ? 10.0 : 30.0;
     return static_cast<int>(110.0 + amplitude * hills);
 }
