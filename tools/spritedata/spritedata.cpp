@@ -11,7 +11,8 @@
 //   GFX/Map/Landscape/<Kind><n>.bmp, storm_strip.bmp, ice_strip.bmp
 //   Map/terrain types.csv, Map/SpriteDB.csv
 //   GFX/Map/Shields/shield_<tag>.bmp, small/smallshield_<tag>.bmp for every
-//   country record of the sample scenario and the special countries, the
+//   country record of the sample scenario, of the campaigns when they are in
+//   the folder, and the special countries, the
 //   relation shields and their palettes crest_palette.bmp, yellow_red_p.bmp
 //
 //   vt2_spritedata <output folder>
@@ -582,6 +583,14 @@ void Shields()
     Write("GFX/palette/yellow_red_p.bmp", Bmp(16, 16, 8, &warm, std::vector<uint32_t>(256, 2)));
 
     std::set<std::string> tags = ScenarioTags("Scenarios/discovery.gxg");
+    // The campaigns, when the data build has put them into the folder first.
+    for (const char* campaign : {"Scenarios/campaign1419.gxg", "Scenarios/campaign1492.gxg",
+                                 "Scenarios/campaign1700.gxg"}) {
+        struct stat st;
+        if (stat((gOut + "/" + campaign).c_str(), &st) == 0)
+            for (const std::string& tag : ScenarioTags(campaign))
+                tags.insert(tag);
+    }
     for (int id = 336; id <= 339; ++id)
         tags.insert(CCountryDB::IDToTag(id));
     const std::vector<Rgb> cube = CubePalette(0);
