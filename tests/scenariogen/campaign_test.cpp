@@ -1,0 +1,224 @@
+// The scenario tool's campaigns over the sample world: the good ones pass
+// their rules and come out the same every time; each broken rule fails
+// naming the country or province; the tables' readers name the line.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "scenariogen/Campaign.h"
+
+namespace {
+
+using scenariogen::Campaign;
+using scenariogen::Country;
+using scenariogen::Tables;
+
+const worldgen::WorldLayout& World()
+{
+    static const std::unique_ptr<worldgen::WorldLayout> world(new worldgen::WorldLayout);
+    return *world;
+}
+
+const Tables& RealTables()
+{
+    static const Tables tables = [] {
+        Tables t;
+        std::string error;
+        EXPECT_TRUE(scenariogen::LoadTables(VT2_DATA_SOURCE, t, error)) << error;
+        return t;
+    }();
+    return tables;
+}
+
+Campaign Built(int year)
+{
+    Campaign c;
+    std::string error;
+    EXPECT_TRUE(scenariogen::BuildCampaign(World(), RealTables(), year, c, error)) << error;
+    return c;
+}
+
+// A land province nobody owns and that touches none of the country's.
+int FarFreeLand(const Campaign& c, const Country& country)
+{
+    std::set<int> owned, near;
+    for (const Country& k : c.countries)
+        for (const auto& h : k.holdings)
+            owned.insert(h.province);
+    for (const auto& h : country.holdings)
+        for (const auto& n : World().Provinces()[h.province].neighbours)
+            near.insert(n.id);
+    for (const auto& p : World().Provinces())
+        if (p.id > 0 && p.IsLand() && !owned.count(p.id) && !near.count(p.id))
+            return p.id;
+    return 0;
+}
+
+int SeaZone()
+{
+    for (const auto& p : World().Provinces())
+        if (p.id > 0 && p.terrain == worldgen::Sea && !p.lake)
+            return p.id;
+    return 0;
+}
+
+TEST(Campaigns, EveryStartYearKeepsItsRulesAndComesOutTheSameTwice)
+{
+    for (int year : scenariogen::kStartYears) {
+        const Campaign c = Built(year);
+        std::string error;
+        EXPECT_TRUE(scenariogen::CheckCampaign(World(), RealTables(), c, error)) << year << ": " << error;
+        EXPECT_GE(c.countries.size(), 60u);
+        EXPECT_GE(c.selectable.size(), 12u);
+        EXPECT_EQ(c.wars.size(), 1u);
+        const std::string text = scenariogen::WriteCampaign(World(), RealTables(), c);
+        EXPECT_EQ(text, scenariogen::WriteCampaign(World(), RealTables(), Built(year))) << year;
+        // The scenario syntax is 8-bit with LF line ends.
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+    }
+}
+
+TEST(Campaigns, LaterStartsHaveGrownHoldingsOverseas)
+{
+    auto overseas = [](const Campaign& c) {
+        int n = 0;
+        for (const Country& k : c.countries)
+            for (const auto& h : k.holdings)
+                n += h.home ? 0 : 1;
+        return n;
+    };
+    EXPECT_LT(overseas(Built(1419)), overseas(Built(1492)));
+    EXPECT_LT(overseas(Built(1492)), overseas(Built(1700)));
+}
+
+struct Broken {
+    const char* name;
+    std::function<void(Campaign&)> breakIt;
+    const char* message;
+};
+
+class BrokenCampaign : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenCampaign, FailsNamingWhatIsWrong)
+{
+    Campaign c = Built(1419);
+    GetParam().breakIt(c);
+    std::string error;
+    EXPECT_FALSE(scenariogen::CheckCampaign(World(), RealTables(), c, error));
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+Country& Find(Campaign& c, const std::string& tag)
+{
+    for (Country& k : c.countries)
+        if (k.tag == tag)
+            return k;
+    return c.countries.front();
+}
+
+const Broken kBroken[] = {
+    {"CapitalOutsideItsCountry",
+     [](Campaign& c) { c.countries[0].capital = c.countries[1].capital; }, "lies outside the country"},
+    {"BlockInTwoPieces",
+     [](Campaign& c) {
+         Country& k = c.countries[0];
+         const int far = FarFreeLand(c, k);
+         scenariogen::Holding h;
+         h.province = far;
+         h.population = 1000;
+         k.holdings.push_back(h);
+         k.block.push_back(far);
+     },
+     "the home block is not contiguous"},
+    {"ProvinceOwnedTwice",
+     [](Campaign& c) { c.countries[1].holdings.push_back(c.countries[0].holdings[0]); },
+     "is owned twice: by ENG and by SCO"},
+    {"UnitOffTheMap", [](Campaign& c) { c.countries[0].units[0].location = 5000; }, "stands off the map at 5000"},
+    {"ArmyAtSea", [](Campaign& c) { c.countries[0].units[0].location = SeaZone(); }, "ENG: the army"},
+    {"FleetOnLand",
+     [](Campaign& c) {
+         for (auto& u : c.countries[0].units)
+             if (u.naval)
+                 u.location = c.countries[0].capital;
+     },
+     "stands on land in"},
+    {"ArmyMarchingAcrossTheSea",
+     [](Campaign& c) {
+         auto& u = c.countries[0].units[0];
+         u.path = {SeaZone()};
+         u.moveTime = 2;
+     },
+     "stands at sea"},
+    {"IdUsedTwice", [](Campaign& c) { c.countries[1].units[0].id = c.countries[0].units[0].id; }, "is used twice"},
+    {"CountryWithoutLand", [](Campaign& c) { Find(c, "GRA").holdings.clear(); }, "GRA: the country holds no land"},
+    {"TooFewCountries", [](Campaign& c) { c.countries.resize(59); }, "only 59 countries hold land"},
+    {"SiegeOfAnotherCountrysProvince",
+     [](Campaign& c) { c.wars[0].siegeProvince = Find(c, c.wars[0].attacker).capital; }, "the besieged province"},
+    {"HeaderOffersTooFew", [](Campaign& c) { c.selectable.resize(11); }, "the header offers 11 countries"},
+    {"DescriptionWithoutText", [](Campaign& c) { c.selectable[0] = "GRA"; }, "the text key GRA_DESC"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, BrokenCampaign, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.name); });
+
+TEST(Campaigns, AnAreaWithoutLandFailsTheWorld)
+{
+    std::string error;
+    EXPECT_TRUE(scenariogen::CheckWorld(World(), error)) << error;
+    std::vector<worldgen::Province> provinces = World().Provinces();
+    for (auto& p : provinces)
+        if (p.area == 5)
+            p.terrain = worldgen::Sea;
+    EXPECT_FALSE(scenariogen::CheckAreas(provinces, error));
+    EXPECT_EQ(error, "the area 5 (Nevada) has no land");
+}
+
+struct BadTable {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class BadCountryTable : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(BadCountryTable, FailsNamingTheLine)
+{
+    std::vector<scenariogen::CountryRow> rows;
+    std::string error;
+    EXPECT_FALSE(scenariogen::ReadCountryTable(GetParam().text, "countries.csv", rows, error));
+    EXPECT_EQ(error, GetParam().message);
+}
+
+const BadTable kBadTables[] = {
+    {"NoTitleRow", "ENG;51.5;0;4;4;5;\r\n",
+     "countries.csv: the table needs its title row \"Tag;Latitude;Longitude;1419;1492;1700;\""},
+    {"NotATag", "Tag;Latitude;Longitude;1419;1492;1700;\r\n# a note\r\nEngland;51.5;0;4;4;5;\r\n",
+     "countries.csv line 3: \"England\" is not a country tag"},
+    {"LatitudeOffTheGlobe", "Tag;Latitude;Longitude;1419;1492;1700;\r\nENG;95;0;4;4;5;\r\n",
+     "countries.csv line 2: ENG: the capital's latitude and longitude are not degrees"},
+    {"SizeClassTooBig", "Tag;Latitude;Longitude;1419;1492;1700;\r\nENG;51.5;0;4;6;5;\r\n",
+     "countries.csv line 2: ENG: the size class of 1492 is not 0 to 5"},
+    {"TagTwiceInOneYear", "Tag;Latitude;Longitude;1419;1492;1700;\nTUR;41;26;4;0;0;\nTUR;41;29;1;5;5;\n",
+     "countries.csv line 3: TUR stands twice in 1419 (line 2)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadCountryTable, ::testing::ValuesIn(kBadTables),
+                         [](const ::testing::TestParamInfo<BadTable>& info) { return std::string(info.param.name); });
+
+TEST(Campaigns, AHoldingOfACountryAbsentThatYearFailsTheBuild)
+{
+    Tables t = RealTables();
+    scenariogen::HoldingRow h;
+    h.tag = "BYZ";
+    h.year = 1700;
+    h.line = 7;
+    t.holdings.push_back(h);
+    Campaign c;
+    std::string error;
+    EXPECT_FALSE(scenariogen::BuildCampaign(World(), t, 1700, c, error));
+    EXPECT_EQ(error, "campaigns/holdings.csv line 7: BYZ holds no land in 1700");
+}
+
+}  // namespace

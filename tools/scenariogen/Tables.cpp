@@ -1,0 +1,277 @@
+// The readers of the campaign tables and of the parts of the game's own
+// tables the campaigns take (the country table, the text keys).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scenariogen/Campaign.h"
+
+namespace scenariogen {
+
+namespace {
+
+// The rows of a ';' table with their line numbers: CR LF or LF line ends,
+// blank rows and rows starting with '#' left out.
+struct Row {
+    int line;
+    std::vector<std::string> fields;
+};
+
+std::vector<Row> Rows(const std::string& text)
+{
+    std::vector<Row> rows;
+    size_t at = 0;
+    int line = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string s = text.substr(at, end - at);
+        at = end + 1;
+        ++line;
+        if (!s.empty() && s.back() == '\r')
+            s.pop_back();
+        if (s.empty() || s[0] == '#')
+            continue;
+        Row row{line, {}};
+        size_t from = 0;
+        for (;;) {
+            const size_t semi = s.find(';', from);
+            if (semi == std::string::npos) {
+                if (from < s.size())
+                    row.fields.push_back(s.substr(from));
+                break;
+            }
+            row.fields.push_back(s.substr(from, semi - from));
+            from = semi + 1;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool Number(const std::string& s, double& v)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end && *end == '\0';
+}
+
+bool Integer(const std::string& s, int& v)
+{
+    double d;
+    if (!Number(s, d) || d != static_cast<int>(d))
+        return false;
+    v = static_cast<int>(d);
+    return true;
+}
+
+std::string At(const std::string& name, int line) { return name + " line " + std::to_string(line) + ": "; }
+
+bool IsTag(const std::string& s)
+{
+    if (s.size() != 3)
+        return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+bool Place(const std::string& lat, const std::string& lon, double& latitude, double& longitude)
+{
+    return Number(lat, latitude) && Number(lon, longitude) && latitude >= -90 && latitude <= 90 &&
+           longitude >= -180 && longitude <= 180;
+}
+
+}  // namespace
+
+bool ReadCountryTable(const std::string& text, const std::string& name, std::vector<CountryRow>& rows,
+                      std::string& error)
+{
+    rows.clear();
+    const std::vector<Row> table = Rows(text);
+    if (table.empty() || table[0].fields.size() < 3 + kStartCount || table[0].fields[0] != "Tag") {
+        error = name + ": the table needs its title row \"Tag;Latitude;Longitude;1419;1492;1700;\"";
+        return false;
+    }
+    for (int k = 0; k < kStartCount; ++k)
+        if (table[0].fields[3 + k] != std::to_string(kStartYears[k])) {
+            error = At(name, table[0].line) + "column " + std::to_string(4 + k) + " must be the year " +
+                    std::to_string(kStartYears[k]);
+            return false;
+        }
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (r.fields.size() != 3 + kStartCount) {
+            error = At(name, r.line) + "a row holds " + std::to_string(3 + kStartCount) + " fields";
+            return false;
+        }
+        CountryRow c;
+        c.line = r.line;
+        c.tag = r.fields[0];
+        if (!IsTag(c.tag)) {
+            error = At(name, r.line) + "\"" + c.tag + "\" is not a country tag";
+            return false;
+        }
+        if (!Place(r.fields[1], r.fields[2], c.latitude, c.longitude)) {
+            error = At(name, r.line) + c.tag + ": the capital's latitude and longitude are not degrees";
+            return false;
+        }
+        for (int k = 0; k < kStartCount; ++k)
+            if (!Integer(r.fields[3 + k], c.size[k]) || c.size[k] < 0 || c.size[k] > 5) {
+                error = At(name, r.line) + c.tag + ": the size class of " + std::to_string(kStartYears[k]) +
+                        " is not 0 to 5";
+                return false;
+            }
+        for (const CountryRow& other : rows)
+            if (other.tag == c.tag)
+                for (int k = 0; k < kStartCount; ++k)
+                    if (other.size[k] > 0 && c.size[k] > 0) {
+                        error = At(name, r.line) + c.tag + " stands twice in " + std::to_string(kStartYears[k]) +
+                                " (line " + std::to_string(other.line) + ")";
+                        return false;
+                    }
+        rows.push_back(c);
+    }
+    return true;
+}
+
+bool ReadHoldingTable(const std::string& text, const std::string& name, std::vector<HoldingRow>& rows,
+                      std::string& error)
+{
+    rows.clear();
+    const std::vector<Row> table = Rows(text);
+    if (table.empty() || table[0].fields.size() != 6 || table[0].fields[0] != "Tag") {
+        error = name + ": the table needs its title row \"Tag;Year;Latitude;Longitude;Kind;Provinces;\"";
+        return false;
+    }
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (r.fields.size() != 6) {
+            error = At(name, r.line) + "a row holds 6 fields";
+            return false;
+        }
+        HoldingRow h;
+        h.line = r.line;
+        h.tag = r.fields[0];
+        if (!IsTag(h.tag)) {
+            error = At(name, r.line) + "\"" + h.tag + "\" is not a country tag";
+            return false;
+        }
+        bool year = Integer(r.fields[1], h.year);
+        bool known = false;
+        for (int y : kStartYears)
+            known = known || y == h.year;
+        if (!year || !known) {
+            error = At(name, r.line) + h.tag + ": \"" + r.fields[1] + "\" is not a start year";
+            return false;
+        }
+        if (!Place(r.fields[2], r.fields[3], h.latitude, h.longitude)) {
+            error = At(name, r.line) + h.tag + ": the place's latitude and longitude are not degrees";
+            return false;
+        }
+        const std::string& kind = r.fields[4];
+        if (kind == "city")
+            h.kind = Settlement::City;
+        else if (kind == "colony")
+            h.kind = Settlement::Colony;
+        else if (kind == "post")
+            h.kind = Settlement::Post;
+        else {
+            error = At(name, r.line) + h.tag + ": the kind \"" + kind + "\" is not city, colony or post";
+            return false;
+        }
+        if (!Integer(r.fields[5], h.provinces) || h.provinces < 1 || h.provinces > 20) {
+            error = At(name, r.line) + h.tag + ": the number of provinces is not 1 to 20";
+            return false;
+        }
+        rows.push_back(h);
+    }
+    return true;
+}
+
+bool ReadCountryDb(const std::string& text, const std::string& name, std::map<std::string, CountryEntry>& db,
+                   std::string& error)
+{
+    db.clear();
+    const std::vector<Row> table = Rows(text);
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (!r.fields.empty() && r.fields[0] == "END")
+            break;
+        if (r.fields.size() < 17) {
+            error = At(name, r.line) + "a country row holds 17 fields";
+            return false;
+        }
+        CountryEntry e;
+        e.group = r.fields[3];
+        for (char& c : e.group)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        e.cityNationality = r.fields[7];
+        for (int k = 0; k < 8; ++k)
+            if (!Integer(r.fields[8 + k], e.policy[k])) {
+                error = At(name, r.line) + "the policy values are numbers";
+                return false;
+            }
+        if (!Integer(r.fields[16], e.empire)) {
+            error = At(name, r.line) + "the empire membership is a number";
+            return false;
+        }
+        db[r.fields[0]] = e;
+    }
+    return true;
+}
+
+std::set<std::string> ReadTextKeys(const std::string& text)
+{
+    std::set<std::string> keys;
+    for (const Row& r : Rows(text))
+        if (!r.fields.empty() && r.fields[0].size() > 1)
+            keys.insert(r.fields[0]);
+    return keys;
+}
+
+bool LoadTables(const std::string& source, Tables& tables, std::string& error)
+{
+    namespace fs = std::filesystem;
+    auto read = [&error](const fs::path& path, std::string& text) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            error = "cannot read " + path.string();
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+        return true;
+    };
+    const fs::path root(source);
+    std::string text;
+    if (!read(root / "campaigns/countries.csv", text) ||
+        !ReadCountryTable(text, "campaigns/countries.csv", tables.countries, error))
+        return false;
+    if (!read(root / "campaigns/holdings.csv", text) ||
+        !ReadHoldingTable(text, "campaigns/holdings.csv", tables.holdings, error))
+        return false;
+    if (!read(root / "files/DB/country.csv", text) || !ReadCountryDb(text, "DB/country.csv", tables.db, error))
+        return false;
+    if (!read(root / "files/Config/text.csv", text))
+        return false;
+    tables.textKeys = ReadTextKeys(text);
+    for (const auto& [tag, entry] : tables.db) {
+        const fs::path file = root / "files/DB/monarchs" / ("monarchs." + tag);
+        std::error_code ec;
+        if (fs::exists(file, ec)) {
+            if (!read(file, text))
+                return false;
+            tables.monarchs[tag] = text;
+        }
+    }
+    return true;
+}
+
+}  // namespace scenariogen

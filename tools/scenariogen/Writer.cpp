@@ -1,0 +1,287 @@
+// Writes a campaign in the scenario syntax the game's readers take: the
+// header with the countries offered for play, the global data (alliances,
+// the war), one block per country, the centres of trade, the provinces'
+// peoples and the siege under way.
+#include <algorithm>
+#include <cstdio>
+
+#include "scenariogen/Campaign.h"
+
+namespace scenariogen {
+
+namespace {
+
+std::string Date(int year, int month = 0, int day = 0)
+{
+    static const char* const kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                                          "july",    "august",   "september", "october", "november", "december"};
+    return "{ year = " + std::to_string(year) + " month = " + kMonths[month] + " day = " + std::to_string(day) +
+           " }";
+}
+
+std::string Fixed(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+
+std::string Id(int id) { return "{ type = " + std::to_string(kIdType) + " id = " + std::to_string(id) + " }"; }
+
+std::string Quoted(const std::string& s)
+{
+    std::string out = "\"";
+    for (char c : s)
+        if (c != '"' && c != '\n' && c != '\r')
+            out += c;
+    return out + "\"";
+}
+
+std::string List(const std::vector<int>& ids)
+{
+    std::string s = "{";
+    for (int id : ids)
+        s += " " + std::to_string(id);
+    return s + " }";
+}
+
+int Rating(int size, int add) { return std::max(1, std::min(5, size - 1 + add)); }
+
+std::string LeaderText(const Leader& l)
+{
+    std::string s = "leader = { id = " + Id(l.id) + " name = " + Quoted(l.name) + " category = " + l.category +
+                    " movement = " + std::to_string(l.movement) + " fire = " + std::to_string(l.fire) +
+                    " shock = " + std::to_string(l.shock);
+    if (l.category == "general")
+        s += " siege = " + std::to_string(l.siege);
+    s += " rank = " + std::to_string(l.rank) + " startdate = " + Date(l.startYear) +
+         " deathdate = " + Date(l.deathYear) + " }";
+    return s;
+}
+
+std::string UnitText(const Unit& u)
+{
+    std::string s = std::string(u.naval ? "    navalunit" : "    landunit") + " = { id = " + Id(u.id) +
+                    " name = " + Quoted(u.name) + " location = " + std::to_string(u.location) +
+                    " morale = " + Fixed(u.morale);
+    if (!u.path.empty())
+        s += " movetime = " + std::to_string(u.moveTime) + " movement = " + List(u.path);
+    if (u.hasLeader)
+        s += "\n        " + LeaderText(u.leader) + "\n       ";
+    if (u.naval)
+        s += " warships = " + Fixed(u.warships) + " galleys = " + Fixed(u.galleys) +
+             " transports = " + Fixed(u.transports);
+    else
+        s += " inf = " + Fixed(u.infantry) + " cav = " + Fixed(u.cavalry) + " art = " + Fixed(u.artillery);
+    return s + " }\n";
+}
+
+// The technology a country starts with: its group's distance behind the
+// leading countries of the era, and the era's own level.
+void Technology(const Country& c, int year, int& land, int& naval, int& trade, int& infra)
+{
+    const int par = (year - 1419) * 60 / 400;
+    const int parTrade = (year - 1419) / 40;
+    int lag = 0;
+    if (c.group == "orthodox")
+        lag = year >= 1700 ? 6 : 2;
+    else if (c.group == "muslim")
+        lag = year >= 1700 ? 8 : 1;
+    else if (c.group == "china")
+        lag = year >= 1700 ? 12 : 2;
+    else if (c.group == "exotic")
+        lag = year >= 1700 ? 20 : 5;
+    land = std::max(0, par - lag - (c.size <= 2 ? 1 : 0));
+    naval = std::max(0, par - lag - (c.coastal ? 0 : 3));
+    trade = std::max(0, parTrade - lag / 4);
+    infra = std::max(0, parTrade - lag / 4 - (c.size <= 1 ? 1 : 0));
+}
+
+bool Colonial(const std::string& tag, int year)
+{
+    static const std::set<std::string> kEarly = {"POR", "CAS", "SPA"};
+    static const std::set<std::string> kLate = {"POR", "SPA", "ENG", "FRA", "HOL", "DAN"};
+    return year >= 1700 ? kLate.count(tag) > 0 : kEarly.count(tag) > 0;
+}
+
+}  // namespace
+
+std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tables, const Campaign& campaign)
+{
+    const auto& ps = world.Provinces();
+    const int year = campaign.year;
+    std::string out;
+    out += "# " + campaign.name + ": a campaign from " + std::to_string(year) + " to " + std::to_string(kEndYear) +
+           ".\n# Made by vt2_scenariogen from data/campaigns; do not edit.\n";
+    out += "header = {\n    name = " + Quoted(campaign.name) + "\n    startyear = " + std::to_string(year) +
+           "\n    endyear = " + std::to_string(kEndYear) +
+           "\n    gametype = 0\n    optionmode = 0\n    free = yes\n    set_gamespeed = 1\n    selectable = {";
+    for (const std::string& t : campaign.selectable)
+        out += " " + t;
+    out += " }\n    id = " + Id(campaign.lastId) + "\n";
+    for (const std::string& t : campaign.selectable) {
+        int size = 3;
+        for (const Country& c : campaign.countries)
+            if (c.tag == t)
+                size = c.size;
+        out += "    " + t + " = {\n        desc = " + Quoted(t + "_DESC") +
+               "\n        picture = " + Quoted(NationPicture(tables, t)) +
+               "\n        countrydifficulty = " + std::to_string(6 - Rating(size, 0)) +
+               "\n        countryeconomy = " + std::to_string(Rating(size, t.size() % 2 == 0 ? 0 : -1)) +
+               "\n        countrymilitary = " + std::to_string(Rating(size, 0)) +
+               "\n        countrydiplomacy = " + std::to_string(Rating(size, -1)) + "\n    }\n";
+    }
+    out += "}\n\n";
+
+    out += "globaldata = {\n    startdate = " + Date(year) + "\n    enddate = " + Date(kEndYear, 11, 29) +
+           "\n    name = " + Quoted(campaign.name) + "\n    desc = " + Quoted(campaign.descKey) + "\n";
+    if (!campaign.emperor.empty())
+        out += "    emperor = " + campaign.emperor + "\n";
+    bool dutch = false, spain = false;
+    for (const Country& c : campaign.countries) {
+        dutch = dutch || c.tag == "HOL";
+        spain = spain || c.tag == "SPA";
+    }
+    out += std::string("    dutch = ") + (dutch ? "yes" : "no") + "\n";
+    if (spain)
+        out += "    catholic = SPA\n";
+    out += std::string("    discoveries = { america = ") + (year >= 1700 ? "yes" : "no") +
+           " asia = " + (year >= 1700 ? "yes" : "no") + " goodhope = " + (year >= 1492 ? "yes" : "no") + " }\n";
+    out += std::string("    establishments = { colonyamerica = ") + (year >= 1700 ? "yes" : "no") +
+           " tpindia = " + (year >= 1700 ? "yes" : "no") + " }\n";
+    out += "    flags = { }\n    progress = { 0 0 0 0 0 0 0 }\n";
+    for (const Alliance& a : campaign.alliances)
+        out += "    alliance = { id = " + Id(a.id) + " type = " + a.type + " startdate = " + Date(a.startYear, 4) +
+               " expirydate = " + Date(a.startYear + a.years, 4) + " participant = { " + a.first + " " + a.second +
+               " } }\n";
+    for (const War& w : campaign.wars) {
+        out += "    war = {\n        id = " + Id(w.id) + "\n        date = " + Date(year - 1, 8, 2) +
+               "\n        enddate = " + Date(year - 1, 11, 20) + "\n        attackerscore = { " + w.attacker +
+               " = { " + w.defender + " = 2 } }\n        defenderscore = { " + w.defender + " = { " + w.attacker +
+               " = 1 } }\n";
+        out += "        attackers = { id = " + Id(w.attackersId) + " type = war startdate = " + Date(year - 1, 8, 2) +
+               " expirydate = " + Date(0) + " participant = { " + w.attacker + " } }\n";
+        out += "        defenders = { id = " + Id(w.defendersId) + " type = war startdate = " + Date(year - 1, 8, 2) +
+               " expirydate = " + Date(0) + " participant = { " + w.defender + " } }\n    }\n";
+    }
+    out += "}\n";
+
+    for (const Country& c : campaign.countries) {
+        const CountryEntry& db = tables.db.at(c.tag);
+        const double era = year >= 1700 ? 2.0 : year >= 1492 ? 1.4 : 1.0;
+        const bool colonial = Colonial(c.tag, year);
+        out += "\ncountry = {\n    tag = " + c.tag + "\n";
+        static const char* const kSliders[] = {"aristocracy", "centralization", "innovative", "mercantilism",
+                                               "offensive",   "land",           "quality",    "serfdom"};
+        out += "    policy = {";
+        for (int k = 0; k < 8; ++k) {
+            int v = db.policy[k];
+            if (k == 1)
+                v += c.size >= 5 ? 1 : c.size <= 1 ? -1 : 0;
+            out += std::string(" ") + kSliders[k] + " = " + std::to_string(std::max(1, std::min(9, v)));
+        }
+        out += " }\n    culture = { type = " + c.culture + " }\n";
+        if (colonial)
+            out += "    colonialnation = yes\n";
+        if (c.size >= 4)
+            out += "    major = yes\n";
+        out += "    treasury = " + Fixed((20.0 * c.size * c.size + 10.0 * c.size) * era) + "\n";
+        out += "    inflation = " +
+               Fixed(year >= 1700 ? (colonial ? 0.06 : 0.02) : year >= 1492 ? 0.01 * c.size / 5.0 : 0.0) + "\n";
+        out += "    manpower = " + Fixed(2.0 * c.size * era) + "\n";
+        const double naval = c.coastal ? 0.15 : 0.05;
+        out += "    landpercentage = 0.250\n    navalpercentage = " + Fixed(naval) +
+               "\n    tepercentage = 0.150\n    pepercentage = 0.150\n    stabilitypercentage = 0.100\n"
+               "    treasurypercentage = " +
+               Fixed(1.0 - 0.25 - naval - 0.15 - 0.15 - 0.1) + "\n";
+        out += "    colonists = " + Fixed(colonial ? 1.0 + 0.2 * c.size : 0.0) + "\n";
+        out += "    diplomats = " + Fixed(0.5 + 0.3 * c.size) + "\n";
+        out += "    merchants = " + Fixed(0.5 + 0.3 * c.size) + "\n";
+        out += "    missionaries = " + Fixed(0.3 + 0.1 * c.size) + "\n";
+        out += "    religion = { type = " + c.religion + " }\n";
+        int land, navalTech, trade, infra;
+        Technology(c, year, land, navalTech, trade, infra);
+        out += "    technology = { land = { level = " + std::to_string(land) + " } naval = { level = " +
+               std::to_string(navalTech) + " } stability = { level = " + std::to_string(c.stability) +
+               " } trade = { level = " + std::to_string(trade) + " } infra = { level = " + std::to_string(infra) +
+               " } group = " + c.group + " }\n";
+        std::vector<int> owned;
+        for (const Holding& h : c.holdings)
+            owned.push_back(h.province);
+        out += "    ownedprovinces = " + List(owned) + "\n";
+        out += "    controlledprovinces = " + List(owned) + "\n";
+        out += "    nationalprovinces = " + List(c.block) + "\n";
+        for (const Holding& h : c.holdings) {
+            const std::string name = Quoted(ps[h.province].name);
+            if (h.kind == Settlement::Post) {
+                out += "    tradingpost = { name = " + name + " level = " + std::to_string(h.postLevel) +
+                       " location = " + std::to_string(h.province) + " }\n";
+                continue;
+            }
+            out += "    city = { name = " + name + " population = " + Fixed(h.population) +
+                   " location = " + std::to_string(h.province);
+            if (h.shipyard)
+                out += " shipyard = yes";
+            if (h.fortress > 0)
+                out += " fortress = { level = " + Fixed(h.fortress) + " }";
+            if (h.province == c.capital)
+                out += " capital = yes";
+            if (!h.manufactory.empty())
+                out += " manufactory = " + h.manufactory;
+            out += " }\n";
+        }
+        if (!c.monarch.historical.empty()) {
+            out += "    historicalmonarch = { " + c.monarch.historical + " }\n";
+            out += "    monarchtable = {";
+            for (const std::string& r : c.monarch.waiting)
+                out += " historicalmonarch = { " + r + " }";
+            out += " }\n";
+        } else {
+            const Monarch& m = c.monarch;
+            out += "    monarch = { id = " + Id(m.id) + " name = " + Quoted(m.name) + " ADM = " +
+                   std::to_string(m.adm) + " DIP = " + std::to_string(m.dip) + " MIL = " + std::to_string(m.mil) +
+                   " startdate = " + Date(m.startYear, 2, 10) + " deathdate = " + Date(m.deathYear, 9, 3) + " }\n";
+        }
+        std::string diplomacy;
+        for (const Relation& r : campaign.relations) {
+            if (r.first != c.tag && r.second != c.tag)
+                continue;
+            const std::string& other = r.first == c.tag ? r.second : r.first;
+            diplomacy += "        relation = { tag = " + other + " value = " + Fixed(r.value) +
+                         (r.trade ? " trade = yes" : "") + " }\n";
+        }
+        if (!diplomacy.empty())
+            out += "    diplomacy = {\n" + diplomacy + "    }\n";
+        for (const Unit& u : c.units)
+            out += UnitText(u);
+        out += "}\n";
+    }
+
+    out += "\n# The centres of trade, one in each region with cities.\n";
+    for (const CentreOfTrade& cot : campaign.centres) {
+        out += "cot = {\n    location = " + std::to_string(cot.location) + "\n    failure = 0.000\n";
+        for (const auto& [tag, level] : cot.merchants)
+            out += "    merchant = { tag = " + tag + " level = " + Fixed(level) + " value = 0.000 }\n";
+        out += "}\n";
+    }
+
+    out += "\n# The peoples of the land; natives hold the new world's unclaimed land.\n";
+    for (const ProvincePeople& p : campaign.people) {
+        out += "province = { id = " + std::to_string(p.id) + " culture = " + Quoted(p.culture) +
+               " religion = " + p.religion;
+        if (p.natives >= 0)
+            out += " natives = " + std::to_string(p.natives) + " maxnatives = " + std::to_string(p.natives);
+        out += " }\n";
+    }
+
+    for (const War& w : campaign.wars) {
+        out += "\n# The siege of the war under way.\n";
+        out += "combat = { id = " + Id(w.combatId) + " type = siege province = " + std::to_string(w.siegeProvince) +
+               " date = " + Date(year - 1, 11, 2) + " morale = { 2.500 3.000 }\n    attackers = { " +
+               Id(w.siegeUnit) + " } fortress = { inf = 2000 cav = 0 art = 0 } siege_p = 2 siege_d = 0.500 "
+               "siege_breaches = 0 }\n";
+    }
+    return out;
+}
+
+}  // namespace scenariogen
