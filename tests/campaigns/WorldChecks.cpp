@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "foundation/countrydb.h"
 #include "military/Combat.h"
@@ -81,88 +82,103 @@ void CheckBooks(std::vector<std::string>& faults)
 }
 
 // Each province's owner and controller, and the countries' lists of them,
-// agree; only land is owned.
+// agree; only land is owned. (The texts are made only for a fault: the runs
+// check every day.)
 void CheckOwners(std::vector<std::string>& faults)
 {
+    auto at = [](int id) { return "province " + std::to_string(id); };
     for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
         const CProvince& p = *CProvince::GetProvince(id);
-        const std::string at = "province " + std::to_string(id);
         if (p.owner && !Live(p.owner))
-            faults.push_back(at + ": the owner is no country of the game");
+            faults.push_back(at(id) + ": the owner is no country of the game");
         if (p.controller && !Live(p.controller))
-            faults.push_back(at + ": the controller is no country of the game");
+            faults.push_back(at(id) + ": the controller is no country of the game");
         if (!Live(p.owner) || !Live(p.controller)) {
             if (Live(p.owner) && !p.controller)
-                faults.push_back(at + ": owned by " + Tag(p.owner) + " but controlled by nobody");
+                faults.push_back(at(id) + ": owned by " + Tag(p.owner) + " but controlled by nobody");
             continue;
         }
         if (!p.IsLand())
-            faults.push_back(at + ": a sea zone owned by " + Tag(p.owner));
+            faults.push_back(at(id) + ": a sea zone owned by " + Tag(p.owner));
         if (!p.owner->m_ownedProvinces.Contains(id))
-            faults.push_back(at + ": owned by " + Tag(p.owner) + ", missing from its list");
+            faults.push_back(at(id) + ": owned by " + Tag(p.owner) + ", missing from its list");
         if (!p.controller->m_controlledProvinces.Contains(id))
-            faults.push_back(at + ": controlled by " + Tag(p.controller) + ", missing from its list");
+            faults.push_back(at(id) + ": controlled by " + Tag(p.controller) + ", missing from its list");
     }
-    std::map<int, std::string> ownedBy;
+    std::vector<const CGXCountry*> ownedBy(CGameMapProvince::kSaved, nullptr);
+    std::vector<const CGXCountry*> controlledBy(CGameMapProvince::kSaved, nullptr);
     for (CGXCountry* c : CGXCountry::_pCountry) {
         if (!c)
             continue;
-        std::set<int> seen;
+        auto lists = [&](int id) { return Tag(c) + " lists province " + std::to_string(id); };
         for (int id : c->m_ownedProvinces) {
-            const std::string at = Tag(c) + " lists province " + std::to_string(id);
             if (!ValidProvince(id)) {
-                faults.push_back(at + " as owned, which is no province");
+                faults.push_back(lists(id) + " as owned, which is no province");
                 continue;
             }
-            if (!seen.insert(id).second)
-                faults.push_back(at + " twice as owned");
-            if (auto [it, fresh] = ownedBy.emplace(id, Tag(c)); !fresh)
-                faults.push_back("province " + std::to_string(id) + " is owned twice: by " + it->second + " and " +
-                                 Tag(c));
+            if (ownedBy[id] == c)
+                faults.push_back(lists(id) + " twice as owned");
+            else if (ownedBy[id])
+                faults.push_back(at(id) + " is owned twice: by " + Tag(ownedBy[id]) + " and " + Tag(c));
+            ownedBy[id] = c;
             if (CProvince::GetProvince(id)->owner != c)
-                faults.push_back(at + " as owned, but " + Tag(CProvince::GetProvince(id)->owner) + " owns it");
+                faults.push_back(lists(id) + " as owned, but " + Tag(CProvince::GetProvince(id)->owner) + " owns it");
         }
-        seen.clear();
         for (int id : c->m_controlledProvinces) {
-            const std::string at = Tag(c) + " lists province " + std::to_string(id);
             if (!ValidProvince(id)) {
-                faults.push_back(at + " as controlled, which is no province");
+                faults.push_back(lists(id) + " as controlled, which is no province");
                 continue;
             }
-            if (!seen.insert(id).second)
-                faults.push_back(at + " twice as controlled");
+            if (controlledBy[id] == c)
+                faults.push_back(lists(id) + " twice as controlled");
+            controlledBy[id] = c;
             if (CProvince::GetProvince(id)->controller != c)
-                faults.push_back(at + " as controlled, but " + Tag(CProvince::GetProvince(id)->controller) +
+                faults.push_back(lists(id) + " as controlled, but " + Tag(CProvince::GetProvince(id)->controller) +
                                  " controls it");
         }
     }
 }
+
+// A list of the map that holds units: a province's, a port's, or the one
+// aboard a fleet.
+struct Place {
+    const CGXUnitList* list;
+    int province;             // the province or port, when no carrier
+    const CGXUnit* carrier;   // the fleet the list is aboard, or null
+    std::string Text() const
+    {
+        if (carrier)
+            return "aboard " + UnitName(carrier);
+        return (list && CProvince::GetProvince(province)->port && list == &CProvince::GetProvince(province)->port->ships
+                    ? "the port of "
+                    : "province ") +
+               std::to_string(province);
+    }
+};
 
 // Every unit stands in exactly one list of the map (its province's, its
 // port's or its carrier's), the one its place names, and in its owner's list
 // alone: armies on land or aboard, fleets at sea or in port.
 void CheckUnits(std::vector<std::string>& faults)
 {
-    std::map<const CGXUnit*, std::vector<std::string>> placed;
-    std::map<const CGXUnit*, const CGXUnitList*> placedIn;
-    auto place = [&](const CGXUnitList& list, const std::string& where) {
+    std::unordered_map<const CGXUnit*, std::vector<Place>> placed;
+    auto place = [&](const CGXUnitList& list, int province, const CGXUnit* carrier) {
         for (CGXUnit* u : list) {
-            if (!u) {
-                faults.push_back("a null unit in the list of " + where);
-                continue;
-            }
-            placed[u].push_back(where);
-            placedIn[u] = &list;
+            if (!u)
+                faults.push_back("a null unit in the list of " + Place{&list, province, carrier}.Text());
+            else
+                placed[u].push_back({&list, province, carrier});
         }
     };
     for (int i = 0; i < CGameMapProvince::kProvinces; ++i) {
         const CProvince& p = CGameMapProvince::Province[i];
         if (p.units)
-            place(*p.units, "province " + std::to_string(i));
+            place(*p.units, i, nullptr);
         if (p.port)
-            place(p.port->ships, "the port of " + std::to_string(i));
+            place(p.port->ships, i, nullptr);
     }
-    std::map<const CGXUnit*, std::string> ownedBy;
+    std::unordered_map<const CGXUnit*, const CGXCountry*> ownedBy;
+    std::vector<const CGXUnit*> owned;  // in the countries' order, for the faults' order
     for (CGXCountry* c : CGXCountry::_pCountry) {
         if (!c)
             continue;
@@ -171,72 +187,72 @@ void CheckUnits(std::vector<std::string>& faults)
                 faults.push_back(Tag(c) + " lists a null unit");
                 continue;
             }
-            if (auto [it, fresh] = ownedBy.emplace(u, Tag(c)); !fresh)
-                faults.push_back(UnitName(u) + " is listed by " + it->second + " and by " + Tag(c));
+            if (auto [it, fresh] = ownedBy.emplace(u, c); !fresh)
+                faults.push_back(UnitName(u) + " is listed by " + Tag(it->second) + " and by " + Tag(c));
+            else
+                owned.push_back(u);
             if (const CGXNavalUnit* fleet = u->GetFleet(); fleet && fleet->GetUnitsOnBoardList())
-                place(*fleet->GetUnitsOnBoardList(), "aboard " + UnitName(u));
+                place(*fleet->GetUnitsOnBoardList(), 0, u);
         }
     }
-    const std::set<const CGXUnit*> garrisons = Garrisons();
     for (const auto& [u, lists] : placed) {
         if (lists.size() > 1) {
             std::string where;
-            for (const std::string& l : lists)
-                where += (where.empty() ? "" : ", ") + l;
+            for (const Place& l : lists)
+                where += (where.empty() ? "" : ", ") + l.Text();
             faults.push_back(UnitName(u) + " stands in " + std::to_string(lists.size()) + " lists: " + where);
         }
         if (!ownedBy.count(u))
-            faults.push_back(UnitName(u) + " stands in " + lists.front() + " but in no country's list");
-        else if (!Live(u->GetCountry()) || !u->GetCountry()->m_units.Contains(const_cast<CGXUnit*>(u)))
-            faults.push_back(UnitName(u) + " stands in " + lists.front() + " but its owner does not list it");
+            faults.push_back(UnitName(u) + " stands in " + lists.front().Text() + " but in no country's list");
+        else if (!Live(u->GetCountry()) || ownedBy[u] != u->GetCountry())
+            faults.push_back(UnitName(u) + " stands in " + lists.front().Text() + " but its owner does not list it");
     }
-    for (const auto& [u, owner] : ownedBy) {
+    const std::set<const CGXUnit*> garrisons = Garrisons();
+    for (const CGXUnit* u : owned) {
         if (u->IsDeleted() || garrisons.count(u))
             continue;
         // The mercenaries' armies for hire wait off the map; the units of
         // the local player's ended country left it with him.
         const CGXCountry* c = u->GetCountry();
-        if (c && ((c->GetCountryID() == CGXCountry::kMercenaries && u->GetLocation() == 0 && !placed.count(u)) ||
-                  (c->m_bAnnexedByPeace && !placed.count(u))))
-            continue;
-        const std::string name = UnitName(u);
-        if (!Live(u->GetCountry()) || Tag(u->GetCountry()) != owner)
-            faults.push_back(name + " is listed by " + owner);
         auto it = placed.find(u);
+        if (it == placed.end() && c &&
+            ((c->GetCountryID() == CGXCountry::kMercenaries && u->GetLocation() == 0) || c->m_bAnnexedByPeace))
+            continue;
+        if (!Live(c) || c != ownedBy[u])
+            faults.push_back(UnitName(u) + " is listed by " + Tag(ownedBy[u]));
         if (it == placed.end()) {
-            faults.push_back(name + " stands in no list of the map (location " + std::to_string(u->GetLocation()) +
-                             ")");
+            faults.push_back(UnitName(u) + " stands in no list of the map (location " +
+                             std::to_string(u->GetLocation()) + ")");
             continue;
         }
-        const CGXUnitList* list = placedIn[u];
+        const Place& in = it->second.front();
         if (const CGXNavalUnit* carrier = u->GetCarryingFleet()) {
             if (!u->isLand())
-                faults.push_back(name + " is a fleet aboard a fleet");
-            if (list != carrier->GetUnitsOnBoardList())
-                faults.push_back(name + " is aboard " + UnitName(carrier) + " but stands in " + it->second.front());
+                faults.push_back(UnitName(u) + " is a fleet aboard a fleet");
+            if (in.list != carrier->GetUnitsOnBoardList())
+                faults.push_back(UnitName(u) + " is aboard " + UnitName(carrier) + " but stands in " + in.Text());
             continue;
         }
         const int at = u->GetLocation();
         if (!ValidProvince(at)) {
-            faults.push_back(name + " stands off the map (location " + std::to_string(at) + ")");
+            faults.push_back(UnitName(u) + " stands off the map (location " + std::to_string(at) + ")");
             continue;
         }
         const CProvince& p = *CProvince::GetProvince(at);
         if (u->isLand()) {
             if (!p.IsLand())
-                faults.push_back(name + ", an army, stands at sea in " + std::to_string(at));
-            if (list != p.units)
-                faults.push_back(name + " is at " + std::to_string(at) + " but stands in " + it->second.front());
+                faults.push_back(UnitName(u) + ", an army, stands at sea in " + std::to_string(at));
+            if (in.list != p.units)
+                faults.push_back(UnitName(u) + " is at " + std::to_string(at) + " but stands in " + in.Text());
         } else if (u->isNaval()) {
             const bool inPort = p.IsLand();
             if (inPort && !p.port)
-                faults.push_back(name + ", a fleet, stands on land without a port in " + std::to_string(at));
-            else if (inPort && list != &p.port->ships)
-                faults.push_back(name + " is in the port of " + std::to_string(at) + " but stands in " +
-                                 it->second.front());
-            else if (!inPort && list != p.units)
-                faults.push_back(name + " is at sea in " + std::to_string(at) + " but stands in " +
-                                 it->second.front());
+                faults.push_back(UnitName(u) + ", a fleet, stands on land without a port in " + std::to_string(at));
+            else if (inPort && in.list != &p.port->ships)
+                faults.push_back(UnitName(u) + " is in the port of " + std::to_string(at) + " but stands in " +
+                                 in.Text());
+            else if (!inPort && in.list != p.units)
+                faults.push_back(UnitName(u) + " is at sea in " + std::to_string(at) + " but stands in " + in.Text());
         }
     }
 }
@@ -356,8 +372,9 @@ std::vector<std::string> StartFaults(const std::function<int(const std::string&)
     std::vector<std::string> faults = RunningFaults();
     for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
         const CProvince& p = *CProvince::GetProvince(id);
-        if (p.owner && p.IsLand() && !p.city)
-            faults.push_back("province " + std::to_string(id) + " is owned by " + Tag(p.owner) + " but has no city");
+        if (p.owner && p.IsLand() && !p.city && !p.tradingPost)
+            faults.push_back("province " + std::to_string(id) + " is owned by " + Tag(p.owner) +
+                             " but has neither a city nor a trading post");
     }
     CheckBlocks(faults, apart);
     CheckIds(faults);

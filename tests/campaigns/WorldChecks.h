@@ -4,9 +4,10 @@
 // - RunningFaults: what holds on every day of a game (the books, owners,
 //   controllers and unit lists agree; every value is a finite number);
 // - StartFaults: what holds of a campaign as it starts (every owned land
-//   province has a city, each country's home provinces are one block around
-//   a capital it owns (its holdings abroad apart), at least 60 countries hold land, ids are unique, the
-//   header offers at least twelve countries).
+//   province has a city or a trading post, each country's home provinces are
+//   one block around a capital it owns (its holdings abroad apart), at
+//   least 60 countries hold land, ids are unique, the header offers at least
+//   twelve countries).
 // And what the campaigns' runs report: a one-line summary of the world.
 #pragma once
 

@@ -1,7 +1,7 @@
 // Ten game years of each campaign on the host, as the session runs them: the
 // date event every day and a frame step after it. The countries follow their
 // monthly and yearly rules only (no computer player plays them yet). At the
-// end of every month the world's rules are checked (books, owners,
+// end of every day the world's rules are checked (books, owners,
 // controllers, unit lists); at every year's end every country's too, and a
 // line tells what the year left: the countries with land, the wars, the
 // rebels, the treasuries and which countries ended or rose.
@@ -109,9 +109,8 @@ protected:
             }
             ASSERT_LT(++days, kYears * 400) << "the date does not reach " << end.year;
             const CDate now = gpTimer->GetDate();
-            if (now.month == today.month)
-                continue;
-            const std::string when = std::to_string(now.year) + "-" + std::to_string(now.month + 1);
+            const std::string when =
+                std::to_string(now.year) + "-" + std::to_string(now.month + 1) + "-" + std::to_string(now.day + 1);
             const std::vector<std::string> faults = worldchecks::RunningFaults();
             ASSERT_TRUE(faults.empty()) << when << ": " << worldchecks::Describe(faults);
             if (now.year == today.year)
