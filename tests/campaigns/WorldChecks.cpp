@@ -411,11 +411,18 @@ std::string Summary()
     const CGXCountry* rebels = CGXCountry::AtSlot(CGXCountry::kRebels);
     for (int id = 1; id < CGameMapProvince::kSaved; ++id)
         rebelHeld += rebels && CProvince::GetProvince(id)->controller == rebels;
-    char line[256];
+    int units = 0, combats = 0;
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c)
+            units += c->m_units.GetSize();
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+        if (const CProvince* p = CProvince::GetProvince(id); p->combats)
+            combats += p->combats->GetSize();
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "%zu countries with land, %d wars, %d provinces held by rebels, treasuries %.0f / %.0f / %.0f, "
-                  "%d in debt",
-                  treasuries.size(), gGlobal.m_WarList.GetSize(), rebelHeld,
+                  "%zu countries with land, %d units, %d wars, %d combats, %d provinces held by rebels, treasuries "
+                  "%.0f / %.0f / %.0f, %d in debt",
+                  treasuries.size(), units, gGlobal.m_WarList.GetSize(), combats, rebelHeld,
                   treasuries.empty() ? 0.0 : treasuries.front(),
                   treasuries.empty() ? 0.0 : treasuries[treasuries.size() / 2],
                   treasuries.empty() ? 0.0 : treasuries.back(), inDebt);

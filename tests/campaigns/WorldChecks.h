@@ -40,8 +40,8 @@ std::vector<CGXCountry*> RealCountries();
 // The real countries that hold land.
 int CountriesWithLand();
 
-// One line: countries with land, wars, provinces the rebels hold, the
-// treasuries (lowest, middle, highest) and the countries in debt.
+// One line: countries with land, units, wars, combats, provinces the rebels
+// hold, the treasuries (lowest, middle, highest) and the countries in debt.
 std::string Summary();
 
 // The faults as one text for a failure message, at most `limit` of them.
