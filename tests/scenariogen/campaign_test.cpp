@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <tuple>
 #include <memory>
 #include <string>
 
 #include "scenariogen/Campaign.h"
+#include "worldgen/GlobeProjection.h"
 
 namespace {
 
@@ -219,6 +222,100 @@ TEST(Campaigns, AHoldingOfACountryAbsentThatYearFailsTheBuild)
     std::string error;
     EXPECT_FALSE(scenariogen::BuildCampaign(World(), t, 1700, c, error));
     EXPECT_EQ(error, "campaigns/holdings.csv line 7: BYZ holds no land in 1700");
+}
+
+}  // namespace
+
+namespace {
+
+// Tables of a few countries at the given places, all of the latin group.
+Tables FewCountries(const std::vector<std::tuple<std::string, double, double, int>>& countries)
+{
+    Tables t;
+    int line = 2;
+    for (const auto& [tag, lat, lon, size] : countries) {
+        scenariogen::CountryRow r;
+        r.tag = tag;
+        r.latitude = lat;
+        r.longitude = lon;
+        r.size[0] = size;
+        r.line = line++;
+        t.countries.push_back(r);
+        t.db[tag].group = "latin";
+    }
+    return t;
+}
+
+const Country& Of(const Campaign& c, const std::string& tag)
+{
+    for (const Country& k : c.countries)
+        if (k.tag == tag)
+            return k;
+    return c.countries.front();
+}
+
+TEST(CampaignPlaces, TwoCapitalsAtOnePlaceStandSideBySideEachOnItsOwnLand)
+{
+    const Tables t = FewCountries({{"ENG", 51.5, -0.1, 3}, {"SCO", 51.5, -0.1, 2}});
+    Campaign c;
+    std::string error;
+    ASSERT_TRUE(scenariogen::BuildCampaign(World(), t, 1419, c, error)) << error;
+    const Country& eng = Of(c, "ENG");
+    const Country& sco = Of(c, "SCO");
+    ASSERT_NE(eng.capital, sco.capital);
+    bool neighbours = false;
+    for (const auto& n : World().Provinces()[eng.capital].neighbours)
+        neighbours = neighbours || n.id == sco.capital;
+    EXPECT_TRUE(neighbours);
+    EXPECT_EQ(eng.block.size(), 10u);
+    EXPECT_EQ(sco.block.size(), 5u);
+}
+
+// The number of land provinces joined to a land province over land.
+size_t LandmassSize(int id)
+{
+    const auto& ps = World().Provinces();
+    std::set<int> seen{id};
+    std::vector<int> todo{id};
+    while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        for (const auto& n : ps[at].neighbours)
+            if (ps[n.id].IsLand() && seen.insert(n.id).second)
+                todo.push_back(n.id);
+    }
+    return seen.size();
+}
+
+TEST(CampaignPlaces, ACapitalAtSeaTakesTheNearestLandAndAGreatPowerGrowsToFortyTwo)
+{
+    // A sea zone on the coast of a great landmass, and the place of its seed
+    // point on the globe.
+    const auto& ps = World().Provinces();
+    int sea = 0;
+    for (const auto& p : ps) {
+        if (p.id == 0 || p.terrain != worldgen::Sea || p.lake)
+            continue;
+        for (const auto& n : p.neighbours)
+            if (!sea && ps[n.id].IsLand() && LandmassSize(n.id) > 100)
+                sea = p.id;
+        if (sea)
+            break;
+    }
+    ASSERT_GT(sea, 0);
+    double lat = 0, lon = 0;
+    worldgen::GlobeProjection::ToDegrees(ps[sea].seedX, ps[sea].seedY, lat, lon);
+    const Tables t = FewCountries({{"FRA", lat, lon, 5}});
+    Campaign c;
+    std::string error;
+    ASSERT_TRUE(scenariogen::BuildCampaign(World(), t, 1419, c, error)) << error;
+    const Country& fra = Of(c, "FRA");
+    ASSERT_GT(fra.capital, 0);
+    EXPECT_TRUE(ps[fra.capital].IsLand());
+    // Grown over land only, around the capital.
+    EXPECT_EQ(fra.block.size(), 42u);
+    for (int p : fra.block)
+        EXPECT_TRUE(ps[p].IsLand()) << p;
 }
 
 }  // namespace

@@ -308,13 +308,13 @@ int YearAfter(const std::string& text, const std::string& key)
     return std::atoi(text.c_str() + at + 1);
 }
 
-// The records of a monarch file, each "historicalmonarch = { ... }" as its
-// inner text on one line.
-std::vector<std::string> MonarchRecords(const std::string& file)
+// The records of a monarch or leader file, each "<keyword> = { ... }" as
+// its inner text on one line.
+std::vector<std::string> Records(const std::string& file, const std::string& keyword)
 {
     std::vector<std::string> records;
     size_t at = 0;
-    while ((at = file.find("historicalmonarch", at)) != std::string::npos) {
+    while ((at = file.find(keyword, at)) != std::string::npos) {
         const size_t open = file.find('{', at);
         if (open == std::string::npos)
             break;
@@ -369,25 +369,24 @@ bool CheckAreas(const std::vector<worldgen::Province>& provinces, std::string& e
     return true;
 }
 
-std::string NationPicture(const Tables& tables, const std::string& tag)
+std::string NationPicture(const std::string& group, int region)
 {
-    const auto it = tables.db.find(tag);
-    if (it == tables.db.end())
-        return "Scenarios/data/latin_data.bmp";
-    const std::string& n = it->second.cityNationality;
-    if (n == "MOG")
-        return "Scenarios/data/hindu_data.bmp";
-    if (n == "OHI")
-        return "Scenarios/data/northamerica_data.bmp";
-    if (n == "CHI" || n == "NIP")
-        return "Scenarios/data/china_data.bmp";
-    if (n == "BAN")
-        return "Scenarios/data/afrika_data.bmp";
-    if (n == "MUS")
-        return "Scenarios/data/muslim_data.bmp";
-    if (n == "AZT")
-        return "Scenarios/data/southamerica_data.bmp";
-    return it->second.group == "orthodox" ? "Scenarios/data/orthodox_data.bmp" : "Scenarios/data/latin_data.bmp";
+    std::string kind = group;
+    if (group == "exotic" || group == "muslim") {
+        if (region == 1)
+            kind = "northamerica";
+        else if (region >= 2 && region <= 4)
+            kind = "southamerica";
+        else if (region == 14)
+            kind = "hindu";
+        else if (region >= 20 && region <= 22 && group == "exotic")
+            kind = "afrika";
+        else if (group == "exotic")
+            kind = region == 15 || region == 16 || region == 18 ? "china" : "hindu";
+    } else if (group != "latin" && group != "orthodox" && group != "china") {
+        kind = "latin";
+    }
+    return "Scenarios/data/" + kind + "_data.bmp";
 }
 
 bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int year, Campaign& campaign,
@@ -558,18 +557,20 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
     // Rulers: the tag's own file where it has one on the throne at the start.
     for (Country& c : campaign.countries) {
         CRandomGenerator rng(Seed(year, c.tag, 40));
+        int successor = 0;  // the year the file's next ruler comes
         const auto file = tables.monarchs.find(c.tag);
         if (file != tables.monarchs.end()) {
-            const std::vector<std::string> records = MonarchRecords(file->second);
-            for (const std::string& r : records) {
+            c.monarch.fromFile = true;
+            for (const std::string& r : Records(file->second, "historicalmonarch")) {
                 const int from = YearAfter(r, "startdate"), to = YearAfter(r, "deathdate");
-                if (c.monarch.historical.empty() && from <= year && year < to)
+                if (c.monarch.historical.empty() && from <= year && year < to) {
                     c.monarch.historical = r;
-                else if (from > year)
+                } else if (from > year) {
                     c.monarch.waiting.push_back(r);
+                    if (!successor || from < successor)
+                        successor = from;
+                }
             }
-            if (c.monarch.historical.empty())
-                c.monarch.waiting.clear();
         }
         if (c.monarch.historical.empty()) {
             c.monarch.id = newId();
@@ -579,6 +580,16 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
             c.monarch.mil = 3 + rng.Next() % 6;
             c.monarch.startYear = year - 1 - rng.Next() % 15;
             c.monarch.deathYear = year + 3 + rng.Next() % 25;
+            // The ruler makes way for the file's next one.
+            if (successor && successor <= c.monarch.deathYear)
+                c.monarch.deathYear = std::max(year + 1, successor - 1);
+        }
+        const auto leaders = tables.leaders.find(c.tag);
+        if (leaders != tables.leaders.end()) {
+            c.leaderFile = true;
+            for (const std::string& r : Records(leaders->second, "historicalleader"))
+                if (YearAfter(r, "deathdate") > year)
+                    c.leaders.push_back(r);
         }
     }
 
@@ -702,7 +713,7 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
             a.first = p.first;
             a.second = p.second;
             a.startYear = year - 3;
-            a.years = a.type == "vassalization" ? 300 : a.type == "dynasticalliance" ? 25 : 10;
+            a.years = a.type == "vassalization" ? kEndYear + 10 - a.startYear : a.type == "dynasticalliance" ? 25 : 10;
             campaign.alliances.push_back(a);
         }
     auto allied = [&campaign](const std::string& a, const std::string& b) {

@@ -58,6 +58,7 @@ struct Tables {
     std::map<std::string, CountryEntry> db;
     std::set<std::string> textKeys;                // the keys of "Config/text.csv"
     std::map<std::string, std::string> monarchs;   // tag -> the text of "DB/monarchs/monarchs.<tag>"
+    std::map<std::string, std::string> leaders;    // tag -> the text of "DB/leaders/leaders.<tag>"
 };
 
 // The readers of the tables; each fails naming the file and line.
@@ -69,8 +70,8 @@ bool ReadCountryDb(const std::string& text, const std::string& name, std::map<st
                    std::string& error);
 std::set<std::string> ReadTextKeys(const std::string& text);
 // All the tables below the repository's data folder: campaigns/countries.csv,
-// campaigns/holdings.csv, files/DB/country.csv, files/Config/text.csv and
-// files/DB/monarchs/.
+// campaigns/holdings.csv, files/DB/country.csv, files/Config/text.csv,
+// files/DB/monarchs/ and files/DB/leaders/.
 bool LoadTables(const std::string& source, Tables& tables, std::string& error);
 
 // One owned province: a city (a colony below 1000 people) or a trading post.
@@ -107,8 +108,11 @@ struct Unit {
 };
 
 struct Monarch {
-    // Copied from the tag's file: the record as the file holds it, and the
-    // rest of the file's records, which wait for their time.
+    // Where the tag has a file: the record of the ruler on the throne at the
+    // start when the file has one, and the file's records still to come
+    // (the campaign names its table, so that rulers of the past never
+    // arrive).
+    bool fromFile = false;
     std::string historical;
     std::vector<std::string> waiting;
     int id = 0;
@@ -126,6 +130,9 @@ struct Country {
     std::string group, culture, religion;
     Monarch monarch;
     std::vector<Unit> units;
+    // Where the tag has a leader file: its records of leaders still alive.
+    bool leaderFile = false;
+    std::vector<std::string> leaders;
     int stability = 0;
     bool coastal = false;
 };
@@ -190,7 +197,9 @@ bool CheckCampaign(const worldgen::WorldLayout& world, const Tables& tables, con
 std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tables, const Campaign& campaign);
 // The start-box pictures "Scenarios/data/<group>_data.bmp" by file name.
 std::map<std::string, std::string> MakeNationPictures();
-// The picture a selectable country shows, as the game chooses it by default.
-std::string NationPicture(const Tables& tables, const std::string& tag);
+// The start-box picture of a country offered for play: its culture group's,
+// the peoples of the new world, Africa and India by the region of its
+// capital.
+std::string NationPicture(const std::string& group, int region);
 
 }  // namespace scenariogen

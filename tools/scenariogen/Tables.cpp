@@ -263,12 +263,18 @@ bool LoadTables(const std::string& source, Tables& tables, std::string& error)
         return false;
     tables.textKeys = ReadTextKeys(text);
     for (const auto& [tag, entry] : tables.db) {
-        const fs::path file = root / "files/DB/monarchs" / ("monarchs." + tag);
         std::error_code ec;
-        if (fs::exists(file, ec)) {
-            if (!read(file, text))
+        const fs::path monarchs = root / "files/DB/monarchs" / ("monarchs." + tag);
+        if (fs::exists(monarchs, ec)) {
+            if (!read(monarchs, text))
                 return false;
             tables.monarchs[tag] = text;
+        }
+        const fs::path leaders = root / "files/DB/leaders" / ("leaders." + tag);
+        if (fs::exists(leaders, ec)) {
+            if (!read(leaders, text))
+                return false;
+            tables.leaders[tag] = text;
         }
     }
     return true;

@@ -78,7 +78,8 @@ std::string UnitText(const Unit& u)
 
 // The technology a country starts with: its group's distance behind the
 // leading countries of the era, and the era's own level.
-void Technology(const Country& c, int year, int& land, int& naval, int& trade, int& infra)
+void Technology(const worldgen::WorldLayout& world, const Country& c, int year, int& land, int& naval, int& trade,
+                int& infra)
 {
     const int par = (year - 1419) * 60 / 400;
     const int parTrade = (year - 1419) / 40;
@@ -91,6 +92,10 @@ void Technology(const Country& c, int year, int& land, int& naval, int& trade, i
         lag = year >= 1700 ? 12 : 2;
     else if (c.group == "exotic")
         lag = year >= 1700 ? 20 : 5;
+    // The new world and the islands of the south learn from nobody.
+    const int continent = world.Provinces()[c.capital].continent;
+    if (continent == 1 || continent == 4)
+        lag += year >= 1700 ? 10 : 3;
     land = std::max(0, par - lag - (c.size <= 2 ? 1 : 0));
     naval = std::max(0, par - lag - (c.coastal ? 0 : 3));
     trade = std::max(0, parTrade - lag / 4);
@@ -120,12 +125,16 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
         out += " " + t;
     out += " }\n    id = " + Id(campaign.lastId) + "\n";
     for (const std::string& t : campaign.selectable) {
-        int size = 3;
+        int size = 3, region = 0;
+        std::string group = "latin";
         for (const Country& c : campaign.countries)
-            if (c.tag == t)
+            if (c.tag == t) {
                 size = c.size;
+                group = c.group;
+                region = ps[c.capital].region;
+            }
         out += "    " + t + " = {\n        desc = " + Quoted(t + "_DESC") +
-               "\n        picture = " + Quoted(NationPicture(tables, t)) +
+               "\n        picture = " + Quoted(NationPicture(group, region)) +
                "\n        countrydifficulty = " + std::to_string(6 - Rating(size, 0)) +
                "\n        countryeconomy = " + std::to_string(Rating(size, t.size() % 2 == 0 ? 0 : -1)) +
                "\n        countrymilitary = " + std::to_string(Rating(size, 0)) +
@@ -200,7 +209,7 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
         out += "    missionaries = " + Fixed(0.3 + 0.1 * c.size) + "\n";
         out += "    religion = { type = " + c.religion + " }\n";
         int land, navalTech, trade, infra;
-        Technology(c, year, land, navalTech, trade, infra);
+        Technology(world, c, year, land, navalTech, trade, infra);
         out += "    technology = { land = { level = " + std::to_string(land) + " } naval = { level = " +
                std::to_string(navalTech) + " } stability = { level = " + std::to_string(c.stability) +
                " } trade = { level = " + std::to_string(trade) + " } infra = { level = " + std::to_string(infra) +
@@ -230,12 +239,20 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
                 out += " manufactory = " + h.manufactory;
             out += " }\n";
         }
-        if (!c.monarch.historical.empty()) {
-            out += "    historicalmonarch = { " + c.monarch.historical + " }\n";
+        if (c.monarch.fromFile) {
             out += "    monarchtable = {";
             for (const std::string& r : c.monarch.waiting)
-                out += " historicalmonarch = { " + r + " }";
-            out += " }\n";
+                out += "\n        historicalmonarch = { " + r + " }";
+            out += c.monarch.waiting.empty() ? " }\n" : "\n    }\n";
+        }
+        if (c.leaderFile) {
+            out += "    leadertable = {";
+            for (const std::string& r : c.leaders)
+                out += "\n        historicalleader = { " + r + " }";
+            out += c.leaders.empty() ? " }\n" : "\n    }\n";
+        }
+        if (!c.monarch.historical.empty()) {
+            out += "    historicalmonarch = { " + c.monarch.historical + " }\n";
         } else {
             const Monarch& m = c.monarch;
             out += "    monarch = { id = " + Id(m.id) + " name = " + Quoted(m.name) + " ADM = " +

@@ -11,7 +11,8 @@
 //   GFX/Map/Landscape/<Kind><n>.bmp, storm_strip.bmp, ice_strip.bmp
 //   Map/terrain types.csv, Map/SpriteDB.csv
 //   GFX/Map/Shields/shield_<tag>.bmp, small/smallshield_<tag>.bmp for every
-//   tag of the country table, the
+//   country record of the sample scenario, of the campaigns when they are in
+//   the folder, and the special countries, the
 //   relation shields and their palettes crest_palette.bmp, yellow_red_p.bmp
 //
 //   vt2_spritedata <output folder>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -501,6 +503,32 @@ void Pictures()
 
 // ---- Shields ------------------------------------------------------------------
 
+// The tags of the scenario's "country" records: the first "tag" after each
+// record's opening line.
+std::set<std::string> ScenarioTags(const std::string& file)
+{
+    std::ifstream in(gOut + "/" + file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", file.c_str());
+        std::exit(1);
+    }
+    static const std::regex open(R"(^\s*country\s*=\s*\{\s*(#.*)?$)");
+    static const std::regex tag(R"re(^\s*tag\s*=\s*"?([A-Za-z0-9]{3})"?)re");
+    std::set<std::string> tags;
+    std::string line;
+    bool inRecord = false;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_search(line, open))
+            inRecord = true;
+        else if (inRecord && std::regex_search(line, m, tag)) {
+            tags.insert(m[1].str());
+            inRecord = false;
+        }
+    }
+    return tags;
+}
+
 // A heraldic shield of `frames` columns: a pointed escutcheon split in two
 // tinctures with a border. Frame 3 is the refusing-trade look (dimmed and
 // struck through); the others differ only by a glint.
@@ -554,9 +582,16 @@ void Shields()
     Write("GFX/palette/crest_palette.bmp", Bmp(16, 16, 8, &crest, std::vector<uint32_t>(256, 2)));
     Write("GFX/palette/yellow_red_p.bmp", Bmp(16, 16, 8, &warm, std::vector<uint32_t>(256, 2)));
 
-    // Every tag of the country table: the campaigns give land to most of them.
-    std::set<std::string> tags;
-    for (int id = 1; id <= 339; ++id)
+    std::set<std::string> tags = ScenarioTags("Scenarios/discovery.gxg");
+    // The campaigns, when the data build has put them into the folder first.
+    for (const char* campaign : {"Scenarios/campaign1419.gxg", "Scenarios/campaign1492.gxg",
+                                 "Scenarios/campaign1700.gxg"}) {
+        struct stat st;
+        if (stat((gOut + "/" + campaign).c_str(), &st) == 0)
+            for (const std::string& tag : ScenarioTags(campaign))
+                tags.insert(tag);
+    }
+    for (int id = 336; id <= 339; ++id)
         tags.insert(CCountryDB::IDToTag(id));
     const std::vector<Rgb> cube = CubePalette(0);
     for (const std::string& tag : tags) {
