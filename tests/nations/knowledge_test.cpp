@@ -332,6 +332,26 @@ TEST_F(Knowledge, ACapturedPortSendsTheFleetsInItToSeaAndLeavesTheArmiesAlone)
     p->id = savedId;
 }
 
+// A country that takes a province knows it from then on, as it does when a
+// saved game gives it the province to control: otherwise a game saved and
+// loaded again would know more than the game that was saved.
+TEST_F(Knowledge, TakingControlOfAProvinceDiscoversIt)
+{
+    CGXCountry* t = C(T);
+    CGXCountry* s = C(S);
+    CProvince* p = Touch(520);
+    Province(520, t, t, false);
+    p->discoveredBy[S] = 0;
+    s->m_knownProvinces.Remove(520);
+    ASSERT_FALSE(s->IsDiscovered(520));
+    CGXProvEvent e(_CGXEVT_PROVCHANGECONTROL_, s->GetID());
+    e.GetData()->province = 520;
+    s->Update(&e);
+    EXPECT_EQ(p->controller, s);
+    EXPECT_TRUE(s->IsDiscovered(520));
+    EXPECT_TRUE(s->m_knownProvinces.Contains(520));
+}
+
 TEST_F(Knowledge, AnEnemyOrASpecialCountryKeepsWhatItHolds)
 {
     CGXCountry* t = C(T);
