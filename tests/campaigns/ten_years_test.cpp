@@ -4,18 +4,22 @@
 // end of every day the world's rules are checked (books, owners,
 // controllers, unit lists); at every year's end every country's too, and a
 // line tells what the year left: the countries with land, the wars, the
-// rebels, the treasuries and which countries ended or rose.
+// rebels, the treasuries and which countries ended or rose. The world ten
+// years on goes through a save and a load, and saved again gives the same
+// text (but for the rebels' orders, which reading a game gives anew).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../session/game/GameFixture.h"
 #include "WorldChecks.h"
 #include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
@@ -136,6 +140,81 @@ protected:
         // The countries still hold land: without their computer players
         // they neither conquer nor give up much in ten years.
         EXPECT_GE(worldchecks::CountriesWithLand(), 50);
+        ExpectTheSameWorldAfterSaveAndLoad();
+    }
+
+    // The world ten years on, saved and loaded, keeps its rules, and saved
+    // again gives the same text.
+    static void ExpectTheSameWorldAfterSaveAndLoad()
+    {
+        ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ten.gxg"), 1);
+        std::string path;
+        ASSERT_TRUE(GameFileWritePath("Scenarios/Save Games/ten.gxg", path));
+        const std::string first = sessiontest::ReadFile(path);
+        delete gpGame;
+        gpGame = nullptr;
+        try {
+            new CGXGame("Scenarios/Save Games/ten.gxg", 42);
+        } catch (const CFatalError& e) {
+            FAIL() << "the game saved ten years on does not load: " << e.what();
+        }
+        const std::vector<std::string> faults = worldchecks::RunningFaults();
+        EXPECT_TRUE(faults.empty()) << "loaded ten years on: " << worldchecks::Describe(faults);
+        ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ten.gxg"), 1);
+        EXPECT_TRUE(Compared(sessiontest::ReadFile(path)) == Compared(first))
+            << "saved, loaded and saved again ten years on, the text differs:\n"
+            << FirstDifference(Compared(first), Compared(sessiontest::ReadFile(path)));
+    }
+
+    // The saved text as it is compared: without the option file line, which
+    // names the file, and without the rebels' record. Reading a game gives
+    // the rebels their orders at once (a lone rebel army in a province they
+    // hold marches on), so a game read and saved again has their armies on
+    // the way where the saved one had them standing.
+    static std::string Compared(const std::string& text)
+    {
+        std::string out = WithoutOptionFile(text);
+        const size_t tag = out.find("\n    tag = REB ");
+        const size_t start = tag == std::string::npos ? tag : out.rfind("\ncountry = {", tag);
+        if (start == std::string::npos)
+            return out;
+        // The record ends where the next top-level line starts.
+        size_t end = tag + 1;
+        while ((end = out.find('\n', end)) != std::string::npos && end + 1 < out.size() &&
+               (out[end + 1] == ' ' || out[end + 1] == '\t' || out[end + 1] == '\n' || out[end + 1] == '\r'))
+            ++end;
+        out.erase(start, (end == std::string::npos ? out.size() : end) - start);
+        return out;
+    }
+
+    static std::string WithoutOptionFile(std::string text)
+    {
+        const size_t at = text.find("optionfile = \"");
+        if (at != std::string::npos)
+            text.erase(at, text.find('"', at + 14) - at + 1);
+        return text;
+    }
+
+    // The first line that differs, with its number and the tag of the
+    // country record it stands in, from each text.
+    static std::string FirstDifference(const std::string& a, const std::string& b)
+    {
+        std::istringstream x(a), y(b);
+        std::string l, r, tag = "no country";
+        for (int line = 1;; ++line) {
+            const bool more = static_cast<bool>(std::getline(x, l)), moreToo = static_cast<bool>(std::getline(y, r));
+            if (!more && !moreToo)
+                return "none";
+            if (l.rfind("    tag = ", 0) == 0)
+                tag = l.substr(10);
+            if (!more || !moreToo || l != r) {
+                std::string then = r;
+                for (int i = 0; i < 3 && std::getline(y, r); ++i)
+                    then += " / " + r;
+                return "line " + std::to_string(line) + " (" + tag + "): \"" + (more ? l : "<end>") + "\" then \"" +
+                       (moreToo ? then : "<end>") + "\"";
+            }
+        }
     }
 };
 
