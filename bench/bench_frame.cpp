@@ -8,12 +8,16 @@
 //     memcpy of the back buffer (goal: the frame without the presentation
 //     within 4x the memcpy);
 //   - one game year of the sample scenario with the date driven by hand and
-//     no drawing, reported as game days per second (the eventual goal: 1100).
+//     no drawing, reported as game days per second (the eventual goal: 1100);
+//   - the same year of each campaign of the data folder, with the number of
+//     countries holding land at its start and end (goal: 1100 game days per
+//     second with every country alive).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,7 +36,9 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "foundation/Fatal.h"
 #include "frontend/FrontEnd.h"
+#include "nations/Country.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
@@ -128,6 +134,74 @@ void BM_StartUpToTheFirstGameFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartUpToTheFirstGameFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One game year (360 days) on the host: each day the date event, what it
+// made due, and a frame step, without drawing. Answers the days run.
+int RunGameYear()
+{
+    for (int d = 0; d < 360; ++d) {
+        auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+        date->GetData()->value = 1;
+        PostGlobalEvent(date);
+        gEventScheduler.ProcessAll();
+        ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+    }
+    return 360;
+}
+
+int CountriesWithLand()
+{
+    int n = 0;
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        n += c && CGXCountry::IsRealCountry(c->GetCountryID()) && !c->m_ownedProvinces.IsEmpty();
+    return n;
+}
+
+// A year of a campaign: the program is started on it (the front end names
+// the scenario the first game frame builds), runs the year, and stops again
+// before the frame benchmarks start their own program on the sample world.
+void BM_CampaignGameYear(benchmark::State& state, const char* scenario)
+{
+    int days = 0, atStart = 0, atEnd = 0;
+    int64_t years = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Start();
+        std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", scenario);
+        bool started = true;
+        try {
+            gameMainTick();  // builds the game and draws it
+        } catch (const CFatalError&) {
+            started = false;
+        }
+        if (!started || !gpGame || !gpTimer) {
+            Stop();
+            state.SkipWithError("the campaign does not start");
+            return;
+        }
+        const CDate start = gpTimer->GetDate();
+        atStart = CountriesWithLand();
+        state.ResumeTiming();
+        days += RunGameYear();
+        state.PauseTiming();
+        atEnd = CountriesWithLand();
+        years += gpTimer->GetDate().year - start.year;
+        Stop();
+        state.ResumeTiming();
+    }
+    state.counters["game_days_per_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+    state.counters["countries_at_start"] = atStart;
+    state.counters["countries_at_end"] = atEnd;
+    state.counters["years_moved"] = static_cast<double>(years);
+}
+BENCHMARK_CAPTURE(BM_CampaignGameYear, 1419, "Scenarios/campaign1419")
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_CampaignGameYear, 1492, "Scenarios/campaign1492")
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_CampaignGameYear, 1700, "Scenarios/campaign1700")
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A started program for the frame benchmarks: its game runs at 1280 x 1024.
 struct Program {
     Program()
@@ -204,25 +278,14 @@ void BM_CopyBackBuffer1280(benchmark::State& state)
 }
 BENCHMARK(BM_CopyBackBuffer1280)->Unit(benchmark::kMicrosecond);
 
-// One game year (360 days) of the sample world on the host: each day the
-// date event, what it made due, and a frame step, without drawing.
+// One game year of the sample world on the host.
 void BM_GameYear(benchmark::State& state)
 {
     TheProgram();
     int days = 0;
     const CDate start = gpTimer->GetDate();
-    for (auto _ : state) {
-        for (int d = 0; d < 360; ++d) {
-            auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
-            date->GetData()->value = 1;
-            PostGlobalEvent(date);
-            gEventScheduler.ProcessAll();
-            ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
-            gEventScheduler.ProcessAll();
-            gEventScheduler.EmptyExternalList();
-            ++days;
-        }
-    }
+    for (auto _ : state)
+        days += RunGameYear();
     state.counters["game_days_per_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
     // The date really moved a year.
     state.counters["years_moved"] = gpTimer->GetDate().year - start.year;

@@ -1,10 +1,13 @@
 // Saving and loading the sample scenario (header, globaldata, countries and
-// the 2020 province records a save writes), and a full world in which every
-// province differs from its table row. Goal: a full world in under 0.3 s
-// each way. Reports only.
+// the 2020 province records a save writes), a full world in which every
+// province differs from its table row, and the three campaigns of the data
+// folder: each read from its scenario, saved, and its saved game read again.
+// Goal: a full world and the grand campaign in under 0.3 s each way. Reports
+// only.
 #include <benchmark/benchmark.h>
 
 #include "SampleSession.h"
+#include "foundation/Fatal.h"
 #include "world/Goods.h"
 #include "world/Province.h"
 
@@ -77,3 +80,61 @@ void BM_LoadFullWorld(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadFullWorld)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The game of the world turned into the campaign's (or a saved game's);
+// false when it does not load.
+bool LoadInto(const char* file)
+{
+    gpGame->Cleanup();
+    try {
+        return gpGame->SetFileName(file) && gpGame->Init() != 0;
+    } catch (const CFatalError&) {
+        return false;
+    }
+}
+
+void BM_LoadCampaign(benchmark::State& state, const char* file)
+{
+    World();
+    for (auto _ : state)
+        if (!LoadInto(file)) {
+            state.SkipWithError("the campaign does not load");
+            return;
+        }
+}
+BENCHMARK_CAPTURE(BM_LoadCampaign, 1419, "Scenarios/campaign1419.gxg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCampaign, 1492, "Scenarios/campaign1492.gxg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadCampaign, 1700, "Scenarios/campaign1700.gxg")->Unit(benchmark::kMillisecond);
+
+void BM_SaveCampaign(benchmark::State& state, const char* file)
+{
+    World();
+    if (!LoadInto(file)) {
+        state.SkipWithError("the campaign does not load");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gpGame->SaveAs("Scenarios/Save Games/campaign.gxg"));
+}
+BENCHMARK_CAPTURE(BM_SaveCampaign, 1419, "Scenarios/campaign1419.gxg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveCampaign, 1492, "Scenarios/campaign1492.gxg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveCampaign, 1700, "Scenarios/campaign1700.gxg")->Unit(benchmark::kMillisecond);
+
+void BM_LoadSavedCampaign(benchmark::State& state, const char* file)
+{
+    World();
+    if (!LoadInto(file) || gpGame->SaveAs("Scenarios/Save Games/campaign.gxg") != 1) {
+        state.SkipWithError("the campaign does not load or save");
+        return;
+    }
+    for (auto _ : state)
+        if (!LoadInto("Scenarios/Save Games/campaign.gxg")) {
+            state.SkipWithError("the saved campaign does not load");
+            return;
+        }
+}
+BENCHMARK_CAPTURE(BM_LoadSavedCampaign, 1419, "Scenarios/campaign1419.gxg")->Unit(benchmark::kMillisecond);
+
+}  // namespace

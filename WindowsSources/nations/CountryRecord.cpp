@@ -601,7 +601,10 @@ int CGXCountry::ParseFields(CGXParser& parser)
     CheckBlock(parser, r);
     if (!leaderTableGiven && m_pLeaderTable->IsEmpty())
         ParseHistoricalLeaders();
-    if (!monarchTableGiven)
+    // A saved game holds the whole table: one written without it had an
+    // empty table (used up, or left empty by its scenario), which the tag's
+    // file must not fill again with rulers of the past.
+    if (!monarchTableGiven && !ReadingSavedGame())
         ReadDefaultMonarchTable(*this);
     SetCapital();
     ValidatePercentages();

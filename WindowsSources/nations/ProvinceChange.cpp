@@ -129,6 +129,12 @@ int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e)
         gMessageHandler.ShowMessage(kMsgProvinceOccupied, SlotOf(former), "", ProvinceName(*p), GetName(), "", "", id);
 
     p->SetController(next);
+    // The new controller knows the province from now on, as a saved game's
+    // reader marks every controlled province known: an army that took a
+    // province it had never seen (one a scenario placed there) would
+    // otherwise learn of it only in a loaded game.
+    if (next && !next->IsDiscovered(id))
+        Reveal(SlotOf(next), id);
 
     // 7. Taking a capital opens its owner's maps.
     if (p->HasCapital() && next == this && owner && owner != this)

@@ -332,6 +332,27 @@ TEST_F(Knowledge, ACapturedPortSendsTheFleetsInItToSeaAndLeavesTheArmiesAlone)
     p->id = savedId;
 }
 
+// A country that takes a province knows it from then on, as it does when a
+// saved game gives it the province to control: otherwise a game saved and
+// loaded again would know more than the game that was saved.
+TEST_F(Knowledge, TakingControlOfAProvinceDiscoversIt)
+{
+    CGXCountry* t = C(T);
+    CGXCountry* s = C(S);
+    CProvince* p = Touch(520);
+    Province(520, t, t, false);
+    p->discoveredBy[S] = 0;
+    s->m_knownProvinces.Remove(520);
+    ASSERT_FALSE(s->IsDiscovered(520));
+    CGXProvEvent e(_CGXEVT_PROVCHANGECONTROL_, s->GetID());
+    e.GetData()->province = 520;
+    s->Update(&e);
+    EXPECT_EQ(p->controller, s);
+    // Revealed to it (the map's reveal also lists it among the known ones;
+    // the campaigns' ten-year runs see that through a save and a load).
+    EXPECT_TRUE(s->IsDiscovered(520));
+}
+
 TEST_F(Knowledge, AnEnemyOrASpecialCountryKeepsWhatItHolds)
 {
     CGXCountry* t = C(T);

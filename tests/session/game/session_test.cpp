@@ -80,6 +80,38 @@ TEST_F(SessionTest, CountriesOfferedByTheHeaderAreMajor)
     EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("POR")]->m_bMajor, 0);
 }
 
+// A scenario may leave a country's monarch table empty on purpose (its
+// historical rulers all reigned before the start). The saved game writes no
+// table then; loaded again, the country must not take up the tag's table
+// file, whose rulers would come back from the past.
+TEST_F(SessionTest, AnEmptyMonarchTableStaysEmptyThroughSaveAndLoad)
+{
+    WriteFile(UserPath("DB/monarchs/monarchs.ENG"),
+              "historicalmonarch = { id = { type = 6 id = 901 } name = \"Halric\" ADM = 6 DIP = 7 MIL = 7 "
+              "startdate = { year = 1509 month = january day = 0 } deathdate = { year = 1547 month = january day = 0 } }\n");
+    WriteFile(UserPath("Scenarios/late.gxg"),
+              "header = { name = \"late\" ENG = { } }\n"
+              "globaldata = { startdate = { year = 1700 month = january day = 0 } }\n"
+              "country = { tag = ENG monarchtable = { } }\n"
+              "country = { tag = FRA }\n");
+    auto tables = [] {
+        return std::pair{CGXCountry::_pCountry[CCountryDB::TagToID("ENG")]->m_pMonarchTable->GetSize(),
+                         CGXCountry::_pCountry[CCountryDB::TagToID("FRA")]->m_pMonarchTable->GetSize()};
+    };
+    new CGXGame("Scenarios/late.gxg", 1);
+    const auto [england, france] = tables();
+    EXPECT_EQ(england, 0);
+    EXPECT_GT(france, 0) << "a country without a table statement reads its tag's file";
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/late.gxg"), 1);
+    const std::string first = ReadFile(UserPath("Scenarios/Save Games/late.gxg"));
+    delete gpGame;
+    gpGame = nullptr;
+    new CGXGame("Scenarios/Save Games/late.gxg", 1);
+    EXPECT_EQ(tables(), std::pair(england, france));
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/again.gxg"), 1);
+    EXPECT_EQ(WithoutOptionFile(ReadFile(UserPath("Scenarios/Save Games/again.gxg"))), WithoutOptionFile(first));
+}
+
 std::vector<std::pair<int, std::string>> gBarSteps;
 int gBarDestroyed = 0;
 

@@ -1,0 +1,112 @@
+// The three campaigns as the game's loader reads them: the rules of their
+// world at the start, and a saved campaign loaded and saved again gives the
+// same text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "../session/game/GameFixture.h"
+#include "WorldChecks.h"
+#include "foundation/Fatal.h"
+#include "session/Game.h"
+#include "session/Scheduler.h"
+#include "session/Timer.h"
+
+namespace {
+
+using sessiontest::ReadFile;
+using worldchecks::Campaign;
+
+// The saved text without the option file line, which names the file itself.
+std::string WithoutOptionFile(std::string text)
+{
+    const size_t at = text.find("optionfile = \"");
+    if (at != std::string::npos)
+        text.erase(at, text.find('"', at + 14) - at + 1);
+    return text;
+}
+
+// The provinces each country holds abroad in a start year, from the
+// campaigns' table of holdings ("tag;year;latitude;longitude;kind;provinces;").
+std::map<std::string, int> HoldingsAbroad(int year)
+{
+    std::map<std::string, int> out;
+    std::ifstream in(std::string(VT2_TEST_SOURCE_DIR) + "/../../data/campaigns/holdings.csv");
+    EXPECT_TRUE(in.good()) << "no table of the holdings abroad";
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#' || line.rfind("Tag;", 0) == 0)
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ';');)
+            fields.push_back(cell);
+        if (fields.size() >= 6 && std::atoi(fields[1].c_str()) == year)
+            out[fields[0]] += std::atoi(fields[5].c_str());
+    }
+    return out;
+}
+
+class CampaignTable : public sessiontest::GameFixture, public ::testing::WithParamInterface<Campaign> {
+protected:
+    // Builds the game from the file; a fatal error is a failure naming it.
+    static bool Load(const std::string& file)
+    {
+        try {
+            new CGXGame(file.c_str(), 42);
+        } catch (const CFatalError& e) {
+            ADD_FAILURE() << file << ": " << e.what();
+            return false;
+        }
+        if (!gpGame || !CGXGame::InGame()) {
+            ADD_FAILURE() << file << " did not load";
+            return false;
+        }
+        return true;
+    }
+};
+
+TEST_P(CampaignTable, StartsWithEveryCountryOnItsOwnLand)
+{
+    const Campaign& c = GetParam();
+    ASSERT_TRUE(Load(c.file));
+    EXPECT_EQ(gpTimer->GetDate().year, c.startYear);
+    gEventScheduler.ProcessAll();
+    ASSERT_EQ(gpGame->m_bStarted, 1);
+    const std::map<std::string, int> abroad = HoldingsAbroad(c.startYear);
+    const std::vector<std::string> faults = worldchecks::StartFaults([&](const std::string& tag) {
+        const auto it = abroad.find(tag);
+        return it == abroad.end() ? 0 : it->second;
+    });
+    EXPECT_TRUE(faults.empty()) << worldchecks::Describe(faults);
+    std::printf("campaign %s: %s\n", c.name, worldchecks::Summary().c_str());
+}
+
+TEST_P(CampaignTable, LoadSaveLoadGivesTheSameText)
+{
+    const Campaign& c = GetParam();
+    ASSERT_TRUE(Load(c.file));
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/first.gxg"), 1);
+    const std::string first = ReadFile(UserPath("Scenarios/Save Games/first.gxg"));
+    ASSERT_FALSE(first.empty());
+    delete gpGame;
+    gpGame = nullptr;
+    ASSERT_TRUE(Load("Scenarios/Save Games/first.gxg"));
+    // The saved game's world keeps its rules.
+    const std::vector<std::string> faults = worldchecks::RunningFaults();
+    EXPECT_TRUE(faults.empty()) << worldchecks::Describe(faults);
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/second.gxg"), 1);
+    const std::string second = ReadFile(UserPath("Scenarios/Save Games/second.gxg"));
+    EXPECT_EQ(WithoutOptionFile(first), WithoutOptionFile(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaigns, CampaignTable, ::testing::ValuesIn(worldchecks::Campaigns()),
+                         [](const ::testing::TestParamInfo<Campaign>& info) {
+                             return std::string("start") + info.param.name;
+                         });
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Ten game years of each campaign on the host, as the session runs them: the
+// date event every day and a frame step after it. The countries follow their
+// monthly and yearly rules only (no computer player plays them yet). At the
+// end of every day the world's rules are checked (books, owners,
+// controllers, unit lists); at every year's end every country's too, and a
+// line tells what the year left: the countries with land, the wars, the
+// rebels, the treasuries and which countries ended or rose. The world ten
+// years on goes through a save and a load, and saved again gives the same
+// text (but for the rebels' orders, which reading a game gives anew).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../session/game/GameFixture.h"
+#include "WorldChecks.h"
+#include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Scheduler.h"
+#include "session/Timer.h"
+
+namespace {
+
+using worldchecks::Campaign;
+
+constexpr int kYears = 10;
+
+const Campaign& Named(const char* name)
+{
+    for (const Campaign& c : worldchecks::Campaigns())
+        if (std::string(c.name) == name)
+            return c;
+    ADD_FAILURE() << "no campaign " << name;
+    return worldchecks::Campaigns().front();
+}
+
+std::set<std::string> Tags()
+{
+    std::set<std::string> out;
+    for (CGXCountry* c : worldchecks::RealCountries())
+        out.insert(c->GetTag());
+    return out;
+}
+
+std::string Listed(const std::set<std::string>& tags)
+{
+    std::string out;
+    for (const std::string& t : tags)
+        out += (out.empty() ? "" : " ") + t;
+    return out.empty() ? "none" : out;
+}
+
+// Every country, each year's end: its books are finite numbers and in
+// their bounds.
+void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
+{
+    SCOPED_TRACE(when + ", " + c.GetTag());
+    for (float v : {c.m_fTreasury, c.m_fIncome, c.m_fEstimation, c.m_fInflation, c.m_fWarExhaustion, c.m_fBadBoy,
+                    c.m_fManpower, c.m_fMaxManpower, c.m_fFinancialPower, c.m_fLandPower, c.m_fNavalPower, c.m_fVP,
+                    c.m_fColonists, c.m_fDiplomats, c.m_fMerchants, c.m_fMissionaries})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_GE(c.m_fManpower, 0.0f);
+    EXPECT_GE(c.m_fInflation, 0.0f);
+    EXPECT_GE(c.GetStability(), -3);
+    EXPECT_LE(c.GetStability(), 3);
+}
+
+class TenYears : public sessiontest::GameFixture {
+protected:
+    // The host's day: the date event, what it made due, then a frame.
+    static void HostDay()
+    {
+        auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+        date->GetData()->value = 1;
+        PostGlobalEvent(date);
+        gEventScheduler.ProcessAll();
+        ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+    }
+
+    static void Run(const Campaign& campaign)
+    {
+        try {
+            new CGXGame(campaign.file, 42);
+        } catch (const CFatalError& e) {
+            FAIL() << campaign.file << ": " << e.what();
+        }
+        ASSERT_NE(gpGame, nullptr);
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+        const CDate start = gpTimer->GetDate();
+        std::printf("%s, %d: %s\n", campaign.name, start.year, worldchecks::Summary().c_str());
+        std::set<std::string> before = Tags();
+        CDate end = start;
+        end.AddYears(kYears);
+        int years = 0, days = 0;
+        while (gpTimer->GetDate() != end) {
+            const CDate today = gpTimer->GetDate();
+            try {
+                HostDay();
+            } catch (const CFatalError& e) {
+                FAIL() << "a fatal error on " << today.day + 1 << "." << today.month + 1 << "." << today.year << ": "
+                       << e.what();
+            }
+            ASSERT_LT(++days, kYears * 400) << "the date does not reach " << end.year;
+            const CDate now = gpTimer->GetDate();
+            const std::string when =
+                std::to_string(now.year) + "-" + std::to_string(now.month + 1) + "-" + std::to_string(now.day + 1);
+            const std::vector<std::string> faults = worldchecks::RunningFaults();
+            ASSERT_TRUE(faults.empty()) << when << ": " << worldchecks::Describe(faults);
+            if (now.year == today.year)
+                continue;
+            ++years;
+            for (CGXCountry* c : worldchecks::RealCountries())
+                ExpectSaneCountry(*c, when);
+            const std::set<std::string> after = Tags();
+            std::set<std::string> ended, rose;
+            for (const std::string& t : before)
+                if (!after.count(t))
+                    ended.insert(t);
+            for (const std::string& t : after)
+                if (!before.count(t))
+                    rose.insert(t);
+            std::printf("%s, %d: %s; ended: %s; rose: %s\n", campaign.name, now.year,
+                        worldchecks::Summary().c_str(), Listed(ended).c_str(), Listed(rose).c_str());
+            before = after;
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_EQ(years, kYears);
+        // The countries still hold land: without their computer players
+        // they neither conquer nor give up much in ten years.
+        EXPECT_GE(worldchecks::CountriesWithLand(), 50);
+        ExpectTheSameWorldAfterSaveAndLoad();
+    }
+
+    // The world ten years on, saved and loaded, keeps its rules, and saved
+    // again gives the same text.
+    static void ExpectTheSameWorldAfterSaveAndLoad()
+    {
+        ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ten.gxg"), 1);
+        std::string path;
+        ASSERT_TRUE(GameFileWritePath("Scenarios/Save Games/ten.gxg", path));
+        const std::string first = sessiontest::ReadFile(path);
+        delete gpGame;
+        gpGame = nullptr;
+        try {
+            new CGXGame("Scenarios/Save Games/ten.gxg", 42);
+        } catch (const CFatalError& e) {
+            FAIL() << "the game saved ten years on does not load: " << e.what();
+        }
+        const std::vector<std::string> faults = worldchecks::RunningFaults();
+        EXPECT_TRUE(faults.empty()) << "loaded ten years on: " << worldchecks::Describe(faults);
+        ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ten.gxg"), 1);
+        EXPECT_TRUE(Compared(sessiontest::ReadFile(path)) == Compared(first))
+            << "saved, loaded and saved again ten years on, the text differs:\n"
+            << FirstDifference(Compared(first), Compared(sessiontest::ReadFile(path)));
+    }
+
+    // The saved text as it is compared: without the option file line, which
+    // names the file, and without the rebels' record. Reading a game gives
+    // the rebels their orders at once (a lone rebel army in a province they
+    // hold marches on), so a game read and saved again has their armies on
+    // the way where the saved one had them standing.
+    static std::string Compared(const std::string& text)
+    {
+        std::string out = WithoutOptionFile(text);
+        const size_t tag = out.find("\n    tag = REB ");
+        const size_t start = tag == std::string::npos ? tag : out.rfind("\ncountry = {", tag);
+        if (start == std::string::npos)
+            return out;
+        // The record ends where the next top-level line starts.
+        size_t end = tag + 1;
+        while ((end = out.find('\n', end)) != std::string::npos && end + 1 < out.size() &&
+               (out[end + 1] == ' ' || out[end + 1] == '\t' || out[end + 1] == '\n' || out[end + 1] == '\r'))
+            ++end;
+        out.erase(start, (end == std::string::npos ? out.size() : end) - start);
+        return out;
+    }
+
+    static std::string WithoutOptionFile(std::string text)
+    {
+        const size_t at = text.find("optionfile = \"");
+        if (at != std::string::npos)
+            text.erase(at, text.find('"', at + 14) - at + 1);
+        return text;
+    }
+
+    // The first line that differs, with its number and the tag of the
+    // country record it stands in, from each text.
+    static std::string FirstDifference(const std::string& a, const std::string& b)
+    {
+        std::istringstream x(a), y(b);
+        std::string l, r, tag = "no country";
+        for (int line = 1;; ++line) {
+            const bool more = static_cast<bool>(std::getline(x, l)), moreToo = static_cast<bool>(std::getline(y, r));
+            if (!more && !moreToo)
+                return "none";
+            if (l.rfind("    tag = ", 0) == 0)
+                tag = l.substr(10);
+            if (!more || !moreToo || l != r) {
+                std::string then = r;
+                for (int i = 0; i < 3 && std::getline(y, r); ++i)
+                    then += " / " + r;
+                return "line " + std::to_string(line) + " (" + tag + "): \"" + (more ? l : "<end>") + "\" then \"" +
+                       (moreToo ? then : "<end>") + "\"";
+            }
+        }
+    }
+};
+
+// One suite per campaign, so that the three run side by side.
+class TenYears1419 : public TenYears {};
+class TenYears1492 : public TenYears {};
+class TenYears1700 : public TenYears {};
+
+TEST_F(TenYears1419, TheGrandCampaignRunsTenYearsOnTheHost) { Run(Named("1419")); }
+TEST_F(TenYears1492, TheCampaignOf1492RunsTenYearsOnTheHost) { Run(Named("1492")); }
+TEST_F(TenYears1700, TheCampaignOf1700RunsTenYearsOnTheHost) { Run(Named("1700")); }
+
+}  // namespace
