@@ -158,9 +158,11 @@ int CountriesWithLand()
     return n;
 }
 
-// A year of a campaign: the program is started on it (the front end names
-// the scenario the first game frame builds), runs the year, and stops again
-// before the frame benchmarks start their own program on the sample world.
+// A year of a campaign: the program is started, led through the front end
+// as the other frame benchmarks are, and the scenario the front end hands
+// to the first game frame becomes the campaign; it runs the year, and stops
+// again before the frame benchmarks start their own program on the sample
+// world.
 void BM_CampaignGameYear(benchmark::State& state, const char* scenario)
 {
     int days = 0, atStart = 0, atEnd = 0;
@@ -168,6 +170,7 @@ void BM_CampaignGameYear(benchmark::State& state, const char* scenario)
     for (auto _ : state) {
         state.PauseTiming();
         Start();
+        ChooseTutorialChapter1();
         std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", scenario);
         bool started = true;
         try {
