@@ -102,19 +102,7 @@ void CScanLineIds::FillId(int x, int y, int* out, int n) const
     // A run at a time: the map tools read hundreds of millions of pixels.
     y = std::clamp(y, 0, kLines - 1);
     x = ((x % kWidth) + kWidth) % kWidth;
-    int i = RunAt(x, y);
-    for (int k = 0; k < n;) {
-        const int end = m_runs[static_cast<size_t>(i) + 1].start;
-        const int take = std::min(n - k, end - x);
-        std::fill(out + k, out + k + take, static_cast<int>(m_runs[static_cast<size_t>(i)].id));
-        k += take;
-        x += take;
-        ++i;
-        if (x == kWidth) {
-            x = 0;
-            i = m_lineStarts[static_cast<size_t>(y)];
-        }
-    }
+    ForEachRun(x, y, n, [out](int id, int k, int take) { std::fill(out + k, out + k + take, id); });
 }
 
 void CScanLineIds::ReadSquare(int x, int y, int size)
@@ -136,21 +124,10 @@ int CScanLineIds::CountIds(int x, int y, int size, int* counts)
         const int x0 = ((x % kWidth) + kWidth) % kWidth;
         for (int j = 0; j < size; ++j) {
             const int line = std::clamp(y + j, 0, kLines - 1);
-            int at = x0, i = RunAt(at, line);
-            for (int k = 0; k < size;) {
-                const int end = m_runs[static_cast<size_t>(i) + 1].start;
-                const int take = std::min(size - k, end - at);
-                const int v = m_runs[static_cast<size_t>(i)].id;
+            ForEachRun(x0, line, size, [counts](int v, int, int take) {
                 if (v >= 0 && v <= 2020)
                     counts[v] += take;
-                k += take;
-                at += take;
-                ++i;
-                if (at == kWidth) {
-                    at = 0;
-                    i = m_lineStarts[static_cast<size_t>(line)];
-                }
-            }
+            });
         }
     } else {
         counts[0] = size * size;
@@ -213,25 +190,14 @@ void CScanLineIds::ClosestMatches(int x, int y, int size, int* ids, int* dists, 
         for (int j = 0; j < size; ++j) {
             const int line = std::clamp(y - h + j, 0, kLines - 1);
             const int dy = j - h;
-            int at = x0, r = RunAt(at, line);
-            for (int k = 0; k < size;) {
-                const int end = m_runs[static_cast<size_t>(r) + 1].start;
-                const int take = std::min(size - k, end - at);
-                const int id = m_runs[static_cast<size_t>(r)].id;
+            ForEachRun(x0, line, size, [&](int id, int k, int take) {
                 if (id >= 1 && id <= 2020 && terrainOf(id) != 6) {
                     const int i = std::clamp(h, k, k + take - 1);
                     const int dx = i - h, d = dx * dx + dy * dy;
                     if (best[static_cast<size_t>(id)] < 0 || d < best[static_cast<size_t>(id)])
                         best[static_cast<size_t>(id)] = d;
                 }
-                k += take;
-                at += take;
-                ++r;
-                if (at == kWidth) {
-                    at = 0;
-                    r = m_lineStarts[static_cast<size_t>(line)];
-                }
-            }
+            });
         }
     }
     for (int k = 0; k < n; ++k) {
@@ -262,11 +228,7 @@ int CScanLineIds::ClosestLand(int x, int y, int exclude, Terrain terrainOf)
     for (int j = 0; j < 32; ++j) {
         const int line = std::clamp(y - 15 + j, 0, kLines - 1);
         const int dy = j - 15;
-        int at = x0, r = RunAt(at, line);
-        for (int k = 0; k < 32;) {
-            const int end = m_runs[static_cast<size_t>(r) + 1].start;
-            const int take = std::min(32 - k, end - at);
-            int id = m_runs[static_cast<size_t>(r)].id;
+        ForEachRun(x0, line, 32, [&](int id, int k, int take) {
             if (id == 2020)
                 id = 0;
             if (id > 0 && id < 2024 && id != exclude && terrainOf(id) < 5) {
@@ -278,14 +240,7 @@ int CScanLineIds::ClosestLand(int x, int y, int exclude, Terrain terrainOf)
                     found = id;
                 }
             }
-            k += take;
-            at += take;
-            ++r;
-            if (at == kWidth) {
-                at = 0;
-                r = m_lineStarts[static_cast<size_t>(line)];
-            }
-        }
+        });
     }
     return found;
 }

@@ -4,6 +4,8 @@
 // the unexplored-area table from it. Id 2020 marks pixels of no province.
 #pragma once
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -48,6 +50,25 @@ public:
 
 private:
     int RunAt(int x, int y) const;
+    // Calls visit(id, k, take) for the n pixels of `line` from x (0..18943)
+    // east, wrapping, a run at a time: pixels k..k+take-1 of the stretch
+    // hold id. The map tools read hundreds of millions of pixels this way.
+    template <class Visit>
+    void ForEachRun(int x, int line, int n, Visit visit) const
+    {
+        int i = RunAt(x, line);
+        for (int k = 0; k < n;) {
+            const int take = std::min(n - k, m_runs[static_cast<size_t>(i) + 1].start - x);
+            visit(static_cast<int>(m_runs[static_cast<size_t>(i)].id), k, take);
+            k += take;
+            x += take;
+            ++i;
+            if (x == kWidth) {
+                x = 0;
+                i = m_lineStarts[static_cast<size_t>(line)];
+            }
+        }
+    }
     void ReadSquare(int x, int y, int size);
     template <class Terrain>
     void ClosestMatches(int x, int y, int size, int* ids, int* dists, int n, Terrain terrainOf);

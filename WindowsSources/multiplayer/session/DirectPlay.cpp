@@ -192,15 +192,7 @@ int CDirectPlay::AddServiceProvider(long index, const void* data, unsigned long 
 
 int CDirectPlay::ConnectSP(short provider, unsigned long mode, const char* address)
 {
-    for (DPPLAYER& slot : m_Players) {
-        delete[] slot.name.lpszShortNameA;
-        slot.name.lpszShortNameA = nullptr;
-        slot.country = -1;
-        slot.bootValue = 0;
-        slot.ready = 0;
-        slot.started = 0;
-    }
-    m_nPlayers = m_bConnected ? 0 : 1;
+    ClearPlayers();
     if (!lpDP)
         return 0;
     if (provider < 0 || provider > 3)
