@@ -12,7 +12,7 @@
 # lines to write).
 
 # The private folder may have been cleared since configuring.
-file(MAKE_DIRECTORY "${VT2_WORKDIR}")
+file(MAKE_DIRECTORY "${VT2_WORKDIR}" "${VT2_WORKDIR}/tmp")
 execute_process(
   COMMAND ${VT2_EXECUTOR} "${VT2_EXE}" --gtest_list_tests
   WORKING_DIRECTORY "${VT2_WORKDIR}"

@@ -144,7 +144,7 @@ function(vt2_test name)
     VT2_DATA_DIR="${VT2_DATA_DIR}")
   add_dependencies(${name} gamedata)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
-  file(MAKE_DIRECTORY ${home})
+  file(MAKE_DIRECTORY ${home} ${home}/tmp)
   if(ARG_LABELS)
     if("tsan" IN_LIST ARG_LABELS)
       if(NOT TARGET tsan_tests)
@@ -156,9 +156,10 @@ function(vt2_test name)
   # Every suite runs through `cmake -E env` with its private folders and the
   # headless drivers. (The ENVIRONMENT property of tests added at test time
   # keeps only its first variable on this CMake, so the tests would use the
-  # real user's configuration folder.)
+  # real user's configuration folder.) Scratch folders go under the tree's
+  # own tmp (TEST_TMPDIR), so two trees testing side by side never share one.
   set(executor
-    "${CMAKE_COMMAND};-E;env;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
+    "${CMAKE_COMMAND};-E;env;TEST_TMPDIR=${home}/tmp/;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${executor}")
   # One CTest test per test suite (cmake/TestSuites.cmake), named
   # "<program>:<suite>"; the suites are listed when ctest runs and the
