@@ -37,7 +37,9 @@ public:
         // here only means the songs will not open.
         Mix_Init(MIX_INIT_MP3);
         m_mixInit = true;
-        if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        // The game's sounds are 22050 Hz: at that rate loading them needs no
+        // resampling, which would cost most of start-up's sound time.
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
             mixerLog.warn("no audio device (%s): the game runs without sound", Mix_GetError());
             return;
         }
@@ -154,6 +156,8 @@ public:
 
 private:
     static bool ValidSlot(int slot) { return slot >= 0 && slot < kSlots; }
+
+    static constexpr int kRate = 22050;
 
     bool m_audioInit = false;
     bool m_mixInit = false;
