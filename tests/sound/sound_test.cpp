@@ -307,6 +307,8 @@ TEST_F(Playlists, TheModsCopyComesFirstThenTheMusicFolder)
 TEST_F(Playlists, ASongThatWouldNotOpenWaitsFiveSecondsAndTheNextSongFollowsAnEnd)
 {
     Write("tunes/frontend.txt", "later\r\n");
+    GameSrand(17);
+    const uint32_t game = GameRandom().GetState();
     gpSong = new CSong;
     EXPECT_TRUE(r->music.empty());
     Write("tunes/later.mp3", "song");
@@ -321,6 +323,7 @@ TEST_F(Playlists, ASongThatWouldNotOpenWaitsFiveSecondsAndTheNextSongFollowsAnEn
     r->musicSounding = false;
     gpSong->Update();
     EXPECT_EQ(r->music.size(), 2u) << "the next song within a frame of the end";
+    EXPECT_EQ(GameRandom().GetState(), game) << "song changes draw from the interface generator";
     EXPECT_EQ(gpSong->Volume(100), 100);
     EXPECT_EQ(r->musicVolume, 256);
 }
