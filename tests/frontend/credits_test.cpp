@@ -128,6 +128,34 @@ TEST_F(Credits, TheCreditsScrollAPixelAFrameAndStartOverAfterOneBlankRow)
     EXPECT_EQ(page.Draw(0), 0);
 }
 
+TEST_F(Credits, GoldLinesAreDrawnBetweenTheBarsAndSpacersAreNot)
+{
+    const uint16_t gold = CVideo::TrueToHigh(255, 189, 0);
+    auto goldPixels = [&] {
+        int n = 0;
+        for (int y = 20; y < 460; ++y)
+            for (int x = 0; x < 640; ++x)
+                n += Pixel(x, y) == gold;
+        return n;
+    };
+    for (const bool spacers : {false, true}) {
+        SCOPED_TRACE(spacers ? "spacers only" : "a line of text");
+        WriteUserFile("DB/credits.txt", spacers ? "!\r\n!\r\n" : "Vastmark\r\n!\r\n");
+        CFrontCredits page(nullptr);
+        page.m_nInputDelay = 0;
+        // Far enough for the first row to have risen above the bottom bar.
+        for (int i = 0; i < 80; ++i)
+            Tick(page);
+        page.Draw(0);
+        if (spacers)
+            EXPECT_EQ(goldPixels(), 0);
+        else
+            EXPECT_GT(goldPixels(), 20);
+        // The bars are drawn over everything, at the top and the bottom.
+        EXPECT_EQ(Pixel(100, 0), Pixel(100, 460));
+    }
+}
+
 TEST_F(Credits, WithoutCreditLinesOnlyBlankRowsScroll)
 {
     WriteUserFile("DB/credits.txt", "-END\r\n");
