@@ -10,6 +10,8 @@ PACKAGES=(
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libimgui-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  # The songs of the data folder are encoded at data-build time.
+  libmp3lame-dev
   clang libclang-rt-14-dev
   llvm  # llvm-symbolizer: the sanitizers' reports name file and line
   libfreetype-dev fonts-dejavu-core

@@ -6,6 +6,7 @@
 #include "WindowsCompat/Time.h"
 #include "foundation/NewText.h"
 #include "foundation/Text.h"
+#include "frontend/FrontEndCredits.h"
 #include "frontend/FrontEndMain.h"
 #include "frontend/FrontEndNetwork.h"
 #include "frontend/FrontEndWinner.h"
@@ -42,8 +43,8 @@ PageRow gPages[CNewFrontEnd::kPageCount] = {
     {"GFX/Interface/frontend/bg_winner.bmp", MakeWinnerPage},  // 8 winner
     {"GFX/Interface/frontend/bg_loser.bmp", MakeLoserPage},    // 9 loser
     {nullptr, nullptr},                                        // 10 none
-    {nullptr, nullptr},                                        // 11 movie
-    {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 12 credits
+    {nullptr, CFrontEndMovie::Make},                           // 11 movie
+    {"GFX/Interface/frontend/bg_start.bmp", CFrontCredits::Make},  // 12 credits
     {"GFX/Interface/frontend/bg_harrownet.bmp", nullptr},      // 13 online lobby
 };
 

@@ -17,6 +17,7 @@
 #include "nations/CountryList.h"
 #include "session/Date.h"
 #include "session/Identity.h"
+#include "sound/Pattern.h"
 #include "military/UnitList.h"
 #include "world/ObjectList.h"
 
@@ -56,20 +57,24 @@ enum : int32_t { kShockPhase = 0, kFirePhase = 1 };
 
 class CGXCombat;
 
-// seam: sound -- a battle's fire and shock sound patterns: their rows and
-// parameters and which of them plays are recorded until the sound patterns
-// exist
+// A battle's fire-phase and shock-phase sound patterns at the province's
+// map position: the one of the running phase is in PatternPlayer while the
+// local player's country takes part. The battle owns both.
 struct CGXBattleSound {
-    const char* fireRows = "";
-    int32_t fireParameter = 0;
-    const char* shockRows = "";
-    int32_t shockParameter = 0;
-    // -1 none, else the phase whose pattern plays.
-    int32_t playing = -1;
-    int32_t nRestarts = 0;
-    // The pattern of the phase replaces the other one.
-    void Follow(int phase) { playing = phase; }
-    void Stop() { playing = -1; }
+    CGXBattleSound() = default;
+    CGXBattleSound(SRow* fireRows, int fireParameter, SRow* shockRows, int shockParameter, CPoint at);
+    ~CGXBattleSound();
+    CGXBattleSound(const CGXBattleSound&) = delete;
+    CGXBattleSound& operator=(const CGXBattleSound&) = delete;
+    CGXBattleSound& operator=(CGXBattleSound&& other) noexcept;
+
+    // The pattern of the phase replaces the other one in the list.
+    void Follow(int phase);
+    // Both out of the list.
+    void Stop();
+
+    CPattern* fire = nullptr;
+    CPattern* shock = nullptr;
 };
 
 // seam: computer player -- the questions the battles put to the agents that

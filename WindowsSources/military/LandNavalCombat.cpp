@@ -3,6 +3,10 @@
 // sounds that follow the phase.
 #include "military/Combat.h"
 
+#include <utility>
+
+#include "world/GameMap.h"
+
 #include "foundation/CombatTables.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -116,12 +120,59 @@ int CGXLandCombatant::GetDieRollShockModifier()
     return m_shockDieModifier + m_cavalrySuperiority + (IsAttacker() ? m_attackerModifier : 0);
 }
 
+namespace {
+// Where a battle sounds: its province's centre on the map.
+CPoint MapPosition(CProvince* where) { return where ? CGameMap::GetCenterPoint(where->id) : CPoint(-1, -1); }
+}  // namespace
+
+CGXBattleSound::CGXBattleSound(SRow* fireRows, int fireParameter, SRow* shockRows, int shockParameter, CPoint at)
+    : fire(new CPattern(fireRows, fireParameter, at)), shock(new CPattern(shockRows, shockParameter, at))
+{
+}
+
+CGXBattleSound::~CGXBattleSound()
+{
+    Stop();
+    delete fire;
+    delete shock;
+}
+
+CGXBattleSound& CGXBattleSound::operator=(CGXBattleSound&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Stop();
+    delete fire;
+    delete shock;
+    fire = std::exchange(other.fire, nullptr);
+    shock = std::exchange(other.shock, nullptr);
+    return *this;
+}
+
+void CGXBattleSound::Follow(int phase)
+{
+    CPattern* on = phase == kShockPhase ? shock : fire;
+    CPattern* off = phase == kShockPhase ? fire : shock;
+    if (off)
+        PatternPlayer.RemovePattern(off);
+    if (on)
+        PatternPlayer.AddPattern(on);
+}
+
+void CGXBattleSound::Stop()
+{
+    if (fire)
+        PatternPlayer.RemovePattern(fire);
+    if (shock)
+        PatternPlayer.RemovePattern(shock);
+}
+
 CGXLandCombat::CGXLandCombat(DynamicID& id, CProvince* where, const CDate& start)
     : CGXCombat(id, kCombatLand, where, start)
 {
     m_pAttacker = new CGXLandCombatant(this, true);
     m_pDefender = new CGXLandCombatant(this, false);
-    sound = {"MusketLandCombat", 4, "SwordLandCombat", 2};
+    sound = CGXBattleSound(MusketLandCombat, 4, SwordLandCombat, 2, MapPosition(where));
 }
 
 CGXLandCombat::CGXLandCombat(DynamicID& id, int kind, CProvince* where, const CDate& start, CGXCombatant* attacker,
@@ -130,7 +181,7 @@ CGXLandCombat::CGXLandCombat(DynamicID& id, int kind, CProvince* where, const CD
 {
     m_pAttacker = attacker;
     m_pDefender = defender;
-    sound = {"MusketLandCombat", 4, "SwordLandCombat", 4};
+    sound = CGXBattleSound(MusketLandCombat, 4, SwordLandCombat, 4, MapPosition(where));
 }
 
 CGXLandCombat::~CGXLandCombat() { sound.Stop(); }
@@ -204,7 +255,7 @@ CGXNavalCombat::CGXNavalCombat(DynamicID& id, CProvince* where, const CDate& sta
 {
     m_pAttacker = new CGXNavalCombatant(this, true);
     m_pDefender = new CGXNavalCombatant(this, false);
-    sound = {"CannonNavalCombat", 4, "CannonNavalCombat", 2};
+    sound = CGXBattleSound(CannonNavalCombat, 4, CannonNavalCombat, 2, MapPosition(where));
 }
 
 CGXNavalCombat::~CGXNavalCombat() { sound.Stop(); }

@@ -308,6 +308,7 @@ CGXSiegeCombat::CGXSiegeCombat(DynamicID& id, CProvince* province, const CDate& 
         const CPoint centre = CGameMap::GetCenterPoint(province->id);
         m_pSiegeSprite->MoveTo(centre.x, centre.y);
     }
+    siegeSound.Create(province ? CGameMap::GetCenterPoint(province->id) : CPoint(-1, -1));
     // The city is under siege on every machine from the start, not only
     // once the host's garrison arrives: a loaded siege's besiegers are there
     // before it.
@@ -355,6 +356,33 @@ CGXSiegeCombat::~CGXSiegeCombat()
     GetGarrison()->DropFortressUnit(true);
     delete m_pSiegeSprite;
     siegeSound.Stop();
+}
+
+CGXSiegeSound::~CGXSiegeSound()
+{
+    Stop();
+    delete cannon;
+}
+
+void CGXSiegeSound::Create(CPoint at)
+{
+    delete cannon;
+    cannon = new CPattern(CannonLandCombat, 4, at);
+}
+
+void CGXSiegeSound::Restart()
+{
+    if (!cannon)
+        return;
+    PatternPlayer.RemovePattern(cannon);
+    cannon->Init();
+    PatternPlayer.AddPattern(cannon);
+}
+
+void CGXSiegeSound::Stop()
+{
+    if (cannon)
+        PatternPlayer.RemovePattern(cannon);
 }
 
 CGXCombat* CGXSiegeCombat::Make(DynamicID& id, CProvince* province, const CDate& start)
@@ -586,6 +614,7 @@ void CGXSiegeCombat::HandleChangeMode(int mode)
 {
     const int former = type;
     type = mode;
+    siegeSound.Stop();
     const bool host = CGXGame::IsHost();
     switch (mode) {
     case kCombatSiege:

@@ -16,19 +16,20 @@
 class CGXCity;
 class CUnitSprite;
 
-// seam: sound -- the siege's cannon pattern: its rows and parameter, and
-// whether it plays, are recorded until the sound patterns exist
+// The siege's cannon pattern at the province's map position: added again
+// from its first row at each siege result the local player's country takes
+// part in. The siege owns it.
 struct CGXSiegeSound {
-    const char* rows = "CannonLandCombat";
-    int32_t parameter = 4;
-    int32_t playing = 0;
-    int32_t nRestarts = 0;
-    void Restart()
-    {
-        playing = 1;
-        ++nRestarts;
-    }
-    void Stop() { playing = 0; }
+    CGXSiegeSound() = default;
+    ~CGXSiegeSound();
+    CGXSiegeSound(const CGXSiegeSound&) = delete;
+    CGXSiegeSound& operator=(const CGXSiegeSound&) = delete;
+
+    void Create(CPoint at);
+    void Restart();
+    void Stop();
+
+    CPattern* cannon = nullptr;
 };
 
 // The besiegers.

@@ -12,7 +12,7 @@
 #include "military/NavalUnit.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"
-#include "nations/DiplomacySeams.h"
+#include "sound/Sound.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -183,7 +183,7 @@ int CGXUnit::Update(CGXEvent* e)
             if (!m_pOwner->m_units.Contains(this))
                 m_pOwner->m_units.Append(this);
             if (m_pOwner->IsLocal())
-                CSound::Play(isNaval() ? 13 : 12);
+                PlaySoundSlot(isNaval() ? 13 : 12);
             SetInProvince(location);
         }
         m_pState = &CGXUnit::GenericUpdateState;

@@ -13,7 +13,7 @@
 #include "foundation/Random.h"
 #include "nations/Country.h"
 #include "nations/DiplomacyGate.h"
-#include "nations/DiplomacySeams.h"
+#include "sound/Sound.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
@@ -473,7 +473,7 @@ int CGXCountry::handleSetAnnexation(CGXAnnexationEvent* e)
     const CGXCountryID v = e->GetData()->annexed;
     m_baseVP.Add(kVpDiplomacy, 20.0f);
     if (IsLocalPlayer(this))
-        CSound::Play(51);
+        PlaySoundSlot(51);
     if (o == 4)
         gGlobal.m_bDutch = 1;
     if (IsLocalPlayer(this))
@@ -509,7 +509,7 @@ int CGXCountry::handleDeclineAnnexation(CGXAnnexationEvent* e)
 {
     const CGXCountryID v = e->GetData()->annexed;
     if (IsLocalPlayer(this)) {
-        CSound::Play(50);
+        PlaySoundSlot(50);
         gMessageHandler.ShowMessage(66, v, NameOf(v), NameOf(v), CapitalOf(v));  // ANNEXREJECT
     }
     InternalModifyRelation(v, -50.0f);

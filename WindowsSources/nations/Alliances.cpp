@@ -10,7 +10,7 @@
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
-#include "nations/DiplomacySeams.h"
+#include "sound/Sound.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "world/Global.h"
@@ -125,7 +125,7 @@ int CGXCountry::handleDeclineAllianceOffer(CGXAllianceEvent* e)
     const CGXCountryID d = e->GetData()->country2;
     const bool local = IsLocalPlayer(this);
     if (local)
-        CSound::Play(kSoundDeclined);
+        PlaySoundSlot(kSoundDeclined);
     CGXAlliance* a = ListedAlliance(e->GetData()->alliance);
     if (!a)
         return 3;
@@ -149,7 +149,7 @@ int CGXCountry::handleDeclineAllianceJoin(CGXAllianceEvent* e)
 {
     const CGXCountryID p = e->GetData()->country2;
     if (IsLocalPlayer(this)) {
-        CSound::Play(kSoundDeclined);
+        PlaySoundSlot(kSoundDeclined);
         gMessageHandler.ShowMessage(kMsgMilitaryRejected, GetCountryID(), NameOf(p), NameOf(p));
     }
     return 3;
@@ -165,7 +165,7 @@ int CGXCountry::handleJoinAlliance(CGXAllianceEvent* e)
     AddToAlliance(id, j);
     const bool local = IsLocalPlayer(this);
     if (local)
-        CSound::Play(kSoundJoined);
+        PlaySoundSlot(kSoundJoined);
     CGXAlliance* alliance = ListedAlliance(id);
     CGXCountry* joiner = At(j);
     if (!alliance || !joiner) {
@@ -391,7 +391,7 @@ int CGXCountry::handleDisHonorAlliance(CGXHonorAllianceEvent* e)
         const CGXCountryID local = LocalCountry();
         const bool localIsMember = alliance->participants.Contains(local);
         if (IsLocalPlayer(this) && localIsMember)
-            CSound::Play(kSoundDishonour);
+            PlaySoundSlot(kSoundDishonour);
         alliance->honorers.Remove(m);
         const std::string names = Names(&alliance->participants, m, m);
         if (!IsLocalPlayer(this)) {

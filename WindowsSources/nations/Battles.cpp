@@ -11,6 +11,7 @@
 
 #include "Elements/Logging.h"
 #include "foundation/Random.h"
+#include "sound/Sound.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -148,11 +149,11 @@ int CGXCountry::handleBattleWon(CGXBattleWonEvent* e)
         return 3;
     if (IsLocalPlayer(this)) {
         if (!sea) {
-            PlaySoundEffect(kSoundLandWon);
+            PlaySoundSlot(kSoundLandWon);
             gMessageHandler.ShowMessage(kMsgLandWin, GetCountryID(), "", first->GetName(), p->GetName(), d.province);
         } else {
             gMessageHandler.ShowMessage(kMsgNavalWin, GetCountryID(), "", first->GetName(), p->GetName(), d.province);
-            PlaySoundEffect(kSoundSeaWon);
+            PlaySoundSlot(kSoundSeaWon);
         }
     } else if (LocalPlayerKnowsCapitalOf(*this)) {
         gMessageHandler.ShowMessage(kMsgLandWinOther, GetCountryID(), GetName(), GetName(), first->GetName(),
@@ -192,7 +193,7 @@ int CGXCountry::handleBattleLost(CGXBattleLostEvent* e)
     m_baseVP.Add(kBattlesVP, d.combatValue != 0 ? -3.0f : -0.5f);
     if (IsLocalPlayer(this)) {
         const CProvince* p = ProvinceAt(d.province);
-        PlaySoundEffect(p && IsSea(*p) ? kSoundSeaLost : kSoundLandLost);
+        PlaySoundSlot(p && IsSea(*p) ? kSoundSeaLost : kSoundLandLost);
     }
     return 3;
 }

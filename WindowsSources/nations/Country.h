@@ -1175,9 +1175,6 @@ public:
     float GetBailiffPrice();
     float GetCityRightPrice();
     float GetCourthousePrice();
-    // seam: sound -- the last sound effect the local country played
-    void PlaySoundEffect(int effect) { m_nLastSoundEffect = effect; }
-    int32_t m_nLastSoundEffect = -1;
 
     // Missionaries, religion and tolerance
     // The days of a journey between two provinces at a speed.

@@ -26,7 +26,6 @@
 #include "nations/CountryFilters.h"
 #include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
-#include "nations/DiplomacySeams.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"

@@ -5,6 +5,7 @@
 
 #include "military/NavalUnit.h"
 #include "nations/Country.h"
+#include "sound/Sound.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
@@ -427,7 +428,7 @@ int CGXCountry::handleFinishBuildingImprovement(CGXImprovementEvent* e)
 {
     const CGXImprovementEventData& d = *e->GetData();
     if (IsLocal())
-        PlaySoundEffect(kFinishedSound);
+        PlaySoundSlot(kFinishedSound);
     CGXCity* city = CityOf(d.province);
     if (city && d.improvement >= 0 && d.improvement < kCityImprovements)
         city->improvements[d.improvement] = 1;

@@ -16,7 +16,7 @@
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
-#include "nations/DiplomacySeams.h"
+#include "sound/Sound.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
@@ -414,7 +414,7 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
         if (CGXCountry* c = At(k)) {
             c->AfterWarPeace();
             if (IsLocalPlayer(c))
-                CSound::Play(kSoundPeace);
+                PlaySoundSlot(kSoundPeace);
         }
     RefreshWindows();
     return 3;

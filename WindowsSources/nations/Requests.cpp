@@ -10,6 +10,7 @@
 #include "foundation/Random.h"
 #include "nations/Country.h"
 #include "nations/CountryFilters.h"
+#include "sound/Sound.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -574,7 +575,7 @@ int SendSettler(CGXCountry& c, int type, int province, float cost, const CDate& 
 {
     c.m_dateLastColonist = Today();
     if (c.IsLocal())
-        c.PlaySoundEffect(kSoundColonist);
+        PlaySoundSlot(kSoundColonist);
     auto* e = new CGXColonisationEvent(type, CountryId(c.GetCountryID()));
     CGXColonisationEventData& d = *e->GetData();
     d.province = province;

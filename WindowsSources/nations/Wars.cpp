@@ -16,7 +16,7 @@
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
-#include "nations/DiplomacySeams.h"
+#include "sound/Sound.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
@@ -273,7 +273,7 @@ int CGXCountry::handleTheyDeclareWar(CGXWarEvent* e)
         return 3;
 
     if (IsLocalPlayer(this))
-        CSound::Play(kSoundWarDeclared);
+        PlaySoundSlot(kSoundWarDeclared);
     // A country attacked rallies: a negative stability rises by one.
     SetStability(static_cast<int>(std::trunc(GetStability() + (attacker->m_bMajor ? 0.2 : 0.1))));
     m_pDiplomacy->CancelAlliances(a);
@@ -480,7 +480,7 @@ int CGXCountry::handleWhitePeace(CGXWhitePeaceEvent* e)
         if (CGXCountry* c = At(k)) {
             c->AfterWarPeace();
             if (IsLocalPlayer(c))
-                CSound::Play(kSoundPeace);
+                PlaySoundSlot(kSoundPeace);
         }
     };
     for (CGXCountryID p : attackers) {

@@ -306,12 +306,6 @@ const char* OptionFile()
 
 int UpdateEventServer(CGXEvent* event) { return gGlobal.m_pEventServer ? gGlobal.m_pEventServer->Update(event) : 0; }
 
-void PlaySoundSlot(int slot)
-{
-    if (gpSound)
-        gpSound->Play(slot);
-}
-
 // A country's colour from its row of the country table, which exists from
 // start-up on (the status bars take their colours before any country does).
 uint32_t CountryTableColor(int id)

@@ -69,6 +69,8 @@
 #include "session/SafeFile.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
+#include "sound/Pattern.h"
+#include "sound/Song.h"
 #include "sound/Sound.h"
 #include "session/Timer.h"
 #include "world/LeaderServer.h"
@@ -205,23 +207,6 @@ void TearDownAtExit()
     CGXHistoricalMissionDB::Shutdown();
 }
 
-const char* const kSoundFiles[] = {
-    "if_click",      "if_close",        "if_dragover",     "if_blip",          "if_blip",
-    "if_click",      "if_click",        "if_move_art",     "if_move_navy",     "if_assault",
-    "if_build_structure", "if_build_navy", "if_done_army", "if_done_navy",     "if_disband_army",
-    "if_disband_navy", "land_cheer",    "land_death",      "sea_cheer",        "sea_death",
-    "land_cannon1",  "land_cannon2",    "land_cannon3",    "if_done_army",     "if_done_army",
-    "land_cannon2",  "sea_cannon2",     "land_sword1",     "land_sword2",      "land_sword3",
-    "land_musket1",  "land_musket2",    "land_musket3",    "land_cannon1",     "land_cannon2",
-    "land_cannon3",  "sea_cannon1",     "sea_cannon2",     "sea_cannon3",      "if_tb_merchant",
-    "if_revolt2",    "if_event",        "if_random1",      "if_random2",       "if_war",
-    "if_booh",       "if_random1",      "if_random2",      "if_event",         "if_booh",
-    "sea_init",      "if_explore",      "if_eyr_init",     "if_tb_colonist",   "if_tb_diplomat",
-    "if_tb_trade",   "if_nope",         "if_done_structure", "if_GIM_failure", "if_done_structure",
-    "if_done_structure", "if_GIM_success", "if_GIM_failure", "if_move_army",   "if_move_cav",
-};
-static_assert(sizeof kSoundFiles / sizeof kSoundFiles[0] == 65);
-
 // The 65 slots in their order of registration: the army and cavalry moves
 // (63, 64) come between 26 and 27.
 void RegisterSounds()
@@ -254,8 +239,7 @@ void RegisterSounds()
             default:
                 break;
         }
-        std::string file = std::string("sfx/Wave/") + kSoundFiles[slot] + ".wav";
-        gpSound->AddSound(slot, file.c_str(), CSimpleSound::VOICES_ONE);
+        gpSound->AddSound(slot, EffectFile(slot).c_str(), CSound::VOICES_DEFAULT);
     }
 }
 
@@ -695,7 +679,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // 17.2
     BarStep(36, "INIT_SOUND");
     gpSound->Volume(gpSettings->GetWord(CSettings::kWordSoundVolume));
-    // seam: music -- no playlist handler.
+    CreateSongHandler();
+    Record("song handler");
     delete gpNetwork;
     gpNetwork = new CNetwork(NETWORK_DIRECTPLAY);
     // The network's hooks come with the network object, as the display's
@@ -786,7 +771,8 @@ int gameMainTick()
     }
     if (gpNetwork && CNetwork::pDP)
         CNetwork::pDP->Receive();
-    // seam: music -- no playlist handler.
+    if (gpSongHandler)
+        gpSongHandler->Update();
     if (!isActive) {
         if (gFrontEnd.m_pCurrentPage && gFrontEnd.m_pCurrentPage->IsOrbinet())
             gFrontEnd.m_pCurrentPage->Update(nullptr);
@@ -905,6 +891,7 @@ void ShutDown()
         Record("gpGame");
     }
     // 4. to 6.
+    RemoveSongHandler();
     Record("song handler");
     KillPlayerInfoList();
     Record("hints");

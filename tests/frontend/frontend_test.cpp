@@ -174,13 +174,8 @@ TEST_F(FrontEndTest, PagesGoForwardBackAndToTheGameAsTheirFinishSays)
         {"Activate(10) changes nothing", {{Step::Activate, 10}}, -1, {}, 0, nullptr},
         {"Activate(14) changes nothing", {{Step::Activate, 14}}, -1, {}, 0, nullptr},
         {"Activate(-1) changes nothing", {{Step::Activate, -1}}, -1, {}, 0, nullptr},
-        {"a page not built yet shows the main page", {{Step::Activate, 12}}, 0, {}, 1, nullptr},
-        {"credits from the main menu, not built yet, shows the main page again",
-         {{Step::Activate, 0}, {Step::MainKey, 'c'}},
-         0,
-         {},
-         1,
-         nullptr},
+        {"a page not built yet shows the main page", {{Step::Activate, 5}}, 0, {}, 1, nullptr},
+        {"credits from the main menu", {{Step::Activate, 0}, {Step::MainKey, 'c'}}, 12, {0}, 1, nullptr},
     };
     for (const PageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +324,7 @@ TEST_F(FrontEndTest, TheMainMenusShortcutsAndTheBaseVictoryPointsOption)
         int shown;  // the page that opens (not built: the main page again)
         int baseVp;
     };
-    const Row rows[] = {{'t', 1, 0}, {'s', 2, 1}, {'m', 3, 1}, {'c', 0, 0}};
+    const Row rows[] = {{'t', 1, 0}, {'s', 2, 1}, {'m', 3, 1}, {'c', 12, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(1, static_cast<char>(r.key)));
         gFrontEnd = CNewFrontEnd();

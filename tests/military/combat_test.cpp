@@ -659,6 +659,49 @@ TEST_F(Combat, TheLocalPlayerHearsOfEachBattleHisCountryFights)
     gpPlayer = nullptr;
 }
 
+TEST_F(Combat, TheBattleSoundsFollowThePhaseWhileThePlayersCountryFights)
+{
+    constexpr int kMe = 9;
+    auto* me = new CGXPlayer(kMe);
+    CGXCountry::_pCountry[kMe] = me;
+    InstallPlayerHooks();
+    gpPlayer = me;
+    Rel(kMe, B).atWar = Rel(B, kMe).atWar = 1;
+    auto playing = [](CPattern* p) { return PatternPlayer.Contains(p); };
+    for (bool sea : {false, true}) {
+        SCOPED_TRACE(sea ? "at sea" : "on land");
+        const int n = sea ? 181 : 180;
+        Field(n, sea ? kTerrainSea : kTerrainPlains);
+        CGXUnit* ours = sea ? static_cast<CGXUnit*>(Fleet(me, n, 10)) : Army(me, n, 3000, 0, 10);
+        CGXUnit* theirs = sea ? static_cast<CGXUnit*>(Fleet(b, n, 10)) : Army(b, n, 3000, 0, 10);
+        CGXCombat* c = Start(sea ? kCombatNaval : kCombatLand, n, {ours}, {theirs});
+        ASSERT_NE(c, nullptr);
+        CGXBattleSound& sound = sea ? static_cast<CGXNavalCombat*>(c)->sound : static_cast<CGXLandCombat*>(c)->sound;
+        ASSERT_NE(sound.fire, nullptr);
+        ASSERT_NE(sound.shock, nullptr);
+        EXPECT_EQ(sound.fire->m_nPeriod, 4);
+        EXPECT_EQ(sound.shock->m_nPeriod, 2);
+        EXPECT_EQ(sound.fire->m_pRows, sea ? CannonNavalCombat : MusketLandCombat);
+        EXPECT_EQ(sound.shock->m_pRows, sea ? CannonNavalCombat : SwordLandCombat);
+        c->SetPhase(kFirePhase);
+        EXPECT_TRUE(playing(sound.fire));
+        EXPECT_FALSE(playing(sound.shock));
+        c->SetPhase(kShockPhase);
+        EXPECT_FALSE(playing(sound.fire));
+        EXPECT_TRUE(playing(sound.shock));
+        EXPECT_EQ(PatternPlayer.GetSize(), 1);
+        CProvince::GetProvince(n)->DeleteCombatList();
+        EXPECT_TRUE(PatternPlayer.IsEmpty()) << "the battle takes its patterns when it goes";
+    }
+    // A battle between others is not heard.
+    Field(182);
+    CGXCombat* c = Start(kCombatLand, 182, {Army(a, 182, 3000)}, {Army(b, 182, 3000)});
+    ASSERT_NE(c, nullptr);
+    c->SetPhase(kShockPhase);
+    EXPECT_TRUE(PatternPlayer.IsEmpty());
+    gpPlayer = nullptr;
+}
+
 // --------------------------------------------------------- a whole battle
 
 TEST_F(Combat, ABattleIsFoughtToAResultAndTheCombatGoes)

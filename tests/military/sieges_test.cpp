@@ -500,6 +500,41 @@ TEST_F(Sieges, TheLocalPlayerHearsOfASiegeOfHisCityOrByHisArmies)
     gpPlayer = nullptr;
 }
 
+TEST_F(Sieges, TheCannonSoundsFromEachSiegeResultThePlayerTakesPartIn)
+{
+    constexpr int kMe = 9;
+    auto* me = new CGXPlayer(kMe);
+    CGXCountry::_pCountry[kMe] = me;
+    InstallPlayerHooks();
+    gpPlayer = me;
+    CGXGame::_inGame = 1;
+    War(kMe, kB);
+    Army(me, kCity, 30000.0f, 0.0f, 40.0f);
+    gEventScheduler.ProcessAll();
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    CPattern* cannon = siege->siegeSound.cannon;
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_EQ(cannon->m_pRows, CannonLandCombat);
+    EXPECT_EQ(cannon->m_nPeriod, 4);
+    siege->HandleSiegeResult(0, 0);
+    EXPECT_TRUE(PatternPlayer.Contains(cannon));
+    EXPECT_EQ(cannon->m_nRow, 0) << "rewound";
+    cannon->UpdateSong({});
+    siege->HandleSiegeResult(0, 0);
+    EXPECT_EQ(cannon->m_nRow, 0) << "rewound again";
+    EXPECT_EQ(PatternPlayer.GetSize(), 1);
+    if (Siege() == siege) {
+        siege->HandleChangeMode(kCombatCover);
+        EXPECT_FALSE(PatternPlayer.Contains(cannon)) << "a change of mode takes it out";
+    }
+    for (int id = 0; id < CGameMapProvince::kProvinces; ++id)
+        P(id).DeleteCombatList();
+    EXPECT_TRUE(PatternPlayer.IsEmpty());
+    CGXGame::_inGame = 0;
+    gpPlayer = nullptr;
+}
+
 TEST_F(Sieges, AnAnnexedCountrysBesiegersPassToTheAnnexer)
 {
     // The army is none of A's own units (the fixture keeps it): the

@@ -11,7 +11,7 @@
 
 #include "../world/diplomacy/DiplomacyFixture.h"
 #include "nations/Country.h"
-#include "nations/DiplomacySeams.h"
+#include "../sound/RecordingBackend.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
@@ -38,9 +38,10 @@ protected:
             c->SetStability(0);
         }
         settings->SetWord(CSettings::kWordBaseVp, 1);
-        CSound::Reset();
         std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
     }
+    soundtest::RecordingSound sound;
+
     ~WarFixture() override
     {
         gpPlayer = nullptr;

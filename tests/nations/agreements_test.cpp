@@ -13,7 +13,7 @@
 #include "RevoltCheckLog.h"
 #include "foundation/Random.h"
 #include "nations/Country.h"
-#include "nations/DiplomacySeams.h"
+#include "../sound/RecordingBackend.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
@@ -74,9 +74,10 @@ protected:
             c->m_fTreasury = 1000.0f;
             c->SetStability(0);
         }
-        CSound::Reset();
         std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
     }
+    soundtest::RecordingSound sound;
+
     ~Agreements() override
     {
         gpPlayer = nullptr;

@@ -83,7 +83,7 @@ TEST_F(Alliances, TheLeadersPlayerSeesMessage54ForTheFirstMemberAnd57After)
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(logged[0].type, 54);
     EXPECT_EQ(logged[1].type, 57);
-    EXPECT_EQ(CSound::last, 51);
+    EXPECT_EQ(sound.Last(), 51);
     EXPECT_TRUE(R(A, B).militaryAlliance);
     EXPECT_TRUE(R(C3, B).militaryAlliance);
     EXPECT_FLOAT_EQ(R(A, B).GetValue(), 20.0f);
@@ -267,7 +267,7 @@ TEST_F(Alliances, DeclinedOffersCostTheInviterByType)
         SendAlliance(_CGXEVT_EXEC_DECLINE_ALLIANCE_OFFER_, A, a->GetID(), B);
         EXPECT_FLOAT_EQ(R(A, B).GetValue(), c.relation) << c.type;
         EXPECT_EQ(LoggedMessages().back().type, c.message);
-        EXPECT_EQ(CSound::last, 50);
+        EXPECT_EQ(sound.Last(), 50);
     }
     // A declined application costs nothing.
     CGXAlliance* a = Create(CGXAlliance::kMilitary, C3);
@@ -317,7 +317,7 @@ TEST_F(CallsToArms, ARefusalCostsAndClearsTheDeclaringMark)
     EXPECT_TRUE(allies->honorers.IsEmpty());
     EXPECT_FALSE(war->attackers->participants.Contains(D));
     EXPECT_FALSE(R(A, D).militaryAlliance);
-    EXPECT_EQ(CSound::last, 52);
+    EXPECT_EQ(sound.Last(), 52);
     EXPECT_EQ(LoggedMessages().back().type, 86);
 }
 

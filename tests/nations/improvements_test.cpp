@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../military/UnitMaker.h"
+#include "../sound/RecordingBackend.h"
 #include "../world/province/ProvinceFixture.h"
 #include "session/EventTypes.h"
 #include "world/Province.h"
@@ -331,9 +332,10 @@ TEST_F(Improvements, FortressAndImprovementChains)
     CGXImprovementEvent finish(347, c->GetID());
     finish.GetData()->province = 10;
     finish.GetData()->improvement = 2;
+    soundtest::RecordingSound sound;
     EXPECT_EQ(c->Update(&finish), 3);
     EXPECT_EQ(P(10).city->improvements[2], 1);
-    EXPECT_EQ(c->m_nLastSoundEffect, 60);
+    EXPECT_EQ(sound.Last(), 60);
     CGXImprovementEvent lose(348, c->GetID());
     lose.GetData()->province = 10;
     lose.GetData()->improvement = 2;

@@ -317,7 +317,7 @@ TEST_F(Wars, AttackedPlayerReadsAnInsultWithoutMovingTheGameGenerator)
     const auto before = GameRandom().GetState();
     SetUpWar(A, B);
     EXPECT_EQ(GameRandom().GetState(), before);
-    EXPECT_EQ(CSound::last, 54);
+    EXPECT_EQ(sound.Last(), 54);
     auto logged = LoggedMessages();
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(logged.back().type, 39);

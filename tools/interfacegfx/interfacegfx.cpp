@@ -25,6 +25,9 @@
 //     index 0 is transparent, a higher index adds more light),
 //     shield_shadow (8-bit, multiplied), and the ranking's category tabs
 //     btn_radio_flik and btn_radio_flik_2 (four frames each)
+//   GFX/Interface/frontend/credits/back.bmp and bar.bmp: the credits page's
+//     backdrop (640 x 440) and its two bars (640 x 20); stripe16.bmp: the
+//     fire's fuel pattern
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -603,6 +606,76 @@ void MakeFrontEndSetupAndResults()
     Write(dir + "btn_radio_flik_2.bmp", Bmp24(CategoryTab(92, 22, 0xF0E0A0)));
 }
 
+// ---- Credits page -------------------------------------------------------------
+// The credits page at 640 x 480: a backdrop between two bars, and the
+// stripe whose first bytes feed the front end's fire.
+
+// A deep blue night with a faint compass rose in the middle, dark enough
+// for the gold credit lines to read over it.
+Picture CreditsBackdrop()
+{
+    Picture p(640, 440, 0);
+    for (int y = 0; y < 440; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int dx = x - 320, dy = y - 220;
+            const int r2 = dx * dx + dy * dy;
+            int b = 40 - r2 / 6000;
+            if (b < 8)
+                b = 8;
+            p.at(x, y) = static_cast<uint32_t>(b / 4) << 16 | static_cast<uint32_t>(b / 3) << 8 | static_cast<uint32_t>(b);
+        }
+    // Eight spokes of the rose and its ring, a little lighter.
+    for (int a = 0; a < 720; ++a) {
+        const double t = a * 3.14159265358979 / 360.0;
+        const int rx = static_cast<int>(320 + 150 * std::cos(t)), ry = static_cast<int>(220 + 150 * std::sin(t));
+        if (rx >= 0 && rx < 640 && ry >= 0 && ry < 440)
+            p.at(rx, ry) = 0x24324A;
+    }
+    for (int k = 0; k < 8; ++k) {
+        const double t = k * 3.14159265358979 / 4.0;
+        const int len = k % 2 == 0 ? 190 : 120;
+        for (int s = 0; s < len; ++s) {
+            const int rx = static_cast<int>(320 + s * std::cos(t)), ry = static_cast<int>(220 + s * std::sin(t));
+            if (rx >= 0 && rx < 640 && ry >= 0 && ry < 440)
+                p.at(rx, ry) = 0x2A3A56;
+        }
+    }
+    return p;
+}
+
+// A bar of dark wood with a gilt rim and a row of studs.
+Picture CreditsBar()
+{
+    Picture p(640, 20, 0x4A3414);
+    p.Rect(0, 0, 640, 2, 0xC8A050);
+    p.Rect(0, 18, 640, 20, 0xC8A050);
+    p.Rect(0, 2, 640, 3, 0x8A6A30);
+    p.Rect(0, 17, 640, 18, 0x8A6A30);
+    for (int x = 12; x < 640; x += 32)
+        p.Rect(x, 8, x + 4, 12, 0xF0C870);
+    return p;
+}
+
+// 16 x 2 pixels of rising and falling warmth.
+Picture FireStripe()
+{
+    Picture p(16, 2, 0);
+    for (int x = 0; x < 16; ++x) {
+        const int v = x < 8 ? 40 + 26 * x : 40 + 26 * (15 - x);
+        p.at(x, 0) = p.at(x, 1) = static_cast<uint32_t>(v) << 16 | static_cast<uint32_t>(v / 2) << 8;
+    }
+    return p;
+}
+
+void MakeCredits()
+{
+    const std::string dir = "GFX/Interface/frontend/";
+    Write(dir + "credits/back.bmp", Bmp24(CreditsBackdrop()));
+    Write(dir + "credits/bar.bmp", Bmp24(CreditsBar()));
+    Write(dir + "stripe16.bmp", Bmp24(FireStripe()));
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -624,5 +697,6 @@ int main(int argc, char** argv)
     MakeWidgets();
     MakeFrontEnd();
     MakeFrontEndSetupAndResults();
+    MakeCredits();
     return 0;
 }

@@ -54,6 +54,7 @@
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
+#include "sound/Song.h"
 #include "sound/Sound.h"
 #include "sprites/Arrow.h"
 #include "sprites/DisplayList.h"
@@ -292,6 +293,8 @@ const Install kInstalls[] = {
     TABLE(StartUp, "gpFontDB", gpFontDB),
     TABLE(StartUp, "gpClient", gpClient),
     TABLE(StartUp, "gpSound", gpSound),
+    TABLE(StartUp, "gpSongHandler", gpSongHandler),
+    TABLE(StartUp, "the 65 effect slots", gpSound && gpSound->IsLoaded(0) && gpSound->IsLoaded(64)),
     TABLE(StartUp, "gpMap", gpMap),
     TABLE(StartUp, "gpDisplayList", gpDisplayList),
     TABLE(StartUp, "gpInterface", gpInterface),

@@ -42,6 +42,7 @@
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
+#include "sound/Song.h"
 #include "sound/Sound.h"
 #include "session/Timer.h"
 #include "program/WinMain.h"
@@ -191,13 +192,13 @@ TEST_F(LifeCycleTest, StartUpBuildsEverythingInOrderAndAGameFrameBuildsTheSample
         "gpVideo", "gpInput", "gpSystem", "movie avi/logo1.avi", "movie avi/logo2.avi", "movie avi/gx2intro.mov", "gpFontDB", "loading picture", "gpClient",
         "bar 10 INIT_SOUND", "gpSound", "bar 15 INIT_SOUND", "bar 20 INIT_SOUND", "bar 25 INIT_SOUND",
         "bar 30 INIT_SOUND", "bar 32 INIT_SOUND", "bar 34 INIT_SOUND", "bar 36 INIT_SOUND",
-        "gpNetwork", "bar 40 INIT_INTERFACE", "button sprites", "bar 42 INIT_INTERFACE", "tables", "gpMap",
+        "song handler", "gpNetwork", "bar 40 INIT_INTERFACE", "button sprites", "bar 42 INIT_INTERFACE", "tables", "gpMap",
         "gpWindowsTiles", "gpDisplayList", "gpInterface", "gpTimer", "bar 45 INIT_GAMEMAP_SPRITES",
         "map loaded", "bar 95 INIT_GLOBALS", "gGlobal", "bar 98 INIT_GLOBALS", "front end"};
     EXPECT_EQ(gSteps, expected);
 
-    // The 65 sound slots, 63 and 64 between 26 and 27, and the volume of
-    // the settings record.
+    // The 65 sound slots, 63 and 64 between 26 and 27, all loaded from the
+    // data folder; the default volume after the effect volume was set.
     ASSERT_NE(gpSound, nullptr);
     std::vector<int> order;
     for (int slot = 0; slot <= 26; ++slot)
@@ -207,11 +208,15 @@ TEST_F(LifeCycleTest, StartUpBuildsEverythingInOrderAndAGameFrameBuildsTheSample
     for (int slot = 27; slot <= 62; ++slot)
         order.push_back(slot);
     EXPECT_EQ(gpSound->order, order);
-    EXPECT_EQ(gpSound->SlotFile(26), "sfx/Wave/sea_cannon2.wav");
-    EXPECT_EQ(gpSound->SlotFile(63), "sfx/Wave/if_move_army.wav");
-    EXPECT_EQ(gpSound->SlotFile(64), "sfx/Wave/if_move_cav.wav");
-    EXPECT_EQ(gpSound->SlotFile(62), "sfx/Wave/if_GIM_failure.wav");
-    EXPECT_EQ(gpSound->volume, gpSettings->GetWord(CSettings::kWordSoundVolume));
+    for (int slot = 0; slot < kStartupEffects; ++slot)
+        EXPECT_TRUE(gpSound->IsLoaded(slot)) << slot;
+    EXPECT_FALSE(gpSound->IsLoaded(65));
+    EXPECT_EQ(EffectFile(26), "sfx/Wave/sea_cannon2.wav");
+    EXPECT_EQ(EffectFile(63), "sfx/Wave/if_move_army.wav");
+    EXPECT_EQ(EffectFile(64), "sfx/Wave/if_move_cav.wav");
+    EXPECT_EQ(EffectFile(62), "sfx/Wave/if_GIM_failure.wav");
+    EXPECT_EQ(gpSound->GetDefaultVolume(), 128);
+    ASSERT_NE(gpSongHandler, nullptr);
 
     // The names, the display and the front end as start-up leaves them.
     EXPECT_STREQ(HarrowName, "localhost");
