@@ -241,7 +241,9 @@ int CFrontendInfo::Draw(CGXDrawType type)
     static const struct {
         const char* key;
         int y;
-    } kLabels[] = {{"FESTR_DIFFICULTY", 262}, {"FESTR_ECONOMY", 290}, {"FESTR_MILITARY", 304}, {"FESTR_DIPLOMACY", 318}};
+    } kLabels[] = {
+        {"FESTR_DIFFICULTY", 262}, {"FESTR_ECONOMY", 290}, {"FESTR_MILITARY", 304}, {"FESTR_DIPLOMACY", 318},
+    };
     if (bold && CVideo::pBackBuffer)
         for (const auto& label : kLabels)
             bold->PrintDrop(TextOrKey(label.key), 524, label.y, CVideo::pBackBuffer, white, nullptr);
