@@ -437,7 +437,7 @@ FILE* OpenGameFile(const char* path, const char* mode, char* nameOut, size_t nam
     return f;
 }
 
-std::vector<GameFolderEntry> ListGameFolder(const char* folder, const char* pattern)
+std::vector<GameFolderEntry> ListGameFolder(const char* folder, const char* pattern, GameFolderRoots which)
 {
     std::string rel;
     bool atRoot = !folder || !*folder || strcmp(folder, ".") == 0 || strcmp(folder, "./") == 0;
@@ -447,9 +447,11 @@ std::vector<GameFolderEntry> ListGameFolder(const char* folder, const char* patt
     }
     std::vector<std::string> roots;
     roots.push_back(GetUserFolder());
-    if (*GetModFolderName())
+    const bool modSet = *GetModFolderName() != '\0';
+    if (modSet)
         roots.push_back(ModFolderPath());
-    roots.push_back(GetDataFolder());
+    if (!modSet || which == GameFolderRoots::AllRoots)
+        roots.push_back(GetDataFolder());
 
     std::map<std::string, GameFolderEntry> merged;  // by folded name
     for (const std::string& root : roots) {

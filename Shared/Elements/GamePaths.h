@@ -105,4 +105,11 @@ struct GameFolderEntry {
 // folder wins, names compared ignoring case), sorted by name ignoring case.
 // `pattern` may hold one '*' ("*.gxg"), matched ignoring case; null or "*"
 // lists everything. "." and ".." are never listed.
-std::vector<GameFolderEntry> ListGameFolder(const char* folder, const char* pattern = nullptr);
+//
+// With GameFolderRoots::ModInsteadOfData a mod's copy of the folder takes
+// the place of the data folder's (the game lists of the front end show only
+// the mod's games, beside the user's own); without a mod it lists as
+// AllRoots does.
+enum class GameFolderRoots { AllRoots, ModInsteadOfData };
+std::vector<GameFolderEntry> ListGameFolder(const char* folder, const char* pattern = nullptr,
+                                            GameFolderRoots roots = GameFolderRoots::AllRoots);

@@ -60,4 +60,6 @@ public:
     CGXScenarioInformation* m_pInfo = nullptr;  // not owned
     int32_t m_nNation = 0;
     int32_t m_nCountry = 0;
+    // The dots of the rating line drawn last.
+    int32_t m_nLastStat = 0;
 };

@@ -57,6 +57,12 @@ public:
     // -1 when none (or no session is connected).
     int OtherPlayerSlot() const;
 
+    // What the last Draw showed above the shield: the number of lag dots,
+    // kLagging, or kNoLagShown; and the top of the country's name.
+    static constexpr int kNoLagShown = 0;
+    int32_t m_nShownLag = kNoLagShown;
+    int32_t m_nNameY = 0;
+
     int32_t m_bGreyed = 0;
     CGXCountryID m_nCountry = 0;
     CSprite* m_pDots = nullptr;  // owned
@@ -113,6 +119,7 @@ public:
     static constexpr int kLargeShieldCount = 9;
     static constexpr int kShieldY = 27;
     static constexpr int kErrorSize = 1024;
+    static constexpr int kFileNameSize = 512;
 
     // `scenario`: the path without ".gxg". Reads the header at once.
     explicit CFrontendScenario(const char* scenario);
@@ -167,8 +174,13 @@ public:
     CGXParser* m_pParser = nullptr;             // owned, open after the header
     CGXCountryChangeMenu* m_pChangeMenu = nullptr;  // owned
     char m_szError[kErrorSize] = {};
+    int32_t m_nFlareFrame = 0;
 
 private:
+    // A change as the menu can make it: the old country on a shield, the
+    // new one the same or allowed by the scenario and on no shield. A
+    // change event carrying anything else is refused (logged).
+    bool MayChange(CGXCountryID newCountry, CGXCountryID oldCountry) const;
     // A shield for the country at position i, placed, paletted and latching.
     CFEShieldButton* MakeShield(int i, CGXCountryID country) const;
     void DeleteShields();

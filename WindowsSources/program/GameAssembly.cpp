@@ -328,6 +328,7 @@ void InstallGameAssembly()
     CGXGameAssembly& a = gGameAssembly;
     a.Prepare = Prepare;
     a.ClearWorld = ClearWorld;
+    a.ClearGameVariables = ClearGlobalGameVariables;
     a.BuildServers = BuildServers;
     a.BuildProvinces = BuildProvinces;
     a.BeforeRead = BeforeRead;

@@ -20,6 +20,10 @@ struct CGXGameAssembly {
     void (*Prepare)() = nullptr;
     // Empties the world's tables and makes the server root.
     void (*ClearWorld)() = nullptr;
+    // The front end, before it reads a scenario's header: the game's global
+    // variables emptied (the centres-of-trade process, the country table,
+    // what the provinces know) as a new game finds them.
+    void (*ClearGameVariables)() = nullptr;
     // Makes the world's servers, after the client object exists.
     void (*BuildServers)() = nullptr;
     // Makes the provinces, after the religion table is read.

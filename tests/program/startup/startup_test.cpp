@@ -114,6 +114,7 @@ const Install kInstalls[] = {
     // The game's assembly: building and tearing down a world.
     HOOK(StartUp, gGameAssembly.Prepare),
     HOOK(StartUp, gGameAssembly.ClearWorld),
+    HOOK(StartUp, gGameAssembly.ClearGameVariables),
     HOOK(StartUp, gGameAssembly.BuildServers),
     HOOK(StartUp, gGameAssembly.BuildProvinces),
     HOOK(StartUp, gGameAssembly.BeforeRead),
