@@ -65,7 +65,8 @@ CSettings::CSettings() : m_record(new uint8_t[kRecordSize]())
 CSettings::~CSettings()
 {
     delete[] m_record;
-    m_options.RemoveAll();
+    // The options are the record's own (AddParseOption takes them).
+    ClearParseOptions();
 }
 
 int32_t CSettings::GetWord(int index) const

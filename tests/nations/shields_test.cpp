@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CountryFixture.h"
+#include "foundation/countrydb.h"
 #include "graphics/Palette.h"
 #include "nations/Country.h"
 #include "nations/DiplomacySprites.h"
@@ -83,9 +84,10 @@ TEST_F(Shields, InitLoadsTheTagsShieldsInFourFramesShowingTheFirst)
 
 TEST_F(Shields, ACountryWithoutAShieldPictureStillHasItsRelationPictures)
 {
-    // Slot 200's tag has no country record in the sample scenario, so the
-    // data set holds no shield for it.
+    // The data set has a shield for every tag, but none under an extension
+    // no scenario gives.
     CGXCountry* c = Country(200);
+    c->SetFlagNameExtension("_unknown");
     c->InitSprites();
     const CGXDiplomacySprites& set = *c->m_pDiplomacySprites;
     EXPECT_EQ(FileOf(set.countryShield), CGXCountry::GetShieldName(200));
@@ -94,15 +96,30 @@ TEST_F(Shields, ACountryWithoutAShieldPictureStillHasItsRelationPictures)
     EXPECT_EQ(LoadedOf(set.vassal), "GFX/Map/Shields/shield_vassal.bmp");
 }
 
-TEST_F(Shields, TheDataSetHasAShieldForEveryScenarioCountryAndTheSpecialOnes)
+TEST_F(Shields, TheDataSetHasAShieldForEveryCountryOfTheTableAndTheSpecialOnes)
 {
-    for (int slot : {1, 2, 5, 8, 336, 337, 338, 339}) {
+    for (int slot : {1, 2, 5, 8, 200, 336, 337, 338, 339}) {
         SCOPED_TRACE(slot);
         CGXDiplomacySprites set;
         set.Init(slot);
         EXPECT_EQ(LoadedOf(set.countryShield), FileOf(set.countryShield));
         EXPECT_EQ(LoadedOf(set.smallShield), FileOf(set.smallShield));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Shields, TheSampleScenariosFlagNameExtensionHasItsShields)
+{
+    // The sample scenario's Spain flies "_old": its shields carry it too.
+    CGXCountry* c = Country(CCountryDB::TagToID("SPA"));
+    c->SetFlagNameExtension("_old");
+    c->InitSprites();
+    const CGXDiplomacySprites& set = *c->m_pDiplomacySprites;
+    EXPECT_EQ(LoadedOf(set.countryShield), "GFX/Map/Shields/shield_SPA_old.bmp");
+    EXPECT_EQ(LoadedOf(set.smallShield), "GFX/Map/Shields/small/smallshield_SPA_old.bmp");
 }
 
 }  // namespace

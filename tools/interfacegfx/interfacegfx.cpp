@@ -19,6 +19,12 @@
 //     btn_frontend_big and btn_frontend, and the shadows under buttons and
 //     boxes (btn_frontend_shadow, btn_frontend_big_shadow,
 //     box_doublesize_shadow, box_triplesize_shadow)
+//   GFX/Interface/frontend/, the setup and result pages: bg_winner and
+//     bg_loser (800 x 600), box_options, editbox (2 frames), plate,
+//     shield_flare (100 frames of 8-bit glow, drawn with alpha blending:
+//     index 0 is transparent, a higher index adds more light),
+//     shield_shadow (8-bit, multiplied), and the ranking's category tabs
+//     btn_radio_flik and btn_radio_flik_2 (four frames each)
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -27,6 +33,8 @@
 //   vt2_interfacegfx <data folder>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -500,6 +508,101 @@ void MakeFrontEnd()
     Write(dir + "box_triplesize_shadow.bmp", Shadow(400, 300, 10));
 }
 
+
+// ---- Front-end setup and result pages ------------------------------------------
+// The single-player setup panels and the winner and loser pages: their
+// backgrounds, the options box, the edit-box frame, the change menu's plate,
+// the flare and shadow of the chosen shield, and the ranking's category
+// buttons.
+
+// The glow around a chosen shield, frame by frame: twelve rays turning a
+// full circle in 100 frames over a soft halo. 8-bit, drawn with alpha
+// blending: the index is the light added, and index 0 (the run-length
+// coder's transparent pixels) is left out.
+Bytes ShieldFlare(int fw, int fh, int frames)
+{
+    Levels p(fw * frames, fh);
+    std::fill(p.v.begin(), p.v.end(), 0);
+    const double cx = (fw - 1) / 2.0, cy = (fh - 1) / 2.0, reach = (fw < fh ? fw : fh) / 2.0;
+    for (int f = 0; f < frames; ++f) {
+        const double turn = 6.283185307179586 * f / frames;
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x) {
+                const double dx = x - cx, dy = y - cy;
+                const double r = std::sqrt(dx * dx + dy * dy) / reach;
+                if (r >= 1.0)
+                    continue;
+                const double angle = std::atan2(dy, dx) + turn;
+                // Twelve rays: |cos(6a)| raised to sharpen them.
+                double ray = std::fabs(std::cos(6.0 * angle));
+                ray = ray * ray * ray * ray;
+                const double halo = (1.0 - r) * (1.0 - r);
+                int v = static_cast<int>(255.0 * (0.45 * halo + 0.55 * ray * (1.0 - r)));
+                if (v < 8)
+                    continue;
+                p.v[static_cast<size_t>(y) * p.w + f * fw + x] = static_cast<unsigned char>(v > 255 ? 255 : v);
+            }
+    }
+    return Bmp8Grey(p);
+}
+
+// A frame around an edit box, two frames side by side: 0 the box with the
+// focus (a bright rim), 1 the others.
+Picture EditFrame(int fw, int fh)
+{
+    Picture p(2 * fw, fh, kGreen);
+    const uint32_t rim[] = {0xF0C870, 0x8A6A30};
+    for (int k = 0; k < 2; ++k) {
+        p.Rect(k * fw, 0, k * fw + fw, fh, rim[k]);
+        p.Rect(k * fw + 1, 1, k * fw + fw - 1, fh - 1, Shade(rim[k], 45));
+        p.Rect(k * fw + 2, 2, k * fw + fw - 2, fh - 2, 0x1E170C);
+    }
+    return p;
+}
+
+// A framed plate of parchment-dark wood with a gilt rim.
+Picture Plate(int w, int h, uint32_t face)
+{
+    Picture p(w, h, 0xC8A050);
+    p.Rect(2, 2, w - 2, h - 2, 0x4A3414);
+    p.Rect(4, 4, w - 4, h - 4, face);
+    for (int y = 4; y < h - 4; ++y)
+        for (int x = 4; x < w - 4; ++x)
+            if (((x + 3 * y) / 9) % 7 == 0)
+                p.at(x, y) = Shade(face, 112);
+    p.at(0, 0) = p.at(w - 1, 0) = p.at(0, h - 1) = p.at(w - 1, h - 1) = kGreen;
+    return p;
+}
+
+// A category tab of the ranking: four frames (up, over, down, disabled);
+// `accent` marks the total's tab apart from the four sources.
+Picture CategoryTab(int fw, int fh, uint32_t accent)
+{
+    Picture p = FrontEndButton(fw, fh);
+    for (int k = 0; k < 4; ++k)
+        p.Rect(k * fw + 6, fh - 5, k * fw + fw - 6, fh - 4, k == 3 ? 0x8A8A8A : accent);
+    return p;
+}
+
+void MakeFrontEndSetupAndResults()
+{
+    const std::string dir = "GFX/Interface/frontend/";
+    Write(dir + "bg_winner.bmp", Bmp24(Background(0x5A4A2A, 0x1A1408, 585)));
+    Write(dir + "bg_loser.bmp", Bmp24(Background(0x3A2A2A, 0x100A0A, 585)));
+    // The options' rows and choices stand in this box (from (238, 146) to
+    // the right edge of the choices' texts, above the accept button).
+    Write(dir + "box_options.bmp", Bmp24(Plate(532, 154, 0x2A2012)));
+    Write(dir + "editbox.bmp", Bmp24(EditFrame(76, 26)));
+    // The change menu's list box is 80 narrower and 60 lower than the plate.
+    Write(dir + "plate.bmp", Bmp24(Plate(400, 420, 0x3A2E1A)));
+    // Centred on a large shield (24 x 28) drawn 34 pixels in.
+    Write(dir + "shield_flare.bmp", ShieldFlare(92, 96, 100));
+    Write(dir + "shield_shadow.bmp", Shadow(24, 28, 4));
+    // The tabs stand 96 pixels apart from x = 256.
+    Write(dir + "btn_radio_flik.bmp", Bmp24(CategoryTab(92, 22, 0xC8A050)));
+    Write(dir + "btn_radio_flik_2.bmp", Bmp24(CategoryTab(92, 22, 0xF0E0A0)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -520,5 +623,6 @@ int main(int argc, char** argv)
     MakeFaces();
     MakeWidgets();
     MakeFrontEnd();
+    MakeFrontEndSetupAndResults();
     return 0;
 }

@@ -10,10 +10,10 @@
 //   GFX/Interface/PIW/buildings/resource.bmp,
 //   GFX/Map/Landscape/<Kind><n>.bmp, storm_strip.bmp, ice_strip.bmp
 //   Map/terrain types.csv, Map/SpriteDB.csv
-//   GFX/Map/Shields/shield_<tag>.bmp, small/smallshield_<tag>.bmp for every
-//   country record of the sample scenario, of the campaigns when they are in
-//   the folder, and the special countries, the
-//   relation shields and their palettes crest_palette.bmp, yellow_red_p.bmp
+//   GFX/Map/Shields/shield_<tag>.bmp, small/smallshield_<tag>.bmp (4 frames)
+//   for every tag of the country table, and under shield_<tag><extension>
+//   for each flag-name extension a country record of the folder's scenarios
+//   gives its tag; the relation shields and their palettes crest_palette.bmp, yellow_red_p.bmp
 //
 //   vt2_spritedata <output folder>
 #include <sys/stat.h>
@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -503,30 +504,52 @@ void Pictures()
 
 // ---- Shields ------------------------------------------------------------------
 
-// The tags of the scenario's "country" records: the first "tag" after each
-// record's opening line.
-std::set<std::string> ScenarioTags(const std::string& file)
+// The shield names of the country table's tags: each tag, and each tag with
+// the flag-name extension that a "country" record of a scenario in the
+// folder gives it (the game glues the extension to the tag). A record's tag
+// is the first "tag" after its opening line; its "flagname" follows.
+std::set<std::string> ShieldNames()
 {
-    std::ifstream in(gOut + "/" + file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", file.c_str());
-        std::exit(1);
-    }
+    std::set<std::string> names;
+    for (int id = 1; id < CCountryDB::kCountries; ++id)
+        if (DBCountries[id].tag[0])
+            names.insert(DBCountries[id].tag);
     static const std::regex open(R"(^\s*country\s*=\s*\{\s*(#.*)?$)");
     static const std::regex tag(R"re(^\s*tag\s*=\s*"?([A-Za-z0-9]{3})"?)re");
-    std::set<std::string> tags;
-    std::string line;
-    bool inRecord = false;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (std::regex_search(line, open))
-            inRecord = true;
-        else if (inRecord && std::regex_search(line, m, tag)) {
-            tags.insert(m[1].str());
-            inRecord = false;
+    static const std::regex flag(R"re(^\s*flagname\s*=\s*"([A-Za-z0-9_-]{1,32})")re");
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path folder = std::filesystem::path(gOut) / "Scenarios";
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file() && it->path().extension() == ".gxg")
+            files.push_back(it->path());
+    if (error) {
+        std::fprintf(stderr, "vt2_spritedata: cannot list %s: %s\n", folder.c_str(), error.message().c_str());
+        std::exit(1);
+    }
+    for (const std::filesystem::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", file.c_str());
+            std::exit(1);
+        }
+        std::string line, current;
+        bool inRecord = false;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (std::regex_search(line, open)) {
+                inRecord = true;
+                current.clear();
+            } else if (inRecord && current.empty() && std::regex_search(line, m, tag)) {
+                current = m[1].str();
+            } else if (inRecord && !current.empty() && std::regex_search(line, m, flag)) {
+                if (CCountryDB::TagToID(current.c_str()) > 0)
+                    names.insert(current + m[1].str());
+                inRecord = false;
+            }
         }
     }
-    return tags;
+    return names;
 }
 
 // A heraldic shield of `frames` columns: a pointed escutcheon split in two
@@ -582,25 +605,16 @@ void Shields()
     Write("GFX/palette/crest_palette.bmp", Bmp(16, 16, 8, &crest, std::vector<uint32_t>(256, 2)));
     Write("GFX/palette/yellow_red_p.bmp", Bmp(16, 16, 8, &warm, std::vector<uint32_t>(256, 2)));
 
-    std::set<std::string> tags = ScenarioTags("Scenarios/discovery.gxg");
-    // The campaigns, when the data build has put them into the folder first.
-    for (const char* campaign : {"Scenarios/campaign1419.gxg", "Scenarios/campaign1492.gxg",
-                                 "Scenarios/campaign1700.gxg"}) {
-        struct stat st;
-        if (stat((gOut + "/" + campaign).c_str(), &st) == 0)
-            for (const std::string& tag : ScenarioTags(campaign))
-                tags.insert(tag);
-    }
-    for (int id = 336; id <= 339; ++id)
-        tags.insert(CCountryDB::IDToTag(id));
     const std::vector<Rgb> cube = CubePalette(0);
-    for (const std::string& tag : tags) {
-        // Tinctures from the tag's letters, so each country keeps its look.
+    for (const std::string& name : ShieldNames()) {
+        // Tinctures from the tag's letters, so each country keeps its look
+        // under every extension.
+        const std::string tag = name.substr(0, 3);
         const int a = tag[0] * 7 + tag[1], b = tag[1] * 5 + tag[2] * 3;
         const int field = Cube(a % 6, (a / 6) % 6, (a / 36) % 6);
         const int charge = Cube(5 - b % 6, (b / 6) % 6, 5 - (b / 36) % 6);
-        Write("GFX/Map/Shields/shield_" + tag + ".bmp", ShieldPicture(24, 28, 4, field, charge, cube));
-        Write("GFX/Map/Shields/small/smallshield_" + tag + ".bmp", ShieldPicture(12, 14, 4, field, charge, cube));
+        Write("GFX/Map/Shields/shield_" + name + ".bmp", ShieldPicture(24, 28, 4, field, charge, cube));
+        Write("GFX/Map/Shields/small/smallshield_" + name + ".bmp", ShieldPicture(12, 14, 4, field, charge, cube));
     }
 
     struct Relation {

@@ -1,0 +1,287 @@
+// Makes the front end's sample games in the game folder "GXII Data Files"
+// from the scenarios already copied into it:
+//   Scenarios/powers1492.gxg: the world of Scenarios/campaign1492.gxg under a
+//     header of its own: twelve countries to choose from, "optionmode" 1
+//     with the fog of war and the game type (supremacy) preset and locked,
+//     and two scenario options
+//   Scenarios/Save Games/spain1492.gxg: the world of Scenarios/discovery.gxg
+//     under the header of a saved game: the player "Player" plays Spain
+//     ("playername"), the presets are the saved options (the game speed as
+//     its index, unconverted), and "optionfile" names
+//   Scenarios/Save Games/spain1492.gxg.cfg: the settings record of that
+//     game, in the layout of "config.gx" (2368 bytes, little-endian words),
+//     with the message settings at their defaults
+// A header is written whole; the world below it is the source file's from
+// the line after its header's closing brace, with the source header's "id"
+// statements carried over, so that the run-time ids go on from the same
+// counters.
+//
+//   vt2_samplegames <data folder>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "session/Settings.h"
+
+namespace {
+
+std::string gOut;
+
+[[noreturn]] void Fail(const std::string& why)
+{
+    std::fprintf(stderr, "vt2_samplegames: %s\n", why.c_str());
+    std::exit(1);
+}
+
+void MakeDirs(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == '/')
+            ::mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+void Write(const std::string& rel, const std::string& bytes)
+{
+    const std::string path = gOut + rel;
+    MakeDirs(path.substr(0, path.rfind('/')));
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        Fail("cannot write " + path);
+}
+
+std::string Read(const std::string& rel)
+{
+    std::ifstream in(gOut + rel, std::ios::binary);
+    if (!in)
+        Fail("cannot read " + gOut + rel + " (the data build copies it in before the generators run)");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A scenario split at its header: the header's "id" statements and the
+// world after the header.
+struct Source {
+    std::string ids;
+    std::string world;
+};
+
+Source Split(const std::string& rel)
+{
+    const std::string text = Read(rel);
+    const size_t open = text.find("\nheader = {\n");
+    const size_t close = open == std::string::npos ? open : text.find("\n}\n", open);
+    if (close == std::string::npos)
+        Fail(rel + ": no header block closed by a '}' line");
+    Source s;
+    static const std::regex id(R"(^\s*id = \{ type = [0-9]+ id = [0-9]+ \}\s*$)");
+    std::istringstream header(text.substr(open + 1, close - open));
+    for (std::string line; std::getline(header, line);)
+        if (std::regex_match(line, id))
+            s.ids += line + "\n";
+    s.world = text.substr(close + 3);
+    return s;
+}
+
+// The world must hold a country record for every country offered.
+void RequireCountries(const std::string& rel, const Source& s, const std::vector<std::string>& tags)
+{
+    for (const std::string& tag : tags) {
+        const std::regex record("(^|\\n)country = \\{\\s*\\n\\s*tag = \"?" + tag + "\"?\\s*\\n");
+        if (!std::regex_search(s.world, record))
+            Fail(rel + ": no country record of " + tag + ", which the sample game offers");
+    }
+}
+
+// ---- The second scenario ----------------------------------------------------
+
+struct Nation {
+    const char* tag;
+    const char* picture;
+    int difficulty, economy, military, diplomacy;
+};
+
+void MakeSecondScenario()
+{
+    const std::string source = "Scenarios/campaign1492.gxg";
+    const Source world = Split(source);
+    static const Nation kNations[] = {
+        {"FRA", "latin", 2, 4, 4, 3},        {"SPA", "latin", 2, 4, 3, 3},  {"TUR", "muslim", 1, 3, 5, 2},
+        {"MAM", "muslim", 3, 4, 3, 2},       {"CHI", "china", 1, 5, 4, 1},  {"INC", "southamerica", 4, 3, 2, 1},
+        {"ENG", "latin", 3, 3, 3, 3},        {"HAB", "latin", 2, 3, 3, 5},  {"HUN", "latin", 4, 2, 3, 2},
+        {"DAN", "latin", 3, 3, 2, 3},        {"POL", "latin", 3, 2, 4, 2},  {"LIT", "orthodox", 4, 2, 3, 2},
+    };
+    std::vector<std::string> tags;
+    for (const Nation& n : kNations)
+        tags.push_back(n.tag);
+    RequireCountries(source, world, tags);
+
+    std::string out =
+        "# 1492 - Twelve Crowns: the world of the campaign of 1492 with twelve\n"
+        "# countries to choose from, fog of war and supremacy preset and locked\n"
+        "# (optionmode 1), and two options of the scenario's own.\n"
+        "# Made by vt2_samplegames from " + source + "; do not edit.\n"
+        "header = {\n"
+        "    name = \"1492 - Twelve Crowns\"\n"
+        "    startyear = 1492\n"
+        "    endyear = 1820\n"
+        "    gametype = 1\n"
+        "    optionmode = 1\n"
+        "    free = yes\n"
+        "    set_fow = 1\n"
+        "    set_gamespeed = 2\n"
+        "    option = {\n"
+        "        tag = \"hardwinters\"\n"
+        "        name = \"OPTION_HARDWINTERS\"\n"
+        "        status = yes\n"
+        "    }\n"
+        "    option = {\n"
+        "        tag = \"richcolonies\"\n"
+        "        name = \"OPTION_RICHCOLONIES\"\n"
+        "        status = no\n"
+        "    }\n"
+        "    selectable = {";
+    for (const Nation& n : kNations)
+        out += std::string(" ") + n.tag;
+    out += " }\n" + world.ids;
+    for (const Nation& n : kNations) {
+        const std::string tag = n.tag;
+        out += "    " + tag + " = {\n        desc = \"" + tag + "_DESC\"\n        picture = \"Scenarios/data/" +
+               n.picture + "_data.bmp\"\n        countrytactics = \"" + tag + "_TACTICS\"\n" +
+               "        countrydifficulty = " + std::to_string(n.difficulty) + "\n        countryeconomy = " +
+               std::to_string(n.economy) + "\n        countrymilitary = " + std::to_string(n.military) +
+               "\n        countrydiplomacy = " + std::to_string(n.diplomacy) + "\n    }\n";
+    }
+    out += "}\n" + world.world;
+    Write("Scenarios/powers1492.gxg", out);
+}
+
+// ---- The saved game ---------------------------------------------------------
+
+constexpr const char* kSavedGame = "Scenarios/Save Games/spain1492.gxg";
+constexpr const char* kPlayer = "Player";
+
+// The saved options: AI aggressiveness, difficulty, game speed (the index
+// itself, as a saved game keeps it), fog of war, capital conquest, missions,
+// base victory points.
+constexpr int32_t kSavedOptions[7] = {2, 1, 4, 1, 1, 0, 1};
+
+void MakeSavedGame()
+{
+    const std::string source = "Scenarios/discovery.gxg";
+    const Source world = Split(source);
+    RequireCountries(source, world, {"SPA", "POR", "ENG", "FRA"});
+    static const char* const kPresets[7] = {"set_ai_aggresive", "set_difficulty", "set_gamespeed", "set_fow",
+                                            "set_conq_capital", "set_missions",   "set_basevp"};
+    std::string out =
+        "# A saved game of the sample scenario: the player \"Player\" leads Spain.\n"
+        "# Made by vt2_samplegames from " + source + "; do not edit.\n"
+        "header = {\n"
+        "    name = \"Spain, 1492\"\n"
+        "    tutorial = no\n"
+        "    startyear = 1492\n"
+        "    endyear = 1792\n"
+        "    gametype = 0\n"
+        "    saved = yes\n"
+        "    free = yes\n"
+        "    optionmode = 0\n";
+    for (int i = 0; i < 7; ++i)
+        out += std::string("    ") + kPresets[i] + " = " + std::to_string(kSavedOptions[i]) + "\n";
+    out += std::string("    optionfile = \"") + kSavedGame + ".cfg\"\n";
+    out += "    selectable = { SPA POR ENG FRA }\n" + world.ids;
+    static const struct {
+        const char* tag;
+        const char* name;
+        int difficulty, economy, military, diplomacy, mission;
+    } kNations[] = {
+        {"SPA", "Spain", 1, 3, 4, 3, 1},
+        {"POR", "Portugal", 2, 3, 2, 3, 1},
+        {"ENG", "England", 2, 2, 3, 2, 2},
+        {"FRA", "France", 1, 4, 4, 2, 3},
+    };
+    for (const auto& n : kNations) {
+        const std::string tag = n.tag;
+        out += "    " + tag + " = {\n        desc = \"" + tag + "_DESC\"\n" +
+               "        picture = \"Scenarios/data/latin_data.bmp\"\n        countrytactics = \"" + tag +
+               "_TACTICS\"\n        missioncountry = \"" + tag + "_MISSION\"\n        missiontactics = \"" + tag +
+               "_MISSIONTACTICS\"\n";
+        if (tag == "SPA")
+            out += std::string("        playername = \"") + n.name + " : " + kPlayer + "\"\n";
+        out += "        countrydifficulty = " + std::to_string(n.difficulty) + "\n        countryeconomy = " +
+               std::to_string(n.economy) + "\n        countrymilitary = " + std::to_string(n.military) +
+               "\n        countrydiplomacy = " + std::to_string(n.diplomacy) + "\n        missiontype = " +
+               std::to_string(n.mission) + "\n    }\n";
+    }
+    out += "}\n" + world.world;
+    Write(kSavedGame, out);
+}
+
+// ---- Its option file: a settings record ----------------------------------------
+
+// The message types' default flags, in type order: (box, shown).
+struct MessageDefault {
+    int box, shown;
+};
+const MessageDefault kMessageDefaults[] = {
+#define GX_MESSAGE_DEFAULT(stem, kind, box, shown, category) {box, shown},
+#include "session/MessageTypes.inc"
+    GX_MESSAGE_TYPES(GX_MESSAGE_DEFAULT)
+#undef GX_MESSAGE_DEFAULT
+};
+static_assert(sizeof kMessageDefaults / sizeof kMessageDefaults[0] == CSettings::kMessageTypes);
+
+void PutWord(std::string& record, int offset, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        record[static_cast<size_t>(offset + i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 255);
+}
+
+void MakeOptionFile()
+{
+    std::string record(CSettings::kRecordSize, '\0');
+    PutWord(record, CSettings::kOffVersion, CSettings::kVersion);
+    PutWord(record, CSettings::kOffSize, CSettings::kRecordSize);
+    PutWord(record, CSettings::kOffMessageCount, CSettings::kMessageTypes);
+    for (int t = 0; t < CSettings::kMessageTypes; ++t) {
+        PutWord(record, CSettings::kOffShown + 4 * t, kMessageDefaults[t].shown);
+        PutWord(record, CSettings::kOffBox + 4 * t, kMessageDefaults[t].box);
+        PutWord(record, CSettings::kOffPause + 4 * t, 0);
+    }
+    record.replace(CSettings::kOffName, std::char_traits<char>::length(kPlayer), kPlayer);
+    const int words[7] = {CSettings::kOffAiAggressive, CSettings::kOffDifficulty, CSettings::kOffGameSpeed,
+                          CSettings::kOffFogOfWar,     CSettings::kOffConqCapital, CSettings::kOffMissions,
+                          CSettings::kOffBaseVp};
+    for (int i = 0; i < 7; ++i)
+        PutWord(record, words[i], kSavedOptions[i]);
+    PutWord(record, CSettings::kOffSoundVolume, 100);
+    PutWord(record, CSettings::kOffMusicVolume, 100);
+    PutWord(record, CSettings::kOffAutosave, 1);
+    PutWord(record, CSettings::kOffHintsShown, 1);
+    PutWord(record, CSettings::kOffNextHint, 1);
+    Write(std::string(kSavedGame) + ".cfg", record);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vt2_samplegames <data folder>\n");
+        return 2;
+    }
+    gOut = argv[1];
+    if (gOut.back() != '/')
+        gOut += '/';
+    MakeSecondScenario();
+    MakeSavedGame();
+    MakeOptionFile();
+    return 0;
+}
