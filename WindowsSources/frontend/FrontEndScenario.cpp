@@ -155,7 +155,7 @@ int CFEShieldButton::Draw(CGXDrawType type)
                 font->PrintDropCenter("Lagging", centre, top - 12, CVideo::pBackBuffer, CVideo::TrueToHigh(255, 0, 0),
                                       nullptr);
         } else {
-            const int dots = kDotFrames - frame;
+            const int dots = frame + 1;
             m_nShownLag = dots;
             m_pDots->SetFrame(frame);
             const int w = m_pDots->GetWidth();
@@ -325,6 +325,8 @@ int CFrontendScenario::CheckForCountries(const char* file)
     m_szError[0] = '\0';
     if (gpSettings)
         gpSettings->ClearParseOptions();
+    // Before the first game the game's readers are not installed yet.
+    InstallGlobalReaders();
 
     // The reader's errors are fatal for a game file being loaded; here they
     // only mean that this file cannot be chosen, so they are caught and
@@ -369,13 +371,21 @@ int CFrontendScenario::CheckForCountries(const char* file)
     return 1;
 }
 
+const char* CFrontendScenario::ShieldBitmap(bool small, CGXCountryID country, char* out, int size)
+{
+    if (!out || size <= 0)
+        return out;
+    std::snprintf(out, static_cast<size_t>(size),
+                  small ? "GFX/Map/Shields/small/smallshield_%s.bmp" : "GFX/Map/Shields/shield_%s.bmp",
+                  CCountryDB::IDToTag(country));
+    return out;
+}
+
 CFEShieldButton* CFrontendScenario::MakeShield(int i, CGXCountryID country) const
 {
     const bool small = SmallShields();
     char bitmap[kFileNameSize];
-    std::snprintf(bitmap, sizeof bitmap, small ? "GFX/Map/Shields/small/smallshield_%s.bmp" : "GFX/Map/Shields/shield_%s.bmp",
-                  CCountryDB::IDToTag(country));
-    auto* shield = new CFEShieldButton(bitmap, country);
+    auto* shield = new CFEShieldButton(ShieldBitmap(small, country, bitmap, sizeof bitmap), country);
     shield->m_bSmall = small ? 1 : 0;
     shield->MoveTo(small ? 206 + i * 24 : 246 + i * 64, kShieldY);
     shield->SetLocalPalette(CPalette::FindPalette(kShieldPalette));

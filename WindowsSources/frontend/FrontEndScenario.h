@@ -33,7 +33,8 @@ using CGXCountryID = int32_t;
 class CFEShieldButton : public CGXBtn {
 public:
     // The lag counter's dots: frame 4 (five dots) up to 20, one dot less per
-    // 20 more, frame 0 (one dot) up to 100; above it "Lagging".
+    // 20 more, frame 0 (one dot) up to 100; above it "Lagging". Frame f
+    // shows f + 1 dots.
     static constexpr int kDotFrames = 5;
     static constexpr int kLagging = -1;
     // The dots frame for a lag counter, or kLagging.
@@ -163,6 +164,9 @@ public:
     CGXScenarioInformation* GetHeader() const { return m_pInfo; }
     CGXCountryChangeMenu* GetChangeMenu() const { return m_pChangeMenu; }
     bool SmallShields() const { return m_nCount > kLargeShieldCount; }
+    // The picture of a country's shield on the panel, large or small (by
+    // the country's tag alone).
+    static const char* ShieldBitmap(bool small, CGXCountryID country, char* out, int size);
 
     char* m_pName = nullptr;  // owned
     CFEShieldButton* m_pShields[kMaxShields] = {};
