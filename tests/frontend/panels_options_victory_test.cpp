@@ -20,6 +20,7 @@
 #include "multiplayer/session/Network.h"
 #include "session/Event.h"
 #include "session/EventData.h"
+#include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/SaveSections.h"
@@ -54,6 +55,9 @@ protected:
     void SetUp() override
     {
         InterfaceTest::SetUp();
+        // Events go through the game's routing (an earlier fixture may have
+        // reset its hook).
+        InstallEventRouting();
         gSent.clear();
         CGXGame::_nGameType = 0;
     }

@@ -65,12 +65,12 @@ const char* const kMine =
     "    ENG = { }\n"
     "}\n";
 
-// A syntax error in line 4.
+// A key a header does not have, in line 4.
 const char* const kBroken =
     "header = {\n"
     "    name = \"Broken\"\n"
     "    startyear = 1500\n"
-    "    selectable = = { SPA }\n"
+    "    bogus = { SPA }\n"
     "}\n";
 
 // What the page told the session: the local slot's country, announcements.
@@ -100,7 +100,8 @@ protected:
         CGXGame::_nDMProvinces = 50;
         page = new CFrontEndSinglePlayer(kBackground);
         for (int i = 0; i < CFrontEndPageBase::kInputDelay; ++i)
-            Tick();
+            EXPECT_EQ(Tick(), 3) << "the input delay";
+        Tick();  // the first event the page's controls see
     }
     void TearDown() override
     {
