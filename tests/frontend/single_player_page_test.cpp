@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "frontend/FEVictory.h"
 #include "frontend/FrontEndInfo.h"
@@ -383,6 +384,36 @@ TEST_F(SinglePlayerTest, CancellingTheVictoryPanelRestoresTheValuesAndAcceptingN
     ClickOn(page->m_pButtons[CFrontEndSinglePlayer::kAccept]);
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(CGXGame::_nEndYear, 1234) << "the session's settings are untouched";
+}
+
+TEST_F(SinglePlayerTest, AnOptionLineWhoseJoinedFormatDoesNotAskForTwoTextsShowsItsKey)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        const char* line;
+    } cases[] = {
+        {"%s is now ", "%s.", "Base is now On."},
+        {"%d is now ", "%s.", "FECLI_HOSTSET1"},
+        {"%s is now ", "%s %s.", "FECLI_HOSTSET1"},
+        {"%s is now ", "%n.", "FECLI_HOSTSET1"},
+    };
+    const std::filesystem::path table = user / "Config" / "texts_of_this_test.csv";
+    std::filesystem::create_directories(table.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + c.second);
+        std::ofstream(table, std::ios::binary) << "FECLI_HOSTSET1;" << c.first << ";;;;;;;;;;\r\n"
+                                               << "FECLI_HOSTSET2;" << c.second << ";;;;;;;;;;\r\n"
+                                               << "FEOPT_BASEVP;Base;;;;;;;;;;\r\nFEOPT_ON;On;;;;;;;;;;\r\n#EOF\r\n";
+        ASSERT_EQ(TextStrings.InitFrom("Config/texts_of_this_test.csv", GXLANGUAGE_0), 1);
+        for (CNewListBoxEntry* line : *page->m_pLog)
+            delete line;
+        page->m_pLog->RemoveAll();
+        page->m_pLog->ResetPos();
+        page->UpdateSettings(1, 0, _OnOffText, kOnOffChoices, "FEOPT_BASEVP");
+        EXPECT_EQ(Log(), std::vector<std::string>{c.line});
+    }
+    TextStrings.Init(GXLANGUAGE_0);
 }
 
 }  // namespace
