@@ -9,6 +9,7 @@
 #include "frontend/FrontEndMain.h"
 #include "frontend/FrontEndNetwork.h"
 #include "frontend/FrontEndSinglePlayer.h"
+#include "frontend/FrontEndWinner.h"
 #include "interface/MessageBoxes.h"
 #include "session/Game.h"
 #include "session/RoutingHooks.h"
@@ -40,8 +41,8 @@ PageRow gPages[CNewFrontEnd::kPageCount] = {
     {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 5 TCP/IP
     {"GFX/Interface/frontend/bg_frontend.bmp", nullptr},       // 6 join
     {"GFX/Interface/frontend/bg_frontend.bmp", nullptr},       // 7 host
-    {"GFX/Interface/frontend/bg_winner.bmp", nullptr},         // 8 winner
-    {"GFX/Interface/frontend/bg_loser.bmp", nullptr},          // 9 loser
+    {"GFX/Interface/frontend/bg_winner.bmp", MakeWinnerPage},  // 8 winner
+    {"GFX/Interface/frontend/bg_loser.bmp", MakeLoserPage},    // 9 loser
     {nullptr, nullptr},                                        // 10 none
     {nullptr, nullptr},                                        // 11 movie
     {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 12 credits

@@ -446,8 +446,10 @@ void EndOfGame()
     if (gpInterface)
         gpInterface->RefreshSide();
     if (!CGXGame::IsTutorial()) {
-        // seam: local player -- without a local player no winner or loser
-        // page opens; the front end takes over on its main page.
+        // seam: local player -- the winner (8) and loser (9) pages wait for
+        // the local player's end-of-game decision, which activates one and
+        // hands it the result text and the player's country; without a
+        // local player the front end takes over on its main page.
         gFrontEnd.Activate(0);
     } else {
         gFrontEnd.Activate(1);
