@@ -1,6 +1,8 @@
 // The game's fatal-error exit. _AssertRelease formats its message (cut to
-// 1023 characters) and throws CFatalError; no game code catches it, only the
-// program's outermost frame, which reports the message and ends the program.
+// 1023 characters) and throws CFatalError; the program's outermost frame
+// catches it, reports the message and ends the program. The one other place
+// that catches it is the front end's scenario panel, around the reading of
+// a header it offers for choice: there a broken file only cannot be chosen.
 //
 // The format is always the program's own text: text from data files, saved
 // games or the network is passed as ("%s", text).

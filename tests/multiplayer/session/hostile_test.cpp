@@ -121,6 +121,9 @@ TEST_F(HostilePlayer, WhatAPlayerMayNotSendIsDroppedLoggedAndReachesNobody)
     CGXChatEvent otherChat("I am Anna", 1, ALLID);
     CGXIntEvent ban(372, ALLID);
     ban.GetData()->value = 1;
+    CGXTwoCountryEvent countryChange(_CGXEVT_FRONTEND_COUNTRY_CHANGE_, ALLID);
+    countryChange.GetData()->country1 = 9;
+    countryChange.GetData()->country2 = 5;
     CGXPolicyEvent otherPolicy(_CGXEVT_REQ_CHANGE_POLICY_, INVESTMENT_SERVER);
     otherPolicy.GetData()->policy = 1;
     otherPolicy.GetData()->value = 3;
@@ -143,6 +146,7 @@ TEST_F(HostilePlayer, WhatAPlayerMayNotSendIsDroppedLoggedAndReachesNobody)
         {"a boot-up message naming another player", FrameOf(otherBoot), "refused"},
         {"a start report naming another slot", FrameOf(otherStart), "refused"},
         {"a chat line in another player's name", FrameOf(otherChat), "refused"},
+        {"a change of a scenario's country, which only the host makes", FrameOf(countryChange), "refused"},
         {"a request for another player's country", FrameOf(otherPolicy), "refused"},
     };
     const Snapshot hostBefore(h->dp), clientBefore(a->dp);

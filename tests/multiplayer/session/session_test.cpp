@@ -197,6 +197,36 @@ TEST_F(SessionTest, ACountryRequestIsConfirmedByTheHostAndCountryControlFollows)
     EXPECT_EQ(h.dp->SlotOfCountry(400), -1);
 }
 
+TEST_F(SessionTest, TheHostsChangeOfAScenarioCountryReachesEveryMachinesFrontEnd)
+{
+    Machine& h = HostMachine("Host");
+    Machine& a = JoinMachine("Anna");
+    Machine& b = JoinMachine("Bert");
+    On(h, [&] {
+        auto* change = new CGXTwoCountryEvent(_CGXEVT_FRONTEND_COUNTRY_CHANGE_, ALLID);
+        change->GetData()->country1 = 9;
+        change->GetData()->country2 = 5;
+        PostGlobalEvent(change);
+    });
+    Settle();
+    EXPECT_TRUE(h.Processed(_CGXEVT_FRONTEND_COUNTRY_CHANGE_));
+    for (Machine* m : {&a, &b}) {
+        SCOPED_TRACE(m->name);
+        ASSERT_EQ(m->CountReceived(_CGXEVT_FRONTEND_COUNTRY_CHANGE_), 1);
+        for (const Received& r : m->received)
+            if (r.type == _CGXEVT_FRONTEND_COUNTRY_CHANGE_) {
+                EXPECT_TRUE(r.taken);
+                EXPECT_EQ(r.senderSlot, 0);
+                CGXTwoCountryEventData d;
+                ASSERT_EQ(r.record.size(), sizeof d);
+                std::memcpy(&d, r.record.data(), sizeof d);
+                EXPECT_EQ(d.country1, 9);
+                EXPECT_EQ(d.country2, 5);
+            }
+        EXPECT_TRUE(m->Processed(_CGXEVT_FRONTEND_COUNTRY_CHANGE_));
+    }
+}
+
 TEST_F(SessionTest, TheStartHandshakeReachesGameStartedAndTheTimerOnEveryMachine)
 {
     Machine& h = HostMachine("Host");
