@@ -9,6 +9,7 @@
 #include "frontend/FrontEndCredits.h"
 #include "frontend/FrontEndMain.h"
 #include "frontend/FrontEndNetwork.h"
+#include "frontend/FrontEndSinglePlayer.h"
 #include "frontend/FrontEndWinner.h"
 #include "interface/MessageBoxes.h"
 #include "session/Game.h"
@@ -24,6 +25,7 @@ namespace {
 
 CFrontEndPageBase* MakeMain(const char* background) { return new CFrontEndMain(background); }
 CFrontEndPageBase* MakeTutorial(const char* background) { return new CFrontEndTutorial(background); }
+CFrontEndPageBase* MakeSinglePlayer(const char* background) { return new CFrontEndSinglePlayer(background); }
 
 struct PageRow {
     const char* background;
@@ -34,7 +36,7 @@ struct PageRow {
 PageRow gPages[CNewFrontEnd::kPageCount] = {
     {"GFX/Interface/frontend/bg_start.bmp", MakeMain},         // 0 main menu
     {"GFX/Interface/frontend/bg_tutorial.bmp", MakeTutorial},  // 1 tutorial
-    {"GFX/Interface/frontend/bg_frontend.bmp", nullptr},       // 2 single player
+    {"GFX/Interface/frontend/bg_frontend.bmp", MakeSinglePlayer},  // 2 single player
     {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 3 connection type
     {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 4 local network
     {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 5 TCP/IP

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -509,14 +510,32 @@ bool PlayerSession::WaitUntil(const std::function<bool(const Picture&)>& done, S
     }
 }
 
-::testing::AssertionResult PlayerSession::WaitUntilStill(Picture* still, Seconds calm, Seconds limit)
+namespace {
+
+// The picture with every rectangle of `moving` painted black.
+Picture Masked(const Picture& picture, const std::vector<Rect>& moving)
 {
-    Picture previous = Screenshot();
+    if (moving.empty())
+        return picture;
+    Picture out = picture;
+    for (const Rect& r : moving)
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, out.height); ++y)
+            for (int x = std::max(r.left, 0); x < std::min(r.right, out.width); ++x)
+                std::memset(&out.rgb[(static_cast<size_t>(y) * out.width + x) * 3], 0, 3);
+    return out;
+}
+
+}  // namespace
+
+::testing::AssertionResult PlayerSession::WaitUntilStill(Picture* still, Seconds calm, Seconds limit,
+                                                         const std::vector<Rect>& moving)
+{
+    Picture previous = Masked(Screenshot(), moving);
     auto changed = Clock::now();
     const bool ok = WaitUntil(
         [&](const Picture& shot) {
-            if (!(shot == previous)) {
-                previous = shot;
+            if (const Picture masked = Masked(shot, moving); !(masked == previous)) {
+                previous = masked;
                 changed = Clock::now();
                 return false;
             }
@@ -547,15 +566,22 @@ bool PlayerSession::MatchesGolden(const std::string& name, const Picture& shot)
            Compare(shot, want).failure.empty();
 }
 
+
 ::testing::AssertionResult PlayerSession::ExpectGolden(const std::string& name, Seconds limit)
+{
+    return ExpectGolden(name, {}, limit);
+}
+
+::testing::AssertionResult PlayerSession::ExpectGolden(const std::string& name, const std::vector<Rect>& moving,
+                                                        Seconds limit)
 {
     const fs::path golden = fs::path(VT2_TEST_SOURCE_DIR) / "goldens" / (name + ".png");
     std::string why;
     if (std::getenv("VT2_REMAKE_GOLDEN")) {
         Picture still;
-        if (auto r = WaitUntilStill(&still, kRemakeCalm, limit); !r)
+        if (auto r = WaitUntilStill(&still, kRemakeCalm, limit, moving); !r)
             return r;
-        if (!WritePng(golden, still, &why))
+        if (!WritePng(golden, Masked(still, moving), &why))
             return ::testing::AssertionFailure() << why;
         std::printf("remade golden %s\n", golden.c_str());
         return ::testing::AssertionSuccess();
@@ -567,7 +593,7 @@ bool PlayerSession::MatchesGolden(const std::string& name, const Picture& shot)
     Comparison result;
     const bool matched = WaitUntil(
         [&](const Picture& shot) {
-            result = Compare(shot, want);
+            result = Compare(Masked(shot, moving), Masked(want, moving));
             return result.failure.empty();
         },
         limit, &last);

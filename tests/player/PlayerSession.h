@@ -90,11 +90,18 @@ public:
     // Until the display differs from `before` and then stays the same for
     // `calm`; `after` gets the settled picture.
     ::testing::AssertionResult WaitForChange(const Picture& before, Picture* after, Seconds limit = kStepLimit);
-    // Until the display has not changed for `calm`.
-    ::testing::AssertionResult WaitUntilStill(Picture* still, Seconds calm, Seconds limit = kStepLimit);
+    // Until the display has not changed for `calm` (outside the rectangles
+    // of `moving`).
+    ::testing::AssertionResult WaitUntilStill(Picture* still, Seconds calm, Seconds limit = kStepLimit,
+                                              const std::vector<Rect>& moving = {});
     // Until the display matches goldens/<name>.png within the tolerance
     // (see the file comment for remaking and for what a failure leaves).
     ::testing::AssertionResult ExpectGolden(const std::string& name, Seconds limit = kStepLimit);
+    // The same where the rectangles of `moving` hold an animation (a flare,
+    // a blinking cursor): they are left out of the stillness, of the
+    // comparison and of a remade golden (painted black there).
+    ::testing::AssertionResult ExpectGolden(const std::string& name, const std::vector<Rect>& moving,
+                                            Seconds limit = kStepLimit);
     // Whether the display matches a golden now, without waiting or writing.
     bool MatchesGolden(const std::string& name, const Picture& shot);
 
