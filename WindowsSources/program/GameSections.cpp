@@ -194,13 +194,13 @@ int ReadInterfaceSection(CGXParser& parser)
     }
 }
 
-CLSList* GetEYR() { return gpPlayer ? gpPlayer->report.GetScript() : new CLSList; }
+CLSList* GetEYR() { return gpPlayer ? gpPlayer->report.GetEYRScript() : new CLSList; }
 
 int ReadEYRSection(CGXParser& parser)
 {
     if (!gpPlayer)
         return DropPlayerSection(parser, "eyr");
-    return gpPlayer->report.ParseFields(parser);
+    return gpPlayer->report.ParseEYR(parser);
 }
 
 // ------------------------------------------------------------ writers

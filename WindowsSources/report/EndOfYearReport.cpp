@@ -435,7 +435,7 @@ const char* CGXEndOfYearReport::GetDelayedRollover(int x, int y)
 
 // ---- The saved game -------------------------------------------------------------
 
-CLSList* CGXEndOfYearReport::GetScript()
+CLSList* CGXEndOfYearReport::GetEYRScript()
 {
     auto* list = new CLSList;
     for (EYRPage n = 0; n < kPages; ++n) {
@@ -449,7 +449,7 @@ CLSList* CGXEndOfYearReport::GetScript()
     return list;
 }
 
-int CGXEndOfYearReport::ParseFields(CGXParser& parser)
+int CGXEndOfYearReport::ParseEYR(CGXParser& parser)
 {
     InitEYR();
     for (;;) {

@@ -78,7 +78,8 @@ public:
 
     // The book's input while it is shown: 3 when taken, else 0 or the
     // page's answer. Right-button events pass, so the player can open the
-    // page menu. The year end does not come through here (YearEnd below).
+    // page menu. The year end does not come through here: the game closes
+    // the year (nations/YearEnd.h) and calls AddAnotherYear.
     virtual int Update(CGXEvent* event);
     // Draws the book while it is shown; 0.
     virtual int Draw(CGXDrawType type);
@@ -111,11 +112,11 @@ public:
     const char* GetDelayedRollover(int x, int y);
 
     // The "eyr" section's body: one block per saved page, in table order.
-    CLSList* GetScript();
+    CLSList* GetEYRScript();
     // The section after its opening brace: InitEYR, then the pages' blocks
     // in any order to the closing brace (0, consumed); -1 at the end of the
     // file. A key of no saved page is a parse error.
-    int ParseFields(CGXParser& parser);
+    int ParseEYR(CGXParser& parser);
 
     EYRChapter GetCurrentChapter() const { return currentChapter; }
     CGXChapter& GetChapter(EYRChapter chapter) { return chapters[ChapterIndex(chapter)]; }
