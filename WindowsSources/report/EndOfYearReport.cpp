@@ -125,7 +125,8 @@ EYRChapter CGXEndOfYearReport::ChapterOfPage(EYRPage n)
 
 CGXEndOfYearReport::CGXEndOfYearReport() { MakeChapters(); }
 
-CGXEndOfYearReport::~CGXEndOfYearReport() = default;
+// The one report goes with its game: the next game's map must draw.
+CGXEndOfYearReport::~CGXEndOfYearReport() { _isShown = 0; }
 
 void CGXEndOfYearReport::MakeChapters()
 {

@@ -143,6 +143,10 @@ TEST_F(Book, EscapeClosesTheBookAndItReopensWhereItWasLeft)
     // The exit button does the same.
     EXPECT_EQ(Click(report->GetExitButton()), 3);
     EXPECT_EQ(CGXEndOfYearReport::_isShown, 0);
+    // A report that goes while open (its game ended) leaves the map free.
+    report->Show();
+    report.reset();
+    EXPECT_EQ(CGXEndOfYearReport::_isShown, 0);
 }
 
 // The page button (93) of the player's page menu: the book opens, and the
