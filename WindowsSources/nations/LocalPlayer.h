@@ -22,6 +22,9 @@ struct PlayerHooks {
     // The end-of-year report moves the comparison graphs of a country slot
     // that changed.
     void (*changeGraphs)(int32_t newSlot, int32_t oldSlot) = nullptr;
+    // The end-of-year report records the closing year, before the ledgers
+    // roll over (nations/YearEnd.h).
+    void (*recordYear)() = nullptr;
     // The side-bar shield, the small flag and the information window are
     // redone.
     void (*setShield)() = nullptr;
@@ -50,6 +53,11 @@ inline void ChangeGraphs(int32_t newSlot, int32_t oldSlot)
 {
     if (hooks.changeGraphs)
         hooks.changeGraphs(newSlot, oldSlot);
+}
+inline void RecordYear()
+{
+    if (hooks.recordYear)
+        hooks.recordYear();
 }
 inline void SetShield()
 {

@@ -15,6 +15,7 @@
 #include "session/GameAssembly.h"
 #include "session/RoutingHooks.h"
 #include "session/GraphicsServices.h"
+#include "session/Timer.h"
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
 #include "windows/LocalPlayerHooks.h"
@@ -32,6 +33,7 @@
 #include "events/Cheats.h"
 #include "events/GameEventServer.h"
 #include "nations/DiplomacyServer.h"
+#include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
 
 namespace {
@@ -189,6 +191,10 @@ void AfterSeed()
 
 void Update(CGXEvent* event)
 {
+    if (event->GetType() == kNewYearEvent) {
+        CloseGameYear();
+        return;
+    }
     CGXCOTCalcProcess* process = CGXGame::_pCOTCalcProcess;
     if (!process)
         return;

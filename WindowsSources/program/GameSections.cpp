@@ -42,16 +42,6 @@ const int _GroupIndex[10] = {TOK_GROUP1, TOK_GROUP2, TOK_GROUP3, TOK_GROUP4, TOK
 
 namespace {
 
-struct EYRPageKey {
-    int key;
-    int page;
-};
-const EYRPageKey kEYRPages[] = {
-    {TOK_VP, 0},       {TOK_MONARCH, 3},   {TOK_WEALTH, 4},    {TOK_PE, 5},       {TOK_TE, 6},
-    {TOK_INFLATION, 7}, {TOK_INCOME, 10},  {TOK_EXPENSE, 11},  {TOK_LANDTECH, 20}, {TOK_NAVALTECH, 21},
-    {TOK_ARMY, 23},    {TOK_NAVY, 24},     {TOK_SIZE, 29},     {TOK_HISTORY, 34},
-};
-
 CLSList* KnobList(const CSlider* sliders, int count)
 {
     auto* list = new CLSList;
@@ -204,34 +194,13 @@ int ReadInterfaceSection(CGXParser& parser)
     }
 }
 
-CLSList* GetEYR()
-{
-    auto* list = new CLSList;
-    for (const EYRPageKey& k : kEYRPages) {
-        CGXPage* page = gpPlayer ? gpPlayer->report.GetPage(k.page) : nullptr;
-        list->Append(new CLSymbol(static_cast<CGXTokenType>(k.key), page ? page->GetScript() : new CLSList));
-    }
-    return list;
-}
+CLSList* GetEYR() { return gpPlayer ? gpPlayer->report.GetEYRScript() : new CLSList; }
 
 int ReadEYRSection(CGXParser& parser)
 {
     if (!gpPlayer)
         return DropPlayerSection(parser, "eyr");
-    gpPlayer->report.InitEYR();
-    for (;;) {
-        int r = parser.NextBlockStatement();
-        if (r != 1)
-            return r;
-        CGXPage* page = nullptr;
-        for (const EYRPageKey& k : kEYRPages)
-            if (k.key == parser.GetLhs().type)
-                page = gpPlayer->report.GetPage(k.page);
-        if (!page || parser.GetRhs().type != TOK_LBRACE)
-            parser.ParseError("unknown EYR page");
-        if (page->ParseFields(parser) == -1)
-            return -1;
-    }
+    return gpPlayer->report.ParseEYR(parser);
 }
 
 // ------------------------------------------------------------ writers

@@ -345,6 +345,7 @@ int CGXGame::Update(CGXEvent* event)
     switch (event->GetType()) {
     case _CGXEVT_TIMER_YEAR_:
     case _CGXEVT_TIMER_MONTH_:
+    case kNewYearEvent:
         if (gGameAssembly.Update)
             gGameAssembly.Update(event);
         break;

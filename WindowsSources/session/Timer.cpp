@@ -19,7 +19,6 @@ uint32_t CGXTimer::mLastTickRest = 0;
 
 namespace {
 
-constexpr int kNewYearEvent = 192;  // the generic event that follows the year event
 const CDate kFirstDate(0, 0, 1419);
 const CDate kLastDate(0, 0, 1820);
 

@@ -18,6 +18,10 @@ class CGXEvent;
 // Ticks per game day for the speed index 0 to 7.
 extern const int32_t GameSpeed[8];
 
+// The event without payload that the host's clock posts to everybody right
+// after the year event: it closes the year's books on every machine.
+inline constexpr int kNewYearEvent = 192;
+
 class CGXTimer {
 public:
     explicit CGXTimer(int milliseconds);

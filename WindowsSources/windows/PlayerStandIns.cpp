@@ -5,6 +5,7 @@
 #include "interface/Interface.h"
 #include "map/ShowDots.h"
 #include "session/Event.h"
+#include "session/EventTypes.h"
 #include "interface/Chat.h"
 #include "session/MessageLog.h"
 #include "nations/LocalPlayer.h"
@@ -12,44 +13,12 @@
 
 CGXPlayer* gpPlayer = nullptr;
 
-int CGXPage::ParseFields(CGXParser& parser)
-{
-    int r = parser.NextBlockStatement();
-    if (r == 1)
-        parser.ParseError("EYR page : Unexpected field");
-    if (r == 0)
-        filled = 1;
-    return r;
-}
-
-CLScript* CGXPage::GetScript() const { return new CLSList; }
-
-CGXEndOfYearReport::~CGXEndOfYearReport()
-{
-    for (CGXPage*& p : pages) {
-        delete p;
-        p = nullptr;
-    }
-}
-
-void CGXEndOfYearReport::InitEYR()
-{
-    for (CGXPage*& p : pages) {
-        delete p;
-        p = new CGXPage;
-    }
-    built = 1;
-}
-
-CGXPage* CGXEndOfYearReport::GetPage(int page)
-{
-    if (page < 0 || page >= kPages)
-        return nullptr;  // "Array bounds violation."
-    return pages[page];
-}
+CGXPlayer::CGXPlayer(CGXCountryID id) : CGXCountry(id) { CGXEndOfYearReport::_pCountry = this; }
 
 CGXPlayer::~CGXPlayer()
 {
+    if (CGXEndOfYearReport::_pCountry == this)
+        CGXEndOfYearReport::_pCountry = nullptr;
     delete chatLine;
     chatLine = nullptr;
     delete chatShow;
@@ -62,7 +31,18 @@ CShowDots* CGXPlayer::GetShowDots() const { return gpInterface ? gpInterface->sh
 
 int CGXPlayer::Update(CGXEvent* event)
 {
-    if (event && event->GetType() == CShowDots::kEventShowNothing) {
+    if (!event)
+        return 0;
+    // The open report takes the player's events first.
+    if (const int taken = report.Update(event))
+        return taken;
+    // A new game's report gets its pages, and its graphs their first value,
+    // when the game starts; a loaded game's pages came with the saved game.
+    if (event->GetType() == _CGXEVT_GAME_STARTED_ && !report.IsInitialised()) {
+        report.InitEYR();
+        report.AddAnotherYear();
+    }
+    if (event->GetType() == CShowDots::kEventShowNothing) {
         if (CShowDots* dots = GetShowDots())
             dots->SetMode(CShowDots::kModeWar);
         return 0;
@@ -94,6 +74,12 @@ void PlayerChangeGraphs(int32_t newSlot, int32_t oldSlot)
 {
     if (gpPlayer)
         gpPlayer->report.ChangeGraphs(newSlot, oldSlot);
+}
+
+void PlayerRecordYear()
+{
+    if (gpPlayer)
+        gpPlayer->report.AddAnotherYear();
 }
 
 void PlayerSetShield()
@@ -152,6 +138,7 @@ void InstallPlayerHooks()
     h.makeCountry = &MakePlayer;
     h.travellingEnvoys = &PlayerEnvoys;
     h.changeGraphs = &PlayerChangeGraphs;
+    h.recordYear = &PlayerRecordYear;
     h.setShield = &PlayerSetShield;
     h.initSmallFlag = &PlayerInitSmallFlag;
     h.refreshInformationWindow = &PlayerRefreshIW;

@@ -1,7 +1,7 @@
 // Stand-ins for the local player and the interface state that the saved
-// interface and end-of-year-report sections read and write: the player's
-// merchant toggle, unit groups, religion and treasury slider knobs, the
-// end-of-year report pages, the mouse position and the map view. The player
+// interface section reads and writes: the player's merchant toggle, unit
+// groups, religion and treasury slider knobs, the mouse position and the map
+// view; the player holds the end-of-year report (report/). The player
 // and interface parts of the game replace them.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "world/GameMap.h"
 #include "interface/Button.h"
 #include "interface/Slider.h"
+#include "report/EndOfYearReport.h"
 
 class CGXParser;
 class CLScript;
@@ -31,37 +32,6 @@ class CShowDots;
 
 // The mouse position of the saved interface is the input sampler's.
 #include "interface/Input.h"
-
-// One page of the end-of-year report. This stand-in keeps no content: it
-// writes an empty block and reads only an empty one.
-class CGXPage {
-public:
-    int ParseFields(CGXParser& parser);
-    CLScript* GetScript() const;
-    int32_t filled = 0;  // set when the page read its block
-};
-
-class CGXEndOfYearReport {
-public:
-    // Player messages: the yearly history page's lines, as logged.
-    void AddHistory(const char* line) { history.emplace_back(line ? line : ""); }
-    std::vector<std::string> history;
-
-    // The report is on screen (the interface routes differently then).
-    static inline int32_t _isShown = 0;
-    static constexpr int kPages = 35;
-    ~CGXEndOfYearReport();
-    void InitEYR();
-    CGXPage* GetPage(int page);
-    CGXPage* pages[kPages] = {};
-    int32_t built = 0;
-
-    // Creation, annexation and break-up of countries
-    // seam: report -- moves the comparison graphs of a slot that changed
-    // (recorded: new, old, until the report draws graphs)
-    void ChangeGraphs(int32_t newSlot, int32_t oldSlot) { graphsMoved.emplace_back(newSlot, oldSlot); }
-    std::vector<std::pair<int32_t, int32_t>> graphsMoved;
-};
 
 class CGXPauseHandler {
 public:
@@ -94,7 +64,7 @@ public:
 
 class CGXPlayer : public CGXCountry {
 public:
-    explicit CGXPlayer(CGXCountryID id) : CGXCountry(id) {}
+    explicit CGXPlayer(CGXCountryID id);
     ~CGXPlayer() override;
 
     // The tutorial's SetRemoved.

@@ -2,6 +2,8 @@
 // encoder's shape and relative codes, and the decoder reading what they wrote.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -37,9 +39,11 @@ class MapTools : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Its own folder: the cases run side by side in separate processes.
+        // Its own folder: the cases run side by side in separate processes,
+        // and other checkouts' test runs share the temporary folder.
         folder = fs::path(::testing::TempDir()) /
-                 (std::string("mapbuild_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 (std::string("mapbuild_") + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         pictures.border.assign(static_cast<size_t>(MasterPictures::BorderPitch()) * mapbuild::kWorldHeight, 0);

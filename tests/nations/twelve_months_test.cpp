@@ -26,15 +26,19 @@ using sessiontest::kScenario;
 // The money a country holds: its treasury and the running month's pool.
 double Holdings(const CGXCountry& c) { return static_cast<double>(c.m_fTreasury) + c.m_fIncome; }
 
-// What the country's books say it gained since the game was loaded: every
-// income booked less every expense booked (the books keep a running total).
-double Booked(const CGXCountry& c)
+// What the country's books say it gained this year: every income booked
+// less every expense booked (a running total of the year). Once the year
+// has closed, the closed year's totals count too, so that the books still
+// account for every ducat since the game was loaded.
+double Booked(const CGXCountry& c, bool yearClosed)
 {
     double sum = 0.0;
     for (float v : c.m_pLedger->thisYearIncome)
         sum += v;
     for (float v : c.m_pLedger->thisYearExpense)
         sum -= v;
+    if (yearClosed)
+        sum += c.m_pLedger->lastYearTotalIncome - c.m_pLedger->lastYearTotalExpense;
     return sum;
 }
 
@@ -143,7 +147,7 @@ TEST_F(TwelveMonths, TheSampleWorldRunsAYearOnTheHost)
     for (CGXCountry* c : countries) {
         ExpectSane(*c, "at the start");
         held.push_back(Holdings(*c));
-        booked.push_back(Booked(*c));
+        booked.push_back(Booked(*c, false));
     }
 
     int monthsSeen = 0;
@@ -160,10 +164,11 @@ TEST_F(TwelveMonths, TheSampleWorldRunsAYearOnTheHost)
             ExpectSane(c, when);
             // Every ducat that came or went was booked.
             const double moved = Holdings(c) - held[i];
-            const double inBooks = Booked(c) - booked[i];
+            const bool closed = gpTimer->GetDate().year != start.year;
+            const double inBooks = Booked(c, closed) - booked[i];
             EXPECT_NEAR(moved, inBooks, 0.01 + 1e-4 * std::fabs(Holdings(c))) << when << ", " << c.GetTag();
             held[i] = Holdings(c);
-            booked[i] = Booked(c);
+            booked[i] = Booked(c, closed);
         }
         // The month reached every real country: each has its standing (the
         // special countries have months of their own).

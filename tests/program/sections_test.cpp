@@ -103,14 +103,18 @@ TEST_F(SectionsTest, TutorialPartIsWrittenOnlyInATutorial)
 
 TEST_F(SectionsTest, ReportSectionBuildsThePagesAndFillsOnlyThoseNamed)
 {
-    ReadTop("eyr = { vp = { } }");
-    EXPECT_EQ(gpPlayer->report.built, 1);
-    EXPECT_EQ(gpPlayer->report.GetPage(0)->filled, 1);
-    EXPECT_EQ(gpPlayer->report.GetPage(3)->filled, 0);
+    ReadTop("eyr = { vp = { } history = { name = \"one\" } }");
+    EXPECT_TRUE(gpPlayer->report.IsInitialised());
+    ASSERT_NE(gpPlayer->report.GetPage(0), nullptr);
+    ASSERT_EQ(gpPlayer->report.GetHistoryPage()->GetLines().size(), 1u);
+    // A second section makes the pages anew.
     ReadTop("eyr = { }");
-    EXPECT_EQ(gpPlayer->report.GetPage(0)->filled, 0);
+    EXPECT_TRUE(gpPlayer->report.GetHistoryPage()->GetLines().empty());
     EXPECT_THROW(ReadTop("eyr = { foo = 1 }"), CFatalError);
     EXPECT_NE(std::string(GetFatalErrorText()).find("unknown EYR page"), std::string::npos);
+    // The tables and graphs keep no content yet: a block with fields is refused.
+    EXPECT_THROW(ReadTop("eyr = { wealth = { line = { } } }"), CFatalError);
+    EXPECT_NE(std::string(GetFatalErrorText()).find("EYR page : Unexpected field"), std::string::npos);
 }
 
 TEST_F(SectionsTest, WithoutALocalPlayerBothSectionsAreReadToTheirEndAndDropped)

@@ -28,6 +28,9 @@
 //   GFX/Interface/frontend/credits/back.bmp and bar.bmp: the credits page's
 //     backdrop (640 x 440) and its two bars (640 x 20); stripe16.bmp: the
 //     fire's fuel pattern
+//   GFX/Interface/Eyr/: the end-of-year report's frame bands, screen
+//     backgrounds for 1024 and 1280, four page papers, title banners, the
+//     page-number frame and its back, forward, exit and chapter buttons
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -676,6 +679,121 @@ void MakeCredits()
 }
 
 
+
+// ---- The end-of-year report --------------------------------------------------
+// The book is 800 x 600 at the top left of the screen: a top band (800 x 33),
+// a bottom band (800 x 78) under the chapter buttons, a right band
+// (104 x 489) beside the page, and four papers of a page (696 x 489 at
+// (0, 33)). On larger screens two backgrounds fill the rest. The buttons
+// have four frames side by side (up, over, down, disabled).
+
+// A band of dark leather with a gilt edge along the side that meets the page.
+Picture Leather(int w, int h, int edge)
+{
+    const uint32_t leather = 0x4A2A18, gilt = 0xC8A050;
+    Picture p(w, h, leather);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (((x * 3 + y * 5) / 7) % 9 == 0)
+                p.at(x, y) = Shade(leather, 120);
+    if (edge == 0)
+        p.Rect(0, h - 3, w, h - 1, gilt);
+    else if (edge == 1)
+        p.Rect(0, 1, w, 3, gilt);
+    else
+        p.Rect(1, 0, 3, h, gilt);
+    return p;
+}
+
+// One paper of a page: a faint ruling and a darker rim.
+Picture Paper(uint32_t base, int ruling)
+{
+    Picture p(696, 489, base);
+    for (int y = 0; y < 489; ++y)
+        for (int x = 0; x < 696; ++x) {
+            if (x < 6 || y < 6 || x >= 690 || y >= 483)
+                p.at(x, y) = Shade(base, 60);
+            else if (y > 90 && y < 440 && (y - 90) % ruling == 0)
+                p.at(x, y) = Shade(base, 125);
+        }
+    return p;
+}
+
+// Four frames of a button face with a mark drawn by `mark` into each.
+template <class Mark>
+Picture ReportButton(int fw, int fh, uint32_t colour, Mark mark)
+{
+    const int shade[] = {100, 130, 70, 0};
+    Picture p(4 * fw, fh, kGreen);
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t c = k == 3 ? 0x6A6A6A : Shade(colour, shade[k]);
+        p.Rect(k * fw, 0, k * fw + fw, fh, Shade(c, 55));
+        p.Rect(k * fw + 2, 2, k * fw + fw - 2, fh - 2, c);
+        mark(p, k * fw, k == 3 ? 0x9A9A9A : 0xF0E0B0);
+    }
+    return p;
+}
+
+void MakeReportBook()
+{
+    const std::string dir = "GFX/Interface/Eyr/";
+    Write(dir + "eyr_top.bmp", Bmp24(Leather(800, 33, 0)));
+    Write(dir + "eyr_bottom.bmp", Bmp24(Leather(800, 78, 1)));
+    Write(dir + "eyr_right.bmp", Bmp24(Leather(104, 489, 2)));
+    const uint32_t table = 0x2A1A10;
+    Write(dir + "eyr_bg_top_1024.bmp", Bmp24(Picture(224, 600, table)));
+    Write(dir + "eyr_bg_bottom_1024.bmp", Bmp24(Picture(1024, 168, table)));
+    Write(dir + "eyr_bg_top_1280.bmp", Bmp24(Picture(480, 600, table)));
+    Write(dir + "eyr_bg_bottom_1280.bmp", Bmp24(Picture(1280, 424, table)));
+    // Dark papers: the report prints its lists in white.
+    const uint32_t papers[] = {0x3A3224, 0x36302A, 0x3C3422, 0x342E26};
+    for (int i = 0; i < 4; ++i)
+        Write(dir + "eyr_page" + std::to_string(i + 1) + ".bmp", Bmp24(Paper(papers[i], 20 + 2 * i)));
+    auto banner = [](int w, int h) {
+        Picture p(w, h, kGreen);
+        p.Rect(8, 0, w - 8, h, 0x8A2A1A);
+        p.Rect(10, 2, w - 10, h - 2, 0xC85A3A);
+        p.Rect(0, 6, 10, h - 6, 0x6A1A10);
+        p.Rect(w - 10, 6, w, h - 6, 0x6A1A10);
+        return p;
+    };
+    Write(dir + "eyr_banner_small.bmp", Bmp24(banner(336, 40)));
+    Write(dir + "eyr_banner_large.bmp", Bmp24(banner(340, 46)));
+    Picture frame(80, 30, kGreen);
+    frame.Rect(0, 0, 80, 30, 0x8A6A30);
+    frame.Rect(3, 3, 77, 27, 0xE8D8B0);
+    Write(dir + "eyr_sidenumber_frame.bmp", Bmp24(frame));
+
+    auto arrow = [](int dir) {
+        return [dir](Picture& p, int x0, uint32_t c) {
+            for (int r = 0; r < 10; ++r) {
+                const int x = dir < 0 ? x0 + 10 + r : x0 + 26 - r;
+                p.Rect(x, 16 - r, x + 1, 16 + r, c);
+            }
+        };
+    };
+    Write(dir + "eyr_btn_back.bmp", Bmp24(ReportButton(36, 32, 0x7A4A20, arrow(-1))));
+    Write(dir + "eyr_btn_forward.bmp", Bmp24(ReportButton(36, 32, 0x7A4A20, arrow(1))));
+    Write(dir + "eyr_btn_exit.bmp", Bmp24(ReportButton(64, 40, 0x8A2A1A, [](Picture& p, int x0, uint32_t c) {
+        for (int i = 0; i < 20; ++i) {
+            p.Rect(x0 + 22 + i, 10 + i, x0 + 24 + i, 11 + i, c);
+            p.Rect(x0 + 40 - i, 10 + i, x0 + 42 - i, 11 + i, c);
+        }
+    })));
+    // The chapter buttons: a face of its own colour and as many bars as the
+    // chapter's number plus one, so each is told apart at a glance.
+    const char* const chapters[] = {"monarchy", "economy", "diplomacy", "technology",
+                                    "military", "establishments", "history"};
+    const uint32_t colours[] = {0x8A6A1A, 0x3A6A2A, 0x2A4A7A, 0x6A4A7A, 0x7A2A1A, 0x5A5A3A, 0x4A3A2A};
+    for (int c = 0; c < 7; ++c)
+        Write(dir + "eyr_btn_" + chapters[c] + ".bmp",
+              Bmp24(ReportButton(80, 64, colours[c], [c](Picture& p, int x0, uint32_t ink) {
+                  for (int b = 0; b <= c; ++b)
+                      p.Rect(x0 + 12 + 8 * b, 18, x0 + 17 + 8 * b, 46, ink);
+              })));
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -698,5 +816,6 @@ int main(int argc, char** argv)
     MakeFrontEnd();
     MakeFrontEndSetupAndResults();
     MakeCredits();
+    MakeReportBook();
     return 0;
 }

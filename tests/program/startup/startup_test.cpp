@@ -151,6 +151,7 @@ const Install kInstalls[] = {
     HOOK(StartUp, LocalPlayer::hooks.makeCountry),
     HOOK(StartUp, LocalPlayer::hooks.travellingEnvoys),
     HOOK(StartUp, LocalPlayer::hooks.changeGraphs),
+    HOOK(StartUp, LocalPlayer::hooks.recordYear),
     HOOK(StartUp, LocalPlayer::hooks.setShield),
     HOOK(StartUp, LocalPlayer::hooks.initSmallFlag),
     HOOK(StartUp, LocalPlayer::hooks.refreshInformationWindow),

@@ -272,21 +272,34 @@ TEST_F(Messages, DatesCountTheRealMonthsDaysFromOne)
     EXPECT_EQ(LogTexts().back().rfind("February 28, 1501 : ", 0), 0u);
 }
 
+// The report's history page, in a running game whose report has its pages.
+const std::vector<CGXTextPage::Line>& HistoryLines(CGXPlayer* player)
+{
+    CGXGame::_inGame = 1;
+    if (!player->report.IsInitialised())
+        player->report.InitEYR();
+    return player->report.GetHistoryPage()->GetLines();
+}
+
 TEST_F(Messages, LinesReachHistoryFileAndTheReportUnchanged)
 {
+    const auto& lines = HistoryLines(player);
     gpLogHistory->LogText(new CHistoryLog("100% sure %s %n"), -1);
     CloseHistoryFiles();
+    CGXGame::_inGame = 0;
     EXPECT_EQ(ReadFile(folders.user + "history.txt"), "100% sure %s %n\r\n");
-    ASSERT_EQ(player->report.history.size(), 1u);
-    EXPECT_EQ(player->report.history[0], "100% sure %s %n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "100% sure %s %n");
 }
 
 TEST_F(Messages, AnUnwritableHistoryFileLosesNothingElse)
 {
+    const auto& lines = HistoryLines(player);
     std::filesystem::create_directories(folders.user + "history.txt");  // a folder: cannot be opened
     gpLogHistory->LogText(new CHistoryLog("line"), 3);
+    CGXGame::_inGame = 0;
     EXPECT_EQ(gpLogHistory->GetSize(), 1);
-    EXPECT_EQ(player->report.history.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(Messages, PanelGeometryFollowsTheBackBuffer)
