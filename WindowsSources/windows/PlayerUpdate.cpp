@@ -514,11 +514,19 @@ void CGXPlayer::GameStarted()
         }
     }
     if (currentState == STATE_NONE) {
-        CProvince* capital = CGXPlayer::ProvinceAt(m_nCapital);
-        if (capital)
+        CProvince* capital = m_nCapital > 0 ? CGXPlayer::ProvinceAt(m_nCapital) : nullptr;
+        if (capital && (capital->cityX != 0 || capital->cityY != 0)) {
             CGameMapBase::SetFocus(capital->cityX, capital->cityY);
-        else
+        } else if (capital) {
+            // A capital whose table row gives no city position: its middle.
+            const CPoint middle = CGameMap::GetCenterPoint(m_nCapital);
+            CGameMapBase::SetFocus(middle.x, middle.y);
+        } else {
             CGameMapBase::SetFocus(0, 0);
+        }
+        // The colours were first set while the countries were being built;
+        // the started game colours the map for this country again.
+        CGameMap::SetColorCoding(GetCountryID(), CGameMapBase::MapMode.mode);
         if (gpMap)
             gpMap->Select(m_nCapital);
         CGameMapView::InvalidateMap();
