@@ -521,9 +521,10 @@ void CGXPlayer::GameStarted()
             // A capital whose table row gives no city position: its middle.
             const CPoint middle = CGameMap::GetCenterPoint(m_nCapital);
             CGameMapBase::SetFocus(middle.x, middle.y);
-        } else {
-            CGameMapBase::SetFocus(0, 0);
         }
+        // A country without a capital (one that holds no land yet) keeps
+        // the view the game opened on: the world's corner is unexplored
+        // everywhere.
         // The colours were first set while the countries were being built;
         // the started game colours the map for this country again.
         CGameMap::SetColorCoding(GetCountryID(), CGameMapBase::MapMode.mode);
