@@ -514,7 +514,11 @@ void CGXPlayer::GameStarted()
         }
     }
     if (currentState == STATE_NONE) {
+        // Only a capital the country holds counts (a country without land
+        // may still name one).
         CProvince* capital = m_nCapital > 0 ? CGXPlayer::ProvinceAt(m_nCapital) : nullptr;
+        if (capital && capital->owner != this)
+            capital = nullptr;
         if (capital && (capital->cityX != 0 || capital->cityY != 0)) {
             CGameMapBase::SetFocus(capital->cityX, capital->cityY);
         } else if (capital) {
@@ -528,7 +532,7 @@ void CGXPlayer::GameStarted()
         // The colours were first set while the countries were being built;
         // the started game colours the map for this country again.
         CGameMap::SetColorCoding(GetCountryID(), CGameMapBase::MapMode.mode);
-        if (gpMap)
+        if (gpMap && capital)
             gpMap->Select(m_nCapital);
         CGameMapView::InvalidateMap();
         SwitchState(STATE_PROVINCE);
