@@ -11,7 +11,7 @@
 #include "military/Combat.h"
 #include "session/Game.h"
 #include "session/SaveSections.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/COT.h"
 #include "world/Global.h"
 #include "world/Province.h"
@@ -194,13 +194,13 @@ int ReadInterfaceSection(CGXParser& parser)
     }
 }
 
-CLSList* GetEYR() { return gpPlayer ? gpPlayer->report.GetEYRScript() : new CLSList; }
+CLSList* GetEYR() { return gpPlayer ? gpPlayer->GetEYRScript() : new CLSList; }
 
 int ReadEYRSection(CGXParser& parser)
 {
     if (!gpPlayer)
         return DropPlayerSection(parser, "eyr");
-    return gpPlayer->report.ParseEYR(parser);
+    return gpPlayer->ParseEYR(parser);
 }
 
 // ------------------------------------------------------------ writers

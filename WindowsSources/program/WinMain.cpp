@@ -62,6 +62,7 @@
 #include "session/EventTypes.h"
 #include "frontend/FrontEnd.h"
 #include "session/Game.h"
+#include "windows/Player.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/GraphicsServices.h"
@@ -438,12 +439,16 @@ void EndOfGame()
     } else {
         gFrontEnd.Activate(1);
         if (gpInterface) {
+            // A held window is closed by the object that holds it (the
+            // player's status-bar frame goes with the player).
             std::vector<CDrawable*> copy;
             for (CDrawable* window : gpInterface->windows)
-                copy.push_back(window);
-            for (CDrawable* window : copy)
+                if (auto* w = dynamic_cast<CWindow*>(window); !w || !w->held)
+                    copy.push_back(window);
+            for (CDrawable* window : copy) {
+                gpInterface->windows.Remove(window);
                 delete window;
-            gpInterface->windows.Erase();
+            }
         }
     }
     delete gpGame;
@@ -473,7 +478,9 @@ int GameFrame()
     }
     if (gpNetwork)
         gpNetwork->CheckForPlayers(nullptr);
-    // seam: local player -- no local player, so no fog of war to generate.
+    // The fog follows every change the frame's events asked it to follow.
+    if (gpPlayer && gpPlayer->fogRequest)
+        gpPlayer->GenerateFogOfWar();
     if (gpGame && gpGame->m_bStarted && !gpGame->m_bEndChosen) {
         if (gpDisplayList)
             gpDisplayList->Draw();

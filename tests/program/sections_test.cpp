@@ -104,12 +104,12 @@ TEST_F(SectionsTest, TutorialPartIsWrittenOnlyInATutorial)
 TEST_F(SectionsTest, ReportSectionBuildsThePagesAndFillsOnlyThoseNamed)
 {
     ReadTop("eyr = { vp = { } history = { name = \"one\" } }");
-    EXPECT_TRUE(gpPlayer->report.IsInitialised());
-    ASSERT_NE(gpPlayer->report.GetPage(0), nullptr);
-    ASSERT_EQ(gpPlayer->report.GetHistoryPage()->GetLines().size(), 1u);
+    EXPECT_TRUE(gpPlayer->IsInitialised());
+    ASSERT_NE(gpPlayer->GetPage(0), nullptr);
+    ASSERT_EQ(gpPlayer->GetHistoryPage()->GetLines().size(), 1u);
     // A second section makes the pages anew.
     ReadTop("eyr = { }");
-    EXPECT_TRUE(gpPlayer->report.GetHistoryPage()->GetLines().empty());
+    EXPECT_TRUE(gpPlayer->GetHistoryPage()->GetLines().empty());
     EXPECT_THROW(ReadTop("eyr = { foo = 1 }"), CFatalError);
     EXPECT_NE(std::string(GetFatalErrorText()).find("unknown EYR page"), std::string::npos);
     // The tables and graphs keep no content yet: a block with fields is refused.

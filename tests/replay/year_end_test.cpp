@@ -53,8 +53,8 @@ TEST(YearEnd, EachMachineRecordsTheYearThenRollsEveryLedgerOnce)
         Books& books = gBooks[role];
         books = Books();
         ASSERT_NE(gpPlayer, nullptr);
-        gpPlayer->report.InitEYR();
-        gpPlayer->report.GetChapter(EYRCHAPTER_MONARCH).AddPage(new RecordingPage(&books));
+        gpPlayer->InitEYR();
+        gpPlayer->GetChapter(EYRCHAPTER_MONARCH).AddPage(new RecordingPage(&books));
         // Every country has income of its own this year, the same on both
         // machines.
         for (int slot = 0; slot < CGXCountry::kSlots; ++slot)
