@@ -14,6 +14,8 @@
 //     kinds, the drop-down field and arrows, the slider's bar, knob and
 //     arrows, GFX/empty.bmp and GFX/settings/btn_radio.bmp, the patron
 //     placement box iw_mecenatplacement.bmp and the rating marks prickar.bmp
+//   GFX/Interface/moveorderanim.bmp (21 frames) and illegalmoveorder.bmp
+//     (10 frames): the marks a move order leaves where it was given
 //   GFX/Interface/frontend/: the menu pages' backgrounds bg_start,
 //     bg_tutorial and bg_frontend (800 x 600), the four-frame buttons
 //     btn_frontend_big and btn_frontend, and the shadows under buttons and
@@ -500,6 +502,32 @@ void MakeFrontEnd()
     Write(dir + "box_triplesize_shadow.bmp", Shadow(400, 300, 10));
 }
 
+// The marks of a move order, frames side by side: a ring that widens and
+// thins for an order given, a red cross that shrinks away for one refused.
+void MakeMoveOrderMarks()
+{
+    constexpr int kSide = 32;
+    auto frames = [](int n, auto paint) {
+        Picture p(n * kSide, kSide, kGreen);
+        for (int f = 0; f < n; ++f)
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    if (paint(f, x - kSide / 2, y - kSide / 2))
+                        p.at(f * kSide + x, y) = paint(f, x - kSide / 2, y - kSide / 2);
+        return p;
+    };
+    Write("GFX/Interface/moveorderanim.bmp", Bmp24(frames(21, [](int f, int dx, int dy) -> uint32_t {
+              const int r = 3 + f * 12 / 20, d2 = dx * dx + dy * dy;
+              const int width = f < 10 ? 3 : 2;
+              return d2 <= r * r && d2 >= (r - width) * (r - width) ? 0x40E040 : 0;
+          })));
+    Write("GFX/Interface/illegalmoveorder.bmp", Bmp24(frames(10, [](int f, int dx, int dy) -> uint32_t {
+              const int reach = 12 - f;
+              const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+              return ax <= reach && ay <= reach && (ax - ay <= 1 && ay - ax <= 1) ? 0xE02020 : 0;
+          })));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -520,5 +548,6 @@ int main(int argc, char** argv)
     MakeFaces();
     MakeWidgets();
     MakeFrontEnd();
+    MakeMoveOrderMarks();
     return 0;
 }
