@@ -4,7 +4,7 @@
 #pragma once
 
 #include "SampleSession.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/City.h"

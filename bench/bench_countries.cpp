@@ -17,7 +17,7 @@
 #include "nations/SenderGate.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "nations/Country.h"

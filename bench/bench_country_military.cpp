@@ -19,7 +19,7 @@
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "nations/Country.h"

@@ -15,7 +15,7 @@
 #include "foundation/NewText.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "nations/Country.h"

@@ -17,7 +17,7 @@
 #include "foundation/NewText.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"

@@ -23,7 +23,7 @@
 #include "interface/Window.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 

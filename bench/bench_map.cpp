@@ -24,7 +24,7 @@
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
 #include "map/MiniMap.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "session/GraphicsServices.h"
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Timer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "nations/Country.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"

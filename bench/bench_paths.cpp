@@ -16,7 +16,7 @@
 #include "foundation/Lexer.h"
 #include "sprites/Terrain.h"
 #include "military/Path.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

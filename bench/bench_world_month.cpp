@@ -11,7 +11,7 @@
 #include "foundation/Lexer.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/City.h"

@@ -26,7 +26,7 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Identity.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
 #include "world/Province.h"

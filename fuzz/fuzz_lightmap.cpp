@@ -10,7 +10,7 @@
 #include "FuzzCommon.h"
 #include "sprites/GameMapBase.h"
 #include "map/MapCodec.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

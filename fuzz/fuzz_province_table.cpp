@@ -8,7 +8,7 @@
 
 #include "FuzzCommon.h"
 #include "foundation/Fatal.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

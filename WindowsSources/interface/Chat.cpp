@@ -7,7 +7,7 @@
 #include "interface/MessageBoxes.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/DipRelation.h"
 #include "world/Religion.h"
 

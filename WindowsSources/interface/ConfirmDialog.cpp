@@ -6,7 +6,7 @@
 #include "interface/InterfaceFont.h"
 #include "interface/ListBox.h"
 #include "interface/Window.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 CConfirmDialog::CConfirmDialog(const char* text, int act, CGXPlayer* owner) : action(act), player(owner)
 {

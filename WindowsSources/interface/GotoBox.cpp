@@ -10,7 +10,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "foundation/NewText.h"
 #include "interface/InterfaceFont.h"
 #include "interface/ListBox.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 namespace {
 

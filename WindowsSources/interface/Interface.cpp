@@ -27,7 +27,7 @@
 #include "session/MessageLog.h"
 #include "interface/Chat.h"
 #include "session/RoutingHooks.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"

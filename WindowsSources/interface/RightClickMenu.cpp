@@ -9,7 +9,7 @@
 #include "graphics/Font.h"
 #include "session/Event.h"
 #include "session/EventTypes.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 CRightClickAction::CRightClickAction(int id, const char* text, bool enabled, int value)
     : CSelectableListBoxString(InterfaceFont("GFX/fonts/garamond14.bmp"), text, 200, value, enabled, NOID), button(id)

@@ -14,7 +14,7 @@
 #include "map/ShowDots.h"
 #include "session/RoutingHooks.h"
 #include "session/MessageLog.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Goods.h"
 #include "world/Province.h"
 

@@ -15,7 +15,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Video.h"
 #include "map/GameMap.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

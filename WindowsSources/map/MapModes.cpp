@@ -6,7 +6,7 @@
 #include "Elements/Logging.h"
 #include "foundation/countrydb.h"
 #include "map/GameMap.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "nations/Country.h"
 #include "events/Cheats.h"
 #include "world/COT.h"

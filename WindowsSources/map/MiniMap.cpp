@@ -11,7 +11,7 @@
 #include "sprites/GameMapBase.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 HX_FILE_LOGGER(s_log);
 

@@ -4,7 +4,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "nations/Country.h"
 #include "world/City.h"
 #include "world/Province.h"

@@ -18,7 +18,7 @@
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
 #include "windows/LocalPlayerHooks.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/COT.h"
 #include "world/Global.h"
 #include "world/ScenarioInfo.h"

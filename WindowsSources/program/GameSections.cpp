@@ -11,7 +11,7 @@
 #include "military/Combat.h"
 #include "session/Game.h"
 #include "session/SaveSections.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/COT.h"
 #include "world/Global.h"
 #include "world/Province.h"
@@ -208,7 +208,7 @@ CLSList* GetEYR()
 {
     auto* list = new CLSList;
     for (const EYRPageKey& k : kEYRPages) {
-        CGXPage* page = gpPlayer ? gpPlayer->report.GetPage(k.page) : nullptr;
+        CGXPage* page = gpPlayer ? gpPlayer->GetPage(k.page) : nullptr;
         list->Append(new CLSymbol(static_cast<CGXTokenType>(k.key), page ? page->GetScript() : new CLSList));
     }
     return list;
@@ -218,7 +218,7 @@ int ReadEYRSection(CGXParser& parser)
 {
     if (!gpPlayer)
         return DropPlayerSection(parser, "eyr");
-    gpPlayer->report.InitEYR();
+    gpPlayer->InitEYR();
     for (;;) {
         int r = parser.NextBlockStatement();
         if (r != 1)
@@ -226,7 +226,7 @@ int ReadEYRSection(CGXParser& parser)
         CGXPage* page = nullptr;
         for (const EYRPageKey& k : kEYRPages)
             if (k.key == parser.GetLhs().type)
-                page = gpPlayer->report.GetPage(k.page);
+                page = gpPlayer->GetPage(k.page);
         if (!page || parser.GetRhs().type != TOK_LBRACE)
             parser.ParseError("unknown EYR page");
         if (page->ParseFields(parser) == -1)

@@ -17,9 +17,40 @@
 using MessageType = int32_t;
 using CGXCountryIDArg = int32_t;
 
-// The local player's information windows (the detail boxes and log lines
-// switch to one); -1 is none.
-enum CGXPlayerState : int32_t { GXPLAYERSTATE_NONE = -1 };
+// The local player's information windows, one per state, indexed by it (the
+// detail boxes and log lines switch to one); -1 is "no switch".
+enum CGXPlayerState : int32_t {
+    GXPLAYERSTATE_NONE = -1,
+    STATE_NONE = 0,
+    STATE_SEA,
+    STATE_DIPLOMACY,
+    STATE_ARMY,
+    STATE_COT,
+    STATE_LAND_BATTLE,
+    STATE_SIEGE,
+    STATE_NAVAL_BATTLE,
+    STATE_NAVY,
+    STATE_PROVINCE,
+    STATE_HPROVINCE,
+    STATE_PURCHASE_ARMY,
+    STATE_PURCHASE_NAVY,
+    STATE_TREASURY,
+    STATE_COLONIST,
+    STATE_MERCHANT,
+    STATE_PEACE_OFFER,
+    STATE_RESOURCE,
+    STATE_MISSION,
+    STATE_LOANS,
+    STATE_FINANCIAL,
+    STATE_COUNTRY,
+    STATE_LAND_MILITARY,
+    STATE_NAVAL_MILITARY,
+    STATE_RELIGION,
+    STATE_DOMESTIC,
+    STATE_MISSIONARY,
+    STATE_VASSAL,
+    STATE_COUNT
+};
 
 class CDate;
 class CGXEvent;

@@ -2,13 +2,13 @@
 
 #include "session/Event.h"
 #include "session/GameAssembly.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 namespace {
 
 bool Exists() { return gpPlayer != nullptr; }
 int32_t Country() { return gpPlayer ? gpPlayer->GetCountryID() : 0; }
-int32_t VictoryPoints() { return gpPlayer ? gpPlayer->victoryPoints : 0; }
+int32_t VictoryPoints() { return gpPlayer ? static_cast<int32_t>(gpPlayer->m_fVP) : 0; }
 bool TimeStopped() { return gpPlayer && gpPlayer->timeStopped; }
 bool Paused() { return gpPlayer && gpPlayer->pauseHandler.IsPause(); }
 int Update(CGXEvent* event) { return gpPlayer ? event->UpdateObject(static_cast<CGXStaticObject*>(gpPlayer)) : 0; }
@@ -22,7 +22,7 @@ void SwitchState(int state)
 void AddHistory(const char* text)
 {
     if (gpPlayer)
-        gpPlayer->report.AddHistory(text);
+        gpPlayer->AddHistory(text);
 }
 
 }  // namespace

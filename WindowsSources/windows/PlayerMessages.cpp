@@ -5,7 +5,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageLog.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 namespace {
 

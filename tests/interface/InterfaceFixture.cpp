@@ -20,7 +20,7 @@
 #include "interface/Window.h"
 #include "session/Game.h"
 #include "session/RoutingHooks.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"

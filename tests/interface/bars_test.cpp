@@ -11,7 +11,7 @@
 #include "session/GlobalHelpers.h"
 #include "session/Scheduler.h"
 #include "foundation/ExcelParse.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace uitest {

@@ -9,7 +9,7 @@
 #include "interface/Interface.h"
 #include "session/EventTypes.h"
 #include "world/Global.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/ScenarioInfo.h"
 
 namespace uitest {

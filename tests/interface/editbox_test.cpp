@@ -9,7 +9,7 @@
 #include "interface/InterfaceFont.h"
 #include "sprites/GameMapBase.h"
 #include "session/EventTypes.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace uitest {

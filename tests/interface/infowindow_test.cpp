@@ -3,7 +3,7 @@
 
 #include "InterfaceFixture.h"
 #include "interface/InformationWindow.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 namespace uitest {
 namespace {
@@ -65,14 +65,22 @@ TEST_F(InformationWindowTest, RatingMarks)
 
 TEST_F(InformationWindowTest, ButtonsGoToThePlayerButTheEditors)
 {
+    struct RecordingPlayer : CGXPlayer {
+        RecordingPlayer() : CGXPlayer(2) {}
+        void HandleButtonPressed(int id) override { pressed.push_back(id); }
+        std::vector<int> pressed;
+    };
+    CGXPlayer* const owner = gpPlayer;
+    auto* recorder = new RecordingPlayer;
+    window->player = recorder;
     window->HandleButtonPressed(5);
     window->HandleButtonPressed(100);
     window->HandleButtonPressed(96);
     window->HandleButtonPressed(95);
-    std::vector<int> got;
-    for (int id : gpPlayer->pressedButtons)
-        got.push_back(id);
-    EXPECT_EQ(got, (std::vector<int>{5, 95}));
+    EXPECT_EQ(recorder->pressed, (std::vector<int>{5, 95}));
+    window->player = owner;
+    delete recorder;
+    gpPlayer = owner;
 }
 
 TEST_F(InformationWindowTest, PlacementBoxesCarryTheirTexts)

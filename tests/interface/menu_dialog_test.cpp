@@ -14,7 +14,7 @@
 #include "interface/RightClickMenu.h"
 #include "interface/Window.h"
 #include "session/EventTypes.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 namespace uitest {
 namespace {

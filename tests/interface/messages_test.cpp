@@ -31,7 +31,7 @@
 #include "session/Timer.h"
 #include "session/Settings.h"
 #include "foundation/NewText.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "graphics/SpriteList.h"
 
 namespace uitest {

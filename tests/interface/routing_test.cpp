@@ -18,7 +18,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/RoutingHooks.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "session/Timer.h"

@@ -14,7 +14,7 @@
 #include "map/ShowDots.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Scheduler.h"
 #include "session/SessionHooks.h"
 #include "session/Timer.h"

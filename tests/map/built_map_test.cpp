@@ -10,7 +10,7 @@
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
 #include "map/ScanLineIds.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "nations/Country.h"
 #include "world/Province.h"
 

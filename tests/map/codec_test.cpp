@@ -7,7 +7,7 @@
 #include "foundation/Fatal.h"
 #include "sprites/GameMapBase.h"
 #include "map/MapCodec.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/RoutingHooks.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/GamePaths.h"
 #include "map/Incognita.h"
 #include "map/MapCodec.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

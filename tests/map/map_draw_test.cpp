@@ -29,7 +29,7 @@
 #include "graphics/Sprite.h"
 #include "FixtureWorld.h"
 #include "map/GameMap.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "nations/Country.h"
 #include "world/COT.h"
 #include "world/Province.h"

@@ -15,7 +15,7 @@
 #include "map/GameMap.h"
 #include "sprites/Terrain.h"
 #include "sprites/UnitSprite.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

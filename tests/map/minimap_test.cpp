@@ -19,7 +19,7 @@
 #include "map/MiniMap.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

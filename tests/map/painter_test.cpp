@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "map/MapCodec.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/Timer.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "nations/Country.h"
 #include "world/Province.h"
 

@@ -20,7 +20,7 @@
 #include "military/CombatServer.h"
 #include "world/Global.h"
 #include "session/MessageLog.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Game.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

@@ -10,7 +10,7 @@
 #include "military/Server.h"
 #include "session/Game.h"
 #include "session/MessageLog.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/EventClasses.h"
 #include "world/Technology.h"
 #include "world/TechnologySet.h"

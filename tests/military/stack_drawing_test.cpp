@@ -19,10 +19,11 @@
 #include "military/UnitList.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Fortress.h"
 #include "world/Province.h"
 #include "nations/Country.h"
+#include "nations/LocalPlayer.h"
 
 namespace worldtest {
 namespace {
@@ -95,6 +96,17 @@ protected:
         player = new CGXPlayer(K + 3);
         InstallPlayerHooks();
         gpPlayer = player;
+        // What the stacks print and mark, recorded in place of the player's
+        // font and highlight.
+        labels = &recordedLabels;
+        marks = &recordedMarks;
+        PlayerHooks& h = LocalPlayer::hooks;
+        h.labelLength = [](const char*) { return 0; };
+        h.labelCellHeight = [] { return 0; };
+        h.printLabel = [](const char* text, int x, int y, unsigned short colour) {
+            labels->push_back({text ? text : "", CPoint(x, y), colour});
+        };
+        h.drawSelectionMarker = [](int x, int y) { marks->push_back(CPoint(x, y)); };
     }
     ~StackDrawing() override
     {
@@ -140,7 +152,16 @@ protected:
     static CPoint FlagAt(CGXUnit* u) { return u->GetFlagSprite()->GetPosition(); }
     static CPoint BarAt(CGXUnit* u) { return u->GetStatusBar()->GetPosition(); }
     static int BarDraws(CGXUnit* u) { return u->GetStatusBar()->drawCalls; }
-    std::vector<CGXMapLabelFont::Printed>& Labels() { return player->labelFont.printed; }
+    struct Printed {
+        std::string text;
+        CPoint at;
+        unsigned short colour;
+    };
+    std::vector<Printed>& Labels() { return recordedLabels; }
+    std::vector<Printed> recordedLabels;
+    std::vector<CPoint> recordedMarks;
+    static inline std::vector<Printed>* labels = nullptr;
+    static inline std::vector<CPoint>* marks = nullptr;
 
     CImage* savedBack = nullptr;
     CImage* back = nullptr;
@@ -290,15 +311,15 @@ TEST_F(StackDrawing, StatusBarsShowOnlyWhileAUnitOfTheStackIsSelected)
     EXPECT_EQ(BarAt(moving), CPoint(988, 520));
     for (CGXUnit* u : stack)
         EXPECT_EQ(BarDraws(u), 0);
-    EXPECT_TRUE(player->selectionMarks.empty());
+    EXPECT_TRUE(recordedMarks.empty());
 
     // A unit of another layer selected shows every layer's bars.
     moving->Selected();
     stack.Draw(kDrawPassMap, false);
     for (CGXUnit* u : stack)
         EXPECT_EQ(BarDraws(u), 1);
-    ASSERT_EQ(player->selectionMarks.size(), 1u);
-    EXPECT_EQ(player->selectionMarks[0], CPoint(988, 520));
+    ASSERT_EQ(recordedMarks.size(), 1u);
+    EXPECT_EQ(recordedMarks[0], CPoint(988, 520));
     moving->Deselected();
 }
 

@@ -16,7 +16,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "world/AISeams.h"

@@ -18,7 +18,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/SessionHooks.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/AISeams.h"
 #include "world/Ledger.h"
 #include "world/Religion.h"

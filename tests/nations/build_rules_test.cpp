@@ -3,7 +3,7 @@
 
 #include "../world/province/ProvinceFixture.h"
 #include "nations/Country.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/City.h"
 
 namespace worldtest {

@@ -14,7 +14,7 @@
 #include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/ScenarioInfo.h"
 #include "world/MinorCountries.h"
 #include "events/Cheats.h"

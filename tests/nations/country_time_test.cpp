@@ -21,7 +21,7 @@
 #include "military/Server.h"
 #include "military/UnitServer.h"
 #include "session/GlobalHelpers.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Scheduler.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"

@@ -17,7 +17,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "world/AISeams.h"

@@ -14,7 +14,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/GlobalHelpers.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
 #include "world/City.h"

@@ -104,11 +104,11 @@ TEST_F(SectionsTest, TutorialPartIsWrittenOnlyInATutorial)
 TEST_F(SectionsTest, ReportSectionBuildsThePagesAndFillsOnlyThoseNamed)
 {
     ReadTop("eyr = { vp = { } }");
-    EXPECT_EQ(gpPlayer->report.built, 1);
-    EXPECT_EQ(gpPlayer->report.GetPage(0)->filled, 1);
-    EXPECT_EQ(gpPlayer->report.GetPage(3)->filled, 0);
+    EXPECT_EQ(gpPlayer->built, 1);
+    EXPECT_EQ(gpPlayer->GetPage(0)->filled, 1);
+    EXPECT_EQ(gpPlayer->GetPage(3)->filled, 0);
     ReadTop("eyr = { }");
-    EXPECT_EQ(gpPlayer->report.GetPage(0)->filled, 0);
+    EXPECT_EQ(gpPlayer->GetPage(0)->filled, 0);
     EXPECT_THROW(ReadTop("eyr = { foo = 1 }"), CFatalError);
     EXPECT_NE(std::string(GetFatalErrorText()).find("unknown EYR page"), std::string::npos);
 }

@@ -19,7 +19,7 @@
 #include "foundation/Parser.h"
 #include "foundation/ParserHooks.h"
 #include "session/Client.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "nations/Country.h"
 #include "events/Cheats.h"
 #include "world/Goods.h"

@@ -44,7 +44,7 @@
 #include "world/LeaderServer.h"
 #include "session/GlobalHelpers.h"
 #include "session/NetFrame.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "session/SessionHooks.h"

@@ -22,7 +22,7 @@
 #include "session/RoutingHooks.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"

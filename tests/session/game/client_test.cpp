@@ -9,7 +9,7 @@
 #include "session/Game.h"
 #include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 

@@ -9,7 +9,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"

@@ -22,7 +22,7 @@
 #include "session/MessageHandler.h"
 #include "program/GameAssembly.h"
 #include "session/MessageLog.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
@@ -224,12 +224,12 @@ TEST_F(Messages, FormOfAddressFollowsVictoryPointsAndTheScanGoesOn)
     };
     const Case cases[] = {{-5, "Lord"}, {99, "Lord"}, {250, "Grace"}, {500, "Emperor %t"}, {10000, "Emperor %t"}};
     for (const Case& c : cases) {
-        player->victoryPoints = c.points;
+        player->m_fVP = static_cast<float>(c.points);
         std::string t = "x%ty";
         CMessageHandler::InsertTitle(t);
         EXPECT_EQ(t, std::string("x") + c.text + "y") << c.points;
     }
-    player->victoryPoints = 150;
+    player->m_fVP = static_cast<float>(150);
     gMessageHandler.ShowMessage(5, 1);
     EXPECT_EQ(LogTexts().back(), kDate + "Sire and Sire");
 }
@@ -277,8 +277,8 @@ TEST_F(Messages, LinesReachHistoryFileAndTheReportUnchanged)
     gpLogHistory->LogText(new CHistoryLog("100% sure %s %n"), -1);
     CloseHistoryFiles();
     EXPECT_EQ(ReadFile(folders.user + "history.txt"), "100% sure %s %n\r\n");
-    ASSERT_EQ(player->report.history.size(), 1u);
-    EXPECT_EQ(player->report.history[0], "100% sure %s %n");
+    ASSERT_EQ(player->history.size(), 1u);
+    EXPECT_EQ(player->history[0], "100% sure %s %n");
 }
 
 TEST_F(Messages, AnUnwritableHistoryFileLosesNothingElse)
@@ -286,7 +286,7 @@ TEST_F(Messages, AnUnwritableHistoryFileLosesNothingElse)
     std::filesystem::create_directories(folders.user + "history.txt");  // a folder: cannot be opened
     gpLogHistory->LogText(new CHistoryLog("line"), 3);
     EXPECT_EQ(gpLogHistory->GetSize(), 1);
-    EXPECT_EQ(player->report.history.size(), 1u);
+    EXPECT_EQ(player->history.size(), 1u);
 }
 
 TEST_F(Messages, PanelGeometryFollowsTheBackBuffer)
@@ -371,7 +371,7 @@ TEST_F(Messages, LogRowsAnswerRightAndDoubleClicks)
     EXPECT_EQ(gProperties[0].first, 149);
     EXPECT_EQ(Send(ToLog, 19, x0, y0 + 2), 3);
     EXPECT_EQ(gCentred, 44);
-    EXPECT_EQ(player->state, 7);
+    EXPECT_EQ(player->lastRequestedState, 7);
     const int y1 = y0 + p.Entries()[0]->GetHeight() + 1;
     EXPECT_EQ(Send(ToLog, 15, x0, y1), 3);  // a line without a type opens nothing
     EXPECT_EQ(gProperties.size(), 1u);
@@ -508,7 +508,7 @@ TEST_F(Messages, DetailBoxSwitchesThePlayersWindow)
     gMessageHandler.ShowMessage(2, 1, GXPLAYERSTATE_NONE);
     gMessageHandler.ShowMessage(2, 1, static_cast<CGXPlayerState>(9));
     EXPECT_EQ(Send(ToWindows, 21, 0, 0, 32), 3);
-    EXPECT_EQ(player->state, 9);
+    EXPECT_EQ(player->lastRequestedState, 9);
 }
 
 // An event box's history window: a small window far from the boxes.
@@ -556,7 +556,7 @@ TEST_F(Messages, EventKindOpensTheEventBoxesByWhatTheCallCarries)
         SCOPED_TRACE(c.name);
         gHistoryOpened = 0;
         gCentred = -1;
-        player->state = -1;
+        player->lastRequestedState = -1;
         if (c.province >= 0)
             gMessageHandler.ShowMessage(0, 1, "a", "b", "c", "d", c.province);
         else
@@ -591,12 +591,12 @@ TEST_F(Messages, EventKindOpensTheEventBoxesByWhatTheCallCarries)
         EXPECT_EQ(Send(ToWindows, 21, 0, 0, 13), 0);
         player->chatOpen = 0;
         gNetwork = false;
-        EXPECT_EQ(player->state, -1);
+        EXPECT_EQ(player->lastRequestedState, -1);
         EXPECT_EQ(gCentred, -1);
 
         // Space: the second button acts and the box stays.
         EXPECT_EQ(Send(ToWindows, 21, 0, 0, 32), 3);
-        EXPECT_EQ(player->state, c.d ? 7 : -1);
+        EXPECT_EQ(player->lastRequestedState, c.d ? 7 : -1);
         EXPECT_EQ(gCentred, c.g ? 33 : -1);
         ASSERT_EQ(Boxes().size(), 1u);
 

@@ -6,7 +6,7 @@
 
 #include "SchedulerFixture.h"
 #include "program/GameAssembly.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 using namespace schedtest;
 using RoutingHooks::Target;

@@ -4,7 +4,7 @@
 
 #include "session/Game.h"
 #include "session/SessionHooks.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/Province.h"

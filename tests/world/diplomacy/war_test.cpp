@@ -1,7 +1,7 @@
 #include "DiplomacyFixture.h"
 
 #include "session/EventClasses.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/ParserHooks.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "world/City.h"

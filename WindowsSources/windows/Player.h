@@ -1,0 +1,363 @@
+// CGXPlayer (gpPlayer): the country of the human who plays on this machine
+// and the hub of the in-game screen. It is at once a country of the world
+// (it gets every country event), the yearly report, an object that takes
+// input and the handler of the side-bar buttons. It owns the 28 information
+// windows, one per CGXPlayerState, built once and switched, never rebuilt;
+// the selection of units, the right-click menu, the help box, the pause
+// handler and the chat.
+//
+// The country factory builds it for the local human's slot (a CGXTutorial
+// in a tutorial). The country part is built by the constructor; the screen
+// part (pictures, buttons, windows, the registrations with the interface and
+// the display list) by BuildInterface, which the factory calls when the
+// interface exists, so that the world's own tests can hold a player country
+// without a screen.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "foundation/List.h"
+#include "foundation/Stack.h"
+#include "foundation/Point.h"
+#include "graphics/SpriteList.h"
+#include "session/Identity.h"
+#include "session/MessageHandler.h"
+#include "nations/Country.h"
+#include "world/Mecenat.h"
+#include "sprites/GameMapBase.h"
+#include "world/GameMap.h"
+#include "interface/Button.h"
+#include "interface/Input.h"
+#include "interface/Slider.h"
+#include "windows/PlayerStandIns.h"
+
+class CGXEvent;
+class CGXInputEvent;
+class CChat;
+class CChatShowText;
+class CRightClickMenu;
+class CGXButtonDB;
+class CShowDots;
+class CNewListBox;
+class CConfirmDialog;
+class CInformationWindow;
+class CWindow;
+class CSprite;
+class CSpriteWorld;
+class CFont;
+class CGXUnit;
+class CGXLandUnit;
+class CGXNavalUnit;
+class CGXSelectedUnitList;
+class CGXConstruction;
+class CPopupDialog;
+
+// What lies under a screen point for the player (GetSelectionAt).
+enum GXSelectionKind : int32_t {
+    SELECTION_NOTHING = 0,
+    SELECTION_OWN_UNIT = 1,
+    SELECTION_FOREIGN_UNIT = 2,
+    SELECTION_OWN_STATUSBAR = 3,
+    SELECTION_FOREIGN_STATUSBAR = 4,
+    SELECTION_OWN_TRADING_POST = 5,
+    SELECTION_OWN_CITY = 6,
+    SELECTION_OWN_PROVINCE = 7,
+    SELECTION_NO_OWNER = 8,
+    SELECTION_FOREIGN_PROVINCE = 9,
+    SELECTION_PORT = 10,
+    SELECTION_SEA = 11,
+    SELECTION_COT = 12,
+    SELECTION_COT_SHIELD = 13,
+    SELECTION_CAPITAL = 14,
+    SELECTION_CONSTRUCTION = 15,
+    SELECTION_UNLOAD = 16,
+    SELECTION_UNDISCOVERED = 17,
+};
+
+// The kinds of travelling patrons whose counts the status bar shows.
+enum CGXMecenatType : int32_t {
+    MECENAT_MERCHANT = 0,
+    MECENAT_COLONIST = 1,
+    MECENAT_MISSIONARY = 2,
+    MECENAT_DIPLOMAT = 3,
+    MECENAT_TYPES = 4,
+};
+
+// A saved map mode (colour coding, flag word, country) on the player's
+// map-mode stack.
+struct CGXMapMode : MapModeWords {};
+
+class CGXPlayer : public CGXCountry, public CGXEndOfYearReport, public CInputable, public CButtonHandler {
+public:
+    explicit CGXPlayer(CGXCountryID id);
+    ~CGXPlayer() override;
+    CGXPlayer(const CGXPlayer&) = delete;
+    CGXPlayer& operator=(const CGXPlayer&) = delete;
+
+    // The screen part of the construction (pictures, buttons, windows,
+    // registrations); needs the interface, the display list and the data.
+    void BuildInterface();
+    bool HasInterface() const { return interfaceBuilt != 0; }
+
+    // --- the country's slots ------------------------------------------------
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+    int CanWeSendColonists(int province) override { return CGXCountry::CanWeSendColonists(province); }
+    int CanWeSendTraders(int province) override { return CGXCountry::CanWeSendTraders(province); }
+    int GetProvincialLimitAlreadyUsed(int province) override;
+    int SendDiplomaticEvent(CGXEvent* event, CGXCountryID to) override
+    {
+        return CGXCountry::SendDiplomaticEvent(event, to);
+    }
+    void DeselectUnit(CGXUnit* unit) override;
+    void RefreshFogOfWar() override;
+    // The answers and outcomes of the country's handlers that the player
+    // shows the human come with their own windows; until then the country's.
+
+    // --- appended ----------------------------------------------------------
+    int HandleInput(CGXInputEvent* event) override;
+    void HandleButtonPressed(int id) override;
+    virtual void SelectUnit(CGXUnit* unit);
+
+    // --- state machine -----------------------------------------------------
+    void SwitchState(CGXPlayerState state);
+    void SwitchState(int32_t state) { SwitchState(static_cast<CGXPlayerState>(state)); }
+    void RestoreState() { SwitchState(previousState); }
+    void RefreshIW();
+    void HideExtra();
+    static bool IsUnitState(CGXPlayerState state);
+    // seam: military windows -- the province whose siege the siege window
+    // shows; none (0) while the siege state has a plain window.
+    int SiegeWindowProvince() const { return 0; }
+    CInformationWindow* GetWindow(CGXPlayerState state) const
+    {
+        return state >= 0 && state < STATE_COUNT ? informationWindows[state] : nullptr;
+    }
+    // How deep switches made from inside a window's InitState may nest
+    // before the machine stops on STATE_NONE.
+    static constexpr int kMaxSwitchNesting = 8;
+
+    // --- side-bar buttons --------------------------------------------------
+    void RemoveAllButtons();
+    void AddButtons();
+    void RefreshButtons();
+
+    // --- selection, cursor and map picking ------------------------------------
+    int GetSelectionAt(int x, int y);
+    int GetWhichProvince(CPoint point);
+    CGXUnit* GetBiggestArmyAt(int province);
+    int IsOverSideBar(CPoint point);
+    int IsTrulyDragBoxing();
+    void SetCursor();
+    int HandleUnitShortcuts(CGXEvent* event);
+    int CanSelectUnit(CGXUnit* unit);
+    void SwitchToCorrectUnitState();
+    CGXUnit* GetActionUnit();
+    void SetActionUnit(CGXUnit* unit);
+    void PushCurrentMapMode();
+    void PopCurrentMapMode();
+    CGXLandUnit* GetCreatedArmy();
+    CGXNavalUnit* GetCreatedNavy();
+    void AddPopup(CPopupDialog* popup);
+    void RemovePopup(CPopupDialog* popup);
+    void ShowMecenat(int value, CGXMecenatType type, CPoint at);
+
+    // --- fog of war -----------------------------------------------------------
+    void GenerateFogOfWar();
+
+    // --- update and input -------------------------------------------------------
+    // The autosave countdown an autosave option starts from (construction,
+    // the year end's reload) and the one the tick loop's option check holds
+    // it to.
+    static int AutosaveCountdownFor(int option);
+    static int AutosaveReloadFor(int option);
+    void AutoSave();
+    void CheckAutosaveOption();
+    void AutomaticMerchants();
+    void UpdateCotCaptions();
+    void GameStarted();
+    int MapInput(CGXEvent* event);
+    int LeftClick(CGXEvent* event);
+    int DoubleClick(CGXEvent* event);
+    int DragBox();
+    void AnimationTick(CGXEvent* event);
+
+    // --- drawing ----------------------------------------------------------
+    int DrawSelectionMarks(CGXDrawType type);
+    int DrawMapObjects(CGXDrawType type);
+    int DrawSideBar(CGXDrawType type);
+    int DrawReport(CGXDrawType type);
+    int DrawTopLayer(CGXDrawType type);
+    void DrawStatusBar();
+    void DrawHelpBox();
+    // The status bar is laid out for 800 pixels and centred.
+    static int StatusBarOffset(int screenWidth) { return (screenWidth - 800) / 2; }
+    // The stability as the status bar prints it ("+3", "+0", "0").
+    static std::string StabilityText(float stability);
+    CShowDots* GetShowDots() const;
+
+    // --- keyboard, chat, messages ---------------------------------------------
+    // The chat key (267) of a multiplayer game opens the chat line at
+    // (232, 560) after saving and closing the log, or gives the open line
+    // the focus; 3 when the key was taken.
+    int HandleKeyPress(int key);
+    // The message upkeep of each event: the log trimmed to 100 lines on the
+    // tick loop, the received chat lines kept up.
+    void UpdateMessages(CGXEvent* event);
+    // Time stops while any holder keeps a stop (the search box, pausing
+    // boxes, the event window, the tutorial): the clock reads timeStopped
+    // as "non-zero stops time", and each holder gives back only its own.
+    void HoldTimeStop() { ++timeStopped; }
+    void ReleaseTimeStop()
+    {
+        if (timeStopped > 0)
+            --timeStopped;
+    }
+    // seam: right-click menus -- the menu takes the event first (0 or 3);
+    // none is open unless a test sets the hook.
+    int UpdateRCDM(CGXEvent* event) { return rcdmHook ? rcdmHook(event) : 0; }
+    int (*rcdmHook)(CGXEvent* event) = nullptr;
+    // seam: confirmed actions -- the costly actions after their dialog
+    // (recorded).
+    void ConfirmAction(int action) { askedConfirmations.Append(action); }
+    void PerformConfirmedAction(int action) { confirmedActions.Append(action); }
+    CList<int> askedConfirmations;
+    CList<int> confirmedActions;
+    // seam: victory checks -- rank, mission and winner checks do nothing.
+    void UpdateRank() {}
+    void CheckIfMissionDone() {}
+    void CheckVpWinner() {}
+    void PostWinner() {}
+    int QuestionHandler(CGXEvent*) { return 0; }
+    // seam: side-bar help text -- the help texts stay empty; the header is
+    // copied, bounded.
+    void SetHelpText() {}
+    void SetHeader(const char* header, const char* subHeader);
+    void SetHelpWindow(int width, int height);
+    // seam: victory checks -- the side-bar shield and the small flag are
+    // redone (counted).
+    void SetShield() { ++nShieldsSet; }
+    void InitSmallFlag() { ++nSmallFlagsInit; }
+    int32_t nShieldsSet = 0, nSmallFlagsInit = 0;
+
+    // The tutorial's SetRemoved.
+    void SetRemoved(int part) { tutorialPart = part; }
+
+    // ===== data ===============================================================
+    CGXButtonDB* buttonDB = nullptr;  // owned: the 102 interface buttons
+    int32_t tradeProvince = 0;
+    CWindow* informationBox = nullptr;  // the scenario information box
+    int32_t menuOpenAtSwitch = 0;
+    CNewListBox* helpList = nullptr;  // owned
+    CGXConstruction* constructionUnderMouse = nullptr;
+    CGXConstruction* constructionToCancel = nullptr;
+    int32_t actionProvince = 0;
+    CGXSelectedUnitList* actionUnitList = nullptr;  // not owned
+    DynamicID actionUnit;
+    CGXSelectedUnitList* rightClickUnits = nullptr;  // owned
+    CRightClickMenu* rightClickMenu = nullptr;       // owned, the open one
+    CSpriteList popups;                              // answer pop-ups, first to see input
+    CConfirmDialog* confirmDialog = nullptr;         // owned, the open one
+    CGXMovingMecenatList mecenats;                   // the travelling envoys, owned
+    CGXPauseHandler pauseHandler;
+    CChat* chatLine = nullptr;          // owned, the open chat line
+    CChatShowText* chatShow = nullptr;  // owned, received chat lines
+    CSprite* extraPicture = nullptr;    // owned
+    CWindow* helpFrame = nullptr;       // owned
+    int32_t mecenatShown[MECENAT_TYPES] = {-1, -1, -1, -1};
+    int32_t mecenatCounter[MECENAT_TYPES] = {};
+    int32_t timeStopped = 0;
+    CGXCountry* targetCountry = nullptr;  // the player itself when none
+    static constexpr int kHelpTextSize = 8192;
+    char instantHelp[kHelpTextSize] = {};
+    char delayedHelp[kHelpTextSize] = {};
+    CSprite* helpShield = nullptr;  // owned
+    CInformationWindow* informationWindows[STATE_COUNT] = {};  // owned
+    CWindow* statusBarFrame = nullptr;  // owned, held in the interface's windows
+    CSprite* smallFlag = nullptr;       // owned
+    CSprite* warFlag = nullptr;         // owned
+    CSprite* soldierIcon = nullptr;     // the six status icons, owned
+    CSprite* merchantIcon = nullptr;
+    CSprite* colonistIcon = nullptr;
+    CSprite* missionaryIcon = nullptr;
+    CSprite* diplomatIcon = nullptr;
+    CSprite* treasuryIcon = nullptr;
+    CSpriteWorld* stackHighlight = nullptr;   // owned
+    CGXSelectedUnitList* selection = nullptr;  // owned
+    CFont* statusFont = nullptr;
+    CGXPlayerState currentState = STATE_NONE;
+    CGXPlayerState previousState = STATE_NONE;
+    CGXUnit* unitUnderMouse = nullptr;
+    int32_t provinceUnderMouse = 0;
+    CStack<CGXMapMode*> mapModes;  // saved map modes, newest on top, owned
+    int32_t fogRequest = 0;
+    int32_t dragStartX = 0;
+    int32_t dragStartY = 0;
+    int32_t dragFlag = 0;
+    int32_t cotUnderMouse = 0;
+    int32_t merchantToggle = 0;  // the automatic merchants
+    CList<CGXID> groups[10];
+    int32_t lastRecalledGroup = -1;
+    CSpriteWorld* navyMark = nullptr;  // the three selection marks, owned
+    CSpriteWorld* armyMark = nullptr;
+    CSpriteWorld* portMark = nullptr;
+    static constexpr int kHeaderSize = 256;
+    char header[kHeaderSize] = {};
+    char subHeader[kHeaderSize] = {};
+    CSprite* sidebarBanner = nullptr;  // owned
+    CSprite* sidebarMask = nullptr;    // owned
+    int32_t autosaveNotice = 0;
+    int32_t quickLoadNotice = 0;
+    int32_t quickSaveNotice = 0;
+    int32_t autosaveCountdown = 0;
+
+    // The realm windows' slider knobs the saved interface keeps.
+    CSlider religionSliders[11];
+    CSlider treasurySliders[6];
+    // Tutorial and chat state the interface reads.
+    int32_t tutorialPart = 0;
+    int32_t chatOpen = 0;
+    CList<int> tutorialLockedButtons;  // stay disabled in a tutorial
+    int32_t lastPressedButton = -1;    // recorded in a tutorial
+    // World map: the map does not scroll while locked; a tutorial counts
+    // the player's scroll actions.
+    int32_t scrollLock = 0;
+    int32_t scrollCount = 0;
+
+    // The state machine's bookkeeping: how deep switches nest inside
+    // InitState calls now.
+    int32_t switchNesting = 0;
+    // The state last asked of SwitchState, before the selection rule may
+    // have turned it into STATE_NONE; -1 before the first switch.
+    int32_t lastRequestedState = -1;
+    int32_t interfaceBuilt = 0;
+};
+
+// The local player's country in a tutorial game: no warships or galleys,
+// and cavalry only once the script has reached the step that allows it. The
+// tutorial script is read when the country is built (counted until the
+// tutorial part exists). The tutorial's own issue grows the rest.
+class CGXTutorial : public CGXPlayer {
+public:
+    explicit CGXTutorial(CGXCountryID id) : CGXPlayer(id) {}
+    // The province overloads stay visible beside the overrides.
+    using CGXCountry::CanBuildCavalry;
+    using CGXCountry::CanBuildWarships;
+    using CGXCountry::CanBuildGalleys;
+    int CanBuildCavalry() override { return cavalryAllowed != 0 ? 1 : 0; }
+    int CanBuildWarships() override { return 0; }
+    int CanBuildGalleys() override { return 0; }
+    int32_t cavalryAllowed = 0;
+    void ParseTutorial() { ++tutorialScriptsRead; }
+    int32_t tutorialScriptsRead = 0;
+};
+
+extern CGXPlayer* gpPlayer;
+
+// Gives the world the local player (gpPlayer) and the parts of its screen
+// that the world's changes reach (nations/LocalPlayer.h). The program's
+// start-up installs them; so do the tests that set a player.
+void InstallPlayerHooks();
