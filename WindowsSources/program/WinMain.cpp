@@ -68,6 +68,7 @@
 #include "session/MessageLog.h"
 #include "session/SafeFile.h"
 #include "session/Scheduler.h"
+#include "windows/Player.h"
 #include "session/Settings.h"
 #include "sound/Sound.h"
 #include "session/Timer.h"
@@ -487,7 +488,10 @@ int GameFrame()
     }
     if (gpNetwork)
         gpNetwork->CheckForPlayers(nullptr);
-    // seam: local player -- no local player, so no fog of war to generate.
+    // A refresh of the fog asked for by the world is served on every frame
+    // until the player's next event takes the request back.
+    if (gpPlayer && gpPlayer->fogRequest)
+        gpPlayer->GenerateFogOfWar();
     if (gpGame && gpGame->m_bStarted && !gpGame->m_bEndChosen) {
         if (gpDisplayList)
             gpDisplayList->Draw();
