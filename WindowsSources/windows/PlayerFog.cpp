@@ -9,6 +9,8 @@
 // its own player alone; nothing here is saved or sent.
 #include "windows/Player.h"
 
+#include <cstdint>
+
 #include "events/Cheats.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
@@ -46,36 +48,33 @@ void Open(CProvince& p, bool seas)
     }
 }
 
-}  // namespace
-
-void CGXPlayer::GenerateFogOfWar()
+// Every viewable flag at once, for the player.
+void Generate(CGXPlayer& me)
 {
-    if (!CGameMapProvince::Province)
-        return;
     if (CGXCheats::_isNoFogOfWar || CGameMapBase::MapMode.mode != kNormalMode) {
         SetAll(true);
         return;
     }
     SetAll(false);
-    const CGXCountryID me = GetCountryID();
-    const bool intercept = m_pTechnology && m_pTechnology->MayInterception();
+    const CGXCountryID self = me.GetCountryID();
+    const bool intercept = me.m_pTechnology && me.m_pTechnology->MayInterception();
     for (int id = 1; id <= kLastProvince; ++id) {
         CProvince& p = *CProvince::GetProvince(id);
-        if (p.owner == this || p.controller == this) {
+        if (p.owner == &me || p.controller == &me) {
             Open(p, intercept);
-        } else if ((p.owner && m_pDiplomacy->AreWeAllied(p.owner->GetCountryID())) ||
-                   (p.controller && m_pDiplomacy->AreWeAllied(p.controller->GetCountryID()))) {
+        } else if ((p.owner && me.m_pDiplomacy->AreWeAllied(p.owner->GetCountryID())) ||
+                   (p.controller && me.m_pDiplomacy->AreWeAllied(p.controller->GetCountryID()))) {
             p.SetViewable(true);
         }
         for (CGXConstruction* c : p.constructions)
-            if (c && c->country == me) {
+            if (c && c->country == self) {
                 p.SetViewable(true);
                 break;
             }
     }
     for (int k = 0; k < CGXCountry::kSlots; ++k) {
         CGXCountry* c = CGXCountry::_pCountry[k];
-        if (!c || (c != this && !m_pDiplomacy->GetRelation(k).warAllies))
+        if (!c || (c != &me && !me.m_pDiplomacy->GetRelation(k).warAllies))
             continue;
         for (CGXUnit* u : c->m_units) {
             const int q = u->GetLocation();
@@ -85,6 +84,25 @@ void CGXPlayer::GenerateFogOfWar()
             Open(p, intercept || p.blockade);
         }
     }
+}
+
+}  // namespace
+
+void CGXPlayer::GenerateFogOfWar()
+{
+    if (!CGameMapProvince::Province)
+        return;
+    // What the map shows was painted with the flags as they were: it is
+    // painted again when the fog moved.
+    static uint8_t before[kLastProvince + 1];
+    for (int id = 0; id <= kLastProvince; ++id)
+        before[id] = CProvince::GetProvince(id)->viewable != 0;
+    Generate(*this);
+    for (int id = 0; id <= kLastProvince; ++id)
+        if (before[id] != (CProvince::GetProvince(id)->viewable != 0)) {
+            CGameMapBase::InvalidateMap();
+            break;
+        }
 }
 
 void CGXPlayer::RefreshFogOfWar() { fogRequest = 1; }

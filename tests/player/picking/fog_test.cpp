@@ -148,5 +148,16 @@ TEST_F(Fog, ARefreshOnlyAsksForTheNextComputation)
     CGXCountry::_pCountry[Stranger]->RefreshFogOfWar();
 }
 
+TEST_F(Fog, TheMapIsPaintedAgainOnlyWhenTheFogMoved)
+{
+    player->GenerateFogOfWar();
+    CGameMapBase::InvalidMap = 0;
+    player->GenerateFogOfWar();
+    EXPECT_EQ(CGameMapBase::InvalidMap, 0) << "the same fog again";
+    CProvince::GetProvince(55)->owner = player;
+    player->GenerateFogOfWar();
+    EXPECT_EQ(CGameMapBase::InvalidMap, 1);
+}
+
 }  // namespace
 }  // namespace playertest

@@ -5,6 +5,7 @@
 
 #include "../../military/CombatMaker.h"
 #include "PlayerFixture.h"
+#include "interface/Input.h"
 #include "military/UnitList.h"
 
 namespace playertest {
@@ -182,6 +183,28 @@ TEST_F(Selection, APatronCountBlinksOnlyWhenItRisesFromAKnownValue)
         player->ShowMecenat(s.value, MECENAT_MERCHANT, CPoint(10, 10));
         EXPECT_EQ(player->mecenatShown[MECENAT_MERCHANT], s.value);
         EXPECT_EQ(counter, s.counterAfter);
+    }
+}
+
+TEST_F(Selection, ADragBoxStartsBeyondSixteenPixels)
+{
+    player->dragStartX = 100;
+    player->dragStartY = 100;
+    struct Case {
+        const char* why;
+        CPoint mouse;
+        int flag;
+        int dragging;
+    } cases[] = {
+        {"16 pixels away is still a click", {108, 92}, 1, 0},
+        {"17 pixels away is a drag", {91, 108}, 1, 1},
+        {"far away without the drag flag", {300, 300}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        *CInput::GetMousePosition() = c.mouse;
+        player->dragFlag = c.flag;
+        EXPECT_EQ(player->IsTrulyDragBoxing(), c.dragging);
     }
 }
 
