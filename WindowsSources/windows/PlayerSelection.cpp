@@ -17,6 +17,7 @@
 #include "military/UnitList.h"
 #include "sprites/SpriteWorld.h"
 #include "world/GameMap.h"
+#include "windows/PopupDialog.h"
 #include "world/Province.h"
 
 namespace {
@@ -176,6 +177,19 @@ int CGXPlayer::GetProvincialLimitAlreadyUsed(int province)
 CGXLandUnit* CGXPlayer::GetCreatedArmy() { return nullptr; }
 
 CGXNavalUnit* CGXPlayer::GetCreatedNavy() { return nullptr; }
+
+void CGXPlayer::AddPopup(CPopupDialog* popup)
+{
+    if (popup)
+        popups.Append(popup);
+}
+
+void CGXPlayer::RemovePopup(CPopupDialog* popup)
+{
+    auto at = popups.Find(popup);
+    if (!at.IsEnd())
+        popups.Remove(at);
+}
 
 void CGXPlayer::ShowMecenat(int value, CGXMecenatType type, CPoint at)
 {

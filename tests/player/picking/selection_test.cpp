@@ -7,6 +7,7 @@
 #include "PlayerFixture.h"
 #include "interface/Input.h"
 #include "military/UnitList.h"
+#include "windows/PopupDialog.h"
 
 namespace playertest {
 namespace {
@@ -206,6 +207,20 @@ TEST_F(Selection, ADragBoxStartsBeyondSixteenPixels)
         player->dragFlag = c.flag;
         EXPECT_EQ(player->IsTrulyDragBoxing(), c.dragging);
     }
+}
+
+TEST_F(Selection, AnAnswerPopUpStandsInThePlayersListWhileItLives)
+{
+    auto* first = new CPopupDialog(player, 1, 8);
+    {
+        CPopupDialog second(player, 2, 9);
+        EXPECT_EQ(player->popups.GetSize(), 2);
+    }
+    EXPECT_EQ(player->popups.GetSize(), 1);
+    EXPECT_TRUE(player->popups.Contains(first));
+    delete first;
+    EXPECT_TRUE(player->popups.IsEmpty());
+    player->RemovePopup(nullptr);  // not in the list: nothing happens
 }
 
 }  // namespace
