@@ -341,9 +341,8 @@ int CInterface::RouteGame(CGXInputEvent* event)
     }
     if (r != 0)
         return r;
-    // The player is one of the input-accepting objects: its keys first.
-    if (gpPlayer && event->GetType() == _CGXEVT_KEYUP_ && gpPlayer->HandleKeyPress(event->GetData()->key) == 3)
-        return 3;
+    // The player is one of the input-accepting objects; its update takes
+    // its keys.
     if (OfferInputables(event) == 3)
         return 3;
     return InterfaceHooks::MapHandleInput(event);
@@ -359,10 +358,6 @@ int CInterface::Update(CGXEvent* event)
         return windows.Update(event);
     }
     int r = 0;
-    // The player's message upkeep sees every event and takes none (until
-    // the player's own update carries it).
-    if (gpPlayer)
-        gpPlayer->UpdateMessages(event);
     if (gpPlayer)
         r = gpPlayer->UpdateRCDM(event);
     if (r == 0)

@@ -184,4 +184,6 @@ public:
     CGXUnit* GetStatusBarAt(CPoint at) override;
     CGXLandUnit* CheckUnloadPlupps(CPoint at) override;
     int32_t portSearch = 0;
+    // 1 when the selection holds fleets: the kind of its first unit.
+    int32_t naval = 0;
 };

@@ -62,13 +62,13 @@
 #include "session/EventTypes.h"
 #include "frontend/FrontEnd.h"
 #include "session/Game.h"
+#include "windows/Player.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/GraphicsServices.h"
 #include "session/MessageLog.h"
 #include "session/SafeFile.h"
 #include "session/Scheduler.h"
-#include "windows/Player.h"
 #include "session/Settings.h"
 #include "sound/Sound.h"
 #include "session/Timer.h"
@@ -453,12 +453,16 @@ void EndOfGame()
     } else {
         gFrontEnd.Activate(1);
         if (gpInterface) {
+            // A held window is closed by the object that holds it (the
+            // player's status-bar frame goes with the player).
             std::vector<CDrawable*> copy;
             for (CDrawable* window : gpInterface->windows)
-                copy.push_back(window);
-            for (CDrawable* window : copy)
+                if (auto* w = dynamic_cast<CWindow*>(window); !w || !w->held)
+                    copy.push_back(window);
+            for (CDrawable* window : copy) {
+                gpInterface->windows.Remove(window);
                 delete window;
-            gpInterface->windows.Erase();
+            }
         }
     }
     delete gpGame;

@@ -128,6 +128,8 @@ public:
     int32_t m_bEndChosen = 0;
     // Result of the last deferred save (1 saved, 0 failed, -1 none yet).
     int32_t m_nLastSaveResult = -1;
+    // The country slot the game-winner event named; -1 before one came.
+    int32_t m_nWinner = -1;
 
     static CGXVersion _Version;
     static int32_t _nGameType;

@@ -1,16 +1,95 @@
+// The local player's construction and teardown, and the hooks through which
+// the world reaches it.
 #include "windows/Player.h"
 
-#include "interface/Interface.h"
-#include "map/ShowDots.h"
-#include "session/Event.h"
+#include "graphics/Font.h"
+#include "graphics/Sprite.h"
+#include "graphics/Video.h"
+#include "interface/ButtonDB.h"
 #include "interface/Chat.h"
-#include "session/MessageLog.h"
+#include "interface/ConfirmDialog.h"
+#include "interface/InformationWindow.h"
+#include "interface/Interface.h"
+#include "interface/InterfaceFont.h"
+#include "interface/ListBox.h"
+#include "interface/RightClickMenu.h"
+#include "interface/Window.h"
+#include "foundation/NewText.h"
+#include "map/ShowDots.h"
 #include "military/UnitList.h"
 #include "nations/LocalPlayer.h"
-#include "graphics/Font.h"
+#include "session/Event.h"
+#include "session/Game.h"
+#include "session/MessageLog.h"
+#include "session/Settings.h"
+#include "sprites/DisplayList.h"
 #include "sprites/SpriteWorld.h"
+#include "world/GameMap.h"
 
 CGXPlayer* gpPlayer = nullptr;
+
+namespace {
+
+constexpr const char* kEmptyWindow = "GFX/Interface/iw_none.bmp";
+
+// seam: realm, military and diplomacy windows -- every state shows a plain
+// window on the empty picture until its own window exists; the unit and
+// battle states offer the events first to the move orders.
+class CUnitStateWindow : public CInformationWindow {
+public:
+    explicit CUnitStateWindow(CGXPlayer* owner) : CInformationWindow(owner, kEmptyWindow) {}
+    int Update(CGXEvent* event) override
+    {
+        if (player && player->HandleUnitShortcuts(event) == 3)
+            return 3;
+        return CInformationWindow::Update(event);
+    }
+};
+
+// The empty window carries the text PLEASESELECT, printed once into its own
+// copy of the picture.
+CInformationWindow* MakeEmptyWindow(CGXPlayer* owner)
+{
+    auto* window = new CInformationWindow(owner, kEmptyWindow);
+    window->Individualize();
+    CImage* picture = window->GetImage();
+    if (!picture)
+        return window;
+    auto* list = new CNewListBox(160, 200, LISTBOX_MENU, 0);
+    list->font = InterfaceFont("GFX/fonts/garamond14bold.bmp");
+    list->SetDestinationImage(picture);
+    list->AddText(TextStrings.GetString("PLEASESELECT"), 0xFFFF);
+    list->MoveTo(32, picture->height / 2 - list->GetTotalHeight() / 2);
+    list->Draw(0);
+    delete list;
+    return window;
+}
+
+CSpriteWorld* SelectionMark(const char* file)
+{
+    auto* mark = new CSpriteWorld(file);
+    mark->SetTotalFrames(13);
+    mark->SetFrame(0);
+    mark->stopAtEnd = 1;
+    return mark;
+}
+
+// The buttons whose handler is the player.
+constexpr GXButtonID kPlayerButtons[] = {
+    BUTTON_CANCEL_CONSTRUCTION, BUTTON_MAPMODE_RESOURCE, BUTTON_MAPMODE_POLITICAL, BUTTON_MAPMODE_NORMAL,
+    BUTTON_GAME_SETTING,        BUTTON_VIEW_STATISTICS,  BUTTON_ZOOM_IN,           BUTTON_ZOOM_OUT,
+    BUTTON_VP,                  BUTTON_VIEW_EYR_PAGE,    BUTTON_SET_BUDGET,        BUTTON_VIEW_LAND,
+    BUTTON_VIEW_NAVAL,          BUTTON_VIEW_FINANCIAL,   BUTTON_MISSION,           BUTTON_DIPLOMAT,
+    BUTTON_MERCHANT,            BUTTON_COLONIST,         BUTTON_MISSIONARY,
+};
+constexpr GXButtonID kPlayerButtonsAfterRange[] = {
+    BUTTON_BUILD_BARRACK,       BUTTON_BUILD_SHIPYARD,   BUTTON_PAUSE,          BUTTON_LOCATE_ARMIES,
+    BUTTON_LOCATE_NAVIES,       BUTTON_LOCATE_CONQUISTADORS, BUTTON_LOCATE_EXPLORERS, BUTTON_LOCATE_COLONIES,
+    BUTTON_LOCATE_TP,           BUTTON_QUICK_LOAD,       BUTTON_QUICK_SAVE,
+};
+constexpr int kPauseShortcut = 19;
+
+}  // namespace
 
 CGXPlayer::CGXPlayer(CGXCountryID id) : CGXCountry(id)
 {
@@ -18,65 +97,153 @@ CGXPlayer::CGXPlayer(CGXCountryID id) : CGXCountry(id)
     targetCountry = this;
     selection = new CGXSelectedUnitList;
     rightClickUnits = new CGXSelectedUnitList;
+    CGXEndOfYearReport::_pCountry = this;
+    lastRecalledGroup = -1;
+    autosaveCountdown = AutosaveCountdownFor(gpSettings ? gpSettings->GetWord(CSettings::kWordAutosave) : 0);
+}
+
+void CGXPlayer::BuildInterface()
+{
+    if (interfaceBuilt || !gpInterface)
+        return;
+    interfaceBuilt = 1;
+    buttonDB = new CGXButtonDB("Config/buttons.txt");
+    dots = new CShowDots(this);
+    delete gpInterface->showDots;
+    gpInterface->showDots = dots;
+    stackHighlight = new CSpriteWorld("GFX/Interface/statusbarselect.bmp");
+    stackHighlight->SetTotalFrames(9);
+    stackHighlight->period = 15;
+    CPoint frameSize(560, 4);
+    statusBarFrame = new CWindow(nullptr, frameSize, 8);
+    statusBarFrame->held = 1;
+    gpInterface->AddWindow(statusBarFrame);
+    navyMark = SelectionMark("GFX/Interface/selectanim_navy.bmp");
+    armyMark = SelectionMark("GFX/Interface/selectanim_army.bmp");
+    portMark = SelectionMark("GFX/Interface/selectanim_army.bmp");
+    if (gpDisplayList) {
+        CDrawable* me = AsDrawable();
+        gpDisplayList->Add(me, 1250, 0);
+        gpDisplayList->Add(me, 400, 3);
+        gpDisplayList->Add(me, 2202, 2);
+        gpDisplayList->Add(me, 9000, 5);
+        gpDisplayList->Add(dots, 2152, 0);
+        gpDisplayList->Add(me, 2400, 4);
+    }
+    gpInterface->AddInputable(this);
+    sidebarBanner = new CSprite("GFX/Interface/sidebar_banner1.bmp");
+    statusFont = InterfaceFont("GFX/fonts/garamond14.bmp");
+    CGameMap::SetColorCoding(GetCountryID(), 1);
+    if (gpDisplayList)
+        gpDisplayList->Add(&mecenats, 500, 0);
+
+    currentState = STATE_NONE;
+    informationWindows[STATE_NONE] = MakeEmptyWindow(this);
+    for (int s = STATE_NONE + 1; s < STATE_COUNT; ++s) {
+        const auto state = static_cast<CGXPlayerState>(s);
+        informationWindows[s] = IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);
+    }
+
+    auto bind = [&](int id) {
+        if (CGXInterfaceBaseBtn* b = buttonDB->buttons[id])
+            b->handler = this;
+    };
+    for (GXButtonID id : kPlayerButtons)
+        bind(id);
+    for (int id = BUTTON_SELECT_ALL; id <= BUTTON_OFFER_A_LOAN; ++id)
+        bind(id);
+    for (GXButtonID id : kPlayerButtonsAfterRange)
+        bind(id);
+    if (CGXInterfaceBaseBtn* pause = buttonDB->buttons[BUTTON_PAUSE])
+        pause->shortcut = kPauseShortcut;
+
+    extraPicture = new CSprite();
+    helpShield = new CSprite();
+    if (CGXGame::IsMultiPlayer() && !chatShow)
+        chatShow = new CChatShowText;
+    smallFlag = new CSprite();
+    warFlag = new CSprite("GFX/Map/Flags/flag_war.bmp");
+    merchantIcon = new CSprite("GFX/Interface/button area/btn_bar_merchant.bmp");
+    colonistIcon = new CSprite("GFX/Interface/button area/btn_bar_colonist.bmp");
+    diplomatIcon = new CSprite("GFX/Interface/diplomat_icon.bmp");
+    missionaryIcon = new CSprite("GFX/Interface/missionar_icon.bmp");
+    treasuryIcon = new CSprite("GFX/Interface/button area/btn_bar_treasury.bmp");
+    soldierIcon = new CSprite("GFX/Interface/button area/btn_bar_soldier.bmp");
+    sidebarMask = new CSprite("GFX/Interface/sidebar_mask.bmp");
+    helpList = new CNewListBox(200, 560, LISTBOX_MENU, 0);
+    helpList->font = statusFont;
+    HideExtra();
 }
 
 CGXPlayer::~CGXPlayer()
 {
+    delete rightClickMenu;
+    rightClickMenu = nullptr;
+    delete smallFlag;
+    delete warFlag;
+    if (gpInterface && interfaceBuilt)
+        gpInterface->RemoveInputable(this);
+    if (gpDisplayList && interfaceBuilt) {
+        gpDisplayList->RemoveThis(AsDrawable());
+        gpDisplayList->RemoveThis(&mecenats);
+        gpDisplayList->RemoveThis(dots);
+    }
+    // The pop-ups are the player's once they are in its list.
+    for (CDrawable* popup : popups)
+        delete popup;
+    popups.RemoveAll();
+    delete helpList;
+    delete sidebarBanner;
+    delete merchantIcon;
+    delete colonistIcon;
+    delete diplomatIcon;
+    delete missionaryIcon;
+    delete treasuryIcon;
+    delete soldierIcon;
+    delete helpFrame;
+    delete extraPicture;
+    delete sidebarMask;
+    for (CInformationWindow*& w : informationWindows) {
+        delete w;
+        w = nullptr;
+    }
+    delete rightClickUnits;
+    rightClickUnits = nullptr;
+    delete stackHighlight;
+    stackHighlight = nullptr;
+    delete selection;
+    selection = nullptr;
+    delete helpShield;
+    for (CGXMapMode* mode : mapModes)
+        delete mode;
+    mapModes.RemoveAll();
+    delete navyMark;
+    delete armyMark;
+    delete portMark;
+    delete confirmDialog;
+    confirmDialog = nullptr;
+    delete buttonDB;
+    buttonDB = nullptr;
+    if (statusBarFrame) {
+        if (gpInterface)
+            gpInterface->RemoveWindow(statusBarFrame);
+        delete statusBarFrame;
+        statusBarFrame = nullptr;
+    }
+    if (gpInterface && dots && gpInterface->showDots == dots) {
+        delete dots;
+        gpInterface->showDots = nullptr;
+    }
+    dots = nullptr;
     delete chatLine;
     chatLine = nullptr;
     delete chatShow;
     chatShow = nullptr;
-    delete selection;
-    delete rightClickUnits;
     if (gpPlayer == this)
         gpPlayer = nullptr;
+    if (CGXEndOfYearReport::_pCountry == this)
+        CGXEndOfYearReport::_pCountry = nullptr;
 }
-
-void CGXPlayer::BuildInterface() {}
-
-CShowDots* CGXPlayer::GetShowDots() const { return gpInterface ? gpInterface->showDots : nullptr; }
-
-int CGXPlayer::Update(CGXEvent* event)
-{
-    if (event && event->GetType() == CShowDots::kEventShowNothing) {
-        if (CShowDots* dots = GetShowDots())
-            dots->SetMode(CShowDots::kModeWar);
-        return 0;
-    }
-    return CGXCountry::Update(event);
-}
-
-int CGXPlayer::Draw(CGXDrawType) { return 0; }
-
-int CGXPlayer::HandleInput(CGXInputEvent* event) { return Update(reinterpret_cast<CGXEvent*>(event)); }
-
-void CGXPlayer::HandleButtonPressed(int) {}
-
-void CGXPlayer::RemoveAllButtons() {}
-void CGXPlayer::AddButtons() {}
-void CGXPlayer::RefreshButtons() {}
-int CGXPlayer::AutosaveCountdownFor(int) { return 0; }
-int CGXPlayer::AutosaveReloadFor(int) { return 0; }
-void CGXPlayer::AutoSave() {}
-void CGXPlayer::CheckAutosaveOption() {}
-void CGXPlayer::AutomaticMerchants() {}
-void CGXPlayer::UpdateCotCaptions() {}
-void CGXPlayer::GameStarted() {}
-int CGXPlayer::MapInput(CGXEvent*) { return 0; }
-int CGXPlayer::LeftClick(CGXEvent*) { return 0; }
-int CGXPlayer::DoubleClick(CGXEvent*) { return 0; }
-int CGXPlayer::DragBox() { return 0; }
-void CGXPlayer::AnimationTick(CGXEvent*) {}
-int CGXPlayer::DrawSelectionMarks(CGXDrawType) { return 0; }
-int CGXPlayer::DrawMapObjects(CGXDrawType) { return 0; }
-int CGXPlayer::DrawSideBar(CGXDrawType) { return 0; }
-int CGXPlayer::DrawReport(CGXDrawType) { return 0; }
-int CGXPlayer::DrawTopLayer(CGXDrawType) { return 0; }
-void CGXPlayer::DrawStatusBar() {}
-void CGXPlayer::DrawHelpBox() {}
-std::string CGXPlayer::StabilityText(float) { return {}; }
-void CGXPlayer::SetHeader(const char*, const char*) {}
-void CGXPlayer::SetHelpWindow(int, int) {}
 
 namespace {
 
@@ -93,6 +260,9 @@ CGXCountry* MakePlayer(CGXCountryID id, bool tutorial)
         p = new CGXPlayer(id);
     }
     gpPlayer = p;
+    // The screen part needs the interface; the world's own runs have none.
+    if (gpInterface)
+        p->BuildInterface();
     return p;
 }
 
@@ -176,3 +346,5 @@ void InstallPlayerHooks()
     h.printLabel = &PlayerPrintLabel;
     h.drawSelectionMarker = &PlayerDrawSelectionMarker;
 }
+
+CShowDots* CGXPlayer::GetShowDots() const { return gpInterface ? gpInterface->showDots : nullptr; }

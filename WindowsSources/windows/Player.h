@@ -101,6 +101,8 @@ public:
     // registrations); needs the interface, the display list and the data.
     void BuildInterface();
     bool HasInterface() const { return interfaceBuilt != 0; }
+    // The drawable part the display list draws (the country's).
+    CDrawable* AsDrawable() { return static_cast<CGXCountry*>(this); }
 
     // --- the country's slots ------------------------------------------------
     int Update(CGXEvent* event) override;
@@ -144,6 +146,14 @@ public:
     void RemoveAllButtons();
     void AddButtons();
     void RefreshButtons();
+    // The parameter a right-click entry stored in the button; 0 without one.
+    int ButtonData(int id) const;
+    // The pause button and key: a pause event to every machine.
+    void PostPause();
+    // seam: realm windows -- the country window shows this country (recorded
+    // until the country window exists).
+    void ShowCountry(CGXCountry* country) { shownCountry = country; }
+    CGXCountry* shownCountry = nullptr;
 
     // --- selection, cursor and map picking ------------------------------------
     int GetSelectionAt(int x, int y);
@@ -190,6 +200,13 @@ public:
     int LeftClick(CGXEvent* event);
     int DoubleClick(CGXEvent* event);
     int DragBox();
+    int ClickOwnUnit(CPoint point);
+    void ReenterProvince(CGXUnit* unit);
+    CGXUnit* LastSelectableInStack(CGXUnit* unit);
+    int UpdateInOrder(CGXEvent* event);
+    // Keeps the last automatic save as "oldautosave.gxg"; false when there
+    // was none or the copy failed (the save goes on either way).
+    bool KeepPreviousAutosave();
     void AnimationTick(CGXEvent* event);
 
     // --- drawing ----------------------------------------------------------
@@ -200,6 +217,14 @@ public:
     int DrawTopLayer(CGXDrawType type);
     void DrawStatusBar();
     void DrawHelpBox();
+    // Where the help box stands and how large it is: the instant text's
+    // width, the delayed text's (-1 when it does not show), the lines'
+    // height, the mouse and the screen.
+    struct HelpBox {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    static HelpBox HelpBoxGeometry(int instantWidth, int delayedWidth, int listHeight, CPoint mouse, int screenWidth,
+                                   int screenHeight);
     // The status bar is laid out for 800 pixels and centred.
     static int StatusBarOffset(int screenWidth) { return (screenWidth - 800) / 2; }
     // The stability as the status bar prints it ("+3", "+0", "0").
@@ -227,6 +252,17 @@ public:
     // none is open unless a test sets the hook.
     int UpdateRCDM(CGXEvent* event) { return rcdmHook ? rcdmHook(event) : 0; }
     int (*rcdmHook)(CGXEvent* event) = nullptr;
+    // The costly actions that ask first (GXConfirmedPlayerAction).
+    static constexpr int kConfirmManufactory = 0;
+    static constexpr int kConfirmFortress = 1;
+    static constexpr int kConfirmMerchant = 2;
+    static constexpr int kConfirmDisband = 3;
+    static constexpr int kConfirmReligion = 4;
+    static constexpr int kConfirmBailiff = 5;
+    static constexpr int kConfirmCourthouse = 6;
+    static constexpr int kConfirmCityRights = 7;
+    static constexpr int kConfirmBarracks = 8;
+    static constexpr int kConfirmShipyard = 9;
     // seam: confirmed actions -- the costly actions after their dialog
     // (recorded).
     void ConfirmAction(int action) { askedConfirmations.Append(action); }
@@ -255,6 +291,7 @@ public:
 
     // ===== data ===============================================================
     CGXButtonDB* buttonDB = nullptr;  // owned: the 102 interface buttons
+    CShowDots* dots = nullptr;        // the dot overlay the interface keeps
     int32_t tradeProvince = 0;
     CWindow* informationBox = nullptr;  // the scenario information box
     int32_t menuOpenAtSwitch = 0;
@@ -267,6 +304,7 @@ public:
     CGXSelectedUnitList* rightClickUnits = nullptr;  // owned
     CRightClickMenu* rightClickMenu = nullptr;       // owned, the open one
     CSpriteList popups;                              // answer pop-ups, first to see input
+    CPoint popupAnchor;                              // where the pop-ups place themselves from
     CConfirmDialog* confirmDialog = nullptr;         // owned, the open one
     CGXMovingMecenatList mecenats;                   // the travelling envoys, owned
     CGXPauseHandler pauseHandler;

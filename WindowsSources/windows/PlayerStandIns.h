@@ -48,6 +48,8 @@ public:
 
     // The report is on screen (the interface routes differently then).
     static inline int32_t _isShown = 0;
+    // The country whose report is built: the local player.
+    static inline CGXCountry* _pCountry = nullptr;
     static constexpr int kPages = 35;
     ~CGXEndOfYearReport();
     void InitEYR();

@@ -179,6 +179,9 @@ public:
     int32_t weather = 0;
     int32_t stormy = 0;
     CGXCOT* cot = nullptr;
+    // The centre's caption: its value and the local player's merchant level
+    // there, "%d (%d)" (room for two ten-digit numbers).
+    char caption[32] = {};
     CGXUnitList* units = nullptr;
     int32_t tivBase = 0;
     int32_t income = 0;

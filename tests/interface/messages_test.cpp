@@ -262,6 +262,9 @@ TEST_F(MessagesOnInterface, TheChatPrintsEachPlayersNameBesideItsButton)
 TEST_F(MessagesOnInterface, TheChatKeyOpensTheLineInANetworkGameOnly)
 {
     new CInterface;
+    // The player takes its keys as one of the interface's input-accepting
+    // objects (its screen registers it so).
+    gpInterface->AddInputable(gpPlayer);
     gChatSlots = CChatSlots();
     auto press = [] { return Send(_CGXEVT_KEYUP_, 267, 0, 0, [](CGXInputEvent* e) { return gpInterface->HandleInput(e); }); };
     press();
@@ -306,15 +309,16 @@ TEST_F(MessagesOnInterface, EachTickLoopTrimsTheLogByOneLineDownTo100)
     for (int i = 0; i < 103; ++i)
         gpLogHistory->LogText(new CHistoryLog(("line " + std::to_string(i)).c_str()), -1);
     ASSERT_EQ(gpLogHistory->GetSize(), 103);
+    // The tick loop reaches the player with the game's countries.
     CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
-    gpInterface->Update(&tick);
+    gpPlayer->Update(&tick);
     EXPECT_EQ(gpLogHistory->GetSize(), 102);
     EXPECT_EQ(gpLogHistory->Lines().front()->text, "line 1");
     CGXGenericEvent other(_CGXEVT_TICK_ANIMATIONS_, ALLID);
-    gpInterface->Update(&other);
+    gpPlayer->Update(&other);
     EXPECT_EQ(gpLogHistory->GetSize(), 102);
     for (int i = 0; i < 5; ++i)
-        gpInterface->Update(&tick);
+        gpPlayer->Update(&tick);
     EXPECT_EQ(gpLogHistory->GetSize(), 100);
     EXPECT_EQ(gpLogHistory->Lines().front()->text, "line 3");
 }

@@ -163,6 +163,12 @@ protected:
     }
     void TearDown() override
     {
+        // The test's button file and menu stand-in are the test's, not the
+        // player's.
+        if (gpPlayer) {
+            gpPlayer->buttonDB = nullptr;
+            gpPlayer->rightClickMenu = nullptr;
+        }
         delete db;
         DeleteMessageHistory();
         gMessageDisplay.MakeLogWidgets = nullptr;
@@ -187,6 +193,10 @@ TEST_F(Routing, Table)
             gAnswers[item.substr(0, item.find('='))] = std::stoi(item.substr(item.find('=') + 1));
         gGameHooks = CGXGameHooks();
         CGXGame::_inGame = 0;
+        if (gpPlayer) {
+            gpPlayer->buttonDB = nullptr;
+            gpPlayer->rightClickMenu = nullptr;  // the dummy is the test's
+        }
         delete gpPlayer;
         gpPlayer = nullptr;
         delete db;

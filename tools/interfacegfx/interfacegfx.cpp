@@ -21,6 +21,10 @@
 //     btn_frontend_big and btn_frontend, and the shadows under buttons and
 //     boxes (btn_frontend_shadow, btn_frontend_big_shadow,
 //     box_doublesize_shadow, box_triplesize_shadow)
+//   the local player's screen: iw_none.bmp, sidebar_banner1.bmp,
+//     sidebar_mask.bmp, the status bar's icons, statusbarselect.bmp,
+//     selectanim_army.bmp and selectanim_navy.bmp, GFX/Map/Flags/flag_war.bmp
+//     with GFX/palette/flag_palette5.bmp
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -502,6 +506,162 @@ void MakeFrontEnd()
     Write(dir + "box_triplesize_shadow.bmp", Shadow(400, 300, 10));
 }
 
+
+// ---- The local player's screen -------------------------------------------------
+// The empty side-bar window, the banner and mask of the side bar, the status
+// bar's icons, the highlight of a selected unit's status bar (9 frames), the
+// marks under selected armies and fleets (13 frames each) and the war flag
+// (25 frames, 8-bit, drawn through GFX/palette/flag_palette5.bmp).
+
+// An 8-bit picture with its colour table, top row first.
+Bytes Bmp8(int w, int h, const std::vector<uint32_t>& table, const std::vector<unsigned char>& v)
+{
+    const size_t row = (static_cast<size_t>(w) + 3) & ~size_t(3);
+    Bytes b = Headers(w, h, 8, 1024, row * h);
+    Put32(b, 46, 256);
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t c = i < static_cast<int>(table.size()) ? table[i] : 0;
+        b[54 + 4 * i] = c & 255;
+        b[54 + 4 * i + 1] = (c >> 8) & 255;
+        b[54 + 4 * i + 2] = (c >> 16) & 255;
+    }
+    Bytes pixels(row * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(h - 1 - y) * row + x] = v[static_cast<size_t>(y) * w + x];
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+// A round-cornered plate with a rim, on transparent green.
+Picture Plate(int w, int h, uint32_t face, uint32_t rim)
+{
+    Picture p(w, h, kGreen);
+    p.Rect(1, 0, w - 1, h, rim);
+    p.Rect(0, 1, w, h - 1, rim);
+    p.Rect(2, 2, w - 2, h - 2, face);
+    return p;
+}
+
+// A ring (ellipse outline) of radii rx, ry around (cx, cy), `thick` wide.
+void Ring(Picture& p, int ox, int cx, int cy, int rx, int ry, int thick, uint32_t c)
+{
+    for (int y = 0; y < p.h; ++y)
+        for (int x = ox; x < ox + 40 && x < p.w; ++x) {
+            const double dx = (x - ox - cx) / static_cast<double>(rx), dy = (y - cy) / static_cast<double>(ry);
+            const double d = dx * dx + dy * dy;
+            const double inner = 1.0 - 2.0 * thick / static_cast<double>(rx);
+            if (d <= 1.0 && d >= inner)
+                p.at(x, y) = c;
+        }
+}
+
+void MakePlayerScreen()
+{
+    const uint32_t wood = 0x5A3A1E, rim = 0xC8A050, parchment = 0xD8C8A0;
+    // The empty information window: parchment in a wooden frame.
+    {
+        Picture p(224, 336, wood);
+        p.Rect(8, 8, 216, 328, rim);
+        p.Rect(10, 10, 214, 326, parchment);
+        for (int y = 10; y < 326; y += 24)
+            p.Rect(14, y + 12, 210, y + 13, Shade(parchment, 92));
+        Write("GFX/Interface/iw_none.bmp", Bmp24(p));
+    }
+    {
+        Picture p(224, 14, rim);
+        p.Rect(0, 3, 224, 11, wood);
+        for (int x = 6; x < 224; x += 16)
+            p.Rect(x, 6, x + 4, 8, rim);
+        Write("GFX/Interface/sidebar_banner1.bmp", Bmp24(p));
+    }
+    {
+        Picture p(64, 24, kGreen);
+        p.Rect(0, 0, 64, 4, rim);
+        p.Rect(28, 4, 36, 24, rim);
+        Write("GFX/Interface/sidebar_mask.bmp", Bmp24(p));
+    }
+    // The status bar's icons: a coin, a bale, a plough, a cross, a scroll, a
+    // soldier's helmet, each on a small plate.
+    auto icon = [&](const char* file, uint32_t face, auto mark) {
+        Picture p = Plate(20, 20, face, rim);
+        mark(p);
+        Write(file, Bmp24(p));
+    };
+    icon("GFX/Interface/button area/btn_bar_treasury.bmp", 0x6A4A10, [](Picture& p) { p.Rect(6, 6, 14, 14, 0xF0D040); });
+    icon("GFX/Interface/button area/btn_bar_merchant.bmp", 0x3A5A2A, [](Picture& p) {
+        p.Rect(5, 7, 15, 14, 0xB08850);
+        p.Rect(9, 5, 11, 16, 0x604020);
+    });
+    icon("GFX/Interface/button area/btn_bar_colonist.bmp", 0x2A4A5A, [](Picture& p) {
+        p.Rect(5, 12, 15, 14, 0xC0A070);
+        p.Rect(9, 5, 11, 12, 0xC0A070);
+    });
+    icon("GFX/Interface/missionar_icon.bmp", 0x4A2A5A, [](Picture& p) {
+        p.Rect(9, 4, 11, 16, 0xF0F0F0);
+        p.Rect(6, 7, 14, 9, 0xF0F0F0);
+    });
+    icon("GFX/Interface/diplomat_icon.bmp", 0x5A2A2A, [](Picture& p) {
+        p.Rect(5, 6, 15, 14, 0xE8E0C8);
+        p.Rect(5, 9, 15, 10, 0x802020);
+    });
+    icon("GFX/Interface/button area/btn_bar_soldier.bmp", 0x3A3A4A, [](Picture& p) {
+        p.Rect(6, 6, 14, 11, 0xA0A0A8);
+        p.Rect(4, 11, 16, 13, 0xA0A0A8);
+    });
+    // The highlight of a selected unit's status bar: a frame that glows
+    // brighter and dimmer over nine frames.
+    {
+        const int fw = 34, fh = 8, frames = 9;
+        Picture p(fw * frames, fh, kGreen);
+        for (int f = 0; f < frames; ++f) {
+            const int level = 60 + 40 * (f < 5 ? f : 8 - f) / 4;
+            const uint32_t c = Shade(0xFFE060, level);
+            p.Rect(f * fw, 0, f * fw + fw, 1, c);
+            p.Rect(f * fw, fh - 1, f * fw + fw, fh, c);
+            p.Rect(f * fw, 0, f * fw + 1, fh, c);
+            p.Rect(f * fw + fw - 1, 0, f * fw + fw, fh, c);
+        }
+        Write("GFX/Interface/statusbarselect.bmp", Bmp24(p));
+    }
+    // The marks under selected units: a ring that opens from the unit's
+    // feet and settles, thirteen frames of 40 x 20.
+    auto marks = [&](const char* file, uint32_t colour) {
+        const int fw = 40, fh = 20, frames = 13;
+        Picture p(fw * frames, fh, kGreen);
+        for (int f = 0; f < frames; ++f) {
+            const int grow = f < 6 ? f : 6;
+            Ring(p, f * fw, 20, 10, 8 + 2 * grow, 4 + grow, 2, f == 0 ? Shade(colour, 70) : colour);
+        }
+        Write(file, Bmp24(p));
+    };
+    marks("GFX/Interface/selectanim_army.bmp", 0x40F040);
+    marks("GFX/Interface/selectanim_navy.bmp", 0x40C0F0);
+    // The war flag: crossed red and black, waving one column a frame.
+    {
+        const std::vector<uint32_t> table = {0x00FF00, 0x3A2A1A, 0xC02020, 0x101010, 0xE0E0E0};
+        const int w = 14, h = 12, frames = 25;
+        std::vector<unsigned char> v(static_cast<size_t>(w * frames * h), 0);
+        for (int f = 0; f < frames; ++f)
+            for (int x = 0; x < w; ++x) {
+                const int lift = x == 0 ? 0 : ((x + f) % 6 < 3 ? 0 : 1);
+                for (int y = 0; y < h; ++y) {
+                    unsigned char c = 0;
+                    if (x == 0)
+                        c = 1;
+                    else if (y - lift >= 1 && y - lift < 8)
+                        c = ((x + y - lift) % 4 < 2) ? 2 : 3;
+                    v[static_cast<size_t>(y * w * frames + f * w + x)] = c;
+                }
+            }
+        Write("GFX/Map/Flags/flag_war.bmp", Bmp8(w * frames, h, table, v));
+        std::vector<unsigned char> swatch(16 * 16);
+        for (size_t i = 0; i < swatch.size(); ++i)
+            swatch[i] = static_cast<unsigned char>(i % table.size());
+        Write("GFX/palette/flag_palette5.bmp", Bmp8(16, 16, table, swatch));
+    }
+}
+
 // The marks of a move order, frames side by side: a ring that widens and
 // thins for an order given, a red cross that shrinks away for one refused.
 void MakeMoveOrderMarks()
@@ -548,6 +708,7 @@ int main(int argc, char** argv)
     MakeFaces();
     MakeWidgets();
     MakeFrontEnd();
+    MakePlayerScreen();
     MakeMoveOrderMarks();
     return 0;
 }
