@@ -492,8 +492,7 @@ int GameFrame()
     }
     if (gpNetwork)
         gpNetwork->CheckForPlayers(nullptr);
-    // A refresh of the fog asked for by the world is served on every frame
-    // until the player's next event takes the request back.
+    // The fog follows every change the frame's events asked it to follow.
     if (gpPlayer && gpPlayer->fogRequest)
         gpPlayer->GenerateFogOfWar();
     if (gpGame && gpGame->m_bStarted && !gpGame->m_bEndChosen) {
