@@ -9,6 +9,7 @@
 //     within 4x the memcpy);
 //   - one game year of the sample scenario with the date driven by hand and
 //     no drawing, reported as game days per second (the eventual goal: 1100);
+//   - the local player's update of one tick loop (goal: under 0.5 ms);
 //   - the same year of each campaign of the data folder, with the number of
 //     countries holding land at its start and end (goal: 1100 game days per
 //     second with every country alive).
@@ -43,6 +44,9 @@
 #include "session/Scheduler.h"
 #include "session/Timer.h"
 #include "program/WinMain.h"
+#include "session/EventClasses.h"
+#include "session/EventTypes.h"
+#include "windows/Player.h"
 
 namespace fs = std::filesystem;
 
@@ -294,5 +298,22 @@ void BM_GameYear(benchmark::State& state)
     state.counters["years_moved"] = gpTimer->GetDate().year - start.year;
 }
 BENCHMARK(BM_GameYear)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The local player's share of one tick loop of the running sample game,
+// drawing aside: its update of the tick-loop event (buttons, fog request,
+// the shown window, help text, cursor, autosave option) (goal: under
+// 0.5 ms).
+void BM_PlayerTickLoop(benchmark::State& state)
+{
+    TheProgram();
+    if (!gpPlayer) {
+        state.SkipWithError("the game has no local player");
+        return;
+    }
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gpPlayer->Update(&tick));
+}
+BENCHMARK(BM_PlayerTickLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

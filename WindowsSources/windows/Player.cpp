@@ -25,6 +25,7 @@
 #include "sprites/DisplayList.h"
 #include "sprites/SpriteWorld.h"
 #include "world/GameMap.h"
+#include "world/Province.h"
 
 CGXPlayer* gpPlayer = nullptr;
 
@@ -348,3 +349,8 @@ void InstallPlayerHooks()
 }
 
 CShowDots* CGXPlayer::GetShowDots() const { return gpInterface ? gpInterface->showDots : nullptr; }
+
+CProvince* CGXPlayer::ProvinceAt(int id)
+{
+    return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr;
+}

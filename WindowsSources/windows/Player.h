@@ -54,6 +54,7 @@ class CGXNavalUnit;
 class CGXSelectedUnitList;
 class CGXConstruction;
 class CPopupDialog;
+class CProvince;
 
 // What lies under a screen point for the player (GetSelectionAt).
 enum GXSelectionKind : int32_t {
@@ -123,6 +124,10 @@ public:
     int HandleInput(CGXInputEvent* event) override;
     void HandleButtonPressed(int id) override;
     virtual void SelectUnit(CGXUnit* unit);
+
+    // The province slot of an id; null for an id outside the slots or
+    // before the map has them.
+    static CProvince* ProvinceAt(int id);
 
     // --- state machine -----------------------------------------------------
     void SwitchState(CGXPlayerState state);

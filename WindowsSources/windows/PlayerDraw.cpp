@@ -45,6 +45,17 @@ constexpr int kHelpRest = 51;  // animation ticks the mouse must rest
 
 CFont* Font(const char* file) { return InterfaceFont(file); }
 
+// A picture of the player's drawn into the back buffer as it is now (a new
+// display mode makes a new one).
+void DrawInto(CSprite* s, int x, int y, CGXDrawType type = 0)
+{
+    if (!s)
+        return;
+    s->SetDestinationImage(CVideo::pBackBuffer);
+    s->MoveTo(x, y);
+    s->Draw(type);
+}
+
 bool ClockStopped(const CGXPlayer& player)
 {
     return (gpTimer && !gpTimer->IsRunning()) || player.timeStopped != 0;
@@ -121,10 +132,14 @@ int CGXPlayer::DrawMapObjects(CGXDrawType type)
                 back->lineColor = saved;
             }
     }
-    if (extraPicture)
+    if (extraPicture) {
+        extraPicture->SetDestinationImage(CVideo::pBackBuffer);
         extraPicture->Draw(type);
-    if (CInformationWindow* shown = GetWindow(currentState))
+    }
+    if (CInformationWindow* shown = GetWindow(currentState)) {
+        shown->SetDestinationImage(CVideo::pBackBuffer);
         shown->Draw(0);
+    }
     // The chat line and the received chat lines are drawn by the interface
     // with the floating windows.
     if (confirmDialog)
@@ -137,10 +152,7 @@ int CGXPlayer::DrawSideBar(CGXDrawType)
     CImage* back = CVideo::pBackBuffer;
     if (!back)
         return 0;
-    if (sidebarMask) {
-        sidebarMask->MoveTo(80, 0);
-        sidebarMask->Draw(0);
-    }
+    DrawInto(sidebarMask, 80, 0);
     CFont* bold = Font("GFX/fonts/garamond14bold.bmp");
     bold->PrintCenter(header, kSideBarCentre, 70, back, kBlack);
     bold->PrintCenter(subHeader, kSideBarCentre, 84, back, kBlack);
@@ -162,10 +174,7 @@ int CGXPlayer::DrawSideBar(CGXDrawType)
             statusBarFrame->y = 4;
         }
     }
-    if (sidebarBanner) {
-        sidebarBanner->MoveTo(0, 103);
-        sidebarBanner->Draw(0);
-    }
+    DrawInto(sidebarBanner, 0, 103);
     // The pop-ups place themselves from the list's anchor.
     popupAnchor = CPoint(CVideo::GetBackBufferWidth() - 40, 12);
     popups.Draw(0);
@@ -222,12 +231,7 @@ void CGXPlayer::DrawStatusBar()
     if (!back)
         return;
     const int x0 = StatusBarOffset(CVideo::GetBackBufferWidth());
-    auto place = [&](CSprite* s, int x, int y) {
-        if (!s)
-            return;
-        s->MoveTo(x0 + x, y);
-        s->Draw(0);
-    };
+    auto place = [&](CSprite* s, int x, int y) { DrawInto(s, x0 + x, y); };
     place(merchantIcon, 242, 5);
     place(colonistIcon, 284, 5);
     place(diplomatIcon, 344, 7);
@@ -259,14 +263,9 @@ void CGXPlayer::DrawStatusBar()
 
     big->PrintDrop(StabilityText(static_cast<float>(GetStability())).c_str(), x0 + 624, 6, back, kWhite);
 
-    if (AmIAtWar() && warFlag) {
-        warFlag->MoveTo(x0 + 604, 8);
-        warFlag->Draw(0);
-    }
-    if (smallFlag) {
-        smallFlag->MoveTo(x0 + 604, 8);
-        smallFlag->Draw(0);
-    }
+    if (AmIAtWar())
+        DrawInto(warFlag, x0 + 604, 8);
+    DrawInto(smallFlag, x0 + 604, 8);
 }
 
 CGXPlayer::HelpBox CGXPlayer::HelpBoxGeometry(int instantWidth, int delayedWidth, int listHeight, CPoint mouse,

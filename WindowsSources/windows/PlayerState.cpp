@@ -29,7 +29,7 @@ constexpr int kModeNormal = 1;
 int SelectedTerrain()
 {
     const int id = CGameMapProvince::nSelected;
-    CProvince* p = CProvince::GetProvince(id);
+    CProvince* p = CGXPlayer::ProvinceAt(id);
     return p ? p->terrain : -1;
 }
 
@@ -51,9 +51,9 @@ void CGXPlayer::SwitchState(CGXPlayerState requested)
     CGXPlayerState state = requested;
     // A window whose InitState switches again nests a switch; a chain of
     // windows that keep doing so stops on the empty window.
-    if (switchNesting >= kMaxSwitchNesting) {
-        gLog.warn("Window switches nested %d deep (the last asked for state %d): showing the empty window",
-                     switchNesting, static_cast<int>(requested));
+    if (switchNesting > kMaxSwitchNesting) {
+        gLog.error("Window switches nested more than %d deep (the last asked for state %d): showing the empty window",
+                   kMaxSwitchNesting, static_cast<int>(requested));
         state = STATE_NONE;
     }
 

@@ -102,7 +102,7 @@ CGXUnit* FirstFleetInPort(CProvince* p)
 // the province's centre.
 bool HitsGoodsSymbol(int province, CPoint point)
 {
-    CProvince* p = CProvince::GetProvince(province);
+    CProvince* p = CGXPlayer::ProvinceAt(province);
     CGoods* goods = p ? p->GetGoodsProduced() : nullptr;
     if (!goods || !goods->resourcePicture)
         return false;
@@ -427,7 +427,7 @@ void CGXPlayer::AutomaticMerchants()
             const int province = centre->GetLocation();
             if (!IsPossibleMerchantDestination(province) || !IsDiscovered(province))
                 continue;
-            CProvince* p = CProvince::GetProvince(province);
+            CProvince* p = CGXPlayer::ProvinceAt(province);
             // The draw is this machine's own: the merchants it decides to
             // send travel as ordinary requests.
             int score = UiRand() % 10;
@@ -455,7 +455,7 @@ void CGXPlayer::AutomaticMerchants()
         if (!best || !CanWeSendMerchants(best->GetLocation()))
             return;
         const int province = best->GetLocation();
-        CProvince* p = CProvince::GetProvince(province);
+        CProvince* p = CGXPlayer::ProvinceAt(province);
         for (int sent = 0; sent < 2 && static_cast<int>(m_fMerchants) >= 1; ++sent) {
             const float before = m_fMerchants;
             SendMerchant(province);
@@ -475,7 +475,7 @@ void CGXPlayer::UpdateCotCaptions()
         return;
     for (int i = 0; i < cots->count && i < CGXCOTCalcProcess::kMax; ++i) {
         CGXCOT* centre = cots->cot[i];
-        CProvince* p = centre ? CProvince::GetProvince(centre->GetLocation()) : nullptr;
+        CProvince* p = centre ? CGXPlayer::ProvinceAt(centre->GetLocation()) : nullptr;
         if (!p)
             continue;
         const CGXCOTMerchant* mine = centre->GetMerchant(GetCountryID());
@@ -504,7 +504,7 @@ void CGXPlayer::GameStarted()
     // A city whose owner's list misses it joins that list, and no other.
     if (CGameMapProvince::Province) {
         for (int id = 0; id < CGameMapProvince::kSaved; ++id) {
-            CProvince* p = CProvince::GetProvince(id);
+            CProvince* p = CGXPlayer::ProvinceAt(id);
             if (!p || !p->owner || !p->city || p->owner->m_cities.Contains(p->city))
                 continue;
             for (CGXCountry* c : CGXCountry::_pCountry)
@@ -514,13 +514,22 @@ void CGXPlayer::GameStarted()
         }
     }
     if (currentState == STATE_NONE) {
-        CProvince* capital = CProvince::GetProvince(m_nCapital);
-        if (capital)
+        CProvince* capital = m_nCapital > 0 ? CGXPlayer::ProvinceAt(m_nCapital) : nullptr;
+        if (capital && (capital->cityX != 0 || capital->cityY != 0)) {
             CGameMapBase::SetFocus(capital->cityX, capital->cityY);
-        else
+        } else if (capital) {
+            // A capital whose table row gives no city position: its middle.
+            const CPoint middle = CGameMap::GetCenterPoint(m_nCapital);
+            CGameMapBase::SetFocus(middle.x, middle.y);
+        } else {
             CGameMapBase::SetFocus(0, 0);
+        }
+        // The colours were first set while the countries were being built;
+        // the started game colours the map for this country again.
+        CGameMap::SetColorCoding(GetCountryID(), CGameMapBase::MapMode.mode);
         if (gpMap)
             gpMap->Select(m_nCapital);
+        CGameMapView::InvalidateMap();
         SwitchState(STATE_PROVINCE);
     }
 }
@@ -575,7 +584,7 @@ int CGXPlayer::DoubleClick(CGXEvent* event)
         return 0;
     if (GetSelectionAt(in->x, in->y) != SELECTION_PORT)
         return 0;
-    CProvince* p = CProvince::GetProvince(provinceUnderMouse);
+    CProvince* p = CGXPlayer::ProvinceAt(provinceUnderMouse);
     if (!p || p->owner != this || CanBuildFleet(provinceUnderMouse, 0, 0, 0) != 1)
         return 0;
     if (gpMap)
@@ -632,7 +641,7 @@ int CGXPlayer::LeftClick(CGXEvent* event)
             CGameMapBase::ScreenToWorld(point, world);
             id = CGameMap::GetId(world);
         }
-        CProvince* p = CProvince::GetProvince(id);
+        CProvince* p = CGXPlayer::ProvinceAt(id);
         if (p && id >= 1 && id < CGameMapProvince::kSaved && p->terrain < 5 && IsDiscovered(id)) {
             if (gpMap)
                 gpMap->Select(id);
@@ -650,7 +659,7 @@ int CGXPlayer::LeftClick(CGXEvent* event)
         return result;
     if (mode == kModeDiplomacy) {
         GetWhichProvince(point);
-        CProvince* p = CProvince::GetProvince(provinceUnderMouse);
+        CProvince* p = CGXPlayer::ProvinceAt(provinceUnderMouse);
         if (p && p->owner) {
             PlayInterfaceSound(0);
             if (gpMap)
@@ -694,7 +703,7 @@ int CGXPlayer::LeftClick(CGXEvent* event)
         } else if (mode == kModeSingleGood) {
             SwitchState(STATE_RESOURCE);
         } else if (mode != kModeReligion) {
-            CProvince* p = CProvince::GetProvince(CGameMapProvince::nSelected);
+            CProvince* p = CGXPlayer::ProvinceAt(CGameMapProvince::nSelected);
             if (p && p->city && p->city->siegeCombat) {
                 if (selection && selection->GetSize() > 0)
                     selection->DeSelectAll();
@@ -715,7 +724,7 @@ int CGXPlayer::LeftClick(CGXEvent* event)
             SwitchState(STATE_HPROVINCE);
         break;
     case SELECTION_PORT: {
-        CProvince* p = CProvince::GetProvince(provinceUnderMouse);
+        CProvince* p = CGXPlayer::ProvinceAt(provinceUnderMouse);
         CGXUnit* fleet = FirstFleetInPort(p);
         if (p && p->owner == this && fleet && fleet->GetCountry() == this && selection) {
             selection->DeSelectAll();
@@ -729,7 +738,7 @@ int CGXPlayer::LeftClick(CGXEvent* event)
         PlayInterfaceSound(0);
         if (gpMap)
             gpMap->SelectProvince(point.x, point.y);
-        CProvince* p = CProvince::GetProvince(CGameMapProvince::nSelected);
+        CProvince* p = CGXPlayer::ProvinceAt(CGameMapProvince::nSelected);
         if (currentState != STATE_DIPLOMACY && !(p && p->terrain == 6))
             SwitchState(STATE_SEA);
         break;
@@ -740,7 +749,7 @@ int CGXPlayer::LeftClick(CGXEvent* event)
             SwitchState(STATE_COT);
         break;
     case SELECTION_CAPITAL: {
-        CProvince* p = CProvince::GetProvince(provinceUnderMouse);
+        CProvince* p = CGXPlayer::ProvinceAt(provinceUnderMouse);
         if (p && p->owner) {
             SwitchState(STATE_COUNTRY);
             ShowCountry(p->owner);

@@ -56,7 +56,7 @@ void Select(int province)
 
 CGXCountry* OwnerOf(int province)
 {
-    CProvince* p = CProvince::GetProvince(province);
+    CProvince* p = CGXPlayer::ProvinceAt(province);
     return p ? p->owner : nullptr;
 }
 
@@ -121,7 +121,7 @@ void CGXPlayer::HandleButtonPressed(int id)
         SwitchState(STATE_DIPLOMACY);
         break;
     case BUTTON_MERCHANT:
-        if (CProvince* capital = CProvince::GetProvince(m_nCapital); capital && capital->cot)
+        if (CProvince* capital = CGXPlayer::ProvinceAt(m_nCapital); capital && capital->cot)
             tradeProvince = capital->cot->GetLocation();
         SwitchState(STATE_COT);
         break;

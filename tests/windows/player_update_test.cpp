@@ -1,0 +1,201 @@
+// The player's update and drawing: the automatic save over the years, the
+// status bar's layout and stability, the help box's geometry and the
+// status-bar frame it holds in the interface.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "PlayerFixture.h"
+#include "interface/Window.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/GameAssembly.h"
+#include "session/Settings.h"
+
+namespace playertest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Autosave : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        gGameAssembly.IsTutorial = [] { return tutorial ? 1 : 0; };
+        tutorial = false;
+    }
+    void TearDown() override
+    {
+        gGameAssembly.IsTutorial = nullptr;
+        PlayerTest::TearDown();
+    }
+    // The year ends at which a save was made, over `years` years.
+    std::vector<int> Run(int years, int changeAt = -1, int changeTo = 0)
+    {
+        std::vector<int> saved;
+        for (int y = 1; y <= years; ++y) {
+            if (y == changeAt)
+                gpSettings->SetWord(CSettings::kWordAutosave, changeTo);
+            // A tick loop between the year ends reads the option.
+            player->CheckAutosaveOption();
+            player->autosaveNotice = 0;
+            player->AutoSave();
+            if (player->autosaveNotice)
+                saved.push_back(y);
+        }
+        return saved;
+    }
+    void Option(int option)
+    {
+        gpSettings->SetWord(CSettings::kWordAutosave, option);
+        player->autosaveCountdown = CGXPlayer::AutosaveCountdownFor(option);
+    }
+    fs::path SaveFile(const char* name) const { return user / "Scenarios" / "Save Games" / name; }
+    static inline bool tutorial = false;
+};
+
+TEST_F(Autosave, EachOptionSavesOnItsYearsOverTwelveYears)
+{
+    const struct {
+        int option;
+        std::vector<int> years;
+    } rows[] = {
+        {0, {}},
+        {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {2, {4, 7, 10}},
+        {3, {6, 11}},
+        {4, {11}},
+        {9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.option);
+        Option(r.option);
+        EXPECT_EQ(Run(12), r.years);
+    }
+}
+
+TEST_F(Autosave, OnlyTheHostOutsideATutorialSaves)
+{
+    Option(1);
+    tutorial = true;
+    EXPECT_TRUE(Run(12).empty());
+    tutorial = false;
+    StartGame(true);  // a client
+    EXPECT_TRUE(Run(12).empty());
+}
+
+TEST_F(Autosave, AShorterIntervalOrLeavingNeverTakesEffectAtOnceALongerOneWaits)
+{
+    Option(4);
+    EXPECT_EQ(Run(12, 3, 1), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    Option(0);
+    // From never the countdown starts at once, at the new interval.
+    EXPECT_EQ(Run(12, 5, 2), (std::vector<int>{8, 11}));
+    // A longer interval waits for the running countdown.
+    Option(1);
+    EXPECT_EQ(Run(6, 3, 4), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(Autosave, ThePreviousAutosaveIsKeptAndAFailedCopyStillSaves)
+{
+    Option(1);
+    // The first autosave of an installation has nothing to keep.
+    EXPECT_FALSE(player->KeepPreviousAutosave());
+    EXPECT_EQ(Run(1), (std::vector<int>{1}));
+    fs::create_directories(SaveFile("").parent_path());
+    std::ofstream(SaveFile("autosave.gxg"), std::ios::binary) << "the year before";
+    EXPECT_EQ(Run(1), (std::vector<int>{1}));
+    std::ifstream kept(SaveFile("oldautosave.gxg"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "the year before");
+    // The copy cannot be written (a folder stands in its place): the save
+    // goes on.
+    fs::remove(SaveFile("oldautosave.gxg"));
+    fs::create_directories(SaveFile("oldautosave.gxg"));
+    EXPECT_FALSE(player->KeepPreviousAutosave());
+    EXPECT_EQ(Run(1), (std::vector<int>{1}));
+}
+
+// ---- drawing --------------------------------------------------------------------
+
+using StatusBar = PlayerTest;
+
+TEST_F(StatusBar, TheStabilityKeepsItsSignBeforeTruncation)
+{
+    EXPECT_EQ(CGXPlayer::StabilityText(4.5f), "+3");
+    EXPECT_EQ(CGXPlayer::StabilityText(0.5f), "+0");
+    EXPECT_EQ(CGXPlayer::StabilityText(-0.5f), "0");
+    EXPECT_EQ(CGXPlayer::StabilityText(0.0f), "0");
+    EXPECT_EQ(CGXPlayer::StabilityText(-7.0f), "-3");
+}
+
+TEST_F(StatusBar, TheBarIsCentredAndItsFrameHeldInTheInterface)
+{
+    for (const auto& [width, offset] : {std::pair{800, 0}, {1024, 112}, {1280, 240}}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(CGXPlayer::StatusBarOffset(width), offset);
+        SetBackBuffer(width, 768);
+        player->Draw(2);
+        player->Draw(5);
+        EXPECT_EQ(player->statusBarFrame->x, offset + 232);
+        EXPECT_EQ(player->statusBarFrame->y, 4);
+        EXPECT_TRUE(gpInterface->FindWindowA(player->statusBarFrame));
+        EXPECT_EQ(player->statusBarFrame->held, 1);
+        EXPECT_EQ(player->buttonDB->buttons[BUTTON_PAUSE]->GetPosition(), CPoint(offset + 768, 8));
+    }
+    // Under the report neither the bar nor its frame.
+    CGXEndOfYearReport::_isShown = 1;
+    player->Draw(2);
+    EXPECT_FALSE(gpInterface->FindWindowA(player->statusBarFrame));
+    CGXEndOfYearReport::_isShown = 0;
+}
+
+TEST_F(StatusBar, ASaveNoticeShowsForOneFrame)
+{
+    player->autosaveNotice = 1;
+    player->Draw(2);
+    EXPECT_EQ(player->autosaveNotice, 0);
+}
+
+TEST(HelpBox, GeometryFollowsTheTextsAndStaysOnScreen)
+{
+    const struct {
+        const char* why;
+        int instant, delayed, lines;
+        CPoint mouse;
+        CGXPlayer::HelpBox box;
+    } rows[] = {
+        {"below right of the mouse", 100, -1, 20, {100, 100}, {156, 156, 123, 34}},
+        {"a wide text is cut at 220", 300, -1, 20, {100, 100}, {156, 156, 220, 34}},
+        {"197 pixels fit, 198 do not", 197, -1, 20, {0, 0}, {56, 56, 220, 34}},
+        {"the delayed text widens it", 50, 120, 40, {0, 0}, {56, 56, 143, 50}},
+        {"near the right edge", 100, -1, 20, {700, 100}, {669, 156, 123, 34}},
+        {"near the bottom edge", 100, -1, 20, {100, 560}, {156, 558, 123, 34}},
+        {"at most 590 high", 100, 100, 900, {0, 0}, {56, 2, 123, 590}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.why);
+        const CGXPlayer::HelpBox b = CGXPlayer::HelpBoxGeometry(r.instant, r.delayed, r.lines, r.mouse, 800, 600);
+        EXPECT_EQ(b.x, r.box.x);
+        EXPECT_EQ(b.y, r.box.y);
+        EXPECT_EQ(b.width, r.box.width);
+        EXPECT_EQ(b.height, r.box.height);
+    }
+}
+
+TEST_F(StatusBar, WithoutTextsNoHelpBoxIsDrawn)
+{
+    player->instantHelp[0] = 0;
+    player->delayedHelp[0] = 0;
+    player->Draw(5);
+    EXPECT_EQ(player->helpFrame, nullptr);
+    std::snprintf(player->instantHelp, sizeof player->instantHelp, "%s", "Castile");
+    player->Draw(5);
+    ASSERT_NE(player->helpFrame, nullptr);
+}
+
+}  // namespace
+}  // namespace playertest
