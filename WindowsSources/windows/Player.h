@@ -183,6 +183,13 @@ public:
     // --- fog of war -----------------------------------------------------------
     void GenerateFogOfWar();
 
+    // ===== picking: the cursor's choice (windows/PlayerPicking.cpp) ===========
+    // The CursorType that SetCursor hands to the interface for the mouse
+    // position; the picking runs first, so the fields under the mouse are
+    // current afterwards.
+    int ChooseCursor();
+    // ===== end of picking =======================================================
+
     // --- update and input -------------------------------------------------------
     // The autosave countdown an autosave option starts from (construction,
     // the year end's reload) and the one the tick loop's option check holds

@@ -35,6 +35,8 @@
 //     sidebar_mask.bmp, the status bar's icons, statusbarselect.bmp,
 //     selectanim_army.bmp and selectanim_navy.bmp, GFX/Map/Flags/flag_war.bmp
 //     with GFX/palette/flag_palette5.bmp
+//   GFX/Interface/moveorderanim.bmp (21 frames) and illegalmoveorder.bmp
+//     (10 frames): the marks a move order leaves where it was given
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -955,6 +957,33 @@ void MakePlayerScreen()
 }
 
 
+// The marks of a move order, frames side by side: a ring that widens and
+// thins for an order given, a red cross that shrinks away for one refused.
+void MakeMoveOrderMarks()
+{
+    constexpr int kSide = 32;
+    auto frames = [](int n, auto paint) {
+        Picture p(n * kSide, kSide, kGreen);
+        for (int f = 0; f < n; ++f)
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    if (paint(f, x - kSide / 2, y - kSide / 2))
+                        p.at(f * kSide + x, y) = paint(f, x - kSide / 2, y - kSide / 2);
+        return p;
+    };
+    Write("GFX/Interface/moveorderanim.bmp", Bmp24(frames(21, [](int f, int dx, int dy) -> uint32_t {
+              const int r = 3 + f * 12 / 20, d2 = dx * dx + dy * dy;
+              const int width = f < 10 ? 3 : 2;
+              return d2 <= r * r && d2 >= (r - width) * (r - width) ? 0x40E040 : 0;
+          })));
+    Write("GFX/Interface/illegalmoveorder.bmp", Bmp24(frames(10, [](int f, int dx, int dy) -> uint32_t {
+              const int reach = 12 - f;
+              const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+              return ax <= reach && ay <= reach && (ax - ay <= 1 && ay - ax <= 1) ? 0xE02020 : 0;
+          })));
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -979,5 +1008,6 @@ int main(int argc, char** argv)
     MakeCredits();
     MakeReportBook();
     MakePlayerScreen();
+    MakeMoveOrderMarks();
     return 0;
 }

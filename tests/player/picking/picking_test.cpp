@@ -1,0 +1,253 @@
+// What lies under a screen point for the local player: each of the pick
+// kinds with the field it sets, in a scene of one picture per kind, with
+// and without the console's total control.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "PlayerFixture.h"
+#include "military/UnitList.h"
+#include "nations/Construction.h"
+#include "nations/DiplomacySprites.h"
+#include "session/Game.h"
+#include "world/City.h"
+#include "world/COT.h"
+#include "world/COTCalc.h"
+#include "world/Fortress.h"
+#include "world/TradingPost.h"
+
+namespace playertest {
+namespace {
+
+constexpr int Foreign = 8;
+
+class Picking : public PlayerFixture {
+protected:
+    static CRect Box(int column, int row) { return CRect(1000 + 100 * column, 400 + 100 * row, 1099 + 100 * column, 499 + 100 * row); }
+
+    Picking()
+    {
+        foreign = Other(Foreign);
+        Land(40, Box(0, 0), player);
+        Land(41, Box(1, 0), player);
+        city = std::make_unique<CGXCity>();
+        city->SetInProvince(41);
+        Land(42, Box(2, 0), player);
+        post = std::make_unique<CGXTradingPost>();
+        CProvince::GetProvince(42)->tradingPost = post.get();
+        Land(43, Box(3, 0));
+        Land(44, Box(4, 0), foreign);
+        CProvince* sea = Sea(45, Box(0, 1));
+        CProvince* harbour = Land(46, Box(1, 1), foreign);
+        Link(sea, harbour);
+        OpenPort(harbour, CPoint(1050, 550));
+        Land(47, Box(2, 1), foreign)->discoveredBy[K] = 0;
+        Land(48, Box(3, 1), player);
+        CProvince* capital = Land(49, Box(4, 1), player);
+        capital->cityX = 1420;
+        capital->cityY = 520;
+        capitalCity = std::make_unique<CGXCity>();
+        capitalCity->SetInProvince(49);
+        capitalCity->capital = 1;
+        Place(capitalCity->sprite, CPoint(1420, 520));
+        Land(50, Box(0, 2), player);
+        work = new CGXConstruction(CGXConstruction::kColony, 0x10, CDate(0, 0, 1510), 50, K, 1, true);
+        Place(work->sprite, CPoint(1020, 620));
+        work->bar.MoveTo(-5000, -5000);
+        CProvince::GetProvince(50)->constructions.Append(work);
+        Land(51, Box(1, 2), foreign)->viewable = 0;
+        CProvince* ownHarbour = Land(52, Box(2, 2), player);
+        OpenPort(ownHarbour, CPoint(1220, 620));
+
+        small = MakeArmy(player, 40, ++number, 1000);
+        Place(small, CPoint(1010, 410), CPoint(1010, 430));
+        big = MakeArmy(player, 40, ++number, 5000);
+        Place(big, CPoint(1060, 460));
+        stranger = MakeArmy(foreign, 44, ++number, 1000);
+        Place(stranger, CPoint(1410, 410), CPoint(1410, 430));
+        hidden = MakeArmy(foreign, 51, ++number, 1000);
+        Place(hidden, CPoint(1110, 610), CPoint(1110, 630));
+        foreignFleet = MakeFleet(foreign, 46, ++number, 3);
+        Place(foreignFleet, CPoint(1150, 560));
+        ownFleet = MakeFleet(player, 52, ++number, 3);
+        Place(ownFleet, CPoint(1260, 660));
+        carrier = MakeFleet(player, 45, ++number, 3, 0, 5);
+        Place(carrier, CPoint(1070, 520), CPoint(1070, 540));
+        aboard = Embark(carrier, ++number, 1000);
+        carrier->GetStatusBar()->icon->MoveTo(1030, 580);
+        player->selection->SelectUnit(carrier);
+
+        savedCentres = CGXGame::_pCOTCalcProcess;
+        centres = std::make_unique<CGXCOTCalcProcess>();
+        CGXGame::_pCOTCalcProcess = centres.get();
+        centre = std::make_unique<CGXCOT>();
+        centre->location = 48;
+        Place(centre->sprite, CPoint(0, 0));
+        centres->cot[0] = centre.get();
+        centres->count = 1;
+        CProvince::GetProvince(48)->cot = centre.get();
+    }
+    ~Picking() override
+    {
+        player->selection->DeSelectAll();
+        CProvince::GetProvince(48)->cot = nullptr;
+        centres->cot[0] = nullptr;
+        centres->count = 0;
+        CGXGame::_pCOTCalcProcess = savedCentres;
+        CProvince::GetProvince(42)->tradingPost = nullptr;
+        for (auto& [province, port] : ports) {
+            CProvince* p = CProvince::GetProvince(province);
+            port->ships.RemoveAll();
+            p->port = nullptr;
+        }
+    }
+    void OpenPort(CProvince* p, CPoint at)
+    {
+        auto port = std::make_unique<CGXPort>();
+        Place(port.get(), at);
+        p->port = port.get();
+        p->coastal = 1;
+        ports.emplace_back(p->id, std::move(port));
+    }
+    int PickAt(CPoint world) { return player->GetSelectionAt(Screen(world).x, Screen(world).y); }
+
+    CGXCountry* foreign = nullptr;
+    std::unique_ptr<CGXCity> city, capitalCity;
+    std::unique_ptr<CGXTradingPost> post;
+    std::vector<std::pair<int, std::unique_ptr<CGXPort>>> ports;
+    CGXConstruction* work = nullptr;
+    CGXLandUnit *small = nullptr, *big = nullptr, *stranger = nullptr, *hidden = nullptr, *aboard = nullptr;
+    CGXNavalUnit *foreignFleet = nullptr, *ownFleet = nullptr, *carrier = nullptr;
+    CGXCOTCalcProcess* savedCentres = nullptr;
+    std::unique_ptr<CGXCOTCalcProcess> centres;
+    std::unique_ptr<CGXCOT> centre;
+};
+
+TEST_F(Picking, EveryKindWithTheFieldItSets)
+{
+    struct Case {
+        const char* why;
+        CPoint world;
+        int kind;
+        CGXUnit* unit;
+        int province;
+    };
+    const CPoint centrePoint = CGameMap::GetCenterPoint(48);
+    const Case cases[] = {
+        {"a point off every province", {1700, 900}, SELECTION_NOTHING, nullptr, 0},
+        {"an own army: the biggest of its stack stands for it", {1012, 412}, SELECTION_OWN_UNIT, big, 0},
+        {"a foreign army in sight", {1412, 412}, SELECTION_FOREIGN_UNIT, stranger, 0},
+        {"an own army's status bar", {1012, 432}, SELECTION_OWN_STATUSBAR, small, 0},
+        {"a foreign army's status bar in sight", {1412, 432}, SELECTION_FOREIGN_STATUSBAR, stranger, 0},
+        {"an own province with a trading post", {1250, 450}, SELECTION_OWN_TRADING_POST, nullptr, 42},
+        {"an own province with a city", {1150, 450}, SELECTION_OWN_CITY, nullptr, 41},
+        {"an own province without a settlement", {1050, 480}, SELECTION_OWN_PROVINCE, nullptr, 40},
+        {"a province nobody owns", {1350, 450}, SELECTION_NO_OWNER, nullptr, 43},
+        {"a foreign province", {1450, 480}, SELECTION_FOREIGN_PROVINCE, nullptr, 44},
+        {"a neighbour's port with fleets seen over the sea", {1052, 552}, SELECTION_PORT, nullptr, 46},
+        {"the open sea", {1090, 590}, SELECTION_SEA, nullptr, 45},
+        {"a centre of trade's marker", {centrePoint.x + 1, centrePoint.y + 1}, SELECTION_COT, nullptr, 0},
+        {"a capital's city picture", {1422, 522}, SELECTION_CAPITAL, nullptr, 49},
+        {"work under way", {1022, 622}, SELECTION_CONSTRUCTION, nullptr, 50},
+        {"the selected fleet's unload marker", {1032, 582}, SELECTION_UNLOAD, aboard, 0},
+        {"a province the player has not discovered", {1250, 550}, SELECTION_UNDISCOVERED, nullptr, 47},
+        {"the selected fleet's status bar", {1072, 542}, SELECTION_OWN_UNIT, carrier, 0},
+        {"an own fleet in port is picked by its harbour", {1222, 622}, SELECTION_OWN_UNIT, ownFleet, 0},
+        {"a foreign army in fog is not there", {1112, 612}, SELECTION_FOREIGN_PROVINCE, nullptr, 51},
+        {"nor its status bar", {1112, 632}, SELECTION_FOREIGN_PROVINCE, nullptr, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        player->provinceUnderMouse = -1;
+        EXPECT_EQ(PickAt(c.world), c.kind);
+        EXPECT_EQ(player->unitUnderMouse, c.unit);
+        if (c.province)
+            EXPECT_EQ(player->provinceUnderMouse, c.province);
+    }
+    PickAt({1022, 622});
+    EXPECT_EQ(player->constructionUnderMouse, work);
+    PickAt({centrePoint.x + 1, centrePoint.y + 1});
+    EXPECT_EQ(player->cotUnderMouse, 48);
+    PickAt({1700, 900});
+    EXPECT_EQ(player->provinceUnderMouse, 0) << "off the map no province is under the mouse";
+    EXPECT_EQ(player->constructionUnderMouse, nullptr);
+}
+
+TEST_F(Picking, TotalControlMakesEveryUnitOwn)
+{
+    CGXCheats::_isTotalControl = 1;
+    player->selection->DeSelectAll();
+    player->selection->SelectUnit(stranger);
+    struct Case {
+        const char* why;
+        CPoint world;
+        int kind;
+        CGXUnit* unit;
+    } cases[] = {
+        {"a foreign army's picture", {1412, 412}, SELECTION_OWN_UNIT, stranger},
+        {"a foreign army's status bar, selected", {1412, 432}, SELECTION_OWN_UNIT, stranger},
+        {"a foreign army's status bar in fog", {1112, 632}, SELECTION_OWN_STATUSBAR, hidden},
+        {"a foreign army in fog", {1112, 612}, SELECTION_OWN_UNIT, hidden},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PickAt(c.world), c.kind);
+        EXPECT_EQ(player->unitUnderMouse, c.unit);
+    }
+    EXPECT_EQ(player->CanSelectUnit(stranger), 1);
+    CGXCheats::_isTotalControl = 0;
+    EXPECT_EQ(player->CanSelectUnit(stranger), 0);
+    EXPECT_EQ(player->CanSelectUnit(small), 1);
+}
+
+TEST_F(Picking, TheMapModeDecidesWhatCanBePicked)
+{
+    struct Case {
+        const char* why;
+        int32_t flags;
+        CPoint world;
+        int kind;
+    } cases[] = {
+        {"units hidden: the province under the army", 0x4 | 0x10, {1012, 412}, SELECTION_OWN_PROVINCE},
+        {"centres hidden: the province under the marker", 0x1 | 0x10, {0, 0}, SELECTION_OWN_PROVINCE},
+        {"cities hidden: no capital picture", 0x1, {1422, 522}, SELECTION_OWN_CITY},
+        {"cities hidden: no work under way", 0x1, {1022, 622}, SELECTION_OWN_PROVINCE},
+    };
+    const CPoint centrePoint = CGameMap::GetCenterPoint(48);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CGameMapBase::MapMode.flags = c.flags;
+        const CPoint at = c.world == CPoint(0, 0) ? CPoint(centrePoint.x + 1, centrePoint.y + 1) : c.world;
+        EXPECT_EQ(PickAt(at), c.kind);
+    }
+}
+
+TEST_F(Picking, TheShieldAtACentreOfTradeIsItsOwnersShield)
+{
+    CGameMapBase::MapMode.flags = 0x2000;
+    CSpriteWorld& shield = player->m_pDiplomacySprites->countryShield;
+    const CPoint centrePoint = CGameMap::GetCenterPoint(48);
+    shield.rectangleHit = 1;
+    shield.MoveTo(centrePoint.x, centrePoint.y);
+    ASSERT_GT(shield.GetWidth(), 0);
+    const CPoint top = shield.ScreenTopLeft();
+    EXPECT_EQ(player->GetSelectionAt(top.x, top.y), SELECTION_COT_SHIELD);
+    EXPECT_EQ(player->cotUnderMouse, 48);
+    // Without an owner there is no shield.
+    CProvince::GetProvince(48)->owner = nullptr;
+    EXPECT_EQ(player->GetSelectionAt(top.x, top.y), SELECTION_NO_OWNER);
+}
+
+TEST_F(Picking, TheBiggestArmyIsThePlayersLargestUnitThere)
+{
+    EXPECT_EQ(player->GetBiggestArmyAt(40), big);
+    EXPECT_EQ(player->GetBiggestArmyAt(44), nullptr) << "a foreign stack has none of the player's";
+    EXPECT_EQ(player->GetBiggestArmyAt(0), nullptr);
+    EXPECT_EQ(player->GetBiggestArmyAt(2024), nullptr);
+    CGXLandUnit* twin = MakeArmy(player, 40, ++number, 5000);
+    EXPECT_EQ(player->GetBiggestArmyAt(40), big) << "the first found on ties";
+    (void)twin;
+}
+
+}  // namespace
+}  // namespace playertest
