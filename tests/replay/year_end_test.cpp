@@ -13,7 +13,7 @@
 #include "report/EndOfYearReport.h"
 #include "session/EventTypes.h"
 #include "session/Timer.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 #include "world/Ledger.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "foundation/NewText.h"
 #include "session/Game.h"
-#include "windows/PlayerStandIns.h"
+#include "windows/Player.h"
 
 namespace reporttest {
 namespace {

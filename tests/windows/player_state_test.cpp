@@ -278,10 +278,11 @@ TEST_F(SideBar, CostlyActionsAskFirst)
 TEST_F(SideBar, TheReportButtonsShowTheReportAndThePauseWaitsWhileItIsShown)
 {
     CGXEndOfYearReport::_isShown = 0;
+    player->InitEYR();
     player->buttonDB->SetData(BUTTON_VIEW_EYR_PAGE, 12);
     player->HandleButtonPressed(BUTTON_VIEW_EYR_PAGE);
     EXPECT_EQ(CGXEndOfYearReport::_isShown, 1);
-    EXPECT_EQ(player->shownPage, 12);
+    EXPECT_EQ(player->GetCurrentChapter(), CGXEndOfYearReport::ChapterOfPage(static_cast<EYRPage>(12)));
     CGXEndOfYearReport::_isShown = 0;
     player->HandleButtonPressed(BUTTON_VIEW_STATISTICS);
     EXPECT_EQ(CGXEndOfYearReport::_isShown, 1);
