@@ -13,6 +13,7 @@
 #include "report/EndOfYearReport.h"
 #include "session/EventTypes.h"
 #include "session/Timer.h"
+#include "windows/Player.h"
 #include "windows/PlayerStandIns.h"
 #include "world/Ledger.h"
 

@@ -7,6 +7,7 @@
 
 #include "foundation/NewText.h"
 #include "session/Game.h"
+#include "windows/Player.h"
 #include "windows/PlayerStandIns.h"
 
 namespace reporttest {

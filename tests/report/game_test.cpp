@@ -21,7 +21,7 @@ using sessiontest::kScenario;
 
 class ReportInAGame : public GameFixture {
 protected:
-    CGXEndOfYearReport& Report() { return gpPlayer->report; }
+    CGXEndOfYearReport& Report() { return *gpPlayer; }
     static void Deliver(int type)
     {
         CGXGenericEvent event(type, ALLID);
