@@ -249,6 +249,49 @@ void PlayerSession::Stop(pid_t* pid, int signal)
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+// The single-player page. Its scenario list holds the data folder's games
+// in name order, rows of 14 pixels from y = 110: three campaigns, then the
+// sample scenario.
+constexpr int kSampleRowX = 60;
+constexpr int kSampleRowY = 110 + 3 * 14 + 7;
+// The sample's four countries stand as large shields from x = 246, 64
+// apart, at y = 27; Spain is the first.
+constexpr int kSpainX = 246 + 12;
+constexpr int kSpainY = 27 + 14;
+// The start button, 120 x 26 at (642, 552).
+constexpr int kStartX = 642 + 60;
+constexpr int kStartY = 552 + 13;
+
+}  // namespace
+
+::testing::AssertionResult PlayerSession::ChooseSpainInTheSampleScenario(int restX, int restY)
+{
+    if (auto r = ExpectGolden("main_menu", kStartLimit); !r)
+        return r << " (the main menu)";
+    if (auto r = Key("s"); !r)
+        return r;
+    if (auto r = ExpectGolden("single_player"); !r)
+        return r << " (the single-player page with nothing chosen)";
+    if (auto r = Click(kSampleRowX, kSampleRowY); !r)
+        return r;
+    if (auto r = Click(kSpainX, kSpainY); !r)
+        return r;
+    if (auto r = MoveMouse(restX, restY); !r)
+        return r;
+    if (auto r = ExpectGolden("single_player_spain", {kChosenShieldFlare}); !r)
+        return r << " (the sample's shields and Spain's information)";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PlayerSession::StartTheChosenGame(int restX, int restY)
+{
+    if (auto r = Click(kStartX, kStartY); !r)
+        return r;
+    return MoveMouse(restX, restY);
+}
+
 ::testing::AssertionResult PlayerSession::StartDisplay()
 {
     // Xvfb writes the number of the display it found free to this pipe.

@@ -43,6 +43,15 @@ using Seconds = std::chrono::duration<double>;
 inline constexpr Seconds kStartLimit{180};
 inline constexpr Seconds kStepLimit{30};
 
+// On the single-player page, the flare behind the chosen shield moves by
+// itself (92 x 96 from 34 pixels above and left of the first shield).
+inline constexpr Rect kChosenShieldFlare{246 - 34, 0, 246 - 34 + 92, 27 - 34 + 96};
+
+// In the first frames of the sample scenario played by Spain, the unit
+// pictures at the lower left of the view animate, over the map and the
+// bottom panel.
+inline constexpr Rect kSpainsFirstFramesMoving{224, 385, 410, 525};
+
 class PlayerSession {
 public:
     static constexpr int kScreenWidth = 800;
@@ -73,6 +82,16 @@ public:
     // "tutorial"), a click on chapter 1, the pointer back at (restX,
     // restY), and the game's first frame (golden "start").
     ::testing::AssertionResult EnterTutorialChapter1(int restX, int restY);
+    // From the start to the single-player page with the sample scenario
+    // chosen and Spain's shield clicked: the main menu (golden "main_menu"),
+    // 's', the page with nothing chosen (golden "single_player"), a click on
+    // the sample scenario's row and on Spain's shield, the pointer back at
+    // (restX, restY), and the shields with Spain's information (golden
+    // "single_player_spain", the shield's flare left out).
+    ::testing::AssertionResult ChooseSpainInTheSampleScenario(int restX, int restY);
+    // On that page, a click on its start button and the pointer back at
+    // (restX, restY); the caller checks the game's first frame.
+    ::testing::AssertionResult StartTheChosenGame(int restX, int restY);
 
     // Input, as a person gives it. Keys are X key names ("Down", "Return").
     ::testing::AssertionResult Key(const std::string& key);
