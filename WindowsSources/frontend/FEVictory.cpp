@@ -30,13 +30,13 @@ constexpr const char* kNumberFont = "GFX/fonts/garamond18bold.bmp";
 
 // Per type: its title, its description, the digits its box holds and the
 // box's first text.
-struct TypeSpec {
+struct VictoryTypeDef {
     const char* title;
     const char* description;
     int digits;
     const char* initial;
 };
-const TypeSpec kTypeSpecs[CFEVictory::kTypes] = {
+const VictoryTypeDef kTypeDefs[CFEVictory::kTypes] = {
     {"FEVIC_STANDARD", "FEVIC_STANDARD_DESC", 4, "1819"},
     {"FEVIC_SUPREMACY", "FEVIC_SUPREMACY_DESC", 3, "500"},
     {"FEVIC_DEATHMATCH", "FEVIC_DEATHMATCH_DESC", 3, "500"},
@@ -88,15 +88,15 @@ CFEVictory::CFEVictory(CEditBox** edits, int32_t* values, CGXBtn** buttons, bool
     for (int i = 0; i < kTypes; ++i) {
         m_pDescriptions[i] = new CFEMLListBox(kDescriptionWidth, kDescriptionHeight, LISTBOX_MENU, 0);
         m_pDescriptions[i]->MoveTo(kDescriptionX, kDescriptionTop + kRowStep * i);
-        m_pDescriptions[i]->AddText(LocalText(kTypeSpecs[i].description));
+        m_pDescriptions[i]->AddText(LocalText(kTypeDefs[i].description));
     }
     m_pRadio->SetSelected(CGXGame::_nGameType);
 
     CFont* numbers = Font(kNumberFont);
     for (int i = 0; i < kTypes; ++i) {
-        const int length = m_pRegular ? std::min(m_pRegular->Length(LocalText(kTypeSpecs[i].description)), 322) : 0;
-        auto* box = new CEditBox(length + 394, kEditTop + kRowStep * i, kEditWidth, kTypeSpecs[i].digits, numbers,
-                                 CVideo::pBackBuffer, kTypeSpecs[i].initial, false);
+        const int length = m_pRegular ? std::min(m_pRegular->Length(LocalText(kTypeDefs[i].description)), 322) : 0;
+        auto* box = new CEditBox(length + 394, kEditTop + kRowStep * i, kEditWidth, kTypeDefs[i].digits, numbers,
+                                 CVideo::pBackBuffer, kTypeDefs[i].initial, false);
         box->digitsOnly = 1;
         box->SetColor("%777");
         box->active = i == 0 ? 1 : 0;
@@ -267,7 +267,7 @@ int CFEVictory::Draw(CGXDrawType type)
                            CVideo::TrueToHigh(255, 255, 255));
     const int selected = GetGameType();
     for (int i = 0; i < kTypes; ++i)
-        DrawTextA(kTypeSpecs[i].title, selected, i);
+        DrawTextA(kTypeDefs[i].title, selected, i);
     if (m_bClient) {
         m_pBack->Draw(type);
     } else if (m_pButtons) {

@@ -47,7 +47,7 @@ constexpr int kChoiceTextX = 158;
 // The fixed rows in list order: their id, label, choices, the settings word
 // they show and store, and the header preset that can lock them (an index
 // of CGXScenarioInformation::m_Preset, -1 for none).
-struct RowSpec {
+struct OptionRowDef {
     int id;
     const char* label;
     const char* const* choices;
@@ -56,7 +56,7 @@ struct RowSpec {
     int preset;
 };
 
-const RowSpec kRows[] = {
+const OptionRowDef kRows[] = {
     {CFrontendOptions::kDifficulty, "FEOPT_DIFFICULTY", _DiffText, kDiffChoices, CSettings::kWordDifficulty, 1},
     {CFrontendOptions::kAiAggression, "FEOPT_AIAGGRE", _AiText, kAiChoices, CSettings::kWordAiAggressive, 0},
     {CFrontendOptions::kGameSpeed, "FEOPT_GAMESPEED", _SpeedText, kSpeedChoices, CSettings::kWordGameSpeed, 2},
@@ -73,11 +73,11 @@ const int kPresetWords[CGXScenarioInformation::kPresets] = {
     CSettings::kWordConqCapital,  CSettings::kWordMissions,   CSettings::kWordBaseVp,
 };
 
-const RowSpec* SpecOf(int id)
+const OptionRowDef* DefOf(int id)
 {
-    for (const RowSpec& spec : kRows)
-        if (spec.id == id)
-            return &spec;
+    for (const OptionRowDef& def : kRows)
+        if (def.id == id)
+            return &def;
     return nullptr;
 }
 
@@ -89,10 +89,10 @@ void SetWord(int index, int32_t value)
 }
 
 // What a row shows of its settings word.
-int RowValue(const RowSpec& spec)
+int RowValue(const OptionRowDef& def)
 {
-    const int32_t word = Word(spec.word);
-    return spec.id == CFrontendOptions::kGameSpeed ? word - kSpeedRowOffset : word;
+    const int32_t word = Word(def.word);
+    return def.id == CFrontendOptions::kGameSpeed ? word - kSpeedRowOffset : word;
 }
 
 CFont* Font(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : nullptr; }
@@ -223,9 +223,9 @@ void CFrontendOptions::Init()
         SetOption(header);
 
     CFont* bold = Font(kBoldFont);
-    for (const RowSpec& spec : kRows) {
-        auto* row = new COptionEntry(bold, LocalText(spec.label), RowValue(spec), spec.count, spec.choices, spec.id);
-        if (presets && spec.preset >= 0 && header->m_Preset[spec.preset] != -1)
+    for (const OptionRowDef& def : kRows) {
+        auto* row = new COptionEntry(bold, LocalText(def.label), RowValue(def), def.count, def.choices, def.id);
+        if (presets && def.preset >= 0 && header->m_Preset[def.preset] != -1)
             row->m_bEditable = 0;
         m_pRows->Append(row);
     }
@@ -254,9 +254,9 @@ void CFrontendOptions::StoreRows()
     auto options = gpSettings->Options().Begin();
     for (CNewListBoxEntry* entry : *m_pRows) {
         auto* row = static_cast<COptionEntry*>(entry);
-        if (const RowSpec* spec = SpecOf(row->m_nID)) {
+        if (const OptionRowDef* def = DefOf(row->m_nID)) {
             const int value = row->GetValue();
-            SetWord(spec->word, spec->id == kGameSpeed ? value + kSpeedRowOffset : value);
+            SetWord(def->word, def->id == kGameSpeed ? value + kSpeedRowOffset : value);
             continue;
         }
         // The scenario's options follow the fixed rows, in the settings' order.

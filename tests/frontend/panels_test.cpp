@@ -51,7 +51,7 @@ std::vector<CGXCountryID> Countries(int n)
     return out;
 }
 
-struct HeaderSpec {
+struct HeaderFixture {
     int nations = 9;
     int extraSelectable = 3;  // countries the menu may offer beyond the nations
     std::string lines;        // more statements of the header
@@ -60,18 +60,18 @@ struct HeaderSpec {
 
 // A scenario header with `nations` selectable nations, and a selectable
 // list of those and `extraSelectable` further countries.
-std::string Header(const HeaderSpec& spec)
+std::string Header(const HeaderFixture& fixture)
 {
-    const std::vector<CGXCountryID> ids = Countries(spec.nations + spec.extraSelectable);
-    std::string s = "header = {\n  name = \"Test\"\n  startyear = 1492\n  endyear = 1700\n" + spec.lines;
+    const std::vector<CGXCountryID> ids = Countries(fixture.nations + fixture.extraSelectable);
+    std::string s = "header = {\n  name = \"Test\"\n  startyear = 1492\n  endyear = 1700\n" + fixture.lines;
     s += "  selectable = {";
     for (CGXCountryID id : ids)
         s += std::string(" ") + CCountryDB::IDToTag(id);
     s += " }\n";
-    for (int i = 0; i < spec.nations; ++i)
+    for (int i = 0; i < fixture.nations; ++i)
         s += std::string("  ") + CCountryDB::IDToTag(ids[i]) +
              " = { countrydifficulty = 3 countryeconomy = 2 countrymilitary = 4 countrydiplomacy = 1 " +
-             spec.nationLines + "}\n";
+             fixture.nationLines + "}\n";
     s += "}\n";
     return s;
 }
@@ -341,9 +341,9 @@ TEST_F(PanelTest, NineCountriesTakeLargeShieldsWithTheFlareAndTenSmallOnesWithSt
 {
     for (const int n : {9, 10}) {
         SCOPED_TRACE(n);
-        HeaderSpec spec;
-        spec.nations = n;
-        CFrontendScenario panel(Scenario("shields", Header(spec)).c_str());
+        HeaderFixture fixture;
+        fixture.nations = n;
+        CFrontendScenario panel(Scenario("shields", Header(fixture)).c_str());
         ASSERT_FALSE(panel.Failed()) << panel.ErrorText();
         ASSERT_EQ(panel.GetCount(), n);
         ASSERT_EQ(panel.GetHeader(), gGlobal.m_pScenarioInfo);
@@ -411,7 +411,7 @@ TEST_F(PanelTest, AClickChoosesAShieldAndASecondClickOnItClearsTheChoice)
 
 TEST_F(PanelTest, AHeaderThatCannotBeReadNamesFileAndLineAndLeavesNothingChosen)
 {
-    HeaderSpec tooMany;
+    HeaderFixture tooMany;
     tooMany.nations = 33;
     tooMany.extraSelectable = 0;
     const struct {
@@ -450,9 +450,9 @@ TEST_F(PanelTest, AHeaderThatCannotBeReadNamesFileAndLineAndLeavesNothingChosen)
 
 TEST_F(PanelTest, ASavedGamesPresetsGoIntoTheSettingsUnchangedAndAScenariosDoNot)
 {
-    HeaderSpec saved;
+    HeaderFixture saved;
     saved.lines = "  saved = yes\n  set_difficulty = 4\n  set_gamespeed = 3\n  set_fow = 0\n";
-    HeaderSpec scenario;
+    HeaderFixture scenario;
     scenario.lines = "  set_difficulty = 4\n  set_gamespeed = 3\n";
     for (const bool isSaved : {true, false}) {
         SCOPED_TRACE(isSaved ? "saved game" : "scenario");
@@ -473,10 +473,10 @@ TEST_F(PanelTest, ASavedGamesPresetsGoIntoTheSettingsUnchangedAndAScenariosDoNot
 
 TEST_F(PanelTest, TheHostsChangeMenuPostsTypeTwentyAndEveryMachinesPanelRebuildsTheShield)
 {
-    HeaderSpec spec;
-    spec.nations = 4;
-    spec.extraSelectable = 2;
-    const std::string path = Scenario("change", Header(spec));
+    HeaderFixture fixture;
+    fixture.nations = 4;
+    fixture.extraSelectable = 2;
+    const std::string path = Scenario("change", Header(fixture));
     const std::vector<CGXCountryID> ids = Countries(6);
 
     WriteBmp(user / "GFX/Interface/frontend/plate.bmp", 400, 300, 90, 60, 30);
@@ -556,10 +556,10 @@ TEST_F(PanelTest, TheHostsChangeMenuPostsTypeTwentyAndEveryMachinesPanelRebuilds
 
 TEST_F(PanelTest, AChangeTheMenuCouldNotOfferIsRefused)
 {
-    HeaderSpec spec;
-    spec.nations = 4;
-    spec.extraSelectable = 1;
-    CFrontendScenario panel(Scenario("refused", Header(spec)).c_str());
+    HeaderFixture fixture;
+    fixture.nations = 4;
+    fixture.extraSelectable = 1;
+    CFrontendScenario panel(Scenario("refused", Header(fixture)).c_str());
     ASSERT_FALSE(panel.Failed()) << panel.ErrorText();
     const std::vector<CGXCountryID> ids = Countries(40);
     const CGXCountryID notAllowed = ids[30];
@@ -652,9 +652,9 @@ protected:
 
 TEST_F(InfoTest, TheStrategyButtonSwitchesTheViewAndTheBackButtonReturns)
 {
-    HeaderSpec spec;
-    spec.nationLines = "desc = \"NO_SUCH_KEY_FOR_TEST\" countrytactics = \"TACTICS_NOT_THERE\" ";
-    CFrontendScenario panel(Scenario("info", Header(spec)).c_str());
+    HeaderFixture fixture;
+    fixture.nationLines = "desc = \"NO_SUCH_KEY_FOR_TEST\" countrytactics = \"TACTICS_NOT_THERE\" ";
+    CFrontendScenario panel(Scenario("info", Header(fixture)).c_str());
     ASSERT_FALSE(panel.Failed()) << panel.ErrorText();
     CFrontendInfo info(panel.GetHeader(), 2, back, strategy);
     EXPECT_EQ(info.Country(), panel.GetShield(2)->m_nCountry);
@@ -689,7 +689,7 @@ TEST_F(InfoTest, TheStrategyButtonSwitchesTheViewAndTheBackButtonReturns)
 
 TEST_F(InfoTest, RatingsAreShiftedByTheDifficultyExceptForASavedGameAndClampedToOneToFive)
 {
-    HeaderSpec saved;
+    HeaderFixture saved;
     saved.lines = "  saved = yes\n";
     const struct {
         const char* name;
@@ -702,7 +702,7 @@ TEST_F(InfoTest, RatingsAreShiftedByTheDifficultyExceptForASavedGameAndClampedTo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CFrontendScenario panel(Scenario("ratings", Header(c.saved ? saved : HeaderSpec{})).c_str());
+        CFrontendScenario panel(Scenario("ratings", Header(c.saved ? saved : HeaderFixture{})).c_str());
         ASSERT_FALSE(panel.Failed()) << panel.ErrorText();
         // The saved game's own difficulty preset is absent: the setting stays.
         gpSettings->SetWord(CSettings::kWordDifficulty, c.difficulty);
