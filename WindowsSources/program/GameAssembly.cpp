@@ -18,6 +18,7 @@
 #include "session/Timer.h"
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
+#include "windows/EventMessage.h"
 #include "windows/LocalPlayerHooks.h"
 #include "windows/Player.h"
 #include "world/COT.h"
@@ -355,6 +356,7 @@ void InstallGameAssembly()
     InstallLocalPlayerHooks();
     InstallPlayerHooks();
     InstallMessageBoxOpener();
+    SetEventWindowOpener(CEventMessage::Open);
     InterfaceHooks::SetPlaySound(PlaySoundSlot);
     InstallGraphicsHooks();
     CGXStatusBar::CountryColor = CountryTableColor;
