@@ -37,6 +37,8 @@
 //     with GFX/palette/flag_palette5.bmp
 //   GFX/Interface/moveorderanim.bmp (21 frames) and illegalmoveorder.bmp
 //     (10 frames): the marks a move order leaves where it was given
+//   the in-game menu: GFX/settings/setupscreen_bg.bmp (352 x 448) and the
+//     save and load dialog's GFX/Interface/btn_saveload.bmp (four frames)
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -986,6 +988,22 @@ void MakeMoveOrderMarks()
 
 }  // namespace
 
+// ---- In-game menu ---------------------------------------------------------------
+// The in-game menu's panel (its six buttons are the front end's big ones)
+// and the two buttons of its save and load dialog. The panel is as large as
+// the dialog and the settings window that lie over it need: the dialog's
+// buttons end 408 pixels down, the settings' OK and CANCEL 427.
+
+void MakeGameMenu()
+{
+    Picture panel = Plate(352, 448, 0x2E2418);
+    // A darker well under the header.
+    panel.Rect(24, 14, 328, 54, 0x241C12);
+    Write("GFX/settings/setupscreen_bg.bmp", Bmp24(panel));
+    // Four frames: up, over, down, disabled.
+    Write("GFX/Interface/btn_saveload.bmp", Bmp24(FrontEndButton(110, 28)));
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -1009,5 +1027,6 @@ int main(int argc, char** argv)
     MakeReportBook();
     MakePlayerScreen();
     MakeMoveOrderMarks();
+    MakeGameMenu();
     return 0;
 }
