@@ -62,6 +62,7 @@
 #include "session/EventTypes.h"
 #include "frontend/FrontEnd.h"
 #include "session/Game.h"
+#include "windows/GameMenu.h"
 #include "windows/LagMessage.h"
 #include "windows/Player.h"
 #include "world/Global.h"
@@ -426,6 +427,8 @@ void BuildSession()
 
 void EndOfGame()
 {
+    // A menu still open belongs to the game that ends.
+    COptMain::CloseAll();
     if (!gpVideo || !gpVideo->SetMode(800, 600, 16, gWindowedMode ? VIDEO_WINDOWED : VIDEO_FULLSCREEN))
         EndProcess(1, "the display mode 800 x 600 could not be set");
     gpVideo->RestoreAll();
@@ -526,6 +529,8 @@ int GameFrame()
         }
         gLoading = false;
     }
+    // The in-game menus that closed during the frame.
+    COptMain::EndOfFrame();
     gWait = 1;
     bInMainLoop = 0;
     return 1;
@@ -885,6 +890,8 @@ void ShutDown()
     // 1. No game time passes during teardown.
     KillTimer();
     Record("KillTimer");
+    // An open in-game menu goes before what it draws on.
+    COptMain::CloseAll();
     // 2. The options as they are now, before anything is deleted.
     if (gpSettings) {
         gpSettings->SaveSettings();

@@ -42,6 +42,8 @@
 //     window's size), scroll_open.bmp (the same size, drawn over it),
 //     btn_scroll.bmp (four frames of 276 x 40), btn_eventpage_left.bmp and
 //     btn_eventpage_right.bmp (four frames of 24 x 20) and box_pagenumber.bmp
+//   the in-game menu: GFX/settings/setupscreen_bg.bmp (352 x 448) and the
+//     save and load dialog's GFX/Interface/btn_saveload.bmp (four frames)
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -1057,6 +1059,22 @@ void MakeHintAndEventWindows()
 
 }  // namespace
 
+// ---- In-game menu ---------------------------------------------------------------
+// The in-game menu's panel (its six buttons are the front end's big ones)
+// and the two buttons of its save and load dialog. The panel is as large as
+// the dialog and the settings window that lie over it need: the dialog's
+// buttons end 408 pixels down, the settings' OK and CANCEL 427.
+
+void MakeGameMenu()
+{
+    Picture panel = Plate(352, 448, 0x2E2418);
+    // A darker well under the header.
+    panel.Rect(24, 14, 328, 54, 0x241C12);
+    Write("GFX/settings/setupscreen_bg.bmp", Bmp24(panel));
+    // Four frames: up, over, down, disabled.
+    Write("GFX/Interface/btn_saveload.bmp", Bmp24(FrontEndButton(110, 28)));
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -1081,5 +1099,6 @@ int main(int argc, char** argv)
     MakePlayerScreen();
     MakeMoveOrderMarks();
     MakeHintAndEventWindows();
+    MakeGameMenu();
     return 0;
 }
