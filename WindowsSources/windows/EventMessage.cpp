@@ -22,7 +22,12 @@ int LineHeight() { return InterfaceFont(kTextFont)->GetCellHeight(); }
 
 }  // namespace
 
-void CEventMessage::Open(const char* t, const char* s, const char* b, int p) { new CEventMessage(t, s, b, p); }
+void CEventMessage::Open(const char* t, const char* s, const char* b, int p)
+{
+    // The window belongs to the interface's list; without one nothing shows.
+    if (gpInterface)
+        new CEventMessage(t, s, b, p);
+}
 
 CEventMessage::CEventMessage(const char* t, const char* subText, const char* text, int prov)
     : province(prov), title(t ? t : "")

@@ -112,7 +112,7 @@ int CGXPlayer::HandleKeyPress(int key)
         cycle(false);
         return 0;
     case kKeyChat:
-        if (!RoutingHooks::IsSessionOpen())
+        if (!CGXGame::IsMultiPlayer())
             return 0;
         if (!chatLine) {
             if (gpLogHistory)
