@@ -18,6 +18,7 @@
 #include "session/Timer.h"
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
+#include "windows/GameBoxes.h"
 #include "windows/LocalPlayerHooks.h"
 #include "windows/Player.h"
 #include "world/COT.h"
@@ -354,6 +355,7 @@ void InstallGameAssembly()
     RegisterGameSections();
     InstallLocalPlayerHooks();
     InstallPlayerHooks();
+    InstallGameBoxes();
     InstallMessageBoxOpener();
     InterfaceHooks::SetPlaySound(PlaySoundSlot);
     InstallGraphicsHooks();
