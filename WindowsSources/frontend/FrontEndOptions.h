@@ -43,9 +43,10 @@ inline constexpr int kSpeedRowOffset = 2;
 
 class COptionEntry : public CFrontEndEntry {
 public:
-    static constexpr int kMaxChoices = 5;
+    // The in-game settings' speed row has eight.
+    static constexpr int kMaxChoices = 8;
 
-    // `count` choices (2 to 5) of the table `choices` (not owned); `value`
+    // `count` choices (2 to kMaxChoices) of the table `choices` (not owned); `value`
     // outside 0 to count - 1 is shown as the nearest choice.
     COptionEntry(CFont* font, const char* label, int value, int count, const char* const* choices, int id);
     ~COptionEntry() override;

@@ -18,6 +18,7 @@
 #include "session/Timer.h"
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
+#include "windows/EventMessage.h"
 #include "windows/GameBoxes.h"
 #include "windows/LocalPlayerHooks.h"
 #include "windows/Player.h"
@@ -357,6 +358,7 @@ void InstallGameAssembly()
     InstallPlayerHooks();
     InstallGameBoxes();
     InstallMessageBoxOpener();
+    SetEventWindowOpener(CEventMessage::Open);
     InterfaceHooks::SetPlaySound(PlaySoundSlot);
     InstallGraphicsHooks();
     CGXStatusBar::CountryColor = CountryTableColor;

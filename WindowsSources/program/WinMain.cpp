@@ -62,6 +62,8 @@
 #include "session/EventTypes.h"
 #include "frontend/FrontEnd.h"
 #include "session/Game.h"
+#include "windows/GameMenu.h"
+#include "windows/LagMessage.h"
 #include "windows/Player.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
@@ -425,6 +427,8 @@ void BuildSession()
 
 void EndOfGame()
 {
+    // A menu still open belongs to the game that ends.
+    COptMain::CloseAll();
     if (!gpVideo || !gpVideo->SetMode(800, 600, 16, gWindowedMode ? VIDEO_WINDOWED : VIDEO_FULLSCREEN))
         EndProcess(1, "the display mode 800 x 600 could not be set");
     gpVideo->RestoreAll();
@@ -507,10 +511,10 @@ int GameFrame()
         // The game's first frame, or a clock that went back: nothing to add.
         if (gLastLagCheck == 0 || now < gLastLagCheck)
             gLastLagCheck = now;
+        // The host waits for players that stopped answering: the lag
+        // window opens while one lags and lets go once nobody does.
         if (CGXGame::IsHost() && gpNetwork)
-            // seam: game dialogs -- the players-lagging window opens on a
-            // lag of 1; until it exists the answer only keeps the counters.
-            gpNetwork->CheckLag(static_cast<int>(gLastLagCheck), static_cast<int>(now));
+            LagWindowStep(gpNetwork->CheckLag(static_cast<int>(gLastLagCheck), static_cast<int>(now)) != 0);
         gLastLagCheck = now;
     }
     gEventScheduler.EmptyExternalList();
@@ -525,6 +529,8 @@ int GameFrame()
         }
         gLoading = false;
     }
+    // The in-game menus that closed during the frame.
+    COptMain::EndOfFrame();
     gWait = 1;
     bInMainLoop = 0;
     return 1;
@@ -884,6 +890,8 @@ void ShutDown()
     // 1. No game time passes during teardown.
     KillTimer();
     Record("KillTimer");
+    // An open in-game menu goes before what it draws on.
+    COptMain::CloseAll();
     // 2. The options as they are now, before anything is deleted.
     if (gpSettings) {
         gpSettings->SaveSettings();

@@ -351,16 +351,6 @@ int CEndBox::Draw(CGXDrawType type)
 
 // ----------------------------------------------------------------- info box
 
-const char* CInfoBox::KeyFor(int gameType)
-{
-    switch (gameType) {
-    case 1: return "VICTORYGAME_INFO";
-    case 2: return "DEATHMATCH_INFO";
-    case 3: return "SCENARIOMISS_INFO";
-    default: return "STANDARDGAME_INFO";
-    }
-}
-
 CInfoBox::CInfoBox(CGXCountryID c) : CGameBoxFrame(c)
 {
     Restyle(*this, kInfoLooks);
@@ -560,19 +550,12 @@ void CInfoEntry::DrawWindow()
     missionWindow = box;
 }
 
-// ------------------------------------------------------------------- F1
+// ----------------------------------------------------------- opening
 
-CInfoBox* OpenScenarioInformationBox(CGXPlayer* player)
+CInfoBox* OpenInfoBox(CGXCountryID country, const char* key)
 {
-    if (!player)
-        return nullptr;
-    // The pointer may name a box the window list has deleted: it is only
-    // compared until the list is known to hold it.
-    if (player->informationBox && MessageBoxWindows().Contains(static_cast<CDrawable*>(player->informationBox)))
-        return dynamic_cast<CInfoBox*>(player->informationBox);
-    auto* box = new CInfoBox(player->GetCountryID());
-    box->SetText(CInfoBox::KeyFor(CGXGame::_nGameType));
+    auto* box = new CInfoBox(country);
+    box->SetText(key);
     box->InitBox();
-    player->informationBox = box;
     return box;
 }

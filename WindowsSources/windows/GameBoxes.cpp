@@ -24,6 +24,7 @@
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
 #include "session/Settings.h"
+#include "windows/Hints.h"
 #include "windows/Player.h"
 
 HX_FILE_LOGGER(s_log);
@@ -369,8 +370,13 @@ void StartTheGameFromTheStartBox()
     } else {
         PostLocalEvent(new CGXGenericEvent(_CGXEVT_START_GAME_TIMER_, ALLID));
     }
-    if (SettingsWord(CSettings::kWordHintsShown) != 0 && GameBoxHooks::OpenHints)
-        GameBoxHooks::OpenHints();
+    if (SettingsWord(CSettings::kWordHintsShown) != 0) {
+        // The hint box joins the interface's window list itself.
+        if (GameBoxHooks::OpenHints)
+            GameBoxHooks::OpenHints();
+        else
+            new CHints;
+    }
 }
 
 // ------------------------------------------------------- the session's hooks
@@ -407,4 +413,5 @@ void InstallGameBoxes()
 {
     gGameHooks.OpenStartBox = OpenStartBox;
     gGameHooks.OpenEndBox = OpenEndBox;
+    CGXPlayer::OpenInfoBox = [](CGXCountryID country, const char* key) -> CWindow* { return OpenInfoBox(country, key); };
 }

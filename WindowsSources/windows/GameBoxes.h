@@ -198,9 +198,6 @@ public:
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override;
 
-    // The key of the game type.
-    static const char* KeyFor(int gameType);
-
     int missionRows = 0;
     std::unique_ptr<CNewListBox> table;
     int tableY = 0;
@@ -208,19 +205,19 @@ public:
     bool mapModePushed = false;
 };
 
-// F1: opens the scenario information box of the player's country when the
-// last one it opened is no longer in the interface's window list; answers
-// the box then open (the old one or the new one).
-CInfoBox* OpenScenarioInformationBox(CGXPlayer* player);
+// A new information box for the country with the key's texts, shown
+// (CGXPlayer::OpenInfoBox, which the player's F1 calls).
+CInfoBox* OpenInfoBox(CGXCountryID country, const char* key);
 
-// seam: hint boxes -- what a start box's closing opens when the show-hints
-// word is set; null (nothing opens) until the hint boxes are built.
 namespace GameBoxHooks {
+// What a start box's closing opens when the show-hints word is set: the
+// hint boxes (CHints) unless a test sets its own.
 inline void (*OpenHints)() = nullptr;
 // This machine's slot in the session (the session object's own by
 // default); the start report carries it.
 extern int (*LocalSessionSlot)();
 }
 
-// The session's start and end boxes (gGameHooks.OpenStartBox, OpenEndBox).
+// The session's start and end boxes (gGameHooks.OpenStartBox, OpenEndBox)
+// and the player's information box (CGXPlayer::OpenInfoBox).
 void InstallGameBoxes();

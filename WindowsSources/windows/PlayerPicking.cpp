@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "windows/PlayerPicking.h"
+#include "windows/GameMenu.h"
 #include "interface/Interface.h"
 #include "interface/RightClickMenu.h"
 #include "map/GameMap.h"
@@ -398,8 +399,8 @@ CGXUnit* CGXPlayer::GetBiggestArmyAt(int province)
 
 int CGXPlayer::IsOverSideBar(CPoint point)
 {
-    // seam: game dialogs -- the in-game options menu does not exist yet, so
-    // it never covers the point.
+    if (gpOptions && gpOptions->IsOver(point))
+        return 1;
     if (gpLogHistory && gpLogHistory->IsOver(point.x, point.y))
         return 1;
     if (point.x < kSideBarWidth && gpInterface && gpInterface->sideBottom) {

@@ -5,6 +5,7 @@
 #include "windows/Player.h"
 
 #include "interface/ButtonDB.h"
+#include "windows/GameMenu.h"
 #include "map/GameMap.h"
 #include "map/ShowDots.h"
 #include "military/UnitList.h"
@@ -132,8 +133,7 @@ void CGXPlayer::HandleButtonPressed(int id)
         SwitchState(STATE_MISSIONARY);
         break;
     case BUTTON_GAME_SETTING:
-        // seam: game dialogs -- the in-game menu comes with its dialogs;
-        // the button does nothing until then.
+        COptMain::Open();
         break;
     case BUTTON_VIEW_STATISTICS:
         Show();

@@ -22,11 +22,14 @@
 #include "session/MessageHandler.h"
 #include "session/Settings.h"
 #include "windows/GameBoxes.h"
+#include "windows/Hints.h"
 #include "windows/InfoMission.h"
 #include "world/Global.h"
 
 namespace playertest {
 namespace {
+
+constexpr int kF1 = 255;
 
 struct Queued {
     int type;
@@ -288,6 +291,7 @@ TEST_F(GameBoxTest, ClosingTheStartBoxStartsTheGame)
     const ClosingCase cases[] = {
         {"single play: the start timer, here only", false, false, 0, {_CGXEVT_START_GAME_TIMER_, 0, -1}, 0},
         {"single play with hints: the hint boxes too", false, false, 1, {_CGXEVT_START_GAME_TIMER_, 0, -1}, 1},
+        {"hints off: nothing else opens", false, false, 0, {_CGXEVT_START_GAME_TIMER_, 0, -1}, 0},
         {"a host reports its own slot locally", true, false, 0, {_CGXEVT_PLAYER_START_, 0, 3}, 0},
         {"a client reports its own slot to everybody", true, true, 0, {_CGXEVT_PLAYER_START_, 1, 3}, 0},
     };
@@ -320,6 +324,21 @@ TEST_F(GameBoxTest, ClosingTheStartBoxStartsTheGame)
         delete box;
         EXPECT_FALSE(Listed(box));
     }
+}
+
+TEST_F(GameBoxTest, WithTheHintOptionTheHintBoxOpensWhenTheStartBoxCloses)
+{
+    GameBoxHooks::OpenHints = nullptr;
+    gpSettings->SetWord(CSettings::kWordHintsShown, 1);
+    auto* box = new CStartupBox(1);
+    box->SetText("STANDARDGAME");
+    box->InitBox();
+    const int before = MessageBoxWindows().GetSize();
+    EXPECT_EQ(PressReturn(box), 1);
+    MessageBoxWindows().Remove(static_cast<CDrawable*>(box));
+    delete box;
+    ASSERT_EQ(MessageBoxWindows().GetSize(), before);
+    EXPECT_NE(dynamic_cast<CHints*>(static_cast<CWindow*>(*MessageBoxWindows().Last())), nullptr);
 }
 
 TEST_F(GameBoxTest, AClickOnTheButtonClosesTheBox)
@@ -594,34 +613,34 @@ TEST_F(GameBoxTest, InfoBoxFormatsOnlyWhenAllFiveTextsArePresent)
     EXPECT_EQ(CInfoBox::AssembleText("TESTINFO", 1), "H;1;2 %d");
     Text("TESTINFO_1", std::string(1500, 'z'));
     EXPECT_EQ(CInfoBox::AssembleText("TESTINFO", 1).size(), 1023u);
-    EXPECT_STREQ(CInfoBox::KeyFor(0), "STANDARDGAME_INFO");
-    EXPECT_STREQ(CInfoBox::KeyFor(1), "VICTORYGAME_INFO");
-    EXPECT_STREQ(CInfoBox::KeyFor(2), "DEATHMATCH_INFO");
-    EXPECT_STREQ(CInfoBox::KeyFor(3), "SCENARIOMISS_INFO");
-    EXPECT_STREQ(CInfoBox::KeyFor(9), "STANDARDGAME_INFO");
 }
 
 TEST_F(GameBoxTest, F1OpensOneInformationBoxAtATime)
 {
+    ASSERT_NE(CGXPlayer::OpenInfoBox, nullptr) << "installed with the game's boxes";
     Country(2, 30);
-    CInfoBox* box = OpenScenarioInformationBox(player);
+    EXPECT_EQ(player->HandleKeyPress(kF1), 3);
+    auto* box = dynamic_cast<CInfoBox*>(player->informationBox);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(Listed(box));
-    EXPECT_EQ(player->informationBox, box);
-    EXPECT_EQ(OpenScenarioInformationBox(player), box) << "a second F1 opens nothing new";
+    const int windows = MessageBoxWindows().GetSize();
+    EXPECT_EQ(player->HandleKeyPress(kF1), 3);
+    EXPECT_EQ(player->informationBox, box) << "a second F1 opens nothing new";
+    EXPECT_EQ(MessageBoxWindows().GetSize(), windows);
     EXPECT_EQ(PressReturn(box), 1);
+    MessageBoxWindows().Remove(static_cast<CDrawable*>(box));
     delete box;  // as the window list does
-    CInfoBox* next = OpenScenarioInformationBox(player);
-    EXPECT_NE(next, nullptr);
+    EXPECT_EQ(player->HandleKeyPress(kF1), 3);
+    auto* next = dynamic_cast<CInfoBox*>(player->informationBox);
+    ASSERT_NE(next, nullptr);
     EXPECT_TRUE(Listed(next));
-    EXPECT_EQ(player->informationBox, next);
     EXPECT_EQ(next->rows, 2);
 }
 
 TEST_F(GameBoxTest, AShieldOpensTheCountryWindowOnThatCountry)
 {
     Country(2, 30);
-    CInfoBox* box = OpenScenarioInformationBox(player);
+    CInfoBox* box = OpenInfoBox(1, "STANDARDGAME_INFO");
     box->Draw(CGXDrawType(2));
     auto* row = static_cast<CInfoEntry*>(*box->table->Begin());
     ASSERT_EQ(row->country, 2);
@@ -645,7 +664,7 @@ TEST_F(GameBoxTest, InAMissionGameAShieldOpensTheMissionWindowUntilItCloses)
         other->m_missionAreas.Append(p);
     player->m_bMajor = 1;
     const MapModeWords before = CGameMapBase::MapMode;
-    CInfoBox* box = OpenScenarioInformationBox(player);
+    CInfoBox* box = OpenInfoBox(1, "SCENARIOMISS_INFO");
     ASSERT_EQ(box->rows, 2);
     box->Draw(CGXDrawType(2));
     CInfoEntry* row = nullptr;

@@ -50,6 +50,7 @@
 #include "session/Game.h"
 #include "session/GameAssembly.h"
 #include "session/RoutingHooks.h"
+#include "session/MessageHandler.h"
 #include "session/MessageLog.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
@@ -195,6 +196,7 @@ const Install kInstalls[] = {
     HOOK(StartUp, gMessageDisplay.OpenProperties),
     HOOK(StartUp, gMessageDisplay.MakeLogWidgets),
     HOOK(StartUp, PlayerBoxes::ShowText),
+    HOOK(StartUp, GetEventWindowOpener()),
 
     // The map view's answers to the lower layers, and the countries' answers
     // to the map modes.
