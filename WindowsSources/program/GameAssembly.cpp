@@ -19,6 +19,7 @@
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
 #include "windows/EventMessage.h"
+#include "windows/GameBoxes.h"
 #include "windows/LocalPlayerHooks.h"
 #include "windows/Player.h"
 #include "world/COT.h"
@@ -355,6 +356,7 @@ void InstallGameAssembly()
     RegisterGameSections();
     InstallLocalPlayerHooks();
     InstallPlayerHooks();
+    InstallGameBoxes();
     InstallMessageBoxOpener();
     SetEventWindowOpener(CEventMessage::Open);
     InterfaceHooks::SetPlaySound(PlaySoundSlot);

@@ -249,9 +249,9 @@ public:
     // on the host of a session, else on this one. Always 3.
     int QuestionHandler(CGXEvent* event);
     static constexpr int kQuestionLeaveGame = 0;
-    // seam: scenario information box -- opens the game type's information
-    // box for the country (key "STANDARDGAME_INFO" and so on) and answers
-    // it, or null; until the box exists nothing opens. Tests set it.
+    // Opens the game type's information box for the country (key
+    // "STANDARDGAME_INFO" and so on) and answers it; the game's boxes
+    // install it (InstallGameBoxes), tests set their own.
     static inline CWindow* (*OpenInfoBox)(CGXCountryID country, const char* key) = nullptr;
     // The information box's text key for a game type.
     static const char* InfoBoxKey(int gameType);

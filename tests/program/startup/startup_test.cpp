@@ -176,6 +176,9 @@ const Install kInstalls[] = {
     HOOK(StartUp, gGameHooks.ShowLoadingPicture),
     HOOK(StartUp, gGameHooks.BackBufferWidth),
     HOOK(StartUp, gGameHooks.FrontEndShown),
+    // The game's boxes: the start box of a new game, the end box at its end.
+    HOOK(StartUp, gGameHooks.OpenStartBox),
+    HOOK(StartUp, gGameHooks.OpenEndBox),
     HOOK(Game, gGameHooks.ReadReligionTable),
     HOOK(Game, gGameHooks.InitOwnerAreas),
     HOOK(Game, gGameHooks.CleanupOwnerAreas),
