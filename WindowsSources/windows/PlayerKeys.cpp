@@ -112,7 +112,8 @@ int CGXPlayer::HandleKeyPress(int key)
         cycle(false);
         return 0;
     case kKeyChat:
-        if (!CGXGame::IsMultiPlayer())
+        // Only a connected session has anybody to talk to.
+        if (!RoutingHooks::IsSessionOpen())
             return 0;
         if (!chatLine) {
             if (gpLogHistory)

@@ -115,7 +115,14 @@ TEST_F(Keys, EachKeyDoesItsCommandAndAnswersWhetherItTookTheKey)
          }},
         {"Tab in a game without a session does nothing", kTab, [] {}, 0,
          [this] { EXPECT_EQ(player->chatLine, nullptr); }},
-        {"Tab in a network game opens the chat line", kTab, [this] { StartGame(false, true); }, 3,
+        {"Tab in a network game whose session is not connected does nothing", kTab,
+         [this] { StartGame(false, true); }, 0, [this] { EXPECT_EQ(player->chatLine, nullptr); }},
+        {"Tab in a connected session opens the chat line", kTab,
+         [this] {
+             StartGame(false, true);
+             gGameHooks.SessionActive = [] { return true; };
+         },
+         3,
          [this] { EXPECT_NE(player->chatLine, nullptr); }},
         {"'/' asks every machine to pause, for this player's slot", '/', [] { SessionHooks::SetLocalPlayerSlot(5); }, 3,
          [] {
