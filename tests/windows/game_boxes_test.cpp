@@ -388,7 +388,17 @@ TEST_F(GameBoxTest, TheSessionsHookOpensTheBoxOnlyForAPlayerWithAScreen)
     player->interfaceBuilt = 0;
     gGameHooks.OpenStartBox(1, "VICTORYGAME");
     EXPECT_EQ(MessageBoxWindows().GetSize(), before + 1);
+    gGameHooks.OpenEndBox(1, 2);
+    EXPECT_EQ(MessageBoxWindows().GetSize(), before + 1);
     player->interfaceBuilt = 1;
+    // The game-over event's end box: the player's country and the winner.
+    gGameHooks.OpenEndBox(1, 2);
+    ASSERT_EQ(MessageBoxWindows().GetSize(), before + 2);
+    auto* end = dynamic_cast<CEndBox*>(static_cast<CWindow*>(*MessageBoxWindows().Last()));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->country, 1);
+    EXPECT_EQ(end->winner, 2);
+    EXPECT_NE(end->button, nullptr);
 }
 
 // The start box as the player sees it, over a plain back buffer.
