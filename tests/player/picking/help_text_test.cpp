@@ -2,6 +2,7 @@
 // first (status bar, in-game menu, buttons, minimap, side bar, pop-ups,
 // then the map), the map's texts by pick kind and map mode, and the help
 // frame that keeps its size.
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "map/GameMap.h"
 #include "map/MiniMap.h"
 #include "session/RoutingHooks.h"
+#include "windows/BoundedText.h"
 #include "windows/PopupDialog.h"
 #include "world/Ledger.h"
 #include "world/TechnologySet.h"
@@ -242,6 +244,45 @@ TEST_F(Help, TheHelpFrameKeepsItsSize)
     EXPECT_EQ(player->helpFrame, frame) << "a small box keeps its three tiles";
     player->SetHelpWindow(110, 57);
     EXPECT_NE(player->helpFrame->width, 24);
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+TEST(BoundedText, ATextThatDoesNotFitKeepsItsWholeLines)
+{
+    struct Case {
+        const char* why;
+        const char* text;
+        size_t size;
+        const char* kept;
+    } cases[] = {
+        {"it fits", "one\ntwo", 8, "one\ntwo"},
+        {"the second line does not fit", "one\ntwo", 7, "one\n"},
+        {"a CR LF line end is kept whole", "one\r\ntwo", 7, "one\r\n"},
+        {"a first line longer than the room is cut at the room", "a long line", 5, "a lo"},
+        {"nothing", "", 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        char out[16];
+        std::memset(out, 'x', sizeof out);
+        boundedtext::CopyLines(out, c.size, c.text);
+        EXPECT_STREQ(out, c.kept);
+    }
+    // A help text of many lines ends with a whole one.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "line " + std::to_string(i) + "\n";
+    char help[8192];
+    boundedtext::CopyLines(help, sizeof help, many);
+    const size_t n = std::strlen(help);
+    EXPECT_LT(n, sizeof help);
+    EXPECT_EQ(help[n - 1], '\n');
+    EXPECT_EQ(many.compare(0, n, help), 0);
 }
 
 }  // namespace
