@@ -10,6 +10,7 @@
 //   - one game year of the sample scenario with the date driven by hand and
 //     no drawing, reported as game days per second (the eventual goal: 1100);
 //   - the local player's update of one tick loop (goal: under 0.5 ms);
+//   - the help box's texts of one tick loop (goal: under 0.3 ms);
 //   - the same year of each campaign of the data folder, with the number of
 //     countries holding land at its start and end (goal: 1100 game days per
 //     second with every country alive).
@@ -34,6 +35,7 @@
 #include "graphics/DirectDraw.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Video.h"
+#include "interface/Input.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -284,6 +286,27 @@ void BM_CopyBackBuffer1280(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CopyBackBuffer1280)->Unit(benchmark::kMicrosecond);
+
+// The help box's texts of the running sample game at every tick loop, with
+// the mouse over the map, over the side bar and over the status bar: one
+// picking and the rule that applies (goal: under 0.3 ms).
+void BM_SetHelpText(benchmark::State& state, int x, int y)
+{
+    TheProgram();
+    if (!gpPlayer) {
+        state.SkipWithError("the game has no local player");
+        return;
+    }
+    CInput::GetMousePosition()->x = x;
+    CInput::GetMousePosition()->y = y;
+    for (auto _ : state) {
+        gpPlayer->SetHelpText();
+        benchmark::DoNotOptimize(gpPlayer->instantHelp[0]);
+    }
+}
+BENCHMARK_CAPTURE(BM_SetHelpText, map, 760, 520)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SetHelpText, side_bar, 100, 300)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SetHelpText, status_bar, 960, 12)->Unit(benchmark::kMicrosecond);
 
 // One game year of the sample world on the host.
 void BM_GameYear(benchmark::State& state)
