@@ -430,6 +430,10 @@ void EndOfGame()
     gpVideo->RestoreAll();
     if (gpInterface)
         gpInterface->RefreshSide();
+    // The hints of the game end with it, while the player whose dots and
+    // buttons they point at is still there.
+    if (gpPlayerInfo)
+        gpPlayerInfo->Clear();
     if (!CGXGame::IsTutorial()) {
         // The local player opens the winner or loser page; a machine without
         // one (a host that plays no country) goes back to the main page.

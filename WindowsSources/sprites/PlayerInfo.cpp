@@ -49,7 +49,12 @@ CPlayerInfoList::~CPlayerInfoList()
 {
     if (gpDisplayList)
         gpDisplayList->RemoveThis(static_cast<CDrawable*>(this));
-    // The overlays are the list's; a walk under way keeps its nodes.
+    Clear();
+}
+
+void CPlayerInfoList::Clear()
+{
+    // The overlays are the list's; marked nodes were deleted already.
     std::vector<CPlayerInfo*> owned;
     for (auto it = Begin(); !it.IsEnd(); it = it.Next())
         if (!it.IsMarked())

@@ -82,6 +82,8 @@ public:
 
     // The list owns the overlay from now on.
     void Add(CPlayerInfo* info);
+    // Deletes every overlay (a game's hints end with the game).
+    void Clear();
 
     // Visits the overlays first to last and deletes those that ended;
     // always 0.

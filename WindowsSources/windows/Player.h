@@ -307,6 +307,10 @@ public:
     void InitSmallFlag();
     // 1 once this player has announced a winner.
     int32_t winnerPosted = 0;
+    // The points at the last rank check (from the country record's rank
+    // reference at the first check).
+    float vpAtLastRankCheck = 0.0f;
+    int32_t rankReferenceSet = 0;
     int QuestionHandler(CGXEvent*) { return 0; }
     // seam: side-bar help text -- the help texts stay empty; the header is
     // copied, bounded.

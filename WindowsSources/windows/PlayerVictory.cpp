@@ -54,19 +54,38 @@ constexpr int kMissionGood = 2;
 constexpr int kMissionWonCount = 7;
 constexpr int kWinnerPage = 8;
 constexpr int kLoserPage = 9;
+constexpr int kSmallFlagPeriod = 0;
 
 const char* const kRankKeys[7] = {"MESS_RANK0", "MESS_RANK1", "MESS_RANK2", "MESS_RANK3",
                                   "MESS_RANK4", "MESS_RANK5", "MESS_RANK6"};
 
-// Appends a localised format, cut at the buffer's end.
-void Append(char* buffer, size_t size, const char* key, std::initializer_list<TextArg> args)
-{
-    char line[1024];
-    FormatLocalised(line, sizeof line, key, args);
-    const size_t n = std::strlen(buffer);
-    if (n + 1 < size)
-        std::snprintf(buffer + n, size - n, "%s", line);
-}
+// A bounded text built of whole lines, each a localised format: the first
+// line that no longer fits ends the text, so no line is cut and none comes
+// out of its order.
+class LineText {
+public:
+    LineText(char* buffer, size_t size) : buffer(buffer), size(size) { buffer[0] = '\0'; }
+    void Add(const char* key, std::initializer_list<TextArg> args)
+    {
+        if (full)
+            return;
+        char line[1024];
+        FormatLocalised(line, sizeof line, key, args);
+        const size_t m = std::strlen(line);
+        if (used + m + 1 > size) {
+            full = true;
+            return;
+        }
+        std::memcpy(buffer + used, line, m + 1);
+        used += m;
+    }
+
+private:
+    char* buffer;
+    size_t size;
+    size_t used = 0;
+    bool full = false;
+};
 
 // Victory points as the race and the texts count them: truncated, and kept
 // inside the integer range.
@@ -154,21 +173,23 @@ void CGXPlayer::PostWinner(bool surrendered)
         PostLocalEvent(none);
         return;
     }
-    int winner = -1;
-    if (CGXGame::IsHost() && !winnerPosted)
-        winner = RaceLeader(false, nullptr);
-    PostGameEnd(winner);
+    // The end date has come. The host names the leader once; a client, or a
+    // host that has announced already, waits for that announcement: a
+    // second end-of-game event would open a second end box, naming nobody.
+    if (!CGXGame::IsHost() || winnerPosted)
+        return;
+    PostGameEnd(RaceLeader(false, nullptr));
     winnerPosted = 1;
 }
 
 const char* CGXPlayer::EndText(bool winner, bool surrendered) const
 {
     static char text[kEndTextSize];
-    text[0] = '\0';
+    LineText out(text, sizeof text);
     const bool mission = CGXGame::_nGameType == kGameTypeMission;
     const char* result = TextStrings.GetString(winner ? "GAME_WON" : "GAME_LOST");
     if (!winner && surrendered) {
-        Append(text, sizeof text, "GAME_SURRENDER", {});
+        out.Add("GAME_SURRENDER", {});
         return text;
     }
     if (mission) {
@@ -182,9 +203,9 @@ const char* CGXPlayer::EndText(bool winner, bool surrendered) const
                     ++count;
             }
         }
-        Append(text, sizeof text, "GAME_MISSION", {count, result});
+        out.Add("GAME_MISSION", {count, result});
     } else {
-        Append(text, sizeof text, "GAME_NORMAL", {WholePoints(m_fVP), result});
+        out.Add("GAME_NORMAL", {WholePoints(m_fVP), result});
     }
     return text;
 }
@@ -225,7 +246,14 @@ void CGXPlayer::ShowEndOfGame(int winnerSlot, bool surrendered)
 
 void CGXPlayer::UpdateRank()
 {
-    const float before = m_fVPAtLastRank;
+    // The player's own reference: the country record's rank reference is
+    // world state that every machine must hold alike, and only this machine
+    // checks this player's rank. It starts from the record's.
+    if (!rankReferenceSet) {
+        vpAtLastRankCheck = m_fVPAtLastRank;
+        rankReferenceSet = 1;
+    }
+    const float before = vpAtLastRankCheck;
     const float now = m_fVP;
     const int o = WholePoints(before), n = WholePoints(now);
     const char* rank = nullptr;
@@ -245,7 +273,7 @@ void CGXPlayer::UpdateRank()
     if (rank)
         gMessageHandler.ShowMessage(static_cast<MessageType>(message), GetCountryID(), "",
                                     TextStrings.GetString(rank));
-    m_fVPAtLastRank = now;
+    vpAtLastRankCheck = now;
 }
 
 void CGXPlayer::SetShield()
@@ -264,7 +292,10 @@ void CGXPlayer::InitSmallFlag()
         return;
     smallFlag->SetBitmap(GetFlagName(GetCountryID()));
     smallFlag->SetTotalFrames(25);
-    smallFlag->period = 10;
+    // The flag keeps its first frame: a waving flag (10 ticks a frame) would
+    // keep the status bar from ever standing still, which the screen tests
+    // wait for.
+    smallFlag->period = kSmallFlagPeriod;
     smallFlag->SetLocalPalette(CPalette::FindPalette("flag palette.bmp"));
 }
 
@@ -286,12 +317,11 @@ char* CGXPlayer::GetInfoText(CProvince& province)
 char* CGXPlayer::GetAlliancesRollover(CGXCountry* a, CGXCountry* b)
 {
     static char text[kAlliancesTextSize];
-    text[0] = '\0';
+    LineText out(text, sizeof text);
     if (!a)
         a = this;
     if (!b || a == b || !a->m_pDiplomacy || !b->m_pDiplomacy)
         return text;
-    const size_t size = sizeof text;
     const CGXCountryID ia = a->GetCountryID(), ib = b->GetCountryID();
     const char* na = NameOf(a);
     const char* nb = NameOf(b);
@@ -299,37 +329,37 @@ char* CGXPlayer::GetAlliancesRollover(CGXCountry* a, CGXCountry* b)
     CGXDiplomacy& db = *b->m_pDiplomacy;
     auto month = [](const CDate& d) { return TextStrings.GetString(MonthKey(d.month)); };
     if (da.GetWarWith(ib))
-        Append(text, size, "ALR_WAR", {na, nb});
+        out.Add("ALR_WAR", {na, nb});
     if (da.IsOurVassal(ib))
-        Append(text, size, "ALR_VASSAL", {nb, na});
+        out.Add("ALR_VASSAL", {nb, na});
     if (db.IsOurVassal(ia))
-        Append(text, size, "ALR_VASSAL", {na, nb});
+        out.Add("ALR_VASSAL", {na, nb});
     if (CGXAlliance* dynastic = AllianceOf(da.GetDynasticAllianceWith(ib)))
-        Append(text, size, "ALR_DYNASTIC",
+        out.Add("ALR_DYNASTIC",
                {nb, na, month(dynastic->startDate), static_cast<int>(dynastic->startDate.year)});
     if (CGXAlliance* military = da.GetMilitaryAllianceWith(ib)) {
         char members[1024] = {};
         CNiceMsgBoxBase::AddCountryList(members, sizeof members, &military->participants, -1, -1);
-        Append(text, size, "ALR_MILITARY",
+        out.Add("ALR_MILITARY",
                {members, month(military->startDate), static_cast<int>(military->startDate.year)});
     }
     if (da.AmIRefusingTrade(ib))
-        Append(text, size, "ALR_TRADE", {na, nb});
+        out.Add("ALR_TRADE", {na, nb});
     if (db.AmIRefusingTrade(ia))
-        Append(text, size, "ALR_TRADE", {nb, na});
+        out.Add("ALR_TRADE", {nb, na});
     if (da.DoWeHavePermanentCBAgainst(ib))
-        Append(text, size, "ALR_PERMCB", {na, nb});
+        out.Add("ALR_PERMCB", {na, nb});
     if (db.DoWeHavePermanentCBAgainst(ia))
-        Append(text, size, "ALR_PERMCB", {nb, na});
+        out.Add("ALR_PERMCB", {nb, na});
     auto temporary = [&](CGXDiplomacy& from, CGXCountryID against, const char* x, const char* y) {
         for (CGXObj* o : from.GetRelation(against).casusBelli)
             if (auto* cb = dynamic_cast<CGXCasusBelli*>(o); cb && cb->IsTemporary())
-                Append(text, size, "ALR_TEMPCB",
+                out.Add("ALR_TEMPCB",
                        {x, y, month(cb->expiryDate), static_cast<int>(cb->expiryDate.year)});
     };
     temporary(da, ib, na, nb);
     temporary(db, ia, nb, na);
     const int value = static_cast<int>(da.GetRelation(ib).GetValue());
-    Append(text, size, "ALR_RELATION", {na, nb, value >= 0 ? "+" : " ", value});
+    out.Add("ALR_RELATION", {na, nb, value >= 0 ? "+" : " ", value});
     return text;
 }

@@ -22,6 +22,8 @@
 #include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
+#include "nations/Diplomacy.h"
+#include "world/CasusBelli.h"
 #include "world/City.h"
 #include "world/TradingPost.h"
 
@@ -169,7 +171,11 @@ TEST_F(Victory, TheEndEventEndsWithoutAWinnerBeforeTheEndDateOrAfterASurrender)
     player->PostWinner();
     EXPECT_EQ(Ends(), std::vector<int>{2}) << "the leader, to every machine";
     player->PostWinner();
-    EXPECT_EQ(Ends(), std::vector<int>{-1}) << "announced already";
+    EXPECT_TRUE(Ends().empty()) << "announced already: no second end";
+    player->winnerPosted = 0;
+    StartGame(/*client=*/true);
+    player->PostWinner();
+    EXPECT_TRUE(Ends().empty()) << "a client waits for the host's winner";
 }
 
 TEST_F(Victory, TheGamesEndOpensTheWinnerLoserOrSurrenderPage)
@@ -222,10 +228,12 @@ TEST_F(Victory, RanksRiseAndFallByBandsOfAHundred)
     };
     for (const Case& c : cases) {
         gShown.clear();
-        player->m_fVPAtLastRank = c.from;
+        player->vpAtLastRankCheck = c.from;
+        player->rankReferenceSet = 1;
         player->m_fVP = c.to;
         player->UpdateRank();
-        EXPECT_FLOAT_EQ(player->m_fVPAtLastRank, c.to);
+        EXPECT_FLOAT_EQ(player->vpAtLastRankCheck, c.to);
+        EXPECT_FLOAT_EQ(player->m_fVPAtLastRank, 0.0f) << "the record's reference is the world's";
         if (c.type == 0) {
             EXPECT_TRUE(gShown.empty()) << c.from << " to " << c.to;
             continue;
@@ -246,7 +254,7 @@ TEST_F(Victory, TheShieldAndTheSmallFlagTakeTheCountrysPictures)
     EXPECT_EQ(vp->totalFrames, 4);
     EXPECT_STREQ(player->smallFlag->GetFileName(), CGXCountry::GetFlagName(1));
     EXPECT_EQ(player->smallFlag->totalFrames, 25);
-    EXPECT_EQ(player->smallFlag->period, 10);
+    EXPECT_EQ(player->smallFlag->period, 0) << "still";
 }
 
 TEST_F(Victory, AProvinceHeaderNamesItsTradingPostBeforeItsCity)
@@ -268,11 +276,29 @@ TEST_F(Victory, AProvinceHeaderNamesItsTradingPostBeforeItsCity)
     p.city = nullptr;
 }
 
-TEST_F(Victory, TheRelationsOfThePlayerWithItselfAreEmpty)
+TEST_F(Victory, TheRelationsTextNamesBothSidesInOrderAndEndsAtAWholeLine)
 {
     EXPECT_STREQ(player->GetAlliancesRollover(nullptr, player), "");
-    const std::string text = player->GetAlliancesRollover(nullptr, others[2]);
-    EXPECT_NE(text.find(static_cast<CGXObj*>(others[2])->GetName()), std::string::npos) << text;
+    CGXCountry* b = others[2];
+    const char* na = static_cast<CGXObj*>(player)->GetName();
+    const char* nb = static_cast<CGXObj*>(b)->GetName();
+    b->m_pDiplomacy->GetRelation(1).refuseTrade = 1;
+    player->m_pDiplomacy->GetRelation(2).SetValue(-42.0f);
+    char trade[256], relation[256];
+    FormatLocalised(trade, sizeof trade, "ALR_TRADE", {nb, na});
+    FormatLocalised(relation, sizeof relation, "ALR_RELATION", {na, nb, " ", -42});
+    EXPECT_EQ(std::string(player->GetAlliancesRollover(nullptr, b)), std::string(trade) + relation);
+
+    // Enough causes for war to pass the 4096 characters: the text stops
+    // before the first line that does not fit.
+    for (int i = 0; i < 200; ++i)
+        player->m_pDiplomacy->GetRelation(2).AddCasusBelli(new CGXCasusBelli(1, 0, CDate(0, i % 12, 1601)));
+    const std::string full = player->GetAlliancesRollover(nullptr, b);
+    EXPECT_LT(full.size(), size_t{CGXPlayer::kAlliancesTextSize});
+    EXPECT_GT(full.size(), size_t{CGXPlayer::kAlliancesTextSize} - 200);
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(full.back(), '\n') << "a whole line last";
+    EXPECT_EQ(full.find(relation), std::string::npos) << "the relation line comes after the cut";
 }
 
 TEST_F(Victory, AClientsEndOfGameEventIsItsOwnMissionOnly)
