@@ -21,6 +21,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageLog.h"
+#include "sprites/PlayerInfo.h"
 #include "windows/Player.h"
 
 namespace {

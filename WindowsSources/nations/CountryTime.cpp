@@ -387,8 +387,10 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
                 if (auto* mission = dynamic_cast<CGXMission*>(CGXDynamicObject::GetObjectFromID(DynamicID(id))))
                     mission->UpdateStatus();
 
-    // 5. A real country without provinces ends.
-    if (m_ownedProvinces.IsEmpty() && IsRealCountry(self)) {
+    // 5. A real country without provinces ends. A human's country stays, so
+    // that its game goes on (the tutorial chapters still give the player a
+    // country of the sample scenario that holds no land).
+    if (m_ownedProvinces.IsEmpty() && IsRealCountry(self) && !IsHumanPlayed()) {
         Annex(self, false);
         return 0;
     }

@@ -693,7 +693,9 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
     // 2.16
     if (v == LocalPlayer::Country()) {
         auto* winner = new CGXWinnerEvent(kWinnerEvent, ALLID);
-        winner->GetData()->country = self;
+        // A country that ended on its own (without provinces) has lost to
+        // nobody: the game ends without a winner.
+        winner->GetData()->country = itself ? -1 : self;
         PostLocalEvent(winner);
     } else {
         RemoveAnnexed(v);

@@ -5,6 +5,7 @@
 // player has a country, so their actor is the sender's own slot or id.
 #include "nations/SenderGate.h"
 #include "session/EventTypes.h"
+#include "session/Game.h"
 
 namespace {
 
@@ -45,10 +46,28 @@ const GXGateRow kSessionRows[] = {
     {kChunkReceived, GXActor::OwnPlayerSlot, 0, {}},
 };
 
+// The end of a game and its pauses. A client announces a winner only by
+// finishing its own mission (game type 3); the host decides every other
+// end. A pause request names the sender's own slot; the pause-again and the
+// winner of the end box stay on the machine that made them.
+constexpr uint32_t kGameEnd = 368;
+constexpr int32_t kGameTypeMission = 3;
+
+bool OwnMissionDone(CGXEvent*, int32_t) { return CGXGame::_nGameType == kGameTypeMission; }
+
+const GXGateRow kGameEndRows[] = {
+    {kGameEnd, GXActor::PayloadSlot, 0, {}, OwnMissionDone},
+    {_CGXEVT_GAME_WINNER_, GXActor::HostOnly, 0, {}},
+    {_CGXEVT_PAUSE_, GXActor::OwnPlayerSlot, 0, {}},
+    {_CGXEVT_PAUSEADD_, GXActor::HostOnly, 0, {}},
+};
+
 }  // namespace
 
 void RegisterSessionGateRows()
 {
     for (const GXGateRow& row : kSessionRows)
+        CGXSenderGate::RegisterRow(row);
+    for (const GXGateRow& row : kGameEndRows)
         CGXSenderGate::RegisterRow(row);
 }

@@ -44,6 +44,7 @@
 #include "graphics/Video.h"
 #include "interface/Bars.h"
 #include "sprites/DisplayList.h"
+#include "sprites/PlayerInfo.h"
 #include "interface/GenericButton.h"
 #include "interface/Input.h"
 #include "interface/Interface.h"
@@ -159,10 +160,9 @@ int OpenIntroMovie(const char* path)
 void ParseUnitNames() { CGXUnitServer::ParseUnitNames(); }
 void ParseCityNames() { CGXColonyNames::ParseCityNames(); }
 
-// seam: hint overlays -- the list of hint overlays stays empty until the
-// player's windows exist.
-void InitPlayerInfoList() {}
-void KillPlayerInfoList() {}
+// The hint overlays' list lives for the whole run.
+void InitPlayerInfoList() { CPlayerInfoList::Init(); }
+void KillPlayerInfoList() { CPlayerInfoList::Kill(); }
 
 // The loading picture for the back buffer's width.
 const char* LoadPictureName()
@@ -434,12 +434,17 @@ void EndOfGame()
     gpVideo->RestoreAll();
     if (gpInterface)
         gpInterface->RefreshSide();
+    // The hints of the game end with it, while the player whose dots and
+    // buttons they point at is still there.
+    if (gpPlayerInfo)
+        gpPlayerInfo->Clear();
     if (!CGXGame::IsTutorial()) {
-        // seam: local player -- the winner (8) and loser (9) pages wait for
-        // the local player's end-of-game decision, which activates one and
-        // hands it the result text and the player's country; without a
-        // local player the front end takes over on its main page.
-        gFrontEnd.Activate(0);
+        // The local player opens the winner or loser page; a machine without
+        // one (a host that plays no country) goes back to the main page.
+        if (gpPlayer)
+            gpPlayer->AreYouTheWinner();
+        else
+            gFrontEnd.Activate(0);
     } else {
         gFrontEnd.Activate(1);
         if (gpInterface) {

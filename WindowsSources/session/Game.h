@@ -128,8 +128,11 @@ public:
     int32_t m_bEndChosen = 0;
     // Result of the last deferred save (1 saved, 0 failed, -1 none yet).
     int32_t m_nLastSaveResult = -1;
-    // The country slot the game-winner event named; -1 before one came.
+    // The country slot the game-winner event named; -1 before one came and
+    // for a game that ended without a winner (m_bGameOver tells which).
     int32_t m_nWinner = -1;
+    // The local player surrendered: the game ends without a winner.
+    int32_t m_bSurrender = 0;
 
     static CGXVersion _Version;
     static int32_t _nGameType;

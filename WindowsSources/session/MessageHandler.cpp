@@ -47,6 +47,12 @@ int32_t Bit(int32_t v) { return v ? 1 : 0; }
 
 CMessageHandler::Row CMessageHandler::_MessType[CMessageHandler::kTypes];
 
+const char* MonthKey(int month)
+{
+    month %= 12;
+    return kMonthKeys[month < 0 ? month + 12 : month];
+}
+
 char* ConvertToLocaleTime(char* out, size_t size, const CDate& date)
 {
     if (!out || size == 0)

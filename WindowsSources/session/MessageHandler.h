@@ -61,6 +61,8 @@ class CMessageHandEntry;
 // calendar month counted from 1, and the year. Always terminated, never
 // longer than size - 1 characters. Answers out.
 char* ConvertToLocaleTime(char* out, size_t size, const CDate& date);
+// The text key of a month's name (0 January .. 11 December, taken modulo 12).
+const char* MonthKey(int month);
 
 // The box text of a key prefix: header; part 1; then parts 2 to 6 up to
 // the first empty one.

@@ -12,7 +12,6 @@
 CMessageDisplay gMessageDisplay;
 CMessageHistoryList* gpLogHistory = nullptr;
 CChatSlots gChatSlots;
-int32_t CPlayerInfoTimer::_AnimTicks = 0;
 
 namespace {
 bool IsInputType(uint32_t t) { return t == 12 || t == 13 || t == 14 || t == 15 || t == 17 || t == 18 || t == 19 || t == 21; }
@@ -305,18 +304,11 @@ void DeleteMessageHistory()
     gpLogHistory = nullptr;
 }
 
-// --- Timers and chat lines
+// --- Chat lines
 
-CPlayerInfoTimer::CPlayerInfoTimer(int seconds)
-    : end(static_cast<int32_t>(gpTimer ? gpTimer->m_nAnimTicks : static_cast<uint32_t>(_AnimTicks)) + seconds * 70)
-{
-}
-
-static int32_t AnimNow() { return gpTimer ? static_cast<int32_t>(gpTimer->m_nAnimTicks) : CPlayerInfoTimer::_AnimTicks; }
-
-int CPlayerInfoTimer::Update(CGXEvent*) const { return AnimNow() >= end ? 1 : 0; }
-
-int CPlayerInfoTimer::GetSecondsLeft() const { return std::max(0, end - AnimNow()) / 70; }
+// The clock's animation tick counter (70 a second), which runs while the
+// game is paused: a chat line stays 18 seconds.
+static int32_t AnimNow() { return gpTimer ? static_cast<int32_t>(gpTimer->m_nAnimTicks) : 0; }
 
 int CChatShowText::Update(CGXEvent* event)
 {

@@ -268,14 +268,3 @@ struct CChatSlots {
 };
 extern CChatSlots gChatSlots;
 
-// The animation tick counter of the clock (70 a second); a timer of n
-// seconds ends n x 70 ticks later.
-class CPlayerInfoTimer {
-public:
-    explicit CPlayerInfoTimer(int seconds);
-    // 1 once the counter has reached the end, whatever the event.
-    int Update(CGXEvent* event) const;
-    int GetSecondsLeft() const;
-    int32_t end;
-    static int32_t _AnimTicks;
-};

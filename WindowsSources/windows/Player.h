@@ -307,15 +307,43 @@ public:
     int32_t chosenReligion = 0;                   // stored by the religion window
     int32_t fortressProvince = 0;                 // fixed when the fortress dialog opens
     // ===== end of confirmed actions ===============================================
-    // seam: victory checks -- rank, mission and winner checks do nothing.
-    void UpdateRank() {}
-    void CheckIfMissionDone() {}
-    void CheckVpWinner() {}
-    void PostWinner() {}
-    // seam: victory checks -- a province's header line and the relations
-    // text between two countries; empty until the checks' helpers exist.
-    const char* GetInfoText(CProvince&) { return ""; }
-    const char* GetAlliancesRollover(CGXCountry*, CGXCountry*) { return ""; }
+    // ===== victory, rank and mission checks (windows/PlayerVictory.cpp) =====
+    // The host's races of game types 1 (victory points) and 2 (provinces):
+    // the leader at the goal wins, announced once to every machine.
+    void CheckVpWinner();
+    // A mission game (type 3) is won by the player whose mission is done.
+    void CheckIfMissionDone();
+    // At the game's end (81): the winner, or none (-1), for every machine.
+    void PostWinner();
+    void PostWinner(bool surrendered);
+    // At the very end of a game: the front end's winner page when the
+    // game's winner is this player's country, else the loser page.
+    void AreYouTheWinner();
+    void ShowEndOfGame(int winner, bool surrendered);
+    // Tells the player of a rise or fall of a rank (a band of 100 points).
+    void UpdateRank();
+    // The end text of AreYouTheWinner (bounded, overwritten by each call).
+    static constexpr int kEndTextSize = 1024;
+    const char* EndText(bool winner, bool surrendered) const;
+    // The strongest country of the race (slots 1..339, strictly higher than
+    // the start, the lower slot among equals); -1 when none passes the start.
+    static int RaceLeader(bool byProvinces, int* score);
+    // The header of a province's window: its trading post, city or colony.
+    static constexpr int kInfoTextSize = 256;
+    static char* GetInfoText(CProvince& province);
+    // The relations between two countries as the help text shows them (a
+    // null first country is the player).
+    static constexpr int kAlliancesTextSize = 4096;
+    char* GetAlliancesRollover(CGXCountry* a, CGXCountry* b);
+    // The side-bar shield and the small flag take the country's pictures.
+    void SetShield();
+    void InitSmallFlag();
+    // 1 once this player has announced a winner.
+    int32_t winnerPosted = 0;
+    // The points at the last rank check (from the country record's rank
+    // reference at the first check).
+    float vpAtLastRankCheck = 0.0f;
+    int32_t rankReferenceSet = 0;
     // ===== side-bar help text (windows/PlayerHelpText.cpp) ========================
     // Both help texts and the help shield for the point under the mouse,
     // once per tick loop.
@@ -335,12 +363,6 @@ public:
     CGXCountryID helpShieldCountry = 0;
     CGXCountryID helpShieldLoaded = 0;  // the country whose shield the picture holds
     // ===== end of side-bar help text ==============================================
-    // seam: victory checks -- the side-bar shield and the small flag are
-    // redone (counted).
-    void SetShield() { ++nShieldsSet; }
-    void InitSmallFlag() { ++nSmallFlagsInit; }
-    int32_t nShieldsSet = 0, nSmallFlagsInit = 0;
-
     // The tutorial's SetRemoved.
     void SetRemoved(int part) { tutorialPart = part; }
 
@@ -362,7 +384,7 @@ public:
     CPoint popupAnchor;                              // where the pop-ups place themselves from
     CConfirmDialog* confirmDialog = nullptr;         // owned, the open one
     CGXMovingMecenatList mecenats;                   // the travelling envoys, owned
-    CGXPauseHandler pauseHandler;
+    CGXPauseHandler pauseHandler{this};
     CChat* chatLine = nullptr;          // owned, the open chat line
     CChatShowText* chatShow = nullptr;  // owned, received chat lines
     CSprite* extraPicture = nullptr;    // owned

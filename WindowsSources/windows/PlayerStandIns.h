@@ -1,6 +1,5 @@
-// Stand-ins under the local player (windows/Player.h): the pause handler.
-// The player derives from the end-of-year report (report/). The pause part
-// of the game replaces them.
+// What the local player (windows/Player.h) is built on: the end-of-year
+// report it derives from (report/) and its pause handler.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "interface/Button.h"
 #include "interface/Slider.h"
 #include "report/EndOfYearReport.h"
+#include "windows/PauseHandler.h"
 
 class CGXParser;
 class CLScript;
@@ -30,13 +30,3 @@ class CShowDots;
 
 // The mouse position of the saved interface is the input sampler's.
 #include "interface/Input.h"
-
-// seam: pause handler -- never pauses; takes no event and draws nothing.
-class CGXPauseHandler {
-public:
-    int Update(CGXEvent*) { return 0; }
-    int Draw(int) { return 0; }
-    bool IsPause() const { return paused != 0; }
-    int32_t paused = 0;
-};
-

@@ -32,6 +32,7 @@
 #include "session/MessageLog.h"
 #include "session/SafeFile.h"
 #include "session/Settings.h"
+#include "sprites/PlayerInfo.h"
 #include "sprites/SpriteWorld.h"
 #include "world/City.h"
 #include "world/COT.h"
@@ -148,6 +149,10 @@ int CGXPlayer::Update(CGXEvent* event)
 int CGXPlayer::UpdateInOrder(CGXEvent* event)
 {
     const int type = static_cast<int>(event->GetType());
+    // The hint overlays hear every event of the player (the display list
+    // hands them the animation ticks); they never take one.
+    if (gpPlayerInfo && type != _CGXEVT_TICK_ANIMATIONS_)
+        gpPlayerInfo->Update(event);
     int r = pauseHandler.Update(event);
     if (r != 0)
         return r;
@@ -166,8 +171,11 @@ int CGXPlayer::UpdateInOrder(CGXEvent* event)
             UpdateRank();
         break;
     case _CGXEVT_GAME_WINNER_:
-        if (gpGame)
+        // The frame loop leaves the game and AreYouTheWinner opens its page.
+        if (gpGame && event->GetEventData() && event->GetDataSize() >= sizeof(CGXWinnerEventData)) {
             gpGame->m_nWinner = static_cast<CGXWinnerEvent*>(event)->GetData()->country;
+            gpGame->m_bGameOver = 1;
+        }
         return 3;
     case kTypeQuestionA:
     case kTypeQuestionB:

@@ -275,6 +275,10 @@ void CGXPlayer::HandleButtonPressed(int id)
 
 void CGXPlayer::PostPause()
 {
+    // A network player pauses once in five game years; while paused the
+    // request ends the pause.
+    if (!pauseHandler.MayRequestPause())
+        return;
     auto* pause = new CGXPauseEvent(_CGXEVT_PAUSE_, ALLID);
     pause->GetData()->player = SessionHooks::GetLocalPlayerSlot();
     PostGlobalEvent(pause);

@@ -447,12 +447,17 @@ TEST_F(Creation, ANewCityTakesTheProvincesNameAndACoastalOneRevealsItsSeaZone)
 TEST_F(Creation, TheLocalPlayersPicturesIncludeTheSideBarShieldAndSmallFlag)
 {
     CGXPlayer* me = MakeLocalPlayer(A);
+    // A player without a screen has no side-bar buttons; its small flag is
+    // given here.
+    me->smallFlag = new CSprite(nullptr);
     me->InitSprites();
-    EXPECT_EQ(me->nShieldsSet, 1);
-    EXPECT_EQ(me->nSmallFlagsInit, 1);
+    ASSERT_NE(me->smallFlag->GetImage(), nullptr);
+    EXPECT_STREQ(me->smallFlag->GetImage()->key.name, CGXCountry::GetFlagName(A));
     EXPECT_STREQ(me->m_pDiplomacySprites->smallShield.GetImage()->key.name, CGXCountry::GetSmallShieldName(A));
+    delete me->smallFlag;
+    me->smallFlag = new CSprite(nullptr);
     K(B)->InitSprites();  // another country's leave the player's alone
-    EXPECT_EQ(me->nShieldsSet, 1);
+    EXPECT_EQ(me->smallFlag->GetImage(), nullptr);
 }
 
 // ------------------------------------------------------------ on a client

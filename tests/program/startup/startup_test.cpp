@@ -59,6 +59,7 @@
 #include "sound/Sound.h"
 #include "sprites/Arrow.h"
 #include "sprites/DisplayList.h"
+#include "sprites/PlayerInfo.h"
 #include "sprites/StatusBar.h"
 #include "sprites/Terrain.h"
 #include "multiplayer/session/Network.h"
@@ -304,6 +305,8 @@ const Install kInstalls[] = {
     TABLE(StartUp, "the 65 effect slots", gpSound && gpSound->IsLoaded(0) && gpSound->IsLoaded(64)),
     TABLE(StartUp, "gpMap", gpMap),
     TABLE(StartUp, "gpDisplayList", gpDisplayList),
+    TABLE(StartUp, "the hint overlays' list, drawn by the display list",
+          gpPlayerInfo && gpDisplayList && gpDisplayList->Contains(static_cast<CDrawable*>(gpPlayerInfo))),
     TABLE(StartUp, "gpInterface", gpInterface),
     TABLE(StartUp, "gpTimer", gpTimer),
     TABLE(Game, "gpGame", gpGame),

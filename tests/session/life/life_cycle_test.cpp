@@ -350,9 +350,9 @@ TEST_F(LifeCycleTest, TheGameRunsAtTheChosenSizeAndItsEndReturnsTo800x600Without
     EXPECT_EQ(gpGame, nullptr);
     EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);
     EXPECT_EQ(CVideo::GetBackBufferHeight(), 600);
-    // Back on the main menu.
+    // A game that ended without a winner closes on the loser page.
     EXPECT_EQ(gFrontEnd.m_bActive, 1);
-    EXPECT_EQ(frontendpath::ShownPage(), 0);
+    EXPECT_EQ(frontendpath::ShownPage(), 9);
 }
 
 // A tutorial's end goes back to the front end's tutorial page and closes
