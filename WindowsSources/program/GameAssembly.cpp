@@ -18,6 +18,8 @@
 #include "session/Timer.h"
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
+#include "windows/EventMessage.h"
+#include "windows/GameBoxes.h"
 #include "windows/LocalPlayerHooks.h"
 #include "windows/Player.h"
 #include "world/COT.h"
@@ -354,7 +356,9 @@ void InstallGameAssembly()
     RegisterGameSections();
     InstallLocalPlayerHooks();
     InstallPlayerHooks();
+    InstallGameBoxes();
     InstallMessageBoxOpener();
+    SetEventWindowOpener(CEventMessage::Open);
     InterfaceHooks::SetPlaySound(PlaySoundSlot);
     InstallGraphicsHooks();
     CGXStatusBar::CountryColor = CountryTableColor;

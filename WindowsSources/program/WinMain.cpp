@@ -63,6 +63,7 @@
 #include "frontend/FrontEnd.h"
 #include "session/Game.h"
 #include "windows/GameMenu.h"
+#include "windows/LagMessage.h"
 #include "windows/Player.h"
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
@@ -510,10 +511,10 @@ int GameFrame()
         // The game's first frame, or a clock that went back: nothing to add.
         if (gLastLagCheck == 0 || now < gLastLagCheck)
             gLastLagCheck = now;
+        // The host waits for players that stopped answering: the lag
+        // window opens while one lags and lets go once nobody does.
         if (CGXGame::IsHost() && gpNetwork)
-            // seam: game dialogs -- the players-lagging window opens on a
-            // lag of 1; until it exists the answer only keeps the counters.
-            gpNetwork->CheckLag(static_cast<int>(gLastLagCheck), static_cast<int>(now));
+            LagWindowStep(gpNetwork->CheckLag(static_cast<int>(gLastLagCheck), static_cast<int>(now)) != 0);
         gLastLagCheck = now;
     }
     gEventScheduler.EmptyExternalList();

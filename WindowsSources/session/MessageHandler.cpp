@@ -22,6 +22,12 @@ MessageBoxOpener gOpenBox = nullptr;
 void SetMessageBoxOpener(MessageBoxOpener opener) { gOpenBox = opener; }
 
 namespace {
+EventWindowOpener gOpenEventWindow = nullptr;
+}
+void SetEventWindowOpener(EventWindowOpener opener) { gOpenEventWindow = opener; }
+EventWindowOpener GetEventWindowOpener() { return gOpenEventWindow; }
+
+namespace {
 
 constexpr CMessageHandler::Row kBuiltIn[CMessageHandler::kTypes] = {
 #define GX_MESSAGE_ROW(stem, kind, box, shown, category) \
@@ -369,6 +375,12 @@ int CMessageHandler::ShowMessage(MessageType t, CGXCountryIDArg c, const char* a
 int CMessageHandler::ShowMessage(MessageType t, CGXCountryIDArg c, const char* a1, const char* a2, const char* a3,
                                  int province)
 {
+    // The event-window kind shows its three texts in a window of its own.
+    if (const Row* r = GetRow(t); r && r->kind == kEvent) {
+        if (gOpenEventWindow)
+            gOpenEventWindow(a1 ? a1 : "", a2 ? a2 : "", a3 ? a3 : "", province);
+        return 1;
+    }
     // The two "they" combat types name the places the other way round.
     if (t == 149 || t == 151)
         return Show(t, c, {{a1, a2, a3}, true, {a3, a2}, true, province, kNoState});

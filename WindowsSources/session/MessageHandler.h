@@ -84,6 +84,14 @@ struct CMessageBoxRequest {
 using MessageBoxOpener = void (*)(const CMessageBoxRequest& request);
 void SetMessageBoxOpener(MessageBoxOpener opener);
 
+// The event-window kind's own window: a title, a sub-text, a body and the
+// province its goto button centres on (0 or less: none). The three-text,
+// one-province ShowMessage of a type of that kind opens it with the texts
+// as given; without an opener nothing opens.
+using EventWindowOpener = void (*)(const char* title, const char* subText, const char* body, int province);
+void SetEventWindowOpener(EventWindowOpener opener);
+EventWindowOpener GetEventWindowOpener();
+
 class CMessageHandler {
 public:
     static constexpr int kTypes = 179;

@@ -22,6 +22,7 @@
 #include "sprites/DisplayList.h"
 #include "windows/FileDialog.h"
 #include "windows/GameSettings.h"
+#include "windows/Hints.h"
 #include "windows/Player.h"
 
 HX_FILE_LOGGER(gLog);
@@ -265,8 +266,11 @@ int COptMain::Act(int action, int answer)
         return answer;
     case kHints:
         Close();
+        // The hint box joins the interface's window list itself.
         if (_OpenHints)
             _OpenHints();
+        else
+            new CHints;
         return 1;
     case kQuit: {
         const char* key = !RoutingHooks::IsSessionOpen() ? "QUIT" : CGXGame::IsHost() ? "QUITHOST" : "QUITCLIENT";

@@ -65,9 +65,8 @@ public:
 
     bool IsClosed() const { return closed != 0; }
 
-    // seam: hint boxes -- the hint boxes (CHints) are not built yet; the
-    // hints button closes the menu and opens them through this when a test
-    // sets it.
+    // The hints button closes the menu and opens a hint box (CHints), or
+    // calls this instead when a test sets it.
     static inline void (*_OpenHints)() = nullptr;
 
     static int32_t _nXPos, _nYPos;

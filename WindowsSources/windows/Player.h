@@ -108,8 +108,9 @@ public:
     // --- the country's slots ------------------------------------------------
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override;
-    int CanWeSendColonists(int province) override { return CGXCountry::CanWeSendColonists(province); }
-    int CanWeSendTraders(int province) override { return CGXCountry::CanWeSendTraders(province); }
+    // The country's rules, and a colonisation path from the capital.
+    int CanWeSendColonists(int province) override;
+    int CanWeSendTraders(int province) override;
     int GetProvincialLimitAlreadyUsed(int province) override;
     int SendDiplomaticEvent(CGXEvent* event, CGXCountryID to) override
     {
@@ -237,10 +238,23 @@ public:
     CShowDots* GetShowDots() const;
 
     // --- keyboard, chat, messages ---------------------------------------------
-    // The chat key (267) of a multiplayer game opens the chat line at
-    // (232, 560) after saving and closing the log, or gives the open line
-    // the focus; 3 when the key was taken.
+    // The keyboard commands of a running game (windows/PlayerKeys.cpp):
+    // Home, the unit cycling of Page Up and Down, the chat line (Tab), the
+    // pause request ('/'), the scenario information box (F1), the
+    // screenshot (F11) and the unit groups on the digits. 3 when the key
+    // was taken; 0 lets the player's own handling go on with it.
     int HandleKeyPress(int key);
+    // The answer to a question box (events 370 and 371): the confirmed
+    // question to leave the game (answer id 0) ends it, for every machine
+    // on the host of a session, else on this one. Always 3.
+    int QuestionHandler(CGXEvent* event);
+    static constexpr int kQuestionLeaveGame = 0;
+    // Opens the game type's information box for the country (key
+    // "STANDARDGAME_INFO" and so on) and answers it; the game's boxes
+    // install it (InstallGameBoxes), tests set their own.
+    static inline CWindow* (*OpenInfoBox)(CGXCountryID country, const char* key) = nullptr;
+    // The information box's text key for a game type.
+    static const char* InfoBoxKey(int gameType);
     // The message upkeep of each event: the log trimmed to 100 lines on the
     // tick loop, the received chat lines kept up.
     void UpdateMessages(CGXEvent* event);
@@ -279,7 +293,6 @@ public:
     void CheckIfMissionDone() {}
     void CheckVpWinner() {}
     void PostWinner() {}
-    int QuestionHandler(CGXEvent*) { return 0; }
     // seam: side-bar help text -- the help texts stay empty; the header is
     // copied, bounded.
     void SetHelpText() {}

@@ -1,5 +1,5 @@
-// The local player's share of the messages: opening the chat line, keeping
-// the log at 100 lines and the received chat lines over the map.
+// The local player's share of the messages: keeping the log at 100 lines
+// and the received chat lines over the map.
 #include "interface/Chat.h"
 #include "session/Event.h"
 #include "session/EventTypes.h"
@@ -9,25 +9,9 @@
 
 namespace {
 
-constexpr int kChatKey = 267;
 constexpr int kLogLimit = 100;
 
 }  // namespace
-
-int CGXPlayer::HandleKeyPress(int key)
-{
-    if (key != kChatKey || !CGXGame::IsMultiPlayer())
-        return 0;
-    if (!chatLine) {
-        if (gpLogHistory)
-            gpLogHistory->SaveOpenAndClose();
-        chatLine = new CChat(232, 560);
-        chatOpen = 1;
-    } else {
-        chatLine->Focus();
-    }
-    return 3;
-}
 
 void CGXPlayer::UpdateMessages(CGXEvent* event)
 {

@@ -26,6 +26,7 @@
 #include "interface/Window.h"
 #include "interface/Chat.h"
 #include "session/GraphicsServices.h"
+#include "session/Game.h"
 #include "session/MessageLog.h"
 #include "foundation/countrydb.h"
 #include "session/Timer.h"
@@ -272,6 +273,8 @@ TEST_F(MessagesOnInterface, TheChatKeyOpensTheLineInANetworkGameOnly)
     EXPECT_EQ(gpLogHistory->IsOpen(), 1);
 
     StartGame(false, true);
+    // The chat key needs a connected session.
+    gGameHooks.SessionActive = [] { return true; };
     EXPECT_EQ(press(), 3);
     ASSERT_NE(gpPlayer->chatLine, nullptr);
     EXPECT_EQ(gpPlayer->chatLine->x, 232);

@@ -37,6 +37,11 @@
 //     with GFX/palette/flag_palette5.bmp
 //   GFX/Interface/moveorderanim.bmp (21 frames) and illegalmoveorder.bmp
 //     (10 frames): the marks a move order leaves where it was given
+//   the hint box's check box btn_kryssruta_small.bmp (four frames of 16 x
+//     16); the event message window's bgbox_event.bmp (360 x 328, the
+//     window's size), scroll_open.bmp (the same size, drawn over it),
+//     btn_scroll.bmp (four frames of 276 x 40), btn_eventpage_left.bmp and
+//     btn_eventpage_right.bmp (four frames of 24 x 20) and box_pagenumber.bmp
 //   the in-game menu: GFX/settings/setupscreen_bg.bmp (352 x 448) and the
 //     save and load dialog's GFX/Interface/btn_saveload.bmp (four frames)
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
@@ -986,6 +991,72 @@ void MakeMoveOrderMarks()
 }
 
 
+
+// ---- Hint boxes and event message windows -------------------------------------
+
+// Four frames side by side (up, over, down, disabled), each drawn by `face`
+// with the frame's base colour.
+template <class Face>
+Picture FourFrames(int fw, int fh, Face face)
+{
+    Picture p(4 * fw, fh, kGreen);
+    const uint32_t base[] = {0xB08C20, 0xD0AC40, 0x806010, 0x6A6A6A};
+    for (int k = 0; k < 4; ++k)
+        face(p, k * fw, base[k], k);
+    return p;
+}
+
+void MakeHintAndEventWindows()
+{
+    const uint32_t wood = 0x5A3A1E, rim = 0xC8A050, parchment = 0xD8C8A0;
+    // The hints' show-hints check box: an empty box up, a cross when down.
+    Write("GFX/Interface/btn_kryssruta_small.bmp", Bmp24(FourFrames(16, 16, [&](Picture& p, int ox, uint32_t c, int k) {
+              p.Rect(ox, 0, ox + 16, 16, Shade(c, 60));
+              p.Rect(ox + 2, 2, ox + 14, 14, 0x20180C);
+              if (k == 2)
+                  for (int i = 3; i < 13; ++i) {
+                      p.Rect(ox + i, i, ox + i + 1, i + 1, c);
+                      p.Rect(ox + 15 - i, i, ox + 16 - i, i + 1, c);
+                  }
+          })));
+    // The event window's background (its size is the window's), the open
+    // scroll drawn over it, the rolled-up scroll's button, the page arrows
+    // and the page-number box.
+    Picture bg(360, 328, wood);
+    bg.Rect(4, 4, 356, 324, rim);
+    bg.Rect(6, 6, 354, 322, 0x3A2612);
+    bg.Rect(20, 48, 340, 50, rim);
+    bg.Rect(20, 284, 340, 286, rim);
+    Write("GFX/Interface/bgbox_event.bmp", Bmp24(bg));
+    Picture open(360, 328, kGreen);
+    open.Rect(60, 60, 300, 272, Shade(parchment, 70));
+    open.Rect(70, 64, 290, 268, parchment);
+    for (int y = 80; y < 228; y += 16)
+        open.Rect(78, y, 282, y + 1, Shade(parchment, 94));
+    Write("GFX/Interface/scroll_open.bmp", Bmp24(open));
+    Write("GFX/Interface/btn_scroll.bmp", Bmp24(FourFrames(276, 40, [&](Picture& p, int ox, uint32_t c, int) {
+              p.Rect(ox + 8, 6, ox + 268, 34, Shade(parchment, c == 0x6A6A6A ? 60 : 100));
+              p.Rect(ox, 2, ox + 12, 38, c);
+              p.Rect(ox + 264, 2, ox + 276, 38, c);
+              p.Rect(ox + 12, 19, ox + 264, 21, Shade(parchment, 80));
+          })));
+    auto arrow = [&](int dir) {
+        return FourFrames(24, 20, [dir](Picture& p, int ox, uint32_t c, int) {
+            p.Rect(ox, 0, ox + 24, 20, Shade(c, 60));
+            p.Rect(ox + 1, 1, ox + 23, 19, c);
+            for (int r = 0; r < 7; ++r) {
+                const int col = dir > 0 ? ox + 8 + r : ox + 15 - r;
+                p.Rect(col, 3 + r, col + 1, 17 - r, 0x201808);
+            }
+        });
+    };
+    Write("GFX/Interface/btn_eventpage_right.bmp", Bmp24(arrow(1)));
+    Write("GFX/Interface/btn_eventpage_left.bmp", Bmp24(arrow(-1)));
+    Picture box(28, 20, rim);
+    box.Rect(2, 2, 26, 18, Shade(parchment, 85));
+    Write("GFX/Interface/box_pagenumber.bmp", Bmp24(box));
+}
+
 }  // namespace
 
 // ---- In-game menu ---------------------------------------------------------------
@@ -1027,6 +1098,7 @@ int main(int argc, char** argv)
     MakeReportBook();
     MakePlayerScreen();
     MakeMoveOrderMarks();
+    MakeHintAndEventWindows();
     MakeGameMenu();
     return 0;
 }

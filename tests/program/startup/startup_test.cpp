@@ -50,6 +50,7 @@
 #include "session/Game.h"
 #include "session/GameAssembly.h"
 #include "session/RoutingHooks.h"
+#include "session/MessageHandler.h"
 #include "session/MessageLog.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
@@ -175,6 +176,9 @@ const Install kInstalls[] = {
     HOOK(StartUp, gGameHooks.ShowLoadingPicture),
     HOOK(StartUp, gGameHooks.BackBufferWidth),
     HOOK(StartUp, gGameHooks.FrontEndShown),
+    // The game's boxes: the start box of a new game, the end box at its end.
+    HOOK(StartUp, gGameHooks.OpenStartBox),
+    HOOK(StartUp, gGameHooks.OpenEndBox),
     HOOK(Game, gGameHooks.ReadReligionTable),
     HOOK(Game, gGameHooks.InitOwnerAreas),
     HOOK(Game, gGameHooks.CleanupOwnerAreas),
@@ -192,6 +196,7 @@ const Install kInstalls[] = {
     HOOK(StartUp, gMessageDisplay.OpenProperties),
     HOOK(StartUp, gMessageDisplay.MakeLogWidgets),
     HOOK(StartUp, PlayerBoxes::ShowText),
+    HOOK(StartUp, GetEventWindowOpener()),
 
     // The map view's answers to the lower layers, and the countries' answers
     // to the map modes.

@@ -768,3 +768,55 @@ TEST_F(SampleSettlements, CitiesTradingPostAndCentreSurviveSaveAndLoad)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> gStartBoxes;
+
+void RecordStartBox(int32_t country, const char* key) { gStartBoxes.push_back(std::to_string(country) + " " + key); }
+
+bool StartTimerWaiting()
+{
+    static bool found;
+    found = false;
+    gEventScheduler.ForEach([](CGXEvent* e) {
+        if (e->GetType() == static_cast<uint32_t>(_CGXEVT_START_GAME_TIMER_))
+            found = true;
+    });
+    return found;
+}
+
+}  // namespace
+
+// A new game opens its start box for the local player with the key of its
+// game type, and waits for it; a tutorial opens none and starts at once.
+TEST_F(SessionTest, AGameOpensItsStartBoxByTypeAndATutorialStartsAtOnce)
+{
+    gGameHooks.OpenStartBox = RecordStartBox;
+    const struct {
+        int type;
+        const char* key;
+    } types[] = {{0, "STANDARDGAME"}, {1, "VICTORYGAME"}, {2, "DEATHMATCH"}, {3, "SCENARIOMISS"}, {9, "STANDARDGAME"}};
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.key);
+        gStartBoxes.clear();
+        CGXGame::_nGameType = t.type;
+        new CGXGame(kScenario, 1);
+        EXPECT_EQ(gStartBoxes, (std::vector<std::string>{std::string("1 ") + t.key}));
+        EXPECT_FALSE(StartTimerWaiting());
+        delete gpGame;
+        gpGame = nullptr;
+    }
+    CGXGame::_nGameType = 0;
+
+    std::string text = ReadFile(std::string(VT2_DATA_DIR) + "/" + kScenario);
+    const size_t at = text.find("header = {");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 10, " tutorial = yes");
+    WriteFile(UserPath("Scenarios/tutorial.gxg"), text);
+    gStartBoxes.clear();
+    new CGXGame("Scenarios/tutorial.gxg", 1);
+    EXPECT_EQ(CGXGame::IsTutorial(), 1);
+    EXPECT_TRUE(gStartBoxes.empty());
+    EXPECT_TRUE(StartTimerWaiting());
+}
