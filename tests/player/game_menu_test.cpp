@@ -1,10 +1,11 @@
 // The in-game menu as a player meets it in Spain's game of the sample
-// scenario: the side bar's settings button opens it, Save names a game
-// that then stands in the load dialog's list, picking it loads it, and
-// Quit asks whether to leave.
+// scenario, after its start box: the side bar's settings button opens it,
+// Save names a game that then stands in the load dialog's list, picking it
+// loads it, and Quit, confirmed, leaves the game.
 #include "PlayerSession.h"
 
 #include <string>
+#include <vector>
 
 namespace player {
 namespace {
@@ -26,6 +27,17 @@ constexpr int kAsideX = 700, kAsideY = 150;
 
 // The name field's caret blinks.
 constexpr Rect kNameCaret{262, 405, 532, 433};
+// Once the start box is closed the clock runs until the menu stops it, and
+// the game around the menu goes on (the date, units, news): the menu's
+// pictures are compared inside the menu only.
+const std::vector<Rect> kAroundTheMenu = {
+    {0, 0, 224, 600}, {576, 0, 800, 600}, {224, 0, 576, 76}, {224, 524, 576, 600}};
+std::vector<Rect> AroundTheMenuAnd(const Rect& also)
+{
+    std::vector<Rect> r = kAroundTheMenu;
+    r.push_back(also);
+    return r;
+}
 
 constexpr const char* kSaveName = "myspain";
 
@@ -45,12 +57,14 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoadedAndTheMenuAsksBeforeLea
     ASSERT_TRUE(session.Start(kRestX, kRestY));
     ASSERT_TRUE(session.ChooseSpainInTheSampleScenario(kRestX, kRestY));
     ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
-    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", {kSpainsFirstFramesMoving}, kStartLimit));
+    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", {kSpainsFirstFramesMoving}, kStartLimit))
+        << "the start box over Spain's first frames";
+    ASSERT_TRUE(session.Key("Return"));
 
     // Save under a name of the player's own.
     ASSERT_TRUE(session.Click(kSettingsButtonX, kSettingsButtonY));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
-    ASSERT_TRUE(session.ExpectGolden("game_menu", {kSpainsFirstFramesMoving})) << "the menu's six buttons";
+    ASSERT_TRUE(session.ExpectGolden("game_menu", kAroundTheMenu)) << "the menu's six buttons";
     ASSERT_TRUE(session.Click(kMenuX, kSaveY));
     ASSERT_TRUE(session.Key("End"));
     for (int i = 0; i < 16; ++i)  // "Spain_Jan_1492" and a little more
@@ -64,7 +78,7 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoadedAndTheMenuAsksBeforeLea
     ASSERT_TRUE(session.Click(kSettingsButtonX, kSettingsButtonY));
     ASSERT_TRUE(session.Click(kMenuX, kLoadY));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
-    ASSERT_TRUE(session.ExpectGolden("game_menu_load_dialog", {kSpainsFirstFramesMoving, kNameCaret}))
+    ASSERT_TRUE(session.ExpectGolden("game_menu_load_dialog", AroundTheMenuAnd(kNameCaret)))
         << "the load dialog listing \"" << kSaveName << "\"";
 
     // Picking it and OK load it: the game comes back (with the news its
@@ -77,10 +91,20 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoadedAndTheMenuAsksBeforeLea
     ASSERT_TRUE(session.WaitUntil([](const Picture& p) { return StatusBarShown(p); }, kStartLimit))
         << "the loaded game's screen";
 
-    // Quit asks first.
+    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", {kSpainsFirstFramesMoving}, kStartLimit))
+        << "the loaded game's start box";
+    ASSERT_TRUE(session.Key("Return"));
+
+    // Quit asks first; confirmed, the game ends. Until the local player's
+    // end-of-game decision picks the winner or loser page, the front end
+    // opens on its main menu.
     ASSERT_TRUE(session.Click(kSettingsButtonX, kSettingsButtonY));
     ASSERT_TRUE(session.Click(kMenuX, kQuitY));
+    // The click made the question; the key, which comes after it, answers
+    // it with its first button.
+    ASSERT_TRUE(session.Key("Return"));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
+    ASSERT_TRUE(session.ExpectGolden("main_menu", kStartLimit)) << "the front end after the game";
     ASSERT_TRUE(session.Quit());
 }
 
