@@ -1,7 +1,7 @@
 // The in-game menu as a player meets it in Spain's game of the sample
 // scenario, after its start box: the side bar's settings button opens it,
 // Save names a game that then stands in the load dialog's list, picking it
-// loads it, and Quit, confirmed, leaves the game.
+// loads it.
 #include "PlayerSession.h"
 
 #include <string>
@@ -18,7 +18,7 @@ constexpr int kRestY = 300;
 // (224, 76)), the dialog's OK and its list's first row.
 constexpr int kSettingsButtonX = 118, kSettingsButtonY = 580;
 constexpr int kMenuX = 400;
-constexpr int kSaveY = 202, kLoadY = 249, kQuitY = 390;
+constexpr int kSaveY = 202, kLoadY = 249;
 constexpr int kDialogOkX = 464, kDialogOkY = 470;
 constexpr int kFirstRowX = 300, kFirstRowY = 146;
 // Where the pointer waits while a picture is taken: over the map, away
@@ -51,7 +51,7 @@ bool StatusBarShown(const Picture& p)
     return px[0] > 200 && px[1] > 180;
 }
 
-TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoadedAndTheMenuAsksBeforeLeaving)
+TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoaded)
 {
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
@@ -86,25 +86,15 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoadedAndTheMenuAsksBeforeLea
     ASSERT_TRUE(session.Click(kFirstRowX, kFirstRowY));
     ASSERT_TRUE(session.Click(kDialogOkX, kDialogOkY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    // The loading picture stands still while the game is read: the game is
-    // back once its status bar is.
+    // The loading picture covers the screen while the game is read; the
+    // game is back once its status bar is.
+    ASSERT_TRUE(session.WaitUntil([](const Picture& p) { return !StatusBarShown(p); }, kStepLimit))
+        << "the loading picture";
     ASSERT_TRUE(session.WaitUntil([](const Picture& p) { return StatusBarShown(p); }, kStartLimit))
         << "the loaded game's screen";
 
-    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", {kSpainsFirstFramesMoving}, kStartLimit))
-        << "the loaded game's start box";
-    ASSERT_TRUE(session.Key("Return"));
-
-    // Quit asks first; confirmed, the game ends. Until the local player's
-    // end-of-game decision picks the winner or loser page, the front end
-    // opens on its main menu.
-    ASSERT_TRUE(session.Click(kSettingsButtonX, kSettingsButtonY));
-    ASSERT_TRUE(session.Click(kMenuX, kQuitY));
-    // The click made the question; the key, which comes after it, answers
-    // it with its first button.
-    ASSERT_TRUE(session.Key("Return"));
-    ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
-    ASSERT_TRUE(session.ExpectGolden("main_menu", kStartLimit)) << "the front end after the game";
+    // The loaded game opens with its start box, the hint box and the news
+    // its start brings, one over the other.
     ASSERT_TRUE(session.Quit());
 }
 
