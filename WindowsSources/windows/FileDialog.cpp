@@ -121,16 +121,24 @@ void CFileDialog::FillList()
 {
     if (GoBack(true))
         list->AddStringAndScale("%070[ . . ]", kParent, NOID);
-    GetDir(folder.c_str(), extension.c_str(), true);
-    GetDir(folder.c_str(), extension.c_str(), false);
+    // One reading of the folder serves both passes.
+    const std::vector<GameFolderEntry> entries = ListGameFolder(folder.c_str(), nullptr, GameFolderRoots::AllRoots);
+    AddEntries(entries, extension.c_str(), true);
+    AddEntries(entries, extension.c_str(), false);
     list->firstVisible = 0;
 }
 
 int CFileDialog::GetDir(const char* dir, const char* ext, bool folders)
 {
+    AddEntries(ListGameFolder(dir, nullptr, GameFolderRoots::AllRoots), ext, folders);
+    return 1;
+}
+
+void CFileDialog::AddEntries(const std::vector<GameFolderEntry>& entries, const char* ext, bool folders)
+{
     const std::string pattern = std::string(".") + (ext ? ext : "");
     int n = 0;
-    for (const GameFolderEntry& e : ListGameFolder(dir, nullptr, GameFolderRoots::AllRoots)) {
+    for (const GameFolderEntry& e : entries) {
         // Hidden entries are never listed; so ".gxg", a game without a name,
         // cannot be picked.
         if (e.name.empty() || e.name[0] == '.' || e.isDirectory != folders)
@@ -156,7 +164,6 @@ int CFileDialog::GetDir(const char* dir, const char* ext, bool folders)
         list->AddStringAndScale(text.c_str(), folders ? n : kGame + n, NOID);
         ++n;
     }
-    return 1;
 }
 
 const char* CFileDialog::GetName() const { return name->GetString(); }

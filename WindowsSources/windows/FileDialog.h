@@ -19,6 +19,7 @@
 
 #include "graphics/Sprite.h"
 
+struct GameFolderEntry;
 class CEditBox;
 class CGXBtn;
 class CListBox;
@@ -82,6 +83,7 @@ private:
     void Place();
     // The parent entry, the sub-folders and the games, from the top.
     void FillList();
+    void AddEntries(const std::vector<GameFolderEntry>& entries, const char* extension, bool folders);
     // Where the folder was joined below another, newest last.
     std::vector<size_t> joins;
     int32_t counter = 0;

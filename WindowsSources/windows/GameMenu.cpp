@@ -172,10 +172,13 @@ std::string COptMain::DefaultSaveName()
 {
     const CDate& date = CGXGame::GetCurrentDate();
     const int month = ((date.month % 12) + 12) % 12;
-    const std::string monthName = TextStrings.GetString(kMonthKeys[month]);
+    return SaveNameOf(gpPlayer ? gpPlayer->GetName() : "", TextStrings.GetString(kMonthKeys[month]), date.year);
+}
+
+std::string COptMain::SaveNameOf(const char* country, const char* month, int year)
+{
     char name[CFileDialog::kSelectionSize];
-    std::snprintf(name, sizeof name, "%s_%.3s_%d", gpPlayer ? gpPlayer->GetName() : "", monthName.c_str(),
-                  static_cast<int>(date.year));
+    std::snprintf(name, sizeof name, "%s_%.3s_%d", country ? country : "", month ? month : "", year);
     // The country's name is data: what the name field would refuse to take
     // from the keyboard is left out, so the name can be typed as shown.
     std::string out;

@@ -61,6 +61,7 @@ public:
     // player's country, the first three letters of the current month and
     // the year, without the characters the name field refuses.
     static std::string DefaultSaveName();
+    static std::string SaveNameOf(const char* country, const char* month, int year);
 
     bool IsClosed() const { return closed != 0; }
 
