@@ -741,8 +741,43 @@ State CaptureState()
     return state;
 }
 
-std::string Compare(const State& host, const State& client)
+namespace {
+
+// A country's computer personality is the host's alone: only the host reads
+// the personality files a country names, so its "ai" block is left out of
+// the comparison of the two machines.
+std::string WithoutPersonality(const std::string& name, const std::string& text)
 {
+    if (name.rfind("country", 0) != 0)
+        return text;
+    std::istringstream in(text);
+    std::string out, line;
+    int depth = 0;  // open braces of the "ai" block
+    while (std::getline(in, line)) {
+        if (depth == 0) {
+            const size_t at = line.find("ai = {");
+            if (at == std::string::npos || line.find_first_not_of(' ') != at) {
+                out += line + "\n";
+                continue;
+            }
+        }
+        depth += static_cast<int>(std::count(line.begin(), line.end(), '{')) -
+                 static_cast<int>(std::count(line.begin(), line.end(), '}'));
+        if (depth < 0)
+            depth = 0;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string Compare(const State& hostState, const State& clientState)
+{
+    State host = hostState, client = clientState;
+    for (StateRecord& r : host)
+        r.text = WithoutPersonality(r.name, r.text);
+    for (StateRecord& r : client)
+        r.text = WithoutPersonality(r.name, r.text);
     auto lines = [](const std::string& text) {
         std::vector<std::string> out;
         std::istringstream in(text);
