@@ -750,23 +750,28 @@ std::string WithoutPersonality(const std::string& name, const std::string& text)
 {
     if (name.rfind("country", 0) != 0)
         return text;
-    std::istringstream in(text);
-    std::string out, line;
-    int depth = 0;  // open braces of the "ai" block
-    while (std::getline(in, line)) {
-        if (depth == 0) {
-            const size_t at = line.find("ai = {");
-            if (at == std::string::npos || line.find_first_not_of(' ') != at) {
-                out += line + "\n";
-                continue;
-            }
-        }
-        depth += static_cast<int>(std::count(line.begin(), line.end(), '{')) -
-                 static_cast<int>(std::count(line.begin(), line.end(), '}'));
-        if (depth < 0)
-            depth = 0;
+    // The line that opens the block: "ai = {" after the line's indent.
+    size_t at = 0;
+    for (;;) {
+        at = text.find("ai = {", at);
+        if (at == std::string::npos)
+            return text;
+        const size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+        if (text.find_first_not_of(' ', lineStart) == at)
+            break;
+        ++at;
     }
-    return out;
+    const size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    int depth = 0;
+    size_t i = at;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth == 0)
+            break;
+    }
+    const size_t lineEnd = text.find('\n', i);
+    return text.substr(0, lineStart) + (lineEnd == std::string::npos ? "" : text.substr(lineEnd + 1));
 }
 
 }  // namespace
