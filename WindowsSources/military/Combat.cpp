@@ -25,7 +25,8 @@
 #include "nations/LocalPlayer.h"
 #include "military/CombatServer.h"
 #include "military/UnitServer.h"
-#include "world/AISeams.h"
+#include "ai/Agent.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/War.h"
@@ -98,18 +99,11 @@ bool HasRebels(const CGXUnitList* list)
 
 CGXCRT* Crt() { return database ? database->GetCRT() : nullptr; }
 
-// seam: computer player -- an attack plan's wish to break off a battle; no
-// agent answers yet, so the answer is 0 (the questions are counted)
-int CheckForRetreat(CAIAgent* agent, CGXCombat&)
-{
-    (void)agent;
-    ++gCombatCounters.retreatChecks;
-    return 0;
-}
+// The unit's agent decides whether its side breaks off the battle.
+int CheckForRetreat(CAIAgent* agent, CGXCombat&) { return agent && agent->CheckForRetreat() ? 1 : 0; }
 
 }  // namespace
 
-CombatCounters gCombatCounters;
 
 // =================================================================== sides
 

@@ -77,13 +77,6 @@ struct CGXBattleSound {
     CPattern* shock = nullptr;
 };
 
-// seam: computer player -- the questions the battles put to the agents that
-// do not exist yet (counted; each answers 0)
-struct CombatCounters {
-    int32_t retreatChecks = 0;
-};
-extern CombatCounters gCombatCounters;
-
 // One side of a combat.
 class CGXCombatant {
 public:

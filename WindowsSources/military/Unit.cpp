@@ -19,7 +19,8 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "military/CombatServer.h"
-#include "world/AISeams.h"
+#include "ai/Agent.h"
+#include "ai/Router.h"
 #include "military/Combat.h"
 #include "world/LeaderServer.h"
 #include "world/Province.h"
@@ -64,11 +65,20 @@ CGXUnit::CGXUnit()
     ++unit_counter;
 }
 
+void CGXUnit::SetAgentID(const CGXID& id)
+{
+    CAIAgent* agent = id == NOID ? nullptr : dynamic_cast<CAIAgent*>(CIdentity::GetObjectFromID(id));
+    SetAgent(agent);
+}
+
+CGXID CGXUnit::GetAgentID() const { return m_pAgent ? m_pAgent->GetID() : NOID; }
+
 CGXUnit::~CGXUnit()
 {
     --unit_counter;
-    // The agents that turned this unit down forget it.
-    m_rejectingAgents.RemoveAll();
+    // No agent goes on naming a unit that is gone: the agents that turned
+    // it down and the one that commands it forget it.
+    CAIAgent::ForgetUnit(*this);
     m_pArrow->Hide();
     m_pArrow->Clear();
     delete m_pArrow;
@@ -193,8 +203,9 @@ int CGXUnit::Update(CGXEvent* e)
         if (CGXGame::InGame() && CGXGame::IsHost()) {
             CGXCombatServer::NewUnitArrived(this, location);
             if (!m_bDeleted) {
-                CAIRouter::Notify(isNaval() ? 5 : 4);
-                CAIRouter::Notify(isNaval() ? 1 : 0);
+                CAIRouter::NotifyUnitCreated(*this);
+                if (!m_bDeleted)
+                    CAIRouter::NotifyUnitMoved(*this);
             }
             if (!early && m_pOwner && !m_pOwner->IsAI())
                 AutoMerge();
@@ -351,7 +362,7 @@ void CGXUnit::CombatStarted(const DynamicID& id, bool attacker)
             p->UpdateAdjacentPiracy();
         }
         if (CGXGame::IsHost())
-            CAIRouter::Notify(isNaval() ? 11 : 10);
+            CAIRouter::NotifyUnitInCombat(*this);
     }
 }
 
@@ -408,7 +419,7 @@ void CGXUnit::CombatEnded(const DynamicID& id)
             p->UpdateAdjacentPiracy();
         }
         if (CGXGame::IsHost())
-            CAIRouter::Notify(isNaval() ? 13 : 12);
+            CAIRouter::NotifyUnitFinishedCombat(*this);
     }
     if (m_pOwner && m_pOwner->GetCountryID() == CGXCountry::kNatives && CGXGame::IsHost()) {
         auto* pacify = new CGXUnitEvent(_CGXEVT_PACIFY_NATIVE_, NATIVE_SERVER);

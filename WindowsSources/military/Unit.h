@@ -89,10 +89,11 @@ public:
     bool InGodMode() const;
     void SetAgent(CAIAgent* agent) { m_pAgent = agent; }
     CAIAgent* GetAgent() const { return m_pAgent; }
-    // seam: computer player -- the id of the agent a build order named, kept
-    // until the agents exist to be linked by pointer
-    void SetAgentID(const CGXID& id) { m_agentId = id; }
-    const CGXID& GetAgentID() const { return m_agentId; }
+    // The agent a build order named (by id) commands the unit; an id that
+    // names no agent leaves the unit without one.
+    void SetAgentID(const CGXID& id);
+    // The id of the commanding agent, NOID without one.
+    CGXID GetAgentID() const;
     CList<CAIAgent*>& GetRejectingAgents() { return m_rejectingAgents; }
     void SetNotUnderDevelopment();
     bool IsUnderDevelopment() const { return m_bUnderDevelopment != 0; }
@@ -349,7 +350,6 @@ protected:
     CDate m_date;
     int32_t m_bUnderDevelopment = 1;
     int32_t m_shownFlag = 0;
-    CGXID m_agentId = NOID;
     int32_t m_bQuietRemoval = 0;
 };
 

@@ -21,7 +21,7 @@
 #include "session/MessageHandler.h"
 #include "military/CombatServer.h"
 #include "military/UnitServer.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/Fortress.h"
 #include "world/Province.h"
 #include "world/TechnologySet.h"
@@ -33,7 +33,6 @@ namespace {
 constexpr int kSourceDiscovery = 5;  // "BVPDISC"
 constexpr int kMsgFleetArrive = 146, kMsgArmyArrive = 147;
 // Router notifications of units: moved and stopped, army then fleet.
-constexpr int kNotifyArmyMoved = 0, kNotifyFleetMoved = 1, kNotifyArmyStopped = 2, kNotifyFleetStopped = 3;
 
 CProvince* MapProvince(int id) { return CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr; }
 
@@ -210,7 +209,7 @@ void CGXUnit::SetInProvince(int province)
     if (CGXGame::InGame() && CGXGame::IsHost() && m_previousProvince != province && !m_bUnderDevelopment) {
         CGXCombatServer::NewUnitArrived(this, province);
         if (!m_bDeleted)
-            CAIRouter::Notify(isNaval() ? kNotifyFleetMoved : kNotifyArmyMoved);
+            CAIRouter::NotifyUnitMoved(*this);
     }
 }
 
@@ -234,7 +233,7 @@ void CGXUnit::CancelAllMovement()
         if (!IsInCombat())
             CGXCombatServer::NewUnitArrived(this, location);
         if (!m_bDeleted)
-            CAIRouter::Notify(isNaval() ? kNotifyFleetStopped : kNotifyArmyStopped);
+            CAIRouter::NotifyUnitStopped(*this);
     }
 }
 

@@ -22,7 +22,7 @@
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
 #include "nations/DiplomacyServer.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/DipRelation.h"
 #include "world/Ledger.h"
 #include "world/GameMap.h"
@@ -143,7 +143,8 @@ int CGXCountry::handleGiveCB(CGXCasusBelliEvent* e)
     m_pDiplomacy->GetRelation(against).AddCasusBelli(
         new CGXCasusBelli(static_cast<uint32_t>(e->GetData()->temporary), e->GetData()->extra, e->GetData()->expiry));
     RefreshWindows();
-    CAIRouter::NotifyCBRecieved(GetCountryID(), against);
+    if (CGXCountry* other = CGXCountry::AtSlot(against))
+        CAIRouter::NotifyCBRecieved(*this, *other);
     return 3;
 }
 
@@ -317,7 +318,8 @@ int CGXCountry::handleRefuseTrade(CGXTradeEvent* e)
         }
     if (x >= 0 && x < kSlots)
         m_pDiplomacy->GetRelation(x).refuseTrade = 1;
-    CAIRouter::NotifyTradeRefusal(r, x);
+    if (CGXCountry *first = CGXCountry::AtSlot(r), *second = CGXCountry::AtSlot(x); first && second)
+        CAIRouter::NotifyTradeRefusal(*first, *second);
     RefreshWindows();
     return 3;
 }

@@ -15,7 +15,7 @@
 #include "session/EventRouting.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/DipRelation.h"
 #include "world/Religion.h"
 
@@ -232,13 +232,15 @@ int CGXCountry::handleJoinAlliance(CGXAllianceEvent* e)
     RefreshWindows();
     if (type == CGXAlliance::kVassal) {
         InternalModifyRelation(j, 50.0f);
-        CAIRouter::NotifyVassalization(a, j);
+        if (CGXCountry *first = CGXCountry::AtSlot(a), *second = CGXCountry::AtSlot(j); first && second)
+            CAIRouter::NotifyVassalization(*first, *second);
     } else if (type == CGXAlliance::kMilitary) {
         InternalModifyRelation(j, 20.0f);
-        CAIRouter::NotifyJoinAlliance(a, static_cast<int>(id.number));
+        CAIRouter::NotifyJoinAlliance(*this, *alliance);
     } else if (type == CGXAlliance::kDynastic) {
         InternalModifyRelation(j, 15.0f);
-        CAIRouter::NotifyRoyalMarriage(a, j);
+        if (CGXCountry *first = CGXCountry::AtSlot(a), *second = CGXCountry::AtSlot(j); first && second)
+            CAIRouter::NotifyRoyalMarriage(*first, *second);
     }
     RecolourMap();
     if (LocalPlayer::Country() && ListedAlliance(id) && ListedAlliance(id)->participants.Contains(LocalCountry()))
@@ -305,11 +307,12 @@ int CGXCountry::handleLeaveAlliance(CGXAllianceEvent* e)
     RefreshWindows();
     if (alliance) {
         if (type == CGXAlliance::kMilitary)
-            CAIRouter::NotifyLeftAlliance(s, static_cast<int>(id.number));
-        else if (type == CGXAlliance::kVassal && concerned >= 0)
-            CAIRouter::NotifyVassalizationCancelled(s, concerned);
-        else if (type == CGXAlliance::kDynastic && concerned >= 0)
-            CAIRouter::NotifyRoyalMarriageCancelled(s, concerned);
+            CAIRouter::NotifyLeftAlliance(*this, *alliance);
+        CGXCountry* partner = concerned >= 0 ? CGXCountry::AtSlot(concerned) : nullptr;
+        if (type == CGXAlliance::kVassal && partner)
+            CAIRouter::NotifyVassalizationCancelled(*this, *partner);
+        else if (type == CGXAlliance::kDynastic && partner)
+            CAIRouter::NotifyRoyalMarriageCancelled(*this, *partner);
     }
     RecolourMap();
     if (localWasMember && LocalPlayer::Country())

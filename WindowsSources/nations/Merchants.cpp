@@ -16,7 +16,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/DipRelation.h"
@@ -394,7 +394,8 @@ int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent* e)
         ProcessGlobalEvent(loss);
     }
     CheckMissions(4);
-    CAIRouter::Notify(24);
+    if (CProvince* home = MapProvince(centre))
+        CAIRouter::NotifyMerchantPlacement(*this, *home);
     RefreshWindows();
     return 3;
 }

@@ -23,7 +23,7 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/MessageHandler.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/DipRelation.h"
 #include "world/GameMap.h"
 #include "world/PeaceOffer.h"
@@ -332,7 +332,8 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
                     MakePeace(p, q);
                     GiveBackOccupiedProvince(p, q);
                     GiveBackOccupiedProvince(q, p);
-                    CAIRouter::NotifyPeace(p, q);
+                    if (CGXCountry *first = CGXCountry::AtSlot(p), *second = CGXCountry::AtSlot(q); first && second)
+                        CAIRouter::NotifyPeace(*first, *second);
                 }
                 AddPoints(p, -2.0f * f);
             }
@@ -366,7 +367,8 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
                 split->GetData()->country2 = d;
                 ProcessLocalEvent(split);
             }
-            CAIRouter::NotifyPeace(d, a);
+            if (CGXCountry *first = CGXCountry::AtSlot(d), *second = CGXCountry::AtSlot(a); first && second)
+                CAIRouter::NotifyPeace(*first, *second);
         }
     }
 
@@ -434,7 +436,8 @@ void CGXCountry::SeperatePeace(CGXPeaceSide* alone, CGXPeaceSide* whole)
         }
         GiveBackOccupiedProvince(s, p);
         GiveBackOccupiedProvince(p, s);
-        CAIRouter::NotifyPeace(s, p);
+        if (CGXCountry *first = CGXCountry::AtSlot(s), *second = CGXCountry::AtSlot(p); first && second)
+            CAIRouter::NotifyPeace(*first, *second);
     }
     const bool led = LeaderOf(alone->alliance) == s;
     alone->alliance->participants.Remove(s);

@@ -11,7 +11,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "world/Fortress.h"
 #include "world/GameMap.h"
@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kMsgDefectTo = 130, kMsgDefectUs = 131, kMsgDefectOther = 132, kMsgProvinceOccupied = 124;
-constexpr int kNotifyControllerChanged = 21;
 constexpr int kCasusBelli = 173;
 
 CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
@@ -150,7 +149,8 @@ int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e)
             p->port->ships.MoveUnitsTo(p->portSeaZone);
         if (p->controller != p->owner && p->city && p->city->facility != 0)
             CGXServer::TryToDestroyFacility(id, 2);
-        CAIRouter::Notify(kNotifyControllerChanged);
+        if (former)
+            CAIRouter::NotifyProvinceControllerChanged(*former, *p);
     }
     return 3;
 }

@@ -18,7 +18,7 @@
 #include "nations/LocalPlayer.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "world/Fortress.h"
 #include "world/Mecenat.h"
@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kMessageRevolt = 134, kMessagePirates = 135, kMessageRevoltOther = 141;
 constexpr int kExpenseArmy = 2, kExpenseFleet = 3;
-constexpr int kNotifyRevolt = 27, kNotifyArmyCancelled = 8, kNotifyFleetCancelled = 9;
 constexpr int kMaskUnits = 1;
 
 CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
@@ -128,7 +127,7 @@ int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent* e)
                 gone.Append(*it);
         for (auto it = gone.Begin(); !it.IsEnd(); it = it.Next()) {
             CGXUnit* u = *it;
-            CAIRouter::Notify(u->isLand() ? kNotifyArmyCancelled : kNotifyFleetCancelled);
+            CAIRouter::NotifyUnitConstructionCancelled(*u);
             u->SetDeleted();
             m_unitsUnderDevelopment.Remove(u);
             // Its pending finish event names an id that no longer exists.
@@ -235,7 +234,8 @@ CGXUnit* CGXCountry::ConstructArmy(int province, const DynamicID& id, CDate star
     if (CGXGame::IsHost()) {
         CGXUnitServer::GenerateName(u);
         if (me == kRebels)
-            CAIRouter::Notify(kNotifyRevolt);
+            if (p)
+                CAIRouter::NotifyRevoltOccurred(*p);
     }
     return u;
 }

@@ -12,7 +12,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/Alliance.h"
 #include "world/DipRelation.h"
 #include "world/Province.h"
@@ -26,7 +26,6 @@ CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
 
 constexpr int kWereligion = 158, kOtherReligion = 157;
 constexpr int kIncomeGift = 7;
-constexpr int kNotifyReligionChanged = 25;
 constexpr int kVassalisation = 2;
 
 bool LocalPlayerKnowsCapitalOf(const CGXCountry& c)
@@ -99,7 +98,7 @@ int CGXCountry::handleChangeReligion(CGXChangeReligionEvent* e)
     }
 
     m_religion = CGXReligion::GetDefaultTolerance(r);
-    CAIRouter::Notify(kNotifyReligionChanged);
+    CAIRouter::NotifyReligionChanged(*this);
     if (CGXGame::IsHost() && r != GXRELIGION_COUNTERREFORM)
         DoRevoltCheck(5);
     m_dateReligionChanged = Today();

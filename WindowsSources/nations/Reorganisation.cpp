@@ -19,7 +19,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "sprites/GameMapBase.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
@@ -386,10 +386,7 @@ int CGXCountry::DeleteUnit(const DynamicID& id)
         s_log.warn("%s: deleting a unit of another country refused", GetTag());
         return 0;
     }
-    if (u->isLand())
-        CAIRouter::NotifyArmyDeleted();
-    else
-        CAIRouter::NotifyFleetDeleted();
+    CAIRouter::NotifyUnitDeleted(*u);
     // The armies aboard sink with their fleet.
     CGXNavalUnit* fleet = u->GetFleet();
     while (fleet && fleet->HasTroopsOn()) {

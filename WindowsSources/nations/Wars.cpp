@@ -23,7 +23,7 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/MessageHandler.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/DipRelation.h"
 #include "world/Religion.h"
 #include "world/War.h"
@@ -309,7 +309,8 @@ int CGXCountry::handleTheyDeclareWar(CGXWarEvent* e)
     CancelLoansToCountry(a);
     RefreshWindows();
     RecolourMap();
-    CAIRouter::NotifyWar(a, t);
+    if (CGXCountry *first = CGXCountry::AtSlot(a), *second = CGXCountry::AtSlot(t); first && second)
+        CAIRouter::NotifyWar(*first, *second);
     AfterWarPeace();
     attacker->AfterWarPeace();
 
@@ -364,7 +365,8 @@ int CGXCountry::handleJoinWar(CGXWarEvent* e)
             if (CGXCountry* enemy = At(x))
                 enemy->SetAtWar(j);
             SetAtWar(x);
-            CAIRouter::NotifyWar(x, j);
+            if (CGXCountry *first = CGXCountry::AtSlot(x), *second = CGXCountry::AtSlot(j); first && second)
+                CAIRouter::NotifyWar(*first, *second);
             CancelLoansToCountry(x);
             m_pDiplomacy->CancelAlliances(x);
         }
@@ -393,7 +395,8 @@ int CGXCountry::handleSplitWar(CGXSplitWarEvent* e)
         if (At(a) && At(b)) {
             At(a)->SetAtPeace(b);
             At(b)->SetAtPeace(a);
-            CAIRouter::NotifyPeace(a, b);
+            if (CGXCountry *first = CGXCountry::AtSlot(a), *second = CGXCountry::AtSlot(b); first && second)
+                CAIRouter::NotifyPeace(*first, *second);
         }
         for (auto [side, k] : {std::pair{old->attackers, a}, std::pair{old->defenders, b}}) {
             const bool led = LeaderOf(side) == k;
@@ -472,7 +475,8 @@ int CGXCountry::handleWhitePeace(CGXWhitePeaceEvent* e)
                 cq->SetAtPeace(p);
             GiveBackOccupiedProvince(p, q);
             GiveBackOccupiedProvince(q, p);
-            CAIRouter::NotifyPeace(p, q);
+            if (CGXCountry *first = CGXCountry::AtSlot(p), *second = CGXCountry::AtSlot(q); first && second)
+                CAIRouter::NotifyPeace(*first, *second);
         }
     gGlobal.m_WarList.Delete(war);  // only marked while a walk holds the list
     CGXDipRelation::SetFlags();

@@ -37,6 +37,7 @@
 #include "nations/DiplomacyServer.h"
 #include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
+#include "ai/Subscriber.h"
 
 namespace {
 
@@ -351,6 +352,8 @@ void InstallGameAssembly()
     a.CountryIsCatholic = CountryIsCatholic;
     a.EventFlagsChanged = EventFlagsChanged;
     a.OptionFile = OptionFile;
+    // The computer players' notification lists are emptied with each game.
+    gGameHooks.AITotalShutdown = [] { CAISubscriber::TotalShutdown(); };
     a.UpdateEventServer = UpdateEventServer;
 
     RegisterGameSections();

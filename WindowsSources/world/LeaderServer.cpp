@@ -22,7 +22,7 @@
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/Province.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/Monarch.h"
 
 CGXNameBase CGXLeaderServer::_NameBase[340];
@@ -479,7 +479,7 @@ void CGXLeaderServer::handleArrive(const CGXID& id)
     if (unit == NOID)
         return;
     ActivateLeader(leader, unit);
-    CAIRouter::NotifyLeaderArrived(*k, leader->leaderType);
+    CAIRouter::NotifyLeaderArrived(*k, static_cast<CGXLeaderType>(leader->leaderType));
 }
 
 void CGXLeaderServer::handleRequestNew(CGXCountryID country, const CGXID& unit, int kind)

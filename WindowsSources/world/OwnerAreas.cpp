@@ -6,7 +6,7 @@
 #include "Elements/Logging.h"
 #include "nations/Country.h"
 #include "world/Province.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 
 CList<CGXSeaArea*> CGXOwnerArea::_SeaList;

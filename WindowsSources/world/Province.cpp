@@ -128,7 +128,7 @@ void CProvince::InitData()
     pathPrevious = nullptr;
     pathCost = pathEstimate = 0.0f;
     pathState = 0;
-    computerKing = nullptr;
+    aiHolder = nullptr;
     // Every machine starts a game from the same weather.
     weather = 0;
     delete[] cityName;

@@ -16,6 +16,7 @@
 #include "world/ObjectList.h"
 #include "world/ProvinceHoldings.h"
 
+class CAIAgent;
 class CGXCountry;
 class CGXCOT;
 class CGXOwnerArea;
@@ -254,7 +255,11 @@ public:
     float pathEstimate = 0.0f;
     int32_t pathState = 0;
     CGXOwnerArea* ownerArea = nullptr;
-    void* computerKing = nullptr;
+    // The computer-player agent that last took the province (as a barrack or
+    // a port, or the king for every province its country owns); not owned.
+    CAIAgent* aiHolder = nullptr;
+    CAIAgent* GetAIAgent() const { return aiHolder; }
+    void SetAIAgent(CAIAgent* agent) { aiHolder = agent; }
     // World map: the neighbours inserted after loading (straits), which shift
     // the later entries that the map's border codes name; the Empire flag;
     // and whether the map groups provinces by that flag instead of by owner.

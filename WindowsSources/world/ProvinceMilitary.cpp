@@ -5,7 +5,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "nations/Country.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "military/Combat.h"
 #include "world/Fortress.h"

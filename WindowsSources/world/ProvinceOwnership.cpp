@@ -10,7 +10,7 @@
 #include "session/Game.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "world/Fortress.h"
 #include "world/OwnerAreas.h"
@@ -125,8 +125,7 @@ void CProvince::Conquer(CGXCountry* country)
     // The armies standing here learn whether they may stay.
     if (units)
         units->UpdateExiled();
-    CAIRouter::Notify(22);
-    CAISubscriber::NotifyProvinceOwnerChanged(old, *this);
+    CAIRouter::NotifyProvinceOwnerChanged(old, *this);
     if (old) {
         // The old owner's units being raised here are cancelled and freed.
         std::vector<CGXUnit*> cancelled;
@@ -134,13 +133,7 @@ void CProvince::Conquer(CGXCountry* country)
             if (u && u->GetLocation() == id)
                 cancelled.push_back(u);
         for (CGXUnit* u : cancelled) {
-            if (u->isNaval()) {
-                CAIRouter::Notify(9);
-                CAISubscriber::NotifyFleetConstructionCancelled(*old, *this);
-            } else {
-                CAIRouter::Notify(8);
-                CAISubscriber::NotifyArmyConstructionCancelled(*old, *this);
-            }
+            CAIRouter::NotifyUnitConstructionCancelled(*u);
             u->SetDeleted();
             old->m_unitsUnderDevelopment.Delete(u);
         }
@@ -201,10 +194,9 @@ void CProvince::DestroySettlement()
     delete tradingPost;
     SetCity(nullptr);
     SetTradingPost(nullptr);
-    CAIRouter::Notify(22);
-    CAISubscriber::NotifyProvinceOwnerChanged(old, *this);
-    CAIRouter::Notify(23);
-    CAISubscriber::NotifyColonialAction(old, *this);
+    CAIRouter::NotifyProvinceOwnerChanged(old, *this);
+    if (old)
+        CAIRouter::NotifyColonialAction(*old, *this);
     UpdateBlockade();
 }
 

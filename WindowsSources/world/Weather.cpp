@@ -4,7 +4,7 @@
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/Province.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void CProvince::SetDiscovered(CGXCountryID country)
     if (c && !c->m_knownProvinces.Contains(id))
         c->m_knownProvinces.Append(id);
     if (c && c->IsAI() && c->kingRunning)
-        CAISubscriber::NotifyProvinceDiscovered(*c, *this);
+        CAIRouter::NotifyProvinceDiscovered(*c, *this);
     for (int river : linkedRivers) {
         if (river == 0 || !IsValidSlot(river))
             continue;

@@ -47,7 +47,6 @@ protected:
         basic = new CGXServer;
         SessionHooks::SetServerLookup([]() -> CGXStaticObject* { return gpServer; });
         GameRandom().Seed(1);
-        CAIRouter::nSiegeOccurred = 0;
         A = Nation(kA);
         B = Nation(kB);
         C = Nation(kC);

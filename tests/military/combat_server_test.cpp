@@ -132,7 +132,7 @@ TEST_F(CombatServer, AnEnemyArmyThereIsFoughtBeforeTheCityIsBesieged)
     EXPECT_EQ(battle->type, kCombatLand);
     EXPECT_EQ(defender->GetBattle(), battle);
     EXPECT_TRUE(a->isAttacker());
-    EXPECT_EQ(CAIRouter::nSiegeOccurred, 0);
+    EXPECT_EQ(ai.n[AI_NOTIFY_SIEGE_OCCURRED], 0);
 }
 
 TEST_F(CombatServer, ASiegeTellsTheComputerPlayers)
@@ -140,8 +140,8 @@ TEST_F(CombatServer, ASiegeTellsTheComputerPlayers)
     CGXLandUnit* a = Army(A, kCity, 5000.0f);
     CGXCombatServer::NewUnitArrived(a, kCity);
     ASSERT_NE(a->GetSiegeCombat(), nullptr);
-    EXPECT_EQ(CAIRouter::nSiegeOccurred, 1);
-    EXPECT_EQ(CAIRouter::lastSiegeProvince, kCity);
+    EXPECT_EQ(ai.n[AI_NOTIFY_SIEGE_OCCURRED], 1);
+    EXPECT_EQ(ai.second[AI_NOTIFY_SIEGE_OCCURRED], kCity);
 }
 
 // ------------------------------------------------------------ interception

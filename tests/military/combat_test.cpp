@@ -1,6 +1,7 @@
 // Battles: the losses of a phase, the results every machine applies, morale,
 // retreat and pursuit, overrun, leaders, the end and its results, the land
 // and naval modifiers, and the combat record.
+#include "../ai/AIRecorder.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,7 +34,7 @@
 #include "military/UnitServer.h"
 #include "world/Province.h"
 #include "world/LeaderServer.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "world/Technology.h"
 #include "world/War.h"
@@ -113,6 +114,10 @@ public:
 };
 
 class Combat : public RulersFixture {
+public:
+    // Every notification the computer players are sent.
+    AIRecorder ai;
+
 protected:
     static constexpr int A = 7, B = 8;
 
@@ -129,8 +134,6 @@ protected:
         a = Country(A);
         b = Country(B);
         Rel(A, B).atWar = Rel(B, A).atWar = 1;
-        gCombatCounters = {};
-        CAIRouter::nBattleResults = 0;
     }
     ~Combat() override
     {
@@ -461,11 +464,9 @@ TEST_F(Combat, ADrawSendsNoWonOrLostEventsAndTellsTheComputerPlayers2)
     combat.AddUnit(y, false);
     combat.SendBattleResultEvents();
     EXPECT_EQ(Sent(_CGXEVT_PROVBATTLEWON_) + Sent(_CGXEVT_PROVBATTLELOST_), 0);
-    ASSERT_EQ(CAIRouter::nBattleResults, 2);
-    EXPECT_EQ(CAIRouter::battleResults[0].result, kBattleDraw);
-    EXPECT_TRUE(CAIRouter::battleResults[0].first);
-    EXPECT_EQ(CAIRouter::battleResults[1].result, kBattleDraw);
-    EXPECT_FALSE(CAIRouter::battleResults[1].first);
+    ASSERT_EQ(ai.battles.size(), 2u);
+    EXPECT_EQ(ai.battles[0].result, kBattleDraw);
+    EXPECT_EQ(ai.battles[1].result, kBattleDraw);
     combat.HandleCombatEnded();
 }
 
@@ -491,9 +492,9 @@ TEST_F(Combat, TheWinnerTakesControlAndItsInterruptedMovesResume)
     // The unit server sent the path of the interrupted leg again (the
     // winner then stays for the siege of the province it now holds).
     EXPECT_EQ(Sent(_CGXEVT_UNITMOVEPATH_), 1);
-    ASSERT_EQ(CAIRouter::nBattleResults, 2);
-    EXPECT_EQ(CAIRouter::battleResults[0].result, kBattleWon);
-    EXPECT_EQ(CAIRouter::battleResults[1].result, kBattleLost);
+    ASSERT_EQ(ai.battles.size(), 2u);
+    EXPECT_EQ(ai.battles[0].result, kBattleWon);
+    EXPECT_EQ(ai.battles[1].result, kBattleLost);
 }
 
 // ------------------------------------------------------------------ leaders

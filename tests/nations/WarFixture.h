@@ -3,6 +3,7 @@
 // way every machine applies them.
 #pragma once
 
+#include "../ai/AIRecorder.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +20,16 @@
 #include "windows/Player.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/BaseVp.h"
 
 namespace worldtest {
 
 class WarFixture : public DiplomacyFixture {
+public:
+    // Every notification the computer players are sent.
+    AIRecorder ai;
+
 protected:
     static constexpr int A = 5, B = 6, C3 = 7, D = 8, E = 9, F = 10;
 
@@ -38,7 +43,6 @@ protected:
             c->SetStability(0);
         }
         settings->SetWord(CSettings::kWordBaseVp, 1);
-        std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
     }
     soundtest::RecordingSound sound;
 

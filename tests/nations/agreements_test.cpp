@@ -1,5 +1,6 @@
 // Agreements, gestures, trade refusals, exploration, gifts, the defender of
 // the faith and annexation by agreement, as every machine applies them.
+#include "../ai/AIRecorder.h"
 #include <gtest/gtest.h>
 
 #include "../military/UnitMaker.h"
@@ -19,7 +20,7 @@
 #include "session/Game.h"
 #include "session/SessionHooks.h"
 #include "windows/Player.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/Ledger.h"
 #include "world/Religion.h"
 #include "world/Province.h"
@@ -64,6 +65,10 @@ int RecordLeaveRequests(CGXEvent* e)
 }
 
 class Agreements : public DiplomacyFixture {
+public:
+    // Every notification the computer players are sent.
+    AIRecorder ai;
+
 protected:
     Agreements()
     {
@@ -74,7 +79,6 @@ protected:
             c->m_fTreasury = 1000.0f;
             c->SetStability(0);
         }
-        std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
     }
     soundtest::RecordingSound sound;
 
@@ -212,7 +216,7 @@ TEST_F(Agreements, WarningGuaranteeAndGrantsCarryTheirDates)
     ASSERT_EQ(CBCount(S, T), 1);
     auto* cb = static_cast<CGXCasusBelli*>(First(Rel(S, T).casusBelli));
     EXPECT_EQ(cb->expiryDate, CDate(3, 4, 1603));
-    EXPECT_EQ(CAIRouter::nNotify[28], 1);
+    EXPECT_EQ(ai.n[28], 1);
 }
 
 TEST_F(Agreements, ClaimingAThroneAngersEveryDynasticPartnerAndChecksRevoltOnTheHostOnly)
@@ -255,7 +259,7 @@ TEST_F(Agreements, RefusingTradeAngersTheRefusedAndItsCoReligionists)
     EXPECT_FLOAT_EQ(Rel(T, 8).GetValue(), 0.0f);
     EXPECT_EQ(Rel(T, S).refuseTrade, 1);
     EXPECT_TRUE(C(T)->AmIRefusingTrade(S));
-    EXPECT_EQ(CAIRouter::nNotify[17], 1);
+    EXPECT_EQ(ai.n[17], 1);
 
     EXPECT_EQ(SendTrade(276, T, S), 3);
     EXPECT_FLOAT_EQ(Rel(T, S).GetValue(), -10.0f);

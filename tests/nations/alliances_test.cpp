@@ -88,7 +88,7 @@ TEST_F(Alliances, TheLeadersPlayerSeesMessage54ForTheFirstMemberAnd57After)
     EXPECT_TRUE(R(C3, B).militaryAlliance);
     EXPECT_FLOAT_EQ(R(A, B).GetValue(), 20.0f);
     EXPECT_FLOAT_EQ(Vp(A, BVP_DIP), 10.0f);
-    EXPECT_EQ(CAIRouter::nNotify[29], 2);
+    EXPECT_EQ(ai.n[29], 2);
 }
 
 TEST_F(Alliances, AVassalGivesUpItsOtherTies)
@@ -122,7 +122,7 @@ TEST_F(Alliances, AVassalGivesUpItsOtherTies)
     EXPECT_TRUE(K(A)->IsOurVassal(B));
     EXPECT_FLOAT_EQ(Vp(A, BVP_DIP), 20.0f + 2.0f * 2 + 5.0f);
     EXPECT_EQ(vassal->pendingOffers, 1);
-    EXPECT_EQ(CAIRouter::nNotify[33], 1);
+    EXPECT_EQ(ai.n[33], 1);
 }
 
 TEST_F(Alliances, LeavingConcernsTheFirstRemainingParticipant)
@@ -148,8 +148,8 @@ TEST_F(Alliances, LeavingConcernsTheFirstRemainingParticipant)
             }
             std::fill(std::begin(K(x)->m_baseVP.values), std::end(K(x)->m_baseVP.values), 0.0f);
         }
-        std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
         K(B)->SetStability(3);
+        ai.Reset();
         CGXAlliance* a = Made(c.type, A, {B});
         for (int x : {A, B})
             for (int y : {A, B})
@@ -161,9 +161,9 @@ TEST_F(Alliances, LeavingConcernsTheFirstRemainingParticipant)
         EXPECT_FLOAT_EQ(R(B, B).GetValue(), 0.0f);  // never the leaver itself
         EXPECT_EQ(K(B)->GetStability(), c.stability);
         EXPECT_FLOAT_EQ(Vp(B, BVP_DIP), -5.0f);
-        EXPECT_EQ(CAIRouter::nNotify[c.notification], 1);
+        EXPECT_EQ(ai.n[c.notification], 1);
         if (c.type != CGXAlliance::kMilitary)
-            EXPECT_EQ(CAIRouter::lastSecond[c.notification], A);
+            EXPECT_EQ(ai.second[c.notification], A);
         // The lord and the remaining members may strike back for a year.
         EXPECT_EQ(CBs(A, B), c.type == CGXAlliance::kDynastic ? 0 : 1);
     }
@@ -187,7 +187,7 @@ TEST_F(Alliances, TheLastToLeaveConcernsNobody)
     SendAlliance(_CGXEVT_EXEC_LEAVE_ALLIANCE_, A, a->GetID(), A);
     EXPECT_TRUE(a->participants.IsEmpty());
     EXPECT_FLOAT_EQ(R(A, A).GetValue(), 0.0f);
-    EXPECT_EQ(CAIRouter::nNotify[32], 0);
+    EXPECT_EQ(ai.n[32], 0);
     EXPECT_EQ(K(A)->GetStability(), 0);
 }
 

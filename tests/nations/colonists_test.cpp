@@ -365,8 +365,8 @@ TEST_F(Colonists, TheColonistChainOnTheHost)
     EXPECT_EQ(P(20).culture, c->GetPrimaryCulture());
     EXPECT_EQ(c->m_nColonialAttempts, 21);
     EXPECT_EQ(c->m_nMissionProvince, 20);
-    EXPECT_GE(CAIRouter::nNotify[22], 1);
-    EXPECT_EQ(CAIRouter::nNotify[23], 1);
+    EXPECT_GE(ai.n[22], 1);
+    EXPECT_EQ(ai.n[23], 1);
 
     // Growing it: 100 more; below 1000 the province takes our religion.
     P(20).religion = GXRELIGION_PAGAN;

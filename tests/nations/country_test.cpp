@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "foundation/Lexer.h"
 #include "foundation/countrydb.h"
 #include "nations/ComputerPlayer.h"
 #include "nations/Country.h"
@@ -28,6 +29,9 @@ class Factory : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A computer country reads its personality file on the host, with
+        // the keyword table start-up builds.
+        CLexer::InitTokens();
         InstallGameAssembly();
         gGameHooks.SessionObjectExists = [] { return true; };
         gGameHooks.SessionActive = [] { return true; };

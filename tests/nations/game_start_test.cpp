@@ -1,5 +1,6 @@
 // The start of the game for a country, the small country-level events and
 // a province changing hands, as every machine applies them.
+#include "../ai/AIRecorder.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,7 +21,7 @@
 #include "windows/Player.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "world/Mission.h"
 #include "world/Monarch.h"
@@ -51,13 +52,16 @@ std::vector<int> MissionsAsked(const CGXCountry& c)
 }
 
 class GameStart : public DiplomacyFixture {
+public:
+    // Every notification the computer players are sent.
+    AIRecorder ai;
+
 protected:
     GameStart()
     {
         gGlobal.m_pScenarioInfo = &header;
         for (int id : {A, B, C})
             Country(id);
-        std::fill(std::begin(CAIRouter::nNotify), std::end(CAIRouter::nNotify), 0);
     }
     ~GameStart() override
     {
@@ -360,13 +364,13 @@ TEST_F(ProvinceChange, OnlyTheHostCancelsTheWorksAndWarnsTheComputer)
     BecomeClient();
     Control(Of(B), 151);
     EXPECT_TRUE(requested.empty());
-    EXPECT_EQ(CAIRouter::nNotify[21], 0);
+    EXPECT_EQ(ai.n[21], 0);
     EXPECT_EQ(p->controller, Of(B));
     gGameHooks.SessionObjectExists = nullptr;
     Control(Of(C), 151);
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(requested[0], CGXID(4712, 77));
-    EXPECT_EQ(CAIRouter::nNotify[21], 1);
+    EXPECT_EQ(ai.n[21], 1);
     SessionHooks::SetProcessHook(saved);
     p->constructions.RemoveAll();
     delete work;

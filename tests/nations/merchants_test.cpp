@@ -217,7 +217,7 @@ TEST_F(Merchants, TheJourneyOnTheHost)
     EXPECT_EQ(centre->merchants[5]->enRoute.GetSize(), 0);
     EXPECT_EQ(centre->totalLevel, 1);
     EXPECT_NEAR(centre->stagnation, 0.995f, 1e-6);
-    EXPECT_EQ(CAIRouter::nNotify[24], 1);
+    EXPECT_EQ(ai.n[24], 1);
     // The owner of the centre learns of our capital.
     EXPECT_NE(P(10).discoveredBy[6], 0);
 

@@ -95,7 +95,7 @@ TEST_F(Treaties, WholeSidesShareTheCashAndEndTheWar)
     EXPECT_TRUE(K(C3)->DoWeHaveTruce(F));
     EXPECT_FLOAT_EQ(Vp(C3, BVP_PEACE), -4.0f);
     EXPECT_FLOAT_EQ(Vp(F, BVP_PEACE), 4.0f);
-    EXPECT_EQ(CAIRouter::nNotify[18], 8);
+    EXPECT_EQ(ai.n[18], 8);
 }
 
 TEST_F(Treaties, CededProvincesMoveRelationsAndReputation)

@@ -20,7 +20,7 @@
 #include "session/SessionHooks.h"
 #include "sprites/DisplayList.h"
 #include <set>
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/Fortress.h"
 #include "world/Mecenat.h"
 #include "world/Province.h"
@@ -44,7 +44,6 @@ protected:
     Raising()
     {
         gpTimer->SetDate(CDate(0, 0, 1500));
-        CAIRouter::nArmyDeleted = CAIRouter::nFleetDeleted = 0;
         for (auto it = gpDisplayList->Begin(); !it.IsEnd(); it = it.Next())
             drawnBefore.insert((*it)->drawable);
         InstallEventRouting();
@@ -468,7 +467,7 @@ TEST_F(Raising, CancellingAnArmyRemovesOnlyTheUnitsRaisedThere)
     EXPECT_EQ(c->m_unitsUnderDevelopment.GetSize(), 1);
     EXPECT_EQ(CGXCountry::GetUnit(DynamicID(here->GetData()->unit)), nullptr);
     EXPECT_NE(CGXCountry::GetUnit(DynamicID(there->GetData()->unit)), nullptr);
-    EXPECT_EQ(CAIRouter::nNotify[8], 1);
+    EXPECT_EQ(ai.n[8], 1);
     EXPECT_FLOAT_EQ(c->m_fTreasury, treasury);
     EXPECT_TRUE(P(10).constructions.IsEmpty());
 }
@@ -619,7 +618,7 @@ TEST_F(Raising, RebelAndPirateMessages)
             EXPECT_EQ(shown[0].province, k.province);
         }
     }
-    EXPECT_EQ(CAIRouter::nNotify[27], 3);  // the host tells the computer players
+    EXPECT_EQ(ai.n[27], 3);  // the host tells the computer players
     // A rebel army takes the rebels' own morale.
     CGXUnit* last = *rebels->m_units.Begin();
     EXPECT_FLOAT_EQ(last->GetMorale(), rebels->GetLandMorale());
@@ -830,8 +829,8 @@ TEST_F(Raising, AFleetDeletedWithTwoArmiesDrownsBoth)
     EXPECT_EQ(c->GetTotalFleets(), 0);
     EXPECT_EQ(c->GetTotalInfantry(), 0);
     EXPECT_EQ(c->GetTotalWarships(), 0);
-    EXPECT_EQ(CAIRouter::nArmyDeleted, 2);
-    EXPECT_EQ(CAIRouter::nFleetDeleted, 1);
+    EXPECT_EQ(ai.n[AI_NOTIFY_ARMY_DELETED], 2);
+    EXPECT_EQ(ai.n[AI_NOTIFY_FLEET_DELETED], 1);
     RunPosted();  // the kill events free the objects
     EXPECT_EQ(CGXCountry::GetUnit(DynamicID(del.GetData()->unit)), nullptr);
 }

@@ -332,12 +332,22 @@ TEST_F(CountryRecord, PersonalityFileIsReadOnTheHostOnly)
     c.SetAIPrefs("");
     c.SetAIPrefs("../../keyed.ai");
     c.SetAIPrefs("empty.ai");
-    // The personality knows no key yet: a file with one is refused.
-    const std::string fatal = FatalOf([&] { c.SetAIPrefs("keyed.ai"); });
-    EXPECT_NE(fatal.find("(Preferences : Unexpected field)"), std::string::npos) << fatal;
-    EXPECT_NE(fatal.find("AI/keyed.ai"), std::string::npos) << fatal;
-    BecomeClient();
+    EXPECT_EQ(c.m_pAIPrefs->war, 0);
+    // A file that sets only "war" leaves every other value as it was.
+    c.m_pAIPrefs->expansion = 7;
     EXPECT_EQ(FatalOf([&] { c.SetAIPrefs("keyed.ai"); }), "");
+    EXPECT_EQ(c.m_pAIPrefs->war, 3);
+    EXPECT_EQ(c.m_pAIPrefs->expansion, 7);
+    EXPECT_FLOAT_EQ(c.m_pAIPrefs->base, 1.0f);
+    // A key the personality does not know is refused, naming the file.
+    WriteUserFile("AI/unknown.ai", "warlike = 3\r\nwar = 1\r\n");
+    const std::string fatal = FatalOf([&] { c.SetAIPrefs("unknown.ai"); });
+    EXPECT_NE(fatal.find("(ai-prefs : Unexpected field)"), std::string::npos) << fatal;
+    EXPECT_NE(fatal.find("AI/unknown.ai"), std::string::npos) << fatal;
+    BecomeClient();
+    WriteUserFile("AI/keyed.ai", "war = 9\n");
+    EXPECT_EQ(FatalOf([&] { c.SetAIPrefs("keyed.ai"); }), "");
+    EXPECT_EQ(c.m_pAIPrefs->war, 3);  // personality files are the host's
 }
 
 TEST_F(CountryRecord, EachRefusedRecordNamesItsMessageFileAndLine)
@@ -362,7 +372,7 @@ TEST_F(CountryRecord, EachRefusedRecordNamesItsMessageFileAndLine)
         {"leadertable_no_filename", "No filename ", 3},
         {"leadertable_unsafe", "illegal leadertable file name", 3},
         {"leadertable_entry", "LeaderTable : unexpected field", 4},
-        {"preferences_key", "Preferences : Unexpected field", 4},
+        {"preferences_key", "ai-prefs : Unexpected field", 4},
         {"mission_area_name", "No Name (scenario mission area name)", 3},
         {"mission_name", "No Name (scenario mission name)", 3},
         {"mission_not_block", "country.activemissions", 3},

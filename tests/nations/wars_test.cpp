@@ -31,7 +31,7 @@ TEST_F(Wars, SetUpBuildsTheWarUnderTheHostsIdsAndBothDeclarationsRun)
     EXPECT_TRUE(R(B, A).atWar);
     EXPECT_TRUE(K(A)->AmIAtWar());
     EXPECT_TRUE(K(B)->AmIAtWar());
-    EXPECT_EQ(CAIRouter::nNotify[19], 1);
+    EXPECT_EQ(ai.n[19], 1);
 
     // A second set-up between the same two changes nothing.
     EXPECT_EQ(SetUpWar(A, B), nullptr);
@@ -335,7 +335,7 @@ TEST_F(Wars, OnAClientTheHandlersLeaveTheGameGeneratorAndTheHostOnlyStepsAlone)
     EXPECT_TRUE(revoltChecks.Of(A).empty());
     gEventScheduler.ProcessAll();
     EXPECT_EQ(CBs(F, A), 0);
-    EXPECT_EQ(CAIRouter::nNotify[19], 0);
+    EXPECT_EQ(ai.n[19], 0);
 }
 
 }  // namespace

@@ -109,6 +109,30 @@ bool Colonial(const std::string& tag, int year)
     return year >= 1700 ? kLate.count(tag) > 0 : kEarly.count(tag) > 0;
 }
 
+// The computer personality of a campaign country: most name one of the
+// personality files under AI/, and a few trading cities carry their own
+// block with flags. Chosen from the country alone, so every build writes the
+// same campaigns.
+std::string Personality(const Country& c, int year)
+{
+    static const std::set<std::string> kInline = {"VEN", "GEN", "HAN"};
+    static const std::set<std::string> kCounterReform = {"PAP", "HAB", "POL", "SPA"};
+    if (kInline.count(c.tag))
+        return "    ai = {\n        flags = { trade_league = yes sea_republic = yes }\n"
+               "        traders = 85\n        monopoly = 60\n        tradingpost = 70\n        war = 1\n"
+               "        region = { \"Southern Europe\" \"Middle East\" }\n    }\n";
+    std::string file = "default.ai";
+    if (Colonial(c.tag, year))
+        file = "colonial.ai";
+    else if (kCounterReform.count(c.tag) && year >= 1492)
+        file = "counterreform.ai";
+    else if (c.size >= 5)
+        file = "warlike.ai";
+    else if (c.coastal && c.size <= 2)
+        file = "mercantile.ai";
+    return "    ai = \"" + file + "\"\n";
+}
+
 }  // namespace
 
 std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tables, const Campaign& campaign)
@@ -192,6 +216,7 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
         const double era = year >= 1700 ? 2.0 : year >= 1492 ? 1.4 : 1.0;
         const bool colonial = Colonial(c.tag, year);
         out += "\ncountry = {\n    tag = " + c.tag + "\n";
+        out += Personality(c, year);
         static const char* const kSliders[] = {"aristocracy", "centralization", "innovative", "mercantilism",
                                                "offensive",   "land",           "quality",    "serfdom"};
         out += "    policy = {";

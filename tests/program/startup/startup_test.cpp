@@ -185,6 +185,7 @@ const Install kInstalls[] = {
     HOOK(Game, gGameHooks.CleanupOwnerAreas),
     HOOK(Game, gGameHooks.InitCombat),
     HOOK(Game, gGameHooks.CleanupCombat),
+    HOOK(Game, gGameHooks.AITotalShutdown),
 
     // The graphics layer's services and the message log's display.
     HOOK(StartUp, gGraphicsHooks.WriteFile),

@@ -741,8 +741,48 @@ State CaptureState()
     return state;
 }
 
-std::string Compare(const State& host, const State& client)
+namespace {
+
+// A country's computer personality is the host's alone: only the host reads
+// the personality files a country names, so its "ai" block is left out of
+// the comparison of the two machines.
+std::string WithoutPersonality(const std::string& name, const std::string& text)
 {
+    if (name.rfind("country", 0) != 0)
+        return text;
+    // The line that opens the block: "ai = {" after the line's indent.
+    size_t at = 0;
+    for (;;) {
+        at = text.find("ai = {", at);
+        if (at == std::string::npos)
+            return text;
+        const size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+        if (text.find_first_not_of(' ', lineStart) == at)
+            break;
+        ++at;
+    }
+    const size_t lineStart = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    int depth = 0;
+    size_t i = at;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth == 0)
+            break;
+    }
+    const size_t lineEnd = text.find('\n', i);
+    return text.substr(0, lineStart) + (lineEnd == std::string::npos ? "" : text.substr(lineEnd + 1));
+}
+
+}  // namespace
+
+std::string Compare(const State& hostState, const State& clientState)
+{
+    State host = hostState, client = clientState;
+    for (StateRecord& r : host)
+        r.text = WithoutPersonality(r.name, r.text);
+    for (StateRecord& r : client)
+        r.text = WithoutPersonality(r.name, r.text);
     auto lines = [](const std::string& text) {
         std::vector<std::string> out;
         std::istringstream in(text);

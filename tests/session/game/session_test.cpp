@@ -18,6 +18,7 @@
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"
+#include "nations/Preferences.h"
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/COT.h"
@@ -207,11 +208,21 @@ TEST_F(SessionTest, SampleCountriesKeepTheirWholeRecordsThroughASave)
     EXPECT_EQ(spa->m_nMissionType, 3);
     EXPECT_EQ(spa->m_revoltRiskMods.GetSize(), 1);
     EXPECT_EQ(spa->m_pArchivedGameEvents->GetSize(), 1);
+    // Spain's personality is its own block; Portugal names the default file.
+    EXPECT_EQ(spa->m_pAIPrefs->war, 4);
+    EXPECT_TRUE(spa->m_pAIPrefs->counterreform);
+    EXPECT_FLOAT_EQ(spa->m_pAIPrefs->conquer.distance, 0.75f);
+    EXPECT_EQ(spa->m_pAIPrefs->combat.GetSize(), 2);
+    EXPECT_EQ(spa->m_pAIPrefs->flags.IsFlagSet("Reconquista"), 1);
+    const CGXCountry* por = CGXCountry::_pCountry[CCountryDB::TagToID("POR")];
+    ASSERT_NE(por, nullptr);
+    EXPECT_EQ(por->m_pAIPrefs->war, 3);
+    EXPECT_EQ(por->m_pAIPrefs->flags.IsFlagSet("default_personality"), 1);
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/countries.gxg"), 1);
     const std::string saved = ReadFile(UserPath("Scenarios/Save Games/countries.gxg"));
     for (const char* text : {"flagname = \"_old\"", "missionname = \"Hold the coast\"", "archivedgameevents = ",
                              "diplomaticdates = ", "wardates = ", "revoltrisk = ", "loansize = 250",
-                             "monarchtable = "})
+                             "monarchtable = ", "reconquista = yes", "new_world = no", "counterreform = yes"})
         EXPECT_NE(saved.find(text), std::string::npos) << text;
 }
 

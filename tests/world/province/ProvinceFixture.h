@@ -2,13 +2,14 @@
 // centres of trade, neighbours and units placed by each test.
 #pragma once
 
+#include "../../ai/AIRecorder.h"
 #include <list>
 #include <vector>
 
 #include "../../military/UnitMaker.h"
 #include "../settlements/SettlementFixture.h"
 #include "session/EventTypes.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/COT.h"
 #include "../../military/CombatMaker.h"
 #include "world/Fortress.h"
@@ -21,14 +22,15 @@
 namespace worldtest {
 
 class ProvinceFixture : public SettlementFixture {
+public:
+    // Every notification the computer players are sent.
+    AIRecorder ai;
+
 protected:
     ProvinceFixture()
     {
         for (float& t : CGXReligion::_vTax)
             t = 0.0f;
-        for (int& n : CAIRouter::nNotify)
-            n = 0;
-        CAIRouter::nBlockadeOn = CAIRouter::nBlockadeOff = 0;
     }
     ~ProvinceFixture() override
     {

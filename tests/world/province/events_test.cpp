@@ -171,7 +171,7 @@ TEST_F(ProvinceEvents, ConquestMovesControlOnlyFromAnOwnerWhoHeldIt)
     EXPECT_EQ(P(20).revoltRiskModifier, 0);
     EXPECT_EQ(city->improvements[2], 0);
     EXPECT_EQ(P(20).nationalismDate.year, 1500);
-    EXPECT_EQ(CAIRouter::nNotify[22], 1);
+    EXPECT_EQ(ai.n[22], 1);
 
     Own(21, a, occupier);
     P(21).Conquer(b);
@@ -209,7 +209,7 @@ TEST_F(ProvinceEvents, ConquestExilesTheOldOwnersArmiesAndFreesItsUnitsBeingRais
     EXPECT_EQ(CGXUnit::unit_counter, before - 1);  // the unit raised at 20 is gone
     ASSERT_EQ(a->m_unitsUnderDevelopment.GetSize(), 1);
     EXPECT_EQ(*a->m_unitsUnderDevelopment.Begin(), elsewhere);
-    EXPECT_EQ(CAIRouter::nNotify[8], 1);
+    EXPECT_EQ(ai.n[8], 1);
     a->m_unitsUnderDevelopment.Delete(elsewhere);
 }
 
@@ -395,7 +395,7 @@ TEST_F(ProvinceEvents, DestroyingASettlement)
     EXPECT_EQ(fleet->GetLocation(), 40);
     EXPECT_TRUE(P(40).units->Contains(fleet));
     EXPECT_FALSE(a->m_ownedProvinces.Contains(20));
-    EXPECT_EQ(CAIRouter::nNotify[23], 1);
+    EXPECT_EQ(ai.n[23], 1);
     (void)area;
     CGXOwnerArea::CleanupAllOwnerAreas();
 }
@@ -435,12 +435,12 @@ TEST_F(ProvinceEvents, BlockadeCountsWarshipsAndHalfGalleysRoundedUp)
     P(20).UpdateBlockade();
     EXPECT_EQ(P(20).blockade, 1);
     EXPECT_FLOAT_EQ(us->GetBlockadedPercent(), 1.0f);
-    EXPECT_EQ(CAIRouter::nBlockadeOn, 1);
+    EXPECT_EQ(ai.blockadeOn, 1);
     P(40).units->RemoveAll();
     CGXUnit* f = Unit(them, 40, true, 4, 1);
     P(20).UpdateBlockade();
     EXPECT_EQ(P(20).blockade, 0);
-    EXPECT_EQ(CAIRouter::nBlockadeOff, 1);
+    EXPECT_EQ(ai.blockadeOff, 1);
     f->GetFleet()->SetWarships(4.2f);  // counts 5
     P(20).UpdateBlockade();
     EXPECT_EQ(P(20).blockade, 1);

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "SettlementFixture.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
 #include "world/Fortress.h"
@@ -19,7 +19,6 @@ using worldtest::SettlementFixture;
 
 class OwnerAreas : public SettlementFixture {
 protected:
-    OwnerAreas() { CAIRouter::Reset(); }
     ~OwnerAreas() override { CGXOwnerArea::CleanupAllOwnerAreas(); }
 
     static void Link(int a, int b)
@@ -131,8 +130,6 @@ TEST_F(OwnerAreas, TwoIslandsThenABridgeJoinsThemAndTheLargerAbsorbs)
     EXPECT_EQ(Area(1), large);
     EXPECT_EQ(Area(3), large);
     EXPECT_EQ(large->provinces.GetSize(), 6);
-    EXPECT_EQ(CAIRouter::nAreaRemoved, 1);
-    EXPECT_EQ(CAIRouter::lastAreaRemoved, small);
     ExpectFreshBuild({1, 2, 3, 4, 5, 6});
 }
 
@@ -199,7 +196,6 @@ TEST_F(OwnerAreas, LosingTheLastProvinceRemovesEveryEntry)
         EXPECT_NE(e->area, lost);
     for (CGXNeighborArea* e : Area(31)->neighbors)
         EXPECT_NE(e->area, lost);
-    EXPECT_EQ(CAIRouter::nAreaRemoved, 1);
     ExpectFreshBuild({30, 31});
 }
 

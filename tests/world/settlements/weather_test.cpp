@@ -1,7 +1,7 @@
 // Monthly weather, winter by climate, discovery with linked river strips,
 // and the province predicates.
 #include "SettlementFixture.h"
-#include "world/AISeams.h"
+#include "ai/Router.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 
@@ -117,10 +117,10 @@ TEST_F(Weather, DiscoveryKeepsTheFirstDateAndFollowsRiverStrips)
     // The computer player's king hears of every call.
     c->isAI = 1;
     c->kingRunning = 1;
-    const int before = CAISubscriber::nDiscovered;
+    const int before = CAIRouter::nDiscovered;
     P(10).SetDiscovered(3);
-    EXPECT_EQ(CAISubscriber::nDiscovered, before + 1);  // 10 only: 11 is known already
-    EXPECT_EQ(CAISubscriber::lastDiscovered, 10);
+    EXPECT_EQ(CAIRouter::nDiscovered, before + 1);  // 10 only: 11 is known already
+    EXPECT_EQ(CAIRouter::lastDiscovered, 10);
 }
 
 class Predicates : public SettlementFixture {};

@@ -1,0 +1,617 @@
+#include "ai/Agent.h"
+
+#include <vector>
+
+#include "ai/AIOptions.h"
+#include "ai/King.h"
+#include "ai/Plan.h"
+#include "foundation/Random.h"
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
+#include "military/Path.h"
+#include "military/UnitServer.h"
+#include "nations/ComputerPlayer.h"
+#include "session/Event.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/Game.h"
+#include "world/Fortress.h"
+#include "world/Province.h"
+
+namespace {
+
+CGXLandUnit* AsArmy(CGXUnit& u) { return u.isLand() ? static_cast<CGXLandUnit*>(&u) : nullptr; }
+CGXNavalUnit* AsFleet(CGXUnit& u) { return u.isNaval() ? static_cast<CGXNavalUnit*>(&u) : nullptr; }
+
+// The units of a list as they stand now: the walks below hand units to
+// other agents, which take them out of the list being walked.
+std::vector<CGXUnit*> Snapshot(CGXUnitList& list)
+{
+    std::vector<CGXUnit*> units;
+    for (CGXUnit* u : list)
+        if (u)
+            units.push_back(u);
+    return units;
+}
+
+std::vector<CProvince*> Snapshot(CList<CProvince*>& list)
+{
+    std::vector<CProvince*> provinces;
+    for (CProvince* p : list)
+        if (p)
+            provinces.push_back(p);
+    return provinces;
+}
+
+void ForgetAgentOf(CGXUnitList& units, CAIAgent* agent)
+{
+    for (CGXUnit* u : units)
+        if (u && u->GetAgent() == agent)
+            u->SetAgent(nullptr);
+}
+
+}  // namespace
+
+CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country) {}
+
+CAIAgent::~CAIAgent()
+{
+    CAIAgent::ClearRejectionList();
+    DeleteSubAgents();
+    if (m_pParent)
+        m_pParent->m_subAgents.Remove(this);
+    // No unit or province may go on naming a deleted agent.
+    ForgetAgentOf(m_pCountry->m_units, this);
+    ForgetAgentOf(m_pCountry->m_unitsUnderDevelopment, this);
+    if (CGameMapProvince::Province)
+        for (int id = 0; id < CGameMapProvince::kProvinces; ++id)
+            if (CProvince* p = CProvince::GetProvince(id); p->GetAIAgent() == this)
+                p->SetAIAgent(nullptr);
+}
+
+void CAIAgent::DeleteSubAgents()
+{
+    // The whole subtree goes with its root; a sub-agent must not take
+    // itself out of the list being emptied here.
+    while (!m_subAgents.IsEmpty()) {
+        CAIAgent* sub = *m_subAgents.Begin();
+        m_subAgents.Remove(m_subAgents.Begin());
+        if (sub) {
+            sub->m_pParent = nullptr;
+            delete sub;
+        }
+    }
+}
+
+int CAIAgent::Create() { return CIdentity::Create(); }
+
+int CAIAgent::Create(CAIAgent& parent)
+{
+    m_pParent = &parent;
+    return CAIAgent::Create();
+}
+
+int CAIAgent::Update(CGXEvent* event)
+{
+    if (event && event->GetType() == _CGXEVT_KILL_) {
+        // The event processing normally deletes the addressed object before
+        // it comes here; this is the fallback.
+        CIdentity* object = CIdentity::GetObjectFromID(static_cast<CGXIdentityEvent*>(event)->GetData()->object);
+        delete object;
+        return 3;
+    }
+    return CAISubscriber::Update(event);
+}
+
+// ------------------------------------------------------------------ life
+
+void CAIAgent::Cleanup()
+{
+    m_bActive = false;
+    while (!m_subAgents.IsEmpty()) {
+        CAIAgent* first = *m_subAgents.Begin();
+        if (!first) {
+            m_subAgents.Remove(m_subAgents.Begin());
+            continue;
+        }
+        if (first->IsActive())
+            first->Cancel();
+        else
+            DestroySubAgent(*first);
+        // An override that forgot to take the sub-agent out would make this
+        // loop endless.
+        if (!m_subAgents.IsEmpty() && *m_subAgents.Begin() == first)
+            m_subAgents.Remove(m_subAgents.Begin());
+    }
+}
+
+void CAIAgent::Finish()
+{
+    m_bFinished = true;
+    Cleanup();
+    if (m_pParent)
+        m_pParent->NotifyAgentFinished(*this);
+}
+
+void CAIAgent::Cancel()
+{
+    m_bCanceled = true;
+    Cleanup();
+    if (m_pParent)
+        m_pParent->NotifyAgentCanceled(*this);
+    else
+        Kill();
+}
+
+void CAIAgent::Kill()
+{
+    CAIKing& king = GetKing();
+    const bool giveBack = king.IsActive() && &king != this;
+    if (giveBack) {
+        if (float v = GetMoney(); v != 0.0f)
+            king.AddMoney(v);
+        if (float v = GetManPower(); v != 0.0f)
+            king.AddManPower(v);
+        if (float v = GetMerchants(); v != 0.0f)
+            king.AddMerchants(v);
+        if (float v = GetColonists(); v != 0.0f)
+            king.AddColonists(v);
+        if (float v = GetDiplomats(); v != 0.0f)
+            king.AddDiplomats(v);
+        if (CGXArmyList* armies = GetArmyList())
+            GiveUnits(king, *armies);
+        if (CGXFleetList* fleets = GetFleetList())
+            GiveUnits(king, *fleets);
+        if (CList<CProvince*>* barracks = GetBarrackList())
+            for (CProvince* p : Snapshot(*barracks)) {
+                RemoveBarrack(*p);
+                king.AssignBarrack(*p);
+            }
+        if (CList<CProvince*>* ports = GetPortList())
+            for (CProvince* p : Snapshot(*ports)) {
+                RemovePort(*p);
+                king.AssignPort(*p);
+            }
+        for (CGXUnit* u : m_pCountry->m_units)
+            if (u && u->GetAgent() == this)
+                u->SetAgent(&king);
+    }
+    ClearRejectionList();
+    // Deleted once the code that killed the agent has returned.
+    auto* kill = new CGXIdentityEvent(_CGXEVT_KILL_, GetID());
+    kill->GetData()->object = GetID();
+    ScheduleLocalEvent(kill);
+}
+
+void CAIAgent::AddAgent(CAIAgent& agent) { m_subAgents.Append(&agent); }
+
+void CAIAgent::RemoveAgent(CAIAgent& agent) { m_subAgents.Remove(&agent); }
+
+void CAIAgent::DestroySubAgent(CAIAgent& agent)
+{
+    RemoveAgent(agent);
+    if (agent.m_pParent == this)
+        agent.Kill();
+}
+
+void CAIAgent::ChangeOwner(CAIAgent& newParent)
+{
+    if (&newParent == m_pParent)
+        return;
+    CAIAgent* old = m_pParent;
+    m_pParent = &newParent;
+    if (CAIPlan* plan = GetPlan())
+        plan->SetRootPlan(newParent.GetPlan() ? newParent.GetPlan()->GetRootPlan() : *plan);
+    newParent.AddAgent(*this);
+    if (old)
+        old->NotifyAgentCanceled(*this);
+}
+
+CGXCountryID CAIAgent::GetCountryID() const { return m_pCountry->GetCountryID(); }
+
+int CAIAgent::GetTickTime(int minimum, int random)
+{
+    const int level = AIOption(kAIOptionAggressiveness);
+    int base = minimum - (level * minimum) / 10;
+    if (base < 1)
+        base = 1;
+    int spread = random - (level * random) / 10;
+    if (spread < 1)
+        spread = 1;
+    const int draw = GameRand();
+    return base + draw % spread;
+}
+
+// ------------------------------------------------------------- rejection
+
+void CAIAgent::RejectUnit(CGXUnit& unit)
+{
+    if (unit.IsRetreating()) {
+        BounceUnit(unit);
+        return;
+    }
+    if (!unit.IsInCombat() || unit.inCover() || unit.inSiege()) {
+        if (!HasRejectedUnit(unit)) {
+            AddRejection(unit);
+            unit.GetRejectingAgents().Prepend(this);
+        }
+        return;
+    }
+    BounceUnit(unit);
+}
+
+void CAIAgent::ClearRejectionList()
+{
+    for (CGXUnit* u : m_rejectionList)
+        if (u)
+            u->GetRejectingAgents().Remove(this);
+    m_rejectionList.RemoveAll();
+}
+
+bool CAIAgent::HasRejectedUnit(CGXUnit& unit) { return m_rejectionList.Contains(&unit); }
+
+void CAIAgent::RemoveRejection(CGXUnit& unit) { m_rejectionList.Remove(&unit); }
+
+void CAIAgent::AddRejection(CGXUnit& unit) { m_rejectionList.Prepend(&unit); }
+
+void CAIAgent::ForgetUnit(CGXUnit& unit)
+{
+    for (CAIAgent* a : unit.GetRejectingAgents())
+        if (a)
+            a->m_rejectionList.Remove(&unit);
+    unit.GetRejectingAgents().RemoveAll();
+    if (CAIAgent* a = unit.GetAgent()) {
+        unit.SetAgent(nullptr);
+        if (CGXArmyList* armies = a->GetArmyList())
+            armies->Remove(&unit);
+        if (CGXFleetList* fleets = a->GetFleetList())
+            fleets->Remove(&unit);
+    }
+}
+
+// ----------------------------------------------------------------- units
+
+void CAIAgent::AcceptUnit(CGXUnit& unit)
+{
+    // A finished or cancelled agent takes nothing, and the unit stays with
+    // the agent it had rather than falling out of every agent's list.
+    if (m_bCanceled || m_bFinished)
+        return;
+    CGXUnitList* list = unit.isLand() ? static_cast<CGXUnitList*>(GetArmyList()) : GetFleetList();
+    if (!list)
+        return;
+    CAIAgent* previous = unit.GetAgent();
+    if (previous && previous != this) {
+        if (CGXLandUnit* a = AsArmy(unit))
+            previous->DetachArmy(*a);
+        else if (CGXNavalUnit* f = AsFleet(unit))
+            previous->DetachFleet(*f);
+    }
+    unit.SetAgent(this);
+    if (!list->Contains(&unit))
+        list->Prepend(&unit);
+}
+
+bool CAIAgent::GiveUnit(CAIAgent& to, CGXUnit& unit)
+{
+    if (CGXLandUnit* a = AsArmy(unit))
+        return to.AssignArmy(*a);
+    if (CGXNavalUnit* f = AsFleet(unit))
+        return to.AssignFleet(*f);
+    return false;
+}
+
+bool CAIAgent::GiveUnits(CAIAgent& to, CGXUnitList& list)
+{
+    for (CGXUnit* u : Snapshot(list)) {
+        if (u->IsDeleted())
+            continue;
+        if (!GiveUnit(to, *u))
+            return false;
+    }
+    return true;
+}
+
+bool CAIAgent::CanMoveNow(CGXUnit& unit) const
+{
+    return !unit.IsRetreating() && (!unit.IsInCombat() || unit.inCover() || unit.inSiege());
+}
+
+void CAIAgent::StopUnit(CGXUnit& unit)
+{
+    if (!unit.HasPath() || !CanMoveNow(unit))
+        return;
+    CAIAgent* previous = unit.GetAgent();
+    unit.SetAgent(nullptr);
+    CGXUnitList* list = unit.isLand() ? static_cast<CGXUnitList*>(GetArmyList()) : GetFleetList();
+    const bool removed = list && list->Remove(&unit) != 0;
+    CGXUnitServer::CancelMovements(&unit);
+    if (!previous || !previous->IsActive()) {
+        CAIKing& king = GetKing();
+        CGXUnitList* kings = unit.isLand() ? static_cast<CGXUnitList*>(king.GetArmyList()) : king.GetFleetList();
+        if (removed && kings)
+            kings->Append(&unit);
+        unit.SetAgent(&king);
+    } else if (!unit.IsDeleted()) {
+        if (removed)
+            list->Append(&unit);
+        unit.SetAgent(previous);
+    }
+}
+
+void CAIAgent::StopUnits(CGXUnitList& list)
+{
+    for (CGXUnit* u : Snapshot(list))
+        StopUnit(*u);
+}
+
+void CAIAgent::StopArmy(CGXLandUnit& army) { StopUnit(army); }
+
+void CAIAgent::StopFleet(CGXNavalUnit& fleet) { StopUnit(fleet); }
+
+bool CAIAgent::MergeUnit(CGXUnit& unit)
+{
+    return MergeUnit(unit, unit.isLand() ? static_cast<CGXUnitList*>(GetArmyList()) : GetFleetList());
+}
+
+bool CAIAgent::MergeUnit(CGXUnit& unit, CGXUnitList* list)
+{
+    if (!list || unit.GetLocation() == 0 || unit.IsRetreating() || unit.HasSpecialLeader())
+        return false;
+    CProvince* p = unit.GetProvince();
+    if (!p || p->HasCombat())
+        return false;
+    CGXUnitList* candidates = unit.isNaval() && p->IsLand() ? (p->port ? &p->port->ships : nullptr) : p->units;
+    if (!candidates)
+        return false;
+    bool merged = false;
+    bool again = true;
+    while (again) {
+        again = false;
+        for (CGXUnit* c : Snapshot(*candidates)) {
+            if (c == &unit || c->GetAgent() != this || c->IsRetreating() || c->isLand() != unit.isLand() ||
+                c->GetFinalDestination() != unit.GetFinalDestination() || c->HasSpecialLeader())
+                continue;
+            c->SetAgent(nullptr);
+            list->Remove(c);
+            auto* e = new CGXUnitMergeEvent(_CGXEVT_REQUEST_MERGE_, ALLSERVER);
+            e->GetData()->unit1 = unit.GetID();
+            e->GetData()->unit2 = c->GetID();
+            ProcessToHostEvent(e);
+            merged = true;
+            again = true;
+            break;
+        }
+    }
+    return merged;
+}
+
+bool CAIAgent::MergeArmy(CGXLandUnit& army) { return MergeUnit(army, GetArmyList()); }
+
+bool CAIAgent::MergeFleet(CGXNavalUnit& fleet) { return MergeUnit(fleet, GetFleetList()); }
+
+// ---------------------------------------------------------------- orders
+
+namespace {
+
+void DropLeading(CGXPath& path, int skip)
+{
+    for (int i = 0; i < skip && !path.IsEmpty(); ++i)
+        path.Remove(path.Begin());
+}
+
+}  // namespace
+
+void CAIAgent::PostDestinations(CGXUnit& unit, CGXPath& path)
+{
+    bool first = true;
+    for (CProvince* p : path) {
+        if (!p)
+            continue;
+        auto* e = new CGXUnitMoveAddDestEvent(_CGXEVT_UNITMOVE_ADD_DEST_, UNIT_SERVER);
+        e->GetData()->unit = unit.GetID();
+        e->GetData()->province = static_cast<uint16_t>(p->id);
+        e->GetData()->newDestination = first ? 1 : 0;
+        ProcessLocalEvent(e);
+        first = false;
+    }
+}
+
+int CAIAgent::MoveUnit(CGXUnit& unit, CProvince& target, CGXPath& path, int skip)
+{
+    if (unit.GetLocation() == target.id)
+        return 1;
+    if (!CanMoveNow(unit))
+        return 3;
+    CProvince* from = unit.GetProvince();
+    if (!from || !path.Find(&unit, *from, target))
+        return 2;
+    DropLeading(path, skip);
+    if (path.IsEmpty()) {
+        StopUnit(unit);
+        return 1;
+    }
+    PostDestinations(unit, path);
+    return 0;
+}
+
+int CAIAgent::MoveUnit(CGXUnit& unit, CProvince& target, int skip)
+{
+    if (unit.isNaval()) {
+        CGXSafeNavalPath path;
+        return MoveUnit(unit, target, path, skip);
+    }
+    CGXSafeLandPath path;
+    return MoveUnit(unit, target, path, skip);
+}
+
+int CAIAgent::MoveArmy(CGXLandUnit& army, CProvince& target, int skip) { return MoveUnit(army, target, skip); }
+
+int CAIAgent::MoveFleet(CGXNavalUnit& fleet, CProvince& target, int skip) { return MoveUnit(fleet, target, skip); }
+
+int CAIAgent::ChargeUnit(CGXUnit& unit, CProvince& target, int skip)
+{
+    if (unit.isNaval()) {
+        CGXNavalPath path;
+        return MoveUnit(unit, target, path, skip);
+    }
+    CGXLandPath path;
+    return MoveUnit(unit, target, path, skip);
+}
+
+void CAIAgent::MoveUnits(CGXUnitList& list, CProvince& target, int skip)
+{
+    for (CGXUnit* u : Snapshot(list))
+        if (u->GetAgent() == this)
+            MoveUnit(*u, target, skip);
+}
+
+bool CAIAgent::AcceptAndMove(CGXUnit& unit, CProvince& target, CGXPath& path, int skip)
+{
+    if (CGXGame::IsTutorial())
+        return true;
+    if (unit.GetLocation() == target.id) {
+        CGXUnit& part = TrySplitUnit(unit);
+        if (m_bCanceled || m_bFinished)
+            return false;
+        StopUnit(part);
+        AcceptUnit(part);
+        MergeUnit(part);
+        return true;
+    }
+    CProvince* from = unit.GetProvince();
+    if (!CanMoveNow(unit) || !from || !path.Find(&unit, *from, target))
+        return false;
+    CGXUnit& part = TrySplitUnit(unit);
+    if (m_bCanceled || m_bFinished)
+        return false;
+    AcceptUnit(part);
+    DropLeading(path, skip);
+    PostDestinations(part, path);
+    MergeUnit(part);
+    return true;
+}
+
+bool CAIAgent::AcceptAndMove(CGXUnit& unit, CProvince& target, int skip)
+{
+    if (unit.isNaval()) {
+        CGXSafeNavalPath path;
+        return AcceptAndMove(unit, target, path, skip);
+    }
+    CGXSafeLandPath path;
+    return AcceptAndMove(unit, target, path, skip);
+}
+
+bool CAIAgent::AcceptAndMove(CGXLandUnit& army, CProvince& target, int skip)
+{
+    CGXSafeLandPath path;
+    return AcceptAndMove(static_cast<CGXUnit&>(army), target, path, skip);
+}
+
+bool CAIAgent::AcceptAndMove(CGXNavalUnit& fleet, CProvince& target, int skip)
+{
+    CGXSafeNavalPath path;
+    return AcceptAndMove(static_cast<CGXUnit&>(fleet), target, path, skip);
+}
+
+int CAIAgent::Transport(CGXLandUnit& army, CProvince& target)
+{
+    if (army.GetLocation() == target.id)
+        return 1;
+    if (!CanMoveNow(army))
+        return 3;
+    return 2;
+}
+
+bool CAIAgent::AcceptAndTransport(CGXLandUnit& army, CProvince& target)
+{
+    if (army.GetLocation() == target.id) {
+        CGXLandUnit& part = TrySplitArmy(army);
+        AcceptUnit(part);
+        MergeUnit(part);
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------ facilities
+
+void CAIAgent::AssignBarrack(CProvince& province)
+{
+    province.SetAIAgent(this);
+    AddBarrack(province);
+    if (CAIPlan* plan = GetPlan(); plan && province.GetAIAgent() == this)
+        GetKing().AddResourceOwner(AI_RESOURCE_BARRACK, *plan);
+}
+
+void CAIAgent::GiveBarrack(CAIAgent& to, CProvince& province)
+{
+    RemoveBarrack(province);
+    to.AssignBarrack(province);
+}
+
+void CAIAgent::GiveBarracks(CAIAgent& to, CList<CProvince*>& provinces)
+{
+    for (CProvince* p : Snapshot(provinces))
+        GiveBarrack(to, *p);
+}
+
+void CAIAgent::AssignPort(CProvince& province)
+{
+    province.SetAIAgent(this);
+    AddPortA(province);
+    if (CAIPlan* plan = GetPlan(); plan && province.GetAIAgent() == this)
+        GetKing().AddResourceOwner(AI_RESOURCE_PORT, *plan);
+}
+
+void CAIAgent::GivePort(CAIAgent& to, CProvince& province)
+{
+    RemovePort(province);
+    to.AssignPort(province);
+}
+
+void CAIAgent::GivePorts(CAIAgent& to, CList<CProvince*>& provinces)
+{
+    for (CProvince* p : Snapshot(provinces))
+        GivePort(to, *p);
+}
+
+// ------------------------------------------------------------- resources
+
+void CAIAgent::GiveMoney(CAIAgent& to, float amount)
+{
+    if (CAIPlan* plan = to.GetPlan())
+        GetKing().AddResourceOwner(AI_RESOURCE_MONEY, *plan);
+    if (!to.IsActive())
+        return;
+    RemoveMoney(amount);
+    to.AddMoney(amount);
+}
+
+void CAIAgent::GiveManPower(CAIAgent& to, float amount)
+{
+    RemoveManPower(amount);
+    to.AddManPower(amount);
+}
+
+void CAIAgent::GiveColonists(CAIAgent& to, float amount)
+{
+    RemoveColonists(amount);
+    to.AddColonists(amount);
+}
+
+void CAIAgent::GiveDiplomats(CAIAgent& to, float amount)
+{
+    RemoveDiplomats(amount);
+    to.AddDiplomats(amount);
+}
+
+void CAIAgent::GiveMerchants(CAIAgent& to, float amount)
+{
+    RemoveMerchants(amount);
+    to.AddMerchants(amount);
+}
+
+// ------------------------------------------------------------------ peon
+
+CAIPeon::CAIPeon(CAIKing& king) : CAIAgent(king.GetCountry()), m_pKing(&king) {}

@@ -1,0 +1,208 @@
+// A node of a computer country's agent tree: the king at the root, the
+// ministers, generals and admirals under it, and the plans under those.
+// An agent commands units (its army and fleet lists name them, and each
+// unit's agent link names the agent), may hold provinces as barracks and
+// ports, holds resources, gives orders, and ends by its kill event, so code
+// that kills an agent may use it until it returns. Host only.
+#pragma once
+
+#include <cstdint>
+
+#include "ai/Subscriber.h"
+#include "foundation/List.h"
+#include "military/UnitList.h"
+
+class CGXAI;
+class CGXUnit;
+class CGXLandUnit;
+class CGXNavalUnit;
+class CGXLeader;
+class CGXPath;
+class CProvince;
+class CAIKing;
+class CAIPlan;
+class CAIMinister;
+
+class CAIAgent : public CAISubscriber {
+public:
+    explicit CAIAgent(CGXAI& country);
+    // Deletes the remaining sub-agents, and leaves no unit, province or
+    // router entry naming this agent.
+    ~CAIAgent() override;
+
+    // --- the subscriber's part -------------------------------------------
+    int Create() override;
+    using CIdentity::Create;
+    int Update(CGXEvent* event) override;
+    bool WantTicks() override { return m_bActive; }
+
+    // --- tree and life -----------------------------------------------------
+    virtual int Create(CAIAgent& parent);
+    virtual void Cleanup();
+    virtual void Kill();
+    virtual void Shutdown() { Cancel(); }
+    virtual void Start() { m_bActive = true; }
+    virtual void Finish();
+    virtual void Cancel();
+    virtual int ChargeUnit(CGXUnit& unit, CProvince& target, int skip);
+    virtual CGXLandUnit& TrySplitArmy(CGXLandUnit& army) { return army; }
+    virtual CGXNavalUnit& TrySplitFleet(CGXNavalUnit& fleet) { return fleet; }
+    virtual CGXUnit& TrySplitUnit(CGXUnit& unit) { return unit; }
+    virtual CAIKing& GetKing() = 0;
+    virtual bool IsKing() const { return false; }
+    virtual bool IsPlan() const { return false; }
+    virtual CAIPlan* GetPlan() { return nullptr; }
+    virtual const char* GetName() const { return "Agent"; }
+    virtual CAIMinister* GetMinister() { return nullptr; }
+    virtual bool IsMinister() const { return false; }
+    virtual void AddAgent(CAIAgent& agent);
+    virtual void RemoveAgent(CAIAgent& agent);
+    virtual void ProposePlan(CAIPlan*) {}
+    virtual void DestroySubAgent(CAIAgent& agent);
+    virtual bool CheckForRetreat() { return false; }
+    virtual void NotifyAgentFinished(CAIAgent& agent) { DestroySubAgent(agent); }
+    virtual void NotifyAgentCanceled(CAIAgent& agent) { DestroySubAgent(agent); }
+    virtual void NotifyDiplomatSent(int) {}
+    virtual void NotifyDiplomatNotSent(int) {}
+    virtual void NotifyColonistSent(int) {}
+    virtual void NotifyColonistNotSent(int) {}
+    virtual void NotifyTraderSent(int) {}
+    virtual void NotifyTraderNotSent(int) {}
+    virtual void NotifyMerchantSent(int) {}
+    virtual void NotifyMerchantNotSent(int) {}
+    virtual void NotifyManufacturyStarted(int) {}
+    virtual void NotifyManufacturyCancelled(int) {}
+    virtual void NotifyPlanValueChanged(CAIPlan&) {}
+
+    // --- resources held ----------------------------------------------------
+    virtual float GetMoney() { return 0.0f; }
+    virtual void AddMoney(float) {}
+    virtual void RemoveMoney(float) {}
+    virtual float GetManPower() { return 0.0f; }
+    virtual void AddManPower(float) {}
+    virtual void RemoveManPower(float) {}
+    virtual float GetColonists() { return 0.0f; }
+    virtual void AddColonists(float) {}
+    virtual void RemoveColonists(float) {}
+    virtual float GetDiplomats() { return 0.0f; }
+    virtual void AddDiplomats(float) {}
+    virtual void RemoveDiplomats(float) {}
+    virtual float GetMerchants() { return 0.0f; }
+    virtual void AddMerchants(float) {}
+    virtual void RemoveMerchants(float) {}
+
+    // --- rejected units ----------------------------------------------------
+    virtual void RejectUnit(CGXUnit& unit);
+    virtual void ClearRejectionList();
+    virtual bool HasRejectedUnit(CGXUnit& unit);
+    virtual void RemoveRejection(CGXUnit& unit);
+    virtual void AddRejection(CGXUnit& unit);
+
+    // --- units and facilities --------------------------------------------
+    virtual bool AcceptArmyOverflow() { return false; }
+    virtual CGXArmyList* GetArmyList() { return nullptr; }
+    virtual bool AssignArmy(CGXLandUnit&) { return false; }
+    virtual void DetachArmy(CGXLandUnit&) {}
+    virtual bool AcceptFleets() { return false; }
+    virtual CGXFleetList* GetFleetList() { return nullptr; }
+    virtual bool AssignFleet(CGXNavalUnit&) { return false; }
+    virtual void DetachFleet(CGXNavalUnit&) {}
+    virtual CList<CProvince*>* GetBarrackList() { return nullptr; }
+    virtual void AddBarrack(CProvince&) {}
+    virtual bool RemoveBarrack(CProvince&) { return false; }
+    virtual CList<CProvince*>* GetPortList() { return nullptr; }
+    virtual void AddPortA(CProvince&) {}
+    virtual bool RemovePort(CProvince&) { return false; }
+
+    // --- non-virtual ---------------------------------------------------------
+    void ChangeOwner(CAIAgent& newParent);
+    CGXCountryID GetCountryID() const;
+    // minimum and random shortened by the AI aggressiveness option, each at
+    // least 1; then base + a draw below the spread (game generator).
+    int GetTickTime(int minimum, int random);
+
+    void AcceptUnit(CGXUnit& unit);
+    void BounceUnit(CGXUnit&) {}
+    bool GiveUnit(CAIAgent& to, CGXUnit& unit);
+    bool GiveUnits(CAIAgent& to, CGXUnitList& list);
+    bool MergeUnit(CGXUnit& unit);
+    bool MergeUnit(CGXUnit& unit, CGXUnitList* list);
+    bool MergeArmy(CGXLandUnit& army);
+    bool MergeFleet(CGXNavalUnit& fleet);
+    void StopUnit(CGXUnit& unit);
+    void StopUnits(CGXUnitList& list);
+    void StopArmy(CGXLandUnit& army);
+    void StopFleet(CGXNavalUnit& fleet);
+
+    // 0 orders given, 1 already there (or nothing left after `skip`: the
+    // unit is stopped), 2 no route, 3 the unit cannot move now.
+    int MoveUnit(CGXUnit& unit, CProvince& target, CGXPath& path, int skip);
+    int MoveUnit(CGXUnit& unit, CProvince& target, int skip);
+    int MoveArmy(CGXLandUnit& army, CProvince& target, int skip);
+    int MoveFleet(CGXNavalUnit& fleet, CProvince& target, int skip);
+    void MoveUnits(CGXUnitList& list, CProvince& target, int skip);
+    bool AcceptAndMove(CGXUnit& unit, CProvince& target, CGXPath& path, int skip);
+    bool AcceptAndMove(CGXUnit& unit, CProvince& target, int skip);
+    bool AcceptAndMove(CGXLandUnit& army, CProvince& target, int skip);
+    bool AcceptAndMove(CGXNavalUnit& fleet, CProvince& target, int skip);
+    // seam: sea transport plan -- a transport by sea is impossible (2) and
+    // nothing is accepted for one until the transport plan exists.
+    int Transport(CGXLandUnit& army, CProvince& target);
+    bool AcceptAndTransport(CGXLandUnit& army, CProvince& target);
+
+    void AssignBarrack(CProvince& province);
+    void GiveBarrack(CAIAgent& to, CProvince& province);
+    void GiveBarracks(CAIAgent& to, CList<CProvince*>& provinces);
+    void AssignPort(CProvince& province);
+    void GivePort(CAIAgent& to, CProvince& province);
+    void GivePorts(CAIAgent& to, CList<CProvince*>& provinces);
+
+    void GiveMoney(CAIAgent& to, float amount);
+    void GiveManPower(CAIAgent& to, float amount);
+    void GiveColonists(CAIAgent& to, float amount);
+    void GiveDiplomats(CAIAgent& to, float amount);
+    void GiveMerchants(CAIAgent& to, float amount);
+
+    float GetEnemyProvinceValue(CProvince& province);
+    float GetFriendlyProvinceValue(CProvince& province);
+
+    // A unit that goes is forgotten by every agent that names it.
+    static void ForgetUnit(CGXUnit& unit);
+
+    CGXAI& GetCountry() const { return *m_pCountry; }
+    CAIAgent* GetParent() const { return m_pParent; }
+    bool IsActive() const { return m_bActive; }
+    bool IsCanceled() const { return m_bCanceled; }
+    bool IsFinished() const { return m_bFinished; }
+    CList<CAIAgent*>& GetSubAgents() { return m_subAgents; }
+    CGXUnitList& GetRejectionList() { return m_rejectionList; }
+
+protected:
+    void SetParent(CAIAgent* parent) { m_pParent = parent; }
+    // Deletes every sub-agent (and so its subtree).
+    void DeleteSubAgents();
+    // Posts the destinations of the path for the unit (the first replacing
+    // its orders), processed at once here.
+    void PostDestinations(CGXUnit& unit, CGXPath& path);
+    bool CanMoveNow(CGXUnit& unit) const;
+
+    CGXAI* m_pCountry;
+    bool m_bActive = false;
+    bool m_bCanceled = false;
+    bool m_bFinished = false;
+    CAIAgent* m_pParent = nullptr;
+    CList<CAIAgent*> m_subAgents;
+    CGXUnitList m_rejectionList;
+};
+
+// Every agent below the king: it belongs to a king.
+class CAIPeon : public CAIAgent {
+public:
+    explicit CAIPeon(CAIKing& king);
+    CAIKing& GetKing() override { return *m_pKing; }
+    int Create(CAIAgent& parent) override { return CAIAgent::Create(parent); }
+    using CAIAgent::Create;
+
+protected:
+    CAIKing* m_pKing;
+};

@@ -1,0 +1,124 @@
+// The root of a computer country's agent tree and the only agent that holds
+// the country's free resources. Plans ask it through requests, one per kind;
+// it serves each kind a day later, strictly by the requesting plans' root
+// priorities, taking from lower-priority plans what its own pools cannot
+// cover. The king's life (start, tick, mode, generals and admirals) is built
+// on this part.
+#pragma once
+
+#include "ai/Agent.h"
+#include "ai/AITypes.h"
+#include "ai/Requests.h"
+
+class CGXLandArea;
+class CGXSeaArea;
+
+class CAIKing : public CAIAgent {
+public:
+    explicit CAIKing(CGXAI& country);
+    ~CAIKing() override;
+
+    int Update(CGXEvent* event) override;
+
+    CAIKing& GetKing() override { return *this; }
+    bool IsKing() const override { return true; }
+    const char* GetName() const override { return "King"; }
+
+    // --- pools -------------------------------------------------------------
+    float GetMoney() override { return m_fMoney; }
+    void AddMoney(float amount) override;
+    void RemoveMoney(float amount) override;
+    float GetManPower() override { return m_fManPower; }
+    void AddManPower(float amount) override;
+    void RemoveManPower(float amount) override { m_fManPower -= amount; }
+    float GetColonists() override { return m_fColonists; }
+    void AddColonists(float amount) override;
+    void RemoveColonists(float amount) override { m_fColonists -= amount; }
+    float GetDiplomats() override { return m_fDiplomats; }
+    void AddDiplomats(float amount) override;
+    void RemoveDiplomats(float amount) override { m_fDiplomats -= amount; }
+    float GetMerchants() override { return m_fMerchants; }
+    void AddMerchants(float amount) override;
+    void RemoveMerchants(float amount) override { m_fMerchants -= amount; }
+
+    // --- units and provinces ---------------------------------------------
+    CGXArmyList* GetArmyList() override { return &m_armies; }
+    CGXFleetList* GetFleetList() override { return &m_fleets; }
+    // seam: generals and admirals -- the king keeps an army or fleet handed
+    // to it in its own list until its generals and admirals take them.
+    bool AssignArmy(CGXLandUnit& army) override;
+    bool AssignFleet(CGXNavalUnit& fleet) override;
+    void DetachArmy(CGXLandUnit& army) override;
+    void DetachFleet(CGXNavalUnit& fleet) override;
+    CList<CProvince*>* GetBarrackList() override { return &m_provinces; }
+    CList<CProvince*>* GetPortList() override { return &m_provinces; }
+    void AddBarrack(CProvince& province) override { NotifyAvailableProvince(province); }
+    void AddPortA(CProvince& province) override { NotifyAvailableProvince(province); }
+    bool RemoveBarrack(CProvince& province) override;
+    bool RemovePort(CProvince& province) override;
+    CList<CProvince*>& GetProvinceList() { return m_provinces; }
+
+    // The province may serve barrack and port requests again.
+    virtual void NotifyAvailableProvince(CProvince& province);
+    // seam: generals and admirals -- the king's generals and admirals of the
+    // areas; none exist yet, so nothing is started or cancelled.
+    virtual void NotifyLandAreaRemoved(CGXLandArea&) {}
+    virtual void NotifySeaAreaAdded(CGXSeaArea&) {}
+    virtual void NotifySeaAreaRemoved(CGXSeaArea&) {}
+
+    // --- asking ------------------------------------------------------------
+    virtual void RequestMoney(CAIPlan& plan, float amount);
+    virtual void RequestManPower(CAIPlan& plan, float amount);
+    virtual void RequestColonists(CAIPlan& plan, float amount);
+    virtual void RequestDiplomats(CAIPlan& plan, float amount);
+    virtual void RequestMerchants(CAIPlan& plan, float amount);
+    virtual void RequestBarrack(CAIPlan& plan, CProvince& near);
+    virtual void RequestPort(CAIPlan& plan, CProvince& near);
+    // Withdraws everything the plan asked for and every ownership.
+    virtual void CancelMyRequests(CAIPlan& plan);
+
+    // --- serving -----------------------------------------------------------
+    void AddValueRequest(CAIPlan& plan, AIResourceType type, float amount, bool tick);
+    void AddBuildRequest(CAIPlan& plan, AIResourceType type, CProvince& province, bool tick);
+    void AddRequest(AIResourceType type, CAIRequest* request, bool tick);
+    // Schedules the serving of the kind for tomorrow, once.
+    void TickResource(AIResourceType type);
+    void HandleRequest(AIResourceType type);
+    // Keeps the money pool consistent with the treasury.
+    void MaintainCash();
+    void AddResourceOwner(AIResourceType type, CAIPlan& plan);
+    void RemoveResourceOwner(AIResourceType type, CAIPlan& plan);
+
+    CAIRequestList& GetRequestList(AIResourceType type) { return m_requestLists[type]; }
+    CList<CAIPlan*>& GetOwnerList(AIResourceType type) { return m_owners[type]; }
+    bool IsTickPending(AIResourceType type) const { return m_tickPending[type] != 0; }
+    bool IsDistributing() const { return m_distributing != 0; }
+
+    // A plan that goes leaves no request or ownership naming it.
+    void ForgetPlan(CAIPlan& plan);
+
+    // The amount the plan's pool of a kind holds, its give operation from
+    // `from`, and the re-request (the value requests' shared steps).
+    static float PoolOf(CAIAgent& agent, AIResourceType type);
+    void GiveOf(CAIAgent& from, CAIPlan& to, AIResourceType type, float amount);
+    void RequestOf(CAIPlan& plan, AIResourceType type, float amount);
+
+private:
+    // The country's count of a kind, the ceiling of the king's pool.
+    float CountryAmount(AIResourceType type) const;
+    void GrowPool(float& pool, AIResourceType type, float amount);
+
+    CAIRequestList m_requestLists[kAIResourceCount];
+    CList<CAIPlan*> m_owners[kAIResourceCount];
+    int32_t m_distributing = 0;
+    bool m_bDying = false;
+    float m_fMoney = 0.0f;
+    float m_fColonists = 0.0f;
+    float m_fManPower = 0.0f;
+    float m_fDiplomats = 0.0f;
+    float m_fMerchants = 0.0f;
+    CList<CProvince*> m_provinces;
+    int32_t m_tickPending[kAIResourceCount] = {};
+    CGXArmyList m_armies;
+    CGXFleetList m_fleets;
+};

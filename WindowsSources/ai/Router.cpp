@@ -1,0 +1,386 @@
+#include "ai/Router.h"
+
+#include "ai/Agent.h"
+#include "ai/King.h"
+#include "ai/Subscriber.h"
+#include "military/Combat.h"
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
+#include "nations/ComputerPlayer.h"
+#include "session/Game.h"
+#include "world/OwnerAreas.h"
+#include "world/Province.h"
+
+CAIRouter::List CAIRouter::s_lists[kAINotificationCount];
+
+bool CAIRouter::IsHost() { return CGXGame::IsHost() != 0; }
+
+void CAIRouter::Purge(List& list)
+{
+    if (list.cancelled == 0)
+        return;
+    list.entries.remove(nullptr);
+    list.cancelled = 0;
+}
+
+template <class Unit>
+void CAIRouter::DeliverUnit(CAINotificationType type, void (CAISubscriber::*member)(Unit&), Unit& unit)
+{
+    if (!IsHost())
+        return;
+    if (CAIAgent* agent = unit.GetAgent())
+        (agent->*member)(unit);
+    Deliver(type, member, unit);
+}
+
+CAIKing* CAIRouter::KingOf(CGXCountry* country)
+{
+    if (!country || !country->IsAI())
+        return nullptr;
+    // A country may answer IsAI without holding a computer player.
+    auto* ai = dynamic_cast<CGXAI*>(country);
+    return ai ? ai->GetKing() : nullptr;
+}
+
+CAIKing* CAIRouter::ActiveKingOf(CGXCountry* country)
+{
+    CAIKing* king = KingOf(country);
+    return king && king->IsActive() ? king : nullptr;
+}
+
+// ------------------------------------------------------------------ units
+
+void CAIRouter::NotifyArmyMoved(CGXLandUnit& army)
+{
+    DeliverUnit(AI_NOTIFY_ARMY_MOVED, &CAISubscriber::NotifyArmyMoved, army);
+}
+void CAIRouter::NotifyFleetMoved(CGXNavalUnit& fleet)
+{
+    DeliverUnit(AI_NOTIFY_FLEET_MOVED, &CAISubscriber::NotifyFleetMoved, fleet);
+}
+void CAIRouter::NotifyArmyStopped(CGXLandUnit& army)
+{
+    DeliverUnit(AI_NOTIFY_ARMY_STOPPED, &CAISubscriber::NotifyArmyStopped, army);
+}
+void CAIRouter::NotifyFleetStopped(CGXNavalUnit& fleet)
+{
+    DeliverUnit(AI_NOTIFY_FLEET_STOPPED, &CAISubscriber::NotifyFleetStopped, fleet);
+}
+
+void CAIRouter::NotifyArmyCreated(CGXLandUnit& army)
+{
+    if (!IsHost())
+        return;
+    if (CAIAgent* agent = army.GetAgent())
+        agent->AssignArmy(army);
+    DeliverUnit(AI_NOTIFY_ARMY_CREATED, &CAISubscriber::NotifyArmyCreated, army);
+    if (!army.GetAgent())
+        if (CAIKing* king = ActiveKingOf(army.GetCountry()))
+            king->AssignArmy(army);
+}
+
+void CAIRouter::NotifyFleetCreated(CGXNavalUnit& fleet)
+{
+    if (!IsHost())
+        return;
+    if (CAIAgent* agent = fleet.GetAgent())
+        agent->AssignFleet(fleet);
+    DeliverUnit(AI_NOTIFY_FLEET_CREATED, &CAISubscriber::NotifyFleetCreated, fleet);
+    if (!fleet.GetAgent())
+        if (CAIKing* king = ActiveKingOf(fleet.GetCountry()))
+            king->AssignFleet(fleet);
+}
+
+void CAIRouter::NotifyArmyDeleted(CGXLandUnit& army)
+{
+    if (!IsHost())
+        return;
+    if (CAIAgent* agent = army.GetAgent()) {
+        army.SetAgent(nullptr);
+        agent->DetachArmy(army);
+    }
+    DeliverUnit(AI_NOTIFY_ARMY_DELETED, &CAISubscriber::NotifyArmyDeleted, army);
+}
+
+void CAIRouter::NotifyFleetDeleted(CGXNavalUnit& fleet)
+{
+    if (!IsHost())
+        return;
+    if (CAIAgent* agent = fleet.GetAgent()) {
+        fleet.SetAgent(nullptr);
+        agent->DetachFleet(fleet);
+    }
+    DeliverUnit(AI_NOTIFY_FLEET_DELETED, &CAISubscriber::NotifyFleetDeleted, fleet);
+}
+
+void CAIRouter::NotifyArmyConstructionCancelled(CGXLandUnit& army)
+{
+    DeliverUnit(AI_NOTIFY_ARMY_CONSTRUCTION_CANCELLED, &CAISubscriber::NotifyArmyConstructionCancelled, army);
+}
+void CAIRouter::NotifyFleetConstructionCancelled(CGXNavalUnit& fleet)
+{
+    DeliverUnit(AI_NOTIFY_FLEET_CONSTRUCTION_CANCELLED, &CAISubscriber::NotifyFleetConstructionCancelled, fleet);
+}
+void CAIRouter::NotifyArmyInCombat(CGXLandUnit& army)
+{
+    DeliverUnit(AI_NOTIFY_ARMY_IN_COMBAT, &CAISubscriber::NotifyArmyInCombat, army);
+}
+void CAIRouter::NotifyFleetInCombat(CGXNavalUnit& fleet)
+{
+    DeliverUnit(AI_NOTIFY_FLEET_IN_COMBAT, &CAISubscriber::NotifyFleetInCombat, fleet);
+}
+void CAIRouter::NotifyArmyFinishedCombat(CGXLandUnit& army)
+{
+    DeliverUnit(AI_NOTIFY_ARMY_FINISHED_COMBAT, &CAISubscriber::NotifyArmyFinishedCombat, army);
+}
+void CAIRouter::NotifyFleetFinishedCombat(CGXNavalUnit& fleet)
+{
+    DeliverUnit(AI_NOTIFY_FLEET_FINISHED_COMBAT, &CAISubscriber::NotifyFleetFinishedCombat, fleet);
+}
+
+void CAIRouter::NotifyArmyBoarded(CGXLandUnit& army)
+{
+    // 37 names no list: nobody, not even the army's agent, is called.
+    Notify(AI_NOTIFY_ARMY_BOARDED, &CAISubscriber::NotifyArmyMoved, army);
+}
+
+namespace {
+
+CGXLandUnit* AsArmy(CGXUnit& u) { return u.isLand() ? static_cast<CGXLandUnit*>(&u) : nullptr; }
+CGXNavalUnit* AsFleet(CGXUnit& u) { return u.isNaval() ? static_cast<CGXNavalUnit*>(&u) : nullptr; }
+
+}  // namespace
+
+void CAIRouter::NotifyUnitMoved(CGXUnit& u)
+{
+    if (CGXLandUnit* a = AsArmy(u))
+        NotifyArmyMoved(*a);
+    else if (CGXNavalUnit* f = AsFleet(u))
+        NotifyFleetMoved(*f);
+}
+void CAIRouter::NotifyUnitStopped(CGXUnit& u)
+{
+    if (CGXLandUnit* a = AsArmy(u))
+        NotifyArmyStopped(*a);
+    else if (CGXNavalUnit* f = AsFleet(u))
+        NotifyFleetStopped(*f);
+}
+void CAIRouter::NotifyUnitCreated(CGXUnit& u)
+{
+    if (CGXLandUnit* a = AsArmy(u))
+        NotifyArmyCreated(*a);
+    else if (CGXNavalUnit* f = AsFleet(u))
+        NotifyFleetCreated(*f);
+}
+void CAIRouter::NotifyUnitInCombat(CGXUnit& u)
+{
+    if (CGXLandUnit* a = AsArmy(u))
+        NotifyArmyInCombat(*a);
+    else if (CGXNavalUnit* f = AsFleet(u))
+        NotifyFleetInCombat(*f);
+}
+void CAIRouter::NotifyUnitFinishedCombat(CGXUnit& u)
+{
+    if (CGXLandUnit* a = AsArmy(u))
+        NotifyArmyFinishedCombat(*a);
+    else if (CGXNavalUnit* f = AsFleet(u))
+        NotifyFleetFinishedCombat(*f);
+}
+void CAIRouter::NotifyUnitConstructionCancelled(CGXUnit& u)
+{
+    if (CGXLandUnit* a = AsArmy(u))
+        NotifyArmyConstructionCancelled(*a);
+    else if (CGXNavalUnit* f = AsFleet(u))
+        NotifyFleetConstructionCancelled(*f);
+}
+void CAIRouter::NotifyUnitDeleted(CGXUnit& u)
+{
+    if (CGXLandUnit* a = AsArmy(u))
+        NotifyArmyDeleted(*a);
+    else if (CGXNavalUnit* f = AsFleet(u))
+        NotifyFleetDeleted(*f);
+}
+
+// --------------------------------------------------- battles and provinces
+
+void CAIRouter::NotifyBattleResult(CGXCountryID country, CGXCombat& combat, GXBattleResultType result, bool first)
+{
+    if (!IsHost())
+        return;
+    if (first && IsSiegeLikeCombat(combat.GetType())) {
+        CGXCombatant* attacker = combat.GetAttacker();
+        CGXCombatant* defender = combat.GetDefender();
+        const bool attackerWon = attacker && defender && !attacker->IsDone() && defender->IsDone();
+        const bool defenderWon = attacker && defender && !defender->IsDone() && attacker->IsDone();
+        CProvince* p = combat.GetProvince();
+        if (p && !(!attackerWon && defenderWon))
+            if (CAIKing* king = KingOf(p->owner))
+                king->NotifyAvailableProvince(*p);
+    }
+    Deliver(AI_NOTIFY_BATTLE_RESULT, &CAISubscriber::NotifyBattleResult, country, combat, result);
+}
+
+void CAIRouter::NotifyBlockade(CProvince& province, bool blockaded)
+{
+    if (!IsHost())
+        return;
+    if (CAIAgent* holder = province.GetAIAgent())
+        holder->NotifyBlockade(province, blockaded);
+    Deliver(AI_NOTIFY_BLOCKADE, &CAISubscriber::NotifyBlockade, province, blockaded);
+}
+
+void CAIRouter::NotifySiegeOccurred(CProvince& p) { Notify(AI_NOTIFY_SIEGE_OCCURRED, &CAISubscriber::NotifySiegeOccurred, p); }
+void CAIRouter::NotifyRevoltOccurred(CProvince& p) { Notify(AI_NOTIFY_REVOLT_OCCURRED, &CAISubscriber::NotifyRevoltOccurred, p); }
+void CAIRouter::NotifyProvinceControllerChanged(CGXCountry& c, CProvince& p)
+{
+    Notify(AI_NOTIFY_PROVINCE_CONTROLLER_CHANGED, &CAISubscriber::NotifyProvinceControllerChanged, c, p);
+}
+void CAIRouter::NotifyProvinceOwnerChanged(CGXCountry* previous, CProvince& p)
+{
+    Notify(AI_NOTIFY_PROVINCE_OWNER_CHANGED, &CAISubscriber::NotifyProvinceOwnerChanged, previous, p);
+}
+void CAIRouter::NotifyColonialAction(CGXCountry& c, CProvince& p)
+{
+    Notify(AI_NOTIFY_COLONIAL_ACTION, &CAISubscriber::NotifyColonialAction, c, p);
+}
+void CAIRouter::NotifyMerchantPlacement(CGXCountry& c, CProvince& p)
+{
+    Notify(AI_NOTIFY_MERCHANT_PLACEMENT, &CAISubscriber::NotifyMerchantPlacement, c, p);
+}
+void CAIRouter::NotifyHostileMovement(CGXCountry& mover, CGXCountry& against, CProvince& p, float power)
+{
+    // Nothing in the game sends it and it has no list of its own: the
+    // overload exists for the subscribers' operation only.
+    (void)mover, (void)against, (void)p, (void)power;
+}
+
+// --------------------------------------------------------------- countries
+
+void CAIRouter::NotifyTradeRefusal(CGXCountry& a, CGXCountry& b) { Notify(AI_NOTIFY_TRADE_REFUSAL, &CAISubscriber::NotifyTradeRefusal, a, b); }
+void CAIRouter::NotifyPeace(CGXCountry& a, CGXCountry& b) { Notify(AI_NOTIFY_PEACE, &CAISubscriber::NotifyPeace, a, b); }
+void CAIRouter::NotifyWar(CGXCountry& a, CGXCountry& b) { Notify(AI_NOTIFY_WAR, &CAISubscriber::NotifyWar, a, b); }
+void CAIRouter::NotifyReligionChanged(CGXCountry& c) { Notify(AI_NOTIFY_RELIGION_CHANGED, &CAISubscriber::NotifyReligionChanged, c); }
+void CAIRouter::NotifyCBRecieved(CGXCountry& a, CGXCountry& b) { Notify(AI_NOTIFY_CB_RECIEVED, &CAISubscriber::NotifyCBRecieved, a, b); }
+void CAIRouter::NotifyJoinAlliance(CGXCountry& c, CGXAlliance& a) { Notify(AI_NOTIFY_JOIN_ALLIANCE, &CAISubscriber::NotifyJoinAlliance, c, a); }
+void CAIRouter::NotifyLeftAlliance(CGXCountry& c, CGXAlliance& a) { Notify(AI_NOTIFY_LEFT_ALLIANCE, &CAISubscriber::NotifyLeftAlliance, c, a); }
+void CAIRouter::NotifyRoyalMarriage(CGXCountry& a, CGXCountry& b) { Notify(AI_NOTIFY_ROYAL_MARRIAGE, &CAISubscriber::NotifyRoyalMarriage, a, b); }
+void CAIRouter::NotifyRoyalMarriageCancelled(CGXCountry& a, CGXCountry& b)
+{
+    Notify(AI_NOTIFY_ROYAL_MARRIAGE_CANCELLED, &CAISubscriber::NotifyRoyalMarriageCancelled, a, b);
+}
+void CAIRouter::NotifyVassalization(CGXCountry& a, CGXCountry& b) { Notify(AI_NOTIFY_VASSALIZATION, &CAISubscriber::NotifyVassalization, a, b); }
+void CAIRouter::NotifyVassalizationCancelled(CGXCountry& a, CGXCountry& b)
+{
+    Notify(AI_NOTIFY_VASSALIZATION_CANCELLED, &CAISubscriber::NotifyVassalizationCancelled, a, b);
+}
+void CAIRouter::NotifyLeaderArrived(CGXCountry& c, CGXLeaderType type)
+{
+    Notify(AI_NOTIFY_LEADER_ARRIVED, &CAISubscriber::NotifyLeaderArrived, c, type);
+}
+
+void CAIRouter::NotifyProvinceDiscovered(CGXCountry&, CProvince& province)
+{
+    if (!IsHost())
+        return;
+    ++nDiscovered;
+    lastDiscovered = province.id;
+}
+
+// ------------------------------------------------------------------- areas
+
+void CAIRouter::NotifyAreaRemoved(CGXOwnerArea& area)
+{
+    if (!IsHost() || !area.IsLand() || !area.GetLandArea())
+        return;
+    CGXLandArea& land = *area.GetLandArea();
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (CAIKing* king = KingOf(c))
+            king->NotifyLandAreaRemoved(land);
+}
+
+void CAIRouter::NotifyAreaNeighborAdded(CGXOwnerArea& land, CGXOwnerArea& sea)
+{
+    if (!IsHost() || !land.IsLand() || !sea.IsSea() || !sea.GetSeaArea())
+        return;
+    if (CAIKing* king = KingOf(land.GetOwner()))
+        king->NotifySeaAreaAdded(*sea.GetSeaArea());
+}
+
+void CAIRouter::NotifyAreaNeighborRemoved(CGXOwnerArea& land, CGXOwnerArea& sea)
+{
+    if (!IsHost() || !land.IsLand() || !sea.IsSea() || !sea.GetSeaArea())
+        return;
+    if (CAIKing* king = KingOf(land.GetOwner()))
+        king->NotifySeaAreaRemoved(*sea.GetSeaArea());
+}
+
+// ------------------------------------------------------------------- lists
+
+void CAIRouter::Subscribe(CAINotificationType type, CAISubscriber* subscriber, bool atFront)
+{
+    if (type < 0 || type >= kAINotificationCount || !subscriber)
+        return;
+    List& list = s_lists[type];
+    if (atFront)
+        list.entries.push_front(subscriber);
+    else
+        list.entries.push_back(subscriber);
+    ++subscriber->m_subscriptions;
+}
+
+void CAIRouter::Unsubscribe(CAINotificationType type, CAISubscriber* subscriber)
+{
+    if (type < 0 || type >= kAINotificationCount || !subscriber)
+        return;
+    List& list = s_lists[type];
+    for (CAISubscriber*& entry : list.entries)
+        if (entry == subscriber) {
+            entry = nullptr;
+            ++list.cancelled;
+            --subscriber->m_subscriptions;
+            break;
+        }
+}
+
+void CAIRouter::UnsubscribeAll(CAISubscriber* subscriber)
+{
+    for (int t = 0; t < kAINotificationCount && subscriber->m_subscriptions > 0; ++t) {
+        List& list = s_lists[t];
+        for (CAISubscriber*& entry : list.entries)
+            if (entry == subscriber) {
+                entry = nullptr;
+                ++list.cancelled;
+                --subscriber->m_subscriptions;
+            }
+    }
+    subscriber->m_subscriptions = 0;
+}
+
+bool CAIRouter::TotalShutdown()
+{
+    for (List& list : s_lists) {
+        for (CAISubscriber* s : list.entries)
+            if (s)
+                s->m_subscriptions = 0;
+        if (list.walking == 0) {
+            list.entries.clear();
+            list.cancelled = 0;
+        } else {
+            // A game torn down from inside a delivery: the walk's nodes stay
+            // until it ends.
+            for (CAISubscriber*& s : list.entries)
+                if (s) {
+                    s = nullptr;
+                    ++list.cancelled;
+                }
+        }
+    }
+    return true;
+}
+
+int CAIRouter::GetEntryCount(CAINotificationType type)
+{
+    if (type < 0 || type >= kAINotificationCount)
+        return 0;
+    return static_cast<int>(s_lists[type].entries.size());
+}
