@@ -92,10 +92,6 @@ CGXGame::CGXGame(const char* fileName, int32_t seed) : m_nSeed(seed)
     if (!SetFileName(fileName))
         m_szFileName[0] = '\0';  // loading then fails naming no file
     gpGame = this;
-    // The pictures' own randomness (the frames animations start on) begins
-    // from the game's seed as well, so that a game started alike looks
-    // alike, whatever the front end drew before it.
-    UiSrand(static_cast<uint32_t>(seed));
     try {
         Init();
     } catch (...) {

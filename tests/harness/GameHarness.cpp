@@ -1,4 +1,5 @@
 #include "GameHarness.h"
+#include "InProcessProgram.h"
 
 #include <SDL.h>
 
@@ -14,6 +15,7 @@
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Icons.h"
 #include "WindowsCompat/WinUser.h"
+#include "foundation/Random.h"
 #include "foundation/countrydb.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndNetwork.h"
@@ -60,14 +62,6 @@ bool Pointer(CPoint* p)
     return true;
 }
 
-void DrainMessages()
-{
-    MSG m;
-    while (queuedWindowMessageCount() > 0)
-        GetMessageA(&m, nullptr, 0, 0);
-    GetMessageA(&m, nullptr, 0, 0);
-}
-
 LPARAM At(int x, int y) { return static_cast<LPARAM>((x & 0xFFFF) | ((y & 0xFFFF) << 16)); }
 
 // The shell's button flags of a mouse message.
@@ -101,14 +95,7 @@ GameHarness::~GameHarness()
 {
     if (!started_)
         return;
-    if (gpVideo || gpTimer || gpSettings)
-        ShutDown();
-    Hollin::keepGraphicsDriverLoaded();
-    if (HWND window = Hollin::getGameWindowWrapper())
-        DestroyWindow(window);
-    MainWindowsHwnd = nullptr;
-    DrainMessages();
-    Hollin::releaseIcons();
+    inprocess::EndProgram();
     CInput::Reset();
     SetTimerClock(nullptr);
     LifeCycle::SetMillisecondClock(nullptr);
@@ -144,13 +131,16 @@ GameHarness::~GameHarness()
         << "NO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
 
     gNow = 1000;
+    // The pictures' own random numbers (the frames animations start on)
+    // begin where a new process begins them.
+    UiSrand(1);
     LifeCycle::SetTickSleep(false);
     LifeCycle::ResetFrameState();
     LifeCycle::SetMillisecondClock(&Now);
     SetTimerClock(&Now);
     InstallGameEntryPoints();
     gShowSettingsDialog = 1;
-    DrainMessages();
+    inprocess::DrainMessages();
     try {
         WinMain(nullptr, nullptr, const_cast<char*>(""), 0);
     } catch (const Hollin::ProcessEnd& end) {
@@ -238,31 +228,22 @@ void GameHarness::Type(char c)
     Frames(1);
 }
 
-void GameHarness::Click(int x, int y, bool shift)
+void GameHarness::Press(unsigned down, unsigned up, uintptr_t button, int x, int y, bool shift)
 {
     if (shift)
         HoldKey(kKeyShift, true);
     MoveMouse(x, y);
-    Post(WM_LBUTTONDOWN, kLeftFlag | (shift ? kShiftFlag : 0), At(x, y));
+    Post(down, button | (shift ? kShiftFlag : 0), At(x, y));
     Frames(1);
-    Post(WM_LBUTTONUP, shift ? kShiftFlag : 0, At(x, y));
+    Post(up, shift ? kShiftFlag : 0, At(x, y));
     Frames(1);
     if (shift)
         HoldKey(kKeyShift, false);
 }
 
-void GameHarness::RightClick(int x, int y, bool shift)
-{
-    if (shift)
-        HoldKey(kKeyShift, true);
-    MoveMouse(x, y);
-    Post(WM_RBUTTONDOWN, kRightFlag | (shift ? kShiftFlag : 0), At(x, y));
-    Frames(1);
-    Post(WM_RBUTTONUP, shift ? kShiftFlag : 0, At(x, y));
-    Frames(1);
-    if (shift)
-        HoldKey(kKeyShift, false);
-}
+void GameHarness::Click(int x, int y, bool shift) { Press(WM_LBUTTONDOWN, WM_LBUTTONUP, kLeftFlag, x, y, shift); }
+
+void GameHarness::RightClick(int x, int y, bool shift) { Press(WM_RBUTTONDOWN, WM_RBUTTONUP, kRightFlag, x, y, shift); }
 
 void GameHarness::Drag(int x0, int y0, int x1, int y1, bool shift, int steps)
 {

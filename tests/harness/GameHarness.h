@@ -117,6 +117,8 @@ public:
 
 private:
     void Post(unsigned message, uintptr_t wParam, intptr_t lParam);
+    // A button pressed and released at (x, y), a frame after each.
+    void Press(unsigned down, unsigned up, uintptr_t button, int x, int y, bool shift);
     bool Tick();
 
     GameOptions options_;
