@@ -49,6 +49,8 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "windows/Player.h"
+#include "foundation/countrydb.h"
+#include "session/GlobalHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -322,20 +324,34 @@ void BM_GameYear(benchmark::State& state)
 }
 BENCHMARK(BM_GameYear)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The local player's share of one tick loop of the running sample game,
-// drawing aside: its update of the tick-loop event (buttons, fog request,
-// the shown window, help text, cursor, autosave option) (goal: under
-// 0.5 ms).
+// The local player's share of one tick loop of a running game, drawing
+// aside: its update of the tick-loop event (buttons, fog request, the shown
+// window, help text, cursor, autosave option) (goal: under 0.5 ms). The
+// player is Spain in the sample scenario, a country with land: the
+// tutorial's England holds none there, and a country without land annexes
+// itself on every tick loop until its game ends, which is not the work of
+// a player's frame. The program of the other frame benchmarks makes way
+// (this benchmark runs last).
 void BM_PlayerTickLoop(benchmark::State& state)
 {
-    TheProgram();
-    if (!gpPlayer) {
-        state.SkipWithError("the game has no local player");
+    if (gpVideo)
+        Stop();
+    Start();
+    ChooseTutorialChapter1();
+    std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/discovery");
+    ClearCountryControl();
+    gCountryControl[CCountryDB::TagToID("SPA")] = 1;
+    gameMainTick();  // builds the game and draws it
+    if (!gpPlayer || gpPlayer->m_ownedProvinces.IsEmpty()) {
+        Stop();
+        state.SkipWithError("the game has no local player with land");
         return;
     }
     CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
     for (auto _ : state)
         benchmark::DoNotOptimize(gpPlayer->Update(&tick));
+    state.counters["owned_provinces"] = gpPlayer->m_ownedProvinces.GetSize();
+    Stop();
 }
 BENCHMARK(BM_PlayerTickLoop)->Unit(benchmark::kMicrosecond);
 

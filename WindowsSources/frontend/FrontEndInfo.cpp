@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Elements/Logging.h"
+#include "frontend/FrontEndSetup.h"
 #include "WindowsCompat/Stricmp.h"
 #include "foundation/GamePaths.h"
 #include "foundation/NewText.h"
@@ -60,15 +61,6 @@ CNewListBox* MakeTextBox(const char* key)
     if (box->font)
         box->AddText(TextOrKey(key));
     return box;
-}
-
-void DrawSprite(CSprite* sprite, int x, int y)
-{
-    if (!sprite || !CVideo::pBackBuffer)
-        return;
-    sprite->SetDestinationImage(CVideo::pBackBuffer);
-    sprite->MoveTo(x, y);
-    sprite->Draw(0);
 }
 
 void DrawButton(CGXBtn* button)

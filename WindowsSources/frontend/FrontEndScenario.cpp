@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Elements/Logging.h"
+#include "frontend/FrontEndSetup.h"
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
@@ -50,25 +51,6 @@ const char* CheckedPicture(const char* file)
         return file;
     scenarioPanelLog.error("picture name \"%s\" refused: not a game path", file ? file : "");
     return kNoPicture;
-}
-
-void DrawSprite(CSprite* sprite, int x, int y)
-{
-    if (!sprite || !CVideo::pBackBuffer)
-        return;
-    sprite->SetDestinationImage(CVideo::pBackBuffer);
-    sprite->MoveTo(x, y);
-    sprite->Draw(0);
-}
-
-// Disabled as the pages disable a button: raised when it springs back, the
-// disabled frame, and presses ignored.
-void DisableButton(CGXBtn* button)
-{
-    if (button->popsUp)
-        button->Up();
-    button->SetDisableFrame();
-    button->disabled = 1;
 }
 
 CDirectPlay* ConnectedSession()
@@ -138,7 +120,7 @@ int CFEShieldButton::OtherPlayerSlot() const
 int CFEShieldButton::Draw(CGXDrawType type)
 {
     if (m_bGreyed)
-        DisableButton(this);
+        ShowButtonDisabled(this);
     else
         Enable();
     const CPoint at = GetPosition();
@@ -147,7 +129,7 @@ int CFEShieldButton::Draw(CGXDrawType type)
     m_nShownLag = kNoLagShown;
     const int slot = OtherPlayerSlot();
     if (slot >= 0) {
-        DisableButton(this);
+        ShowButtonDisabled(this);
         const int frame = LagDotsFrame(CNetwork::pDP->m_Players[slot].lag);
         if (frame == kLagging) {
             m_nShownLag = kLagging;
@@ -442,7 +424,7 @@ int CFrontendScenario::UpdateButtons(CGXEvent* event)
         for (int i = 0; i < m_nCount; ++i) {
             CFEShieldButton* shield = m_pShields[i];
             if (OtherPlayerOf(*dp, shield->m_nCountry) >= 0)
-                DisableButton(shield);
+                ShowButtonDisabled(shield);
             else if (shield->disabled && dp->m_nPlayers > 1 && !shield->m_bGreyed)
                 // Enabling an enabled shield would show its up frame on a
                 // chosen (down) shield.

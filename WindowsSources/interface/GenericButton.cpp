@@ -151,30 +151,33 @@ void CGXGenericButton::Reconstruct(const char* s, CFont* font, int width, const 
         put(tiles->right[k], x0 + lw + n * cw);
         const int xc = x0 + fw / 2 - tw / 2;
         const int yc = H / 2 - fh / 2;
+        // Print clears the font's drop-shadow flag: the face's own shadow is
+        // the black copy one pixel down and right, whatever the font printed
+        // last.
         switch (k) {
         case 0:
             std::snprintf(line, sizeof line, "%%000%s", text);
-            font->Print(line, xc + 1, yc + 1, nullptr, picture, 0xFFFF);
-            font->Print(text, xc, yc, nullptr, picture, 0xFFFF);
+            font->Print(line, xc + 1, yc + 1, picture, 0xFFFF);
+            font->Print(text, xc, yc, picture, 0xFFFF);
             break;
         case 1:
             std::snprintf(line, sizeof line, "%%000%s", text);
-            font->Print(line, xc + 1, yc + 1, nullptr, picture, 0xFFFF);
+            font->Print(line, xc + 1, yc + 1, picture, 0xFFFF);
             std::snprintf(line, sizeof line, "%%077%s", text);
-            font->Print(line, xc, yc, nullptr, picture, 0xFFFF);
+            font->Print(line, xc, yc, picture, 0xFFFF);
             break;
         case 2:
             if (!s2) {
                 std::snprintf(line, sizeof line, "%%077%s", text);
-                font->Print(line, xc + 1, yc + 1, nullptr, picture, 0xFFFF);
+                font->Print(line, xc + 1, yc + 1, picture, 0xFFFF);
             } else {
                 std::snprintf(line, sizeof line, "%%077%s", s2);
-                font->Print(line, x0 + fw / 2 - font->Length(s2) / 2, yc, nullptr, picture, 0xFFFF);
+                font->Print(line, x0 + fw / 2 - font->Length(s2) / 2, yc, picture, 0xFFFF);
             }
             break;
         default:
             std::snprintf(line, sizeof line, "%%333%s", text);
-            font->Print(line, xc, yc, nullptr, picture, 0xFFFF);
+            font->Print(line, xc, yc, picture, 0xFFFF);
             break;
         }
     }

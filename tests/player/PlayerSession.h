@@ -49,7 +49,7 @@ inline constexpr Rect kChosenShieldFlare{246 - 34, 0, 246 - 34 + 92, 27 - 34 + 9
 
 // In the first frames of the sample scenario played by Spain, the unit
 // pictures at the lower left of the view animate, over the map and the
-// bottom panel.
+// message log's translucent band.
 inline constexpr Rect kSpainsFirstFramesMoving{224, 385, 410, 525};
 
 class PlayerSession {

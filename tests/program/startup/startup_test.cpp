@@ -45,6 +45,7 @@
 #include "nations/LocalPlayer.h"
 #include "nations/PlayerBoxes.h"
 #include "program/WinMain.h"
+#include "../../harness/InProcessProgram.h"
 #include "../TutorialStart.h"
 #include "session/Client.h"
 #include "session/Game.h"
@@ -341,13 +342,7 @@ std::string Lines(const std::vector<std::string>& names)
 std::vector<std::string> gSteps;
 void RecordStep(const std::string& step) { gSteps.push_back(step); }
 
-void DrainMessages()
-{
-    MSG m;
-    while (queuedWindowMessageCount() > 0)
-        GetMessageA(&m, nullptr, 0, 0);
-    GetMessageA(&m, nullptr, 0, 0);
-}
+using inprocess::DrainMessages;
 
 class StartUp : public ::testing::Test {
 protected:
@@ -376,14 +371,7 @@ protected:
 
     void TearDown() override
     {
-        if (gpVideo || gpTimer || gpSettings)
-            ShutDown();
-        Hollin::keepGraphicsDriverLoaded();
-        if (HWND window = Hollin::getGameWindowWrapper())
-            DestroyWindow(window);
-        MainWindowsHwnd = nullptr;
-        DrainMessages();
-        Hollin::releaseIcons();
+        inprocess::EndProgram();
         LifeCycle::SetRecorder(nullptr);
         LifeCycle::ResetFrameState();
         gFrontEnd = CNewFrontEnd();

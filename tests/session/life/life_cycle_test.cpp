@@ -46,6 +46,7 @@
 #include "sound/Sound.h"
 #include "session/Timer.h"
 #include "program/WinMain.h"
+#include "../../harness/InProcessProgram.h"
 #include "../../program/TutorialStart.h"
 
 namespace fs = std::filesystem;
@@ -69,14 +70,7 @@ void LogSink(const char* line) { gLogLines.push_back(line); }
 uint32_t gAltState = 0;
 uint32_t AltKey() { return gAltState; }
 
-// Empties the window-message queue and a pending quit.
-void DrainMessages()
-{
-    MSG m;
-    while (queuedWindowMessageCount() > 0)
-        GetMessageA(&m, nullptr, 0, 0);
-    GetMessageA(&m, nullptr, 0, 0);
-}
+using inprocess::DrainMessages;
 
 size_t IndexOf(const std::vector<std::string>& steps, const std::string& step)
 {
@@ -112,14 +106,7 @@ protected:
 
     void TearDown() override
     {
-        if (gpVideo || gpTimer || gpSettings)
-            ShutDown();
-        Hollin::keepGraphicsDriverLoaded();
-        if (HWND window = Hollin::getGameWindowWrapper())
-            DestroyWindow(window);
-        MainWindowsHwnd = nullptr;
-        DrainMessages();
-        Hollin::releaseIcons();
+        inprocess::EndProgram();
         Hollin::setKeyModifierSource(nullptr);
         Hollin::setLogSink(nullptr);
         LifeCycle::SetRecorder(nullptr);

@@ -1,0 +1,203 @@
+// The local player's clicks and drag boxes as the player makes them: Spain's
+// game of the sample scenario in the game harness, the mouse's messages
+// through the program's window procedure and the interface root to the
+// player. Each table runs in one game, row after row, as one player would
+// click; every row says what the player then has: its window (state), the
+// selected province and the selected armies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "session/Identity.h"
+#include "sprites/GameMapBase.h"
+#include "sprites/UnitSprite.h"
+#include "windows/Player.h"
+#include "world/GameMap.h"
+#include "world/Province.h"
+
+namespace {
+
+// Spain's provinces in the sample scenario: the capital and the province
+// south-west of it, both with one army at the start.
+constexpr int kCapital = 102;
+constexpr int kSouth = 103;
+// A sea province and an unowned land province next to Spain, which Spain has
+// not discovered at the start.
+constexpr int kSea = 1043;
+constexpr int kUnowned = 143;
+
+class ThroughTheRoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.Start());
+        player = game.Player();
+        // A second army joins the first in kSouth, a third stands in the
+        // capital: made by the game's own events.
+        const int before = player->m_units.GetSize();
+        player->CreateArmy(CGXDynamicObject::GetUniqueDynamicID(), kSouth, 3000, 0, 0);
+        player->CreateArmy(CGXDynamicObject::GetUniqueDynamicID(), kCapital, 2000, 0, 0);
+        ASSERT_TRUE(game.Frames(3));
+        ASSERT_EQ(player->m_units.GetSize(), before + 2);
+        for (CGXUnit* u : player->m_units) {
+            CProvince* p = u->GetProvince();
+            if (!p || u->isNaval())
+                continue;
+            if (p->id == kSouth)
+                (armies.count("south 1") ? armies["south 2"] : armies["south 1"]) = u;
+            else if (p->id == kCapital)
+                armies["capital"] = u;
+        }
+        ASSERT_EQ(armies.size(), 3u);
+        // The sea and the unowned province, as an explorer would find them.
+        CGameMap::Reveal(player->GetCountryID(), kSea);
+        CGameMap::Reveal(player->GetCountryID(), kUnowned);
+        ASSERT_TRUE(game.Frames(1));
+    }
+
+    // Where the army's picture stands on the screen.
+    static CPoint ArmyPoint(CGXUnit* u) { return CGameMapBase::WorldToScreen(u->sprite->GetPosition()); }
+
+    // A point of the province where picking finds the province itself (no
+    // picture over it), and `room` pixels to each side too, searched from the
+    // province's middle outwards over the map above the log band; the test
+    // fails when there is none.
+    CPoint ProvincePoint(int id, int kind, int room = 0)
+    {
+        auto picks = [&](CPoint s) {
+            return s.x >= 240 && s.x <= 790 && s.y >= 40 && s.y <= 490 &&
+                   CGameMap::GetId(CGameMapBase::ScreenToWorld(s)) == id && player->GetSelectionAt(s.x, s.y) == kind &&
+                   player->provinceUnderMouse == id;
+        };
+        const CPoint middle = CGameMapBase::WorldToScreen(CGameMap::GetCenterPoint(id));
+        for (int r = 0; r < 200; r += 4)
+            for (int dy = -r; dy <= r; dy += 4)
+                for (int dx = -r; dx <= r; dx += 4) {
+                    const CPoint s(middle.x + dx, middle.y + dy);
+                    if (picks(s) && picks(CPoint(s.x - room, s.y - room)) && picks(CPoint(s.x + room, s.y - room)) &&
+                        picks(CPoint(s.x - room, s.y + room)) && picks(CPoint(s.x + room, s.y + room)))
+                        return s;
+                }
+        ADD_FAILURE() << "no point of province " << id << " picks as kind " << kind;
+        return middle;
+    }
+
+    std::set<std::string> Selected() const
+    {
+        std::set<std::string> out;
+        for (const auto& [name, u] : armies)
+            if (u->IsSelected())
+                out.insert(name);
+        return out;
+    }
+
+    harness::GameHarness game;
+    CGXPlayer* player = nullptr;
+    std::map<std::string, CGXUnit*> armies;
+};
+
+std::string Names(const std::set<std::string>& names)
+{
+    std::string out = "{";
+    for (const std::string& n : names)
+        out += (out.size() > 1 ? ", " : "") + n;
+    return out + "}";
+}
+
+TEST_F(ThroughTheRoot, ClicksOnProvincesAndArmiesOpenTheirWindowsAndSelectAsThePlayerClicks)
+{
+    enum Target { kOwnLand, kSeaProvince, kUnownedLand, kSouthStack, kCapitalArmy, kUndiscovered };
+    struct Row {
+        const char* why;
+        Target target;
+        bool shift;
+        int state;
+        int selectedProvince;  // -1: unchanged
+        std::set<std::string> selected;
+    };
+    const Row rows[] = {
+        {"own land opens the province window", kOwnLand, false, STATE_PROVINCE, kSouth, {}},
+        {"a sea province opens the sea window", kSeaProvince, false, STATE_SEA, kSea, {}},
+        {"land without owner opens the foreign province window", kUnownedLand, false, STATE_HPROVINCE, kUnowned, {}},
+        {"undiscovered land changes nothing", kUndiscovered, false, STATE_HPROVINCE, kUnowned, {}},
+        {"the stack's top army is selected", kSouthStack, false, STATE_ARMY, -1, {"south 2"}},
+        {"clicking the stack again selects the next army of the stack", kSouthStack, false, STATE_ARMY, -1,
+         {"south 1"}},
+        {"and again comes back to the first", kSouthStack, false, STATE_ARMY, -1, {"south 2"}},
+        {"Shift adds an army of another stack", kCapitalArmy, true, STATE_ARMY, -1, {"south 2", "capital"}},
+        {"Shift on a selected army takes it out", kCapitalArmy, true, STATE_ARMY, -1, {"south 2"}},
+        {"Shift on the stack adds the army now on top", kSouthStack, true, STATE_ARMY, -1, {"south 1", "south 2"}},
+        {"Shift on the stack's top army again takes it out", kSouthStack, true, STATE_ARMY, -1, {"south 2"}},
+        {"a plain click on an army replaces the selection", kCapitalArmy, false, STATE_ARMY, -1, {"capital"}},
+    };
+    const CPoint own = ProvincePoint(kSouth, SELECTION_OWN_CITY);
+    const CPoint sea = ProvincePoint(kSea, SELECTION_SEA);
+    const CPoint unowned = ProvincePoint(kUnowned, SELECTION_NO_OWNER);
+    const CPoint undiscovered = ProvincePoint(142, SELECTION_UNDISCOVERED);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        CPoint at;
+        switch (row.target) {
+        case kOwnLand: at = own; break;
+        case kSeaProvince: at = sea; break;
+        case kUnownedLand: at = unowned; break;
+        case kUndiscovered: at = undiscovered; break;
+        case kSouthStack: at = ArmyPoint(armies["south 1"]); break;
+        case kCapitalArmy: at = ArmyPoint(armies["capital"]); break;
+        }
+        const int selectedBefore = CGameMapProvince::nSelected;
+        game.Click(at.x, at.y, row.shift);
+        EXPECT_EQ(player->currentState, row.state);
+        EXPECT_EQ(CGameMapProvince::nSelected, row.selectedProvince < 0 ? selectedBefore : row.selectedProvince);
+        EXPECT_EQ(Names(Selected()), Names(row.selected));
+    }
+}
+
+// A press, a move and a release on the map are a click while the pointer
+// moved 16 pixels or less (across plus down), a drag box from 17 on; the box
+// selects the armies whose pictures stand in it, added to the selection
+// with Shift.
+TEST_F(ThroughTheRoot, DragsOf16PixelsAreClicksAndFrom17PixelsBoxesThatSelectTheArmiesInThem)
+{
+    const CPoint own = ProvincePoint(kSouth, SELECTION_OWN_CITY, 18);
+    const CPoint south = ArmyPoint(armies["south 1"]);
+    const CPoint capital = ArmyPoint(armies["capital"]);
+    struct Row {
+        const char* why;
+        CPoint from, to;
+        bool shift;
+        int state;
+        int selectedProvince;  // -1: unchanged
+        std::set<std::string> selected;
+    };
+    const Row rows[] = {
+        {"16 pixels across is a click on the province", own, CPoint(own.x + 16, own.y), false, STATE_PROVINCE, kSouth,
+         {}},
+        {"17 pixels across is an empty box: nothing selected, no province clicked", CPoint(own.x - 17, own.y), own,
+         false, STATE_NONE, -1, {}},
+        {"9 across and 7 down is still a click", CPoint(own.x - 9, own.y - 7), own, false, STATE_PROVINCE, kSouth, {}},
+        {"a box around the stack selects both its armies", CPoint(south.x - 30, south.y - 30),
+         CPoint(south.x + 30, south.y + 30), false, STATE_ARMY, -1, {"south 1", "south 2"}},
+        {"a box around the capital's army replaces them", CPoint(capital.x - 20, capital.y - 20),
+         CPoint(capital.x + 20, capital.y + 20), false, STATE_ARMY, -1, {"capital"}},
+        {"with Shift a box adds the stack", CPoint(south.x + 30, south.y + 30), CPoint(south.x - 30, south.y - 30),
+         true, STATE_ARMY, -1, {"capital", "south 1", "south 2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        const int selectedBefore = CGameMapProvince::nSelected;
+        game.Drag(row.from.x, row.from.y, row.to.x, row.to.y, row.shift);
+        EXPECT_EQ(player->currentState, row.state);
+        EXPECT_EQ(CGameMapProvince::nSelected, row.selectedProvince < 0 ? selectedBefore : row.selectedProvince);
+        EXPECT_EQ(Names(Selected()), Names(row.selected));
+    }
+}
+
+}  // namespace
