@@ -384,6 +384,18 @@ public:
     // have turned it into STATE_NONE; -1 before the first switch.
     int32_t lastRequestedState = -1;
     int32_t interfaceBuilt = 0;
+
+    // ===== province windows (windows/PlayerInfoText.cpp) =====================
+    // The second header line of a province window: a trading post's level,
+    // else the city's population (a colony's level), from HEAD_TP,
+    // HEAD_CITY and HEAD_COL; empty without a settlement. One buffer, the
+    // next call overwrites it.
+    const char* GetInfoText(const CProvince& province);
+    char infoText[kHeaderSize] = {};
+    // The manufactory kind (1..5) the province window's panel chose last;
+    // the confirmation of a manufactory builds this kind.
+    int32_t chosenManufactoryKind = 0;
+    // ===== end of province windows ============================================
 };
 
 // The local player's country in a tutorial game: no warships or galleys,
