@@ -130,8 +130,11 @@ CInterface::~CInterface()
     delete sideFill;
     delete showDots;
     delete searchBox;
+    // A held window belongs to the object that holds it (the player's
+    // status-bar frame and right-click menu), which deletes it itself.
     for (CDrawable* w : windows)
-        delete w;
+        if (auto* window = dynamic_cast<CWindow*>(w); !window || !window->held)
+            delete w;
     windows.RemoveAll();
     inputables.RemoveAll();
     if (gpInterface == this)

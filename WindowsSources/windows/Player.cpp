@@ -187,8 +187,7 @@ void CGXPlayer::BuildInterface()
 
 CGXPlayer::~CGXPlayer()
 {
-    delete rightClickMenu;
-    rightClickMenu = nullptr;
+    DeleteRightClickMenu();
     delete smallFlag;
     delete warFlag;
     if (gpInterface && interfaceBuilt)

@@ -253,10 +253,19 @@ public:
         if (timeStopped > 0)
             --timeStopped;
     }
-    // seam: right-click menus -- the menu takes the event first (0 or 3);
-    // none is open unless a test sets the hook.
-    int UpdateRCDM(CGXEvent* event) { return rcdmHook ? rcdmHook(event) : 0; }
-    int (*rcdmHook)(CGXEvent* event) = nullptr;
+    // ===== right-click menus (windows/PlayerMenus.cpp) ========================
+    // The open menu's turn at every event the interface routes, before the
+    // windows: 0 with no menu open, 3 when it closed (menu and frame deleted,
+    // the action context back on the selection), else the menu's answer.
+    int UpdateRCDM(CGXEvent* event);
+    // The right button's release at a screen point: the report's pages while
+    // it is shown, the locate menu over the minimap, the map's menus by what
+    // lies under the point. 3 over the report and the side bar, else 0.
+    int RightClick(CPoint at);
+    // The menu and its frame go together; the action context is left as it
+    // is (the destructor and a new game's start).
+    void DeleteRightClickMenu();
+    // ===== end of right-click menus ==============================================
     // The costly actions that ask first (GXConfirmedPlayerAction).
     static constexpr int kConfirmManufactory = 0;
     static constexpr int kConfirmFortress = 1;
@@ -268,23 +277,51 @@ public:
     static constexpr int kConfirmCityRights = 7;
     static constexpr int kConfirmBarracks = 8;
     static constexpr int kConfirmShipyard = 9;
-    // seam: confirmed actions -- the costly actions after their dialog
-    // (recorded).
-    void ConfirmAction(int action) { askedConfirmations.Append(action); }
-    void PerformConfirmedAction(int action) { confirmedActions.Append(action); }
-    CList<int> askedConfirmations;
-    CList<int> confirmedActions;
+    // ===== confirmed actions (windows/PlayerConfirm.cpp) =========================
+    // Opens the dialog that names the action and its price; nothing while
+    // one is open. What the action needs is stored first: the action
+    // province, the chosen manufactory or religion, the action unit and
+    // list.
+    void ConfirmAction(int action);
+    // The dialog's OK: the country's request for the action.
+    void PerformConfirmedAction(int action);
+    // The text ConfirmAction shows, without opening anything (0 for an
+    // action outside the ten).
+    const char* ConfirmationText(int action);
+    static constexpr int kConfirmTextSize = 1024;
+    CGXProductionFacility chosenManufactory = 0;  // stored by the province window
+    int32_t chosenReligion = 0;                   // stored by the religion window
+    int32_t fortressProvince = 0;                 // fixed when the fortress dialog opens
+    // ===== end of confirmed actions ===============================================
     // seam: victory checks -- rank, mission and winner checks do nothing.
     void UpdateRank() {}
     void CheckIfMissionDone() {}
     void CheckVpWinner() {}
     void PostWinner() {}
     int QuestionHandler(CGXEvent*) { return 0; }
-    // seam: side-bar help text -- the help texts stay empty; the header is
-    // copied, bounded.
-    void SetHelpText() {}
+    // seam: victory checks -- a province's header line and the relations
+    // text between two countries; empty until the checks' helpers exist.
+    const char* GetInfoText(CProvince&) { return ""; }
+    const char* GetAlliancesRollover(CGXCountry*, CGXCountry*) { return ""; }
+    // ===== side-bar help text (windows/PlayerHelpText.cpp) ========================
+    // Both help texts and the help shield for the point under the mouse,
+    // once per tick loop.
+    void SetHelpText();
+    // The country whose small shield the help box shows; 0 for none.
+    void SetHelpShield(CGXCountryID country);
+    // The side bar's two title lines, each cut to 255 characters.
     void SetHeader(const char* header, const char* subHeader);
+    // The help box's frame for a box of that size (rounded down to whole
+    // 8-pixel tiles); kept while the size stays.
     void SetHelpWindow(int width, int height);
+    // The rules of SetHelpText after its picking: the status bar's icons,
+    // the map by the picked kind, and a province by the map mode.
+    void StatusBarHelp(CPoint mouse, std::string& instant, std::string& delayed);
+    void MapHelp(int kind, CPoint mouse, std::string& instant, std::string& delayed);
+    void ProvinceHelp(CProvince& province, int mode, CPoint mouse, std::string& instant, std::string& delayed);
+    CGXCountryID helpShieldCountry = 0;
+    CGXCountryID helpShieldLoaded = 0;  // the country whose shield the picture holds
+    // ===== end of side-bar help text ==============================================
     // seam: victory checks -- the side-bar shield and the small flag are
     // redone (counted).
     void SetShield() { ++nShieldsSet; }

@@ -340,11 +340,15 @@ void CGXPlayer::SetHeader(const char* text, const char* sub)
 }
 
 // The framed background of the help box, made anew when its size changes.
+// The size is compared as the frame makes it (whole 8-pixel tiles, at least
+// three of them), so that a box of one size keeps one frame.
 void CGXPlayer::SetHelpWindow(int width, int height)
 {
-    if (helpFrame && helpFrame->width == width && helpFrame->height == height)
+    constexpr int kTile = 8, kLeast = 3 * kTile;
+    const int w = width / kTile * kTile, h = height / kTile * kTile;
+    if (helpFrame && helpFrame->width == std::max(w, kLeast) && helpFrame->height == std::max(h, kLeast))
         return;
     delete helpFrame;
-    CPoint size(width, height);
-    helpFrame = new CWindow(nullptr, size, 8);
+    CPoint size(w, h);
+    helpFrame = new CWindow(nullptr, size, kTile);
 }

@@ -561,12 +561,7 @@ int CGXPlayer::MapInput(CGXEvent* event)
 {
     switch (static_cast<int>(event->GetType())) {
     case _CGXEVT_MOUSERBUP_:
-        // seam: right-click menus -- the context menus come with their own
-        // code: over the report and the side bar the click is taken, on the
-        // map it is not.
-        if (_isShown)
-            return 3;
-        return IsOverSideBar(CPoint(InputOf(event)->x, InputOf(event)->y)) ? 3 : 0;
+        return RightClick(CPoint(InputOf(event)->x, InputOf(event)->y));
     case _CGXEVT_MOUSELBDOUBLECLICK_:
         return DoubleClick(event);
     case CShowDots::kEventShowNothing:

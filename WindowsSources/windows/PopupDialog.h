@@ -22,8 +22,9 @@ public:
     CPopupDialog& operator=(const CPopupDialog&) = delete;
 
     // Whether the pop-up's small form lies at the point; its rollover text.
-    bool WithinSmall(int, int) const { return false; }
-    const char* GetRollover() const { return nullptr; }
+    // (Virtual, so that tests can stand a pop-up's small form somewhere.)
+    virtual bool WithinSmall(int, int) const { return false; }
+    virtual const char* GetRollover() const { return nullptr; }
 
     CGXPlayer* player;
     int32_t messageType;

@@ -14,10 +14,20 @@
 #include "interface/RightClickMenu.h"
 #include "interface/Window.h"
 #include "session/EventTypes.h"
+#include "session/Scheduler.h"
 #include "windows/Player.h"
 
 namespace uitest {
 namespace {
+
+// The types of the events waiting in the scheduler, in order.
+std::vector<uint32_t> Queued()
+{
+    static std::vector<uint32_t> types;
+    types.clear();
+    gEventScheduler.ForEach([](CGXEvent* e) { types.push_back(e->GetType()); });
+    return types;
+}
 
 class Recorder : public CButtonHandler {
 public:
@@ -163,14 +173,16 @@ TEST_F(WidgetTest, ConfirmDialogKeys)
         int key;
         size_t performed;
     } cases[] = {{13, 1}, {14, 0}};
+    // Action 7 grants city rights: OK sends that request to the host.
     for (const Case& c : cases) {
-        gpPlayer->confirmedActions.RemoveAll();
+        gEventScheduler.Erase();
         CConfirmDialog dialog("Raise the taxes", 7, gpPlayer);
         EXPECT_EQ(At(&dialog, _CGXEVT_KEYUP_, 0, 0, c.key), 1) << c.key;
-        EXPECT_EQ(static_cast<size_t>(gpPlayer->confirmedActions.GetSize()), c.performed);
-        if (c.performed)
-            EXPECT_EQ(*gpPlayer->confirmedActions.Begin(), 7);
+        EXPECT_EQ(Queued(), c.performed ? std::vector<uint32_t>{_CGXEVT_REQ_START_BUILD_IMPROVEMENT_}
+                                        : std::vector<uint32_t>{})
+            << c.key;
     }
+    gEventScheduler.Erase();
 }
 
 TEST_F(WidgetTest, ConfirmDialogLayoutAndRelease)
@@ -198,7 +210,7 @@ TEST_F(WidgetTest, ConfirmDialogLayoutAndRelease)
     CInput::_isLeftButton = 0;
     EXPECT_NE(At(&shortOne, _CGXEVT_MOUSELBUP_, 10, 10), 1);
     EXPECT_NE(Tick(&shortOne), 1);
-    EXPECT_EQ(gpPlayer->confirmedActions.GetSize(), 0);
+    EXPECT_TRUE(Queued().empty());
     shortOne.Draw(0);
     EXPECT_EQ(GetColor(COLOR_WHITE), gColorTableRGB[2].index & 0xFF);
     EXPECT_EQ(GetColor(static_cast<ColorType>(9)), 0);

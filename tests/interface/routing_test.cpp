@@ -13,6 +13,7 @@
 #include "interface/GotoBox.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceHooks.h"
+#include "interface/RightClickMenu.h"
 #include "interface/Window.h"
 #include "interface/Chat.h"
 #include "session/EventTypes.h"
@@ -68,6 +69,11 @@ public:
     explicit FakePause(CGXButtonDB* db) : CGXInterfacePressButton(db) {}
     int Update(CGXEvent*) override { return Stage("pause"); }
 };
+// An open right-click menu: its turn is a stage.
+class FakeMenu : public CRightClickMenu {
+public:
+    int Update(CGXEvent*) override { return Stage("rcdm"); }
+};
 class FakeInputable : public CInputable {
 public:
     int HandleInput(CGXInputEvent*) override { return Stage("inputable"); }
@@ -87,9 +93,9 @@ struct Row {
 
 const Row kRows[] = {
     {"game click, nobody takes it", true, false, false, false, false, true, false, 17, 0, false, "",
-     "console search rcdm pause window log button minimap inputable map", 0, 3, ""},
+     "console search pause window log button minimap inputable map", 0, 3, ""},
     {"the map takes a release", true, false, false, false, false, false, false, 14, 0, false, "map=3",
-     "search rcdm pause window log button minimap inputable map", 3, 3, ""},
+     "search pause window log button minimap inputable map", 3, 3, ""},
     {"the console takes it", true, false, false, false, false, true, false, 17, 0, false, "console=3", "console", 3,
      3, ""},
     {"console open: '.' is typed there", true, false, false, false, false, true, false, 21, '.', false, "console=3",
@@ -105,7 +111,7 @@ const Row kRows[] = {
     {"host ',' is slower", true, false, false, false, false, false, false, 21, ',', false, "", "search", 3, 2,
      "Game speed 2"},
     {"chat open: '.' is typed into the chat line", true, false, true, false, false, false, false, 21, '.', false,
-     "", "rcdm pause", 3, 3, ""},
+     "", "pause", 3, 3, ""},
     {"chat open: Control '+' still faster", true, false, true, false, false, false, false, 21, '+', true, "", "", 3,
      4, "Game speed 4"},
     {"chat open: Control '-' slower", true, false, true, false, false, false, false, 21, '-', true, "", "", 3, 2,
@@ -113,27 +119,27 @@ const Row kRows[] = {
     {"client: consumed, no change", true, true, false, false, false, false, false, 21, '+', true, "", "search", 3,
      3, ""},
     {"'+' without Control is no speed key", true, false, false, false, false, false, false, 21, '+', false, "",
-     "search rcdm pause window log button minimap inputable map", 0, 3, ""},
+     "search pause window log button minimap inputable map", 0, 3, ""},
     {"search box takes '?'", true, false, false, false, false, false, false, 21, '?', false, "search=3", "search",
      3, 3, ""},
     {"report shown: skips pause, log, buttons, minimap", true, false, false, false, true, false, false, 17, 0,
-     false, "", "search rcdm window inputable map", 0, 3, ""},
+     false, "", "search window inputable map", 0, 3, ""},
     {"right-click menu open: no log, no minimap", true, false, false, true, false, false, false, 17, 0, false, "",
      "search rcdm pause window button inputable map", 0, 3, ""},
     {"right-click menu takes it", true, false, false, true, false, false, false, 17, 0, false, "rcdm=3",
      "search rcdm", 3, 3, ""},
     {"pause button takes it", true, false, false, false, false, false, false, 17, 0, false, "pause=3",
-     "search rcdm pause", 3, 3, ""},
+     "search pause", 3, 3, ""},
     {"a window takes it", true, false, false, false, false, false, false, 19, 0, false, "window=3",
-     "search rcdm pause window", 3, 3, ""},
+     "search pause window", 3, 3, ""},
     {"the log takes it", true, false, false, false, false, false, false, 12, 0, false, "log=3",
-     "search rcdm pause window log", 3, 3, ""},
+     "search pause window log", 3, 3, ""},
     {"an interface button takes it", true, false, false, false, false, false, false, 14, 0, false, "button=3",
-     "search rcdm pause window log button", 3, 3, ""},
+     "search pause window log button", 3, 3, ""},
     {"the minimap takes it", true, false, false, false, false, false, false, 17, 0, false, "minimap=3",
-     "search rcdm pause window log button minimap", 3, 3, ""},
+     "search pause window log button minimap", 3, 3, ""},
     {"an inputable takes it", true, false, false, false, false, false, false, 17, 0, false, "inputable=3",
-     "search rcdm pause window log button minimap inputable", 3, 3, ""},
+     "search pause window log button minimap inputable", 3, 3, ""},
     {"front end: inputable, windows, front end", false, false, false, false, false, true, false, 17, 0, false,
      "frontend=3", "console inputable window frontend", 3, 3, ""},
     {"front end: an inputable ends it", false, false, false, false, false, false, false, 17, 0, false,
@@ -163,12 +169,9 @@ protected:
     }
     void TearDown() override
     {
-        // The test's button file and menu stand-in are the test's, not the
-        // player's.
-        if (gpPlayer) {
+        // The test's button file is the test's, not the player's.
+        if (gpPlayer)
             gpPlayer->buttonDB = nullptr;
-            gpPlayer->rightClickMenu = nullptr;
-        }
         delete db;
         DeleteMessageHistory();
         gMessageDisplay.MakeLogWidgets = nullptr;
@@ -193,20 +196,16 @@ TEST_F(Routing, Table)
             gAnswers[item.substr(0, item.find('='))] = std::stoi(item.substr(item.find('=') + 1));
         gGameHooks = CGXGameHooks();
         CGXGame::_inGame = 0;
-        if (gpPlayer) {
+        if (gpPlayer)
             gpPlayer->buttonDB = nullptr;
-            gpPlayer->rightClickMenu = nullptr;  // the dummy is the test's
-        }
         delete gpPlayer;
         gpPlayer = nullptr;
         delete db;
         db = nullptr;
         if (r.game) {
             StartGame(r.client);
-            gpPlayer->rcdmHook = [](CGXEvent*) { return Stage("rcdm"); };
-            static int dummy;
             gpPlayer->chatLine = r.chat ? new CChat(232, 560) : nullptr;
-            gpPlayer->rightClickMenu = r.rcdmOpen ? reinterpret_cast<CRightClickMenu*>(&dummy) : nullptr;
+            gpPlayer->rightClickMenu = r.rcdmOpen ? new FakeMenu : nullptr;
             db = new CGXButtonDB("Config/none.txt");
             db->buttons[BUTTON_PAUSE] = new FakePause(db);
             db->buttons[BUTTON_PAUSE]->id = BUTTON_PAUSE;
@@ -263,7 +262,7 @@ TEST_F(Routing, OtherEventsToEverybody)
     root->Update(&tick);
     EXPECT_EQ(gVisited, (std::vector<std::string>{"frontend", "window"}));
     StartGame();
-    gpPlayer->rcdmHook = [](CGXEvent*) { return Stage("rcdm"); };
+    gpPlayer->rightClickMenu = new FakeMenu;
     gVisited.clear();
     EXPECT_EQ(root->Update(&tick), 0);
     EXPECT_EQ(gVisited, (std::vector<std::string>{"rcdm", "window", "log", "button"}));

@@ -8,6 +8,7 @@
 
 #include "Elements/Logging.h"
 #include "PlayerFixture.h"
+#include "interface/ConfirmDialog.h"
 #include "../military/UnitMaker.h"
 #include "interface/ButtonDB.h"
 #include "map/ShowDots.h"
@@ -265,12 +266,14 @@ TEST_F(SideBar, SendingADiplomatOutsideTheDiplomacyWindowKeepsTheProvince)
 
 TEST_F(SideBar, CostlyActionsAskFirst)
 {
-    player->HandleButtonPressed(BUTTON_SEND_MERCHANT);
-    player->HandleButtonPressed(BUTTON_BUILD_SHIPYARD);
-    player->HandleButtonPressed(BUTTON_BUILD_BARRACK);
     std::vector<int> asked;
-    for (int a : player->askedConfirmations)
-        asked.push_back(a);
+    for (int id : {BUTTON_SEND_MERCHANT, BUTTON_BUILD_SHIPYARD, BUTTON_BUILD_BARRACK}) {
+        player->HandleButtonPressed(id);
+        ASSERT_NE(player->confirmDialog, nullptr) << id;
+        asked.push_back(player->confirmDialog->action);
+        delete player->confirmDialog;
+        player->confirmDialog = nullptr;
+    }
     EXPECT_EQ(asked, (std::vector<int>{CGXPlayer::kConfirmMerchant, CGXPlayer::kConfirmShipyard,
                                        CGXPlayer::kConfirmBarracks}));
 }
