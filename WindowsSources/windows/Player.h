@@ -299,9 +299,9 @@ public:
     void CheckVpWinner() {}
     void PostWinner() {}
     int QuestionHandler(CGXEvent*) { return 0; }
-    // seam: victory checks -- a province's header line and the relations
-    // text between two countries; empty until the checks' helpers exist.
-    const char* GetInfoText(CProvince&) { return ""; }
+    // seam: victory checks -- the relations text between two countries;
+    // empty until the checks' helpers exist. (A province's header line is
+    // GetInfoText, with the province windows.)
     const char* GetAlliancesRollover(CGXCountry*, CGXCountry*) { return ""; }
     // ===== side-bar help text (windows/PlayerHelpText.cpp) ========================
     // Both help texts and the help shield for the point under the mouse,
@@ -429,9 +429,6 @@ public:
     // next call overwrites it.
     const char* GetInfoText(const CProvince& province);
     char infoText[kHeaderSize] = {};
-    // The manufactory kind (1..5) the province window's panel chose last;
-    // the confirmation of a manufactory builds this kind.
-    int32_t chosenManufactoryKind = 0;
     // ===== end of province windows ============================================
 };
 

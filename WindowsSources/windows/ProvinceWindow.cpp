@@ -809,7 +809,7 @@ int CProvinceWindow::Update(CGXEvent* event)
         const int r = b->Update(event);
         if (b->fired) {
             panelOpen = 0;
-            player->chosenManufactoryKind = k + 1;
+            player->chosenManufactory = k + 1;
             player->ConfirmAction(CGXPlayer::kConfirmManufactory);
         }
         if (r == 3)

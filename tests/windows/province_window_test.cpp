@@ -22,6 +22,7 @@
 #include "PlayerFixture.h"
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
+#include "interface/ConfirmDialog.h"
 #include "interface/InterfaceFont.h"
 #include "interface/LightedButton.h"
 #include "military/Leader.h"
@@ -341,14 +342,14 @@ TEST_F(ProvinceWindowTest, AKindChosenInThePanelIsStoredAndAskedForAndCancelClos
     Send(_CGXEVT_MOUSELBDOWN_, weapons->GetPosition().x + 16, weapons->GetPosition().y + 16);
     Send(_CGXEVT_MOUSELBUP_, weapons->GetPosition().x + 16, weapons->GetPosition().y + 16);
     EXPECT_EQ(own->panelOpen, 1);
-    EXPECT_TRUE(player->askedConfirmations.IsEmpty());
+    EXPECT_EQ(player->confirmDialog, nullptr);
     // Cancel closes it.
     CGXBtn* cancel = reinterpret_cast<CGXBtn*>(own->cancelButton);
     const CPoint c = cancel->GetPosition();
     Send(_CGXEVT_MOUSELBDOWN_, c.x + 4, c.y + 4);
     Send(_CGXEVT_MOUSELBUP_, c.x + 4, c.y + 4);
     EXPECT_EQ(own->panelOpen, 0);
-    EXPECT_TRUE(player->askedConfirmations.IsEmpty());
+    EXPECT_EQ(player->confirmDialog, nullptr);
 }
 
 // ---------------------------------------------------------------- switches
@@ -396,37 +397,47 @@ TEST_F(ProvinceWindowTest, AnotherControllerOrTheImpassableTerrainLeaveTheWindow
 TEST_F(ProvinceWindowTest, TheBuildingsOrderTheirWorksThroughTheConfirmations)
 {
     City(kOwn, 6000);
+    player->m_fTreasury = 10000;
     player->SwitchState(STATE_PROVINCE);
+    // The action a building asked to confirm (-1 for none); the dialog goes.
+    auto asked = [&] {
+        const int action = player->confirmDialog ? player->confirmDialog->action : -1;
+        delete player->confirmDialog;
+        player->confirmDialog = nullptr;
+        return action;
+    };
+    // A fortress of level 0 may be raised: the click asks for it.
+    ASSERT_TRUE(player->CanExpandFortress(kOwn));
     ClickBuilding(BUTTON_EXPAND_FORTRESS);
+    EXPECT_EQ(asked(), CGXPlayer::kConfirmFortress);
     EXPECT_EQ(player->currentState, STATE_PROVINCE);
-    ClickBuilding(BUTTON_BUILD_BAILIFF);
+    EXPECT_EQ(player->fortressProvince, kOwn);
+    // City rights need a technology the country lacks: the disabled button
+    // takes the click and asks nothing.
+    ASSERT_FALSE(player->CanBuildImprovement(kOwn, 3));
     ClickBuilding(BUTTON_BUILD_CITYRIGHTS);
-    ClickBuilding(BUTTON_BUILD_COURTHOUSE);
-    std::vector<int> asked;
-    for (int a : player->askedConfirmations)
-        asked.push_back(a);
-    // Disabled buttons take the click but order nothing: only what the
-    // country may do now is asked.
-    for (int a : asked)
-        EXPECT_TRUE(a == CGXPlayer::kConfirmFortress || a == CGXPlayer::kConfirmBailiff ||
-                    a == CGXPlayer::kConfirmCityRights || a == CGXPlayer::kConfirmCourthouse)
-            << a;
+    EXPECT_EQ(asked(), -1);
     // Through the handler itself, whatever the buttons' state.
-    player->askedConfirmations.RemoveAll();
-    own->HandleButtonPressed(BUTTON_EXPAND_FORTRESS);
-    own->HandleButtonPressed(BUTTON_BUILD_BAILIFF);
-    own->HandleButtonPressed(BUTTON_BUILD_COURTHOUSE);
-    own->HandleButtonPressed(BUTTON_BUILD_CITYRIGHTS);
-    asked.clear();
-    for (int a : player->askedConfirmations)
-        asked.push_back(a);
-    EXPECT_EQ(asked, (std::vector<int>{1, 5, 6, 7}));
+    const struct {
+        int button, action;
+    } rows[] = {{BUTTON_EXPAND_FORTRESS, CGXPlayer::kConfirmFortress},
+                {BUTTON_BUILD_BAILIFF, CGXPlayer::kConfirmBailiff},
+                {BUTTON_BUILD_COURTHOUSE, CGXPlayer::kConfirmCourthouse},
+                {BUTTON_BUILD_CITYRIGHTS, CGXPlayer::kConfirmCityRights}};
+    for (const auto& r : rows) {
+        own->HandleButtonPressed(r.button);
+        EXPECT_EQ(asked(), r.action) << r.button;
+        EXPECT_EQ(player->currentState, STATE_PROVINCE);
+    }
     EXPECT_EQ(player->actionProvince, kOwn);
     own->HandleButtonPressed(BUTTON_CHURCH);
     EXPECT_EQ(player->currentState, STATE_HPROVINCE);
     player->SwitchState(STATE_PROVINCE);
     own->HandleButtonPressed(BUTTON_BUILD_NAVY);
     EXPECT_EQ(player->currentState, STATE_PURCHASE_NAVY);
+    player->SwitchState(STATE_PROVINCE);
+    own->HandleButtonPressed(BUTTON_BUILD_ARMY);
+    EXPECT_EQ(player->currentState, STATE_PURCHASE_ARMY);
 }
 
 // ---------------------------------------------------------------- rollovers
