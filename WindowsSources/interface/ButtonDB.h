@@ -168,14 +168,16 @@ private:
     void ReadUpList(CGXParser& parser);
 };
 
+// A lighted interface button keeps its frame (the town's buildings show
+// their level by it) and shows its state by the light, as CGXLightedButton.
 class CGXInterfaceLightedButton : public CGXInterfaceBaseBtn {
 public:
     explicit CGXInterfaceLightedButton(CGXButtonDB* db) : CGXInterfaceBaseBtn(db) {}
     bool IsLighted() const override { return true; }
-    void SetUpFrame() override { SetFrame(0); }
-    void SetDownFrame() override { SetFrame(2); }
-    void SetOverFrame() override { SetFrame(2); }
-    void SetDisableFrame() override { SetFrame(1); }
+    void SetUpFrame() override { light = 0; }
+    void SetDownFrame() override { light = 2; }
+    void SetOverFrame() override { light = 2; }
+    void SetDisableFrame() override { light = 1; }
 };
 
 class CGXInterfacePressButton : public CGXInterfaceBaseBtn {

@@ -24,6 +24,8 @@
 #include "session/Settings.h"
 #include "sprites/DisplayList.h"
 #include "sprites/SpriteWorld.h"
+#include "windows/HProvinceWindow.h"
+#include "windows/ProvinceWindow.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
 
@@ -33,9 +35,10 @@ namespace {
 
 constexpr const char* kEmptyWindow = "GFX/Interface/iw_none.bmp";
 
-// seam: realm, military and diplomacy windows -- every state shows a plain
-// window on the empty picture until its own window exists; the unit and
-// battle states offer the events first to the move orders.
+// seam: realm, military and diplomacy windows -- every state but the two
+// province windows shows a plain window on the empty picture until its own
+// window exists; the unit and battle states offer the events first to the
+// move orders.
 class CUnitStateWindow : public CInformationWindow {
 public:
     explicit CUnitStateWindow(CGXPlayer* owner) : CInformationWindow(owner, kEmptyWindow) {}
@@ -142,7 +145,13 @@ void CGXPlayer::BuildInterface()
     informationWindows[STATE_NONE] = MakeEmptyWindow(this);
     for (int s = STATE_NONE + 1; s < STATE_COUNT; ++s) {
         const auto state = static_cast<CGXPlayerState>(s);
-        informationWindows[s] = IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);
+        if (state == STATE_PROVINCE)
+            informationWindows[s] = new CProvinceWindow(this);
+        else if (state == STATE_HPROVINCE)
+            informationWindows[s] = new CHProvinceWindow(this);
+        else
+            informationWindows[s] =
+                IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);
     }
 
     auto bind = [&](int id) {

@@ -44,6 +44,19 @@
 //     btn_eventpage_right.bmp (four frames of 24 x 20) and box_pagenumber.bmp
 //   the in-game menu: GFX/settings/setupscreen_bg.bmp (352 x 448) and the
 //     save and load dialog's GFX/Interface/btn_saveload.bmp (four frames)
+//   the province windows: iw_province.bmp, iw_hprovince.bmp,
+//     sidebar_banner2.bmp, msgbox_empty_province.bmp, bg_buildmanufact.bmp
+//     and its buttons btn_arts, btn_weapons, btn_naval, btn_refinery,
+//     btn_manufgoods, button area/burn_tp.bmp, cot.bmp, anim_value.bmp (6),
+//     and the 8-bit crest.bmp, anim_puls.bmp (16), piw_lock_left/right.bmp;
+//     GFX/Interface/PIW/backgrounds/ (seven landscapes and coast.bmp),
+//     GFX/Interface/PIW/buildings/ (fort 7, Fortutbyggd 7, manufactory 6,
+//     barracks 2, port 3, trading 6, tree1-15 2, native 6, blockade,
+//     siege) and per town style Latin, Muslim, Orthodox, Aztec, China,
+//     Hindu, Africa, Indian: house1-4 (3), bailiff, mayor, sheriff (2) and
+//     church (11); the palettes piw.bmp, piwbg_palette.bmp,
+//     anim_puls_palette.bmp, PIW_aztekpalette.bmp, piw_china_palette.bmp,
+//     hindu_palette.bmp, african_palette.bmp, piw_indianpalette.bmp
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -1057,6 +1070,435 @@ void MakeHintAndEventWindows()
     Write("GFX/Interface/box_pagenumber.bmp", Bmp24(box));
 }
 
+// ---- Province windows --------------------------------------------------------
+// The town pictures of the own-province window and the pieces of the foreign
+// one. The town's pictures are 8-bit: index 0 is transparent, 1 darkens what
+// lies below, and 2 + 36 r + 6 g + b (r, g, b from 0 to 5) is a colour of a
+// 6 x 6 x 6 cube. Every palette keeps that cube; the town styles' palettes
+// tint it, so one drawing looks like brick in one style and like adobe or
+// painted wood in another. Frames stand side by side.
+
+int Cube(int r, int g, int b) { return 2 + r * 36 + g * 6 + b; }
+
+// The cube palette with each colour mixed towards `tint` by `percent`.
+std::vector<uint32_t> TintedCube(uint32_t tint, int percent)
+{
+    std::vector<uint32_t> t(256, 0);
+    t[0] = kGreen;
+    t[1] = 0;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b) {
+                auto mix = [&](int v, int shift) {
+                    const int c = static_cast<int>((tint >> shift) & 255);
+                    return static_cast<uint32_t>((v * 51 * (100 - percent) + c * percent) / 100);
+                };
+                t[static_cast<size_t>(Cube(r, g, b))] = mix(r, 16) << 16 | mix(g, 8) << 8 | mix(b, 0);
+            }
+    for (int i = 218; i < 256; ++i)
+        t[static_cast<size_t>(i)] = static_cast<uint32_t>(((i - 218) * 6) * 0x010101);
+    return t;
+}
+
+void WritePalette(const char* name, const std::vector<uint32_t>& table)
+{
+    std::vector<unsigned char> swatch(16 * 16);
+    for (size_t i = 0; i < swatch.size(); ++i)
+        swatch[i] = static_cast<unsigned char>(i);
+    Write(std::string("GFX/palette/") + name, Bmp8(16, 16, table, swatch));
+}
+
+// An 8-bit strip of `frames` frames of fw x fh.
+struct Strip {
+    int fw, fh, frames;
+    std::vector<unsigned char> v;
+    Strip(int w, int h, int n) : fw(w), fh(h), frames(n), v(static_cast<size_t>(w * n * h), 0) {}
+    void Set(int f, int x, int y, int c)
+    {
+        if (f >= 0 && f < frames && x >= 0 && y >= 0 && x < fw && y < fh)
+            v[static_cast<size_t>(y * fw * frames + f * fw + x)] = static_cast<unsigned char>(c);
+    }
+    void Rect(int f, int x0, int y0, int x1, int y1, int c)
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                Set(f, x, y, c);
+    }
+    // A roof: a triangle over [x0, x1) whose top is `rise` above y.
+    void Roof(int f, int x0, int x1, int y, int rise, int c)
+    {
+        const int w = x1 - x0;
+        for (int r = 0; r < rise; ++r) {
+            const int inset = w * r / (2 * rise);
+            Rect(f, x0 + inset, y - r, x1 - inset, y - r + 1, c);
+        }
+    }
+    void Disc(int f, int cx, int cy, int rx, int ry, int c)
+    {
+        for (int y = cy - ry; y <= cy + ry; ++y)
+            for (int x = cx - rx; x <= cx + rx; ++x) {
+                const double dx = (x - cx) / static_cast<double>(rx), dy = (y - cy) / static_cast<double>(ry);
+                if (dx * dx + dy * dy <= 1.0)
+                    Set(f, x, y, c);
+            }
+    }
+    Bytes Bmp(const std::vector<uint32_t>& table) const { return Bmp8(fw * frames, fh, table, v); }
+};
+
+// A house of `frames` growth steps: walls, a roof and windows; each step is
+// a storey taller.
+Strip House(int w, int h, int frames, int wall, int roof)
+{
+    Strip s(w, h, frames);
+    for (int f = 0; f < frames; ++f) {
+        const int top = h - (h / 2) * (f + 2) / (frames + 1) - 2;
+        s.Rect(f, 2, h - 2, w - 1, h, 1);  // the shadow at its foot
+        s.Rect(f, 1, top, w - 2, h - 2, wall);
+        s.Roof(f, 0, w - 1, top, w / 3 + 1, roof);
+        for (int y = top + 3; y < h - 5; y += 5)
+            for (int x = 3; x < w - 5; x += 5)
+                s.Rect(f, x, y, x + 2, y + 2, Cube(1, 1, 1));
+        s.Rect(f, w / 2 - 1, h - 6, w / 2 + 2, h - 2, Cube(2, 1, 0));
+    }
+    return s;
+}
+
+// A building on its plot: frame 0 the empty plot, later frames the building
+// with a mark of `mark` colour that grows with the frame.
+Strip Building(int w, int h, int frames, int wall, int roof, int mark)
+{
+    Strip s(w, h, frames);
+    for (int f = 0; f < frames; ++f) {
+        s.Rect(f, 0, h - 3, w, h, Cube(2, 2, 1));
+        if (f == 0) {
+            for (int x = 0; x < w; x += 4)
+                s.Rect(f, x, h - 6, x + 1, h - 3, Cube(3, 2, 1));
+            continue;
+        }
+        const int top = h / 2 - 2;
+        s.Rect(f, 2, top, w - 2, h - 3, wall);
+        s.Roof(f, 1, w - 1, top, h / 4 + 1, roof);
+        s.Rect(f, w / 2 - 2, top - h / 4 - 4 - f, w / 2, top - h / 4 + 1, Cube(1, 1, 1));
+        s.Rect(f, w / 2, top - h / 4 - 4 - f, w / 2 + 5, top - h / 4 - 1 - f, mark);
+        s.Rect(f, w / 2 - 2, h - 9, w / 2 + 2, h - 3, Cube(1, 0, 0));
+    }
+    return s;
+}
+
+void MakeProvinceWindows()
+{
+    const std::vector<uint32_t> cube = TintedCube(0, 0);
+    WritePalette("piw.bmp", cube);
+    WritePalette("piwbg_palette.bmp", cube);
+    WritePalette("anim_puls_palette.bmp", cube);
+    const struct {
+        const char* folder;
+        const char* palette;
+        uint32_t tint;
+        int percent;
+    } styles[] = {
+        {"Latin", "piw.bmp", 0, 0},
+        {"Muslim", "piw.bmp", 0, 0},
+        {"Orthodox", "piw.bmp", 0, 0},
+        {"Aztec", "PIW_aztekpalette.bmp", 0xC08040, 35},
+        {"China", "piw_china_palette.bmp", 0xC02020, 30},
+        {"Hindu", "hindu_palette.bmp", 0xE0A060, 30},
+        {"Africa", "african_palette.bmp", 0x905030, 40},
+        {"Indian", "piw_indianpalette.bmp", 0x608040, 35},
+    };
+    for (const auto& st : styles)
+        if (std::string(st.palette) != "piw.bmp")
+            WritePalette(st.palette, TintedCube(st.tint, st.percent));
+
+    // The window pictures: wood round a dark inside on which the town and
+    // the foreign province's lines stand.
+    const uint32_t wood = 0x5A3A1E, rim = 0xC8A050;
+    {
+        Picture p(224, 336, wood);
+        p.Rect(3, 0, 221, 316, rim);
+        p.Rect(4, 0, 220, 315, 0x2A3A2A);
+        Write("GFX/Interface/iw_province.bmp", Bmp24(p));
+    }
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, 0x3A2A1A);
+        for (int y : {44, 140, 200, 262, 310})
+            p.Rect(14, y, 210, y + 1, Shade(rim, 70));
+        Write("GFX/Interface/iw_hprovince.bmp", Bmp24(p));
+    }
+    {
+        Picture p(224, 14, rim);
+        p.Rect(0, 3, 224, 11, 0x3A2410);
+        for (int x = 8; x < 224; x += 24)
+            p.Rect(x, 5, x + 8, 9, rim);
+        Write("GFX/Interface/sidebar_banner2.bmp", Bmp24(p));
+    }
+    {
+        Picture p = Plate(200, 96, 0x3A2A1A, rim);
+        Write("GFX/Interface/msgbox_empty_province.bmp", Bmp24(p));
+    }
+    {
+        Picture p = Plate(150, 236, 0x2A1C10, rim);
+        for (int y : {56, 92, 129, 169})
+            p.Rect(8, y + 1, 142, y + 2, Shade(rim, 60));
+        Write("GFX/Interface/bg_buildmanufact.bmp", Bmp24(p));
+    }
+    // The five manufactory kinds: a face with the kind's mark.
+    const struct {
+        const char* file;
+        uint32_t mark;
+    } facilities[] = {{"btn_arts", 0xE060C0}, {"btn_weapons", 0xA0A0A8}, {"btn_naval", 0x4080E0},
+                      {"btn_refinery", 0xE0A020}, {"btn_manufgoods", 0x60C060}};
+    for (const auto& fc : facilities) {
+        Picture p = Face(32, 32, false);
+        for (int k = 0; k < 4; ++k)
+            p.Rect(k * 32 + 10, 10, k * 32 + 22, 22, k == 3 ? 0x8A8A8A : fc.mark);
+        Write(std::string("GFX/Interface/") + fc.file + ".bmp", Bmp24(p));
+    }
+    // The burn-trading-post button of the side bar: a flame on the face.
+    {
+        Picture p = Face(32, 32, false);
+        for (int k = 0; k < 4; ++k)
+            for (int y = 8; y < 26; ++y) {
+                const int half = (y - 8) / 3;
+                p.Rect(k * 32 + 16 - half, y, k * 32 + 16 + half + 1, y + 1, k == 3 ? 0x9A9A9A : (y < 16 ? 0xF0D040 : 0xE04010));
+            }
+        Write("GFX/Interface/button area/burn_tp.bmp", Bmp24(p));
+    }
+    {
+        Picture p = Plate(24, 24, 0x6A4A10, rim);
+        p.Rect(7, 7, 17, 17, 0xF0D040);
+        p.Rect(11, 4, 13, 20, 0x6A4A10);
+        Write("GFX/Interface/cot.bmp", Bmp24(p));
+    }
+    {
+        // The rating: none to five bars.
+        const int fw = 32, fh = 32;
+        Picture p(6 * fw, fh, kGreen);
+        for (int f = 0; f < 6; ++f) {
+            p.Rect(f * fw + 1, 1, f * fw + fw - 1, fh - 1, Shade(rim, 60));
+            for (int b = 0; b < f; ++b)
+                p.Rect(f * fw + 4 + 5 * b, 24 - 4 * b, f * fw + 8 + 5 * b, 28, 0xF0D040);
+        }
+        Write("GFX/Interface/anim_value.bmp", Bmp24(p));
+    }
+    {
+        // The crest: a thin gilded bar along the top, over the figures.
+        Strip s(110, 6, 1);
+        s.Rect(0, 0, 0, 110, 6, Cube(5, 4, 1));
+        s.Rect(0, 0, 2, 110, 4, Cube(4, 3, 0));
+        Write("GFX/Interface/crest.bmp", s.Bmp(cube));
+    }
+    {
+        // The pulse behind a controller's shield: a ring that swells and fades.
+        Strip s(20, 20, 16);
+        for (int f = 0; f < 16; ++f) {
+            const int r = 5 + (f < 8 ? f : 15 - f) / 2;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const int d2 = (x - 10) * (x - 10) + (y - 10) * (y - 10);
+                    if (d2 <= r * r && d2 >= (r - 2) * (r - 2))
+                        s.Set(f, x, y, Cube(5, 1 + f / 6, 0));
+                }
+        }
+        Write("GFX/Interface/anim_puls.bmp", s.Bmp(cube));
+    }
+    for (int side = 0; side < 2; ++side) {
+        Strip s(16, 20, 1);
+        s.Rect(0, 2, 8, 14, 20, Cube(3, 3, 3));
+        s.Rect(0, 4, 2, 6, 8, Cube(2, 2, 2));
+        s.Rect(0, 10, 2, 12, 8, Cube(2, 2, 2));
+        s.Rect(0, 4, 2, 12, 4, Cube(2, 2, 2));
+        s.Rect(0, 7, 12, 9, 17, Cube(0, 0, 0));
+        Write(side ? "GFX/Interface/piw_lock_left.bmp" : "GFX/Interface/piw_lock_right.bmp", s.Bmp(cube));
+    }
+
+    // The landscapes, 216 x 314, a sky band over the land; the coast strip
+    // lies over the lower part of a province with a port.
+    const std::string bg = "GFX/Interface/PIW/backgrounds/";
+    const struct {
+        const char* name;
+        int sky, land, speck;
+    } lands[] = {
+        {"piwbg_plains", Cube(2, 3, 5), Cube(2, 4, 1), Cube(3, 4, 1)},
+        {"piwbg_forest1", Cube(2, 3, 5), Cube(0, 2, 0), Cube(0, 3, 0)},
+        {"piwbg_mountain", Cube(2, 3, 4), Cube(2, 2, 2), Cube(3, 3, 3)},
+        {"piwbg_desert", Cube(3, 4, 5), Cube(5, 4, 2), Cube(4, 3, 1)},
+        {"piwbg_marsh", Cube(2, 3, 3), Cube(1, 2, 1), Cube(1, 2, 3)},
+        {"piwbg_winter", Cube(3, 3, 4), Cube(5, 5, 5), Cube(4, 4, 5)},
+        {"piwbg_loot", Cube(2, 1, 1), Cube(2, 1, 0), Cube(0, 0, 0)},
+    };
+    for (const auto& l : lands) {
+        Strip s(216, 314, 1);
+        s.Rect(0, 0, 0, 216, 44, l.sky);
+        s.Rect(0, 0, 44, 216, 314, l.land);
+        for (int y = 46; y < 314; y += 7)
+            for (int x = (y * 13) % 11; x < 216; x += 17)
+                s.Rect(0, x, y, x + 3, y + 2, l.speck);
+        if (std::string(l.name) == "piwbg_mountain")
+            for (int m = 0; m < 4; ++m)
+                for (int r = 0; r < 30; ++r)
+                    s.Rect(0, 10 + 52 * m + r, 44 - r / 2, 60 + 52 * m - r, 45 - r / 2, Cube(3, 3, 3));
+        Write(bg + l.name + ".bmp", s.Bmp(cube));
+    }
+    {
+        Strip s(216, 90, 1);
+        s.Rect(0, 0, 6, 216, 90, Cube(0, 2, 4));
+        for (int x = 0; x < 216; ++x)
+            s.Rect(0, x, 3 + (x / 9) % 3, x + 1, 7, Cube(4, 4, 3));
+        for (int y = 14; y < 90; y += 9)
+            for (int x = (y * 7) % 13; x < 216; x += 23)
+                s.Rect(0, x, y, x + 7, y + 1, Cube(2, 3, 5));
+        Write(bg + "coast.bmp", s.Bmp(cube));
+    }
+
+    // The buildings.
+    const std::string b = "GFX/Interface/PIW/buildings/";
+    for (const auto& st : styles) {
+        const std::string dir = b + st.folder + "/";
+        const std::vector<uint32_t> table = std::string(st.palette) == "piw.bmp" ? cube : TintedCube(st.tint, st.percent);
+        const int wall = std::string(st.folder) == "Muslim" ? Cube(5, 5, 4) : Cube(4, 3, 2);
+        const int roof = std::string(st.folder) == "Orthodox" ? Cube(1, 3, 1) : Cube(4, 1, 0);
+        const int sizes[4][2] = {{16, 16}, {20, 20}, {24, 24}, {28, 28}};
+        for (int h = 0; h < 4; ++h)
+            Write(dir + "house" + std::to_string(h + 1) + ".bmp", House(sizes[h][0], sizes[h][1], 3, wall, roof).Bmp(table));
+        Write(dir + "bailiff.bmp", Building(28, 26, 2, wall, roof, Cube(5, 5, 0)).Bmp(table));
+        Write(dir + "mayor.bmp", Building(28, 26, 2, wall, roof, Cube(0, 2, 5)).Bmp(table));
+        Write(dir + "sheriff.bmp", Building(28, 26, 2, wall, roof, Cube(5, 0, 0)).Bmp(table));
+        // The church: a nave and a tower that rises with the frame.
+        Strip church(40, 56, 11);
+        for (int f = 0; f < 11; ++f) {
+            church.Rect(f, 2, 53, 38, 56, 1);
+            church.Rect(f, 4, 34, 36, 54, wall);
+            church.Roof(f, 2, 38, 34, 10, roof);
+            const int tower = 8 + 3 * f;
+            church.Rect(f, 14, 54 - tower - 14, 26, 54, wall);
+            church.Roof(f, 13, 27, 54 - tower - 14, 8, roof);
+            church.Rect(f, 18, 44, 22, 54, Cube(1, 0, 0));
+        }
+        Write(dir + "church.bmp", church.Bmp(table));
+    }
+    {
+        // The fortress: walls and towers that grow over its seven levels.
+        Strip s(48, 40, 7);
+        for (int f = 0; f < 7; ++f) {
+            s.Rect(f, 0, 36, 48, 40, Cube(2, 2, 1));
+            if (f == 0) {
+                for (int x = 2; x < 48; x += 6)
+                    s.Rect(f, x, 30, x + 2, 36, Cube(3, 2, 1));
+                continue;
+            }
+            const int wallTop = 30 - 3 * f;
+            s.Rect(f, 4, wallTop, 44, 37, Cube(3, 3, 3));
+            for (int x = 4; x < 44; x += 6)
+                s.Rect(f, x, wallTop - 3, x + 3, wallTop, Cube(3, 3, 3));
+            for (int t = 0; t < (f + 1) / 2 + 1; ++t)
+                s.Rect(f, 2 + 40 * t / std::max(1, (f + 1) / 2), wallTop - 6, 8 + 40 * t / std::max(1, (f + 1) / 2), 37, Cube(2, 2, 2));
+        }
+        Write(b + "fort.bmp", s.Bmp(cube));
+        // The built fortress: the outer wall that stands once it is raised.
+        Strip wall(56, 14, 7);
+        for (int f = 1; f < 7; ++f) {
+            wall.Rect(f, 0, 14 - 2 * f, 56, 14, Cube(3, 3, 2));
+            for (int x = 0; x < 56; x += 7)
+                wall.Rect(f, x, 12 - 2 * f, x + 3, 14 - 2 * f, Cube(3, 3, 2));
+        }
+        Write(b + "Fortutbyggd.bmp", wall.Bmp(cube));
+    }
+    // The manufactory: the plot and the five kinds, in the button's frame
+    // order (none, naval equipment, goods, luxury, refinery, weapons).
+    {
+        const int marks[6] = {0, Cube(0, 2, 5), Cube(1, 4, 1), Cube(5, 2, 4), Cube(5, 3, 0), Cube(3, 3, 4)};
+        Strip s(36, 30, 6);
+        for (int f = 0; f < 6; ++f) {
+            s.Rect(f, 0, 27, 36, 30, Cube(2, 2, 1));
+            if (f == 0) {
+                for (int x = 0; x < 36; x += 4)
+                    s.Rect(f, x, 24, x + 1, 27, Cube(3, 2, 1));
+                continue;
+            }
+            s.Rect(f, 2, 12, 34, 28, Cube(3, 2, 2));
+            s.Roof(f, 1, 35, 12, 6, Cube(2, 1, 1));
+            s.Rect(f, 26, 0, 31, 12, Cube(2, 1, 1));
+            s.Rect(f, 8, 16, 20, 24, marks[f]);
+        }
+        Write(b + "manufactory.bmp", s.Bmp(cube));
+    }
+    Write(b + "barracks.bmp", Building(36, 26, 2, Cube(3, 3, 2), Cube(2, 1, 1), Cube(5, 0, 0)).Bmp(cube));
+    {
+        // The port: a pier; with ships; with a shipyard's slip.
+        Strip s(48, 32, 3);
+        for (int f = 0; f < 3; ++f) {
+            s.Rect(f, 0, 22, 48, 26, Cube(3, 2, 1));
+            for (int x = 2; x < 48; x += 8)
+                s.Rect(f, x, 26, x + 2, 32, Cube(2, 1, 0));
+            if (f >= 1) {
+                s.Rect(f, 10, 14, 30, 20, Cube(3, 1, 0));
+                s.Rect(f, 19, 2, 21, 14, Cube(2, 1, 0));
+                s.Rect(f, 13, 4, 27, 11, Cube(5, 5, 5));
+            }
+            if (f == 2)
+                s.Rect(f, 34, 8, 46, 22, Cube(4, 3, 2));
+        }
+        Write(b + "port.bmp", s.Bmp(cube));
+    }
+    {
+        // The trading post: a hut and fence that grow over its six levels.
+        Strip s(32, 28, 6);
+        for (int f = 0; f < 6; ++f) {
+            s.Rect(f, 0, 25, 32, 28, Cube(2, 2, 1));
+            const int w = 12 + 3 * f;
+            s.Rect(f, 2, 25 - 6 - f, 2 + w, 25, Cube(3, 2, 1));
+            s.Roof(f, 1, 3 + w, 25 - 6 - f, 5, Cube(2, 1, 0));
+            for (int x = 0; x < 32; x += 3)
+                s.Rect(f, x, 21, x + 1, 25, Cube(2, 1, 0));
+        }
+        Write(b + "trading.bmp", s.Bmp(cube));
+    }
+    for (int t = 1; t <= 15; ++t) {
+        // A tree in summer and in winter; sizes and shapes vary by number.
+        const int w = 10 + (t % 4) * 3, h = 16 + (t % 5) * 3;
+        Strip s(w, h, 2);
+        for (int f = 0; f < 2; ++f) {
+            s.Rect(f, w / 2 - 1, h - 6, w / 2 + 1, h, Cube(2, 1, 0));
+            const int leaf = f == 0 ? (t % 2 ? Cube(0, 3, 0) : Cube(1, 3, 1)) : Cube(5, 5, 5);
+            if (t % 3 == 0)
+                s.Roof(f, 0, w, h - 5, h - 5, leaf);
+            else
+                s.Disc(f, w / 2, (h - 5) / 2, w / 2 - 1, (h - 5) / 2, leaf);
+        }
+        Write(b + "tree" + std::to_string(t) + ".bmp", s.Bmp(cube));
+    }
+    {
+        // The natives: six kinds of tents and huts.
+        const int colours[6] = {Cube(4, 3, 1), Cube(3, 2, 1), Cube(5, 4, 2), Cube(2, 3, 1), Cube(4, 1, 1), Cube(3, 3, 3)};
+        Strip s(24, 20, 6);
+        for (int f = 0; f < 6; ++f) {
+            s.Roof(f, 2, 22, 19, 15, colours[f]);
+            s.Rect(f, 11, 12, 13, 19, Cube(0, 0, 0));
+            s.Rect(f, 11, 2, 12, 6, Cube(2, 1, 0));
+        }
+        Write(b + "native.bmp", s.Bmp(cube));
+    }
+    {
+        // Blockade: ships in a line; siege: tents and a gun.
+        Picture p(44, 20, kGreen);
+        for (int k = 0; k < 3; ++k) {
+            p.Rect(2 + 14 * k, 12, 12 + 14 * k, 16, 0x5A3A1E);
+            p.Rect(6 + 14 * k, 2, 7 + 14 * k, 12, 0x3A2A1A);
+            p.Rect(3 + 14 * k, 4, 11 + 14 * k, 10, 0xE8E8E0);
+        }
+        Write(b + "blockade.bmp", Bmp24(p));
+        Picture q(40, 24, kGreen);
+        for (int k = 0; k < 2; ++k)
+            for (int r = 0; r < 10; ++r)
+                q.Rect(2 + 18 * k + r / 2, 12 - r, 16 + 18 * k - r / 2, 13 - r, 0xE0D8C0);
+        q.Rect(8, 18, 30, 22, 0x303030);
+        q.Rect(28, 16, 36, 19, 0x303030);
+        Write(b + "siege.bmp", Bmp24(q));
+    }
+}
 }  // namespace
 
 // ---- In-game menu ---------------------------------------------------------------
@@ -1100,5 +1542,6 @@ int main(int argc, char** argv)
     MakeMoveOrderMarks();
     MakeHintAndEventWindows();
     MakeGameMenu();
+    MakeProvinceWindows();
     return 0;
 }

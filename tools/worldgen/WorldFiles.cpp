@@ -283,16 +283,25 @@ std::string ProvinceRow(const Province& p, CRandomGenerator& rng)
 
 std::string Layout(const char* kind)
 {
+    // Points are the top-left corners of the pictures in the window's town
+    // (216 x 314 inside the frame; the game adds the frame's 4 pixels): the
+    // church and the fortress above the houses, the improvements in a row,
+    // the port on the coast strip from y 224.
     std::string s = "# City picture of the province window: " + std::string(kind) + "\n";
     if (std::string(kind) == "water")
         return s;
-    s += "church = { x = 120 y = 40 }\n";
-    s += "house1 = { x = 60 y = 80 }\nhouse2 = { x = 90 y = 70 }\nhouse3 = { x = 150 y = 75 }\nhouse4 = { x = 180 y = 85 }\n";
-    s += "fort = { x = 200 y = 30 }\nFortUtbyggd = { x = 210 y = 30 }\nport = { x = 20 y = 120 }\n";
-    s += "barracks = { x = 230 y = 90 }\nbank = { x = 100 y = 110 }\nembassy = { x = 130 y = 110 }\n";
-    s += "merchant = { x = 160 y = 110 }\nresource = { x = 250 y = 120 }\nblockade = { x = 10 y = 140 }\n";
-    s += "siege = { x = 200 y = 10 }\ntrading = { x = 80 y = 130 }\nnative = { x = 40 y = 40 }\n";
-    s += "tree1 = { x = 5 y = 5 }\ntree7 = { x = 30 y = 12 }\ntree15 = { x = 270 y = 20 }\n";
+    const bool european = std::string(kind) == "european";
+    s += european ? "church = { x = 88 y = 52 }\n" : "church = { x = 60 y = 56 }\n";
+    s += "fort = { x = 150 y = 58 }\nFortUtbyggd = { x = 146 y = 96 }\n";
+    s += "barracks = { x = 14 y = 76 }\nresource = { x = 160 y = 124 }\n";
+    s += "house1 = { x = 22 y = 124 }\nhouse2 = { x = 50 y = 120 }\nhouse3 = { x = 86 y = 124 }\n";
+    s += "house4 = { x = 118 y = 116 }\n";
+    s += "bank = { x = 24 y = 170 }\nembassy = { x = 74 y = 172 }\nmerchant = { x = 124 y = 170 }\n";
+    s += "trading = { x = 92 y = 136 }\nnative = { x = 180 y = 200 }\n";
+    s += "port = { x = 84 y = 236 }\nblockade = { x = 20 y = 276 }\nsiege = { x = 10 y = 50 }\n";
+    s += "tree1 = { x = 4 y = 44 }\ntree3 = { x = 192 y = 100 }\ntree5 = { x = 6 y = 200 }\n";
+    s += "tree7 = { x = 170 y = 168 }\ntree9 = { x = 60 y = 96 }\ntree12 = { x = 150 y = 206 }\n";
+    s += "tree15 = { x = 110 y = 200 }\n";
     return s;
 }
 

@@ -1,0 +1,114 @@
+// CProvinceWindow: the side-bar window of one of the player's own provinces
+// (or of a province nobody controls), drawn as a small town: a landscape by
+// terrain, winter and looting, a coast strip for a port, houses that grow
+// with the city, trees, natives, blockade and siege marks and the town's
+// buildings, which are interface buttons: fortress, church (or the trading
+// post), port, barracks, bailiff, city rights, courthouse and manufactory.
+// Above the town: the yearly income, the trade value, the trade good and
+// the shields of the owner and of a controller that differs. The buildings
+// open the purchase windows and ask for the costly works; the manufactory
+// opens a panel of its five kinds.
+//
+// The window shows the map's selected province; the positions of the
+// buildings come from the province's town layout (CPiwCity).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/Point.h"
+#include "interface/InformationWindow.h"
+
+class CGXBtn;
+class CGXCancelButton;
+class CGXCountry;
+class CGXInterfaceBaseBtn;
+class CFont;
+class CProvince;
+class CSprite;
+struct CPiwEntry;
+
+class CProvinceWindow : public CInformationWindow {
+public:
+    // The town styles, each with its picture folder and palette.
+    static constexpr int kStyles = 8;
+    static const char* const _PathNames[kStyles];
+    static const char* const _PaletteNames[kStyles];
+    static constexpr int kTrees = 15;
+    static constexpr int kFacilityKinds = 5;
+    static constexpr int kTextSize = 2048;
+    static constexpr int kIncomeTextSize = 4096;
+
+    explicit CProvinceWindow(CGXPlayer* owner);
+    ~CProvinceWindow() override;
+
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+    void InitState() override;
+    void HandleButtonPressed(int id) override;
+    char* GetInstantRollover(int x, int y) override;
+    char* GetDelayedRollover(int x, int y) override;
+    virtual void ShowShield(CGXCountry* country, const CPoint& at);
+
+    void EnableButtons();
+    bool ShouldShow(int buttonId) const;
+    void ShowNative(int x, int y);
+    int GetFlavor() const;
+
+    // The pieces the rules read, open to the tests.
+    // The natives picture's frame for a native type.
+    static int NativeFrame(int nativeType);
+    // The word of a natives aggressiveness ("CWNNONE" ... "CWNEHIGH").
+    static const char* AggressivenessKey(int aggressiveness);
+    // The church's frame for the city of a province.
+    static int ChurchFrame(const CProvince& province);
+    // The frame of house kind 1..4 at a city picture level.
+    static int HouseFrame(int kind, int level);
+    // The manufactory button's frame for a built kind.
+    static int ManufactoryFrame(int kind);
+    // The manufactory panel's row (1..5) under a point relative to the
+    // panel; 0 between and outside the rows.
+    static int PanelRowAt(int dx, int dy);
+    CProvince* Province() const;
+
+    CSprite* houses[kStyles][4] = {};
+    CSprite* trees[kTrees] = {};
+    CSprite* natives = nullptr;
+    CSprite* builtFortress = nullptr;
+    CSprite* blockade = nullptr;
+    CSprite* siege = nullptr;
+    CSprite* shield = nullptr;
+    CSprite* smallShield = nullptr;
+    CSprite* crest = nullptr;
+    CSprite* goods = nullptr;
+    CSprite* pulse = nullptr;
+    CSprite* banner = nullptr;
+    CSprite* emptyBox = nullptr;
+    CSprite* lockRight = nullptr;
+    CSprite* lockLeft = nullptr;
+    CSprite* panel = nullptr;
+    CGXBtn* facilityButtons[kFacilityKinds] = {};
+    CGXCancelButton* cancelButton = nullptr;
+    int32_t panelOpen = 0;
+    int32_t panelRow = 1;
+    int32_t style = 0;
+    char text[kTextSize] = {};
+    char incomeText[kIncomeTextSize] = {};
+
+private:
+    CGXInterfaceBaseBtn* Button(int id) const;
+    // The layout's entry that is a building button the window shows, with
+    // its button; null otherwise.
+    CGXInterfaceBaseBtn* EntryButton(const CPiwEntry& entry, const CProvince& p) const;
+    void DrawEntry(const CPiwEntry& entry, const CProvince& p, int x, int y);
+    void DrawTree(int number, int x, int y);
+    char* ButtonInstant(int id, const CProvince& p);
+    char* ButtonDelayed(int id, const CProvince& p);
+    char* IncomeInstant(const CProvince& p);
+    char* IncomeDelayed(const CProvince& p);
+    char* PanelInstant();
+    char* PanelDelayed();
+    int SafeManufactories() const;
+    CFont* bold = nullptr;
+    CFont* plain = nullptr;
+    int32_t shownShield = -1;
+};
