@@ -175,6 +175,12 @@ GameHarness::~GameHarness()
         return ::testing::AssertionFailure() << "the first game frame did not start " << options_.scenario;
     if (!gpPlayer || gpPlayer->GetCountryID() != countryId_)
         return ::testing::AssertionFailure() << "the local player does not play " << options_.tag;
+    if (gpSettings)
+        gpSettings->SetWord(CSettings::kWordHintsShown, options_.hints ? 1 : 0);
+    if (options_.closeStartBox) {
+        Type('\r');
+        frames_ = 0;
+    }
     return ::testing::AssertionSuccess();
 }
 

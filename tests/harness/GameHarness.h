@@ -49,6 +49,12 @@ struct GameOptions {
     // Where the pointer rests when the game starts.
     int pointerX = 512;
     int pointerY = 300;
+    // Return closes the start box after the first frame, as a player
+    // starts the game; false leaves the box on the screen.
+    bool closeStartBox = true;
+    // The hint boxes a first game opens over the map when the start box
+    // closes; off, so that clicks reach the map.
+    bool hints = false;
 };
 
 // A rectangle of the screen, both ends included.
@@ -58,6 +64,7 @@ struct Area {
 
 // Virtual keys the window procedure understands.
 enum Key : int {
+    kKeyReturn = 13,
     kKeyShift = 16,
     kKeyControl = 17,
     kKeyEscape = 27,

@@ -47,7 +47,7 @@ bool StatusBarShown(const Picture& p)
 {
     if (p.width < 800 || p.height < 600)
         return false;
-    const uint8_t* px = p.At(615, 10);  // between the date and the stability
+    const uint8_t* px = p.At(595, 10);  // between the date and the small flag
     return px[0] > 200 && px[1] > 180;
 }
 

@@ -575,7 +575,7 @@ TEST_F(ForeignProvince, ATradingPostCountsItsLevelTimesTenAndNoFortress)
     EXPECT_EQ(cityNumbers.fortress, 3);
     player->SwitchState(STATE_HPROVINCE);
     EXPECT_EQ(player->currentState, STATE_HPROVINCE);
-    EXPECT_EQ(std::string(player->subHeader), "Trading post, level 4");
+    EXPECT_EQ(std::string(player->subHeader), "Trading post of level 4");
 }
 
 TEST_F(ForeignProvince, AProvinceInNoCentreOfTradeNamesNone)

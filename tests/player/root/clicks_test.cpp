@@ -125,8 +125,10 @@ TEST_F(ThroughTheRoot, ClicksOnProvincesAndArmiesOpenTheirWindowsAndSelectAsTheP
     const Row rows[] = {
         {"own land opens the province window", kOwnLand, false, STATE_PROVINCE, kSouth, {}},
         {"a sea province opens the sea window", kSeaProvince, false, STATE_SEA, kSea, {}},
-        {"land without owner opens the foreign province window", kUnownedLand, false, STATE_HPROVINCE, kUnowned, {}},
-        {"undiscovered land changes nothing", kUndiscovered, false, STATE_HPROVINCE, kUnowned, {}},
+        // A province without an owner has no summary of its own: the foreign
+        // province window hands it to the province window (its natives).
+        {"land without owner opens the province window", kUnownedLand, false, STATE_PROVINCE, kUnowned, {}},
+        {"undiscovered land changes nothing", kUndiscovered, false, STATE_PROVINCE, kUnowned, {}},
         {"the stack's top army is selected", kSouthStack, false, STATE_ARMY, -1, {"south 2"}},
         {"clicking the stack again selects the next army of the stack", kSouthStack, false, STATE_ARMY, -1,
          {"south 1"}},
