@@ -13,8 +13,7 @@ namespace InterfaceHooks {
 
 using Receiver = int (*)(CGXEvent* event);
 
-// gpConsole's Update; none: no console.
-// seam: console -- nothing installs it until the console is built.
+// gpConsole's Update (the program's assembly installs it); none: no console.
 void SetConsole(Receiver console);
 Receiver GetConsole();
 

@@ -33,6 +33,7 @@
 #include "world/MinorCountries.h"
 #include "military/InvestmentServer.h"
 #include "events/Cheats.h"
+#include "events/Console.h"
 #include "events/GameEventServer.h"
 #include "nations/DiplomacyServer.h"
 #include "nations/YearEnd.h"
@@ -355,6 +356,10 @@ void InstallGameAssembly()
     // The computer players' notification lists are emptied with each game.
     gGameHooks.AITotalShutdown = [] { CAISubscriber::TotalShutdown(); };
     a.UpdateEventServer = UpdateEventServer;
+    // Each game's start makes a new console; the interface offers it every
+    // input event first (F12 goes straight to it).
+    gGameHooks.CreateConsole = CreateConsole;
+    InterfaceHooks::SetConsole(ConsoleUpdate);
 
     RegisterGameSections();
     InstallLocalPlayerHooks();

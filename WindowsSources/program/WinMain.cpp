@@ -28,6 +28,7 @@
 #include "WindowsCompat/Time.h"
 #include "WindowsCompat/Win32Functions.h"
 #include "WindowsCompat/WinGdi.h"
+#include "events/Console.h"
 #include "foundation/CombatTables.h"
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
@@ -493,7 +494,7 @@ int GameFrame()
     if (gpGame && gpGame->m_bStarted && !gpGame->m_bEndChosen) {
         if (gpDisplayList)
             gpDisplayList->Draw();
-        // seam: console -- none to draw.
+        DrawConsole();
     }
     if (gpGame && gpGame->m_bGameOver)
         EndOfGame();
@@ -929,6 +930,7 @@ void ShutDown()
     delete gpSound;
     gpSound = nullptr;
     Record("gpSound");
+    DestroyConsole();
     Record("gpConsole");
     // 12.
     if (gpMap) {

@@ -38,6 +38,7 @@
 #include "graphics/Video.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceHooks.h"
+#include "events/Console.h"
 #include "map/GameMap.h"
 #include "military/Combat.h"
 #include "moviegen/MovieWriter.h"
@@ -271,6 +272,9 @@ const Install kInstalls[] = {
     HOOK(StartUp, InterfaceHooks::GetMapInput()),
     HOOK(StartUp, InterfaceHooks::GetMiniMap()),
     HOOK(StartUp, InterfaceHooks::GetMapDrawable()),
+    HOOK(StartUp, InterfaceHooks::GetConsole()),
+    HOOK(StartUp, gGameHooks.CreateConsole),
+    TABLE(Game, "the game's console", gpConsole),
 
     // The saved game's readers.
     HOOK(StartUp, gParserHooks.MusicUpdate),
@@ -281,6 +285,7 @@ const Install kInstalls[] = {
     HOOK(Game, gParserHooks.ReadHeader),
     HOOK(Game, gParserHooks.EventHistoryList),
     HOOK(Game, gParserHooks.SleepingEventList),
+    HOOK(Game, gParserHooks.ReadEventDatabase),
     HOOK(Game, gParserHooks.ReadProvince),
     HOOK(Game, gParserHooks.ReadCountry),
     HOOK(Game, gParserHooks.ReadCOT),
