@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "events/EventFeedback.h"
 #include "graphics/Font.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Video.h"
@@ -100,18 +101,6 @@ void CConsole::EventFeedBack(const char* format, ...)
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     StoreLine(1, buffer);
-}
-
-void CConsole::Feedback(const char* format, ...)
-{
-    if (!gpConsole || !gpConsole->feedback)
-        return;
-    char buffer[kLineBuffer];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    gpConsole->StoreLine(1, buffer);
 }
 
 void CConsole::ParseInput()
@@ -282,4 +271,13 @@ void DrawConsole()
 {
     if (gpConsole)
         gpConsole->Draw();
+}
+
+void InstallConsoleFeedback()
+{
+    gEventFeedback.IsOn = [] { return gpConsole && gpConsole->IsFeedbackOn(); };
+    gEventFeedback.Line = [](const char* line) {
+        if (gpConsole && gpConsole->IsFeedbackOn())
+            gpConsole->printf("%s", line);
+    };
 }

@@ -40,9 +40,6 @@ public:
     char* printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // As printf while the feedback switch is on; otherwise nothing.
     void EventFeedBack(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // The feedback of the trigger tests and event checks: nothing without a
-    // console, else gpConsole->EventFeedBack.
-    static void Feedback(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
     // Carries out the input line.
     void ParseInput();
@@ -101,6 +98,9 @@ extern CConsole* gpConsole;
 // The game's start makes a new console (replacing the old one); the
 // interface hands it input through its console receiver.
 void CreateConsole();
+// The event checks' feedback lines (events/EventFeedback.h) go to gpConsole
+// while its switch is on.
+void InstallConsoleFeedback();
 void DestroyConsole();
 // gpConsole's Update, for the interface's console receiver.
 int ConsoleUpdate(CGXEvent* event);

@@ -146,12 +146,20 @@ public:
 
     // Include depth of this parser (0 for a file opened by the game).
     int GetIncludeDepth() const { return m_nIncludeDepth; }
+    // A reader of included files of its own (the event files) sets the
+    // depth of the file it opened.
+    void SetIncludeDepth(int depth) { m_nIncludeDepth = depth; }
+
+    // The file name of the statement just read (its value) into name (size
+    // bytes): backslashes become slashes, and a name too long or leaving
+    // the data and mod folders is a fatal parse error ("include ..." or
+    // "event ..." by what).
+    int ReadFileNameValue(char* name, int size, const char* what);
 
     // The text of the last parse error (the class-wide message buffer).
     static const char* GetErrorText() { return s_szMessage; }
 
 private:
-    int ReadFileNameValue(char* name, int size, const char* what);
     [[noreturn]] void RefuseMissingReader();
     // Hands the parser to an installed block reader (a missing one is
     // refused); ReadBlockObject first requires the value to open a block.

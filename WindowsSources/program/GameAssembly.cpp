@@ -50,6 +50,7 @@ int ObjectListReceiver(CGXEvent* event) { return gpGameQ ? gpGameQ->Update(event
 void Prepare()
 {
     InstallWorldStandIns();
+    InstallEventServerHooks();
     RoutingHooks::SetReceiver(RoutingHooks::Target::Global, GlobalReceiver);
     RoutingHooks::SetReceiver(RoutingHooks::Target::ObjectList, ObjectListReceiver);
 }
@@ -360,6 +361,7 @@ void InstallGameAssembly()
     // input event first (F12 goes straight to it).
     gGameHooks.CreateConsole = CreateConsole;
     InterfaceHooks::SetConsole(ConsoleUpdate);
+    InstallConsoleFeedback();
 
     RegisterGameSections();
     InstallLocalPlayerHooks();

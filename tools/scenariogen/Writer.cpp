@@ -335,6 +335,9 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
                Id(w.siegeUnit) + " } fortress = { inf = 2000 cav = 0 art = 0 } siege_p = 2 siege_d = 0.500 "
                "siege_breaches = 0 }\n";
     }
+
+    out += "\n# The sample world's historical and random events.\n";
+    out += "event = \"DB/events.txt\"\n";
     return out;
 }
 
