@@ -21,6 +21,7 @@
 
 #include "foundation/List.h"
 #include "foundation/Token.h"
+#include "events/EventDatabase.h"
 
 class CGXParser;
 class CGXCountry;
@@ -138,17 +139,10 @@ public:
     // no event carries the number.
     virtual bool SleepEvent(int id);
 
-    // The sink that routes through the scheduler (the running game's).
+    // The sink that routes through the scheduler (the running game's); its
+    // FindEvent and SleepEvent ask gEventDatabase.
     static CGXGameEventSink& Game();
 };
-
-// What the game's sink asks of the event server for FindEvent and
-// SleepEvent; the event server installs them. Unset, no event exists.
-struct CGXEventDatabaseHooks {
-    bool (*FindEvent)(int id, int32_t* province, int32_t* country) = nullptr;
-    bool (*SleepEvent)(int id) = nullptr;
-};
-extern CGXEventDatabaseHooks gEventDatabase;
 
 class CGXCommand {
 public:

@@ -377,6 +377,10 @@ void InstallEventServerHooks()
     gParserHooks.ReadEventDatabase = ReadEventDatabase;
     gEventDatabase.FindEvent = FindEventHook;
     gEventDatabase.SleepEvent = SleepEventHook;
+    gEventDatabase.HasEventHappened = [](int id) {
+        CGXGameEventServer* server = CGXGameEventServer::Get();
+        return server && server->HasEventHappened(id);
+    };
     for (const GXGateRow& row : kEventGateRows)
         CGXSenderGate::RegisterRow(row);
 }
