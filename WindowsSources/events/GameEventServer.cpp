@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "Elements/Logging.h"
 #include "events/Command.h"
@@ -105,11 +106,13 @@ void CGXGameEventServer::ReadFile(const char* file, int depth)
         case TOK_EVENT: {
             if (parser.GetRhs().type != TOK_LBRACE)
                 parser.ParseError("unknown data defined in event database");
-            auto* event = new CGXGameEvent;
+            // Owned here until it is added: a fatal error in its block
+            // leaves nothing behind.
+            auto event = std::make_unique<CGXGameEvent>();
             event->ParseFields(parser);
             if (!event->IsRandom())
                 event->RandomizeHistoricalDate();
-            AddEvent(event);
+            AddEvent(event.release());
             break;
         }
         case TOK_INCLUDE: {
