@@ -643,6 +643,11 @@ int CGXGameEvent::HandleFire(const CGXGameEventEvent* message)
 {
     const CGXGameEventEventData* d = message->GetData();
     m_pCountry = d->country.type == kIdTypeCountry ? CountryAt(static_cast<int>(d->country.number)) : nullptr;
+    // Every machine keeps the same lists (a save carries them): a fired
+    // historical event has happened on each, not on the host alone.
+    if (!m_bRandom)
+        if (CGXGameEventServer* server = CGXGameEventServer::Get(); server && !server->history.Contains(GetID()))
+            server->RememberEvent(this);
     CRandomGenerator& draws = EventSelectionRandom();
     draws.Seed(static_cast<uint32_t>(d->seed));
     Init();
@@ -723,8 +728,16 @@ void CGXGameEvent::ExecuteSelection(int action)
         AnnounceToOthers(action, label);
     if (local)
         LogForLocalPlayer(action, label);
-    if (CGXGame::IsHost() && m_pCountry)
-        list.Execute(*m_pCountry, CGXGameEventSink::Game());
+    if (CGXGame::IsHost()) {
+        if (m_pCountry)
+            list.Execute(*m_pCountry, CGXGameEventSink::Game());
+        return;
+    }
+    // The event lists travel with saves on every machine: the host's sleep
+    // commands are followed here (they change nothing else).
+    for (const CGXCommand* cmd : list)
+        if (cmd && cmd->type == CMD_SLEEPEVENT && gEventDatabase.SleepEvent)
+            gEventDatabase.SleepEvent(cmd->which);
 }
 
 int CGXGameEvent::Update(CGXEvent* event)

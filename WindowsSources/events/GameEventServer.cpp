@@ -253,9 +253,9 @@ int CGXGameEventServer::HandleExecuteEvent(CGXGameEventEvent* message)
         if (event->GetTrigger().Evaluate(country)) {
             const int32_t seed = GameRand();
             ProcessGlobalEvent(MakeExecute(event->GetID(), event->GetID(), country->GetID(), seed));
-            if (!random)
-                RememberEvent(event);
-            else
+            // A historical event is remembered by its fire message, on every
+            // machine (CGXGameEvent::HandleFire).
+            if (random)
                 ScheduleNextRandomEvent(country->GetCountryID());
             return 3;
         }

@@ -40,9 +40,14 @@ inline Message Copy(CGXEvent* e)
     return m;
 }
 
+// Recorded; a fire message to an event is also handed to the event, as
+// every machine does.
 inline int RecordProcessed(CGXEvent* e)
 {
     Processed().push_back(Copy(e));
+    if (e->GetReceiver().type == kIdTypeGameEvent)
+        if (CIdentity* target = CIdentity::GetObjectFromID(e->GetReceiver()))
+            target->Update(e);
     return 3;
 }
 
