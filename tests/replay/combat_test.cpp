@@ -66,6 +66,9 @@ replay::Scenario Campaign(const char* host, const char* client)
     s.hostCountry = host;
     s.clientCountry = client;
     std::string& text = s.files.back().second;
+    // The battle, interception and siege follow the campaign's own orders
+    // and dice: no event of the sample changes them.
+    text = replay::WithoutEvents(text);
     const std::string capital = "city = { name = \"Toraerum\" population = 5000.000 location = 140 capital = yes }";
     const size_t at = text.find(capital);
     if (at == std::string::npos)

@@ -186,6 +186,10 @@ TEST(Replays, RaisingAndDisbanding)
             }
         };
         s.afterHostDay = [&](const replay::Day& day) {
+            // The host runs again while the client's player has answered
+            // something new (the sample's events): the last run counts.
+            if (day.number == 1)
+                portugalBuilding = spainBuilding = portugalArmies = spainArmies = 0;
             auto building = [](const char* tag) {
                 for (CGXUnit* u : Tag(tag)->m_unitsUnderDevelopment)
                     if (u && !FromTheScenario(*u))

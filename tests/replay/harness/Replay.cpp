@@ -554,6 +554,20 @@ std::string InsertAfterLine(const std::string& text, const std::string& anchor, 
            text.substr(cut);
 }
 
+std::string WithoutEvents(const std::string& text)
+{
+    std::string out;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(from, 8, "event = ") != 0)
+            out.append(text, from, end - from);
+        from = end;
+    }
+    return out;
+}
+
 std::string WithoutForces(const std::string& text)
 {
     std::string out;

@@ -176,6 +176,9 @@ Scenario TwoPlayerSample(SampleForces forces = SampleForces::With);
 
 // A scenario text without its "landunit", "navalunit" and "combat" records.
 std::string WithoutForces(const std::string& text);
+// A scenario text without its top-level "event" lines: no historical or
+// random event fires (a replay whose dice and world its own orders set up).
+std::string WithoutEvents(const std::string& text);
 
 // The text of a data file of the build, and that text with `addition`
 // inserted after the first line that holds `anchor` (a failure when there is
