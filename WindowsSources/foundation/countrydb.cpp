@@ -140,8 +140,14 @@ int CCountryDB::TagToID(const char* text)
 {
     if (!text)
         return 0;
+    // Scripts ask for tags by the ten thousand (event files try every
+    // operand word as a tag): the first character rules most rows out
+    // cheaply. Two characters equal without regard to case are also equal
+    // with bit 5 set, so the test never rules a match out.
+    const unsigned first = static_cast<unsigned char>(text[0]) | 0x20u;
     for (const CCountryDB& entry : DBCountries)
-        if (entry.tag[0] && Windows::stricmp(entry.tag, text) == 0)
+        if (entry.tag[0] && (static_cast<unsigned char>(entry.tag[0]) | 0x20u) == first &&
+            Windows::stricmp(entry.tag, text) == 0)
             return entry.id;
     return 0;
 }

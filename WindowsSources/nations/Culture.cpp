@@ -49,6 +49,10 @@ const Keys& keys()
 
 bool EqualNoCase(const char* a, const char* b)
 {
+    // Characters equal without regard to case are equal with bit 5 set: a
+    // cheap first test (event files ask for cultures by the ten thousand).
+    if ((static_cast<unsigned char>(*a) | 0x20u) != (static_cast<unsigned char>(*b) | 0x20u))
+        return false;
     for (; *a && *b; ++a, ++b)
         if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
             return false;
