@@ -15,6 +15,8 @@
 #include "nations/Preferences.h"
 #include "session/GlobalHelpers.h"
 #include "session/SessionHooks.h"
+#include "world/Alliance.h"
+#include "world/Global.h"
 #include "world/LeaderServer.h"
 
 namespace eventstest {
@@ -78,6 +80,7 @@ protected:
     }
     ~EventsFixture() override
     {
+        gGlobal.ClearLists();
         gEventFeedback = CEventFeedbackHooks();
         gEventDatabase = CGXEventDatabaseHooks();
         SessionHooks::SetProcessHook(nullptr);
@@ -142,6 +145,19 @@ protected:
         city->SetInProvince(province);
         c->m_cities.Append(city);
         return city;
+    }
+
+    // An alliance of the kind between the members, in the global list.
+    static CGXAlliance* Alliance(int type, std::initializer_list<int> members)
+    {
+        auto* a = new CGXAlliance;
+        a->Create();
+        a->Init();
+        a->type = type;
+        for (int m : members)
+            a->participants.Append(m);
+        gGlobal.m_AllianceList.Append(a);
+        return a;
     }
 
     CGXCountry* self = nullptr;
