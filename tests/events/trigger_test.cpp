@@ -117,6 +117,22 @@ TEST_F(Triggers, ReadingErrorsAreFatalWithFileAndLine)
     EXPECT_EQ(static_cast<CProvinceReligionTrigger*>(*root.Begin().Next())->data, 0);
 }
 
+TEST_F(Triggers, NestingIsBoundedSoAFileCannotExhaustTheStack)
+{
+    auto nested = [](int n) {
+        std::string open, close;
+        for (int i = 0; i < n; ++i) {
+            open += "not = { ";
+            close += "} ";
+        }
+        return open + close;
+    };
+    EXPECT_EQ(Eval(nested(CTrigger::kMaxDepth - 1), self), 1) << "63 nots below the root: 64 levels";
+    EXPECT_NE(FatalReading(nested(CTrigger::kMaxDepth)).find("(Trigger nested too deeply)"), std::string::npos);
+    EXPECT_NE(FatalReading(nested(5000)).find("(Trigger nested too deeply)"), std::string::npos);
+    EXPECT_EQ(Eval("year = 1400", self), 1) << "reading goes on normally after the error";
+}
+
 TEST_F(Triggers, BlockLeavesReadTheirFields)
 {
     CAndTrigger root;
