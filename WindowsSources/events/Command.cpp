@@ -183,6 +183,8 @@ constexpr OperandWord kOperandWords[] = {
     {TOK_LATIN, 0}, {TOK_TORTHODOX, 1}, {TOK_MUSLIM, 2}, {TOK_CHINA, 3}, {TOK_EXOTIC, 4},
 };
 
+constexpr int kMaxStabilitySteps = 6;
+
 CGXID CountryId(CGXCountryID slot) { return CGXID(kIdTypeCountry, static_cast<uint32_t>(slot)); }
 CGXID ProvinceId(int province) { return CGXID(kIdTypeProvince, static_cast<uint32_t>(province)); }
 
@@ -585,7 +587,9 @@ void CGXCommand::Execute(CGXCountry& country, CGXGameEventSink& sink) const
         break;
     }
     case CMD_STABILITY:
-        for (int i = 0; i < std::abs(value); ++i)
+        // The scale runs from -3 to +3: six steps reach either end, and a
+        // larger number would only flood every machine with events.
+        for (int i = 0; i < std::min(std::abs(std::max(value, -kMaxStabilitySteps)), kMaxStabilitySteps); ++i)
             sink.PostGlobal(ToCountry<CGXGenericEvent>(
                 value > 0 ? _CGXEVT_INCREASE_STABILITY_ : _CGXEVT_DECREASE_STABILITY_, self));
         break;

@@ -164,6 +164,15 @@ bool CTrigger::TakesBlock(int keyword)
 
 int CTrigger::ParseFields(CGXParser& parser)
 {
+    // Each nested block is one level of recursion here and in Evaluate: a
+    // file may not nest deeper than the stack allows.
+    static int s_depth = 0;
+    struct Level {
+        Level() { ++s_depth; }
+        ~Level() { --s_depth; }
+    } level;
+    if (s_depth > kMaxDepth)
+        parser.ParseError("Trigger nested too deeply");
     for (;;) {
         if (parser.NextBlockStatement() != 1)
             return 0;

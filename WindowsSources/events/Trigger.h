@@ -27,6 +27,10 @@ using CGXCountryID = int32_t;
 
 class CTrigger : public CList<CTrigger*> {
 public:
+    // The deepest nesting of blocks a trigger may have ("Trigger nested too
+    // deeply" beyond it).
+    static constexpr int kMaxDepth = 64;
+
     CTrigger() = default;
     // Deletes every child.
     ~CTrigger() override;
@@ -39,7 +43,8 @@ public:
     // Reads trigger statements into this node up to the closing brace
     // (consumed) or the end of the file; the opening brace is already read.
     // An unknown keyword is the fatal parse error "Unknown Trigger Type";
-    // a statement without '=' is skipped. Answers 0.
+    // a statement without '=' is skipped; blocks nest at most kMaxDepth
+    // deep. Answers 0.
     virtual int ParseFields(CGXParser& parser);
 
     // The node of a trigger keyword (and, or, not and the 33 leaves), or
