@@ -39,6 +39,8 @@
 #include "interface/Interface.h"
 #include "interface/InterfaceHooks.h"
 #include "events/Console.h"
+#include "events/EventDatabase.h"
+#include "events/EventFeedback.h"
 #include "map/GameMap.h"
 #include "military/Combat.h"
 #include "moviegen/MovieWriter.h"
@@ -275,6 +277,11 @@ const Install kInstalls[] = {
     HOOK(StartUp, InterfaceHooks::GetConsole()),
     HOOK(StartUp, gGameHooks.CreateConsole),
     TABLE(Game, "the game's console", gpConsole),
+    HOOK(StartUp, gEventFeedback.IsOn),
+    HOOK(StartUp, gEventFeedback.Line),
+    HOOK(Game, gEventDatabase.FindEvent),
+    HOOK(Game, gEventDatabase.SleepEvent),
+    HOOK(Game, gEventDatabase.HasEventHappened),
 
     // The saved game's readers.
     HOOK(StartUp, gParserHooks.MusicUpdate),
