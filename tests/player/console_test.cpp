@@ -8,7 +8,7 @@ namespace player {
 namespace {
 
 constexpr int kRestX = 512;
-constexpr int kRestY = 450;
+constexpr int kRestY = 300;
 // The input line's blinking cursor (rows 292 to 299, 8 pixels after the
 // text): at the line's start, and after "hello 2.5".
 constexpr Rect kCursorAtStart{0, 292, 12, 300};
