@@ -24,7 +24,9 @@
 #include "session/Settings.h"
 #include "sprites/DisplayList.h"
 #include "sprites/SpriteWorld.h"
+#include "windows/DiplomacyWindow.h"
 #include "windows/HProvinceWindow.h"
+#include "windows/LoansWindow.h"
 #include "windows/ProvinceWindow.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
@@ -36,7 +38,7 @@ namespace {
 constexpr const char* kEmptyWindow = "GFX/Interface/iw_none.bmp";
 
 // seam: realm, military and diplomacy windows -- every state but the two
-// province windows shows a plain window on the empty picture until its own
+// province windows, the diplomacy and the loans windows shows a plain window on the empty picture until its own
 // window exists; the unit and battle states offer the events first to the
 // move orders.
 class CUnitStateWindow : public CInformationWindow {
@@ -149,6 +151,10 @@ void CGXPlayer::BuildInterface()
             informationWindows[s] = new CProvinceWindow(this);
         else if (state == STATE_HPROVINCE)
             informationWindows[s] = new CHProvinceWindow(this);
+        else if (state == STATE_DIPLOMACY)
+            informationWindows[s] = new CDiplomacyWindow(this);
+        else if (state == STATE_LOANS)
+            informationWindows[s] = new CLoansWindow(this);
         else
             informationWindows[s] =
                 IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);

@@ -118,8 +118,23 @@ public:
     }
     void DeselectUnit(CGXUnit* unit) override;
     void RefreshFogOfWar() override;
-    // The answers and outcomes of the country's handlers that the player
-    // shows the human come with their own windows; until then the country's.
+    // ===== outcomes told to the human (windows/PlayerAnswers.cpp) ============
+    // A sound and a message, then the country's handler.
+    int handleColonisationSuccess(CGXColonisationEvent* e) override;
+    int handleColonisationFailed(CGXColonisationEvent* e) override;
+    int handleColonisationBounced(CGXColonisationEvent* e) override;
+    int handleEstablishTradePost(CGXColonisationEvent* e) override;
+    int handleEstablishTradePostFailed(CGXColonisationEvent* e) override;
+    int handleEstablishTradePostBounced(CGXColonisationEvent* e) override;
+    int handleAcceptShareExplorationEvent(CGXCountryEvent* e) override;
+    int handleDeclineShareExplorationEvent(CGXCountryEvent* e) override;
+    int handleDiscoverCountryEvent(CGXCountryEvent* e) override;
+    // The sound, message, fog and map of a colonist's or trader's end; 3 when
+    // the event names no province of the map (dropped), else 0.
+    int ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type);
+    // ===== end of outcomes ======================================================
+    // The answers to offers (pop-ups) come with their own windows; until then
+    // the country's handlers.
 
     // --- appended ----------------------------------------------------------
     int HandleInput(CGXInputEvent* event) override;

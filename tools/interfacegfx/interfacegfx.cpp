@@ -57,6 +57,9 @@
 //     church (11); the palettes piw.bmp, piwbg_palette.bmp,
 //     anim_puls_palette.bmp, PIW_aztekpalette.bmp, piw_china_palette.bmp,
 //     hindu_palette.bmp, african_palette.bmp, piw_indianpalette.bmp
+//   the diplomacy windows: iw_drlw.bmp, iw_draw.bmp, dip_confirmpopup.bmp,
+//     alliance_strip.bmp (12 icons); the loans window: iw_loans.bmp,
+//     reorganisation/btn_pil_upp.bmp and btn_pil_ner.bmp, timglas.bmp (12)
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -1517,6 +1520,85 @@ void MakeGameMenu()
     Write("GFX/Interface/btn_saveload.bmp", Bmp24(FrontEndButton(110, 28)));
 }
 
+// ---- Diplomacy and loans windows ------------------------------------------------
+
+void MakeDiplomacyWindows()
+{
+    const uint32_t wood = 0x5A3A1E, rim = 0xC8A050, ink = 0x2A1E12;
+    // The diplomacy window: the view selector's band, the header, the
+    // standing line, the information list's well and the button row.
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, ink);
+        p.Rect(14, 56, 210, 57, Shade(rim, 70));
+        p.Rect(14, 110, 210, 111, Shade(rim, 70));
+        p.Rect(22, 133, 202, 276, 0x1A120A);
+        p.Rect(14, 312, 210, 313, Shade(rim, 70));
+        Write("GFX/Interface/iw_drlw.bmp", Bmp24(p));
+    }
+    // The extra panel of the action list, beside the window.
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, 0x30241A);
+        p.Rect(14, 64, 210, 65, Shade(rim, 70));
+        p.Rect(28, 70, 196, 326, 0x1E160E);
+        Write("GFX/Interface/iw_draw.bmp", Bmp24(p));
+    }
+    // The confirmation pop-up: a sealed letter with room for the text and
+    // CANCEL (left) and OK (right) at y 211.
+    {
+        Picture p = Plate(320, 250, 0x3A2A1A, rim);
+        p.Rect(40, 76, 280, 166, 0x2A1E12);
+        p.Rect(150, 18, 170, 38, 0xA02020);
+        Write("GFX/Interface/dip_confirmpopup.bmp", Bmp24(p));
+    }
+    // The alliance menu's twelve icons of 16 x 16: a blank for continuation
+    // lines, then one mark per kind of tie.
+    {
+        const uint32_t colours[12] = {kGreen,   0xE060A0, 0x4080E0, 0xC0A040, 0xE0A040, 0xC04040,
+                                      0xD02020, 0x808080, 0x40C040, 0xE0E040, 0x40C0C0, 0xA060E0};
+        Picture p(12 * 16, 16, kGreen);
+        for (int f = 1; f < 12; ++f) {
+            p.Rect(f * 16 + 2, 2, f * 16 + 14, 14, Shade(colours[f], 60));
+            p.Rect(f * 16 + 4, 4, f * 16 + 12, 12, colours[f]);
+        }
+        Write("GFX/Interface/alliance_strip.bmp", Bmp24(p));
+    }
+    // The loans window and its pieces.
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, ink);
+        for (int y : {52, 118, 184})
+            p.Rect(14, y, 210, y + 1, Shade(rim, 70));
+        p.Rect(14, 264, 210, 265, Shade(rim, 70));
+        Write("GFX/Interface/iw_loans.bmp", Bmp24(p));
+    }
+    Write("GFX/Interface/reorganisation/btn_pil_upp.bmp", Bmp24(Arrow(20, 18, -1, 0x8A6A3A)));
+    Write("GFX/Interface/reorganisation/btn_pil_ner.bmp", Bmp24(Arrow(20, 18, 1, 0x8A6A3A)));
+    // The hourglass: twelve frames of sand running from the top to the foot.
+    {
+        Picture p(12 * 24, 32, kGreen);
+        for (int f = 0; f < 12; ++f) {
+            const int ox = f * 24;
+            p.Rect(ox + 3, 0, ox + 21, 3, rim);
+            p.Rect(ox + 3, 29, ox + 21, 32, rim);
+            for (int y = 3; y < 29; ++y) {
+                const int half = y < 16 ? 16 - y : y - 15;
+                const int w = 1 + half * 8 / 13;
+                p.Rect(ox + 12 - w, y, ox + 12 + w, y + 1, 0xA0C0D0);
+                const bool top = y < 16 && y - 3 >= f;
+                const bool foot = y >= 16 && 28 - y < f;
+                if (top || foot)
+                    p.Rect(ox + 12 - w + 1, y, ox + 12 + w - 1, y + 1, 0xD0A040);
+            }
+        }
+        Write("GFX/Interface/timglas.bmp", Bmp24(p));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -1543,5 +1625,6 @@ int main(int argc, char** argv)
     MakeHintAndEventWindows();
     MakeGameMenu();
     MakeProvinceWindows();
+    MakeDiplomacyWindows();
     return 0;
 }
