@@ -204,9 +204,12 @@ CGXPlayer::~CGXPlayer()
         gpDisplayList->RemoveThis(dots);
     }
     // The pop-ups are the player's once they are in its list.
-    for (CDrawable* popup : popups)
+    // Each leaves the list as it goes.
+    while (!popups.IsEmpty()) {
+        CDrawable* popup = *popups.Begin();
+        popups.Remove(popups.Begin());
         delete popup;
-    popups.RemoveAll();
+    }
     delete helpList;
     delete sidebarBanner;
     delete merchantIcon;

@@ -133,8 +133,23 @@ public:
     // the event names no province of the map (dropped), else 0.
     int ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type);
     // ===== end of outcomes ======================================================
-    // The answers to offers (pop-ups) come with their own windows; until then
-    // the country's handlers.
+    // Offers and requests of other countries open an answer pop-up, which
+    // the player's list keeps; then the country's handler.
+    int handleOfferLoan(CGXLoanEvent* e) override;
+    int handleAskExtendLoan(CGXLoanEvent* e) override;
+    int handleOfferAnnexation(CGXAnnexationEvent* e) override;
+    int handleOfferMilitaryAccess(CGXTwoCountryEvent* e) override;
+    int handleOfferTradeAgreement(CGXTwoCountryEvent* e) override;
+    int handleAskShareExplorationEvent(CGXCountryEvent* e) override;
+    int handleInviteAlliance(CGXAllianceEvent* e) override;
+    int handleAskJoinAlliance(CGXAllianceEvent* e) override;
+    int handleRequestHonorAlliance(CGXHonorAllianceEvent* e) override;
+    // Opens the pop-up, or accepts at once when the country can no longer
+    // act (no province, no core it holds and no hold on its capital's area).
+    int handleOfferPeace(CGXPeaceOfferEvent* e) override;
+    void ConsiderCallAllies(CGXCountryID enemy, DynamicID warSide, DynamicID war, bool weDeclared) override;
+    // Whether the country still holds enough to answer a peace offer.
+    bool CanStillAct() const;
 
     // --- appended ----------------------------------------------------------
     int HandleInput(CGXInputEvent* event) override;

@@ -2,7 +2,8 @@
 // maps comes to an end: a sound, a message, and for the colonists and
 // traders a fresh fog of war and map. Each then leaves the world's change to
 // the country's own handler, so the messages read the province as it was
-// before the event.
+// before the event. Offers and requests of other countries open the answer
+// pop-ups (windows/PopupDialog.h), which the player's list keeps.
 #include "Elements/Logging.h"
 #include "interface/InterfaceHooks.h"
 #include "nations/Country.h"
@@ -10,6 +11,8 @@
 #include "session/MessageHandler.h"
 #include "sprites/GameMapBase.h"
 #include "windows/Player.h"
+#include "windows/PopupDialog.h"
+#include "world/OwnerAreas.h"
 #include "world/Province.h"
 
 HX_FILE_LOGGER(gLog);
@@ -125,4 +128,103 @@ int CGXPlayer::handleDiscoverCountryEvent(CGXCountryEvent* e)
     if (CGXCountry* other = NamedCountry(e->GetData()->country, "country discovery"))
         gMessageHandler.ShowMessage(kMsgNewCountry, other->GetCountryID(), "", other->GetName(), other->m_nCapital);
     return CGXCountry::handleDiscoverCountryEvent(e);
+}
+
+// ---------------------------------------------------------------- answer pop-ups
+
+int CGXPlayer::handleOfferLoan(CGXLoanEvent* e)
+{
+    if (NamedCountry(static_cast<int>(e->GetData()->lender.number), "loan offer"))
+        new CGXAcceptLoanWindow(this, e);
+    return CGXCountry::handleOfferLoan(e);
+}
+
+int CGXPlayer::handleAskExtendLoan(CGXLoanEvent* e)
+{
+    DynamicID loan = e->GetData()->loan;
+    new CGXExtendLoanWindow(this, loan);
+    return CGXCountry::handleAskExtendLoan(e);
+}
+
+int CGXPlayer::handleOfferAnnexation(CGXAnnexationEvent* e)
+{
+    if (NamedCountry(e->GetData()->annexer, "annexation offer"))
+        new CGXAnswerOfferAnnexationWindow(this, e->GetData()->annexer);
+    return CGXCountry::handleOfferAnnexation(e);
+}
+
+int CGXPlayer::handleOfferMilitaryAccess(CGXTwoCountryEvent* e)
+{
+    if (NamedCountry(e->GetData()->country2, "military access offer"))
+        new CGXAnswerOfferMilitaryAccessWindow(this, e->GetData()->country2);
+    return CGXCountry::handleOfferMilitaryAccess(e);
+}
+
+int CGXPlayer::handleOfferTradeAgreement(CGXTwoCountryEvent* e)
+{
+    if (NamedCountry(e->GetData()->country2, "trade agreement offer"))
+        new CGXAnswerOfferTradeAgreementWindow(this, e->GetData()->country2);
+    return CGXCountry::handleOfferTradeAgreement(e);
+}
+
+int CGXPlayer::handleAskShareExplorationEvent(CGXCountryEvent* e)
+{
+    if (NamedCountry(e->GetData()->country, "map exchange request"))
+        new CGXAnswerExchangeDiscoveriesWindow(this, e->GetData()->country);
+    return CGXCountry::handleAskShareExplorationEvent(e);
+}
+
+int CGXPlayer::handleInviteAlliance(CGXAllianceEvent* e)
+{
+    new CGXAnswerInvitationWindow(this, e->GetData()->alliance);
+    return CGXCountry::handleInviteAlliance(e);
+}
+
+int CGXPlayer::handleAskJoinAlliance(CGXAllianceEvent* e)
+{
+    if (NamedCountry(e->GetData()->country2, "alliance join request"))
+        new CGXAnswerJoinWindow(this, e->GetData()->alliance, e->GetData()->country2);
+    return CGXCountry::handleAskJoinAlliance(e);
+}
+
+int CGXPlayer::handleRequestHonorAlliance(CGXHonorAllianceEvent* e)
+{
+    CGXCountry::handleRequestHonorAlliance(e);
+    const CGXHonorAllianceEventData& d = *e->GetData();
+    if (NamedCountry(d.enemy, "call to arms") && NamedCountry(d.caller, "call to arms"))
+        new CGXAnswerHonorWindow(this, d.alliance, d.side, d.war, d.enemy, d.caller);
+    return 3;
+}
+
+bool CGXPlayer::CanStillAct() const
+{
+    const CGXCountryID self = GetCountryID();
+    for (auto it = m_nationalProvinces.Begin(); !it.IsEnd(); it = it.Next())
+        if (CProvince* p = ProvinceAt(*it); p && p->owner == this && p->controller == this)
+            return true;
+    CProvince* capital = ProvinceAt(m_nCapital);
+    if (capital && capital->ownerArea)
+        for (CProvince* p : capital->ownerArea->provinces)
+            if (p && p->controller && p->controller->GetCountryID() == self)
+                return true;
+    return false;
+}
+
+int CGXPlayer::handleOfferPeace(CGXPeaceOfferEvent* e)
+{
+    CGXCountry::handleOfferPeace(e);
+    const CGXPeaceOfferEventData& d = *e->GetData();
+    if (!NamedCountry(d.country2, "peace offer"))
+        return 3;
+    if (CanStillAct() && m_ownedProvinces.GetSize() > 0)
+        new CGXAnswerOfferPeaceWindow(this, d.offer, d.country2);
+    else
+        AcceptPeace(d.country2, d.offer);
+    return 3;
+}
+
+void CGXPlayer::ConsiderCallAllies(CGXCountryID enemy, DynamicID warSide, DynamicID war, bool weDeclared)
+{
+    if (NamedCountry(enemy, "war declaration"))
+        new CGXAnswerCallAlliesWindow(this, warSide, war, enemy, weDeclared);
 }

@@ -59,7 +59,11 @@
 //     hindu_palette.bmp, african_palette.bmp, piw_indianpalette.bmp
 //   the diplomacy windows: iw_drlw.bmp, iw_draw.bmp, dip_confirmpopup.bmp,
 //     alliance_strip.bmp (12 icons); the loans window: iw_loans.bmp,
-//     reorganisation/btn_pil_upp.bmp and btn_pil_ner.bmp, timglas.bmp (12)
+//     reorganisation/btn_pil_upp.bmp and btn_pil_ner.bmp, timglas.bmp (12);
+//     the answer pop-ups' diplopup.bmp and dipstrip.bmp (13) with
+//     GFX/palette/dipstrip.bmp; the peace
+//     offer window's iw_peace.bmp, iw_peace2.bmp and "peace resolution/"
+//     heavens.bmp, peace_meter.bmp, btn_offer, btn_notribute, btn_demand
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -1596,6 +1600,59 @@ void MakeDiplomacyWindows()
             }
         }
         Write("GFX/Interface/timglas.bmp", Bmp24(p));
+    }
+    // The answer pop-ups' icon: a plate, and the strip of thirteen kinds of
+    // offer (military, marriage, join, call, peace, maps, loans due and
+    // offered, vassal, annexation, trade, access), 12 x 18 each.
+    {
+        Picture p = Plate(36, 24, 0x3A2A1A, rim);
+        Write("GFX/Interface/diplopup.bmp", Bmp24(p));
+        const uint32_t kinds[13] = {0x4080E0, 0xD02020, 0xE060A0, 0x40A0E0, 0xF0F0F0, 0x40C0C0, 0xD0A040,
+                                    0xE0C060, 0xC0A040, 0xC040C0, 0x804020, 0x40C040, 0xA060E0};
+        Picture strip(13 * 12, 18, kGreen);
+        for (int f = 0; f < 13; ++f) {
+            strip.Rect(f * 12 + 1, 1, f * 12 + 11, 17, Shade(kinds[f], 55));
+            strip.Rect(f * 12 + 3, 3, f * 12 + 9, 15, kinds[f]);
+        }
+        Write("GFX/Interface/dipstrip.bmp", Bmp24(strip));
+        WritePalette("dipstrip.bmp", TintedCube(0xFFFFFF, 0));
+    }
+    // The peace offer window: the choice and annexation page, the terms
+    // page, the war-score meter (a sky from red to green) and its marker,
+    // and the three choice buttons (four frames each).
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, ink);
+        p.Rect(14, 74, 210, 75, Shade(rim, 70));
+        p.Rect(14, 180, 210, 181, Shade(rim, 70));
+        Write("GFX/Interface/iw_peace.bmp", Bmp24(p));
+        Picture q(224, 336, wood);
+        q.Rect(6, 6, 218, 330, rim);
+        q.Rect(8, 8, 216, 328, ink);
+        q.Rect(18, 146, 206, 232, 0x1A120A);
+        q.Rect(18, 238, 124, 316, 0x1A120A);
+        Write("GFX/Interface/iw_peace2.bmp", Bmp24(q));
+        Picture sky(202, 28, kGreen);
+        for (int x = 0; x < 202; ++x) {
+            const int g = x * 200 / 201, r = 200 - g;
+            sky.Rect(x, 0, x + 1, 28, static_cast<uint32_t>((r << 16) | (g << 8) | 0x30));
+        }
+        Write("GFX/Interface/peace resolution/heavens.bmp", Bmp24(sky));
+        Picture marker(20, 28, kGreen);
+        marker.Rect(8, 0, 12, 28, 0xF0F0F0);
+        marker.Rect(6, 0, 14, 4, 0xF0F0F0);
+        Write("GFX/Interface/peace resolution/peace_meter.bmp", Bmp24(marker));
+        auto face = [&](const char* file, uint32_t mark) {
+            Write(file, Bmp24(FourFrames(52, 34, [&](Picture& b, int ox, uint32_t c, int) {
+                      b.Rect(ox, 0, ox + 52, 34, Shade(c, 60));
+                      b.Rect(ox + 2, 2, ox + 50, 32, c);
+                      b.Rect(ox + 18, 9, ox + 34, 25, mark);
+                  })));
+        };
+        face("GFX/Interface/peace resolution/btn_offer.bmp", 0x40A040);
+        face("GFX/Interface/peace resolution/btn_notribute.bmp", 0xF0F0F0);
+        face("GFX/Interface/peace resolution/btn_demand.bmp", 0xC03030);
     }
 }
 
