@@ -27,6 +27,7 @@
 #include "windows/DiplomacyWindow.h"
 #include "windows/HProvinceWindow.h"
 #include "windows/LoansWindow.h"
+#include "windows/PeaceOfferWindow.h"
 #include "windows/ProvinceWindow.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr const char* kEmptyWindow = "GFX/Interface/iw_none.bmp";
 
 // seam: realm, military and diplomacy windows -- every state but the two
-// province windows, the diplomacy and the loans windows shows a plain window on the empty picture until its own
+// province windows, the diplomacy, peace offer and loans windows shows a plain window on the empty picture until its own
 // window exists; the unit and battle states offer the events first to the
 // move orders.
 class CUnitStateWindow : public CInformationWindow {
@@ -155,6 +156,8 @@ void CGXPlayer::BuildInterface()
             informationWindows[s] = new CDiplomacyWindow(this);
         else if (state == STATE_LOANS)
             informationWindows[s] = new CLoansWindow(this);
+        else if (state == STATE_PEACE_OFFER)
+            informationWindows[s] = new CPeaceOfferWindow(this);
         else
             informationWindows[s] =
                 IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);

@@ -4,6 +4,8 @@
 // the country's own handler, so the messages read the province as it was
 // before the event. Offers and requests of other countries open the answer
 // pop-ups (windows/PopupDialog.h), which the player's list keeps.
+#include <cstdio>
+
 #include "Elements/Logging.h"
 #include "interface/InterfaceHooks.h"
 #include "nations/Country.h"
@@ -12,6 +14,7 @@
 #include "sprites/GameMapBase.h"
 #include "windows/Player.h"
 #include "windows/PopupDialog.h"
+#include "world/Mission.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
 
@@ -27,6 +30,7 @@ constexpr int kMsgColonyNew = 163, kMsgColonyExpanded = 164, kMsgColonyFailed = 
 constexpr int kMsgPostNew = 167, kMsgPostExpanded = 168, kMsgPostFailed = 169, kMsgPostFailedNew = 170,
               kMsgPostBusy = 171;
 constexpr int kMsgNewCountry = 178;
+constexpr int kMsgMissionDone = 2, kMsgMissionFailed = 3;
 constexpr int kFirstProvince = 1, kLastProvince = 2019;
 
 // The province an outside event names, when it is on the map; a bad id is
@@ -128,6 +132,29 @@ int CGXPlayer::handleDiscoverCountryEvent(CGXCountryEvent* e)
     if (CGXCountry* other = NamedCountry(e->GetData()->country, "country discovery"))
         gMessageHandler.ShowMessage(kMsgNewCountry, other->GetCountryID(), "", other->GetName(), other->m_nCapital);
     return CGXCountry::handleDiscoverCountryEvent(e);
+}
+
+void CGXPlayer::ShowMissionEnd(CGXMissionEvent* e, bool completed)
+{
+    auto* mission = dynamic_cast<CGXMission*>(CGXDynamicObject::GetObjectFromID(e->GetData()->mission));
+    if (!mission)
+        return;
+    char points[16];
+    std::snprintf(points, sizeof points, "%d", completed ? mission->pointsWon : mission->pointsLost);
+    gMessageHandler.ShowMessage(completed ? kMsgMissionDone : kMsgMissionFailed, GetCountryID(), "", mission->title,
+                                points, STATE_MISSION);
+}
+
+int CGXPlayer::handleMissionCompleted(CGXMissionEvent* e)
+{
+    ShowMissionEnd(e, true);
+    return CGXCountry::handleMissionCompleted(e);
+}
+
+int CGXPlayer::handleMissionFailed(CGXMissionEvent* e)
+{
+    ShowMissionEnd(e, false);
+    return CGXCountry::handleMissionFailed(e);
 }
 
 // ---------------------------------------------------------------- answer pop-ups

@@ -56,6 +56,16 @@ public:
     RequestLog(const RequestLog&) = delete;
     RequestLog& operator=(const RequestLog&) = delete;
     int Count(int type) const { return static_cast<int>(std::count(Types().begin(), Types().end(), type)); }
+    // The last peace offer sent to the host (250).
+    struct Offer {
+        int32_t from = -1, to = -1, separateFrom = -1, separateTo = -1, demanding = -1;
+        float cash = 0.0f;
+    };
+    static Offer& LastOffer()
+    {
+        static Offer offer;
+        return offer;
+    }
 
 private:
     static std::vector<int>& Types()
@@ -71,6 +81,10 @@ private:
     static int Note(CGXEvent* e)
     {
         Types().push_back(static_cast<int>(e->GetType()));
+        if (e->GetType() == _CGXEVT_REQ_CREATE_PEACE_OFFER_) {
+            const CGXCreatePeaceOfferEventData& d = *static_cast<CGXCreatePeaceOfferEvent*>(e)->GetData();
+            LastOffer() = Offer{d.from, d.to, d.separateFrom, d.separateTo, d.demanding, d.cash};
+        }
         return Previous() ? Previous()(e) : 0;
     }
 };
