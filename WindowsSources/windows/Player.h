@@ -129,10 +129,6 @@ public:
     int handleAcceptShareExplorationEvent(CGXCountryEvent* e) override;
     int handleDeclineShareExplorationEvent(CGXCountryEvent* e) override;
     int handleDiscoverCountryEvent(CGXCountryEvent* e) override;
-    // The end of a mission, with its points; the box opens the mission window.
-    int handleMissionCompleted(CGXMissionEvent* e) override;
-    int handleMissionFailed(CGXMissionEvent* e) override;
-    void ShowMissionEnd(CGXMissionEvent* e, bool completed);
     // The sound, message, fog and map of a colonist's or trader's end; 3 when
     // the event names no province of the map (dropped), else 0.
     int ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type);

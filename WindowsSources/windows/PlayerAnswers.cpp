@@ -14,7 +14,6 @@
 #include "sprites/GameMapBase.h"
 #include "windows/Player.h"
 #include "windows/PopupDialog.h"
-#include "world/Mission.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
 
@@ -30,7 +29,6 @@ constexpr int kMsgColonyNew = 163, kMsgColonyExpanded = 164, kMsgColonyFailed = 
 constexpr int kMsgPostNew = 167, kMsgPostExpanded = 168, kMsgPostFailed = 169, kMsgPostFailedNew = 170,
               kMsgPostBusy = 171;
 constexpr int kMsgNewCountry = 178;
-constexpr int kMsgMissionDone = 2, kMsgMissionFailed = 3;
 constexpr int kFirstProvince = 1, kLastProvince = 2019;
 
 // The province an outside event names, when it is on the map; a bad id is
@@ -132,29 +130,6 @@ int CGXPlayer::handleDiscoverCountryEvent(CGXCountryEvent* e)
     if (CGXCountry* other = NamedCountry(e->GetData()->country, "country discovery"))
         gMessageHandler.ShowMessage(kMsgNewCountry, other->GetCountryID(), "", other->GetName(), other->m_nCapital);
     return CGXCountry::handleDiscoverCountryEvent(e);
-}
-
-void CGXPlayer::ShowMissionEnd(CGXMissionEvent* e, bool completed)
-{
-    auto* mission = dynamic_cast<CGXMission*>(CGXDynamicObject::GetObjectFromID(e->GetData()->mission));
-    if (!mission)
-        return;
-    char points[16];
-    std::snprintf(points, sizeof points, "%d", completed ? mission->pointsWon : mission->pointsLost);
-    gMessageHandler.ShowMessage(completed ? kMsgMissionDone : kMsgMissionFailed, GetCountryID(), "", mission->title,
-                                points, STATE_MISSION);
-}
-
-int CGXPlayer::handleMissionCompleted(CGXMissionEvent* e)
-{
-    ShowMissionEnd(e, true);
-    return CGXCountry::handleMissionCompleted(e);
-}
-
-int CGXPlayer::handleMissionFailed(CGXMissionEvent* e)
-{
-    ShowMissionEnd(e, false);
-    return CGXCountry::handleMissionFailed(e);
 }
 
 // ---------------------------------------------------------------- answer pop-ups

@@ -94,11 +94,9 @@ CPopupDialog::CPopupDialog(CGXPlayer* p, int type, CGXCountryID c) : CNiceMsgBox
         kindStrip->SetTotalFrames(13);
         kindStrip->SetLocalPalette(CPalette::FindPalette("dipstrip.bmp"));
     }
-    CFont* bold = InterfaceFont(kBold);
-    acceptButton = std::make_unique<CGXGenericButton>(TextStrings.GetString("INVACCEPT"), bold, 0);
-    acceptButton->shortcut = kAcceptKey;
-    declineButton = std::make_unique<CGXGenericButton>(TextStrings.GetString("INVDECLINE"), bold, 0);
-    declineButton->shortcut = kDeclineKey;
+    // Faceless buttons where the interface's fonts are not loaded.
+    acceptButton = CaptionButton(TextStrings.GetString("INVACCEPT"), kBold, kAcceptKey, 0);
+    declineButton = CaptionButton(TextStrings.GetString("INVDECLINE"), kBold, kDeclineKey, 0);
     if (player)
         player->AddPopup(this);
     // A new pop-up is an icon, not a window.
@@ -461,10 +459,8 @@ CGXExtendLoanWindow::CGXExtendLoanWindow(CGXPlayer* p, DynamicID& id) : CPopupDi
         FormatLocalised(text, sizeof text, "PAYLOANTO", {NameOf(lenderSlot), l->amount});
     parts[3].AddText(text);
     Finish(7, bank ? p->GetCountryID() : lenderSlot);
-    CFont* bold = InterfaceFont(kBold);
-    acceptButton = std::make_unique<CGXGenericButton>(TextStrings.GetString("BPAYLOAN"), bold, 0);
-    declineButton =
-        std::make_unique<CGXGenericButton>(TextStrings.GetString(bank ? "BEXTENDLOAN" : "BCANCELLOAN"), bold, 0);
+    acceptButton = CaptionButton(TextStrings.GetString("BPAYLOAN"), kBold, 0, 0);
+    declineButton = CaptionButton(TextStrings.GetString(bank ? "BEXTENDLOAN" : "BCANCELLOAN"), kBold, 0, 0);
     if (picture) {
         acceptButton->SetDestinationImage(picture);
         declineButton->SetDestinationImage(picture);

@@ -54,7 +54,8 @@ TEST_F(Peace, DemandedTermsNeedAScoreAndCashStopsAtWhatCanBePaid)
     ASSERT_TRUE(game.Frames(1));
     // Nothing asked: the send button cannot send.
     EXPECT_EQ(window->sendButton->disabled, 1);
-    EXPECT_TRUE(game.MatchesGolden(kGoldens, "peace_demand_terms", {kMapRight}));
+    // The side bar alone: the map beside it holds the war's message boxes.
+    EXPECT_TRUE(game.MatchesGolden(kGoldens, "peace_demand_terms", {Area{224, 0, 799, 599}}));
     // Cash in steps of 25 up to what Portugal can pay, and never past 2525.
     portugal->m_fTreasury = 60.0f;
     for (int i = 0; i < 5; ++i)
