@@ -24,7 +24,10 @@
 #include "session/Settings.h"
 #include "sprites/DisplayList.h"
 #include "sprites/SpriteWorld.h"
+#include "windows/DiplomacyWindow.h"
 #include "windows/HProvinceWindow.h"
+#include "windows/LoansWindow.h"
+#include "windows/PeaceOfferWindow.h"
 #include "windows/ProvinceWindow.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
@@ -36,7 +39,7 @@ namespace {
 constexpr const char* kEmptyWindow = "GFX/Interface/iw_none.bmp";
 
 // seam: realm, military and diplomacy windows -- every state but the two
-// province windows shows a plain window on the empty picture until its own
+// province windows, the diplomacy, peace offer and loans windows shows a plain window on the empty picture until its own
 // window exists; the unit and battle states offer the events first to the
 // move orders.
 class CUnitStateWindow : public CInformationWindow {
@@ -149,6 +152,12 @@ void CGXPlayer::BuildInterface()
             informationWindows[s] = new CProvinceWindow(this);
         else if (state == STATE_HPROVINCE)
             informationWindows[s] = new CHProvinceWindow(this);
+        else if (state == STATE_DIPLOMACY)
+            informationWindows[s] = new CDiplomacyWindow(this);
+        else if (state == STATE_LOANS)
+            informationWindows[s] = new CLoansWindow(this);
+        else if (state == STATE_PEACE_OFFER)
+            informationWindows[s] = new CPeaceOfferWindow(this);
         else
             informationWindows[s] =
                 IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);
@@ -198,9 +207,12 @@ CGXPlayer::~CGXPlayer()
         gpDisplayList->RemoveThis(dots);
     }
     // The pop-ups are the player's once they are in its list.
-    for (CDrawable* popup : popups)
+    // Each leaves the list as it goes.
+    while (!popups.IsEmpty()) {
+        CDrawable* popup = *popups.Begin();
+        popups.Remove(popups.Begin());
         delete popup;
-    popups.RemoveAll();
+    }
     delete helpList;
     delete sidebarBanner;
     delete merchantIcon;

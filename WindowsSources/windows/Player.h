@@ -118,8 +118,38 @@ public:
     }
     void DeselectUnit(CGXUnit* unit) override;
     void RefreshFogOfWar() override;
-    // The answers and outcomes of the country's handlers that the player
-    // shows the human come with their own windows; until then the country's.
+    // ===== outcomes told to the human (windows/PlayerAnswers.cpp) ============
+    // A sound and a message, then the country's handler.
+    int handleColonisationSuccess(CGXColonisationEvent* e) override;
+    int handleColonisationFailed(CGXColonisationEvent* e) override;
+    int handleColonisationBounced(CGXColonisationEvent* e) override;
+    int handleEstablishTradePost(CGXColonisationEvent* e) override;
+    int handleEstablishTradePostFailed(CGXColonisationEvent* e) override;
+    int handleEstablishTradePostBounced(CGXColonisationEvent* e) override;
+    int handleAcceptShareExplorationEvent(CGXCountryEvent* e) override;
+    int handleDeclineShareExplorationEvent(CGXCountryEvent* e) override;
+    int handleDiscoverCountryEvent(CGXCountryEvent* e) override;
+    // The sound, message, fog and map of a colonist's or trader's end; 3 when
+    // the event names no province of the map (dropped), else 0.
+    int ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type);
+    // ===== end of outcomes ======================================================
+    // Offers and requests of other countries open an answer pop-up, which
+    // the player's list keeps; then the country's handler.
+    int handleOfferLoan(CGXLoanEvent* e) override;
+    int handleAskExtendLoan(CGXLoanEvent* e) override;
+    int handleOfferAnnexation(CGXAnnexationEvent* e) override;
+    int handleOfferMilitaryAccess(CGXTwoCountryEvent* e) override;
+    int handleOfferTradeAgreement(CGXTwoCountryEvent* e) override;
+    int handleAskShareExplorationEvent(CGXCountryEvent* e) override;
+    int handleInviteAlliance(CGXAllianceEvent* e) override;
+    int handleAskJoinAlliance(CGXAllianceEvent* e) override;
+    int handleRequestHonorAlliance(CGXHonorAllianceEvent* e) override;
+    // Opens the pop-up, or accepts at once when the country can no longer
+    // act (no province, no core it holds and no hold on its capital's area).
+    int handleOfferPeace(CGXPeaceOfferEvent* e) override;
+    void ConsiderCallAllies(CGXCountryID enemy, DynamicID warSide, DynamicID war, bool weDeclared) override;
+    // Whether the country still holds enough to answer a peace offer.
+    bool CanStillAct() const;
 
     // --- appended ----------------------------------------------------------
     int HandleInput(CGXInputEvent* event) override;

@@ -4,6 +4,7 @@
 // the report and the pause display (4), and on top the right-click menu,
 // the status bar along the top and the help box that follows the mouse (5).
 #include "windows/Player.h"
+#include "windows/PopupDialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -177,7 +178,10 @@ int CGXPlayer::DrawSideBar(CGXDrawType)
     DrawInto(sidebarBanner, 0, 103);
     // The pop-ups place themselves from the list's anchor.
     popupAnchor = CPoint(CVideo::GetBackBufferWidth() - 40, 12);
-    popups.Draw(0);
+    {
+        const CPopupDialog::PlayerPass pass;
+        popups.Draw(0);
+    }
 
     const char* notice = nullptr;
     if (autosaveNotice)

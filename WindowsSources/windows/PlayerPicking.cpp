@@ -3,6 +3,7 @@
 // event and changes nothing in the world: it only rewrites the player's
 // fields "under the mouse".
 #include "windows/Player.h"
+#include "windows/DiplomacyWindow.h"
 
 #include <algorithm>
 #include <vector>
@@ -410,8 +411,11 @@ int CGXPlayer::IsOverSideBar(CPoint point)
     }
     if (extraPicture && !extraPicture->hidden && extraPicture->Within(point.x, point.y))
         return 1;
-    // seam: diplomacy window -- its confirmation pop-up does not exist yet,
-    // so in STATE_DIPLOMACY nothing more covers the point.
+    // The diplomacy window's confirmation pop-up reaches over the map.
+    if (currentState == STATE_DIPLOMACY)
+        if (auto* diplomacy = dynamic_cast<CDiplomacyWindow*>(GetWindow(STATE_DIPLOMACY)))
+            if (diplomacy->IsOverPopup(point))
+                return 1;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // shown window, the map). On the calendar events it sends merchants by
 // itself, refreshes the centres' captions and saves the game now and then.
 #include "windows/Player.h"
+#include "windows/PopupDialog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -187,6 +188,7 @@ int CGXPlayer::UpdateInOrder(CGXEvent* event)
     CheckVpWinner();
 
     if (IsInputGroup(type)) {
+        const CPopupDialog::PlayerPass pass;
         if ((r = popups.Update(event)) != 0) {
             dragFlag = 0;
             return r;

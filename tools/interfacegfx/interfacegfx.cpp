@@ -57,6 +57,13 @@
 //     church (11); the palettes piw.bmp, piwbg_palette.bmp,
 //     anim_puls_palette.bmp, PIW_aztekpalette.bmp, piw_china_palette.bmp,
 //     hindu_palette.bmp, african_palette.bmp, piw_indianpalette.bmp
+//   the diplomacy windows: iw_drlw.bmp, iw_draw.bmp, dip_confirmpopup.bmp,
+//     alliance_strip.bmp (12 icons); the loans window: iw_loans.bmp,
+//     reorganisation/btn_pil_upp.bmp and btn_pil_ner.bmp, timglas.bmp (12);
+//     the answer pop-ups' diplopup.bmp and dipstrip.bmp (13) with
+//     GFX/palette/dipstrip.bmp; the peace
+//     offer window's iw_peace.bmp, iw_peace2.bmp and "peace resolution/"
+//     heavens.bmp, peace_meter.bmp, btn_offer, btn_notribute, btn_demand
 // Every picture is a 24-bit BMP; pure green is transparent. The shadows are
 // 8-bit: they are drawn by multiplying what lies below with the pixel's
 // index over 256, so 255 leaves it as it is and the colour table is a grey
@@ -1517,6 +1524,138 @@ void MakeGameMenu()
     Write("GFX/Interface/btn_saveload.bmp", Bmp24(FrontEndButton(110, 28)));
 }
 
+// ---- Diplomacy and loans windows ------------------------------------------------
+
+void MakeDiplomacyWindows()
+{
+    const uint32_t wood = 0x5A3A1E, rim = 0xC8A050, ink = 0x2A1E12;
+    // The diplomacy window: the view selector's band, the header, the
+    // standing line, the information list's well and the button row.
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, ink);
+        p.Rect(14, 56, 210, 57, Shade(rim, 70));
+        p.Rect(14, 110, 210, 111, Shade(rim, 70));
+        p.Rect(22, 133, 202, 276, 0x1A120A);
+        p.Rect(14, 312, 210, 313, Shade(rim, 70));
+        Write("GFX/Interface/iw_drlw.bmp", Bmp24(p));
+    }
+    // The extra panel of the action list, beside the window.
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, 0x30241A);
+        p.Rect(14, 64, 210, 65, Shade(rim, 70));
+        p.Rect(28, 70, 196, 326, 0x1E160E);
+        Write("GFX/Interface/iw_draw.bmp", Bmp24(p));
+    }
+    // The confirmation pop-up: a sealed letter with room for the text and
+    // CANCEL (left) and OK (right) at y 211.
+    {
+        Picture p = Plate(320, 250, 0x3A2A1A, rim);
+        p.Rect(40, 76, 280, 166, 0x2A1E12);
+        p.Rect(150, 18, 170, 38, 0xA02020);
+        Write("GFX/Interface/dip_confirmpopup.bmp", Bmp24(p));
+    }
+    // The alliance menu's twelve icons of 16 x 16: a blank for continuation
+    // lines, then one mark per kind of tie.
+    {
+        const uint32_t colours[12] = {kGreen,   0xE060A0, 0x4080E0, 0xC0A040, 0xE0A040, 0xC04040,
+                                      0xD02020, 0x808080, 0x40C040, 0xE0E040, 0x40C0C0, 0xA060E0};
+        Picture p(12 * 16, 16, kGreen);
+        for (int f = 1; f < 12; ++f) {
+            p.Rect(f * 16 + 2, 2, f * 16 + 14, 14, Shade(colours[f], 60));
+            p.Rect(f * 16 + 4, 4, f * 16 + 12, 12, colours[f]);
+        }
+        Write("GFX/Interface/alliance_strip.bmp", Bmp24(p));
+    }
+    // The loans window and its pieces.
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, ink);
+        for (int y : {52, 118, 184})
+            p.Rect(14, y, 210, y + 1, Shade(rim, 70));
+        p.Rect(14, 264, 210, 265, Shade(rim, 70));
+        Write("GFX/Interface/iw_loans.bmp", Bmp24(p));
+    }
+    Write("GFX/Interface/reorganisation/btn_pil_upp.bmp", Bmp24(Arrow(20, 18, -1, 0x8A6A3A)));
+    Write("GFX/Interface/reorganisation/btn_pil_ner.bmp", Bmp24(Arrow(20, 18, 1, 0x8A6A3A)));
+    // The hourglass: twelve frames of sand running from the top to the foot.
+    {
+        Picture p(12 * 24, 32, kGreen);
+        for (int f = 0; f < 12; ++f) {
+            const int ox = f * 24;
+            p.Rect(ox + 3, 0, ox + 21, 3, rim);
+            p.Rect(ox + 3, 29, ox + 21, 32, rim);
+            for (int y = 3; y < 29; ++y) {
+                const int half = y < 16 ? 16 - y : y - 15;
+                const int w = 1 + half * 8 / 13;
+                p.Rect(ox + 12 - w, y, ox + 12 + w, y + 1, 0xA0C0D0);
+                const bool top = y < 16 && y - 3 >= f;
+                const bool foot = y >= 16 && 28 - y < f;
+                if (top || foot)
+                    p.Rect(ox + 12 - w + 1, y, ox + 12 + w - 1, y + 1, 0xD0A040);
+            }
+        }
+        Write("GFX/Interface/timglas.bmp", Bmp24(p));
+    }
+    // The answer pop-ups' icon: a plate, and the strip of thirteen kinds of
+    // offer (military, marriage, join, call, peace, maps, loans due and
+    // offered, vassal, annexation, trade, access), 12 x 18 each.
+    {
+        Picture p = Plate(36, 24, 0x3A2A1A, rim);
+        Write("GFX/Interface/diplopup.bmp", Bmp24(p));
+        const uint32_t kinds[13] = {0x4080E0, 0xD02020, 0xE060A0, 0x40A0E0, 0xF0F0F0, 0x40C0C0, 0xD0A040,
+                                    0xE0C060, 0xC0A040, 0xC040C0, 0x804020, 0x40C040, 0xA060E0};
+        Picture strip(13 * 12, 18, kGreen);
+        for (int f = 0; f < 13; ++f) {
+            strip.Rect(f * 12 + 1, 1, f * 12 + 11, 17, Shade(kinds[f], 55));
+            strip.Rect(f * 12 + 3, 3, f * 12 + 9, 15, kinds[f]);
+        }
+        Write("GFX/Interface/dipstrip.bmp", Bmp24(strip));
+        WritePalette("dipstrip.bmp", TintedCube(0xFFFFFF, 0));
+    }
+    // The peace offer window: the choice and annexation page, the terms
+    // page, the war-score meter (a sky from red to green) and its marker,
+    // and the three choice buttons (four frames each).
+    {
+        Picture p(224, 336, wood);
+        p.Rect(6, 6, 218, 330, rim);
+        p.Rect(8, 8, 216, 328, ink);
+        p.Rect(14, 74, 210, 75, Shade(rim, 70));
+        p.Rect(14, 180, 210, 181, Shade(rim, 70));
+        Write("GFX/Interface/iw_peace.bmp", Bmp24(p));
+        Picture q(224, 336, wood);
+        q.Rect(6, 6, 218, 330, rim);
+        q.Rect(8, 8, 216, 328, ink);
+        q.Rect(18, 146, 206, 232, 0x1A120A);
+        q.Rect(18, 238, 124, 316, 0x1A120A);
+        Write("GFX/Interface/iw_peace2.bmp", Bmp24(q));
+        Picture sky(202, 28, kGreen);
+        for (int x = 0; x < 202; ++x) {
+            const int g = x * 200 / 201, r = 200 - g;
+            sky.Rect(x, 0, x + 1, 28, static_cast<uint32_t>((r << 16) | (g << 8) | 0x30));
+        }
+        Write("GFX/Interface/peace resolution/heavens.bmp", Bmp24(sky));
+        Picture marker(20, 28, kGreen);
+        marker.Rect(8, 0, 12, 28, 0xF0F0F0);
+        marker.Rect(6, 0, 14, 4, 0xF0F0F0);
+        Write("GFX/Interface/peace resolution/peace_meter.bmp", Bmp24(marker));
+        auto face = [&](const char* file, uint32_t mark) {
+            Write(file, Bmp24(FourFrames(52, 34, [&](Picture& b, int ox, uint32_t c, int) {
+                      b.Rect(ox, 0, ox + 52, 34, Shade(c, 60));
+                      b.Rect(ox + 2, 2, ox + 50, 32, c);
+                      b.Rect(ox + 18, 9, ox + 34, 25, mark);
+                  })));
+        };
+        face("GFX/Interface/peace resolution/btn_offer.bmp", 0x40A040);
+        face("GFX/Interface/peace resolution/btn_notribute.bmp", 0xF0F0F0);
+        face("GFX/Interface/peace resolution/btn_demand.bmp", 0xC03030);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -1543,5 +1682,6 @@ int main(int argc, char** argv)
     MakeHintAndEventWindows();
     MakeGameMenu();
     MakeProvinceWindows();
+    MakeDiplomacyWindows();
     return 0;
 }

@@ -1,0 +1,171 @@
+// The answer pop-ups as the player meets them: another country's offer
+// reaches the player's handler, which opens a pop-up; its icon, its box, its
+// expiry and the answers it sends (DiplomacyScene.h).
+#include "DiplomacyScene.h"
+#include "session/MessageHandler.h"
+#include "world/Alliance.h"
+#include "world/Global.h"
+#include "world/PeaceOffer.h"
+
+namespace diplomacytest {
+namespace {
+
+constexpr int kShowBox = 3;
+constexpr int kLogOnly = 2;
+
+class Popups : public Diplomacy {
+protected:
+    // Portugal asks to share maps, as its request reaches us.
+    CPopupDialog* AskForMaps()
+    {
+        CGXCountryEvent ask(_CGXEVT_ASK_SHARE_EXPLORATION_, player->GetID());
+        ask.GetData()->country = portugal->GetCountryID();
+        const int before = player->popups.GetSize();
+        player->handleAskShareExplorationEvent(&ask);
+        EXPECT_EQ(player->popups.GetSize(), before + 1);
+        return static_cast<CPopupDialog*>(*player->popups.Last());
+    }
+    bool Open(const CPopupDialog* p) const { return player->popups.Contains(const_cast<CPopupDialog*>(p)); }
+};
+
+TEST_F(Popups, TheMessageSettingChoosesBetweenTheBoxAndTheIcon)
+{
+    CMessageHandler::SetChoice(84, kShowBox);
+    CPopupDialog* box = AskForMaps();
+    EXPECT_EQ(box->small, 0);
+    CMessageHandler::SetChoice(84, kLogOnly);
+    CPopupDialog* icon = AskForMaps();
+    EXPECT_EQ(icon->small, 1);
+}
+
+TEST_F(Popups, IconsStandInAColumnAtTheRightEdge)
+{
+    CMessageHandler::SetChoice(84, kLogOnly);
+    CPopupDialog* a = AskForMaps();
+    CPopupDialog* b = AskForMaps();
+    CPopupDialog* c = AskForMaps();
+    ASSERT_TRUE(game.Frames(1));
+    const int x = game.Options().width - 40;
+    EXPECT_EQ(a->iconAt, CPoint(x, 38));
+    EXPECT_EQ(b->iconAt, CPoint(x, 64));
+    EXPECT_EQ(c->iconAt, CPoint(x, 90));
+    EXPECT_STREQ(a->GetRollover(), (std::string(portugal->GetName()) + " asks to share maps").c_str());
+}
+
+TEST_F(Popups, AClickOpensTheIconAndAcceptSendsTheAnswer)
+{
+    CMessageHandler::SetChoice(84, kLogOnly);
+    CPopupDialog* p = AskForMaps();
+    ASSERT_TRUE(game.Frames(1));
+    game.Click(p->iconAt.x + 18, p->iconAt.y + 16);
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_TRUE(Open(p));
+    EXPECT_EQ(p->small, 0);
+    RequestLog log;
+    const CPoint accept = Centre(*p->acceptButton);
+    game.Click(accept.x, accept.y);
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_FALSE(Open(p));
+    EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
+    EXPECT_EQ(log.Count(_CGXEVT_DECLINE_SHARE_EXPLORATION_), 0);
+}
+
+TEST_F(Popups, EscapeDeclinesAndAnExpiredIconDeclinesAfterItsBlinking)
+{
+    CMessageHandler::SetChoice(84, kShowBox);
+    CPopupDialog* box = AskForMaps();
+    RequestLog log;
+    game.PressKey(kKeyEscape);
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_FALSE(Open(box));
+    EXPECT_EQ(log.Count(_CGXEVT_DECLINE_SHARE_EXPLORATION_), 1);
+
+    CMessageHandler::SetChoice(84, kLogOnly);
+    CPopupDialog* icon = AskForMaps();
+    CDate created = gpTimer->GetDate();
+    CDate expected = created;
+    expected.AddMonths(2);
+    EXPECT_EQ(icon->expiry, expected);
+    icon->expiry = CDate(0, 0, created.year - 1);  // expired long ago
+    int frames = 0;
+    while (Open(icon) && frames < 2000) {
+        ASSERT_TRUE(game.Frames(1));
+        ++frames;
+    }
+    EXPECT_FALSE(Open(icon));
+    EXPECT_GE(frames, 20) << "closed before blinking";
+    EXPECT_EQ(log.Count(_CGXEVT_DECLINE_SHARE_EXPLORATION_), 2);
+}
+
+TEST_F(Popups, ALoanOfferShowsItsTermInMonthsAndADeclineGivesTheMoneyBack)
+{
+    CGXLoanEvent offer(_CGXEVT_OFFERLOAN_, player->GetID());
+    offer.GetData()->lender = portugal->GetID();
+    offer.GetData()->amount = 100.0f;
+    offer.GetData()->interest = 5;
+    CDate due = gpTimer->GetDate();
+    due.AddYears(1);
+    due.AddMonths(2);
+    due.AddDays(10);
+    offer.GetData()->date = due;
+    player->handleOfferLoan(&offer);
+    auto* p = dynamic_cast<CGXAcceptLoanWindow*>(*player->popups.Last());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->TermMonths(), 14);
+    EXPECT_EQ(p->term, CDate(10, 2, 1));
+    RequestLog log;
+    p->OnCancel();
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_EQ(log.Count(_CGXEVT_GAINMONEY_), 1);
+    EXPECT_EQ(log.Count(_CGXEVT_DECLINELOANMSG_), 1);
+    delete p;
+}
+
+TEST_F(Popups, AnOvertakenCallToArmsClosesWithoutDishonour)
+{
+    // Portugal calls us against England, with which we are at war already.
+    CGXCountry* england = Found("ENG", 1);
+    ASSERT_NE(england, nullptr);
+    auto* alliance = new CGXAlliance;
+    alliance->Init();
+    alliance->type = CGXAlliance::kMilitary;
+    alliance->expiryDate = CDate(0, 0, 1800);
+    alliance->participants.Append(portugal->GetCountryID());
+    alliance->participants.Append(player->GetCountryID());
+    alliance->Create(CGXDynamicObject::GetUniqueDynamicID());
+    gGlobal.m_AllianceList.Append(alliance);
+    player->m_pDiplomacy->GetRelation(england->GetCountryID()).atWar = 1;
+    RequestLog log;
+    new CGXAnswerHonorWindow(player, alliance->CGXDynamicObject::GetID(), DynamicID(), DynamicID(),
+                             england->GetCountryID(), portugal->GetCountryID());
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_TRUE(player->popups.IsEmpty());
+    EXPECT_EQ(log.Count(_CGXEVT_REQ_DISHONOR_ALLIANCE_), 0);
+    // A refusal while the call stands does dishonour.
+    player->m_pDiplomacy->GetRelation(england->GetCountryID()).atWar = 0;
+    auto* standing = new CGXAnswerHonorWindow(player, alliance->CGXDynamicObject::GetID(), DynamicID(), DynamicID(),
+                                              england->GetCountryID(), portugal->GetCountryID());
+    ASSERT_EQ(standing->IsValid(), 1);
+    standing->OnCancel();
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_EQ(log.Count(_CGXEVT_REQ_DISHONOR_ALLIANCE_), 1);
+    delete standing;
+}
+
+TEST_F(Popups, APeaceTermsLineNamesTheCashThenTheSides)
+{
+    CGXPeaceOffer offer;
+    offer.cash = 50.0f;
+    offer.separateFrom = 1;
+    const std::string line =
+        CGXAnswerOfferPeaceWindow::TermsLine(offer, portugal->GetCountryID(), player->GetCountryID());
+    char cash[64];
+    std::snprintf(cash, sizeof cash, TextStrings.GetString("PEACECASH"), 50);
+    char from[128], to[128];
+    std::snprintf(from, sizeof from, TextStrings.GetString("PONATION"), portugal->GetName());
+    std::snprintf(to, sizeof to, TextStrings.GetString("POLEADER"), player->GetName());
+    EXPECT_EQ(line, std::string(cash) + ". \n(" + from + " / " + to + ")");
+}
+
+}  // namespace
+}  // namespace diplomacytest
