@@ -13,6 +13,7 @@
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
 #include "graphics/Video.h"
+#include "interface/BoxPictures.h"
 #include "interface/Interface.h"
 #include "interface/ListBox.h"
 #include "nations/CountryNames.h"
@@ -37,10 +38,6 @@ unsigned short Colour(uint32_t rgb)
     return CVideo::TrueToHigh(static_cast<int>((rgb >> 16) & 255), static_cast<int>((rgb >> 8) & 255),
                               static_cast<int>(rgb & 255));
 }
-
-// A loaded font, or none in a run without the interface's fonts: the boxes
-// then paint no text.
-CFont* LoadedFont(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : nullptr; }
 
 struct PartStyle {
     const char* font;
@@ -297,35 +294,6 @@ void CNiceMsgBoxBase::InsertText(const char* text)
     }
     add(t.substr(start));
 }
-
-namespace {
-
-// A picture sprite of the box, or none without the interface's pictures
-// (headless) or when the bitmap is missing (the sprite classes report it).
-std::unique_ptr<CSprite> BoxSprite(const std::string& file, const char* palette, int frames)
-{
-    if (file.empty() || !LoadedFont(kFont14))
-        return nullptr;
-    auto sprite = std::make_unique<CSprite>(file.c_str());
-    if (!sprite->GetImage())
-        return nullptr;
-    if (frames > 1)
-        sprite->SetTotalFrames(frames);
-    sprite->SetFrame(0);
-    sprite->SetLocalPalette(CPalette::FindPalette(palette));
-    return sprite;
-}
-
-void DrawSpriteAt(CSprite* sprite, int x, int y, CImage* into)
-{
-    if (!sprite || !into)
-        return;
-    sprite->SetDestinationImage(into);
-    sprite->MoveTo(x, y);
-    sprite->Draw(CGXDrawType(0));
-}
-
-}  // namespace
 
 void CNiceMsgBoxBase::InitShield(CGXCountryIDArg c)
 {

@@ -149,11 +149,18 @@ void CGXUnitList::DrawStack(UnitStackType layer, bool combat, bool quiet)
         CPoint s;
         CGameMapBase::WorldToScreen(picture->GetPosition(), s);
         s = CPoint(s.x + kLabelRight, s.y - kLabelUp);
-        if (CImage* back = CVideo::pBackBuffer) {
-            CRect box(s.x, s.y, s.x + LocalPlayer::LabelLength(text) + 2, s.y + LocalPlayer::LabelCellHeight());
-            back->HalfIntensity(&box);
+        const CRect box(s.x, s.y, s.x + LocalPlayer::LabelLength(text) + 2, s.y + LocalPlayer::LabelCellHeight());
+        // The picture is clipped to the map window; its label, printed
+        // straight into the back buffer, is shown only where it lies wholly
+        // inside it, never over the side bar or the status bar.
+        const CRect& map = CGameMapBase::MapWindow;
+        const bool inside = box.left >= map.left && box.top >= map.top && box.right <= map.right &&
+                            box.bottom <= map.bottom;
+        if (CImage* back = CVideo::pBackBuffer; back && inside) {
+            CRect shaded = box;
+            back->HalfIntensity(&shaded);
+            LocalPlayer::PrintLabel(text, s.x + 1, s.y + 1, kWhite);
         }
-        LocalPlayer::PrintLabel(text, s.x + 1, s.y + 1, kWhite);
     }
     int below = kBarBelow;
     for (CGXUnit* u : *this) {

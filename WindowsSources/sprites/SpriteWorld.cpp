@@ -1,12 +1,15 @@
 #include "sprites/SpriteWorld.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
 #include "foundation/Random.h"
 #include "graphics/Palette.h"
+
+bool CSpriteWorld::holdStill = std::getenv("VT2_HOLD_STILL") != nullptr;
 
 CSpriteWorld::CSpriteWorld() : CSprite() { WorldInit(); }
 
@@ -43,8 +46,15 @@ void CSpriteWorld::SetTotalFrames(int n)
     CSprite::SetTotalFrames(n);
     // Presentation only: the game generator must not move when sprites are
     // made, or machines that draw more would fall out of step.
-    SetFrame(UiRand() % n);
+    SetFrame(holdStill ? 0 : UiRand() % n);
     origin = CPoint(GetWidth() / 2, GetHeight() / 2);
+}
+
+bool CSpriteWorld::IsAnimating()
+{
+    if (holdStill && !stopAtEnd && !deleteWhenFinished)
+        return false;
+    return CSprite::IsAnimating();
 }
 
 void CSpriteWorld::MakeStatic()

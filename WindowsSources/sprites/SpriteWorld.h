@@ -39,6 +39,15 @@ public:
     // the interface generator (never the game's), and the origin the centre
     // of a frame.
     void SetTotalFrames(int n) override;
+    // Held still, a looping picture neither starts on a random frame nor
+    // advances; pictures that play once (marks, finishing animations) still
+    // run to their end.
+    bool IsAnimating() override;
+
+    // Holds the world's looping animations still, so that pictures of a
+    // running game can be compared: set from the environment variable
+    // VT2_HOLD_STILL (any value), which only the tests set.
+    static bool holdStill;
 
     virtual bool Intersecting(int left, int top, int right, int bottom);
     virtual int GetFrequency() { return frequency; }

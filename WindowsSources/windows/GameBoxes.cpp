@@ -12,6 +12,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "graphics/Video.h"
+#include "interface/BoxPictures.h"
 #include "interface/GenericButton.h"
 #include "interface/Interface.h"
 #include "multiplayer/session/DirectPlay.h"
@@ -36,8 +37,6 @@ constexpr const char* kFont18Bold = "GFX/fonts/garamond18bold.bmp";
 unsigned short Gold() { return CVideo::TrueToHigh(255, 189, 0); }
 unsigned short White() { return CVideo::TrueToHigh(255, 255, 255); }
 
-CFont* LoadedFont(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : nullptr; }
-
 struct PartLook {
     const char* font;
     bool white;
@@ -46,31 +45,6 @@ const PartLook kStartLooks[CGameBoxFrame::kParts] = {
     {kFont14, false}, {kFont18Bold, true}, {kFont14, false}, {kFont14Bold, true},
     {kFont14, false}, {kFont14, false},    {kFont14, false}, {kFont14, false},
 };
-
-// A picture of the box, or none without the interface's pictures (headless)
-// or when the file is missing.
-std::unique_ptr<CSprite> BoxSprite(const std::string& file, const char* palette, int frames)
-{
-    if (file.empty() || !LoadedFont(kFont14))
-        return nullptr;
-    auto sprite = std::make_unique<CSprite>(file.c_str());
-    if (!sprite->GetImage())
-        return nullptr;
-    if (frames > 1)
-        sprite->SetTotalFrames(frames);
-    sprite->SetFrame(0);
-    sprite->SetLocalPalette(CPalette::FindPalette(palette));
-    return sprite;
-}
-
-void DrawSpriteAt(CSprite* sprite, int x, int y, CImage* into)
-{
-    if (!sprite || !into)
-        return;
-    sprite->SetDestinationImage(into);
-    sprite->MoveTo(x, y);
-    sprite->Draw(CGXDrawType(0));
-}
 
 int SettingsWord(int word) { return gpSettings ? gpSettings->GetWord(word) : 0; }
 

@@ -16,6 +16,8 @@
 #include "interface/Window.h"
 #include "foundation/NewText.h"
 #include "map/ShowDots.h"
+#include "military/Combat.h"
+#include "military/Unit.h"
 #include "military/UnitList.h"
 #include "nations/LocalPlayer.h"
 #include "session/Event.h"
@@ -51,6 +53,40 @@ public:
             return 3;
         return CInformationWindow::Update(event);
     }
+};
+
+// The siege state's stand-in follows the siege it was opened on: once that
+// city is no longer besieged (the siege was lifted, or its besiegers' country
+// ended), it gives way to the province window, or with units selected to
+// the window their state asks for, as the siege window itself does.
+class CSiegeStateWindow : public CUnitStateWindow {
+public:
+    using CUnitStateWindow::CUnitStateWindow;
+    void InitState() override
+    {
+        province = CGameMapProvince::nSelected;
+        if (player && player->selection && !player->selection->IsEmpty())
+            if (CGXUnit* first = *player->selection->Begin())
+                if (CGXCombat* siege = first->GetSiegeCombat(); siege && siege->GetProvince())
+                    province = siege->GetProvince()->id;
+    }
+    int Update(CGXEvent* event) override
+    {
+        CProvince* p = province > 0 ? CGXPlayer::ProvinceAt(province) : nullptr;
+        if (player && player->currentState == STATE_SIEGE && p && !p->UnderSiege()) {
+            if (!player->selection || player->selection->IsEmpty()) {
+                CGameMapProvince::nSelected = province;
+                player->SwitchState(STATE_PROVINCE);
+            } else {
+                player->SwitchToCorrectUnitState();
+            }
+            return 0;
+        }
+        return CUnitStateWindow::Update(event);
+    }
+
+private:
+    int province = 0;
 };
 
 // The empty window carries the text PLEASESELECT, printed once into its own
@@ -158,6 +194,8 @@ void CGXPlayer::BuildInterface()
             informationWindows[s] = new CLoansWindow(this);
         else if (state == STATE_PEACE_OFFER)
             informationWindows[s] = new CPeaceOfferWindow(this);
+        else if (state == STATE_SIEGE)
+            informationWindows[s] = new CSiegeStateWindow(this);
         else
             informationWindows[s] =
                 IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);

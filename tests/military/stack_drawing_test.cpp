@@ -267,6 +267,22 @@ TEST_F(StackDrawing, EachLayerShowsItsLargestUnitAndItsSizeUnderEveryOwnersFlag)
     CGameMapBase::nZoomLevel = 0;
     EXPECT_EQ(pictures.size(), 4u);
     EXPECT_TRUE(Labels().empty());
+
+    // Scrolled until the number would stand left of the map window, over
+    // the side bar: the pictures are still asked to draw (their clip cuts
+    // them), the numbers are not printed there.
+    Labels().clear();
+    CGameMapBase::MapWindow = CRect(224, 0, 800, 608);
+    for (int fx = 1000, n = 0; n < 100 && CGameMapBase::WorldToScreen(CPoint(1000, 500)).x + 7 >= 224; ++n)
+        CGameMapBase::SetFocus(fx += 16, 500);
+    ASSERT_LT(CGameMapBase::WorldToScreen(CPoint(1000, 500)).x + 7, 224);
+    stack.Draw(kDrawPassMap, false);
+    EXPECT_EQ(pictures.size(), 6u);
+    EXPECT_TRUE(Labels().empty());
+    // Back inside the window the numbers show again.
+    CGameMapBase::SetFocus(1000, 500);
+    stack.Draw(kDrawPassMap, false);
+    EXPECT_EQ(Labels().size(), 2u);
 }
 
 TEST_F(StackDrawing, WhileTheStackFightsItsStandingUnitsStepAsideWithTheCombatLookAndNoNumber)

@@ -47,11 +47,6 @@ inline constexpr Seconds kStepLimit{30};
 // itself (92 x 96 from 34 pixels above and left of the first shield).
 inline constexpr Rect kChosenShieldFlare{246 - 34, 0, 246 - 34 + 92, 27 - 34 + 96};
 
-// In the first frames of the sample scenario played by Spain, the unit
-// pictures at the lower left of the view animate, over the map and the
-// message log's translucent band.
-inline constexpr Rect kSpainsFirstFramesMoving{224, 385, 410, 525};
-
 class PlayerSession {
 public:
     static constexpr int kScreenWidth = 800;

@@ -57,7 +57,7 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoaded)
     ASSERT_TRUE(session.Start(kRestX, kRestY));
     ASSERT_TRUE(session.ChooseSpainInTheSampleScenario(kRestX, kRestY));
     ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
-    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", {kSpainsFirstFramesMoving}, kStartLimit))
+    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", kStartLimit))
         << "the start box over Spain's first frames";
     ASSERT_TRUE(session.Key("Return"));
 

@@ -13,8 +13,6 @@ namespace {
 constexpr int kRestX = 512;
 constexpr int kRestY = 300;
 
-constexpr Rect kUnitsMoving = kSpainsFirstFramesMoving;
-
 // One game from the start to its settled first frames, checked against the
 // golden; `shot` gets the settled display.
 ::testing::AssertionResult OpenSpainsGame(Picture* shot)
@@ -26,9 +24,9 @@ constexpr Rect kUnitsMoving = kSpainsFirstFramesMoving;
         return r;
     if (auto r = session.StartTheChosenGame(kRestX, kRestY); !r)
         return r;
-    if (auto r = session.ExpectGolden("spain_first_frames", {kUnitsMoving}, kStartLimit); !r)
+    if (auto r = session.ExpectGolden("spain_first_frames", kStartLimit); !r)
         return r << " (Spain's capital centred and selected, its land and discoveries explored)";
-    if (auto r = session.WaitUntilStill(shot, Seconds(1), kStepLimit, {kUnitsMoving}); !r)
+    if (auto r = session.WaitUntilStill(shot, Seconds(1)); !r)
         return r;
     return session.Quit();
 }
@@ -39,7 +37,7 @@ TEST(GameStart, SpainsGameOpensOnItsCapitalWithOnlyItsLandAndDiscoveriesExplored
     ASSERT_TRUE(OpenSpainsGame(&first)) << "the first game";
     Picture second;
     ASSERT_TRUE(OpenSpainsGame(&second)) << "the second game";
-    EXPECT_FALSE(DiffersOutside(first, second, {kUnitsMoving})) << "two games started alike look different";
+    EXPECT_FALSE(DiffersOutside(first, second, {})) << "two games started alike look different";
 }
 
 }  // namespace

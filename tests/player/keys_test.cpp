@@ -35,14 +35,13 @@ TEST(Keys, HomeBringsTheMapBackToTheCapital)
     ASSERT_TRUE(session.Start(kRestX, kRestY));
     ASSERT_TRUE(session.ChooseSpainInTheSampleScenario(kRestX, kRestY));
     ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
-    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", {kSpainsFirstFramesMoving}, kStartLimit));
+    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", kStartLimit));
     const Picture capital = session.Screenshot();
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(session.Key("Down"));
-    // The units' pictures animate: only a change outside them is the map's.
     ASSERT_TRUE(session.WaitUntil(
         [&](const Picture& p) {
-            return DiffersOutside(capital, p, {kSpainsFirstFramesMoving, PlayerSession::PointerBox(kRestX, kRestY)});
+            return DiffersOutside(capital, p, {PlayerSession::PointerBox(kRestX, kRestY)});
         },
         kStepLimit))
         << "the arrow keys did not move the map";
@@ -52,7 +51,7 @@ TEST(Keys, HomeBringsTheMapBackToTheCapital)
     EXPECT_TRUE(session.WaitUntil(
         [&](const Picture& p) {
             return !DiffersOutside(capital, p,
-                                   {kSideBar, kSpainsFirstFramesMoving, PlayerSession::PointerBox(kRestX, kRestY)});
+                                   {kSideBar, PlayerSession::PointerBox(kRestX, kRestY)});
         },
         kStepLimit))
         << "the map did not come back to the capital";

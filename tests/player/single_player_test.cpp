@@ -47,7 +47,7 @@ TEST(FrontEndSinglePlayer, TheSampleScenarioWithSpainChosenLeadsThroughItsPanels
     ASSERT_TRUE(session.ExpectGolden("single_player_spain", {kFlare})) << "back from the options";
 
     ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
-    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", {kSpainsFirstFramesMoving}, kStartLimit)) << "the game's first frame";
+    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", kStartLimit)) << "the game's first frame";
     EXPECT_TRUE(session.Quit());
 }
 

@@ -31,7 +31,7 @@ TEST(StartBox, ANewGameOpensWithItsStartBoxAndReturnClosesIt)
     ASSERT_TRUE(session.Start(kRestX, kRestY));
     ASSERT_TRUE(session.ChooseSpainInTheSampleScenario(kRestX, kRestY));
     ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
-    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", {kSpainsFirstFramesMoving}, kStartLimit))
+    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", kStartLimit))
         << "the start box over Spain's first frames";
     const Picture withBox = session.Screenshot();
     ASSERT_TRUE(session.Key("Return"));

@@ -215,4 +215,29 @@ TEST(TextKeys, EveryKeyTheCodeNamesIsInTheShippedTable)
     EXPECT_TRUE(missing.empty());
 }
 
+// The table separates its columns with ';' and knows no quoting: a ';'
+// inside a text would end that text there and push the rest into the next
+// language's column. No row of the shipped table has more columns than its
+// header.
+TEST(TextKeys, NoTextOfTheShippedTableIsCutByASemicolon)
+{
+    std::ifstream in(fs::path(VT2_DATA_DIR) / CNewText::kFileName, std::ios::binary);
+    ASSERT_TRUE(in) << CNewText::kFileName;
+    const auto columns = [](const std::string& row) { return std::count(row.begin(), row.end(), ';') + 1; };
+    std::string row;
+    ASSERT_TRUE(std::getline(in, row));
+    const auto header = columns(row);
+    ASSERT_GT(header, 2);
+    int line = 1;
+    int rows = 0;
+    while (std::getline(in, row)) {
+        ++line;
+        if (row.empty() || row[0] == '#')
+            continue;
+        ++rows;
+        EXPECT_LE(columns(row), header) << "line " << line << ", key " << row.substr(0, row.find(';'));
+    }
+    EXPECT_GT(rows, 1000);
+}
+
 }  // namespace

@@ -202,4 +202,42 @@ TEST_F(ThroughTheRoot, DragsOf16PixelsAreClicksAndFrom17PixelsBoxesThatSelectThe
     }
 }
 
+// A right click on a province while an army is selected orders the army
+// there: the order reaches the host as the player's event, the army gets its
+// path and after some days of the running game stands in the province.
+TEST_F(ThroughTheRoot, ARightClickOrdersTheSelectedArmyToTheProvinceWhereItArrivesDaysLater)
+{
+    const CPoint capital = ArmyPoint(armies["capital"]);
+    game.Click(capital.x, capital.y);
+    ASSERT_EQ(player->currentState, STATE_ARMY);
+    ASSERT_EQ(player->selection->GetSize(), 1);
+    CGXUnit* army = *player->selection->Begin();
+    ASSERT_EQ(army->GetLocation(), kCapital);
+    const CPoint south = ProvincePoint(kSouth, SELECTION_OWN_CITY);
+    game.RightClick(south.x, south.y);
+    EXPECT_EQ(player->rightClickMenu, nullptr) << "an order, not a menu";
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_TRUE(army->HasPath() || army->GetLocation() == kSouth) << "the army has no path to the clicked province";
+    EXPECT_EQ(army->GetFinalDestination(), kSouth);
+    for (int n = 0; n < 300 && army->GetLocation() != kSouth; ++n)
+        ASSERT_TRUE(game.Frames(10));
+    EXPECT_EQ(army->GetLocation(), kSouth);
+    EXPECT_TRUE(army->IsSelected()) << "the army stays selected on its way";
+}
+
+// Without a selection a right click on the player's own province opens the
+// province's menu at the click; a left click beside the menu closes it, and
+// a right click on the sea opens none.
+TEST_F(ThroughTheRoot, ARightClickWithoutASelectionOpensTheProvincesMenuAndAClickBesideItClosesIt)
+{
+    const CPoint own = ProvincePoint(kSouth, SELECTION_OWN_CITY);
+    game.RightClick(own.x, own.y);
+    ASSERT_NE(player->rightClickMenu, nullptr) << "no menu for the own province";
+    const CPoint sea = ProvincePoint(kSea, SELECTION_SEA);
+    game.Click(sea.x, sea.y);
+    EXPECT_EQ(player->rightClickMenu, nullptr) << "a click beside the menu leaves it open";
+    game.RightClick(sea.x, sea.y);
+    EXPECT_EQ(player->rightClickMenu, nullptr) << "a menu for the open sea";
+}
+
 }  // namespace

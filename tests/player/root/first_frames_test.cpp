@@ -10,6 +10,7 @@
 #include "GameHarness.h"
 #include "sprites/GameMapBase.h"
 #include "windows/Player.h"
+#include "world/City.h"
 #include "world/Province.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr const char* kGoldens = VT2_TEST_SOURCE_DIR "/golden";
 // everything right of the side bar (224 to 800 across, 0 to 608 down, whole
 // blocks of 32); the window's corner is then put on a block, so the focus
 // lands up to 31 pixels right of and below the middle.
-TEST(FirstFrames, TheViewIsCentredOnTheCapitalsCityWhichIsSelected)
+TEST(FirstFrames, TheViewIsCentredOnTheCapitalsCityWhichIsSelectedInTheProvinceWindow)
 {
     // The frames the game opens on, under its start box: the clock has not
     // run yet.
@@ -33,8 +34,11 @@ TEST(FirstFrames, TheViewIsCentredOnTheCapitalsCityWhichIsSelected)
     const CProvince* capital = spain->GetCapitalProvince();
     ASSERT_NE(capital, nullptr);
     EXPECT_EQ(CGameMapProvince::nSelected, capital->id);
-    // Which window the first frame shows is not checked here: since the
-    // province windows came, the sample game opens in the siege state.
+    // The sample's French besiege the capital, but France holds no land and
+    // ends on the game's first day, and with it the siege: the siege window
+    // the capital opened on gives way to the province window.
+    EXPECT_EQ(capital->city ? capital->city->siegeCombat : nullptr, nullptr);
+    EXPECT_EQ(spain->currentState, STATE_PROVINCE);
     const CRect window = CGameMapBase::MapWindow;
     EXPECT_EQ(window.left, 224);
     EXPECT_EQ(window.right, 800);

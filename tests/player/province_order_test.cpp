@@ -36,12 +36,12 @@ constexpr int kRestX = 512;
 constexpr int kRestY = 300;
 constexpr int kCapitalX = 540;
 constexpr int kCapitalY = 296;
-// The status bar's pause button, 32 x 32 at (768, 8), pressed below the
-// status bar's frame (which takes the clicks over it).
+// The status bar's pause button, 32 x 32 at (768, 8), pressed near its
+// lower edge.
 constexpr int kPauseX = 768 + 16;
 constexpr int kPauseY = 8 + 26;
-// The status bar's war flag waves while Spain is at war, paused or not.
-constexpr Rect kWarFlag{600, 4, 622, 22};
+// The status bar's date, centred at x 512.
+constexpr Rect kDate{440, 4, 590, 26};
 // The own-province menu opens at the click: its list starts 4 pixels
 // above and left of the pointer, rows of 12 pixels and dividers of 5:
 // RCDM_VIEWPROVINCE, RCDM_ENTERPROVINCE, a divider, RCDM_BUILDARMY,
@@ -51,6 +51,22 @@ constexpr int kMenuRow = 12;
 constexpr int kMenuDivider = 5;
 constexpr int kBarracksX = kCapitalX + 20;
 constexpr int kBarracksY = kCapitalY - 4 + 7 * kMenuRow + 2 * kMenuDivider + kMenuRow / 2;
+
+// The hint box of a first game: 288 x 192 from (208, 108) on the 800 x 600
+// screen, its Close button in the middle of its button row.
+constexpr int kHintCloseX = 358;
+constexpr int kHintCloseY = 253;
+
+bool Near(const uint8_t* px, int r, int g, int b)
+{
+    return std::abs(px[0] - r) <= 16 && std::abs(px[1] - g) <= 16 && std::abs(px[2] - b) <= 16;
+}
+
+// The box's light paper where the map's shore lies without it.
+bool HintBoxShown(const Picture& p)
+{
+    return p.width >= kScreenWidth && Near(p.At(470, 230), 239, 222, 181) && Near(p.At(480, 140), 239, 222, 181);
+}
 
 std::string ReadAll(const fs::path& path)
 {
@@ -120,23 +136,48 @@ TEST(ProvinceOrders, SpainBuildsBarracksInItsCapitalWhilePaused)
         return true;
     };
     ASSERT_TRUE(session.WaitUntil(statusBarShown, kStartLimit)) << "the game's first frames";
+    ASSERT_TRUE(session.Key("Return"));
+    // The first game's hint box opens as the start box closes; its Close
+    // button puts it away.
+    ASSERT_TRUE(session.WaitUntil([](const Picture& p) { return HintBoxShown(p); }, kStepLimit)) << "the hint box";
+    ASSERT_TRUE(session.Click(kHintCloseX, kHintCloseY));
+    ASSERT_TRUE(session.WaitUntil([](const Picture& p) { return !HintBoxShown(p); }, kStepLimit))
+        << "the hint box closes";
 
-    // Pause: time stands still from here, so the screen settles.
+    // Pause: time stands still from here, so the whole screen settles (the
+    // map's looping pictures hold still in the player tests), the date with it.
     ASSERT_TRUE(session.Click(kPauseX, kPauseY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     Picture paused;
-    ASSERT_TRUE(session.WaitUntilStill(&paused, Seconds(2), kStepLimit, {kSpainsFirstFramesMoving, kWarFlag}))
-        << "time stands still";
+    ASSERT_TRUE(session.WaitUntilStill(&paused, Seconds(3))) << "time stands still once paused";
     // The capital's menu, its barracks entry, and OK (Return) in the
-    // confirmation that follows.
+    // confirmation that follows, each once it is on the screen.
     ASSERT_TRUE(session.RightClick(kCapitalX, kCapitalY));
+    Picture menu;
+    ASSERT_TRUE(session.WaitForChange(paused, &menu)) << "the capital's menu";
     ASSERT_TRUE(session.Click(kBarracksX, kBarracksY));
     Picture asked;
-    ASSERT_TRUE(session.WaitUntilStill(&asked, Seconds(1)));
+    ASSERT_TRUE(session.WaitForChange(menu, &asked)) << "the confirmation";
     ASSERT_TRUE(session.Key("Return"));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("spain_builds_barracks_paused", {kSpainsFirstFramesMoving, kWarFlag}))
+    EXPECT_TRUE(session.ExpectGolden("spain_builds_barracks_paused"))
         << "the pause notice, Coraburg's province window and the treasury less the barracks' price";
+    const Picture built = session.Screenshot();
+
+    // A second press on the button starts the clock again: the date moves on.
+    ASSERT_TRUE(session.Click(kPauseX, kPauseY));
+    ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    EXPECT_TRUE(session.WaitUntil(
+        [&](const Picture& shot) {
+            for (int y = kDate.top; y < kDate.bottom; ++y)
+                for (int x = kDate.left; x < kDate.right; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        if (shot.At(x, y)[c] != built.At(x, y)[c])
+                            return true;
+            return false;
+        },
+        kStepLimit))
+        << "the date stands still after the second press";
     EXPECT_TRUE(session.Quit());
 }
 
