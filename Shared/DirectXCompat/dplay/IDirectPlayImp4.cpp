@@ -708,6 +708,22 @@ size_t IDirectPlayImp4::PendingPeerCount() const {
 
 void IDirectPlayImp4::HandleConnect(ENetPeer* peer) {
     if (!mIsHost || !peer || FindPeer(peer)) return;
+    size_t fromThere = 0;
+    for (const PeerState& state : mPeers)
+        if (!state.accepted && state.peer->address.host == peer->address.host) ++fromThere;
+    if (fromThere >= kPendingPerAddress) {
+        // Logged once a second per address at most: a flood must not fill the log.
+        const uint32_t now = NetNow();
+        if (now - mLastPendingRefusalLog >= 1000 || mLastPendingRefusalAddress != peer->address.host) {
+            playlog.error("connection from %s refused: %zu connections from that address have not introduced "
+                          "themselves yet",
+                          peerText(peer).c_str(), fromThere);
+            mLastPendingRefusalLog = now;
+            mLastPendingRefusalAddress = peer->address.host;
+        }
+        (mWire ? mWire : &gEnetWire)->Disconnect(peer);
+        return;
+    }
     mPeers.push_back({peer, NetNow(), false});
 }
 
@@ -723,10 +739,10 @@ void IDirectPlayImp4::DisconnectPeer(ENetPeer* peer) {
 void IDirectPlayImp4::DropSilentPeers() {
     uint32_t now = NetNow();
     for (size_t i = 0; i < mPeers.size();) {
-        if (!mPeers[i].accepted && now - mPeers[i].since >= kWaitLimitMs) {
+        if (!mPeers[i].accepted && now - mPeers[i].since >= kIntroduceLimitMs) {
             ENetPeer* peer = mPeers[i].peer;
             playlog.error("peer %s sent no connect request within %u ms: disconnected", peerText(peer).c_str(),
-                          kWaitLimitMs);
+                          kIntroduceLimitMs);
             DisconnectPeer(peer);
             continue;
         }
