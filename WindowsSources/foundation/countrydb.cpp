@@ -174,6 +174,7 @@ int CCountryDB::InitFrom(const char* path)
 {
     CExcelParse table(path);
     if (!table.IsOpen()) {
+        HX_assert_failed("db.excel_stream", __FILE__, __LINE__);
         s_log.error("The country table %s cannot be read", path);
         return 0;
     }

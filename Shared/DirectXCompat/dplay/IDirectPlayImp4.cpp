@@ -27,6 +27,19 @@ using namespace Windows;
 
 namespace {
 
+// Told once a run: a hostile peer sends such packets by the thousand, and
+// each is also refused with its peer in the log.
+void UnknownMessageNote() {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    fprintf(stderr, "Got unknown message in connection callback - handle it\n");
+}
+
+}  // namespace
+
+namespace {
+
 enum PacketType : uint8_t { kData = 0, kConnect = 2, kAccepted = 3, kCreate = 4, kAnswer = 5, kDestroy = 6 };
 
 uint32_t readLE32(const uint8_t* p) {
@@ -857,7 +870,7 @@ void IDirectPlayImp4::HostPacket(ENetPeer* peer, const uint8_t* data, size_t siz
         case kAnswer:
             return Refuse(peer, "a host's packet type sent to the host", size);
         default:
-            fprintf(stderr, "Got unknown message in connection callback - handle it\n");
+            UnknownMessageNote();
             return Refuse(peer, "unknown packet type", size);
     }
 }
@@ -873,7 +886,7 @@ void IDirectPlayImp4::ClientPacket(ENetPeer* peer, const uint8_t* data, size_t s
     }
     if (type == kConnect) return Refuse(peer, "a client's packet type sent to a client", size);
     if (type != kData && type != kCreate && type != kAnswer && type != kDestroy) {
-        fprintf(stderr, "Got unknown message in connection callback - handle it\n");
+        UnknownMessageNote();
         return Refuse(peer, "unknown packet type", size);
     }
     if (!mAccepted) return Refuse(peer, "packet before the host accepted us", size);

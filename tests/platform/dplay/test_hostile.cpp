@@ -146,9 +146,12 @@ TEST_F(HostilePeer, TwoHundredSilentConnectionsFromOneAddressLeaveARealJoinerAbl
     DPID ap = 0;
     ASSERT_EQ(player(a, &ap, "A"), DP_OK);
     EXPECT_TRUE(run([&] { return countPlayers(h) == 2 && countPlayers(a) == 2; }));
-    // The silent ones are dropped well before the joiner's own wait would end.
+    // The silent ones are dropped well before the joiner's own wait would
+    // end (others of the flood may take their places, two at most).
     runFor(kIntroduceLimitMs);
-    EXPECT_EQ(h->PendingPeerCount(), 0u);
+    EXPECT_TRUE(logged("sent no connect request within 3000 ms"));
+    EXPECT_LE(h->PendingPeerCount(), kPendingPerAddress);
+    EXPECT_EQ(countPlayers(h), 2);
 }
 
 TEST_F(HostilePeer, AJoinerGivesUpOnAHostThatNeverAcceptsOrAnswers) {

@@ -25,6 +25,8 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iostream>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -176,6 +178,68 @@ struct Outcome {
     std::string problem;  // set when the staging itself failed
 };
 
+// Runs the program in `bin` with private user folders under `root` and the
+// extra environment; answers its wait status (-1: ended after the time
+// limit, -2: not started) and its output.
+int Spawn(const fs::path& program, const fs::path& root, const std::vector<std::string>& extra, std::string& log,
+          int waitSeconds = kWaitSeconds)
+{
+    const fs::path user = root / "data" / "vastmark-tolvane-2";
+    fs::create_directories(user);
+    fs::create_directories(root / "config");
+    WriteAll(user / "settings.cfg",
+             "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X 800\"\r\n\"SCREEN_SIZE_Y 600\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
+             "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n");
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool skip = false;
+        for (const char* name : {"XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=",
+                                 "LSAN_OPTIONS=", "ASAN_OPTIONS=", "VT2_SCREENSHOT_AND_QUIT=", "VT2_QUIT_AFTER_DAYS=",
+                                 "LP_NUM_THREADS="})
+            skip = skip || entry.rfind(name, 0) == 0;
+        if (!skip)
+            env.push_back(entry);
+    }
+    env.push_back("XDG_DATA_HOME=" + (root / "data").string());
+    env.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("LP_NUM_THREADS=2");
+    for (const std::string& e : extra)
+        env.push_back(e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const fs::path output = root / "output.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, program.parent_path().c_str());
+    std::string name = program.string();
+    char* argv[] = {name.data(), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, name.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -2;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            status = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    log = ReadAll(output);
+    return status;
+}
+
 Outcome RunRow(const Row& r, const fs::path& root)
 {
     Outcome out;
@@ -226,64 +290,14 @@ Outcome RunRow(const Row& r, const fs::path& root)
     if (!out.problem.empty())
         return out;
 
-    const fs::path user = root / "data" / "vastmark-tolvane-2";
-    fs::create_directories(user);
-    fs::create_directories(root / "config");
-    WriteAll(user / "settings.cfg",
-             "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X 800\"\r\n\"SCREEN_SIZE_Y 600\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
-             "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n");
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool skip = false;
-        for (const char* name : {"XDG_DATA_HOME=", "XDG_CONFIG_HOME=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=",
-                                 "LSAN_OPTIONS=", "VT2_SCREENSHOT_AND_QUIT=", "VT2_QUIT_AFTER_DAYS=", "LP_NUM_THREADS="})
-            skip = skip || entry.rfind(name, 0) == 0;
-        if (!skip)
-            env.push_back(entry);
-    }
-    env.push_back("XDG_DATA_HOME=" + (root / "data").string());
-    env.push_back("XDG_CONFIG_HOME=" + (root / "config").string());
-    env.push_back("SDL_VIDEODRIVER=offscreen");
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back(r.game ? "VT2_QUIT_AFTER_DAYS=3" : "VT2_SCREENSHOT_AND_QUIT=1");
-    env.push_back("LP_NUM_THREADS=2");
     // A refusal ends the program from wherever it stands, leaving what the
     // display driver holds: leaks are the normal shutdown's test (EndToEnd);
     // here the sanitizers watch for crashes, overflows and freed memory.
-    env.push_back("LSAN_OPTIONS=detect_leaks=0");
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const fs::path output = root / "output.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, bin.c_str());
-    std::string name = (bin / Program().filename()).string();
-    char* argv[] = {name.data(), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, name.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    out.status = Spawn(bin / Program().filename(), root,
+                       {r.game ? "VT2_QUIT_AFTER_DAYS=3" : "VT2_SCREENSHOT_AND_QUIT=1", "LSAN_OPTIONS=detect_leaks=0"},
+                       out.log);
+    if (out.status == -2)
         out.problem = "the program could not be started";
-        return out;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            status = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    out.status = status;
-    out.log = ReadAll(output);
     return out;
 }
 
@@ -343,7 +357,7 @@ const std::vector<Row>& Rows()
          "morale = { 2.200 2.500 }", "morale = { nan 2.500 }"},
         {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "a siege lists no defenders", true,
          "attackers = { { type = 4712 id = 72 } } fortress",
-         "attackers = { { type = 4712 id = 72 } } defenders = { { type = 4712 id = 62 } } fortress"},
+         "attackers = { { type = 4712 id = 72 } } defenders = { { type = 4712 id = 67 } } fortress"},
         {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "strength out of range", true,
          "inf = 6000.000", "inf = 1000000000000000000000000000000000000000"},
         {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "strength out of range", true,
@@ -389,6 +403,55 @@ TEST(DamagedData, EachDamageIsRefusedOrWarnedOfByNameNeverACrashAHangOrSilence)
         EXPECT_EQ(verdicts[i], "") << RowName(rows[i]) << " (folder " << (base / std::to_string(i)).string()
                                    << "):\n"
                                    << logs[i].substr(logs[i].size() > 3000 ? logs[i].size() - 3000 : 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The soak: the program plays the sample game headless for VT2_SOAK_DAYS
+// game days (two years unless set; ten years, 3600, for the full soak) and
+// must hold its memory: after the first year, which fills the caches and
+// the game's tables, the resident size may grow by at most 16 MiB.
+TEST(Soak, GameYearsOnEndHoldTheirMemoryAndEndThroughTheNormalShutdown)
+{
+    int days = 720;
+    if (const char* text = std::getenv("VT2_SOAK_DAYS"))
+        days = std::max(400, std::atoi(text));
+    const fs::path root = Program().parent_path().parent_path() / "testhome" / "soak";
+    fs::remove_all(root);
+    std::string log;
+    // The sanitizer's quarantine of freed memory is kept small, so that what
+    // grows is the game's own.
+    const int status = Spawn(Program(), root,
+                             {"VT2_QUIT_AFTER_DAYS=" + std::to_string(days), "ASAN_OPTIONS=quarantine_size_mb=16",
+                              "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(VT2_TEST_SOURCE_DIR) +
+                                  "/lsan.supp"},
+                             log, 1800);
+    ASSERT_NE(status, -1) << "the soak did not end:\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+    ASSERT_TRUE(WIFEXITED(status)) << log;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+    EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+    std::vector<std::pair<int, long>> seen;  // day, resident kB
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        int day = 0;
+        long kb = 0;
+        if (std::sscanf(line.c_str(), "quit-after-days: day %d rss %ld kB", &day, &kb) == 2)
+            seen.emplace_back(day, kb);
+    }
+    ASSERT_FALSE(seen.empty()) << log;
+    EXPECT_GE(seen.back().first, days) << "the game did not run its days";
+    long afterFirstYear = -1;
+    for (const auto& [day, kb] : seen)
+        if (day >= 360 && afterFirstYear < 0)
+            afterFirstYear = kb;
+    ASSERT_GT(afterFirstYear, 0);
+    std::cout << "soak: " << seen.back().first << " days, " << seen.front().second << " kB at the start, "
+              << afterFirstYear << " kB after a year, " << seen.back().second << " kB at the end\n";
+    EXPECT_LE(seen.back().second - afterFirstYear, 16 * 1024) << log;
+    if (!HasFailure())
+        fs::remove_all(root);
 }
 
 }  // namespace
