@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "foundation/Keywords.h"
@@ -14,6 +15,18 @@ public:
     static constexpr int kTextSize = 1024;
 
     CToken() = default;
+    // Copies carry the text up to its terminator only: statements copy
+    // three tokens each, and whole 1 KB buffers made that the reader's
+    // largest cost.
+    CToken(const CToken& other) : type(other.type) { CopyTextOf(other); }
+    CToken& operator=(const CToken& other)
+    {
+        if (this != &other) {
+            type = other.type;
+            CopyTextOf(other);
+        }
+        return *this;
+    }
     // Number (569), printed as "%d".
     explicit CToken(int value);
     // Float (570), printed with three decimals ("%.3f": 0.5 gives 0.500).
@@ -40,4 +53,14 @@ public:
 
     CGXTokenType type = TOK_NONE;
     char text[kTextSize] = {};
+
+private:
+    void CopyTextOf(const CToken& other)
+    {
+        size_t n = 0;
+        while (n < kTextSize - 1 && other.text[n])
+            ++n;
+        std::memcpy(text, other.text, n);
+        text[n] = '\0';
+    }
 };

@@ -65,8 +65,12 @@ GXCultureType CGXCulture::Which(const char* tag)
 {
     if (!tag)
         return 0;
+    // Event files try every operand word as a culture: the first letter
+    // rules most names out cheaply (letters equal without regard to case
+    // are also equal with bit 5 set, so the test never rules a match out).
+    const unsigned first = static_cast<unsigned char>(tag[0]) | 0x20u;
     for (int i = 0; i < kCount; ++i)
-        if (EqualNoCase(tag, kCultureTags[i]))
+        if ((static_cast<unsigned char>(kCultureTags[i][0]) | 0x20u) == first && EqualNoCase(tag, kCultureTags[i]))
             return i;
     return 0;
 }
