@@ -6,9 +6,13 @@
 #include "WindowsCompat/Time.h"
 #include "foundation/NewText.h"
 #include "foundation/Text.h"
+#include "frontend/FrontEndClient.h"
+#include "frontend/FrontEndConnection.h"
 #include "frontend/FrontEndCredits.h"
+#include "frontend/FrontEndHost.h"
 #include "frontend/FrontEndMain.h"
 #include "frontend/FrontEndNetwork.h"
+#include "frontend/FrontEndSession.h"
 #include "frontend/FrontEndSinglePlayer.h"
 #include "frontend/FrontEndWinner.h"
 #include "interface/MessageBoxes.h"
@@ -26,6 +30,19 @@ namespace {
 CFrontEndPageBase* MakeMain(const char* background) { return new CFrontEndMain(background); }
 CFrontEndPageBase* MakeTutorial(const char* background) { return new CFrontEndTutorial(background); }
 CFrontEndPageBase* MakeSinglePlayer(const char* background) { return new CFrontEndSinglePlayer(background); }
+CFrontEndPageBase* MakeConnection(const char* background) { return new CFrontEndConnection(background); }
+CFrontEndPageBase* MakeIpx(const char* background) { return new CFrontEndIpx(background); }
+CFrontEndPageBase* MakeTcpIp(const char* background) { return new CFrontEndTcpIp(background); }
+CFrontEndPageBase* MakeClient(const char* background) { return new CFrontEndClient(background, nullptr); }
+CFrontEndPageBase* MakeHost(const char* background) { return new CFrontEndHost(background, nullptr); }
+CFrontEndPageBase* MakeLobbyClient(const char* background, CFrontEndOrbinet* lobby)
+{
+    return new CFrontEndClient(background, lobby);
+}
+CFrontEndPageBase* MakeLobbyHost(const char* background, CFrontEndOrbinet* lobby)
+{
+    return new CFrontEndHost(background, lobby);
+}
 
 struct PageRow {
     const char* background;
@@ -37,11 +54,11 @@ PageRow gPages[CNewFrontEnd::kPageCount] = {
     {"GFX/Interface/frontend/bg_start.bmp", MakeMain},         // 0 main menu
     {"GFX/Interface/frontend/bg_tutorial.bmp", MakeTutorial},  // 1 tutorial
     {"GFX/Interface/frontend/bg_frontend.bmp", MakeSinglePlayer},  // 2 single player
-    {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 3 connection type
-    {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 4 local network
-    {"GFX/Interface/frontend/bg_start.bmp", nullptr},          // 5 TCP/IP
-    {"GFX/Interface/frontend/bg_frontend.bmp", nullptr},       // 6 join
-    {"GFX/Interface/frontend/bg_frontend.bmp", nullptr},       // 7 host
+    {"GFX/Interface/frontend/bg_start.bmp", MakeConnection},   // 3 connection type
+    {"GFX/Interface/frontend/bg_start.bmp", MakeIpx},          // 4 local network
+    {"GFX/Interface/frontend/bg_start.bmp", MakeTcpIp},        // 5 TCP/IP
+    {"GFX/Interface/frontend/bg_frontend.bmp", MakeClient},    // 6 join
+    {"GFX/Interface/frontend/bg_frontend.bmp", MakeHost},      // 7 host
     {"GFX/Interface/frontend/bg_winner.bmp", MakeWinnerPage},  // 8 winner
     {"GFX/Interface/frontend/bg_loser.bmp", MakeLoserPage},    // 9 loser
     {nullptr, nullptr},                                        // 10 none
@@ -52,7 +69,7 @@ PageRow gPages[CNewFrontEnd::kPageCount] = {
 
 constexpr const char* kLobbyHandOverBackground = "GFX/Interface/frontend/bg_frontend.bmp";
 // The join (6) and host (7) pages of a lobby game.
-CNewFrontEnd::LobbyPageMaker gLobbyPages[2] = {nullptr, nullptr};
+CNewFrontEnd::LobbyPageMaker gLobbyPages[2] = {MakeLobbyClient, MakeLobbyHost};
 
 CNewFrontEnd::SystemTimeSource gTimeSource = nullptr;
 
@@ -67,14 +84,20 @@ void SaveSettings()
 
 }  // namespace
 
-CNewFrontEnd::~CNewFrontEnd() { delete m_pCurrentPage; }
+CNewFrontEnd::~CNewFrontEnd()
+{
+    delete m_pCurrentPage;
+    delete m_pLobbyBehind;
+}
 
 CNewFrontEnd& CNewFrontEnd::operator=(CNewFrontEnd&& other) noexcept
 {
     if (this == &other)
         return *this;
     delete m_pCurrentPage;
+    delete m_pLobbyBehind;
     m_pCurrentPage = std::exchange(other.m_pCurrentPage, nullptr);
+    m_pLobbyBehind = std::exchange(other.m_pLobbyBehind, nullptr);
     m_bActive = other.m_bActive;
     for (int i = 0; i < kStackSize; ++i)
         m_nStack[i] = other.m_nStack[i];
@@ -193,7 +216,12 @@ void CNewFrontEnd::ActivateFromOrbinet(int id, CFrontEndOrbinet* lobby)
         frontEndLog.info("front-end page %d is not built yet; the lobby page stays", id);
         return;
     }
+    CFrontEndPageBase* behind = m_pCurrentPage;
     ShowPage(maker(kLobbyHandOverBackground, lobby));
+    if (behind && behind != m_pLobbyBehind) {
+        delete m_pLobbyBehind;
+        m_pLobbyBehind = behind;
+    }
 }
 
 void CNewFrontEnd::Deactivate()
@@ -201,6 +229,9 @@ void CNewFrontEnd::Deactivate()
     m_bActive = 0;
     delete m_pCurrentPage;
     m_pCurrentPage = nullptr;
+    // The page just deleted has told the lobby page behind it that it closed.
+    delete m_pLobbyBehind;
+    m_pLobbyBehind = nullptr;
 }
 
 int CNewFrontEnd::Update(CGXEvent* event)

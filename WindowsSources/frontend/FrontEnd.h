@@ -45,7 +45,9 @@ public:
     // to 13, and 10, change nothing.
     void Activate(int id);
     // The online lobby hands over to a join (6) or host (7) page of one of
-    // its games; the lobby page stays alive and nothing is pushed.
+    // its games; nothing is pushed. The lobby page, the current page when it
+    // calls this, stays alive behind the new page, which tells it when it
+    // closes; the manager deletes it right after that page (Deactivate).
     void ActivateFromOrbinet(int id, CFrontEndOrbinet* lobby);
     void Deactivate();
     // 0 without a page; the page's answer unless it finished; 3 after the
@@ -65,6 +67,8 @@ public:
     static void SetSystemTimeSource(SystemTimeSource source);
 
     CFrontEndPageBase* m_pCurrentPage = nullptr;
+    // The lobby page kept behind a host or join page it handed over to.
+    CFrontEndPageBase* m_pLobbyBehind = nullptr;
     int32_t m_bActive = 0;
     int32_t m_nStack[kStackSize] = {};
     int32_t m_nStackDepth = 0;
