@@ -91,7 +91,6 @@ MSG msg;
 HINSTANCE AppInstance = nullptr;
 const char* const AppName = "Vastmark Tolvane 2";
 const char* const GlobalClassName = "StubDirectDrawWndClass";
-int32_t HarrowPort = kDefaultLobbyPort;
 CImage* pLoadImage = nullptr;
 
 int32_t isActive = 1;

@@ -1656,6 +1656,33 @@ void MakeDiplomacyWindows()
     }
 }
 
+// ---- Online lobby page ----------------------------------------------------------
+// The lobby page's background: the front end's sea and coast with dark panels
+// behind the chat, the user list, the games list and the game details, and a
+// strip under the chat line.
+void MakeLobbyPage()
+{
+    Picture p = Background(0x20384A, 0x0C141C, 585);
+    struct Panel {
+        int left, top, right, bottom;
+    };
+    const Panel panels[] = {
+        {50, 90, 380, 520},   // chat
+        {416, 132, 576, 520}, // users
+        {600, 90, 760, 230},  // games
+        {600, 248, 760, 450}, // game details
+        {48, 520, 380, 548},  // chat line
+    };
+    for (const Panel& panel : panels) {
+        for (int y = panel.top; y < panel.bottom; ++y)
+            for (int x = panel.left; x < panel.right; ++x)
+                p.at(x, y) = Shade(p.at(x, y), 45);
+        p.Rect(panel.left, panel.top, panel.right, panel.top + 1, 0xC8A050);
+        p.Rect(panel.left, panel.bottom - 1, panel.right, panel.bottom, 0x4A3414);
+    }
+    Write("GFX/Interface/frontend/bg_harrownet.bmp", Bmp24(p));
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -1683,5 +1710,6 @@ int main(int argc, char** argv)
     MakeGameMenu();
     MakeProvinceWindows();
     MakeDiplomacyWindows();
+    MakeLobbyPage();
     return 0;
 }
