@@ -1,5 +1,6 @@
 #include "frontend/FrontEndOrbinet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -38,6 +39,7 @@ constexpr const char* kHeadlineFont = "GFX/fonts/garamond18bold.bmp";
 constexpr int kDefaultDirectoryPort = 3943;
 constexpr int kStatusLineMilliseconds = 800;
 constexpr int kChatInputLength = 80;
+constexpr int kScreenRight = 784;  // inside the background's frame
 
 CFont* Font(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : InterfaceFont(file); }
 
@@ -56,7 +58,10 @@ CGXBtn* MakeButton(const char* captionKey, int y)
 {
     auto* button = new CGXBtn(kBigButton, 0, -1);
     button->Individualize();
-    button->MoveTo(710 - button->GetWidth() / 2, y);
+    // Centred on x = 710, but kept on the screen: the big buttons are wider
+    // than the space right of that centre.
+    const int width = button->GetWidth();
+    button->MoveTo(std::min(710 - width / 2, kScreenRight - width), y);
     CFrontEndPageBase::DrawTextOnButton(captionKey, button, CFrontEndPageBase::kDefaultFont);
     return button;
 }
@@ -337,6 +342,18 @@ void CFrontEndOrbinet::ShowBox(const char* hdr, const char* text, int timer)
 
 void CFrontEndOrbinet::Box(const char* textKey) { ShowBox(boxHeader.c_str(), LocalText(textKey), 4); }
 
+std::string CFrontEndOrbinet::Literal(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '%' || c == '\\' || static_cast<unsigned char>(c) == 0xA7)
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 void CFrontEndOrbinet::AddChatString(const char* text, int, bool, unsigned int colour)
 {
     if (!text)
@@ -480,7 +497,7 @@ void CFrontEndOrbinet::ListOrbinetUsers()
     Lobby::MutexHolder mirror(lobbyClient->gameProvider.mutex);
     for (const auto& [id, user] : lobbyClient->gameProvider.users().table()) {
         const std::string name = Bounded(user->getName(), kNameLimit);
-        auto* row = new CNewListBoxString(font, name.c_str(), 132, 0, false);
+        auto* row = new CNewListBoxString(font, Literal(name).c_str(), 132, 0, false);
         row->colour = name == lobbyClient->playerName ? OwnNameColour() : White();
         row->destination = playerList->GetDestinationImage();
         playerList->Append(row);
@@ -570,7 +587,7 @@ int CFrontEndOrbinet::DecodeMessage(Lobby::ClientLobby::ClientLobbyMessage messa
                         address = lobbyClient->launchAddress;
                     }
                 }
-                const std::string line = std::string(LocalText("QN_RPC_UPDATE_MESSAGE_GAME_LAUNCH")) + address;
+                const std::string line = std::string(LocalText("QN_RPC_UPDATE_MESSAGE_GAME_LAUNCH")) + Literal(address);
                 AddChatString(line.c_str(), 0, false, DefaultChatTextColor);
             } else if (uint32_t(value) == kGameClosed) {
                 AddChatString(LocalText("QN_RPC_UPDATE_MESSAGE_GAME_FORCE_LEAVE"), 0, false, DefaultChatTextColor);
@@ -612,7 +629,7 @@ int CFrontEndOrbinet::Update(CGXEvent* event)
                     }
                 }
                 if (!line.empty())
-                    AddChatString(line.c_str(), 0, false, ChatColour());
+                    AddChatString(Literal(line).c_str(), 0, false, ChatColour());
             }
         }
     }

@@ -122,6 +122,9 @@ public:
     void JoinOrbinetGame();
     // "<version name> (<data checksum>)".
     static std::string VersionText();
+    // Text from the lobby as the fonts draw it literally: colour codes and
+    // escapes ('%', '\\', the section sign) are escaped.
+    static std::string Literal(const std::string& text);
 
     // The thread bodies.
     static int TheConnectionThread(CFrontEndOrbinet* page);

@@ -90,7 +90,7 @@ int CCurrentGamesListEntry::Draw(CGXDrawType)
         CRect rect(x, y, x + kHighlightWidth, y + font->GetCellHeight());
         target->GammaRect(&rect, 20);
     }
-    font->Print(displayText.c_str(), x, y, target, 0xFFFF);
+    font->Print(CFrontEndOrbinet::Literal(displayText).c_str(), x, y, target, 0xFFFF);
     return 0;
 }
 
@@ -186,12 +186,12 @@ void CFrontEndOrbinet::UpdateGameInfo()
             continue;
         selectedGame = game;
         auto row = [&](const std::string& text) { gameInfoList->AddString(text.c_str(), 0, true, NOID); };
-        row(std::string(LocalText("QN_GAME_INFO_IP_ADDRESS")) + game.getHost().getAddress());
-        row(std::string(LocalText("QN_VERSION")) + game.getVersionText());
-        row(std::string(LocalText("QN_GAME_INFO_HOSTED_BY")) + Bounded(game.getHost().getName(), kNameLimit));
+        row(std::string(LocalText("QN_GAME_INFO_IP_ADDRESS")) + Literal(game.getHost().getAddress()));
+        row(std::string(LocalText("QN_VERSION")) + Literal(game.getVersionText()));
+        row(std::string(LocalText("QN_GAME_INFO_HOSTED_BY")) + Literal(Bounded(game.getHost().getName(), kNameLimit)));
         row(LocalText("QN_GAME_INFO_PLAYERS"));
         for (const auto& [userId, user] : game.getJoinedUsers().table())
-            row(Bounded(user->getName(), kNameLimit));
+            row(Literal(Bounded(user->getName(), kNameLimit)));
     }
 }
 

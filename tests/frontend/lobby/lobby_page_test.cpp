@@ -400,6 +400,15 @@ TEST_F(LobbyPageTest, TheLogInListsTheChannelsGamesAndUsersAndChatGoesBothWays)
     // from the channel like every line.
     bob.command("chat hello");
     EXPECT_TRUE(ChatHas("<Bob>: hello"));
+    // A colour code from the lobby is drawn as the characters it is.
+    bob.command("chat 50%700 of it");
+    const std::string sent = "<Bob>: 50%700 of it";
+    ASSERT_TRUE(Until([&] { return !page->ChatLines().empty() && page->ChatLines().back().find("of it") != std::string::npos; }));
+    CFont* font = page->chatList->font;
+    int literal = 0;
+    for (const char c : sent)
+        literal += font->GetCharacterWidth(c);
+    EXPECT_EQ(font->Length(page->ChatLines().back().c_str()), literal);
     EXPECT_TRUE(ChatHas("<Anna>: " + Text("QN_PLAYER_LOGGED_IN_TO_CHANNEL")));
 
     // Return sends the typed line with the name in front and empties the field.
