@@ -1,13 +1,104 @@
 #include "frontend/FrontEndClient.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "Elements/Logging.h"
+#include "foundation/Text.h"
+#include "frontend/FEVictory.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/FrontEndConnection.h"
+#include "frontend/FrontEndInfo.h"
 #include "frontend/FrontEndLobbyLink.h"
+#include "frontend/FrontEndNetPages.h"
+#include "frontend/FrontEndOptions.h"
+#include "frontend/FrontEndScenario.h"
+#include "frontend/FrontEndSetup.h"
+#include "frontend/PlayerEntry.h"
+#include "graphics/Font.h"
+#include "graphics/Video.h"
+#include "interface/Button.h"
+#include "interface/EditBox.h"
+#include "interface/ListBox.h"
+#include "multiplayer/session/Network.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Settings.h"
+#include "world/ScenarioInfo.h"
+
+namespace {
+
+constexpr const char* kButtonPicture = "GFX/Interface/frontend/btn_frontend.bmp";
+constexpr const char* kTitleFont = "GFX/fonts/garamond20bold.bmp";
+
+const char* const kCaptions[CFrontEndClient::kButtons] = {
+    "FEBTN_INFO",     "FEBTN_VICTORY", "FEBTN_OPTIONS", "FEBTN_START", "FEBTN_ACCEPT",
+    "FEBTN_STRATEGY", "FEBTN_BACK",    "FEBTN_BACK",    "FEBTN_BACK",  "FEBTN_CANCEL",
+};
+
+CFont* Font(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : nullptr; }
+
+void PrintTitle(const char* text, int x, int y)
+{
+    if (CFont* font = Font(kTitleFont); font && CVideo::pBackBuffer)
+        font->PrintDropCenter(text, x, y, CVideo::pBackBuffer, CVideo::TrueToHigh(255, 255, 255));
+}
+
+}  // namespace
 
 CFrontEndClient::CFrontEndClient(const char* background, CFrontEndOrbinet* lobby)
     : CFrontEndPageBase(background), m_pOrbinet(lobby)
 {
+    for (int i = 0; i < kButtons; ++i) {
+        m_pButtons[i] = new CGXBtn(kButtonPicture, 0, 0);
+        m_pButtons[i]->MoveTo(-100, -100);
+        m_pButtons[i]->Individualize();
+        DrawTextOnButton(kCaptions[i], m_pButtons[i], kDefaultFont);
+    }
+    m_pButtons[kInfo]->MoveTo(642, 367);
+    m_pButtons[kVictory]->MoveTo(642, 412);
+    m_pButtons[kOptions]->MoveTo(642, 458);
+    m_pButtons[kBack]->MoveTo(642, 504);
+    for (int latching : {kInfo, kVictory, kOptions})
+        m_pButtons[latching]->popsUp = 0;
+    Disable(kVictory);
+    Disable(kStart);
+
+    m_pChat = new CNewListBox(354, 161, LISTBOX_SMALL, 0);
+    m_pChat->MoveTo(246, 390);
+    m_pChatField = new CEditBox(254, 565, 354, 256, Font(NetPages::kRowFont), CVideo::pBackBuffer, "", false);
+    m_pChatField->colour = 0xFFFF;
+    m_nChosenNation = -1;
+    m_pVictory = new CFEVictory(m_pEdits, m_Values, m_pButtons, true);
+    m_pPicture = new CSprite("GFX/Interface/frontend/bg_multiplayer.bmp");
+    m_pPicture->MoveTo(230, 366);
+    m_pOptions = new CFrontendOptions(m_pButtons[kOptionsBack], m_pButtons[kAccept]);
+    PostPointerPosition();
+    CFont* rows = Font(NetPages::kRowFont);
+    m_pPlayers = new CNewListBox(146, 8 * (rows ? rows->GetCellHeight() : 14) + 1, LISTBOX_MENU, 0);
+    m_pPlayers->MoveTo(36, 420);
+    m_nPlayersSeen = 0;
 }
 
-CFrontEndClient::~CFrontEndClient() { RemoveFromOrbinet(); }
+CFrontEndClient::~CFrontEndClient()
+{
+    RemoveFromOrbinet();
+    delete m_pVictory;
+    for (CEditBox* box : m_pEdits)
+        delete box;
+    delete m_pChatField;
+    delete m_pInfo;
+    delete m_pOptions;
+    for (CGXBtn* button : m_pButtons)
+        delete button;
+    delete m_pChat;
+    delete m_pPlayers;
+    delete m_pScenario;
+    delete m_pPicture;
+}
 
 void CFrontEndClient::RemoveFromOrbinet()
 {
@@ -16,5 +107,235 @@ void CFrontEndClient::RemoveFromOrbinet()
     FrontEndLobbyLink::TellGameStarted(lobby);
 }
 
-int CFrontEndClient::Update(CGXEvent* event) { return CFrontEndPageBase::Update(event); }
-int CFrontEndClient::Draw(CGXDrawType type) { return CFrontEndPageBase::Draw(type); }
+void CFrontEndClient::Enable(int button) { m_pButtons[button]->Enable(); }
+void CFrontEndClient::Disable(int button) { ShowButtonDisabled(m_pButtons[button]); }
+
+void CFrontEndClient::ButtonUp()
+{
+    for (int button : {kInfo, kVictory, kOptions})
+        m_pButtons[button]->Up();
+    m_bVictoryOpen = m_bOptionsOpen = 0;
+}
+
+void CFrontEndClient::AddChatLine(const char* text, uint8_t r, uint8_t g, uint8_t b)
+{
+    NetPages::AddChatLine(m_pChat, text, r, g, b);
+}
+
+void CFrontEndClient::UpdateSettings(int newValue, int oldValue, const char* const* choices, int count,
+                                     const char* optionKey)
+{
+    NetPages::AnnounceOption(m_pChat, newValue, oldValue, choices, count, optionKey);
+}
+
+void CFrontEndClient::SetLocalCountry(int32_t country) { NetPages::SetLocalCountry(country); }
+
+void CFrontEndClient::ShowInfoFor(int nation)
+{
+    delete m_pInfo;
+    m_pInfo = nullptr;
+    m_nChosenNation = nation;
+    if (nation >= 0 && m_pScenario && m_pScenario->GetHeader())
+        m_pInfo = new CFrontendInfo(m_pScenario->GetHeader(), nation, m_pButtons[kInfoBack], m_pButtons[kStrategy]);
+}
+
+void CFrontEndClient::IsThisTheRightGuy(const char* playerText)
+{
+    const int nation = NetPages::RecordedNation(m_pScenario, playerText);
+    if (nation < 0)
+        return;
+    NetPages::SelectOnly(m_pScenario, nation);
+    ShowInfoFor(m_pScenario->GetSelected());
+    if (m_nChosenNation >= 0)
+        SetLocalCountry(m_pScenario->GetHeader()->m_OrderList[m_nChosenNation]);
+}
+
+void CFrontEndClient::RebuildPlayerList() { NetPages::RebuildPlayerList(m_pPlayers); }
+
+int CFrontEndClient::Update(CGXEvent* event)
+{
+    const int players = CNetwork::pDP ? CNetwork::pDP->m_nPlayers : 0;
+    if (players != m_nPlayersSeen || m_pPlayers->GetSize() != NetPages::PlayerCount()) {
+        m_nPlayersSeen = players;
+        RebuildPlayerList();
+    }
+    if (const int r = CFrontEndPageBase::Update(event))
+        return r;
+    if (const int r = m_Transfer.Update(event))
+        return r;
+
+    if (!m_bOptionsOpen) {
+        if (!m_bVictoryOpen) {
+            Enable(kOptions);
+            Enable(kInfo);
+            if (m_pScenario)
+                Enable(kVictory);
+        } else {
+            for (int button : {kOptions, kInfo})
+                Disable(button);
+        }
+    }
+    if (!m_bVictoryOpen && m_bOptionsOpen)
+        for (int button : {kVictory, kInfo})
+            Disable(button);
+
+    if (const int r = HandleNetEvents(event))
+        return r;
+    if (!event)
+        return 0;
+    if (const int r = m_pChat->Update(event))
+        return r;
+
+    if (m_bOptionsOpen) {
+        const int r = m_pOptions->Update(event);
+        if (r == 1) {
+            m_bVictoryOpen = m_bOptionsOpen = 0;
+            m_pButtons[kOptions]->Up();
+            return 3;
+        }
+        if (r)
+            return r;
+    }
+
+    if (m_pScenario) {
+        if (const int r = m_pScenario->Update(event)) {
+            const int shield = m_pScenario->GetSelected();
+            if (shield >= 0 && shield != m_nChosenNation && m_pScenario->GetHeader()) {
+                ShowInfoFor(shield);
+                SetLocalCountry(m_pScenario->GetHeader()->m_OrderList[shield]);
+            } else if (shield < 0) {
+                m_pButtons[kInfo]->Up();
+                Disable(kVictory);
+                ShowInfoFor(-1);
+                SetLocalCountry(-1);
+            }
+            return r;
+        }
+        if (!m_bVictoryOpen && !m_bOptionsOpen && m_pInfo)
+            if (const int r = m_pInfo->Update(event))
+                return r;
+        if (m_bVictoryOpen) {
+            const int r = m_pVictory->Update(event);
+            if (r == 1) {
+                m_bVictoryOpen = 0;
+                m_pButtons[kVictory]->Up();
+                return 3;
+            }
+            if (r)
+                return r;
+        }
+    }
+
+    if (const int r = UpdateButtons(event))
+        return r;
+
+    if (m_pChatField->Update(event)) {
+        if (m_pChatField->entered) {
+            char line[600];
+            std::snprintf(line, sizeof line, "<%s> : %s", gpSettings ? gpSettings->GetPlayerName() : "",
+                          m_pChatField->GetString());
+            PostGlobalEvent(new CGXChatEvent(line, NetPages::LocalSlot(), ALLID));
+            m_pChatField->ClearString();
+            m_pChatField->entered = 0;
+        }
+        return 3;
+    }
+    return m_pPlayers->Update(event);
+}
+
+int CFrontEndClient::UpdateButtons(CGXEvent* event)
+{
+    if (m_bVictoryOpen || m_bOptionsOpen)
+        return 0;
+    for (int index : {kVictory, kOptions, kBack}) {
+        CGXBtn* button = m_pButtons[index];
+        const int r = button->Update(event);
+        if (!button->fired) {
+            if (r)
+                return 3;
+            continue;
+        }
+        if (button->isDown()) {
+            ButtonUp();
+            button->Down();
+        }
+        switch (index) {
+        case kVictory: {
+            if (!m_pScenario)
+                return 3;
+            m_bVictoryOpen = button->isDown() ? 1 : 0;
+            m_bOptionsOpen = 0;
+            m_pButtons[kInfo]->Up();
+            const CGXScenarioInformation* header = m_pScenario->GetHeader();
+            m_pVictory->Init(header ? header->m_nStartYear : 0, header ? header->m_nEndYear : 0, m_Values[kEndYear],
+                             m_Values[kVictoryPoints], m_Values[kProvinces], m_Values[kGameType]);
+            return 3;
+        }
+        case kOptions:
+            if (!m_bOptionsOpen && button->isDown()) {
+                m_bOptionsOpen = 1;
+                m_pOptions->Init();
+            }
+            m_bVictoryOpen = 0;
+            return 3;
+        default:
+            RemoveFromOrbinet();
+            m_bForward = 0;
+            if (CNetwork::pDP)
+                CNetwork::pDP->ShutdownConnection();
+            return kFinished;
+        }
+    }
+    if (!m_bVictoryOpen && !m_bOptionsOpen && m_nChosenNation != -1)
+        m_pButtons[kInfo]->Down();
+    return 0;
+}
+
+int CFrontEndClient::Draw(CGXDrawType type)
+{
+    CFrontEndPageBase::Draw(type);
+    DrawSprite(m_pPicture, 230, 366);
+    if (_pSmallShadow)
+        for (int index : {kInfo, kVictory, kOptions, kStart, kBack}) {
+            const CPoint at = m_pButtons[index]->GetPosition();
+            DrawSprite(_pSmallShadow, at.x - 8, at.y);
+        }
+    PrintTitle(LocalText("FESTR_SCENARIOS"), 112, 66);
+    char players[64];
+    std::snprintf(players, sizeof players, "%d %s", NetPages::PlayerCount(), LocalText("FESTR_PLAYERS"));
+    PrintTitle(players, 112, 390);
+    if (m_bOptionsOpen)
+        m_pOptions->Draw(type);
+    const bool panelOpen = m_bVictoryOpen || m_bOptionsOpen;
+    if (!m_pScenario) {
+        m_pButtons[kInfo]->Up();
+        Disable(kVictory);
+        Disable(kStart);
+        if (!m_bOptionsOpen)
+            PrintTitle(LocalText("FESTR_WAITSCENARIO"), 494, 226);
+    } else {
+        if (m_pInfo && !panelOpen)
+            m_pInfo->Draw(type);
+        if (m_bVictoryOpen)
+            m_pVictory->Draw(type);
+        if (!m_pInfo && !panelOpen)
+            PrintTitle(LocalText("FESTR_NOCOUNTRY"), 494, 226);
+        m_pScenario->Draw(type);
+    }
+    m_pChatField->SetDestinationImage(CVideo::pBackBuffer);
+    m_pChatField->Draw(type);
+    m_pChat->Draw(type);
+    for (int index : {kInfo, kVictory, kOptions, kStart, kBack})
+        m_pButtons[index]->Draw(type);
+    m_pPlayers->Draw(type);
+    const int slot = NetPages::LocalSlot();
+    if (m_Transfer.m_nTotal != m_Transfer.m_nDone && NetPages::LocalCountry() == -1 && slot >= 0 &&
+        m_Transfer.m_nTotal > 0)
+        if (CFont* font = Font("GFX/fonts/garamond14.bmp"); font && CVideo::pBackBuffer) {
+            char percent[16];
+            std::snprintf(percent, sizeof percent, "%d",
+                          static_cast<int>(int64_t{m_Transfer.m_nDone} * 100 / m_Transfer.m_nTotal));
+            font->PrintRight(percent, 170, 410, CVideo::pBackBuffer, 0xFFFF, nullptr);
+        }
+    return 0;
+}

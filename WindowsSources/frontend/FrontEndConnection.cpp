@@ -69,6 +69,10 @@ CFrontEndConnection::CFrontEndConnection(const char* background) : CFrontEndPage
     m_pNameField = new CEditBox(box.x + 30, box.y + 38, 115, kNameLength, FontOf(kFieldFont), CVideo::pBackBuffer,
                                 m_szPlayerName, false);
     m_pNameField->SetColor("%777");
+    // The field takes keys once clicked: until then 'l', 'e' and 'i' are
+    // the buttons' keys.
+    m_pNameField->active = 0;
+    m_pNameField->cursorShown = 0;
     PostPointerPosition();
 }
 

@@ -1,7 +1,8 @@
 // CFrontEndConnection: front-end page 3, where a multiplayer game begins.
 // The player types the name under which this machine appears in the game
 // and picks how to find the others: the local network (page 4), the online
-// lobby (page 13) or a TCP/IP address (page 5). However the page finishes,
+// lobby (page 13) or a TCP/IP address (page 5). The name field takes the
+// keyboard once it is clicked. However the page finishes,
 // back included, the page manager keeps the typed name in the settings
 // record.
 #pragma once

@@ -1,13 +1,150 @@
 #include "frontend/FrontEndHost.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <strings.h>
+
+#include "Elements/GamePaths.h"
+#include "Elements/Logging.h"
+#include "foundation/Text.h"
+#include "frontend/FEVictory.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/FrontEndConnection.h"
+#include "frontend/FrontEndInfo.h"
+#include "frontend/FrontEndList.h"
 #include "frontend/FrontEndLobbyLink.h"
+#include "frontend/FrontEndNetPages.h"
+#include "frontend/FrontEndOptions.h"
+#include "frontend/FrontEndScenario.h"
+#include "frontend/FrontEndSetup.h"
+#include "frontend/FrontFile.h"
+#include "frontend/PlayerEntry.h"
+#include "graphics/Font.h"
+#include "graphics/Video.h"
+#include "interface/Bars.h"
+#include "interface/Button.h"
+#include "interface/EditBox.h"
+#include "interface/ListBox.h"
+#include "interface/MessageBoxes.h"
+#include "multiplayer/session/Network.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Scheduler.h"
+#include "session/Settings.h"
+#include "world/ScenarioInfo.h"
+
+HX_FILE_LOGGER(hostPageLog);
+
+namespace {
+
+constexpr const char* kButtonPicture = "GFX/Interface/frontend/btn_frontend.bmp";
+constexpr const char* kTitleFont = "GFX/fonts/garamond20bold.bmp";
+constexpr const char* kScenarioFolder = "scenarios";
+constexpr const char* kSavedGameFolder = "Scenarios/save games";
+constexpr int kStandardVictoryPoints = 500;
+constexpr int kStandardProvinces = 50;
+
+const char* const kCaptions[CFrontEndHost::kButtons] = {
+    "FEBTN_INFO",     "FEBTN_VICTORY", "FEBTN_OPTIONS", "FEBTN_START", "FEBTN_ACCEPT",
+    "FEBTN_STRATEGY", "FEBTN_BACK",    "FEBTN_BACK",    "FEBTN_BACK",  "FEBTN_CANCEL",
+};
+
+CFont* Font(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : nullptr; }
+
+int32_t Word(int index) { return gpSettings ? gpSettings->GetWord(index) : 0; }
+
+void PrintTitle(const char* text, int x, int y)
+{
+    if (CFont* font = Font(kTitleFont); font && CVideo::pBackBuffer)
+        font->PrintDropCenter(text, x, y, CVideo::pBackBuffer, CVideo::TrueToHigh(255, 255, 255));
+}
+
+}  // namespace
 
 CFrontEndHost::CFrontEndHost(const char* background, CFrontEndOrbinet* lobby)
     : CFrontEndPageBase(background), m_pOrbinet(lobby)
 {
+    for (int i = 0; i < kButtons; ++i) {
+        m_pButtons[i] = new CGXBtn(kButtonPicture, 0, 0);
+        m_pButtons[i]->MoveTo(-100, -100);
+        m_pButtons[i]->Individualize();
+        DrawTextOnButton(kCaptions[i], m_pButtons[i], kDefaultFont);
+    }
+    m_pButtons[kInfo]->MoveTo(642, 367);
+    m_pButtons[kVictory]->MoveTo(642, 412);
+    m_pButtons[kOptions]->MoveTo(642, 458);
+    m_pButtons[kBack]->MoveTo(642, 504);
+    m_pButtons[kStart]->MoveTo(642, 552);
+    for (int latching : {kInfo, kVictory, kOptions})
+        m_pButtons[latching]->popsUp = 0;
+    Disable(kVictory);
+    Disable(kStart);
+
+    m_pChat = new CNewListBox(354, 161, LISTBOX_SMALL, 0);
+    m_pChat->MoveTo(246, 390);
+    m_pChatField = new CEditBox(254, 565, 354, 256, Font(NetPages::kRowFont), CVideo::pBackBuffer, "", false);
+    m_pChatField->colour = 0xFFFF;
+    m_pLists[0] = new CFEListBox(134, 220, LISTBOX_SMALL, 0);
+    m_pLists[0]->MoveTo(36, 110);
+    m_pLists[0]->GetDir(kScenarioFolder, "gxg");
+    m_pLists[0]->GetDir(kSavedGameFolder, "gxg");
+    m_pLists[0]->clearSelectionOnRelease = 0;
+
+    m_nChosenNation = -1;
+    m_pVictory = new CFEVictory(m_pEdits, m_Values, m_pButtons, false);
+    m_pPicture = new CSprite("GFX/Interface/frontend/bg_multiplayer.bmp");
+    m_pPicture->MoveTo(230, 366);
+    m_pOptions = new CFrontendOptions(m_pButtons[kOptionsBack], m_pButtons[kAccept]);
+    m_pOptionCopy = new int32_t[kOptionWords]();
+    PostPointerPosition();
+
+    CFont* rows = Font(NetPages::kRowFont);
+    m_pPlayers = new CNewListBox(146, 8 * (rows ? rows->GetCellHeight() : 14) + 1, LISTBOX_MENU, 0);
+    m_pPlayers->MoveTo(36, 420);
+    m_pBanButton = new CGXBtn(kButtonPicture, 0, 0);
+    m_pBanButton->Individualize();
+    DrawTextOnButton("FEBTN_BAN", m_pBanButton, kDefaultFont);
+    m_pBanButton->MoveTo(42, 544);
+    ShowButtonDisabled(m_pBanButton);
+    m_pProgress = new CScoreBar(1000, 150, 26, 101, 0);
+    m_pProgress->height = 12;
+    m_pProgress->border = 0;
+    m_pProgress->printValue = 0;
+    if (CNetwork::pDP)
+        CNetwork::pDP->m_bPlayerListChanged = 1;
 }
 
-CFrontEndHost::~CFrontEndHost() { removeFromOrbinet(); }
+CFrontEndHost::~CFrontEndHost()
+{
+    removeFromOrbinet();
+    // The victory panel puts the page's accept and cancel buttons away: it
+    // goes before them.
+    delete m_pVictory;
+    for (CFEListBox* list : m_pLists)
+        delete list;
+    for (CEditBox* box : m_pEdits)
+        delete box;
+    delete m_pChatField;
+    delete m_pInfo;
+    delete m_pOptions;
+    for (CGXBtn* button : m_pButtons)
+        delete button;
+    delete m_pBanButton;
+    delete m_pChat;
+    delete m_pPlayers;
+    delete[] m_pOptionCopy;
+    delete m_pScenario;
+    delete m_pPicture;
+    for (CFrontFileHost*& transfer : m_pTransfers) {
+        delete transfer;
+        transfer = nullptr;
+    }
+    delete m_pProgress;
+}
 
 void CFrontEndHost::removeFromOrbinet()
 {
@@ -16,5 +153,485 @@ void CFrontEndHost::removeFromOrbinet()
     FrontEndLobbyLink::TellGameStarted(lobby);
 }
 
-int CFrontEndHost::Update(CGXEvent* event) { return CFrontEndPageBase::Update(event); }
-int CFrontEndHost::Draw(CGXDrawType type) { return CFrontEndPageBase::Draw(type); }
+void CFrontEndHost::Enable(int button) { m_pButtons[button]->Enable(); }
+void CFrontEndHost::Disable(int button) { ShowButtonDisabled(m_pButtons[button]); }
+
+void CFrontEndHost::ButtonUp()
+{
+    for (int button : {kInfo, kVictory, kOptions})
+        m_pButtons[button]->Up();
+    m_bVictoryOpen = m_bOptionsOpen = 0;
+}
+
+void CFrontEndHost::AddChatLine(const char* text, uint8_t r, uint8_t g, uint8_t b)
+{
+    NetPages::AddChatLine(m_pChat, text, r, g, b);
+}
+
+void CFrontEndHost::UpdateSettings(int newValue, int oldValue, const char* const* choices, int count,
+                                   const char* optionKey)
+{
+    NetPages::AnnounceOption(m_pChat, newValue, oldValue, choices, count, optionKey);
+}
+
+int CFrontEndHost::PlayerCount() const { return NetPages::PlayerCount(); }
+
+bool CFrontEndHost::AnyPlayerWithoutCountry() const { return NetPages::AnyPlayerWithoutCountry(); }
+
+void CFrontEndHost::SetLocalCountry(int32_t country) { NetPages::SetLocalCountry(country); }
+
+void CFrontEndHost::ShowInfoFor(int nation)
+{
+    delete m_pInfo;
+    m_pInfo = nullptr;
+    m_nChosenNation = nation;
+    if (nation >= 0 && m_pScenario && m_pScenario->GetHeader())
+        m_pInfo = new CFrontendInfo(m_pScenario->GetHeader(), nation, m_pButtons[kInfoBack], m_pButtons[kStrategy]);
+}
+
+void CFrontEndHost::IsThisTheRightGuy(const char* playerText)
+{
+    const int nation = NetPages::RecordedNation(m_pScenario, playerText);
+    if (nation < 0)
+        return;
+    NetPages::SelectOnly(m_pScenario, nation);
+    ShowInfoFor(m_pScenario->GetSelected());
+}
+
+void CFrontEndHost::RebuildPlayerList()
+{
+    m_pChosenPlayer = nullptr;
+    NetPages::RebuildPlayerList(m_pPlayers);
+}
+
+void CFrontEndHost::DropScenario()
+{
+    delete m_pScenario;
+    m_pScenario = nullptr;
+    delete m_pInfo;
+    m_pInfo = nullptr;
+    m_szScenario[0] = '\0';
+    m_nChosenNation = -1;
+    m_pLists[0]->selected = nullptr;
+    Disable(kVictory);
+    Disable(kStart);
+    ButtonUp();
+}
+
+void CFrontEndHost::ChooseScenario(const char* path)
+{
+    delete m_pScenario;
+    m_pScenario = nullptr;
+    ButtonUp();
+    ShowInfoFor(-1);
+    m_pScenario = new CFrontendScenario(path);
+    if (m_pScenario->Failed()) {
+        // One broken file must not end the program: the host is told which
+        // file and line, and may choose another.
+        new CMessageBox(m_pScenario->ErrorText(), 666);
+        DropScenario();
+        return;
+    }
+    CopyText(m_szScenario, sizeof m_szScenario, path);
+    CGXScenarioInformation* header = m_pScenario->GetHeader();
+    for (int i = 0; header && i < m_pScenario->GetCount(); ++i) {
+        const CGXSelectableNation* nation = header->GetNation(header->m_OrderList[i]);
+        if (!nation)
+            continue;
+        IsThisTheRightGuy(nation->m_szPlayerName);
+        if (nation->m_szPlayerName[0])
+            AddChatLine(nation->m_szPlayerName, 0, 255, 0);
+    }
+    if (header && header->m_szOptionFile[0] && gpSettings) {
+        // The name comes from the file: it must stay inside the game's folders.
+        if (IsSafeGamePath(header->m_szOptionFile))
+            gpSettings->GetOptions(header->m_szOptionFile);
+        else
+            hostPageLog.error("%s: the option file \"%s\" is refused (not a path inside the game's folders)", path,
+                              header->m_szOptionFile);
+    }
+    m_Values[kGameType] = header && header->m_nGameType != -1 ? header->m_nGameType : 0;
+    const int start = header ? header->m_nStartYear : 0;
+    const int end = header ? header->m_nEndYear : 0;
+    m_Values[kEndYear] = end;
+    m_Values[kVictoryPoints] = kStandardVictoryPoints;
+    m_Values[kProvinces] = kStandardProvinces;
+    m_pVictory->Init(start, end, end, kStandardVictoryPoints, kStandardProvinces, m_Values[kGameType]);
+    Enable(kVictory);
+
+    if (gpNetwork)
+        gpNetwork->SendScenarioFile(m_szScenario, static_cast<int>(gFrontEnd.m_nSeed));
+    SendVictory();
+    if (gpNetwork)
+        gpNetwork->ClearPlayers();
+    SendCountryChanges();
+    SendOptions();
+    // A saved game's recorded country stays chosen; otherwise none.
+    if (m_nChosenNation < 0)
+        SetLocalCountry(-1);
+    else if (header)
+        SetLocalCountry(header->m_OrderList[m_nChosenNation]);
+}
+
+// ------------------------------------------------------------ announcing
+
+void CFrontEndHost::AnnounceScenario()
+{
+    if (gpNetwork)
+        gpNetwork->SendScenarioFile(m_szScenario, static_cast<int>(gFrontEnd.m_nSeed));
+    SendVictory();
+    SendCountryChanges();
+}
+
+void CFrontEndHost::SendVictory()
+{
+    auto* victory = new CGXSetVictoryEvent(APPSET_VICTORY, ALLID);
+    victory->GetData()->gameType = m_Values[kGameType];
+    victory->GetData()->standardValue = m_Values[kEndYear];
+    victory->GetData()->supremacyValue = m_Values[kVictoryPoints];
+    victory->GetData()->deathmatchValue = m_Values[kProvinces];
+    PostExternalEvent(victory);
+}
+
+void CFrontEndHost::SendCountryChanges()
+{
+    const CGXScenarioInformation* header = m_pScenario ? m_pScenario->GetHeader() : nullptr;
+    for (int i = 0; header && i < m_pScenario->GetCount(); ++i) {
+        const int32_t id = header->m_OrderList[i];
+        const CGXSelectableNation* nation = header->GetNation(id);
+        if (!nation || nation->m_nIdAsRead == id || nation->m_nIdAsRead <= 0)
+            continue;
+        auto* change = new CGXTwoCountryEvent(_CGXEVT_FRONTEND_COUNTRY_CHANGE_, ALLID);
+        change->GetData()->country1 = id;
+        change->GetData()->country2 = nation->m_nIdAsRead;
+        PostExternalEvent(change);
+    }
+}
+
+void CFrontEndHost::SendOptions()
+{
+    auto* words = new CGXSetOptionsEvent(APPSET_OPTIONS, ALLID);
+    for (int i = 0; i < kOptionWords; ++i)
+        words->GetData()->options[i] = Word(CSettings::kWordAiAggressive + i);
+    PostExternalEvent(words);
+    if (gpSettings)
+        PostExternalEvent(new CGXOptionsEvent(ALLID, gpSettings->Options()));
+}
+
+// ------------------------------------------------------------ input
+
+int CFrontEndHost::Update(CGXEvent* event)
+{
+    for (CFrontFileHost*& transfer : m_pTransfers) {
+        if (!transfer)
+            continue;
+        const int r = transfer->Update(event);
+        if (r == kFinished) {
+            delete transfer;
+            transfer = nullptr;
+            return 3;
+        }
+        if (r)
+            return r;
+    }
+
+    if (!m_bOptionsOpen) {
+        if (!m_bVictoryOpen) {
+            Enable(kOptions);
+            Enable(kInfo);
+        } else {
+            for (int button : {kStart, kOptions, kInfo})
+                Disable(button);
+        }
+    }
+    if (!m_bVictoryOpen) {
+        if (!m_bOptionsOpen) {
+            if (m_pScenario)
+                Enable(kVictory);
+            Enable(kInfo);
+        } else {
+            for (int button : {kStart, kVictory, kInfo})
+                Disable(button);
+        }
+    }
+
+    if (CNetwork::pDP && CNetwork::pDP->m_bPlayerListChanged) {
+        CNetwork::pDP->m_bPlayerListChanged = 0;
+        RebuildPlayerList();
+    }
+
+    if (const int r = CFrontEndPageBase::Update(event))
+        return r;
+    if (const int r = HandleNetEvents(event))
+        return r;
+    if (!event)
+        return 0;
+
+    if (const int r = m_pPlayers->Update(event)) {
+        for (CNewListBoxEntry* row : *m_pPlayers)
+            static_cast<CPlayerEntry*>(row)->m_bMarked = 0;
+        m_pChosenPlayer = static_cast<CPlayerEntry*>(m_pPlayers->selected);
+        if (m_pChosenPlayer)
+            m_pChosenPlayer->m_bMarked = 1;
+        return r;
+    }
+
+    if (m_pChosenPlayer && m_pChosenPlayer->m_nSlot != NetPages::LocalSlot())
+        m_pBanButton->Enable();
+    else
+        ShowButtonDisabled(m_pBanButton);
+    if (const int r = m_pBanButton->Update(event)) {
+        if (m_pBanButton->fired && m_pChosenPlayer) {
+            auto* ban = new CGXIntEvent(372, ALLID);
+            ban->GetData()->value = m_pChosenPlayer->m_nSlot;
+            PostExternalEvent(ban);
+        }
+        return r;
+    }
+
+    if (const int r = m_pChat->Update(event))
+        return r;
+
+    if (!m_bVictoryOpen && !m_bOptionsOpen)
+        if (const int r = UpdateButtons(event))
+            return r;
+
+    if (m_pLists[0]->Update(event)) {
+        for (CNewListBoxEntry* row : *m_pLists[0])
+            static_cast<CFrontEndEntry*>(row)->SetChosen(false);
+        auto* chosen = static_cast<CFrontEndEntry*>(m_pLists[0]->selected);
+        if (!chosen || event->GetType() != _CGXEVT_MOUSELBUP_)
+            return 3;
+        chosen->SetChosen(true);
+        char path[kScenarioPathSize];
+        const int n = std::snprintf(path, sizeof path, "%s/%s", chosen->GetSecondText(), chosen->GetString());
+        if (n < 0 || n >= static_cast<int>(sizeof path)) {
+            hostPageLog.error("the scenario name %s is too long to be opened", chosen->GetString());
+            DropScenario();
+            return 3;
+        }
+        ChooseScenario(path);
+        return 3;
+    }
+
+    if (m_bOptionsOpen) {
+        const int r = m_pOptions->Update(event);
+        if (r == 1) {
+            m_bVictoryOpen = m_bOptionsOpen = 0;
+            m_pButtons[kOptions]->Up();
+            NetPages::AnnounceOptionChanges(m_pChat, m_pOptionCopy);
+            return 3;
+        }
+        if (r)
+            return r;
+    }
+
+    if (m_pScenario) {
+        if (const int r = m_pScenario->Update(event)) {
+            const int shield = m_pScenario->GetSelected();
+            const CGXScenarioInformation* header = m_pScenario->GetHeader();
+            if (shield >= 0 && shield != m_nChosenNation && header) {
+                ShowInfoFor(shield);
+                if (PlayerCount() > 1) {
+                    Enable(kStart);
+                    m_pButtons[kStart]->Up();
+                }
+                SetLocalCountry(header->m_OrderList[shield]);
+            } else if (shield < 0) {
+                ShowInfoFor(-1);
+                SetLocalCountry(-1);
+            }
+            return r;
+        }
+        if (!m_bVictoryOpen && !m_bOptionsOpen && m_pInfo)
+            if (const int r = m_pInfo->Update(event))
+                return r;
+        if (m_bVictoryOpen) {
+            const int r = m_pVictory->Update(event);
+            if (r == 1) {
+                AcceptVictory();
+                return 3;
+            }
+            if (r)
+                return r;
+        }
+    }
+
+    if (const int r = m_pChatField->Update(event)) {
+        if (!m_pChatField->entered)
+            return 3;
+        char line[600];
+        std::snprintf(line, sizeof line, "<%s> : %s", gpSettings ? gpSettings->GetPlayerName() : "",
+                      m_pChatField->GetString());
+        PostGlobalEvent(new CGXChatEvent(line, NetPages::LocalSlot(), ALLID));
+        m_pChatField->ClearString();
+        m_pChatField->entered = 0;
+        (void)r;
+        return 3;
+    }
+
+    if (AnyPlayerWithoutCountry()) {
+        Disable(kStart);
+        return 0;
+    }
+    if (!m_bVictoryOpen && PlayerCount() > 1)
+        Enable(kStart);
+    return 0;
+}
+
+void CFrontEndHost::AcceptVictory()
+{
+    if (m_pVictory->m_nResult == 0) {
+        for (int i = 0; i < kValues; ++i)
+            m_Values[i] = m_SavedValues[i];
+    } else {
+        const int gameType = m_pVictory->GetGameType();
+        auto* victory = new CGXSetVictoryEvent(APPSET_VICTORY, ALLID);
+        victory->GetData()->gameType = gameType;
+        victory->GetData()->standardValue = m_Values[kEndYear];
+        victory->GetData()->supremacyValue = m_Values[kVictoryPoints];
+        victory->GetData()->deathmatchValue = m_Values[kProvinces];
+        PostGlobalEvent(victory);
+        // A game won on points needs points counted.
+        if (gameType == CFEVictory::kSupremacy && Word(CSettings::kWordBaseVp) == 0 &&
+            Word(CSettings::kWordMissions) == 0 && gpSettings) {
+            gpSettings->SetWord(CSettings::kWordBaseVp, 1);
+            UpdateSettings(1, 0, _OnOffText, kOnOffChoices, "FEOPT_BASEVP");
+            SendOptions();
+        }
+        // The event, processed here later, must find values that differ.
+        for (int i = 0; i < kValues; ++i)
+            m_Values[i] = m_SavedValues[i];
+    }
+    m_bVictoryOpen = m_bOptionsOpen = 0;
+    m_pButtons[kVictory]->Up();
+}
+
+int CFrontEndHost::UpdateButtons(CGXEvent* event)
+{
+    if (m_bVictoryOpen || m_bOptionsOpen)
+        return 0;
+    for (int index : {kVictory, kOptions, kStart, kBack}) {
+        CGXBtn* button = m_pButtons[index];
+        const int r = button->Update(event);
+        if (!button->fired) {
+            if (r)
+                return 3;
+            continue;
+        }
+        if (button->isDown()) {
+            ButtonUp();
+            button->Down();
+        }
+        switch (index) {
+        case kVictory: {
+            if (!m_pScenario)
+                return 3;
+            m_bVictoryOpen = button->isDown() ? 1 : 0;
+            m_bOptionsOpen = 0;
+            m_pButtons[kInfo]->Up();
+            for (int i = 0; i < kValues; ++i)
+                m_SavedValues[i] = m_Values[i];
+            const CGXScenarioInformation* header = m_pScenario->GetHeader();
+            m_pVictory->Init(header ? header->m_nStartYear : 0, header ? header->m_nEndYear : 0, m_Values[kEndYear],
+                             m_Values[kVictoryPoints], m_Values[kProvinces], m_Values[kGameType]);
+            return 3;
+        }
+        case kOptions:
+            if (!m_bOptionsOpen && button->isDown()) {
+                m_bOptionsOpen = 1;
+                for (int i = 0; i < kOptionWords; ++i)
+                    m_pOptionCopy[i] = Word(CSettings::kWordAiAggressive + i);
+                m_pOptions->Init();
+            }
+            m_bVictoryOpen = 0;
+            return 3;
+        case kStart: {
+            if (!m_pScenario || AnyPlayerWithoutCountry() || PlayerCount() < 2)
+                return 3;
+            CDirectPlay* dp = CNetwork::pDP;
+            for (int slot = 0; dp && gpNetwork && slot < dp->m_nPlayers && slot < kSessionSlots; ++slot)
+                if (dp->m_Players[slot].inUse)
+                    gpNetwork->SendConfirmedCountry(dp->m_Players[slot].dpid);
+            if (gpNetwork) {
+                gpNetwork->CountryControl();
+                gpNetwork->SendStartGame();
+            }
+            m_bForward = 1;
+            return kFinished;
+        }
+        default:
+            PostExternalEvent(new CGXGenericEvent(_CGXEVT_SESSION_REMOVED_, ALLID));
+            gEventScheduler.EmptyExternalList();
+            m_bForward = 0;
+            if (CNetwork::pDP)
+                CNetwork::pDP->ShutdownConnection();
+            return kFinished;
+        }
+    }
+    if (!m_bVictoryOpen && !m_bOptionsOpen && m_nChosenNation != -1)
+        m_pButtons[kInfo]->Down();
+    else if (m_bOptionsOpen)
+        m_pButtons[kOptions]->Down();
+    else if (m_bVictoryOpen)
+        m_pButtons[kVictory]->Down();
+    return 0;
+}
+
+// ------------------------------------------------------------ drawing
+
+int CFrontEndHost::Draw(CGXDrawType type)
+{
+    CFrontEndPageBase::Draw(type);
+    DrawSprite(m_pPicture, 230, 366);
+    if (_pSmallShadow)
+        for (int index : {kInfo, kVictory, kOptions, kStart, kBack}) {
+            const CPoint at = m_pButtons[index]->GetPosition();
+            DrawSprite(_pSmallShadow, at.x - 8, at.y);
+        }
+    PrintTitle(LocalText("FESTR_SCENARIOS"), 112, 66);
+    char players[64];
+    std::snprintf(players, sizeof players, "%d %s", PlayerCount(), LocalText("FESTR_PLAYERS"));
+    PrintTitle(players, 112, 390);
+    if (m_bOptionsOpen)
+        m_pOptions->Draw(type);
+    m_pChatField->SetDestinationImage(CVideo::pBackBuffer);
+    m_pChatField->Draw(type);
+    m_pChat->Draw(type);
+    for (CFEListBox* list : m_pLists)
+        if (list)
+            list->Draw(type);
+    for (int index : {kInfo, kVictory, kOptions, kStart, kBack})
+        m_pButtons[index]->Draw(type);
+    const bool panelOpen = m_bVictoryOpen || m_bOptionsOpen;
+    if (!m_pScenario) {
+        m_pButtons[kInfo]->Up();
+        Disable(kVictory);
+        Disable(kStart);
+        if (!m_bOptionsOpen)
+            PrintTitle(LocalText("FESTR_NOSCENARIO"), 494, 226);
+    } else {
+        if (m_pInfo && !panelOpen)
+            m_pInfo->Draw(type);
+        if (m_bVictoryOpen)
+            m_pVictory->Draw(type);
+        if (!m_pInfo && !panelOpen)
+            PrintTitle(LocalText("FESTR_NOCOUNTRY"), 494, 226);
+        m_pScenario->Draw(type);
+    }
+    for (int slot = 0; slot < kTransfers; ++slot) {
+        const CFrontFileHost* transfer = m_pTransfers[slot];
+        if (!transfer || !transfer->IsOpen())
+            continue;
+        m_pProgress->destination = CVideo::pBackBuffer;
+        m_pProgress->x = 36;
+        m_pProgress->y = std::min(420 + 12 * slot, 570);
+        m_pProgress->value = transfer->m_nDone;
+        const int64_t percent = transfer->m_nTotal > 0 ? int64_t{transfer->m_nDone} * 100 / transfer->m_nTotal : 100;
+        m_pProgress->percent = static_cast<int32_t>(std::clamp<int64_t>(percent, 0, 100));
+        m_pProgress->Draw(type);
+    }
+    m_pPlayers->Draw(type);
+    m_pBanButton->Draw(type);
+    return 0;
+}

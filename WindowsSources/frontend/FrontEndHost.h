@@ -107,7 +107,9 @@ public:
 
 private:
     void ChooseScenario(const char* path);
+    void AcceptVictory();
     void TakeAnnouncedScenario(const char* name);
+    int RequestCountry(CGXEvent* event);
     void DropScenario();
     void RebuildPlayerList();
     void ShowInfoFor(int nation);

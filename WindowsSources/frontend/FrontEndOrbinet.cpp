@@ -694,6 +694,8 @@ int CFrontEndOrbinet::Update(CGXEvent* event)
         chatList->Update(event);
     }
     {
+        // The channel-change thread replaces the chosen entry under gamesLock.
+        Guard games(gamesLock);
         Guard info(gameInfoLock);
         if (gameInfoList && selectedEntry && selectedGameId.load() != -1)
             gameInfoList->Update(event);

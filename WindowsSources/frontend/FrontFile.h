@@ -17,10 +17,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "multiplayer/session/Bzip.h"
 
-class CFile;
 class CGXEvent;
 class CMessageBox;
 
@@ -53,7 +53,7 @@ public:
 
     int32_t m_bCompressed = 0;
     int32_t m_nSlot = 0;
-    CFile* m_pFile = nullptr;
+    FILE* m_pFile = nullptr;
     CMessageBox* m_pBox = nullptr;
 };
 
@@ -78,7 +78,7 @@ public:
     // Cleared by the join page when it reads it.
     int32_t m_nFinished = -1;
 
-    CFile* m_pFile = nullptr;
+    FILE* m_pFile = nullptr;
     CMessageBox* m_pBox = nullptr;
     int32_t m_bExpecting = 0;
     // The game path of the packed file being written.
@@ -86,6 +86,8 @@ public:
 
 private:
     void DropFile();
+    // The last byte arrived: unpack, and note how it went.
+    void Finish();
 };
 
 // True when a name announced by a host may become a local path: "scenarios/"

@@ -80,6 +80,8 @@ protected:
         saved[0] = CNewFrontEnd::SetPageMaker(2, SinglePlayer);
         saved[1] = CNewFrontEnd::SetPageMaker(3, Connection);
         saved[2] = CNewFrontEnd::SetPageMaker(13, Lobby);
+        // Page 5 stands for a page that is not built.
+        saved[3] = CNewFrontEnd::SetPageMaker(5, nullptr);
         CGXGame::_nGameType = 3;
         CGXGame::_nEndYear = 1700;
     }
@@ -88,6 +90,7 @@ protected:
         CNewFrontEnd::SetPageMaker(2, saved[0]);
         CNewFrontEnd::SetPageMaker(3, saved[1]);
         CNewFrontEnd::SetPageMaker(13, saved[2]);
+        CNewFrontEnd::SetPageMaker(5, saved[3]);
         CNewFrontEnd::SetSystemTimeSource(nullptr);
         gFrontEnd = CNewFrontEnd();
         gFrontEndNetwork = FrontEndNetwork();
@@ -123,7 +126,7 @@ protected:
         return std::vector<int>(gFrontEnd.m_nStack, gFrontEnd.m_nStack + gFrontEnd.m_nStackDepth);
     }
 
-    CNewFrontEnd::PageMaker saved[3] = {};
+    CNewFrontEnd::PageMaker saved[4] = {};
 };
 
 // ------------------------------------------------------------ the manager

@@ -19,6 +19,10 @@
 //     btn_frontend_big and btn_frontend, and the shadows under buttons and
 //     boxes (btn_frontend_shadow, btn_frontend_big_shadow,
 //     box_doublesize_shadow, box_triplesize_shadow)
+//   GFX/Interface/frontend/bg_harrownet.bmp: the online lobby page's
+//     background (800 x 600) with its panels
+//   GFX/Interface/frontend/, the multiplayer set-up: the prompt boxes
+//     box_doublesize and box_triplesize, and bg_multiplayer behind the chat
 //   GFX/Interface/frontend/, the setup and result pages: bg_winner and
 //     bg_loser (800 x 600), box_options, editbox (2 frames), plate,
 //     shield_flare (100 frames of 8-bit glow, drawn with alpha blending:
@@ -543,8 +547,8 @@ void MakeFrontEnd()
     Write(dir + "btn_frontend.bmp", Bmp24(FrontEndButton(120, 26)));
     Write(dir + "btn_frontend_big_shadow.bmp", Shadow(240, 32, 6));
     Write(dir + "btn_frontend_shadow.bmp", Shadow(120, 26, 5));
-    Write(dir + "box_doublesize_shadow.bmp", Shadow(400, 200, 10));
-    Write(dir + "box_triplesize_shadow.bmp", Shadow(400, 300, 10));
+    Write(dir + "box_doublesize_shadow.bmp", Shadow(200, 64, 10));
+    Write(dir + "box_triplesize_shadow.bmp", Shadow(300, 56, 10));
 }
 
 
@@ -1681,6 +1685,16 @@ void MakeLobbyPage()
         p.Rect(panel.left, panel.bottom - 1, panel.right, panel.bottom, 0x4A3414);
     }
     Write("GFX/Interface/frontend/bg_harrownet.bmp", Bmp24(p));
+// ---- Multiplayer set-up pages --------------------------------------------------
+// The prompt boxes of the connection-type, TCP/IP and local-network pages
+// (a prompt on top, an entry field or the game list below it) and the
+// panel behind the chat on the host and join pages.
+void MakeMultiplayerPages()
+{
+    const std::string dir = "GFX/Interface/frontend/";
+    Write(dir + "box_doublesize.bmp", Bmp24(Plate(200, 64, 0x2A2012)));
+    Write(dir + "box_triplesize.bmp", Bmp24(Plate(300, 56, 0x2A2012)));
+    Write(dir + "bg_multiplayer.bmp", Bmp24(Plate(380, 226, 0x1E1810)));
 }
 
 int main(int argc, char** argv)
@@ -1711,5 +1725,6 @@ int main(int argc, char** argv)
     MakeProvinceWindows();
     MakeDiplomacyWindows();
     MakeLobbyPage();
+    MakeMultiplayerPages();
     return 0;
 }

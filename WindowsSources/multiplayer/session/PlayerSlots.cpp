@@ -3,6 +3,7 @@
 // country choice, the scenario announcement and the start handshake.
 #include "multiplayer/session/DirectPlay.h"
 #include "multiplayer/session/Network.h"
+#include "multiplayer/session/ScenarioChecksum.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -335,33 +336,13 @@ void CDirectPlay::SendScenarioFile(const char* name, int seed)
         slotLog.error("scenario name too long to announce: %s", name);
         return;
     }
-    CFile file;
-    if (!file.Open(path, "rb")) {
+    int32_t size = 0;
+    int32_t checksum = 0;
+    if (!ScenarioFileChecksum(path, seed, &size, &checksum)) {
         slotLog.error("scenario %s cannot be read: not announced", path);
         return;
     }
-    file.SeekEnd(0);
-    const int size = file.GetPosition();
-    file.SeekStart(0);
-    if (size < 0) {
-        slotLog.error("scenario %s has no length: not announced", path);
-        return;
-    }
-    // The checksum adds the bytes as signed 8-bit values, in 32-bit
-    // arithmetic, to the seed.
-    uint32_t checksum = static_cast<uint32_t>(seed);
-    char chunk[4096];
-    for (int left = size; left > 0;) {
-        const int n = std::min<int>(left, sizeof chunk);
-        if (!file.Read(chunk, n)) {
-            slotLog.error("scenario %s could not be read to its end: not announced", path);
-            return;
-        }
-        for (int i = 0; i < n; ++i)
-            checksum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(chunk[i])));
-        left -= n;
-    }
-    PostExternalEvent(new CGXSetScenarioEvent(seed, name, size, static_cast<int32_t>(checksum)));
+    PostExternalEvent(new CGXSetScenarioEvent(seed, name, size, checksum));
 }
 
 // ------------------------------------------------------------ start handshake
