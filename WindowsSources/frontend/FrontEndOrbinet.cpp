@@ -126,17 +126,23 @@ int CFrontEndOrbinet::TheConnectionThread(CFrontEndOrbinet* page)
     return 0;
 }
 
+void CFrontEndOrbinet::AddStatusLine(int n)
+{
+    char line[1024];
+    std::snprintf(line, sizeof line, "%s :%d", LocalText("QN_GETTING_CHANNEL_LIST"), n);
+    AddChatString(line, 0, false, DefaultChatTextColor);
+}
+
 int CFrontEndOrbinet::TheConnectionStatusThread(CFrontEndOrbinet* page)
 {
-    const std::string text = LocalText("QN_GETTING_CHANNEL_LIST");
-    for (int n = 1; page->connecting.load() == 1; ++n) {
-        char line[1024];
-        std::snprintf(line, sizeof line, "%s :%d", text.c_str(), n);
-        page->AddChatString(line, 0, false, DefaultChatTextColor);
-        // The list may have come while the line was written; then the wait
-        // is cut short, so a finished fetch never waits for a line.
+    // The connect thread wrote line 1 as it began; every 800 ms another
+    // while the list is being fetched. A finished fetch cuts the wait short.
+    for (int n = 2;; ++n) {
         for (int waited = 0; waited < kStatusLineMilliseconds && page->connecting.load() == 1; waited += 10)
             Windows::Sleep(10);
+        if (page->connecting.load() != 1)
+            break;
+        page->AddStatusLine(n);
     }
     return 0;
 }
@@ -377,6 +383,8 @@ void CFrontEndOrbinet::SendLine(const std::string& text)
 int CFrontEndOrbinet::ConnectOrbinet()
 {
     connecting.store(1);
+    // The first line comes before the fetch, so the chat always opens with it.
+    AddStatusLine(1);
     if (!statusThread.Start(this, TheConnectionStatusThread))
         AddChatString(LocalText("QN_NOT_CREATE_STATUS_THREAD"), 0, false, DefaultChatTextColor);
     // The client asks the directory before the page sees it, so the page

@@ -126,6 +126,8 @@ public:
     // escapes ('%', '\\', the section sign) are escaped.
     static std::string Literal(const std::string& text);
 
+    // "<getting the channel list> :<n>" in the chat.
+    void AddStatusLine(int n);
     // The thread bodies.
     static int TheConnectionThread(CFrontEndOrbinet* page);
     static int TheConnectionStatusThread(CFrontEndOrbinet* page);

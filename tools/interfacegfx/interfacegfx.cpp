@@ -1685,6 +1685,8 @@ void MakeLobbyPage()
         p.Rect(panel.left, panel.bottom - 1, panel.right, panel.bottom, 0x4A3414);
     }
     Write("GFX/Interface/frontend/bg_harrownet.bmp", Bmp24(p));
+}
+
 // ---- Multiplayer set-up pages --------------------------------------------------
 // The prompt boxes of the connection-type, TCP/IP and local-network pages
 // (a prompt on top, an entry field or the game list below it) and the
