@@ -19,6 +19,7 @@
 #include "interface/MessageBoxes.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/Scheduler.h"
 #include "session/GlobalHelpers.h"
 #include "session/Settings.h"
 
@@ -94,6 +95,8 @@ protected:
         CNewFrontEnd::SetSystemTimeSource(nullptr);
         gFrontEnd = CNewFrontEnd();
         gFrontEndNetwork = FrontEndNetwork();
+        // What the pages posted and no frame processed.
+        gEventScheduler.Erase();
         CloseAllMessageBoxWindows();
         CFrontEndPageBase::Destroy();
         CGXGame::_nGameType = 0;
