@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 constexpr int kRestX = 512;
 constexpr int kRestY = 300;
 // The height of a row of the channel choice (the list font's cells).
-constexpr int kRowHeight = 16;
+constexpr int kRowHeight = 14;
 
 // The connection page's name field (its blinking cursor) and the lobby
 // page's chat line.
@@ -151,10 +151,11 @@ TEST(LobbyPage, APlayerMeetsBobInAChannelReadsHisLineAndAnswersIt)
     ASSERT_TRUE(session.ExpectGolden("main_menu", kStartLimit));
     ASSERT_TRUE(session.Key("m"));
     ASSERT_TRUE(session.ExpectGolden("connection_page", kNameField));
-    // The name: the field is clicked, "Player" rubbed out and "Anna" typed.
+    // The name: the field is clicked (its cursor stands before "Player"),
+    // the old name deleted and "Anna" typed.
     ASSERT_TRUE(session.Click(391, 549));
     for (int i = 0; i < 8; ++i)
-        ASSERT_TRUE(session.Key("BackSpace"));
+        ASSERT_TRUE(session.Key("Delete"));
     for (const char* key : {"A", "n", "n", "a"})
         ASSERT_TRUE(session.Key(key));
     ASSERT_TRUE(session.Click(400, 396));  // the lobby button
@@ -171,18 +172,21 @@ TEST(LobbyPage, APlayerMeetsBobInAChannelReadsHisLineAndAnswersIt)
 
     // Bob sees Anna's greeting and says hello.
     bool greeted = false;
+    std::string box;
     for (int i = 0; i < 200 && !greeted; ++i) {
-        greeted = bob.Command("chatbox").find("<Anna>:") != std::string::npos;
+        box = bob.Command("chatbox");
+        greeted = box.find("<Anna>:") != std::string::npos;
         if (!greeted)
             std::this_thread::sleep_for(50ms);
     }
-    ASSERT_TRUE(greeted);
+    ASSERT_TRUE(greeted) << box << "\n" << session.ProgramOutput();
     bob.Command("chat Hello Anna, join my game");
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     ASSERT_TRUE(session.ExpectGolden("lobby_in_channel", kChatLine));
 
-    // Anna answers: typed into the chat line, sent with Return, and shown
-    // when the channel sends it back.
+    // Anna answers: the chat line clicked, the answer typed and sent with
+    // Return, and shown when the channel sends it back.
+    ASSERT_TRUE(session.Click(200, 534));
     for (const char* key : {"H", "i", "space", "B", "o", "b"})
         ASSERT_TRUE(session.Key(key));
     ASSERT_TRUE(session.Key("Return"));

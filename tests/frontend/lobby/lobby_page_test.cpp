@@ -28,6 +28,7 @@
 #include "multiplayer/session/Network.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/Scheduler.h"
 #include "session/Settings.h"
 
 namespace {
@@ -165,6 +166,8 @@ protected:
         gFrontEnd = CNewFrontEnd();
         delete CNetwork::pDP;
         CNetwork::pDP = nullptr;
+        // The pages' posted events that no frame took.
+        gEventScheduler.Erase();
         CloseAllMessageBoxWindows();
         CFrontEndPageBase::Destroy();
         CFrontEndOrbinet::BoxShown = nullptr;
