@@ -4,6 +4,7 @@
 // exact twelve-line layout with CR LF line ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Elements/SettingsCfg.h"
@@ -15,6 +16,8 @@ extern int gScreenWidth;
 extern int gScreenHeight;
 extern int nomusic;
 extern char HarrowName[1024];
+// The lobby directory's port (start-up sets 33943).
+extern int32_t HarrowPort;
 extern char szModDir[256];
 extern int gShowSettingsDialog;
 extern int gUseStretchedVideoModes;

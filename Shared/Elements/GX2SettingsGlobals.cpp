@@ -10,6 +10,7 @@ int gScreenWidth = 800;
 int gScreenHeight = 600;
 int nomusic = 0;
 char HarrowName[1024] = "localhost";
+int32_t HarrowPort = 33943;
 char szModDir[256] = "";
 int gShowSettingsDialog = 1;
 int gUseStretchedVideoModes = 0;

@@ -12,6 +12,7 @@
 #include "frontend/FrontEndHost.h"
 #include "frontend/FrontEndMain.h"
 #include "frontend/FrontEndNetwork.h"
+#include "frontend/FrontEndOrbinet.h"
 #include "frontend/FrontEndSession.h"
 #include "frontend/FrontEndSinglePlayer.h"
 #include "frontend/FrontEndWinner.h"
@@ -64,7 +65,7 @@ PageRow gPages[CNewFrontEnd::kPageCount] = {
     {nullptr, nullptr},                                        // 10 none
     {nullptr, CFrontEndMovie::Make},                           // 11 movie
     {"GFX/Interface/frontend/bg_start.bmp", CFrontCredits::Make},  // 12 credits
-    {"GFX/Interface/frontend/bg_harrownet.bmp", nullptr},      // 13 online lobby
+    {"GFX/Interface/frontend/bg_harrownet.bmp", MakeOrbinetPage},  // 13 online lobby
 };
 
 constexpr const char* kLobbyHandOverBackground = "GFX/Interface/frontend/bg_frontend.bmp";
@@ -200,7 +201,7 @@ void CNewFrontEnd::Activate(int id)
         ShowPage(lobby);
         return;
     }
-    new CMessageBox(TextStrings.GetString("QN_NO_NAME_SERVER"), TextStrings.GetString("QN_NAME"), 666);
+    new CMessageBox(TextStrings.GetString("QN_NAME"), TextStrings.GetString("QN_NO_NAME_SERVER"), 666);
     ShowMainPage();
 }
 

@@ -10,8 +10,8 @@ class CFrontEndOrbinet;
 class CGXEvent;
 
 struct FrontEndLobbyLink {
-    // seam: online lobby page -- installed by the lobby page's file; unset,
-    // a page handed over by a lobby tells it nothing.
+    // Installed by the lobby page as it is built; unset, a page handed over
+    // by a lobby tells it nothing.
     static inline int (*UpdateLobby)(CFrontEndOrbinet* lobby, CGXEvent* event) = nullptr;
 
     // Gives the lobby page a new event of type 80 and answers its answer;

@@ -190,10 +190,10 @@ void CFont::KillSprites()
     }
 }
 
-int CFont::GetCharacterWidth(char)
+int CFont::GetCharacterWidth(char c)
 {
-    std::fputs("GetCharacterWidth needs implementing\n", stderr);
-    return 0;
+    const auto code = static_cast<unsigned char>(c);
+    return code == ' ' ? SpaceWidth() : CharWidth(code);
 }
 
 int CFont::SpaceWidth() const { return glyphs[32] ? glyphs[32]->width : cellWidth; }

@@ -57,6 +57,8 @@ public:
                         CRect* clip = nullptr);
     int PrintDropRight(const char* text, int x, int y, CImage* image, unsigned short colour,
                        CRect* clip = nullptr);
+    // The advance of one character: its glyph's width, the space's own
+    // width, or the cell width for a character without a glyph.
     int GetCharacterWidth(char c);
 
     int GetCellHeight() const { return cellHeight; }

@@ -1,7 +1,9 @@
 #include "multiplayer/RPC.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "multiplayer/ChannelServer.h"
 #include "multiplayer/ClientLobby.h"
@@ -139,6 +141,7 @@ void CRPC::writeNet() {
         const bool written = _socket.writeExactly(lengthText, unsigned(digits + 1)) == digits + 1 &&
                              _socket.writeExactly(buffer.data, unsigned(buffer.size)) == buffer.size;
         delete[] buffer.data;
+        _unsent.fetch_sub(1);
         if (!written) {
             // A peer that takes nothing for the lobby time-out, or is gone.
             endConnection("a write failed or did not move");
@@ -163,9 +166,19 @@ void CRPC::Send(const RPCData* message) {
         return;
     }
     _queuedBytes += size;
+    _unsent.fetch_add(1);
     _sendQueue.push_back(NetworkBuffer{copy, int32_t(size)});
     _sendQueue.release();
     _sendQueue.post();
+}
+
+bool CRPC::waitUntilSent(int milliseconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (_unsent.load() > 0) {
+        if (_running.load() != 1 || std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void CRPC::Receive(const char* data, int size) {

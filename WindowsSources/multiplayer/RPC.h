@@ -229,6 +229,10 @@ public:
     // Queues a copy of a message built by the caller. A channel holding more
     // than kMaximumQueuedBytes ends its connection instead.
     void Send(const RPCData* message);
+    // Waits until the writer has written every message queued so far, or
+    // has ended, or `milliseconds` have passed; true when all were written.
+    // For a last message before the channel is closed.
+    bool waitUntilSent(int milliseconds);
 
     bool isRunning() const { return _running.load() == 1; }
     // True once the reader loop has ended (or the reader never started and
@@ -266,6 +270,8 @@ private:
     std::atomic<bool> _readerEnded{false};
     std::atomic<CQNIdentity*> _receiver{nullptr};
     std::atomic<int32_t> _dropped{0};
+    // Messages queued by Send and not yet written (or failed).
+    std::atomic<int32_t> _unsent{0};
     std::string _peer = "unknown peer";  // set before start
 
     static std::atomic<CHandler*> _RPCTable[RPC_TYPE_COUNT];

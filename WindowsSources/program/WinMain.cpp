@@ -92,7 +92,6 @@ MSG msg;
 HINSTANCE AppInstance = nullptr;
 const char* const AppName = "Vastmark Tolvane 2";
 const char* const GlobalClassName = "StubDirectDrawWndClass";
-int32_t HarrowPort = kDefaultLobbyPort;
 CImage* pLoadImage = nullptr;
 
 int32_t isActive = 1;
@@ -566,6 +565,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     szModDir[0] = '\0';
     std::snprintf(HarrowName, sizeof HarrowName, "%s", kDefaultLobbyHost);
     HarrowPort = kDefaultLobbyPort;
+    // Tests run their own lobby server on a free port.
+    if (const char* port = std::getenv("VT2_LOBBY_PORT")) {
+        char* end = nullptr;
+        const long value = std::strtol(port, &end, 10);
+        if (end != port && *end == '\0' && value > 0 && value < 65536)
+            HarrowPort = static_cast<int32_t>(value);
+    }
     std::snprintf(MusicPath, sizeof MusicPath, "%s", "music");
 
     // 2. and 3. "settings.cfg", and the dialog when it asks for it, when it is

@@ -19,6 +19,8 @@
 //     btn_frontend_big and btn_frontend, and the shadows under buttons and
 //     boxes (btn_frontend_shadow, btn_frontend_big_shadow,
 //     box_doublesize_shadow, box_triplesize_shadow)
+//   GFX/Interface/frontend/bg_harrownet.bmp: the online lobby page's
+//     background (800 x 600) with its panels
 //   GFX/Interface/frontend/, the multiplayer set-up: the prompt boxes
 //     box_doublesize and box_triplesize, and bg_multiplayer behind the chat
 //   GFX/Interface/frontend/, the setup and result pages: bg_winner and
@@ -1658,6 +1660,33 @@ void MakeDiplomacyWindows()
     }
 }
 
+// ---- Online lobby page ----------------------------------------------------------
+// The lobby page's background: the front end's sea and coast with dark panels
+// behind the chat, the user list, the games list and the game details, and a
+// strip under the chat line.
+void MakeLobbyPage()
+{
+    Picture p = Background(0x20384A, 0x0C141C, 585);
+    struct Panel {
+        int left, top, right, bottom;
+    };
+    const Panel panels[] = {
+        {50, 90, 380, 520},   // chat
+        {416, 132, 576, 520}, // users
+        {600, 90, 760, 230},  // games
+        {600, 248, 760, 450}, // game details
+        {48, 520, 380, 548},  // chat line
+    };
+    for (const Panel& panel : panels) {
+        for (int y = panel.top; y < panel.bottom; ++y)
+            for (int x = panel.left; x < panel.right; ++x)
+                p.at(x, y) = Shade(p.at(x, y), 45);
+        p.Rect(panel.left, panel.top, panel.right, panel.top + 1, 0xC8A050);
+        p.Rect(panel.left, panel.bottom - 1, panel.right, panel.bottom, 0x4A3414);
+    }
+    Write("GFX/Interface/frontend/bg_harrownet.bmp", Bmp24(p));
+}
+
 // ---- Multiplayer set-up pages --------------------------------------------------
 // The prompt boxes of the connection-type, TCP/IP and local-network pages
 // (a prompt on top, an entry field or the game list below it) and the
@@ -1697,6 +1726,7 @@ int main(int argc, char** argv)
     MakeGameMenu();
     MakeProvinceWindows();
     MakeDiplomacyWindows();
+    MakeLobbyPage();
     MakeMultiplayerPages();
     return 0;
 }

@@ -6,6 +6,8 @@
 //   wait                             -> "wait <1|0>"   (waitForID)
 //   login NAME | join ID | leave | remove | launch      -> "ok"
 //   host NAME VERSION MAX EXTRA      -> "ok"
+//   hostv NAME MAX VERSION...        -> "ok" (the rest of the line is the
+//                                       version text, sent as the extra too)
 //   chat TEXT...                     -> "chat <line as sent>"
 //   await KIND VALUE MS              -> "await <1|0> k:v k:v ..." (pops until the pair)
 //   pop                              -> "pop k:v ..." (everything queued)
@@ -58,6 +60,13 @@ int main(int argc, char** argv) {
             unsigned maximum = 0;
             in >> name >> version >> maximum >> extra;
             client->host(name.c_str(), version.c_str(), maximum, extra.c_str());
+            say("ok");
+        } else if (command == "hostv") {
+            std::string name, version;
+            unsigned maximum = 0;
+            in >> name >> maximum;
+            std::getline(in >> std::ws, version);
+            client->host(name.c_str(), version.c_str(), maximum, version.c_str());
             say("ok");
         } else if (command == "join") {
             unsigned id = 0;
