@@ -462,10 +462,9 @@ int CGXCountry::ParseFields(CGXParser& parser)
             CopyText(m_szMissionName, sizeof m_szMissionName, v.text);
             break;
         case TOK_MISSIONAREA: {
-            CList<int> ids;
-            ReadProvinceIds(parser, ids);
-            for (int id : ids)
-                m_missionAreas.Append(id);
+            RequireBrace(parser);
+            if (parser.ParseListValues(m_missionAreas) != 0)
+                parser.ParseError("Illegal mission area list");
             break;
         }
         case TOK_MISSIONALLIANCE: {
