@@ -48,10 +48,22 @@ for target in "${targets[@]}"; do
   case "$name" in
     fuzz_lexer|fuzz_parser|fuzz_country|fuzz_combat_record) [ -f "$repo/fuzz/script.dict" ] && dict=(-dict="$repo/fuzz/script.dict") ;;
   esac
+  # The whole-game targets start the program anew for each input (seconds
+  # each under the sanitizers). The program is made to start once in a
+  # process: what a start keeps for the process's life (the unit pictures'
+  # table, the loading bar of a start the fuzzer's run cut) would count as
+  # leaks, so the leak check is off for them; the program's end is checked
+  # for leaks by the tests that run it.
+  leaks=()
+  timeout=20
+  asan=$ASAN_OPTIONS
+  case "$name" in
+    fuzz_scenario|fuzz_country_game) leaks=(-detect_leaks=0); timeout=120; asan="$ASAN_OPTIONS:detect_leaks=0" ;;
+  esac
   log="$work/$name/log.txt"
   echo "run-fuzz: $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1
+  ASAN_OPTIONS=$asan "$target" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" "${leaks[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1
   rc=$?
   if [ $rc -ne 0 ] || grep -qE "runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)" "$log"; then
     echo "run-fuzz: $name FAILED (exit $rc); log: $log" >&2

@@ -3,6 +3,9 @@
 #include "Elements/Logging.h"
 #include "WindowsCompat/Stricmp.h"
 #include "foundation/ExcelParse.h"
+#include "foundation/Fatal.h"
+
+#include <cmath>
 
 HX_FILE_LOGGER(s_log);
 
@@ -26,13 +29,23 @@ CGXCRT::CGXCRT(const char* path)
     // cells at the last value read (0 when none was read).
     float value = 0.0f;
     bool reported = false;
+    m_complete = table.IsOpen();
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             for (int kind = 0; kind < 2; ++kind) {
-                if (!table.parse_float(&value) && table.IsOpen() && !reported) {
-                    s_log.error("%s ends before all %d rows were read (line %d)", table.GetPath(), kRows,
-                                table.GetLine());
-                    reported = true;
+                if (!table.parse_float(&value)) {
+                    m_complete = false;
+                    if (table.IsOpen() && !reported) {
+                        s_log.error("%s ends before all %d rows were read (line %d)", table.GetPath(), kRows,
+                                    table.GetLine());
+                        reported = true;
+                    }
+                } else if (!std::isfinite(value) || value < 0.0f || value > kMostValue) {
+                    // A loss or morale value the battles would multiply into
+                    // nonsense (or a text, a nan).
+                    _AssertRelease("%s line %d: %g is not a %s value from 0 to %g", table.GetPath(), table.GetLine(),
+                                   static_cast<double>(value), kind == 0 ? "loss" : "morale",
+                                   static_cast<double>(kMostValue));
                 }
                 m_values[column][kind][row] = kind == 0 ? value / 100.0f : value;
             }
@@ -92,6 +105,10 @@ void InitDataBase()
     KillDataBase();
     database = new CDataBase;
     database->m_pCRT = new CGXCRT(CDataBase::kFiles[COMBAT_CRT]);
+    // Battles without their result table would run on zeros.
+    if (!database->m_pCRT->m_complete)
+        _AssertRelease("The combat result table %s is missing or holds fewer than its %d rows of %d values",
+                       CDataBase::kFiles[COMBAT_CRT], CGXCRT::kRows, 2 * CGXCRT::kColumns);
     for (int slot = COMBAT_LAND_FIRE; slot < COMBAT_TABLE_COUNT; ++slot)
         database->m_pIndex[slot - 1] = new CRTIndex(CDataBase::kFiles[slot]);
 }

@@ -20,8 +20,15 @@ public:
     float GetLoss(int column, int row) const { return m_values[column][0][row]; }
     float GetMorale(int column, int row) const { return m_values[column][1][row]; }
 
+    // The largest loss (in percent) or morale value a table may hold; a
+    // value beyond it, below 0 or not a number is a fatal error naming the
+    // file and line.
+    static constexpr float kMostValue = 1000.0f;
+
     // Column by column: 16 loss values, then 16 morale values.
     float m_values[kColumns][2][kRows] = {};
+    // Whether the file was there with all 160 values.
+    bool m_complete = false;
 };
 
 class CRTIndex {
@@ -79,7 +86,8 @@ public:
 // after KillDataBase.
 extern CDataBase* database;
 
-// Creates `database` and loads the eight tables in slot order.
+// Creates `database` and loads the eight tables in slot order; a result
+// table that is missing or short is a fatal error.
 void InitDataBase();
 // Frees the tables and `database`; does nothing when there is none.
 void KillDataBase();

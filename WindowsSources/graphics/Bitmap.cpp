@@ -274,8 +274,13 @@ int CBitmap::LoadChecked(CFile* file, unsigned char* out, int outPitch, int64_t 
     if (in.compression == 0) {
         std::vector<unsigned char> row(static_cast<size_t>(rowLen));
         for (int r = 0; r < hgt; ++r) {
-            if (available < rowLen || !file->Read(row.data(), rowLen))
-                break;  // a short file leaves the remaining rows as they were
+            if (available < rowLen || !file->Read(row.data(), rowLen)) {
+                // A short file leaves the remaining rows as they were; the
+                // picture is drawn, and the damage told.
+                bmpLog.error("picture \"%s\" is cut short: %d of its %d rows are in the file",
+                             file->GetName(), r, hgt);
+                break;
+            }
             available -= rowLen;
             unsigned char* dst = out + static_cast<int64_t>(hgt - 1 - r) * outPitch;
             if (fileBits == 24) {
@@ -302,13 +307,19 @@ int CBitmap::LoadChecked(CFile* file, unsigned char* out, int outPitch, int64_t 
             out[static_cast<int64_t>(hgt - 1 - y) * outPitch + x] = static_cast<unsigned char>(value);
         ++x;
     };
+    // The coded rows end inside the file: at an end-of-picture code or once
+    // every row is done; bytes running out first mean a cut file.
+    auto cut = [&] {
+        bmpLog.error("picture \"%s\" is cut short: its coded rows end after %d of %d rows", file->GetName(), y, hgt);
+        return 1;
+    };
     while (y < hgt) {
         int count = src.Next();
         if (count < 0)
-            break;
+            return cut();
         int value = src.Next();
         if (value < 0)
-            break;
+            return cut();
         if (count > 0) {
             for (int i = 0; i < count; ++i)
                 put(value);
@@ -323,14 +334,14 @@ int CBitmap::LoadChecked(CFile* file, unsigned char* out, int outPitch, int64_t 
             int dx = src.Next();
             int dy = src.Next();
             if (dx < 0 || dy < 0)
-                break;
+                return cut();
             x += dx;
             y += dy;
         } else {
             for (int i = 0; i < value; ++i) {
                 int v = src.Next();
                 if (v < 0)
-                    return 1;
+                    return cut();
                 put(v);
             }
             if (value & 1)

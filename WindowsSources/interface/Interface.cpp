@@ -107,7 +107,6 @@ CInterface::CInterface()
     InstallInterfaceHooks();
     sidePalette = CPalette::FindPalette("topblob.act");
     RefreshSide();
-    sideFill = new CSprite("GFX/Interface/sidebar_bottom_fill.bmp");
     if (gpDisplayList) {
         gpDisplayList->Add(this, 2000, CGXDrawType(0));
         gpDisplayList->Add(this, 2200, CGXDrawType(4));
@@ -155,7 +154,11 @@ void CInterface::RefreshSide()
 {
     delete sideHeader;
     delete sideBottom;
+    delete sideFill;
     delete searchBox;
+    // Made anew with the others for the screen of the moment (a sprite
+    // clips to the screen it was made for).
+    sideFill = new CSprite("GFX/Interface/sidebar_bottom_fill.bmp");
     const bool narrow = GetBackBufferWidth() == 800;
     sideHeader = new CSprite(narrow ? "GFX/Interface/sidebar_header.bmp" : "GFX/Interface/sidebar_header2.bmp");
     sideHeader->MoveTo(0, 0);
@@ -198,6 +201,21 @@ void CInterface::DrawBackground()
     sideBottom->SetDestinationImage(pBackBuffer);
     sideBottom->MoveTo(0, 447);
     sideBottom->Draw(kDrawPassMap);
+    // A screen taller than the panels (1280 x 1024) has the side bar go on
+    // below the bottom panel to its foot, in strips; the map would show
+    // through there otherwise.
+    if (!sideFill)
+        return;
+    sideFill->SetDestinationImage(pBackBuffer);
+    for (int y = 447 + sideBottom->GetHeight(); y < GetBackBufferHeight();) {
+        sideFill->MoveTo(0, y);
+        sideFill->Draw(kDrawPassMap);
+        // The strip's picture is read at its first drawing.
+        const int step = sideFill->GetHeight();
+        if (step <= 0)
+            break;
+        y += step;
+    }
 }
 
 bool CInterface::IsWindowAt(int x, int y) { return CWindow::IsCovered(x, y); }

@@ -172,12 +172,15 @@ int CGameMapView::Init()
     if (tiles.Open("Map/tiles.bmp") == 0) {
         tiles.Close();
         Tiles = new CSprite("Map/tiles.bmp");
-        if (Tiles->GetImage() && Tiles->GetImage()->bitsPerPixel == 8) {
-            Tiles->SetTotalFrames(Tiles->GetImage()->width / 32);
+        const CImage* sheet = Tiles->GetImage();
+        if (sheet && sheet->bitsPerPixel == 8 && sheet->width >= 32 && sheet->height >= 32 && sheet->width % 32 == 0 &&
+            sheet->height % 32 == 0) {
+            Tiles->SetTotalFrames(sheet->width / 32);
             Palette = CPalette::FindPalette("tile.bmp");
             LoadMapIndex();
+            CheckMapIndex(sheet->width / 32, sheet->height / 32);
         } else {
-            s_log.error("Map/tiles.bmp is not an 8-bit picture; the map shows no terrain symbols");
+            s_log.error("Map/tiles.bmp is not an 8-bit picture of 32 x 32 tiles; the map shows no terrain symbols");
             delete Tiles;
             Tiles = nullptr;
         }
@@ -200,6 +203,16 @@ void CGameMapView::LoadMapIndex(const char* path)
     MapIndex.resize(kEntries);
     for (int i = 0; i < kEntries; ++i)
         MapIndex[static_cast<size_t>(i)] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+}
+
+void CGameMapView::CheckMapIndex(int tileColumns, int tileRows, const char* path)
+{
+    for (size_t i = 0; i < MapIndex.size(); ++i) {
+        const int column = MapIndex[i] & 255, row = MapIndex[i] >> 8;
+        if (column >= tileColumns || row >= tileRows)
+            _AssertRelease("Map file %s: entry %d names tile %d of row %d, outside Map/tiles.bmp's %d x %d tiles", path,
+                           static_cast<int>(i), column, row, tileColumns, tileRows);
+    }
 }
 
 void CGameMapView::ShutDown()

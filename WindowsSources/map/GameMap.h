@@ -119,6 +119,9 @@ public:
     // Reads "Map/index.tbl" (134976 entries); a missing or short index is an
     // error naming it.
     static void LoadMapIndex(const char* path = "Map/index.tbl");
+    // Every entry of the index names a tile of the sheet; one that does not
+    // is an error naming the file.
+    static void CheckMapIndex(int tileColumns, int tileRows, const char* path = "Map/index.tbl");
 
     // Discovery and the unexplored-area fade.
     int InitIncognita();

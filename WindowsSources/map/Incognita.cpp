@@ -22,11 +22,8 @@ CIncognita::CIncognita()
 void CIncognita::Load(const char* path)
 {
     GameFileLocation where;
-    if (!LocateGameFile(path, where)) {
-        s_log.warn("%s is missing: every point of the map fades alike", path);
-        std::fill(m_records.begin(), m_records.end(), GridStruct{{0, 0, 0, 0}, {255, 255, 255, 255}});
-        return;
-    }
+    if (!LocateGameFile(path, where))
+        _AssertRelease("Map file %s is missing", path);
     CFile file(path);
     const int need = kPoints * static_cast<int>(sizeof(GridStruct));
     std::vector<unsigned char> bytes(static_cast<size_t>(need));

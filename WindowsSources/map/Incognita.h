@@ -31,8 +31,8 @@ public:
     CIncognita();
     virtual ~CIncognita() = default;
 
-    // Reads the first 228 rows of "Map/incgrid.tbl". A missing table leaves
-    // the neutral records (logged); a short one is an error naming it.
+    // Reads the first 228 rows of "Map/incgrid.tbl". A missing or short
+    // table is an error naming it.
     void Load(const char* path = "Map/incgrid.tbl");
     // The id grid through which positions name provinces.
     void SetCodec(const CGameMapCodec* codec) { m_codec = codec; }

@@ -104,13 +104,18 @@ void CGameMapCodec::ShutDownDecode()
 void CGameMapCodec::LoadIdGrid()
 {
     const std::vector<unsigned char> bytes = ReadWhole("Map/idgrid.tbl", 4 * kGridValues);
-    for (int i = 0; i < kGridValues; ++i)
+    for (int i = 0; i < kGridValues; ++i) {
         idGrid[i] = Le32(&bytes[static_cast<size_t>(4 * i)]);
+        // Every entry names a province of the map (0 for none).
+        if (idGrid[i] < 0 || idGrid[i] > kLastGridId)
+            _AssertRelease("Map file Map/idgrid.tbl: entry %d holds %d, not a province id (0 to %d)", i, idGrid[i],
+                           kLastGridId);
+    }
 }
 
 int CGameMapCodec::GetGridId(int x, int y, int id) const
 {
-    if (id > 2019)
+    if (id > kLastGridId)
         id = 0;
     if (x < 0 || x >= CGameMapBase::kWorldWidth || y < 0 || y >= CGameMapBase::kWorldHeight)
         return 0;

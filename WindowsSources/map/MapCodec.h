@@ -20,6 +20,8 @@
 class CGameMapCodec : public CGameMapProvince {
 public:
     static constexpr int kGridValues = 10240;
+    // The largest province id the grid may hold.
+    static constexpr int kLastGridId = 2019;
     static constexpr int kMaxIds = 256;
     static constexpr int kMaxLeaves = 1024;
 

@@ -428,8 +428,10 @@ int CGXLeaderTable::ParseFields(CGXParser& parser)
         }
         if (s == -1)
             return 0;
+        // Words without '=' (a table of another kind, a text file) are no
+        // leaders.
         if (s != 1)
-            continue;
+            parser.ParseError("LeaderTable : a statement without '='");
         if (parser.GetLhs().type != TOK_HISTORICALLEADER)
             parser.ParseError("LeaderTable : unexpected field");
         if (parser.GetRhs().type != TOK_LBRACE)

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Elements/Logging.h"
+#include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
@@ -513,9 +515,23 @@ int CGXCountry::ParseFields(CGXParser& parser)
                 GameFileLocation loc;
                 if (!LocateGameFile(name, loc))
                     parser.ParseError("No such leadertable file");
-                CGXParser file(name, "r");
-                file.SetObject(this);
-                ReadLeaderTable(file);
+                // The whole file is the table: a record cut short or
+                // anything after a stray closing brace is no leaders table.
+                // Its error is told at this statement too, so that the user
+                // learns which record named the file.
+                std::string why;
+                try {
+                    CGXParser file(name, "r");
+                    file.SetObject(this);
+                    if (ReadLeaderTable(file) == -1)
+                        file.ParseError("leadertable: the file ends inside a leader");
+                    if (file.ParseSimpleStatement() != -1)
+                        file.ParseError("leadertable: a leaders table holds only historicalleader records");
+                } catch (const CFatalError& error) {
+                    why = error.what();
+                }
+                if (!why.empty())
+                    parser.ParseError(("the leadertable file is no leaders table: " + why).c_str());
             } else {
                 parser.ParseError("No filename ");
             }

@@ -3,6 +3,7 @@
 // of the mission game, read from the scenario's "mission" block, with the
 // deeds that advance it.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -384,10 +385,21 @@ int CGXCountry::ParseMission(CGXParser& parser)
             if (v.type == TOK_NUMBER)
                 m_nMissionType = ScriptTextToInt(v.text) - 1;
             break;
-        case TOK_MISSIONAREA:
-            if (v.type != TOK_LBRACE || parser.ParseListValues(m_missionAreas) != 0)
+        case TOK_MISSIONAREA: {
+            CList<int> ids;
+            if (v.type != TOK_LBRACE || parser.ParseListValues(ids) != 0)
                 parser.ParseError("country.ownedprovinces");
+            // A province outside the map would be looked up at the game's end.
+            for (int id : ids) {
+                if (!IsValidProvince(id)) {
+                    char message[64];
+                    std::snprintf(message, sizeof message, "mission area: %d is not a province of the map", id);
+                    parser.ParseError(message);
+                }
+                m_missionAreas.Append(id);
+            }
             break;
+        }
         case TOK_MISSIONALLIANCE: {
             CList<CGXCountryID> slots;
             if (v.type != TOK_LBRACE || parser.ParseCountryListValues(slots) != 0)

@@ -406,7 +406,9 @@ int CGXPlayer::IsOverSideBar(CPoint point)
         return 1;
     if (point.x < kSideBarWidth && gpInterface && gpInterface->sideBottom) {
         CSprite* bottom = gpInterface->sideBottom;
-        if (point.y < bottom->GetPosition().y + bottom->GetHeight())
+        // Below the bottom panel the side bar's strips go on to the screen's
+        // foot.
+        if (point.y < bottom->GetPosition().y + bottom->GetHeight() || gpInterface->sideFill)
             return 1;
     }
     if (extraPicture && !extraPicture->hidden && extraPicture->Within(point.x, point.y))

@@ -8,6 +8,7 @@
 #include "foundation/ExcelParse.h"
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
+#include "sprites/GameMapBase.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
 
@@ -199,6 +200,18 @@ void SkipRow(CExcelParse& table)
         table.skip_rows(1);
 }
 
+// The table ended before its -1 row: cut, or not a table at all.
+[[noreturn]] void EndedEarly(CExcelParse& table)
+{
+    _AssertRelease("%s ends at line %d without its -1 row", table.GetPath(), table.GetLine());
+}
+
+[[noreturn]] void ShortRow(CExcelParse& table, int fields, int needed)
+{
+    _AssertRelease("%s line %d: the row ends after %d of its %d fields", table.GetPath(), table.GetLine(), fields,
+                   needed);
+}
+
 void ApplyCrossing(int first, int second, int kind, int value)
 {
     CProvince& a = *CProvince::GetProvince(first);
@@ -225,48 +238,66 @@ void CProvince::InitStraits()
     CGameMapProvince::ClearStraits();
     {
         CExcelParse table("Map/adj-defs.csv");
+        if (!table.IsOpen())
+            _AssertRelease("Map file Map/adj-defs.csv is missing");
         table.skip_rows(1);
         for (;;) {
             int first = 0;
-            if (!table.parse_int(&first) || first < 0)
+            if (!table.parse_int(&first))
+                EndedEarly(table);
+            if (first < 0)
                 break;
             CheckedId(table, first);
-            if (first == 0 || GetProvince(first)->area == 0 || table.LastFieldEndedRow()) {
+            if (table.LastFieldEndedRow())
+                ShortRow(table, 1, 4);
+            if (first == 0 || GetProvince(first)->area == 0) {
                 SkipRow(table);
                 continue;
             }
             int second = 0;
             if (!table.parse_int(&second))
-                break;
+                EndedEarly(table);
             CheckedId(table, second);
-            if (GetProvince(second)->area == 0 || table.LastFieldEndedRow()) {
+            if (table.LastFieldEndedRow())
+                ShortRow(table, 2, 4);
+            if (GetProvince(second)->area == 0) {
                 SkipRow(table);
                 continue;
             }
             char kindText[64] = {};
             int value = 0;
             if (!table.parse_string(kindText))
-                break;
-            const bool ended = table.LastFieldEndedRow();
-            if (!ended && !table.parse_int(&value))
-                break;
+                EndedEarly(table);
+            if (table.LastFieldEndedRow())
+                ShortRow(table, 3, 4);
+            if (!table.parse_int(&value))
+                EndedEarly(table);
             int kind = kCrossBorder;
             if (strcasecmp(kindText, "river") == 0)
                 kind = kCrossRiver;
             else if (strcasecmp(kindText, "sea") == 0)
                 kind = kCrossSea;
             ApplyCrossing(first, second, kind, value);
-            if (!ended)
-                SkipRow(table);
+            SkipRow(table);
         }
     }
     CExcelParse straits("DB/straits.csv");
+    if (!straits.IsOpen())
+        _AssertRelease("The strait table DB/straits.csv is missing");
     for (;;) {
         int x = 0, y = 0;
-        if (!straits.parse_int(&x) || x < 0 || straits.LastFieldEndedRow())
+        if (!straits.parse_int(&x))
+            EndedEarly(straits);
+        if (x < 0)
             break;
-        if (!straits.parse_int(&y) || y < 0)
-            break;
+        if (straits.LastFieldEndedRow())
+            ShortRow(straits, 1, 2);
+        if (!straits.parse_int(&y))
+            EndedEarly(straits);
+        // A strait picture stands on the map.
+        if (x >= CGameMapBase::kWorldWidth || y < 0 || y >= CGameMapBase::kWorldHeight)
+            _AssertRelease("%s line %d: %d;%d is not a point of the map (%d x %d)", straits.GetPath(),
+                           straits.GetLine(), x, y, CGameMapBase::kWorldWidth, CGameMapBase::kWorldHeight);
         SkipRow(straits);
         auto* s = new CStraitsSprite;
         CPoint at;

@@ -53,15 +53,19 @@ int CPiwCity::ParseFields(CGXParser& parser)
 {
     for (;;) {
         int r = parser.NextBlockStatement();
-        if (r != 1)
+        if (r == -1)
             return 0;
+        // A layout is a file of entries: a closing brace of nothing is damage,
+        // and everything after it would be lost without a word.
+        if (r == 0)
+            parser.ParseError("a closing brace outside any entry");
         const CToken& lhs = parser.GetLhs();
         if (!IsEntryName(lhs.type)) {
             // Another keyword: passed over, with its block when it has one.
             if (parser.GetRhs().type == TOK_LBRACE) {
                 CPoint ignored;
                 if (ignored.ParseFields(parser) == -1)
-                    return 0;
+                    parser.ParseError("the file ends inside a record");
             }
             continue;
         }

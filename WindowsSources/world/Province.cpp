@@ -2,7 +2,10 @@
 #include "military/NavalUnit.h"
 #include "world/Province.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <strings.h>
@@ -448,11 +451,23 @@ private:
 
 int CProvince::ReadProvince(CExcelParse& table)
 {
-    int rowId = 0;
-    if (!table.parse_int(&rowId))
+    // The id is read as text: a field that is not a whole number would
+    // read as 0 and overwrite the first row.
+    char idText[CExcelParse::kNumberFieldSize];
+    if (!table.parse_string(idText))
         _AssertRelease("%s line %d: the table ends before row %d without its -1 row", table.GetPath(),
                        table.GetLine(), id);
     const int line = table.GetLine();
+    char* idEnd = nullptr;
+    errno = 0;
+    const long long idValue = std::strtoll(idText, &idEnd, 10);
+    while (idEnd && (*idEnd == ' ' || *idEnd == '\t'))
+        ++idEnd;
+    if (idEnd == idText || *idEnd || errno == ERANGE)
+        _AssertRelease("%s line %d: \"%.40s\" is not a province id", table.GetPath(), line, idText);
+    if (idValue < -1 || idValue > std::numeric_limits<int32_t>::max())
+        _AssertRelease("%s line %d: %lld is not a province id", table.GetPath(), line, idValue);
+    const int rowId = static_cast<int>(idValue);
     if (rowId == -1 || rowId > kLastId) {
         if (!table.LastFieldEndedRow())
             table.skip_rows(1);

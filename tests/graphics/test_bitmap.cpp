@@ -1,8 +1,11 @@
 // The BMP loader: pitches, conversions, run-length rows, colour tables and
 // the refusal of malformed files.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "GraphicsTestSupport.h"
+#include "Elements/Logging.h"
 #include "foundation/File.h"
 #include "graphics/Bitmap.h"
 
@@ -132,8 +135,24 @@ TEST_F(BitmapTest, MalformedFilesAreRefusedBeforeAllocating)
   }
 }
 
-TEST_F(BitmapTest, AShortFileLeavesTheMissingRowsZero)
+std::vector<std::string>& BitmapLog()
 {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+bool BitmapLogHas(const std::string& part)
+{
+  for (const std::string& line : BitmapLog())
+    if (line.find(part) != std::string::npos)
+      return true;
+  return false;
+}
+
+TEST_F(BitmapTest, AShortFileLeavesTheMissingRowsZeroAndIsToldByName)
+{
+  Hollin::setLogSink([](const char* line) { BitmapLog().push_back(line); });
+  BitmapLog().clear();
   Bytes b = MakeBmp8(4, 3, {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
   b.resize(b.size() - 4);  // the top row is missing
   WriteData("s.bmp", b);
@@ -142,6 +161,20 @@ TEST_F(BitmapTest, AShortFileLeavesTheMissingRowsZero)
   EXPECT_EQ(bmp.pixels[0], 0);
   EXPECT_EQ(bmp.pixels[bmp.pitch], 2);
   EXPECT_EQ(bmp.pixels[2 * bmp.pitch], 3);
+  EXPECT_TRUE(BitmapLogHas("s.bmp\" is cut short: 2 of its 3 rows"));
+
+  // Run-length rows that stop before the picture's end: told alike; a
+  // whole picture says nothing.
+  BitmapLog().clear();
+  Bytes whole = MakeBmp(2, 2, 8, 1, {2, 7, 0, 0, 2, 9, 0, 1}, Bytes(1024, 0));
+  WriteData("rle.bmp", whole);
+  CBitmap ok("rle.bmp");
+  EXPECT_TRUE(BitmapLog().empty()) << BitmapLog().front();
+  whole.resize(whole.size() - 4);
+  WriteData("rle.bmp", whole);
+  CBitmap cut("rle.bmp");
+  EXPECT_TRUE(BitmapLogHas("rle.bmp\" is cut short: its coded rows end after 1 of 2 rows"));
+  Hollin::setLogSink(nullptr);
 }
 
 TEST_F(BitmapTest, ColourTableFollowsTheHeaderWhateverItsSize)

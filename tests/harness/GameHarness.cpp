@@ -120,9 +120,22 @@ GameHarness::~GameHarness()
     // that is not there; playing them only costs time).
     const fs::path data = root_ / "data";
     fs::create_directories(data);
+    const fs::path written = options_.scenarioText.empty() ? fs::path() : fs::path(options_.scenario + ".gxg");
+    const fs::path writtenFolder = written.empty() ? fs::path() : *written.begin();
     for (const auto& entry : fs::directory_iterator(VT2_DATA_DIR))
-        if (entry.path().filename() != "avi")
+        if (entry.path().filename() != "avi" && entry.path().filename() != writtenFolder)
             fs::create_symlink(entry.path(), data / entry.path().filename());
+    if (!written.empty()) {
+        // The folder of the written scenario is a folder of its own with
+        // links to the real one's entries, so that nothing is written there.
+        fs::create_directories(data / written.parent_path());
+        const fs::path real = fs::path(VT2_DATA_DIR) / writtenFolder;
+        if (written.parent_path() == writtenFolder && fs::is_directory(real))
+            for (const auto& entry : fs::directory_iterator(real))
+                if (entry.path().filename() != written.filename())
+                    fs::create_symlink(entry.path(), data / writtenFolder / entry.path().filename());
+        std::ofstream(data / written, std::ios::binary) << options_.scenarioText;
+    }
     SetGameFoldersForTest(data.string().c_str(), user_.string().c_str());
     // Music off, in a window, no dialog, the chosen size.
     std::ofstream(user_ / "settings.cfg", std::ios::binary)

@@ -55,6 +55,9 @@ struct GameOptions {
     // The hint boxes a first game opens over the map when the start box
     // closes; off, so that clicks reach the map.
     bool hints = false;
+    // When not empty, the bytes of the scenario file: written as
+    // `<scenario>.gxg` into the harness's own copy of the data folder.
+    std::string scenarioText;
 };
 
 // A rectangle of the screen, both ends included.

@@ -101,20 +101,20 @@ TEST_F(IncognitaTest, RevealingAProvinceAtTheWrapUpdatesBothSides)
     incognita.UpdateIncognita(5000);  // outside the slots: nothing happens
 }
 
-TEST_F(IncognitaTest, AMissingTableIsNeutralAndAShortOneAnErrorNamingIt)
+TEST_F(IncognitaTest, AMissingOrShortTableIsAnErrorNamingIt)
 {
     const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "incognita_table";
     std::filesystem::create_directories(folder / "Map");
     SetGameFoldersForTest(folder.c_str(), folder.c_str());
-    incognita.Load("Map/incgrid.tbl");
-    EXPECT_EQ(incognita.Record(5, 5).w[0], 255);
-    EXPECT_EQ(incognita.Record(5, 5).p[0], 0);
-    std::ofstream(folder / "Map/incgrid.tbl", std::ios::binary) << std::string(1000, '\1');
-    try {
-        incognita.Load("Map/incgrid.tbl");
-        ADD_FAILURE() << "a short table was taken";
-    } catch (const CFatalError& e) {
-        EXPECT_NE(std::string(e.what()).find("Map/incgrid.tbl"), std::string::npos) << e.what();
+    for (const bool present : {false, true}) {
+        if (present)
+            std::ofstream(folder / "Map/incgrid.tbl", std::ios::binary) << std::string(1000, '\1');
+        try {
+            incognita.Load("Map/incgrid.tbl");
+            ADD_FAILURE() << (present ? "a short table was taken" : "a missing table was taken");
+        } catch (const CFatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("Map/incgrid.tbl"), std::string::npos) << e.what();
+        }
     }
     SetGameFoldersForTest(nullptr, nullptr);
     std::filesystem::remove_all(folder);

@@ -366,6 +366,24 @@ TEST_F(Leaders, TableFilesFollowThePathRuleAndTheTagsFilesAreRead)
     auto number = OpenRecord("country = { leadertable = 4 }");
     EXPECT_NE(FatalOf([&] { d->ParseFields(*number); }).find("No filename"), std::string::npos);
 
+    // A file that is not a leaders table is refused with its name and line.
+    const struct {
+        const char* body;
+        const char* says;
+    } notLeaders[] = {
+        {"SPA;Spain;1\r\nPOR;Portugal;2\r\n", "without '='"},
+        {"historicalmonarch = { name = \"M\" }\n", "unexpected field"},
+        {"historicalleader = { id = { type = 6 id = 3011 } name = \"Cut\"", "ends inside a leader"},
+        {"}\nhistoricalleader = { name = \"After\" }\n", "only historicalleader records"},
+    };
+    for (const auto& bad : notLeaders) {
+        WriteUserFile("DB/leaders/other.txt", bad.body);
+        auto other = OpenRecord("country = { leadertable = \"DB/leaders/other.txt\" }");
+        const std::string message = FatalOf([&] { d->ParseFields(*other); });
+        EXPECT_NE(message.find(bad.says), std::string::npos) << bad.body << ": " << message;
+        EXPECT_NE(message.find("other.txt"), std::string::npos) << message;
+    }
+
     // The tag's own file (the sample has one for each major country); a tag
     // without a file reads nothing.
     const int spa = CCountryDB::TagToID("SPA");

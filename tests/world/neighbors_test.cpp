@@ -194,6 +194,40 @@ TEST_F(NeighborTest, CrossingIdsOutsideTheMapAreRefusedWithFileAndLine)
     EXPECT_NE(message.find("Map/adj-defs.csv line 3"), std::string::npos) << message;
 }
 
+// Crossing and strait tables that are missing, cut or of the wrong shape
+// stop the start with the file (and line).
+TEST_F(NeighborTest, MissingCutOrMisshapenCrossingAndStraitTablesAreRefused)
+{
+    const struct {
+        const char* file;
+        const char* body;  // nullptr: the file is missing
+        const char* says;
+    } cases[] = {
+        {"Map/adj-defs.csv", nullptr, "Map/adj-defs.csv is missing"},
+        {"Map/adj-defs.csv", "First;Second;Kind;Value\r\n1;2;river;3\r\n", "Map/adj-defs.csv ends at line 3"},
+        {"Map/adj-defs.csv", "", "Map/adj-defs.csv ends at line 1"},
+        {"Map/adj-defs.csv", "h\r\n1;2;river\r\n-1;0;;0\r\n", "Map/adj-defs.csv line 2: the row ends after 3"},
+        {"Map/adj-defs.csv", "h\r\n1\r\n-1;0;;0\r\n", "Map/adj-defs.csv line 2: the row ends after 1"},
+        {"DB/straits.csv", nullptr, "DB/straits.csv is missing"},
+        {"DB/straits.csv", "150;20\r\n", "DB/straits.csv ends at line 2"},
+        {"DB/straits.csv", "150\r\n-1;-1\r\n", "DB/straits.csv line 1: the row ends after 1"},
+        {"DB/straits.csv", "150;20\r\n99999;20\r\n-1;-1\r\n", "DB/straits.csv line 2: 99999;20 is not a point"},
+        {"DB/straits.csv", "150;-4\r\n-1;-1\r\n", "DB/straits.csv line 1: 150;-4 is not a point"},
+    };
+    for (const auto& c : cases) {
+        WriteSmallWorld();
+        worldtest::WriteFile(data + "Map/adj-defs.csv", "a;b;kind;value\r\n-1;0;x;0\r\n");
+        worldtest::WriteFile(data + "DB/straits.csv", "-1;-1\r\n");
+        if (c.body)
+            worldtest::WriteFile(data + c.file, c.body);
+        else
+            std::filesystem::remove(data + c.file);
+        const std::string message = FatalOf([this] { Load(); });
+        EXPECT_NE(message.find(c.says), std::string::npos) << c.says << " / " << message;
+        CGameMapProvince::ShutDownProvinces();
+    }
+}
+
 TEST_F(NeighborTest, ClosenessAndIslands)
 {
     WriteSmallWorld();

@@ -105,6 +105,9 @@ TEST_F(TablesTest, BadLayoutsStopTheLoading)
         {"Tree3 = { x = 1 }\n", "unknown sprite"},
         {"palace = { x = 1 }\n", "unknown sprite"},
         {"church = 5\n", "No left Curly"},
+        {"church = { x = 1 y = 2 }\n}\nfort = { x = 3 }\n", "a closing brace outside any entry"},
+        {"church = { x = 1 }\nreligion = { x = 2 ", "the file ends inside a record"},
+        {"church = { x = 1 ", "the file ends inside a record"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -140,6 +143,10 @@ TEST_F(TablesTest, MalformedInputsNameTheirFileAndLine)
     slashLayout.Set(3, "sub\\town");
     Row negativeId(1);
     negativeId.Set(1, -7);
+    Row textId(1);
+    textId.Set(1, "Iberia");
+    Row wideId(1);
+    wideId.Set(1, "2147483648");
     struct Case {
         const char* file;
         std::string body;
@@ -152,6 +159,8 @@ TEST_F(TablesTest, MalformedInputsNameTheirFileAndLine)
         {"DB/province.csv", table({Row(0), badLayout}) + "-1;\r\n", "DB/province.csv line 3"},
         {"DB/province.csv", table({Row(0), slashLayout}) + "-1;\r\n", "DB/province.csv line 3"},
         {"DB/province.csv", table({Row(0), negativeId}) + "-1;\r\n", "DB/province.csv line 3"},
+        {"DB/province.csv", table({Row(0), textId}) + "-1;\r\n", "DB/province.csv line 3: \"Iberia\" is not"},
+        {"DB/province.csv", table({Row(0), wideId}) + "-1;\r\n", "DB/province.csv line 3: 2147483648 is not"},
         {"DB/goods.csv", GoodsTable() + "SALT;1;0;0\r\n", "DB/goods.csv line 23"},
         {"DB/goods.csv", GoodsTable() + "SALT;1;0;0;0;7\r\n", "DB/goods.csv line 23"},
         {"DB/goods.csv", GoodsTable().substr(0, GoodsTable().find("TEA")), "goods type TEA is missing"},

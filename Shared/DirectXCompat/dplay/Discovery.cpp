@@ -268,37 +268,39 @@ bool IDirectPlayImp4::AnswerAllowed(uint32_t address, uint16_t port) {
     return true;
 }
 
-void IDirectPlayImp4::FlushRefusalCounts(uint32_t now, bool all) {
-    for (auto it = mRefusalSources.begin(); it != mRefusalSources.end();) {
+void IDirectPlayImp4::TellDroppedDatagrams(uint32_t dropped, const char* from) {
+    discoverylog.error("%u more refused discovery datagrams from %s not logged", dropped, from);
+}
+
+void IDirectPlayImp4::FlushRefusalCounts(RefusalLog& log, uint32_t now, bool all) {
+    for (auto it = log.sources.begin(); it != log.sources.end();) {
         if (!all && now - it->windowStart < 1000) {
             ++it;
             continue;
         }
-        if (it->dropped)
-            discoverylog.error("%u more refused discovery datagrams from %s not logged", it->dropped,
-                               addressText(it->address).c_str());
-        it = mRefusalSources.erase(it);
+        if (it->dropped) log.tell(it->dropped, addressText(it->address).c_str());
+        it = log.sources.erase(it);
     }
-    if (mRefusalsUntracked && (all || now - mUntrackedWindowStart >= 1000)) {
-        discoverylog.error("%u more refused discovery datagrams from other addresses not logged", mRefusalsUntracked);
-        mRefusalsUntracked = 0;
+    if (log.untracked && (all || now - log.untrackedStart >= 1000)) {
+        log.tell(log.untracked, "other addresses");
+        log.untracked = 0;
     }
 }
 
-bool IDirectPlayImp4::RefusalLogAllowed(uint32_t address) {
+bool IDirectPlayImp4::RefusalLogAllowed(RefusalLog& log, uint32_t address) {
     const uint32_t now = NetNow();
-    FlushRefusalCounts(now, false);
+    FlushRefusalCounts(log, now, false);
     RefusalSource* source = nullptr;
-    for (RefusalSource& r : mRefusalSources)
+    for (RefusalSource& r : log.sources)
         if (r.address == address) source = &r;
     if (!source) {
-        if (mRefusalSources.size() >= kRefusalSources) {
-            if (!mRefusalsUntracked) mUntrackedWindowStart = now;
-            ++mRefusalsUntracked;
+        if (log.sources.size() >= kRefusalSources) {
+            if (!log.untracked) log.untrackedStart = now;
+            ++log.untracked;
             return false;
         }
-        mRefusalSources.push_back({address, now, 0, 0});
-        source = &mRefusalSources.back();
+        log.sources.push_back({address, now, 0, 0});
+        source = &log.sources.back();
     }
     if (source->logged < kRefusalLogsPerSourcePerSecond) {
         ++source->logged;

@@ -678,6 +678,7 @@ void IDirectPlayImp4::Tick() {
         return;
     }
     mLastService = now;
+    FlushRefusalCounts(mPacketRefusals, now, false);
     ENetEvent event;
     for (;;) {
         int result = enet_host_service(mOurHost, &event, 0);
@@ -785,8 +786,15 @@ void IDirectPlayImp4::HandleDisconnect(ENetPeer* peer) {
     }
 }
 
+void IDirectPlayImp4::TellDroppedPackets(uint32_t dropped, const char* from) {
+    playlog.error("%u more refused packets from %s not logged", dropped, from);
+}
+
+// A hostile peer may send thousands of bad packets a second: a few a second
+// from each address are logged, the others counted.
 void IDirectPlayImp4::Refuse(ENetPeer* peer, const char* why, size_t size) {
-    playlog.error("packet of %zu bytes from %s dropped: %s", size, peerText(peer).c_str(), why);
+    if (RefusalLogAllowed(mPacketRefusals, peer ? peer->address.host : 0))
+        playlog.error("packet of %zu bytes from %s dropped: %s", size, peerText(peer).c_str(), why);
 }
 
 void IDirectPlayImp4::HandlePacket(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t size) {

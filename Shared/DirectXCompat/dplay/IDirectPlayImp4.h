@@ -267,10 +267,25 @@ class IDirectPlayImp4 : public Windows::IDirectPlay4, public IUnknownImp {
         uint32_t dropped;
     };
 
-    // Whether a refusal of a datagram from the address may be logged now;
-    // one that may not is counted. Also logs the counts of ended seconds.
-    bool RefusalLogAllowed(uint32_t address);
-    void FlushRefusalCounts(uint32_t now, bool all);
+    // The refusals of one kind of input from each address: a few a second
+    // are logged, the rest counted, and the count told (through `tell`,
+    // with the address's text, or "other addresses") once its second ends.
+    struct RefusalLog {
+        void (*tell)(uint32_t dropped, const char* from);
+        std::vector<RefusalSource> sources;
+        uint32_t untracked = 0;  // from addresses beyond the table, this second
+        uint32_t untrackedStart = 0;
+    };
+
+    // Whether a refusal of a datagram (or, with `log`, another input) from
+    // the address may be logged now; one that may not is counted. Also logs
+    // the counts of ended seconds.
+    bool RefusalLogAllowed(uint32_t address) { return RefusalLogAllowed(mDatagramRefusals, address); }
+    bool RefusalLogAllowed(RefusalLog& log, uint32_t address);
+    void FlushRefusalCounts(uint32_t now, bool all) { FlushRefusalCounts(mDatagramRefusals, now, all); }
+    void FlushRefusalCounts(RefusalLog& log, uint32_t now, bool all);
+    static void TellDroppedDatagrams(uint32_t dropped, const char* from);
+    static void TellDroppedPackets(uint32_t dropped, const char* from);
 
     // players
     int TakeFreeSlot();
@@ -335,11 +350,10 @@ class IDirectPlayImp4 : public Windows::IDirectPlay4, public IUnknownImp {
 
     std::vector<PeerState> mPeers;  // host: connected peers, accepted or not
     std::vector<AnswerSource> mAnswerSources;
-    std::vector<RefusalSource> mRefusalSources;
+    RefusalLog mDatagramRefusals{&TellDroppedDatagrams};
+    RefusalLog mPacketRefusals{&TellDroppedPackets};
     uint32_t mLastPendingRefusalLog = 0;
     uint32_t mLastPendingRefusalAddress = 0;
-    uint32_t mRefusalsUntracked = 0;  // from addresses beyond the table, this second
-    uint32_t mUntrackedWindowStart = 0;
     uint32_t mAnswerWindowStart = 0;
     uint32_t mAnswersInWindow = 0;
     RelayCheck mRelayCheck;

@@ -4,6 +4,7 @@
 
 #include "TableFixture.h"
 #include "foundation/CombatTables.h"
+#include "foundation/Fatal.h"
 
 using tabletest::TableTest;
 
@@ -55,6 +56,30 @@ TEST_F(TableTest, MissingCrtIsAllZero)
     CGXCRT crt("nothing.csv");
     EXPECT_FLOAT_EQ(crt.GetLoss(0, 0), 0.0f);
     EXPECT_FLOAT_EQ(crt.GetMorale(4, 15), 0.0f);
+}
+
+// A value a battle cannot use stops the reading with the file and line; a
+// complete table of good values is marked complete, a short one not.
+TEST_F(TableTest, CrtValuesOutsideTheirRangeAreRefusedWithFileAndLine)
+{
+    WriteData("crt.csv", CrtRows(16));
+    EXPECT_TRUE(CGXCRT("crt.csv").m_complete);
+    WriteData("crt.csv", CrtRows(15));
+    EXPECT_FALSE(CGXCRT("crt.csv").m_complete);
+    EXPECT_FALSE(CGXCRT("nothing.csv").m_complete);
+    for (const char* bad : {"-1", "nan", "inf", "1000.5", "1e30"}) {
+        const std::string rows = CrtRows(16);
+        const size_t third = rows.find("\r\n", rows.find("\r\n") + 2) + 2;  // row 3 starts here
+        const size_t morale = rows.find(';', third) + 1;  // column A's morale of row 3
+        WriteData("crt.csv", rows.substr(0, morale) + bad + rows.substr(rows.find(';', morale)));
+        std::string message;
+        try {
+            CGXCRT crt("crt.csv");
+        } catch (const CFatalError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find("crt.csv line 3"), std::string::npos) << bad << ": " << message;
+    }
 }
 
 TEST(CombatIndex, ColumnLetters)

@@ -75,10 +75,11 @@ TEST_F(HostilePeer, HostDropsAndLogsEveryMalformedOrForeignPacket) {
         {"removing an index nobody has", std::vector<uint8_t>{6} + le32(9)},
         {"destroy of two bytes", {6, 2}},
     };
+    // Apart enough that the log's few lines a second per address hold each.
     for (const Case& c : cases) {
         logLines().clear();
         raw->send(c.packet);
-        runFor(120);
+        runFor(400);
         EXPECT_TRUE(logged(who)) << c.what;
         EXPECT_EQ(countPlayers(h), 3) << c.what;
         EXPECT_EQ(countPlayers(a), 3) << c.what;
@@ -183,9 +184,16 @@ TEST_F(HostilePeer, AJoinerGivesUpOnAHostThatNeverAcceptsOrAnswers) {
 }
 
 // The client side, fed through its packet handler by a fake server peer.
+namespace {
+// The transport's clock of the handler tests.
+uint32_t gHandlerNow = 50000;
+uint32_t handlerNow() { return gHandlerNow; }
+}  // namespace
+
 class ClientHandler : public ::testing::Test {
  protected:
     void SetUp() override {
+        SetNetClock(&handlerNow);
         setLogSink([](const char* line) { logLines().push_back(line); });
         logLines().clear();
         client.SetWire(&wire);
@@ -196,6 +204,7 @@ class ClientHandler : public ::testing::Test {
     void TearDown() override {
         client.BecomeClientForTest(nullptr);
         setLogSink(nullptr);
+        SetNetClock(nullptr);
     }
     void feed(ENetPeer* peer, const std::vector<uint8_t>& packet) {
         client.HandlePacket(peer, 0, packet.data(), packet.size());
@@ -239,6 +248,7 @@ TEST_F(ClientHandler, RefusesWhatAHostWouldNotSend) {
     };
     for (const auto& c : cases) {
         logLines().clear();
+        gHandlerNow += 400;
         feed(c.peer, c.packet);
         EXPECT_TRUE(logged(c.peer == &server ? ":4242" : ":4343")) << c.what;
         EXPECT_EQ(client.AnswerCurrentPlayers(), 1u) << c.what;
@@ -249,4 +259,17 @@ TEST_F(ClientHandler, RefusesWhatAHostWouldNotSend) {
     // A destroy from the host still removes its player.
     feed(&server, std::vector<uint8_t>{6} + le32(0));
     EXPECT_EQ(client.PlayerAt(0), nullptr);
+}
+
+TEST_F(ClientHandler, AFloodOfBadPacketsLogsAFewLinesASecondAndCountsTheRest) {
+    feed(&server, {3});
+    ASSERT_TRUE(client.Accepted());
+    logLines().clear();
+    for (int i = 0; i < 200; ++i) feed(&server, {7});
+    EXPECT_EQ(logLines().size(), size_t(kRefusalLogsPerSourcePerSecond));
+    // The next second tells how many were left out.
+    gHandlerNow += 1000;
+    feed(&server, {7});
+    EXPECT_TRUE(logged("197 more refused packets from")) << logLines().size();
+    EXPECT_LE(logLines().size(), size_t(kRefusalLogsPerSourcePerSecond) + 2);
 }

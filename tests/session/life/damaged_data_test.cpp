@@ -372,16 +372,50 @@ const std::vector<Row>& Rows()
         {"DB/monarchs/monarchs.ENG", Damage::kEdit, Expect::kRefusal, "id type must be 6", true,
          "id = { type = 6 id = 1201 }", "id = { type = 0 id = 1201 }"},
         {"DB/monarchs/monarchs.ENG", Damage::kCut, Expect::kRefusal, "ends inside a record", true},
+        // The map's tables and pictures.
+        {"Map/idgrid.tbl", Damage::kCut, Expect::kRefusal},
+        {"Map/idgrid.tbl", Damage::kRandom, Expect::kRefusal, "not a province"},
+        {"Map/index.tbl", Damage::kCut, Expect::kRefusal},
+        {"Map/index.tbl", Damage::kRandom, Expect::kRefusal, "outside"},
+        {"Map/incgrid.tbl", Damage::kMissing, Expect::kRefusal},
+        {"Map/incgrid.tbl", Damage::kCut, Expect::kRefusal},
+        {"Map/lightmap1.tbl", Damage::kCut, Expect::kRefusal},
+        {"Map/lightmap2.tbl", Damage::kRandom, Expect::kRefusal},
+        {"Map/tiles.bmp", Damage::kCut, Expect::kWarning, "cut short"},
+        {"Map/tiles.bmp", Damage::kRandom, Expect::kWarning},
+        {"Map/adj-defs.csv", Damage::kMissing, Expect::kRefusal, "", true},
+        {"Map/adj-defs.csv", Damage::kCut, Expect::kRefusal, "line", true},
+        {"Map/adj-defs.csv", Damage::kRandom, Expect::kRefusal, "", true},
+        {"DB/straits.csv", Damage::kMissing, Expect::kRefusal, "", true},
+        {"DB/straits.csv", Damage::kCut, Expect::kRefusal, "line", true},
+        // The combat result table.
+        {"DB/Combat/CRT.csv", Damage::kMissing, Expect::kRefusal},
+        {"DB/Combat/CRT.csv", Damage::kCut, Expect::kRefusal},
+        {"DB/Combat/CRT.csv", Damage::kEdit, Expect::kRefusal, "line 1", false, "0;0.2;", "0;-7;"},
+        // A province row whose id is no number, or too large.
+        {"DB/province.csv", Damage::kEdit, Expect::kRefusal, "is not a province id", true, "\r\n1;", "\r\nOne;"},
+        {"DB/province.csv", Damage::kEdit, Expect::kRefusal, "2147483648 is not a province id", true, "\r\n1;",
+         "\r\n2147483648;"},
+        // Inside the sample game: a mission area off the map, a leaders
+        // table that is another file.
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "mission area", true,
+         "missionarea = { 337 338 377 }", "missionarea = { 337 9999 377 }"},
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "no leaders table", true, "leadertable = { }",
+         "leadertable = \"DB/country.csv\""},
     };
     return rows;
 }
 
-TEST(DamagedData, EachDamageIsRefusedOrWarnedOfByNameNeverACrashAHangOrSilence)
+// Runs the rows of one kind (start-up files, or damage inside the sample
+// game), a few children at once: each run is mostly start-up.
+void RunRows(bool game)
 {
     ASSERT_TRUE(fs::is_directory(RealData()));
-    const fs::path base = Program().parent_path().parent_path() / "testhome" / "damaged_data";
-    const std::vector<Row>& rows = Rows();
-    // A few children at once: each run is mostly start-up.
+    const fs::path base = Program().parent_path().parent_path() / "testhome" / (game ? "damaged_game" : "damaged_data");
+    std::vector<Row> rows;
+    for (const Row& r : Rows())
+        if (r.game == game)
+            rows.push_back(r);
     constexpr size_t kAtOnce = 3;
     std::vector<std::string> verdicts(rows.size());
     std::vector<std::string> logs(rows.size());
@@ -404,6 +438,13 @@ TEST(DamagedData, EachDamageIsRefusedOrWarnedOfByNameNeverACrashAHangOrSilence)
                                    << "):\n"
                                    << logs[i].substr(logs[i].size() > 3000 ? logs[i].size() - 3000 : 0);
 }
+
+// Files the program reads at start, with the self-check.
+TEST(DamagedData, EachDamageIsRefusedOrWarnedOfByNameNeverACrashAHangOrSilence) { RunRows(false); }
+
+// Files a game reads and records of the sample game, with the soak aid's
+// three days.
+TEST(DamagedGameData, EachDamageIsRefusedOrWarnedOfByNameNeverACrashAHangOrSilence) { RunRows(true); }
 
 }  // namespace
 

@@ -201,4 +201,40 @@ TEST_F(EndToEnd, TheProgramOpensOnTheMainMenuSavesItsFirstFrameAndQuitsCleanly)
     EXPECT_EQ(Listing(data), dataBefore);
 }
 
+// On the larger screens the front end keeps its 800 x 600 pages: the first
+// frame is the same main menu.
+TEST_F(EndToEnd, AtTheLargerScreenSizesTheFirstFrameIsTheSameMainMenu)
+{
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        std::ofstream(user / "settings.cfg", std::ios::binary | std::ios::trunc)
+            << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X " << width << "\"\r\n\"SCREEN_SIZE_Y " << height
+            << "\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\nNO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\n"
+               "NO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
+        const fs::path shot = user / "ScreenSave0.bmp";
+        fs::remove(shot);
+        const int status = RunProgram();
+        const std::string log = ReadAll(output);
+        ASSERT_NE(status, -1) << "the program did not end within " << kWaitSeconds << " s:\n" << log;
+        ASSERT_TRUE(WIFEXITED(status)) << log;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+        EXPECT_EQ(log.find(" ERROR "), std::string::npos) << log;
+        EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+        ASSERT_TRUE(fs::exists(shot)) << log;
+        Picture got, want, diff;
+        const fs::path golden = fs::path(VT2_TEST_SOURCE_DIR) / "golden" / "first_frame.bmp";
+        ASSERT_TRUE(ReadBmp24(ReadAll(shot), &got));
+        ASSERT_TRUE(ReadBmp24(ReadAll(golden), &want)) << golden;
+        const std::string why = CompareWithTolerance(got, want, &diff);
+        if (!why.empty()) {
+            const fs::path diffPath = root / ("first_frame_diff_" + std::to_string(width) + ".bmp");
+            WriteBmp24(diffPath, diff);
+            fs::copy_file(shot, root / ("first_frame_" + std::to_string(width) + ".bmp"),
+                          fs::copy_options::overwrite_existing);
+            ADD_FAILURE() << "the first frame differs from " << golden << ": " << why << "; the differences "
+                          << diffPath;
+        }
+    }
+}
+
 }  // namespace
