@@ -277,9 +277,13 @@ int CGXGraph::Draw(CGXDrawType type)
 
 CLScript* CGXGraph::GetScript()
 {
+    // A line without values reads back as it is without its statement: a
+    // report whose pages were made but not yet recorded saves as one that
+    // was never made, so loading and saving again gives the same text.
     auto* list = new CLSList;
     for (CGXLine* l : lines)
-        list->Append(new CLSymbol(new CLIdentifier(l->GetName()), l->GetScript()));
+        if (l->GetCount() > 0)
+            list->Append(new CLSymbol(new CLIdentifier(l->GetName()), l->GetScript()));
     return list;
 }
 

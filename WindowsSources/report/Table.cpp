@@ -196,7 +196,9 @@ CGXMenuBtn* ColumnButton(CNewRadioButton& group, int width, int height)
     auto* b = new CGXMenuBtn(4 * frame, std::max(height, 1), group.GetSize());
     b->SetTotalFrames(4);
     b->SetUpFrame();
-    // The face is mostly see-through: the whole rectangle takes the click.
+    // A plain dark face under the title; the whole rectangle takes the click.
+    if (b->picture)
+        b->picture->Fill16Bit(CVideo::TrueToHigh(58, 44, 28));
     b->rectangleHit = 1;
     b->SetDestinationImage(group.destination);
     group.buttons->Append(b);

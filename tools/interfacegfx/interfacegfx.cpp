@@ -1721,7 +1721,8 @@ void MakeReportPages()
                                        "center"};
         for (const char* c : corners)
             Write(dir + "eyr_tablet_" + c + ".bmp", Bmp24(piece(4, 4, true, true)));
-        Write(dir + "eyr_tablet_linev.bmp", Bmp24(piece(4, 10, false, true)));
+        // Five pieces high reach the line under the header.
+        Write(dir + "eyr_tablet_linev.bmp", Bmp24(piece(4, 5, false, true)));
         Write(dir + "eyr_tablet_lineh.bmp", Bmp24(piece(10, 4, true, false)));
     }
     {
