@@ -83,6 +83,12 @@ private:
 class CGXMenuBtn : public CGXBtn {
 public:
     CGXMenuBtn(const char* bitmap, int value) : CGXBtn(bitmap, value, 0) {}
+    // An empty 16-bit face of four frames, drawn into by its owner.
+    CGXMenuBtn(int width, int height, int value) : CGXBtn(width, height, 16)
+    {
+        id = value;
+        hasObjectId = 0;
+    }
     int32_t groupX = 0;
     int32_t groupY = 0;
 };

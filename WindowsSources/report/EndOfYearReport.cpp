@@ -1,5 +1,7 @@
 #include "report/EndOfYearReport.h"
 
+#include "report/ReportPages.h"
+
 #include <cstdio>
 
 #include "foundation/Keywords.h"
@@ -91,27 +93,6 @@ void Disable(CGXBtn& button)
     button.disabled = 1;
 }
 
-// seam: report pages -- the tables and graphs of the book: a page with its
-// title and number only. A page the saved game keeps writes an empty block
-// and reads only an empty one, until the pages are built.
-class CGXEYRPlainPage : public CGXPage {
-public:
-    CGXEYRPlainPage(const char* title, int number, bool saved) : CGXPage(title), saved(saved)
-    {
-        pageNumber = number;
-    }
-    int ParseFields(CGXParser& parser) override
-    {
-        const int r = parser.NextBlockStatement();
-        if (r == 1)
-            parser.ParseError("EYR page : Unexpected field");
-        return r;
-    }
-    CLScript* GetScript() override { return saved ? new CLSList : nullptr; }
-
-private:
-    bool saved;
-};
 
 }  // namespace
 
@@ -185,19 +166,13 @@ void CGXEndOfYearReport::MakeBook()
 void CGXEndOfYearReport::InitEYR()
 {
     MakeChapters();
-    char title[CGXPage::kTitleSize];
     for (EYRPage n = 0; n < kPages; ++n) {
-        const EYRPageDescription& d = kPageTable[n];
         CGXPage* page;
         if (n == kHistoryPage) {
             history = new CGXEYRHistoryPage;
             page = history;
         } else {
-            if (d.namesCountry)
-                FormatLocalised(title, sizeof title, d.titleKey, {_pCountry ? _pCountry->GetName() : ""});
-            else
-                std::snprintf(title, sizeof title, "%s", TextStrings.GetString(d.titleKey));
-            page = new CGXEYRPlainPage(title, n, d.eyrKey != 0);
+            page = MakeReportPage(n);
         }
         chapters[ChapterOfPage(n)].AddPage(page);
     }

@@ -121,6 +121,9 @@ public:
     // ===== outcomes told to the human (windows/PlayerAnswers.cpp) ============
     // A sound and a message, then the country's handler.
     int handleColonisationSuccess(CGXColonisationEvent* e) override;
+    // A change of monarch: the outgoing one joins the report's former
+    // monarchs, then the country's handler crowns the new one.
+    int handleActivateMonarch(CGXMonarchEvent* e) override;
     int handleColonisationFailed(CGXColonisationEvent* e) override;
     int handleColonisationBounced(CGXColonisationEvent* e) override;
     int handleEstablishTradePost(CGXColonisationEvent* e) override;

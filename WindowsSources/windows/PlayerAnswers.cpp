@@ -9,6 +9,9 @@
 #include "Elements/Logging.h"
 #include "interface/InterfaceHooks.h"
 #include "nations/Country.h"
+#include "military/Leader.h"
+#include "report/ReportPages.h"
+#include "world/Monarch.h"
 #include "session/EventClasses.h"
 #include "session/MessageHandler.h"
 #include "sprites/GameMapBase.h"
@@ -229,4 +232,17 @@ void CGXPlayer::ConsiderCallAllies(CGXCountryID enemy, DynamicID warSide, Dynami
 {
     if (NamedCountry(enemy, "war declaration"))
         new CGXAnswerCallAlliesWindow(this, warSide, war, enemy, weDeclared);
+}
+
+// ---- The report's former monarchs ------------------------------------------------
+
+int CGXPlayer::handleActivateMonarch(CGXMonarchEvent* e)
+{
+    const CGXID id = e && e->GetData() ? e->GetData()->monarch : NOID;
+    CGXMonarch* outgoing = GetMonarch();
+    const CGXLeader* incoming = id != NOID ? CGXLeader::GetLeader(id) : nullptr;
+    if (incoming && !incoming->dormant && outgoing && outgoing->GetMonarchID() != id && IsInitialised())
+        if (auto* page = dynamic_cast<CGXEYRMonarchListingTable*>(GetPage(3)))
+            page->AddMonarch(outgoing);
+    return CGXCountry::handleActivateMonarch(e);
 }

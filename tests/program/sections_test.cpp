@@ -4,6 +4,7 @@
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "program/GameSections.h"
+#include "report/ReportPages.h"
 
 using sessiontest::GameFixture;
 using sessiontest::WriteFile;
@@ -112,9 +113,73 @@ TEST_F(SectionsTest, ReportSectionBuildsThePagesAndFillsOnlyThoseNamed)
     EXPECT_TRUE(gpPlayer->GetHistoryPage()->GetLines().empty());
     EXPECT_THROW(ReadTop("eyr = { foo = 1 }"), CFatalError);
     EXPECT_NE(std::string(GetFatalErrorText()).find("unknown EYR page"), std::string::npos);
-    // The tables and graphs keep no content yet: a block with fields is refused.
+    // A graph's lines are named by country tags.
     EXPECT_THROW(ReadTop("eyr = { wealth = { line = { } } }"), CFatalError);
-    EXPECT_NE(std::string(GetFatalErrorText()).find("EYR page : Unexpected field"), std::string::npos);
+    EXPECT_NE(std::string(GetFatalErrorText()).find("unknown country tag"), std::string::npos);
+}
+
+// The pages' blocks as a saved game holds them: values clamped as they are
+// recorded, a country without a line read past, the former monarchs with
+// whatever fields they have.
+TEST_F(SectionsTest, TheReportPagesReadTheirBlocks)
+{
+    ReadTop("eyr = { wealth = { ENG = { 1.5, 2.25 2000000 } TUR = { 4 5 } }\n"
+            "        income = { INCOMETAX = { 7 } incomegold = { 8 9 } }\n"
+            "        monarch = { monarch = { name = \"Henry\" ADM = 7 vp = 12.5\n"
+            "                                startdate = { year = 1492 month = march day = 3 } }\n"
+            "                    monarch = { } } }");
+    auto* wealth = dynamic_cast<CGXGraph*>(gpPlayer->GetPage(4));
+    ASSERT_NE(wealth, nullptr);
+    CGXLine* eng = wealth->FindLine("ENG");
+    ASSERT_NE(eng, nullptr);
+    EXPECT_EQ(eng->GetValues(), (std::vector<float>{1.5f, 2.25f, 1000000.0f}));
+    EXPECT_EQ(eng->GetMaximum(), 1000000.0f);
+    EXPECT_EQ(wealth->FindLine("TUR"), nullptr);  // read and dropped
+    auto* income = dynamic_cast<CGXGraph*>(gpPlayer->GetPage(10));
+    ASSERT_NE(income, nullptr);
+    EXPECT_EQ(income->FindLine("INCOMETAX")->GetValues(), std::vector<float>{7.0f});
+    EXPECT_EQ(income->FindLine("INCOMEGOLD")->GetValues(), (std::vector<float>{8.0f, 9.0f}));
+    auto* monarchs = dynamic_cast<CGXEYRMonarchListingTable*>(gpPlayer->GetPage(3));
+    ASSERT_NE(monarchs, nullptr);
+    ASSERT_EQ(monarchs->GetMonarchs().size(), 2u);
+    const COldMonarch& henry = *monarchs->GetMonarchs()[0];
+    EXPECT_STREQ(henry.name, "Henry");
+    EXPECT_EQ(henry.ADM, 7);
+    EXPECT_EQ(henry.DIP, 0);  // missing fields are 0
+    EXPECT_EQ(henry.vp, 12.5f);
+    EXPECT_EQ(henry.startdate.year, 1492);
+    EXPECT_EQ(henry.deathdate.year, 0);
+    EXPECT_STREQ(monarchs->GetMonarchs()[1]->name, "");
+}
+
+TEST_F(SectionsTest, DamagedReportBlocksAreRefusedWithTheirFault)
+{
+    struct Case {
+        const char* why;
+        std::string text;
+        const char* message;
+    } const cases[] = {
+        {"a tag of no country", "eyr = { navy = { QQQ = { 1 } } }", "unknown country tag"},
+        {"a name of no income type", "eyr = { income = { INCOMEFOO = { 1 } } }", "Unknown line type"},
+        {"an expense graph reads expense types only", "eyr = { expense = { INCOMETAX = { 1 } } }", "Unknown line type"},
+        {"a word inside a line", "eyr = { army = { ENG = { 1 two 3 } } }", "a line holds only numbers"},
+        {"the file ends inside a line", "eyr = { army = { ENG = { 1 2", "a line holds only numbers"},
+        {"another key among the monarchs", "eyr = { monarch = { king = { } } }", "EYRMonarchList : Unexpected field"},
+        {"another key in a record", "eyr = { monarch = { monarch = { crown = 1 } } }", "EYRMonarch : Unexpected field"},
+        {"the file ends inside a record", "eyr = { monarch = { monarch = { name = \"X\"", "ends inside the record"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(ReadTop(c.text), CFatalError) << c.why;
+        EXPECT_NE(std::string(GetFatalErrorText()).find(c.message), std::string::npos) << c.why << ": " << GetFatalErrorText();
+    }
+}
+
+TEST_F(SectionsTest, AFormerMonarchsNameIsCutTo255Characters)
+{
+    ReadTop("eyr = { monarch = { monarch = { name = \"" + std::string(600, 'k') + "\" } } }");
+    auto* monarchs = dynamic_cast<CGXEYRMonarchListingTable*>(gpPlayer->GetPage(3));
+    ASSERT_EQ(monarchs->GetMonarchs().size(), 1u);
+    EXPECT_EQ(std::string(monarchs->GetMonarchs()[0]->name), std::string(255, 'k'));
 }
 
 TEST_F(SectionsTest, WithoutALocalPlayerBothSectionsAreReadToTheirEndAndDropped)

@@ -34,7 +34,10 @@
 //     fire's fuel pattern
 //   GFX/Interface/Eyr/: the end-of-year report's frame bands, screen
 //     backgrounds for 1024 and 1280, four page papers, title banners, the
-//     page-number frame and its back, forward, exit and chapter buttons
+//     page-number frame and its back, forward, exit and chapter buttons;
+//     the tables' symbol strip (46 frames) and tablet pieces, the graphs'
+//     axes and legend check box, with GFX/palette/eyr_symbols_palette.bmp,
+//     income.bmp and expense.bmp
 //   the local player's screen: iw_none.bmp, sidebar_banner1.bmp,
 //     sidebar_mask.bmp, the status bar's icons, statusbarselect.bmp,
 //     selectanim_army.bmp and selectanim_navy.bmp, GFX/Map/Flags/flag_war.bmp
@@ -1697,6 +1700,100 @@ void MakeMultiplayerPages()
     Write(dir + "box_doublesize.bmp", Bmp24(Plate(200, 64, 0x2A2012)));
     Write(dir + "box_triplesize.bmp", Bmp24(Plate(300, 56, 0x2A2012)));
     Write(dir + "bg_multiplayer.bmp", Bmp24(Plate(380, 226, 0x1E1810)));
+// ---- The report's tables and graphs -----------------------------------------------
+// The symbol strip (46 frames of 20 x 20: none, the twenty goods, success,
+// failure, progress, seven ranks, six unit kinds, four skills, five leader
+// kinds and the fortress) with its palette, the eleven tablet pieces that
+// frame a table, the two axes of a graph, the legends' check box (an empty
+// box up, a cross when down) and the line colours of the incomes and
+// expenses graphs.
+
+void MakeReportPages()
+{
+    const std::string dir = "GFX/Interface/Eyr/";
+    {
+        constexpr int kFrames = 46, kSide = 20;
+        Picture strip(kFrames * kSide, kSide, kGreen);
+        for (int f = 1; f < kFrames; ++f) {
+            const int ox = f * kSide;
+            // A hue of its own for each symbol, a group's shape for the group.
+            const uint32_t hue = static_cast<uint32_t>(((f * 97) % 200 + 40) << 16 | ((f * 53) % 200 + 40) << 8 |
+                                                       ((f * 29) % 200 + 40));
+            if (f <= 20) {  // goods: a sack
+                strip.Rect(ox + 4, 6, ox + 16, 18, Shade(hue, 60));
+                strip.Rect(ox + 5, 7, ox + 15, 17, hue);
+                strip.Rect(ox + 8, 3, ox + 12, 6, Shade(hue, 60));
+            } else if (f <= 23) {  // success, failure, progress
+                const uint32_t c = f == 21 ? 0x30C030 : f == 22 ? 0xC03030 : 0xD0B030;
+                for (int i = 0; i < 14; ++i)
+                    strip.Rect(ox + 3 + i, 3 + (f == 23 ? 7 : i), ox + 5 + i, 5 + (f == 23 ? 7 : i), c);
+            } else if (f <= 30) {  // ranks: as many bars as the rank
+                for (int b = 0; b <= f - 24; ++b)
+                    strip.Rect(ox + 2, 16 - 2 * b, ox + 18, 17 - 2 * b, 0xE0C040);
+            } else if (f <= 36) {  // unit kinds
+                strip.Rect(ox + 2, 4, ox + 18, 16, Shade(hue, 50));
+                strip.Rect(ox + 4, 6, ox + 16, 14, hue);
+                strip.Rect(ox + 9, 2, ox + 11, 18, 0x202020);
+            } else if (f <= 40) {  // skills: a diamond
+                for (int i = 0; i < 8; ++i)
+                    strip.Rect(ox + 10 - i, 2 + i, ox + 10 + i, 3 + i, hue), strip.Rect(ox + 10 - i, 17 - i, ox + 10 + i, 18 - i, hue);
+            } else {  // leaders and the fortress: a shield
+                strip.Rect(ox + 3, 2, ox + 17, 12, hue);
+                for (int i = 0; i < 6; ++i)
+                    strip.Rect(ox + 3 + i, 12 + i, ox + 17 - i, 13 + i, hue);
+            }
+        }
+        Write(dir + "eyr_symbols_strip.bmp", Bmp24(strip));
+        WritePalette("eyr_symbols_palette.bmp", TintedCube(0, 0));
+    }
+    {
+        const uint32_t ink = 0xC8A050, dark = 0x6A4A1A;
+        auto piece = [&](int w, int h, bool horizontal, bool vertical) {
+            Picture p(w, h, kGreen);
+            if (horizontal)
+                p.Rect(0, h / 2 - 1, w, h / 2 + 1, ink);
+            if (vertical)
+                p.Rect(w / 2 - 1, 0, w / 2 + 1, h, ink);
+            if (horizontal && vertical)
+                p.Rect(w / 2 - 1, h / 2 - 1, w / 2 + 1, h / 2 + 1, dark);
+            return p;
+        };
+        const char* const corners[] = {"uleft", "ucent", "uright", "lleft", "lcenter", "lright", "mleft", "mright",
+                                       "center"};
+        for (const char* c : corners)
+            Write(dir + "eyr_tablet_" + c + ".bmp", Bmp24(piece(4, 4, true, true)));
+        // Five pieces high reach the line under the header.
+        Write(dir + "eyr_tablet_linev.bmp", Bmp24(piece(4, 5, false, true)));
+        Write(dir + "eyr_tablet_lineh.bmp", Bmp24(piece(10, 4, true, false)));
+    }
+    {
+        Picture v(3, 270, kGreen);
+        v.Rect(1, 0, 3, 270, 0xE8D8B0);
+        for (int y = 35; y < 270; y += 47)
+            v.Rect(0, y, 3, y + 1, 0xE8D8B0);
+        Write(dir + "eyr_graph_vline.bmp", Bmp24(v));
+        Picture h(530, 3, kGreen);
+        h.Rect(0, 0, 530, 2, 0xE8D8B0);
+        Write(dir + "eyr_graph_hline.bmp", Bmp24(h));
+    }
+    Write(dir + "eyr_btn_check_false.bmp", Bmp24(FourFrames(14, 14, [&](Picture& p, int ox, uint32_t c, int k) {
+              p.Rect(ox, 0, ox + 14, 14, Shade(c, 60));
+              p.Rect(ox + 2, 2, ox + 12, 12, 0xE8D8B0);
+              if (k == 2)
+                  for (int i = 3; i < 11; ++i) {
+                      p.Rect(ox + i, i, ox + i + 1, i + 1, 0x202020);
+                      p.Rect(ox + 13 - i, i, ox + 14 - i, i + 1, 0x202020);
+                  }
+          })));
+    // Sixteen plainly different line colours; the incomes take the first
+    // twelve.
+    const uint32_t lines[16] = {0xE04040, 0x40B040, 0x4070E0, 0xE0C030, 0xC040C0, 0x40C0C0, 0xE08030, 0x8080FF,
+                                0xA0E040, 0xFF80A0, 0x806040, 0xF0F0F0, 0x60A080, 0xB0B0B0, 0x4040A0, 0xC0A080};
+    std::vector<uint32_t> table(256, 0);
+    for (int i = 0; i < 16; ++i)
+        table[static_cast<size_t>(i)] = lines[i];
+    WritePalette("income.bmp", table);
+    WritePalette("expense.bmp", table);
 }
 
 int main(int argc, char** argv)
@@ -1728,5 +1825,6 @@ int main(int argc, char** argv)
     MakeDiplomacyWindows();
     MakeLobbyPage();
     MakeMultiplayerPages();
+    MakeReportPages();
     return 0;
 }
