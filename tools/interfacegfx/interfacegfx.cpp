@@ -1656,6 +1656,9 @@ void MakeDiplomacyWindows()
     }
 }
 
+// military.cpp
+void MakeMilitaryWindows(const std::string& folder);
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -1683,5 +1686,6 @@ int main(int argc, char** argv)
     MakeGameMenu();
     MakeProvinceWindows();
     MakeDiplomacyWindows();
+    MakeMilitaryWindows(gOut);
     return 0;
 }
