@@ -8,6 +8,7 @@
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
+#include "military/UnitList.h"
 #include "Elements/Logging.h"
 #include "nations/Country.h"
 #include "nations/SenderGate.h"
@@ -19,6 +20,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "world/LeaderServer.h"
+#include "world/Province.h"
 
 HX_FILE_LOGGER(s_log);
 
@@ -35,6 +37,12 @@ constexpr int32_t kArmyConstruction = Payload(offsetof(CGXBuildArmyEventData, co
 constexpr int32_t kFleetProvince = Payload(offsetof(CGXBuildFleetEventData, province));
 constexpr int32_t kFleetUnit = Payload(offsetof(CGXBuildFleetEventData, unit));
 constexpr int32_t kFleetConstruction = Payload(offsetof(CGXBuildFleetEventData, construction));
+constexpr int32_t kOnFleetUnit = Payload(offsetof(CGXCreateArmyOnFleetEventData, unit));
+constexpr int32_t kOnFleetConstruction = Payload(offsetof(CGXCreateArmyOnFleetEventData, construction));
+constexpr int32_t kOnFleetInfantry = Payload(offsetof(CGXCreateArmyOnFleetEventData, infantry));
+constexpr int32_t kOnFleetCavalry = Payload(offsetof(CGXCreateArmyOnFleetEventData, cavalry));
+constexpr int32_t kOnFleetArtillery = Payload(offsetof(CGXCreateArmyOnFleetEventData, artillery));
+constexpr int32_t kNativeProvince = Payload(offsetof(CGXProvEventData, province));
 
 // A unit under the id that belongs to the country.
 bool UnitOf(const CGXID& id, int32_t country)
@@ -60,6 +68,67 @@ bool DisbandLossOfOwn(CGXEvent* event, int32_t actor)
     return d && d->kind == GXLOSSES_DISBAND && std::isfinite(d->amount) && d->amount > 0.0f && UnitOf(d->unit, actor);
 }
 
+// A unit of the country that stands in the province itself (an army aboard
+// a fleet does not), of the kind asked for.
+CGXUnit* StandingIn(int32_t province, int32_t country, bool naval)
+{
+    CProvince* p = CProvince::IsMapProvince(province) ? CProvince::GetProvince(province) : nullptr;
+    if (!p || !p->units)
+        return nullptr;
+    for (CGXUnit* u : *p->units)
+        if (u && !u->IsDeleted() && u->isNaval() == naval && !u->GetCarryingFleet() && u->GetCountry() &&
+            u->GetCountry()->GetCountryID() == country)
+            return u;
+    return nullptr;
+}
+
+// The unit window's empty unit beside one of the sender's own: no troops,
+// no leader and no computer agent of another's choosing.
+bool EmptyArmyBesideOwn(CGXEvent* event, int32_t actor)
+{
+    const auto* d = DataOf<CGXBuildArmyEventData>(event);
+    return d && d->leader == NOID && d->agent == NOID && StandingIn(d->province, actor, false);
+}
+
+bool EmptyFleetBesideOwn(CGXEvent* event, int32_t actor)
+{
+    const auto* d = DataOf<CGXBuildFleetEventData>(event);
+    return d && d->warships == 0 && d->galleys == 0 && d->transports == 0 && d->leader == NOID &&
+           d->agent == NOID && StandingIn(d->province, actor, true);
+}
+
+// Aboard an own fleet that carries an own army already.
+bool EmptyArmyAboardOwn(CGXEvent* event, int32_t actor)
+{
+    const auto* d = DataOf<CGXCreateArmyOnFleetEventData>(event);
+    if (!d || !UnitOf(d->fleet, actor))
+        return false;
+    CGXNavalUnit* fleet = CGXCountry::GetUnit(DynamicID(d->fleet))->GetFleet();
+    CGXUnitList* aboard = fleet ? fleet->GetUnitsOnBoardList() : nullptr;
+    if (!aboard)
+        return false;
+    for (CGXUnit* a : *aboard)
+        if (a && !a->IsDeleted() && a->GetCountry() && a->GetCountry()->GetCountryID() == actor)
+            return true;
+    return false;
+}
+
+// Killing the natives of a province where an army of the sender stands and
+// may attack them.
+bool OwnArmyMayKillNatives(CGXEvent* event, int32_t actor)
+{
+    const auto* d = DataOf<CGXProvEventData>(event);
+    CGXCountry* c = d ? CGXCountry::AtSlot(actor) : nullptr;
+    CGXUnit* army = c ? StandingIn(d->province, actor, false) : nullptr;
+    if (!army)
+        return false;
+    // Any of its armies there will do.
+    for (CGXUnit* u : *CProvince::GetProvince(d->province)->units)
+        if (u && !u->IsDeleted() && u->isLand() && u->GetCountry() == c && c->CanWeKillNatives(u))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 const GXGateRow kUnitGateRows[kUnitGateRowCount] = {
@@ -77,6 +146,28 @@ const GXGateRow kUnitGateRows[kUnitGateRowCount] = {
      {{kFleetProvince, GXValueKind::Province}, {kFleetUnit, GXValueKind::NewId}, {kFleetConstruction, GXValueKind::NewId}}},
     // The ships a disbanded fleet of the sender's own loses.
     {_CGXEVT_UNITLOSSES_, GXActor::Sender, 0, {}, &DisbandLossOfOwn},
+    // The unit window's new empty unit beside one of the sender's own (the
+    // partner of a reorganisation). Other creations stay the host's.
+    {_CGXEVT_CREATE_ARMY_, GXActor::Receiver, 0,
+     {{kArmyProvince, GXValueKind::Province},
+      {kArmyUnit, GXValueKind::NewId},
+      {kArmyInfantry, GXValueKind::Zero},
+      {kArmyCavalry, GXValueKind::Zero},
+      {kArmyArtillery, GXValueKind::Zero},
+      {kArmyConstruction, GXValueKind::NewId}},
+     &EmptyArmyBesideOwn},
+    {_CGXEVT_CREATE_ARMY_ON_FLEET_, GXActor::Receiver, 0,
+     {{kOnFleetUnit, GXValueKind::NewId},
+      {kOnFleetConstruction, GXValueKind::NewId},
+      {kOnFleetInfantry, GXValueKind::Zero},
+      {kOnFleetCavalry, GXValueKind::Zero},
+      {kOnFleetArtillery, GXValueKind::Zero}},
+     &EmptyArmyAboardOwn},
+    {_CGXEVT_CREATE_FLEET_, GXActor::Receiver, 0,
+     {{kFleetProvince, GXValueKind::Province}, {kFleetUnit, GXValueKind::NewId}, {kFleetConstruction, GXValueKind::NewId}},
+     &EmptyFleetBesideOwn},
+    {_CGXEVT_REQUEST_NATIVE_ATTACK_, GXActor::Sender, 0, {{kNativeProvince, GXValueKind::Province}},
+     &OwnArmyMayKillNatives},
 };
 
 void RegisterUnitGateRows()

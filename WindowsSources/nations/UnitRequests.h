@@ -5,5 +5,5 @@
 
 class CGXEvent;
 
-constexpr int kUnitGateRowCount = 3;
+constexpr int kUnitGateRowCount = 7;
 extern const GXGateRow kUnitGateRows[kUnitGateRowCount];

@@ -26,11 +26,14 @@
 #include "session/Settings.h"
 #include "sprites/DisplayList.h"
 #include "sprites/SpriteWorld.h"
+#include "windows/BattleWindow.h"
 #include "windows/DiplomacyWindow.h"
 #include "windows/HProvinceWindow.h"
 #include "windows/LoansWindow.h"
 #include "windows/PeaceOfferWindow.h"
 #include "windows/ProvinceWindow.h"
+#include "windows/PurchaseWindow.h"
+#include "windows/UnitWindow.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
 
@@ -196,6 +199,16 @@ void CGXPlayer::BuildInterface()
             informationWindows[s] = new CPeaceOfferWindow(this);
         else if (state == STATE_SIEGE)
             informationWindows[s] = new CSiegeStateWindow(this);
+        else if (state == STATE_ARMY)
+            informationWindows[s] = new CArmyWindow(this);
+        else if (state == STATE_LAND_BATTLE)
+            informationWindows[s] = new CLandBattleWindow(this);
+        else if (state == STATE_NAVY)
+            informationWindows[s] = new CNavyWindow(this);
+        else if (state == STATE_PURCHASE_ARMY)
+            informationWindows[s] = new CPurchaseArmyWindow(this);
+        else if (state == STATE_PURCHASE_NAVY)
+            informationWindows[s] = new CPurchaseNavyWindow(this);
         else
             informationWindows[s] =
                 IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);

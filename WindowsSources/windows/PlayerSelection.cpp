@@ -4,6 +4,7 @@
 // bar. None of it is replicated: only the orders given to the selection
 // reach the other machines, as requests.
 #include "windows/Player.h"
+#include "windows/PurchaseWindow.h"
 
 #include <cstdio>
 
@@ -172,11 +173,18 @@ int CGXPlayer::GetProvincialLimitAlreadyUsed(int province)
     return used;
 }
 
-// seam: military windows -- the purchase windows that assemble an army or
-// a fleet come later; until then nothing is being assembled.
-CGXLandUnit* CGXPlayer::GetCreatedArmy() { return nullptr; }
+// The orders the purchase windows assemble.
+CGXLandUnit* CGXPlayer::GetCreatedArmy()
+{
+    auto* w = dynamic_cast<CPurchaseArmyWindow*>(GetWindow(STATE_PURCHASE_ARMY));
+    return w ? w->order : nullptr;
+}
 
-CGXNavalUnit* CGXPlayer::GetCreatedNavy() { return nullptr; }
+CGXNavalUnit* CGXPlayer::GetCreatedNavy()
+{
+    auto* w = dynamic_cast<CPurchaseNavyWindow*>(GetWindow(STATE_PURCHASE_NAVY));
+    return w ? w->order : nullptr;
+}
 
 void CGXPlayer::AddPopup(CPopupDialog* popup)
 {

@@ -1795,6 +1795,8 @@ void MakeReportPages()
     WritePalette("income.bmp", table);
     WritePalette("expense.bmp", table);
 }
+// military.cpp
+void MakeMilitaryWindows(const std::string& folder);
 
 int main(int argc, char** argv)
 {
@@ -1826,5 +1828,6 @@ int main(int argc, char** argv)
     MakeLobbyPage();
     MakeMultiplayerPages();
     MakeReportPages();
+    MakeMilitaryWindows(gOut);
     return 0;
 }

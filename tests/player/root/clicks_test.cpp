@@ -119,7 +119,7 @@ TEST_F(ThroughTheRoot, ClicksOnProvincesAndArmiesOpenTheirWindowsAndSelectAsTheP
         Target target;
         bool shift;
         int state;
-        int selectedProvince;  // -1: unchanged
+        int selectedProvince;  // -1: unchanged; the army window clears it (0)
         std::set<std::string> selected;
     };
     const Row rows[] = {
@@ -129,15 +129,15 @@ TEST_F(ThroughTheRoot, ClicksOnProvincesAndArmiesOpenTheirWindowsAndSelectAsTheP
         // province window hands it to the province window (its natives).
         {"land without owner opens the province window", kUnownedLand, false, STATE_PROVINCE, kUnowned, {}},
         {"undiscovered land changes nothing", kUndiscovered, false, STATE_PROVINCE, kUnowned, {}},
-        {"the stack's top army is selected", kSouthStack, false, STATE_ARMY, -1, {"south 2"}},
-        {"clicking the stack again selects the next army of the stack", kSouthStack, false, STATE_ARMY, -1,
+        {"the stack's top army is selected", kSouthStack, false, STATE_ARMY, 0, {"south 2"}},
+        {"clicking the stack again selects the next army of the stack", kSouthStack, false, STATE_ARMY, 0,
          {"south 1"}},
-        {"and again comes back to the first", kSouthStack, false, STATE_ARMY, -1, {"south 2"}},
-        {"Shift adds an army of another stack", kCapitalArmy, true, STATE_ARMY, -1, {"south 2", "capital"}},
-        {"Shift on a selected army takes it out", kCapitalArmy, true, STATE_ARMY, -1, {"south 2"}},
-        {"Shift on the stack adds the army now on top", kSouthStack, true, STATE_ARMY, -1, {"south 1", "south 2"}},
-        {"Shift on the stack's top army again takes it out", kSouthStack, true, STATE_ARMY, -1, {"south 2"}},
-        {"a plain click on an army replaces the selection", kCapitalArmy, false, STATE_ARMY, -1, {"capital"}},
+        {"and again comes back to the first", kSouthStack, false, STATE_ARMY, 0, {"south 2"}},
+        {"Shift adds an army of another stack", kCapitalArmy, true, STATE_ARMY, 0, {"south 2", "capital"}},
+        {"Shift on a selected army takes it out", kCapitalArmy, true, STATE_ARMY, 0, {"south 2"}},
+        {"Shift on the stack adds the army now on top", kSouthStack, true, STATE_ARMY, 0, {"south 1", "south 2"}},
+        {"Shift on the stack's top army again takes it out", kSouthStack, true, STATE_ARMY, 0, {"south 2"}},
+        {"a plain click on an army replaces the selection", kCapitalArmy, false, STATE_ARMY, 0, {"capital"}},
     };
     const CPoint own = ProvincePoint(kSouth, SELECTION_OWN_CITY);
     const CPoint sea = ProvincePoint(kSea, SELECTION_SEA);
@@ -176,7 +176,7 @@ TEST_F(ThroughTheRoot, DragsOf16PixelsAreClicksAndFrom17PixelsBoxesThatSelectThe
         CPoint from, to;
         bool shift;
         int state;
-        int selectedProvince;  // -1: unchanged
+        int selectedProvince;  // -1: unchanged; the army window clears it (0)
         std::set<std::string> selected;
     };
     const Row rows[] = {
@@ -186,11 +186,11 @@ TEST_F(ThroughTheRoot, DragsOf16PixelsAreClicksAndFrom17PixelsBoxesThatSelectThe
          false, STATE_NONE, -1, {}},
         {"9 across and 7 down is still a click", CPoint(own.x - 9, own.y - 7), own, false, STATE_PROVINCE, kSouth, {}},
         {"a box around the stack selects both its armies", CPoint(south.x - 30, south.y - 30),
-         CPoint(south.x + 30, south.y + 30), false, STATE_ARMY, -1, {"south 1", "south 2"}},
+         CPoint(south.x + 30, south.y + 30), false, STATE_ARMY, 0, {"south 1", "south 2"}},
         {"a box around the capital's army replaces them", CPoint(capital.x - 20, capital.y - 20),
-         CPoint(capital.x + 20, capital.y + 20), false, STATE_ARMY, -1, {"capital"}},
+         CPoint(capital.x + 20, capital.y + 20), false, STATE_ARMY, 0, {"capital"}},
         {"with Shift a box adds the stack", CPoint(south.x + 30, south.y + 30), CPoint(south.x - 30, south.y - 30),
-         true, STATE_ARMY, -1, {"capital", "south 1", "south 2"}},
+         true, STATE_ARMY, 0, {"capital", "south 1", "south 2"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
