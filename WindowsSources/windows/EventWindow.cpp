@@ -371,6 +371,7 @@ const char* EventActionText(CGXGameEvent& event, int action, char* out, size_t s
 CEventWindow::CEventWindow(CGXGameEvent* e)
     : CInterfaceWindow(false, LocalPlayer::Country() ? LocalPlayer::Country()->GetCountryID() : 0), event(e)
 {
+    _pLast = this;
     if (!CGXGame::IsMultiPlayer() && !CGXCheats::_isHandsOff && gpPlayer) {
         gpPlayer->HoldTimeStop();
         tookHold = 1;
@@ -379,6 +380,8 @@ CEventWindow::CEventWindow(CGXGameEvent* e)
 
 CEventWindow::~CEventWindow()
 {
+    if (_pLast == this)
+        _pLast = nullptr;
     // Only the hold this window took: closing it in a network game (where
     // it took none) releases nobody's.
     if (tookHold && gpPlayer)

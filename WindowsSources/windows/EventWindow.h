@@ -40,6 +40,9 @@ public:
     // Opens and lays out the window for an event (the event's opener).
     static void Open(CGXGameEvent* event);
 
+    // The newest event window still open; null when none is.
+    static inline CEventWindow* _pLast = nullptr;
+
     CGXGameEvent* event;  // not owned
     int32_t tookHold = 0;
     // The layout, in the window's own coordinates.
