@@ -15,6 +15,7 @@
 #include "graphics/Font.h"
 #include "graphics/Video.h"
 #include "interface/BoxPictures.h"
+#include "interface/Interface.h"
 #include "military/Leader.h"
 #include "nations/Country.h"
 #include "nations/Culture.h"
@@ -519,6 +520,15 @@ int CEventWindow::Update(CGXEvent* e)
 
 void CEventWindow::Open(CGXGameEvent* e)
 {
+    // Without the interface (the world's headless runs) nobody could press
+    // a button: the choice is made as hands-off makes it.
+    if (!gpInterface) {
+        if (e) {
+            e->SetCurrentCountry(LocalPlayer::Country());
+            e->SetSelection(0);
+        }
+        return;
+    }
     auto* w = new CEventWindow(e);
     w->Init();
 }
