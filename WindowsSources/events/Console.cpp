@@ -103,20 +103,6 @@ void CConsole::EventFeedBack(const char* format, ...)
     StoreLine(1, buffer);
 }
 
-void CConsole::ParseInput()
-{
-    StoreLine(0, input);
-    char word[kMaxInput + 1] = {};
-    if (std::sscanf(input, "%100s", word) != 1) {
-        printf("\n");
-        return;
-    }
-    // seam: console commands -- every word is unknown until the commands
-    // exist.
-    printf("%%007?unknown %%006command %%005error\n");
-    printf("\n");
-}
-
 void CConsole::CopyTypedLine(int number)
 {
     int seen = 0;

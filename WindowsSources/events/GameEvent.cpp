@@ -631,12 +631,21 @@ void CGXGameEvent::SetSelection(int action)
     PostGlobalEvent(e);
 }
 
+namespace {
+void (*gLocalWindowOpener)(CGXGameEvent*) = nullptr;
+}
+
+void CGXGameEvent::SetLocalWindowOpener(void (*open)(CGXGameEvent*)) { gLocalWindowOpener = open; }
+
 void CGXGameEvent::ShowToLocalPlayer()
 {
     FormatStrings();
-    // seam: event window -- until the window exists the action A is chosen
-    // at once, as the hands-off switch does.
-    SetSelection(0);
+    // Runs without an interface (the world's headless runs) choose as the
+    // hands-off switch does: action A at once.
+    if (gLocalWindowOpener)
+        gLocalWindowOpener(this);
+    else
+        SetSelection(0);
 }
 
 int CGXGameEvent::HandleFire(const CGXGameEventEvent* message)
@@ -660,8 +669,14 @@ int CGXGameEvent::HandleFire(const CGXGameEventEvent* message)
     }
     const bool nobodyInParticular = m_nCountry == 0 && !GetProvinceTarget() && !m_bRandom;
     if (nobodyInParticular) {
-        // Shown on every machine; until the event window exists only the
-        // host chooses, so that one choice travels.
+        // Alone, the player chooses in the window. In a network game every
+        // machine would show it and each player's choice would run the
+        // action once more: there the host alone chooses, so that one
+        // choice travels.
+        if (!CGXGame::IsMultiPlayer()) {
+            ShowToLocalPlayer();
+            return 3;
+        }
         FormatStrings();
         if (CGXGame::IsHost())
             SetSelection(0);

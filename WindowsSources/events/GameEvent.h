@@ -86,6 +86,9 @@ public:
 
     // Broadcasts the choice (154) for the current country.
     void SetSelection(int action);
+    // What opens the local player's event window (the interface installs
+    // it at start-up). Without one the local player takes action A at once.
+    static void SetLocalWindowOpener(void (*open)(CGXGameEvent*));
     void ExecuteSelection(int action);
 
     // --- The fire message's steps (every machine) --------------------------

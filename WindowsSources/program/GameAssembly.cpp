@@ -19,6 +19,7 @@
 #include "sound/Sound.h"
 #include "sprites/StatusBar.h"
 #include "windows/EventMessage.h"
+#include "windows/EventWindow.h"
 #include "windows/GameBoxes.h"
 #include "windows/LocalPlayerHooks.h"
 #include "windows/Player.h"
@@ -369,6 +370,8 @@ void InstallGameAssembly()
     InstallGameBoxes();
     InstallMessageBoxOpener();
     SetEventWindowOpener(CEventMessage::Open);
+    // A fired event of the local player's country opens its window.
+    InstallEventWindow();
     InterfaceHooks::SetPlaySound(PlaySoundSlot);
     InstallGraphicsHooks();
     CGXStatusBar::CountryColor = CountryTableColor;

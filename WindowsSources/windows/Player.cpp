@@ -2,6 +2,9 @@
 // the world reaches it.
 #include "windows/Player.h"
 
+#include "world/Global.h"
+#include "world/ScenarioInfo.h"
+
 #include "graphics/Font.h"
 #include "graphics/Sprite.h"
 #include "graphics/Video.h"
@@ -326,7 +329,9 @@ CGXCountry* MakePlayer(CGXCountryID id, bool tutorial)
     CGXPlayer* p;
     if (tutorial) {
         auto* t = new CGXTutorial(id);
-        t->ParseTutorial();
+        // The scenario's header names the script; none means the default.
+        const CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+        t->ParseTutorial(header ? header->m_szTutorialFile : "");
         p = t;
     } else {
         p = new CGXPlayer(id);

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -55,6 +57,7 @@ class CGXSelectedUnitList;
 class CGXConstruction;
 class CPopupDialog;
 class CProvince;
+class CPlayerInfoArrow;
 
 // What lies under a screen point for the player (GetSelectionAt).
 enum GXSelectionKind : int32_t {
@@ -396,8 +399,8 @@ public:
     CGXCountryID helpShieldCountry = 0;
     CGXCountryID helpShieldLoaded = 0;  // the country whose shield the picture holds
     // ===== end of side-bar help text ==============================================
-    // The tutorial's SetRemoved.
-    void SetRemoved(int part) { tutorialPart = part; }
+    // The tutorial's SetRemoved (a tutorial also drops its parts begun).
+    virtual void SetRemoved(int part) { tutorialPart = part; }
 
     // ===== data ===============================================================
     CGXButtonDB* buttonDB = nullptr;  // owned: the 102 interface buttons
@@ -491,13 +494,30 @@ public:
     int32_t interfaceBuilt = 0;
 };
 
-// The local player's country in a tutorial game: no warships or galleys,
-// and cavalry only once the script has reached the step that allows it. The
-// tutorial script is read when the country is built (counted until the
-// tutorial part exists). The tutorial's own issue grows the rest.
+// The local player's country in a tutorial game: a player that also runs a
+// script of steps (parts), one after another, each doing something at once
+// or waiting for a condition of the game. No warships or galleys, cavalry
+// only once the script allows it, no declarations of war. Lives in
+// windows/Tutorial.cpp.
+struct SPart {
+    int32_t token = -1;  // the command; -1 for a name outside the table
+    CList<int> ids;      // provinces, countries, buttons or x, y in turn
+    int32_t all = 0;     // counting commands: every listed id must qualify
+    int32_t number1 = 0;
+    std::vector<std::string> texts;  // the message commands' two keys
+    int32_t number2 = 0;
+};
+
+class CTutorialWindow;
+
 class CGXTutorial : public CGXPlayer {
 public:
+    static constexpr int kCommands = 50;
+    static constexpr int kEntryColumns = 19;
+    static const char* const _Tokens[kCommands];
+
     explicit CGXTutorial(CGXCountryID id) : CGXPlayer(id) {}
+    ~CGXTutorial() override;
     // The province overloads stay visible beside the overrides.
     using CGXCountry::CanBuildCavalry;
     using CGXCountry::CanBuildWarships;
@@ -505,9 +525,45 @@ public:
     int CanBuildCavalry() override { return cavalryAllowed != 0 ? 1 : 0; }
     int CanBuildWarships() override { return 0; }
     int CanBuildGalleys() override { return 0; }
+    int GetColonialChance(int province) override;
+    int CanWeDeclareWar(CGXCountryID) override { return 0; }
+    int handleExecMerchantSuccess(CGXMerchantEvent* e) override;
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+
+    // Reads the script (DB/tutorial.csv for an empty name). A missing file
+    // is logged with its name; the tutorial then has no parts.
+    int ParseTutorial(const char* file = "");
+    // Resuming a saved tutorial: the part number becomes n and the parts
+    // already begun are dropped.
+    void SetRemoved(int n) override;
+    // One step of the script (once per clock tick loop).
+    void CheckPart();
+    static int FindPart(const char* name);
+    static int FindButton(const char* name);
+
+    int PartsLeft() const { return static_cast<int>(parts.size()); }
+    const SPart* GetPart(int n) const { return n >= 0 && n < PartsLeft() ? parts[n].get() : nullptr; }
+    const SPart* CurrentPart() const { return current.get(); }
+
+    int32_t cityProvince = 0;
+    CWindow* awaitedMessage = nullptr;  // not owned: the window list's
+    int32_t alwaysSucceed = 0;
     int32_t cavalryAllowed = 0;
-    void ParseTutorial() { ++tutorialScriptsRead; }
-    int32_t tutorialScriptsRead = 0;
+    int32_t tookTimeStop = 0;
+    std::vector<CTutorialWindow*> windows;  // owned
+    std::vector<CPlayerInfoArrow*> arrows;  // owned
+
+private:
+    // Runs the current part's command; true when it completed.
+    bool RunCommand(SPart& part);
+    bool Counted(const SPart& part, int qualifying) const;
+    void PlaceArrows(SPart& part);
+    void DeleteArrows();
+    void DeleteWindows();
+
+    std::deque<std::unique_ptr<SPart>> parts;
+    std::unique_ptr<SPart> current;
 };
 
 extern CGXPlayer* gpPlayer;

@@ -85,8 +85,10 @@ TEST_F(Factory, TheControlWordChoosesTheClassOnHostAndClient)
         ASSERT_NE(k->m_pDiplomacySprites->countryShield.GetImage(), nullptr);
         EXPECT_STREQ(k->m_pDiplomacySprites->countryShield.GetImage()->key.name, CGXCountry::GetShieldName(7));
         EXPECT_EQ(k->m_pDiplomacy->relation[12].country, 12);
+        // A tutorial country reads the script (the sample's DB/tutorial.csv
+        // for a header that names none) when it is built.
         if (auto* t = dynamic_cast<CGXTutorial*>(k))
-            EXPECT_EQ(t->tutorialScriptsRead, 1);
+            EXPECT_EQ(t->PartsLeft(), 53);
         delete k;
         gpPlayer = nullptr;
     }

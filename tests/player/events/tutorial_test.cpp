@@ -1,0 +1,237 @@
+// The tutorial in the game harness: tutorial chapter 2 (the sample world as
+// a tutorial game, England the player) reads the sample script; a scripted
+// player closes its messages, scrolls and presses the buttons it waits for,
+// and the script runs to its end. Small scripts written into the user
+// folder show single commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "foundation/countrydb.h"
+#include "interface/ButtonDB.h"
+#include "interface/MessageBoxes.h"
+#include "nations/Country.h"
+#include "session/Game.h"
+#include "windows/Player.h"
+#include "windows/TutorialWindow.h"
+#include "world/GameMap.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr int kEngland = 1;
+constexpr int kVkReturn = 13, kVkRight = 39;
+
+harness::GameOptions Chapter2()
+{
+    harness::GameOptions o;
+    o.scenario = "Tutorial/Chapter2";
+    o.tag = "ENG";
+    return o;
+}
+
+CGXTutorial* Tutorial(harness::GameHarness& game) { return dynamic_cast<CGXTutorial*>(game.Player()); }
+
+std::vector<int> Ids(const SPart& part)
+{
+    std::vector<int> ids;
+    for (auto it = part.ids.Begin(); !it.IsEnd(); it = it.Next())
+        ids.push_back(*it);
+    return ids;
+}
+
+// A script of the rows (after a heading) in the user folder; answers its
+// game path.
+std::string WriteScript(harness::GameHarness& game, const std::string& name, const std::vector<std::string>& rows)
+{
+    std::filesystem::create_directories(game.UserFolder() / "DB");
+    std::ofstream out(game.UserFolder() / "DB" / name, std::ios::binary);
+    out << "Command;All;Number1;Number2" << std::string(19, ';') << "\r\n";
+    for (const std::string& r : rows)
+        out << r << "\r\n";
+    return "DB/" + name;
+}
+
+// Drops what is left of the sample script and closes its welcome box, so
+// that the next parts read run at once.
+void ClearScript(harness::GameHarness& game, CGXTutorial& t)
+{
+    t.SetRemoved(1000);
+    for (int n = 0; n < 20 && t.CurrentPart(); ++n) {
+        game.Type('\r');
+        game.Frames(2);
+    }
+    ASSERT_EQ(t.CurrentPart(), nullptr);
+}
+
+TEST(Tutorial, TheSampleScriptIsReadRowByRow)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr) << "chapter 2 is not played by a tutorial country";
+    // At most the welcome message has begun.
+    ASSERT_LE(t->tutorialPart, 1);
+    ASSERT_EQ(t->PartsLeft() + t->tutorialPart, 53);
+    auto part = [&](int row) -> const SPart* {
+        if (t->CurrentPart() && row == t->tutorialPart)
+            return t->CurrentPart();
+        return t->GetPart(row - t->tutorialPart - 1);
+    };
+    if (const SPart* welcome = t->tutorialPart == 0 ? part(1) : t->CurrentPart()) {
+        EXPECT_EQ(welcome->token, 0);
+        EXPECT_EQ(welcome->texts, (std::vector<std::string>{"TUT_WELCOME_NAME", "TUT_WELCOME_DESC"}));
+        EXPECT_EQ(welcome->number1, -1);
+    }
+    // Button names in any case; unknown ones dropped.
+    EXPECT_EQ(Ids(*part(2)), (std::vector<int>{BUTTON_ZOOM_OUT, BUTTON_SHOW_ALL}));
+    // Provinces outside 1..2019 dropped.
+    EXPECT_EQ(Ids(*part(4)), (std::vector<int>{102, 103}));
+    // x1, y1, x2, 0: one point.
+    EXPECT_EQ(part(10)->token, 9);
+    EXPECT_EQ(Ids(*part(10)), (std::vector<int>{400, 300}));
+    // Command names in any case.
+    EXPECT_EQ(part(11)->token, 27);
+    EXPECT_EQ(part(19)->token, 2);
+    EXPECT_EQ(part(19)->all, 1);
+    EXPECT_EQ(Ids(*part(18)).size(), 3u);
+    EXPECT_EQ(CGXTutorial::FindPart("addMESSAGE"), 46);
+    EXPECT_EQ(CGXTutorial::FindPart("NoSuchCommand"), -1);
+
+    // Resuming: 0 and 1 drop nothing, 5 the first four, too many all.
+    const int left = t->PartsLeft();
+    t->SetRemoved(0);
+    t->SetRemoved(1);
+    EXPECT_EQ(t->PartsLeft(), left);
+    t->SetRemoved(5);
+    EXPECT_EQ(t->PartsLeft(), left - 4);
+    EXPECT_EQ(t->tutorialPart, 5);
+    t->SetRemoved(1000);
+    EXPECT_EQ(t->PartsLeft(), 0);
+
+    // A missing script adds nothing.
+    t->ParseTutorial("DB/no_such_script.csv");
+    EXPECT_EQ(t->PartsLeft(), 0);
+}
+
+TEST(Tutorial, AScriptedPlayerPlaysTheSampleToItsEnd)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    int lastToken = -2;
+    for (int frame = 0; frame < 4000 && gpGame && !gpGame->m_bGameOver; ++frame) {
+        const SPart* p = t->CurrentPart();
+        const int token = p ? p->token : -1;
+        if (token != lastToken) {
+            lastToken = token;
+            if (token == 0 || token == 28 || token == 27)
+                game.Frames(2);  // let the part begin
+        }
+        switch (token) {
+        case 0:  // a message box: it holds the game until it is closed
+            if (t->awaitedMessage)
+                game.Type('\r');
+            break;
+        case 28:  // scroll the map
+            game.HoldKey(kVkRight, true);
+            game.Frames(6);
+            game.HoldKey(kVkRight, false);
+            break;
+        case 27: {  // press the button the arrow points at
+            CGXInterfaceBaseBtn* zoom = t->buttonDB->GetButton(BUTTON_PAUSE);
+            ASSERT_NE(zoom, nullptr);
+            const CPoint at = zoom->GetPosition();
+            game.Click(at.x + zoom->GetWidth() / 2, at.y + zoom->GetHeight() / 2);
+            game.Frames(2);
+            ASSERT_EQ(t->lastPressedButton, BUTTON_PAUSE)
+                << "the click at " << at.x << ", " << at.y << " size " << zoom->GetWidth() << " x " << zoom->GetHeight()
+                << " missed the pause button";
+            break;
+        }
+        default: break;
+        }
+        if (!game.Frames(1))
+            break;
+        if (gpGame && gpGame->m_bGameOver)
+            break;
+        ASSERT_NE(token, 37) << "the script ran past its end";
+    }
+    ASSERT_TRUE(gpGame && gpGame->m_bGameOver) << "stopped at part " << lastToken << " in state " << t->currentState;
+    EXPECT_EQ(gpGame->m_nWinner, kEngland);
+}
+
+TEST(Tutorial, CommandsOnTheirOwn)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    ClearScript(game, *t);
+    // Away from the screen's edges, where the pointer scrolls the map.
+    game.MoveMouse(500, 300);
+    game.Frames(2);
+
+    // Counting: one discovered province of two suffices without the all
+    // flag, not with it.
+    CProvince* known = CProvince::GetProvince(102);
+    CProvince* unknown = CProvince::GetProvince(1500);
+    known->discoveredBy[kEngland] = 1;
+    unknown->discoveredBy[kEngland] = 0;
+    t->ParseTutorial(WriteScript(game, "all.csv", {"Discover;1;0;0;102;1500"}).c_str());
+    game.Frames(4);
+    ASSERT_NE(t->CurrentPart(), nullptr) << "the all flag let one of two do";
+    unknown->discoveredBy[kEngland] = 1;
+    game.Frames(2);
+    EXPECT_EQ(t->CurrentPart(), nullptr);
+    unknown->discoveredBy[kEngland] = 0;
+    t->ParseTutorial(WriteScript(game, "any.csv", {"Discover;0;0;0;102;1500"}).c_str());
+    game.Frames(3);
+    EXPECT_EQ(t->CurrentPart(), nullptr) << "one of two did not do";
+
+    // Scrolled three times already: WaitForScroll 3 completes at once and
+    // starts the count anew.
+    t->ParseTutorial(WriteScript(game, "scroll.csv", {"WaitForScroll;0;3;0"}).c_str());
+    t->scrollCount = 3;
+    t->CheckPart();
+    EXPECT_EQ(t->CurrentPart(), nullptr);
+    EXPECT_EQ(t->scrollCount, 0);
+
+    // DeclareWar A B C: A on B, C ignored.
+    t->ParseTutorial(WriteScript(game, "war.csv", {"DeclareWar;0;0;0;SPA;ENG;POR"}).c_str());
+    game.Frames(6);
+    CGXCountry* spain = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+    ASSERT_NE(spain, nullptr);
+    EXPECT_TRUE(spain->IsEnemy(kEngland));
+
+    // A part that never completes keeps the script where it is.
+    t->ParseTutorial(WriteScript(game, "stuck.csv", {"GameSpeed;0;0;0", "EndTutorial;0;0;0", "NoSuchThing;0;0;0"})
+                         .c_str());
+    game.Frames(10);
+    ASSERT_NE(t->CurrentPart(), nullptr);
+    EXPECT_EQ(t->CurrentPart()->token, 37);
+    EXPECT_EQ(gpGame->m_bGameOver, 0);
+}
+
+TEST(Tutorial, TheTutorialWindowsHeight)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    // A one-line title (20 pixels) and a two-line body (14 each):
+    // ((52 + 20 + 28 + 36) down to 16) + 16.
+    CTutorialWindow w("A title", "A body of two lines, long enough that it does not fit on one line of its box.");
+    w.Init();
+    ASSERT_EQ(w.titleHeight, 20);
+    ASSERT_EQ(w.height, 144);
+    EXPECT_EQ(w.width, 384);
+    CTutorialWindow empty("A title", "");
+    empty.Init();
+    EXPECT_EQ(empty.height, (52 + 20 + 36) / 16 * 16 + 16);
+}
+
+}  // namespace
