@@ -1700,6 +1700,8 @@ void MakeMultiplayerPages()
     Write(dir + "box_doublesize.bmp", Bmp24(Plate(200, 64, 0x2A2012)));
     Write(dir + "box_triplesize.bmp", Bmp24(Plate(300, 56, 0x2A2012)));
     Write(dir + "bg_multiplayer.bmp", Bmp24(Plate(380, 226, 0x1E1810)));
+}
+
 // ---- The report's tables and graphs -----------------------------------------------
 // The symbol strip (46 frames of 20 x 20: none, the twenty goods, success,
 // failure, progress, seven ranks, six unit kinds, four skills, five leader
@@ -1795,6 +1797,7 @@ void MakeReportPages()
     WritePalette("income.bmp", table);
     WritePalette("expense.bmp", table);
 }
+
 // military.cpp
 void MakeMilitaryWindows(const std::string& folder);
 
