@@ -1656,6 +1656,10 @@ void MakeDiplomacyWindows()
     }
 }
 
+namespace {
+#include "RealmWindows.inc"
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -1683,5 +1687,6 @@ int main(int argc, char** argv)
     MakeGameMenu();
     MakeProvinceWindows();
     MakeDiplomacyWindows();
+    MakeRealmWindows();
     return 0;
 }
