@@ -37,6 +37,7 @@
 #include "windows/ProvinceWindow.h"
 #include "windows/PurchaseWindow.h"
 #include "windows/UnitWindow.h"
+#include "windows/RealmWindows.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
 
@@ -46,10 +47,11 @@ namespace {
 
 constexpr const char* kEmptyWindow = "GFX/Interface/iw_none.bmp";
 
-// seam: realm, military and diplomacy windows -- every state but the two
-// province windows, the diplomacy, peace offer and loans windows shows a plain window on the empty picture until its own
-// window exists; the unit and battle states offer the events first to the
-// move orders.
+// seam: military windows and the sea window -- every state but the two
+// province windows, the diplomacy, peace offer and loans windows and the
+// realm windows (windows/RealmWindows.h) shows a plain window on the empty
+// picture until its own window exists; the unit and battle states offer the
+// events first to the move orders.
 class CUnitStateWindow : public CInformationWindow {
 public:
     explicit CUnitStateWindow(CGXPlayer* owner) : CInformationWindow(owner, kEmptyWindow) {}
@@ -212,6 +214,8 @@ void CGXPlayer::BuildInterface()
             informationWindows[s] = new CPurchaseArmyWindow(this);
         else if (state == STATE_PURCHASE_NAVY)
             informationWindows[s] = new CPurchaseNavyWindow(this);
+        else if (CInformationWindow* realm = MakeRealmWindow(this, state))
+            informationWindows[s] = realm;
         else
             informationWindows[s] =
                 IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);

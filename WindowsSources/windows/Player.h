@@ -192,9 +192,9 @@ public:
     int ButtonData(int id) const;
     // The pause button and key: a pause event to every machine.
     void PostPause();
-    // seam: realm windows -- the country window shows this country (recorded
-    // until the country window exists).
-    void ShowCountry(CGXCountry* country) { shownCountry = country; }
+    // The country window shows this country (the caller has switched to it);
+    // shownCountry records the country last shown.
+    void ShowCountry(CGXCountry* country);
     CGXCountry* shownCountry = nullptr;
 
     // --- selection, cursor and map picking ------------------------------------
@@ -472,7 +472,10 @@ public:
     int32_t quickSaveNotice = 0;
     int32_t autosaveCountdown = 0;
 
-    // The realm windows' slider knobs the saved interface keeps.
+    // The sliders of the religion window (one per religion) and of the
+    // treasury window (by the country's share order): the player keeps them,
+    // so that the saved interface holds their knob locks before and after
+    // the windows exist.
     CSlider religionSliders[11];
     CSlider treasurySliders[6];
     // Tutorial and chat state the interface reads.

@@ -247,21 +247,27 @@ void CGoodsList::UpdateCalculation()
             c->UpdateProductionCounts();
 }
 
+CGXCountry* CGoodsList::LeadingProducer(int slot)
+{
+    if (slot < 0 || slot >= CGoods::kTypes)
+        return nullptr;
+    CGXCountry* leader = nullptr;
+    float best = 0.0f;
+    for (CGXCountry* c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        const float production = c->m_anGoodsProduced[0][slot];
+        if (production > best) {
+            leader = c;
+            best = production;
+        }
+    }
+    return leader;
+}
+
 void CGoodsList::GiveVP()
 {
-    for (int slot = 0; slot < CGoods::kTypes; ++slot) {
-        CGXCountry* leader = nullptr;
-        float best = 0.0f;
-        for (CGXCountry* c : CGXCountry::_pCountry) {
-            if (!c)
-                continue;
-            const float production = c->m_anGoodsProduced[0][slot];
-            if (production > best) {
-                leader = c;
-                best = production;
-            }
-        }
-        if (leader)
+    for (int slot = 0; slot < CGoods::kTypes; ++slot)
+        if (CGXCountry* leader = LeadingProducer(slot))
             leader->m_baseVP.Add(0, 0.083333f);
-    }
 }

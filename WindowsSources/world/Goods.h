@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CGXCountry;
 class CGXEvent;
 class CSpriteWorld;
 
@@ -57,6 +58,9 @@ public:
     // Economic victory points to the biggest producer of each goods (the
     // first slot on a tie).
     void GiveVP();
+    // The country whose production of the goods slot is the largest (the
+    // first slot on a tie), the one GiveVP rewards; null when none produces.
+    static CGXCountry* LeadingProducer(int slot);
 
     // Reads "DB/goods.csv" (or the given table) into the slots. A row of
     // other than five fields, or a table that leaves a type without goods,

@@ -1800,6 +1800,9 @@ void MakeReportPages()
 
 // military.cpp
 void MakeMilitaryWindows(const std::string& folder);
+namespace {
+#include "RealmWindows.inc"
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -1832,5 +1835,6 @@ int main(int argc, char** argv)
     MakeMultiplayerPages();
     MakeReportPages();
     MakeMilitaryWindows(gOut);
+    MakeRealmWindows();
     return 0;
 }
