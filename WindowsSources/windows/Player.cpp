@@ -47,11 +47,10 @@ namespace {
 
 constexpr const char* kEmptyWindow = "GFX/Interface/iw_none.bmp";
 
-// seam: military windows and the sea window -- every state but the two
-// province windows, the diplomacy, peace offer and loans windows and the
-// realm windows (windows/RealmWindows.h) shows a plain window on the empty
-// picture until its own window exists; the unit and battle states offer the
-// events first to the move orders.
+// seam: the siege, naval battle, military technology and sea windows -- the
+// states without a window of their own yet show a plain window on the empty
+// picture; the unit and battle states offer the events first to the move
+// orders.
 class CUnitStateWindow : public CInformationWindow {
 public:
     explicit CUnitStateWindow(CGXPlayer* owner) : CInformationWindow(owner, kEmptyWindow) {}
