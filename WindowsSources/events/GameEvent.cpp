@@ -673,7 +673,7 @@ int CGXGameEvent::HandleFire(const CGXGameEventEvent* message)
         // machine would show it and each player's choice would run the
         // action once more: there the host alone chooses, so that one
         // choice travels.
-        if (!CGXGame::IsMultiPlayer()) {
+        if (!CGXGame::IsMultiPlayer() && CGXGame::IsHost()) {
             ShowToLocalPlayer();
             return 3;
         }
