@@ -8,6 +8,7 @@
 #include "Elements/Logging.h"
 #include "GameWrapper/mainWrapper.h"
 #include "WindowsCompat/WinUser.h"
+#include "events/Cheats.h"
 #include "foundation/countrydb.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndNetwork.h"
@@ -124,6 +125,9 @@ void GameStep()
             gpSettings->SetWord(CSettings::kWordHintsShown, 0);
             gpSettings->SetWord(CSettings::kWordGameSpeed, 7);
         }
+        // Nobody is there to answer an event window: the player's events
+        // are answered as the hands-off switch answers them.
+        CGXCheats::_isHandsOff = 1;
         // Begin in the start box.
         Windows::PostMessageA(MainWindowsHwnd, Windows::WM_CHAR, '\r', 0);
     }

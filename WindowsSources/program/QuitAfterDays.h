@@ -1,7 +1,7 @@
 // The headless soak aid: with VT2_QUIT_AFTER_DAYS=N (N > 0) the program
 // starts a single-player game of the sample scenario with Spain (seed 4711)
 // from its first front-end frame, as the single-player page's start button
-// would, closes the start box, lets the clock run at the top speed as fast
+// would, closes the start box, answers the player's events hands-off, lets the clock run at the top speed as fast
 // as frames can be made (one game day a frame, no frame sleep) and, once N
 // game days have passed, closes its window the way the close button does,
 // so the program ends through the normal shutdown. Every 90 game days it
