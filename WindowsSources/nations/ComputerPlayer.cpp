@@ -555,6 +555,12 @@ int CGXAI::handleAskExtendLoan(CGXLoanEvent* e)
 
 int CGXAI::handleTimerMonth(CGXTimerEvent* e)
 {
+    MonthlyInitiatives();
+    return CGXCountry::handleTimerMonth(e);
+}
+
+void CGXAI::MonthlyInitiatives()
+{
     const int r = GameRand();
     // Mission points.
     if (AIOption(kAIOptionMissions) != 0 &&
@@ -595,7 +601,6 @@ int CGXAI::handleTimerMonth(CGXTimerEvent* e)
             SendMissionary(candidate);
         }
     }
-    return CGXCountry::handleTimerMonth(e);
 }
 
 // ------------------------------------------------------------- religion
@@ -610,6 +615,17 @@ void CGXAI::CheckForReligionChange()
     const int religion = GetReligion();
     if (religion < kReligionProtestant || religion > kReligionCatholic)
         return;
+    const int candidate = ChooseReligion();
+    if (candidate < 0 || candidate == religion || !CGXReligion::DoesReligionExist(candidate) ||
+        !CanChangeReligionTo(candidate))
+        return;
+    if (GameRand() % 100 <= 4)
+        ChangeReligion(candidate, false);
+}
+
+int CGXAI::ChooseReligion()
+{
+    const int religion = GetReligion();
     float score[kReligions] = {};
     for (int id : m_ownedProvinces) {
         const CProvince* p = MapProvince(id);
@@ -641,7 +657,7 @@ void CGXAI::CheckForReligionChange()
             if (c && c->GetReligion() == candidate)
                 ++followers;
         if (followers <= 3 && followers < GameRand() % 10)
-            return;
+            return -1;
     }
     if (EventFlag(kEventFlagCounterReformationOver) != 0 && religion == kReligionCounterReform)
         candidate = kReligionCatholic;
@@ -649,10 +665,7 @@ void CGXAI::CheckForReligionChange()
         candidate = kReligionProtestant;
     else if (religion == kReligionReformed && candidate == kReligionCatholic)
         candidate = kReligionProtestant;
-    if (candidate == religion || !CGXReligion::DoesReligionExist(candidate) || !CanChangeReligionTo(candidate))
-        return;
-    if (GameRand() % 100 <= 4)
-        ChangeReligion(candidate, false);
+    return candidate;
 }
 
 // --------------------------------------------------------- destinations
