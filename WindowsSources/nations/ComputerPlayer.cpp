@@ -190,7 +190,11 @@ void CGXAI::OnGameStarted()
     }
 }
 
-void CGXAI::TotalShutdown() { CAISubscriber::TotalShutdown(); }
+void CGXAI::TotalShutdown()
+{
+    CAISubscriber::TotalShutdown();
+    CAIAgent::ResetIdentities();
+}
 
 CAIKing* CGXAI::ActiveKing() const { return m_pKing && m_pKing->IsActive() ? m_pKing : nullptr; }
 
