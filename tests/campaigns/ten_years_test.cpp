@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,6 +71,14 @@ std::string Listed(const std::set<std::string>& tags)
 
 // Every country, each year's end: its books are finite numbers and in
 // their bounds.
+// The manpower each country had at the last check, by tag: a scenario may
+// give a country more than its ceiling, and the ceiling may fall later.
+std::map<std::string, float>& StartManpower()
+{
+    static std::map<std::string, float> start;
+    return start;
+}
+
 void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
 {
     SCOPED_TRACE(when + ", " + c.GetTag());
@@ -78,7 +88,14 @@ void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
         EXPECT_TRUE(std::isfinite(v)) << v;
     EXPECT_GE(c.m_fTreasury, 0.0f);
     EXPECT_GE(c.m_fManpower, 0.0f);
-    EXPECT_LE(c.m_fManpower, c.m_fMaxManpower + 0.001f);
+    // The pool grows until it has passed twice the ceiling, by at most the
+    // last gain (a month's: a twelfth of the yearly ceiling, at least 1, and
+    // the difficulty's few men); above that it only shrinks.
+    const auto start = StartManpower().find(c.GetTag());
+    const float from = start == StartManpower().end() ? 0.0f : start->second;
+    const float bound = 2.0f * c.m_fMaxManpower + std::max(1.0f, c.m_fMaxManpower / 12.0f) + 2.0f;
+    EXPECT_LE(c.m_fManpower, std::max(from, bound) + 0.001f);
+    StartManpower()[c.GetTag()] = c.m_fManpower;
     EXPECT_GE(c.m_fInflation, 0.0f);
     EXPECT_GE(c.GetStability(), -3);
     EXPECT_LE(c.GetStability(), 3);
@@ -142,6 +159,9 @@ protected:
         const CDate start = gpTimer->GetDate();
         std::printf("%s, %d: %s\n", campaign.name, start.year, worldchecks::Summary().c_str());
         std::set<std::string> before = Tags();
+        StartManpower().clear();
+        for (CGXCountry* c : worldchecks::RealCountries())
+            StartManpower()[c->GetTag()] = c->m_fManpower;
         CDate end = start;
         end.AddYears(kYears);
         int years = 0, days = 0;
