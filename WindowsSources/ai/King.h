@@ -2,19 +2,37 @@
 // the country's free resources. Plans ask it through requests, one per kind;
 // it serves each kind a day later, strictly by the requesting plans' root
 // priorities, taking from lower-priority plans what its own pools cannot
-// cover. The king's life (start, tick, mode, generals and admirals) is built
-// on this part.
+// cover. Started once the game runs, it builds its ministers and one
+// ambassador per country, then wakes every 2 to 39 game days: it splits the
+// budget, looks after builds and home affairs, serves what waits and now
+// and then reconsiders its strategic mode. Host only.
 #pragma once
 
 #include "ai/Agent.h"
 #include "ai/AITypes.h"
 #include "ai/Requests.h"
+#include "session/Date.h"
 
 class CGXLandArea;
 class CGXSeaArea;
+class CAIAmbassador;
+class CAIArchitect;
+class CAIExpansionMinister;
+class CAIForeignMinister;
+class CAIGeneral;
+class CAIAdmiral;
+
+// The king's strategic mode, which ministers and plans read.
+enum AIKingMode : int32_t {
+    AI_KING_DOMINANCE = 0,  // expand by war
+    AI_KING_BUILDUP = 1,    // build up the economy and the army
+    AI_KING_COLONISE = 2,   // colonise
+};
 
 class CAIKing : public CAIAgent {
 public:
+    static constexpr int kAmbassadors = 340;
+
     explicit CAIKing(CGXAI& country);
     ~CAIKing() override;
 
@@ -23,6 +41,101 @@ public:
     CAIKing& GetKing() override { return *this; }
     bool IsKing() const override { return true; }
     const char* GetName() const override { return "King"; }
+
+    // --- life, tick and mode -----------------------------------------------
+    // Builds the tree: mode, units, provinces, pools, then active, the
+    // ministers, the ambassadors, the first manufactory, generals and
+    // admirals of the land areas, the subscriptions, the first tick.
+    void Start() override;
+    void Cleanup() override;
+    // Runs the routines once started; reschedules in every case.
+    void NotifyTick(int value) override;
+    // The king reschedules its tick even before it has started.
+    bool WantTicks() override { return true; }
+    // Days to the next tick: 20 to 39, halved for a major power, quartered
+    // at war, at least 2.
+    int GetDistributionDelay();
+    // Chooses the mode by the weights, one draw among their sum.
+    void DetermineMode();
+    // The three weights of the mode (never negative); drops the country's
+    // own id from its "combat" preference list on the way.
+    struct ModeWeights {
+        int dominance = 0, colonise = 0, buildup = 0;
+    };
+    ModeWeights WeighModes();
+    void NotifyWar(CGXCountry& a, CGXCountry& b) override;
+    void NotifyPeace(CGXCountry& a, CGXCountry& b) override;
+    void NotifyAgentFinished(CAIAgent& agent) override;
+    void NotifyAgentCanceled(CAIAgent& agent) override;
+    // Posts the add-owner-area event (361) to this king: the land areas'
+    // shares are looked at again once it is handled.
+    void TickLandAreaAdded();
+
+    AIKingMode GetMode() const { return m_mode; }
+    const CDate& GetModeDate() const { return m_modeDate; }
+    void SetModeDate(const CDate& date) { m_modeDate = date; }
+    int32_t GetWarTarget() const { return m_nWarTarget; }
+    void SetWarTarget(int32_t country) { m_nWarTarget = country; }
+    // The ambassador looking at the country of the slot; null outside the
+    // real country slots and before Start.
+    CAIAmbassador* GetAmbassador(int slot) const
+    {
+        return slot >= 0 && slot < kAmbassadors ? m_apAmbassadors[slot] : nullptr;
+    }
+    CAIArchitect* GetArchitect() const { return m_pArchitect; }
+    CAIExpansionMinister* GetExpansionMinister() const { return m_pExpansionMinister; }
+    CAIForeignMinister* GetForeignMinister() const { return m_pForeignMinister; }
+    CList<CAIGeneral*>& GetGenerals() { return m_generals; }
+    CList<CAIAdmiral*>& GetAdmirals() { return m_admirals; }
+
+    // seam: generals and admirals -- the general of a land area, the admiral
+    // of a sea area and the invasion general of an enemy area are made by
+    // the generals' own code; until then none is made and the king keeps
+    // its units.
+    virtual void AddGeneral(CGXLandArea& area);
+    virtual void AddAdmiral(CGXSeaArea& area);
+    virtual void AddInvasionGeneral(CGXLandArea& area);
+    // Whether one of the king's generals looks after the area.
+    bool HasGeneralFor(CGXLandArea& area);
+    // seam: generals and admirals -- the defence shares of the land areas
+    // are looked at again (the add-owner-area event); nothing to share yet.
+    virtual void HandleLandAreaAdded() {}
+
+    // The next manufactory plan, unless one runs. A manufactory plan that
+    // reports back while this runs (it may end at once) has its successor
+    // chosen at the next tick, never from inside this call.
+    void StartManufacturyPlan();
+    void NotifyManufacturyStarted(int) override;
+    void NotifyManufacturyCancelled(int) override;
+    bool IsStartingManufactory() const { return m_bStartingManufactory; }
+
+    // --- budget and domestic routines --------------------------------------
+    // The monthly investment split and what it starts; the home affairs.
+    void DistributeResources();
+    // The choice and start of a manufactory plan (StartManufacturyPlan's
+    // work, called only through it).
+    void ChooseManufacturyPlan();
+    void DetermineReligionTolerance();
+    void BurnTradingPosts();
+    void DisbandExiled();
+    // Clears the boost flag of an ended boost plan (types 18 to 22).
+    void NotifyBoostPlanEnded(CAIAgent& agent);
+    int32_t m_nManufactoryPlanRunning = 0;
+    int32_t m_nStabilityBoostRunning = 0;
+    int32_t m_nTechBoostRunning = 0;
+    // --- end of budget and domestic routines -------------------------------
+
+    // --- army and fleet builds ---------------------------------------------
+    // The wanted sizes of army and navy, and the build plans that fill them.
+    void CalcWantedTroops();
+    void UpdateFleetBuilds();
+    void UpdateArmyBuilds();
+    // True when the ended agent was the recorded fleet build plan or ends
+    // the recorded army build plan (the record is cleared then).
+    bool NotifyBuildPlanEnded(CAIAgent& agent);
+    CAIPlan* m_pArmyBuildPlan = nullptr;
+    CAIPlan* m_pFleetBuildPlan = nullptr;
+    // --- end of army and fleet builds --------------------------------------
 
     // --- pools -------------------------------------------------------------
     float GetMoney() override { return m_fMoney; }
@@ -62,6 +175,7 @@ public:
     virtual void NotifyAvailableProvince(CProvince& province);
     // seam: generals and admirals -- the king's generals and admirals of the
     // areas; none exist yet, so nothing is started or cancelled.
+    virtual void NotifyLandAreaAdded(CGXLandArea&) {}
     virtual void NotifyLandAreaRemoved(CGXLandArea&) {}
     virtual void NotifySeaAreaAdded(CGXSeaArea&) {}
     virtual void NotifySeaAreaRemoved(CGXSeaArea&) {}
@@ -104,6 +218,10 @@ public:
     void RequestOf(CAIPlan& plan, AIResourceType type, float amount);
 
 private:
+    // What the king records of an ended sub-agent goes: the build and boost
+    // flags of a plan, a general or admiral, a standing minister.
+    void ForgetEnded(CAIAgent& agent);
+    void ForgetMinister(CAIAgent& agent);
     // The country's count of a kind, the ceiling of the king's pool.
     float CountryAmount(AIResourceType type) const;
     void GrowPool(float& pool, AIResourceType type, float amount);
@@ -121,4 +239,16 @@ private:
     int32_t m_tickPending[kAIResourceCount] = {};
     CGXArmyList m_armies;
     CGXFleetList m_fleets;
+
+    // The tree's fixed members, the mode and its date.
+    int32_t m_nWarTarget = 0;
+    AIKingMode m_mode = AI_KING_DOMINANCE;
+    CDate m_modeDate;
+    CAIArchitect* m_pArchitect = nullptr;
+    CAIExpansionMinister* m_pExpansionMinister = nullptr;
+    CAIForeignMinister* m_pForeignMinister = nullptr;
+    CAIAmbassador* m_apAmbassadors[kAmbassadors] = {};
+    CList<CAIGeneral*> m_generals;
+    CList<CAIAdmiral*> m_admirals;
+    bool m_bStartingManufactory = false;
 };

@@ -38,7 +38,7 @@
 #include "nations/DiplomacyServer.h"
 #include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
-#include "ai/Subscriber.h"
+#include "nations/ComputerPlayer.h"
 
 namespace {
 
@@ -354,8 +354,10 @@ void InstallGameAssembly()
     a.CountryIsCatholic = CountryIsCatholic;
     a.EventFlagsChanged = EventFlagsChanged;
     a.OptionFile = OptionFile;
-    // The computer players' notification lists are emptied with each game.
-    gGameHooks.AITotalShutdown = [] { CAISubscriber::TotalShutdown(); };
+    // The computer players' notification lists are emptied with each game;
+    // once a game has started on the host its running wars reach them.
+    gGameHooks.AITotalShutdown = CGXAI::TotalShutdown;
+    RoutingHooks::SetAIGameStarted(CGXAI::OnGameStarted);
     a.UpdateEventServer = UpdateEventServer;
     // Each game's start makes a new console; the interface offers it every
     // input event first (F12 goes straight to it).
