@@ -251,6 +251,10 @@ void CAIKing::DetermineReligionTolerance()
         }
     }
     tolerance[GXRELIGION_COUNTERREFORM] = tolerance[GXRELIGION_CATHOLIC];
+    // A country of another faith keeps no pagan tolerance (its saved record
+    // drops one): asking for it would change what a saved game restores.
+    if (state != GXRELIGION_PAGAN)
+        tolerance[GXRELIGION_PAGAN] = 0.0f;
     for (int r = 0; r < kReligions; ++r)
         if (ClampToInt(tolerance[r]) != ClampToInt(country.m_religion.tolerance[r])) {
             country.ChangeTolerance(tolerance);

@@ -133,6 +133,8 @@ TEST_F(Domestic, Tolerance)
          {{kCath, 10}, {GXRELIGION_COUNTERREFORM, 10}, {kOrth, 10}}},
         {"no province: 10 for the state religion, 0 for all else", kCath, false, {},
          {{kCath, 10}, {GXRELIGION_COUNTERREFORM, 10}}},
+        {"a pagan state keeps its pagan tolerance", GXRELIGION_PAGAN, false, {{kCath, 4}},
+         {{kCath, 10}, {GXRELIGION_COUNTERREFORM, 10}, {GXRELIGION_PAGAN, -10}}},
     };
     for (const Case& c : cases) {
         AskedTolerance().reset();
@@ -147,6 +149,8 @@ TEST_F(Domestic, Tolerance)
         Tolerances expected;
         for (int r = 0; r < CGXReligion::kCount; ++r)
             expected[r] = !c.provinces.empty() && CGXReligion::DoesReligionExist(r) ? -10 : 0;
+        // A saved record keeps no pagan tolerance for another faith.
+        expected[GXRELIGION_PAGAN] = 0;
         for (auto [r, v] : c.named)
             expected[r] = v;
         king->DetermineReligionTolerance();
