@@ -26,6 +26,8 @@ bool IsNavalNation(CGXCountryID id) { return id == 1 || id == 5 || id == 11 || i
 
 float AtLeast(float v, float floor) { return v < floor ? floor : v; }
 
+float SavedShare(float share) { return std::floor(share * 1000.0f) / 1000.0f; }
+
 void GiveEmergencyMoney(CGXCountry& country, float amount)
 {
     auto* e = new CGXMoneyEvent(_CGXEVT_GAINMONEY_, country.GetID());
@@ -212,6 +214,9 @@ void CAIKing::DistributeResources()
                         std::fabs(trade - stored[CGXCountry::kShareTrade]) +
                         std::fabs(stabilityShare - stored[CGXCountry::kShareStability]) +
                         std::fabs(infra - stored[CGXCountry::kShareProduction]);
+    // Sent at the three decimals a saved game keeps, rounded down so that
+    // the treasury's rest stays what a loaded game derives from them.
     if (moved > 0.02f)
-        country.ChangeInvestment(land, naval, trade, infra, stabilityShare, treasury);
+        country.ChangeInvestment(SavedShare(land), SavedShare(naval), SavedShare(trade), SavedShare(infra),
+                                 SavedShare(stabilityShare), treasury);
 }

@@ -147,12 +147,14 @@ TEST_F(Budget, TheShares)
         if (sent) {
             const Shares& e = *c.expected;
             const float total = e.land + e.naval + e.trade + e.infra + e.stability + e.treasury;
-            EXPECT_NEAR(sent->land, e.land / total, 1e-4f) << c.why;
-            EXPECT_NEAR(sent->naval, e.naval / total, 1e-4f) << c.why;
-            EXPECT_NEAR(sent->trade, e.trade / total, 1e-4f) << c.why;
-            EXPECT_NEAR(sent->infra, e.infra / total, 1e-4f) << c.why;
-            EXPECT_NEAR(sent->stability, e.stability / total, 1e-4f) << c.why;
-            EXPECT_NEAR(sent->treasury, e.treasury / total, 1e-4f) << c.why;
+            // Sent at the thousandths a saved game keeps, rounded down.
+            constexpr float kSaved = 0.0011f;
+            EXPECT_NEAR(sent->land, e.land / total, kSaved) << c.why;
+            EXPECT_NEAR(sent->naval, e.naval / total, kSaved) << c.why;
+            EXPECT_NEAR(sent->trade, e.trade / total, kSaved) << c.why;
+            EXPECT_NEAR(sent->infra, e.infra / total, kSaved) << c.why;
+            EXPECT_NEAR(sent->stability, e.stability / total, kSaved) << c.why;
+            EXPECT_NEAR(sent->treasury, e.treasury / total, 6.0f * kSaved) << c.why;
         }
         for (CAIAgent* a : king->GetSubAgents())
             if (a)
