@@ -1,5 +1,6 @@
 #include "ai/King.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/Ambassador.h"
@@ -580,7 +581,7 @@ void CAIKing::RequestMoney(CAIPlan& plan, float amount)
 {
     if (!plan.IsActive())
         return;
-    const bool tick = m_fMoney >= amount || !m_owners[AI_RESOURCE_MONEY].IsEmpty();
+    const bool tick = m_fMoney >= amount || !m_owners[AI_RESOURCE_MONEY].empty();
     AddValueRequest(plan, AI_RESOURCE_MONEY, amount, tick);
 }
 
@@ -680,19 +681,25 @@ void CAIKing::AddRequest(AIResourceType type, CAIRequest* request, bool tick)
 {
     CAIRequestList& list = m_requestLists[type];
     const float priority = request->GetPriority();
-    auto it = list.Begin();
-    for (; !it.IsEnd(); it = it.Next()) {
+    // The list is ordered by priority, highest first, arrivals of equal
+    // priority in order: the request goes before the first one strictly
+    // lower. New requests are mostly among the lowest (a plan asking again
+    // for what it lost), so the place is sought from the end: past the
+    // trailing requests that are lower, and before the first of them.
+    // Requests without a plan wait for their removal and count for nothing.
+    auto before = list.End();
+    for (auto it = list.Last(); !it.IsEnd(); it = it.Prev()) {
         CAIRequest* r = *it;
         if (!r || !r->GetPlan())
             continue;
-        // Strictly lower: equal priorities keep their order of arrival.
-        if (r->GetPriority() < priority)
+        if (!(r->GetPriority() < priority))
             break;
+        before = it;
     }
-    if (it.IsEnd())
+    if (before.IsEnd())
         list.Append(request);
     else
-        list.InsertBefore(request, it);
+        list.InsertBefore(request, before);
     if (tick)
         TickResource(type);
 }
@@ -711,37 +718,43 @@ void CAIKing::TickResource(AIResourceType type)
 
 void CAIKing::AddResourceOwner(AIResourceType type, CAIPlan& plan)
 {
-    CList<CAIPlan*>& list = m_owners[type];
-    if (list.Contains(&plan))
+    if (plan.IsListedOwner(type))
         return;
+    std::vector<CAIPlan*>& list = m_owners[type];
+    plan.SetListedOwner(type, true);
     const float priority = plan.GetRootPlan().GetPriority();
-    auto it = list.Begin();
-    for (; !it.IsEnd(); it = it.Next())
-        if (*it && (*it)->GetRootPlan().GetPriority() > priority)
-            break;
-    if (it.IsEnd())
-        list.Append(&plan);
-    else
-        list.InsertBefore(&plan, it);
+    std::size_t at = 0;
+    while (at < list.size() && !(list[at] && list[at]->GetRootPlan().GetPriority() > priority))
+        ++at;
+    // An owner joining before the one a serving stands on keeps that one
+    // where the walk is.
+    if (m_ownerWalk[type] != kNoWalk && at <= m_ownerWalk[type])
+        ++m_ownerWalk[type];
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), &plan);
 }
 
 void CAIKing::RemoveResourceOwner(AIResourceType type, CAIPlan& plan)
 {
-    CList<CAIPlan*>& list = m_owners[type];
-    auto it = list.Find(&plan);
-    if (it.IsEnd())
+    if (!plan.IsListedOwner(type))
         return;
-    if (m_distributing)
+    plan.SetListedOwner(type, false);
+    std::vector<CAIPlan*>& list = m_owners[type];
+    const auto it = std::find(list.begin(), list.end(), &plan);
+    if (it == list.end())
+        return;
+    if (m_distributing) {
         *it = nullptr;
-    else
-        list.Remove(it);
+        ++m_ownersNulled[type];
+    } else {
+        list.erase(it);
+    }
 }
 
 void CAIKing::HandleRequest(AIResourceType type)
 {
     m_tickPending[type] = 0;
     CAIRequestList& list = m_requestLists[type];
-    CList<CAIPlan*>& owners = m_owners[type];
+    std::vector<CAIPlan*>& owners = m_owners[type];
     for (auto it = list.Begin(); !it.IsEnd();) {
         const auto next = it.Next();
         CAIRequest* r = *it;
@@ -756,18 +769,30 @@ void CAIKing::HandleRequest(AIResourceType type)
         if (r->IsFullfilled() || !r->GetPlan())
             continue;
         m_distributing = 1;
-        for (auto o = owners.Begin(); !o.IsEnd(); o = o.Next()) {
-            CAIPlan* owner = *o;
+        // Only taking changes the request, so its priority and state are
+        // read again after each owner that gave something; an owner whose
+        // pool is empty gives nothing (the value kinds).
+        const bool pooled = type <= AI_RESOURCE_MERCHANTS;
+        float priority = r->GetPriority();
+        std::size_t& o = m_ownerWalk[type];
+        for (o = 0; o < owners.size(); ++o) {
+            CAIPlan* owner = owners[o];
             if (!owner)
                 continue;
+            // A request takes only from owners it outranks by more than 0.1.
+            if (!(priority > owner->GetRootPlan().GetPriority() + 0.1f))
+                break;
+            if (pooled && !(PoolOf(*owner, type) > 0.0f))
+                continue;
+            r->Collect(*owner);
             if (r->IsFullfilled() || !r->GetPlan())
                 break;
-            // A request takes only from owners it outranks by more than 0.1.
-            if (!(r->GetPriority() > owner->GetRootPlan().GetPriority() + 0.1f))
-                break;
-            r->Collect(*owner);
+            priority = r->GetPriority();
         }
-        while (owners.Remove(nullptr)) {
+        o = kNoWalk;
+        if (m_ownersNulled[type]) {
+            owners.erase(std::remove(owners.begin(), owners.end(), nullptr), owners.end());
+            m_ownersNulled[type] = 0;
         }
         m_distributing = 0;
     }

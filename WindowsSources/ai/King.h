@@ -8,6 +8,9 @@
 // and then reconsiders its strategic mode. Host only.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "ai/Agent.h"
 #include "ai/AITypes.h"
 #include "ai/Requests.h"
@@ -110,16 +113,27 @@ public:
     bool IsStartingManufactory() const { return m_bStartingManufactory; }
 
     // --- budget and domestic routines --------------------------------------
-    // The monthly investment split and what it starts; the home affairs.
+    // The month's investment shares from stability, debts, wars, coast and
+    // navy, sent when they moved enough; boosts, inflation relief and
+    // emergency money on the side.
     void DistributeResources();
     // The choice and start of a manufactory plan (StartManufacturyPlan's
-    // work, called only through it).
+    // work, called only through it): a kind by weights, the best province
+    // for it; nothing while one is being bought, at war, or with the safe
+    // number of manufactories reached.
     void ChooseManufacturyPlan();
+    // Tolerance of each religion by the share of the controlled provinces'
+    // taxes that hold it.
     void DetermineReligionTolerance();
+    // Foreign trading posts in the provinces we occupy.
     void BurnTradingPosts();
+    // At most one stranded or unaffordable unit a tick, at peace.
     void DisbandExiled();
     // Clears the boost flag of an ended boost plan (types 18 to 22).
     void NotifyBoostPlanEnded(CAIAgent& agent);
+    bool IsManufactoryPlanRunning() const { return m_nManufactoryPlanRunning != 0; }
+    bool IsStabilityBoostRunning() const { return m_nStabilityBoostRunning != 0; }
+    bool IsTechnologyBoostRunning() const { return m_nTechBoostRunning != 0; }
     int32_t m_nManufactoryPlanRunning = 0;
     int32_t m_nStabilityBoostRunning = 0;
     int32_t m_nTechBoostRunning = 0;
@@ -204,7 +218,8 @@ public:
     void RemoveResourceOwner(AIResourceType type, CAIPlan& plan);
 
     CAIRequestList& GetRequestList(AIResourceType type) { return m_requestLists[type]; }
-    CList<CAIPlan*>& GetOwnerList(AIResourceType type) { return m_owners[type]; }
+    // The plans holding a kind, by root priority, lowest first.
+    std::vector<CAIPlan*>& GetOwnerList(AIResourceType type) { return m_owners[type]; }
     bool IsTickPending(AIResourceType type) const { return m_tickPending[type] != 0; }
     bool IsDistributing() const { return m_distributing != 0; }
 
@@ -227,7 +242,15 @@ private:
     void GrowPool(float& pool, AIResourceType type, float amount);
 
     CAIRequestList m_requestLists[kAIResourceCount];
-    CList<CAIPlan*> m_owners[kAIResourceCount];
+    // An array, not a linked list: a serving walks it once per request.
+    std::vector<CAIPlan*> m_owners[kAIResourceCount];
+    // Entries of each owner list nulled during a serving, purged after it.
+    int32_t m_ownersNulled[kAIResourceCount] = {};
+    // Where the serving of a kind stands in its owner list (kNoWalk when
+    // none runs), so that an owner joining before it does not shift it.
+    static constexpr std::size_t kNoWalk = static_cast<std::size_t>(-1);
+    std::size_t m_ownerWalk[kAIResourceCount] = {kNoWalk, kNoWalk, kNoWalk, kNoWalk, kNoWalk,
+                                            kNoWalk, kNoWalk, kNoWalk, kNoWalk};
     int32_t m_distributing = 0;
     bool m_bDying = false;
     float m_fMoney = 0.0f;
@@ -239,6 +262,14 @@ private:
     int32_t m_tickPending[kAIResourceCount] = {};
     CGXArmyList m_armies;
     CGXFleetList m_fleets;
+
+    // budget and domestic routines ------------------------------------------
+    // The manufactory kind the weights draw (1..5).
+    int ChooseManufactoryKind();
+    // The owned province that suits the kind best, 0 for none.
+    int ChooseManufactoryProvince(int kind);
+    void StartBoost(CAIPlan* plan, float priority, int32_t& flag);
+    // --- end of budget and domestic routines -------------------------------
 
     // The tree's fixed members, the mode and its date.
     int32_t m_nWarTarget = 0;
