@@ -1,4 +1,5 @@
 #include "ai/BuildPlans.h"
+#include "ai/AIMath.h"
 
 #include <climits>
 #include <cmath>
@@ -11,21 +12,10 @@
 #include "nations/ComputerPlayer.h"
 #include "world/Province.h"
 
-int AIClampToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 namespace {
 
 // A count of men or ships, whole ones up, held to the int range.
-int WholeUp(float n) { return AIClampToInt(std::ceil(static_cast<double>(n))); }
+int WholeUp(float n) { return ClampToInt(std::ceil(static_cast<double>(n))); }
 
 // x rounded to the nearest multiple of step when positive, else 0.
 int RoundPositive(int64_t x, int64_t step)
@@ -173,7 +163,7 @@ void CAIBuildUnitPlan::AddProvince(CProvince& place)
     }
     if (b[0] != 0 || b[1] != 0 || b[2] != 0) {
         for (int k = 0; k < kKinds; ++k)
-            m_anCurrent[k] = AIClampToInt(static_cast<double>(b[k]) * m_anBatch[k]);
+            m_anCurrent[k] = ClampToInt(static_cast<double>(b[k]) * m_anBatch[k]);
         const float cost = GetBuildCost(m_anCurrent[0], m_anCurrent[1], m_anCurrent[2], place.id);
         RequestMoney(cost);
         return;
@@ -233,10 +223,10 @@ void CAIBuildUnitPlan::TryBuild()
         return;
     if (m_fMoney - cost > 1.0f && spare > 0) {
         const float one = GetBuildCost(size[0], 0, 0, p);
-        const int64_t affordable = one > 0.0f ? AIClampToInt(std::trunc((m_fMoney - cost) / one)) : spare;
+        const int64_t affordable = one > 0.0f ? ClampToInt(std::trunc((m_fMoney - cost) / one)) : spare;
         const int64_t extra = spare < affordable ? spare : affordable;
         cost += static_cast<float>(extra) * one;
-        c[0] = AIClampToInt(static_cast<double>(c[0]) + static_cast<double>(extra) * size[0]);
+        c[0] = ClampToInt(static_cast<double>(c[0]) + static_cast<double>(extra) * size[0]);
     }
     // The place in hand stays in use for this build.
     m_placesLent.RemoveAll();
@@ -252,13 +242,13 @@ void CAIBuildUnitPlan::TryBuild()
         // to the next by strength.
         int64_t w2 = static_cast<int64_t>(m_anWanted[2]) - c[2];
         if (w2 < 0) {
-            c[1] = AIClampToInt(std::trunc(c[1] + PerWeight(static_cast<double>(-w2) * m_afWeight[2], m_afWeight[1])));
+            c[1] = ClampToInt(std::trunc(c[1] + PerWeight(static_cast<double>(-w2) * m_afWeight[2], m_afWeight[1])));
             w2 = 0;
         }
         m_anWanted[2] = static_cast<int32_t>(w2);
         int64_t w1 = static_cast<int64_t>(m_anWanted[1]) - c[1];
         if (w1 < 0) {
-            c[0] = AIClampToInt(std::trunc(c[0] + PerWeight(static_cast<double>(-w1) * m_afWeight[1], m_afWeight[0])));
+            c[0] = ClampToInt(std::trunc(c[0] + PerWeight(static_cast<double>(-w1) * m_afWeight[1], m_afWeight[0])));
             w1 = 0;
         }
         m_anWanted[1] = static_cast<int32_t>(w1);
@@ -352,13 +342,13 @@ void CAIBuildArmyPlan::Evaluate(float strength, int, int cavalry, int artillery,
         float share = sum >= 1 ? static_cast<float>(infCost) / static_cast<float>(sum) : 1.0f;
         if (infShock + cavShock >= 1.0f)
             share *= cavShock / (infShock + cavShock);
-        const int64_t x = static_cast<int64_t>(AIClampToInt(std::trunc(share * strength))) - cavalry;
+        const int64_t x = static_cast<int64_t>(ClampToInt(std::trunc(share * strength))) - cavalry;
         m_anWanted[1] = RoundPositive(x, 1000);
     }
     if (c.CanBuildArtillery()) {
         int64_t a = 0;
         if (m_afWeight[2] > 0.0f)
-            a = AIClampToInt(std::trunc(static_cast<double>(strength * 0.1f / m_afWeight[2])));
+            a = ClampToInt(std::trunc(static_cast<double>(strength * 0.1f / m_afWeight[2])));
         if (province.HasEnemyFortress(c.GetCountryID()))
             a += 10 * static_cast<int64_t>(province.GetFortressLevel());
         m_anWanted[2] = RoundPositive(a - artillery, 10);
@@ -369,7 +359,7 @@ void CAIBuildArmyPlan::Evaluate(float strength, int, int cavalry, int artillery,
         m_anWanted[2] = 0;
     const double left = static_cast<double>(strength) - static_cast<double>(m_anWanted[1]) * m_afWeight[1] -
                         static_cast<double>(m_anWanted[2]) * m_afWeight[2];
-    m_anWanted[0] = RoundPositive(AIClampToInt(std::trunc(PerWeight(left, m_afWeight[0]))), 1000);
+    m_anWanted[0] = RoundPositive(ClampToInt(std::trunc(PerWeight(left, m_afWeight[0]))), 1000);
     if (m_anWanted[0] == 0 && m_anWanted[1] == 0 && m_anWanted[2] == 0)
         m_fPriority = -1.0f;
 }
@@ -413,9 +403,9 @@ bool CAIBuildArmyPlan::AssignArmy(CGXLandUnit& army) { return AssignUnit(army); 
 
 void CAIBuildArmyPlan::NotifyArmyConstructionCancelled(CGXLandUnit& army)
 {
-    m_anWanted[0] = AIClampToInt(static_cast<double>(m_anWanted[0]) + WholeUp(army.GetInfantry()));
-    m_anWanted[1] = AIClampToInt(static_cast<double>(m_anWanted[1]) + WholeUp(army.GetCavalry()));
-    m_anWanted[2] = AIClampToInt(static_cast<double>(m_anWanted[2]) + WholeUp(army.GetArtillery()));
+    m_anWanted[0] = ClampToInt(static_cast<double>(m_anWanted[0]) + WholeUp(army.GetInfantry()));
+    m_anWanted[1] = ClampToInt(static_cast<double>(m_anWanted[1]) + WholeUp(army.GetCavalry()));
+    m_anWanted[2] = ClampToInt(static_cast<double>(m_anWanted[2]) + WholeUp(army.GetArtillery()));
     NotifyConstructionCancelled(army);
 }
 
@@ -483,8 +473,8 @@ bool CAIBuildFleetPlan::AssignFleet(CGXNavalUnit& fleet) { return AssignUnit(fle
 
 void CAIBuildFleetPlan::NotifyFleetConstructionCancelled(CGXNavalUnit& fleet)
 {
-    m_anWanted[0] = AIClampToInt(static_cast<double>(m_anWanted[0]) + WholeUp(fleet.GetWarships()));
-    m_anWanted[1] = AIClampToInt(static_cast<double>(m_anWanted[1]) + WholeUp(fleet.GetGalleys()));
-    m_anWanted[2] = AIClampToInt(static_cast<double>(m_anWanted[2]) + WholeUp(fleet.GetTransports()));
+    m_anWanted[0] = ClampToInt(static_cast<double>(m_anWanted[0]) + WholeUp(fleet.GetWarships()));
+    m_anWanted[1] = ClampToInt(static_cast<double>(m_anWanted[1]) + WholeUp(fleet.GetGalleys()));
+    m_anWanted[2] = ClampToInt(static_cast<double>(m_anWanted[2]) + WholeUp(fleet.GetTransports()));
     NotifyConstructionCancelled(fleet);
 }

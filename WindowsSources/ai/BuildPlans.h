@@ -14,10 +14,6 @@
 #include "foundation/GXID.h"
 #include "foundation/List.h"
 
-// A float count made whole, truncated toward zero and held to the int
-// range; not-a-number counts as 0.
-int AIClampToInt(double value);
-
 class CAIBuildPlan : public CAIMilitaryPlan {
 public:
     using CAIMilitaryPlan::CAIMilitaryPlan;

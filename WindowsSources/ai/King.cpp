@@ -323,19 +323,25 @@ void CAIKing::AddRequest(AIResourceType type, CAIRequest* request, bool tick)
 {
     CAIRequestList& list = m_requestLists[type];
     const float priority = request->GetPriority();
-    auto it = list.Begin();
-    for (; !it.IsEnd(); it = it.Next()) {
+    // The list is ordered by priority, highest first, arrivals of equal
+    // priority in order: the request goes before the first one strictly
+    // lower. New requests are mostly among the lowest (a plan asking again
+    // for what it lost), so the place is sought from the end: past the
+    // trailing requests that are lower, and before the first of them.
+    // Requests without a plan wait for their removal and count for nothing.
+    auto before = list.End();
+    for (auto it = list.Last(); !it.IsEnd(); it = it.Prev()) {
         CAIRequest* r = *it;
         if (!r || !r->GetPlan())
             continue;
-        // Strictly lower: equal priorities keep their order of arrival.
-        if (r->GetPriority() < priority)
+        if (!(r->GetPriority() < priority))
             break;
+        before = it;
     }
-    if (it.IsEnd())
+    if (before.IsEnd())
         list.Append(request);
     else
-        list.InsertBefore(request, it);
+        list.InsertBefore(request, before);
     if (tick)
         TickResource(type);
 }
@@ -354,9 +360,10 @@ void CAIKing::TickResource(AIResourceType type)
 
 void CAIKing::AddResourceOwner(AIResourceType type, CAIPlan& plan)
 {
-    CList<CAIPlan*>& list = m_owners[type];
-    if (list.Contains(&plan))
+    if (plan.IsListedOwner(type))
         return;
+    CList<CAIPlan*>& list = m_owners[type];
+    plan.SetListedOwner(type, true);
     const float priority = plan.GetRootPlan().GetPriority();
     auto it = list.Begin();
     for (; !it.IsEnd(); it = it.Next())
@@ -370,14 +377,19 @@ void CAIKing::AddResourceOwner(AIResourceType type, CAIPlan& plan)
 
 void CAIKing::RemoveResourceOwner(AIResourceType type, CAIPlan& plan)
 {
+    if (!plan.IsListedOwner(type))
+        return;
+    plan.SetListedOwner(type, false);
     CList<CAIPlan*>& list = m_owners[type];
     auto it = list.Find(&plan);
     if (it.IsEnd())
         return;
-    if (m_distributing)
+    if (m_distributing) {
         *it = nullptr;
-    else
+        ++m_ownersNulled[type];
+    } else {
         list.Remove(it);
+    }
 }
 
 void CAIKing::HandleRequest(AIResourceType type)
@@ -399,18 +411,29 @@ void CAIKing::HandleRequest(AIResourceType type)
         if (r->IsFullfilled() || !r->GetPlan())
             continue;
         m_distributing = 1;
+        // Only taking changes the request, so its priority and state are
+        // read again after each owner that gave something; an owner whose
+        // pool is empty gives nothing (the value kinds).
+        const bool pooled = type <= AI_RESOURCE_MERCHANTS;
+        float priority = r->GetPriority();
         for (auto o = owners.Begin(); !o.IsEnd(); o = o.Next()) {
             CAIPlan* owner = *o;
             if (!owner)
                 continue;
+            // A request takes only from owners it outranks by more than 0.1.
+            if (!(priority > owner->GetRootPlan().GetPriority() + 0.1f))
+                break;
+            if (pooled && !(PoolOf(*owner, type) > 0.0f))
+                continue;
+            r->Collect(*owner);
             if (r->IsFullfilled() || !r->GetPlan())
                 break;
-            // A request takes only from owners it outranks by more than 0.1.
-            if (!(r->GetPriority() > owner->GetRootPlan().GetPriority() + 0.1f))
-                break;
-            r->Collect(*owner);
+            priority = r->GetPriority();
         }
-        while (owners.Remove(nullptr)) {
+        if (m_ownersNulled[type]) {
+            while (owners.Remove(nullptr)) {
+            }
+            m_ownersNulled[type] = 0;
         }
         m_distributing = 0;
     }

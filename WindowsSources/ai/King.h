@@ -107,6 +107,32 @@ public:
     void GiveOf(CAIAgent& from, CAIPlan& to, AIResourceType type, float amount);
     void RequestOf(CAIPlan& plan, AIResourceType type, float amount);
 
+    // budget and domestic routines ------------------------------------------
+    // The month's investment shares from stability, debts, wars, coast and
+    // navy, sent when they moved enough; boosts, inflation relief and
+    // emergency money on the side.
+    void DistributeResources();
+    // The next manufactory: a kind by weights, the best province for it.
+    // Nothing while one is being bought; a call made while one runs waits
+    // for the next tick.
+    void StartManufacturyPlan();
+    // Tolerance of each religion by the share of the controlled provinces'
+    // taxes that hold it.
+    void DetermineReligionTolerance();
+    // Foreign trading posts in the provinces we occupy.
+    void BurnTradingPosts();
+    // At most one stranded or unaffordable unit a tick, at peace.
+    void DisbandExiled();
+    // The manufactory plan has started building or given up: the next one
+    // is chosen at once.
+    void NotifyManufacturyStarted(int province) override;
+    void NotifyManufacturyCancelled(int province) override;
+    // A boost plan of the king ended: another of its kind may start.
+    void NotifyBoostPlanEnded(CAIAgent& agent);
+    bool IsManufactoryPlanRunning() const { return m_bManufactoryPlanRunning != 0; }
+    bool IsStabilityBoostRunning() const { return m_bStabilityBoostRunning != 0; }
+    bool IsTechnologyBoostRunning() const { return m_bTechBoostRunning != 0; }
+
     // army and fleet builds ------------------------------------------------
     // (ai/KingBuilds.cpp) The target size of the army and navy, recomputed on
     // every tick, the king's own army build (at war) and fleet build, and the
@@ -172,6 +198,8 @@ private:
 
     CAIRequestList m_requestLists[kAIResourceCount];
     CList<CAIPlan*> m_owners[kAIResourceCount];
+    // Entries of each owner list nulled during a serving, purged after it.
+    int32_t m_ownersNulled[kAIResourceCount] = {};
     int32_t m_distributing = 0;
     bool m_bDying = false;
     float m_fMoney = 0.0f;
@@ -183,4 +211,16 @@ private:
     int32_t m_tickPending[kAIResourceCount] = {};
     CGXArmyList m_armies;
     CGXFleetList m_fleets;
+
+    // budget and domestic routines ------------------------------------------
+    // The manufactory kind the weights draw (1..5).
+    int ChooseManufactoryKind();
+    // The owned province that suits the kind best, 0 for none.
+    int ChooseManufactoryProvince(int kind);
+    void StartBoost(CAIPlan* plan, float priority, int32_t& flag);
+    int32_t m_bManufactoryPlanRunning = 0;
+    int32_t m_bStabilityBoostRunning = 0;
+    int32_t m_bTechBoostRunning = 0;
+    // Set while StartManufacturyPlan runs.
+    int32_t m_bStartingManufactory = 0;
 };

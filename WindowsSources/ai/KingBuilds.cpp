@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AIMath.h"
 #include "ai/BuildPlans.h"
 #include "ai/King.h"
 #include "ai/Plan.h"
@@ -23,7 +24,7 @@
 namespace {
 
 // A count of men or ships, whole ones up, held to the int range.
-int WholeUp(float n) { return AIClampToInt(std::ceil(static_cast<double>(n))); }
+int WholeUp(float n) { return ClampToInt(std::ceil(static_cast<double>(n))); }
 
 int AtLeastZero(int64_t v) { return v > 0 ? (v > INT32_MAX ? INT32_MAX : static_cast<int>(v)) : 0; }
 
@@ -142,9 +143,9 @@ void CAIKing::WantedTroops(const WantedTroopsFacts& f, int32_t wanted[6])
     }
     int64_t warships = 0, galleys = 0;
     int64_t transports = (f.colonial ? 2 : 1) * 2 * f.admirals;
-    int64_t ships = 2 * f.admirals + 2 * f.shipyards + AIClampToInt(static_cast<double>(f.ownedProvinces) * f.coastalShare);
+    int64_t ships = 2 * f.admirals + 2 * f.shipyards + ClampToInt(static_cast<double>(f.ownedProvinces) * f.coastalShare);
     if (f.rivalFleetPower > static_cast<float>(ships))
-        ships = AIClampToInt(f.rivalFleetPower);
+        ships = ClampToInt(f.rivalFleetPower);
     if (ships > f.ownedProvinces)
         ships = f.ownedProvinces;
     switch (f.countryId) {
@@ -279,7 +280,7 @@ void CAIKing::RequestFleet(CAIPlan& plan, float power, int capacity, CProvince& 
         return;
     if (auto* r = static_cast<CAIFleetRequest*>(plan.GetRequest(AI_RESOURCE_FLEET))) {
         r->SetValue(r->GetValue() + power);
-        r->capacity = AIClampToInt(static_cast<double>(r->capacity) + capacity);
+        r->capacity = ClampToInt(static_cast<double>(r->capacity) + capacity);
         return;
     }
     auto* r = new CAIFleetRequest(&plan);
@@ -345,9 +346,9 @@ void CAIArmyRequest::CollectUnits(CAIKing& king)
                 continue;
             const int i = WholeUp(army.GetInfantry()), c = WholeUp(army.GetCavalry()), a = WholeUp(army.GetArtillery());
             SetValue(GetValue() - CGXLandUnit::GetPower(country, i, c, a));
-            infantry = AIClampToInt(static_cast<double>(infantry) + i);
-            cavalry = AIClampToInt(static_cast<double>(cavalry) + c);
-            artillery = AIClampToInt(static_cast<double>(artillery) + a);
+            infantry = ClampToInt(static_cast<double>(infantry) + i);
+            cavalry = ClampToInt(static_cast<double>(cavalry) + c);
+            artillery = ClampToInt(static_cast<double>(artillery) + a);
             if (GetValue() < 0.5f)
                 SetFullfilled();
         }

@@ -41,7 +41,6 @@ void CAIRequest::SetCanceled()
     m_pPlan = nullptr;
 }
 
-float CAIRequest::GetPriority() const { return m_pPlan ? m_pPlan->GetRootPlan().GetPriority() : 0.0f; }
 
 bool CAIFleetRequest::IsFullfilled() { return GetValue() <= 0.000001f && capacity == 0; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ai/AITypes.h"
+#include "ai/Plan.h"
 #include "foundation/List.h"
 
 class CAIAgent;
@@ -33,7 +34,7 @@ public:
     // of its kind.
     void SetCanceled();
     // The priority of the plan's root plan (0 without a plan).
-    float GetPriority() const;
+    float GetPriority() const { return m_pPlan ? m_pPlan->GetRootPlan().GetPriority() : 0.0f; }
 
     AIResourceType GetType() const { return m_type; }
     CAIPlan* GetPlan() const { return m_pPlan; }

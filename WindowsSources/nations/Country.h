@@ -1499,6 +1499,13 @@ public:
     // network's assembly installs it; nothing without a session)
     static inline void (*SessionPlayerCountryChanged)(CGXCountryID from, CGXCountryID to) = nullptr;
 
+    // --- the computer player's budget values
+    // The share of the owned provinces with a port on the open sea (0..1,
+    // from the monthly refresh).
+    float GetCoastalShare() const { return m_fPortShare; }
+    // The month's pool that the investment shares distributed last.
+    float GetInvestmentBudget() const { return m_fEstimation; }
+
 private:
     static void RemoveAnnexed(CGXCountry* victim);
 };
