@@ -50,6 +50,9 @@ void CAIBuildManufactoryPlan::Finish()
     if (HasEnded())
         return;
     GetCountry().BuildFacility(m_nProvince, m_facility);
+    // Spent: the building takes it from the treasury, so nothing goes back
+    // to the king when the plan is killed.
+    m_fMoney = 0.0f;
     m_bFinished = true;
     // The king chooses the next manufactory from the counts this one is
     // already part of.
