@@ -739,5 +739,49 @@ TEST_F(Builds, ProvinceValuesAndEnemyPower)
     EXPECT_FALSE(judge.IsFleetBase(*capital));
 }
 
+TEST_F(Builds, WhatHoldingAProvinceIsWorth)
+{
+    CGXCountry* enemy = Country(B);
+    for (int id : {40, 41, 42, 43, 44})
+        Prov(id);
+    // Our capital at 40 with 41 beside it; 42 ours apart from both; 43 the
+    // enemy's, occupied by us; 44 the enemy's, next to our 41.
+    CProvince* capital = Province(40, country, country);
+    capital->isCapital = 1;
+    capital->income = 6;
+    country->m_nCapital = 40;
+    CProvince* beside = Province(41, country, country);
+    beside->income = 4;  // supply 20
+    capital->AddNeighbor({41, 0, 0});
+    beside->AddNeighbor({40, 0, 0});
+    CProvince* apart = Province(42, country, country);
+    apart->income = 5;  // supply 25
+    CProvince* occupied = Province(43, enemy, country);
+    occupied->income = 1;  // 3 for the occupier, below every step
+    CProvince* next = Province(44, enemy, enemy);
+    next->income = 9;  // 18 for us
+    next->AddNeighbor({41, 0, 0});
+    beside->AddNeighbor({44, 0, 0});
+    country->m_nationalProvinces.Append(42);
+    CGXOwnerArea::InitAllOwnerAreas();
+    TestPlan& judge = Plan(*king, "judge");
+    struct Case {
+        const char* why;
+        CProvince* p;
+        float factor;  // everything after (income / 12 + 6 - fortress), before the halving
+    };
+    const Case cases[] = {
+        {"the owned capital, supply 30, in its own area", capital, 2.0f * 2.0f * 1.1f},
+        {"owned beside it, supply 20: / 1.25", beside, 2.0f / 1.25f * 1.1f},
+        {"owned and national apart from it, supply 25", apart, 2.0f * 5.0f / 1.25f},
+        {"occupied, supply 3: every step", occupied, 1.5f * 0.25f / 3.0f * 0.5f / 1.25f},
+        {"the enemy's next to ours, supply 18", next, 2.5f * 0.5f / 1.25f},
+    };
+    for (const Case& c : cases) {
+        const float base = c.p->GetYearlyIncome() / 12.0f + static_cast<float>(6 - c.p->GetFortressLevel());
+        EXPECT_FLOAT_EQ(judge.GetFriendlyProvinceValue(*c.p), base * c.factor / 2.0f) << c.why;
+    }
+}
+
 }  // namespace
 }  // namespace aitest
