@@ -54,10 +54,24 @@ void ForgetAgentOf(CGXUnitList& units, CAIAgent* agent)
 
 }  // namespace
 
-CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country) {}
+CAIAgent* CAIAgent::s_pFirstLive = nullptr;
+
+CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country)
+{
+    m_pNextLive = s_pFirstLive;
+    if (s_pFirstLive)
+        s_pFirstLive->m_pPrevLive = this;
+    s_pFirstLive = this;
+}
 
 CAIAgent::~CAIAgent()
 {
+    if (m_pPrevLive)
+        m_pPrevLive->m_pNextLive = m_pNextLive;
+    else
+        s_pFirstLive = m_pNextLive;
+    if (m_pNextLive)
+        m_pNextLive->m_pPrevLive = m_pPrevLive;
     CAIAgent::ClearRejectionList();
     DeleteSubAgents();
     if (m_pParent)
@@ -69,6 +83,43 @@ CAIAgent::~CAIAgent()
         for (int id = 0; id < CGameMapProvince::kProvinces; ++id)
             if (CProvince* p = CProvince::GetProvince(id); p->GetAIAgent() == this)
                 p->SetAIAgent(nullptr);
+}
+
+void CAIAgent::DeleteAllOf(CGXAI& country)
+{
+    // Detached first: an agent whose kill event is still on its way has
+    // left its parent's list but still names the parent.
+    std::vector<CAIAgent*> agents, kings;
+    for (CAIAgent* a = s_pFirstLive; a; a = a->m_pNextLive)
+        if (a->m_pCountry == &country)
+            (a->IsKing() ? kings : agents).push_back(a);
+    for (CAIAgent* a : agents) {
+        a->m_pParent = nullptr;
+        a->m_subAgents.RemoveAll();
+    }
+    for (CAIAgent* k : kings)
+        k->m_subAgents.RemoveAll();
+    // The plans leave their king's lists as they go, so the kings go last.
+    for (CAIAgent* a : agents)
+        delete a;
+    for (CAIAgent* k : kings)
+        delete k;
+}
+
+int CAIAgent::CountLive()
+{
+    int n = 0;
+    for (CAIAgent* a = s_pFirstLive; a; a = a->m_pNextLive)
+        ++n;
+    return n;
+}
+
+bool CAIAgent::IsLive(const CAIAgent* agent)
+{
+    for (CAIAgent* a = s_pFirstLive; a; a = a->m_pNextLive)
+        if (a == agent)
+            return true;
+    return false;
 }
 
 void CAIAgent::DeleteSubAgents()
@@ -85,7 +136,23 @@ void CAIAgent::DeleteSubAgents()
     }
 }
 
-int CAIAgent::Create() { return CIdentity::Create(); }
+namespace {
+
+// The agents draw their identities from a count of their own: how many
+// agents a computer player makes changes none of the ids the world's
+// objects get, and no save carries an agent (a loaded game builds its
+// computer players anew).
+constexpr uint16_t kIdTypeAgent = 0xFF00;
+uint32_t gAgentCount = 0;
+
+}  // namespace
+
+int CAIAgent::Create()
+{
+    KeepOutOfSaves();
+    CGXID id(kIdTypeAgent, ++gAgentCount);
+    return CIdentity::Create(id);
+}
 
 int CAIAgent::Create(CAIAgent& parent)
 {

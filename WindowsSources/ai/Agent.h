@@ -182,6 +182,12 @@ public:
 
     // A unit that goes is forgotten by every agent that names it.
     static void ForgetUnit(CGXUnit& unit);
+    // Deletes every agent of the country at once, those waiting for their
+    // kill event included: the tree goes with its country.
+    static void DeleteAllOf(CGXAI& country);
+    // The agents that exist now, and whether one of them is this one.
+    static int CountLive();
+    static bool IsLive(const CAIAgent* agent);
 
     CGXAI& GetCountry() const { return *m_pCountry; }
     CAIAgent* GetParent() const { return m_pParent; }
@@ -207,6 +213,12 @@ protected:
     CAIAgent* m_pParent = nullptr;
     CList<CAIAgent*> m_subAgents;
     CGXUnitList m_rejectionList;
+
+private:
+    // Every agent that exists, newest first.
+    static CAIAgent* s_pFirstLive;
+    CAIAgent* m_pPrevLive = nullptr;
+    CAIAgent* m_pNextLive = nullptr;
 };
 
 // Every agent below the king: it belongs to a king.

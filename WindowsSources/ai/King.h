@@ -2,23 +2,44 @@
 // the country's free resources. Plans ask it through requests, one per kind;
 // it serves each kind a day later, strictly by the requesting plans' root
 // priorities, taking from lower-priority plans what its own pools cannot
-// cover. The king's life (start, tick, mode, generals and admirals) is built
-// on this part.
+// cover. Started once the game runs, it builds its ministers and one
+// ambassador per country, then wakes every 2 to 39 game days: it splits the
+// budget, looks after builds and home affairs, serves what waits and now
+// and then reconsiders its strategic mode. Host only.
 #pragma once
+
+#include <cstddef>
+#include <vector>
 
 #include "ai/Agent.h"
 #include "ai/AITypes.h"
 #include "ai/Requests.h"
 #include "military/Leader.h"
+#include "session/Date.h"
 
 class CGXLandArea;
 class CGXSeaArea;
 class CGXCountryList;
 class CAIBuildArmyPlan;
 class CAIBuildFleetPlan;
+class CAIAmbassador;
+class CAIArchitect;
+class CAIExpansionMinister;
+class CAIForeignMinister;
+class CAIGeneral;
+class CAIAdmiral;
+
+// The king's strategic mode, which ministers and plans read.
+enum AIKingMode : int32_t {
+    AI_KING_DOMINANCE = 0,  // expand by war
+    AI_KING_BUILDUP = 1,    // build up the economy and the army
+    AI_KING_COLONISE = 2,   // colonise
+};
 
 class CAIKing : public CAIAgent {
 public:
+    static constexpr int kAmbassadors = 340;
+
     explicit CAIKing(CGXAI& country);
     ~CAIKing() override;
 
@@ -27,6 +48,93 @@ public:
     CAIKing& GetKing() override { return *this; }
     bool IsKing() const override { return true; }
     const char* GetName() const override { return "King"; }
+
+    // --- life, tick and mode -----------------------------------------------
+    // Builds the tree: mode, units, provinces, pools, then active, the
+    // ministers, the ambassadors, the first manufactory, generals and
+    // admirals of the land areas, the subscriptions, the first tick.
+    void Start() override;
+    void Cleanup() override;
+    // Runs the routines once started; reschedules in every case.
+    void NotifyTick(int value) override;
+    // The king reschedules its tick even before it has started.
+    bool WantTicks() override { return true; }
+    // Days to the next tick: 20 to 39, halved for a major power, quartered
+    // at war, at least 2.
+    int GetDistributionDelay();
+    void DetermineMode();
+    void NotifyWar(CGXCountry& a, CGXCountry& b) override;
+    void NotifyPeace(CGXCountry& a, CGXCountry& b) override;
+    void NotifyAgentFinished(CAIAgent& agent) override;
+    void NotifyAgentCanceled(CAIAgent& agent) override;
+    // Posts the add-owner-area event (361) to this king: the land areas'
+    // shares are looked at again once it is handled.
+    void TickLandAreaAdded();
+
+    AIKingMode GetMode() const { return m_mode; }
+    const CDate& GetModeDate() const { return m_modeDate; }
+    int32_t GetWarTarget() const { return m_nWarTarget; }
+    void SetWarTarget(int32_t country) { m_nWarTarget = country; }
+    // The ambassador looking at the country of the slot; null outside the
+    // real country slots and before Start.
+    CAIAmbassador* GetAmbassador(int slot) const
+    {
+        return slot >= 0 && slot < kAmbassadors ? m_apAmbassadors[slot] : nullptr;
+    }
+    CAIArchitect* GetArchitect() const { return m_pArchitect; }
+    CAIExpansionMinister* GetExpansionMinister() const { return m_pExpansionMinister; }
+    CAIForeignMinister* GetForeignMinister() const { return m_pForeignMinister; }
+    CList<CAIGeneral*>& GetGenerals() { return m_generals; }
+    CList<CAIAdmiral*>& GetAdmirals() { return m_admirals; }
+
+    // seam: generals and admirals -- the general of a land area, the admiral
+    // of a sea area and the invasion general of an enemy area are made by
+    // the generals' own code; until then none is made and the king keeps
+    // its units.
+    virtual void AddGeneral(CGXLandArea& area);
+    virtual void AddAdmiral(CGXSeaArea& area);
+    virtual void AddInvasionGeneral(CGXLandArea& area);
+    // Whether one of the king's generals looks after the area.
+    bool HasGeneralFor(CGXLandArea& area);
+    // seam: generals and admirals -- the defence shares of the land areas
+    // are looked at again (the add-owner-area event); nothing to share yet.
+    virtual void HandleLandAreaAdded() {}
+
+    // The next manufactory plan, unless one runs. A manufactory plan that
+    // reports back while this runs (it may end at once) has its successor
+    // chosen at the next tick, never from inside this call.
+    void StartManufacturyPlan();
+    void NotifyManufacturyStarted(int) override;
+    void NotifyManufacturyCancelled(int) override;
+    bool IsStartingManufactory() const { return m_bStartingManufactory; }
+
+    // --- budget and domestic routines --------------------------------------
+    // The month's investment shares from stability, debts, wars, coast and
+    // navy, sent when they moved enough; boosts, inflation relief and
+    // emergency money on the side.
+    void DistributeResources();
+    // The choice and start of a manufactory plan (StartManufacturyPlan's
+    // work, called only through it): a kind by weights, the best province
+    // for it; nothing while one is being bought, at war, or with the safe
+    // number of manufactories reached.
+    void ChooseManufacturyPlan();
+    // Tolerance of each religion by the share of the controlled provinces'
+    // taxes that hold it.
+    void DetermineReligionTolerance();
+    // Foreign trading posts in the provinces we occupy.
+    void BurnTradingPosts();
+    // At most one stranded or unaffordable unit a tick, at peace.
+    void DisbandExiled();
+    // Clears the boost flag of an ended boost plan (types 18 to 22).
+    void NotifyBoostPlanEnded(CAIAgent& agent);
+    bool IsManufactoryPlanRunning() const { return m_nManufactoryPlanRunning != 0; }
+    bool IsStabilityBoostRunning() const { return m_nStabilityBoostRunning != 0; }
+    bool IsTechnologyBoostRunning() const { return m_nTechBoostRunning != 0; }
+    int32_t m_nManufactoryPlanRunning = 0;
+    int32_t m_nStabilityBoostRunning = 0;
+    int32_t m_nTechBoostRunning = 0;
+    // --- end of budget and domestic routines -------------------------------
+
 
     // --- pools -------------------------------------------------------------
     float GetMoney() override { return m_fMoney; }
@@ -66,6 +174,7 @@ public:
     virtual void NotifyAvailableProvince(CProvince& province);
     // seam: generals and admirals -- the king's generals and admirals of the
     // areas; none exist yet, so nothing is started or cancelled.
+    virtual void NotifyLandAreaAdded(CGXLandArea&) {}
     virtual void NotifyLandAreaRemoved(CGXLandArea&) {}
     virtual void NotifySeaAreaAdded(CGXSeaArea&) {}
     virtual void NotifySeaAreaRemoved(CGXSeaArea&) {}
@@ -94,7 +203,8 @@ public:
     void RemoveResourceOwner(AIResourceType type, CAIPlan& plan);
 
     CAIRequestList& GetRequestList(AIResourceType type) { return m_requestLists[type]; }
-    CList<CAIPlan*>& GetOwnerList(AIResourceType type) { return m_owners[type]; }
+    // The plans holding a kind, by root priority, lowest first.
+    std::vector<CAIPlan*>& GetOwnerList(AIResourceType type) { return m_owners[type]; }
     bool IsTickPending(AIResourceType type) const { return m_tickPending[type] != 0; }
     bool IsDistributing() const { return m_distributing != 0; }
 
@@ -106,32 +216,6 @@ public:
     static float PoolOf(CAIAgent& agent, AIResourceType type);
     void GiveOf(CAIAgent& from, CAIPlan& to, AIResourceType type, float amount);
     void RequestOf(CAIPlan& plan, AIResourceType type, float amount);
-
-    // budget and domestic routines ------------------------------------------
-    // The month's investment shares from stability, debts, wars, coast and
-    // navy, sent when they moved enough; boosts, inflation relief and
-    // emergency money on the side.
-    void DistributeResources();
-    // The next manufactory: a kind by weights, the best province for it.
-    // Nothing while one is being bought; a call made while one runs waits
-    // for the next tick.
-    void StartManufacturyPlan();
-    // Tolerance of each religion by the share of the controlled provinces'
-    // taxes that hold it.
-    void DetermineReligionTolerance();
-    // Foreign trading posts in the provinces we occupy.
-    void BurnTradingPosts();
-    // At most one stranded or unaffordable unit a tick, at peace.
-    void DisbandExiled();
-    // The manufactory plan has started building or given up: the next one
-    // is chosen at once.
-    void NotifyManufacturyStarted(int province) override;
-    void NotifyManufacturyCancelled(int province) override;
-    // A boost plan of the king ended: another of its kind may start.
-    void NotifyBoostPlanEnded(CAIAgent& agent);
-    bool IsManufactoryPlanRunning() const { return m_bManufactoryPlanRunning != 0; }
-    bool IsStabilityBoostRunning() const { return m_bStabilityBoostRunning != 0; }
-    bool IsTechnologyBoostRunning() const { return m_bTechBoostRunning != 0; }
 
     // army and fleet builds ------------------------------------------------
     // (ai/KingBuilds.cpp) The target size of the army and navy, recomputed on
@@ -167,9 +251,12 @@ public:
     // A sub-agent ended: forgets it when it was the recorded fleet or army
     // build plan, and answers whether it was.
     bool NotifyBuildPlanEnded(CAIAgent& agent);
-    // The running build plans, none when there is none.
-    CAIBuildArmyPlan* GetArmyBuildPlan() const;
-    CAIBuildFleetPlan* GetFleetBuildPlan() const;
+    // The recorded build plans, none when none is recorded or the recorded
+    // one has ended.
+    CAIPlan* GetArmyBuildPlan() const;
+    CAIPlan* GetFleetBuildPlan() const;
+    void SetArmyBuildPlan(CAIPlan* plan) { m_armyBuildPlan = plan ? plan->GetID() : NOID; }
+    void SetFleetBuildPlan(CAIPlan* plan) { m_fleetBuildPlan = plan ? plan->GetID() : NOID; }
     // Infantry, cavalry (men), artillery (pieces), warships, galleys,
     // transports.
     enum : int { kWantedInfantry, kWantedCavalry, kWantedArtillery, kWantedWarships, kWantedGalleys, kWantedTransports };
@@ -179,9 +266,6 @@ public:
     // exist yet, so no province is a base.
     CProvince* GetGeneralBase(CGXLandArea&) { return nullptr; }
     CProvince* GetAdmiralBase(CGXSeaArea&) { return nullptr; }
-    // seam: generals and admirals -- the number of the king's admirals (one
-    // per sea area next to the country); none exist yet.
-    int GetAdmiralCount() const { return 0; }
 
 private:
     int32_t m_anWantedTroops[6] = {};
@@ -192,14 +276,24 @@ private:
     // end of army and fleet builds ---------------------------------------
 
 private:
+    // What the king records of an ended sub-agent goes: the build and boost
+    // flags of a plan, a general or admiral, a standing minister.
+    void ForgetEnded(CAIAgent& agent);
+    void ForgetMinister(CAIAgent& agent);
     // The country's count of a kind, the ceiling of the king's pool.
     float CountryAmount(AIResourceType type) const;
     void GrowPool(float& pool, AIResourceType type, float amount);
 
     CAIRequestList m_requestLists[kAIResourceCount];
-    CList<CAIPlan*> m_owners[kAIResourceCount];
+    // An array, not a linked list: a serving walks it once per request.
+    std::vector<CAIPlan*> m_owners[kAIResourceCount];
     // Entries of each owner list nulled during a serving, purged after it.
     int32_t m_ownersNulled[kAIResourceCount] = {};
+    // Where the serving of a kind stands in its owner list (kNoWalk when
+    // none runs), so that an owner joining before it does not shift it.
+    static constexpr std::size_t kNoWalk = static_cast<std::size_t>(-1);
+    std::size_t m_ownerWalk[kAIResourceCount] = {kNoWalk, kNoWalk, kNoWalk, kNoWalk, kNoWalk,
+                                            kNoWalk, kNoWalk, kNoWalk, kNoWalk};
     int32_t m_distributing = 0;
     bool m_bDying = false;
     float m_fMoney = 0.0f;
@@ -218,9 +312,17 @@ private:
     // The owned province that suits the kind best, 0 for none.
     int ChooseManufactoryProvince(int kind);
     void StartBoost(CAIPlan* plan, float priority, int32_t& flag);
-    int32_t m_bManufactoryPlanRunning = 0;
-    int32_t m_bStabilityBoostRunning = 0;
-    int32_t m_bTechBoostRunning = 0;
-    // Set while StartManufacturyPlan runs.
-    int32_t m_bStartingManufactory = 0;
+    // --- end of budget and domestic routines -------------------------------
+
+    // The tree's fixed members, the mode and its date.
+    int32_t m_nWarTarget = 0;
+    AIKingMode m_mode = AI_KING_DOMINANCE;
+    CDate m_modeDate;
+    CAIArchitect* m_pArchitect = nullptr;
+    CAIExpansionMinister* m_pExpansionMinister = nullptr;
+    CAIForeignMinister* m_pForeignMinister = nullptr;
+    CAIAmbassador* m_apAmbassadors[kAmbassadors] = {};
+    CList<CAIGeneral*> m_generals;
+    CList<CAIAdmiral*> m_admirals;
+    bool m_bStartingManufactory = false;
 };

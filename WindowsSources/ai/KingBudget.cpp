@@ -53,9 +53,9 @@ void CAIKing::NotifyBoostPlanEnded(CAIAgent& agent)
         return;
     const CAIPlanType type = plan->GetPlanType();
     if (type == AI_PLAN_BOOST_STABILITY)
-        m_bStabilityBoostRunning = 0;
+        m_nStabilityBoostRunning = 0;
     else if (type >= AI_PLAN_BOOST_TRADE && type <= AI_PLAN_BOOST_NAVALTECH)
-        m_bTechBoostRunning = 0;
+        m_nTechBoostRunning = 0;
 }
 
 void CAIKing::DistributeResources()
@@ -93,9 +93,9 @@ void CAIKing::DistributeResources()
         else
             stabilityShare = 1.0f;
         treasury = 1.0f - stabilityShare;
-        if (stability < 0.0f && !m_bStabilityBoostRunning)
+        if (stability < 0.0f && !m_nStabilityBoostRunning)
             StartBoost(new CAIBoostStabilityPlan(*this, 0.0f, 0.0f), (7.0f - stability) * 6.0f,
-                       m_bStabilityBoostRunning);
+                       m_nStabilityBoostRunning);
     }
 
     // 3. Debts: the treasury keeps what the upkeep lacks.
@@ -142,7 +142,7 @@ void CAIKing::DistributeResources()
     float naval = military * n;
 
     // 7. One technology boost at a time, in peace, for a country of means.
-    if (!m_bTechBoostRunning && country.GetEstimatedYearlyIncome() > 100.0f && !atWar) {
+    if (!m_nTechBoostRunning && country.GetEstimatedYearlyIncome() > 100.0f && !atWar) {
         CAIBoostPlan* boost = nullptr;
         if (land > 0.0f && GameRand() % 100 < 40)
             boost = new CAIBoostLandTechPlan(*this, 0.0f, 0.0f);
@@ -153,7 +153,7 @@ void CAIKing::DistributeResources()
         else if (infra > 0.0f)
             boost = new CAIBoostProductionPlan(*this, 0.0f, 0.0f);
         if (boost)
-            StartBoost(boost, 100.0f, m_bTechBoostRunning);
+            StartBoost(boost, 100.0f, m_nTechBoostRunning);
     }
 
     // 8. Inflation beyond what the age, the gold and the human player's own

@@ -10,6 +10,7 @@
 #include "ai/AIMath.h"
 #include "ai/BuildPlans.h"
 #include "ai/King.h"
+#include "ai/Ministers.h"
 #include "ai/Plan.h"
 #include "ai/Requests.h"
 #include "military/LandUnit.h"
@@ -81,12 +82,12 @@ std::vector<CGXUnit*> Snapshot(CGXUnitList& list)
     return units;
 }
 
-template <class Plan>
-Plan* LivePlan(const CGXID& id)
+CAIPlan* LivePlan(const CGXID& id)
 {
     if (id == NOID)
         return nullptr;
-    auto* plan = dynamic_cast<Plan*>(CIdentity::GetObjectFromID(id));
+    auto* agent = dynamic_cast<CAIAgent*>(CIdentity::GetObjectFromID(id));
+    CAIPlan* plan = agent ? agent->GetPlan() : nullptr;
     return plan && !plan->IsFinished() && !plan->IsCanceled() ? plan : nullptr;
 }
 
@@ -105,7 +106,7 @@ void CAIKing::CalcWantedTroops()
     f.infantryCost = c.GetInfantryBuildCost();
     f.cavalryCost = c.GetCavalryBuildCost();
     f.colonial = c.IsColonialNation() != 0;
-    f.admirals = GetAdmiralCount();
+    f.admirals = GetAdmirals().GetSize();
     f.shipyards = c.m_nShipyards;
     f.ownedProvinces = c.m_ownedProvinces.GetSize();
     f.coastalShare = c.GetCoastalShare();
@@ -185,9 +186,9 @@ float CAIKing::GetHighestFleetPower(CGXCountryList& countries)
 
 // ----------------------------------------------------------------- builds
 
-CAIBuildArmyPlan* CAIKing::GetArmyBuildPlan() const { return LivePlan<CAIBuildArmyPlan>(m_armyBuildPlan); }
+CAIPlan* CAIKing::GetArmyBuildPlan() const { return LivePlan(m_armyBuildPlan); }
 
-CAIBuildFleetPlan* CAIKing::GetFleetBuildPlan() const { return LivePlan<CAIBuildFleetPlan>(m_fleetBuildPlan); }
+CAIPlan* CAIKing::GetFleetBuildPlan() const { return LivePlan(m_fleetBuildPlan); }
 
 bool CAIKing::NotifyBuildPlanEnded(CAIAgent& agent)
 {
@@ -235,8 +236,9 @@ void CAIKing::UpdateFleetBuilds()
     const int galleys = Within(static_cast<int64_t>(m_anWantedTroops[kWantedGalleys]) - c.GetTotalGalleys(), 0, 10);
     const int transports =
         Within(static_cast<int64_t>(m_anWantedTroops[kWantedTransports]) - c.GetTotalTransports(), 0, 10);
-    if (CAIBuildFleetPlan* running = GetFleetBuildPlan()) {
-        running->SetBuild(warships, galleys, transports);
+    if (CAIPlan* recorded = GetFleetBuildPlan()) {
+        if (auto* running = dynamic_cast<CAIBuildFleetPlan*>(recorded))
+            running->SetBuild(warships, galleys, transports);
         return;
     }
     if (warships == 0 && galleys == 0 && transports == 0)

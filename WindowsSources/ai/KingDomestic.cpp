@@ -74,33 +74,9 @@ bool MayBuildKind(const CGXTechnologyBase& t, int kind)
     }
 }
 
-// Clears a flag when the scope it guards ends, however it ends.
-class FlagScope {
-public:
-    explicit FlagScope(int32_t& flag) : m_flag(flag) { m_flag = 1; }
-    ~FlagScope() { m_flag = 0; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    int32_t& m_flag;
-};
-
 }  // namespace
 
 // ------------------------------------------------------------ manufactories
-
-void CAIKing::NotifyManufacturyStarted(int)
-{
-    m_bManufactoryPlanRunning = 0;
-    StartManufacturyPlan();
-}
-
-void CAIKing::NotifyManufacturyCancelled(int)
-{
-    m_bManufactoryPlanRunning = 0;
-    StartManufacturyPlan();
-}
 
 int CAIKing::ChooseManufactoryKind()
 {
@@ -184,15 +160,10 @@ int CAIKing::ChooseManufactoryProvince(int kind)
     return best;
 }
 
-void CAIKing::StartManufacturyPlan()
+void CAIKing::ChooseManufacturyPlan()
 {
-    // A plan that ends while the next one is being chosen asks for a
-    // restart from inside this call: that one waits for the next tick.
-    if (m_bStartingManufactory)
-        return;
-    FlagScope starting(m_bStartingManufactory);
     CGXCountry& country = GetCountry();
-    if (m_bManufactoryPlanRunning || !m_bActive || country.AmIAtWar())
+    if (m_nManufactoryPlanRunning || !m_bActive || country.AmIAtWar())
         return;
     const int safe = country.GetMaximumSafeManufacturies();
     const int held = country.m_nManufactories + country.m_nManufactoriesBuilding;
@@ -207,7 +178,7 @@ void CAIKing::StartManufacturyPlan()
     AddAgent(*plan);
     plan->SetPriority(static_cast<float>(safe - held) * static_cast<float>(country.m_cities.GetSize()) + 30.0f);
     // Set before the start, so that a plan ending inside it clears it.
-    m_bManufactoryPlanRunning = 1;
+    m_nManufactoryPlanRunning = 1;
     plan->Start();
 }
 
@@ -319,7 +290,9 @@ void CAIKing::DisbandExiled()
         if (!u || u->IsDeleted() || u->HasPath() || u->GetBattle() || u->GetSiegeCombat())
             continue;
         CProvince* where = u->GetProvince();
-        if (where && where->owner && where->owner != &country && !u->HaveAccess(*where)) {
+        // The country's access rule: the unit's own one answers whether it
+        // may step from where it stands, which its own province always is.
+        if (where && where->owner && where->owner != &country && !country.HaveAccess(where->id)) {
             country.DemobilizeUnit(u);
             return;
         }

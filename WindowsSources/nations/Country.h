@@ -385,7 +385,9 @@ public:
     virtual void DeselectUnit(CGXUnit*) {}
     virtual void RefreshFogOfWar() {}
     virtual void MergeAllRebels() {}
-    virtual void ChangeTreasury(float amount, bool noLedger = false);
+    // Adds to the treasury. toKing: a computer player's king sees the change
+    // in its money pool (every caller passes it; CGXAI acts on it).
+    virtual void ChangeTreasury(float amount, bool toKing = true);
     virtual void ConsiderCallAllies(CGXCountryID, DynamicID, DynamicID, bool) {}
     // Nothing for a plain country; the kinds of country that act on these
     // override them.
@@ -651,7 +653,6 @@ public:
     int ParseSettlementField(CGXParser& parser, int key);
     void AppendSettlementScript(CLSList* list) const;
     int32_t isAI = 0;
-    int32_t kingRunning = 0;  // the computer player's king agent runs
     CList<int> m_controlledProvinces;
     CList<int> m_nationalProvinces;
     CList<int> m_knownProvinces;

@@ -37,7 +37,7 @@
 #include "nations/DiplomacyServer.h"
 #include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
-#include "ai/Subscriber.h"
+#include "nations/ComputerPlayer.h"
 
 namespace {
 
@@ -352,8 +352,10 @@ void InstallGameAssembly()
     a.CountryIsCatholic = CountryIsCatholic;
     a.EventFlagsChanged = EventFlagsChanged;
     a.OptionFile = OptionFile;
-    // The computer players' notification lists are emptied with each game.
-    gGameHooks.AITotalShutdown = [] { CAISubscriber::TotalShutdown(); };
+    // The computer players' notification lists are emptied with each game;
+    // once a game has started on the host its running wars reach them.
+    gGameHooks.AITotalShutdown = CGXAI::TotalShutdown;
+    RoutingHooks::SetAIGameStarted(CGXAI::OnGameStarted);
     a.UpdateEventServer = UpdateEventServer;
 
     RegisterGameSections();

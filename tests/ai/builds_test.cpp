@@ -299,7 +299,7 @@ TEST_F(Builds, TheKingsArmyBuildStartsOnlyAtWarAndFirstOfAllWithoutAnArmy)
     for (const Case& c : cases) {
         TestArmy* army = c.hasArmy ? Army(country, 0, kUnitNumbers, 1000.0f) : nullptr;
         king->UpdateArmyBuilds();
-        CAIBuildArmyPlan* plan = king->GetArmyBuildPlan();
+        CAIPlan* plan = king->GetArmyBuildPlan();
         ASSERT_NE(plan, nullptr) << c.why;
         EXPECT_FLOAT_EQ(plan->GetPriority(), c.priority) << c.why;
         EXPECT_EQ(plan->GetParent(), king) << c.why;
@@ -661,27 +661,30 @@ TEST_F(Builds, ADestroyedPlansUnitsGoBackToARunningKingAndNeverDangle)
         {"nor while the country shuts down", true, true, false},
     };
     uint32_t number = kUnitNumbers;
+    int slot = 12;
     for (const Case& c : cases) {
-        auto* plan = new Holder(*king, 5.0f);
-        plan->Create(*king);
+        // Each row has a country of its own, its king started or not.
+        CGXAI* owner = Computer(slot++, nullptr, c.kingActive);
+        CAIKing& ruler = *owner->GetKing();
+        auto* plan = new Holder(ruler, 5.0f);
+        plan->Create(ruler);
         plan->Start();
-        TestArmy* army = Army(country, here->id, number++, 1000.0f);
-        CGXNavalUnit* fleet = Fleet(here->id, number++, 1.0f, 0.0f);
+        auto* army = new TestArmy(owner);
+        army->SetTroops(1000.0f, 0.0f, 0.0f);
+        unitmaker::Finish(army, owner, number++, here->id, true);
+        auto* fleet = new CGXNavalUnit(owner);
+        fleet->SetShips(1.0f, 0.0f, 0.0f);
+        unitmaker::Finish(fleet, owner, number++, here->id, true);
         plan->AcceptUnit(*army);
         plan->AcceptUnit(*fleet);
-        king->DetachArmy(*army);
-        if (!c.kingActive)
-            king->Cleanup();
-        country->SetShuttingDown(c.shuttingDown);
+        owner->SetShuttingDown(c.shuttingDown);
         delete plan;
-        country->SetShuttingDown(false);
-        EXPECT_EQ(army->GetAgent(), c.toKing ? king : nullptr) << c.why;
-        EXPECT_EQ(fleet->GetAgent(), c.toKing ? king : nullptr) << c.why;
-        EXPECT_EQ(king->GetArmyList()->Contains(army), c.toKing) << c.why;
-        EXPECT_EQ(king->GetFleetList()->Contains(fleet), c.toKing) << c.why;
-        EXPECT_FALSE(king->GetFleetList()->Contains(army)) << c.why;
-        if (!c.kingActive)
-            king->Start();
+        owner->SetShuttingDown(false);
+        EXPECT_EQ(army->GetAgent(), c.toKing ? &ruler : nullptr) << c.why;
+        EXPECT_EQ(fleet->GetAgent(), c.toKing ? &ruler : nullptr) << c.why;
+        EXPECT_EQ(ruler.GetArmyList()->Contains(army), c.toKing) << c.why;
+        EXPECT_EQ(ruler.GetFleetList()->Contains(fleet), c.toKing) << c.why;
+        EXPECT_FALSE(ruler.GetFleetList()->Contains(army)) << c.why;
     }
 }
 

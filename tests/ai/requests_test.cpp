@@ -150,7 +150,7 @@ TEST_F(Requests, AKilledPlanLeavesNoRequestOrOwnership)
     king->RemoveAgent(p);
     p.Kill();
     EXPECT_EQ(p.GetRequest(AI_RESOURCE_MONEY), nullptr);
-    EXPECT_TRUE(king->GetOwnerList(AI_RESOURCE_MONEY).IsEmpty());
+    EXPECT_TRUE(king->GetOwnerList(AI_RESOURCE_MONEY).empty());
     ProcessNowQueue();
     king->HandleRequest(AI_RESOURCE_MONEY);
     EXPECT_TRUE(king->GetRequestList(AI_RESOURCE_MONEY).IsEmpty());
