@@ -154,6 +154,12 @@ int CAIAgent::Create()
     return CIdentity::Create(id);
 }
 
+void CAIAgent::ResetIdentities()
+{
+    if (!s_pFirstLive)
+        gAgentCount = 0;
+}
+
 int CAIAgent::Create(CAIAgent& parent)
 {
     m_pParent = &parent;

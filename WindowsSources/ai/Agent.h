@@ -185,6 +185,9 @@ public:
     // Deletes every agent of the country at once, those waiting for their
     // kill event included: the tree goes with its country.
     static void DeleteAllOf(CGXAI& country);
+    // The agents' identities count from 1 again, once no agent is left (a
+    // game's end): every game numbers its agents alike.
+    static void ResetIdentities();
     // The agents that exist now, and whether one of them is this one.
     static int CountLive();
     static bool IsLive(const CAIAgent* agent);

@@ -217,6 +217,20 @@ int CAIKing::GetDistributionDelay()
 
 void CAIKing::DetermineMode()
 {
+    const ModeWeights w = WeighModes();
+    m_modeDate = CGXGame::GetCurrentDate();
+    const int total = w.dominance + w.colonise + w.buildup;
+    const int r = total > 0 ? GameRand() % total : 0;
+    if (r <= w.buildup)
+        m_mode = AI_KING_BUILDUP;
+    else if (r - w.buildup <= w.colonise)
+        m_mode = AI_KING_COLONISE;
+    else
+        m_mode = AI_KING_DOMINANCE;
+}
+
+CAIKing::ModeWeights CAIKing::WeighModes()
+{
     CGXAI& country = GetCountry();
     CGXPreferences* prefs = country.m_pAIPrefs;
     const CGXCountryID own = country.GetCountryID();
@@ -224,7 +238,6 @@ void CAIKing::DetermineMode()
         while (prefs->combat.Contains(own))
             prefs->combat.Remove(own);
     const CDate today = CGXGame::GetCurrentDate();
-    m_modeDate = today;
 
     const int war = prefs ? prefs->war : 0;
     const int expansion = prefs ? prefs->expansion : 0;
@@ -274,14 +287,11 @@ void CAIKing::DetermineMode()
     }
     if (dominance < 0)
         dominance = 0;
-    const int total = dominance + colonise + buildup;
-    const int r = total > 0 ? GameRand() % total : 0;
-    if (r <= buildup)
-        m_mode = AI_KING_BUILDUP;
-    else if (r - buildup <= colonise)
-        m_mode = AI_KING_COLONISE;
-    else
-        m_mode = AI_KING_DOMINANCE;
+    ModeWeights w;
+    w.dominance = dominance;
+    w.colonise = colonise;
+    w.buildup = buildup;
+    return w;
 }
 
 void CAIKing::NotifyWar(CGXCountry& a, CGXCountry& b)

@@ -62,7 +62,14 @@ public:
     // Days to the next tick: 20 to 39, halved for a major power, quartered
     // at war, at least 2.
     int GetDistributionDelay();
+    // Chooses the mode by the weights, one draw among their sum.
     void DetermineMode();
+    // The three weights of the mode (never negative); drops the country's
+    // own id from its "combat" preference list on the way.
+    struct ModeWeights {
+        int dominance = 0, colonise = 0, buildup = 0;
+    };
+    ModeWeights WeighModes();
     void NotifyWar(CGXCountry& a, CGXCountry& b) override;
     void NotifyPeace(CGXCountry& a, CGXCountry& b) override;
     void NotifyAgentFinished(CAIAgent& agent) override;
@@ -73,6 +80,7 @@ public:
 
     AIKingMode GetMode() const { return m_mode; }
     const CDate& GetModeDate() const { return m_modeDate; }
+    void SetModeDate(const CDate& date) { m_modeDate = date; }
     int32_t GetWarTarget() const { return m_nWarTarget; }
     void SetWarTarget(int32_t country) { m_nWarTarget = country; }
     // The ambassador looking at the country of the slot; null outside the

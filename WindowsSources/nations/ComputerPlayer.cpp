@@ -190,7 +190,11 @@ void CGXAI::OnGameStarted()
     }
 }
 
-void CGXAI::TotalShutdown() { CAISubscriber::TotalShutdown(); }
+void CGXAI::TotalShutdown()
+{
+    CAISubscriber::TotalShutdown();
+    CAIAgent::ResetIdentities();
+}
 
 CAIKing* CGXAI::ActiveKing() const { return m_pKing && m_pKing->IsActive() ? m_pKing : nullptr; }
 
@@ -555,6 +559,12 @@ int CGXAI::handleAskExtendLoan(CGXLoanEvent* e)
 
 int CGXAI::handleTimerMonth(CGXTimerEvent* e)
 {
+    MonthlyInitiatives();
+    return CGXCountry::handleTimerMonth(e);
+}
+
+void CGXAI::MonthlyInitiatives()
+{
     const int r = GameRand();
     // Mission points.
     if (AIOption(kAIOptionMissions) != 0 &&
@@ -595,7 +605,6 @@ int CGXAI::handleTimerMonth(CGXTimerEvent* e)
             SendMissionary(candidate);
         }
     }
-    return CGXCountry::handleTimerMonth(e);
 }
 
 // ------------------------------------------------------------- religion
@@ -610,6 +619,17 @@ void CGXAI::CheckForReligionChange()
     const int religion = GetReligion();
     if (religion < kReligionProtestant || religion > kReligionCatholic)
         return;
+    const int candidate = ChooseReligion();
+    if (candidate < 0 || candidate == religion || !CGXReligion::DoesReligionExist(candidate) ||
+        !CanChangeReligionTo(candidate))
+        return;
+    if (GameRand() % 100 <= 4)
+        ChangeReligion(candidate, false);
+}
+
+int CGXAI::ChooseReligion()
+{
+    const int religion = GetReligion();
     float score[kReligions] = {};
     for (int id : m_ownedProvinces) {
         const CProvince* p = MapProvince(id);
@@ -641,7 +661,7 @@ void CGXAI::CheckForReligionChange()
             if (c && c->GetReligion() == candidate)
                 ++followers;
         if (followers <= 3 && followers < GameRand() % 10)
-            return;
+            return -1;
     }
     if (EventFlag(kEventFlagCounterReformationOver) != 0 && religion == kReligionCounterReform)
         candidate = kReligionCatholic;
@@ -649,10 +669,7 @@ void CGXAI::CheckForReligionChange()
         candidate = kReligionProtestant;
     else if (religion == kReligionReformed && candidate == kReligionCatholic)
         candidate = kReligionProtestant;
-    if (candidate == religion || !CGXReligion::DoesReligionExist(candidate) || !CanChangeReligionTo(candidate))
-        return;
-    if (GameRand() % 100 <= 4)
-        ChangeReligion(candidate, false);
+    return candidate;
 }
 
 // --------------------------------------------------------- destinations

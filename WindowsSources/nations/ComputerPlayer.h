@@ -84,6 +84,15 @@ public:
     // The chance in percent that the country refuses to repay the loan (-1
     // for the bank: always repaid).
     int GetLoanRefusalChance(const CGXLoan& loan) const;
+    // The month's own initiatives: mission points, the claim to defend the
+    // faith, a missionary (one draw shared by the first two, then one for
+    // the missionary).
+    void MonthlyInitiatives();
+    // The religion the provinces' incomes and cultures favour, as the
+    // country would take it (a protestant church in place of a reformed one
+    // for a catholic country and the other way round); -1 when too few
+    // countries hold it to follow.
+    int ChooseReligion();
 
 private:
     // The king when it is active, else null.
