@@ -21,3 +21,15 @@ inline int ClampToInt(float value)
         return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
+
+// The same for double-precision values (products of counts and weights).
+inline int ClampToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}

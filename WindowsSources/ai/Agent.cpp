@@ -7,6 +7,7 @@
 #include "ai/Plan.h"
 #include "foundation/Random.h"
 #include "military/LandUnit.h"
+#include "military/Leader.h"
 #include "military/NavalUnit.h"
 #include "military/Path.h"
 #include "military/UnitServer.h"
@@ -16,6 +17,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "world/Fortress.h"
+#include "world/OwnerAreas.h"
 #include "world/Province.h"
 
 namespace {
@@ -688,3 +690,118 @@ void CAIAgent::GiveMerchants(CAIAgent& to, float amount)
 // ------------------------------------------------------------------ peon
 
 CAIPeon::CAIPeon(CAIKing& king) : CAIAgent(king.GetCountry()), m_pKing(&king) {}
+
+// ------------------------------------------------------------ judgements
+
+namespace {
+
+// Of two leaders the higher-ranking (the smaller rank), the first of equals.
+void KeepHigherRanking(CGXLeader*& best, CGXLeader* leader)
+{
+    if (leader && (!best || leader->rank < best->rank))
+        best = leader;
+}
+
+// The province's yearly income a month, plus what its walls lack of 6.
+float BaseProvinceValue(CProvince& p)
+{
+    return p.GetYearlyIncome() / 12.0f + static_cast<float>(6 - p.GetFortressLevel());
+}
+
+}  // namespace
+
+CGXLeader* CAIAgent::GetEnemyPower(CProvince& province, float& fire, float& shock)
+{
+    fire = shock = 0.0f;
+    return province.units ? province.units->GetEnemyPower(GetCountry(), fire, shock) : nullptr;
+}
+
+CGXLeader* CAIAgent::GetEnemyAdjacentPower(CProvince& province, float& fire, float& shock)
+{
+    fire = shock = 0.0f;
+    CGXLeader* best = nullptr;
+    const bool land = province.IsLand();
+    for (int i = 0; i < province.neighborCount; ++i) {
+        const int id = province.neighbors[i].id;
+        if (!CProvince::IsValidSlot(id))
+            continue;
+        CProvince& q = *CProvince::GetProvince(id);
+        if (q.IsLand() != land || !q.units)
+            continue;
+        float f = 0.0f, s = 0.0f;
+        KeepHigherRanking(best, q.units->GetEnemyPower(GetCountry(), f, s));
+        fire += f;
+        shock += s;
+    }
+    return best;
+}
+
+float CAIAgent::GetEnemyProvinceValue(CProvince& province)
+{
+    CGXCountry& country = GetCountry();
+    float v = BaseProvinceValue(province);
+    if (province.HasCapital())
+        v += 5.0f;
+    if (country.IsNationalProvince(province.id))
+        v += 10.0f;
+    if (CProvince* capital = country.GetCapitalProvince(); capital && province.IsAdjacent(capital->id))
+        v = (v + 25.0f) * 2.0f;
+    if (province.IsAdjacentToOwnerController(country))
+        v = (v + 25.0f) * 2.0f;
+    const int supply = province.GetSupplyLimit(country, false);
+    for (int limit : {5, 10, 20, 30})
+        if (supply < limit)
+            v *= 0.85f;
+    return v + 10.0f * static_cast<float>(province.strategicValue);
+}
+
+float CAIAgent::GetFriendlyProvinceValue(CProvince& province)
+{
+    CGXCountry& country = GetCountry();
+    float v = BaseProvinceValue(province);
+    if (province.HasCapital())
+        v *= 2.0f;
+    if (province.owner == &country)
+        v *= 2.0f;
+    else if (province.controller == &country)
+        v *= 1.5f;
+    else if (province.IsAdjacentToOwnerController(country))
+        v *= 2.5f;
+    if (country.IsNationalProvince(province.id))
+        v *= 5.0f;
+    const int supply = province.GetSupplyLimit(country, false);
+    if (supply < 5)
+        v *= 0.25f;
+    if (supply < 10)
+        v /= 3.0f;
+    if (supply < 20)
+        v *= 0.5f;
+    if (supply < 30)
+        v /= 1.25f;
+    if (CProvince* capital = country.GetCapitalProvince();
+        capital && capital->ownerArea && province.ownerArea == capital->ownerArea)
+        v *= 1.1f;
+    if (province.UnderSiege() && province.controller == &country)
+        v *= 2.5f;
+    return v / 2.0f;
+}
+
+bool CAIAgent::IsArmyBase(CProvince& province)
+{
+    if (!province.IsLand() || !province.ownerArea)
+        return false;
+    CGXLandArea* area = province.ownerArea->GetLandArea();
+    return area && GetKing().GetGeneralBase(*area) == &province;
+}
+
+bool CAIAgent::IsFleetBase(CProvince& province)
+{
+    if (!province.port)
+        return false;
+    const int seaId = province.IsLand() ? province.portSeaZone : province.id;
+    if (!CProvince::IsValidSlot(seaId))
+        return false;
+    CProvince& sea = *CProvince::GetProvince(seaId);
+    CGXSeaArea* area = sea.ownerArea ? sea.ownerArea->GetSeaArea() : nullptr;
+    return area && GetKing().GetAdmiralBase(*area) == &province;
+}

@@ -163,8 +163,22 @@ public:
     void GiveDiplomats(CAIAgent& to, float amount);
     void GiveMerchants(CAIAgent& to, float amount);
 
+    // --- judgements ---------------------------------------------------------
+    // The fire and shock of our enemies' units in the province, and their
+    // highest-ranking leader (none without enemies).
+    CGXLeader* GetEnemyPower(CProvince& province, float& fire, float& shock);
+    // The same summed over the neighbours of the province's own kind (land
+    // or sea); the leader is the highest-ranking of them all, the first
+    // found of equals.
+    CGXLeader* GetEnemyAdjacentPower(CProvince& province, float& fire, float& shock);
+    // What taking an enemy province is worth to us.
     float GetEnemyProvinceValue(CProvince& province);
+    // What holding or defending a province is worth to us.
     float GetFriendlyProvinceValue(CProvince& province);
+    // Whether the province is the base of the king's general of its land
+    // area (of the admiral of its sea area, for a port or a sea province).
+    bool IsArmyBase(CProvince& province);
+    bool IsFleetBase(CProvince& province);
 
     // A unit that goes is forgotten by every agent that names it.
     static void ForgetUnit(CGXUnit& unit);

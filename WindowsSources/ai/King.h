@@ -14,10 +14,14 @@
 #include "ai/Agent.h"
 #include "ai/AITypes.h"
 #include "ai/Requests.h"
+#include "military/Leader.h"
 #include "session/Date.h"
 
 class CGXLandArea;
 class CGXSeaArea;
+class CGXCountryList;
+class CAIBuildArmyPlan;
+class CAIBuildFleetPlan;
 class CAIAmbassador;
 class CAIArchitect;
 class CAIExpansionMinister;
@@ -139,17 +143,6 @@ public:
     int32_t m_nTechBoostRunning = 0;
     // --- end of budget and domestic routines -------------------------------
 
-    // --- army and fleet builds ---------------------------------------------
-    // The wanted sizes of army and navy, and the build plans that fill them.
-    void CalcWantedTroops();
-    void UpdateFleetBuilds();
-    void UpdateArmyBuilds();
-    // True when the ended agent was the recorded fleet build plan or ends
-    // the recorded army build plan (the record is cleared then).
-    bool NotifyBuildPlanEnded(CAIAgent& agent);
-    CAIPlan* m_pArmyBuildPlan = nullptr;
-    CAIPlan* m_pFleetBuildPlan = nullptr;
-    // --- end of army and fleet builds --------------------------------------
 
     // --- pools -------------------------------------------------------------
     float GetMoney() override { return m_fMoney; }
@@ -231,6 +224,64 @@ public:
     static float PoolOf(CAIAgent& agent, AIResourceType type);
     void GiveOf(CAIAgent& from, CAIPlan& to, AIResourceType type, float amount);
     void RequestOf(CAIPlan& plan, AIResourceType type, float amount);
+
+    // army and fleet builds ------------------------------------------------
+    // (ai/KingBuilds.cpp) The target size of the army and navy, recomputed on
+    // every tick, the king's own army build (at war) and fleet build, and the
+    // unit requests of the plans.
+    void CalcWantedTroops();
+    // What the wanted troops are worked out from.
+    struct WantedTroopsFacts {
+        int64_t provinceIncome = 0;  // the yearly income of the provinces
+        int64_t supportedMen = 0;
+        bool canBuildCavalry = false, canBuildArtillery = false;
+        int infantryCost = 0, cavalryCost = 0;  // a regiment's price
+        bool colonial = false;
+        int64_t admirals = 0, shipyards = 0, ownedProvinces = 0;
+        float coastalShare = 0.0f;
+        float rivalFleetPower = 0.0f;  // the strongest rival fleet
+        int countryId = 0;
+        float investmentBudget = 0.0f, navalUpkeep = 0.0f;
+    };
+    static void WantedTroops(const WantedTroopsFacts& facts, int32_t wanted[6]);
+    void UpdateArmyBuilds();
+    void UpdateFleetBuilds();
+    // The greatest warships + galleys / 4 of the listed countries that exist.
+    static float GetHighestFleetPower(CGXCountryList& countries);
+    // Only for a started plan: files its army request (power at least 0) or
+    // adds to the one it has. The factors steer the mix of arms a build for
+    // it raises.
+    virtual void RequestArmy(CAIPlan& plan, float power, float factor1, float factor2, CProvince& where,
+                             CGXLeaderType leader);
+    // Only for a started plan: files its fleet request or adds power and
+    // carrying capacity to the one it has.
+    virtual void RequestFleet(CAIPlan& plan, float power, int capacity, CProvince& where, CGXLeaderType leader);
+    // A sub-agent ended: forgets it when it was the recorded fleet or army
+    // build plan, and answers whether it was.
+    bool NotifyBuildPlanEnded(CAIAgent& agent);
+    // The recorded build plans, none when none is recorded or the recorded
+    // one has ended.
+    CAIPlan* GetArmyBuildPlan() const;
+    CAIPlan* GetFleetBuildPlan() const;
+    void SetArmyBuildPlan(CAIPlan* plan) { m_armyBuildPlan = plan ? plan->GetID() : NOID; }
+    void SetFleetBuildPlan(CAIPlan* plan) { m_fleetBuildPlan = plan ? plan->GetID() : NOID; }
+    // Infantry, cavalry (men), artillery (pieces), warships, galleys,
+    // transports.
+    enum : int { kWantedInfantry, kWantedCavalry, kWantedArtillery, kWantedWarships, kWantedGalleys, kWantedTransports };
+    int32_t GetWantedTroops(int kind) const { return kind >= 0 && kind < 6 ? m_anWantedTroops[kind] : 0; }
+    // seam: generals and admirals -- CAIKing::GetGeneral and CAIKing::GetAdmiral
+    // (the minister of a land or a sea area) with their base provinces; none
+    // exist yet, so no province is a base.
+    CProvince* GetGeneralBase(CGXLandArea&) { return nullptr; }
+    CProvince* GetAdmiralBase(CGXSeaArea&) { return nullptr; }
+
+private:
+    int32_t m_anWantedTroops[6] = {};
+    // The recorded build plans by id: an ended plan is never named again,
+    // whether or not its end reached the king yet.
+    CGXID m_armyBuildPlan = NOID;
+    CGXID m_fleetBuildPlan = NOID;
+    // end of army and fleet builds ---------------------------------------
 
 private:
     // What the king records of an ended sub-agent goes: the build and boost

@@ -287,8 +287,9 @@ TEST_F(King, WhatTheKingForgetsWhenASubAgentEnds)
     // The recorded army build plan has priority 65.
     const Case cases[] = {
         {"the fleet build plan", AI_PLAN_BUILDFLEET, 100.0f, true, false, true, true},
-        {"a plan of no greater priority ends the army build record", AI_PLAN_BOOST_STABILITY, 65.0f, false, true,
-         true, true},
+        {"the army build plan itself", AI_PLAN_BUILDARMY, 65.0f, false, true, true, true},
+        {"a lower plan leaves the army build record (one army build at a time)", AI_PLAN_BOOST_STABILITY, 65.0f,
+         true, true, false, true},
         {"a stability boost above it", AI_PLAN_BOOST_STABILITY, 100.0f, true, true, false, true},
         {"a trade boost", AI_PLAN_BOOST_TRADE, 100.0f, true, true, true, false},
         {"a naval technology boost", AI_PLAN_BOOST_NAVALTECH, 100.0f, true, true, true, false},
@@ -302,17 +303,19 @@ TEST_F(King, WhatTheKingForgetsWhenASubAgentEnds)
             CAIKing& king = *made;
             TypedPlan& army = Typed(king, AI_PLAN_BUILDARMY, 65.0f);
             TypedPlan& fleet = Typed(king, AI_PLAN_BUILDFLEET, 100.0f);
-            king.m_pArmyBuildPlan = &army;
-            king.m_pFleetBuildPlan = &fleet;
+            king.SetArmyBuildPlan(&army);
+            king.SetFleetBuildPlan(&fleet);
             king.m_nStabilityBoostRunning = 1;
             king.m_nTechBoostRunning = 1;
-            TypedPlan& ended = c.type == AI_PLAN_BUILDFLEET ? fleet : Typed(king, c.type, c.priority);
+            TypedPlan& ended = c.type == AI_PLAN_BUILDFLEET  ? fleet
+                               : c.type == AI_PLAN_BUILDARMY ? army
+                                                             : Typed(king, c.type, c.priority);
             if (cancel)
                 ended.Cancel();
             else
                 ended.Finish();
-            EXPECT_EQ(king.m_pArmyBuildPlan != nullptr, c.armyBuildKept);
-            EXPECT_EQ(king.m_pFleetBuildPlan != nullptr, c.fleetBuildKept);
+            EXPECT_EQ(king.GetArmyBuildPlan() != nullptr, c.armyBuildKept);
+            EXPECT_EQ(king.GetFleetBuildPlan() != nullptr, c.fleetBuildKept);
             EXPECT_EQ(king.m_nStabilityBoostRunning, c.stabilityKept ? 1 : 0);
             EXPECT_EQ(king.m_nTechBoostRunning, c.techKept ? 1 : 0);
             EXPECT_FALSE(king.GetSubAgents().Contains(&ended));
