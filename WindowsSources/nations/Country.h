@@ -944,6 +944,14 @@ public:
     // provinces, and the break-up when the rebels hold more provinces than
     // we hold cities.
     void RevoltServer();
+    // While the host delivers the month to every country, each country's
+    // revolt step waits until the last country has had its month: what the
+    // step decides is processed on the host at once, but a client applies it
+    // only after its own month walk, so a country later in the walk must not
+    // see it on the host either. Run holds the steps in walk order; a
+    // country gone meanwhile is skipped.
+    static void HoldMonthRevoltSteps();
+    static void RunHeldMonthRevoltSteps();
     // A revolt roll in each controlled province (risk + extra out of 400,
     // 1500 for a human player), then the civil-war roll.
     void DoRevoltCheck(int extra);

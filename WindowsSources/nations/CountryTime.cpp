@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -100,6 +102,31 @@ float StandingMeasure(const CGXCountry& c)
 }  // namespace
 
 // ------------------------------------------------------------ the month
+
+namespace {
+
+bool gHoldingRevoltSteps = false;
+std::vector<std::pair<CGXCountryID, CGXCountry*>> gHeldRevoltSteps;
+
+}  // namespace
+
+void CGXCountry::HoldMonthRevoltSteps()
+{
+    gHoldingRevoltSteps = true;
+    gHeldRevoltSteps.clear();
+}
+
+void CGXCountry::RunHeldMonthRevoltSteps()
+{
+    gHoldingRevoltSteps = false;
+    std::vector<std::pair<CGXCountryID, CGXCountry*>> held;
+    held.swap(gHeldRevoltSteps);
+    // The pointer is only compared: a country that was annexed or broken up
+    // by an earlier step may be freed already.
+    for (const auto& [id, country] : held)
+        if (AtSlot(id) == country)
+            country->RevoltServer();
+}
 
 int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
 {
@@ -220,8 +247,12 @@ int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
     UpdateSubObjects(e);
 
     // 24, 25.
-    if (CGXGame::IsHost())
-        RevoltServer();
+    if (CGXGame::IsHost()) {
+        if (gHoldingRevoltSteps)
+            gHeldRevoltSteps.emplace_back(self, this);
+        else
+            RevoltServer();
+    }
     SupportColonialNation();
 
     // 26. Standing in the victory race.

@@ -43,7 +43,18 @@
 namespace {
 
 int GlobalReceiver(CGXEvent* event) { return gGlobal.Update(event); }
-int ObjectListReceiver(CGXEvent* event) { return gpGameQ ? gpGameQ->Update(event) : 0; }
+int ObjectListReceiver(CGXEvent* event)
+{
+    if (!gpGameQ)
+        return 0;
+    if (event->GetType() != _CGXEVT_TIMER_MONTH_)
+        return gpGameQ->Update(event);
+    // Every country has its month before any revolt step of the host runs.
+    CGXCountry::HoldMonthRevoltSteps();
+    const int result = gpGameQ->Update(event);
+    CGXCountry::RunHeldMonthRevoltSteps();
+    return result;
+}
 
 // ------------------------------------------------------------ build
 
