@@ -274,7 +274,7 @@ int res_stat(const char* path, struct stat* status) {
 FILE* res_fopen(const char* path, const char* mode) {
     if (!path || !mode) return nullptr;
     if (std::strcmp(mode, "r") == 0 || std::strcmp(mode, "rb") == 0)
-        return std::fopen(_res_path(path).c_str(), mode);
+        return openRegularFile(_res_path(path).c_str(), mode);
     return std::fopen(path, mode);
 }
 

@@ -7,11 +7,15 @@
 
 #include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
+#include "Elements/Paths.h"
 #include "WindowsCompat/Win32Functions.h"
 
 namespace {
 
 HX_FILE_LOGGER(iconlog);
+
+// A window icon is a small picture; anything larger is not one.
+constexpr size_t kMaxIconBytes = 1u << 20;
 
 struct IconResource {
   int id = 0;
@@ -40,7 +44,15 @@ SDL_Surface* loadIconPicture(const std::string& gamePath) {
     iconlog.error("The icon picture \"%s\" is missing", gamePath.c_str());
     return nullptr;
   }
-  SDL_Surface* loaded = SDL_LoadBMP(where.fullPath.c_str());
+  // Read through the regular-file check every reader has: SDL would wait
+  // for ever on a pipe put in the picture's place.
+  std::string bytes, why;
+  if (!Hollin::readRegularFile(where.fullPath.c_str(), bytes, kMaxIconBytes, &why)) {
+    iconlog.error("The icon picture \"%s\" cannot be read: %s", where.fullPath.c_str(), why.c_str());
+    return nullptr;
+  }
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = memory ? SDL_LoadBMP_RW(memory, 1) : nullptr;
   if (loaded == nullptr) {
     iconlog.error("The icon picture \"%s\" cannot be read: %s", where.fullPath.c_str(), SDL_GetError());
     return nullptr;

@@ -3,8 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cerrno>
+#include <limits>
+#include <type_traits>
 
 #include "Elements/Logging.h"
+#include "Elements/Paths.h"
+#include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "foundation/History.h"
 
@@ -16,6 +21,24 @@ namespace {
 // narrow it to their own type).
 int IntOf(const char* field) { return static_cast<int>(strtol(field, nullptr, 10)); }
 double DoubleOf(const char* field) { return strtod(field, nullptr); }
+
+// A whole number that does not fit the reader's type would wrap (4294967295
+// would become -1, a table's end marker): refused, naming the file and line.
+template <class T>
+void CheckFits(const char* field, const char* path, int line)
+{
+    if constexpr (std::is_integral_v<T>) {
+        errno = 0;
+        const long long v = strtoll(field, nullptr, 10);
+        // The field is read as a 32-bit number, which the narrower readers
+        // then narrow to their own type as they always have.
+        const long long low = std::numeric_limits<int32_t>::min();
+        const long long high = std::numeric_limits<int32_t>::max();
+        if (errno == ERANGE || v < low || v > high)
+            _AssertRelease("The number %.40s does not fit (%lld to %lld) at line %d of %s", field, low, high, line,
+                           path ? path : "");
+    }
+}
 
 } // namespace
 
@@ -246,6 +269,7 @@ int CExcelParse::ParseNumber(T* value, Convert convert)
     char field[kNumberFieldSize];
     if (!ReadField(field, sizeof field, "Number"))
         return 0;
+    CheckFits<T>(field, m_szPath, m_nFieldLine);
     *value = static_cast<T>(convert(field));
     return 1;
 }
@@ -300,7 +324,8 @@ CExcelParseUni::CExcelParseUni(const char* path) : CExcelParseUni(path, "r") {}
 
 CExcelParseUni::CExcelParseUni(const char* path, const char* mode)
 {
-    m_pStream = path && mode ? fopen(path, mode) : nullptr;
+    const bool reading = mode && !std::strpbrk(mode, "wa+");
+    m_pStream = !path || !mode ? nullptr : reading ? Hollin::openRegularFile(path, mode) : fopen(path, mode);
 }
 
 CExcelParseUni::~CExcelParseUni()

@@ -43,9 +43,33 @@ CGXParser::CGXParser(const char* name, const char* mode)
     CopyText(path, sizeof path, name);
     ConvertBackslashToSlash(path);
     m_pLexer = new CLexer(path, mode);
+    m_bReading = true;
+    m_pOuterReading = s_pReading;
+    s_pReading = this;
 }
 
-CGXParser::~CGXParser() { delete m_pLexer; }
+CGXParser::~CGXParser()
+{
+    if (m_bReading) {
+        // Parsers end in the reverse order of their making, but an outer one
+        // may be freed first by an error path: unlink wherever it stands.
+        for (CGXParser** p = &s_pReading; *p; p = &(*p)->m_pOuterReading)
+            if (*p == this) {
+                *p = m_pOuterReading;
+                break;
+            }
+    }
+    delete m_pLexer;
+}
+
+CGXParser* CGXParser::s_pReading = nullptr;
+
+void CGXParser::FatalWhereReading(const char* text)
+{
+    if (s_pReading)
+        _AssertRelease("%s Line = %d file = %s", text ? text : "", s_pReading->GetLine(), s_pReading->GetPath());
+    _AssertRelease("%s", text ? text : "");
+}
 
 void CGXParser::SetLexer(CLexer* lexer)
 {
@@ -355,12 +379,19 @@ int CGXParser::ParseGameFile()
         m_lhs = m_pLexer->GetToken();
         ParseError("game file does not begin with its header");
     }
+    // Every game needs its global data: a file cut between two records must
+    // not load as a game without it. (A fantasy game makes its countries.)
+    bool globalData = false;
     for (;;) {
-        if (m_pLexer->peek()->type == TOK_EOF) {
+        const int key = m_pLexer->peek()->type;
+        if (key == TOK_EOF) {
             if (m_pLexer->GetBraceDepth() > 0)
                 ParseError("game file ends inside a block");
+            if (!globalData)
+                ParseError("game file holds no globaldata record");
             return 0;
         }
+        globalData = globalData || key == TOK_GLOBALDATA;
         int r = ParseTopLevelObj();
         if (r == -1)
             ParseError(m_pLexer->GetBraceDepth() > 0 ? "game file ends inside a block"

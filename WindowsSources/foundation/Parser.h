@@ -159,6 +159,13 @@ public:
     // The text of the last parse error (the class-wide message buffer).
     static const char* GetErrorText() { return s_szMessage; }
 
+    // The innermost parser now reading a file (null when none is), so that
+    // an error found below a reader (an id clash) can name the place.
+    static CGXParser* Reading() { return s_pReading; }
+    // The fatal error with the text, followed by " Line = %d file = %s" of
+    // the parser reading when there is one. Does not return.
+    [[noreturn]] static void FatalWhereReading(const char* text);
+
 private:
     [[noreturn]] void RefuseMissingReader();
     // Hands the parser to an installed block reader (a missing one is
@@ -175,6 +182,9 @@ private:
     int32_t m_nIncludeDepth = 0;
 
     static char s_szMessage[kMessageSize];
+    static CGXParser* s_pReading;
+    CGXParser* m_pOuterReading = nullptr;
+    bool m_bReading = false;
 };
 
 // Integer value of a number text as the readers take it: the standard

@@ -179,8 +179,11 @@ int CCountryDB::Init()
 int CCountryDB::InitFrom(const char* path)
 {
     CExcelParse table(path);
-    if (!table.IsOpen())
+    if (!table.IsOpen()) {
         HX_assert_failed("db.excel_stream", __FILE__, __LINE__);
+        s_log.error("The country table %s cannot be read", path);
+        return 0;
+    }
     table.skip_rows(1); // column titles
 
     char field[kTagSize];
@@ -216,7 +219,7 @@ int CCountryDB::InitFrom(const char* path)
             table.skip_rows(1);
         DBCountries[n] = entry;
     }
-    if (table.IsOpen())
-        s_log.warn("%s has no END row", table.GetPath());
+    // Empty or cut short: the countries after the cut would be missing.
+    s_log.error("%s ends at line %d without its END row", table.GetPath(), table.GetLine());
     return 0;
 }

@@ -126,7 +126,7 @@ int CImageBase::CreateSystemType(const char* file)
     width = height = pitch = 0;
     CFile f;
     if (!file || f.Open(file) != 0) {
-        std::fputs("bogus name in CImageBase::CreateSystemType()?", stderr);
+        std::fputs("bogus name in CImageBase::CreateSystemType()?\n", stderr);
         return 0;
     }
     BitmapInfoHeader info;

@@ -74,6 +74,22 @@ bool ReadUnitList(CGXParser& parser, std::vector<CGXUnit*>& units)
     }
 }
 
+// The units of both sides stand in this province; a siege's defenders are
+// its garrison, which the siege raises itself, so a record of a siege lists
+// none (the writer writes none).
+void CheckSides(CGXParser& parser, int kind, int where, const std::vector<CGXUnit*>& attackers,
+                const std::vector<CGXUnit*>& defenders)
+{
+    // An entry naming no living unit stands for one disbanded since; a side
+    // left empty drops the combat once read, on every machine.
+    if (IsSiegeLikeCombat(kind) && !defenders.empty())
+        parser.ParseError("combat : a siege lists no defenders");
+    for (const auto* side : {&attackers, &defenders})
+        for (const CGXUnit* u : *side)
+            if (u && u->GetLocation() != where)
+                parser.ParseError("combat : unit of another province");
+}
+
 // "{ inf = n cav = n art = n }" after the opening brace.
 bool ReadFortress(CGXParser& parser, CGXSiegeRecord& siege)
 {
@@ -161,17 +177,17 @@ int CGXCombat::ParseCombat(CGXParser& parser)
         if (r == 0)
             break;
         if (r != 1)
-            return 0;
+            parser.ParseError("combat : the file ends inside the record");
         const CToken& value = parser.GetRhs();
         switch (parser.GetLhs().type) {
         case TOK_ID:
             if (value.type != TOK_LBRACE || id.ParseFields(parser) != 0)
-                return 0;
+                parser.ParseError("combat : id is no id block");
             haveId = true;
             break;
         case TOK_DATE:
             if (value.type != TOK_LBRACE || date.ParseFields(parser) != 0)
-                return 0;
+                parser.ParseError("combat : date is no date block");
             break;
         case TOK_TYPE:
             for (int i = 0; i < 5; ++i)
@@ -180,28 +196,30 @@ int CGXCombat::ParseCombat(CGXParser& parser)
             break;
         case TOK_PROVINCE:
             if (!IsNumberToken(value))
-                return 0;
+                parser.ParseError("combat : province is no number");
             where = ScriptTextToInt(value.text);
             break;
         case TOK_SIEGE_P:
             if (!IsNumberToken(value))
-                return 0;
+                parser.ParseError("combat : siege value is no number");
             siege.P = ScriptTextToInt(value.text);
             break;
         case TOK_SIEGE_BREACHES:
             if (!IsNumberToken(value))
-                return 0;
+                parser.ParseError("combat : siege value is no number");
             siege.breaches = ScriptTextToInt(value.text);
             break;
         case TOK_SIEGE_D:
             if (!IsNumberToken(value))
-                return 0;
+                parser.ParseError("combat : siege value is no number");
             siege.D = qln_atof(value.text);
+            if (!std::isfinite(siege.D))
+                parser.ParseError("combat : siege value is no number");
             break;
         case TOK_MORALE: {
             CList<float> values;
             if (value.type != TOK_LBRACE || parser.ParseListValues(values) != 0 || values.GetSize() != 2)
-                return 0;
+                parser.ParseError("combat : morale is no pair of numbers");
             morale[0] = *values.Begin();
             morale[1] = *values.Begin().Next();
             haveMorale = true;
@@ -209,40 +227,45 @@ int CGXCombat::ParseCombat(CGXParser& parser)
         }
         case TOK_ATTACKERS:
             if (value.type != TOK_LBRACE || !ReadUnitList(parser, attackers))
-                return 0;
+                parser.ParseError("combat : attackers is no list of unit ids");
             break;
         case TOK_DEFENDERS:
             if (value.type != TOK_LBRACE || !ReadUnitList(parser, defenders))
-                return 0;
+                parser.ParseError("combat : defenders is no list of unit ids");
             break;
         case TOK_FORTRESS:
             if (value.type != TOK_LBRACE || !ReadFortress(parser, siege))
-                return 0;
+                parser.ParseError("combat : fortress is no block of inf, cav and art");
             haveFortress = true;
             break;
         default:
-            return 0;
+            parser.ParseError("combat : Unexpected field");
         }
     }
     // The identity must be a run-time id, the province a real one.
-    if (!haveId || id.type <= 4711 || where < kFirstProvince || where > kLastProvince || kind == kCombatNone)
-        return 0;
+    if (!haveId || id.type <= 4711)
+        parser.ParseError("combat : no run-time id");
+    if (where < kFirstProvince || where > kLastProvince || !CProvince::GetProvince(where))
+        parser.ParseError("combat : province out of range");
+    if (kind == kCombatNone)
+        parser.ParseError("combat : unknown type");
+    if (haveMorale && (!std::isfinite(morale[0]) || !std::isfinite(morale[1])))
+        parser.ParseError("combat : morale is no number");
     CProvince* p = CProvince::GetProvince(where);
-    if (!p)
-        return 0;
+    CheckSides(parser, kind, where, attackers, defenders);
     // A siege of any mode comes back covering: the besiegers must earn the
     // siege again when they rejoin.
     const int created = IsSiegeLikeCombat(kind) ? kCombatCover : kind;
     DynamicID combatId(id);
     if (CGXDynamicObject::GetObjectFromID(combatId))
-        return 0;
+        parser.ParseError("combat : id already used");
     // The siege's construction raises the garrison with the saved numbers
     // on the host, and its event 40 gives every other machine the same one.
     s_pLoadingSiege = IsSiegeLikeCombat(kind) && haveFortress ? &siege : nullptr;
     CGXCombat* combat = p->CombatStarted(date, created, combatId);
     s_pLoadingSiege = nullptr;
     if (!combat)
-        return 0;
+        parser.ParseError("combat : the province takes no combat of this type");
     if (IsSiegeLikeCombat(kind)) {
         CGXUnitList* garrison = combat->m_pDefender->GetUnits();
         CGXUnit* first = garrison && !garrison->IsEmpty() ? *garrison->Begin() : nullptr;

@@ -175,7 +175,12 @@ int CGXFortressCombatant::GetSiegeValue()
 
 CGXLandUnit* CGXFortressCombatant::GetFortressUnit() const
 {
-    return m_armies.IsEmpty() ? nullptr : static_cast<CGXLandUnit*>(*m_armies.Begin());
+    if (m_armies.IsEmpty() || m_garrisonId == NOID)
+        return nullptr;
+    for (CGXUnit* u : m_armies)
+        if (u && u->GetID() == m_garrisonId)
+            return u->GetArmy();
+    return nullptr;
 }
 
 bool CGXFortressCombatant::UnitRemoved(CGXUnit* unit)
@@ -246,6 +251,7 @@ void CGXFortressCombatant::CreateFortressUnit(const CGXID& unitId, const CGXID& 
     }
     army->SetCountry(controller);
     m_bRaised = true;
+    m_garrisonId = army->GetID();
     m_pCombat->AddUnit(army, false);
 }
 

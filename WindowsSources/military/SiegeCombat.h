@@ -99,6 +99,9 @@ public:
 private:
     CProvince* m_pProvince = nullptr;
     bool m_bRaised = false;
+    // The army this garrison raised: the only one it ever deletes, whatever
+    // else its side may list.
+    CGXID m_garrisonId;
 };
 
 class CGXSiegeCombat : public CGXLandCombat {

@@ -1,6 +1,8 @@
 // The unit records inside a country's record: what an army or fleet writes
 // (with its leaders, the armies aboard and a move in progress) and how it is
 // made again from its record on every machine.
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "foundation/Keywords.h"
@@ -31,7 +33,15 @@ int DayNumber(const CDate& d) { return (d.year * 12 + d.month) * 30 + d.day; }
 
 bool IsNumber(const CToken& t) { return t.type == TOK_NUMBER; }
 
-float NumberOf(const CToken& t) { return static_cast<float>(qln_atof(t.text)); }
+// Beyond the float range a number reads as infinite (a plain conversion
+// would be undefined), which the strength checks then refuse.
+float NumberOf(const CToken& t)
+{
+    const double v = qln_atof(t.text);
+    if (std::isnan(v) || std::fabs(v) <= std::numeric_limits<float>::max())
+        return static_cast<float>(v);
+    return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+}
 
 void RequireBrace(CGXParser& parser)
 {
@@ -219,10 +229,54 @@ void CGXUnit::AdoptLeader(CGXLeader* leader)
     m_leaders.Prepend(leader);
 }
 
+namespace {
+
+// Strengths beyond these are no army or fleet: they would overflow the
+// sums of sizes, costs and strengths.
+constexpr float kMostMen = 1000000.0f, kMostShips = 10000.0f;
+
+bool Fits(float v, float most) { return std::isfinite(v) && v >= 0.0f && v <= most; }
+
+// A unit's strengths and morale, checked once its record is complete,
+// before anything counts with them.
+void CheckStrengths(CGXParser& parser, CGXUnit& unit)
+{
+    if (!std::isfinite(unit.GetMorale()))
+        parser.ParseError("Unit : morale is not a number");
+    if (CGXLandUnit* army = unit.GetArmy()) {
+        if (!Fits(army->GetInfantry(), kMostMen) || !Fits(army->GetCavalry(), kMostMen) ||
+            !Fits(army->GetArtillery(), kMostMen))
+            parser.ParseError("Unit : strength out of range");
+    } else if (CGXNavalUnit* fleet = unit.GetFleet()) {
+        if (!Fits(fleet->GetWarships(), kMostShips) || !Fits(fleet->GetGalleys(), kMostShips) ||
+            !Fits(fleet->GetTransports(), kMostShips))
+            parser.ParseError("Unit : strength out of range");
+    }
+}
+
+// A unit read from a game file must stand where it can be: an army on land,
+// a fleet at sea or on a coast.
+void CheckReadUnit(CGXParser& parser, CGXUnit& unit)
+{
+    if (unit.IsUnderDevelopment())
+        return;
+    const int where = unit.GetLocation();
+    const CProvince* p = CProvince::IsMapProvince(where) ? CProvince::GetProvince(where) : nullptr;
+    if (!p)
+        return;
+    if (unit.GetArmy() && !p->IsLand())
+        parser.ParseError("Unit : army at sea");
+    if (unit.GetFleet() && p->IsLand() && p->portSeaZone == 0)
+        parser.ParseError("Unit : fleet on land");
+}
+
+}  // namespace
+
 int CGXUnit::EndRecord(CGXParser& parser, RecordState& state, int r)
 {
     if (r == -1)
         parser.ParseError("Unit : the file ends inside the record");
+    CheckStrengths(parser, *this);
     if (GetID() == NOID) {
         DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
         id.type = kUnitIdType;
@@ -342,6 +396,7 @@ void CGXUnit::SkipValue(CGXParser& parser)
 
 // ------------------------------------------------------------ the country's units
 
+
 CGXUnit* ReadCountryUnit(CGXParser& parser, CGXCountry& country, bool naval)
 {
     RequireBrace(parser);
@@ -351,6 +406,7 @@ CGXUnit* ReadCountryUnit(CGXParser& parser, CGXCountry& country, bool naval)
     // The owner's list holds it from the start, so that a parse error frees it.
     country.m_units.Append(unit);
     unit->ParseFields(parser);
+    CheckReadUnit(parser, *unit);
     if (unit->IsUnderDevelopment()) {
         country.m_units.Remove(unit);
         country.m_unitsUnderDevelopment.Append(unit);

@@ -1,7 +1,11 @@
 #include "multiplayer/ChannelServer.h"
 
+#include <sys/socket.h>
+
+#include <chrono>
 #include <fstream>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 #include "multiplayer/ChannelDirectoryClient.h"
@@ -9,6 +13,15 @@
 namespace Lobby {
 
 std::atomic<int32_t> PThreadClient::_objects{0};
+
+namespace {
+
+int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- wrapper
 
@@ -317,6 +330,7 @@ void* ChannelServer::run() {
         // The poll's period is how soon ended connections are reaped.
         const int ready = ::poll(&p, 1, 50);
         reap();
+        endIdleConnections();
         if (ready <= 0) continue;
         const int descriptor = _listener.accepts();
         if (descriptor >= 0) accept(descriptor);
@@ -338,6 +352,7 @@ void ChannelServer::accept(int descriptor) {
         connection->connectionTable = &_connections;
         connection->finishedList = &_finished;
         connection->key = _nextKey++;
+        connection->acceptedAt = steadyMilliseconds();
         _connections.emplace(connection->key, connection);
     }
     if (!connection->start()) {
@@ -371,6 +386,24 @@ void ChannelServer::reap() {
             connection->join();  // its thread has posted; wait until it has returned
             delete connection;
         }
+    }
+}
+
+void ChannelServer::endIdleConnections() {
+    const int64_t now = steadyMilliseconds();
+    const int limit = lobbyTimeoutMilliseconds();
+    // Lock order: the provider's mutex, then the connections table's.
+    MutexHolder provider(_provider.mutex);
+    MutexHolder hold(_connections.mutex);
+    for (auto& entry : _connections) {
+        auto* connection = static_cast<ChannelServerConnection*>(entry.second);
+        if (connection->timedOut || now - connection->acceptedAt < limit) continue;
+        const NetLobbyWrapper* wrapper = connection->wrapper();
+        if (wrapper && wrapper->user()) continue;
+        connection->timedOut = true;
+        lobbyLog().info("channel server: connection from %s ended: no login within %d ms",
+                        connection->socket().peerAddress().c_str(), limit);
+        connection->socket().shutdownConnection();
     }
 }
 
@@ -499,6 +532,22 @@ void DirectoryServer::stop() {
     if (_stopping.exchange(true)) return;
     _listener.closes();
     _thread.join();
+    // End the exchanges still served and wait for their threads.
+    std::unique_lock<std::mutex> hold(_servedLock);
+    for (int descriptor : _served) ::shutdown(descriptor, SHUT_RDWR);
+    _servedDone.wait(hold, [this] { return _served.empty(); });
+}
+
+int DirectoryServer::servedNow() {
+    std::lock_guard<std::mutex> hold(_servedLock);
+    return int(_served.size());
+}
+
+void DirectoryServer::serveAndRelease(int descriptor) {
+    serve(descriptor);  // closes the descriptor
+    std::lock_guard<std::mutex> hold(_servedLock);
+    _served.erase(_served.find(descriptor));
+    _servedDone.notify_all();
 }
 
 void* DirectoryServer::run() {
@@ -508,7 +557,27 @@ void* DirectoryServer::run() {
         pollfd p{listening, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
         const int descriptor = _listener.accepts();
-        if (descriptor >= 0) serve(descriptor);
+        if (descriptor < 0) continue;
+        // Each exchange on a thread of its own, so that a client that holds
+        // its connection up to the time-out delays nobody else; at most
+        // kMaximumServed at once.
+        std::lock_guard<std::mutex> hold(_servedLock);
+        if (int(_served.size()) >= kMaximumServed) {
+            const int64_t now = steadyMilliseconds();
+            if (now - _lastRefusalLog >= 1000) {
+                lobbyLog().warn("directory: connection refused, %d exchanges served", int(_served.size()));
+                _lastRefusalLog = now;
+            }
+            ::close(descriptor);
+            continue;
+        }
+        _served.insert(descriptor);
+        try {
+            std::thread([this, descriptor] { serveAndRelease(descriptor); }).detach();
+        } catch (const std::system_error&) {
+            _served.erase(_served.find(descriptor));
+            ::close(descriptor);
+        }
     }
     return nullptr;
 }

@@ -14,7 +14,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,11 @@ public:
     void* run() override;
 
     CRPC& channel() { return _channel; }
+    // When the server took the connection (steady milliseconds), and whether
+    // it has been ended for not logging in in time; both read under the
+    // connections table's mutex.
+    int64_t acceptedAt = 0;
+    bool timedOut = false;
     // Read and written under the provider's mutex.
     NetLobbyWrapper* wrapper() const { return _wrapper; }
 
@@ -138,6 +147,9 @@ public:
 private:
     void reap();
     void accept(int descriptor);
+    // Ends the connections that have not logged in within the lobby time-out:
+    // an idle connection must not hold a place and its threads for ever.
+    void endIdleConnections();
 
     GameProvider _provider;
     CQNIdentity _identity;
@@ -187,8 +199,13 @@ public:
 
     void* run();
 
+    // Exchanges served at once; a connection beyond is closed at once.
+    static constexpr int kMaximumServed = 256;
+    int servedNow();
+
 private:
     void serve(int descriptor);
+    void serveAndRelease(int descriptor);
     std::string answer(uint32_t request, const std::string& game, const std::string& channel) const;
 
     std::vector<DirectoryEntry> _table;
@@ -199,6 +216,11 @@ private:
     std::atomic<bool> _stopping{false};
     std::atomic<int> _exchanges{0};
     int _port = 0;
+    // The exchanges being served, each on a thread of its own.
+    std::mutex _servedLock;
+    std::condition_variable _servedDone;
+    std::multiset<int> _served;
+    int64_t _lastRefusalLog = 0;
 };
 
 }  // namespace Lobby

@@ -151,7 +151,6 @@ public:
 protected:
     // The subclass form: the object is its own work.
     explicit PThread(const std::string& name) : _target(nullptr), _name(name), _priority(0), _state(2) {
-        LOBBY_ERR("Inherit thread's impossible since casting is done incorrect in friend methods");
         _init();
         _objects.fetch_add(1);
     }

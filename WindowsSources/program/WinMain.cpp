@@ -8,6 +8,7 @@
 #include "program/WinMain.h"
 #include "program/GameAssembly.h"
 #include "program/NetworkAssembly.h"
+#include "program/QuitAfterDays.h"
 
 #include "military/ColonyNames.h"
 #include "military/UnitServer.h"
@@ -375,6 +376,7 @@ int FrontEndFrame()
     if (gpVideo)
         gpVideo->Update();
     SelfCheck(gFrontEnd.m_pCurrentPage != nullptr);
+    QuitAfterDays::FrontEndStep();
     // The join and host pages keep the players' lag counters up to date
     // for the country shields; the answer is not used here.
     if (gFrontEnd.m_pCurrentPage && (gFrontEnd.m_pCurrentPage->GetThis() == 6 ||
@@ -474,6 +476,7 @@ int GameFrame()
         return 1;
     }
     bInMainLoop = 1;
+    QuitAfterDays::GameStep();
     if (gpTimer)
         gpTimer->Poll();
     if (gpNetwork)
@@ -576,7 +579,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     // 4.
     ReadMusicIni("music.ini");
     // 5. and 6.
-    CCountryDB::Init();
+    if (!CCountryDB::Init())
+        EndProcess(1, "the country table DB/country.csv is missing, empty or cut short");
     Record("CCountryDB");
     CGXGame::CalculateVersion();
     Record("version");

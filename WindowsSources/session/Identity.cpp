@@ -1,6 +1,9 @@
 #include "session/Identity.h"
 
+#include <cstdio>
+
 #include "foundation/Fatal.h"
+#include "foundation/Parser.h"
 #include "session/SessionHooks.h"
 
 CHashTable<CGXID, CIdentity>* CIdentity::_pHashTable = nullptr;
@@ -205,9 +208,12 @@ int CGXDynamicObject::Create()
 
 int CGXDynamicObject::Create(const DynamicID& id)
 {
-    if (_pHashTable && _pHashTable->Find(id))
-        _AssertRelease("Database Mismatch (type = %d / id %d ) already used!", static_cast<int>(id.type),
-                       static_cast<int>(id.number));
+    if (_pHashTable && _pHashTable->Find(id)) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Database Mismatch (type = %d / id %d ) already used!",
+                      static_cast<int>(id.type), static_cast<int>(id.number));
+        CGXParser::FatalWhereReading(text);
+    }
     if (IsLive(m_ID))
         Destroy();
     m_ID = id;

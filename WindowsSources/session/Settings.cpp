@@ -202,10 +202,10 @@ void CSettings::KeepDamagedFile(const char* path)
     const std::string bad = std::string(path) + ".bad";
     std::string why;
     if (SafeWriteUserFile(bad.c_str(), bytes.data(), bytes.size(), &why))
-        gLog.warn("%s is damaged or of another version: kept as %s, the settings are rebuilt with defaults",
+        gLog.error("%s is damaged or of another version: kept as %s, the settings are rebuilt with defaults",
                      path, bad.c_str());
     else
-        gLog.warn("%s is damaged or of another version and could not be kept as %s (%s); the settings are "
+        gLog.error("%s is damaged or of another version and could not be kept as %s (%s); the settings are "
                      "rebuilt with defaults",
                      path, bad.c_str(), why.c_str());
 }

@@ -5,10 +5,13 @@
 // streamed track. Mixing runs on SDL's audio thread.
 #include "sound/SoundBackend.h"
 
+#include <cstdio>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "Elements/Logging.h"
+#include "Elements/Paths.h"
 
 HX_FILE_LOGGER(mixerLog);
 
@@ -71,7 +74,12 @@ public:
         if (!ValidSlot(slot) || !m_open)
             return false;
         FreeEffect(slot);
-        m_chunks[slot] = Mix_LoadWAV(path.c_str());
+        // Through the regular-file check: the mixer would wait on a pipe.
+        FILE* f = Hollin::openRegularFile(path.c_str(), "rb");
+        SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+        if (f && !rw)
+            std::fclose(f);
+        m_chunks[slot] = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!m_chunks[slot])
             mixerLog.error("\"%s\" cannot be decoded: %s", path.c_str(), Mix_GetError());
         return m_chunks[slot] != nullptr;
@@ -109,7 +117,11 @@ public:
         FreeMusic();
         if (!m_open)
             return false;
-        m_music = Mix_LoadMUS(path.c_str());
+        FILE* f = Hollin::openRegularFile(path.c_str(), "rb");
+        SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+        if (f && !rw)
+            std::fclose(f);
+        m_music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (!m_music)
             mixerLog.error("\"%s\" cannot be decoded: %s", path.c_str(), Mix_GetError());
         return m_music != nullptr;

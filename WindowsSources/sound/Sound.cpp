@@ -6,6 +6,7 @@
 #include "Elements/GX2Settings.h"
 #include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
+#include "Elements/Paths.h"
 #include "foundation/ParserHooks.h"
 #include "foundation/Random.h"
 #include "sound/SoundBackend.h"
@@ -55,7 +56,8 @@ bool Readable(const char* file, std::string& full)
     GameFileLocation where;
     if (!LocateGameFile(name.c_str(), where))
         return false;
-    FILE* f = std::fopen(where.fullPath.c_str(), "rb");
+    // Only a regular file: a pipe in a sound's place would block the mixer.
+    FILE* f = Hollin::openRegularFile(where.fullPath.c_str(), "rb");
     if (!f)
         return false;
     std::fclose(f);

@@ -1,8 +1,10 @@
 #include "sound/WAVLoader.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Elements/Logging.h"
+#include "Elements/Paths.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ WAVLoader::WAVLoader(const char* file, bool keepOpen)
     const size_t n = std::strlen(file);
     m_szFileName = new char[n + 1];
     std::memcpy(m_szFileName, file, n + 1);
-    mFilePtr = std::fopen(m_szFileName, "rb");
+    mFilePtr = Hollin::openRegularFile(m_szFileName, "rb");
     if (!mFilePtr)
         return;
     if (LoadHeader())
@@ -98,7 +100,7 @@ int WAVLoader::OpenWAVFileData()
         return 1;
     if (!m_szFileName)
         return 0;
-    mFilePtr = std::fopen(m_szFileName, "rb");
+    mFilePtr = Hollin::openRegularFile(m_szFileName, "rb");
     return mFilePtr ? 1 : 0;
 }
 

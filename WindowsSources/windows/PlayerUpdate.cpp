@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Elements/Logging.h"
+#include "Elements/Paths.h"
 #include "foundation/Random.h"
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
@@ -375,7 +376,7 @@ bool CGXPlayer::KeepPreviousAutosave()
     const std::string from = UserFilePath(SaveGamePath("autosave.gxg").c_str());
     if (from.empty())
         return false;
-    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(from.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> in(Hollin::openRegularFile(from.c_str(), "rb"), &std::fclose);
     if (!in)
         return false;  // the first autosave of an installation: nothing to keep
     if (std::fseek(in.get(), 0, SEEK_END) != 0)

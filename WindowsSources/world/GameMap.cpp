@@ -42,6 +42,16 @@ void ReadBoundingBoxes()
                 static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
                                      (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
         }
+        // Boxes beyond the map overflow the drawing's and the picking's
+        // sums: a damaged file is refused, naming the province.
+        const int32_t* box = CGameMapProvince::Province[p].boundingBox;
+        // (A box may reach past the east edge, where the map wraps; the
+        // bound keeps every sum and scaling of the coordinates in range.)
+        constexpr int32_t kMost = 1 << 20;
+        if (box[0] < -kMost || box[0] > box[2] || box[2] > kMost || box[1] < -kMost || box[1] > box[3] ||
+            box[3] > kMost)
+            _AssertRelease("%s: the bounding box of province %d (%d, %d, %d, %d) lies outside the map", kBoundBoxes, p,
+                           box[0], box[1], box[2], box[3]);
     }
 }
 

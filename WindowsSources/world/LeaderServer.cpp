@@ -3,11 +3,13 @@
 #include "world/LeaderServer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/ExcelParse.h"
 #include "foundation/Fatal.h"
+#include "foundation/Parser.h"
 #include "foundation/Random.h"
 #include "foundation/countrydb.h"
 #include "nations/SenderGate.h"
@@ -207,8 +209,12 @@ int CGXLeaderServer::AddLeader(CGXHistoricalLeader* leader)
     const uint32_t n = leader->GetID().number;
     if (n > kTableSize - 1)
         return 0;
-    if (m_pTable[n])
-        _AssertRelease("Attempting to create a leader with a leader-id(%d) that is already used.", static_cast<int>(n));
+    if (m_pTable[n]) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Attempting to create a leader with a leader-id(%d) that is already used.",
+                      static_cast<int>(n));
+        CGXParser::FatalWhereReading(text);
+    }
     if (gpGame)
         gpGame->ModifyChecksum(static_cast<int32_t>(n));
     m_pTable[n] = leader;
@@ -234,8 +240,12 @@ void CGXLeaderServer::AddMonarch(CGXHistoricalMonarch* monarch)
     const uint32_t n = monarch->GetID().number;
     if (n >= kTableSize)
         return;
-    if (m_pTable[n])
-        _AssertRelease("Attempting to create a monarch with a leader-id(%d) that is already used.", static_cast<int>(n));
+    if (m_pTable[n]) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Attempting to create a monarch with a leader-id(%d) that is already used.",
+                      static_cast<int>(n));
+        CGXParser::FatalWhereReading(text);
+    }
     m_pTable[n] = monarch;
     if (gpGame)
         gpGame->ModifyChecksum(static_cast<int32_t>(n));

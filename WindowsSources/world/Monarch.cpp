@@ -192,6 +192,10 @@ int ParseMonarch(CGXParser& parser, CGXMonarch& m, CGXLeader& l, int32_t* dorman
             CGXID id;
             if (id.ParseFields(parser) == -1)
                 return -1;
+            // A historical monarch is found by his id number in the leader
+            // server's table: only the leader id type may name him there.
+            if (dormant && id.type != kIdTypeLeader)
+                parser.ParseError("Monarch : id type must be 6");
             l.Create(id);
             break;
         }
@@ -445,7 +449,11 @@ int ReadTableFile(CGXCountry& country, const char* name, CGXParser* from)
     }
     CGXParser file(name, "r");
     file.SetObject(&country);
-    return country.m_pMonarchTable->ParseFields(file);
+    const int r = country.m_pMonarchTable->ParseFields(file);
+    // As the leader table: a table cut inside a record is refused.
+    if (r == -1)
+        file.ParseError("the file ends inside a record");
+    return r;
 }
 
 }  // namespace

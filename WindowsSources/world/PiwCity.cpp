@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
 #include "foundation/Point.h"
@@ -28,6 +29,7 @@ const EntryKind kKinds[] = {
 };
 
 constexpr int kTreeKind = 14;
+constexpr int kMostOffset = 4096;
 
 // The statement's name is taken when it is a plain word or one of the four
 // keywords that also name pictures.
@@ -86,10 +88,14 @@ int CPiwCity::ParseFields(CGXParser& parser)
         }
         CPoint point;
         const int pr = point.ParseFields(parser);
+        if (pr == -1)
+            parser.ParseError("the file ends inside a record");
+        // The window is a few hundred pixels wide: a position far outside it
+        // is damage (and would overflow the drawing's sums).
+        if (point.x < -kMostOffset || point.x > kMostOffset || point.y < -kMostOffset || point.y > kMostOffset)
+            parser.ParseError("sprite position out of range");
         auto* e = new CPiwEntry{kind, point.x + 4, point.y, button, tree};
         Append(e);
-        if (pr == -1)
-            return 0;
     }
 }
 
@@ -102,6 +108,9 @@ CPiwCity* CPiwCityDB::GetLayout(const char* name, const char* tableFile, int tab
                        name ? name : "");
     char path[512];
     std::snprintf(path, sizeof path, "GFX/Interface/PIW/%s.txt", name);
+    GameFileLocation where;
+    if (!LocateGameFile(path, where))
+        _AssertRelease("%s line %d: city picture layout '%s' does not exist (%s)", tableFile, tableLine, name, path);
     auto* layout = new CPiwCity;
     try {
         CGXParser parser(path, "r");

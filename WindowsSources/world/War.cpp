@@ -485,7 +485,7 @@ int CGXWar::ParseFields(CGXParser& parser)
     if (GetID() == NOID)
         Create();
     if (!attackers || !defenders)
-        _AssertRelease("War specified without both attacker and defender ");
+        parser.ParseError("War specified without both attacker and defender ");
     return r == -1 ? -1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SiegeFixture.h"
+#include "foundation/Fatal.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
 #include "session/EventClasses.h"
@@ -128,6 +129,30 @@ TEST_F(SiegeRecord, ALoadedSiegeWithoutBesiegersTakesItsNewGarrisonWithIt)
     // Whatever the siege made for its garrison is gone with it.
     for (uint32_t n = before.number + 1; n <= CIdentity::CurrentID.number; ++n)
         EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(CGXID(before.type, n))), nullptr) << n;
+}
+
+
+TEST_F(SiegeRecord, ASiegeRecordListingDefendersIsRefusedAndTheArmyItNamedLivesOn)
+{
+    // A siege's defenders are the garrison it raises itself: an army of a
+    // country named as one would be freed with the garrison at the end.
+    CGXLandUnit* besieger = Army(A, kCity, 12000.0f);
+    CGXLandUnit* own = Army(B, kCity, 3000.0f);
+    const std::string text = "combat = { id = { type = 4713 id = 91 } type = siege province = " +
+                             std::to_string(kCity) + " attackers = { { type = 4712 id = " +
+                             std::to_string(besieger->GetID().number) + " } } defenders = { { type = 4712 id = " +
+                             std::to_string(own->GetID().number) + " } } }";
+    std::string fatal;
+    try {
+        Read(text);
+    } catch (const CFatalError& e) {
+        fatal = e.what();
+    }
+    EXPECT_NE(fatal.find("a siege lists no defenders"), std::string::npos) << fatal;
+    EXPECT_NE(fatal.find("Line = 1"), std::string::npos) << fatal;
+    EXPECT_EQ(Siege(), nullptr);
+    EXPECT_FALSE(own->IsDeleted());
+    EXPECT_FALSE(own->IsInCombat());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "../ai/AIRecorder.h"
 #include <gtest/gtest.h>
 
+#include "foundation/Fatal.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -996,10 +998,12 @@ TEST_F(CombatRecord, ANavalBattleRoundTrips)
     EXPECT_EQ(Written(*back), text);
 }
 
-TEST_F(CombatRecord, BadRecordsFailAndEmptiedCombatsAreDropped)
+TEST_F(CombatRecord, BadRecordsAreRefusedWithTheirReasonAndEmptiedCombatsAreDropped)
 {
     Field(172);
+    Field(174);
     CGXLandUnit* y = Army(b, 172, 4000);
+    CGXLandUnit* elsewhere = Army(a, 174, 3000);
     const std::string head = "combat = { id = { type = 4713 id = 77 } type = land province = 172 ";
     const std::string date = "date = { year = 1500 month = january day = 0 } ";
     const std::string defenders =
@@ -1007,31 +1011,53 @@ TEST_F(CombatRecord, BadRecordsFailAndEmptiedCombatsAreDropped)
     struct Case {
         const char* why;
         std::string text;
-        bool read;
+        const char* refusal;  // null: read
         bool combat;
     } cases[] = {
-        {"three morale numbers", head + date + "morale = { 0.5 0.5 0.5 } }", false, false},
-        {"an unknown key", head + date + "banner = 3 }", false, false},
-        {"a list entry that is no id block", head + date + "attackers = { 5 } }", false, false},
+        {"three morale numbers", head + date + "morale = { 0.5 0.5 0.5 } }", "morale is no pair of numbers", false},
+        {"a morale that is no number", head + date + "morale = { nan 0.5 } " + defenders + "}",
+         "morale is no pair of numbers", false},
+        {"an unknown key", head + date + "banner = 3 }", "Unexpected field", false},
+        {"a list entry that is no id block", head + date + "attackers = { 5 } }", "attackers is no list", false},
         {"a province outside the map", "combat = { id = { type = 4713 id = 78 } type = land province = 2020 }",
-         false, false},
-        {"an unknown type", "combat = { id = { type = 4713 id = 79 } type = foo province = 172 }", false, false},
+         "province out of range", false},
+        {"an unknown type", "combat = { id = { type = 4713 id = 79 } type = foo province = 172 }", "unknown type",
+         false},
+        {"a unit of another province",
+         head + date + "attackers = { { type = 4712 id = " + std::to_string(elsewhere->GetID().number) + " } } " +
+             defenders + "}",
+         "unit of another province", false},
         {"attackers all disbanded: dropped", head + date + "attackers = { { type = 4712 id = 99999 } } " + defenders + "}",
-         true, false},
+         nullptr, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.why);
         Seen_().clear();
-        EXPECT_EQ(Read(k.text) != 0, k.read);
+        std::string fatal;
+        int read = 0;
+        try {
+            read = Read(k.text);
+        } catch (const CFatalError& e) {
+            fatal = e.what();
+        }
+        if (k.refusal) {
+            // The reason, the statement and the line and file it stands at.
+            EXPECT_NE(fatal.find(k.refusal), std::string::npos) << fatal;
+            EXPECT_NE(fatal.find("Line = 1 file = "), std::string::npos) << fatal;
+        } else {
+            EXPECT_EQ(fatal, "");
+            EXPECT_NE(read, 0);
+        }
         Flush();
         EXPECT_EQ(Alive(DynamicID(4713, 77)), k.combat);
         // A combat read but dropped is deleted on every machine too.
         int deletes = 0;
         for (const Seen& e : Seen_())
             deletes += e.type == _CGXEVT_COMBAT_DELETE_ && e.network;
-        EXPECT_EQ(deletes, k.read && !k.combat ? 1 : 0);
+        EXPECT_EQ(deletes, !k.refusal && !k.combat ? 1 : 0);
     }
     EXPECT_FALSE(y->IsInCombat());
+    EXPECT_FALSE(elsewhere->IsInCombat());
 }
 
 TEST_F(CombatRecord, AnUnknownTypeIsNotWritten)

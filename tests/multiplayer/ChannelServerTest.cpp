@@ -348,3 +348,31 @@ TEST_F(LobbyServer, LobbyClientsListChannels) {
     EXPECT_EQ(alice->command("channels 127.0.0.1 " + std::to_string(directory->port()) + " GXII"), "channels 0 Main");
     EXPECT_EQ(alice->command("connect 127.0.0.1 " + std::to_string(directory->port()) + " GXII Nope"), "connect 5");
 }
+
+TEST_F(LobbyServer, TwoHundredIdleConnectionsAreEndedAndTheThreadsAndConnectionsStayBounded) {
+    const int before = threadCount();
+#if defined(__SANITIZE_THREAD__)
+    const int idle = 40;
+#else
+    const int idle = 200;
+#endif
+    std::vector<std::unique_ptr<Bsocket>> sockets;
+    for (int i = 0; i < idle; ++i) {
+        sockets.push_back(std::make_unique<Bsocket>(0, true, 10000));
+        ASSERT_EQ(sockets.back()->connects(channel.port(), "127.0.0.1"), 1);
+    }
+    // Connected, they are to be ended soon (the time-out is also the
+    // connecting one, so it is shortened only now).
+    setLobbyTimeoutMilliseconds(500);
+    // No more than the limit at any time, three threads each at most.
+    EXPECT_LE(channel.connectionCount(), channel.maximumConnections());
+    EXPECT_LE(threadCount() - before, 3 * channel.maximumConnections());
+    // Never logging in, they are ended after the time-out, and every thread
+    // they took is given back.
+    EXPECT_TRUE(eventually([&] { return channel.connectionCount() == 0 && threadCount() == before; }))
+        << channel.connectionCount() << " connections, " << threadCount() << " threads, " << before << " before";
+    // A real client is served as before, and may stay once logged in.
+    auto client = wire("Real");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(channel.connectionCount(), 1);
+}

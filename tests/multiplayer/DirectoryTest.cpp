@@ -124,3 +124,25 @@ TEST(LobbyDirectoryTable, ReadsRowsAndNamesABadLine) {
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].port, 33944);
 }
+
+TEST_F(LobbyDirectory, TwoHundredIdleConnectionsLeaveARealClientAnswered) {
+    setLobbyTimeoutMilliseconds(2000);
+#if defined(__SANITIZE_THREAD__)
+    const int idle = 40;
+#else
+    const int idle = 200;
+#endif
+    std::vector<std::unique_ptr<Bsocket>> sockets;
+    for (int i = 0; i < idle; ++i) {
+        sockets.push_back(std::make_unique<Bsocket>(0, true, 10000));
+        ASSERT_EQ(sockets.back()->connects(server.port(), "127.0.0.1"), 1);
+    }
+    // Served one at a time, the real client would wait behind the idle ones
+    // until its own time-out; served at once, it is answered.
+    const ChannelAddress found = lookup();
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.getPort(), 4000);
+    EXPECT_LE(server.servedNow(), DirectoryServer::kMaximumServed);
+    sockets.clear();
+    EXPECT_TRUE(eventually([&] { return server.servedNow() == 0; }));
+}

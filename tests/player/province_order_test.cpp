@@ -160,7 +160,9 @@ TEST(ProvinceOrders, SpainBuildsBarracksInItsCapitalWhilePaused)
     ASSERT_TRUE(session.WaitForChange(menu, &asked)) << "the confirmation";
     ASSERT_TRUE(session.Key("Return"));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("spain_builds_barracks_paused"))
+    // The date is left out: how many days pass between the hint box's
+    // closing and the pause press depends on how busy the machine is.
+    EXPECT_TRUE(session.ExpectGolden("spain_builds_barracks_paused", {kDate}))
         << "the pause notice, Coraburg's province window and the treasury less the barracks' price";
     const Picture built = session.Screenshot();
 

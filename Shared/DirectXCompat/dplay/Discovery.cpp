@@ -42,6 +42,14 @@ std::string sourceText(uint32_t address, uint16_t port) {
     return std::string(text) + ":" + std::to_string(ntohs(port));
 }
 
+std::string addressText(uint32_t address) {
+    char text[INET_ADDRSTRLEN] = "?";
+    in_addr a{};
+    a.s_addr = address;
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    return text;
+}
+
 // The game name at offset 1 must end inside the datagram and equal ours
 // exactly. Answers its length, or -1.
 int matchGameName(const uint8_t* data, size_t size, const char* gameName) {
@@ -260,15 +268,57 @@ bool IDirectPlayImp4::AnswerAllowed(uint32_t address, uint16_t port) {
     return true;
 }
 
+void IDirectPlayImp4::FlushRefusalCounts(uint32_t now, bool all) {
+    for (auto it = mRefusalSources.begin(); it != mRefusalSources.end();) {
+        if (!all && now - it->windowStart < 1000) {
+            ++it;
+            continue;
+        }
+        if (it->dropped)
+            discoverylog.error("%u more refused discovery datagrams from %s not logged", it->dropped,
+                               addressText(it->address).c_str());
+        it = mRefusalSources.erase(it);
+    }
+    if (mRefusalsUntracked && (all || now - mUntrackedWindowStart >= 1000)) {
+        discoverylog.error("%u more refused discovery datagrams from other addresses not logged", mRefusalsUntracked);
+        mRefusalsUntracked = 0;
+    }
+}
+
+bool IDirectPlayImp4::RefusalLogAllowed(uint32_t address) {
+    const uint32_t now = NetNow();
+    FlushRefusalCounts(now, false);
+    RefusalSource* source = nullptr;
+    for (RefusalSource& r : mRefusalSources)
+        if (r.address == address) source = &r;
+    if (!source) {
+        if (mRefusalSources.size() >= kRefusalSources) {
+            if (!mRefusalsUntracked) mUntrackedWindowStart = now;
+            ++mRefusalsUntracked;
+            return false;
+        }
+        mRefusalSources.push_back({address, now, 0, 0});
+        source = &mRefusalSources.back();
+    }
+    if (source->logged < kRefusalLogsPerSourcePerSecond) {
+        ++source->logged;
+        return true;
+    }
+    ++source->dropped;
+    return false;
+}
+
 void IDirectPlayImp4::HandleDatagram(const uint8_t* data, size_t size, uint32_t address, uint16_t port, bool isHost,
                                      const DatagramReply& reply) {
     if (size < 2 || data[0] != 'E' || !std::memchr(data + 1, 0, size - 1)) {
-        discoverylog.error("malformed discovery datagram of %zu bytes from %s dropped", size,
+        if (RefusalLogAllowed(address))
+            discoverylog.error("malformed discovery datagram of %zu bytes from %s dropped", size,
                            sourceText(address, port).c_str());
         return;
     }
     if (matchGameName(data, size, gGameName) < 0) {
-        discoverylog.info("discovery datagram of another game from %s ignored", sourceText(address, port).c_str());
+        if (RefusalLogAllowed(address))
+            discoverylog.info("discovery datagram of another game from %s ignored", sourceText(address, port).c_str());
         return;
     }
     size_t n = std::strlen(reinterpret_cast<const char*>(data + 1));
@@ -277,7 +327,8 @@ void IDirectPlayImp4::HandleDatagram(const uint8_t* data, size_t size, uint32_t 
         uint32_t cookie = 0;
         if (kind == 1) return;  // answers are for searchers
         if (!ParseEnumerationRequest(data, size, gGameName, &cookie)) {
-            discoverylog.error("malformed discovery request of %zu bytes from %s dropped", size,
+            if (RefusalLogAllowed(address))
+                discoverylog.error("malformed discovery request of %zu bytes from %s dropped", size,
                                sourceText(address, port).c_str());
             return;
         }
@@ -303,6 +354,8 @@ void IDirectPlayImp4::HandleDatagram(const uint8_t* data, size_t size, uint32_t 
     FoundHost parsed;
     if (!ParseEnumerationAnswer(data, size, gGameName, mCookie, &parsed)) {
         bool stale = kind == 1 && size >= n + 7 && readLE32(data + n + 3) != mCookie;
+        if (!RefusalLogAllowed(address))
+            return;
         if (stale)
             discoverylog.info("discovery answer from %s to an earlier request ignored",
                               sourceText(address, port).c_str());
@@ -317,7 +370,8 @@ void IDirectPlayImp4::HandleDatagram(const uint8_t* data, size_t size, uint32_t 
         link = &h->next;
     }
     if (mFoundCount >= int(kMaxFoundHosts)) {
-        discoverylog.error("discovery answer from %s dropped: %zu sessions already found",
+        if (RefusalLogAllowed(address))
+            discoverylog.error("discovery answer from %s dropped: %zu sessions already found",
                            sourceText(address, port).c_str(), kMaxFoundHosts);
         return;
     }
@@ -338,10 +392,12 @@ void IDirectPlayImp4::TickEnumerationSocket(bool isHost) {
                                  reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (got < 0) {
             if (errno == EINTR) continue;
+            FlushRefusalCounts(NetNow(), false);
             return;  // nothing pending (or a reported send error): try again next tick
         }
         if (size_t(got) > sizeof buffer) {
-            discoverylog.error("discovery datagram of %zd bytes from %s dropped", got,
+            if (RefusalLogAllowed(from.sin_addr.s_addr))
+                discoverylog.error("discovery datagram of %zd bytes from %s dropped", got,
                                sourceText(from.sin_addr.s_addr, from.sin_port).c_str());
             continue;
         }

@@ -27,6 +27,19 @@ using namespace Windows;
 
 namespace {
 
+// Told once a run: a hostile peer sends such packets by the thousand, and
+// each is also refused with its peer in the log.
+void UnknownMessageNote() {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    fprintf(stderr, "Got unknown message in connection callback - handle it\n");
+}
+
+}  // namespace
+
+namespace {
+
 enum PacketType : uint8_t { kData = 0, kConnect = 2, kAccepted = 3, kCreate = 4, kAnswer = 5, kDestroy = 6 };
 
 uint32_t readLE32(const uint8_t* p) {
@@ -708,6 +721,22 @@ size_t IDirectPlayImp4::PendingPeerCount() const {
 
 void IDirectPlayImp4::HandleConnect(ENetPeer* peer) {
     if (!mIsHost || !peer || FindPeer(peer)) return;
+    size_t fromThere = 0;
+    for (const PeerState& state : mPeers)
+        if (!state.accepted && state.peer->address.host == peer->address.host) ++fromThere;
+    if (fromThere >= kPendingPerAddress) {
+        // Logged once a second per address at most: a flood must not fill the log.
+        const uint32_t now = NetNow();
+        if (now - mLastPendingRefusalLog >= 1000 || mLastPendingRefusalAddress != peer->address.host) {
+            playlog.error("connection from %s refused: %zu connections from that address have not introduced "
+                          "themselves yet",
+                          peerText(peer).c_str(), fromThere);
+            mLastPendingRefusalLog = now;
+            mLastPendingRefusalAddress = peer->address.host;
+        }
+        (mWire ? mWire : &gEnetWire)->Disconnect(peer);
+        return;
+    }
     mPeers.push_back({peer, NetNow(), false});
 }
 
@@ -723,10 +752,10 @@ void IDirectPlayImp4::DisconnectPeer(ENetPeer* peer) {
 void IDirectPlayImp4::DropSilentPeers() {
     uint32_t now = NetNow();
     for (size_t i = 0; i < mPeers.size();) {
-        if (!mPeers[i].accepted && now - mPeers[i].since >= kWaitLimitMs) {
+        if (!mPeers[i].accepted && now - mPeers[i].since >= kIntroduceLimitMs) {
             ENetPeer* peer = mPeers[i].peer;
             playlog.error("peer %s sent no connect request within %u ms: disconnected", peerText(peer).c_str(),
-                          kWaitLimitMs);
+                          kIntroduceLimitMs);
             DisconnectPeer(peer);
             continue;
         }
@@ -841,7 +870,7 @@ void IDirectPlayImp4::HostPacket(ENetPeer* peer, const uint8_t* data, size_t siz
         case kAnswer:
             return Refuse(peer, "a host's packet type sent to the host", size);
         default:
-            fprintf(stderr, "Got unknown message in connection callback - handle it\n");
+            UnknownMessageNote();
             return Refuse(peer, "unknown packet type", size);
     }
 }
@@ -857,7 +886,7 @@ void IDirectPlayImp4::ClientPacket(ENetPeer* peer, const uint8_t* data, size_t s
     }
     if (type == kConnect) return Refuse(peer, "a client's packet type sent to a client", size);
     if (type != kData && type != kCreate && type != kAnswer && type != kDestroy) {
-        fprintf(stderr, "Got unknown message in connection callback - handle it\n");
+        UnknownMessageNote();
         return Refuse(peer, "unknown packet type", size);
     }
     if (!mAccepted) return Refuse(peer, "packet before the host accepted us", size);

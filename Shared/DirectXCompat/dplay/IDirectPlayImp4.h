@@ -35,7 +35,16 @@ constexpr uint32_t kEveryone = 0xFFFFFFFFu;       // data recipient: every playe
 constexpr size_t kMaxFoundHosts = 64;
 constexpr uint32_t kWaitLimitMs = 10000;          // joining Open, client CreatePlayer, silent peers
 constexpr uint32_t kAnswersPerSourcePerSecond = 8;
+// A joiner sends its connect request at once: a peer that has not within
+// this time is dropped, and one address holds at most this many peers that
+// have not, so that no sender can keep the join slots from the others.
+constexpr uint32_t kIntroduceLimitMs = 3000;
+constexpr size_t kPendingPerAddress = 2;
 constexpr uint32_t kAnswersPerSecond = 64;
+// Refused datagrams are logged at most this often per address each second;
+// the rest are counted and the count logged when the second ends.
+constexpr uint32_t kRefusalLogsPerSourcePerSecond = 3;
+constexpr size_t kRefusalSources = 64;  // addresses tracked at once
 
 // ---- discovery datagrams --------------------------------------------------
 
@@ -251,6 +260,17 @@ class IDirectPlayImp4 : public Windows::IDirectPlay4, public IUnknownImp {
         uint32_t count;
         bool logged;
     };
+    struct RefusalSource {
+        uint32_t address;
+        uint32_t windowStart;
+        uint32_t logged;
+        uint32_t dropped;
+    };
+
+    // Whether a refusal of a datagram from the address may be logged now;
+    // one that may not is counted. Also logs the counts of ended seconds.
+    bool RefusalLogAllowed(uint32_t address);
+    void FlushRefusalCounts(uint32_t now, bool all);
 
     // players
     int TakeFreeSlot();
@@ -315,6 +335,11 @@ class IDirectPlayImp4 : public Windows::IDirectPlay4, public IUnknownImp {
 
     std::vector<PeerState> mPeers;  // host: connected peers, accepted or not
     std::vector<AnswerSource> mAnswerSources;
+    std::vector<RefusalSource> mRefusalSources;
+    uint32_t mLastPendingRefusalLog = 0;
+    uint32_t mLastPendingRefusalAddress = 0;
+    uint32_t mRefusalsUntracked = 0;  // from addresses beyond the table, this second
+    uint32_t mUntrackedWindowStart = 0;
     uint32_t mAnswerWindowStart = 0;
     uint32_t mAnswersInWindow = 0;
     RelayCheck mRelayCheck;

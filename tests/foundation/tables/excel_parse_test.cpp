@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Fatal.h"
+
 #include <string>
 #include <vector>
 
@@ -116,6 +118,36 @@ TEST_F(TableTest, TypedReaders)
     EXPECT_EQ(s, static_cast<short>(70000));
     EXPECT_EQ(table.parse_double(&d), 1);
     EXPECT_DOUBLE_EQ(d, 0.0) << "an empty field";
+}
+
+TEST_F(TableTest, ANumberBeyondThirtyTwoBitsIsRefusedWithFileAndLine)
+{
+    // 4294967295 once wrapped to -1, the end marker of many tables.
+    const struct {
+        const char* field;
+        bool fits;
+    } cases[] = {{"2147483647", true},     {"-2147483648", true},          {"2147483648", false},
+                 {"4294967295", false},    {"-2147483649", false},         {"99999999999999999999999", false},
+                 {"12abc", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        WriteData("t.csv", std::string("head\r\n") + c.field + ";\r");
+        CExcelParse table("t.csv");
+        table.skip_rows(1);
+        int v = 0;
+        std::string fatal;
+        try {
+            table.parse_int(&v);
+        } catch (const CFatalError& e) {
+            fatal = e.what();
+        }
+        if (c.fits) {
+            EXPECT_EQ(fatal, "");
+        } else {
+            EXPECT_NE(fatal.find("does not fit"), std::string::npos) << fatal;
+            EXPECT_NE(fatal.find("line 2 of t.csv"), std::string::npos) << fatal;
+        }
+    }
 }
 
 TEST_F(TableTest, LineNumbersFollowTheRows)

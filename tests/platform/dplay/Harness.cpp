@@ -53,11 +53,12 @@ uint16_t freeUdpPort() {
 
 // ---- raw peers ----------------------------------------------------------------
 
-RawEnetPeer::RawEnetPeer() {
+RawEnetPeer::RawEnetPeer(int lastByte) {
+    const std::string ip = "127.0.0." + std::to_string(lastByte);
     for (int attempt = 0; attempt < 20 && !host; ++attempt) {
         mPort = freeUdpPort();
         ENetAddress address{};
-        enet_address_set_host(&address, "127.0.0.1");
+        enet_address_set_host(&address, ip.c_str());
         address.port = mPort;
         host = enet_host_create(&address, 1, 1, 0, 0);
     }
@@ -173,8 +174,8 @@ IDirectPlayImp4* Loopback::make() {
     return objects.back();
 }
 
-RawEnetPeer* Loopback::makeRawPeer() {
-    rawPeers.push_back(std::make_unique<RawEnetPeer>());
+RawEnetPeer* Loopback::makeRawPeer(int lastByte) {
+    rawPeers.push_back(std::make_unique<RawEnetPeer>(lastByte));
     return rawPeers.back().get();
 }
 

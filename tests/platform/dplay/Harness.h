@@ -31,7 +31,8 @@ bool logged(const std::string& part);
 // A raw ENet peer bound to 127.0.0.1 at a port of its own.
 class RawEnetPeer {
  public:
-    RawEnetPeer();
+    // Bound to 127.0.0.<lastByte>.
+    explicit RawEnetPeer(int lastByte = 1);
     ~RawEnetPeer();
     uint16_t port() const { return mPort; }
     ENetPeer* startConnect(uint16_t hostPort);
@@ -73,7 +74,7 @@ class Loopback : public ::testing::Test {
     void TearDown() override;
 
     Hollin::IDirectPlayImp4* make();
-    RawEnetPeer* makeRawPeer();
+    RawEnetPeer* makeRawPeer(int lastByte = 1);
     // One step: the clock advances 1 ms, every object and raw peer is serviced.
     void step();
     // Steps until `condition` holds (true) or `steps` run out (false).

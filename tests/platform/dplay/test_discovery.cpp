@@ -150,6 +150,7 @@ TEST_F(Discovery, MalformedAnswersAreDroppedAndLoggedWithTheSource) {
     std::vector<uint8_t> noGameEnd{'E', 'G', 'X'};
     for (const auto& bad : {unterminated, longName, tooLong, tooShort, noGameEnd, std::vector<uint8_t>{'E'}}) {
         logLines().clear();
+        advance(1000);  // each in a second of its own: refusals are logged a few a second
         fakeHost.sendTo(bad, gEnumerationPort);
         runFor(2);
         EXPECT_EQ(searcher->FoundHostCount(), 0);
@@ -158,6 +159,38 @@ TEST_F(Discovery, MalformedAnswersAreDroppedAndLoggedWithTheSource) {
     fakeHost.sendTo(good, gEnumerationPort);
     runFor(2);
     EXPECT_EQ(searcher->FoundHostCount(), 1);
+}
+
+TEST_F(Discovery, AFloodOfMalformedDatagramsLeavesTheLogBoundedAndCountsWhatItDropped) {
+    host();
+    RawUdp flooder(3);
+    RawUdp other(4);
+    logLines().clear();
+    // In batches the socket's buffer holds, all within one second.
+    for (int batch = 0; batch < 20; ++batch) {
+        for (int i = 0; i < 50; ++i) flooder.sendTo({'E', 'x'}, gEnumerationTargetPort);  // no game name end
+        runFor(1);
+    }
+    other.sendTo({'E', 'y'}, gEnumerationTargetPort);
+    runFor(20);
+    const auto count = [](const std::string& what) {
+        size_t n = 0;
+        for (const std::string& line : logLines()) n += line.find(what) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count("from 127.0.0.3:"), kRefusalLogsPerSourcePerSecond);
+    // Another sender is still heard.
+    EXPECT_EQ(count("from 127.0.0.4:"), 1u);
+    EXPECT_LE(logLines().size(), 10u);
+    // When the second ends, the dropped ones are told as a count.
+    advance(1000);
+    runFor(2);
+    EXPECT_EQ(count("997 more refused discovery datagrams from 127.0.0.3 not logged"), 1u);
+    // And the host still answers a real request.
+    RawUdp asker(5);
+    asker.sendTo(request("GXII", 7), gEnumerationTargetPort);
+    runFor(5);
+    EXPECT_EQ(asker.receiveAll().size(), 1u);
 }
 
 TEST_F(Discovery, TheFoundListKeepsAtMost64Hosts) {

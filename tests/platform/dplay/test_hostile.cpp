@@ -124,6 +124,36 @@ TEST_F(HostilePeer, NothingButAConnectRequestCountsBeforeIt) {
     ASSERT_TRUE(run([&] { return raw->disconnected; }, 200000));
 }
 
+TEST_F(HostilePeer, TwoHundredSilentConnectionsFromOneAddressLeaveARealJoinerAbleToJoin) {
+    IDirectPlayImp4* h = host();
+    DPID hp = 0;
+    ASSERT_EQ(player(h, &hp, "H"), DP_OK);
+    drain(h);
+    logLines().clear();
+    std::vector<RawEnetPeer*> flood;
+    for (int i = 0; i < 200; ++i) {
+        flood.push_back(makeRawPeer(2));
+        flood.back()->startConnect(gServerPort);
+    }
+    runFor(300);
+    // The address holds at most two places that have not introduced themselves.
+    EXPECT_LE(h->PendingPeerCount(), kPendingPerAddress);
+    EXPECT_TRUE(logged("connection from 127.0.0.2:"));
+    EXPECT_LE(logLines().size(), 10u);
+    // A real player from another address joins while the flood goes on.
+    IDirectPlayImp4* a = make();
+    ASSERT_EQ(join(a), DP_OK);
+    DPID ap = 0;
+    ASSERT_EQ(player(a, &ap, "A"), DP_OK);
+    EXPECT_TRUE(run([&] { return countPlayers(h) == 2 && countPlayers(a) == 2; }));
+    // The silent ones are dropped well before the joiner's own wait would
+    // end (others of the flood may take their places, two at most).
+    runFor(kIntroduceLimitMs);
+    EXPECT_TRUE(logged("sent no connect request within 3000 ms"));
+    EXPECT_LE(h->PendingPeerCount(), kPendingPerAddress);
+    EXPECT_EQ(countPlayers(h), 2);
+}
+
 TEST_F(HostilePeer, AJoinerGivesUpOnAHostThatNeverAcceptsOrAnswers) {
     RawEnetPeer* silent = makeRawPeer();  // accepts the connection, then says nothing
     IDirectPlayImp4* a = make();

@@ -229,7 +229,8 @@ TEST_F(BadInputTest, ADamagedSettingsRecordIsKeptBesideTheRebuiltOne)
         CSettings fresh;
         fresh.Init();
         EXPECT_EQ(ReadFile(UserPath("config.gx.bad")), c.body);
-        EXPECT_TRUE(log.Contains("WARNING")) << (gLines.empty() ? "" : gLines.back());
+        // An error, not a warning: the user must see that the settings were lost.
+        EXPECT_TRUE(log.Contains("ERROR")) << (gLines.empty() ? "" : gLines.back());
         EXPECT_TRUE(log.Contains("kept as config.gx.bad"));
         // The rebuilt record is a valid one with the defaults.
         const std::string rebuilt = ReadFile(UserPath("config.gx"));
