@@ -559,8 +559,18 @@ int CGXAI::handleAskExtendLoan(CGXLoanEvent* e)
 
 int CGXAI::handleTimerMonth(CGXTimerEvent* e)
 {
-    MonthlyInitiatives();
+    // The gifts and missionaries the initiatives send are processed on the
+    // host at once: inside the month walk they would fall before this
+    // country's books close here and after them on a client.
+    if (!MonthHostStepsHeld())
+        MonthlyInitiatives();
     return CGXCountry::handleTimerMonth(e);
+}
+
+void CGXAI::HostMonthStep()
+{
+    MonthlyInitiatives();
+    CGXCountry::HostMonthStep();
 }
 
 void CGXAI::MonthlyInitiatives()

@@ -73,6 +73,8 @@ public:
     int handleRequestHonorAlliance(CGXHonorAllianceEvent* e) override;
     int handleDiplomaticRequest(CGXDipRequestEvent* e) override;
     int handleTimerMonth(CGXTimerEvent* e) override;
+    // Held by the month walk: the initiatives, then the revolt step.
+    void HostMonthStep() override;
     int handleSwitchAllegiance(CGXUnitEvent* e) override;
     int handleAskShareExplorationEvent(CGXCountryEvent* e) override;
 

@@ -945,13 +945,17 @@ public:
     // we hold cities.
     void RevoltServer();
     // While the host delivers the month to every country, each country's
-    // revolt step waits until the last country has had its month: what the
-    // step decides is processed on the host at once, but a client applies it
-    // only after its own month walk, so a country later in the walk must not
-    // see it on the host either. Run holds the steps in walk order; a
-    // country gone meanwhile is skipped.
-    static void HoldMonthRevoltSteps();
-    static void RunHeldMonthRevoltSteps();
+    // host-only step (its revolts, a computer country's initiatives) waits
+    // until the last country has had its month: what the step decides is
+    // processed on the host at once, but a client applies it only after its
+    // own month walk, so no country's month may see it on the host either.
+    // Run runs the held steps in walk order; a country gone meanwhile is
+    // skipped.
+    static void HoldMonthHostSteps();
+    static void RunHeldMonthHostSteps();
+    static bool MonthHostStepsHeld();
+    // The step itself: the revolt step.
+    virtual void HostMonthStep();
     // A revolt roll in each controlled province (risk + extra out of 400,
     // 1500 for a human player), then the civil-war roll.
     void DoRevoltCheck(int extra);

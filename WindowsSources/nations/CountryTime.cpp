@@ -105,28 +105,32 @@ float StandingMeasure(const CGXCountry& c)
 
 namespace {
 
-bool gHoldingRevoltSteps = false;
-std::vector<std::pair<CGXCountryID, CGXCountry*>> gHeldRevoltSteps;
+bool gHoldingHostSteps = false;
+std::vector<std::pair<CGXCountryID, CGXCountry*>> gHeldHostSteps;
 
 }  // namespace
 
-void CGXCountry::HoldMonthRevoltSteps()
+void CGXCountry::HoldMonthHostSteps()
 {
-    gHoldingRevoltSteps = true;
-    gHeldRevoltSteps.clear();
+    gHoldingHostSteps = true;
+    gHeldHostSteps.clear();
 }
 
-void CGXCountry::RunHeldMonthRevoltSteps()
+bool CGXCountry::MonthHostStepsHeld() { return gHoldingHostSteps; }
+
+void CGXCountry::RunHeldMonthHostSteps()
 {
-    gHoldingRevoltSteps = false;
+    gHoldingHostSteps = false;
     std::vector<std::pair<CGXCountryID, CGXCountry*>> held;
-    held.swap(gHeldRevoltSteps);
+    held.swap(gHeldHostSteps);
     // The pointer is only compared: a country that was annexed or broken up
     // by an earlier step may be freed already.
     for (const auto& [id, country] : held)
         if (AtSlot(id) == country)
-            country->RevoltServer();
+            country->HostMonthStep();
 }
+
+void CGXCountry::HostMonthStep() { RevoltServer(); }
 
 int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
 {
@@ -248,8 +252,8 @@ int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
 
     // 24, 25.
     if (CGXGame::IsHost()) {
-        if (gHoldingRevoltSteps)
-            gHeldRevoltSteps.emplace_back(self, this);
+        if (gHoldingHostSteps)
+            gHeldHostSteps.emplace_back(self, this);
         else
             RevoltServer();
     }

@@ -49,10 +49,10 @@ int ObjectListReceiver(CGXEvent* event)
         return 0;
     if (event->GetType() != _CGXEVT_TIMER_MONTH_)
         return gpGameQ->Update(event);
-    // Every country has its month before any revolt step of the host runs.
-    CGXCountry::HoldMonthRevoltSteps();
+    // Every country has its month before any host-only step runs.
+    CGXCountry::HoldMonthHostSteps();
     const int result = gpGameQ->Update(event);
-    CGXCountry::RunHeldMonthRevoltSteps();
+    CGXCountry::RunHeldMonthHostSteps();
     return result;
 }
 
