@@ -30,9 +30,9 @@ TEST(Replay, AYearOfTheSampleWorld)
 // England's rebels hold two of its three provinces, so the host breaks it up
 // in its first month: every country after England in the month's walk must
 // see England as the client does, which applies the break-up after its walk.
-// Disabled while it fails: after the start the host's province 105 keeps
-// control date 0 where the client's has February 1492.
-TEST(Replay, DISABLED_ACountryBrokenUpInTheMonthIsSeenAlikeByTheCountriesAfterIt)
+// The client's game starts in the process where the host's ran, so it also
+// shows a province keeping what the host's game left (Norurum's control date).
+TEST(Replay, ACountryBrokenUpInTheMonthIsSeenAlikeByTheCountriesAfterIt)
 {
     replay::Scenario s = replay::TwoPlayerSample();
     s.days = 40;
