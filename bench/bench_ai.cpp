@@ -89,6 +89,9 @@ void BM_ServeMoneyRequests(benchmark::State& state)
     CAIKing king(country);
     king.Create();
     king.Start();
+    // The start fills the pool from the treasury: emptied, so that the
+    // requests are served from the owners, the case measured here.
+    king.RemoveMoney(king.GetMoney());
     std::vector<std::unique_ptr<Holder>> owners, askers;
     for (int i = 0; i < 100; ++i) {
         owners.push_back(std::make_unique<Holder>(king, static_cast<float>(i % 20)));

@@ -13,7 +13,10 @@
 //   - the help box's texts of one tick loop (goal: under 0.3 ms);
 //   - the same year of each campaign of the data folder, with the number of
 //     countries holding land at its start and end (goal: 1100 game days per
-//     second with every country alive).
+//     second with every country alive);
+//   - twenty years of the grand campaign, every country computer-played
+//     (the goal of the complete computer players: 1100 game days per
+//     second), with the slowest month and what is left alive at the end.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -51,6 +54,9 @@
 #include "windows/Player.h"
 #include "foundation/countrydb.h"
 #include "session/GlobalHelpers.h"
+#include "ai/Agent.h"
+#include "ai/King.h"
+#include "nations/ComputerPlayer.h"
 
 namespace fs = std::filesystem;
 
@@ -212,6 +218,82 @@ BENCHMARK_CAPTURE(BM_CampaignGameYear, 1492, "Scenarios/campaign1492")
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_CampaignGameYear, 1700, "Scenarios/campaign1700")
     ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The grand campaign as host with every country played by the computer (no
+// local player): the program is started and led through the front end as
+// above, the campaign begins (the game-started event goes with the first
+// frame), and 20 game years are driven as in BM_GameYear, each day's date
+// event, what fell due and a frame step, without drawing. It reports game
+// days per second, the slowest month, and at the end the live agents, the
+// open requests and the scheduled events: growth there is a leak. (The
+// goal, 1100 game days per second, is that of the complete computer
+// players.)
+void BM_ComputerCampaign(benchmark::State& state)
+{
+    int days = 0;
+    double slowestMonth = 0.0;
+    int agents = 0, requests = 0, scheduled = 0, kings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (gpVideo)
+            Stop();
+        Start();
+        ChooseTutorialChapter1();
+        std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
+        ClearCountryControl();
+        bool started = true;
+        try {
+            gameMainTick();
+        } catch (const CFatalError&) {
+            started = false;
+        }
+        if (!started || !gpGame || !gpTimer) {
+            Stop();
+            state.SkipWithError("the campaign does not start");
+            return;
+        }
+        state.ResumeTiming();
+        for (int month = 0; month < 20 * 12; ++month) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int d = 0; d < 30; ++d) {
+                auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+                date->GetData()->value = 1;
+                PostGlobalEvent(date);
+                gEventScheduler.ProcessAll();
+                ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+                gEventScheduler.ProcessAll();
+                gEventScheduler.EmptyExternalList();
+            }
+            days += 30;
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (ms > slowestMonth)
+                slowestMonth = ms;
+        }
+        state.PauseTiming();
+        agents = CAIAgent::CountLive();
+        requests = 0;
+        kings = 0;
+        for (CGXCountry* c : CGXCountry::_pCountry)
+            if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing()) {
+                ++kings;
+                for (int t = 0; t < kAIResourceCount; ++t)
+                    requests += ai->GetKing()->GetRequestList(static_cast<AIResourceType>(t)).GetSize();
+            }
+        scheduled = 0;
+        static int* count;
+        count = &scheduled;
+        gEventScheduler.ForEach([](CGXEvent*) { ++*count; });
+        Stop();
+        state.ResumeTiming();
+    }
+    state.counters["game_days_per_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+    state.counters["slowest_month_ms"] = slowestMonth;
+    state.counters["kings"] = kings;
+    state.counters["live_agents"] = agents;
+    state.counters["open_requests"] = requests;
+    state.counters["scheduled_events"] = scheduled;
+}
+BENCHMARK(BM_ComputerCampaign)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A started program for the frame benchmarks: its game runs at 1280 x 1024.
 struct Program {

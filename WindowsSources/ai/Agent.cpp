@@ -7,6 +7,7 @@
 #include "ai/Plan.h"
 #include "foundation/Random.h"
 #include "military/LandUnit.h"
+#include "military/Leader.h"
 #include "military/NavalUnit.h"
 #include "military/Path.h"
 #include "military/UnitServer.h"
@@ -16,6 +17,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "world/Fortress.h"
+#include "world/OwnerAreas.h"
 #include "world/Province.h"
 
 namespace {
@@ -52,10 +54,24 @@ void ForgetAgentOf(CGXUnitList& units, CAIAgent* agent)
 
 }  // namespace
 
-CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country) {}
+CAIAgent* CAIAgent::s_pFirstLive = nullptr;
+
+CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country)
+{
+    m_pNextLive = s_pFirstLive;
+    if (s_pFirstLive)
+        s_pFirstLive->m_pPrevLive = this;
+    s_pFirstLive = this;
+}
 
 CAIAgent::~CAIAgent()
 {
+    if (m_pPrevLive)
+        m_pPrevLive->m_pNextLive = m_pNextLive;
+    else
+        s_pFirstLive = m_pNextLive;
+    if (m_pNextLive)
+        m_pNextLive->m_pPrevLive = m_pPrevLive;
     CAIAgent::ClearRejectionList();
     DeleteSubAgents();
     if (m_pParent)
@@ -67,6 +83,43 @@ CAIAgent::~CAIAgent()
         for (int id = 0; id < CGameMapProvince::kProvinces; ++id)
             if (CProvince* p = CProvince::GetProvince(id); p->GetAIAgent() == this)
                 p->SetAIAgent(nullptr);
+}
+
+void CAIAgent::DeleteAllOf(CGXAI& country)
+{
+    // Detached first: an agent whose kill event is still on its way has
+    // left its parent's list but still names the parent.
+    std::vector<CAIAgent*> agents, kings;
+    for (CAIAgent* a = s_pFirstLive; a; a = a->m_pNextLive)
+        if (a->m_pCountry == &country)
+            (a->IsKing() ? kings : agents).push_back(a);
+    for (CAIAgent* a : agents) {
+        a->m_pParent = nullptr;
+        a->m_subAgents.RemoveAll();
+    }
+    for (CAIAgent* k : kings)
+        k->m_subAgents.RemoveAll();
+    // The plans leave their king's lists as they go, so the kings go last.
+    for (CAIAgent* a : agents)
+        delete a;
+    for (CAIAgent* k : kings)
+        delete k;
+}
+
+int CAIAgent::CountLive()
+{
+    int n = 0;
+    for (CAIAgent* a = s_pFirstLive; a; a = a->m_pNextLive)
+        ++n;
+    return n;
+}
+
+bool CAIAgent::IsLive(const CAIAgent* agent)
+{
+    for (CAIAgent* a = s_pFirstLive; a; a = a->m_pNextLive)
+        if (a == agent)
+            return true;
+    return false;
 }
 
 void CAIAgent::DeleteSubAgents()
@@ -83,7 +136,29 @@ void CAIAgent::DeleteSubAgents()
     }
 }
 
-int CAIAgent::Create() { return CIdentity::Create(); }
+namespace {
+
+// The agents draw their identities from a count of their own: how many
+// agents a computer player makes changes none of the ids the world's
+// objects get, and no save carries an agent (a loaded game builds its
+// computer players anew).
+constexpr uint16_t kIdTypeAgent = 0xFF00;
+uint32_t gAgentCount = 0;
+
+}  // namespace
+
+int CAIAgent::Create()
+{
+    KeepOutOfSaves();
+    CGXID id(kIdTypeAgent, ++gAgentCount);
+    return CIdentity::Create(id);
+}
+
+void CAIAgent::ResetIdentities()
+{
+    if (!s_pFirstLive)
+        gAgentCount = 0;
+}
 
 int CAIAgent::Create(CAIAgent& parent)
 {
@@ -615,3 +690,118 @@ void CAIAgent::GiveMerchants(CAIAgent& to, float amount)
 // ------------------------------------------------------------------ peon
 
 CAIPeon::CAIPeon(CAIKing& king) : CAIAgent(king.GetCountry()), m_pKing(&king) {}
+
+// ------------------------------------------------------------ judgements
+
+namespace {
+
+// Of two leaders the higher-ranking (the smaller rank), the first of equals.
+void KeepHigherRanking(CGXLeader*& best, CGXLeader* leader)
+{
+    if (leader && (!best || leader->rank < best->rank))
+        best = leader;
+}
+
+// The province's yearly income a month, plus what its walls lack of 6.
+float BaseProvinceValue(CProvince& p)
+{
+    return p.GetYearlyIncome() / 12.0f + static_cast<float>(6 - p.GetFortressLevel());
+}
+
+}  // namespace
+
+CGXLeader* CAIAgent::GetEnemyPower(CProvince& province, float& fire, float& shock)
+{
+    fire = shock = 0.0f;
+    return province.units ? province.units->GetEnemyPower(GetCountry(), fire, shock) : nullptr;
+}
+
+CGXLeader* CAIAgent::GetEnemyAdjacentPower(CProvince& province, float& fire, float& shock)
+{
+    fire = shock = 0.0f;
+    CGXLeader* best = nullptr;
+    const bool land = province.IsLand();
+    for (int i = 0; i < province.neighborCount; ++i) {
+        const int id = province.neighbors[i].id;
+        if (!CProvince::IsValidSlot(id))
+            continue;
+        CProvince& q = *CProvince::GetProvince(id);
+        if (q.IsLand() != land || !q.units)
+            continue;
+        float f = 0.0f, s = 0.0f;
+        KeepHigherRanking(best, q.units->GetEnemyPower(GetCountry(), f, s));
+        fire += f;
+        shock += s;
+    }
+    return best;
+}
+
+float CAIAgent::GetEnemyProvinceValue(CProvince& province)
+{
+    CGXCountry& country = GetCountry();
+    float v = BaseProvinceValue(province);
+    if (province.HasCapital())
+        v += 5.0f;
+    if (country.IsNationalProvince(province.id))
+        v += 10.0f;
+    if (CProvince* capital = country.GetCapitalProvince(); capital && province.IsAdjacent(capital->id))
+        v = (v + 25.0f) * 2.0f;
+    if (province.IsAdjacentToOwnerController(country))
+        v = (v + 25.0f) * 2.0f;
+    const int supply = province.GetSupplyLimit(country, false);
+    for (int limit : {5, 10, 20, 30})
+        if (supply < limit)
+            v *= 0.85f;
+    return v + 10.0f * static_cast<float>(province.strategicValue);
+}
+
+float CAIAgent::GetFriendlyProvinceValue(CProvince& province)
+{
+    CGXCountry& country = GetCountry();
+    float v = BaseProvinceValue(province);
+    if (province.HasCapital())
+        v *= 2.0f;
+    if (province.owner == &country)
+        v *= 2.0f;
+    else if (province.controller == &country)
+        v *= 1.5f;
+    else if (province.IsAdjacentToOwnerController(country))
+        v *= 2.5f;
+    if (country.IsNationalProvince(province.id))
+        v *= 5.0f;
+    const int supply = province.GetSupplyLimit(country, false);
+    if (supply < 5)
+        v *= 0.25f;
+    if (supply < 10)
+        v /= 3.0f;
+    if (supply < 20)
+        v *= 0.5f;
+    if (supply < 30)
+        v /= 1.25f;
+    if (CProvince* capital = country.GetCapitalProvince();
+        capital && capital->ownerArea && province.ownerArea == capital->ownerArea)
+        v *= 1.1f;
+    if (province.UnderSiege() && province.controller == &country)
+        v *= 2.5f;
+    return v / 2.0f;
+}
+
+bool CAIAgent::IsArmyBase(CProvince& province)
+{
+    if (!province.IsLand() || !province.ownerArea)
+        return false;
+    CGXLandArea* area = province.ownerArea->GetLandArea();
+    return area && GetKing().GetGeneralBase(*area) == &province;
+}
+
+bool CAIAgent::IsFleetBase(CProvince& province)
+{
+    if (!province.port)
+        return false;
+    const int seaId = province.IsLand() ? province.portSeaZone : province.id;
+    if (!CProvince::IsValidSlot(seaId))
+        return false;
+    CProvince& sea = *CProvince::GetProvince(seaId);
+    CGXSeaArea* area = sea.ownerArea ? sea.ownerArea->GetSeaArea() : nullptr;
+    return area && GetKing().GetAdmiralBase(*area) == &province;
+}

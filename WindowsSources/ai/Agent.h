@@ -163,11 +163,34 @@ public:
     void GiveDiplomats(CAIAgent& to, float amount);
     void GiveMerchants(CAIAgent& to, float amount);
 
+    // --- judgements ---------------------------------------------------------
+    // The fire and shock of our enemies' units in the province, and their
+    // highest-ranking leader (none without enemies).
+    CGXLeader* GetEnemyPower(CProvince& province, float& fire, float& shock);
+    // The same summed over the neighbours of the province's own kind (land
+    // or sea); the leader is the highest-ranking of them all, the first
+    // found of equals.
+    CGXLeader* GetEnemyAdjacentPower(CProvince& province, float& fire, float& shock);
+    // What taking an enemy province is worth to us.
     float GetEnemyProvinceValue(CProvince& province);
+    // What holding or defending a province is worth to us.
     float GetFriendlyProvinceValue(CProvince& province);
+    // Whether the province is the base of the king's general of its land
+    // area (of the admiral of its sea area, for a port or a sea province).
+    bool IsArmyBase(CProvince& province);
+    bool IsFleetBase(CProvince& province);
 
     // A unit that goes is forgotten by every agent that names it.
     static void ForgetUnit(CGXUnit& unit);
+    // Deletes every agent of the country at once, those waiting for their
+    // kill event included: the tree goes with its country.
+    static void DeleteAllOf(CGXAI& country);
+    // The agents' identities count from 1 again, once no agent is left (a
+    // game's end): every game numbers its agents alike.
+    static void ResetIdentities();
+    // The agents that exist now, and whether one of them is this one.
+    static int CountLive();
+    static bool IsLive(const CAIAgent* agent);
 
     CGXAI& GetCountry() const { return *m_pCountry; }
     CAIAgent* GetParent() const { return m_pParent; }
@@ -193,6 +216,12 @@ protected:
     CAIAgent* m_pParent = nullptr;
     CList<CAIAgent*> m_subAgents;
     CGXUnitList m_rejectionList;
+
+private:
+    // Every agent that exists, newest first.
+    static CAIAgent* s_pFirstLive;
+    CAIAgent* m_pPrevLive = nullptr;
+    CAIAgent* m_pNextLive = nullptr;
 };
 
 // Every agent below the king: it belongs to a king.

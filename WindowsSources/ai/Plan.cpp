@@ -186,7 +186,7 @@ CGXNavalUnit& CAIPlan::TrySplitFleet(CGXNavalUnit& fleet)
         if (CAIAgent* agent = fleet.GetAgent(); agent && agent->GetPlan() && agent->GetPlan()->IsExplorePlan())
             return fleet;
     const float need = request->GetValue();
-    const float capacity = request->transports;
+    const float capacity = static_cast<float>(request->capacity);
     const int w = Whole(fleet.GetWarships());
     const int g = Whole(fleet.GetGalleys());
     const int tr = Whole(fleet.GetTransports());

@@ -67,10 +67,15 @@ public:
     // The plan's open request of a kind (the king makes and deletes them).
     CAIRequest*& RequestSlot(AIResourceType type) { return m_requests[type]; }
     CAIRequest* GetRequest(AIResourceType type) const { return m_requests[type]; }
+    // Whether the king lists the plan among the owners of a kind (the king
+    // keeps it, so that asking needs no walk of the list).
+    bool IsListedOwner(AIResourceType type) const { return m_listedOwner[type] != 0; }
+    void SetListedOwner(AIResourceType type, bool on) { m_listedOwner[type] = on ? 1 : 0; }
 
 protected:
     CAIPlan* m_pRootPlan;
     float m_fPriority = 0.0f;
     CDate m_startDate;
     CAIRequest* m_requests[kAIResourceCount] = {};
+    int8_t m_listedOwner[kAIResourceCount] = {};
 };

@@ -1,6 +1,7 @@
 #include "ai/Requests.h"
 
 #include "ai/King.h"
+#include "ai/MilitaryPlan.h"
 #include "ai/Plan.h"
 #include "nations/ComputerPlayer.h"
 #include "world/OwnerAreas.h"
@@ -40,9 +41,8 @@ void CAIRequest::SetCanceled()
     m_pPlan = nullptr;
 }
 
-float CAIRequest::GetPriority() const { return m_pPlan ? m_pPlan->GetRootPlan().GetPriority() : 0.0f; }
 
-bool CAIFleetRequest::IsFullfilled() { return GetValue() <= 0.000001f && transports == 0.0f; }
+bool CAIFleetRequest::IsFullfilled() { return GetValue() <= 0.000001f && capacity == 0; }
 
 CAIRequestList::Iterator CAIRequestList::FindPlan(CAIPlan& plan, Iterator from) const
 {
@@ -124,7 +124,15 @@ void CAIBuildRequest::Collect(CAIAgent& from)
         from.GivePort(to, *best);
     else
         from.GiveBarrack(to, *best);
-    // seam: military plans -- the plan that lost the province would ask
-    // again near its military plan's province; no plan has one until the
-    // military plans exist, so nothing is filed.
+    // The plan that lost the province asks again near its target.
+    if (from.IsActive())
+        if (CAIPlan* loser = from.GetPlan())
+            if (CAIMilitaryPlan* military = loser->GetMilitaryPlan())
+                if (CProvince* near = military->GetTargetProvince()) {
+                    CAIKing& king = to.GetKing();
+                    if (port)
+                        king.RequestPort(*loser, *near);
+                    else
+                        king.RequestBarrack(*loser, *near);
+                }
 }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "ai/AITypes.h"
+#include "ai/Plan.h"
 #include "foundation/List.h"
 
 class CAIAgent;
 class CAIKing;
 class CAIPlan;
 class CProvince;
+class CGXUnitList;
 
 class CAIRequest {
 public:
@@ -32,7 +34,7 @@ public:
     // of its kind.
     void SetCanceled();
     // The priority of the plan's root plan (0 without a plan).
-    float GetPriority() const;
+    float GetPriority() const { return m_pPlan ? m_pPlan->GetRootPlan().GetPriority() : 0.0f; }
 
     AIResourceType GetType() const { return m_type; }
     CAIPlan* GetPlan() const { return m_pPlan; }
@@ -98,33 +100,54 @@ public:
     explicit CAIPortRequest(CAIPlan* plan) : CAIBuildRequest(plan, AI_RESOURCE_PORT) {}
 };
 
-// seam: army and fleet builds -- a unit request holds the strength wanted
-// (and a fleet's awaited transport capacity); serving it, the builds and
-// the overflow wait for the king's army and fleet builds.
+// A plan's wish for troops: the value is the military power still wanted.
+// Serving gathers suitable units from the king, the ministers and
+// lower-priority plans, nearest first.
 class CAIUnitRequest : public CAIValueRequest {
 public:
     using CAIValueRequest::CAIValueRequest;
     bool IsUnitRequest() const override { return true; }
     void Collect(CAIAgent&) override {}
+    // Joins, in each province, the later units of the list into the first
+    // one that may take them (merge requests to the host).
+    static void MergeUnits(CAIAgent& agent, CGXUnitList* units);
 };
+
 class CAIArmyRequest : public CAIUnitRequest {
 public:
     explicit CAIArmyRequest(CAIPlan* plan) : CAIUnitRequest(plan, AI_RESOURCE_ARMY) {}
-    // The leader kind the plan wants with the army (general by default).
+    void CollectUnits(CAIKing& king) override;
+    // Starts a build plan under the requesting plan for what gathering left
+    // short, once per request.
+    void TryBuild();
+
+    // The leader kind wanted: 0 general, 2 conquistador, 3 explorer.
     int32_t leaderType = 0;
+    // The troops gathered so far.
+    int32_t infantry = 0, cavalry = 0, artillery = 0;
+    CProvince* province = nullptr;  // where the troops are wanted; not owned
+    // A build plan was started for the rest; the plan clears it when it
+    // orders an army, so that another may start.
+    int32_t buildStarted = 0;
+    float factor1 = 1.0f, factor2 = 1.0f;
 };
+
 class CAIFleetRequest : public CAIUnitRequest {
 public:
     explicit CAIFleetRequest(CAIPlan* plan) : CAIUnitRequest(plan, AI_RESOURCE_FLEET) {}
+    // Open while power or carrying capacity is still wanted.
     bool IsFullfilled() override;
     void SetFullfilled() override
     {
-        transports = 0.0f;
+        capacity = 0;
         SetValue(0.0f);
     }
-    int32_t leaderType = 0;
-    // The transport capacity still awaited.
-    float transports = 0.0f;
+    void CollectUnits(CAIKing& king) override;
+
+    int32_t leaderType = 1;  // an admiral
+    CProvince* province = nullptr;  // normally a sea zone; not owned
+    // Carrying capacity still wanted: a warship or galley 1, a transport 2.
+    int32_t capacity = 0;
 };
 
 class CAIRequestList : public CList<CAIRequest*> {

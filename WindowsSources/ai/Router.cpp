@@ -2,6 +2,7 @@
 
 #include "ai/Agent.h"
 #include "ai/King.h"
+#include "ai/Ministers.h"
 #include "ai/Subscriber.h"
 #include "military/Combat.h"
 #include "military/LandUnit.h"
@@ -278,12 +279,13 @@ void CAIRouter::NotifyLeaderArrived(CGXCountry& c, CGXLeaderType type)
     Notify(AI_NOTIFY_LEADER_ARRIVED, &CAISubscriber::NotifyLeaderArrived, c, type);
 }
 
-void CAIRouter::NotifyProvinceDiscovered(CGXCountry&, CProvince& province)
+void CAIRouter::NotifyProvinceDiscovered(CGXCountry& country, CProvince& province)
 {
     if (!IsHost())
         return;
-    ++nDiscovered;
-    lastDiscovered = province.id;
+    if (CAIKing* king = ActiveKingOf(&country))
+        if (CAIExpansionMinister* minister = king->GetExpansionMinister())
+            minister->NotifyProvinceDiscovered(country, province);
 }
 
 // ------------------------------------------------------------------- areas

@@ -89,12 +89,9 @@ public:
     static void NotifyVassalizationCancelled(CGXCountry& lord, CGXCountry& vassal);
     static void NotifyLeaderArrived(CGXCountry& country, CGXLeaderType type);
 
-    // seam: computer players II -- a computer country whose king runs has
-    // discovered a province (counted on the host, with the province) until
-    // the computer country hears of it itself.
+    // A computer country whose king is active has discovered a province:
+    // its expansion minister hears of it (on the host only).
     static void NotifyProvinceDiscovered(CGXCountry& country, CProvince& province);
-    static inline int nDiscovered = 0;
-    static inline int lastDiscovered = 0;
 
     // --- areas, to the kings only ------------------------------------------
     // A land area that goes reaches every computer country's king.

@@ -385,7 +385,9 @@ public:
     virtual void DeselectUnit(CGXUnit*) {}
     virtual void RefreshFogOfWar() {}
     virtual void MergeAllRebels() {}
-    virtual void ChangeTreasury(float amount, bool noLedger = false);
+    // Adds to the treasury. toKing: a computer player's king sees the change
+    // in its money pool (every caller passes it; CGXAI acts on it).
+    virtual void ChangeTreasury(float amount, bool toKing = true);
     virtual void ConsiderCallAllies(CGXCountryID, DynamicID, DynamicID, bool) {}
     // Nothing for a plain country; the kinds of country that act on these
     // override them.
@@ -651,7 +653,6 @@ public:
     int ParseSettlementField(CGXParser& parser, int key);
     void AppendSettlementScript(CLSList* list) const;
     int32_t isAI = 0;
-    int32_t kingRunning = 0;  // the computer player's king agent runs
     CList<int> m_controlledProvinces;
     CList<int> m_nationalProvinces;
     CList<int> m_knownProvinces;
@@ -943,6 +944,18 @@ public:
     // provinces, and the break-up when the rebels hold more provinces than
     // we hold cities.
     void RevoltServer();
+    // While the host delivers the month to every country, each country's
+    // host-only step (its revolts, a computer country's initiatives) waits
+    // until the last country has had its month: what the step decides is
+    // processed on the host at once, but a client applies it only after its
+    // own month walk, so no country's month may see it on the host either.
+    // Run runs the held steps in walk order; a country gone meanwhile is
+    // skipped.
+    static void HoldMonthHostSteps();
+    static void RunHeldMonthHostSteps();
+    static bool MonthHostStepsHeld();
+    // The step itself: the revolt step.
+    virtual void HostMonthStep();
     // A revolt roll in each controlled province (risk + extra out of 400,
     // 1500 for a human player), then the civil-war roll.
     void DoRevoltCheck(int extra);
@@ -1498,6 +1511,13 @@ public:
     // The session's player entries of the old slot get the new one (the
     // network's assembly installs it; nothing without a session)
     static inline void (*SessionPlayerCountryChanged)(CGXCountryID from, CGXCountryID to) = nullptr;
+
+    // --- the computer player's budget values
+    // The share of the owned provinces with a port on the open sea (0..1,
+    // from the monthly refresh).
+    float GetCoastalShare() const { return m_fPortShare; }
+    // The month's pool that the investment shares distributed last.
+    float GetInvestmentBudget() const { return m_fEstimation; }
 
 private:
     static void RemoveAnnexed(CGXCountry* victim);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -100,6 +102,35 @@ float StandingMeasure(const CGXCountry& c)
 }  // namespace
 
 // ------------------------------------------------------------ the month
+
+namespace {
+
+bool gHoldingHostSteps = false;
+std::vector<std::pair<CGXCountryID, CGXCountry*>> gHeldHostSteps;
+
+}  // namespace
+
+void CGXCountry::HoldMonthHostSteps()
+{
+    gHoldingHostSteps = true;
+    gHeldHostSteps.clear();
+}
+
+bool CGXCountry::MonthHostStepsHeld() { return gHoldingHostSteps; }
+
+void CGXCountry::RunHeldMonthHostSteps()
+{
+    gHoldingHostSteps = false;
+    std::vector<std::pair<CGXCountryID, CGXCountry*>> held;
+    held.swap(gHeldHostSteps);
+    // The pointer is only compared: a country that was annexed or broken up
+    // by an earlier step may be freed already.
+    for (const auto& [id, country] : held)
+        if (AtSlot(id) == country)
+            country->HostMonthStep();
+}
+
+void CGXCountry::HostMonthStep() { RevoltServer(); }
 
 int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
 {
@@ -220,8 +251,12 @@ int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
     UpdateSubObjects(e);
 
     // 24, 25.
-    if (CGXGame::IsHost())
-        RevoltServer();
+    if (CGXGame::IsHost()) {
+        if (gHoldingHostSteps)
+            gHeldHostSteps.emplace_back(self, this);
+        else
+            RevoltServer();
+    }
     SupportColonialNation();
 
     // 26. Standing in the victory race.

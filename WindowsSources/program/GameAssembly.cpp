@@ -39,12 +39,23 @@
 #include "nations/DiplomacyServer.h"
 #include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
-#include "ai/Subscriber.h"
+#include "nations/ComputerPlayer.h"
 
 namespace {
 
 int GlobalReceiver(CGXEvent* event) { return gGlobal.Update(event); }
-int ObjectListReceiver(CGXEvent* event) { return gpGameQ ? gpGameQ->Update(event) : 0; }
+int ObjectListReceiver(CGXEvent* event)
+{
+    if (!gpGameQ)
+        return 0;
+    if (event->GetType() != _CGXEVT_TIMER_MONTH_)
+        return gpGameQ->Update(event);
+    // Every country has its month before any host-only step runs.
+    CGXCountry::HoldMonthHostSteps();
+    const int result = gpGameQ->Update(event);
+    CGXCountry::RunHeldMonthHostSteps();
+    return result;
+}
 
 // ------------------------------------------------------------ build
 
@@ -355,8 +366,10 @@ void InstallGameAssembly()
     a.CountryIsCatholic = CountryIsCatholic;
     a.EventFlagsChanged = EventFlagsChanged;
     a.OptionFile = OptionFile;
-    // The computer players' notification lists are emptied with each game.
-    gGameHooks.AITotalShutdown = [] { CAISubscriber::TotalShutdown(); };
+    // The computer players' notification lists are emptied with each game;
+    // once a game has started on the host its running wars reach them.
+    gGameHooks.AITotalShutdown = CGXAI::TotalShutdown;
+    RoutingHooks::SetAIGameStarted(CGXAI::OnGameStarted);
     a.UpdateEventServer = UpdateEventServer;
     // Each game's start makes a new console; the interface offers it every
     // input event first (F12 goes straight to it).

@@ -45,6 +45,7 @@ class CParseOption;
     X(CGXCreateFortressUnitEvent, CGXCreateFortressUnitEventData) \
     X(CGXDateEvent, CGXDateEventData) \
     X(CGXDetoriateWarscoreEvent, CGXDetoriateWarscoreEventData) \
+    X(CGXDipRequestEvent, CGXDipRequestEventData) \
     X(CGXDynMissionEvent, CGXDynMissionEventData) \
     X(CGXEconomicBoomEvent, CGXEconomicBoomEventData) \
     X(CGXEfficiencyEvent, CGXEfficiencyData) \

@@ -239,6 +239,16 @@ struct CGXConstructionSpriteEventData : CGXEventData {
     int32_t province;
 };
 
+// A request one country makes of a computer country (kinds 0 to 7: declare
+// war on, offer peace to, leave alone an area, leave alone a country, hold
+// an area, refuse trade with, lend money, share discoveries). No event type
+// carries it.
+struct CGXDipRequestEventData : CGXEventData {
+    int32_t kind;
+    int32_t target;
+    int32_t area;
+    int32_t requester;
+};
 struct CGXCountryEventData : CGXEventData {
     int32_t country;
     GXBool32 flag;  // bool32, one byte on the network

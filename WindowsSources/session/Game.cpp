@@ -255,6 +255,10 @@ int CGXGame::Init()
 
     LoadingBar(15, "INIT_SCENARIO");
     KeepAlive();
+    // Reading draws (the days of leaders' deaths the files leave open): from
+    // the game's seed, not from what the previous game left in the
+    // generator.
+    GameSrand(static_cast<uint32_t>(m_nSeed));
     Load(m_szFileName);
     KeepAlive();
 

@@ -213,7 +213,7 @@ void CGXCountry::AddIncome(int type, float amount)
     if (CLedger::IsPoolIncome(type))
         m_fIncome += amount;
     else
-        ChangeTreasury(amount);
+        ChangeTreasury(amount, true);
     m_pLedger->AddIncome(type, amount);
 }
 
@@ -234,5 +234,5 @@ void CGXCountry::AddExpense(int type, float amount)
             amount -= k;
         }
     }
-    ChangeTreasury(-amount);
+    ChangeTreasury(-amount, true);
 }

@@ -111,6 +111,10 @@ void CProvince::InitData()
     demarcationA = demarcationB = 0;
     terrain = tableTerrain = 0;
     nationalismDate.year = 0;
+    // A scenario names a control date only where the controller is not the
+    // owner: elsewhere the date must not be the one the last game left.
+    controlDate = CDate();
+    lootingEndDate = CDate();
     stormy = 0;
     supplyState = 0;
     searchMark = 0;

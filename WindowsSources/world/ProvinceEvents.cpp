@@ -135,9 +135,11 @@ int CProvince::Update(CGXEvent* event)
         return 0;
     case kLoot:
         looted = 1;
+        // Every machine keeps the date the looting ends (a saved game
+        // carries it); the host alone schedules its end.
+        lootingEndDate = Today();
+        lootingEndDate.year += 1;
         if (CGXGame::IsHost()) {
-            lootingEndDate = Today();
-            lootingEndDate.year += 1;
             auto* e = new CGXGenericEvent(_CGXEVT_UNLOOT_PROVINCE_, CGXID(kIdTypeProvince, static_cast<uint32_t>(id)));
             ScheduleGlobalEvent(e, lootingEndDate);
         }

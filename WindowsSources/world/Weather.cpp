@@ -67,7 +67,7 @@ void CProvince::SetDiscovered(CGXCountryID country)
     CGXCountry* c = CGXCountry::_pCountry[country];
     if (c && !c->m_knownProvinces.Contains(id))
         c->m_knownProvinces.Append(id);
-    if (c && c->IsAI() && c->kingRunning)
+    if (c && c->IsAI())
         CAIRouter::NotifyProvinceDiscovered(*c, *this);
     for (int river : linkedRivers) {
         if (river == 0 || !IsValidSlot(river))

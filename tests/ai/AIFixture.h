@@ -41,7 +41,9 @@ public:
         ++available;
         CAIKing::NotifyAvailableProvince(p);
     }
+    void AddInvasionGeneral(CGXLandArea& area) override { invaded.push_back(&area); }
     int landAreasRemoved = 0, seaAreasAdded = 0, seaAreasRemoved = 0, available = 0;
+    std::vector<CGXLandArea*> invaded;
 };
 
 // A plan with pools of its own, an army and a fleet list, and a name.

@@ -1,6 +1,8 @@
 // Resource requests and their serving by the king.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AIFixture.h"
 #include "session/EventClasses.h"
 
@@ -150,10 +152,53 @@ TEST_F(Requests, AKilledPlanLeavesNoRequestOrOwnership)
     king->RemoveAgent(p);
     p.Kill();
     EXPECT_EQ(p.GetRequest(AI_RESOURCE_MONEY), nullptr);
-    EXPECT_TRUE(king->GetOwnerList(AI_RESOURCE_MONEY).IsEmpty());
+    EXPECT_TRUE(king->GetOwnerList(AI_RESOURCE_MONEY).empty());
     ProcessNowQueue();
     king->HandleRequest(AI_RESOURCE_MONEY);
     EXPECT_TRUE(king->GetRequestList(AI_RESOURCE_MONEY).IsEmpty());
+}
+
+TEST_F(Requests, TheServingOrderIsByPriorityThenArrivalWhereverARequestJoins)
+{
+    // Asked in this order: ties, and higher ones arriving late.
+    const float priorities[] = {5, 3, 5, 9, 3, 1, 9, 5, 0.5f, 7, 3, 1};
+    std::vector<CAIPlan*> asked;
+    for (float p : priorities) {
+        asked.push_back(&Plan(*king, "asker", p));
+        king->RequestMoney(*asked.back(), 1.0f);
+    }
+    auto byPriority = [](CAIPlan* a, CAIPlan* b) { return a->GetPriority() > b->GetPriority(); };
+    std::vector<CAIPlan*> expected = asked;
+    std::stable_sort(expected.begin(), expected.end(), byPriority);
+    auto listed = [&] {
+        std::vector<CAIPlan*> plans;
+        for (CAIRequest* r : king->GetRequestList(AI_RESOURCE_MONEY))
+            if (r && r->GetPlan() && !r->IsFullfilled())
+                plans.push_back(r->GetPlan());
+        return plans;
+    };
+    EXPECT_EQ(listed(), expected);
+
+    // Seven coins go to the first seven in that order.
+    king->AddMoney(7.0f);
+    king->HandleRequest(AI_RESOURCE_MONEY);
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_FLOAT_EQ(expected[k]->GetMoney(), k < 7 ? 1.0f : 0.0f) << "place " << k;
+    // They hold money now: owners, lowest priority first, ties as served.
+    std::vector<CAIPlan*> owners(expected.begin(), expected.begin() + 7);
+    std::stable_sort(owners.begin(), owners.end(), [](CAIPlan* a, CAIPlan* b) { return a->GetPriority() < b->GetPriority(); });
+    EXPECT_EQ(king->GetOwnerList(AI_RESOURCE_MONEY), owners);
+
+    // A re-request made during a serving joins among its equals' followers:
+    // after the 3s still waiting, before the 1s.
+    TestPlan& rich = Holder("rich", 2.0f, 3.0f);
+    TestPlan& urgent = Plan(*king, "urgent", 9.5f);
+    king->RequestMoney(urgent, 3.0f);
+    king->HandleRequest(AI_RESOURCE_MONEY);
+    EXPECT_FLOAT_EQ(urgent.money, 3.0f);
+    std::vector<CAIPlan*> waiting(expected.begin() + 7, expected.end());
+    waiting.insert(waiting.begin() + 2, &rich);
+    EXPECT_EQ(listed(), waiting);
 }
 
 }  // namespace

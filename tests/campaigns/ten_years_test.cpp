@@ -1,16 +1,21 @@
-// Ten game years of each campaign on the host, as the session runs them: the
-// date event every day and a frame step after it. The countries follow their
-// monthly and yearly rules only (no computer player plays them yet). At the
-// end of every day the world's rules are checked (books, owners,
-// controllers, unit lists); at every year's end every country's too, and a
-// line tells what the year left: the countries with land, the wars, the
-// rebels, the treasuries and which countries ended or rose. The world ten
-// years on goes through a save and a load, and saved again gives the same
-// text (but for the rebels' orders, which reading a game gives anew).
+// Ten game years of each campaign on the host, as the session runs them,
+// every country played by the computer (no local player): the date event
+// every day and a frame step after it. At the end of every day the world's
+// rules are checked (books, owners, controllers, unit lists); at every
+// year's end every country's too (treasury, manpower, stability) and the
+// computer players' (every unit's agent is a live agent that lists it,
+// every open request belongs to a live plan), and a line tells what the
+// year left: the countries with land, the wars, the rebels, the treasuries
+// and which countries ended or rose. The world ten years on goes through a
+// save and a load, and saved again gives the same text (but for the rebels'
+// orders, which reading a game gives anew). Two runs of the grand
+// campaign's first year with one seed save the same bytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +23,12 @@
 
 #include "../session/game/GameFixture.h"
 #include "WorldChecks.h"
+#include "ai/Agent.h"
+#include "ai/King.h"
+#include "ai/Plan.h"
+#include "military/Unit.h"
+#include "nations/ComputerPlayer.h"
+#include "session/GlobalHelpers.h"
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "nations/Country.h"
@@ -60,6 +71,14 @@ std::string Listed(const std::set<std::string>& tags)
 
 // Every country, each year's end: its books are finite numbers and in
 // their bounds.
+// The manpower each country had at the last check, by tag: a scenario may
+// give a country more than its ceiling, and the ceiling may fall later.
+std::map<std::string, float>& StartManpower()
+{
+    static std::map<std::string, float> start;
+    return start;
+}
+
 void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
 {
     SCOPED_TRACE(when + ", " + c.GetTag());
@@ -67,14 +86,54 @@ void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
                     c.m_fManpower, c.m_fMaxManpower, c.m_fFinancialPower, c.m_fLandPower, c.m_fNavalPower, c.m_fVP,
                     c.m_fColonists, c.m_fDiplomats, c.m_fMerchants, c.m_fMissionaries})
         EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_GE(c.m_fTreasury, 0.0f);
     EXPECT_GE(c.m_fManpower, 0.0f);
+    // The pool grows until it has passed twice the ceiling, by at most the
+    // last gain (a month's: a twelfth of the yearly ceiling, at least 1, and
+    // the difficulty's few men); above that it only shrinks.
+    const auto start = StartManpower().find(c.GetTag());
+    const float from = start == StartManpower().end() ? 0.0f : start->second;
+    const float bound = 2.0f * c.m_fMaxManpower + std::max(1.0f, c.m_fMaxManpower / 12.0f) + 2.0f;
+    EXPECT_LE(c.m_fManpower, std::max(from, bound) + 0.001f);
+    StartManpower()[c.GetTag()] = c.m_fManpower;
     EXPECT_GE(c.m_fInflation, 0.0f);
     EXPECT_GE(c.GetStability(), -3);
     EXPECT_LE(c.GetStability(), 3);
 }
 
+// The computer players, each year's end: every country without a human
+// runs a king; a unit's agent is none or a live agent whose list holds the
+// unit; an open request belongs to a live plan that names it.
+void ExpectSaneComputerPlayer(CGXCountry& c, const std::string& when)
+{
+    SCOPED_TRACE(when + ", " + c.GetTag());
+    auto* ai = dynamic_cast<CGXAI*>(&c);
+    ASSERT_NE(ai, nullptr) << "a country without a human is a computer country on the host";
+    ASSERT_TRUE(ai->HasKing());
+    CAIKing& king = *ai->GetKing();
+    EXPECT_TRUE(king.IsActive());
+    for (CGXUnit* u : c.m_units) {
+        CAIAgent* agent = u ? u->GetAgent() : nullptr;
+        if (!agent)
+            continue;
+        ASSERT_TRUE(CAIAgent::IsLive(agent)) << "a unit names a deleted agent";
+        CGXUnitList* list = u->isLand() ? static_cast<CGXUnitList*>(agent->GetArmyList()) : agent->GetFleetList();
+        EXPECT_TRUE(list && list->Contains(u)) << agent->GetName() << " does not list its unit";
+    }
+    for (int type = 0; type < kAIResourceCount; ++type)
+        for (CAIRequest* r : king.GetRequestList(static_cast<AIResourceType>(type))) {
+            if (!r || !r->GetPlan())
+                continue;  // withdrawn: it goes at the next serving
+            ASSERT_TRUE(CAIAgent::IsLive(r->GetPlan())) << "a request of a deleted plan";
+            EXPECT_EQ(r->GetPlan()->GetRequest(static_cast<AIResourceType>(type)), r);
+        }
+}
+
 class TenYears : public sessiontest::GameFixture {
 protected:
+    // Every country is the computer's: no local player.
+    TenYears() { ClearCountryControl(); }
+
     // The host's day: the date event, what it made due, then a frame.
     static void HostDay()
     {
@@ -100,6 +159,9 @@ protected:
         const CDate start = gpTimer->GetDate();
         std::printf("%s, %d: %s\n", campaign.name, start.year, worldchecks::Summary().c_str());
         std::set<std::string> before = Tags();
+        StartManpower().clear();
+        for (CGXCountry* c : worldchecks::RealCountries())
+            StartManpower()[c->GetTag()] = c->m_fManpower;
         CDate end = start;
         end.AddYears(kYears);
         int years = 0, days = 0;
@@ -120,8 +182,11 @@ protected:
             if (now.year == today.year)
                 continue;
             ++years;
-            for (CGXCountry* c : worldchecks::RealCountries())
+            for (CGXCountry* c : worldchecks::RealCountries()) {
                 ExpectSaneCountry(*c, when);
+                ExpectSaneComputerPlayer(*c, when);
+            }
+            std::printf("%s, %d: %d agents live\n", campaign.name, now.year, CAIAgent::CountLive());
             const std::set<std::string> after = Tags();
             std::set<std::string> ended, rose;
             for (const std::string& t : before)
@@ -217,6 +282,49 @@ protected:
         }
     }
 };
+
+// The grand campaign's first year with the seed, saved: the saved text.
+std::string FirstYearSaved(const Campaign& campaign, uint32_t seed)
+{
+    new CGXGame(campaign.file, seed);
+    gEventScheduler.ProcessAll();
+    gEventScheduler.EmptyExternalList();
+    CDate end = gpTimer->GetDate();
+    end.AddYears(1);
+    for (int days = 0; gpTimer->GetDate() != end && days < 400; ++days) {
+        auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+        date->GetData()->value = 1;
+        PostGlobalEvent(date);
+        gEventScheduler.ProcessAll();
+        ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+    }
+    EXPECT_EQ(gpTimer->GetDate(), end);
+    EXPECT_EQ(gpGame->SaveAs("Scenarios/Save Games/year.gxg"), 1);
+    std::string path;
+    EXPECT_TRUE(GameFileWritePath("Scenarios/Save Games/year.gxg", path));
+    const std::string text = sessiontest::ReadFile(path);
+    delete gpGame;
+    gpGame = nullptr;
+    return text;
+}
+
+class OneSeed : public TenYears {};
+
+TEST_F(OneSeed, TwoComputerPlayedYearsOfTheGrandCampaignSaveTheSameBytes)
+{
+    const Campaign& grand = Named("1419");
+    std::string first, second;
+    try {
+        first = FirstYearSaved(grand, 42);
+        second = FirstYearSaved(grand, 42);
+    } catch (const CFatalError& e) {
+        FAIL() << grand.file << ": " << e.what();
+    }
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "two runs with one seed differ: " << FirstDifference(first, second);
+}
 
 // One suite per campaign, so that the three run side by side.
 class TenYears1419 : public TenYears {};

@@ -203,7 +203,9 @@ TEST(CombatReplays, ADroppedCombatFrameIsCaught)
     Seen seen;
     replay::Scenario s = WithOrders("SPA", "FRA", seen);
     s.compareEachDay = true;
-    s.days = 100;  // past the siege's first roll
+    // The whole campaign: the siege starts only once the field battles before
+    // Toraerum are over, and its first roll comes a month later, so a shorter
+    // run leaves it out whenever the battles' dice make them last.
     std::vector<replay::State> hostDays;
     replay::State hostState;
     const std::vector<replay::Frame> frames = replay::RunHost(s, &hostState, {}, &hostDays);

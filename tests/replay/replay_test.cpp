@@ -7,6 +7,10 @@
 #include "Replay.h"
 #include "session/EventTypes.h"
 #include "session/Settings.h"
+#include "nations/Country.h"
+#include "foundation/countrydb.h"
+#include "session/Game.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -21,6 +25,37 @@ TEST(Replay, AYearOfTheSampleWorld)
               12);
     EXPECT_FALSE(r.clientGeneratorMoved);
     EXPECT_TRUE(r.clientFrames.empty());
+}
+
+// England's rebels hold two of its three provinces, so the host breaks it up
+// in its first month: every country after England in the month's walk must
+// see England as the client does, which applies the break-up after its walk.
+// The client's game starts in the process where the host's ran, so it also
+// shows a province keeping what the host's game left (Norurum's control date).
+TEST(Replay, ACountryBrokenUpInTheMonthIsSeenAlikeByTheCountriesAfterIt)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 40;
+    s.compareEachDay = true;
+    s.prepare = [](replay::Role) {
+        CGXCountry* england = CGXCountry::AtSlot(CCountryDB::TagToID("ENG"));
+        CGXCountry* rebels = CGXCountry::AtSlot(CGXCountry::kRebels);
+        ASSERT_NE(england, nullptr);
+        ASSERT_NE(rebels, nullptr);
+        for (int id : {137, 138}) {
+            CProvince* p = CProvince::GetProvince(id);
+            ASSERT_EQ(p->controller, england);
+            england->m_controlledProvinces.Remove(id);
+            rebels->m_controlledProvinces.Append(id);
+            p->controller = rebels;
+            p->controlDate = CGXGame::GetCurrentDate();
+        }
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_TRUE(std::any_of(r.frames.begin(), r.frames.end(),
+                            [](const replay::Frame& f) { return f.type == _CGXEVT_COUNTRY_BROKEN_; }))
+        << "England broke up";
 }
 
 // With missions on, the client's player asks the host for missions and

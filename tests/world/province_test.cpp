@@ -72,8 +72,13 @@ TEST_F(ProvinceTest, ResetClearsTheGameStateButKeepsNeighboursAndPositions)
     p.cityX = 77;
     p.texture = 5;
     p.discovered = 1;
+    p.controlDate.year = 1492;
+    p.lootingEndDate.year = 1493;
     p.AddNeighbor(Adjacent{0, 1, 0});
     p.InitData();
+    // A scenario names no control date where the owner controls.
+    EXPECT_EQ(p.controlDate.year, 0);
+    EXPECT_EQ(p.lootingEndDate.year, 0);
     EXPECT_EQ(p.terrain, 0);
     EXPECT_EQ(p.owner, nullptr);
     EXPECT_EQ(p.looted + p.whiteman + p.storm + p.riverCrossing, 0);

@@ -1,7 +1,10 @@
 // Monthly weather, winter by climate, discovery with linked river strips,
 // and the province predicates.
 #include "SettlementFixture.h"
+#include "ai/King.h"
+#include "ai/Ministers.h"
 #include "ai/Router.h"
+#include "nations/ComputerPlayer.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 
@@ -114,13 +117,19 @@ TEST_F(Weather, DiscoveryKeepsTheFirstDateAndFollowsRiverStrips)
     EXPECT_FALSE(P(12).discoveredBy[3]);
     EXPECT_EQ(P(10).knownToPlayer, 0);
 
-    // The computer player's king hears of every call.
-    c->isAI = 1;
-    c->kingRunning = 1;
-    const int before = CAIRouter::nDiscovered;
-    P(10).SetDiscovered(3);
-    EXPECT_EQ(CAIRouter::nDiscovered, before + 1);  // 10 only: 11 is known already
-    EXPECT_EQ(CAIRouter::lastDiscovered, 10);
+    // A computer country's expansion minister hears of every call, the
+    // province known already included, once its king is active.
+    auto* ai = new CGXAI(4);
+    CGXCountry::_pCountry[4] = ai;
+    P(10).SetDiscovered(4);  // the king has not started: nobody hears
+    ai->Init();
+    ASSERT_NE(ai->GetKing()->GetExpansionMinister(), nullptr);
+    P(10).SetDiscovered(4);
+    P(10).SetDiscovered(4);
+    EXPECT_EQ(ai->GetKing()->GetExpansionMinister()->GetDiscoveriesHeard(), 2);
+    CGXCountry::_pCountry[4] = nullptr;
+    delete ai;
+    CAIRouter::TotalShutdown();
 }
 
 class Predicates : public SettlementFixture {};

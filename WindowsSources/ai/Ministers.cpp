@@ -1,0 +1,3 @@
+#include "ai/Ministers.h"
+
+void CAIExpansionMinister::NotifyProvinceDiscovered(CGXCountry&, CProvince&) { ++m_nDiscoveriesHeard; }
