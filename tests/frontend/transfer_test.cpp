@@ -140,9 +140,15 @@ TEST_F(TransferTest, AnUpToDatePackedFileIsReusedAndAStaleOneReplaced)
     EXPECT_EQ(bzip.CompressFile("scenarios/a", true), 1);
     EXPECT_EQ(Read("scenarios/a.bz2"), "kept as it is");
 
-    // A game file changed a moment later, within the same second.
-    fs::last_write_time(user / "scenarios/a.gxg",
-                        fs::last_write_time(user / "scenarios/a.bz2") + std::chrono::milliseconds(1));
+    // A game file changed a moment later, within the same second. Both
+    // times lie in the past: the file system stamps a new file from a
+    // coarse clock, so a time a millisecond ahead of now could still be
+    // ahead of the packed file written next.
+    const auto past = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() -
+                                                               std::chrono::seconds(10)) +
+                      std::chrono::milliseconds(100);
+    fs::last_write_time(user / "scenarios/a.bz2", past);
+    fs::last_write_time(user / "scenarios/a.gxg", past + std::chrono::milliseconds(1));
     EXPECT_EQ(bzip.CompressFile("scenarios/a", true), 1);
     EXPECT_EQ(Read("scenarios/a.bz2").substr(0, 3), "BZh");
     EXPECT_EQ(CBzip::SameFile("scenarios/a.bz2", "scenarios/a.gxg"), 1);
