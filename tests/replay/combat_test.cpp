@@ -171,22 +171,18 @@ TEST(CombatReplays, ABattleAnInterceptionAndASiegeEndAlikeOnBothMachines)
     }
 }
 
-// One combat frame lost on the way: the client's state shows it.
-TEST(CombatReplays, ADroppedCombatFrameIsCaught)
+// A combat frame lost on the way.
+struct LostFrame {
+    const char* what;
+    uint32_t type;
+    const char* named;  // what the difference names
+    int fromDay;        // the first of its kind sent on this day or later
+    bool combatsOnly;   // the combats' records alone show it
+};
+
+// Each case drops one frame of the whole campaign; the client's state shows it.
+void ExpectEachDroppedFrameCaught(const std::vector<LostFrame>& cases)
 {
-    struct Case {
-        const char* what;
-        uint32_t type;
-        const char* named;  // what the difference names
-        int fromDay;        // the first of its kind sent on this day or later
-        bool combatsOnly;   // the combats' records alone show it
-    };
-    const Case cases[] = {
-        {"a phase's losses in the first battle", _CGXEVT_COMBAT_RESULT_, "record \"", 10, false},
-        {"a combat's start: nobody fights on the client", _CGXEVT_COMBAT_CREATE_, "record \"", 0, false},
-        {"a siege roll", _CGXEVT_SIEGE_RESULT_, "record \"combat ", 0, true},
-        {"the garrison: the siege has no defender", _CGXEVT_CREATE_FORTRESS_UNIT_, "record \"", 0, false},
-    };
     // The records of the running combats, day by day.
     auto combats = [](const std::vector<replay::State>& days) {
         std::vector<replay::State> out;
@@ -209,7 +205,7 @@ TEST(CombatReplays, ADroppedCombatFrameIsCaught)
     std::vector<replay::State> hostDays;
     replay::State hostState;
     const std::vector<replay::Frame> frames = replay::RunHost(s, &hostState, {}, &hostDays);
-    for (const Case& c : cases) {
+    for (const LostFrame& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<replay::Frame> lossy = frames;
         auto it = std::find_if(lossy.begin(), lossy.end(),
@@ -223,6 +219,23 @@ TEST(CombatReplays, ADroppedCombatFrameIsCaught)
                                          : replay::CompareDays(hostDays, r.clientDays);
         EXPECT_NE(r.difference.find(c.named), std::string::npos) << r.difference;
     }
+}
+
+// The two halves are suites of their own so that ctest runs them side by side.
+TEST(CombatReplaysLostBattleFrame, ADroppedBattleFrameIsCaught)
+{
+    ExpectEachDroppedFrameCaught({
+        {"a phase's losses in the first battle", _CGXEVT_COMBAT_RESULT_, "record \"", 10, false},
+        {"a combat's start: nobody fights on the client", _CGXEVT_COMBAT_CREATE_, "record \"", 0, false},
+    });
+}
+
+TEST(CombatReplaysLostSiegeFrame, ADroppedSiegeFrameIsCaught)
+{
+    ExpectEachDroppedFrameCaught({
+        {"a siege roll", _CGXEVT_SIEGE_RESULT_, "record \"combat ", 0, true},
+        {"the garrison: the siege has no defender", _CGXEVT_CREATE_FORTRESS_UNIT_, "record \"", 0, false},
+    });
 }
 
 }  // namespace

@@ -432,7 +432,7 @@ TEST(MovementReplay, AMachineThatPlayedBeforeSeesTheSameCoasts)
 // fight there breaks the march off on every machine, and both machines date
 // the war's last fight alike (it drives every country's war exhaustion).
 // Spain's player is each machine once.
-TEST(MovementReplay, AMarchBrokenOffByAFightIsTheSameOnBothMachines)
+TEST(MovementReplayFight, AMarchBrokenOffByAFightIsTheSameOnBothMachines)
 {
     constexpr uint32_t kGuard = 5301, kEnglish = 5302;
     for (const auto& [host, client] : {std::pair{"SPA", "POR"}, std::pair{"POR", "SPA"}}) {
@@ -486,7 +486,7 @@ TEST(MovementReplay, AMarchBrokenOffByAFightIsTheSameOnBothMachines)
 }
 
 // One frame of the marches lost on the way: the client's state shows it.
-TEST(MovementReplay, ADroppedFrameOfTheMarchesIsCaught)
+TEST(MovementReplayLoss, ADroppedFrameOfTheMarchesIsCaught)
 {
     struct Case {
         const char* what;
