@@ -456,8 +456,9 @@ int CGXParser::Write(const CToken& token)
     if (!out)
         return -2;
     bool bare = token.type == TOK_QUOTE || (token.type >= TOK_STRING && token.type <= TOK_BLANK);
-    int n = fprintf(out, bare ? "%s" : "%s ", token.text);
-    return n < 0 ? -2 : 0;
+    if (fputs(token.text, out) < 0 || (!bare && fputc(' ', out) == EOF))
+        return -2;
+    return 0;
 }
 
 int CGXParser::WriteMany(const CToken& token, int count)

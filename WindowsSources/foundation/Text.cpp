@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,5 +64,19 @@ float qln_atof(const char* text)
 {
     if (!text)
         return 0.0f;
+    // Plain decimals, nearly every number a save or table holds, go through
+    // from_chars, which reads the same digits to the same value as strtod
+    // without its locale and slow paths. Signs, spaces, hexadecimal, words
+    // and out-of-range values are left to strtod.
+    const char* p = text[0] == '-' ? text + 1 : text;
+    bool plain = (*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9');
+    if (plain && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        plain = false;
+    if (plain) {
+        double value = 0.0;
+        auto [end, ec] = std::from_chars(text, text + strlen(text), value);
+        if (ec == std::errc())
+            return static_cast<float>(value);
+    }
     return static_cast<float>(strtod(text, nullptr));
 }

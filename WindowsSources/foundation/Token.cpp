@@ -1,5 +1,6 @@
 #include "foundation/Token.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +13,14 @@ CToken::CToken(int value)
 CToken::CToken(float value)
 {
     type = TOK_FLOAT;
-    snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    // Saves write thousands of these: to_chars gives the digits "%.3f" gives
+    // (both round the exact binary value) without printf's format machinery.
+    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, static_cast<double>(value),
+                                   std::chars_format::fixed, 3);
+    if (ec != std::errc())
+        snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    else
+        *end = '\0';
 }
 
 CToken::CToken(bool value)
