@@ -233,15 +233,11 @@ void CGXDipRelation::UseTemporaryCasusBellis()
 
 void CGXDipRelation::SetFlags()
 {
-    const bool badBoyRule = BadBoyRuleHolds();
     for (CGXCountry* c : CGXCountry::_pCountry) {
         if (!c)
             continue;
-        const std::vector<uint8_t> holders = HoldersOfNationalProvinces(*c);
-        for (CGXDipRelation& r : c->m_pDiplomacy->relation) {
+        for (CGXDipRelation& r : c->m_pDiplomacy->relation)
             r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
-            r.permanentCB = PermanentCB(r, badBoyRule, &holders) ? 1 : 0;
-        }
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
@@ -290,6 +286,18 @@ void CGXDipRelation::SetFlags()
     }
     if (!heldOutside)
         wars.Unlock();
+    // The permanent casus belli read who is at war with the Papacy, so they
+    // come once every war is marked: computed during the clearing, an owner
+    // would read the cleared flags of the countries before it and last
+    // time's flags of those after it.
+    const bool badBoyRule = BadBoyRuleHolds();
+    for (CGXCountry* c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        const std::vector<uint8_t> holders = HoldersOfNationalProvinces(*c);
+        for (CGXDipRelation& r : c->m_pDiplomacy->relation)
+            r.permanentCB = PermanentCB(r, badBoyRule, &holders) ? 1 : 0;
+    }
     for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
         auto* offer = it.IsMarked() ? nullptr : dynamic_cast<CGXPeaceOffer*>(*it);

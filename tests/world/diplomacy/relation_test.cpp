@@ -195,6 +195,28 @@ TEST_F(RelationTest, SetFlagsOverAlliancesWarsAndOffers)
     EXPECT_FALSE(Rel(1, 2).dynastic || Rel(1, 2).atWar || Rel(1, 4).warAllies || Rel(5, 6).peaceOffer);
 }
 
+// A war with the Papacy gives every Catholic owner its casus belli on the
+// first recomputation, whether the owner's slot comes before or after the
+// enemy's, and keeps it on the next.
+TEST_F(RelationTest, SetFlagsGivesTheCasusBelliOfAWarWithThePapacyInOneGo)
+{
+    Country(1, GXRELIGION_CATHOLIC);
+    Country(2, GXRELIGION_ORTHODOX);
+    Country(3, GXRELIGION_CATHOLIC);
+    Country(46, GXRELIGION_CATHOLIC);
+    War({2}, {46});
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(testing::Message() << "pass " << pass);
+        CGXDipRelation::SetFlags();
+        EXPECT_TRUE(Rel(1, 2).permanentCB);
+        EXPECT_TRUE(Rel(3, 2).permanentCB);
+    }
+    gGlobal.ClearLists();
+    CGXDipRelation::SetFlags();
+    EXPECT_FALSE(Rel(1, 2).permanentCB);
+    EXPECT_FALSE(Rel(3, 2).permanentCB);
+}
+
 TEST_F(RelationTest, SetFlagsDeletesWarsLeftWithoutASideWhileWalking)
 {
     Country(1);
