@@ -140,9 +140,16 @@ int CSprite::LoadPalette()
 
 void CSprite::FreeImageDB()
 {
+    // A picture a sprite still holds (a province's unit sprites live as long
+    // as the program) leaves the cache but stays alive: the last sprite to
+    // let go of it deletes it.
     for (uint32_t b = 0; b < _ImageDB.GetBucketCount(); ++b)
-        for (auto* e = _ImageDB.GetBucket(b); e; e = e->next)
-            delete e->object;
+        for (auto* e = _ImageDB.GetBucket(b); e; e = e->next) {
+            if (e->object->refCount > 0)
+                e->object->inCache = false;
+            else
+                delete e->object;
+        }
     _ImageDB.RemoveAll();
 }
 

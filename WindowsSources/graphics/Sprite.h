@@ -110,8 +110,9 @@ public:
     int GetLight() const { return light; }
     CImageNode* GetImage() const { return picture; }
 
-    // Empties the picture cache, deleting every picture still in it (at
-    // shutdown, before the display goes).
+    // Empties the picture cache (at shutdown, before the display goes):
+    // pictures no sprite holds are deleted, the others are left to the last
+    // sprite that holds them.
     static void FreeImageDB();
 
     int hidden = 0;

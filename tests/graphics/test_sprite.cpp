@@ -51,6 +51,27 @@ TEST_F(SpriteTest, SpritesOfOneFileShareOnePicture)
   EXPECT_EQ(CSprite::_ImageDB.GetCount(), 0);
 }
 
+// A sprite that outlives the emptied cache keeps its picture, and a sprite
+// made afterwards of the same file loads it afresh.
+TEST_F(SpriteTest, APictureStillHeldOutlivesTheEmptiedCache)
+{
+  auto* held = new CSprite("s.bmp");
+  CImageNode* picture = held->GetImage();
+  CSprite::FreeImageDB();
+  EXPECT_EQ(CSprite::_ImageDB.GetCount(), 0);
+  EXPECT_EQ(held->GetImage(), picture);
+  EXPECT_EQ(picture->refCount, 1);
+  auto* fresh = new CSprite("s.bmp");
+  EXPECT_NE(fresh->GetImage(), picture);
+  EXPECT_EQ(CSprite::_ImageDB.GetCount(), 1);
+  held->SetBitmap("s.bmp");  // lets go of the old picture, takes the cached one
+  EXPECT_EQ(held->GetImage(), fresh->GetImage());
+  EXPECT_EQ(fresh->GetImage()->refCount, 2);
+  delete held;
+  delete fresh;
+  EXPECT_EQ(CSprite::_ImageDB.GetCount(), 0);
+}
+
 TEST_F(SpriteTest, IndividualizeMakesAPrivateCopy)
 {
   CSprite a("s.bmp"), b("s.bmp");
