@@ -31,74 +31,18 @@
 
 namespace {
 
-constexpr const char* kButtonPicture = "GFX/Interface/frontend/btn_frontend.bmp";
-constexpr const char* kTitleFont = "GFX/fonts/garamond20bold.bmp";
-
-const char* const kCaptions[CFrontEndClient::kButtons] = {
-    "FEBTN_INFO",     "FEBTN_VICTORY", "FEBTN_OPTIONS", "FEBTN_START", "FEBTN_ACCEPT",
-    "FEBTN_STRATEGY", "FEBTN_BACK",    "FEBTN_BACK",    "FEBTN_BACK",  "FEBTN_CANCEL",
-};
-
 CFont* Font(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : nullptr; }
-
-void PrintTitle(const char* text, int x, int y)
-{
-    if (CFont* font = Font(kTitleFont); font && CVideo::pBackBuffer)
-        font->PrintDropCenter(text, x, y, CVideo::pBackBuffer, CVideo::TrueToHigh(255, 255, 255));
-}
 
 }  // namespace
 
 CFrontEndClient::CFrontEndClient(const char* background, CFrontEndOrbinet* lobby)
-    : CFrontEndPageBase(background), m_pOrbinet(lobby)
+    : CFrontEndNetPage(background, lobby, true)
 {
-    for (int i = 0; i < kButtons; ++i) {
-        m_pButtons[i] = new CGXBtn(kButtonPicture, 0, 0);
-        m_pButtons[i]->MoveTo(-100, -100);
-        m_pButtons[i]->Individualize();
-        DrawTextOnButton(kCaptions[i], m_pButtons[i], kDefaultFont);
-    }
-    m_pButtons[kInfo]->MoveTo(642, 367);
-    m_pButtons[kVictory]->MoveTo(642, 412);
-    m_pButtons[kOptions]->MoveTo(642, 458);
-    m_pButtons[kBack]->MoveTo(642, 504);
-    for (int latching : {kInfo, kVictory, kOptions})
-        m_pButtons[latching]->popsUp = 0;
-    Disable(kVictory);
-    Disable(kStart);
-
-    m_pChat = new CNewListBox(354, 161, LISTBOX_SMALL, 0);
-    m_pChat->MoveTo(246, 390);
-    m_pChatField = new CEditBox(254, 565, 354, 256, Font(NetPages::kRowFont), CVideo::pBackBuffer, "", false);
-    m_pChatField->colour = 0xFFFF;
-    m_nChosenNation = -1;
-    m_pVictory = new CFEVictory(m_pEdits, m_Values, m_pButtons, true);
-    m_pPicture = new CSprite("GFX/Interface/frontend/bg_multiplayer.bmp");
-    m_pPicture->MoveTo(230, 366);
-    m_pOptions = new CFrontendOptions(m_pButtons[kOptionsBack], m_pButtons[kAccept]);
     PostPointerPosition();
-    CFont* rows = Font(NetPages::kRowFont);
-    m_pPlayers = new CNewListBox(146, 8 * (rows ? rows->GetCellHeight() : 14) + 1, LISTBOX_MENU, 0);
-    m_pPlayers->MoveTo(36, 420);
     m_nPlayersSeen = 0;
 }
 
-CFrontEndClient::~CFrontEndClient()
-{
-    RemoveFromOrbinet();
-    delete m_pVictory;
-    for (CEditBox* box : m_pEdits)
-        delete box;
-    delete m_pChatField;
-    delete m_pInfo;
-    delete m_pOptions;
-    for (CGXBtn* button : m_pButtons)
-        delete button;
-    delete m_pChat;
-    delete m_pPlayers;
-    delete m_pScenario;
-    delete m_pPicture;
-}
+CFrontEndClient::~CFrontEndClient() { RemoveFromOrbinet(); }
 
 void CFrontEndClient::RemoveFromOrbinet()
 {
@@ -107,46 +51,9 @@ void CFrontEndClient::RemoveFromOrbinet()
     FrontEndLobbyLink::TellGameStarted(lobby);
 }
 
-void CFrontEndClient::Enable(int button) { m_pButtons[button]->Enable(); }
-void CFrontEndClient::Disable(int button) { ShowButtonDisabled(m_pButtons[button]); }
-
-void CFrontEndClient::ButtonUp()
-{
-    for (int button : {kInfo, kVictory, kOptions})
-        m_pButtons[button]->Up();
-    m_bVictoryOpen = m_bOptionsOpen = 0;
-}
-
-void CFrontEndClient::AddChatLine(const char* text, uint8_t r, uint8_t g, uint8_t b)
-{
-    NetPages::AddChatLine(m_pChat, text, r, g, b);
-}
-
-void CFrontEndClient::UpdateSettings(int newValue, int oldValue, const char* const* choices, int count,
-                                     const char* optionKey)
-{
-    NetPages::AnnounceOption(m_pChat, newValue, oldValue, choices, count, optionKey);
-}
-
-void CFrontEndClient::SetLocalCountry(int32_t country) { NetPages::SetLocalCountry(country); }
-
-void CFrontEndClient::ShowInfoFor(int nation)
-{
-    delete m_pInfo;
-    m_pInfo = nullptr;
-    m_nChosenNation = nation;
-    if (nation >= 0 && m_pScenario && m_pScenario->GetHeader())
-        m_pInfo = new CFrontendInfo(m_pScenario->GetHeader(), nation, m_pButtons[kInfoBack], m_pButtons[kStrategy]);
-}
-
 void CFrontEndClient::IsThisTheRightGuy(const char* playerText)
 {
-    const int nation = NetPages::RecordedNation(m_pScenario, playerText);
-    if (nation < 0)
-        return;
-    NetPages::SelectOnly(m_pScenario, nation);
-    ShowInfoFor(m_pScenario->GetSelected());
-    if (m_nChosenNation >= 0)
+    if (ChooseRecordedNation(playerText) && m_nChosenNation >= 0)
         SetLocalCountry(m_pScenario->GetHeader()->m_OrderList[m_nChosenNation]);
 }
 

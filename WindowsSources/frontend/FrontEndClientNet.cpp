@@ -6,7 +6,6 @@
 #include <string>
 #include <strings.h>
 
-#include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
 #include "foundation/List.h"
 #include "foundation/Text.h"
@@ -82,23 +81,8 @@ void CFrontEndClient::AcceptScenario(const char* name)
     }
     ShowInfoFor(-1);
     CopyText(m_szScenario, sizeof m_szScenario, name);
+    TakeScenarioHeader(name, joinNetLog);
     CGXScenarioInformation* header = m_pScenario->GetHeader();
-    for (int i = 0; header && i < m_pScenario->GetCount(); ++i) {
-        const CGXSelectableNation* nation = header->GetNation(header->m_OrderList[i]);
-        if (!nation)
-            continue;
-        IsThisTheRightGuy(nation->m_szPlayerName);
-        if (nation->m_szPlayerName[0])
-            AddChatLine(nation->m_szPlayerName, 0, 255, 0);
-    }
-    if (header && header->m_szOptionFile[0] && gpSettings) {
-        if (IsSafeGamePath(header->m_szOptionFile))
-            gpSettings->GetOptions(header->m_szOptionFile);
-        else
-            joinNetLog.error("%s: the option file \"%s\" is refused (not a path inside the game's folders)", name,
-                             header->m_szOptionFile);
-    }
-    m_Values[kGameType] = header && header->m_nGameType != -1 ? header->m_nGameType : 0;
     m_bVictoryOpen = m_bOptionsOpen = 0;
     for (int button : {kInfo, kVictory, kStart})
         Disable(button);

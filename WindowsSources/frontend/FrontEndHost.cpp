@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <strings.h>
 
-#include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
 #include "foundation/Text.h"
 #include "frontend/FEVictory.h"
@@ -42,69 +41,27 @@ HX_FILE_LOGGER(hostPageLog);
 namespace {
 
 constexpr const char* kButtonPicture = "GFX/Interface/frontend/btn_frontend.bmp";
-constexpr const char* kTitleFont = "GFX/fonts/garamond20bold.bmp";
 constexpr const char* kScenarioFolder = "scenarios";
 constexpr const char* kSavedGameFolder = "Scenarios/save games";
 constexpr int kStandardVictoryPoints = 500;
 constexpr int kStandardProvinces = 50;
 
-const char* const kCaptions[CFrontEndHost::kButtons] = {
-    "FEBTN_INFO",     "FEBTN_VICTORY", "FEBTN_OPTIONS", "FEBTN_START", "FEBTN_ACCEPT",
-    "FEBTN_STRATEGY", "FEBTN_BACK",    "FEBTN_BACK",    "FEBTN_BACK",  "FEBTN_CANCEL",
-};
-
-CFont* Font(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : nullptr; }
-
 int32_t Word(int index) { return gpSettings ? gpSettings->GetWord(index) : 0; }
-
-void PrintTitle(const char* text, int x, int y)
-{
-    if (CFont* font = Font(kTitleFont); font && CVideo::pBackBuffer)
-        font->PrintDropCenter(text, x, y, CVideo::pBackBuffer, CVideo::TrueToHigh(255, 255, 255));
-}
 
 }  // namespace
 
 CFrontEndHost::CFrontEndHost(const char* background, CFrontEndOrbinet* lobby)
-    : CFrontEndPageBase(background), m_pOrbinet(lobby)
+    : CFrontEndNetPage(background, lobby, false)
 {
-    for (int i = 0; i < kButtons; ++i) {
-        m_pButtons[i] = new CGXBtn(kButtonPicture, 0, 0);
-        m_pButtons[i]->MoveTo(-100, -100);
-        m_pButtons[i]->Individualize();
-        DrawTextOnButton(kCaptions[i], m_pButtons[i], kDefaultFont);
-    }
-    m_pButtons[kInfo]->MoveTo(642, 367);
-    m_pButtons[kVictory]->MoveTo(642, 412);
-    m_pButtons[kOptions]->MoveTo(642, 458);
-    m_pButtons[kBack]->MoveTo(642, 504);
-    m_pButtons[kStart]->MoveTo(642, 552);
-    for (int latching : {kInfo, kVictory, kOptions})
-        m_pButtons[latching]->popsUp = 0;
-    Disable(kVictory);
-    Disable(kStart);
-
-    m_pChat = new CNewListBox(354, 161, LISTBOX_SMALL, 0);
-    m_pChat->MoveTo(246, 390);
-    m_pChatField = new CEditBox(254, 565, 354, 256, Font(NetPages::kRowFont), CVideo::pBackBuffer, "", false);
-    m_pChatField->colour = 0xFFFF;
     m_pLists[0] = new CFEListBox(134, 220, LISTBOX_SMALL, 0);
     m_pLists[0]->MoveTo(36, 110);
     m_pLists[0]->GetDir(kScenarioFolder, "gxg");
     m_pLists[0]->GetDir(kSavedGameFolder, "gxg");
     m_pLists[0]->clearSelectionOnRelease = 0;
 
-    m_nChosenNation = -1;
-    m_pVictory = new CFEVictory(m_pEdits, m_Values, m_pButtons, false);
-    m_pPicture = new CSprite("GFX/Interface/frontend/bg_multiplayer.bmp");
-    m_pPicture->MoveTo(230, 366);
-    m_pOptions = new CFrontendOptions(m_pButtons[kOptionsBack], m_pButtons[kAccept]);
     m_pOptionCopy = new int32_t[kOptionWords]();
     PostPointerPosition();
 
-    CFont* rows = Font(NetPages::kRowFont);
-    m_pPlayers = new CNewListBox(146, 8 * (rows ? rows->GetCellHeight() : 14) + 1, LISTBOX_MENU, 0);
-    m_pPlayers->MoveTo(36, 420);
     m_pBanButton = new CGXBtn(kButtonPicture, 0, 0);
     m_pBanButton->Individualize();
     DrawTextOnButton("FEBTN_BAN", m_pBanButton, kDefaultFont);
@@ -121,24 +78,10 @@ CFrontEndHost::CFrontEndHost(const char* background, CFrontEndOrbinet* lobby)
 CFrontEndHost::~CFrontEndHost()
 {
     removeFromOrbinet();
-    // The victory panel puts the page's accept and cancel buttons away: it
-    // goes before them.
-    delete m_pVictory;
     for (CFEListBox* list : m_pLists)
         delete list;
-    for (CEditBox* box : m_pEdits)
-        delete box;
-    delete m_pChatField;
-    delete m_pInfo;
-    delete m_pOptions;
-    for (CGXBtn* button : m_pButtons)
-        delete button;
     delete m_pBanButton;
-    delete m_pChat;
-    delete m_pPlayers;
     delete[] m_pOptionCopy;
-    delete m_pScenario;
-    delete m_pPicture;
     for (CFrontFileHost*& transfer : m_pTransfers) {
         delete transfer;
         transfer = nullptr;
@@ -153,50 +96,9 @@ void CFrontEndHost::removeFromOrbinet()
     FrontEndLobbyLink::TellGameStarted(lobby);
 }
 
-void CFrontEndHost::Enable(int button) { m_pButtons[button]->Enable(); }
-void CFrontEndHost::Disable(int button) { ShowButtonDisabled(m_pButtons[button]); }
-
-void CFrontEndHost::ButtonUp()
-{
-    for (int button : {kInfo, kVictory, kOptions})
-        m_pButtons[button]->Up();
-    m_bVictoryOpen = m_bOptionsOpen = 0;
-}
-
-void CFrontEndHost::AddChatLine(const char* text, uint8_t r, uint8_t g, uint8_t b)
-{
-    NetPages::AddChatLine(m_pChat, text, r, g, b);
-}
-
-void CFrontEndHost::UpdateSettings(int newValue, int oldValue, const char* const* choices, int count,
-                                   const char* optionKey)
-{
-    NetPages::AnnounceOption(m_pChat, newValue, oldValue, choices, count, optionKey);
-}
-
 int CFrontEndHost::PlayerCount() const { return NetPages::PlayerCount(); }
 
 bool CFrontEndHost::AnyPlayerWithoutCountry() const { return NetPages::AnyPlayerWithoutCountry(); }
-
-void CFrontEndHost::SetLocalCountry(int32_t country) { NetPages::SetLocalCountry(country); }
-
-void CFrontEndHost::ShowInfoFor(int nation)
-{
-    delete m_pInfo;
-    m_pInfo = nullptr;
-    m_nChosenNation = nation;
-    if (nation >= 0 && m_pScenario && m_pScenario->GetHeader())
-        m_pInfo = new CFrontendInfo(m_pScenario->GetHeader(), nation, m_pButtons[kInfoBack], m_pButtons[kStrategy]);
-}
-
-void CFrontEndHost::IsThisTheRightGuy(const char* playerText)
-{
-    const int nation = NetPages::RecordedNation(m_pScenario, playerText);
-    if (nation < 0)
-        return;
-    NetPages::SelectOnly(m_pScenario, nation);
-    ShowInfoFor(m_pScenario->GetSelected());
-}
 
 void CFrontEndHost::RebuildPlayerList()
 {
@@ -233,24 +135,8 @@ void CFrontEndHost::ChooseScenario(const char* path)
         return;
     }
     CopyText(m_szScenario, sizeof m_szScenario, path);
+    TakeScenarioHeader(path, hostPageLog);
     CGXScenarioInformation* header = m_pScenario->GetHeader();
-    for (int i = 0; header && i < m_pScenario->GetCount(); ++i) {
-        const CGXSelectableNation* nation = header->GetNation(header->m_OrderList[i]);
-        if (!nation)
-            continue;
-        IsThisTheRightGuy(nation->m_szPlayerName);
-        if (nation->m_szPlayerName[0])
-            AddChatLine(nation->m_szPlayerName, 0, 255, 0);
-    }
-    if (header && header->m_szOptionFile[0] && gpSettings) {
-        // The name comes from the file: it must stay inside the game's folders.
-        if (IsSafeGamePath(header->m_szOptionFile))
-            gpSettings->GetOptions(header->m_szOptionFile);
-        else
-            hostPageLog.error("%s: the option file \"%s\" is refused (not a path inside the game's folders)", path,
-                              header->m_szOptionFile);
-    }
-    m_Values[kGameType] = header && header->m_nGameType != -1 ? header->m_nGameType : 0;
     const int start = header ? header->m_nStartYear : 0;
     const int end = header ? header->m_nEndYear : 0;
     m_Values[kEndYear] = end;

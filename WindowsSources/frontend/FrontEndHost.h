@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "frontend/FrontEndPageBase.h"
+#include "frontend/FrontEndNetPage.h"
 
 class CEditBox;
 class CFEListBox;
@@ -31,23 +31,8 @@ class CNewListBox;
 class CPlayerEntry;
 class CScoreBar;
 
-class CFrontEndHost : public CFrontEndPageBase {
+class CFrontEndHost : public CFrontEndNetPage {
 public:
-    enum Button {
-        kInfo = 0,       // shows that the information panel is up; never offered events
-        kVictory = 1,    // opens the victory panel; latching
-        kOptions = 2,    // opens the options panel; latching
-        kStart = 3,
-        kAccept = 4,     // the victory and options panels' accept
-        kStrategy = 5,   // the information panel's strategy
-        kBack = 6,
-        kInfoBack = 7,
-        kOptionsBack = 8,
-        kCancel = 9,     // the victory panel's cancel
-        kButtons = 10,
-    };
-    enum Value { kEndYear = 0, kVictoryPoints = 1, kProvinces = 2, kGameType = 3, kValues = 4 };
-    static constexpr int kScenarioPathSize = 256;
     static constexpr int kOptionWords = 12;  // settings words 580 to 591
     static constexpr int kTransfers = 32;    // one per player slot
 
@@ -56,18 +41,10 @@ public:
 
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override;
-    int GetThis() const override { return 7; }
-    int GetNext() const override { return kStartGame; }
-    const char* GetScenario() const override { return m_szScenario; }
 
     // The events of the network game while it is prepared: 0, 3 or 1.
     int HandleNetEvents(CGXEvent* event);
     int UpdateButtons(CGXEvent* event);
-    // A green chat line when an option changed from oldValue to newValue.
-    void UpdateSettings(int newValue, int oldValue, const char* const* choices, int count, const char* optionKey);
-    // Chooses the country a saved game recorded for this player.
-    void IsThisTheRightGuy(const char* playerText);
-    void ButtonUp();
     // Gives the lobby page the page came from the game-started event, once.
     void removeFromOrbinet();
 
@@ -78,32 +55,13 @@ public:
     void SendCountryChanges();
     void SendOptions();
 
-    // Appends a line to the chat list in a colour and scrolls down.
-    void AddChatLine(const char* text, uint8_t r, uint8_t g, uint8_t b);
-
-    CEditBox* m_pEdits[3] = {};
-    CEditBox* m_pChatField = nullptr;
-    int32_t m_Values[kValues] = {};
     int32_t m_SavedValues[kValues] = {};
     CFEListBox* m_pLists[4] = {};
-    CNewListBox* m_pChat = nullptr;
-    CGXBtn* m_pButtons[kButtons] = {};
-    char m_szScenario[kScenarioPathSize] = {};
-    CFrontendScenario* m_pScenario = nullptr;
     CPlayerEntry* m_pChosenPlayer = nullptr;
-    int32_t m_nChosenNation = -1;
     CGXBtn* m_pBanButton = nullptr;
-    int32_t m_bVictoryOpen = 0;
-    int32_t m_bOptionsOpen = 0;
-    CFrontendInfo* m_pInfo = nullptr;
-    CFEVictory* m_pVictory = nullptr;
-    CFrontendOptions* m_pOptions = nullptr;
-    CSprite* m_pPicture = nullptr;
     int32_t* m_pOptionCopy = nullptr;
-    CNewListBox* m_pPlayers = nullptr;
     CFrontFileHost* m_pTransfers[kTransfers] = {};
     CScoreBar* m_pProgress = nullptr;
-    CFrontEndOrbinet* m_pOrbinet = nullptr;
 
 private:
     void ChooseScenario(const char* path);
@@ -112,11 +70,7 @@ private:
     int RequestCountry(CGXEvent* event);
     void DropScenario();
     void RebuildPlayerList();
-    void ShowInfoFor(int nation);
-    void SetLocalCountry(int32_t country);
     void LogOptionChanges(const int32_t* before);
-    void Enable(int button);
-    void Disable(int button);
     bool AnyPlayerWithoutCountry() const;
     int PlayerCount() const;
 };
