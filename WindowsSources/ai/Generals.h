@@ -86,7 +86,7 @@ public:
 
     int GetPlanLimit() const { return m_nPlanLimit; }
     CProvince* GetBase() const { return m_pBase; }
-    CGXOwnerArea* GetArea() const { return m_pArea; }
+    CGXOwnerArea* GetOwnerArea() const { return m_pArea; }
     CAIMilitaryPlan* GetSparePlan(int kind) const
     {
         return kind >= 0 && kind < kSpareSlots ? m_apSparePlans[kind] : nullptr;
@@ -166,7 +166,8 @@ public:
     // The standing defence plan (type 12), none when none runs.
     CAIMilitaryPlan* GetDefendPlan();
     bool IsDefending() { return GetDefendPlan() != nullptr; }
-    CGXLandArea* GetLandArea() const;
+    // The land area commanded (the owner area as a land area).
+    CGXLandArea* GetArea() const;
 
 private:
     void FollowUp(CAIPlanType type, CProvince& province);
@@ -219,7 +220,8 @@ public:
     // Idle fleets at sea go to the country's controlled port nearest the
     // capital; without such a port they stay.
     void CheckIdleFleets();
-    CGXSeaArea* GetSeaArea() const;
+    // The sea area commanded (the owner area as a sea area).
+    CGXSeaArea* GetArea() const;
 
 private:
     CGXFleetList m_fleets;

@@ -50,8 +50,8 @@ public:
     virtual void AssignGarrisons() {}
     virtual void CancelGarrisons() {}
     // The share of the garrison budget the king gives the plan.
-    virtual void SetBudgetShare(float) {}
-    virtual float GetBudgetShare() const { return 0.0f; }
+    virtual void SetDefenceShare(float) {}
+    virtual float GetDefenceShare() const { return 0.0f; }
     // --- end of generals and admirals
 
 protected:
