@@ -75,6 +75,7 @@ public:
     CAIMilitaryPlan* GetWorstPlan();
     // A running (non-defence) or considered plan on the province.
     CAIMilitaryPlan* GetPlan(CProvince& province);
+    using CAIAgent::GetPlan;
     CAIMilitaryPlan* GetInvasionPlan(CProvince& province);
     bool CancelPlan(CAIPlanType type, CProvince& province);
     CList<CProvince*>& GetProvinceList();
@@ -110,8 +111,6 @@ protected:
     // S evaluated on (province, area): files it when its priority is not
     // negative (plus `bonus`), making a fresh spare when it was taken.
     bool EvaluateAndFile(AIConsiderType kind, CProvince& province, float bonus);
-    // The considered list took the spare: a fresh one from its class.
-    void RenewSpare(AIConsiderType kind);
 
     int32_t m_nPlanLimit = 0;
     CProvince* m_pBase = nullptr;
