@@ -160,6 +160,8 @@ void CAIMilitaryMinister::SetSparePlan(int kind, CAIMilitaryPlan* plan)
         return;
     delete m_apSparePlans[kind];
     m_apSparePlans[kind] = plan;
+    if (plan)
+        plan->Create(*this);
 }
 
 CAIMilitaryPlan* CAIMilitaryMinister::MakeSpare(CAIPlanType type)

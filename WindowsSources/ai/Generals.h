@@ -92,7 +92,8 @@ public:
     {
         return kind >= 0 && kind < kSpareSlots ? m_apSparePlans[kind] : nullptr;
     }
-    // Tests may put in their own plan classes (the old one is destroyed).
+    // Puts in a spare of another class, created under this minister (the
+    // old one is destroyed).
     void SetSparePlan(int kind, CAIMilitaryPlan* plan);
     CAIMilitaryPlan* GetConsidered(int i) const
     {
