@@ -723,3 +723,80 @@ TEST_F(Generals, AGainedProvinceAndAnEndedBlockadeServeWaitingRequests)
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(Generals, AnIdleFleetAtSeaMakesForThePortNearestTheCapital)
+{
+    CProvince* cap = Own(100, country, 0, 0);
+    country->m_nCapital = cap->id;
+    cap->isCapital = 1;
+    CProvince* zone = Sea(200);
+    zone->shoreSea = 1;
+    Link(cap, zone);
+    CGXSeaArea* sea = SeaArea({zone});
+    Land({cap});
+    king->AddAdmiral(*sea);
+    CAIAdmiral* a = king->GetAdmiral(*sea);
+    CGXNavalUnit* fleet = MakeFleet(country, zone->id, kUnitNumbers + 1, 3.0f);
+    a->AcceptUnit(*fleet);
+    ASSERT_TRUE(a->GetFleetList()->Contains(fleet));
+
+    // Without a port of ours it stays: no order at all, none to province 0.
+    worldtest::MoveOrders().clear();
+    a->CheckIdleFleets();
+    EXPECT_TRUE(worldtest::MoveOrders().empty());
+
+    Port(cap, zone);
+    a->CheckIdleFleets();
+    ASSERT_FALSE(worldtest::MoveOrders().empty());
+    EXPECT_EQ(worldtest::MoveOrders().back(), cap->id);
+    for (int to : worldtest::MoveOrders())
+        EXPECT_NE(to, 0);
+}
+
+// A plan whose evaluation starts another list walk of its minister.
+class Nesting : public CAIMilitaryPlan {
+public:
+    Nesting(CAIKing& king, CAIMilitaryMinister& m) : CAIMilitaryPlan(king), minister(m) {}
+    CAIPlanType GetPlanType() const override { return AI_PLAN_CONQUER; }
+    void Evaluate(CProvince& p, CGXOwnerArea* area) override
+    {
+        CAIMilitaryPlan::Evaluate(p, area);
+        minister.ConsiderPlan(AI_CONSIDER_CONQUER, minister.GetProvinceList(), nullptr);
+    }
+    using CAIMilitaryPlan::Evaluate;
+    CAIMilitaryMinister& minister;
+};
+
+TEST_F(Generals, AListWalkInsideAnotherFailsAnAssertion)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are off";
+#else
+    CProvince* home = Own(100, country);
+    CGXLandArea* area = Land({home});
+    Commander& c = StartedCommander(*area);
+    c.SetSparePlan(AI_CONSIDER_CONQUER, new Nesting(*king, c));
+    EXPECT_DEATH(c.ConsiderPlan(AI_CONSIDER_CONQUER, c.GetProvinceList(), nullptr), "marks are already in use");
+#endif
+}
+
+TEST_F(Generals, ArmiesNoRequestTookAreOfferedToTheGenerals)
+{
+    CProvince* home = Own(100, country);
+    CGXLandArea* area = Land({home});
+    king->AddGeneral(*area);
+    CGXLandUnit* army = Army(country, home->id, kUnitNumbers + 1, 1000.0f);
+    king->AssignArmy(*army);
+    EXPECT_TRUE(king->IsTickPending(AI_RESOURCE_ARMY));
+    king->HandleRequest(AI_RESOURCE_ARMY);
+    // The general's plans take nothing yet: it refused, the king keeps it.
+    EXPECT_TRUE(king->GetGeneral(*area)->HasRejectedUnit(*army));
+    EXPECT_EQ(army->GetAgent(), king);
+    EXPECT_TRUE(king->GetArmyList()->Contains(army));
+}
+
+}  // namespace
+}  // namespace aitest
