@@ -800,3 +800,43 @@ TEST_F(Generals, ArmiesNoRequestTookAreOfferedToTheGenerals)
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(Generals, DeletingAGeneralDeletesItsPrototypesAndConsideredPlans)
+{
+    CProvince* home = Own(100, country);
+    CProvince* e1 = Own(110, enemy);
+    CProvince* e2 = Own(111, enemy);
+    CGXLandArea* area = Land({home});
+    auto* g = new CAIGeneral(*king);
+    g->Create(*king);
+    g->Start(*area);
+    Script s;
+    g->SetSparePlan(AI_CONSIDER_CONQUER, new Scripted(*king, s));
+    s.priority = {{110, 2.0f}, {111, 1.0f}};
+    ASSERT_TRUE(g->ConsiderPlan(AI_CONSIDER_CONQUER, *e1));
+    ASSERT_TRUE(g->ConsiderPlan(AI_CONSIDER_CONQUER, *e2));
+    std::vector<CAIAgent*> owned;
+    for (int k = 0; k < CAIMilitaryMinister::kSpareSlots; ++k)
+        if (g->GetSparePlan(k))
+            owned.push_back(g->GetSparePlan(k));
+    ASSERT_EQ(owned.size(), 4u);
+    owned.push_back(g->GetConsidered(0));
+    owned.push_back(g->GetConsidered(1));
+    CAIAgent* defence = g->GetDefendPlan();
+    ASSERT_NE(defence, nullptr);
+    const int live = CAIAgent::CountLive();
+    const int deleted = CAIAgent::CountDeleted();
+    delete g;
+    // Six plans it owned, the running defence plan, and the general.
+    EXPECT_EQ(CAIAgent::CountDeleted() - deleted, 8);
+    EXPECT_EQ(live - CAIAgent::CountLive(), 8);
+    for (CAIAgent* a : owned)
+        EXPECT_FALSE(CAIAgent::IsLive(a));
+    EXPECT_FALSE(CAIAgent::IsLive(defence));
+}
+
+}  // namespace
+}  // namespace aitest
