@@ -840,3 +840,59 @@ TEST_F(Generals, DeletingAGeneralDeletesItsPrototypesAndConsideredPlans)
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+// A fleet whose expected attrition the test sets.
+class WornFleet : public CGXNavalUnit {
+public:
+    using CGXNavalUnit::CGXNavalUnit;
+    float GetAttritionLosses() override { return losses; }
+    float losses = 0.0f;
+};
+
+// A blockade holding fleets of its own (its naval attack base will hold
+// them).
+class HoldingBlockade : public CAIBlockadePlan {
+public:
+    using CAIBlockadePlan::CAIBlockadePlan;
+    CGXFleetList* GetFleetList() override { return &fleets; }
+    CGXFleetList fleets;
+};
+
+TEST_F(Generals, ABlockadeIsWonBeforeTheSeaWearsItsFleetDownOrWhenNothingIsLeftToBlock)
+{
+    CProvince* zone = Sea(200);
+    zone->shoreSea = 1;
+    CProvince* port = Own(201, enemy);
+    Link(zone, port);
+    Port(port, zone);
+    AtWar();
+    CGXNavalUnit* ships = MakeFleet(enemy, zone->id, kUnitNumbers + 1, 3.0f);
+    port->port->ships.Append(ships);
+
+    HoldingBlockade blockade(*king);
+    blockade.Evaluate(*zone, nullptr);
+    ASSERT_GT(blockade.GetPriority(), 0.0f);
+    EXPECT_FLOAT_EQ(blockade.CalcWantedPower(),
+                    10.0f * (country->GetWarshipFire() + country->GetWarshipShock()) + 0.8f * ships->GetPower());
+
+    auto* fleet = new WornFleet(country);
+    fleet->SetShips(5.0f, 0.0f, 0.0f);
+    unitmaker::Finish(fleet, country, kUnitNumbers + 2, zone->id, true);
+    blockade.fleets.Append(fleet);
+    fleet->losses = 0.79f;
+    EXPECT_FALSE(blockade.HasWon());
+    fleet->losses = 0.8f;
+    EXPECT_TRUE(blockade.HasWon());
+    // Nothing left to blockade: won whatever the fleets.
+    fleet->losses = 0.0f;
+    port->port->ships.RemoveAll();
+    port->controller = country;
+    EXPECT_TRUE(blockade.HasWon());
+    blockade.fleets.RemoveAll();
+}
+
+}  // namespace
+}  // namespace aitest
