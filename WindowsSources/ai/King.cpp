@@ -165,6 +165,7 @@ void CAIKing::Cleanup()
     Unsubscribe(AI_NOTIFY_PROVINCE_OWNER_CHANGED);
     CAIAgent::Cleanup();
     m_generals.RemoveAll();
+    m_admirals.RemoveAll();
     CGXAI& country = GetCountry();
     for (CGXUnit* u : country.m_units)
         if (u)

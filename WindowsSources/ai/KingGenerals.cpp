@@ -174,7 +174,15 @@ void CAIKing::NotifySeaAreaAdded(CGXSeaArea& area)
         AddAdmiral(area);
 }
 
-void CAIKing::NotifySeaAreaRemoved(CGXSeaArea& area) { RemoveAdmiral(area); }
+void CAIKing::NotifySeaAreaRemoved(CGXSeaArea& area)
+{
+    // The sea may have stopped bordering one of our land areas only: its
+    // admiral stays while another still borders it.
+    for (CGXLandArea* land : GetCountry().m_landAreas)
+        if (land && Borders(*land, &area))
+            return;
+    RemoveAdmiral(area);
+}
 
 void CAIKing::HandleLandAreaAdded()
 {

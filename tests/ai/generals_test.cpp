@@ -896,3 +896,29 @@ TEST_F(Generals, ABlockadeIsWonBeforeTheSeaWearsItsFleetDownOrWhenNothingIsLeftT
 
 }  // namespace
 }  // namespace aitest
+
+namespace aitest {
+namespace {
+
+TEST_F(Generals, AnAdmiralStaysWhileAnyOfOurLandAreasBordersItsSea)
+{
+    CProvince* zone = Sea(200);
+    CGXSeaArea* sea = SeaArea({zone});
+    CGXLandArea* one = Land({Own(100, country)});
+    CGXLandArea* two = Land({Own(101, country)});
+    country->m_landAreas.Append(one);
+    country->m_landAreas.Append(two);
+    one->neighbors.Append(new CGXNeighborArea{sea, 1});
+    king->CAIKing::NotifySeaAreaAdded(*sea);
+    ASSERT_NE(king->GetAdmiral(*sea), nullptr);
+    // The second area stops bordering it; the first still does.
+    king->CAIKing::NotifySeaAreaRemoved(*sea);
+    EXPECT_NE(king->GetAdmiral(*sea), nullptr);
+    one->neighbors.FreeAll();
+    king->CAIKing::NotifySeaAreaRemoved(*sea);
+    EXPECT_EQ(king->GetAdmiral(*sea), nullptr);
+    country->m_landAreas.RemoveAll();
+}
+
+}  // namespace
+}  // namespace aitest
