@@ -303,7 +303,7 @@ BENCHMARK(BM_ComputerCampaign)->Unit(benchmark::kMillisecond)->Iterations(1);
 // measured; what it considers is thrown away between rounds.
 void BM_ConsiderDistantConquer(benchmark::State& state)
 {
-    state.PauseTiming();
+    // Only the loop is timed: the start goes before it.
     if (gpVideo)
         Stop();
     Start();
@@ -327,16 +327,13 @@ void BM_ConsiderDistantConquer(benchmark::State& state)
             for (CAIGeneral* g : ai->GetKing()->GetGenerals())
                 if (g && g->GetOwnerArea())
                     generals.push_back(g);
-    state.ResumeTiming();
     int found = 0;
     for (auto _ : state)
         for (CAIGeneral* g : generals)
             found += g->ConsiderDistantConquer(*g->GetOwnerArea()) ? 1 : 0;
-    state.PauseTiming();
     state.counters["generals"] = static_cast<double>(generals.size());
     state.counters["conquests_considered"] = found;
     Stop();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_ConsiderDistantConquer)->Unit(benchmark::kMicrosecond);
 
