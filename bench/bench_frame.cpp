@@ -56,6 +56,8 @@
 #include "session/GlobalHelpers.h"
 #include "ai/Agent.h"
 #include "ai/King.h"
+#include "ai/Generals.h"
+#include "world/OwnerAreas.h"
 #include "nations/ComputerPlayer.h"
 
 namespace fs = std::filesystem;
@@ -294,6 +296,46 @@ void BM_ComputerCampaign(benchmark::State& state)
     state.counters["scheduled_events"] = scheduled;
 }
 BENCHMARK(BM_ComputerCampaign)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The grand campaign started as above: every general of every computer
+// country searches once for a distant conquest from its own area (the goal:
+// under 1 ms for all of them together). The search over areas is what is
+// measured; what it considers is thrown away between rounds.
+void BM_ConsiderDistantConquer(benchmark::State& state)
+{
+    // Only the loop is timed: the start goes before it.
+    if (gpVideo)
+        Stop();
+    Start();
+    ChooseTutorialChapter1();
+    std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
+    ClearCountryControl();
+    bool started = true;
+    try {
+        gameMainTick();
+    } catch (const CFatalError&) {
+        started = false;
+    }
+    if (!started || !gpGame || !gpTimer) {
+        Stop();
+        state.SkipWithError("the campaign does not start");
+        return;
+    }
+    std::vector<CAIGeneral*> generals;
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing())
+            for (CAIGeneral* g : ai->GetKing()->GetGenerals())
+                if (g && g->GetOwnerArea())
+                    generals.push_back(g);
+    int found = 0;
+    for (auto _ : state)
+        for (CAIGeneral* g : generals)
+            found += g->ConsiderDistantConquer(*g->GetOwnerArea()) ? 1 : 0;
+    state.counters["generals"] = static_cast<double>(generals.size());
+    state.counters["conquests_considered"] = found;
+    Stop();
+}
+BENCHMARK(BM_ConsiderDistantConquer)->Unit(benchmark::kMicrosecond);
 
 // A started program for the frame benchmarks: its game runs at 1280 x 1024.
 struct Program {

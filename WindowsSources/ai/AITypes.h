@@ -103,5 +103,19 @@ enum CAIPlanType : int32_t {
 };
 inline constexpr int kAIPlanTypeCount = 69;
 
+// --- generals and admirals: the kinds of plan a military minister
+// evaluates, the index of its spare plans.
+enum AIConsiderType : int32_t {
+    AI_CONSIDER_LANDATTACK = 0,
+    AI_CONSIDER_CONQUER = 1,
+    AI_CONSIDER_DEFEND = 2,
+    AI_CONSIDER_INVASION = 3,
+    AI_CONSIDER_BREAKBLOCKADE = 4,
+    AI_CONSIDER_BLOCKADE = 5,
+    AI_CONSIDER_NAVALATTACK = 6,
+};
+inline constexpr int kAIConsiderCount = 7;
+// --- end of generals and admirals
+
 // The name of a plan type, "_CAI_PLAN_UNDEFINED_" outside 0 to 68.
 const char* PlanTypeName(int type);

@@ -66,6 +66,7 @@ CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country)
 
 CAIAgent::~CAIAgent()
 {
+    ++s_nDeleted;
     if (m_pPrevLive)
         m_pPrevLive->m_pNextLive = m_pNextLive;
     else

@@ -191,6 +191,8 @@ public:
     // The agents that exist now, and whether one of them is this one.
     static int CountLive();
     static bool IsLive(const CAIAgent* agent);
+    // How many agents have been deleted since the program began.
+    static int CountDeleted() { return s_nDeleted; }
 
     CGXAI& GetCountry() const { return *m_pCountry; }
     CAIAgent* GetParent() const { return m_pParent; }
@@ -220,6 +222,7 @@ protected:
 private:
     // Every agent that exists, newest first.
     static CAIAgent* s_pFirstLive;
+    static inline int32_t s_nDeleted = 0;
     CAIAgent* m_pPrevLive = nullptr;
     CAIAgent* m_pNextLive = nullptr;
 };

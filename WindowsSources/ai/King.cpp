@@ -165,6 +165,7 @@ void CAIKing::Cleanup()
     Unsubscribe(AI_NOTIFY_PROVINCE_OWNER_CHANGED);
     CAIAgent::Cleanup();
     m_generals.RemoveAll();
+    m_admirals.RemoveAll();
     CGXAI& country = GetCountry();
     for (CGXUnit* u : country.m_units)
         if (u)
@@ -380,17 +381,7 @@ void CAIKing::NotifyAgentCanceled(CAIAgent& agent)
 
 void CAIKing::TickLandAreaAdded() { PostLocalEvent(new CGXGenericEvent(_CGXEVT_ADD_OWNERAREA_, GetID())); }
 
-void CAIKing::AddGeneral(CGXLandArea&) {}
-void CAIKing::AddAdmiral(CGXSeaArea&) {}
-void CAIKing::AddInvasionGeneral(CGXLandArea&) {}
 
-bool CAIKing::HasGeneralFor(CGXLandArea& area)
-{
-    for (CAIGeneral* g : m_generals)
-        if (g && g->GetArea() == &area)
-            return true;
-    return false;
-}
 
 void CAIKing::StartManufacturyPlan()
 {
@@ -542,17 +533,6 @@ void CAIKing::RequestOf(CAIPlan& plan, AIResourceType type, float amount)
 
 // ------------------------------------------------------- units, provinces
 
-bool CAIKing::AssignArmy(CGXLandUnit& army)
-{
-    AcceptUnit(army);
-    return army.GetAgent() == this;
-}
-
-bool CAIKing::AssignFleet(CGXNavalUnit& fleet)
-{
-    AcceptUnit(fleet);
-    return fleet.GetAgent() == this;
-}
 
 void CAIKing::DetachArmy(CGXLandUnit& army) { m_armies.Remove(m_armies.Find(&army)); }
 
@@ -808,6 +788,9 @@ void CAIKing::HandleRequest(AIResourceType type)
         }
         it = next;
     }
-    // seam: generals and admirals -- the armies and fleets left over after
-    // serving go to the generals and admirals, which do not exist yet.
+    // What no request took goes to the nearest general or admiral.
+    if (type == AI_RESOURCE_ARMY)
+        HandleArmyOverflow();
+    else if (type == AI_RESOURCE_FLEET)
+        HandleFleetOverflow();
 }

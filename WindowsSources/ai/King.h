@@ -95,18 +95,41 @@ public:
     CList<CAIGeneral*>& GetGenerals() { return m_generals; }
     CList<CAIAdmiral*>& GetAdmirals() { return m_admirals; }
 
-    // seam: generals and admirals -- the general of a land area, the admiral
-    // of a sea area and the invasion general of an enemy area are made by
-    // the generals' own code; until then none is made and the king keeps
-    // its units.
+    // --- generals and admirals ---------------------------------------------
+    // The general of a land area, the admiral of a sea area (none when one
+    // exists already), and the invasion general of an enemy land area.
     virtual void AddGeneral(CGXLandArea& area);
     virtual void AddAdmiral(CGXSeaArea& area);
     virtual void AddInvasionGeneral(CGXLandArea& area);
     // Whether one of the king's generals looks after the area.
     bool HasGeneralFor(CGXLandArea& area);
-    // seam: generals and admirals -- the defence shares of the land areas
-    // are looked at again (the add-owner-area event); nothing to share yet.
-    virtual void HandleLandAreaAdded() {}
+    // The first general (admiral) of the area, or none.
+    CAIGeneral* GetGeneral(CGXLandArea& area);
+    CAIAdmiral* GetAdmiral(CGXSeaArea& area);
+    // Cancels the first general (admiral) of the area; false without one.
+    bool RemoveGeneral(CGXLandArea& area);
+    bool RemoveAdmiral(CGXSeaArea& area);
+    // At peace: the garrison budget (a quarter) shared among the generals'
+    // defence plans by their priorities.
+    virtual void HandleLandAreaAdded();
+    // Offers one unit to the nearest general (admiral); its answer, or
+    // false when none was asked.
+    bool GiveToClosestGeneral(CGXLandUnit& army);
+    bool GiveToClosestAdmiral(CGXNavalUnit& fleet);
+    // Offers every army (fleet) the king holds.
+    void HandleArmyOverflow();
+    void HandleFleetOverflow();
+    // A unit of the king's that ends a move or a combat is merged and the
+    // unit requests are served again.
+    void NotifyArmyMoved(CGXLandUnit& army) override { NotifyArmyFinishedCombat(army); }
+    void NotifyFleetMoved(CGXNavalUnit& fleet) override { NotifyFleetFinishedCombat(fleet); }
+    void NotifyArmyFinishedCombat(CGXLandUnit& army) override;
+    void NotifyFleetFinishedCombat(CGXNavalUnit& fleet) override;
+    // The province list follows the owners; a gained province may serve.
+    void NotifyProvinceOwnerChanged(CGXCountry* previous, CProvince& province) override;
+    // The end of a blockade frees the port for waiting port requests.
+    void NotifyBlockade(CProvince& province, bool blockaded) override;
+    // --- end of generals and admirals ---------------------------------------
 
     // The next manufactory plan, unless one runs. A manufactory plan that
     // reports back while this runs (it may end at once) has its successor
@@ -164,8 +187,8 @@ public:
     // --- units and provinces ---------------------------------------------
     CGXArmyList* GetArmyList() override { return &m_armies; }
     CGXFleetList* GetFleetList() override { return &m_fleets; }
-    // seam: generals and admirals -- the king keeps an army or fleet handed
-    // to it in its own list until its generals and admirals take them.
+    // The king takes the unit, merges its other units in the place into it
+    // and serves the unit requests the next day (the rest is handed on).
     bool AssignArmy(CGXLandUnit& army) override;
     bool AssignFleet(CGXNavalUnit& fleet) override;
     void DetachArmy(CGXLandUnit& army) override;
@@ -180,12 +203,12 @@ public:
 
     // The province may serve barrack and port requests again.
     virtual void NotifyAvailableProvince(CProvince& province);
-    // seam: generals and admirals -- the king's generals and admirals of the
-    // areas; none exist yet, so nothing is started or cancelled.
-    virtual void NotifyLandAreaAdded(CGXLandArea&) {}
-    virtual void NotifyLandAreaRemoved(CGXLandArea&) {}
-    virtual void NotifySeaAreaAdded(CGXSeaArea&) {}
-    virtual void NotifySeaAreaRemoved(CGXSeaArea&) {}
+    // The generals and admirals follow the areas: added once started;
+    // removed (every general of the area, invasion generals too) always.
+    virtual void NotifyLandAreaAdded(CGXLandArea& area);
+    virtual void NotifyLandAreaRemoved(CGXLandArea& area);
+    virtual void NotifySeaAreaAdded(CGXSeaArea& area);
+    virtual void NotifySeaAreaRemoved(CGXSeaArea& area);
 
     // --- asking ------------------------------------------------------------
     virtual void RequestMoney(CAIPlan& plan, float amount);
@@ -269,11 +292,10 @@ public:
     // transports.
     enum : int { kWantedInfantry, kWantedCavalry, kWantedArtillery, kWantedWarships, kWantedGalleys, kWantedTransports };
     int32_t GetWantedTroops(int kind) const { return kind >= 0 && kind < 6 ? m_anWantedTroops[kind] : 0; }
-    // seam: generals and admirals -- CAIKing::GetGeneral and CAIKing::GetAdmiral
-    // (the minister of a land or a sea area) with their base provinces; none
-    // exist yet, so no province is a base.
-    CProvince* GetGeneralBase(CGXLandArea&) { return nullptr; }
-    CProvince* GetAdmiralBase(CGXSeaArea&) { return nullptr; }
+    // The base province of the general of a land area (the admiral of a sea
+    // area); none without one.
+    CProvince* GetGeneralBase(CGXLandArea& area);
+    CProvince* GetAdmiralBase(CGXSeaArea& area);
 
 private:
     int32_t m_anWantedTroops[6] = {};

@@ -45,6 +45,15 @@ public:
     float EvaluateTroopCost(CGXCountry&, SNavalForce&) { return 0.0f; }
     float EvaluateProvinceProfit(CGXCountry& country, CProvince& province);
 
+    // --- generals and admirals: what a general asks of its standing defence
+    // plan (type 12), which overrides them; other plans ignore them.
+    virtual void AssignGarrisons() {}
+    virtual void CancelGarrisons() {}
+    // The share of the garrison budget the king gives the plan.
+    virtual void SetDefenceShare(float) {}
+    virtual float GetDefenceShare() const { return 0.0f; }
+    // --- end of generals and admirals
+
 protected:
     CProvince* m_pProvince = nullptr;  // not owned
 };

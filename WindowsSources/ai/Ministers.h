@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ai/Plan.h"
+#include "ai/Generals.h"
 
 class CGXCountry;
 class CGXLandArea;
@@ -57,30 +58,4 @@ class CAIForeignMinister : public CAIMinister {
 public:
     using CAIMinister::CAIMinister;
     const char* GetName() const override { return "Foreign Minister"; }
-};
-
-// seam: generals and admirals -- the king's list types; no general, admiral
-// or invasion general is made until their own code exists.
-class CAIGeneral : public CAIMinister {
-public:
-    CAIGeneral(CAIKing& king, CGXLandArea& area) : CAIMinister(king), m_pArea(&area) {}
-    CAIGeneral* GetGeneral() override { return this; }
-    bool IsGeneral() const override { return true; }
-    const char* GetName() const override { return "General"; }
-    CGXLandArea* GetArea() const { return m_pArea; }
-
-private:
-    CGXLandArea* m_pArea;
-};
-
-class CAIAdmiral : public CAIMinister {
-public:
-    CAIAdmiral(CAIKing& king, CGXSeaArea& area) : CAIMinister(king), m_pArea(&area) {}
-    CAIAdmiral* GetAdmiral() override { return this; }
-    bool IsAdmiral() const override { return true; }
-    const char* GetName() const override { return "Admiral"; }
-    CGXSeaArea* GetArea() const { return m_pArea; }
-
-private:
-    CGXSeaArea* m_pArea;
 };

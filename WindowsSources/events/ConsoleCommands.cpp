@@ -28,6 +28,8 @@
 #include "session/NetFrame.h"
 #include "session/RoutingHooks.h"
 #include "ai/King.h"
+#include "ai/Generals.h"
+#include "ai/MilitaryPlan.h"
 #include "world/City.h"
 #include "world/GameMap.h"
 #include "world/Global.h"
@@ -428,9 +430,25 @@ private:
             std::string text = "\r\n\r\n\r\n";
             text += c->GetName();
             text += "\r\n-------------------\r\n";
-            // seam: computer player's generals -- their military plans'
-            // lines ("* (plan) for province   (Prio p)") follow here once the
-            // king has generals.
+            // One line for every military plan of every general.
+            auto* ai = dynamic_cast<CGXAI*>(c);
+            if (CAIKing* king = ai ? ai->GetKing() : nullptr) {
+                for (CAIGeneral* g : king->GetGenerals()) {
+                    if (!g)
+                        continue;
+                    for (CAIAgent* a : g->GetSubAgents()) {
+                        CAIPlan* plan = a && a->IsPlan() ? a->GetPlan() : nullptr;
+                        if (!plan || !plan->IsMilitaryPlan())
+                            continue;
+                        CProvince* target = plan->GetMilitaryPlan()->GetTargetProvince();
+                        const char* where = target && target->GetName() ? target->GetName() : "";
+                        char line[256];
+                        std::snprintf(line, sizeof line, "* (%s) for %s   (Prio %.2f)\r\n", plan->GetName(), where,
+                                      static_cast<double>(plan->GetPriority()));
+                        text += line;
+                    }
+                }
+            }
             if (FILE* f = OpenGameFile("ai_info.txt", "ab")) {
                 std::fputs(text.c_str(), f);
                 std::fclose(f);

@@ -737,8 +737,10 @@ TEST_F(Builds, ProvinceValuesAndEnemyPower)
     judge.GetEnemyPower(*border, fire, shock);
     EXPECT_FLOAT_EQ(fire, near->GetFireValue());
 
-    // No general or admiral holds a base yet.
-    EXPECT_FALSE(judge.IsArmyBase(*capital));
+    // The capital is the only province of its area we control: the base of
+    // that area's general. Without a port it is no admiral's base.
+    EXPECT_TRUE(judge.IsArmyBase(*capital));
+    EXPECT_FALSE(judge.IsArmyBase(*border));
     EXPECT_FALSE(judge.IsFleetBase(*capital));
 }
 

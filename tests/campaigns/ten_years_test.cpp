@@ -120,6 +120,10 @@ void ExpectSaneComputerPlayer(CGXCountry& c, const std::string& when)
         CGXUnitList* list = u->isLand() ? static_cast<CGXUnitList*>(agent->GetArmyList()) : agent->GetFleetList();
         EXPECT_TRUE(list && list->Contains(u)) << agent->GetName() << " does not list its unit";
     }
+    // Every land area of the country has its general.
+    for (CGXLandArea* area : c.m_landAreas)
+        if (area)
+            EXPECT_NE(king.GetGeneral(*area), nullptr) << "a land area without its general";
     for (int type = 0; type < kAIResourceCount; ++type)
         for (CAIRequest* r : king.GetRequestList(static_cast<AIResourceType>(type))) {
             if (!r || !r->GetPlan())
@@ -186,7 +190,8 @@ protected:
                 ExpectSaneCountry(*c, when);
                 ExpectSaneComputerPlayer(*c, when);
             }
-            std::printf("%s, %d: %d agents live\n", campaign.name, now.year, CAIAgent::CountLive());
+            std::printf("%s, %d: %d agents live, %d deleted\n", campaign.name, now.year, CAIAgent::CountLive(),
+                        CAIAgent::CountDeleted());
             const std::set<std::string> after = Tags();
             std::set<std::string> ended, rose;
             for (const std::string& t : before)
