@@ -6,6 +6,7 @@
 #include "AIFixture.h"
 #include "ai/AttackPlans.h"
 #include "foundation/CombatTables.h"
+#include "foundation/Random.h"
 #include "military/Combat.h"
 #include "military/Leader.h"
 #include "session/EventClasses.h"
@@ -372,6 +373,95 @@ TEST_F(Attacks, TheLandPlanCancelsWhenItsTargetClosesAndConstructsFreshPlans)
     EXPECT_TRUE(plan.AcceptArmyOverflow());
     plan.NotifyTick(0);
     EXPECT_TRUE(plan.IsCanceled()) << "no access to a neutral's province";
+}
+
+// ---------------------------------------------------------------- notifications
+
+// A seed whose first draw of the game generator, modulo 100, is the value.
+uint32_t SeedDrawing(int value)
+{
+    for (uint32_t s = 1;; ++s) {
+        CRandomGenerator g(s);
+        if (g.Next() % 100 == static_cast<uint32_t>(value))
+            return s;
+    }
+}
+
+TEST_F(Attacks, AHostileArmyThatSlipsAwayIsHuntedFourTimesInTen)
+{
+    for (int draw : {39, 40}) {
+        SCOPED_TRACE(draw);
+        CProvince* home = Land(160, country, country, 0);
+        CProvince* target = Land(161, enemy, enemy, 100);
+        CProvince* refuge = Land(162, enemy, enemy, 200);
+        Link(home, target);
+        Link(target, refuge);
+        CGXLandUnit* prey = Troops(enemy, 161, 1000.0f);
+        auto& plan = Started(new CAILandAttackPlan(*king), *target);
+        CGXLandUnit* army = Troops(country, 160, 20000.0f);
+        ASSERT_TRUE(plan.AssignArmy(*army));
+        ASSERT_FALSE(plan.HasWon());
+        // The prey leaves for the refuge.
+        prey->SetInProvince(162);
+        prey->SetPreviousProvince(161);
+        ASSERT_TRUE(plan.HasWon());
+        GameRandom().Seed(SeedDrawing(draw));
+        plan.NotifyArmyMoved(*prey);
+        if (draw < 40) {
+            EXPECT_EQ(plan.GetTargetProvince(), refuge) << "the plan follows";
+            EXPECT_TRUE(plan.IsCharging());
+            EXPECT_FALSE(plan.IsFinished());
+        } else {
+            EXPECT_TRUE(plan.IsFinished());
+        }
+        ProcessNowQueue();
+        for (int id : {160, 161, 162})
+            CProvince::GetProvince(id)->units->RemoveAll();
+    }
+}
+
+TEST_F(Attacks, BattlesAtTheTargetEndTheChargeAndPeaceEndsAWonPlan)
+{
+    CProvince* home = Land(170, country, country, 0);
+    CProvince* target = Land(171, enemy, enemy, 100);
+    CProvince* elsewhere = Land(172, country, country, 200);
+    Link(home, target);
+    CGXLandUnit* defender = Troops(enemy, 171, 5000.0f);
+    auto& plan = Started(new CAILandAttackPlan(*king), *target);
+    CGXLandUnit* army = Troops(country, 170, 20000.0f);
+    CGXLandUnit* straggler = Troops(country, 172, 20000.0f);
+    ASSERT_TRUE(plan.AssignArmy(*army));
+    plan.GetArmyList()->Append(straggler);
+    straggler->SetAgent(&plan);
+
+    // A battle elsewhere: that army goes back to the king.
+    TestCombat away(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), elsewhere);
+    away.AddUnit(straggler, true);
+    plan.NotifyArmyInCombat(*straggler);
+    EXPECT_EQ(straggler->GetAgent(), king);
+    EXPECT_FALSE(plan.GetArmyList()->Contains(straggler));
+    away.HandleCombatEnded();
+
+    // A battle at the target while charging: the charge ends, the plan
+    // goes on while the enemy holds out.
+    TestCombat battle(kCombatLand, CGXDynamicObject::GetUniqueDynamicID(), target);
+    plan.SetCharging(true);
+    plan.NotifyBattleResult(B, battle, kBattleWon);
+    EXPECT_TRUE(plan.IsCharging()) << "another country's result";
+    plan.NotifyBattleResult(A, battle, kBattleLost);
+    EXPECT_FALSE(plan.IsCharging());
+    EXPECT_FALSE(plan.IsFinished());
+
+    // Peace while the enemy still stands in the target changes nothing;
+    // once it is clear, peace finishes the plan.
+    plan.NotifyPeace(*country, *neutral);
+    EXPECT_FALSE(plan.IsFinished());
+    target->units->Remove(defender);
+    defender->SetLocation(0);
+    plan.NotifyPeace(*neutral, *enemy);
+    EXPECT_FALSE(plan.IsFinished()) << "not our peace";
+    plan.NotifyPeace(*enemy, *country);
+    EXPECT_TRUE(plan.IsFinished());
 }
 
 // ---------------------------------------------------------------- retreat
