@@ -375,6 +375,30 @@ TEST_F(Attacks, TheLandPlanCancelsWhenItsTargetClosesAndConstructsFreshPlans)
     EXPECT_TRUE(plan.IsCanceled()) << "no access to a neutral's province";
 }
 
+TEST_F(Attacks, ANavalPlanHearsOfEveryFleetAndSailsStraightForItsTarget)
+{
+    CProvince* port = Land(180, country, country, 0);
+    CProvince* near = Sea(181, 100);
+    CProvince* target = Sea(182, 200);
+    Link(port, near);
+    Link(near, target);
+    Ships(enemy, 182, 1.0f);
+    auto& plan = Started(new CAINavalAttackPlan(*king), *target);
+    EXPECT_FLOAT_EQ(plan.GetPriority(), 45.0f);
+    EXPECT_EQ(plan.GetSubscriptionCount(), 3) << "peace, battle results and every fleet's moves";
+    EXPECT_EQ(plan.GetGatherProvince(), nullptr) << "no admiral, no base";
+    plan.CheckForModeChange();
+    EXPECT_EQ(plan.GetMode(), 1);
+    EXPECT_TRUE(plan.AcceptFleets());
+    CGXNavalUnit* fleet = Ships(country, 181, 3.0f);
+    worldtest::MoveOrders().clear();
+    EXPECT_TRUE(plan.AssignFleet(*fleet));
+    EXPECT_EQ(fleet->GetAgent(), &plan);
+    EXPECT_TRUE(plan.GetFleetList()->Contains(fleet));
+    plan.Cancel();
+    EXPECT_EQ(plan.GetSubscriptionCount(), 0);
+}
+
 // ---------------------------------------------------------------- notifications
 
 // A seed whose first draw of the game generator, modulo 100, is the value.
