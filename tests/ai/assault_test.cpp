@@ -96,5 +96,22 @@ TEST_F(Assaults, TheBesiegersStormOnlyWhenStrongEnoughAndNoReliefIsNear)
     plan.Cleanup();
 }
 
+TEST_F(Assaults, AFortressTheRebelsBesiegeIsWorthThreeTimesAsMuch)
+{
+    CGXCountry* rebels = Nation(339);
+    War(339, kB);
+    War(339, kAI);
+    CAILandAttackPlan plan(*king);
+    plan.Create(*king);
+    CGXLandUnit* besiegers = Army(rebels, kCity, 20000.0f);
+    CGXCombatServer::NewUnitArrived(besiegers, kCity);
+    gEventScheduler.ProcessAll();
+    ASSERT_TRUE(P(kCity).UnderSiege());
+    ASSERT_EQ(P(kCity).GetSiegeLeader(), rebels);
+    plan.Evaluate(P(kCity), nullptr);
+    const float v = plan.GetFriendlyProvinceValue(P(kCity));
+    EXPECT_FLOAT_EQ(plan.GetPriority(), 3.0f * 2.0f * v + 20.0f);
+}
+
 }  // namespace
 }  // namespace worldtest
