@@ -5,6 +5,7 @@
 #include "ai/AIOptions.h"
 #include "ai/King.h"
 #include "ai/Plan.h"
+#include "ai/TransportPlan.h"
 #include "foundation/Random.h"
 #include "military/LandUnit.h"
 #include "military/Leader.h"
@@ -596,7 +597,18 @@ int CAIAgent::Transport(CGXLandUnit& army, CProvince& target)
         return 1;
     if (!CanMoveNow(army))
         return 3;
-    return 2;
+    auto* plan = new CAITransportPlan(GetKing());
+    plan->Create(*this);
+    plan->Evaluate(army, target);
+    if (plan->GetPriority() < -0.1f) {
+        delete plan;
+        return 2;
+    }
+    AddAgent(*plan);
+    if (CAIAgent* holder = army.GetAgent())
+        holder->DetachArmy(army);
+    plan->Start(army);
+    return 0;
 }
 
 bool CAIAgent::AcceptAndTransport(CGXLandUnit& army, CProvince& target)
@@ -607,7 +619,21 @@ bool CAIAgent::AcceptAndTransport(CGXLandUnit& army, CProvince& target)
         MergeUnit(part);
         return true;
     }
-    return false;
+    if (!CanMoveNow(army))
+        return false;
+    auto* plan = new CAITransportPlan(GetKing());
+    plan->Create(*this);
+    plan->Evaluate(army, target);
+    if (plan->GetPriority() < -0.1f) {
+        delete plan;
+        return false;
+    }
+    CGXLandUnit& part = TrySplitArmy(army);
+    AddAgent(*plan);
+    if (CAIAgent* holder = part.GetAgent())
+        holder->DetachArmy(part);
+    plan->Start(part);
+    return true;
 }
 
 // ------------------------------------------------------------ facilities

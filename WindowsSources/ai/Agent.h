@@ -145,8 +145,10 @@ public:
     bool AcceptAndMove(CGXUnit& unit, CProvince& target, int skip);
     bool AcceptAndMove(CGXLandUnit& army, CProvince& target, int skip);
     bool AcceptAndMove(CGXNavalUnit& fleet, CProvince& target, int skip);
-    // seam: sea transport plan -- a transport by sea is impossible (2) and
-    // nothing is accepted for one until the transport plan exists.
+    // An army that cannot walk there goes by sea: a transport plan under
+    // this agent carries it. Transport answers 0 started, 1 already there,
+    // 2 impossible, 3 the army cannot move now; AcceptAndTransport whether
+    // the army was taken or a transport started.
     int Transport(CGXLandUnit& army, CProvince& target);
     bool AcceptAndTransport(CGXLandUnit& army, CProvince& target);
 

@@ -117,7 +117,7 @@ TEST_F(Agents, OrdersThatNeedNoRoute)
     EXPECT_FALSE(plan.AcceptAndMove(*army, *Prov(6), 0));
     army->SetRetreating(false);
     EXPECT_EQ(plan.MoveUnit(*army, *Prov(7), 0), 2);  // no neighbours: no route
-    EXPECT_EQ(plan.Transport(*army, *Prov(7)), 2);    // no transport plans yet
+    EXPECT_EQ(plan.Transport(*army, *Prov(7)), 2);    // no route by sea either
     EXPECT_FALSE(plan.AcceptAndTransport(*army, *Prov(7)));
 }
 
