@@ -47,4 +47,7 @@ public:
     // A failed transport gives the invasion up (once: while it cancels its
     // own sub-plans it is no longer active).
     void NotifyAgentCanceled(CAIAgent& agent) override;
+    // The military plan's ends, whatever the attack plan does with its own.
+    void Finish() override;
+    void Cancel() override;
 };
