@@ -69,21 +69,14 @@ void CAIDefendPlan::CalcEnemyPower()
         const CGXCountryID oId = o->GetCountryID();
         if (o->IsOurVassal(ourId) || us.IsOurVassal(oId))
             continue;
-        const float p = o->m_units.GetPower();
-        float a = p, b = 0.0f;
-        if (us.IsMilitaryAllied(oId)) {
-            a = 0.1f * p;
-            b = -0.5f * p;
-        }
-        if (us.m_pDiplomacy && us.m_pDiplomacy->GetDynasticAllianceWith(oId) != NOID)
-            a *= 0.5f;
-        if (!CGXReligion::IsDifferent(o->GetReligion(), us.GetReligion()))
-            a *= 0.75f;
-        if (o->m_pDiplomacy && o->m_pDiplomacy->DoWeHavePermanentCBAgainst(ourId))
-            a *= 1.5f;
-        else if (o->m_pDiplomacy && o->m_pDiplomacy->AmIWarnedBy(ourId))
-            a *= 1.25f;
-        m_fEnemyPower += a + b;
+        NeighbourFacts f;
+        f.power = o->m_units.GetPower();
+        f.militaryAlliance = us.IsMilitaryAllied(oId);
+        f.dynasticAlliance = us.m_pDiplomacy && us.m_pDiplomacy->GetDynasticAllianceWith(oId) != NOID;
+        f.sameReligion = !CGXReligion::IsDifferent(o->GetReligion(), us.GetReligion());
+        f.permanentCB = o->m_pDiplomacy && o->m_pDiplomacy->DoWeHavePermanentCBAgainst(ourId);
+        f.warned = o->m_pDiplomacy && o->m_pDiplomacy->AmIWarnedBy(ourId);
+        m_fEnemyPower += NeighbourThreat(f);
     }
     m_fEnemyPower /= 10.0f;
     if (IsColonial(*m_pLandArea))
@@ -95,21 +88,43 @@ void CAIDefendPlan::CalcEnemyPower()
     }
 }
 
-void CAIDefendPlan::CalcWantedPower()
+float CAIDefendPlan::NeighbourThreat(const NeighbourFacts& f)
 {
-    float enemy = m_fEnemyPower;
-    if (std::isnan(enemy)) {
-        ReportNaN("isnan problem in CAIDefendPlan::CalcWantedPower()");
-        enemy = 0.0f;
+    float a = f.power, b = 0.0f;
+    if (f.militaryAlliance) {
+        a = 0.1f * f.power;
+        b = -0.5f * f.power;
     }
-    CGXCountry& us = GetCountry();
-    float wanted = enemy < 5000.0f ? 5000.0f : enemy;
-    wanted /= us.GetLandMorale();
-    const float cap = m_fDefenceShare * 10000.0f * us.GetEstimatedYearlyIncome();
+    if (f.dynasticAlliance)
+        a *= 0.5f;
+    if (f.sameReligion)
+        a *= 0.75f;
+    if (f.permanentCB)
+        a *= 1.5f;
+    else if (f.warned)
+        a *= 1.25f;
+    return a + b;
+}
+
+float CAIDefendPlan::WantedFor(float enemyPower, float landMorale, float share, float yearlyIncome)
+{
+    if (std::isnan(enemyPower))
+        enemyPower = 0.0f;
+    float wanted = enemyPower < 5000.0f ? 5000.0f : enemyPower;
+    wanted /= landMorale;
+    const float cap = share * 10000.0f * yearlyIncome;
     if (cap < wanted)
         wanted = cap;
     // A morale or an income that is not a number asks for nothing.
-    m_fWantedPower = std::isnan(wanted) ? 0.0f : wanted;
+    return std::isnan(wanted) ? 0.0f : wanted;
+}
+
+void CAIDefendPlan::CalcWantedPower()
+{
+    if (std::isnan(m_fEnemyPower))
+        ReportNaN("isnan problem in CAIDefendPlan::CalcWantedPower()");
+    CGXCountry& us = GetCountry();
+    m_fWantedPower = WantedFor(m_fEnemyPower, us.GetLandMorale(), m_fDefenceShare, us.GetEstimatedYearlyIncome());
 }
 
 void CAIDefendPlan::CancelGarrisons()

@@ -50,8 +50,21 @@ public:
     float GetDefenceShare() const { return m_fDefenceShare; }
     void SetDefenceShare(float share) { m_fDefenceShare = share; }
 
-    // For tests: the threat and the wanted troops without an area walk.
     void SetEnemyPower(float power) { m_fEnemyPower = power; }
+
+    // What one neighbouring owner makes of the threat, before the division
+    // by 10: its units' power, lowered by a military or dynastic alliance
+    // and a shared religion, raised by a standing casus belli or a warning.
+    struct NeighbourFacts {
+        float power = 0.0f;
+        bool militaryAlliance = false, dynasticAlliance = false, sameReligion = false;
+        bool permanentCB = false, warned = false;
+    };
+    static float NeighbourThreat(const NeighbourFacts& facts);
+    // The troops wanted for a threat: at least 5000, over the land morale,
+    // capped by share x 10000 x the yearly income; 0 for what is not a
+    // number (the threat's NaN counts 0).
+    static float WantedFor(float enemyPower, float landMorale, float share, float yearlyIncome);
 
 private:
     CGXLandArea* m_pLandArea = nullptr;  // not owned

@@ -26,6 +26,24 @@ CAIMilitaryPlan* CAIGarrisonPlan::Construct(CAIKing&) { return nullptr; }
 
 void CAIGarrisonPlan::Evaluate(CProvince& province, CGXOwnerArea*) { Evaluate(province); }
 
+float CAIGarrisonPlan::Value(const ValueFacts& f)
+{
+    float v = (static_cast<float>(f.fortressLevel) * f.fortress + static_cast<float>(f.strategicValue) * f.strategic) *
+                  0.5f +
+              static_cast<float>(f.areaProvinces / 2) * f.size;
+    if (f.areaProvinces == 1)
+        v /= static_cast<float>(2 * f.generals + 1);
+    float s = static_cast<float>(f.supplyLimit) / 10.0f;
+    if (s < 0.05f)
+        s = 0.05f;
+    v *= s * f.supply;
+    if (f.bordersWarTarget)
+        v += f.war * 200.0f;
+    else if (f.bordersTargetAlly)
+        v += 50.0f * f.war;
+    return v * static_cast<float>(f.revoltRisk + 1);
+}
+
 void CAIGarrisonPlan::Evaluate(CProvince& p)
 {
     CGXCountry& us = GetCountry();
@@ -33,38 +51,33 @@ void CAIGarrisonPlan::Evaluate(CProvince& p)
     static const CGXGarrisonPrefs kDefaults;
     const CGXGarrisonPrefs& w = us.m_pAIPrefs ? us.m_pAIPrefs->garrison : kDefaults;
 
-    const int areaSize = p.ownerArea ? p.ownerArea->provinces.GetSize() : 0;
-    float v = (static_cast<float>(p.GetFortressLevel()) * w.fortress +
-               static_cast<float>(p.strategicValue) * w.strategic) *
-                  0.5f +
-              static_cast<float>(areaSize / 2) * w.size;
-    if (areaSize == 1)
-        v /= static_cast<float>(2 * king.GetGenerals().GetSize() + 1);
-    float s = static_cast<float>(p.GetSupplyLimit(us, false)) / 10.0f;
-    if (s < 0.05f)
-        s = 0.05f;
-    v *= s * w.supply;
-
+    ValueFacts f;
+    f.fortressLevel = p.GetFortressLevel();
+    f.strategicValue = p.strategicValue;
+    f.areaProvinces = p.ownerArea ? p.ownerArea->provinces.GetSize() : 0;
+    f.generals = king.GetGenerals().GetSize();
+    f.supplyLimit = p.GetSupplyLimit(us, false);
+    f.revoltRisk = p.GetRevoltRisk();
+    f.fortress = w.fortress;
+    f.strategic = w.strategic;
+    f.size = w.size;
+    f.supply = w.supply;
+    f.war = w.war;
     if (CGXCountry* target = CountryAt(king.GetWarTarget())) {
-        if (p.IsAdjacentToOwnedOrControlled(*target)) {
-            v += w.war * 200.0f;
-        } else if (target->m_pDiplomacy) {
+        f.bordersWarTarget = p.IsAdjacentToOwnedOrControlled(*target);
+        if (!f.bordersWarTarget && target->m_pDiplomacy) {
             const DynamicID id = target->m_pDiplomacy->GetMilitaryAllianceID();
             auto* alliance = id != NOID ? dynamic_cast<CGXAlliance*>(CGXDynamicObject::GetObjectFromID(id)) : nullptr;
-            if (alliance) {
-                float f = 0.0f;
+            if (alliance)
                 for (CGXCountryID member : alliance->participants)
                     if (CGXCountry* c = CountryAt(member); c && p.IsAdjacentToOwnedOrControlled(*c)) {
-                        f = 50.0f;
+                        f.bordersTargetAlly = true;
                         break;
                     }
-                v += f * w.war;
-            }
         }
     }
-    v *= static_cast<float>(p.GetRevoltRisk() + 1);
     m_pProvince = &p;
-    m_fPriority = v;
+    m_fPriority = Value(f);
 }
 
 void CAIGarrisonPlan::Start(float strength)

@@ -39,6 +39,19 @@ public:
 
     float GetWantedStrength() const { return m_fWantedStrength; }
 
+    // What the garrison value is worked out from.
+    struct ValueFacts {
+        int fortressLevel = 0, strategicValue = 0;
+        int areaProvinces = 0;  // of the province's owner area
+        int generals = 0;       // the king's
+        int supplyLimit = 0;
+        bool bordersWarTarget = false;  // owned or controlled by it
+        bool bordersTargetAlly = false; // of its military alliance
+        int revoltRisk = 0;
+        float fortress = 1.0f, strategic = 1.0f, size = 1.0f, supply = 1.0f, war = 1.0f;  // weights
+    };
+    static float Value(const ValueFacts& facts);
+
 private:
     CGXArmyList m_armies;
     float m_fWantedStrength = 0.0f;

@@ -46,27 +46,40 @@ void CAIInvasionPlan::Evaluate(CProvince& p, CGXOwnerArea*)
     }
     CAIPlan::Evaluate();
     m_pProvince = &p;
-    float v = p.GetYearlyIncome() / 12.0f + static_cast<float>(6 - p.GetFortressLevel()) * 5.0f;
-    if (p.HasCapital())
-        v += 5.0f;
-    if (p.IsNational(us))
-        v += 10.0f;
-    if (p.IsAdjacentToOwnerController(us))
-        v = (v + 25.0f) * 2.0f;
-    for (int i = 0; i < p.neighborCount; ++i)
-        if (CProvince* n = ProvinceAt(p.neighbors[i].id); n && n->IsAdjacentToOwnerController(us)) {
-            v += 100.0f;
-            break;
-        }
-    const int supply = p.GetSupplyLimit(us, false);
-    for (int limit : {5, 10, 20, 30})
-        if (supply < limit)
-            v *= 0.95f;
-    v += 2.5f * static_cast<float>(p.strategicValue);
+    ValueFacts f;
+    f.yearlyIncome = p.GetYearlyIncome();
+    f.fortressLevel = p.GetFortressLevel();
+    f.ownersCapital = p.HasCapital();
+    f.nationalOfOurs = p.IsNational(us);
+    f.bordersOurLand = p.IsAdjacentToOwnerController(us);
+    for (int i = 0; i < p.neighborCount && !f.neighbourBordersOurs; ++i)
+        if (CProvince* n = ProvinceAt(p.neighbors[i].id))
+            f.neighbourBordersOurs = n->IsAdjacentToOwnerController(us);
+    f.supplyLimit = p.GetSupplyLimit(us, false);
+    f.strategicValue = p.strategicValue;
     if (GetKing().GetMode() != AI_KING_COLONISE)
         if (CProvince* capital = us.GetCapitalProvince())
-            v -= CGXCountry::GetDistance(capital->id, p.id);
-    m_fPriority = v >= -30.0f ? v + 35.0f : 5.0f;
+            f.distanceFromCapital = CGXCountry::GetDistance(capital->id, p.id);
+    m_fPriority = Value(f);
+}
+
+float CAIInvasionPlan::Value(const ValueFacts& f)
+{
+    float v = f.yearlyIncome / 12.0f + static_cast<float>(6 - f.fortressLevel) * 5.0f;
+    if (f.ownersCapital)
+        v += 5.0f;
+    if (f.nationalOfOurs)
+        v += 10.0f;
+    if (f.bordersOurLand)
+        v = (v + 25.0f) * 2.0f;
+    if (f.neighbourBordersOurs)
+        v += 100.0f;
+    for (int limit : {5, 10, 20, 30})
+        if (f.supplyLimit < limit)
+            v *= 0.95f;
+    v += 2.5f * static_cast<float>(f.strategicValue);
+    v -= f.distanceFromCapital;
+    return v >= -30.0f ? v + 35.0f : 5.0f;
 }
 
 bool CAIInvasionPlan::HasWon()

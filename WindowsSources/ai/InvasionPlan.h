@@ -47,6 +47,18 @@ public:
     // A failed transport gives the invasion up (once: while it cancels its
     // own sub-plans it is no longer active).
     void NotifyAgentCanceled(CAIAgent& agent) override;
+    // What the value of an invasion is worked out from.
+    struct ValueFacts {
+        float yearlyIncome = 0.0f;
+        int fortressLevel = 0;
+        bool ownersCapital = false, nationalOfOurs = false;
+        bool bordersOurLand = false;       // adjacent to what we own and control
+        bool neighbourBordersOurs = false; // a neighbour is
+        int supplyLimit = 0, strategicValue = 0;
+        float distanceFromCapital = 0.0f;  // not counted while colonising
+    };
+    // The priority of an invasion of a coastal province we do not control.
+    static float Value(const ValueFacts& facts);
     // The military plan's ends, whatever the attack plan does with its own.
     void Finish() override;
     void Cancel() override;
