@@ -120,12 +120,17 @@ bool CAIBuildBailiffPlan::StillQualifies(CProvince& p) { return GetCountry().Can
 float CAIBuildBailiffPlan::GetPrice(CProvince&) { return GetCountry().GetBailiffPrice(); }
 void CAIBuildBailiffPlan::OrderBuilding(CProvince& p) { GetCountry().BuildImprovement(p.id, kBailiff); }
 
+float CAIBuildBailiffPlan::Priority(float tax, bool atWar, bool buildup)
+{
+    float v = 50.0f * tax + 200.0f;
+    if (!atWar)
+        v *= 2.0f;
+    return v + 10.0f + (buildup ? 25.0f : 1.0f);
+}
+
 float CAIBuildBailiffPlan::PriorityFor(CProvince& p)
 {
-    float v = 50.0f * p.GetProvinceTax() + 200.0f;
-    if (!GetCountry().AmIAtWar())
-        v *= 2.0f;
-    return v + 10.0f + (GetKing().GetMode() == AI_KING_BUILDUP ? 25.0f : 1.0f);
+    return Priority(p.GetProvinceTax(), GetCountry().AmIAtWar(), GetKing().GetMode() == AI_KING_BUILDUP);
 }
 
 // ------------------------------------------------------------- city rights

@@ -51,8 +51,11 @@ protected:
     bool StillQualifies(CProvince& province) override;
     float GetPrice(CProvince& province) override;
     void OrderBuilding(CProvince& province) override;
-    // (50 x tax + 200, doubled at peace) + 10 + (25 in build-up, else 1).
     float PriorityFor(CProvince& province) override;
+
+public:
+    // (50 x tax + 200, doubled at peace) + 10 + (25 in build-up, else 1).
+    static float Priority(float tax, bool atWar, bool buildup);
 };
 
 class CAIBuildCityRightsPlan : public CAIBuildingPlan {

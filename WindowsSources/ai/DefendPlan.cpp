@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "ai/GarrisonPlan.h"
@@ -32,6 +33,8 @@ struct CGarrison {
 CAIDefendPlan::CAIDefendPlan(CAIKing& king) : CAIMilitaryPlan(king) {}
 
 CAIMilitaryPlan* CAIDefendPlan::Construct(CAIKing&) { return nullptr; }
+
+CAIGarrisonPlan* CAIDefendPlan::NewGarrison() { return new CAIGarrisonPlan(GetKing()); }
 
 void CAIDefendPlan::Evaluate(CProvince& province, CGXOwnerArea* area)
 {
@@ -143,9 +146,9 @@ void CAIDefendPlan::AssignGarrisons()
     CancelGarrisons();
     if (!m_pLandArea)
         return;
-    CAIKing& king = GetKing();
     CGXCountry& us = GetCountry();
-    CAIGarrisonPlan ranking(king);
+    std::unique_ptr<CAIGarrisonPlan> rank(NewGarrison());
+    CAIGarrisonPlan& ranking = *rank;
     std::vector<CGarrison> records;  // highest value first
     float total = 0.0f;
     const int half = m_pLandArea->provinces.GetSize() / 2;
@@ -195,7 +198,7 @@ void CAIDefendPlan::AssignGarrisons()
         CProvince* p = CProvince::IsValidSlot(r.province) ? CProvince::GetProvince(r.province) : nullptr;
         if (!p)
             continue;
-        auto* garrison = new CAIGarrisonPlan(king);
+        CAIGarrisonPlan* garrison = NewGarrison();
         garrison->Create(static_cast<CAIAgent&>(*this));
         garrison->Evaluate(*p);
         AddAgent(*garrison);

@@ -7,6 +7,7 @@
 
 #include "ai/MilitaryPlan.h"
 
+class CAIGarrisonPlan;
 class CGXLandArea;
 class CGXOwnerArea;
 class CProvince;
@@ -65,6 +66,11 @@ public:
     // capped by share x 10000 x the yearly income; 0 for what is not a
     // number (the threat's NaN counts 0).
     static float WantedFor(float enemyPower, float landMorale, float share, float yearlyIncome);
+
+protected:
+    // A new garrison plan for the king, not created as an agent: the
+    // ranking of the provinces and every garrison placed.
+    virtual CAIGarrisonPlan* NewGarrison();
 
 private:
     CGXLandArea* m_pLandArea = nullptr;  // not owned
