@@ -8,11 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "../military/CombatMaker.h"
 #include "AIFixture.h"
 #include "ai/DefendPlan.h"
 #include "ai/GarrisonPlan.h"
 #include "ai/InvasionPlan.h"
+#include "military/Leader.h"
 #include "nations/Diplomacy.h"
+#include "world/City.h"
 #include "world/OwnerAreas.h"
 
 namespace aitest {
@@ -554,6 +557,26 @@ TEST_F(Defence, AnInvasionIsWonWhenTheTargetIsNoLongerHeldByAnEnemy)
     Rel(A, B).atWar = Rel(B, A).atWar = 0;
     EXPECT_TRUE(plan.HasWon());  // at peace with the controller
     p->controller = nullptr;
+    EXPECT_TRUE(plan.HasWon());
+}
+
+TEST_F(Defence, ABesiegedTargetIsNeverWonWhileTheSiegeLasts)
+{
+    Prov(50);
+    CProvince* p = Province(50, country, other);  // ours, held by one we are not at war with
+    p->coastal = 1;
+    CGXCity* city = Town(50);
+    TestCombat siege(kCombatSiege);
+    CGXRandomLeader general;
+    siege.GetAttacker()->SetLeader(&general);
+    city->siegeCombat = &siege;
+    ASSERT_TRUE(p->UnderSiege());
+    CAIInvasionPlan plan(*king);
+    plan.Evaluate(*p, nullptr);
+    EXPECT_FALSE(plan.HasWon());  // not our enemy, yet besieged
+    p->controller = country;
+    EXPECT_FALSE(plan.HasWon());  // even held by us
+    city->siegeCombat = nullptr;
     EXPECT_TRUE(plan.HasWon());
 }
 
