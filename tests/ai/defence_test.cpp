@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -242,6 +243,16 @@ TEST_F(Defence, ANeighbouringOwnersUnitsMakeTheThreatATenthOfTheirPower)
     area.colonies = 1;  // colonial: a hundredth
     plan.CalcEnemyPower();
     EXPECT_FLOAT_EQ(plan.GetEnemyPower(), CAIDefendPlan::NeighbourThreat(f) / 100.0f);
+
+    // A power that is not a number is reported and counts nothing.
+    army->power = NAN;
+    testing::internal::CaptureStderr();
+    plan.CalcEnemyPower();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("isnan problem in CAIDefendPlan::CalcEnemyPower()"), std::string::npos) << said;
+    EXPECT_FLOAT_EQ(plan.GetEnemyPower(), 0.0f);
+    plan.CalcWantedPower();
+    EXPECT_FALSE(std::isnan(plan.GetWantedPower()));
 }
 
 TEST_F(Defence, InSixProvincesOnlyValuesAboveThreeGetGarrisonsBestFirst)
