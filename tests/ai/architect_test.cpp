@@ -266,6 +266,25 @@ TEST_F(Architect, OfEqualScoresTheFirstProvinceOfTheCountrysListIsChosen)
     EXPECT_EQ(plan.GetTargetProvince(), richer);
 }
 
+TEST_F(Architect, ACourthouseSeeksRevoltRiskCityRightsAndBailiffsAvoidIt)
+{
+    country->GetInfraTech().level = 5;
+    CProvince* calm = City(20);
+    CProvince* restless = City(21);
+    restless->revoltRiskModifier = 6;
+    ASSERT_GT(restless->GetRevoltRisk(), calm->GetRevoltRisk());
+    CAIBuildBailiffPlan bailiff(*king);
+    bailiff.Evaluate();
+    EXPECT_EQ(bailiff.GetTargetProvince(), calm);
+    calm->city->improvements[2] = restless->city->improvements[2] = 1;
+    CAIBuildCourthousePlan courthouse(*king);
+    courthouse.Evaluate();
+    EXPECT_EQ(courthouse.GetTargetProvince(), restless);
+    CAIBuildCityRightsPlan rights(*king);
+    rights.Evaluate();
+    EXPECT_EQ(rights.GetTargetProvince(), calm);
+}
+
 TEST_F(Architect, WithoutAQualifyingProvinceAPlanIsImpossible)
 {
     country->GetInfraTech().level = 1;
