@@ -16,6 +16,7 @@
 #include "ai/InvasionPlan.h"
 #include "military/Leader.h"
 #include "nations/Diplomacy.h"
+#include "sprites/Terrain.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
 
@@ -99,6 +100,15 @@ protected:
     }
     ~Defence() override
     {
+        for (int t = 0; t < CTerrain::kTypes; ++t)
+            if (costsSaved)
+                CTerrain::TerrainMoveCost[t] = savedCosts[t];
+        for (int id : linked) {
+            CProvince* p = CProvince::GetProvince(id);
+            delete[] p->neighbors;
+            p->neighbors = nullptr;
+            p->neighborCount = p->neighborTotal = 0;
+        }
         for (int id : touchedHere) {
             CProvince* p = CProvince::GetProvince(id);
             p->ownerArea = nullptr;
@@ -137,6 +147,27 @@ protected:
     }
     static float Limit(int id, CGXCountry& c) { return static_cast<float>(CProvince::GetProvince(id)->GetSupplyLimit(c, false)); }
     void AtWar(bool on) { country->m_pDiplomacy->m_bAtWar = on ? 1 : 0; }
+    // Two plains provinces next to each other that we know, every terrain
+    // costing 1 to cross. Call before anything else makes the provinces.
+    void Link(int a, int b)
+    {
+        if (!costsSaved) {
+            for (int t = 0; t < CTerrain::kTypes; ++t) {
+                savedCosts[t] = CTerrain::TerrainMoveCost[t];
+                CTerrain::TerrainMoveCost[t] = 1.0;
+            }
+            costsSaved = true;
+        }
+        for (int id : {a, b}) {
+            linked.push_back(id);
+            CProvince* p = Prov(id);
+            p->terrain = kTerrainPlains;
+            p->climate = 1;
+            p->discoveredBy[A] = 1;
+        }
+        CProvince::GetProvince(a)->AddNeighbor({b, kCrossBorder, 0});
+        CProvince::GetProvince(b)->AddNeighbor({a, kCrossBorder, 0});
+    }
 
     CGXAI* country = nullptr;
     CAIKing* king = nullptr;
@@ -144,6 +175,9 @@ protected:
     TestMinister* minister = nullptr;
     CGXLandArea area;
     CGXLandArea theirs;
+    std::vector<int> linked;
+    double savedCosts[CTerrain::kTypes] = {};
+    bool costsSaved = false;
 };
 
 // ------------------------------------------------------------------ defence
@@ -443,6 +477,21 @@ TEST_F(Defence, AnArmyAboardItsTransportIsTakenWithoutANewOrder)
     EXPECT_TRUE(worldtest::MoveOrders().empty());
 }
 
+TEST_F(Defence, AnArmyThatCanWalkIsTakenAndOrderedIntoTheProvince)
+{
+    Link(30, 43);
+    Area({{30, 0.0f}});
+    Province(43, country, country);
+    auto& g = Started<CAIGarrisonPlan>(*minister);
+    g.Evaluate(*CProvince::GetProvince(30));
+    g.Start(1000.0f);
+    TestArmy* army = Army(country, 43, kUnitNumbers + 4, 1000.0f);
+    worldtest::MoveOrders().clear();
+    EXPECT_TRUE(g.AssignArmy(*army));
+    EXPECT_EQ(army->GetAgent(), &g);
+    EXPECT_EQ(worldtest::MoveOrders(), std::vector<int>{30});
+}
+
 TEST_F(Defence, AnArmyThatCanNeitherWalkNorSailIsRefused)
 {
     Area({{30, 0.0f}});
@@ -607,6 +656,25 @@ TEST_F(Defence, AnInvasionTakesAnArmyInItsTargetAndShipsAnyOther)
     TestArmy* away = Army(country, 51, kUnitNumbers + 3, 1000.0f);
     EXPECT_FALSE(invasion.AssignArmy(*away));
     EXPECT_TRUE(invasion.HasRejectedUnit(*away));
+}
+
+TEST_F(Defence, AnInvasionChargesOverLandWhereItCanAndAsksForATransportWhereItCannot)
+{
+    Link(50, 52);
+    CProvince* p = Province(50, other, other);
+    p->coastal = 1;
+    Province(52, country, country);
+    Prov(53);
+    Rel(A, B).atWar = Rel(B, A).atWar = 1;
+    auto& invasion = Started<CAIInvasionPlan>(*minister);
+    invasion.Evaluate(*p, nullptr);
+    invasion.Start();
+    TestArmy* near = Army(country, 52, kUnitNumbers + 5, 1000.0f);
+    worldtest::MoveOrders().clear();
+    EXPECT_EQ(invasion.ChargeUnit(*near, *p, 0), 0);
+    EXPECT_EQ(worldtest::MoveOrders(), std::vector<int>{50});
+    TestArmy* cut = Army(country, 53, kUnitNumbers + 6, 1000.0f);  // no land path
+    EXPECT_EQ(invasion.ChargeUnit(*cut, *p, 0), invasion.Transport(*cut, *p));
 }
 
 TEST_F(Defence, AnInvasionPrototypeConstructsAFreshUnstartedInvasion)
