@@ -98,6 +98,14 @@ enum CAIPlanType : int32_t {
     AI_PLAN_EXPLORE_SEAZONE = 50,
     AI_PLAN_EXPLORE_PROVINCE = 51,
     AI_PLAN_GENOCIDE = 52,
+    // building plans (the architect's)
+    AI_PLAN_BUILD_BAILIFF = 53,
+    AI_PLAN_BUILD_CITYRIGHTS = 54,
+    AI_PLAN_BUILD_COURTHOUSE = 55,
+    AI_PLAN_BUILD_FORTRESS = 56,
+    AI_PLAN_BUILD_BARRACK = 57,
+    AI_PLAN_BUILD_SHIPYARD = 58,
+    // end of building plans
     AI_PLAN_MISSIONARY = 59,
     AI_PLAN_WARNING = 68,
 };

@@ -5,6 +5,7 @@
 // the whole game.
 #pragma once
 
+#include "ai/Architect.h"
 #include "ai/Plan.h"
 #include "ai/Generals.h"
 
@@ -34,22 +35,6 @@ public:
 
 private:
     int m_nDiscoveriesHeard = 0;
-};
-
-// seam: architect -- built and started with the king; told of the wars and
-// peaces of its country, it builds nothing until its own code exists.
-class CAIArchitect : public CAIMinister {
-public:
-    using CAIMinister::CAIMinister;
-    const char* GetName() const override { return "Architect"; }
-    void NotifyWar(CGXCountry&, CGXCountry&) override { ++m_nWarsHeard; }
-    void NotifyPeace(CGXCountry&, CGXCountry&) override { ++m_nPeacesHeard; }
-    int GetWarsHeard() const { return m_nWarsHeard; }
-    int GetPeacesHeard() const { return m_nPeacesHeard; }
-
-private:
-    int m_nWarsHeard = 0;
-    int m_nPeacesHeard = 0;
 };
 
 // seam: foreign minister -- built and started with the king; it makes no

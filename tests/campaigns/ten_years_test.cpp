@@ -37,6 +37,7 @@
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
+#include "world/City.h"
 
 namespace {
 
@@ -133,6 +134,19 @@ void ExpectSaneComputerPlayer(CGXCountry& c, const std::string& when)
         }
 }
 
+// The city buildings (shipyards, barracks, bailiffs, city rights,
+// courthouses) of every real country: the architects add to them.
+int CityBuildings()
+{
+    int n = 0;
+    for (CGXCountry* c : worldchecks::RealCountries())
+        for (CGXCity* city : c->m_cities)
+            if (city)
+                for (int32_t built : city->improvements)
+                    n += built != 0;
+    return n;
+}
+
 class TenYears : public sessiontest::GameFixture {
 protected:
     // Every country is the computer's: no local player.
@@ -163,6 +177,7 @@ protected:
         const CDate start = gpTimer->GetDate();
         std::printf("%s, %d: %s\n", campaign.name, start.year, worldchecks::Summary().c_str());
         std::set<std::string> before = Tags();
+        const int buildingsAtStart = CityBuildings();
         StartManpower().clear();
         for (CGXCountry* c : worldchecks::RealCountries())
             StartManpower()[c->GetTag()] = c->m_fManpower;
@@ -192,6 +207,7 @@ protected:
             }
             std::printf("%s, %d: %d agents live, %d deleted\n", campaign.name, now.year, CAIAgent::CountLive(),
                         CAIAgent::CountDeleted());
+            std::printf("%s, %d: %d city buildings\n", campaign.name, now.year, CityBuildings());
             const std::set<std::string> after = Tags();
             std::set<std::string> ended, rose;
             for (const std::string& t : before)
@@ -210,6 +226,8 @@ protected:
         // The countries still hold land: without their computer players
         // they neither conquer nor give up much in ten years.
         EXPECT_GE(worldchecks::CountriesWithLand(), 50);
+        // The computer countries' architects have built in ten years.
+        EXPECT_GT(CityBuildings(), buildingsAtStart);
         ExpectTheSameWorldAfterSaveAndLoad();
     }
 

@@ -1,0 +1,350 @@
+// The architect's choice of what to build and the building plans: the one
+// plan at a time, war and peace, the waits between failed tries, the
+// choice of province, the money and the order.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AIFixture.h"
+#include "ai/Architect.h"
+#include "ai/BuildingPlans.h"
+#include "ai/Ministers.h"
+#include "foundation/Random.h"
+#include "nations/Diplomacy.h"
+#include "session/EventClasses.h"
+#include "session/Timer.h"
+#include "world/City.h"
+
+namespace aitest {
+namespace {
+
+constexpr int A = 10, B = 11;
+
+class Architect : public AIFixture {
+protected:
+    Architect()
+    {
+        country = Computer(A);
+        king = country->GetKing();
+        architect = king->GetArchitect();
+        other = new CGXCountry(B);
+        CGXCountry::_pCountry[B] = other;
+        country->m_fTreasury = 100000.0f;
+    }
+
+    // An owned, controlled city paying `income`.
+    CProvince* City(int id, int income = 5)
+    {
+        Prov(id);
+        CProvince* p = Province(id, country, country);
+        p->income = income;
+        Town(id);
+        return p;
+    }
+    void AtWar(bool on) { country->m_pDiplomacy->m_bAtWar = on ? 1 : 0; }
+
+    CAIPlan* Running() const
+    {
+        CList<CAIAgent*>& subs = architect->GetSubAgents();
+        return subs.IsEmpty() || !*subs.Begin() ? nullptr : (*subs.Begin())->GetPlan();
+    }
+    int RunningType() const { return Running() ? Running()->GetPlanType() : -1; }
+
+    // The architect's ticks waiting, in days from today.
+    std::vector<int> Ticks() const
+    {
+        static std::vector<int>* out;
+        static CGXID id;
+        std::vector<int> days;
+        out = &days;
+        id = architect->GetID();
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == _CGXEVT_AI_TICK_ && e->GetReceiver() == id)
+                out->push_back(e->GetDate().GetDayOrdinal() - gpTimer->GetDate().GetDayOrdinal());
+        });
+        return days;
+    }
+
+    // The building orders sent to the host: the provinces, in order.
+    static std::vector<int> Orders()
+    {
+        static std::vector<int>* out;
+        std::vector<int> provinces;
+        out = &provinces;
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == _CGXEVT_REQ_START_BUILD_IMPROVEMENT_)
+                out->push_back(static_cast<CGXImprovementEvent*>(e)->GetData()->province);
+        });
+        return provinces;
+    }
+
+    CGXAI* country = nullptr;
+    CAIKing* king = nullptr;
+    CAIArchitect* architect = nullptr;
+    CGXCountry* other = nullptr;
+};
+
+TEST_F(Architect, TheKingsArchitectWaitsTenToNineteenDaysForItsFirstChoice)
+{
+    ASSERT_NE(architect, nullptr);
+    EXPECT_TRUE(architect->IsActive());
+    const std::vector<int> ticks = Ticks();
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_GE(ticks[0], 10);
+    EXPECT_LE(ticks[0], 19);
+}
+
+TEST_F(Architect, ARunningPlanBlocksTheNextChoice)
+{
+    country->GetInfraTech().level = 1;
+    City(20);
+    EXPECT_TRUE(architect->Retry());
+    EXPECT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+    CAIPlan* first = Running();
+    EXPECT_TRUE(first->IsActive());
+    const size_t ticks = Ticks().size();
+    EXPECT_FALSE(architect->Retry());
+    EXPECT_FALSE(architect->Retry());
+    EXPECT_EQ(architect->GetSubAgents().GetSize(), 1);
+    EXPECT_EQ(Running(), first);
+    EXPECT_EQ(Ticks().size(), ticks);
+}
+
+TEST_F(Architect, AtWarOnlyABailiffIsStartedAndNoTickWaits)
+{
+    country->GetInfraTech().level = 5;  // bailiff, courthouse and city rights
+    CProvince* p = City(20);
+    AtWar(true);
+    EXPECT_TRUE(architect->Retry());
+    EXPECT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+    Running()->Cancel();  // its end chooses again: the bailiff once more
+    EXPECT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+
+    // The city has its bailiff: nothing else is tried at war.
+    p->city->improvements[2] = 1;
+    const size_t ticks = Ticks().size();
+    Running()->Cancel();
+    EXPECT_EQ(Running(), nullptr);
+    EXPECT_TRUE(architect->Retry());
+    EXPECT_EQ(Running(), nullptr);
+    EXPECT_EQ(Ticks().size(), ticks);
+}
+
+TEST_F(Architect, NothingToBuildWaitsOneHundredToOneHundredAndNinetyNineDays)
+{
+    country->GetInfraTech().level = 0;  // no generals either: no fortress, no barrack
+    City(20);
+    for (int i = 0; i < 12; ++i) {
+        const std::vector<int> before = Ticks();
+        EXPECT_FALSE(architect->Retry());
+        EXPECT_EQ(Running(), nullptr);
+        std::vector<int> after = Ticks();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        for (int d : before)
+            after.erase(std::find(after.begin(), after.end(), d));
+        EXPECT_GE(after[0], 100);
+        EXPECT_LE(after[0], 199);
+    }
+}
+
+TEST_F(Architect, InflationAboveFourTenthsTriesCityRightsBeforeTheDraws)
+{
+    country->GetInfraTech().level = 5;
+    CProvince* p = City(20);
+    p->city->improvements[2] = 1;  // the bailiff stands; courthouse and city rights are possible
+    country->m_fInflation = 0.5f;
+    EXPECT_TRUE(architect->Retry());
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_NE(Running(), nullptr);
+        EXPECT_EQ(RunningType(), AI_PLAN_BUILD_CITYRIGHTS) << i;
+        if (i == 0)
+            continue;
+        Running()->Cancel();  // the architect chooses again at once
+    }
+}
+
+TEST_F(Architect, WithoutInflationTheDrawsMostlyChooseTheCourthouseFirst)
+{
+    country->GetInfraTech().level = 5;
+    CProvince* p = City(20);
+    p->city->improvements[2] = 1;
+    country->m_fInflation = 0.0f;
+    int courthouses = 0, cityRights = 0;
+    EXPECT_TRUE(architect->Retry());
+    // Only a second draw of 70 to 79 reaches city rights before the
+    // courthouse.
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_NE(Running(), nullptr);
+        courthouses += RunningType() == AI_PLAN_BUILD_COURTHOUSE;
+        cityRights += RunningType() == AI_PLAN_BUILD_CITYRIGHTS;
+        Running()->Cancel();
+    }
+    EXPECT_GT(courthouses, cityRights);
+    EXPECT_GT(cityRights, 0);
+}
+
+TEST_F(Architect, AWarCancelsTheRunningPlanAndTheArchitectChoosesAgainAtOnce)
+{
+    country->GetInfraTech().level = 1;
+    City(20);
+    ASSERT_TRUE(architect->Retry());
+    CAIPlan* first = Running();
+    architect->NotifyWar(*other, *CGXCountry::_pCountry[B]);  // not ours
+    EXPECT_EQ(Running(), first);
+    EXPECT_TRUE(first->IsActive());
+
+    AtWar(true);
+    architect->NotifyWar(*country, *other);
+    EXPECT_TRUE(first->IsCanceled());
+    ASSERT_NE(Running(), nullptr);
+    EXPECT_NE(Running(), first);
+    EXPECT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+}
+
+TEST_F(Architect, APeaceThatLeavesUsAtPeaceChoosesAgain)
+{
+    country->GetInfraTech().level = 1;
+    City(20);
+    AtWar(true);
+    architect->NotifyPeace(*country, *other);
+    EXPECT_EQ(Running(), nullptr);  // still at war with someone
+    AtWar(false);
+    architect->NotifyPeace(*other, *country);
+    EXPECT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+}
+
+TEST_F(Architect, TheBailiffsPriorityByTaxWarAndMode)
+{
+    struct Case {
+        const char* why;
+        float tax;
+        bool war, buildup;
+        float priority;
+    };
+    const Case cases[] = {
+        {"tax 4 at peace in build-up: (200 + 200) x 2 + 10 + 25", 4.0f, false, true, 835.0f},
+        {"tax 4 at war in dominance: 400 + 10 + 1", 4.0f, true, false, 411.0f},
+        {"no tax at peace, other mode", 0.0f, false, false, 411.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(CAIBuildBailiffPlan::Priority(c.tax, c.war, c.buildup), c.priority) << c.why;
+}
+
+TEST_F(Architect, OtherBuildingsHavePriorityThirtyFiveInBuildUpElseEleven)
+{
+    country->GetInfraTech().level = 5;
+    CProvince* p = City(20);
+    p->city->improvements[2] = 1;
+    CAIBuildCityRightsPlan plan(*king);
+    plan.Evaluate();
+    EXPECT_EQ(plan.GetTargetProvince(), p);
+    EXPECT_FLOAT_EQ(plan.GetPriority(), king->GetMode() == AI_KING_BUILDUP ? 35.0f : 11.0f);
+}
+
+// A plan of the test's own, under a minister that does not choose again.
+template <class Plan>
+Plan& Started(CAIKing& king, CAIAgent& parent)
+{
+    auto* plan = new Plan(king);
+    plan->Create(parent);
+    plan->Evaluate();
+    parent.AddAgent(*plan);
+    plan->Start();
+    return *plan;
+}
+
+TEST_F(Architect, OfEqualScoresTheFirstProvinceOfTheCountrysListIsChosen)
+{
+    country->GetInfraTech().level = 1;
+    City(21);
+    City(20);
+    CAIBuildBailiffPlan plan(*king);
+    plan.Evaluate();
+    EXPECT_EQ(plan.GetProvinceID(), 21);
+    CProvince* richer = City(22, 6);
+    plan.Evaluate();
+    EXPECT_EQ(plan.GetTargetProvince(), richer);
+}
+
+TEST_F(Architect, ACourthouseSeeksRevoltRiskCityRightsAndBailiffsAvoidIt)
+{
+    country->GetInfraTech().level = 5;
+    CProvince* calm = City(20);
+    CProvince* restless = City(21);
+    restless->revoltRiskModifier = 6;
+    ASSERT_GT(restless->GetRevoltRisk(), calm->GetRevoltRisk());
+    CAIBuildBailiffPlan bailiff(*king);
+    bailiff.Evaluate();
+    EXPECT_EQ(bailiff.GetTargetProvince(), calm);
+    calm->city->improvements[2] = restless->city->improvements[2] = 1;
+    CAIBuildCourthousePlan courthouse(*king);
+    courthouse.Evaluate();
+    EXPECT_EQ(courthouse.GetTargetProvince(), restless);
+    CAIBuildCityRightsPlan rights(*king);
+    rights.Evaluate();
+    EXPECT_EQ(rights.GetTargetProvince(), calm);
+}
+
+TEST_F(Architect, WithoutAQualifyingProvinceAPlanIsImpossible)
+{
+    country->GetInfraTech().level = 1;
+    CAIBuildBailiffPlan bailiff(*king);
+    bailiff.Evaluate();
+    EXPECT_LT(bailiff.GetPriority(), -0.1f);
+    country->GetNavalTech().level = 0;
+    CAIBuildShipyardPlan shipyard(*king);
+    shipyard.Evaluate();
+    EXPECT_FLOAT_EQ(shipyard.GetPriority(), -1.0f);
+    CAIBuildFortressPlan fortress(*king);  // no general, no area
+    fortress.Evaluate();
+    EXPECT_FLOAT_EQ(fortress.GetPriority(), -1.0f);
+}
+
+TEST_F(Architect, MoneyHalfAThousandthShortOfThePriceStillBuilds)
+{
+    country->GetInfraTech().level = 1;
+    City(20);
+    TestMinister& minister = *new TestMinister(*king, "minister");
+    minister.Create(static_cast<CAIAgent&>(*king));
+    king->AddAgent(minister);
+    auto& plan = Started<CAIBuildBailiffPlan>(*king, minister);
+    const float price = country->GetBailiffPrice();
+    ASSERT_GT(price, 1.0f);
+    EXPECT_FLOAT_EQ(plan.GetRequestedMoney(), price);
+
+    plan.AddMoney(price - 0.01f);
+    EXPECT_TRUE(Orders().empty());
+    EXPECT_TRUE(plan.IsActive());
+    plan.RemoveMoney(plan.GetMoney());
+    plan.AddMoney(price - 0.0005f);
+    EXPECT_EQ(Orders(), std::vector<int>{20});
+    EXPECT_TRUE(plan.IsFinished());
+    EXPECT_FLOAT_EQ(plan.GetMoney(), 0.0f);  // spent with the order, nothing goes back
+}
+
+TEST_F(Architect, ATargetThatStoppedQualifyingIsReplacedOrThePlanCancelled)
+{
+    country->GetInfraTech().level = 1;
+    CProvince* first = City(20);
+    City(21);
+    TestMinister& minister = *new TestMinister(*king, "minister");
+    minister.Create(static_cast<CAIAgent&>(*king));
+    king->AddAgent(minister);
+
+    auto& plan = Started<CAIBuildBailiffPlan>(*king, minister);
+    ASSERT_EQ(plan.GetProvinceID(), 20);
+    first->city->improvements[2] = 1;  // built meanwhile
+    plan.AddMoney(plan.GetRequestedMoney());
+    EXPECT_EQ(Orders(), std::vector<int>{21});
+    EXPECT_TRUE(plan.IsFinished());
+
+    auto& second = Started<CAIBuildBailiffPlan>(*king, minister);
+    ASSERT_EQ(second.GetProvinceID(), 21);
+    CProvince::GetProvince(21)->city->improvements[2] = 1;
+    second.AddMoney(second.GetRequestedMoney());
+    EXPECT_EQ(Orders().size(), 1u);
+    EXPECT_TRUE(second.IsCanceled());
+}
+
+}  // namespace
+}  // namespace aitest
