@@ -6,34 +6,14 @@
 #pragma once
 
 #include "ai/Plan.h"
+// The financial and expansion ministers.
+#include "ai/ExpansionMinister.h"
+#include "ai/FinancialMinister.h"
 
 class CGXCountry;
 class CGXLandArea;
 class CGXSeaArea;
 class CProvince;
-
-// seam: financial minister -- built and started with the king; it sends no
-// merchant and seeks no agreement until its own code exists.
-class CAIFinancialMinister : public CAIMinister {
-public:
-    using CAIMinister::CAIMinister;
-    const char* GetName() const override { return "Financial Minister"; }
-};
-
-// seam: expansion minister -- built and started with the king; it hears of
-// the provinces its country discovers and does nothing with them until its
-// own code exists.
-class CAIExpansionMinister : public CAIMinister {
-public:
-    using CAIMinister::CAIMinister;
-    const char* GetName() const override { return "Expansion Minister"; }
-    void NotifyProvinceDiscovered(CGXCountry& country, CProvince& province) override;
-    // How many discoveries reached this minister (the stand-in's record).
-    int GetDiscoveriesHeard() const { return m_nDiscoveriesHeard; }
-
-private:
-    int m_nDiscoveriesHeard = 0;
-};
 
 // seam: architect -- built and started with the king; told of the wars and
 // peaces of its country, it builds nothing until its own code exists.
