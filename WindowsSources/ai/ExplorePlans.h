@@ -9,7 +9,12 @@
 
 #include "ai/Plan.h"
 
+class CGXCountry;
 class CProvince;
+
+// Whether a country without a warship or transport would have to cross
+// to another continent than its capital's to reach the province.
+bool ExploreTargetUnreachable(CGXCountry& country, CProvince& target);
 
 class CAIExplorePlan : public CAIPlan {
 public:
