@@ -63,7 +63,7 @@ int PlanTypeOf(CAIAgent& agent)
 
 }  // namespace
 
-CAIExpansionMinister::CAIExpansionMinister(CAIKing& king) : CAIPeon(king) {}
+CAIExpansionMinister::CAIExpansionMinister(CAIKing& king) : CAIPeon(king), m_settlementMark(2024, 0) {}
 
 CAIExpansionMinister::~CAIExpansionMinister() = default;
 
@@ -196,8 +196,11 @@ void CAIExpansionMinister::NotifyTick(int)
 void CAIExpansionMinister::AddNewProvince(CProvince& p)
 {
     const int id = p.id;
-    if (m_grab.Contains(id) || m_tradingPosts.Contains(id) || m_colonies.Contains(id) || m_backup.Contains(id))
+    if (!CProvince::IsValidSlot(id))
         return;
+    if (m_settlementMark[id])
+        return;
+    m_settlementMark[id] = 1;
     CGXCountry& country = GetCountry();
     if (p.tolerance > 4 && country.IsPossibleTraderDestination(id))
         m_genocide.Append(id);
@@ -215,6 +218,8 @@ void CAIExpansionMinister::AddNewProvince(CProvince& p)
 void CAIExpansionMinister::RemoveProvince(CProvince& p)
 {
     const int id = p.id;
+    if (CProvince::IsValidSlot(id))
+        m_settlementMark[id] = 0;
     m_grab.Remove(id);
     m_tradingPosts.Remove(id);
     m_colonies.Remove(id);

@@ -89,5 +89,9 @@ private:
     CList<int> m_tradingPosts;
     CList<int> m_colonies;
     CList<int> m_backup;
+    // Whether a province stands in one of the grab, trading-post, colony
+    // and backup lists: classifying every known province at start would
+    // otherwise walk the lists once for each.
+    std::vector<uint8_t> m_settlementMark;
     bool m_bStartingColonisation = false;
 };
