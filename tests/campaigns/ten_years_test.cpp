@@ -117,20 +117,23 @@ std::string ExpansionSummary()
                     if (a && a->GetPlan())
                         ++plans[a->GetPlan()->GetPlanType()];
     }
-    int colonies = 0, posts = 0, known = 0;
+    int colonies = 0, posts = 0, known = 0, senders = 0;
+    CDate yearAgo = gpTimer->GetDate();
+    yearAgo.AddYears(-1);
     for (CGXCountry* c : worldchecks::RealCountries())
         if (dynamic_cast<CGXAI*>(c)) {
             colonies += c->m_nColonies;
             posts += c->m_tradingPosts.GetSize();
             known += c->m_knownProvinces.GetSize();
+            senders += c->m_dateLastColonist >= yearAgo ? 1 : 0;
         }
     char line[256];
     std::snprintf(line, sizeof line,
                   "plans: %d colonist, %d trader, %d merchant, %d sea, %d land, %d genocide; "
-                  "%d colonies, %d trading posts, %d provinces known",
+                  "%d colonies, %d trading posts, %d provinces known; %d sent a colonist or trader this year",
                   plans[AI_PLAN_SEND_COLONIST], plans[AI_PLAN_SEND_TRADER], plans[AI_PLAN_SEND_MERCHANT],
                   plans[AI_PLAN_EXPLORE_SEAZONE], plans[AI_PLAN_EXPLORE_PROVINCE], plans[AI_PLAN_GENOCIDE], colonies,
-                  posts, known);
+                  posts, known, senders);
     return line;
 }
 
