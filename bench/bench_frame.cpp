@@ -58,6 +58,7 @@
 #include "ai/King.h"
 #include "ai/Generals.h"
 #include "world/OwnerAreas.h"
+#include "ai/ExpansionMinister.h"
 #include "nations/ComputerPlayer.h"
 
 namespace fs = std::filesystem;
@@ -336,6 +337,55 @@ void BM_ConsiderDistantConquer(benchmark::State& state)
     Stop();
 }
 BENCHMARK(BM_ConsiderDistantConquer)->Unit(benchmark::kMicrosecond);
+// The expansion ministers' start for every computer country of the grand
+// campaign at its first day (2019 provinces each): the lists built from
+// what each country knows, the first plans of the colonial nations (goal:
+// under 20 ms in total). The ministers measured are extra ones, deleted
+// afterwards; the game's own stay as they are.
+void BM_ExpansionMinisterStart(benchmark::State& state)
+{
+    int ministers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (gpVideo)
+            Stop();
+        Start();
+        ChooseTutorialChapter1();
+        std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
+        ClearCountryControl();
+        bool started = true;
+        try {
+            gameMainTick();
+        } catch (const CFatalError&) {
+            started = false;
+        }
+        if (!started || !gpGame || !gpTimer) {
+            Stop();
+            state.SkipWithError("the campaign does not start");
+            return;
+        }
+        std::vector<CAIExpansionMinister*> made;
+        for (CGXCountry* c : CGXCountry::_pCountry)
+            if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing() && ai->GetKing()->IsActive()) {
+                auto* m = new CAIExpansionMinister(*ai->GetKing());
+                m->Create(static_cast<CAIAgent&>(*ai->GetKing()));
+                made.push_back(m);
+            }
+        state.ResumeTiming();
+        for (CAIExpansionMinister* m : made)
+            m->Start();
+        state.PauseTiming();
+        ministers = static_cast<int>(made.size());
+        for (CAIExpansionMinister* m : made) {
+            m->Cleanup();
+            delete m;
+        }
+        Stop();
+        state.ResumeTiming();
+    }
+    state.counters["ministers"] = ministers;
+}
+BENCHMARK(BM_ExpansionMinisterStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A started program for the frame benchmarks: its game runs at 1280 x 1024.
 struct Program {

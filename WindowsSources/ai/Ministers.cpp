@@ -1,3 +1,1 @@
 #include "ai/Ministers.h"
-
-void CAIExpansionMinister::NotifyProvinceDiscovered(CGXCountry&, CProvince&) { ++m_nDiscoveriesHeard; }

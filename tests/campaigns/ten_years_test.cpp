@@ -102,6 +102,42 @@ void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
     EXPECT_LE(c.GetStability(), 3);
 }
 
+// What the computer countries' expansion stands at: the running plans of
+// each kind of the expansion and financial ministers, and the computer
+// countries' colonies, trading posts and known provinces.
+std::string ExpansionSummary()
+{
+    std::map<int, int> plans;
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        auto* ai = dynamic_cast<CGXAI*>(c);
+        if (!ai || !ai->HasKing())
+            continue;
+        for (CAIAgent* minister : ai->GetKing()->GetSubAgents())
+            if (minister)
+                for (CAIAgent* a : minister->GetSubAgents())
+                    if (a && a->GetPlan())
+                        ++plans[a->GetPlan()->GetPlanType()];
+    }
+    int colonies = 0, posts = 0, known = 0, senders = 0;
+    CDate yearAgo = gpTimer->GetDate();
+    yearAgo.AddYears(-1);
+    for (CGXCountry* c : worldchecks::RealCountries())
+        if (dynamic_cast<CGXAI*>(c)) {
+            colonies += c->m_nColonies;
+            posts += c->m_tradingPosts.GetSize();
+            known += c->m_knownProvinces.GetSize();
+            senders += c->m_dateLastColonist >= yearAgo ? 1 : 0;
+        }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "plans: %d colonist, %d trader, %d merchant, %d sea, %d land, %d genocide; "
+                  "%d colonies, %d trading posts, %d provinces known; %d sent a colonist or trader this year",
+                  plans[AI_PLAN_SEND_COLONIST], plans[AI_PLAN_SEND_TRADER], plans[AI_PLAN_SEND_MERCHANT],
+                  plans[AI_PLAN_EXPLORE_SEAZONE], plans[AI_PLAN_EXPLORE_PROVINCE], plans[AI_PLAN_GENOCIDE], colonies,
+                  posts, known, senders);
+    return line;
+}
+
 // The computer players, each year's end: every country without a human
 // runs a king; a unit's agent is none or a live agent whose list holds the
 // unit; an open request belongs to a live plan that names it.
@@ -208,6 +244,7 @@ protected:
             std::printf("%s, %d: %d agents live, %d deleted\n", campaign.name, now.year, CAIAgent::CountLive(),
                         CAIAgent::CountDeleted());
             std::printf("%s, %d: %d city buildings\n", campaign.name, now.year, CityBuildings());
+            std::printf("%s, %d: %s\n", campaign.name, now.year, ExpansionSummary().c_str());
             const std::set<std::string> after = Tags();
             std::set<std::string> ended, rose;
             for (const std::string& t : before)

@@ -118,15 +118,17 @@ TEST_F(Weather, DiscoveryKeepsTheFirstDateAndFollowsRiverStrips)
     EXPECT_EQ(P(10).knownToPlayer, 0);
 
     // A computer country's expansion minister hears of every call, the
-    // province known already included, once its king is active.
+    // province known already included, once its king is active: a land
+    // province it hears of leaves its land exploration targets.
     auto* ai = new CGXAI(4);
     CGXCountry::_pCountry[4] = ai;
     P(10).SetDiscovered(4);  // the king has not started: nobody hears
     ai->Init();
-    ASSERT_NE(ai->GetKing()->GetExpansionMinister(), nullptr);
+    CAIExpansionMinister* minister = ai->GetKing()->GetExpansionMinister();
+    ASSERT_NE(minister, nullptr);
+    minister->GetLandExplorationTargets().Append(10);
     P(10).SetDiscovered(4);
-    P(10).SetDiscovered(4);
-    EXPECT_EQ(ai->GetKing()->GetExpansionMinister()->GetDiscoveriesHeard(), 2);
+    EXPECT_FALSE(minister->GetLandExplorationTargets().Contains(10));
     CGXCountry::_pCountry[4] = nullptr;
     delete ai;
     CAIRouter::TotalShutdown();

@@ -1,0 +1,229 @@
+#include "ai/ExplorePlans.h"
+
+#include "ai/King.h"
+#include "events/Cheats.h"
+#include "foundation/Random.h"
+#include "military/LandUnit.h"
+#include "military/Leader.h"
+#include "military/NavalUnit.h"
+#include "military/Path.h"
+#include "nations/ComputerPlayer.h"
+#include "nations/Preferences.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr int kEurope = 2;
+
+CProvince* Prov(int id) { return CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr; }
+
+float ModifyToPosition(const CGXCountry& country, float value, CProvince& p)
+{
+    return country.m_pAIPrefs ? country.m_pAIPrefs->ModifyToPosition(value, p) : value;
+}
+
+bool IsColonising(CAIPlan& plan) { return plan.GetKing().GetMode() == AI_KING_COLONISE; }
+
+}  // namespace
+
+bool ExploreTargetUnreachable(CGXCountry& country, CProvince& target)
+{
+    const int ships = country.m_anTotalUnits[kTotalWarships] +
+                      country.m_anTotalUnits[kTotalTransports];
+    if (ships >= 1)
+        return false;
+    CProvince* capital = country.GetCapitalProvince();
+    return capital && capital->continent != target.continent;
+}
+
+int CAIExplorePlan::Create(CAIAgent& parent, int province)
+{
+    m_nTarget = province;
+    return CAIPlan::Create(parent);
+}
+
+// ------------------------------------------------------------ sea zones
+
+CAIExploreSeaZonePlan::~CAIExploreSeaZonePlan() = default;
+
+void CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
+{
+    CAIPlan::Evaluate();
+    CGXCountry& country = GetCountry();
+    const CGXCountryID self = country.GetCountryID();
+    int undiscovered = 0;
+    for (int i = 0; i < sea.neighborCount; ++i)
+        if (!country.IsDiscovered(sea.neighbors[i].id))
+            ++undiscovered;
+    float v = 0.0f;
+    if (undiscovered != 0) {
+        v = country.IsDiscovered(sea.id) ? 0.0f : 20.0f;
+        for (int i = 0; i < sea.neighborCount; ++i) {
+            CProvince* n = Prov(sea.neighbors[i].id);
+            if (!n || country.IsDiscovered(n->id))
+                continue;
+            int w = n->income;
+            if (n->owner && n->owner != &country)
+                w *= 2;
+            w -= n->wilderness / 5;
+            if (w < 1)
+                w = 1;
+            v += ModifyToPosition(country, static_cast<float>(w), *n);
+        }
+        v += static_cast<float>(undiscovered);
+        CProvince* capital = country.GetCapitalProvince();
+        const float d = capital ? CGXCountry::GetDistance(capital->id, sea.id) : 0.0f;
+        if (d >= 1.0f)
+            v /= d;
+        v *= 40.0f;
+        if (!CGXCheats::_isFantasy && capital && capital->continent == kEurope) {
+            const int region = sea.region;
+            if ((region >= 26 && region <= 29) || (region >= 53 && region <= 59)) {
+                // the Pacific and the Far East: nothing
+            } else if (region >= 48 && region <= 52) {
+                if (self == 5)
+                    v += 10.0f;
+            } else {
+                v += 100.0f;
+            }
+        }
+    }
+    m_fPriority = v + (IsColonising(*this) ? 25.0f : 1.0f);
+}
+
+void CAIExploreSeaZonePlan::Start()
+{
+    CAIPlan::Start();
+    if (CProvince* target = Prov(m_nTarget))
+        GetKing().RequestFleet(*this, 1.0f, 0, *target, GXLEADER_EXPLORER);
+}
+
+bool CAIExploreSeaZonePlan::AssignFleet(CGXNavalUnit& fleet)
+{
+    CProvince* target = Prov(m_nTarget);
+    if (target && m_fleets.IsEmpty() && GetSubAgents().IsEmpty() && AcceptAndMove(fleet, *target, 0)) {
+        if (fleet.GetLocation() == m_nTarget)
+            Finish();
+        return true;
+    }
+    RejectUnit(fleet);
+    return false;
+}
+
+void CAIExploreSeaZonePlan::DetachFleet(CGXNavalUnit& fleet) { m_fleets.Remove(&fleet); }
+
+void CAIExploreSeaZonePlan::NotifyFleetMoved(CGXNavalUnit& fleet)
+{
+    if (!IsActive())
+        return;
+    if (fleet.GetLocation() == m_nTarget)
+        Finish();
+    else if (!fleet.HasPath())
+        Cancel();
+}
+
+void CAIExploreSeaZonePlan::NotifyFleetStopped(CGXNavalUnit&)
+{
+    if (IsActive())
+        Cancel();
+}
+
+// ------------------------------------------------------- land provinces
+
+CAIExploreProvincePlan::~CAIExploreProvincePlan() = default;
+
+void CAIExploreProvincePlan::Evaluate(CProvince& province)
+{
+    CAIPlan::Evaluate();
+    CGXCountry& country = GetCountry();
+    if (ExploreTargetUnreachable(country, province)) {
+        m_fPriority = -1.0f;
+        return;
+    }
+    const float bonus = IsColonising(*this) ? 25.0f : 1.0f;
+    if (!CGXCheats::_isFantasy) {
+        float v = ModifyToPosition(country, 1.0f, province);
+        if (v < 1.0f)
+            v = 1.0f;
+        m_fPriority = v + bonus;
+        return;
+    }
+    CProvince* capital = country.GetCapitalProvince();
+    const float d = capital ? CGXCountry::GetDistance(capital->id, province.id) : 0.0f;
+    const float f = d >= 1.0f ? 100.0f / d : 100.0f;
+    m_fPriority = f + bonus;
+}
+
+void CAIExploreProvincePlan::Start()
+{
+    CGXCountry& country = GetCountry();
+    CProvince* target = Prov(m_nTarget);
+    CProvince* gather = country.GetCapitalProvince();
+    if (target) {
+        for (int i = 0; i < target->neighborCount; ++i) {
+            CProvince* n = Prov(target->neighbors[i].id);
+            if (n && country.IsDiscovered(n->id) && n->terrain <= kTerrainMarsh)
+                gather = n;
+        }
+    }
+    if (!gather)
+        gather = target;
+    CAIPlan::Start();
+    if (gather)
+        GetKing().RequestArmy(*this, 4000.0f, 1.0f, 1.0f, *gather, GXLEADER_CONQUISTADOR);
+    Tick(GameRand() % 30 + 30, 0);
+}
+
+bool CAIExploreProvincePlan::AssignArmy(CGXLandUnit& army)
+{
+    m_nAssigned = 1;
+    CProvince* target = Prov(m_nTarget);
+    if (target) {
+        CGXLandPath path;
+        if (AcceptAndMove(static_cast<CGXUnit&>(army), *target, path, 0))
+            return true;
+        if (AcceptAndTransport(army, *target))
+            return true;
+    }
+    RejectUnit(army);
+    return false;
+}
+
+void CAIExploreProvincePlan::DetachArmy(CGXLandUnit& army) { m_armies.Remove(&army); }
+
+void CAIExploreProvincePlan::NotifyArmyMoved(CGXLandUnit& army)
+{
+    if (!IsActive())
+        return;
+    if (army.GetLocation() == m_nTarget)
+        UnitInPlace(army);
+    else if (!army.HasPath())
+        Finish();
+}
+
+void CAIExploreProvincePlan::NotifyArmyStopped(CGXLandUnit&)
+{
+    if (IsActive())
+        Finish();
+}
+
+void CAIExploreProvincePlan::UnitInPlace(CGXLandUnit&)
+{
+    if (IsActive())
+        Finish();
+}
+
+void CAIExploreProvincePlan::NotifyTick(int)
+{
+    Tick(GameRand() % 30 + 30, 0);
+    if (!GetRootPlan().GetRejectionList().IsEmpty()) {
+        Cancel();
+        return;
+    }
+    if (GetCountry().IsDiscovered(m_nTarget)) {
+        Cancel();
+        return;
+    }
+    if (m_nAssigned && m_armies.IsEmpty() && GetSubAgents().IsEmpty())
+        Cancel();
+}

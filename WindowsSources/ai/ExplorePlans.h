@@ -1,0 +1,80 @@
+// The plans by which a computer country discovers the world: a fleet led by
+// an explorer sails into one sea province, an army led by a conquistador
+// marches (or is shipped) into one unknown land province. Both name their
+// target by province id; the expansion minister chooses it by the value
+// Evaluate gives and then fixes the plan's priority. Host only.
+#pragma once
+
+#include <cstdint>
+
+#include "ai/Plan.h"
+
+class CGXCountry;
+class CProvince;
+
+// Whether a country without a warship or transport would have to cross
+// to another continent than its capital's to reach the province.
+bool ExploreTargetUnreachable(CGXCountry& country, CProvince& target);
+
+class CAIExplorePlan : public CAIPlan {
+public:
+    using CAIPlan::CAIPlan;
+
+    bool IsExplorePlan() const override { return true; }
+    CAIExplorePlan* GetExplorePlan() override { return this; }
+    // Root plan, parent, a fresh identity, and the target.
+    virtual int Create(CAIAgent& parent, int province);
+    using CAIPlan::Create;
+    int GetTargetProvince() const { return m_nTarget; }
+    bool IsAssigned() const { return m_nAssigned != 0; }
+
+protected:
+    int32_t m_nTarget = 0;
+    int32_t m_nAssigned = 0;
+};
+
+class CAIExploreSeaZonePlan : public CAIExplorePlan {
+public:
+    using CAIExplorePlan::CAIExplorePlan;
+    ~CAIExploreSeaZonePlan() override;
+
+    CAIPlanType GetPlanType() const override { return AI_PLAN_EXPLORE_SEAZONE; }
+    void NotifyFleetMoved(CGXNavalUnit& fleet) override;
+    void NotifyFleetStopped(CGXNavalUnit& fleet) override;
+    void Start() override;
+    CGXFleetList* GetFleetList() override { return &m_fleets; }
+    bool AssignFleet(CGXNavalUnit& fleet) override;
+    void DetachFleet(CGXNavalUnit& fleet) override;
+
+    // Sets the priority: what the undiscovered neighbours of the sea
+    // province are worth, by distance from our capital.
+    void Evaluate(CProvince& sea);
+    using CAIPlan::Evaluate;
+
+private:
+    CGXFleetList m_fleets;
+};
+
+class CAIExploreProvincePlan : public CAIExplorePlan {
+public:
+    using CAIExplorePlan::CAIExplorePlan;
+    ~CAIExploreProvincePlan() override;
+
+    CAIPlanType GetPlanType() const override { return AI_PLAN_EXPLORE_PROVINCE; }
+    void NotifyTick(int value) override;
+    void NotifyArmyMoved(CGXLandUnit& army) override;
+    void NotifyArmyStopped(CGXLandUnit& army) override;
+    void Start() override;
+    CGXArmyList* GetArmyList() override { return &m_armies; }
+    bool AssignArmy(CGXLandUnit& army) override;
+    void DetachArmy(CGXLandUnit& army) override;
+    // The army stands in the target.
+    virtual void UnitInPlace(CGXLandUnit& army);
+
+    // Sets the priority; -1 for another continent without ships.
+    void Evaluate(CProvince& province);
+    using CAIPlan::Evaluate;
+
+protected:
+    CGXArmyList m_armies;
+};

@@ -1,0 +1,203 @@
+// The expansion minister: its province score, its lists, its tick limits
+// and what starts its plans.
+#include <gtest/gtest.h>
+
+#include "ExpansionFixture.h"
+#include "ai/ColonistPlans.h"
+#include "ai/ExplorePlans.h"
+#include "world/DipRelation.h"
+
+namespace aitest {
+namespace {
+
+class Expansion : public ExpansionFixture {};
+
+TEST_F(Expansion, ProvinceScore)
+{
+    constexpr int P = 300, N = 301;
+    struct Case {
+        const char* why;
+        int natives, tolerance, wilderness, neighbourPref, enemiesPref;
+        CGXCountry* neighbourOwner;  // of the one neighbour, if any
+        bool atWar;
+        int score;
+    };
+    // The base: 2 x tax 10 + 250 = 270, doubled at the end.
+    const Case cases[] = {
+        {"nothing special", 0, 0, 0, 0, 0, nullptr, false, 540},
+        {"30 natives at tolerance 8 divide by 4", 30, 8, 0, 0, 0, nullptr, false, 2 * (270 / 4)},
+        {"a negative tolerance divides by 1, never by 0 or less", 30, -10, 0, 0, 0, nullptr, false, 540},
+        {"'neighbour' 95 without an own neighbour takes 95", 0, 0, 0, 95, 0, nullptr, false, 2 * 175},
+        {"'neighbour' 90 without an own neighbour changes nothing", 0, 0, 0, 90, 0, nullptr, false, 540},
+        {"an own neighbour adds 'neighbour'", 0, 0, 0, 95, 0, nullptr, false, 0},  // owner set below
+        {"a foreign neighbour adds 'enemies'", 0, 0, 0, 0, 40, nullptr, false, 2 * 310},
+        {"wilderness counts three times", 0, 0, 20, 0, 0, nullptr, false, 2 * 210},
+        {"a neighbour at war with us makes it worthless", 0, 0, 0, 0, 40, nullptr, true, 0},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        Case c = cases[i];
+        CProvince* p = Land(P);
+        CProvince* n = Land(N);
+        Link(P, N);
+        p->income = 10;
+        p->natives = c.natives;
+        p->tolerance = c.tolerance;
+        p->wilderness = c.wilderness;
+        prefs->neighbour = c.neighbourPref;
+        prefs->enemies = c.enemiesPref;
+        n->owner = nullptr;
+        if (i == 5) {
+            n->owner = country;
+            c.score = 2 * (270 + 95);
+        } else if (c.enemiesPref != 0) {
+            n->owner = other;
+        }
+        other->m_pDiplomacy->GetRelation(A).atWar = c.atWar ? 1 : 0;
+        EXPECT_EQ(minister->GetProvinceScore(*p), c.score) << c.why;
+        n->owner = nullptr;
+        other->m_pDiplomacy->GetRelation(A).atWar = 0;
+    }
+}
+
+TEST_F(Expansion, ATradingPostOfLevelFiveIsAColonyTargetButMovesThereOnlyAboveFive)
+{
+    constexpr int P = 310, Q = 311;
+    CGXTradingPost atFive, below;
+    Land(P)->tradingPost = &atFive;
+    atFive.level = 5.0f;
+    Land(Q)->tradingPost = &below;
+    below.level = 4.9f;
+    minister->AddNewProvince(*CProvince::GetProvince(P));
+    minister->AddNewProvince(*CProvince::GetProvince(Q));
+    EXPECT_TRUE(minister->GetColonyTargets().Contains(P));
+    EXPECT_TRUE(minister->GetTradingPostTargets().Contains(Q));
+
+    // Our own post grows: at 5.0 it stays, above 5.0 it moves.
+    CProvince* q = Province(Q, country, country, false);
+    below.level = 5.0f;
+    minister->NotifyColonialAction(*country, *q);
+    EXPECT_TRUE(minister->GetTradingPostTargets().Contains(Q));
+    below.level = 5.01f;
+    minister->NotifyColonialAction(*country, *q);
+    EXPECT_FALSE(minister->GetTradingPostTargets().Contains(Q));
+    EXPECT_TRUE(minister->GetColonyTargets().Contains(Q));
+
+    // Another country's settlement leaves every list.
+    minister->NotifyColonialAction(*other, *q);
+    EXPECT_FALSE(minister->GetColonyTargets().Contains(Q));
+}
+
+TEST_F(Expansion, ANonColonialTickNeedsMoreThanOneColonistAYear)
+{
+    // Without colonial reach the yearly colonists are 0, so the pool alone
+    // decides: 0.9 and 1.0 stop the tick, 1.1 gives the limits.
+    country->m_fPortShare = 0.0f;
+    country->m_bCanExpand = 0;
+    prefs->expansion = 4;
+    ASSERT_EQ(country->GetYearlyColonists(), 0.0f);
+    for (int i = 0; i < 12; ++i)
+        minister->GetLandExplorationTargets().Append(400 + i);
+    for (float pool : {0.9f, 1.0f}) {
+        country->m_fColonists = pool;
+        minister->NotifyTick(0);
+        EXPECT_TRUE(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).empty()) << pool;
+    }
+    country->m_fColonists = 1.1f;
+    for (int i = 0; i < 6; ++i)
+        minister->NotifyTick(0);
+    // 12 targets: 12 / 5 + 1 = 3 land explorations at once.
+    EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).size(), 3u);
+}
+
+TEST_F(Expansion, AtMostFiveLandExplorationsAndNoneWithExpansionZero)
+{
+    country->m_nExplorers = 1;  // a colonial nation
+    ASSERT_TRUE(country->IsColonialNation());
+    for (int i = 0; i < 40; ++i)
+        minister->GetLandExplorationTargets().Append(400 + i);
+    prefs->expansion = 0;
+    minister->NotifyTick(0);
+    EXPECT_TRUE(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).empty());
+    prefs->expansion = 4;
+    for (int i = 0; i < 8; ++i)
+        minister->NotifyTick(0);
+    EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).size(), 5u);
+    // Each asks for a conquistador's army of 4000.
+    ASSERT_FALSE(king->armies.empty());
+    EXPECT_EQ(king->armies.back().power, 4000.0f);
+    EXPECT_EQ(king->armies.back().leader, GXLEADER_CONQUISTADOR);
+}
+
+TEST_F(Expansion, AnExplorerOfOursStartsASeaExplorationEvenWhenOneRuns)
+{
+    Sea(500);
+    Sea(501);
+    minister->GetSeaExplorationTargets().Append(500);
+    minister->GetSeaExplorationTargets().Append(501);
+    CAIRouter::NotifyLeaderArrived(*other, GXLEADER_EXPLORER);
+    EXPECT_TRUE(PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE).empty());
+    CAIRouter::NotifyLeaderArrived(*country, GXLEADER_EXPLORER);
+    CAIRouter::NotifyLeaderArrived(*country, GXLEADER_EXPLORER);
+    auto plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_EQ(plans.size(), 2u);
+    // The first of equal values, then the one not yet planned.
+    EXPECT_EQ(plans[0]->GetExplorePlan()->GetTargetProvince(), 500);
+    EXPECT_EQ(plans[1]->GetExplorePlan()->GetTargetProvince(), 501);
+    EXPECT_EQ(plans[0]->GetPriority(), 25.0f);
+    ASSERT_EQ(king->fleets.size(), 2u);
+    EXPECT_EQ(king->fleets[0].leader, GXLEADER_EXPLORER);
+    EXPECT_EQ(king->fleets[0].where, 500);
+    // A third explorer finds nothing left to plan.
+    CAIRouter::NotifyLeaderArrived(*country, GXLEADER_EXPLORER);
+    EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE).size(), 2u);
+}
+
+TEST_F(Expansion, AnEndedColonistPlanStartsTheNextColonisationAtOnce)
+{
+    constexpr int G = 320;
+    CProvince* g = Land(G);
+    g->income = 200;
+    country->colonistOk.insert(G);
+    prefs->expansion = 4;
+    minister->GetGrabTargets().Append(G);
+    minister->SendColonist(G);
+    auto first = PlansOf(*minister, AI_PLAN_SEND_COLONIST);
+    ASSERT_EQ(first.size(), 1u);
+    first[0]->Cancel();
+    auto now = PlansOf(*minister, AI_PLAN_SEND_COLONIST);
+    auto traders = PlansOf(*minister, AI_PLAN_SEND_TRADER);
+    ASSERT_EQ(now.size() + traders.size(), 1u);
+    CAIPlan* next = now.empty() ? traders[0] : now[0];
+    EXPECT_NE(next, first[0]);
+    EXPECT_EQ(static_cast<CAISettlementPlan*>(next)->GetTarget(), G);
+    EXPECT_FALSE(minister->IsStartingColonisation());
+}
+
+TEST_F(Expansion, ADiscoveryMovesTheExplorationFrontier)
+{
+    constexpr int P = 330, N = 331, S = 332;
+    Land(P);
+    Land(N);
+    Sea(S);
+    Link(P, N);
+    Link(P, S);
+    minister->GetLandExplorationTargets().Append(P);
+    minister->GetSeaExplorationTargets().Append(S);
+    Discover(P);
+    minister->NotifyProvinceDiscovered(*country, *CProvince::GetProvince(P));
+    EXPECT_FALSE(minister->GetLandExplorationTargets().Contains(P));
+    EXPECT_TRUE(minister->GetLandExplorationTargets().Contains(N));
+    EXPECT_FALSE(minister->GetLandExplorationTargets().Contains(S));
+    // The unowned land is a settlement target now.
+    EXPECT_TRUE(minister->GetBackupTargets().Contains(P));
+    // A sea province leaves its list only with interception.
+    Discover(S);
+    minister->NotifyProvinceDiscovered(*country, *CProvince::GetProvince(S));
+    EXPECT_TRUE(minister->GetSeaExplorationTargets().Contains(S));
+    // Another country's discovery is not ours.
+    minister->NotifyProvinceDiscovered(*other, *CProvince::GetProvince(N));
+    EXPECT_TRUE(minister->GetLandExplorationTargets().Contains(N));
+}
+
+}  // namespace
+}  // namespace aitest

@@ -1,0 +1,190 @@
+// The exploration and genocide plans: their values, what they ask the king
+// for and how they end.
+#include <gtest/gtest.h>
+
+#include "ExpansionFixture.h"
+#include "ai/ExplorePlans.h"
+#include "ai/GenocidePlan.h"
+#include "session/EventTypes.h"
+
+namespace aitest {
+namespace {
+
+class Exploration : public ExpansionFixture {
+protected:
+    static constexpr int Capital = 350, S = 351, N = 352;
+    Exploration()
+    {
+        Land(Capital)->continent = 2;  // Europe
+        country->m_nCapital = Capital;
+        Sea(S);
+        Land(N);
+        Link(S, N);
+    }
+    float Bonus() const { return king->GetMode() == AI_KING_COLONISE ? 25.0f : 1.0f; }
+    // The posted requests of a type, taken off the queue.
+    static int TakePosted(uint32_t type)
+    {
+        int n = 0;
+        while (!gEventScheduler.IsQueueEmpty()) {
+            CGXEvent* e = gEventScheduler.Pop();
+            if (!e)
+                break;
+            n += e->GetType() == type;
+            delete e;
+        }
+        return n;
+    }
+};
+
+TEST_F(Exploration, SeaZoneValue)
+{
+    struct Case {
+        const char* why;
+        int slot;
+        int region;
+        bool neighbourKnown;
+        float value;
+    };
+    // An undiscovered sea province (20) with one undiscovered neighbour of
+    // income 3 and wilderness 40: 3 - 8 counts 1, not -5; +1 for the one
+    // neighbour; x 40 = 880, then the region.
+    const Case cases[] = {
+        {"all neighbours known: nothing", A, 30, true, 0.0f},
+        {"NorthSeaSea: +100 for a European country", A, 30, false, 980.0f},
+        {"ThaiSea: nothing for another country", A, 52, false, 880.0f},
+        {"ThaiSea: +10 for country 5", 5, 52, false, 890.0f},
+        {"ChinaSea: nothing", A, 54, false, 880.0f},
+    };
+    // Both at one place: no distance to divide by.
+    for (int id : {Capital, S})
+        for (int i = 0; i < 4; ++i)
+            CProvince::GetProvince(id)->boundingBox[i] = 100;
+    CProvince* n = CProvince::GetProvince(N);
+    n->income = 3;
+    n->wilderness = 40;
+    auto* five = new CGXAI(5);
+    CGXCountry::_pCountry[5] = five;
+    five->m_nCapital = Capital;
+    auto* fiveKing = new AskingKing(*five);
+    fiveKing->Create();
+    five->SetKing(fiveKing);
+    for (const Case& c : cases) {
+        CAIKing& k = c.slot == 5 ? static_cast<CAIKing&>(*fiveKing) : *king;
+        CProvince::GetProvince(S)->region = c.region;
+        n->discoveredBy[c.slot] = c.neighbourKnown ? 1 : 0;
+        CAIExploreSeaZonePlan plan(k);
+        plan.Evaluate(*CProvince::GetProvince(S));
+        const float bonus = k.GetMode() == AI_KING_COLONISE ? 25.0f : 1.0f;
+        EXPECT_FLOAT_EQ(plan.GetPriority(), c.value + bonus) << c.why;
+        n->discoveredBy[c.slot] = 0;
+    }
+}
+
+TEST_F(Exploration, NoShipsNoOtherContinent)
+{
+    CProvince* far = CProvince::GetProvince(N);
+    far->continent = 3;
+    CAIExploreProvincePlan land(*king);
+    CAIGenocidePlan genocide(*king);
+    far->natives = 40;
+    land.Evaluate(*far);
+    genocide.Evaluate(*far);
+    EXPECT_EQ(land.GetPriority(), -1.0f);
+    EXPECT_EQ(genocide.GetPriority(), -1.0f);
+    country->m_anTotalUnits[kTotalTransports] = 1;
+    land.Evaluate(*far);
+    genocide.Evaluate(*far);
+    EXPECT_EQ(land.GetPriority(), 1.0f + Bonus());
+    EXPECT_EQ(genocide.GetPriority(), 40.0f);
+    country->m_anTotalUnits[kTotalTransports] = 0;
+    far->natives = 0;
+}
+
+TEST_F(Exploration, ALandPlanGathersBesideItsTargetAndCancelsOnceItIsFound)
+{
+    constexpr int T = 360, K1 = 361, K2 = 362;
+    Land(T);
+    Land(K1);
+    Land(K2);
+    Link(T, K1);
+    Link(T, K2);
+    Discover(K1);
+    Discover(K2);
+    auto* plan = new CAIExploreProvincePlan(*king);
+    plan->Create(*minister, T);
+    minister->AddAgent(*plan);
+    plan->Start();
+    ASSERT_EQ(king->armies.size(), 1u);
+    EXPECT_EQ(king->armies[0].where, K2);  // the last known neighbour
+    EXPECT_EQ(king->armies[0].power, 4000.0f);
+    plan->NotifyTick(0);
+    EXPECT_FALSE(plan->IsCanceled());
+    Discover(T);
+    plan->NotifyTick(0);
+    EXPECT_TRUE(plan->IsCanceled());
+}
+
+TEST_F(Exploration, AGenocideAttacksOncePerTickUntilNoNativesAreLeft)
+{
+    constexpr int T = 370;
+    CProvince* t = Land(T);
+    t->natives = 40;
+    t->continent = 2;
+    auto* plan = new CAIGenocidePlan(*king);
+    plan->Create(*minister, T);
+    plan->Evaluate(*t);
+    EXPECT_EQ(plan->GetPriority(), 40.0f);
+    minister->AddAgent(*plan);
+    plan->Start();
+    ASSERT_EQ(king->armies.size(), 1u);
+    const ArmyAsked& asked = king->armies[0];
+    EXPECT_EQ(asked.power, 6000.0f);
+    EXPECT_EQ(asked.fire, 1.0f);
+    EXPECT_EQ(asked.shock, 1.0f);
+    EXPECT_EQ(asked.where, T);
+    EXPECT_EQ(asked.leader, GXLEADER_GENERAL);
+
+    TestArmy* army = Army(country, T, 1, 1000.0f);
+    ASSERT_TRUE(plan->AssignArmy(*army));
+    TakePosted(0);
+    for (int tick = 0; tick < 2; ++tick) {
+        plan->NotifyTick(0);
+        EXPECT_EQ(TakePosted(_CGXEVT_REQUEST_NATIVE_ATTACK_), 1) << tick;
+        EXPECT_TRUE(plan->IsActive());
+    }
+    t->natives = 0;
+    plan->NotifyTick(0);
+    EXPECT_EQ(TakePosted(_CGXEVT_REQUEST_NATIVE_ATTACK_), 0);
+    EXPECT_TRUE(plan->IsFinished());
+}
+
+TEST_F(Exploration, TheMinisterDrawsAGenocideTargetWithNatives)
+{
+    constexpr int T = 380, U = 381;
+    Land(T)->natives = 40;
+    Land(U)->natives = 0;
+    minister->GetGenocideTargets().Append(U);
+    minister->GetGenocideTargets().Append(T);
+    minister->StartNewGenocide();
+    auto plans = PlansOf(*minister, AI_PLAN_GENOCIDE);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0]->GetExplorePlan()->GetTargetProvince(), T);
+    EXPECT_EQ(plans[0]->GetPriority(), 51.0f);
+}
+
+TEST_F(Exploration, ASeaPlanAsksForAnExplorersFleet)
+{
+    auto* plan = new CAIExploreSeaZonePlan(*king);
+    plan->Create(*minister, S);
+    minister->AddAgent(*plan);
+    plan->Start();
+    ASSERT_EQ(king->fleets.size(), 1u);
+    EXPECT_EQ(king->fleets[0].power, 1.0f);
+    EXPECT_EQ(king->fleets[0].capacity, 0);
+    EXPECT_EQ(king->fleets[0].where, S);
+    EXPECT_EQ(king->fleets[0].leader, GXLEADER_EXPLORER);
+}
+
+}  // namespace
+}  // namespace aitest
