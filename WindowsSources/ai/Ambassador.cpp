@@ -294,7 +294,7 @@ float CAIAmbassador::GetProvinceValueForWar(CGXWar& war, CProvince& province, CG
         m = 25.0f;
     else if (ours && taker.IsNationalProvince(province.id) && giving)
         m = 15.0f;
-    else if (province.hasCity && !province.IsColony() && province.controller != &taker)
+    else if (province.city && !province.IsColony() && province.controller != &taker)
         m = -150.0f;
     if (!province.coastal)
         m += AnyNeighbourOwnedBy(province, &taker) ? 10.0f : -25.0f;
