@@ -127,3 +127,15 @@ inline constexpr int kAIConsiderCount = 7;
 
 // The name of a plan type, "_CAI_PLAN_UNDEFINED_" outside 0 to 68.
 const char* PlanTypeName(int type);
+
+// --- ambassador: why a computer country is at war with another ------------
+enum AIReason : int32_t {
+    AI_REASON_NONE = 0,
+    // a member of the attacking side, or a defender that does not lead
+    AI_REASON_ALLY = 1,
+    AI_REASON_DEFENCE = 2,  // leading the defence
+    // war declared on a country of the personality's "combat" list, or on a
+    // human-played country with a very high bad-boy value
+    AI_REASON_COMBAT = 3,
+    AI_REASON_ENEMY = 4,  // war declared on any other chosen enemy
+};

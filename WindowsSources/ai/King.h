@@ -79,6 +79,8 @@ public:
     void TickLandAreaAdded();
 
     AIKingMode GetMode() const { return m_mode; }
+    // The mode as given, without the weights (tests).
+    void SetMode(AIKingMode mode) { m_mode = mode; }
     const CDate& GetModeDate() const { return m_modeDate; }
     void SetModeDate(const CDate& date) { m_modeDate = date; }
     int32_t GetWarTarget() const { return m_nWarTarget; }

@@ -12,6 +12,7 @@
 #include "../world/rulers/RulersFixture.h"
 #include "AIRecorder.h"
 #include "ai/Agent.h"
+#include "ai/AmbassadorPlans.h"
 #include "ai/King.h"
 #include "ai/Plan.h"
 #include "ai/Router.h"
@@ -108,6 +109,7 @@ protected:
     AIFixture()
     {
         Calls().clear();
+        AIAmbassadorPlanStandIn() = CAIAmbassadorPlanStandIn();
         savedSettings = gpSettings;
         gpSettings = &settings;
     }

@@ -13,6 +13,7 @@
 #include "AIFixture.h"
 #include "ai/AIOptions.h"
 #include "ai/Ambassador.h"
+#include "ai/AmbassadorPlans.h"
 #include "ai/Ministers.h"
 #include "foundation/Parser.h"
 #include "nations/Diplomacy.h"
@@ -86,17 +87,41 @@ TEST_F(ComputerCountry, OffersAreAnsweredAsTheAmbassadorSaysWithThePlayersReques
 {
     CGXAlliance* marriage = Alliance(CGXAlliance::kDynastic, {T});
     CGXAlliance* vassal = Alliance(CGXAlliance::kVassal, {T});
+    CGXAlliance* vassalBond = Alliance(CGXAlliance::kVassal, {T, W});
     CGXAlliance* military = Alliance(CGXAlliance::kMilitary, {T});
     auto* offer = new CGXPeaceOffer;
     offer->Create();
     gGlobal.m_PeaceOfferList.Append(offer);
     const DynamicID offerId = offer->GetID();
+    CGXWar* war = War({W}, {T});
+    Prov(701);
 
     struct Row {
         const char* why;
         std::function<void()> handle;  // the handler with the event
         std::function<void()> yes;     // the player's yes, then the country's own handler
         std::function<void()> no;
+        std::function<void(bool)> arrange;  // a world in which the ambassador says yes (or no)
+    };
+    // A country to fight against, whose capital W may or may not know.
+    CGXCountry* enemy = Country(12);
+    enemy->m_nCapital = 700;
+    Prov(700);
+    // Each row starts from indifference.
+    auto indifferent = [&] {
+        Rel(W, T).SetValue(0.0f);
+        Rel(T, W).SetValue(0.0f);
+        // The war of the peace row is no reason for the other answers.
+        Rel(W, T).atWar = Rel(T, W).atWar = 0;
+        w->m_pDiplomacy->m_bAtWar = t->m_pDiplomacy->m_bAtWar = 0;
+        w->m_abNeighbour[T] = 0;
+        w->m_nTradeAgreements = 0;
+        w->m_fEstimation = 10.0f;
+        w->m_ownedProvinces.RemoveAll();
+        t->m_ownedProvinces.RemoveAll();
+        CProvince::GetProvince(700)->discoveredBy[W] = 0;
+        CProvince::GetProvince(701)->discoveredBy[T] = 0;
+        AIAmbassadorPlanStandIn().royalMarriagePriority = 0.0f;
     };
     CGXTwoCountryEvent trade(314, w->GetID());
     trade.GetData()->country1 = W;
@@ -110,7 +135,7 @@ TEST_F(ComputerCountry, OffersAreAnsweredAsTheAmbassadorSaysWithThePlayersReques
     loan.GetData()->lender = CGXID(kIdTypeCountry, T);
     loan.GetData()->amount = 250.7f;
     loan.GetData()->interest = 6;
-    loan.GetData()->date = CDate(0, 0, 1505);
+    loan.GetData()->date = CDate(0, 0, 1501);
     CGXPeaceOfferEvent peace(_CGXEVT_OFFER_PEACE_, w->GetID());
     peace.GetData()->offer = offerId;
     peace.GetData()->country2 = T;
@@ -135,40 +160,67 @@ TEST_F(ComputerCountry, OffersAreAnsweredAsTheAmbassadorSaysWithThePlayersReques
     const Row rows[] = {
         {"trade agreement", [&] { w->handleOfferTradeAgreement(&trade); },
          [&] { w->AcceptTradeAgreement(T); base.CGXCountry::handleOfferTradeAgreement(&trade); },
-         [&] { w->DeclineTradeAgreement(T); base.CGXCountry::handleOfferTradeAgreement(&trade); }},
+         [&] { w->DeclineTradeAgreement(T); base.CGXCountry::handleOfferTradeAgreement(&trade); },
+         // Already trading with somebody: no.
+         [&](bool yes) { w->m_nTradeAgreements = yes ? 0 : 1; }},
         {"military access", [&] { w->handleOfferMilitaryAccess(&access); },
          [&] { w->AcceptMilitaryAccess(T); base.CGXCountry::handleOfferMilitaryAccess(&access); },
-         [&] { w->DeclineMilitaryAccess(T); base.CGXCountry::handleOfferMilitaryAccess(&access); }},
+         [&] { w->DeclineMilitaryAccess(T); base.CGXCountry::handleOfferMilitaryAccess(&access); },
+         [&](bool yes) { Rel(W, T).SetValue(yes ? 200.0f : 0.0f); }},
         {"annexation", [&] { w->handleOfferAnnexation(&annex); },
          [&] { w->AcceptAnnexation(T); base.CGXCountry::handleOfferAnnexation(&annex); },
-         [&] { w->DeclineAnnexation(T); base.CGXCountry::handleOfferAnnexation(&annex); }},
+         [&] { w->DeclineAnnexation(T); base.CGXCountry::handleOfferAnnexation(&annex); },
+         // Two centuries a vassal make the lord welcome; a hated lord is refused.
+         [&](bool yes) {
+             vassalBond->startDate = CDate(0, 0, 1300);
+             Rel(W, T).SetValue(yes ? 0.0f : -200.0f);
+         }},
         {"loan", [&] { w->handleOfferLoan(&loan); },
          [&] {
-             w->AcceptLoan(CGXID(kIdTypeCountry, T), 250.7f, 6, CDate(0, 0, 1505));
+             w->AcceptLoan(CGXID(kIdTypeCountry, T), 250.7f, 6, CDate(0, 0, 1501));
              base.CGXCountry::handleOfferLoan(&loan);
          },
          [&] {
              w->DeclineLoan(CGXID(kIdTypeCountry, T), 250.0f);
              base.CGXCountry::handleOfferLoan(&loan);
-         }},
+         },
+         // Without an income nothing can be repaid.
+         [&](bool yes) { w->m_fEstimation = yes ? 10.0f : 0.0f; }},
         {"peace", [&] { w->handleOfferPeace(&peace); },
          [&] { base.CGXCountry::handleOfferPeace(&peace); w->AcceptPeace(T, offerId); },
-         [&] { base.CGXCountry::handleOfferPeace(&peace); w->DeclinePeace(T, offerId); }},
+         [&] { base.CGXCountry::handleOfferPeace(&peace); w->DeclinePeace(T, offerId); },
+         // A white peace: taken in a long war we cannot fight on, not in one
+         // just begun that has cost us nothing.
+         [&](bool yes) { war->startDate = war->lastBattleDate = yes ? CDate(0, 0, 1490) : CDate(0, 0, 1500); }},
         {"royal marriage", [&] { w->handleInviteAlliance(marriageInvite.get()); },
          [&] { w->JoinAlliance(marriage->GetID(), T); base.CGXCountry::handleInviteAlliance(marriageInvite.get()); },
-         [&] { w->DeclineAlliance(marriage->GetID(), T); base.CGXCountry::handleInviteAlliance(marriageInvite.get()); }},
+         [&] { w->DeclineAlliance(marriage->GetID(), T); base.CGXCountry::handleInviteAlliance(marriageInvite.get()); },
+         [&](bool yes) { AIAmbassadorPlanStandIn().royalMarriagePriority = yes ? 1000.0f : 0.0f; }},
         {"vassalisation", [&] { w->handleInviteAlliance(vassalInvite.get()); },
          [&] { w->JoinAlliance(vassal->GetID(), T); base.CGXCountry::handleInviteAlliance(vassalInvite.get()); },
-         [&] { w->DeclineAlliance(vassal->GetID(), T); base.CGXCountry::handleInviteAlliance(vassalInvite.get()); }},
+         [&] { w->DeclineAlliance(vassal->GetID(), T); base.CGXCountry::handleInviteAlliance(vassalInvite.get()); },
+         // A far larger lord is taken; a smaller one never.
+         [&](bool yes) {
+             for (int i = 0; i < 400 && yes; ++i)
+                 t->m_ownedProvinces.Append(1000 + i);
+             if (!yes)
+                 w->m_ownedProvinces.Append(1000);
+         }},
         {"military alliance", [&] { w->handleInviteAlliance(militaryInvite.get()); },
          [&] { w->JoinAlliance(military->GetID(), T); base.CGXCountry::handleInviteAlliance(militaryInvite.get()); },
          [&] {
              w->DeclineAlliance(military->GetID(), T);
              base.CGXCountry::handleInviteAlliance(militaryInvite.get());
+         },
+         [&](bool yes) {
+             w->m_abNeighbour[T] = 1;
+             Rel(W, T).SetValue(yes ? 0.0f : -150.0f);
+             Rel(T, W).SetValue(200.0f);
          }},
         {"asked to let join", [&] { w->handleAskJoinAlliance(askJoin.get()); },
          [&] { w->AllowToJoinAlliance(military->GetID(), T); base.CGXCountry::handleAskJoinAlliance(askJoin.get()); },
-         [&] { w->DeclineToJoinAlliance(military->GetID(), T); base.CGXCountry::handleAskJoinAlliance(askJoin.get()); }},
+         [&] { w->DeclineToJoinAlliance(military->GetID(), T); base.CGXCountry::handleAskJoinAlliance(askJoin.get()); },
+         [&](bool yes) { Rel(T, W).SetValue(yes ? 200.0f : -200.0f); }},
         {"called to honour", [&] { w->handleRequestHonorAlliance(&honor); },
          [&] {
              base.CGXCountry::handleRequestHonorAlliance(&honor);
@@ -177,26 +229,33 @@ TEST_F(ComputerCountry, OffersAreAnsweredAsTheAmbassadorSaysWithThePlayersReques
          [&] {
              base.CGXCountry::handleRequestHonorAlliance(&honor);
              w->DisHonorAlliance(military->GetID(), CGXID(4712, 91), CGXID(4712, 92), 12, T);
+         },
+         // A devoted ally is followed once the enemy's capital is known.
+         [&](bool yes) {
+             Rel(T, W).SetValue(200.0f);
+             CProvince::GetProvince(700)->discoveredBy[W] = yes ? 1 : 0;
          }},
         {"share discoveries", [&] { w->handleAskShareExplorationEvent(&share); },
          [&] { w->AcceptExchangeDiscoveries(T); base.CGXCountry::handleAskShareExplorationEvent(&share); },
-         [&] { w->DeclineExchangeDiscoveries(T); base.CGXCountry::handleAskShareExplorationEvent(&share); }},
+         [&] { w->DeclineExchangeDiscoveries(T); base.CGXCountry::handleAskShareExplorationEvent(&share); },
+         // A friend who knows a province we do not.
+         [&](bool yes) {
+             Rel(W, T).SetValue(yes ? 200.0f : 0.0f);
+             CProvince::GetProvince(701)->discoveredBy[T] = 1;
+         }},
     };
     for (const Row& r : rows) {
         for (bool answer : {true, false}) {
             SCOPED_TRACE(std::string(r.why) + (answer ? ": yes" : ": no"));
-            CAIAmbassador& a = AmbassadorFor(T);
-            a.standInAnswer = answer;
-            const int asked = a.asked;
+            indifferent();
+            r.arrange(answer);
             const Sent expected = Run(answer ? r.yes : r.no);
             ASSERT_FALSE(expected.empty());
+            indifferent();
+            r.arrange(answer);
             EXPECT_EQ(Run(r.handle), expected);
-            EXPECT_EQ(a.asked, asked + 1);
         }
     }
-    // The stand-in ambassador answers no: declined at once.
-    AmbassadorFor(T).standInAnswer = false;
-    EXPECT_EQ(Run([&] { w->handleOfferTradeAgreement(&trade); }), Run(rows[0].no));
 }
 
 TEST_F(ComputerCountry, AForcedPeaceIsTakenUnaskedAndOffersWithoutTheirObjectsAreDeclined)
@@ -209,12 +268,10 @@ TEST_F(ComputerCountry, AForcedPeaceIsTakenUnaskedAndOffersWithoutTheirObjectsAr
     CGXPeaceOfferEvent peace(_CGXEVT_OFFER_PEACE_, w->GetID());
     peace.GetData()->offer = offer->GetID();
     peace.GetData()->country2 = T;
-    CAIAmbassador& a = AmbassadorFor(T);
     EXPECT_EQ(Run([&] { w->handleOfferPeace(&peace); }), Run([&] {
                   w->CGXCountry::handleOfferPeace(&peace);
                   w->AcceptPeace(T, offer->GetID());
               }));
-    EXPECT_EQ(a.asked, 0);
     EXPECT_EQ(offer->war, w->m_pDiplomacy->GetWarID(T));
     EXPECT_NE(offer->war, CGXID(NOID));
     (void)war;
@@ -237,9 +294,12 @@ TEST_F(ComputerCountry, AForcedPeaceIsTakenUnaskedAndOffersWithoutTheirObjectsAr
         {"a war side, type 6", Alliance(CGXAlliance::kWar, {T})->GetID()},
         {"no such alliance", CGXID(4712, 9998)},
     };
+    // Asked, the ambassador would say yes to every alliance.
+    w->m_abNeighbour[T] = 1;
+    Rel(T, W).SetValue(200.0f);
+    AIAmbassadorPlanStandIn().royalMarriagePriority = 1000.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        a.standInAnswer = true;
         CGXAllianceEvent e(_CGXEVT_EXEC_INVITE_ALLIANCE_, w->GetID());
         e.GetData()->alliance = c.alliance;
         e.GetData()->country2 = T;
@@ -248,7 +308,6 @@ TEST_F(ComputerCountry, AForcedPeaceIsTakenUnaskedAndOffersWithoutTheirObjectsAr
                       w->CGXCountry::handleInviteAlliance(&e);
                   }));
     }
-    EXPECT_EQ(a.asked, 0);
 }
 
 TEST_F(ComputerCountry, WithoutAnActiveKingOffersStayUnansweredButSharingIsRefused)
@@ -272,14 +331,12 @@ TEST_F(ComputerCountry, DiplomaticRequestsReachTheAmbassadorOfTheRequester)
     struct Case {
         int kind;
         const char* heard;
-        int argument;
     };
     const Case cases[] = {
-        {0, "NotifyAskDeclareWar", 12},    {1, "NotifyAskOfferPeace", 12}, {2, "NotifyAskLeaveAreaAlone", 7},
-        {3, "NotifyAskLeaveCountryAlone", 12}, {4, "NotifyAskHoldArea", 7},  {5, "NotifyAskRefuseTrade", 12},
-        {6, "NotifyAskForLoan", 0},
+        {0, "NotifyAskDeclareWar"},        {1, "NotifyAskOfferPeace"}, {2, "NotifyAskLeaveAreaAlone"},
+        {3, "NotifyAskLeaveCountryAlone"}, {4, "NotifyAskHoldArea"},   {5, "NotifyAskRefuseTrade"},
+        {6, "NotifyAskForLoan"},
     };
-    CAIAmbassador& a = AmbassadorFor(T);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heard);
         CGXDipRequestEvent e(0, w->GetID());
@@ -287,26 +344,24 @@ TEST_F(ComputerCountry, DiplomaticRequestsReachTheAmbassadorOfTheRequester)
         e.GetData()->requester = T;
         e.GetData()->target = 12;
         e.GetData()->area = 7;
-        const int before = a.requests;
-        EXPECT_EQ(w->handleDiplomaticRequest(&e), 3);
-        EXPECT_EQ(a.requests, before + 1);
-        EXPECT_STREQ(a.lastRequest, c.heard);
-        EXPECT_EQ(a.lastRequestArgument, c.argument);
+        // Heard, and nothing comes of it.
+        int answer = 0;
+        EXPECT_TRUE(Run([&] { answer = w->handleDiplomaticRequest(&e); }).empty());
+        EXPECT_EQ(answer, 3);
     }
     // Kind 7 is a question, answered with the sharing requests; others are
     // ignored.
     CGXDipRequestEvent share(0, w->GetID());
     share.GetData()->kind = 7;
     share.GetData()->requester = T;
-    a.standInAnswer = true;
+    // A friend who knows a province we do not.
+    Rel(W, T).SetValue(200.0f);
+    Prov(701)->discoveredBy[T] = 1;
     EXPECT_EQ(Run([&] { w->handleDiplomaticRequest(&share); }), Run([&] { w->AcceptExchangeDiscoveries(T); }));
     CGXDipRequestEvent other(0, w->GetID());
     other.GetData()->kind = 8;
     other.GetData()->requester = T;
-    const int requests = a.requests, asked = a.asked;
     EXPECT_TRUE(Run([&] { w->handleDiplomaticRequest(&other); }).empty());
-    EXPECT_EQ(a.requests, requests);
-    EXPECT_EQ(a.asked, asked);
 }
 
 // --------------------------------------------------------------- loans
