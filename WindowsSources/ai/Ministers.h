@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ai/Plan.h"
+#include "ai/ForeignMinister.h"
 
 class CGXCountry;
 class CGXLandArea;
@@ -49,14 +50,6 @@ public:
 private:
     int m_nWarsHeard = 0;
     int m_nPeacesHeard = 0;
-};
-
-// seam: foreign minister -- built and started with the king; it makes no
-// alliance, war or peace until its own code exists.
-class CAIForeignMinister : public CAIMinister {
-public:
-    using CAIMinister::CAIMinister;
-    const char* GetName() const override { return "Foreign Minister"; }
 };
 
 // seam: generals and admirals -- the king's list types; no general, admiral
