@@ -50,6 +50,10 @@ public:
     virtual void SendRequest() = 0;
 
 protected:
+    // The steps after the request went out: the diplomat is spent, the
+    // parent told, the plan finished.
+    void FinishSent();
+
     CGXCountryID m_nTarget = 0;
     float m_fDiplomats = 0.0f;
 };
