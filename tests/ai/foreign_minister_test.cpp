@@ -259,6 +259,62 @@ TEST_F(ForeignMinister, ASuperBadBoyWarSkipsTheSearchButStillAgesBoostsAndResche
     }
 }
 
+// W at peace beside an armed-for enemy X, refusing trade to Y, liking Z.
+class ForeignTick : public ForeignMinister {
+protected:
+    ForeignTick()
+    {
+        e = Known(X, 300);
+        Neighbours(w, e);
+        Province(200, w, w);
+        Army(w, 200, 1, 5000.0f)->SetMorale(1.0f);
+        e->m_fBadBoy = 15.0f;
+        e->m_religion.religion = static_cast<GXReligionType>(7);
+        w->m_fTreasury = 1000.0f;
+        Known(Y, 301);
+        Known(Z, 302);
+        w->m_pDiplomacy->GetRelation(Y).refuseTrade = 1;
+        w->m_pDiplomacy->GetRelation(Z).SetValue(80.0f);
+        embassy.enemy = {{X, -50.0f}};
+    }
+    // The calls to the ambassadors but the peace offers, which draw.
+    std::vector<std::string> Initiatives() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : embassy.calls)
+            if (c.rfind("ConsiderOfferPeace", 0) != 0)
+                out.push_back(c);
+        return out;
+    }
+    CGXCountry* e = nullptr;
+};
+
+TEST_F(ForeignTick, AtPeaceTradeThenMarriageThenWar)
+{
+    fm->NotifyTick(0);
+    EXPECT_EQ(fm->GetMainEnemy(), X);
+    EXPECT_EQ(Initiatives(),
+              (std::vector<std::string>{"ConsiderAllowTrade 12", "ConsiderOfferRoyalMarriage 13", "DeclareWar 11 4"}));
+    EXPECT_EQ(king->GetWarTarget(), X) << "the preparation names the target";
+}
+
+TEST_F(ForeignTick, AtWarNoPreparationAndTradeIsReconsideredWithTheEnemy)
+{
+    w->m_pDiplomacy->m_bAtWar = 1;
+    w->m_pDiplomacy->GetRelation(X).atWar = 1;
+    fm->NotifyTick(0);
+    EXPECT_EQ(Initiatives(), (std::vector<std::string>{"ConsiderAllowTrade 12", "ConsiderRefuseTrade 11"}));
+}
+
+TEST_F(ForeignTick, AVassalAsksToEndItsVassalizationAndSeeksNoMarriage)
+{
+    Alliance(CGXAlliance::kVassal, {Y, W});
+    ASSERT_TRUE(w->m_pDiplomacy->AmIAVassal());
+    fm->NotifyTick(0);
+    EXPECT_EQ(embassy.Made("ConsiderCancelVassalization 12"), 1);
+    EXPECT_EQ(embassy.Made("ConsiderOfferRoyalMarriage 13"), 0);
+}
+
 TEST_F(ForeignMinister, ProposePlanKeepsTheOrderByPriority)
 {
     struct Case {
