@@ -219,7 +219,7 @@ void CAIForeignMinister::NotifyTick(int)
                 AIEmbassy().ConsiderCancelVassalization(GetKing(), lord->GetCountryID());
             }
             PrepareForWar();
-            if (AreWePreparedForWar(m_nMainEnemy))
+            if (m_nMainEnemy != 0 && AreWePreparedForWar(m_nMainEnemy))
                 GoToWar(m_nMainEnemy);
         }
     }
@@ -585,9 +585,11 @@ CGXCountryID CAIForeignMinister::GetBestUnAlliedFriend()
     float best = 0.0f;
     CGXCountryID friendly = 0;
     const int ours = w.GetReligion();
+    const CGXCountryID self = w.GetCountryID();
     for (CGXCountryID x = 1; x < kSlots; ++x) {
         CGXCountry* c = Real(x);
-        if (!c || Rel(w, x).dynastic)
+        // Our own record says +200: a country never courts itself.
+        if (!c || x == self || Rel(w, x).dynastic)
             continue;
         float v = RelValue(w, x);
         if (IsNeighbour(w, x))

@@ -627,6 +627,22 @@ TEST_F(ForeignMinister, DipThreeAllowsOneMoreMarriageButNotTwo)
     }
 }
 
+TEST_F(ForeignMinister, TheBestFriendToMarryIsNeverOurselves)
+{
+    CGXCountry* x = Known(X, 300);
+    Known(Y, 301);
+    Neighbours(w, x);
+    w->m_pDiplomacy->GetRelation(W).SetValue(200.0f);
+    w->m_pDiplomacy->GetRelation(X).SetValue(30.0f);  // doubled: 60
+    w->m_pDiplomacy->GetRelation(Y).SetValue(50.0f);
+    w->m_religion.religion = static_cast<GXReligionType>(0);
+    EXPECT_EQ(fm->GetBestUnAlliedFriend(), X);
+    x->m_religion.religion = static_cast<GXReligionType>(5);  // Christian and Muslim: -250
+    EXPECT_EQ(fm->GetBestUnAlliedFriend(), Y);
+    w->m_pDiplomacy->GetRelation(Y).dynastic = 1;
+    EXPECT_EQ(fm->GetBestUnAlliedFriend(), 0);
+}
+
 TEST_F(ForeignMinister, GetExtraAccessProposesOneDemandPerCall)
 {
     CGXCountry* e = Known(X, 300);
