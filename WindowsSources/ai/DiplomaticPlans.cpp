@@ -662,3 +662,23 @@ bool CAIAskLeaveAreaPlan::CanWeDoThisAction() { return Allowed(Us().CanWeSendDip
 void CAIAskLeaveAreaPlan::SendRequest() { Us().AskLeaveAreaAlone(m_nArea); }
 bool CAIAskHoldAreaPlan::CanWeDoThisAction() { return Allowed(Us().CanWeSendDiplomats(m_nTarget)); }
 void CAIAskHoldAreaPlan::SendRequest() { Us().AskHoldArea(m_nArea); }
+
+// ------------------------------------------- for the financial minister
+
+float AIEvaluateTradeAgreement(CAIAgent& minister, CGXCountryID country)
+{
+    CAIOfferTradeAgreementPlan scratch(minister.GetKing());
+    scratch.Create(minister, country);
+    scratch.Evaluate(country);
+    return scratch.GetPriority();
+}
+
+CAIPlan* AIStartTradeAgreementPlan(CAIAgent& minister, CGXCountryID country)
+{
+    auto* plan = new CAIOfferTradeAgreementPlan(minister.GetKing());
+    plan->Create(minister, country);
+    plan->Evaluate(country);
+    minister.AddAgent(*plan);
+    plan->Start();
+    return plan;
+}

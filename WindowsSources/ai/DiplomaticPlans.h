@@ -388,3 +388,11 @@ public:
 };
 
 #undef VT2_DIPLOMATIC_PLAN_COMMON
+
+// --- what the financial minister asks of the trade-agreement plan ---------
+// The priority of an agreement of ours with the country (-1: none is
+// possible), from a scratch plan made under `minister` and destroyed again.
+float AIEvaluateTradeAgreement(CAIAgent& minister, CGXCountryID country);
+// A trade-agreement plan under `minister` for the country, added to it and
+// started; it tells the minister NotifyDiplomatSent or NotifyDiplomatNotSent.
+CAIPlan* AIStartTradeAgreementPlan(CAIAgent& minister, CGXCountryID country);

@@ -367,6 +367,24 @@ TEST_F(DiplomaticPlans, ATradeAgreementWithAWidelyTradingTargetStaysImpossible)
     EXPECT_FLOAT_EQ(plan.GetPriority(), -1.0f);
 }
 
+TEST_F(DiplomaticPlans, TheFinancialMinistersTradeAgreementLeavesNoScratchPlan)
+{
+    const int before = CAIAgent::CountLive();
+    const float priority = AIEvaluateTradeAgreement(*minister, B);
+    EXPECT_EQ(CAIAgent::CountLive(), before);
+    them->m_pDiplomacy->GetRelation(A).trade = 1;
+    us->m_pDiplomacy->GetRelation(B).trade = 1;
+    EXPECT_FLOAT_EQ(AIEvaluateTradeAgreement(*minister, B), -1.0f) << "an agreement already in place";
+    (void)priority;
+    CAIPlan* plan = AIStartTradeAgreementPlan(*minister, B);
+    EXPECT_TRUE(plan->IsActive());
+    EXPECT_EQ(plan->GetPlanType(), AI_PLAN_OFFER_TRADE_AGREEMENT);
+    EXPECT_EQ(CAIAgent::CountLive(), before + 1);
+    plan->Cancel();
+    ProcessNowQueue();
+    EXPECT_EQ(CAIAgent::CountLive(), before);
+}
+
 TEST_F(DiplomaticPlans, EconomicAidForAPoorTargetAsksFifty)
 {
     them->m_fEstimation = 20.0f / 12.0f;
