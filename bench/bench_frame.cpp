@@ -55,6 +55,7 @@
 #include "foundation/countrydb.h"
 #include "session/GlobalHelpers.h"
 #include "ai/Agent.h"
+#include "ai/ForeignMinister.h"
 #include "ai/King.h"
 #include "ai/Generals.h"
 #include "world/OwnerAreas.h"
@@ -386,6 +387,40 @@ void BM_ExpansionMinisterStart(benchmark::State& state)
     state.counters["ministers"] = ministers;
 }
 BENCHMARK(BM_ExpansionMinisterStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One tick of the foreign minister of every computer country at once, in
+// the grand campaign just started (the goal: under 5 ms).
+void BM_ForeignMinisterTicks(benchmark::State& state)
+{
+    if (gpVideo)
+        Stop();
+    Start();
+    ChooseTutorialChapter1();
+    std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
+    ClearCountryControl();
+    bool started = true;
+    try {
+        gameMainTick();
+    } catch (const CFatalError&) {
+        started = false;
+    }
+    if (!started || !gpGame || !gpTimer) {
+        Stop();
+        state.SkipWithError("the campaign does not start");
+        return;
+    }
+    std::vector<CAIForeignMinister*> ministers;
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing())
+            if (CAIForeignMinister* fm = ai->GetKing()->GetForeignMinister())
+                ministers.push_back(fm);
+    for (auto _ : state)
+        for (CAIForeignMinister* fm : ministers)
+            fm->NotifyTick(0);
+    state.counters["ministers"] = static_cast<double>(ministers.size());
+    Stop();
+}
+BENCHMARK(BM_ForeignMinisterTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A started program for the frame benchmarks: its game runs at 1280 x 1024.
 struct Program {

@@ -95,6 +95,31 @@ enum CAIPlanType : int32_t {
     AI_PLAN_SEND_TRADER = 25,
     AI_PLAN_BUILD_MANUFACTORY = 26,
     AI_PLAN_DECLARE_WAR = 27,
+    // --- diplomatic plans (the foreign minister's); named by their class:
+    // from 41 to 49 the plan-name table runs in another order ---
+    AI_PLAN_OFFER_ROYAL_MARRIAGE = 28,
+    AI_PLAN_OFFER_VASSALIZATION = 29,
+    AI_PLAN_CANCEL_ROYAL_MARRIAGE = 30,
+    AI_PLAN_CANCEL_VASSALIZATION = 31,
+    AI_PLAN_OFFER_ANNEXATION = 32,
+    AI_PLAN_EXCHANGE_DISCOVERIES = 33,
+    AI_PLAN_REFUSE_TRADE = 34,
+    AI_PLAN_ALLOW_TRADE = 35,
+    AI_PLAN_ASK_FOR_LOAN = 36,
+    AI_PLAN_ASK_REFUSE_TRADE = 37,
+    AI_PLAN_ASK_OFFER_PEACE = 38,
+    AI_PLAN_ASK_LEAVE_NATION = 39,
+    AI_PLAN_ASK_DECLARE_WAR = 40,
+    AI_PLAN_LEAVE_ALLIANCE = 41,
+    AI_PLAN_BAN_ALLIANCE = 42,
+    AI_PLAN_ASK_LEAVE_AREA = 43,
+    AI_PLAN_ASK_HOLD_AREA = 44,
+    AI_PLAN_SEND_ECONOMIC_AID = 45,
+    AI_PLAN_OFFER_PEACE = 46,
+    AI_PLAN_INVITE_ALLIANCE = 47,
+    AI_PLAN_ASK_TO_JOIN_ALLIANCE = 48,
+    AI_PLAN_OFFER_ALLIANCE = 49,
+    // --- end of the diplomatic plans ---
     AI_PLAN_EXPLORE_SEAZONE = 50,
     AI_PLAN_EXPLORE_PROVINCE = 51,
     AI_PLAN_GENOCIDE = 52,
@@ -107,6 +132,16 @@ enum CAIPlanType : int32_t {
     AI_PLAN_BUILD_SHIPYARD = 58,
     // end of building plans
     AI_PLAN_MISSIONARY = 59,
+    // --- diplomatic plans, second block ---
+    AI_PLAN_INSULT = 60,
+    AI_PLAN_CLAIM_THRONE = 61,
+    AI_PLAN_OFFER_TRADE_AGREEMENT = 62,
+    AI_PLAN_CANCEL_TRADE_AGREEMENT = 63,
+    AI_PLAN_DEMAND_MILITARY_ACCESS = 64,
+    AI_PLAN_REVOKE_MILITARY_ACCESS = 65,
+    AI_PLAN_CANCEL_MILITARY_ACCESS = 66,
+    AI_PLAN_GUARANTEE = 67,
+    // --- end of the second block ---
     AI_PLAN_WARNING = 68,
 };
 inline constexpr int kAIPlanTypeCount = 69;

@@ -8,18 +8,6 @@
 #include "ai/Architect.h"
 #include "ai/ExpansionMinister.h"
 #include "ai/FinancialMinister.h"
+#include "ai/ForeignMinister.h"
 #include "ai/Generals.h"
 #include "ai/Plan.h"
-
-class CGXCountry;
-class CGXLandArea;
-class CGXSeaArea;
-class CProvince;
-
-// seam: foreign minister -- built and started with the king; it makes no
-// alliance, war or peace until its own code exists.
-class CAIForeignMinister : public CAIMinister {
-public:
-    using CAIMinister::CAIMinister;
-    const char* GetName() const override { return "Foreign Minister"; }
-};

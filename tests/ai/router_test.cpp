@@ -92,8 +92,9 @@ TEST_F(Router, SelfCancelAndDeletionInsideANestedDeliveryLeaveTheWalkSound)
     CAIRouter::NotifyWar(*a, *b);
     // outer twice (outer and nested walk), doomed once (nested walk only).
     EXPECT_EQ(Calls(), (std::vector<std::string>{"outer", "outer", "doomed"}));
-    // Purged after the outermost walk: only the king's own entry is left.
-    EXPECT_EQ(CAIRouter::GetEntryCount(AI_NOTIFY_WAR), 1);
+    // Purged after the outermost walk: only the king's and its foreign
+    // minister's own entries are left.
+    EXPECT_EQ(CAIRouter::GetEntryCount(AI_NOTIFY_WAR), 2);
     Calls().clear();
     CAIRouter::NotifyWar(*a, *b);
     EXPECT_TRUE(Calls().empty());
