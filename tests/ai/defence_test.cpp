@@ -148,7 +148,7 @@ protected:
     static float Limit(int id, CGXCountry& c) { return static_cast<float>(CProvince::GetProvince(id)->GetSupplyLimit(c, false)); }
     void AtWar(bool on) { country->m_pDiplomacy->m_bAtWar = on ? 1 : 0; }
     // Two plains provinces next to each other that we know, every terrain
-    // costing 1 to cross. Call before anything else makes the provinces.
+    // costing 1 to cross. Any other neighbours of the two go.
     void Link(int a, int b)
     {
         if (!costsSaved) {
@@ -444,6 +444,34 @@ TEST_F(Defence, TheGarrisonValue)
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(CAIGarrisonPlan::Value(c.facts), c.value) << c.why;
+}
+
+TEST_F(Defence, TheGarrisonValueCountsTheWarTargetAndItsAlliesNextToTheProvince)
+{
+    Area({{30, 0.0f}});
+    Prov(44);
+    Province(44, other, other);
+    Link(30, 44);
+    constexpr int C = 12;
+    auto* third = new CGXCountry(C);
+    CGXCountry::_pCountry[C] = third;
+    CProvince* p = CProvince::GetProvince(30);
+    const float risk = static_cast<float>(p->GetRevoltRisk() + 1);
+    CAIGarrisonPlan g(*king);
+    g.Evaluate(*p);
+    const float alone = g.GetPriority();
+
+    king->SetWarTarget(B);  // the neighbour itself
+    g.Evaluate(*p);
+    EXPECT_FLOAT_EQ(g.GetPriority() - alone, 200.0f * risk);
+
+    king->SetWarTarget(C);  // a stranger: nothing
+    g.Evaluate(*p);
+    EXPECT_FLOAT_EQ(g.GetPriority(), alone);
+    Alliance(CGXAlliance::kMilitary, {C, B});  // the neighbour is the target's ally
+    g.Evaluate(*p);
+    EXPECT_FLOAT_EQ(g.GetPriority() - alone, 50.0f * risk);
+    king->SetWarTarget(0);
 }
 
 TEST_F(Defence, AGarrisonAsksTheKingForItsStrengthAtItsProvince)
