@@ -1,16 +1,52 @@
 #include "ai/AmbassadorPlans.h"
 
+#include <memory>
+
+#include "ai/DiplomaticPlans.h"
+#include "ai/ForeignMinister.h"
+#include "ai/King.h"
 #include "world/PeaceOffer.h"
 
-CAIAmbassadorPlanStandIn& AIAmbassadorPlanStandIn()
+namespace {
+
+bool gScripted = false;
+
+// A new, unevaluated plan of the initiative's class; none for an unknown one.
+CAISendDiplomatPlan* MakePlan(CAIKing& king, AIInitiative kind)
 {
-    static CAIAmbassadorPlanStandIn standIn;
-    return standIn;
+    switch (kind) {
+    case AI_INITIATIVE_OFFER_ROYAL_MARRIAGE:
+        return new CAIOfferRoyalMarriagePlan(king);
+    case AI_INITIATIVE_OFFER_ALLIANCE:
+        return new CAIOfferAlliancePlan(king);
+    case AI_INITIATIVE_INVITE_TO_ALLIANCE:
+        return new CAIInviteToAlliancePlan(king);
+    case AI_INITIATIVE_ASK_TO_JOIN_ALLIANCE:
+        return new CAIAskToJoinAlliancePlan(king);
+    case AI_INITIATIVE_OFFER_VASSALIZATION:
+        return new CAIOfferVassalizationPlan(king);
+    case AI_INITIATIVE_OFFER_ANNEXATION:
+        return new CAIOfferAnnexationPlan(king);
+    case AI_INITIATIVE_EXCHANGE_DISCOVERIES:
+        return new CAIExchangeDiscoveriesPlan(king);
+    case AI_INITIATIVE_ALLOW_TRADE:
+        return new CAIAllowTradePlan(king);
+    case AI_INITIATIVE_REFUSE_TRADE:
+        return new CAIRefuseTradePlan(king);
+    case AI_INITIATIVE_LEAVE_ALLIANCE:
+        return new CAILeaveAlliancePlan(king);
+    case AI_INITIATIVE_CANCEL_ROYAL_MARRIAGE:
+        return new CAICancelRoyalMarriagePlan(king);
+    case AI_INITIATIVE_CANCEL_VASSALIZATION:
+        return new CAICancelVassalizationPlan(king);
+    case AI_INITIATIVE_DECLARE_WAR:
+        return new CAIDeclareWarPlan(king);
+    default:
+        return nullptr;
+    }
 }
 
-// seam: diplomatic plans -- no plan class exists yet: each initiative is
-// only counted and reported as proposed when the stand-in says so.
-bool AIProposeInitiative(CAIKing&, AIInitiative kind, CGXCountryID country, AIReason reason)
+bool ScriptedInitiative(AIInitiative kind, CGXCountryID country, AIReason reason)
 {
     CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
     if (kind >= 0 && kind < kAIInitiativeCount)
@@ -22,29 +58,85 @@ bool AIProposeInitiative(CAIKing&, AIInitiative kind, CGXCountryID country, AIRe
     return s.propose;
 }
 
-// seam: diplomatic plans -- without an offer-peace plan to own it, the
-// offer is destroyed here.
-bool AIProposePeaceOffer(CAIKing&, CGXCountryID country, CGXPeaceOffer* offer)
+}  // namespace
+
+CAIAmbassadorPlanStandIn& AIAmbassadorPlanStandIn()
 {
-    CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
-    ++s.made[AI_INITIATIVE_OFFER_PEACE];
-    s.lastCountry = country;
-    if (offer) {
-        s.peaceOfferScore = offer->score;
-        s.peaceOfferProvinces = offer->provinceCount;
+    static CAIAmbassadorPlanStandIn script;
+    return script;
+}
+
+void SetAIAmbassadorPlansScripted(bool on) { gScripted = on; }
+
+bool AIProposeInitiative(CAIKing& king, AIInitiative kind, CGXCountryID country, AIReason reason)
+{
+    if (gScripted)
+        return ScriptedInitiative(kind, country, reason);
+    CAIForeignMinister* minister = king.GetForeignMinister();
+    if (!minister)
+        return false;
+    std::unique_ptr<CAISendDiplomatPlan> plan(MakePlan(king, kind));
+    if (!plan)
+        return false;
+    plan->Create(*minister, country);
+    if (kind == AI_INITIATIVE_DECLARE_WAR)
+        static_cast<CAIDeclareWarPlan&>(*plan).Evaluate(1.0f, reason);
+    else
+        plan->Evaluate();
+    // An exchange of discoveries worth nothing is not proposed at all.
+    if (kind == AI_INITIATIVE_EXCHANGE_DISCOVERIES && plan->GetPriority() <= 0.0f)
+        return false;
+    minister->ProposePlan(plan.release());
+    return true;
+}
+
+bool AIProposePeaceOffer(CAIKing& king, CGXCountryID country, CGXPeaceOffer* offer)
+{
+    if (gScripted) {
+        CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
+        ++s.made[AI_INITIATIVE_OFFER_PEACE];
+        s.lastCountry = country;
+        if (offer) {
+            s.peaceOfferScore = offer->score;
+            s.peaceOfferProvinces = offer->provinceCount;
+        }
+        delete offer;
+        ++s.offersDestroyed;
+        return s.propose;
     }
-    delete offer;
-    ++s.offersDestroyed;
-    return s.propose;
+    CAIForeignMinister* minister = king.GetForeignMinister();
+    if (!minister) {
+        delete offer;
+        return false;
+    }
+    auto* plan = new CAIOfferPeacePlan(king);
+    plan->Create(*minister, country, offer);  // the plan owns the offer from here
+    plan->Evaluate();
+    minister->ProposePlan(plan);
+    return true;
 }
 
-// seam: diplomatic plans -- the scratch royal-marriage plan's priority.
-float AIRoyalMarriageOfferPriority(CAIKing&, CGXCountryID)
+float AIRoyalMarriageOfferPriority(CAIKing& king, CGXCountryID country)
 {
-    CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
-    ++s.scratchPlans;
-    return s.royalMarriagePriority;
+    if (gScripted) {
+        CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
+        ++s.scratchPlans;
+        return s.royalMarriagePriority;
+    }
+    CAIForeignMinister* minister = king.GetForeignMinister();
+    if (!minister)
+        return 0.0f;
+    // A scratch plan: never started, it leaves every registry when it goes.
+    CAIOfferRoyalMarriagePlan scratch(king);
+    scratch.Create(*minister, country);
+    scratch.Evaluate();
+    return scratch.GetPriority();
 }
 
-// seam: diplomatic plans -- the foreign minister's main enemy.
-CGXCountryID AIForeignMainEnemy(CAIKing&) { return AIAmbassadorPlanStandIn().mainEnemy; }
+CGXCountryID AIForeignMainEnemy(CAIKing& king)
+{
+    if (gScripted)
+        return AIAmbassadorPlanStandIn().mainEnemy;
+    CAIForeignMinister* minister = king.GetForeignMinister();
+    return minister ? minister->GetMainEnemy() : 0;
+}

@@ -47,11 +47,11 @@ float AIRoyalMarriageOfferPriority(CAIKing& king, CGXCountryID country);
 // The foreign minister's main enemy; 0 for none.
 CGXCountryID AIForeignMainEnemy(CAIKing& king);
 
-// seam: diplomatic plans -- what the stand-ins above do until the plan
-// classes and the foreign minister are wired in: count each call, answer
-// `propose` as whether the plan was proposed (an exchange of discoveries
-// only when `exchangePriority` is above 0), return `royalMarriagePriority`
-// and `mainEnemy`, and destroy every peace offer handed over.
+// A script for tests: while scripting is on, the four calls above make no
+// plan and instead count each call, answer `propose` as whether the plan
+// was proposed (an exchange of discoveries only when `exchangePriority` is
+// above 0), return `royalMarriagePriority` and `mainEnemy`, and destroy
+// every peace offer handed over. The game never turns it on.
 struct CAIAmbassadorPlanStandIn {
     bool propose = true;
     float royalMarriagePriority = 0.0f;
@@ -66,3 +66,4 @@ struct CAIAmbassadorPlanStandIn {
     int peaceOfferProvinces = 0;
 };
 CAIAmbassadorPlanStandIn& AIAmbassadorPlanStandIn();
+void SetAIAmbassadorPlansScripted(bool on);

@@ -5,17 +5,15 @@
 // the zone (direct mode). Host only.
 #pragma once
 
-#include "ai/MilitaryPlan.h"
+#include "ai/AttackPlans.h"
 
 class CAIKing;
 class CGXOwnerArea;
 class CProvince;
 
-// seam: naval attack plan -- the blockade plans are naval attack plans (its
-// gathering, charging, requests and battle reactions are theirs); until that
-// class is here they stand on the military plan, are evaluated and ranked
-// by the admiral, and their own rules below answer when asked.
-using CAIBlockadePlanBase = CAIMilitaryPlan;
+// The blockade plans are naval attack plans: gathering, charging, requests
+// and battle reactions are theirs, the rules below their own.
+using CAIBlockadePlanBase = CAINavalAttackPlan;
 
 class CAIBlockadePlan : public CAIBlockadePlanBase {
 public:
@@ -26,14 +24,13 @@ public:
     void Evaluate(CProvince& zone, CGXOwnerArea* area) override;
     using CAIBlockadePlanBase::Evaluate;
 
-    // (The naval attack plan's virtuals; they override its at the merge.)
     // 10 x our warship fire + shock, plus 0.8 x the power in each enemy port.
-    virtual float CalcWantedPower();
-    virtual bool CanCharge() { return true; }
+    float CalcWantedPower() override;
+    bool CanCharge() override { return true; }
     // Won when a fleet of the plan would lose 0.8 ships or more to the sea,
     // or when the zone is no longer worth blockading.
-    virtual bool HasWon();
-    virtual bool MayHunt(CProvince&) { return false; }
+    bool HasWon() override;
+    bool MayHunt(CProvince&) override { return false; }
 
     // The income (with the technology), hostile ships in port and sieges of
     // the enemy-held ports next to the zone.

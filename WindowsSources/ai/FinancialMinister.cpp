@@ -1,5 +1,7 @@
 #include "ai/FinancialMinister.h"
 
+#include "ai/DiplomaticPlans.h"
+
 #include <vector>
 
 #include "ai/King.h"
@@ -302,4 +304,14 @@ void CAISendMerchantPlan::Cancel()
     if (m_pParent)
         m_pParent->NotifyMerchantNotSent(m_nTarget);
     CAIAgent::Cancel();
+}
+
+float CAIFinancialMinister::OfferTradeAgreementPriority(CAIFinancialMinister& minister, int country)
+{
+    return AIEvaluateTradeAgreement(minister, country);
+}
+
+CAIPlan* CAIFinancialMinister::StartOfferTradeAgreement(CAIFinancialMinister& minister, int country)
+{
+    return AIStartTradeAgreementPlan(minister, country);
 }

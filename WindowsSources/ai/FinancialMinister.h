@@ -47,12 +47,15 @@ public:
     const CDate& GetLastOffer(int slot) const { return m_lastOffer[slot]; }
     void SetLastOffer(int slot, const CDate& date) { m_lastOffer[slot] = date; }
 
-    // seam: foreign minister's trade-agreement plan -- the priority of
-    // offering the country an agreement (-1 when none is possible) and the
-    // start of a real offer under this minister. Until the diplomatic plans
-    // exist no agreement is possible; tests may set both.
-    static inline float (*EvaluateTradeAgreement)(CAIFinancialMinister& minister, int country) = nullptr;
-    static inline CAIPlan* (*StartTradeAgreementPlan)(CAIFinancialMinister& minister, int country) = nullptr;
+    // The priority of offering the country an agreement (-1 when none is
+    // possible) and the start of a real offer under this minister: the
+    // foreign minister's trade-agreement plan; tests may script both.
+    static float OfferTradeAgreementPriority(CAIFinancialMinister& minister, int country);
+    static CAIPlan* StartOfferTradeAgreement(CAIFinancialMinister& minister, int country);
+    static inline float (*EvaluateTradeAgreement)(CAIFinancialMinister& minister, int country) =
+        &OfferTradeAgreementPriority;
+    static inline CAIPlan* (*StartTradeAgreementPlan)(CAIFinancialMinister& minister, int country) =
+        &StartOfferTradeAgreement;
 
 private:
     void ClearDestinations();

@@ -5,13 +5,8 @@
 #include "foundation/Date.h"
 #include "world/PeaceOffer.h"
 
-// seam: ambassador -- the values, peace offers and initiatives of the
-// ambassador are not built yet. Until they are, each call below does what
-// the ambassador's stand-in can: no country is an enemy or a friend (0), no
-// country is almost occupied, no peace offer is built or proposed, no
-// initiative is taken, and no country was ever contacted; the war reason
-// is kept on the stand-in ambassador. When the ambassador is in place every body becomes
-// one forwarding call to `king.GetAmbassador(country)->...` (null-checked).
+// The game's set forwards each call to the king's ambassador for the
+// country; without one a value is 0, nothing is offered and nothing taken.
 
 namespace {
 
@@ -24,54 +19,90 @@ CAIEmbassyCalls& AIEmbassy() { return *gpEmbassy; }
 
 void SetAIEmbassy(CAIEmbassyCalls* calls) { gpEmbassy = calls ? calls : &gGameEmbassy; }
 
-float CAIEmbassyCalls::GetEnemyValue(CAIKing&, CGXCountryID) { return 0.0f; }
+namespace {
 
-float CAIEmbassyCalls::GetFriendValue(CAIKing&, CGXCountryID, CGXCountryID) { return 0.0f; }
+CAIAmbassador* At(CAIKing& king, CGXCountryID country) { return king.GetAmbassador(country); }
 
-bool CAIEmbassyCalls::IsCountryAlmostOccupied(CAIKing&, CGXCountryID) { return false; }
+}  // namespace
 
-CGXPeaceOffer* CAIEmbassyCalls::ConstructPeaceOffer(CAIKing&, CGXCountryID, CGXWar&) { return nullptr; }
+float CAIEmbassyCalls::GetEnemyValue(CAIKing& king, CGXCountryID country)
+{
+    CAIAmbassador* a = At(king, country);
+    return a ? a->GetEnemyValue() : 0.0f;
+}
 
-bool CAIEmbassyCalls::ConsiderOfferPeace(CAIKing&, CGXCountryID) { return false; }
+float CAIEmbassyCalls::GetFriendValue(CAIKing& king, CGXCountryID country, CGXCountryID enemy)
+{
+    CAIAmbassador* a = At(king, country);
+    return a ? a->GetFriendValue(enemy) : 0.0f;
+}
 
-void CAIEmbassyCalls::DeclareWar(CAIKing&, CGXCountryID, AIReason) {}
+bool CAIEmbassyCalls::IsCountryAlmostOccupied(CAIKing& king, CGXCountryID country)
+{
+    CAIAmbassador* a = At(king, country);
+    return a && a->IsCountryAlmostOccupied();
+}
 
-void CAIEmbassyCalls::ConsiderRefuseTrade(CAIKing&, CGXCountryID) {}
+CGXPeaceOffer* CAIEmbassyCalls::ConstructPeaceOffer(CAIKing& king, CGXCountryID country, CGXWar& war)
+{
+    CAIAmbassador* a = At(king, country);
+    return a ? a->ConstructPeaceOffer(war) : nullptr;
+}
 
-void CAIEmbassyCalls::ConsiderAllowTrade(CAIKing&, CGXCountryID) {}
+bool CAIEmbassyCalls::ConsiderOfferPeace(CAIKing& king, CGXCountryID country)
+{
+    CAIAmbassador* a = At(king, country);
+    return a && a->ConsiderOfferPeace();
+}
 
-void CAIEmbassyCalls::ConsiderOfferRoyalMarriage(CAIKing&, CGXCountryID) {}
+void CAIEmbassyCalls::DeclareWar(CAIKing& king, CGXCountryID country, AIReason reason)
+{
+    if (CAIAmbassador* a = At(king, country))
+        a->DeclareWar(reason);
+}
 
-void CAIEmbassyCalls::ConsiderOfferVassalization(CAIKing&, CGXCountryID) {}
-
-void CAIEmbassyCalls::ConsiderCancelVassalization(CAIKing&, CGXCountryID) {}
-
-void CAIEmbassyCalls::ConsiderOfferAnnexation(CAIKing&, CGXCountryID) {}
-
-void CAIEmbassyCalls::ConsiderCreateNewAlliance(CAIKing&, CGXCountryID) {}
-
-void CAIEmbassyCalls::ConsiderInviteToAlliance(CAIKing&, CGXCountryID) {}
-
-void CAIEmbassyCalls::ConsiderAskToJoinAlliance(CAIKing&, CGXCountryID) {}
-
-void CAIEmbassyCalls::ConsiderLeaveAlliance(CAIKing&, CGXCountryID) {}
-
-void CAIEmbassyCalls::ConsiderSendEconomicAid(CAIKing&, CGXCountryID) {}
+#define VT2_FORWARD_INITIATIVE(name)                                       \
+    void CAIEmbassyCalls::name(CAIKing& king, CGXCountryID country)        \
+    {                                                                      \
+        if (CAIAmbassador* a = At(king, country))                          \
+            a->name();                                                     \
+    }
+VT2_FORWARD_INITIATIVE(ConsiderRefuseTrade)
+VT2_FORWARD_INITIATIVE(ConsiderAllowTrade)
+VT2_FORWARD_INITIATIVE(ConsiderOfferRoyalMarriage)
+VT2_FORWARD_INITIATIVE(ConsiderOfferVassalization)
+VT2_FORWARD_INITIATIVE(ConsiderCancelVassalization)
+VT2_FORWARD_INITIATIVE(ConsiderOfferAnnexation)
+VT2_FORWARD_INITIATIVE(ConsiderCreateNewAlliance)
+VT2_FORWARD_INITIATIVE(ConsiderInviteToAlliance)
+VT2_FORWARD_INITIATIVE(ConsiderAskToJoinAlliance)
+VT2_FORWARD_INITIATIVE(ConsiderLeaveAlliance)
+VT2_FORWARD_INITIATIVE(ConsiderSendEconomicAid)
+#undef VT2_FORWARD_INITIATIVE
 
 bool CAIEmbassyCalls::GetLastContact(CAIKing& king, CGXCountryID country, CDate& date)
 {
-    if (!king.GetAmbassador(country))
+    CAIAmbassador* a = At(king, country);
+    if (!a)
         return false;
-    date = CDate();  // never contacted
+    date = a->GetLastContact();
     return true;
 }
 
-void CAIEmbassyCalls::SetLastContact(CAIKing&, CGXCountryID, const CDate&) {}
+void CAIEmbassyCalls::SetLastContact(CAIKing& king, CGXCountryID country, const CDate& date)
+{
+    if (CAIAmbassador* a = At(king, country))
+        a->SetLastContact(date);
+}
 
 void CAIEmbassyCalls::SetReason(CAIKing& king, CGXCountryID country, AIReason reason)
 {
-    if (CAIAmbassador* a = king.GetAmbassador(country))
+    if (CAIAmbassador* a = At(king, country))
         a->SetReason(reason);
 }
 
-void CAIEmbassyCalls::ResetBestOffer(CAIKing&, CGXCountryID) {}
+void CAIEmbassyCalls::ResetBestOffer(CAIKing& king, CGXCountryID country)
+{
+    if (CAIAmbassador* a = At(king, country))
+        a->ResetBestOffer();
+}

@@ -6,25 +6,6 @@
 #include "nations/ComputerPlayer.h"
 #include "world/Province.h"
 
-// ----------------------------------------- the land attack plan's stand-in
-
-void CAIInvasionAttackBase::DetachArmy(CGXLandUnit& army) { m_armies.Remove(&army); }
-
-void CAIInvasionAttackBase::Start()
-{
-    CAIMilitaryPlan::Start();
-    Tick(GetTickTime(3, 5), 0);
-}
-
-void CAIInvasionAttackBase::NotifyTick(int)
-{
-    if (HasWon()) {
-        Finish();
-        return;
-    }
-    Tick(GetTickTime(3, 5), 0);
-}
-
 // ---------------------------------------------------------------- invasion
 
 namespace {
@@ -33,7 +14,7 @@ CProvince* ProvinceAt(int id) { return CProvince::IsValidSlot(id) ? CProvince::G
 
 }  // namespace
 
-CAIInvasionPlan::CAIInvasionPlan(CAIKing& king) : CAIInvasionAttackBase(king) {}
+CAIInvasionPlan::CAIInvasionPlan(CAIKing& king) : CAILandAttackPlan(king) {}
 
 CAIMilitaryPlan* CAIInvasionPlan::Construct(CAIKing& king) { return new CAIInvasionPlan(king); }
 

@@ -3,31 +3,13 @@
 // lands and fights. A failed transport gives the whole invasion up.
 #pragma once
 
-#include "ai/MilitaryPlan.h"
+#include "ai/AttackPlans.h"
 #include "military/UnitList.h"
 
 class CGXOwnerArea;
 class CProvince;
 
-// seam: land attack plan -- the invasion's base until the land attack plan
-// (ticks, power bookkeeping, charging, assault) is merged: an army list and
-// a tick that finishes the plan once it has won. The invasion's own
-// decisions below do not change when the real base replaces this one.
-class CAIInvasionAttackBase : public CAIMilitaryPlan {
-public:
-    using CAIMilitaryPlan::CAIMilitaryPlan;
-    CGXArmyList* GetArmyList() override { return &m_armies; }
-    void DetachArmy(CGXLandUnit& army) override;
-    void NotifyTick(int value) override;
-    void Start() override;
-    virtual bool HasWon() { return false; }
-    virtual void UpdateRequest() {}
-
-protected:
-    CGXArmyList m_armies;
-};
-
-class CAIInvasionPlan : public CAIInvasionAttackBase {
+class CAIInvasionPlan : public CAILandAttackPlan {
 public:
     explicit CAIInvasionPlan(CAIKing& king);
 

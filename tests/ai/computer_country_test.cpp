@@ -42,12 +42,16 @@ using Sent = std::vector<std::pair<int, uint32_t>>;
 
 class ComputerCountry : public AIFixture {
 protected:
+    // The ambassador's plans are scripted (the answers are what is tried).
     ComputerCountry()
     {
+        SetAIAmbassadorPlansScripted(true);
+        AIAmbassadorPlanStandIn() = CAIAmbassadorPlanStandIn();
         gpTimer->SetDate(CDate(0, 0, 1500));
         w = Computer(W);
         t = Country(T);
     }
+    ~ComputerCountry() override { SetAIAmbassadorPlansScripted(false); }
     CAIAmbassador& AmbassadorFor(int slot) { return *w->GetKing()->GetAmbassador(slot); }
 
     // What a call sent or left waiting, as (type, receiver number), sorted:

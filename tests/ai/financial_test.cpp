@@ -41,8 +41,8 @@ protected:
     }
     ~Financial() override
     {
-        CAIFinancialMinister::EvaluateTradeAgreement = nullptr;
-        CAIFinancialMinister::StartTradeAgreementPlan = nullptr;
+        CAIFinancialMinister::EvaluateTradeAgreement = &CAIFinancialMinister::OfferTradeAgreementPriority;
+        CAIFinancialMinister::StartTradeAgreementPlan = &CAIFinancialMinister::StartOfferTradeAgreement;
         for (int id : {Home, Own, Far, Poor})
             CProvince::GetProvince(id)->cot = nullptr;
         delete process;
