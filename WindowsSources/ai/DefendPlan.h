@@ -37,19 +37,19 @@ public:
     // Threat / land morale, at least 5000, capped by the defence share.
     void CalcWantedPower();
     // Cancels every active garrison.
-    void CancelGarrisons();
+    void CancelGarrisons() override;
     // Replaces the garrisons: the provinces whose garrison value beats half
     // the area's size, each given its share of the wanted troops (at most
     // the province's supply limit); one garrison when none qualifies.
-    void AssignGarrisons();
+    void AssignGarrisons() override;
 
     CGXLandArea* GetLandArea() const { return m_pLandArea; }
     float GetEnemyPower() const { return m_fEnemyPower; }
     float GetWantedPower() const { return m_fWantedPower; }
     // The share of the budget for this area's defence; the king sets it in
     // peacetime whenever a land area is added.
-    float GetDefenceShare() const { return m_fDefenceShare; }
-    void SetDefenceShare(float share) { m_fDefenceShare = share; }
+    float GetDefenceShare() const override { return m_fDefenceShare; }
+    void SetDefenceShare(float share) override { m_fDefenceShare = share; }
 
     void SetEnemyPower(float power) { m_fEnemyPower = power; }
 
