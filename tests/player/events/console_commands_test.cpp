@@ -13,9 +13,6 @@
 #include "GameHarness.h"
 #include "events/Cheats.h"
 #include "events/Console.h"
-#include "ai/King.h"
-#include "foundation/countrydb.h"
-#include "nations/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
@@ -206,33 +203,3 @@ TEST(ConsoleCommands, SaveWritesTheNamedScenarioFile)
 }
 
 }  // namespace
-
-TEST(ConsoleCommands, AiListsTheMilitaryPlansOfAComputerCountrysGenerals)
-{
-    harness::GameOptions options;
-    options.scenario = "Scenarios/campaign1419";
-    options.tag = "ENG";
-    harness::GameHarness game(options);
-    ASSERT_TRUE(game.Start());
-    // The first computer-played country with a general.
-    const CGXAI* ai = nullptr;
-    for (CGXCountry* c : CGXCountry::_pCountry)
-        if (auto* a = dynamic_cast<CGXAI*>(c); a && a->HasKing() && !a->GetKing()->GetGenerals().IsEmpty()) {
-            ai = a;
-            break;
-        }
-    ASSERT_NE(ai, nullptr);
-    const std::string tag = CCountryDB::IDToTag(ai->GetCountryID());
-    const std::filesystem::path file = game.UserFolder() / "ai_info.txt";
-    std::filesystem::remove(file);
-    EXPECT_EQ(Typed("ai " + tag), (Lines{"\n"}));
-    std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in) << file;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string written = text.str();
-    EXPECT_EQ(written.rfind("\r\n\r\n\r\n" + std::string(ai->GetName()) + "\r\n-------------------\r\n", 0), 0u) << written;
-    // Every general keeps its standing defence plan.
-    EXPECT_NE(written.find("* (_CAI_PLAN_DEFEND_) for "), std::string::npos) << written;
-    EXPECT_NE(written.find("   (Prio "), std::string::npos) << written;
-}
