@@ -315,6 +315,21 @@ TEST_F(ForeignTick, AVassalAsksToEndItsVassalizationAndSeeksNoMarriage)
     EXPECT_EQ(embassy.Made("ConsiderOfferRoyalMarriage 13"), 0);
 }
 
+TEST_F(ForeignTick, TheWarReactionStrikesOnlyAtTheEnemyWhenReady)
+{
+    fm->DetermineEnemies();
+    CGXCountry* y = CGXCountry::AtSlot(Y);
+    fm->NotifyTradeRefusal(*y, *w);  // not our enemy
+    fm->NotifyTradeRefusal(*w, *e);  // our own refusal
+    EXPECT_TRUE(Initiatives().empty());
+    fm->NotifyTradeRefusal(*e, *w);
+    EXPECT_EQ(Initiatives(), (std::vector<std::string>{"DeclareWar 11 4"}));
+    embassy.calls.clear();
+    w->m_pDiplomacy->GetRelation(X).SetValue(150.0f);  // too fond of X now
+    fm->NotifyTradeRefusal(*e, *w);
+    EXPECT_TRUE(Initiatives().empty());
+}
+
 TEST_F(ForeignMinister, ProposePlanKeepsTheOrderByPriority)
 {
     struct Case {
