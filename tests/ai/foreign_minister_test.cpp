@@ -191,6 +191,15 @@ TEST_F(ForeignMinister, StartsSubscribedAndTicksWithinSixDays)
     EXPECT_EQ(fm->GetSubscriptionCount(), 0);
 }
 
+TEST_F(ForeignMinister, ItsTickEventReachesItThroughTheScheduler)
+{
+    Known(X, 300);
+    gEventScheduler.Erase();
+    fm->Tick(0, 0);
+    gEventScheduler.ProcessAll();
+    EXPECT_GT(embassy.enemyAsked, 0) << "the tick looked for enemies";
+}
+
 TEST_F(ForeignMinister, TheNextTickAtAggressivenessOneAndAtWar)
 {
     struct Case {
