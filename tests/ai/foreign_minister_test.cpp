@@ -191,13 +191,17 @@ TEST_F(ForeignMinister, StartsSubscribedAndTicksWithinSixDays)
     EXPECT_EQ(fm->GetSubscriptionCount(), 0);
 }
 
-TEST_F(ForeignMinister, ItsTickEventReachesItThroughTheScheduler)
+TEST_F(ForeignMinister, ItsTickEventReachesItThroughTheEventRouting)
 {
     Known(X, 300);
     gEventScheduler.Erase();
-    fm->Tick(0, 0);
-    gEventScheduler.ProcessAll();
+    CGXIntEvent tick(_CGXEVT_AI_TICK_, fm->GetID());
+    tick.GetData()->value = 0;
+    EXPECT_EQ(RouteEvent(&tick), 3);
     EXPECT_GT(embassy.enemyAsked, 0) << "the tick looked for enemies";
+    const std::vector<int> ticks = TicksOfMinister();
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_GE(ticks[0], 1) << "and rescheduled itself";
 }
 
 TEST_F(ForeignMinister, TheNextTickAtAggressivenessOneAndAtWar)
