@@ -1,5 +1,6 @@
 #include "ai/ForeignMinister.h"
 
+#include <bitset>
 #include <cstdlib>
 
 #include "ai/AIMath.h"
@@ -103,6 +104,28 @@ bool SameCapitalContinent(CGXCountry& a, CGXCountry& b)
     CProvince* pb = b.GetCapitalProvince();
     return pa && pb && pa->continent == pb->continent;
 }
+
+// The slots in one walk of the alliance list that the per-slot questions
+// would each walk again: every member of a vassalization led by `lord`
+// (IsOurVassal), or every member of a military alliance
+// (DoWeHaveAMilitaryAlliance).
+std::bitset<kSlots> MembersOf(int type, CGXCountryID lord)
+{
+    std::bitset<kSlots> out;
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        if (!a || a->type != type || a->participants.IsEmpty())
+            continue;
+        if (lord >= 0 && LeaderOf(*a) != lord)
+            continue;
+        for (CGXCountryID m : a->participants)
+            if (m >= 0 && m < kSlots)
+                out.set(static_cast<size_t>(m));
+    }
+    return out;
+}
+
+std::bitset<kSlots> VassalsOf(CGXCountry& w) { return MembersOf(CGXAlliance::kVassal, w.GetCountryID()); }
 
 // The ambassador's last contact, or none for a country never contacted.
 int MonthsSinceContact(CAIKing& king, CGXCountryID x)
@@ -250,13 +273,14 @@ void CAIForeignMinister::NotifyTick(int)
     }
 
     // Relation boosts towards the computer countries that matter to us.
+    const std::bitset<kSlots> vassals = VassalsOf(w);
     for (CGXCountryID x = 0; x < kSlots; ++x) {
         CGXCountry* c = At(x);
         if (!c || !c->IsAI())
             continue;
         if (!(RelValue(*c, self) > -10.0f))
             continue;
-        const bool vassal = w.m_pDiplomacy->IsOurVassal(x);
+        const bool vassal = vassals.test(static_cast<size_t>(x));
         if (!(IsNeighbour(w, x) || c->m_bMajor || vassal))
             continue;
         if (GameRand() % 15 == 0)
@@ -564,9 +588,10 @@ CGXCountryID CAIForeignMinister::GetBestAllyForUs()
     const CGXCountryID self = w.GetCountryID();
     float best = 0.0f;
     CGXCountryID ally = 0;
+    const std::bitset<kSlots> allied = MembersOf(CGXAlliance::kMilitary, -1);
     for (CGXCountryID x = 1; x < kSlots; ++x) {
         CGXCountry* c = Real(x);
-        if (!c || x == self || c->m_pDiplomacy->DoWeHaveAMilitaryAlliance() || !KnowsCapitalOf(w, *c))
+        if (!c || x == self || allied.test(static_cast<size_t>(x)) || !KnowsCapitalOf(w, *c))
             continue;
         float v = AIEmbassy().GetFriendValue(GetKing(), x, m_nMainEnemy);
         if (c->m_pDiplomacy->AmIAVassal() && c->m_pDiplomacy->GetLordCountry() == &w)
@@ -611,7 +636,8 @@ CGXCountryID CAIForeignMinister::GetBestVassalTarget()
     float best = 0.0f;
     CGXCountryID target = 0;
     for (CGXCountryID x = 1; x < kSlots; ++x) {
-        if (!Real(x) || !w.CanWeVassalize(x))
+        // The rule asks a relation of 190 at least: the cheap test first.
+        if (!Real(x) || RelValue(w, x) < 190.0f || !w.CanWeVassalize(x))
             continue;
         float v = RelValue(w, x);
         if (IsNeighbour(w, x))
@@ -646,8 +672,9 @@ void CAIForeignMinister::CreateVassalizations()
 void CAIForeignMinister::CreateAnnexations()
 {
     CGXCountry& w = Us();
+    const std::bitset<kSlots> vassals = VassalsOf(w);
     for (CGXCountryID x = 0; x < kSlots; ++x)
-        if (Real(x) && w.m_pDiplomacy->IsOurVassal(x) && IsNeighbour(w, x))
+        if (Real(x) && vassals.test(static_cast<size_t>(x)) && IsNeighbour(w, x))
             AIEmbassy().ConsiderOfferAnnexation(GetKing(), x);
 }
 

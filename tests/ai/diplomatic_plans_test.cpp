@@ -310,6 +310,31 @@ TEST_F(DiplomaticPlans, EveryPlanClass)
     }
 }
 
+TEST_F(DiplomaticPlans, ThePlansOfFortyOneToFortyNineKeepTheTablesNames)
+{
+    // The log names of these types follow the name table, not the classes.
+    struct Row {
+        std::function<CAIPlan*()> make;
+        const char* name;
+    };
+    CAIKing& k = *king;
+    const Row rows[] = {
+        {[&] { return new CAILeaveAlliancePlan(k); }, "_CAI_PLAN_INVITE_ALLIANCE_"},
+        {[&] { return new CAIBanAlliancePlan(k); }, "_CAI_PLAN_JOIN_ALLIANCE_"},
+        {[&] { return new CAIAskLeaveAreaPlan(k); }, "_CAI_PLAN_LEAVE_ALLIANCE_"},
+        {[&] { return new CAIAskHoldAreaPlan(k); }, "_CAI_PLAN_BAN_ALLIANCE_"},
+        {[&] { return new CAISendEconomicAidPlan(k); }, "_CAI_PLAN_ASK_LEAVE_AREA_"},
+        {[&] { return new CAIOfferPeacePlan(k); }, "_CAI_PLAN_ASK_HOLD_AREA_"},
+        {[&] { return new CAIInviteToAlliancePlan(k); }, "_CAI_PLAN_SEND_ECONOMIC_AID_"},
+        {[&] { return new CAIAskToJoinAlliancePlan(k); }, "_CAI_PLAN_OFFER_PEACE_"},
+        {[&] { return new CAIOfferAlliancePlan(k); }, "_CAI_PLAN_ALLY_AGAINST_"},
+    };
+    for (const Row& r : rows) {
+        std::unique_ptr<CAIPlan> plan(r.make());
+        EXPECT_STREQ(plan->GetName(), r.name);
+    }
+}
+
 TEST_F(DiplomaticPlans, PriorityRulesAtTheirEdges)
 {
     struct Case {

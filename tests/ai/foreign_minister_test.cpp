@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AIFixture.h"
+#include "ai/Ambassador.h"
 #include "ai/AIOptions.h"
 #include "ai/DiplomaticPlans.h"
 #include "ai/ForeignMinister.h"
@@ -39,7 +40,8 @@ public:
         auto it = friendly.find(c);
         return it == friendly.end() ? 0.0f : it->second;
     }
-    bool ConsiderOfferPeace(CAIKing&, CGXCountryID c) override { return Note("ConsiderOfferPeace", c), false; }
+    bool ConsiderOfferPeace(CAIKing&, CGXCountryID c) override { return Note("ConsiderOfferPeace", c), offersPeace; }
+    bool IsCountryAlmostOccupied(CAIKing&, CGXCountryID c) override { return occupied.count(c) != 0; }
     void DeclareWar(CAIKing&, CGXCountryID c, AIReason r) override { Note("DeclareWar", c, r); }
     void ConsiderRefuseTrade(CAIKing&, CGXCountryID c) override { Note("ConsiderRefuseTrade", c); }
     void ConsiderAllowTrade(CAIKing&, CGXCountryID c) override { Note("ConsiderAllowTrade", c); }
@@ -74,6 +76,8 @@ public:
 
     std::map<CGXCountryID, float> enemy, friendly;
     std::map<CGXCountryID, CDate> contact;
+    std::set<CGXCountryID> occupied;
+    bool offersPeace = false;
     std::vector<std::string> calls;
     int enemyAsked = 0;
 };
@@ -189,6 +193,19 @@ TEST_F(ForeignMinister, StartsSubscribedAndTicksWithinSixDays)
     EXPECT_LE(ticks[0], 6);
     fm->Cleanup();
     EXPECT_EQ(fm->GetSubscriptionCount(), 0);
+}
+
+TEST_F(ForeignMinister, ItsTickEventReachesItThroughTheEventRouting)
+{
+    Known(X, 300);
+    gEventScheduler.Erase();
+    CGXIntEvent tick(_CGXEVT_AI_TICK_, fm->GetID());
+    tick.GetData()->value = 0;
+    EXPECT_EQ(RouteEvent(&tick), 3);
+    EXPECT_GT(embassy.enemyAsked, 0) << "the tick looked for enemies";
+    const std::vector<int> ticks = TicksOfMinister();
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_GE(ticks[0], 1) << "and rescheduled itself";
 }
 
 TEST_F(ForeignMinister, TheNextTickAtAggressivenessOneAndAtWar)
@@ -313,6 +330,21 @@ TEST_F(ForeignTick, AVassalAsksToEndItsVassalizationAndSeeksNoMarriage)
     fm->NotifyTick(0);
     EXPECT_EQ(embassy.Made("ConsiderCancelVassalization 12"), 1);
     EXPECT_EQ(embassy.Made("ConsiderOfferRoyalMarriage 13"), 0);
+}
+
+TEST_F(ForeignTick, TheWarReactionStrikesOnlyAtTheEnemyWhenReady)
+{
+    fm->DetermineEnemies();
+    CGXCountry* y = CGXCountry::AtSlot(Y);
+    fm->NotifyTradeRefusal(*y, *w);  // not our enemy
+    fm->NotifyTradeRefusal(*w, *e);  // our own refusal
+    EXPECT_TRUE(Initiatives().empty());
+    fm->NotifyTradeRefusal(*e, *w);
+    EXPECT_EQ(Initiatives(), (std::vector<std::string>{"DeclareWar 11 4"}));
+    embassy.calls.clear();
+    w->m_pDiplomacy->GetRelation(X).SetValue(150.0f);  // too fond of X now
+    fm->NotifyTradeRefusal(*e, *w);
+    EXPECT_TRUE(Initiatives().empty());
 }
 
 TEST_F(ForeignMinister, ProposePlanKeepsTheOrderByPriority)
@@ -499,6 +531,48 @@ TEST_F(ForeignMinister, GoToWarGivesTheReason)
     w->m_pAIPrefs->combat.Append(X);
     fm->GoToWar(X);
     EXPECT_EQ(embassy.calls, (std::vector<std::string>{"DeclareWar 11 4", "DeclareWar 11 3"}));
+}
+
+TEST_F(ForeignMinister, CheckOfferPeace)
+{
+    CGXCountry* x = Known(X, 300);
+    Province(200, w, w);
+    War({W}, {X})->lastBattleDate = gpTimer->GetDate();
+    w->m_pDiplomacy->m_bAtWar = 1;
+    w->m_pDiplomacy->GetRelation(X).atWar = 1;
+    w->m_dateLastPeace = gpTimer->GetDate();
+    ASSERT_NE(w->m_pDiplomacy->GetWarWith(X), nullptr);
+    // Attacker at peace a moment ago, nothing lost: b is below 0 and no
+    // offer is considered, whatever the roll.
+    for (int seed = 1; seed < 20; ++seed) {
+        GameRandom().Seed(seed);
+        EXPECT_FALSE(fm->CheckOfferPeace());
+    }
+    EXPECT_TRUE(embassy.calls.empty());
+    // An almost occupied enemy is offered peace without a roll.
+    embassy.occupied.insert(X);
+    embassy.offersPeace = true;
+    EXPECT_TRUE(fm->CheckOfferPeace());
+    EXPECT_EQ(embassy.calls, (std::vector<std::string>{"ConsiderOfferPeace 11"}));
+    // Owning two provinces and holding none: the ambassador is asked once
+    // with b set to 0, and once more for the occupied country.
+    embassy.calls.clear();
+    embassy.offersPeace = false;
+    Province(201, w, x);
+    CProvince::GetProvince(200)->controller = x;
+    w->m_controlledProvinces.RemoveAll();
+    EXPECT_FALSE(fm->CheckOfferPeace());
+    EXPECT_EQ(embassy.calls, (std::vector<std::string>{"ConsiderOfferPeace 11", "ConsiderOfferPeace 11"}));
+}
+
+TEST_F(ForeignMinister, APeaceOfOursEndsTheWarReasonAndLowersTheNavy)
+{
+    CGXCountry* x = Known(X, 300);
+    king->GetAmbassador(X)->SetReason(3);
+    worldtest::DeliveredList().clear();
+    fm->NotifyPeace(*w, *x);
+    EXPECT_EQ(king->GetAmbassador(X)->GetReason(), 0);
+    EXPECT_EQ(Sent(_CGXEVT_REQUEST_SET_MAINTENANCE_), 1);
 }
 
 // ------------------------------------------ alliances, marriages, relations
