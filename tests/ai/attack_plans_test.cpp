@@ -10,6 +10,7 @@
 #include "military/Combat.h"
 #include "military/Leader.h"
 #include "session/EventClasses.h"
+#include "session/Timer.h"
 #include "sprites/Terrain.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
@@ -204,21 +205,24 @@ TEST_F(Attacks, TheWantedPowerFollowsTerrainFortressMoraleAndTheUsableCeiling)
 
 TEST_F(Attacks, ALeaderOfAWeakNationStillCountsHalfTheRawPower)
 {
+    // Rebels of 1419 fight with far less morale than a country.
+    gpTimer->SetDate(CDate(0, 0, 1419));
+    CGXCountry* rebels = Country(339);
+    rebels->SetAtWar(A);
+    country->SetAtWar(339);
     CProvince* p = Land(90, enemy, enemy);
     p->income = 1000;
-    CGXLandUnit* army = Troops(enemy, 90, 8000.0f);
+    CGXLandUnit* army = Troops(rebels, 90, 8000.0f);
     GiveLeader(army, GXLEADER_GENERAL);
-    // The enemy's morale far below ours.
-    enemy->m_fLandMaintenance = 0.0f;
-    country->m_fLandMaintenance = 1.0f;
     CAILandAttackPlan plan(*king);
     plan.Create(*king);
     plan.SetTarget(*p);
     float fire = 0.0f, shock = 0.0f;
     p->units->GetEnemyPower(*country, fire, shock);
-    const float ratio = enemy->GetLandMorale() / country->GetLandMorale();
+    const float ratio = rebels->GetLandMorale() / country->GetLandMorale();
+    ASSERT_LT(ratio, 0.5f);
     const float raw = fire + shock;
-    EXPECT_FLOAT_EQ(plan.CalcWantedPower(), std::max(raw * ratio, 0.5f * raw) * 1.5f);
+    EXPECT_FLOAT_EQ(plan.CalcWantedPower(), 0.5f * raw * 1.5f);
     EXPECT_FLOAT_EQ(plan.CalcEnemyPower(), raw * ratio);
 }
 
