@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ai/Generals.h"
 #include "ai/King.h"
 #include "ai/Ministers.h"
 #include "ai/Requests.h"
@@ -670,11 +671,15 @@ CProvince* CAINavalAttackPlan::CalcGatherProvince(CGXUnit*)
                 admiral = a;
                 break;
             }
-    if (!admiral || !admiral->GetArea())
+    if (!admiral)
         return nullptr;
-    // The king answers the admiral's current base, worked out anew when the
-    // old one is no longer ours.
-    return king.GetAdmiralBase(*admiral->GetArea());
+    // The admiral's base, worked out anew when the old one is no longer ours.
+    CProvince* base = admiral->GetBase();
+    if (!base || base->controller != &GetCountry()) {
+        admiral->CalcBase();
+        base = admiral->GetBase();
+    }
+    return base;
 }
 
 float CAINavalAttackPlan::GetNationalMorale(CGXCountry& country) { return country.GetNavalMorale(); }

@@ -568,10 +568,10 @@ TEST_F(ForeignMinister, CheckOfferPeace)
 TEST_F(ForeignMinister, APeaceOfOursEndsTheWarReasonAndLowersTheNavy)
 {
     CGXCountry* x = Known(X, 300);
-    king->GetAmbassador(X)->SetReason(3);
+    king->GetAmbassador(X)->SetReason(AI_REASON_COMBAT);
     worldtest::DeliveredList().clear();
     fm->NotifyPeace(*w, *x);
-    EXPECT_EQ(king->GetAmbassador(X)->GetReason(), 0);
+    EXPECT_EQ(king->GetAmbassador(X)->GetReason(), AI_REASON_NONE);
     EXPECT_EQ(Sent(_CGXEVT_REQUEST_SET_MAINTENANCE_), 1);
 }
 
