@@ -50,10 +50,9 @@ std::vector<CAIAgent*> SubAgentsOf(CAIAgent& agent)
     return out;
 }
 
-bool IsSubAgent(CAIAgent& parent, CAIAgent* a)
-{
-    return CAIAgent::IsLive(a) && parent.GetSubAgents().Contains(a);
-}
+// An agent leaves its parent's list before it is deleted (its kill event
+// comes later), so one still listed is alive.
+bool IsSubAgent(CAIAgent& parent, CAIAgent* a) { return parent.GetSubAgents().Contains(a); }
 
 int PlanTypeOf(CAIAgent& agent)
 {

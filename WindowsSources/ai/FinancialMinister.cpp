@@ -69,7 +69,9 @@ void CAIFinancialMinister::NotifyTick(int)
                 if (a)
                     agents.push_back(a);
             for (CAIAgent* a : agents) {
-                if (!CAIAgent::IsLive(a) || !GetSubAgents().Contains(a) || !a->IsActive())
+                // Still listed means alive: an agent leaves the list before
+                // its kill event deletes it.
+                if (!GetSubAgents().Contains(a) || !a->IsActive())
                     continue;
                 CAIPlan* plan = a->GetPlan();
                 if (plan && plan->GetPlanType() == AI_PLAN_SEND_MERCHANT)

@@ -105,7 +105,7 @@ void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
 // What the computer countries' expansion stands at: the running plans of
 // each kind of the expansion and financial ministers, and the computer
 // countries' colonies, trading posts and known provinces.
-std::string ExpansionSummary()
+std::string ExpansionSummary(int* sendersOut = nullptr)
 {
     std::map<int, int> plans;
     for (CGXCountry* c : worldchecks::RealCountries()) {
@@ -128,6 +128,8 @@ std::string ExpansionSummary()
             known += c->m_knownProvinces.GetSize();
             senders += c->m_dateLastColonist >= yearAgo ? 1 : 0;
         }
+    if (sendersOut)
+        *sendersOut += senders;
     char line[256];
     std::snprintf(line, sizeof line,
                   "plans: %d colonist, %d trader, %d merchant, %d sea, %d land, %d genocide; "
@@ -219,7 +221,7 @@ protected:
             StartManpower()[c->GetTag()] = c->m_fManpower;
         CDate end = start;
         end.AddYears(kYears);
-        int years = 0, days = 0;
+        int years = 0, days = 0, settlers = 0;
         while (gpTimer->GetDate() != end) {
             const CDate today = gpTimer->GetDate();
             try {
@@ -244,7 +246,7 @@ protected:
             std::printf("%s, %d: %d agents live, %d deleted\n", campaign.name, now.year, CAIAgent::CountLive(),
                         CAIAgent::CountDeleted());
             std::printf("%s, %d: %d city buildings\n", campaign.name, now.year, CityBuildings());
-            std::printf("%s, %d: %s\n", campaign.name, now.year, ExpansionSummary().c_str());
+            std::printf("%s, %d: %s\n", campaign.name, now.year, ExpansionSummary(&settlers).c_str());
             const std::set<std::string> after = Tags();
             std::set<std::string> ended, rose;
             for (const std::string& t : before)
@@ -260,6 +262,10 @@ protected:
                 return;
         }
         EXPECT_EQ(years, kYears);
+        // In 1700 the colonial nations know the world: their expansion
+        // ministers send colonists and traders.
+        if (std::string(campaign.name) == "1700")
+            EXPECT_GT(settlers, 0);
         // The countries still hold land: without their computer players
         // they neither conquer nor give up much in ten years.
         EXPECT_GE(worldchecks::CountriesWithLand(), 50);
