@@ -67,10 +67,14 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
         return [=](CAIAmbassador& a) { return a.ShallWeAcceptLoan(250, interest, inAYear); };
     };
     auto invite = [&](int members) {
-        return [=](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAllianceInvitation(Members(CGXAlliance::kMilitary, members)->GetID()); };
+        return [=](CAIAmbassador& a) {
+            return a.ShallWeAcceptMilitaryAllianceInvitation(Members(CGXAlliance::kMilitary, members)->GetID());
+        };
     };
     auto join = [&](int members) {
-        return [=](CAIAmbassador& a) { return a.ShallWeAllowToJoin(Members(CGXAlliance::kMilitary, members)->GetID()); };
+        return [=](CAIAmbassador& a) {
+            return a.ShallWeAllowToJoin(Members(CGXAlliance::kMilitary, members)->GetID());
+        };
     };
     auto honour = [&](CAIAmbassador& a) { return a.ShallWeHonorAlliance(DynamicID(), DynamicID(), 12); };
     // Monopoly 30, one partner already (-10), the relation test failing.
@@ -99,8 +103,8 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
         {"loan above 25 %", [] {}, loan(26), {}, false},
         {"loan of a year at 6 %", [&] { w->m_fEstimation = 10.0f; }, loan(6), {}, true},
         {"loan without income", [&] { w->m_fEstimation = 0.0f; }, loan(6), {}, false},
-        {"access: a friend above 150", [&] { SetRel(W, T, 151.0f); }, [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); },
-         {{100, 99}}, true},
+        {"access: a friend above 150", [&] { SetRel(W, T, 151.0f); },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); }, {{100, 99}}, true},
         {"access: at war", [&] { Rel(W, T).atWar = 1; SetRel(W, T, 200.0f); },
          [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); }, {}, false},
         {"discoveries: relation 99", [&] { SetRel(W, T, 99.0f); Prov(701)->discoveredBy[T] = 1; },
@@ -124,8 +128,8 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
          [](CAIAmbassador& a) { return a.ShallWeAcceptVassalization(DynamicID()); }, {}, false},
         {"vassal: a far larger lord", [&] { OwnIds(t, 1000, 400); },
          [](CAIAmbassador& a) { return a.ShallWeAcceptVassalization(DynamicID()); }, {{100, 99}}, true},
-        {"annexation: hated", [&] { SetRel(W, T, -151.0f); }, [](CAIAmbassador& a) { return a.ShallWeAcceptAnnexation(); },
-         {}, false},
+        {"annexation: hated", [&] { SetRel(W, T, -151.0f); },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptAnnexation(); }, {}, false},
         {"join: the fifth member at 17", [] {}, join(5), {{100, 16}}, true},
         {"join: the fifth member at 17, roll 17", [] {}, join(5), {{100, 17}}, false},
         {"join: four members at 50", [] {}, join(4), {{100, 49}}, true},
