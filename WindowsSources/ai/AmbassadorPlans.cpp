@@ -2,49 +2,67 @@
 
 #include "world/PeaceOffer.h"
 
-CAIAmbassadorPlanStandIn& AIAmbassadorPlanStandIn()
-{
-    static CAIAmbassadorPlanStandIn standIn;
-    return standIn;
-}
+namespace {
 
-// seam: diplomatic plans -- no plan class exists yet: each initiative is
-// only counted and reported as proposed when the stand-in says so.
+CAIAmbassadorPlanRecorder* gRecorder = nullptr;
+
+}  // namespace
+
+void AISetAmbassadorPlanRecorder(CAIAmbassadorPlanRecorder* recorder) { gRecorder = recorder; }
+
+CAIAmbassadorPlanRecorder* AIGetAmbassadorPlanRecorder() { return gRecorder; }
+
 bool AIProposeInitiative(CAIKing&, AIInitiative kind, CGXCountryID country, AIReason reason)
 {
-    CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
-    if (kind >= 0 && kind < kAIInitiativeCount)
-        ++s.made[kind];
-    s.lastCountry = country;
-    s.lastReason = reason;
-    if (kind == AI_INITIATIVE_EXCHANGE_DISCOVERIES && s.exchangePriority <= 0.0f)
-        return false;
-    return s.propose;
+    if (CAIAmbassadorPlanRecorder* r = gRecorder) {
+        if (kind >= 0 && kind < kAIInitiativeCount)
+            ++r->made[kind];
+        r->lastCountry = country;
+        r->lastReason = reason;
+        if (kind == AI_INITIATIVE_EXCHANGE_DISCOVERIES && r->exchangePriority <= 0.0f)
+            return false;
+        return r->propose;
+    }
+    // seam: diplomatic plans -- the plan of the initiative, created under the
+    // foreign minister for the country, evaluated (a declaration of war with
+    // the reason) and proposed; no plan class exists yet, so nothing is made.
+    return false;
 }
 
-// seam: diplomatic plans -- without an offer-peace plan to own it, the
-// offer is destroyed here.
 bool AIProposePeaceOffer(CAIKing&, CGXCountryID country, CGXPeaceOffer* offer)
 {
-    CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
-    ++s.made[AI_INITIATIVE_OFFER_PEACE];
-    s.lastCountry = country;
-    if (offer) {
-        s.peaceOfferScore = offer->score;
-        s.peaceOfferProvinces = offer->provinceCount;
+    if (CAIAmbassadorPlanRecorder* r = gRecorder) {
+        ++r->made[AI_INITIATIVE_OFFER_PEACE];
+        r->lastCountry = country;
+        if (offer) {
+            r->peaceOfferScore = offer->score;
+            r->peaceOfferProvinces = offer->provinceCount;
+        }
+        delete offer;
+        ++r->offersDestroyed;
+        return r->propose;
     }
+    // seam: diplomatic plans -- the offer-peace plan that takes the offer; with
+    // no plan to own it, the offer is destroyed here.
     delete offer;
-    ++s.offersDestroyed;
-    return s.propose;
+    return false;
 }
 
-// seam: diplomatic plans -- the scratch royal-marriage plan's priority.
 float AIRoyalMarriageOfferPriority(CAIKing&, CGXCountryID)
 {
-    CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
-    ++s.scratchPlans;
-    return s.royalMarriagePriority;
+    if (CAIAmbassadorPlanRecorder* r = gRecorder) {
+        ++r->scratchPlans;
+        return r->royalMarriagePriority;
+    }
+    // seam: diplomatic plans -- the priority of a scratch royal-marriage
+    // offer plan, destroyed at once; none exists yet: 0.
+    return 0.0f;
 }
 
-// seam: diplomatic plans -- the foreign minister's main enemy.
-CGXCountryID AIForeignMainEnemy(CAIKing&) { return AIAmbassadorPlanStandIn().mainEnemy; }
+CGXCountryID AIForeignMainEnemy(CAIKing&)
+{
+    if (CAIAmbassadorPlanRecorder* r = gRecorder)
+        return r->mainEnemy;
+    // seam: diplomatic plans -- the foreign minister's main enemy; none yet.
+    return 0;
+}

@@ -33,7 +33,7 @@ protected:
     }
 
     CAIAmbassador& Amb(int slot = T) { return *KingOf(w).GetAmbassador(slot); }
-    CAIAmbassadorPlanStandIn& Plans() { return AIAmbassadorPlanStandIn(); }
+    CAIAmbassadorPlanRecorder& Plans() { return planRecorder; }
     void SetRel(int from, int to, float value) { Rel(from, to).SetValue(value); }
     void Neighbours(CGXCountry* a, CGXCountry* b)
     {

@@ -217,7 +217,7 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.why);
         Indifferent();
-        Plans() = CAIAmbassadorPlanStandIn();
+        Plans() = CAIAmbassadorPlanRecorder();
         r.arrange();
         if (r.draws.empty())
             GameRandom().SetState(12345u);
