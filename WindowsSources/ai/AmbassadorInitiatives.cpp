@@ -95,8 +95,8 @@ void CAIAmbassador::ConsiderCancelVassalization()
         return;
     const CGXCountry& w = *Us();
     int k = (ClampToInt(-Relation(w, m_nCountry)) + 200) / 5;
-    if (const auto* bond =
-            dynamic_cast<const CGXAlliance*>(CGXDynamicObject::GetObjectFromID(w.m_pDiplomacy->GetVassalizationWith(m_nCountry))))
+    const DynamicID bondId = w.m_pDiplomacy->GetVassalizationWith(m_nCountry);
+    if (const auto* bond = dynamic_cast<const CGXAlliance*>(CGXDynamicObject::GetObjectFromID(bondId)))
         k -= 2 * YearsSince(bond->startDate);
     if (GameRand() % 100 > k)
         return;

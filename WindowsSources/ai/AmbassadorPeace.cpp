@@ -38,7 +38,10 @@ float RevoltRatio(const CGXCountry& w)
     return owned > 0 ? static_cast<float>(w.GetNumOfRevolts()) / static_cast<float>(owned) : 0.0f;
 }
 
-bool LeadsEitherSide(const CGXWar& war, CGXCountryID k) { return LeaderOf(war.attackers) == k || LeaderOf(war.defenders) == k; }
+bool LeadsEitherSide(const CGXWar& war, CGXCountryID k)
+{
+    return LeaderOf(war.attackers) == k || LeaderOf(war.defenders) == k;
+}
 
 }  // namespace
 
@@ -138,7 +141,8 @@ CGXPeaceOffer* CAIAmbassador::ConstructPeaceOffer(CGXWar& war)
             if (v <= 0.01f)
                 continue;
             // Before the first of smaller value: the earlier of equals stays first.
-            auto at = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.value < v; });
+            auto at = std::find_if(candidates.begin(), candidates.end(),
+                                   [&](const Candidate& c) { return c.value < v; });
             candidates.insert(at, {id, newOwner, v});
         }
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool gScripted = false;
+CAIAmbassadorPlanRecorder* gRecorder = nullptr;
 
 // A new, unevaluated plan of the initiative's class; none for an unknown one.
 CAISendDiplomatPlan* MakePlan(CAIKing& king, AIInitiative kind)
@@ -46,32 +46,23 @@ CAISendDiplomatPlan* MakePlan(CAIKing& king, AIInitiative kind)
     }
 }
 
-bool ScriptedInitiative(AIInitiative kind, CGXCountryID country, AIReason reason)
-{
-    CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
-    if (kind >= 0 && kind < kAIInitiativeCount)
-        ++s.made[kind];
-    s.lastCountry = country;
-    s.lastReason = reason;
-    if (kind == AI_INITIATIVE_EXCHANGE_DISCOVERIES && s.exchangePriority <= 0.0f)
-        return false;
-    return s.propose;
-}
-
 }  // namespace
 
-CAIAmbassadorPlanStandIn& AIAmbassadorPlanStandIn()
-{
-    static CAIAmbassadorPlanStandIn script;
-    return script;
-}
+void AISetAmbassadorPlanRecorder(CAIAmbassadorPlanRecorder* recorder) { gRecorder = recorder; }
 
-void SetAIAmbassadorPlansScripted(bool on) { gScripted = on; }
+CAIAmbassadorPlanRecorder* AIGetAmbassadorPlanRecorder() { return gRecorder; }
 
 bool AIProposeInitiative(CAIKing& king, AIInitiative kind, CGXCountryID country, AIReason reason)
 {
-    if (gScripted)
-        return ScriptedInitiative(kind, country, reason);
+    if (CAIAmbassadorPlanRecorder* r = gRecorder) {
+        if (kind >= 0 && kind < kAIInitiativeCount)
+            ++r->made[kind];
+        r->lastCountry = country;
+        r->lastReason = reason;
+        if (kind == AI_INITIATIVE_EXCHANGE_DISCOVERIES && r->exchangePriority <= 0.0f)
+            return false;
+        return r->propose;
+    }
     CAIForeignMinister* minister = king.GetForeignMinister();
     if (!minister)
         return false;
@@ -92,17 +83,16 @@ bool AIProposeInitiative(CAIKing& king, AIInitiative kind, CGXCountryID country,
 
 bool AIProposePeaceOffer(CAIKing& king, CGXCountryID country, CGXPeaceOffer* offer)
 {
-    if (gScripted) {
-        CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
-        ++s.made[AI_INITIATIVE_OFFER_PEACE];
-        s.lastCountry = country;
+    if (CAIAmbassadorPlanRecorder* r = gRecorder) {
+        ++r->made[AI_INITIATIVE_OFFER_PEACE];
+        r->lastCountry = country;
         if (offer) {
-            s.peaceOfferScore = offer->score;
-            s.peaceOfferProvinces = offer->provinceCount;
+            r->peaceOfferScore = offer->score;
+            r->peaceOfferProvinces = offer->provinceCount;
         }
         delete offer;
-        ++s.offersDestroyed;
-        return s.propose;
+        ++r->offersDestroyed;
+        return r->propose;
     }
     CAIForeignMinister* minister = king.GetForeignMinister();
     if (!minister) {
@@ -118,10 +108,9 @@ bool AIProposePeaceOffer(CAIKing& king, CGXCountryID country, CGXPeaceOffer* off
 
 float AIRoyalMarriageOfferPriority(CAIKing& king, CGXCountryID country)
 {
-    if (gScripted) {
-        CAIAmbassadorPlanStandIn& s = AIAmbassadorPlanStandIn();
-        ++s.scratchPlans;
-        return s.royalMarriagePriority;
+    if (CAIAmbassadorPlanRecorder* r = gRecorder) {
+        ++r->scratchPlans;
+        return r->royalMarriagePriority;
     }
     CAIForeignMinister* minister = king.GetForeignMinister();
     if (!minister)
@@ -135,8 +124,8 @@ float AIRoyalMarriageOfferPriority(CAIKing& king, CGXCountryID country)
 
 CGXCountryID AIForeignMainEnemy(CAIKing& king)
 {
-    if (gScripted)
-        return AIAmbassadorPlanStandIn().mainEnemy;
+    if (CAIAmbassadorPlanRecorder* r = gRecorder)
+        return r->mainEnemy;
     CAIForeignMinister* minister = king.GetForeignMinister();
     return minister ? minister->GetMainEnemy() : 0;
 }

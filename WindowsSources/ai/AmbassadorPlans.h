@@ -47,12 +47,12 @@ float AIRoyalMarriageOfferPriority(CAIKing& king, CGXCountryID country);
 // The foreign minister's main enemy; 0 for none.
 CGXCountryID AIForeignMainEnemy(CAIKing& king);
 
-// A script for tests: while scripting is on, the four calls above make no
-// plan and instead count each call, answer `propose` as whether the plan
-// was proposed (an exchange of discoveries only when `exchangePriority` is
-// above 0), return `royalMarriagePriority` and `mainEnemy`, and destroy
-// every peace offer handed over. The game never turns it on.
-struct CAIAmbassadorPlanStandIn {
+// What the four functions answer while a recorder is installed (tests):
+// no plan is made; each call is counted, `propose` is the answer (an
+// exchange of discoveries only when `exchangePriority` is above 0), the
+// priority and the main enemy are the recorder's, and every peace offer
+// handed over is destroyed. Without a recorder they do their real work.
+struct CAIAmbassadorPlanRecorder {
     bool propose = true;
     float royalMarriagePriority = 0.0f;
     float exchangePriority = 1.0f;
@@ -65,5 +65,5 @@ struct CAIAmbassadorPlanStandIn {
     int peaceOfferScore = 0;
     int peaceOfferProvinces = 0;
 };
-CAIAmbassadorPlanStandIn& AIAmbassadorPlanStandIn();
-void SetAIAmbassadorPlansScripted(bool on);
+void AISetAmbassadorPlanRecorder(CAIAmbassadorPlanRecorder* recorder);
+CAIAmbassadorPlanRecorder* AIGetAmbassadorPlanRecorder();

@@ -109,13 +109,14 @@ protected:
     AIFixture()
     {
         Calls().clear();
-        AIAmbassadorPlanStandIn() = CAIAmbassadorPlanStandIn();
+        AISetAmbassadorPlanRecorder(&planRecorder);
         savedSettings = gpSettings;
         gpSettings = &settings;
     }
     ~AIFixture() override
     {
         gpSettings = savedSettings;
+        AISetAmbassadorPlanRecorder(nullptr);
         // What the agents left in the lists goes before their countries.
         CAIRouter::TotalShutdown();
     }
@@ -173,6 +174,8 @@ protected:
 
     CSettings settings;
     CSettings* savedSettings = nullptr;
+    // What the ambassadors would hand to the foreign minister.
+    CAIAmbassadorPlanRecorder planRecorder;
 };
 
 }  // namespace aitest

@@ -25,20 +25,15 @@ class AmbassadorFixture : public AIFixture {
 protected:
     static constexpr int W = 10, T = 11;
 
-    // The initiatives' plans are scripted: what the ambassador proposes is
-    // counted, not handed to a foreign minister.
     AmbassadorFixture()
     {
-        SetAIAmbassadorPlansScripted(true);
-        AIAmbassadorPlanStandIn() = CAIAmbassadorPlanStandIn();
         gpTimer->SetDate(CDate(0, 0, 1500));
         w = Computer(W);
         t = Country(T);
     }
-    ~AmbassadorFixture() override { SetAIAmbassadorPlansScripted(false); }
 
     CAIAmbassador& Amb(int slot = T) { return *KingOf(w).GetAmbassador(slot); }
-    CAIAmbassadorPlanStandIn& Plans() { return AIAmbassadorPlanStandIn(); }
+    CAIAmbassadorPlanRecorder& Plans() { return planRecorder; }
     void SetRel(int from, int to, float value) { Rel(from, to).SetValue(value); }
     void Neighbours(CGXCountry* a, CGXCountry* b)
     {

@@ -23,6 +23,10 @@ protected:
         for (CGXCountry* c : {static_cast<CGXCountry*>(w), t}) {
             c->m_religion.religion = GXRELIGION_CATHOLIC;
             c->m_nTradeAgreements = 0;
+            c->m_nCityIncome = 0;
+            c->m_fLandPower = c->m_fNavalPower = 1.0f;
+            c->m_fTreasury = 0.0f;
+            c->m_pLedger->lastMonthIncome[6] = c->m_pLedger->thisYearIncome[6] = 0.0f;
             c->m_ownedProvinces.RemoveAll();
             c->m_controlledProvinces.RemoveAll();
             c->m_nationalProvinces.RemoveAll();
@@ -38,6 +42,9 @@ protected:
         for (int k : {12, 13, 14, 15})
             if (!CGXCountry::_pCountry[k])
                 Country(k);
+        for (int id = 700; id <= 710; ++id)
+            for (int k : {W, T})
+                Prov(id)->discoveredBy[k] = 0;
         Amb().SetReason(AI_REASON_NONE);
         Amb().ResetBestOffer();
     }
@@ -67,10 +74,14 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
         return [=](CAIAmbassador& a) { return a.ShallWeAcceptLoan(250, interest, inAYear); };
     };
     auto invite = [&](int members) {
-        return [=](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAllianceInvitation(Members(CGXAlliance::kMilitary, members)->GetID()); };
+        return [=](CAIAmbassador& a) {
+            return a.ShallWeAcceptMilitaryAllianceInvitation(Members(CGXAlliance::kMilitary, members)->GetID());
+        };
     };
     auto join = [&](int members) {
-        return [=](CAIAmbassador& a) { return a.ShallWeAllowToJoin(Members(CGXAlliance::kMilitary, members)->GetID()); };
+        return [=](CAIAmbassador& a) {
+            return a.ShallWeAllowToJoin(Members(CGXAlliance::kMilitary, members)->GetID());
+        };
     };
     auto honour = [&](CAIAmbassador& a) { return a.ShallWeHonorAlliance(DynamicID(), DynamicID(), 12); };
     // Monopoly 30, one partner already (-10), the relation test failing.
@@ -89,6 +100,19 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
     };
     CGXAI* c22 = Computer(22);
     CGXAI* c46 = Computer(46);
+    DynamicID honourWar, honourAlliance;
+    auto honourArranged = [&](CAIAmbassador& a) { return a.ShallWeHonorAlliance(honourAlliance, honourWar, 12); };
+    // 12 attacks us; T, our ally, is asked to join: base 80 x (our 2 + T's 2)
+    // / 12's 8 = 40.
+    auto strongEnemy = [&] {
+        enemyKnown(true);
+        t->m_abNeighbour[12] = 1;
+        twelve->m_fLandPower = 7.0f;
+        twelve->m_fNavalPower = 1.0f;
+        honourWar = War({12}, {W})->GetID();
+        honourAlliance = Alliance(CGXAlliance::kMilitary, {T, W})->GetID();
+    };
+    auto discoveries = [](CAIAmbassador& a) { return a.ShallWeExchangeDiscoveries(); };
     const Row rows[] = {
         {"trade: already trading with anyone", [&] { w->m_nTradeAgreements = 1; SetRel(W, T, 200.0f); }, trade,
          {{100, 0}}, false},
@@ -99,8 +123,17 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
         {"loan above 25 %", [] {}, loan(26), {}, false},
         {"loan of a year at 6 %", [&] { w->m_fEstimation = 10.0f; }, loan(6), {}, true},
         {"loan without income", [&] { w->m_fEstimation = 0.0f; }, loan(6), {}, false},
-        {"access: a friend above 150", [&] { SetRel(W, T, 151.0f); }, [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); },
-         {{100, 99}}, true},
+        {"loan to a rich treasury", [&] { w->m_fEstimation = 10.0f; w->m_fTreasury = 241.0f; }, loan(6), {}, false},
+        {"loan from a borrower",
+         [&] {
+             w->m_fEstimation = 10.0f;
+             w->m_fTreasury = 0.0f;
+             t->m_pLedger->lastMonthIncome[6] = 5.0f;
+             t->m_pLedger->thisYearIncome[6] = 4.0f;
+         },
+         loan(6), {}, false},
+        {"access: a friend above 150", [&] { SetRel(W, T, 151.0f); },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); }, {{100, 99}}, true},
         {"access: at war", [&] { Rel(W, T).atWar = 1; SetRel(W, T, 200.0f); },
          [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); }, {}, false},
         {"discoveries: relation 99", [&] { SetRel(W, T, 99.0f); Prov(701)->discoveredBy[T] = 1; },
@@ -124,8 +157,37 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
          [](CAIAmbassador& a) { return a.ShallWeAcceptVassalization(DynamicID()); }, {}, false},
         {"vassal: a far larger lord", [&] { OwnIds(t, 1000, 400); },
          [](CAIAmbassador& a) { return a.ShallWeAcceptVassalization(DynamicID()); }, {{100, 99}}, true},
-        {"annexation: hated", [&] { SetRel(W, T, -151.0f); }, [](CAIAmbassador& a) { return a.ShallWeAcceptAnnexation(); },
-         {}, false},
+        {"annexation: hated", [&] { SetRel(W, T, -151.0f); },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptAnnexation(); }, {}, false},
+        // Stability -3: 25, the money term +1, less 10: 16.
+        {"annexation: in chaos, roll 15", [&] { w->SetStability(-3); w->m_fTreasury = 0.0f; },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptAnnexation(); }, {{100, 15}}, true},
+        {"annexation: in chaos, roll 16", [&] { w->SetStability(-3); w->m_fTreasury = 0.0f; },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptAnnexation(); }, {{100, 16}}, false},
+        {"honour: against a strong enemy, roll 39", strongEnemy, honourArranged, {{100, 39}}, true},
+        {"honour: against a strong enemy, roll 40", strongEnemy, honourArranged, {{100, 40}}, false},
+        {"access: a richer stranger", [&] { w->m_abNeighbour[T] = 0; t->m_nCityIncome = 100; SetRel(W, T, 60.0f); },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); }, {{100, 99}}, true},
+        {"access: a poorer stranger", [&] { w->m_abNeighbour[T] = 0; SetRel(W, T, 140.0f); },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); }, {{100, 0}}, false},
+        {"access: a disliked stronger neighbour",
+         [&] { t->m_nCityIncome = 100; t->m_fLandPower = 3.0f; SetRel(W, T, -40.0f); },
+         [](CAIAmbassador& a) { return a.ShallWeAcceptMilitaryAccess(); }, {{100, 0}}, false},
+        {"discoveries: one for one with a friend",
+         [&] {
+             SetRel(W, T, 100.0f);
+             Prov(701)->discoveredBy[T] = 1;
+             Prov(702)->discoveredBy[W] = 1;
+         },
+         discoveries, {{100, 99}}, true},
+        {"discoveries: one for six free lands",
+         [&] {
+             SetRel(W, T, 100.0f);
+             Prov(701)->discoveredBy[T] = 1;
+             for (int id = 702; id <= 707; ++id)
+                 Prov(id)->discoveredBy[W] = 1;
+         },
+         discoveries, {{100, 0}}, false},
         {"join: the fifth member at 17", [] {}, join(5), {{100, 16}}, true},
         {"join: the fifth member at 17, roll 17", [] {}, join(5), {{100, 17}}, false},
         {"join: four members at 50", [] {}, join(4), {{100, 49}}, true},
@@ -155,7 +217,7 @@ TEST_F(AmbassadorAnswers, EachAnswerAndJudgementFollowsItsScoreAndRoll)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.why);
         Indifferent();
-        Plans() = CAIAmbassadorPlanStandIn();
+        Plans() = CAIAmbassadorPlanRecorder();
         r.arrange();
         if (r.draws.empty())
             GameRandom().SetState(12345u);

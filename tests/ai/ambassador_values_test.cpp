@@ -2,6 +2,8 @@
 // the friend and enemy values and what a province is worth in a peace.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AmbassadorFixture.h"
 #include "session/Client.h"
 
@@ -244,6 +246,56 @@ TEST_F(AmbassadorValues, AProvinceInAPeaceIsWorthAtLeastOneOrMinusOneWhenItCanno
     p->hasCity = 1;
     Town(400);
     EXPECT_FLOAT_EQ(a.GetProvinceValueForWar(*war, *p, *w, false), 1.0f);
+}
+
+TEST_F(AmbassadorValues, TheReasonOfAKnownWarIsOurPlaceInItAndAKnownReasonStays)
+{
+    CAIAmbassador& a = Amb();
+    a.DetermineReason();
+    EXPECT_EQ(a.GetReason(), AI_REASON_NONE);  // no war
+    struct Case {
+        const char* why;
+        std::initializer_list<int> attackers, defenders;
+        AIReason reason;
+    };
+    const Case cases[] = {
+        {"attacking", {W}, {T}, AI_REASON_ALLY},
+        {"leading the defence", {T}, {W}, AI_REASON_DEFENCE},
+        {"defending behind another", {T}, {12, W}, AI_REASON_ALLY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        gGlobal.ClearLists();
+        War(c.attackers, c.defenders);
+        a.Start();
+        a.DetermineReason();
+        EXPECT_EQ(a.GetReason(), c.reason);
+    }
+    a.SetReason(AI_REASON_COMBAT);
+    a.DetermineReason();
+    EXPECT_EQ(a.GetReason(), AI_REASON_COMBAT);
+}
+
+TEST_F(AmbassadorValues, TheFavourOfAWarAddsPointsPowersStabilityAndTheScore)
+{
+    CAIAmbassador& a = Amb();
+    CGXWar* war = War({W}, {T});
+    for (CGXCountry* c : {static_cast<CGXCountry*>(w), t})
+        c->SetStability(0);
+    Province(960, w, w);
+    Province(961, t, t);
+    war->attackerScore.row[W].score[T] = 10;
+    const int score = a.GetOurWarScore(*war);
+    const float winning = a.AreWeWinningWar(*war) ? 10.0f : 0.0f;
+    w->m_fVP = 50.0f;  // 5 points
+    w->m_fLandPower = 3.0f;  // (3 - 1) x 5
+    w->m_fFinancialPower = 2.0f;  // (2 - 1) x 10
+    w->SetStability(2);
+    EXPECT_FLOAT_EQ(a.GetFavorableFactor(*war), winning + 5.0f + 10.0f + 10.0f + 10.0f + 5.0f * score);
+    // A country without powers yet divides by 1.
+    t->m_fLandPower = t->m_fNavalPower = t->m_fFinancialPower = 0.0f;
+    EXPECT_TRUE(std::isfinite(a.GetFavorableFactor(*war)));
+    EXPECT_EQ(a.GetUnFavorableFactor(*war), 0.0f);
 }
 
 }  // namespace

@@ -42,16 +42,12 @@ using Sent = std::vector<std::pair<int, uint32_t>>;
 
 class ComputerCountry : public AIFixture {
 protected:
-    // The ambassador's plans are scripted (the answers are what is tried).
     ComputerCountry()
     {
-        SetAIAmbassadorPlansScripted(true);
-        AIAmbassadorPlanStandIn() = CAIAmbassadorPlanStandIn();
         gpTimer->SetDate(CDate(0, 0, 1500));
         w = Computer(W);
         t = Country(T);
     }
-    ~ComputerCountry() override { SetAIAmbassadorPlansScripted(false); }
     CAIAmbassador& AmbassadorFor(int slot) { return *w->GetKing()->GetAmbassador(slot); }
 
     // What a call sent or left waiting, as (type, receiver number), sorted:
@@ -125,7 +121,7 @@ TEST_F(ComputerCountry, OffersAreAnsweredAsTheAmbassadorSaysWithThePlayersReques
         t->m_ownedProvinces.RemoveAll();
         CProvince::GetProvince(700)->discoveredBy[W] = 0;
         CProvince::GetProvince(701)->discoveredBy[T] = 0;
-        AIAmbassadorPlanStandIn().royalMarriagePriority = 0.0f;
+        planRecorder.royalMarriagePriority = 0.0f;
     };
     CGXTwoCountryEvent trade(314, w->GetID());
     trade.GetData()->country1 = W;
@@ -199,7 +195,7 @@ TEST_F(ComputerCountry, OffersAreAnsweredAsTheAmbassadorSaysWithThePlayersReques
         {"royal marriage", [&] { w->handleInviteAlliance(marriageInvite.get()); },
          [&] { w->JoinAlliance(marriage->GetID(), T); base.CGXCountry::handleInviteAlliance(marriageInvite.get()); },
          [&] { w->DeclineAlliance(marriage->GetID(), T); base.CGXCountry::handleInviteAlliance(marriageInvite.get()); },
-         [&](bool yes) { AIAmbassadorPlanStandIn().royalMarriagePriority = yes ? 1000.0f : 0.0f; }},
+         [&](bool yes) { planRecorder.royalMarriagePriority = yes ? 1000.0f : 0.0f; }},
         {"vassalisation", [&] { w->handleInviteAlliance(vassalInvite.get()); },
          [&] { w->JoinAlliance(vassal->GetID(), T); base.CGXCountry::handleInviteAlliance(vassalInvite.get()); },
          [&] { w->DeclineAlliance(vassal->GetID(), T); base.CGXCountry::handleInviteAlliance(vassalInvite.get()); },
@@ -301,7 +297,7 @@ TEST_F(ComputerCountry, AForcedPeaceIsTakenUnaskedAndOffersWithoutTheirObjectsAr
     // Asked, the ambassador would say yes to every alliance.
     w->m_abNeighbour[T] = 1;
     Rel(T, W).SetValue(200.0f);
-    AIAmbassadorPlanStandIn().royalMarriagePriority = 1000.0f;
+    planRecorder.royalMarriagePriority = 1000.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         CGXAllianceEvent e(_CGXEVT_EXEC_INVITE_ALLIANCE_, w->GetID());
