@@ -142,17 +142,24 @@ void CSiegeWindow::InitState()
     } else if (CProvince* p = CGXPlayer::ProvinceAt(CGameMapProvince::nSelected); p && p->city) {
         chosen = p->city->siegeCombat;
     }
+    if (!chosen || !chosen->GetProvince()) {
+        // A refresh of the shown siege after it ended, with nothing
+        // selected, goes where the window's own update would: to the
+        // province.
+        const bool shownEnded = siegeProvince > 0 && siegeProvince == CGameMapProvince::nSelected &&
+                                (!selection || selection->IsEmpty());
+        siegeProvince = 0;
+        combat = nullptr;
+        player->SwitchState(shownEnded ? STATE_PROVINCE : STATE_NONE);
+        return;
+    }
+    // The buttons are placed only for a siege to show: a window that gives
+    // way at once leaves them hidden.
     const CPoint at = GetPosition();
     if (CGXButtonDB* db = player->buttonDB)
         for (auto [id, centre] : {std::pair{BUTTON_CREATE_COVER, 38}, {BUTTON_ASSAULT, 112}, {BUTTON_DETACH_SIEGE, 186}})
             if (CGXInterfaceBaseBtn* b = db->buttons[id])
                 b->MoveTo(at.x + centre - b->GetWidth() / 2, at.y + kButtonRow);
-    if (!chosen || !chosen->GetProvince()) {
-        siegeProvince = 0;
-        combat = nullptr;
-        player->SwitchState(STATE_NONE);
-        return;
-    }
     siegeProvince = chosen->GetProvinceID();
     CBattleWindow::InitState();
     CProvince* p = chosen->GetProvince();
