@@ -102,7 +102,8 @@ public:
     static int LayoutRow(int level);
     static CPoint ShipPlace(bool attacker, int level);
     static CPoint SmokePlace(bool attacker, int level, int i);
-    static int SmokeCount(int level) { return LayoutRow(level) + 1 > 4 ? 4 : LayoutRow(level) + 1; }
+    // min(L + 1, 4) for the row's level L.
+    static int SmokeCount(int level) { return LayoutRow(level) + 2 > 4 ? 4 : LayoutRow(level) + 2; }
 
     CSpriteList* smoke = nullptr;
     CSprite* attackerShip = nullptr;

@@ -296,7 +296,9 @@ void CSiegeWindow::HandleButtonPressed(int id)
         return;
     case BUTTON_ASSAULT:
         PlaySoundSlot(kSoundAssault);
-        player->Assault(player->selection);
+        // The units of the pending action: the selection while the window
+        // is shown, the right-clicked stack from the map's menu.
+        player->Assault(player->actionUnitList ? player->actionUnitList : player->selection);
         return;
     default: CInformationWindow::HandleButtonPressed(id);
     }
