@@ -154,12 +154,13 @@ void CSiegeWindow::InitState()
         return;
     }
     // The buttons are placed only for a siege to show: a window that gives
-    // way at once leaves them hidden.
+    // way at once leaves them hidden. Their centres stand on the row, so
+    // they stay inside the window.
     const CPoint at = GetPosition();
     if (CGXButtonDB* db = player->buttonDB)
         for (auto [id, centre] : {std::pair{BUTTON_CREATE_COVER, 38}, {BUTTON_ASSAULT, 112}, {BUTTON_DETACH_SIEGE, 186}})
             if (CGXInterfaceBaseBtn* b = db->buttons[id])
-                b->MoveTo(at.x + centre - b->GetWidth() / 2, at.y + kButtonRow);
+                b->MoveTo(at.x + centre - b->GetWidth() / 2, at.y + kButtonRow - b->GetHeight() / 2);
     siegeProvince = chosen->GetProvinceID();
     CBattleWindow::InitState();
     CProvince* p = chosen->GetProvince();

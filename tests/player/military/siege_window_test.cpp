@@ -58,10 +58,15 @@ TEST_F(SiegeWindows, ABesiegedProvinceShowsItsSiegeWithTheOrdersDisabledForOneNo
         CGXInterfaceBaseBtn* button = player->buttonDB->buttons[b.id];
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->GetPosition().x + button->GetWidth() / 2, at.x + b.centre) << b.id;
-        EXPECT_EQ(button->GetPosition().y, at.y + 319) << b.id;
+        EXPECT_EQ(button->GetPosition().y + button->GetHeight() / 2, at.y + 319) << b.id;
         if (!spainBesieges)
             EXPECT_EQ(button->disabled, 1) << b.id;
     }
+    // What the player sees: the sides, the siege level, the values and the
+    // disabled orders.
+    ASSERT_TRUE(game.Frames(1));
+    // (The map and its rollover box are another test's.)
+    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "siege_window", {{224, 0, 800, 600}}));
     // The siege level's rollover by the siege's value.
     CSprite* levels = w->siegeLevels;
     const CPoint l = levels->GetPosition();
