@@ -24,6 +24,9 @@
 #include "session/EventTypes.h"
 #include "session/SessionHooks.h"
 #include "session/Timer.h"
+#include "military/Combat.h"
+#include "session/Identity.h"
+#include "windows/BattleWindow.h"
 #include "windows/MilitaryWindow.h"
 #include "windows/SeaWindow.h"
 #include "world/Technology.h"
@@ -386,6 +389,50 @@ TEST_F(SeaWindows, AClientsHireReachesTheHostInOrderAndIsTakenAsOneHire)
     ASSERT_FALSE(SeenLog().empty());
     EXPECT_FALSE(SeenLog()[0].taken);
     CGXSenderGate::Reset();
+}
+
+
+// ---------------------------------------------------------------- naval battle
+
+// The window shown a naval combat of its own (the game's comes from the
+// selected fleet).
+class ShownNavalBattle : public CNavalBattleWindow {
+public:
+    using CNavalBattleWindow::CNavalBattleWindow;
+    CGXCombat* CurrentCombat() override { return combat = shown; }
+    CGXCombat* shown = nullptr;
+};
+
+TEST_F(MilitaryWindows, EnteringANavalBattleTwiceLeavesOneSetOfSmoke)
+{
+    auto* w = Install<ShownNavalBattle>(STATE_NAVAL_BATTLE);
+    DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+    CGXCombat* battle = CGXCombat::Create(kCombatNaval, id, &CGameMapProvince::Province[kSea], CDate(0, 0, 1500));
+    ASSERT_NE(battle, nullptr);
+    auto* ours = new CGXNavalUnit(player);
+    ours->SetWarships(3.0f);
+    auto* theirs = new CGXNavalUnit(Country(5));
+    theirs->SetWarships(2.0f);
+    battle->AddUnit(ours, true);
+    battle->AddUnit(theirs, false);
+    w->shown = battle;
+    w->InitState();
+    w->InitState();
+    // Both at level 1: two smokes a side, the first frames 0, 5 and 20, 25.
+    ASSERT_EQ(w->smoke->GetSize(), 4);
+    std::vector<int> frames;
+    for (CDrawable* d : *w->smoke)
+        frames.push_back(static_cast<CSprite*>(d)->currentFrame);
+    EXPECT_EQ(frames, (std::vector<int>{0, 5, 20, 25}));
+    const CPoint at = w->GetPosition();
+    EXPECT_EQ(w->attackerShip->GetPosition(), CPoint(at.x + 40, at.y + 79));
+    EXPECT_EQ(w->defenderShip->GetPosition(), CPoint(at.x + 120, at.y + 101));
+    // Drawn with a back buffer: the bars stay inside it.
+    w->Draw(0);
+    w->shown = nullptr;
+    delete battle;
+    delete ours;
+    delete theirs;
 }
 
 // ---------------------------------------------------------------- golden
