@@ -5,6 +5,7 @@
 // request the server would carry out unchecked meets the actor's own rule
 // first.
 #include "nations/DiplomacyGate.h"
+#include "nations/PrivateerGate.h"
 
 #include <cmath>
 #include <cstddef>
@@ -342,6 +343,9 @@ bool GiftPayment(CGXEvent* event, int32_t actor)
     if (!Read(event, d))
         return false;
     if (d.reason != kGiftExpense)
+        return true;
+    // A privateer hire's payment is no gift: nothing waits for it.
+    if (PrivateerPayment(event, actor))
         return true;
     const CGXCountry* giver = CGXCountry::AtSlot(actor);
     if (!giver || !std::isfinite(d.amount) || d.amount <= 0.0f || d.amount > giver->m_fTreasury)

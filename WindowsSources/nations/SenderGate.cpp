@@ -2,6 +2,7 @@
 #include "military/Server.h"
 #include "nations/CountryTimeGate.h"
 #include "nations/ExpansionServer.h"
+#include "nations/PrivateerGate.h"
 #include "military/InvestmentServer.h"
 
 #include <array>
@@ -254,6 +255,7 @@ void CGXSenderGate::Install()
     RegisterMissionGateRows();
     RegisterCombatGateRows();
     RegisterSessionGateRows();
+    RegisterPrivateerGateRows();
     RoutingHooks::SetSenderCheck(GateCheck);
 }
 
@@ -263,4 +265,5 @@ void CGXSenderGate::Reset()
     gPlayerCountry = nullptr;
     gPlayerId = nullptr;
     gOwnRowsRegistered = false;
+    ResetPrivateerHires();
 }

@@ -11,6 +11,7 @@
 #include "military/UnitList.h"
 #include "Elements/Logging.h"
 #include "nations/Country.h"
+#include "nations/PrivateerGate.h"
 #include "nations/SenderGate.h"
 #include "nations/UnitRequests.h"
 #include "session/Event.h"
@@ -97,6 +98,14 @@ bool EmptyFleetBesideOwn(CGXEvent* event, int32_t actor)
            d->agent == NOID && StandingIn(d->province, actor, true);
 }
 
+bool EmptyFleetOrPrivateers(CGXEvent* event, int32_t actor)
+{
+    const CGXID receiver = event->GetReceiver();
+    if (receiver.type == kIdTypeCountry && receiver.number == static_cast<uint32_t>(actor))
+        return EmptyFleetBesideOwn(event, actor);
+    return PrivateerFleet(event, actor);
+}
+
 // Aboard an own fleet that carries an own army already.
 bool EmptyArmyAboardOwn(CGXEvent* event, int32_t actor)
 {
@@ -163,9 +172,11 @@ const GXGateRow kUnitGateRows[kUnitGateRowCount] = {
       {kOnFleetCavalry, GXValueKind::Zero},
       {kOnFleetArtillery, GXValueKind::Zero}},
      &EmptyArmyAboardOwn},
-    {_CGXEVT_CREATE_FLEET_, GXActor::Receiver, 0,
+    // The same for a fleet, or the sea window's privateers: a pirate fleet
+    // the sender hires (nations/PrivateerGate.cpp).
+    {_CGXEVT_CREATE_FLEET_, GXActor::Sender, 0,
      {{kFleetProvince, GXValueKind::Province}, {kFleetUnit, GXValueKind::NewId}, {kFleetConstruction, GXValueKind::NewId}},
-     &EmptyFleetBesideOwn},
+     &EmptyFleetOrPrivateers},
     {_CGXEVT_REQUEST_NATIVE_ATTACK_, GXActor::Sender, 0, {{kNativeProvince, GXValueKind::Province}},
      &OwnArmyMayKillNatives},
 };

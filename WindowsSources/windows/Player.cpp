@@ -33,11 +33,13 @@
 #include "windows/DiplomacyWindow.h"
 #include "windows/HProvinceWindow.h"
 #include "windows/LoansWindow.h"
+#include "windows/MilitaryWindow.h"
 #include "windows/PeaceOfferWindow.h"
 #include "windows/ProvinceWindow.h"
 #include "windows/PurchaseWindow.h"
 #include "windows/UnitWindow.h"
 #include "windows/RealmWindows.h"
+#include "windows/SeaWindow.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
 
@@ -46,55 +48,6 @@ CGXPlayer* gpPlayer = nullptr;
 namespace {
 
 constexpr const char* kEmptyWindow = "GFX/Interface/iw_none.bmp";
-
-// seam: the siege, naval battle, military technology and sea windows -- the
-// states without a window of their own yet show a plain window on the empty
-// picture; the unit and battle states offer the events first to the move
-// orders.
-class CUnitStateWindow : public CInformationWindow {
-public:
-    explicit CUnitStateWindow(CGXPlayer* owner) : CInformationWindow(owner, kEmptyWindow) {}
-    int Update(CGXEvent* event) override
-    {
-        if (player && player->HandleUnitShortcuts(event) == 3)
-            return 3;
-        return CInformationWindow::Update(event);
-    }
-};
-
-// The siege state's stand-in follows the siege it was opened on: once that
-// city is no longer besieged (the siege was lifted, or its besiegers' country
-// ended), it gives way to the province window, or with units selected to
-// the window their state asks for, as the siege window itself does.
-class CSiegeStateWindow : public CUnitStateWindow {
-public:
-    using CUnitStateWindow::CUnitStateWindow;
-    void InitState() override
-    {
-        province = CGameMapProvince::nSelected;
-        if (player && player->selection && !player->selection->IsEmpty())
-            if (CGXUnit* first = *player->selection->Begin())
-                if (CGXCombat* siege = first->GetSiegeCombat(); siege && siege->GetProvince())
-                    province = siege->GetProvince()->id;
-    }
-    int Update(CGXEvent* event) override
-    {
-        CProvince* p = province > 0 ? CGXPlayer::ProvinceAt(province) : nullptr;
-        if (player && player->currentState == STATE_SIEGE && p && !p->UnderSiege()) {
-            if (!player->selection || player->selection->IsEmpty()) {
-                CGameMapProvince::nSelected = province;
-                player->SwitchState(STATE_PROVINCE);
-            } else {
-                player->SwitchToCorrectUnitState();
-            }
-            return 0;
-        }
-        return CUnitStateWindow::Update(event);
-    }
-
-private:
-    int province = 0;
-};
 
 // The empty window carries the text PLEASESELECT, printed once into its own
 // copy of the picture.
@@ -202,7 +155,15 @@ void CGXPlayer::BuildInterface()
         else if (state == STATE_PEACE_OFFER)
             informationWindows[s] = new CPeaceOfferWindow(this);
         else if (state == STATE_SIEGE)
-            informationWindows[s] = new CSiegeStateWindow(this);
+            informationWindows[s] = new CSiegeWindow(this);
+        else if (state == STATE_NAVAL_BATTLE)
+            informationWindows[s] = new CNavalBattleWindow(this);
+        else if (state == STATE_LAND_MILITARY)
+            informationWindows[s] = new CLandMilitaryWindow(this);
+        else if (state == STATE_NAVAL_MILITARY)
+            informationWindows[s] = new CNavalMilitaryWindow(this);
+        else if (state == STATE_SEA)
+            informationWindows[s] = new CSeaWindow(this);
         else if (state == STATE_ARMY)
             informationWindows[s] = new CArmyWindow(this);
         else if (state == STATE_LAND_BATTLE)
@@ -216,8 +177,7 @@ void CGXPlayer::BuildInterface()
         else if (CInformationWindow* realm = MakeRealmWindow(this, state))
             informationWindows[s] = realm;
         else
-            informationWindows[s] =
-                IsUnitState(state) ? new CUnitStateWindow(this) : new CInformationWindow(this, kEmptyWindow);
+            informationWindows[s] = new CInformationWindow(this, kEmptyWindow);
     }
 
     auto bind = [&](int id) {
@@ -436,6 +396,12 @@ void InstallPlayerHooks()
 }
 
 CShowDots* CGXPlayer::GetShowDots() const { return gpInterface ? gpInterface->showDots : nullptr; }
+
+int CGXPlayer::SiegeWindowProvince() const
+{
+    const auto* siege = dynamic_cast<const CSiegeWindow*>(GetWindow(STATE_SIEGE));
+    return siege ? siege->siegeProvince : 0;
+}
 
 CProvince* CGXPlayer::ProvinceAt(int id)
 {

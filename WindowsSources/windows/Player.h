@@ -173,9 +173,8 @@ public:
     void RefreshIW();
     void HideExtra();
     static bool IsUnitState(CGXPlayerState state);
-    // seam: military windows -- the province whose siege the siege window
-    // shows; none (0) while the siege state has a plain window.
-    int SiegeWindowProvince() const { return 0; }
+    // The province whose siege the siege window shows; 0 for none.
+    int SiegeWindowProvince() const;
     CInformationWindow* GetWindow(CGXPlayerState state) const
     {
         return state >= 0 && state < STATE_COUNT ? informationWindows[state] : nullptr;

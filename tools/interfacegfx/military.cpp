@@ -13,6 +13,12 @@
 //     CRB/advantage_cavalry and the battlefields CRB/combatbg_* (plains1,
 //     forest1, forestwinter1, mountain1, mountainwinter1, desert1, marsh1,
 //     sea1, assault; 184 x 80)
+//   the siege window: CRB/siege_levels (12 frames), CRB/breach,
+//     CRB/siege_ratings, siege_lock.bmp
+//   the naval battle window: CRB/advantage_wind, "T-NAVY A-SMOKE D-SE"
+//     (45 frames) and "T-NAVY A-SMOKE D-NW" (51 frames)
+//   the military technology windows: iw_tech.bmp
+//   the sea window: iw_sea.bmp, good.bmp, bad.bmp, seaice.bmp
 // Every picture is a 24-bit BMP; pure green is transparent. Drawn from
 // fixed shapes only, so every build writes the same bytes.
 #include <sys/stat.h>
@@ -20,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -184,6 +191,92 @@ Pic ArmyStrip(int level)
     return p;
 }
 
+// A strip of puffs growing and fading over the frames.
+Pic Smoke(int frames)
+{
+    constexpr int kW = 20, kH = 16;
+    Pic p(frames * kW, kH, kGreen);
+    for (int f = 0; f < frames; ++f) {
+        const int phase = f % 15;
+        const int r = 2 + phase / 3;
+        const int grey = 0xE0 - phase * 6;
+        const uint32_t c = static_cast<uint32_t>((grey << 16) | (grey << 8) | grey);
+        p.Rect(f * kW + kW / 2 - r, kH / 2 - r, f * kW + kW / 2 + r, kH / 2 + r, c);
+    }
+    return p;
+}
+
+// The window of 224 x 336 with its rim, with bands at the given rows.
+Pic Panel(std::initializer_list<int> bands)
+{
+    Pic p(224, 336, kWood);
+    p.Rect(6, 6, 218, 330, kRim);
+    p.Rect(8, 8, 216, 328, kInk);
+    for (int y : bands)
+        p.Rect(14, y, 210, y + 1, Shade(kRim, 70));
+    return p;
+}
+
+void MakeSiegeNavalAndSeaPictures(const std::string& ui)
+{
+    // Siege levels: a wall whose breach grows with the frame (0 strongest
+    // defence to 11 about to fall), 184 x 48 each.
+    {
+        Pic p(12 * 184, 48, kGreen);
+        for (int f = 0; f < 12; ++f) {
+            const int ox = f * 184;
+            p.Rect(ox, 0, ox + 184, 48, 0x90B8E0);
+            p.Rect(ox + 20, 12, ox + 164, 48, 0x8A8070);
+            for (int t = 0; t < 8; ++t)
+                p.Rect(ox + 20 + t * 18, 6, ox + 30 + t * 18, 12, 0x8A8070);
+            p.Rect(ox + 92 - f * 5, 48 - f * 3, ox + 92 + f * 5, 48, 0x90B8E0);
+            const int gr = 40 + f * 18;
+            p.Rect(ox + 4, 40, ox + 4 + (f + 1) * 14, 46, static_cast<uint32_t>(((230 - f * 15) << 16) | (gr << 8)));
+        }
+        Write(ui + "CRB/siege_levels.bmp", p);
+    }
+    Write(ui + "CRB/breach.bmp", Icon(40, 20, 0x403020));
+    {
+        Pic p(196, 20, kGreen);
+        p.Rect(0, 0, 40, 20, Shade(kRim, 50));
+        p.Rect(156, 0, 196, 20, Shade(kRim, 50));
+        p.Frame(0, 0, 40, 20, kRim);
+        p.Frame(156, 0, 196, 20, kRim);
+        Write(ui + "CRB/siege_ratings.bmp", p);
+    }
+    {
+        Pic p(16, 18, kGreen);
+        p.Rect(2, 8, 14, 18, 0xC0A040);
+        p.Frame(4, 0, 12, 10, 0xC0A040);
+        p.Rect(7, 11, 9, 15, kInk);
+        Write(ui + "siege_lock.bmp", p);
+    }
+    Write(ui + "CRB/advantage_wind.bmp", Icon(24, 16, 0xC0E0F0));
+    Write(ui + "T-NAVY A-SMOKE D-SE.bmp", Smoke(45));
+    Write(ui + "T-NAVY A-SMOKE D-NW.bmp", Smoke(51));
+    // The military technology window: the title, the three ratings, the
+    // research row, the totals and the slider, the description.
+    Write(ui + "iw_tech.bmp", Panel({62, 120, 196, 220}));
+    // The sea window: the name, the weather picture, the coast and pirates.
+    Write(ui + "iw_sea.bmp", Panel({48, 160, 216, 264, 310}));
+    {
+        Pic good(184, 100, 0x90C8F0);
+        good.Rect(0, 60, 184, 100, 0x3070B0);
+        good.Rect(130, 12, 150, 32, 0xF0D040);
+        Write(ui + "good.bmp", good);
+        Pic bad(184, 100, 0x506070);
+        bad.Rect(0, 56, 184, 100, 0x203850);
+        for (int i = 0; i < 8; ++i)
+            bad.Rect(10 + i * 22, 60 + (i % 2) * 6, 24 + i * 22, 64 + (i % 2) * 6, kWhite);
+        Write(ui + "bad.bmp", bad);
+        Pic ice(184, 100, 0xC0D8E8);
+        ice.Rect(0, 60, 184, 100, 0xE8F0F8);
+        for (int i = 0; i < 6; ++i)
+            ice.Rect(8 + i * 30, 70 + (i % 3) * 6, 30 + i * 30, 74 + (i % 3) * 6, 0x90B0C8);
+        Write(ui + "seaice.bmp", ice);
+    }
+}
+
 }  // namespace
 
 void MakeMilitaryWindows(const std::string& folder)
@@ -195,6 +288,7 @@ void MakeMilitaryWindows(const std::string& folder)
     Write(ui + "iw_navy.bmp", Window(false));
     Write(ui + "iw_purchasearmy.bmp", Window(true));
     Write(ui + "iw_purchasenavy.bmp", Window(true));
+    MakeSiegeNavalAndSeaPictures(ui);
 
     // Rank: seven insignia of 24 x 24, more stars for the higher ranks.
     {

@@ -99,4 +99,45 @@ TEST(BattleFigures, TheBattlefieldFollowsTerrainWinterAndAssault)
     }
 }
 
+
+TEST(NavalFigures, ShipsAndSmokeTakeTheirLevelsRowAndOutsideLevelsTheNearest)
+{
+    // Level 1 against level 3.
+    EXPECT_EQ(CNavalBattleWindow::ShipPlace(true, 1), CPoint(40, 79));
+    EXPECT_EQ(CNavalBattleWindow::ShipPlace(false, 3), CPoint(102, 103));
+    EXPECT_EQ(CNavalBattleWindow::SmokeCount(1), 2);
+    EXPECT_EQ(CNavalBattleWindow::SmokePlace(true, 1, 0), CPoint(60, 94));
+    EXPECT_EQ(CNavalBattleWindow::SmokePlace(true, 1, 1), CPoint(50, 97));
+    EXPECT_EQ(CNavalBattleWindow::SmokeCount(3), 4);
+    EXPECT_EQ(CNavalBattleWindow::SmokePlace(false, 3, 3), CPoint(98, 97));
+    // Level 4: four smokes at the level-3 points, its own ships.
+    EXPECT_EQ(CNavalBattleWindow::SmokeCount(4), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CNavalBattleWindow::SmokePlace(true, 4, i), CNavalBattleWindow::SmokePlace(true, 3, i)) << i;
+    EXPECT_EQ(CNavalBattleWindow::ShipPlace(true, 4), CPoint(30, 72));
+    // Outside 1..4 the nearest row.
+    struct Row {
+        int level, row;
+    } rows[] = {{-3, 0}, {0, 0}, {1, 0}, {4, 3}, {5, 3}, {99, 3}};
+    for (const Row& r : rows)
+        EXPECT_EQ(CNavalBattleWindow::LayoutRow(r.level), r.row) << r.level;
+    EXPECT_EQ(CNavalBattleWindow::SmokeCount(0), 2);
+    EXPECT_EQ(CNavalBattleWindow::ShipPlace(false, 7), CPoint(102, 98));
+}
+
+TEST(SiegeFigures, TheLevelFrameIsClampedAndTheRolloverFollowsTheValue)
+{
+    struct Row {
+        int value, frame;
+        const char* key;
+    } rows[] = {{14, 11, "CRBSIEGE6"}, {11, 11, "CRBSIEGE6"}, {9, 9, "CRBSIEGE6"}, {8, 8, "CRBSIEGE5"},
+                {5, 5, "CRBSIEGE5"},   {4, 4, "CRBSIEGE4"},   {3, 3, "CRBSIEGE4"}, {2, 2, "CRBSIEGE3"},
+                {0, 0, "CRBSIEGE3"},   {-1, 0, "CRBSIEGE2"},  {-3, 0, "CRBSIEGE2"}, {-5, 0, "CRBSIEGE2"},
+                {-6, 0, "CRBSIEGE1"}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(CSiegeWindow::LevelFrame(r.value), r.frame) << r.value;
+        EXPECT_STREQ(CSiegeWindow::SiegeKey(r.value), r.key) << r.value;
+    }
+}
+
 }  // namespace
