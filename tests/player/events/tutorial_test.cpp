@@ -14,6 +14,7 @@
 #include "foundation/countrydb.h"
 #include "interface/ButtonDB.h"
 #include "interface/MessageBoxes.h"
+#include "session/Timer.h"
 #include "nations/Country.h"
 #include "session/Game.h"
 #include "windows/Player.h"
@@ -235,3 +236,36 @@ TEST(Tutorial, TheTutorialWindowsHeight)
 }
 
 }  // namespace
+
+TEST(Tutorial, TheWelcomeHoldsTheScriptAndTheClockUntilItIsClosed)
+{
+    // The start box stays: the Return that would close it would close the
+    // welcome above it first.
+    harness::GameOptions o = Chapter2();
+    o.closeStartBox = false;
+    harness::GameHarness game(o);
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(game.Frames(3));
+    const SPart* welcome = t->CurrentPart();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_EQ(welcome->token, 0);
+    ASSERT_NE(t->awaitedMessage, nullptr);
+    ASSERT_TRUE(MessageBoxWindows().Contains(static_cast<CDrawable*>(t->awaitedMessage)));
+    const CDate shown = gpTimer->GetDate();
+    ASSERT_TRUE(game.Frames(60));
+    EXPECT_EQ(t->CurrentPart(), welcome) << "the script went on past an open welcome";
+    EXPECT_EQ(t->tutorialPart, 1);
+    EXPECT_TRUE(t->pauseHandler.IsPause());
+    EXPECT_EQ(gpTimer->GetDate(), shown) << "the game ran on under the welcome";
+    // The game's close-all leaves it; the player's Return closes it.
+    CloseAllMessageBoxWindows();
+    EXPECT_TRUE(MessageBoxWindows().Contains(static_cast<CDrawable*>(t->awaitedMessage)));
+    game.Type('\r');
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_EQ(t->awaitedMessage, nullptr);
+    EXPECT_NE(t->CurrentPart(), welcome);
+    EXPECT_GT(t->tutorialPart, 1);
+    EXPECT_FALSE(t->pauseHandler.IsPause());
+}
