@@ -117,6 +117,17 @@ TEST(Tutorial, TheSampleScriptIsReadRowByRow)
     // A missing script adds nothing.
     t->ParseTutorial("DB/no_such_script.csv");
     EXPECT_EQ(t->PartsLeft(), 0);
+
+    // Numbers beyond an int are read as 0, never wrapped onto a province
+    // (4294967398 is 102 modulo 2^32), a count or a point.
+    t->ParseTutorial(WriteScript(game, "wide.csv",
+                                 {"Discover;0;0;0;4294967398;103", "WaitForScroll;0;99999999999;0",
+                                  "AddArrowsPos;0;0;0;4294967696;300;400;300"})
+                         .c_str());
+    ASSERT_EQ(t->PartsLeft(), 3);
+    EXPECT_EQ(Ids(*t->GetPart(0)), std::vector<int>{103});
+    EXPECT_EQ(t->GetPart(1)->number1, 0);
+    EXPECT_EQ(Ids(*t->GetPart(2)), std::vector<int>{});
 }
 
 TEST(Tutorial, AScriptedPlayerPlaysTheSampleToItsEnd)
