@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "UnitMaker.h"
 #include "foundation/countrydb.h"
 #include "interface/ButtonDB.h"
 #include "interface/MessageBoxes.h"
@@ -213,6 +214,23 @@ TEST(Tutorial, CommandsOnTheirOwn)
     t->CheckPart();
     EXPECT_EQ(t->CurrentPart(), nullptr);
     EXPECT_EQ(t->scrollCount, 0);
+
+    // CheckForArmies counts the men of every army in the city province,
+    // foreign ones too (before any war, so that nobody fights there).
+    CGXCountry* spanish = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+    ASSERT_NE(spanish, nullptr);
+    int empty = 102;
+    while (empty < 2019 && (CProvince::GetProvince(empty)->terrain >= 5 ||
+                            (CProvince::GetProvince(empty)->units && !CProvince::GetProvince(empty)->units->IsEmpty())))
+        ++empty;
+    t->cityProvince = empty;
+    MakeArmy(t, empty, 9001, 1000);
+    t->ParseTutorial(WriteScript(game, "armies.csv", {"CheckForArmies;0;3000;0"}).c_str());
+    game.Frames(3);
+    ASSERT_NE(t->CurrentPart(), nullptr) << "1000 men did for 3000";
+    MakeArmy(spanish, empty, 9002, 2000);
+    game.Frames(3);
+    EXPECT_EQ(t->CurrentPart(), nullptr) << "the foreign army was not counted";
 
     // DeclareWar A B C: A on B, C ignored.
     t->ParseTutorial(WriteScript(game, "war.csv", {"DeclareWar;0;0;0;SPA;ENG;POR"}).c_str());
