@@ -141,7 +141,9 @@ public:
     // Leaders and monarchs coming and going, manufactories finished or
     // failed, missions ended, provinces discovered or maps stolen, trading
     // posts burnt: a sound and a message, the country's handler around them.
-    // An event naming a province off the map or no country slot is dropped.
+    // An event naming a province off the map or no country slot shows
+    // nothing; the country's handler, which every machine runs alike, still
+    // judges it.
     int handleLeaderKilled(CGXLeaderEvent* e) override;
     int handleActivateLeader(CGXActivateLeaderEvent* e) override;
     int handleFinishedBuildFacility(CGXProvEvent* e) override;

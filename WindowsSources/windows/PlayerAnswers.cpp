@@ -340,9 +340,7 @@ int CGXPlayer::handleFinishedBuildFacility(CGXProvEvent* e)
     InterfaceHooks::PlaySound(kSoundManufactory);
     const int id = e->GetData()->province;
     CProvince* p = NamedProvince(id, "finished manufactory");
-    if (!p)
-        return 3;
-    const std::string name = FacilityName(*p);
+    const std::string name = p ? FacilityName(*p) : std::string();
     if (!name.empty() && gpTimer && gpTimer->IsRunning())
         gMessageHandler.ShowMessage(kMsgManufactoryFinished, GetCountryID(), "", name.c_str(), ProvinceName(p), id);
     return CGXCountry::handleFinishedBuildFacility(e);
@@ -352,9 +350,7 @@ int CGXPlayer::handleBuildFacilityFailed(CGXBuildEvent* e)
 {
     const int id = e->GetData()->province;
     CProvince* p = NamedProvince(id, "failed manufactory");
-    if (!p)
-        return 3;
-    const std::string name = FacilityName(*p);
+    const std::string name = p ? FacilityName(*p) : std::string();
     if (!name.empty())
         gMessageHandler.ShowMessage(kMsgManufactoryFailed, GetCountryID(), "", name.c_str(), ProvinceName(p), id);
     return CGXCountry::handleBuildFacilityFailed(e);
@@ -387,12 +383,11 @@ int CGXPlayer::handleMissionFailed(CGXMissionEvent* e)
 int CGXPlayer::handleDiscoverProvince(CGXProvEvent* e)
 {
     const int id = e->GetData()->province;
-    CProvince* p = NamedProvince(id, "province discovery");
-    if (!p)
-        return 3;
-    gMessageHandler.ShowMessage(kMsgExplored, GetCountryID(), "", ProvinceName(p), id);
-    if (gpMap)
-        gpMap->RevealAndRefresh(GetCountryID(), id);
+    if (CProvince* p = NamedProvince(id, "province discovery")) {
+        gMessageHandler.ShowMessage(kMsgExplored, GetCountryID(), "", ProvinceName(p), id);
+        if (gpMap)
+            gpMap->RevealAndRefresh(GetCountryID(), id);
+    }
     return CGXCountry::handleDiscoverProvince(e);
 }
 
@@ -408,11 +403,9 @@ int CGXPlayer::DiscoveredCount() const
 int CGXPlayer::handleStealExplorationEvent(CGXCountryEvent* e)
 {
     CGXCountry* robbed = NamedCountry(e->GetData()->country, "stolen maps");
-    if (!robbed)
-        return 3;
-    const int before = DiscoveredCount();
+    const int before = robbed ? DiscoveredCount() : 0;
     const int r = CGXCountry::handleStealExplorationEvent(e);
-    if (DiscoveredCount() > before && e->GetData()->flag != 0)
+    if (robbed && DiscoveredCount() > before && e->GetData()->flag != 0)
         gMessageHandler.ShowMessage(kMsgExplorationStolen, robbed->GetCountryID(), "", robbed->GetName());
     return r;
 }
@@ -421,9 +414,7 @@ int CGXPlayer::handleDestroyTPost(CGXProvEvent* e)
 {
     const int id = e->GetData()->province;
     CProvince* p = NamedProvince(id, "burnt trading post");
-    if (!p)
-        return 3;
-    if (CGXCountry* burner = p->controller)
+    if (CGXCountry* burner = p ? p->controller : nullptr)
         gMessageHandler.ShowMessage(kMsgPostBurnt, burner->GetCountryID(), "", burner->GetName(), ProvinceName(p), id);
     return CGXCountry::handleDestroyTPost(e);
 }

@@ -330,19 +330,22 @@ TEST_F(Answers, DiscoveriesStealsAndBurntPostsNameTheirCountry)
     EXPECT_TRUE(gShown.empty());
 }
 
-TEST_F(Answers, EventsNamingNothingOnTheMapAreDropped)
+TEST_F(Answers, EventsNamingNothingOnTheMapShowNothing)
 {
     for (int id : {0, -1, 2020, 1 << 30}) {
         SCOPED_TRACE(id);
         CGXProvEvent found(147, player->GetID());
         found.GetData()->province = id;
-        EXPECT_EQ(player->handleDiscoverProvince(&found), 3);
+        player->handleDiscoverProvince(&found);
         CGXProvEvent burnt(295, player->GetID());
         burnt.GetData()->province = id;
-        EXPECT_EQ(player->handleDestroyTPost(&burnt), 3);
+        player->handleDestroyTPost(&burnt);
         CGXBuildEvent failed(128, player->GetID());
         failed.GetData()->province = id;
-        EXPECT_EQ(player->handleBuildFacilityFailed(&failed), 3);
+        player->handleBuildFacilityFailed(&failed);
+        CGXProvEvent finished(61, player->GetID());
+        finished.GetData()->province = id;
+        player->handleFinishedBuildFacility(&finished);
         CGXColonisationEvent colony(158, player->GetID());
         colony.GetData()->province = id;
         EXPECT_EQ(player->handleColonisationSuccess(&colony), 3);
