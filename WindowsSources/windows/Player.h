@@ -135,9 +135,9 @@ public:
     int handleAcceptShareExplorationEvent(CGXCountryEvent* e) override;
     int handleDeclineShareExplorationEvent(CGXCountryEvent* e) override;
     int handleDiscoverCountryEvent(CGXCountryEvent* e) override;
-    // The sound, message, fog and map of a colonist's or trader's end; 3 when
-    // the event names no province of the map (dropped), else 0.
-    int ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type);
+    // The sound, message, fog and map of a colonist's or trader's end;
+    // nothing (but a log line) when the event names no province of the map.
+    void ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type);
     // Leaders and monarchs coming and going, manufactories finished or
     // failed, missions ended, provinces discovered or maps stolen, trading
     // posts burnt: a sound and a message, the country's handler around them.

@@ -110,61 +110,57 @@ CGXUnit* UnitNamed(const CGXID& id)
 
 }  // namespace
 
-int CGXPlayer::ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type)
+void CGXPlayer::ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type)
 {
     const int id = e->GetData()->province;
     CProvince* p = NamedProvince(id, "colonist or trader");
     if (!p)
-        return 3;
+        return;
     InterfaceHooks::PlaySound(sound);
     gMessageHandler.ShowMessage(type, GetCountryID(), "", p->GetName() ? p->GetName() : "", id);
     GenerateFogOfWar();
     CGameMapBase::InvalidateMap();
-    return 0;
 }
 
+// The country's handlers run even for a province off the map: every machine
+// runs them alike (a failed colonist is counted, a bounced one returns), so
+// the player's machine must not skip them.
 int CGXPlayer::handleColonisationSuccess(CGXColonisationEvent* e)
 {
-    CProvince* p = NamedProvince(e->GetData()->province, "colonist");
-    if (!p || ShowExpansionOutcome(e, kSoundDone, p->city ? kMsgColonyExpanded : kMsgColonyNew) != 0)
-        return 3;
+    if (const CProvince* p = NamedProvince(e->GetData()->province, "colonist"))
+        ShowExpansionOutcome(e, kSoundDone, p->city ? kMsgColonyExpanded : kMsgColonyNew);
     return CGXCountry::handleColonisationSuccess(e);
 }
 
 int CGXPlayer::handleColonisationFailed(CGXColonisationEvent* e)
 {
-    if (ShowExpansionOutcome(e, kSoundFailure, kMsgColonyFailed) != 0)
-        return 3;
+    ShowExpansionOutcome(e, kSoundFailure, kMsgColonyFailed);
     return CGXCountry::handleColonisationFailed(e);
 }
 
 int CGXPlayer::handleColonisationBounced(CGXColonisationEvent* e)
 {
-    if (ShowExpansionOutcome(e, kSoundFailure, kMsgColonyBusy) != 0)
-        return 3;
+    ShowExpansionOutcome(e, kSoundFailure, kMsgColonyBusy);
     return CGXCountry::handleColonisationBounced(e);
 }
 
 int CGXPlayer::handleEstablishTradePost(CGXColonisationEvent* e)
 {
-    CProvince* p = NamedProvince(e->GetData()->province, "trader");
-    if (!p || ShowExpansionOutcome(e, kSoundDone, p->tradingPost ? kMsgPostExpanded : kMsgPostNew) != 0)
-        return 3;
+    if (const CProvince* p = NamedProvince(e->GetData()->province, "trader"))
+        ShowExpansionOutcome(e, kSoundDone, p->tradingPost ? kMsgPostExpanded : kMsgPostNew);
     return CGXCountry::handleEstablishTradePost(e);
 }
 
 int CGXPlayer::handleEstablishTradePostFailed(CGXColonisationEvent* e)
 {
-    CProvince* p = NamedProvince(e->GetData()->province, "trader");
-    if (!p || ShowExpansionOutcome(e, kSoundFailure, p->tradingPost ? kMsgPostFailed : kMsgPostFailedNew) != 0)
-        return 3;
+    if (const CProvince* p = NamedProvince(e->GetData()->province, "trader"))
+        ShowExpansionOutcome(e, kSoundFailure, p->tradingPost ? kMsgPostFailed : kMsgPostFailedNew);
     return CGXCountry::handleEstablishTradePostFailed(e);
 }
 
 int CGXPlayer::handleEstablishTradePostBounced(CGXColonisationEvent* e)
 {
-    if (ShowExpansionOutcome(e, kSoundFailure, kMsgPostBusy) != 0)
-        return 3;
+    ShowExpansionOutcome(e, kSoundFailure, kMsgPostBusy);
     return CGXCountry::handleEstablishTradePostBounced(e);
 }
 

@@ -349,6 +349,13 @@ TEST_F(Answers, EventsNamingNothingOnTheMapShowNothing)
         CGXColonisationEvent colony(158, player->GetID());
         colony.GetData()->province = id;
         EXPECT_EQ(player->handleColonisationSuccess(&colony), 3);
+        // The country's part runs as on every other machine: a bounced
+        // colonist comes back whatever province the event names.
+        const float colonists = player->m_fColonists;
+        CGXColonisationEvent bounced(161, player->GetID());
+        bounced.GetData()->province = id;
+        player->handleColonisationBounced(&bounced);
+        EXPECT_GT(player->m_fColonists, colonists);
     }
     for (int country : {-1, 340, 100000}) {
         SCOPED_TRACE(country);
