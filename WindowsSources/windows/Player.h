@@ -135,9 +135,34 @@ public:
     int handleAcceptShareExplorationEvent(CGXCountryEvent* e) override;
     int handleDeclineShareExplorationEvent(CGXCountryEvent* e) override;
     int handleDiscoverCountryEvent(CGXCountryEvent* e) override;
-    // The sound, message, fog and map of a colonist's or trader's end; 3 when
-    // the event names no province of the map (dropped), else 0.
-    int ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type);
+    // The sound, message, fog and map of a colonist's or trader's end;
+    // nothing (but a log line) when the event names no province of the map.
+    void ShowExpansionOutcome(CGXColonisationEvent* e, int sound, int type);
+    // Leaders and monarchs coming and going, manufactories finished or
+    // failed, missions ended, provinces discovered or maps stolen, trading
+    // posts burnt: a sound and a message, the country's handler around them.
+    // An event naming a province off the map or no country slot shows
+    // nothing; the country's handler, which every machine runs alike, still
+    // judges it.
+    int handleLeaderKilled(CGXLeaderEvent* e) override;
+    int handleActivateLeader(CGXActivateLeaderEvent* e) override;
+    int handleFinishedBuildFacility(CGXProvEvent* e) override;
+    int handleBuildFacilityFailed(CGXBuildEvent* e) override;
+    int handleMissionCompleted(CGXMissionEvent* e) override;
+    int handleMissionFailed(CGXMissionEvent* e) override;
+    int handleDiscoverProvince(CGXProvEvent* e) override;
+    int handleStealExplorationEvent(CGXCountryEvent* e) override;
+    int handleDestroyTPost(CGXProvEvent* e) override;
+    // Another country's request to share discoveries opens the pop-up; the
+    // other kinds are for computer countries.
+    int handleDiplomaticRequest(CGXDipRequestEvent* e) override;
+    // A merchant's success, as the country's own handler of it.
+    int handleMerchantSuccess(CGXMerchantEvent* e);
+    // The mission's end in the message log, its detail box opening the
+    // mission window; what ShowMessage answers (0 for no such mission).
+    int ShowMissionEnd(CGXMissionEvent* e, bool completed);
+    // How many provinces the country has discovered.
+    int DiscoveredCount() const;
     // ===== end of outcomes ======================================================
     // Offers and requests of other countries open an answer pop-up, which
     // the player's list keeps; then the country's handler.

@@ -1,5 +1,7 @@
 // The tutorial country: its script (a ';' table of 23 columns, one part a
 // row) and the 50 commands a part may carry out or wait for.
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -85,7 +87,19 @@ Entries EntriesOf(int token)
     }
 }
 
-int Number(const std::string& field) { return static_cast<int>(std::strtol(field.c_str(), nullptr, 10)); }
+// A field's number; one that does not fit an int counts as 0 (no province,
+// no point, no count) and is logged with the script's name and row, never
+// wrapped into some other value.
+int Number(const std::string& field, const char* path, int row)
+{
+    errno = 0;
+    const long long n = std::strtoll(field.c_str(), nullptr, 10);
+    if (errno == ERANGE || n < INT_MIN || n > INT_MAX) {
+        gLog.error("%s row %d: the number %s does not fit; read as 0", path, row, field.c_str());
+        return 0;
+    }
+    return static_cast<int>(n);
+}
 
 std::vector<std::string> ReadRow(CExcelParse& table)
 {
@@ -159,16 +173,17 @@ int CGXTutorial::ParseTutorial(const char* file)
         return 0;
     }
     table.skip_rows(1);
-    while (true) {
+    for (int row = 2;; ++row) {
         const std::vector<std::string> f = ReadRow(table);
         if (f.empty() || (f.size() == 1 && f[0].empty()))
             break;
         auto part = std::make_unique<SPart>();
         part->token = FindPart(f[0].c_str());
         auto column = [&f](size_t n) { return n < f.size() ? f[n] : std::string(); };
-        part->all = Number(column(1)) != 0 ? 1 : 0;
-        part->number1 = Number(column(2));
-        part->number2 = Number(column(3));
+        auto number = [&](const std::string& field) { return Number(field, path, row); };
+        part->all = number(column(1)) != 0 ? 1 : 0;
+        part->number1 = number(column(2));
+        part->number2 = number(column(3));
         constexpr size_t kFirstEntry = 4;
         switch (EntriesOf(part->token)) {
         case Entries::kTextKey: {
@@ -179,7 +194,7 @@ int CGXTutorial::ParseTutorial(const char* file)
         }
         case Entries::kProvinces:
             for (size_t n = kFirstEntry; n < kFirstEntry + kEntryColumns; ++n)
-                if (const int id = Number(column(n)); id >= 1 && id <= kLastProvince)
+                if (const int id = number(column(n)); id >= 1 && id <= kLastProvince)
                     part->ids.Append(id);
             break;
         case Entries::kCountries:
@@ -194,7 +209,7 @@ int CGXTutorial::ParseTutorial(const char* file)
             break;
         case Entries::kPoints:
             for (size_t n = kFirstEntry; n + 1 < kFirstEntry + kEntryColumns; n += 2) {
-                const int x = Number(column(n)), y = Number(column(n + 1));
+                const int x = number(column(n)), y = number(column(n + 1));
                 if (x == 0 || y == 0)
                     break;
                 part->ids.Append(x);

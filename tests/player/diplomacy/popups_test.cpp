@@ -70,6 +70,18 @@ TEST_F(Popups, AClickOpensTheIconAndAcceptSendsTheAnswer)
     EXPECT_EQ(log.Count(_CGXEVT_DECLINE_SHARE_EXPLORATION_), 0);
 }
 
+TEST_F(Popups, ReturnAcceptsAnOpenBox)
+{
+    CMessageHandler::SetChoice(84, kShowBox);
+    CPopupDialog* box = AskForMaps();
+    ASSERT_TRUE(game.Frames(1));
+    RequestLog log;
+    game.Type('\r');
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_FALSE(Open(box));
+    EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
+}
+
 TEST_F(Popups, EscapeDeclinesAndAnExpiredIconDeclinesAfterItsBlinking)
 {
     CMessageHandler::SetChoice(84, kShowBox);

@@ -13,11 +13,16 @@
 #include "GameHarness.h"
 #include "events/Cheats.h"
 #include "events/Console.h"
+#include "foundation/countrydb.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/SessionHooks.h"
+#include "multiplayer/session/DirectPlay.h"
+#include "multiplayer/session/Network.h"
 #include "windows/Player.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -188,6 +193,94 @@ TEST(ConsoleCommands, ANetworkGameRefusesTheSinglePlayerCommandsAndLoad)
     EXPECT_EQ(CGXCheats::_isHandsOff, 0);
     EXPECT_EQ(game.Player()->m_fTreasury, treasury);
     EXPECT_EQ(gpGame->m_bLoadRequested, 0);
+}
+
+// A session open on this machine (slot 3, not connected) for as long as it
+// lives; the chat texts the game processes meanwhile.
+class OpenSession {
+public:
+    OpenSession() : saved(gGameHooks), savedSession(CNetwork::pDP)
+    {
+        gGameHooks.SessionObjectExists = [] { return true; };
+        gGameHooks.SessionActive = [] { return true; };
+        CNetwork::pDP = new CDirectPlay();
+        CNetwork::pDP->m_nLocalSlot = 3;
+        Chats().clear();
+        previous = SessionHooks::GetProcessHook();
+        Previous() = previous;
+        SessionHooks::SetProcessHook(&Note);
+    }
+    ~OpenSession()
+    {
+        SessionHooks::SetProcessHook(previous);
+        delete CNetwork::pDP;
+        CNetwork::pDP = savedSession;
+        gGameHooks = saved;
+    }
+    static std::vector<std::string>& Chats()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+
+private:
+    static SessionHooks::ProcessHook& Previous()
+    {
+        static SessionHooks::ProcessHook hook = nullptr;
+        return hook;
+    }
+    static int Note(CGXEvent* e)
+    {
+        if (auto* chat = dynamic_cast<CGXChatEvent*>(e))
+            Chats().push_back(chat->GetText());
+        return Previous() ? Previous()(e) : 0;
+    }
+    CGXGameHooks saved;
+    CDirectPlay* savedSession;
+    SessionHooks::ProcessHook previous = nullptr;
+};
+
+TEST(ConsoleCommands, InASessionMessallSendsItsFirstWordAndGroupsStopAtNine)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    OpenSession session;
+    EXPECT_EQ(Typed("messall hello there"), (Lines{"%070 Message sent to all players"}));
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_EQ(OpenSession::Chats(), (std::vector<std::string>{"hello"}));
+    const Lines usage{"%007Usage: %077creategroup name 0-9\n"};
+    EXPECT_EQ(Typed("creategroup friends 12"), usage);
+    EXPECT_EQ(Typed("creategroup friends -1"), usage);
+    EXPECT_EQ(Typed("creategroup friends 3"), (Lines{"%770Group Created\n"}));
+}
+
+TEST(ConsoleCommands, AiWritesAComputerCountrysHeadingToItsFileInCrLf)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    // Portugal comes into the world by the game's own event of a new country
+    // and is played by the computer.
+    CGXPlayer* spain = game.Player();
+    const int slot = CCountryDB::TagToID("POR");
+    CGXCreateCountryEvent birth(_CGXEVT_CREATE_COUNTRY_, spain->GetID(), 1u);
+    birth.GetData()->country = slot;
+    birth.GetData()->from = spain->GetCountryID();
+    birth.GetData()->count = 1;
+    birth.GetData()->provinces[0] = 143;
+    spain->handleCreateCountryEvent(&birth);
+    CGXCountry* portugal = CGXCountry::AtSlot(slot);
+    ASSERT_NE(portugal, nullptr);
+    ASSERT_TRUE(portugal->IsAI());
+    const std::filesystem::path file = game.UserFolder() / "ai_info.txt";
+    std::filesystem::remove(file);
+    EXPECT_EQ(Typed("ai spa"), (Lines{"\n"})) << "the human's country has no plans";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Typed("ai POR");
+    Typed("ai por");
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string one = std::string("\r\n\r\n\r\n") + portugal->GetName() + "\r\n-------------------\r\n";
+    EXPECT_EQ(text, one + one);
 }
 
 TEST(ConsoleCommands, SaveWritesTheNamedScenarioFile)

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "UnitMaker.h"
 #include "foundation/countrydb.h"
 #include "interface/ButtonDB.h"
 #include "interface/MessageBoxes.h"
+#include "session/Timer.h"
 #include "nations/Country.h"
 #include "session/Game.h"
 #include "windows/Player.h"
@@ -116,6 +118,17 @@ TEST(Tutorial, TheSampleScriptIsReadRowByRow)
     // A missing script adds nothing.
     t->ParseTutorial("DB/no_such_script.csv");
     EXPECT_EQ(t->PartsLeft(), 0);
+
+    // Numbers beyond an int are read as 0, never wrapped onto a province
+    // (4294967398 is 102 modulo 2^32), a count or a point.
+    t->ParseTutorial(WriteScript(game, "wide.csv",
+                                 {"Discover;0;0;0;4294967398;103", "WaitForScroll;0;99999999999;0",
+                                  "AddArrowsPos;0;0;0;4294967696;300;400;300"})
+                         .c_str());
+    ASSERT_EQ(t->PartsLeft(), 3);
+    EXPECT_EQ(Ids(*t->GetPart(0)), std::vector<int>{103});
+    EXPECT_EQ(t->GetPart(1)->number1, 0);
+    EXPECT_EQ(Ids(*t->GetPart(2)), std::vector<int>{});
 }
 
 TEST(Tutorial, AScriptedPlayerPlaysTheSampleToItsEnd)
@@ -202,6 +215,23 @@ TEST(Tutorial, CommandsOnTheirOwn)
     EXPECT_EQ(t->CurrentPart(), nullptr);
     EXPECT_EQ(t->scrollCount, 0);
 
+    // CheckForArmies counts the men of every army in the city province,
+    // foreign ones too (before any war, so that nobody fights there).
+    CGXCountry* spanish = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+    ASSERT_NE(spanish, nullptr);
+    int empty = 102;
+    while (empty < 2019 && (CProvince::GetProvince(empty)->terrain >= 5 ||
+                            (CProvince::GetProvince(empty)->units && !CProvince::GetProvince(empty)->units->IsEmpty())))
+        ++empty;
+    t->cityProvince = empty;
+    MakeArmy(t, empty, 9001, 1000);
+    t->ParseTutorial(WriteScript(game, "armies.csv", {"CheckForArmies;0;3000;0"}).c_str());
+    game.Frames(3);
+    ASSERT_NE(t->CurrentPart(), nullptr) << "1000 men did for 3000";
+    MakeArmy(spanish, empty, 9002, 2000);
+    game.Frames(3);
+    EXPECT_EQ(t->CurrentPart(), nullptr) << "the foreign army was not counted";
+
     // DeclareWar A B C: A on B, C ignored.
     t->ParseTutorial(WriteScript(game, "war.csv", {"DeclareWar;0;0;0;SPA;ENG;POR"}).c_str());
     game.Frames(6);
@@ -235,3 +265,36 @@ TEST(Tutorial, TheTutorialWindowsHeight)
 }
 
 }  // namespace
+
+TEST(Tutorial, TheWelcomeHoldsTheScriptAndTheClockUntilItIsClosed)
+{
+    // The start box stays: the Return that would close it would close the
+    // welcome above it first.
+    harness::GameOptions o = Chapter2();
+    o.closeStartBox = false;
+    harness::GameHarness game(o);
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(game.Frames(3));
+    const SPart* welcome = t->CurrentPart();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_EQ(welcome->token, 0);
+    ASSERT_NE(t->awaitedMessage, nullptr);
+    ASSERT_TRUE(MessageBoxWindows().Contains(static_cast<CDrawable*>(t->awaitedMessage)));
+    const CDate shown = gpTimer->GetDate();
+    ASSERT_TRUE(game.Frames(60));
+    EXPECT_EQ(t->CurrentPart(), welcome) << "the script went on past an open welcome";
+    EXPECT_EQ(t->tutorialPart, 1);
+    EXPECT_TRUE(t->pauseHandler.IsPause());
+    EXPECT_EQ(gpTimer->GetDate(), shown) << "the game ran on under the welcome";
+    // The game's close-all leaves it; the player's Return closes it.
+    CloseAllMessageBoxWindows();
+    EXPECT_TRUE(MessageBoxWindows().Contains(static_cast<CDrawable*>(t->awaitedMessage)));
+    game.Type('\r');
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_EQ(t->awaitedMessage, nullptr);
+    EXPECT_NE(t->CurrentPart(), welcome);
+    EXPECT_GT(t->tutorialPart, 1);
+    EXPECT_FALSE(t->pauseHandler.IsPause());
+}
