@@ -279,8 +279,17 @@ TEST(ConsoleCommands, AiWritesAComputerCountrysHeadingToItsFileInCrLf)
     Typed("ai por");
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    const std::string one = std::string("\r\n\r\n\r\n") + portugal->GetName() + "\r\n-------------------\r\n";
-    EXPECT_EQ(text, one + one);
+    const std::string heading = std::string("\r\n\r\n\r\n") + portugal->GetName() + "\r\n-------------------\r\n";
+    // Each call appends the same block: the heading, then the plans of the
+    // country's generals (its new land has a general with a standing
+    // defence), every line ended by CR LF.
+    ASSERT_EQ(text.size() % 2, 0u) << text;
+    const std::string one = text.substr(0, text.size() / 2);
+    EXPECT_EQ(text.substr(text.size() / 2), one);
+    EXPECT_EQ(one.rfind(heading, 0), 0u) << one;
+    EXPECT_NE(one.find("(_CAI_PLAN_DEFEND_)"), std::string::npos) << one;
+    for (std::size_t i = one.find('\n'); i != std::string::npos; i = one.find('\n', i + 1))
+        EXPECT_TRUE(i > 0 && one[i - 1] == '\r') << "a bare LF at " << i;
 }
 
 TEST(ConsoleCommands, SaveWritesTheNamedScenarioFile)
