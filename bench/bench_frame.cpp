@@ -232,11 +232,38 @@ BENCHMARK_CAPTURE(BM_CampaignGameYear, 1700, "Scenarios/campaign1700")
 // open requests and the scheduled events: growth there is a leak. (The
 // goal, 1100 game days per second, is that of the complete computer
 // players.)
+namespace {
+
+// What the computer players hold at one moment of a game.
+struct ComputerPlayerCounts {
+    int agents = 0, requests = 0, scheduled = 0, kings = 0;
+};
+
+ComputerPlayerCounts CountComputerPlayers()
+{
+    ComputerPlayerCounts n;
+    n.agents = CAIAgent::CountLive();
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing()) {
+            ++n.kings;
+            for (int t = 0; t < kAIResourceCount; ++t)
+                n.requests += ai->GetKing()->GetRequestList(static_cast<AIResourceType>(t)).GetSize();
+        }
+    static int* count;
+    count = &n.scheduled;
+    gEventScheduler.ForEach([](CGXEvent*) { ++*count; });
+    return n;
+}
+
+}  // namespace
+
 void BM_ComputerCampaign(benchmark::State& state)
 {
     int days = 0;
     double slowestMonth = 0.0;
-    int agents = 0, requests = 0, scheduled = 0, kings = 0;
+    // Taken after ten years and at the end: what grows between the two is a
+    // leak.
+    ComputerPlayerCounts tenYears, end;
     for (auto _ : state) {
         state.PauseTiming();
         if (gpVideo)
@@ -269,33 +296,29 @@ void BM_ComputerCampaign(benchmark::State& state)
                 gEventScheduler.EmptyExternalList();
             }
             days += 30;
+            if (month == 10 * 12 - 1) {
+                state.PauseTiming();
+                tenYears = CountComputerPlayers();
+                state.ResumeTiming();
+            }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (ms > slowestMonth)
                 slowestMonth = ms;
         }
         state.PauseTiming();
-        agents = CAIAgent::CountLive();
-        requests = 0;
-        kings = 0;
-        for (CGXCountry* c : CGXCountry::_pCountry)
-            if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing()) {
-                ++kings;
-                for (int t = 0; t < kAIResourceCount; ++t)
-                    requests += ai->GetKing()->GetRequestList(static_cast<AIResourceType>(t)).GetSize();
-            }
-        scheduled = 0;
-        static int* count;
-        count = &scheduled;
-        gEventScheduler.ForEach([](CGXEvent*) { ++*count; });
+        end = CountComputerPlayers();
         Stop();
         state.ResumeTiming();
     }
     state.counters["game_days_per_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
     state.counters["slowest_month_ms"] = slowestMonth;
-    state.counters["kings"] = kings;
-    state.counters["live_agents"] = agents;
-    state.counters["open_requests"] = requests;
-    state.counters["scheduled_events"] = scheduled;
+    state.counters["kings"] = end.kings;
+    state.counters["live_agents"] = end.agents;
+    state.counters["open_requests"] = end.requests;
+    state.counters["scheduled_events"] = end.scheduled;
+    state.counters["live_agents_year10"] = tenYears.agents;
+    state.counters["open_requests_year10"] = tenYears.requests;
+    state.counters["scheduled_events_year10"] = tenYears.scheduled;
 }
 BENCHMARK(BM_ComputerCampaign)->Unit(benchmark::kMillisecond)->Iterations(1);
 
