@@ -234,6 +234,31 @@ BENCHMARK_CAPTURE(BM_CampaignGameYear, 1700, "Scenarios/campaign1700")
 // players.)
 namespace {
 
+// Starts the grand campaign as host with every country played by the
+// computer, as the front end would; false (the benchmark skipped) when it
+// does not start.
+bool StartComputerCampaign(benchmark::State& state)
+{
+    if (gpVideo)
+        Stop();
+    Start();
+    ChooseTutorialChapter1();
+    std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
+    ClearCountryControl();
+    bool started = true;
+    try {
+        gameMainTick();
+    } catch (const CFatalError&) {
+        started = false;
+    }
+    if (!started || !gpGame || !gpTimer) {
+        Stop();
+        state.SkipWithError("the campaign does not start");
+        return false;
+    }
+    return true;
+}
+
 // What the computer players hold at one moment of a game.
 struct ComputerPlayerCounts {
     int agents = 0, requests = 0, scheduled = 0, kings = 0;
@@ -266,23 +291,8 @@ void BM_ComputerCampaign(benchmark::State& state)
     ComputerPlayerCounts tenYears, end;
     for (auto _ : state) {
         state.PauseTiming();
-        if (gpVideo)
-            Stop();
-        Start();
-        ChooseTutorialChapter1();
-        std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
-        ClearCountryControl();
-        bool started = true;
-        try {
-            gameMainTick();
-        } catch (const CFatalError&) {
-            started = false;
-        }
-        if (!started || !gpGame || !gpTimer) {
-            Stop();
-            state.SkipWithError("the campaign does not start");
+        if (!StartComputerCampaign(state))
             return;
-        }
         state.ResumeTiming();
         for (int month = 0; month < 20 * 12; ++month) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -329,23 +339,8 @@ BENCHMARK(BM_ComputerCampaign)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_ConsiderDistantConquer(benchmark::State& state)
 {
     // Only the loop is timed: the start goes before it.
-    if (gpVideo)
-        Stop();
-    Start();
-    ChooseTutorialChapter1();
-    std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
-    ClearCountryControl();
-    bool started = true;
-    try {
-        gameMainTick();
-    } catch (const CFatalError&) {
-        started = false;
-    }
-    if (!started || !gpGame || !gpTimer) {
-        Stop();
-        state.SkipWithError("the campaign does not start");
+    if (!StartComputerCampaign(state))
         return;
-    }
     std::vector<CAIGeneral*> generals;
     for (CGXCountry* c : CGXCountry::_pCountry)
         if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing())
@@ -371,23 +366,8 @@ void BM_ExpansionMinisterStart(benchmark::State& state)
     int ministers = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (gpVideo)
-            Stop();
-        Start();
-        ChooseTutorialChapter1();
-        std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
-        ClearCountryControl();
-        bool started = true;
-        try {
-            gameMainTick();
-        } catch (const CFatalError&) {
-            started = false;
-        }
-        if (!started || !gpGame || !gpTimer) {
-            Stop();
-            state.SkipWithError("the campaign does not start");
+        if (!StartComputerCampaign(state))
             return;
-        }
         std::vector<CAIExpansionMinister*> made;
         for (CGXCountry* c : CGXCountry::_pCountry)
             if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing() && ai->GetKing()->IsActive()) {
@@ -415,23 +395,8 @@ BENCHMARK(BM_ExpansionMinisterStart)->Unit(benchmark::kMillisecond)->Iterations(
 // the grand campaign just started (the goal: under 5 ms).
 void BM_ForeignMinisterTicks(benchmark::State& state)
 {
-    if (gpVideo)
-        Stop();
-    Start();
-    ChooseTutorialChapter1();
-    std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
-    ClearCountryControl();
-    bool started = true;
-    try {
-        gameMainTick();
-    } catch (const CFatalError&) {
-        started = false;
-    }
-    if (!started || !gpGame || !gpTimer) {
-        Stop();
-        state.SkipWithError("the campaign does not start");
+    if (!StartComputerCampaign(state))
         return;
-    }
     std::vector<CAIForeignMinister*> ministers;
     for (CGXCountry* c : CGXCountry::_pCountry)
         if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing())
