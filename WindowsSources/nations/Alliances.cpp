@@ -229,6 +229,12 @@ int CGXCountry::handleJoinAlliance(CGXAllianceEvent* e)
             list.Unlock();
     }
     CGXDipRelation::SetFlags();
+    // The lord may now stand in his vassal's land: the armies of both learn
+    // whether they may stay.
+    if (type == CGXAlliance::kVassal) {
+        m_units.UpdateExiled();
+        joiner->m_units.UpdateExiled();
+    }
     RefreshWindows();
     if (type == CGXAlliance::kVassal) {
         InternalModifyRelation(j, 50.0f);
