@@ -48,6 +48,7 @@ CGXUnit* SpanishArmyIn135()
 // Spain (the host's player) stands an army in England, declares war, and
 // England (a computer country) buys peace by becoming Spain's vassal. The
 // army may stay: the lord has access to his vassal's land, on both machines.
+// England's alliance with Portugal ends at the host's request alone.
 TEST(Replays, AVassalPeaceLetsTheLordsArmyStay)
 {
     replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
@@ -98,6 +99,9 @@ TEST(Replays, AVassalPeaceLetsTheLordsArmyStay)
     EXPECT_EQ(replay::CompareDays(r.hostDays, r.clientDays), "");
     EXPECT_TRUE(r.Equal()) << r.difference;
     EXPECT_FALSE(r.clientGeneratorMoved);
+    // England leaves its alliance with Portugal at the host's request only.
+    for (const replay::Frame& f : r.clientFrames)
+        EXPECT_NE(f.type, static_cast<uint32_t>(_CGXEVT_REQ_LEAVE_ALLIANCE_)) << "the client asked on day " << f.day;
 }
 
 }  // namespace
