@@ -13,6 +13,7 @@
 #include "sound/Sound.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/Game.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
 #include "ai/Router.h"
@@ -222,13 +223,21 @@ int CGXCountry::handleJoinAlliance(CGXAllianceEvent* e)
                 for (auto m = other->participants.Begin(); !leave && !m.IsEnd(); m = m.Next())
                     leave = *m != j && !m_pDiplomacy->GetRelation(*m).dynastic;
             }
-            if (leave)
+            // The host asks for the vassal; its answer reaches every
+            // machine, so another machine's request would come twice.
+            if (leave && CGXGame::IsHost())
                 joiner->LeaveAlliance(other, false);
         }
         if (!walkedAlready)
             list.Unlock();
     }
     CGXDipRelation::SetFlags();
+    // The lord may now stand in his vassal's land: the armies of both learn
+    // whether they may stay.
+    if (type == CGXAlliance::kVassal) {
+        m_units.UpdateExiled();
+        joiner->m_units.UpdateExiled();
+    }
     RefreshWindows();
     if (type == CGXAlliance::kVassal) {
         InternalModifyRelation(j, 50.0f);

@@ -4,6 +4,7 @@
 
 #include "WarFixture.h"
 #include "foundation/Random.h"
+#include "session/Scheduler.h"
 #include "world/City.h"
 #include "world/Ledger.h"
 #include "world/PeaceOffer.h"
@@ -218,6 +219,11 @@ TEST_F(Treaties, AccessAndVassalisationBindTheSidesHeads)
     offer->vassalisation = 1;
     Accept(offer);
     EXPECT_EQ(R(A, B).access, 1);
+    // The host makes the vassal alliance once the treaty is done, where the
+    // other machines make it from the frames that follow the treaty's.
+    EXPECT_FALSE(K(A)->IsOurVassal(B));
+    EXPECT_TRUE(gGlobal.m_AllianceList.IsEmpty());
+    gEventScheduler.ProcessAll();
     EXPECT_TRUE(K(A)->IsOurVassal(B));
     ASSERT_EQ(gGlobal.m_AllianceList.GetSize(), 1);
     auto* vassal = dynamic_cast<CGXAlliance*>(*gGlobal.m_AllianceList.Begin());
