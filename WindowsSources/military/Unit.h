@@ -302,6 +302,7 @@ protected:
     // What a record gives only at its end.
     struct RecordState {
         int location = 0;
+        int from = 0;
         CList<int> path;
         bool retreat = false;
     };

@@ -64,6 +64,9 @@ CLScript* CGXUnit::GetScript()
     list->Append(new CLSymbol(TOK_DATE, m_date.GetScript()));
     list->Append(new CLSymbol(TOK_DEVELOPMENT, new CLBool(m_bUnderDevelopment != 0)));
     list->Append(new CLSymbol(TOK_MORALE, new CLFloat(m_fMorale)));
+    // Where the unit came from: a retreat goes back there.
+    if (m_previousProvince != 0)
+        list->Append(new CLSymbol(TOK_FROM, new CLInteger(m_previousProvince)));
     for (CGXLeader* l : m_leaders) {
         auto* record = new CLSList;
         l->AppendLeaderScript(record);
@@ -72,6 +75,9 @@ CLScript* CGXUnit::GetScript()
     if (!m_path.IsEmpty()) {
         const int days = DayNumber(m_arrivalDate) - DayNumber(CGXGame::GetCurrentDate());
         list->Append(new CLSymbol(TOK_MOVETIME, new CLInteger(days)));
+        // When the running leg began: an interrupted leg counts its days
+        // from there, so the loaded game must not restart it at the load.
+        list->Append(new CLSymbol(TOK_STARTDATE, m_moveStartDate.GetScript()));
         auto* ids = new CLSList;
         for (int id : m_path)
             ids->Append(new CLInteger(id));
@@ -202,6 +208,23 @@ bool CGXUnit::ParseUnitField(CGXParser& parser, RecordState& state)
             m_arrivalDate.AddDays(ScriptTextToInt(v.text));
         }
         return true;
+    case TOK_STARTDATE: {
+        // Written after "movetime", whose start it replaces.
+        RequireBrace(parser);
+        CDate start;
+        if (start.ParseFields(parser) == -1)
+            parser.ParseError("Unit : the file ends inside the start date");
+        m_moveStartDate = start;
+        return true;
+    }
+    case TOK_FROM:
+        if (IsNumber(v)) {
+            const int id = ScriptTextToInt(v.text);
+            if (id != 0 && !CProvince::IsMapProvince(id))
+                parser.ParseError("Unit : from out of range");
+            state.from = id;
+        }
+        return true;
     case TOK_MOVEMENT: {
         RequireBrace(parser);
         state.path.RemoveAll();
@@ -292,6 +315,7 @@ int CGXUnit::EndRecord(CGXParser& parser, RecordState& state, int r)
     }
     RefreshStatusBar();
     SetLocation(state.location);
+    m_previousProvince = state.from;
     if (!state.path.IsEmpty()) {
         if (state.retreat)
             Retreat();
@@ -413,10 +437,14 @@ CGXUnit* ReadCountryUnit(CGXParser& parser, CGXCountry& country, bool naval)
         return unit;
     }
     unit->SetNotUnderDevelopment();
+    // Placing the unit marks where it stands as where it came from; the
+    // record's own "from" is kept.
+    const int from = unit->GetPreviousProvince();
     if (CGXLandUnit* army = unit->GetArmy())
         army->SetInProvince(unit->GetLocation(), nullptr);
     else
         unit->SetInProvince(unit->GetLocation());
+    unit->SetPreviousProvince(from);
     unit->IncrementCountryCounts();
     return unit;
 }

@@ -24,6 +24,7 @@
 #include "world/City.h"
 #include "world/Loans.h"
 #include "world/TradingPost.h"
+#include "world/GameMap.h"
 
 CGXCountry* CGXCountry::_pCountry[CGXCountry::kSlots] = {};
 
@@ -70,6 +71,10 @@ CGXCountry::~CGXCountry()
     CGXCountryID id = GetCountryID();
     if (id >= 0 && id < kSlots && _pCountry[id] == this)
         _pCountry[id] = nullptr;
+    // The map's active country is read by the map's drawing and help texts:
+    // a game torn down for a load must not leave it pointing here.
+    if (CGameMap::_pActiveCountry == this)
+        CGameMap::_pActiveCountry = nullptr;
     // The game list must not offer events to, or delete, a country gone.
     if (gpGameQ)
         gpGameQ->Remove(static_cast<CGXObj*>(this));

@@ -176,8 +176,15 @@ void CGXGlobal::DeInit()
 int CGXGlobal::Update(CGXEvent* event)
 {
     const uint32_t type = event->GetType();
-    if (type == _CGXEVT_TIMER_MONTH_ || type == _CGXEVT_GAME_STARTED_)
+    // A saved game's start is no new month: the game it came from ran this
+    // month's rules already (an emperor elected again at the load would draw
+    // dice and hand out points the saved game never had). Only the counts,
+    // which are not saved, are made again.
+    const bool saved = m_pScenarioInfo && m_pScenarioInfo->m_bSaved;
+    if (type == _CGXEVT_TIMER_MONTH_ || (type == _CGXEVT_GAME_STARTED_ && !saved))
         HandleUpdate();
+    else if (type == _CGXEVT_GAME_STARTED_)
+        CalcCounts();
     m_AllianceList.Update(event);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The in-game menu as a player meets it in Spain's game of the sample
 // scenario, after its start box: the side bar's settings button opens it,
 // Save names a game that then stands in the load dialog's list, picking it
-// loads it.
+// loads it; Quit, confirmed, leaves the game for the loser page.
 #include "PlayerSession.h"
 
 #include <string>
@@ -18,9 +18,11 @@ constexpr int kRestY = 300;
 // (224, 76)), the dialog's OK and its list's first row.
 constexpr int kSettingsButtonX = 118, kSettingsButtonY = 580;
 constexpr int kMenuX = 400;
-constexpr int kSaveY = 202, kLoadY = 249;
+constexpr int kSaveY = 202, kLoadY = 249, kQuitY = 390;
 constexpr int kDialogOkX = 464, kDialogOkY = 470;
 constexpr int kFirstRowX = 300, kFirstRowY = 146;
+// The status bar's pause button.
+constexpr int kPauseX = 768 + 16, kPauseY = 8 + 26;
 // Where the pointer waits while a picture is taken: over the map, away
 // from the menu.
 constexpr int kAsideX = 700, kAsideY = 150;
@@ -38,6 +40,10 @@ std::vector<Rect> AroundTheMenuAnd(const Rect& also)
     r.push_back(also);
     return r;
 }
+
+// The status bar's date: how many days pass before the pause depends on how
+// busy the machine is.
+constexpr Rect kDate{440, 4, 590, 26};
 
 constexpr const char* kSaveName = "myspain";
 
@@ -95,6 +101,42 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoaded)
 
     // The loaded game opens with its start box, the hint box and the news
     // its start brings, one over the other.
+    ASSERT_TRUE(session.Quit());
+}
+
+// Leaving the game from the menu: its question, Return for its first
+// button, and the front end's loser page (the game ends before its end
+// date, so nobody has won). The game is paused first.
+TEST(GameMenu, QuitConfirmedLeavesSpainsGameForTheLoserPage)
+{
+    PlayerSession session;
+    ASSERT_TRUE(session.Start(kRestX, kRestY));
+    ASSERT_TRUE(session.ChooseSpainInTheSampleScenario(kRestX, kRestY));
+    ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
+    ASSERT_TRUE(session.ExpectGolden("spain_first_frames", kStartLimit)) << "the start box over Spain's first frames";
+    ASSERT_TRUE(session.Key("Return"));
+    // Paused at once, so that no news of the first days comes over the
+    // question (the question leaves the clock running).
+    ASSERT_TRUE(session.Click(kPauseX, kPauseY));
+    ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
+    Picture paused;
+    ASSERT_TRUE(session.WaitUntilStill(&paused, Seconds(3))) << "time stands still once paused";
+
+    ASSERT_TRUE(session.Click(kSettingsButtonX, kSettingsButtonY));
+    ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
+    ASSERT_TRUE(session.ExpectGolden("game_menu", kAroundTheMenu)) << "the menu's six buttons";
+    const Picture menu = session.Screenshot();
+    ASSERT_TRUE(session.Click(kMenuX, kQuitY));
+    ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
+    // The question comes where the windows' cascade stands, which the news
+    // of the first moments moved: it is waited for, not compared.
+    Picture question;
+    ASSERT_TRUE(session.WaitForChange(menu, &question)) << "the leave question";
+    EXPECT_TRUE(DiffersOutside(paused, question, {PlayerSession::PointerBox(kAsideX, kAsideY), kDate}))
+        << "the menu closed and no question came";
+    ASSERT_TRUE(session.Key("Return"));
+    ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    ASSERT_TRUE(session.ExpectGolden("spain_loser_page", kStartLimit)) << "the loser page";
     ASSERT_TRUE(session.Quit());
 }
 

@@ -241,3 +241,53 @@ TEST_F(ThroughTheRoot, ARightClickWithoutASelectionOpensTheProvincesMenuAndAClic
 }
 
 }  // namespace
+
+// Move orders by right click with an army selected, as one player gives them
+// one after the other: each row names the clicked place, Shift, and where
+// the army is bound afterwards (a refused order leaves it bound where it
+// was).
+TEST_F(ThroughTheRoot, RightClickMoveOrdersOfASelectedArmyAsATable)
+{
+    const std::map<int, CPoint> at = {
+        {kSouth, ProvincePoint(kSouth, SELECTION_OWN_CITY)},
+        {kCapital, ProvincePoint(kCapital, SELECTION_OWN_CITY)},
+        {kSea, ProvincePoint(kSea, SELECTION_SEA)},
+        {kUnowned, ProvincePoint(kUnowned, SELECTION_NO_OWNER)},
+        {142, ProvincePoint(142, SELECTION_UNDISCOVERED)},
+    };
+    const CPoint capital = ArmyPoint(armies["capital"]);
+    game.Click(capital.x, capital.y);
+    ASSERT_EQ(player->currentState, STATE_ARMY);
+    CGXUnit* army = armies["capital"];
+    ASSERT_TRUE(army->IsSelected());
+
+    struct Row {
+        const char* what;
+        int province;
+        bool shift;
+        int boundFor;  // the army's final destination after the click
+        bool passes;   // with Shift: the earlier target stays on the path
+    };
+    const std::vector<Row> rows = {
+        {"its own neighbour", kSouth, false, kSouth, false},
+        {"the sea, which it may not board", kSea, false, kSouth, false},
+        {"land nobody owns that it knows", kUnowned, false, kUnowned, false},
+        {"with Shift, the capital after it", kCapital, true, kCapital, true},
+        {"without Shift, the neighbour instead", kSouth, false, kSouth, false},
+        {"land it has not discovered (no explorer, land level below 31)", 142, false, kSouth, false},
+    };
+    for (const Row& row : rows) {
+        const CPoint p = at.at(row.province);
+        game.RightClick(p.x, p.y, row.shift);
+        ASSERT_TRUE(game.Frames(2));
+        EXPECT_EQ(player->rightClickMenu, nullptr) << row.what << ": an order, not a menu";
+        EXPECT_EQ(army->GetFinalDestination(), row.boundFor) << row.what;
+        if (row.passes) {
+            bool kept = false;
+            for (int id : army->GetPath())
+                kept = kept || id == kUnowned;
+            EXPECT_TRUE(kept) << row.what << ": the first target is kept";
+        }
+        EXPECT_TRUE(army->IsSelected()) << row.what;
+    }
+}

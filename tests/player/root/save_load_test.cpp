@@ -1,0 +1,80 @@
+// Spain's game saved and loaded again as the player does it, in the game
+// harness: what the player sees afterwards is what it saw when it saved (the
+// side bar's points, the date, the provinces Spain knows and those its fog
+// leaves open), and no emperor is elected by the load.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameHarness.h"
+#include "session/Game.h"
+#include "session/Timer.h"
+#include "windows/Player.h"
+#include "world/Global.h"
+#include "world/Province.h"
+#include "world/ScenarioInfo.h"
+
+namespace {
+
+struct Seen {
+    int points = 0;
+    CDate date;
+    int emperor = 0;
+    std::string discovered, viewable;  // one 0/1 per province
+};
+
+Seen WhatThePlayerSees()
+{
+    Seen s;
+    if (!gpPlayer)
+        return s;
+    s.points = static_cast<int>(gpPlayer->m_fVP);
+    s.date = gpTimer->GetDate();
+    s.emperor = gGlobal.m_nEmperor;
+    for (int p = 0; p < CGameMapProvince::kProvinces; ++p) {
+        s.discovered += gpPlayer->IsDiscovered(p) ? '1' : '0';
+        s.viewable += CProvince::GetProvince(p)->viewable ? '1' : '0';
+    }
+    return s;
+}
+
+std::string FirstDifference(const std::string& saved, const std::string& loaded)
+{
+    for (size_t i = 0; i < saved.size() && i < loaded.size(); ++i)
+        if (saved[i] != loaded[i])
+            return "province " + std::to_string(i) + ": saved " + saved[i] + ", loaded " + loaded[i];
+    return saved.size() == loaded.size() ? "" : "rows of different length";
+}
+
+TEST(SaveAndLoadThroughTheRoot, SpainsGameLoadsAsThePlayerSawItWhenSaving)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    // Some days of the running game.
+    const CDate start = gpTimer->GetDate();
+    for (int n = 0; n < 400 && gpTimer->GetDate().GetDayOrdinal() < start.GetDayOrdinal() + 3; ++n)
+        ASSERT_TRUE(game.Frames(5));
+    ASSERT_GT(gpTimer->GetDate().GetDayOrdinal(), start.GetDayOrdinal()) << "no day passed";
+
+    ASSERT_TRUE(gpGame->RequestSave("Scenarios/Save Games/harness.gxg"));
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_EQ(gpGame->m_nLastSaveResult, 1);
+    const Seen saved = WhatThePlayerSees();
+
+    ASSERT_TRUE(gpGame->RequestLoad("Scenarios/Save Games/harness.gxg"));
+    ASSERT_TRUE(game.Frames(3));
+    ASSERT_NE(gGlobal.m_pScenarioInfo, nullptr);
+    ASSERT_EQ(gGlobal.m_pScenarioInfo->m_bSaved, 1) << "the saved game was not loaded";
+    // The loaded game's start box, closed as the player closes it.
+    game.PressKey(harness::kKeyReturn);
+    ASSERT_TRUE(game.Frames(3));
+    const Seen loaded = WhatThePlayerSees();
+
+    EXPECT_EQ(loaded.date, saved.date);
+    EXPECT_EQ(loaded.points, saved.points) << "the side bar's points";
+    EXPECT_EQ(loaded.emperor, saved.emperor);
+    EXPECT_EQ(FirstDifference(saved.discovered, loaded.discovered), "") << "what Spain knows";
+    EXPECT_EQ(FirstDifference(saved.viewable, loaded.viewable), "") << "what the fog leaves open";
+}
+
+}  // namespace
