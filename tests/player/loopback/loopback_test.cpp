@@ -4,7 +4,11 @@
 // the game for all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <strings.h>
 
 #include "Machines.h"
 #include "Picture.h"
@@ -70,6 +74,88 @@ TEST(Loopback, AHostAndAJoinerChatChooseCountriesAndStartWithOneSeed)
     EXPECT_FALSE(StartedSeed(host).empty());
     EXPECT_EQ(StartedSeed(host), StartedSeed(joiner));
     EXPECT_TRUE(joiner.session().Quit());
+    EXPECT_TRUE(host.session().Quit());
+}
+
+std::filesystem::path SampleScenario()
+{
+    return std::filesystem::path(VT2_PROGRAM_PATH).parent_path() / "GXII Data Files" / "Scenarios" / "discovery.gxg";
+}
+
+std::string Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file of the user folder's scenario folder (whose name the file service
+// matches in any letter case).
+std::filesystem::path UserScenario(Machine& m, const std::string& name)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(m.session().UserFolder()))
+        if (strcasecmp(entry.path().filename().c_str(), "scenarios") == 0 &&
+            std::filesystem::exists(entry.path() / name))
+            return entry.path() / name;
+    return {};
+}
+
+// A host offers a scenario of its own user folder ("zeta", the sample under
+// another name): one joiner has none, the other a copy one byte off. Both
+// get the host's file through the transfer; the host bans the second, which
+// goes back with the ban notice; then the host leaves and the first goes
+// back too.
+TEST(Loopback, ThreeMachinesTransferAScenarioBanOneAndTheHostLeaves)
+{
+    const NetworkPorts ports = FreeNetworkPorts();
+    Machine host("hanna", ports), first("jonas", ports), second("jule", ports);
+    const std::string scenario = Bytes(SampleScenario());
+    ASSERT_GT(scenario.size(), 1000u);
+    std::filesystem::create_directories(host.session().UserFolder() / "scenarios");
+    std::ofstream(host.session().UserFolder() / "scenarios" / "zeta.gxg", std::ios::binary) << scenario;
+    std::string offByOne = scenario;
+    offByOne[offByOne.size() / 2] ^= 1;
+    std::filesystem::create_directories(second.session().UserFolder() / "scenarios");
+    std::ofstream(second.session().UserFolder() / "scenarios" / "zeta.gxg", std::ios::binary) << offByOne;
+
+    ASSERT_TRUE(StartAll({&host, &first, &second}));
+    ASSERT_TRUE(host.Host());
+    ASSERT_TRUE(host.WaitForLine("players: hanna"));
+    // The scenarios come first (the sample, powers1492, then zeta), the
+    // saved games after them.
+    ASSERT_TRUE(host.ChooseScenarioRow(5));
+    ASSERT_TRUE(host.ChooseShield(0));
+    ASSERT_TRUE(first.Join("127.0.0.1"));
+    ASSERT_TRUE(second.Join("127.0.0.1"));
+    ASSERT_TRUE(host.WaitForLine("players: hanna, jonas, jule"));
+    ASSERT_TRUE(first.WaitForLine("zeta.gxg is missing; asking the host for it"));
+    ASSERT_TRUE(second.WaitForLine("zeta.gxg is another copy; asking the host for it"));
+    ASSERT_TRUE(first.WaitForLine("zeta.gxg is here"));
+    ASSERT_TRUE(second.WaitForLine("zeta.gxg is here"));
+    EXPECT_TRUE(Bytes(UserScenario(first, "zeta.gxg")) == scenario);
+    EXPECT_TRUE(Bytes(UserScenario(second, "zeta.gxg")) == scenario);
+    // The joins are the session's own (green) lines on every page.
+    EXPECT_TRUE(host.WaitForLine("chat line in 0 255 0: jule has joined the game."));
+    EXPECT_TRUE(first.WaitForLine("chat line in 0 255 0: jule has joined the game."));
+
+    // A chat line of the second reaches both others in yellow.
+    ASSERT_TRUE(second.Chat("hi all"));
+    ASSERT_TRUE(host.WaitForLine("chat line in 255 255 0: <jule> : hi all"));
+    ASSERT_TRUE(first.WaitForLine("chat line in 255 255 0: <jule> : hi all"));
+
+    // The ban: the third row of the players list, then the ban button.
+    ASSERT_TRUE(host.session().Click(45, 420 + 14 * 2 + 7));
+    ASSERT_TRUE(host.session().Click(100, 557));
+    ASSERT_TRUE(second.WaitForLine("the host banned this machine"));
+    ASSERT_TRUE(host.WaitForLine("players: hanna, jonas\n", kStepLimit, 2));
+    // Back on the TCP/IP page (its address field's cursor blinks) under the
+    // ban notice.
+    EXPECT_TRUE(second.session().ExpectGolden("ban_notice", {{326, 492, 456, 526}}));
+
+    // The host leaves by its back button: the first machine goes back.
+    ASSERT_TRUE(host.session().Click(702, 517));
+    ASSERT_TRUE(first.WaitForLine("the host ended the session"));
+    EXPECT_TRUE(first.session().Quit());
+    EXPECT_TRUE(second.session().Quit());
     EXPECT_TRUE(host.session().Quit());
 }
 
