@@ -8,6 +8,7 @@
 #include "program/WinMain.h"
 #include "program/GameAssembly.h"
 #include "program/NetworkAssembly.h"
+#include "program/NetSaveAfterDays.h"
 #include "program/QuitAfterDays.h"
 
 #include "military/ColonyNames.h"
@@ -496,6 +497,7 @@ int GameFrame()
     }
     if (gpNetwork)
         gpNetwork->CheckForPlayers(nullptr);
+    NetSaveAfterDays::GameStep();
     // The fog follows every change the frame's events asked it to follow.
     if (gpPlayer && gpPlayer->fogRequest)
         gpPlayer->GenerateFogOfWar();

@@ -4,6 +4,7 @@
 // the game for all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,6 +157,57 @@ TEST(Loopback, ThreeMachinesTransferAScenarioBanOneAndTheHostLeaves)
     ASSERT_TRUE(first.WaitForLine("the host ended the session"));
     EXPECT_TRUE(first.session().Quit());
     EXPECT_TRUE(second.session().Quit());
+    EXPECT_TRUE(host.session().Quit());
+}
+
+// The saved game a machine wrote with VT2_NET_SAVE_AFTER_DAYS.
+std::string NetSave(Machine& m)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m.session().UserFolder()))
+        if (entry.path().filename() == "netsave.gxg")
+            return Bytes(entry.path());
+    return "";
+}
+
+// A host and a client start the sample scenario (every other country the
+// computer's), run some game days at the top speed and save at one date:
+// the saved games are the same.
+//
+// Switched off: both machines save at the same date (1492, day 45), but the
+// games differ. Besides what is the host's alone (the computer countries'
+// "ai" records, each player's own history lines), the client's monarch
+// records keep "deathdate" day 0 and an extra "fire"/"shock" pair, and the
+// ledger (INCOMETAX, EXPENSEAM) and the relations to Spain differ. Run it
+// with --gtest_also_run_disabled_tests; VT2_LOOPBACK_DAYS sets the days.
+TEST(Loopback, DISABLED_AHostAndAClientSaveTheSameGameAfterSomeDays)
+{
+    const NetworkPorts ports = FreeNetworkPorts();
+    Machine host("hanna", ports), joiner("jonas", ports);
+    const char* days = std::getenv("VT2_LOOPBACK_DAYS");
+    for (Machine* m : {&host, &joiner})
+        m->session().AddEnvironment(std::string("VT2_NET_SAVE_AFTER_DAYS=") + (days ? days : "45"));
+    const std::filesystem::path go = joiner.session().OutputFolder() / "go";
+    joiner.session().AddEnvironment("VT2_NET_SAVE_GO=" + go.string());
+    ASSERT_TRUE(StartAll({&host, &joiner}));
+    ASSERT_TRUE(host.Host());
+    ASSERT_TRUE(host.WaitForLine("players: hanna"));
+    ASSERT_TRUE(host.ChooseScenarioRow(kSampleRow));
+    ASSERT_TRUE(host.ChooseShield(0));
+    ASSERT_TRUE(joiner.Join("127.0.0.1"));
+    ASSERT_TRUE(joiner.WaitForLine("discovery.gxg is here"));
+    ASSERT_TRUE(joiner.ChooseShield(1));
+    ASSERT_TRUE(host.WaitForLine(": given"));
+    ASSERT_TRUE(joiner.WaitForLine("for slot 1"));
+    ASSERT_TRUE(host.session().Click(702, 565));
+    ASSERT_TRUE(host.WaitForLine("netsave: ", Seconds(120)));
+    std::ofstream(go) << "go\n";
+    ASSERT_TRUE(joiner.WaitForLine("netsave: ", Seconds(120)));
+    EXPECT_TRUE(host.WaitForLine(" written"));
+    EXPECT_TRUE(joiner.WaitForLine(" written"));
+    const std::string saved = NetSave(host);
+    EXPECT_GT(saved.size(), 1000u);
+    EXPECT_TRUE(saved == NetSave(joiner)) << "the saved games differ";
+    EXPECT_TRUE(joiner.session().Quit());
     EXPECT_TRUE(host.session().Quit());
 }
 
