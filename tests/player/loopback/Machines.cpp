@@ -128,12 +128,12 @@ int Machine::Count(const std::string& line) const
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult Machine::OpenTcpIpPage()
+::testing::AssertionResult Machine::EnterName()
 {
     if (auto r = session_->Key("m"); !r)
         return r;
     // The connection page's name field takes keys once clicked; Return
-    // takes the name, the TCP/IP button goes on.
+    // takes the name.
     if (auto r = session_->ExpectGolden("connection_page", {{326, 532, 456, 566}}); !r)
         return r << " (" << name_ << ")";
     if (auto r = session_->Click(390, 548); !r)
@@ -145,7 +145,12 @@ int Machine::Count(const std::string& line) const
             return r;
     if (auto r = Type(name_); !r)
         return r;
-    if (auto r = session_->Key("Return"); !r)
+    return session_->Key("Return");
+}
+
+::testing::AssertionResult Machine::OpenTcpIpPage()
+{
+    if (auto r = EnterName(); !r)
         return r;
     if (auto r = session_->Click(400, 434); !r)
         return r;

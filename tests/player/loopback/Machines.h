@@ -39,7 +39,10 @@ public:
     // How often `line` appears in the output so far.
     int Count(const std::string& line) const;
 
-    // From the main menu: 'm', 'i', then 'h' (host) or the address and 'j'.
+    // From the main menu: 'm' and the player's name typed into the
+    // connection page's field.
+    ::testing::AssertionResult EnterName();
+    // From the main menu: 'm', the name, the TCP/IP button, then 'h' (host) or the address and 'j'.
     ::testing::AssertionResult OpenTcpIpPage();
     ::testing::AssertionResult Host();
     ::testing::AssertionResult Join(const std::string& address);
