@@ -20,6 +20,10 @@ namespace {
 // The sample scenario's row in the host page's list (after three campaigns).
 constexpr int kSampleRow = 3;
 
+// The local-network page's list of games (the drop-down in its box).
+constexpr int kLanListX = 400 - 150 + 14;
+constexpr int kLanListY = 380 + 26;
+
 // What moves by itself on the host and join pages: the flare behind a chosen
 // shield (shields 64 pixels apart) and the chat field's cursor.
 Rect Flare(int shield) { return {kChosenShieldFlare.left + 64 * shield, 0, kChosenShieldFlare.right + 64 * shield,
@@ -207,6 +211,38 @@ TEST(Loopback, DISABLED_AHostAndAClientSaveTheSameGameAfterSomeDays)
     const std::string saved = NetSave(host);
     EXPECT_GT(saved.size(), 1000u);
     EXPECT_TRUE(saved == NetSave(joiner)) << "the saved games differ";
+    EXPECT_TRUE(joiner.session().Quit());
+    EXPECT_TRUE(host.session().Quit());
+}
+
+// The local-network page: the host through 'm', the name and the local
+// network button, then its host button; the joiner's page finds the game
+// by the broadcast (127.0.0.1 here), chooses it in the list and joins.
+TEST(Loopback, AJoinerFindsTheHostOnTheLocalNetworkPage)
+{
+    const NetworkPorts ports = FreeNetworkPorts();
+    Machine host("hanna", ports), joiner("jonas", ports);
+    ASSERT_TRUE(StartAll({&host, &joiner}));
+    for (Machine* m : {&host, &joiner}) {
+        ASSERT_TRUE(m->EnterName());
+        ASSERT_TRUE(m->session().Click(400, 340 + 15));  // the local network button
+        ASSERT_TRUE(m->session().MoveMouse(512, 300));
+    }
+    Picture still;
+    ASSERT_TRUE(host.session().WaitUntilStill(&still, Seconds(1)));
+    ASSERT_TRUE(host.session().Key("h"));
+    ASSERT_TRUE(host.WaitForLine("players: hanna"));
+    ASSERT_TRUE(host.ChooseScenarioRow(kSampleRow));
+    ASSERT_TRUE(host.ChooseShield(0));
+    // The found game in the list: the list opened, its first entry chosen.
+    ASSERT_TRUE(joiner.WaitForLine("found the game"));
+    ASSERT_TRUE(joiner.session().Click(kLanListX + 141, kLanListY + 13));
+    ASSERT_TRUE(joiner.session().MoveMouse(512, 300));
+    EXPECT_TRUE(joiner.session().ExpectGolden("lan_page_game_found"));
+    ASSERT_TRUE(joiner.session().Click(kLanListX + 20, kLanListY + 27 + 7));
+    ASSERT_TRUE(joiner.session().Key("j"));
+    ASSERT_TRUE(host.WaitForLine("players: hanna, jonas"));
+    ASSERT_TRUE(joiner.WaitForLine("discovery.gxg is here"));
     EXPECT_TRUE(joiner.session().Quit());
     EXPECT_TRUE(host.session().Quit());
 }
