@@ -247,5 +247,41 @@ TEST(Loopback, AJoinerFindsTheHostOnTheLocalNetworkPage)
     EXPECT_TRUE(host.session().Quit());
 }
 
+// Four machines: three joiners take the three free countries (a taken one
+// is crossed out on their pages) and all four leave for the game with one
+// seed.
+TEST(Loopback, FourMachinesTakeTheFreeCountriesAndStartWithOneSeed)
+{
+    const NetworkPorts ports = FreeNetworkPorts();
+    Machine host("hanna", ports), a("jonas", ports), b("jule", ports), c("karl", ports);
+    ASSERT_TRUE(StartAll({&host, &a, &b, &c}));
+    ASSERT_TRUE(host.Host());
+    ASSERT_TRUE(host.WaitForLine("players: hanna"));
+    ASSERT_TRUE(host.ChooseScenarioRow(kSampleRow));
+    ASSERT_TRUE(host.ChooseShield(0));
+    for (Machine* m : {&a, &b, &c})
+        ASSERT_TRUE(m->Join("127.0.0.1"));
+    ASSERT_TRUE(host.WaitForLine("players: hanna, jonas, jule, karl"));
+    for (Machine* m : {&a, &b, &c})
+        ASSERT_TRUE(m->WaitForLine("discovery.gxg is here"));
+    ASSERT_TRUE(a.ChooseShield(1));
+    ASSERT_TRUE(host.WaitForLine(": given"));
+    ASSERT_TRUE(b.ChooseShield(2));
+    ASSERT_TRUE(host.WaitForLine(": given", kStepLimit, 2));
+    ASSERT_TRUE(c.ChooseShield(3));
+    ASSERT_TRUE(host.WaitForLine(": given", kStepLimit, 3));
+    EXPECT_EQ(host.Count(": taken"), 0);
+    ASSERT_TRUE(c.WaitForLine(" for slot 3"));
+
+    ASSERT_TRUE(host.session().Click(702, 565));
+    for (Machine* m : {&host, &a, &b, &c})
+        ASSERT_TRUE(m->WaitForLine("discovery.gxg starts with seed"));
+    EXPECT_FALSE(StartedSeed(host).empty());
+    for (Machine* m : {&a, &b, &c})
+        EXPECT_EQ(StartedSeed(*m), StartedSeed(host)) << m->name();
+    for (Machine* m : {&c, &b, &a, &host})
+        EXPECT_TRUE(m->session().Quit()) << m->name();
+}
+
 }  // namespace
 }  // namespace player
