@@ -109,7 +109,7 @@ std::filesystem::path UserScenario(Machine& m, const std::string& name)
 // get the host's file through the transfer; the host bans the second, which
 // goes back with the ban notice; then the host leaves and the first goes
 // back too.
-TEST(Loopback, ThreeMachinesTransferAScenarioBanOneAndTheHostLeaves)
+TEST(ManyMachines, ThreeTransferAScenarioBanOneAndTheHostLeaves)
 {
     const NetworkPorts ports = FreeNetworkPorts();
     Machine host("hanna", ports), first("jonas", ports), second("jule", ports);
@@ -250,7 +250,7 @@ TEST(Loopback, AJoinerFindsTheHostOnTheLocalNetworkPage)
 // Four machines: three joiners take the three free countries (a taken one
 // is crossed out on their pages) and all four leave for the game with one
 // seed.
-TEST(Loopback, FourMachinesTakeTheFreeCountriesAndStartWithOneSeed)
+TEST(ManyMachines, FourTakeTheFreeCountriesAndStartWithOneSeed)
 {
     const NetworkPorts ports = FreeNetworkPorts();
     Machine host("hanna", ports), a("jonas", ports), b("jule", ports), c("karl", ports);
