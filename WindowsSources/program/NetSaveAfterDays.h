@@ -4,8 +4,11 @@
 // top speed; when its game date is N days past the first date it saved
 // nothing yet, it writes the game to "Scenarios/save games/netsave.gxg"
 // (the host first stops its clock, so that no machine passes that date) and
-// logs "netsave: day N at <date>, <file>". The test that set it compares
-// the machines' saved games and ends the programs.
+// logs "netsave: day N at <date>, <file> written". A joining machine with
+// VT2_NET_SAVE_GO set saves only once the file it names exists (its test
+// writes it after the host has saved, so the host's last events are on
+// their way). The test that set these compares the machines' saved games
+// and ends the programs.
 #pragma once
 
 constexpr const char* kNetSaveAfterDaysVariable = "VT2_NET_SAVE_AFTER_DAYS";
