@@ -134,9 +134,11 @@ int CFrontEndClient::TakeAnnouncement(CGXEvent* event)
     int32_t checksum = 0;
     const bool present = ScenarioFileChecksum(file, d->seed, &size, &checksum);
     if (present && size == d->size && checksum == d->checksum) {
+        joinNetLog.info("the scenario %s is here (%d bytes, seed %d)", file, size, d->seed);
         AcceptScenario(name);
         return 3;
     }
+    joinNetLog.info("the scenario %s is %s; asking the host for it", file, present ? "another copy" : "missing");
     delete m_pScenario;
     m_pScenario = nullptr;
     m_szScenario[0] = '\0';
@@ -183,6 +185,7 @@ int CFrontEndClient::HandleNetEvents(CGXEvent* event)
         if (slot < 0)
             return 3;
         dp->m_Players[slot].country = d->country;
+        joinNetLog.info("the host confirms country %d for slot %d", d->country, slot);
         if (slot == dp->m_nLocalSlot) {
             m_pScenario->SetSelected(d->country);
             ShowInfoFor(d->country == -1 ? -1 : m_pScenario->GetSelected());
@@ -250,12 +253,14 @@ int CFrontEndClient::HandleNetEvents(CGXEvent* event)
         return 3;
     }
     case _CGXEVT_SESSION_REMOVED_:
+        joinNetLog.info("the host ended the session");
         RemoveFromOrbinet();
         m_bForward = 0;
         return kFinished;
     case kBan:
         if (static_cast<CGXIntEvent*>(event)->GetData()->value != NetPages::LocalSlot())
             return 0;
+        joinNetLog.info("the host banned this machine");
         RemoveFromOrbinet();
         if (CNetwork::pDP)
             CNetwork::pDP->ShutdownConnection();

@@ -60,6 +60,7 @@ int CFrontEndHost::RequestCountry(CGXEvent* event)
                 taken = true;
         if (!taken)
             dp->m_Players[slot].country = wanted;
+        hostNetLog.info("player slot %d asks for country %d: %s", slot, wanted, taken ? "taken" : "given");
     }
     if (gpNetwork)
         gpNetwork->SendConfirmedCountry(requester);

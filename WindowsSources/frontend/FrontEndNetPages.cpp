@@ -4,6 +4,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include <string>
+
+#include "Elements/Logging.h"
 #include "foundation/NewText.h"
 #include "foundation/Text.h"
 #include "foundation/TextFormat.h"
@@ -21,6 +24,10 @@
 #include "session/EventData.h"
 #include "session/Settings.h"
 #include "world/ScenarioInfo.h"
+
+// At the info level the pages log every chat line and the players list:
+// what a machine shows of the others, for whoever follows a session.
+HX_FILE_LOGGER(netPagesLog);
 
 namespace NetPages {
 
@@ -49,6 +56,7 @@ void AddChatLine(CNewListBox* chat, const char* text, uint8_t r, uint8_t g, uint
 {
     if (!chat)
         return;
+    netPagesLog.info("chat line in %u %u %u: %s", r, g, b, text ? text : "");
     auto* line = new CNewListBoxString(RowFont(), text ? text : "", kChatWidth, CVideo::TrueToHigh(r, g, b), false);
     line->destination = chat->GetDestinationImage();
     chat->Append(line);
@@ -77,10 +85,13 @@ void RebuildPlayerList(CNewListBox* players)
     CDirectPlay* dp = CNetwork::pDP;
     if (!dp)
         return;
+    std::string listed;
     for (int slot = 0; slot < kSessionSlots && slot < dp->m_nPlayers; ++slot) {
         const char* name = dp->m_Players[slot].name.lpszShortNameA;
         if (!name || !name[0])
             continue;
+        listed += listed.empty() ? "" : ", ";
+        listed += name;
         char shown[CPlayerEntry::kNameSize];
         ConvertToUnicode(name, shown);
         auto* row = new CPlayerEntry(RowFont(), shown, slot);
@@ -89,6 +100,7 @@ void RebuildPlayerList(CNewListBox* players)
         players->Append(row);
     }
     players->ResetPos();
+    netPagesLog.info("players: %s", listed.c_str());
 }
 
 int PlayerCount()

@@ -116,8 +116,10 @@ CFrontEndIpx::~CFrontEndIpx()
 void CFrontEndIpx::AddGame(const char* name, int index)
 {
     // The list refuses a name it holds already (any case).
-    if (name)
-        m_pGames->AddEntry(name, index, true);
+    if (!name)
+        return;
+    sessionPagesLog.info("found the game %s", name);
+    m_pGames->AddEntry(name, index, true);
 }
 
 void CFrontEndIpx::AddDisabledGame(const char* name)

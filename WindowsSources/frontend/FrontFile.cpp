@@ -330,6 +330,8 @@ void CFrontFileClient::Finish()
     m_pFile = nullptr;
     char* base = RemoveFileNameEnd(m_szPacked);
     m_nFinished = closed && DecompressFile(base) ? 1 : 0;
+    if (m_nFinished)
+        transferLog.info("received %s: %d bytes", m_szPacked, m_nTotal);
     if (!closed) {
         std::string full;
         if (GameFileWritePath(m_szPacked, full))

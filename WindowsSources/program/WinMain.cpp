@@ -8,6 +8,7 @@
 #include "program/WinMain.h"
 #include "program/GameAssembly.h"
 #include "program/NetworkAssembly.h"
+#include "program/NetSaveAfterDays.h"
 #include "program/QuitAfterDays.h"
 
 #include "military/ColonyNames.h"
@@ -325,6 +326,11 @@ bool PingStep()
     }
     if (elapsed <= 100)
         return false;
+    // A joining machine learns its slot from the host's players list: until
+    // that list names it, a ping would carry slot 0, the host's, and the host
+    // would refuse it as a forgery.
+    if (dp->GetPlayerNum(dp->m_LocalPlayerId) != dp->m_nLocalSlot)
+        return false;
     if (dp->m_nPlayers > 0) {
         CGXIntEvent ping(_CGXEVT_PING_, BASIC_CLIENT);
         ping.GetData()->value = dp->m_nLocalSlot;
@@ -412,6 +418,7 @@ void BuildSession()
     char file[CGXGame::kFileNameSize + 8];
     std::snprintf(file, sizeof file, "%s.gxg", gFrontEnd.m_szScenarioName);
     Record(std::string("game ") + file);
+    lifeLog.info("the game %s starts with seed %u", file, static_cast<unsigned>(gFrontEnd.m_nSeed));
     delete gpGame;
     gpGame = nullptr;
     gLoading = true;
@@ -490,6 +497,7 @@ int GameFrame()
     }
     if (gpNetwork)
         gpNetwork->CheckForPlayers(nullptr);
+    NetSaveAfterDays::GameStep();
     // The fog follows every change the frame's events asked it to follow.
     if (gpPlayer && gpPlayer->fogRequest)
         gpPlayer->GenerateFogOfWar();

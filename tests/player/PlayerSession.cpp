@@ -185,11 +185,13 @@ std::string CurrentTestName()
 
 }  // namespace
 
-PlayerSession::PlayerSession()
+PlayerSession::PlayerSession(const std::string& instance)
 {
     // The test's working folder (ctest gives each program its own) keeps
     // what a failed session leaves behind; a passed one removes it.
     root_ = fs::absolute("player-sessions") / CurrentTestName();
+    if (!instance.empty())
+        root_ /= instance;
     fs::remove_all(root_);
     fs::create_directories(root_ / "data" / "vastmark-tolvane-2");
     fs::create_directories(root_ / "config");
@@ -363,6 +365,8 @@ constexpr int kStartY = 552 + 13;
     // sanitizers find still ends the session with an error.
     const char* asan = std::getenv("ASAN_OPTIONS");
     program.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
+    for (const std::string& entry : extraEnvironment_)
+        program.env.push_back(entry);
     const fs::path path = VT2_PROGRAM_PATH;
     program.argv = {path.string()};
     program.folder = path.parent_path();

@@ -55,7 +55,9 @@ public:
     // The box around the drawn pointer whose hot spot is at (x, y).
     static Rect PointerBox(int x, int y) { return {x - 8, y - 8, x + 40, y + 40}; }
 
-    PlayerSession();
+    // `instance` names one of several programs a test runs side by side:
+    // each has a folder of its own below the test's.
+    explicit PlayerSession(const std::string& instance = "");
     ~PlayerSession();
     PlayerSession(const PlayerSession&) = delete;
     PlayerSession& operator=(const PlayerSession&) = delete;
@@ -119,6 +121,14 @@ public:
     // Whether the display matches a golden now, without waiting or writing.
     bool MatchesGolden(const std::string& name, const Picture& shot);
 
+    // An environment entry ("NAME=value") for the program; before Start.
+    void AddEnvironment(const std::string& entry) { extraEnvironment_.push_back(entry); }
+    // The program's folder of preferences (XDG_CONFIG_HOME's game folder),
+    // where a test may write "preferences.plist" before Start.
+    std::filesystem::path PreferencesFolder() const { return root_ / "config" / "vastmark-tolvane-2"; }
+    // The program's user folder (received scenarios, saved games).
+    std::filesystem::path UserFolder() const { return root_ / "data" / "vastmark-tolvane-2"; }
+
     // The program's output so far (its log goes to the standard error).
     std::string ProgramOutput() const;
     const std::filesystem::path& OutputFolder() const { return root_; }
@@ -133,6 +143,7 @@ private:
     void Stop(pid_t* pid, int signal);
 
     std::filesystem::path root_;
+    std::vector<std::string> extraEnvironment_;
     std::string display_;
     pid_t xvfb_ = -1;
     pid_t program_ = -1;

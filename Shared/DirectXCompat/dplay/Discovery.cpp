@@ -185,6 +185,17 @@ void IDirectPlayImp4::BroadcastEnumerationRequest(uint16_t port) {
     in_addr target{};
     if (inet_pton(AF_INET, gBroadcastAddress, &target) != 1) target.s_addr = htonl(INADDR_BROADCAST);
     for (int i = 0; i < 3; ++i) SendDatagram(request, size, target.s_addr, htons(port));
+    mLastEnumRequest = NetNow();
+}
+
+void IDirectPlayImp4::RepeatEnumerationRequest(uint16_t port) {
+    if (mEnumerationSocket < 0) return;
+    uint8_t request[kGameNameSize + 7];
+    size_t size = BuildEnumerationRequest(gGameName, mCookie, request, sizeof request);
+    in_addr target{};
+    if (inet_pton(AF_INET, gBroadcastAddress, &target) != 1) target.s_addr = htonl(INADDR_BROADCAST);
+    SendDatagram(request, size, target.s_addr, htons(port));
+    mLastEnumRequest = NetNow();
 }
 
 void IDirectPlayImp4::SendEnumerationRequestToCertainIP() {
@@ -482,6 +493,11 @@ Windows::HRESULT IDirectPlayImp4::EnumSessions(Windows::DPSESSIONDESC2* desc, Wi
     if (mEnumFinished) return Windows::DP_OK;
     bool timedOut = timeOut != 0 && NetNow() - mEnumStart > timeOut;
     if (!(flags & Windows::DPENUMSESSIONS_STOPASYNC) && !timedOut) {
+        // A search without an end (the local network page's) would otherwise
+        // only ever see the hosts that were open when it began.
+        constexpr uint32_t kRepeatMs = 1000;
+        if (timeOut == 0 && !mHostNamed && NetNow() - mLastEnumRequest >= kRepeatMs)
+            RepeatEnumerationRequest(gEnumerationTargetPort);
         TickEnumerationSocket(false);
         GiveResultsToCallback(application, callback, context, false, flags);
         return Windows::DP_OK;

@@ -209,6 +209,9 @@ class IDirectPlayImp4 : public Windows::IDirectPlay4, public IUnknownImp {
     bool CreateEnumerationSocket(uint16_t port);
     void DestroyEnumerationSocket();
     void BroadcastEnumerationRequest(uint16_t port);
+    // An open-ended search asks again now and then with the same cookie, so
+    // that a host that opened after the first request is found too.
+    void RepeatEnumerationRequest(uint16_t port);
     void SendEnumerationRequestToCertainIP();
     void UpdateEnumerationResponseData(bool withNames, const Windows::DPSESSIONDESC2* desc);
     void TickEnumerationSocket(bool isHost);
@@ -335,6 +338,7 @@ class IDirectPlayImp4 : public Windows::IDirectPlay4, public IUnknownImp {
     bool mEnumStarted = false;
     bool mEnumFinished = false;
     uint32_t mEnumStart = 0;
+    uint32_t mLastEnumRequest = 0;
     uint32_t mLastService = 0;
     bool mServicedOnce = false;
     bool mAccepted = false;

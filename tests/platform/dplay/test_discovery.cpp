@@ -95,6 +95,24 @@ TEST_F(Discovery, HostIsFoundOnceInArrivalOrderAndOnlyFromTheSecondCall) {
     EXPECT_EQ(found.timeOutCalls, 1);
 }
 
+// The local network page searches for as long as it is shown, asking each
+// frame: a host opened after the search began is found by a later request.
+TEST_F(Discovery, AnOpenEndedSearchFindsAHostThatOpensAfterItBegan) {
+    IDirectPlayImp4* searcher = make();
+    Found found;
+    ASSERT_EQ(searcher->EnumSessions(nullptr, 0, collect, &found, kAsync), DP_OK);
+    runFor(500);
+    searcher->EnumSessions(nullptr, 0, collect, &found, kAsync);
+    EXPECT_EQ(searcher->FoundHostCount(), 0);
+    host();
+    EXPECT_TRUE(run([&] {
+        searcher->EnumSessions(nullptr, 0, collect, &found, kAsync);
+        return !found.names.empty();
+    }, 5000));
+    ASSERT_FALSE(found.names.empty());
+    EXPECT_EQ(found.names[0], "Alpha");
+}
+
 TEST_F(Discovery, AnswersAreCollectedByAddressAndPortAndCheckedAgainstTheRequest) {
     RawUdp fakeHost(1, gEnumerationTargetPort);
     IDirectPlayImp4* searcher = make();
