@@ -406,3 +406,16 @@ TEST_F(PositionEditor, AFailedWriteLeavesTheLastTable)
     EXPECT_EQ(CPoint(CProvince::GetProvince(kCapital)->cityX, CProvince::GetProvince(kCapital)->cityY),
               CGameMapBase::ScreenToWorld(CPoint(s.x + 3, s.y + 3)));
 }
+
+TEST_F(PositionEditor, TheToolColumnAndThePlacedPointsAsDrawn)
+{
+    // A decoration of variant 4 and the capital's city placed, the terrain
+    // tool down: the column of tools in the side bar, the pictures on the map.
+    const CPoint s = ScreenPoint(kCapital);
+    game.Click(s.x, s.y);
+    PressTool(BUTTON_EDITOR_TERRAIN);
+    game.Type('5');
+    game.Click(s.x + 3, s.y);
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "editor_tools"));
+}
