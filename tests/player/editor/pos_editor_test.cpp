@@ -419,3 +419,16 @@ TEST_F(PositionEditor, TheToolColumnAndThePlacedPointsAsDrawn)
     ASSERT_TRUE(game.Frames(2));
     EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "editor_tools"));
 }
+
+TEST_F(PositionEditor, ATableThatCannotBeReadIsNeverReplaced)
+{
+    // Far beyond any table: refused whole, and kept as it is.
+    const std::string huge(PositionTable::kMaxBytes + 1, '1');
+    std::ofstream(Table(), std::ios::binary) << huge;
+    player->InitPosEditor();
+    const CPoint s = ScreenPoint(kCapital);
+    game.Click(s.x, s.y);
+    EXPECT_EQ(CPoint(CProvince::GetProvince(kCapital)->cityX, CProvince::GetProvince(kCapital)->cityY),
+              CGameMapBase::ScreenToWorld(s));
+    EXPECT_EQ(fs::file_size(Table()), huge.size());
+}
