@@ -109,7 +109,9 @@ void ApplyRow(CProvince& p, const Row& row, std::vector<int32_t>& unload)
     for (int k = 0; k < kDecorations; ++k) {
         CTerrainSprite& s = p.terrainSprites[k];
         s.MoveTo(row[DecorationX(k)], row[DecorationY(k)]);
-        s.SetType(p.terrain, row[DecorationVariant(k)]);
+        // Only a decoration in use has a checked variant with a picture.
+        if (row[DecorationX(k)] != kUnusedDecoration)
+            s.SetType(p.terrain, row[DecorationVariant(k)]);
         s.variant = row[DecorationVariant(k)];
     }
 }
@@ -359,6 +361,9 @@ int CGXPlayer::Editor(CGXEvent* e)
         return 0;
     }
 
+    // The side bar covers the map: a click there places nothing.
+    if (IsOverSideBar(CPoint(data->x, data->y)))
+        return 0;
     const CPoint at = CGameMapBase::ScreenToWorld(CPoint(data->x, data->y));
     const int id = CGameMap::GetId(at);
     CProvince* p = id >= kFirstId && id <= kLastId ? CProvince::GetProvince(id) : nullptr;
