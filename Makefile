@@ -20,7 +20,7 @@ DEBUG_CONFIGURE := if [ -f $(DEBUG_DIR)/CMakeCache.txt ] && \
   cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-  -DVT2_SANITIZE=ON -DVT2_FUZZ=ON
+  -DVT2_SANITIZE=ON -DVT2_FUZZ=ON -DVT2_POS_EDITOR=ON
 
 .PHONY: all deps run build test tsan bench fuzz clean
 

@@ -213,6 +213,9 @@ void CGXPlayer::BuildInterface()
 
 CGXPlayer::~CGXPlayer()
 {
+#ifdef VT2_POS_EDITOR
+    ShutPosEditor();
+#endif
     DeleteRightClickMenu();
     delete smallFlag;
     delete warFlag;

@@ -519,6 +519,27 @@ public:
     // have turned it into STATE_NONE; -1 before the first switch.
     int32_t lastRequestedState = -1;
     int32_t interfaceBuilt = 0;
+
+    // The map position editor (windows/PosEditor.cpp, built only with
+    // VT2_POS_EDITOR): a development tool that places the positions of every
+    // province on the map and writes "positions.csv" after each placing
+    // click. It takes the player's events first when it is switched on.
+    void InitPosEditor();
+    int Editor(CGXEvent* e);
+    void WritePositionTable();
+    void ShutPosEditor();
+    // Switched on for this run: the environment's VT2_POS_EDITOR (or a test)
+    // asks for it, and never in a network game.
+    static bool PosEditorWanted();
+    static inline int32_t posEditorRequested = -1;  // -1: ask the environment
+    int32_t editorStarted = 0;
+    int32_t editorTerrainVariant = 0;
+    int32_t editorLastTerrainProvince = 0;
+    int32_t editorPendingPort = -1;
+    int32_t editorLitProvince = 0;
+    int32_t editorWriteRefused = 0;  // a table that could not be read is never replaced
+    std::vector<int32_t> editorUnload;  // x, y of provinces 0..2019, written back unchanged
+    std::vector<CSpriteWorld*> editorAnchors;  // owned, by province id
 };
 
 // The local player's country in a tutorial game: a player that also runs a

@@ -141,6 +141,13 @@ int CGXPlayer::Update(CGXEvent* event)
 {
     if (!event)
         return 0;
+#ifdef VT2_POS_EDITOR
+    // The development build's position editor sees every event first.
+    if (PosEditorWanted()) {
+        if (const int taken = Editor(event); taken != 0)
+            return taken;
+    }
+#endif
     const int r = UpdateInOrder(event);
     // The lists that hold the player (the game's objects, the display list)
     // would delete it on a "close me" or move it on a "to the front": a

@@ -201,8 +201,10 @@ TEST_F(ButtonFile, SampleFileLoadsIntoTheInterface)
         for (int id = 0; id < _BUTTON_NUMOF_; ++id)
             if (db.GetButton(id))
                 ++count;
-        EXPECT_EQ(count, 96);
-        EXPECT_EQ(root.buttons.GetSize(), 96);
+        // 0 to 95 and the position editor's six tools, each raising the others.
+        EXPECT_EQ(count, 102);
+        EXPECT_EQ(root.buttons.GetSize(), 102);
+        EXPECT_EQ(db.GetButton(BUTTON_EDITOR_TERRAIN)->upList.GetSize(), 5);
         EXPECT_TRUE(db.GetButton(88)->IsLighted());
         EXPECT_TRUE(db.GetButton(10)->IsGeneric());
         EXPECT_EQ(db.GetButton(10)->shortcut, 13);

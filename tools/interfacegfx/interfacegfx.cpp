@@ -347,7 +347,7 @@ void MakeFaces()
     Write("GFX/Interface/PIW/buildings/building.bmp", Bmp24(Face(40, 40, false)));
     Write("GFX/Interface/button area/empty.bmp", Bmp24(Picture(4, 4, kGreen)));
     // One label per button: a coloured mark with the id's bits as dots.
-    for (int id = 0; id < 96; ++id) {
+    for (int id = 0; id < 102; ++id) {
         Picture p(24, 24, kGreen);
         const uint32_t hue = static_cast<uint32_t>(((id * 53) % 200 + 55) << 16 | ((id * 97) % 200 + 55) << 8 |
                                                    ((id * 29) % 200 + 55));
@@ -358,6 +358,14 @@ void MakeFaces()
         char name[64];
         std::snprintf(name, sizeof name, "GFX/Interface/button area/label_%02d.bmp", id);
         Write(name, Bmp24(p));
+    }
+    // The position editor's port anchor: a dark mark on the map.
+    {
+        Picture anchor(16, 16, kGreen);
+        anchor.Rect(7, 2, 9, 14, 0x202020);
+        anchor.Rect(3, 11, 13, 13, 0x202020);
+        anchor.Rect(5, 2, 11, 4, 0x202020);
+        Write("GFX/Landscape/anchor.bmp", Bmp24(anchor));
     }
 }
 

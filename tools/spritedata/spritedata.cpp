@@ -483,7 +483,7 @@ void Pictures()
     const char* kinds[] = {"Plains", "Forest", "Mountain", "Desert", "Marsh", "Sea"};
     const int summer[] = {Cube(2, 4, 1), Cube(0, 2, 0), Cube(3, 3, 3), Cube(5, 4, 2), Cube(1, 3, 2), Cube(0, 1, 4)};
     for (int k = 0; k < 6; ++k)
-        for (int v = 0; v <= 3; ++v) {
+        for (int v = 0; v <= 7; ++v) {
             const int w = 24 + 8 * (v % 2), h = 16 + 4 * v;
             std::vector<uint32_t> px(static_cast<size_t>(2 * w * h), 0);
             for (int f = 0; f < 2; ++f)
