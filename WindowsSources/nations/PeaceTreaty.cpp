@@ -298,6 +298,10 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
         if (offer->access)
             if (CGXCountry* c = At(r); c && g >= 0 && g < kSlots)
                 c->m_pDiplomacy->GetRelation(g).access = 1;
+        // The vassal's alliance is made after this peace on the host as on
+        // every other machine, which hears of it after the peace: what the
+        // peace's end recomputes (which armies stand exiled) sees no vassal
+        // yet anywhere.
         if (offer->vassalisation && CGXGame::IsHost() && At(r) && At(g)) {
             const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
             auto* create = new CGXCreateAllianceEvent(_CGXEVT_CREATE_ALLIANCE_, CountryId(r));
@@ -307,13 +311,13 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
             create->GetData()->flag = 0;
             create->GetData()->date = Today();
             create->GetData()->kind = CGXAlliance::kVassal;
-            ProcessGlobalEvent(create);
+            PostGlobalEvent(create);
             auto* join = new CGXAllianceEvent(_CGXEVT_EXEC_JOIN_ALLIANCE_, CountryId(r));
             join->GetData()->country1 = 0;
             join->GetData()->alliance = id;
             join->GetData()->country2 = g;
             join->GetData()->flag = 0;
-            ProcessGlobalEvent(join);
+            PostGlobalEvent(join);
         }
 
         // Armies leave the other side's land (the host moves them).

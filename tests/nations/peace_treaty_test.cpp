@@ -9,6 +9,7 @@
 #include "world/PeaceOffer.h"
 #include "world/Religion.h"
 #include "world/War.h"
+#include "session/Scheduler.h"
 #include "world/Province.h"
 
 namespace worldtest {
@@ -218,6 +219,11 @@ TEST_F(Treaties, AccessAndVassalisationBindTheSidesHeads)
     offer->vassalisation = 1;
     Accept(offer);
     EXPECT_EQ(R(A, B).access, 1);
+    // The vassal's alliance follows the peace, as it does on the other
+    // machines.
+    EXPECT_FALSE(K(A)->IsOurVassal(B));
+    EXPECT_TRUE(gGlobal.m_AllianceList.IsEmpty());
+    gEventScheduler.ProcessAll();
     EXPECT_TRUE(K(A)->IsOurVassal(B));
     ASSERT_EQ(gGlobal.m_AllianceList.GetSize(), 1);
     auto* vassal = dynamic_cast<CGXAlliance*>(*gGlobal.m_AllianceList.Begin());
