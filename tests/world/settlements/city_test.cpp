@@ -168,6 +168,24 @@ TEST_F(Settlements, ACityAbsorbsTheTradingPostOfItsProvince)
     EXPECT_FLOAT_EQ(city->GetPopulation(), 430);
 }
 
+TEST_F(Settlements, AColonyGrownIntoACityHasNoNativesLeft)
+{
+    CGXCountry* owner = Country(5);
+    CProvince& p = P(21);
+    p.owner = p.controller = owner;
+    p.natives = p.maxNatives = 40;
+    auto* city = new CGXCity;
+    city->SetPopulation(300);
+    city->SetInProvince(21);
+    owner->m_cities.Append(city);
+    ASSERT_TRUE(city->isColony());
+    EXPECT_EQ(p.maxNatives, 40) << "a colony keeps its natives";
+    city->SetPopulation(1500);
+    ASSERT_FALSE(city->isColony());
+    EXPECT_EQ(p.natives, 0);
+    EXPECT_EQ(p.maxNatives, 0);
+}
+
 TEST_F(Settlements, CityPictureByOwnerNationalityAndNatives)
 {
     CGXCountry* owner = Country(5);
