@@ -218,12 +218,13 @@ std::string FightingSummary()
                   "this year %d wars declared, %d peace accepted, %d white peace, %d battles won, %d sieges won "
                   "(%d by an attack, conquest or invasion plan), %d alliances made, %d trade agreements accepted; "
                   "running plans: %d land attack, %d conquer, %d naval attack, %d blockade, %d invasion, %d transport, "
-                  "%d defend, %d garrison; %d alliances, %d royal marriages, %d vassals, %d trade agreements, "
+                  "%d defend, %d garrison, %d declare war, %d offer peace; %d alliances, %d royal marriages, %d vassals, %d trade agreements, "
                   "%d ports blockaded",
                   t[_CGXEVT_WE_DECLARE_WAR_], t[268], t[369], t[_CGXEVT_PROVBATTLEWON_], t[_CGXEVT_PROVSIEGEWON_],
                   t[kSiegeWonByPlan], t[227], t[316], plans[AI_PLAN_LANDATTACK], plans[AI_PLAN_CONQUER],
                   plans[AI_PLAN_NAVALATTACK], plans[AI_PLAN_BLOCKADE], plans[AI_PLAN_INVASION],
-                  plans[AI_PLAN_TRANSPORT], plans[AI_PLAN_DEFEND], plans[AI_PLAN_GARRISON], military, dynastic, vassals,
+                  plans[AI_PLAN_TRANSPORT], plans[AI_PLAN_DEFEND], plans[AI_PLAN_GARRISON], plans[AI_PLAN_DECLARE_WAR],
+                  plans[AI_PLAN_OFFER_PEACE], military, dynastic, vassals,
                   trade, blockaded);
     t.clear();
     return line;
