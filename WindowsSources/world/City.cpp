@@ -117,13 +117,8 @@ void CGXCity::UpdateLevel()
         productionLevel = static_cast<float>(cityLevel) / 6.0f + 1.0f;
     else
         productionLevel = static_cast<float>(colonyLevel) / 10.0f;
-    if (CProvince* prov = GetProvincePtr(); prov && prov->city == this) {
+    if (CProvince* prov = GetProvincePtr(); prov && prov->city == this)
         prov->isColony = isColony() ? 1 : 0;
-        // A colony grown into a city has no natives left, as a world read
-        // from a file has none in a city: a save and a load keep it so.
-        if (!prov->isColony)
-            prov->natives = prov->maxNatives = 0;
-    }
 }
 
 int CGXCity::GetPIWLevel() const
