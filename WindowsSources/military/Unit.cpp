@@ -84,6 +84,9 @@ CGXUnit::~CGXUnit()
     delete m_pArrow;
     m_pArrow = nullptr;
     m_defaultLeader.unit = NOID;
+    // A deleted unit waiting for its kill event leaves its country's list.
+    if (IsDeleted() && m_pOwner)
+        m_pOwner->m_dyingUnits.Remove(this);
     // A unit destroyed while a combat still lists it (a garrison) leaves
     // no pointer behind there.
     if (m_pBattle)

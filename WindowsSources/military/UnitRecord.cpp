@@ -105,7 +105,10 @@ CLScript* CGXNavalUnit::GetScript()
     list->Append(new CLSymbol(TOK_TRANSPORTS, new CLFloat(transports)));
     if (m_bPatrol)
         list->Append(new CLSymbol(TOK_PATROL, new CLBool(true)));
-    if (GetMonthsAtSea() > 0)
+    // A fleet read without its last port date has none until the game
+    // starts (the country then gives it the day): its months at sea are no
+    // months, and it is written again without one, as it was read.
+    if (IsMonthsAtSeaInitialized() && GetMonthsAtSea() > 0)
         list->Append(new CLSymbol(TOK_PORT, m_lastPort.GetScript()));
     for (CGXUnit* u : *m_pOnBoard)
         if (u && u->isLand())

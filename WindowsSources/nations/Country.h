@@ -683,6 +683,10 @@ public:
     int32_t m_bGoldLost = 0;
     int32_t m_nProvincesGained = 0;
     CGXUnitList m_unitsUnderDevelopment;          // not owned
+    // Units deleted from the country whose kill event is still on its way
+    // (not owned until the country goes: it takes them with it, so that none
+    // outlives the country it names).
+    CGXUnitList m_dyingUnits;
     int GetRevoltRiskModifier() const { return m_nRevoltRiskModifier; }
     float GetNonAdjacentModifier() const { return m_pPolicy->GetNonAdjacentModifier(); }
     float GetBlockadedPercent() const { return m_fBlockadedPercent; }

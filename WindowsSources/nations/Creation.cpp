@@ -652,6 +652,13 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
         for (CGXUnit* u : v->m_unitsUnderDevelopment)
             m_unitsUnderDevelopment.Append(u);
         v->m_unitsUnderDevelopment.RemoveAll();
+        // Units already deleted and waiting for their kill event come over
+        // too: their leaders do, and they must not die naming the victim.
+        for (CGXUnit* u : v->m_dyingUnits) {
+            u->SetCountry(this);
+            m_dyingUnits.Append(u);
+        }
+        v->m_dyingUnits.RemoveAll();
         // The victim's leaders command the units that came over; they would
         // die with the victim's object otherwise.
         for (CGXLeader* l : v->m_leaders)

@@ -439,6 +439,7 @@ int CGXCountry::DeleteUnit(const DynamicID& id)
         p->RemoveUnit(u);
     m_unitsUnderDevelopment.Remove(u);
     u->SetDeleted();
+    m_dyingUnits.Append(u);
     // The object goes after the current event.
     auto* kill = new CGXIdentityEvent(_CGXEVT_KILL_, u->GetID());
     kill->GetData()->object = u->GetID();

@@ -57,6 +57,16 @@ void CGXCountry::DeleteRulersAndUnits()
     delete m_pMonarch;
     m_pMonarch = nullptr;
     m_pMonarchTable->DeleteAll();
+    // Deleted units still waiting for their kill event name this country
+    // (and its leaders' list): they go before it does; their kill events
+    // then find nothing.
+    CGXUnitList dying;
+    for (CGXUnit* u : m_dyingUnits)
+        dying.Append(u);
+    m_dyingUnits.RemoveAll();
+    for (auto it = dying.Begin(); !it.IsEnd(); it = it.Next())
+        delete *it;
+    dying.RemoveAll();
     for (auto it = m_units.Begin(); !it.IsEnd(); it = it.Next())
         delete *it;
     m_units.RemoveAll();

@@ -216,7 +216,10 @@ CLScript* CProvince::GetScript() const
         list->Append(new CLSymbol(TOK_STORM, new CLBool(true)));
     if (whiteman)
         list->Append(new CLSymbol(TOK_WHITEMAN, new CLBool(true)));
-    if (natives != maxNatives || fantasy)
+    // A world read from a file has no natives in a city that is no colony
+    // (the game's assembly clears them): none are written for one.
+    const bool nativesKept = !(hasCity && !isColony);
+    if ((natives != maxNatives && nativesKept) || fantasy)
         list->Append(new CLSymbol(TOK_NATIVES, new CLInteger(natives)));
     if (fantasy)
         list->Append(new CLSymbol(TOK_MAXNATIVES, new CLInteger(maxNatives)));

@@ -33,6 +33,11 @@
 #include "foundation/GamePaths.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/SessionHooks.h"
+#include "world/Alliance.h"
+#include "world/Global.h"
+#include "world/Province.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
@@ -140,6 +145,93 @@ std::string ExpansionSummary(int* sendersOut = nullptr)
     return line;
 }
 
+// What the computer countries fought and agreed: events counted as the
+// host applies them (wars declared, peace made, battles and sieges won and
+// the sieges won by armies of an attack, conquest or invasion plan,
+// alliances, trade agreements), and at the year's end the running military
+// plans, the alliances and royal marriages, the trade agreements and the
+// blockaded ports.
+std::map<int, int>& Tally()
+{
+    static std::map<int, int> counts;
+    return counts;
+}
+
+constexpr int kSiegeWonByPlan = 1000;
+
+bool OfFightingPlan(const CGXUnit& u)
+{
+    CAIAgent* agent = u.GetAgent();
+    CAIPlan* plan = agent ? agent->GetPlan() : nullptr;
+    const int type = plan ? plan->GetPlanType() : -1;
+    return type == AI_PLAN_LANDATTACK || type == AI_PLAN_CONQUER || type == AI_PLAN_INVASION;
+}
+
+int CountingRoute(CGXEvent* e)
+{
+    const int type = static_cast<int>(e->GetType());
+    ++Tally()[type];
+    if (type == _CGXEVT_PROVSIEGEWON_)
+        if (const CProvince* p = CProvince::GetProvince(static_cast<CGXBattleWonEvent*>(e)->GetData()->province))
+            if (p->units)
+                for (CGXUnit* u : *p->units)
+                    if (u && OfFightingPlan(*u)) {
+                        ++Tally()[kSiegeWonByPlan];
+                        break;
+                    }
+    return RouteEvent(e);
+}
+
+void CountPlans(CAIAgent& agent, std::map<int, int>& plans, int depth)
+{
+    if (depth > 8)
+        return;
+    for (CAIAgent* a : agent.GetSubAgents())
+        if (a) {
+            if (a->GetPlan())
+                ++plans[a->GetPlan()->GetPlanType()];
+            CountPlans(*a, plans, depth + 1);
+        }
+}
+
+std::string FightingSummary()
+{
+    std::map<int, int> plans;
+    int military = 0, dynastic = 0, vassals = 0, trade = 0, blockaded = 0;
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing())
+            CountPlans(*ai->GetKing(), plans, 0);
+        for (CGXCountry* o : worldchecks::RealCountries())
+            if (o->GetCountryID() > c->GetCountryID() && c->m_pDiplomacy->HasTradeAgreementWith(o->GetCountryID()))
+                ++trade;
+    }
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
+        if (auto* a = dynamic_cast<CGXAlliance*>(*it))
+            a->type == CGXAlliance::kDynastic  ? ++dynastic
+            : a->type == CGXAlliance::kMilitary ? ++military
+            : a->type == CGXAlliance::kVassal   ? ++vassals
+                                                : 0;
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+        if (const CProvince* p = CProvince::GetProvince(id); p && p->IsLand() && p->blockade)
+            ++blockaded;
+    std::map<int, int>& t = Tally();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "this year %d wars declared, %d peace accepted, %d white peace, %d battles won, %d sieges won "
+                  "(%d by an attack, conquest or invasion plan), %d alliances made, %d trade agreements accepted; "
+                  "running plans: %d land attack, %d conquer, %d naval attack, %d blockade, %d invasion, %d transport, "
+                  "%d defend, %d garrison, %d declare war, %d offer peace; %d alliances, %d royal marriages, %d vassals, %d trade agreements, "
+                  "%d ports blockaded",
+                  t[_CGXEVT_WE_DECLARE_WAR_], t[268], t[369], t[_CGXEVT_PROVBATTLEWON_], t[_CGXEVT_PROVSIEGEWON_],
+                  t[kSiegeWonByPlan], t[227], t[316], plans[AI_PLAN_LANDATTACK], plans[AI_PLAN_CONQUER],
+                  plans[AI_PLAN_NAVALATTACK], plans[AI_PLAN_BLOCKADE], plans[AI_PLAN_INVASION],
+                  plans[AI_PLAN_TRANSPORT], plans[AI_PLAN_DEFEND], plans[AI_PLAN_GARRISON], plans[AI_PLAN_DECLARE_WAR],
+                  plans[AI_PLAN_OFFER_PEACE], military, dynastic, vassals,
+                  trade, blockaded);
+    t.clear();
+    return line;
+}
+
 // The computer players, each year's end: every country without a human
 // runs a king; a unit's agent is none or a live agent whose list holds the
 // unit; an open request belongs to a live plan that names it.
@@ -212,6 +304,8 @@ protected:
         ASSERT_NE(gpGame, nullptr);
         gEventScheduler.ProcessAll();
         gEventScheduler.EmptyExternalList();
+        Tally().clear();
+        SessionHooks::SetProcessHook(&CountingRoute);
         const CDate start = gpTimer->GetDate();
         std::printf("%s, %d: %s\n", campaign.name, start.year, worldchecks::Summary().c_str());
         std::set<std::string> before = Tags();
@@ -247,6 +341,7 @@ protected:
                         CAIAgent::CountDeleted());
             std::printf("%s, %d: %d city buildings\n", campaign.name, now.year, CityBuildings());
             std::printf("%s, %d: %s\n", campaign.name, now.year, ExpansionSummary(&settlers).c_str());
+            std::printf("%s, %d: %s\n", campaign.name, now.year, FightingSummary().c_str());
             const std::set<std::string> after = Tags();
             std::set<std::string> ended, rose;
             for (const std::string& t : before)
@@ -261,6 +356,7 @@ protected:
             if (HasFatalFailure())
                 return;
         }
+        InstallEventRouting();
         EXPECT_EQ(years, kYears);
         // In 1700 the colonial nations know the world: their expansion
         // ministers send colonists and traders.
@@ -304,7 +400,7 @@ protected:
     // the way where the saved one had them standing.
     static std::string Compared(const std::string& text)
     {
-        std::string out = WithoutOptionFile(text);
+        std::string out = SiegeKindsAlike(WithoutOptionFile(text));
         const size_t tag = out.find("\n    tag = REB ");
         const size_t start = tag == std::string::npos ? tag : out.rfind("\ncountry = {", tag);
         if (start == std::string::npos)
@@ -316,6 +412,23 @@ protected:
             ++end;
         out.erase(start, (end == std::string::npos ? out.size() : end) - start);
         return out;
+    }
+
+    // A running siege is read back covering whatever its mode, besieges
+    // again at once when its besiegers are enough, and an assault is not
+    // resumed: the three siege modes of the combat records (written after
+    // every other record) compare alike. Everything else of them is kept.
+    static std::string SiegeKindsAlike(std::string text)
+    {
+        const size_t combats = text.find("\ncombat = {");
+        if (combats == std::string::npos)
+            return text;
+        for (const char* mode : {"    type = cover ", "    type = siege ", "    type = assault "}) {
+            const std::string from = std::string("\n") + mode;
+            for (size_t at = text.find(from, combats); at != std::string::npos; at = text.find(from, at + 1))
+                text.replace(at, from.size(), "\n    type = (a siege mode) ");
+        }
+        return text;
     }
 
     static std::string WithoutOptionFile(std::string text)

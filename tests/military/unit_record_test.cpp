@@ -116,6 +116,10 @@ TEST_F(UnitRecords, AStandingUnitWritesNoMoveAndAFleetNoRecentPort)
     const std::string written = WriteRecord(TOK_NAVALUNIT, fleet->GetScript());
     EXPECT_EQ(written.find(" port ="), std::string::npos);
     EXPECT_NE(written.find("patrol = yes"), std::string::npos);
+    // Read while a game loads, a fleet at sea without a port date has none
+    // until the game starts; written before that, it still writes none.
+    fleet->GetFleet()->SetLastPort(CDate());
+    EXPECT_EQ(WriteRecord(TOK_NAVALUNIT, fleet->GetScript()).find(" port ="), std::string::npos);
     EXPECT_TRUE(fleet->IsPatrolling());
 }
 

@@ -182,6 +182,43 @@ TEST_F(Creation, TheVictimsUnitsAlliancesAndWarsEnd)
     EXPECT_FLOAT_EQ(R(D, B).value, 0.0f);  // the records towards the slot start again
 }
 
+// A unit deleted from the victim waits for its kill event; the victim's
+// object may be gone by then. The unit goes with the annexer's units, or
+// with the country that ends on its own, and names no dead country.
+TEST_F(Creation, AUnitWaitingForItsKillEventNeverOutlivesItsCountry)
+{
+    struct Case {
+        int annexer, victim;
+        uint32_t unit;
+    };
+    for (const Case c : {Case{A, B, 41}, Case{C3, C3, 42}}) {
+        SCOPED_TRACE(c.annexer == c.victim ? "the victim ends on its own" : "annexed by another");
+        CGXLandUnit* army = MakeArmy(K(c.victim), 0, c.unit, 1000.0f);
+        CGXLeader* general = GiveLeader(army, GXLEADER_GENERAL);
+        K(c.victim)->m_leaders.Append(general);  // a generated leader: his country holds him too
+        const DynamicID id = army->GetID();
+        ASSERT_EQ(K(c.victim)->DeleteUnit(id), 1);
+        ASSERT_TRUE(army->IsDeleted());
+        {
+            // As in the game, inside a country's handler: a country ending
+            // on its own goes when the handler returns.
+            CGXCountry::HandlerScope handler;
+            K(c.annexer)->Annex(c.victim, false);
+        }
+        ASSERT_EQ(K(c.victim), nullptr);
+        if (c.annexer != c.victim) {
+            EXPECT_EQ(army->GetCountry(), K(c.annexer));
+            EXPECT_TRUE(K(c.annexer)->m_leaders.Contains(general));
+        }
+        gEventScheduler.ProcessAll();  // the kill event
+        EXPECT_EQ(CGXDynamicObject::GetObjectFromID(id), nullptr);
+        if (c.annexer != c.victim) {
+            EXPECT_FALSE(K(c.annexer)->m_leaders.Contains(general));
+            EXPECT_TRUE(K(c.annexer)->m_dyingUnits.IsEmpty());
+        }
+    }
+}
+
 TEST_F(Creation, HatersWhoKnowTheAnnexersCapitalGainATwoYearCasusBelli)
 {
     Province(30, K(A), K(A));

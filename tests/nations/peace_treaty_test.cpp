@@ -10,6 +10,7 @@
 #include "world/PeaceOffer.h"
 #include "world/Religion.h"
 #include "world/War.h"
+#include "session/Scheduler.h"
 #include "world/Province.h"
 
 namespace worldtest {

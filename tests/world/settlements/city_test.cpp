@@ -168,6 +168,27 @@ TEST_F(Settlements, ACityAbsorbsTheTradingPostOfItsProvince)
     EXPECT_FLOAT_EQ(city->GetPopulation(), 430);
 }
 
+// A world read from a file has no natives in a city that is no colony: the
+// province record of one writes none, so that a game saved, read and saved
+// again writes the same record.
+TEST_F(Settlements, ACityThatIsNoColonyWritesNoNatives)
+{
+    CGXCountry* owner = Country(5);
+    CProvince& p = P(21);
+    p.owner = p.controller = owner;
+    p.maxNatives = 40;
+    p.natives = 0;  // they joined the settlement as it grew
+    auto* city = new CGXCity;
+    city->SetPopulation(300);
+    city->SetInProvince(21);
+    owner->m_cities.Append(city);
+    ASSERT_TRUE(city->isColony());
+    EXPECT_NE(Text(TOK_PROVINCE, p.GetScript()).find("natives = 0"), std::string::npos) << "a colony keeps them";
+    city->SetPopulation(1500);
+    ASSERT_FALSE(city->isColony());
+    EXPECT_EQ(Text(TOK_PROVINCE, p.GetScript()).find("natives"), std::string::npos);
+}
+
 TEST_F(Settlements, CityPictureByOwnerNationalityAndNatives)
 {
     CGXCountry* owner = Country(5);
