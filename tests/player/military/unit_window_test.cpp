@@ -657,3 +657,36 @@ TEST_F(ClientRequests, TheHostTakesAClientsEmptyUnitBesideItsOwnAndKillingNative
 }
 
 }  // namespace
+
+namespace {
+
+// An army with two leaders: the slot's leader button shows the next one on
+// each click and comes back to the first.
+TEST_F(UnitWindows, TheLeaderButtonCyclesThroughTheArmysLeaders)
+{
+    // The Tercio's conquistador joins the Army of Castile's general.
+    CGXUnit* tercio = CGXCountry::GetUnit(CGXID{4712, 64});
+    ASSERT_NE(tercio, nullptr);
+    ASSERT_EQ(tercio->NumLeaders(), 1);
+    const CGXID second = (*tercio->GetLeaders().begin())->GetID();
+    tercio->RemoveLeader(second);
+    ASSERT_NE(castile->AddLeader(second), nullptr);
+    ASSERT_EQ(castile->NumLeaders(), 2);
+    Select({castile});
+    CArmyWindow* w = Army();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->top, nullptr);
+    CGXLeader* first = w->top->ShownLeader();
+    ASSERT_NE(first, nullptr);
+    ClickButton(*w->top->leaderButton);
+    CGXLeader* next = w->top->ShownLeader();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first) << "the leader button shows the same leader";
+    ClickButton(*w->top->leaderButton);
+    EXPECT_EQ(w->top->ShownLeader(), first) << "the second click does not come back to the first leader";
+    // The conquistador goes home, so that each army keeps its own at the end.
+    castile->RemoveLeader(second);
+    tercio->AddLeader(second);
+}
+
+}  // namespace
