@@ -690,3 +690,29 @@ TEST_F(UnitWindows, TheLeaderButtonCyclesThroughTheArmysLeaders)
 }
 
 }  // namespace
+
+namespace {
+
+// Unload in the navy window of the Armada of Queneodor, which carries the
+// Marines of the Levant beside land that takes them: the marines come off
+// as the selection and the army window follows.
+TEST_F(UnitWindows, UnloadSelectsTheArmiesAboardAndOpensTheArmyWindow)
+{
+    CGXUnit* armada = CGXCountry::GetUnit(kArmada);
+    CGXUnit* marines = CGXCountry::GetUnit(kMarines);
+    ASSERT_NE(armada, nullptr);
+    ASSERT_NE(marines, nullptr);
+    Select({armada});
+    ASSERT_EQ(player->currentState, STATE_NAVY);
+    ASSERT_TRUE(game.Frames(1));
+    CGXInterfaceBaseBtn* unload = Button(BUTTON_UNLOAD_ARMY);
+    ASSERT_NE(unload, nullptr);
+    ASSERT_FALSE(unload->disabled) << "no unload for a fleet with troops beside land";
+    ClickButton(*unload);
+    EXPECT_EQ(player->currentState, STATE_ARMY);
+    EXPECT_TRUE(marines->IsSelected()) << "the marines are not the selection";
+    EXPECT_FALSE(armada->IsSelected()) << "the fleet stays selected";
+    EXPECT_EQ(player->selection->GetSize(), 1);
+}
+
+}  // namespace
