@@ -163,8 +163,10 @@ int CResourceWindow::Update(CGXEvent* event)
                 CGameMapProvince::nSelected = id;
                 bool onSymbol = false;
                 if (CGoods* g = p->GetGoodsProduced(); g && g->resourcePicture) {
+                    // The map's own symbol of the good, as the map draws it
+                    // (its frame is the good's type; the window's goods
+                    // picture counts differently).
                     CSpriteWorld* symbol = g->resourcePicture;
-                    symbol->SetFrame(g->pictureIndex);
                     const CPoint centre = CGameMap::GetCenterPoint(id);
                     symbol->MoveTo(centre.x, centre.y);
                     onSymbol = symbol->Within(at.x, at.y);
@@ -173,8 +175,10 @@ int CResourceWindow::Update(CGXEvent* event)
                     CGameMap::SetColorCoding(player->GetCountryID(), kSingleGoodMode);
                     DrawInfo();
                 } else {
-                    CGameMap::SetColorCoding(player->GetCountryID(), kResourcesMode);
+                    // Leaving the window restores the map mode it found, so
+                    // the resources mode is set after the switch.
                     player->SwitchState(STATE_HPROVINCE);
+                    CGameMap::SetColorCoding(player->GetCountryID(), kResourcesMode);
                 }
             }
         }

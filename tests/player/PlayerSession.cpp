@@ -294,6 +294,87 @@ constexpr int kStartY = 552 + 13;
     return MoveMouse(restX, restY);
 }
 
+::testing::AssertionResult PlayerSession::UseChangedSampleScenario(
+    const std::vector<std::pair<std::string, std::string>>& replacements)
+{
+    const fs::path data = fs::path(VT2_PROGRAM_PATH).parent_path() / "GXII Data Files";
+    std::ifstream in(data / "Scenarios" / "discovery.gxg", std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    std::string text = read.str();
+    if (text.empty())
+        return ::testing::AssertionFailure() << "no sample scenario in " << data;
+    for (const auto& [from, to] : replacements) {
+        const size_t at = text.find(from);
+        if (at == std::string::npos || text.find(from, at + 1) != std::string::npos)
+            return ::testing::AssertionFailure() << "the sample scenario does not hold \"" << from << "\" exactly once";
+        text.replace(at, from.size(), to);
+    }
+    const fs::path user = root_ / "data" / "vastmark-tolvane-2" / "Scenarios";
+    fs::create_directories(user);
+    std::ofstream(user / "discovery.gxg", std::ios::binary) << text;
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+bool NearColour(const uint8_t* px, int r, int g, int b)
+{
+    return std::abs(px[0] - r) <= 16 && std::abs(px[1] - g) <= 16 && std::abs(px[2] - b) <= 16;
+}
+
+// The status bar's paper, where the loading picture lies before the game.
+bool StatusBarShown(const Picture& p)
+{
+    return p.width >= PlayerSession::kScreenWidth && p.height >= PlayerSession::kScreenHeight &&
+           NearColour(p.At(240, 10), 239, 222, 181);
+}
+
+// The first game's hint box: 288 x 192 from (208, 108), its light paper
+// where the map's shore lies without it; its Close button in the middle of
+// its button row.
+bool HintBoxShown(const Picture& p)
+{
+    return p.width >= PlayerSession::kScreenWidth && NearColour(p.At(470, 230), 239, 222, 181) &&
+           NearColour(p.At(480, 140), 239, 222, 181);
+}
+constexpr int kHintCloseX = 358;
+constexpr int kHintCloseY = 253;
+
+// The status bar's pause button, 32 x 32 at (768, 8), pressed near its
+// lower edge.
+constexpr int kPauseX = 768 + 16;
+constexpr int kPauseY = 8 + 26;
+
+}  // namespace
+
+::testing::AssertionResult PlayerSession::EnterSpainsGamePaused(int restX, int restY)
+{
+    // The front end's goldens have the pointer at (512, 300).
+    if (auto r = ChooseSpainInTheSampleScenario(512, 300); !r)
+        return r;
+    if (auto r = StartTheChosenGame(restX, restY); !r)
+        return r;
+    if (!WaitUntil(StatusBarShown, kStartLimit))
+        return ::testing::AssertionFailure() << "the game's first frames never showed the status bar";
+    if (auto r = Key("Return"); !r)
+        return r;
+    if (!WaitUntil(HintBoxShown, kStepLimit))
+        return ::testing::AssertionFailure() << "no hint box after the start box";
+    if (auto r = Click(kHintCloseX, kHintCloseY); !r)
+        return r;
+    if (!WaitUntil([](const Picture& p) { return !HintBoxShown(p); }, kStepLimit))
+        return ::testing::AssertionFailure() << "the hint box stays after its Close button";
+    if (auto r = Click(kPauseX, kPauseY); !r)
+        return r;
+    if (auto r = MoveMouse(restX, restY); !r)
+        return r;
+    Picture paused;
+    if (auto r = WaitUntilStill(&paused, Seconds(3)); !r)
+        return r << " (time should stand still once paused)";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult PlayerSession::StartDisplay()
 {
     // Xvfb writes the number of the display it found free to this pipe.
@@ -500,6 +581,13 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
 {
     return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
 }
+
+::testing::AssertionResult PlayerSession::Press(int x, int y)
+{
+    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1"});
+}
+
+::testing::AssertionResult PlayerSession::Release() { return Xdotool({"mouseup", "1"}); }
 
 ::testing::AssertionResult PlayerSession::RightClick(int x, int y)
 {

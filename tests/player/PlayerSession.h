@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Picture.h"
@@ -89,6 +90,18 @@ public:
     // On that page, a click on its start button and the pointer back at
     // (restX, restY); the caller checks the game's first frame.
     ::testing::AssertionResult StartTheChosenGame(int restX, int restY);
+    // The sample scenario with each `from` text (found exactly once) replaced
+    // by its `to`, written into the session's user folder, where the program
+    // looks before the data folder. Call before Start.
+    ::testing::AssertionResult UseChangedSampleScenario(
+        const std::vector<std::pair<std::string, std::string>>& replacements);
+    // Spain's game of the sample started from the front end as above, the
+    // start box closed with Return, the first game's hint box closed by its
+    // Close button and time stopped by the status bar's pause button; the
+    // pointer rests at (512, 300) on the front end (as its goldens have it)
+    // and at (restX, restY) in the game, and the display has settled.
+    // Start the session with the pointer at (512, 300).
+    ::testing::AssertionResult EnterSpainsGamePaused(int restX, int restY);
 
     // Input, as a person gives it. Keys are X key names ("Down", "Return").
     ::testing::AssertionResult Key(const std::string& key);
@@ -96,6 +109,10 @@ public:
     ::testing::AssertionResult Click(int x, int y);
     ::testing::AssertionResult RightClick(int x, int y);
     ::testing::AssertionResult DoubleClick(int x, int y);
+    // The left button pressed at (x, y) and held, and released where the
+    // pointer then is: a drag, with the caller's waits between.
+    ::testing::AssertionResult Press(int x, int y);
+    ::testing::AssertionResult Release();
 
     // The whole display as it is now; an empty picture when the display is
     // gone.

@@ -13,6 +13,7 @@
 
 #include "PlayerFixture.h"
 #include "foundation/NewText.h"
+#include "foundation/TextFormat.h"
 #include "foundation/countrydb.h"
 #include "graphics/Font.h"
 #include "interface/GenericButton.h"
@@ -554,6 +555,42 @@ TEST_F(TradeTest, TheAutomaticMerchantsToggleIsThePlayersSetting)
     player->merchantToggle = 0;
     player->SwitchState(STATE_COT);
     EXPECT_FALSE(cot->autoToggle->isDown());
+}
+
+// Every reason holds at first; each row takes the one before it away, and
+// the send button's rollover names the first that still holds.
+TEST_F(TradeTest, SendRefusalsComeInTheirOrder)
+{
+    auto* cot = Install<CCoTWindow>(STATE_COT);
+    player->tradeProvince = kOwn;
+    player->SwitchState(STATE_COT);
+    ASSERT_EQ(cot->centreProvince, kOwn);
+    CProvince& home = CGameMapProvince::Province[kOwn];
+    const int self = player->GetCountryID();
+    const auto first = [&] {
+        char out[512];
+        const char* r = cot->SendRefusal(out, sizeof out);
+        return std::string(r ? r : "");
+    };
+    const auto text = [](const char* key) { return std::string(TextStrings.GetString(key)); };
+    home.discoveredBy[self] = 0;
+    player->m_pTechnology->trade.level = 0;
+    player->m_fMerchants = 0.0f;
+    player->m_fTreasury = -1.0f;
+    char undiscovered[512];
+    FormatLocalised(undiscovered, sizeof undiscovered, "COTIWSENDERR8_I", {home.GetName()});
+    EXPECT_EQ(first(), undiscovered) << "undiscovered first";
+    home.discoveredBy[self] = 1;
+    EXPECT_EQ(first(), text("COTIWSENDERR4_I")) << "then the trade technology";
+    player->m_pTechnology->trade.level = 1;
+    EXPECT_EQ(first(), text("COTIWSENDERR1_I")) << "then no merchant left";
+    player->m_fMerchants = 1.0f;
+    char price[512];
+    FormatLocalised(price, sizeof price, "COTIWSENDERR3_I", {static_cast<int>(player->GetMerchantCost(kOwn))});
+    EXPECT_EQ(first(), price) << "then the price";
+    player->m_fTreasury = 1.0e9f;
+    EXPECT_EQ(first(), "") << "nothing refuses once all hold";
+    player->SwitchState(STATE_NONE);
 }
 
 // ---------------------------------------------------------------- resources

@@ -657,3 +657,62 @@ TEST_F(ClientRequests, TheHostTakesAClientsEmptyUnitBesideItsOwnAndKillingNative
 }
 
 }  // namespace
+
+namespace {
+
+// An army with two leaders: the slot's leader button shows the next one on
+// each click and comes back to the first.
+TEST_F(UnitWindows, TheLeaderButtonCyclesThroughTheArmysLeaders)
+{
+    // The Tercio's conquistador joins the Army of Castile's general.
+    CGXUnit* tercio = CGXCountry::GetUnit(CGXID{4712, 64});
+    ASSERT_NE(tercio, nullptr);
+    ASSERT_EQ(tercio->NumLeaders(), 1);
+    const CGXID second = (*tercio->GetLeaders().begin())->GetID();
+    tercio->RemoveLeader(second);
+    ASSERT_NE(castile->AddLeader(second), nullptr);
+    ASSERT_EQ(castile->NumLeaders(), 2);
+    Select({castile});
+    CArmyWindow* w = Army();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->top, nullptr);
+    CGXLeader* first = w->top->ShownLeader();
+    ASSERT_NE(first, nullptr);
+    ClickButton(*w->top->leaderButton);
+    CGXLeader* next = w->top->ShownLeader();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first) << "the leader button shows the same leader";
+    ClickButton(*w->top->leaderButton);
+    EXPECT_EQ(w->top->ShownLeader(), first) << "the second click does not come back to the first leader";
+    // The conquistador goes home, so that each army keeps its own at the end.
+    castile->RemoveLeader(second);
+    tercio->AddLeader(second);
+}
+
+}  // namespace
+
+namespace {
+
+// Unload in the navy window of the Armada of Queneodor, which carries the
+// Marines of the Levant beside land that takes them: the marines come off
+// as the selection and the army window follows.
+TEST_F(UnitWindows, UnloadSelectsTheArmiesAboardAndOpensTheArmyWindow)
+{
+    CGXUnit* armada = CGXCountry::GetUnit(kArmada);
+    CGXUnit* marines = CGXCountry::GetUnit(kMarines);
+    ASSERT_NE(armada, nullptr);
+    ASSERT_NE(marines, nullptr);
+    Select({armada});
+    ASSERT_EQ(player->currentState, STATE_NAVY);
+    ASSERT_TRUE(game.Frames(1));
+    CGXInterfaceBaseBtn* unload = Button(BUTTON_UNLOAD_ARMY);
+    ASSERT_NE(unload, nullptr);
+    ASSERT_FALSE(unload->disabled) << "no unload for a fleet with troops beside land";
+    ClickButton(*unload);
+    EXPECT_EQ(player->currentState, STATE_ARMY);
+    EXPECT_TRUE(marines->IsSelected()) << "the marines are not the selection";
+    EXPECT_FALSE(armada->IsSelected()) << "the fleet stays selected";
+    EXPECT_EQ(player->selection->GetSize(), 1);
+}
+
+}  // namespace
