@@ -109,8 +109,11 @@ int CGXSiegeCombatant::GetSiegeValue()
 void CGXSiegeCombatant::SetLeader(CGXLeader* leader)
 {
     CProvince* p = m_pCombat ? m_pCombat->GetProvince() : nullptr;
-    CGXCountry* previous = m_pLeader ? m_pLeader->GetCountry() : (p ? p->controller : nullptr);
+    // The old leader is not asked for his country: he may already be gone
+    // (his unit left the siege and was deleted with him).
+    CGXCountry* previous = m_nSupplyCountry >= 0 ? CGXCountry::AtSlot(m_nSupplyCountry) : (p ? p->controller : nullptr);
     CGXLandCombatant::SetLeader(leader);
+    m_nSupplyCountry = leader && leader->GetCountry() ? leader->GetCountry()->GetCountryID() : -1;
     if (!leader || !p)
         return;
     // The besiegers' country changes the supply the province gives.

@@ -52,6 +52,10 @@ public:
 
 private:
     int FortressPenalty();
+    // The country whose besiegers the province's supply last counted (by
+    // slot: the leader who led them may be gone by the time the next one
+    // takes over); -1 before any leader.
+    int32_t m_nSupplyCountry = -1;
 };
 
 // The garrison: one army of the city's controller.
