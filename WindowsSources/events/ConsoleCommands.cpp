@@ -409,10 +409,39 @@ private:
         console.printf("%%777Est. Income: %d ducats/year\n", static_cast<int>(c->GetEstimatedYearlyIncome()));
         if (CGXGame::IsHost() && c->IsAI())
             if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->GetKing()) {
-                console.printf("%%777AI King: %d ducats\n", static_cast<int>(ai->GetKing()->GetMoney()));
-                // seam: computer player's money owners, requests and
-                // generals -- the king keeps no such lists yet, so their
-                // lines wait for them.
+                CAIKing& king = *ai->GetKing();
+                console.printf("%%777AI King: %d ducats\n", static_cast<int>(king.GetMoney()));
+                // A serving nulls the entries it drops until it ends.
+                std::vector<CAIPlan*> owners;
+                for (CAIPlan* p : king.GetOwnerList(AI_RESOURCE_MONEY))
+                    if (p)
+                        owners.push_back(p);
+                console.printf("%%777AI Money Owners: %d agents\n", static_cast<int>(owners.size()));
+                for (std::size_t n = 0; n < 2 && n < owners.size(); ++n) {
+                    CAIPlan* p = owners[owners.size() - 1 - n];
+                    console.printf("%%666%.2f - %s (%.2f ducats)\n", static_cast<double>(p->GetPriority()),
+                                   p->GetName(), static_cast<double>(p->GetMoney()));
+                }
+                CAIRequestList& requests = king.GetRequestList(AI_RESOURCE_MONEY);
+                console.printf("%%777AI Money Requests: %d plans\n", requests.GetSize());
+                int shown = 0;
+                for (auto it = requests.Begin(); !it.IsEnd() && shown < 8; it = it.Next()) {
+                    CAIRequest* r = *it;
+                    if (!r || r->IsFullfilled() || !r->GetPlan())
+                        continue;
+                    console.printf("%%666%.2f - %s (%.2f ducats)\n", static_cast<double>(r->GetPriority()),
+                                   r->GetPlan()->GetName(), static_cast<double>(r->GetValue()));
+                    ++shown;
+                }
+                int generals = 0, plans = 0;
+                for (CAIGeneral* g : king.GetGenerals()) {
+                    if (!g)
+                        continue;
+                    ++generals;
+                    for (CAIAgent* a : g->GetSubAgents())
+                        plans += a && a->IsPlan() ? 1 : 0;
+                }
+                console.printf("%%666%d generals with %d plans\n", generals, plans);
             }
         return Done();
     }

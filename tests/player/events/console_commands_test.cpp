@@ -3,6 +3,7 @@
 // network game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +291,21 @@ TEST(ConsoleCommands, AiWritesAComputerCountrysHeadingToItsFileInCrLf)
     EXPECT_NE(one.find("(_CAI_PLAN_DEFEND_)"), std::string::npos) << one;
     for (std::size_t i = one.find('\n'); i != std::string::npos; i = one.find('\n', i + 1))
         EXPECT_TRUE(i > 0 && one[i - 1] == '\r') << "a bare LF at " << i;
+    // On the host, `info` adds the computer player's lines: the king's
+    // money, its money owners and requests, its generals and their plans.
+    const Lines info = Typed("info POR");
+    ASSERT_GE(info.size(), 8u);
+    EXPECT_EQ(info[3].rfind("%777AI King: ", 0), 0u) << info[3];
+    EXPECT_EQ(info[4].rfind("%777AI Money Owners: ", 0), 0u) << info[4];
+    const auto requests = std::find_if(info.begin(), info.end(),
+                                       [](const std::string& l) { return l.rfind("%777AI Money Requests: ", 0) == 0; });
+    ASSERT_NE(requests, info.end());
+    const std::string& generals = info[info.size() - 2];
+    int count = 0, plans = -1;
+    ASSERT_EQ(std::sscanf(generals.c_str(), "%%666%d generals with %d plans", &count, &plans), 2) << generals;
+    EXPECT_GE(count, 1) << "Portugal's land has its general";
+    EXPECT_GE(plans, 1) << "its standing defence";
+    EXPECT_EQ(info.back(), "\n");
 }
 
 TEST(ConsoleCommands, SaveWritesTheNamedScenarioFile)
