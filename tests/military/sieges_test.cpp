@@ -298,6 +298,27 @@ TEST_F(Sieges, AnAssaultCountsTheFortressUntilTheWallIsBreached)
     EXPECT_EQ(siege->GetDefender()->GetDieRollFireModifier(), siege->GetDefender()->GetFireDieModifier());
 }
 
+// A leader of the besiegers may go (his unit left and was deleted with
+// him) before the next one takes over: the next one is set without the
+// old one being asked for anything.
+TEST_F(Sieges, TheNextLeaderOfTheBesiegersTakesOverFromOneAlreadyGone)
+{
+    Besiege(10000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    CGXCombatant* besiegers = siege->GetAttacker();
+    auto* gone = new CGXLeader;
+    gone->SetCountry(A);
+    besiegers->SetLeader(gone);
+    delete gone;
+    CGXLeader next;
+    next.SetCountry(A);
+    besiegers->SetLeader(&next);
+    EXPECT_EQ(besiegers->GetLeader(), &next);
+    EXPECT_EQ(besiegers->GetLeadingCountry(), A);
+    besiegers->SetLeader(nullptr);
+}
+
 TEST_F(Sieges, ASurrenderDamagesTheFortressButNeverBelowLevel1)
 {
     struct Case {
