@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,6 +39,27 @@ std::string recorderPath() {
   EXPECT_TRUE(::GameFileWritePath("rendering.3dmf", path));
   return path;
 }
+
+// The recording file lives in the user folder, which the other suites of
+// this program share while ctest runs them side by side (every Direct3D
+// device they make starts an empty recording): the recorder's tests write
+// into a user folder of their own.
+class PrivateUserFolder {
+public:
+  PrivateUserFolder() {
+    char folder[] = "/tmp/vt2recorder.XXXXXX";
+    if (::mkdtemp(folder)) mFolder = folder;
+    SetGameFoldersForTest(nullptr, mFolder.c_str());
+  }
+  ~PrivateUserFolder() {
+    SetGameFoldersForTest(nullptr, nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+  }
+
+private:
+  std::string mFolder;
+};
 
 double gFakeNow = 0;
 double fakeClock() { return gFakeNow; }
@@ -130,6 +153,7 @@ TEST(VertexHandlers, PrimitiveTypesBecomeOpenGLModes) {
 }
 
 TEST(Recorder, MakingOneEmptiesTheFileInTheUserFolder) {
+  const PrivateUserFolder folder;
   const std::string path = recorderPath();
   {
     std::ofstream old(path);
@@ -147,6 +171,7 @@ TEST(Recorder, MakingOneEmptiesTheFileInTheUserFolder) {
 }
 
 TEST(Recorder, OneIndexedPrimitiveAsText) {
+  const PrivateUserFolder folder;
   Hollin::Recorder::clock = &fakeClock;
   gFakeNow = 1000;
   Hollin::Recorder recorder;
@@ -180,6 +205,7 @@ TEST(Recorder, OneIndexedPrimitiveAsText) {
 }
 
 TEST(Recorder, TwoBeginScenesWithinFiveSecondsStartOneRecording) {
+  const PrivateUserFolder folder;
   Hollin::Recorder::clock = &fakeClock;
   gFakeNow = 5000;
   Hollin::Recorder recorder;
