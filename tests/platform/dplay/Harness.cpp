@@ -206,7 +206,15 @@ IDirectPlayImp4* Loopback::host(DWORD maxPlayers, DWORD flags) {
     desc.lpszSessionNameA = name;
     desc.dwUser1 = 1234;
     desc.dwUser2 = 7;
-    EXPECT_EQ(object->Open(&desc, DPOPEN_CREATE | DPOPEN_RETURNSTATUS), DP_OK);
+    // The free port was only free when it was looked up: a program beside
+    // this one may have taken it since, so a host that cannot bind it tries
+    // another few.
+    HRESULT opened = object->Open(&desc, DPOPEN_CREATE | DPOPEN_RETURNSTATUS);
+    for (int tries = 0; opened != DP_OK && tries < 5; ++tries) {
+        gServerPort = freeUdpPort();
+        opened = object->Open(&desc, DPOPEN_CREATE | DPOPEN_RETURNSTATUS);
+    }
+    EXPECT_EQ(opened, DP_OK);
     return object;
 }
 
