@@ -26,8 +26,8 @@ float TerrainCost(const CProvince& p, float floor)
     return c <= floor ? 1.0f : c;
 }
 
-// seam: world -- the extra move cost of the province's data row; 0 until the
-// province table keeps it
+// The extra move cost a province's data row may add to its terrain's cost.
+// The province table carries no such column, so every province adds 0.
 int ExtraMoveCost(const CProvince&) { return 0; }
 
 bool HasEnemies(const CProvince& p, int country) { return p.units && country != 0 && p.HasEnemyUnits(country); }
