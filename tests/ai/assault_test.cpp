@@ -97,9 +97,10 @@ TEST_F(Assaults, TheBesiegersStormOnlyWhenStrongEnoughAndNoReliefIsNear)
 }
 
 // Every army of ours brings a leader (its default one when it has no
-// other), so only a plan holding no army of our country finds none: armies
-// handed to the annexer of a country stay in the lists of its plans until
-// they are told. Such a plan never storms, however strong its list.
+// other), so a plan finds none only when its list holds no army of our
+// country, which the running game never makes: the plans take only our
+// units, and a country's end frees them. The guard still keeps such a plan
+// from storming, however strong its list.
 TEST_F(Assaults, APlanWithNoArmyOfOurCountryFindsNoLeaderAndNeverStorms)
 {
     CGXLandUnit* ours = Besiege(20000.0f);
