@@ -2,9 +2,16 @@
 // route, kill deferral, no agent left dangling, and the plans' root plan.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "../military/CombatMaker.h"
 #include "AIFixture.h"
 #include "foundation/Random.h"
+#include "military/Combat.h"
+#include "session/EventClasses.h"
 #include "session/Game.h"
+#include "sprites/Terrain.h"
 
 namespace aitest {
 namespace {
@@ -220,6 +227,172 @@ TEST_F(Agents, ASubPlanServesItsRootPlan)
     EXPECT_FALSE(root.IsActive());
     EXPECT_TRUE(root.IsCanceled());
     ProcessNowQueue();
+}
+
+// Units refused while they fight: only those that could leave their fight
+// (covering or besieging) are remembered, the others are bounced.
+TEST_F(Agents, ARefusalIsRecordedOnlyForUnitsFreeToComeLater)
+{
+    CGXAI* a = Computer(A);
+    TestPlan& plan = Plan(*a->GetKing(), "refuser");
+    struct Case {
+        const char* why;
+        int combat;  // 0: none
+        bool retreating;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"idle", 0, false, true},
+        {"in a field battle", kCombatLand, false, false},
+        {"covering a siege", kCombatCover, false, true},
+        {"besieging", kCombatSiege, false, true},
+        {"storming the walls", kCombatAssault, false, false},
+        {"retreating", 0, true, false},
+    };
+    uint32_t number = 40;
+    for (const Case& c : cases) {
+        TestArmy* army = Army(a, 0, ++number, 1000.0f);
+        army->SetRetreating(c.retreating);
+        std::unique_ptr<TestCombat> fight;
+        if (c.combat) {
+            fight = std::make_unique<TestCombat>(c.combat);
+            fight->AddUnit(army, true);
+            ASSERT_TRUE(army->IsInCombat()) << c.why;
+        }
+        plan.RejectUnit(*army);
+        EXPECT_EQ(plan.HasRejectedUnit(*army), c.recorded) << c.why;
+        EXPECT_EQ(army->GetRejectingAgents().Contains(&plan), c.recorded) << c.why;
+        if (fight)
+            fight->HandleCombatEnded();
+    }
+}
+
+// Orders along a real route: one type-52 order per province, the first
+// replacing the unit's orders; `skip` drops the leading provinces of the
+// route (the unit server finds its own way to the first one left).
+class Routes : public Agents {
+protected:
+    Routes()
+    {
+        for (int t = 0; t < CTerrain::kTypes; ++t) {
+            savedCosts[t] = CTerrain::TerrainMoveCost[t];
+            CTerrain::TerrainMoveCost[t] = 1.0;
+        }
+        SessionHooks::SetProcessHook(RecordFlags);
+        Flags().clear();
+        country = Computer(A);
+        // 30 - 31 - 32 - 33, all ours and known.
+        for (int id = 30; id <= 33; ++id) {
+            Prov(id);
+            CProvince* p = Province(id, country, country, false);
+            p->terrain = 0;
+            p->climate = 1;
+            p->income = 50;
+            p->unitX = 100 * (id - 30);
+            p->discoveredBy[A] = 1;
+            if (id > 30)
+                Link(CProvince::GetProvince(id - 1), p);
+        }
+    }
+    ~Routes() override
+    {
+        ProcessNowQueue();
+        for (int t = 0; t < CTerrain::kTypes; ++t)
+            CTerrain::TerrainMoveCost[t] = savedCosts[t];
+    }
+    static void Link(CProvince* a, CProvince* b)
+    {
+        a->AddNeighbor({b->id, kCrossBorder, 0});
+        b->AddNeighbor({a->id, kCrossBorder, 0});
+    }
+    // The new-destination flags of the orders sent, in order.
+    static std::vector<int>& Flags()
+    {
+        static std::vector<int> flags;
+        return flags;
+    }
+    static int RecordFlags(CGXEvent* e)
+    {
+        if (e->GetType() == _CGXEVT_UNITMOVE_ADD_DEST_)
+            Flags().push_back(static_cast<CGXUnitMoveAddDestEvent*>(e)->GetData()->newDestination);
+        return worldtest::DeliverForTest(e);
+    }
+
+    CGXAI* country = nullptr;
+    double savedCosts[CTerrain::kTypes] = {};
+};
+
+TEST_F(Routes, MoveCodeZeroSendsTheRouteAndSkipStopsShort)
+{
+    TestPlan& plan = Plan(*country->GetKing(), "mover");
+    TestArmy* army = Army(country, 30, 91000, 1000.0f);
+    struct Case {
+        int skip;
+        int code;
+        std::vector<int> orders;
+    };
+    const Case cases[] = {
+        {0, 0, {31, 32, 33}},
+        {1, 0, {32, 33}},
+        {2, 0, {33}},
+        // Everything skipped: the unit is stopped where it stands.
+        {3, 1, {}},
+    };
+    for (const Case& c : cases) {
+        worldtest::MoveOrders().clear();
+        Flags().clear();
+        EXPECT_EQ(plan.MoveUnit(*army, *CProvince::GetProvince(33), c.skip), c.code) << c.skip;
+        EXPECT_EQ(worldtest::MoveOrders(), c.orders) << c.skip;
+        std::vector<int> flags(c.orders.size(), 0);
+        if (!flags.empty())
+            flags[0] = 1;  // the first order replaces what the unit had
+        EXPECT_EQ(Flags(), flags) << c.skip;
+    }
+    // A retreating unit cannot be ordered even on a good route.
+    army->SetRetreating(true);
+    worldtest::MoveOrders().clear();
+    EXPECT_EQ(plan.MoveUnit(*army, *CProvince::GetProvince(33), 0), 3);
+    EXPECT_TRUE(worldtest::MoveOrders().empty());
+}
+
+// A plan that needs less than an army brings keeps what it needs: the unit
+// server splits the rest off into a new army beside it, which the plan
+// does not take.
+TEST_F(Routes, APlanKeepsOnlyThePartOfAnArmyItNeedsAndTheUnitServerSplitsOffTheRest)
+{
+    TestPlan& plan = Plan(*country->GetKing(), "taker", 5.0f);
+    const float perMan = CGXLandUnit::GetPower(*country, 1, 0, 0);
+    country->GetKing()->RequestArmy(plan, 4000.0f * perMan, 1.0f, 1.0f, *CProvince::GetProvince(33),
+                                    GXLEADER_GENERAL);
+    ASSERT_NE(plan.GetRequest(AI_RESOURCE_ARMY), nullptr);
+    TestArmy* army = Army(country, 30, 91001, 10000.0f);
+    CProvince& here = *CProvince::GetProvince(30);
+    ASSERT_EQ(here.units->GetSize(), 1);
+    ASSERT_TRUE(plan.AcceptAndMove(*army, *CProvince::GetProvince(33), 0));
+    ProcessNowQueue();
+    EXPECT_FLOAT_EQ(army->GetInfantry(), 4000.0f);
+    EXPECT_EQ(army->GetAgent(), &plan);
+    ASSERT_EQ(here.units->GetSize(), 2);
+    CGXUnit* rest = nullptr;
+    for (CGXUnit* u : *here.units)
+        if (u != army)
+            rest = u;
+    ASSERT_NE(rest, nullptr);
+    ASSERT_TRUE(rest->isLand());
+    EXPECT_FLOAT_EQ(rest->GetArmy()->GetInfantry(), 6000.0f);
+    EXPECT_NE(rest->GetAgent(), &plan);
+    EXPECT_FALSE(plan.armies.Contains(rest->GetArmy()));
+    EXPECT_EQ(worldtest::MoveOrders(), (std::vector<int>{31, 32, 33})) << "only the kept part marches";
+
+    // An army that would keep fewer than 2000 men is not split.
+    TestPlan& small = Plan(*country->GetKing(), "small", 5.0f);
+    country->GetKing()->RequestArmy(small, 1000.0f * perMan, 1.0f, 1.0f, *CProvince::GetProvince(33),
+                                    GXLEADER_GENERAL);
+    TestArmy* whole = Army(country, 31, 91002, 5000.0f);
+    EXPECT_EQ(&small.TrySplitArmy(*whole), whole);
+    ProcessNowQueue();
+    EXPECT_FLOAT_EQ(whole->GetInfantry(), 5000.0f);
+    EXPECT_EQ(CProvince::GetProvince(31)->units->GetSize(), 1);
 }
 
 TEST_F(Agents, PlanTypeNames)

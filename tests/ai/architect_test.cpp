@@ -8,12 +8,17 @@
 #include "AIFixture.h"
 #include "ai/Architect.h"
 #include "ai/BuildingPlans.h"
+#include "ai/Generals.h"
 #include "ai/Ministers.h"
 #include "foundation/Random.h"
 #include "nations/Diplomacy.h"
 #include "session/EventClasses.h"
 #include "session/Timer.h"
 #include "world/City.h"
+#include "world/Divisions.h"
+#include "world/Fortress.h"
+#include "world/OwnerAreas.h"
+#include "world/TechnologySet.h"
 
 namespace aitest {
 namespace {
@@ -344,6 +349,198 @@ TEST_F(Architect, ATargetThatStoppedQualifyingIsReplacedOrThePlanCancelled)
     second.AddMoney(second.GetRequestedMoney());
     EXPECT_EQ(Orders().size(), 1u);
     EXPECT_TRUE(second.IsCanceled());
+}
+
+// The provinces the fortress, barrack and shipyard plans choose: they look
+// only where the king has generals (admirals), and score the generals'
+// (admirals') areas, not the provinces' income alone.
+class BuildingChoice : public Architect {
+protected:
+    BuildingChoice()
+    {
+        country->m_pTechnology->land.level = 41;   // conscription centres
+        country->m_pTechnology->naval.level = 11;  // shipyards
+    }
+    ~BuildingChoice() override
+    {
+        ProcessNowQueue();
+        for (CGXOwnerArea* a : areas) {
+            a->Cleanup();
+            delete a;
+        }
+        for (int id : touchedHere) {
+            CProvince* p = CProvince::GetProvince(id);
+            delete p->port;
+            p->port = nullptr;
+            p->portSeaZone = 0;
+            p->ownerArea = nullptr;
+            p->shoreSea = 0;
+        }
+    }
+    CProvince* Zone(int id)
+    {
+        CProvince* p = Prov(id);
+        p->terrain = kTerrainSea;
+        p->area = CGXAreaDB::kAreaSea;
+        p->shoreSea = 1;
+        return p;
+    }
+    static void Link(CProvince* a, CProvince* b)
+    {
+        a->AddNeighbor({b->id, 0, 0});
+        b->AddNeighbor({a->id, 0, 0});
+    }
+    template <class Area>
+    Area* MakeArea(std::initializer_list<CProvince*> provinces)
+    {
+        auto* a = new Area;
+        for (CProvince* p : provinces) {
+            a->provinces.Append(p);
+            p->ownerArea = a;
+        }
+        areas.push_back(a);
+        return a;
+    }
+    static void Border(CGXOwnerArea* a, CGXOwnerArea* b)
+    {
+        a->neighbors.Append(new CGXNeighborArea{b, 1});
+        b->neighbors.Append(new CGXNeighborArea{a, 1});
+    }
+    static void Port(CProvince* p, CProvince* zone)
+    {
+        p->port = new CGXPort;
+        p->portSeaZone = zone->id;
+        Link(p, zone);
+    }
+    void Capital(CProvince* p)
+    {
+        for (CGXCity* c : country->m_cities)
+            c->capital = 0;
+        country->m_nCapital = p->id;
+        p->isCapital = 1;
+        p->city->capital = 1;
+    }
+    std::vector<CGXOwnerArea*> areas;
+};
+
+TEST_F(BuildingChoice, AFortressGoesToABorderProvinceOfAGeneralsArea)
+{
+    CProvince* inner = City(20, 10);
+    CProvince* border = City(21, 10);
+    CProvince* elsewhere = City(22, 40);  // richer, but no general's
+    Prov(23);
+    Province(23, other, other);
+    Link(border, CProvince::GetProvince(23));
+    Capital(inner);
+    king->AddGeneral(*MakeArea<CGXLandArea>({inner, border}));
+    MakeArea<CGXLandArea>({elsewhere});
+    ASSERT_TRUE(border->IsBorder());
+    ASSERT_TRUE(country->CanExpandFortress(elsewhere->id));
+
+    CAIBuildFortressPlan fortress(*king);
+    fortress.Evaluate();
+    EXPECT_EQ(fortress.GetTargetProvince(), border) << "a border counts 5 more for walls";
+    CAIBuildBailiffPlan bailiff(*king);
+    country->GetInfraTech().level = 1;
+    bailiff.Evaluate();
+    EXPECT_EQ(bailiff.GetTargetProvince(), elsewhere) << "the income-based plans look everywhere";
+
+    // A barrack in the inner province adds 10, more than the border's 5.
+    inner->city->improvements[1] = 1;
+    fortress.Evaluate();
+    EXPECT_EQ(fortress.GetTargetProvince(), inner);
+    // A province whose walls cannot grow is passed over.
+    inner->city->fortress.increase = 1;
+    fortress.Evaluate();
+    EXPECT_EQ(fortress.GetTargetProvince(), border);
+    inner->city->fortress.increase = 0;
+}
+
+TEST_F(BuildingChoice, ABarrackGoesToTheBaseOfTheBestScoredGeneralsArea)
+{
+    // Area X: the capital alone; area Y: three provinces; both border each
+    // other; area Z (no general) holds a third city.
+    CProvince* x = City(30, 10);
+    CProvince* y1 = City(31, 10);
+    CProvince* y2 = City(32, 5);
+    CProvince* y3 = City(33, 5);
+    CProvince* z = City(34, 10);
+    Capital(x);
+    CGXLandArea* X = MakeArea<CGXLandArea>({x});
+    CGXLandArea* Y = MakeArea<CGXLandArea>({y1, y2, y3});
+    CGXLandArea* Z = MakeArea<CGXLandArea>({z});
+    Border(X, Y);
+    king->AddGeneral(*X);
+    king->AddGeneral(*Y);
+    ASSERT_EQ(king->GetGeneralBase(*X), x);
+    ASSERT_EQ(king->GetGeneralBase(*Y), y1);
+
+    CAIBuildBarrackPlan barrack(*king);
+    // X: 1 province + 1 neighbour + 10 for the capital = 12; Y: 3 + 1 = 4.
+    barrack.Evaluate();
+    EXPECT_EQ(barrack.GetTargetProvince(), x);
+    // The capital moved to Z: X 2, Y 4.
+    Capital(z);
+    barrack.Evaluate();
+    EXPECT_EQ(barrack.GetTargetProvince(), y1);
+    // Y's base raises fewer than 10 men: 4 - 5 = -1, below X's 2.
+    y1->income = 0;
+    ASSERT_LT(country->GetProvincialLimit(y1->id), 10);
+    barrack.Evaluate();
+    EXPECT_EQ(barrack.GetTargetProvince(), x);
+    // A base that has its barrack already is skipped.
+    x->city->improvements[1] = 1;
+    barrack.Evaluate();
+    EXPECT_EQ(barrack.GetTargetProvince(), y1);
+    // Without the technology, no barrack at all.
+    country->m_pTechnology->land.level = 40;
+    barrack.Evaluate();
+    EXPECT_FLOAT_EQ(barrack.GetPriority(), -1.0f);
+}
+
+TEST_F(BuildingChoice, AShipyardGoesToTheBaseOfTheBestScoredAdmiralsSea)
+{
+    // Sea S1 (one zone) borders the capital's area X; sea S2 (two zones)
+    // borders areas Y and Z.
+    CProvince* x = City(40, 10);
+    CProvince* y = City(41, 10);
+    CProvince* z = City(42, 10);
+    CProvince* s1 = Zone(50);
+    CProvince* s2a = Zone(51);
+    CProvince* s2b = Zone(52);
+    Port(x, s1);
+    Port(y, s2a);
+    Port(z, s2b);
+    Capital(x);
+    CGXLandArea* X = MakeArea<CGXLandArea>({x});
+    CGXLandArea* Y = MakeArea<CGXLandArea>({y});
+    CGXLandArea* Z = MakeArea<CGXLandArea>({z});
+    CGXSeaArea* S1 = MakeArea<CGXSeaArea>({s1});
+    CGXSeaArea* S2 = MakeArea<CGXSeaArea>({s2a, s2b});
+    Border(S1, X);
+    Border(S2, Y);
+    Border(S2, Z);
+    king->AddAdmiral(*S1);
+    king->AddAdmiral(*S2);
+    ASSERT_EQ(king->GetAdmiralBase(*S1), x);
+    ASSERT_EQ(king->GetAdmiralBase(*S2), y);
+
+    CAIBuildShipyardPlan shipyard(*king);
+    // S1: 1 zone + 1 neighbour + 10 beside the capital's area = 12; S2: 2 + 2.
+    shipyard.Evaluate();
+    EXPECT_EQ(shipyard.GetTargetProvince(), x);
+    // The capital moved to Z, whose area borders S2: S2 14, S1 2.
+    Capital(z);
+    shipyard.Evaluate();
+    EXPECT_EQ(shipyard.GetTargetProvince(), y);
+    // A base too poor for a shipyard is skipped; the other admiral's is taken.
+    y->income = 5;
+    shipyard.Evaluate();
+    EXPECT_EQ(shipyard.GetTargetProvince(), x);
+    // No admiral's base qualifies: impossible.
+    x->city->improvements[0] = 1;
+    shipyard.Evaluate();
+    EXPECT_FLOAT_EQ(shipyard.GetPriority(), -1.0f);
 }
 
 }  // namespace

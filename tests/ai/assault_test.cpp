@@ -96,6 +96,36 @@ TEST_F(Assaults, TheBesiegersStormOnlyWhenStrongEnoughAndNoReliefIsNear)
     plan.Cleanup();
 }
 
+// Every army of ours brings a leader (its default one when it has no
+// other), so a plan finds none only when its list holds no army of our
+// country, which the running game never makes: the plans take only our
+// units, and a country's end frees them. The guard still keeps such a plan
+// from storming, however strong its list.
+TEST_F(Assaults, APlanWithNoArmyOfOurCountryFindsNoLeaderAndNeverStorms)
+{
+    CGXLandUnit* ours = Besiege(20000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    ASSERT_NE(ours->GetHighestRanking(), nullptr) << "the default leader";
+    siege->GetAttacker()->SetCurrentMorale(ai->GetLandMorale());
+
+    CAILandAttackPlan plan(*king);
+    plan.Create(*king);
+    plan.SetTarget(P(kCity));
+    plan.Start();
+    plan.SetCharging(true);
+    CGXLandUnit* annexed = Army(C, kHome, 20000.0f);
+    plan.GetArmyList()->Append(annexed);
+    ASSERT_TRUE(plan.IsSieging()) << "our country besieges, with an army the plan does not hold";
+    EXPECT_FALSE(plan.CanAssault());
+
+    // The same siege with our army in the plan: the leader is there.
+    plan.GetArmyList()->Append(ours);
+    EXPECT_TRUE(plan.CanAssault());
+    plan.GetArmyList()->RemoveAll();
+    plan.Cleanup();
+}
+
 TEST_F(Assaults, AFortressTheRebelsBesiegeIsWorthThreeTimesAsMuch)
 {
     CGXCountry* rebels = Nation(339);

@@ -14,6 +14,8 @@
 #include "sprites/Terrain.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
+#include "world/Technology.h"
+#include "world/TechnologySet.h"
 
 namespace aitest {
 namespace {
@@ -201,6 +203,36 @@ TEST_F(Attacks, TheWantedPowerFollowsTerrainFortressMoraleAndTheUsableCeiling)
     const float usable = country->GetMaxUsablePower(*poor);
     ASSERT_LT(usable, 2.0f * plains);
     EXPECT_FLOAT_EQ(plan.CalcWantedPower(), usable);
+}
+
+// The worked example: 10000 hostile foot whose fire and shock sum to 20000
+// in a forest without walls, equal morale, nobody next door.
+TEST_F(Attacks, TenThousandFootInAForestAreMetWith33000)
+{
+    // Foot of fire 1 and shock 1 a man, at both sides' level.
+    auto& row = const_cast<CGXLandTechnologyTableEntry&>(LandRow(country->m_pTechnology->land.level));
+    ASSERT_EQ(enemy->m_pTechnology->land.level, country->m_pTechnology->land.level);
+    const CGXLandTechnologyTableEntry saved = row;
+    row.infantryFire = 1.0f;
+    row.infantryShock = 1.0f;
+    struct Restore {
+        CGXLandTechnologyTableEntry& row;
+        const CGXLandTechnologyTableEntry& saved;
+        ~Restore() { row = saved; }
+    } restore{row, saved};
+    CProvince* forest = Land(86, enemy, enemy, 0, kTerrainForest);
+    forest->income = 1000;  // no ceiling below the wanted power
+    Troops(enemy, 86, 10000.0f);
+    float fire = 0.0f, shock = 0.0f;
+    forest->units->GetEnemyPower(*country, fire, shock);
+    ASSERT_FLOAT_EQ(fire + shock, 20000.0f);
+    ASSERT_FLOAT_EQ(enemy->GetLandMorale(), country->GetLandMorale());
+    ASSERT_GE(country->GetMaxUsablePower(*forest), 33000.0f);
+    CAILandAttackPlan plan(*king);
+    plan.Create(*king);
+    plan.SetTarget(*forest);
+    EXPECT_FLOAT_EQ(plan.CalcWantedPower(), 33000.0f);
+    EXPECT_FLOAT_EQ(plan.GetWantedPower(), 33000.0f);
 }
 
 TEST_F(Attacks, ALeaderOfAWeakNationStillCountsHalfTheRawPower)

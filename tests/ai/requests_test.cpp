@@ -5,6 +5,9 @@
 
 #include "AIFixture.h"
 #include "session/EventClasses.h"
+#include "world/City.h"
+#include "world/Fortress.h"
+#include "world/OwnerAreas.h"
 
 namespace aitest {
 namespace {
@@ -119,6 +122,116 @@ TEST_F(Requests, ABarrackAskedTwiceIsOneRequestForTheSecondProvince)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->GetProvince(), Prov(4));
     EXPECT_TRUE(king->IsTickPending(AI_RESOURCE_BARRACK));
+}
+
+// Which of the king's ports a port request gets: the nearest to the wanted
+// province, a shipyard far ahead of distance, a blockaded port or one in
+// another owner area far behind; a port the country cannot build at, one
+// with enemies in it or one another agent holds is never chosen.
+class PortScores : public Requests {
+protected:
+    ~PortScores() override
+    {
+        for (int id : made) {
+            CProvince* p = CProvince::GetProvince(id);
+            delete p->port;
+            p->port = nullptr;
+            p->ownerArea = nullptr;
+            p->blockade = 0;
+            p->unitX = p->unitY = 0;
+        }
+        for (CGXOwnerArea* a : {&home, &away})
+            a->provinces.RemoveAll();
+    }
+    // A port of ours at x on the line through the wanted province.
+    CProvince* Haven(int id, int x, CGXOwnerArea* area)
+    {
+        Prov(id);
+        CProvince* p = Province(id, country, country);
+        p->income = 50;
+        p->city = Town(id);
+        p->port = new CGXPort;
+        p->unitX = x;
+        p->ownerArea = area;
+        area->provinces.Append(p);
+        p->SetAIAgent(king);
+        king->GetPortList()->Append(p);
+        made.push_back(id);
+        return p;
+    }
+    std::vector<int> made;
+    CGXLandArea home, away;
+};
+
+TEST_F(PortScores, TheRequestGetsTheBestScoredPort)
+{
+    enum Mark { kPlain, kShipyard, kBlockaded, kAway, kNoCity, kEnemy, kHeld };
+    struct Candidate {
+        int x;
+        Mark mark;
+    };
+    struct Case {
+        const char* why;
+        std::vector<Candidate> ports;  // in the king's list in this order
+        int chosen;                    // the first or second port; 0: none
+    };
+    const Case cases[] = {
+        {"the nearest", {{300, kPlain}, {100, kPlain}}, 2},
+        {"equal scores keep the list order", {{100, kPlain}, {-100, kPlain}}, 1},
+        {"a shipyard outweighs 2900 pixels", {{100, kPlain}, {3000, kShipyard}}, 2},
+        {"but not 3100", {{100, kPlain}, {3100, kShipyard}}, 1},
+        {"a blockaded port loses to an open one 2900 further", {{100, kBlockaded}, {3000, kPlain}}, 2},
+        {"another owner area costs as much as 1000 pixels", {{100, kAway}, {990, kPlain}}, 2},
+        {"and no more", {{100, kAway}, {1010, kPlain}}, 1},
+        {"a port without a city is never chosen", {{100, kNoCity}, {5000, kPlain}}, 2},
+        {"nor one with enemies in it", {{100, kEnemy}, {5000, kPlain}}, 2},
+        {"nor one another agent holds", {{100, kHeld}, {5000, kPlain}}, 2},
+        {"nothing to give", {{100, kHeld}}, 0},
+    };
+    CGXCountry* enemy = Country(11);
+    enemy->SetAtWar(A);
+    country->SetAtWar(11);
+    int id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TestPlan& other = Plan(*king, "other", 1.0f);
+        TestPlan& asker = Plan(*king, "asker", 5.0f);
+        Prov(++id);
+        CProvince* wanted = Province(id, country, country);
+        wanted->ownerArea = &home;
+        made.push_back(id);
+        std::vector<CProvince*> ports;
+        for (const Candidate& k : c.ports) {
+            CProvince* p = Haven(++id, k.x, k.mark == kAway ? &away : &home);
+            switch (k.mark) {
+            case kShipyard: p->city->improvements[0] = 1; break;
+            case kBlockaded: p->blockade = 1; break;
+            case kNoCity: p->hasCity = 0; break;
+            case kEnemy: Army(enemy, id, 90000u + static_cast<uint32_t>(id), 1000.0f); break;
+            case kHeld: p->SetAIAgent(&other); break;
+            default: break;
+            }
+            ports.push_back(p);
+        }
+        king->RequestPort(asker, *wanted);
+        king->HandleRequest(AI_RESOURCE_PORT);
+        int chosen = 0;
+        for (CProvince* p : ports)
+            if (p->GetAIAgent() == &asker)
+                chosen = p->id - wanted->id;
+        EXPECT_EQ(chosen, c.chosen);
+        // Clear the slate for the next row.
+        for (CProvince* p : ports) {
+            king->GetPortList()->Remove(p);
+            p->SetAIAgent(nullptr);
+            if (p->units)
+                p->units->RemoveAll();
+        }
+        king->CancelMyRequests(asker);
+        asker.Finish();
+        other.Finish();
+    }
+    ProcessNowQueue();
 }
 
 TEST_F(Requests, AManpowerTickDoesNothingAndAnUnknownKindIsConsumed)

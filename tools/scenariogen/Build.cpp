@@ -756,7 +756,7 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
     };
     static const Pact kPacts[] = {
         {1419, "militaryalliance", "ENG", "BUR"},  {1419, "militaryalliance", "FRA", "SCO"},
-        {1419, "militaryalliance", "FRA", "CAS"},  {1419, "dynasticalliance", "POL", "LIT"},
+        {1419, "militaryalliance", "FRA", "SPA"},  {1419, "dynasticalliance", "POL", "LIT"},
         {1419, "dynasticalliance", "HAB", "BOH"},  {1419, "vassalization", "TUR", "WAL"},
         {1492, "militaryalliance", "ENG", "SPA"},  {1492, "militaryalliance", "HAB", "BOH"},
         {1492, "dynasticalliance", "SPA", "POR"},  {1492, "dynasticalliance", "POL", "LIT"},
