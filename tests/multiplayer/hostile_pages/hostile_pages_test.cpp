@@ -4,6 +4,7 @@
 // sends what only a host may send and country requests it may not make.
 // Each is dropped or refused with its log line, nothing is written outside
 // the scenario folders and the joiner's existing game file stays as it was.
+// The host's sound changes of victory and options reach the joiner's chat.
 #include "InterfaceFixture.h"
 #include "session/SessionFixture.h"
 
@@ -18,13 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndClient.h"
 #include "frontend/FrontEndHost.h"
 #include "frontend/FrontEndNetwork.h"
 #include "frontend/FrontEndScenario.h"
+#include "interface/ListBox.h"
 #include "interface/MessageBoxes.h"
+#include "graphics/Video.h"
 #include "multiplayer/session/Bzip.h"
 #include "multiplayer/session/Network.h"
 #include "multiplayer/session/ScenarioChecksum.h"
@@ -462,6 +466,61 @@ TEST_F(HostilePeers, WhatAHostileClientSendsTheHostIsRefusedAndChangesNoPlayer)
         EXPECT_EQ(Files(), files);
     }
     EXPECT_FALSE(rawClient->disconnected);
+}
+
+TEST_F(HostilePeers, TheHostsVictoryAndOptionChangesAreToldInTheJoinersChat)
+{
+    JoinTheRawHost();
+    ASSERT_FALSE(HasFatalFailure());
+    int32_t size = 0, sum = 0;
+    ScenarioFileChecksum("scenarios/keep.gxg", 7, &size, &sum);
+    FromHost(Frame(CGXSetScenarioEvent(7, "scenarios/keep", size, sum)));
+    ASSERT_NE(gJoinPage->m_pScenario, nullptr);
+    auto lines = [] {
+        std::vector<std::string> all;
+        for (CNewListBoxEntry* entry : *gJoinPage->m_pChat) {
+            auto* line = static_cast<CNewListBoxString*>(entry);
+            if (line->colour == CVideo::TrueToHigh(0, 255, 0))
+                all.push_back(line->full);
+        }
+        return all;
+    };
+    const struct {
+        int type, year, points, provinces;
+        const char* shown;
+    } victories[] = {{1, 1600, 700, 50, "700"}, {2, 1600, 700, 120, "120"}, {0, 1550, 700, 120, "1550"}};
+    for (const auto& v : victories) {
+        SCOPED_TRACE(v.shown);
+        const size_t before = lines().size();
+        CGXSetVictoryEvent victory(APPSET_VICTORY, ALLID);
+        victory.GetData()->gameType = v.type;
+        victory.GetData()->standardValue = v.year;
+        victory.GetData()->supremacyValue = v.points;
+        victory.GetData()->deathmatchValue = v.provinces;
+        FromHost(FrameOf(victory));
+        ASSERT_EQ(lines().size(), before + 1);
+        EXPECT_NE(lines().back().find(v.shown), std::string::npos) << lines().back();
+        EXPECT_EQ(CGXGame::_nGameType, v.type);
+    }
+    // Two option words change: one line each, naming the option.
+    CGXSetOptionsEvent options(APPSET_OPTIONS, ALLID);
+    for (int i = 0; i < 12; ++i)
+        options.GetData()->options[i] = gpSettings->GetWord(CSettings::kWordAiAggressive + i);
+    const int difficulty = (gpSettings->GetWord(CSettings::kWordDifficulty) + 1) % 5;
+    const int fog = 1 - gpSettings->GetWord(CSettings::kWordFogOfWar);
+    options.GetData()->options[CSettings::kWordDifficulty - CSettings::kWordAiAggressive] = difficulty;
+    options.GetData()->options[CSettings::kWordFogOfWar - CSettings::kWordAiAggressive] = fog;
+    const size_t before = lines().size();
+    FromHost(FrameOf(options));
+    ASSERT_EQ(lines().size(), before + 2);
+    EXPECT_NE(lines()[before].find(TextStrings.GetString("FEOPT_DIFFICULTY")), std::string::npos) << lines()[before];
+    EXPECT_NE(lines()[before + 1].find(TextStrings.GetString("FEOPT_FOGOFWAR")), std::string::npos)
+        << lines()[before + 1];
+    EXPECT_EQ(gpSettings->GetWord(CSettings::kWordDifficulty), difficulty);
+    EXPECT_EQ(gpSettings->GetWord(CSettings::kWordFogOfWar), fog);
+    // The same words again: nothing to tell.
+    FromHost(FrameOf(options));
+    EXPECT_EQ(lines().size(), before + 2);
 }
 
 }  // namespace
