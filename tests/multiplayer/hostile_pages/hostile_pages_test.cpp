@@ -12,7 +12,10 @@
 #include <bzlib.h>
 #include <netinet/in.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -26,6 +29,9 @@
 #include "frontend/FrontEndHost.h"
 #include "frontend/FrontEndNetwork.h"
 #include "frontend/FrontEndScenario.h"
+#include "frontend/FrontEndSession.h"
+#include "interface/EditBox.h"
+#include "interface/Input.h"
 #include "interface/ListBox.h"
 #include "interface/MessageBoxes.h"
 #include "graphics/Video.h"
@@ -521,6 +527,53 @@ TEST_F(HostilePeers, TheHostsVictoryAndOptionChangesAreToldInTheJoinersChat)
     // The same words again: nothing to tell.
     FromHost(FrameOf(options));
     EXPECT_EQ(lines().size(), before + 2);
+}
+
+// A host of another version answers the TCP/IP page's search: the page
+// says so and joins nothing.
+TEST_F(HostilePeers, ATcpIpHostOfAnotherVersionGetsTheWrongVersionBoxAndNoJoin)
+{
+    RawUdp other(1, Hollin::gEnumerationTargetPort);
+    std::atomic<bool> answered{false};
+    std::thread answering([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!answered && std::chrono::steady_clock::now() < until) {
+            for (const std::vector<uint8_t>& request : other.receiveAll()) {
+                if (request.size() < 4)
+                    continue;
+                std::vector<uint8_t> a{'E', 'G', 'X', 'I', 'I', 0, 1};
+                a.insert(a.end(), request.end() - 4, request.end());
+                a = a + le32(0) + std::vector<uint8_t>{0x10, 0x27};
+                for (char c : std::string("Other"))
+                    a.push_back(static_cast<uint8_t>(c));
+                a.push_back(0);
+                a = a + le32(0) + le32(CGXGame::_Version.checksum + 1) + le32(CGXGame::_Version.magic) + le32(0) +
+                    le32(0) + le32(32) + le32(1);
+                other.sendTo(a, Hollin::gEnumerationPort);
+                answered = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const int pause = CFrontEndTcpIp::s_nSearchPauseMs;
+    CFrontEndTcpIp::s_nSearchPauseMs = 5;
+    auto* page = new CFrontEndTcpIp("GFX/Interface/frontend/bg_start.bmp");
+    PastTheInputDelay(page);
+    page->m_pAddress->StoreString("127.0.0.1");
+    const int boxes = MessageBoxWindows().GetSize();
+    CGXInputEvent* key = CInput::MakeEvent(_CGXEVT_KEYUP_, 'j', 0, 0, 0);
+    EXPECT_EQ(page->Update(key), 3) << "no join page follows";
+    delete key;
+    answering.join();
+    CFrontEndTcpIp::s_nSearchPauseMs = pause;
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(MessageBoxWindows().GetSize(), boxes + 1);
+    ASSERT_NE(CNetwork::pDP, nullptr);
+    EXPECT_EQ(CNetwork::pDP->m_nNumSessions, 1) << "found, and refused for its version";
+    EXPECT_EQ(CNetwork::pDP->m_bConnected, 0);
+    delete page;
+    delete CNetwork::pDP;
+    CNetwork::pDP = nullptr;
 }
 
 }  // namespace
