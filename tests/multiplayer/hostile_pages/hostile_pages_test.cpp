@@ -197,8 +197,9 @@ public:
     }
 
     // A raw host that accepts one joiner, gives its own player server index
-    // 0 and the joiner's 1, and announces both slots.
-    void JoinTheRawHost()
+    // 0 and the joiner's 1, and announces both slots; `pastTheDelay`: the
+    // new join page has had its first updates before they arrive.
+    void JoinTheRawHost(bool pastTheDelay = true)
     {
         rawHost = makeRawPeer();
         rawHost->onPacket = [](RawEnetPeer& self, const std::vector<uint8_t>& packet) {
@@ -220,7 +221,8 @@ public:
             ASSERT_EQ(facade.Join("Ann", 0), 0);
             joiner->dp->ClearPlayers();
             gJoinPage = new CFrontEndClient(kBackground, nullptr);
-            PastTheInputDelay(gJoinPage);
+            if (pastTheDelay)
+                PastTheInputDelay(gJoinPage);
         });
         ASSERT_NE(gJoinPage, nullptr);
         Settle(100);
@@ -574,6 +576,24 @@ TEST_F(HostilePeers, ATcpIpHostOfAnotherVersionGetsTheWrongVersionBoxAndNoJoin)
     delete page;
     delete CNetwork::pDP;
     CNetwork::pDP = nullptr;
+}
+
+// The host's first messages reach a join page that has just opened, while
+// it still holds back the player's clicks and keys: they are not sent again.
+TEST_F(HostilePeers, AJoinPageJustOpenedTakesTheHostsFirstMessages)
+{
+    JoinTheRawHost(false);
+    ASSERT_FALSE(HasFatalFailure());
+    int32_t size = 0, sum = 0;
+    ScenarioFileChecksum("scenarios/keep.gxg", 7, &size, &sum);
+    FromHost(Frame(CGXSetScenarioEvent(7, "scenarios/keep", size, sum)));
+    EXPECT_NE(gJoinPage->m_pScenario, nullptr);
+    // A click that comes now still waits.
+    On(*joiner, [&] {
+        CGXInputEvent* click = CInput::MakeEvent(_CGXEVT_MOUSELBUP_, 0, 0, 10, 10);
+        EXPECT_EQ(gJoinPage->Update(click), 3);
+        delete click;
+    });
 }
 
 }  // namespace
