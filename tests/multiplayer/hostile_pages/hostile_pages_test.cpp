@@ -375,6 +375,23 @@ std::function<void(HostilePeers&, int)> Request(int32_t country)
     };
 }
 
+// The host's confirmation of a country for the joiner, once the joiner has
+// taken the keep scenario.
+std::function<void(HostilePeers&, int)> Confirm(int32_t country)
+{
+    return [country](HostilePeers& t, int) {
+        int32_t size = 0, sum = 0;
+        ScenarioFileChecksum("scenarios/keep.gxg", 7, &size, &sum);
+        t.FromHost(Frame(CGXSetScenarioEvent(7, "scenarios/keep", size, sum)));
+        EXPECT_NE(gJoinPage->m_pScenario, nullptr);
+        CGXSetCountryEvent confirm(APPMSG_COUNTRY, ALLID);
+        confirm.GetData()->player = static_cast<int32_t>(t.joiner->dp->m_LocalPlayerId);
+        confirm.GetData()->country = country;
+        confirm.GetData()->isHost = 1;
+        t.FromHost(FrameOf(confirm));
+    };
+}
+
 TEST_F(HostilePeers, WhatAHostileHostSendsAJoinerIsRefusedAndTheScenarioFoldersKeepTheirFiles)
 {
     JoinTheRawHost();
@@ -411,6 +428,9 @@ TEST_F(HostilePeers, WhatAHostileHostSendsAJoinerIsRefusedAndTheScenarioFoldersK
              t.FromHost(Frame(CGXOptionsEvent(ALLID, states.data(), 1000)));
          },
          nullptr},
+        {"a confirmation of country 5000", Confirm(5000), "does not offer"},
+        {"a confirmation of a country the scenario does not offer", Confirm(CCountryDB::TagToID("FRA")),
+         "does not offer"},
     };
     std::vector<std::string> files = Files();
     int attempt = 0;
@@ -430,6 +450,7 @@ TEST_F(HostilePeers, WhatAHostileHostSendsAJoinerIsRefusedAndTheScenarioFoldersK
         }
         EXPECT_EQ(Files(), files);
         EXPECT_EQ(joiner->dp->m_nPlayers, 2);
+        EXPECT_EQ(joiner->dp->m_Players[1].country, -1);
     }
     EXPECT_FALSE(fs::exists(ui.User().parent_path() / "x.bz2"));
     EXPECT_FALSE(fs::exists(ui.User().parent_path() / "x.gxg"));
@@ -454,6 +475,28 @@ TEST_F(HostilePeers, WhatAHostileClientSendsTheHostIsRefusedAndChangesNoPlayer)
              CGXIntEvent ban(372, ALLID);
              ban.GetData()->value = 0;
              t.FromClient(FrameOf(ban));
+         },
+         "refused"},
+        {"a file header from a client",
+         [](HostilePeers& t, int) {
+             CGXInitPacketEvent header(376, ALLID);
+             header.GetData()->player = 0;
+             header.GetData()->size = 10;
+             t.FromClient(FrameOf(header));
+         },
+         "refused"},
+        {"a file chunk from a client",
+         [](HostilePeers& t, int) {
+             CGXPacketEvent chunk(377, ALLID);
+             chunk.GetData()->player = 0;
+             chunk.GetData()->size = 10;
+             t.FromClient(FrameOf(chunk));
+         },
+         "refused"},
+        {"an option list from a client",
+         [](HostilePeers& t, int) {
+             std::vector<int> states(3, 1);
+             t.FromClient(Frame(CGXOptionsEvent(ALLID, states.data(), 3)));
          },
          "refused"},
     };
