@@ -452,8 +452,13 @@ TEST_F(HostilePeers, WhatAHostileHostSendsAJoinerIsRefusedAndTheScenarioFoldersK
         EXPECT_EQ(joiner->dp->m_nPlayers, 2);
         EXPECT_EQ(joiner->dp->m_Players[1].country, -1);
     }
-    EXPECT_FALSE(fs::exists(ui.User().parent_path() / "x.bz2"));
-    EXPECT_FALSE(fs::exists(ui.User().parent_path() / "x.gxg"));
+    // Nor beside the user folder, the data folder or the working folder.
+    for (const fs::path& folder : {ui.User().parent_path(), fs::path(VT2_DATA_DIR).parent_path(),
+                                   fs::current_path().parent_path()})
+        for (const char* name : {"x.bz2", "x.gxg"})
+            EXPECT_FALSE(fs::exists(folder / name)) << folder / name;
+    for (const char* name : {"/etc/passwd.bz2", "/etc/passwd.gxg"})
+        EXPECT_FALSE(fs::exists(name)) << name;
     EXPECT_FALSE(rawHost->disconnected);
 }
 
