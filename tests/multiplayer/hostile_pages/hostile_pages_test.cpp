@@ -313,7 +313,6 @@ public:
             const uint16_t type = static_cast<uint16_t>(packet[13 + 3] | packet[13 + 4] << 8);
             if (type != APPMSG_COUNTRY)
                 continue;
-            EXPECT_EQ(hoster->dp->m_Players[1].country, -1);
             ++found;
         }
         return found;
@@ -520,6 +519,15 @@ TEST_F(HostilePeers, WhatAHostileClientSendsTheHostIsRefusedAndChangesNoPlayer)
         EXPECT_STREQ(gHostPage->GetScenario(), "scenarios/keep");
         EXPECT_EQ(hoster->dp->m_nPlayers, 2) << "nobody was banned";
         EXPECT_EQ(Files(), files);
+    }
+    // With a country of its own, a refused request keeps it.
+    const int portugal = CCountryDB::TagToID("POR");
+    Request(portugal)(*this, 0);
+    ASSERT_EQ(hoster->dp->m_Players[1].country, portugal);
+    for (int32_t other : {spain, CCountryDB::TagToID("FRA"), int32_t{5000}}) {
+        rawClient->received.clear();
+        Request(other)(*this, 0);
+        EXPECT_EQ(hoster->dp->m_Players[1].country, portugal) << other;
     }
     EXPECT_FALSE(rawClient->disconnected);
 }
