@@ -652,4 +652,38 @@ TEST_F(HostilePeers, AJoinPageJustOpenedTakesTheHostsFirstMessages)
     });
 }
 
+// A client that sends what only the host may, over and over, within a
+// second: a few lines say so, the rest are counted.
+TEST_F(HostilePeers, AFloodOfRefusedMessagesFromAClientLeavesTheLogBounded)
+{
+    HostForTheRawClient();
+    ASSERT_FALSE(HasFatalFailure());
+    CGXIntEvent ban(372, ALLID);
+    ban.GetData()->value = 0;
+    const std::vector<uint8_t> packet = dataPacket(1, kEverybody, FrameOf(ban));
+    logLines().clear();
+    for (int i = 0; i < 500; ++i)
+        rawClient->send(packet);
+    Settle(200);
+    EXPECT_TRUE(logged("refused"));
+    EXPECT_LE(logLines().size(), 12u);
+    EXPECT_EQ(hoster->dp->m_nPlayers, 2);
+    // A second later the next one is told, with the count of those left out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    logLines().clear();
+    rawClient->send(packet);
+    Settle(100);
+    EXPECT_TRUE(logged("more of event 372 from player 1 refused and not told"));
+    // A refusal of another kind is told at once: the flood of one message
+    // silences only its own lines.
+    logLines().clear();
+    for (int i = 0; i < 500; ++i)
+        rawClient->send(packet);
+    Settle(100);
+    CGXIntEvent request(375, ALLID);
+    request.GetData()->value = 0;  // a file request naming another slot
+    FromClient(FrameOf(request));
+    EXPECT_TRUE(logged("Event 375"));
+}
+
 }  // namespace
