@@ -684,6 +684,18 @@ TEST_F(HostilePeers, AFloodOfRefusedMessagesFromAClientLeavesTheLogBounded)
     request.GetData()->value = 0;  // a file request naming another slot
     FromClient(FrameOf(request));
     EXPECT_TRUE(logged("Event 375"));
+
+    // Frames that cannot be read at all: the same.
+    const std::vector<uint8_t> unreadable{0x3F, 18, 0, 4, 0, 1, 2, 0x40, 0x06, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x4F};
+    logLines().clear();
+    for (int i = 0; i < 500; ++i)
+        rawClient->send(dataPacket(1, kEverybody, unreadable));
+    Settle(200);
+    EXPECT_TRUE(logged("dropped (type without network form)"));
+    // Three lines a frame, read once for the relay and once for this
+    // machine: a few frames told of each.
+    EXPECT_LE(logLines().size(), 24u);
+    EXPECT_FALSE(rawClient->disconnected);
 }
 
 }  // namespace
