@@ -698,4 +698,30 @@ TEST_F(HostilePeers, AFloodOfRefusedMessagesFromAClientLeavesTheLogBounded)
     EXPECT_FALSE(rawClient->disconnected);
 }
 
+// A host repeating what the joiner ignores (a name outside the folders, a
+// chunk outside any transfer): a few lines a second of each, the rest
+// counted. Last of the suite: its floods leave the lines of this second
+// used up.
+TEST_F(HostilePeers, AFloodOfIgnoredMessagesFromAHostLeavesTheJoinersLogBounded)
+{
+    JoinTheRawHost();
+    ASSERT_FALSE(HasFatalFailure());
+    CGXPacketEvent chunk(377, ALLID);
+    chunk.GetData()->player = 1;
+    chunk.GetData()->size = 100;
+    const std::vector<uint8_t> outside = dataPacket(0, kEverybody, FrameOf(chunk));
+    const std::vector<uint8_t> away = dataPacket(0, kEverybody, Frame(CGXSetScenarioEvent(7, "../x", 10, 1)));
+    logLines().clear();
+    for (int i = 0; i < 300; ++i) {
+        rawHost->send(outside);
+        rawHost->send(away);
+    }
+    Settle(300);
+    EXPECT_TRUE(logged("outside a transfer"));
+    EXPECT_TRUE(logged("not a file in the scenario folders"));
+    EXPECT_LE(logLines().size(), 12u);
+    EXPECT_EQ(joiner->dp->m_nPlayers, 2);
+    EXPECT_EQ(Read("scenarios/keep.gxg"), kKeep);
+}
+
 }  // namespace
