@@ -4,7 +4,9 @@
 // sends what only a host may send and country requests it may not make.
 // Each is dropped or refused with its log line, nothing is written outside
 // the scenario folders and the joiner's existing game file stays as it was.
-// The host's sound changes of victory and options reach the joiner's chat.
+// Floods of refused messages leave the log bounded; the host's sound
+// changes of victory and options reach the joiner's chat; a TCP/IP host of
+// another version is refused before any join.
 #include "InterfaceFixture.h"
 #include "session/SessionFixture.h"
 
