@@ -19,6 +19,7 @@
 
 #include "DirectXCompat/dplay/IDirectPlayImp4.h"
 #include "Elements/Logging.h"
+#include "LoopbackSession.h"
 #include "multiplayer/session/Network.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
@@ -31,18 +32,7 @@ using namespace Windows;
 
 namespace {
 
-uint16_t FreePort()
-{
-    int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
+using benchloop::FreePort;
 
 int64_t gArrived = 0;
 

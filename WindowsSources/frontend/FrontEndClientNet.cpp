@@ -6,6 +6,7 @@
 #include <string>
 #include <strings.h>
 
+#include "Elements/LogLimiter.h"
 #include "Elements/Logging.h"
 #include "foundation/List.h"
 #include "foundation/Text.h"
@@ -39,6 +40,19 @@ constexpr int kFileRequest = 375;
 constexpr int kParseOptions = 381;
 constexpr int kStandardVictoryPoints = 500;
 constexpr int kStandardProvinces = 50;
+
+// A host repeating one refused message gets a few lines a second for it;
+// the rest are counted.
+bool Tell(uint32_t kind)
+{
+    static Hollin::LogLimiter lines;
+    uint32_t leftOut = 0;
+    if (!lines.Allow(kind, &leftOut))
+        return false;
+    if (leftOut)
+        joinNetLog.error("%u more refusals like the next were not told", leftOut);
+    return true;
+}
 
 std::string ChatText(CGXEvent* event)
 {
@@ -109,14 +123,16 @@ int CFrontEndClient::TakeAnnouncement(CGXEvent* event)
     if (m_szScenario[0] && strcasecmp(name, m_szScenario) == 0)
         return 3;
     if (!IsAnnouncedScenarioName(name)) {
-        joinNetLog.error("the host announces the scenario \"%s\", which is not a file in the scenario folders; "
-                         "ignored",
-                         name);
+        if (Tell(1))
+            joinNetLog.error("the host announces the scenario \"%s\", which is not a file in the scenario folders; "
+                             "ignored",
+                             name);
         return 3;
     }
     if (d->size < 0 || d->size > CBzip::MaxBytes()) {
-        joinNetLog.error("the host announces %s with %d bytes, outside 0 to %lld; ignored", name, d->size,
-                         static_cast<long long>(CBzip::MaxBytes()));
+        if (Tell(2))
+            joinNetLog.error("the host announces %s with %d bytes, outside 0 to %lld; ignored", name, d->size,
+                             static_cast<long long>(CBzip::MaxBytes()));
         return 3;
     }
     // A new announcement starts a new count of requests.
@@ -177,7 +193,9 @@ int CFrontEndClient::HandleNetEvents(CGXEvent* event)
         if (!m_pScenario || !d->isHost)
             return 3;
         if (!NetPages::SelectableCountry(m_pScenario, d->country)) {
-            joinNetLog.error("the host confirms country %d, which the scenario does not offer; ignored", d->country);
+            if (Tell(3))
+                joinNetLog.error("the host confirms country %d, which the scenario does not offer; ignored",
+                                 d->country);
             return 3;
         }
         CDirectPlay* dp = CNetwork::pDP;
@@ -203,9 +221,10 @@ int CFrontEndClient::HandleNetEvents(CGXEvent* event)
         const int start = header ? header->m_nStartYear : 0;
         const int end = header ? header->m_nEndYear : 0;
         if (!NetPages::VictoryValuesAllowed(*d, start, end)) {
-            joinNetLog.error("the host's victory conditions (type %d, year %d, provinces %d) are out of range; "
-                             "ignored",
-                             d->gameType, d->standardValue, d->deathmatchValue);
+            if (Tell(4))
+                joinNetLog.error("the host's victory conditions (type %d, year %d, provinces %d) are out of range; "
+                                 "ignored",
+                                 d->gameType, d->standardValue, d->deathmatchValue);
             return 3;
         }
         m_Values[kGameType] = CGXGame::_nGameType = d->gameType;
@@ -221,7 +240,8 @@ int CFrontEndClient::HandleNetEvents(CGXEvent* event)
     case APPSET_OPTIONS: {
         const int32_t* words = static_cast<CGXSetOptionsEvent*>(event)->GetData()->options;
         if (!NetPages::OptionWordsAllowed(words)) {
-            joinNetLog.error("the host's option words are out of range; ignored");
+            if (Tell(5))
+                joinNetLog.error("the host's option words are out of range; ignored");
             return 3;
         }
         for (const NetPages::OptionRow& row : NetPages::kOptionRows) {

@@ -7,6 +7,8 @@
 #include "graphics/ImageBase.h"
 #include "graphics/Video.h"
 #include "interface/Button.h"
+#include "session/Event.h"
+#include "session/EventTypes.h"
 
 namespace {
 
@@ -71,11 +73,41 @@ void CFrontEndPageBase::Destroy()
     }
 }
 
-int CFrontEndPageBase::Update(CGXEvent*)
+namespace {
+
+// The player's clicks and keys, and the clock's ticks: what a page just
+// opened may let pass unseen. Everything else (above all what the other
+// machines send, which is never sent again) reaches the page at once.
+bool HeldBackWhilePageOpens(CGXEvent* event)
+{
+    if (!event)
+        return true;
+    switch (event->GetType()) {
+    case _CGXEVT_MOUSEMOVE_:
+    case _CGXEVT_MOUSELBUP_:
+    case _CGXEVT_MOUSERBUP_:
+    case _CGXEVT_MOUSELBDOWN_:
+    case _CGXEVT_MOUSELBHELD_:
+    case _CGXEVT_MOUSELBDOUBLECLICK_:
+    case _CGXEVT_KEYUP_:
+    case _CGXEVT_TIMER_MONTH_:
+    case _CGXEVT_TIMER_YEAR_:
+    case _CGXEVT_TIMER_TICK_LOOP_:
+    case _CGXEVT_TIMER_DATE_:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+int CFrontEndPageBase::Update(CGXEvent* event)
 {
     if (m_nInputDelay > 0) {
         --m_nInputDelay;
-        return 3;
+        if (HeldBackWhilePageOpens(event))
+            return 3;
     }
     return 0;
 }

@@ -34,7 +34,8 @@ public:
     CFrontEndPageBase(const CFrontEndPageBase&) = delete;
     CFrontEndPageBase& operator=(const CFrontEndPageBase&) = delete;
 
-    // 3 while the input delay lasts (one event less each time), else 0.
+    // 3 for the player's input and the clock's ticks while the input delay
+    // lasts (one event less each time), else 0.
     int Update(CGXEvent* event) override;
     // The background at (0, 0) of the back buffer.
     int Draw(CGXDrawType type) override;

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "Elements/GamePaths.h"
+#include "Elements/LogLimiter.h"
 #include "Elements/Logging.h"
 #include "foundation/Text.h"
 #include "foundation/TextFormat.h"
@@ -34,6 +35,19 @@ constexpr size_t kMaxBareName = 255;
 const char* const kScenarioFolders[] = {"scenarios/", "scenarios/save games/"};
 
 // The box is the interface's once shown; it may have closed itself since.
+// A host repeating one ignored message gets a few lines a second for it;
+// the rest are counted.
+bool TellRefusal(uint32_t kind)
+{
+    static Hollin::LogLimiter lines;
+    uint32_t leftOut = 0;
+    if (!lines.Allow(kind, &leftOut))
+        return false;
+    if (leftOut)
+        transferLog.error("%u more messages like the next were ignored and not told", leftOut);
+    return true;
+}
+
 void RemoveBox(CMessageBox*& box)
 {
     if (!box)
@@ -252,7 +266,8 @@ int CFrontFileClient::Update(CGXEvent* event)
         if (header->player != LocalSlot())
             return 3;
         if (!m_bExpecting) {
-            transferLog.error("a file header (size %d) arrived without a request; ignored", header->size);
+            if (TellRefusal(1))
+                transferLog.error("a file header (size %d) arrived without a request; ignored", header->size);
             return 3;
         }
         char* name = gFrontEnd.m_szScenarioName;
@@ -298,7 +313,8 @@ int CFrontFileClient::Update(CGXEvent* event)
         if (chunk->player != LocalSlot())
             return 3;
         if (!m_pFile) {
-            transferLog.error("a file chunk of %d bytes arrived outside a transfer; ignored", chunk->size);
+            if (TellRefusal(2))
+                transferLog.error("a file chunk of %d bytes arrived outside a transfer; ignored", chunk->size);
             return 3;
         }
         if (chunk->size < 1 || chunk->size > kChunkBytes || chunk->size > m_nTotal - m_nDone) {

@@ -1,5 +1,6 @@
 #include "session/EventRouting.h"
 
+#include "Elements/LogLimiter.h"
 #include "Elements/Logging.h"
 #include "session/Event.h"
 #include "session/Game.h"
@@ -273,8 +274,15 @@ void PostReceivedEvent(CGXEvent* event, int senderSlot)
         return;
     RoutingHooks::SenderCheck check = RoutingHooks::GetSenderCheck();
     if (check && !check(event, senderSlot)) {
-        log.error("Event %u (%s) from player %d refused: not allowed to send it", event->GetType(),
-                  event->GetName(), senderSlot);
+        static Hollin::LogLimiter refusals;
+        uint32_t leftOut = 0;
+        if (refusals.Allow(Hollin::RefusalKey(senderSlot, event->GetType()), &leftOut)) {
+            log.error("Event %u (%s) from player %d refused: not allowed to send it", event->GetType(),
+                      event->GetName(), senderSlot);
+            if (leftOut)
+                log.error("%u more of event %u from player %d refused and not told", leftOut, event->GetType(),
+                          senderSlot);
+        }
         delete event;
         return;
     }

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
+#include "Elements/LogLimiter.h"
 #include "Elements/Logging.h"
 #include "WindowsCompat/MessageBuffer.h"
 #include "session/NetLayouts.h"
@@ -374,6 +377,16 @@ uint8_t* Decode(const void* message, size_t length, Drop* why, size_t* frameLeng
     if (why)
         *why = d;
     if (d != Drop::None) {
+        // A peer repeating one bad frame gets a few reports a second.
+        static Hollin::LogLimiter drops;
+        uint32_t leftOut = 0;
+        const uint64_t key =
+            (static_cast<uint64_t>(std::hash<std::string_view>{}(peer ? peer : "")) << 8) ^ static_cast<uint64_t>(d);
+        if (!drops.Allow(key, &leftOut))
+            return nullptr;
+        if (leftOut)
+            log.error("%u more network frames from %s dropped (%s) and not told", leftOut,
+                      peer ? peer : "unknown peer", DropName(d));
         // The reader's own reports first, then what became of the frame.
         switch (d) {
         case Drop::StartMarker:

@@ -2,7 +2,8 @@
 // 127.0.0.1 with one channel; two programs open the lobby from the
 // connection page with their names, choose the channel, one hosts (its host
 // page current, the game announced in the channel), the other chooses the
-// game in its list and joins it; both start the game with one seed.
+// game in its list and joins it; both start the game with one seed. Before
+// that they chat in the channel.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Machines.h"
@@ -125,6 +127,16 @@ TEST(LobbyJoin, OneHostsThroughTheLobbyTheOtherJoinsAndBothStart)
     ASSERT_TRUE(StartAll({&host, &joiner}));
     ASSERT_TRUE(EnterTheChannel(host));
     ASSERT_TRUE(EnterTheChannel(joiner));
+
+    // They meet in the channel: a line each way, typed into the chat line
+    // and sent with Return; the host's page lists both and shows both lines.
+    for (auto [from, text] : {std::pair<Machine*, const char*>{&joiner, "hello hanna"}, {&host, "hi jonas"}}) {
+        ASSERT_TRUE(from->session().Click(200, 534));
+        ASSERT_TRUE(from->Type(text));
+        ASSERT_TRUE(from->session().Key("Return"));
+        ASSERT_TRUE(from->session().MoveMouse(512, 300));
+    }
+    ASSERT_TRUE(host.session().ExpectGolden("lobby_chat_met", kChatLine));
 
     // The host button: the host page, the game announced in the channel.
     ASSERT_TRUE(host.session().Click(660, 470 + 15));
