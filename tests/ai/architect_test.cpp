@@ -14,6 +14,7 @@
 #include "session/EventClasses.h"
 #include "session/Timer.h"
 #include "world/City.h"
+#include "world/OwnerAreas.h"
 
 namespace aitest {
 namespace {
@@ -283,6 +284,45 @@ TEST_F(Architect, ACourthouseSeeksRevoltRiskCityRightsAndBailiffsAvoidIt)
     CAIBuildCityRightsPlan rights(*king);
     rights.Evaluate();
     EXPECT_EQ(rights.GetTargetProvince(), calm);
+}
+
+// A province on the border counts +5 for a fortress and -5 for the
+// income-based plans. The general's area lists the inland city first and
+// the country's own list the border city first, so the list orders alone
+// would choose the other way round.
+TEST_F(Architect, AFortressSeeksTheBorderTheIncomeBasedPlansAvoidIt)
+{
+    country->GetInfraTech().level = 1;
+    country->GetLandTech().level = 5;
+    CProvince* border = City(21);
+    CProvince* inland = City(20);
+    CProvince* theirs = Province(Prov(22)->id, other, other);
+    border->AddNeighbor({theirs->id, 0, 0});
+    theirs->AddNeighbor({border->id, 0, 0});
+    border->AddNeighbor({inland->id, 0, 0});
+    inland->AddNeighbor({border->id, 0, 0});
+    ASSERT_TRUE(border->IsBorder());
+    ASSERT_FALSE(inland->IsBorder());
+    auto* area = new CGXLandArea;
+    for (CProvince* p : {inland, border}) {
+        area->provinces.Append(p);
+        p->ownerArea = area;
+    }
+    king->NotifyLandAreaAdded(*area);
+    ASSERT_FALSE(king->GetGenerals().IsEmpty());
+
+    CAIBuildFortressPlan fortress(*king);
+    fortress.Evaluate();
+    EXPECT_EQ(fortress.GetTargetProvince(), border);
+    CAIBuildBailiffPlan bailiff(*king);
+    bailiff.Evaluate();
+    EXPECT_EQ(bailiff.GetTargetProvince(), inland);
+
+    ProcessNowQueue();
+    for (CProvince* p : {inland, border})
+        p->ownerArea = nullptr;
+    area->Cleanup();
+    delete area;
 }
 
 TEST_F(Architect, WithoutAQualifyingProvinceAPlanIsImpossible)

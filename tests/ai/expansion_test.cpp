@@ -5,6 +5,7 @@
 #include "ExpansionFixture.h"
 #include "ai/ColonistPlans.h"
 #include "ai/ExplorePlans.h"
+#include "nations/DomesticPolicy.h"
 #include "world/DipRelation.h"
 
 namespace aitest {
@@ -107,6 +108,33 @@ TEST_F(Expansion, ANonColonialTickNeedsMoreThanOneColonistAYear)
         minister->NotifyTick(0);
     // 12 targets: 12 / 5 + 1 = 3 land explorations at once.
     EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).size(), 3u);
+}
+
+TEST_F(Expansion, ANonColonialTickCountsTheYearlyColonistsWithThePool)
+{
+    // A seafaring policy gives 0.6 colonists a year (land and mercantilism
+    // one step below the middle): too few for a colonial nation, so the
+    // yearly ones and the pool together must pass 1.
+    country->m_fPortShare = 0.5f;
+    country->m_bCanExpand = 0;
+    country->m_nShipyards = 0;
+    country->m_pPolicy->SetPolicy(CGXDomesticPolicy::kLand, 4);
+    country->m_pPolicy->SetPolicy(CGXDomesticPolicy::kMercantilism, 4);
+    prefs->expansion = 4;
+    ASSERT_FLOAT_EQ(country->GetYearlyColonists(), 0.6f);
+    ASSERT_FALSE(country->IsColonialNation());
+    for (int i = 0; i < 12; ++i)
+        minister->GetLandExplorationTargets().Append(400 + i);
+    struct Case {
+        float pool;
+        size_t plans;
+    };
+    const Case cases[] = {{0.3f, 0}, {0.4f, 0}, {0.8f, 1}};
+    for (const Case& c : cases) {
+        country->m_fColonists = c.pool;
+        minister->NotifyTick(0);
+        EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).size(), c.plans) << "0.6 a year and " << c.pool;
+    }
 }
 
 TEST_F(Expansion, AtMostFiveLandExplorationsAndNoneWithExpansionZero)
