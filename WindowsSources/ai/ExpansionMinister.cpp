@@ -148,6 +148,14 @@ void CAIExpansionMinister::NotifyTick(int)
         const int type = PlanTypeOf(*a);
         if (type == AI_PLAN_SEND_COLONIST || type == AI_PLAN_SEND_TRADER)
             static_cast<CAISettlementPlan*>(a->GetPlan())->CheckForExecute();
+        // A sea exploration lives on its fleet's news and has no tick of
+        // its own: once it has refused a fleet (no safe way to its target)
+        // and holds none, it would wait for ever and keep every later sea
+        // exploration from starting. It gives up here, as a land
+        // exploration does on its own tick.
+        if (type == AI_PLAN_EXPLORE_SEAZONE && a->GetFleetList() && a->GetFleetList()->IsEmpty() &&
+            !a->GetPlan()->GetRootPlan().GetRejectionList().IsEmpty())
+            a->Cancel();
     }
     int settlers = 0, seaZones = 0, provinces = 0, genocides = 0;
     for (CAIAgent* a : GetSubAgents()) {

@@ -5,6 +5,8 @@
 #include "ExpansionFixture.h"
 #include "ai/ColonistPlans.h"
 #include "ai/ExplorePlans.h"
+#include "../military/UnitMaker.h"
+#include "military/NavalUnit.h"
 #include "nations/DomesticPolicy.h"
 #include "world/DipRelation.h"
 
@@ -178,6 +180,47 @@ TEST_F(Expansion, AnExplorerOfOursStartsASeaExplorationEvenWhenOneRuns)
     // A third explorer finds nothing left to plan.
     CAIRouter::NotifyLeaderArrived(*country, GXLEADER_EXPLORER);
     EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE).size(), 2u);
+}
+
+// A sea exploration that refused a fleet and holds none gives up at the
+// minister's next tick, so that the next one can start; one whose fleet
+// sails on is kept whatever else it refused.
+TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
+{
+    country->m_nExplorers = 1;
+    prefs->expansion = 4;
+    Sea(500);
+    Sea(501);
+    minister->GetSeaExplorationTargets().Append(500);
+    minister->GetSeaExplorationTargets().Append(501);
+    minister->NotifyTick(0);
+    auto plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_EQ(plans.size(), 1u);
+    CAIPlan* refusing = plans[0];
+
+    auto* sailing = new CGXNavalUnit(country);
+    sailing->SetShips(1.0f, 0.0f, 0.0f);
+    unitmaker::Finish(sailing, country, 96001, 501, true);
+    auto* refused = new CGXNavalUnit(country);
+    refused->SetShips(1.0f, 0.0f, 0.0f);
+    unitmaker::Finish(refused, country, 96002, 501, true);
+
+    // Holding a fleet, a refusal changes nothing.
+    refusing->GetFleetList()->Append(sailing);
+    refusing->RejectUnit(*refused);
+    ASSERT_TRUE(refusing->HasRejectedUnit(*refused));
+    minister->NotifyTick(0);
+    EXPECT_TRUE(refusing->IsActive());
+
+    // Without one it gives up, and a later tick starts the next.
+    refusing->GetFleetList()->Remove(sailing);
+    minister->NotifyTick(0);
+    EXPECT_TRUE(refusing->IsCanceled());
+    minister->NotifyTick(0);
+    plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_FALSE(plans.empty());
+    EXPECT_TRUE(plans.back()->IsActive());
+    EXPECT_NE(plans.back(), refusing);
 }
 
 TEST_F(Expansion, AnEndedColonistPlanStartsTheNextColonisationAtOnce)
