@@ -456,6 +456,42 @@ bool CAIExpansionMinister::IsAlreadyPlanned(int province)
     return false;
 }
 
+namespace {
+
+// Evaluates every target of the list that no sea-zone plan of ours already
+// has with a scratch plan of the kind (only evaluated, never created nor
+// added to the tree), then starts a real plan at the priority given on the
+// first target of the highest value.
+template <class Exploration>
+void StartBestExploration(CAIExpansionMinister& minister, CList<int>& targets, float priority)
+{
+    Exploration scratch(minister.GetKing());
+    int best = -1;
+    float bestPriority = -9999999.0f;
+    for (int id : targets) {
+        if (minister.IsAlreadyPlanned(id))
+            continue;
+        CProvince* p = Prov(id);
+        if (!p)
+            continue;
+        scratch.Evaluate(*p);
+        if (scratch.GetPriority() > bestPriority) {
+            bestPriority = scratch.GetPriority();
+            best = id;
+        }
+    }
+    if (best < 0)
+        return;
+    auto* plan = new Exploration(minister.GetKing());
+    plan->Create(minister, best);
+    plan->Evaluate(*Prov(best));
+    plan->SetPriority(priority);
+    minister.AddAgent(*plan);
+    plan->Start();
+}
+
+}  // namespace
+
 void CAIExpansionMinister::StartNewExploreSeaZone()
 {
     if (!IsActive())
@@ -463,60 +499,15 @@ void CAIExpansionMinister::StartNewExploreSeaZone()
     CGXCountry& country = GetCountry();
     if (country.GetCountryID() == 7 && !country.m_bHoldsMarkedProvinces)
         return;
-    // Only evaluated, never created nor added to the tree.
-    CAIExploreSeaZonePlan scratch(GetKing());
-    int best = -1;
-    float bestPriority = -9999999.0f;
-    for (int id : m_seaExplore) {
-        if (IsAlreadyPlanned(id))
-            continue;
-        CProvince* p = Prov(id);
-        if (!p)
-            continue;
-        scratch.Evaluate(*p);
-        if (scratch.GetPriority() > bestPriority) {
-            bestPriority = scratch.GetPriority();
-            best = id;
-        }
-    }
-    if (best < 0)
-        return;
-    auto* plan = new CAIExploreSeaZonePlan(GetKing());
-    plan->Create(*this, best);
-    plan->Evaluate(*Prov(best));
-    plan->SetPriority(25.0f);
-    AddAgent(*plan);
-    plan->Start();
+    StartBestExploration<CAIExploreSeaZonePlan>(*this, m_seaExplore, 25.0f);
 }
 
 void CAIExpansionMinister::StartNewExploreProvince()
 {
     if (!IsActive())
         return;
-    CAIExploreProvincePlan scratch(GetKing());
-    int best = -1;
-    float bestPriority = -9999999.0f;
-    // Only sea-zone plans are matched, whichever list is walked.
-    for (int id : m_landExplore) {
-        if (IsAlreadyPlanned(id))
-            continue;
-        CProvince* p = Prov(id);
-        if (!p)
-            continue;
-        scratch.Evaluate(*p);
-        if (scratch.GetPriority() > bestPriority) {
-            bestPriority = scratch.GetPriority();
-            best = id;
-        }
-    }
-    if (best < 0)
-        return;
-    auto* plan = new CAIExploreProvincePlan(GetKing());
-    plan->Create(*this, best);
-    plan->Evaluate(*Prov(best));
-    plan->SetPriority(52.0f);
-    AddAgent(*plan);
-    plan->Start();
+    // Only sea-zone plans are matched against the land targets too.
+    StartBestExploration<CAIExploreProvincePlan>(*this, m_landExplore, 52.0f);
 }
 
 void CAIExpansionMinister::StartNewGenocide()

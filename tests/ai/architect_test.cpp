@@ -325,6 +325,50 @@ TEST_F(Architect, AFortressSeeksTheBorderTheIncomeBasedPlansAvoidIt)
     delete area;
 }
 
+// A barrack goes to a general's base: the area's provinces and neighbour
+// areas count one each, the capital's area 10 more, so the capital's lone
+// province beats an area of three.
+TEST_F(Architect, ABarrackGoesToTheBaseOfTheCapitalsAreaBeforeABiggerOne)
+{
+    country->GetLandTech().level = 41;
+    std::vector<CGXLandArea*> areas;
+    auto area = [&](std::initializer_list<int> ids) {
+        auto* a = new CGXLandArea;
+        for (int id : ids) {
+            CProvince* p = City(id);
+            a->provinces.Append(p);
+            p->ownerArea = a;
+        }
+        areas.push_back(a);
+        return a;
+    };
+    CGXLandArea* big = area({20, 21, 22});
+    CGXLandArea* home = area({30});
+    country->m_nCapital = 30;
+    ASSERT_TRUE(home->HasCapital());
+    ASSERT_FALSE(big->HasCapital());
+    king->NotifyLandAreaAdded(*big);
+    king->NotifyLandAreaAdded(*home);
+    ASSERT_NE(king->GetGeneralBase(*big), nullptr);
+    ASSERT_EQ(king->GetGeneralBase(*home), CProvince::GetProvince(30));
+
+    CAIBuildBarrackPlan barrack(*king);
+    barrack.Evaluate();
+    EXPECT_EQ(barrack.GetProvinceID(), 30);
+    // The capital moved into the bigger area: its base.
+    country->m_nCapital = 20;
+    barrack.Evaluate();
+    EXPECT_EQ(barrack.GetTargetProvince(), king->GetGeneralBase(*big));
+
+    ProcessNowQueue();
+    for (CGXLandArea* a : areas) {
+        for (CProvince* p : a->provinces)
+            p->ownerArea = nullptr;
+        a->Cleanup();
+        delete a;
+    }
+}
+
 TEST_F(Architect, WithoutAQualifyingProvinceAPlanIsImpossible)
 {
     country->GetInfraTech().level = 1;
