@@ -14,6 +14,7 @@
 #include "session/EventClasses.h"
 #include "session/Timer.h"
 #include "world/City.h"
+#include "world/Fortress.h"
 #include "world/OwnerAreas.h"
 
 namespace aitest {
@@ -364,6 +365,71 @@ TEST_F(Architect, ABarrackGoesToTheBaseOfTheCapitalsAreaBeforeABiggerOne)
     for (CGXLandArea* a : areas) {
         for (CProvince* p : a->provinces)
             p->ownerArea = nullptr;
+        a->Cleanup();
+        delete a;
+    }
+}
+
+// A shipyard goes to an admiral's base: the sea area's provinces and
+// neighbour areas count one each, 10 more when the capital's area borders
+// the sea, so the capital's small sea beats a bigger one.
+TEST_F(Architect, AShipyardGoesToTheBaseOnTheCapitalsSeaBeforeABiggerOne)
+{
+    country->GetNavalTech().level = 11;
+    std::vector<CGXOwnerArea*> areas;
+    std::vector<CProvince*> touched;
+    auto area = [&](CGXOwnerArea* a, std::initializer_list<int> ids, bool sea) {
+        for (int id : ids) {
+            CProvince* p = sea ? Prov(id) : City(id, 8);
+            if (sea)
+                p->terrain = kTerrainSea;
+            a->provinces.Append(p);
+            p->ownerArea = a;
+            touched.push_back(p);
+        }
+        areas.push_back(a);
+        return a;
+    };
+    auto border = [](CGXOwnerArea* a, CGXOwnerArea* b) {
+        a->neighbors.Append(new CGXNeighborArea{b, 1});
+        b->neighbors.Append(new CGXNeighborArea{a, 1});
+    };
+    auto port = [](int id, int zone) {
+        CProvince* p = CProvince::GetProvince(id);
+        p->port = new CGXPort;
+        p->portSeaZone = zone;
+    };
+    CGXOwnerArea* homeLand = area(new CGXLandArea, {20}, false);
+    CGXOwnerArea* farLand = area(new CGXLandArea, {30}, false);
+    auto* homeSea = static_cast<CGXSeaArea*>(area(new CGXSeaArea, {40}, true));
+    auto* bigSea = static_cast<CGXSeaArea*>(area(new CGXSeaArea, {50, 51, 52}, true));
+    border(homeLand, homeSea);
+    border(farLand, bigSea);
+    port(20, 40);
+    port(30, 50);
+    country->m_nCapital = 20;
+    // The test king records sea areas only: its own admirals are the king's.
+    king->CAIKing::NotifySeaAreaAdded(*bigSea);
+    king->CAIKing::NotifySeaAreaAdded(*homeSea);
+    ASSERT_EQ(king->GetAdmiralBase(*homeSea), CProvince::GetProvince(20));
+    ASSERT_EQ(king->GetAdmiralBase(*bigSea), CProvince::GetProvince(30));
+
+    CAIBuildShipyardPlan shipyard(*king);
+    shipyard.Evaluate();
+    EXPECT_EQ(shipyard.GetProvinceID(), 20);
+    // The capital moved beside the bigger sea: its base.
+    country->m_nCapital = 30;
+    shipyard.Evaluate();
+    EXPECT_EQ(shipyard.GetProvinceID(), 30);
+
+    ProcessNowQueue();
+    for (CProvince* p : touched) {
+        p->ownerArea = nullptr;
+        delete p->port;
+        p->port = nullptr;
+        p->portSeaZone = 0;
+    }
+    for (CGXOwnerArea* a : areas) {
         a->Cleanup();
         delete a;
     }
