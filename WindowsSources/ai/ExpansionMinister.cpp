@@ -148,6 +148,14 @@ void CAIExpansionMinister::NotifyTick(int)
         const int type = PlanTypeOf(*a);
         if (type == AI_PLAN_SEND_COLONIST || type == AI_PLAN_SEND_TRADER)
             static_cast<CAISettlementPlan*>(a->GetPlan())->CheckForExecute();
+        // A sea exploration lives on its fleet's news and has no tick of
+        // its own: once it has refused a fleet (no safe way to its target)
+        // and holds none, it would wait for ever and keep every later sea
+        // exploration from starting. It gives up here, as a land
+        // exploration does on its own tick.
+        if (type == AI_PLAN_EXPLORE_SEAZONE && a->GetFleetList() && a->GetFleetList()->IsEmpty() &&
+            !a->GetPlan()->GetRootPlan().GetRejectionList().IsEmpty())
+            a->Cancel();
     }
     int settlers = 0, seaZones = 0, provinces = 0, genocides = 0;
     for (CAIAgent* a : GetSubAgents()) {
@@ -448,6 +456,42 @@ bool CAIExpansionMinister::IsAlreadyPlanned(int province)
     return false;
 }
 
+namespace {
+
+// Evaluates every target of the list that no sea-zone plan of ours already
+// has with a scratch plan of the kind (only evaluated, never created nor
+// added to the tree), then starts a real plan at the priority given on the
+// first target of the highest value.
+template <class Exploration>
+void StartBestExploration(CAIExpansionMinister& minister, CList<int>& targets, float priority)
+{
+    Exploration scratch(minister.GetKing());
+    int best = -1;
+    float bestPriority = -9999999.0f;
+    for (int id : targets) {
+        if (minister.IsAlreadyPlanned(id))
+            continue;
+        CProvince* p = Prov(id);
+        if (!p)
+            continue;
+        scratch.Evaluate(*p);
+        if (scratch.GetPriority() > bestPriority) {
+            bestPriority = scratch.GetPriority();
+            best = id;
+        }
+    }
+    if (best < 0)
+        return;
+    auto* plan = new Exploration(minister.GetKing());
+    plan->Create(minister, best);
+    plan->Evaluate(*Prov(best));
+    plan->SetPriority(priority);
+    minister.AddAgent(*plan);
+    plan->Start();
+}
+
+}  // namespace
+
 void CAIExpansionMinister::StartNewExploreSeaZone()
 {
     if (!IsActive())
@@ -455,60 +499,15 @@ void CAIExpansionMinister::StartNewExploreSeaZone()
     CGXCountry& country = GetCountry();
     if (country.GetCountryID() == 7 && !country.m_bHoldsMarkedProvinces)
         return;
-    // Only evaluated, never created nor added to the tree.
-    CAIExploreSeaZonePlan scratch(GetKing());
-    int best = -1;
-    float bestPriority = -9999999.0f;
-    for (int id : m_seaExplore) {
-        if (IsAlreadyPlanned(id))
-            continue;
-        CProvince* p = Prov(id);
-        if (!p)
-            continue;
-        scratch.Evaluate(*p);
-        if (scratch.GetPriority() > bestPriority) {
-            bestPriority = scratch.GetPriority();
-            best = id;
-        }
-    }
-    if (best < 0)
-        return;
-    auto* plan = new CAIExploreSeaZonePlan(GetKing());
-    plan->Create(*this, best);
-    plan->Evaluate(*Prov(best));
-    plan->SetPriority(25.0f);
-    AddAgent(*plan);
-    plan->Start();
+    StartBestExploration<CAIExploreSeaZonePlan>(*this, m_seaExplore, 25.0f);
 }
 
 void CAIExpansionMinister::StartNewExploreProvince()
 {
     if (!IsActive())
         return;
-    CAIExploreProvincePlan scratch(GetKing());
-    int best = -1;
-    float bestPriority = -9999999.0f;
-    // Only sea-zone plans are matched, whichever list is walked.
-    for (int id : m_landExplore) {
-        if (IsAlreadyPlanned(id))
-            continue;
-        CProvince* p = Prov(id);
-        if (!p)
-            continue;
-        scratch.Evaluate(*p);
-        if (scratch.GetPriority() > bestPriority) {
-            bestPriority = scratch.GetPriority();
-            best = id;
-        }
-    }
-    if (best < 0)
-        return;
-    auto* plan = new CAIExploreProvincePlan(GetKing());
-    plan->Create(*this, best);
-    plan->Evaluate(*Prov(best));
-    plan->SetPriority(52.0f);
-    AddAgent(*plan);
-    plan->Start();
+    // Only sea-zone plans are matched against the land targets too.
+    StartBestExploration<CAIExploreProvincePlan>(*this, m_landExplore, 52.0f);
 }
 
 void CAIExpansionMinister::StartNewGenocide()

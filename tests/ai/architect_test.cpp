@@ -290,6 +290,154 @@ TEST_F(Architect, ACourthouseSeeksRevoltRiskCityRightsAndBailiffsAvoidIt)
     EXPECT_EQ(rights.GetTargetProvince(), calm);
 }
 
+// A province on the border counts +5 for a fortress and -5 for the
+// income-based plans. The general's area lists the inland city first and
+// the country's own list the border city first, so the list orders alone
+// would choose the other way round.
+TEST_F(Architect, AFortressSeeksTheBorderTheIncomeBasedPlansAvoidIt)
+{
+    country->GetInfraTech().level = 1;
+    country->GetLandTech().level = 5;
+    CProvince* border = City(21);
+    CProvince* inland = City(20);
+    CProvince* theirs = Province(Prov(22)->id, other, other);
+    border->AddNeighbor({theirs->id, 0, 0});
+    theirs->AddNeighbor({border->id, 0, 0});
+    border->AddNeighbor({inland->id, 0, 0});
+    inland->AddNeighbor({border->id, 0, 0});
+    ASSERT_TRUE(border->IsBorder());
+    ASSERT_FALSE(inland->IsBorder());
+    auto* area = new CGXLandArea;
+    for (CProvince* p : {inland, border}) {
+        area->provinces.Append(p);
+        p->ownerArea = area;
+    }
+    king->NotifyLandAreaAdded(*area);
+    ASSERT_FALSE(king->GetGenerals().IsEmpty());
+
+    CAIBuildFortressPlan fortress(*king);
+    fortress.Evaluate();
+    EXPECT_EQ(fortress.GetTargetProvince(), border);
+    CAIBuildBailiffPlan bailiff(*king);
+    bailiff.Evaluate();
+    EXPECT_EQ(bailiff.GetTargetProvince(), inland);
+
+    ProcessNowQueue();
+    for (CProvince* p : {inland, border})
+        p->ownerArea = nullptr;
+    area->Cleanup();
+    delete area;
+}
+
+// A barrack goes to a general's base: the area's provinces and neighbour
+// areas count one each, the capital's area 10 more, so the capital's lone
+// province beats an area of three.
+TEST_F(Architect, ABarrackGoesToTheBaseOfTheCapitalsAreaBeforeABiggerOne)
+{
+    country->GetLandTech().level = 41;
+    std::vector<CGXLandArea*> areas;
+    auto area = [&](std::initializer_list<int> ids) {
+        auto* a = new CGXLandArea;
+        for (int id : ids) {
+            CProvince* p = City(id);
+            a->provinces.Append(p);
+            p->ownerArea = a;
+        }
+        areas.push_back(a);
+        return a;
+    };
+    CGXLandArea* big = area({20, 21, 22});
+    CGXLandArea* home = area({30});
+    country->m_nCapital = 30;
+    ASSERT_TRUE(home->HasCapital());
+    ASSERT_FALSE(big->HasCapital());
+    king->NotifyLandAreaAdded(*big);
+    king->NotifyLandAreaAdded(*home);
+    ASSERT_NE(king->GetGeneralBase(*big), nullptr);
+    ASSERT_EQ(king->GetGeneralBase(*home), CProvince::GetProvince(30));
+
+    CAIBuildBarrackPlan barrack(*king);
+    barrack.Evaluate();
+    EXPECT_EQ(barrack.GetProvinceID(), 30);
+    // The capital moved into the bigger area: its base.
+    country->m_nCapital = 20;
+    barrack.Evaluate();
+    EXPECT_EQ(barrack.GetTargetProvince(), king->GetGeneralBase(*big));
+
+    ProcessNowQueue();
+    for (CGXLandArea* a : areas) {
+        for (CProvince* p : a->provinces)
+            p->ownerArea = nullptr;
+        a->Cleanup();
+        delete a;
+    }
+}
+
+// A shipyard goes to an admiral's base: the sea area's provinces and
+// neighbour areas count one each, 10 more when the capital's area borders
+// the sea, so the capital's small sea beats a bigger one.
+TEST_F(Architect, AShipyardGoesToTheBaseOnTheCapitalsSeaBeforeABiggerOne)
+{
+    country->GetNavalTech().level = 11;
+    std::vector<CGXOwnerArea*> areas;
+    std::vector<CProvince*> touched;
+    auto area = [&](CGXOwnerArea* a, std::initializer_list<int> ids, bool sea) {
+        for (int id : ids) {
+            CProvince* p = sea ? Prov(id) : City(id, 8);
+            if (sea)
+                p->terrain = kTerrainSea;
+            a->provinces.Append(p);
+            p->ownerArea = a;
+            touched.push_back(p);
+        }
+        areas.push_back(a);
+        return a;
+    };
+    auto border = [](CGXOwnerArea* a, CGXOwnerArea* b) {
+        a->neighbors.Append(new CGXNeighborArea{b, 1});
+        b->neighbors.Append(new CGXNeighborArea{a, 1});
+    };
+    auto port = [](int id, int zone) {
+        CProvince* p = CProvince::GetProvince(id);
+        p->port = new CGXPort;
+        p->portSeaZone = zone;
+    };
+    CGXOwnerArea* homeLand = area(new CGXLandArea, {20}, false);
+    CGXOwnerArea* farLand = area(new CGXLandArea, {30}, false);
+    auto* homeSea = static_cast<CGXSeaArea*>(area(new CGXSeaArea, {40}, true));
+    auto* bigSea = static_cast<CGXSeaArea*>(area(new CGXSeaArea, {50, 51, 52}, true));
+    border(homeLand, homeSea);
+    border(farLand, bigSea);
+    port(20, 40);
+    port(30, 50);
+    country->m_nCapital = 20;
+    // The test king records sea areas only: its own admirals are the king's.
+    king->CAIKing::NotifySeaAreaAdded(*bigSea);
+    king->CAIKing::NotifySeaAreaAdded(*homeSea);
+    ASSERT_EQ(king->GetAdmiralBase(*homeSea), CProvince::GetProvince(20));
+    ASSERT_EQ(king->GetAdmiralBase(*bigSea), CProvince::GetProvince(30));
+
+    CAIBuildShipyardPlan shipyard(*king);
+    shipyard.Evaluate();
+    EXPECT_EQ(shipyard.GetProvinceID(), 20);
+    // The capital moved beside the bigger sea: its base.
+    country->m_nCapital = 30;
+    shipyard.Evaluate();
+    EXPECT_EQ(shipyard.GetProvinceID(), 30);
+
+    ProcessNowQueue();
+    for (CProvince* p : touched) {
+        p->ownerArea = nullptr;
+        delete p->port;
+        p->port = nullptr;
+        p->portSeaZone = 0;
+    }
+    for (CGXOwnerArea* a : areas) {
+        a->Cleanup();
+        delete a;
+    }
+}
+
 TEST_F(Architect, WithoutAQualifyingProvinceAPlanIsImpossible)
 {
     country->GetInfraTech().level = 1;

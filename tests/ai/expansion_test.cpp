@@ -5,6 +5,9 @@
 #include "ExpansionFixture.h"
 #include "ai/ColonistPlans.h"
 #include "ai/ExplorePlans.h"
+#include "../military/UnitMaker.h"
+#include "military/NavalUnit.h"
+#include "nations/DomesticPolicy.h"
 #include "world/DipRelation.h"
 
 namespace aitest {
@@ -109,6 +112,33 @@ TEST_F(Expansion, ANonColonialTickNeedsMoreThanOneColonistAYear)
     EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).size(), 3u);
 }
 
+TEST_F(Expansion, ANonColonialTickCountsTheYearlyColonistsWithThePool)
+{
+    // A seafaring policy gives 0.6 colonists a year (land and mercantilism
+    // one step below the middle): too few for a colonial nation, so the
+    // yearly ones and the pool together must pass 1.
+    country->m_fPortShare = 0.5f;
+    country->m_bCanExpand = 0;
+    country->m_nShipyards = 0;
+    country->m_pPolicy->SetPolicy(CGXDomesticPolicy::kLand, 4);
+    country->m_pPolicy->SetPolicy(CGXDomesticPolicy::kMercantilism, 4);
+    prefs->expansion = 4;
+    ASSERT_FLOAT_EQ(country->GetYearlyColonists(), 0.6f);
+    ASSERT_FALSE(country->IsColonialNation());
+    for (int i = 0; i < 12; ++i)
+        minister->GetLandExplorationTargets().Append(400 + i);
+    struct Case {
+        float pool;
+        size_t plans;
+    };
+    const Case cases[] = {{0.3f, 0}, {0.4f, 0}, {0.8f, 1}};
+    for (const Case& c : cases) {
+        country->m_fColonists = c.pool;
+        minister->NotifyTick(0);
+        EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).size(), c.plans) << "0.6 a year and " << c.pool;
+    }
+}
+
 TEST_F(Expansion, AtMostFiveLandExplorationsAndNoneWithExpansionZero)
 {
     country->m_nExplorers = 1;  // a colonial nation
@@ -150,6 +180,47 @@ TEST_F(Expansion, AnExplorerOfOursStartsASeaExplorationEvenWhenOneRuns)
     // A third explorer finds nothing left to plan.
     CAIRouter::NotifyLeaderArrived(*country, GXLEADER_EXPLORER);
     EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE).size(), 2u);
+}
+
+// A sea exploration that refused a fleet and holds none gives up at the
+// minister's next tick, so that the next one can start; one whose fleet
+// sails on is kept whatever else it refused.
+TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
+{
+    country->m_nExplorers = 1;
+    prefs->expansion = 4;
+    Sea(500);
+    Sea(501);
+    minister->GetSeaExplorationTargets().Append(500);
+    minister->GetSeaExplorationTargets().Append(501);
+    minister->NotifyTick(0);
+    auto plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_EQ(plans.size(), 1u);
+    CAIPlan* refusing = plans[0];
+
+    auto* sailing = new CGXNavalUnit(country);
+    sailing->SetShips(1.0f, 0.0f, 0.0f);
+    unitmaker::Finish(sailing, country, 96001, 501, true);
+    auto* refused = new CGXNavalUnit(country);
+    refused->SetShips(1.0f, 0.0f, 0.0f);
+    unitmaker::Finish(refused, country, 96002, 501, true);
+
+    // Holding a fleet, a refusal changes nothing.
+    refusing->GetFleetList()->Append(sailing);
+    refusing->RejectUnit(*refused);
+    ASSERT_TRUE(refusing->HasRejectedUnit(*refused));
+    minister->NotifyTick(0);
+    EXPECT_TRUE(refusing->IsActive());
+
+    // Without one it gives up, and a later tick starts the next.
+    refusing->GetFleetList()->Remove(sailing);
+    minister->NotifyTick(0);
+    EXPECT_TRUE(refusing->IsCanceled());
+    minister->NotifyTick(0);
+    plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_FALSE(plans.empty());
+    EXPECT_TRUE(plans.back()->IsActive());
+    EXPECT_NE(plans.back(), refusing);
 }
 
 TEST_F(Expansion, AnEndedColonistPlanStartsTheNextColonisationAtOnce)

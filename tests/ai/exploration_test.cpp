@@ -81,6 +81,37 @@ TEST_F(Exploration, SeaZoneValue)
     }
 }
 
+// What the king's mode adds to an exploration's value: 1, or 25 while the
+// king colonises. A sea province whose neighbours are all known is worth
+// nothing of its own, and a land province outside the personality's
+// preferences is worth 1, so the mode alone tells them apart.
+TEST_F(Exploration, AValueOfNothingGivesPriorityOneAndTwentyFiveWhileColonising)
+{
+    struct Case {
+        AIKingMode mode;
+        float sea, land;
+    };
+    const Case cases[] = {
+        {AI_KING_DOMINANCE, 1.0f, 2.0f},
+        {AI_KING_BUILDUP, 1.0f, 2.0f},
+        {AI_KING_COLONISE, 25.0f, 26.0f},
+    };
+    CProvince* sea = CProvince::GetProvince(S);
+    CProvince* land = CProvince::GetProvince(N);
+    Discover(N);          // the sea's one neighbour
+    land->continent = 2;  // the capital's: no ships needed
+    for (const Case& c : cases) {
+        king->SetMode(c.mode);
+        CAIExploreSeaZonePlan seaPlan(*king);
+        seaPlan.Evaluate(*sea);
+        EXPECT_FLOAT_EQ(seaPlan.GetPriority(), c.sea) << "mode " << c.mode;
+        CAIExploreProvincePlan landPlan(*king);
+        landPlan.Evaluate(*land);
+        EXPECT_FLOAT_EQ(landPlan.GetPriority(), c.land) << "mode " << c.mode;
+    }
+    king->SetMode(AI_KING_DOMINANCE);
+}
+
 TEST_F(Exploration, NoShipsNoOtherContinent)
 {
     CProvince* far = CProvince::GetProvince(N);

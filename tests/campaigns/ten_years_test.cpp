@@ -26,6 +26,7 @@
 #include "ai/Agent.h"
 #include "ai/King.h"
 #include "ai/Plan.h"
+#include "ai/MilitaryPlan.h"
 #include "military/Unit.h"
 #include "nations/ComputerPlayer.h"
 #include "session/GlobalHelpers.h"
@@ -277,6 +278,150 @@ int CityBuildings()
     return n;
 }
 
+// What the computer countries' expansion and defence did over a run:
+// colonies and trading posts they founded (provinces holding one at a
+// year's end that held none of theirs at the start), the provinces they
+// know, and on the days their garrisons stood in the provinces they guard,
+// their explorers and conquistadors were out and their invasions stood on
+// the invaded province.
+struct ExpansionRecord {
+    std::set<int> coloniesAtStart, postsAtStart, coloniesFounded, postsFounded;
+    int knownAtStart = 0, known = 0;
+    int garrisonDays = 0, explorerDays = 0, invasionArmyDays = 0, invasionLandedDays = 0;
+};
+
+ExpansionRecord& Expansion()
+{
+    static ExpansionRecord record;
+    return record;
+}
+
+bool IsComputerCountry(const CGXCountry* c) { return c && dynamic_cast<const CGXAI*>(c); }
+
+void SettlementsOfComputerCountries(std::set<int>& colonies, std::set<int>& posts)
+{
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+        const CProvince* p = CProvince::GetProvince(id);
+        if (!p || !p->IsLand() || !IsComputerCountry(p->owner))
+            continue;
+        if (p->city && p->city->isColony())
+            colonies.insert(id);
+        if (p->tradingPost)
+            posts.insert(id);
+    }
+}
+
+int KnownByComputerCountries()
+{
+    int known = 0;
+    for (CGXCountry* c : worldchecks::RealCountries())
+        if (IsComputerCountry(c))
+            known += c->m_knownProvinces.GetSize();
+    return known;
+}
+
+void StartExpansionRecord()
+{
+    ExpansionRecord& r = Expansion();
+    r = ExpansionRecord{};
+    SettlementsOfComputerCountries(r.coloniesAtStart, r.postsAtStart);
+    r.knownAtStart = r.known = KnownByComputerCountries();
+}
+
+// Every day: which of the computer countries' units their plans hold where.
+void RecordExpansionDay()
+{
+    ExpansionRecord& r = Expansion();
+    bool garrison = false, explorer = false, invading = false, landed = false;
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        if (!IsComputerCountry(c))
+            continue;
+        for (CGXUnit* u : c->m_units) {
+            CAIAgent* agent = u ? u->GetAgent() : nullptr;
+            if (!agent || !CAIAgent::IsLive(agent) || !agent->GetPlan())
+                continue;
+            CAIPlan& plan = *agent->GetPlan();
+            const int type = plan.GetPlanType();
+            if (type == AI_PLAN_EXPLORE_SEAZONE || type == AI_PLAN_EXPLORE_PROVINCE)
+                explorer = true;
+            if (!u->isLand())
+                continue;
+            CAIMilitaryPlan* military = plan.GetMilitaryPlan();
+            const CProvince* target = military ? military->GetTargetProvince() : nullptr;
+            const bool there = target && !u->GetCarryingFleet() && u->GetProvince() == target;
+            if (type == AI_PLAN_GARRISON && there)
+                garrison = true;
+            if (plan.GetRootPlan().GetPlanType() == AI_PLAN_INVASION) {
+                invading = true;
+                landed = landed || (type == AI_PLAN_INVASION && there);
+            }
+        }
+    }
+    r.garrisonDays += garrison;
+    r.explorerDays += explorer;
+    r.invasionArmyDays += invading;
+    r.invasionLandedDays += landed;
+}
+
+// Every year's end: what was founded since the start.
+std::string RecordExpansionYear()
+{
+    ExpansionRecord& r = Expansion();
+    std::set<int> colonies, posts;
+    SettlementsOfComputerCountries(colonies, posts);
+    for (int id : colonies)
+        if (!r.coloniesAtStart.count(id))
+            r.coloniesFounded.insert(id);
+    for (int id : posts)
+        if (!r.postsAtStart.count(id))
+            r.postsFounded.insert(id);
+    r.known = KnownByComputerCountries();
+    std::map<int, int>& t = Tally();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "this year %d colonists and %d traders sent, %d colonists arrived, %d failed, %d bounced, "
+                  "%d trading posts set up, %d failed, %d bounced; "
+                  "since the start %zu colonies and %zu trading posts founded, provinces known %d -> %d; days with "
+                  "a garrison in place %d, an explorer or conquistador out %d, an invading army %d, one landed %d",
+                  t[_CGXEVT_SEND_COLONIST_], t[_CGXEVT_SEND_TRADER_], t[_CGXEVT_COLONIST_ARRIVED_],
+                  t[_CGXEVT_COLONISATION_FAILED_], t[_CGXEVT_COLONISATION_BOUNCED_], t[_CGXEVT_ESTABLISH_TRADEPOST_],
+                  t[_CGXEVT_ESTABLISH_TRADEPOST_FAILED_], t[_CGXEVT_ESTABLISH_TRADEPOST_BOUNCED_],
+                  r.coloniesFounded.size(), r.postsFounded.size(), r.knownAtStart, r.known, r.garrisonDays,
+                  r.explorerDays, r.invasionArmyDays, r.invasionLandedDays);
+    return line;
+}
+
+// Over the ten years the computer countries explored (the provinces they
+// know grew and their explorers went out), placed garrisons, founded
+// colonies and, where the campaign allows it, trading posts, and landed an
+// invasion. The grand campaign's countries have not the trade technology a
+// trading post needs (level 2) within the ten years; in 1492 the invasion
+// plans get no army in ten years.
+void ExpectExpansion(const Campaign& campaign)
+{
+    struct Asked {
+        const char* campaign;
+        bool tradingPosts, invasion;
+    };
+    static const Asked kAsked[] = {{"1419", false, true}, {"1492", false, false}, {"1700", true, true}};
+    const ExpansionRecord& r = Expansion();
+    const std::string name = campaign.name;
+    SCOPED_TRACE(name);
+    EXPECT_GT(r.known, r.knownAtStart + 20) << "the computer countries explored too little";
+    EXPECT_GT(r.explorerDays, 0) << "no explorer or conquistador went out";
+    EXPECT_GT(r.garrisonDays, 300) << "garrisons were not placed";
+    EXPECT_FALSE(r.coloniesFounded.empty()) << "no colony founded";
+    for (const Asked& a : kAsked) {
+        if (name != a.campaign)
+            continue;
+        if (a.tradingPosts)
+            EXPECT_FALSE(r.postsFounded.empty()) << "no trading post founded";
+        if (a.invasion)
+            EXPECT_GT(r.invasionLandedDays, 0) << "no invasion landed";
+    }
+}
+
+
 class TenYears : public sessiontest::GameFixture {
 protected:
     // Every country is the computer's: no local player.
@@ -316,6 +461,7 @@ protected:
         CDate end = start;
         end.AddYears(kYears);
         int years = 0, days = 0, settlers = 0;
+        StartExpansionRecord();
         while (gpTimer->GetDate() != end) {
             const CDate today = gpTimer->GetDate();
             try {
@@ -330,6 +476,7 @@ protected:
                 std::to_string(now.year) + "-" + std::to_string(now.month + 1) + "-" + std::to_string(now.day + 1);
             const std::vector<std::string> faults = worldchecks::RunningFaults();
             ASSERT_TRUE(faults.empty()) << when << ": " << worldchecks::Describe(faults);
+            RecordExpansionDay();
             if (now.year == today.year)
                 continue;
             ++years;
@@ -341,6 +488,7 @@ protected:
                         CAIAgent::CountDeleted());
             std::printf("%s, %d: %d city buildings\n", campaign.name, now.year, CityBuildings());
             std::printf("%s, %d: %s\n", campaign.name, now.year, ExpansionSummary(&settlers).c_str());
+            std::printf("%s, %d: %s\n", campaign.name, now.year, RecordExpansionYear().c_str());
             std::printf("%s, %d: %s\n", campaign.name, now.year, FightingSummary().c_str());
             const std::set<std::string> after = Tags();
             std::set<std::string> ended, rose;
@@ -367,6 +515,7 @@ protected:
         EXPECT_GE(worldchecks::CountriesWithLand(), 50);
         // The computer countries' architects have built in ten years.
         EXPECT_GT(CityBuildings(), buildingsAtStart);
+        ExpectExpansion(campaign);
         ExpectTheSameWorldAfterSaveAndLoad();
     }
 

@@ -121,6 +121,14 @@ std::string Personality(const Country& c, int year)
         return "    ai = {\n        flags = { trade_league = yes sea_republic = yes }\n"
                "        traders = 85\n        monopoly = 60\n        tradingpost = 70\n        war = 1\n"
                "        region = { \"Southern Europe\" \"Middle East\" }\n    }\n";
+    // The crown that opens the age of discovery: it settles the unclaimed
+    // coasts nearest home first, borders or not, and rather founds colonies
+    // than trading posts.
+    if (c.tag == "CAS")
+        return "    ai = {\n        war = 3\n        expansion = 6\n        tradingpost = 20\n        traders = 40\n"
+               "        monopoly = 30\n        neighbour = 40\n        enemies = 5\n"
+               "        continent = { Europe Africa America }\n        region = { \"West Africa\" \"North Africa\" }\n"
+               "        conquer = { distance = 2.0 supply = 1.5 }\n    }\n";
     std::string file = "default.ai";
     if (Colonial(c.tag, year))
         file = "colonial.ai";
