@@ -112,19 +112,20 @@ void Start()
 }
 
 // The program opens on the main menu: as a player, 't' and a click on
-// tutorial chapter 1 (the sample scenario under the chapter's name); each
+// tutorial chapter 4 (the sample scenario under the chapter's name, a plain
+// game; chapter 1 is a tutorial game that waits for the player); each
 // new page swallows its first five events, one tick a frame. The next tick
 // builds the game.
-void ChooseTutorialChapter1()
+void ChooseTheSampleWorldChapter()
 {
     for (int i = 0; i < 5; ++i)
         gameMainTick();
     Windows::PostMessageA(MainWindowsHwnd, Windows::WM_CHAR, 't', 0);
     for (int i = 0; i < 6; ++i)
         gameMainTick();
-    const Windows::LPARAM chapter1 = 400 | (116 << 16);
-    Windows::PostMessageA(MainWindowsHwnd, Windows::WM_LBUTTONDOWN, 0, chapter1);
-    Windows::PostMessageA(MainWindowsHwnd, Windows::WM_LBUTTONUP, 0, chapter1);
+    const Windows::LPARAM chapter4 = 400 | ((116 + 3 * 40) << 16);
+    Windows::PostMessageA(MainWindowsHwnd, Windows::WM_LBUTTONDOWN, 0, chapter4);
+    Windows::PostMessageA(MainWindowsHwnd, Windows::WM_LBUTTONUP, 0, chapter4);
     gameMainTick();
 }
 
@@ -143,7 +144,7 @@ void BM_StartUpToTheFirstGameFrame(benchmark::State& state)
 {
     for (auto _ : state) {
         Start();
-        ChooseTutorialChapter1();
+        ChooseTheSampleWorldChapter();
         gameMainTick();  // builds the game and draws it
         state.PauseTiming();
         Stop();
@@ -188,7 +189,7 @@ void BM_CampaignGameYear(benchmark::State& state, const char* scenario)
     for (auto _ : state) {
         state.PauseTiming();
         Start();
-        ChooseTutorialChapter1();
+        ChooseTheSampleWorldChapter();
         std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", scenario);
         bool started = true;
         try {
@@ -242,7 +243,7 @@ bool StartComputerCampaign(benchmark::State& state)
     if (gpVideo)
         Stop();
     Start();
-    ChooseTutorialChapter1();
+    ChooseTheSampleWorldChapter();
     std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/campaign1419");
     ClearCountryControl();
     bool started = true;
@@ -415,7 +416,7 @@ struct Program {
     Program()
     {
         Start();
-        ChooseTutorialChapter1();
+        ChooseTheSampleWorldChapter();
         gameMainTick();
     }
 };
@@ -534,7 +535,7 @@ void BM_PlayerTickLoop(benchmark::State& state)
     if (gpVideo)
         Stop();
     Start();
-    ChooseTutorialChapter1();
+    ChooseTheSampleWorldChapter();
     std::snprintf(gFrontEnd.m_szScenarioName, sizeof gFrontEnd.m_szScenarioName, "%s", "Scenarios/discovery");
     ClearCountryControl();
     gCountryControl[CCountryDB::TagToID("SPA")] = 1;

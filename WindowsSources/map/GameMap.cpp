@@ -282,8 +282,11 @@ void CGameMapView::TickScroll()
             SetFocusRelative(push.x, push.y);
     } else {
         const CPoint mouse = CInput::MousePosition();
+        const int32_t fromX = nFocusX, fromY = nFocusY;
         Scroll(mouse.x + ScrollPush.x, mouse.y + ScrollPush.y);
-        if (gpPlayer && CGXGame::IsTutorial())
+        // A tutorial waits for the player to scroll: only a tick that moved
+        // the view counts, not every look at the screen's edges.
+        if (gpPlayer && CGXGame::IsTutorial() && (nFocusX != fromX || nFocusY != fromY))
             ++gpPlayer->scrollCount;
     }
     ScrollPush = CPoint();
@@ -327,8 +330,8 @@ int CGameMapView::HandleInput(CGXInputEvent* event)
         default:
             return 0;
     }
-    if (gpPlayer && CGXGame::IsTutorial())
-        ++gpPlayer->scrollCount;
+    // The push moves the view at the next tick, which counts it for a
+    // tutorial.
     return 0;
 }
 

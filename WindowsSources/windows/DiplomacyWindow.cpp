@@ -328,27 +328,37 @@ std::vector<CGXCountryID> CDiplomacyWindow::RelationOrder(CGXCountry* active, bo
         ids.push_back(k);
     }
     // A total order: majors first, then the shown (whole) relation or the
-    // name in the chosen direction, then the other key, then the slot.
-    auto shown = [&](CGXCountryID k) { return static_cast<int>(RelationOf(active, k)); };
-    auto name = [&](CGXCountryID k) { return NameOf(k); };
-    std::sort(ids.begin(), ids.end(), [&](CGXCountryID a, CGXCountryID b) {
-        const bool ma = At(a)->m_bMajor != 0, mb = At(b)->m_bMajor != 0;
-        if (ma != mb)
-            return ma;
-        const int ra = shown(a), rb = shown(b);
-        const int byNames = strcasecmp(name(a), name(b));
+    // name in the chosen direction, then the other key, then the slot. The
+    // keys are read once per country: a name is looked up in the country
+    // table, too slow to repeat at every comparison.
+    struct Key {
+        CGXCountryID id;
+        bool major;
+        int shown;
+        const char* name;
+    };
+    std::vector<Key> keys;
+    keys.reserve(ids.size());
+    for (CGXCountryID k : ids)
+        keys.push_back({k, At(k)->m_bMajor != 0, static_cast<int>(RelationOf(active, k)), NameOf(k)});
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.major != b.major)
+            return a.major;
+        const int byNames = strcasecmp(a.name, b.name);
         if (byName) {
             if (byNames != 0)
                 return up ? byNames > 0 : byNames < 0;
-        } else if (ra != rb) {
-            return up ? ra > rb : ra < rb;
+        } else if (a.shown != b.shown) {
+            return up ? a.shown > b.shown : a.shown < b.shown;
         }
-        if (ra != rb)
-            return ra > rb;
+        if (a.shown != b.shown)
+            return a.shown > b.shown;
         if (byNames != 0)
             return byNames < 0;
-        return a < b;
+        return a.id < b.id;
     });
+    for (size_t i = 0; i < keys.size(); ++i)
+        ids[i] = keys[i].id;
     return ids;
 }
 

@@ -147,6 +147,13 @@ const char* const CGXTutorial::_Tokens[kCommands] = {
 
 CGXTutorial::~CGXTutorial()
 {
+    // The box the script waits on is held against the game's close-all, so
+    // nobody else deletes it when the game ends with it open.
+    if (awaitedMessage && MessageBoxWindows().Contains(static_cast<CDrawable*>(awaitedMessage))) {
+        RemoveMessageBoxWindow(awaitedMessage);
+        delete awaitedMessage;
+    }
+    awaitedMessage = nullptr;
     DeleteWindows();
     DeleteArrows();
     if (tookTimeStop)

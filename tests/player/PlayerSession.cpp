@@ -231,23 +231,23 @@ void PlayerSession::Stop(pid_t* pid, int signal)
     return MoveMouse(pointerX, pointerY);
 }
 
-::testing::AssertionResult PlayerSession::EnterTutorialChapter1(int restX, int restY)
+::testing::AssertionResult PlayerSession::EnterTheSampleWorldChapter(int restX, int restY)
 {
-    // The middle of the tutorial page's first button.
-    constexpr int kChapter1X = 400;
-    constexpr int kChapter1Y = 116;
+    // The middle of the tutorial page's fourth button.
+    constexpr int kChapter4X = 400;
+    constexpr int kChapter4Y = 116 + 3 * 40;
     if (auto r = ExpectGolden("main_menu", kStartLimit); !r)
         return r << " (the main menu)";
     if (auto r = Key("t"); !r)
         return r;
     if (auto r = ExpectGolden("tutorial"); !r)
         return r << " (the tutorial page after 't')";
-    if (auto r = Click(kChapter1X, kChapter1Y); !r)
+    if (auto r = Click(kChapter4X, kChapter4Y); !r)
         return r;
     if (auto r = MoveMouse(restX, restY); !r)
         return r;
     if (auto r = ExpectGolden("start", kStartLimit); !r)
-        return r << " (the first frame of tutorial chapter 1)";
+        return r << " (the first frame of tutorial chapter 4)";
     return ::testing::AssertionSuccess();
 }
 

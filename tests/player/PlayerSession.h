@@ -7,9 +7,10 @@
 // -displayfd), its own user and configuration folders and its own
 // "settings.cfg" (800 x 600, windowed, music off, no settings dialog), so
 // sessions run side by side without sharing a screen, a pointer or a file.
-// The program opens on the front end's main menu; EnterTutorialChapter1
-// takes it, as a player does, to the game of tutorial chapter 1 (the data
-// build makes the chapter from the sample scenario; seed 4711).
+// The program opens on the front end's main menu; EnterTheSampleWorldChapter
+// takes it, as a player does, to the game of tutorial chapter 4 (the data
+// build makes the chapter from the sample scenario; seed 4711): a plain game
+// of the sample world played by England. Chapter 1 is a tutorial game.
 //
 // Waits are conditions with time limits, never fixed sleeps: a screenshot
 // that matches a golden, a picture that changed or stopped changing.
@@ -75,11 +76,11 @@ public:
     // it, for the message) and checks its end as Quit does.
     ::testing::AssertionResult WaitForEnd(const std::string& after);
 
-    // From the start to the first game frame of tutorial chapter 1: the
+    // From the start to the first game frame of tutorial chapter 4: the
     // main menu (golden "main_menu"), 't', the tutorial page (golden
-    // "tutorial"), a click on chapter 1, the pointer back at (restX,
+    // "tutorial"), a click on chapter 4, the pointer back at (restX,
     // restY), and the game's first frame (golden "start").
-    ::testing::AssertionResult EnterTutorialChapter1(int restX, int restY);
+    ::testing::AssertionResult EnterTheSampleWorldChapter(int restX, int restY);
     // From the start to the single-player page with the sample scenario
     // chosen and Spain's shield clicked: the main menu (golden "main_menu"),
     // 's', the page with nothing chosen (golden "single_player"), a click on

@@ -1,4 +1,4 @@
-// The console as a player meets it in tutorial chapter 1: F12 opens it over
+// The console as a player meets it in tutorial chapter 4: F12 opens it over
 // the upper half of the screen, typed keys appear in its input line, Return
 // answers an unknown word with the unknown-command line, and arrow up brings
 // the typed line back.
@@ -18,7 +18,7 @@ TEST(Console, F12TypingReturnAndRecall)
 {
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
-    ASSERT_TRUE(session.EnterTutorialChapter1(kRestX, kRestY));
+    ASSERT_TRUE(session.EnterTheSampleWorldChapter(kRestX, kRestY));
     ASSERT_TRUE(session.Key("F12"));
     ASSERT_TRUE(session.ExpectGolden("console_open", {kCursorAtStart}));
     for (const char* key : {"h", "e", "l", "l", "o", "space", "2", "period", "5"})

@@ -1,6 +1,6 @@
 // The program opens on the main menu. Escape, the exit button's shortcut,
 // ends the program as its close button would; 't' opens the tutorial page,
-// and a click on chapter 1 starts that chapter's game.
+// and a click on chapter 4 starts that chapter's game.
 #include "PlayerSession.h"
 
 namespace player {
@@ -20,13 +20,13 @@ TEST(FrontEndMainMenu, OpensFirstAndEscapeEndsTheProgramWithStatus0)
     EXPECT_TRUE(session.WaitForEnd("of the Escape key on the main menu"));
 }
 
-TEST(FrontEndTutorial, ChapterOneClickedStartsItsGame)
+TEST(FrontEndTutorial, ChapterFourClickedStartsItsGame)
 {
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
     // The main menu, the tutorial page and the chapter's first game frame,
     // each compared with its golden.
-    ASSERT_TRUE(session.EnterTutorialChapter1(kRestX, kRestY));
+    ASSERT_TRUE(session.EnterTheSampleWorldChapter(kRestX, kRestY));
     EXPECT_TRUE(session.Quit());
 }
 

@@ -1,5 +1,5 @@
 // The player's keys in a running game, as a player presses them: F11 saves
-// a picture of the screen in the user's folder (in tutorial chapter 1), and
+// a picture of the screen in the user's folder (in tutorial chapter 4), and
 // Home brings the map back to the capital after it was scrolled away (in
 // Spain's game of the sample scenario).
 #include <filesystem>
@@ -16,7 +16,7 @@ TEST(Keys, F11SavesAPictureOfTheScreenInTheUsersFolder)
 {
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
-    ASSERT_TRUE(session.EnterTutorialChapter1(kRestX, kRestY));
+    ASSERT_TRUE(session.EnterTheSampleWorldChapter(kRestX, kRestY));
     const std::filesystem::path shot = session.OutputFolder() / "data" / "vastmark-tolvane-2" / "ScreenSave0.bmp";
     ASSERT_FALSE(std::filesystem::exists(shot));
     ASSERT_TRUE(session.Key("F11"));

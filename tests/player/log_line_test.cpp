@@ -42,7 +42,7 @@ TEST(DISABLED_MessageLog, ADoubleClickOnALineNamingAProvinceCentresTheMapOnIt)
 {
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
-    ASSERT_TRUE(session.EnterTutorialChapter1(kRestX, kRestY));
+    ASSERT_TRUE(session.EnterTheSampleWorldChapter(kRestX, kRestY));
 
     // The game runs until its first message reaches the log.
     Picture shot;

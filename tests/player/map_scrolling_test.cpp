@@ -2,7 +2,7 @@
 // and the mouse held at an edge of the screen scrolls it that way until the
 // world's top or bottom, or for as long as it stays at a side (the world
 // wraps round east to west). The player reaches the map through the front
-// end, in tutorial chapter 1 (the sample world played by England); the view
+// end, in tutorial chapter 4 (the sample world played by England); the view
 // starts at the world's top, where the map shows the northern waters England
 // knows and the fog over the rest.
 #include "PlayerSession.h"
@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(session.Start(kRestX, kRestY));
-        ASSERT_TRUE(session.EnterTutorialChapter1(kRestX, kRestY));
+        ASSERT_TRUE(session.EnterTheSampleWorldChapter(kRestX, kRestY));
     }
     void TearDown() override { EXPECT_TRUE(session.Quit()); }
 

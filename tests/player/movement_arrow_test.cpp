@@ -46,7 +46,7 @@ TEST(DISABLED_MovementArrow, AnArmyOrderedToMoveShowsAColouredArrow)
     ASSERT_GE(kDestination.x, 0) << "the army's destination is not chosen yet";
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
-    ASSERT_TRUE(session.EnterTutorialChapter1(kRestX, kRestY));
+    ASSERT_TRUE(session.EnterTheSampleWorldChapter(kRestX, kRestY));
     const size_t before = ArrowColouredPixels(session.Screenshot());
 
     ASSERT_TRUE(session.Click(kArmy.x, kArmy.y));

@@ -1,9 +1,10 @@
 // The way into a game for the tests that run the real start-up in their own
 // process: the program opens on the front end's main menu, and a player
-// reaches the map through it. 't' opens the tutorial page and a click on
-// chapter 1 starts its game (the data build makes the chapter from the
-// sample scenario, "Tutorial/Chapter1", with the seed 4711); the frame after
-// that click builds it, as the next gameMainTick of the caller does.
+// reaches the map through it. 't' opens the tutorial page and a click on a
+// chapter starts its game; the frame after that click builds it, as the next
+// gameMainTick of the caller does. Chapter 1 is a tutorial game (its script
+// runs); the data build makes the chapters the data set does not carry, 4
+// among them, from the sample scenario (seed 4711): a plain game.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +16,12 @@
 
 namespace frontendpath {
 
-// The middle of the tutorial page's first button.
+// The middle of the tutorial page's first button; the others follow 40
+// pixels apart.
 inline constexpr int kChapter1X = 400;
 inline constexpr int kChapter1Y = 116;
+inline constexpr int kChapterStep = 40;
+inline constexpr int kSampleWorldChapter = 4;
 
 inline ::testing::AssertionResult Frames(int n)
 {
@@ -30,8 +34,8 @@ inline ::testing::AssertionResult Frames(int n)
 inline int ShownPage() { return gFrontEnd.m_pCurrentPage ? gFrontEnd.m_pCurrentPage->GetThis() : -1; }
 
 // From the main menu as start-up leaves it to the front end's hand-over of
-// tutorial chapter 1: the front end is left, the game not built yet.
-inline ::testing::AssertionResult ChooseTutorialChapter1()
+// a tutorial chapter: the front end is left, the game not built yet.
+inline ::testing::AssertionResult ChooseTutorialChapter(int chapter)
 {
     using namespace Windows;
     if (ShownPage() != 0)
@@ -46,14 +50,20 @@ inline ::testing::AssertionResult ChooseTutorialChapter1()
         return ::testing::AssertionFailure() << "'t' did not open the tutorial page (page " << ShownPage() << ")";
     if (auto r = Frames(CFrontEndPageBase::kInputDelay); !r)
         return r;
-    const LPARAM at = static_cast<LPARAM>(kChapter1X | (kChapter1Y << 16));
+    const int y = kChapter1Y + (chapter - 1) * kChapterStep;
+    const LPARAM at = static_cast<LPARAM>(kChapter1X | (y << 16));
     PostMessageA(MainWindowsHwnd, WM_LBUTTONDOWN, 0, at);
     PostMessageA(MainWindowsHwnd, WM_LBUTTONUP, 0, at);
     if (auto r = Frames(1); !r)
         return r;
     if (gFrontEnd.m_bActive)
-        return ::testing::AssertionFailure() << "the click on chapter 1 did not leave the front end";
+        return ::testing::AssertionFailure() << "the click on chapter " << chapter << " did not leave the front end";
     return ::testing::AssertionSuccess();
 }
+
+inline ::testing::AssertionResult ChooseTutorialChapter1() { return ChooseTutorialChapter(1); }
+
+// A plain game of the sample world played by the tutorial's country.
+inline ::testing::AssertionResult ChooseTheSampleWorldChapter() { return ChooseTutorialChapter(kSampleWorldChapter); }
 
 }  // namespace frontendpath

@@ -20,6 +20,7 @@
 #include "session/Game.h"
 #include "windows/Player.h"
 #include "windows/TutorialWindow.h"
+#include "sprites/GameMapBase.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
 
@@ -297,4 +298,27 @@ TEST(Tutorial, TheWelcomeHoldsTheScriptAndTheClockUntilItIsClosed)
     EXPECT_NE(t->CurrentPart(), welcome);
     EXPECT_GT(t->tutorialPart, 1);
     EXPECT_FALSE(t->pauseHandler.IsPause());
+}
+
+// The map counts a scroll only when its view moved: frames with the pointer
+// in the middle of the map leave WaitForScroll waiting, an arrow key's push
+// completes it.
+TEST(Tutorial, WaitForScrollWaitsUntilTheViewMoves)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    ClearScript(game, *t);
+    game.MoveMouse(500, 300);
+    t->ParseTutorial(WriteScript(game, "scroll.csv", {"WaitForScroll;0;1;0"}).c_str());
+    t->scrollCount = 0;
+    ASSERT_TRUE(game.Frames(30));
+    ASSERT_NE(t->CurrentPart(), nullptr) << "the view stood still and the part went on";
+    EXPECT_EQ(t->scrollCount, 0);
+    const int fromX = CGameMapBase::nFocusX;
+    game.PressKey(kVkRight);
+    ASSERT_TRUE(game.Frames(4));
+    EXPECT_NE(CGameMapBase::nFocusX, fromX) << "the arrow key did not move the view";
+    EXPECT_EQ(t->CurrentPart(), nullptr) << "the view moved and the part still waits";
 }

@@ -403,13 +403,13 @@ protected:
         return -1;
     }
 
-    // Start-up, the front end as a player takes it to tutorial chapter 1
-    // (the sample scenario under the chapter's name), then the first game
-    // frame, which builds it.
+    // Start-up, the front end as a player takes it to the tutorial chapter
+    // that is the sample scenario under the chapter's name, then the first
+    // game frame, which builds it.
     static void StartTheSampleWorld()
     {
         ASSERT_EQ(Start(), -1);
-        ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
+        ASSERT_TRUE(frontendpath::ChooseTheSampleWorldChapter());
         ASSERT_EQ(gameMainTick(), 1);
         ASSERT_NE(gpGame, nullptr);
         ASSERT_EQ(gpGame->m_bStarted, 1);

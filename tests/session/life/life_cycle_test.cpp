@@ -326,7 +326,7 @@ TEST_F(LifeCycleTest, TheGameRunsAtTheChosenSizeAndItsEndReturnsTo800x600Without
     WriteSettings("NO_SETTINGS_DIALOG", "", 1024);
     ASSERT_EQ(Start(), -1);
     EXPECT_EQ(CVideo::GetBackBufferWidth(), 800);  // the front end's size
-    ASSERT_TRUE(frontendpath::ChooseTutorialChapter1());
+    ASSERT_TRUE(frontendpath::ChooseTheSampleWorldChapter());
     ASSERT_EQ(gameMainTick(), 1);
     ASSERT_NE(gpGame, nullptr);
     EXPECT_EQ(CVideo::GetBackBufferWidth(), 1024);
