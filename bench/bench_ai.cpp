@@ -13,6 +13,7 @@
 #include "ai/Subscriber.h"
 #include "nations/ComputerPlayer.h"
 #include "session/Identity.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ void BM_ServeMoneyRequests(benchmark::State& state)
     CIdentity::TotalInit(none);
     CGXAI country(5);
     country.m_fTreasury = 1.0e9f;
+    // The expansion minister's start walks the map's province slots: blank
+    // ones will do, as this country knows no province. They stay for the
+    // program's life: every run of this benchmark uses them.
+    if (!CGameMapProvince::Province)
+        CGameMapProvince::Province = new CProvince[CGameMapProvince::kProvinces];
     CAIKing king(country);
     king.Create();
     king.Start();

@@ -9,6 +9,7 @@
 #include "events/GameEvent.h"
 #include "foundation/Fatal.h"
 #include "foundation/Keywords.h"
+#include "foundation/Lexer.h"
 #include "foundation/Parser.h"
 #include "foundation/ParserHooks.h"
 #include "foundation/Random.h"
@@ -94,8 +95,11 @@ void CGXGameEventServer::ReadFile(const char* file, int depth)
     parser.SetIncludeDepth(depth);
     for (;;) {
         const int r = parser.ParseSimpleStatement();
-        if (r == -1)
+        if (r == -1) {
+            if (parser.GetLexer() && parser.GetLexer()->GetBraceDepth() > 0)
+                parser.ParseError("event file ends inside a block");
             return;
+        }
         if (r == 0) {
             parser.ConsumeClosingBrace();
             return;
@@ -110,6 +114,9 @@ void CGXGameEventServer::ReadFile(const char* file, int depth)
             // leaves nothing behind.
             auto event = std::make_unique<CGXGameEvent>();
             event->ParseFields(parser);
+            // A file cut inside the event's block would leave half an event.
+            if (parser.GetLexer() && parser.GetLexer()->GetBraceDepth() > 0)
+                parser.ParseError("event file ends inside a block");
             if (!event->IsRandom())
                 event->RandomizeHistoricalDate();
             AddEvent(event.release());

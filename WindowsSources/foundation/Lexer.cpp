@@ -38,6 +38,12 @@ inline bool EndsWord(int c)
     }
 }
 
+// Digits, '.' and '-': a word of these only is a number.
+inline bool IsNumberChar(int c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
 inline int NextByte(FILE* stream)
 {
     return getc_unlocked(stream);
@@ -187,10 +193,16 @@ int CLexer::ReadQuoted()
 
 int CLexer::ReadWord(int first)
 {
+    // The word is gathered in a local buffer: stores into the token could
+    // alias the stream's buffer pointers and make every byte reload them.
+    // Whether it is made of number characters only is noted on the way.
+    FILE* const stream = m_pStream;
+    char word[CToken::kTextSize];
     int n = 0;
-    m_token.text[n++] = static_cast<char>(first);
+    word[n++] = static_cast<char>(first);
+    bool numeric = IsNumberChar(first);
     for (;;) {
-        int c = NextByte(m_pStream);
+        int c = NextByte(stream);
         if (c == EOF)
             break; // the last word of a file is delivered; the next read reports the end
         if (IsWhite(c)) {
@@ -199,15 +211,17 @@ int CLexer::ReadWord(int first)
             break;
         }
         if (EndsWord(c)) {
-            ungetc(c, m_pStream);
+            ungetc(c, stream);
             break;
         }
         if (n >= CToken::kTextSize - 1)
             TooLong("Word", CToken::kTextSize - 1);
-        m_token.text[n++] = static_cast<char>(c);
+        word[n++] = static_cast<char>(c);
+        numeric = numeric && IsNumberChar(c);
     }
-    m_token.text[n] = '\0';
-    m_token.type = static_cast<CGXTokenType>(isMultiCharTok());
+    word[n] = '\0';
+    std::memcpy(m_token.text, word, static_cast<size_t>(n) + 1);
+    m_token.type = static_cast<CGXTokenType>(TypeOfWord(numeric));
     return 1;
 }
 
@@ -356,6 +370,14 @@ int CLexer::isSingleCharTok(char c)
 
 int CLexer::isMultiCharTok()
 {
+    bool numeric = true;
+    for (const char* p = m_token.text; *p; ++p)
+        numeric = numeric && IsNumberChar(static_cast<unsigned char>(*p));
+    return TypeOfWord(numeric);
+}
+
+int CLexer::TypeOfWord(bool numeric)
+{
     // Every keyword begins with a letter, so a word that begins with a digit,
     // '.' or '-' (most often a number) needs no search of the keyword tree.
     const char first = m_token.text[0];
@@ -365,8 +387,5 @@ int CLexer::isMultiCharTok()
         if (id != -1)
             return id;
     }
-    for (const char* p = m_token.text; *p; ++p)
-        if (!((*p >= '0' && *p <= '9') || *p == '.' || *p == '-'))
-            return TOK_STRING;
-    return TOK_NUMBER;
+    return numeric ? TOK_NUMBER : TOK_STRING;
 }

@@ -80,6 +80,9 @@ public:
 private:
     int ReadToken();
     int ReadWord(int first);
+    // isMultiCharTok's answer for the current text, told whether the text
+    // is made of digits, '.' and '-' only.
+    int TypeOfWord(bool numeric);
     int ReadQuoted();
     int HandleDirective();
     int SkipConditionalBlock();

@@ -164,8 +164,11 @@ int CNewText::InitFrom(const char* path, GXLanguageType language)
         added.push_back(copy);
         Add(key, copy);
     }
+    // A table without its end row was cut short: the texts of the rows it
+    // lost show as their keys, so the player must be told.
     if (!endMark)
-        s_log.warn("%s has no row #EOF", table.GetPath());
+        s_log.error("%s has no row #EOF: it ends at line %d, and the texts of any rows after that are missing",
+                    table.GetPath(), table.GetLine());
     Unlock();
 
     if (duplicates) {

@@ -159,10 +159,22 @@ int CGXParser::NextBlockStatement()
 
 namespace {
 
+template <class T>
+void Add(CList<T>& list, T value)
+{
+    list.Append(value);
+}
+
+template <class T>
+void Add(std::vector<T>& list, T value)
+{
+    list.push_back(value);
+}
+
 // Numbers, optionally separated by commas, up to the closing brace; each
 // number's text becomes an element through `convert`.
-template <class T, class Convert>
-int ReadNumberList(CLexer* lexer, CList<T>& list, Convert convert)
+template <class List, class Convert>
+int ReadNumberList(CLexer* lexer, List& list, Convert convert)
 {
     if (!lexer)
         return -2;
@@ -174,7 +186,7 @@ int ReadNumberList(CLexer* lexer, CList<T>& list, Convert convert)
         }
         if (t->type == TOK_NUMBER) {
             lexer->getTok();
-            list.Append(convert(lexer->GetToken().text));
+            Add(list, convert(lexer->GetToken().text));
         } else if (t->type == TOK_COMMA) {
             lexer->getTok();
         } else {
@@ -188,6 +200,8 @@ int ReadNumberList(CLexer* lexer, CList<T>& list, Convert convert)
 int CGXParser::ParseListValues(CList<int>& list) { return ReadNumberList(m_pLexer, list, ScriptTextToInt); }
 
 int CGXParser::ParseListValues(CList<float>& list) { return ReadNumberList(m_pLexer, list, qln_atof); }
+
+int CGXParser::ParseListValues(std::vector<float>& list) { return ReadNumberList(m_pLexer, list, qln_atof); }
 
 int CGXParser::ParseCountryListValues(CList<CGXCountryID>& list)
 {
@@ -456,7 +470,8 @@ int CGXParser::Write(const CToken& token)
     if (!out)
         return -2;
     bool bare = token.type == TOK_QUOTE || (token.type >= TOK_STRING && token.type <= TOK_BLANK);
-    if (fputs(token.text, out) < 0 || (!bare && fputc(' ', out) == EOF))
+    // The stream belongs to this writer alone: no locking per token.
+    if (fputs_unlocked(token.text, out) < 0 || (!bare && putc_unlocked(' ', out) == EOF))
         return -2;
     return 0;
 }

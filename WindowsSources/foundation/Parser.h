@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/List.h"
 #include "foundation/Token.h"
@@ -76,6 +77,9 @@ public:
     // token it does not accept (also the end of the file).
     int ParseListValues(CList<int>& list);
     int ParseListValues(CList<float>& list);
+    // The same numbers appended to a vector: long lists of values (the
+    // report's graphs) without a list node each.
+    int ParseListValues(std::vector<float>& list);
     int ParseCountryListValues(CList<CGXCountryID>& list);
     int ParseIDList(unsigned long type, CList<CGXID>& list);
     // Pairs "{ date block } number"; the date carries over between entries.

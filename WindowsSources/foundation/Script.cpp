@@ -337,6 +337,18 @@ int CLFloat::Set(CLScript* other)
 
 int CLFloat::Write(CGXParser& writer, int) { return writer.Write(CToken(m_fValue)); }
 
+int CLFloatList::Write(CGXParser& writer, int)
+{
+    // A list of literals is always written on one line.
+    int r = WriteFixed(writer, TOK_LBRACE);
+    if (r)
+        return r;
+    for (float v : m_values)
+        if ((r = writer.Write(CToken(v))) != 0)
+            return r;
+    return WriteFixed(writer, TOK_RBRACE);
+}
+
 int CLBool::Set(CLScript* other)
 {
     m_bValue = (other && other->GetBool()) ? 1 : 0;

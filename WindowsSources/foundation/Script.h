@@ -18,6 +18,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "foundation/Keywords.h"
 #include "foundation/List.h"
@@ -252,6 +254,20 @@ public:
 
 private:
     float m_fValue;
+};
+
+// A list of floats written as a list of CLFloat nodes would be
+// ("{ 1.000 2.500 } "), without a node for each value: long series (the
+// report's graphs) would otherwise make two allocations per value.
+class CLFloatList : public CLLiteral {
+public:
+    explicit CLFloatList(std::vector<float> values) : CLLiteral(kCLList), m_values(std::move(values)) {}
+    const std::vector<float>& GetValues() const { return m_values; }
+    int Write(CGXParser& writer, int indent) override;
+    CLScript* Copy() override { return new CLFloatList(m_values); }
+
+private:
+    std::vector<float> m_values;
 };
 
 class CLBool : public CLLiteral {

@@ -14,7 +14,10 @@ public:
     // characters.
     static constexpr int kTextSize = 1024;
 
-    CToken() = default;
+    // Only the terminator is set: the bytes after it are never read, and
+    // clearing the whole 1 KB for every token written was most of a save's
+    // time.
+    CToken() { text[0] = '\0'; }
     // Copies carry the text up to its terminator only: statements copy
     // three tokens each, and whole 1 KB buffers made that the reader's
     // largest cost.
@@ -52,7 +55,7 @@ public:
     const char* GetText() const { return text; }
 
     CGXTokenType type = TOK_NONE;
-    char text[kTextSize] = {};
+    char text[kTextSize];
 
 private:
     void CopyTextOf(const CToken& other)

@@ -254,9 +254,14 @@ CGXButtonDB::CGXButtonDB(const char* file)
     try {
         CGXParser parser(file, "r");
         for (;;) {
+            // The file may end only between two blocks.
+            const bool atEnd = !parser.GetLexer() || parser.GetLexer()->peek()->type == TOK_EOF;
             const int r = parser.ParseSimpleStatement();
-            if (r == -1)
+            if (r == -1) {
+                if (!atEnd)
+                    parser.ParseError("button file ends inside a statement");
                 break;
+            }
             if (r == 0)
                 parser.ParseError("Unexpected closing brace");
             if (r == -2)

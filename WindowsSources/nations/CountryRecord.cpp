@@ -1,6 +1,7 @@
 // The country record of scenarios and saved games: the reader of a
 // "country" block after its tag, its writer, the revolt-risk modifiers it
 // carries, and the computer personality file of a country.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -76,6 +77,19 @@ void ReadFloatIfNumber(const CToken& t, float& to)
 {
     if (IsNumber(t))
         to = qln_atof(t.text);
+}
+
+// A value every later sum works with: a word, not-a-number or an infinity
+// would spread through them, so it is refused.
+float ReadFiniteFloat(CGXParser& parser, const char* what)
+{
+    const CToken& t = parser.GetRhs();
+    const float v = IsNumber(t) ? qln_atof(t.text) : 0.0f;
+    if (!IsNumber(t) || !std::isfinite(v)) {
+        const std::string message = std::string(what) + " is not a number";
+        parser.ParseError(message.c_str());
+    }
+    return v;
 }
 
 void ReadIntIfNumber(const CToken& t, int32_t& to)
@@ -295,7 +309,7 @@ int CGXCountry::ParseFields(CGXParser& parser)
             CheckBlock(parser, m_pCulture->ParseFields(parser));
             break;
         case TOK_BADBOY:
-            m_fBadBoy = qln_atof(v.text);
+            m_fBadBoy = ReadFiniteFloat(parser, "badboy");
             break;
         case TOK_COLONIALATTEMPTS:
             ReadIntIfNumber(v, m_nColonialAttempts);
@@ -325,7 +339,7 @@ int CGXCountry::ParseFields(CGXParser& parser)
             break;
         case TOK_VP: {
             // The first is the points, a second the points at the last rank.
-            const float vp = qln_atof(v.text);
+            const float vp = ReadFiniteFloat(parser, "vp");
             if (!vpRead)
                 m_fVP = vp;
             m_fVPAtLastRank = vp;
@@ -360,7 +374,7 @@ int CGXCountry::ParseFields(CGXParser& parser)
             ReadIntIfNumber(v, m_nExtendedLoans);
             break;
         case TOK_WAREXHAUSTION:
-            m_fWarExhaustion = qln_atof(v.text);
+            m_fWarExhaustion = ReadFiniteFloat(parser, "warexhaustion");
             break;
         case TOK_TREASURY:
             if (IsNumber(v)) {

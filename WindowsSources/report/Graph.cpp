@@ -105,21 +105,16 @@ void CGXLine::AddEntry(float v)
         maximum = v;
 }
 
-CLSList* CGXLine::GetScript()
-{
-    auto* list = new CLSList;
-    for (float v : values)
-        list->Append(new CLFloat(v));
-    return list;
-}
+CLScript* CGXLine::GetScript() { return new CLFloatList(values); }
 
 int CGXLine::ParseFields(CGXParser& parser)
 {
-    CList<float> read;
+    std::vector<float> read;
+    read.reserve(kCapacity);
     if (parser.ParseListValues(read) != 0)
         parser.ParseError("EYR graph : a line holds only numbers");
-    for (auto it = read.Begin(); !it.IsEnd(); it = it.Next())
-        AddEntry(*it);
+    for (float v : read)
+        AddEntry(v);
     return 0;
 }
 

@@ -55,7 +55,7 @@ public:
     // The values after the opening brace, to the closing brace (0,
     // consumed); anything but numbers and commas is a parse error.
     int ParseFields(CGXParser& parser) override;
-    CLSList* GetScript();
+    CLScript* GetScript();
     // Clamped to 0 .. 1,000,000 (not a number gives 0) and appended; a full
     // line drops it. The maximum follows the kept values.
     void AddEntry(float value);

@@ -127,7 +127,11 @@ std::vector<uint8_t> HoldersOfNationalProvinces(const CGXCountry& c)
 // The permanent casus belli of one record. The flag recomputation over the
 // whole world passes what is the same for every record (the bad-boy rule)
 // or for every record of one owner (who holds its national provinces).
-bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>* holders)
+// `refuses`, where given, holds for every ordered pair (b, a) at b * slots + a
+// whether b refuses trade to a: the record of the other side, read from
+// here for every record, lies in another country's table each time.
+bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>* holders,
+                 const uint8_t* refuses = nullptr)
 {
     r.nationalProvinceHeld = 0;
     CGXCountry* b = diplo::Country(r.country);
@@ -143,7 +147,9 @@ bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>*
         r.nationalProvinceHeld = 1;
         return true;
     }
-    if (b->m_pDiplomacy->relation[a].refuseTrade && !b->m_bTradeRestrictions)
+    const bool refused = refuses ? refuses[static_cast<size_t>(r.country) * CGXCountry::kSlots + static_cast<size_t>(a)] != 0
+                                 : b->m_pDiplomacy->relation[a].refuseTrade != 0;
+    if (refused && !b->m_bTradeRestrictions)
         return true;
     const int ra = owner->GetReligion();
     const int rb = b->GetReligion();
@@ -233,11 +239,21 @@ void CGXDipRelation::UseTemporaryCasusBellis()
 
 void CGXDipRelation::SetFlags()
 {
-    for (CGXCountry* c : CGXCountry::_pCountry) {
+    // Who refuses trade to whom, gathered while the flags are cleared, for
+    // the permanent casus belli below.
+    constexpr size_t kSlots = CGXCountry::kSlots;
+    static std::vector<uint8_t> refuses;
+    refuses.assign(kSlots * kSlots, 0);
+    for (size_t k = 0; k < kSlots; ++k) {
+        CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
-        for (CGXDipRelation& r : c->m_pDiplomacy->relation)
+        uint8_t* row = &refuses[k * kSlots];
+        for (size_t x = 0; x < kSlots; ++x) {
+            CGXDipRelation& r = c->m_pDiplomacy->relation[x];
             r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
+            row[x] = r.refuseTrade != 0;
+        }
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
@@ -296,7 +312,7 @@ void CGXDipRelation::SetFlags()
             continue;
         const std::vector<uint8_t> holders = HoldersOfNationalProvinces(*c);
         for (CGXDipRelation& r : c->m_pDiplomacy->relation)
-            r.permanentCB = PermanentCB(r, badBoyRule, &holders) ? 1 : 0;
+            r.permanentCB = PermanentCB(r, badBoyRule, &holders, refuses.data()) ? 1 : 0;
     }
     for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.

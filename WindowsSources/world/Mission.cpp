@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "Elements/Logging.h"
+#include "WindowsCompat/Stricmp.h"
 #include "foundation/ExcelParse.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
@@ -24,6 +26,8 @@
 
 CList<CGXHistoricalMission*> CGXHistoricalMissionDB::_Database[340];
 CList<CGXHistoricalMission*> CGXHistoricalMissionDB::_Result;
+
+HX_FILE_LOGGER(s_log);
 
 namespace {
 
@@ -130,11 +134,19 @@ void CGXHistoricalMissionDB::Init()
     table.skip_rows(1);
     for (;;) {
         char tag[256] = {};
-        if (!table.parse_string(tag))
+        if (!table.parse_string(tag)) {
+            // The table was cut short: the missions it lost are not offered.
+            s_log.error("%s ends at line %d without its END row: the missions after it are missing", table.GetPath(),
+                        table.GetLine());
             break;
+        }
         const int id = CCountryDB::TagToID(tag);
-        if (id == 0)
+        if (id == 0) {
+            if (Windows::stricmp(tag, "END") != 0)
+                s_log.error("%s line %d: '%s' is no country tag; the rows from there on are not read",
+                            table.GetPath(), table.GetLine(), tag);
             break;
+        }
         int type = 0;
         table.parse_int(&type);
         CGXHistoricalMission* row;

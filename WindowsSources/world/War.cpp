@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Elements/Logging.h"
 #include "foundation/Fatal.h"
 #include "foundation/NewText.h"
 #include "foundation/Parser.h"
@@ -12,6 +13,8 @@
 #include "world/DiplomacyHelpers.h"
 #include "world/Province.h"
 #include "nations/Country.h"
+
+HX_FILE_LOGGER(s_log);
 
 namespace {
 
@@ -486,6 +489,11 @@ int CGXWar::ParseFields(CGXParser& parser)
         Create();
     if (!attackers || !defenders)
         parser.ParseError("War specified without both attacker and defender ");
+    // A side without a country ends the war at the first flag update, as
+    // it does in a running game: the file stays readable, but not silently.
+    if (attackers->participants.IsEmpty() || defenders->participants.IsEmpty())
+        s_log.error("War specified without both attacker and defender at line %d of %s: the war ends at once",
+                    parser.GetLine(), parser.GetPath());
     return r == -1 ? -1 : 0;
 }
 

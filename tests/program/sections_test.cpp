@@ -152,6 +152,23 @@ TEST_F(SectionsTest, TheReportPagesReadTheirBlocks)
     EXPECT_STREQ(monarchs->GetMonarchs()[1]->name, "");
 }
 
+// The graphs are saved in the layout every earlier save has, byte for byte.
+TEST_F(SectionsTest, TheReportGraphsAreWrittenInTheSavedLayout)
+{
+    ReadTop("eyr = { wealth = { ENG = { 1.5, 2.25 2000000 -4 } TUR = { 4 5 } FRA = { 0.0005 0.0015 1000 } }\n"
+            "        income = { INCOMETAX = { 7 } incomegold = { 8 9 } } }");
+    {
+        CGXParser writer("written.gxg", "w");
+        CLSymbol top(TOK_EYR, GetEYR());
+        ASSERT_EQ(top.Write(writer, 0), 0);
+    }
+    const std::string text = sessiontest::ReadFile(UserPath("written.gxg"));
+    EXPECT_NE(text.find("wealth = { ENG = { 1.500 2.250 1000000.000 0.000 } FRA = { 0.001 0.002 1000.000 } } "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("income = { INCOMETAX = { 7.000 } INCOMEGOLD = { 8.000 9.000 } } "), std::string::npos) << text;
+}
+
 TEST_F(SectionsTest, DamagedReportBlocksAreRefusedWithTheirFault)
 {
     struct Case {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "foundation/History.h"
 #include "foundation/Math.h"
 #include "foundation/Text.h"
+#include "foundation/Token.h"
 
 namespace fs = std::filesystem;
 
@@ -160,3 +163,78 @@ TEST(HistoryTest, LineFormatInUserFolder)
 }
 
 } // namespace
+
+// Saved numbers: a float is written as "%.3f" writes it and read back as
+// strtod reads it; the writer's and reader's quick paths must agree with
+// both everywhere, or saved games would change.
+namespace {
+
+std::string Printf3(float v)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
+    return text;
+}
+
+// Every float with its bit pattern drawn evenly: all exponents, both signs.
+float FloatOfBits(uint32_t bits)
+{
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+TEST(SavedNumbers, FloatTokensHoldTheTextOfPrintfWithThreeDecimals)
+{
+    const float cases[] = {0.0f, -0.0f, 0.5f, -0.5f, 0.0005f, 0.0015f, 0.0025f, -0.0005f, 0.0625f, 0.1875f,
+                           -0.0001f, 1.0f / 3.0f, 3335.667f, 999.9995f, 1000000.0f, 16777216.0f, 1.0e12f,
+                           9.2e15f, 9.3e15f, 1.0e16f, 3.4e38f, -3.4e38f, 1.0e-40f, INFINITY, -INFINITY, NAN};
+    for (float v : cases)
+        EXPECT_EQ(CToken(v).text, Printf3(v)) << v;
+    // Exact ties at the third decimal round to even, as printf does.
+    for (int k = -4000; k <= 4000; ++k) {
+        const float tie = static_cast<float>(k) / 16.0f + 1.0f / 2048.0f;
+        ASSERT_EQ(CToken(tie).text, Printf3(tie)) << tie;
+    }
+    uint32_t state = 12345;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float v = FloatOfBits(state);
+        ASSERT_EQ(CToken(v).text, Printf3(v)) << state;
+    }
+    // Values a game holds (treasuries, prices, graph values).
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float v = static_cast<float>(state % 100000000u) / 997.0f - 5000.0f;
+        ASSERT_EQ(CToken(v).text, Printf3(v)) << v;
+    }
+}
+
+TEST(SavedNumbers, DecimalsAreReadToTheValueOfStrtod)
+{
+    const char* cases[] = {"0", "-0", "0.5", "-0.500", "5.", ".25", "-.25", "007", "3335.667", "123456789012345",
+                           "1234567890123456", "0.000000000000001", "99999999999999.9", "16777217", "0.1",
+                           "340282356779733661637539395458142568448", "1e3", "1-2", "-", ".", "", "12a",
+                           "1.2.3", "--1", "0x10", " 7"};
+    for (const char* text : cases) {
+        const float want = static_cast<float>(std::strtod(text, nullptr));
+        const float got = qln_atof(text);
+        EXPECT_TRUE(std::memcmp(&want, &got, sizeof got) == 0) << text << ": " << got << " against " << want;
+    }
+    uint32_t state = 777;
+    char text[64];
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float v = FloatOfBits(state);
+        if (!std::isfinite(v))
+            continue;
+        // What the writer writes, and a longer form with more digits.
+        const char* forms[] = {"%.3f", "%.9g", "%.1f"};
+        std::snprintf(text, sizeof text, forms[i % 3], static_cast<double>(v));
+        const float want = static_cast<float>(std::strtod(text, nullptr));
+        const float got = qln_atof(text);
+        ASSERT_TRUE(std::memcmp(&want, &got, sizeof got) == 0) << text;
+    }
+}

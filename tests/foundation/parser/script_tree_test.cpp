@@ -1,5 +1,8 @@
 // The script tree: reference counting, list operations and the printed
 // layout that every saved file has.
+#include <cmath>
+#include <vector>
+
 #include "ParserTestHelpers.h"
 #include "foundation/Date.h"
 #include "foundation/GXID.h"
@@ -107,6 +110,26 @@ TEST_F(ScriptTreeTest, ValuesPrintTheirText)
         Held h(c.node);
         EXPECT_EQ(Print(h.node), c.text);
     }
+}
+
+TEST_F(ScriptTreeTest, AFloatListPrintsWhatAListOfFloatNodesPrints)
+{
+    const std::vector<std::vector<float>> cases = {
+        {},
+        {2.5f},
+        {1.0f, -0.0f, 0.0005f, 1.0e9f},
+        {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 1000000.0f, -3.25f, NAN, INFINITY},
+    };
+    for (const std::vector<float>& values : cases)
+        for (int indent : {0, 2, 5}) {
+            CLSList* nodes = new CLSList;
+            for (float v : values)
+                nodes->Append(new CLFloat(v));
+            Held a(nodes), b(new CLFloatList(values));
+            Held copy(b.node->Copy());
+            EXPECT_EQ(Print(b.node, indent), Print(a.node, indent)) << values.size() << " values at " << indent;
+            EXPECT_EQ(Print(copy.node, indent), Print(a.node, indent));
+        }
 }
 
 TEST_F(ScriptTreeTest, QuoteInsideStringIsWrittenAsApostrophe)

@@ -151,6 +151,29 @@ TEST_F(RelationTest, PermanentCasusBelliRules)
     }
 }
 
+// The whole-world update gives the casus belli of a refused trade as the
+// single record's rule does: to the one refused, against the refuser, and
+// not while the refuser restricts all its trade.
+TEST_F(RelationTest, SetFlagsGivesARefusedTradesCasusBelliToTheOneRefusedOnly)
+{
+    CGXCountry* a = Country(3, GXRELIGION_CATHOLIC);
+    CGXCountry* b = Country(7, GXRELIGION_CATHOLIC);
+    CGXCountry* c = Country(12, GXRELIGION_CATHOLIC);
+    b->m_pDiplomacy->relation[3].refuseTrade = 1;  // b refuses trade to a
+    CGXDipRelation::SetFlags();
+    EXPECT_EQ(a->m_pDiplomacy->relation[7].permanentCB, 1);
+    EXPECT_EQ(b->m_pDiplomacy->relation[3].permanentCB, 0);
+    for (CGXCountry* x : {a, b, c})
+        for (int other : {3, 7, 12})
+            if (!((x == a && other == 7)))
+                EXPECT_EQ(x->m_pDiplomacy->relation[other].permanentCB, 0) << x->GetCountryID() << " " << other;
+    for (int other : {3, 7, 12})
+        EXPECT_EQ(a->m_pDiplomacy->relation[other].PrecalcPermanentCB(), other == 7);
+    b->m_bTradeRestrictions = 1;
+    CGXDipRelation::SetFlags();
+    EXPECT_EQ(a->m_pDiplomacy->relation[7].permanentCB, 0);
+}
+
 TEST_F(RelationTest, HistoricalOpinion)
 {
     CGXCountry* a = Country(1, GXRELIGION_CATHOLIC);
