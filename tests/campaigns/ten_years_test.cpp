@@ -8,8 +8,11 @@
 // year left: the countries with land, the wars, the rebels, the treasuries
 // and which countries ended or rose. The world ten years on goes through a
 // save and a load, and saved again gives the same text (but for the rebels'
-// orders, which reading a game gives anew). Two runs of the grand
-// campaign's first year with one seed save the same bytes.
+// orders, which reading a game gives anew). Over the ten years the
+// computer countries must have declared wars, fought them and made peace,
+// won battles and sieges with their plans' armies, blockaded ports, married
+// and allied, and made a trade agreement. Two runs of the grand campaign's
+// first year with one seed save the same bytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -312,7 +315,7 @@ std::string WarsSummary()
     std::map<int, int>& t = Totals();
     char line[256];
     std::snprintf(line, sizeof line,
-                  "so far %d wars declared, %d of them fought, %d fought and ended by a peace; %d royal marriages "
+                  "so far %d wars declared; %d wars of the run fought, %d fought and ended by a peace; %d royal marriages "
                   "and %d military alliances made",
                   t[_CGXEVT_WE_DECLARE_WAR_], t[kWarsFought], t[kWarsFoughtAndEnded], t[kMarriagesMade],
                   t[kMilitaryAlliancesMade]);
