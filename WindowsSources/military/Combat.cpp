@@ -130,15 +130,24 @@ bool CGXCombatant::UnitRemoved(CGXUnit* unit)
     CGXUnitList* list = GetUnits();
     if (!list || !unit || !list->Contains(unit))
         return false;
+    // Asked before the unit leaves: the side's leader may be the unit's own
+    // default leader, which goes with the unit.
+    const bool ledIt = LedBy(*unit);
     list->Remove(unit);
     unit->CombatEnded(m_pCombat->GetID());
     if (list->IsEmpty()) {
         m_bDone = 1;
         SetLeader(nullptr);
-    } else if (m_pLeader && unit->HasLeader(m_pLeader)) {
+    } else if (ledIt) {
+        m_pLeader = nullptr;
         SetLeader(list->GetHighestRankingLeader());
     }
     return true;
+}
+
+bool CGXCombatant::LedBy(CGXUnit& unit) const
+{
+    return m_pLeader && (m_pLeader == &unit.GetDefaultLeader() || unit.GetLeaders().Contains(m_pLeader));
 }
 
 bool CGXCombatant::UnitDeleted(CGXUnit* unit)
@@ -474,7 +483,7 @@ void CGXCombatant::ForgetUnit(CGXUnit* unit)
     CGXUnitList* list = GetUnits();
     if (!list || !unit || !list->Contains(unit))
         return;
-    const bool ledIt = m_pLeader && (m_pLeader == &unit->GetDefaultLeader() || unit->GetLeaders().Contains(m_pLeader));
+    const bool ledIt = LedBy(*unit);
     list->Remove(unit);
     if (list->IsEmpty()) {
         m_bDone = 1;

@@ -167,6 +167,9 @@ public:
     void ChangeTag(CGXCountryID from, CGXCountryID to);
     // A unit that is being destroyed leaves the side without being told.
     void ForgetUnit(CGXUnit* unit);
+    // The side's leader is the unit's own: its default leader or one of its
+    // leaders. Such a leader goes with the unit.
+    bool LedBy(CGXUnit& unit) const;
 
 protected:
     int32_t m_die = 0;

@@ -126,7 +126,7 @@ void LeaveWarSides(CGXCountryID leaver)
 {
     std::vector<CGXWar*> wars;
     for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next())
-        if (auto* w = dynamic_cast<CGXWar*>(*it))
+        if (auto* w = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it))
             wars.push_back(w);
     for (CGXWar* w : wars) {
         if (!w->attackers || !w->defenders)
@@ -387,7 +387,7 @@ int CGXCountry::handleChangeTag(CGXCountryEvent* e)
     }
     // 6.
     for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* w = dynamic_cast<CGXWar*>(*it);
+        auto* w = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it);
         if (!w)
             continue;
         for (CGXAlliance* side : {w->attackers, w->defenders})

@@ -255,7 +255,7 @@ void JoinWarsOfAlliance(const CGXAlliance& alliance, int32_t a, int32_t j)
     if (!joiner || alliance.type != CGXAlliance::kMilitary)
         return;
     for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* war = dynamic_cast<CGXWar*>(*it);
+        auto* war = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it);
         if (!war || it.IsMarked() || !war->attackers || !war->defenders || war->attackers->participants.IsEmpty() ||
             war->defenders->participants.IsEmpty())
             continue;

@@ -54,7 +54,7 @@ CGXAlliance* AllianceById(const DynamicID& id)
     if (id == NOID)
         return nullptr;
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* a = dynamic_cast<CGXAlliance*>(*it);
+        auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
         if (a && !it.IsMarked() && a->GetID() == id)
             return a;
     }
@@ -67,7 +67,7 @@ CGXCountryID LeaderOf(const CGXAlliance& a) { return a.participants.IsEmpty() ? 
 CGXAlliance* AllianceWith(int type, CGXCountryID a, CGXCountryID b)
 {
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* x = dynamic_cast<CGXAlliance*>(*it);
+        auto* x = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
         if (x && !it.IsMarked() && x->type == type && x->IsParticipant(a) && x->IsParticipant(b))
             return x;
     }
@@ -78,7 +78,7 @@ CGXAlliance* AllianceWith(int type, CGXCountryID a, CGXCountryID b)
 CGXAlliance* VassalisationOf(CGXCountryID lord, CGXCountryID vassal)
 {
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* x = dynamic_cast<CGXAlliance*>(*it);
+        auto* x = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
         if (x && !it.IsMarked() && x->type == CGXAlliance::kVassal && LeaderOf(*x) == lord && lord != vassal &&
             x->IsParticipant(vassal))
             return x;
@@ -90,7 +90,7 @@ CGXAlliance* VassalisationOf(CGXCountryID lord, CGXCountryID vassal)
 CGXWar* WarBetween(CGXCountryID a, CGXCountryID b)
 {
     for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* w = dynamic_cast<CGXWar*>(*it);
+        auto* w = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it);
         if (!w || it.IsMarked() || !w->attackers || !w->defenders)
             continue;
         if ((w->attackers->IsParticipant(a) && w->defenders->IsParticipant(b)) ||

@@ -37,6 +37,7 @@
 #include "events/Console.h"
 #include "events/GameEventServer.h"
 #include "nations/DiplomacyServer.h"
+#include "nations/Firsts.h"
 #include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
 #include "nations/ComputerPlayer.h"
@@ -294,6 +295,12 @@ void TearDownServers()
 void TearDownLists()
 {
     gGlobal.ClearLists();
+    // The world's firsts belong to the game that made them: the next game
+    // starts with none but those its own file names.
+    delete gGlobal.m_pDiscoveries;
+    gGlobal.m_pDiscoveries = new CGXDiscoveries;
+    delete gGlobal.m_pEstablishments;
+    gGlobal.m_pEstablishments = new CGXEstablishments;
 
     delete gpGameQ;
     gpGameQ = nullptr;

@@ -8,8 +8,12 @@
 // year left: the countries with land, the wars, the rebels, the treasuries
 // and which countries ended or rose. The world ten years on goes through a
 // save and a load, and saved again gives the same text (but for the rebels'
-// orders, which reading a game gives anew). Two runs of the grand
-// campaign's first year with one seed save the same bytes.
+// orders, which reading a game gives anew). Over the ten years the
+// computer countries must have declared wars, fought them and made peace,
+// won battles and sieges with their plans' armies, blockaded ports, married
+// and allied, and made a trade agreement (each campaign as far as its
+// countries can, see ExpectTheComputerCountriesWaged). Two runs of the grand campaign's
+// first year with one seed save the same bytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,6 +43,7 @@
 #include "world/Alliance.h"
 #include "world/Global.h"
 #include "world/Province.h"
+#include "world/War.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
@@ -86,6 +91,26 @@ std::map<std::string, float>& StartManpower()
     return start;
 }
 
+float ManpowerBound(const CGXCountry& c)
+{
+    return 2.0f * c.m_fMaxManpower + std::max(1.0f, c.m_fMaxManpower / 12.0f) + 2.0f;
+}
+
+// The highest bound of each country since its last check, by tag.
+std::map<std::string, float>& YearManpowerBound()
+{
+    static std::map<std::string, float> bounds;
+    return bounds;
+}
+
+void RaiseManpowerBounds()
+{
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        float& b = YearManpowerBound()[c->GetTag()];
+        b = std::max(b, ManpowerBound(*c));
+    }
+}
+
 void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
 {
     SCOPED_TRACE(when + ", " + c.GetTag());
@@ -100,9 +125,12 @@ void ExpectSaneCountry(const CGXCountry& c, const std::string& when)
     // the difficulty's few men); above that it only shrinks.
     const auto start = StartManpower().find(c.GetTag());
     const float from = start == StartManpower().end() ? 0.0f : start->second;
-    const float bound = 2.0f * c.m_fMaxManpower + std::max(1.0f, c.m_fMaxManpower / 12.0f) + 2.0f;
+    // The ceiling moves (provinces lost in a war lower it): the pool may
+    // have grown under the highest ceiling of the year.
+    const float bound = std::max(ManpowerBound(c), YearManpowerBound()[c.GetTag()]);
     EXPECT_LE(c.m_fManpower, std::max(from, bound) + 0.001f);
     StartManpower()[c.GetTag()] = c.m_fManpower;
+    YearManpowerBound().erase(c.GetTag());
     EXPECT_GE(c.m_fInflation, 0.0f);
     EXPECT_GE(c.GetStability(), -3);
     EXPECT_LE(c.GetStability(), 3);
@@ -168,16 +196,147 @@ bool OfFightingPlan(const CGXUnit& u)
     return type == AI_PLAN_LANDATTACK || type == AI_PLAN_CONQUER || type == AI_PLAN_INVASION;
 }
 
+// What the whole run left, beside the year's tally: the tally's counts
+// summed over the years, the ports blockaded at the years' ends summed,
+// and the wars of the run.
+constexpr int kSiegeWonByConquest = 1001;
+constexpr int kPortsBlockaded = 1002;
+constexpr int kWarsFought = 1003;         // declared in the run, its sides fought
+constexpr int kWarsFoughtAndEnded = 1004; // ... and ended by a peace between them
+constexpr int kMarriagesMade = 1005;
+constexpr int kMilitaryAlliancesMade = 1006;
+
+std::map<int, int>& Totals()
+{
+    static std::map<int, int> totals;
+    return totals;
+}
+
+// A war declared in the run as the days show it: its sides' members and
+// whether they fought (its last action moved past its start: a battle, a
+// siege or a province taken between them).
+struct RunWar {
+    std::set<CGXCountryID> attackers, defenders;
+    bool fought = false;
+};
+
+struct WarBook {
+    CDate start;
+    std::map<uint64_t, RunWar> running;
+    std::set<std::pair<CGXCountryID, CGXCountryID>> peace;  // the pairs that made peace, lower slot first
+    std::set<uint64_t> whitePeace;                          // the wars a white peace ended
+    std::set<uint64_t> alliances;                           // every alliance seen so far
+};
+
+WarBook& Wars()
+{
+    static WarBook book;
+    return book;
+}
+
+uint64_t KeyOf(const CGXID& id) { return (static_cast<uint64_t>(id.type) << 32) | id.number; }
+
+// The peace events as the host applies them (before they are handled:
+// a handled event may be gone).
+void NotePeace(CGXEvent* e)
+{
+    const int type = static_cast<int>(e->GetType());
+    if (type == _CGXEVT_EXEC_ACCEPT_PEACE_) {
+        const CGXPeaceOfferEventData& d = *static_cast<CGXPeaceOfferEvent*>(e)->GetData();
+        Wars().peace.insert({std::min(d.country1, d.country2), std::max(d.country1, d.country2)});
+    } else if (type == _CGXEVT_WHITE_PEACE_) {
+        Wars().whitePeace.insert(KeyOf(static_cast<CGXWhitePeaceEvent*>(e)->GetData()->war));
+    }
+}
+
+// Every day: the wars declared in the run are followed; one that is gone
+// after a peace between its sides, having been fought, counts.
+void FollowWars()
+{
+    WarBook& book = Wars();
+    std::set<uint64_t> now;
+    for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* war = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it);
+        if (!war || book.start > war->startDate)
+            continue;  // the scenario's own
+        const uint64_t key = KeyOf(static_cast<CGXDynamicObject*>(war)->GetID());
+        now.insert(key);
+        RunWar& w = book.running[key];
+        for (CGXAlliance* side : {war->attackers, war->defenders})
+            if (side)
+                for (CGXCountryID id : side->participants)
+                    (side == war->attackers ? w.attackers : w.defenders).insert(id);
+        if (!w.fought && war->lastBattleDate > war->startDate) {
+            w.fought = true;
+            ++Totals()[kWarsFought];
+        }
+    }
+    for (auto it = book.running.begin(); it != book.running.end();) {
+        if (now.count(it->first)) {
+            ++it;
+            continue;
+        }
+        const RunWar& w = it->second;
+        bool peace = book.whitePeace.count(it->first) > 0;
+        for (CGXCountryID a : w.attackers)
+            for (CGXCountryID d : w.defenders)
+                peace = peace || book.peace.count({std::min(a, d), std::max(a, d)}) > 0;
+        if (w.fought && peace)
+            ++Totals()[kWarsFoughtAndEnded];
+        it = book.running.erase(it);
+    }
+}
+
+// The royal marriages and military alliances that are new since the last
+// look.
+void CountNewAlliances()
+{
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
+        auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        if (!a || !Wars().alliances.insert(KeyOf(static_cast<CGXDynamicObject*>(a)->GetID())).second)
+            continue;
+        if (a->type == CGXAlliance::kDynastic)
+            ++Totals()[kMarriagesMade];
+        else if (a->type == CGXAlliance::kMilitary)
+            ++Totals()[kMilitaryAlliancesMade];
+    }
+}
+
+void StartTheBooks()
+{
+    Totals().clear();
+    Wars() = WarBook{};
+    Wars().start = gpTimer->GetDate();
+    CountNewAlliances();
+    Totals().clear();
+}
+
+std::string WarsSummary()
+{
+    CountNewAlliances();
+    std::map<int, int>& t = Totals();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "so far %d wars declared; %d wars of the run fought, %d fought and ended by a peace; %d royal marriages "
+                  "and %d military alliances made",
+                  t[_CGXEVT_WE_DECLARE_WAR_], t[kWarsFought], t[kWarsFoughtAndEnded], t[kMarriagesMade],
+                  t[kMilitaryAlliancesMade]);
+    return line;
+}
+
 int CountingRoute(CGXEvent* e)
 {
     const int type = static_cast<int>(e->GetType());
     ++Tally()[type];
+    NotePeace(e);
     if (type == _CGXEVT_PROVSIEGEWON_)
         if (const CProvince* p = CProvince::GetProvince(static_cast<CGXBattleWonEvent*>(e)->GetData()->province))
             if (p->units)
                 for (CGXUnit* u : *p->units)
                     if (u && OfFightingPlan(*u)) {
                         ++Tally()[kSiegeWonByPlan];
+                        if (u->GetAgent()->GetPlan()->GetPlanType() == AI_PLAN_CONQUER)
+                            ++Tally()[kSiegeWonByConquest];
                         break;
                     }
     return RouteEvent(e);
@@ -229,6 +388,9 @@ std::string FightingSummary()
                   plans[AI_PLAN_TRANSPORT], plans[AI_PLAN_DEFEND], plans[AI_PLAN_GARRISON], plans[AI_PLAN_DECLARE_WAR],
                   plans[AI_PLAN_OFFER_PEACE], military, dynastic, vassals,
                   trade, blockaded);
+    for (const auto& [what, n] : t)
+        Totals()[what] += n;
+    Totals()[kPortsBlockaded] += blockaded;
     t.clear();
     return line;
 }
@@ -450,6 +612,8 @@ protected:
         gEventScheduler.ProcessAll();
         gEventScheduler.EmptyExternalList();
         Tally().clear();
+        StartTheBooks();
+        YearManpowerBound().clear();
         SessionHooks::SetProcessHook(&CountingRoute);
         const CDate start = gpTimer->GetDate();
         std::printf("%s, %d: %s\n", campaign.name, start.year, worldchecks::Summary().c_str());
@@ -477,6 +641,8 @@ protected:
             const std::vector<std::string> faults = worldchecks::RunningFaults();
             ASSERT_TRUE(faults.empty()) << when << ": " << worldchecks::Describe(faults);
             RecordExpansionDay();
+            FollowWars();
+            RaiseManpowerBounds();
             if (now.year == today.year)
                 continue;
             ++years;
@@ -490,6 +656,7 @@ protected:
             std::printf("%s, %d: %s\n", campaign.name, now.year, ExpansionSummary(&settlers).c_str());
             std::printf("%s, %d: %s\n", campaign.name, now.year, RecordExpansionYear().c_str());
             std::printf("%s, %d: %s\n", campaign.name, now.year, FightingSummary().c_str());
+            std::printf("%s, %d: %s\n", campaign.name, now.year, WarsSummary().c_str());
             const std::set<std::string> after = Tags();
             std::set<std::string> ended, rose;
             for (const std::string& t : before)
@@ -510,6 +677,7 @@ protected:
         // ministers send colonists and traders.
         if (std::string(campaign.name) == "1700")
             EXPECT_GT(settlers, 0);
+        ExpectTheComputerCountriesWaged(campaign);
         // The countries still hold land: without their computer players
         // they neither conquer nor give up much in ten years.
         EXPECT_GE(worldchecks::CountriesWithLand(), 50);
@@ -517,6 +685,38 @@ protected:
         EXPECT_GT(CityBuildings(), buildingsAtStart);
         ExpectExpansion(campaign);
         ExpectTheSameWorldAfterSaveAndLoad();
+    }
+
+    // Over the ten years the computer countries declared, fought and ended
+    // wars, their armies won battles and their attack, conquest and
+    // invasion plans took cities by siege, their fleets closed ports, and
+    // they married and allied.
+    static void ExpectTheComputerCountriesWaged(const Campaign& campaign)
+    {
+        SCOPED_TRACE(campaign.name);
+        const std::string name = campaign.name;
+        // The campaigns name no known provinces: a country knows the
+        // capitals of the countries it has met, which in 1419 are only the
+        // two sides of the war it starts with, so there the countries
+        // choose no enemy of their own in time. Most countries start with
+        // a trade agreement (and one that trades with anyone takes no new
+        // one) and few send five merchants a year before 1700.
+        const bool ownWars = name != "1419";
+        const bool trade = name == "1700";
+        std::map<int, int>& t = Totals();
+        EXPECT_GT(t[_CGXEVT_WE_DECLARE_WAR_], 0) << "no war declared";
+        if (ownWars) {
+            EXPECT_GT(t[kWarsFought], 0) << "no war of the run fought between its sides";
+            EXPECT_GT(t[kWarsFoughtAndEnded], 0) << "no war of the run fought and ended by a peace";
+        }
+        EXPECT_GT(t[_CGXEVT_PROVBATTLEWON_], 0) << "no battle won";
+        EXPECT_GT(t[kSiegeWonByPlan], 0) << "no siege won by an attack, conquest or invasion plan";
+        EXPECT_GT(t[kSiegeWonByConquest], 0) << "no siege won by a conquest plan";
+        EXPECT_GT(t[kPortsBlockaded], 0) << "no port blockaded at any year's end";
+        EXPECT_GT(t[kMarriagesMade], 0) << "no royal marriage made";
+        EXPECT_GT(t[kMilitaryAlliancesMade], 0) << "no military alliance made";
+        if (trade)
+            EXPECT_GT(t[316], 0) << "no trade agreement accepted";
     }
 
     // The world ten years on, saved and loaded, keeps its rules, and saved

@@ -319,6 +319,26 @@ TEST_F(Sieges, TheNextLeaderOfTheBesiegersTakesOverFromOneAlreadyGone)
     besiegers->SetLeader(nullptr);
 }
 
+// A unit without leaders of its own is led by its default leader, which it
+// carries inside it: when it leaves the besiegers (and is deleted later),
+// the next leader comes from the units that stay.
+TEST_F(Sieges, ABesiegerLeavingWithItsDefaultLeaderHandsTheLeadToTheOthers)
+{
+    CGXLandUnit* first = Besiege(10000.0f);
+    CGXLandUnit* second = Army(A, kCity, 10000.0f);
+    CGXCombatServer::NewUnitArrived(second, kCity);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    ASSERT_EQ(second->GetSiegeCombat(), siege);
+    CGXCombatant* besiegers = siege->GetAttacker();
+    CGXLandUnit* leaving = besiegers->GetLeader() == &first->GetDefaultLeader() ? first : second;
+    CGXLandUnit* staying = leaving == first ? second : first;
+    ASSERT_EQ(besiegers->GetLeader(), &leaving->GetDefaultLeader());
+    ASSERT_TRUE(siege->UnitRemoved(leaving, true));
+    EXPECT_EQ(besiegers->GetLeader(), &staying->GetDefaultLeader());
+    EXPECT_EQ(leaving->GetSiegeCombat(), nullptr);
+}
+
 TEST_F(Sieges, ASurrenderDamagesTheFortressButNeverBelowLevel1)
 {
     struct Case {

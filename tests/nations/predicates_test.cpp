@@ -399,6 +399,30 @@ TEST_F(Predicates, ConquestAndConversion)
         EXPECT_EQ(s->CanForceReligionConversion(T), 0);
 }
 
+// A peace made while the war list is being walked (the monthly white
+// peace) leaves the ended war marked in the list and already deleted: the
+// questions asked during the peace's aftermath pass over it unseen.
+TEST_F(Predicates, AWarEndedDuringAWalkOfTheWarsIsPassedOver)
+{
+    settings->SetWord(CSettings::kWordConqCapital, 1);
+    CGXWar* ended = War({S}, {U});
+    CGXWar* w = War({S}, {T});
+    Rel(S, T).atWar = 1;
+    t->m_ownedProvinces.RemoveAll();
+    t->m_controlledProvinces.RemoveAll();
+    ASSERT_EQ(w->GetWarScore(S, S, T), 100);
+    s->m_religion.religion = GXRELIGION_ORTHODOX;
+    t->m_religion.religion = GXRELIGION_PAGAN;
+    const int convert = s->CanForceReligionConversion(T);
+    const int annex = s->CanWeAnnexFromWar(T);
+    EXPECT_EQ(convert, 1);
+    gGlobal.m_WarList.Lock();
+    gGlobal.m_WarList.Delete(ended);
+    EXPECT_EQ(s->CanForceReligionConversion(T), convert);
+    EXPECT_EQ(s->CanWeAnnexFromWar(T), annex);
+    gGlobal.m_WarList.Unlock();
+}
+
 TEST_F(Predicates, AccessToProvincesAndPeaceOffers)
 {
     Province(200, t, t);

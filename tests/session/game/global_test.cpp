@@ -1,6 +1,7 @@
 // The global game state: loss distributors, the control table, time periods,
 // the imperial election, the monthly white peace and the globaldata block.
 #include <cstring>
+#include <vector>
 
 #include "GameFixture.h"
 #include "foundation/Fatal.h"
@@ -406,6 +407,33 @@ TEST_F(GlobalTest, RevoltFileFillsTheCreationRecordsAndProvinceLists)
     EXPECT_EQ(info.religion, GXRELIGION_CATHOLIC);
     EXPECT_TRUE(CProvince::GetProvince(201)->revoltCountries.Contains(nav));
     EXPECT_EQ(gGlobal.m_CreationInfo[CCountryDB::TagToID("CAT")].no, CCountryDB::TagToID("ARA"));
+}
+
+// The world's firsts (discoveries and settlements) belong to one game: a
+// game begun after another in the same program starts with only those its
+// own file names made, so its countries still win the first's points.
+TEST_F(GlobalTest, TheNextGameStartsWithNoneOfTheLastGamesFirstsMade)
+{
+    ASSERT_NE(gGlobal.m_pDiscoveries, nullptr);
+    ASSERT_NE(gGlobal.m_pEstablishments, nullptr);
+    const std::vector<int32_t> discoveries(std::begin(gGlobal.m_pDiscoveries->flag),
+                                           std::end(gGlobal.m_pDiscoveries->flag));
+    const std::vector<int32_t> establishments(std::begin(gGlobal.m_pEstablishments->flag),
+                                              std::end(gGlobal.m_pEstablishments->flag));
+    for (int n = 1; n < CGXDiscoveries::kCount; ++n)
+        gGlobal.m_pDiscoveries->flag[n] = 1;
+    for (int n = 1; n < CGXEstablishments::kCount; ++n)
+        gGlobal.m_pEstablishments->flag[n] = 1;
+    delete gpGame;
+    gpGame = nullptr;
+    new CGXGame(sessiontest::kScenario, 3);
+    ASSERT_NE(gGlobal.m_pDiscoveries, nullptr);
+    ASSERT_NE(gGlobal.m_pEstablishments, nullptr);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(gGlobal.m_pDiscoveries->flag), std::end(gGlobal.m_pDiscoveries->flag)),
+              discoveries);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(gGlobal.m_pEstablishments->flag),
+                                   std::end(gGlobal.m_pEstablishments->flag)),
+              establishments);
 }
 
 TEST_F(GlobalTest, RevoltFileProvinceIdsOutsideTheMapAreRefused)

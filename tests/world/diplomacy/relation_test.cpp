@@ -353,6 +353,30 @@ TEST_F(RelationTest, DiplomacyBlockReadsIntoTheNamedSlotsAndRoundTrips)
               std::string::npos);
 }
 
+// A relation is kept to three decimals in a saved game: one that only a
+// few thousandths from nothing would read back as nothing and be left out
+// of the next save, so it is left out of the first one too.
+TEST_F(RelationTest, ARelationThatWritesAsNothingIsLeftOutOfTheSave)
+{
+    CGXCountry* a = Country(1);
+    const int swe = CCountryDB::TagToID("SWE");
+    const int dan = CCountryDB::TagToID("DAN");
+    Country(swe);
+    Country(dan);
+    a->m_pDiplomacy->relation[swe].value = -0.0002f;
+    a->m_pDiplomacy->relation[dan].value = 0.0004f;
+    const std::string text = WriteRecord(TOK_DIPLOMACY, a->m_pDiplomacy->GetScript());
+    EXPECT_EQ(text.find("SWE"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DAN"), std::string::npos) << text;
+    a->m_pDiplomacy->relation[dan].value = 0.0006f;  // writes as 0.001
+    const std::string kept = WriteRecord(TOK_DIPLOMACY, a->m_pDiplomacy->GetScript(), "kept.txt");
+    EXPECT_NE(kept.find("DAN"), std::string::npos) << kept;
+    CGXCountry* b = Country(2);
+    auto again = OpenRecord(kept);
+    b->m_pDiplomacy->ParseFields(*again);
+    EXPECT_EQ(WriteRecord(TOK_DIPLOMACY, b->m_pDiplomacy->GetScript(), "second.txt"), kept);
+}
+
 TEST_F(RelationTest, MonthlyUpkeepSetsItselfToTwoHundred)
 {
     CGXCountry* a = Country(1);
