@@ -1,5 +1,6 @@
 #include "ai/Agent.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "ai/AIOptions.h"
@@ -57,17 +58,32 @@ void ForgetAgentOf(CGXUnitList& units, CAIAgent* agent)
 
 CAIAgent* CAIAgent::s_pFirstLive = nullptr;
 
+namespace {
+
+// The live agents again, for the plans' many "is it still there" checks
+// (a walk of the list costs thousands of steps). Only asked whether it
+// holds an agent, never walked: the order stays the list's.
+std::unordered_set<const CAIAgent*>& LiveSet()
+{
+    static std::unordered_set<const CAIAgent*> live;
+    return live;
+}
+
+}  // namespace
+
 CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country)
 {
     m_pNextLive = s_pFirstLive;
     if (s_pFirstLive)
         s_pFirstLive->m_pPrevLive = this;
     s_pFirstLive = this;
+    LiveSet().insert(this);
 }
 
 CAIAgent::~CAIAgent()
 {
     ++s_nDeleted;
+    LiveSet().erase(this);
     if (m_pPrevLive)
         m_pPrevLive->m_pNextLive = m_pNextLive;
     else
@@ -118,10 +134,7 @@ int CAIAgent::CountLive()
 
 bool CAIAgent::IsLive(const CAIAgent* agent)
 {
-    for (CAIAgent* a = s_pFirstLive; a; a = a->m_pNextLive)
-        if (a == agent)
-            return true;
-    return false;
+    return agent && LiveSet().count(agent) > 0;
 }
 
 void CAIAgent::DeleteSubAgents()

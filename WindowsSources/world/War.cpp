@@ -66,6 +66,28 @@ CGXCountryID First(const CGXAlliance* side)
 
 int ClampTo(int v, int limit) { return v < -limit ? -limit : (v > limit ? limit : v); }
 
+// The points of one side's table that `winner` (every row when 0) took from
+// `loser` (every column when 0). The peace checks ask for it many times a
+// day: only the rows and columns asked for are walked.
+unsigned SumOfScores(const CGXWarScoreDB& table, CGXCountryID winner, CGXCountryID loser)
+{
+    const int first = winner != 0 ? winner : 0;
+    const int last = winner != 0 ? winner + 1 : CGXWarScore::kSlots;
+    unsigned sum = 0;
+    for (int r = first; r < last; ++r) {
+        const uint8_t* row = table.row[r].score;
+        if (loser != 0) {
+            sum += row[loser];
+            continue;
+        }
+        unsigned rowSum = 0;
+        for (int c = 0; c < CGXWarScore::kSlots; ++c)
+            rowSum += row[c];
+        sum += rowSum;
+    }
+    return sum;
+}
+
 const CList<int>* ControlledBy(CGXCountryID id)
 {
     CGXCountry* c = diplo::Country(id);
@@ -214,30 +236,14 @@ unsigned CGXWar::GetBattleScoreAttacker(CGXCountryID a, CGXCountryID d) const
 {
     if (a < 0 || a >= CGXWarScore::kSlots || d < 0 || d >= CGXWarScore::kSlots)
         return 0;
-    unsigned sum = 0;
-    for (int r = 0; r < CGXWarScore::kSlots; ++r) {
-        if (a != 0 && r != a)
-            continue;
-        for (int c = 0; c < CGXWarScore::kSlots; ++c)
-            if (d == 0 || c == d)
-                sum += attackerScore.row[r].score[c];
-    }
-    return sum;
+    return SumOfScores(attackerScore, a, d);
 }
 
 unsigned CGXWar::GetBattleScoreDefender(CGXCountryID a, CGXCountryID d) const
 {
     if (a < 0 || a >= CGXWarScore::kSlots || d < 0 || d >= CGXWarScore::kSlots)
         return 0;
-    unsigned sum = 0;
-    for (int r = 0; r < CGXWarScore::kSlots; ++r) {
-        if (d != 0 && r != d)
-            continue;
-        for (int c = 0; c < CGXWarScore::kSlots; ++c)
-            if (a == 0 || c == a)
-                sum += defenderScore.row[r].score[c];
-    }
-    return sum;
+    return SumOfScores(defenderScore, d, a);
 }
 
 CGXWarScore* CGXWar::GetMyScore(CGXCountryID k)
