@@ -185,6 +185,32 @@ TEST_F(WarTest, BattlePointsGiveTheScoreFromEachSide)
     EXPECT_EQ(war->GetBattleScoreDefender(1, 0), 10u);
 }
 
+// The attackers' table is kept by attacker row and defender column, the
+// defenders' the other way round; 0 stands for every member of a side.
+TEST_F(WarTest, BattlePointsAreSummedOverTheRowsAndColumnsAskedFor)
+{
+    war->attackerScore.row[1].score[2] = 1;
+    war->attackerScore.row[1].score[4] = 2;
+    war->attackerScore.row[3].score[2] = 4;
+    war->attackerScore.row[3].score[4] = 8;
+    war->attackerScore.row[339].score[339] = 16;  // the last slot counts too
+    war->defenderScore.row[2].score[1] = 32;
+    war->defenderScore.row[2].score[3] = 64;
+    war->defenderScore.row[4].score[1] = 128;
+    war->defenderScore.row[4].score[3] = 255;
+    struct Case {
+        CGXCountryID a, d;
+        unsigned attacker, defender;
+    };
+    for (const Case& c : {Case{0, 0, 31, 479}, Case{1, 0, 3, 160}, Case{3, 0, 12, 319}, Case{0, 2, 5, 96},
+                          Case{0, 4, 10, 383}, Case{1, 2, 1, 32}, Case{3, 4, 8, 255}, Case{1, 4, 2, 128},
+                          Case{339, 339, 16, 0}, Case{340, 0, 0, 0}, Case{0, -1, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.a) + " against " + std::to_string(c.d));
+        EXPECT_EQ(war->GetBattleScoreAttacker(c.a, c.d), c.attacker);
+        EXPECT_EQ(war->GetBattleScoreDefender(c.a, c.d), c.defender);
+    }
+}
+
 TEST_F(WarTest, OccupationIsCappedAtNinetyNineAndOnlyCompleteVictoryGivesHundred)
 {
     war->attackerScore.row[1].score[2] = 95;
