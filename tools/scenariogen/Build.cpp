@@ -858,9 +858,7 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
         r.first = campaign.countries[a].tag;
         r.second = campaign.countries[b].tag;
         r.value = -60 + rng.Next() % 141;
-        // Only allies start trading: a country that trades with anyone
-        // takes no new agreement, and the neighbours are left to make them.
-        r.trade = false;
+        r.trade = r.value > 50;
         relations[{a, b}] = r;
     }
     for (const Alliance& al : campaign.alliances) {

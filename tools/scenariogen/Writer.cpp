@@ -4,9 +4,6 @@
 // peoples and the siege under way.
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <set>
-#include <vector>
 
 #include "scenariogen/Campaign.h"
 
@@ -144,34 +141,6 @@ std::string Personality(const Country& c, int year)
     return "    ai = \"" + file + "\"\n";
 }
 
-// What a country knows of the world at the start: its own provinces, every
-// province bordering them, and the capital of every country that holds one
-// of those (as the game's own discovery of a province reveals its owner's
-// capital). Without it no country would know its neighbours, and a country
-// chooses its enemies and friends only among those whose capital it knows.
-std::vector<int> KnownProvinces(const worldgen::WorldLayout& world, const Campaign& campaign, const Country& c)
-{
-    const auto& ps = world.Provinces();
-    std::map<int, const Country*> ownerOf;
-    for (const Country& o : campaign.countries)
-        for (const Holding& h : o.holdings)
-            ownerOf[h.province] = &o;
-    std::set<int> known;
-    for (const Holding& h : c.holdings) {
-        known.insert(h.province);
-        if (h.province < 0 || h.province >= static_cast<int>(ps.size()))
-            continue;
-        for (const worldgen::Neighbour& n : ps[h.province].neighbours) {
-            known.insert(n.id);
-            const auto owner = ownerOf.find(n.id);
-            if (owner != ownerOf.end() && owner->second != &c && owner->second->capital > 0)
-                known.insert(owner->second->capital);
-        }
-    }
-    known.erase(0);
-    return {known.begin(), known.end()};
-}
-
 }  // namespace
 
 std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tables, const Campaign& campaign)
@@ -296,7 +265,6 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
         out += "    ownedprovinces = " + List(owned) + "\n";
         out += "    controlledprovinces = " + List(owned) + "\n";
         out += "    nationalprovinces = " + List(c.block) + "\n";
-        out += "    knownprovinces = " + List(KnownProvinces(world, campaign, c)) + "\n";
         for (const Holding& h : c.holdings) {
             const std::string name = Quoted(ps[h.province].name);
             if (h.kind == Settlement::Post) {
