@@ -394,8 +394,8 @@ TEST_P(FirstCrown, HasTheStartYearsOwnPolicyPersonalityAndLeaders)
 
 const CrownCase kCrowns[] = {
     {1419, "        expansion = 6\n",
-     "policy = { aristocracy = 4 centralization = 4 innovative = 5 mercantilism = 5 offensive = 4 land = 2 "
-     "quality = 4 serfdom = 5 }",
+     "policy = { aristocracy = 6 centralization = 6 innovative = 5 mercantilism = 5 offensive = 6 land = 2 "
+     "quality = 5 serfdom = 5 }",
      true},
     {1492, "    ai = \"colonial.ai\"\n",
      "policy = { aristocracy = 6 centralization = 7 innovative = 4 mercantilism = 6 offensive = 6 land = 5 "

@@ -143,23 +143,23 @@ std::string Personality(const Country& c, int year)
 }
 
 // The sliders of a campaign country: its row of the country table, except
-// where a start year needs a policy of its own. The table's row is also what
-// the game's own scenarios show, so such a policy lives here.
+// where a start year needs sliders of its own. The table's row is also what
+// the game's own scenarios show, so such changes live here.
 void Policy(const Country& c, int year, const CountryEntry& db, int (&out)[8])
 {
     static const struct {
         int year;
         const char* tag;
-        int sliders[8];
+        int slider, value;
     } kOwn[] = {
-        // The first crown of the age of discovery: a naval policy, less
-        // mercantile and less innovative, gives it 1.2 colonists a year.
-        {1419, "SPA", {4, 4, 5, 5, 4, 2, 4, 5}},
+        // The first crown of the age of discovery: a naval policy, neither
+        // mercantile nor conservative, gives it 1.2 colonists a year.
+        {1419, "SPA", 2, 5}, {1419, "SPA", 3, 5}, {1419, "SPA", 5, 2},
     };
     std::copy(std::begin(db.policy), std::end(db.policy), out);
     for (const auto& p : kOwn)
         if (p.year == year && c.tag == p.tag)
-            std::copy(std::begin(p.sliders), std::end(p.sliders), out);
+            out[p.slider] = p.value;
 }
 
 }  // namespace
