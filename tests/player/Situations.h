@@ -1,0 +1,53 @@
+// The sample scenario changed so that Spain's player meets two fights
+// on the opening view, for the naval battle and siege windows' tests:
+//
+// - Spain's Armada of Queneodor (level-1 ships) in the sea off Coraburg
+//   (1043), whose coast Spain holds, for a naval battle with the wind (the
+//   sample's other countries hold no land and keep no fleets: a test adds
+//   the enemy);
+// - the siege of Norurum (105) as a siege, not an assault, with two
+//   Spanish besiegers (the Army of Castile joins the Army of Norurum) and
+//   its two breaches; Spain's land technology of 5 allows assaults.
+//
+// Every `from` text occurs once in the sample (a test fails otherwise).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace situations {
+
+inline constexpr int kBattleSea = 1043;
+inline constexpr int kBesieged = 105;
+// DynamicIDs (type 4712) of the units.
+inline constexpr int kArmada = 65;
+inline constexpr int kNorurumArmy = 63;
+inline constexpr int kCastileArmy = 61;
+
+inline std::vector<std::pair<std::string, std::string>> Changes()
+{
+    return {
+        {"land = { date = { year = 1492 month = june day = 0 } level = 4 value = 120.000 }",
+         "land = { date = { year = 1492 month = june day = 0 } level = 5 value = 120.000 }"},
+        {"name = \"Armada of Queneodor\" location = 66", "name = \"Armada of Queneodor\" location = 1043"},
+        {"type = assault province = 105", "type = siege province = 105"},
+        {"attackers = { { type = 4712 id = 63 } }", "attackers = { { type = 4712 id = 63 } { type = 4712 id = 61 } }"},
+        {"name = \"Army of Castile\" location = 106", "name = \"Army of Castile\" location = 105"},
+    };
+}
+
+// The text with every change made; false when a `from` is missing or
+// occurs more than once.
+inline bool Apply(std::string& text, const std::vector<std::pair<std::string, std::string>>& changes)
+{
+    for (const auto& [from, to] : changes) {
+        const size_t at = text.find(from);
+        if (at == std::string::npos || text.find(from, at + 1) != std::string::npos)
+            return false;
+        text.replace(at, from.size(), to);
+    }
+    return true;
+}
+
+}  // namespace situations
