@@ -1,7 +1,7 @@
 // The naval battle and siege windows in fights Spain's player takes part
 // in (the sample with the changes of Situations.h): a naval battle of
 // Spain's level-1 ships with the wind against a pirate fleet of level-3
-// ships, and a siege with breaches that two of Spain's armies lay.
+// ships that attacks them, and a siege with breaches that two of Spain's armies lay.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +15,6 @@
 #include "graphics/SpriteList.h"
 #include "interface/ButtonDB.h"
 #include "military/Combat.h"
-#include "military/CombatServer.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"
@@ -107,30 +106,16 @@ TEST_F(Situations, TheNavalBattlePlacesEachSidesShipAndSmokeByItsLevelAndShowsTh
     CGXUnit* armada = Unit(situations::kArmada);
     ASSERT_NE(armada, nullptr);
     ASSERT_EQ(armada->sprite->level, 1);
-    // A pirate fleet of level-3 ships (naval technology 30) meets it.
-    CGXCountry* pirates = CGXCountry::AtSlot(CGXCountry::kPirates);
-    ASSERT_NE(pirates, nullptr);
-    pirates->m_pTechnology->naval.level = 30;
-    const DynamicID pirateId = CGXDynamicObject::GetUniqueDynamicID();
-    pirates->CreateFleet(pirateId, situations::kBattleSea, 6, 2, 0);
-    ASSERT_TRUE(game.Frames(1));
-    CGXUnit* enemy = CGXCountry::GetUnit(pirateId);
-    ASSERT_NE(enemy, nullptr);
-    enemy->SetTechSpriteLevel();  // a new fleet takes its level on the next research step
-    ASSERT_EQ(enemy->sprite->level, 3);
-    if (!armada->GetBattle())
-        CGXCombatServer::CreateCombat(*CProvince::GetProvince(situations::kBattleSea), kCombatNaval,
-                                      CGXDynamicObject::GetUniqueDynamicID(), armada, enemy);
-    ASSERT_TRUE(game.Frames(1));
     CGXCombat* battle = armada->GetBattle();
     ASSERT_NE(battle, nullptr) << "the naval battle is not under way";
-    ASSERT_EQ(enemy->GetBattle(), battle);
-    const bool spainAttacks = battle->GetAttacker()->GetUnits()->Contains(armada);
-    CGXCombatant* spain = spainAttacks ? battle->GetAttacker() : battle->GetDefender();
-    CGXCombatant* other = spainAttacks ? battle->GetDefender() : battle->GetAttacker();
-    EXPECT_TRUE(spain->HasWind()) << "Spain holds the coast";
-    EXPECT_FALSE(other->HasWind());
-    const int attackerLevel = spainAttacks ? 1 : 3, defenderLevel = spainAttacks ? 3 : 1;
+    CGXUnit* corsairs = Unit(situations::kCorsairs);
+    ASSERT_NE(corsairs, nullptr);
+    ASSERT_EQ(corsairs->sprite->level, 3);
+    ASSERT_EQ(corsairs->GetBattle(), battle);
+    ASSERT_TRUE(battle->GetDefender()->GetUnits()->Contains(armada));
+    EXPECT_TRUE(battle->GetDefender()->HasWind()) << "Spain holds the coast";
+    EXPECT_FALSE(battle->GetAttacker()->HasWind());
+    const int attackerLevel = 3, defenderLevel = 1;
 
     Select({armada});
     ASSERT_EQ(player->currentState, STATE_NAVAL_BATTLE);
