@@ -5,7 +5,7 @@
 //   holds: a pirate fleet of level-3 ships (naval technology 30) attacks
 //   Spain's Armada of Queneodor (level-1 ships), which has the wind (the
 //   sample's other countries hold no land and keep no units; the pirates
-//   do);
+//   do); Spain knows that sea, so that a click on it opens its window;
 // - the siege of Norurum (105) as a siege, not an assault, with two
 //   Spanish besiegers (the Army of Castile joins the Army of Norurum) and
 //   its two breaches; Spain's land technology of 5 allows assaults.
@@ -32,6 +32,7 @@ inline std::vector<std::pair<std::string, std::string>> Changes()
     return {
         {"land = { date = { year = 1492 month = june day = 0 } level = 4 value = 120.000 }",
          "land = { date = { year = 1492 month = june day = 0 } level = 5 value = 120.000 }"},
+        {"knownprovinces = { 102 103 105 106 }", "knownprovinces = { 102 103 105 106 1043 }"},
         {"name = \"Armada of Queneodor\" location = 66", "name = \"Armada of Queneodor\" location = 1043"},
         {"# A centre of trade in Spanish Coraburg",
          "country = {\n    tag = PIR\n"
