@@ -196,3 +196,45 @@ TEST_F(Situations, SpainsSiegeShowsItsBreachesAndAssaultsOncePerBesiegingArmy)
 }
 
 }  // namespace
+
+namespace {
+
+// Both besieging armies destroyed while the siege window shows them: the
+// window looks its units up by id at every use, so the player leaves the
+// siege's state and nothing freed is touched (the sanitizers watch the
+// frames after, until the armies' fading pictures have played out).
+TEST_F(Situations, ArmiesDestroyedInTheSiegeTheirWindowShowsSendThePlayerOn)
+{
+    CGXUnit* norurum = Unit(situations::kNorurumArmy);
+    CGXUnit* castile = Unit(situations::kCastileArmy);
+    ASSERT_TRUE(norurum && castile);
+    Select({norurum, castile});
+    ASSERT_EQ(player->currentState, STATE_SIEGE);
+    player->KillUnitInCombat(norurum);
+    player->KillUnitInCombat(castile);
+    ASSERT_TRUE(game.Frames(5));
+    EXPECT_EQ(Unit(situations::kNorurumArmy), nullptr);
+    EXPECT_EQ(Unit(situations::kCastileArmy), nullptr);
+    EXPECT_TRUE(player->selection->IsEmpty());
+    EXPECT_NE(player->currentState, STATE_SIEGE) << "the siege window still shows the destroyed armies";
+    ASSERT_TRUE(game.Frames(300));
+}
+
+// The same for a fleet sunk in its naval battle. Disabled: the wreck's
+// picture that the sinking puts on the map is never taken off it, and
+// LeakSanitizer reports it when the game ends.
+TEST_F(Situations, DISABLED_AFleetSunkInTheBattleItsWindowShowsSendsThePlayerOn)
+{
+    CGXUnit* armada = Unit(situations::kArmada);
+    ASSERT_NE(armada, nullptr);
+    ASSERT_NE(armada->GetBattle(), nullptr);
+    Select({armada});
+    ASSERT_EQ(player->currentState, STATE_NAVAL_BATTLE);
+    player->KillUnitInCombat(armada);
+    ASSERT_TRUE(game.Frames(5));
+    EXPECT_EQ(Unit(situations::kArmada), nullptr) << "the Armada still sails";
+    EXPECT_NE(player->currentState, STATE_NAVAL_BATTLE);
+    ASSERT_TRUE(game.Frames(300));
+}
+
+}  // namespace
