@@ -8,7 +8,9 @@
 //   do); Spain knows that sea, so that a click on it opens its window;
 // - the siege of Norurum (105) as a siege, not an assault, with two
 //   Spanish besiegers (the Army of Castile joins the Army of Norurum) and
-//   its two breaches; Spain's land technology of 5 allows assaults.
+//   its two breaches; Spain's land technology of 5 allows assaults;
+// - the siege of Coraburg (102) laid by a rebel army instead of the French
+//   one, a siege Spain takes no part in.
 //
 // Every `from` text occurs once in the sample (a test fails otherwise).
 #pragma once
@@ -21,6 +23,7 @@ namespace situations {
 
 inline constexpr int kBattleSea = 1043;
 inline constexpr int kBesieged = 105;
+inline constexpr int kRebelSiege = 102;
 // DynamicIDs (type 4712) of the units.
 inline constexpr int kArmada = 65;
 inline constexpr int kCorsairs = 60;
@@ -47,6 +50,11 @@ inline std::vector<std::pair<std::string, std::string>> Changes()
         {"type = assault province = 105", "type = siege province = 105"},
         {"attackers = { { type = 4712 id = 63 } }", "attackers = { { type = 4712 id = 63 } { type = 4712 id = 61 } }"},
         {"name = \"Army of Castile\" location = 106", "name = \"Army of Castile\" location = 105"},
+        {"    controlledprovinces = { 105 }\n",
+         "    controlledprovinces = { 105 }\n"
+         "    landunit = { id = { type = 4712 id = 59 } name = \"Rebels of Coraburg\" location = 102 morale = 3.000 "
+         "inf = 9000.000 cav = 500.000 art = 0.000 }\n"},
+        {"attackers = { { type = 4712 id = 72 } }", "attackers = { { type = 4712 id = 59 } }"},
     };
 }
 

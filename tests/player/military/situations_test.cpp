@@ -199,6 +199,23 @@ TEST_F(Situations, SpainsSiegeShowsItsBreachesAndAssaultsOncePerBesiegingArmy)
 
 namespace {
 
+// A siege Spain takes no part in (rebels before Coraburg), opened from the
+// province: its orders stay disabled.
+TEST_F(Situations, ASiegeOfOthersShowsItsOrdersDisabled)
+{
+    ASSERT_TRUE(CProvince::GetProvince(situations::kRebelSiege)->UnderSiege()) << "the rebels lay no siege";
+    player->selection->DeSelectAll();
+    CGameMapProvince::nSelected = situations::kRebelSiege;
+    player->SwitchState(STATE_SIEGE);
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_EQ(player->currentState, STATE_SIEGE);
+    auto* w = dynamic_cast<CSiegeWindow*>(player->GetWindow(STATE_SIEGE));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->siegeProvince, situations::kRebelSiege);
+    for (int id : {BUTTON_CREATE_COVER, BUTTON_ASSAULT, BUTTON_DETACH_SIEGE})
+        EXPECT_EQ(player->buttonDB->buttons[id]->disabled, 1) << id;
+}
+
 // Both besieging armies destroyed while the siege window shows them: the
 // window looks its units up by id at every use, so the player leaves the
 // siege's state and nothing freed is touched (the sanitizers watch the
