@@ -9,7 +9,9 @@
 #include "events/Cheats.h"
 #include "graphics/DirectDraw.h"
 #include "program/WinMain.h"
+#include "session/Event.h"
 #include "session/Game.h"
+#include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
 
@@ -48,9 +50,21 @@ int Days()
     return days;
 }
 
+// Whether the scheduler still holds work that is due at this machine's date
+// (an event posted for now, or one scheduled for a date reached): a month's
+// work runs over several frames, and a save between two of them would catch
+// some countries with their month done and others without.
+bool WorkDue()
+{
+    if (!gEventScheduler.IsQueueEmpty())
+        return true;
+    const CGXEvent* next = gEventScheduler.PeekHeap();
+    return next && gpTimer->GetDate() >= next->GetDate();
+}
+
 void GameStep()
 {
-    if (!Days() || gSaved || !gpGame || !gpGame->m_bStarted || !gpTimer || !CGXGame::IsMultiPlayer())
+    if (!Days() || !gpGame || !gpGame->m_bStarted || !gpTimer || !CGXGame::IsMultiPlayer())
         return;
     if (!gStarted) {
         gStarted = true;
@@ -62,6 +76,13 @@ void GameStep()
     }
     const int days = DayNumber(gpTimer->GetDate()) - gFirstDay;
     if (days < Days())
+        return;
+    // The host's clock stays stopped from here on, also after its save
+    // (whatever restarts a clock, a closed window or the end of a lag): the
+    // joiners save at this date too.
+    if (CGXGame::IsHost())
+        gpTimer->SetRunning(0);
+    if (gSaved || WorkDue())
         return;
     // A joining machine saves once the host has (its test says so by the
     // file named in VT2_NET_SAVE_GO): the host's last events are sent by then.
@@ -75,8 +96,6 @@ void GameStep()
         }
     }
     gSaved = true;
-    if (CGXGame::IsHost())
-        gpTimer->SetRunning(0);
     const CDate& d = gpTimer->GetDate();
     const int ok = gpGame->SaveAs(kSavedGame);
     std::fprintf(stderr, "netsave: day %d at %d.%d.%d, %s %s\n", days, d.year, d.month, d.day, kSavedGame,

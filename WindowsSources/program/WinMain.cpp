@@ -497,7 +497,6 @@ int GameFrame()
     }
     if (gpNetwork)
         gpNetwork->CheckForPlayers(nullptr);
-    NetSaveAfterDays::GameStep();
     // The fog follows every change the frame's events asked it to follow.
     if (gpPlayer && gpPlayer->fogRequest)
         gpPlayer->GenerateFogOfWar();
@@ -535,6 +534,7 @@ int GameFrame()
     }
     gEventScheduler.EmptyExternalList();
     TickLoop();
+    NetSaveAfterDays::GameStep();
     if (gpGame) {
         gLoading = true;
         try {
