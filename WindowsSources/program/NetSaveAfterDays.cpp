@@ -5,15 +5,16 @@
 #include <cstdlib>
 
 #include "Elements/Logging.h"
-#include "WindowsCompat/WinUser.h"
 #include "events/Cheats.h"
-#include "graphics/DirectDraw.h"
+#include "interface/Interface.h"
+#include "interface/MessageBoxes.h"
 #include "program/WinMain.h"
 #include "session/Event.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
+#include "windows/GameBoxes.h"
 
 HX_FILE_LOGGER(netSaveLog);
 
@@ -50,6 +51,27 @@ int Days()
     return days;
 }
 
+// The start box's button, pressed once the box is up. Not by its key: a
+// news box of the first day (a battle, a siege) may lie above it and take
+// the key, and every machine's start report is needed before the host's
+// clock runs.
+bool gBegun = false;
+
+void PressBegin()
+{
+    if (gBegun || !gpInterface)
+        return;
+    for (CDrawable* window : gpInterface->windows)
+        if (auto* box = dynamic_cast<CStartupBox*>(window)) {
+            gBegun = true;
+            // What the interface does with a window whose update answers 1.
+            RemoveMessageBoxWindow(box);
+            delete box;
+            StartTheGameFromTheStartBox();
+            return;
+        }
+}
+
 // Whether the scheduler still holds work that is due at this machine's date
 // (an event posted for now, or one scheduled for a date reached): a month's
 // work runs over several frames, and a save between two of them would catch
@@ -72,8 +94,8 @@ void GameStep()
         CGXCheats::_isHandsOff = 1;
         if (gpSettings)
             gpSettings->SetWord(CSettings::kWordGameSpeed, kTopSpeed);
-        Windows::PostMessageA(MainWindowsHwnd, Windows::WM_CHAR, '\r', 0);
     }
+    PressBegin();
     const int days = DayNumber(gpTimer->GetDate()) - gFirstDay;
     if (days < Days())
         return;

@@ -214,13 +214,22 @@ void RunAndSave(Machine& host, const std::vector<Machine*>& joiners)
         ASSERT_TRUE(host.WaitForLine(": given", kStepLimit, static_cast<int>(i) + 1));
         ASSERT_TRUE(joiners[i]->WaitForLine(" for slot " + std::to_string(i + 1)));
     }
+    // With VT2_LOOPBACK_DUMP set, a machine that does not save leaves its
+    // display there as <name>.png.
+    auto saved = [&](Machine& m) {
+        ::testing::AssertionResult r = m.WaitForLine("netsave: ", Seconds(120));
+        if (const char* dump = std::getenv("VT2_LOOPBACK_DUMP"); dump && !r)
+            for (Machine* other : all)
+                WritePng(std::filesystem::path(dump) / (other->name() + ".png"), other->session().Screenshot(), nullptr);
+        return r;
+    };
     ASSERT_TRUE(host.session().Click(702, 565));
-    ASSERT_TRUE(host.WaitForLine("netsave: ", Seconds(120)));
+    ASSERT_TRUE(saved(host));
     ASSERT_TRUE(host.WaitForLine(" written"));
     for (const std::filesystem::path& file : go)
         std::ofstream(file) << "go\n";
     for (Machine* m : joiners)
-        ASSERT_TRUE(m->WaitForLine("netsave: ", Seconds(120)));
+        ASSERT_TRUE(saved(*m));
     if (const char* dump = std::getenv("VT2_LOOPBACK_DUMP"))
         for (Machine* m : all)
             std::ofstream(std::filesystem::path(dump) / (m->name() + ".gxg"), std::ios::binary) << NetSave(*m);
