@@ -6,6 +6,7 @@
 
 #include "Elements/Logging.h"
 #include "events/Cheats.h"
+#include "frontend/FrontEnd.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxes.h"
 #include "program/WinMain.h"
@@ -82,6 +83,27 @@ bool WorkDue()
         return true;
     const CGXEvent* next = gEventScheduler.PeekHeap();
     return next && gpTimer->GetDate() >= next->GetDate();
+}
+
+void FrontEndStep()
+{
+    static bool installed = false;
+    if (installed || !Days())
+        return;
+    installed = true;
+    // The host takes its seed from the moment it picks the scenario; the aid
+    // fixes that moment, so that every run of its test plays the same game.
+    CNewFrontEnd::SetSystemTimeSource([](Windows::SYSTEMTIME* t) {
+        *t = Windows::SYSTEMTIME{};
+        t->wYear = 2026;
+        t->wMonth = 12;
+        t->wDayOfWeek = 2;
+        t->wDay = 29;
+        t->wHour = 12;
+        t->wMinute = 34;
+        t->wSecond = 56;
+        t->wMilliseconds = 789;
+    });
 }
 
 void GameStep()

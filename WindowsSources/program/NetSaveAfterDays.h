@@ -8,7 +8,8 @@
 // <date>, <file> written". A joining machine with VT2_NET_SAVE_GO set saves
 // only once the file it names exists (its test writes it after the host has
 // saved, so the host's last events are on their way). The test that set
-// these compares the machines' saved games and ends the programs.
+// these compares the machines' saved games and ends the programs. The host's
+// seed is the same in every run.
 #pragma once
 
 constexpr const char* kNetSaveAfterDaysVariable = "VT2_NET_SAVE_AFTER_DAYS";
@@ -16,6 +17,8 @@ constexpr const char* kNetSaveAfterDaysVariable = "VT2_NET_SAVE_AFTER_DAYS";
 namespace NetSaveAfterDays {
 // The number of days asked for, 0 when the aid is off.
 int Days();
+// The front end's frame: with the aid on, the host's seed is a fixed one.
+void FrontEndStep();
 // The game's frame, at its end (after its events and its tick loop, so that
 // what the tick loop keeps up to date is of the saved date on every
 // machine): counts the days and saves once nothing due is left.

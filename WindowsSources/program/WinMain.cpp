@@ -382,6 +382,7 @@ int FrontEndFrame()
         gpVideo->Update();
     SelfCheck(gFrontEnd.m_pCurrentPage != nullptr);
     QuitAfterDays::FrontEndStep();
+    NetSaveAfterDays::FrontEndStep();
     // The join and host pages keep the players' lag counters up to date
     // for the country shields; the answer is not used here.
     if (gFrontEnd.m_pCurrentPage && (gFrontEnd.m_pCurrentPage->GetThis() == 6 ||
