@@ -1,7 +1,7 @@
 // Two to four programs meet on 127.0.0.1 through the real session layer, as
 // players do: the host through 'm', the TCP/IP page and its host button,
 // the others at 127.0.0.1; they chat, choose countries, and the host starts
-// the game for all.
+// the game for all; after some game days every machine saves the same game.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
