@@ -1,5 +1,6 @@
 #include "nations/Diplomacy.h"
 
+#include <cmath>
 #include <memory>
 
 #include "foundation/Parser.h"
@@ -94,7 +95,10 @@ CLScript* CGXDiplomacy::GetScript() const
         const CGXDipRelation& r = relation[k];
         if (!CGXCountry::AtSlot(k))
             continue;
-        const bool says = r.value != 0.0f || r.refuseTrade || r.HasAnyCasusBelli() || r.trade || r.access ||
+        // A value the writer's three decimals show as 0.000 reads back as 0:
+        // such a record says nothing, and a game saved again after loading
+        // would leave it out.
+        const bool says = std::fabs(r.value) >= 0.0005f || r.refuseTrade || r.HasAnyCasusBelli() || r.trade || r.access ||
                           r.warned.year > 0 || r.guaranteed.year > 0;
         if (says)
             list->Append(new CLSymbol(TOK_RELATION, r.GetScript()));
