@@ -237,6 +237,18 @@ TEST_F(DiplomaticState, RecordsAtZeroKeepTheirAgreements)
     }
 }
 
+// A value the record writes as 0.000 reads back as 0: written once, such a
+// record would be gone from the game saved again after loading.
+TEST_F(DiplomaticState, AValueThatRoundsToZeroIsNoRecord)
+{
+    for (CGXDipRelation& r : Dip(A).relation)
+        r.Init(r.country), r.Reset(), r.warned = CDate(), r.guaranteed = CDate();
+    Rel(A, B).value = 0.0003f;
+    EXPECT_EQ(WriteRecord(TOK_DIPLOMACY, Dip(A).GetScript()).find("relation"), std::string::npos);
+    Rel(A, B).value = -0.0006f;
+    EXPECT_NE(WriteRecord(TOK_DIPLOMACY, Dip(A).GetScript(), "again.txt").find("-0.001"), std::string::npos);
+}
+
 TEST_F(DiplomaticState, TheRecordSkipsEmptySlotsAndPlainStatements)
 {
     Rel(A, 200).value = 30.0f;  // slot 200 holds no country
