@@ -200,10 +200,32 @@ TEST_F(DiplomaticState, UpkeepAtTheMonthAndTheStart)
     Dip(A).Update(&start);
     EXPECT_TRUE(Of(A)->AmIAtWar());
     EXPECT_FLOAT_EQ(Rel(A, C).value, 0.0f);  // a saved game keeps its values
-    EXPECT_FLOAT_EQ(Rel(A, A).value, 200.0f);
+    EXPECT_FLOAT_EQ(Rel(A, A).value, 3.0f);  // and its relation to itself
     header.m_bSaved = 0;
     Dip(A).Update(&start);
     EXPECT_FLOAT_EQ(Rel(A, C).value, 60.0f);
+    gGlobal.m_pScenarioInfo = nullptr;
+}
+
+// A country's relation to itself as a saved game holds it (lowered since the
+// last month) is what the loaded game starts with; a new game's start and
+// every month set it to the top.
+TEST_F(DiplomaticState, ASavedGamesStartKeepsTheRelationToItselfItWasSavedWith)
+{
+    CGXScenarioInformation header;
+    gGlobal.m_pScenarioInfo = &header;
+    CGXGenericEvent start(_CGXEVT_GAME_STARTED_, ALLID);
+    CGXGenericEvent month(_CGXEVT_TIMER_MONTH_, ALLID);
+    header.m_bSaved = 1;
+    Rel(A, A).value = 125.0f;
+    Dip(A).Update(&start);
+    EXPECT_FLOAT_EQ(Rel(A, A).value, 125.0f);
+    Dip(A).Update(&month);
+    EXPECT_FLOAT_EQ(Rel(A, A).value, 200.0f);
+    header.m_bSaved = 0;
+    Rel(A, A).value = 125.0f;
+    Dip(A).Update(&start);
+    EXPECT_FLOAT_EQ(Rel(A, A).value, 200.0f);
     gGlobal.m_pScenarioInfo = nullptr;
 }
 
