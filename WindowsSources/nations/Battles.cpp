@@ -65,8 +65,9 @@ bool TakesPart(const CGXAlliance* side, CGXCountryID k) { return side && side->I
 // The war in which the two countries stand on opposite sides.
 CGXWar* WarBetween(CGXCountryID a, CGXCountryID b)
 {
-    for (CGXObj* o : gGlobal.m_WarList) {
-        auto* w = dynamic_cast<CGXWar*>(o);
+    for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
+        // A war ended during a walk of the list further out is gone already.
+        auto* w = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it);
         if (!w)
             continue;
         if ((TakesPart(w->attackers, a) && TakesPart(w->defenders, b)) ||

@@ -1471,6 +1471,9 @@ public:
     // with a truce starting today.
     void SetAtWar(CGXCountryID other);
     void SetAtPeace(CGXCountryID other);
+    // After a war change: the first war's start dates the last day of
+    // peace, the last war's end the last day of war, on every machine alike.
+    void DateWarChange(bool wasAtWar);
     // The provinces that a controls and b owns go back under b's control,
     // unless b is being annexed by a peace.
     static void GiveBackOccupiedProvince(CGXCountryID a, CGXCountryID b);

@@ -77,8 +77,9 @@ float ReputationDecayFactor()
 bool InRecentWar(CGXCountryID self)
 {
     const CDate today = Today();
-    for (CGXObj* o : gGlobal.m_WarList) {
-        const auto* w = dynamic_cast<const CGXWar*>(o);
+    for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
+        // A war ended during a walk of the list further out is gone already.
+        const auto* w = it.IsMarked() ? nullptr : dynamic_cast<const CGXWar*>(*it);
         if (!w)
             continue;
         const bool takesPart = (w->attackers && w->attackers->IsParticipant(self)) ||

@@ -365,7 +365,7 @@ int CGXCountry::handleChangeTag(CGXCountryEvent* e)
     std::swap(gCountryControl[from], gCountryControl[to]);
     // 3.
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
-        if (auto* a = dynamic_cast<CGXAlliance*>(*it))
+        if (auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it))
             MoveInAlliance(*a, from, to);
     // 4.
     for (auto it = m_loans.Begin(); !it.IsEnd(); it = it.Next())
@@ -682,7 +682,7 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
     }
     // 2.13
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
-        if (auto* a = dynamic_cast<CGXAlliance*>(*it)) {
+        if (auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it)) {
             a->participants.Remove(victim);
             a->honorers.Remove(victim);
         }

@@ -119,8 +119,12 @@ int CGXDiplomacy::Update(CGXEvent* event)
         r.RemoveExpiredCBs();
         r.PrecalcPermanentCB();
     }
+    // The month puts a country's feeling for itself back to the top. A
+    // saved game's start keeps what was saved, so the loaded game is the
+    // one that was saved until its next month.
     const CGXCountryID self = Self();
-    if (Valid(self))
+    const bool savedStart = type == _CGXEVT_GAME_STARTED_ && IsSavedGame();
+    if (Valid(self) && !savedStart)
         relation[self].SetValue(CGXDipRelation::kMax);
     return 0;
 }

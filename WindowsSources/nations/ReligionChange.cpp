@@ -70,8 +70,11 @@ int CGXCountry::handleChangeReligion(CGXChangeReligionEvent* e)
         }
         if (AreWeDefender())
             CGXReligion::SetDefender(s, 0);
-        for (CGXObj* o : gGlobal.m_AllianceList) {
-            auto* a = dynamic_cast<CGXAlliance*>(o);
+        // Leaving may end the alliance at once, so the successor is read
+        // first; an alliance ended during a walk of the list further out is
+        // gone already.
+        for (auto it = gGlobal.m_AllianceList.Begin(), next = it.Next(); !it.IsEnd(); it = next, next = it.Next()) {
+            auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
             if (!a || a->type == kVassalisation || !a->IsParticipant(GetCountryID()))
                 continue;
             for (CGXCountryID k = 0; k < kSlots; ++k) {

@@ -68,8 +68,8 @@ CGXAlliance* AllianceById(const DynamicID& id)
     if (id == NOID)
         return nullptr;
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* a = dynamic_cast<CGXAlliance*>(*it);
-        if (a && !it.IsMarked() && a->GetID() == id)
+        auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        if (a && a->GetID() == id)
             return a;
     }
     return nullptr;
@@ -79,8 +79,8 @@ CGXAlliance* AllianceById(const DynamicID& id)
 DynamicID AllianceWith(int type, CGXCountryID self, CGXCountryID k)
 {
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        const auto* a = dynamic_cast<const CGXAlliance*>(*it);
-        if (a && !it.IsMarked() && a->type == type && self != k && a->IsParticipant(self) && a->IsParticipant(k))
+        const auto* a = it.IsMarked() ? nullptr : dynamic_cast<const CGXAlliance*>(*it);
+        if (a && a->type == type && self != k && a->IsParticipant(self) && a->IsParticipant(k))
             return a->GetID();
     }
     return NOID;

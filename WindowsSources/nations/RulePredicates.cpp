@@ -393,8 +393,8 @@ int CGXCountry::CanInviteToOneOfOurAlliances(CGXCountryID k) const
         return 0;
     bool found = false;
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd() && !found; it = it.Next()) {
-        const auto* a = dynamic_cast<const CGXAlliance*>(*it);
-        if (a && !it.IsMarked() && !a->participants.IsEmpty() && LeaderOf(*a) == GetCountryID() &&
+        const auto* a = it.IsMarked() ? nullptr : dynamic_cast<const CGXAlliance*>(*it);
+        if (a && !a->participants.IsEmpty() && LeaderOf(*a) == GetCountryID() &&
             a->type == CGXAlliance::kMilitary && CanInviteToAlliance(a->GetID(), k))
             found = true;
     }

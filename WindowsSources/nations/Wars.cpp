@@ -111,21 +111,38 @@ uint8_t Capped(uint8_t score) { return std::min<uint8_t>(score, CGXWarScoreDB::k
 
 // ------------------------------------------------------------ war state
 
+// The day a country's first war begins is still one of its days of peace,
+// the day its last war ends one of war: both dates are set here, where every
+// machine applies the change. The frame's tick loop dates them too, but its
+// frames fall at other moments of the day on each machine, so it alone
+// would date the change by whether a frame came before it.
+void CGXCountry::DateWarChange(bool wasAtWar)
+{
+    if (!wasAtWar && AmIAtWar())
+        m_dateLastPeace = Today();
+    else if (wasAtWar && !AmIAtWar())
+        m_dateLastWar = Today();
+}
+
 void CGXCountry::SetAtWar(CGXCountryID other)
 {
     if (!IsSlot(other))
         return;
+    const bool was = AmIAtWar();
     m_pDiplomacy->GetRelation(other).atWar = 1;
     m_pDiplomacy->Validate();
+    DateWarChange(was);
 }
 
 void CGXCountry::SetAtPeace(CGXCountryID other)
 {
     if (!IsSlot(other))
         return;
+    const bool was = AmIAtWar();
     m_adateTruce[other] = Today();
     m_pDiplomacy->GetRelation(other).atWar = 0;
     m_pDiplomacy->Validate();
+    DateWarChange(was);
 }
 
 void CGXCountry::GiveBackOccupiedProvince(CGXCountryID a, CGXCountryID b)

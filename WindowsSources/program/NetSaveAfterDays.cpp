@@ -5,13 +5,17 @@
 #include <cstdlib>
 
 #include "Elements/Logging.h"
-#include "WindowsCompat/WinUser.h"
 #include "events/Cheats.h"
-#include "graphics/DirectDraw.h"
+#include "frontend/FrontEnd.h"
+#include "interface/Interface.h"
+#include "interface/MessageBoxes.h"
 #include "program/WinMain.h"
+#include "session/Event.h"
 #include "session/Game.h"
+#include "session/Scheduler.h"
 #include "session/Settings.h"
 #include "session/Timer.h"
+#include "windows/GameBoxes.h"
 
 HX_FILE_LOGGER(netSaveLog);
 
@@ -48,9 +52,63 @@ int Days()
     return days;
 }
 
+// The start box's button, pressed once the box is up. Not by its key: a
+// news box of the first day (a battle, a siege) may lie above it and take
+// the key, and every machine's start report is needed before the host's
+// clock runs.
+bool gBegun = false;
+
+void PressBegin()
+{
+    if (gBegun || !gpInterface)
+        return;
+    for (CDrawable* window : gpInterface->windows)
+        if (auto* box = dynamic_cast<CStartupBox*>(window)) {
+            gBegun = true;
+            // What the interface does with a window whose update answers 1.
+            RemoveMessageBoxWindow(box);
+            delete box;
+            StartTheGameFromTheStartBox();
+            return;
+        }
+}
+
+// Whether the scheduler still holds work that is due at this machine's date
+// (an event posted for now, or one scheduled for a date reached): a month's
+// work runs over several frames, and a save between two of them would catch
+// some countries with their month done and others without.
+bool WorkDue()
+{
+    if (!gEventScheduler.IsQueueEmpty())
+        return true;
+    const CGXEvent* next = gEventScheduler.PeekHeap();
+    return next && gpTimer->GetDate() >= next->GetDate();
+}
+
+void FrontEndStep()
+{
+    static bool installed = false;
+    if (installed || !Days())
+        return;
+    installed = true;
+    // The host takes its seed from the moment it picks the scenario; the aid
+    // fixes that moment, so that every run of its test plays the same game.
+    CNewFrontEnd::SetSystemTimeSource([](Windows::SYSTEMTIME* t) {
+        *t = Windows::SYSTEMTIME{};
+        t->wYear = 2026;
+        t->wMonth = 12;
+        t->wDayOfWeek = 2;
+        t->wDay = 29;
+        t->wHour = 12;
+        t->wMinute = 34;
+        t->wSecond = 56;
+        t->wMilliseconds = 789;
+    });
+}
+
 void GameStep()
 {
-    if (!Days() || gSaved || !gpGame || !gpGame->m_bStarted || !gpTimer || !CGXGame::IsMultiPlayer())
+    if (!Days() || !gpGame || !gpGame->m_bStarted || !gpTimer || !CGXGame::IsMultiPlayer())
         return;
     if (!gStarted) {
         gStarted = true;
@@ -58,10 +116,17 @@ void GameStep()
         CGXCheats::_isHandsOff = 1;
         if (gpSettings)
             gpSettings->SetWord(CSettings::kWordGameSpeed, kTopSpeed);
-        Windows::PostMessageA(MainWindowsHwnd, Windows::WM_CHAR, '\r', 0);
     }
+    PressBegin();
     const int days = DayNumber(gpTimer->GetDate()) - gFirstDay;
     if (days < Days())
+        return;
+    // The host's clock stays stopped from here on, also after its save
+    // (whatever restarts a clock, a closed window or the end of a lag): the
+    // joiners save at this date too.
+    if (CGXGame::IsHost())
+        gpTimer->SetRunning(0);
+    if (gSaved || WorkDue())
         return;
     // A joining machine saves once the host has (its test says so by the
     // file named in VT2_NET_SAVE_GO): the host's last events are sent by then.
@@ -75,8 +140,6 @@ void GameStep()
         }
     }
     gSaved = true;
-    if (CGXGame::IsHost())
-        gpTimer->SetRunning(0);
     const CDate& d = gpTimer->GetDate();
     const int ok = gpGame->SaveAs(kSavedGame);
     std::fprintf(stderr, "netsave: day %d at %d.%d.%d, %s %s\n", days, d.year, d.month, d.day, kSavedGame,

@@ -382,6 +382,7 @@ int FrontEndFrame()
         gpVideo->Update();
     SelfCheck(gFrontEnd.m_pCurrentPage != nullptr);
     QuitAfterDays::FrontEndStep();
+    NetSaveAfterDays::FrontEndStep();
     // The join and host pages keep the players' lag counters up to date
     // for the country shields; the answer is not used here.
     if (gFrontEnd.m_pCurrentPage && (gFrontEnd.m_pCurrentPage->GetThis() == 6 ||
@@ -497,7 +498,6 @@ int GameFrame()
     }
     if (gpNetwork)
         gpNetwork->CheckForPlayers(nullptr);
-    NetSaveAfterDays::GameStep();
     // The fog follows every change the frame's events asked it to follow.
     if (gpPlayer && gpPlayer->fogRequest)
         gpPlayer->GenerateFogOfWar();
@@ -535,6 +535,7 @@ int GameFrame()
     }
     gEventScheduler.EmptyExternalList();
     TickLoop();
+    NetSaveAfterDays::GameStep();
     if (gpGame) {
         gLoading = true;
         try {

@@ -227,6 +227,45 @@ CGXMenuBtn* CGXTableHeader::AddColumn(const char* title, int width)
     return b;
 }
 
+std::pair<std::string, std::string> CGXTableHeader::SplitTitle(const std::string& title)
+{
+    size_t best = std::string::npos;
+    const size_t middle = title.size() / 2;
+    for (size_t i = 0; i < title.size(); ++i)
+        if (title[i] == ' ' && (best == std::string::npos || (i > middle ? i - middle : middle - i) <
+                                                                (best > middle ? best - middle : middle - best)))
+            best = i;
+    if (best == std::string::npos)
+        return {title, ""};
+    return {title.substr(0, best), title.substr(best + 1)};
+}
+
+CGXMenuBtn* CGXTableHeader::AddColumn(const char* title, int width, CFont* narrow)
+{
+    if (!narrow)
+        return AddColumn(title, width);
+    titles.emplace_back(title ? title : "");
+    symbolColumn.push_back(false);
+    const int fontHeight = font ? font->GetCellHeight() : 0;
+    const int height = fontHeight + 8;
+    CGXMenuBtn* b = ColumnButton(*this, width, height);
+    if (b->picture) {
+        static const char* const formats[4] = {"%%000%s", "%%067%s", "%%067%s", "%%555%s"};
+        const auto [first, second] = SplitTitle(titles.back());
+        const int line = narrow->GetCellHeight();
+        const int top = std::max(0, (height - 2 * line) / 2);
+        const int frame = b->GetWidth();
+        for (int k = 0; k < 4; ++k) {
+            char text[CGXColumn::kTextSize + 8];
+            std::snprintf(text, sizeof text, formats[k], first.c_str());
+            narrow->Print(text, k * frame + 6, top, b->picture, 0xFFFF);
+            std::snprintf(text, sizeof text, formats[k], second.c_str());
+            narrow->Print(text, k * frame + 6, top + line, b->picture, 0xFFFF);
+        }
+    }
+    return b;
+}
+
 CGXMenuBtn* CGXTableHeader::AddColumn(EYRSymbol symbol, int width, CGXTable* table)
 {
     titles.emplace_back();
@@ -290,11 +329,16 @@ int CGXTable::SymbolWidth()
     return strip ? strip->GetWidth() : 0;
 }
 
-int CGXTable::ColumnWidth(const Column& c)
+int CGXTable::ColumnWidth(const Column& c, bool narrow)
 {
     if (c.symbol != EYRSYMBOL_NONE)
         return c.requested == 0 ? SymbolWidth() : c.requested;
     CFont* font = HeaderFont();
+    CFont* small = narrow ? Font(kNarrowFont) : nullptr;
+    if (small) {
+        const auto [first, second] = CGXTableHeader::SplitTitle(c.title);
+        return std::max(c.requested, std::max(small->Length(first.c_str()), small->Length(second.c_str())) + kPadding);
+    }
     const int least = (font ? font->Length(c.title.c_str()) : 0) + kPadding;
     return std::max(c.requested, least);
 }
@@ -302,10 +346,16 @@ int CGXTable::ColumnWidth(const Column& c)
 void CGXTable::Layout()
 {
     laidOutWithFont = HeaderFont() != nullptr;
-    edges[0] = 0;
-    for (size_t i = 0; i < columns.size(); ++i)
-        edges[i + 1] = edges[i] + ColumnWidth(columns[i]);
-    totalWidth = edges[columns.size()];
+    // Titles in one line while the table fits the page, else in two.
+    for (bool narrow : {false, true}) {
+        narrowTitles = narrow;
+        edges[0] = 0;
+        for (size_t i = 0; i < columns.size(); ++i)
+            edges[i + 1] = edges[i] + ColumnWidth(columns[i], narrow);
+        totalWidth = edges[columns.size()];
+        if (totalWidth <= kRoom || !Font(kNarrowFont))
+            break;
+    }
     if (!headerMade)
         return;
     const int sx = GetStartX(), sy = GetStartY();
@@ -357,7 +407,7 @@ void CGXTable::MakeHeader()
         if (columns[i].symbol != EYRSYMBOL_NONE)
             header.AddColumn(columns[i].symbol, w, this);
         else
-            header.AddColumn(columns[i].title.c_str(), w);
+            header.AddColumn(columns[i].title.c_str(), w, narrowTitles ? Font(kNarrowFont) : nullptr);
     }
     headerMade = true;
     Layout();

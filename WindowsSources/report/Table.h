@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interface/ListBox.h"
@@ -182,6 +183,12 @@ public:
     // A column button of a text column `width` wide; the title printed into
     // its four frames (black, the down and over colour, the disabled grey).
     CGXMenuBtn* AddColumn(const char* title, int width);
+    // The same with the title in two lines of `narrow` (a smaller font), as
+    // a table too wide for the page prints it.
+    CGXMenuBtn* AddColumn(const char* title, int width, CFont* narrow);
+    // A title split at the space nearest its middle (the second line empty
+    // without a space).
+    static std::pair<std::string, std::string> SplitTitle(const std::string& title);
     // A column button showing the symbol, its light raised on the down,
     // over and disabled frames.
     CGXMenuBtn* AddColumn(EYRSymbol symbol, int width, CGXTable* table);
@@ -199,6 +206,10 @@ public:
     static constexpr int kMaxColumns = 11;
     static constexpr int kListWidth = 520;
     static constexpr int kPadding = 12;
+    // The widest a table may be: the book's page around its middle. A
+    // wider one prints its titles in two lines of the narrow font.
+    static constexpr int kRoom = 660;
+    static constexpr const char* kNarrowFont = "GFX/fonts/arial10.bmp";
     static constexpr const char* kHeaderFont = "GFX/fonts/garamond14bold.bmp";
     static constexpr const char* kRowFont = "GFX/fonts/garamond14.bmp";
 
@@ -269,7 +280,7 @@ private:
         int requested;         // the width asked for
         std::string rollover;  // the button's rollover text
     };
-    int ColumnWidth(const Column& c);
+    int ColumnWidth(const Column& c, bool narrow = false);
     void Layout();
     void DeleteRows();
     void LoadArt();
@@ -287,6 +298,7 @@ private:
     std::vector<CGXTableEntry*> rows;  // owned, in shown order
     bool headerMade = false;
     bool laidOutWithFont = false;
+    bool narrowTitles = false;
     std::unique_ptr<CSprite> symbols;
     std::unique_ptr<CSprite> pieces[11];
 };

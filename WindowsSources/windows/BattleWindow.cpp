@@ -201,7 +201,7 @@ int CBattleWindow::Update(CGXEvent* event)
     return CInformationWindow::Update(event);
 }
 
-float CBattleWindow::GetMaxMorale()
+float CBattleWindow::HighestMorale(float (CGXCountry::*morale)() const)
 {
     float best = 1.0f;
     CGXCombat* c = CurrentCombat();
@@ -211,9 +211,11 @@ float CBattleWindow::GetMaxMorale()
         if (side)
             for (CGXCountryID id : side->GetCountries())
                 if (CGXCountry* country = CGXCountry::AtSlot(id))
-                    best = std::max(best, country->GetLandMorale());
+                    best = std::max(best, (country->*morale)());
     return best;
 }
+
+float CBattleWindow::GetMaxMorale() { return HighestMorale(&CGXCountry::GetLandMorale); }
 
 int CBattleWindow::AttritionFrame(CGXUnit& unit)
 {

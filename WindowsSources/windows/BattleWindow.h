@@ -14,6 +14,7 @@
 #include "session/Identity.h"
 
 class CGXCombat;
+class CGXCountry;
 class CGXCombatant;
 class CGXUnit;
 class CGXUnitList;
@@ -36,6 +37,8 @@ public:
     virtual void SetTroopTypes();
     virtual float GetMaxMorale();
     virtual void PrintCurrentTroopSize(CGXCombatant&, int) {}
+    // The highest of the sides' countries' morale by `morale` (at least 1).
+    float HighestMorale(float (CGXCountry::*morale)() const);
 
     void ShowSide(CGXCombatant& side, bool attacker);
     void ShowActive();

@@ -167,6 +167,30 @@ void CMilitaryWindow::DrawFigures(const int totals[3], int supported, float main
     font->PrintDropCenter(text, at.x + 140, at.y + 101, back, White());
 }
 
+void CMilitaryWindow::TakeMaintenance(float level)
+{
+    slider->value = std::clamp(level, slider->minimum, slider->maximum);
+    slider->Limit();
+    slider->MoveTo(slider->GetPosition().x, slider->GetPosition().y);
+}
+
+char* CMilitaryWindow::FiguresRollover(int x, int y, const char* supported, const char* const keys[3],
+                                       const float costs[3][2])
+{
+    static char buffer[1024];
+    const CPoint at = GetPosition();
+    const int dx = x - at.x, dy = y - at.y;
+    if (dy >= 131 && dy <= 149) {
+        std::snprintf(buffer, sizeof buffer, "%s", supported ? supported : "");
+        return buffer;
+    }
+    if (dy < 150 || dy > 164)
+        return nullptr;
+    const int band = TroopBand(dx);
+    FormatLocalised(buffer, sizeof buffer, keys[band], {costs[band][0], costs[band][1]});
+    return buffer;
+}
+
 // ------------------------------------------------------------------ land
 
 void CLandMilitaryWindow::InitState()
@@ -179,9 +203,7 @@ void CLandMilitaryWindow::InitState()
     const float shock =
         (player->GetInfantryShock() + player->GetCavalryShock() + 0.1f * player->GetArtilleryShock()) / 11.0f;
     const float morale = player->GetLandMorale() * 0.2f;
-    slider->value = std::clamp(player->m_fLandMaintenance, slider->minimum, slider->maximum);
-    slider->Limit();
-    slider->MoveTo(slider->GetPosition().x, slider->GetPosition().y);
+    TakeMaintenance(player->m_fLandMaintenance);
     ShowTech(player->GetLandTech().GetName(), Text("LTLEVEL_LTIW"), shock, morale, fire);
     PrintTitles("MILLAND", "MILLANDMA");
 }
@@ -208,31 +230,14 @@ int CLandMilitaryWindow::Draw(CGXDrawType type)
 
 char* CLandMilitaryWindow::GetInstantRollover(int x, int y)
 {
-    static char buffer[1024];
     if (!player)
         return nullptr;
-    const CPoint at = GetPosition();
-    const int dx = x - at.x, dy = y - at.y;
-    if (dy >= 131 && dy <= 149) {
-        std::snprintf(buffer, sizeof buffer, "%s", player->GetMaxSupportedMenString());
-        return buffer;
-    }
-    if (dy < 150 || dy > 164)
-        return nullptr;
-    switch (TroopBand(dx)) {
-    case 0:
-        FormatLocalised(buffer, sizeof buffer, "MILLAND_INF",
-                        {player->GetInfantryMaintenanceCoreCost() * 1000.0f, player->GetExtraInfantryMaintenance()});
-        break;
-    case 1:
-        FormatLocalised(buffer, sizeof buffer, "MILLAND_CAV",
-                        {player->GetCavalryMaintenanceCoreCost() * 1000.0f, player->GetExtraCavalryMaintenance()});
-        break;
-    default:
-        FormatLocalised(buffer, sizeof buffer, "MILLAND_ART",
-                        {player->GetArtilleryMaintenanceCoreCost() * 10.0f, player->GetExtraArtilleryMaintenance()});
-    }
-    return buffer;
+    static const char* const keys[3] = {"MILLAND_INF", "MILLAND_CAV", "MILLAND_ART"};
+    const float costs[3][2] = {
+        {player->GetInfantryMaintenanceCoreCost() * 1000.0f, player->GetExtraInfantryMaintenance()},
+        {player->GetCavalryMaintenanceCoreCost() * 1000.0f, player->GetExtraCavalryMaintenance()},
+        {player->GetArtilleryMaintenanceCoreCost() * 10.0f, player->GetExtraArtilleryMaintenance()}};
+    return FiguresRollover(x, y, player->GetMaxSupportedMenString(), keys, costs);
 }
 
 // ------------------------------------------------------------------ naval
@@ -245,9 +250,7 @@ void CNavalMilitaryWindow::InitState()
     const float fire = (player->GetWarshipFire() + player->GetGalleyFire()) / 3.0f;
     const float shock = (player->GetWarshipShock() + player->GetGalleyShock()) * 0.25f;
     const float morale = player->GetNavalMorale() * 0.25f;
-    slider->value = std::clamp(player->m_fNavalMaintenance, slider->minimum, slider->maximum);
-    slider->Limit();
-    slider->MoveTo(slider->GetPosition().x, slider->GetPosition().y);
+    TakeMaintenance(player->m_fNavalMaintenance);
     ShowTech(player->GetNavalTech().GetName(), Text("NTLEVEL_NTIW"), shock, morale, fire);
     PrintTitles("MILNAVAL", "MILNAVALMA");
 }
@@ -274,29 +277,12 @@ int CNavalMilitaryWindow::Draw(CGXDrawType type)
 
 char* CNavalMilitaryWindow::GetInstantRollover(int x, int y)
 {
-    static char buffer[1024];
     if (!player)
         return nullptr;
-    const CPoint at = GetPosition();
-    const int dx = x - at.x, dy = y - at.y;
-    if (dy >= 131 && dy <= 149) {
-        std::snprintf(buffer, sizeof buffer, "%s", player->GetMaxSupportedShipsString());
-        return buffer;
-    }
-    if (dy < 150 || dy > 164)
-        return nullptr;
-    switch (TroopBand(dx)) {
-    case 0:
-        FormatLocalised(buffer, sizeof buffer, "MILNAVAL_WAR",
-                        {player->GetWarshipsMaintenanceCoreCost(), player->GetExtraWarshipsMaintenance()});
-        break;
-    case 1:
-        FormatLocalised(buffer, sizeof buffer, "MILNAVAL_GAL",
-                        {player->GetGalleysMaintenanceCoreCost(), player->GetExtraGalleysMaintenance()});
-        break;
-    default:
-        FormatLocalised(buffer, sizeof buffer, "MILNAVAL_TRA",
-                        {player->GetTransportsMaintenanceCoreCost(), player->GetExtraTransportsMaintenance()});
-    }
-    return buffer;
+    static const char* const keys[3] = {"MILNAVAL_WAR", "MILNAVAL_GAL", "MILNAVAL_TRA"};
+    const float costs[3][2] = {
+        {player->GetWarshipsMaintenanceCoreCost(), player->GetExtraWarshipsMaintenance()},
+        {player->GetGalleysMaintenanceCoreCost(), player->GetExtraGalleysMaintenance()},
+        {player->GetTransportsMaintenanceCoreCost(), player->GetExtraTransportsMaintenance()}};
+    return FiguresRollover(x, y, player->GetMaxSupportedShipsString(), keys, costs);
 }

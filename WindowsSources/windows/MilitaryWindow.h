@@ -39,6 +39,12 @@ protected:
     void DrawFigures(const int totals[3], int supported, float maintenance, float level, bool canResearch,
                      int invested, int cost);
     void PrintTitles(const char* title, const char* supportedKey);
+    // The slider at the country's maintenance level, clamped to its span.
+    void TakeMaintenance(float level);
+    // The instant rollover over the figures: the supported count's text, or
+    // over a troop total its key's text with that type's core and extra
+    // maintenance.
+    char* FiguresRollover(int x, int y, const char* supported, const char* const keys[3], const float costs[3][2]);
 };
 
 class CLandMilitaryWindow : public CMilitaryWindow {

@@ -114,19 +114,7 @@ void CNavalBattleWindow::SetTroopTypes()
         troopTypes[t]->SetBitmap(kFiles[t]);
 }
 
-float CNavalBattleWindow::GetMaxMorale()
-{
-    float best = 1.0f;
-    CGXCombat* c = CurrentCombat();
-    if (!c)
-        return best;
-    for (CGXCombatant* side : {c->GetAttacker(), c->GetDefender()})
-        if (side)
-            for (CGXCountryID id : side->GetCountries())
-                if (CGXCountry* country = CGXCountry::AtSlot(id))
-                    best = std::max(best, country->GetNavalMorale());
-    return best;
-}
+float CNavalBattleWindow::GetMaxMorale() { return HighestMorale(&CGXCountry::GetNavalMorale); }
 
 void CNavalBattleWindow::InitState()
 {

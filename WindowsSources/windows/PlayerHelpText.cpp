@@ -452,8 +452,8 @@ void CGXPlayer::ProvinceHelp(CProvince& p, int mode, CPoint mouse, std::string& 
         CGoods* goods = p.GetGoodsProduced();
         CSpriteWorld* symbol = goods ? goods->resourcePicture : nullptr;
         if (owner && symbol) {
-            const CPoint centre = CGameMap::GetCenterPoint(p.id);
-            symbol->MoveTo(centre.x, centre.y);
+            // Where the map draws it (ProvinceDrawing.cpp).
+            symbol->MoveTo(p.constructionX, p.constructionY);
             if (symbol->Within(mouse.x, mouse.y)) {
                 instant = Format("RINFO", {goods->description ? goods->description : ""});
                 return;

@@ -101,16 +101,16 @@ CGXUnit* FirstFleetInPort(CProvince* p)
     return *p->port->ships.Begin();
 }
 
-// Whether the screen point lies on the province's goods symbol, placed at
-// the province's centre.
+// Whether the screen point lies on the province's goods symbol, where the
+// map draws it: at the province's construction point (the middle of its
+// bounding box lies in the sea for many curved coastal provinces).
 bool HitsGoodsSymbol(int province, CPoint point)
 {
     CProvince* p = CGXPlayer::ProvinceAt(province);
     CGoods* goods = p ? p->GetGoodsProduced() : nullptr;
     if (!goods || !goods->resourcePicture)
         return false;
-    const CPoint centre = CGameMap::GetCenterPoint(province);
-    goods->resourcePicture->MoveTo(centre.x, centre.y);
+    goods->resourcePicture->MoveTo(p->constructionX, p->constructionY);
     return goods->resourcePicture->Within(point.x, point.y);
 }
 

@@ -249,6 +249,21 @@ int CUnitInfoSlot::TransportPoints(float infantry, float cavalry, float artiller
     return part(infantry, 1000.0f) + part(cavalry, 1000.0f) + part(artillery, 10.0f);
 }
 
+std::string CUnitInfoSlot::FitLeaderName(const char* name, int width, CFont* bold, CFont* plain, CFont** used)
+{
+    std::string text = name ? name : "";
+    *used = bold ? bold : plain;
+    if (!*used || (*used)->Length(text.c_str()) <= width)
+        return text;
+    if (plain)
+        *used = plain;
+    if ((*used)->Length(text.c_str()) <= width)
+        return text;
+    while (!text.empty() && (*used)->Length((text + "..").c_str()) > width)
+        text.pop_back();
+    return text + "..";
+}
+
 int CUnitInfoSlot::RankFrame(const CGXLeader& leader)
 {
     const int r = leader.rank;
@@ -414,8 +429,11 @@ int CUnitInfoSlot::Draw(CGXDrawType type)
     }
     char text[64];
     if (leader) {
-        if (bold)
-            bold->PrintDropCenter(leader->GetLeaderName(), x + 92, y + d + 64 - Half(bold), back, white);
+        CFont* font = nullptr;
+        const std::string name = FitLeaderName(leader->GetLeaderName(), nameFrame->GetWidth() - 4, bold,
+                                               InterfaceFont(kSmall), &font);
+        if (font)
+            font->PrintDropCenter(name.c_str(), x + 92, y + d + 64 - Half(font), back, white);
         const int rf = RankFrame(*leader);
         rank->SetFrame(rf);
         draw(rank);

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/Sprite.h"
 #include "session/Identity.h"
+
+class CFont;
 
 class CGXBtn;
 class CGXEvent;
@@ -64,6 +67,12 @@ public:
     static int TransportPoints(float infantry, float cavalry, float artillery);
     // The frame of the rank picture for a leader.
     static int RankFrame(const CGXLeader& leader);
+    // The leader's name as the slot prints it within `width` pixels of its
+    // name frame: in `bold` while it fits, else in the smaller `plain`,
+    // else cut and ended by ".." (the pictures right of the frame would
+    // hide the rest). `used` gets the font to print it in (null without
+    // fonts).
+    static std::string FitLeaderName(const char* name, int width, CFont* bold, CFont* plain, CFont** used);
     int AttritionFrame();
     // The morale bar's filled share, 0..1.
     float MoraleRatio();

@@ -307,7 +307,7 @@ void CGXCOTCalcProcess::AssignProvincesToCOT()
     constexpr int kIds = CProvince::kCountries;
     std::vector<char> overlord(kIds, 0), vassal(kIds, 0);
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* a = dynamic_cast<CGXAlliance*>(*it);
+        auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
         if (!a || a->type != CGXAlliance::kVassal || a->participants.IsEmpty())
             continue;
         bool first = true;

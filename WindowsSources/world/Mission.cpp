@@ -50,8 +50,8 @@ int Relation(CGXCountry& k, CGXCountryID to)
 bool HasAlliance(CGXCountryID a, CGXCountryID b, int kind)
 {
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* al = dynamic_cast<CGXAlliance*>(*it);
-        if (!al || it.IsMarked() || al->type != kind || !al->participants.Contains(a))
+        auto* al = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        if (!al || al->type != kind || !al->participants.Contains(a))
             continue;
         if (b < 0 || al->participants.Contains(b))
             return true;

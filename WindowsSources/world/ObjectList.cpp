@@ -46,15 +46,18 @@ int CGXObjectList::Update(CGXEvent* event)
 {
     for (auto it = Last(); !it.IsEnd();) {
         auto prev = it.Prev();
-        CGXObj* o = *it;
+        // A marked node's object is gone already: it is never asked.
+        CGXObj* o = it.IsMarked() ? nullptr : *it;
         const int r = o ? o->Update(event) : 0;
+        // The node asked is the one to go: under the lock an earlier marked
+        // node may hold the same object (moved to the tail before).
         if (r == kObjDeleteMe) {
-            Remove(o);
+            Remove(it);
             delete o;
             return kObjConsumed;
         }
         if (r == kObjMoveToEnd) {
-            Remove(o);
+            Remove(it);
             Append(o);
             return kObjConsumed;
         }
@@ -67,7 +70,13 @@ int CGXObjectList::Update(CGXEvent* event)
 
 void CGXObjectList::Delete(CGXObj* object)
 {
-    Remove(object);
+    // Under the lock a marked node may hold the same address: the object was
+    // moved to the tail, or it was deleted and its address given out again.
+    // The live node is the one to remove.
+    auto it = Find(object);
+    while (!it.IsEnd() && it.IsMarked())
+        it = FindNext(it.Next(), object);
+    Remove(it);
     delete object;
 }
 

@@ -214,6 +214,9 @@ CLScript* CProvince::GetScript() const
         list->Append(new CLSymbol(TOK_WINTER, new CLBool(true)));
     if (storm)
         list->Append(new CLSymbol(TOK_STORM, new CLBool(true)));
+    // The month's weather feeds next month's: a saved game carries it on.
+    if (weather != 0)
+        list->Append(new CLSymbol(TOK_WEATHER, new CLInteger(weather)));
     if (whiteman)
         list->Append(new CLSymbol(TOK_WHITEMAN, new CLBool(true)));
     // A world read from a file has no natives in a city that is no colony
@@ -316,6 +319,12 @@ int CProvince::ParseFields(CGXParser& parser)
             break;
         case TOK_STORM:
             ReadYes(parser, storm);
+            break;
+        case TOK_WEATHER:
+            if (value >= 0 && value <= 9)
+                weather = value;
+            else
+                parser.ParseError("Province : weather must be 0 to 9");
             break;
         case TOK_WHITEMAN:
             ReadYes(parser, whiteman);

@@ -20,6 +20,7 @@
 #include "world/Goods.h"
 #include "world/MinorCountries.h"
 #include "world/Province.h"
+#include "world/ScenarioInfo.h"
 #include "world/TradingPost.h"
 #include "nations/Construction.h"
 
@@ -130,7 +131,18 @@ int CProvince::Update(CGXEvent* event)
         if (!owner && controller)
             owner = controller;
         UpdateBlockade();
-        CalculateWeather();
+        if (gGlobal.m_pScenarioInfo && gGlobal.m_pScenarioInfo->m_bSaved) {
+            // A saved game goes on in the weather it was saved in (worked
+            // out again on a later date it would differ); only the pictures'
+            // frames are set.
+            const int32_t keptWeather = weather, keptWinter = winter, keptStorm = storm;
+            CalculateWeather();
+            weather = keptWeather;
+            winter = keptWinter;
+            storm = keptStorm;
+        } else {
+            CalculateWeather();
+        }
         DetemineStrategicValue();
         return 0;
     case kLoot:

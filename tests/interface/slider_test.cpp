@@ -38,7 +38,7 @@ protected:
         At(target, _CGXEVT_MOUSELBDOWN_, x, y);
         At(target, _CGXEVT_MOUSELBUP_, x, y);
     }
-    // A slider 0..100 on the 200-pixel bar at (100, 50).
+    // A slider 0..100 on the 120-pixel bar at (100, 50).
     static CSlider* Make(float value, float step = 10)
     {
         auto* s = new CSlider(0, 100, value, step, kMinus, kPlus, kKnob, kBar);
@@ -50,11 +50,11 @@ protected:
 TEST_F(SliderTest, KnobCentredOnTheValue)
 {
     CSlider* s = Make(50);
-    ASSERT_EQ(s->GetWidth(), 200);
+    ASSERT_EQ(s->GetWidth(), 120);
     const CPoint k = s->knob->GetPosition();
-    EXPECT_EQ(k.x + s->knob->GetWidth() / 2, 200);
+    EXPECT_EQ(k.x + s->knob->GetWidth() / 2, 160);
     EXPECT_EQ(s->left->GetPosition().x + s->left->GetWidth(), 100);
-    EXPECT_EQ(s->right->GetPosition().x, 300);
+    EXPECT_EQ(s->right->GetPosition().x, 220);
     delete s;
 }
 
@@ -80,12 +80,12 @@ TEST_F(SliderTest, DragIsContinuousAndClamped)
 {
     CSlider* s = Make(50);
     CInput::_isLeftButton = 1;
-    EXPECT_EQ(At(*s, _CGXEVT_MOUSELBDOWN_, 200, 55), 3);
+    EXPECT_EQ(At(*s, _CGXEVT_MOUSELBDOWN_, 160, 55), 3);
     ASSERT_TRUE(s->knob->isDown());
     const struct {
         int mouseX;
         float value;
-    } path[] = {{20, 0}, {500, 100}, {151, 25.5f}, {300, 100}};
+    } path[] = {{20, 0}, {500, 100}, {130, 25}, {151, 42.5f}, {300, 100}};
     for (const auto& p : path) {
         EXPECT_EQ(At(*s, _CGXEVT_MOUSELBHELD_, p.mouseX, 55), 3);
         EXPECT_FLOAT_EQ(s->value, p.value) << p.mouseX;
@@ -104,23 +104,23 @@ TEST_F(SliderTest, DragIsContinuousAndClamped)
 TEST_F(SliderTest, DoubleClickLocksTheKnob)
 {
     CSlider* s = Make(50);
-    EXPECT_EQ(At(*s, _CGXEVT_MOUSELBDOUBLECLICK_, 200, 55), 3);
+    EXPECT_EQ(At(*s, _CGXEVT_MOUSELBDOUBLECLICK_, 160, 55), 3);
     EXPECT_TRUE(s->knob->IsLocked());
     EXPECT_EQ(s->knob->currentFrame, 3);
     CInput::_isLeftButton = 1;
-    At(*s, _CGXEVT_MOUSELBDOWN_, 200, 55);
+    At(*s, _CGXEVT_MOUSELBDOWN_, 160, 55);
     EXPECT_FALSE(s->knob->isDown());
     At(*s, _CGXEVT_MOUSELBHELD_, 120, 55);
     EXPECT_FLOAT_EQ(s->value, 50);
     CInput::_isLeftButton = 0;
-    At(*s, _CGXEVT_MOUSELBUP_, 200, 55);
+    At(*s, _CGXEVT_MOUSELBUP_, 160, 55);
     // The arrows still work.
     const CPoint p = s->right->GetPosition();
     Click(*s, p.x + 6, p.y + 6);
     EXPECT_FLOAT_EQ(s->value, 60);
     // A second double click unlocks.
     // The knob is placed from the value (60) as the event arrives.
-    EXPECT_EQ(At(*s, _CGXEVT_MOUSELBDOUBLECLICK_, 220, 55), 3);
+    EXPECT_EQ(At(*s, _CGXEVT_MOUSELBDOUBLECLICK_, 172, 55), 3);
     EXPECT_FALSE(s->knob->IsLocked());
     delete s;
 }

@@ -265,6 +265,22 @@ TEST_F(Battles, TheRebelsArmsAreThoseOfThePlayerWhoHoldsTheProvince)
     gCountryControl[W] = kControlComputer;
 }
 
+// While a walk holds the war list (the monthly white peace), a war ended
+// during it stays in the list marked and is already freed: a battle won
+// then scores the live war behind it.
+TEST_F(Battles, AWarEndedDuringAWalkOfTheWarsIsPassedOver)
+{
+    CGXCountry* w = CGXCountry::_pCountry[W];
+    CGXWar* ended = War({W}, {L});
+    CGXWar* live = War({W}, {L});
+    gGlobal.m_WarList.Lock();
+    gGlobal.m_WarList.Delete(ended);
+    Send(w, Won(_CGXEVT_PROVBATTLEWON_, kLand, true, {L}));
+    gGlobal.m_WarList.Unlock();
+    EXPECT_EQ(live->GetMyScore(W)->score[L], 3);
+    EXPECT_EQ(live->lastBattleDate, gpTimer->GetDate());
+}
+
 // ------------------------------------------------------ the state religion
 
 class ReligionChange : public Battles {
@@ -314,6 +330,21 @@ TEST_F(ReligionChange, AReformationCostsStabilityReputationRelationsAndAlliances
     EXPECT_EQ(c->m_pTechnology->stability.nextBoost, wait);
     EXPECT_EQ(c->m_dateReligionChanged, gpTimer->GetDate());
     EXPECT_EQ(revoltChecks.Count(W), 1);
+}
+
+// An alliance ended during a walk of the alliance list further out stays
+// in it marked and already freed: the reformation leaves only the live one.
+TEST_F(ReligionChange, AnAllianceEndedDuringAWalkOfTheListIsPassedOver)
+{
+    CGXCountry* c = CGXCountry::_pCountry[W];
+    c->m_religion.religion = GXRELIGION_CATHOLIC;
+    CGXAlliance* ended = Alliance(CGXAlliance::kMilitary, {W, L});
+    CGXAlliance* live = Alliance(CGXAlliance::kMilitary, {W, L});
+    gGlobal.m_AllianceList.Lock();
+    gGlobal.m_AllianceList.Delete(ended);
+    Send(c, Change(c, GXRELIGION_PROTESTANT));
+    gGlobal.m_AllianceList.Unlock();
+    EXPECT_EQ(leaves.Of(W), std::vector<CGXID>{live->GetID()});
 }
 
 TEST_F(ReligionChange, CounterReformIsNoBreakAndRepeatsChangeNothing)

@@ -130,6 +130,28 @@ TEST_F(CountryTime, WarExhaustionFollowsTheLastChangeOfTheWar)
     }
 }
 
+// A war ended during a walk of the war list further out (the monthly white
+// peace) stays in it marked and already freed: the month reads only the
+// live war, whose last change was long ago.
+TEST_F(CountryTime, AWarEndedDuringAWalkOfTheWarsIsPassedOver)
+{
+    CGXCountry* t = C(T);
+    gCountryControl[T] = 1;
+    t->m_pDiplomacy->m_bAtWar = 1;
+    CGXWar* ended = War({T}, {S});
+    ended->lastBattleDate = gpTimer->GetDate();
+    CGXWar* live = War({T}, {S});
+    CDate change = gpTimer->GetDate();
+    change.AddDays(-35);
+    live->lastBattleDate = change;
+    t->m_fWarExhaustion = 1.0f;
+    gGlobal.m_WarList.Lock();
+    gGlobal.m_WarList.Delete(ended);
+    Month(t);
+    gGlobal.m_WarList.Unlock();
+    EXPECT_NEAR(t->m_fWarExhaustion, 1.0f - 1.0f / 80.0f, 1e-6);
+}
+
 TEST_F(CountryTime, ReputationDecaysToZeroAndNeverBelow)
 {
     CGXCountry* t = C(T);

@@ -5,6 +5,7 @@
 #include "../military/UnitMaker.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -410,6 +411,43 @@ TEST_F(Creation, AChangeOfSlotKeepsTheWholeCountryUnderTheNewOne)
             EXPECT_EQ(e->GetReceiver(), CGXID(kIdTypeCountry, kNew));
     });
     EXPECT_STREQ(a->m_pDiplomacySprites->countryShield.GetImage()->key.name, CGXCountry::GetShieldName(kNew));
+}
+
+// An annexation or a change of slot made while walks hold the alliance and
+// war lists: an alliance and a war ended during those walks stay in the
+// lists marked and already freed, and are passed over; the live ones change.
+TEST_F(Creation, AnAllianceAndAWarEndedDuringWalksOfTheirListsArePassedOver)
+{
+    struct Case {
+        const char* what;
+        int country;
+        std::function<void()> act;
+        int after;  // who stands in the live alliance and war afterwards
+    };
+    const Case cases[] = {
+        {"annexation", B, [] { K(A)->Annex(B, false); }, -1},
+        {"change of slot", A, [] { ASSERT_EQ(ChangeTag(A, kNew), 3); }, kNew},
+    };
+    for (const Case& c : cases) {
+        CGXAlliance* ended = Alliance(CGXAlliance::kMilitary, {c.country, C3});
+        CGXWar* endedWar = War({c.country}, {F});
+        CGXAlliance* live = Alliance(CGXAlliance::kMilitary, {c.country, C3, D});
+        CGXWar* war = War({c.country, E}, {F});
+        gGlobal.m_AllianceList.Lock();
+        gGlobal.m_WarList.Lock();
+        gGlobal.m_AllianceList.Delete(ended);
+        gGlobal.m_WarList.Delete(endedWar);
+        c.act();
+        gGlobal.m_WarList.Unlock();
+        gGlobal.m_AllianceList.Unlock();
+        EXPECT_FALSE(live->participants.Contains(c.country)) << c.what;
+        EXPECT_FALSE(war->attackers->participants.Contains(c.country)) << c.what;
+        if (c.after >= 0) {
+            EXPECT_EQ(*live->participants.Begin(), c.after) << c.what;
+            EXPECT_TRUE(war->attackers->participants.Contains(c.after)) << c.what;
+        }
+        gGlobal.ClearLists();
+    }
 }
 
 TEST_F(Creation, AChangeToATakenOrSpecialSlotIsDropped)

@@ -200,10 +200,32 @@ TEST_F(DiplomaticState, UpkeepAtTheMonthAndTheStart)
     Dip(A).Update(&start);
     EXPECT_TRUE(Of(A)->AmIAtWar());
     EXPECT_FLOAT_EQ(Rel(A, C).value, 0.0f);  // a saved game keeps its values
-    EXPECT_FLOAT_EQ(Rel(A, A).value, 200.0f);
+    EXPECT_FLOAT_EQ(Rel(A, A).value, 3.0f);  // and its relation to itself
     header.m_bSaved = 0;
     Dip(A).Update(&start);
     EXPECT_FLOAT_EQ(Rel(A, C).value, 60.0f);
+    gGlobal.m_pScenarioInfo = nullptr;
+}
+
+// A country's relation to itself as a saved game holds it (lowered since the
+// last month) is what the loaded game starts with; a new game's start and
+// every month set it to the top.
+TEST_F(DiplomaticState, ASavedGamesStartKeepsTheRelationToItselfItWasSavedWith)
+{
+    CGXScenarioInformation header;
+    gGlobal.m_pScenarioInfo = &header;
+    CGXGenericEvent start(_CGXEVT_GAME_STARTED_, ALLID);
+    CGXGenericEvent month(_CGXEVT_TIMER_MONTH_, ALLID);
+    header.m_bSaved = 1;
+    Rel(A, A).value = 125.0f;
+    Dip(A).Update(&start);
+    EXPECT_FLOAT_EQ(Rel(A, A).value, 125.0f);
+    Dip(A).Update(&month);
+    EXPECT_FLOAT_EQ(Rel(A, A).value, 200.0f);
+    header.m_bSaved = 0;
+    Rel(A, A).value = 125.0f;
+    Dip(A).Update(&start);
+    EXPECT_FLOAT_EQ(Rel(A, A).value, 200.0f);
     gGlobal.m_pScenarioInfo = nullptr;
 }
 
@@ -235,6 +257,18 @@ TEST_F(DiplomaticState, RecordsAtZeroKeepTheirAgreements)
         EXPECT_EQ(Rel(C, B).warned, Rel(A, B).warned) << c.why;
         EXPECT_EQ(Rel(C, B).guaranteed, Rel(A, B).guaranteed) << c.why;
     }
+}
+
+// A value the record writes as 0.000 reads back as 0: written once, such a
+// record would be gone from the game saved again after loading.
+TEST_F(DiplomaticState, AValueThatRoundsToZeroIsNoRecord)
+{
+    for (CGXDipRelation& r : Dip(A).relation)
+        r.Init(r.country), r.Reset(), r.warned = CDate(), r.guaranteed = CDate();
+    Rel(A, B).value = 0.0003f;
+    EXPECT_EQ(WriteRecord(TOK_DIPLOMACY, Dip(A).GetScript()).find("relation"), std::string::npos);
+    Rel(A, B).value = -0.0006f;
+    EXPECT_NE(WriteRecord(TOK_DIPLOMACY, Dip(A).GetScript(), "again.txt").find("-0.001"), std::string::npos);
 }
 
 TEST_F(DiplomaticState, TheRecordSkipsEmptySlotsAndPlainStatements)

@@ -464,6 +464,42 @@ TEST_F(Requests, CallingTheAlliesSkipsThoseAtWarAlreadyAndTheHonorers)
     EXPECT_TRUE(Run([&] { s->RequestCallAllies(9, W1, W2); }).empty());
 }
 
+// While a walk holds the alliance list, an alliance ended during it stays
+// in the list marked and is already freed. The requests that look an
+// alliance up pass over it and find the live one behind it.
+TEST_F(Requests, AnAllianceEndedDuringAWalkOfTheListIsPassedOver)
+{
+    const CGXID W1{5, 78}, W2{5, 79};
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(CGXCountry&)> call;
+        int sentType;
+        std::function<Bytes(const CGXID&)> bytes;
+    };
+    const Case cases[] = {
+        {"BreakDynastic", CGXAlliance::kDynastic, [](CGXCountry& c) { c.BreakDynastic(T); }, 242,
+         [](const CGXID& live) { return Bytes().i32(0).id(live).i32(S).i32(1); }},
+        {"CancelVassalization", CGXAlliance::kVassal, [](CGXCountry& c) { c.CancelVassalization(T); }, 242,
+         [](const CGXID& live) { return Bytes().i32(0).id(live).i32(S).i32(1); }},
+        {"RequestCallAllies", CGXAlliance::kMilitary, [&](CGXCountry& c) { c.RequestCallAllies(9, W1, W2); }, 234,
+         [&](const CGXID& live) { return Bytes().i32(0).id(live).id(W1).id(W2).i32(9).i32(S); }},
+    };
+    for (const Case& c : cases) {
+        gGlobal.ClearLists();
+        CGXAlliance* ended = Alliance(c.type, {S, T});
+        CGXAlliance* live = Alliance(c.type, {S, T});
+        const CGXID liveId = live->GetID();
+        gGlobal.m_AllianceList.Lock();
+        gGlobal.m_AllianceList.Delete(ended);
+        const auto sent = Run([&] { c.call(*s); });
+        gGlobal.m_AllianceList.Unlock();
+        ASSERT_EQ(sent.size(), 1u) << c.what;
+        EXPECT_EQ(sent[0].type, c.sentType) << c.what;
+        EXPECT_EQ(sent[0].payload, c.bytes(liveId).Padded()) << c.what;
+    }
+}
+
 TEST_F(Requests, AllianceMembershipChangesOnlyForAnAllianceThatExists)
 {
     CGXAlliance* a = Alliance(CGXAlliance::kMilitary, {S, U});

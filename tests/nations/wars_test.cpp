@@ -294,6 +294,37 @@ TEST_F(Wars, WhitePeaceHandsBackProvincesAndStartsTruces)
     EXPECT_FALSE(K(A)->AmIAtWar());
 }
 
+// The last day of peace and of war are dated by the change itself, not only
+// by a frame's tick loop: a machine whose last tick of the day came before
+// the declaration would date the peace a day earlier than one whose came
+// after it.
+TEST_F(Wars, TheFirstWarAndTheLastPeaceDateTheirDayWithoutATick)
+{
+    gpTimer->SetDate(CDate(0, 1, 1500));
+    const CDate yesterday(29, 0, 1500);
+    K(A)->m_dateLastPeace = K(B)->m_dateLastPeace = yesterday;
+    CGXWar* war = SetUpWar(A, B);
+    ASSERT_NE(war, nullptr);
+    EXPECT_EQ(K(A)->m_dateLastPeace, CDate(0, 1, 1500));
+    EXPECT_EQ(K(B)->m_dateLastPeace, CDate(0, 1, 1500));
+
+    // A second war of a country already at war moves neither date.
+    K(A)->m_dateLastPeace = yesterday;
+    gpTimer->SetDate(CDate(5, 1, 1500));
+    SetUpWar(A, C3);
+    EXPECT_EQ(K(A)->m_dateLastPeace, yesterday);
+
+    // Peace with one of two enemies keeps A at war; with the last, the day
+    // counts as one of war.
+    K(A)->m_dateLastWar = yesterday;
+    K(A)->SetAtPeace(C3);
+    EXPECT_EQ(K(A)->m_dateLastWar, yesterday);
+    gpTimer->SetDate(CDate(0, 5, 1502));
+    K(A)->SetAtPeace(B);
+    EXPECT_FALSE(K(A)->AmIAtWar());
+    EXPECT_EQ(K(A)->m_dateLastWar, CDate(0, 5, 1502));
+}
+
 TEST_F(Wars, WhitePeaceDuringTheMonthlyWalkOnlyMarksTheWar)
 {
     CGXWar* war = SetUpWar(A, B);

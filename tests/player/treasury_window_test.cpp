@@ -15,11 +15,11 @@ constexpr int kRestY = 560;
 // The side bar's budget button (32 x 32 at (156, 9)).
 constexpr int kBudgetX = 156 + 16;
 constexpr int kBudgetY = 9 + 16;
-// The land row's knob at the opening 25 %: the bar runs 200 pixels from
+// The land row's knob at the opening 25 %: the bar runs 120 pixels from
 // x 62, the row's middle at y 138; dragged to 45 %.
-constexpr int kLandKnobX = 62 + 50;
+constexpr int kLandKnobX = 62 + 30;
 constexpr int kKnobY = 138;
-constexpr int kLandDraggedX = 62 + 90;
+constexpr int kLandDraggedX = 62 + 54;
 // The window's Close button, 48 x 18 at (88, 422).
 constexpr int kCloseX = 88 + 24;
 constexpr int kCloseY = 422 + 9;

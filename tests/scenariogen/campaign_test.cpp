@@ -347,3 +347,67 @@ TEST(CampaignPlaces, ACapitalAtSeaTakesTheNearestLandAndAGreatPowerGrowsToFortyT
 }
 
 }  // namespace
+
+namespace {
+
+// The written block of one country, up to its closing brace.
+std::string CountryBlock(const std::string& text, const std::string& tag)
+{
+    const size_t from = text.find("\ncountry = {\n    tag = " + tag + "\n");
+    if (from == std::string::npos)
+        return "";
+    return text.substr(from, text.find("\n}\n", from + 1) - from);
+}
+
+// Spain opens the age of discovery in 1419 with a seafaring policy, a
+// personality that settles and the explorers only the campaigns know; the
+// later campaigns keep the colonial file, the table's policy and only the
+// leaders of the tag's own file.
+struct CrownCase {
+    int year;
+    const char* personality;
+    const char* policy;
+    bool earlyLeaders;
+};
+
+class FirstCrown : public ::testing::TestWithParam<CrownCase> {};
+
+TEST_P(FirstCrown, HasTheStartYearsOwnPolicyPersonalityAndLeaders)
+{
+    const CrownCase& k = GetParam();
+    const std::string block =
+        CountryBlock(scenariogen::WriteCampaign(World(), RealTables(), Built(k.year)), "SPA");
+    ASSERT_FALSE(block.empty()) << k.year;
+    EXPECT_NE(block.find(k.personality), std::string::npos) << block.substr(0, 400);
+    EXPECT_NE(block.find(k.policy), std::string::npos) << block.substr(0, 400);
+    for (const char* id : {"id = 2501 }", "id = 2502 }", "id = 2503 }", "id = 2504 }"})
+        EXPECT_EQ(block.find(id) != std::string::npos, k.earlyLeaders) << k.year << " " << id;
+    // The tag's own leaders still wait their turn, after the early ones
+    // (the first of them is dead by 1700).
+    if (k.year < 1515) {
+        const size_t own = block.find("\"Orlan Quevarra\"");
+        ASSERT_NE(own, std::string::npos) << k.year;
+        if (k.earlyLeaders)
+            EXPECT_LT(block.find("id = 2504 }"), own);
+    }
+}
+
+const CrownCase kCrowns[] = {
+    {1419, "        expansion = 6\n",
+     "policy = { aristocracy = 6 centralization = 6 innovative = 5 mercantilism = 5 offensive = 6 land = 2 "
+     "quality = 5 serfdom = 5 }",
+     true},
+    {1492, "    ai = \"colonial.ai\"\n",
+     "policy = { aristocracy = 6 centralization = 7 innovative = 4 mercantilism = 6 offensive = 6 land = 5 "
+     "quality = 5 serfdom = 5 }",
+     false},
+    {1700, "    ai = \"colonial.ai\"\n",
+     "policy = { aristocracy = 6 centralization = 7 innovative = 4 mercantilism = 6 offensive = 6 land = 5 "
+     "quality = 5 serfdom = 5 }",
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Years, FirstCrown, ::testing::ValuesIn(kCrowns),
+                         [](const auto& info) { return std::to_string(info.param.year); });
+
+}  // namespace

@@ -124,6 +124,49 @@ TEST_F(ObjectListTest, AnObjectDeletedWhileTheListIsLockedIsNotDeletedTwice)
     EXPECT_EQ(gLog, (std::vector<std::string>{"b", "~b", "~a"}));
 }
 
+TEST_F(ObjectListTest, AnObjectDeletedUnderTheLockIsNeverAskedAgain)
+{
+    CGXObjectList list;
+    list.Append(new Probe("a", 0));
+    auto* b = new Probe("b", 0);
+    list.Append(b);
+    list.Lock();
+    list.Delete(b);
+    gLog.clear();
+    EXPECT_EQ(list.Update(nullptr), 0);
+    list.Unlock();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"a"}));
+}
+
+// Under the lock an object moved to the tail leaves a marked node holding
+// it before the live one. Ending it afterwards, by Delete or by its own
+// answer, must take the live node, or the list keeps the freed object.
+TEST_F(ObjectListTest, AnObjectMovedToTheTailUnderTheLockEndsWithItsLiveNode)
+{
+    struct Case {
+        const char* what;
+        bool byAnswer;
+    };
+    for (const Case c : {Case{"Delete", false}, Case{"its answer", true}}) {
+        gLog.clear();
+        CGXObjectList list;
+        auto* p = new Probe("p", kObjMoveToEnd);
+        list.Append(p);
+        list.Lock();
+        EXPECT_EQ(list.Update(nullptr), 3) << c.what;
+        if (c.byAnswer) {
+            p->answer = kObjDeleteMe;
+            EXPECT_EQ(list.Update(nullptr), 3) << c.what;
+        } else {
+            list.Delete(p);
+        }
+        list.Unlock();
+        EXPECT_TRUE(list.IsEmpty()) << c.what;
+        EXPECT_EQ(gLog.back(), "~p") << c.what;
+    }
+}
+
 TEST_F(ObjectListTest, NamesAreOwnedCopiesAndNeverNull)
 {
     CGXObj none;

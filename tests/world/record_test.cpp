@@ -144,6 +144,20 @@ TEST_F(RecordTest, ReadingSetsTheFieldsAndLeavesTheTableValues)
     EXPECT_EQ(P(4).maxNatives, 8);
 }
 
+// The month's weather feeds the next month's, so a saved game carries it;
+// a value no month makes is refused with the file named.
+TEST_F(RecordTest, TheWeatherIsWrittenAndReadBackAndAValueOutOfRangeIsRefused)
+{
+    P(2).weather = 7;
+    EXPECT_EQ(Written(2), "province = { id = 2 weather = 7 }");
+    P(2).weather = 0;
+    Read("province = { id = 2 weather = 7 }\n");
+    EXPECT_EQ(P(2).weather, 7);
+    const std::string error = FatalOf([&] { Read("province = { id = 2 weather = 12 }\n"); });
+    EXPECT_NE(error.find("weather"), std::string::npos) << error;
+    EXPECT_NE(error.find("in.gxg"), std::string::npos) << error;
+}
+
 TEST_F(RecordTest, NoLeavesAFlagAsItWas)
 {
     P(3).winter = 1;

@@ -94,6 +94,7 @@ std::string gOut;
 
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kKey = 0x232323;  // RGB(35, 35, 35)
+constexpr int kSliderBarWidth = 120;
 
 void MakeDirs(const std::string& path)
 {
@@ -424,10 +425,12 @@ void MakeWidgets()
     Write("GFX/Interface/frontend/bg_dropdown_2.bmp", Bmp24(open));
     Write("GFX/Interface/frontend/btn_dropdown_1.bmp", Bmp24(Arrow(18, 18, 1, 0xA99655)));
     Write("GFX/Interface/frontend/btn_dropdown_2.bmp", Bmp24(Arrow(18, 18, -1, 0xA99655)));
-    // The slider: a bar of 200 x 10, a knob of 10 x 16, arrows of 12 x 12
-    // and an empty picture for sliders without arrows.
-    Picture bar(200, 10, 0x4A3A1A);
-    bar.Rect(0, 4, 200, 6, 0xC8A050);
+    // The slider: a bar of 120 x 10, a knob of 10 x 16, arrows of 12 x 12
+    // and an empty picture for sliders without arrows. The bar is short
+    // enough for the 224-pixel windows that place it 46 to 62 pixels in:
+    // it ends before their help dots, plus buttons and end labels.
+    Picture bar(kSliderBarWidth, 10, 0x4A3A1A);
+    bar.Rect(0, 4, kSliderBarWidth, 6, 0xC8A050);
     Write("GFX/Interface/sprite_slider.bmp", Bmp24(bar));
     Write("GFX/Interface/button area/btn_slider.bmp", Bmp24(Arrow(10, 16, 0, 0xD0B060)));
     Write("GFX/Interface/button area/btn_minus.bmp", Bmp24(Arrow(12, 12, -1, 0x8A6A3A)));

@@ -644,8 +644,11 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
             if (successor && successor <= c.monarch.deathYear)
                 c.monarch.deathYear = std::max(year + 1, successor - 1);
         }
-        const auto leaders = tables.leaders.find(c.tag);
-        if (leaders != tables.leaders.end()) {
+        // The campaigns' own leaders come first: they are the earliest.
+        for (const auto* source : {&tables.campaignLeaders, &tables.leaders}) {
+            const auto leaders = source->find(c.tag);
+            if (leaders == source->end())
+                continue;
             c.leaderFile = true;
             for (const std::string& r : Records(leaders->second, "historicalleader"))
                 if (YearAfter(r, "deathdate") > year)

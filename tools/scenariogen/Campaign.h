@@ -60,6 +60,10 @@ struct Tables {
     std::set<std::string> textKeys;                // the keys of "Config/text.csv"
     std::map<std::string, std::string> monarchs;   // tag -> the text of "DB/monarchs/monarchs.<tag>"
     std::map<std::string, std::string> leaders;    // tag -> the text of "DB/leaders/leaders.<tag>"
+    // tag -> the text of "campaigns/leaders.<tag>": leaders only the campaigns
+    // know, which the tag's own file must not carry (a scenario that names no
+    // table reads that file whole).
+    std::map<std::string, std::string> campaignLeaders;
 };
 
 // The readers of the tables; each fails naming the file and line.
@@ -72,7 +76,7 @@ bool ReadCountryDb(const std::string& text, const std::string& name, std::map<st
 std::set<std::string> ReadTextKeys(const std::string& text);
 // All the tables below the repository's data folder: campaigns/countries.csv,
 // campaigns/holdings.csv, files/DB/country.csv, files/Config/text.csv,
-// files/DB/monarchs/ and files/DB/leaders/.
+// files/DB/monarchs/, files/DB/leaders/ and campaigns/leaders.<tag>.
 bool LoadTables(const std::string& source, Tables& tables, std::string& error);
 
 // One owned province: a city (a colony below 1000 people) or a trading post.

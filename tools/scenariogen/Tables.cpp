@@ -281,6 +281,12 @@ bool LoadTables(const std::string& source, Tables& tables, std::string& error)
                 return false;
             tables.leaders[tag] = text;
         }
+        const fs::path own = root / "campaigns" / ("leaders." + tag);
+        if (fs::exists(own, ec)) {
+            if (!read(own, text))
+                return false;
+            tables.campaignLeaders[tag] = text;
+        }
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // peoples and the siege under way.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "scenariogen/Campaign.h"
 
@@ -123,8 +124,8 @@ std::string Personality(const Country& c, int year)
                "        region = { \"Southern Europe\" \"Middle East\" }\n    }\n";
     // The crown that opens the age of discovery: it settles the unclaimed
     // coasts nearest home first, borders or not, and rather founds colonies
-    // than trading posts.
-    if (c.tag == "CAS")
+    // than trading posts. Later it is the colonial power of the file.
+    if (c.tag == "SPA" && year < 1492)
         return "    ai = {\n        war = 3\n        expansion = 6\n        tradingpost = 20\n        traders = 40\n"
                "        monopoly = 30\n        neighbour = 40\n        enemies = 5\n"
                "        continent = { Europe Africa America }\n        region = { \"West Africa\" \"North Africa\" }\n"
@@ -139,6 +140,26 @@ std::string Personality(const Country& c, int year)
     else if (c.coastal && c.size <= 2)
         file = "mercantile.ai";
     return "    ai = \"" + file + "\"\n";
+}
+
+// The sliders of a campaign country: its row of the country table, except
+// where a start year needs sliders of its own. The table's row is also what
+// the game's own scenarios show, so such changes live here.
+void Policy(const Country& c, int year, const CountryEntry& db, int (&out)[8])
+{
+    static const struct {
+        int year;
+        const char* tag;
+        int slider, value;
+    } kOwn[] = {
+        // The first crown of the age of discovery: a naval policy, neither
+        // mercantile nor conservative, gives it 1.2 colonists a year.
+        {1419, "SPA", 2, 5}, {1419, "SPA", 3, 5}, {1419, "SPA", 5, 2},
+    };
+    std::copy(std::begin(db.policy), std::end(db.policy), out);
+    for (const auto& p : kOwn)
+        if (p.year == year && c.tag == p.tag)
+            out[p.slider] = p.value;
 }
 
 }  // namespace
@@ -227,9 +248,11 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
         out += Personality(c, year);
         static const char* const kSliders[] = {"aristocracy", "centralization", "innovative", "mercantilism",
                                                "offensive",   "land",           "quality",    "serfdom"};
+        int policy[8];
+        Policy(c, year, db, policy);
         out += "    policy = {";
         for (int k = 0; k < 8; ++k) {
-            int v = db.policy[k];
+            int v = policy[k];
             if (k == 1)
                 v += c.size >= 5 ? 1 : c.size <= 1 ? -1 : 0;
             out += std::string(" ") + kSliders[k] + " = " + std::to_string(std::max(1, std::min(9, v)));

@@ -1,7 +1,7 @@
 // Two to four programs meet on 127.0.0.1 through the real session layer, as
 // players do: the host through 'm', the TCP/IP page and its host button,
 // the others at 127.0.0.1; they chat, choose countries, and the host starts
-// the game for all.
+// the game for all; after some game days every machine saves the same game.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +10,11 @@
 #include <iterator>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "Machines.h"
 #include "Picture.h"
+#include "SavedGameState.h"
 
 namespace player {
 namespace {
@@ -173,46 +175,119 @@ std::string NetSave(Machine& m)
     return "";
 }
 
-// A host and a client start the sample scenario (every other country the
-// computer's), run some game days at the top speed and save at one date:
-// the saved games are the same.
-//
-// Switched off: both machines save at the same date (1492, day 45), but the
-// games differ. Besides what is the host's alone (the computer countries'
-// "ai" records, each player's own history lines), the client's monarch
-// records keep "deathdate" day 0 and an extra "fire"/"shock" pair, and the
-// ledger (INCOMETAX, EXPENSEAM) and the relations to Spain differ. Run it
-// with --gtest_also_run_disabled_tests; VT2_LOOPBACK_DAYS sets the days.
-TEST(Loopback, DISABLED_AHostAndAClientSaveTheSameGameAfterSomeDays)
+// The game days the machines run before they save: VT2_LOOPBACK_DAYS, else
+// enough for two month ends.
+int DaysToRun()
 {
-    const NetworkPorts ports = FreeNetworkPorts();
-    Machine host("hanna", ports), joiner("jonas", ports);
     const char* days = std::getenv("VT2_LOOPBACK_DAYS");
-    for (Machine* m : {&host, &joiner})
-        m->session().AddEnvironment(std::string("VT2_NET_SAVE_AFTER_DAYS=") + (days ? days : "45"));
-    const std::filesystem::path go = joiner.session().OutputFolder() / "go";
-    joiner.session().AddEnvironment("VT2_NET_SAVE_GO=" + go.string());
-    ASSERT_TRUE(StartAll({&host, &joiner}));
+    return days && std::atoi(days) > 0 ? std::atoi(days) : 70;
+}
+
+// The host and its joiners start the sample scenario, each joiner with the
+// next country (every other country the computer's), run DaysToRun() game
+// days at the top speed and save at one date. Each joiner saves once the
+// host has; with VT2_LOOPBACK_DUMP set to a folder, every machine's save is
+// copied there as <name>.gxg.
+void RunAndSave(Machine& host, const std::vector<Machine*>& joiners)
+{
+    const std::string days = std::to_string(DaysToRun());
+    host.session().AddEnvironment("VT2_NET_SAVE_AFTER_DAYS=" + days);
+    std::vector<std::filesystem::path> go;
+    for (Machine* m : joiners) {
+        m->session().AddEnvironment("VT2_NET_SAVE_AFTER_DAYS=" + days);
+        go.push_back(m->session().OutputFolder() / "go");
+        m->session().AddEnvironment("VT2_NET_SAVE_GO=" + go.back().string());
+    }
+    std::vector<Machine*> all{&host};
+    all.insert(all.end(), joiners.begin(), joiners.end());
+    ASSERT_TRUE(StartAll(all));
     ASSERT_TRUE(host.Host());
     ASSERT_TRUE(host.WaitForLine("players: hanna"));
     ASSERT_TRUE(host.ChooseScenarioRow(kSampleRow));
     ASSERT_TRUE(host.ChooseShield(0));
-    ASSERT_TRUE(joiner.Join("127.0.0.1"));
-    ASSERT_TRUE(joiner.WaitForLine("discovery.gxg is here"));
-    ASSERT_TRUE(joiner.ChooseShield(1));
-    ASSERT_TRUE(host.WaitForLine(": given"));
-    ASSERT_TRUE(joiner.WaitForLine("for slot 1"));
+    for (Machine* m : joiners)
+        ASSERT_TRUE(m->Join("127.0.0.1"));
+    for (Machine* m : joiners)
+        ASSERT_TRUE(m->WaitForLine("discovery.gxg is here"));
+    for (size_t i = 0; i < joiners.size(); ++i) {
+        ASSERT_TRUE(joiners[i]->ChooseShield(static_cast<int>(i) + 1));
+        ASSERT_TRUE(host.WaitForLine(": given", kStepLimit, static_cast<int>(i) + 1));
+        ASSERT_TRUE(joiners[i]->WaitForLine(" for slot " + std::to_string(i + 1)));
+    }
+    // With VT2_LOOPBACK_DUMP set, a machine that does not save leaves its
+    // display there as <name>.png.
+    auto saved = [&](Machine& m) {
+        ::testing::AssertionResult r = m.WaitForLine("netsave: ", Seconds(120));
+        if (const char* dump = std::getenv("VT2_LOOPBACK_DUMP"); dump && !r)
+            for (Machine* other : all)
+                WritePng(std::filesystem::path(dump) / (other->name() + ".png"), other->session().Screenshot(), nullptr);
+        return r;
+    };
     ASSERT_TRUE(host.session().Click(702, 565));
-    ASSERT_TRUE(host.WaitForLine("netsave: ", Seconds(120)));
-    std::ofstream(go) << "go\n";
-    ASSERT_TRUE(joiner.WaitForLine("netsave: ", Seconds(120)));
-    EXPECT_TRUE(host.WaitForLine(" written"));
-    EXPECT_TRUE(joiner.WaitForLine(" written"));
-    const std::string saved = NetSave(host);
-    EXPECT_GT(saved.size(), 1000u);
-    EXPECT_TRUE(saved == NetSave(joiner)) << "the saved games differ";
+    ASSERT_TRUE(saved(host));
+    ASSERT_TRUE(host.WaitForLine(" written"));
+    for (const std::filesystem::path& file : go)
+        std::ofstream(file) << "go\n";
+    for (Machine* m : joiners)
+        ASSERT_TRUE(saved(*m));
+    if (const char* dump = std::getenv("VT2_LOOPBACK_DUMP"))
+        for (Machine* m : all)
+            std::ofstream(std::filesystem::path(dump) / (m->name() + ".gxg"), std::ios::binary) << NetSave(*m);
+}
+
+// The line "netsave: day N at <date>, ..." a machine logged: its date.
+std::string SavedAt(Machine& m)
+{
+    const std::string output = m.session().ProgramOutput();
+    const size_t at = output.find("netsave: ");
+    if (at == std::string::npos)
+        return "";
+    const size_t from = output.find(" at ", at);
+    return output.substr(from, output.find(',', from) - from);
+}
+
+// Every joiner's save is the host's, apart from what differs per machine by
+// design (replay::SplitSavedGame: the local player's sections, run-id
+// counters, leaders' death days, the computer countries' personalities).
+void ExpectSameSaves(Machine& host, const std::vector<Machine*>& joiners)
+{
+    const std::string hostSave = NetSave(host);
+    ASSERT_GT(hostSave.size(), 1000u);
+    const replay::State hostState = replay::SplitSavedGame(hostSave);
+    for (Machine* m : joiners) {
+        EXPECT_TRUE(m->WaitForLine(" written"));
+        EXPECT_EQ(SavedAt(*m), SavedAt(host)) << m->name();
+        EXPECT_EQ(replay::Compare(hostState, replay::SplitSavedGame(NetSave(*m))), "") << m->name();
+    }
+}
+
+// A host and a client start the sample scenario (Spain and Portugal, every
+// other country the computer's), run some game days at the top speed and
+// save at one date: the saved games are the same.
+TEST(Loopback, AHostAndAClientSaveTheSameGameAfterSomeDays)
+{
+    const NetworkPorts ports = FreeNetworkPorts();
+    Machine host("hanna", ports), joiner("jonas", ports);
+    RunAndSave(host, {&joiner});
+    if (HasFatalFailure())
+        return;
+    ExpectSameSaves(host, {&joiner});
     EXPECT_TRUE(joiner.session().Quit());
     EXPECT_TRUE(host.session().Quit());
+}
+
+// Four machines, the sample's four countries players: the three joiners'
+// saves are the host's.
+TEST(ManyMachines, FourSaveTheSameGameAfterSomeDays)
+{
+    const NetworkPorts ports = FreeNetworkPorts();
+    Machine host("hanna", ports), a("jonas", ports), b("jule", ports), c("karl", ports);
+    RunAndSave(host, {&a, &b, &c});
+    if (HasFatalFailure())
+        return;
+    ExpectSameSaves(host, {&a, &b, &c});
+    for (Machine* m : {&c, &b, &a, &host})
+        EXPECT_TRUE(m->session().Quit()) << m->name();
 }
 
 // The local-network page: the host through 'm', the name and the local

@@ -13,6 +13,8 @@
 #include "interface/ButtonDB.h"
 #include "interface/ConfirmDialog.h"
 #include "interface/GenericButton.h"
+#include "interface/InterfaceFont.h"
+#include "graphics/Font.h"
 #include "military/LandUnit.h"
 #include "military/Leader.h"
 #include "military/NavalUnit.h"
@@ -251,6 +253,38 @@ TEST_F(UnitWindows, TheSlotShowsTheArmysFiguresAndItsMoraleBarWithinItsEnds)
     EXPECT_FLOAT_EQ(slot.MoraleRatio(), 0.0f) << "negative morale leaves it empty";
     castile->SetMorale(full / 2.0f);
     EXPECT_NEAR(slot.MoraleRatio(), 0.5f, 0.01f);
+}
+
+// The name frame is 96 pixels wide and the profession and rank pictures
+// stand right of it: a leader's name is printed within it, in the bold font
+// while it fits, else in the small one, else cut.
+TEST_F(UnitWindows, ALeadersNameIsPrintedWithinItsFrame)
+{
+    CFont* bold = InterfaceFont("GFX/fonts/garamond14bold.bmp");
+    CFont* plain = InterfaceFont("GFX/fonts/arial10.bmp");
+    ASSERT_TRUE(bold && plain);
+    constexpr int kWidth = 96 - 4;
+    const struct {
+        const char* name;
+        CFont* font;
+        bool whole;
+    } rows[] = {
+        {"Cortes", bold, true},
+        {"Hernan Valdivia", plain, true},  // the sample's conquistador, wider than the frame in bold
+        {"Bartolomeu Dias de Novais y Gonzaga", plain, false},
+        {"", bold, true},
+    };
+    ASSERT_GT(bold->Length("Hernan Valdivia"), kWidth) << "the bold name no longer overflows the frame";
+    for (const auto& r : rows) {
+        CFont* used = nullptr;
+        const std::string shown = CUnitInfoSlot::FitLeaderName(r.name, kWidth, bold, plain, &used);
+        EXPECT_EQ(used, r.font) << r.name;
+        EXPECT_LE(used->Length(shown.c_str()), kWidth) << r.name;
+        if (r.whole)
+            EXPECT_EQ(shown, r.name);
+        else
+            EXPECT_EQ(shown.substr(shown.size() - 2), "..") << r.name;
+    }
 }
 
 TEST_F(UnitWindows, ASlotWhoseUnitIsGoneDrawsNothingAndAnswersNoRollover)

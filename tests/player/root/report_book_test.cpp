@@ -93,6 +93,33 @@ TEST_F(ReportThroughTheRoot, TheReportButtonOpensTheBookAndThePageMenuTurnsToPag
     EXPECT_EQ(CGXEndOfYearReport::_isShown, 1);
 }
 
+// The comparison of the great powers (page 33) has seven columns whose
+// titles in one line make it wider than the page: its titles go into two
+// lines of the narrow font and the table stays within the page, while a
+// table that fits (page 12) keeps its one-line titles.
+TEST_F(ReportThroughTheRoot, ATableTooWideForThePageWrapsItsTitlesAndStaysOnIt)
+{
+    OpenBook();
+    for (int page : {33, 12}) {
+        player->SetPage(page);
+        ASSERT_TRUE(game.Frames(1));
+        auto* table = dynamic_cast<CGXTable*>(player->GetPage(page));
+        ASSERT_NE(table, nullptr) << page;
+        const int left = CGXPage::kStartX - CGXTable::kRoom / 2, right = CGXPage::kStartX + CGXTable::kRoom / 2;
+        EXPECT_GE(table->GetStartX(), left) << "page " << page << " starts left of the page";
+        EXPECT_LE(table->GetStartX() + table->GetTotalWidth(), right) << "page " << page << " runs past the page";
+        CSprite* first = nullptr;
+        for (CDrawable* d : *table->GetHeader().buttons)
+            if (!first)
+                first = dynamic_cast<CSprite*>(d);
+        ASSERT_NE(first, nullptr);
+        EXPECT_GE(first->GetPosition().x, 0) << "page " << page << ": the first column is off the screen";
+        if (page == 33)
+            EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "report_comparison_table"))
+                << "the comparison's titles in two lines, every column on the page";
+    }
+}
+
 // The province value table (page 12): the first click on a column's header
 // sorts by it highest first, a second click reverses the order.
 TEST_F(ReportThroughTheRoot, AHeaderClickSortsTheTableAndASecondReversesIt)

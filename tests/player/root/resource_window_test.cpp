@@ -28,8 +28,8 @@ CPoint Centre(CSprite& s)
 }
 
 // Whether the screen point lies on the province's goods symbol, which the
-// map draws at the province's centre; with `box` anywhere in the symbol's
-// rectangle (a clear pixel too) or within 4 pixels of it.
+// map draws at the province's construction point; with `box` anywhere in
+// the symbol's rectangle (a clear pixel too) or within 4 pixels of it.
 bool OnSymbol(int id, CPoint at, bool box = false)
 {
     CProvince* p = CProvince::GetProvince(id);
@@ -37,8 +37,7 @@ bool OnSymbol(int id, CPoint at, bool box = false)
     if (!g || !g->resourcePicture)
         return false;
     CSpriteWorld* symbol = g->resourcePicture;
-    const CPoint centre = CGameMap::GetCenterPoint(id);
-    symbol->MoveTo(centre.x, centre.y);
+    symbol->MoveTo(p->constructionX, p->constructionY);
     if (!box)
         return symbol->Within(at.x, at.y);
     const CPoint top = symbol->ScreenTopLeft();
@@ -50,7 +49,8 @@ bool OnSymbol(int id, CPoint at, bool box = false)
 // province well away from it), searched around the province's middle.
 bool Find(int id, bool on, CPoint* out)
 {
-    const CPoint middle = CGameMapBase::WorldToScreen(CGameMap::GetCenterPoint(id));
+    CProvince* p = CProvince::GetProvince(id);
+    const CPoint middle = CGameMapBase::WorldToScreen(CPoint(p->constructionX, p->constructionY));
     for (int r = 0; r < 80; ++r)
         for (int dy = -r; dy <= r; ++dy)
             for (int dx = -r; dx <= r; ++dx) {
@@ -118,6 +118,47 @@ TEST(ResourceThroughTheRoot, SymbolClicksKeepTheWindowAndAClickBesideOpensThePro
     // type).
     CGoods* good = CProvince::GetProvince(first)->GetGoodsProduced();
     EXPECT_EQ(good->resourcePicture->currentFrame, good->type) << "the clicks changed the map's goods symbol";
+}
+
+}  // namespace
+
+namespace {
+
+// A curved coastal province, whose bounding box's middle lies outside it
+// (in the sea), takes the click on its symbol where the map draws it.
+TEST(ResourceThroughTheRoot, ACoastalSymbolIsHitWhereTheMapDrawsIt)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    CGXPlayer* player = game.Player();
+    ASSERT_TRUE(game.Frames(1));
+    int coastal = 0;
+    for (int id = 1; id < CGameMapProvince::kProvinces && !coastal; ++id) {
+        CProvince* p = CProvince::GetProvince(id);
+        CGoods* g = p ? p->GetGoodsProduced() : nullptr;
+        if (!p || p->terrain >= 5 || !g || !g->resourcePicture || p->owner != player)
+            continue;
+        const CPoint middle = CGameMap::GetCenterPoint(id);
+        const int under = CGameMap::GetId(middle);
+        CProvince* there = CProvince::GetProvince(under);
+        const int dx = middle.x - p->constructionX, dy = middle.y - p->constructionY;
+        if (there && there->terrain == 5 && CGameMap::GetId(CPoint(p->constructionX, p->constructionY)) == id &&
+            dx * dx + dy * dy > 40 * 40)
+            coastal = id;
+    }
+    ASSERT_NE(coastal, 0) << "no province of Spain's whose middle lies in the sea";
+    CProvince* p = CProvince::GetProvince(coastal);
+    CGameMapBase::SetFocus(p->constructionX, p->constructionY);
+    ASSERT_TRUE(game.Frames(1));
+    CPoint on;
+    ASSERT_TRUE(Find(coastal, true, &on)) << coastal;
+    const CPoint mode = Centre(*player->buttonDB->buttons[BUTTON_MAPMODE_RESOURCE]);
+    game.Click(mode.x, mode.y);
+    ASSERT_EQ(CGameMapBase::MapMode.mode, kResources);
+
+    game.Click(on.x, on.y);
+    EXPECT_EQ(player->currentState, STATE_RESOURCE) << "the drawn symbol of province " << coastal << " takes no click";
+    EXPECT_EQ(CGameMapProvince::nSelected, coastal);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // leaves open), and no emperor is elected by the load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "GameHarness.h"
 #include "session/Game.h"
@@ -46,6 +49,25 @@ std::string FirstDifference(const std::string& saved, const std::string& loaded)
     return saved.size() == loaded.size() ? "" : "rows of different length";
 }
 
+// The saved game's top-level province records, one text each.
+std::vector<std::string> ProvinceRecords(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> records;
+    std::string line;
+    bool inProvince = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != ' ' && line[0] != '}')
+            inProvince = line.rfind("province = {", 0) == 0;
+        if (!inProvince)
+            continue;
+        if (line.rfind("province = {", 0) == 0)
+            records.emplace_back();
+        records.back() += line + "\n";
+    }
+    return records;
+}
+
 TEST(SaveAndLoadThroughTheRoot, SpainsGameLoadsAsThePlayerSawItWhenSaving)
 {
     harness::GameHarness game;
@@ -75,6 +97,19 @@ TEST(SaveAndLoadThroughTheRoot, SpainsGameLoadsAsThePlayerSawItWhenSaving)
     EXPECT_EQ(loaded.emperor, saved.emperor);
     EXPECT_EQ(FirstDifference(saved.discovered, loaded.discovered), "") << "what Spain knows";
     EXPECT_EQ(FirstDifference(saved.viewable, loaded.viewable), "") << "what the fog leaves open";
+
+    // Saved again on the same day, the world's provinces (weather and
+    // winter among them) are written as they were.
+    ASSERT_TRUE(gpGame->RequestSave("Scenarios/Save Games/again.gxg"));
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_EQ(gpGame->m_nLastSaveResult, 1);
+    const auto folder = game.UserFolder() / "Scenarios" / "Save Games";
+    const std::vector<std::string> first = ProvinceRecords(folder / "harness.gxg");
+    const std::vector<std::string> again = ProvinceRecords(folder / "again.gxg");
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), again.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], again[i]);
 }
 
 }  // namespace

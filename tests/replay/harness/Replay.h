@@ -67,6 +67,7 @@
 #include <utility>
 #include <vector>
 
+#include "SavedGameState.h"
 #include "session/Date.h"
 
 class CGXEvent;
@@ -88,14 +89,6 @@ struct Frame {
     uint32_t type = 0;
     std::vector<uint8_t> bytes;
 };
-
-// One record of a machine's state: a name that identifies it on both
-// machines ("country SPA", "province 102", "unit 4713/12", ...) and its text.
-struct StateRecord {
-    std::string name;
-    std::string text;
-};
-using State = std::vector<StateRecord>;
 
 // What the orders of a scenario may do on a day. The orders run on both
 // machines, each at the start of its day (the host before its date event,
@@ -203,8 +196,6 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
 
 // The state of the running game on this machine.
 State CaptureState();
-// Empty when equal; else the first differing record, with the line.
-std::string Compare(const State& host, const State& client);
 // Day by day: empty when equal; else the first day that differs ("after day
 // N: ...") and its first differing record.
 std::string CompareDays(const std::vector<State>& host, const std::vector<State>& client);

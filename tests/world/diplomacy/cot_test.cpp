@@ -193,6 +193,34 @@ TEST_F(COTTest, EuropeanOwnersPreferTheirOwnCentres)
     EXPECT_EQ(CProvince::GetProvince(51)->cot->GetLocation(), 41);
 }
 
+// While a walk holds the alliance list, a vassalisation ended during it
+// stays in the list marked and is already freed: the pass over the
+// provinces passes over it and assigns as without it.
+TEST_F(COTTest, AnAllianceEndedDuringAWalkOfTheListIsPassedOver)
+{
+    CGXCountry* home = Country(1);
+    CGXCountry* other = Country(2);
+    home->m_nCapital = 40;
+    Place(40, home, 0, 2);
+    Place(41, other, 20, 2);
+    CProvince::GetProvince(41)->tivBase = 100;
+    Place(42, home, 60, 2);
+    Centre(41);
+    Centre(42);
+    Place(50, home, 30, 2);
+    Place(51, other, 50, 1);
+    process->AssignProvincesToCOT();
+    const int first = CProvince::GetProvince(50)->cot->GetLocation();
+    const int second = CProvince::GetProvince(51)->cot->GetLocation();
+    CGXAlliance* ended = Alliance(CGXAlliance::kVassal, {1, 2});
+    gGlobal.m_AllianceList.Lock();
+    gGlobal.m_AllianceList.Delete(ended);
+    process->AssignProvincesToCOT();
+    gGlobal.m_AllianceList.Unlock();
+    EXPECT_EQ(CProvince::GetProvince(50)->cot->GetLocation(), first);
+    EXPECT_EQ(CProvince::GetProvince(51)->cot->GetLocation(), second);
+}
+
 TEST_F(COTTest, TiesKeepTheEarlierCentreAndUndiscoveredFarCentresBeatNearOnes)
 {
     CGXCountry* o = Country(1);

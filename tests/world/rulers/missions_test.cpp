@@ -159,6 +159,25 @@ TEST_F(Missions, CountryMissions)
     EXPECT_EQ(ally.CheckCompletion(), 2);
 }
 
+// While a walk holds the alliance list, an alliance ended during it stays
+// in the list marked and is already freed: the mission sees no alliance in
+// it, and the live one behind it.
+TEST_F(Missions, AnAllianceEndedDuringAWalkOfTheListIsPassedOver)
+{
+    CGXCountry* k = Country(1);
+    Country(3);
+    CGXCountryMission ally(9);
+    ally.country = k;
+    ally.target = 3;
+    CGXAlliance* ended = Alliance(CGXAlliance::kMilitary, {1, 3});
+    gGlobal.m_AllianceList.Lock();
+    gGlobal.m_AllianceList.Delete(ended);
+    EXPECT_EQ(ally.CheckCompletion(), 0);
+    Alliance(CGXAlliance::kMilitary, {1, 3});
+    EXPECT_EQ(ally.CheckCompletion(), 2);
+    gGlobal.m_AllianceList.Unlock();
+}
+
 TEST_F(Missions, ARichCountryFindsNoMinorToTakeAsVassal)
 {
     // The vassal mission scores relation - the yearly income of the
