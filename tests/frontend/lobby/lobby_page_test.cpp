@@ -399,8 +399,10 @@ TEST_F(LobbyPageTest, TheLogInListsTheChannelsGamesAndUsersAndChatGoesBothWays)
     EXPECT_EQ(colours, (std::vector<uint16_t>{CVideo::TrueToHigh(255, 255, 255), CVideo::TrueToHigh(255, 189, 0)}));
     EXPECT_EQ(page->GameNames(), std::vector<std::string>{"Bobs_game"});
 
-    // Bob's line arrives in the chat colour; the page's greeting comes back
-    // from the channel like every line.
+    // The page's greeting comes back from the channel like every line; the
+    // client keeps only the latest line until the page reads it, so Bob
+    // speaks once it is shown. His line arrives in the chat colour.
+    EXPECT_TRUE(ChatHas("<Anna>: " + Text("QN_PLAYER_LOGGED_IN_TO_CHANNEL")));
     bob.command("chat hello");
     EXPECT_TRUE(ChatHas("<Bob>: hello"));
     // A colour code from the lobby is drawn as the characters it is.
@@ -412,7 +414,6 @@ TEST_F(LobbyPageTest, TheLogInListsTheChannelsGamesAndUsersAndChatGoesBothWays)
     for (const char c : sent)
         literal += font->GetCharacterWidth(c);
     EXPECT_EQ(font->Length(page->ChatLines().back().c_str()), literal);
-    EXPECT_TRUE(ChatHas("<Anna>: " + Text("QN_PLAYER_LOGGED_IN_TO_CHANNEL")));
 
     // Return sends the typed line with the name in front and empties the field.
     page->chatInput->StoreString("hi there");
