@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -195,6 +196,24 @@ TEST_F(ShellLoopTest, NoUpdateCheckIsPretended) {
 // A user folder where the program's folders cannot be made: each is
 // reported once, with the reason, and the program goes on.
 TEST_F(ShellLoopTest, FoldersThatCannotBeMadeAreReportedOnceWithTheReason) {
+  // A user folder of its own: the program's other suites, run beside this
+  // one, make the folders in the shared one.
+  const char* shared = std::getenv("XDG_DATA_HOME");
+  const std::string before = shared ? shared : "";
+  const std::string home = shelltest::uniqueTempPath("shell_blocked_home");
+  ::mkdir(home.c_str(), 0700);
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  Hollin::resetCachedPaths();
+  struct Restore {
+    const char* value;
+    ~Restore() {
+      if (value)
+        setenv("XDG_DATA_HOME", value, 1);
+      else
+        unsetenv("XDG_DATA_HOME");
+      Hollin::resetCachedPaths();
+    }
+  } restore{shared ? before.c_str() : nullptr};
   std::string user = Hollin::userDataPath();
   std::string blocker = user + "Scenarios";
   std::remove((blocker + "/Save Games").c_str());
