@@ -109,6 +109,11 @@ void GameAppDelegate::setSettingsDialogRunner(SettingsDialogRunner runner) { gDi
 
 int GameAppDelegate::run() {
   installPrefsLoggingReader();
+  // SDL counts a press as the second of a double click when it lies within
+  // 32 pixels of the first on each axis; desktops use a few pixels, and at
+  // 32 two quick clicks on neighbouring buttons of the side bar lose the
+  // second (it arrives as a double click, which a button only swallows).
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "4");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log.error("cannot start the desktop services: %s", SDL_GetError());
     return 1;

@@ -56,6 +56,23 @@ TEST(WarWindows, TheSideBarOpensTheLandAndNavalMilitaryWindows)
     EXPECT_TRUE(session.Quit());
 }
 
+// The naval button lies 32 pixels left of the land button: two quick clicks
+// on them are two clicks, not a double click that the second button only
+// swallows.
+TEST(WarWindows, TheNavalButtonClickedRightAfterTheLandButtonOpensItsWindow)
+{
+    PlayerSession session;
+    ASSERT_TRUE(session.Start(512, 300));
+    ASSERT_TRUE(session.EnterSpainsGamePaused(kRestX, kRestY));
+
+    ASSERT_TRUE(session.Click(kLandX, kLandY));
+    ASSERT_TRUE(session.Click(kNavalX, kNavalY));
+    ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    EXPECT_TRUE(session.ExpectGolden("naval_military_window", {kDate}))
+        << "the second click took: the naval window, not the land one";
+    EXPECT_TRUE(session.Quit());
+}
+
 TEST(WarWindows, ASeaASiegeAndANavalBattleThatSpainFights)
 {
     PlayerSession session;
