@@ -18,6 +18,26 @@ void CopyName(char (&to)[CAIFlag::kNameSize], const char* from)
     to[CAIFlag::kNameSize - 1] = '\0';
 }
 
+// A name is written back as one bare word: one the lexer would split or end
+// early (white space, a brace, a quote...) would come back as other
+// statements, so such a name, which only a damaged or quoted text gives, is
+// no flag's name.
+bool IsPlainWord(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
+        switch (*p) {
+        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+        case '=': case '{': case '}': case '(': case ')': case ',':
+        case ';': case '#': case '!': case '"': case 0xA4:
+            return false;
+        default:
+            break;
+        }
+    return true;
+}
+
 CAIFlag* MakeFlag(const char* name, int32_t value)
 {
     auto* f = new CAIFlag;
@@ -32,7 +52,7 @@ CAIFlags::~CAIFlags() { DeleteAll(); }
 
 CAIFlag* CAIFlags::NewFlag(const char* name, bool value)
 {
-    if (!name || !*name)
+    if (!IsPlainWord(name))
         return nullptr;
     char cut[CAIFlag::kNameSize];
     CopyName(cut, name);
@@ -82,7 +102,7 @@ int CAIFlags::ParseFields(CGXParser& parser)
             continue;  // not name = value: skipped
         char name[CAIFlag::kNameSize];
         CopyName(name, parser.GetLhs().text);
-        if (!name[0])
+        if (!IsPlainWord(name))
             continue;
         const int32_t value = parser.GetRhs().type == TOK_YES ? 1 : 0;
         bool found = false;

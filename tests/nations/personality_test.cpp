@@ -162,6 +162,7 @@ TEST_F(Personality, FlagBlocks)
         {"the later of two statements holds", "eps = no eps = yes", "eps", ""},
         {"a block adds to the flags", "zeta = yes", "zeta alpha eps", "beta"},
         {"an empty block changes nothing", "", "zeta alpha", "beta"},
+        {"a quoted name that is no single word is no flag", "\"a b = { c\" = yes eta = yes", "eta zeta", "a"},
     };
     CAIFlags flags;
     for (const Case& c : cases) {
@@ -172,6 +173,21 @@ TEST_F(Personality, FlagBlocks)
         for (std::string name; clear >> name;)
             EXPECT_EQ(flags.IsFlagSet(name.c_str()), 0) << c.why << ": " << name;
     }
+}
+
+// What a file gives must come back the same from the saved game's block: a
+// name the block would write as several words or statements never enters.
+TEST_F(Personality, FlagNamesThatAreNoWordAreNotKeptAndTheBlockRoundTrips)
+{
+    CAIFlags flags;
+    ReadFlags(flags, "\"Low Co\r\nflags = { war = yes\" = yes \"plain\" = yes");
+    flags.SetFlag("set by { an event");
+    EXPECT_EQ(Names(flags), "plain;");
+    const std::string written = WriteRecord(TOK_FLAGS, flags.GetScript());
+    CAIFlags again;
+    auto parser = OpenRecord(written);
+    EXPECT_EQ(again.ParseFields(*parser), 0);
+    EXPECT_EQ(WriteRecord(TOK_FLAGS, again.GetScript()), written);
 }
 
 TEST_F(Personality, FlagsFoldCaseAndAreWrittenSorted)
