@@ -574,30 +574,50 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
 
 ::testing::AssertionResult PlayerSession::MoveMouse(int x, int y)
 {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    // xdotool's --sync waits for any movement, for ever when the program
+    // holds the pointer elsewhere: the wait is bounded here instead, and a
+    // pointer that never arrives shows in the next comparison.
+    if (auto moved = Xdotool({"mousemove", std::to_string(x), std::to_string(y)}); !moved)
+        return moved;
+    Display* display = static_cast<Display*>(x_);
+    const auto start = Clock::now();
+    while (display && !Expired(start, Seconds(5))) {
+        Window root = 0, child = 0;
+        int rx = -1, ry = -1, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rx, &ry, &wx, &wy, &mask) &&
+            rx == x && ry == y)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ::testing::AssertionSuccess();
 }
 
+// The X server takes one client's requests in order, so a press sent after
+// a move lands where the move went without waiting for it; waiting (--sync)
+// can hang when the program moves the pointer meanwhile, as a change of
+// display mode does.
 ::testing::AssertionResult PlayerSession::Click(int x, int y)
 {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+    return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 ::testing::AssertionResult PlayerSession::Press(int x, int y)
 {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1"});
+    return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
 }
 
 ::testing::AssertionResult PlayerSession::Release() { return Xdotool({"mouseup", "1"}); }
 
 ::testing::AssertionResult PlayerSession::RightClick(int x, int y)
 {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "3"});
+    return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"});
 }
 
 ::testing::AssertionResult PlayerSession::DoubleClick(int x, int y)
 {
     // Two clicks well inside the double-click time.
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
+    return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
                     "60", "1"});
 }
 
