@@ -511,6 +511,8 @@ void CFrontEndOrbinet::ListOrbinetUsers()
         playerList->Append(row);
     }
     playerList->ResetPos();
+    if (Traced)
+        Traced("users");
 }
 
 void CFrontEndOrbinet::SendChatMessage()
@@ -533,6 +535,11 @@ int CFrontEndOrbinet::DecodeMessage(Lobby::ClientLobby::ClientLobbyMessage messa
     using namespace Lobby;
     while (message.kind != -1) {
         const int value = message.value;
+        if (Traced) {
+            char what[64];
+            std::snprintf(what, sizeof what, "message %d %d", message.kind, value);
+            Traced(what);
+        }
         switch (message.kind) {
         case RPC_HOST_RETURN:
             if (value == kDone)

@@ -101,6 +101,10 @@ public:
     // empty header gives a box without one.
     void ShowBox(const char* hdr, const char* text, int timer);
     static inline void (*BoxShown)(const std::string& hdr, const std::string& text, int timer) = nullptr;
+    // Test access: told, in order and on the thread that does it, of every
+    // lobby message the page handles ("message <kind> <value>") and of every
+    // rebuild of the games and users lists ("games", "users").
+    static inline void (*Traced)(const char* what) = nullptr;
     // Any thread. A null header gives a box without one.
     void QueueMessageBox(const char* hdr, const char* mbString, int timer);
     void AddChatString(const char* text, int, bool, unsigned int colour);
@@ -188,6 +192,10 @@ public:
     // The pause after the farewell line, so that it reaches the channel
     // before the client is deleted.
     static inline int farewellMilliseconds = 3000;
+    // The pause of each round of looking for the host's session when
+    // joining, and the rounds the last search took (main thread).
+    static inline int sessionRoundMilliseconds = 100;
+    int sessionSearchRounds = 0;
 
 private:
     // What the workers hand to the main thread (under clientLock): the
