@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DirectXCompat/dplay/NetSettings.h"
@@ -67,6 +68,26 @@ uint16_t FreeUdpPort()
     close(s);
     return ntohs(a.sin_port);
 }
+
+// Session searches and hosts on ports of this test's own, so that other
+// programs' sessions neither answer nor take the ports; the old ones come
+// back at the end.
+struct OwnSessionPorts {
+    OwnSessionPorts()
+    {
+        Hollin::LoadNetworkSettings();
+        search = std::exchange(Hollin::gEnumerationPort, FreeUdpPort());
+        host = std::exchange(Hollin::gEnumerationTargetPort, FreeUdpPort());
+        server = std::exchange(Hollin::gServerPort, FreeUdpPort());
+    }
+    ~OwnSessionPorts()
+    {
+        Hollin::gEnumerationPort = search;
+        Hollin::gEnumerationTargetPort = host;
+        Hollin::gServerPort = server;
+    }
+    uint16_t search = 0, host = 0, server = 0;
+};
 
 // The threads of another process right now.
 int ThreadsOf(pid_t pid)
@@ -198,6 +219,9 @@ protected:
     }
     void TearDown() override
     {
+        // A page the page manager holds is the manager's to delete.
+        if (page == gFrontEnd.m_pCurrentPage || page == gFrontEnd.m_pLobbyBehind)
+            page = nullptr;
         delete page;
         page = nullptr;
         gFrontEnd = CNewFrontEnd();
@@ -701,21 +725,7 @@ TEST_F(LobbyPageTest, AnotherDataChecksumCannotBeJoinedAndNoNetworkStepIsTaken)
 
 TEST_F(LobbyPageTest, JoiningAHostWhoseSessionNeverAnswersGivesUpAfter101Rounds)
 {
-    // Searches and hosts of other programs use other ports.
-    Hollin::LoadNetworkSettings();
-    struct OwnPorts {
-        uint16_t search = Hollin::gEnumerationPort, host = Hollin::gEnumerationTargetPort;
-        OwnPorts()
-        {
-            Hollin::gEnumerationPort = FreeUdpPort();
-            Hollin::gEnumerationTargetPort = FreeUdpPort();
-        }
-        ~OwnPorts()
-        {
-            Hollin::gEnumerationPort = search;
-            Hollin::gEnumerationTargetPort = host;
-        }
-    } ports;
+    OwnSessionPorts ports;
     CFrontEndOrbinet::sessionRoundMilliseconds = 1;
 
     const int channel = FreePort();
@@ -778,6 +788,7 @@ TEST_F(LobbyGamesRow, ANameWiderThan149PixelsShowsItsLongestFittingStartAndFullS
 
 TEST_F(LobbyPageTest, HostingHandsOverToTheHostPageWhoseCloseLaunchesTheGame)
 {
+    OwnSessionPorts ports;
     const int channel = FreePort();
     LobbyServer server(Row("GXII", "Main", channel));
     lobbytest::ChildClient bob(kTimeout);
