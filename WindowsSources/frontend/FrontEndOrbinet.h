@@ -22,9 +22,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "WindowsCompat/WinTypes.h"
 #include "frontend/FrontEndPageBase.h"
 #include "interface/ListBox.h"
 #include "multiplayer/ClientLobby.h"
@@ -147,13 +147,18 @@ public:
     bool ChannelChangeRunning() const { return channelThread.running.load(); }
     bool ConnectRunning() const { return connectThread.running.load(); }
 
-    // One worker thread: `running` is raised before the start and lowered by
-    // the thread as its last step; waiting polls it every 10 ms.
+    // One worker thread on the platform's threads: `running` is raised
+    // before the start and lowered by the thread as its last step; waiting
+    // polls it every 10 ms and then gives the ended thread back.
     struct Worker {
-        std::thread thread;
+        Windows::HANDLE handle = nullptr;
+        Windows::DWORD id = 0;
         std::atomic<bool> running{false};
+        CFrontEndOrbinet* page = nullptr;
+        int (*body)(CFrontEndOrbinet*) = nullptr;
         bool Start(CFrontEndOrbinet* page, int (*body)(CFrontEndOrbinet*));
         void Wait();
+        static Windows::DWORD Main(void* worker);
     };
 
     std::string directoryHost;

@@ -323,6 +323,15 @@ protected:
             return std::find(lines.begin(), lines.end(), line) != lines.end();
         });
     }
+    // The chat as one text: a long line is wrapped over several rows, each
+    // but the last keeping the space it was broken at.
+    std::string ChatText()
+    {
+        std::string text;
+        for (const std::string& line : page->ChatLines())
+            text += line;
+        return text;
+    }
     // Clicks the games list's row of the game.
     void ClickGame(const std::string& name)
     {
@@ -585,12 +594,13 @@ TEST_F(LobbyPageTest, ARemoteCallThreadThatCannotStartDropsTheClientAndThePageGo
     const int channel = FreePort();
     LobbyServer server(Row("GXII", "Main", channel) + Row("GXII", "Second", channel));
     // The channel's reader thread refused, then its writer thread (the
-    // reader already runs and must be ended with the client). A page of its
-    // own each: opening the choice again would retry the channel it shows.
+    // reader already runs and must be ended with the client); the change's
+    // own thread starts first. A page of its own each: opening the choice
+    // again would retry the channel it shows.
     const struct {
         const char* channel;
         int startsBeforeRefusal;
-    } cases[] = {{"MAIN", 0}, {"SECOND", 1}};
+    } cases[] = {{"MAIN", 1}, {"SECOND", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
         delete page;
@@ -614,6 +624,47 @@ TEST_F(LobbyPageTest, ARemoteCallThreadThatCannotStartDropsTheClientAndThePageGo
         EXPECT_EQ(page->hostButton->disabled, 1);
     }
     // The program goes on, and so does the page: the next try gets in.
+    Choose("MAIN");
+    EXPECT_TRUE(InChannel("MAIN"));
+}
+
+TEST_F(LobbyPageTest, ThePagesOwnThreadsThatCannotStartAreToldAndThePageStaysUsable)
+{
+    const int channel = FreePort();
+    LobbyServer server(Row("GXII", "Main", channel));
+    ASSERT_NE(server.port, 0);
+
+    // No connect thread: the chat says so, the choice stays empty and the
+    // page can still be left.
+    Windows::FailThreadStart(0);
+    Open(server.port);
+    EXPECT_FALSE(page->ConnectRunning());
+    EXPECT_NE(ChatText().find(Text("QN_NOT_CREATE_CONNECT_THREAD")), std::string::npos) << ChatText();
+    EXPECT_TRUE(Choices().empty());
+    CGXBtn* back = page->backButton;
+    const int x = back->GetPosition().x + back->GetWidth() / 2, y = back->GetPosition().y + back->GetHeight() / 2;
+    Feed(_CGXEVT_MOUSELBDOWN_, 0, x, y);
+    EXPECT_EQ(Feed(_CGXEVT_MOUSELBUP_, 0, x, y), 1) << "the back button ends the page";
+    delete page;
+    page = nullptr;
+
+    // No status thread (the connect thread's first start): the chat says so
+    // and has no status line, and the list still comes.
+    Windows::FailThreadStart(1);
+    Open(server.port);
+    ASSERT_TRUE(ListReady());
+    EXPECT_TRUE(BoxWithText(Text("QN_CHOOSE_CHANNEL")));
+    EXPECT_NE(ChatText().find(Text("QN_NOT_CREATE_STATUS_THREAD")), std::string::npos) << ChatText();
+    EXPECT_EQ(ChatText().find(Text("QN_GETTING_CHANNEL_LIST")), std::string::npos) << ChatText();
+
+    // No channel-change thread: nothing happens, and choosing again works.
+    Windows::FailThreadStart(0);
+    Choose("MAIN");
+    EXPECT_FALSE(page->ChannelChangeRunning());
+    for (int i = 0; i < 20; ++i)
+        Tick();
+    EXPECT_NE(page->CurrentChannel(), "MAIN");
+    EXPECT_EQ(ChatText().find(Text("QN_CHANGING_CHANNEL")), std::string::npos) << ChatText();
     Choose("MAIN");
     EXPECT_TRUE(InChannel("MAIN"));
 }
