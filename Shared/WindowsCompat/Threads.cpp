@@ -16,6 +16,16 @@ namespace Windows {
 namespace {
 
 std::atomic<DWORD> gNextThreadId{1};
+// Starts still served before the refused one; -1 when none is to be refused.
+std::atomic<int> gStartsBeforeFailure{-1};
+
+// True for the one start FailThreadStart asked to refuse.
+bool refuseThisStart() {
+    int left = gStartsBeforeFailure.load();
+    while (left >= 0 && !gStartsBeforeFailure.compare_exchange_weak(left, left - 1)) {
+    }
+    return left == 0;
+}
 thread_local DWORD tCurrentThreadId = 0;
 
 DWORD newThreadId() {
@@ -112,7 +122,10 @@ std::recursive_mutex* lockOf(CRITICAL_SECTION* section) {
 
 HANDLE CreateThread(SECURITY_ATTRIBUTES*, DWORD, LPTHREAD_START_ROUTINE procedure, LPVOID argument,
                     DWORD, DWORD* threadId) {
-    if (!procedure) return nullptr;
+    if (!procedure || refuseThisStart()) {
+        if (threadId) *threadId = 0;
+        return nullptr;
+    }
     DWORD id = newThreadId();
     // The new thread may read the id through this pointer at once.
     if (threadId) *threadId = id;
@@ -123,6 +136,8 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES*, DWORD, LPTHREAD_START_ROUTINE procedur
         return nullptr;
     }
 }
+
+void FailThreadStart(int skipped) { gStartsBeforeFailure.store(skipped < 0 ? -1 : skipped); }
 
 BOOL TerminateThread(HANDLE handle, DWORD) {
     if (!handle) return 1;

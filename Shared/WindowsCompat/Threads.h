@@ -13,6 +13,11 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES* security, DWORD stackSize,
                     LPTHREAD_START_ROUTINE procedure, LPVOID argument, DWORD flags,
                     DWORD* threadId);
 
+// For tests of what callers do when the system has no thread to give: the
+// start after the next `skipped` ones answers 0 (id 0) and starts nothing;
+// later starts are served again. A negative count cancels a pending failure.
+void FailThreadStart(int skipped);
+
 // Asks the thread to stop and frees its handle once it has ended; 1.
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 // Stores 0 as the exit code, then does what TerminateThread does; 1.

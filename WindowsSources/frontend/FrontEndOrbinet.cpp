@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
-#include <system_error>
 #include <utility>
 
 #include "Elements/GX2Settings.h"
 #include "Elements/Logging.h"
+#include "WindowsCompat/Threads.h"
 #include "WindowsCompat/Time.h"
 #include "frontend/FrontEndLobbyLink.h"
 #include "frontend/FrontEndSetup.h"
@@ -94,30 +94,39 @@ uint16_t OwnNameColour() { return CVideo::TrueToHigh(255, 189, 0); }
 
 // ------------------------------------------------------------ workers
 
-bool CFrontEndOrbinet::Worker::Start(CFrontEndOrbinet* page, int (*body)(CFrontEndOrbinet*))
+bool CFrontEndOrbinet::Worker::Start(CFrontEndOrbinet* owner, int (*work)(CFrontEndOrbinet*))
 {
-    if (thread.joinable())
+    if (handle)
         Wait();
+    page = owner;
+    body = work;
     running.store(true);
-    try {
-        thread = std::thread([this, page, body] {
-            body(page);
-            running.store(false);
-        });
-    } catch (const std::system_error& failure) {
-        orbinetLog.error("a lobby thread could not be started: %s", failure.what());
+    handle = Windows::CreateThread(nullptr, 0, &Worker::Main, this, 0, &id);
+    if (!handle) {
+        orbinetLog.error("a lobby thread could not be started");
         running.store(false);
         return false;
     }
     return true;
 }
 
+Windows::DWORD CFrontEndOrbinet::Worker::Main(void* worker)
+{
+    auto* self = static_cast<Worker*>(worker);
+    self->body(self->page);
+    self->running.store(false);  // the last touch: the page may go at once
+    return 0;
+}
+
 void CFrontEndOrbinet::Worker::Wait()
 {
     while (running.load())
         Windows::Sleep(10);
-    if (thread.joinable())
-        thread.join();
+    if (handle) {
+        // The work has returned: this joins the thread and frees its handle.
+        Windows::TerminateThread(handle, 0);
+        handle = nullptr;
+    }
 }
 
 int CFrontEndOrbinet::TheConnectionThread(CFrontEndOrbinet* page)
@@ -383,9 +392,12 @@ void CFrontEndOrbinet::SendLine(const std::string& text)
 int CFrontEndOrbinet::ConnectOrbinet()
 {
     connecting.store(1);
-    // The first line comes before the fetch, so the chat always opens with it.
-    AddStatusLine(1);
-    if (!statusThread.Start(this, TheConnectionStatusThread))
+    // The first status line comes before the fetch, so the chat always opens
+    // with it; the status thread writes the others. Without that thread
+    // there are none.
+    if (statusThread.Start(this, TheConnectionStatusThread))
+        AddStatusLine(1);
+    else
         AddChatString(LocalText("QN_NOT_CREATE_STATUS_THREAD"), 0, false, DefaultChatTextColor);
     // The client asks the directory before the page sees it, so the page
     // keeps drawing and taking input during the exchange.
@@ -511,6 +523,8 @@ void CFrontEndOrbinet::ListOrbinetUsers()
         playerList->Append(row);
     }
     playerList->ResetPos();
+    if (Traced)
+        Traced("users");
 }
 
 void CFrontEndOrbinet::SendChatMessage()
@@ -533,6 +547,11 @@ int CFrontEndOrbinet::DecodeMessage(Lobby::ClientLobby::ClientLobbyMessage messa
     using namespace Lobby;
     while (message.kind != -1) {
         const int value = message.value;
+        if (Traced) {
+            char what[64];
+            std::snprintf(what, sizeof what, "message %d %d", message.kind, value);
+            Traced(what);
+        }
         switch (message.kind) {
         case RPC_HOST_RETURN:
             if (value == kDone)

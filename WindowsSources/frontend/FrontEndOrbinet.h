@@ -22,9 +22,9 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "WindowsCompat/WinTypes.h"
 #include "frontend/FrontEndPageBase.h"
 #include "interface/ListBox.h"
 #include "multiplayer/ClientLobby.h"
@@ -101,6 +101,10 @@ public:
     // empty header gives a box without one.
     void ShowBox(const char* hdr, const char* text, int timer);
     static inline void (*BoxShown)(const std::string& hdr, const std::string& text, int timer) = nullptr;
+    // Test access: told, in order and on the thread that does it, of every
+    // lobby message the page handles ("message <kind> <value>") and of every
+    // rebuild of the games and users lists ("games", "users").
+    static inline void (*Traced)(const char* what) = nullptr;
     // Any thread. A null header gives a box without one.
     void QueueMessageBox(const char* hdr, const char* mbString, int timer);
     void AddChatString(const char* text, int, bool, unsigned int colour);
@@ -143,13 +147,18 @@ public:
     bool ChannelChangeRunning() const { return channelThread.running.load(); }
     bool ConnectRunning() const { return connectThread.running.load(); }
 
-    // One worker thread: `running` is raised before the start and lowered by
-    // the thread as its last step; waiting polls it every 10 ms.
+    // One worker thread on the platform's threads: `running` is raised
+    // before the start and lowered by the thread as its last step; waiting
+    // polls it every 10 ms and then gives the ended thread back.
     struct Worker {
-        std::thread thread;
+        Windows::HANDLE handle = nullptr;
+        Windows::DWORD id = 0;
         std::atomic<bool> running{false};
+        CFrontEndOrbinet* page = nullptr;
+        int (*body)(CFrontEndOrbinet*) = nullptr;
         bool Start(CFrontEndOrbinet* page, int (*body)(CFrontEndOrbinet*));
         void Wait();
+        static Windows::DWORD Main(void* worker);
     };
 
     std::string directoryHost;
@@ -188,6 +197,10 @@ public:
     // The pause after the farewell line, so that it reaches the channel
     // before the client is deleted.
     static inline int farewellMilliseconds = 3000;
+    // The pause of each round of looking for the host's session when
+    // joining, and the rounds the last search took (main thread).
+    static inline int sessionRoundMilliseconds = 100;
+    int sessionSearchRounds = 0;
 
 private:
     // What the workers hand to the main thread (under clientLock): the

@@ -26,7 +26,7 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 namespace {
 
 constexpr const char* kListFont = "GFX/fonts/garamond14.bmp";
-// Rounds of looking for the host's session, 100 ms apart.
+// Rounds of looking for the host's session, 100 ms apart (about 10 s).
 constexpr int kSessionRounds = 101;
 
 CFont* Font(const char* file) { return gpFontDB ? gpFontDB->GetFont(file) : InterfaceFont(file); }
@@ -143,6 +143,8 @@ void CFrontEndOrbinet::ListGamesOrbinet()
             entry->selected = 0;
         }
     }
+    if (Traced)
+        Traced("games");
 }
 
 int CFrontEndOrbinet::SelectGame(int listAnswer)
@@ -282,10 +284,12 @@ int CFrontEndOrbinet::JoinSequence()
     if (ReplaceSession(address.c_str(), false) == 0)
         return 3;
     CNetwork network;
+    sessionSearchRounds = 0;
     for (int round = 1; round <= kSessionRounds; ++round) {
+        sessionSearchRounds = round;
         network.SetNumOfSessions(0);
         network.GetSessions();
-        Windows::Sleep(100);
+        Windows::Sleep(sessionRoundMilliseconds);
         if (round < kSessionRounds && network.GetNumOfSessions() != 0)
             break;
     }

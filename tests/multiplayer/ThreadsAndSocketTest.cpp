@@ -52,6 +52,23 @@ TEST(LobbyThreads, JoinAnswersWhetherItWaitedForARunningThread) {
     EXPECT_EQ(work.runs.load(), 2);
 }
 
+TEST(LobbyThreads, AStartTheSystemRefusesLeavesTheObjectAsItWas) {
+    Work work;
+    work.release = true;
+    PThread<Work> thread(&work, "Noname Thread", 0);
+    Windows::FailThreadStart(0);
+    EXPECT_FALSE(thread.start());
+    EXPECT_EQ(thread.state(), 1);
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_FALSE(thread.join()) << "nothing to wait for";
+    EXPECT_EQ(thread.state(), 1);
+    // The object can be started again once the system gives a thread.
+    ASSERT_TRUE(thread.start());
+    thread.join();
+    ASSERT_FALSE(thread.isRunning());
+    EXPECT_EQ(work.runs.load(), 1);
+}
+
 TEST(LobbyThreads, AnEndedThreadIsGivenBackWhenItsObjectGoes) {
     Work work;
     work.release = true;

@@ -10,10 +10,14 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "DirectXCompat/dplay/NetSettings.h"
 #include "Elements/GX2Settings.h"
+#include "WindowsCompat/Threads.h"
 #include "foundation/NewText.h"
+#include "foundation/TextFormat.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndHost.h"
 #include "frontend/FrontEndOrbinet.h"
@@ -51,6 +55,60 @@ int FreePort()
     close(s);
     return ntohs(a.sin_port);
 }
+
+uint16_t FreeUdpPort()
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+// Session searches and hosts on ports of this test's own, so that other
+// programs' sessions neither answer nor take the ports; the old ones come
+// back at the end.
+struct OwnSessionPorts {
+    OwnSessionPorts()
+    {
+        Hollin::LoadNetworkSettings();
+        search = std::exchange(Hollin::gEnumerationPort, FreeUdpPort());
+        host = std::exchange(Hollin::gEnumerationTargetPort, FreeUdpPort());
+        server = std::exchange(Hollin::gServerPort, FreeUdpPort());
+    }
+    ~OwnSessionPorts()
+    {
+        Hollin::gEnumerationPort = search;
+        Hollin::gEnumerationTargetPort = host;
+        Hollin::gServerPort = server;
+    }
+    uint16_t search = 0, host = 0, server = 0;
+};
+
+// The threads of another process right now.
+int ThreadsOf(pid_t pid)
+{
+    int count = 0;
+    if (DIR* folder = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
+        while (dirent* entry = readdir(folder))
+            if (entry->d_name[0] != '.')
+                ++count;
+        closedir(folder);
+    }
+    return count;
+}
+
+// What the page tells of its handling, each with the thread that did it.
+struct Traced {
+    std::thread::id thread;
+    std::string what;
+};
+std::vector<Traced> gTrace;
+std::mutex gTraceLock;
 
 // A port that takes connections and never says anything.
 class SilentPort {
@@ -161,6 +219,9 @@ protected:
     }
     void TearDown() override
     {
+        // A page the page manager holds is the manager's to delete.
+        if (page == gFrontEnd.m_pCurrentPage || page == gFrontEnd.m_pLobbyBehind)
+            page = nullptr;
         delete page;
         page = nullptr;
         gFrontEnd = CNewFrontEnd();
@@ -171,6 +232,9 @@ protected:
         CloseAllMessageBoxWindows();
         CFrontEndPageBase::Destroy();
         CFrontEndOrbinet::BoxShown = nullptr;
+        CFrontEndOrbinet::Traced = nullptr;
+        CFrontEndOrbinet::sessionRoundMilliseconds = 100;
+        Windows::FailThreadStart(-1);
         InterfaceTest::TearDown();
     }
 
@@ -258,6 +322,15 @@ protected:
             const auto lines = page->ChatLines();
             return std::find(lines.begin(), lines.end(), line) != lines.end();
         });
+    }
+    // The chat as one text: a long line is wrapped over several rows, each
+    // but the last keeping the space it was broken at.
+    std::string ChatText()
+    {
+        std::string text;
+        for (const std::string& line : page->ChatLines())
+            text += line;
+        return text;
     }
     // Clicks the games list's row of the game.
     void ClickGame(const std::string& name)
@@ -423,6 +496,49 @@ TEST_F(LobbyPageTest, TheLogInListsTheChannelsGamesAndUsersAndChatGoesBothWays)
     EXPECT_TRUE(Until([&] { return bob.command("chatbox").find("<Anna>: hi there") != std::string::npos; }, 5s));
 }
 
+TEST_F(LobbyPageTest, TheLogInAnswerRefreshesTheGamesBeforeTheUsers)
+{
+    const int channel = FreePort();
+    LobbyServer server(Row("GXII", "Main", channel));
+    lobbytest::ChildClient bob(kTimeout);
+    ASSERT_TRUE(bob.enter(server.port, "Bob"));
+    ASSERT_EQ(bob.command("hostv Bobs_game 8 " + CFrontEndOrbinet::VersionText()), "ok");
+    ASSERT_EQ(bob.command("await 1 0 5000").substr(0, 7), "await 1");
+    gTrace.clear();
+    CFrontEndOrbinet::Traced = [](const char* what) {
+        std::lock_guard<std::mutex> hold(gTraceLock);
+        gTrace.push_back({std::this_thread::get_id(), what});
+    };
+    const std::thread::id main = std::this_thread::get_id();
+    // The page's handling on the main thread, and on the others.
+    auto trace = [&](bool onMain) {
+        std::vector<std::string> seen;
+        std::lock_guard<std::mutex> hold(gTraceLock);
+        for (const Traced& t : gTrace)
+            if ((t.thread == main) == onMain)
+                seen.push_back(t.what);
+        return seen;
+    };
+    auto afterLogIn = [&] {
+        const std::vector<std::string> seen = trace(true);
+        const auto at = std::find(seen.begin(), seen.end(), "message 13 0");
+        return at == seen.end() ? std::vector<std::string>() : std::vector<std::string>(at + 1, seen.end());
+    };
+
+    Open(server.port);
+    ASSERT_TRUE(ListReady());
+    Choose("MAIN");
+    ASSERT_TRUE(Until([&] { return afterLogIn().size() >= 2; }));
+    const std::vector<std::string> handled = afterLogIn();
+    EXPECT_EQ(std::vector<std::string>(handled.begin(), handled.begin() + 2), (std::vector<std::string>{"games", "users"}));
+    // The channel change itself lists them in the same order once the
+    // client is logged in.
+    ASSERT_TRUE(Until([&] { return !page->ChannelChangeRunning(); }));
+    EXPECT_EQ(trace(false), (std::vector<std::string>{"games", "users"}));
+    EXPECT_EQ(page->GameNames(), std::vector<std::string>{"Bobs_game"});
+    EXPECT_EQ(page->UserNames(), (std::vector<std::string>{"Bob", "Anna"}));
+}
+
 TEST_F(LobbyPageTest, ATakenNameDropsTheClientAndHosting)
 {
     const int channel = FreePort();
@@ -473,6 +589,86 @@ TEST_F(LobbyPageTest, AFailedChannelConnectionLeavesThePageDrawingAndUsable)
     EXPECT_EQ(page->hostButton->disabled, 1);
 }
 
+TEST_F(LobbyPageTest, ARemoteCallThreadThatCannotStartDropsTheClientAndThePageGoesOn)
+{
+    const int channel = FreePort();
+    LobbyServer server(Row("GXII", "Main", channel) + Row("GXII", "Second", channel));
+    // The channel's reader thread refused, then its writer thread (the
+    // reader already runs and must be ended with the client); the change's
+    // own thread starts first. A page of its own each: opening the choice
+    // again would retry the channel it shows.
+    const struct {
+        const char* channel;
+        int startsBeforeRefusal;
+    } cases[] = {{"MAIN", 1}, {"SECOND", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        delete page;
+        Open(server.port);
+        ASSERT_TRUE(ListReady());
+        {
+            std::lock_guard<std::mutex> hold(gBoxesLock);
+            gBoxes.clear();
+        }
+        Windows::FailThreadStart(c.startsBeforeRefusal);
+        Choose(c.channel);
+        ASSERT_TRUE(BoxWithText(Text("QN_ERROR_RPC_THREAD")));
+        EXPECT_TRUE(Until([&] { return !page->ChannelChangeRunning(); }));
+        {
+            std::lock_guard<std::mutex> hold(gBoxesLock);
+            EXPECT_EQ(gBoxes, (std::vector<Box>{{"", Text("QN_GAME_CHANNEL_FOUND"), 0},
+                                                {Text("QN_NAME"), Text("QN_ERROR_RPC_THREAD"), 4}}));
+        }
+        EXPECT_FALSE(page->HasClient());
+        EXPECT_EQ(page->CurrentChannel(), Text("QN_NO_CHANNEL"));
+        EXPECT_EQ(page->hostButton->disabled, 1);
+    }
+    // The program goes on, and so does the page: the next try gets in.
+    Choose("MAIN");
+    EXPECT_TRUE(InChannel("MAIN"));
+}
+
+TEST_F(LobbyPageTest, ThePagesOwnThreadsThatCannotStartAreToldAndThePageStaysUsable)
+{
+    const int channel = FreePort();
+    LobbyServer server(Row("GXII", "Main", channel));
+    ASSERT_NE(server.port, 0);
+
+    // No connect thread: the chat says so, the choice stays empty and the
+    // page can still be left.
+    Windows::FailThreadStart(0);
+    Open(server.port);
+    EXPECT_FALSE(page->ConnectRunning());
+    EXPECT_NE(ChatText().find(Text("QN_NOT_CREATE_CONNECT_THREAD")), std::string::npos) << ChatText();
+    EXPECT_TRUE(Choices().empty());
+    CGXBtn* back = page->backButton;
+    const int x = back->GetPosition().x + back->GetWidth() / 2, y = back->GetPosition().y + back->GetHeight() / 2;
+    Feed(_CGXEVT_MOUSELBDOWN_, 0, x, y);
+    EXPECT_EQ(Feed(_CGXEVT_MOUSELBUP_, 0, x, y), 1) << "the back button ends the page";
+    delete page;
+    page = nullptr;
+
+    // No status thread (the connect thread's first start): the chat says so
+    // and has no status line, and the list still comes.
+    Windows::FailThreadStart(1);
+    Open(server.port);
+    ASSERT_TRUE(ListReady());
+    EXPECT_TRUE(BoxWithText(Text("QN_CHOOSE_CHANNEL")));
+    EXPECT_NE(ChatText().find(Text("QN_NOT_CREATE_STATUS_THREAD")), std::string::npos) << ChatText();
+    EXPECT_EQ(ChatText().find(Text("QN_GETTING_CHANNEL_LIST")), std::string::npos) << ChatText();
+
+    // No channel-change thread: nothing happens, and choosing again works.
+    Windows::FailThreadStart(0);
+    Choose("MAIN");
+    EXPECT_FALSE(page->ChannelChangeRunning());
+    for (int i = 0; i < 20; ++i)
+        Tick();
+    EXPECT_NE(page->CurrentChannel(), "MAIN");
+    EXPECT_EQ(ChatText().find(Text("QN_CHANGING_CHANNEL")), std::string::npos) << ChatText();
+    Choose("MAIN");
+    EXPECT_TRUE(InChannel("MAIN"));
+}
+
 TEST_F(LobbyPageTest, DestroyingThePageDuringAChannelChangeWaitsForIt)
 {
     SilentPort silent;
@@ -483,6 +679,39 @@ TEST_F(LobbyPageTest, DestroyingThePageDuringAChannelChangeWaitsForIt)
     ASSERT_TRUE(page->ChannelChangeRunning());
     delete page;  // the thread still uses the page's locks and lists
     page = nullptr;
+}
+
+TEST_F(LobbyPageTest, ChannelVisitsLeaveTheChannelServerAndThePageWithTheThreadsOfOneVisit)
+{
+    LobbyServer server(Row("GXII", "Main", FreePort()) + Row("GXII", "Second", FreePort()));
+    ASSERT_NE(server.port, 0);
+    // The channel servers are listening once the program says it is ready.
+    const int idle = ThreadsOf(server.pid);
+    ASSERT_GT(idle, 0);
+    Open(server.port);
+    ASSERT_TRUE(ListReady());
+    Choose("MAIN");
+    ASSERT_TRUE(InChannel("MAIN"));
+    const int serverInChannel = ThreadsOf(server.pid);
+    EXPECT_GT(serverInChannel, idle) << "a connection has threads of its own";
+    const int pageInChannel = lobbytest::threadCount();
+
+    // Each visit ends the last one's connection on the server, and the
+    // page keeps no thread of it.
+    for (int visit = 0; visit < 6; ++visit) {
+        const std::string next = visit % 2 == 0 ? "SECOND" : "MAIN";
+        SCOPED_TRACE(next);
+        Choose(next);
+        ASSERT_TRUE(InChannel(next));
+        EXPECT_TRUE(Until([&] { return ThreadsOf(server.pid) == serverInChannel; }, 10s))
+            << ThreadsOf(server.pid) << " threads in the server, " << serverInChannel << " with one user";
+        EXPECT_TRUE(Until([&] { return lobbytest::threadCount() == pageInChannel; }, 10s))
+            << lobbytest::threadCount() << " threads here, " << pageInChannel << " in the first channel";
+    }
+    // No channel: the server is back to its idle threads.
+    Choose("NO CHANNEL");
+    EXPECT_TRUE(Until([&] { return ThreadsOf(server.pid) == idle; }, 10s))
+        << ThreadsOf(server.pid) << " threads in the server, " << idle << " idle";
 }
 
 // ------------------------------------------------------------ games
@@ -545,6 +774,43 @@ TEST_F(LobbyPageTest, AnotherDataChecksumCannotBeJoinedAndNoNetworkStepIsTaken)
     EXPECT_EQ(page->GetNext(), -1);
 }
 
+TEST_F(LobbyPageTest, JoiningAHostWhoseSessionNeverAnswersGivesUpAfter101Rounds)
+{
+    OwnSessionPorts ports;
+    CFrontEndOrbinet::sessionRoundMilliseconds = 1;
+
+    const int channel = FreePort();
+    LobbyServer server(Row("GXII", "Main", channel));
+    lobbytest::ChildClient bob(kTimeout);
+    ASSERT_TRUE(bob.enter(server.port, "Bob"));
+    // Announced in the lobby, but no session is open at Bob's address.
+    ASSERT_EQ(bob.command("hostv Alpha 8 " + CFrontEndOrbinet::VersionText()), "ok");
+    Open(server.port);
+    ASSERT_TRUE(ListReady());
+    Choose("MAIN");
+    ASSERT_TRUE(Until([&] { return page->GameNames() == std::vector<std::string>{"Alpha"}; }));
+    Settle();
+    ClickGame("Alpha");
+    ASSERT_EQ(page->joinButton->disabled, 0);
+    {
+        std::lock_guard<std::mutex> hold(gBoxesLock);
+        gBoxes.clear();
+    }
+    Key(GXKEY_ESCAPE);
+    EXPECT_EQ(page->sessionSearchRounds, 101);
+    std::string text = Text("FETCP_FAILTEXT");
+    ASSERT_NE(text.find("%s"), std::string::npos);
+    text.replace(text.find("%s"), 2, "127.0.0.1");
+    {
+        std::lock_guard<std::mutex> hold(gBoxesLock);
+        EXPECT_EQ(gBoxes, (std::vector<Box>{{Text("FETCP_FAIL"), text, 4}}));
+    }
+    EXPECT_STREQ(gpSettings->GetLastIp(), "127.0.0.1");
+    EXPECT_EQ(page->GetNext(), -1) << "no hand-over";
+    ASSERT_NE(CNetwork::pDP, nullptr);
+    EXPECT_EQ(CNetwork::pDP->m_bConnected, 0);
+}
+
 class LobbyGamesRow : public InterfaceTest {};
 
 TEST_F(LobbyGamesRow, ANameWiderThan149PixelsShowsItsLongestFittingStartAndFullStops)
@@ -573,6 +839,7 @@ TEST_F(LobbyGamesRow, ANameWiderThan149PixelsShowsItsLongestFittingStartAndFullS
 
 TEST_F(LobbyPageTest, HostingHandsOverToTheHostPageWhoseCloseLaunchesTheGame)
 {
+    OwnSessionPorts ports;
     const int channel = FreePort();
     LobbyServer server(Row("GXII", "Main", channel));
     lobbytest::ChildClient bob(kTimeout);

@@ -93,6 +93,33 @@ TEST(Threads, ManyThreadsAllSeeTheirIdAtOnce) {
     }
 }
 
+TEST(Threads, ARefusedStartStartsNothingAndLaterStartsAreServed) {
+    IdProbe served, refused, after;
+    FailThreadStart(1);
+    HANDLE first = CreateThread(nullptr, 0, probeProc, &served, 0, &served.recordedId);
+    refused.recordedId = 77;
+    HANDLE second = CreateThread(nullptr, 0, probeProc, &refused, 0, &refused.recordedId);
+    HANDLE third = CreateThread(nullptr, 0, probeProc, &after, 0, &after.recordedId);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(refused.recordedId, 0u);
+    ASSERT_NE(third, nullptr);
+    waitFor(served.done);
+    waitFor(after.done);
+    EXPECT_EQ(refused.done.load(), 0) << "the refused procedure never ran";
+    EXPECT_EQ(TerminateThread(first, 0), 1);
+    EXPECT_EQ(TerminateThread(third, 0), 1);
+
+    // A pending refusal can be called off.
+    FailThreadStart(0);
+    FailThreadStart(-1);
+    IdProbe kept;
+    HANDLE fourth = CreateThread(nullptr, 0, probeProc, &kept, 0, &kept.recordedId);
+    ASSERT_NE(fourth, nullptr);
+    waitFor(kept.done);
+    EXPECT_EQ(TerminateThread(fourth, 0), 1);
+}
+
 TEST(Threads, TerminateStopsASleepingThread) {
     static std::atomic<int> started{0};
     HANDLE thread = CreateThread(
