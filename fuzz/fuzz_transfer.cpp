@@ -121,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             const size_t left = size - at;
             if (n > 0 && static_cast<size_t>(n) > left) {
-                uint8_t buffer[2048] = {};
+                // A chunk announces up to 2097 bytes (past the largest the
+                // receiver takes); the input's rest fills it, zeros after.
+                uint8_t buffer[2100] = {};
                 std::memcpy(buffer, data + at, left);
                 Chunk(client, buffer, n);
                 at = size;

@@ -31,6 +31,9 @@ constexpr int kOkY = 365;
 constexpr Rect kDate{440, 4, 590, 26};
 // At war, the status bar's figure beside the flag blinks.
 constexpr Rect kBlinkingFigure{600, 4, 640, 26};
+// The message log's dates: the news of the war is dated the day it came,
+// and a busy machine lets a day pass before the pause.
+constexpr Rect kLogDates{248, 505, 350, 585};
 // The realm's news boxes: each stands 8 pixels right of and below the one
 // shown before it, the last on top. Box k's Close button is centred at
 // (352 + 8 k, 291 + 8 k) for k from -16; the buttons of the boxes below the
@@ -108,7 +111,7 @@ TEST(DiplomacyWar, DiplomatButtonANeighboursProvinceWarAndOkLeaveTheListOffering
     }
     EXPECT_GE(closed, 1) << "no news of the war";
     EXPECT_LT(closed, 2 * kMostNewsBoxes) << "the news boxes never ran out";
-    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_declared", {kDate, kBlinkingFigure}))
+    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_declared", {kDate, kBlinkingFigure, kLogDates}))
         << "the window back, at war with Portugal: the list now offers peace";
     EXPECT_TRUE(session.Quit());
 }
