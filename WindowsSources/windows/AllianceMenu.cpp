@@ -1,5 +1,6 @@
 #include "windows/AllianceMenu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -32,7 +33,9 @@ void Concat(char* text, int size, const char* src)
     const size_t have = std::strlen(text);
     if (have + 1 >= static_cast<size_t>(size))
         return;
-    std::snprintf(text + have, static_cast<size_t>(size) - have, "%s", src);
+    const size_t n = std::min(std::strlen(src), static_cast<size_t>(size) - have - 1);
+    std::memcpy(text + have, src, n);
+    text[have + n] = '\0';
 }
 
 const char* MonthName(int month) { return TextStrings.GetString(MonthKey(month)); }
@@ -136,10 +139,13 @@ int CGXAllianceEntry::AddWord(char* word, char* line)
 {
     if (!word[0])
         return 0;
+    // Line and word each hold less than kBufferSize bytes: both fit.
     char both[2 * kBufferSize];
-    std::snprintf(both, sizeof both, "%s%s", line, word);
+    const size_t lineLength = std::strlen(line), wordLength = std::strlen(word);
+    std::memcpy(both, line, lineLength);
+    std::memcpy(both + lineLength, word, wordLength + 1);
     int closed = 0;
-    if (line[0] && (Measure(both) > kLineWidth || std::strlen(both) >= static_cast<size_t>(kBufferSize))) {
+    if (line[0] && (Measure(both) > kLineWidth || lineLength + wordLength >= static_cast<size_t>(kBufferSize))) {
         InsertLine(line);
         closed = 1;
     }

@@ -218,6 +218,10 @@ TEST_F(Diplomacy, SentencesJoinNamesAndLongRowsFlow)
     CAllianceMenu::AddCountryList(text, sizeof text, &list, -1, 99999);
     EXPECT_EQ(std::string(text), std::string(portugal->GetName()) + ", " + CCountryDB::IDToName(eng) +
                                      TextStrings.GetString("DIAND") + CCountryDB::IDToName(fra));
+    // A short buffer keeps the sentence's beginning, terminated.
+    char small[12] = "";
+    CAllianceMenu::AddCountryList(small, sizeof small, &list, -1, 99999);
+    EXPECT_EQ(std::string(small), std::string(text).substr(0, sizeof small - 1));
 
     CAllianceMenu menu(158, 139, LISTBOX_MENU, 0);
     std::string longText;
