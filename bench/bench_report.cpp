@@ -84,6 +84,13 @@ void BM_SaveAndLoadGraphs(benchmark::State& state)
 {
     static Graphs g;
     for (auto _ : state) {
+        // A save writes a file of a new name (a temporary one, renamed when
+        // complete). Writing over the last round's file instead would time
+        // the file system: truncating a file just written waits for the
+        // disk to take the pages it began writing out at the file's close.
+        state.PauseTiming();
+        fs::remove(g.folder / "eyr.txt");
+        state.ResumeTiming();
         {
             CGXParser writer("eyr.txt", "w");
             auto* list = new CLSList;

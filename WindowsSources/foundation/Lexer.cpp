@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "Elements/Logging.h"
@@ -9,6 +10,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "foundation/ParseOptions.h"
+#include "foundation/Text.h"
 
 HX_FILE_LOGGER(s_log);
 
@@ -26,27 +28,29 @@ inline bool IsWhite(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Bytes that end a word without being white space; they begin the next token.
-inline bool EndsWord(int c)
-{
-    switch (c) {
-    case '=': case '{': case '}': case '(': case ')': case ',':
-    case ';': case '#': case '!': case '"': case kDirectiveMarker:
-        return true;
-    default:
-        return false;
-    }
-}
+// What each byte is to a word: white space and the bytes that end a word
+// without being white space (they begin the next token) stop it; digits,
+// '.' and '-' are number characters (a word of these only is a number).
+enum : uint8_t { kWhite = 1, kEndsWord = 2, kNumberChar = 4 };
 
-// Digits, '.' and '-': a word of these only is a number.
+constexpr auto kByteKinds = [] {
+    struct Table {
+        uint8_t kind[256] = {};
+    } t;
+    for (char c : std::string_view(" \t\n\v\f\r"))
+        t.kind[static_cast<unsigned char>(c)] = kWhite;
+    for (char c : std::string_view("={}(),;#!\"\xA4"))
+        t.kind[static_cast<unsigned char>(c)] = kEndsWord;
+    for (int c = '0'; c <= '9'; ++c)
+        t.kind[c] = kNumberChar;
+    t.kind[static_cast<int>('.')] = kNumberChar;
+    t.kind[static_cast<int>('-')] = kNumberChar;
+    return t;
+}();
+
 inline bool IsNumberChar(int c)
 {
-    return (c >= '0' && c <= '9') || c == '.' || c == '-';
-}
-
-inline int NextByte(FILE* stream)
-{
-    return getc_unlocked(stream);
+    return (kByteKinds.kind[c & 0xFF] & kNumberChar) != 0;
 }
 
 } // namespace
@@ -62,6 +66,18 @@ CLexer::~CLexer()
 {
     if (m_pStream)
         fclose(m_pStream);
+}
+
+bool CLexer::Fill()
+{
+    if (!m_pStream)
+        return false;
+    if (!m_pBlock)
+        m_pBlock = std::make_unique<unsigned char[]>(kBlockSize);
+    const size_t n = fread(m_pBlock.get(), 1, kBlockSize, m_pStream);
+    m_pNext = m_pBlock.get();
+    m_pEnd = m_pNext + n;
+    return n > 0;
 }
 
 void CLexer::InitTokens()
@@ -130,7 +146,7 @@ int CLexer::ReadToken()
     if (m_bEnded || !m_pStream)
         return 0;
     for (;;) {
-        int c = NextByte(m_pStream);
+        int c = NextByte();
         if (c == EOF)
             return 0;
         if (IsWhite(c)) {
@@ -152,14 +168,17 @@ int CLexer::ReadToken()
         case '#':
         case ';':
         case '!':
+            // A comment runs to the end of its line.
             for (;;) {
-                c = NextByte(m_pStream);
-                if (c == EOF)
+                if (m_pNext == m_pEnd && !Fill())
                     return 0;
-                if (c == '\n') {
+                const void* lf = std::memchr(m_pNext, '\n', static_cast<size_t>(m_pEnd - m_pNext));
+                if (lf) {
+                    m_pNext = static_cast<const unsigned char*>(lf) + 1;
                     ++m_nLineCount;
                     break;
                 }
+                m_pNext = m_pEnd;
             }
             continue;
         case '"':
@@ -179,7 +198,7 @@ int CLexer::ReadQuoted()
     // No escapes; line feeds stay in the text and are not counted.
     int n = 0;
     for (;;) {
-        int c = NextByte(m_pStream);
+        int c = NextByte();
         if (c == EOF || c == '"')
             break;
         if (n >= CToken::kTextSize - 1)
@@ -193,49 +212,117 @@ int CLexer::ReadQuoted()
 
 int CLexer::ReadWord(int first)
 {
-    // The word is gathered in a local buffer: stores into the token could
-    // alias the stream's buffer pointers and make every byte reload them.
-    // Whether it is made of number characters only is noted on the way.
-    FILE* const stream = m_pStream;
-    char word[CToken::kTextSize];
+    // The word is read straight from the block into the token; the block's
+    // bounds are held in locals while it is, since byte stores into the
+    // token could alias them. Whether the word is made of number characters
+    // only is noted on the way.
+    char* const word = m_token.text;
     int n = 0;
     word[n++] = static_cast<char>(first);
     bool numeric = IsNumberChar(first);
     for (;;) {
-        int c = NextByte(stream);
-        if (c == EOF)
-            break; // the last word of a file is delivered; the next read reports the end
-        if (IsWhite(c)) {
-            if (c == '\n')
+        const unsigned char* p = m_pNext;
+        const unsigned char* const end = m_pEnd;
+        uint8_t kinds = kNumberChar;
+        while (p != end) {
+            const uint8_t kind = kByteKinds.kind[*p];
+            if (kind & (kWhite | kEndsWord))
+                break;
+            if (n >= CToken::kTextSize - 1) {
+                m_pNext = p;
+                word[n] = '\0';
+                TooLong("Word", CToken::kTextSize - 1);
+            }
+            kinds &= kind;
+            word[n++] = static_cast<char>(*p++);
+        }
+        numeric = numeric && kinds != 0;
+        m_pNext = p;
+        if (p == end) {
+            if (!Fill())
+                break; // the last word of a file is delivered; the next read reports the end
+            continue;
+        }
+        // White space is consumed with the word; a byte that ends it begins
+        // the next token.
+        if (kByteKinds.kind[*p] & kWhite) {
+            if (*p == '\n')
                 ++m_nLineCount;
-            break;
+            ++m_pNext;
         }
-        if (EndsWord(c)) {
-            ungetc(c, stream);
-            break;
-        }
-        if (n >= CToken::kTextSize - 1)
-            TooLong("Word", CToken::kTextSize - 1);
-        word[n++] = static_cast<char>(c);
-        numeric = numeric && IsNumberChar(c);
+        break;
     }
     word[n] = '\0';
-    std::memcpy(m_token.text, word, static_cast<size_t>(n) + 1);
     m_token.type = static_cast<CGXTokenType>(TypeOfWord(numeric));
     return 1;
 }
 
-namespace {
+int CLexer::ReadPlainNumbers(std::vector<float>& out)
+{
+    if (m_bPending || m_bEnded || !m_pStream)
+        return 0;
+    int taken = 0;
+    for (;;) {
+        const unsigned char* p = m_pNext;
+        const unsigned char* const end = m_pEnd;
+        // White space and commas: the lines are counted, nothing else
+        // changes.
+        while (p != end) {
+            if (kByteKinds.kind[*p] & kWhite) {
+                if (*p == '\n')
+                    ++m_nLineCount;
+            } else if (*p != ',') {
+                break;
+            }
+            ++p;
+        }
+        m_pNext = p;
+        if (p == end) {
+            if (!Fill())
+                return taken;
+            continue;
+        }
+        // A word of number characters only, in the form qln_atof reads
+        // itself, ending inside this block.
+        const unsigned char* w = p;
+        const bool negative = *w == '-';
+        if (negative)
+            ++w;
+        uint64_t digits = 0;
+        const unsigned char* const first = w;
+        for (unsigned d; w != end && (d = static_cast<unsigned>(*w) - '0') < 10; ++w)
+            digits = digits * 10 + d;
+        int count = static_cast<int>(w - first);
+        int decimals = 0;
+        if (w != end && *w == '.') {
+            const unsigned char* const point = ++w;
+            for (unsigned d; w != end && (d = static_cast<unsigned>(*w) - '0') < 10; ++w)
+                digits = digits * 10 + d;
+            decimals = static_cast<int>(w - point);
+            count += decimals;
+        }
+        if (w == end || count < 1 || count > 15)
+            return taken;
+        const uint8_t kind = kByteKinds.kind[*w];
+        if (!(kind & (kWhite | kEndsWord)))
+            return taken;
+        // White space after a word is consumed with it.
+        if (kind & kWhite) {
+            if (*w == '\n')
+                ++m_nLineCount;
+            ++w;
+        }
+        m_pNext = w;
+        out.push_back(PlainDecimalValue(digits, decimals, negative));
+        ++taken;
+    }
+}
 
-// Reads the rest of the line up to the line feed (consumed, not stored).
-// Stores the bytes in buf when one is given. Answers false when the file
-// ends first; *length receives the number of bytes before the line feed, or
-// -1 when buf is full.
-bool ReadRestOfLine(FILE* stream, char* buf, int size, int* length)
+bool CLexer::ReadRestOfLine(char* buf, int size, int* length)
 {
     int n = 0;
     for (;;) {
-        int c = NextByte(stream);
+        int c = NextByte();
         if (c == EOF) {
             if (buf)
                 buf[n < size ? n : size - 1] = '\0';
@@ -260,13 +347,11 @@ bool ReadRestOfLine(FILE* stream, char* buf, int size, int* length)
     return true;
 }
 
-} // namespace
-
 int CLexer::HandleDirective()
 {
     const int line = m_nLineCount + 1;
     int length = 0;
-    if (!ReadRestOfLine(m_pStream, g_directive, kDirectiveSize, &length))
+    if (!ReadRestOfLine(g_directive, kDirectiveSize, &length))
         return EndReading("directive line ends with the file");
     if (length < 0)
         TooLong("Directive line", kDirectiveSize - 1);
@@ -301,7 +386,7 @@ int CLexer::SkipConditionalBlock()
     // switched-off lines, whatever it says.
     const int start = m_nLineCount;
     for (;;) {
-        int c = NextByte(m_pStream);
+        int c = NextByte();
         if (c == EOF) {
             s_log.warn("conditional block from line %d of %s runs to the end of the file", start, m_szPath);
             return 0;
@@ -312,7 +397,7 @@ int CLexer::SkipConditionalBlock()
             break;
     }
     int length = 0;
-    if (!ReadRestOfLine(m_pStream, nullptr, 0, &length))
+    if (!ReadRestOfLine(nullptr, 0, &length))
         return EndReading("directive line ends with the file");
     if (length < 2)
         return EndReading("directive line shorter than two characters");

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "foundation/Keywords.h"
 #include "foundation/NewText.h"
@@ -43,6 +45,15 @@ public:
     // The next token without consuming it; its type is TOK_EOF (576) at the
     // end of the file.
     CToken* peek();
+
+    // Reads on from here through white space, commas and plain decimals (at
+    // most 15 digits, an optional '-' and one point), appending each number
+    // as qln_atof reads it: what reading those tokens one by one gives, for
+    // the long lists of numbers of saved games. Stops before the first other
+    // token, and wherever the token reader must decide (a word that goes on
+    // into the next block, a peeked token, a reading that ended); answers
+    // how many numbers it appended.
+    int ReadPlainNumbers(std::vector<float>& out);
 
     // The fixed text of a token type for writing, the keyword's text for a
     // keyword number, null for every other type.
@@ -78,6 +89,27 @@ public:
     char m_szPath[kPathSize] = {};
 
 private:
+    // The input is read in blocks: the tokeniser looks at every byte of
+    // files of several megabytes (saved games), and a stream call per byte
+    // was most of a load's time.
+    static constexpr int kBlockSize = 64 * 1024;
+    // The next byte, or EOF.
+    int NextByte()
+    {
+        if (m_pNext == m_pEnd && !Fill())
+            return EOF;
+        return *m_pNext++;
+    }
+    // Reads the next block when every byte of this one is used: false at the
+    // end of the file (or on a read error, which ends the reading as the end
+    // does).
+    bool Fill();
+    // Reads the rest of the line up to the line feed (consumed, not stored),
+    // keeping the bytes in buf when one is given: false when the file ends
+    // first. *length gets the bytes before the line feed, or -1 when buf is
+    // full.
+    bool ReadRestOfLine(char* buf, int size, int* length);
+
     int ReadToken();
     int ReadWord(int first);
     // isMultiCharTok's answer for the current text, told whether the text
@@ -93,4 +125,7 @@ private:
     // further read reports the end of the file.
     int32_t m_bEnded = 0;
     int32_t m_nBraceDepth = 0;
+    std::unique_ptr<unsigned char[]> m_pBlock;  // made at the first read
+    const unsigned char* m_pNext = nullptr;
+    const unsigned char* m_pEnd = nullptr;
 };

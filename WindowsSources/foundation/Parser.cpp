@@ -171,6 +171,15 @@ void Add(std::vector<T>& list, T value)
     list.push_back(value);
 }
 
+// The plain decimals of a long list of floats are taken straight from the
+// lexer's input; every other token goes the general way.
+template <class List>
+void ReadPlainNumbers(CLexer*, List&)
+{
+}
+
+void ReadPlainNumbers(CLexer* lexer, std::vector<float>& list) { lexer->ReadPlainNumbers(list); }
+
 // Numbers, optionally separated by commas, up to the closing brace; each
 // number's text becomes an element through `convert`.
 template <class List, class Convert>
@@ -179,6 +188,7 @@ int ReadNumberList(CLexer* lexer, List& list, Convert convert)
     if (!lexer)
         return -2;
     for (;;) {
+        ReadPlainNumbers(lexer, list);
         CToken* t = lexer->peek();
         if (t->type == TOK_RBRACE) {
             lexer->getTok();
@@ -492,6 +502,16 @@ int CGXParser::Write(const char (&text)[256])
     if (!out)
         return -2;
     return fprintf(out, "%.255s ", text) < 0 ? -2 : 0;
+}
+
+int CGXParser::WriteText(const char* text, size_t length)
+{
+    FILE* out = m_pLexer ? m_pLexer->GetStream() : nullptr;
+    if (!out)
+        return -2;
+    if (length == 0)
+        return 0;
+    return fwrite_unlocked(text, 1, length, out) == length ? 0 : -2;
 }
 
 int CGXParser::WriteScript(CLScript* tree)

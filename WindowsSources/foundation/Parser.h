@@ -22,6 +22,7 @@
 // not installed is refused with a parse error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -123,6 +124,8 @@ public:
     int WriteMany(const CToken& token, int count);
     // The text followed by one blank.
     int Write(const char (&text)[256]);
+    // The bytes as they are (text already laid out by the caller).
+    int WriteText(const char* text, size_t length);
     // Asks the tree to write itself at indent 0.
     int WriteScript(CLScript* tree);
     // The fixed text of a token type (keyword text for a keyword), null for

@@ -339,14 +339,26 @@ int CLFloat::Write(CGXParser& writer, int) { return writer.Write(CToken(m_fValue
 
 int CLFloatList::Write(CGXParser& writer, int)
 {
-    // A list of literals is always written on one line.
-    int r = WriteFixed(writer, TOK_LBRACE);
-    if (r)
-        return r;
-    for (float v : m_values)
-        if ((r = writer.Write(CToken(v))) != 0)
-            return r;
-    return WriteFixed(writer, TOK_RBRACE);
+    // A list of literals is always written on one line: "{ ", each value
+    // and a blank, "} ", as tokens print them; laid out here and written a
+    // few kilobytes at a time (a graph's line holds hundreds).
+    char text[8192];
+    constexpr size_t kRoom = 64;  // the longest value, its blank and "} "
+    size_t used = 0;
+    text[used++] = '{';
+    text[used++] = ' ';
+    for (float v : m_values) {
+        if (sizeof text - used < kRoom) {
+            if (const int r = writer.WriteText(text, used))
+                return r;
+            used = 0;
+        }
+        used += static_cast<size_t>(CToken::FormatFloat(v, text + used, sizeof text - used));
+        text[used++] = ' ';
+    }
+    text[used++] = '}';
+    text[used++] = ' ';
+    return writer.WriteText(text, used);
 }
 
 int CLBool::Set(CLScript* other)

@@ -71,31 +71,23 @@ float qln_atof(const char* text)
     // and out-of-range values are left to strtod.
     const char* p = text[0] == '-' ? text + 1 : text;
     // The commonest form, digits with a few decimals ("3335.667"), read
-    // without the general reader: with at most 15 digits the digits make an
-    // exact integer and one division by an exact power of ten rounds
-    // correctly, so the value is the one from_chars gives.
+    // without the general reader.
     {
-        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        // Whole digits, then decimals after one point.
         uint64_t digits = 0;
-        int count = 0, decimals = -1;
         const char* q = p;
-        for (;; ++q) {
-            if (*q >= '0' && *q <= '9') {
-                digits = digits * 10 + static_cast<uint64_t>(*q - '0');
-                ++count;
-                if (decimals >= 0)
-                    ++decimals;
-            } else if (*q == '.' && decimals < 0) {
-                decimals = 0;
-            } else {
-                break;
-            }
+        for (unsigned d; (d = static_cast<unsigned>(*q) - '0') < 10; ++q)
+            digits = digits * 10 + d;
+        const char* point = q;
+        int decimals = 0;
+        if (*q == '.') {
+            for (unsigned d; (d = static_cast<unsigned>(*++q) - '0') < 10;)
+                digits = digits * 10 + d;
+            decimals = static_cast<int>(q - point - 1);
         }
-        if (*q == '\0' && count > 0 && count <= 15) {
-            const double magnitude = static_cast<double>(digits) / kTens[decimals > 0 ? decimals : 0];
-            return static_cast<float>(p != text ? -magnitude : magnitude);
-        }
+        const int count = static_cast<int>(point - p) + decimals;
+        if (*q == '\0' && count > 0 && count <= 15)
+            return PlainDecimalValue(digits, decimals, p != text);
     }
     bool plain = (*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9');
     if (plain && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))

@@ -34,6 +34,8 @@ public:
     explicit CToken(int value);
     // Float (570), printed with three decimals ("%.3f": 0.5 gives 0.500).
     explicit CToken(float value);
+    // That text of a float into out (size bytes, terminated): its length.
+    static int FormatFloat(float value, char* out, size_t size);
     // Bool (571): "yes" or "no".
     explicit CToken(bool value);
     // String (572), the text copied (cut at 1023 characters). The pointer

@@ -154,6 +154,11 @@ int CCountryDB::TagToID(const char* text)
 
 const char* CCountryDB::IDToTag(int countryId)
 {
+    // The built-in table holds each id once, in row id: that row is the
+    // answer, and the rows are searched only where it is not.
+    if (countryId >= 0 && countryId < kCountries && DBCountries[countryId].id == countryId &&
+        DBCountries[countryId].tag[0])
+        return DBCountries[countryId].tag;
     for (const CCountryDB& entry : DBCountries)
         if (entry.tag[0] && entry.id == countryId)
             return entry.tag;

@@ -351,7 +351,29 @@ int CGXMajorCountryGraph::ParseFields(CGXParser& parser)
             parser.ParseError("EYR graph : a line must be a list");
         if (CGXLine* line = FindLine(parser.GetLhs().text))
             line->ParseFields(parser);
+        else if (CGXLine* gone = LineOfAGoneCountry(parser.GetLhs().text))
+            gone->ParseFields(parser);
         else
             ParseIntoScratch(parser);
     }
+}
+
+CGXLine* CGXMajorCountryGraph::LineOfAGoneCountry(const char* tag)
+{
+    // A graph keeps the line of a country that was annexed for the rest of
+    // the game, but a loaded game makes its lines from the countries that
+    // are left: the line comes back here, in its slot's place among the
+    // others, as it was made at the start.
+    const CGXCountryID id = CCountryDB::TagToID(tag);
+    if (id == 0 || CGXCountry::AtSlot(id))
+        return nullptr;
+    uint8_t rgb[3] = {};
+    CGXCountry::GetCountryColor(id, rgb);
+    auto* line = new CGXLine(CVideo::TrueToHigh(rgb[0], rgb[1], rgb[2]), CCountryDB::IDToTag(id));
+    auto at = lines.begin();
+    while (at != lines.end() && CCountryDB::TagToID((*at)->GetName()) <= id)
+        ++at;
+    lines.insert(at, line);
+    line->Down();
+    return line;
 }

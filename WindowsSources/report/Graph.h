@@ -131,7 +131,8 @@ public:
     explicit CGXMajorCountryGraph(const char* title);
 
     // Lines by country tag; a tag of no country is a parse error, a country
-    // without a line is read and dropped.
+    // without a line is read and dropped. The line of a country that is gone
+    // from the world is kept.
     int ParseFields(CGXParser& parser) override;
     void AddAnotherYear() override;
     void ChangeGraphs(CGXCountryID newId, CGXCountryID oldId) override;
@@ -140,4 +141,9 @@ public:
 
     // Whether the scenario offers the country for play.
     static bool IsSelectable(CGXCountryID id);
+
+private:
+    // A new line for the saved line of a country no longer in the world;
+    // null when the tag's country is there (it has no line).
+    CGXLine* LineOfAGoneCountry(const char* tag);
 };

@@ -1,5 +1,6 @@
 #include "windows/AllianceMenu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -32,7 +33,9 @@ void Concat(char* text, int size, const char* src)
     const size_t have = std::strlen(text);
     if (have + 1 >= static_cast<size_t>(size))
         return;
-    std::snprintf(text + have, static_cast<size_t>(size) - have, "%s", src);
+    const size_t n = std::min(std::strlen(src), static_cast<size_t>(size) - have - 1);
+    std::memcpy(text + have, src, n);
+    text[have + n] = '\0';
 }
 
 const char* MonthName(int month) { return TextStrings.GetString(MonthKey(month)); }
@@ -71,17 +74,18 @@ CGXAllianceEntry::CGXAllianceEntry(CFont* f, const char* text, GXAllianceEntryTy
     char line[kBufferSize] = {};
     size_t w = 0;
     bool justClosed = false;
+    int lineWidth = 0;  // the width of line, kept as words join it
     for (const char* c = text ? text : ""; *c; ++c) {
         if (*c == ' ') {
             if (w + 1 < sizeof word)
                 word[w++] = ' ';
             word[w] = 0;
-            justClosed = AddWord(word, line) != 0;
+            justClosed = AddWord(word, line, &lineWidth) != 0;
             w = 0;
             word[0] = 0;
         } else if (*c == '\n' || *c == '\r') {
             word[w] = 0;
-            justClosed = AddWord(word, line) != 0;
+            justClosed = AddWord(word, line, &lineWidth) != 0;
             w = 0;
             word[0] = 0;
             if (!justClosed && line[0])
@@ -90,7 +94,7 @@ CGXAllianceEntry::CGXAllianceEntry(CFont* f, const char* text, GXAllianceEntryTy
             // A word longer than the buffer is broken where the buffer ends.
             if (w + 1 >= sizeof word) {
                 word[w] = 0;
-                AddWord(word, line);
+                AddWord(word, line, &lineWidth);
                 w = 0;
             }
             word[w++] = *c;
@@ -98,7 +102,7 @@ CGXAllianceEntry::CGXAllianceEntry(CFont* f, const char* text, GXAllianceEntryTy
         }
     }
     word[w] = 0;
-    AddWord(word, line);
+    AddWord(word, line, &lineWidth);
     if (line[0])
         InsertLine(line);
 
@@ -132,18 +136,48 @@ void CGXAllianceEntry::InsertLine(char* line)
     line[0] = 0;
 }
 
-int CGXAllianceEntry::AddWord(char* word, char* line)
+int CGXAllianceEntry::AddWord(char* word, char* line) { return AddWord(word, line, nullptr); }
+
+int CGXAllianceEntry::AddWord(char* word, char* line, int* lineWidth)
 {
     if (!word[0])
         return 0;
-    char both[2 * kBufferSize];
-    std::snprintf(both, sizeof both, "%s%s", line, word);
+    const size_t lineLength = std::strlen(line), wordLength = std::strlen(word);
+    // A line that ends with a blank ends with a whole text token (no colour
+    // code or escape runs over a blank), so its width and the word's add
+    // up; the width kept for it then spares measuring the line anew.
+    int known = -1;
+    if (lineLength == 0)
+        known = 0;
+    else if (lineWidth && *lineWidth >= 0 && line[lineLength - 1] == ' ')
+        known = *lineWidth;
     int closed = 0;
-    if (line[0] && (Measure(both) > kLineWidth || std::strlen(both) >= static_cast<size_t>(kBufferSize))) {
-        InsertLine(line);
-        closed = 1;
+    int width = -1;  // the line's width once the word has joined it
+    if (lineLength > 0) {
+        int wordWidth = -1, bothWidth;
+        if (known >= 0) {
+            wordWidth = Measure(word);
+            bothWidth = known + wordWidth;
+        } else {
+            // Line and word each hold less than kBufferSize bytes: both fit.
+            char both[2 * kBufferSize];
+            std::memcpy(both, line, lineLength);
+            std::memcpy(both + lineLength, word, wordLength + 1);
+            bothWidth = Measure(both);
+        }
+        if (bothWidth > kLineWidth || lineLength + wordLength >= static_cast<size_t>(kBufferSize)) {
+            InsertLine(line);
+            closed = 1;
+            width = wordWidth >= 0 ? wordWidth : (lineWidth ? Measure(word) : -1);
+        } else {
+            width = bothWidth;
+        }
+    } else if (lineWidth) {
+        width = Measure(word);
     }
     Concat(line, kBufferSize, word);
+    if (lineWidth)
+        *lineWidth = width;
     return closed;
 }
 

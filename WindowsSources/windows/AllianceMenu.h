@@ -75,6 +75,8 @@ public:
 
 private:
     int Measure(const char* text) const;
+    // AddWord keeping *lineWidth, the line's width (-1 when not known).
+    int AddWord(char* word, char* line, int* lineWidth);
 };
 
 class CAllianceMenu : public CNewListBox {

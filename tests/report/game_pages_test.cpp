@@ -427,6 +427,44 @@ TEST_F(PagesInAGame, AChangedSlotKeepsItsLineUnderTheNewTag)
     EXPECT_EQ(spa->GetValues().back(), 42.0f);
 }
 
+// A graph keeps the line of a country annexed during the game; a saved game
+// brings it back in its place, though the country is no longer there to
+// make it.
+TEST_F(PagesInAGame, TheLineOfAnAnnexedCountryComesBackFromASavedGame)
+{
+    auto* wealth = dynamic_cast<CGXGraph*>(Report().GetPage(4));
+    ASSERT_NE(wealth, nullptr);
+    auto names = [](const CGXGraph& g) {
+        std::vector<std::string> out;
+        for (const CGXLine* l : g.GetLines())
+            out.push_back(l->GetName());
+        return out;
+    };
+    Country("POR")->m_pLedger->thisYearIncome[0] = 12.5f;
+    Report().AddAnotherYear();
+    Country("SPA")->Annex(CCountryDB::TagToID("POR"), true);
+    ASSERT_EQ(Country("POR"), nullptr);
+    Report().AddAnotherYear();
+    const std::vector<std::string> order = names(*wealth);
+    ASSERT_NE(std::find(order.begin(), order.end(), "POR"), order.end());
+    const std::vector<float> values = wealth->FindLine("POR")->GetValues();
+    ASSERT_EQ(values.size(), 2u) << "no value once the country is gone";
+
+    ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/annexed.gxg"), 1);
+    delete gpGame;
+    gpGame = nullptr;
+    new CGXGame("Scenarios/Save Games/annexed.gxg", 5);
+    gEventScheduler.ProcessAll();
+    wealth = dynamic_cast<CGXGraph*>(Report().GetPage(4));
+    ASSERT_NE(wealth, nullptr);
+    EXPECT_EQ(names(*wealth), order);
+    CGXLine* por = wealth->FindLine("POR");
+    ASSERT_NE(por, nullptr);
+    EXPECT_EQ(por->GetValues(), values);
+    EXPECT_EQ(por->GetMaximum(), *std::max_element(values.begin(), values.end()));
+    EXPECT_TRUE(por->IsShown());
+}
+
 // Every saved page comes back from the saved game with the same values to
 // three decimals, the monarchs with their fields.
 TEST_F(PagesInAGame, TheWholeSectionRoundTripsThroughASavedGame)

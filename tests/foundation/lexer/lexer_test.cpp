@@ -180,6 +180,26 @@ TEST_F(LexerTest, WithoutAQueryEveryOptionIsOff)
 // ---------------------------------------------------------------------------
 // Limits
 
+// The input is read in blocks of 64 KB: every kind of token, wherever a
+// block ends inside it, reads as it does anywhere else, lines included.
+TEST_F(LexerTest, TokensReadAlikeWhereverABlockEnds)
+{
+    Options()["opt"] = 1;
+    const std::string body = "3335.667 country\n\"quo\nted\" # a note\n{ x = -7 }, (a)\n" + D + "IF opt\non\n" + D +
+                             "ELSE\noff\n" + D + "END\n" + std::string(300, 'w') + "\n; last\nend";
+    int bodyLines = 0;
+    const std::vector<Tok> want = Lex(body, &bodyLines);
+    ASSERT_EQ(want.size(), 15u);
+    constexpr int kBlock = 64 * 1024;
+    for (int start = kBlock - static_cast<int>(body.size()) - 1; start <= kBlock + 1; ++start) {
+        // One comment line of `start` bytes before the body.
+        const std::string prefix = "#" + std::string(static_cast<size_t>(start - 2), 'x') + "\n";
+        int lines = 0;
+        ASSERT_EQ(Lex(prefix + body, &lines), want) << "the body from byte " << start;
+        ASSERT_EQ(lines, bodyLines + 1) << "the body from byte " << start;
+    }
+}
+
 TEST_F(LexerTest, LongestWordAndStringFit)
 {
     std::string word(1023, 'w');

@@ -1,6 +1,7 @@
 // The statement reader, the list readers, the top-level dispatch with its
 // error messages, and include handling.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -163,6 +164,51 @@ TEST_F(ScriptParserTest, IntAndFloatLists)
     auto s = Open("99999999999 -99999999999 }", "big.txt");
     EXPECT_EQ(s->ParseListValues(big), 0);
     EXPECT_EQ(Items(big), (std::vector<int>{INT32_MAX, INT32_MIN}));
+}
+
+// A list read into a vector of floats takes its plain decimals straight
+// from the input: it reads as the token-by-token reader of a float list
+// does (the same values to the bit, answer, line and next token), wherever
+// the input's 64 KB blocks end.
+TEST_F(ScriptParserTest, FloatVectorsReadAsTheTokenReaderReads)
+{
+    const std::string lists[] = {
+        "1.5, 2.25 -3 5. .25 -.25 007 0.000000000000001 123456789012345 1234567890123456 16777217 } after",
+        "99999999999999999999 340282356779733661637539395458142568448 -0 0 }",
+        "1-2 1.2.3 - 3 } after",
+        "1\n2\n\n3 # four 4\n 5 ; six\n}\nafter",
+        "1 2 \xA4" "IF opt\n3\n\xA4" "ELSE\n4\n\xA4" "END\n5 }",
+        "1,,2 , ,3}4 }",
+        "1 two 3 }",
+        "1 1e3 }",
+        "1 {2} }",
+        "1 2\n\n3",
+    };
+    constexpr int kBlock = 64 * 1024;
+    for (const std::string& list : lists) {
+        std::vector<int> starts = {0};
+        for (int s = kBlock - static_cast<int>(list.size()) - 1; s <= kBlock + 1; ++s)
+            starts.push_back(s);
+        for (int start : starts) {
+            const std::string text =
+                (start ? "#" + std::string(static_cast<size_t>(start - 2), 'x') + "\n" : std::string()) + list;
+            std::vector<float> fast;
+            auto a = Open(text, "a.txt");
+            const int fastAnswer = a->ParseListValues(fast);
+            CList<float> tokens;
+            auto b = Open(text, "b.txt");
+            const int tokenAnswer = b->ParseListValues(tokens);
+            const std::vector<float> want = Items(tokens);
+            const std::string where = list + " from byte " + std::to_string(start);
+            ASSERT_EQ(fastAnswer, tokenAnswer) << where;
+            ASSERT_EQ(fast.size(), want.size()) << where;
+            ASSERT_EQ(std::memcmp(fast.data(), want.data(), fast.size() * sizeof(float)), 0) << where;
+            ASSERT_EQ(a->GetLine(), b->GetLine()) << where;
+            ASSERT_EQ(a->GetLexer()->peek()->type, b->GetLexer()->peek()->type) << where;
+            ASSERT_STREQ(a->GetLexer()->peek()->text, b->GetLexer()->peek()->text) << where;
+            ASSERT_EQ(a->GetLine(), b->GetLine()) << where;
+        }
+    }
 }
 
 TEST_F(ScriptParserTest, CountryList)

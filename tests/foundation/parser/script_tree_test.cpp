@@ -114,12 +114,17 @@ TEST_F(ScriptTreeTest, ValuesPrintTheirText)
 
 TEST_F(ScriptTreeTest, AFloatListPrintsWhatAListOfFloatNodesPrints)
 {
-    const std::vector<std::vector<float>> cases = {
+    std::vector<std::vector<float>> cases = {
         {},
         {2.5f},
         {1.0f, -0.0f, 0.0005f, 1.0e9f},
         {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 1000000.0f, -3.25f, NAN, INFINITY},
     };
+    // Text longer than the writer lays out at once, with the longest values.
+    std::vector<float> many;
+    for (int i = 0; i < 1500; ++i)
+        many.push_back(i % 7 == 0 ? -3.4e38f : static_cast<float>(i) / 3.0f);
+    cases.push_back(many);
     for (const std::vector<float>& values : cases)
         for (int indent : {0, 2, 5}) {
             CLSList* nodes = new CLSList;

@@ -218,6 +218,10 @@ TEST_F(Diplomacy, SentencesJoinNamesAndLongRowsFlow)
     CAllianceMenu::AddCountryList(text, sizeof text, &list, -1, 99999);
     EXPECT_EQ(std::string(text), std::string(portugal->GetName()) + ", " + CCountryDB::IDToName(eng) +
                                      TextStrings.GetString("DIAND") + CCountryDB::IDToName(fra));
+    // A short buffer keeps the sentence's beginning, terminated.
+    char small[12] = "";
+    CAllianceMenu::AddCountryList(small, sizeof small, &list, -1, 99999);
+    EXPECT_EQ(std::string(small), std::string(text).substr(0, sizeof small - 1));
 
     CAllianceMenu menu(158, 139, LISTBOX_MENU, 0);
     std::string longText;
@@ -233,6 +237,38 @@ TEST_F(Diplomacy, SentencesJoinNamesAndLongRowsFlow)
         EXPECT_EQ(e->lines.size(), 1u);
         first = false;
     }
+}
+
+// A row breaks before the word that would take the line past 135 pixels,
+// measured as the line prints: colour codes and escapes take no width.
+TEST_F(Diplomacy, RowsBreakBeforeTheWordThatNoLongerFits)
+{
+    CFont* font = InterfaceFont("GFX/fonts/garamond14.bmp");
+    ASSERT_NE(font, nullptr);
+    std::string text;
+    for (int i = 0; i < 6; ++i)
+        text += "%777Portugal, Castile%070 and \\ the%7 Holy\\nRoman Empire \xA7YVenice%1 ";
+    CAllianceMenu menu(158, 139, LISTBOX_MENU, 0);
+    new CGXAllianceEntry(font, text.c_str(), ALLIANCE_ENTRY_MILITARY, &menu, nullptr);
+    std::vector<std::string> want;
+    std::string line;
+    for (size_t at = 0; at < text.size();) {
+        const size_t blank = text.find(' ', at);
+        const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank + 1 - at);
+        if (!line.empty() && font->Length((line + word).c_str()) > CGXAllianceEntry::kLineWidth) {
+            want.push_back(line);
+            line.clear();
+        }
+        line += word;
+        at += word.size();
+    }
+    want.push_back(line);
+    std::vector<std::string> rows;
+    for (CNewListBoxEntry* row : menu)
+        for (const std::string& l : static_cast<CGXAllianceEntry*>(row)->lines)
+            rows.push_back(l);
+    ASSERT_GT(want.size(), 6u);
+    EXPECT_EQ(rows, want);
 }
 
 TEST_F(Diplomacy, TheLoansWindowKeepsItsValuesInBounds)
