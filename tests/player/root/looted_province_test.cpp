@@ -1,0 +1,34 @@
+// A looted province in the province window, as the player opens it: the
+// sample's looted forest between Zaniaford and Norurum (145), which nobody
+// owns, once Spain knows it; a click on it shows its window over the
+// looted landscape.
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "MapPoints.h"
+#include "windows/Player.h"
+#include "world/GameMap.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr int kLooted = 145;
+
+TEST(LootedProvince, ItsWindowShowsTheLootedLandscape)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    CGXPlayer* player = game.Player();
+    ASSERT_TRUE(CProvince::GetProvince(kLooted)->looted) << "the sample has no looted province";
+    CGameMap::Reveal(player->GetCountryID(), kLooted);
+    ASSERT_TRUE(game.Frames(1));
+    const CPoint at = mappoints::ProvincePoint(player, kLooted, SELECTION_NO_OWNER);
+    game.Click(at.x, at.y);
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_EQ(player->currentState, STATE_PROVINCE);
+    ASSERT_EQ(CGameMapProvince::nSelected, kLooted);
+    // The map beside the side bar is not what this is about.
+    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "looted_province_window", {{240, 0, 799, 599}}));
+}
+
+}  // namespace
