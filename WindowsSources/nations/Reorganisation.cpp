@@ -3,6 +3,7 @@
 // disbands, deletions and changes of allegiance the host broadcasts, and the
 // removal of a unit from the country.
 #include <cmath>
+#include <vector>
 
 #include "military/Combat.h"
 #include "military/LandUnit.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kMessageArmyDestroyed = 144, kMessageNavyDestroyed = 145;
 constexpr int kDeathPicturePriority = 401, kFadeTicks = 180;
+constexpr int kActionSink = 24, kDirectionNorthEast = 1;
 
 CProvince* MapProvince(int id) { return CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr; }
 
@@ -40,6 +42,48 @@ const char* ProvinceName(int id)
 }
 
 int Whole(float v) { return v > 0.0f ? static_cast<int>(std::ceil(v)) : 0; }
+
+// What a sunk fleet leaves on the map: its picture sinking, played once; the
+// display list deletes it after the last frame (at once when no sinking
+// picture was found). Those still sinking when the program goes are deleted
+// with this file's list of them, so none outlives it.
+class CWreckSprite : public CUnitSprite {
+public:
+    CWreckSprite() { Live().push_back(this); }
+    ~CWreckSprite() override { std::erase(Live(), this); }
+
+    int Update(CGXEvent* event) override
+    {
+        if (!event || event->GetType() != _CGXEVT_TICK_ANIMATIONS_)
+            return 0;
+        if (!mapSprite->IsAnimating())
+            return 1;
+        return CUnitSprite::Update(event);
+    }
+
+    void PlayOnce()
+    {
+        mapSprite->SetFrame(0);
+        mapSprite->tickCounter = 0;
+        mapSprite->stopAtEnd = 1;
+        mapSprite->deleteWhenFinished = 1;
+    }
+
+    // Never destroyed, so that the owner below finds it at exit.
+    static std::vector<CWreckSprite*>& Live()
+    {
+        static auto* wrecks = new std::vector<CWreckSprite*>;
+        return *wrecks;
+    }
+};
+
+struct WrecksOwner {
+    ~WrecksOwner()
+    {
+        while (!CWreckSprite::Live().empty())
+            delete CWreckSprite::Live().back();
+    }
+} gWrecksOwner;
 
 // The six troop kinds of the transfers.
 enum Troop { kInfantry, kCavalry, kArtillery, kWarships, kGalleys, kTransports };
@@ -417,10 +461,18 @@ int CGXCountry::DeleteUnit(const DynamicID& id)
         const bool drawn = gpDisplayList && CGameMap::HasView();
         if (u->isNaval()) {
             if (drawn) {
-                auto* wreck = new CUnitSprite;
-                wreck->SetAll(GetCountryID(), 1, 24, 1, 1);
-                if (const CProvince* p = MapProvince(where))
+                auto* wreck = new CWreckSprite;
+                // The fleet's own picture gives nationality, level and place.
+                const CUnitSprite* picture = u->sprite;
+                wreck->SetAll(picture ? picture->nationality : GetCountryID(), 1, kActionSink, kDirectionNorthEast,
+                              picture ? picture->level : 1);
+                if (picture) {
+                    const CPoint at = picture->GetPosition();
+                    wreck->MoveTo(at.x, at.y);
+                } else if (const CProvince* p = MapProvince(where)) {
                     wreck->MoveTo(p->portX, p->portY);
+                }
+                wreck->PlayOnce();
                 gpDisplayList->Add(wreck, kDeathPicturePriority, 0);
             }
             if (ours)

@@ -189,8 +189,12 @@ int CGXPlayer::QuestionHandler(CGXEvent* event)
     auto* question = static_cast<CGXQuestionEvent*>(event);
     if (question->GetData()->answer != kQuestionLeaveGame)
         return 3;
-    if (gpGame)
+    // Leaving a running game is giving it up: no winner, and the player's
+    // end page says so.
+    if (gpGame) {
         gpGame->m_bEndChosen = 1;
+        gpGame->m_bSurrender = 1;
+    }
     // The host's leaving ends the game for everybody, a client's only here.
     auto* end = new CGXGenericEvent(_CGXEVT_GAME_END_, ALLID);
     if (RoutingHooks::IsSessionOpen() && CGXGame::IsHost())

@@ -106,7 +106,7 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoaded)
 
 // Leaving the game from the menu: its question, Return for its first
 // button, and the front end's loser page (the game ends before its end
-// date, so nobody has won). The game is paused first.
+// date, so nobody has won, and it was given up). The game is paused first.
 TEST(GameMenu, QuitConfirmedLeavesSpainsGameForTheLoserPage)
 {
     PlayerSession session;

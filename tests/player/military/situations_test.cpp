@@ -22,6 +22,7 @@
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
 #include "session/SessionHooks.h"
+#include "sprites/DisplayList.h"
 #include "sprites/UnitSprite.h"
 #include "windows/BattleWindow.h"
 #include "windows/Player.h"
@@ -237,21 +238,30 @@ TEST_F(Situations, ArmiesDestroyedInTheSiegeTheirWindowShowsSendThePlayerOn)
     ASSERT_TRUE(game.Frames(300));
 }
 
-// The same for a fleet sunk in its naval battle. Disabled: the wreck's
-// picture that the sinking puts on the map is never taken off it, and
-// LeakSanitizer reports it when the game ends.
-TEST_F(Situations, DISABLED_AFleetSunkInTheBattleItsWindowShowsSendsThePlayerOn)
+// The same for a fleet sunk in its naval battle; the wreck it leaves on the
+// map sinks once and is gone (LeakSanitizer watches the game's end).
+TEST_F(Situations, AFleetSunkInTheBattleItsWindowShowsSendsThePlayerOn)
 {
     CGXUnit* armada = Unit(situations::kArmada);
     ASSERT_NE(armada, nullptr);
     ASSERT_NE(armada->GetBattle(), nullptr);
     Select({armada});
     ASSERT_EQ(player->currentState, STATE_NAVAL_BATTLE);
+    auto wrecks = [] {
+        int n = 0;
+        for (CDrawEntry* e : *gpDisplayList)
+            if (auto* s = dynamic_cast<CUnitSprite*>(e->drawable); s && s->type == 1 && s->action == 24)
+                ++n;
+        return n;
+    };
+    ASSERT_EQ(wrecks(), 0);
     player->KillUnitInCombat(armada);
     ASSERT_TRUE(game.Frames(5));
     EXPECT_EQ(Unit(situations::kArmada), nullptr) << "the Armada still sails";
     EXPECT_NE(player->currentState, STATE_NAVAL_BATTLE);
+    EXPECT_EQ(wrecks(), 1) << "no wreck sinks where the Armada was";
     ASSERT_TRUE(game.Frames(300));
+    EXPECT_EQ(wrecks(), 0) << "the wreck stays on the map after sinking";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "MapPoints.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "session/Identity.h"
@@ -65,29 +66,9 @@ protected:
     // Where the army's picture stands on the screen.
     static CPoint ArmyPoint(CGXUnit* u) { return CGameMapBase::WorldToScreen(u->sprite->GetPosition()); }
 
-    // A point of the province where picking finds the province itself (no
-    // picture over it), and `room` pixels to each side too, searched from the
-    // province's middle outwards over the map above the log band; the test
-    // fails when there is none.
-    CPoint ProvincePoint(int id, int kind, int room = 0)
-    {
-        auto picks = [&](CPoint s) {
-            return s.x >= 240 && s.x <= 790 && s.y >= 40 && s.y <= 490 &&
-                   CGameMap::GetId(CGameMapBase::ScreenToWorld(s)) == id && player->GetSelectionAt(s.x, s.y) == kind &&
-                   player->provinceUnderMouse == id;
-        };
-        const CPoint middle = CGameMapBase::WorldToScreen(CGameMap::GetCenterPoint(id));
-        for (int r = 0; r < 200; r += 4)
-            for (int dy = -r; dy <= r; dy += 4)
-                for (int dx = -r; dx <= r; dx += 4) {
-                    const CPoint s(middle.x + dx, middle.y + dy);
-                    if (picks(s) && picks(CPoint(s.x - room, s.y - room)) && picks(CPoint(s.x + room, s.y - room)) &&
-                        picks(CPoint(s.x - room, s.y + room)) && picks(CPoint(s.x + room, s.y + room)))
-                        return s;
-                }
-        ADD_FAILURE() << "no point of province " << id << " picks as kind " << kind;
-        return middle;
-    }
+    // A point of the province where picking finds the province itself, and
+    // `room` pixels to each side too.
+    CPoint ProvincePoint(int id, int kind, int room = 0) { return mappoints::ProvincePoint(player, id, kind, room); }
 
     std::set<std::string> Selected() const
     {

@@ -1,0 +1,54 @@
+// Leaving Spain's game as the player does it: the status bar's menu button,
+// the menu's quit button, Return for the question's first button. The game
+// ends without a winner, given up, and the front end's loser page says the
+// country surrendered.
+#include <gtest/gtest.h>
+
+#include "GameHarness.h"
+#include "foundation/NewText.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/FrontEndWinner.h"
+#include "interface/Interface.h"
+#include "interface/MessageBoxes.h"
+#include "session/Game.h"
+
+namespace {
+
+// The status bar's menu button and the menu's quit button on the 800 x 600
+// screen.
+constexpr int kMenuButtonX = 118, kMenuButtonY = 580;
+constexpr int kQuitX = 400, kQuitY = 390;
+
+CFrontEndEndOfGame* EndPage()
+{
+    return gFrontEnd.m_bActive ? dynamic_cast<CFrontEndEndOfGame*>(gFrontEnd.m_pCurrentPage) : nullptr;
+}
+
+bool QuestionShown()
+{
+    for (CDrawable* w : gpInterface->windows)
+        if (dynamic_cast<CQuestionBox*>(w))
+            return true;
+    return false;
+}
+
+TEST(LeaveGame, ConfirmingTheQuitQuestionGivesTheGameUpForTheSurrenderPage)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    game.Click(kMenuButtonX, kMenuButtonY);
+    ASSERT_TRUE(game.Frames(2));
+    game.Click(kQuitX, kQuitY);
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_TRUE(QuestionShown()) << "the menu's quit button asks no question";
+    ASSERT_NE(gpGame, nullptr);
+    EXPECT_EQ(gpGame->m_bSurrender, 0) << "asking is not giving up";
+    game.Type('\r');
+    for (int n = 0; n < 60 && !EndPage(); ++n)
+        ASSERT_TRUE(game.Frames(1));
+    ASSERT_NE(EndPage(), nullptr) << "no end page after the confirmed question";
+    EXPECT_EQ(EndPage()->GetThis(), 9) << "the loser page";
+    EXPECT_STREQ(EndPage()->m_szText, TextStrings.GetString("GAME_SURRENDER"));
+}
+
+}  // namespace
