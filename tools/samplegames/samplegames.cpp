@@ -11,7 +11,7 @@
 //   Scenarios/Save Games/spain1492.gxg.cfg: the settings record of that
 //     game, in the layout of "config.gx" (2368 bytes, little-endian words),
 //     with the message settings at their defaults
-//   Scenarios/deathmatch1492.gxg and Scenarios/missions1492.gxg: the world
+//   Scenarios/rivals1492.gxg and Scenarios/ventures1492.gxg: the world
 //     of Scenarios/discovery.gxg as a deathmatch (game type 2) and as a
 //     mission game (game type 3, its great powers with their mission areas
 //     and targets), each type preset and locked ("optionmode" 1)
@@ -226,9 +226,9 @@ void MakeDiscoveryOfType(const std::string& file, const std::string& name, int g
 
 void MakeGamesOfEveryType()
 {
-    MakeDiscoveryOfType("Scenarios/deathmatch1492.gxg", "1492 - Last Crown Standing", 2,
+    MakeDiscoveryOfType("Scenarios/rivals1492.gxg", "1492 - Last Crown Standing", 2,
                         "the sample world as a deathmatch,\n# won by the first to gain the provinces the game asks.");
-    MakeDiscoveryOfType("Scenarios/missions1492.gxg", "1492 - The Great Designs", 3,
+    MakeDiscoveryOfType("Scenarios/ventures1492.gxg", "1492 - The Great Designs", 3,
                         "the sample world as a mission game,\n# won by the first great power to fulfil its mission.");
 }
 

@@ -150,7 +150,7 @@ TEST_P(SampleGames, OpenWithTheStartBoxOfTheirType)
 
     // The page lists every game of the folders once, by the name before
     // the extension, under the folder it was asked for.
-    for (const char* name : {"discovery", "powers1492", "deathmatch1492", "missions1492", "campaign1419",
+    for (const char* name : {"discovery", "powers1492", "rivals1492", "ventures1492", "campaign1419",
                              "campaign1492", "campaign1700"})
         EXPECT_EQ(std::count(gListed.scenarios.begin(), gListed.scenarios.end(), name), 1) << name;
     EXPECT_EQ(std::count(gListed.savedGames.begin(), gListed.savedGames.end(), "spain1492"), 1);
@@ -181,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The day before the end date, as the box writes dates.
         TypeCase{"discovery", 0, "STANDARDGAME", "The campaign ends on|December 29, 1792. The"},
         TypeCase{"powers1492", 1, "VICTORYGAME", "The first nation to gather|500 victory points wins at"},
-        TypeCase{"deathmatch1492", 2, "DEATHMATCH", "The first nation to gain 50 provinces wins."},
+        TypeCase{"rivals1492", 2, "DEATHMATCH", "The first nation to gain 50 provinces wins."},
         // The great powers in slot order with their mission areas, from the
         // world's records and mission blocks (a name the texts do not know
         // is shown as written).
-        TypeCase{"missions1492", 3, "SCENARIOMISS",
+        TypeCase{"ventures1492", 3, "SCENARIOMISS",
                  "England : The coast of the kingdom|France : A name the texts do not know|Portugal : The trading "
                  "posts of the world|Spain : The western shore"}),
     [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.row); });
