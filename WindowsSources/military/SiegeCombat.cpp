@@ -328,8 +328,17 @@ CGXSiegeCombat::CGXSiegeCombat(DynamicID& id, CProvince* province, const CDate& 
     // The host raises the garrison and tells every machine.
     CGXCountry* controller = province->controller;
     CGXCity* city = province->city;
+    // The general and the army take ids made from the siege's and a name
+    // chosen by it, so that a loaded siege raises the same garrison. The
+    // run-time counter still moves on by the two ids a new garrison once
+    // took from it, so that the objects made after a siege are numbered as
+    // before.
+    CGXDynamicObject::GetUniqueDynamicID();
+    CGXDynamicObject::GetUniqueDynamicID();
     CGXLeader* leader = gGlobal.m_pLeaderServer
-                            ? gGlobal.m_pLeaderServer->CreateRandomLeader(controller->GetCountryID(), NOID, GXLEADER_GENERAL)
+                            ? gGlobal.m_pLeaderServer->CreateRandomLeader(controller->GetCountryID(), NOID, GXLEADER_GENERAL,
+                                                                          GarrisonLeaderId(GetID()),
+                                                                          GarrisonNameSeed(GetID()))
                             : nullptr;
     const int level = province->GetFortressLevel();
     int infantry = level * 5000;
@@ -349,12 +358,27 @@ CGXSiegeCombat::CGXSiegeCombat(DynamicID& id, CProvince* province, const CDate& 
     auto* e = new CGXCreateFortressUnitEvent(_CGXEVT_CREATE_FORTRESS_UNIT_, GetID());
     e->GetData()->combat = GetID();
     e->GetData()->ticks = 0;
-    e->GetData()->unit = CGXDynamicObject::GetUniqueDynamicID();
+    e->GetData()->unit = GarrisonUnitId(GetID());
     e->GetData()->leader = leader ? leader->GetID() : NOID;
     e->GetData()->infantry = infantry;
     e->GetData()->cavalry = cavalry;
     e->GetData()->artillery = artillery;
     ProcessGlobalEvent(e);
+}
+
+CGXID CGXSiegeCombat::GarrisonUnitId(const CGXID& siege)
+{
+    return CGXID(kGarrisonUnitType + (siege.type - kIdTypeFirstDynamic), siege.number);
+}
+
+CGXID CGXSiegeCombat::GarrisonLeaderId(const CGXID& siege)
+{
+    return CGXID(kGarrisonLeaderType + (siege.type - kIdTypeFirstDynamic), siege.number);
+}
+
+int CGXSiegeCombat::GarrisonNameSeed(const CGXID& siege)
+{
+    return 1 + static_cast<int>((siege.number * 31u + siege.type) % 1000003u);
 }
 
 CGXSiegeCombat::~CGXSiegeCombat()

@@ -118,6 +118,18 @@ public:
     // Installs Make as the combat's siege maker.
     static void Register();
 
+    // The ids of a siege's garrison army and its general: made from the
+    // siege's own id, so that a siege read back from a saved game (which
+    // keeps neither) raises its garrison under the ids it had. Their types
+    // lie above every player slot's counter, so no counter hands them out.
+    static constexpr uint32_t kGarrisonUnitType = kIdTypeFirstDynamic + 64;
+    static constexpr uint32_t kGarrisonLeaderType = kIdTypeFirstDynamic + 128;
+    static CGXID GarrisonUnitId(const CGXID& siege);
+    static CGXID GarrisonLeaderId(const CGXID& siege);
+    // The position in the name list of the garrison general's name, from
+    // the siege's id (never 0).
+    static int GarrisonNameSeed(const CGXID& siege);
+
     // Events 35, 39 and 40 besides the core's; answers 0.
     int Update(CGXEvent* event) override;
 

@@ -270,12 +270,30 @@ void CGXLeaderServer::ActivateLeader(CGXLeader* leader, const CGXID& unit)
 
 CGXLeader* CGXLeaderServer::CreateRandomLeader(CGXCountryID id, const CGXID& unit, int kind)
 {
+    return CreateRandomLeader(id, unit, kind, NOID, 0);
+}
+
+CGXLeader* CGXLeaderServer::CreateRandomLeader(CGXCountryID id, const CGXID& unit, int kind, const CGXID& leaderId,
+                                               int nameSeed)
+{
     CGXCountry* country = CGXCountry::AtSlot(id);
     if (!country)
         return nullptr;
+    if (leaderId != NOID && CIdentity::GetObjectFromID(leaderId))
+        return nullptr;
     auto* l = new CGXRandomLeader;
+    // The name is drawn as for every random leader, so that the game's
+    // generator runs on the same; a seeded leader then takes the name at
+    // its seed instead.
     l->SetLeaderName(GetRandomLeaderName(id, 0));
-    l->Create();
+    if (nameSeed != 0)
+        l->SetLeaderName(GetRandomLeaderName(id, nameSeed));
+    if (leaderId != NOID) {
+        CGXID given = leaderId;
+        l->Create(given);
+    } else {
+        l->Create();
+    }
     if (kind == -1) {
         CGXUnit* u = country->FindUnit(unit);
         if (!u)

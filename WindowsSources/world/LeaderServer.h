@@ -84,6 +84,11 @@ public:
     void AddMonarch(CGXHistoricalMonarch* monarch);
     void ActivateLeader(CGXLeader* leader, const CGXID& unit);
     CGXLeader* CreateRandomLeader(CGXCountryID country, const CGXID& unit, int kind);
+    // A random leader under the given id whose name is the name list's
+    // entry at `nameSeed` (not 0) rather than the one drawn (the draw is
+    // still made): a leader that can be made again with the same id and
+    // name from what a saved game keeps. None when the id is taken.
+    CGXLeader* CreateRandomLeader(CGXCountryID country, const CGXID& unit, int kind, const CGXID& id, int nameSeed);
     void CreateRandomMonarch(CGXCountry* country);
     CGXID GetUnit(CGXLeader* leader);
     int GetFinalLocation(CGXLeader* leader, int province);

@@ -162,6 +162,15 @@ GameHarness::~GameHarness()
     if (!gFrontEnd.m_bActive)
         return ::testing::AssertionFailure() << "start-up did not open the front end";
 
+    if (options_.onFrontEnd) {
+        CGXTimer::mLastTimerActionTime = gNow;
+        CGXTimer::mLastTickRest = 0;
+        gPointer = CPoint(options_.pointerX, options_.pointerY);
+        CInput::SetCursorSource(&Pointer);
+        if (::testing::AssertionResult onPages = options_.onFrontEnd(*this); !onPages)
+            return onPages;
+    }
+
     countryId_ = CCountryDB::TagToID(options_.tag.c_str());
     if (countryId_ <= 0 || countryId_ >= kCountrySlots)
         return ::testing::AssertionFailure() << "no country has the tag " << options_.tag;

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@
 class CGXPlayer;
 
 namespace harness {
+
+class GameHarness;
 
 struct GameOptions {
     // The scenario as the front end names it: without ".gxg", below the
@@ -58,6 +61,13 @@ struct GameOptions {
     // When not empty, the bytes of the scenario file: written as
     // `<scenario>.gxg` into the harness's own copy of the data folder.
     std::string scenarioText;
+    // When set, run after start-up with the front end's main menu up and
+    // before the hand-over: what a player does on the set-up pages (choose
+    // the scenario on the single-player page, which reads its game type
+    // from the header, say). The hand-over that follows is the one the
+    // single-player page's start button makes, so a function that presses
+    // that button leaves the same game.
+    std::function<::testing::AssertionResult(GameHarness&)> onFrontEnd;
 };
 
 // A rectangle of the screen, both ends included.

@@ -77,6 +77,10 @@ TEST_F(SiegeRecord, ASavedSiegeOrAssaultComesBackAsACoverThatItsBesiegersMakeASi
         ASSERT_EQ(siege->type, mode);
         CGXUnit* garrison = *siege->GetDefender()->GetUnits()->Begin();
         garrison->GetArmy()->SetTroops(4000.0f, 0.0f, 7.0f);
+        const CGXID garrisonId = garrison->GetID();
+        ASSERT_FALSE(garrison->GetLeaders().IsEmpty());
+        const CGXID generalId = (*garrison->GetLeaders().Begin())->GetID();
+        const std::string generalName = (*garrison->GetLeaders().Begin())->name;
         city->SetP(3);
         city->SetD(0.6f);
         city->SetBreaches(1);
@@ -109,6 +113,13 @@ TEST_F(SiegeRecord, ASavedSiegeOrAssaultComesBackAsACoverThatItsBesiegersMakeASi
         ASSERT_FALSE(kept->IsEmpty());
         EXPECT_EQ(kept->GetInf(), 4000);
         EXPECT_EQ(kept->GetArt(), 7);
+        // The garrison comes back as it was: the same army and general ids
+        // and the same general.
+        CGXUnit* again = *kept->Begin();
+        EXPECT_EQ(again->GetID(), garrisonId);
+        ASSERT_FALSE(again->GetLeaders().IsEmpty());
+        EXPECT_EQ((*again->GetLeaders().Begin())->GetID(), generalId);
+        EXPECT_EQ(std::string((*again->GetLeaders().Begin())->name), generalName);
         EXPECT_EQ(city->GetP(), 3);
         EXPECT_FLOAT_EQ(city->GetD(), 0.6f);
         EXPECT_EQ(city->GetBreaches(), 1);
@@ -129,6 +140,9 @@ TEST_F(SiegeRecord, ALoadedSiegeWithoutBesiegersTakesItsNewGarrisonWithIt)
     // Whatever the siege made for its garrison is gone with it.
     for (uint32_t n = before.number + 1; n <= CIdentity::CurrentID.number; ++n)
         EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(CGXID(before.type, n))), nullptr) << n;
+    const CGXID siege(4713, 90);
+    EXPECT_EQ(CGXDynamicObject::GetObjectFromID(DynamicID(CGXSiegeCombat::GarrisonUnitId(siege))), nullptr);
+    EXPECT_EQ(CIdentity::GetObjectFromID(CGXSiegeCombat::GarrisonLeaderId(siege)), nullptr);
 }
 
 

@@ -11,6 +11,10 @@
 //   Scenarios/Save Games/spain1492.gxg.cfg: the settings record of that
 //     game, in the layout of "config.gx" (2368 bytes, little-endian words),
 //     with the message settings at their defaults
+//   Scenarios/rivals1492.gxg and Scenarios/ventures1492.gxg: the world
+//     of Scenarios/discovery.gxg as a deathmatch (game type 2) and as a
+//     mission game (game type 3, its great powers with their mission areas
+//     and targets), each type preset and locked ("optionmode" 1)
 // A header is written whole; the world below it is the source file's from
 // the line after its header's closing brace, with the source header's "id"
 // statements carried over, so that the run-time ids go on from the same
@@ -164,6 +168,70 @@ void MakeSecondScenario()
     Write("Scenarios/powers1492.gxg", out);
 }
 
+// ---- The sample world under the other game types -----------------------------
+
+// The nations the sample scenario offers, as its header describes them.
+struct DiscoveryNation {
+    const char* tag;
+    const char* name;
+    int difficulty, economy, military, diplomacy, mission;
+};
+const DiscoveryNation kDiscoveryNations[] = {
+    {"SPA", "Spain", 1, 3, 4, 3, 1},
+    {"POR", "Portugal", 2, 3, 2, 3, 1},
+    {"ENG", "England", 2, 2, 3, 2, 2},
+    {"FRA", "France", 1, 4, 4, 2, 3},
+};
+
+// A nation block of the sample world's header; `player` names the player
+// of a saved game ("playername").
+std::string DiscoveryNationBlock(const DiscoveryNation& n, const char* player)
+{
+    const std::string tag = n.tag;
+    std::string out = "    " + tag + " = {\n        desc = \"" + tag + "_DESC\"\n" +
+                      "        picture = \"Scenarios/data/latin_data.bmp\"\n        countrytactics = \"" + tag +
+                      "_TACTICS\"\n        missioncountry = \"" + tag + "_MISSION\"\n        missiontactics = \"" +
+                      tag + "_MISSIONTACTICS\"\n";
+    if (player)
+        out += std::string("        playername = \"") + n.name + " : " + player + "\"\n";
+    out += "        countrydifficulty = " + std::to_string(n.difficulty) + "\n        countryeconomy = " +
+           std::to_string(n.economy) + "\n        countrymilitary = " + std::to_string(n.military) +
+           "\n        countrydiplomacy = " + std::to_string(n.diplomacy) + "\n        missiontype = " +
+           std::to_string(n.mission) + "\n    }\n";
+    return out;
+}
+
+// The sample world as a game of another type, the type preset and locked.
+void MakeDiscoveryOfType(const std::string& file, const std::string& name, int gameType, const std::string& about)
+{
+    const std::string source = "Scenarios/discovery.gxg";
+    const Source world = Split(source);
+    RequireCountries(source, world, {"SPA", "POR", "ENG", "FRA"});
+    std::string out = "# " + name + ": " + about + "\n# Made by vt2_samplegames from " + source +
+                      "; do not edit.\n"
+                      "header = {\n"
+                      "    name = \"" + name + "\"\n"
+                      "    startyear = 1492\n"
+                      "    endyear = 1792\n"
+                      "    gametype = " + std::to_string(gameType) + "\n"
+                      "    optionmode = 1\n"
+                      "    free = yes\n"
+                      "    set_gamespeed = 1\n"
+                      "    selectable = { SPA POR ENG FRA }\n" + world.ids;
+    for (const DiscoveryNation& n : kDiscoveryNations)
+        out += DiscoveryNationBlock(n, nullptr);
+    out += "}\n" + world.world;
+    Write(file, out);
+}
+
+void MakeGamesOfEveryType()
+{
+    MakeDiscoveryOfType("Scenarios/rivals1492.gxg", "1492 - Last Crown Standing", 2,
+                        "the sample world as a deathmatch,\n# won by the first to gain the provinces the game asks.");
+    MakeDiscoveryOfType("Scenarios/ventures1492.gxg", "1492 - The Great Designs", 3,
+                        "the sample world as a mission game,\n# won by the first great power to fulfil its mission.");
+}
+
 // ---- The saved game ---------------------------------------------------------
 
 constexpr const char* kSavedGame = "Scenarios/Save Games/spain1492.gxg";
@@ -197,29 +265,8 @@ void MakeSavedGame()
         out += std::string("    ") + kPresets[i] + " = " + std::to_string(kSavedOptions[i]) + "\n";
     out += std::string("    optionfile = \"") + kSavedGame + ".cfg\"\n";
     out += "    selectable = { SPA POR ENG FRA }\n" + world.ids;
-    static const struct {
-        const char* tag;
-        const char* name;
-        int difficulty, economy, military, diplomacy, mission;
-    } kNations[] = {
-        {"SPA", "Spain", 1, 3, 4, 3, 1},
-        {"POR", "Portugal", 2, 3, 2, 3, 1},
-        {"ENG", "England", 2, 2, 3, 2, 2},
-        {"FRA", "France", 1, 4, 4, 2, 3},
-    };
-    for (const auto& n : kNations) {
-        const std::string tag = n.tag;
-        out += "    " + tag + " = {\n        desc = \"" + tag + "_DESC\"\n" +
-               "        picture = \"Scenarios/data/latin_data.bmp\"\n        countrytactics = \"" + tag +
-               "_TACTICS\"\n        missioncountry = \"" + tag + "_MISSION\"\n        missiontactics = \"" + tag +
-               "_MISSIONTACTICS\"\n";
-        if (tag == "SPA")
-            out += std::string("        playername = \"") + n.name + " : " + kPlayer + "\"\n";
-        out += "        countrydifficulty = " + std::to_string(n.difficulty) + "\n        countryeconomy = " +
-               std::to_string(n.economy) + "\n        countrymilitary = " + std::to_string(n.military) +
-               "\n        countrydiplomacy = " + std::to_string(n.diplomacy) + "\n        missiontype = " +
-               std::to_string(n.mission) + "\n    }\n";
-    }
+    for (const DiscoveryNation& n : kDiscoveryNations)
+        out += DiscoveryNationBlock(n, n.tag == std::string("SPA") ? kPlayer : nullptr);
     out += "}\n" + world.world;
     Write(kSavedGame, out);
 }
@@ -281,6 +328,7 @@ int main(int argc, char** argv)
     if (gOut.back() != '/')
         gOut += '/';
     MakeSecondScenario();
+    MakeGamesOfEveryType();
     MakeSavedGame();
     MakeOptionFile();
     return 0;

@@ -127,9 +127,10 @@ TEST(ManyMachines, ThreeTransferAScenarioBanOneAndTheHostLeaves)
     ASSERT_TRUE(StartAll({&host, &first, &second}));
     ASSERT_TRUE(host.Host());
     ASSERT_TRUE(host.WaitForLine("players: hanna"));
-    // The scenarios come first (the sample, powers1492, then zeta), the
-    // saved games after them.
-    ASSERT_TRUE(host.ChooseScenarioRow(5));
+    // The scenarios come first (the campaigns, the sample, powers1492, the
+    // sample's deathmatch and mission game, then zeta), the saved games
+    // after them.
+    ASSERT_TRUE(host.ChooseScenarioRow(7));
     ASSERT_TRUE(host.ChooseShield(0));
     ASSERT_TRUE(first.Join("127.0.0.1"));
     ASSERT_TRUE(second.Join("127.0.0.1"));
