@@ -15,6 +15,8 @@
 #include "foundation/countrydb.h"
 #include "interface/ButtonDB.h"
 #include "interface/MessageBoxes.h"
+#include "interface/Window.h"
+#include "session/MessageLog.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "session/Game.h"
@@ -34,6 +36,14 @@ harness::GameOptions Chapter2()
     harness::GameOptions o;
     o.scenario = "Tutorial/Chapter2";
     o.tag = "ENG";
+    return o;
+}
+
+// Chapter 1: the same game, its header naming the script.
+harness::GameOptions Chapter1()
+{
+    harness::GameOptions o = Chapter2();
+    o.scenario = "Tutorial/Chapter1";
     return o;
 }
 
@@ -298,6 +308,48 @@ TEST(Tutorial, TheWelcomeHoldsTheScriptAndTheClockUntilItIsClosed)
     EXPECT_NE(t->CurrentPart(), welcome);
     EXPECT_GT(t->tutorialPart, 1);
     EXPECT_FALSE(t->pauseHandler.IsPause());
+}
+
+// The first frames of chapter 1 as the player sees them, on a quick machine
+// and on one so busy that every handler seems to take 40 ms: the welcome
+// box opens in the same place, and the log holds the lesson and then the end
+// of the mission England's scenario gives it (an alliance it already has),
+// named.
+TEST(Tutorial, TheFirstFramesAreTheSameOnABusyMachine)
+{
+    struct Seen {
+        std::vector<std::string> log;
+        CPoint box{-1, -1};
+    };
+    auto firstFrames = [](uint32_t millisecondsPerReading) {
+        Seen seen;
+        harness::GameOptions o = Chapter1();
+        o.closeStartBox = false;
+        o.millisecondsPerReading = millisecondsPerReading;
+        // Boxes without a place of their own cascade from where the
+        // process's last one went: each game here starts from the first.
+        CWindow::_CenterPos = CPoint(200, 100);
+        harness::GameHarness game(o);
+        EXPECT_TRUE(game.Start());
+        EXPECT_TRUE(game.Frames(3));
+        if (gpLogHistory)
+            for (const CHistoryLog* line : gpLogHistory->Lines())
+                seen.log.push_back(line->text);
+        if (CGXTutorial* t = Tutorial(game); t && t->awaitedMessage)
+            seen.box = CPoint(t->awaitedMessage->x, t->awaitedMessage->y);
+        return seen;
+    };
+    const Seen quick = firstFrames(0);
+    EXPECT_EQ(quick.log, (std::vector<std::string>{
+                             "January 1, 1492 : A lesson of the tutorial.",
+                             "January 1, 1492 : The mission Military alliance with Portugal is fulfilled (10 victory "
+                             "points).",
+                         }));
+    EXPECT_NE(quick.box.x, -1) << "no welcome box";
+    const Seen busy = firstFrames(40);
+    EXPECT_EQ(busy.log, quick.log);
+    EXPECT_EQ(busy.box.x, quick.box.x);
+    EXPECT_EQ(busy.box.y, quick.box.y);
 }
 
 // The map counts a scroll only when its view moved: frames with the pointer
