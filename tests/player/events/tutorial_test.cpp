@@ -352,6 +352,43 @@ TEST(Tutorial, TheFirstFramesAreTheSameOnABusyMachine)
     EXPECT_EQ(busy.box.y, quick.box.y);
 }
 
+// A message over a game the player has paused: the box keeps it paused (a
+// pause event would end the player's pause), and closing the box leaves the
+// pause to the player.
+TEST(Tutorial, AMessageOverAPausedGameLeavesThePauseToThePlayer)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    ClearScript(game, *t);
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_FALSE(t->pauseHandler.IsPause());
+    CGXInterfaceBaseBtn* pause = t->buttonDB->GetButton(BUTTON_PAUSE);
+    ASSERT_NE(pause, nullptr);
+    const CPoint at = pause->GetPosition();
+    game.Click(at.x + pause->GetWidth() / 2, at.y + pause->GetHeight() / 2);
+    game.MoveMouse(500, 300);
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_TRUE(t->pauseHandler.IsPause()) << "the pause button did not pause";
+
+    t->ParseTutorial(WriteScript(game, "message.csv", {"ShowMessage;0;0;0;TUT_END"}).c_str());
+    ASSERT_TRUE(game.Frames(3));
+    ASSERT_NE(t->awaitedMessage, nullptr);
+    const CDate shown = gpTimer->GetDate();
+    // Some game days' worth of frames.
+    ASSERT_TRUE(game.Frames(400));
+    EXPECT_TRUE(t->pauseHandler.IsPause()) << "the box started the game the player had paused";
+    EXPECT_EQ(gpTimer->GetDate(), shown);
+
+    game.Type('\r');
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_EQ(t->awaitedMessage, nullptr);
+    EXPECT_EQ(t->CurrentPart(), nullptr);
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_TRUE(t->pauseHandler.IsPause()) << "closing the box ended the player's pause";
+}
+
 // The map counts a scroll only when its view moved: frames with the pointer
 // in the middle of the map leave WaitForScroll waiting, an arrow key's push
 // completes it.
