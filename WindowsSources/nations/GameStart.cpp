@@ -181,19 +181,21 @@ int CGXCountry::handleGameStarted(CGXGenericEvent* e)
     CalcLeaderCounts();
     SupportColonialNation();
 
-    if (!CGXGame::IsTutorial()) {
-        if (CGXGame::IsHost() && m_bMajor && SettingsWord(CSettings::kWordMissions, 0) != 0)
-            for (int kind = 0; kind < kMissionKinds; ++kind)
-                if (!DoWeHaveAMission(kind))
-                    RequestNewMission(kind);
-        const int latest = today.year + kMissionYearsAhead;
-        for (const CGXID& id : m_aActiveMissions)
-            if (CGXMission* m = MissionAt(id)) {
-                m->ConstructStrings();
-                if (m->date.year > latest)
-                    m->date.year = static_cast<decltype(m->date.year)>(latest);
-            }
-    }
+    // A tutorial offers no missions, but the missions its scenario gives a
+    // country are under way as in any game: they are judged from the first
+    // frame on, and their end is told by their title, so they get their
+    // texts here too.
+    if (!CGXGame::IsTutorial() && CGXGame::IsHost() && m_bMajor && SettingsWord(CSettings::kWordMissions, 0) != 0)
+        for (int kind = 0; kind < kMissionKinds; ++kind)
+            if (!DoWeHaveAMission(kind))
+                RequestNewMission(kind);
+    const int latest = today.year + kMissionYearsAhead;
+    for (const CGXID& id : m_aActiveMissions)
+        if (CGXMission* m = MissionAt(id)) {
+            m->ConstructStrings();
+            if (m->date.year > latest)
+                m->date.year = static_cast<decltype(m->date.year)>(latest);
+        }
     CalcMaxManPower(false);
     return 0;
 }

@@ -490,10 +490,14 @@ int GameFrame()
         gpNetwork->CheckForPlayers(nullptr);
     CInput::Update();
     gEventScheduler.ProcessInput();
-    const uint32_t sliceStart = gMilliseconds();
+    // Due events beyond two ticks of the clock's animation count wait for
+    // later frames. The count moves only when the clock's timer fires, which
+    // the shell does between frames (and a handler that pumps the messages,
+    // as a loading bar does): how much a frame processes never depends on
+    // how fast the machine runs the handlers.
+    const uint32_t sliceStart = gpTimer ? gpTimer->m_nAnimTicks : 0;
     while (gEventScheduler.ProcessNext()) {
-        // Due events beyond two clock ticks of work wait for later frames.
-        if (gMilliseconds() - sliceStart > 30)
+        if (gpTimer && gpTimer->m_nAnimTicks - sliceStart > 2)
             break;
     }
     if (gpNetwork)

@@ -72,7 +72,7 @@ namespace LifeCycle {
 // bar step.
 using Recorder = void (*)(const std::string& step);
 void SetRecorder(Recorder recorder);
-// The millisecond clock of the game frame's time slice (the platform's
+// The millisecond clock of the pings and the lag checks (the platform's
 // tick count by default).
 void SetMillisecondClock(uint32_t (*clock)());
 // The 10 ms sleep at the start of every tick (on by default).

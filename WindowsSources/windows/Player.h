@@ -599,6 +599,9 @@ public:
     int32_t alwaysSucceed = 0;
     int32_t cavalryAllowed = 0;
     int32_t tookTimeStop = 0;
+    // The awaited message paused the game itself (it was running): closing
+    // the box lifts that pause, and only that one.
+    int32_t messagePaused = 0;
     std::vector<CTutorialWindow*> windows;  // owned
     std::vector<CPlayerInfoArrow*> arrows;  // owned
 

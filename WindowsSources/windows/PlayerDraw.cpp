@@ -354,5 +354,10 @@ void CGXPlayer::SetHelpWindow(int width, int height)
         return;
     delete helpFrame;
     CPoint size(w, h);
-    helpFrame = new CWindow(nullptr, size, kTile);
+    // The frame is drawn where the box goes, by the pointer, so it takes no
+    // place among the boxes that open without one: otherwise every later
+    // box would open a step further on for each size the help box took,
+    // which depends on how long the pointer rested where.
+    CPoint at(0, 0);
+    helpFrame = new CWindow(&at, size, kTile);
 }

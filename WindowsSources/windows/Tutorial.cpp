@@ -321,16 +321,24 @@ bool CGXTutorial::RunCommand(SPart& part)
             // close-all leaves it open.
             if (awaitedMessage)
                 awaitedMessage->held = 1;
-            auto* pause = new CGXPauseEvent(_CGXEVT_PAUSE_, ALLID);
-            pause->GetData()->player = SessionHooks::GetLocalPlayerSlot();
-            PostLocalEvent(pause);
+            // A pause event ends a pause that is on: a game the player has
+            // paused stays paused under the box, and the player's pause
+            // outlasts it.
+            messagePaused = pauseHandler.IsPause() ? 0 : 1;
+            if (messagePaused) {
+                auto* pause = new CGXPauseEvent(_CGXEVT_PAUSE_, ALLID);
+                pause->GetData()->player = SessionHooks::GetLocalPlayerSlot();
+                PostLocalEvent(pause);
+            }
             part.number2 = -2;  // shown: wait for the box to close
             return false;
         }
         if (awaitedMessage && MessageBoxWindows().Contains(static_cast<CDrawable*>(awaitedMessage)))
             return false;
         awaitedMessage = nullptr;
-        PostLocalEvent(new CGXGenericEvent(_CGXEVT_UNPAUSE_, ALLID));
+        if (messagePaused)
+            PostLocalEvent(new CGXGenericEvent(_CGXEVT_UNPAUSE_, ALLID));
+        messagePaused = 0;
         return true;
     }
     case kSetNatives:

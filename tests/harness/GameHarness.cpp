@@ -46,9 +46,18 @@ namespace {
 // game clock (15 ms) per frame.
 constexpr uint32_t kFrameMilliseconds = 15;
 
-// The clock of the frame's time slice and of the game clock's ticks.
+// The clock of the pings and of the game clock's ticks.
 uint32_t gNow = 1000;
 uint32_t Now() { return gNow; }
+// The program's millisecond clock: the frames' time plus what every reading
+// has added.
+uint32_t gPerReading = 0;
+uint32_t gReadingsTime = 0;
+uint32_t ProgramMilliseconds()
+{
+    gReadingsTime += gPerReading;
+    return gNow + gReadingsTime;
+}
 
 bool gLive = false;
 
@@ -149,7 +158,9 @@ GameHarness::~GameHarness()
     UiSrand(1);
     LifeCycle::SetTickSleep(false);
     LifeCycle::ResetFrameState();
-    LifeCycle::SetMillisecondClock(&Now);
+    gPerReading = options_.millisecondsPerReading;
+    gReadingsTime = 0;
+    LifeCycle::SetMillisecondClock(&ProgramMilliseconds);
     SetTimerClock(&Now);
     InstallGameEntryPoints();
     gShowSettingsDialog = 1;

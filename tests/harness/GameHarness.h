@@ -58,6 +58,10 @@ struct GameOptions {
     // The hint boxes a first game opens over the map when the start box
     // closes; off, so that clicks reach the map.
     bool hints = false;
+    // How far the program's millisecond clock moves at each reading besides
+    // the 15 ms of each frame (0: it stands still within a frame): a machine
+    // so busy that every handler seems to take that long.
+    uint32_t millisecondsPerReading = 0;
     // When not empty, the bytes of the scenario file: written as
     // `<scenario>.gxg` into the harness's own copy of the data folder.
     std::string scenarioText;

@@ -3,7 +3,9 @@
 // its first steps: the welcome box closed, the map scrolled, the pause
 // button pressed (each shown by its box or arrows). While it waits for the
 // pause button, the console's `event` fires a sample event, whose window a
-// click on its first button answers.
+// click on its first button answers. After the pause button the script runs
+// on by itself under the pause to its last box, whose Close button ends the
+// tutorial.
 #include "PlayerSession.h"
 
 namespace player {
@@ -16,17 +18,22 @@ constexpr int kRestY = 300;
 constexpr int kChapter1X = 400;
 constexpr int kChapter1Y = 116;
 // The welcome box's Close button.
-constexpr int kWelcomeCloseX = 376;
-constexpr int kWelcomeCloseY = 267;
+constexpr int kWelcomeCloseX = 368;
+constexpr int kWelcomeCloseY = 259;
 // The status bar's pause button, 32 x 32 at (768, 8).
 constexpr int kPauseX = 768 + 16;
 constexpr int kPauseY = 8 + 26;
 // The event window's first (and only) button.
-constexpr int kEventButtonX = 496;
-constexpr int kEventButtonY = 355;
+constexpr int kEventButtonX = 456;
+constexpr int kEventButtonY = 315;
+// The last lesson's box: its Close button.
+constexpr int kEndCloseX = 416;
+constexpr int kEndCloseY = 322;
 // The status bar's date: how many days the clock runs between the steps
 // depends on how busy the machine is.
 constexpr Rect kDate{440, 4, 590, 26};
+// The status bar's counters and treasury, which grow with those days.
+constexpr Rect kStatusBar{232, 4, 792, 28};
 // The message log: the days its lines name depend on the same.
 constexpr Rect kMessageLog{224, 505, 766, 592};
 // The console's input line and its blinking cursor.
@@ -50,11 +57,7 @@ bool DiffersInside(const Picture& a, const Picture& b, const Rect& r)
     return false;
 }
 
-// Switched off: the tutorial's first step and the first day's mission check
-// race on a loaded machine (the log's two first lines and the welcome box's
-// cascaded place come in either order), so the first golden does not always
-// match.
-TEST(TutorialChapter1, DISABLED_TheFirstStepsWaitForThePlayerAndAnEventIsAnsweredByItsButton)
+TEST(TutorialChapter1, TheFirstStepsWaitForThePlayerAndAnEventIsAnsweredByItsButton)
 {
     PlayerSession session;
     ASSERT_TRUE(session.Start(kRestX, kRestY));
@@ -97,6 +100,16 @@ TEST(TutorialChapter1, DISABLED_TheFirstStepsWaitForThePlayerAndAnEventIsAnswere
     EXPECT_TRUE(session.WaitUntil([&](const Picture& p) { return DiffersInside(waiting, p, kPauseArrow); },
                                   kStepLimit))
         << "the arrow at the pause button stays after its press";
+
+    // The script runs on under the pause to its last lesson, whose box keeps
+    // the game paused: the answers to its offers and its merchant lie below
+    // it, the province it showed beside it.
+    ASSERT_TRUE(session.ExpectGolden("tutorial_end", {kStatusBar, kMessageLog}))
+        << "the last lesson's box over the paused game";
+    // Its Close button ends the tutorial: back on the tutorial page.
+    ASSERT_TRUE(session.Click(kEndCloseX, kEndCloseY));
+    ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    EXPECT_TRUE(session.ExpectGolden("tutorial")) << "the tutorial's end leads back to its page";
     EXPECT_TRUE(session.Quit());
 }
 

@@ -15,6 +15,8 @@
 #include "foundation/countrydb.h"
 #include "interface/ButtonDB.h"
 #include "interface/MessageBoxes.h"
+#include "interface/Window.h"
+#include "session/MessageLog.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "session/Game.h"
@@ -34,6 +36,14 @@ harness::GameOptions Chapter2()
     harness::GameOptions o;
     o.scenario = "Tutorial/Chapter2";
     o.tag = "ENG";
+    return o;
+}
+
+// Chapter 1: the same game, its header naming the script.
+harness::GameOptions Chapter1()
+{
+    harness::GameOptions o = Chapter2();
+    o.scenario = "Tutorial/Chapter1";
     return o;
 }
 
@@ -298,6 +308,85 @@ TEST(Tutorial, TheWelcomeHoldsTheScriptAndTheClockUntilItIsClosed)
     EXPECT_NE(t->CurrentPart(), welcome);
     EXPECT_GT(t->tutorialPart, 1);
     EXPECT_FALSE(t->pauseHandler.IsPause());
+}
+
+// The first frames of chapter 1 as the player sees them, on a quick machine
+// and on one so busy that every handler seems to take 40 ms: the welcome
+// box opens in the same place, and the log holds the lesson and then the end
+// of the mission England's scenario gives it (an alliance it already has),
+// named.
+TEST(Tutorial, TheFirstFramesAreTheSameOnABusyMachine)
+{
+    struct Seen {
+        std::vector<std::string> log;
+        CPoint box{-1, -1};
+    };
+    auto firstFrames = [](uint32_t millisecondsPerReading) {
+        Seen seen;
+        harness::GameOptions o = Chapter1();
+        o.closeStartBox = false;
+        o.millisecondsPerReading = millisecondsPerReading;
+        // Boxes without a place of their own cascade from where the
+        // process's last one went: each game here starts from the first.
+        CWindow::_CenterPos = CPoint(200, 100);
+        harness::GameHarness game(o);
+        EXPECT_TRUE(game.Start());
+        EXPECT_TRUE(game.Frames(3));
+        if (gpLogHistory)
+            for (const CHistoryLog* line : gpLogHistory->Lines())
+                seen.log.push_back(line->text);
+        if (CGXTutorial* t = Tutorial(game); t && t->awaitedMessage)
+            seen.box = CPoint(t->awaitedMessage->x, t->awaitedMessage->y);
+        return seen;
+    };
+    const Seen quick = firstFrames(0);
+    EXPECT_EQ(quick.log, (std::vector<std::string>{
+                             "January 1, 1492 : A lesson of the tutorial.",
+                             "January 1, 1492 : The mission Military alliance with Portugal is fulfilled (10 victory "
+                             "points).",
+                         }));
+    EXPECT_NE(quick.box.x, -1) << "no welcome box";
+    const Seen busy = firstFrames(40);
+    EXPECT_EQ(busy.log, quick.log);
+    EXPECT_EQ(busy.box.x, quick.box.x);
+    EXPECT_EQ(busy.box.y, quick.box.y);
+}
+
+// A message over a game the player has paused: the box keeps it paused (a
+// pause event would end the player's pause), and closing the box leaves the
+// pause to the player.
+TEST(Tutorial, AMessageOverAPausedGameLeavesThePauseToThePlayer)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    ClearScript(game, *t);
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_FALSE(t->pauseHandler.IsPause());
+    CGXInterfaceBaseBtn* pause = t->buttonDB->GetButton(BUTTON_PAUSE);
+    ASSERT_NE(pause, nullptr);
+    const CPoint at = pause->GetPosition();
+    game.Click(at.x + pause->GetWidth() / 2, at.y + pause->GetHeight() / 2);
+    game.MoveMouse(500, 300);
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_TRUE(t->pauseHandler.IsPause()) << "the pause button did not pause";
+
+    t->ParseTutorial(WriteScript(game, "message.csv", {"ShowMessage;0;0;0;TUT_END"}).c_str());
+    ASSERT_TRUE(game.Frames(3));
+    ASSERT_NE(t->awaitedMessage, nullptr);
+    const CDate shown = gpTimer->GetDate();
+    // Some game days' worth of frames.
+    ASSERT_TRUE(game.Frames(400));
+    EXPECT_TRUE(t->pauseHandler.IsPause()) << "the box started the game the player had paused";
+    EXPECT_EQ(gpTimer->GetDate(), shown);
+
+    game.Type('\r');
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_EQ(t->awaitedMessage, nullptr);
+    EXPECT_EQ(t->CurrentPart(), nullptr);
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_TRUE(t->pauseHandler.IsPause()) << "closing the box ended the player's pause";
 }
 
 // The map counts a scroll only when its view moved: frames with the pointer

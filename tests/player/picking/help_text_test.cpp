@@ -9,6 +9,7 @@
 
 #include "MenuScene.h"
 #include "interface/InformationWindow.h"
+#include "interface/Window.h"
 #include "map/GameMap.h"
 #include "map/MiniMap.h"
 #include "session/RoutingHooks.h"
@@ -244,6 +245,17 @@ TEST_F(Help, TheHelpFrameKeepsItsSize)
     EXPECT_EQ(player->helpFrame, frame) << "a small box keeps its three tiles";
     player->SetHelpWindow(110, 57);
     EXPECT_NE(player->helpFrame->width, 24);
+}
+
+// The frame follows the pointer: the boxes that open without a place of
+// their own open where they would have without the help box's sizes.
+TEST_F(Help, NewHelpFramesLeaveTheBoxesPlacesAlone)
+{
+    const CPoint next = CWindow::_CenterPos;
+    for (int width : {40, 120, 200, 80})
+        player->SetHelpWindow(width, 24);
+    EXPECT_EQ(CWindow::_CenterPos.x, next.x);
+    EXPECT_EQ(CWindow::_CenterPos.y, next.y);
 }
 
 }  // namespace

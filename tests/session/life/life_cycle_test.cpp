@@ -670,18 +670,16 @@ TEST_F(TickTest, TheQuitMessageEndsTheTickAfterTheMessagesBeforeItAndWmQuitActsA
 TEST_F(TickTest, TheTimeSliceLeavesDueEventsForLaterFramesInTheirOrder)
 {
     ASSERT_EQ(InitTimer(15), 1);
-    static uint32_t now;
     static std::vector<int> done;
-    now = 1000;
     done.clear();
-    LifeCycle::SetMillisecondClock([] { return now; });
-    // Each event takes 20 ms of real time.
+    // Each event lets the clock's timer fire twice (as a handler that pumps
+    // the messages does).
     struct Slow : CGXGenericEvent {
         Slow(int n) : CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, NOID), n(n) {}
         int Process() override
         {
             done.push_back(n);
-            now += 20;
+            gpTimer->m_nAnimTicks += 2;
             return 0;
         }
         int n;
@@ -695,6 +693,35 @@ TEST_F(TickTest, TheTimeSliceLeavesDueEventsForLaterFramesInTheirOrder)
     EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(gameMainTick(), 1);
     EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(TickTest, ASlowMachineProcessesAsMuchInAFrameAsAFastOne)
+{
+    ASSERT_EQ(InitTimer(15), 1);
+    static uint32_t now;
+    static std::vector<int> done;
+    now = 1000;
+    done.clear();
+    LifeCycle::SetMillisecondClock([] { return now; });
+    SetTimerClock([] { return now; });
+    // Each event takes 40 ms of real time, while the clock's timer waits
+    // for the frame to end.
+    struct Slow : CGXGenericEvent {
+        Slow(int n) : CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, NOID), n(n) {}
+        int Process() override
+        {
+            done.push_back(n);
+            now += 40;
+            return 0;
+        }
+        int n;
+    };
+    for (int n = 1; n <= 5; ++n)
+        PostLocalEvent(new Slow(n));
+    gWait = 1;
+    EXPECT_EQ(gameMainTick(), 1);
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3, 4, 5}));
+    SetTimerClock(nullptr);
 }
 
 TEST_F(TickTest, InTheBackgroundOnlyTheMessagesRunAndAFrontEndFrameWaitsForTheLoadingPicture)
