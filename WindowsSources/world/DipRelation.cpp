@@ -181,6 +181,21 @@ bool CGXDipRelation::PrecalcPermanentCB()
     return permanentCB != 0;
 }
 
+void CGXDipRelation::PrecalcPermanentCBs(CGXDipRelation* records, size_t count)
+{
+    const bool badBoyRule = BadBoyRuleHolds();
+    const CGXCountry* holdersOf = nullptr;
+    std::vector<uint8_t> holders;
+    for (size_t k = 0; k < count; ++k) {
+        CGXDipRelation& r = records[k];
+        if (r.owner && r.owner != holdersOf) {
+            holders = HoldersOfNationalProvinces(*r.owner);
+            holdersOf = r.owner;
+        }
+        r.permanentCB = PermanentCB(r, badBoyRule, r.owner ? &holders : nullptr) ? 1 : 0;
+    }
+}
+
 void CGXDipRelation::ClearFlags()
 {
     dynastic = militaryAlliance = warAllies = peaceOffer = 0;

@@ -6,6 +6,7 @@
 // rule queries read one byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/GXID.h"
@@ -50,6 +51,10 @@ public:
     float GetReligionModifier() const;
     bool CheckPermanentCB();
     bool PrecalcPermanentCB();
+    // PrecalcPermanentCB over the records of one country's table, with what
+    // is the same for all of them (who holds the owner's national provinces,
+    // the bad-boy rule) found once.
+    static void PrecalcPermanentCBs(CGXDipRelation* records, size_t count);
     void ClearFlags();
     void Fix();
     void RemoveExpiredCBs();
