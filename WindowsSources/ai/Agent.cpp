@@ -73,6 +73,7 @@ std::unordered_set<const CAIAgent*>& LiveSet()
 
 CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country)
 {
+    CProvince::s_pNoteHolder = [](CAIAgent* agent) { agent->m_bHeldProvince = true; };
     m_pNextLive = s_pFirstLive;
     if (s_pFirstLive)
         s_pFirstLive->m_pPrevLive = this;
@@ -97,7 +98,7 @@ CAIAgent::~CAIAgent()
     // No unit or province may go on naming a deleted agent.
     ForgetAgentOf(m_pCountry->m_units, this);
     ForgetAgentOf(m_pCountry->m_unitsUnderDevelopment, this);
-    if (CGameMapProvince::Province)
+    if (m_bHeldProvince && CGameMapProvince::Province)
         for (int id = 0; id < CGameMapProvince::kProvinces; ++id)
             if (CProvince* p = CProvince::GetProvince(id); p->GetAIAgent() == this)
                 p->SetAIAgent(nullptr);

@@ -217,6 +217,8 @@ protected:
     bool m_bActive = false;
     bool m_bCanceled = false;
     bool m_bFinished = false;
+    // Set once a province names this agent as its holder (CProvince::SetAIAgent).
+    bool m_bHeldProvince = false;
     CAIAgent* m_pParent = nullptr;
     CList<CAIAgent*> m_subAgents;
     CGXUnitList m_rejectionList;

@@ -113,7 +113,7 @@ std::bitset<kSlots> MembersOf(int type, CGXCountryID lord)
 {
     std::bitset<kSlots> out;
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        auto* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
         if (!a || a->type != type || a->participants.IsEmpty())
             continue;
         if (lord >= 0 && LeaderOf(*a) != lord)

@@ -23,7 +23,7 @@ constexpr int kDynastic = CGXAlliance::kDynastic, kVassal = CGXAlliance::kVassal
 
 CGXAlliance* AllianceAt(const CList<CGXObj*>::Iterator& it)
 {
-    return it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+    return it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
 }
 
 // The first live alliance of the global list of that type for which the
@@ -221,7 +221,7 @@ CGXWar* CGXDiplomacy::GetWarWith(CGXCountryID k) const
 {
     const CGXCountryID self = Self();
     for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* w = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it);
+        auto* w = it.IsMarked() || !*it ? nullptr : (*it)->AsWar();
         if (!w || !w->attackers || !w->defenders)
             continue;
         if ((w->attackers->IsParticipant(self) && w->defenders->IsParticipant(k)) ||

@@ -41,7 +41,7 @@ std::array<bool, CGXCountry::kSlots> OurVassals(CGXCountryID self)
 {
     std::array<bool, CGXCountry::kSlots> out{};
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        const auto* a = it.IsMarked() ? nullptr : dynamic_cast<const CGXAlliance*>(*it);
+        const auto* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
         if (!a || a->type != CGXAlliance::kVassal || a->participants.IsEmpty() || *a->participants.Begin() != self)
             continue;
         for (CGXCountryID k : a->participants)

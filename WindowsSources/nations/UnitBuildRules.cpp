@@ -261,8 +261,11 @@ int CGXCountry::CanBuildArmy(int province, int infantry, int cavalry, int artill
     }
     if (!CanAffordArmy(infantry, cavalry, artillery))
         return 0;
-    if (infantry > GetAvailableInfantry(province) || cavalry > GetAvailableCavalry(province) ||
-        artillery > GetAvailableArtillery(province))
+    // What is available is never below 0, so a kind not asked for is not
+    // looked at (the look costs the province's tax and revolt risk).
+    if ((infantry > 0 && infantry > GetAvailableInfantry(province)) ||
+        (cavalry > 0 && cavalry > GetAvailableCavalry(province)) ||
+        (artillery > 0 && artillery > GetAvailableArtillery(province)))
         return 0;
     if (any && GetProvincialLimitAlreadyUsed(province) > 0)
         return 0;

@@ -25,6 +25,7 @@ public:
 
     CGXAlliance() = default;
     ~CGXAlliance() override = default;
+    CGXAlliance* AsAlliance() override { return this; }
 
     // Empty lists, no pending offer, started today. The creator sets the
     // type, the expiry date and the id.

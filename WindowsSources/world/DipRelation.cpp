@@ -272,7 +272,7 @@ void CGXDipRelation::SetFlags()
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
-        auto* alliance = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        auto* alliance = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
         if (!alliance)
             continue;
         if (alliance->type == CGXAlliance::kDynastic)
@@ -289,7 +289,7 @@ void CGXDipRelation::SetFlags()
     wars.Lock();
     for (auto it = wars.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
-        auto* war = it.IsMarked() ? nullptr : dynamic_cast<CGXWar*>(*it);
+        auto* war = it.IsMarked() || !*it ? nullptr : (*it)->AsWar();
         if (!war)
             continue;
         CGXCountryList& attackers = war->attackers->participants;

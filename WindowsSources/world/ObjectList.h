@@ -13,6 +13,8 @@
 
 class CGXEvent;
 class CGXParser;
+class CGXAlliance;
+class CGXWar;
 
 class CGXObj {
 public:
@@ -25,6 +27,11 @@ public:
     // The base takes no event (0) and reads no record (-2).
     virtual int Update(CGXEvent* event);
     virtual int ParseFields(CGXParser& parser);
+    // The object as an alliance (a war), or none: what a dynamic_cast
+    // answers, without its search through the class tree, for the walks
+    // of the global lists that the rule queries make all the time.
+    virtual CGXAlliance* AsAlliance() { return nullptr; }
+    virtual CGXWar* AsWar() { return nullptr; }
 
     // Replaces the name with a copy of the text (null counts as "").
     const char* SetName(const char* name);

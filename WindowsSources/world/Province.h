@@ -259,7 +259,15 @@ public:
     // a port, or the king for every province its country owns); not owned.
     CAIAgent* aiHolder = nullptr;
     CAIAgent* GetAIAgent() const { return aiHolder; }
-    void SetAIAgent(CAIAgent* agent) { aiHolder = agent; }
+    void SetAIAgent(CAIAgent* agent)
+    {
+        aiHolder = agent;
+        if (agent && s_pNoteHolder)
+            s_pNoteHolder(agent);
+    }
+    // Told of every agent that takes a province, so that an agent that has
+    // never held one need not look through the whole map when it goes.
+    static inline void (*s_pNoteHolder)(CAIAgent*) = nullptr;
     // World map: the neighbours inserted after loading (straits), which shift
     // the later entries that the map's border codes name; the Empire flag;
     // and whether the map groups provinces by that flag instead of by owner.

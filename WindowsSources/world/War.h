@@ -62,6 +62,7 @@ public:
 
     CGXWar() = default;
     ~CGXWar() override;
+    CGXWar* AsWar() override { return this; }
 
     unsigned GetBattleScoreAttacker(CGXCountryID a, CGXCountryID d) const;
     unsigned GetBattleScoreDefender(CGXCountryID a, CGXCountryID d) const;
