@@ -67,24 +67,6 @@ CDate& CDate::operator-=(const CDate& other)
     return *this;
 }
 
-int CDate::operator>(const CDate& other) const
-{
-    if (year != other.year)
-        return year > other.year ? 1 : 0;
-    if (month != other.month)
-        return month > other.month ? 1 : 0;
-    return day > other.day ? 1 : 0;
-}
-
-int CDate::operator>=(const CDate& other) const
-{
-    if (year != other.year)
-        return year > other.year ? 1 : 0;
-    if (month != other.month)
-        return month > other.month ? 1 : 0;
-    return day >= other.day ? 1 : 0;
-}
-
 int32_t CDate::GetJulianDays() const
 {
     // A month outside the table has no real length; show the day as it is.

@@ -36,8 +36,23 @@ public:
     CDate& operator+=(const CDate& other);
     CDate operator-(const CDate& other) const;
     CDate& operator-=(const CDate& other);
-    int operator>(const CDate& other) const;
-    int operator>=(const CDate& other) const;
+    // Inline: the scheduler's date heap compares dates at every step.
+    int operator>(const CDate& other) const
+    {
+        if (year != other.year)
+            return year > other.year ? 1 : 0;
+        if (month != other.month)
+            return month > other.month ? 1 : 0;
+        return day > other.day ? 1 : 0;
+    }
+    int operator>=(const CDate& other) const
+    {
+        if (year != other.year)
+            return year > other.year ? 1 : 0;
+        if (month != other.month)
+            return month > other.month ? 1 : 0;
+        return day >= other.day ? 1 : 0;
+    }
     bool operator==(const CDate& other) const
     {
         return day == other.day && month == other.month && year == other.year;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "Elements/Logging.h"
 #include "foundation/TextFormat.h"
@@ -13,6 +14,7 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/Settings.h"
+#include "world/Alliance.h"
 #include "world/City.h"
 #include "world/Ledger.h"
 #include "world/Province.h"
@@ -321,9 +323,21 @@ void CGXCountry::CalcMaxManPower(bool nested)
     if (m_nVassalsOnContinent != 0) {
         const float f = static_cast<float>(10 - GetPolicy(CGXDomesticPolicy::kCentralization)) / 10.0f * 0.5f;
         const CProvince* capital = GetCapitalProvince();
+        // Our vassals, from one walk of the alliances rather than one for
+        // every slot (IsOurVassal).
+        std::vector<uint8_t> ours(kSlots, 0);
+        for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
+            const CGXAlliance* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
+            if (!a || a->type != CGXAlliance::kVassal || a->participants.IsEmpty() ||
+                *a->participants.Begin() != GetCountryID())
+                continue;
+            for (CGXCountryID k : a->participants)
+                if (k >= 0 && k < kSlots)
+                    ours[static_cast<size_t>(k)] = 1;
+        }
         for (int slot = 0; slot < kSlots; ++slot) {
             CGXCountry* vassal = _pCountry[slot];
-            if (!vassal || vassal == this || !IsOurVassal(slot))
+            if (!vassal || vassal == this || !ours[static_cast<size_t>(slot)])
                 continue;
             const CProvince* theirs = vassal->GetCapitalProvince();
             if (!capital || !theirs || theirs->continent != capital->continent)

@@ -75,6 +75,9 @@ float CGXCountry::GetBuildFleetCost(int warships, int galleys, int transports)
 
 bool CGXCountry::CanAffordArmy(int infantry, int cavalry, int artillery)
 {
+    // Nothing asked costs nothing: the prices need not be worked out.
+    if (infantry / kMenPerRegiment == 0 && cavalry / kMenPerRegiment == 0 && artillery / kPiecesPerRegiment == 0)
+        return 0.0f <= m_fTreasury;
     // Whole regiments only.
     const int cost = (cavalry / kMenPerRegiment) * GetCavalryBuildCost() +
                      (artillery / kPiecesPerRegiment) * GetArtilleryBuildCost() +

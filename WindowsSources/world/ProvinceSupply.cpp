@@ -178,7 +178,7 @@ LimitTerms LandBase(const CProvince& p, CGXCountry& country)
     const CGXCountryID cid = country.GetCountryID();
     if (p.owner) {
         const bool isOwner = p.owner == &country;
-        const bool ownerSide = isOwner || country.IsOurVassal(p.owner->GetCountryID()) || p.owner->HasWarpact(cid);
+        const bool ownerSide = isOwner || p.owner->HasWarpact(cid) || country.IsOurVassal(p.owner->GetCountryID());
         const bool controllerSide = p.controller == &country || (p.controller && p.controller->HasWarpact(cid));
         int m;
         if (ownerSide && controllerSide) {
