@@ -174,6 +174,63 @@ TEST_F(RelationTest, SetFlagsGivesARefusedTradesCasusBelliToTheOneRefusedOnly)
     EXPECT_EQ(a->m_pDiplomacy->relation[7].permanentCB, 0);
 }
 
+// The whole-world update does the two records of a pair together and finds
+// who is at war with the Papacy from the wars: every record's casus belli
+// must still be what the record's own rule gives once the wars are marked,
+// over a world holding each reason, one-sided and both ways.
+TEST_F(RelationTest, SetFlagsGivesEveryRecordTheCasusBelliOfItsOwnRule)
+{
+    CGXCountry* spain = Country(8, GXRELIGION_CATHOLIC);
+    Country(46, GXRELIGION_CATHOLIC);  // the Pope
+    CGXCountry* cr = Country(3, GXRELIGION_COUNTERREFORM);
+    Country(4, GXRELIGION_PROTESTANT);
+    CGXCountry* sunni = Country(5, GXRELIGION_SUNNI);
+    Country(6, GXRELIGION_SHIITE);
+    Country(7, GXRELIGION_PAGAN);
+    CGXCountry* orth = Country(9, GXRELIGION_ORTHODOX);
+    CGXCountry* ten = Country(10, GXRELIGION_CATHOLIC);
+    CGXCountry* eleven = Country(11, GXRELIGION_CATHOLIC);
+    Country(12, GXRELIGION_CATHOLIC);
+    CGXCountry* late = Country(300, GXRELIGION_CATHOLIC);  // above the others: its pairs come the other way round
+    eleven->m_pDiplomacy->relation[10].refuseTrade = 1;  // the refused has the lower slot
+    late->m_pDiplomacy->relation[12].refuseTrade = 1;
+    ten->m_pDiplomacy->relation[300].refuseTrade = 1;    // the refused has the higher slot
+    sunni->m_pDiplomacy->relation[9].refuseTrade = 1;    // no reason while all its trade is restricted
+    sunni->m_bTradeRestrictions = 1;
+    spain->m_nationalProvinces.Append(500);
+    Province(500, orth, orth);
+    late->m_nationalProvinces.Append(501);
+    Province(501, cr, cr);
+    War({9, 4}, {46, 5});  // the Pope's enemies: the orthodox and the protestant
+    War({3}, {300});
+    CGXDipRelation::SetFlags();
+    int reasons = 0;
+    for (CGXCountry* x : CGXCountry::_pCountry) {
+        if (!x)
+            continue;
+        for (int k = 0; k < CGXCountry::kSlots; ++k) {
+            CGXDipRelation& r = x->m_pDiplomacy->relation[k];
+            const int found = r.permanentCB, held = r.nationalProvinceHeld;
+            reasons += found;
+            EXPECT_EQ(r.PrecalcPermanentCB(), found != 0) << x->GetCountryID() << " against " << k;
+            EXPECT_EQ(r.nationalProvinceHeld, held) << x->GetCountryID() << " against " << k;
+        }
+    }
+    EXPECT_EQ(Rel(10, 11).permanentCB, 1);
+    EXPECT_EQ(Rel(11, 10).permanentCB, 0);
+    EXPECT_EQ(Rel(12, 300).permanentCB, 1);
+    EXPECT_EQ(Rel(300, 12).permanentCB, 0);
+    EXPECT_EQ(Rel(300, 10).permanentCB, 1);
+    EXPECT_EQ(Rel(10, 300).permanentCB, 0);
+    EXPECT_EQ(Rel(9, 5).permanentCB, 0);
+    EXPECT_EQ(Rel(8, 9).nationalProvinceHeld, 1);
+    EXPECT_EQ(Rel(300, 3).nationalProvinceHeld, 1);
+    EXPECT_EQ(Rel(8, 4).permanentCB, 1);  // the Pope's enemy
+    EXPECT_EQ(Rel(46, 9).permanentCB, 1);
+    EXPECT_EQ(Rel(10, 46).permanentCB, 0);
+    EXPECT_GT(reasons, 10);
+}
+
 TEST_F(RelationTest, HistoricalOpinion)
 {
     CGXCountry* a = Country(1, GXRELIGION_CATHOLIC);
