@@ -52,8 +52,12 @@ protected:
     {
         CProvince* p = Land(id);
         Province(id, owner, owner);
+        // The whole box: what the map (or a test before) left in its height
+        // would move the centre and so the distances the weights divide by.
         p->boundingBox[0] = x;
+        p->boundingBox[1] = 0;
         p->boundingBox[2] = x + 10;
+        p->boundingBox[3] = 10;
         p->continent = 2;
         std::fill(std::begin(p->discoveredBy), std::end(p->discoveredBy), 1);
         return p;
