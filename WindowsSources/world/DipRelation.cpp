@@ -127,18 +127,11 @@ std::vector<uint8_t> HoldersOfNationalProvinces(const CGXCountry& c)
 // The permanent casus belli of one record. The flag recomputation over the
 // whole world passes what is the same for every record (the bad-boy rule)
 // or for every record of one owner (who holds its national provinces).
-// `known`, where given, holds what the flag recomputation found without
-// reading the other side's record again: whether it refuses trade to the
-// owner (kept in the record in hand when the two of a pair are done
-// together) and whether it is at war with the Papacy (from the wars, as
-// their marking sets it).
-struct KnownOfOther {
-    bool refusesUs;
-    bool atWarWithPapacy;
-};
-
+// `refuses`, where given, holds for every ordered pair (b, a) at b * slots + a
+// whether b refuses trade to a: the record of the other side, read from
+// here for every record, lies in another country's table each time.
 bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>* holders,
-                 const KnownOfOther* known = nullptr)
+                 const uint8_t* refuses = nullptr)
 {
     r.nationalProvinceHeld = 0;
     CGXCountry* b = diplo::Country(r.country);
@@ -154,7 +147,8 @@ bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>*
         r.nationalProvinceHeld = 1;
         return true;
     }
-    const bool refused = known ? known->refusesUs : b->m_pDiplomacy->relation[a].refuseTrade != 0;
+    const bool refused = refuses ? refuses[static_cast<size_t>(r.country) * CGXCountry::kSlots + static_cast<size_t>(a)] != 0
+                                 : b->m_pDiplomacy->relation[a].refuseTrade != 0;
     if (refused && !b->m_bTradeRestrictions)
         return true;
     const int ra = owner->GetReligion();
@@ -165,7 +159,7 @@ bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>*
     if (ra == GXRELIGION_COUNTERREFORM || ra == GXRELIGION_CATHOLIC) {
         if (!diplo::Exists(kPapacy) && diplo::OwnerOf(diplo::Province(kRomeProvince)) == r.country)
             return true;
-        if (known ? known->atWarWithPapacy : b->m_pDiplomacy->relation[kPapacy].atWar != 0)
+        if (b->m_pDiplomacy->relation[kPapacy].atWar)
             return true;
     }
     if (a == kSpain && (rb == GXRELIGION_SUNNI || rb == GXRELIGION_SHIITE || rb == GXRELIGION_PAGAN))
@@ -260,63 +254,20 @@ void CGXDipRelation::UseTemporaryCasusBellis()
 
 void CGXDipRelation::SetFlags()
 {
-    // The flags are cleared and the permanent casus belli found in one walk
-    // over the records, the two records of a pair of countries together:
-    // each record's test reads the other's refusal of trade, which is then
-    // in hand. Who is at war with the Papacy, which the test also reads, is
-    // found first from the wars, as their marking below sets it; who holds
-    // each country's national provinces is found once per country.
+    // Who refuses trade to whom, gathered while the flags are cleared, for
+    // the permanent casus belli below.
     constexpr size_t kSlots = CGXCountry::kSlots;
-    const bool badBoyRule = BadBoyRuleHolds();
-    static std::vector<uint8_t> papacyWar;
-    papacyWar.assign(kSlots, 0);
-    if (diplo::Country(kPapacy)) {
-        for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next()) {
-            auto* war = it.IsMarked() || !*it ? nullptr : (*it)->AsWar();
-            if (!war)
-                continue;
-            for (CGXCountryID a : war->attackers->participants) {
-                if (!diplo::Country(a))
-                    continue;
-                for (CGXCountryID d : war->defenders->participants) {
-                    if (!diplo::Country(d))
-                        continue;
-                    if (a == kPapacy)
-                        papacyWar[static_cast<size_t>(d)] = 1;
-                    if (d == kPapacy)
-                        papacyWar[static_cast<size_t>(a)] = 1;
-                }
-            }
-        }
-    }
-    static std::vector<std::vector<uint8_t>> holders(kSlots);
-    for (size_t k = 0; k < kSlots; ++k)
-        if (CGXCountry* c = CGXCountry::_pCountry[k])
-            holders[k] = HoldersOfNationalProvinces(*c);
-    const auto clear = [](CGXDipRelation& r) { r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0; };
-    const auto test = [&](CGXDipRelation& r, size_t tableOwner) {
-        KnownOfOther known{false, false};
-        if (CGXCountry* b = diplo::Country(r.country)) {
-            if (r.owner)
-                known.refusesUs = b->m_pDiplomacy->relation[r.owner->GetCountryID()].refuseTrade != 0;
-            known.atWarWithPapacy = papacyWar[static_cast<size_t>(r.country)] != 0;
-        }
-        r.permanentCB = PermanentCB(r, badBoyRule, &holders[tableOwner], &known) ? 1 : 0;
-    };
-    for (size_t a = 0; a < kSlots; ++a) {
-        CGXCountry* ca = CGXCountry::_pCountry[a];
-        for (size_t b = a; b < kSlots; ++b) {
-            CGXCountry* cb = CGXCountry::_pCountry[b];
-            CGXDipRelation* ab = ca ? &ca->m_pDiplomacy->relation[b] : nullptr;
-            CGXDipRelation* ba = cb && b != a ? &cb->m_pDiplomacy->relation[a] : nullptr;
-            if (ab)
-                clear(*ab);
-            if (ba)
-                clear(*ba);
-            if (ab)
-                test(*ab, a);
-            if (ba)
-                test(*ba, b);
+    static std::vector<uint8_t> refuses;
+    refuses.assign(kSlots * kSlots, 0);
+    for (size_t k = 0; k < kSlots; ++k) {
+        CGXCountry* c = CGXCountry::_pCountry[k];
+        if (!c)
+            continue;
+        uint8_t* row = &refuses[k * kSlots];
+        for (size_t x = 0; x < kSlots; ++x) {
+            CGXDipRelation& r = c->m_pDiplomacy->relation[x];
+            r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
+            row[x] = r.refuseTrade != 0;
         }
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
@@ -366,6 +317,18 @@ void CGXDipRelation::SetFlags()
     }
     if (!heldOutside)
         wars.Unlock();
+    // The permanent casus belli read who is at war with the Papacy, so they
+    // come once every war is marked: computed during the clearing, an owner
+    // would read the cleared flags of the countries before it and last
+    // time's flags of those after it.
+    const bool badBoyRule = BadBoyRuleHolds();
+    for (CGXCountry* c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        const std::vector<uint8_t> holders = HoldersOfNationalProvinces(*c);
+        for (CGXDipRelation& r : c->m_pDiplomacy->relation)
+            r.permanentCB = PermanentCB(r, badBoyRule, &holders, refuses.data()) ? 1 : 0;
+    }
     for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
         auto* offer = it.IsMarked() ? nullptr : dynamic_cast<CGXPeaceOffer*>(*it);

@@ -174,10 +174,11 @@ TEST_F(RelationTest, SetFlagsGivesARefusedTradesCasusBelliToTheOneRefusedOnly)
     EXPECT_EQ(a->m_pDiplomacy->relation[7].permanentCB, 0);
 }
 
-// The whole-world update does the two records of a pair together and finds
-// who is at war with the Papacy from the wars: every record's casus belli
-// must still be what the record's own rule gives once the wars are marked,
-// over a world holding each reason, one-sided and both ways.
+// The whole-world update finds every record's casus belli with what it
+// gathers once for all records (who refuses trade to whom, who holds whose
+// national provinces, the wars marked first): each must be what the
+// record's own rule gives, over a world holding each reason, one-sided,
+// from lower slots to higher and back.
 TEST_F(RelationTest, SetFlagsGivesEveryRecordTheCasusBelliOfItsOwnRule)
 {
     CGXCountry* spain = Country(8, GXRELIGION_CATHOLIC);
