@@ -106,6 +106,8 @@ std::map<std::string, float>& YearManpowerBound()
 void RaiseManpowerBounds()
 {
     for (CGXCountry* c : worldchecks::RealCountries()) {
+        // A country that rose in the year starts from the pool it rose with.
+        StartManpower().emplace(c->GetTag(), c->m_fManpower);
         float& b = YearManpowerBound()[c->GetTag()];
         b = std::max(b, ManpowerBound(*c));
     }
