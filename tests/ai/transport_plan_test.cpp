@@ -225,6 +225,26 @@ TEST_F(Transports, AFinishedTransportGivesTheArmyToItsParent)
     EXPECT_EQ(fleet->GetAgent(), king);
 }
 
+// The army walks into the fleet's sea zone and embarks as the game boards
+// it: the plan hears it and the fleet sails for the far coast.
+TEST_F(Transports, AnArmyThatEmbarksSetsSail)
+{
+    CGXLandUnit* army = Troops(301, 900.0f);
+    ASSERT_TRUE(parent->AcceptAndTransport(*army, *beyond));
+    CAITransportPlan* plan = Running();
+    ASSERT_NE(plan, nullptr);
+    CGXNavalUnit* fleet = Ships(302, 2.0f);
+    ASSERT_TRUE(plan->AssignFleet(*fleet));
+    ASSERT_TRUE(plan->IsLoading());
+    worldtest::MoveOrders().clear();
+    army->SetInProvince(302, fleet);
+    ASSERT_EQ(army->GetCarryingFleet(), fleet);
+    EXPECT_FALSE(plan->IsLoading()) << "the plan did not hear that its army is aboard";
+    EXPECT_EQ(plan->GetLoadPoint(), landing);
+    EXPECT_EQ(worldtest::MoveOrders(), std::vector<int>({303}));
+    fleet->UnloadArmy(*army);
+}
+
 TEST_F(Transports, AnArmyAlreadyAboardSailsAtOnce)
 {
     CGXNavalUnit* fleet = Ships(302, 2.0f);
