@@ -186,6 +186,29 @@ TEST_F(Transports, AnArmyOnTheCoastWaitsWhereItStands)
     EXPECT_EQ(here->GetAgent(), parent);
 }
 
+// On the coast and on the march elsewhere: the army is stopped where it
+// stands, and the stop does not end its own transport.
+TEST_F(Transports, AnArmyOnTheCoastThatIsMovingIsStoppedThere)
+{
+    CGXLandUnit* army = Troops(301, 900.0f);
+    army->GetPath().Append(300);
+    worldtest::MoveOrders().clear();
+    const size_t seen = worldtest::DeliveredList().size();
+    ASSERT_TRUE(parent->AcceptAndTransport(*army, *beyond));
+    CAITransportPlan* plan = Running();
+    ASSERT_NE(plan, nullptr);
+    int stops = 0;
+    for (size_t i = seen; i < worldtest::DeliveredList().size(); ++i)
+        stops += worldtest::DeliveredList()[i].type == _CGXEVT_UNITMOVECANCEL_ &&
+                 worldtest::DeliveredList()[i].receiver == army->GetID();
+    EXPECT_EQ(stops, 1) << "the army's march is cancelled";
+    EXPECT_TRUE(worldtest::MoveOrders().empty()) << "and it is given no new one";
+    EXPECT_EQ(plan->GetLoadPoint(), sea1);
+    EXPECT_FALSE(plan->IsCanceled());
+    EXPECT_EQ(army->GetAgent(), plan);
+    EXPECT_TRUE(plan->GetArmyList()->Contains(army));
+}
+
 TEST_F(Transports, WithoutAFleetForAYearAMonthAndADayTheTransportIsCancelled)
 {
     CGXLandUnit* army = Troops(300, 900.0f);
