@@ -557,8 +557,8 @@ std::string RecordExpansionYear()
 // know grew and their explorers went out), placed garrisons, founded
 // colonies and, where the campaign allows it, trading posts, and landed an
 // invasion. The grand campaign's countries have not the trade technology a
-// trading post needs (level 2, a technology of 1499) within the ten years;
-// in 1492 the invasion plans get no army in ten years.
+// trading post needs (level 2, a technology of 1499) within the ten years,
+// and those of 1492 start a level below it.
 void ExpectExpansion(const Campaign& campaign)
 {
     struct Asked {
@@ -566,7 +566,7 @@ void ExpectExpansion(const Campaign& campaign)
         bool colonies, tradingPosts, invasion;
     };
     static const Asked kAsked[] = {
-        {"1419", true, false, true}, {"1492", true, false, false}, {"1700", true, true, true}};
+        {"1419", true, false, true}, {"1492", true, false, true}, {"1700", true, true, true}};
     const ExpansionRecord& r = Expansion();
     const std::string name = campaign.name;
     SCOPED_TRACE(name);
