@@ -559,10 +559,8 @@ std::string RecordExpansionYear()
 // know grew and their explorers went out), placed garrisons, founded
 // colonies and, where the campaign allows it, trading posts, and landed an
 // invasion. The grand campaign's countries have not the trade technology a
-// trading post needs (level 2) within the ten years, and its one crown with
-// explorers, Spain, may settle only west of the demarcation line, which none
-// of its countries knows before 1429, so it founds no colony there; in 1492
-// the invasion plans get no army in ten years.
+// trading post needs (level 2, a technology of 1499) within the ten years,
+// and those of 1492 start a level below it.
 void ExpectExpansion(const Campaign& campaign)
 {
     struct Asked {
@@ -570,7 +568,7 @@ void ExpectExpansion(const Campaign& campaign)
         bool colonies, tradingPosts, invasion;
     };
     static const Asked kAsked[] = {
-        {"1419", false, false, false}, {"1492", true, false, false}, {"1700", true, true, true}};
+        {"1419", true, false, true}, {"1492", true, false, true}, {"1700", true, true, true}};
     const ExpansionRecord& r = Expansion();
     const std::string name = campaign.name;
     SCOPED_TRACE(name);
