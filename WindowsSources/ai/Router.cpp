@@ -141,8 +141,13 @@ void CAIRouter::NotifyFleetFinishedCombat(CGXNavalUnit& fleet)
 
 void CAIRouter::NotifyArmyBoarded(CGXLandUnit& army)
 {
-    // 37 names no list: nobody, not even the army's agent, is called.
-    Notify(AI_NOTIFY_ARMY_BOARDED, &CAISubscriber::NotifyArmyMoved, army);
+    // 37 names no list, so no subscriber hears it; the army's own agent
+    // does, as of every army's notification: a transport learns so that its
+    // army is aboard and the fleet may sail.
+    if (!IsHost())
+        return;
+    if (CAIAgent* agent = army.GetAgent())
+        agent->NotifyArmyMoved(army);
 }
 
 namespace {

@@ -868,8 +868,14 @@ void CGXCombat::HandleRetreat(int where, bool attacker)
     const bool pWas = p->IsRetreating();
     r->HandleRetreat(where);
     p->HandlePursuit();
-    if (Host() && !rWas && !pWas)
+    if (rWas || pWas)
+        return;
+    if (Host())
         r->RetreatNow();
+    // The side that gave way is done on every machine, not only where its
+    // retreat was carried out: the end of the combat lifts the morale of
+    // those who held the field by it, and each machine lifts its own.
+    r->SetDone();
 }
 
 void CGXCombat::LeaderCheck()

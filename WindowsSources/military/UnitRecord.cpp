@@ -443,10 +443,18 @@ CGXUnit* ReadCountryUnit(CGXParser& parser, CGXCountry& country, bool naval)
     // Placing the unit marks where it stands as where it came from; the
     // record's own "from" is kept.
     const int from = unit->GetPreviousProvince();
-    if (CGXLandUnit* army = unit->GetArmy())
+    if (CGXLandUnit* army = unit->GetArmy()) {
         army->SetInProvince(unit->GetLocation(), nullptr);
-    else
+    } else if (CGXNavalUnit* fleet = unit->GetFleet()) {
+        // A fleet that enters a port has its ships made whole; one read where
+        // it already stood keeps the ships it was saved with.
+        const float warships = fleet->GetWarships(), galleys = fleet->GetGalleys(),
+                    transports = fleet->GetTransports();
+        fleet->SetInProvince(unit->GetLocation());
+        fleet->SetShips(warships, galleys, transports);
+    } else {
         unit->SetInProvince(unit->GetLocation());
+    }
     unit->SetPreviousProvince(from);
     unit->IncrementCountryCounts();
     return unit;

@@ -394,6 +394,10 @@ int CGXCountry::ParseFields(CGXParser& parser)
             break;
         case TOK_INFLATION:
             ReadFloatIfNumber(v, m_fInflation);
+            // Reading the inflation resets a negative value, and the machines
+            // read it at different times: none is kept to reset.
+            if (m_fInflation < 0.0f)
+                m_fInflation = 0.0f;
             break;
         case TOK_BEURAUCRACY:
             ReadFloatIfNumber(v, m_fBureaucracy);

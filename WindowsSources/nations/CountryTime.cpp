@@ -15,6 +15,7 @@
 #include "military/NavalUnit.h"
 #include "foundation/Random.h"
 #include "sprites/GameMapBase.h"
+#include "nations/KnowledgeRefresh.h"
 #include "nations/Country.h"
 #include "nations/RevoltRiskMods.h"
 #include "session/EventClasses.h"
@@ -135,6 +136,7 @@ void CGXCountry::HostMonthStep() { RevoltServer(); }
 
 int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
 {
+    knowledgerefresh::RefreshIfStale();
     const CGXCountryID self = GetCountryID();
     const bool human = IsHumanPlayed();
     const int difficulty = Difficulty();

@@ -11,6 +11,7 @@
 #include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
 #include "foundation/Random.h"
+#include "nations/KnowledgeRefresh.h"
 #include "nations/Country.h"
 #include "nations/RevoltRiskMods.h"
 #include "session/EventClasses.h"
@@ -142,6 +143,7 @@ int CGXCountry::handleGameStarted(CGXGenericEvent* e)
     }
     CalcBlockadedPercent();
     CalculateDistances();
+    knowledgerefresh::Forget();
     RefreshKnowledge();
     if (IsSessionClient() && gGameHooks.DisableCheckForPlayers)
         gGameHooks.DisableCheckForPlayers();

@@ -12,6 +12,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "foundation/NewText.h"
+#include "nations/KnowledgeRefresh.h"
 #include "nations/Country.h"
 #include "nations/Firsts.h"
 #include "session/EventClasses.h"
@@ -232,6 +233,28 @@ CDate CGXCountry::GetTPostTime(int province) const
 }
 
 // ------------------------------------------------------------ knowledge
+
+namespace knowledgerefresh {
+
+namespace {
+bool gStale = false;
+}
+
+void MarkStale() { gStale = true; }
+
+void RefreshIfStale()
+{
+    if (!gStale)
+        return;
+    gStale = false;
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c)
+            c->RefreshKnowledge();
+}
+
+void Forget() { gStale = false; }
+
+}  // namespace knowledgerefresh
 
 void CGXCountry::RefreshKnowledge()
 {

@@ -16,6 +16,7 @@
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
+#include "nations/KnowledgeRefresh.h"
 #include "sound/Sound.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -412,9 +413,7 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
     if (LocalPlayer::Country())
         LocalPlayer::Country()->RefreshFogOfWar();
     CGameMapBase::InvalidateMap();
-    for (CGXCountry* c : CGXCountry::_pCountry)
-        if (c)
-            c->RefreshKnowledge();
+    knowledgerefresh::MarkStale();
     CGXDipRelation::SetFlags();
     for (CGXCountryID k : settled)
         if (CGXCountry* c = At(k)) {

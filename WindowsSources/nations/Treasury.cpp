@@ -201,7 +201,9 @@ void CGXCountry::UpdateMonthlyInflation()
         if (m_fInflation > 2.0f * target)
             d = -(deflation / 100.0f + 0.001f);
     }
-    m_fInflation += d;
+    // Below nothing reading it would reset it, and the computer player and
+    // the windows read it on one machine alone: it stops at 0 here instead.
+    m_fInflation = std::max(0.0f, m_fInflation + d);
 }
 
 // ------------------------------------------------------------ handlers
@@ -318,7 +320,7 @@ int CGXCountry::handleInflation(CGXInflationEvent* e)
         s_log.error("%s: inflation change that is no number dropped", GetTag());
         return 3;
     }
-    m_fInflation += amount;
+    m_fInflation = std::max(0.0f, m_fInflation + amount);  // as the month's change
     return 3;
 }
 

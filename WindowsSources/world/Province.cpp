@@ -222,9 +222,12 @@ CLScript* CProvince::GetScript() const
     // A world read from a file has no natives in a city that is no colony
     // (the game's assembly clears them): none are written for one.
     const bool nativesKept = !(hasCity && !isColony);
-    if ((natives != maxNatives && nativesKept) || fantasy)
+    // A maximum the scenario set apart from the table's would be lost on
+    // reading: it is written, and the natives with it.
+    const bool ownMaximum = nativesKept && maxNatives != tableMaxNatives;
+    if (((natives != maxNatives || ownMaximum) && nativesKept) || fantasy)
         list->Append(new CLSymbol(TOK_NATIVES, new CLInteger(natives)));
-    if (fantasy)
+    if (fantasy || ownMaximum)
         list->Append(new CLSymbol(TOK_MAXNATIVES, new CLInteger(maxNatives)));
     if (income != tableIncome)
         list->Append(new CLSymbol(TOK_INCOME, new CLInteger(income)));
@@ -533,7 +536,7 @@ int CProvince::ReadProvince(CExcelParse& table)
     row.Int(21);
     tivBase = row.Int(22);
     wilderness = row.Int(23);
-    maxNatives = natives = row.Int(24);
+    maxNatives = natives = tableMaxNatives = row.Int(24);
     ferocity = row.Float(25);
     efficiency = row.Float(26);
     negotiation = row.Int(27);

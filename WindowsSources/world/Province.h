@@ -206,6 +206,7 @@ public:
     Adjacent* neighbors = nullptr;
     int32_t wilderness = 0;
     int32_t maxNatives = 0;
+    int32_t tableMaxNatives = 0;  // the table row's, which a scenario may change
     int32_t natives = 0;
     int32_t negotiation = 0;
     float ferocity = 0.0f;

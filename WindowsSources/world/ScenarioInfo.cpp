@@ -381,9 +381,16 @@ CLScript* CGXScenarioInformation::GetScript() const
         std::snprintf(self->m_szOptionFile, sizeof m_szOptionFile, "%s.cfg", gpGame->GetFileName());
     }
     list->Append(new CLSymbol(TOK_OPTIONFILE, new CLString(m_szOptionFile)));
-    auto* selectable = new CLSList;
+    // In the order reading gives them: a country that took another tag in
+    // the game would otherwise stand elsewhere after a save and a load.
+    std::vector<CGXCountryID> offered;
     for (auto it = m_Selectable.Begin(); !it.IsEnd(); it = it.Next())
-        selectable->Append(new CLID(kIdTypeCountry, static_cast<uint32_t>(*it)));
+        offered.push_back(*it);
+    std::stable_sort(offered.begin(), offered.end(),
+                     [](CGXCountryID a, CGXCountryID b) { return SortCountries(a, b) < 0; });
+    auto* selectable = new CLSList;
+    for (CGXCountryID id : offered)
+        selectable->Append(new CLID(kIdTypeCountry, static_cast<uint32_t>(id)));
     list->Append(new CLSymbol(TOK_SELECTABLE, selectable));
     if (CIdentity::_bIsInited) {
         static CGXID ids[4711];

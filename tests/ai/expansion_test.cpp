@@ -158,6 +158,29 @@ TEST_F(Expansion, AtMostFiveLandExplorationsAndNoneWithExpansionZero)
     EXPECT_EQ(king->armies.back().leader, GXLEADER_CONQUISTADOR);
 }
 
+// The land explorations run at once: a fifth of the targets plus one, at
+// most five.
+TEST_F(Expansion, TheLandExplorationsRunUpToAFifthOfTheTargetsPlusOne)
+{
+    country->m_nExplorers = 1;  // a colonial nation
+    prefs->expansion = 4;
+    struct Case {
+        int targets;
+        size_t plans;
+    };
+    const Case cases[] = {{4, 1}, {12, 3}, {24, 5}, {40, 5}};
+    for (const Case& c : cases) {
+        for (CAIPlan* p : PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE))
+            p->Cancel();
+        minister->GetLandExplorationTargets().RemoveAll();
+        for (int i = 0; i < c.targets; ++i)
+            minister->GetLandExplorationTargets().Append(400 + i);
+        for (int i = 0; i < 8; ++i)
+            minister->NotifyTick(0);
+        EXPECT_EQ(PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE).size(), c.plans) << c.targets << " targets";
+    }
+}
+
 TEST_F(Expansion, AnExplorerOfOursStartsASeaExplorationEvenWhenOneRuns)
 {
     Sea(500);

@@ -165,18 +165,26 @@ TEST_F(Router, ALandAreaRemovedReachesEveryKingNotOnlyItsOwners)
     EXPECT_EQ(KingOf(a).landAreasRemoved, 1);
 }
 
-TEST_F(Router, ANumberOutsideTheListsReachesNobody)
+// Boarding has a number outside the lists: no subscriber hears it, but the
+// army's own agent does, once, as a move.
+TEST_F(Router, ABoardingReachesTheArmysAgentAndNoList)
 {
     CGXAI* a = Computer(A);
     TestPlan& agent = Plan(*a->GetKing(), "agent");
+    TestPlan& other = Plan(*a->GetKing(), "other");
     agent.Subscribe(AI_NOTIFY_ARMY_MOVED, true);
+    other.Subscribe(AI_NOTIFY_ARMY_MOVED, true);
     AIRecorder ai;
     CGXLandUnit* army = Army(a, 0, 1, 1000.0f);
     agent.AcceptUnit(*army);
     CAIRouter::NotifyArmyBoarded(*army);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"agent"}));
     for (int t = 0; t < kAINotificationCount; ++t)
         EXPECT_EQ(ai.n[t], 0) << t;
+    Calls().clear();
+    BecomeClient();
+    CAIRouter::NotifyArmyBoarded(*army);
+    EXPECT_TRUE(Calls().empty()) << "the computer players are the host's";
 }
 
 // One row per country-to-country entry: its list and the two slots heard.

@@ -186,6 +186,29 @@ TEST_F(Transports, AnArmyOnTheCoastWaitsWhereItStands)
     EXPECT_EQ(here->GetAgent(), parent);
 }
 
+// On the coast and on the march elsewhere: the army is stopped where it
+// stands, and the stop does not end its own transport.
+TEST_F(Transports, AnArmyOnTheCoastThatIsMovingIsStoppedThere)
+{
+    CGXLandUnit* army = Troops(301, 900.0f);
+    army->GetPath().Append(300);
+    worldtest::MoveOrders().clear();
+    const size_t seen = worldtest::DeliveredList().size();
+    ASSERT_TRUE(parent->AcceptAndTransport(*army, *beyond));
+    CAITransportPlan* plan = Running();
+    ASSERT_NE(plan, nullptr);
+    int stops = 0;
+    for (size_t i = seen; i < worldtest::DeliveredList().size(); ++i)
+        stops += worldtest::DeliveredList()[i].type == _CGXEVT_UNITMOVECANCEL_ &&
+                 worldtest::DeliveredList()[i].receiver == army->GetID();
+    EXPECT_EQ(stops, 1) << "the army's march is cancelled";
+    EXPECT_TRUE(worldtest::MoveOrders().empty()) << "and it is given no new one";
+    EXPECT_EQ(plan->GetLoadPoint(), sea1);
+    EXPECT_FALSE(plan->IsCanceled());
+    EXPECT_EQ(army->GetAgent(), plan);
+    EXPECT_TRUE(plan->GetArmyList()->Contains(army));
+}
+
 TEST_F(Transports, WithoutAFleetForAYearAMonthAndADayTheTransportIsCancelled)
 {
     CGXLandUnit* army = Troops(300, 900.0f);
@@ -223,6 +246,26 @@ TEST_F(Transports, AFinishedTransportGivesTheArmyToItsParent)
     EXPECT_EQ(army->GetAgent(), parent);
     EXPECT_TRUE(parent->armies.Contains(army));
     EXPECT_EQ(fleet->GetAgent(), king);
+}
+
+// The army walks into the fleet's sea zone and embarks as the game boards
+// it: the plan hears it and the fleet sails for the far coast.
+TEST_F(Transports, AnArmyThatEmbarksSetsSail)
+{
+    CGXLandUnit* army = Troops(301, 900.0f);
+    ASSERT_TRUE(parent->AcceptAndTransport(*army, *beyond));
+    CAITransportPlan* plan = Running();
+    ASSERT_NE(plan, nullptr);
+    CGXNavalUnit* fleet = Ships(302, 2.0f);
+    ASSERT_TRUE(plan->AssignFleet(*fleet));
+    ASSERT_TRUE(plan->IsLoading());
+    worldtest::MoveOrders().clear();
+    army->SetInProvince(302, fleet);
+    ASSERT_EQ(army->GetCarryingFleet(), fleet);
+    EXPECT_FALSE(plan->IsLoading()) << "the plan did not hear that its army is aboard";
+    EXPECT_EQ(plan->GetLoadPoint(), landing);
+    EXPECT_EQ(worldtest::MoveOrders(), std::vector<int>({303}));
+    fleet->UnloadArmy(*army);
 }
 
 TEST_F(Transports, AnArmyAlreadyAboardSailsAtOnce)

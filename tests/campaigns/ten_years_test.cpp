@@ -106,6 +106,8 @@ std::map<std::string, float>& YearManpowerBound()
 void RaiseManpowerBounds()
 {
     for (CGXCountry* c : worldchecks::RealCountries()) {
+        // A country that rose in the year starts from the pool it rose with.
+        StartManpower().emplace(c->GetTag(), c->m_fManpower);
         float& b = YearManpowerBound()[c->GetTag()];
         b = std::max(b, ManpowerBound(*c));
     }
@@ -557,10 +559,8 @@ std::string RecordExpansionYear()
 // know grew and their explorers went out), placed garrisons, founded
 // colonies and, where the campaign allows it, trading posts, and landed an
 // invasion. The grand campaign's countries have not the trade technology a
-// trading post needs (level 2) within the ten years, and its one crown with
-// explorers, Spain, may settle only west of the demarcation line, which none
-// of its countries knows before 1429, so it founds no colony there; in 1492
-// the invasion plans get no army in ten years.
+// trading post needs (level 2, a technology of 1499) within the ten years,
+// and those of 1492 start a level below it.
 void ExpectExpansion(const Campaign& campaign)
 {
     struct Asked {
@@ -568,7 +568,7 @@ void ExpectExpansion(const Campaign& campaign)
         bool colonies, tradingPosts, invasion;
     };
     static const Asked kAsked[] = {
-        {"1419", false, false, false}, {"1492", true, false, false}, {"1700", true, true, true}};
+        {"1419", true, false, true}, {"1492", true, false, true}, {"1700", true, true, true}};
     const ExpansionRecord& r = Expansion();
     const std::string name = campaign.name;
     SCOPED_TRACE(name);
@@ -693,34 +693,26 @@ protected:
 
     // Over the ten years the computer countries declared, fought and ended
     // wars, their armies won battles and their attack, conquest and
-    // invasion plans took cities by siege, their fleets closed ports, and
-    // they married and allied.
+    // invasion plans took cities by siege, their fleets closed ports, they
+    // married and allied, and they made trade agreements.
     static void ExpectTheComputerCountriesWaged(const Campaign& campaign)
     {
         SCOPED_TRACE(campaign.name);
-        const std::string name = campaign.name;
-        // The campaigns name no known provinces: a country knows the
-        // capitals of the countries it has met, which in 1419 are only the
-        // two sides of the war it starts with, so there the countries
-        // choose no enemy of their own in time. Most countries start with
-        // a trade agreement (and one that trades with anyone takes no new
-        // one) and few send five merchants a year before 1700.
-        const bool ownWars = name != "1419";
-        const bool trade = name == "1700";
+        // Each country knows its neighbours' capitals from the start, so
+        // the computer countries choose enemies of their own in every
+        // campaign; only allies start with trade agreements, so the others
+        // have agreements to make.
         std::map<int, int>& t = Totals();
         EXPECT_GT(t[_CGXEVT_WE_DECLARE_WAR_], 0) << "no war declared";
-        if (ownWars) {
-            EXPECT_GT(t[kWarsFought], 0) << "no war of the run fought between its sides";
-            EXPECT_GT(t[kWarsFoughtAndEnded], 0) << "no war of the run fought and ended by a peace";
-        }
+        EXPECT_GT(t[kWarsFought], 0) << "no war of the run fought between its sides";
+        EXPECT_GT(t[kWarsFoughtAndEnded], 0) << "no war of the run fought and ended by a peace";
         EXPECT_GT(t[_CGXEVT_PROVBATTLEWON_], 0) << "no battle won";
         EXPECT_GT(t[kSiegeWonByPlan], 0) << "no siege won by an attack, conquest or invasion plan";
         EXPECT_GT(t[kSiegeWonByConquest], 0) << "no siege won by a conquest plan";
         EXPECT_GT(t[kPortsBlockaded], 0) << "no port blockaded at any year's end";
         EXPECT_GT(t[kMarriagesMade], 0) << "no royal marriage made";
         EXPECT_GT(t[kMilitaryAlliancesMade], 0) << "no military alliance made";
-        if (trade)
-            EXPECT_GT(t[316], 0) << "no trade agreement accepted";
+        EXPECT_GT(t[316], 0) << "no trade agreement accepted";
     }
 
     // The world ten years on, saved and loaded, keeps its rules, and saved

@@ -435,6 +435,49 @@ TEST_F(Sieges, ASurrenderEndsTheSiegeTheGarrisonGoesAndTheBesiegerTakesControl)
     EXPECT_EQ(P(kCity).controller, A);
 }
 
+// The besiegers of a garrison that gave way hold the field: their morale
+// rises at the end of the siege, on a client fed the host's retreat and end
+// of the siege as much as on the host that rolled the surrender.
+TEST_F(Sieges, BesiegersOfAGarrisonThatGaveWayGainTheSameMoraleOnTheHostAndOnAClient)
+{
+    CGXLandUnit* onHost = Besiege(10000.0f);
+    CGXSiegeCombat* siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    onHost->SetMorale(0.5f);
+    siege->SetT(0);
+    siege->GetGarrison()->GetFortressUnit()->SetTroops(50.0f, 0.0f, 0.0f);  // surrenders whatever the die
+    siege->CalcSiegeValue();
+    CGXCombatEvent phase(_CGXEVT_COMBAT_PHASE_, siege->GetID());
+    phase.GetData()->combatType = siege->type;
+    phase.GetData()->combat = siege->GetID();
+    siege->Update(&phase);
+    gEventScheduler.ProcessAll();
+    ASSERT_EQ(city->siegeCombat, nullptr);
+    const float lifted = onHost->GetMorale();
+    EXPECT_GT(lifted, 0.5f);
+
+    Clear();
+    Own(kCity, B);
+    city->ResetSiege();
+    CGXLandUnit* onClient = Besiege(10000.0f);
+    siege = Siege();
+    ASSERT_NE(siege, nullptr);
+    BecomeClient();
+    onClient->SetMorale(0.5f);
+    CGXRetreatEvent retreat(_CGXEVT_COMBAT_RETREAT_, siege->GetID());
+    retreat.GetData()->combat = siege->GetID();
+    retreat.GetData()->attacker = 0;
+    siege->Update(&retreat);
+    CGXCombatEvent ended(_CGXEVT_COMBAT_ENDED_, siege->GetID());
+    ended.GetData()->combatType = siege->type;
+    ended.GetData()->combat = siege->GetID();
+    ended.GetData()->date = Today();
+    siege->Update(&ended);
+    gEventScheduler.ProcessAll();
+    EXPECT_FLOAT_EQ(onClient->GetMorale(), lifted);
+    gGameHooks = CGXGameHooks();
+}
+
 TEST_F(Sieges, AGarrisonKilledInsideTheLossWalkGoesAfterIt)
 {
     Besiege(20000.0f);

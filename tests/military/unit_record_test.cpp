@@ -10,6 +10,9 @@
 #include "military/UnitRecord.h"
 #include "session/Scheduler.h"
 #include "nations/Country.h"
+#include "military/NavalUnit.h"
+#include "world/Fortress.h"
+#include "world/Province.h"
 
 namespace worldtest {
 namespace {
@@ -199,6 +202,22 @@ TEST_F(UnitRecords, BadRecordsAreParseErrorsNamingTheirLine)
 
 namespace worldtest {
 namespace {
+
+// A fleet that enters a port has its ships made whole; one read in the port
+// it was saved in keeps the ships it had, so that a save and a load change
+// nothing.
+TEST_F(UnitRecords, AFleetReadInPortKeepsItsBrokenShips)
+{
+    CGXPort port;
+    Prov(30)->port = &port;
+    Prov(30)->portSeaZone = 33;
+    CGXUnit* fleet = Read("navalunit = { location = 30 warships = 0.167 galleys = 0 transports = 0.833 }");
+    Prov(30)->port = nullptr;
+    Prov(30)->portSeaZone = 0;
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_FLOAT_EQ(fleet->GetFleet()->GetWarships(), 0.167f);
+    EXPECT_FLOAT_EQ(fleet->GetFleet()->GetTransports(), 0.833f);
+}
 
 TEST_F(UnitRecords, AFleetWithAnArmyAboardWritesTheSameTextAfterALoad)
 {

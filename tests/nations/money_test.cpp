@@ -191,6 +191,28 @@ TEST_F(Money, TheComputersInflationFallsTowardsItsTarget)
     EXPECT_NEAR(c->m_fInflation - 0.6f, 0.2f * 0.01f / 12.0f, 1e-6);
 }
 
+// Only one machine reads a country's inflation for its computer player or
+// its windows, and reading resets a negative value: what lowers it stops at
+// 0 on every machine alike, and a saved game holds none below.
+TEST_F(Money, InflationStopsFallingAtNothing)
+{
+    CGXCountry* c = Country(5);
+    gpTimer->SetDate(CDate(0, 0, 1419));
+    Shares(*c, 0.2f, 0.2f, 0.2f, 0.2f, 0.0f, 0.2f);
+    c->m_fInflation = 0.00005f;  // above the target of 1419, which is 0
+    c->UpdateMonthlyInflation();
+    EXPECT_FLOAT_EQ(c->m_fInflation, 0.0f);
+
+    CGXInflationEvent infl(206, CGXID(3, 5));
+    c->m_fInflation = 0.00025f;
+    infl.GetData()->amount = -0.005f;
+    c->Update(&infl);
+    EXPECT_FLOAT_EQ(c->m_fInflation, 0.0f);
+    infl.GetData()->amount = 0.01f;
+    c->Update(&infl);
+    EXPECT_FLOAT_EQ(c->m_fInflation, 0.01f) << "a rise counts in full after a fall stopped at 0";
+}
+
 TEST_F(Money, DifficultyCountsForHumansAlone)
 {
     CGXCountry* c = Country(5);

@@ -4,6 +4,7 @@
 
 #include "WarFixture.h"
 #include "foundation/Random.h"
+#include "nations/KnowledgeRefresh.h"
 #include "session/Scheduler.h"
 #include "world/City.h"
 #include "world/Ledger.h"
@@ -98,6 +99,29 @@ TEST_F(Treaties, WholeSidesShareTheCashAndEndTheWar)
     EXPECT_FLOAT_EQ(Vp(C3, BVP_PEACE), -4.0f);
     EXPECT_FLOAT_EQ(Vp(F, BVP_PEACE), 4.0f);
     EXPECT_EQ(ai.n[18], 8);
+}
+
+// The host carries out a treaty's consequences (armies sent home, sieges
+// ended, provinces handed back) inside the treaty, a client after it: the
+// treaty counts nobody's knowledge anew, the next month does, on every
+// machine alike.
+TEST_F(Treaties, TheKnowledgeIsCountedAnewAtTheNextMonthNotInsideTheTreaty)
+{
+    CGXWar* war = Fight({A}, {B});
+    CGXPeaceOffer* offer = Offer(A, B, war);
+    offer->cash = 10.0f;
+    constexpr int kStale = 123456;
+    K(A)->m_nCityIncome = K(B)->m_nCityIncome = kStale;
+    Accept(offer);
+    ASSERT_FALSE(R(A, B).atWar);
+    EXPECT_EQ(K(A)->m_nCityIncome, kStale);
+    EXPECT_EQ(K(B)->m_nCityIncome, kStale);
+    knowledgerefresh::RefreshIfStale();
+    EXPECT_NE(K(A)->m_nCityIncome, kStale);
+    EXPECT_NE(K(B)->m_nCityIncome, kStale);
+    K(A)->m_nCityIncome = kStale;
+    knowledgerefresh::RefreshIfStale();  // once only
+    EXPECT_EQ(K(A)->m_nCityIncome, kStale);
 }
 
 TEST_F(Treaties, CededProvincesMoveRelationsAndReputation)

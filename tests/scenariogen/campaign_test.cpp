@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 #include <memory>
@@ -100,6 +101,50 @@ TEST(Campaigns, LaterStartsHaveGrownHoldingsOverseas)
     };
     EXPECT_LT(overseas(Built(1419)), overseas(Built(1492)));
     EXPECT_LT(overseas(Built(1492)), overseas(Built(1700)));
+}
+
+// Each country starts knowing its land, what touches it and the capitals of
+// the countries it borders, and writes that; only allies start trading.
+TEST(Campaigns, CountriesKnowTheirNeighboursCapitalsAndOnlyAlliesTrade)
+{
+    const auto& ps = World().Provinces();
+    for (int year : scenariogen::kStartYears) {
+        const Campaign c = Built(year);
+        std::map<int, const Country*> owner;
+        for (const Country& k : c.countries)
+            for (const auto& h : k.holdings)
+                owner[h.province] = &k;
+        int capitalsKnown = 0;
+        for (const Country& k : c.countries) {
+            const std::set<int> known(k.known.begin(), k.known.end());
+            for (const auto& h : k.holdings) {
+                EXPECT_TRUE(known.count(h.province)) << year << " " << k.tag << " " << h.province;
+                for (const auto& n : ps[h.province].neighbours) {
+                    EXPECT_TRUE(known.count(n.id)) << year << " " << k.tag << " " << n.id;
+                    auto it = owner.find(n.id);
+                    if (it != owner.end() && it->second != &k && ps[n.id].IsLand()) {
+                        EXPECT_TRUE(known.count(it->second->capital)) << year << " " << k.tag << " does not know "
+                                                                     << it->second->tag << "'s capital";
+                        ++capitalsKnown;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(capitalsKnown, 0) << year;
+        std::set<std::pair<std::string, std::string>> allies;
+        for (const auto& a : c.alliances) {
+            allies.insert({a.first, a.second});
+            allies.insert({a.second, a.first});
+        }
+        for (const auto& r : c.relations)
+            EXPECT_EQ(r.trade, allies.count({r.first, r.second}) > 0) << year << " " << r.first << "/" << r.second;
+        const std::string text = scenariogen::WriteCampaign(World(), RealTables(), c);
+        const Country& first = c.countries.front();
+        std::string list = "    knownprovinces = {";
+        for (int id : first.known)
+            list += " " + std::to_string(id);
+        EXPECT_NE(text.find(list + " }\n"), std::string::npos) << year;
+    }
 }
 
 struct Broken {

@@ -90,10 +90,29 @@ TEST_F(RecordTest, OnlyDifferencesAreWrittenInTheirOrder)
     EXPECT_EQ(text,
               "province = { id = 2 nationalism = { year = 1600 month = march day = 1 } "
               "date = { year = 1601 month = june day = 0 } looted = yes winter = yes storm = yes whiteman = yes "
-              "natives = 3 income = 11 terrain = 4 control = { year = 1599 month = january day = 2 } "
+              "natives = 3 maxnatives = 5 income = 11 terrain = 4 control = { year = 1599 month = january day = 2 } "
               "manpower = 9 mine = 2 tax = 11 goods = 14 culture = \"dutch\" province_revoltrisk = 2 "
               "religion = counterreform }")
         << text;
+}
+
+// A scenario's own maximum of natives survives a save and a load, and so do
+// the natives when they are at that maximum.
+TEST_F(RecordTest, AMaximumOfNativesApartFromTheTablesIsWrittenWithTheNatives)
+{
+    CProvince& p = P(2);
+    const int table = p.maxNatives;
+    for (int natives : {table + 20, table + 7}) {
+        p.maxNatives = table + 20;
+        p.natives = natives;
+        const std::string text = Written(2);
+        EXPECT_EQ(text, "province = { id = 2 natives = " + std::to_string(natives) +
+                            " maxnatives = " + std::to_string(table + 20) + " }");
+        p.maxNatives = p.natives = table;
+        Read(text + "\n");
+        EXPECT_EQ(p.maxNatives, table + 20);
+        EXPECT_EQ(p.natives, natives);
+    }
 }
 
 TEST_F(RecordTest, FantasyModeWritesTheNativeBlock)

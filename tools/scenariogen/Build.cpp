@@ -861,7 +861,9 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
         r.first = campaign.countries[a].tag;
         r.second = campaign.countries[b].tag;
         r.value = -60 + rng.Next() % 141;
-        r.trade = r.value > 50;
+        // Trade agreements are a matter for allies at the start; the others
+        // make their own in the game.
+        r.trade = false;
         relations[{a, b}] = r;
     }
     for (const Alliance& al : campaign.alliances) {
@@ -907,6 +909,23 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
             if (t != home && cot.merchants.size() < (year >= 1700 ? 4u : year >= 1492 ? 3u : 2u))
                 cot.merchants.push_back({t, 1.0});
         campaign.centres.push_back(cot);
+    }
+
+    // What each country knows: without its neighbours' capitals its
+    // diplomats would see nobody to deal with.
+    for (size_t i = 0; i < campaign.countries.size(); ++i) {
+        Country& c = campaign.countries[i];
+        std::set<int> known;
+        for (const Holding& h : c.holdings) {
+            known.insert(h.province);
+            for (const worldgen::Neighbour& n : ps[h.province].neighbours)
+                known.insert(n.id);
+        }
+        for (const auto& [a, b] : borders)
+            if (a == static_cast<int>(i) || b == static_cast<int>(i))
+                known.insert(campaign.countries[a == static_cast<int>(i) ? b : a].capital);
+        known.erase(0);
+        c.known.assign(known.begin(), known.end());
     }
 
     // The countries offered for play: the biggest, in table order.

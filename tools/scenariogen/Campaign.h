@@ -132,6 +132,9 @@ struct Country {
     int capital = 0;
     std::vector<int> block;        // the home block, the capital first
     std::vector<Holding> holdings; // every owned province, the home block first
+    // What the country has seen at the start, in id order: its own land, what
+    // touches it, and the capitals of the countries it borders.
+    std::vector<int> known;
     std::string group, culture, religion;
     Monarch monarch;
     std::vector<Unit> units;

@@ -288,6 +288,7 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
         out += "    ownedprovinces = " + List(owned) + "\n";
         out += "    controlledprovinces = " + List(owned) + "\n";
         out += "    nationalprovinces = " + List(c.block) + "\n";
+        out += "    knownprovinces = " + List(c.known) + "\n";
         for (const Holding& h : c.holdings) {
             const std::string name = Quoted(ps[h.province].name);
             if (h.kind == Settlement::Post) {

@@ -71,6 +71,26 @@ TEST_F(HeaderTest, SelectableCountriesAreSortedByName)
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 9}));
 }
 
+// A country that took another tag in the game stands out of the reading
+// order: the header writes the order reading gives, so that a saved game
+// read and saved again says the same.
+TEST_F(HeaderTest, SelectableCountriesAreWrittenInTheOrderReadingGives)
+{
+    Read("selectable = { SWE FRA ENG }");
+    header->m_Selectable.RemoveAll();
+    for (int id : {9, 1, 2})
+        header->m_Selectable.Append(id);
+    {
+        CGXParser writer("written.txt", "w");
+        CLSymbol top(TOK_HEADER, header->GetScript());
+        top.Write(writer, 0);
+    }
+    const std::string text = sessiontest::ReadFile(UserPath("written.txt"));
+    const size_t at = text.find("selectable = {");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.substr(at, text.find('}', at) - at + 1), "selectable = { ENG FRA SWE }");
+}
+
 TEST_F(HeaderTest, NationBlocksDefaultsAndMissionType)
 {
     Read("ENG = { missiontype = 3 vpcondition = 1 vpcondition = 2 countrydiplomacy = \"4\" }\n"

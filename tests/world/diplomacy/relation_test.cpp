@@ -391,6 +391,9 @@ TEST_F(RelationTest, DiplomacyBlockReadsIntoTheNamedSlotsAndRoundTrips)
     CGXCountry* a = Country(1);
     const int swe = CCountryDB::TagToID("SWE");
     const int dan = CCountryDB::TagToID("DAN");
+    // Only the relations with countries that exist are written.
+    Country(swe);
+    Country(dan);
     auto parser = OpenRecord(
         "diplomacy = { relation = { tag = SWE value = -40 casusbelli = { type = permanent expirydate = { year = 1600 "
         "month = january day = 1 } } } relation = { tag = DAN value = 7 guaranteed = { year = 1499 month = may day "
@@ -401,9 +404,15 @@ TEST_F(RelationTest, DiplomacyBlockReadsIntoTheNamedSlotsAndRoundTrips)
     EXPECT_EQ(a->m_pDiplomacy->relation[swe].casusBelli.GetSize(), 1);
     EXPECT_TRUE(a->m_pDiplomacy->relation[dan].AmIGuaranteeing());
     const std::string text = WriteRecord(TOK_DIPLOMACY, a->m_pDiplomacy->GetScript());
+    EXPECT_NE(text.find("tag = SWE"), std::string::npos) << text;
+    EXPECT_NE(text.find("casusbelli"), std::string::npos) << text;
+    EXPECT_NE(text.find("tag = DAN"), std::string::npos) << text;
+    EXPECT_NE(text.find("guaranteed"), std::string::npos) << text;
     CGXCountry* b = Country(2);
     auto again = OpenRecord(text);
     b->m_pDiplomacy->ParseFields(*again);
+    EXPECT_FLOAT_EQ(b->m_pDiplomacy->relation[swe].value, -40.0f);
+    EXPECT_TRUE(b->m_pDiplomacy->relation[dan].AmIGuaranteeing());
     EXPECT_EQ(WriteRecord(TOK_DIPLOMACY, b->m_pDiplomacy->GetScript(), "second.txt"), text);
 
     auto wrong = OpenRecord("diplomacy = { alliance = { } }");

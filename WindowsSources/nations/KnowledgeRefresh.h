@@ -1,0 +1,17 @@
+// The refresh of every country's knowledge after a peace. The host carries
+// out a treaty's consequences (armies sent home, sieges ended, provinces
+// handed back) inside the treaty's own handling, while the other machines
+// apply them after it: a refresh there would count the world before them.
+// So the treaty only marks the knowledge stale, and every machine refreshes
+// it at the start of the next month, before any country's month counts it.
+#pragma once
+
+namespace knowledgerefresh {
+
+void MarkStale();
+// Refreshes every country's knowledge once when it is stale.
+void RefreshIfStale();
+// A new game starts with fresh knowledge.
+void Forget();
+
+}  // namespace knowledgerefresh
