@@ -397,6 +397,7 @@ public:
     const char* GetTypeName() const override { return "Navalcombat"; }
     bool HasFireCapability() override { return true; }
     void SetPhase(int phase) override;
+    void HandleCombatResult(int phase, float menLoss, float moraleLoss, bool attacker) override;
     // A sea battle changes no control.
     virtual void SetProvinceController(CGXCountry*, CGXCountryList&, CGXCountryList&, bool) {}
 

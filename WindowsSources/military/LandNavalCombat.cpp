@@ -260,6 +260,15 @@ CGXNavalCombat::CGXNavalCombat(DynamicID& id, CProvince* where, const CDate& sta
 
 CGXNavalCombat::~CGXNavalCombat() { sound.Stop(); }
 
+void CGXNavalCombat::HandleCombatResult(int phase, float menLoss, float moraleLoss, bool attacker)
+{
+    // As on land, a client's phase follows the host's results: only the host
+    // steps the phases, and a client kept the fire phase it started with.
+    if (phase != m_phase)
+        SetPhase(phase);
+    CGXCombat::HandleCombatResult(phase, menLoss, moraleLoss, attacker);
+}
+
 void CGXNavalCombat::SetPhase(int phase)
 {
     CGXCombat::SetPhase(phase);

@@ -796,6 +796,42 @@ TEST_F(Combat, AClientAppliesTheHostsResultsAndNeverDrawsFromTheGameGenerator)
     EXPECT_EQ(Sent(_CGXEVT_COMBAT_PHASE_), 0) << "only the host schedules phases";
 }
 
+// A sea battle too: the client's phase is the one of the host's last result
+// (the host steps from fire to shock after four days).
+TEST_F(Combat, AClientsSeaBattleFollowsThePhaseOfTheHostsResults)
+{
+    const int n = 160;
+    Field(n, kTerrainSea);
+    CGXNavalUnit* x = Fleet(a, n, 10);
+    CGXNavalUnit* y = Fleet(b, n, 10);
+    BeClient();
+    const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+    auto* create = new CGXCombatEvent(_CGXEVT_COMBAT_CREATE_, CGXID(kIdTypeProvince, static_cast<uint32_t>(n)));
+    create->GetData()->combatType = kCombatNaval;
+    create->GetData()->combat = id;
+    ProcessLocalEvent(create);
+    auto* c = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    ASSERT_NE(c, nullptr);
+    c->AddUnit(x, true);
+    c->AddUnit(y, false);
+    auto* started = new CGXCombatEvent(_CGXEVT_COMBAT_STARTED_, id);
+    started->GetData()->combatType = kCombatNaval;
+    started->GetData()->combat = id;
+    ProcessLocalEvent(started);
+    ASSERT_EQ(c->GetPhase(), kFirePhase);
+    for (int phase : {kShockPhase, kFirePhase}) {
+        auto* result = new CGXCombatResultEvent(_CGXEVT_COMBAT_RESULT_, id);
+        result->GetData()->combat = id;
+        result->GetData()->fire = static_cast<uint8_t>(phase);
+        result->GetData()->attacker = 0;
+        result->GetData()->result1 = 0.5f;
+        result->GetData()->result2 = 0.01f;
+        ProcessLocalEvent(result);
+        Flush();
+        EXPECT_EQ(c->GetPhase(), phase);
+    }
+}
+
 // The war's last fight is dated by the result every machine applies: a
 // client's monthly war exhaustion reads the date as the host's does.
 TEST_F(Combat, AClientDatesTheWarByTheResultItApplies)
