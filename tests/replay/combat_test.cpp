@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Replay.h"
+#include "session/Event.h"
+#include "session/EventData.h"
 #include "foundation/countrydb.h"
 #include "military/Combat.h"
 #include "military/SiegeCombat.h"
@@ -208,8 +211,18 @@ void ExpectEachDroppedFrameCaught(const std::vector<LostFrame>& cases)
     for (const LostFrame& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<replay::Frame> lossy = frames;
-        auto it = std::find_if(lossy.begin(), lossy.end(),
-                               [&](const replay::Frame& f) { return f.type == c.type && f.day >= c.fromDay; });
+        // A result that takes neither men nor morale changes nothing when
+        // it is lost (the next one carries the phase): one that does.
+        auto changes = [](const replay::Frame& f) {
+            if (f.type != _CGXEVT_COMBAT_RESULT_)
+                return true;
+            std::unique_ptr<CGXEvent> event(replay::RebuildFrame(f));
+            auto* result = event ? static_cast<CGXCombatResultEventData*>(event->GetEventData()) : nullptr;
+            return result && (result->result1 > 0.0f || result->result2 > 0.0f);
+        };
+        auto it = std::find_if(lossy.begin(), lossy.end(), [&](const replay::Frame& f) {
+            return f.type == c.type && f.day >= c.fromDay && changes(f);
+        });
         ASSERT_NE(it, lossy.end()) << "the host sent no event " << c.type;
         lossy.erase(it);
         replay::Result r;

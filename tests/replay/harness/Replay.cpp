@@ -763,6 +763,8 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     result.clientGeneratorMoved = GameRandom().GetState() != generator;
 }
 
+CGXEvent* RebuildFrame(const Frame& frame) { return Rebuild(frame.bytes, "the test"); }
+
 bool SameFrames(const std::vector<Frame>& a, const std::vector<Frame>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),

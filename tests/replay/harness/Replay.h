@@ -90,6 +90,10 @@ struct Frame {
     std::vector<uint8_t> bytes;
 };
 
+// The event a frame carries, decoded as the client decodes it (the caller
+// owns it); null when the frame does not decode.
+CGXEvent* RebuildFrame(const Frame& frame);
+
 // What the orders of a scenario may do on a day. The orders run on both
 // machines, each at the start of its day (the host before its date event,
 // the client before it takes the host's frames of the day); each order says
