@@ -172,6 +172,41 @@ protected:
         return u;
     }
     static void Flush() { gEventScheduler.ProcessAll(); }
+    // On a client: the host's creation of a combat of the kind in the
+    // province, and the two units it holds.
+    static CGXCombat* ClientCombat(int kind, int province, CGXUnit* attacker, CGXUnit* defender)
+    {
+        const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+        auto* create =
+            new CGXCombatEvent(_CGXEVT_COMBAT_CREATE_, CGXID(kIdTypeProvince, static_cast<uint32_t>(province)));
+        create->GetData()->combatType = kind;
+        create->GetData()->combat = id;
+        ProcessLocalEvent(create);
+        auto* c = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+        if (c) {
+            c->AddUnit(attacker, true);
+            c->AddUnit(defender, false);
+        }
+        return c;
+    }
+    static void ClientStarts(CGXCombat* c, int kind)
+    {
+        auto* started = new CGXCombatEvent(_CGXEVT_COMBAT_STARTED_, c->GetID());
+        started->GetData()->combatType = kind;
+        started->GetData()->combat = c->GetID();
+        ProcessLocalEvent(started);
+    }
+    // A day's result the host sent for one side.
+    static void HostResult(CGXCombat* c, int phase, bool attacker, float men, float morale)
+    {
+        auto* result = new CGXCombatResultEvent(_CGXEVT_COMBAT_RESULT_, c->GetID());
+        result->GetData()->combat = c->GetID();
+        result->GetData()->fire = static_cast<uint8_t>(phase);
+        result->GetData()->attacker = attacker ? 1 : 0;
+        result->GetData()->result1 = men;
+        result->GetData()->result2 = morale;
+        ProcessLocalEvent(result);
+    }
     static void Days(int n)
     {
         for (int i = 0; i < n; ++i) {
@@ -766,28 +801,12 @@ TEST_F(Combat, AClientAppliesTheHostsResultsAndNeverDrawsFromTheGameGenerator)
     CGXLandUnit* x = Army(a, 150, 5000);
     CGXLandUnit* y = Army(b, 150, 5000);
     BeClient();
-    const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
-    auto* create = new CGXCombatEvent(_CGXEVT_COMBAT_CREATE_, CGXID(kIdTypeProvince, 150u));
-    create->GetData()->combatType = kCombatLand;
-    create->GetData()->combat = id;
-    ProcessLocalEvent(create);
-    auto* c = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    CGXCombat* c = ClientCombat(kCombatLand, 150, x, y);
     ASSERT_NE(c, nullptr);
-    c->AddUnit(x, true);
-    c->AddUnit(y, false);
     const uint32_t state = GameRandom().GetState();
-    auto* started = new CGXCombatEvent(_CGXEVT_COMBAT_STARTED_, id);
-    started->GetData()->combatType = kCombatLand;
-    started->GetData()->combat = id;
-    ProcessLocalEvent(started);
+    ClientStarts(c, kCombatLand);
     // The host's result of a shock day arrives: the client follows its phase.
-    auto* result = new CGXCombatResultEvent(_CGXEVT_COMBAT_RESULT_, id);
-    result->GetData()->combat = id;
-    result->GetData()->fire = kShockPhase;
-    result->GetData()->attacker = 0;
-    result->GetData()->result1 = 250.0f;
-    result->GetData()->result2 = 0.1f;
-    ProcessLocalEvent(result);
+    HostResult(c, kShockPhase, false, 250.0f, 0.1f);
     Flush();
     EXPECT_EQ(c->GetPhase(), kShockPhase);
     EXPECT_NEAR(y->GetInternalTotalSize(), 4750.0f, 0.5f);
@@ -805,28 +824,12 @@ TEST_F(Combat, AClientsSeaBattleFollowsThePhaseOfTheHostsResults)
     CGXNavalUnit* x = Fleet(a, n, 10);
     CGXNavalUnit* y = Fleet(b, n, 10);
     BeClient();
-    const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
-    auto* create = new CGXCombatEvent(_CGXEVT_COMBAT_CREATE_, CGXID(kIdTypeProvince, static_cast<uint32_t>(n)));
-    create->GetData()->combatType = kCombatNaval;
-    create->GetData()->combat = id;
-    ProcessLocalEvent(create);
-    auto* c = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    CGXCombat* c = ClientCombat(kCombatNaval, n, x, y);
     ASSERT_NE(c, nullptr);
-    c->AddUnit(x, true);
-    c->AddUnit(y, false);
-    auto* started = new CGXCombatEvent(_CGXEVT_COMBAT_STARTED_, id);
-    started->GetData()->combatType = kCombatNaval;
-    started->GetData()->combat = id;
-    ProcessLocalEvent(started);
+    ClientStarts(c, kCombatNaval);
     ASSERT_EQ(c->GetPhase(), kFirePhase);
     for (int phase : {kShockPhase, kFirePhase}) {
-        auto* result = new CGXCombatResultEvent(_CGXEVT_COMBAT_RESULT_, id);
-        result->GetData()->combat = id;
-        result->GetData()->fire = static_cast<uint8_t>(phase);
-        result->GetData()->attacker = 0;
-        result->GetData()->result1 = 0.5f;
-        result->GetData()->result2 = 0.01f;
-        ProcessLocalEvent(result);
+        HostResult(c, phase, false, 0.5f, 0.01f);
         Flush();
         EXPECT_EQ(c->GetPhase(), phase);
     }
@@ -842,26 +845,13 @@ TEST_F(Combat, AClientDatesTheWarByTheResultItApplies)
     CGXWar* war = War({A}, {B});
     const CDate before = war->lastBattleDate;
     BeClient();
-    const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
-    auto* create = new CGXCombatEvent(_CGXEVT_COMBAT_CREATE_, CGXID(kIdTypeProvince, 151u));
-    create->GetData()->combatType = kCombatLand;
-    create->GetData()->combat = id;
-    ProcessLocalEvent(create);
-    auto* c = dynamic_cast<CGXCombat*>(CGXDynamicObject::GetObjectFromID(id));
+    CGXCombat* c = ClientCombat(kCombatLand, 151, x, y);
     ASSERT_NE(c, nullptr);
-    c->AddUnit(x, true);
-    c->AddUnit(y, false);
     CDate day = gpTimer->GetDate();
     day.AddDays(3);
     gpTimer->SetDate(day);
     ASSERT_NE(before, day);
-    auto* result = new CGXCombatResultEvent(_CGXEVT_COMBAT_RESULT_, id);
-    result->GetData()->combat = id;
-    result->GetData()->fire = kShockPhase;
-    result->GetData()->attacker = 1;
-    result->GetData()->result1 = 100.0f;
-    result->GetData()->result2 = 0.1f;
-    ProcessLocalEvent(result);
+    HostResult(c, kShockPhase, true, 100.0f, 0.1f);
     Flush();
     EXPECT_EQ(war->lastBattleDate, day);
 }
