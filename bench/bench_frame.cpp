@@ -260,6 +260,35 @@ bool StartComputerCampaign(benchmark::State& state)
     return true;
 }
 
+// Twenty years, or as many as VT2_CAMPAIGN_YEARS asks (1 to 20): a shorter
+// run serves an instruction count under a profiler.
+int CampaignYears()
+{
+    const char* years = std::getenv("VT2_CAMPAIGN_YEARS");
+    const int n = years ? std::atoi(years) : 20;
+    return n >= 1 && n <= 20 ? n : 20;
+}
+
+// With VT2_CAMPAIGN_SAVE set, the game at the end of the run is saved and
+// copied to that path: a change meant only to make the computer players
+// faster must leave these bytes as they were.
+void SaveCampaignWhereAsked()
+{
+    const char* to = std::getenv("VT2_CAMPAIGN_SAVE");
+    if (!to || !*to)
+        return;
+    std::string from;
+    if (gpGame->SaveAs("Scenarios/Save Games/bench_campaign.gxg") != 1 ||
+        !GameFileWritePath("Scenarios/Save Games/bench_campaign.gxg", from)) {
+        std::fprintf(stderr, "the campaign could not be saved\n");
+        return;
+    }
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        std::fprintf(stderr, "%s: %s\n", to, error.message().c_str());
+}
+
 // What the computer players hold at one moment of a game.
 struct ComputerPlayerCounts {
     int agents = 0, requests = 0, scheduled = 0, kings = 0;
@@ -295,7 +324,7 @@ void BM_ComputerCampaign(benchmark::State& state)
         if (!StartComputerCampaign(state))
             return;
         state.ResumeTiming();
-        for (int month = 0; month < 20 * 12; ++month) {
+        for (int month = 0; month < CampaignYears() * 12; ++month) {
             const auto t0 = std::chrono::steady_clock::now();
             for (int d = 0; d < 30; ++d) {
                 auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
@@ -318,6 +347,7 @@ void BM_ComputerCampaign(benchmark::State& state)
         }
         state.PauseTiming();
         end = CountComputerPlayers();
+        SaveCampaignWhereAsked();
         Stop();
         state.ResumeTiming();
     }
