@@ -237,6 +237,14 @@ TEST(Replays, ColonistsMerchantsMissionariesAndARevolt)
             Tag("ENG")->m_religion.religion = GXRELIGION_REFORMED;
             CProvince::GetProvince(108)->religion = GXRELIGION_SUNNI;
             Tag("POR")->m_fTreasury += 400.0f;  // the purse for all four of them
+            // Andalusia counts as Spain's own land too. With Coraburg under
+            // the French siege and Zaniaford risen, Spain might otherwise hold
+            // none of its own provinces, and a country in that state takes
+            // whatever peace is offered: France's annexation would end the
+            // host's player, whose machine then keeps a Spain the client
+            // removes.
+            if (!Tag("SPA")->IsNationalProvince(106))
+                Tag("SPA")->m_nationalProvinces.Append(106);
         };
         int colonists = 0, traders = 0, missionaries = 0;
         s.orders = [&](const replay::Day& day) {

@@ -1,13 +1,8 @@
 // A looted province in the province window, as the player opens it: the
-// sample scenario with Huaiota in the new world (282), which nobody owns,
+// sample scenario's Huaiota in the new world (282), which nobody owns, lies
 // looted until October 1492; once Spain knows it and the map shows it, a
 // click on it shows its window over the looted landscape.
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 #include "GameHarness.h"
 #include "MapPoints.h"
@@ -20,21 +15,9 @@ namespace {
 
 constexpr int kLooted = 282;
 
-harness::GameOptions LootedGame()
-{
-    harness::GameOptions o;
-    const std::filesystem::path data =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "GXII Data Files";
-    std::ifstream in(data / "Scenarios" / "discovery.gxg", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    o.scenarioText = text.str() + "\nprovince = { id = 282 date = { year = 1492 month = october day = 0 } looted = yes }\n";
-    return o;
-}
-
 TEST(LootedProvince, ItsWindowShowsTheLootedLandscape)
 {
-    harness::GameHarness game(LootedGame());
+    harness::GameHarness game;
     ASSERT_TRUE(game.Start());
     CGXPlayer* player = game.Player();
     ASSERT_TRUE(CProvince::GetProvince(kLooted)->looted);
