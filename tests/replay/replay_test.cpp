@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "Replay.h"
 #include "session/EventTypes.h"
@@ -70,6 +71,29 @@ TEST(Replay, TheClientsOwnRequestsReachTheHost)
     EXPECT_TRUE(r.Equal()) << r.difference;
     EXPECT_FALSE(r.clientFrames.empty());
     EXPECT_GE(r.passes, 2);
+}
+
+// A player whose country ends leaves its machine's game, while the other
+// machine removes the country: the difference that follows first says so.
+// France annexes it on the host alone, which is enough to end it there.
+TEST(Replay, APlayersEndIsNamedBeforeTheDifference)
+{
+    for (const char* victim : {"SPA", "POR"}) {
+        SCOPED_TRACE(victim);
+        replay::Scenario s = replay::TwoPlayerSample();
+        s.days = 4;
+        s.orders = [victim](const replay::Day& day) {
+            if (day.number == 2)
+                day.Host([victim] {
+                    CGXCountry::AtSlot(CCountryDB::TagToID("FRA"))->Annex(CCountryDB::TagToID(victim), false);
+                });
+        };
+        const replay::Result r = replay::Replay(s);
+        const std::string whose = victim == std::string("SPA") ? "the host's" : "the client's";
+        const std::string named = "the country of " + whose + " player (" + victim + ") ended on host day 2;";
+        EXPECT_FALSE(r.Equal());
+        EXPECT_EQ(r.difference.rfind(named, 0), 0u) << r.difference;
+    }
 }
 
 // One frame lost on the way: the client's state shows it, by name.

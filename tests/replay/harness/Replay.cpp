@@ -68,6 +68,29 @@ int32_t gHostCountry = 0, gClientCountry = 0;
 std::vector<Frame>* gRecording = nullptr;
 int gDay = 0;
 
+// The first host day on which a player's country came to its end (annexed,
+// or gone from its slot), and which; empty while both stand. From then on
+// the machines differ by design: each keeps its own player's country and
+// removes the other's.
+std::string gPlayerEnded;
+
+void NotePlayerEnd(int day)
+{
+    if (!gPlayerEnded.empty())
+        return;
+    for (const auto& [id, whose] : {std::pair{gHostCountry, "the host's"}, std::pair{gClientCountry, "the client's"}}) {
+        if (id <= 0)
+            continue;
+        const CGXCountry* c = CGXCountry::AtSlot(id);
+        if (!c || c->m_bAnnexedByPeace) {
+            gPlayerEnded = std::string("the country of ") + whose + " player (" + CCountryDB::IDToTag(id) +
+                           ") ended on host day " + std::to_string(day) +
+                           "; each machine keeps its own player's country from then on; ";
+            return;
+        }
+    }
+}
+
 int RecordFrame(CGXNetEvent* event)
 {
     if (!gRecording || !event || !event->GetBuffer())
@@ -663,10 +686,12 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
     gRecording = &frames;
     gDay = 0;
     ResetClientOrderIds();
+    gPlayerEnded.clear();
     SessionHooks::SetSendHook(&RecordFrame);
     if (machine.Build(scenario, Role::Host)) {
         gEventScheduler.ProcessAll();
         SendFrames();
+        NotePlayerEnd(0);
         if (days && scenario.compareEachDay)
             days->push_back(CaptureState());
         for (int n = 1; n <= scenario.days; ++n) {
@@ -688,6 +713,7 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
             gEventScheduler.ProcessAll();
             FrameStep();
             SendFrames();
+            NotePlayerEnd(n);
             if (days && scenario.compareEachDay)
                 days->push_back(CaptureState());
             if (scenario.afterHostDay)
@@ -795,6 +821,8 @@ Result Replay(const Scenario& scenario)
         result.difference = CompareDays(result.hostDays, result.clientDays);
     if (result.difference.empty())
         result.difference = Compare(result.host, result.client);
+    if (!result.difference.empty())
+        result.difference = gPlayerEnded + result.difference;
     // Both states as files, to read a difference in whole.
     if (const char* folder = std::getenv("VT2_REPLAY_DUMP")) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -156,7 +156,9 @@ struct Result {
     std::vector<State> hostDays, clientDays;
     // Empty when both states are equal; else the first difference: the
     // record's name, its line, both lines. A frame applied at a date other
-    // than the one it was sent at is named here too.
+    // than the one it was sent at is named here too. When a player's country
+    // ended on the host (from then on each machine keeps its own player's
+    // country), the difference begins by saying whose and on which day.
     std::string difference;
     bool Equal() const { return difference.empty(); }
 };
