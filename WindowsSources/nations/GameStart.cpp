@@ -151,23 +151,31 @@ int CGXCountry::handleGameStarted(CGXGenericEvent* e)
     // 6. The units take their pictures, a fresh unit its morale, a fleet its
     // home port.
     const CDate today = Today();
+    auto giveMorale = [this](CGXUnit* u) {
+        if (u->GetMorale() >= 0.001f)
+            return;
+        u->SetMorale(u->isLand() ? GetLandMorale() : GetNavalMorale());
+        // The morale counts the ruler, whom a client learns of only from
+        // the host's event after its own start: the host's value travels.
+        if (CGXGame::IsHost()) {
+            auto* e = new CGXRetreatMoraleEvent(_CGXEVT_SET_RETREAT_MORALE_, u->GetID());
+            e->GetData()->morale = u->GetMorale();
+            PostExternalEvent(e);
+        }
+    };
     for (CGXUnit* u : m_units) {
         if (!u)
             continue;
         u->SetTechSpriteLevel();
-        if (u->GetMorale() < 0.001f) {
-            u->SetMorale(u->isLand() ? GetLandMorale() : GetNavalMorale());
-            // The morale counts the ruler, whom a client learns of only from
-            // the host's event after its own start: the host's value travels.
-            if (CGXGame::IsHost()) {
-                auto* e = new CGXRetreatMoraleEvent(_CGXEVT_SET_RETREAT_MORALE_, u->GetID());
-                e->GetData()->morale = u->GetMorale();
-                PostExternalEvent(e);
-            }
-        }
+        giveMorale(u);
         if (CGXNavalUnit* fleet = u->GetFleet(); fleet && !fleet->IsMonthsAtSeaInitialized())
             fleet->SetLastPort(today);
     }
+    // A unit the scenario has still being raised is as fresh: without its
+    // morale it would take the field at none when it is finished.
+    for (CGXUnit* u : m_unitsUnderDevelopment)
+        if (u)
+            giveMorale(u);
     m_units.UpdateExiled();
 
     // 7. A saved game keeps the income it stored.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Fatal.h"
+#include "Elements/Logging.h"
 
 #include <cmath>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "foundation/Parser.h"
 #include "military/Combat.h"
 #include "military/CombatServer.h"
+#include "military/UnitRecord.h"
 #include "world/Global.h"
 #include "session/MessageLog.h"
 #include "windows/Player.h"
@@ -759,6 +761,42 @@ TEST_F(Combat, ABattleIsFoughtToAResultAndTheCombatGoes)
     EXPECT_EQ(Sent(_CGXEVT_COMBAT_ENDED_), 2) << "once to every machine, once to the combat server";
     EXPECT_EQ(Sent(_CGXEVT_COMBAT_DELETE_), 1);
     EXPECT_FALSE(x->IsInCombat());
+}
+
+// An army the scenario has still being raised carries no morale of its own.
+// Started with the game and finished later, it takes the field with its
+// country's morale: it is not a side at none that breaks on its first day.
+TEST_F(Combat, AnArmyRaisedAfterTheStartFightsWithItsCountrysMorale)
+{
+    static std::vector<std::string> logged;
+    logged.clear();
+    struct Listening {
+        Listening() { Hollin::setLogSink([](const char* line) { logged.emplace_back(line); }); }
+        ~Listening() { Hollin::setLogSink(nullptr); }
+    } listening;
+    Field(146);
+    auto parser = OpenRecord("landunit = { id = { type = 4712 id = 960 } location = 146 development = yes "
+                             "date = { year = 1492 month = april day = 0 } inf = 2000.000 cav = 500.000 }");
+    parser->SetObject(a);
+    CGXUnit* raised = ReadCountryUnit(*parser, *a, false);
+    ASSERT_TRUE(raised && raised->IsUnderDevelopment());
+    CGXGenericEvent started(_CGXEVT_GAME_STARTED_, ALLID);
+    a->handleGameStarted(&started);
+    auto* finished = new CGXUnitFinishedEvent(_CGXEVT_UNIT_FINISH_, raised->GetID());
+    ProcessLocalEvent(finished);
+    ASSERT_FALSE(raised->IsUnderDevelopment());
+    EXPECT_FLOAT_EQ(raised->GetMorale(), a->GetLandMorale());
+    CGXLandUnit* y = Army(b, 146, 2500);
+    CGXCombat* c = Start(kCombatLand, 146, {raised}, {y});
+    ASSERT_NE(c, nullptr);
+    const DynamicID id = c->GetID();
+    Days(1);
+    for (const std::string& line : logged)
+        EXPECT_EQ(line.find("_vCurrentMorale"), std::string::npos) << line;
+    ASSERT_TRUE(Alive(id)) << "the raised army held the field";
+    EXPECT_GT(c->GetAttacker()->GetCurrentMorale(), 0.4f);
+    EXPECT_FALSE(c->GetAttacker()->IsRetreating());
+    c->HandleCombatEnded();
 }
 
 TEST_F(Combat, TheDailyStepNeverAsksForRetreatPhases)

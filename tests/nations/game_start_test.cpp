@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "session/SessionHooks.h"
+#include "session/EventRouting.h"
 #include "session/EventTypes.h"
 
 #include <string>
@@ -170,6 +171,35 @@ TEST_F(GameStart, FreshUnitsTakeTheirMoraleAndFleetsAPort)
     for (CGXUnit* u : c->m_units)
         delete u;
     c->m_units.RemoveAll();
+}
+
+// A unit the scenario has still being raised is as fresh as one in the
+// field; one raised in the game already has its morale. The host's value
+// goes to the other machines.
+TEST_F(GameStart, AUnitStillBeingRaisedTakesItsMoraleToo)
+{
+    static std::vector<CGXID> told;
+    told.clear();
+    const SessionHooks::ProcessHook was = SessionHooks::GetProcessHook();
+    SessionHooks::SetProcessHook([](CGXEvent* e) {
+        if (e->GetType() == _CGXEVT_SET_RETREAT_MORALE_)
+            told.push_back(e->GetReceiver());
+        return RouteEvent(e);
+    });
+    CGXCountry* c = Of(A);
+    CGXLandUnit* fresh = MakeArmy(c, 0, 4, 1000.0f, 0.0f, 0.0f, false);
+    CGXNavalUnit* raised = MakeFleet(c, 0, 5, 2.0f, 0.0f, 0.0f, false);
+    raised->SetMorale(0.5f);
+    for (CGXUnit* u : {static_cast<CGXUnit*>(fresh), static_cast<CGXUnit*>(raised)})
+        c->m_unitsUnderDevelopment.Append(u);
+    Start(c);
+    SessionHooks::SetProcessHook(was);
+    EXPECT_FLOAT_EQ(fresh->GetMorale(), c->GetLandMorale());
+    EXPECT_FLOAT_EQ(raised->GetMorale(), 0.5f);
+    EXPECT_EQ(told, std::vector<CGXID>{fresh->GetID()});
+    c->m_unitsUnderDevelopment.RemoveAll();
+    delete fresh;
+    delete raised;
 }
 
 TEST_F(GameStart, AMissionFarAheadIsBroughtToTwentyYears)
