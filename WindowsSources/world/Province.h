@@ -479,5 +479,7 @@ public:
     static void ClearStraits();
 };
 
+inline CProvince* CProvince::GetProvince(int id) { return &CGameMapProvince::Province[id]; }
+
 // The identity lookup and the top-level "province" reader of the session.
 void InstallProvinceReaders();
