@@ -87,6 +87,10 @@ public:
 
     // --- virtual operations ----------------------------------------------
     int Update(CGXEvent* event) override;
+    // Whether Update does anything with an event of the type: the map offers
+    // every event sent to everybody to each of its provinces, and most of
+    // them concern none.
+    static bool ActsOn(uint32_t type);
     int ParseFields(CGXParser& parser) override;
     // The moving layer and the static layer of the province's pictures;
     // both answer 0 (world/ProvinceDrawing.cpp).
