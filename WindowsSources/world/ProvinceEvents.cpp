@@ -327,9 +327,12 @@ void CProvince::HandleMonthly()
     const bool gold = GetProductionType() == kGold;
     if (cot && owner && settled && cot->totalLevel > 0) {
         for (int c = 0; c < 340; ++c) {
-            CGXCountry* country = CGXCountry::_pCountry[c];
+            // Most countries have no merchant here: that is asked first.
             CGXCOTMerchant* merchant = cot->GetMerchant(c);
-            if (!country || !merchant)
+            if (!merchant)
+                continue;
+            CGXCountry* country = CGXCountry::_pCountry[c];
+            if (!country)
                 continue;
             const float mti = BookMTI(c);
             if (controller && country->AmIRefusedTrade(controller->GetCountryID())) {
