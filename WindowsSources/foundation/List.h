@@ -85,7 +85,9 @@ public:
 
     virtual int GetSize() const { return m_count; }
     virtual bool IsEmpty() const { return m_count == 0; }
-    virtual bool IsEqual(T a, T b) const { return CListEqual<T>::Equal(a, b); }
+    // Not virtual: equality is chosen per element type (CListEqual), and the
+    // walk of FindNext stays a plain loop that the compiler can inline.
+    bool IsEqual(T a, T b) const { return CListEqual<T>::Equal(a, b); }
 
     // Frees every node whatever the lock; the lock flag is left as it is.
     virtual void RemoveAll()

@@ -2,8 +2,11 @@
 // investment shares, taxes, inflation, and the handlers of the money,
 // investment and bank events. Every machine runs the same steps on the same
 // events; nothing here draws a random number.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "Elements/Logging.h"
 #include "nations/Country.h"
@@ -33,17 +36,27 @@ int Difficulty() { return gpSettings ? gpSettings->GetWord(CSettings::kWordDiffi
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
-// The provinces the country owns and controls, unlooted.
+// The provinces the country owns and controls, unlooted, in id order (the
+// sums over them keep that order). A province is always on its controller's
+// list of controlled provinces, so that list holds every one of them.
 template <class F>
 void ForEachHeldProvince(const CGXCountry& c, F&& f)
 {
     if (!CGameMapProvince::Province)
         return;
-    for (int id = 0; id < 2020; ++id) {
-        CProvince* p = CProvince::GetProvince(id);
-        if (p && p->owner == &c && p->controller == &c && !p->looted)
-            f(*p);
+    std::vector<int> held;
+    held.reserve(static_cast<std::size_t>(c.m_controlledProvinces.GetSize()));
+    for (int id : c.m_controlledProvinces) {
+        if (id < 0 || id >= CGameMapProvince::kSaved)
+            continue;
+        const CProvince* p = CProvince::GetProvince(id);
+        if (p->owner == &c && p->controller == &c && !p->looted)
+            held.push_back(id);
     }
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    for (int id : held)
+        f(*CProvince::GetProvince(id));
 }
 
 }  // namespace

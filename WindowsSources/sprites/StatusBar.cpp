@@ -1,5 +1,9 @@
 #include "sprites/StatusBar.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "graphics/Palette.h"
 #include "sprites/UnitPictureFacts.h"
 
@@ -53,10 +57,13 @@ void CGXStatusBar::DrawBar(int value, unsigned char index)
     unsigned char* pixels = picture->Lock();
     if (!pixels)
         return;
+    // The filled part, then the empty rest of each of the three rows.
+    const int filled = std::min(length, std::max(inner, 0));
+    const int empty = std::max(inner, 0) - filled;
     for (int row = 2; row <= 4; ++row) {
         unsigned char* line = pixels + row * picture->pitch + 2;
-        for (int x = 0; x < inner; ++x)
-            line[x] = x < length ? index : 255;
+        std::memset(line, index, static_cast<std::size_t>(filled));
+        std::memset(line + filled, 255, static_cast<std::size_t>(empty));
     }
     picture->Unlock();
 }

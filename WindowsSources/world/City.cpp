@@ -7,6 +7,7 @@
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
+#include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Timer.h"
 #include "world/GameMap.h"
@@ -281,8 +282,11 @@ int CGXCity::Update(CGXEvent* event)
 {
     if (!event)
         return 0;
-    firePicture->Update(event);
-    if (event->GetType() == kCityEvent) {
+    const uint32_t type = event->GetType();
+    // A sprite moves on animation ticks alone.
+    if (type == _CGXEVT_TICK_ANIMATIONS_)
+        firePicture->Update(event);
+    if (type == kCityEvent) {
         const auto* d = static_cast<CGXCityEvent*>(event)->GetData();
         population = d->population;
         UpdateLevel();

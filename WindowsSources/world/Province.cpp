@@ -160,8 +160,6 @@ int CProvince::Create(unsigned long type, unsigned long number)
     return CIdentity::Create(idv);
 }
 
-CProvince* CProvince::GetProvince(int id) { return &CGameMapProvince::Province[id]; }
-
 // ------------------------------------------------------------ accessors
 
 int CProvince::GetReligion() const

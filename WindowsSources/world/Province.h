@@ -87,6 +87,10 @@ public:
 
     // --- virtual operations ----------------------------------------------
     int Update(CGXEvent* event) override;
+    // Whether Update does anything with an event of the type: the map offers
+    // every event sent to everybody to each of its provinces, and most of
+    // them concern none.
+    static bool ActsOn(uint32_t type);
     int ParseFields(CGXParser& parser) override;
     // The moving layer and the static layer of the province's pictures;
     // both answer 0 (world/ProvinceDrawing.cpp).
@@ -478,6 +482,8 @@ public:
     // Deletes every strait sprite of the last game.
     static void ClearStraits();
 };
+
+inline CProvince* CProvince::GetProvince(int id) { return &CGameMapProvince::Province[id]; }
 
 // The identity lookup and the top-level "province" reader of the session.
 void InstallProvinceReaders();

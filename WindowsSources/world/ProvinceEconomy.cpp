@@ -284,16 +284,19 @@ int CProvince::GetWarValue() const
     return v;
 }
 
-float CProvince::GetWarExhaustionModifier() const
+namespace {
+
+// The war exhaustion term of a province with a controller, told whether the
+// province is one of the controller's national provinces.
+float WarExhaustionTerm(const CProvince& p, bool national)
 {
-    if (!controller)
-        return 0.0f;
+    CGXCountry* controller = p.controller;
     float f;
-    if (IsNational(*controller)) {
+    if (national) {
         f = 1.0f;
     } else {
-        const bool accepted = controller->IsCultureAccepted(culture);
-        const bool different = CGXReligion::IsDifferent(controller->GetReligion(), GetReligion());
+        const bool accepted = controller->IsCultureAccepted(p.culture);
+        const bool different = CGXReligion::IsDifferent(controller->GetReligion(), p.GetReligion());
         if (accepted && !different)
             f = 1.25f;
         else if (!accepted && different)
@@ -303,6 +306,15 @@ float CProvince::GetWarExhaustionModifier() const
     }
     const float v = f * static_cast<float>(controller->GetWarExhaustion());
     return v < 0.0f ? 0.0f : v;
+}
+
+}  // namespace
+
+float CProvince::GetWarExhaustionModifier() const
+{
+    if (!controller)
+        return 0.0f;
+    return WarExhaustionTerm(*this, IsNational(*controller));
 }
 
 namespace {
@@ -621,7 +633,9 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
         r += 1.0f;
     if (p.AnyNeighborHeldByRebels())
         r += 2.0f;
-    t.exhaustion = p.GetWarExhaustionModifier();
+    // The controller's national provinces count in two terms: asked once.
+    const bool national = p.IsNational(*c);
+    t.exhaustion = WarExhaustionTerm(p, national);
     r = static_cast<float>(static_cast<int>(r + t.exhaustion));
     if (c->m_nTax > 0)
         r += 1.0f;
@@ -639,7 +653,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
     t.event = c->GetRevoltRiskModifier() + p.revoltRiskModifier;
     r += static_cast<float>(t.event);
     int n = 0;
-    if (!p.IsNational(*c) && e != GXRELIGION_PAGAN) {
+    if (!national && e != GXRELIGION_PAGAN) {
         const int years = today - p.nationalismDate.year;
         n = years <= 9 ? 3 : years <= 19 ? 2 : years <= 29 ? 1 : 0;
         r += static_cast<float>(n);

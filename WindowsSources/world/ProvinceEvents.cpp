@@ -72,11 +72,48 @@ int IntegerOfSum(int32_t value, float change)
 
 // ------------------------------------------------------------ events
 
+// The cases of Update below.
+bool CProvince::ActsOn(uint32_t type)
+{
+    switch (type) {
+    case kMonth:
+    case kTickLoop:
+    case kAnimationTick:
+    case kCombatCreate:
+    case kCombatDelete:
+    case kFortressDamage:
+    case kCityDamage:
+    case _CGXEVT_REQUEST_CONQUISTADOR_TEST_:
+    case kGameStarted:
+    case kLoot:
+    case kUnloot:
+    case kExpireConstruction:
+    case kSetNatives:
+    case kCity:
+    case kReligion:
+    case kCulture:
+    case kIncome:
+    case kManpower:
+    case kMine:
+    case kTolerance:
+    case kRevoltModifier:
+    case kCapital:
+    case kFacility:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int CProvince::Update(CGXEvent* event)
 {
     if (!event || !event->GetEventData())
         return 0;
     const uint32_t type = event->GetType();
+    // The map skips the provinces for the other types: a case below that
+    // ActsOn does not list is never reached.
+    if (!ActsOn(type))
+        return 0;
     switch (type) {
     case kMonth:
         HandleMonthly();
@@ -290,9 +327,12 @@ void CProvince::HandleMonthly()
     const bool gold = GetProductionType() == kGold;
     if (cot && owner && settled && cot->totalLevel > 0) {
         for (int c = 0; c < 340; ++c) {
-            CGXCountry* country = CGXCountry::_pCountry[c];
+            // Most countries have no merchant here: that is asked first.
             CGXCOTMerchant* merchant = cot->GetMerchant(c);
-            if (!country || !merchant)
+            if (!merchant)
+                continue;
+            CGXCountry* country = CGXCountry::_pCountry[c];
+            if (!country)
                 continue;
             const float mti = BookMTI(c);
             if (controller && country->AmIRefusedTrade(controller->GetCountryID())) {

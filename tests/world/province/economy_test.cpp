@@ -1,5 +1,8 @@
 // The province's economy, revolt risk, supply and attrition.
+#include <cstddef>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "ProvinceFixture.h"
@@ -270,6 +273,52 @@ TEST_F(ProvinceRules, SupplyIsCutByANeutralProvinceAndCountedPerGroup)
     EXPECT_EQ(P(20).supplyState, 2);
     for (int id = 0; id < CGameMapProvince::kProvinces; ++id)
         ASSERT_EQ(P(id).searchMark, 0) << id;
+}
+
+// The month's tax adds the provinces the country owns and controls, not
+// looted, in id order, whatever order it came by them and however they change
+// hands.
+TEST_F(ProvinceRules, TaxIncomeAddsTheHeldProvincesInIdOrder)
+{
+    CGXCountry* us = Nation(5, 30);
+    CGXCountry* them = Nation(6, 40);
+    const int taken[] = {33, 30, 35, 31, 34, 32};
+    for (int i = 0; i < 6; ++i) {
+        Own(taken[i], us);
+        City(taken[i], 1000.0f + 700.0f * static_cast<float>(i));
+        P(taken[i]).income = 1 + 3 * i;
+    }
+    const auto everyProvince = [&] {
+        float sum = 0.0f;
+        for (int id = 0; id < CGameMapProvince::kSaved; ++id) {
+            const CProvince& p = P(id);
+            if (p.owner == us && p.controller == us && !p.looted && p.GetSettlement())
+                sum += p.GetProvinceTax() / 12.0f;
+        }
+        return sum;
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { P(34).InitController(them); },
+        [&] { P(34).InitController(us); },
+        [&] { P(31).looted = 1; },
+        [&] { P(31).looted = 0; },
+        [&] { Own(35, them); },
+        [&] { Own(35, us); },
+        [&] { P(30).DestroySettlement(); },
+        [&] {
+            Own(30, us);
+            City(30, 2500.0f);
+            P(30).income = 7;
+        },
+        [&] { Own(36, them, us); },
+        [&] { Own(36, us); },
+    };
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        changes[k]();
+        EXPECT_GT(us->GetTaxIncome(), 0.0f) << "after change " << k;
+        EXPECT_EQ(us->GetTaxIncome(), everyProvince()) << "after change " << k;
+    }
 }
 
 TEST_F(ProvinceRules, QueriesChangeNothing)
