@@ -237,9 +237,10 @@ int CGameMapView::Update(CGXEvent* event)
     if (CGameMapProvince::Province) {
         if (CProvince::_Goods.Update(event) == 3)
             return 3;
-        for (int id = 0; id < CGameMapProvince::kSaved; ++id)
-            if (CGameMapProvince::Province[id].Update(event) == 3)
-                return 3;
+        if (CProvince::HearsEvent(event->GetType()))
+            for (int id = 0; id < CGameMapProvince::kSaved; ++id)
+                if (CGameMapProvince::Province[id].Update(event) == 3)
+                    return 3;
     }
     switch (static_cast<int>(event->GetType())) {
         case _CGXEVT_TIMER_TICK_LOOP_:

@@ -87,6 +87,10 @@ public:
 
     // --- virtual operations ----------------------------------------------
     int Update(CGXEvent* event) override;
+    // Whether Update answers to events of this type at all: the map hands
+    // every event meant for everybody to each of the 2020 provinces, and
+    // asks this once instead.
+    static bool HearsEvent(uint32_t type);
     int ParseFields(CGXParser& parser) override;
     // The moving layer and the static layer of the province's pictures;
     // both answer 0 (world/ProvinceDrawing.cpp).

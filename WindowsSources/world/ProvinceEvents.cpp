@@ -72,11 +72,47 @@ int IntegerOfSum(int32_t value, float change)
 
 // ------------------------------------------------------------ events
 
+bool CProvince::HearsEvent(uint32_t type)
+{
+    switch (type) {
+    case kMonth:
+    case kTickLoop:
+    case kAnimationTick:
+    case kCombatCreate:
+    case kCombatDelete:
+    case kFortressDamage:
+    case kCityDamage:
+    case _CGXEVT_REQUEST_CONQUISTADOR_TEST_:
+    case kGameStarted:
+    case kLoot:
+    case kUnloot:
+    case kExpireConstruction:
+    case kSetNatives:
+    case kCity:
+    case kReligion:
+    case kCulture:
+    case kIncome:
+    case kManpower:
+    case kMine:
+    case kTolerance:
+    case kRevoltModifier:
+    case kCapital:
+    case kFacility:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int CProvince::Update(CGXEvent* event)
 {
     if (!event || !event->GetEventData())
         return 0;
     const uint32_t type = event->GetType();
+    // Only the types HearsEvent names are handled: a case added below and
+    // not there is never reached, on any path.
+    if (!HearsEvent(type))
+        return 0;
     switch (type) {
     case kMonth:
         HandleMonthly();
