@@ -115,7 +115,7 @@ public:
     {
         const Key key = KeyOf::Of(element);
         if (!mRoot) {
-            mRoot = new Node{element, nullptr, nullptr, key};
+            mRoot = NewNode(element, key);
             mCount = 1;
             mLevel = 1;
             return;
@@ -127,7 +127,7 @@ public:
         Node* path[33];
         int depth = 0;
         Node** slot = Walk(mCount, path, depth);
-        *slot = new Node{element, nullptr, nullptr, key};
+        *slot = NewNode(element, key);
 
         // Sift up along the path. A new element rises only past strictly
         // later parents, never above an equal-dated one already present.
@@ -184,6 +184,7 @@ protected:
     Node* mRoot = nullptr;
     uint32_t mCount = 0;
     uint32_t mLevel = 0;
+    Node* mSpare = nullptr;  // nodes removed and not yet used again
 
     // PopTail, also answering the leaf's key.
     T* TakeTail(Key& key)
@@ -194,7 +195,7 @@ protected:
         if (mCount <= 1) {
             element = mRoot->element;
             key = mRoot->key;
-            delete mRoot;
+            KeepNode(mRoot);
             mRoot = nullptr;
             mCount = 0;
             mLevel = 0;
@@ -205,7 +206,7 @@ protected:
         Node** slot = Walk(mCount, path, depth);
         element = (*slot)->element;
         key = (*slot)->key;
-        delete *slot;
+        KeepNode(*slot);
         *slot = nullptr;
         --mCount;
         if (mCount < mLevel)
@@ -283,5 +284,30 @@ protected:
     {
         while (mRoot)
             PopTail();
+        while (mSpare) {
+            Node* next = mSpare->left;
+            delete mSpare;
+            mSpare = next;
+        }
+    }
+
+    // A node left by a removal waits, linked by left, for the next push:
+    // events come and go by the thousand a day, and taking every node from
+    // the allocator and giving it back cost about as much as the sifts.
+    Node* NewNode(T* element, Key key)
+    {
+        if (!mSpare)
+            return new Node{element, nullptr, nullptr, key};
+        Node* node = mSpare;
+        mSpare = node->left;
+        *node = Node{element, nullptr, nullptr, key};
+        return node;
+    }
+    void KeepNode(Node* node)
+    {
+        node->element = nullptr;
+        node->right = nullptr;
+        node->left = mSpare;
+        mSpare = node;
     }
 };
