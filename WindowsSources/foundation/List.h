@@ -85,7 +85,9 @@ public:
 
     virtual int GetSize() const { return m_count; }
     virtual bool IsEmpty() const { return m_count == 0; }
-    virtual bool IsEqual(T a, T b) const { return CListEqual<T>::Equal(a, b); }
+    // Final: element types change their equality through CListEqual, never
+    // by overriding, so that the searches compare without a call per node.
+    virtual bool IsEqual(T a, T b) const final { return CListEqual<T>::Equal(a, b); }
 
     // Frees every node whatever the lock; the lock flag is left as it is.
     virtual void RemoveAll()
