@@ -160,9 +160,16 @@ public:
     void SpreadDiscovery(int province);
     // The failed coast-discovery rolls of fleets, shared by all units.
     static inline int32_t defin_disc = 0;
-    // The host's scheduled end of the current leg, voided on a cancel.
+    // The host's scheduled end of the current leg, voided on a cancel, and
+    // the date it was scheduled for (read without touching the event, which
+    // the scheduler may already have let go).
     CGXEvent* GetPendingMoveUpdate() const { return m_pPendingMoveUpdate; }
-    void SetPendingMoveUpdate(CGXEvent* e) { m_pPendingMoveUpdate = e; }
+    const CDate& GetPendingMoveUpdateDate() const { return m_pendingMoveUpdateDate; }
+    void SetPendingMoveUpdate(CGXEvent* e, const CDate& date = CDate())
+    {
+        m_pPendingMoveUpdate = e;
+        m_pendingMoveUpdateDate = date;
+    }
     void SetMoveDates(const CDate& start, const CDate& arrival)
     {
         m_moveStartDate = start;
@@ -347,6 +354,7 @@ protected:
     CList<int> m_path;
     int32_t m_previousProvince = 0;
     CGXEvent* m_pPendingMoveUpdate = nullptr;
+    CDate m_pendingMoveUpdateDate;
     CGXCountry* m_pOwner = nullptr;
     CDate m_date;
     int32_t m_bUnderDevelopment = 1;

@@ -327,7 +327,7 @@ int CGXUnit::EndRecord(CGXParser& parser, RecordState& state, int r)
             auto* arrive = new CGXUnitServerMoveUpdateEvent(kMoveUpdate, UNIT_SERVER);
             arrive->GetData()->unit = GetID();
             arrive->GetData()->province = static_cast<uint16_t>(*m_path.Begin());
-            m_pPendingMoveUpdate = arrive;
+            SetPendingMoveUpdate(arrive, m_arrivalDate);
             ScheduleLocalEvent(arrive, m_arrivalDate);
         }
     }

@@ -116,7 +116,7 @@ void ScheduleLegEnd(CGXUnit& unit, int to, const CDate& arrival)
     e->GetData()->unit = unit.GetID();
     e->GetData()->province = static_cast<uint16_t>(to);
     e->SetDate(arrival);
-    unit.SetPendingMoveUpdate(e);
+    unit.SetPendingMoveUpdate(e, arrival);
     ScheduleLocalEvent(e, arrival);
 }
 
@@ -433,7 +433,9 @@ void CGXUnitServer::RemoveScheduledUnitMoves(CGXUnit* unit)
     // is never written to.
     s_voiding = unit->GetPendingMoveUpdate();
     s_voidingUnit = unit->GetID();
-    gEventScheduler.RemoveEvents(kMoveUpdate, UNIT_SERVER, &IsVoidedLegEnd);
+    // Only that event can match, so the heap's later events need no look.
+    gEventScheduler.RemoveEventsDatedUntil(kMoveUpdate, UNIT_SERVER, &IsVoidedLegEnd,
+                                           unit->GetPendingMoveUpdateDate());
     s_voiding = nullptr;
     unit->SetPendingMoveUpdate(nullptr);
 }

@@ -25,7 +25,9 @@ public:
 
     // Size of the whole record in bytes, header included: 16 for the bare header.
     virtual uint32_t GetDataSize() { return sizeof(CGXEventData); }
-    virtual uint32_t GetType() { return m_pData ? m_pData->type : 0; }
+    // No event class answers another type than its record's: final, so that
+    // the receivers' type switches read the record without a call.
+    virtual uint32_t GetType() final { return m_pData ? m_pData->type : 0; }
     // The party the event comes from; NOID unless a class says otherwise.
     virtual CGXID GetSender() { return NOID; }
     // Second half of the double dispatch: hand this event to the object's own

@@ -159,6 +159,20 @@ uint32_t CScheduler::RemoveEvents(uint32_t type, const CGXID& receiver, Filter f
     return _RemoveCounter;
 }
 
+uint32_t CScheduler::RemoveEventsDatedUntil(uint32_t type, const CGXID& receiver, Filter filter,
+                                            const CDate& latest)
+{
+    if (!_pRemoveReceiver)
+        _pRemoveReceiver = new CGXID();
+    _RemoveCounter = 0;
+    _RemoveType = type;
+    *_pRemoveReceiver = receiver;
+    _pDataCallbackFunction = filter;
+    mNow.Visit([](CGXEvent* e) { RemoveEventCallback(e); });
+    ForEachUntil(&CScheduler::RemoveEventCallback, CDynamicHeapKey<CGXEvent>::DateKey(latest));
+    return _RemoveCounter;
+}
+
 void CScheduler::RemoveEventCallback(CGXEvent* event)
 {
     if (!event || !event->GetEventData() || event->GetType() != _RemoveType)

@@ -19,10 +19,16 @@
 
 class CGXInputEvent;
 
-// Events are keyed by the date in their record.
+// Events are keyed by the date in their record: year, then month, then day,
+// each signed, packed so that one comparison of keys is one of dates.
 template <>
 struct CDynamicHeapKey<CGXEvent> {
-    static bool Earlier(const CGXEvent* a, const CGXEvent* b) { return b->GetDate() > a->GetDate(); }
+    static int32_t KeyOf(const CGXEvent* e) { return DateKey(e->GetDate()); }
+    static int32_t DateKey(const CDate& d)
+    {
+        return static_cast<int32_t>(d.year) * 65536 + (static_cast<int32_t>(d.month) + 128) * 256 +
+               (static_cast<int32_t>(d.day) + 128);
+    }
 };
 
 class CScheduler : public CDynamicHeap<CGXEvent> {
@@ -77,6 +83,10 @@ public:
     // to this receiver, that the filter accepts: its receiver becomes NOID, so
     // it is dropped when it comes up. Answers the number marked.
     uint32_t RemoveEvents(uint32_t type, const CGXID& receiver, Filter filter);
+    // RemoveEvents for a caller that knows every event its filter accepts is
+    // dated no later than latest: the heap's events dated after it are not
+    // looked at. Marks the same events.
+    uint32_t RemoveEventsDatedUntil(uint32_t type, const CGXID& receiver, Filter filter, const CDate& latest);
     static void RemoveEventCallback(CGXEvent* event);
     static bool Always(CGXEvent* event);
 

@@ -256,6 +256,23 @@ TEST_F(GameMapTest, MonthAndRecolourEventsReapplyTheMode)
     EXPECT_EQ(CGameMapBase::MapMode.country, 5);
 }
 
+TEST_F(GameMapTest, AnEventForEverybodyReachesEveryProvinceOfItsType)
+{
+    // The end of a looting, sent to everybody, ends it in every province,
+    // the last slot too; a type no province handles passes them all by.
+    CProvince& first = *CProvince::GetProvince(1);
+    CProvince& last = *CProvince::GetProvince(CGameMapProvince::kSaved - 1);
+    first.looted = 1;
+    last.looted = 1;
+    CGXIntEvent other(133, ALLID);
+    EXPECT_EQ(map->Update(&other), 0);
+    EXPECT_EQ(first.looted, 1);
+    CGXGenericEvent unloot(_CGXEVT_UNLOOT_PROVINCE_, ALLID);
+    EXPECT_EQ(map->Update(&unloot), 0);
+    EXPECT_EQ(first.looted, 0);
+    EXPECT_EQ(last.looted, 0);
+}
+
 TEST_F(GameMapTest, GameStartFadesAllButTheCountrysDiscoveries)
 {
     const int id = Land();

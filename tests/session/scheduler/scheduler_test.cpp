@@ -1,6 +1,8 @@
 // The scheduler: what comes out when, and the same order on every machine.
 #include <cstdint>
 #include <memory>
+#include <random>
+#include <set>
 
 #include "SchedulerFixture.h"
 
@@ -252,6 +254,161 @@ TEST_F(SchedulerOrder, TwoSchedulersFedTheSameOperationsPopTheSameSequence)
     std::vector<int> b = run(forB);
     EXPECT_EQ(static_cast<int>(a.size()), pushes);
     EXPECT_EQ(a, b);
+}
+
+// The heap compares packed keys in place of dates: the keys must order every
+// pair of dates exactly as the dates' own comparison does, fields outside
+// their usual ranges included.
+TEST(EventHeapKey, OrdersEveryPairOfDatesAsTheDatesDo)
+{
+    const std::vector<CDate> dates = {
+        CDate(0, 0, 0),        CDate(0, 0, 1419),    CDate(29, 11, 1419),  CDate(0, 0, 1420),
+        CDate(1, 0, 1420),     CDate(0, 1, 1420),    CDate(-1, 0, 1420),   CDate(0, -1, 1420),
+        CDate(-128, 0, 1420),  CDate(127, 0, 1420),  CDate(0, -128, 1420), CDate(0, 127, 1420),
+        CDate(127, 127, 1419), CDate(-128, -128, 1420), CDate(5, 3, -1),   CDate(0, 0, -32768),
+        CDate(127, 127, 32767), CDate(-128, -128, -32768), CDate(29, 11, 32767), CDate(5, 3, 1500),
+    };
+    for (const CDate& a : dates)
+        for (const CDate& b : dates) {
+            const int32_t ka = CDynamicHeapKey<CGXEvent>::DateKey(a), kb = CDynamicHeapKey<CGXEvent>::DateKey(b);
+            EXPECT_EQ(ka < kb, static_cast<bool>(b > a))
+                << a.year << "-" << int(a.month) << "-" << int(a.day) << " vs " << b.year << "-" << int(b.month)
+                << "-" << int(b.day);
+            EXPECT_EQ(ka == kb, a == b);
+        }
+}
+
+// The event heap against the sift rules written out on an array with the
+// dates' own comparison, over many operations on few dates (ties the rule).
+TEST(EventHeapKey, EventHeapPopsWhatTheDateRulesPop)
+{
+    std::mt19937 rng(4711);
+    std::vector<std::unique_ptr<CGXEvent>> events;
+    for (int i = 0; i < 3000; ++i) {
+        auto* e = Tagged(i);
+        const int pick = static_cast<int>(rng() % 9);
+        // Mostly days of one month, some with fields out of range.
+        e->SetDate(pick < 7 ? CDate(pick, 2, 1500) : CDate(pick == 7 ? -3 : 40, 2, 1500));
+        events.emplace_back(e);
+    }
+    std::vector<CGXEvent*> model{nullptr};
+    auto earlier = [](CGXEvent* a, CGXEvent* b) { return static_cast<bool>(b->GetDate() > a->GetDate()); };
+    auto modelPop = [&]() -> CGXEvent* {
+        if (model.size() <= 1)
+            return nullptr;
+        CGXEvent* last = model.back();
+        model.pop_back();
+        if (model.size() == 1)
+            return last;
+        CGXEvent* top = model[1];
+        size_t p = 1;
+        for (;;) {
+            size_t l = 2 * p, r = 2 * p + 1, c = 0;
+            if (r < model.size())
+                c = earlier(model[r], model[l]) ? r : l;
+            else if (l < model.size())
+                c = l;
+            if (!c || !earlier(model[c], last))
+                break;
+            model[p] = model[c];
+            p = c;
+        }
+        model[p] = last;
+        return top;
+    };
+    CDynamicHeap<CGXEvent> heap;
+    size_t next = 0;
+    for (int step = 0; step < 7000; ++step) {
+        if (next < events.size() && (rng() % 3 != 0 || heap.IsEmpty())) {
+            CGXEvent* e = events[next++].get();
+            heap.Push(e);
+            model.push_back(e);
+            for (size_t p = model.size() - 1; p > 1; p /= 2)
+                if (earlier(model[p], model[p / 2]))
+                    std::swap(model[p], model[p / 2]);
+        } else {
+            ASSERT_EQ(heap.Pop(), modelPop()) << "step " << step;
+        }
+    }
+    while (!heap.IsEmpty())
+        ASSERT_EQ(heap.Pop(), modelPop());
+    EXPECT_EQ(modelPop(), nullptr);
+}
+
+// Looking only at the heap's events up to a date marks what the full scan
+// marks, when nothing the filter accepts is dated later.
+TEST_F(SchedulerOrder, RemoveEventsDatedUntilMarksWhatTheFullScanMarks)
+{
+    struct Case {
+        const char* why;
+        std::set<int> accepted;  // tags the filter accepts
+        uint32_t marked;
+    };
+    const std::vector<Case> cases = {
+        {"one event among many of its date", {17}, 1},
+        {"several of different dates, one of another type", {3, 40, 41, 77}, 3},
+        {"one in the now-queue and one in the heap", {100, 56}, 2},
+        {"one addressed to another receiver", {4}, 0},
+        {"none", {}, 0},
+    };
+    static std::set<int> accepted;
+    auto filter = [](CGXEvent* e) { return accepted.count(TagOf(e)) != 0; };
+    const CGXID receiver{3, 7};
+    auto fill = [&](CScheduler& s) {
+        std::mt19937 rng(99);
+        for (int tag = 0; tag < 100; ++tag) {
+            CGXEvent* e = Tagged(tag, tag % 5 == 4 ? CGXID{3, 8} : receiver, tag % 7 == 6 ? 32 : 31);
+            e->SetDate(CDate(static_cast<int>(rng() % 30), static_cast<int>(rng() % 3), 1501));
+            s.Push(e, false);
+        }
+        s.Push(Tagged(100, receiver, 31), true);
+    };
+    auto marks = [](CScheduler& s) {
+        static std::vector<int> out;
+        out.clear();
+        s.ForEach([](CGXEvent* e) {
+            if (e->GetReceiver() == NOID)
+                out.push_back(TagOf(e));
+        });
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CScheduler full, bounded;
+        fill(full);
+        fill(bounded);
+        accepted = c.accepted;
+        // The latest date among the accepted events.
+        static CDate latest;
+        latest = CDate(0, 0, 1501);
+        bounded.ForEach([](CGXEvent* e) {
+            if (accepted.count(TagOf(e)) && e->GetDate() > latest)
+                latest = e->GetDate();
+        });
+        const uint32_t n = full.RemoveEvents(31, receiver, filter);
+        EXPECT_EQ(n, c.marked);
+        EXPECT_EQ(bounded.RemoveEventsDatedUntil(31, receiver, filter, latest), n);
+        EXPECT_EQ(marks(bounded), marks(full));
+        full.Erase();
+        bounded.Erase();
+    }
+}
+
+TEST_F(SchedulerOrder, RemoveEventsDatedUntilLeavesLaterEventsAlone)
+{
+    const CGXID receiver{3, 7};
+    ScheduleLocalEvent(Tagged(1, receiver, 31), CDate(1, 1, 1501));
+    ScheduleLocalEvent(Tagged(2, receiver, 31), CDate(2, 1, 1501));
+    ScheduleLocalEvent(Tagged(3, receiver, 31), CDate(1, 1, 1501));
+    EXPECT_EQ(gEventScheduler.RemoveEventsDatedUntil(31, receiver, CScheduler::sAlwaysCallback, CDate(1, 1, 1501)),
+              2u);
+    static std::vector<int> alive;
+    alive.clear();
+    gEventScheduler.ForEach([](CGXEvent* e) {
+        if (e->GetReceiver() != NOID)
+            alive.push_back(TagOf(e));
+    });
+    EXPECT_EQ(alive, (std::vector<int>{2}));
 }
 
 }  // namespace
