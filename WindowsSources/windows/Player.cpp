@@ -110,6 +110,9 @@ void CGXPlayer::BuildInterface()
     if (interfaceBuilt || !gpInterface)
         return;
     interfaceBuilt = 1;
+    // Each game's windows cascade from the first place, wherever the last
+    // game's windows left it.
+    CWindow::_CenterPos = CPoint(200, 100);
     buttonDB = new CGXButtonDB("Config/buttons.txt");
     dots = new CShowDots(this);
     delete gpInterface->showDots;

@@ -654,6 +654,9 @@ TEST_F(ComputerCountry, ShutdownDeletesTheWholeTreeAtOnce)
 TEST_F(ComputerCountry, RefreshCompletelyBuildsANewStartedTree)
 {
     CAIKing* old = w->GetKing();
+    // The old king is deleted, and the new one may take its address: the
+    // new tree is known by its king's id, which no agent of the game reuses.
+    const CGXID oldKing = old->GetID();
     TestPlan& plan = Plan(*old, "plan");
     TestArmy* army = Army(w, 461, 8, 1000.0f);
     plan.AcceptUnit(*army);
@@ -662,7 +665,8 @@ TEST_F(ComputerCountry, RefreshCompletelyBuildsANewStartedTree)
     w->RefreshCompletely();
     EXPECT_FALSE(w->IsShuttingDown());
     ASSERT_TRUE(w->HasKing());
-    EXPECT_NE(w->GetKing(), old);
+    EXPECT_NE(w->GetKing()->GetID(), oldKing);
+    EXPECT_EQ(CIdentity::GetObjectFromID(oldKing), nullptr) << "the old king lives on";
     EXPECT_TRUE(w->GetKing()->IsActive());
     EXPECT_EQ(w->GetKing()->GetSubAgents().GetSize(), 4);  // the ministers again
     EXPECT_EQ(CAIAgent::CountLive(), before - 1);           // the plan is gone

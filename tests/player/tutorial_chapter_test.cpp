@@ -42,6 +42,10 @@ constexpr Rect kConsoleInput{0, 255, 224, 300};
 // window for the player.
 constexpr const char* kEventKeys[] = {"e", "v", "e", "n", "t", "space", "6", "0", "0", "3"};
 
+// Spain's capital is known from the map's lesson on, and one of its armies
+// marches south-west from beside it while the clock runs: where it stands
+// depends on the same days (the event's window and the last box cover it).
+constexpr Rect kMarchingArmy{360, 240, 470, 360};
 // The arrow that points at the pause button.
 constexpr Rect kPauseArrow{700, 24, 766, 70};
 
@@ -75,7 +79,7 @@ TEST(TutorialChapter1, TheFirstStepsWaitForThePlayerAndAnEventIsAnsweredByItsBut
         << "the map's lesson: its box and two arrows, waiting for a scroll";
 
     ASSERT_TRUE(session.Key("Right"));
-    EXPECT_TRUE(session.ExpectGolden("tutorial_pause_arrow", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("tutorial_pause_arrow", {kDate, kMarchingArmy}))
         << "the map scrolled: the box gone, an arrow at the pause button";
 
     // While the script waits for the pause button, the console fires a
@@ -89,7 +93,7 @@ TEST(TutorialChapter1, TheFirstStepsWaitForThePlayerAndAnEventIsAnsweredByItsBut
 
     ASSERT_TRUE(session.Click(kEventButtonX, kEventButtonY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("tutorial_event_answered", {kDate, kMessageLog, kConsoleInput}))
+    EXPECT_TRUE(session.ExpectGolden("tutorial_event_answered", {kDate, kMessageLog, kConsoleInput, kMarchingArmy}))
         << "the event's window closed by its button, the pause arrow still waiting";
 
     // The pause button ends that wait: its arrow goes.

@@ -153,6 +153,24 @@ TEST_F(StatusBar, TheBarIsCentredAndItsFrameHeldInTheInterface)
     CGXEndOfYearReport::_isShown = 0;
 }
 
+// A second game in one run: its windows open where the first game's did,
+// not where the first game's last window moved the cascade.
+TEST_F(StatusBar, ANewGamesWindowsCascadeFromTheFirstPlace)
+{
+    const CPoint firstGame = CWindow::_CenterPos;
+    for (int i = 0; i < 5; ++i)
+        delete new CWindow(nullptr, CPoint(100, 100), 8);
+    ASSERT_NE(CWindow::_CenterPos.x, firstGame.x);
+
+    delete player;
+    player = new CGXPlayer(1);
+    player->BuildInterface();
+    EXPECT_EQ(CWindow::_CenterPos.x, firstGame.x);
+    EXPECT_EQ(CWindow::_CenterPos.y, firstGame.y);
+    EXPECT_EQ(player->statusBarFrame->x, 200);
+    EXPECT_EQ(player->statusBarFrame->y, 100);
+}
+
 TEST_F(StatusBar, ASaveNoticeShowsForOneFrame)
 {
     player->autosaveNotice = 1;

@@ -102,16 +102,20 @@ TEST(Tutorial, TheSampleScriptIsReadRowByRow)
     }
     // Button names in any case; unknown ones dropped.
     EXPECT_EQ(Ids(*part(2)), (std::vector<int>{BUTTON_ZOOM_OUT, BUTTON_SHOW_ALL}));
+    // Spain is discovered before the view is centred on its capital.
+    EXPECT_EQ(part(3)->token, 18);
+    EXPECT_EQ(Ids(*part(3)).size(), 3u);
+    EXPECT_EQ(part(4)->token, 45);
+    EXPECT_EQ(part(4)->number1, 102);
     // Provinces outside 1..2019 dropped.
-    EXPECT_EQ(Ids(*part(4)), (std::vector<int>{102, 103}));
+    EXPECT_EQ(Ids(*part(5)), (std::vector<int>{102, 103}));
     // x1, y1, x2, 0: one point.
-    EXPECT_EQ(part(10)->token, 9);
-    EXPECT_EQ(Ids(*part(10)), (std::vector<int>{400, 300}));
+    EXPECT_EQ(part(11)->token, 9);
+    EXPECT_EQ(Ids(*part(11)), (std::vector<int>{400, 300}));
     // Command names in any case.
-    EXPECT_EQ(part(11)->token, 27);
+    EXPECT_EQ(part(12)->token, 27);
     EXPECT_EQ(part(19)->token, 2);
     EXPECT_EQ(part(19)->all, 1);
-    EXPECT_EQ(Ids(*part(18)).size(), 3u);
     EXPECT_EQ(CGXTutorial::FindPart("addMESSAGE"), 46);
     EXPECT_EQ(CGXTutorial::FindPart("NoSuchCommand"), -1);
 
@@ -410,4 +414,26 @@ TEST(Tutorial, WaitForScrollWaitsUntilTheViewMoves)
     ASSERT_TRUE(game.Frames(4));
     EXPECT_NE(CGameMapBase::nFocusX, fromX) << "the arrow key did not move the view";
     EXPECT_EQ(t->CurrentPart(), nullptr) << "the view moved and the part still waits";
+}
+
+// The map lesson centres the view on Spain's capital and points at it: by
+// then England knows it, so the player sees the province, not terra
+// incognita.
+TEST(Tutorial, TheMapLessonShowsAProvinceThePlayerKnows)
+{
+    harness::GameHarness game(Chapter1());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    constexpr int kSpanishCapital = 102;
+    ASSERT_EQ(CProvince::GetProvince(kSpanishCapital)->discoveredBy[kEngland], 0)
+        << "England knows Spain's capital before the lesson: the test shows nothing";
+    for (int frame = 0; frame < 400 && !(t->CurrentPart() && t->CurrentPart()->token == 28); ++frame) {
+        if (t->CurrentPart() && t->CurrentPart()->token == 0 && t->awaitedMessage)
+            game.Type('\r');
+        ASSERT_TRUE(game.Frames(1));
+    }
+    ASSERT_TRUE(t->CurrentPart() && t->CurrentPart()->token == 28) << "the lesson never waited for the scroll";
+    EXPECT_EQ(CProvince::GetProvince(kSpanishCapital)->discoveredBy[kEngland], 1)
+        << "the view is centred on a province England has not discovered";
 }

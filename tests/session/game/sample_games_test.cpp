@@ -79,4 +79,33 @@ TEST_F(SampleGamesTest, TheSavedGameLoadsAsAGame)
     EXPECT_EQ(gGlobal.m_pScenarioInfo->m_bSaved, 1);
 }
 
+// A country's victory points are what its sources booked, so the end pages'
+// result line and their Total bar name the same number. Every game that
+// ships with points in it (the sample scenario, the games made from it and
+// the tutorial's own copies) keeps the two in step.
+class ShippedGamePoints : public GameFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedGamePoints, EveryCountrysTotalIsTheSumOfItsSources)
+{
+    new CGXGame(GetParam(), 7);
+    ASSERT_NE(gpGame, nullptr);
+    int countries = 0;
+    for (CGXCountry* c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        ++countries;
+        float sum = 0.0f;
+        for (float v : c->m_baseVP.values)
+            sum += v;
+        EXPECT_NEAR(c->m_fVP, sum, 1e-3f) << c->GetTag();
+    }
+    EXPECT_GT(countries, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleScenarioAndItsCopies, ShippedGamePoints,
+                         ::testing::Values("Scenarios/discovery.gxg", "Scenarios/rivals1492.gxg",
+                                           "Scenarios/ventures1492.gxg", "Scenarios/Save Games/spain1492.gxg",
+                                           "Tutorial/Chapter1.gxg", "Tutorial/Chapter2.gxg",
+                                           "Tutorial/Chapter3.gxg"));
+
 }  // namespace
