@@ -211,6 +211,22 @@ TEST_F(WarTest, BattlePointsAreSummedOverTheRowsAndColumnsAskedFor)
     }
 }
 
+// Whole tables: every byte counts, at the edges of the rows too, and full
+// rows of 255 do not overflow.
+TEST_F(WarTest, WholeTablesAddUpEveryByte)
+{
+    unsigned expected = 0;
+    for (int r = 0; r < CGXWarScore::kSlots; ++r)
+        for (int c = 0; c < CGXWarScore::kSlots; ++c) {
+            war->attackerScore.row[r].score[c] = 255;
+            const auto v = static_cast<uint8_t>((r * 7 + c * 13) % 256);
+            war->defenderScore.row[r].score[c] = v;
+            expected += v;
+        }
+    EXPECT_EQ(war->GetBattleScoreAttacker(0, 0), 340u * 340u * 255u);
+    EXPECT_EQ(war->GetBattleScoreDefender(0, 0), expected);
+}
+
 TEST_F(WarTest, OccupationIsCappedAtNinetyNineAndOnlyCompleteVictoryGivesHundred)
 {
     war->attackerScore.row[1].score[2] = 95;
