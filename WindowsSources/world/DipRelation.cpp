@@ -141,14 +141,15 @@ struct OtherSide {
     int religion = 0;
 };
 
-// The country of slot `id`.
-OtherSide OtherSideOf(const CGXCountry& b, CGXCountryID id, bool badBoyRule)
+// The country of slot `id`. Whether it is at war with the Papacy matters
+// only to a Catholic owner: the single record does not look otherwise.
+OtherSide OtherSideOf(const CGXCountry& b, CGXCountryID id, bool badBoyRule, bool papacyMatters = true)
 {
     OtherSide o;
     o.country = &b;
     o.superBadBoy = badBoyRule && (gCountryControl[id] == 1 || gCountryControl[id] == 2) && b.IsSuperBadBoy();
     o.tradeRestrictions = b.m_bTradeRestrictions != 0;
-    o.atWarWithPapacy = b.m_pDiplomacy->relation[kPapacy].atWar != 0;
+    o.atWarWithPapacy = papacyMatters && b.m_pDiplomacy->relation[kPapacy].atWar != 0;
     o.religion = b.GetReligion();
     return o;
 }
@@ -173,9 +174,9 @@ WorldSide WorldSideNow()
 
 // The permanent casus belli of one record, whose other country b exists.
 // `holders` tells who holds the owner's national provinces; `refused`
-// whether b refuses trade to the owner.
+// points at whether b refuses trade to the owner.
 bool PermanentCB(CGXDipRelation& r, const CGXCountry& owner, const OtherSide& b, const WorldSide& world,
-                 const std::vector<uint8_t>& holders, bool refused)
+                 const std::vector<uint8_t>& holders, const uint8_t* refused)
 {
     r.nationalProvinceHeld = 0;
     const CGXCountryID a = owner.GetCountryID();
@@ -187,7 +188,7 @@ bool PermanentCB(CGXDipRelation& r, const CGXCountry& owner, const OtherSide& b,
         r.nationalProvinceHeld = 1;
         return true;
     }
-    if (refused && !b.tradeRestrictions)
+    if (*refused != 0 && !b.tradeRestrictions)
         return true;
     const int ra = owner.GetReligion();
     const int rb = b.religion;
@@ -216,8 +217,11 @@ bool PermanentCB(CGXDipRelation& r, const WorldSide& world, const std::vector<ui
     CGXCountry* b = diplo::Country(r.country);
     if (!b || !r.owner)
         return false;
-    const bool refused = b->m_pDiplomacy->relation[r.owner->GetCountryID()].refuseTrade != 0;
-    return PermanentCB(r, *r.owner, OtherSideOf(*b, r.country, world.badBoyRule), world, holders, refused);
+    const uint8_t* refused = &b->m_pDiplomacy->relation[r.owner->GetCountryID()].refuseTrade;
+    const int ra = r.owner->GetReligion();
+    const bool papacyMatters = ra == GXRELIGION_COUNTERREFORM || ra == GXRELIGION_CATHOLIC;
+    return PermanentCB(r, *r.owner, OtherSideOf(*b, r.country, world.badBoyRule, papacyMatters), world, holders,
+                       refused);
 }
 
 }  // namespace
@@ -283,6 +287,9 @@ void CGXDipRelation::Fix()
 
 void CGXDipRelation::RemoveExpiredCBs()
 {
+    // Every month asks it of every record, and nearly all hold none.
+    if (casusBelli.Begin().IsEnd())
+        return;
     const CDate today = diplo::Today();
     casusBelli.Lock();
     for (auto it = casusBelli.Begin(); !it.IsEnd(); it = it.Next()) {
@@ -311,37 +318,21 @@ void CGXDipRelation::UseTemporaryCasusBellis()
 void CGXDipRelation::SetFlags()
 {
     // Who refuses trade to whom, gathered while the flags are cleared, for
-    // the permanent casus belli below.
-    // A record towards an empty slot, or of no owner, holds no permanent
-    // casus belli: it is settled here, so that below only the records
-    // between two countries are walked again. `ownSlots` tells the
-    // countries whose every record concerns its own slot; those records
-    // between countries are then the ones at the slots of `present`.
+    // the permanent casus belli below. Only the rows of the countries that
+    // exist are read there, and each of those is written here.
     constexpr size_t kSlots = CGXCountry::kSlots;
     static std::vector<uint8_t> refuses;
-    static std::vector<uint8_t> ownSlots;
-    static std::vector<CGXCountryID> present;
-    refuses.assign(kSlots * kSlots, 0);
-    ownSlots.assign(kSlots, 0);
-    present.clear();
-    for (size_t k = 0; k < kSlots; ++k)
-        if (CGXCountry::_pCountry[k])
-            present.push_back(static_cast<CGXCountryID>(k));
+    refuses.resize(kSlots * kSlots);
     for (size_t k = 0; k < kSlots; ++k) {
         CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
         uint8_t* row = &refuses[k * kSlots];
-        bool own = true;
         for (size_t x = 0; x < kSlots; ++x) {
             CGXDipRelation& r = c->m_pDiplomacy->relation[x];
             r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
             row[x] = r.refuseTrade != 0;
-            own = own && r.country == static_cast<CGXCountryID>(x);
-            if (!r.owner || !diplo::Exists(r.country))
-                r.permanentCB = r.nationalProvinceHeld = 0;
         }
-        ownSlots[k] = own ? 1 : 0;
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
@@ -394,32 +385,37 @@ void CGXDipRelation::SetFlags()
     // come once every war is marked: computed during the clearing, an owner
     // would read the cleared flags of the countries before it and last
     // time's flags of those after it.
+    // What is read of each other country is found once for all owners; a
+    // record towards an empty slot holds none.
     const WorldSide world = WorldSideNow();
     static std::vector<OtherSide> sides;
-    sides.assign(kSlots, OtherSide{});
-    for (CGXCountryID b : present)
-        sides[b] = OtherSideOf(*CGXCountry::_pCountry[b], b, world.badBoyRule);
+    static std::vector<uint8_t> present;
+    sides.resize(kSlots);
+    present.assign(kSlots, 0);
+    for (size_t b = 0; b < kSlots; ++b) {
+        if (const CGXCountry* other = CGXCountry::_pCountry[b]) {
+            sides[b] = OtherSideOf(*other, static_cast<CGXCountryID>(b), world.badBoyRule);
+            present[b] = 1;
+        }
+    }
     static std::vector<uint8_t> holders;
     for (size_t k = 0; k < kSlots; ++k) {
         CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
         FindHoldersOfNationalProvinces(*c, holders);
-        auto settle = [&](CGXDipRelation& r) {
-            if (!r.owner)
-                return;
-            const size_t a = static_cast<size_t>(r.owner->GetCountryID());
-            const bool refused = refuses[static_cast<size_t>(r.country) * kSlots + a] != 0;
-            r.permanentCB = PermanentCB(r, *r.owner, sides[r.country], world, holders, refused) ? 1 : 0;
-        };
         CGXDipRelation* records = c->m_pDiplomacy->relation;
-        if (ownSlots[k]) {
-            for (CGXCountryID b : present)
-                settle(records[b]);
-        } else {
-            for (size_t x = 0; x < kSlots; ++x)
-                if (diplo::Exists(records[x].country))
-                    settle(records[x]);
+        for (size_t x = 0; x < kSlots; ++x) {
+            CGXDipRelation& r = records[x];
+            const CGXCountryID b = r.country;
+            if (!r.owner || b < 0 || b >= static_cast<CGXCountryID>(kSlots) || !present[b]) {
+                r.nationalProvinceHeld = 0;
+                r.permanentCB = 0;
+                continue;
+            }
+            const size_t a = static_cast<size_t>(r.owner->GetCountryID());
+            const uint8_t* refused = &refuses[static_cast<size_t>(b) * kSlots + a];
+            r.permanentCB = PermanentCB(r, *r.owner, sides[b], world, holders, refused) ? 1 : 0;
         }
     }
     for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
