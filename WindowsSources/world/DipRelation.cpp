@@ -319,20 +319,29 @@ void CGXDipRelation::SetFlags()
 {
     // Who refuses trade to whom, gathered while the flags are cleared, for
     // the permanent casus belli below. Only the rows of the countries that
-    // exist are read there, and each of those is written here.
+    // exist are read there, and each of those is written here. The casus
+    // belli are cleared too: a record towards an empty slot keeps none, so
+    // below a country whose every record concerns its own slot (`ownSlots`)
+    // needs only its records towards the countries that exist.
     constexpr size_t kSlots = CGXCountry::kSlots;
     static std::vector<uint8_t> refuses;
+    static std::vector<uint8_t> ownSlots;
     refuses.resize(kSlots * kSlots);
+    ownSlots.assign(kSlots, 0);
     for (size_t k = 0; k < kSlots; ++k) {
         CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
         uint8_t* row = &refuses[k * kSlots];
+        bool own = true;
         for (size_t x = 0; x < kSlots; ++x) {
             CGXDipRelation& r = c->m_pDiplomacy->relation[x];
             r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
+            r.nationalProvinceHeld = r.permanentCB = 0;
             row[x] = r.refuseTrade != 0;
+            own = own && r.country == static_cast<CGXCountryID>(x);
         }
+        ownSlots[k] = own ? 1 : 0;
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
@@ -390,12 +399,15 @@ void CGXDipRelation::SetFlags()
     const WorldSide world = WorldSideNow();
     static std::vector<OtherSide> sides;
     static std::vector<uint8_t> present;
+    static std::vector<CGXCountryID> presentIds;
     sides.resize(kSlots);
     present.assign(kSlots, 0);
+    presentIds.clear();
     for (size_t b = 0; b < kSlots; ++b) {
         if (const CGXCountry* other = CGXCountry::_pCountry[b]) {
             sides[b] = OtherSideOf(*other, static_cast<CGXCountryID>(b), world.badBoyRule);
             present[b] = 1;
+            presentIds.push_back(static_cast<CGXCountryID>(b));
         }
     }
     static std::vector<uint8_t> holders;
@@ -405,17 +417,20 @@ void CGXDipRelation::SetFlags()
             continue;
         FindHoldersOfNationalProvinces(*c, holders);
         CGXDipRelation* records = c->m_pDiplomacy->relation;
-        for (size_t x = 0; x < kSlots; ++x) {
-            CGXDipRelation& r = records[x];
+        auto settle = [&](CGXDipRelation& r) {
             const CGXCountryID b = r.country;
-            if (!r.owner || b < 0 || b >= static_cast<CGXCountryID>(kSlots) || !present[b]) {
-                r.nationalProvinceHeld = 0;
-                r.permanentCB = 0;
-                continue;
-            }
+            if (!r.owner || b < 0 || b >= static_cast<CGXCountryID>(kSlots) || !present[b])
+                return;
             const size_t a = static_cast<size_t>(r.owner->GetCountryID());
             const uint8_t* refused = &refuses[static_cast<size_t>(b) * kSlots + a];
             r.permanentCB = PermanentCB(r, *r.owner, sides[b], world, holders, refused) ? 1 : 0;
+        };
+        if (ownSlots[k]) {
+            for (CGXCountryID b : presentIds)
+                settle(records[b]);
+        } else {
+            for (size_t x = 0; x < kSlots; ++x)
+                settle(records[x]);
         }
     }
     for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
