@@ -31,6 +31,12 @@ CGXAlliance* AllianceAt(const CList<CGXObj*>::Iterator& it)
 template <class F>
 CGXAlliance* FirstAlliance(int type, F&& test)
 {
+    if (const std::vector<CGXAlliance*>* ofType = gGlobal.m_AllianceList.OfType(type)) {
+        for (CGXAlliance* a : *ofType)
+            if (test(*a))
+                return a;
+        return nullptr;
+    }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         CGXAlliance* a = AllianceAt(it);
         if (a && a->type == type && test(*a))

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/List.h"
 #include "foundation/Script.h"
@@ -54,3 +55,36 @@ public:
     CDate startDate;
 };
 
+// The global list of dynastic alliances, vassalizations and military
+// alliances. The rule queries ask it for the alliances of one type all the
+// time (is k our vassal, who is our lord, which alliance binds us to k):
+// it keeps the live alliances of each of the three types in list order,
+// gathered again after any change of the list. Every element added grows
+// the list and every element taken out or marked passes Remove or
+// RemoveAll, so the two counts tell a changed list. An alliance's type is
+// set before it is listed and never changes.
+class CGXAllianceList : public CGXObjectList {
+public:
+    using CGXObjectList::Remove;
+    int Remove(Iterator it) override
+    {
+        ++m_removals;
+        return CGXObjectList::Remove(it);
+    }
+    void RemoveAll() override
+    {
+        ++m_removals;
+        CGXObjectList::RemoveAll();
+    }
+    // The live alliances of type kDynastic, kVassal or kMilitary, in list
+    // order; null for any other type.
+    const std::vector<CGXAlliance*>* OfType(int32_t type);
+
+private:
+    uint64_t m_removals = 0;
+    uint64_t m_gatheredRemovals = ~uint64_t{0};
+    int m_gatheredSize = -1;
+    std::vector<CGXAlliance*> m_dynastic;
+    std::vector<CGXAlliance*> m_vassal;
+    std::vector<CGXAlliance*> m_military;
+};

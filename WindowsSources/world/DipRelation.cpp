@@ -113,53 +113,92 @@ bool BadBoyRuleHolds()
 }
 
 // The slots that hold at least one of the country's national provinces.
-std::vector<uint8_t> HoldersOfNationalProvinces(const CGXCountry& c)
+void FindHoldersOfNationalProvinces(const CGXCountry& c, std::vector<uint8_t>& held)
 {
-    std::vector<uint8_t> held(CGXCountry::kSlots, 0);
+    held.assign(CGXCountry::kSlots, 0);
     for (auto it = c.m_nationalProvinces.Begin(); !it.IsEnd(); it = it.Next()) {
         const CGXCountryID o = diplo::OwnerOf(diplo::Province(*it));
         if (o >= 0 && o < CGXCountry::kSlots)
             held[o] = 1;
     }
+}
+
+std::vector<uint8_t> HoldersOfNationalProvinces(const CGXCountry& c)
+{
+    std::vector<uint8_t> held;
+    FindHoldersOfNationalProvinces(c, held);
     return held;
 }
 
-// The permanent casus belli of one record. The flag recomputation over the
-// whole world passes what is the same for every record (the bad-boy rule)
-// or for every record of one owner (who holds its national provinces).
-// `refuses`, where given, holds for every ordered pair (b, a) at b * slots + a
-// whether b refuses trade to a: the record of the other side, read from
-// here for every record, lies in another country's table each time.
-bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>* holders,
-                 const uint8_t* refuses = nullptr)
+// What the permanent casus belli read of the other country of a record.
+// A walk over many records finds it once per country: every owner's table
+// holds a record towards each of them.
+struct OtherSide {
+    const CGXCountry* country = nullptr;
+    bool superBadBoy = false;  // played by a person, super bad boy, and the rule holds
+    bool tradeRestrictions = false;
+    bool atWarWithPapacy = false;
+    int religion = 0;
+};
+
+// The country of slot `id`. Whether it is at war with the Papacy matters
+// only to a Catholic owner: the single record does not look otherwise.
+OtherSide OtherSideOf(const CGXCountry& b, CGXCountryID id, bool badBoyRule, bool papacyMatters = true)
+{
+    OtherSide o;
+    o.country = &b;
+    o.superBadBoy = badBoyRule && (gCountryControl[id] == 1 || gCountryControl[id] == 2) && b.IsSuperBadBoy();
+    o.tradeRestrictions = b.m_bTradeRestrictions != 0;
+    o.atWarWithPapacy = papacyMatters && b.m_pDiplomacy->relation[kPapacy].atWar != 0;
+    o.religion = b.GetReligion();
+    return o;
+}
+
+// What the permanent casus belli read of the world, the same for every
+// record of a walk.
+struct WorldSide {
+    bool badBoyRule = false;
+    bool reformationSettled = false;  // event flag 4
+    CGXCountryID romeWithoutPapacy = -1;  // who holds Rome when the Papacy is gone
+};
+
+WorldSide WorldSideNow()
+{
+    WorldSide w;
+    w.badBoyRule = BadBoyRuleHolds();
+    w.reformationSettled = gpClient && gpClient->GetEventFlag(4);
+    if (!diplo::Exists(kPapacy))
+        w.romeWithoutPapacy = diplo::OwnerOf(diplo::Province(kRomeProvince));
+    return w;
+}
+
+// The permanent casus belli of one record, whose other country b exists.
+// `holders` tells who holds the owner's national provinces; `refused`
+// points at whether b refuses trade to the owner.
+bool PermanentCB(CGXDipRelation& r, const CGXCountry& owner, const OtherSide& b, const WorldSide& world,
+                 const std::vector<uint8_t>& holders, const uint8_t* refused)
 {
     r.nationalProvinceHeld = 0;
-    CGXCountry* b = diplo::Country(r.country);
-    CGXCountry* owner = r.owner;
-    if (!b || !owner)
-        return false;
-    const CGXCountryID a = owner->GetCountryID();
-    if (badBoyRule && (gCountryControl[r.country] == 1 || gCountryControl[r.country] == 2) && b->IsSuperBadBoy())
+    const CGXCountryID a = owner.GetCountryID();
+    if (b.superBadBoy)
         return true;
-    if (b == owner)
+    if (b.country == &owner)
         return false;
-    if (holders ? (*holders)[r.country] != 0 : HoldersOfNationalProvinces(*owner)[r.country] != 0) {
+    if (holders[r.country] != 0) {
         r.nationalProvinceHeld = 1;
         return true;
     }
-    const bool refused = refuses ? refuses[static_cast<size_t>(r.country) * CGXCountry::kSlots + static_cast<size_t>(a)] != 0
-                                 : b->m_pDiplomacy->relation[a].refuseTrade != 0;
-    if (refused && !b->m_bTradeRestrictions)
+    if (*refused != 0 && !b.tradeRestrictions)
         return true;
-    const int ra = owner->GetReligion();
-    const int rb = b->GetReligion();
-    if (ra == GXRELIGION_COUNTERREFORM && !(gpClient && gpClient->GetEventFlag(4)) &&
+    const int ra = owner.GetReligion();
+    const int rb = b.religion;
+    if (ra == GXRELIGION_COUNTERREFORM && !world.reformationSettled &&
         (rb == GXRELIGION_PROTESTANT || rb == GXRELIGION_REFORMED))
         return true;
     if (ra == GXRELIGION_COUNTERREFORM || ra == GXRELIGION_CATHOLIC) {
-        if (!diplo::Exists(kPapacy) && diplo::OwnerOf(diplo::Province(kRomeProvince)) == r.country)
+        if (world.romeWithoutPapacy == r.country)
             return true;
-        if (b->m_pDiplomacy->relation[kPapacy].atWar)
+        if (b.atWarWithPapacy)
             return true;
     }
     if (a == kSpain && (rb == GXRELIGION_SUNNI || rb == GXRELIGION_SHIITE || rb == GXRELIGION_PAGAN))
@@ -171,9 +210,30 @@ bool PermanentCB(CGXDipRelation& r, bool badBoyRule, const std::vector<uint8_t>*
     return false;
 }
 
+// The same for a record on its own: an absent country or owner gives none.
+bool PermanentCB(CGXDipRelation& r, const WorldSide& world, const std::vector<uint8_t>& holders)
+{
+    r.nationalProvinceHeld = 0;
+    CGXCountry* b = diplo::Country(r.country);
+    if (!b || !r.owner)
+        return false;
+    const uint8_t* refused = &b->m_pDiplomacy->relation[r.owner->GetCountryID()].refuseTrade;
+    const int ra = r.owner->GetReligion();
+    const bool papacyMatters = ra == GXRELIGION_COUNTERREFORM || ra == GXRELIGION_CATHOLIC;
+    return PermanentCB(r, *r.owner, OtherSideOf(*b, r.country, world.badBoyRule, papacyMatters), world, holders,
+                       refused);
+}
+
 }  // namespace
 
-bool CGXDipRelation::CheckPermanentCB() { return PermanentCB(*this, BadBoyRuleHolds(), nullptr); }
+bool CGXDipRelation::CheckPermanentCB()
+{
+    if (!owner || !diplo::Exists(country)) {
+        nationalProvinceHeld = 0;
+        return false;
+    }
+    return PermanentCB(*this, WorldSideNow(), HoldersOfNationalProvinces(*owner));
+}
 
 bool CGXDipRelation::PrecalcPermanentCB()
 {
@@ -183,16 +243,16 @@ bool CGXDipRelation::PrecalcPermanentCB()
 
 void CGXDipRelation::PrecalcPermanentCBs(CGXDipRelation* records, size_t count)
 {
-    const bool badBoyRule = BadBoyRuleHolds();
+    const WorldSide world = WorldSideNow();
     const CGXCountry* holdersOf = nullptr;
-    std::vector<uint8_t> holders;
+    static std::vector<uint8_t> holders;
     for (size_t k = 0; k < count; ++k) {
         CGXDipRelation& r = records[k];
         if (r.owner && r.owner != holdersOf) {
-            holders = HoldersOfNationalProvinces(*r.owner);
+            FindHoldersOfNationalProvinces(*r.owner, holders);
             holdersOf = r.owner;
         }
-        r.permanentCB = PermanentCB(r, badBoyRule, r.owner ? &holders : nullptr) ? 1 : 0;
+        r.permanentCB = PermanentCB(r, world, holders) ? 1 : 0;
     }
 }
 
@@ -227,6 +287,9 @@ void CGXDipRelation::Fix()
 
 void CGXDipRelation::RemoveExpiredCBs()
 {
+    // Every month asks it of every record, and nearly all hold none.
+    if (casusBelli.Begin().IsEnd())
+        return;
     const CDate today = diplo::Today();
     casusBelli.Lock();
     for (auto it = casusBelli.Begin(); !it.IsEnd(); it = it.Next()) {
@@ -255,20 +318,30 @@ void CGXDipRelation::UseTemporaryCasusBellis()
 void CGXDipRelation::SetFlags()
 {
     // Who refuses trade to whom, gathered while the flags are cleared, for
-    // the permanent casus belli below.
+    // the permanent casus belli below. Only the rows of the countries that
+    // exist are read there, and each of those is written here. The casus
+    // belli are cleared too: a record towards an empty slot keeps none, so
+    // below a country whose every record concerns its own slot (`ownSlots`)
+    // needs only its records towards the countries that exist.
     constexpr size_t kSlots = CGXCountry::kSlots;
     static std::vector<uint8_t> refuses;
-    refuses.assign(kSlots * kSlots, 0);
+    static std::vector<uint8_t> ownSlots;
+    refuses.resize(kSlots * kSlots);
+    ownSlots.assign(kSlots, 0);
     for (size_t k = 0; k < kSlots; ++k) {
         CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
         uint8_t* row = &refuses[k * kSlots];
+        bool own = true;
         for (size_t x = 0; x < kSlots; ++x) {
             CGXDipRelation& r = c->m_pDiplomacy->relation[x];
             r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
+            r.nationalProvinceHeld = r.permanentCB = 0;
             row[x] = r.refuseTrade != 0;
+            own = own && r.country == static_cast<CGXCountryID>(x);
         }
+        ownSlots[k] = own ? 1 : 0;
     }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
@@ -321,13 +394,44 @@ void CGXDipRelation::SetFlags()
     // come once every war is marked: computed during the clearing, an owner
     // would read the cleared flags of the countries before it and last
     // time's flags of those after it.
-    const bool badBoyRule = BadBoyRuleHolds();
-    for (CGXCountry* c : CGXCountry::_pCountry) {
+    // What is read of each other country is found once for all owners; a
+    // record towards an empty slot holds none.
+    const WorldSide world = WorldSideNow();
+    static std::vector<OtherSide> sides;
+    static std::vector<uint8_t> present;
+    static std::vector<CGXCountryID> presentIds;
+    sides.resize(kSlots);
+    present.assign(kSlots, 0);
+    presentIds.clear();
+    for (size_t b = 0; b < kSlots; ++b) {
+        if (const CGXCountry* other = CGXCountry::_pCountry[b]) {
+            sides[b] = OtherSideOf(*other, static_cast<CGXCountryID>(b), world.badBoyRule);
+            present[b] = 1;
+            presentIds.push_back(static_cast<CGXCountryID>(b));
+        }
+    }
+    static std::vector<uint8_t> holders;
+    for (size_t k = 0; k < kSlots; ++k) {
+        CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
-        const std::vector<uint8_t> holders = HoldersOfNationalProvinces(*c);
-        for (CGXDipRelation& r : c->m_pDiplomacy->relation)
-            r.permanentCB = PermanentCB(r, badBoyRule, &holders, refuses.data()) ? 1 : 0;
+        FindHoldersOfNationalProvinces(*c, holders);
+        CGXDipRelation* records = c->m_pDiplomacy->relation;
+        auto settle = [&](CGXDipRelation& r) {
+            const CGXCountryID b = r.country;
+            if (!r.owner || b < 0 || b >= static_cast<CGXCountryID>(kSlots) || !present[b])
+                return;
+            const size_t a = static_cast<size_t>(r.owner->GetCountryID());
+            const uint8_t* refused = &refuses[static_cast<size_t>(b) * kSlots + a];
+            r.permanentCB = PermanentCB(r, *r.owner, sides[b], world, holders, refused) ? 1 : 0;
+        };
+        if (ownSlots[k]) {
+            for (CGXCountryID b : presentIds)
+                settle(records[b]);
+        } else {
+            for (size_t x = 0; x < kSlots; ++x)
+                settle(records[x]);
+        }
     }
     for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.

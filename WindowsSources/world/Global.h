@@ -12,6 +12,7 @@
 #include "session/GlobalHelpers.h"
 #include "nations/Country.h"
 #include "nations/CountryCreationInfo.h"
+#include "world/Alliance.h"
 #include "world/ObjectList.h"
 #include "world/TechnologySet.h"
 
@@ -90,7 +91,7 @@ public:
     CGXGameEventServer* m_pEventServer = nullptr;
     CGXDiplomacyServer* m_pDiplomacyServer = nullptr;
     CGXNativeServer* m_pNativeServer = nullptr;
-    CGXObjectList m_AllianceList;
+    CGXAllianceList m_AllianceList;
     CGXObjectList m_WarList;
     CGXObjectList m_PeaceOfferList;
     CGXEstablishments* m_pEstablishments = nullptr;

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Elements/Logging.h"
 #include "foundation/Fatal.h"
 #include "foundation/NewText.h"
@@ -66,6 +70,28 @@ CGXCountryID First(const CGXAlliance* side)
 
 int ClampTo(int v, int limit) { return v < -limit ? -limit : (v > limit ? limit : v); }
 
+// The sum of the points of one row. The leaders' war score adds up both
+// whole tables, 231,200 bytes, each time an ambassador weighs a war: the
+// bytes are summed sixteen at a time where the processor can.
+unsigned RowTotal(const uint8_t* row)
+{
+    int c = 0;
+    unsigned sum = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i wide = zero;
+    for (; c + 16 <= CGXWarScore::kSlots; c += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
+        wide = _mm_add_epi64(wide, _mm_sad_epu8(bytes, zero));
+    }
+    sum = static_cast<unsigned>(_mm_cvtsi128_si32(wide)) +
+          static_cast<unsigned>(_mm_cvtsi128_si32(_mm_srli_si128(wide, 8)));
+#endif
+    for (; c < CGXWarScore::kSlots; ++c)
+        sum += row[c];
+    return sum;
+}
+
 // The points of one side's table that `winner` (every row when 0) took from
 // `loser` (every column when 0). The peace checks ask for it many times a
 // day: only the rows and columns asked for are walked.
@@ -76,14 +102,7 @@ unsigned SumOfScores(const CGXWarScoreDB& table, CGXCountryID winner, CGXCountry
     unsigned sum = 0;
     for (int r = first; r < last; ++r) {
         const uint8_t* row = table.row[r].score;
-        if (loser != 0) {
-            sum += row[loser];
-            continue;
-        }
-        unsigned rowSum = 0;
-        for (int c = 0; c < CGXWarScore::kSlots; ++c)
-            rowSum += row[c];
-        sum += rowSum;
+        sum += loser != 0 ? row[loser] : RowTotal(row);
     }
     return sum;
 }

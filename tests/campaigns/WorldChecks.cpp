@@ -321,7 +321,7 @@ void CheckIds(std::vector<std::string>& faults)
             if (l)
                 check(l->GetID(), l, CGXLeader::GetLeader(l->GetID()), "a leader of " + Tag(c));
     }
-    for (CGXObjectList* list : {&gGlobal.m_WarList, &gGlobal.m_AllianceList})
+    for (CGXObjectList* list : std::initializer_list<CGXObjectList*>{&gGlobal.m_WarList, &gGlobal.m_AllianceList})
         for (CGXObj* o : *list)
             if (auto* d = dynamic_cast<CGXDynamicObject*>(o))
                 dynamic(d, list == &gGlobal.m_WarList ? "a war" : "an alliance");

@@ -232,6 +232,30 @@ TEST_F(RelationTest, SetFlagsGivesEveryRecordTheCasusBelliOfItsOwnRule)
     EXPECT_GT(reasons, 10);
 }
 
+// What the last update left on a record whose other country has gone, or
+// whose owner is unset, is cleared; a record that concerns another slot
+// than its own is judged by the country it names.
+TEST_F(RelationTest, SetFlagsJudgesEachRecordByTheCountryItNames)
+{
+    CGXCountry* a = Country(3, GXRELIGION_CATHOLIC);
+    CGXCountry* b = Country(7, GXRELIGION_CATHOLIC);
+    b->m_pDiplomacy->relation[3].refuseTrade = 1;
+    CGXDipRelation& gone = a->m_pDiplomacy->relation[20];
+    gone.permanentCB = gone.nationalProvinceHeld = 1;
+    CGXDipRelation& ownerless = a->m_pDiplomacy->relation[7];
+    ownerless.owner = nullptr;
+    ownerless.permanentCB = ownerless.nationalProvinceHeld = 1;
+    CGXDipRelation& elsewhere = a->m_pDiplomacy->relation[30];
+    elsewhere.country = 7;
+    CGXDipRelation::SetFlags();
+    EXPECT_EQ(gone.permanentCB, 0);
+    EXPECT_EQ(gone.nationalProvinceHeld, 0);
+    EXPECT_EQ(ownerless.permanentCB, 0);
+    EXPECT_EQ(ownerless.nationalProvinceHeld, 0);
+    EXPECT_EQ(elsewhere.permanentCB, 1);
+    EXPECT_EQ(elsewhere.PrecalcPermanentCB(), true);
+}
+
 TEST_F(RelationTest, HistoricalOpinion)
 {
     CGXCountry* a = Country(1, GXRELIGION_CATHOLIC);

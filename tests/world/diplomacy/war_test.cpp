@@ -1,5 +1,8 @@
 #include "DiplomacyFixture.h"
 
+#include <functional>
+#include <vector>
+
 #include "session/EventClasses.h"
 #include "windows/Player.h"
 #include "world/Province.h"
@@ -68,6 +71,63 @@ TEST_F(AllianceTest, LeaderChoice)
     EXPECT_EQ(*al->participants.Begin(), 2);
     delete al;
     gCountryControl[2] = 0;
+}
+
+// The alliances of each type that the list hands out are, after every kind
+// of change, the ones a walk over the list finds, in its order.
+TEST_F(AllianceTest, TheListsAlliancesOfATypeFollowEveryChange)
+{
+    CGXAllianceList& list = gGlobal.m_AllianceList;
+    CGXObjectList& plain = list;  // changes made through the base class count too
+    auto walked = [&](int type) {
+        std::vector<CGXAlliance*> found;
+        for (auto it = list.Begin(); !it.IsEnd(); it = it.Next()) {
+            CGXAlliance* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
+            if (a && a->type == type)
+                found.push_back(a);
+        }
+        return found;
+    };
+    auto make = [&](int type) { return Alliance(type, {1, 2}, false); };
+    CGXAlliance* first = nullptr;
+    CGXAlliance* second = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"empty", [] {}},
+        {"appended", [&] { first = make(CGXAlliance::kVassal); list.Append(first); }},
+        {"appended through the base", [&] { second = make(CGXAlliance::kVassal); plain.Append(second); }},
+        {"prepended", [&] { plain.Prepend(make(CGXAlliance::kDynastic)); }},
+        {"inserted", [&] { plain.InsertBefore(make(CGXAlliance::kMilitary), plain.Find(second)); }},
+        {"marked under the lock", [&] { plain.Lock(); plain.Delete(first); }},
+        {"appended under the lock", [&] { first = make(CGXAlliance::kVassal); plain.Append(first); }},
+        {"unlocked", [&] { plain.Unlock(); }},
+        {"removed and another appended", [&] {
+             plain.Delete(second);
+             second = make(CGXAlliance::kVassal);
+             plain.Append(second);
+         }},
+        {"a war side and nothing", [&] { plain.Append(make(CGXAlliance::kWar)); plain.Append(nullptr); }},
+        {"moved away and back", [&] {
+             CGXObjectList aside;
+             plain.MoveTo(aside);
+             aside.MoveTo(plain);
+         }},
+        {"ended by its update", [&] {
+             CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+             plain.Update(&tick);
+         }},
+        {"destroyed", [&] { plain.DestroyAll(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (int type : {CGXAlliance::kDynastic, CGXAlliance::kVassal, CGXAlliance::kMilitary})
+            EXPECT_EQ(*list.OfType(type), walked(type)) << "type " << type;
+    }
+    EXPECT_EQ(list.OfType(CGXAlliance::kWar), nullptr);
 }
 
 TEST_F(AllianceTest, ExpiresTheDayAfterWithItsMessage)
@@ -209,6 +269,22 @@ TEST_F(WarTest, BattlePointsAreSummedOverTheRowsAndColumnsAskedFor)
         EXPECT_EQ(war->GetBattleScoreAttacker(c.a, c.d), c.attacker);
         EXPECT_EQ(war->GetBattleScoreDefender(c.a, c.d), c.defender);
     }
+}
+
+// Whole tables: every byte counts, at the edges of the rows too, and full
+// rows of 255 do not overflow.
+TEST_F(WarTest, WholeTablesAddUpEveryByte)
+{
+    unsigned expected = 0;
+    for (int r = 0; r < CGXWarScore::kSlots; ++r)
+        for (int c = 0; c < CGXWarScore::kSlots; ++c) {
+            war->attackerScore.row[r].score[c] = 255;
+            const auto v = static_cast<uint8_t>((r * 7 + c * 13) % 256);
+            war->defenderScore.row[r].score[c] = v;
+            expected += v;
+        }
+    EXPECT_EQ(war->GetBattleScoreAttacker(0, 0), 340u * 340u * 255u);
+    EXPECT_EQ(war->GetBattleScoreDefender(0, 0), expected);
 }
 
 TEST_F(WarTest, OccupationIsCappedAtNinetyNineAndOnlyCompleteVictoryGivesHundred)
