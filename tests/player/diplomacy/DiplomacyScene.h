@@ -1,7 +1,8 @@
 // The scene of the diplomacy tests: Spain's game of the sample scenario in
 // the game harness, with Portugal given the province west of Spain's lands
-// as its capital (the sample world gives land to Spain alone), by the game's
-// own event of a new country; and a log of the requests the game routes.
+// as its capital (in the sample world no neighbour of Spain holds land), by
+// the game's own event of a new country; and a log of the requests the game
+// routes.
 #pragma once
 
 #include <gtest/gtest.h>
