@@ -33,6 +33,7 @@
 #include "windows/Player.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
+#include "world/Religion.h"
 
 namespace diplomacytest {
 
@@ -138,6 +139,12 @@ protected:
         if (!c || CProvince::GetProvince(province)->owner != c)
             return nullptr;
         c->m_nCapital = province;
+        // Born without a city, it took its faith from the fallback capital,
+        // the highest province anybody holds (Kongo's in the sample): it
+        // keeps the faith of its own province instead.
+        const int faith = CProvince::GetProvince(province)->GetReligion();
+        c->m_religion = CGXReligion::GetDefaultTolerance(faith);
+        c->m_religion.religion = static_cast<GXReligionType>(faith);
         CGameMap::Reveal(player->GetCountryID(), province);
         return c;
     }
