@@ -219,7 +219,7 @@ TEST_F(BarsTest, SampleGameBuildDrawsTheLoadingBar)
             EXPECT_GT(s.percent, gBarSteps[i - 1].percent);
         countries += s.percent > 15 && s.percent < 95;
     }
-    EXPECT_EQ(countries, 11);  // the sample's eleven countries
+    EXPECT_EQ(countries, 17);  // the sample's seventeen countries
     EXPECT_TRUE(gBarAliveAtDestroy);
     EXPECT_EQ(CurrentLoadingBar(), nullptr);
     delete gpGame;

@@ -3,10 +3,10 @@
 // province, "DIPWAR" in the list of actions, OK in the confirmation; the
 // list then offers peace.
 //
-// In the sample world Spain alone holds land. The session's copy gives
-// Portugal the province west of Spain's lands, with a city as its capital,
-// lets Spain know it and lets Spain's envoys leave for Portugal at once; the
-// Tercio stays at home instead of marching into it.
+// In the sample world no neighbour of Spain holds land. The session's copy
+// gives Portugal the province west of Spain's lands, with a city as its
+// capital, lets Spain know it and lets Spain's envoys leave for Portugal at
+// once; the Tercio stays at home instead of marching into it.
 #include "PlayerSession.h"
 
 #include <cstdlib>

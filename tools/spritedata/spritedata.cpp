@@ -293,6 +293,17 @@ void Buildings()
         for (const char* a : forts)
             one(std::string("c-") + tag + " t-colony a-" + a + " l-1.spr", "colony", 30);
     }
+    // The nationalities that choose the province window's town styles, whose
+    // cities (owned, and the natives' towns) stand in the same strip at the
+    // three levels a city takes on the map; their colonies are cities of
+    // level 1. Without a script of its own a city keeps the first picture its
+    // sprite took.
+    for (int id : {44, 62, 63, 64, 65, 76}) {
+        const char* tag = CCountryDB::IDToTag(id);
+        for (int level = 1; level <= 3; ++level)
+            for (const char* a : forts)
+                one(std::string("c-") + tag + " t-city a-" + a + " l-" + std::to_string(level) + ".spr", "city", 30);
+    }
     one("t-tpost.spr", "tpost", 30);
     one("t-cot.spr", "cot", 30);
     one("t-port l-1.spr", "port", 30);

@@ -1,7 +1,8 @@
 // The scene of the diplomacy tests: Spain's game of the sample scenario in
 // the game harness, with Portugal given the province west of Spain's lands
-// as its capital (the sample world gives land to Spain alone), by the game's
-// own event of a new country; and a log of the requests the game routes.
+// as its capital (in the sample world no neighbour of Spain holds land), by
+// the game's own event of a new country; and a log of the requests the game
+// routes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "windows/Player.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
+#include "world/Religion.h"
 
 namespace diplomacytest {
 
@@ -137,6 +139,12 @@ protected:
         if (!c || CProvince::GetProvince(province)->owner != c)
             return nullptr;
         c->m_nCapital = province;
+        // Born without a city, it took its faith from the fallback capital,
+        // the highest province anybody holds (Kongo's in the sample): it
+        // keeps the faith of its own province instead.
+        const int faith = CProvince::GetProvince(province)->GetReligion();
+        c->m_religion = CGXReligion::GetDefaultTolerance(faith);
+        c->m_religion.religion = static_cast<GXReligionType>(faith);
         CGameMap::Reveal(player->GetCountryID(), province);
         return c;
     }

@@ -79,7 +79,8 @@ TEST_F(BadInputTest, DamagedGameFilesFailNamingFileAndLineAndKeepNothing)
         {"empty", "", "empty game file"},
         {"blanks only", "\n\n  \n", "empty game file"},
         // The reader of the record that was cut names it.
-        {"cut inside a block", good.substr(0, good.find('{', good.size() * 2 / 3) + 1), "ends inside"},
+        {"cut inside a block", good.substr(0, good.find('{', good.find("landunit = {", good.size() / 2)) + 1),
+         "ends inside"},
         {"cut inside the header", good.substr(0, good.find("header =") + 30), "game file ends inside"},
         {"cut after a key", "header = { name = \"x\" }\nglobaldata", "game file ends inside a statement"},
         {"no header", good.substr(good.find("globaldata")), "game file does not begin with its header"},

@@ -124,11 +124,10 @@ TEST_F(SessionTest, LoadingBarStepsOncePerCountry)
     gGameHooks.LoadingBarStep = [](int percent, const char* key) { gBarSteps.emplace_back(percent, key); };
     gGameHooks.LoadingBarDestroy = [] { ++gBarDestroyed; };
     new CGXGame(kScenario, 1);
-    const std::vector<std::pair<int, std::string>> expected = {
-        {12, "INIT_PROVINCES"}, {15, "INIT_SCENARIO"}, {16, "INIT_SCENARIO"}, {17, "INIT_SCENARIO"},
-        {18, "INIT_SCENARIO"},  {19, "INIT_SCENARIO"}, {20, "INIT_SCENARIO"}, {21, "INIT_SCENARIO"},
-        {22, "INIT_SCENARIO"},  {23, "INIT_SCENARIO"}, {24, "INIT_SCENARIO"}, {25, "INIT_SCENARIO"},
-        {26, "INIT_SCENARIO"},  {95, "INIT_SCRIPT"}};
+    std::vector<std::pair<int, std::string>> expected = {{12, "INIT_PROVINCES"}};
+    for (int percent = 15; percent <= 32; ++percent)  // the sample's seventeen countries
+        expected.emplace_back(percent, "INIT_SCENARIO");
+    expected.emplace_back(95, "INIT_SCRIPT");
     EXPECT_EQ(gBarSteps, expected);
     EXPECT_EQ(gBarDestroyed, 1);
     // Countries read outside a build (no bar) move nothing.
