@@ -50,6 +50,8 @@ constexpr int kEventFlagCounterReformationOver = 4;
 // The missions source of the base victory points, and what a mission gives.
 constexpr int kVpSourceMissions = 6;
 constexpr int kMissionValues[11] = {30, 20, 20, 30, 15, 50, 5, 5, 5, 10, 2};
+// The base victory points event has no name of its own in the event table.
+constexpr uint32_t kBaseVictoryPointsEvent = 379;
 
 CProvince* MapProvince(int id) { return CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr; }
 
@@ -578,8 +580,15 @@ void CGXAI::MonthlyInitiatives()
     const int r = GameRand();
     // Mission points.
     if (AIOption(kAIOptionMissions) != 0 &&
-        r % 1000 < AIOption(kAIOptionDifficulty) / 2 + AIOption(kAIOptionAggressiveness) + 2)
-        m_baseVP.Add(kVpSourceMissions, static_cast<float>(kMissionValues[r % 11]));
+        r % 1000 < AIOption(kAIOptionDifficulty) / 2 + AIOption(kAIOptionAggressiveness) + 2) {
+        // The computer player decides on the host alone: the points travel
+        // as the base victory points event, booked here at once and by
+        // every other machine when it arrives.
+        auto* e = new CGXVpEvent(kBaseVictoryPointsEvent, GetID());
+        e->GetData()->points = static_cast<float>(kMissionValues[r % 11]);
+        e->GetData()->source = kVpSourceMissions;
+        ProcessGlobalEvent(e);
+    }
     // The defender of the faith.
     const int religion = GetReligion();
     if (EventFlag(kEventFlagCounterReformationOver) == 0 && m_fTreasury > 1000.0f &&

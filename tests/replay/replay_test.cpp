@@ -6,6 +6,9 @@
 #include <string>
 
 #include "Replay.h"
+#include "foundation/Random.h"
+#include "nations/ComputerPlayer.h"
+#include "world/BaseVp.h"
 #include "session/EventTypes.h"
 #include "session/Settings.h"
 #include "nations/Country.h"
@@ -71,6 +74,39 @@ TEST(Replay, TheClientsOwnRequestsReachTheHost)
     EXPECT_TRUE(r.Equal()) << r.difference;
     EXPECT_FALSE(r.clientFrames.empty());
     EXPECT_GE(r.passes, 2);
+}
+
+// A computer country earns mission points in its month on the host; the
+// client books them too. The generator is set so that France's month draws
+// a win (below 2 in 1000 earns points at any difficulty).
+TEST(Replay, AComputerCountrysMissionPointsAreBookedOnEveryMachine)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 2;
+    s.prepare = [](replay::Role) {
+        gpSettings->SetWord(CSettings::kWordMissions, 1);
+        gpSettings->SetWord(CSettings::kWordBaseVp, 1);
+    };
+    s.orders = [](const replay::Day& day) {
+        if (day.number != 1)
+            return;
+        day.Host([] {
+            auto* france = dynamic_cast<CGXAI*>(CGXCountry::AtSlot(CCountryDB::TagToID("FRA")));
+            ASSERT_NE(france, nullptr);
+            for (uint32_t seed = 1;; ++seed) {
+                CRandomGenerator next(seed);
+                if (next.Next() % 1000 < 2) {
+                    GameRandom().Seed(seed);
+                    break;
+                }
+            }
+            const float before = france->m_baseVP.values[BVP_MISS];
+            france->MonthlyInitiatives();
+            ASSERT_GT(france->m_baseVP.values[BVP_MISS], before) << "the draw earns France points";
+        });
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
 }
 
 // A player whose country ends leaves its machine's game, while the other
