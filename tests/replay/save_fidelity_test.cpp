@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Replay.h"
+#include "foundation/countrydb.h"
 #include "foundation/GamePaths.h"
+#include "military/Unit.h"
 #include "nations/Country.h"
 #include "session/Game.h"
 #include "windows/Player.h"
@@ -185,6 +187,55 @@ TEST(SaveFidelity, TheSampleGameSavedOnItsFirstDayLoadsAsItWasAndRunsOn)
 TEST(SaveFidelity, TheSampleGameSavedAfterAMonthLoadsWithEveryUnitWhereItWas)
 {
     SaveLoadAndRunOn(40, 10, UnitPlacesAndLegs);
+}
+
+
+// A fleet is named the day after it is raised. Saved on the day it was
+// raised, it is still nameless; the loaded game names it on the same day
+// as the game that went on.
+TEST(SaveFidelity, AUnitSavedBeforeItsNameCameIsNamedOnTheSameDayAfterTheLoad)
+{
+    DynamicID fleet;
+    std::string saved, nameAtSave, nameGoingOn;
+    const auto nameOf = [&]() -> std::string {
+        auto* u = dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(fleet));
+        return u ? (u->GetName() ? u->GetName() : "") : "(no such unit)";
+    };
+    replay::Scenario first;
+    first.days = 2;
+    first.afterHostDay = [&](const replay::Day& day) {
+        if (day.number == 2) {
+            nameGoingOn = nameOf();
+            return;
+        }
+        CGXCountry* spain = CGXCountry::_pCountry[CCountryDB::TagToID("SPA")];
+        ASSERT_NE(spain, nullptr);
+        const CProvince* capital = spain->GetCapitalProvince();
+        ASSERT_TRUE(capital && capital->portSeaZone > 0);
+        fleet = CGXDynamicObject::GetUniqueDynamicID();
+        ASSERT_NE(spain->ConstructFleet(capital->portSeaZone, fleet, CGXGame::GetCurrentDate(), 3, 0, 0, NOID, true,
+                                        DynamicID(NOID), NOID),
+                  nullptr);
+        nameAtSave = nameOf();
+        ASSERT_EQ(gpGame->SaveAs(kSavedGame), 1);
+        std::string path;
+        ASSERT_TRUE(GameFileWritePath(kSavedGame, path));
+        saved = ReadFile(path);
+    };
+    replay::State end;
+    replay::RunHost(first, &end);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(nameAtSave, "");
+    ASSERT_NE(nameGoingOn, "");
+
+    replay::Scenario second;
+    second.file = kSavedGame;
+    second.files = {{kSavedGame, saved}};
+    second.days = 1;
+    std::string nameAfterLoad;
+    second.afterHostDay = [&](const replay::Day&) { nameAfterLoad = nameOf(); };
+    replay::RunHost(second, &end);
+    EXPECT_EQ(nameAfterLoad, nameGoingOn);
 }
 
 }  // namespace
