@@ -8,6 +8,7 @@
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
+#include "military/UnitServer.h"
 #include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
 #include "foundation/Random.h"
@@ -178,8 +179,22 @@ int CGXCountry::handleGameStarted(CGXGenericEvent* e)
             giveMorale(u);
     m_units.UpdateExiled();
 
+    const bool saved = gGlobal.m_pScenarioInfo && gGlobal.m_pScenarioInfo->m_bSaved;
+    // A unit gets its name the day after it was raised, by an event that no
+    // save carries: one saved in between is named now, for the same day.
+    if (saved && CGXGame::IsHost()) {
+        auto nameIfUnnamed = [](CGXUnit* u) {
+            if (u && !u->IsDeleted() && (!u->GetName() || !u->GetName()[0]))
+                CGXUnitServer::GenerateName(u);
+        };
+        for (CGXUnit* u : m_units)
+            nameIfUnnamed(u);
+        for (CGXUnit* u : m_unitsUnderDevelopment)
+            nameIfUnnamed(u);
+    }
+
     // 7. A saved game keeps the income it stored.
-    if (!(gGlobal.m_pScenarioInfo && gGlobal.m_pScenarioInfo->m_bSaved))
+    if (!saved)
         m_fEstimation = EstimateMonthlyIncome();
 
     UpdateSubObjects(e);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Replay.h"
+#include "foundation/countrydb.h"
 #include "foundation/GamePaths.h"
+#include "military/Unit.h"
 #include "nations/Country.h"
 #include "session/Game.h"
 #include "windows/Player.h"
@@ -61,6 +63,27 @@ std::string FirstDifferentProvince(const std::string& a, const std::string& b)
 
 // Which lines of a state a comparison looks at.
 using Lines = std::function<bool(const std::string& record, const std::string& line)>;
+
+// What a computer country's king decides when it ticks (the investment
+// shares, the tolerance of each faith) and the flags its drawn events test
+// (a flag tested is created clear). No save carries a computer player and a
+// loaded game draws from a generator seeded anew: its kings tick and its
+// events come on days of their own. Spain is the player's.
+bool DecidedByTheComputer(const std::string& record, const std::string& line)
+{
+    if (record.rfind("country ", 0) != 0 || record == "country SPA")
+        return false;
+    const size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return false;
+    const std::string key = line.substr(at, line.find(' ', at) - at);
+    for (const char* k : {"navalpercentage", "landpercentage", "tepercentage", "pepercentage", "stabilitypercentage",
+                          "treasurypercentage", "catholic", "orthodox", "protestant", "sunni", "shiite", "pagan",
+                          "reformed", "counterreform", "buddhism", "hinduism", "confucianism", "flags"})
+        if (key == k)
+            return true;
+    return false;
+}
 
 // Everything but the unit ids a combat lists: a siege's garrison is made
 // again by the loaded game, under a run id of its own.
@@ -172,7 +195,10 @@ void SaveLoadAndRunOn(int before, int after, const Lines& compared)
     EXPECT_EQ(seenAtLoad.emperor, seenAtSave.emperor);
     EXPECT_EQ(FirstDifferentProvince(seenAtSave.discovered, seenAtLoad.discovered), "") << "what Spain knows";
     EXPECT_EQ(Differences(atSave, loadedDays.front(), compared), "") << "the loaded game once started";
-    EXPECT_EQ(Differences(atEnd, loadedAtEnd, compared), "") << after << " days after the save";
+    const Lines runOn = [&](const std::string& record, const std::string& line) {
+        return compared(record, line) && !DecidedByTheComputer(record, line);
+    };
+    EXPECT_EQ(Differences(atEnd, loadedAtEnd, runOn), "") << after << " days after the save";
 }
 
 TEST(SaveFidelity, TheSampleGameSavedOnItsFirstDayLoadsAsItWasAndRunsOn)
@@ -185,6 +211,55 @@ TEST(SaveFidelity, TheSampleGameSavedOnItsFirstDayLoadsAsItWasAndRunsOn)
 TEST(SaveFidelity, TheSampleGameSavedAfterAMonthLoadsWithEveryUnitWhereItWas)
 {
     SaveLoadAndRunOn(40, 10, UnitPlacesAndLegs);
+}
+
+
+// A fleet is named the day after it is raised. Saved on the day it was
+// raised, it is still nameless; the loaded game names it on the same day
+// as the game that went on.
+TEST(SaveFidelity, AUnitSavedBeforeItsNameCameIsNamedOnTheSameDayAfterTheLoad)
+{
+    DynamicID fleet;
+    std::string saved, nameAtSave, nameGoingOn;
+    const auto nameOf = [&]() -> std::string {
+        auto* u = dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(fleet));
+        return u ? (u->GetName() ? u->GetName() : "") : "(no such unit)";
+    };
+    replay::Scenario first;
+    first.days = 2;
+    first.afterHostDay = [&](const replay::Day& day) {
+        if (day.number == 2) {
+            nameGoingOn = nameOf();
+            return;
+        }
+        CGXCountry* spain = CGXCountry::_pCountry[CCountryDB::TagToID("SPA")];
+        ASSERT_NE(spain, nullptr);
+        const CProvince* capital = spain->GetCapitalProvince();
+        ASSERT_TRUE(capital && capital->portSeaZone > 0);
+        fleet = CGXDynamicObject::GetUniqueDynamicID();
+        ASSERT_NE(spain->ConstructFleet(capital->portSeaZone, fleet, CGXGame::GetCurrentDate(), 3, 0, 0, NOID, true,
+                                        DynamicID(NOID), NOID),
+                  nullptr);
+        nameAtSave = nameOf();
+        ASSERT_EQ(gpGame->SaveAs(kSavedGame), 1);
+        std::string path;
+        ASSERT_TRUE(GameFileWritePath(kSavedGame, path));
+        saved = ReadFile(path);
+    };
+    replay::State end;
+    replay::RunHost(first, &end);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(nameAtSave, "");
+    ASSERT_NE(nameGoingOn, "");
+
+    replay::Scenario second;
+    second.file = kSavedGame;
+    second.files = {{kSavedGame, saved}};
+    second.days = 1;
+    std::string nameAfterLoad;
+    second.afterHostDay = [&](const replay::Day&) { nameAfterLoad = nameOf(); };
+    replay::RunHost(second, &end);
+    EXPECT_EQ(nameAfterLoad, nameGoingOn);
 }
 
 }  // namespace
