@@ -255,6 +255,30 @@ void Units()
     }
 }
 
+// The ids the CityNationality column (the eighth) of DB/country.csv in the
+// output folder names; a tag no country has is left out.
+std::set<int> CityNationalities()
+{
+    const std::string path = gOut + "/DB/country.csv";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::set<int> out;
+    std::string line;
+    std::getline(in, line);  // column titles
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string field;
+        for (int column = 0; column < 8 && std::getline(row, field, ';'); ++column)
+            if (column == 7)
+                if (const int id = CCountryDB::TagToID(field.c_str()))
+                    out.insert(id);
+    }
+    return out;
+}
+
 void Buildings()
 {
     struct Kind {
@@ -293,17 +317,36 @@ void Buildings()
         for (const char* a : forts)
             one(std::string("c-") + tag + " t-colony a-" + a + " l-1.spr", "colony", 30);
     }
-    // The nationalities that choose the province window's town styles, whose
-    // cities (owned, and the natives' towns) stand in the same strip at the
-    // three levels a city takes on the map; their colonies are cities of
-    // level 1. Without a script of its own a city keeps the first picture its
-    // sprite took.
-    for (int id : {44, 62, 63, 64, 65, 76}) {
+    // The fallback nationalities' colonies: a colony never takes a fortress
+    // action, so it asks for the picture without one (a town that became a
+    // colony keeps its last action), at level 1 and, grown, at level 2.
+    for (int id : {12, 335}) {
+        const char* tag = CCountryDB::IDToTag(id);
+        for (const char* l : {" l-1.spr", " l-2.spr"})
+            one(std::string("c-") + tag + " t-colony" + l, "colony", 30);
+        for (const char* a : forts)
+            one(std::string("c-") + tag + " t-colony a-" + a + " l-2.spr", "colony", 30);
+    }
+    // Every other nationality whose cities a country shows (the country
+    // table's city column), and the nationalities that choose the province
+    // window's town styles (owned cities and the natives' towns), stand in
+    // the same strip at the three levels a city takes on the map; their
+    // colonies are cities of level 1. Without a script of its own a city
+    // keeps the first picture its sprite took.
+    std::set<int> towns = CityNationalities();
+    towns.insert({44, 62, 63, 64, 65, 76});
+    towns.erase(12);
+    towns.erase(335);
+    for (int id : towns) {
         const char* tag = CCountryDB::IDToTag(id);
         for (int level = 1; level <= 3; ++level)
             for (const char* a : forts)
                 one(std::string("c-") + tag + " t-city a-" + a + " l-" + std::to_string(level) + ".spr", "city", 30);
     }
+    // A natives' town never takes a fortress action: it asks for its
+    // nationality's town without one.
+    for (int id : {44, 62, 64, 65, 76})
+        one(std::string("c-") + CCountryDB::IDToTag(id) + " t-city l-1.spr", "city", 30);
     one("t-tpost.spr", "tpost", 30);
     one("t-cot.spr", "cot", 30);
     one("t-port l-1.spr", "port", 30);

@@ -7,10 +7,15 @@
 #include "nations/Country.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace {
 
 using worldtest::SettlementFixture;
+
+// The look of a new map sprite until a script of its keys is found.
+constexpr const char* kBuildingSite = "GFX/Map/Units/bmp/build.bmp";
 
 class Settlements : public SettlementFixture {};
 
@@ -226,10 +231,47 @@ TEST_F(Settlements, CityPictureByOwnerNationalityAndNatives)
         wild.SetCitySprite();
         EXPECT_EQ(wild.sprite->nationality, c.nationality) << c.region;
         EXPECT_EQ(wild.sprite->type, c.type) << c.region;
+        EXPECT_STRNE(wild.sprite->mapSprite->GetFileName(), kBuildingSite) << c.region;
         P(41).region = 4;
         wild.SetCitySprite();  // no longer 12: left alone
         EXPECT_EQ(wild.sprite->nationality, c.nationality) << c.region;
     }
+}
+
+// Every nationality the shipped country table gives a country's cities has a
+// picture of a town, and of a colony where the colony picture is asked, at
+// every size and fortress: none is left showing the building site a new
+// sprite starts with.
+TEST_F(Settlements, EveryCityNationalityOfTheCountryTableShowsATown)
+{
+    std::set<int> nationalities;
+    for (const CCountryDB& c : DBCountries)
+        if (c.tag[0] && c.cityNationality)
+            nationalities.insert(c.cityNationality);
+    ASSERT_GT(nationalities.size(), 20u);
+    ASSERT_TRUE(nationalities.count(CCountryDB::TagToID("SPA")));
+
+    CGXCountry* owner = Country(5);
+    const int saved = DBCountries[5].cityNationality;
+    P(40).owner = owner;
+    // Colonies of level 3 and 7, a colonial city, cities of level 0 and 6.
+    const float populations[] = {300, 700, 2000, 5000, 2000000};
+    for (int nationality : nationalities) {
+        DBCountries[5].cityNationality = nationality;
+        for (float population : populations)
+            for (float fort : {0.0f, 2.0f, 5.0f}) {
+                CGXCity city;
+                city.location = 40;
+                city.SetPopulation(population);
+                city.fortress.SetLevel(fort);
+                city.SetCitySprite();
+                const std::string file = city.sprite->mapSprite->GetFileName();
+                const bool colonyPicture = city.sprite->type == 4;
+                EXPECT_EQ(file, colonyPicture ? "GFX/Map/Units/bmp/colony.bmp" : "GFX/Map/Units/bmp/city.bmp")
+                    << CCountryDB::IDToTag(nationality) << " population " << population << " fortress " << fort;
+            }
+    }
+    DBCountries[5].cityNationality = saved;
 }
 
 TEST_F(Settlements, SiegeBarAndFirePicture)
