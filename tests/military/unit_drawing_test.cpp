@@ -1,17 +1,23 @@
 // How a unit shows itself: its place in the province's stack, the way it
 // faces, its flag, its morale colour and the arrow of a selected unit.
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../world/rulers/RulersFixture.h"
 #include "UnitMaker.h"
+#include "foundation/countrydb.h"
 #include "graphics/Video.h"
 #include "sprites/Arrow.h"
 #include "sprites/SpriteWorld.h"
 #include "sprites/UnitSprite.h"
 #include "CombatMaker.h"
 #include "world/Province.h"
+#include "world/Technology.h"
 #include "nations/Country.h"
 
 namespace worldtest {
@@ -140,6 +146,88 @@ TEST_F(UnitDrawing, CombatPoses)
         u->CombatEnded(combat.GetID());
     }
     (void)a;
+}
+
+// Every nationality the shipped country table gives a country's armies or
+// fleets has a picture of its own in every pose a unit takes on the map and
+// at every level its technology reaches: none falls back to another
+// nationality, or keeps the building site a new sprite starts with. An army
+// of a natives' nationality standing at level 1 asks the natives' keys and
+// stands in their picture.
+TEST_F(UnitDrawing, EveryNationalityOfTheCountryTableShowsItsArmiesAndFleets)
+{
+    std::set<int> armies, fleets;
+    for (const CCountryDB& c : DBCountries)
+        if (c.tag[0]) {
+            if (c.unitNationality)
+                armies.insert(c.unitNationality);
+            if (c.shipNationality)
+                fleets.insert(c.shipNationality);
+        }
+    ASSERT_GT(armies.size(), 20u);
+    ASSERT_GT(fleets.size(), 20u);
+    ASSERT_TRUE(armies.count(CCountryDB::TagToID("FRA")));
+    ASSERT_TRUE(fleets.count(CCountryDB::TagToID("POR")));
+
+    struct Pose {
+        int action, direction;
+        const char* strip;
+    };
+    std::vector<Pose> poses = {{0, 10, "stand"}, {2, 1, "fire"}, {2, 5, "fire"}, {2, 8, "fire"}, {2, 9, "fire"}};
+    for (int d = 0; d < 8; ++d)
+        poses.push_back({1, d, "walk"});
+
+    CGXLandUnit* army = MakeArmy(owner, 40, 1, 1000);
+    CGXNavalUnit* fleet = MakeFleet(owner, 41, 2, 3);
+    CCountryDB& row = DBCountries[K];
+    const CCountryDB saved = row;
+    int& landLevel = owner->m_pTechnology->land.level;
+    int& navalLevel = owner->m_pTechnology->naval.level;
+    const int savedLand = landLevel, savedNaval = navalLevel;
+    // One technology level of each picture level the tables give.
+    std::map<int, int> landTechs, navalTechs;
+    for (int tech = CGXTechnologyBase::_LandTable.GetSize() - 1; tech >= 0; --tech)
+        landTechs[LandRow(tech).spriteLevel] = tech;
+    for (int tech = CGXTechnologyBase::_NavalTable.GetSize() - 1; tech >= 0; --tech)
+        navalTechs[NavalRow(tech).spriteLevel] = tech;
+    ASSERT_GT(landTechs.size(), 2u);
+    ASSERT_GT(navalTechs.size(), 2u);
+
+    const std::set<int> nativesNationalities = {44, 62, 64, 65, 76};
+    auto check = [&](CGXUnit* unit, const std::set<int>& nationalities, const std::map<int, int>& techs, int& tech,
+                     int CCountryDB::*column, const char* kind) {
+        for (const auto& [spriteLevel, level] : techs) {
+            tech = level;
+            for (int nationality : nationalities) {
+                row.*column = nationality;
+                unit->SetTechSpriteLevel();
+                const int expectedLevel = unit->sprite->GetDescriptor().level;
+                for (const Pose& pose : poses) {
+                    unit->sprite->SetAction(pose.action);
+                    unit->sprite->SetDirection(pose.direction);
+                    unit->SetCorrectSprite();
+                    const UnitSpriteDescriptor key = unit->sprite->GetDescriptor();
+                    const std::string file = unit->sprite->mapSprite->GetFileName();
+                    const bool natives = unit == army && pose.action == 0 && expectedLevel == 1 &&
+                                         nativesNationalities.count(nationality);
+                    const std::string strip = natives ? std::string("GFX/Map/Units/bmp/natives.bmp")
+                                                      : std::string("GFX/Map/Units/bmp/") + kind + "_" + pose.strip +
+                                                            "_" + std::to_string(std::min(expectedLevel, 3)) + ".bmp";
+                    SCOPED_TRACE(testing::Message() << kind << " of " << CCountryDB::IDToTag(nationality) << " level "
+                                                    << expectedLevel << " action " << pose.action << " direction "
+                                                    << pose.direction);
+                    EXPECT_EQ(key.nationality, nationality);
+                    EXPECT_EQ(key.level, expectedLevel);
+                    EXPECT_EQ(file, strip);
+                }
+            }
+        }
+    };
+    check(army, armies, landTechs, landLevel, &CCountryDB::unitNationality, "army");
+    check(fleet, fleets, navalTechs, navalLevel, &CCountryDB::shipNationality, "navy");
+    row = saved;
+    landLevel = savedLand;
+    navalLevel = savedNaval;
 }
 
 TEST_F(UnitDrawing, FlagsOfTheOwnerOfTheExiledAndOfTheRetreat)

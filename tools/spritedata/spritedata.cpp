@@ -207,6 +207,30 @@ void Script(const std::string& file, const std::string& bitmap, int frames, int 
 
 const char* const kDirections[] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
 
+// The ids a column of DB/country.csv in the output folder names (0 the tag
+// column); a tag no country has is left out.
+std::set<int> CountryTableNationalities(int column)
+{
+    const std::string path = gOut + "/DB/country.csv";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::set<int> out;
+    std::string line;
+    std::getline(in, line);  // column titles
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string field;
+        for (int c = 0; c <= column && std::getline(row, field, ';'); ++c)
+            if (c == column)
+                if (const int id = CCountryDB::TagToID(field.c_str()))
+                    out.insert(id);
+    }
+    return out;
+}
+
 void Units()
 {
     // The strips every nationality shares: one per kind, pose and level.
@@ -222,62 +246,87 @@ void Units()
     Write("GFX/Map/Units/bmp/navy_sink.bmp", Strip(32, 32, 8, Cube(1, 1, 2), Cube(0, 0, 5), 1));
     Write("GFX/Map/Units/bmp/natives.bmp", Strip(24, 32, 8, Cube(4, 2, 0), Cube(5, 5, 0), 0));
 
+    // The palette lives in the shared strip: every nationality draws
+    // through the same one.
+    const char* palette = "armypalette 3.bmp";
+    std::set<std::string> written;
+    auto script = [&](const std::string& file, const std::string& bmp, int speed, int ox, int oy) {
+        if (written.insert(file).second)
+            Script(file, bmp, 8, speed, ox, oy, palette);
+    };
+    // kind "army" or "navy"; the strip of a level above 3 is the level 3 one.
+    auto pose = [&](const char* tag, const char* kind, int k, const char* direction, int level) {
+        std::string file = std::string("c-") + tag + " t-" + kind + " a-" + poses[k];
+        if (direction)
+            file += std::string(" d-") + direction;
+        file += " l-" + std::to_string(level) + ".spr";
+        const bool army = kind[0] == 'a';
+        const std::string bmp = std::string(army ? "army_" : "navy_") + poses[k] + "_" + std::to_string(std::min(level, 3)) + ".bmp";
+        script(file, bmp, k == 1 ? 8 : 25, army ? 12 : 16, army ? 28 : 26);
+    };
+
     const int nations[] = {12, 335, 1, 8};
     for (int id : nations) {
         const char* tag = CCountryDB::IDToTag(id);
-        // The palette lives in the shared strip: every nationality draws
-        // through the same one.
-        const char* palette = "armypalette 3.bmp";
         // The fallback nationalities have every pose; the others stand.
         const int poseCount = id == 12 || id == 335 ? 3 : 1;
         for (int level = 0; level <= 3; ++level)
             for (int k = 0; k < poseCount; ++k)
-                for (int d = 0; d < 8; ++d) {
-                    char file[128], bmp[64];
-                    std::snprintf(file, sizeof file, "c-%s t-army a-%s d-%s l-%d.spr", tag, poses[k], kDirections[d], level);
-                    std::snprintf(bmp, sizeof bmp, "army_%s_%d.bmp", poses[k], level);
-                    Script(file, bmp, 8, k == 1 ? 8 : 25, 12, 28, palette);
-                    std::snprintf(file, sizeof file, "c-%s t-navy a-%s d-%s l-%d.spr", tag, poses[k], kDirections[d], level);
-                    std::snprintf(bmp, sizeof bmp, "navy_%s_%d.bmp", poses[k], level);
-                    Script(file, bmp, 8, k == 1 ? 8 : 25, 16, 26, palette);
+                for (const char* d : kDirections) {
+                    pose(tag, "army", k, d, level);
+                    pose(tag, "navy", k, d, level);
                 }
-        for (int level = 0; level <= 3; ++level) {
-            char file[128];
-            std::snprintf(file, sizeof file, "c-%s t-navy a-sink d-ne l-%d.spr", tag, level);
-            Script(file, "navy_sink.bmp", 8, 10, 16, 26, palette);
-        }
     }
-    // The natives stand in their provinces.
-    for (int id : {44, 62, 64, 65, 76}) {
+    // The natives stand in their provinces in a picture of their own, the
+    // nationality's army standing at level 1: a country's army of that
+    // nationality shares it, as the two ask the same keys.
+    const int natives[] = {44, 62, 64, 65, 76};
+    for (int id : natives) {
         char file[128];
         std::snprintf(file, sizeof file, "c-%s t-army a-stand.spr", CCountryDB::IDToTag(id));
         Script(file, "natives.bmp", 8, 25, 12, 28, "aiw_armystripp palette.bmp");
     }
+    auto nativesStand = [&](int id, const char* kind, int level) {
+        return kind[0] == 'a' && level == 1 && std::find(std::begin(natives), std::end(natives), id) != std::end(natives);
+    };
+    // Every nationality whose armies or fleets a country shows (the country
+    // table's unit and ship columns), and the two an army without pictures of
+    // its own falls back to, has each pose a unit takes on the map: standing
+    // without a direction, marching the eight ways, fighting as a battle's
+    // attacker (north-east) or defender (south-west) and in the fixed poses
+    // of a unit left in a combat (left, right), at each level its technology
+    // gives it: an army's is the sprite column of the land technology (0 to
+    // 3), a fleet's one above that of the naval technology (1 to 4). A unit
+    // whose keys find no script keeps the picture its sprite took last.
+    const char* const fightDirections[] = {"ne", "sw", "l", "r"};
+    auto everyPose = [&](const std::set<int>& ids, const char* kind, int lowest, int highest) {
+        for (int id : ids) {
+            const char* tag = CCountryDB::IDToTag(id);
+            for (int level = lowest; level <= highest; ++level) {
+                if (!nativesStand(id, kind, level))
+                    pose(tag, kind, 0, nullptr, level);
+                for (const char* d : kDirections)
+                    pose(tag, kind, 1, d, level);
+                for (const char* d : fightDirections)
+                    pose(tag, kind, 2, d, level);
+            }
+        }
+    };
+    std::set<int> armies = CountryTableNationalities(5);
+    std::set<int> fleets = CountryTableNationalities(6);
+    armies.insert({12, 335});
+    fleets.insert({12, 335});
+    everyPose(armies, "army", 0, 3);
+    everyPose(fleets, "navy", 1, 4);
+    for (int id : nations)
+        for (int level = 0; level <= 3; ++level)
+            script(std::string("c-") + CCountryDB::IDToTag(id) + " t-navy a-sink d-ne l-" + std::to_string(level) + ".spr",
+                   "navy_sink.bmp", 10, 16, 26);
 }
 
 // The ids the CityNationality column (the eighth) of DB/country.csv in the
 // output folder names; a tag no country has is left out.
-std::set<int> CityNationalities()
-{
-    const std::string path = gOut + "/DB/country.csv";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "vt2_spritedata: cannot read %s\n", path.c_str());
-        std::exit(1);
-    }
-    std::set<int> out;
-    std::string line;
-    std::getline(in, line);  // column titles
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string field;
-        for (int column = 0; column < 8 && std::getline(row, field, ';'); ++column)
-            if (column == 7)
-                if (const int id = CCountryDB::TagToID(field.c_str()))
-                    out.insert(id);
-    }
-    return out;
-}
+std::set<int> CityNationalities() { return CountryTableNationalities(7); }
 
 void Buildings()
 {
