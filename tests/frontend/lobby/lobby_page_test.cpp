@@ -43,9 +43,10 @@ using uitest::InterfaceTest;
 constexpr const char* kBackground = "GFX/Interface/frontend/bg_harrownet.bmp";
 constexpr int kTimeout = 2000;  // the lobby time-out of the page and the child clients
 
-int FreePort()
+// A loopback port of the given socket type that is free at this moment.
+uint16_t FreeLoopbackPort(int type)
 {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    const int s = socket(AF_INET, type, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -56,18 +57,8 @@ int FreePort()
     return ntohs(a.sin_port);
 }
 
-uint16_t FreeUdpPort()
-{
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    close(s);
-    return ntohs(a.sin_port);
-}
+int FreePort() { return FreeLoopbackPort(SOCK_STREAM); }
+uint16_t FreeUdpPort() { return FreeLoopbackPort(SOCK_DGRAM); }
 
 // Session searches and hosts on ports of this test's own, so that other
 // programs' sessions neither answer nor take the ports; the old ones come
