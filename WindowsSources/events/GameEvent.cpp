@@ -653,9 +653,12 @@ int CGXGameEvent::HandleFire(const CGXGameEventEvent* message)
     const CGXGameEventEventData* d = message->GetData();
     m_pCountry = d->country.type == kIdTypeCountry ? CountryAt(static_cast<int>(d->country.number)) : nullptr;
     // Every machine keeps the same lists (a save carries them): a fired
-    // historical event has happened on each, not on the host alone.
+    // historical event has happened on each, not on the host alone. One the
+    // console fires (only in a game alone) is shown, and still comes at its
+    // date.
     if (!m_bRandom)
-        if (CGXGameEventServer* server = CGXGameEventServer::Get(); server && !server->history.Contains(GetID()))
+        if (CGXGameEventServer* server = CGXGameEventServer::Get();
+            server && !server->FiringFromConsole() && !server->history.Contains(GetID()))
             server->RememberEvent(this);
     CRandomGenerator& draws = EventSelectionRandom();
     draws.Seed(static_cast<uint32_t>(d->seed));

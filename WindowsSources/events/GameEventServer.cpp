@@ -301,7 +301,9 @@ void CGXGameEventServer::GoRandomEvent(CGXCountryID countryId, int id)
         return;
     event->SetCurrentCountry(country);
     const int32_t seed = GameRand();
+    firingFromConsole = true;
     ProcessGlobalEvent(MakeExecute(event->GetID(), event->GetID(), country->GetID(), seed));
+    firingFromConsole = false;
 }
 
 void CGXGameEventServer::InitAll()

@@ -57,8 +57,12 @@ public:
     int HandleExecuteEvent(CGXGameEventEvent* message);
     // 197 addressed to EVENT_SERVER: the check (3); anything else 0.
     int Update(CGXEvent* event);
-    // Fires event id for the country at once (the console's command).
+    // Fires event id for the country at once (the console's command). A
+    // historical event fired so still fires at its own date: the console
+    // only shows it, so it is not put on the happened list.
     void GoRandomEvent(CGXCountryID country, int id);
+    // While the console fires an event (in a game alone, on this machine).
+    bool FiringFromConsole() const { return firingFromConsole; }
     void InitAll();
 
     CGXGameEvent* FindEvent(int id) const;
@@ -71,6 +75,7 @@ public:
     CList<CGXID> sleeping;        // events put to sleep
 
 private:
+    bool firingFromConsole = false;
     void ReadFile(const char* file, int depth);
     void ScheduleCheck(int eventId, CGXCountryID country, int days);
 };

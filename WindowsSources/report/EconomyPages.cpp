@@ -306,8 +306,14 @@ CGXEYRMaintenanceTable::CGXEYRMaintenanceTable() : CGXTable(L("EYRMAINTENANCE"),
 void CGXEYRMaintenanceTable::Show()
 {
     if (CGXCountry* c = Country()) {
-        const int counts[6] = {c->GetTotalInfantry(), c->GetTotalCavalry(), c->GetTotalArtillery(),
-                               c->GetTotalWarships(), c->GetTotalGalleys(), c->GetTotalTransports()};
+        // Upkeep is paid for the troops in the field: the totals also count
+        // what is still being raised, which costs nothing yet.
+        const int counts[6] = {c->m_anTotalUnits[kTotalInfantry],
+                               c->m_anTotalUnits[kTotalCavalry],
+                               c->m_anTotalUnits[kTotalArtillery],
+                               c->m_anTotalUnits[kTotalWarships],
+                               c->m_anTotalUnits[kTotalGalleys],
+                               c->m_anTotalUnits[kTotalTransports]};
         const float costs[6] = {c->GetInfantryMaintenance(), c->GetCavalryMaintenance(), c->GetArtilleryMaintenance(),
                                 c->GetWarshipsMaintenance(), c->GetGalleysMaintenance(), c->GetTransportsMaintenance()};
         for (int k = 0; k < 6; ++k) {

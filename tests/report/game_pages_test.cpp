@@ -149,6 +149,30 @@ TEST_F(PagesInAGame, LoansShowTheBankAndWhatOthersOweUs)
     EXPECT_EQ(dynamic_cast<CGXTable*>(Report().GetPage(14))->GetBottomLine(), nullptr);
 }
 
+TEST_F(PagesInAGame, TheUpkeepPageCountsTheTroopsInTheFieldNotThoseBeingRaised)
+{
+    // The sample has units still being raised: the upkeep page leaves them
+    // out, as they cost nothing yet.
+    int raisedSomewhere = 0;
+    for (const char* tag : {"SPA", "POR", "FRA", "ENG", "TUR", "VEN"}) {
+        CGXCountry* c = Country(tag);
+        if (!c)
+            continue;
+        const int total[6] = {c->GetTotalInfantry(), c->GetTotalCavalry(), c->GetTotalArtillery(),
+                              c->GetTotalWarships(), c->GetTotalGalleys(), c->GetTotalTransports()};
+        const int raising[6] = {c->GetTotalInfantryUnderDevelopment(), c->GetTotalCavalryUnderDevelopment(),
+                                c->GetTotalArtilleryUnderDevelopment(), c->GetTotalWarshipsUnderDevelopment(),
+                                c->GetTotalGalleysUnderDevelopment(), c->GetTotalTransportsUnderDevelopment()};
+        const auto rows = Rows(15, tag);
+        ASSERT_EQ(rows.size(), 6u) << tag;
+        for (int k = 0; k < 6; ++k) {
+            raisedSomewhere += raising[k];
+            EXPECT_EQ(rows[k][1], std::to_string(total[k] - raising[k])) << tag << " kind " << k;
+        }
+    }
+    EXPECT_GT(raisedSomewhere, 0) << "the sample raises no unit: the case is not seen";
+}
+
 TEST_F(PagesInAGame, CitiesColoniesAndBuildingsGoToTheirTables)
 {
     const auto cities = Rows(30, "SPA");

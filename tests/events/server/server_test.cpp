@@ -135,6 +135,24 @@ TEST_F(Checks, AHoldingTriggerFiresOnceForTheFirstCountry)
     EXPECT_EQ(Processed()[1].data.country, spa->GetID());
 }
 
+TEST_F(Checks, AnEventTheConsoleFiresStillComesAtItsDate)
+{
+    // The console shows a historical event at once; the event itself is
+    // still to come at its date, so it is not on the happened list.
+    Own(102, spa);
+    Load(Event(17, std::string("country = SPA date = { year = 1492 month = june day = 1 } ") + kAlways));
+    TakeMessages();
+    server->GoRandomEvent(spa->GetCountryID(), 17);
+    ASSERT_EQ(Processed().size(), 1u);
+    EXPECT_EQ(Processed()[0].receiver, CGXID(7, 17));
+    EXPECT_FALSE(server->HasEventHappened(17));
+    // Its own check at its date fires it and puts it on the list.
+    Processed().clear();
+    Check(17, spa->GetCountryID());
+    ASSERT_EQ(Processed().size(), 1u);
+    EXPECT_TRUE(server->HasEventHappened(17));
+}
+
 TEST_F(Checks, OnAClientNothingIsChecked)
 {
     Load(Event(15, std::string("country = SPA ") + kAlways));

@@ -157,6 +157,79 @@ TEST_F(Situations, TheNavalBattlePlacesEachSidesShipAndSmokeByItsLevelAndShowsTh
         game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "naval_battle_window", {{224, 0, 800, 600}, {214, 100, 223, 440}}));
 }
 
+// ---------------------------------------------------------------- land
+
+// The sample's land battle in province 146, where an army attacks Spain's
+// Army of the Levant. In the sample the attacker is French; France holds
+// no land there and leaves the game at its start, so here the same army
+// (8,000 foot, 2,500 horse, 6 guns) is a rebel one and the battle goes on.
+harness::GameOptions LandBattleGame()
+{
+    harness::GameOptions o = SituationsGame();
+    const std::string french =
+        "    landunit = { id = { type = 4712 id = 71 } name = \"Army of Guyenne\" location = 146 morale = 2.200 "
+        "inf = 8000.000 cav = 2500.000 art = 6.000 }\n";
+    if (!situations::Apply(o.scenarioText,
+                           {{french, ""},
+                            {"    landunit = { id = { type = 4712 id = 59 }",
+                             "    landunit = { id = { type = 4712 id = 71 } name = \"Rebels of Quenessa\" location = 146 "
+                             "morale = 2.200 inf = 8000.000 cav = 2500.000 art = 6.000 }\n"
+                             "    landunit = { id = { type = 4712 id = 59 }"}}))
+        ADD_FAILURE() << "the sample's land battle no longer reads as this test expects";
+    return o;
+}
+
+class LandBattle : public ::testing::Test {
+protected:
+    LandBattle() : game(LandBattleGame()) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.Start());
+        player = game.Player();
+        ASSERT_TRUE(game.Frames(1));
+    }
+    harness::GameHarness game;
+    CGXPlayer* player = nullptr;
+};
+
+TEST_F(LandBattle, SpainsArmyInABattleShowsBothSidesOnTheProvincesField)
+{
+    CGXUnit* levant = Unit(62);
+    CGXUnit* rebels = Unit(71);
+    ASSERT_NE(levant, nullptr);
+    ASSERT_NE(rebels, nullptr);
+    CGXCombat* battle = levant->GetBattle();
+    ASSERT_NE(battle, nullptr) << "the land battle in 146 is not under way";
+    ASSERT_EQ(battle->GetType(), kCombatLand);
+    ASSERT_EQ(rebels->GetBattle(), battle);
+    ASSERT_TRUE(battle->GetDefender()->GetUnits()->Contains(levant));
+    ASSERT_TRUE(battle->GetAttacker()->GetUnits()->Contains(rebels));
+
+    player->selection->DeSelectAll();
+    player->SelectUnit(levant);
+    player->SwitchToCorrectUnitState();
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_EQ(player->currentState, STATE_LAND_BATTLE);
+    auto* w = dynamic_cast<CLandBattleWindow*>(player->GetWindow(STATE_LAND_BATTLE));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->BattleUnit(), levant);
+    EXPECT_EQ(w->CurrentCombat(), battle);
+    ASSERT_NE(w->battlefield, nullptr);
+    EXPECT_STREQ(w->battlefield->GetFileName(),
+                 CBattleWindow::BattlefieldFile(*CProvince::GetProvince(146), kCombatLand));
+    // What the player sees: each side's shield, morale and troops, the field
+    // with both armies and the odds (the map is left out).
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "land_battle_window", {{224, 0, 800, 600}}));
+
+    // The battle's end while the window shows it sends the player on.
+    player->KillUnitInCombat(rebels);
+    ASSERT_TRUE(game.Frames(5));
+    EXPECT_NE(player->currentState, STATE_LAND_BATTLE) << "the window still shows a battle that ended";
+    // The rebels' fading picture plays out before the game ends.
+    ASSERT_TRUE(game.Frames(300));
+}
+
 // ---------------------------------------------------------------- siege
 
 TEST_F(Situations, SpainsSiegeShowsItsBreachesAndAssaultsOncePerBesiegingArmy)
