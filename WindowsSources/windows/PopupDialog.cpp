@@ -162,11 +162,39 @@ bool CPopupDialog::WithinSmall(int px, int py) const
     return small && iconBackground && iconBackground->GetImage() && iconBackground->Within(px, py);
 }
 
+namespace {
+
+bool PointerOrKey(int type)
+{
+    switch (type) {
+    case 12:  // the wheel
+    case _CGXEVT_MOUSEMOVE_:
+    case _CGXEVT_MOUSELBUP_:
+    case _CGXEVT_MOUSERBUP_:
+    case _CGXEVT_MOUSELBDOWN_:
+    case _CGXEVT_MOUSELBHELD_:
+    case _CGXEVT_MOUSELBDOUBLECLICK_:
+    case _CGXEVT_KEYUP_:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool CPopupDialog::TakesEvent(CGXEvent* e) const
+{
+    if (!e)
+        return false;
+    if (!small && inWindowList && PointerOrKey(static_cast<int>(e->GetType())))
+        return fromPlayer == 0;
+    return fromPlayer != 0;
+}
+
 int CPopupDialog::Update(CGXEvent* e)
 {
-    // The interface's window list draws an open pop-up but its events come
-    // through the player's list alone.
-    if (!fromPlayer || !e)
+    if (!TakesEvent(e))
         return 0;
     if (!IsValid()) {
         OnCancel();
@@ -469,7 +497,7 @@ CGXExtendLoanWindow::CGXExtendLoanWindow(CGXPlayer* p, DynamicID& id) : CPopupDi
 
 int CGXExtendLoanWindow::Update(CGXEvent* e)
 {
-    if (!fromPlayer)
+    if (!TakesEvent(e))
         return 0;
     CGXLoan* l = player ? player->GetLoan(loan) : nullptr;
     if (!l)

@@ -2,6 +2,7 @@
 // reaches the player's handler, which opens a pop-up; its icon, its box, its
 // expiry and the answers it sends (DiplomacyScene.h).
 #include "DiplomacyScene.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
 #include "world/Alliance.h"
 #include "world/Global.h"
@@ -24,6 +25,31 @@ protected:
         player->handleAskShareExplorationEvent(&ask);
         EXPECT_EQ(player->popups.GetSize(), before + 1);
         return static_cast<CPopupDialog*>(*player->popups.Last());
+    }
+    // The news box made last, and a window's place in the list (later ones
+    // are drawn over earlier ones).
+    static CWindow* LastNewsBox()
+    {
+        CWindow* last = nullptr;
+        for (CDrawable* d : MessageBoxWindows())
+            if (auto* box = dynamic_cast<CMessageBoxGoto*>(d))
+                last = box;
+        return last;
+    }
+    static void MoveOver(CWindow* w, CPoint p)
+    {
+        w->x = p.x - w->width / 2;
+        w->y = p.y - w->height / 2;
+    }
+    static int Place(const CWindow* w)
+    {
+        int i = 0;
+        for (CDrawable* d : MessageBoxWindows()) {
+            if (d == static_cast<const CDrawable*>(w))
+                return i;
+            ++i;
+        }
+        return -1;
     }
     bool Open(const CPopupDialog* p) const { return player->popups.Contains(const_cast<CPopupDialog*>(p)); }
 };
@@ -79,6 +105,52 @@ TEST_F(Popups, ReturnAcceptsAnOpenBox)
     game.Type('\r');
     ASSERT_TRUE(game.Frames(2));
     EXPECT_FALSE(Open(box));
+    EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
+}
+
+// A click goes to the box drawn on top: an open pop-up over an older news
+// box takes its Accept, and the box beneath stays as it was; a news box
+// opened over the pop-up takes a click where both lie, and the pop-up
+// stays unanswered.
+TEST_F(Popups, AClickGoesToTheBoxDrawnOnTop)
+{
+    const int province = kPortugalsProvince;
+    CMessageHandler::SetChoice(147, kShowBox);  // an army arrives
+    gMessageHandler.ShowMessage(147, player->GetCountryID(), "", "Army of Castile", "Toledo", province);
+    ASSERT_TRUE(game.Frames(1));
+    CWindowList& windows = MessageBoxWindows();
+    CWindow* news = LastNewsBox();
+    ASSERT_NE(news, nullptr);
+
+    CMessageHandler::SetChoice(84, kShowBox);
+    CPopupDialog* popup = AskForMaps();
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_GT(Place(popup), Place(news)) << "the pop-up opened last is drawn over the news box";
+    const CPoint accept = Centre(*popup->acceptButton);
+    // Boxes stand where the player dragged them: this one under the Accept.
+    MoveOver(news, accept);
+    ASSERT_TRUE(news->isWithin(accept.x, accept.y));
+    RequestLog log;
+    game.Click(accept.x, accept.y);
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_FALSE(Open(popup));
+    EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
+    EXPECT_TRUE(windows.Contains(news)) << "the news box beneath stays";
+
+    // Now the news comes over the pop-up.
+    CPopupDialog* under = AskForMaps();
+    ASSERT_TRUE(game.Frames(1));
+    gMessageHandler.ShowMessage(147, player->GetCountryID(), "", "Army of Aragon", "Toledo", province);
+    ASSERT_TRUE(game.Frames(1));
+    CWindow* over = LastNewsBox();
+    ASSERT_NE(over, news);
+    ASSERT_GT(Place(over), Place(under));
+    const CPoint hidden = Centre(*under->acceptButton);
+    MoveOver(over, hidden);
+    ASSERT_TRUE(over->isWithin(hidden.x, hidden.y));
+    game.Click(hidden.x, hidden.y);
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_TRUE(Open(under)) << "the click under the news box answered the pop-up";
     EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
 }
 
