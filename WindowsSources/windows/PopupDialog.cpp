@@ -183,6 +183,40 @@ bool PointerOrKey(int type)
 
 }  // namespace
 
+void CPopupDialog::KeepOverTheNews()
+{
+    if (small || !inWindowList || !gpInterface)
+        return;
+    // A question waits for the player's answer: news boxes that came after it
+    // must not bury it. Other windows (the menu, the report) may cover it.
+    bool after = false, buried = false;
+    for (CDrawable* d : gpInterface->windows) {
+        if (d == static_cast<CDrawable*>(this))
+            after = true;
+        else if (after && (dynamic_cast<CMessageBox*>(d) ||
+                           (dynamic_cast<CNiceMsgBoxBase*>(d) && !dynamic_cast<CPopupDialog*>(d))))
+            buried = true;
+    }
+    if (!buried)
+        return;
+    gpInterface->RemoveWindow(this);
+    gpInterface->AddWindow(this);
+}
+
+void CPopupDialog::TellDeclined()
+{
+    // The answer given for the player must not pass unseen: a refused call
+    // to arms costs the realm its honour.
+    const char* what = GetRollover();
+    char text[kRolloverSize + 128];
+    FormatWith(text, sizeof text, "POPUP_EXPIRED", TextStrings.GetString("POPUP_EXPIRED"), {what ? what : ""});
+    new CMessageBox(text, 666);
+    char date[128];
+    ConvertToLocaleTime(date, sizeof date, Today());
+    if (gpLogHistory)
+        gpLogHistory->LogText(new CHistoryLog((std::string(date) + " : " + text).c_str()), MessageType(-1));
+}
+
 bool CPopupDialog::TakesEvent(CGXEvent* e) const
 {
     if (!e)
@@ -211,6 +245,7 @@ int CPopupDialog::Update(CGXEvent* e)
             if (type == _CGXEVT_TICK_ANIMATIONS_)
                 blinkTicks += static_cast<CGXAnimTickEvent*>(e)->GetData()->ticks;
             if (blinkTicks > kBlinkTicks) {
+                TellDeclined();
                 OnCancel();
                 return 1;
             }
@@ -218,11 +253,14 @@ int CPopupDialog::Update(CGXEvent* e)
             CDate grace = expiry;
             grace.AddDays(3);
             if (today > grace) {
+                TellDeclined();
                 OnCancel();
                 return 1;
             }
         }
     }
+    if (type == _CGXEVT_TICK_ANIMATIONS_)
+        KeepOverTheNews();
     if (!smallShield || smallShield->totalFrames <= 1) {
         OnCancel();
         return 1;

@@ -75,6 +75,10 @@ public:
     // Whether this pass (the player's list or the window list) hands the
     // pop-up the event.
     bool TakesEvent(CGXEvent* e) const;
+    // An open pop-up comes back over the news boxes opened after it.
+    void KeepOverTheNews();
+    // The box and log line that say the pop-up declined for the player.
+    void TellDeclined();
 
     CGXPlayer* player;
     std::unique_ptr<CSprite> iconBackground;

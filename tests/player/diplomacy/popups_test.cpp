@@ -4,6 +4,7 @@
 #include "DiplomacyScene.h"
 #include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
+#include "session/MessageLog.h"
 #include "world/Alliance.h"
 #include "world/Global.h"
 #include "world/PeaceOffer.h"
@@ -109,9 +110,8 @@ TEST_F(Popups, ReturnAcceptsAnOpenBox)
 }
 
 // A click goes to the box drawn on top: an open pop-up over an older news
-// box takes its Accept, and the box beneath stays as it was; a news box
-// opened over the pop-up takes a click where both lie, and the pop-up
-// stays unanswered.
+// box takes its Accept, and the box beneath stays as it was; news that
+// comes after the pop-up goes under it, and the pop-up takes the click.
 TEST_F(Popups, AClickGoesToTheBoxDrawnOnTop)
 {
     const int province = kPortugalsProvince;
@@ -137,21 +137,22 @@ TEST_F(Popups, AClickGoesToTheBoxDrawnOnTop)
     EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
     EXPECT_TRUE(windows.Contains(news)) << "the news box beneath stays";
 
-    // Now the news comes over the pop-up.
-    CPopupDialog* under = AskForMaps();
+    // News that comes after a pop-up goes under it: the pop-up takes a
+    // click where both lie.
+    CPopupDialog* second = AskForMaps();
     ASSERT_TRUE(game.Frames(1));
     gMessageHandler.ShowMessage(147, player->GetCountryID(), "", "Army of Aragon", "Toledo", province);
+    CWindow* later = LastNewsBox();
+    ASSERT_NE(later, news);
     ASSERT_TRUE(game.Frames(1));
-    CWindow* over = LastNewsBox();
-    ASSERT_NE(over, news);
-    ASSERT_GT(Place(over), Place(under));
-    const CPoint hidden = Centre(*under->acceptButton);
-    MoveOver(over, hidden);
-    ASSERT_TRUE(over->isWithin(hidden.x, hidden.y));
-    game.Click(hidden.x, hidden.y);
+    EXPECT_GT(Place(second), Place(later));
+    const CPoint again = Centre(*second->acceptButton);
+    MoveOver(later, again);
+    game.Click(again.x, again.y);
     ASSERT_TRUE(game.Frames(2));
-    EXPECT_TRUE(Open(under)) << "the click under the news box answered the pop-up";
-    EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
+    EXPECT_FALSE(Open(second));
+    EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 2);
+    EXPECT_TRUE(MessageBoxWindows().Contains(later));
 }
 
 TEST_F(Popups, EscapeDeclinesAndAnExpiredIconDeclinesAfterItsBlinking)
@@ -234,6 +235,61 @@ TEST_F(Popups, AnOvertakenCallToArmsClosesWithoutDishonour)
     ASSERT_TRUE(game.Frames(1));
     EXPECT_EQ(log.Count(_CGXEVT_REQ_DISHONOR_ALLIANCE_), 1);
     delete standing;
+}
+
+// A call to arms waits for the player's answer: three news boxes that come
+// after it do not bury it, and when its time runs out the refusal given for
+// the player is said in a box and in the log.
+TEST_F(Popups, ACallToArmsStaysOverTheNewsAndItsRefusalForThePlayerIsSaid)
+{
+    CGXCountry* england = Found("ENG", 1);
+    ASSERT_NE(england, nullptr);
+    auto* alliance = new CGXAlliance;
+    alliance->Init();
+    alliance->type = CGXAlliance::kMilitary;
+    alliance->expiryDate = CDate(0, 0, 1800);
+    alliance->participants.Append(portugal->GetCountryID());
+    alliance->participants.Append(player->GetCountryID());
+    alliance->Create(CGXDynamicObject::GetUniqueDynamicID());
+    gGlobal.m_AllianceList.Append(alliance);
+    auto* call = new CGXAnswerHonorWindow(player, alliance->CGXDynamicObject::GetID(), DynamicID(), DynamicID(),
+                                          england->GetCountryID(), portugal->GetCountryID());
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_TRUE(Open(call));
+    ASSERT_EQ(call->small, 0) << "a call to arms opens as a box";
+    CMessageHandler::SetChoice(147, kShowBox);
+    for (const char* army : {"Army of Castile", "Army of Aragon", "Army of Leon"})
+        gMessageHandler.ShowMessage(147, player->GetCountryID(), "", army, "Toledo", kPortugalsProvince);
+    ASSERT_TRUE(game.Frames(2));
+    int news = 0;
+    for (CDrawable* d : MessageBoxWindows())
+        if (auto* box = dynamic_cast<CMessageBoxGoto*>(d)) {
+            ++news;
+            EXPECT_LT(Place(box), Place(call)) << "a news box lies over the call to arms";
+        }
+    EXPECT_EQ(news, 3);
+
+    auto plainBoxes = [] {
+        int n = 0;
+        for (CDrawable* d : MessageBoxWindows())
+            n += dynamic_cast<CMessageBox*>(d) ? 1 : 0;
+        return n;
+    };
+    const int boxesBefore = plainBoxes();
+    RequestLog log;
+    call->expiry = CDate(0, 0, gpTimer->GetDate().year - 1);
+    for (int frames = 0; Open(call) && frames < 2000; ++frames)
+        ASSERT_TRUE(game.Frames(1));
+    ASSERT_FALSE(Open(call));
+    EXPECT_EQ(log.Count(_CGXEVT_REQ_DISHONOR_ALLIANCE_), 1);
+    const std::string said = std::string("No answer came in time, so we declined: ") + portugal->GetName() +
+                             " calls us to arms.";
+    EXPECT_EQ(plainBoxes(), boxesBefore + 1) << "no box says what was decided";
+    ASSERT_NE(gpLogHistory, nullptr);
+    bool logged = false;
+    for (const CHistoryLog* line : gpLogHistory->Lines())
+        logged = logged || line->text.find(said) != std::string::npos;
+    EXPECT_TRUE(logged) << "the log does not say: " << said;
 }
 
 TEST_F(Popups, APeaceTermsLineNamesTheCashThenTheSides)
