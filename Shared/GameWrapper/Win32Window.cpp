@@ -75,6 +75,11 @@ BOOL GetCursorPos(POINT* point) {
   return 1;
 }
 
+BOOL IsCursorInGameWindow() {
+  SDL_Window* window = Hollin::getMainWindow();
+  return window != nullptr && Hollin::gIsGameFrontmost != 0 && SDL_GetMouseFocus() == window;
+}
+
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   BasicHWNDImp* window = Hollin::getGameWindowWrapper();
   Hollin::GameOpenGLView* view = window ? window->getResponder() : nullptr;

@@ -207,6 +207,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 BOOL CloseWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);
 BOOL GetCursorPos(POINT* point);
+// Whether the pointer is over the game window and the window has the
+// keyboard: GetCursorPos keeps the last position inside the window when the
+// pointer leaves it, which must not count as a pointer held at its edge.
+BOOL IsCursorInGameWindow();
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int ShowCursor(BOOL show);
 int Win32ShowCursor(BOOL show);

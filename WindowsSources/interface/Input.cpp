@@ -89,6 +89,7 @@ void CInput::Reset()
 {
     _isLeftButton = _isRightButton = _isShift = _isControl = 0;
     _isMiddle = 0;
+    _isInWindow = 1;
     _LastMoved = 0;
     _PrevPos = _RelativePos = _ClippedPos = CPoint();
     _MiddleStart = _MiddleRel = CPoint();
@@ -120,6 +121,7 @@ void CInput::Post(int type, int key, int extra, int x, int y)
 void CInput::Update()
 {
     CPoint pos;
+    _isInWindow = gCursorSource != CursorFromPlatform || Windows::IsCursorInGameWindow() ? 1 : 0;
     if (!gCursorSource(&pos))
         pos = _PrevPos;
     else {

@@ -84,6 +84,10 @@ public:
     // The same point, writable: the saved interface restores it.
     static CPoint* GetMousePosition() { return &_ClippedPos; }
     static CPoint MouseRelative() { return _RelativePos; }
+    // Whether the last sample found the pointer over the window with the
+    // window focused (always so for a cursor source other than the
+    // platform's): only then does a pointer at an edge scroll the map.
+    static bool PointerInWindow() { return _isInWindow != 0; }
 
     // Builds an input event (local only, receiver everybody).
     static CGXInputEvent* MakeEvent(int type, int key, int extra, int x, int y);
@@ -106,6 +110,7 @@ public:
     static inline CPoint _RelativePos;
     static inline CPoint _ClippedPos;
     static inline int32_t _isMiddle = 0;
+    static inline int32_t _isInWindow = 1;
     static inline CPoint _MiddleStart;
     static inline CPoint _MiddleRel;
 

@@ -282,7 +282,12 @@ void CGameMapView::TickScroll()
         if (push.x != 0 || push.y != 0)
             SetFocusRelative(push.x, push.y);
     } else {
-        const CPoint mouse = CInput::MousePosition();
+        // A pointer outside the window, or over a window without the focus,
+        // keeps the last place it had inside: only the keys' pushes count
+        // then, taken from the screen's middle.
+        const CPoint mouse = CInput::PointerInWindow() ? CInput::MousePosition()
+                                                       : CPoint(CVideo::GetBackBufferWidth() / 2,
+                                                                CVideo::GetBackBufferHeight() / 2);
         const int32_t fromX = nFocusX, fromY = nFocusY;
         Scroll(mouse.x + ScrollPush.x, mouse.y + ScrollPush.y);
         // A tutorial waits for the player to scroll: only a tick that moved

@@ -189,12 +189,10 @@ int CGXPlayer::QuestionHandler(CGXEvent* event)
     auto* question = static_cast<CGXQuestionEvent*>(event);
     if (question->GetData()->answer != kQuestionLeaveGame)
         return 3;
-    // Leaving a running game is giving it up: no winner, and the player's
-    // end page says so.
-    if (gpGame) {
+    // Leaving a running game ends it before its date: no winner. Leaving is
+    // not surrendering, so the end page gives the points, not a surrender.
+    if (gpGame)
         gpGame->m_bEndChosen = 1;
-        gpGame->m_bSurrender = 1;
-    }
     // The host's leaving ends the game for everybody, a client's only here.
     auto* end = new CGXGenericEvent(_CGXEVT_GAME_END_, ALLID);
     if (RoutingHooks::IsSessionOpen() && CGXGame::IsHost())

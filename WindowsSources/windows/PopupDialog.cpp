@@ -162,11 +162,73 @@ bool CPopupDialog::WithinSmall(int px, int py) const
     return small && iconBackground && iconBackground->GetImage() && iconBackground->Within(px, py);
 }
 
+namespace {
+
+bool PointerOrKey(int type)
+{
+    switch (type) {
+    case 12:  // the wheel
+    case _CGXEVT_MOUSEMOVE_:
+    case _CGXEVT_MOUSELBUP_:
+    case _CGXEVT_MOUSERBUP_:
+    case _CGXEVT_MOUSELBDOWN_:
+    case _CGXEVT_MOUSELBHELD_:
+    case _CGXEVT_MOUSELBDOUBLECLICK_:
+    case _CGXEVT_KEYUP_:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void CPopupDialog::KeepOverTheNews()
+{
+    if (small || !inWindowList || !gpInterface)
+        return;
+    // A question waits for the player's answer: news boxes that came after it
+    // must not bury it. Other windows (the menu, the report) may cover it.
+    bool after = false, buried = false;
+    for (CDrawable* d : gpInterface->windows) {
+        if (d == static_cast<CDrawable*>(this))
+            after = true;
+        else if (after && (dynamic_cast<CMessageBox*>(d) ||
+                           (dynamic_cast<CNiceMsgBoxBase*>(d) && !dynamic_cast<CPopupDialog*>(d))))
+            buried = true;
+    }
+    if (!buried)
+        return;
+    gpInterface->RemoveWindow(this);
+    gpInterface->AddWindow(this);
+}
+
+void CPopupDialog::TellDeclined()
+{
+    // The answer given for the player must not pass unseen: a refused call
+    // to arms costs the realm its honour.
+    const char* what = GetRollover();
+    char text[kRolloverSize + 128];
+    FormatWith(text, sizeof text, "POPUP_EXPIRED", TextStrings.GetString("POPUP_EXPIRED"), {what ? what : ""});
+    new CMessageBox(text, 666);
+    char date[128];
+    ConvertToLocaleTime(date, sizeof date, Today());
+    if (gpLogHistory)
+        gpLogHistory->LogText(new CHistoryLog((std::string(date) + " : " + text).c_str()), MessageType(-1));
+}
+
+bool CPopupDialog::TakesEvent(CGXEvent* e) const
+{
+    if (!e)
+        return false;
+    if (!small && inWindowList && PointerOrKey(static_cast<int>(e->GetType())))
+        return fromPlayer == 0;
+    return fromPlayer != 0;
+}
+
 int CPopupDialog::Update(CGXEvent* e)
 {
-    // The interface's window list draws an open pop-up but its events come
-    // through the player's list alone.
-    if (!fromPlayer || !e)
+    if (!TakesEvent(e))
         return 0;
     if (!IsValid()) {
         OnCancel();
@@ -183,6 +245,7 @@ int CPopupDialog::Update(CGXEvent* e)
             if (type == _CGXEVT_TICK_ANIMATIONS_)
                 blinkTicks += static_cast<CGXAnimTickEvent*>(e)->GetData()->ticks;
             if (blinkTicks > kBlinkTicks) {
+                TellDeclined();
                 OnCancel();
                 return 1;
             }
@@ -190,11 +253,14 @@ int CPopupDialog::Update(CGXEvent* e)
             CDate grace = expiry;
             grace.AddDays(3);
             if (today > grace) {
+                TellDeclined();
                 OnCancel();
                 return 1;
             }
         }
     }
+    if (type == _CGXEVT_TICK_ANIMATIONS_)
+        KeepOverTheNews();
     if (!smallShield || smallShield->totalFrames <= 1) {
         OnCancel();
         return 1;
@@ -469,7 +535,7 @@ CGXExtendLoanWindow::CGXExtendLoanWindow(CGXPlayer* p, DynamicID& id) : CPopupDi
 
 int CGXExtendLoanWindow::Update(CGXEvent* e)
 {
-    if (!fromPlayer)
+    if (!TakesEvent(e))
         return 0;
     CGXLoan* l = player ? player->GetLoan(loan) : nullptr;
     if (!l)

@@ -57,8 +57,12 @@ public:
     // Opens the small form as a box.
     void Open();
 
-    // While the player's own list hands the pop-ups an event or draws them;
-    // the interface's window list does neither for them.
+    // While the player's own list hands the pop-ups an event or draws them.
+    // An open pop-up stands in the interface's window list too, which draws
+    // it and hands it the pointer and the keys in the order the windows are
+    // drawn, so that a click goes to the box drawn on top, pop-up or not;
+    // everything else (the ticks of its expiry) it takes from the player's
+    // list.
     static inline int32_t fromPlayer = 0;
     class PlayerPass {
     public:
@@ -67,6 +71,14 @@ public:
         PlayerPass(const PlayerPass&) = delete;
         PlayerPass& operator=(const PlayerPass&) = delete;
     };
+
+    // Whether this pass (the player's list or the window list) hands the
+    // pop-up the event.
+    bool TakesEvent(CGXEvent* e) const;
+    // An open pop-up comes back over the news boxes opened after it.
+    void KeepOverTheNews();
+    // The box and log line that say the pop-up declined for the player.
+    void TellDeclined();
 
     CGXPlayer* player;
     std::unique_ptr<CSprite> iconBackground;

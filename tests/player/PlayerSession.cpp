@@ -593,6 +593,13 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult PlayerSession::MoveWindow(int x, int y)
+{
+    if (!window_)
+        return ::testing::AssertionFailure() << "no window to move";
+    return Xdotool({"windowmove", std::to_string(window_), std::to_string(x), std::to_string(y)});
+}
+
 // The X server takes one client's requests in order, so a press sent after
 // a move lands where the move went without waiting for it; waiting (--sync)
 // can hang when the program moves the pointer meanwhile, as a change of

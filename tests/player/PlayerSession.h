@@ -115,6 +115,10 @@ public:
     ::testing::AssertionResult Press(int x, int y);
     ::testing::AssertionResult Release();
 
+    // The program's window moved to (x, y) of the display, as a desktop
+    // moves it, so that the pointer can be put beside it.
+    ::testing::AssertionResult MoveWindow(int x, int y);
+
     // The whole display as it is now; an empty picture when the display is
     // gone.
     Picture Screenshot();

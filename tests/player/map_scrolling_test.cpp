@@ -164,5 +164,32 @@ TEST_F(MapScrollingByPointer, ThePointerAtAnEdgeScrollsTheMapThatWay)
     EXPECT_EQ(FindLocator(session.Screenshot()).top, start.top);
 }
 
+class MapScrollingOutsideTheWindow : public MapScrolling {};
+
+// A pointer that leaves the window is no pointer held at its edge: the
+// window moved 64 pixels right, the pointer parked left of it on the bare
+// display, and the map stays where it was (before, the last place the
+// pointer had inside, its left edge, scrolled the map west for as long as
+// the pointer stayed away).
+TEST_F(MapScrollingOutsideTheWindow, APointerParkedBesideTheWindowLeavesTheMapWhereItWas)
+{
+    constexpr int kShift = 64;
+    ASSERT_TRUE(session.MoveWindow(kShift, 0));
+    ASSERT_TRUE(session.MoveMouse(kRestX + kShift, kRestY));
+    Picture before;
+    ASSERT_TRUE(session.WaitUntilStill(&before, Seconds(1.5)));
+    ASSERT_TRUE(session.MoveMouse(8, kRestY));
+    Picture outside;
+    ASSERT_TRUE(session.WaitUntilStill(&outside, Seconds(3)))
+        << "the display kept changing with the pointer outside the window";
+    ASSERT_TRUE(session.MoveMouse(kRestX + kShift, kRestY));
+    Picture back;
+    ASSERT_TRUE(session.WaitUntilStill(&back, Seconds(1.5)));
+    EXPECT_FALSE(MapMoved(before, back, {kRestX + kShift, kRestY}, {kRestX + kShift, kRestY}))
+        << "the map moved while the pointer was outside the window (the minimap's locator shows a move east or "
+           "west, which the fog hides)";
+    ASSERT_TRUE(session.MoveWindow(0, 0));
+}
+
 }  // namespace
 }  // namespace player

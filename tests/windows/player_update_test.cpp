@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -75,6 +76,28 @@ TEST_F(Autosave, EachOptionSavesOnItsYearsOverTwelveYears)
         Option(r.option);
         EXPECT_EQ(Run(12), r.years);
     }
+}
+
+// The labels of the five choices, as the data folder's text table gives
+// them, say the years the countdown of each choice runs (they once said
+// months, so that "Every year" saved once a decade).
+TEST_F(Autosave, EachChoicesLabelSaysTheYearsItSavesOn)
+{
+    std::ifstream in(fs::path(VT2_DATA_DIR) / "Config" / "text.csv", std::ios::binary);
+    ASSERT_TRUE(in) << VT2_DATA_DIR;
+    std::map<std::string, std::string> labels;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("FEOPT_AUTOSAVE", 0) != 0)
+            continue;
+        const size_t a = line.find(';'), b = line.find(';', a + 1);
+        labels[line.substr(0, a)] = line.substr(a + 1, b - a - 1);
+    }
+    // The saves of each choice are counted above: each year end, then
+    // every 3, 5 and 10 years.
+    const char* const expected[] = {"Never", "Every year", "Every three years", "Every five years",
+                                    "Every ten years"};
+    for (int option = 0; option < 5; ++option)
+        EXPECT_EQ(labels["FEOPT_AUTOSAVE" + std::to_string(option + 1)], expected[option]) << option;
 }
 
 TEST_F(Autosave, OnlyTheHostOutsideATutorialSaves)

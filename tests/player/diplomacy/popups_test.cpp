@@ -2,7 +2,9 @@
 // reaches the player's handler, which opens a pop-up; its icon, its box, its
 // expiry and the answers it sends (DiplomacyScene.h).
 #include "DiplomacyScene.h"
+#include "interface/MessageBoxes.h"
 #include "session/MessageHandler.h"
+#include "session/MessageLog.h"
 #include "world/Alliance.h"
 #include "world/Global.h"
 #include "world/PeaceOffer.h"
@@ -24,6 +26,31 @@ protected:
         player->handleAskShareExplorationEvent(&ask);
         EXPECT_EQ(player->popups.GetSize(), before + 1);
         return static_cast<CPopupDialog*>(*player->popups.Last());
+    }
+    // The news box made last, and a window's place in the list (later ones
+    // are drawn over earlier ones).
+    static CWindow* LastNewsBox()
+    {
+        CWindow* last = nullptr;
+        for (CDrawable* d : MessageBoxWindows())
+            if (auto* box = dynamic_cast<CMessageBoxGoto*>(d))
+                last = box;
+        return last;
+    }
+    static void MoveOver(CWindow* w, CPoint p)
+    {
+        w->x = p.x - w->width / 2;
+        w->y = p.y - w->height / 2;
+    }
+    static int Place(const CWindow* w)
+    {
+        int i = 0;
+        for (CDrawable* d : MessageBoxWindows()) {
+            if (d == static_cast<const CDrawable*>(w))
+                return i;
+            ++i;
+        }
+        return -1;
     }
     bool Open(const CPopupDialog* p) const { return player->popups.Contains(const_cast<CPopupDialog*>(p)); }
 };
@@ -80,6 +107,52 @@ TEST_F(Popups, ReturnAcceptsAnOpenBox)
     ASSERT_TRUE(game.Frames(2));
     EXPECT_FALSE(Open(box));
     EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
+}
+
+// A click goes to the box drawn on top: an open pop-up over an older news
+// box takes its Accept, and the box beneath stays as it was; news that
+// comes after the pop-up goes under it, and the pop-up takes the click.
+TEST_F(Popups, AClickGoesToTheBoxDrawnOnTop)
+{
+    const int province = kPortugalsProvince;
+    CMessageHandler::SetChoice(147, kShowBox);  // an army arrives
+    gMessageHandler.ShowMessage(147, player->GetCountryID(), "", "Army of Castile", "Toledo", province);
+    ASSERT_TRUE(game.Frames(1));
+    CWindowList& windows = MessageBoxWindows();
+    CWindow* news = LastNewsBox();
+    ASSERT_NE(news, nullptr);
+
+    CMessageHandler::SetChoice(84, kShowBox);
+    CPopupDialog* popup = AskForMaps();
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_GT(Place(popup), Place(news)) << "the pop-up opened last is drawn over the news box";
+    const CPoint accept = Centre(*popup->acceptButton);
+    // Boxes stand where the player dragged them: this one under the Accept.
+    MoveOver(news, accept);
+    ASSERT_TRUE(news->isWithin(accept.x, accept.y));
+    RequestLog log;
+    game.Click(accept.x, accept.y);
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_FALSE(Open(popup));
+    EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1);
+    EXPECT_TRUE(windows.Contains(news)) << "the news box beneath stays";
+
+    // News that comes after a pop-up goes under it: the pop-up takes a
+    // click where both lie.
+    CPopupDialog* second = AskForMaps();
+    ASSERT_TRUE(game.Frames(1));
+    gMessageHandler.ShowMessage(147, player->GetCountryID(), "", "Army of Aragon", "Toledo", province);
+    CWindow* later = LastNewsBox();
+    ASSERT_NE(later, news);
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_GT(Place(second), Place(later));
+    const CPoint again = Centre(*second->acceptButton);
+    MoveOver(later, again);
+    game.Click(again.x, again.y);
+    ASSERT_TRUE(game.Frames(2));
+    EXPECT_FALSE(Open(second));
+    EXPECT_EQ(log.Count(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 2);
+    EXPECT_TRUE(MessageBoxWindows().Contains(later));
 }
 
 TEST_F(Popups, EscapeDeclinesAndAnExpiredIconDeclinesAfterItsBlinking)
@@ -162,6 +235,61 @@ TEST_F(Popups, AnOvertakenCallToArmsClosesWithoutDishonour)
     ASSERT_TRUE(game.Frames(1));
     EXPECT_EQ(log.Count(_CGXEVT_REQ_DISHONOR_ALLIANCE_), 1);
     delete standing;
+}
+
+// A call to arms waits for the player's answer: three news boxes that come
+// after it do not bury it, and when its time runs out the refusal given for
+// the player is said in a box and in the log.
+TEST_F(Popups, ACallToArmsStaysOverTheNewsAndItsRefusalForThePlayerIsSaid)
+{
+    CGXCountry* england = Found("ENG", 1);
+    ASSERT_NE(england, nullptr);
+    auto* alliance = new CGXAlliance;
+    alliance->Init();
+    alliance->type = CGXAlliance::kMilitary;
+    alliance->expiryDate = CDate(0, 0, 1800);
+    alliance->participants.Append(portugal->GetCountryID());
+    alliance->participants.Append(player->GetCountryID());
+    alliance->Create(CGXDynamicObject::GetUniqueDynamicID());
+    gGlobal.m_AllianceList.Append(alliance);
+    auto* call = new CGXAnswerHonorWindow(player, alliance->CGXDynamicObject::GetID(), DynamicID(), DynamicID(),
+                                          england->GetCountryID(), portugal->GetCountryID());
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_TRUE(Open(call));
+    ASSERT_EQ(call->small, 0) << "a call to arms opens as a box";
+    CMessageHandler::SetChoice(147, kShowBox);
+    for (const char* army : {"Army of Castile", "Army of Aragon", "Army of Leon"})
+        gMessageHandler.ShowMessage(147, player->GetCountryID(), "", army, "Toledo", kPortugalsProvince);
+    ASSERT_TRUE(game.Frames(2));
+    int news = 0;
+    for (CDrawable* d : MessageBoxWindows())
+        if (auto* box = dynamic_cast<CMessageBoxGoto*>(d)) {
+            ++news;
+            EXPECT_LT(Place(box), Place(call)) << "a news box lies over the call to arms";
+        }
+    EXPECT_EQ(news, 3);
+
+    auto plainBoxes = [] {
+        int n = 0;
+        for (CDrawable* d : MessageBoxWindows())
+            n += dynamic_cast<CMessageBox*>(d) ? 1 : 0;
+        return n;
+    };
+    const int boxesBefore = plainBoxes();
+    RequestLog log;
+    call->expiry = CDate(0, 0, gpTimer->GetDate().year - 1);
+    for (int frames = 0; Open(call) && frames < 2000; ++frames)
+        ASSERT_TRUE(game.Frames(1));
+    ASSERT_FALSE(Open(call));
+    EXPECT_EQ(log.Count(_CGXEVT_REQ_DISHONOR_ALLIANCE_), 1);
+    const std::string said = std::string("No answer came in time, so we declined: ") + portugal->GetName() +
+                             " calls us to arms.";
+    EXPECT_EQ(plainBoxes(), boxesBefore + 1) << "no box says what was decided";
+    ASSERT_NE(gpLogHistory, nullptr);
+    bool logged = false;
+    for (const CHistoryLog* line : gpLogHistory->Lines())
+        logged = logged || line->text.find(said) != std::string::npos;
+    EXPECT_TRUE(logged) << "the log does not say: " << said;
 }
 
 TEST_F(Popups, APeaceTermsLineNamesTheCashThenTheSides)

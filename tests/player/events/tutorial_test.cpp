@@ -345,7 +345,8 @@ TEST(Tutorial, TheFirstFramesAreTheSameOnABusyMachine)
     };
     const Seen quick = firstFrames(0);
     EXPECT_EQ(quick.log, (std::vector<std::string>{
-                             "January 1, 1492 : A lesson of the tutorial.",
+                             "January 1, 1492 : Lesson: Welcome - This short lesson shows the map and the side "
+                             "bar. Close this box to begin.",
                              "January 1, 1492 : The mission Military alliance with Portugal is fulfilled (10 victory "
                              "points).",
                          }));

@@ -139,6 +139,28 @@ TEST_F(Help, ButtonsTheMinimapAndTheSideBarsWindow)
     EXPECT_EQ(At(CPoint(100, 200)), std::make_pair(std::string("the window's own"), std::string()));
 }
 
+// The side bar's buttons are named in words, as the player reads them
+// under the pointer (they once read "Vp", "Set budget", "View financial").
+TEST_F(Help, TheSideBarsButtonsAreNamedInWords)
+{
+    ShowSideBar();
+    player->AddButtons();
+    const struct {
+        int id;
+        const char* name;
+    } rows[] = {
+        {BUTTON_SET_BUDGET, "Treasury"},         {BUTTON_VIEW_FINANCIAL, "Finances"},
+        {BUTTON_VP, "Victory points"},           {BUTTON_VIEW_LAND, "Land forces"},
+        {BUTTON_VIEW_NAVAL, "Naval forces"},     {BUTTON_MAPMODE_POLITICAL, "Political map"},
+    };
+    for (const auto& r : rows) {
+        CGXInterfaceBaseBtn* b = player->buttonDB->GetButton(r.id);
+        ASSERT_NE(b, nullptr) << r.name;
+        EXPECT_EQ(At(Inside(b)).first, r.name);
+    }
+    EXPECT_EQ(Text("BUTTONS_GAME_SETTING_UP"), "Game settings");
+}
+
 TEST_F(Help, APopUpsSmallFormSpeaksUnlessTheMapHasMoreToSay)
 {
     new SmallPopup(player);  // the player's list owns it

@@ -4,6 +4,8 @@
 // country surrendered.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GameHarness.h"
 #include "foundation/NewText.h"
 #include "frontend/FrontEnd.h"
@@ -32,7 +34,7 @@ bool QuestionShown()
     return false;
 }
 
-TEST(LeaveGame, ConfirmingTheQuitQuestionGivesTheGameUpForTheSurrenderPage)
+TEST(LeaveGame, ConfirmingTheQuitQuestionEndsTheGameWithoutASurrender)
 {
     harness::GameHarness game;
     ASSERT_TRUE(game.Start());
@@ -48,7 +50,9 @@ TEST(LeaveGame, ConfirmingTheQuitQuestionGivesTheGameUpForTheSurrenderPage)
         ASSERT_TRUE(game.Frames(1));
     ASSERT_NE(EndPage(), nullptr) << "no end page after the confirmed question";
     EXPECT_EQ(EndPage()->GetThis(), 9) << "the loser page";
-    EXPECT_STREQ(EndPage()->m_szText, TextStrings.GetString("GAME_SURRENDER"));
+    const std::string text = EndPage()->m_szText;
+    EXPECT_EQ(text.find(TextStrings.GetString("GAME_SURRENDER")), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("The game has come to its end with ", 0), 0u) << text;
 }
 
 }  // namespace

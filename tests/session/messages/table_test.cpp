@@ -214,6 +214,215 @@ TEST(MessageTable, SampleTextTableHasEveryKeyOfEveryStem)
         EXPECT_STRNE(TextStrings.GetString(key), kUnknownString) << key;
 }
 
+// Each type's texts, shown with sample arguments as its callers pass them
+// (an empty text where a caller passes one): the box (header and parts,
+// every argument) and the log line (every argument after the first) place
+// each argument given, refuse none, and leave no part out after an empty
+// one. A text without placeholders read "War abroad." for every war.
+TEST(MessageTable, EachTypesTextsPlaceTheArgumentsItsCallersPass)
+{
+    sessiontest::Folders folders("msgargs");
+    SetGameFoldersForTest(VT2_DATA_DIR, folders.user.c_str());
+    ASSERT_EQ(TextStrings.Init(GXLANGUAGE_0), 1);
+    CMessageHandler::ResetDefaults();
+    // The arguments each type's callers pass, named; "" where they pass an
+    // empty text. The first feeds only the box.
+    const struct {
+        int type;
+        std::vector<std::string> args;
+    } rows[] = {
+        {0, {"", "monarch", ""}},
+        {1, {"", "lesson", "text"}},
+        {2, {"", "mission", "points"}},
+        {3, {"", "mission", "points"}},
+        {4, {"", "mission"}},
+        {5, {"country", "monarch", "country"}},
+        {7, {"", "country", "event"}},
+        {8, {"", "country", "choice", "event"}},
+        {13, {"", "manufactory", "province"}},
+        {14, {"", "manufactory", "province"}},
+        {19, {"", "province"}},
+        {20, {"", "province"}},
+        {21, {"", "province"}},
+        {22, {"", "province", "country", "level"}},
+        {23, {"", "province", "country"}},
+        {24, {"", "level", "info"}},
+        {25, {"", "level", "info"}},
+        {26, {"", "level", "info"}},
+        {27, {"", "level", "info"}},
+        {28, {"", "country"}},
+        {29, {"", "country"}},
+        {30, {"", "country"}},
+        {31, {"", "country"}},
+        {32, {"province", "province"}},
+        {33, {"province", "province"}},
+        {34, {"province", "province"}},
+        {35, {"", "province"}},
+        {36, {"", "country", "province"}},
+        {37, {"", "country"}},
+        {39, {"insult", "country"}},
+        {41, {"country", "country", "country"}},
+        {42, {"country", "country"}},
+        {44, {"country", "country", "sum"}},
+        {45, {"country", "country", "sum"}},
+        {48, {"country", "country"}},
+        {49, {"country", "country"}},
+        {51, {"country", "country"}},
+        {52, {"country", "country"}},
+        {54, {"country", "country"}},
+        {55, {"country", "country"}},
+        {57, {"country", "country", "countries"}},
+        {63, {"country", "country"}},
+        {64, {"country", "country"}},
+        {65, {"country", "country"}},
+        {66, {"country", "country"}},
+        {67, {"", "countries"}},
+        {68, {"", "countries"}},
+        {71, {"country", "country", "country"}},
+        {72, {"country", "country", "country"}},
+        {75, {"country", "country", "countries"}},
+        {77, {"country", "country", "country"}},
+        {79, {"country", "country", "countries"}},
+        {80, {"country", "country", "country"}},
+        {81, {"country", "country", "country"}},
+        {82, {"country", "country", "country", "terms"}},
+        {83, {"country", "country", "countries", "countries"}},
+        {85, {"country", "country", "countries"}},
+        {86, {"", "countries"}},
+        {87, {"country", "country", "countries"}},
+        {88, {"country", "country", "countries"}},
+        {89, {"country", "country", "countries"}},
+        {90, {"country", "country"}},
+        {91, {"country", "country"}},
+        {92, {"country", "action", "change", "country", "relation"}},
+        {93, {"", "countries", "countries"}},
+        {94, {"", "countries", "countries"}},
+        {95, {"", "country", "country", "", ""}},
+        {96, {"", "monarch", "country", "", ""}},
+        {97, {"", "country", "", "", ""}},
+        {98, {"", "country", "", "", ""}},
+        {100, {"", "country"}},
+        {105, {"country", "country"}},
+        {106, {"country", "country"}},
+        {107, {"country", "country", "country"}},
+        {108, {"", "country"}},
+        {109, {"country", "country"}},
+        {110, {"country", "country"}},
+        {111, {"country", "country"}},
+        {112, {"country", "country", "country"}},
+        {113, {"country", "country"}},
+        {114, {"country", "country", "country"}},
+        {115, {"country", "country"}},
+        {116, {"country", "country"}},
+        {117, {"country", "country", "country"}},
+        {118, {"country", "country"}},
+        {119, {"country", "country", "country"}},
+        {120, {"", "country"}},
+        {121, {"", "country", "country"}},
+        {122, {"", "leader"}},
+        {123, {"", "leader", "province"}},
+        {124, {"", "province", "country", "", ""}},
+        {125, {"", "army", "province"}},
+        {126, {"", "army", "province"}},
+        {127, {"", "fleet", "province"}},
+        {128, {"", "fleet", "province"}},
+        {129, {"", "province", "army"}},
+        {130, {"", "province", "country", "", ""}},
+        {131, {"", "province", "country", "", ""}},
+        {132, {"", "province", "country", "", ""}},
+        {134, {"", "province"}},
+        {135, {"", "province"}},
+        {136, {"", "province"}},
+        {137, {"", "province"}},
+        {138, {"", "colony"}},
+        {139, {"", "country", "province"}},
+        {141, {"country", "province", "country"}},
+        {142, {"country", "country", "province", "army"}},
+        {143, {"country", "country", "army", "province"}},
+        {144, {"", "province"}},
+        {145, {"", "province"}},
+        {146, {"", "fleet", "province"}},
+        {147, {"", "army", "province"}},
+        {148, {"", "province"}},
+        {149, {"", "province", "country"}},
+        {150, {"", "province"}},
+        {151, {"", "province", "country"}},
+        {152, {"", "province"}},
+        {153, {"", "province", "country"}},
+        {154, {"", "fleet", "province"}},
+        {155, {"", "army", "province"}},
+        {156, {"", "army", "province"}},
+        {157, {"country", "country", "religion", "stance"}},
+        {158, {"", "religion", "way", "religion", "religion"}},
+        {159, {"", "country", "religion"}},
+        {160, {"", "country", "religion"}},
+        {161, {"", "province"}},
+        {162, {"", "province"}},
+        {163, {"", "province"}},
+        {164, {"", "province"}},
+        {165, {"", "province"}},
+        {166, {"", "province"}},
+        {167, {"", "province"}},
+        {168, {"", "province"}},
+        {169, {"", "province"}},
+        {170, {"", "province"}},
+        {171, {"", "province"}},
+        {172, {"", "province"}},
+        {173, {"country", "country", "province"}},
+        {174, {"", "rank"}},
+        {175, {"", "rank"}},
+        {176, {"", "discovery", "points"}},
+        {177, {"", "country"}},
+        {178, {"", "country"}},
+
+    };
+    for (const auto& r : rows) {
+        const std::string stem = kStems[r.type];
+        SCOPED_TRACE(stem);
+        std::vector<std::string> samples;
+        for (size_t i = 0; i < r.args.size(); ++i)
+            samples.push_back(r.args[i].empty() ? "" : "<" + r.args[i] + " " + std::to_string(i + 1) + ">");
+        std::vector<const char*> all, tail;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            all.push_back(samples[i].c_str());
+            if (i > 0)
+                tail.push_back(samples[i].c_str());
+        }
+        CMessageHandler::Row& row = CMessageHandler::_MessType[r.type];
+        row.shown = 1;
+        std::string built;
+        row.box = 1;
+        ASSERT_EQ(CMessageHandler::FormatMessageA(r.type, built), 1);
+        const std::string box = CMessageHandler::FillText(stem + "_HEADER", built, all);
+        row.box = 0;
+        ASSERT_EQ(CMessageHandler::FormatMessageA(r.type, built), 1);
+        const std::string log = CMessageHandler::FillText(stem + "_LOG", built, tail);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (samples[i].empty())
+                continue;
+            EXPECT_NE(box.find(samples[i]), std::string::npos) << "the box leaves out " << samples[i] << ": " << box;
+            if (i > 0)
+                EXPECT_NE(log.find(samples[i]), std::string::npos)
+                    << "the log leaves out " << samples[i] << ": " << log;
+        }
+        EXPECT_EQ(box.find("%s"), std::string::npos) << box;
+        EXPECT_EQ(log.find("%s"), std::string::npos) << log;
+    }
+    CMessageHandler::ResetDefaults();
+    // A part after an empty one is never shown.
+    for (int t = 0; t < CMessageHandler::kTypes; ++t) {
+        bool ended = false;
+        for (int n = 1; n <= 6; ++n) {
+            const std::string key = std::string(kStems[t]) + "_" + std::to_string(n);
+            const std::string text = TextStrings.GetString(key.c_str());
+            if (text.empty())
+                ended = true;
+            else
+                EXPECT_FALSE(ended) << key << " follows an empty part: " << text;
+        }
+    }
+}
+
 // The pictures the boxes, the log and the settings draw are in the data
 // folder, made by the project's graphics tool.
 TEST(MessageTable, SampleDataHasTheMessagePictures)
