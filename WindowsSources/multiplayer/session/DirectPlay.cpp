@@ -420,8 +420,14 @@ int CDirectPlay::ReceiveMessage()
         NetFrame::FreeBlock(block);
         if (!converted)
             continue;
-        if (CGXEvent* event = HandleNetEvents(&net))
-            PostReceivedEvent(event, senderSlot);
+        // A frame to everybody that the relay check took was judged then.
+        const bool judged = Platform() && Platform()->ReceivedMessageWasJudged();
+        if (CGXEvent* event = HandleNetEvents(&net)) {
+            if (judged)
+                PostLocalEvent(event);
+            else
+                PostReceivedEvent(event, senderSlot);
+        }
     }
 }
 
