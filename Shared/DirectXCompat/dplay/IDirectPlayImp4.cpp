@@ -835,7 +835,14 @@ void IDirectPlayImp4::HostPacket(ENetPeer* peer, const uint8_t* data, size_t siz
             CreateFields fields;
             if (!parseCreate(data, size, &fields)) return Refuse(peer, "malformed player create", size);
             if (fields.serverIndex != kAwaitingIndex) return Refuse(peer, "player create names a server index", size);
-            if (SessionClosedToNewPlayers()) {
+            // One player per connection: a peer cannot take the places of
+            // the players still to come.
+            bool secondPlayer = false;
+            for (uint32_t i = 0; i < ENET_MAX_PLAYERS; ++i)
+                if (mPlayers[i] && !mPlayers[i]->IsLocal && mPlayers[i]->PlayerPeer == peer) secondPlayer = true;
+            if (secondPlayer && RefusalLogAllowed(mPacketRefusals, peer->address.host))
+                playlog.error("a second player from %s refused: one player per connection", peerText(peer).c_str());
+            if (secondPlayer || SessionClosedToNewPlayers()) {
                 MessageBuffer no(6);
                 no.WriteByte(kAnswer);
                 no.WriteByte(0);
