@@ -1,9 +1,5 @@
 // The channel server on 127.0.0.1 with raw clients in this process (to see
 // the exact calls) and lobby clients in child programs (to see their mirrors).
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <gtest/gtest.h>
 
 #include "LobbyTestSupport.h"
@@ -68,27 +64,6 @@ protected:
 };
 
 using Types = std::vector<uint32_t>;
-
-// A connection to a server on 127.0.0.1 from a loopback address of its own
-// (127.0.0.0/8 is all this machine's), as from another machine.
-std::unique_ptr<Bsocket> connectFrom(const std::string& local, int port) {
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, local.c_str(), &from.sin_addr);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(uint16_t(port));
-    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        ::connect(descriptor, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        if (descriptor >= 0) ::close(descriptor);
-        return nullptr;
-    }
-    auto socket = std::make_unique<Bsocket>(0, true, 10000);
-    socket->setSocket(descriptor);
-    return socket;
-}
 
 }  // namespace
 
@@ -382,9 +357,9 @@ TEST_F(LobbyServer, TwoHundredIdleConnectionsAreEndedAndTheThreadsAndConnections
     const int idle = 200;
 #endif
     std::vector<std::unique_ptr<Bsocket>> sockets;
-    for (int i = 0; i < idle; ++i) {
-        sockets.push_back(std::make_unique<Bsocket>(0, true, 10000));
-        ASSERT_EQ(sockets.back()->connects(channel.port(), "127.0.0.1"), 1);
+    for (int i = 0; i < idle; ++i) {  // from an address other than the real client's
+        sockets.push_back(connectFrom("127.0.0.2", channel.port()));
+        ASSERT_NE(sockets.back(), nullptr);
     }
     // Connected, they are to be ended soon (the time-out is also the
     // connecting one, so it is shortened only now).
