@@ -18,6 +18,8 @@ PACKAGES=(
   # The player tests (tests/player): a private X display, real input, and
   # the X and PNG libraries their screenshots are taken and kept with.
   xvfb xdotool libx11-dev libpng-dev
+  # The transfer tests unpack files that the real bzip2 tool made.
+  bzip2
 )
 
 missing=()

@@ -1,5 +1,5 @@
 // Lines about what one sender was refused: at most a few a second for each
-// key (a sender and the kind of message), so that a sender repeating a
+// key (a sender), so that a sender repeating a
 // refused message cannot fill the log or starve the lines of others. The
 // lines left out are counted and told with the next one written for the key.
 // Only the log depends on its clock.
@@ -64,10 +64,8 @@ private:
     std::vector<Entry> mEntries;
 };
 
-// The key of a sender's slot and the type of what it sent.
-inline uint64_t RefusalKey(int senderSlot, uint32_t type)
-{
-    return (static_cast<uint64_t>(static_cast<uint32_t>(senderSlot)) << 32) | type;
-}
+// The key of a sender's slot: its refusals share their lines, whatever it
+// sent, so that rotating what it sends gains it no more lines.
+inline uint64_t SenderKey(int senderSlot) { return static_cast<uint32_t>(senderSlot); }
 
 }  // namespace Hollin

@@ -69,6 +69,13 @@ void EnableButton(CGXBtn* button, bool on)
 
 }  // namespace
 
+// A host that took the connection but not the player: the joiner reads why.
+static void ShowRefusedPlayer()
+{
+    if (CNetwork::pDP && CNetwork::pDP->m_bPlayerRefused)
+        new CMessageBox(LocalText("FEJOIN_REFUSED"), LocalText("FEJOIN_REFUSEDTEXT"), kBoxSeconds);
+}
+
 void RecreateSessionObject(bool connect)
 {
     if (CNetwork::pDP) {
@@ -160,6 +167,7 @@ int CFrontEndIpx::Update(CGXEvent* event)
             m_nNextPage = 6;
             return kFinished;
         }
+        ShowRefusedPlayer();
         RecreateSessionObject(false);
         return 3;
     }
@@ -304,6 +312,7 @@ int CFrontEndTcpIp::Join()
         m_nNextPage = 6;
         return kFinished;
     }
+    ShowRefusedPlayer();
     dp->ShutdownConnection();
     return 3;
 }

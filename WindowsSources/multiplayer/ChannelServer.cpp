@@ -1,5 +1,7 @@
 #include "multiplayer/ChannelServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -15,6 +17,17 @@ namespace Lobby {
 std::atomic<int32_t> PThreadClient::_objects{0};
 
 namespace {
+
+// The dotted address of a connected socket's peer; empty when unknown.
+std::string peerHost(int descriptor) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    char dotted[INET_ADDRSTRLEN] = {};
+    if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.sin_family != AF_INET || !inet_ntop(AF_INET, &address.sin_addr, dotted, sizeof dotted))
+        return std::string();
+    return dotted;
+}
 
 int64_t steadyMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -340,7 +353,10 @@ void* ChannelServer::run() {
 
 void ChannelServer::accept(int descriptor) {
     auto* connection = new ChannelServerConnection(&_shared);
+    const std::string from = peerHost(descriptor);
     {
+        // Lock order: the provider's mutex (the users), then the table's.
+        MutexHolder provider(_provider.mutex);
         MutexHolder hold(_connections.mutex);
         if (int(_connections.size()) >= _maximumConnections.load()) {
             lobbyLog().warn("channel server: connection refused, %d connections open", int(_connections.size()));
@@ -348,6 +364,26 @@ void ChannelServer::accept(int descriptor) {
             delete connection;
             return;
         }
+        // One address holds only a few places before it logs in, so that
+        // idle connections from it cannot shut out everybody else.
+        int idleFromThere = 0;
+        for (auto& entry : _connections) {
+            auto* other = static_cast<ChannelServerConnection*>(entry.second);
+            const NetLobbyWrapper* wrapper = other->wrapper();
+            if (other->peerHost == from && !(wrapper && wrapper->user())) ++idleFromThere;
+        }
+        if (idleFromThere >= kIdlePerAddress) {
+            const int64_t now = steadyMilliseconds();
+            if (now - _lastRefusalLog >= 1000) {
+                lobbyLog().warn("channel server: connection from %s refused, %d of its connections not logged in",
+                                from.c_str(), idleFromThere);
+                _lastRefusalLog = now;
+            }
+            ::close(descriptor);
+            delete connection;
+            return;
+        }
+        connection->peerHost = from;
         connection->socket().setSocket(descriptor);
         connection->connectionTable = &_connections;
         connection->finishedList = &_finished;
@@ -543,10 +579,11 @@ int DirectoryServer::servedNow() {
     return int(_served.size());
 }
 
-void DirectoryServer::serveAndRelease(int descriptor) {
+void DirectoryServer::serveAndRelease(int descriptor, const std::string& from) {
     serve(descriptor);  // closes the descriptor
     std::lock_guard<std::mutex> hold(_servedLock);
     _served.erase(_served.find(descriptor));
+    _servedFrom.erase(_servedFrom.find(from));
     _servedDone.notify_all();
 }
 
@@ -560,22 +597,28 @@ void* DirectoryServer::run() {
         if (descriptor < 0) continue;
         // Each exchange on a thread of its own, so that a client that holds
         // its connection up to the time-out delays nobody else; at most
-        // kMaximumServed at once.
+        // kMaximumServed at once, and kServedPerAddress for one address, so
+        // that one address cannot take every place.
+        const std::string from = peerHost(descriptor);
         std::lock_guard<std::mutex> hold(_servedLock);
-        if (int(_served.size()) >= kMaximumServed) {
+        const int fromThere = int(_servedFrom.count(from));
+        if (int(_served.size()) >= kMaximumServed || fromThere >= kServedPerAddress) {
             const int64_t now = steadyMilliseconds();
             if (now - _lastRefusalLog >= 1000) {
-                lobbyLog().warn("directory: connection refused, %d exchanges served", int(_served.size()));
+                lobbyLog().warn("directory: connection from %s refused, %d exchanges served, %d of them for it",
+                                from.c_str(), int(_served.size()), fromThere);
                 _lastRefusalLog = now;
             }
             ::close(descriptor);
             continue;
         }
         _served.insert(descriptor);
+        _servedFrom.insert(from);
         try {
-            std::thread([this, descriptor] { serveAndRelease(descriptor); }).detach();
+            std::thread([this, descriptor, from] { serveAndRelease(descriptor, from); }).detach();
         } catch (const std::system_error&) {
             _served.erase(_served.find(descriptor));
+            _servedFrom.erase(_servedFrom.find(from));
             ::close(descriptor);
         }
     }

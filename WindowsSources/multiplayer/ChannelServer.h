@@ -5,9 +5,10 @@
 // the client's calls on the channel's shared GameProvider and posts
 // notifications to the caller, to every connection, or to one game's members.
 // ChannelServer is the accepting part: it listens (127.0.0.1 by default),
-// keeps at most kMaximumConnections, starts a connection per client and reaps
-// the ended ones. DirectoryServer answers the directory's two exchanges from a
-// table of games, channels and addresses.
+// keeps at most kMaximumConnections (kIdlePerAddress from one address before
+// they log in), starts a connection per client and reaps the ended ones.
+// DirectoryServer answers the directory's two exchanges from a table of
+// games, channels and addresses.
 //
 // Locks are always taken in the order: provider's mutex, connections table's
 // mutex, a channel's send queue.
@@ -109,6 +110,8 @@ public:
     // connections table's mutex.
     int64_t acceptedAt = 0;
     bool timedOut = false;
+    // The peer's dotted address, set before the connection starts.
+    std::string peerHost;
     // Read and written under the provider's mutex.
     NetLobbyWrapper* wrapper() const { return _wrapper; }
 
@@ -121,6 +124,8 @@ private:
 class ChannelServer {
 public:
     static constexpr int kMaximumConnections = 256;
+    // Connections from one address that have not logged in, at most.
+    static constexpr int kIdlePerAddress = 4;
 
     explicit ChannelServer(unsigned int gameLimit = 0);
     ChannelServer(const ChannelServer&) = delete;
@@ -162,6 +167,7 @@ private:
     int _port = 0;
     int32_t _nextKey = 1;
     std::atomic<int> _maximumConnections{kMaximumConnections};
+    int64_t _lastRefusalLog = 0;
 };
 
 struct DirectoryEntry {
@@ -201,11 +207,12 @@ public:
 
     // Exchanges served at once; a connection beyond is closed at once.
     static constexpr int kMaximumServed = 256;
+    static constexpr int kServedPerAddress = 4;
     int servedNow();
 
 private:
     void serve(int descriptor);
-    void serveAndRelease(int descriptor);
+    void serveAndRelease(int descriptor, const std::string& from);
     std::string answer(uint32_t request, const std::string& game, const std::string& channel) const;
 
     std::vector<DirectoryEntry> _table;
@@ -220,6 +227,7 @@ private:
     std::mutex _servedLock;
     std::condition_variable _servedDone;
     std::multiset<int> _served;
+    std::multiset<std::string> _servedFrom;  // the peer address of each
     int64_t _lastRefusalLog = 0;
 };
 

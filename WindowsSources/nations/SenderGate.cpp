@@ -6,6 +6,7 @@
 #include "military/InvestmentServer.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -41,6 +42,11 @@ Table& table()
 CGXSenderGate::PlayerCountry gPlayerCountry = nullptr;
 CGXSenderGate::PlayerId gPlayerId = nullptr;
 bool gOwnRowsRegistered = false;
+// What the gate refused, by type (the last counts every type beyond the
+// table). The relay and the receiving loop may judge on different threads.
+std::array<std::atomic<uint32_t>, kTypeCount + 1> gRefused{};
+
+void CountRefusal(uint32_t type) { gRefused[type < kTypeCount ? type : kTypeCount].fetch_add(1); }
 
 // The payload of an event: its bytes after the header and how many there are.
 struct Payload {
@@ -175,11 +181,18 @@ bool CGXSenderGate::Check(CGXEvent* event, int senderSlot)
     // A client takes what the host sends.
     if (!CGXGame::IsHost())
         return true;
+    const bool taken = Judge(event, senderSlot);
+    if (!taken)
+        CountRefusal(event->GetType());
+    return taken;
+}
+
+bool CGXSenderGate::Judge(CGXEvent* event, int senderSlot)
+{
     const CGXID receiver = event->GetReceiver();
+    // Nothing passes without its row: a type a client may send has one.
     const GXGateRow* row = FindRow(event->GetType());
-    if (!row)
-        return receiver.type != kIdTypeCountry && receiver.type != kIdTypeServer;
-    if (row->actor == GXActor::HostOnly)
+    if (!row || row->actor == GXActor::HostOnly)
         return false;
     const Payload own = PayloadOf(event);
     if (row->actor == GXActor::OwnPlayerSlot || row->actor == GXActor::OwnPlayerId) {
@@ -259,8 +272,20 @@ void CGXSenderGate::Install()
     RoutingHooks::SetSenderCheck(GateCheck);
 }
 
+uint32_t CGXSenderGate::Refused(uint32_t type) { return gRefused[type < kTypeCount ? type : kTypeCount].load(); }
+
+uint64_t CGXSenderGate::RefusedTotal()
+{
+    uint64_t total = 0;
+    for (const auto& n : gRefused)
+        total += n.load();
+    return total;
+}
+
 void CGXSenderGate::Reset()
 {
+    for (auto& n : gRefused)
+        n.store(0);
     table() = Table{};
     gPlayerCountry = nullptr;
     gPlayerId = nullptr;

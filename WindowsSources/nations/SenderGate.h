@@ -2,7 +2,8 @@
 // is judged here (installed as the routing's sender check): an event that acts
 // for a country must come from the player of that country, and its values must
 // be of the kinds the receiver understands. Subsystems add the rows of their
-// events through RegisterRow; there is no second check.
+// events through RegisterRow; there is no second check. What has no row is
+// refused.
 #pragma once
 
 #include <cstdint>
@@ -73,14 +74,24 @@ public:
     static bool RegisterRow(const GXGateRow& row);
     static const GXGateRow* FindRow(uint32_t type);
 
-    // May the player in senderSlot send this event to the host?
+    // May the player in senderSlot send this event to the host? A type
+    // without a row, or with a host-only row, is never taken from a client.
+    // Every refusal is counted.
     static bool Check(CGXEvent* event, int senderSlot);
+    // How many events of a type the gate refused (since the last Reset), and
+    // of all types.
+    static uint32_t Refused(uint32_t type);
+    static uint64_t RefusedTotal();
 
     // Registers the nations' own rows (once) and installs the gate as the
     // routing's sender check.
     static void Install();
-    // Forgets every row and the player lookup (tests, the end of a game).
+    // Forgets every row, the player lookup and the counts (tests, the end
+    // of a game).
     static void Reset();
+
+private:
+    static bool Judge(CGXEvent* event, int senderSlot);
 };
 
 // The nations' own rows: 279 (policy request), 214/215 (god mode).

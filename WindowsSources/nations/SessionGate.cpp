@@ -48,7 +48,8 @@ const GXGateRow kSessionRows[] = {
 
 // The end of a game and its pauses. A client announces a winner only by
 // finishing its own mission (game type 3); the host decides every other
-// end. A pause request names the sender's own slot; the pause-again and the
+// end. A pause request and its end name the sender's own slot (the pause
+// handler ends a pause only while one is under way); the pause-again and the
 // winner of the end box stay on the machine that made them.
 constexpr uint32_t kGameEnd = 368;
 constexpr int32_t kGameTypeMission = 3;
@@ -59,6 +60,7 @@ const GXGateRow kGameEndRows[] = {
     {kGameEnd, GXActor::PayloadSlot, 0, {}, OwnMissionDone},
     {_CGXEVT_GAME_WINNER_, GXActor::HostOnly, 0, {}},
     {_CGXEVT_PAUSE_, GXActor::OwnPlayerSlot, 0, {}},
+    {_CGXEVT_UNPAUSE_, GXActor::OwnPlayerSlot, 0, {}},
     {_CGXEVT_PAUSEADD_, GXActor::HostOnly, 0, {}},
 };
 

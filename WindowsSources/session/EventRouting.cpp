@@ -1,5 +1,8 @@
 #include "session/EventRouting.h"
 
+#include <cstdio>
+#include <mutex>
+
 #include "Elements/LogLimiter.h"
 #include "Elements/Logging.h"
 #include "session/Event.h"
@@ -274,19 +277,30 @@ void PostReceivedEvent(CGXEvent* event, int senderSlot)
         return;
     RoutingHooks::SenderCheck check = RoutingHooks::GetSenderCheck();
     if (check && !check(event, senderSlot)) {
-        static Hollin::LogLimiter refusals;
-        uint32_t leftOut = 0;
-        if (refusals.Allow(Hollin::RefusalKey(senderSlot, event->GetType()), &leftOut)) {
-            log.error("Event %u (%s) from player %d refused: not allowed to send it", event->GetType(),
-                      event->GetName(), senderSlot);
-            if (leftOut)
-                log.error("%u more of event %u from player %d refused and not told", leftOut, event->GetType(),
-                          senderSlot);
-        }
+        LogRefusedEvent(event, senderSlot);
         delete event;
         return;
     }
     PostLocalEvent(event);
+}
+
+void LogRefusedEvent(CGXEvent* event, int senderSlot, const char* peer)
+{
+    static std::mutex lock;
+    static Hollin::LogLimiter refusals;
+    char named[32];
+    if (!peer) {
+        std::snprintf(named, sizeof named, "player %d", senderSlot);
+        peer = named;
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    uint32_t leftOut = 0;
+    // By sender alone: a sender rotating through types is still one sender.
+    if (!refusals.Allow(Hollin::SenderKey(senderSlot), &leftOut))
+        return;
+    if (leftOut)
+        log.error("%u more events from %s refused and not told", leftOut, peer);
+    log.error("Event %u (%s) from %s refused: not allowed to send it", event->GetType(), event->GetName(), peer);
 }
 
 int SendEvent(CGXNetEvent* event)

@@ -47,6 +47,13 @@ void PostExternalEvent(CGXEvent* event);
 // PostLocalEvent.
 void PostReceivedEvent(CGXEvent* event, int senderSlot);
 
+// Tells the log that an event from the player in `senderSlot` was refused
+// (`peer` names the sender; null: "player <slot>"). Each refusal is told
+// once, wherever it was judged, and each sender gets at most a few lines a
+// second whatever it sends; the lines left out are counted and told with the
+// sender's next one.
+void LogRefusedEvent(CGXEvent* event, int senderSlot, const char* peer = nullptr);
+
 // Stamps the current game date into a network copy and hands it to the
 // network layer (its Process). Answers Process's result.
 int SendEvent(CGXNetEvent* event);

@@ -163,8 +163,13 @@ int CGXPauseHandler::UpdatePause(CGXEvent* event)
         const int slot = CheckedSlot(event);
         // Only the machine whose player asked sends the unpause: one 219 per
         // request, so that no late copy ends the next pause.
-        if (slot >= 0 && slot == LocalSlot() && (slot == pausingSlot || !waitTimer))
-            PostGlobalEvent(new CGXGenericEvent(_CGXEVT_UNPAUSE_, ALLID));
+        if (slot >= 0 && slot == LocalSlot() && (slot == pausingSlot || !waitTimer)) {
+            // A pause event, as every machine rebuilds type 219, naming
+            // the sender as the host's gate asks.
+            auto* unpause = new CGXPauseEvent(_CGXEVT_UNPAUSE_, ALLID);
+            unpause->GetData()->player = slot;
+            PostGlobalEvent(unpause);
+        }
         return 3;
     }
     if (starting) {

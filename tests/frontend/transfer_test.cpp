@@ -5,6 +5,7 @@
 #include "InterfaceFixture.h"
 
 #include <bzlib.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -177,6 +178,62 @@ TEST_F(TransferTest, AFailedUnpackingKeepsTheOldGameFileAndLeavesNothingBehind)
     }
     EXPECT_EQ(bzip.DecompressFile("scenarios/missing"), 0);
     EXPECT_FALSE(Exists("scenarios/missing.gxg")) << "no empty game file for a missing packed one";
+}
+
+// Files the bzip2 tool itself makes: one stream per input file of
+// `bzip2 -c a b`, as many as were concatenated. Each unpacks to what
+// `bzip2 -dc` gives of it; bytes after the last stream are refused.
+TEST_F(TransferTest, EveryStreamOfAFileTheBzip2ToolMadeIsUnpacked)
+{
+    const fs::path work = user / "made";
+    fs::create_directories(work);
+    auto writeAt = [&](const char* name, const std::string& bytes) {
+        std::ofstream(work / name, std::ios::binary) << bytes;
+    };
+    writeAt("a", Bytes(70000, 11));  // streams longer than the reader's 5000-byte buffer
+    writeAt("b", Bytes(3, 12));
+    writeAt("c", "");
+    writeAt("d", Bytes(200000, 13));
+    auto tool = [&](const std::string& arguments) {
+        const std::string command = "cd '" + work.string() + "' && " + arguments;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    auto readAt = [&](const char* name) {
+        std::ifstream in(work / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    tool("bzip2 -c a b > two.bz2 && bzip2 -c b c d a > four.bz2 && bzip2 -c a > one.bz2");
+    tool("bzip2 -dc two.bz2 > two.out && bzip2 -dc four.bz2 > four.out");
+    ASSERT_EQ(readAt("two.out"), readAt("a") + readAt("b")) << "the tool's own unpacking";
+    const std::string two = readAt("two.bz2");
+    const std::string four = readAt("four.bz2");
+    const std::string one = readAt("one.bz2");
+    struct Case {
+        const char* what;
+        std::string packed;
+        bool taken;
+        std::string unpacked;
+    } cases[] = {
+        {"two streams", two, true, readAt("two.out")},
+        {"four streams, one of them empty", four, true, readAt("four.out")},
+        {"two streams and a stray byte", two + "x", false, ""},
+        {"two streams and zero bytes", two + std::string(16, '\0'), false, ""},
+        {"two streams and three bytes of a header", two + "BZh", false, ""},
+        {"two streams, the second cut short", two.substr(0, two.size() - 20), false, ""},
+        {"one stream and the start of a second", one + one.substr(0, one.size() / 2), false, ""},
+    };
+    const std::string old = Bytes(3000, 14);
+    CBzip bzip;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("scenarios/a.gxg", old);
+        Write("scenarios/a.bz2", c.packed);
+        EXPECT_EQ(bzip.DecompressFile("scenarios/a"), c.taken ? 1 : 0);
+        const std::string now = Read("scenarios/a.gxg");
+        EXPECT_EQ(now.size(), c.taken ? c.unpacked.size() : old.size());
+        EXPECT_TRUE(now == (c.taken ? c.unpacked : old));
+        EXPECT_FALSE(Exists("scenarios/a.bz2"));
+    }
 }
 
 TEST_F(TransferTest, DataWithoutAStreamHeaderIsTakenAsTheFileItselfUnderTheSameBound)

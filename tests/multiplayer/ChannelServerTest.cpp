@@ -303,9 +303,9 @@ TEST_F(LobbyServer, AConnectionPastTheLimitIsClosedAtOnce) {
     EXPECT_EQ(ChannelServer().maximumConnections(), 256);
     channel.setMaximumConnections(16);
     std::vector<std::unique_ptr<Bsocket>> sockets;
-    for (int i = 0; i < 16; ++i) {
-        sockets.push_back(std::make_unique<Bsocket>(0, true, 10000));
-        ASSERT_EQ(sockets.back()->connects(channel.port(), "127.0.0.1"), 1);
+    for (int i = 0; i < 16; ++i) {  // from 16 addresses: one holds only a few
+        sockets.push_back(connectFrom("127.0.0." + std::to_string(10 + i), channel.port()));
+        ASSERT_NE(sockets.back(), nullptr);
     }
     ASSERT_TRUE(eventually([&] { return channel.connectionCount() == 16; }));
     Bsocket extra(0, true, 10000);
@@ -357,16 +357,16 @@ TEST_F(LobbyServer, TwoHundredIdleConnectionsAreEndedAndTheThreadsAndConnections
     const int idle = 200;
 #endif
     std::vector<std::unique_ptr<Bsocket>> sockets;
-    for (int i = 0; i < idle; ++i) {
-        sockets.push_back(std::make_unique<Bsocket>(0, true, 10000));
-        ASSERT_EQ(sockets.back()->connects(channel.port(), "127.0.0.1"), 1);
+    for (int i = 0; i < idle; ++i) {  // from an address other than the real client's
+        sockets.push_back(connectFrom("127.0.0.2", channel.port()));
+        ASSERT_NE(sockets.back(), nullptr);
     }
     // Connected, they are to be ended soon (the time-out is also the
     // connecting one, so it is shortened only now).
     setLobbyTimeoutMilliseconds(500);
-    // No more than the limit at any time, three threads each at most.
-    EXPECT_LE(channel.connectionCount(), channel.maximumConnections());
-    EXPECT_LE(threadCount() - before, 3 * channel.maximumConnections());
+    // One address holds a few places at any time, three threads each at most.
+    EXPECT_LE(channel.connectionCount(), ChannelServer::kIdlePerAddress);
+    EXPECT_LE(threadCount() - before, 3 * ChannelServer::kIdlePerAddress);
     // Never logging in, they are ended after the time-out, and every thread
     // they took is given back.
     EXPECT_TRUE(eventually([&] { return channel.connectionCount() == 0 && threadCount() == before; }))
@@ -375,4 +375,27 @@ TEST_F(LobbyServer, TwoHundredIdleConnectionsAreEndedAndTheThreadsAndConnections
     auto client = wire("Real");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(channel.connectionCount(), 1);
+}
+
+// Idle connections from one address, more than the servers hold in all: the
+// address keeps a few places and every other address is served, by the
+// directory and by the channel server, at once and while they stay.
+TEST_F(LobbyServer, IdleConnectionsFromOneAddressLeaveEveryOtherAddressServed) {
+    const int flood = ChannelServer::kMaximumConnections + 8;
+    std::vector<std::unique_ptr<Bsocket>> sockets;
+    for (int i = 0; i < flood; ++i) {
+        sockets.push_back(connectFrom("127.0.0.2", channel.port()));
+        ASSERT_NE(sockets.back(), nullptr);
+        sockets.push_back(connectFrom("127.0.0.2", directory->port()));
+        ASSERT_NE(sockets.back(), nullptr);
+    }
+    ASSERT_TRUE(eventually([&] {
+        return channel.connectionCount() == ChannelServer::kIdlePerAddress &&
+               directory->servedNow() == DirectoryServer::kServedPerAddress;
+    })) << channel.connectionCount() << " connections, " << directory->servedNow() << " exchanges";
+    // A client of another address finds the channel and logs in.
+    auto alice = child("Alice");
+    EXPECT_TRUE(eventually([&] { return channel.describe().find("Alice") != std::string::npos; }));
+    auto bob = wire("Bob");
+    EXPECT_EQ(channel.connectionCount(), ChannelServer::kIdlePerAddress + 2);
 }

@@ -133,16 +133,17 @@ TEST_F(LobbyDirectory, TwoHundredIdleConnectionsLeaveARealClientAnswered) {
     const int idle = 200;
 #endif
     std::vector<std::unique_ptr<Bsocket>> sockets;
-    for (int i = 0; i < idle; ++i) {
-        sockets.push_back(std::make_unique<Bsocket>(0, true, 10000));
-        ASSERT_EQ(sockets.back()->connects(server.port(), "127.0.0.1"), 1);
+    for (int i = 0; i < idle; ++i) {  // from another address than the real client's
+        sockets.push_back(connectFrom("127.0.0.2", server.port()));
+        ASSERT_NE(sockets.back(), nullptr);
     }
     // Served one at a time, the real client would wait behind the idle ones
-    // until its own time-out; served at once, it is answered.
+    // until its own time-out; served at once, it is answered. Their address
+    // holds a few places, never all.
     const ChannelAddress found = lookup();
     EXPECT_EQ(found.status, 0);
     EXPECT_EQ(found.getPort(), 4000);
-    EXPECT_LE(server.servedNow(), DirectoryServer::kMaximumServed);
+    EXPECT_LE(server.servedNow(), DirectoryServer::kServedPerAddress + 1);
     sockets.clear();
     EXPECT_TRUE(eventually([&] { return server.servedNow() == 0; }));
 }

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -276,6 +277,27 @@ private:
 };
 
 // The threads of this process right now.
+// A connection to a server on 127.0.0.1 from a loopback address of its own
+// (127.0.0.0/8 is all this machine's), as from another machine.
+inline std::unique_ptr<Lobby::Bsocket> connectFrom(const std::string& local, int port) {
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, local.c_str(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(uint16_t(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(descriptor, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        if (descriptor >= 0) ::close(descriptor);
+        return nullptr;
+    }
+    auto socket = std::make_unique<Lobby::Bsocket>(0, true, 10000);
+    socket->setSocket(descriptor);
+    return socket;
+}
+
 inline int threadCount() {
     int count = 0;
     if (DIR* folder = opendir("/proc/self/task")) {

@@ -82,7 +82,9 @@ TEST_F(Gate, OneTableOfSendersAndValues)
         {"country outcome without a row", std::make_unique<CGXGenericEvent>(130, CGXID(3, 5)), 1, false},
         {"server answer without a row", std::make_unique<CGXGenericEvent>(130, kInvestmentServer), 1, false},
         {"leader server queue", std::make_unique<CGXGenericEvent>(_CGXEVT_ARRIVE_LEADER_, CGXID(3, 5)), 1, false},
-        {"event for no country or server", std::make_unique<CGXGenericEvent>(130, CGXID(1, 0)), 3, true},
+        {"event for no country or server, without a row", std::make_unique<CGXGenericEvent>(130, CGXID(1, 0)), 3,
+         false},
+        {"the same from a player with a country", std::make_unique<CGXGenericEvent>(130, CGXID(1, 0)), 1, false},
     };
     InstallLeaderServerHooks();
     for (Case& c : cases)

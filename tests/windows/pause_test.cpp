@@ -13,6 +13,7 @@
 #include "interface/ButtonDB.h"
 #include "multiplayer/session/Network.h"
 #include "nations/SenderGate.h"
+#include "session/EventCatalogue.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/GameAssembly.h"
@@ -233,6 +234,40 @@ TEST_F(NetworkPause, ThePausingPlayerEndsThePauseWithOneUnpause)
     Deliver(&unpause);
     EXPECT_EQ(answers[0], 3);
     EXPECT_FALSE(machines[0]->IsPause());
+}
+
+// The unpause crosses the network: each machine rebuilds type 219 as a pause
+// event, so it must be sent as one, naming its sender for the host's gate.
+TEST_F(NetworkPause, TheUnpauseReachesTheOtherMachinesAndTheHostsGateTakesItFromItsSender)
+{
+    Request(0);
+    Tick();
+    session->m_nLocalSlot = 0;
+    machines[0]->Update(Pause(0).get());
+    CGXEvent* sent = gEventScheduler.Pop();
+    ASSERT_NE(sent, nullptr);
+    ASSERT_EQ(sent->GetType(), static_cast<uint32_t>(_CGXEVT_UNPAUSE_));
+    CGXNetEvent net;
+    ASSERT_EQ(net.ConvertFrom(sent), 1);
+    delete sent;
+    gEventScheduler.Erase();
+    std::unique_ptr<CGXEvent> received(BuildEventFromNetEvent(&net, "the pausing player"));
+    ASSERT_NE(received, nullptr) << "dropped as a record of the wrong size";
+    EXPECT_EQ(static_cast<CGXPauseEvent*>(received.get())->GetData()->player, 0);
+    Deliver(received.get());
+    EXPECT_FALSE(machines[1]->IsPause());
+
+    CGXSenderGate::Reset();
+    CGXSenderGate::Install();
+    const CGXGameHooks saved = gGameHooks;
+    gGameHooks.SessionObjectExists = [] { return true; };
+    gGameHooks.SessionActive = [] { return true; };
+    gGameHooks.SessionIsHost = [] { return true; };
+    EXPECT_TRUE(CGXSenderGate::Check(received.get(), 0));
+    EXPECT_FALSE(CGXSenderGate::Check(received.get(), 1)) << "in another player's name";
+    gGameHooks = saved;
+    CGXSenderGate::Reset();
+    RoutingHooks::SetSenderCheck(nullptr);
 }
 
 TEST_F(NetworkPause, AfterThirtySecondsAnyPlayerEndsIt)

@@ -368,9 +368,10 @@ void IDirectPlayImp4::ClearMessageQueue() {
     }
 }
 
-void IDirectPlayImp4::QueueForLocal(int recipient, int sender, const uint8_t* payload, uint32_t size) {
+void IDirectPlayImp4::QueueForLocal(int recipient, int sender, const uint8_t* payload, uint32_t size, bool judged) {
     PendingMessage* message = new PendingMessage(size);
     message->WriteBytes(payload, size);
+    message->relayJudged = judged;
     message->from = sender;
     message->to = recipient;
     AddAtEndOfReceiveQueue(message);
@@ -834,7 +835,14 @@ void IDirectPlayImp4::HostPacket(ENetPeer* peer, const uint8_t* data, size_t siz
             CreateFields fields;
             if (!parseCreate(data, size, &fields)) return Refuse(peer, "malformed player create", size);
             if (fields.serverIndex != kAwaitingIndex) return Refuse(peer, "player create names a server index", size);
-            if (SessionClosedToNewPlayers()) {
+            // One player per connection: a peer cannot take the places of
+            // the players still to come.
+            bool secondPlayer = false;
+            for (uint32_t i = 0; i < ENET_MAX_PLAYERS; ++i)
+                if (mPlayers[i] && !mPlayers[i]->IsLocal && mPlayers[i]->PlayerPeer == peer) secondPlayer = true;
+            if (secondPlayer && RefusalLogAllowed(mPacketRefusals, peer->address.host))
+                playlog.error("a second player from %s refused: one player per connection", peerText(peer).c_str());
+            if (secondPlayer || SessionClosedToNewPlayers()) {
                 MessageBuffer no(6);
                 no.WriteByte(kAnswer);
                 no.WriteByte(0);
@@ -965,13 +973,16 @@ bool IDirectPlayImp4::HandleDataPacket(ENetPeer* peer, const uint8_t* data, size
         if (sender->IsLocal || sender->PlayerPeer != peer)
             return Refuse(peer, "data for a sender of another machine", size), false;
         if (to == kEveryone) {
-            bool relay = !mRelayCheck || mRelayCheck(from, payload, length);
+            // Judged once: a check with memory (an answer closes its
+            // question) must not see the frame a second time on this machine.
+            const bool judged = static_cast<bool>(mRelayCheck);
+            bool relay = !judged || mRelayCheck(from, payload, length);
             std::vector<ENetPeer*> told{peer};
             for (uint32_t i = 0; i < ENET_MAX_PLAYERS; ++i) {
                 PlayerData* player = mPlayers[i];
                 if (!player) continue;
                 if (player->IsLocal) {
-                    QueueForLocal(int(i), fromSlot, payload, length);
+                    if (relay) QueueForLocal(int(i), fromSlot, payload, length, judged);
                 } else if (relay && player->PlayerPeer &&
                            std::find(told.begin(), told.end(), player->PlayerPeer) == told.end()) {
                     told.push_back(player->PlayerPeer);

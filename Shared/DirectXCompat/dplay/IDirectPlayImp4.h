@@ -101,6 +101,9 @@ class PendingMessage : public MessageBuffer {
     int to = 0;     // recipient's slot
     PendingMessage* next = nullptr;
     char* texts[10] = {};
+    // The host's relay check judged it already (a client's frame to
+    // everybody): the receiver takes it without judging it again.
+    bool relayJudged = false;
 };
 
 // How packets leave and peers are dropped; the default uses ENet. The fuzz
@@ -202,8 +205,13 @@ class IDirectPlayImp4 : public Windows::IDirectPlay4, public IUnknownImp {
     // Services the network; called once per frame.
     void Tick();
 
-    // The relay gate; none forwards everything.
+    // The relay gate; none forwards everything. On the host a client's frame
+    // to everybody is judged once, by the gate: refused, it reaches no player
+    // (not even the host's own); taken, it is relayed and reaches the host's
+    // players marked as judged.
     void SetRelayCheck(RelayCheck check) { mRelayCheck = std::move(check); }
+    // Whether the message the last Receive gave was judged by the relay check.
+    bool ReceivedMessageWasJudged() const { return mCurrent && mCurrent->relayJudged; }
 
     // ---- discovery (also used by tests) ----
     bool CreateEnumerationSocket(uint16_t port);
@@ -298,7 +306,7 @@ class IDirectPlayImp4 : public Windows::IDirectPlay4, public IUnknownImp {
     void RemovePlayer(int slot, bool tellOthers);
     void QueueCreateMessages(int slot);
     void QueueSessionLost();
-    void QueueForLocal(int recipient, int sender, const uint8_t* payload, uint32_t size);
+    void QueueForLocal(int recipient, int sender, const uint8_t* payload, uint32_t size, bool judged = false);
     void Signal(int slot);
     void AddAtEndOfReceiveQueue(PendingMessage* message);
     void ClearMessageQueue();

@@ -124,41 +124,81 @@ bool Pack(FILE* in, FILE* out, int blockSize)
     return ok && error == BZ_OK;
 }
 
+// A bzip2 stream starts "BZh" and the block size digit.
+bool LooksLikeStreamHeader(const unsigned char* head)
+{
+    return head[0] == 'B' && head[1] == 'Z' && head[2] == 'h' && head[3] >= '1' && head[3] <= '9';
+}
+
+// Every stream of the file, one after the other, as the bzip2 tool unpacks
+// concatenated streams: the file ends with the end of a stream, and anything
+// after the last one that is not another stream is refused.
 bool Unpack(FILE* in, FILE* out, int64_t limit, const char* name)
 {
-    int error = BZ_OK;
-    BZFILE* packed = BZ2_bzReadOpen(&error, in, 0, 0, nullptr, 0);
-    if (error != BZ_OK) {
-        bzipLog.error("can't bz2openstream");
-        return false;
-    }
-    char buffer[kChunk];
+    // What the last stream read past its end: the start of the next one.
+    unsigned char carried[BZ_MAX_UNUSED + 4];
+    int carriedSize = 0;
     int64_t written = 0;
-    bool ok = true;
-    for (;;) {
-        const int n = BZ2_bzRead(&error, packed, buffer, sizeof buffer);
-        if ((error == BZ_OK || error == BZ_STREAM_END) && n > 0) {
-            written += n;
-            if (written > limit) {
-                bzipLog.error("[%s] unpacks to more than %lld bytes; refused", name, static_cast<long long>(limit));
-                ok = false;
-                break;
+    for (int stream = 1;; ++stream) {
+        int error = BZ_OK;
+        BZFILE* packed = BZ2_bzReadOpen(&error, in, 0, 0, carriedSize ? carried : nullptr, carriedSize);
+        if (error != BZ_OK) {
+            bzipLog.error("can't bz2openstream");
+            return false;
+        }
+        char buffer[kChunk];
+        bool ok = true;
+        for (;;) {
+            const int n = BZ2_bzRead(&error, packed, buffer, sizeof buffer);
+            if ((error == BZ_OK || error == BZ_STREAM_END) && n > 0) {
+                written += n;
+                if (written > limit) {
+                    bzipLog.error("[%s] unpacks to more than %lld bytes; refused", name,
+                                  static_cast<long long>(limit));
+                    ok = false;
+                    break;
+                }
+                if (std::fwrite(buffer, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+                    ok = false;
+                    break;
+                }
             }
-            if (std::fwrite(buffer, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+            if (error == BZ_STREAM_END)
+                break;
+            if (error != BZ_OK) {
+                bzipLog.error("[%s] is not a sound bzip2 stream (stream %d, error %d)", name, stream, error);
                 ok = false;
                 break;
             }
         }
-        if (error == BZ_STREAM_END)
-            break;
-        if (error != BZ_OK) {
-            bzipLog.error("[%s] is not a sound bzip2 stream (error %d)", name, error);
-            ok = false;
-            break;
+        if (ok) {
+            void* unused = nullptr;
+            int unusedSize = 0;
+            BZ2_bzReadGetUnused(&error, packed, &unused, &unusedSize);
+            if (error != BZ_OK || unusedSize < 0 || unusedSize > BZ_MAX_UNUSED) {
+                ok = false;
+            } else {
+                std::memcpy(carried, unused, static_cast<size_t>(unusedSize));
+                carriedSize = unusedSize;
+            }
+        }
+        BZ2_bzReadClose(&error, packed);
+        if (!ok)
+            return false;
+        // Enough bytes to tell a stream header from the file's end or junk.
+        while (carriedSize < 4) {
+            const int c = std::fgetc(in);
+            if (c == EOF)
+                break;
+            carried[carriedSize++] = static_cast<unsigned char>(c);
+        }
+        if (carriedSize == 0)
+            return !std::ferror(in);
+        if (carriedSize < 4 || !LooksLikeStreamHeader(carried)) {
+            bzipLog.error("[%s] has data after the end of its bzip2 stream %d; refused", name, stream);
+            return false;
         }
     }
-    BZ2_bzReadClose(&error, packed);
-    return ok;
 }
 
 bool CopyBounded(FILE* in, FILE* out, int64_t limit, const char* name)
@@ -179,13 +219,12 @@ bool CopyBounded(FILE* in, FILE* out, int64_t limit, const char* name)
     }
 }
 
-// A bzip2 stream starts "BZh" and the block size digit.
 bool StartsAsBzip2(FILE* in)
 {
     unsigned char head[4] = {};
     const size_t n = std::fread(head, 1, sizeof head, in);
     std::rewind(in);
-    return n == 4 && head[0] == 'B' && head[1] == 'Z' && head[2] == 'h' && head[3] >= '1' && head[3] <= '9';
+    return n == 4 && LooksLikeStreamHeader(head);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 // the output is written to a temporary file beside it and renamed over the
 // final name only once it is complete. Unpacking is bounded (a peer's small
 // stream may expand without end) and a damaged stream is a failure, not an
-// early end of the data. Data that does not start with a bzip2 stream
+// early end of the data. A file of several streams one after the other (as
+// the bzip2 tool makes of concatenated input) unpacks to all of them; bytes
+// after the last stream that start no other are refused. Data that does not start with a bzip2 stream
 // header is the sender's unpacked fallback and is taken as the game file
 // itself, under the same bound.
 #pragma once

@@ -318,6 +318,7 @@ int CDirectPlay::Join(const char* name, unsigned long index)
     m_Desc.guidInstance = m_Sessions[index].guidInstance;
     m_Desc.dwUser1 = CGXGame::_Version.checksum;
     m_Desc.dwUser2 = CGXGame::_Version.magic;
+    m_bPlayerRefused = false;
     m_nLastResult = lpDP->Open(&m_Desc, DPOPEN_JOIN);
     if (m_nLastResult != DP_OK)
         return kJoinFailed;
@@ -326,6 +327,10 @@ int CDirectPlay::Join(const char* name, unsigned long index)
     DPNAME record{16, 0, playerName.data(), nullptr};
     m_nLastResult = lpDP->CreatePlayer(&m_LocalPlayerId, &record, m_PlayerEvent, nullptr, 0, 0);
     if (m_nLastResult != DP_OK) {
+        // Still connected: the host answered no.
+        m_bPlayerRefused = Platform() && Platform()->ServerPeer() != nullptr;
+        sessionLog.info("Join: the host refused the player%s",
+                        m_bPlayerRefused ? " (the game is full)" : "; the host went away");
         lpDP->Close();
         return kJoinFailed;
     }
@@ -420,8 +425,14 @@ int CDirectPlay::ReceiveMessage()
         NetFrame::FreeBlock(block);
         if (!converted)
             continue;
-        if (CGXEvent* event = HandleNetEvents(&net))
-            PostReceivedEvent(event, senderSlot);
+        // A frame to everybody that the relay check took was judged then.
+        const bool judged = Platform() && Platform()->ReceivedMessageWasJudged();
+        if (CGXEvent* event = HandleNetEvents(&net)) {
+            if (judged)
+                PostLocalEvent(event);
+            else
+                PostReceivedEvent(event, senderSlot);
+        }
     }
 }
 

@@ -202,6 +202,9 @@ public:
     uint8_t* m_pConnection[4] = {};
     uint32_t m_nConnectionSize[4] = {};
     int32_t m_nLastResult = 0;
+    // The last Join reached the host, which refused the player (the session
+    // is full or closed to new players): the join page says so.
+    bool m_bPlayerRefused = false;
     DPPLAYER m_Players[kSessionSlots];
     int32_t m_nPlayers = 1;
     Windows::DPSESSIONDESC2 m_Desc = {};

@@ -11,12 +11,12 @@
 
 #include "DirectXCompat/dplay/IDirectPlayImp4.h"
 #include "Elements/GamePaths.h"
-#include "Elements/LogLimiter.h"
 #include "Elements/Logging.h"
 #include "WindowsCompat/MessageBuffer.h"
 #include "WindowsCompat/Threads.h"
 #include "session/Event.h"
 #include "session/EventCatalogue.h"
+#include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/NetFrame.h"
 #include "session/RoutingHooks.h"
@@ -215,17 +215,8 @@ bool CDirectPlay::RelayAllowed(uint32_t serverIndex, const uint8_t* payload, uin
         SessionScope scope(this);
         allowed = check(event, slot);
     }
-    if (!allowed) {
-        static Hollin::LogLimiter refusals;
-        uint32_t leftOut = 0;
-        if (refusals.Allow(Hollin::RefusalKey(slot, event->GetType()), &leftOut)) {
-            transportLog.error("event %u (%s) from %s not relayed: not allowed to send it", event->GetType(),
-                               event->GetName(), peer);
-            if (leftOut)
-                transportLog.error("%u more of event %u from %s not relayed and not told", leftOut,
-                                   event->GetType(), peer);
-        }
-    }
+    if (!allowed)
+        LogRefusedEvent(event, slot, peer);
     delete event;
     return allowed;
 }

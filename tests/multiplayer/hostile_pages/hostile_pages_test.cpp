@@ -39,6 +39,7 @@
 #include "graphics/Video.h"
 #include "multiplayer/session/Bzip.h"
 #include "multiplayer/session/Network.h"
+#include "nations/SenderGate.h"
 #include "multiplayer/session/ScenarioChecksum.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
@@ -511,8 +512,13 @@ TEST_F(HostilePeers, WhatAHostileClientSendsTheHostIsRefusedAndChangesNoPlayer)
         SCOPED_TRACE(row.what);
         logLines().clear();
         rawClient->received.clear();
+        const uint64_t refusedBefore = CGXSenderGate::RefusedTotal();
         row.send(*this, 0);
-        if (row.logLine)
+        // One sender's refusals share a few lines a second: the gate's count
+        // tells each.
+        if (row.logLine && std::strcmp(row.logLine, "refused") == 0)
+            EXPECT_EQ(CGXSenderGate::RefusedTotal() - refusedBefore, 1u);
+        else if (row.logLine)
             EXPECT_TRUE(logged(row.logLine));
         EXPECT_EQ(Confirmations(), row.confirmed ? 1 : 0);
         EXPECT_EQ(hoster->dp->m_Players[1].country, -1) << "the asker keeps its old country";
@@ -655,7 +661,9 @@ TEST_F(HostilePeers, AJoinPageJustOpenedTakesTheHostsFirstMessages)
 }
 
 // A client that sends what only the host may, over and over, within a
-// second: a few lines say so, the rest are counted.
+// second, and then turns through the types it may not send: a few lines say
+// so for the sender whatever it sends, each refusal told once, the rest are
+// counted.
 TEST_F(HostilePeers, AFloodOfRefusedMessagesFromAClientLeavesTheLogBounded)
 {
     HostForTheRawClient();
@@ -663,6 +671,8 @@ TEST_F(HostilePeers, AFloodOfRefusedMessagesFromAClientLeavesTheLogBounded)
     CGXIntEvent ban(372, ALLID);
     ban.GetData()->value = 0;
     const std::vector<uint8_t> packet = dataPacket(1, kEverybody, FrameOf(ban));
+    // The lines of this sender's slot that earlier tests used are a second old.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     logLines().clear();
     for (int i = 0; i < 500; ++i)
         rawClient->send(packet);
@@ -675,17 +685,32 @@ TEST_F(HostilePeers, AFloodOfRefusedMessagesFromAClientLeavesTheLogBounded)
     logLines().clear();
     rawClient->send(packet);
     Settle(100);
-    EXPECT_TRUE(logged("more of event 372 from player 1 refused and not told"));
-    // A refusal of another kind is told at once: the flood of one message
-    // silences only its own lines.
+    EXPECT_TRUE(logged("more events from player 1"));
+    // One refusal, one line: judged once for the relay and this machine.
+    EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),
+                            [](const std::string& l) { return l.find("Event 372") != std::string::npos; }),
+              1);
+
+    // Rotating through the types it may not send gains it no more lines.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    std::vector<std::vector<uint8_t>> rotating;
+    for (uint32_t type : {133u, 134u, 135u, 184u, 185u, 186u, 187u, 284u, 285u, 286u, 287u, 372u, 380u}) {
+        CGXIntEvent e(static_cast<int>(type), ALLID);
+        e.GetData()->value = 0;
+        rotating.push_back(dataPacket(1, kEverybody, FrameOf(e)));
+    }
+    for (uint32_t type : {57u, 60u, 61u, 125u, 141u, 142u, 147u, 207u, 209u, 295u, 344u, 354u, 355u}) {
+        CGXProvEvent e(static_cast<int>(type), CGXID(kIdTypeProvince, 1));
+        e.GetData()->province = 1;
+        rotating.push_back(dataPacket(1, kEverybody, FrameOf(e)));
+    }
     logLines().clear();
-    for (int i = 0; i < 500; ++i)
-        rawClient->send(packet);
-    Settle(100);
-    CGXIntEvent request(375, ALLID);
-    request.GetData()->value = 0;  // a file request naming another slot
-    FromClient(FrameOf(request));
-    EXPECT_TRUE(logged("Event 375"));
+    for (int i = 0; i < 600; ++i)
+        rawClient->send(rotating[static_cast<size_t>(i) % rotating.size()]);
+    Settle(200);
+    EXPECT_TRUE(logged("refused"));
+    EXPECT_LE(logLines().size(), 12u) << "a few lines a second for the sender, not a few for each type";
+    EXPECT_EQ(hoster->dp->m_nPlayers, 2);
 
     // Frames that cannot be read at all: the same.
     const std::vector<uint8_t> unreadable{0x3F, 18, 0, 4, 0, 1, 2, 0x40, 0x06, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x4F};
@@ -694,9 +719,8 @@ TEST_F(HostilePeers, AFloodOfRefusedMessagesFromAClientLeavesTheLogBounded)
         rawClient->send(dataPacket(1, kEverybody, unreadable));
     Settle(200);
     EXPECT_TRUE(logged("dropped (type without network form)"));
-    // Three lines a frame, read once for the relay and once for this
-    // machine: a few frames told of each.
-    EXPECT_LE(logLines().size(), 24u);
+    // Read once, for the relay and this machine alike: a few frames told.
+    EXPECT_LE(logLines().size(), 12u);
     EXPECT_FALSE(rawClient->disconnected);
 }
 

@@ -25,6 +25,19 @@ namespace netsessiontest {
 namespace {
 
 Machine* gCurrent = nullptr;
+// The test's machines: the host's relay judges a broadcast while the
+// session services the network, outside any machine's turn, with the facade
+// pointing at the host's session.
+const std::vector<std::unique_ptr<Machine>>* gMachines = nullptr;
+
+Machine* JudgingMachine()
+{
+    if (gMachines)
+        for (const auto& m : *gMachines)
+            if (m->dp && m->dp == CNetwork::pDP)
+                return m.get();
+    return gCurrent;
+}
 bool gFrontEndShown = true;
 int gPage = 7;
 RoutingHooks::SenderCheck gGate = nullptr;
@@ -42,9 +55,10 @@ int Recorded(CGXEvent* event)
 bool Judged(CGXEvent* event, int senderSlot)
 {
     const bool taken = gGate ? gGate(event, senderSlot) : true;
-    if (gCurrent && event && event->GetEventData()) {
+    Machine* judging = JudgingMachine();
+    if (judging && event && event->GetEventData()) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(event->GetEventData());
-        gCurrent->received.push_back(
+        judging->received.push_back(
             {event->GetType(), senderSlot, taken, std::vector<uint8_t>(bytes, bytes + event->GetDataSize())});
     }
     return taken;
@@ -124,6 +138,7 @@ void SessionTest::SetUp()
     RoutingHooks::SetReceiver(RoutingHooks::Target::FrontEnd, &Pages);
     gGate = RoutingHooks::GetSenderCheck();
     RoutingHooks::SetSenderCheck(&Judged);
+    gMachines = &machines;
 }
 
 void SessionTest::TearDown()
@@ -144,6 +159,7 @@ void SessionTest::TearDown()
     CNetwork::pDP = nullptr;
     gpNetwork = nullptr;
     gCurrent = nullptr;
+    gMachines = nullptr;
     gEventScheduler.Erase();
     Loopback::TearDown();
     RoutingHooks::SetSenderCheck(gGate);

@@ -6,6 +6,7 @@
 
 #include "SessionFixture.h"
 #include "nations/Country.h"
+#include "nations/DiplomacyGate.h"
 #include "nations/SenderGate.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
@@ -128,6 +129,24 @@ TEST_F(HostilePlayer, WhatAPlayerMayNotSendIsDroppedLoggedAndReachesNobody)
     otherPolicy.GetData()->policy = 1;
     otherPolicy.GetData()->value = 3;
     otherPolicy.GetData()->country = 6;
+    // What only the host's servers decide, addressed to an army (a run-time
+    // object's id), to a province and to the player's own country: the
+    // host sends them, a player never.
+    const CGXID army(5000, 77);
+    CGXProvEvent setInProvince(_CGXEVT_SET_IN_PROVINCE_, army);
+    setInProvince.GetData()->province = 1;
+    const uint16_t route[] = {1, 2};
+    CGXUnitMovePathEvent path(DynamicID(army), true, route, 2);
+    CGXUnitMoveEvent move(_CGXEVT_UNITMOVE_, army);
+    move.GetData()->province = 1;
+    CGXUnitEvent deleteUnit(_CGXEVT_UNITDELETE_, CGXID(kIdTypeCountry, 5));
+    deleteUnit.GetData()->unit = army;
+    CGXIdentityEvent kill(_CGXEVT_KILL_, army);
+    kill.GetData()->object = army;
+    CGXProvEvent newOwner(_CGXEVT_PROVCHANGEOWNER_, CGXID(kIdTypeCountry, 5));
+    newOwner.GetData()->province = 1;
+    CGXProvEvent control(_CGXEVT_PROVCHANGECONTROL_, CGXID(kIdTypeProvince, 1));
+    control.GetData()->province = 1;
 
     struct Case {
         const char* what;
@@ -148,6 +167,13 @@ TEST_F(HostilePlayer, WhatAPlayerMayNotSendIsDroppedLoggedAndReachesNobody)
         {"a chat line in another player's name", FrameOf(otherChat), "refused"},
         {"a change of a scenario's country, which only the host makes", FrameOf(countryChange), "refused"},
         {"a request for another player's country", FrameOf(otherPolicy), "refused"},
+        {"an army set in a province", FrameOf(setInProvince), "refused"},
+        {"an army's path", FrameOf(path), "refused"},
+        {"an army's move", FrameOf(move), "refused"},
+        {"a unit deleted", FrameOf(deleteUnit), "refused"},
+        {"an army killed", FrameOf(kill), "refused"},
+        {"a province's new owner, to the player's own country", FrameOf(newOwner), "refused"},
+        {"a province's new controller, to the province", FrameOf(control), "refused"},
     };
     const Snapshot hostBefore(h->dp), clientBefore(a->dp);
     for (const Case& c : cases) {
@@ -157,8 +183,14 @@ TEST_F(HostilePlayer, WhatAPlayerMayNotSendIsDroppedLoggedAndReachesNobody)
         a->received.clear();
         h->processed.clear();
         a->processed.clear();
+        const uint64_t refusedBefore = CGXSenderGate::RefusedTotal();
         SendRaw(c.frame);
-        EXPECT_TRUE(logged(c.logLine));
+        // One sender's refusals share a few lines a second: the gate's count
+        // tells each, judged once.
+        if (std::strcmp(c.logLine, "refused") == 0)
+            EXPECT_EQ(CGXSenderGate::RefusedTotal() - refusedBefore, 1u);
+        else
+            EXPECT_TRUE(logged(c.logLine));
         for (const Received& r : h->received)
             EXPECT_FALSE(r.taken);
         EXPECT_TRUE(a->received.empty());  // never relayed
@@ -196,6 +228,32 @@ TEST_F(HostilePlayer, WhatAPlayerSendsForItselfIsTakenAndRelayed)
         EXPECT_EQ(a->received[0].senderSlot, 2);
     }
     EXPECT_EQ(a->chats.back(), "hello");
+}
+
+// An answer closes the question the host put: a frame to everybody is
+// judged once on the host, for the relay and for the host's own game alike,
+// so the answer is relayed and taken, and a second copy is neither.
+TEST_F(HostilePlayer, AnAnswerToEverybodyIsJudgedOnceRelayedAndTakenOnTheHost)
+{
+    CGXCountry asker(6);
+    CGXCountry::_pCountry[6] = &asker;
+    CGXOpenQuestions::Reset();
+    CGXOpenQuestions::Ask(CGXOpenQuestions::kExploration, 5, 6);
+    CGXCountryEvent accept(_CGXEVT_ACCEPT_SHARE_EXPLORATION_, CGXID(kIdTypeCountry, 6));
+    accept.GetData()->country = 5;
+    const uint64_t refusedBefore = CGXSenderGate::RefusedTotal();
+    SendRaw(FrameOf(accept));
+    EXPECT_EQ(CGXSenderGate::RefusedTotal(), refusedBefore);
+    EXPECT_EQ(a->CountReceived(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 1) << "relayed";
+    EXPECT_TRUE(h->Processed(_CGXEVT_ACCEPT_SHARE_EXPLORATION_)) << "taken on the host";
+    h->processed.clear();
+    a->received.clear();
+    SendRaw(FrameOf(accept));
+    EXPECT_EQ(CGXSenderGate::RefusedTotal(), refusedBefore + 1) << "the question is closed";
+    EXPECT_EQ(a->CountReceived(_CGXEVT_ACCEPT_SHARE_EXPLORATION_), 0);
+    EXPECT_FALSE(h->Processed(_CGXEVT_ACCEPT_SHARE_EXPLORATION_));
+    CGXOpenQuestions::Reset();
+    CGXCountry::_pCountry[6] = nullptr;
 }
 
 TEST_F(HostilePlayer, PlayerRecordsThatIndexNothingAreRefusedOnTheClient)

@@ -390,3 +390,26 @@ TEST_F(SessionTest, GroupsExistOnlyInAConnectedSessionAndForTenIndexes)
         EXPECT_EQ(h.dp->m_pGroups[3], nullptr);
     });
 }
+
+// A host whose game is full takes the connection but not the player: the
+// joiner's Join fails, and it knows the host refused it (its page says so).
+TEST_F(SessionTest, AJoinerRefusedByAFullHostKnowsWhy)
+{
+    Machine& h = HostMachine("Host");
+    On(h, [&] {
+        Windows::DPSESSIONDESC2 desc = h.dp->Platform()->StoredDescriptor();
+        desc.dwMaxPlayers = 1;
+        h.dp->lpDP->SetSessionDesc(&desc, 0);
+    });
+    Machine& c = NewMachine("Anna");
+    On(c, [&] {
+        ASSERT_EQ(c.dp->ConnectSP(1, 0x10001, ""), 1);
+        c.dp->m_Sessions[0].guidInstance.Data1 = htonl(INADDR_LOOPBACK);
+        c.dp->m_Sessions[0].guidInstance.Data2 = Hollin::gServerPort;
+        c.dp->m_nNumSessions = 1;
+        EXPECT_NE(facade.Join("Anna", 0), 0);
+        EXPECT_TRUE(c.dp->m_bPlayerRefused);
+    });
+    Settle();
+    EXPECT_EQ(h.dp->Platform()->StoredDescriptor().dwCurrentPlayers, 1u);
+}

@@ -155,6 +155,37 @@ TEST_F(HostilePeer, TwoHundredSilentConnectionsFromOneAddressLeaveARealJoinerAbl
     EXPECT_EQ(countPlayers(h), 2);
 }
 
+// One accepted peer asks for every place of the session: it gets one
+// player, each further create is answered no, and a real joiner still joins.
+TEST_F(HostilePeer, OnePeerGetsOnePlayerAndTheOtherPlacesStayForRealJoiners) {
+    IDirectPlayImp4* h = host();
+    DPID hp = 0;
+    ASSERT_EQ(player(h, &hp, "H"), DP_OK);
+    drain(h);
+    RawEnetPeer* raw = makeRawPeer();
+    raw->startConnect(gServerPort);
+    ASSERT_TRUE(run([&] { return raw->connected; }));
+    raw->send({2});
+    ASSERT_TRUE(run([&] { return raw->received.size() >= 2; }));  // accepted, the host's player
+    raw->received.clear();
+    logLines().clear();
+    for (int i = 0; i < 40; ++i) raw->send(createPacket("R" + std::to_string(i), "Raw", 0, 0xFFFFFFFF));
+    ASSERT_TRUE(run([&] { return raw->received.size() >= 40; }));
+    const std::vector<uint8_t> yes = std::vector<uint8_t>{5, 1} + le32(1);
+    const std::vector<uint8_t> no = std::vector<uint8_t>{5, 0} + le32(0xFFFFFFFF);
+    EXPECT_EQ(raw->received[0], yes);
+    for (size_t i = 1; i < raw->received.size(); ++i) EXPECT_EQ(raw->received[i], no) << "create " << i;
+    EXPECT_EQ(countPlayers(h), 2);
+    EXPECT_TRUE(logged("one player per connection"));
+    EXPECT_LE(logLines().size(), 10u);
+    EXPECT_FALSE(raw->disconnected);
+    IDirectPlayImp4* a = make();
+    ASSERT_EQ(join(a), DP_OK);
+    DPID ap = 0;
+    ASSERT_EQ(player(a, &ap, "A"), DP_OK);
+    EXPECT_TRUE(run([&] { return countPlayers(h) == 3 && countPlayers(a) == 3; }));
+}
+
 TEST_F(HostilePeer, AJoinerGivesUpOnAHostThatNeverAcceptsOrAnswers) {
     RawEnetPeer* silent = makeRawPeer();  // accepts the connection, then says nothing
     IDirectPlayImp4* a = make();

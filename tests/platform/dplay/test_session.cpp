@@ -258,7 +258,7 @@ TEST_F(Session, ALostHostTurnsIntoDestroysAndSessionLost) {
     EXPECT_EQ(send(a, ap, DPID_ALLPLAYERS, bytes("x")), DP_OK);  // only local players remain
 }
 
-TEST_F(Session, ARefusingRelayCheckKeepsABroadcastFromTheOtherClients) {
+TEST_F(Session, ARefusingRelayCheckKeepsABroadcastFromEveryPlayer) {
     IDirectPlayImp4* h = host();
     DPID hp = 0, ap = 0, bp = 0;
     ASSERT_EQ(player(h, &hp), DP_OK);
@@ -279,9 +279,15 @@ TEST_F(Session, ARefusingRelayCheckKeepsABroadcastFromTheOtherClients) {
     send(a, ap, b->PlayerAt(2) ? a->PlayerAt(2)->id : 0, bytes("bad"));
     send(a, ap, DPID_ALLPLAYERS, bytes("good"));
     runFor(300);
-    auto onHost = drain(h);
-    ASSERT_EQ(onHost.size(), 2u);  // the host's own player still gets both broadcasts
-    EXPECT_EQ(onHost[0].bytes, bytes("bad"));
+    // A broadcast is judged once, by the relay check: the refused one reaches
+    // no player, the host's own neither; the taken one comes marked as judged.
+    DPID from = 0, to = 0;
+    std::vector<uint8_t> buffer(64);
+    DWORD size = DWORD(buffer.size());
+    ASSERT_EQ(h->Receive(&from, &to, DPRECEIVE_ALL, buffer.data(), &size), DP_OK);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + size), bytes("good"));
+    EXPECT_TRUE(h->ReceivedMessageWasJudged());
+    EXPECT_TRUE(drain(h).empty());
     auto onB = drain(b);
     ASSERT_EQ(onB.size(), 1u);
     EXPECT_EQ(onB[0].bytes, bytes("good"));
