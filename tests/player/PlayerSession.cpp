@@ -348,6 +348,52 @@ constexpr int kPauseY = 8 + 26;
 
 }  // namespace
 
+bool PlayerSession::StartBoxShown(const Picture& p)
+{
+    // Its paper left and right of its texts, its dark frame's top left.
+    return p.width >= kScreenWidth && p.height >= kScreenHeight && NearColour(p.At(360, 300), 239, 222, 181) &&
+           NearColour(p.At(620, 300), 239, 222, 181) && NearColour(p.At(355, 148), 74, 41, 16);
+}
+
+bool PlayerSession::PausedShown(const Picture& p)
+{
+    // "The game is paused" in black below the status bar's date.
+    if (p.width < kScreenWidth || p.height < kScreenHeight)
+        return false;
+    int dark = 0;
+    for (int y = 40; y <= 54; ++y)
+        for (int x = 448; x <= 576; ++x) {
+            const uint8_t* px = p.At(x, y);
+            dark += px[0] < 60 && px[1] < 60 && px[2] < 60;
+        }
+    return dark >= 100;
+}
+
+::testing::AssertionResult PlayerSession::PauseUnderTheStartBox()
+{
+    // Paused before the clock has run: paused after the start box, the game
+    // would run for as long as the machine takes to get the click there, and
+    // the news of its first days (an army that arrives, a land explored)
+    // would come over what the test looks at.
+    if (!WaitUntil(StartBoxShown, kStartLimit))
+        return ::testing::AssertionFailure() << "no start box over the game's first frames";
+    // The first frames settled under the box before the click.
+    Picture settled;
+    if (auto r = WaitUntilStill(&settled, kSettle); !r)
+        return r << " (the first frames under the start box)";
+    if (auto r = Click(kPauseX, kPauseY); !r)
+        return r;
+    Picture last;
+    if (!WaitUntil(PausedShown, kStepLimit, &last)) {
+        const fs::path shot = root_ / "not_paused.png";
+        std::string ignored;
+        WritePng(shot, last, &ignored);
+        return ::testing::AssertionFailure() << "the pause button did not pause the game under its start box ("
+                                             << shot.string() << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult PlayerSession::EnterSpainsGamePaused(int restX, int restY)
 {
     // The front end's goldens have the pointer at (512, 300).
@@ -357,6 +403,8 @@ constexpr int kPauseY = 8 + 26;
         return r;
     if (!WaitUntil(StatusBarShown, kStartLimit))
         return ::testing::AssertionFailure() << "the game's first frames never showed the status bar";
+    if (auto r = PauseUnderTheStartBox(); !r)
+        return r;
     if (auto r = Key("Return"); !r)
         return r;
     if (!WaitUntil(HintBoxShown, kStepLimit))
@@ -365,8 +413,6 @@ constexpr int kPauseY = 8 + 26;
         return r;
     if (!WaitUntil([](const Picture& p) { return !HintBoxShown(p); }, kStepLimit))
         return ::testing::AssertionFailure() << "the hint box stays after its Close button";
-    if (auto r = Click(kPauseX, kPauseY); !r)
-        return r;
     if (auto r = MoveMouse(restX, restY); !r)
         return r;
     Picture paused;
@@ -710,9 +756,13 @@ Picture Masked(const Picture& picture, const std::vector<Rect>& moving)
         limit, still);
     if (ok)
         return ::testing::AssertionSuccess();
+    // The last picture shows what kept moving.
+    const fs::path last = root_ / "not_still.png";
+    std::string ignored;
+    WritePng(last, previous, &ignored);
     return ::testing::AssertionFailure() << "the display did not stay still for " << calm.count() << " s within "
-                                         << limit.count() << " s" << (ProgramRunning() ? "" : "; the program ended")
-                                         << "\n"
+                                         << limit.count() << " s (the last picture: " << last.string() << ")"
+                                         << (ProgramRunning() ? "" : "; the program ended") << "\n"
                                          << ProgramOutput();
 }
 

@@ -96,13 +96,21 @@ public:
     // looks before the data folder. Call before Start.
     ::testing::AssertionResult UseChangedSampleScenario(
         const std::vector<std::pair<std::string, std::string>>& replacements);
-    // Spain's game of the sample started from the front end as above, the
-    // start box closed with Return, the first game's hint box closed by its
-    // Close button and time stopped by the status bar's pause button; the
+    // Spain's game of the sample started from the front end as above, time
+    // stopped by the status bar's pause button under the start box, the
+    // start box closed with Return and the first game's hint box closed by
+    // its Close button; the
     // pointer rests at (512, 300) on the front end (as its goldens have it)
     // and at (restX, restY) in the game, and the display has settled.
     // Start the session with the pointer at (512, 300).
     ::testing::AssertionResult EnterSpainsGamePaused(int restX, int restY);
+    // Once the start box stands over a game's first frames: the status bar's
+    // pause button, and "The game is paused" shown.
+    ::testing::AssertionResult PauseUnderTheStartBox();
+    // The start box of a game's first frames, and the status bar's line
+    // of a paused game, as the 800 x 600 screen shows them.
+    static bool StartBoxShown(const Picture& p);
+    static bool PausedShown(const Picture& p);
 
     // Input, as a person gives it. Keys are X key names ("Down", "Return").
     ::testing::AssertionResult Key(const std::string& key);

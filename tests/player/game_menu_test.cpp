@@ -21,17 +21,14 @@ constexpr int kMenuX = 400;
 constexpr int kSaveY = 202, kLoadY = 249, kQuitY = 390;
 constexpr int kDialogOkX = 464, kDialogOkY = 470;
 constexpr int kFirstRowX = 300, kFirstRowY = 146;
-// The status bar's pause button.
-constexpr int kPauseX = 768 + 16, kPauseY = 8 + 26;
 // Where the pointer waits while a picture is taken: over the map, away
 // from the menu.
 constexpr int kAsideX = 700, kAsideY = 150;
 
 // The name field's caret blinks.
 constexpr Rect kNameCaret{262, 405, 532, 433};
-// Once the start box is closed the clock runs until the menu stops it, and
-// the game around the menu goes on (the date, units, news): the menu's
-// pictures are compared inside the menu only.
+// The menu's pictures are compared inside the menu only: around it lie the
+// map, the side bar and the hint box of a first game.
 const std::vector<Rect> kAroundTheMenu = {
     {0, 0, 224, 600}, {576, 0, 800, 600}, {224, 0, 576, 76}, {224, 524, 576, 600}};
 std::vector<Rect> AroundTheMenuAnd(const Rect& also)
@@ -65,6 +62,10 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoaded)
     ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
     ASSERT_TRUE(session.ExpectGolden("spain_first_frames", kStartLimit))
         << "the start box over Spain's first frames";
+    // Paused before the clock runs: the news of the first days (a land
+    // explored) would otherwise come over the menu and its dialogs on a
+    // machine that takes long enough between them.
+    ASSERT_TRUE(session.PauseUnderTheStartBox());
     ASSERT_TRUE(session.Key("Return"));
 
     // Save under a name of the player's own.
@@ -114,10 +115,11 @@ TEST(GameMenu, QuitConfirmedLeavesSpainsGameForTheLoserPage)
     ASSERT_TRUE(session.ChooseSpainInTheSampleScenario(kRestX, kRestY));
     ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
     ASSERT_TRUE(session.ExpectGolden("spain_first_frames", kStartLimit)) << "the start box over Spain's first frames";
+    // Paused under the start box, before the clock runs, so that no news of
+    // the first days comes over the question (the question leaves the clock
+    // running).
+    ASSERT_TRUE(session.PauseUnderTheStartBox());
     ASSERT_TRUE(session.Key("Return"));
-    // Paused at once, so that no news of the first days comes over the
-    // question (the question leaves the clock running).
-    ASSERT_TRUE(session.Click(kPauseX, kPauseY));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
     Picture paused;
     ASSERT_TRUE(session.WaitUntilStill(&paused, Seconds(3))) << "time stands still once paused";
