@@ -274,7 +274,9 @@ int CGXGame::Init()
     Step(gGameAssembly.AfterLoad);
 
     if (IsHost()) {
-        CDate end = GetEndDate();
+        // The scenario's own day and month, in the chosen year of a
+        // standard game, then held to the clock's last day.
+        CDate end = gGameAssembly.EndDate ? gGameAssembly.EndDate() : kNoDate;
         if (_nGameType == 0)
             end.year = static_cast<int16_t>(_nEndYear);
         if (end > CGXTimer::LastDate())
