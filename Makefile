@@ -22,7 +22,7 @@ DEBUG_CONFIGURE := if [ -f $(DEBUG_DIR)/CMakeCache.txt ] && \
   -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DVT2_SANITIZE=ON -DVT2_FUZZ=ON -DVT2_POS_EDITOR=ON
 
-.PHONY: all deps run build test tsan bench fuzz clean
+.PHONY: all deps run build test tsan bench soak fuzz clean
 
 all: build
 
@@ -65,6 +65,14 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT2_TESTS=OFF -DVT2_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+SOAK_DIR    := build/soak
+# Whole games played long: the whole campaign and years-long network games,
+# Release with the tests, outside make test.
+soak: deps
+	cmake -S . -B $(SOAK_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT2_SOAK=ON
+	cmake --build $(SOAK_DIR) -j $(JOBS)
+	cd $(SOAK_DIR) && ctest -L soak --output-on-failure --timeout 0
 
 # The fuzz targets live in the sanitizer tree (build/asan): only they and what
 # they link are built here.

@@ -118,7 +118,7 @@ endfunction()
 #   also joins the target tsan_tests, which `make tsan` builds and runs under
 #   ThreadSanitizer.
 function(vt2_test name)
-  cmake_parse_arguments(ARG "" "COST" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;TIMEOUT" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -164,6 +164,12 @@ function(vt2_test name)
   # One CTest test per test suite (cmake/TestSuites.cmake), named
   # "<program>:<suite>"; the suites are listed when ctest runs and the
   # program is newer than the last listing.
+  # Five minutes a suite, unless the program asks for another limit (0: none,
+  # for the long runs outside make test).
+  set(timeout 300)
+  if(DEFINED ARG_TIMEOUT)
+    set(timeout ${ARG_TIMEOUT})
+  endif()
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -179,7 +185,7 @@ if(NOT EXISTS [==[${suites_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_
   set(VT2_WORKDIR [==[${home}]==])
   set(VT2_LABELS \"${ARG_LABELS}\")
   set(VT2_COST \"${ARG_COST}\")
-  set(VT2_TIMEOUT 300)
+  set(VT2_TIMEOUT ${timeout})
   set(VT2_CMAKE [==[${CMAKE_COMMAND}]==])
   set(VT2_OUT [==[${suites_file}]==])
   include([==[${VT2_TEST_SUITES_SCRIPT}]==])

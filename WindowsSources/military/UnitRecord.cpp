@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
@@ -424,6 +425,46 @@ void CGXUnit::SkipValue(CGXParser& parser)
 // ------------------------------------------------------------ the country's units
 
 
+namespace {
+
+// A fleet read in a land province whose port is not there yet: the city
+// that makes the port belongs to a country whose record may come later.
+struct WaitingFleet {
+    DynamicID id;
+    int from;
+    float warships, galleys, transports;
+};
+
+std::vector<WaitingFleet>& WaitingFleets()
+{
+    static std::vector<WaitingFleet> fleets;
+    return fleets;
+}
+
+bool AwaitsPort(int location)
+{
+    const CProvince* p = CProvince::IsValidSlot(location) ? CProvince::GetProvince(location) : nullptr;
+    return p && p->terrain < 5 && !p->port;
+}
+
+}  // namespace
+
+void ForgetFleetsAwaitingPorts() { WaitingFleets().clear(); }
+
+void PlaceFleetsAwaitingPorts()
+{
+    std::vector<WaitingFleet> waiting;
+    waiting.swap(WaitingFleets());
+    for (const WaitingFleet& w : waiting) {
+        auto* fleet = dynamic_cast<CGXNavalUnit*>(CGXDynamicObject::GetObjectFromID(w.id));
+        if (!fleet || fleet->IsDeleted())
+            continue;
+        fleet->SetInProvince(fleet->GetLocation());
+        fleet->SetShips(w.warships, w.galleys, w.transports);
+        fleet->SetPreviousProvince(w.from);
+    }
+}
+
 CGXUnit* ReadCountryUnit(CGXParser& parser, CGXCountry& country, bool naval)
 {
     RequireBrace(parser);
@@ -450,6 +491,8 @@ CGXUnit* ReadCountryUnit(CGXParser& parser, CGXCountry& country, bool naval)
         // it already stood keeps the ships it was saved with.
         const float warships = fleet->GetWarships(), galleys = fleet->GetGalleys(),
                     transports = fleet->GetTransports();
+        if (AwaitsPort(unit->GetLocation()))
+            WaitingFleets().push_back({unit->GetID(), from, warships, galleys, transports});
         fleet->SetInProvince(unit->GetLocation());
         fleet->SetShips(warships, galleys, transports);
     } else {

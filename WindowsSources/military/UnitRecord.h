@@ -13,3 +13,8 @@ class CLSList;
 CGXUnit* ReadCountryUnit(CGXParser& parser, CGXCountry& country, bool naval);
 // Appends the country's units and units under construction to its record.
 void AppendCountryUnits(const CGXCountry& country, CLSList& record);
+// A fleet read in a land province before the city that makes its port
+// waits: once every record is read, the waiting fleets enter their ports.
+// A load that fails forgets them.
+void PlaceFleetsAwaitingPorts();
+void ForgetFleetsAwaitingPorts();

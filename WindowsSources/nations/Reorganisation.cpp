@@ -20,6 +20,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "sprites/GameMapBase.h"
+#include "ai/Agent.h"
 #include "ai/Router.h"
 #include "world/City.h"
 #include "world/GameMap.h"
@@ -505,6 +506,15 @@ int CGXCountry::handleSwitchAllegiance(CGXUnitEvent* e)
     if (!u || u->IsDeleted() || u->GetCountry() == this)
         return 3;
     CGXCountry* old = u->GetCountry();
+    // The agents of the old owner command the unit no more: they are torn
+    // down with their country, and a unit naming one would outlive it.
+    if (CAIAgent* holder = u->GetAgent()) {
+        if (u->isLand())
+            holder->DetachArmy(*static_cast<CGXLandUnit*>(u));
+        else
+            holder->DetachFleet(*static_cast<CGXNavalUnit*>(u));
+    }
+    CAIAgent::ForgetUnit(*u);
     if (old) {
         if (old->m_units.Contains(u))
             u->DecrementCountryCounts();

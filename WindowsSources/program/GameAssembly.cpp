@@ -9,6 +9,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/Server.h"
+#include "military/UnitRecord.h"
 #include "program/GameSections.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
@@ -106,7 +107,11 @@ void BuildServers()
 
 void BuildProvinces() { CGameMapProvince::InitProvinces(); }
 
-void BeforeRead() { CGXCheats::AllOff(); }
+void BeforeRead()
+{
+    CGXCheats::AllOff();
+    ForgetFleetsAwaitingPorts();
+}
 
 void NewObjectList()
 {
@@ -146,6 +151,8 @@ void CheckScenario()
 
 void AfterLoad()
 {
+    // Every record is read, so every city has made its port.
+    PlaceFleetsAwaitingPorts();
     gGlobal.InitModifiers();
     CGXDipRelation::SetFlags();
 }

@@ -169,7 +169,16 @@ const CDate kNoDate;
 }  // namespace
 
 const CDate& CGXGame::GetStartDate() { return gGameAssembly.StartDate ? gGameAssembly.StartDate() : kNoDate; }
-const CDate& CGXGame::GetEndDate() { return gGameAssembly.EndDate ? gGameAssembly.EndDate() : kNoDate; }
+// The clock stops on its last day, so a scenario's end after it (the
+// campaigns end on the last days of 1820) would never come: the game ends
+// on the last day the clock reaches.
+const CDate& CGXGame::GetEndDate()
+{
+    if (!gGameAssembly.EndDate)
+        return kNoDate;
+    const CDate& end = gGameAssembly.EndDate();
+    return end > CGXTimer::LastDate() ? CGXTimer::LastDate() : end;
+}
 
 const CDate& CGXGame::GetCurrentDate()
 {
@@ -265,9 +274,13 @@ int CGXGame::Init()
     Step(gGameAssembly.AfterLoad);
 
     if (IsHost()) {
-        CDate end = GetEndDate();
+        // The scenario's own day and month, in the chosen year of a
+        // standard game, then held to the clock's last day.
+        CDate end = gGameAssembly.EndDate ? gGameAssembly.EndDate() : kNoDate;
         if (_nGameType == 0)
             end.year = static_cast<int16_t>(_nEndYear);
+        if (end > CGXTimer::LastDate())
+            end = CGXTimer::LastDate();
         ScheduleLocalEvent(new CGXGenericEvent(kGameEnd, ALLID), end);
     }
 

@@ -27,6 +27,9 @@ TimerClock gClock = DefaultClock;
 
 }  // namespace
 
+const CDate& CGXTimer::FirstDate() { return kFirstDate; }
+const CDate& CGXTimer::LastDate() { return kLastDate; }
+
 void SetTimerClock(TimerClock clock) { gClock = clock ? clock : DefaultClock; }
 
 CGXTimer::CGXTimer(int milliseconds) : m_nTickLength(milliseconds) {}

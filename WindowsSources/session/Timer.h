@@ -38,6 +38,9 @@ public:
     void RestartTimer();
 
     const CDate& GetDate() const { return m_Date; }
+    // The first and the last day the date can reach.
+    static const CDate& FirstDate();
+    static const CDate& LastDate();
     int IsRunning() const { return m_bRun; }
     void SetRunning(int run) { m_bRun = run ? 1 : 0; }
 

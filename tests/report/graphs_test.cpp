@@ -75,7 +75,7 @@ TEST_F(Graphs, LinesThatAreAllZeroLieOnTheAxis)
 TEST_F(Graphs, AGraphWithoutLinesStartsIn1419AndOneValueDrawsNoSegment)
 {
     EXPECT_EQ(FixedGraph({}).YearLabels()[0], 1419);
-    FixedGraph graph({{4.0f}});
+    FixedGraph graph(std::vector<std::vector<float>>{{4.0f}});
     EXPECT_EQ(graph.Draw(0), 0);
 }
 

@@ -1,5 +1,7 @@
 // The network facade's own logic: lag counters, pings, the player name of a
 // country, and what it answers without a session object.
+#include <cstring>
+
 #include "SessionFixture.h"
 #include "session/GlobalHelpers.h"
 #include "session/Settings.h"

@@ -159,6 +159,24 @@ TEST_F(SessionTest, StandardGameEndsInTheChosenYear)
     delete gpGame;
     gpGame = nullptr;
 
+    // An end year past the clock's last day ends on that day: the date
+    // never goes further.
+    CGXGame::_nEndYear = 1820;
+    new CGXGame(kScenario, 1);
+    ASSERT_NE(findEnd(), nullptr);
+    EXPECT_EQ(end->GetDate(), CDate(0, 0, 1820));
+    delete gpGame;
+    gpGame = nullptr;
+
+    // A scenario whose end lies past the clock's last day keeps its day
+    // and month in a standard game's earlier year.
+    CGXGame::_nEndYear = 1819;
+    new CGXGame("Scenarios/campaign1419.gxg", 1);
+    ASSERT_NE(findEnd(), nullptr);
+    EXPECT_EQ(end->GetDate(), CDate(29, 11, 1819));
+    delete gpGame;
+    gpGame = nullptr;
+
     CGXGame::_nGameType = 1;  // supremacy keeps the scenario's end
     new CGXGame(kScenario, 1);
     ASSERT_NE(findEnd(), nullptr);

@@ -1,0 +1,243 @@
+// What a player meets who plays the grand campaign long: a civil war of a
+// computer country, then quitting and loading; a fleet lying in a foreign
+// port through a save and a load; and the campaign's last days, which end
+// the game on the last day the clock reaches and open the winner or loser
+// page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../session/game/GameFixture.h"
+#include "WorldChecks.h"
+#include "ai/Agent.h"
+#include "foundation/Fatal.h"
+#include "foundation/GamePaths.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/FrontEndPageBase.h"
+#include "military/NavalUnit.h"
+#include "military/Unit.h"
+#include "nations/ComputerPlayer.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Scheduler.h"
+#include "session/Timer.h"
+#include "windows/Player.h"
+#include "world/City.h"
+#include "world/Province.h"
+
+namespace {
+
+const char* GrandCampaign()
+{
+    for (const worldchecks::Campaign& c : worldchecks::Campaigns())
+        if (std::string(c.name) == "1419")
+            return c.file;
+    ADD_FAILURE() << "no grand campaign";
+    return "";
+}
+
+class LongGame : public sessiontest::GameFixture {
+protected:
+    static void HostDay()
+    {
+        auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+        date->GetData()->value = 1;
+        PostGlobalEvent(date);
+        gEventScheduler.ProcessAll();
+        ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+    }
+
+    static void Start(const char* file)
+    {
+        try {
+            new CGXGame(file, 4711);
+        } catch (const CFatalError& e) {
+            FAIL() << file << ": " << e.what();
+        }
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+    }
+
+    static void SaveAndLoad(const char* name)
+    {
+        ASSERT_EQ(gpGame->SaveAs(name), 1);
+        delete gpGame;  // the player quits ...
+        gpGame = nullptr;
+        Start(name);  // ... and loads the game
+    }
+
+    // Every unit of every country that names an agent names a live one of
+    // its own country.
+    static std::vector<std::string> ForeignAgents()
+    {
+        std::vector<std::string> faults;
+        for (int slot = 1; slot < 340; ++slot) {
+            CGXCountry* c = CGXCountry::_pCountry[slot];
+            if (!c)
+                continue;
+            for (CGXUnit* u : c->m_units) {
+                CAIAgent* a = u ? u->GetAgent() : nullptr;
+                if (!a)
+                    continue;
+                if (!CAIAgent::IsLive(a))
+                    faults.push_back(std::string(c->GetTag()) + ": a unit names a deleted agent");
+                else if (static_cast<CGXCountry*>(&a->GetCountry()) != c)
+                    faults.push_back(std::string(c->GetTag()) + ": a unit names an agent of " + a->GetCountry().GetTag());
+            }
+        }
+        return faults;
+    }
+};
+
+// The largest computer country at peace whose armies its agents command.
+CGXCountry* CountryForACivilWar()
+{
+    CGXCountry* best = nullptr;
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        if (!dynamic_cast<CGXAI*>(c) || c->AmIAtWar() || c->m_controlledProvinces.GetSize() <= 4)
+            continue;
+        int commanded = 0;
+        for (CGXUnit* u : c->m_units)
+            commanded += u && u->isLand() && u->GetAgent() ? 1 : 0;
+        if (commanded >= 4 && (!best || c->m_controlledProvinces.GetSize() > best->m_controlledProvinces.GetSize()))
+            best = c;
+    }
+    return best;
+}
+
+TEST_F(LongGame, AfterACivilWarOfAComputerCountryTheGameQuitsAndLoads)
+{
+    ClearCountryControl();
+    Start(GrandCampaign());
+    ASSERT_NE(gpGame, nullptr);
+    for (int day = 0; day < 20; ++day)
+        HostDay();
+    CGXCountry* country = CountryForACivilWar();
+    ASSERT_NE(country, nullptr) << "no computer country at peace commands its armies";
+    CGXCountry* rebels = CGXCountry::_pCountry[CGXCountry::kRebels];
+    ASSERT_NE(rebels, nullptr);
+    const int rebelUnits = rebels->m_units.GetSize();
+    // Unstable and hated far beyond its limit, the country's monthly check
+    // is certain to start a civil war; no province revolts on its own.
+    country->SetStability(-3);
+    country->m_fBadBoy = static_cast<float>(country->GetBadBoyLimit()) + 3000.0f;
+    country->DoRevoltCheck(-1000000);
+    gEventScheduler.ProcessAll();
+    ASSERT_GT(rebels->m_units.GetSize(), rebelUnits) << "no army of " << country->GetTag() << " went over to the rebels";
+    EXPECT_TRUE(ForeignAgents().empty()) << ForeignAgents().front();
+    for (int day = 0; day < 10; ++day)
+        HostDay();
+    EXPECT_TRUE(ForeignAgents().empty()) << ForeignAgents().front();
+    SaveAndLoad("Scenarios/Save Games/civilwar.gxg");
+    ASSERT_NE(gpGame, nullptr);
+    for (int day = 0; day < 10; ++day)
+        HostDay();
+    const std::vector<std::string> faults = worldchecks::RunningFaults();
+    EXPECT_TRUE(faults.empty()) << worldchecks::Describe(faults);
+    EXPECT_TRUE(ForeignAgents().empty()) << ForeignAgents().front();
+    delete gpGame;  // and quits again
+    gpGame = nullptr;
+}
+
+TEST_F(LongGame, AFleetInAForeignPortStaysThereThroughASaveAndALoad)
+{
+    ClearCountryControl();
+    Start(GrandCampaign());
+    ASSERT_NE(gpGame, nullptr);
+    // A fleet of a country of a low slot (its record is read early) and a
+    // port of a country of a higher slot (read later).
+    CGXNavalUnit* fleet = nullptr;
+    for (int slot = 1; slot < 334 && !fleet; ++slot)
+        if (CGXCountry* c = CGXCountry::_pCountry[slot])
+            for (CGXUnit* u : c->m_units)
+                if (u && u->isNaval() && !u->IsDeleted()) {
+                    fleet = u->GetFleet();
+                    break;
+                }
+    ASSERT_NE(fleet, nullptr);
+    const int owner = fleet->GetCountry()->GetCountryID();
+    CProvince* port = nullptr;
+    for (int id = 1; id < CGameMapProvince::kSaved && !port; ++id) {
+        CProvince* p = CProvince::GetProvince(id);
+        if (p && p->IsLand() && p->port && p->owner && p->owner->GetCountryID() > owner)
+            port = p;
+    }
+    ASSERT_NE(port, nullptr);
+    fleet->CancelAllMovement();
+    fleet->SetInProvince(port->id);
+    ASSERT_TRUE(port->port->ships.Contains(fleet));
+    ASSERT_TRUE(worldchecks::RunningFaults().empty()) << worldchecks::Describe(worldchecks::RunningFaults());
+    const DynamicID id(fleet->GetID());
+    SaveAndLoad("Scenarios/Save Games/port.gxg");
+    ASSERT_NE(gpGame, nullptr);
+    auto* loaded = dynamic_cast<CGXNavalUnit*>(CGXDynamicObject::GetObjectFromID(id));
+    ASSERT_NE(loaded, nullptr);
+    CProvince* there = CProvince::GetProvince(port->id);
+    EXPECT_EQ(loaded->GetLocation(), port->id);
+    ASSERT_NE(there->port, nullptr);
+    EXPECT_TRUE(there->port->ships.Contains(loaded)) << "the fleet is not in the port of " << port->id;
+    const std::vector<std::string> faults = worldchecks::RunningFaults();
+    EXPECT_TRUE(faults.empty()) << worldchecks::Describe(faults);
+}
+
+// A single-player game of the grand campaign as the page starts it (the
+// end year from the header), its clock moved to its last days: the game
+// ends on the first day of 1820, the host names the leader in the end box
+// and, its button pressed, the player's winner or loser page opens.
+TEST_F(LongGame, TheCampaignsLastDaysEndTheGameAndOpenTheWinnerOrLoserPage)
+{
+    CGXGame::_nEndYear = 1820;
+    Start(GrandCampaign());
+    ASSERT_NE(gpGame, nullptr);
+    ASSERT_NE(gpPlayer, nullptr) << "the local player plays England";
+    // What the four centuries would have brought is dropped; the game's
+    // end stays.
+    static std::vector<CDate> ends;
+    ends.clear();
+    gEventScheduler.ForEach([](CGXEvent* e) {
+        if (e->GetType() == static_cast<uint32_t>(_CGXEVT_GAME_END_))
+            ends.push_back(e->GetDate());
+        else
+            e->SetReceiver(NOID);
+    });
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], CDate(0, 0, 1820)) << "the end on the last day the clock reaches";
+    gpTimer->SetDate(CDate(20, 11, 1819));
+    // Headless there is no end box to press: the box's button is pressed as
+    // soon as it opens, posting the winner it names.
+    static int boxes, named;
+    boxes = 0;
+    named = -2;
+    gGameHooks.OpenEndBox = [](int32_t, int32_t winner) {
+        ++boxes;
+        named = winner;
+        auto* e = new CGXWinnerEvent(_CGXEVT_GAME_WINNER_, ALLID);
+        e->GetData()->country = winner;
+        PostLocalEvent(e);
+    };
+    int days = 0;
+    while (!gpGame->m_bGameOver && days < 40) {
+        HostDay();
+        ++days;
+    }
+    EXPECT_EQ(gpTimer->GetDate(), CDate(0, 0, 1820));
+    ASSERT_TRUE(gpGame->m_bEnded) << "the end never came";
+    EXPECT_EQ(boxes, 1) << "the end box opens once";
+    ASSERT_TRUE(gpGame->m_bGameOver) << "the game never left for its page";
+    EXPECT_GT(named, 0) << "the end came on its date: the host names the leader";
+    EXPECT_EQ(gpGame->m_nWinner, named);
+    gpPlayer->AreYouTheWinner();
+    ASSERT_NE(gFrontEnd.m_pCurrentPage, nullptr);
+    const int page = gFrontEnd.m_pCurrentPage->GetThis();
+    EXPECT_TRUE(page == 8 || page == 9) << page;
+    gFrontEnd.Deactivate();
+    CFrontEndPageBase::Destroy();
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The grand campaign from 1419 to its end with every country played by the
+// computer, on the host, as the session runs it: each day the date event,
+// what it made due and a frame step. On the first of every month the world
+// is checked (books, owners, controllers, unit lists, armies at sea, fleets
+// on land, and every unit that names an agent names a live one of its own
+// country). Every fifty years the game is saved and loaded, and play goes on
+// from the loaded game; at the end the game is quit. A table line per
+// decade tells what the world holds, and at the end the run reports how far
+// the world moved (countries of the Old World in the Americas by 1600, the
+// land left unowned, countries that rose). Run by `make soak`, never by
+// `make test`: the whole run takes minutes even in a Release build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "../../campaigns/WorldChecks.h"
+#include "../../session/game/GameFixture.h"
+#include "ai/Agent.h"
+#include "ai/King.h"
+#include "ai/Requests.h"
+#include "foundation/Fatal.h"
+#include "military/Unit.h"
+#include "nations/ComputerPlayer.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Game.h"
+#include "session/Scheduler.h"
+#include "session/Timer.h"
+#include "world/Alliance.h"
+#include "world/City.h"
+#include "world/Divisions.h"
+#include "world/Global.h"
+#include "world/Province.h"
+#include "world/War.h"
+
+namespace {
+
+constexpr uint32_t kSeed = 4711;
+constexpr int kSaveEvery = 50;  // years
+
+void HostDay()
+{
+    auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+    date->GetData()->value = 1;
+    PostGlobalEvent(date);
+    gEventScheduler.ProcessAll();
+    ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+    gEventScheduler.ProcessAll();
+    gEventScheduler.EmptyExternalList();
+}
+
+// Every unit that names an agent names a live one of its own country.
+std::vector<std::string> AgentFaults()
+{
+    std::vector<std::string> faults;
+    for (CGXCountry* c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        for (const CGXUnitList* list : {&c->m_units, &c->m_unitsUnderDevelopment})
+            for (CGXUnit* u : *list) {
+                CAIAgent* a = u ? u->GetAgent() : nullptr;
+                if (!a)
+                    continue;
+                if (!CAIAgent::IsLive(a))
+                    faults.push_back(std::string(c->GetTag()) + ": a unit names a deleted agent");
+                else if (static_cast<CGXCountry*>(&a->GetCountry()) != c)
+                    faults.push_back(std::string(c->GetTag()) + ": a unit names an agent of " +
+                                     a->GetCountry().GetTag());
+            }
+    }
+    return faults;
+}
+
+long ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+bool OldWorld(const CGXCountry& c)
+{
+    const CProvince* capital = c.GetCapitalProvince();
+    return capital && capital->continent != 1 && capital->continent != 0 && capital->continent != 4;
+}
+
+struct World {
+    int withLand = 0, landOwned = 0, land = 0, wars = 0, alliances = 0, marriages = 0, colonies = 0, armies = 0,
+        agents = 0, requests = 0, scheduled = 0;
+    std::vector<std::pair<int, std::string>> largest;
+    std::set<std::string> inAmericas;  // Old World countries holding land there
+};
+
+World Look()
+{
+    World w;
+    std::map<const CGXCountry*, int> owned;
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+        const CProvince* p = CProvince::GetProvince(id);
+        if (!p || !p->IsLand())
+            continue;
+        ++w.land;
+        if (!p->owner)
+            continue;
+        ++w.landOwned;
+        ++owned[p->owner];
+        if (p->city && p->city->isColony())
+            ++w.colonies;
+        if (p->continent == 1 && OldWorld(*p->owner))
+            w.inAmericas.insert(p->owner->GetTag());
+    }
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        if (owned.count(c))
+            w.largest.emplace_back(owned[c], c->GetTag());
+        for (CGXUnit* u : c->m_units)
+            w.armies += u && u->isLand() && !u->IsDeleted() ? 1 : 0;
+        if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing())
+            for (int t = 0; t < kAIResourceCount; ++t)
+                w.requests += ai->GetKing()->GetRequestList(static_cast<AIResourceType>(t)).GetSize();
+    }
+    w.withLand = static_cast<int>(w.largest.size());
+    std::sort(w.largest.begin(), w.largest.end(), [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+    if (w.largest.size() > 10)
+        w.largest.resize(10);
+    for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next())
+        w.wars += !it.IsMarked() && dynamic_cast<CGXWar*>(*it) ? 1 : 0;
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
+        if (auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it)) {
+            w.alliances += a->type == CGXAlliance::kMilitary;
+            w.marriages += a->type == CGXAlliance::kDynastic;
+        }
+    w.agents = CAIAgent::CountLive();
+    static int* count;
+    count = &w.scheduled;
+    gEventScheduler.ForEach([](CGXEvent*) { ++*count; });
+    return w;
+}
+
+std::set<std::string> Tags()
+{
+    std::set<std::string> out;
+    for (CGXCountry* c : worldchecks::RealCountries())
+        out.insert(c->GetTag());
+    return out;
+}
+
+class WholeCampaign : public sessiontest::GameFixture {
+protected:
+    // As the single-player page starts it: the end year from the header.
+    WholeCampaign()
+    {
+        ClearCountryControl();
+        CGXGame::_nEndYear = 1820;
+    }
+
+    static void Start(const char* file)
+    {
+        try {
+            new CGXGame(file, kSeed);
+        } catch (const CFatalError& e) {
+            FAIL() << file << ": " << e.what();
+        }
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+    }
+
+    // The faults of a check, counted; the first few printed.
+    void Check(const std::string& when, const std::vector<std::string>& faults)
+    {
+        if (faults.empty())
+            return;
+        ++failedChecks;
+        if (failedChecks <= 20)
+            ADD_FAILURE() << when << ": " << worldchecks::Describe(faults, 10);
+    }
+
+    int failedChecks = 0;
+};
+
+TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
+{
+    const char* file = "Scenarios/campaign1419.gxg";
+    Start(file);
+    ASSERT_NE(gpGame, nullptr);
+    const std::set<std::string> atStart = Tags();
+    std::set<std::string> rose, ended;
+    std::set<std::string> inAmericasBy1600;
+    int checks = 0, days = 0, loads = 0;
+    double worstUnowned = 0.0;
+    std::printf("%-5s %5s %6s %4s %5s %5s %5s %6s %6s %6s %7s %6s %8s  %s\n", "year", "lands", "owned%", "wars",
+                "allia", "marri", "colon", "armies", "agents", "reqsts", "events", "rss_mb", "days/s",
+                "the ten largest (provinces)");
+    auto line = [&](int year, double daysPerSecond) {
+        const World w = Look();
+        std::string largest;
+        for (const auto& [n, tag] : w.largest)
+            largest += tag + " " + std::to_string(n) + "  ";
+        std::printf("%-5d %5d %6.1f %4d %5d %5d %5d %6d %6d %6d %7d %6ld %8.0f  %s\n", year, w.withLand,
+                    100.0 * w.landOwned / std::max(1, w.land), w.wars, w.alliances, w.marriages, w.colonies,
+                    w.armies, w.agents, w.requests, w.scheduled, ResidentMegabytes(), daysPerSecond,
+                    largest.c_str());
+        std::fflush(stdout);
+        if (year <= 1600)
+            inAmericasBy1600.insert(w.inAmericas.begin(), w.inAmericas.end());
+        worstUnowned = 100.0 - 100.0 * w.landOwned / std::max(1, w.land);
+    };
+    line(gpTimer->GetDate().year, 0.0);
+    auto decade = std::chrono::steady_clock::now();
+    int decadeDays = 0;
+    const CDate last = CGXTimer::LastDate();
+    while (!gpGame->m_bEnded) {
+        const CDate today = gpTimer->GetDate();
+        try {
+            HostDay();
+        } catch (const CFatalError& e) {
+            FAIL() << "a fatal error on " << today.day + 1 << "." << today.month + 1 << "." << today.year << ": "
+                   << e.what();
+        }
+        ++days;
+        ++decadeDays;
+        const CDate now = gpTimer->GetDate();
+        ASSERT_LT(days, 150000) << "the campaign never ends (the date stands at " << now.year << ")";
+        if (now == today && now == last)
+            continue;  // the last day: the end is due
+        if (now.month != today.month || now.year != today.year) {
+            const std::string when = std::to_string(now.year) + "-" + std::to_string(now.month + 1);
+            Check(when, worldchecks::RunningFaults());
+            Check(when, AgentFaults());
+            ++checks;
+        }
+        if (now.year == today.year)
+            continue;
+        const std::set<std::string> tags = Tags();
+        for (const std::string& t : tags)
+            if (!atStart.count(t))
+                rose.insert(t);
+        for (const std::string& t : atStart)
+            if (!tags.count(t))
+                ended.insert(t);
+        if (now.year % 10 == 9 || now == last) {
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - decade).count();
+            line(now.year, decadeDays / std::max(s, 1e-6));
+            decade = std::chrono::steady_clock::now();
+            decadeDays = 0;
+        }
+        if ((now.year - 1419) % kSaveEvery == 0 && now != last) {
+            const std::string name = "Scenarios/Save Games/soak" + std::to_string(now.year) + ".gxg";
+            ASSERT_EQ(gpGame->SaveAs(name.c_str()), 1) << name;
+            delete gpGame;
+            gpGame = nullptr;
+            Start(name.c_str());
+            ASSERT_NE(gpGame, nullptr) << name << " does not load";
+            ++loads;
+            Check(name + " loaded", worldchecks::RunningFaults());
+            Check(name + " loaded", AgentFaults());
+        }
+    }
+    EXPECT_EQ(gpTimer->GetDate(), last) << "the game ends on the last day the clock reaches";
+    std::printf("%d game days, %d monthly checks (%d failed), %d saves loaded\n", days, checks, failedChecks, loads);
+    std::string americas, risen;
+    for (const std::string& t : inAmericasBy1600)
+        americas += " " + t;
+    for (const std::string& t : rose)
+        risen += " " + t;
+    std::printf("goal: by 1600 three Old World countries hold land in the Americas: %zu (%s) - %s\n",
+                inAmericasBy1600.size(), americas.empty() ? " none" : americas.c_str(),
+                inAmericasBy1600.size() >= 3 ? "met" : "not met");
+    std::printf("goal: by 1820 no more than a quarter of the land unowned: %.1f %% - %s\n", worstUnowned,
+                worstUnowned <= 25.0 ? "met" : "not met");
+    std::printf("goal: a country released or risen: %zu (%s) - %s; %zu countries ended\n", rose.size(),
+                risen.empty() ? " none" : risen.c_str(), rose.empty() ? "not met" : "met", ended.size());
+    // Quitting at the end.
+    delete gpGame;
+    gpGame = nullptr;
+    EXPECT_EQ(failedChecks, 0);
+}
+
+}  // namespace
