@@ -17,6 +17,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/GlobalHelpers.h"
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "sprites/GameMapBase.h"
@@ -371,12 +372,21 @@ int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent* e)
 
 // ------------------------------------------------------------- disbanding
 
+bool CGXCountry::RequestsGoFromHere(CGXCountryID country)
+{
+    if (CGXGame::IsHost())
+        return true;
+    return country >= 0 && country < kSlots && gCountryControl[country] == kControlLocalHuman;
+}
+
 void CGXCountry::DemobilizeUnit(CGXUnit* unit)
 {
     if (!unit || unit->IsDeleted())
         return;
     CGXUnit* top = unit->GetCarryingFleet() ? unit->GetCarryingFleet() : unit;
     if (!top->isNaval()) {
+        if (!RequestsGoFromHere(GetCountryID()))
+            return;
         auto* e = new CGXUnitEvent(_CGXEVT_REQUEST_DISBAND_UNIT_, ALLSERVER);
         e->GetData()->unit = unit->GetID();
         PostGlobalEvent(e);

@@ -94,8 +94,12 @@ void ToDiplomacyServer(int type, CGXCountryID first, CGXCountryID second)
     ProcessToHostEvent(e);
 }
 
+// The second country is the one that acts (the host checks it against the
+// sender).
 void AllianceRequest(int type, CGXCountryID first, const DynamicID& alliance, CGXCountryID second, bool flag)
 {
+    if (!CGXCountry::RequestsGoFromHere(second))
+        return;
     auto* e = new CGXAllianceEvent(type, DIPLOMACY_SERVER);
     e->GetData()->country1 = first;
     Put(e->GetData()->alliance, alliance);
