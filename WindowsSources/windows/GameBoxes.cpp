@@ -370,6 +370,7 @@ void OpenStartBox(int32_t country, const char* key)
     auto* box = new CStartupBox(country);
     box->SetText(key);
     box->InitBox();
+    s_log.info("the start box opens for country %d", static_cast<int>(country));
 }
 
 void OpenEndBox(int32_t player, int32_t winner)
