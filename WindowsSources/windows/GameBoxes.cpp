@@ -333,6 +333,7 @@ int CStartupBox::Draw(CGXDrawType type)
 
 void StartTheGameFromTheStartBox()
 {
+    s_log.info("the start box is closed: the player is ready");
     if (CGXGame::IsMultiPlayer()) {
         auto* e = new CGXBootUpEvent(_CGXEVT_PLAYER_START_, ALLID);
         e->GetData()->player = GameBoxHooks::LocalSessionSlot ? GameBoxHooks::LocalSessionSlot() : 0;

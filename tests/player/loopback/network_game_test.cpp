@@ -26,6 +26,19 @@ constexpr int kChatAllY = 560 - 2 * 16 - 32 + 4 + 8;
 constexpr int kChatFieldX = 400;
 constexpr int kChatFieldY = 570;
 
+// Return closes the start box once the box takes keys (it holds back the
+// first ones a moment); pressed again until the box reports it closed.
+::testing::AssertionResult CloseStartBox(Machine& m)
+{
+    ::testing::AssertionResult closed = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 6 && !closed; ++attempt) {
+        if (auto r = m.session().Key("Return"); !r)
+            return r;
+        closed = m.WaitForLine("the start box is closed", Seconds(5));
+    }
+    return closed;
+}
+
 ::testing::AssertionResult PressPause(Machine& m) { return m.session().Key("slash"); }
 
 // Tab opens the chat line; a click on a recipient (a player's button or a
@@ -66,7 +79,7 @@ TEST(NetworkGame, PauseChatAJoinerTooLateAndTheHostDies)
     for (Machine* m : {&host, &joiner})
         ASSERT_TRUE(m->WaitForLine("the start box opens", kStartLimit));
     for (Machine* m : {&host, &joiner})
-        ASSERT_TRUE(m->session().Key("Return"));
+        ASSERT_TRUE(CloseStartBox(*m));
 
     // The joiner pauses and ends its own pause: both machines stop and go on.
     ASSERT_TRUE(PressPause(joiner));
