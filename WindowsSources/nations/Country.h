@@ -723,8 +723,8 @@ public:
     // Whether this machine sends a country's requests: the host sends them
     // all; a client only those of the country its player plays. The rules
     // that make requests (a computer country's answers, an alliance left
-    // for a new faith, a merged army disbanded) run on every machine, and
-    // the host's copy of the rule is the one that asks.
+    // for a new faith) run on every machine, and the host's copy of the
+    // rule is the one that asks.
     static bool RequestsGoFromHere(CGXCountryID country);
     CGXUnit* FindUnit(const CGXID& id) const;
     int GetGoodPort() const;

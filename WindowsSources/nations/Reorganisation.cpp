@@ -376,7 +376,10 @@ bool CGXCountry::RequestsGoFromHere(CGXCountryID country)
 {
     if (CGXGame::IsHost())
         return true;
-    return country >= 0 && country < kSlots && gCountryControl[country] == kControlLocalHuman;
+    if (country < 0 || country >= kSlots)
+        return false;
+    const CGXCountry* local = LocalPlayer::Country();
+    return (local && local->GetCountryID() == country) || gCountryControl[country] == kControlLocalHuman;
 }
 
 void CGXCountry::DemobilizeUnit(CGXUnit* unit)
@@ -385,8 +388,6 @@ void CGXCountry::DemobilizeUnit(CGXUnit* unit)
         return;
     CGXUnit* top = unit->GetCarryingFleet() ? unit->GetCarryingFleet() : unit;
     if (!top->isNaval()) {
-        if (!RequestsGoFromHere(GetCountryID()))
-            return;
         auto* e = new CGXUnitEvent(_CGXEVT_REQUEST_DISBAND_UNIT_, ALLSERVER);
         e->GetData()->unit = unit->GetID();
         PostGlobalEvent(e);
