@@ -1,6 +1,7 @@
 #include "frontend/FrontEndSession.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -256,9 +257,14 @@ void CFrontEndTcpIp::StoreAddress()
         gpSettings->SetLastIp(m_pAddress->GetString());
 }
 
-void CFrontEndTcpIp::ShowFailure(const char* textKeyOrNull)
+void CFrontEndTcpIp::ShowFailure(const char* textKeyOrNull, const char* address)
 {
     const char* text = nullptr;
+    if (textKeyOrNull && std::strcmp(textKeyOrNull, "FETCP_STARTED") == 0) {
+        FormatLocalised(gFailText, sizeof gFailText, "FETCP_STARTEDTEXT", {TextArg(address ? address : "")});
+        new CMessageBox(LocalText("FETCP_STARTED"), gFailText, kBoxSeconds);
+        return;
+    }
     if (textKeyOrNull) {
         text = LocalText(textKeyOrNull);
     } else {
@@ -288,22 +294,50 @@ int CFrontEndTcpIp::Join()
     }
     if (!gpNetwork->ConnectSP(kTcpIp, kInitialise, address))
         return 3;
-    for (int round = 0; round < kSearchRounds; ++round) {
-        gpNetwork->SetNumOfSessions(0);
-        gpNetwork->GetSessions();
-        Windows::Sleep(static_cast<Windows::DWORD>(s_nSearchPauseMs));
-        if (gpNetwork->GetNumOfSessions() != 0)
-            break;
-    }
+    std::snprintf(m_szSearchAddress, sizeof m_szSearchAddress, "%s", address);
+    gpNetwork->SetNumOfSessions(0);
+    if (CNetwork::pDP)
+        CNetwork::pDP->m_nClosedSessions = 0;
+    gpNetwork->GetSessions();
+    m_bSearching = true;
+    m_nSearchStart = m_nLastAsk = Windows::GetTickCount();
+    sessionPagesLog.info("looking for a game at %s", address);
+    return 3;
+}
+
+int CFrontEndTcpIp::PollSearch()
+{
     CDirectPlay* dp = CNetwork::pDP;
-    if (!dp || gpNetwork->GetNumOfSessions() == 0) {
+    const uint32_t now = Windows::GetTickCount();
+    const uint32_t round = static_cast<uint32_t>(s_nSearchPauseMs);
+    const bool found = gpNetwork && gpNetwork->GetNumOfSessions() != 0;
+    const bool closed = dp && dp->m_nClosedSessions > 0;
+    if (!found && !closed && gpNetwork && dp) {
+        if (now - m_nSearchStart < round * kSearchRounds) {
+            if (now - m_nLastAsk >= round) {
+                m_nLastAsk = now;
+                gpNetwork->GetSessions();
+            }
+            return 0;
+        }
+    }
+    m_bSearching = false;
+    const char* address = m_szSearchAddress;
+    if (!found) {
         if (dp)
             dp->ShutdownConnection();
-        ShowFailure(nullptr);
+        if (closed) {
+            // The host answered, but its game runs already.
+            sessionPagesLog.warn("the game at %s has started: it takes no more players", address);
+            ShowFailure("FETCP_STARTED", address);
+        } else {
+            sessionPagesLog.warn("no game answered at %s", address);
+            ShowFailure(nullptr);
+        }
         return 3;
     }
-    const Windows::DPSESSIONDESC2& found = dp->m_Sessions[0];
-    if (found.dwUser1 != CGXGame::_Version.checksum || found.dwUser2 != CGXGame::_Version.magic) {
+    const Windows::DPSESSIONDESC2& session = dp->m_Sessions[0];
+    if (session.dwUser1 != CGXGame::_Version.checksum || session.dwUser2 != CGXGame::_Version.magic) {
         sessionPagesLog.info("the session at %s is of another version", address);
         ShowFailure("QN_WRONG_VERSION");
         return 3;
@@ -319,6 +353,10 @@ int CFrontEndTcpIp::Join()
 
 int CFrontEndTcpIp::Update(CGXEvent* event)
 {
+    // While a join waits for its host the page draws on and takes no input
+    // but its end.
+    if (m_bSearching)
+        return PollSearch();
     if (const int r = CFrontEndPageBase::Update(event))
         return r;
     for (int i = 0; i < kButtons; ++i) {

@@ -49,7 +49,8 @@ class CFrontEndTcpIp : public CFrontEndPageBase {
 public:
     enum Button { kHost = 0, kJoin = 1, kBack = 2, kButtons = 3 };
     static constexpr int kAddressLength = 32;
-    // Rounds of 100 ms the join waits for the host's session.
+    // Rounds of 100 ms the join waits for the host's session; the page goes
+    // on drawing while it waits, asking again once a round.
     static constexpr int kSearchRounds = 101;
 
     explicit CFrontEndTcpIp(const char* background);
@@ -70,8 +71,19 @@ public:
     CEditBox* m_pAddress = nullptr;
     int32_t m_nNextPage = 0;
 
+    // A join is waiting for the host's answer.
+    bool Searching() const { return m_bSearching; }
+
 private:
     int Join();
+    // One look at the search, every frame while it runs: kFinished once
+    // joined, 3 when it ended without a game, 0 while it goes on.
+    int PollSearch();
     void StoreAddress();
-    void ShowFailure(const char* textKeyOrNull);
+    void ShowFailure(const char* textKeyOrNull, const char* address = nullptr);
+
+    bool m_bSearching = false;
+    uint32_t m_nSearchStart = 0;
+    uint32_t m_nLastAsk = 0;
+    char m_szSearchAddress[kAddressLength + 1] = {};
 };

@@ -5,6 +5,7 @@
 #include "graphics/Font.h"
 #include "graphics/Video.h"
 #include "interface/MessageBoxes.h"
+#include "multiplayer/session/Network.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "windows/Player.h"
@@ -22,12 +23,20 @@ int LocalCountry() { return gpPlayer ? gpPlayer->GetCountryID() : -1; }
 
 CGXID CountryReceiver(int c) { return CountryExists(c) ? CGXID(CGXCountry::_pCountry[c]->GetID()) : NOID; }
 
+// The recipients are the session's player slots as they are now.
+void ReadPlayerSlots()
+{
+    if (CNetwork::pDP)
+        CNetwork::pDP->ShareSlotsWithChat();
+}
+
 }  // namespace
 
 CChat::CChat(int px, int py) : x(px), y(py)
 {
     const int h = MessageDisplay::LineHeight(kFont14Bold);
     const int W = MessageDisplay::Width(), H = MessageDisplay::Height();
+    ReadPlayerSlots();
     for (auto& s : gChatSlots.slot)
         if (s.country < 0 || s.country >= CGXCountry::kSlots)
             s.country = 0;
@@ -165,6 +174,7 @@ int UpdateChat(std::unique_ptr<CChat>& chat, CGXEvent* event)
         return r;
     if (gpLogHistory)
         gpLogHistory->RestoreOpen();
+    ReadPlayerSlots();
     const int local = gChatSlots.local;
     const int inUse = std::min(gChatSlots.inUse, static_cast<int>(CChatSlots::kSlots));
     for (int i = 0; i < inUse; ++i) {

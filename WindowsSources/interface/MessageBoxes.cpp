@@ -698,6 +698,11 @@ CQuestionBox::~CQuestionBox() = default;
 
 void CQuestionBox::PlaceButtons(int ox, int oy)
 {
+    // A box without a second answer (its text empty) has one button, centred.
+    if (Text(prefix + "_BTN2").empty()) {
+        first->MoveTo(ox + width / 2 - first->GetWidth() / 2, oy + height - first->GetHeight() - 16);
+        return;
+    }
     first->MoveTo(ox + width / 4 - first->GetWidth() / 2, oy + height - first->GetHeight() - 16);
     second->MoveTo(ox + 3 * width / 4 - second->GetWidth() / 2, oy + height - second->GetHeight() - 16);
 }
@@ -705,7 +710,8 @@ void CQuestionBox::PlaceButtons(int ox, int oy)
 int CQuestionBox::Update(CGXEvent* event)
 {
     PlaceButtons(x, y);
-    for (int b = 0; b < 2; ++b) {
+    const int answers = Text(prefix + "_BTN2").empty() ? 1 : 2;
+    for (int b = 0; b < answers; ++b) {
         CGXGenericButton& button = b == 0 ? *first : *second;
         const int r = button.Update(event);
         if (!r)
@@ -724,7 +730,8 @@ int CQuestionBox::Draw(CGXDrawType pass)
 {
     PlaceButtons(0, 0);
     DrawInto(first.get(), picture);
-    DrawInto(second.get(), picture);
+    if (!Text(prefix + "_BTN2").empty())
+        DrawInto(second.get(), picture);
     PlaceButtons(x, y);
     return CWindow::Draw(pass);
 }

@@ -720,6 +720,12 @@ public:
     // Broadcasts the army-creation event (136).
     void CreateArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery);
     void DemobilizeUnit(CGXUnit* unit);
+    // Whether this machine sends a country's requests: the host sends them
+    // all; a client only those of the country its player plays. The rules
+    // that make requests (a computer country's answers, an alliance left
+    // for a new faith) run on every machine, and the host's copy of the
+    // rule is the one that asks.
+    static bool RequestsGoFromHere(CGXCountryID country);
     CGXUnit* FindUnit(const CGXID& id) const;
     int GetGoodPort() const;
     // Whether the units may storm the siege the first of them lays: the

@@ -17,6 +17,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "session/GlobalHelpers.h"
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "sprites/GameMapBase.h"
@@ -371,6 +372,16 @@ int CGXCountry::handleTransferOneLeader(CGXTransferLeaderEvent* e)
 }
 
 // ------------------------------------------------------------- disbanding
+
+bool CGXCountry::RequestsGoFromHere(CGXCountryID country)
+{
+    if (CGXGame::IsHost())
+        return true;
+    if (country < 0 || country >= kSlots)
+        return false;
+    const CGXCountry* local = LocalPlayer::Country();
+    return (local && local->GetCountryID() == country) || gCountryControl[country] == kControlLocalHuman;
+}
 
 void CGXCountry::DemobilizeUnit(CGXUnit* unit)
 {

@@ -224,23 +224,33 @@ void CGXCountry::LiberateVassal(CGXCountryID v) { ToDiplomacyServer(kLiberateVas
 void CGXCountry::RefuseTrade(CGXCountryID k) { TradeRequest(_CGXEVT_REQ_REFUSETRADE_, GetCountryID(), k); }
 void CGXCountry::AllowTrade(CGXCountryID k) { TradeRequest(_CGXEVT_REQ_UNREFUSETRADE_, GetCountryID(), k); }
 
+// The alliance requests: the calling country acts, and its requests go
+// from the machines that may send them (RequestsGoFromHere).
 void CGXCountry::DissolveAlliance(const DynamicID& a)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_DESTROY_ALLIANCE_, 0, a, GetCountryID(), false);
 }
 
 void CGXCountry::JoinAlliance(const DynamicID& a, CGXCountryID inviter)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_JOIN_ALLIANCE_, inviter, a, GetCountryID(), false);
 }
 
 void CGXCountry::AllowToJoinAlliance(const DynamicID& a, CGXCountryID applicant)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_JOIN_ALLIANCE_, GetCountryID(), a, applicant, false);
 }
 
 void CGXCountry::LeaveAlliance(const DynamicID& a, bool dishonour)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_LEAVE_ALLIANCE_, 0, a, GetCountryID(), dishonour);
 }
 
@@ -252,26 +262,36 @@ void CGXCountry::LeaveAlliance(CGXAlliance* alliance, bool dishonour)
 
 void CGXCountry::InviteToJoinAlliance(const DynamicID& a, CGXCountryID invitee)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_INVITE_ALLIANCE_, invitee, a, GetCountryID(), false);
 }
 
 void CGXCountry::AskToJoinAlliance(const DynamicID& a)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_ASKJOIN_ALLIANCE_, GetCountryID(), a, GetCountryID(), false);
 }
 
 void CGXCountry::BanFromAlliance(const DynamicID& a, CGXCountryID banned)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_BANNED_FROM_ALLIANCE_, banned, a, GetCountryID(), false);
 }
 
 void CGXCountry::DeclineAlliance(const DynamicID& a, CGXCountryID inviter)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_DECLINE_ALLIANCE_OFFER_, inviter, a, GetCountryID(), false);
 }
 
 void CGXCountry::DeclineToJoinAlliance(const DynamicID& a, CGXCountryID applicant)
 {
+    if (!RequestsGoFromHere(GetCountryID()))
+        return;
     AllianceRequest(_CGXEVT_REQ_DECLINE_ALLIANCE_JOIN_, applicant, a, GetCountryID(), false);
 }
 

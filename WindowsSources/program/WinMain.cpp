@@ -435,6 +435,23 @@ void BuildSession()
         DeleteLoadPicture();
 }
 
+// The windows of a game that ends before the front end shows its page.
+void CloseGameWindows()
+{
+    if (!gpInterface)
+        return;
+    // A held window is closed by the object that holds it (the player's
+    // status-bar frame goes with the player).
+    std::vector<CDrawable*> copy;
+    for (CDrawable* window : gpInterface->windows)
+        if (auto* w = dynamic_cast<CWindow*>(window); !w || !w->held)
+            copy.push_back(window);
+    for (CDrawable* window : copy) {
+        gpInterface->windows.Remove(window);
+        delete window;
+    }
+}
+
 void EndOfGame()
 {
     // A menu still open belongs to the game that ends.
@@ -448,7 +465,15 @@ void EndOfGame()
     // buttons they point at is still there.
     if (gpPlayerInfo)
         gpPlayerInfo->Clear();
-    if (!CGXGame::IsTutorial()) {
+    if (gpGame && gpGame->m_bSessionLost) {
+        // The host is gone: no ranking, no end page, and no session left;
+        // the game's boxes go with the game.
+        if (CNetwork::pDP)
+            CNetwork::pDP->ShutdownConnection();
+        lifeLog.info("the network game ended: its host is gone");
+        gFrontEnd.Activate(0);
+        CloseGameWindows();
+    } else if (!CGXGame::IsTutorial()) {
         // The local player opens the winner or loser page; a machine without
         // one (a host that plays no country) goes back to the main page.
         if (gpPlayer)
@@ -457,18 +482,7 @@ void EndOfGame()
             gFrontEnd.Activate(0);
     } else {
         gFrontEnd.Activate(1);
-        if (gpInterface) {
-            // A held window is closed by the object that holds it (the
-            // player's status-bar frame goes with the player).
-            std::vector<CDrawable*> copy;
-            for (CDrawable* window : gpInterface->windows)
-                if (auto* w = dynamic_cast<CWindow*>(window); !w || !w->held)
-                    copy.push_back(window);
-            for (CDrawable* window : copy) {
-                gpInterface->windows.Remove(window);
-                delete window;
-            }
-        }
+        CloseGameWindows();
     }
     delete gpGame;
     gpGame = nullptr;

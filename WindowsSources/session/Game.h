@@ -133,6 +133,9 @@ public:
     int32_t m_nWinner = -1;
     // The local player surrendered: the game ends without a winner.
     int32_t m_bSurrender = 0;
+    // The network game lost its host: it ends without a winner and without
+    // an end page, back on the front end's main page.
+    int32_t m_bSessionLost = 0;
 
     static CGXVersion _Version;
     static int32_t _nGameType;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "Elements/Logging.h"
+
 #include "foundation/History.h"
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "session/EventClasses.h"
 #include "session/GameAssembly.h"
 #include "session/Timer.h"
+
+HX_FILE_LOGGER(gChatLog);
 
 CMessageDisplay gMessageDisplay;
 CMessageHistoryList* gpLogHistory = nullptr;
@@ -325,6 +329,7 @@ int CChatShowText::Update(CGXEvent* event)
             line = s.name + " (" + CCountryDB::IDToName(s.country) + ") :";
         }
         line += chat->GetText();
+        gChatLog.info("In-game chat line shown: %s", line.c_str());
         const int32_t end = AnimNow() + 18 * 70;
         texts.push_back({line, end});
         if (gpLogHistory)

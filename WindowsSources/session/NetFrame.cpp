@@ -95,6 +95,17 @@ bool PackNetEvent(MessageBuffer& buffer, CGXNetEventData* blockData)
     unsigned type = r.U16(0);
     const Layout& l = NetLayout::Of(type);
 
+    // A record in another layout than its type's would be dropped by every
+    // receiver: it is refused here, where the sender can be named.
+    const bool fits = l.form == NetLayout::Form::None ||
+                      (l.form == NetLayout::Form::Variable ? sizeField >= l.size && (sizeField - l.size) % l.perItem == 0
+                                                           : sizeField == l.size);
+    if (!fits) {
+        log.error("Event %u not sent: its record has the size field %u, its receivers read %u", type, sizeField,
+                  l.size);
+        return false;
+    }
+
     // The list's count, after the writer's test that its elements end
     // inside the block.
     const Field* list = ListField(l);

@@ -333,6 +333,7 @@ int CStartupBox::Draw(CGXDrawType type)
 
 void StartTheGameFromTheStartBox()
 {
+    s_log.info("the start box is closed: the player is ready");
     if (CGXGame::IsMultiPlayer()) {
         auto* e = new CGXBootUpEvent(_CGXEVT_PLAYER_START_, ALLID);
         e->GetData()->player = GameBoxHooks::LocalSessionSlot ? GameBoxHooks::LocalSessionSlot() : 0;
@@ -370,6 +371,7 @@ void OpenStartBox(int32_t country, const char* key)
     auto* box = new CStartupBox(country);
     box->SetText(key);
     box->InitBox();
+    s_log.info("the start box opens for country %d", static_cast<int>(country));
 }
 
 void OpenEndBox(int32_t player, int32_t winner)

@@ -116,6 +116,7 @@ int CGXPauseHandler::Update(CGXEvent* event)
     const int type = static_cast<int>(event->GetType());
     if (type == _CGXEVT_UNPAUSE_) {
         if (paused) {
+            gLog.info("The pause ends (player slot %d)", SlotOf(event));
             starting = 1;
             paused = 0;
             waitTimer.reset();
@@ -138,6 +139,7 @@ int CGXPauseHandler::Update(CGXEvent* event)
         if (slot < 0)
             return 3;
         pausingSlot = slot;
+        gLog.info("The game is paused by player slot %d", slot);
         if (NetworkConnected()) {
             SetPauseButtonTexts("NOPAUSE", "PAUSE_PB", false);
             waitTimer = std::make_unique<CPlayerInfoTimer>(0);
@@ -164,8 +166,8 @@ int CGXPauseHandler::UpdatePause(CGXEvent* event)
         // Only the machine whose player asked sends the unpause: one 219 per
         // request, so that no late copy ends the next pause.
         if (slot >= 0 && slot == LocalSlot() && (slot == pausingSlot || !waitTimer)) {
-            // A pause event, as every machine rebuilds type 219, naming
-            // the sender as the host's gate asks.
+            // The unpause travels in the pause record, with the slot that
+            // ends the pause: every receiver reads 219 in that layout.
             auto* unpause = new CGXPauseEvent(_CGXEVT_UNPAUSE_, ALLID);
             unpause->GetData()->player = slot;
             PostGlobalEvent(unpause);

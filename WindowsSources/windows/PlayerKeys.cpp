@@ -11,6 +11,7 @@
 #include "military/Path.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
+#include "multiplayer/session/DirectPlay.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -187,6 +188,15 @@ int CGXPlayer::QuestionHandler(CGXEvent* event)
     if (!event || static_cast<int>(event->GetType()) != 370)
         return 3;
     auto* question = static_cast<CGXQuestionEvent*>(event);
+    if (question->GetData()->answer == kQuestionHostGone) {
+        // Nobody gave up and nobody won: the game is over for this machine.
+        if (gpGame) {
+            gpGame->m_bEndChosen = 1;
+            gpGame->m_bSessionLost = 1;
+            gpGame->m_bGameOver = 1;
+        }
+        return 3;
+    }
     if (question->GetData()->answer != kQuestionLeaveGame)
         return 3;
     // Leaving a running game ends it before its date: no winner. Leaving is

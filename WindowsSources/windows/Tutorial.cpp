@@ -336,8 +336,11 @@ bool CGXTutorial::RunCommand(SPart& part)
         if (awaitedMessage && MessageBoxWindows().Contains(static_cast<CDrawable*>(awaitedMessage)))
             return false;
         awaitedMessage = nullptr;
-        if (messagePaused)
-            PostLocalEvent(new CGXGenericEvent(_CGXEVT_UNPAUSE_, ALLID));
+        if (messagePaused) {
+            auto* unpause = new CGXPauseEvent(_CGXEVT_UNPAUSE_, ALLID);
+            unpause->GetData()->player = SessionHooks::GetLocalPlayerSlot();
+            PostLocalEvent(unpause);
+        }
         messagePaused = 0;
         return true;
     }

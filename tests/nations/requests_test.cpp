@@ -18,6 +18,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
+#include "session/GlobalHelpers.h"
 #include "session/RoutingHooks.h"
 #include "world/ScenarioInfo.h"
 #include "session/SessionHooks.h"
@@ -114,13 +115,17 @@ public:
         t = Country(T);
         u = Country(U);
         BecomeClient();
+        // S is this client's player's country; T and U are the computer's.
+        gCountryControl[S] = kControlLocalHuman;
     }
     ~Requests() override
     {
+        gCountryControl[S] = savedControl;
         SessionHooks::SetProcessHook(nullptr);
         InstallEventRouting();
         gGlobal.m_pScenarioInfo = nullptr;
     }
+    int32_t savedControl = gCountryControl[S];
     // What the call sent: at once, then what waits in the scheduler.
     static std::vector<Sent> Run(const std::function<void()>& call)
     {
@@ -231,6 +236,12 @@ TEST_F(Requests, EveryOperationSendsItsTypeToItsReceiverByItsRouteWithItsBytes)
          [&] { s->BanFromAlliance(A, T); }},
         {"DeclineAlliance", [&] { return V{To(246, DIPLOMACY_SERVER, toHost, alliance(T, A, S, 0))}; },
          [&] { s->DeclineAlliance(A, T); }},
+        // The rules of a computer country run here too, but its requests go
+        // from the host only: the host would refuse this machine's copy.
+        {"DeclineAlliance of a computer country on a client sends nothing", [&] { return V{}; },
+         [&] { t->DeclineAlliance(A, S); }},
+        {"LeaveAlliance of a computer country on a client sends nothing", [&] { return V{}; },
+         [&] { t->LeaveAlliance(A, false); }},
         {"DeclineToJoinAlliance", [&] { return V{To(247, DIPLOMACY_SERVER, toHost, alliance(T, A, S, 0))}; },
          [&] { s->DeclineToJoinAlliance(A, T); }},
         {"OfferAnnexation", [&] { return V{To(237, DIPLOMACY_SERVER, toHost, Bytes().i32(S).i32(T).i32(0))}; },

@@ -220,6 +220,12 @@ void PlayerSession::Stop(pid_t* pid, int signal)
     *pid = -1;
 }
 
+void PlayerSession::Kill()
+{
+    if (program_ > 0)
+        Stop(&program_, SIGKILL);
+}
+
 ::testing::AssertionResult PlayerSession::Start(int pointerX, int pointerY)
 {
     if (auto r = StartDisplay(); !r)

@@ -75,6 +75,9 @@ public:
     // Waits until the program ends by itself (`after` names what should end
     // it, for the message) and checks its end as Quit does.
     ::testing::AssertionResult WaitForEnd(const std::string& after);
+    // Ends the program at once, as a crash or a pulled plug would (SIGKILL);
+    // its display stays.
+    void Kill();
 
     // From the start to the first game frame of tutorial chapter 4: the
     // main menu (golden "main_menu"), 't', the tutorial page (golden

@@ -281,8 +281,10 @@ BOOL CDirectPlay::EnumSessionsCallback(const DPSESSIONDESC2* desc, DWORD*, DWORD
     auto* self = static_cast<CDirectPlay*>(context);
     if ((flags & DPESC_TIMEDOUT) || !desc || !self || self->m_nNumSessions >= kFoundSessionSlots)
         return 0;
-    if (desc->dwFlags & (DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED))
+    if (desc->dwFlags & (DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED)) {
+        ++self->m_nClosedSessions;
         return 1;
+    }
     const int index = self->m_nNumSessions < 0 ? 0 : self->m_nNumSessions;
     DPSESSIONDESC2& entry = self->m_Sessions[index];
     delete[] entry.lpszSessionNameA;
@@ -378,6 +380,7 @@ int CDirectPlay::SendData(unsigned long length, void* data, unsigned long player
 
 void CDirectPlay::Receive()
 {
+    ShareSlotsWithChat();
     if (!lpDP)
         return;
     Platform()->Tick();

@@ -48,6 +48,9 @@ constexpr int kFoundSessionSlots = 32;
 constexpr int kNetworkGroups = 10;
 constexpr int kMessageSlots = 32;
 constexpr int kPlayerNameLength = 63;  // a player record carries at most this many characters
+// The answer id of the box that tells a joiner its host is gone (the box of
+// a player dropped by the host answers 0).
+constexpr int kQuestionHostGone = 1;
 
 // One player slot of the session.
 struct DPPLAYER {
@@ -183,11 +186,19 @@ public:
     // A country changed its id (a new country took the place of the old
     // one): the slots that played the old one play the new one.
     void ChangePlayerCountry(int32_t from, int32_t to);
+    // The chat's view of the player slots (gChatSlots): names, countries,
+    // the slots in use and the local one. A slot whose player or country
+    // changed loses its recipient flag. Called every frame and when a chat
+    // line opens.
+    void ShareSlotsWithChat() const;
     // The game checksum this machine reports in its boot-up message.
     virtual int32_t GameChecksum() const;
 
     // ---- fields the pages, the game and the facade read
     int32_t m_nNumSessions = 0;
+    // Sessions that answered the search closed to joiners (their game has
+    // started); they are not kept in the table.
+    int32_t m_nClosedSessions = 0;
     Windows::DPSESSIONDESC2 m_Sessions[kFoundSessionSlots] = {};
     char* m_pMess[kMessageSlots] = {};
     int16_t m_nMessTime[kMessageSlots] = {};
@@ -233,6 +244,10 @@ private:
     void NoticeChecksum(int slot, int32_t value);
     void PostNotice(const char* text);
     void HandleDeparture(const char* name);
+    // A running game lost its host: the players are told once, and the
+    // game can only be left.
+    void HostGone();
+    bool m_bHostGone = false;
 };
 
 // The statistics of sent game events (written once to "traffic.csv").

@@ -21,6 +21,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
+#include "session/MessageLog.h"
 #include "session/SessionHooks.h"
 
 HX_FILE_LOGGER(slotLog);
@@ -136,6 +137,24 @@ void CDirectPlay::ChangePlayerCountry(int32_t from, int32_t to)
     for (int i = 0; i < m_nPlayers && i < kSessionSlots; ++i)
         if (m_Players[i].inUse && m_Players[i].country == from)
             m_Players[i].country = to;
+}
+
+void CDirectPlay::ShareSlotsWithChat() const
+{
+    const int inUse = std::clamp<int>(m_nPlayers, 0, CChatSlots::kSlots);
+    for (int i = 0; i < CChatSlots::kSlots; ++i) {
+        CChatSlots::Slot& chat = gChatSlots.slot[i];
+        const DPPLAYER& player = m_Players[i];
+        const char* name = i < inUse && player.name.lpszShortNameA ? player.name.lpszShortNameA : "";
+        const int32_t country = i < inUse ? player.country : -1;
+        if (chat.name != name || chat.country != country) {
+            chat.name = name;
+            chat.country = country;
+            chat.recipient = 0;
+        }
+    }
+    gChatSlots.inUse = inUse;
+    gChatSlots.local = m_nLocalSlot;
 }
 
 int CDirectPlay::EnumPlayer(GUID*)
@@ -494,10 +513,26 @@ void CDirectPlay::HandleSystemMessage(const void* message, unsigned long length)
         return;
     }
     if (type == DPSYS_SESSIONLOST) {
+        // A joiner's session ends with its host.
+        if (CGXGame::InGame())
+            HostGone();
         if (hasPage)
             PostLocalEvent(new CGXGenericEvent(_CGXEVT_SESSION_REMOVED_, ALLFRONTENDS));
         return;
     }
+}
+
+void CDirectPlay::HostGone()
+{
+    if (m_bHost || m_bHostGone)
+        return;
+    m_bHostGone = true;
+    slotLog.warn("the host left the running game");
+    char text[kNoticeSize];
+    FormatLocalised(text, sizeof text, "HOSTLEFT", {});
+    PostNotice(text);
+    if (hooks.OpenQuestionBox)
+        hooks.OpenQuestionBox("HOST_GONE_MSG_CLIENT", kQuestionHostGone);
 }
 
 void CDirectPlay::HandleDeparture(const char* name)
@@ -510,6 +545,7 @@ void CDirectPlay::HandleDeparture(const char* name)
                 found = i;
         if (found < 0)
             return;
+        slotLog.info("player %s (slot %d) left the session", name, found);
         RemovePlayerData(found, m_bHost != 0);
         if (CGXGame::InFrontEnd()) {
             FormatLocalised(text, sizeof text, "LEFTMPGAME", {name});
@@ -523,13 +559,11 @@ void CDirectPlay::HandleDeparture(const char* name)
         if (!slot.inUse || !ShortName(slot.name) || stricmp(ShortName(slot.name), name) != 0)
             continue;
         if (i == 0) {
-            FormatLocalised(text, sizeof text, "HOSTLEFT", {});
-            PostNotice(text);
-            if (hooks.OpenQuestionBox)
-                hooks.OpenQuestionBox("HOST_DROP_MSG_CLIENT", 0);
+            HostGone();
             continue;
         }
         const char* country = slot.country >= 0 && slot.country < kCountrySlots ? CCountryDB::IDToName(slot.country) : "";
+        slotLog.warn("player %s (slot %d, %s) left the running game", name, i, country[0] ? country : "no country");
         FormatLocalised(text, sizeof text, "CLIENTLEFT", {name, country});
         PostNotice(text);
         slot.ready = 0;

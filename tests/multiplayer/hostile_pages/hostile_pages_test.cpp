@@ -14,6 +14,7 @@
 #include <bzlib.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Elements/Logging.h"
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "frontend/FrontEnd.h"
@@ -595,51 +597,86 @@ TEST_F(HostilePeers, TheHostsVictoryAndOptionChangesAreToldInTheJoinersChat)
     EXPECT_EQ(lines().size(), before + 2);
 }
 
-// A host of another version answers the TCP/IP page's search: the page
-// says so and joins nothing.
-TEST_F(HostilePeers, ATcpIpHostOfAnotherVersionGetsTheWrongVersionBoxAndNoJoin)
+// A host answers the TCP/IP page's search, but it cannot be joined: one of
+// another version, one whose game has started (its session closed to
+// joiners). The page goes on drawing while it waits (the join key only
+// starts the search, each frame looks again), then says why and joins
+// nothing.
+TEST_F(HostilePeers, ATcpIpHostThatCannotBeJoinedIsNamedForWhatItIs)
 {
-    RawUdp other(1, Hollin::gEnumerationTargetPort);
-    std::atomic<bool> answered{false};
-    std::thread answering([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!answered && std::chrono::steady_clock::now() < until) {
-            for (const std::vector<uint8_t>& request : other.receiveAll()) {
-                if (request.size() < 4)
-                    continue;
-                std::vector<uint8_t> a{'E', 'G', 'X', 'I', 'I', 0, 1};
-                a.insert(a.end(), request.end() - 4, request.end());
-                a = a + le32(0) + std::vector<uint8_t>{0x10, 0x27};
-                for (char c : std::string("Other"))
-                    a.push_back(static_cast<uint8_t>(c));
-                a.push_back(0);
-                a = a + le32(0) + le32(CGXGame::_Version.checksum + 1) + le32(CGXGame::_Version.magic) + le32(0) +
-                    le32(0) + le32(32) + le32(1);
-                other.sendTo(a, Hollin::gEnumerationPort);
-                answered = true;
+    struct Row {
+        const char* what;
+        uint32_t flags;
+        uint32_t checksum;
+        int kept;
+        bool closed;
+    };
+    const Row rows[] = {
+        {"another version", 0, CGXGame::_Version.checksum + 1, 1, false},
+        {"a game that has started", 0x20, CGXGame::_Version.checksum, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RawUdp other(1, Hollin::gEnumerationTargetPort);
+        std::atomic<bool> answered{false};
+        std::atomic<bool> done{false};
+        std::thread answering([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!done && std::chrono::steady_clock::now() < until) {
+                for (const std::vector<uint8_t>& request : other.receiveAll()) {
+                    if (request.size() < 4)
+                        continue;
+                    std::vector<uint8_t> a{'E', 'G', 'X', 'I', 'I', 0, 1};
+                    a.insert(a.end(), request.end() - 4, request.end());
+                    a = a + le32(0) + std::vector<uint8_t>{0x10, 0x27};
+                    for (char c : std::string("Other"))
+                        a.push_back(static_cast<uint8_t>(c));
+                    a.push_back(0);
+                    a = a + le32(row.flags) + le32(row.checksum) + le32(CGXGame::_Version.magic) + le32(0) + le32(0) +
+                        le32(32) + le32(1);
+                    other.sendTo(a, Hollin::gEnumerationPort);
+                    answered = true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+        const int pause = CFrontEndTcpIp::s_nSearchPauseMs;
+        CFrontEndTcpIp::s_nSearchPauseMs = 5;
+        auto* page = new CFrontEndTcpIp("GFX/Interface/frontend/bg_start.bmp");
+        PastTheInputDelay(page);
+        page->m_pAddress->StoreString("127.0.0.1");
+        const int boxes = MessageBoxWindows().GetSize();
+        CGXInputEvent* key = CInput::MakeEvent(_CGXEVT_KEYUP_, 'j', 0, 0, 0);
+        EXPECT_EQ(page->Update(key), 3) << "no join page follows";
+        delete key;
+        EXPECT_TRUE(page->Searching()) << "the key only starts the search";
+        EXPECT_EQ(MessageBoxWindows().GetSize(), boxes);
+        // Frames until the search ends (each round 5 ms, 101 rounds at most).
+        CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int result = 0;
+        while (page->Searching() && std::chrono::steady_clock::now() < until) {
+            if (CNetwork::pDP)
+                CNetwork::pDP->Receive();
+            result = page->Update(&tick);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-    });
-    const int pause = CFrontEndTcpIp::s_nSearchPauseMs;
-    CFrontEndTcpIp::s_nSearchPauseMs = 5;
-    auto* page = new CFrontEndTcpIp("GFX/Interface/frontend/bg_start.bmp");
-    PastTheInputDelay(page);
-    page->m_pAddress->StoreString("127.0.0.1");
-    const int boxes = MessageBoxWindows().GetSize();
-    CGXInputEvent* key = CInput::MakeEvent(_CGXEVT_KEYUP_, 'j', 0, 0, 0);
-    EXPECT_EQ(page->Update(key), 3) << "no join page follows";
-    delete key;
-    answering.join();
-    CFrontEndTcpIp::s_nSearchPauseMs = pause;
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(MessageBoxWindows().GetSize(), boxes + 1);
-    ASSERT_NE(CNetwork::pDP, nullptr);
-    EXPECT_EQ(CNetwork::pDP->m_nNumSessions, 1) << "found, and refused for its version";
-    EXPECT_EQ(CNetwork::pDP->m_bConnected, 0);
-    delete page;
-    delete CNetwork::pDP;
-    CNetwork::pDP = nullptr;
+        done = true;
+        answering.join();
+        CFrontEndTcpIp::s_nSearchPauseMs = pause;
+        EXPECT_FALSE(page->Searching());
+        EXPECT_EQ(result, 3) << "no join page follows";
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(MessageBoxWindows().GetSize(), boxes + 1);
+        ASSERT_NE(CNetwork::pDP, nullptr);
+        EXPECT_EQ(CNetwork::pDP->m_nNumSessions, row.kept) << "a closed session is not kept";
+        EXPECT_EQ(CNetwork::pDP->m_nClosedSessions > 0, row.closed);
+        EXPECT_EQ(CNetwork::pDP->m_bConnected, 0);
+        CloseAllMessageBoxWindows();
+        delete page;
+        delete CNetwork::pDP;
+        CNetwork::pDP = nullptr;
+    }
 }
 
 // The host's first messages reach a join page that has just opened, while

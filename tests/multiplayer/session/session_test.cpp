@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "session/MessageLog.h"
 #include "SessionFixture.h"
 #include "foundation/countrydb.h"
 #include "session/EventClasses.h"
@@ -12,6 +13,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/GlobalHelpers.h"
+#include "session/MessageLog.h"
 #include "session/Scheduler.h"
 
 using namespace netsessiontest;
@@ -350,7 +352,40 @@ TEST_F(SessionTest, InAGameTheHostsDepartureAndAClientsAreNoticed)
     EXPECT_TRUE(a.questions.empty());
     LoseHost(h, a);
     EXPECT_NE(std::find(a.chats.begin(), a.chats.end(), "The host has left the game."), a.chats.end());
-    EXPECT_EQ(a.questions, std::vector<std::string>{"HOST_DROP_MSG_CLIENT"});
+    // The host is gone, not "the host has dropped you": asked once, however
+    // many ways the loss arrives.
+    EXPECT_EQ(a.questions, std::vector<std::string>{"HOST_GONE_MSG_CLIENT"});
+}
+
+// The in-game chat's recipients are the session's player slots: names,
+// countries, the slots in use and the local one, on every machine; a slot
+// whose player or country changes loses its recipient flag.
+TEST_F(SessionTest, TheChatSeesThePlayerSlotsOfTheSession)
+{
+    Machine& h = HostMachine("Host");
+    Machine& a = JoinMachine("Anna");
+    On(a, [&] {
+        a.dp->m_Players[1].country = 7;
+        a.dp->SendCountry();
+    });
+    Settle();
+    gChatSlots = CChatSlots{};
+    for (Machine* m : {&h, &a}) {
+        SCOPED_TRACE(m->name);
+        m->dp->ShareSlotsWithChat();
+        EXPECT_EQ(gChatSlots.inUse, 2);
+        EXPECT_EQ(gChatSlots.local, m->dp->m_nLocalSlot);
+        EXPECT_EQ(gChatSlots.slot[0].name, "Host");
+        EXPECT_EQ(gChatSlots.slot[1].name, "Anna");
+        EXPECT_EQ(gChatSlots.slot[1].country, m->dp->m_Players[1].country);
+        EXPECT_EQ(gChatSlots.slot[2].name, "");
+    }
+    gChatSlots.slot[1].recipient = 1;
+    h.dp->ShareSlotsWithChat();
+    EXPECT_EQ(gChatSlots.slot[1].recipient, 1) << "the same player keeps its flag";
+    h.dp->m_Players[1].country = 8;
+    h.dp->ShareSlotsWithChat();
+    EXPECT_EQ(gChatSlots.slot[1].recipient, 0) << "another country is another recipient";
 }
 
 TEST_F(SessionTest, ConnectingAProviderAnswersWhatItFoundAndEmptiesTheSlots)

@@ -70,7 +70,7 @@ Machine::Machine(const std::string& name, const NetworkPorts& ports)
         << "\t<key>logging</key>\n\t<dict>\n"
         << Entry("FrontEndNetPages.cpp", "2") << Entry("FrontEndClientNet.cpp", "2")
         << Entry("FrontEndHostNet.cpp", "2") << Entry("FrontFile.cpp", "2") << Entry("WinMain.cpp", "2")
-        << Entry("FrontEndSession.cpp", "2") << Entry("Discovery.cpp", "2") << Entry("IDirectPlayImp4.cpp", "2") << "\t</dict>\n</dict>\n</plist>\n";
+        << Entry("FrontEndSession.cpp", "2") << Entry("PauseHandler.cpp", "2") << Entry("GameBoxes.cpp", "2") << Entry("PlayerSlots.cpp", "2") << Entry("MessageLog.cpp", "2") << Entry("Discovery.cpp", "2") << Entry("IDirectPlayImp4.cpp", "2") << "\t</dict>\n</dict>\n</plist>\n";
 }
 
 ::testing::AssertionResult Machine::Launch()

@@ -252,6 +252,8 @@ std::string SavedAt(Machine& m)
 // counters, leaders' death days, the computer countries' personalities).
 void ExpectSameSaves(Machine& host, const std::vector<Machine*>& joiners)
 {
+    // Nothing a joiner sent by itself was refused by the host as not its own.
+    EXPECT_EQ(host.Count("not allowed to send it"), 0);
     const std::string hostSave = NetSave(host);
     ASSERT_GT(hostSave.size(), 1000u);
     const replay::State hostState = replay::SplitSavedGame(hostSave);
@@ -274,6 +276,8 @@ TEST(Loopback, AHostAndAClientSaveTheSameGameAfterSomeDays)
         return;
     ExpectSameSaves(host, {&joiner});
     EXPECT_TRUE(joiner.session().Quit());
+    // The host's log names the player who left.
+    EXPECT_TRUE(host.WaitForLine("player jonas (slot 1, Portugal) left the running game"));
     EXPECT_TRUE(host.session().Quit());
 }
 

@@ -499,6 +499,40 @@ TEST(NetFrame, BothDirectionsReportWhatTheyRefuse)
     EXPECT_NE(err.find("Can't send unsupported event 4 in PackNetEvent()\n"), std::string::npos) << err;
 }
 
+// A record in another layout than its type's is never sent: every receiver
+// would drop it (the unpause, 219, once travelled as the bare header).
+TEST(NetFrame, RecordInAnotherLayoutThanItsTypesIsNotSent)
+{
+    struct Row {
+        const char* what;
+        uint16_t type;
+        size_t recordSize;
+        bool sent;
+    };
+    const Row rows[] = {
+        {"unpause as the bare header", 219, 16, false},
+        {"unpause in the pause record", 219, 20, true},
+        {"a month end with a payload", 77, 20, false},
+        {"a month end as the bare header", 77, 16, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Block b(row.recordSize);
+        b.Header(row.type, 1, 4, 1500, 0xFFFF, 0xFFFFFFFF);
+        Captured().clear();
+        Hollin::setLogSink([](const char* line) { Captured().push_back(line); });
+        bool ok = false;
+        const Bytes frame = Pack(b, &ok);
+        Hollin::setLogSink(nullptr);
+        EXPECT_EQ(ok, row.sent);
+        EXPECT_EQ(frame.empty(), !row.sent);
+        if (!row.sent)
+            EXPECT_TRUE(Has("Event " + std::to_string(row.type) + " not sent"));
+        else
+            EXPECT_EQ(Decoded(frame).why, Drop::None);
+    }
+}
+
 TEST(NetFrame, DecodedBlockHasItsSlackAndIgnoresTrailingBytes)
 {
     Bytes frame = Frame({0x3F, 0x12, 0x00, 56, 0x00, 0, 0, 0, 0, 2, 0, 3, 0, 0, 0, 0x5C, 0x12, 9, 0, 0, 0,
