@@ -85,11 +85,13 @@ const char* CGXParser::GetPath() const { return m_pLexer ? m_pLexer->GetPath() :
 
 // --- Errors -----------------------------------------------------------------
 
-void CGXParser::ParseError(const char* message)
+void CGXParser::ParseError(const char* message) { ParseErrorAt(message, GetLine()); }
+
+void CGXParser::ParseErrorAt(const char* message, int line)
 {
     // A longer message is cut at the buffer's end.
     int n = snprintf(s_szMessage, sizeof s_szMessage, "ERROR : (%s) '%s %s %s' Line = %d file = %s",
-                     message ? message : "", m_lhs.text, m_op.text, m_rhs.text, GetLine(), GetPath());
+                     message ? message : "", m_lhs.text, m_op.text, m_rhs.text, line, GetPath());
     if (n < 0)
         s_szMessage[0] = 0;
     // The message holds script text: never a format.
@@ -127,10 +129,18 @@ int CGXParser::ParseSimpleStatement()
     if (!m_pLexer->getTok())
         return -1;
     m_lhs = m_pLexer->GetToken();
+    // The line of the key: reading it and the token after it may pass
+    // line ends.
+    const int keyLine = m_pLexer->GetTokenLine();
     if (!m_pLexer->getTok())
         return -1;
-    if (m_pLexer->GetToken().type != TOK_EQUALS)
-        return -2;
+    if (m_pLexer->GetToken().type != TOK_EQUALS) {
+        // A stray word (a damaged comment, a lost '=') would take the
+        // statements after it along if skipped: every reader refuses it.
+        m_op = m_pLexer->GetToken();
+        m_rhs.Init(TOK_NONE, "");
+        ParseErrorAt("statement without '='", keyLine);
+    }
     m_op = m_pLexer->GetToken();
     if (!m_pLexer->getTok())
         return -1;
