@@ -255,9 +255,12 @@ int CGXParser::ParseIDList(unsigned long type, CList<CGXID>& list)
         if (t->type != TOK_NUMBER)
             return -2;
         m_pLexer->getTok();
-        int32_t number = ScriptTextToInt(m_pLexer->GetToken().text);
-        if (number < 0)
+        // A number beyond 32 bits would be clamped onto another id.
+        errno = 0;
+        const long long wide = std::strtoll(m_pLexer->GetToken().text, nullptr, 10);
+        if (errno == ERANGE || wide < 0 || wide > INT32_MAX)
             return -2;
+        const int32_t number = static_cast<int32_t>(wide);
         list.Append(CGXID(type, static_cast<unsigned long>(number)));
         if (m_pLexer->peek()->type == TOK_COMMA)
             m_pLexer->getTok();
@@ -370,7 +373,11 @@ int CGXParser::ParseTopLevelObj()
         CList<CGXID>* list = getList ? getList() : nullptr;
         if (!list)
             RefuseMissingReader();
-        ParseIDList(kIdTypeGameEvent, *list);
+        // What the list cannot take would otherwise be read on as the next
+        // statements, and refused as one that is not in the file.
+        if (m_rhs.type != TOK_LBRACE || ParseIDList(kIdTypeGameEvent, *list) != 0)
+            ParseError(m_lhs.type == TOK_HISTORY ? "history is no list of event ids"
+                                                 : "sleepevent is no list of event ids");
         return 0;
     }
 

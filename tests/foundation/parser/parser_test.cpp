@@ -250,6 +250,30 @@ TEST_F(ScriptParserTest, CountryList)
     EXPECT_EQ(q->ParseCountryListValues(open), -2);
 }
 
+// A list the reader cannot take was read on as the next statements and
+// refused as one that is not in the file.
+TEST_F(ScriptParserTest, HistoryAndSleepingListsThatAreNoEventIdsAreRefusedAsSuch)
+{
+    Recorder::Install();
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"history = { 3 x 4 }", "ERROR : (history is no list of event ids) 'history = {' Line = 1 file = t.txt"},
+        {"history = { 3 2147483648 }", "ERROR : (history is no list of event ids) 'history = {' Line = 1 file = t.txt"},
+        {"history = { 3 -1 }", "ERROR : (history is no list of event ids) 'history = {' Line = 1 file = t.txt"},
+        {"history = 5", "ERROR : (history is no list of event ids) 'history = 5' Line = 1 file = t.txt"},
+        {"sleepevent = { 99999999999 }",
+         "ERROR : (sleepevent is no list of event ids) 'sleepevent = {' Line = 1 file = t.txt"},
+    };
+    for (const auto& row : rows) {
+        auto p = Open(row.text);
+        EXPECT_EQ(FatalText([&] { p->Parse(); }), row.message) << row.text;
+    }
+    auto good = Open("history = { 3 2147483647 }\nsleepevent = { }");
+    EXPECT_EQ(good->Parse(), 0);
+}
+
 TEST_F(ScriptParserTest, IdLists)
 {
     CList<CGXID> ids;

@@ -468,6 +468,9 @@ const std::vector<Row>& Rows()
          "strategic = 1.0", kCutHere},
         // Two events of one id named no file.
         {"DB/events.txt", Damage::kEdit, Expect::kRefusal, "is given twice Line =", true, "id = 6002", "id = 6001"},
+        // A game that ended before it began.
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "enddate before startdate", true,
+         "enddate = { year = 1792", "enddate = { year = 1491"},
         // Map tables with bytes after their end.
         {"Map/idgrid.tbl", Damage::kTrailing, Expect::kRefusal, "more than"},
         {"Map/index.tbl", Damage::kTrailing, Expect::kRefusal, "more than"},
