@@ -177,6 +177,9 @@ int CGXPreferences::ParseFields(CGXParser& parser)
             combat.RemoveAll();
             if (parser.ParseCountryListValues(combat) != 0)
                 r = -1;  // the file ended inside the list
+            // An unknown tag reads as country 0, which is none.
+            else if (combat.Contains(0))
+                parser.ParseError("ai-prefs : unknown country tag in combat");
             break;
         case TOK_AREA:
             RequireBlock(parser, "ai-prefs : Unexpected field");

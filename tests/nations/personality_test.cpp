@@ -138,6 +138,8 @@ TEST_F(Personality, TheFatalTexts)
         {"front = nan", "(ai-prefs : value out of range)"},
         {"garrison = { fortress = 3e38 }", "(ai-prefs : value out of range)"},
         {"conquer = { enemy = -3e38 }", "(ai-prefs : value out of range)"},
+        // An unknown tag was kept as country 0.
+        {"combat = { TUR QQQ }", "(ai-prefs : unknown country tag in combat)"},
     };
     for (const Case& c : cases) {
         CGXPreferences p;
