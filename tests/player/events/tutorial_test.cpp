@@ -101,14 +101,13 @@ TEST(Tutorial, TheSampleScriptIsReadRowByRow)
         EXPECT_EQ(welcome->texts, (std::vector<std::string>{"TUT_WELCOME_NAME", "TUT_WELCOME_DESC"}));
         EXPECT_EQ(welcome->number1, -1);
     }
-    // Button names in any case; unknown ones dropped.
+    // Button names in any case.
     EXPECT_EQ(Ids(*part(2)), (std::vector<int>{BUTTON_ZOOM_OUT, BUTTON_SHOW_ALL}));
     // Spain is discovered before the view is centred on its capital.
     EXPECT_EQ(part(3)->token, 18);
     EXPECT_EQ(Ids(*part(3)).size(), 3u);
     EXPECT_EQ(part(4)->token, 45);
     EXPECT_EQ(part(4)->number1, 102);
-    // Provinces outside 1..2019 dropped.
     EXPECT_EQ(Ids(*part(5)), (std::vector<int>{102, 103}));
     // x1, y1, x2, 0: one point.
     EXPECT_EQ(part(11)->token, 9);
