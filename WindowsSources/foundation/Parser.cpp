@@ -154,6 +154,22 @@ void CGXParser::ConsumeClosingBrace()
         m_pLexer->getTok();
 }
 
+int CGXParser::SkipBlock()
+{
+    if (!m_pLexer)
+        return -1;
+    for (int depth = 1; depth > 0;) {
+        if (!m_pLexer->getTok() || m_pLexer->GetToken().type == TOK_EOF)
+            return -1;
+        const int type = m_pLexer->GetToken().type;
+        if (type == TOK_LBRACE)
+            ++depth;
+        else if (type == TOK_RBRACE)
+            --depth;
+    }
+    return 0;
+}
+
 int CGXParser::NextBlockStatement()
 {
     for (;;) {

@@ -115,6 +115,10 @@ public:
 
     // Consumes the closing brace that ParseSimpleStatement reported (0).
     void ConsumeClosingBrace();
+    // Reads past the rest of a block whose opening brace is consumed, nested
+    // blocks and plain value lists included: 0 after its closing brace, -1
+    // at the end of the file.
+    int SkipBlock();
 
     // --- Writing (the parser opened with a write mode) -------------------
     // Each answers 0, or -2 when there is no output stream or a print failed.

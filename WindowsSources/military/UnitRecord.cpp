@@ -409,17 +409,9 @@ void CGXUnit::SkipValue(CGXParser& parser)
     // Keys the record does not know are skipped, a block with them.
     if (parser.GetRhs().type != TOK_LBRACE)
         return;
-    for (int depth = 1; depth > 0;) {
-        const int s = parser.ParseSimpleStatement();
-        if (s == -1)
-            parser.ParseError("Unit : the file ends inside the record");
-        if (s == 0) {
-            parser.ConsumeClosingBrace();
-            --depth;
-        } else if (s == 1 && parser.GetRhs().type == TOK_LBRACE) {
-            ++depth;
-        }
-    }
+    // Token by token: a skipped block may hold plain value lists.
+    if (parser.SkipBlock() == -1)
+        parser.ParseError("Unit : the file ends inside the record");
 }
 
 // ------------------------------------------------------------ the country's units
