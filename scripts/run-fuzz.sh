@@ -46,7 +46,7 @@ for target in "${targets[@]}"; do
   # Targets that read the script syntax share one dictionary of its words.
   dict=()
   case "$name" in
-    fuzz_lexer|fuzz_parser|fuzz_country|fuzz_combat_record) [ -f "$repo/fuzz/script.dict" ] && dict=(-dict="$repo/fuzz/script.dict") ;;
+    fuzz_lexer|fuzz_parser|fuzz_country|fuzz_combat_record|fuzz_events|fuzz_personality|fuzz_buttons) [ -f "$repo/fuzz/script.dict" ] && dict=(-dict="$repo/fuzz/script.dict") ;;
   esac
   # The whole-game targets start the program anew for each input (seconds
   # each under the sanitizers). The program is made to start once in a

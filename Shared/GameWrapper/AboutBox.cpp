@@ -5,7 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "Elements/Logging.h"
 #include "Elements/Paths.h"
+
+HX_FILE_LOGGER(s_log);
 
 namespace Hollin {
 
@@ -16,12 +19,22 @@ const char* kBuiltInCredits =
     "Programming, design and data: the Vastmark Tolvane 2 team.\n";
 }
 
-void ScrollyAboutBox::awakeFromNib() {
-  std::ifstream in(std::string(resourcesPath()) + "credits.txt", std::ios::binary);
+void ScrollyAboutBox::awakeFromNib() { loadFrom(std::string(resourcesPath()) + "credits.txt"); }
+
+void ScrollyAboutBox::loadFrom(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   if (in) {
-    std::stringstream s;
-    s << in.rdbuf();
-    mText = s.str();
+    // Credits are a few pages; a file far larger would take its size many
+    // times over once laid out: only its start is shown.
+    std::string text(kMostCreditsBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMostCreditsBytes) {
+      text.resize(kMostCreditsBytes);
+      s_log.error("%s holds more than %zu bytes: only its first %zu are shown", path.c_str(), kMostCreditsBytes,
+                  kMostCreditsBytes);
+    }
+    mText = text;
   } else {
     mText = kBuiltInCredits;
   }

@@ -3,15 +3,20 @@
 // the overlay panel of the wait state.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Hollin {
 
 class ScrollyAboutBox {
  public:
+  // The most of "credits.txt" that is shown (the rest is cut, logged).
+  static constexpr size_t kMostCreditsBytes = 1 << 20;
   // Loads the credits text: "credits.txt" in the resources folder, or the
   // built-in text when that is missing.
   void awakeFromNib();
+  // The same from the file at `path`.
+  void loadFrom(const std::string& path);
   // Shows the sheet at time `nowSeconds` and starts a run from the top.
   void go(double nowSeconds);
   // One timer step at `nowSeconds`. `viewPosition` is where the text view

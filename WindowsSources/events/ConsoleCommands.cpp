@@ -186,8 +186,8 @@ private:
         std::snprintf(name, sizeof name, "Scenarios/%s.gxg", w[1].c_str());
         // Through the game's deferred load: the game this line runs in is
         // torn down after the frame, not under the console's feet.
-        if (gpGame)
-            gpGame->RequestLoad(name);
+        if (gpGame && !gpGame->RequestLoad(name))
+            console.printf("%%007No game %s to load\n", name);
         return Done();
     }
 

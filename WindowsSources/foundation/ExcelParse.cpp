@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cerrno>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -37,6 +38,31 @@ void CheckFits(const char* field, const char* path, int line)
         if (errno == ERANGE || v < low || v > high)
             _AssertRelease("The number %.40s does not fit (%lld to %lld) at line %d of %s", field, low, high, line,
                            path ? path : "");
+        // "1e999" would read as 1: a number in exponent form is no whole
+        // number. (Other text after the digits is read past, as always.)
+        const char* c = field;
+        while (*c == ' ' || *c == '\t')
+            ++c;
+        if (*c == '-' || *c == '+')
+            ++c;
+        const char* digits = c;
+        while (*c >= '0' && *c <= '9')
+            ++c;
+        if (*c == '.')
+            for (++c; *c >= '0' && *c <= '9';)
+                ++c;
+        if (c != digits && (*c == 'e' || *c == 'E')) {
+            const char* e = c + 1;
+            if (*e == '-' || *e == '+')
+                ++e;
+            if (*e >= '0' && *e <= '9')
+                _AssertRelease("%s line %d: the number %.40s is no whole number", path ? path : "", line, field);
+        }
+    } else {
+        // Beyond the reader's range a number is infinite, and nan is none.
+        const double v = strtod(field, nullptr);
+        if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max())))
+            _AssertRelease("%s line %d: the number %.40s is out of range", path ? path : "", line, field);
     }
 }
 

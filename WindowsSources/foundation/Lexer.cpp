@@ -154,6 +154,7 @@ int CLexer::ReadToken()
                 ++m_nLineCount;
             continue;
         }
+        m_nTokenLine = m_nLineCount + 1;
         m_token.text[0] = static_cast<char>(c);
         m_token.text[1] = '\0';
         switch (c) {

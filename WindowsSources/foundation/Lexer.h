@@ -70,6 +70,9 @@ public:
     CToken& GetToken() { return m_token; }
     const CToken& GetToken() const { return m_token; }
     int GetLineCount() const { return m_nLineCount; }
+    // The line (1-based) on which the current token began; reading a token
+    // may consume the line end after it, which GetLineCount then counts.
+    int GetTokenLine() const { return m_nTokenLine; }
     const char* GetPath() const { return m_szPath; }
     FILE* GetStream() { return m_pStream; }
     // Opening braces read (peeked ones included) minus closing braces: above
@@ -86,6 +89,7 @@ public:
     int32_t m_bPending = 0;      // set by peek, cleared by getTok
     int32_t m_bSkipping = 0;     // lines of a conditional block switched off
     int32_t m_nLineCount = 0;    // line feeds consumed so far
+    int32_t m_nTokenLine = 1;    // where the current token began
     char m_szPath[kPathSize] = {};
 
 private:

@@ -85,11 +85,13 @@ const char* CGXParser::GetPath() const { return m_pLexer ? m_pLexer->GetPath() :
 
 // --- Errors -----------------------------------------------------------------
 
-void CGXParser::ParseError(const char* message)
+void CGXParser::ParseError(const char* message) { ParseErrorAt(message, GetLine()); }
+
+void CGXParser::ParseErrorAt(const char* message, int line)
 {
     // A longer message is cut at the buffer's end.
     int n = snprintf(s_szMessage, sizeof s_szMessage, "ERROR : (%s) '%s %s %s' Line = %d file = %s",
-                     message ? message : "", m_lhs.text, m_op.text, m_rhs.text, GetLine(), GetPath());
+                     message ? message : "", m_lhs.text, m_op.text, m_rhs.text, line, GetPath());
     if (n < 0)
         s_szMessage[0] = 0;
     // The message holds script text: never a format.
@@ -127,10 +129,18 @@ int CGXParser::ParseSimpleStatement()
     if (!m_pLexer->getTok())
         return -1;
     m_lhs = m_pLexer->GetToken();
+    // The line of the key: reading it and the token after it may pass
+    // line ends.
+    const int keyLine = m_pLexer->GetTokenLine();
     if (!m_pLexer->getTok())
         return -1;
-    if (m_pLexer->GetToken().type != TOK_EQUALS)
-        return -2;
+    if (m_pLexer->GetToken().type != TOK_EQUALS) {
+        // A stray word (a damaged comment, a lost '=') would take the
+        // statements after it along if skipped: every reader refuses it.
+        m_op = m_pLexer->GetToken();
+        m_rhs.Init(TOK_NONE, "");
+        ParseErrorAt("statement without '='", keyLine);
+    }
     m_op = m_pLexer->GetToken();
     if (!m_pLexer->getTok())
         return -1;
@@ -142,6 +152,22 @@ void CGXParser::ConsumeClosingBrace()
 {
     if (m_pLexer && m_pLexer->peek()->type == TOK_RBRACE)
         m_pLexer->getTok();
+}
+
+int CGXParser::SkipBlock()
+{
+    if (!m_pLexer)
+        return -1;
+    for (int depth = 1; depth > 0;) {
+        if (!m_pLexer->getTok() || m_pLexer->GetToken().type == TOK_EOF)
+            return -1;
+        const int type = m_pLexer->GetToken().type;
+        if (type == TOK_LBRACE)
+            ++depth;
+        else if (type == TOK_RBRACE)
+            --depth;
+    }
+    return 0;
 }
 
 int CGXParser::NextBlockStatement()
@@ -245,9 +271,12 @@ int CGXParser::ParseIDList(unsigned long type, CList<CGXID>& list)
         if (t->type != TOK_NUMBER)
             return -2;
         m_pLexer->getTok();
-        int32_t number = ScriptTextToInt(m_pLexer->GetToken().text);
-        if (number < 0)
+        // A number beyond 32 bits would be clamped onto another id.
+        errno = 0;
+        const long long wide = std::strtoll(m_pLexer->GetToken().text, nullptr, 10);
+        if (errno == ERANGE || wide < 0 || wide > INT32_MAX)
             return -2;
+        const int32_t number = static_cast<int32_t>(wide);
         list.Append(CGXID(type, static_cast<unsigned long>(number)));
         if (m_pLexer->peek()->type == TOK_COMMA)
             m_pLexer->getTok();
@@ -360,7 +389,11 @@ int CGXParser::ParseTopLevelObj()
         CList<CGXID>* list = getList ? getList() : nullptr;
         if (!list)
             RefuseMissingReader();
-        ParseIDList(kIdTypeGameEvent, *list);
+        // What the list cannot take would otherwise be read on as the next
+        // statements, and refused as one that is not in the file.
+        if (m_rhs.type != TOK_LBRACE || ParseIDList(kIdTypeGameEvent, *list) != 0)
+            ParseError(m_lhs.type == TOK_HISTORY ? "history is no list of event ids"
+                                                 : "sleepevent is no list of event ids");
         return 0;
     }
 

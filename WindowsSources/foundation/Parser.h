@@ -63,14 +63,14 @@ public:
     // --- Reading ---------------------------------------------------------
 
     // One statement into lhs, operator and rhs: 1 read; 0 a closing brace is
-    // next (not consumed); -1 the end of the file; -2 the second token was
-    // not '=' (both tokens consumed; lhs holds the new key).
+    // next (not consumed); -1 the end of the file. A second token that is
+    // not '=' is the fatal parse error "statement without '='" (never
+    // answered: readers that still test for -2 never see it).
     int ParseSimpleStatement();
 
     // The next statement of the block being read, by the block rule: 1 a
     // statement was read (GetLhs/GetRhs); 0 the block's closing brace, now
-    // consumed; -1 the end of the file. Statements without '=' (-2 above)
-    // are dropped.
+    // consumed; -1 the end of the file.
     int NextBlockStatement();
 
     // List readers, called after "key = {" (the brace already consumed).
@@ -110,9 +110,15 @@ public:
     // The fatal parse error naming the last statement, the line and the
     // file. Does not return.
     [[noreturn]] void ParseError(const char* message);
+    // The same naming the given line.
+    [[noreturn]] void ParseErrorAt(const char* message, int line);
 
     // Consumes the closing brace that ParseSimpleStatement reported (0).
     void ConsumeClosingBrace();
+    // Reads past the rest of a block whose opening brace is consumed, nested
+    // blocks and plain value lists included: 0 after its closing brace, -1
+    // at the end of the file.
+    int SkipBlock();
 
     // --- Writing (the parser opened with a write mode) -------------------
     // Each answers 0, or -2 when there is no output stream or a print failed.

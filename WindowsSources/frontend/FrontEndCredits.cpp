@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Elements/GX2Settings.h"
+#include "Elements/Logging.h"
 #include "foundation/Fatal.h"
 #include "foundation/File.h"
 #include "graphics/Font.h"
@@ -14,6 +15,8 @@
 #include "session/EventTypes.h"
 #include "session/Timer.h"
 #include "sound/Sound.h"
+
+HX_FILE_LOGGER(s_log);
 
 namespace {
 
@@ -80,10 +83,15 @@ void CFrontCredits::ReadCredits()
     CFile file;
     if (file.Open(kCreditsFile) != 0)
         return;
+    // A few pages of names; a file far larger (another file in its place)
+    // would take many times its size as rows: the rest is not shown.
+    if (file.GetSize() > kMostBytes)
+        s_log.error("%s holds %d bytes, more than the %d of credits that are shown", kCreditsFile, file.GetSize(),
+                    kMostBytes);
     char line[kLineSize];
-    for (;;) {
+    for (int32_t read = 0; read < kMostBytes;) {
         line[0] = '\0';
-        file.ReadLine(line);
+        read += file.ReadLine(line);
         const bool end = file.ErrorFlag() != 0;
         if (std::strncmp(line, "-END", 4) == 0)
             break;

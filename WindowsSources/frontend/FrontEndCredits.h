@@ -30,6 +30,7 @@ class CFrontCredits : public CFrontEndPageBase {
 public:
     static constexpr int kVisibleRows = 40;
     static constexpr int kLineSize = 255;  // 254 characters and the end
+    static constexpr int32_t kMostBytes = 1 << 20;  // what is read of the file
     static constexpr int kRowWidth = 620;
     static constexpr const char* kCreditsFile = "DB/credits.txt";
     static constexpr const char* kDefaultFont = "GFX/fonts/garamond14.bmp";

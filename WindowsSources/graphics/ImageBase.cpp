@@ -126,7 +126,9 @@ int CImageBase::CreateSystemType(const char* file)
     width = height = pitch = 0;
     CFile f;
     if (!file || f.Open(file) != 0) {
-        std::fputs("bogus name in CImageBase::CreateSystemType()?\n", stderr);
+        // The picture's name, so that the missing file can be found.
+        std::fprintf(stderr, "bogus name in CImageBase::CreateSystemType()? (%s cannot be opened)\n",
+                     file ? file : "no name");
         return 0;
     }
     BitmapInfoHeader info;

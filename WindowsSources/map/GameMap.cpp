@@ -197,6 +197,9 @@ void CGameMapView::LoadMapIndex(const char* path)
     const int size = file.GetSize();
     if (size < 2 * kEntries)
         _AssertRelease("Map file %s holds %d bytes, fewer than the %d it needs", path, size, 2 * kEntries);
+    // Bytes beyond the index are no part of it: another file, or damage.
+    if (size > 2 * kEntries)
+        _AssertRelease("Map file %s holds %d bytes, more than the %d of its index", path, size, 2 * kEntries);
     std::vector<unsigned char> bytes(2 * kEntries);
     if (!file.Read(bytes.data(), 2 * kEntries))
         _AssertRelease("Map file %s could not be read", path);

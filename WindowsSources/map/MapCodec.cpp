@@ -73,6 +73,11 @@ void CGameMapCodec::LoadLevel(int zoom, const unsigned char* bytes, size_t size,
     if (length < 0 || static_cast<size_t>(length) > size - head)
         _AssertRelease("Map file %s names %d bytes of block data but holds %d", name, length,
                        static_cast<int>(size - head));
+    // Bytes after the block data are no part of the map: another file, or
+    // damage.
+    if (static_cast<size_t>(length) < size - head)
+        _AssertRelease("Map file %s holds %d bytes after its %d bytes of block data", name,
+                       static_cast<int>(size - head - static_cast<size_t>(length)), length);
     t.offsets.assign(bytes, bytes + 3 * n);
     t.data.assign(bytes + head, bytes + head + length);
     t.blocks = n;
@@ -104,6 +109,9 @@ void CGameMapCodec::ShutDownDecode()
 void CGameMapCodec::LoadIdGrid()
 {
     const std::vector<unsigned char> bytes = ReadWhole("Map/idgrid.tbl", 4 * kGridValues);
+    if (bytes.size() > 4u * kGridValues)
+        _AssertRelease("Map file Map/idgrid.tbl holds %d bytes, more than the %d of its grid",
+                       static_cast<int>(bytes.size()), 4 * kGridValues);
     for (int i = 0; i < kGridValues; ++i) {
         idGrid[i] = Le32(&bytes[static_cast<size_t>(4 * i)]);
         // Every entry names a province of the map (0 for none).

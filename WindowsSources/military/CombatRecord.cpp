@@ -83,12 +83,14 @@ void CheckSides(CGXParser& parser, int kind, int where, const std::vector<CGXUni
     // An entry naming no living unit stands for one disbanded since; a side
     // left empty drops the combat once read, on every machine.
     if (IsSiegeLikeCombat(kind) && !defenders.empty())
-        parser.ParseError("combat : a siege lists no defenders");
+        parser.ParseError("combat : a siege lists defenders (its garrison is the fortress block)");
     for (const auto* side : {&attackers, &defenders})
         for (const CGXUnit* u : *side)
             if (u && u->GetLocation() != where)
                 parser.ParseError("combat : unit of another province");
 }
+
+constexpr int32_t kMostGarrison = 1000000;
 
 // "{ inf = n cav = n art = n }" after the opening brace.
 bool ReadFortress(CGXParser& parser, CGXSiegeRecord& siege)
@@ -100,6 +102,10 @@ bool ReadFortress(CGXParser& parser, CGXSiegeRecord& siege)
         if (r != 1 || !IsNumberToken(parser.GetRhs()))
             return false;
         const int32_t v = ScriptTextToInt(parser.GetRhs().text);
+        // The garrison is an army: beyond an army's largest strength its
+        // sums of men and costs overflow.
+        if (v < 0 || v > kMostGarrison)
+            parser.ParseError("combat : fortress strength out of range");
         switch (parser.GetLhs().type) {
         case TOK_INF:
         case TOK_INFANTRY:

@@ -44,6 +44,14 @@ float NumberOf(const CToken& t)
     return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
 }
 
+// A strength that is no number once read as 0: an army of nobody.
+float StrengthOf(CGXParser& parser)
+{
+    if (!IsNumber(parser.GetRhs()))
+        parser.ParseError("Unit : strength is not a number");
+    return NumberOf(parser.GetRhs());
+}
+
 void RequireBrace(CGXParser& parser)
 {
     if (parser.GetRhs().type != TOK_LBRACE)
@@ -337,22 +345,18 @@ int CGXUnit::EndRecord(CGXParser& parser, RecordState& state, int r)
 
 void CGXLandUnit::ParseKindField(CGXParser& parser)
 {
-    const CToken& v = parser.GetRhs();
     switch (parser.GetLhs().type) {
     case TOK_INF:
     case TOK_INFANTRY:
-        if (IsNumber(v))
-            infantry = NumberOf(v);
+        infantry = StrengthOf(parser);
         break;
     case TOK_CAV:
     case TOK_CAVALRY:
-        if (IsNumber(v))
-            cavalry = NumberOf(v);
+        cavalry = StrengthOf(parser);
         break;
     case TOK_ART:
     case TOK_ARTILLERY:
-        if (IsNumber(v))
-            artillery = NumberOf(v);
+        artillery = StrengthOf(parser);
         break;
     default:
         SkipValue(parser);
@@ -364,16 +368,13 @@ void CGXNavalUnit::ParseKindField(CGXParser& parser)
     const CToken& v = parser.GetRhs();
     switch (parser.GetLhs().type) {
     case TOK_WARSHIPS:
-        if (IsNumber(v))
-            warships = NumberOf(v);
+        warships = StrengthOf(parser);
         break;
     case TOK_GALLEYS:
-        if (IsNumber(v))
-            galleys = NumberOf(v);
+        galleys = StrengthOf(parser);
         break;
     case TOK_TRANSPORTS:
-        if (IsNumber(v))
-            transports = NumberOf(v);
+        transports = StrengthOf(parser);
         break;
     case TOK_PATROL:
         if (v.type == TOK_YES)
@@ -409,17 +410,9 @@ void CGXUnit::SkipValue(CGXParser& parser)
     // Keys the record does not know are skipped, a block with them.
     if (parser.GetRhs().type != TOK_LBRACE)
         return;
-    for (int depth = 1; depth > 0;) {
-        const int s = parser.ParseSimpleStatement();
-        if (s == -1)
-            parser.ParseError("Unit : the file ends inside the record");
-        if (s == 0) {
-            parser.ConsumeClosingBrace();
-            --depth;
-        } else if (s == 1 && parser.GetRhs().type == TOK_LBRACE) {
-            ++depth;
-        }
-    }
+    // Token by token: a skipped block may hold plain value lists.
+    if (parser.SkipBlock() == -1)
+        parser.ParseError("Unit : the file ends inside the record");
 }
 
 // ------------------------------------------------------------ the country's units

@@ -42,6 +42,13 @@ ChannelAddress ChannelDirectoryClient::lookup(const std::string& host, unsigned 
     if (!sent) answer = ChannelAddress("", 0, 3);
     if (answer.status == 3)
         lobbyLog().warn("directory %s:%u: lookup exchange broken or answer malformed", host.c_str(), port);
+    // The answer's port is where the channel is then reached: one that is
+    // no port is the directory's fault, named as such.
+    if (answer.status == 0 && (answer.getPort() < 1 || answer.getPort() > 65535)) {
+        lobbyLog().warn("directory %s:%u: the answer for channel \"%s\" names the port %d, which is no port",
+                        host.c_str(), port, channel.c_str(), answer.getPort());
+        answer = ChannelAddress("", 0, 3);
+    }
     return answer;
 }
 

@@ -96,6 +96,8 @@ int ChannelDirectoryClient::readListAnswer(Source& source, std::vector<std::stri
     uint32_t status = 0, count = 0;
     const bool statusRead = receiveInteger(source, status);
     if (!receiveInteger(source, count)) return 1;
+    // A negative count is no list: malformed (it once read as no names).
+    if (count > uint32_t(INT32_MAX)) return 1;
     const int32_t names = static_cast<int32_t>(count);
     for (int32_t i = 0; i < names; ++i) {
         if (i == kMaximumChannels) return 1;  // the first names are kept

@@ -41,7 +41,8 @@ int ClientLobby::reconnect(const std::string& host, unsigned int port, const std
     const ChannelAddress answer = ChannelDirectoryClient::lookup(host, port, game, channel);
     if (answer.status != 0) return answer.status;
     if (socket.reconnects(answer.getPort(), answer.getIP()) != 1) {
-        std::fprintf(stderr, "Error reconnecting to: '%s:%d'\n", answer.getIP().c_str(), answer.getPort());
+        std::fprintf(stderr, "Error reconnecting to: '%s:%d' (the address directory %s:%u gave)\n",
+                     answer.getIP().c_str(), answer.getPort(), host.c_str(), port);
         LOBBY_ERR("socket.reconnects(cil.getPort() , cil.getIP())");
     }
     return 0;

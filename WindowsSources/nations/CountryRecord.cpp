@@ -11,6 +11,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Keywords.h"
+#include "foundation/Lexer.h"
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
 #include "foundation/Text.h"
@@ -236,11 +237,17 @@ void CGXCountry::SetAIPrefs(const char* name)
     }
     ConvertBackslashToSlash(path);
     GameFileLocation loc;
-    if (!LocateGameFile(path, loc))
+    if (!LocateGameFile(path, loc)) {
+        recordLog.error("Country %d: personality file %s is missing; the country keeps the personality it has",
+                        GetCountryID(), path);
         return;
+    }
     CGXParser file(path, "r");
     file.SetObject(this);
     m_pAIPrefs->ParseFields(file);
+    // A cut file would leave the rest of a weight block at its defaults.
+    if (file.GetLexer() && file.GetLexer()->GetBraceDepth() > 0)
+        file.ParseError("personality file ends inside a block");
 }
 
 void CGXCountry::SetAIPrefs() { SetAIPrefs(m_szAIFile); }

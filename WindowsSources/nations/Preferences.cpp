@@ -13,10 +13,27 @@
 
 namespace {
 
-// Leading digits; text without digits gives 0.
-int32_t IntOf(const CToken& t) { return static_cast<int32_t>(std::atoi(t.text)); }
+// A weight or count beyond this is damage: the computer players add to and
+// multiply these, and such sums overflow.
+constexpr double kMostWeight = 1000000.0;
 
-float FloatOf(const CToken& t) { return static_cast<float>(qln_atof(t.text)); }
+// Leading digits; text without digits gives 0.
+int32_t IntOf(CGXParser& parser)
+{
+    const CToken& t = parser.GetRhs();
+    const int32_t v = ScriptTextToInt(t.text);
+    if (v < -kMostWeight || v > kMostWeight)
+        parser.ParseError("ai-prefs : value out of range");
+    return v;
+}
+
+float FloatOf(CGXParser& parser)
+{
+    const double v = qln_atof(parser.GetRhs().text);
+    if (!(v >= -kMostWeight && v <= kMostWeight))
+        parser.ParseError("ai-prefs : value out of range");
+    return static_cast<float>(v);
+}
 
 // A block key's value must open its block.
 void RequireBlock(CGXParser& parser, const char* what)
@@ -69,7 +86,7 @@ int CGXConquerPrefs::ParseFields(CGXParser& parser)
 {
     int r;
     while ((r = parser.NextBlockStatement()) == 1) {
-        const float v = FloatOf(parser.GetRhs());
+        const float v = FloatOf(parser);
         switch (parser.GetLhs().type) {
         case TOK_ENEMY: enemy = v; break;
         case TOK_DISTANCE: distance = v; break;
@@ -99,7 +116,7 @@ int CGXGarrisonPrefs::ParseFields(CGXParser& parser)
 {
     int r;
     while ((r = parser.NextBlockStatement()) == 1) {
-        const float v = FloatOf(parser.GetRhs());
+        const float v = FloatOf(parser);
         switch (parser.GetLhs().type) {
         case TOK_FORTRESS: fortress = v; break;
         case TOK_STRATEGIC: strategic = v; break;
@@ -134,15 +151,15 @@ int CGXPreferences::ParseFields(CGXParser& parser)
         switch (parser.GetLhs().type) {
         case TOK_FEROCITY: ferocity = v.type == TOK_YES; break;
         case TOK_COUNTERREFORM: counterreform = v.type == TOK_YES; break;
-        case TOK_TRADINGPOST: tradingpost = IntOf(v); break;
-        case TOK_NEIGHBOUR: neighbour = IntOf(v); break;
-        case TOK_ENEMIES: enemies = IntOf(v); break;
-        case TOK_EXPANSION: expansion = IntOf(v); break;
-        case TOK_TRADERS: traders = IntOf(v); break;
-        case TOK_MONOPOLY: monopoly = IntOf(v); break;
-        case TOK_WAR: war = IntOf(v); break;
-        case TOK_BASE: base = FloatOf(v); break;
-        case TOK_FRONT: front = FloatOf(v); break;
+        case TOK_TRADINGPOST: tradingpost = IntOf(parser); break;
+        case TOK_NEIGHBOUR: neighbour = IntOf(parser); break;
+        case TOK_ENEMIES: enemies = IntOf(parser); break;
+        case TOK_EXPANSION: expansion = IntOf(parser); break;
+        case TOK_TRADERS: traders = IntOf(parser); break;
+        case TOK_MONOPOLY: monopoly = IntOf(parser); break;
+        case TOK_WAR: war = IntOf(parser); break;
+        case TOK_BASE: base = FloatOf(parser); break;
+        case TOK_FRONT: front = FloatOf(parser); break;
         case TOK_CONQUER:
             RequireBlock(parser, "ai-prefs : Unexpected field");
             r = conquer.ParseFields(parser);
@@ -160,6 +177,9 @@ int CGXPreferences::ParseFields(CGXParser& parser)
             combat.RemoveAll();
             if (parser.ParseCountryListValues(combat) != 0)
                 r = -1;  // the file ended inside the list
+            // An unknown tag reads as country 0, which is none.
+            else if (combat.Contains(0))
+                parser.ParseError("ai-prefs : unknown country tag in combat");
             break;
         case TOK_AREA:
             RequireBlock(parser, "ai-prefs : Unexpected field");

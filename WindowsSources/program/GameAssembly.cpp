@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Fatal.h"
+#include "foundation/countrydb.h"
 #include "foundation/Random.h"
 #include "interface/InterfaceHooks.h"
 #include "interface/MessageBoxOpening.h"
@@ -14,6 +15,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "session/GameAssembly.h"
+#include "session/GlobalHelpers.h"
 #include "session/RoutingHooks.h"
 #include "session/GraphicsServices.h"
 #include "session/Timer.h"
@@ -119,8 +121,28 @@ void NewObjectList()
     gpGameQ = new CGXObjectList;
 }
 
+// A game without countries, or without the country a player plays, loads
+// and then never starts: its clock waits for a player who has no country.
+void CheckCountries()
+{
+    if (CGXCheats::_isFantasy)
+        return;  // a fantasy game makes its countries
+    const char* file = gpGame ? gpGame->GetFileName() : "";
+    constexpr int kFirstFixed = 336;  // mercenaries, pirates, natives, rebels
+    bool any = false;
+    for (int id = 0; id < kFirstFixed && !any; ++id)
+        any = CGXCountry::AtSlot(id) != nullptr;
+    if (!any)
+        _AssertRelease("%s: the game file holds no country record", file);
+    for (int id = 0; id < kFirstFixed; ++id)
+        if ((gCountryControl[id] == 1 || gCountryControl[id] == 2) && !CGXCountry::AtSlot(id))
+            _AssertRelease("%s: the game file holds no record of %s, a player's country", file,
+                           CCountryDB::IDToTag(id));
+}
+
 void CheckScenario()
 {
+    CheckCountries();
     if (CGameMapProvince::Province) {
         for (int i = 0; i < CGameMapProvince::kSaved; ++i) {
             CProvince& p = CGameMapProvince::Province[i];

@@ -159,15 +159,24 @@ int ReadInterfaceSection(CGXParser& parser)
             CPoint p;
             if (v.type == TOK_LBRACE && p.ParseFields(parser) == -1)
                 return -1;
+            // The game writes the focus inside the world; anything else is
+            // damage, and far outside it overflows the view's arithmetic.
+            if (p.x < 0 || p.x >= CGameMapBase::kWorldWidth || p.y < 0 || p.y >= CGameMapBase::kWorldHeight)
+                parser.ParseError("interface map position outside the world");
             CGameMapBase::SetFocus(p.x, p.y);
             break;
         }
         case TOK_MAPMODE:
             CGameMap::SetColorCoding(gpPlayer->GetCountryID(), ScriptTextToInt(v.text));
             break;
-        case TOK_ZOOM:
-            CGameMapBase::SetZoomLevel(ScriptTextToInt(v.text));
+        case TOK_ZOOM: {
+            // The map has three zoom levels: 0, 1 and 2.
+            const int zoom = ScriptTextToInt(v.text);
+            if (v.type != TOK_NUMBER || zoom < 0 || zoom > 2)
+                parser.ParseError("interface zoom out of range");
+            CGameMapBase::SetZoomLevel(zoom);
             break;
+        }
         case TOK_MERCHANT:
             if (v.type == TOK_YES)
                 gpPlayer->merchantToggle = 1;

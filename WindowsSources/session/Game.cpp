@@ -448,6 +448,15 @@ bool CGXGame::RequestSave(const char* fileName)
 
 bool CGXGame::RequestLoad(const char* fileName)
 {
+    // The running game is torn down before the load: a name that is no
+    // game file must leave it running, and its own file name unchanged.
+    FILE* file = fileName ? OpenGameFile(fileName, "rb") : nullptr;
+    if (!file) {
+        gLog.error("Could not load the game %s: there is no such file; the running game goes on",
+                   fileName ? fileName : "");
+        return false;
+    }
+    std::fclose(file);
     if (!SetFileName(fileName))
         return false;
     m_bLoadRequested = 1;

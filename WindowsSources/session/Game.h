@@ -102,7 +102,8 @@ public:
     static int32_t MixChecksum(int32_t checksum, int32_t value);
 
     // Deferred requests (the in-game menu, the lag window, the autosave).
-    // False when the name does not fit: nothing is requested then.
+    // False when the name does not fit, or for a load when the file cannot
+    // be opened (logged): nothing is requested then.
     bool RequestSave(const char* fileName);
     bool RequestLoad(const char* fileName);
 

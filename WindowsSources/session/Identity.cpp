@@ -69,9 +69,13 @@ int CIdentity::Create(CGXID& id)
         m_ID = id;
         return 1;
     }
-    if (GetObjectFromID(id))
-        _AssertRelease("Database mismatch error: type = %u, id = %u", static_cast<unsigned>(id.type),
-                       static_cast<unsigned>(id.number));
+    if (GetObjectFromID(id)) {
+        // Mostly a data file giving two records one id: name where.
+        char text[128];
+        std::snprintf(text, sizeof text, "Database mismatch error: type = %u, id = %u is given twice",
+                      static_cast<unsigned>(id.type), static_cast<unsigned>(id.number));
+        CGXParser::FatalWhereReading(text);
+    }
     if (IsLive(m_ID))
         Destroy();
     m_ID = id;

@@ -126,8 +126,20 @@ bool CSettings::ReadRecordFrom(const char* path, bool* headerMatched)
     if (headerMatched)
         *headerMatched = header;
     bool ok = header && got == static_cast<size_t>(kRecordSize);
-    if (ok)
+    if (ok) {
+        // The text fields are read as C strings: a field without its zero
+        // would be read on into the next one and past the record's end.
+        const struct {
+            int offset, size;
+            const char* what;
+        } texts[] = {{kOffName, 64, "player name"}, {kOffPassword, 64, "password"}, {kOffLastIp, 32, "last address"}};
+        for (const auto& t : texts)
+            if (!std::memchr(copy + t.offset, 0, static_cast<size_t>(t.size))) {
+                gLog.warn("%s: the %s field has no end; it is cut to %d characters", path, t.what, t.size - 1);
+                copy[t.offset + t.size - 1] = 0;
+            }
         std::memcpy(m_record, copy, kRecordSize);
+    }
     delete[] copy;
     return ok;
 }

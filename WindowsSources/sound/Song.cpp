@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Elements/GX2Settings.h"
+#include "Elements/Logging.h"
 #include "WindowsCompat/Time.h"
 #include "foundation/File.h"
 #include "foundation/Random.h"
@@ -13,6 +14,8 @@
 #include "sound/Sound.h"
 
 CSong* gpSongHandler = nullptr;
+
+HX_FILE_LOGGER(s_log);
 
 namespace {
 
@@ -36,17 +39,30 @@ void CSong::LoadPlayList(PlayList index, const char* file)
     char path[1400];
     std::snprintf(path, sizeof path, "%s/%s", MusicPath, file);
     CFile f;
-    if (f.Open(path) != 0)
+    if (f.Open(path) != 0) {
+        s_log.error("Playlist %s is missing or not a regular file: no music from it", path);
         return;
-    // A line ends at CR, LF or the end of the file; longer names than the
-    // buffer are cut, which leaves them unplayable but harmless.
+    }
+    if (f.GetSize() > kMostPlayListBytes) {
+        s_log.error("Playlist %s holds %d bytes, more than a playlist's %d: it is not read", path, f.GetSize(),
+                    kMostPlayListBytes);
+        return;
+    }
+    // A line ends at CR, LF or the end of the file; a longer name than the
+    // buffer or one with control bytes is no song name: told and skipped.
     char line[256];
     for (;;) {
         line[0] = '\0';
         f.ReadLine(line);
         const bool end = f.ErrorFlag() != 0;
-        if (std::strlen(line) > 2)
+        const size_t length = std::strlen(line);
+        bool name = length > 2 && length < sizeof line - 1;
+        for (size_t i = 0; name && i < length; ++i)
+            name = static_cast<unsigned char>(line[i]) >= 0x20 && line[i] != 0x7f;
+        if (name)
             m_lists[index].emplace_back(line);
+        else if (length > 2)
+            s_log.error("Playlist %s holds a line that is no song name (\"%.40s\"); skipped", path, line);
         if (end)
             break;
     }
@@ -100,6 +116,8 @@ void CSong::SwitchSong()
     std::snprintf(path, sizeof path, "%s/%s.mp3", MusicPath, name.c_str());
     if (!gpSound->MusicPlay(path) || !gpSound->MusicPlaying()) {
         m_failed[name] = now + kRetryMs;
+        if (m_told.insert(name).second)
+            s_log.error("Song %s is missing or cannot be played; it is tried again later", path);
         return;
     }
     gpSound->MusicVolume(gpSettings ? gpSettings->GetWord(CSettings::kWordMusicVolume) : 100);

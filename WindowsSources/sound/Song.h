@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     // A song that would not open waits this long before it is tried again,
     // so that no file is opened on every frame.
     static constexpr uint32_t kRetryMs = 5000;
+    // A playlist is a few hundred bytes; a file far larger is no playlist
+    // (its lines would be read at every start) and is not read.
+    static constexpr int32_t kMostPlayListBytes = 64 * 1024;
 
     CSong();
     ~CSong() = default;
@@ -47,6 +51,8 @@ private:
     std::vector<std::string> m_lists[kPlayLists];
     // Songs that failed, with the time they may be tried again.
     std::map<std::string, uint32_t> m_failed;
+    // Songs whose failure is told (once each).
+    std::set<std::string> m_told;
 };
 
 extern CSong* gpSongHandler;

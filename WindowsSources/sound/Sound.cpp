@@ -13,6 +13,8 @@
 
 CSimpleSound* gpSound = nullptr;
 
+HX_FILE_LOGGER(s_log);
+
 const char* const kEffectNames[kStartupEffects] = {
     "if_click",      "if_close",        "if_dragover",     "if_blip",          "if_blip",
     "if_click",      "if_click",        "if_move_art",     "if_move_navy",     "if_assault",
@@ -127,8 +129,10 @@ int CSimpleSound::AddSound(int slot, const char* file, Voices)
     m_loaded[slot] = false;
     m_playing[slot] = 0;
     std::string full;
-    if (!Readable(file, full))
+    if (!Readable(file, full)) {
+        s_log.error("Sound effect %s is missing or not a regular file; it stays silent", file ? file : "");
         return 0;
+    }
     // Without a device the slot counts as loaded and stays silent.
     m_loaded[slot] = m_backend->HasDevice() ? m_backend->LoadEffect(slot, full) : true;
     order.push_back(slot);

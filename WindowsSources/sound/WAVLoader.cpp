@@ -9,6 +9,10 @@
 namespace {
 
 uint32_t Le32(const unsigned char* b) { return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24; }
+
+// The sample rates a sound file may have.
+constexpr uint32_t kLeastRate = 1000, kMostRate = 384000;
+
 uint16_t Le16(const unsigned char* b) { return static_cast<uint16_t>(b[0] | b[1] << 8); }
 
 bool ReadExactly(FILE* f, void* into, size_t n) { return std::fread(into, 1, n, f) == n; }
@@ -72,10 +76,14 @@ int WAVLoader::LoadHeader()
             if (size < sizeof fmt || !ReadExactly(f, fmt, sizeof fmt))
                 return 0;
             const uint16_t tag = Le16(fmt), channels = Le16(fmt + 2), bits = Le16(fmt + 14);
-            if (tag != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16))
+            // A rate of 0 divides by zero where lengths are timed; one far
+            // beyond any sound card's is damage.
+            const uint32_t rate = Le32(fmt + 4);
+            if (tag != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < kLeastRate ||
+                rate > kMostRate)
                 return 0;
             m_nChannels = channels;
-            m_nSampleRate = Le32(fmt + 4);
+            m_nSampleRate = rate;
             m_nBitsPerSample = bits;
             sawFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {

@@ -97,6 +97,18 @@ ReadResult Parse(std::string_view text, const char* fileName)
                                     std::to_string(kFirstId) + " to " + std::to_string(kLastId) + "; skipped");
             continue;
         }
+        // A point far outside the world overflows the sums that place its
+        // picture on the screen.
+        std::string outside;
+        for (int f = kCityX; f < kFields && outside.empty(); ++f)
+            if (f < kFirstDecoration || (f - kFirstDecoration) % 3 != 2)
+                if (row[f] < -kMostCoordinate || row[f] > kMostCoordinate)
+                    outside = "field " + std::to_string(f + 1) + " (" + std::to_string(row[f]) +
+                              ") is no map coordinate; skipped";
+        if (!outside.empty()) {
+            problem(lineNumber, outside);
+            continue;
+        }
         bool variantsOk = true;
         for (int k = 0; k < kDecorations; ++k) {
             const int v = row[DecorationVariant(k)];

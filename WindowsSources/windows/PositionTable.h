@@ -23,6 +23,8 @@ constexpr int kLastId = 2019;
 constexpr int kRows = kLastId + 1;
 constexpr int kDecorations = 4;
 constexpr int kUnusedDecoration = -100;
+// A coordinate beyond this is no place of the world (18944 by 7296).
+constexpr int32_t kMostCoordinate = 1 << 20;
 // The keys 1 to 8 choose the variants 0 to 7.
 constexpr int kVariants = 8;
 // Longest line the reader takes, without its line end.

@@ -180,12 +180,23 @@ int CGXTutorial::ParseTutorial(const char* file)
         return 0;
     }
     table.skip_rows(1);
+    // What the script holds that the game cannot use is kept or dropped as
+    // before, but told: the first lines of it, then how much more.
+    constexpr int kToldAtMost = 10;
+    int faults = 0;
+    auto fault = [&](int row, const std::string& what) {
+        if (++faults <= kToldAtMost)
+            gLog.error("%s row %d: %s", path, row, what.c_str());
+    };
+    auto entry = [](const std::string& text) { return "\"" + text.substr(0, 40) + "\""; };
     for (int row = 2;; ++row) {
         const std::vector<std::string> f = ReadRow(table);
         if (f.empty() || (f.size() == 1 && f[0].empty()))
             break;
         auto part = std::make_unique<SPart>();
         part->token = FindPart(f[0].c_str());
+        if (part->token < 0)
+            fault(row, "unknown command " + entry(f[0]) + "; the tutorial stops at this part");
         auto column = [&f](size_t n) { return n < f.size() ? f[n] : std::string(); };
         auto number = [&](const std::string& field) { return Number(field, path, row); };
         part->all = number(column(1)) != 0 ? 1 : 0;
@@ -200,19 +211,29 @@ int CGXTutorial::ParseTutorial(const char* file)
             break;
         }
         case Entries::kProvinces:
-            for (size_t n = kFirstEntry; n < kFirstEntry + kEntryColumns; ++n)
-                if (const int id = number(column(n)); id >= 1 && id <= kLastProvince)
+            for (size_t n = kFirstEntry; n < kFirstEntry + kEntryColumns; ++n) {
+                const int id = number(column(n));
+                if (id >= 1 && id <= kLastProvince)
                     part->ids.Append(id);
+                else if (!column(n).empty())
+                    fault(row, entry(column(n)) + " is no province id (1 to 2019); dropped");
+            }
             break;
         case Entries::kCountries:
-            for (size_t n = kFirstEntry; n < kFirstEntry + kEntryColumns; ++n)
+            for (size_t n = kFirstEntry; n < kFirstEntry + kEntryColumns; ++n) {
                 if (const int id = CCountryDB::TagToID(column(n).c_str()); id != 0)
                     part->ids.Append(id);
+                else if (!column(n).empty())
+                    fault(row, "unknown country " + entry(column(n)) + "; dropped");
+            }
             break;
         case Entries::kButtons:
-            for (size_t n = kFirstEntry; n < kFirstEntry + kEntryColumns; ++n)
+            for (size_t n = kFirstEntry; n < kFirstEntry + kEntryColumns; ++n) {
                 if (const int id = FindButton(column(n).c_str()); id >= 0)
                     part->ids.Append(id);
+                else if (!column(n).empty())
+                    fault(row, "unknown button " + entry(column(n)) + "; dropped");
+            }
             break;
         case Entries::kPoints:
             for (size_t n = kFirstEntry; n + 1 < kFirstEntry + kEntryColumns; n += 2) {
@@ -227,6 +248,8 @@ int CGXTutorial::ParseTutorial(const char* file)
         }
         parts.push_back(std::move(part));
     }
+    if (faults > kToldAtMost)
+        gLog.error("%s: %d more faults of the tutorial script not listed", path, faults - kToldAtMost);
     return 0;
 }
 

@@ -35,6 +35,9 @@ void ReadBoundingBoxes()
     if (file.GetSize() < size || !file.Read(bytes.data(), size))
         _AssertRelease("%s holds %d bytes, fewer than the %d of 2020 bounding boxes", kBoundBoxes, file.GetSize(),
                        size);
+    if (file.GetSize() > size)
+        _AssertRelease("%s holds %d bytes, more than the %d of 2020 bounding boxes", kBoundBoxes, file.GetSize(),
+                       size);
     for (int p = 0; p < CGameMapProvince::kSaved; ++p) {
         for (int k = 0; k < 4; ++k) {
             const unsigned char* b = &bytes[16 * p + 4 * k];

@@ -350,8 +350,12 @@ bool CGXGlobal::ReadMax(const char* table, CMaxValues& maxValues)
 int CGXGlobal::ParseFields(CGXParser& parser)
 {
     CGXCheats::_isFantasy = 0;
+    bool endRead = false;
     for (;;) {
         int r = parser.NextBlockStatement();
+        // A game that ends before it starts is over at its first day.
+        if (r == 0 && endRead && m_StartDate > m_EndDate)
+            parser.ParseError("globaldata : enddate before startdate");
         if (r != 1)
             return r;
         const CToken& key = parser.GetLhs();
@@ -372,6 +376,7 @@ int CGXGlobal::ParseFields(CGXParser& parser)
                 parser.ParseError("No Left Curly");
             if (m_EndDate.ParseFields(parser) == -1)
                 return -1;
+            endRead = true;
             break;
         case TOK_NAME:
             if (v.type == TOK_STRING)

@@ -120,17 +120,9 @@ int CGXLoan::ParseFields(CGXParser& parser)
         default:
             // Other keys are ignored; a block under one is skipped whole.
             if (value.type == TOK_LBRACE) {
-                for (int depth = 1; depth > 0;) {
-                    int s = parser.ParseSimpleStatement();
-                    if (s == -1)
-                        return -1;
-                    if (s == 0) {
-                        parser.ConsumeClosingBrace();
-                        --depth;
-                    } else if (s == 1 && parser.GetRhs().type == TOK_LBRACE) {
-                        ++depth;
-                    }
-                }
+                // Token by token: a skipped block may hold plain value lists.
+                if (parser.SkipBlock() == -1)
+                    return -1;
             }
             break;
         }

@@ -38,17 +38,9 @@ int SkipValue(CGXParser& parser)
 {
     if (parser.GetRhs().type != TOK_LBRACE)
         return 1;
-    for (int depth = 1; depth > 0;) {
-        const int s = parser.ParseSimpleStatement();
-        if (s == -1)
-            return -1;
-        if (s == 0) {
-            parser.ConsumeClosingBrace();
-            --depth;
-        } else if (s == 1 && parser.GetRhs().type == TOK_LBRACE) {
-            ++depth;
-        }
-    }
+    // Token by token: a skipped block may hold plain value lists.
+    if (parser.SkipBlock() == -1)
+        return -1;
     return 1;
 }
 

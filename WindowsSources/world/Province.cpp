@@ -448,6 +448,18 @@ public:
         return v;
     }
 
+    // A map coordinate of a cell: far outside the world (18944 by 7296) it
+    // overflows the sums that place its picture on the screen.
+    int Coordinate(int column)
+    {
+        constexpr int kMost = 1 << 20;
+        const int v = Int(column);
+        if (v < -kMost || v > kMost)
+            _AssertRelease("%s line %d: column %d holds %d, not a map coordinate", table.GetPath(), table.GetLine(),
+                           column, v);
+        return v;
+    }
+
     CExcelParse& table;
 
 private:
@@ -542,8 +554,8 @@ int CProvince::ReadProvince(CExcelParse& table)
 
     const CPoint centre = CGameMap::GetCenterPoint(rowId);
     auto pair = [&row, &centre](int column, int32_t& x, int32_t& y, bool centred) {
-        x = row.Int(column);
-        y = row.Int(column + 1);
+        x = row.Coordinate(column);
+        y = row.Coordinate(column + 1);
         if (centred && x == 0 && y == 0) {
             x = centre.x;
             y = centre.y;
@@ -561,7 +573,7 @@ int CProvince::ReadProvince(CExcelParse& table)
     int present = 0;
     for (int k = 0; k < kTerrainPictures; ++k) {
         for (int j = 0; j < 3; ++j)
-            pictures[k][j] = row.Int(38 + 3 * k + j);
+            pictures[k][j] = j < 2 ? row.Coordinate(38 + 3 * k + j) : row.Int(38 + 3 * k + j);
         if (pictures[k][0] >= 0)
             ++present;
     }

@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "Elements/Logging.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
@@ -16,6 +17,8 @@
 #include "world/Global.h"
 #include "session/Settings.h"
 #include "nations/Country.h"
+
+HX_FILE_LOGGER(s_headerLog);
 
 int32_t _CurrentCountries[CGXCountry::kSlots] = {};
 
@@ -257,8 +260,13 @@ int CGXScenarioInformation::ParseFields(CGXParser& parser)
         case TOK_DESC:
         case TOK_PICTURE: break;
         case TOK_SELECTABLE:
-            if (v.type == TOK_LBRACE)
+            if (v.type == TOK_LBRACE) {
                 parser.ParseCountryListValues(m_Selectable);
+                // An unknown tag reads as country 0, which is dropped: told.
+                if (m_Selectable.Contains(0))
+                    s_headerLog.error("%s line %d: selectable holds an unknown country tag; it is dropped",
+                                      parser.GetPath(), parser.GetLine());
+            }
             break;
         case TOK_OPTIONFILE:
             if (IsString(v))

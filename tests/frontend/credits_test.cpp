@@ -108,6 +108,19 @@ TEST_F(Credits, LongLinesAreCutAt254Characters)
     EXPECT_LE(joined.size(), 254u);
 }
 
+// 34 MB of credits once took 375 MB as rows: only the first MiB is read.
+TEST_F(Credits, OnlyTheFirstMebibyteOfAHugeFileIsRead)
+{
+    std::string huge;
+    while (huge.size() < 3u * CFrontCredits::kMostBytes)
+        huge += "A name of the credits\r\n";
+    WriteUserFile("DB/credits.txt", huge);
+    CFrontCredits page(nullptr);
+    const size_t rows = Rows(page).size();
+    EXPECT_GT(rows, 10000u);
+    EXPECT_LE(rows * 21, static_cast<size_t>(CFrontCredits::kMostBytes));
+}
+
 TEST_F(Credits, TheCreditsScrollAPixelAFrameAndStartOverAfterOneBlankRow)
 {
     WriteUserFile("DB/credits.txt", "One\r\nTwo\r\n");

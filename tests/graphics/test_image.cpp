@@ -26,7 +26,13 @@ class ImageTest : public GraphicsTest {
 TEST_F(ImageTest, AFileThatCannotBeOpenedBecomesNoImage)
 {
   WriteData("no image.bmp", MakeBmp24(2, 2, {0, 0, 0, 0}));
+  // The message names the picture that is missing (it once named none).
+  testing::internal::CaptureStderr();
   CImage img("missing.bmp", IMAGE_SYSTEM, false);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("bogus name in CImageBase::CreateSystemType()? (missing.bmp cannot be opened)"),
+            std::string::npos)
+      << said;
   EXPECT_STREQ(img.name, "no image.bmp");
   EXPECT_EQ(img.width, 2);
 }

@@ -162,7 +162,7 @@ TEST_F(SiegeRecord, ASiegeRecordListingDefendersIsRefusedAndTheArmyItNamedLivesO
     } catch (const CFatalError& e) {
         fatal = e.what();
     }
-    EXPECT_NE(fatal.find("a siege lists no defenders"), std::string::npos) << fatal;
+    EXPECT_NE(fatal.find("a siege lists defenders (its garrison is the fortress block)"), std::string::npos) << fatal;
     EXPECT_NE(fatal.find("Line = 1"), std::string::npos) << fatal;
     EXPECT_EQ(Siege(), nullptr);
     EXPECT_FALSE(own->IsDeleted());

@@ -69,6 +69,11 @@ TEST_F(LobbyDirectory, MalformedLookupAnswers) {
         {"closed after the status", {integer(0)}, 3, ""},
         {"never answering", {"", true}, 3, ""},
         {"other status passed through", {integer(77) + text("h") + integer(9)}, 77, "h"},
+        // A port the channel cannot be reached at is the directory's fault.
+        {"port 0", {integer(0) + text("127.0.0.1") + integer(0)}, 3, ""},
+        {"port 65536", {integer(0) + text("127.0.0.1") + integer(65536)}, 3, ""},
+        {"port 0xFFFFFFFF", {integer(0) + text("127.0.0.1") + integer(0xFFFFFFFF)}, 3, ""},
+        {"port 65535", {integer(0) + text("127.0.0.1") + integer(65535)}, 0, "127.0.0.1"},
     };
     for (const Row& row : rows) {
         script({row.answer});
@@ -91,7 +96,9 @@ TEST_F(LobbyDirectory, MalformedChannelLists) {
         {"count 0", {integer(0) + integer(0)}, 0, 0},
         {"bad third name", {integer(0) + integer(3) + text("a") + text("b") + std::string("200\0", 4)}, 1, 2},
         {"count 2^31 - 1", {integer(0) + integer(0x7FFFFFFF) + text("a")}, 1, 1},
-        {"negative count", {integer(0) + integer(0x80000000)}, 0, 0},
+        // A negative count once read as no names, without a word.
+        {"negative count", {integer(0) + integer(0x80000000)}, 1, 0},
+        {"count 0xFFFFFFFF", {integer(0) + integer(0xFFFFFFFF) + text("a")}, 1, 0},
         {"more than 1000 names", {thousandAndOne}, 1, 1000},
         {"count cut short", {integer(0) + std::string("\0\0", 2)}, 1, 0},
         {"never answering", {"", true}, 1, 0},

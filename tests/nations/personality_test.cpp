@@ -129,6 +129,17 @@ TEST_F(Personality, TheFatalTexts)
         {"conquer = { speed = 2 }", "(unknown lhs in conquerprefs)"},
         {"garrison = { speed = 2 }", "(unknown lhs in conquerprefs)"},
         {"flags = yes", "(ai-prefs : Unexpected field)"},
+        // Weights the computer players add to and multiply: beyond these
+        // their sums overflowed (war + 100, a garrison's priority to int).
+        {"war = 2147483647", "(ai-prefs : value out of range)"},
+        {"expansion = -2147483648", "(ai-prefs : value out of range)"},
+        {"monopoly = 1000001", "(ai-prefs : value out of range)"},
+        {"base = 1e999", "(ai-prefs : value out of range)"},
+        {"front = nan", "(ai-prefs : value out of range)"},
+        {"garrison = { fortress = 3e38 }", "(ai-prefs : value out of range)"},
+        {"conquer = { enemy = -3e38 }", "(ai-prefs : value out of range)"},
+        // An unknown tag was kept as country 0.
+        {"combat = { TUR QQQ }", "(ai-prefs : unknown country tag in combat)"},
     };
     for (const Case& c : cases) {
         CGXPreferences p;

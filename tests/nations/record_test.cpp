@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CountryFixture.h"
+#include "Elements/Logging.h"
 #include "foundation/Keywords.h"
 #include "foundation/ParserHooks.h"
 #include "nations/Country.h"
@@ -327,12 +328,24 @@ TEST_F(CountryRecord, PersonalityFileIsReadOnTheHostOnly)
     WriteUserFile("AI/keyed.ai", "war = 3\n");
     WriteUserFile("AI/empty.ai", "# nothing to set yet\n");
     CGXCountry& c = *Country(1);
-    // A missing file, an empty name and an unsafe name change nothing.
+    // A missing file, an empty name and an unsafe name change nothing; the
+    // missing file is told.
+    static std::vector<std::string> lines;
+    lines.clear();
+    Hollin::setLogSink([](const char* line) { lines.push_back(line); });
     c.SetAIPrefs("missing.ai");
+    Hollin::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("personality file AI/missing.ai is missing"), std::string::npos) << lines[0];
     c.SetAIPrefs("");
     c.SetAIPrefs("../../keyed.ai");
     c.SetAIPrefs("empty.ai");
     EXPECT_EQ(c.m_pAIPrefs->war, 0);
+    // A file cut inside a weight block is refused, naming the file and line.
+    WriteUserFile("AI/cut.ai", "war = 2\r\nconquer = { enemy = 3\r\n");
+    const std::string cut = FatalOf([&] { c.SetAIPrefs("cut.ai"); });
+    EXPECT_NE(cut.find("(personality file ends inside a block)"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("Line = 3 file = AI/cut.ai"), std::string::npos) << cut;
     // A file that sets only "war" leaves every other value as it was.
     c.m_pAIPrefs->expansion = 7;
     EXPECT_EQ(FatalOf([&] { c.SetAIPrefs("keyed.ai"); }), "");

@@ -75,6 +75,37 @@ TEST_F(SectionsTest, MapViewAndMouseAreRestored)
     EXPECT_EQ(CGameMapBase::nZoomLevel, 1);
 }
 
+// A zoom beyond the map's three levels once read past the map trees and
+// shifted by any count; a focus near 2^31 overflowed the view's arithmetic.
+TEST_F(SectionsTest, DamagedViewValuesAreRefusedWithTheirFileAndLine)
+{
+    const struct {
+        const char* body;
+        const char* says;
+    } rows[] = {
+        {"zoom = 3", "interface zoom out of range"},
+        {"zoom = 4", "interface zoom out of range"},
+        {"zoom = 31", "interface zoom out of range"},
+        {"zoom = -1", "interface zoom out of range"},
+        {"zoom = -2147483648", "interface zoom out of range"},
+        {"zoom = yes", "interface zoom out of range"},
+        {"map = { x = 2147483647 y = 10 }", "interface map position outside the world"},
+        {"map = { x = -2147483648 y = 10 }", "interface map position outside the world"},
+        {"map = { x = 18944 y = 10 }", "interface map position outside the world"},
+        {"map = { x = 10 y = 7296 }", "interface map position outside the world"},
+        {"map = { x = 10 y = -1 }", "interface map position outside the world"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_THROW(ReadTop(std::string("interface = {\n") + row.body + " }"), CFatalError) << row.body;
+        const std::string text = GetFatalErrorText();
+        EXPECT_NE(text.find(row.says), std::string::npos) << row.body << ": " << text;
+        EXPECT_NE(text.find("Line = 2 file = "), std::string::npos) << row.body << ": " << text;
+    }
+    ReadTop("interface = { map = { x = 18943 y = 7295 } zoom = 2 }");
+    EXPECT_EQ(CGameMapBase::nZoomLevel, 2);
+    EXPECT_EQ(CGameMapBase::nFocusX, 18943);
+}
+
 TEST_F(SectionsTest, TutorialPartIsWrittenOnlyInATutorial)
 {
     gpPlayer->tutorialPart = 4;

@@ -245,6 +245,11 @@ TEST_F(WavReader, TheHeaderTable)
         {"three channels", with([](WavShape& w) { w.channels = 3; }), false},
         {"no format chunk", with([](WavShape& w) { w.format = false; }), false},
         {"no data chunk", with([](WavShape& w) { w.data = false; }), false},
+        {"a sample rate of 0", with([](WavShape& w) { w.rate = 0; }), false},
+        {"a sample rate of 4294967295", with([](WavShape& w) { w.rate = 4294967295u; }), false},
+        {"a sample rate of 999", with([](WavShape& w) { w.rate = 999; }), false},
+        {"a sample rate of 8000", with([](WavShape& w) { w.rate = 8000; }), true},
+        {"a sample rate of 192000", with([](WavShape& w) { w.rate = 192000; }), true},
     };
     for (const auto& k : cases) {
         WAVLoader w(Put(WavFile(k.shape)).c_str(), false);

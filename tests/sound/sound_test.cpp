@@ -11,6 +11,7 @@
 
 #include "Elements/GX2Settings.h"
 #include "Elements/GamePaths.h"
+#include "Elements/Logging.h"
 #include "RecordingBackend.h"
 #include "foundation/Random.h"
 #include "session/Game.h"
@@ -26,6 +27,24 @@ using soundtest::Record;
 using soundtest::RecordingBackend;
 
 namespace {
+
+// The log lines written while it lives.
+struct LogLines {
+    static inline std::vector<std::string> lines;
+    LogLines()
+    {
+        lines.clear();
+        Hollin::setLogSink([](const char* line) { lines.emplace_back(line); });
+    }
+    ~LogLines() { Hollin::setLogSink(nullptr); }
+    int Count(const std::string& text) const
+    {
+        int n = 0;
+        for (const std::string& l : lines)
+            n += l.find(text) != std::string::npos;
+        return n;
+    }
+};
 
 // The slot-9 Play can never be reached with a literal type.
 static_assert(!std::is_convertible_v<int, PlayType>);
@@ -108,7 +127,12 @@ TEST(Effects, SlotsOutsideTheTableAndMissingFilesLoadNothing)
     auto sound = Recording(r);
     EXPECT_EQ(sound->AddSound(128, "sfx/Wave/if_click.wav", CSound::VOICES_DEFAULT), 0);
     EXPECT_EQ(sound->AddSound(-1, "sfx/Wave/if_click.wav", CSound::VOICES_DEFAULT), 0);
-    EXPECT_EQ(sound->AddSound(7, "sfx/Wave/no_such_sound.wav", CSound::VOICES_DEFAULT), 0);
+    {
+        // A missing effect was silent without a word.
+        LogLines log;
+        EXPECT_EQ(sound->AddSound(7, "sfx/Wave/no_such_sound.wav", CSound::VOICES_DEFAULT), 0);
+        EXPECT_EQ(log.Count("Sound effect sfx/Wave/no_such_sound.wav is missing"), 1);
+    }
     EXPECT_EQ(sound->AddSound(8, "../outside.wav", CSound::VOICES_DEFAULT), 0);
     EXPECT_TRUE(r->loaded.empty());
     sound->Play(128);
@@ -258,6 +282,31 @@ TEST_F(Playlists, LinesOfThreeCharactersOrMoreAreSongsWhateverTheLineEnds)
     EXPECT_TRUE(gpSong->List(CSong::kCentury15).empty());
     EXPECT_EQ(gpSong->List(CSong::kCentury16), std::vector<std::string>{"one"});
     EXPECT_TRUE(gpSong->List(CSong::kCentury18).empty()) << "a missing list is empty";
+}
+
+// Damaged and missing playlists and missing songs were never told; a huge
+// playlist delayed every start while its lines were read.
+TEST_F(Playlists, DamagedOrMissingListsAndMissingSongsAreTold)
+{
+    Write("tunes/frontend.txt", "overture\r\nbad\x01name\r\n" + std::string(300, 'k') + "\r\nharbour\r\n");
+    Write("tunes/14.txt", std::string(CSong::kMostPlayListBytes + 1, 'a'));
+    Write("tunes/16.txt", "one\n");
+    LogLines log;
+    gpSong = new CSong;
+    EXPECT_EQ(gpSong->List(CSong::kFrontEnd), (std::vector<std::string>{"overture", "harbour"}));
+    EXPECT_EQ(log.Count("Playlist tunes/frontend.txt holds a line that is no song name (\"bad"), 1);
+    EXPECT_EQ(log.Count("Playlist tunes/frontend.txt holds a line that is no song name (\"kkkk"), 1);
+    EXPECT_TRUE(gpSong->List(CSong::kCentury15).empty());
+    EXPECT_EQ(log.Count("Playlist tunes/14.txt holds 65537 bytes, more than a playlist's 65536: it is not read"), 1);
+    EXPECT_EQ(log.Count("Playlist tunes/15.txt is missing"), 1);
+    // Neither front-end song is there: each is told once, however often tried.
+    for (int i = 0; i < 20; ++i) {
+        now += CSong::kRetryMs;
+        gpSong->Update();
+    }
+    EXPECT_TRUE(r->music.empty());
+    EXPECT_EQ(log.Count("Song tunes/overture.mp3 is missing or cannot be played"), 1);
+    EXPECT_EQ(log.Count("Song tunes/harbour.mp3 is missing or cannot be played"), 1);
 }
 
 TEST_F(Playlists, TheCenturyOfTheGameDateChoosesTheList)

@@ -380,14 +380,16 @@ TEST_F(Files, BadFilesStopWithTheFileAndLine)
         {"an unknown key in an event", Event(61, "colour = 3"), "unknown lhs in game-event"},
         {"a negative event id", Event(-4, ""), "event id out of range"},
         {"two events of one number", Event(62, "") + Event(62, ""), "Database mismatch error"},
+        // A stray word once took the statements after it along, silently.
+        {"a stray word between events", "a stray comment\r\n" + Event(63, ""), "statement without '='"},
+        {"a stray word inside an event", Event(64, "country SPA"), "statement without '='"},
     };
     for (const Row& row : rows) {
         delete server;
         server = gGlobal.m_pEventServer = new CGXGameEventServer;
         const std::string message = FatalOf([&] { Load(row.text, "DB/bad.txt"); });
         EXPECT_NE(message.find(row.message), std::string::npos) << row.why << ": " << message;
-        if (std::string(row.message) != "Database mismatch error")
-            EXPECT_NE(message.find("bad.txt"), std::string::npos) << row.why << ": " << message;
+        EXPECT_NE(message.find("file = DB/bad.txt"), std::string::npos) << row.why << ": " << message;
     }
 }
 

@@ -91,18 +91,12 @@ protected:
 
 TEST_F(ScriptParserTest, SimpleStatementResults)
 {
-    auto p = Open("foo = 5\nbar 5 y = 6\n} z =");
+    auto p = Open("foo = 5\ny = 6\n} z =");
     EXPECT_EQ(p->ParseSimpleStatement(), 1);
     EXPECT_STREQ(p->GetLhs().text, "foo");
     EXPECT_EQ(p->GetLhs().type, TOK_STRING);
     EXPECT_STREQ(p->GetOperator().text, "=");
     EXPECT_EQ(p->GetRhs().type, TOK_NUMBER);
-    EXPECT_STREQ(p->GetRhs().text, "5");
-
-    // Without '=': both tokens consumed, operator and value keep the old
-    // statement's.
-    EXPECT_EQ(p->ParseSimpleStatement(), -2);
-    EXPECT_STREQ(p->GetLhs().text, "bar");
     EXPECT_STREQ(p->GetRhs().text, "5");
     EXPECT_EQ(p->ParseSimpleStatement(), 1);
     EXPECT_STREQ(p->GetLhs().text, "y");
@@ -119,11 +113,45 @@ TEST_F(ScriptParserTest, SimpleStatementResults)
     EXPECT_EQ(empty->ParseSimpleStatement(), -1);
 }
 
+// A stray word (a damaged comment, a lost '=') was once skipped, and with
+// it the statements after it: it is refused with the file and line, by
+// every reader, whatever follows it.
+TEST_F(ScriptParserTest, AStatementWithoutEqualsIsRefusedWithItsFileAndLine)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"foo = 5\nbar 5 y = 6", "ERROR : (statement without '=') 'bar 5 ' Line = 2 file = t.txt"},
+        {"a = { b = 1 stray }", "ERROR : (statement without '=') 'stray } ' Line = 1 file = t.txt"},
+        {"a = 1\nQuote's word\n\nb = 2", "ERROR : (statement without '=') 'Quote's word ' Line = 2 file = t.txt"},
+        {"x { y = 1 }", "ERROR : (statement without '=') 'x { ' Line = 1 file = t.txt"},
+    };
+    for (const auto& row : rows) {
+        auto p = Open(row.text);
+        EXPECT_EQ(FatalText([&] {
+                      while (p->ParseSimpleStatement() != -1)
+                          ;
+                  }),
+                  row.message)
+            << row.text;
+        auto q = Open(row.text);
+        EXPECT_EQ(FatalText([&] {
+                      while (q->NextBlockStatement() != -1)
+                          ;
+                  }),
+                  row.message)
+            << row.text;
+        auto top = Open(row.text);
+        EXPECT_EQ(FatalText([&] { top->Parse(); }).rfind("ERROR : (", 0), 0u) << row.text;
+    }
+}
+
 TEST_F(ScriptParserTest, NextBlockStatementAppliesTheBlockRule)
 {
-    // A statement without '=' is dropped; the closing brace ends the block
-    // and is consumed, so the statement after it is read next.
-    auto p = Open("a = 1 bar 5 b = 2 } after = 3 } x =");
+    // The closing brace ends the block and is consumed, so the statement
+    // after it is read next.
+    auto p = Open("a = 1 b = 2 } after = 3 } x =");
     EXPECT_EQ(p->NextBlockStatement(), 1);
     EXPECT_STREQ(p->GetLhs().text, "a");
     EXPECT_EQ(p->NextBlockStatement(), 1);
@@ -222,6 +250,30 @@ TEST_F(ScriptParserTest, CountryList)
     EXPECT_EQ(q->ParseCountryListValues(open), -2);
 }
 
+// A list the reader cannot take was read on as the next statements and
+// refused as one that is not in the file.
+TEST_F(ScriptParserTest, HistoryAndSleepingListsThatAreNoEventIdsAreRefusedAsSuch)
+{
+    Recorder::Install();
+    const struct {
+        const char* text;
+        const char* message;
+    } rows[] = {
+        {"history = { 3 x 4 }", "ERROR : (history is no list of event ids) 'history = {' Line = 1 file = t.txt"},
+        {"history = { 3 2147483648 }", "ERROR : (history is no list of event ids) 'history = {' Line = 1 file = t.txt"},
+        {"history = { 3 -1 }", "ERROR : (history is no list of event ids) 'history = {' Line = 1 file = t.txt"},
+        {"history = 5", "ERROR : (history is no list of event ids) 'history = 5' Line = 1 file = t.txt"},
+        {"sleepevent = { 99999999999 }",
+         "ERROR : (sleepevent is no list of event ids) 'sleepevent = {' Line = 1 file = t.txt"},
+    };
+    for (const auto& row : rows) {
+        auto p = Open(row.text);
+        EXPECT_EQ(FatalText([&] { p->Parse(); }), row.message) << row.text;
+    }
+    auto good = Open("history = { 3 2147483647 }\nsleepevent = { }");
+    EXPECT_EQ(good->Parse(), 0);
+}
+
 TEST_F(ScriptParserTest, IdLists)
 {
     CList<CGXID> ids;
@@ -283,9 +335,10 @@ TEST_F(ScriptParserTest, TopLevelHandsBlocksToTheirReaders)
 TEST_F(ScriptParserTest, TopLevelResultsAndStops)
 {
     Recorder::Install();
-    // A statement without '=' stops the file quietly.
+    // A statement without '=' is refused, never a quiet end of the file.
     auto p = Open("province = { id = 1 }\nbroken statement\nprovince = { id = 2 }\n");
-    EXPECT_EQ(p->Parse(), 0);
+    EXPECT_EQ(FatalText([&] { p->Parse(); }),
+              "ERROR : (statement without '=') 'broken statement ' Line = 2 file = t.txt");
     EXPECT_EQ(std::count(Recorder::log.begin(), Recorder::log.end(), "province 1"), 1);
     EXPECT_EQ(std::count(Recorder::log.begin(), Recorder::log.end(), "province 2"), 0);
 
@@ -375,15 +428,19 @@ TEST_F(ScriptParserTest, LongMessageIsCut)
 TEST_F(ScriptParserTest, IncludeReadsAnotherFile)
 {
     Recorder::Install();
-    WriteData("sub/inc.txt", "province = { id = 7 }\nbroken\nprovince = { id = 8 }\n");
-    // A parse error in the included file stops it; the including file goes on.
+    WriteData("sub/inc.txt", "province = { id = 7 }\nprovince = { id = 8 }\n");
     auto p = Open("include = \"sub\\inc.txt\"\nprovince = { id = 9 }\n");
     EXPECT_EQ(p->Parse(), 0);
     std::vector<std::string> provinces;
     for (auto& s : Recorder::log)
         if (s.rfind("province ", 0) == 0)
             provinces.push_back(s);
-    EXPECT_EQ(provinces, (std::vector<std::string>{"province 7", "province 9"}));
+    EXPECT_EQ(provinces, (std::vector<std::string>{"province 7", "province 8", "province 9"}));
+    // A statement without '=' in the included file is refused, naming it.
+    WriteData("sub/inc.txt", "province = { id = 7 }\nbroken\nprovince = { id = 8 }\n");
+    auto q = Open("include = \"sub\\inc.txt\"\nprovince = { id = 9 }\n");
+    EXPECT_EQ(FatalText([&] { q->Parse(); }),
+              "ERROR : (statement without '=') 'broken province ' Line = 2 file = sub/inc.txt");
 }
 
 TEST_F(ScriptParserTest, IncludeLimitsAndPathRule)

@@ -150,6 +150,45 @@ TEST_F(TableTest, ANumberBeyondThirtyTwoBitsIsRefusedWithFileAndLine)
     }
 }
 
+// "1e999" read as the whole number 1 (a price of 1 from a price beyond
+// any), and a float field beyond the float range as infinite.
+TEST_F(TableTest, NumbersInExponentFormOrBeyondTheirRangeAreRefusedWithFileAndLine)
+{
+    const struct {
+        const char* field;
+        bool whole;  // read by parse_int, else by parse_float
+        const char* fatal;  // "" when taken
+    } cases[] = {
+        {"1e999", true, "no whole number"}, {"-2.5E+3", true, "no whole number"}, {"7e", true, ""},
+        {"12abc", true, ""},                {"1e3x", true, "no whole number"},    {"1e999", false, "out of range"},
+        {"-1e39", false, "out of range"},   {"nan", false, "out of range"},       {"inf", false, "out of range"},
+        {"3.4e38", false, ""},              {"1e-50", false, ""},                 {"2.5", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.whole ? " int" : " float"));
+        WriteData("t.csv", std::string("head\r\n") + c.field + ";\r");
+        CExcelParse table("t.csv");
+        table.skip_rows(1);
+        int i = 0;
+        float f = 0.0f;
+        std::string fatal;
+        try {
+            if (c.whole)
+                table.parse_int(&i);
+            else
+                table.parse_float(&f);
+        } catch (const CFatalError& e) {
+            fatal = e.what();
+        }
+        if (!*c.fatal) {
+            EXPECT_EQ(fatal, "");
+        } else {
+            EXPECT_NE(fatal.find(c.fatal), std::string::npos) << fatal;
+            EXPECT_NE(fatal.find("t.csv line 2:"), std::string::npos) << fatal;
+        }
+    }
+}
+
 TEST_F(TableTest, LineNumbersFollowTheRows)
 {
     WriteData("t.csv", "a;b\r\nc\r\n\r\nd;e\n\rf\rg");

@@ -1,6 +1,12 @@
 // The credits sheet's self-scrolling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
 #include "GameWrapper/AboutBox.h"
 
 namespace {
@@ -46,6 +52,22 @@ TEST(AboutBox, WholePointScrollingOfTheViewKeepsTheRunGoing) {
   EXPECT_FLOAT_EQ(box.scroll(7.26, 0, 500), 2.6f);
   EXPECT_FLOAT_EQ(box.scroll(8.0, 2, 500), 10.0f);
   EXPECT_TRUE(box.timerRunning());
+}
+
+// 34 MB of credits once took 375 MB: only the first MiB is kept.
+TEST(AboutBox, ACreditsFileBeyondAMebibyteIsCut) {
+  const std::string path = "about_box_credits_" + std::to_string(::getpid()) + ".txt";
+  for (size_t size : {size_t{100}, Hollin::ScrollyAboutBox::kMostCreditsBytes,
+                      Hollin::ScrollyAboutBox::kMostCreditsBytes * 3 + 7}) {
+    std::ofstream(path, std::ios::binary) << std::string(size, 'c');
+    Hollin::ScrollyAboutBox box;
+    box.loadFrom(path);
+    EXPECT_EQ(box.text().size(), std::min(size, Hollin::ScrollyAboutBox::kMostCreditsBytes)) << size;
+  }
+  std::remove(path.c_str());
+  Hollin::ScrollyAboutBox none;
+  none.loadFrom(path);
+  EXPECT_FALSE(none.text().empty()) << "the built-in credits";
 }
 
 }  // namespace

@@ -320,4 +320,19 @@ TEST(ConsoleCommands, SaveWritesTheNamedScenarioFile)
     ASSERT_NE(gpConsole, nullptr) << "the loaded game has its console";
 }
 
+// A name that is no game once ended the program (the load is fatal once
+// the running game is torn down): it is told, and the game goes on as it
+// was, its own file name kept for the next save.
+TEST(ConsoleCommands, LoadingAGameThatIsNotThereSaysSoAndTheGameGoesOn)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    const std::string before = gpGame->GetFileName();
+    EXPECT_EQ(Typed("load nosuchgame"), (Lines{"%007No game Scenarios/nosuchgame.gxg to load\n", "\n"}));
+    EXPECT_EQ(gpGame->m_bLoadRequested, 0);
+    EXPECT_EQ(gpGame->GetFileName(), before);
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_NE(gpConsole, nullptr);
+}
+
 }  // namespace

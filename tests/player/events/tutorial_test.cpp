@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Elements/Logging.h"
 #include "GameHarness.h"
 #include "UnitMaker.h"
 #include "foundation/countrydb.h"
@@ -100,14 +101,13 @@ TEST(Tutorial, TheSampleScriptIsReadRowByRow)
         EXPECT_EQ(welcome->texts, (std::vector<std::string>{"TUT_WELCOME_NAME", "TUT_WELCOME_DESC"}));
         EXPECT_EQ(welcome->number1, -1);
     }
-    // Button names in any case; unknown ones dropped.
+    // Button names in any case.
     EXPECT_EQ(Ids(*part(2)), (std::vector<int>{BUTTON_ZOOM_OUT, BUTTON_SHOW_ALL}));
     // Spain is discovered before the view is centred on its capital.
     EXPECT_EQ(part(3)->token, 18);
     EXPECT_EQ(Ids(*part(3)).size(), 3u);
     EXPECT_EQ(part(4)->token, 45);
     EXPECT_EQ(part(4)->number1, 102);
-    // Provinces outside 1..2019 dropped.
     EXPECT_EQ(Ids(*part(5)), (std::vector<int>{102, 103}));
     // x1, y1, x2, 0: one point.
     EXPECT_EQ(part(11)->token, 9);
@@ -144,6 +144,58 @@ TEST(Tutorial, TheSampleScriptIsReadRowByRow)
     EXPECT_EQ(Ids(*t->GetPart(0)), std::vector<int>{103});
     EXPECT_EQ(t->GetPart(1)->number1, 0);
     EXPECT_EQ(Ids(*t->GetPart(2)), std::vector<int>{});
+}
+
+// What a script holds that the game cannot use is kept or dropped as it
+// was, and told with the script's name and row; random bytes once played
+// as a plain game without a word.
+TEST(Tutorial, WhatTheScriptCannotUseIsToldWithItsRow)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    t->SetRemoved(1000);
+    static std::vector<std::string> lines;
+    lines.clear();
+    Hollin::setLogSink([](const char* line) { lines.emplace_back(line); });
+    t->ParseTutorial(WriteScript(game, "faults.csv",
+                                 {"Discover;0;0;0;102;0;2020;-4", "DeclareWar;0;0;0;SPA;QQQ", "NoSuchCommand;0;0;0",
+                                  "EnableButtons;0;0;0;BUTTON_ZOOM_OUT;NO_SUCH_BUTTON", "Discover;0;0;0;103;;;"})
+                         .c_str());
+    // Rows of random printable bytes, as a file of another kind gives.
+    std::vector<std::string> random(30);
+    uint32_t x = 2463534242u;
+    for (std::string& row : random)
+        for (int k = 0; k < 40; ++k) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            row += static_cast<char>('!' + x % 90);
+        }
+    t->ParseTutorial(WriteScript(game, "random.csv", random).c_str());
+    Hollin::setLogSink(nullptr);
+    auto told = [&](const std::string& text) {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(told("DB/faults.csv row 2: \"0\" is no province id (1 to 2019); dropped"));
+    EXPECT_TRUE(told("DB/faults.csv row 2: \"2020\" is no province id"));
+    EXPECT_TRUE(told("DB/faults.csv row 2: \"-4\" is no province id"));
+    EXPECT_TRUE(told("DB/faults.csv row 3: unknown country \"QQQ\"; dropped"));
+    EXPECT_TRUE(told("DB/faults.csv row 4: unknown command \"NoSuchCommand\""));
+    EXPECT_TRUE(told("DB/faults.csv row 5: unknown button \"NO_SUCH_BUTTON\"; dropped"));
+    EXPECT_FALSE(told("DB/faults.csv row 6"));  // empty entries are no fault
+    EXPECT_TRUE(told("DB/random.csv row 2: unknown command"));
+    EXPECT_TRUE(told("more faults of the tutorial script not listed"));
+    // What is kept is as before.
+    ASSERT_GE(t->PartsLeft(), 5);
+    EXPECT_EQ(Ids(*t->GetPart(0)), std::vector<int>{102});
+    EXPECT_EQ(Ids(*t->GetPart(1)).size(), 1u);
+    EXPECT_EQ(t->GetPart(2)->token, -1);
+    EXPECT_EQ(Ids(*t->GetPart(3)), std::vector<int>{BUTTON_ZOOM_OUT});
 }
 
 TEST(Tutorial, AScriptedPlayerPlaysTheSampleToItsEnd)

@@ -172,7 +172,6 @@ TEST(Calendar, DateBlock)
         {"day = -3 }", CDate(0, 1, 1400)},
         {"year = soon }", CDate(9, 1, 1400)},
         {"}", CDate(9, 1, 1400)},
-        {"month january year = 1600 }", CDate(9, 1, 1600)},  // no '=': skipped
     };
     for (const Case& c : cases) {
         BlockFile f(c.body);
@@ -185,6 +184,12 @@ TEST(Calendar, DateBlock)
         CDate d;
         EXPECT_EQ(d.ParseFields(*f.parser), -1);
         EXPECT_EQ(d.year, 1500);
+    }
+    {
+        // No '=': once skipped with what followed, now refused.
+        BlockFile f("month january year = 1600 }");
+        CDate d;
+        EXPECT_NE(FatalText([&] { d.ParseFields(*f.parser); }).find("statement without '='"), std::string::npos);
     }
     {
         BlockFile f("month = smarch }");
@@ -269,7 +274,7 @@ TEST_F(IdentityTest, ClashesAreFatal)
     CGXID id(7, 5);
     first.Create(id);
     CIdentity second;
-    EXPECT_EQ(FatalText([&] { second.Create(id); }), "Database mismatch error: type = 7, id = 5");
+    EXPECT_EQ(FatalText([&] { second.Create(id); }), "Database mismatch error: type = 7, id = 5 is given twice");
     EXPECT_EQ(CIdentity::GetObjectFromID(id), &first);
 
     DynamicID nine(4712, 9);

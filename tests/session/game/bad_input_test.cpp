@@ -13,6 +13,7 @@
 #include "Elements/GX2Settings.h"
 #include "GameFixture.h"
 #include "foundation/Fatal.h"
+#include "foundation/countrydb.h"
 #include "session/SafeFile.h"
 
 using sessiontest::GameFixture;
@@ -85,7 +86,7 @@ TEST_F(BadInputTest, DamagedGameFilesFailNamingFileAndLineAndKeepNothing)
         {"cut after a key", "header = { name = \"x\" }\nglobaldata", "game file ends inside a statement"},
         {"no header", good.substr(good.find("globaldata")), "game file does not begin with its header"},
         {"garbage", std::string("\x01\x7f\xfe garbage = = {{ ]", 20), "game file does not begin with its header"},
-        {"unreadable rest", "header = { name = \"x\" }\nglobaldata junk", "game file cannot be read past this statement"},
+        {"unreadable rest", "header = { name = \"x\" }\nglobaldata junk", "statement without '='"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,6 +110,46 @@ TEST_F(BadInputTest, DamagedGameFilesFailNamingFileAndLineAndKeepNothing)
         EXPECT_EQ(ReadFile(UserPath(name)), c.body);
     }
     // A complete file still loads.
+    new CGXGame(kScenario, 7);
+    EXPECT_NE(gGlobal.m_pScenarioInfo, nullptr);
+}
+
+// Such games once loaded and their clock never ran: nobody played a
+// country that was there.
+TEST_F(BadInputTest, AGameWithoutCountriesOrWithoutThePlayersCountryIsRefusedByName)
+{
+    const std::string good = ReadFile(std::string(VT2_DATA_DIR) + "/" + kScenario);
+    const size_t firstCountry = good.find("\ncountry = {");
+    ASSERT_NE(firstCountry, std::string::npos);
+    const std::string name = "Scenarios/Save Games/nocountry.gxg";
+    WriteFile(UserPath(name), good.substr(0, firstCountry + 1));
+    try {
+        new CGXGame(name.c_str(), 7);
+        ADD_FAILURE() << "loaded";
+    } catch (const CFatalError& e) {
+        EXPECT_NE(std::strstr(e.what(), "Scenarios/Save Games/nocountry.gxg: the game file holds no country record"),
+                  nullptr)
+            << e.what();
+    }
+    EXPECT_EQ(gpGame, nullptr);
+
+    // The player plays Scotland, which the sample does not hold.
+    const int scotland = CCountryDB::TagToID("SCO");
+    ASSERT_GT(scotland, 0);
+    ASSERT_EQ(good.find("tag = SCO"), std::string::npos);
+    gCountryControl[1] = 0;
+    gCountryControl[scotland] = 1;
+    try {
+        new CGXGame(kScenario, 7);
+        ADD_FAILURE() << "loaded";
+    } catch (const CFatalError& e) {
+        EXPECT_NE(std::strstr(e.what(), "Scenarios/discovery.gxg: the game file holds no record of SCO, a player's country"),
+                  nullptr)
+            << e.what();
+    }
+    EXPECT_EQ(gpGame, nullptr);
+    gCountryControl[scotland] = 0;
+    gCountryControl[1] = 1;
     new CGXGame(kScenario, 7);
     EXPECT_NE(gGlobal.m_pScenarioInfo, nullptr);
 }
@@ -238,6 +279,35 @@ TEST_F(BadInputTest, ADamagedSettingsRecordIsKeptBesideTheRebuiltOne)
         ASSERT_EQ(rebuilt.size(), 2368u);
         EXPECT_EQ(std::memcmp(rebuilt.data(), head, sizeof head), 0);
         EXPECT_STREQ(fresh.GetPlayerName(), "Player");
+    }
+}
+
+// The record's text fields are read as C strings: one without its zero
+// (a damaged file, a scenario's option file) was read past its field and,
+// for the last address, past the record.
+TEST_F(BadInputTest, SettingsTextFieldsWithoutTheirEndAreCutAndTold)
+{
+    std::string record(2368, '\0');
+    const int32_t head[3] = {18, 2368, 179};
+    std::memcpy(record.data(), head, sizeof head);
+    std::memset(record.data() + CSettings::kOffName, 'n', 64);
+    std::memset(record.data() + CSettings::kOffLastIp, '7', 32);
+    for (const char* path : {"config.gx", "Scenarios/options.opt"}) {
+        SCOPED_TRACE(path);
+        std::filesystem::remove(UserPath("config.gx"));
+        WriteFile(UserPath(path), record);
+        LogCapture log;
+        CSettings read;
+        read.Init();
+        if (std::string(path) != "config.gx")
+            read.GetOptions(path);
+        EXPECT_EQ(std::string(read.GetLastIp()), std::string(31, '7'));
+        EXPECT_EQ(std::string(read.GetPlayerName()), std::string(63, 'n'));
+        EXPECT_TRUE(log.Contains(std::string(path) + ": the last address field has no end")) << path;
+        EXPECT_TRUE(log.Contains(std::string(path) + ": the player name field has no end")) << path;
+        // Nothing else of the record is lost: it is read, not rebuilt.
+        EXPECT_FALSE(log.Contains("kept as"));
+        std::filesystem::remove(UserPath("config.gx"));
     }
 }
 

@@ -1,6 +1,7 @@
 // The scenario header: reading, sorting, swapping nations, writing, and the
 // option blocks.
 #include "GameFixture.h"
+#include "Elements/Logging.h"
 #include "foundation/Fatal.h"
 #include "foundation/Parser.h"
 #include "foundation/Script.h"
@@ -63,7 +64,15 @@ TEST_F(HeaderTest, UnexpectedKeysAreFatal)
 
 TEST_F(HeaderTest, SelectableCountriesAreSortedByName)
 {
+    // The unknown tag is told with the file and line.
+    static std::vector<std::string> lines;
+    lines.clear();
+    Hollin::setLogSink([](const char* line) { lines.emplace_back(line); });
     Read("selectable = { SWE FRA ENG XXX }");
+    Hollin::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(" line 2: selectable holds an unknown country tag; it is dropped"), std::string::npos)
+        << lines[0];
     std::vector<int> ids;
     for (auto it = header->m_Selectable.Begin(); !it.IsEnd(); it = it.Next())
         ids.push_back(*it);

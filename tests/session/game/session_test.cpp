@@ -75,7 +75,7 @@ TEST_F(SessionTest, CountriesOfferedByTheHeaderAreMajor)
     WriteFile(UserPath("Scenarios/major.gxg"),
               "header = { name = \"m\" SPA = { } }\n"
               "globaldata = { startdate = { year = 1500 month = may day = 0 } }\n"
-              "country = { tag = SPA }\ncountry = { tag = POR }\n");
+              "country = { tag = SPA }\ncountry = { tag = POR }\ncountry = { tag = ENG }\n");
     new CGXGame("Scenarios/major.gxg", 1);
     EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("SPA")]->m_bMajor, 1);
     EXPECT_EQ(CGXCountry::_pCountry[CCountryDB::TagToID("POR")]->m_bMajor, 0);

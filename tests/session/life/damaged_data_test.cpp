@@ -65,7 +65,7 @@ const fs::path& RealData()
     return d;
 }
 
-enum class Damage { kMissing, kEmpty, kCut, kRandom, kOutOfRange, kPipe, kFolder, kHuge, kEdit };
+enum class Damage { kMissing, kEmpty, kCut, kRandom, kOutOfRange, kPipe, kFolder, kHuge, kEdit, kTrailing };
 enum class Expect { kRefusal, kWarning };
 
 struct Row {
@@ -96,6 +96,7 @@ const char* DamageName(Damage d)
     case Damage::kFolder: return "folder";
     case Damage::kHuge: return "huge";
     case Damage::kEdit: return "edit";
+    case Damage::kTrailing: return "trailing";
     }
     return "?";
 }
@@ -159,6 +160,9 @@ std::string Damaged(const Row& r, const std::string& original)
         const size_t end = original.find_first_not_of("0123456789", at);
         return original.substr(0, at) + "4294967295" + original.substr(end);
     }
+    case Damage::kTrailing:
+        // As a copy over a longer file, or a concatenation, leaves it.
+        return original + std::string("\0\0\0\0trailing bytes", 18);
     case Damage::kEdit: {
         const size_t at = original.find(r.from);
         if (at == std::string::npos)
@@ -355,7 +359,7 @@ const std::vector<Row>& Rows()
         // Inside the sample game: combats, sieges, units and monarchs.
         {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "combat : morale", true,
          "morale = { 2.200 2.500 }", "morale = { nan 2.500 }"},
-        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "a siege lists no defenders", true,
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "a siege lists defenders", true,
          "attackers = { { type = 4712 id = 72 } } fortress",
          "attackers = { { type = 4712 id = 72 } } defenders = { { type = 4712 id = 67 } } fortress"},
         {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "strength out of range", true,
@@ -436,6 +440,42 @@ const std::vector<Row>& Rows()
         {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "Line =", true, "goods = 17", "goods = 99999"},
         {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "Line =", true, "id = 1083 storm",
          "id = 2147483648 storm"},
+        // A siege's garrison beyond an army's size overflowed its sums.
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "fortress strength out of range", true,
+         "fortress = { inf = 8500", "fortress = { inf = 100000000"},
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "fortress strength out of range", true,
+         "fortress = { inf = 8500", "fortress = { inf = 2147483647"},
+        // Strengths that are no number read as 0.
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "strength is not a number", true,
+         "inf = 6000.000", "inf = abc"},
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "strength is not a number", true,
+         "inf = 6000.000", "inf = nan"},
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "strength is not a number", true,
+         "inf = 6000.000", "inf = 1e308"},
+        // A stray word took the statements after it along, silently.
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "statement without '='", true,
+         "tag = SPA\n    flagname", "tag = SPA\n    lost flagname"},
+        {"DB/events.txt", Damage::kEdit, Expect::kRefusal, "statement without '='", true, "# Historical events",
+         "Historical events"},
+        // A city placed near 2^31 overflowed where it is drawn.
+        {"DB/province.csv", Damage::kEdit, Expect::kRefusal, "not a map coordinate", true,
+         "1.25;1.00;7;6;267;1059;", "1.25;1.00;7;6;2147483647;1059;"},
+        // A price that is no whole number read as its leading digits.
+        {"DB/goods.csv", Damage::kEdit, Expect::kRefusal, "the number 1e999 is no whole number", true, "CLO;10;", "CLO;1e999;"},
+        // The personality: missing is told, cut inside a block refused.
+        {"AI/default.ai", Damage::kMissing, Expect::kWarning, "is missing", true},
+        {"AI/default.ai", Damage::kEdit, Expect::kRefusal, "personality file ends inside a block", true,
+         "strategic = 1.0", kCutHere},
+        // Two events of one id named no file.
+        {"DB/events.txt", Damage::kEdit, Expect::kRefusal, "is given twice Line =", true, "id = 6002", "id = 6001"},
+        // A game that ended before it began.
+        {"Scenarios/discovery.gxg", Damage::kEdit, Expect::kRefusal, "enddate before startdate", true,
+         "enddate = { year = 1792", "enddate = { year = 1491"},
+        // Map tables with bytes after their end.
+        {"Map/idgrid.tbl", Damage::kTrailing, Expect::kRefusal, "more than"},
+        {"Map/index.tbl", Damage::kTrailing, Expect::kRefusal, "more than"},
+        {"Map/boundbox.tbl", Damage::kTrailing, Expect::kRefusal, "more than"},
+        {"Map/lightmap2.tbl", Damage::kTrailing, Expect::kRefusal, "after its"},
     };
     return rows;
 }
