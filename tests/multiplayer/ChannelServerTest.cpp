@@ -333,9 +333,15 @@ TEST_F(LobbyServer, ConnectionsInTurnLeaveTheThreadCountWhereItBegan) {
     const int turns = 200;
 #endif
     for (int i = 0; i < turns; ++i) {
-        WireClient client(channel.port());
-        Call call;
-        ASSERT_TRUE(client.until(RPC_SET_WRAPPER_ID, call));
+        {
+            WireClient client(channel.port());
+            Call call;
+            ASSERT_TRUE(client.until(RPC_SET_WRAPPER_ID, call));
+        }
+        // In turn: the next comes once the server has seen this one go. An
+        // address holds only a few places before logging in, and a busy
+        // machine's server may not yet have noticed the last few leave.
+        ASSERT_TRUE(eventually([&] { return channel.connectionCount() == 0; })) << "turn " << i;
     }
     EXPECT_TRUE(eventually([&] {
         return channel.connectionCount() == 0 && threadCount() == before && PThreadBase::objects() == objects;
