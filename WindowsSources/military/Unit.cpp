@@ -182,7 +182,9 @@ int CGXUnit::Update(CGXEvent* e)
         return 3;
     case _CGXEVT_SET_RETREAT_MORALE_: {
         SetMorale(Payload<CGXRetreatMoraleEventData>(e).morale);
-        if (m_pSiegeCombat && !m_bSiegeAttacker)
+        // Both sides of a siege take their morale from their units, as the
+        // host's did where it set this one's (a besieger's as a garrison's).
+        if (m_pSiegeCombat && (!m_bSiegeAttacker || inSiege()))
             m_pSiegeCombat->CalcMorale();
         return 3;
     }
