@@ -732,8 +732,6 @@ void CGXSiegeCombat::ExecuteCombatPhase()
         return;
     }
     if (type == kCombatSiege) {
-        m_pAttacker->CalcMorale();
-        m_pDefender->CalcMorale();
         SiegePhase();
         if (TerminationCheck() && !IsEnded())
             EndCombat();
@@ -764,6 +762,11 @@ void CGXSiegeCombat::SiegePhase()
 
 void CGXSiegeCombat::HandleSiegeResult(int die, int)
 {
+    // Each siege phase starts with both sides taking their morale from
+    // their units: here, on every machine the phase's result reaches, not in
+    // the host's phase step alone.
+    m_pAttacker->CalcMorale();
+    m_pDefender->CalcMorale();
     ++nSiegeResults;
     if (m_pSiegeSprite)
         m_pSiegeSprite->SetFrame(0);
