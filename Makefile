@@ -7,6 +7,7 @@ DEBUG_DIR   := build/asan
 RUN_DIR     := build/release
 BENCH_DIR   := build/bench
 TSAN_DIR    := build/tsan
+SOAK_DIR    := build/soak
 FUZZ_SECONDS ?= 60
 PROGRAM     := $(RUN_DIR)/bin/vastmark-tolvane-2
 
@@ -22,7 +23,7 @@ DEBUG_CONFIGURE := if [ -f $(DEBUG_DIR)/CMakeCache.txt ] && \
   -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DVT2_SANITIZE=ON -DVT2_FUZZ=ON -DVT2_POS_EDITOR=ON
 
-.PHONY: all deps run build test tsan bench fuzz clean
+.PHONY: all deps run build test tsan bench fuzz soak clean
 
 all: build
 
@@ -65,6 +66,13 @@ bench: deps
 	cmake -S . -B $(BENCH_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT2_TESTS=OFF -DVT2_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# Whole games played long: the whole campaign and years-long network games,
+# Release with the tests, outside make test.
+soak: deps
+	cmake -S . -B $(SOAK_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DVT2_SOAK=ON
+	cmake --build $(SOAK_DIR) -j $(JOBS)
+	cd $(SOAK_DIR) && ctest -L soak --output-on-failure --timeout 0
 
 # The fuzz targets live in the sanitizer tree (build/asan): only they and what
 # they link are built here.

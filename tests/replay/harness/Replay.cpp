@@ -694,6 +694,39 @@ std::string CompareDays(const std::vector<State>& host, const std::vector<State>
     return {};
 }
 
+// A state written as its records ("### name" and the text) and read back.
+MonthState KeepMonth(int day, const State& state)
+{
+    static int counter = 0;
+    MonthState m;
+    m.day = day;
+    m.file = (std::filesystem::temp_directory_path() /
+              ("vt2_month_" + std::to_string(getpid()) + "_" + std::to_string(++counter)))
+                 .string();
+    std::ofstream out(m.file, std::ios::binary);
+    for (const StateRecord& r : state)
+        out << "### " << r.name << "\n" << r.text;
+    if (!out)
+        ADD_FAILURE() << "cannot keep the host's month in " << m.file;
+    return m;
+}
+
+State ReadMonth(const MonthState& m)
+{
+    State state;
+    std::ifstream in(m.file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("### ", 0) == 0)
+            state.push_back({line.substr(4), ""});
+        else if (!state.empty())
+            state.back().text += line + "\n";
+    }
+    if (state.empty())
+        ADD_FAILURE() << "the host's month is not in " << m.file;
+    return state;
+}
+
 // The first day of a month: the machines are compared after the day that
 // ends a month.
 bool MonthBegins() { return gpTimer->GetDate().day == 1; }
@@ -711,10 +744,13 @@ void PostFromClient(CGXEvent* event, int slot)
 }
 
 std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames,
-                           std::vector<State>* days, std::vector<std::pair<int, State>>* months)
+                           std::vector<State>* days, std::vector<MonthState>* months)
 {
-    if (months)
+    if (months) {
+        for (const MonthState& m : *months)
+            std::filesystem::remove(m.file);
         months->clear();
+    }
     gRefused = 0;
     if (days)
         days->clear();
@@ -734,7 +770,7 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
         if (days && scenario.compareEachDay)
             days->push_back(CaptureState());
         if (months && scenario.compareEachMonth)
-            months->emplace_back(0, CaptureState());
+            months->push_back(KeepMonth(0, CaptureState()));
         for (int n = 1; n <= scenario.days; ++n) {
             gDay = n;
             // What the client sent on its previous day arrives now.
@@ -758,7 +794,7 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
             if (days && scenario.compareEachDay)
                 days->push_back(CaptureState());
             if (months && scenario.compareEachMonth && (MonthBegins() || n == scenario.days))
-                months->emplace_back(n, CaptureState());
+                months->push_back(KeepMonth(n, CaptureState()));
             if (scenario.afterHostDay)
                 scenario.afterHostDay(day);
         }
@@ -770,7 +806,7 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
 }
 
 void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result, int slot,
-               const std::vector<std::pair<int, State>>* hostMonths)
+               const std::vector<MonthState>* hostMonths)
 {
     gLocalSlot = slot;
     Machine machine(Role::Client, scenario);
@@ -782,13 +818,14 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     auto sameMonth = [&](int day) {
         if (!hostMonths || !scenario.compareEachMonth || !result.difference.empty())
             return true;
-        while (nextMonth < hostMonths->size() && (*hostMonths)[nextMonth].first < day)
+        while (nextMonth < hostMonths->size() && (*hostMonths)[nextMonth].day < day)
             ++nextMonth;
-        if (nextMonth >= hostMonths->size() || (*hostMonths)[nextMonth].first != day)
+        if (nextMonth >= hostMonths->size() || (*hostMonths)[nextMonth].day != day)
             return true;
         const State mine = CaptureState();
+        const State host = ReadMonth((*hostMonths)[nextMonth]);
         ++result.monthsCompared;
-        std::string difference = Compare((*hostMonths)[nextMonth].second, mine);
+        std::string difference = Compare(host, mine);
         if (difference.empty())
             return true;
         result.difference = who + " (" + CCountryDB::IDToTag(gSlotCountry[slot]) + ") after host day " +
@@ -796,7 +833,7 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         // Both states of the month, to read the difference in whole.
         if (const char* folder = std::getenv("VT2_REPLAY_DUMP")) {
             const std::string base = std::string(folder) + "/month" + std::to_string(day);
-            for (const auto& [suffix, state] : {std::pair{std::string(".host"), &(*hostMonths)[nextMonth].second},
+            for (const auto& [suffix, state] : {std::pair{std::string(".host"), &host},
                                                 std::pair{".client" + std::to_string(slot), &mine}}) {
                 std::ofstream out(base + suffix);
                 for (const StateRecord& r : *state)
@@ -887,7 +924,7 @@ Result Replay(const Scenario& scenario)
     Result result;
     std::vector<Frame> fromClient;
     const int clients = 1 + static_cast<int>(scenario.moreClientCountries.size());
-    std::vector<std::pair<int, State>> hostMonths;
+    std::vector<MonthState> hostMonths;
     for (result.passes = 1;; ++result.passes) {
         result.difference.clear();
         result.monthsCompared = 0;
@@ -914,6 +951,8 @@ Result Replay(const Scenario& scenario)
     }
     if (result.difference.empty() && scenario.compareEachDay)
         result.difference = CompareDays(result.hostDays, result.clientDays);
+    for (const MonthState& m : hostMonths)
+        std::filesystem::remove(m.file);
     if (result.difference.empty() && !scenario.compareEachMonth)
         result.difference = Compare(result.host, result.client);
     if (!result.difference.empty())

@@ -158,6 +158,13 @@ struct Scenario {
     bool compareEachMonth = false;
 };
 
+// The host's state at the start of a month (host day `day`), kept in a file:
+// the months of years of a campaign would not fit in memory.
+struct MonthState {
+    int day = 0;
+    std::string file;
+};
+
 struct Result {
     std::vector<Frame> frames;        // what the host sent
     std::vector<Frame> clientFrames;  // what the client sent of its own accord
@@ -214,7 +221,7 @@ Result Replay(const Scenario& scenario);
 // each day is kept there.
 std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames = {},
                            std::vector<State>* days = nullptr,
-                           std::vector<std::pair<int, State>>* months = nullptr);
+                           std::vector<MonthState>* months = nullptr);
 // Feeds the frames to a client; fills the client's state, what it sent and
 // whether its generator moved into `result`, and a date mismatch into its
 // difference.
@@ -222,7 +229,7 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
 // moreClientCountries' slots). With compareEachMonth, `hostMonths` holds the
 // host's states by host day and the run stops at the first difference.
 void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result, int slot = kClientSlot,
-               const std::vector<std::pair<int, State>>* hostMonths = nullptr);
+               const std::vector<MonthState>* hostMonths = nullptr);
 
 // The state of the running game on this machine.
 State CaptureState();
