@@ -725,9 +725,10 @@ void CGXSiegeCombat::ExecuteCombatPhase()
     if (!CGXGame::IsHost())
         return;
     if (m_pAttacker->InMultipleCombats()) {
-        // Besiegers busy in a field battle make no progress.
-        m_pAttacker->CalcMorale();
-        m_pDefender->CalcMorale();
+        // Besiegers busy in a field battle make no progress. The sides keep
+        // the morale of the last siege phase: the phase's result, which
+        // every machine takes, is where they take their units' morale, and
+        // this step runs on the host alone.
         ScheduleNextPhase();
         return;
     }

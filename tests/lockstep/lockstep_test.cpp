@@ -8,7 +8,8 @@
 // The lengths are the test run's: a make test run is short enough for the
 // sanitizer build; the soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
 // VT2_LOCKSTEP_YEARS years (50 when unset) of every run; VT2_LOCKSTEP_DAYS
-// sets the days of every run (to look at a difference closely).
+// sets the days of every run and VT2_LOCKSTEP_DAILY_FROM=N compares every day
+// from host day N on (to look at a difference closely).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,6 +49,8 @@ void Play(const Run& run)
     s.moreClientCountries.assign(run.clients.begin() + 1, run.clients.end());
     s.days = DaysOf(run);
     s.compareEachMonth = true;
+    if (const char* from = std::getenv("VT2_LOCKSTEP_DAILY_FROM"))
+        s.compareDailyFrom = std::atoi(from);
     CDate last;
     s.afterHostDay = [&](const replay::Day& day) { last = day.date; };
     const replay::Result r = replay::Replay(s);

@@ -793,7 +793,8 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
             NotePlayerEnd(n);
             if (days && scenario.compareEachDay)
                 days->push_back(CaptureState());
-            if (months && scenario.compareEachMonth && (MonthBegins() || n == scenario.days))
+            if (months && scenario.compareEachMonth && (MonthBegins() || n == scenario.days ||
+                                                          (scenario.compareDailyFrom > 0 && n >= scenario.compareDailyFrom)))
                 months->push_back(KeepMonth(n, CaptureState()));
             if (scenario.afterHostDay)
                 scenario.afterHostDay(day);

@@ -156,6 +156,9 @@ struct Scenario {
     // the first difference, which names the game day and date. Cheaper than
     // compareEachDay for runs of years.
     bool compareEachMonth = false;
+    // With compareEachMonth: from this host day on, every day is compared
+    // (0: none), to find the day of a difference a month's comparison found.
+    int compareDailyFrom = 0;
 };
 
 // The host's state at the start of a month (host day `day`), kept in a file:
