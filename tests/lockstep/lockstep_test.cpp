@@ -5,8 +5,11 @@
 // compared with the host's at every month's start; a run fails naming the
 // client, the game day and date, the first record and the line that differ.
 //
-// The lengths are the test run's: a make test run is short enough for the
-// sanitizer build; the soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
+// The lengths are the test run's: under make test each run ends before the
+// first difference still known (relations on host day 991 of 1419, and on
+// day 480 of 1700, the day a computer country changes its religion), each
+// a minute or two of the sanitizer build;
+// the soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
 // VT2_LOCKSTEP_YEARS years (50 when unset) of every run; VT2_LOCKSTEP_DAYS
 // sets the days of every run and VT2_LOCKSTEP_DAILY_FROM=N compares every day
 // from host day N on (to look at a difference closely).
@@ -96,7 +99,7 @@ TEST(LockstepCauses, EveryBlockadeIsRightBeforeTheStart)
 
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
 {
-    Play({"Scenarios/campaign1419.gxg", "POR", {"HAB"}, 365});
+    Play({"Scenarios/campaign1419.gxg", "POR", {"HAB"}, 960});
 }
 
 TEST(Lockstep1419FourMachines, TheGrandCampaignStaysOneWorld)
@@ -106,12 +109,12 @@ TEST(Lockstep1419FourMachines, TheGrandCampaignStaysOneWorld)
 
 TEST(Lockstep1700TwoMachines, TheCampaignOf1700StaysOneWorld)
 {
-    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU"}, 365});
+    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU"}, 470});
 }
 
 TEST(Lockstep1700FourMachines, TheCampaignOf1700StaysOneWorld)
 {
-    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU", "SAC", "BAY"}, 120});
+    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU", "SAC", "BAY"}, 365});
 }
 
 }  // namespace
