@@ -725,14 +725,15 @@ void CGXSiegeCombat::ExecuteCombatPhase()
     if (!CGXGame::IsHost())
         return;
     if (m_pAttacker->InMultipleCombats()) {
-        // Besiegers busy in a field battle make no progress. The sides keep
-        // the morale of the last siege phase: the phase's result, which
-        // every machine takes, is where they take their units' morale, and
-        // this step runs on the host alone.
+        // Besiegers busy in a field battle make no progress.
+        m_pAttacker->CalcMorale();
+        m_pDefender->CalcMorale();
         ScheduleNextPhase();
         return;
     }
     if (type == kCombatSiege) {
+        m_pAttacker->CalcMorale();
+        m_pDefender->CalcMorale();
         SiegePhase();
         if (TerminationCheck() && !IsEnded())
             EndCombat();
@@ -763,11 +764,6 @@ void CGXSiegeCombat::SiegePhase()
 
 void CGXSiegeCombat::HandleSiegeResult(int die, int)
 {
-    // Each siege phase starts with both sides taking their morale from
-    // their units: here, on every machine the phase's result reaches, not in
-    // the host's phase step alone.
-    m_pAttacker->CalcMorale();
-    m_pDefender->CalcMorale();
     ++nSiegeResults;
     if (m_pSiegeSprite)
         m_pSiegeSprite->SetFrame(0);

@@ -182,9 +182,7 @@ int CGXUnit::Update(CGXEvent* e)
         return 3;
     case _CGXEVT_SET_RETREAT_MORALE_: {
         SetMorale(Payload<CGXRetreatMoraleEventData>(e).morale);
-        // Both sides of a siege take their morale from their units, as the
-        // host's did where it set this one's (a besieger's as a garrison's).
-        if (m_pSiegeCombat && (!m_bSiegeAttacker || inSiege()))
+        if (m_pSiegeCombat && !m_bSiegeAttacker)
             m_pSiegeCombat->CalcMorale();
         return 3;
     }

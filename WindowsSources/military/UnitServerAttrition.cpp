@@ -167,11 +167,6 @@ void CGXUnitServer::ApplyAttrition()
             if (it.IsMarked() || u->IsDeleted())
                 continue;
             if ((!u->IsInCombat() || u->inCover() || u->inSiege()) && u->AdjustMorale()) {
-                // A besieger's siege takes both sides' morale from their
-                // units at once, here as on the machines the event reaches;
-                // the next siege phase would do it on the host only.
-                if (u->inSiege())
-                    u->GetSiegeCombat()->CalcMorale();
                 // The host's unit has its morale already.
                 auto* e = new CGXRetreatMoraleEvent(_CGXEVT_SET_RETREAT_MORALE_, u->GetID());
                 e->GetData()->morale = u->GetMorale();
