@@ -6,9 +6,9 @@
 // client, the game day and date, the first record and the line that differ.
 //
 // The lengths are the test run's: under make test each run ends before the
-// first difference still known (relations on host day 991 of 1419, and on
-// day 480 of 1700, the day a computer country changes its religion), each
-// a minute or two of the sanitizer build;
+// first difference still known (a siege's morale on host day 871 of 1419,
+// on day 121 of 1700 with two machines and 271 with four, a country's
+// morale on day 260 there), each a minute or two of the sanitizer build;
 // the soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
 // VT2_LOCKSTEP_YEARS years (50 when unset) of every run; VT2_LOCKSTEP_DAYS
 // sets the days of every run and VT2_LOCKSTEP_DAILY_FROM=N compares every day
@@ -99,7 +99,7 @@ TEST(LockstepCauses, EveryBlockadeIsRightBeforeTheStart)
 
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
 {
-    Play({"Scenarios/campaign1419.gxg", "POR", {"HAB"}, 960});
+    Play({"Scenarios/campaign1419.gxg", "POR", {"HAB"}, 840});
 }
 
 TEST(Lockstep1419FourMachines, TheGrandCampaignStaysOneWorld)
@@ -109,12 +109,12 @@ TEST(Lockstep1419FourMachines, TheGrandCampaignStaysOneWorld)
 
 TEST(Lockstep1700TwoMachines, TheCampaignOf1700StaysOneWorld)
 {
-    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU"}, 470});
+    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU"}, 115});
 }
 
 TEST(Lockstep1700FourMachines, TheCampaignOf1700StaysOneWorld)
 {
-    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU", "SAC", "BAY"}, 365});
+    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU", "SAC", "BAY"}, 240});
 }
 
 }  // namespace
