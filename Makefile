@@ -7,6 +7,7 @@ DEBUG_DIR   := build/asan
 RUN_DIR     := build/release
 BENCH_DIR   := build/bench
 TSAN_DIR    := build/tsan
+SOAK_DIR    := build/soak
 FUZZ_SECONDS ?= 60
 PROGRAM     := $(RUN_DIR)/bin/vastmark-tolvane-2
 
@@ -66,7 +67,6 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
-SOAK_DIR    := build/soak
 # Whole games played long: the whole campaign and years-long network games,
 # Release with the tests, outside make test.
 soak: deps

@@ -939,7 +939,8 @@ bool CAIAdmiral::AssignFleet(CGXNavalUnit& fleet)
     }
     if (fleet.GetLocation() == m_pBase->id && fleet.GetPower() > 0.1f && GiveToClosestPlan(fleet))
         return true;
-    if (AcceptAndMove(fleet, *m_pBase, 0))
+    // Handing the fleet to a plan may have given up the base.
+    if (m_pBase && AcceptAndMove(fleet, *m_pBase, 0))
         return true;
     RejectUnit(fleet);
     return false;

@@ -408,14 +408,16 @@ int CGXCountry::handleStealExplorationEvent(CGXCountryEvent* e)
         if (nextToKnown)
             stolen.Append(id);
     }
-    for (int id : stolen) {
+    for (int id : stolen)
         Reveal(w, id);
-        // The thief learns of the stolen province's owner when it does not
-        // know that owner yet (the server's own test).
-        CProvince* p = CProvince::GetProvince(id);
-        if (CGXGame::IsHost() && p->owner && p->owner != this)
-            CGXDiplomacyServer::Discover(w, p->owner->GetCountryID());
-    }
+    // The thief learns of the stolen provinces' owners when it does not know
+    // them yet (the server's own test). Only the host asks, and what that
+    // reveals reaches the others after this handler: asked only once every
+    // stolen province is revealed, the host learns in the others' order.
+    if (CGXGame::IsHost())
+        for (int id : stolen)
+            if (CProvince* p = CProvince::GetProvince(id); p->owner && p->owner != this)
+                CGXDiplomacyServer::Discover(w, p->owner->GetCountryID());
     return 3;
 }
 

@@ -1396,7 +1396,8 @@ public:
     // Settled here, on the sending machine: the outcome travels in the event.
     int SendColonist(int province);
     int SendTrader(int province);
-    void SendMerchant(int province);
+    // 1 when the merchant left; 0 when the centre or the country refuses him.
+    int SendMerchant(int province);
     void BuildArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery, const CGXID& agent);
     void BuildFleet(const DynamicID& id, int province, int warships, int galleys, int transports, const CGXID& agent);
     void CreateFleet(const DynamicID& id, int province, int warships, int galleys, int transports);

@@ -5,6 +5,7 @@
 
 #include "foundation/Parser.h"
 #include "nations/Country.h"
+#include "session/Game.h"
 #include "session/EventClasses.h"
 #include "world/Global.h"
 #include "world/ScenarioInfo.h"
@@ -347,7 +348,10 @@ void CGXDiplomacy::CancelDynasticAlliance(CGXCountryID k)
 
 void CGXDiplomacy::CancelAlliances(CGXCountryID k)
 {
-    if (!owner)
+    // Asked for by the war's handlers, which run on every machine: the
+    // host's own handler sends the requests, a client's copy would be a
+    // second request for a country not its own, which the host refuses.
+    if (!owner || !CGXGame::IsHost())
         return;
     const CGXCountryID self = Self();
     // The alliances are gathered first: a request may change the list.

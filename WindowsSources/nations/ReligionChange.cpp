@@ -72,8 +72,10 @@ int CGXCountry::handleChangeReligion(CGXChangeReligionEvent* e)
             CGXReligion::SetDefender(s, 0);
         // Leaving may end the alliance at once, so the successor is read
         // first; an alliance ended during a walk of the list further out is
-        // gone already.
-        for (auto it = gGlobal.m_AllianceList.Begin(), next = it.Next(); !it.IsEnd(); it = next, next = it.Next()) {
+        // gone already. The host asks to leave: every machine runs this
+        // handler, and a client's request would be a second one, refused.
+        for (auto it = gGlobal.m_AllianceList.Begin(), next = it.Next(); CGXGame::IsHost() && !it.IsEnd();
+             it = next, next = it.Next()) {
             auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
             if (!a || a->type == kVassalisation || !a->IsParticipant(GetCountryID()))
                 continue;

@@ -640,11 +640,11 @@ int CGXCountry::SendTrader(int province)
                        GetTPostChance(province));
 }
 
-void CGXCountry::SendMerchant(int province)
+int CGXCountry::SendMerchant(int province)
 {
     const CProvince* p = MapProvince(province);
     if (!CanWeSendMerchants(province) || !p || !p->HasCOT())
-        return;
+        return 0;
     auto* use = new CGXGenericEvent(_CGXEVT_USE_MERCHANT_, GetID());
     ProcessGlobalEvent(use);
     auto* e = new CGXMerchantEvent(_CGXEVT_SEND_MERCHANT_, INVESTMENT_SERVER);
@@ -662,6 +662,7 @@ void CGXCountry::SendMerchant(int province)
     if ((!CanWeCompeteInTradeZone(province) && p->cot->HasAMonopoly()) || CGXGame::IsTutorial())
         d.success = 1;
     ProcessGlobalEvent(e);
+    return 1;
 }
 
 void CGXCountry::BuildArmy(const DynamicID& id, int province, int infantry, int cavalry, int artillery,

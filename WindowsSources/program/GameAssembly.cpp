@@ -177,6 +177,13 @@ void AfterLoad()
     PlaceFleetsAwaitingPorts();
     gGlobal.InitModifiers();
     CGXDipRelation::SetFlags();
+    // The fleets were placed while the game was read, before its wars were
+    // marked: each coast's blockade is worked out again now that they are,
+    // so that the countries' starts read the same blockades on every machine
+    // (the next fleet to move near one would set it only then, and on the
+    // host a computer player's fleet moves before the clients hear of it).
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+        CProvince::GetProvince(id)->UpdateBlockade();
 }
 
 void AssignTrade()

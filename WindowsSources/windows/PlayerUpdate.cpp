@@ -476,7 +476,14 @@ void CGXPlayer::AutomaticMerchants()
         CProvince* p = CGXPlayer::ProvinceAt(province);
         for (int sent = 0; sent < 2 && static_cast<int>(m_fMerchants) >= 1; ++sent) {
             const float before = m_fMerchants;
-            SendMerchant(province);
+            // A refused merchant (the first one's price left too little, the
+            // road is full) stays at home: nothing is told and none is used
+            // up, on this machine as on the others.
+            if (!SendMerchant(province)) {
+                if (sent == 0)
+                    return;
+                break;
+            }
             gMessageHandler.ShowMessage(kMessageMerchantSent, GetCountryID(), "", p ? p->GetName() : "", province);
             // Each send uses up one merchant, also where the request leaves
             // the count to the host's answer.

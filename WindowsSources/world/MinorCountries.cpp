@@ -343,7 +343,9 @@ void CGXRebels::TechnologyStep()
 int CGXRebels::handleProvinceChangeControl(CGXProvEvent* event)
 {
     CProvince* p = ProvinceOf(static_cast<CGXProvEvent*>(event)->GetData()->province);
-    if (p && p->owner != p->controller && p->units) {
+    // The rebels who took a province go home: the host asks for it, as for
+    // any computer country's units (every machine runs this handler).
+    if (p && p->owner != p->controller && p->units && CGXGame::IsHost()) {
         CList<CGXUnit*> ours;
         for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next())
             if ((*it)->GetCountry() == this)

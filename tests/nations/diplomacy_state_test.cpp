@@ -3,6 +3,8 @@
 // and the changes it makes to the alliance list.
 #include <gtest/gtest.h>
 
+#include "session/Game.h"
+
 #include <string>
 
 #include "../world/diplomacy/DiplomacyFixture.h"
@@ -325,6 +327,22 @@ TEST_F(DiplomaticState, CancelAlliancesAsksToLeaveEachSharedOne)
     EXPECT_EQ(leaves.All().size(), 2u);
     for (const auto& r : leaves.All())
         EXPECT_EQ(r.flag, 0);
+}
+
+// The war handlers that cancel the alliances run on every machine; the
+// host's asks, and a client's request would be refused as not its own.
+TEST_F(DiplomaticState, CancelAlliancesOnAClientAsksForNothing)
+{
+    Alliance(CGXAlliance::kMilitary, {B, A});
+    nationstest::LeaveRequestLog leaves;
+    gGameHooks.SessionObjectExists = [] { return true; };
+    gGameHooks.SessionActive = [] { return true; };
+    gGameHooks.SessionIsHost = [] { return false; };
+    Dip(A).CancelAlliances(B);
+    gGameHooks.SessionObjectExists = nullptr;
+    gGameHooks.SessionActive = nullptr;
+    gGameHooks.SessionIsHost = nullptr;
+    EXPECT_TRUE(leaves.All().empty());
 }
 
 TEST_F(DiplomaticState, AlliesInSlotOrder)

@@ -61,5 +61,16 @@ TEST(SavedGameState, TheFirstDifferenceNamesItsRecordAndBothLines)
               "record \"province 102\", line 3: host \"    owner = SPA\", client \"    owner = POR\"");
 }
 
+// The game speed is the local clock's (a client's clock follows the host's
+// dates); the scenario's other presets are the session's and compared.
+TEST(SavedGameState, TheHeadersGameSpeedIsTheMachinesOwn)
+{
+    const std::string host = "header = {\n    set_gamespeed = 4\n    set_difficulty = 2\n}\n";
+    EXPECT_EQ(Compare(SplitSavedGame(host), SplitSavedGame("header = {\n    set_gamespeed = 1\n    set_difficulty = 2\n}\n")),
+              "");
+    EXPECT_NE(Compare(SplitSavedGame(host), SplitSavedGame("header = {\n    set_gamespeed = 4\n    set_difficulty = 1\n}\n")),
+              "");
+}
+
 }  // namespace
 }  // namespace replay

@@ -23,6 +23,7 @@
 #include "nations/DomesticPolicy.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
+#include "session/Game.h"
 #include "session/SessionHooks.h"
 #include "session/Timer.h"
 #include "windows/CoTWindow.h"
@@ -37,6 +38,7 @@
 #include "windows/ResourceWindow.h"
 #include "windows/VassalWindow.h"
 #include "world/COT.h"
+#include "world/COTCalc.h"
 #include "world/City.h"
 #include "world/Global.h"
 #include "world/Goods.h"
@@ -555,6 +557,52 @@ TEST_F(TradeTest, TheAutomaticMerchantsToggleIsThePlayersSetting)
     player->merchantToggle = 0;
     player->SwitchState(STATE_COT);
     EXPECT_FALSE(cot->autoToggle->isDown());
+}
+
+// What a send books, as the host's handlers book it: the merchant's price
+// leaves the treasury and the merchant the pool.
+CGXCountry* gBooked = nullptr;
+int BookMerchantSends(CGXEvent* e)
+{
+    Types().push_back(static_cast<int>(e->GetType()));
+    CGXCountry* c = gBooked;
+    if (e->GetType() == _CGXEVT_SEND_MERCHANT_)
+        c->m_fTreasury -= static_cast<CGXMerchantEvent*>(e)->GetData()->cost;
+    else if (e->GetType() == _CGXEVT_USE_MERCHANT_)
+        c->m_fMerchants -= 1.0f;
+    return 0;
+}
+
+// The monthly automatic merchants send two to the best centre; when the
+// first one's price leaves too little for the second, the second stays at
+// home and is not counted as used (a merchant lost in single play, and a
+// count of this machine's own in a network game).
+TEST_F(TradeTest, AnAutomaticMerchantThatCannotBePaidStaysAtHome)
+{
+    auto* process = new CGXCOTCalcProcess;
+    process->cot[0] = centre;
+    process->count = 1;
+    CGXCOTCalcProcess* previous = CGXGame::_pCOTCalcProcess;
+    CGXGame::_pCOTCalcProcess = process;
+    gBooked = player;
+    SessionHooks::SetProcessHook(&BookMerchantSends);
+    CGameMapProvince::Province[kOwn].discoveredBy[player->GetCountryID()] = 1;
+    player->m_pTechnology->trade.level = 1;
+    player->merchantToggle = 1;
+    player->m_fMerchants = 3.0f;
+    const float price = player->GetMerchantCost(kOwn);
+    ASSERT_GT(price, 0.0f);
+    player->m_fTreasury = price * 1.5f;
+    ASSERT_TRUE(player->CanWeSendMerchants(kOwn));
+
+    player->AutomaticMerchants();
+    EXPECT_EQ(Count(_CGXEVT_SEND_MERCHANT_), 1) << "one merchant could be paid";
+    EXPECT_FLOAT_EQ(player->m_fMerchants, 2.0f) << "only the merchant sent is used up";
+
+    CGXGame::_pCOTCalcProcess = previous;
+    process->cot[0] = nullptr;
+    process->count = 0;
+    delete process;
 }
 
 // Every reason holds at first; each row takes the one before it away, and

@@ -63,6 +63,15 @@ constexpr const char* kSaveName = "Scenarios/Save Games/replay.gxg";
 // What this machine is in the session; read by the session hooks.
 bool gIsHost = true;
 int32_t gHostCountry = 0, gClientCountry = 0;
+// Every client's country by its slot (index 0 is the host's slot, unused).
+std::vector<int32_t> gSlotCountry;
+// This machine's player slot.
+int gLocalSlot = kHostSlot;
+
+bool IsPlayersCountry(int32_t id)
+{
+    return id != 0 && std::find(gSlotCountry.begin(), gSlotCountry.end(), id) != gSlotCountry.end();
+}
 
 // What the host sends, and on which day.
 std::vector<Frame>* gRecording = nullptr;
@@ -78,7 +87,11 @@ void NotePlayerEnd(int day)
 {
     if (!gPlayerEnded.empty())
         return;
-    for (const auto& [id, whose] : {std::pair{gHostCountry, "the host's"}, std::pair{gClientCountry, "the client's"}}) {
+    for (size_t slot = 0; slot < gSlotCountry.size(); ++slot) {
+        const int32_t id = gSlotCountry[slot];
+        const std::string whose = slot == kHostSlot ? "the host's"
+                                  : gSlotCountry.size() == 2 ? "the client's"
+                                                             : "client " + std::to_string(slot) + "'s";
         if (id <= 0)
             continue;
         const CGXCountry* c = CGXCountry::AtSlot(id);
@@ -97,6 +110,7 @@ int RecordFrame(CGXNetEvent* event)
         return 0;
     Frame frame;
     frame.day = gDay;
+    frame.slot = gIsHost ? kHostSlot : gLocalSlot;
     frame.date = event->GetDate();
     frame.type = event->GetType();
     MessageBuffer buffer;
@@ -227,25 +241,30 @@ public:
 
         previousSenderCheck = RoutingHooks::GetSenderCheck();
         gIsHost = role == Role::Host;
+        if (gIsHost)
+            gLocalSlot = kHostSlot;
         gHostCountry = CCountryDB::TagToID(scenario.hostCountry.c_str());
         gClientCountry = CCountryDB::TagToID(scenario.clientCountry.c_str());
-        for (int32_t id : {gHostCountry, gClientCountry})
+        gSlotCountry = {gHostCountry, gClientCountry};
+        for (const std::string& tag : scenario.moreClientCountries)
+            gSlotCountry.push_back(CCountryDB::TagToID(tag.c_str()));
+        for (int32_t id : gSlotCountry)
             if (id <= 0 || id >= CGXCountry::kSlots) {
-                ADD_FAILURE() << "the players' countries " << scenario.hostCountry << " and " << scenario.clientCountry
-                              << " must be country tags";
+                ADD_FAILURE() << "the players' countries " << scenario.hostCountry << ", " << scenario.clientCountry
+                              << " and any more clients' must be country tags";
                 gHostCountry = gClientCountry = 0;
+                gSlotCountry.clear();
             }
-        if (gHostCountry != 0) {
-            gCountryControl[gHostCountry] = gIsHost ? kControlLocalHuman : kControlRemoteHuman;
-            gCountryControl[gClientCountry] = gIsHost ? kControlRemoteHuman : kControlLocalHuman;
-        }
+        for (size_t slot = 0; slot < gSlotCountry.size(); ++slot)
+            gCountryControl[gSlotCountry[slot]] =
+                static_cast<int>(slot) == gLocalSlot ? kControlLocalHuman : kControlRemoteHuman;
         gGameHooks.SessionObjectExists = [] { return true; };
         gGameHooks.SessionActive = [] { return true; };
         gGameHooks.SessionIsHost = [] { return gIsHost; };
-        SessionHooks::SetLocalPlayerSlot(gIsHost ? kHostSlot : kClientSlot);
+        SessionHooks::SetLocalPlayerSlot(gLocalSlot);
         CGXSenderGate::Install();
         CGXSenderGate::SetPlayerCountry([](int slot) -> int32_t {
-            return slot == kHostSlot ? gHostCountry : slot == kClientSlot ? gClientCountry : 0;
+            return slot >= 0 && slot < static_cast<int>(gSlotCountry.size()) ? gSlotCountry[slot] : 0;
         });
     }
     ~Machine()
@@ -318,7 +337,7 @@ std::string ProvinceListText(const CGXUnitList& list)
 {
     auto isPlayers = [](const CGXUnit* u) {
         const int32_t owner = u && u->GetCountry() ? u->GetCountry()->GetCountryID() : 0;
-        return owner != 0 && (owner == gHostCountry || owner == gClientCountry);
+        return IsPlayersCountry(owner);
     };
     std::vector<const CGXUnit*> players;
     std::string others;
@@ -675,13 +694,69 @@ std::string CompareDays(const std::vector<State>& host, const std::vector<State>
     return {};
 }
 
-std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames,
-                           std::vector<State>* days)
+// A state written as its records ("### name" and the text) and read back.
+MonthState KeepMonth(int day, const State& state)
 {
+    static int counter = 0;
+    MonthState m;
+    m.day = day;
+    m.file = (std::filesystem::temp_directory_path() /
+              ("vt2_month_" + std::to_string(getpid()) + "_" + std::to_string(++counter)))
+                 .string();
+    std::ofstream out(m.file, std::ios::binary);
+    for (const StateRecord& r : state)
+        out << "### " << r.name << "\n" << r.text;
+    if (!out)
+        ADD_FAILURE() << "cannot keep the host's month in " << m.file;
+    return m;
+}
+
+State ReadMonth(const MonthState& m)
+{
+    State state;
+    std::ifstream in(m.file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("### ", 0) == 0)
+            state.push_back({line.substr(4), ""});
+        else if (!state.empty())
+            state.back().text += line + "\n";
+    }
+    if (state.empty())
+        ADD_FAILURE() << "the host's month is not in " << m.file;
+    return state;
+}
+
+// The first day of a month: the machines are compared after the day that
+// ends a month.
+bool MonthBegins() { return gpTimer->GetDate().day == 1; }
+
+// What the clients sent of their own accord that the host refuses, counted
+// in the host's run.
+int gRefused = 0;
+
+void PostFromClient(CGXEvent* event, int slot)
+{
+    RoutingHooks::SenderCheck check = RoutingHooks::GetSenderCheck();
+    if (check && !check(event, slot))
+        ++gRefused;
+    PostReceivedEvent(event, slot);
+}
+
+std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames,
+                           std::vector<State>* days, std::vector<MonthState>* months)
+{
+    if (months) {
+        for (const MonthState& m : *months)
+            std::filesystem::remove(m.file);
+        months->clear();
+    }
+    gRefused = 0;
     if (days)
         days->clear();
     std::vector<Frame> frames;
     size_t nextFromClient = 0;
+    gLocalSlot = kHostSlot;
     Machine machine(Role::Host, scenario);
     gRecording = &frames;
     gDay = 0;
@@ -694,13 +769,15 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
         NotePlayerEnd(0);
         if (days && scenario.compareEachDay)
             days->push_back(CaptureState());
+        if (months && scenario.compareEachMonth)
+            months->push_back(KeepMonth(0, CaptureState()));
         for (int n = 1; n <= scenario.days; ++n) {
             gDay = n;
             // What the client sent on its previous day arrives now.
             while (nextFromClient < clientFrames.size() && clientFrames[nextFromClient].day < n) {
                 const Frame& f = clientFrames[nextFromClient++];
                 if (CGXEvent* event = Rebuild(f.bytes, "the client"))
-                    PostReceivedEvent(event, kClientSlot);
+                    PostFromClient(event, f.slot);
                 else
                     ADD_FAILURE() << "the host dropped event " << f.type << " of the client";
             }
@@ -716,6 +793,9 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
             NotePlayerEnd(n);
             if (days && scenario.compareEachDay)
                 days->push_back(CaptureState());
+            if (months && scenario.compareEachMonth && (MonthBegins() || n == scenario.days ||
+                                                          (scenario.compareDailyFrom > 0 && n >= scenario.compareDailyFrom)))
+                months->push_back(KeepMonth(n, CaptureState()));
             if (scenario.afterHostDay)
                 scenario.afterHostDay(day);
         }
@@ -726,9 +806,43 @@ std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std
     return frames;
 }
 
-void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result)
+void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result, int slot,
+               const std::vector<MonthState>* hostMonths)
 {
+    gLocalSlot = slot;
     Machine machine(Role::Client, scenario);
+    const std::string who = gSlotCountry.size() > 2 ? "client " + std::to_string(slot) : std::string("the client");
+    // The host's state of the month against this machine's; the first
+    // difference goes into the result, and no month is compared after it.
+    // The run goes on to its end, so that what this client sends is whole.
+    size_t nextMonth = 0;
+    auto sameMonth = [&](int day) {
+        if (!hostMonths || !scenario.compareEachMonth || !result.difference.empty())
+            return true;
+        while (nextMonth < hostMonths->size() && (*hostMonths)[nextMonth].day < day)
+            ++nextMonth;
+        if (nextMonth >= hostMonths->size() || (*hostMonths)[nextMonth].day != day)
+            return true;
+        const State mine = CaptureState();
+        const State host = ReadMonth((*hostMonths)[nextMonth]);
+        ++result.monthsCompared;
+        std::string difference = Compare(host, mine);
+        if (difference.empty())
+            return true;
+        result.difference = who + " (" + CCountryDB::IDToTag(gSlotCountry[slot]) + ") after host day " +
+                            std::to_string(day) + " (" + DateText(gpTimer->GetDate()) + "): " + difference;
+        // Both states of the month, to read the difference in whole.
+        if (const char* folder = std::getenv("VT2_REPLAY_DUMP")) {
+            const std::string base = std::string(folder) + "/month" + std::to_string(day);
+            for (const auto& [suffix, state] : {std::pair{std::string(".host"), &host},
+                                                std::pair{".client" + std::to_string(slot), &mine}}) {
+                std::ofstream out(base + suffix);
+                for (const StateRecord& r : *state)
+                    out << "### " << r.name << "\n" << r.text;
+            }
+        }
+        return false;
+    };
     result.clientFrames.clear();
     result.clientDays.clear();
     gRecording = &result.clientFrames;
@@ -772,6 +886,7 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     SendFrames();
     if (scenario.compareEachDay)
         result.clientDays.push_back(CaptureState());
+    sameMonth(0);
     for (int n = 1; n <= scenario.days; ++n) {
         gDay = n;
         if (scenario.orders)
@@ -783,8 +898,10 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         SendFrames();
         if (scenario.compareEachDay)
             result.clientDays.push_back(CaptureState());
+        sameMonth(n);
     }
-    result.client = CaptureState();
+    if (!scenario.compareEachMonth)
+        result.client = CaptureState();
     gRecording = nullptr;
     result.clientGeneratorMoved = GameRandom().GetState() != generator;
 }
@@ -794,7 +911,9 @@ CGXEvent* RebuildFrame(const Frame& frame) { return Rebuild(frame.bytes, "the te
 bool SameFrames(const std::vector<Frame>& a, const std::vector<Frame>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Frame& x, const Frame& y) { return x.day == y.day && x.bytes == y.bytes; });
+                      [](const Frame& x, const Frame& y) {
+                          return x.day == y.day && x.slot == y.slot && x.bytes == y.bytes;
+                      });
 }
 
 Result Replay(const Scenario& scenario)
@@ -805,10 +924,24 @@ Result Replay(const Scenario& scenario)
     // the client sent in the pass before, until the client sends the same.
     Result result;
     std::vector<Frame> fromClient;
+    const int clients = 1 + static_cast<int>(scenario.moreClientCountries.size());
+    std::vector<MonthState> hostMonths;
     for (result.passes = 1;; ++result.passes) {
         result.difference.clear();
-        result.frames = RunHost(scenario, &result.host, fromClient, &result.hostDays);
-        RunClient(scenario, result.frames, result);
+        result.monthsCompared = 0;
+        result.frames = RunHost(scenario, scenario.compareEachMonth ? nullptr : &result.host, fromClient,
+                                &result.hostDays, &hostMonths);
+        result.refusedFromClients = gRefused;
+        // Every client takes the host's frames; what each sends reaches the
+        // host from its own slot, the clients' frames of one day in slot
+        // order.
+        std::vector<Frame> sent;
+        for (int slot = kClientSlot; slot <= clients; ++slot) {
+            RunClient(scenario, result.frames, result, slot, &hostMonths);
+            sent.insert(sent.end(), result.clientFrames.begin(), result.clientFrames.end());
+        }
+        std::stable_sort(sent.begin(), sent.end(), [](const Frame& a, const Frame& b) { return a.day < b.day; });
+        result.clientFrames = sent;
         if (SameFrames(result.clientFrames, fromClient))
             break;
         if (result.passes == kMaxPasses) {
@@ -819,7 +952,9 @@ Result Replay(const Scenario& scenario)
     }
     if (result.difference.empty() && scenario.compareEachDay)
         result.difference = CompareDays(result.hostDays, result.clientDays);
-    if (result.difference.empty())
+    for (const MonthState& m : hostMonths)
+        std::filesystem::remove(m.file);
+    if (result.difference.empty() && !scenario.compareEachMonth)
         result.difference = Compare(result.host, result.client);
     if (!result.difference.empty())
         result.difference = gPlayerEnded + result.difference;

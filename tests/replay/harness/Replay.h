@@ -85,6 +85,9 @@ enum class Role { Host, Client };
 // is the game's start.
 struct Frame {
     int day = 0;
+    // The sender's player slot: the host's for what the host sent, a
+    // client's for what that client sent of its own accord.
+    int slot = kHostSlot;
     CDate date;
     uint32_t type = 0;
     std::vector<uint8_t> bytes;
@@ -130,6 +133,10 @@ struct Scenario {
     // countries.
     std::string hostCountry = "SPA";
     std::string clientCountry = "POR";
+    // More client machines, each a player of its own (slots 2, 3, ...): each
+    // is fed the host's frames as the first client is, and what each sends
+    // of its own accord reaches the host from its slot.
+    std::vector<std::string> moreClientCountries;
     int days = 30;
     // Runs on both machines after the game is built and before its start is
     // processed; whatever it does must be the same on both (settings, a
@@ -143,6 +150,22 @@ struct Scenario {
     // start), not only at the end of the last; each machine saves the game
     // once a day for it.
     bool compareEachDay = false;
+    // Compares every client with the host at the start of every game month
+    // (and at the end of the last day): the host keeps its state of each
+    // month, each client compares its own with it as it runs and stops at
+    // the first difference, which names the game day and date. Cheaper than
+    // compareEachDay for runs of years.
+    bool compareEachMonth = false;
+    // With compareEachMonth: from this host day on, every day is compared
+    // (0: none), to find the day of a difference a month's comparison found.
+    int compareDailyFrom = 0;
+};
+
+// The host's state at the start of a month (host day `day`), kept in a file:
+// the months of years of a campaign would not fit in memory.
+struct MonthState {
+    int day = 0;
+    std::string file;
 };
 
 struct Result {
@@ -154,8 +177,14 @@ struct Result {
     // With compareEachDay: each machine's state after the start (0) and
     // after each day.
     std::vector<State> hostDays, clientDays;
+    // With compareEachMonth: the months compared (on each client).
+    int monthsCompared = 0;
+    // What the host refused of what the clients sent of their own accord,
+    // in the last pass (requests a client may not make).
+    int refusedFromClients = 0;
     // Empty when both states are equal; else the first difference: the
-    // record's name, its line, both lines. A frame applied at a date other
+    // record's name, its line, both lines (with compareEachMonth, first the
+    // client, the host day and its date). A frame applied at a date other
     // than the one it was sent at is named here too. When a player's country
     // ended on the host (from then on each machine keeps its own player's
     // country), the difference begins by saying whose and on which day.
@@ -194,11 +223,16 @@ Result Replay(const Scenario& scenario);
 // With `days` and compareEachDay, the host's state after the start and after
 // each day is kept there.
 std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames = {},
-                           std::vector<State>* days = nullptr);
+                           std::vector<State>* days = nullptr,
+                           std::vector<MonthState>* months = nullptr);
 // Feeds the frames to a client; fills the client's state, what it sent and
 // whether its generator moved into `result`, and a date mismatch into its
 // difference.
-void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result);
+// `slot` is the client's player slot (kClientSlot or one of the
+// moreClientCountries' slots). With compareEachMonth, `hostMonths` holds the
+// host's states by host day and the run stops at the first difference.
+void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Result& result, int slot = kClientSlot,
+               const std::vector<MonthState>* hostMonths = nullptr);
 
 // The state of the running game on this machine.
 State CaptureState();

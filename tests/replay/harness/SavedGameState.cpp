@@ -36,6 +36,8 @@ std::string YearOfDeathOnly(const std::string& line)
 // - the header's id counters: each machine numbers its own run-time objects
 //   (a unit's generated leader takes a number on every machine that builds
 //   the unit), so the counters are this machine's;
+// - the header's game speed: the speed of this machine's clock, which only
+//   the host's clock follows in a network game and no rule reads;
 // - a leader's or a reigning monarch's death day and month: the host draws an
 //   unset day after it has announced the leader or monarch, and clients never
 //   act on it (the host sends the death); the year is kept;
@@ -50,7 +52,7 @@ bool KeepLine(const std::string& block, const std::string& topKey, std::string& 
         return true;
     const std::string body = line.substr(first);
     auto startsWith = [&](const char* prefix) { return body.rfind(prefix, 0) == 0; };
-    if (topKey == "header" && block == "header" && startsWith("id = { type = "))
+    if (topKey == "header" && block == "header" && (startsWith("id = { type = ") || startsWith("set_gamespeed = ")))
         return false;
     const bool leader = block == "historicalleader" || block == "monarch";
     if (leader && startsWith("deathdate = {")) {

@@ -21,7 +21,7 @@ using State = std::vector<StateRecord>;
 // belongs to one machine alone:
 // - the end-of-year report, interface section and travelling envoys (the
 //   local player's);
-// - the header's run-id counters;
+// - the header's run-id counters and game speed (this machine's clock);
 // - a historical leader's or a monarch's death day and month (only the year
 //   is kept), also where he is written on his unit's line;
 // - a generated monarch's fire, shock and siege fields.
