@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "scenariogen/Campaign.h"
+#include "worldgen/DivisionNames.h"
 
 namespace scenariogen {
 
@@ -194,6 +196,74 @@ bool ReadHoldingTable(const std::string& text, const std::string& name, std::vec
     return true;
 }
 
+bool ReadLandTable(const std::string& text, const std::string& name, std::vector<LandRow>& rows,
+                   std::string& error)
+{
+    rows.clear();
+    const std::vector<Row> table = Rows(text);
+    if (table.empty() || table[0].fields.size() != 6 || table[0].fields[0] != "Tag") {
+        error = name + ": the table needs its title row \"Tag;Years;Area;Latitude;Longitude;Provinces;\"";
+        return false;
+    }
+    // Sea and Lake close the list of areas.
+    constexpr int kLandAreas = static_cast<int>(std::size(worldgen::kAreaNames)) - 2;
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (r.fields.size() != 6) {
+            error = At(name, r.line) + "a row holds 6 fields";
+            return false;
+        }
+        LandRow l;
+        l.line = r.line;
+        l.tag = r.fields[0];
+        if (!IsTag(l.tag)) {
+            error = At(name, r.line) + "\"" + l.tag + "\" is not a country tag";
+            return false;
+        }
+        std::istringstream years(r.fields[1]);
+        std::string word;
+        bool any = false;
+        while (years >> word) {
+            int y = 0, k = 0;
+            while (k < kStartCount && !(Integer(word, y) && y == kStartYears[k]))
+                ++k;
+            if (k == kStartCount) {
+                error = At(name, r.line) + l.tag + ": \"" + word + "\" is not a start year";
+                return false;
+            }
+            l.years[k] = any = true;
+        }
+        if (!any) {
+            error = At(name, r.line) + l.tag + ": the row names no start year";
+            return false;
+        }
+        for (int a = 1; a < kLandAreas && !l.area; ++a)
+            if (r.fields[2] == worldgen::kAreaNames[a])
+                l.area = a;
+        if (!l.area) {
+            error = At(name, r.line) + l.tag + ": \"" + r.fields[2] + "\" is not an area of the map";
+            return false;
+        }
+        l.near = !r.fields[3].empty() || !r.fields[4].empty();
+        if (l.near && !Place(r.fields[3], r.fields[4], l.latitude, l.longitude)) {
+            error = At(name, r.line) + l.tag + ": the place's latitude and longitude are not degrees";
+            return false;
+        }
+        if (r.fields[5] == "all") {
+            l.count = 0;
+        } else if (!Integer(r.fields[5], l.count) || l.count < 1 || l.count > 200) {
+            error = At(name, r.line) + l.tag + ": the number of provinces is not \"all\" or 1 to 200";
+            return false;
+        }
+        if (l.count > 0 && !l.near) {
+            error = At(name, r.line) + l.tag + ": a part of an area needs the place it lies around";
+            return false;
+        }
+        rows.push_back(l);
+    }
+    return true;
+}
+
 bool ReadCountryDb(const std::string& text, const std::string& name, std::map<std::string, CountryEntry>& db,
                    std::string& error)
 {
@@ -261,6 +331,8 @@ bool LoadTables(const std::string& source, Tables& tables, std::string& error)
         return false;
     if (!read(root / "campaigns/holdings.csv", text) ||
         !ReadHoldingTable(text, "campaigns/holdings.csv", tables.holdings, error))
+        return false;
+    if (!read(root / "campaigns/lands.csv", text) || !ReadLandTable(text, "campaigns/lands.csv", tables.lands, error))
         return false;
     if (!read(root / "files/DB/country.csv", text) || !ReadCountryDb(text, "DB/country.csv", tables.db, error))
         return false;
