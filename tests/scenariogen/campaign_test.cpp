@@ -368,6 +368,84 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirLands)
     }
 }
 
+// The great powers open with the ruler on their throne that year, and their
+// table holds the rulers still to come, in the order they come.
+TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
+{
+    struct Throne {
+        int year;
+        const char* tag;
+        const char* ruler;
+        const char* next;
+    };
+    static const Throne kThrones[] = {
+        {1419, "ENG", "Henry V", "Henry VI"},       {1419, "FRA", "Charles VI", "Charles VII"},
+        {1419, "TUR", "Mehmed I", "Murad II"},      {1419, "RUS", "Vasily I", "Vasily II"},
+        {1419, "CHI", "Yongle", "Hongxi"},          {1419, "SPA", "John II", "Henry IV"},
+        {1492, "SPA", "Isabella I", ""},       {1492, "MOS", "Ivan III", "Vasily III"},
+        {1492, "POL", "John I Albert", "Alexander"}, {1700, "RUS", "Peter I", "Catherine I"},
+        {1700, "FRA", "Louis XIV", "Louis XV"},     {1700, "ENG", "William III", "Anne"},
+    };
+    std::map<int, Campaign> built;
+    for (const Throne& t : kThrones) {
+        if (!built.count(t.year))
+            built[t.year] = Built(t.year);
+        const Country& k = Of(built[t.year], t.tag);
+        ASSERT_EQ(k.tag, t.tag);
+        EXPECT_NE(k.monarch.historical.find(std::string("name = \"") + t.ruler + "\""), std::string::npos)
+            << t.year << " " << t.tag << ": " << k.monarch.historical;
+        ASSERT_FALSE(k.monarch.waiting.empty()) << t.year << " " << t.tag;
+        if (*t.next)
+            EXPECT_NE(k.monarch.waiting.front().find(std::string("name = \"") + t.next + "\""), std::string::npos)
+                << t.year << " " << t.tag << ": " << k.monarch.waiting.front();
+        int last = 0;
+        for (const std::string& r : k.monarch.waiting) {
+            const int from = scenariogen::YearAfter(r, "startdate");
+            EXPECT_GT(from, t.year) << t.tag << ": " << r;
+            EXPECT_GE(from, last) << t.tag << ": " << r;
+            last = from;
+        }
+    }
+}
+
+struct BadRulers {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class BadRulerTable : public ::testing::TestWithParam<BadRulers> {};
+
+TEST_P(BadRulerTable, FailsNamingTheLine)
+{
+    std::map<std::string, std::string> monarchs = RealTables().monarchs;
+    monarchs.erase("TUR");
+    std::string error;
+    EXPECT_FALSE(scenariogen::ReadRulerTable(GetParam().text, "rulers.csv", monarchs, error));
+    EXPECT_EQ(error, GetParam().message);
+}
+
+const BadRulers kBadRulers[] = {
+    {"NoTitleRow", "TUR;Mehmed I;1413;1421;7;6;7;\n",
+     "rulers.csv: the table needs its title row \"Tags;Name;From;To;ADM;DIP;MIL;\""},
+    {"ReignsOverlap", "Tags;Name;From;To;ADM;DIP;MIL;\nTUR;Mehmed I;1413;1421;7;6;7;\nTUR;Murad II;1420;1451;7;6;8;\n",
+     "rulers.csv line 3: TUR: the reign of Murad II (1420-1451) overlaps that of Mehmed I (1413-1421)"},
+    {"OverlapsTheFile", "Tags;Name;From;To;ADM;DIP;MIL;\nENG;Henry VIII;1509;1547;7;6;7;\n",
+     "rulers.csv line 2: ENG: the reign of Henry VIII (1509-1547) overlaps that of Halric Tudorin of its file "
+     "(1509-1547)"},
+    {"ReignBackwards", "Tags;Name;From;To;ADM;DIP;MIL;\nTUR;Mehmed I;1421;1413;7;6;7;\n",
+     "rulers.csv line 2: Mehmed I: the reign is not two years, the first before the second"},
+    {"RatingOutOfRange", "Tags;Name;From;To;ADM;DIP;MIL;\nTUR;Mehmed I;1413;1421;7;0;7;\n",
+     "rulers.csv line 2: Mehmed I: the ratings are 1 to 9"},
+    {"NoCountry", "Tags;Name;From;To;ADM;DIP;MIL;\n ;Mehmed I;1413;1421;7;6;7;\n",
+     "rulers.csv line 2: Mehmed I: the row names no country"},
+    {"QuoteInTheName", "Tags;Name;From;To;ADM;DIP;MIL;\nTUR;Mehmed \"I\";1413;1421;7;6;7;\n",
+     "rulers.csv line 2: the ruler's name is empty or holds a quote"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadRulerTable, ::testing::ValuesIn(kBadRulers),
+                         [](const ::testing::TestParamInfo<BadRulers>& info) { return std::string(info.param.name); });
+
 TEST(Campaigns, AnAreaWithoutLandFailsTheWorld)
 {
     std::string error;

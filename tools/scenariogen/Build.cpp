@@ -342,6 +342,8 @@ std::string MakeName(CRandomGenerator& rng, const std::string& group)
     return s;
 }
 
+}  // namespace
+
 // The first int after `key` and then "year" in `text` from `from`; -1 without one.
 int YearAfter(const std::string& text, const std::string& key)
 {
@@ -395,8 +397,6 @@ std::vector<std::string> Records(const std::string& file, const std::string& key
     }
     return records;
 }
-
-}  // namespace
 
 bool CheckWorld(const worldgen::WorldLayout& world, std::string& error)
 {
@@ -705,6 +705,9 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
                 }
             }
         }
+        std::stable_sort(c.monarch.waiting.begin(), c.monarch.waiting.end(), [](const std::string& x, const std::string& y) {
+            return YearAfter(x, "startdate") < YearAfter(y, "startdate");
+        });
         if (c.monarch.historical.empty()) {
             c.monarch.id = newId();
             c.monarch.name = MakeName(rng, c.group);

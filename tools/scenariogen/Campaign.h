@@ -96,8 +96,19 @@ bool ReadLandTable(const std::string& text, const std::string& name, std::vector
 bool ReadCountryDb(const std::string& text, const std::string& name, std::map<std::string, CountryEntry>& db,
                    std::string& error);
 std::set<std::string> ReadTextKeys(const std::string& text);
+// "campaigns/rulers.csv" (Tags;Name;From;To;ADM;DIP;MIL;): each row's reign
+// joins the monarch table of each of its tags as a "historicalmonarch"
+// record (ids from 3001 in row order); a reign that overlaps another of the
+// tag's, in the table or in the tag's file, fails naming the line.
+bool ReadRulerTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& monarchs,
+                    std::string& error);
+// The records "<keyword> = { ... }" of a monarch or leader file, each as its
+// inner text on one line; the first year after `key` in such a record (-1
+// without one).
+std::vector<std::string> Records(const std::string& file, const std::string& keyword);
+int YearAfter(const std::string& text, const std::string& key);
 // All the tables below the repository's data folder: campaigns/countries.csv,
-// campaigns/holdings.csv, campaigns/lands.csv, files/DB/country.csv, files/Config/text.csv,
+// campaigns/holdings.csv, campaigns/lands.csv, campaigns/rulers.csv, files/DB/country.csv, files/Config/text.csv,
 // files/DB/monarchs/, files/DB/leaders/ and campaigns/leaders.<tag>.
 bool LoadTables(const std::string& source, Tables& tables, std::string& error);
 

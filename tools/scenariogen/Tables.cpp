@@ -305,6 +305,81 @@ std::set<std::string> ReadTextKeys(const std::string& text)
     return keys;
 }
 
+bool ReadRulerTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& monarchs,
+                    std::string& error)
+{
+    const std::vector<Row> table = Rows(text);
+    if (table.empty() || table[0].fields.size() != 7 || table[0].fields[0] != "Tags") {
+        error = name + ": the table needs its title row \"Tags;Name;From;To;ADM;DIP;MIL;\"";
+        return false;
+    }
+    struct Reign {
+        int from, to;
+        std::string who;
+    };
+    std::map<std::string, std::vector<Reign>> reigns;
+    for (const auto& [tag, file] : monarchs)
+        for (const std::string& r : Records(file, "historicalmonarch")) {
+            const size_t at = r.find("name = \"");
+            const std::string who = at == std::string::npos ? "a ruler" : r.substr(at + 8, r.find('"', at + 8) - at - 8);
+            reigns[tag].push_back({YearAfter(r, "startdate"), YearAfter(r, "deathdate"), who + " of its file"});
+        }
+    int id = 3000;
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (r.fields.size() != 7) {
+            error = At(name, r.line) + "a row holds 7 fields";
+            return false;
+        }
+        const std::string& who = r.fields[1];
+        int from = 0, to = 0, rating[3] = {0, 0, 0};
+        if (who.empty() || who.find('"') != std::string::npos) {
+            error = At(name, r.line) + "the ruler's name is empty or holds a quote";
+            return false;
+        }
+        if (!Integer(r.fields[2], from) || !Integer(r.fields[3], to) || from < 1000 || to <= from || to > 2000) {
+            error = At(name, r.line) + who + ": the reign is not two years, the first before the second";
+            return false;
+        }
+        for (int k = 0; k < 3; ++k)
+            if (!Integer(r.fields[4 + k], rating[k]) || rating[k] < 1 || rating[k] > 9) {
+                error = At(name, r.line) + who + ": the ratings are 1 to 9";
+                return false;
+            }
+        std::istringstream tags(r.fields[0]);
+        std::string tag;
+        bool any = false;
+        while (tags >> tag) {
+            any = true;
+            if (!IsTag(tag)) {
+                error = At(name, r.line) + "\"" + tag + "\" is not a country tag";
+                return false;
+            }
+            for (const Reign& other : reigns[tag])
+                if (from < other.to && other.from < to) {
+                    error = At(name, r.line) + tag + ": the reign of " + who + " (" + std::to_string(from) + "-" +
+                            std::to_string(to) + ") overlaps that of " + other.who + " (" +
+                            std::to_string(other.from) + "-" + std::to_string(other.to) + ")";
+                    return false;
+                }
+            reigns[tag].push_back({from, to, who});
+            std::string& file = monarchs[tag];
+            if (file.empty())
+                file = "# The rulers of " + tag + " from " + name + ".\n";
+            file += "historicalmonarch = {\n    id = { type = 6 id = " + std::to_string(++id) + " }\n    name = \"" + who +
+                    "\"\n    ADM = " + std::to_string(rating[0]) + "\n    DIP = " + std::to_string(rating[1]) +
+                    "\n    MIL = " + std::to_string(rating[2]) + "\n    startdate = { year = " + std::to_string(from) +
+                    " month = january day = 0 }\n    deathdate = { year = " + std::to_string(to) +
+                    " month = january day = 0 }\n}\n";
+        }
+        if (!any) {
+            error = At(name, r.line) + who + ": the row names no country";
+            return false;
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<worldgen::WorldLayout> DataBuildWorld(const std::string& source, std::string& error)
 {
     return worldgen::WorldLayout::FromGlobe(source + "/geo", error);
@@ -360,6 +435,9 @@ bool LoadTables(const std::string& source, Tables& tables, std::string& error)
             tables.campaignLeaders[tag] = text;
         }
     }
+    if (!read(root / "campaigns/rulers.csv", text) ||
+        !ReadRulerTable(text, "campaigns/rulers.csv", tables.monarchs, error))
+        return false;
     return true;
 }
 
