@@ -408,6 +408,46 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
     }
 }
 
+// The great powers' commanders of history serve in the campaigns of their
+// years: those still serving or to come, never those already gone.
+TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
+{
+    struct Served {
+        int year;
+        const char* tag;
+        const char* name;
+        bool there;
+    };
+    static const Served kServed[] = {
+        {1419, "FRA", "Joan of Arc", true},      {1419, "ENG", "John Talbot", true},
+        {1492, "SPA", "Christopher Columbus", true}, {1492, "FRA", "Joan of Arc", false},
+        {1700, "FRA", "Turenne", false},         {1700, "FRA", "Claude de Villars", true},
+        {1700, "RUS", "Alexander Suvorov", true}, {1492, "MOS", "Daniil Shchenya", true},
+        {1700, "HAB", "Eugene of Savoy", true},  {1419, "CHI", "Zheng He", true},
+    };
+    std::map<int, Campaign> built;
+    for (const Served& s : kServed) {
+        if (!built.count(s.year))
+            built[s.year] = Built(s.year);
+        const Country& k = Of(built[s.year], s.tag);
+        ASSERT_EQ(k.tag, s.tag);
+        bool found = false;
+        for (const std::string& r : k.leaders)
+            found = found || r.find(std::string("name = \"") + s.name + "\"") != std::string::npos;
+        EXPECT_EQ(found, s.there) << s.year << " " << s.tag << " " << s.name;
+    }
+    std::string error;
+    std::map<std::string, std::string> leaders;
+    EXPECT_FALSE(scenariogen::ReadGeneralTable("Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\n"
+                                               "FRA;Joan of Arc;saint;1429;1431;5;3;6;1;\n",
+                                               "generals.csv", leaders, error));
+    EXPECT_EQ(error, "generals.csv line 2: Joan of Arc: \"saint\" is not general, admiral, explorer or conquistador");
+    EXPECT_FALSE(scenariogen::ReadGeneralTable("Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\n"
+                                               "FRA;Joan of Arc;general;1429;1431;5;3;7;1;\n",
+                                               "generals.csv", leaders, error));
+    EXPECT_EQ(error, "generals.csv line 2: Joan of Arc: the ratings are 0 to 6");
+}
+
 struct BadRulers {
     const char* name;
     const char* text;

@@ -102,13 +102,18 @@ std::set<std::string> ReadTextKeys(const std::string& text);
 // tag's, in the table or in the tag's file, fails naming the line.
 bool ReadRulerTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& monarchs,
                     std::string& error);
+// "campaigns/generals.csv" (Tags;Name;Category;From;To;Movement;Fire;Shock;
+// Siege;): each row joins the campaigns' own leaders of each of its tags as
+// a "historicalleader" record (ids from 3501 in row order).
+bool ReadGeneralTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& leaders,
+                      std::string& error);
 // The records "<keyword> = { ... }" of a monarch or leader file, each as its
 // inner text on one line; the first year after `key` in such a record (-1
 // without one).
 std::vector<std::string> Records(const std::string& file, const std::string& keyword);
 int YearAfter(const std::string& text, const std::string& key);
 // All the tables below the repository's data folder: campaigns/countries.csv,
-// campaigns/holdings.csv, campaigns/lands.csv, campaigns/rulers.csv, files/DB/country.csv, files/Config/text.csv,
+// campaigns/holdings.csv, campaigns/lands.csv, campaigns/rulers.csv, campaigns/generals.csv, files/DB/country.csv, files/Config/text.csv,
 // files/DB/monarchs/, files/DB/leaders/ and campaigns/leaders.<tag>.
 bool LoadTables(const std::string& source, Tables& tables, std::string& error);
 

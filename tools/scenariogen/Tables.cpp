@@ -380,6 +380,67 @@ bool ReadRulerTable(const std::string& text, const std::string& name, std::map<s
     return true;
 }
 
+bool ReadGeneralTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& leaders,
+                      std::string& error)
+{
+    const std::vector<Row> table = Rows(text);
+    if (table.empty() || table[0].fields.size() != 9 || table[0].fields[0] != "Tags") {
+        error = name + ": the table needs its title row \"Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\"";
+        return false;
+    }
+    int id = 3500;
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (r.fields.size() != 9) {
+            error = At(name, r.line) + "a row holds 9 fields";
+            return false;
+        }
+        const std::string& who = r.fields[1];
+        const std::string& kind = r.fields[2];
+        if (who.empty() || who.find('"') != std::string::npos) {
+            error = At(name, r.line) + "the commander's name is empty or holds a quote";
+            return false;
+        }
+        if (kind != "general" && kind != "admiral" && kind != "explorer" && kind != "conquistador") {
+            error = At(name, r.line) + who + ": \"" + kind + "\" is not general, admiral, explorer or conquistador";
+            return false;
+        }
+        int from = 0, to = 0, rating[4] = {0, 0, 0, 0};
+        if (!Integer(r.fields[3], from) || !Integer(r.fields[4], to) || from < 1000 || to <= from || to > 2000) {
+            error = At(name, r.line) + who + ": the service is not two years, the first before the second";
+            return false;
+        }
+        for (int k = 0; k < 4; ++k)
+            if (!Integer(r.fields[5 + k], rating[k]) || rating[k] < 0 || rating[k] > 6) {
+                error = At(name, r.line) + who + ": the ratings are 0 to 6";
+                return false;
+            }
+        std::istringstream tags(r.fields[0]);
+        std::string tag;
+        bool any = false;
+        while (tags >> tag) {
+            any = true;
+            if (!IsTag(tag)) {
+                error = At(name, r.line) + "\"" + tag + "\" is not a country tag";
+                return false;
+            }
+            std::string& file = leaders[tag];
+            file += "historicalleader = {\n    id = { type = 6 id = " + std::to_string(++id) + " }\n    name = \"" + who +
+                    "\"\n    category = " + kind + "\n    movement = " + std::to_string(rating[0]) +
+                    "\n    fire = " + std::to_string(rating[1]) + "\n    shock = " + std::to_string(rating[2]) +
+                    (rating[3] ? "\n    siege = " + std::to_string(rating[3]) : std::string()) +
+                    "\n    rank = 10\n    startdate = { year = " + std::to_string(from) +
+                    " month = january day = 0 }\n    deathdate = { year = " + std::to_string(to) +
+                    " month = january day = 0 }\n}\n";
+        }
+        if (!any) {
+            error = At(name, r.line) + who + ": the row names no country";
+            return false;
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<worldgen::WorldLayout> DataBuildWorld(const std::string& source, std::string& error)
 {
     return worldgen::WorldLayout::FromGlobe(source + "/geo", error);
@@ -437,6 +498,9 @@ bool LoadTables(const std::string& source, Tables& tables, std::string& error)
     }
     if (!read(root / "campaigns/rulers.csv", text) ||
         !ReadRulerTable(text, "campaigns/rulers.csv", tables.monarchs, error))
+        return false;
+    if (!read(root / "campaigns/generals.csv", text) ||
+        !ReadGeneralTable(text, "campaigns/generals.csv", tables.campaignLeaders, error))
         return false;
     return true;
 }
