@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/AscendingList.h"
 #include "Elements/Logging.h"
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
@@ -500,7 +501,9 @@ int CGXCountry::ParseFields(CGXParser& parser)
             ReadProvinceIds(parser, ids);
             CList<int>& to = key == TOK_KNOWNPROVINCES ? m_knownProvinces : m_nationalProvinces;
             for (int id : ids) {
-                if (!to.Contains(id))
+                if (key == TOK_KNOWNPROVINCES)
+                    InsertAscending(to, id);
+                else if (!to.Contains(id))
                     to.Append(id);
                 if (key == TOK_KNOWNPROVINCES && CGameMapProvince::Province)
                     CProvince::GetProvince(id)->SetDiscovered(GetCountryID());
