@@ -205,7 +205,7 @@ bool OfFightingPlan(const CGXUnit& u)
 constexpr int kSiegeWonByConquest = 1001;
 constexpr int kPortsBlockaded = 1002;
 // Land provinces under blockade, summed over every day of the run.
-constexpr int kBlockadeDays = 1003;
+constexpr int kBlockadeDays = 1007;
 constexpr int kWarsFought = 1003;         // declared in the run, its sides fought
 constexpr int kWarsFoughtAndEnded = 1004; // ... and ended by a peace between them
 constexpr int kMarriagesMade = 1005;
