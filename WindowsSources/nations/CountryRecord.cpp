@@ -261,8 +261,17 @@ int CGXCountry::ReadRecord(CGXParser& parser, int countryId)
     CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
     if (header && header->GetNation(countryId))
         c->m_bMajor = 1;
-    c->MergeAllRebels();
+    // The rebels' merge and march waits for the whole file (MergeAfterRead):
+    // the running combats come last, and until they are read two armies
+    // fighting in one province look idle and would be merged out of it.
     return 0;
+}
+
+void CGXCountry::MergeAfterRead()
+{
+    for (int id = 0; id < kSlots; ++id)
+        if (CGXCountry* c = _pCountry[id])
+            c->MergeAllRebels();
 }
 
 int CGXCountry::ReadLeaderTable(CGXParser& parser)
