@@ -29,7 +29,8 @@ struct CGXParserHooks {
     // with CGXCountry::ConstructCountry when empty), sets the parser's object
     // to it, lets it read the rest of the block (ParseFields), loads its
     // diplomacy shields, sets its major flag when the scenario header holds a
-    // selectable nation in the slot, and calls MergeAllRebels.
+    // selectable nation in the slot. (The rebels' MergeAllRebels waits for
+    // the end of the file, when the running combats are known.)
     int (*ReadCountry)(CGXParser& parser, int countryId) = nullptr;
     // After each country block: CGXGame::_pLoadingBar, when it exists, steps
     // by one up to 95, shows the text of "INIT_SCENARIO" and draws.

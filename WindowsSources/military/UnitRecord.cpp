@@ -191,9 +191,7 @@ bool CGXUnit::ParseUnitField(CGXParser& parser, RecordState& state)
         CGXLeaderServer* server = CGXLeaderServer::Get();
         if (!server || !server->AddLeader(l.get()))
             return true;  // refused: he is not the unit's
-        CGXLeader* leader = l.release();
-        if (!AddLeader(leader->GetID()))
-            AdoptLeader(leader);
+        AdoptLeader(l.release());
         return true;
     }
     case TOK_LEADER: {
@@ -204,8 +202,7 @@ bool CGXUnit::ParseUnitField(CGXParser& parser, RecordState& state)
         CGXCountry* country = parser.GetObject();
         l->SetCountry(country);
         CGXLeader* leader = l.release();
-        if (!AddLeader(leader->GetID()))
-            AdoptLeader(leader);
+        AdoptLeader(leader);
         if (country) {
             auto* death = new CGXLeaderEvent(_CGXEVT_KILL_LEADER_, country->GetID());
             death->GetData()->leader = leader->GetID();
@@ -258,10 +255,12 @@ bool CGXUnit::ParseUnitField(CGXParser& parser, RecordState& state)
 
 void CGXUnit::AdoptLeader(CGXLeader* leader)
 {
-    // No identity registry to find him by (tests without one).
+    // In the order the record lists them: the first is the one in command,
+    // also among leaders of one rank, as it was when the unit was saved.
     leader->SetCountry(m_pOwner);
     leader->unit = GetID();
-    m_leaders.Prepend(leader);
+    if (!m_leaders.Contains(leader))
+        m_leaders.Append(leader);
 }
 
 namespace {

@@ -1464,6 +1464,10 @@ public:
     // The reader of a scenario's "country" block after its tag: builds the
     // slot's country when it has none and reads the rest; 0.
     static int ReadRecord(CGXParser& parser, int countryId);
+    // Once the whole game file is read, its combats included: every
+    // country's MergeAllRebels (only the rebels do something). Host only
+    // in effect, as MergeAllRebels is.
+    static void MergeAfterRead();
     // A flag name extension is glued to the tag in picture names: at most
     // 255 characters and no folder part.
     static bool IsSafeFlagNameExtension(const char* extension);

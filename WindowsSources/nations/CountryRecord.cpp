@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/AscendingList.h"
 #include "Elements/Logging.h"
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
@@ -267,8 +268,17 @@ int CGXCountry::ReadRecord(CGXParser& parser, int countryId)
     CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
     if (header && header->GetNation(countryId))
         c->m_bMajor = 1;
-    c->MergeAllRebels();
+    // The rebels' merge and march waits for the whole file (MergeAfterRead):
+    // the running combats come last, and until they are read two armies
+    // fighting in one province look idle and would be merged out of it.
     return 0;
+}
+
+void CGXCountry::MergeAfterRead()
+{
+    for (int id = 0; id < kSlots; ++id)
+        if (CGXCountry* c = _pCountry[id])
+            c->MergeAllRebels();
 }
 
 int CGXCountry::ReadLeaderTable(CGXParser& parser)
@@ -507,7 +517,9 @@ int CGXCountry::ParseFields(CGXParser& parser)
             ReadProvinceIds(parser, ids);
             CList<int>& to = key == TOK_KNOWNPROVINCES ? m_knownProvinces : m_nationalProvinces;
             for (int id : ids) {
-                if (!to.Contains(id))
+                if (key == TOK_KNOWNPROVINCES)
+                    InsertAscending(to, id);
+                else if (!to.Contains(id))
                     to.Append(id);
                 if (key == TOK_KNOWNPROVINCES && CGameMapProvince::Province)
                     CProvince::GetProvince(id)->SetDiscovered(GetCountryID());

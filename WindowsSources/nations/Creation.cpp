@@ -17,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/AscendingList.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "Elements/Logging.h"
@@ -272,7 +273,7 @@ int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent* e)
                 n->m_nationalProvinces.Append(*it);
     // 5.
     for (int id : Copy(m_knownProvinces)) {
-        n->m_knownProvinces.Append(id);
+        InsertAscending(n->m_knownProvinces, id);
         Reveal(slot, id);
     }
     // 6.
@@ -597,7 +598,7 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
     if (v->GetReligion() != GXRELIGION_PAGAN)
         for (int id : Copy(v->m_knownProvinces))
             if (!Discovered(self, id)) {
-                m_knownProvinces.Append(id);
+                InsertAscending(m_knownProvinces, id);
                 Reveal(self, id);
             }
     // 2.7

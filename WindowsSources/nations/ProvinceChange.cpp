@@ -4,6 +4,7 @@
 // the fleets out of the port, threatening the manufactory, telling the
 // computer players) are sent from the host alone, so that each goes out
 // once per game rather than once per machine.
+#include "foundation/AscendingList.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
@@ -139,7 +140,7 @@ int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e)
     if (p->HasCapital() && next == this && owner && owner != this)
         for (int known : owner->m_knownProvinces)
             if (!IsDiscovered(known)) {
-                m_knownProvinces.Append(known);
+                InsertAscending(m_knownProvinces, known);
                 Reveal(self, known);
             }
 

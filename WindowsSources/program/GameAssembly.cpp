@@ -393,6 +393,7 @@ void InstallGameAssembly()
     a.BuildProvinces = BuildProvinces;
     a.BeforeRead = BeforeRead;
     a.NewObjectList = NewObjectList;
+    a.AfterRead = CGXCountry::MergeAfterRead;
     a.CheckScenario = CheckScenario;
     a.AfterLoad = AfterLoad;
     a.AssignTrade = AssignTrade;

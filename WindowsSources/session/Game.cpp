@@ -351,6 +351,7 @@ int CGXGame::Load(const char* fileName)
     KeepAlive();
     parser.ParseGameFile();
     KeepAlive();
+    Step(gGameAssembly.AfterRead);
     CheckIfScenarioValid();
     return 1;
 }

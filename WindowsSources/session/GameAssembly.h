@@ -32,6 +32,9 @@ struct CGXGameAssembly {
     void (*BeforeRead)() = nullptr;
     // Before the file is read, after the message history: a new object list.
     void (*NewObjectList)() = nullptr;
+    // After the file is read, every record in: the steps that must see the
+    // running combats (the rebels merge their idle armies).
+    void (*AfterRead)() = nullptr;
     // After the file is read: refuses a scenario that contradicts itself.
     void (*CheckScenario)() = nullptr;
     // After the load: modifiers and diplomacy flags.

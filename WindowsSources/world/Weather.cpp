@@ -1,5 +1,6 @@
 // Monthly weather and the discovery of provinces. The weather uses no random
 // numbers: every machine computes the same values from the same state.
+#include "foundation/AscendingList.h"
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
@@ -65,8 +66,8 @@ void CProvince::SetDiscovered(CGXCountryID country)
     }
     discoveredBy[country] = 1;
     CGXCountry* c = CGXCountry::_pCountry[country];
-    if (c && !c->m_knownProvinces.Contains(id))
-        c->m_knownProvinces.Append(id);
+    if (c)
+        InsertAscending(c->m_knownProvinces, id);
     if (c && c->IsAI())
         CAIRouter::NotifyProvinceDiscovered(*c, *this);
     for (int river : linkedRivers) {

@@ -48,6 +48,19 @@ std::map<std::string, int> HoldingsAbroad(int year)
         if (fields.size() >= 6 && std::atoi(fields[1].c_str()) == year)
             out[fields[0]] += std::atoi(fields[5].c_str());
     }
+    // A country's lands of the table ("tag;years;area;...") may lie apart
+    // from its home block (islands, lands over the sea); the tool keeps the
+    // home block whole.
+    std::ifstream lands(std::string(VT2_TEST_SOURCE_DIR) + "/../../data/campaigns/lands.csv");
+    EXPECT_TRUE(lands.good()) << "no table of the lands";
+    for (std::string line; std::getline(lands, line);) {
+        if (line.empty() || line[0] == '#' || line.rfind("Tag;", 0) == 0)
+            continue;
+        const size_t semi = line.find(';');
+        const std::string years = line.substr(semi + 1, line.find(';', semi + 1) - semi - 1);
+        if (years.find(std::to_string(year)) != std::string::npos)
+            out[line.substr(0, semi)] = 2020;
+    }
     return out;
 }
 

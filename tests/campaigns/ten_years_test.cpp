@@ -49,6 +49,7 @@
 #include "session/Scheduler.h"
 #include "session/Timer.h"
 #include "world/City.h"
+#include "world/Ledger.h"
 
 namespace {
 
@@ -203,6 +204,8 @@ bool OfFightingPlan(const CGXUnit& u)
 // and the wars of the run.
 constexpr int kSiegeWonByConquest = 1001;
 constexpr int kPortsBlockaded = 1002;
+// Land provinces under blockade, summed over every day of the run.
+constexpr int kBlockadeDays = 1007;
 constexpr int kWarsFought = 1003;         // declared in the run, its sides fought
 constexpr int kWarsFoughtAndEnded = 1004; // ... and ended by a peace between them
 constexpr int kMarriagesMade = 1005;
@@ -646,6 +649,9 @@ protected:
             ASSERT_TRUE(faults.empty()) << when << ": " << worldchecks::Describe(faults);
             RecordExpansionDay();
             FollowWars();
+            for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+                if (const CProvince* p = CProvince::GetProvince(id); p && p->IsLand() && p->blockade)
+                    ++Totals()[kBlockadeDays];
             RaiseManpowerBounds();
             if (now.year == today.year)
                 continue;
@@ -709,7 +715,11 @@ protected:
         EXPECT_GT(t[_CGXEVT_PROVBATTLEWON_], 0) << "no battle won";
         EXPECT_GT(t[kSiegeWonByPlan], 0) << "no siege won by an attack, conquest or invasion plan";
         EXPECT_GT(t[kSiegeWonByConquest], 0) << "no siege won by a conquest plan";
-        EXPECT_GT(t[kPortsBlockaded], 0) << "no port blockaded at any year's end";
+        std::printf("%s: %d province-days under blockade, %d ports blockaded at the year ends\n", campaign.name,
+                    t[kBlockadeDays], t[kPortsBlockaded]);
+        // A blockade lasts weeks; counted on every day, not only at the
+        // year ends, where a run on another world may miss them all.
+        EXPECT_GT(t[kBlockadeDays], 0) << "no port blockaded on any day of the run";
         EXPECT_GT(t[kMarriagesMade], 0) << "no royal marriage made";
         EXPECT_GT(t[kMilitaryAlliancesMade], 0) << "no military alliance made";
         EXPECT_GT(t[316], 0) << "no trade agreement accepted";
@@ -848,6 +858,67 @@ TEST_F(OneSeed, TwoComputerPlayedYearsOfTheGrandCampaignSaveTheSameBytes)
     }
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second) << "two runs with one seed differ: " << FirstDifference(first, second);
+}
+
+// The great powers of each start year open with a budget that holds: in
+// their first whole month, the income of the month's pool covers the
+// upkeep of their armies and fleets and their interest (the treasury
+// window's balance before the investments).
+class FirstMonth : public TenYears {};
+
+TEST_F(FirstMonth, TheGreatPowersIncomeCoversTheirCosts)
+{
+    struct Powers {
+        const char* campaign;
+        std::vector<std::string> tags;
+    };
+    const Powers kPowers[] = {
+        {"1419", {"FRA", "ENG", "SPA", "TUR", "POL", "RUS", "CHI", "TIM", "MAM"}},
+        {"1492", {"FRA", "ENG", "SPA", "TUR", "POL", "MOS", "CHI", "MAM", "INC"}},
+        {"1700", {"FRA", "ENG", "SPA", "TUR", "POL", "RUS", "CHI", "MOG", "HOL"}},
+    };
+    for (const Powers& powers : kPowers) {
+        const Campaign& campaign = Named(powers.campaign);
+        try {
+            new CGXGame(campaign.file, 42);
+        } catch (const CFatalError& e) {
+            FAIL() << campaign.file << ": " << e.what();
+        }
+        gEventScheduler.ProcessAll();
+        gEventScheduler.EmptyExternalList();
+        // Two month ends: the second closes a whole month of the game.
+        int monthEnds = 0, month = gpTimer->GetDate().month;
+        for (int days = 0; monthEnds < 2; ++days) {
+            ASSERT_LT(days, 70) << campaign.file;
+            HostDay();
+            if (gpTimer->GetDate().month != month) {
+                month = gpTimer->GetDate().month;
+                ++monthEnds;
+            }
+        }
+        std::string line = std::string(powers.campaign) + " first month, income/costs:";
+        for (const std::string& tag : powers.tags) {
+            const CGXCountry* country = nullptr;
+            for (CGXCountry* c : worldchecks::RealCountries())
+                if (c->GetTag() == tag)
+                    country = c;
+            ASSERT_NE(country, nullptr) << powers.campaign << " " << tag;
+            ASSERT_NE(country->m_pLedger, nullptr) << tag;
+            const CLedger& book = *country->m_pLedger;
+            float income = 0.0f;
+            for (int type = 0; type < CLedger::kIncomeTypes; ++type)
+                income += CLedger::IsPoolIncome(type) ? book.lastMonthIncome[type] : 0.0f;
+            const float costs = book.lastMonthExpense[0] + book.lastMonthExpense[1] + book.lastMonthExpense[14];
+            char figures[64];
+            std::snprintf(figures, sizeof figures, " %s %.1f/%.1f", tag.c_str(), income, costs);
+            line += figures;
+            EXPECT_GT(income, 0.0f) << powers.campaign << " " << tag;
+            EXPECT_GE(income, costs) << powers.campaign << " " << tag;
+        }
+        std::printf("%s\n", line.c_str());
+        delete gpGame;
+        gpGame = nullptr;
+    }
 }
 
 // One suite per campaign, so that the three run side by side.

@@ -103,6 +103,31 @@ TEST_F(UnitRecords, AnArmyReadsEveryKeyAndWritesItBack)
         EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
 }
 
+// The leader in command is the first of the record, also among leaders of
+// one rank, so that a loaded unit fights under the leader it had.
+TEST_F(UnitRecords, LeadersOfOneRankKeepTheirOrderAndTheCommandThroughALoad)
+{
+    const std::string record =
+        "landunit = { id = { type = 4712 id = 62 } name = \"Two Captains\" location = 30 "
+        "date = { year = 1500 month = march day = 2 } development = no morale = 2.5 "
+        "historicalleader = { id = { type = 6 id = 4311 } name = \"Firstborn\" category = general rank = 10 "
+        "startdate = { year = 1480 month = january day = 0 } deathdate = { year = 1540 month = january day = 0 } } "
+        "historicalleader = { id = { type = 6 id = 4312 } name = \"Secondson\" category = general rank = 10 "
+        "startdate = { year = 1480 month = january day = 0 } deathdate = { year = 1540 month = january day = 0 } } "
+        "leader = { name = \"Thirdling\" category = general rank = 10 movement = 2 "
+        "startdate = { year = 1490 month = january day = 0 } deathdate = { year = 1530 month = january day = 0 } } "
+        "infantry = 500 }";
+    CGXUnit* u = Read(record);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(u->NumLeaders(), 3);
+    EXPECT_STREQ(u->GetHighestRanking()->GetLeaderName(), "Firstborn");
+    const std::string text = WriteRecord(TOK_LANDUNIT, u->GetScript());
+    const size_t first = text.find("Firstborn"), second = text.find("Secondson"), third = text.find("Thirdling");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_LT(first, second) << text;
+    EXPECT_LT(second, third) << text;
+}
+
 TEST_F(UnitRecords, AStandingUnitWritesNoMoveAndAFleetNoRecentPort)
 {
     CGXUnit* army = Read("landunit = { location = 30 inf = 1000 retreat = yes }");

@@ -12,6 +12,7 @@
 
 #include "Replay.h"
 #include "foundation/GamePaths.h"
+#include "military/Combat.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/Unit.h"
@@ -198,6 +199,49 @@ TEST(LoadedMoves, AFleetWithAnArmyAboardSavedAtSeaArrivesOnTheSameDay)
                            ASSERT_NE(army->GetArmy(), nullptr);
                            EXPECT_EQ(army->GetArmy()->GetCarryingFleet(), UnitNumbered(9002)) << "still aboard";
                        });
+}
+
+// Two rebel armies in a province the rebels hold, both fighting a battle
+// there when the game was saved: the game read again has them both in the
+// battle, as they were, and neither was merged into the other on the way
+// in (the combats are the file's last records).
+TEST(LoadedCombats, TwoRebelArmiesFightingInTheirProvinceAreStillTwoInTheBattle)
+{
+    replay::Scenario s = replay::TwoPlayerSample();
+    std::string& text = s.files.back().second;
+    text = replay::InsertAfterLine(text, "    tag = REB",
+                                   "    landunit = { id = { type = 4712 id = 9101 } name = \"Risers\" location = 105 "
+                                   "morale = 2.000 inf = 3000.000 }\n"
+                                   "    landunit = { id = { type = 4712 id = 9102 } name = \"Stragglers\" location = 105 "
+                                   "morale = 2.000 inf = 1000.000 }\n");
+    text = replay::InsertAfterLine(text, "    tag = SPA",
+                                   "    landunit = { id = { type = 4712 id = 9103 } name = \"Army of Relief\" "
+                                   "location = 105 morale = 3.000 inf = 5000.000 }\n");
+    text = replay::InsertAfterLine(
+        text, "    attackers = { { type = 4712 id = 63 } }",
+        "combat = { id = { type = 4712 id = 9110 } type = land province = 105 "
+        "date = { year = 1491 month = december day = 20 } morale = { 2.000 2.000 } "
+        "attackers = { { type = 4712 id = 9103 } } defenders = { { type = 4712 id = 9101 } { type = 4712 id = 9102 } } }\n");
+    s.days = 1;
+    bool checked = false;
+    s.prepare = [&](replay::Role role) {
+        if (role != replay::Role::Host)
+            return;
+        checked = true;
+        CGXUnit* risers = UnitNumbered(9101);
+        CGXUnit* stragglers = UnitNumbered(9102);
+        ASSERT_NE(risers, nullptr);
+        ASSERT_NE(stragglers, nullptr) << "merged away when the rebels' record was read";
+        EXPECT_FALSE(stragglers->IsDeleted());
+        ASSERT_NE(risers->GetArmy(), nullptr);
+        EXPECT_FLOAT_EQ(risers->GetArmy()->GetInfantry(), 3000.0f);
+        ASSERT_NE(risers->GetBattle(), nullptr);
+        EXPECT_EQ(stragglers->GetBattle(), risers->GetBattle());
+        EXPECT_EQ(risers->GetBattle()->GetDefender()->GetUnits()->GetSize(), 2);
+    };
+    replay::State ignored;
+    replay::RunHost(s, &ignored);
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // naming the country or province; the tables' readers name the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "scenariogen/Campaign.h"
+#include "worldgen/DivisionNames.h"
 #include "worldgen/GlobeProjection.h"
 
 namespace {
@@ -164,6 +167,8 @@ TEST_P(BrokenCampaign, FailsNamingWhatIsWrong)
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
+const Country& Of(const Campaign& c, const std::string& tag);
+
 Country& Find(Campaign& c, const std::string& tag)
 {
     for (Country& k : c.countries)
@@ -214,11 +219,272 @@ const Broken kBroken[] = {
     {"SiegeOfAnotherCountrysProvince",
      [](Campaign& c) { c.wars[0].siegeProvince = Find(c, c.wars[0].attacker).capital; }, "the besieged province"},
     {"HeaderOffersTooFew", [](Campaign& c) { c.selectable.resize(11); }, "the header offers 11 countries"},
-    {"DescriptionWithoutText", [](Campaign& c) { c.selectable[0] = "GRA"; }, "the text key GRA_DESC"},
+    {"OfferedWithoutLand", [](Campaign& c) { c.selectable[0] = "ALB"; }, "the header offers ALB, which holds no land"},
+    {"CountryMissesItsSizeClass", [](Campaign& c) { Find(c, "ENG").size = 5; },
+     "ENG: the country holds 5 provinces, not 20 or more as its size class 5 says"},
+    {"GreatPowerOfOneProvince",
+     [](Campaign& c) {
+         Country& k = Find(c, "FRA");
+         k.size = 4;
+         k.holdings.resize(1);
+         k.block.resize(1);
+     },
+     "FRA: the country holds 1 provinces, not 10 to 30 as its size class 4 says"},
+    {"LandOfNobody",
+     [](Campaign& c) {
+         for (auto& p : c.people)
+             if (p.natives > 0) {
+                 p.natives = 0;
+                 break;
+             }
+     },
+     "has neither an owner nor natives"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenCampaign, ::testing::ValuesIn(kBroken),
                          [](const ::testing::TestParamInfo<Broken>& info) { return std::string(info.param.name); });
+
+TEST(Campaigns, AnOfferedCountryWithoutItsDescriptionFails)
+{
+    Tables t = RealTables();
+    t.textKeys.erase("GRA_DESC");
+    std::string error;
+    EXPECT_FALSE(scenariogen::CheckCampaign(World(), t, Built(1419), error));
+    EXPECT_NE(error.find("the text key GRA_DESC is not in Config/text.csv"), std::string::npos) << error;
+}
+
+// Every country with land can be chosen, the biggest first; every land
+// province has an owner or natives; the countries of each start year hold
+// the lands of the table: the great powers the most, no natives' country
+// near the top. Prints provinces per continent, per great power and the
+// size classes.
+TEST(Campaigns, EveryCountryWithLandIsOfferedAndTheLandIsHeld)
+{
+    const auto& ps = World().Provinces();
+    static const char* const kContinents[] = {"-", "America", "Europe", "Asia", "Oceania", "Africa"};
+    for (int year : scenariogen::kStartYears) {
+        const Campaign c = Built(year);
+        std::set<std::string> withLand, offered(c.selectable.begin(), c.selectable.end());
+        std::map<int, std::string> owner;
+        for (const Country& k : c.countries) {
+            if (!k.holdings.empty())
+                withLand.insert(k.tag);
+            for (const auto& h : k.holdings)
+                owner[h.province] = k.tag;
+        }
+        EXPECT_EQ(offered, withLand) << year;
+        EXPECT_EQ(offered.size(), c.selectable.size()) << year << ": a country offered twice";
+        std::map<int, int> natives;
+        for (const auto& p : c.people)
+            natives[p.id] = p.natives;
+        int land[6] = {}, held[6] = {}, native[6] = {};
+        for (const auto& p : ps) {
+            if (p.id == 0 || !p.IsLand())
+                continue;
+            ++land[p.continent];
+            held[p.continent] += owner.count(p.id) ? 1 : 0;
+            native[p.continent] += !owner.count(p.id) && natives[p.id] > 0 ? 1 : 0;
+            EXPECT_TRUE(owner.count(p.id) || natives[p.id] > 0) << year << ": " << p.id << " " << p.name;
+        }
+        std::string line = std::to_string(year) + " land provinces by continent (held + natives'):";
+        for (int k = 1; k <= 5; ++k)
+            line += std::string(" ") + kContinents[k] + " " + std::to_string(land[k]) + " (" +
+                    std::to_string(held[k]) + " + " + std::to_string(native[k]) + ")";
+        std::printf("%s\n", line.c_str());
+        // The size classes: each country within its class's range, the
+        // great powers holding the most land.
+        std::map<int, std::vector<std::string>> byClass;
+        std::vector<std::pair<size_t, std::string>> biggest;
+        for (const Country& k : c.countries) {
+            const scenariogen::SizeRange range = scenariogen::SizeClassRange(k.size);
+            const int n = static_cast<int>(k.holdings.size());
+            EXPECT_GE(n, range.low) << year << " " << k.tag;
+            EXPECT_LE(n, range.high) << year << " " << k.tag;
+            byClass[k.size].push_back(k.tag + " " + std::to_string(n));
+            biggest.push_back({k.holdings.size(), k.tag});
+        }
+        for (const auto& [size, tags] : byClass) {
+            const scenariogen::SizeRange range = scenariogen::SizeClassRange(size);
+            std::string row = std::to_string(year) + " class " + std::to_string(size) + " (" +
+                              std::to_string(range.low) + (range.high > 1000 ? "+" : "-" + std::to_string(range.high)) +
+                              "):";
+            for (const std::string& t : tags)
+                row += " " + t;
+            std::printf("%s\n", row.c_str());
+        }
+        // The ten biggest are countries of the old world's states, none of
+        // the natives of the Americas.
+        std::sort(biggest.rbegin(), biggest.rend());
+        for (size_t i = 0; i < 10 && i < biggest.size(); ++i) {
+            const Country* k = nullptr;
+            for (const Country& x : c.countries)
+                if (x.tag == biggest[i].second)
+                    k = &x;
+            ASSERT_NE(k, nullptr);
+            EXPECT_FALSE(k->group == "exotic" && ps[k->capital].continent == 1 && k->tag != "AZT" && k->tag != "INC")
+                << year << ": " << k->tag << " among the biggest";
+        }
+    }
+}
+
+// The great powers of each start year hold their historical lands.
+TEST(Campaigns, TheGreatPowersOpenWithTheirLands)
+{
+    struct Holds {
+        int year;
+        const char* tag;
+        const char* area;
+        int atLeast;
+    };
+    static const Holds kHolds[] = {
+        {1419, "ENG", "England", 3},    {1419, "ENG", "France", 1},     {1419, "FRA", "France", 3},
+        {1419, "TUR", "Anatolia", 3},   {1419, "TUR", "Balkans", 2},    {1419, "LIT", "Poland", 3},
+        {1419, "MAM", "Egypt", 13},     {1419, "TIM", "Persia", 10},    {1419, "CHI", "Canton", 10},
+        {1419, "KAL", "Norway", 5},     {1419, "SPA", "Iberia", 7},     {1419, "ARA", "Iberia", 3},
+        {1492, "SPA", "Iberia", 10},    {1492, "MOS", "Russia", 16},    {1492, "INC", "Inca", 18},
+        {1492, "AZT", "Azteca", 6},     {1492, "TUR", "Balkans", 5},    {1492, "FRA", "France", 4},
+        {1700, "RUS", "Lena", 40},      {1700, "SPA", "Azteca", 11},    {1700, "POR", "Bahia", 14},
+        {1700, "ENG", "America", 4},    {1700, "FRA", "Quebec", 13},    {1700, "TUR", "Egypt", 13},
+        {1700, "MOG", "Bengal", 2},     {1700, "CHI", "Manchuria", 12}, {1700, "HOL", "Low Countries", 4},
+    };
+    const auto& ps = World().Provinces();
+    std::map<int, Campaign> built;
+    for (const Holds& h : kHolds) {
+        if (!built.count(h.year))
+            built[h.year] = Built(h.year);
+        const Country& k = Of(built[h.year], h.tag);
+        ASSERT_EQ(k.tag, h.tag) << h.year;
+        int n = 0;
+        for (const auto& held : k.holdings)
+            n += std::string(worldgen::kAreaNames[ps[held.province].area]) == h.area ? 1 : 0;
+        EXPECT_GE(n, h.atLeast) << h.year << " " << h.tag << " in " << h.area;
+    }
+    for (const auto& [year, c] : built) {
+        std::string line = std::to_string(year) + " provinces of the great powers:";
+        for (const Country& k : c.countries)
+            if (k.size >= 4 || std::set<std::string>{"ENG", "FRA", "SPA", "TUR", "POL", "MOS", "RUS", "HAB"}.count(k.tag))
+                line += " " + k.tag + " " + std::to_string(k.holdings.size());
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+// The great powers open with the ruler on their throne that year, and their
+// table holds the rulers still to come, in the order they come.
+TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
+{
+    struct Throne {
+        int year;
+        const char* tag;
+        const char* ruler;
+        const char* next;
+    };
+    static const Throne kThrones[] = {
+        {1419, "ENG", "Henry V", "Henry VI"},       {1419, "FRA", "Charles VI", "Charles VII"},
+        {1419, "TUR", "Mehmed I", "Murad II"},      {1419, "RUS", "Vasily I", "Vasily II"},
+        {1419, "CHI", "Yongle", "Hongxi"},          {1419, "SPA", "John II", "Henry IV"},
+        {1492, "SPA", "Isabella I", ""},       {1492, "MOS", "Ivan III", "Vasily III"},
+        {1492, "POL", "John I Albert", "Alexander"}, {1700, "RUS", "Peter I", "Catherine I"},
+        {1700, "FRA", "Louis XIV", "Louis XV"},     {1700, "ENG", "William III", "Anne"},
+    };
+    std::map<int, Campaign> built;
+    for (const Throne& t : kThrones) {
+        if (!built.count(t.year))
+            built[t.year] = Built(t.year);
+        const Country& k = Of(built[t.year], t.tag);
+        ASSERT_EQ(k.tag, t.tag);
+        EXPECT_NE(k.monarch.historical.find(std::string("name = \"") + t.ruler + "\""), std::string::npos)
+            << t.year << " " << t.tag << ": " << k.monarch.historical;
+        ASSERT_FALSE(k.monarch.waiting.empty()) << t.year << " " << t.tag;
+        if (*t.next)
+            EXPECT_NE(k.monarch.waiting.front().find(std::string("name = \"") + t.next + "\""), std::string::npos)
+                << t.year << " " << t.tag << ": " << k.monarch.waiting.front();
+        int last = 0;
+        for (const std::string& r : k.monarch.waiting) {
+            const int from = scenariogen::YearAfter(r, "startdate");
+            EXPECT_GT(from, t.year) << t.tag << ": " << r;
+            EXPECT_GE(from, last) << t.tag << ": " << r;
+            last = from;
+        }
+    }
+}
+
+// The great powers' commanders of history serve in the campaigns of their
+// years: those still serving or to come, never those already gone.
+TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
+{
+    struct Served {
+        int year;
+        const char* tag;
+        const char* name;
+        bool there;
+    };
+    static const Served kServed[] = {
+        {1419, "FRA", "Joan of Arc", true},      {1419, "ENG", "John Talbot", true},
+        {1492, "SPA", "Christopher Columbus", true}, {1492, "FRA", "Joan of Arc", false},
+        {1700, "FRA", "Turenne", false},         {1700, "FRA", "Claude de Villars", true},
+        {1700, "RUS", "Alexander Suvorov", true}, {1492, "MOS", "Daniil Shchenya", true},
+        {1700, "HAB", "Eugene of Savoy", true},  {1419, "CHI", "Zheng He", true},
+    };
+    std::map<int, Campaign> built;
+    for (const Served& s : kServed) {
+        if (!built.count(s.year))
+            built[s.year] = Built(s.year);
+        const Country& k = Of(built[s.year], s.tag);
+        ASSERT_EQ(k.tag, s.tag);
+        bool found = false;
+        for (const std::string& r : k.leaders)
+            found = found || r.find(std::string("name = \"") + s.name + "\"") != std::string::npos;
+        EXPECT_EQ(found, s.there) << s.year << " " << s.tag << " " << s.name;
+    }
+    std::string error;
+    std::map<std::string, std::string> leaders;
+    EXPECT_FALSE(scenariogen::ReadGeneralTable("Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\n"
+                                               "FRA;Joan of Arc;saint;1429;1431;5;3;6;1;\n",
+                                               "generals.csv", leaders, error));
+    EXPECT_EQ(error, "generals.csv line 2: Joan of Arc: \"saint\" is not general, admiral, explorer or conquistador");
+    EXPECT_FALSE(scenariogen::ReadGeneralTable("Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\n"
+                                               "FRA;Joan of Arc;general;1429;1431;5;3;7;1;\n",
+                                               "generals.csv", leaders, error));
+    EXPECT_EQ(error, "generals.csv line 2: Joan of Arc: the ratings are 0 to 6");
+}
+
+struct BadRulers {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class BadRulerTable : public ::testing::TestWithParam<BadRulers> {};
+
+TEST_P(BadRulerTable, FailsNamingTheLine)
+{
+    std::map<std::string, std::string> monarchs = RealTables().monarchs;
+    monarchs.erase("TUR");
+    std::string error;
+    EXPECT_FALSE(scenariogen::ReadRulerTable(GetParam().text, "rulers.csv", monarchs, error));
+    EXPECT_EQ(error, GetParam().message);
+}
+
+const BadRulers kBadRulers[] = {
+    {"NoTitleRow", "TUR;Mehmed I;1413;1421;7;6;7;\n",
+     "rulers.csv: the table needs its title row \"Tags;Name;From;To;ADM;DIP;MIL;\""},
+    {"ReignsOverlap", "Tags;Name;From;To;ADM;DIP;MIL;\nTUR;Mehmed I;1413;1421;7;6;7;\nTUR;Murad II;1420;1451;7;6;8;\n",
+     "rulers.csv line 3: TUR: the reign of Murad II (1420-1451) overlaps that of Mehmed I (1413-1421)"},
+    {"OverlapsTheFile", "Tags;Name;From;To;ADM;DIP;MIL;\nENG;Henry VIII;1509;1547;7;6;7;\n",
+     "rulers.csv line 2: ENG: the reign of Henry VIII (1509-1547) overlaps that of Halric Tudorin of its file "
+     "(1509-1547)"},
+    {"ReignBackwards", "Tags;Name;From;To;ADM;DIP;MIL;\nTUR;Mehmed I;1421;1413;7;6;7;\n",
+     "rulers.csv line 2: Mehmed I: the reign is not two years, the first before the second"},
+    {"RatingOutOfRange", "Tags;Name;From;To;ADM;DIP;MIL;\nTUR;Mehmed I;1413;1421;7;0;7;\n",
+     "rulers.csv line 2: Mehmed I: the ratings are 1 to 9"},
+    {"NoCountry", "Tags;Name;From;To;ADM;DIP;MIL;\n ;Mehmed I;1413;1421;7;6;7;\n",
+     "rulers.csv line 2: Mehmed I: the row names no country"},
+    {"QuoteInTheName", "Tags;Name;From;To;ADM;DIP;MIL;\nTUR;Mehmed \"I\";1413;1421;7;6;7;\n",
+     "rulers.csv line 2: the ruler's name is empty or holds a quote"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadRulerTable, ::testing::ValuesIn(kBadRulers),
+                         [](const ::testing::TestParamInfo<BadRulers>& info) { return std::string(info.param.name); });
 
 TEST(Campaigns, AnAreaWithoutLandFailsTheWorld)
 {
@@ -360,6 +626,98 @@ TEST(CampaignPlaces, TwoCapitalsAtOnePlaceStandSideBySideEachOnItsOwnLand)
     EXPECT_EQ(sco.block.size(), 5u);
 }
 
+// The lands table: an earlier row keeps what it took, a part of an area is
+// the provinces nearest its place, the capital is the held province
+// nearest the real capital, and land apart from it is held abroad.
+TEST(CampaignLands, RowsGiveTheAreasInOrderAndTheCapitalIsTheNearestHeldProvince)
+{
+    const auto& ps = World().Provinces();
+    Tables t = FewCountries({{"ENG", 51.51, -0.13, 2}, {"SCO", 55.95, -3.19, 1}});
+    std::string error;
+    ASSERT_TRUE(scenariogen::ReadLandTable("Tag;Years;Area;Latitude;Longitude;Provinces;\n"
+                                           "SCO;1419 1700;England;54.00;-1.50;1;\n"
+                                           "ENG;1419;England;;;all;\n"
+                                           "ENG;1419;Ireland;;;all;\n",
+                                           "lands.csv", t.lands, error))
+        << error;
+    Campaign c;
+    ASSERT_TRUE(scenariogen::BuildCampaign(World(), t, 1419, c, error)) << error;
+    const Country& eng = Of(c, "ENG");
+    const Country& sco = Of(c, "SCO");
+    auto inArea = [&ps](int id, const char* area) { return std::string(worldgen::kAreaNames[ps[id].area]) == area; };
+    std::set<int> england, ireland;
+    for (const auto& p : ps)
+        if (p.id > 0 && p.IsLand() && inArea(p.id, "England"))
+            england.insert(p.id);
+        else if (p.id > 0 && p.IsLand() && inArea(p.id, "Ireland"))
+            ireland.insert(p.id);
+    ASSERT_GE(england.size(), 3u);
+    ASSERT_FALSE(ireland.empty());
+    ASSERT_EQ(sco.holdings.size(), 1u);
+    // York's province, the one nearest the row's place, went to Scotland.
+    const int york = sco.holdings[0].province;
+    EXPECT_TRUE(england.count(york)) << york;
+    EXPECT_EQ(sco.capital, york);
+    std::set<int> held;
+    for (const auto& h : eng.holdings) {
+        held.insert(h.province);
+        EXPECT_EQ(h.home, !ireland.count(h.province)) << h.province;
+    }
+    std::set<int> expected = ireland;
+    for (int id : england)
+        if (id != york)
+            expected.insert(id);
+    EXPECT_EQ(held, expected);
+    // The capital is the held province nearest London, the first of the
+    // home block.
+    int x = 0, y = 0;
+    worldgen::GlobeProjection::ToPixel(51.51, -0.13, x, y);
+    auto d2 = [&](int id) {
+        const int64_t dx = ps[id].seedX - x, dy = ps[id].seedY - y;
+        return dx * dx + dy * dy;
+    };
+    for (int id : held)
+        EXPECT_LE(d2(eng.capital), d2(id)) << id;
+    ASSERT_FALSE(eng.block.empty());
+    EXPECT_EQ(eng.block[0], eng.capital);
+    // A row of a country absent that year fails naming the line.
+    t.lands[0].years[2] = true;
+    EXPECT_FALSE(scenariogen::BuildCampaign(World(), t, 1700, c, error));
+    EXPECT_EQ(error, "campaigns/lands.csv line 2: SCO holds no land in 1700");
+}
+
+class BadLandTable : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(BadLandTable, FailsNamingTheLine)
+{
+    std::vector<scenariogen::LandRow> rows;
+    std::string error;
+    EXPECT_FALSE(scenariogen::ReadLandTable(GetParam().text, "lands.csv", rows, error));
+    EXPECT_EQ(error, GetParam().message);
+}
+
+const BadTable kBadLands[] = {
+    {"NoTitleRow", "ENG;1419;England;;;all;\n",
+     "lands.csv: the table needs its title row \"Tag;Years;Area;Latitude;Longitude;Provinces;\""},
+    {"UnknownArea", "Tag;Years;Area;Latitude;Longitude;Provinces;\nENG;1419;Atlantis;;;all;\n",
+     "lands.csv line 2: ENG: \"Atlantis\" is not an area of the map"},
+    {"NotAStartYear", "Tag;Years;Area;Latitude;Longitude;Provinces;\nENG;1419 1500;England;;;all;\n",
+     "lands.csv line 2: ENG: \"1500\" is not a start year"},
+    {"NoYear", "Tag;Years;Area;Latitude;Longitude;Provinces;\nENG; ;England;;;all;\n",
+     "lands.csv line 2: ENG: the row names no start year"},
+    {"PartWithoutPlace", "Tag;Years;Area;Latitude;Longitude;Provinces;\nENG;1419;England;;;2;\n",
+     "lands.csv line 2: ENG: a part of an area needs the place it lies around"},
+    {"NoProvinces", "Tag;Years;Area;Latitude;Longitude;Provinces;\nENG;1419;England;51;0;0;\n",
+     "lands.csv line 2: ENG: the number of provinces is not \"all\" or 1 to 200"},
+    {"PlaceOffTheGlobe", "Tag;Years;Area;Latitude;Longitude;Provinces;\nENG;1419;England;51;200;1;\n",
+     "lands.csv line 2: ENG: the place's latitude and longitude are not degrees"},
+    {"ShortRow", "Tag;Years;Area;Latitude;Longitude;Provinces;\r\n# a note\r\nENG;1419;England;\r\n",
+     "lands.csv line 3: a row holds 6 fields"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadLandTable, ::testing::ValuesIn(kBadLands),
+                         [](const ::testing::TestParamInfo<BadTable>& info) { return std::string(info.param.name); });
+
 TEST(CampaignPlaces, ACapitalAtSeaTakesTheNearestLandAndAGreatPowerGrowsToFortyTwo)
 {
     // A sea zone on the coast of a great landmass, and the place of its seed
@@ -443,7 +801,7 @@ const CrownCase kCrowns[] = {
      "quality = 5 serfdom = 5 }",
      true},
     {1492, "    ai = \"colonial.ai\"\n",
-     "policy = { aristocracy = 6 centralization = 7 innovative = 4 mercantilism = 6 offensive = 6 land = 5 "
+     "policy = { aristocracy = 6 centralization = 6 innovative = 4 mercantilism = 6 offensive = 6 land = 5 "
      "quality = 5 serfdom = 5 }",
      false},
     {1700, "    ai = \"colonial.ai\"\n",

@@ -19,7 +19,6 @@ namespace {
 using worldgen::Province;
 using worldgen::WorldLayout;
 
-constexpr int kAmerica = 1, kOceania = 4;
 // The provinces a size class aims at.
 constexpr int kTarget[6] = {0, 2, 5, 10, 20, 42};
 
@@ -343,6 +342,8 @@ std::string MakeName(CRandomGenerator& rng, const std::string& group)
     return s;
 }
 
+}  // namespace
+
 // The first int after `key` and then "year" in `text` from `from`; -1 without one.
 int YearAfter(const std::string& text, const std::string& key)
 {
@@ -396,8 +397,6 @@ std::vector<std::string> Records(const std::string& file, const std::string& key
     }
     return records;
 }
-
-}  // namespace
 
 bool CheckWorld(const worldgen::WorldLayout& world, std::string& error)
 {
@@ -478,20 +477,94 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
         campaign.countries.push_back(c);
     }
 
+    // The lands each country held that year, in table order: a province
+    // taken by an earlier row stays with it.
+    std::vector<int> owner(ps.size(), -1);
+    std::vector<std::vector<int>> lands(campaign.countries.size());
+    for (const LandRow& row : tables.lands) {
+        if (!row.years[yi])
+            continue;
+        const auto it = index.find(row.tag);
+        if (it == index.end()) {
+            error = "campaigns/lands.csv line " + std::to_string(row.line) + ": " + row.tag + " holds no land in " +
+                    std::to_string(year);
+            return false;
+        }
+        std::vector<std::pair<int64_t, int>> free;  // (distance, id)
+        int x = 0, y = 0;
+        if (row.near)
+            worldgen::GlobeProjection::ToPixel(row.latitude, row.longitude, x, y);
+        for (size_t id = 1; id < ps.size(); ++id)
+            if (geo.Land(static_cast<int>(id)) && ps[id].area == row.area && owner[id] < 0)
+                free.push_back({row.near ? Geography::Distance2(x, y, ps[id].seedX, ps[id].seedY) : 0,
+                                static_cast<int>(id)});
+        std::sort(free.begin(), free.end());
+        if (row.count > 0 && static_cast<int>(free.size()) > row.count)
+            free.resize(static_cast<size_t>(row.count));
+        for (const auto& [d, id] : free) {
+            owner[id] = it->second;
+            lands[it->second].push_back(id);
+        }
+    }
+
     // Capitals first, the biggest countries' before the others' (a small
     // neighbour gives way when two share a place), then the holdings'
-    // places; then everything grows.
+    // places; then everything grows. A country with lands has its capital
+    // on the one of them nearest the real capital, its home block the
+    // lands joined to it, and its other lands as holdings that do not grow.
     std::vector<const CountryRow*> byPlace;
     for (const CountryRow& row : tables.countries)
         if (row.size[yi] > 0)
             byPlace.push_back(&row);
-    std::stable_sort(byPlace.begin(), byPlace.end(),
-                     [yi](const CountryRow* a, const CountryRow* b) { return a->size[yi] > b->size[yi]; });
-    std::vector<int> owner(ps.size(), -1);
+    std::stable_sort(byPlace.begin(), byPlace.end(), [&](const CountryRow* a, const CountryRow* b) {
+        const bool landA = !lands[index[a->tag]].empty(), landB = !lands[index[b->tag]].empty();
+        if (landA != landB)
+            return landA;
+        return a->size[yi] > b->size[yi];
+    });
     std::vector<Growth> growths;
     for (const CountryRow* placed : byPlace) {
         const CountryRow& row = *placed;
         const int ci = index[row.tag];
+        const std::vector<int>& own = lands[ci];
+        if (!own.empty()) {
+            int cx = 0, cy = 0;
+            worldgen::GlobeProjection::ToPixel(row.latitude, row.longitude, cx, cy);
+            int capital = own.front();
+            for (int p : own)
+                if (Geography::Distance2(cx, cy, ps[p].seedX, ps[p].seedY) <
+                    Geography::Distance2(cx, cy, ps[capital].seedX, ps[capital].seedY))
+                    capital = p;
+            const std::set<int> mine(own.begin(), own.end());
+            std::set<int> placedHere;
+            auto piece = [&](int from) {
+                std::vector<int> got{from};
+                placedHere.insert(from);
+                for (size_t k = 0; k < got.size(); ++k)
+                    for (const worldgen::Neighbour& n : ps[got[k]].neighbours)
+                        if (mine.count(n.id) && placedHere.insert(n.id).second)
+                            got.push_back(n.id);
+                return got;
+            };
+            Growth g;
+            g.country = ci;
+            g.anchor = capital;
+            g.provinces = piece(capital);
+            g.target = static_cast<int>(g.provinces.size());
+            growths.push_back(g);
+            for (int p : own)
+                if (!placedHere.count(p)) {
+                    Growth h;
+                    h.country = ci;
+                    h.anchor = p;
+                    h.home = false;
+                    h.kind = Settlement::City;
+                    h.provinces = piece(p);
+                    h.target = static_cast<int>(h.provinces.size());
+                    growths.push_back(h);
+                }
+            continue;
+        }
         const int start = StartProvince(geo, row.latitude, row.longitude, owner);
         if (!start) {
             error = row.tag + ": no free land is left for its capital";
@@ -555,7 +628,7 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
         people.religion = religion[p.id];
         if (owner[p.id] >= 0)
             people.natives = 0;
-        else if (p.continent == kAmerica || p.continent == kOceania)
+        else
             people.natives = (10 + peopleRng.Next() % 70) * (year >= 1700 ? 2 : 3) / 3;
         campaign.people.push_back(people);
     }
@@ -632,6 +705,9 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
                 }
             }
         }
+        std::stable_sort(c.monarch.waiting.begin(), c.monarch.waiting.end(), [](const std::string& x, const std::string& y) {
+            return YearAfter(x, "startdate") < YearAfter(y, "startdate");
+        });
         if (c.monarch.historical.empty()) {
             c.monarch.id = newId();
             c.monarch.name = MakeName(rng, c.group);
@@ -928,14 +1004,15 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
         c.known.assign(known.begin(), known.end());
     }
 
-    // The countries offered for play: the biggest, in table order.
+    // The countries offered for play: every one with land, the biggest
+    // first, in table order within a size.
     std::vector<int> bySize;
     for (size_t i = 0; i < campaign.countries.size(); ++i)
         bySize.push_back(static_cast<int>(i));
     std::stable_sort(bySize.begin(), bySize.end(),
                      [&](int a, int b) { return campaign.countries[a].size > campaign.countries[b].size; });
     for (int i : bySize)
-        if (campaign.selectable.size() < 16 && campaign.countries[i].size >= 3)
+        if (!campaign.countries[i].holdings.empty())
             campaign.selectable.push_back(campaign.countries[i].tag);
     campaign.emperor = exists("HAB") ? "HAB" : "";
     campaign.lastId = nextId;

@@ -45,6 +45,25 @@ struct HoldingRow {
     int line = 0;
 };
 
+// A row of "campaigns/lands.csv": the land a country holds in its start
+// years in one area of the map, all of it or the provinces nearest a place.
+struct LandRow {
+    std::string tag;
+    bool years[kStartCount] = {false, false, false};
+    int area = 0;
+    bool near = false;  // take the provinces nearest the place first
+    double latitude = 0, longitude = 0;
+    int count = 0;  // 0: every province of the area still free
+    int line = 0;
+};
+
+// The provinces a size class holds: from `low` to `high` (the class's aim,
+// missed by no more than half).
+struct SizeRange {
+    int low, high;
+};
+SizeRange SizeClassRange(int size);
+
 // What the campaigns take from the country table "DB/country.csv".
 struct CountryEntry {
     std::string group;            // technology and culture group: latin, orthodox, muslim, china, exotic
@@ -56,6 +75,7 @@ struct CountryEntry {
 struct Tables {
     std::vector<CountryRow> countries;
     std::vector<HoldingRow> holdings;
+    std::vector<LandRow> lands;
     std::map<std::string, CountryEntry> db;
     std::set<std::string> textKeys;                // the keys of "Config/text.csv"
     std::map<std::string, std::string> monarchs;   // tag -> the text of "DB/monarchs/monarchs.<tag>"
@@ -71,11 +91,29 @@ bool ReadCountryTable(const std::string& text, const std::string& name, std::vec
                       std::string& error);
 bool ReadHoldingTable(const std::string& text, const std::string& name, std::vector<HoldingRow>& rows,
                       std::string& error);
+bool ReadLandTable(const std::string& text, const std::string& name, std::vector<LandRow>& rows,
+                   std::string& error);
 bool ReadCountryDb(const std::string& text, const std::string& name, std::map<std::string, CountryEntry>& db,
                    std::string& error);
 std::set<std::string> ReadTextKeys(const std::string& text);
+// "campaigns/rulers.csv" (Tags;Name;From;To;ADM;DIP;MIL;): each row's reign
+// joins the monarch table of each of its tags as a "historicalmonarch"
+// record (ids from 3001 in row order); a reign that overlaps another of the
+// tag's, in the table or in the tag's file, fails naming the line.
+bool ReadRulerTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& monarchs,
+                    std::string& error);
+// "campaigns/generals.csv" (Tags;Name;Category;From;To;Movement;Fire;Shock;
+// Siege;): each row joins the campaigns' own leaders of each of its tags as
+// a "historicalleader" record (ids from 3501 in row order).
+bool ReadGeneralTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& leaders,
+                      std::string& error);
+// The records "<keyword> = { ... }" of a monarch or leader file, each as its
+// inner text on one line; the first year after `key` in such a record (-1
+// without one).
+std::vector<std::string> Records(const std::string& file, const std::string& keyword);
+int YearAfter(const std::string& text, const std::string& key);
 // All the tables below the repository's data folder: campaigns/countries.csv,
-// campaigns/holdings.csv, files/DB/country.csv, files/Config/text.csv,
+// campaigns/holdings.csv, campaigns/lands.csv, campaigns/rulers.csv, campaigns/generals.csv, files/DB/country.csv, files/Config/text.csv,
 // files/DB/monarchs/, files/DB/leaders/ and campaigns/leaders.<tag>.
 bool LoadTables(const std::string& source, Tables& tables, std::string& error);
 

@@ -54,6 +54,14 @@ bool CheckUnitPlace(const worldgen::WorldLayout& world, const std::string& where
 
 }  // namespace
 
+SizeRange SizeClassRange(int size)
+{
+    // The aims of the classes: a few, about 5, 10, 20, and a great power of
+    // 40 or more, which has no upper bound.
+    static const SizeRange kRanges[6] = {{0, 0}, {1, 3}, {3, 7}, {5, 15}, {10, 30}, {20, 1 << 20}};
+    return size >= 0 && size <= 5 ? kRanges[size] : SizeRange{0, 0};
+}
+
 bool CheckCampaign(const worldgen::WorldLayout& world, const Tables& tables, const Campaign& campaign,
                    std::string& error)
 {
@@ -109,6 +117,15 @@ bool CheckCampaign(const worldgen::WorldLayout& world, const Tables& tables, con
                 error = where + "the province " + Named(world, h.province) + " has no city or trading post";
                 return false;
             }
+        }
+        const SizeRange range = SizeClassRange(c.size);
+        const int held = static_cast<int>(c.holdings.size());
+        if (held < range.low || held > range.high) {
+            error = where + "the country holds " + std::to_string(held) + " provinces, not " +
+                    std::to_string(range.low) +
+                    (range.high > 1000 ? " or more" : " to " + std::to_string(range.high)) +
+                    " as its size class " + std::to_string(c.size) + " says";
+            return false;
         }
         if (!owned.count(c.capital)) {
             error = where + "the capital " + Named(world, c.capital) + " lies outside the country";
@@ -171,6 +188,15 @@ bool CheckCampaign(const worldgen::WorldLayout& world, const Tables& tables, con
                 std::to_string(kMinCountries);
         return false;
     }
+    // Land nobody holds is the natives'.
+    std::map<int, int> natives;
+    for (const ProvincePeople& p : campaign.people)
+        natives[p.id] = p.natives;
+    for (const Province& p : ps)
+        if (p.id > 0 && p.IsLand() && !ownerOf.count(p.id) && natives[p.id] <= 0) {
+            error = file + "the land province " + Named(world, p.id) + " has neither an owner nor natives";
+            return false;
+        }
     for (const Alliance& a : campaign.alliances) {
         if (!useId(a.id, "the alliance of " + a.first + " and " + a.second))
             return false;

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "scenariogen/Campaign.h"
+#include "worldgen/DivisionNames.h"
 
 namespace scenariogen {
 
@@ -194,6 +196,74 @@ bool ReadHoldingTable(const std::string& text, const std::string& name, std::vec
     return true;
 }
 
+bool ReadLandTable(const std::string& text, const std::string& name, std::vector<LandRow>& rows,
+                   std::string& error)
+{
+    rows.clear();
+    const std::vector<Row> table = Rows(text);
+    if (table.empty() || table[0].fields.size() != 6 || table[0].fields[0] != "Tag") {
+        error = name + ": the table needs its title row \"Tag;Years;Area;Latitude;Longitude;Provinces;\"";
+        return false;
+    }
+    // Sea and Lake close the list of areas.
+    constexpr int kLandAreas = static_cast<int>(std::size(worldgen::kAreaNames)) - 2;
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (r.fields.size() != 6) {
+            error = At(name, r.line) + "a row holds 6 fields";
+            return false;
+        }
+        LandRow l;
+        l.line = r.line;
+        l.tag = r.fields[0];
+        if (!IsTag(l.tag)) {
+            error = At(name, r.line) + "\"" + l.tag + "\" is not a country tag";
+            return false;
+        }
+        std::istringstream years(r.fields[1]);
+        std::string word;
+        bool any = false;
+        while (years >> word) {
+            int y = 0, k = 0;
+            while (k < kStartCount && !(Integer(word, y) && y == kStartYears[k]))
+                ++k;
+            if (k == kStartCount) {
+                error = At(name, r.line) + l.tag + ": \"" + word + "\" is not a start year";
+                return false;
+            }
+            l.years[k] = any = true;
+        }
+        if (!any) {
+            error = At(name, r.line) + l.tag + ": the row names no start year";
+            return false;
+        }
+        for (int a = 1; a < kLandAreas && !l.area; ++a)
+            if (r.fields[2] == worldgen::kAreaNames[a])
+                l.area = a;
+        if (!l.area) {
+            error = At(name, r.line) + l.tag + ": \"" + r.fields[2] + "\" is not an area of the map";
+            return false;
+        }
+        l.near = !r.fields[3].empty() || !r.fields[4].empty();
+        if (l.near && !Place(r.fields[3], r.fields[4], l.latitude, l.longitude)) {
+            error = At(name, r.line) + l.tag + ": the place's latitude and longitude are not degrees";
+            return false;
+        }
+        if (r.fields[5] == "all") {
+            l.count = 0;
+        } else if (!Integer(r.fields[5], l.count) || l.count < 1 || l.count > 200) {
+            error = At(name, r.line) + l.tag + ": the number of provinces is not \"all\" or 1 to 200";
+            return false;
+        }
+        if (l.count > 0 && !l.near) {
+            error = At(name, r.line) + l.tag + ": a part of an area needs the place it lies around";
+            return false;
+        }
+        rows.push_back(l);
+    }
+    return true;
+}
+
 bool ReadCountryDb(const std::string& text, const std::string& name, std::map<std::string, CountryEntry>& db,
                    std::string& error)
 {
@@ -235,6 +305,142 @@ std::set<std::string> ReadTextKeys(const std::string& text)
     return keys;
 }
 
+bool ReadRulerTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& monarchs,
+                    std::string& error)
+{
+    const std::vector<Row> table = Rows(text);
+    if (table.empty() || table[0].fields.size() != 7 || table[0].fields[0] != "Tags") {
+        error = name + ": the table needs its title row \"Tags;Name;From;To;ADM;DIP;MIL;\"";
+        return false;
+    }
+    struct Reign {
+        int from, to;
+        std::string who;
+    };
+    std::map<std::string, std::vector<Reign>> reigns;
+    for (const auto& [tag, file] : monarchs)
+        for (const std::string& r : Records(file, "historicalmonarch")) {
+            const size_t at = r.find("name = \"");
+            const std::string who = at == std::string::npos ? "a ruler" : r.substr(at + 8, r.find('"', at + 8) - at - 8);
+            reigns[tag].push_back({YearAfter(r, "startdate"), YearAfter(r, "deathdate"), who + " of its file"});
+        }
+    int id = 3000;
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (r.fields.size() != 7) {
+            error = At(name, r.line) + "a row holds 7 fields";
+            return false;
+        }
+        const std::string& who = r.fields[1];
+        int from = 0, to = 0, rating[3] = {0, 0, 0};
+        if (who.empty() || who.find('"') != std::string::npos) {
+            error = At(name, r.line) + "the ruler's name is empty or holds a quote";
+            return false;
+        }
+        if (!Integer(r.fields[2], from) || !Integer(r.fields[3], to) || from < 1000 || to <= from || to > 2000) {
+            error = At(name, r.line) + who + ": the reign is not two years, the first before the second";
+            return false;
+        }
+        for (int k = 0; k < 3; ++k)
+            if (!Integer(r.fields[4 + k], rating[k]) || rating[k] < 1 || rating[k] > 9) {
+                error = At(name, r.line) + who + ": the ratings are 1 to 9";
+                return false;
+            }
+        std::istringstream tags(r.fields[0]);
+        std::string tag;
+        bool any = false;
+        while (tags >> tag) {
+            any = true;
+            if (!IsTag(tag)) {
+                error = At(name, r.line) + "\"" + tag + "\" is not a country tag";
+                return false;
+            }
+            for (const Reign& other : reigns[tag])
+                if (from < other.to && other.from < to) {
+                    error = At(name, r.line) + tag + ": the reign of " + who + " (" + std::to_string(from) + "-" +
+                            std::to_string(to) + ") overlaps that of " + other.who + " (" +
+                            std::to_string(other.from) + "-" + std::to_string(other.to) + ")";
+                    return false;
+                }
+            reigns[tag].push_back({from, to, who});
+            std::string& file = monarchs[tag];
+            if (file.empty())
+                file = "# The rulers of " + tag + " from " + name + ".\n";
+            file += "historicalmonarch = {\n    id = { type = 6 id = " + std::to_string(++id) + " }\n    name = \"" + who +
+                    "\"\n    ADM = " + std::to_string(rating[0]) + "\n    DIP = " + std::to_string(rating[1]) +
+                    "\n    MIL = " + std::to_string(rating[2]) + "\n    startdate = { year = " + std::to_string(from) +
+                    " month = january day = 0 }\n    deathdate = { year = " + std::to_string(to) +
+                    " month = january day = 0 }\n}\n";
+        }
+        if (!any) {
+            error = At(name, r.line) + who + ": the row names no country";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadGeneralTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& leaders,
+                      std::string& error)
+{
+    const std::vector<Row> table = Rows(text);
+    if (table.empty() || table[0].fields.size() != 9 || table[0].fields[0] != "Tags") {
+        error = name + ": the table needs its title row \"Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\"";
+        return false;
+    }
+    int id = 3500;
+    for (size_t i = 1; i < table.size(); ++i) {
+        const Row& r = table[i];
+        if (r.fields.size() != 9) {
+            error = At(name, r.line) + "a row holds 9 fields";
+            return false;
+        }
+        const std::string& who = r.fields[1];
+        const std::string& kind = r.fields[2];
+        if (who.empty() || who.find('"') != std::string::npos) {
+            error = At(name, r.line) + "the commander's name is empty or holds a quote";
+            return false;
+        }
+        if (kind != "general" && kind != "admiral" && kind != "explorer" && kind != "conquistador") {
+            error = At(name, r.line) + who + ": \"" + kind + "\" is not general, admiral, explorer or conquistador";
+            return false;
+        }
+        int from = 0, to = 0, rating[4] = {0, 0, 0, 0};
+        if (!Integer(r.fields[3], from) || !Integer(r.fields[4], to) || from < 1000 || to <= from || to > 2000) {
+            error = At(name, r.line) + who + ": the service is not two years, the first before the second";
+            return false;
+        }
+        for (int k = 0; k < 4; ++k)
+            if (!Integer(r.fields[5 + k], rating[k]) || rating[k] < 0 || rating[k] > 6) {
+                error = At(name, r.line) + who + ": the ratings are 0 to 6";
+                return false;
+            }
+        std::istringstream tags(r.fields[0]);
+        std::string tag;
+        bool any = false;
+        while (tags >> tag) {
+            any = true;
+            if (!IsTag(tag)) {
+                error = At(name, r.line) + "\"" + tag + "\" is not a country tag";
+                return false;
+            }
+            std::string& file = leaders[tag];
+            file += "historicalleader = {\n    id = { type = 6 id = " + std::to_string(++id) + " }\n    name = \"" + who +
+                    "\"\n    category = " + kind + "\n    movement = " + std::to_string(rating[0]) +
+                    "\n    fire = " + std::to_string(rating[1]) + "\n    shock = " + std::to_string(rating[2]) +
+                    (rating[3] ? "\n    siege = " + std::to_string(rating[3]) : std::string()) +
+                    "\n    rank = 10\n    startdate = { year = " + std::to_string(from) +
+                    " month = january day = 0 }\n    deathdate = { year = " + std::to_string(to) +
+                    " month = january day = 0 }\n}\n";
+        }
+        if (!any) {
+            error = At(name, r.line) + who + ": the row names no country";
+            return false;
+        }
+    }
+    return true;
+}
+
 std::unique_ptr<worldgen::WorldLayout> DataBuildWorld(const std::string& source, std::string& error)
 {
     return worldgen::WorldLayout::FromGlobe(source + "/geo", error);
@@ -262,6 +468,8 @@ bool LoadTables(const std::string& source, Tables& tables, std::string& error)
     if (!read(root / "campaigns/holdings.csv", text) ||
         !ReadHoldingTable(text, "campaigns/holdings.csv", tables.holdings, error))
         return false;
+    if (!read(root / "campaigns/lands.csv", text) || !ReadLandTable(text, "campaigns/lands.csv", tables.lands, error))
+        return false;
     if (!read(root / "files/DB/country.csv", text) || !ReadCountryDb(text, "DB/country.csv", tables.db, error))
         return false;
     if (!read(root / "files/Config/text.csv", text))
@@ -288,6 +496,12 @@ bool LoadTables(const std::string& source, Tables& tables, std::string& error)
             tables.campaignLeaders[tag] = text;
         }
     }
+    if (!read(root / "campaigns/rulers.csv", text) ||
+        !ReadRulerTable(text, "campaigns/rulers.csv", tables.monarchs, error))
+        return false;
+    if (!read(root / "campaigns/generals.csv", text) ||
+        !ReadGeneralTable(text, "campaigns/generals.csv", tables.campaignLeaders, error))
+        return false;
     return true;
 }
 

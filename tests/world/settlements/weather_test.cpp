@@ -1,5 +1,7 @@
 // Monthly weather, winter by climate, discovery with linked river strips,
 // and the province predicates.
+#include <vector>
+
 #include "SettlementFixture.h"
 #include "ai/King.h"
 #include "ai/Ministers.h"
@@ -132,6 +134,26 @@ TEST_F(Weather, DiscoveryKeepsTheFirstDateAndFollowsRiverStrips)
     CGXCountry::_pCountry[4] = nullptr;
     delete ai;
     CAIRouter::TotalShutdown();
+}
+
+// Two machines may process one day's discoveries in other orders: the
+// country's known provinces are the same list either way, in id order.
+TEST_F(Weather, KnownProvincesAreInIdOrderWhateverTheOrderOfDiscovery)
+{
+    CGXCountry* first = Country(3);
+    CGXCountry* second = Country(4);
+    for (int id : {30, 12, 21, 12, 5})
+        P(id).SetDiscovered(3);
+    for (int id : {5, 21, 30, 12})
+        P(id).SetDiscovered(4);
+    const std::vector<int> expected = {5, 12, 21, 30};
+    std::vector<int> a, b;
+    for (int id : first->m_knownProvinces)
+        a.push_back(id);
+    for (int id : second->m_knownProvinces)
+        b.push_back(id);
+    EXPECT_EQ(a, expected);
+    EXPECT_EQ(b, expected);
 }
 
 class Predicates : public SettlementFixture {};
