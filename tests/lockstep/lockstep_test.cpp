@@ -99,7 +99,10 @@ TEST(LockstepCauses, EveryBlockadeIsRightBeforeTheStart)
 
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
 {
-    Play({"Scenarios/campaign1419.gxg", "POR", {"HAB"}, 840});
+    // Poland, not Austria: in the campaign's lands of 1419 Austria holds one
+    // province and is annexed within two years, and a client whose country
+    // ends keeps that country as its own from then on.
+    Play({"Scenarios/campaign1419.gxg", "POR", {"POL"}, 840});
 }
 
 TEST(Lockstep1419FourMachines, TheGrandCampaignStaysOneWorld)
