@@ -482,7 +482,7 @@ bool PlayerSession::PausedShown(const Picture& p)
     Child program;
     program.env = Environment({"DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
                                "ASAN_OPTIONS", "VT2_SCREENSHOT_AND_QUIT", "WAYLAND_DISPLAY",
-                               "VT2_HOLD_STILL"});
+                               "VT2_HOLD_STILL", "VT2_FIXED_SEED"});
     program.env.push_back("DISPLAY=" + display_);
     program.env.push_back("XDG_DATA_HOME=" + (root_ / "data").string());
     program.env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
@@ -491,6 +491,8 @@ bool PlayerSession::PausedShown(const Picture& p)
     // The map's looping pictures (units, marks of the status bar) hold
     // still, so that a paused game's screen stands still for its golden.
     program.env.push_back("VT2_HOLD_STILL=1");
+    // Every game the session starts from the front end plays the same seed.
+    program.env.push_back("VT2_FIXED_SEED=1");
     // No leak check at the end: its tracer stops every thread of the GL
     // driver at exit and now and then crashes doing so, which would fail a
     // session for nothing the game did. The end-to-end test checks the
