@@ -85,14 +85,8 @@ bool WorkDue()
     return next && gpTimer->GetDate() >= next->GetDate();
 }
 
-void FrontEndStep()
+void FixTheFrontEndsMoment()
 {
-    static bool installed = false;
-    if (installed || !Days())
-        return;
-    installed = true;
-    // The host takes its seed from the moment it picks the scenario; the aid
-    // fixes that moment, so that every run of its test plays the same game.
     CNewFrontEnd::SetSystemTimeSource([](Windows::SYSTEMTIME* t) {
         *t = Windows::SYSTEMTIME{};
         t->wYear = 2026;
@@ -104,6 +98,17 @@ void FrontEndStep()
         t->wSecond = 56;
         t->wMilliseconds = 789;
     });
+}
+
+void FrontEndStep()
+{
+    static bool installed = false;
+    if (installed || !Days())
+        return;
+    installed = true;
+    // The host takes its seed from the moment it picks the scenario; the aid
+    // fixes that moment, so that every run of its test plays the same game.
+    FixTheFrontEndsMoment();
 }
 
 void GameStep()

@@ -17,6 +17,9 @@ constexpr const char* kNetSaveAfterDaysVariable = "VT2_NET_SAVE_AFTER_DAYS";
 namespace NetSaveAfterDays {
 // The number of days asked for, 0 when the aid is off.
 int Days();
+// The pages that draw a game's seed read one fixed moment from now on (this
+// aid, and VT2_FIXED_SEED of the player tests).
+void FixTheFrontEndsMoment();
 // The front end's frame: with the aid on, the host's seed is a fixed one.
 void FrontEndStep();
 // The game's frame, at its end (after its events and its tick loop, so that

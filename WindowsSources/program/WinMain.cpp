@@ -592,21 +592,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     szModDir[0] = '\0';
     std::snprintf(HarrowName, sizeof HarrowName, "%s", kDefaultLobbyHost);
     HarrowPort = kDefaultLobbyPort;
-    // Tests run their own lobby server on a free port.
     // The player tests start every game with one seed: the single-player and
     // host pages take it from the moment they open, and a game that differs
     // from run to run (pirates placed off the capital, say) would make a
     // screenshot differ too.
     if (std::getenv("VT2_FIXED_SEED"))
-        CNewFrontEnd::SetSystemTimeSource([](Windows::SYSTEMTIME* t) {
-            *t = Windows::SYSTEMTIME{};
-            t->wYear = 2026;
-            t->wMonth = 12;
-            t->wDay = 29;
-            t->wHour = 12;
-            t->wMinute = 34;
-            t->wSecond = 56;
-        });
+        NetSaveAfterDays::FixTheFrontEndsMoment();
+    // Tests run their own lobby server on a free port.
     if (const char* port = std::getenv("VT2_LOBBY_PORT")) {
         char* end = nullptr;
         const long value = std::strtol(port, &end, 10);
