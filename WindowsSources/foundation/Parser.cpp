@@ -154,6 +154,22 @@ void CGXParser::ConsumeClosingBrace()
         m_pLexer->getTok();
 }
 
+int CGXParser::NextRecord(int key, const char* unexpected)
+{
+    const int s = ParseSimpleStatement();
+    if (s == 0) {
+        ConsumeClosingBrace();
+        return 0;
+    }
+    if (s != 1)
+        return 0;
+    if (m_lhs.type != key)
+        ParseError(unexpected);
+    if (m_rhs.type != TOK_LBRACE)
+        ParseError("No left curly");
+    return 1;
+}
+
 int CGXParser::SkipBlock()
 {
     if (!m_pLexer)

@@ -115,6 +115,11 @@ public:
 
     // Consumes the closing brace that ParseSimpleStatement reported (0).
     void ConsumeClosingBrace();
+    // The next record "<key> = {" of a table of such records: 1 when one
+    // opens (the parser then stands inside it), 0 at the table's closing
+    // brace (consumed) or at the input's end. Any other statement is a fatal
+    // error saying `unexpected`.
+    int NextRecord(int key, const char* unexpected);
     // Reads past the rest of a block whose opening brace is consumed, nested
     // blocks and plain value lists included: 0 after its closing brace, -1
     // at the end of the file.

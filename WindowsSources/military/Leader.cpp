@@ -412,22 +412,7 @@ void CGXLeaderTable::DeleteAll()
 
 int CGXLeaderTable::ParseFields(CGXParser& parser)
 {
-    for (;;) {
-        const int s = parser.ParseSimpleStatement();
-        if (s == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (s == -1)
-            return 0;
-        // Words without '=' (a table of another kind, a text file) are no
-        // leaders.
-        if (s != 1)
-            parser.ParseError("LeaderTable : a statement without '='");
-        if (parser.GetLhs().type != TOK_HISTORICALLEADER)
-            parser.ParseError("LeaderTable : unexpected field");
-        if (parser.GetRhs().type != TOK_LBRACE)
-            parser.ParseError("No left curly");
+    while (parser.NextRecord(TOK_HISTORICALLEADER, "LeaderTable : unexpected field") == 1) {
         // Owned here until the table takes him: a parse error throws.
         auto l = std::make_unique<CGXHistoricalLeader>();
         if (l->ParseLeaderFields(parser) == -1)
@@ -437,6 +422,7 @@ int CGXLeaderTable::ParseFields(CGXParser& parser)
             continue;
         Append(l.release());
     }
+    return 0;
 }
 
 CLScript* CGXLeaderTable::GetScript() const

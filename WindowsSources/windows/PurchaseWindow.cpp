@@ -208,6 +208,34 @@ void CPurchaseWindow::HandleButtonPressed(int id)
     CInformationWindow::HandleButtonPressed(id);
 }
 
+void CPurchaseWindow::ShowUnitOrdered(int y)
+{
+    const int v[3] = {Ordered(0), Ordered(1), Ordered(2)};
+    PrintRow(y, v, "%d");
+}
+
+void CPurchaseWindow::ShowTotalCost(int y)
+{
+    const CGXUnit* order = Order();
+    if (!order)
+        return;
+    char text[256];
+    FormatWith(text, sizeof text, "IWPTOTAL", "%s %d$", {TextStrings.GetString("IWPTOTAL"), order->GetBuildCost()});
+    PrintCentred(text, y, true);
+}
+
+int CPurchaseWindow::UpdateFacilityButton(CGXEvent* event, int province, int improvement, int confirm)
+{
+    EnableIf(facilityButton, player->CanBuildImprovement(province, improvement) != 0);
+    const int r = facilityButton->Update(event);
+    if (facilityButton->isDown()) {
+        facilityButton->Up();
+        player->actionProvince = province;
+        player->ConfirmAction(confirm);
+    }
+    return r;
+}
+
 void CPurchaseWindow::PrintCentred(const char* text, int y, bool bold)
 {
     CFont* f = InterfaceFont(bold ? kBold : kPlain);
@@ -349,13 +377,7 @@ int CPurchaseArmyWindow::Update(CGXEvent* event)
         const int points = order->GetTroopPoints();
         EnableIf(okButton, player->CanAffordArmy(Ordered(0), Ordered(1), Ordered(2)) && points != 0 &&
                                player->GetProvincialLimitAlreadyUsed(province) - points <= 0);
-        EnableIf(facilityButton, player->CanBuildImprovement(province, kBarracks) != 0);
-        int r = facilityButton->Update(event);
-        if (facilityButton->isDown()) {
-            facilityButton->Up();
-            player->actionProvince = province;
-            player->ConfirmAction(CGXPlayer::kConfirmBarracks);
-        }
+        int r = UpdateFacilityButton(event, province, kBarracks, CGXPlayer::kConfirmBarracks);
         if (r != 0)
             return r;
         CGXMercenaries* mercs = Mercenaries();
@@ -414,21 +436,6 @@ void CPurchaseArmyWindow::ShowUnitCost(int y)
         return;
     const int v[3] = {player->GetInfantryBuildCost(), player->GetCavalryBuildCost(), player->GetArtilleryBuildCost()};
     PrintRow(y, v, "%d$");
-}
-
-void CPurchaseArmyWindow::ShowUnitOrdered(int y)
-{
-    const int v[3] = {Ordered(0), Ordered(1), Ordered(2)};
-    PrintRow(y, v, "%d");
-}
-
-void CPurchaseArmyWindow::ShowTotalCost(int y)
-{
-    if (!order)
-        return;
-    char text[256];
-    FormatWith(text, sizeof text, "IWPTOTAL", "%s %d$", {TextStrings.GetString("IWPTOTAL"), order->GetBuildCost()});
-    PrintCentred(text, y, true);
 }
 
 int CPurchaseArmyWindow::Draw(CGXDrawType type)
@@ -575,13 +582,7 @@ int CPurchaseNavyWindow::Update(CGXEvent* event)
         const int points = order->GetTroopPoints();
         EnableIf(okButton, player->CanAffordFleet(Ordered(0), Ordered(1), Ordered(2)) && points != 0 &&
                                player->GetProvincialLimitAlreadyUsed(province) - points <= 0);
-        EnableIf(facilityButton, player->CanBuildImprovement(province, kShipyard) != 0);
-        const int r = facilityButton->Update(event);
-        if (facilityButton->isDown()) {
-            facilityButton->Up();
-            player->actionProvince = province;
-            player->ConfirmAction(CGXPlayer::kConfirmShipyard);
-        }
+        const int r = UpdateFacilityButton(event, province, kShipyard, CGXPlayer::kConfirmShipyard);
         if (r != 0)
             return r;
     }
@@ -619,21 +620,6 @@ void CPurchaseNavyWindow::ShowUnitCost(int y)
         return;
     const int v[3] = {player->GetWarshipsBuildCost(), player->GetGalleysBuildCost(), player->GetTransportsBuildCost()};
     PrintRow(y, v, "%d$");
-}
-
-void CPurchaseNavyWindow::ShowUnitOrdered(int y)
-{
-    const int v[3] = {Ordered(0), Ordered(1), Ordered(2)};
-    PrintRow(y, v, "%d");
-}
-
-void CPurchaseNavyWindow::ShowTotalCost(int y)
-{
-    if (!order)
-        return;
-    char text[256];
-    FormatWith(text, sizeof text, "IWPTOTAL", "%s %d$", {TextStrings.GetString("IWPTOTAL"), order->GetBuildCost()});
-    PrintCentred(text, y, true);
 }
 
 int CPurchaseNavyWindow::Draw(CGXDrawType type)

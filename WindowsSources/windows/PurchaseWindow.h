@@ -36,8 +36,9 @@ public:
     virtual void ShowTroopLimits(int) {}
     virtual void ShowUnitAvailable(int) {}
     virtual void ShowUnitCost(int) {}
-    virtual void ShowUnitOrdered(int) {}
-    virtual void ShowTotalCost(int) {}
+    // The ordered row and the order's price read the same in both windows.
+    virtual void ShowUnitOrdered(int y);
+    virtual void ShowTotalCost(int y);
 
     // The order's amount of a column, rounded up.
     int Ordered(int column) const;
@@ -56,6 +57,10 @@ protected:
     void PrintRow(int y, const int values[3], const char* format);
     void PrintCentred(const char* text, int y, bool bold);
     static void EnableIf(CGXBtn* button, bool rule);
+    // The barracks or shipyard button: enabled while the improvement can be
+    // built in the province, a press asks the player to confirm building it.
+    // Answers the button's own Update.
+    int UpdateFacilityButton(CGXEvent* event, int province, int improvement, int confirm);
     // Replaces the order by a new empty one in the selected province.
     template <class Unit>
     Unit* NewOrder(Unit* old);
@@ -78,8 +83,6 @@ public:
     void Sub(int count, int column) override;
     void ShowUnitAvailable(int y) override;
     void ShowUnitCost(int y) override;
-    void ShowUnitOrdered(int y) override;
-    void ShowTotalCost(int y) override;
     CGXUnit* Order() const override;
 
     CGXGenericButton* mercenaryButton = nullptr;
@@ -102,8 +105,6 @@ public:
     void Sub(int count, int column) override;
     void ShowUnitAvailable(int y) override;
     void ShowUnitCost(int y) override;
-    void ShowUnitOrdered(int y) override;
-    void ShowTotalCost(int y) override;
     CGXUnit* Order() const override;
 
     CGXNavalUnit* order = nullptr;  // owned

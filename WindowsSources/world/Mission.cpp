@@ -302,6 +302,20 @@ CGXMission* CGXMission::CreateAndParse(CGXCountry* k, CGXParser& parser)
     return m.release();
 }
 
+int CGXMission::ParseFields(CGXParser& parser)
+{
+    int r;
+    while ((r = parser.NextBlockStatement()) == 1) {
+        const int key = parser.GetLhs().type;
+        const int c = ParseCommonField(parser, key);
+        if (c == -1)
+            return -1;
+        if (c == 0 && !ParseOwnField(parser, key))
+            parser.ParseError("Mission: unexpected field");
+    }
+    return r;
+}
+
 int CGXMission::ParseCommonField(CGXParser& parser, int key)
 {
     const CToken& v = parser.GetRhs();
@@ -348,23 +362,14 @@ CLScript* CGXMission::GetScript() const
 
 // ------------------------------------------------------ province missions
 
-int CGXProvinceMission::ParseFields(CGXParser& parser)
+bool CGXProvinceMission::ParseOwnField(CGXParser& parser, int key)
 {
-    int r;
-    while ((r = parser.NextBlockStatement()) == 1) {
-        const int key = parser.GetLhs().type;
-        const int c = ParseCommonField(parser, key);
-        if (c == -1)
-            return -1;
-        if (c == 1)
-            continue;
-        if (key != TOK_PROVINCE)
-            parser.ParseError("Mission: unexpected field");
-        province = ScriptTextToInt(parser.GetRhs().text);
-        if (!CProvince::IsValidSlot(province))
-            parser.ParseError("Mission: province out of range");
-    }
-    return r;
+    if (key != TOK_PROVINCE)
+        return false;
+    province = ScriptTextToInt(parser.GetRhs().text);
+    if (!CProvince::IsValidSlot(province))
+        parser.ParseError("Mission: province out of range");
+    return true;
 }
 
 CLScript* CGXProvinceMission::GetScript() const
@@ -559,21 +564,12 @@ int CGXProvinceMission::CheckCompletion()
 
 // ------------------------------------------------------- country missions
 
-int CGXCountryMission::ParseFields(CGXParser& parser)
+bool CGXCountryMission::ParseOwnField(CGXParser& parser, int key)
 {
-    int r;
-    while ((r = parser.NextBlockStatement()) == 1) {
-        const int key = parser.GetLhs().type;
-        const int c = ParseCommonField(parser, key);
-        if (c == -1)
-            return -1;
-        if (c == 1)
-            continue;
-        if (key != TOK_TAG)
-            parser.ParseError("Mission: unexpected field");
-        target = CCountryDB::TagToID(parser.GetRhs().text);
-    }
-    return r;
+    if (key != TOK_TAG)
+        return false;
+    target = CCountryDB::TagToID(parser.GetRhs().text);
+    return true;
 }
 
 CLScript* CGXCountryMission::GetScript() const
@@ -691,26 +687,15 @@ int CGXCountryMission::CheckCompletion()
 
 // ---------------------------------------------------------- area missions
 
-int CGXCountryAreaMission::ParseFields(CGXParser& parser)
+bool CGXCountryAreaMission::ParseOwnField(CGXParser& parser, int key)
 {
-    int r;
-    while ((r = parser.NextBlockStatement()) == 1) {
-        const int key = parser.GetLhs().type;
-        const int c = ParseCommonField(parser, key);
-        if (c == -1)
-            return -1;
-        if (c == 1)
-            continue;
-        if (key == TOK_TAG)
-            target = CCountryDB::TagToID(parser.GetRhs().text);
-        else if (key == TOK_REGION)
-            region = ScriptTextToInt(parser.GetRhs().text);
-        else
-            parser.ParseError("Mission: unexpected field");
+    if (key == TOK_REGION) {
+        region = ScriptTextToInt(parser.GetRhs().text);
         if (region < 0 || region >= CGXAreaDB::kRegions)
             parser.ParseError("Mission: region out of range");
+        return true;
     }
-    return r;
+    return CGXCountryMission::ParseOwnField(parser, key);
 }
 
 CLScript* CGXCountryAreaMission::GetScript() const

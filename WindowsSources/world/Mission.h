@@ -72,7 +72,9 @@ public:
     CGXMission(GXDynamicMissionType type, const DynamicID& id);
     ~CGXMission() override = default;
 
-    virtual int ParseFields(CGXParser& parser) = 0;
+    // Reads the record's statements: the common ones here, the rest through
+    // ParseOwnField; -1 on a fatal error.
+    int ParseFields(CGXParser& parser);
     virtual void Randomize() = 0;
     virtual bool Init(CGXHistoricalMission* row) = 0;
     virtual void ConstructStrings() = 0;
@@ -113,6 +115,8 @@ public:
 protected:
     // The statements every class reads; 1 when the key was one of them.
     int ParseCommonField(CGXParser& parser, int key);
+    // One statement of the class's own; false when the key is none of them.
+    virtual bool ParseOwnField(CGXParser& parser, int key) = 0;
     void AppendCommonScript(class CLSList* list) const;
 };
 
@@ -120,7 +124,7 @@ class CGXProvinceMission : public CGXMission {
 public:
     using CGXMission::CGXMission;
     using CGXMission::Init;
-    int ParseFields(CGXParser& parser) override;
+    bool ParseOwnField(CGXParser& parser, int key) override;
     void Randomize() override;
     bool Init(CGXHistoricalMission* row) override;
     void ConstructStrings() override;
@@ -134,7 +138,7 @@ class CGXCountryMission : public CGXMission {
 public:
     using CGXMission::CGXMission;
     using CGXMission::Init;
-    int ParseFields(CGXParser& parser) override;
+    bool ParseOwnField(CGXParser& parser, int key) override;
     void Randomize() override;
     bool Init(CGXHistoricalMission* row) override;
     void ConstructStrings() override;
@@ -148,7 +152,7 @@ class CGXCountryAreaMission : public CGXCountryMission {
 public:
     using CGXCountryMission::CGXCountryMission;
     using CGXMission::Init;
-    int ParseFields(CGXParser& parser) override;
+    bool ParseOwnField(CGXParser& parser, int key) override;
     void Randomize() override;
     bool Init(CGXHistoricalMission* row) override;
     void ConstructStrings() override;

@@ -303,20 +303,7 @@ void CGXMonarchTable::DeleteAll()
 
 int CGXMonarchTable::ParseFields(CGXParser& parser)
 {
-    for (;;) {
-        const int s = parser.ParseSimpleStatement();
-        if (s == 0) {
-            parser.ConsumeClosingBrace();
-            return 0;
-        }
-        if (s == -1)
-            return 0;
-        if (s != 1)
-            continue;
-        if (parser.GetLhs().type != TOK_HISTORICALMONARCH)
-            parser.ParseError("Monarchtable : Unexpected field");
-        if (parser.GetRhs().type != TOK_LBRACE)
-            parser.ParseError("No left curly");
+    while (parser.NextRecord(TOK_HISTORICALMONARCH, "Monarchtable : Unexpected field") == 1) {
         auto* m = new CGXHistoricalMonarch;
         Append(m);
         if (m->ParseFields(parser) == -1)
@@ -324,6 +311,7 @@ int CGXMonarchTable::ParseFields(CGXParser& parser)
         if (CGXLeaderServer* server = CGXLeaderServer::Get())
             server->AddMonarch(m);
     }
+    return 0;
 }
 
 CLScript* CGXMonarchTable::GetScript() const
