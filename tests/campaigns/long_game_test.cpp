@@ -5,6 +5,8 @@
 // page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -95,20 +97,31 @@ protected:
     }
 };
 
-// The largest computer country at peace whose armies its agents command.
-CGXCountry* CountryForACivilWar()
+// The computer countries at peace whose agents command at least two armies,
+// those that command the most first (the larger country first where two
+// command as many): which they are depends on the campaign's course, not on
+// the rule under test.
+std::vector<CGXCountry*> CountriesForACivilWar()
 {
-    CGXCountry* best = nullptr;
+    std::vector<std::pair<int, CGXCountry*>> found;
     for (CGXCountry* c : worldchecks::RealCountries()) {
         if (!dynamic_cast<CGXAI*>(c) || c->AmIAtWar() || c->m_controlledProvinces.GetSize() <= 4)
             continue;
         int commanded = 0;
         for (CGXUnit* u : c->m_units)
             commanded += u && u->isLand() && u->GetAgent() ? 1 : 0;
-        if (commanded >= 4 && (!best || c->m_controlledProvinces.GetSize() > best->m_controlledProvinces.GetSize()))
-            best = c;
+        if (commanded >= 2)
+            found.push_back({commanded, c});
     }
-    return best;
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first > b.first;
+        return a.second->m_controlledProvinces.GetSize() > b.second->m_controlledProvinces.GetSize();
+    });
+    std::vector<CGXCountry*> countries;
+    for (const auto& f : found)
+        countries.push_back(f.second);
+    return countries;
 }
 
 TEST_F(LongGame, AfterACivilWarOfAComputerCountryTheGameQuitsAndLoads)
@@ -118,18 +131,26 @@ TEST_F(LongGame, AfterACivilWarOfAComputerCountryTheGameQuitsAndLoads)
     ASSERT_NE(gpGame, nullptr);
     for (int day = 0; day < 20; ++day)
         HostDay();
-    CGXCountry* country = CountryForACivilWar();
-    ASSERT_NE(country, nullptr) << "no computer country at peace commands its armies";
+    const std::vector<CGXCountry*> countries = CountriesForACivilWar();
+    ASSERT_FALSE(countries.empty()) << "no computer country at peace commands its armies";
     CGXCountry* rebels = CGXCountry::_pCountry[CGXCountry::kRebels];
     ASSERT_NE(rebels, nullptr);
     const int rebelUnits = rebels->m_units.GetSize();
-    // Unstable and hated far beyond its limit, the country's monthly check
-    // is certain to start a civil war; no province revolts on its own.
-    country->SetStability(-3);
-    country->m_fBadBoy = static_cast<float>(country->GetBadBoyLimit()) + 3000.0f;
-    country->DoRevoltCheck(-1000000);
-    gEventScheduler.ProcessAll();
-    ASSERT_GT(rebels->m_units.GetSize(), rebelUnits) << "no army of " << country->GetTag() << " went over to the rebels";
+    // Unstable and hated far beyond its limit, a country's monthly check is
+    // certain to start a civil war; no province revolts on its own. Each army
+    // goes over with even odds, so the next country is tried until one has
+    // handed armies over.
+    std::string tried;
+    for (CGXCountry* country : countries) {
+        country->SetStability(-3);
+        country->m_fBadBoy = static_cast<float>(country->GetBadBoyLimit()) + 3000.0f;
+        country->DoRevoltCheck(-1000000);
+        gEventScheduler.ProcessAll();
+        tried += std::string(" ") + country->GetTag();
+        if (rebels->m_units.GetSize() > rebelUnits)
+            break;
+    }
+    ASSERT_GT(rebels->m_units.GetSize(), rebelUnits) << "no army of" << tried << " went over to the rebels";
     EXPECT_TRUE(ForeignAgents().empty()) << ForeignAgents().front();
     for (int day = 0; day < 10; ++day)
         HostDay();

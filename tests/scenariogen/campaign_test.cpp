@@ -368,8 +368,9 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirLands)
     }
 }
 
-// The great powers open with the ruler on their throne that year, and their
-// table holds the rulers still to come, in the order they come.
+// The great powers and the smaller countries of the table open with the ruler
+// on their throne that year, and their table holds the rulers still to come,
+// in the order they come.
 TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
 {
     struct Throne {
@@ -385,6 +386,10 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
         {1492, "SPA", "Isabella I", ""},       {1492, "MOS", "Ivan III", "Vasily III"},
         {1492, "POL", "John I Albert", "Alexander"}, {1700, "RUS", "Peter I", "Catherine I"},
         {1700, "FRA", "Louis XIV", "Louis XV"},     {1700, "ENG", "William III", "Anne"},
+        {1419, "SCO", "James I", "James II"},       {1419, "VEN", "Tommaso Mocenigo", "Francesco Foscari"},
+        {1419, "KOR", "Sejong", "Munjong"},         {1492, "HUN", "Vladislaus II", "Louis II"},
+        {1492, "SWE", "Sten Sture the Elder", "John II"}, {1492, "INC", "Topa Inca Yupanqui", "Huayna Capac"},
+        {1700, "MOG", "Aurangzeb", "Bahadur Shah I"}, {1700, "SWE", "Charles XII", "Ulrika Eleonora"},
     };
     std::map<int, Campaign> built;
     for (const Throne& t : kThrones) {
@@ -485,6 +490,35 @@ const BadRulers kBadRulers[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadRulerTable, ::testing::ValuesIn(kBadRulers),
                          [](const ::testing::TestParamInfo<BadRulers>& info) { return std::string(info.param.name); });
+
+// Rulers and commanders share one id space: however long the ruler table,
+// no ruler takes a commander's id (700 one-year reigns once reached the
+// commanders' first id and a campaign failed to load).
+TEST(Campaigns, RulersAndCommandersNeverShareAnId)
+{
+    std::string rulers = "Tags;Name;From;To;ADM;DIP;MIL;\n";
+    for (int i = 0; i < 700; ++i)
+        rulers += std::string(i < 350 ? "TUR" : "POL") + ";Ruler " + std::to_string(i) + ";" +
+                  std::to_string(1100 + i % 350) + ";" + std::to_string(1101 + i % 350) + ";5;5;5;\n";
+    std::map<std::string, std::string> monarchs, leaders;
+    std::string error;
+    ASSERT_TRUE(scenariogen::ReadRulerTable(rulers, "rulers.csv", monarchs, error)) << error;
+    ASSERT_TRUE(scenariogen::ReadGeneralTable("Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\n"
+                                              "TUR;Hadim Pasha;general;1500;1520;3;3;3;3;\n",
+                                              "generals.csv", leaders, error))
+        << error;
+    std::set<int> ids;
+    int count = 0;
+    for (const auto* files : {&monarchs, &leaders})
+        for (const auto& [tag, text] : *files)
+            for (size_t at = text.find("type = 6 id = "); at != std::string::npos;
+                 at = text.find("type = 6 id = ", at + 1)) {
+                ids.insert(std::stoi(text.substr(at + 14)));
+                ++count;
+            }
+    EXPECT_EQ(count, 701);
+    EXPECT_EQ(ids.size(), 701u);
+}
 
 TEST(Campaigns, AnAreaWithoutLandFailsTheWorld)
 {

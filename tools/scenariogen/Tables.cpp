@@ -305,6 +305,12 @@ std::set<std::string> ReadTextKeys(const std::string& text)
     return keys;
 }
 
+// Rulers and commanders share one id space with the game's own monarch and
+// leader files (ids below 3000): each table has its own range, so that a
+// longer ruler table never takes a commander's id.
+constexpr int kFirstRulerId = 3001;
+constexpr int kFirstCommanderId = 6001;
+
 bool ReadRulerTable(const std::string& text, const std::string& name, std::map<std::string, std::string>& monarchs,
                     std::string& error)
 {
@@ -324,7 +330,7 @@ bool ReadRulerTable(const std::string& text, const std::string& name, std::map<s
             const std::string who = at == std::string::npos ? "a ruler" : r.substr(at + 8, r.find('"', at + 8) - at - 8);
             reigns[tag].push_back({YearAfter(r, "startdate"), YearAfter(r, "deathdate"), who + " of its file"});
         }
-    int id = 3000;
+    int id = kFirstRulerId - 1;
     for (size_t i = 1; i < table.size(); ++i) {
         const Row& r = table[i];
         if (r.fields.size() != 7) {
@@ -363,6 +369,11 @@ bool ReadRulerTable(const std::string& text, const std::string& name, std::map<s
                     return false;
                 }
             reigns[tag].push_back({from, to, who});
+            if (id + 1 >= kFirstCommanderId) {
+                error = At(name, r.line) + "more rulers than the " + std::to_string(kFirstCommanderId - kFirstRulerId) +
+                        " ids kept for them";
+                return false;
+            }
             std::string& file = monarchs[tag];
             if (file.empty())
                 file = "# The rulers of " + tag + " from " + name + ".\n";
@@ -388,7 +399,7 @@ bool ReadGeneralTable(const std::string& text, const std::string& name, std::map
         error = name + ": the table needs its title row \"Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\"";
         return false;
     }
-    int id = 3500;
+    int id = kFirstCommanderId - 1;
     for (size_t i = 1; i < table.size(); ++i) {
         const Row& r = table[i];
         if (r.fields.size() != 9) {
