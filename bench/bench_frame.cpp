@@ -423,7 +423,7 @@ private:
 
 // One game day of the campaign as the benchmark drives it: the date event,
 // what fell due, a frame step. Kept out of line so that a profiler can
-// count it alone (valgrind --toggle-collect=PlayComputerCampaignDay).
+// count it alone (valgrind --toggle-collect=*PlayComputerCampaignDay*).
 [[gnu::noinline]] void PlayComputerCampaignDay()
 {
     auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
