@@ -106,6 +106,7 @@ unsigned TableTotal(const CGXWarScoreDB& table)
     __m128i wide = zero;
     for (const CGXWarScore& r : table.row) {
         const uint8_t* row = r.score;
+#pragma GCC unroll 32
         for (int c = 0; c < kWhole; c += 16)
             wide = _mm_add_epi64(wide, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c)), zero));
         const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + CGXWarScore::kSlots - 16));
