@@ -174,9 +174,11 @@ WorldSide WorldSideNow()
 
 // The permanent casus belli of one record, whose other country b exists.
 // `holders` tells who holds the owner's national provinces; `refused`
-// points at whether b refuses trade to the owner.
-bool PermanentCB(CGXDipRelation& r, const CGXCountry& owner, const OtherSide& b, const WorldSide& world,
-                 const std::vector<uint8_t>& holders, const uint8_t* refused)
+// points at whether b refuses trade to the owner. A pass over every pair of
+// countries asks it some ten thousand times: it is built into its callers.
+[[gnu::always_inline]] inline bool PermanentCB(CGXDipRelation& r, const CGXCountry& owner, const OtherSide& b,
+                                               const WorldSide& world, const std::vector<uint8_t>& holders,
+                                               const uint8_t* refused)
 {
     r.nationalProvinceHeld = 0;
     const CGXCountryID a = owner.GetCountryID();
