@@ -1,7 +1,8 @@
 // The program's life cycle, headless on SDL's offscreen driver with the
 // build's data folder and a private user folder:
 //   - start-up to the first drawn game frame of the sample world, then
-//     shutdown (goal: under 3 s to the frame);
+//     shutdown (goal: under 3 s to the frame), with the start to the drawn
+//     main menu reported apart from the intro movies (goal: under 1 s);
 //   - a front-end frame without its 10 ms sleep (goal: under 1 ms);
 //   - a game frame of the sample world at 1280 x 1024, scrolling and with the
 //     view still, and apart from it the presentation of the frame and a plain
@@ -20,6 +21,10 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +37,7 @@
 
 #include "Elements/GX2Settings.h"
 #include "Elements/GamePaths.h"
+#include "DirectXCompat/dx7/IDirectDrawImp7.h"
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/GameWindowWrapper.h"
 #include "WindowsCompat/WinUser.h"
@@ -129,6 +135,12 @@ void ChooseTheSampleWorldChapter()
     gameMainTick();
 }
 
+// The next Start() must meet the display as a fresh process does: the
+// DirectDraw layer keeps its display mode, stage and display surface in
+// statics, and after the window is destroyed here they name a dead window
+// and context. A restart into the front end's 800 x 600 (the mode the
+// game's shutdown left) would keep them, and every drawing and upload of
+// the next program would then go to no context at all.
 void Stop()
 {
     ShutDown();
@@ -138,18 +150,67 @@ void Stop()
     MainWindowsHwnd = nullptr;
     DrainMessages();
     gEventScheduler.Erase();
+    Hollin::IDirectDrawImp7::resetDisplayState();
 }
 
+// The steps start-up records, with the time each was reached: the intro
+// movies' share of a start is read from them.
+struct StartStep {
+    std::string name;
+    std::chrono::steady_clock::time_point at;
+};
+std::vector<StartStep> gStartSteps;
+
+void RecordStartStep(const std::string& step)
+{
+    gStartSteps.push_back({step, std::chrono::steady_clock::now()});
+}
+
+// The time the intro movies took in the recorded start: each played movie
+// records "movie <path>" when it ends, so its span runs from the step
+// before. The first span also holds the fixed 300 ms of platform events
+// before the movies, which belongs to every start and is left out here.
+double IntroMoviesMs()
+{
+    double ms = 0.0;
+    bool first = true;
+    for (size_t i = 1; i < gStartSteps.size(); ++i)
+        if (gStartSteps[i].name.rfind("movie ", 0) == 0) {
+            ms += std::chrono::duration<double, std::milli>(gStartSteps[i].at - gStartSteps[i - 1].at).count();
+            if (first)
+                ms -= 300.0;
+            first = false;
+        }
+    return ms > 0.0 ? ms : 0.0;
+}
+
+// Each start is timed to the first drawn main menu (its first tick) and
+// on to the first game frame; the intro movies (played only where their
+// files open and not cut short) are reported apart and left out of the
+// main menu's figure.
 void BM_StartUpToTheFirstGameFrame(benchmark::State& state)
 {
+    double menuMs = 0.0, moviesMs = 0.0;
     for (auto _ : state) {
+        gStartSteps.clear();
+        LifeCycle::SetRecorder(&RecordStartStep);
+        const auto t0 = std::chrono::steady_clock::now();
         Start();
+        gameMainTick();  // the main menu
+        const auto menu = std::chrono::steady_clock::now();
+        LifeCycle::SetRecorder(nullptr);
+        const double movies = IntroMoviesMs();
+        moviesMs += movies;
+        menuMs += std::chrono::duration<double, std::milli>(menu - t0).count() - movies;
         ChooseTheSampleWorldChapter();
         gameMainTick();  // builds the game and draws it
         state.PauseTiming();
         Stop();
         state.ResumeTiming();
     }
+    const double starts = static_cast<double>(state.iterations());
+    state.counters["main_menu_ms_without_movies"] = menuMs / starts;
+    state.counters["intro_movies_ms"] = moviesMs / starts;
 }
 BENCHMARK(BM_StartUpToTheFirstGameFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -310,7 +371,69 @@ ComputerPlayerCounts CountComputerPlayers()
     return n;
 }
 
+// The instructions this thread runs in user space between Resume and Pause,
+// from the processor's counter where the kernel offers one (a virtual
+// machine often has none: then nothing is reported, and the README's
+// callgrind command counts them instead). Unlike wall time, the figure
+// reads the same on a busy machine.
+class InstructionCounter {
+public:
+    InstructionCounter()
+    {
+        perf_event_attr attr{};
+        attr.size = sizeof attr;
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.disabled = 1;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~InstructionCounter()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+    bool Available() const { return fd_ >= 0; }
+    void Resume()
+    {
+        if (fd_ >= 0)
+            ioctl(fd_, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    void Pause()
+    {
+        if (fd_ >= 0)
+            ioctl(fd_, PERF_EVENT_IOC_DISABLE, 0);
+    }
+    long long Count() const
+    {
+        long long n = 0;
+        if (fd_ < 0 || read(fd_, &n, sizeof n) != static_cast<ssize_t>(sizeof n))
+            return 0;
+        return n;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace
+
+// One game day of the campaign as the benchmark drives it: the date event,
+// what fell due, a frame step. Kept out of line so that a profiler can
+// count it alone (valgrind --toggle-collect=*PlayComputerCampaignDay*).
+[[gnu::noinline]] void PlayComputerCampaignDay()
+{
+    auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+    date->GetData()->value = 1;
+    PostGlobalEvent(date);
+    gEventScheduler.ProcessAll();
+    ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
+    gEventScheduler.ProcessAll();
+    gEventScheduler.EmptyExternalList();
+}
 
 void BM_ComputerCampaign(benchmark::State& state)
 {
@@ -319,6 +442,7 @@ void BM_ComputerCampaign(benchmark::State& state)
     // Taken after ten years and at the end: what grows between the two is a
     // leak.
     ComputerPlayerCounts tenYears, end;
+    InstructionCounter instructions;
     for (auto _ : state) {
         state.PauseTiming();
         if (!StartComputerCampaign(state))
@@ -326,15 +450,10 @@ void BM_ComputerCampaign(benchmark::State& state)
         state.ResumeTiming();
         for (int month = 0; month < CampaignYears() * 12; ++month) {
             const auto t0 = std::chrono::steady_clock::now();
-            for (int d = 0; d < 30; ++d) {
-                auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
-                date->GetData()->value = 1;
-                PostGlobalEvent(date);
-                gEventScheduler.ProcessAll();
-                ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
-                gEventScheduler.ProcessAll();
-                gEventScheduler.EmptyExternalList();
-            }
+            instructions.Resume();
+            for (int d = 0; d < 30; ++d)
+                PlayComputerCampaignDay();
+            instructions.Pause();
             days += 30;
             if (month == 10 * 12 - 1) {
                 state.PauseTiming();
@@ -352,6 +471,8 @@ void BM_ComputerCampaign(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["game_days_per_s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+    if (instructions.Available() && days > 0)
+        state.counters["instructions_per_game_day"] = static_cast<double>(instructions.Count()) / days;
     state.counters["slowest_month_ms"] = slowestMonth;
     state.counters["kings"] = end.kings;
     state.counters["live_agents"] = end.agents;

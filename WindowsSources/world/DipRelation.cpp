@@ -174,9 +174,11 @@ WorldSide WorldSideNow()
 
 // The permanent casus belli of one record, whose other country b exists.
 // `holders` tells who holds the owner's national provinces; `refused`
-// points at whether b refuses trade to the owner.
-bool PermanentCB(CGXDipRelation& r, const CGXCountry& owner, const OtherSide& b, const WorldSide& world,
-                 const std::vector<uint8_t>& holders, const uint8_t* refused)
+// points at whether b refuses trade to the owner. A pass over every pair of
+// countries asks it some ten thousand times: it is built into its callers.
+[[gnu::always_inline]] inline bool PermanentCB(CGXDipRelation& r, const CGXCountry& owner, const OtherSide& b,
+                                               const WorldSide& world, const std::vector<uint8_t>& holders,
+                                               const uint8_t* refused)
 {
     r.nationalProvinceHeld = 0;
     const CGXCountryID a = owner.GetCountryID();
@@ -317,28 +319,23 @@ void CGXDipRelation::UseTemporaryCasusBellis()
 
 void CGXDipRelation::SetFlags()
 {
-    // Who refuses trade to whom, gathered while the flags are cleared, for
-    // the permanent casus belli below. Only the rows of the countries that
-    // exist are read there, and each of those is written here. The casus
-    // belli are cleared too: a record towards an empty slot keeps none, so
-    // below a country whose every record concerns its own slot (`ownSlots`)
-    // needs only its records towards the countries that exist.
+    // The casus belli are cleared with the flags: a record towards an empty
+    // slot keeps none, so below a country whose every record concerns its
+    // own slot (`ownSlots`) needs only its records towards the countries
+    // that exist. Nothing here changes who refuses trade to whom, so the
+    // permanent casus belli below read that from the records themselves.
     constexpr size_t kSlots = CGXCountry::kSlots;
-    static std::vector<uint8_t> refuses;
     static std::vector<uint8_t> ownSlots;
-    refuses.resize(kSlots * kSlots);
     ownSlots.assign(kSlots, 0);
     for (size_t k = 0; k < kSlots; ++k) {
         CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
-        uint8_t* row = &refuses[k * kSlots];
         bool own = true;
         for (size_t x = 0; x < kSlots; ++x) {
             CGXDipRelation& r = c->m_pDiplomacy->relation[x];
             r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
             r.nationalProvinceHeld = r.permanentCB = 0;
-            row[x] = r.refuseTrade != 0;
             own = own && r.country == static_cast<CGXCountryID>(x);
         }
         ownSlots[k] = own ? 1 : 0;
@@ -421,8 +418,8 @@ void CGXDipRelation::SetFlags()
             const CGXCountryID b = r.country;
             if (!r.owner || b < 0 || b >= static_cast<CGXCountryID>(kSlots) || !present[b])
                 return;
-            const size_t a = static_cast<size_t>(r.owner->GetCountryID());
-            const uint8_t* refused = &refuses[static_cast<size_t>(b) * kSlots + a];
+            const CGXCountryID a = r.owner->GetCountryID();
+            const uint8_t* refused = &sides[b].country->m_pDiplomacy->relation[a].refuseTrade;
             r.permanentCB = PermanentCB(r, *r.owner, sides[b], world, holders, refused) ? 1 : 0;
         };
         if (ownSlots[k]) {

@@ -92,11 +92,43 @@ unsigned RowTotal(const uint8_t* row)
     return sum;
 }
 
+// The sum of every row of a table, as RowTotal adds them one by one: the
+// rows' sums are gathered in one register, and the few bytes at the end of
+// each row are read with the bytes before them and the rest masked away.
+unsigned TableTotal(const CGXWarScoreDB& table)
+{
+#if defined(__SSE2__)
+    constexpr int kWhole = CGXWarScore::kSlots / 16 * 16;
+    constexpr int kTail = CGXWarScore::kSlots - kWhole;
+    static_assert(CGXWarScore::kSlots >= 16 && kTail > 0, "a row ends in a part of sixteen bytes");
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tailMask = _mm_slli_si128(_mm_set1_epi8(static_cast<char>(0xFF)), 16 - kTail);
+    __m128i wide = zero;
+    for (const CGXWarScore& r : table.row) {
+        const uint8_t* row = r.score;
+#pragma GCC unroll 32
+        for (int c = 0; c < kWhole; c += 16)
+            wide = _mm_add_epi64(wide, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c)), zero));
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + CGXWarScore::kSlots - 16));
+        wide = _mm_add_epi64(wide, _mm_sad_epu8(_mm_and_si128(last, tailMask), zero));
+    }
+    return static_cast<unsigned>(_mm_cvtsi128_si32(wide)) +
+           static_cast<unsigned>(_mm_cvtsi128_si32(_mm_srli_si128(wide, 8)));
+#else
+    unsigned sum = 0;
+    for (const CGXWarScore& r : table.row)
+        sum += RowTotal(r.score);
+    return sum;
+#endif
+}
+
 // The points of one side's table that `winner` (every row when 0) took from
 // `loser` (every column when 0). The peace checks ask for it many times a
 // day: only the rows and columns asked for are walked.
 unsigned SumOfScores(const CGXWarScoreDB& table, CGXCountryID winner, CGXCountryID loser)
 {
+    if (winner == 0 && loser == 0)
+        return TableTotal(table);
     const int first = winner != 0 ? winner : 0;
     const int last = winner != 0 ? winner + 1 : CGXWarScore::kSlots;
     unsigned sum = 0;

@@ -14,6 +14,7 @@
 #include "session/RoutingHooks.h"
 #include "windows/Player.h"
 #include "world/Province.h"
+#include "nations/Construction.h"
 #include "nations/Country.h"
 
 namespace {
@@ -271,6 +272,30 @@ TEST_F(GameMapTest, AnEventForEverybodyReachesEveryProvinceOfItsType)
     EXPECT_EQ(map->Update(&unloot), 0);
     EXPECT_EQ(first.looted, 0);
     EXPECT_EQ(last.looted, 0);
+}
+
+// A tick loop sent to everybody reaches the construction markers of every
+// province that has some, the first and the last slot too, and a province
+// without markers is passed over.
+TEST_F(GameMapTest, ATickLoopReachesTheConstructionMarkersOfEveryProvince)
+{
+    CProvince& first = *CProvince::GetProvince(1);
+    CProvince& last = *CProvince::GetProvince(CGameMapProvince::kSaved - 1);
+    const CDate end(0, 0, 1510);
+    CGXConstruction* a = first.constructions.Add(CGXConstruction::kArmy, 0, 0, 0, end, 1, 5, 0, true);
+    CGXConstruction* b = last.constructions.Add(CGXConstruction::kArmy, 0, 0, 0, end, last.id, 5, 0, true);
+    CGXConstruction* c = last.constructions.Add(CGXConstruction::kArmy, 0, 0, 0, end, last.id, 5, 0, true);
+    ASSERT_TRUE(CProvince::GetProvince(2)->constructions.IsEmpty());
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    EXPECT_EQ(map->Update(&tick), 0);
+    EXPECT_EQ(a->barRedraws, 1);
+    EXPECT_EQ(b->barRedraws, 1);
+    EXPECT_EQ(c->barRedraws, 1);
+    for (CProvince* p : {&first, &last}) {
+        for (CGXConstruction* m : p->constructions)
+            delete m;
+        p->constructions.RemoveAll();
+    }
 }
 
 TEST_F(GameMapTest, GameStartFadesAllButTheCountrysDiscoveries)
