@@ -290,12 +290,14 @@ int CBitmap::LoadChecked(CFile* file, unsigned char* out, int outPitch, int64_t 
                 const unsigned char* bgr = row.data();
                 if (CVideo::_RGBFormat == RGB_565) {
                     for (int x = 0; x < n; ++x, bgr += 3) {
-                        const auto px = static_cast<unsigned short>(((bgr[2] >> 3) << 11) | ((bgr[1] >> 2) << 5) | (bgr[0] >> 3));
+                        const auto px =
+                            static_cast<unsigned short>(((bgr[2] >> 3) << 11) | ((bgr[1] >> 2) << 5) | (bgr[0] >> 3));
                         std::memcpy(dst + 2 * x, &px, 2);
                     }
                 } else if (CVideo::_RGBFormat == RGB_555) {
                     for (int x = 0; x < n; ++x, bgr += 3) {
-                        const auto px = static_cast<unsigned short>(((bgr[2] >> 3) << 10) | ((bgr[1] >> 3) << 5) | (bgr[0] >> 3));
+                        const auto px =
+                            static_cast<unsigned short>(((bgr[2] >> 3) << 10) | ((bgr[1] >> 3) << 5) | (bgr[0] >> 3));
                         std::memcpy(dst + 2 * x, &px, 2);
                     }
                 } else {
