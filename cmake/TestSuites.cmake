@@ -8,6 +8,7 @@
 # Inputs: VT2_EXE (the program), VT2_PROGRAM (its target name), VT2_EXECUTOR
 # (the command list that runs it with its private folders), VT2_WORKDIR,
 # VT2_LABELS, VT2_COST (empty, or ctest's COST for every suite),
+# VT2_PROCESSORS (empty, or ctest's PROCESSORS for every suite),
 # VT2_TIMEOUT, VT2_CMAKE (the cmake program), VT2_OUT (the file of add_test
 # lines to write).
 
@@ -52,6 +53,9 @@ foreach(line IN LISTS lines)
       " TIMEOUT ${VT2_TIMEOUT}")
     if(VT2_COST)
       string(APPEND content " COST ${VT2_COST}")
+    endif()
+    if(VT2_PROCESSORS)
+      string(APPEND content " PROCESSORS ${VT2_PROCESSORS}")
     endif()
     if(VT2_LABELS)
       string(APPEND content " LABELS [==[${VT2_LABELS}]==]")

@@ -114,11 +114,15 @@ endfunction()
 #   COST, for suites that take far longer than the others, makes ctest
 #   start them first even before it has timed a run, so that they do not
 #   trail a parallel run.
+#   PROCESSORS, for suites whose every case runs several programs at once
+#   (the loopback games' two to four players), is the number of ctest's
+#   parallel slots one such suite takes, so that `ctest -j N` keeps to N
+#   busy programs rather than starting N suites of several each.
 #   LABELS become the CTest labels of its suites; a program labelled "tsan"
 #   also joins the target tsan_tests, which `make tsan` builds and runs under
 #   ThreadSanitizer.
 function(vt2_test name)
-  cmake_parse_arguments(ARG "" "COST;TIMEOUT" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;TIMEOUT;PROCESSORS" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -185,6 +189,7 @@ if(NOT EXISTS [==[${suites_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_
   set(VT2_WORKDIR [==[${home}]==])
   set(VT2_LABELS \"${ARG_LABELS}\")
   set(VT2_COST \"${ARG_COST}\")
+  set(VT2_PROCESSORS \"${ARG_PROCESSORS}\")
   set(VT2_TIMEOUT ${timeout})
   set(VT2_CMAKE [==[${CMAKE_COMMAND}]==])
   set(VT2_OUT [==[${suites_file}]==])

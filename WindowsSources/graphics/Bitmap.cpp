@@ -284,10 +284,24 @@ int CBitmap::LoadChecked(CFile* file, unsigned char* out, int outPitch, int64_t 
             available -= rowLen;
             unsigned char* dst = out + static_cast<int64_t>(hgt - 1 - r) * outPitch;
             if (fileBits == 24) {
+                // CVideo::TrueToHigh's packing, without a call per pixel: a
+                // game start converts a few million of them.
                 int n = w < outPitch / 2 ? w : outPitch / 2;
-                for (int x = 0; x < n; ++x) {
-                    unsigned short px = CVideo::TrueToHigh(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-                    std::memcpy(dst + 2 * x, &px, 2);
+                const unsigned char* bgr = row.data();
+                if (CVideo::_RGBFormat == RGB_565) {
+                    for (int x = 0; x < n; ++x, bgr += 3) {
+                        const auto px =
+                            static_cast<unsigned short>(((bgr[2] >> 3) << 11) | ((bgr[1] >> 2) << 5) | (bgr[0] >> 3));
+                        std::memcpy(dst + 2 * x, &px, 2);
+                    }
+                } else if (CVideo::_RGBFormat == RGB_555) {
+                    for (int x = 0; x < n; ++x, bgr += 3) {
+                        const auto px =
+                            static_cast<unsigned short>(((bgr[2] >> 3) << 10) | ((bgr[1] >> 3) << 5) | (bgr[0] >> 3));
+                        std::memcpy(dst + 2 * x, &px, 2);
+                    }
+                } else {
+                    std::memset(dst, 0, static_cast<size_t>(n) * 2);
                 }
             } else {
                 int n = rowBytes < rowLen ? rowBytes : rowLen;

@@ -161,13 +161,44 @@ struct Place {
 // alone: armies on land or aboard, fleets at sea or in port.
 void CheckUnits(std::vector<std::string>& faults)
 {
-    std::unordered_map<const CGXUnit*, std::vector<Place>> placed;
+    // The runs check every day: the tables are kept from one check to the
+    // next (clear keeps their room), and a unit keeps only its first list and
+    // a count; the lists of one that stands in several are gathered again
+    // for its fault alone.
+    struct Placed {
+        Place first;
+        int lists = 0;
+    };
+    static std::unordered_map<const CGXUnit*, Placed> placed;
+    static std::unordered_map<const CGXUnit*, const CGXCountry*> ownedBy;
+    static std::vector<const CGXUnit*> owned;  // in the countries' order, for the faults' order
+    placed.clear();
+    ownedBy.clear();
+    owned.clear();
+    auto eachList = [](const std::function<void(const CGXUnitList&, int, const CGXUnit*)>& visit) {
+        for (int i = 0; i < CGameMapProvince::kProvinces; ++i) {
+            const CProvince& p = CGameMapProvince::Province[i];
+            if (p.units)
+                visit(*p.units, i, nullptr);
+            if (p.port)
+                visit(p.port->ships, i, nullptr);
+        }
+        for (CGXCountry* c : CGXCountry::_pCountry)
+            if (c)
+                for (CGXUnit* u : c->m_units)
+                    if (u)
+                        if (const CGXNavalUnit* fleet = u->GetFleet(); fleet && fleet->GetUnitsOnBoardList())
+                            visit(*fleet->GetUnitsOnBoardList(), 0, u);
+    };
     auto place = [&](const CGXUnitList& list, int province, const CGXUnit* carrier) {
         for (CGXUnit* u : list) {
-            if (!u)
+            if (!u) {
                 faults.push_back("a null unit in the list of " + Place{&list, province, carrier}.Text());
-            else
-                placed[u].push_back({&list, province, carrier});
+                continue;
+            }
+            Placed& at = placed[u];
+            if (at.lists++ == 0)
+                at.first = {&list, province, carrier};
         }
     };
     for (int i = 0; i < CGameMapProvince::kProvinces; ++i) {
@@ -177,8 +208,6 @@ void CheckUnits(std::vector<std::string>& faults)
         if (p.port)
             place(p.port->ships, i, nullptr);
     }
-    std::unordered_map<const CGXUnit*, const CGXCountry*> ownedBy;
-    std::vector<const CGXUnit*> owned;  // in the countries' order, for the faults' order
     for (CGXCountry* c : CGXCountry::_pCountry) {
         if (!c)
             continue;
@@ -195,17 +224,20 @@ void CheckUnits(std::vector<std::string>& faults)
                 place(*fleet->GetUnitsOnBoardList(), 0, u);
         }
     }
-    for (const auto& [u, lists] : placed) {
-        if (lists.size() > 1) {
+    for (const auto& [u, at] : placed) {
+        if (at.lists > 1) {
             std::string where;
-            for (const Place& l : lists)
-                where += (where.empty() ? "" : ", ") + l.Text();
-            faults.push_back(UnitName(u) + " stands in " + std::to_string(lists.size()) + " lists: " + where);
+            eachList([&, u = u](const CGXUnitList& list, int province, const CGXUnit* carrier) {
+                for (CGXUnit* v : list)
+                    if (v == u)
+                        where += (where.empty() ? "" : ", ") + Place{&list, province, carrier}.Text();
+            });
+            faults.push_back(UnitName(u) + " stands in " + std::to_string(at.lists) + " lists: " + where);
         }
         if (!ownedBy.count(u))
-            faults.push_back(UnitName(u) + " stands in " + lists.front().Text() + " but in no country's list");
+            faults.push_back(UnitName(u) + " stands in " + at.first.Text() + " but in no country's list");
         else if (!Live(u->GetCountry()) || ownedBy[u] != u->GetCountry())
-            faults.push_back(UnitName(u) + " stands in " + lists.front().Text() + " but its owner does not list it");
+            faults.push_back(UnitName(u) + " stands in " + at.first.Text() + " but its owner does not list it");
     }
     const std::set<const CGXUnit*> garrisons = Garrisons();
     for (const CGXUnit* u : owned) {
@@ -225,7 +257,7 @@ void CheckUnits(std::vector<std::string>& faults)
                              std::to_string(u->GetLocation()) + ")");
             continue;
         }
-        const Place& in = it->second.front();
+        const Place& in = it->second.first;
         if (const CGXNavalUnit* carrier = u->GetCarryingFleet()) {
             if (!u->isLand())
                 faults.push_back(UnitName(u) + " is a fleet aboard a fleet");

@@ -282,6 +282,19 @@ void GameHarness::Press(unsigned down, unsigned up, uintptr_t button, int x, int
 
 void GameHarness::Click(int x, int y, bool shift) { Press(WM_LBUTTONDOWN, WM_LBUTTONUP, kLeftFlag, x, y, shift); }
 
+void GameHarness::QueueClick(int x, int y)
+{
+    Post(WM_LBUTTONDOWN, kLeftFlag, At(x, y));
+    Post(WM_LBUTTONUP, 0, At(x, y));
+}
+
+void GameHarness::QuickClick(int x, int y)
+{
+    gPointer = CPoint(x, y);
+    QueueClick(x, y);
+    Frames(1);
+}
+
 void GameHarness::RightClick(int x, int y, bool shift) { Press(WM_RBUTTONDOWN, WM_RBUTTONUP, kRightFlag, x, y, shift); }
 
 void GameHarness::Drag(int x0, int y0, int x1, int y1, bool shift, int steps)

@@ -112,6 +112,12 @@ public:
     // `shift` Shift is held around the click.
     void Click(int x, int y, bool shift = false);
     void RightClick(int x, int y, bool shift = false);
+    // A quick click as a slow program meets it: the move to (x, y), the
+    // press and the release all arrive before the next frame, which runs.
+    void QuickClick(int x, int y);
+    // A press and release at (x, y) that wait for the next frame with
+    // whatever comes after them; the pointer stays where it is.
+    void QueueClick(int x, int y);
     // Left button down at the first point, the pointer moved to the second
     // over `steps` frames with the button held, released there.
     void Drag(int x0, int y0, int x1, int y1, bool shift = false, int steps = 4);

@@ -4,7 +4,10 @@
 // loads it; Quit, confirmed, leaves the game for the loser page.
 #include "PlayerSession.h"
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace player {
@@ -44,6 +47,18 @@ constexpr Rect kDate{440, 4, 590, 26};
 
 constexpr const char* kSaveName = "myspain";
 
+// A file the program writes, waited for with a limit.
+bool WaitForFile(const std::filesystem::path& file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(file)) {
+        if (std::chrono::steady_clock::now() - start > kStepLimit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // The status bar along the top of a game's screen is light; the loading
 // picture there is dark.
 bool StatusBarShown(const Picture& p)
@@ -80,9 +95,17 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoaded)
         ASSERT_TRUE(session.Key(std::string(1, c)));
     ASSERT_TRUE(session.Click(kDialogOkX, kDialogOkY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    // The program saves in the frame that closes the dialog: a click sent
+    // before it is done would land on the dialog. The player sees the
+    // dialog go; the test sees the saved game and its options appear.
+    ASSERT_TRUE(WaitForFile(session.UserFolder() / "Scenarios" / "Save Games" / (std::string(kSaveName) + ".gxg.cfg")))
+        << "the saved game";
 
     // The save stands in the load dialog's list, before the data's own.
+    // The menu is clicked once it shows, as a player clicks what he sees.
     ASSERT_TRUE(session.Click(kSettingsButtonX, kSettingsButtonY));
+    ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
+    ASSERT_TRUE(session.ExpectGolden("game_menu", kAroundTheMenu)) << "the menu opened again";
     ASSERT_TRUE(session.Click(kMenuX, kLoadY));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
     ASSERT_TRUE(session.ExpectGolden("game_menu_load_dialog", AroundTheMenuAnd(kNameCaret)))
