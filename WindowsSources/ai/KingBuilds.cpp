@@ -365,11 +365,18 @@ void CAIArmyRequest::TryBuild()
     CGXAI& country = m_pPlan->GetCountry();
     if (OverSupport(country) || IsFullfilled() || buildStarted || WantsSpecialLeader(leaderType))
         return;
-    buildStarted = 1;
     CAIPlan& requester = *m_pPlan;
     auto* plan = new CAIBuildArmyPlan(requester.GetKing());
     plan->Create(requester);
     plan->Evaluate(GetValue(), infantry, cavalry, artillery, factor1, factor2, *province);
+    // A shortfall that rounds to no regiment is no build: started, such a plan
+    // would hold a barrack and wait for ever for money to raise infantry
+    // nobody asked for.
+    if (plan->GetPriority() < -0.1f) {
+        delete plan;
+        return;
+    }
+    buildStarted = 1;
     requester.AddAgent(*plan);
     plan->Start();
 }

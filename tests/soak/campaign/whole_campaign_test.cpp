@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -47,6 +48,14 @@ namespace {
 
 constexpr uint32_t kSeed = 4711;
 constexpr int kSaveEvery = 50;  // years
+
+// VT2_SOAK_NO_SAVES=1 plays the whole run from one start, as a player who
+// never saves does.
+bool Saves()
+{
+    const char* v = std::getenv("VT2_SOAK_NO_SAVES");
+    return !v || std::string(v) != "1";
+}
 
 void HostDay()
 {
@@ -147,6 +156,42 @@ World Look()
     return w;
 }
 
+// Where the agents are: the live agents below every king by kind, the most
+// numerous first, and the countries holding the most.
+void CountAgents(CAIAgent& a, std::map<std::string, int>& kinds, int& mine)
+{
+    ++kinds[a.GetName()];
+    ++mine;
+    for (CAIAgent* sub : a.GetSubAgents())
+        if (sub)
+            CountAgents(*sub, kinds, mine);
+}
+
+std::string AgentCensus()
+{
+    std::map<std::string, int> kinds;
+    std::vector<std::pair<int, std::string>> countries;
+    for (CGXCountry* c : worldchecks::RealCountries())
+        if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing()) {
+            int mine = 0;
+            CountAgents(*ai->GetKing(), kinds, mine);
+            countries.emplace_back(mine, c->GetTag());
+        }
+    std::vector<std::pair<int, std::string>> byKind;
+    for (const auto& [k, n] : kinds)
+        byKind.emplace_back(n, k);
+    const auto most = [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); };
+    std::sort(byKind.begin(), byKind.end(), most);
+    std::sort(countries.begin(), countries.end(), most);
+    std::string out = "  agents by kind:";
+    for (size_t i = 0; i < byKind.size() && i < 8; ++i)
+        out += " " + byKind[i].second + " " + std::to_string(byKind[i].first);
+    out += "\n  agents by country:";
+    for (size_t i = 0; i < countries.size() && i < 8; ++i)
+        out += " " + countries[i].second + " " + std::to_string(countries[i].first);
+    return out;
+}
+
 std::set<std::string> Tags()
 {
     std::set<std::string> out;
@@ -211,6 +256,8 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
                     w.armies, w.agents, w.requests, w.scheduled, ResidentMegabytes(), daysPerSecond,
                     largest.c_str());
         std::fflush(stdout);
+        if (year % 100 == 19)
+            std::printf("%s\n", AgentCensus().c_str());
         if (year <= 1600)
             inAmericasBy1600.insert(w.inAmericas.begin(), w.inAmericas.end());
         worstUnowned = 100.0 - 100.0 * w.landOwned / std::max(1, w.land);
@@ -255,7 +302,7 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
             decade = std::chrono::steady_clock::now();
             decadeDays = 0;
         }
-        if ((now.year - 1419) % kSaveEvery == 0 && now != last) {
+        if (Saves() && (now.year - 1419) % kSaveEvery == 0 && now != last) {
             const std::string name = "Scenarios/Save Games/soak" + std::to_string(now.year) + ".gxg";
             ASSERT_EQ(gpGame->SaveAs(name.c_str()), 1) << name;
             delete gpGame;
