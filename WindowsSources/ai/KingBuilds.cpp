@@ -366,6 +366,13 @@ void CAIArmyRequest::TryBuild()
     if (OverSupport(country) || IsFullfilled() || buildStarted || WantsSpecialLeader(leaderType))
         return;
     CAIPlan& requester = *m_pPlan;
+    // A build that has ordered an army lets the request start another, but
+    // not beside itself: while it still raises the rest, a second build for
+    // the same shortfall would only wait for barracks and money behind it,
+    // and each army ordered would add one more.
+    for (CAIAgent* a : requester.GetSubAgents())
+        if (a && a->IsActive() && a->GetPlan() && a->GetPlan()->GetPlanType() == AI_PLAN_BUILDARMY)
+            return;
     auto* plan = new CAIBuildArmyPlan(requester.GetKing());
     plan->Create(requester);
     plan->Evaluate(GetValue(), infantry, cavalry, artillery, factor1, factor2, *province);

@@ -398,6 +398,30 @@ TEST_F(Builds, AnArmyRequestBuildsOnlyAShortfallOfAtLeastARegiment)
     }
 }
 
+// A build that orders an army lets its request start another build, but
+// not while it still raises the rest itself.
+TEST_F(Builds, ARequestStartsNoSecondBuildBesideOneStillRunning)
+{
+    Taker& asker = Asker(50.0f);
+    king->RequestArmy(asker, 1.0e9f, 1.0f, 1.0f, *here, GXLEADER_GENERAL);
+    king->HandleRequest(AI_RESOURCE_ARMY);
+    auto* request = static_cast<CAIArmyRequest*>(asker.GetRequest(AI_RESOURCE_ARMY));
+    ASSERT_NE(request, nullptr);
+    const auto builds = [&] {
+        int n = 0;
+        for (CAIAgent* a : asker.GetSubAgents())
+            n += a && a->IsActive() && a->GetPlan() && a->GetPlan()->GetPlanType() == AI_PLAN_BUILDARMY ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(builds(), 1);
+    // What the running build does when it orders an army.
+    request->buildStarted = 0;
+    request->CollectUnits(*king);
+    EXPECT_EQ(builds(), 1);
+    asker.Cancel();
+    ProcessNowQueue();
+}
+
 TEST_F(Builds, AnExplorerRequestNeverBuilds)
 {
     Taker& asker = Asker(50.0f);

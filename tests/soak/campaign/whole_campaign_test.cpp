@@ -25,6 +25,7 @@
 #include "../../campaigns/WorldChecks.h"
 #include "../../session/game/GameFixture.h"
 #include "ai/Agent.h"
+#include "ai/BuildPlans.h"
 #include "ai/King.h"
 #include "ai/Requests.h"
 #include "foundation/Fatal.h"
@@ -162,6 +163,15 @@ void CountAgents(CAIAgent& a, std::map<std::string, int>& kinds, int& mine)
 {
     ++kinds[a.GetName()];
     ++mine;
+    // An army build, by what asked for it and where it stands.
+    if (auto* b = dynamic_cast<CAIBuildArmyPlan*>(&a)) {
+        const char* state = !b->GetUnitsUnderConstruction().IsEmpty() ? "building"
+                            : b->GetRequestedMoney() > 0.0f             ? "awaits money"
+                            : !b->GetPlacesLent().IsEmpty()             ? "holds a place"
+                                                                        : "awaits a place";
+        ++kinds[std::string("  army build under ") + (a.GetParent() ? a.GetParent()->GetName() : "none") + ", " +
+                state + (b->GetWanted(0) + b->GetWanted(1) + b->GetWanted(2) == 0 ? ", nothing wanted" : "")];
+    }
     for (CAIAgent* sub : a.GetSubAgents())
         if (sub)
             CountAgents(*sub, kinds, mine);
@@ -185,10 +195,38 @@ std::string AgentCensus()
     std::sort(countries.begin(), countries.end(), most);
     std::string out = "  agents by kind:";
     for (size_t i = 0; i < byKind.size() && i < 8; ++i)
-        out += " " + byKind[i].second + " " + std::to_string(byKind[i].first);
+        if (byKind[i].second[0] != ' ')
+            out += " " + byKind[i].second + " " + std::to_string(byKind[i].first);
+    for (size_t i = 0; i < byKind.size(); ++i)
+        if (byKind[i].second[0] == ' ' && byKind[i].first >= 10)
+            out += "\n  " + byKind[i].second + " " + std::to_string(byKind[i].first);
     out += "\n  agents by country:";
     for (size_t i = 0; i < countries.size() && i < 8; ++i)
         out += " " + countries[i].second + " " + std::to_string(countries[i].first);
+    return out;
+}
+
+// Who could cross the ocean: the Old World countries with a colonist a year
+// or an explorer, with the provinces of the Americas they know and hold.
+std::string ColonialCensus()
+{
+    std::string out = "  colonial nations (colonists/year, explorers, Americas known, held):";
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        if (!OldWorld(*c) || !c->IsColonialNation())
+            continue;
+        int known = 0, held = 0;
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+            const CProvince* p = CProvince::GetProvince(id);
+            if (!p || !p->IsLand() || p->continent != 1)
+                continue;
+            known += p->discoveredBy[c->GetCountryID()] ? 1 : 0;
+            held += p->owner == c ? 1 : 0;
+        }
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %s %.1f/%d/%d/%d", c->GetTag(), c->GetYearlyColonists(), c->m_nExplorers,
+                      known, held);
+        out += buf;
+    }
     return out;
 }
 
@@ -257,7 +295,7 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
                     largest.c_str());
         std::fflush(stdout);
         if (year % 100 == 19)
-            std::printf("%s\n", AgentCensus().c_str());
+            std::printf("%s\n%s\n", AgentCensus().c_str(), ColonialCensus().c_str());
         if (year <= 1600)
             inAmericasBy1600.insert(w.inAmericas.begin(), w.inAmericas.end());
         worstUnowned = 100.0 - 100.0 * w.landOwned / std::max(1, w.land);
