@@ -26,6 +26,8 @@
 #include "../../session/game/GameFixture.h"
 #include "ai/Agent.h"
 #include "ai/BuildPlans.h"
+#include "ai/ExplorePlans.h"
+#include "ai/Plan.h"
 #include "ai/King.h"
 #include "ai/Requests.h"
 #include "foundation/Fatal.h"
@@ -226,6 +228,23 @@ std::string ColonialCensus()
         std::snprintf(buf, sizeof buf, " %s %.1f/%d/%d/%d", c->GetTag(), c->GetYearlyColonists(), c->m_nExplorers,
                       known, held);
         out += buf;
+        // The sea exploration under way, for a country with an explorer:
+        // its target, the fleets it holds and those it refused.
+        auto* ai = dynamic_cast<CGXAI*>(c);
+        if (!ai || !ai->HasKing() || c->m_nExplorers == 0)
+            continue;
+        int explorerFleets = 0;
+        for (CGXUnit* u : c->m_units)
+            explorerFleets += u && u->isNaval() && u->CanExplore() ? 1 : 0;
+        out += " [explorer fleets " + std::to_string(explorerFleets);
+        for (CAIAgent* m : ai->GetKing()->GetSubAgents())
+            if (m && std::string(m->GetName()) == "Expansion Minister")
+                for (CAIAgent* a : m->GetSubAgents())
+                    if (a && a->GetPlan() && a->GetPlan()->GetPlanType() == AI_PLAN_EXPLORE_SEAZONE)
+                        out += ", sea plan to " + std::to_string(a->GetPlan()->GetExplorePlan()->GetTargetProvince()) +
+                               " holding " + std::to_string(a->GetFleetList() ? a->GetFleetList()->GetSize() : 0) +
+                               " refused " + std::to_string(a->GetPlan()->GetRootPlan().GetRejectionList().GetSize());
+        out += "]";
     }
     return out;
 }
@@ -295,7 +314,9 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
                     largest.c_str());
         std::fflush(stdout);
         if (year % 100 == 19)
-            std::printf("%s\n%s\n", AgentCensus().c_str(), ColonialCensus().c_str());
+            std::printf("%s\n", AgentCensus().c_str());
+        if (year % 100 == 19 || (year >= 1480 && year <= 1650))
+            std::printf("%s\n", ColonialCensus().c_str());
         if (year <= 1600)
             inAmericasBy1600.insert(w.inAmericas.begin(), w.inAmericas.end());
         worstUnowned = 100.0 - 100.0 * w.landOwned / std::max(1, w.land);
