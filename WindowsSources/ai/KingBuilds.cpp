@@ -365,11 +365,25 @@ void CAIArmyRequest::TryBuild()
     CGXAI& country = m_pPlan->GetCountry();
     if (OverSupport(country) || IsFullfilled() || buildStarted || WantsSpecialLeader(leaderType))
         return;
-    buildStarted = 1;
     CAIPlan& requester = *m_pPlan;
+    // A build that has ordered an army lets the request start another, but
+    // not beside itself: while it still raises the rest, a second build for
+    // the same shortfall would only wait for barracks and money behind it,
+    // and each army ordered would add one more.
+    for (CAIAgent* a : requester.GetSubAgents())
+        if (a && a->IsActive() && a->GetPlan() && a->GetPlan()->GetPlanType() == AI_PLAN_BUILDARMY)
+            return;
     auto* plan = new CAIBuildArmyPlan(requester.GetKing());
     plan->Create(requester);
     plan->Evaluate(GetValue(), infantry, cavalry, artillery, factor1, factor2, *province);
+    // A shortfall that rounds to no regiment is no build: started, such a plan
+    // would hold a barrack and wait for ever for money to raise infantry
+    // nobody asked for.
+    if (plan->GetPriority() < -0.1f) {
+        delete plan;
+        return;
+    }
+    buildStarted = 1;
     requester.AddAgent(*plan);
     plan->Start();
 }

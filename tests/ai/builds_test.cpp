@@ -371,6 +371,57 @@ TEST_F(Builds, OfTwoEquallyDistantArmiesTheKingsIsOfferedFirst)
     low.Cancel();
 }
 
+// A shortfall that rounds to no regiment starts no build: such a plan would
+// take a barrack and wait for ever for money for foot nobody asked for.
+TEST_F(Builds, AnArmyRequestBuildsOnlyAShortfallOfAtLeastARegiment)
+{
+    struct Case {
+        const char* why;
+        float shortfall;
+        bool builds;
+    };
+    const Case cases[] = {{"strength 1 rounds to no regiment", 1.0f, false},
+                          {"strength 1e9 is many regiments", 1.0e9f, true}};
+    for (const Case& c : cases) {
+        Taker& asker = Asker(50.0f);
+        king->RequestArmy(asker, c.shortfall, 1.0f, 1.0f, *here, GXLEADER_GENERAL);
+        king->HandleRequest(AI_RESOURCE_ARMY);
+        auto* request = static_cast<CAIArmyRequest*>(asker.GetRequest(AI_RESOURCE_ARMY));
+        ASSERT_NE(request, nullptr) << c.why;
+        int builds = 0;
+        for (CAIAgent* a : asker.GetSubAgents())
+            builds += a && a->GetPlan() && a->GetPlan()->GetPlanType() == AI_PLAN_BUILDARMY ? 1 : 0;
+        EXPECT_EQ(builds, c.builds ? 1 : 0) << c.why;
+        EXPECT_EQ(request->buildStarted, c.builds ? 1 : 0) << c.why;
+        asker.Cancel();
+        ProcessNowQueue();
+    }
+}
+
+// A build that orders an army lets its request start another build, but
+// not while it still raises the rest itself.
+TEST_F(Builds, ARequestStartsNoSecondBuildBesideOneStillRunning)
+{
+    Taker& asker = Asker(50.0f);
+    king->RequestArmy(asker, 1.0e9f, 1.0f, 1.0f, *here, GXLEADER_GENERAL);
+    king->HandleRequest(AI_RESOURCE_ARMY);
+    auto* request = static_cast<CAIArmyRequest*>(asker.GetRequest(AI_RESOURCE_ARMY));
+    ASSERT_NE(request, nullptr);
+    const auto builds = [&] {
+        int n = 0;
+        for (CAIAgent* a : asker.GetSubAgents())
+            n += a && a->IsActive() && a->GetPlan() && a->GetPlan()->GetPlanType() == AI_PLAN_BUILDARMY ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(builds(), 1);
+    // What the running build does when it orders an army.
+    request->buildStarted = 0;
+    request->CollectUnits(*king);
+    EXPECT_EQ(builds(), 1);
+    asker.Cancel();
+    ProcessNowQueue();
+}
+
 TEST_F(Builds, AnExplorerRequestNeverBuilds)
 {
     Taker& asker = Asker(50.0f);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -24,6 +25,9 @@
 #include "../../campaigns/WorldChecks.h"
 #include "../../session/game/GameFixture.h"
 #include "ai/Agent.h"
+#include "ai/BuildPlans.h"
+#include "ai/ExplorePlans.h"
+#include "ai/Plan.h"
 #include "ai/King.h"
 #include "ai/Requests.h"
 #include "foundation/Fatal.h"
@@ -47,6 +51,14 @@ namespace {
 
 constexpr uint32_t kSeed = 4711;
 constexpr int kSaveEvery = 50;  // years
+
+// VT2_SOAK_NO_SAVES=1 plays the whole run from one start, as a player who
+// never saves does.
+bool Saves()
+{
+    const char* v = std::getenv("VT2_SOAK_NO_SAVES");
+    return !v || std::string(v) != "1";
+}
 
 void HostDay()
 {
@@ -147,6 +159,96 @@ World Look()
     return w;
 }
 
+// Where the agents are: the live agents below every king by kind, the most
+// numerous first, and the countries holding the most.
+void CountAgents(CAIAgent& a, std::map<std::string, int>& kinds, int& mine)
+{
+    ++kinds[a.GetName()];
+    ++mine;
+    // An army build, by what asked for it and where it stands.
+    if (auto* b = dynamic_cast<CAIBuildArmyPlan*>(&a)) {
+        const char* state = !b->GetUnitsUnderConstruction().IsEmpty() ? "building"
+                            : b->GetRequestedMoney() > 0.0f             ? "awaits money"
+                            : !b->GetPlacesLent().IsEmpty()             ? "holds a place"
+                                                                        : "awaits a place";
+        ++kinds[std::string("  army build under ") + (a.GetParent() ? a.GetParent()->GetName() : "none") + ", " +
+                state + (b->GetWanted(0) + b->GetWanted(1) + b->GetWanted(2) == 0 ? ", nothing wanted" : "")];
+    }
+    for (CAIAgent* sub : a.GetSubAgents())
+        if (sub)
+            CountAgents(*sub, kinds, mine);
+}
+
+std::string AgentCensus()
+{
+    std::map<std::string, int> kinds;
+    std::vector<std::pair<int, std::string>> countries;
+    for (CGXCountry* c : worldchecks::RealCountries())
+        if (auto* ai = dynamic_cast<CGXAI*>(c); ai && ai->HasKing()) {
+            int mine = 0;
+            CountAgents(*ai->GetKing(), kinds, mine);
+            countries.emplace_back(mine, c->GetTag());
+        }
+    std::vector<std::pair<int, std::string>> byKind;
+    for (const auto& [k, n] : kinds)
+        byKind.emplace_back(n, k);
+    const auto most = [](auto& a, auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); };
+    std::sort(byKind.begin(), byKind.end(), most);
+    std::sort(countries.begin(), countries.end(), most);
+    std::string out = "  agents by kind:";
+    for (size_t i = 0; i < byKind.size() && i < 8; ++i)
+        if (byKind[i].second[0] != ' ')
+            out += " " + byKind[i].second + " " + std::to_string(byKind[i].first);
+    for (size_t i = 0; i < byKind.size(); ++i)
+        if (byKind[i].second[0] == ' ' && byKind[i].first >= 10)
+            out += "\n  " + byKind[i].second + " " + std::to_string(byKind[i].first);
+    out += "\n  agents by country:";
+    for (size_t i = 0; i < countries.size() && i < 8; ++i)
+        out += " " + countries[i].second + " " + std::to_string(countries[i].first);
+    return out;
+}
+
+// Who could cross the ocean: the Old World countries with a colonist a year
+// or an explorer, with the provinces of the Americas they know and hold.
+std::string ColonialCensus()
+{
+    std::string out = "  colonial nations (colonists/year, explorers, Americas known, held):";
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        if (!OldWorld(*c) || !c->IsColonialNation())
+            continue;
+        int known = 0, held = 0;
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+            const CProvince* p = CProvince::GetProvince(id);
+            if (!p || !p->IsLand() || p->continent != 1)
+                continue;
+            known += p->discoveredBy[c->GetCountryID()] ? 1 : 0;
+            held += p->owner == c ? 1 : 0;
+        }
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " %s %.1f/%d/%d/%d", c->GetTag(), c->GetYearlyColonists(), c->m_nExplorers,
+                      known, held);
+        out += buf;
+        // The sea exploration under way, for a country with an explorer:
+        // its target, the fleets it holds and those it refused.
+        auto* ai = dynamic_cast<CGXAI*>(c);
+        if (!ai || !ai->HasKing() || c->m_nExplorers == 0)
+            continue;
+        int explorerFleets = 0;
+        for (CGXUnit* u : c->m_units)
+            explorerFleets += u && u->isNaval() && u->CanExplore() ? 1 : 0;
+        out += " [explorer fleets " + std::to_string(explorerFleets);
+        for (CAIAgent* m : ai->GetKing()->GetSubAgents())
+            if (m && std::string(m->GetName()) == "Expansion Minister")
+                for (CAIAgent* a : m->GetSubAgents())
+                    if (a && a->GetPlan() && a->GetPlan()->GetPlanType() == AI_PLAN_EXPLORE_SEAZONE)
+                        out += ", sea plan to " + std::to_string(a->GetPlan()->GetExplorePlan()->GetTargetProvince()) +
+                               " holding " + std::to_string(a->GetFleetList() ? a->GetFleetList()->GetSize() : 0) +
+                               " refused " + std::to_string(a->GetPlan()->GetRootPlan().GetRejectionList().GetSize());
+        out += "]";
+    }
+    return out;
+}
+
 std::set<std::string> Tags()
 {
     std::set<std::string> out;
@@ -211,6 +313,10 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
                     w.armies, w.agents, w.requests, w.scheduled, ResidentMegabytes(), daysPerSecond,
                     largest.c_str());
         std::fflush(stdout);
+        if (year % 100 == 19)
+            std::printf("%s\n", AgentCensus().c_str());
+        if (year % 100 == 19 || (year >= 1480 && year <= 1650))
+            std::printf("%s\n", ColonialCensus().c_str());
         if (year <= 1600)
             inAmericasBy1600.insert(w.inAmericas.begin(), w.inAmericas.end());
         worstUnowned = 100.0 - 100.0 * w.landOwned / std::max(1, w.land);
@@ -255,7 +361,7 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
             decade = std::chrono::steady_clock::now();
             decadeDays = 0;
         }
-        if ((now.year - 1419) % kSaveEvery == 0 && now != last) {
+        if (Saves() && (now.year - 1419) % kSaveEvery == 0 && now != last) {
             const std::string name = "Scenarios/Save Games/soak" + std::to_string(now.year) + ".gxg";
             ASSERT_EQ(gpGame->SaveAs(name.c_str()), 1) << name;
             delete gpGame;
