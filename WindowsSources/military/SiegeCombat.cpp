@@ -726,20 +726,35 @@ void CGXSiegeCombat::ExecuteCombatPhase()
         return;
     if (m_pAttacker->InMultipleCombats()) {
         // Besiegers busy in a field battle make no progress.
-        m_pAttacker->CalcMorale();
-        m_pDefender->CalcMorale();
+        TakeMoraleFromUnits();
         ScheduleNextPhase();
         return;
     }
     if (type == kCombatSiege) {
-        m_pAttacker->CalcMorale();
-        m_pDefender->CalcMorale();
+        TakeMoraleFromUnits();
         SiegePhase();
         if (TerminationCheck() && !IsEnded())
             EndCombat();
     } else if (type == kCombatAssault) {
         CGXLandCombat::ExecuteCombatPhase();
     }
+}
+
+// The phase step runs on the host alone, so the morale it takes would stay
+// the host's: the garrison's morale goes to the other machines as its
+// monthly recovery sends it, and on it they take both sides' morale from
+// their own units, before the phase's result reaches them.
+void CGXSiegeCombat::TakeMoraleFromUnits()
+{
+    m_pAttacker->CalcMorale();
+    m_pDefender->CalcMorale();
+    CGXUnitList* units = m_pDefender->GetUnits();
+    CGXUnit* garrison = units && !units->IsEmpty() ? *units->Begin() : nullptr;
+    if (!garrison)
+        return;
+    auto* e = new CGXRetreatMoraleEvent(_CGXEVT_SET_RETREAT_MORALE_, garrison->GetID());
+    e->GetData()->morale = garrison->GetMorale();
+    PostExternalEvent(e);
 }
 
 void CGXSiegeCombat::SiegePhase()

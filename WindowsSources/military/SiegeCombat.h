@@ -193,6 +193,9 @@ private:
     // Takes the combat's pending phase events off the scheduler.
     void RemovePendingPhases();
     void SendMode(int mode);
+    // Host: both sides take their morale from their units, and the other
+    // machines with them.
+    void TakeMoraleFromUnits();
 
     CUnitSprite* m_pSiegeSprite = nullptr;  // owned
 };

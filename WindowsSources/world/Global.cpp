@@ -207,6 +207,11 @@ bool CGXGlobal::OccupiedBy(const CGXCountryList& a, const CGXCountryList& b)
     return false;
 }
 
+// The host's part of the month runs while the month reaches everybody,
+// before the countries take their own month; the other machines apply what
+// it decides where its frame stands, after the whole month. So what it
+// decides is posted, and the host applies it there too: a war ended here at
+// once would be over for every country's month on the host alone.
 void CGXGlobal::HandleUpdate()
 {
     CalcCounts();
@@ -235,7 +240,7 @@ void CGXGlobal::HandleUpdate()
                     receiver = CGXID(kIdTypeCountry, static_cast<uint32_t>(*war->attackers->participants.Begin()));
                 auto* peace = new CGXWhitePeaceEvent(_CGXEVT_WHITE_PEACE_, receiver);
                 peace->GetData()->war = war->GetID();
-                ProcessGlobalEvent(peace);
+                PostGlobalEvent(peace);
             }
         }
         it = next;
@@ -278,7 +283,7 @@ void CGXGlobal::ElectEmperor()
     }
     if (!CountryAt(winner))
         return;
-    ProcessGlobalEvent(new CGXGenericEvent(kNewEmperorEvent, CGXID(kIdTypeCountry, static_cast<uint32_t>(winner))));
+    PostGlobalEvent(new CGXGenericEvent(kNewEmperorEvent, CGXID(kIdTypeCountry, static_cast<uint32_t>(winner))));
 }
 
 CGXCountry* CGXGlobal::GetEmperor() const { return CountryAt(m_nEmperor); }

@@ -6,13 +6,13 @@
 // client, the game day and date, the first record and the line that differ.
 //
 // The lengths are the test run's: under make test each run ends before the
-// first difference still known (a siege's morale on host day 871 of 1419,
-// on day 121 of 1700 with two machines and 271 with four, a country's
-// morale on day 260 there), each a minute or two of the sanitizer build;
-// the soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
-// VT2_LOCKSTEP_YEARS years (50 when unset) of every run; VT2_LOCKSTEP_DAYS
-// sets the days of every run and VT2_LOCKSTEP_DAILY_FROM=N compares every day
-// from host day N on (to look at a difference closely).
+// first difference still known (on host day 2551 of 1419 with two machines
+// and 2300 with four, on day 631 of 1700 with two and 721 with four), a few
+// minutes of the sanitizer build together; the soak (make soak) sets
+// VT2_LOCKSTEP_SOAK and plays VT2_LOCKSTEP_YEARS years (50 when unset) of
+// every run; VT2_LOCKSTEP_DAYS sets the days of every run and
+// VT2_LOCKSTEP_DAILY_FROM=N compares every day from host day N on (to look
+// at a difference closely).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -102,22 +102,22 @@ TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
     // Poland, not Austria: in the campaign's lands of 1419 Austria holds one
     // province and is annexed within two years, and a client whose country
     // ends keeps that country as its own from then on.
-    Play({"Scenarios/campaign1419.gxg", "POR", {"POL"}, 840});
+    Play({"Scenarios/campaign1419.gxg", "POR", {"POL"}, 2540});
 }
 
 TEST(Lockstep1419FourMachines, TheGrandCampaignStaysOneWorld)
 {
-    Play({"Scenarios/campaign1419.gxg", "POR", {"HAB", "BOH", "SCO"}, 120});
+    Play({"Scenarios/campaign1419.gxg", "POR", {"HAB", "BOH", "SCO"}, 2290});
 }
 
 TEST(Lockstep1700TwoMachines, TheCampaignOf1700StaysOneWorld)
 {
-    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU"}, 115});
+    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU"}, 620});
 }
 
 TEST(Lockstep1700FourMachines, TheCampaignOf1700StaysOneWorld)
 {
-    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU", "SAC", "BAY"}, 240});
+    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU", "SAC", "BAY"}, 710});
 }
 
 }  // namespace

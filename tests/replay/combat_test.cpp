@@ -174,6 +174,21 @@ TEST(CombatReplays, ABattleAnInterceptionAndASiegeEndAlikeOnBothMachines)
     }
 }
 
+// The siege's sides take their morale from their units at every phase, on
+// the host, whose step it is; every machine must take it at that moment too.
+// Compared every day: the garrison's monthly recovery later sets it again
+// everywhere, so a month's comparison can miss the days between.
+TEST(CombatReplaysSiegeMorale, BothSidesOfASiegeHaveTheSameMoraleOnEveryMachineEveryDay)
+{
+    Seen seen;
+    replay::Scenario s = WithOrders("SPA", "FRA", seen);
+    s.compareEachDay = true;
+    const replay::Result r = replay::Replay(s);
+    EXPECT_GE(seen.combatTypes[kCombatSiege], 30) << "Toraerum was not besieged long enough for a phase";
+    EXPECT_GT(Count(r.frames, _CGXEVT_SIEGE_RESULT_), 0u);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+}
+
 // A combat frame lost on the way.
 struct LostFrame {
     const char* what;
