@@ -10,6 +10,7 @@
 #include "world/Alliance.h"
 #include "world/COT.h"
 #include "world/DipRelation.h"
+#include "world/Ledger.h"
 #include "world/PeaceOffer.h"
 #include "world/Province.h"
 #include "world/Religion.h"
@@ -371,7 +372,8 @@ void CAIOfferRoyalMarriagePlan::SendRequest() { Us().OfferAlliance(CGXAlliance::
 void CAIOfferVassalizationPlan::Evaluate()
 {
     CGXCountry* them = Them();
-    m_fPriority = them ? them->m_fEstimation / 4.0f : -1.0f;
+    // The ledger's total of every kind of income, gifts and loans too.
+    m_fPriority = them && them->m_pLedger ? them->m_pLedger->lastMonthTotalIncome / 4.0f : -1.0f;
 }
 
 bool CAIOfferVassalizationPlan::CanWeDoThisAction() { return Allowed(Us().CanWeVassalize(m_nTarget)); }

@@ -214,7 +214,12 @@ void CAIFinancialMinister::ConsiderTradeAgreements()
         if (!o || o == &w)
             continue;
         const int slot = o->GetCountryID();
-        if (slot < 0 || slot >= kCountrySlots || today.year - m_lastOffer[slot].year <= 5)
+        if (slot < 0 || slot >= kCountrySlots)
+            continue;
+        // Six whole years since the last offer to that country.
+        CDate allowed = m_lastOffer[slot];
+        allowed.AddYears(6);
+        if (allowed > today)
             continue;
         CGXCOT* z = CentreAt(d->province);
         const float score = EvaluateTradeAgreement(*this, slot) + (z ? z->value : 0.0f);

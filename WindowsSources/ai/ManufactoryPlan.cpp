@@ -49,10 +49,9 @@ void CAIBuildManufactoryPlan::Finish()
 {
     if (HasEnded())
         return;
+    // The money held goes back to the king's pool when the plan is killed:
+    // the charge to the treasury takes the price from that pool itself.
     GetCountry().BuildFacility(m_nProvince, m_facility);
-    // Spent: the building takes it from the treasury, so nothing goes back
-    // to the king when the plan is killed.
-    m_fMoney = 0.0f;
     m_bFinished = true;
     // The king chooses the next manufactory from the counts this one is
     // already part of.

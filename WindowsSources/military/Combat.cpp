@@ -693,7 +693,15 @@ void CGXCombat::CombatStarted()
     const bool sea = !m_pProvince->IsLand();
     const char* where = m_pProvince->GetName();
     if (HasCountry(defenders, LocalPlayer::Country()) && !HasRebels(attackers)) {
+        // A side without a leader (pirates, a fleet without its admiral) has
+        // no leading country: its first unit's country attacks.
         CGXCountry* them = m_pAttacker->GetLeadingCountry();
+        if (!them && attackers)
+            for (CGXUnit* u : *attackers)
+                if (u && u->GetCountry()) {
+                    them = u->GetCountry();
+                    break;
+                }
         const CGXCountryID theirId = them ? them->GetCountryID() : 0;
         gMessageHandler.ShowMessage(sea ? 149 : 151, theirId, "", where, them ? them->GetName() : "", province);
     } else if (HasCountry(attackers, LocalPlayer::Country()) && !HasRebels(defenders)) {

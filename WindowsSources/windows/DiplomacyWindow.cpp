@@ -522,8 +522,9 @@ int CDiplomacyWindow::Update(CGXEvent* event)
         if (r != 0)
             return r;
     }
-    if (taken)
-        return r;
+    // A press of the view selector or a sort button still goes on to the
+    // mode's handling below, which sets the goto button for the new lists.
+    const int takenAnswer = taken ? r : 0;
     if (mode == DIPMODE_NORMAL) {
         if (int a = ModeDefault(event))
             return a;
@@ -556,6 +557,8 @@ int CDiplomacyWindow::Update(CGXEvent* event)
         if (r != 0)
             return r;
     }
+    if (taken)
+        return takenAnswer;
     return CInformationWindow::Update(event);
 }
 

@@ -183,11 +183,22 @@ char* CFileDialog::GetSelected()
 
 int CFileDialog::GoBack(bool test)
 {
-    if (joins.empty())
+    // The parent lies before the last separator after the first character:
+    // a backslash of the folder as given (game paths take it for one), or a
+    // slash this dialog joined (the mod's folder, an entered sub-folder).
+    // The given folder's own slashes are not: the saved games' folder has no
+    // parent entry.
+    size_t cut = folder.find_last_of('\\');
+    if (cut == 0)
+        cut = std::string::npos;
+    if (!joins.empty() && (cut == std::string::npos || joins.back() > cut))
+        cut = joins.back();
+    if (cut == std::string::npos)
         return 0;
     if (!test) {
-        folder.resize(joins.back());
-        joins.pop_back();
+        folder.resize(cut);
+        while (!joins.empty() && joins.back() >= cut)
+            joins.pop_back();
     }
     return 1;
 }

@@ -52,8 +52,9 @@ public:
     // the caller owns (delete[]); null when the name does not convert or the
     // path would not fit the selection buffer.
     char* GetSelected();
-    // Whether the listed folder was joined below another (the mod's, or one
-    // entered by AddSelected): 1 when so; without `test` it also goes back
+    // Whether the listed folder lies below another: behind a backslash after
+    // the first character, or joined by this dialog (the mod's folder, one
+    // entered by AddSelected). 1 when so; without `test` it also goes back
     // to that folder.
     int GoBack(bool test);
     // Enters the selected sub-folder: the name between its square brackets.

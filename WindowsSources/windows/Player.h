@@ -461,6 +461,8 @@ public:
     CWindow* statusBarFrame = nullptr;  // owned, held in the interface's windows
     CSprite* smallFlag = nullptr;       // owned
     CSprite* warFlag = nullptr;         // owned
+    // Both flags of the status bar wave at this pace, in step.
+    static constexpr int kFlagTicksPerFrame = 10;
     CSprite* soldierIcon = nullptr;     // the six status icons, owned
     CSprite* merchantIcon = nullptr;
     CSprite* colonistIcon = nullptr;
@@ -554,6 +556,9 @@ struct SPart {
     int32_t number1 = 0;
     std::vector<std::string> texts;  // the message commands' two keys
     int32_t number2 = 0;
+    // ShowMessage: its box was opened and its closing is awaited. Apart
+    // from the row's numbers, which a script may set to anything.
+    int32_t messageShown = 0;
 };
 
 class CTutorialWindow;

@@ -93,6 +93,10 @@ CPopupDialog::CPopupDialog(CGXPlayer* p, int type, CGXCountryID c) : CNiceMsgBox
     if (kindStrip->GetImage()) {
         kindStrip->SetTotalFrames(13);
         kindStrip->SetLocalPalette(CPalette::FindPalette("dipstrip.bmp"));
+        // Encoded, the strip can be blended: an expiring icon fades in and
+        // out instead of blinking.
+        if (!kindStrip->GetImage()->IsEncoded())
+            kindStrip->RLEEncond();
     }
     // Faceless buttons where the interface's fonts are not loaded.
     acceptButton = CaptionButton(TextStrings.GetString("INVACCEPT"), kBold, kAcceptKey, 0);
@@ -325,10 +329,14 @@ int CPopupDialog::Draw(CGXDrawType t)
         put(iconBackground.get(), at.x, at.y);
         if (smallShield)
             put(smallShield.get(), at.x + 8, at.y + 3);
-        // Without blending the strip blinks by leaving out every other
-        // stretch of eight ticks.
-        if (!(blinkTicks & 8))
+        if (kindStrip && kindStrip->GetImage() && kindStrip->GetImage()->IsEncoded()) {
+            kindStrip->opacity = StripOpacity(blinkTicks);
             put(kindStrip.get(), at.x + 22, at.y + 3);
+        } else if (!(blinkTicks & 8)) {
+            // Without blending the strip blinks by leaving out every other
+            // stretch of eight ticks.
+            put(kindStrip.get(), at.x + 22, at.y + 3);
+        }
         return 0;
     }
     if (fromPlayer || !picture)

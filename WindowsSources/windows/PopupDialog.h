@@ -29,6 +29,16 @@ using CGXCountryID = int32_t;
 class CPopupDialog : public CNiceMsgBoxBase {
 public:
     static constexpr int kBlinkTicks = 320;
+    // The kind strip's blend level (32 opaque) after that many ticks of
+    // running out: nearly opaque before, then fading out and in again over
+    // each 64 ticks.
+    static int StripOpacity(int blinkTicks)
+    {
+        if (blinkTicks == 0)
+            return 31;
+        const int t = blinkTicks % 64;
+        return t <= 31 ? t : 64 - t;
+    }
     static constexpr int kIconStep = 26;
     static constexpr int kRolloverSize = 256;
     static constexpr int kAcceptKey = 13;

@@ -332,7 +332,7 @@ bool CGXTutorial::RunCommand(SPart& part)
 
     switch (part.token) {
     case kShowMessage: {
-        if (!awaitedMessage && part.number2 != -2) {
+        if (!part.messageShown) {
             gMessageHandler.ShowMessage(1, self, "", TextStrings.GetString(part.texts[0].c_str()),
                                         TextStrings.GetString(part.texts[1].c_str()));
             // The box just opened: the newest tutorial box of the list.
@@ -353,7 +353,7 @@ bool CGXTutorial::RunCommand(SPart& part)
                 pause->GetData()->player = SessionHooks::GetLocalPlayerSlot();
                 PostLocalEvent(pause);
             }
-            part.number2 = -2;  // shown: wait for the box to close
+            part.messageShown = 1;
             return false;
         }
         if (awaitedMessage && MessageBoxWindows().Contains(static_cast<CDrawable*>(awaitedMessage)))
@@ -457,7 +457,8 @@ bool CGXTutorial::RunCommand(SPart& part)
     case kDisableButtons:
         forIds([&](int id) {
             if (CGXInterfaceBaseBtn* b = buttonDB ? buttonDB->GetButton(id) : nullptr) {
-                if (b->popsUp)
+                // Toggle buttons too: a disabled button never stays down.
+                if (b->isDown())
                     b->Up();
                 b->SetDisableFrame();
                 b->disabled = 1;

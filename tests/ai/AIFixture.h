@@ -16,6 +16,7 @@
 #include "ai/King.h"
 #include "ai/Plan.h"
 #include "ai/Router.h"
+#include "military/InvestmentServer.h"
 #include "nations/ComputerPlayer.h"
 #include "session/EventRouting.h"
 #include "session/Scheduler.h"
@@ -104,6 +105,18 @@ public:
     void SetRetreating(bool on) { m_bRetreating = on ? 1 : 0; }
 };
 
+// The delivery of the rulers' world, with the host's investment server
+// answering the purchases the plans order: their price is charged to the
+// treasury, and through it to the king's pool, as in a game.
+inline int DeliverWithPurchases(CGXEvent* e)
+{
+    static CGXInvestmentServer server;
+    const int result = worldtest::DeliverForTest(e);
+    if (e->GetLocalFlag() && e->GetReceiver() == INVESTMENT_SERVER)
+        return server.Update(e);
+    return result;
+}
+
 class AIFixture : public worldtest::RulersFixture {
 protected:
     AIFixture()
@@ -117,6 +130,11 @@ protected:
     {
         gpSettings = savedSettings;
         AISetAmbassadorPlanRecorder(nullptr);
+        // The works that charged purchases started, before the next test
+        // asks what may be built there.
+        for (const std::vector<int>* ids : {&touched, &touchedHere})
+            for (int id : *ids)
+                CProvince::GetProvince(id)->constructions.RemoveAll();
         // What the agents left in the lists goes before their countries.
         CAIRouter::TotalShutdown();
     }
@@ -170,6 +188,25 @@ protected:
             ++n;
         }
         return n;
+    }
+
+    // Purchases are charged from now on.
+    static void ChargePurchases() { SessionHooks::SetProcessHook(DeliverWithPurchases); }
+    // The now-queue as ProcessNowQueue, with the orders posted to the host
+    // answered by its investment server.
+    static void ProcessNowQueueWithPurchases()
+    {
+        ChargePurchases();
+        while (!gEventScheduler.IsQueueEmpty()) {
+            CGXEvent* e = gEventScheduler.Pop();
+            if (!e)
+                break;
+            if (e->GetReceiver() == INVESTMENT_SERVER)
+                e->Process();
+            else
+                RouteEvent(e);
+            delete e;
+        }
     }
 
     CSettings settings;

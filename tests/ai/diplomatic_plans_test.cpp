@@ -10,6 +10,7 @@
 #include "ai/ForeignMinister.h"
 #include "ai/ForeignMinisterAmbassador.h"
 #include "session/EventTypes.h"
+#include "world/Ledger.h"
 #include "world/PeaceOffer.h"
 
 namespace aitest {
@@ -55,6 +56,7 @@ protected:
         them->m_nCityIncome = 100;
         us->m_fEstimation = 100.0f;
         them->m_fEstimation = 40.0f;
+        them->m_pLedger->lastMonthTotalIncome = 48.0f;  // the pool's 40 and more
         them->m_fBadBoy = 5.0f;
         them->m_fLandPower = 7.0f;
         us->m_pDiplomacy->GetRelation(B).SetValue(100.0f);
@@ -222,8 +224,9 @@ TEST_F(DiplomaticPlans, AScratchPlanLeavesNoAgentBehind)
 
 // One row per plan class: its type, its priority from the fixture's fixed
 // inputs (our income 1000, theirs 100: a small target; relation 100; their
-// bad boy 5, land power 7, last month's income 40; our yearly estimate
-// 1200), and the request its act sends (0: none goes out).
+// bad boy 5, land power 7, last month's income 40 in the pool and 48 in all;
+// our yearly estimate 1200), and the request its act sends (0: none goes
+// out).
 TEST_F(DiplomaticPlans, EveryPlanClass)
 {
     Army(us, 0, 1, 1000.0f);  // we have units (the insult asks)
@@ -243,8 +246,8 @@ TEST_F(DiplomaticPlans, EveryPlanClass)
         {"offer peace (no offer: nothing)", [&] { return new CAIOfferPeacePlan(k); }, AI_PLAN_OFFER_PEACE, 500.0f, 0},
         {"royal marriage: (10 + 10 + 20 + 2) x (100 x 0.25 + 0.5)", [&] { return new CAIOfferRoyalMarriagePlan(k); },
          AI_PLAN_OFFER_ROYAL_MARRIAGE, 42.0f * 25.5f, _CGXEVT_CREATE_ALLIANCE_},
-        {"vassalization: a quarter of 40", [&] { return new CAIOfferVassalizationPlan(k); }, AI_PLAN_OFFER_VASSALIZATION,
-         10.0f, _CGXEVT_CREATE_ALLIANCE_},
+        {"vassalization: a quarter of last month's total income, 48", [&] { return new CAIOfferVassalizationPlan(k); },
+         AI_PLAN_OFFER_VASSALIZATION, 12.0f, _CGXEVT_CREATE_ALLIANCE_},
         {"cancel royal marriage (none to break)", [&] { return new CAICancelRoyalMarriagePlan(k); },
          AI_PLAN_CANCEL_ROYAL_MARRIAGE, 7.0f, 0},
         {"cancel vassalization (none to end)", [&] { return new CAICancelVassalizationPlan(k); },

@@ -182,16 +182,20 @@ TEST_F(Financial, OneOfferPerCountryInSixYearsAndNoneAtWar)
     };
     CGXCheats::_isFantasy = 1;  // six merchants a year
     fm->EvaluateList();
+    // Six whole years, not six calendar years: an offer of December 1512
+    // waits until December 1518.
     const struct {
-        int year;
+        CDate date;
         bool atWar;
         size_t offers;
-    } steps[] = {{1500, true, 0}, {1500, false, 1}, {1505, false, 1}, {1506, false, 2}};
+    } steps[] = {{CDate(0, 0, 1500), true, 0},   {CDate(0, 0, 1500), false, 1}, {CDate(0, 0, 1505), false, 1},
+                 {CDate(0, 0, 1506), false, 2},  {CDate(0, 11, 1512), false, 3}, {CDate(0, 0, 1518), false, 3},
+                 {CDate(29, 10, 1518), false, 3}, {CDate(0, 11, 1518), false, 4}};
     for (const auto& s : steps) {
-        gpTimer->SetDate(CDate(0, 0, s.year));
+        gpTimer->SetDate(s.date);
         country->m_pDiplomacy->m_bAtWar = s.atWar ? 1 : 0;
         fm->ConsiderTradeAgreements();
-        EXPECT_EQ(offered.size(), s.offers) << s.year;
+        EXPECT_EQ(offered.size(), s.offers) << s.date.year << "-" << s.date.month + 1 << "-" << s.date.day + 1;
     }
     ASSERT_FALSE(offered.empty());
     EXPECT_EQ(offered[0], B);

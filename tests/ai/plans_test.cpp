@@ -179,6 +179,7 @@ TEST_F(Manufactories, TheWholePriceBuildsWhenAllowedAndGivesUpWhenNot)
         int province;
         int infra;  // goods manufactories need level 6
     };
+    ChargePurchases();
     for (const Case& c : {Case{"allowed", 40, 10}, Case{"the technology no longer allows it", 44, 0}}) {
         const bool allowed = c.infra >= 6;
         worldtest::DeliveredList().clear();
@@ -187,6 +188,7 @@ TEST_F(Manufactories, TheWholePriceBuildsWhenAllowedAndGivesUpWhenNot)
         Province(c.province, country, country);
         Town(c.province);
         country->m_pTechnology->infra.level = c.infra;
+        country->m_fTreasury = 10000.0f;
         king->RemoveMoney(king->GetMoney());
         auto& plan = Under(*king, new CAIBuildManufactoryPlan(*king));
         plan.Create(*king, c.province, 5);
@@ -202,11 +204,36 @@ TEST_F(Manufactories, TheWholePriceBuildsWhenAllowedAndGivesUpWhenNot)
         EXPECT_EQ(king->cancelled, allowed ? std::vector<int>{} : std::vector<int>{c.province}) << c.why;
         EXPECT_FALSE(plan.IsActive()) << c.why;
         ProcessNowQueue();
-        // Bought: the price is spent; given up: it is the king's again.
-        EXPECT_FLOAT_EQ(king->GetMoney(), allowed ? 0.0f : cost) << c.why;
+        // Bought: the price is spent, once; given up: it is the king's again.
+        EXPECT_NEAR(king->GetMoney(), allowed ? 0.0f : cost, 0.01f) << c.why;
         country->m_ownedProvinces.RemoveAll();
         country->m_controlledProvinces.RemoveAll();
     }
+}
+
+TEST_F(Manufactories, ABoughtManufactoryIsPaidOnceFromTheKingsPool)
+{
+    Province(40, country, country);
+    Town(40);
+    country->m_pTechnology->infra.level = 10;
+    ChargePurchases();
+    king->RemoveMoney(king->GetMoney());
+    auto& plan = Under(*king, new CAIBuildManufactoryPlan(*king));
+    plan.Create(*king, 40, 5);
+    plan.SetPriority(1000.0f);
+    plan.Start();
+    const float cost = plan.GetCost();
+    ASSERT_GT(cost, 0.0f);
+    const float treasury = 10.0f * cost;
+    country->m_fTreasury = treasury;
+
+    Deliver(cost + 100.0f);
+    ASSERT_EQ(king->started, std::vector<int>{40});
+    ProcessNowQueue();
+    // The treasury paid the price once, and the king's pool with it: what
+    // the king had beyond the price is still his to spend.
+    EXPECT_FLOAT_EQ(country->m_fTreasury, treasury - cost);
+    EXPECT_NEAR(king->GetMoney(), 100.0f, 0.01f);
 }
 
 // Sending a missionary (its outcome travels with it).

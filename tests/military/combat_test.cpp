@@ -665,6 +665,7 @@ TEST_F(Combat, TheLocalPlayerHearsOfEachBattleHisCountryFights)
     InstallPlayerHooks();
     gpPlayer = me;
     CGXCountry* rebels = Country(kRebelSlot);
+    CGXCountry* pirates = Country(CGXCountry::kPirates);
     CGXGame::_inGame = 1;
     struct Case {
         const char* why;
@@ -676,6 +677,7 @@ TEST_F(Combat, TheLocalPlayerHearsOfEachBattleHisCountryFights)
         {"we are attacked on land", false, false, b, 151},
         {"we attack at sea", true, true, b, 148},
         {"we are attacked at sea", true, false, b, 149},
+        {"pirates attack us", true, false, pirates, 149},
         {"rebels rising against us", false, false, rebels, 0},
         {"we attack rebels", false, true, rebels, 0},
     };
@@ -685,14 +687,24 @@ TEST_F(Combat, TheLocalPlayerHearsOfEachBattleHisCountryFights)
         Field(++n, k.sea ? kTerrainSea : kTerrainPlains);
         CGXUnit* ours = k.sea ? static_cast<CGXUnit*>(Fleet(me, n, 10)) : Army(me, n, 3000);
         CGXUnit* theirs = k.sea ? static_cast<CGXUnit*>(Fleet(k.enemy, n, 10)) : Army(k.enemy, n, 3000);
+        // Raised in the game (as the pirates' fleets are), a unit's own
+        // leader belongs to no country: its side has no leading country.
+        if (k.enemy == pirates)
+            theirs->GetDefaultLeader().SetCountry(nullptr);
         ResetMessageHistory();
         CGXCombat* c = k.attacking ? Start(k.sea ? kCombatNaval : kCombatLand, n, {ours}, {theirs})
                                    : Start(k.sea ? kCombatNaval : kCombatLand, n, {theirs}, {ours});
         ASSERT_NE(c, nullptr);
         std::vector<int> shown;
         for (const auto& m : LoggedMessages())
-            if (m.type >= 148 && m.type <= 151)
+            if (m.type >= 148 && m.type <= 151) {
                 shown.push_back(m.type);
+                // The attacked side's line names the attacking country,
+                // whether or not a leader commands it.
+                if (m.type == 149 || m.type == 151)
+                    EXPECT_NE(m.text.find(std::string(" : ") + k.enemy->GetName() + " attacks our"), std::string::npos)
+                        << m.text;
+            }
         EXPECT_EQ(shown, k.message ? std::vector<int>{k.message} : std::vector<int>{});
     }
     CGXGame::_inGame = 0;

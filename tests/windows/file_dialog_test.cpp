@@ -212,6 +212,34 @@ TEST_F(FileDialogTest, AModsGamesLieBelowItsFolderNameJoinedWithASlash)
     EXPECT_EQ(d->GoBack(true), 0);
 }
 
+// A folder given with backslashes, as game paths may be written, has its
+// parent behind the last one after the first character.
+TEST_F(FileDialogTest, GoingBackCutsAtTheLastBackslashAfterTheFirstCharacter)
+{
+    struct Row {
+        const char* folder;
+        int answer;
+        const char* after;  // the folder once gone back
+        bool parentEntry;
+    } rows[] = {
+        {"Scenarios\\save games\\old", 1, "Scenarios\\save games", true},
+        {"a\\b", 1, "a", true},
+        {"\\\\x", 1, "\\", true},
+        {"\\x", 0, "\\x", false},  // only the first character
+        {"Scenarios/Save Games", 0, "Scenarios/Save Games", false},
+    };
+    for (const Row& r : rows) {
+        CFileDialog d("Load", parent.get(), "", r.folder, "gxg");
+        const Listing listing = d.Listing();
+        const bool parentListed = !listing.empty() && listing.front().second == CFileDialog::kParent;
+        EXPECT_EQ(parentListed, r.parentEntry) << r.folder;
+        EXPECT_EQ(d.GoBack(true), r.answer) << r.folder;
+        EXPECT_EQ(d.GetFolder(), r.folder) << "a test cut " << r.folder;
+        EXPECT_EQ(d.GoBack(false), r.answer) << r.folder;
+        EXPECT_EQ(d.GetFolder(), r.after) << r.folder;
+    }
+}
+
 TEST(GameCharset, NamesCrossBetweenTheGamesTextAndUtf8OrNotAtAll)
 {
     struct Case {

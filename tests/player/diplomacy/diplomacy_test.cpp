@@ -132,6 +132,35 @@ TEST_F(Diplomacy, TheActionListFollowsTheRelation)
     w->viewSelector->SetSelected(CDiplomacyWindow::kViewAlliances);
 }
 
+// A click on the view selector is also handled by the mode: the goto button
+// is set for the target the moment the lists change.
+TEST_F(Diplomacy, AClickOnTheViewSelectorGoesOnToTheModesHandling)
+{
+    ChoosePortugal();
+    CDiplomacyWindow* w = Window();
+    ASSERT_EQ(w->mode, DIPMODE_NORMAL);
+    ASSERT_NE(w->actionList, nullptr);
+    ASSERT_EQ(w->viewSelector->GetSize(), 2);
+    const int before = w->viewSelector->selected;
+    CGXMenuBtn* other = nullptr;
+    for (CDrawable* d : *w->viewSelector->buttons)
+        if (auto* b = dynamic_cast<CGXMenuBtn*>(d); b && b->id != before)
+            other = b;
+    ASSERT_NE(other, nullptr);
+    const CPoint at = Centre(*other);
+    CGXInputEvent press(_CGXEVT_MOUSELBDOWN_, ALLID), release(_CGXEVT_MOUSELBUP_, ALLID);
+    for (CGXInputEvent* e : {&press, &release}) {
+        e->GetData()->x = at.x;
+        e->GetData()->y = at.y;
+    }
+    w->Update(&press);
+    w->gotoButton->disabled = 1;
+    EXPECT_NE(w->Update(&release), 0);
+    ASSERT_NE(w->viewSelector->selected, before) << "the click missed the selector";
+    EXPECT_EQ(w->gotoButton->disabled, 0) << "the click ended at the selector";
+    w->viewSelector->SetSelected(before);
+}
+
 TEST_F(Diplomacy, TheWarLossAddsItsReasonsInOrder)
 {
     CGXDipRelation& r = player->m_pDiplomacy->GetRelation(portugal->GetCountryID());

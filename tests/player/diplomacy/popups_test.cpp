@@ -182,6 +182,27 @@ TEST_F(Popups, EscapeDeclinesAndAnExpiredIconDeclinesAfterItsBlinking)
     EXPECT_EQ(log.Count(_CGXEVT_DECLINE_SHARE_EXPLORATION_), 2);
 }
 
+// A running-out icon's kind strip fades out and in again over each 64 ticks
+// (a level of 32 is opaque) instead of blinking.
+TEST_F(Popups, AnExpiringIconsKindStripFadesOutAndInAgain)
+{
+    CMessageHandler::SetChoice(84, kLogOnly);
+    CPopupDialog* icon = AskForMaps();
+    ASSERT_NE(icon->kindStrip->GetImage(), nullptr);
+    EXPECT_TRUE(icon->kindStrip->GetImage()->IsEncoded()) << "the strip cannot be blended";
+    struct Row {
+        int ticks;
+        int level;
+    };
+    // The expiry lies ahead: the test sets the ticks the icon has run out.
+    for (const Row& r : {Row{0, 31}, Row{1, 1}, Row{8, 8}, Row{31, 31}, Row{32, 32}, Row{48, 16}, Row{69, 5}}) {
+        icon->blinkTicks = r.ticks;
+        icon->kindStrip->opacity = -1;
+        ASSERT_TRUE(game.Frames(1));
+        EXPECT_EQ(icon->kindStrip->opacity, r.level) << r.ticks << " ticks: not drawn, or at another level";
+    }
+}
+
 TEST_F(Popups, ALoanOfferShowsItsTermInMonthsAndADeclineGivesTheMoneyBack)
 {
     CGXLoanEvent offer(_CGXEVT_OFFERLOAN_, player->GetID());

@@ -446,6 +446,43 @@ TEST(Tutorial, AMessageOverAPausedGameLeavesThePauseToThePlayer)
     EXPECT_TRUE(t->pauseHandler.IsPause()) << "closing the box ended the player's pause";
 }
 
+// What a row's number columns hold never decides whether its message is
+// shown, and a disabled button is raised whatever kind it is: the
+// interface's buttons are toggles, which stay down until raised.
+TEST(Tutorial, AMessageRowIsShownWhateverItsNumbersAndADisabledButtonIsRaised)
+{
+    harness::GameHarness game(Chapter2());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    ClearScript(game, *t);
+    game.MoveMouse(500, 300);
+    ASSERT_TRUE(game.Frames(2));
+
+    t->ParseTutorial(WriteScript(game, "minus2.csv", {"ShowMessage;0;0;-2;TUT_END"}).c_str());
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_NE(t->awaitedMessage, nullptr) << "the row with -2 in its fourth column showed no box";
+    EXPECT_NE(t->CurrentPart(), nullptr) << "the row with -2 in its fourth column completed unseen";
+    game.Type('\r');
+    ASSERT_TRUE(game.Frames(3));
+    EXPECT_EQ(t->CurrentPart(), nullptr);
+
+    CGXInterfaceBaseBtn* zoom = t->buttonDB->GetButton(BUTTON_ZOOM_OUT);
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_EQ(zoom->popsUp, 0);
+    zoom->Down();
+    ASSERT_TRUE(zoom->isDown());
+    t->ParseTutorial(WriteScript(game, "disable.csv", {"DisableButtons;0;0;0;BUTTON_ZOOM_OUT"}).c_str());
+    t->CheckPart();
+    EXPECT_EQ(t->CurrentPart(), nullptr);
+    EXPECT_TRUE(zoom->isUp()) << "the button stayed down under its disabled frame";
+    EXPECT_EQ(zoom->disabled, 1);
+    EXPECT_EQ(zoom->currentFrame, 3);
+    t->ParseTutorial(WriteScript(game, "enable.csv", {"EnableButtons;0;0;0;BUTTON_ZOOM_OUT"}).c_str());
+    t->CheckPart();
+    EXPECT_EQ(zoom->disabled, 0);
+}
+
 // The map counts a scroll only when its view moved: frames with the pointer
 // in the middle of the map leave WaitForScroll waiting, an arrow key's push
 // completes it.

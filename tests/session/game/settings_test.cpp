@@ -4,6 +4,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Elements/GX2Settings.h"
 #include "Elements/SettingsCfg.h"
 #include "TestHelpers.h"
@@ -146,6 +148,16 @@ TEST_F(SettingsTest, LobbyPasswordIsNeverWritten)
         EXPECT_EQ(bytes.find("hunter2"), std::string::npos) << path;
         EXPECT_EQ(std::string(64, '\0'), bytes.substr(2224, 64));
     }
+}
+
+// An option file named by a scenario is only ever written inside the
+// user's folder: a name outside it is refused and nothing is written.
+TEST_F(SettingsTest, OptionsAreNeverWrittenOutsideTheUsersFolder)
+{
+    settings.Init();
+    for (const char* path : {"/etc/passwd", "/dev/zero", "../outside.cfg", "Scenarios/../../outside.cfg"})
+        EXPECT_FALSE(settings.SetOptions(path)) << path;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folders.user).parent_path() / "outside.cfg"));
 }
 
 TEST_F(SettingsTest, GetOptionsTakesAValidRecordAndIgnoresForeignOnes)
