@@ -476,15 +476,13 @@ std::vector<std::string> CNewListBox::WrapLines(const char* text, int width,
             lines.push_back(line);
         line.clear();
     };
-    // True when the word started a new line.
-    auto addWord = [&]() -> bool {
+    auto addWord = [&] {
         if (measure(word) + measure(line) < width) {
             line += word;
-            return false;
+            return;
         }
         store();
         line = word;
-        return true;
     };
     for (const char* p = text ? text : "";; ++p) {
         const char c = *p;
@@ -498,10 +496,12 @@ std::vector<std::string> CNewListBox::WrapLines(const char* text, int width,
             addWord();
             word.clear();
         } else if (c == '\n' || c == '\r') {
-            const bool wrapped = addWord();
+            // A line break always ends the line, also one whose last word
+            // wrapped: else the text after it ran into that word
+            // ("budgetMonarch").
+            addWord();
             word.clear();
-            if (!wrapped)
-                store();
+            store();
         } else {
             word += c;
         }

@@ -183,10 +183,12 @@ CMessageHistoryList::~CMessageHistoryList()
         delete l;
 }
 
-int CMessageHistoryList::GetStartPos() const { return MessageDisplay::Width() == 800 ? 224 : 0; }
+// The band lies right of the side bar, which runs the screen's whole height
+// at every screen size: under it the lines' beginnings would be hidden.
+int CMessageHistoryList::GetStartPos() const { return kSideBarWidth; }
 int CMessageHistoryList::GetWidth() const { return MessageDisplay::Width() - GetStartPos(); }
 int CMessageHistoryList::BandTop() const { return MessageDisplay::Height() - bandHeight - 16; }
-int CMessageHistoryList::ListX() const { return MessageDisplay::Width() == 800 ? 232 : 8; }
+int CMessageHistoryList::ListX() const { return GetStartPos() + 8; }
 int CMessageHistoryList::ListY() const { return MessageDisplay::Height() - 7 * lineHeight + lineHeight / 2; }
 int CMessageHistoryList::ListWidth() const { return MessageDisplay::Width() - GetStartPos() - 40; }
 int CMessageHistoryList::RowWidth() const { return MessageDisplay::Width() - 264; }

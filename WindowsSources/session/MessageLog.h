@@ -216,6 +216,8 @@ public:
     void DropWidgets();
 
     static constexpr int kToggleHeight = 16;
+    // The side bar along the left edge of the game screen.
+    static constexpr int kSideBarWidth = 224;
     static constexpr int kToggleWidth = 32;
 
 private:

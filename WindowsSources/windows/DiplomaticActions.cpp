@@ -501,6 +501,19 @@ int CDiplomacyWindow::WarStabilityLoss(CGXCountry* me, CGXCountry* t, std::vecto
     return loss;
 }
 
+namespace {
+
+void EndSentence(char* text)
+{
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    if (n > 0 && text[n - 1] == ',')
+        text[n - 1] = '.';
+}
+
+}  // namespace
+
 const char* CDiplomacyWindow::ComposeConfirmText()
 {
     confirmText[0] = 0;
@@ -519,6 +532,9 @@ const char* CDiplomacyWindow::ComposeConfirmText()
             Append(confirmText, sizeof confirmText, part);
             for (const char* key : reasons)
                 Append(confirmText, sizeof confirmText, Text(key));
+            // Each reason ends in a comma for the next; the last ends the
+            // sentence.
+            EndSentence(confirmText);
         }
         break;
     }

@@ -482,9 +482,11 @@ void CTreasuryWindow::SetDelayedRollover(const char* bonusText, int row, float s
         std::snprintf(rollover, sizeof rollover, "%s", TextStrings.GetString("TWR_END_D"));
         return;
     }
-    const int amount = static_cast<int>(sliderValue * player->m_fEstimation * 0.01f);
-    std::snprintf(rollover, sizeof rollover, "(%d$ / %d$)\n%c%d %s\n%s", line->GetCurrentInvestment(),
-                  line->GetCost(), amount >= 0 ? '+' : '-', std::abs(amount), TextStrings.GetString("TWBUDGET"),
+    // In tenths: a small country's share is often below one ducat a month,
+    // and "+0" said that the slider did nothing.
+    const float amount = sliderValue * player->m_fEstimation * 0.01f;
+    std::snprintf(rollover, sizeof rollover, "(%d$ / %d$)\n%c%.1f %s\n%s", line->GetCurrentInvestment(),
+                  line->GetCost(), amount >= 0 ? '+' : '-', std::fabs(amount), TextStrings.GetString("TWBUDGET"),
                   bonusText ? bonusText : "");
 }
 

@@ -259,7 +259,7 @@ TEST_F(ListBoxTest, WordWrap)
         {"both fit", "alpha beta", two + 1, {"alpha beta"}},
         {"line feed", "one\ntwo", 200, {"one", "two"}},
         {"carriage return and line feed", "one\r\ntwo", 200, {"one", "two"}},
-        {"wrapped before the break", "alpha beta\nz", two - 1, {"alpha ", "betaz"}},
+        {"wrapped before the break", "alpha beta\nz", two - 1, {"alpha ", "beta", "z"}},
         {"empty", "", 200, {}},
     };
     for (const Case& c : cases) {

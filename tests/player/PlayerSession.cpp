@@ -436,7 +436,7 @@ bool PlayerSession::PausedShown(const Picture& p)
     const fs::path log = root_ / "xvfb.txt";
     Child xvfb;
     xvfb.argv = {"Xvfb",      "-displayfd", "3",  "-screen", "0",
-                 std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                 std::to_string(width_) + "x" + std::to_string(height_) + "x24",
                  "-nolisten", "tcp",        "-noreset"};
     xvfb.env = Environment({});
     xvfb.output = log;
@@ -475,9 +475,10 @@ bool PlayerSession::PausedShown(const Picture& p)
 
 ::testing::AssertionResult PlayerSession::StartProgram()
 {
-    // 800 x 600, music off, no settings dialog, in a window.
+    // The chosen screen size, music off, no settings dialog, in a window.
     std::ofstream(root_ / "data" / "vastmark-tolvane-2" / "settings.cfg", std::ios::binary)
-        << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X 800\"\r\n\"SCREEN_SIZE_Y 600\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
+        << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X " << width_ << "\"\r\n\"SCREEN_SIZE_Y " << height_
+        << "\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
            "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
     Child program;
     program.env = Environment({"DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
@@ -686,12 +687,12 @@ Picture PlayerSession::Screenshot()
 {
     Display* x = static_cast<Display*>(x_);
     Picture p;
-    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, kScreenWidth, kScreenHeight, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap);
     if (!image)
         return p;
-    p.width = kScreenWidth;
-    p.height = kScreenHeight;
-    p.rgb.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
+    p.width = width_;
+    p.height = height_;
+    p.rgb.resize(static_cast<size_t>(width_) * height_ * 3);
     // The display is 24-bit true colour: one byte a channel under the masks.
     auto shift = [](unsigned long mask) {
         int s = 0;
@@ -703,8 +704,8 @@ Picture PlayerSession::Screenshot()
     };
     const int rs = shift(image->red_mask), gs = shift(image->green_mask), bs = shift(image->blue_mask);
     uint8_t* out = p.rgb.data();
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int xx = 0; xx < kScreenWidth; ++xx) {
+    for (int y = 0; y < height_; ++y)
+        for (int xx = 0; xx < width_; ++xx) {
             const unsigned long px = XGetPixel(image, xx, y);
             *out++ = static_cast<uint8_t>(px >> rs);
             *out++ = static_cast<uint8_t>(px >> gs);

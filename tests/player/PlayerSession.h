@@ -5,8 +5,9 @@
 //
 // Each session has its own display (Xvfb picks a free number with
 // -displayfd), its own user and configuration folders and its own
-// "settings.cfg" (800 x 600, windowed, music off, no settings dialog), so
-// sessions run side by side without sharing a screen, a pointer or a file.
+// "settings.cfg" (800 x 600 unless the test chooses another of the game's
+// screen sizes, windowed, music off, no settings dialog), so sessions run
+// side by side without sharing a screen, a pointer or a file.
 // The program opens on the front end's main menu; EnterTheSampleWorldChapter
 // takes it, as a player does, to the game of tutorial chapter 4 (the data
 // build makes the chapter from the sample scenario; seed 4711): a plain game
@@ -60,6 +61,15 @@ public:
     // `instance` names one of several programs a test runs side by side:
     // each has a folder of its own below the test's.
     explicit PlayerSession(const std::string& instance = "");
+    // Before Start: the screen size the player chose in the game's settings
+    // (800 x 600, 1024 x 768 or 1280 x 1024); the display is made as large.
+    void UseScreen(int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     ~PlayerSession();
     PlayerSession(const PlayerSession&) = delete;
     PlayerSession& operator=(const PlayerSession&) = delete;
@@ -183,6 +193,8 @@ private:
     int programStatus_ = -1;
     void* x_ = nullptr;  // the Xlib connection (Display*)
     unsigned long window_ = 0;
+    int width_ = kScreenWidth;
+    int height_ = kScreenHeight;
 };
 
 }  // namespace player

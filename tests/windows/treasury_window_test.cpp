@@ -229,12 +229,30 @@ TEST_F(TreasuryTest, TheNavalRowForecastsItsMonthlyMoney)
     S(CTreasuryWindow::kNaval).value = 20;
     const int y = Top() + 80;
     const std::string delayed = window->GetDelayedRollover(10, y);
-    EXPECT_NE(delayed.find("+60 "), std::string::npos) << delayed;
+    EXPECT_NE(delayed.find("+60.0 "), std::string::npos) << delayed;
     EXPECT_EQ(delayed.find("(100$ / "), 0u) << delayed;
     EXPECT_FLOAT_EQ(window->GetInvestmentSpeed(CTreasuryWindow::kNaval),
                     static_cast<float>(player->GetNavalResearchBonus() + 60));
     const std::string instant = window->GetInstantRollover(10, y);
-    EXPECT_EQ(instant.find("Naval technology"), 0u) << instant;
+    EXPECT_EQ(instant.find(std::string(player->GetNavalTech().GetNextName()) + " is reached in "), 0u) << instant;
+}
+
+// A small country's quarter of two ducats is half a ducat, not "+0"; the
+// next level's name is said once.
+TEST_F(TreasuryTest, ASmallShareSaysItsTenthsAndTheNextLevelIsNamedOnce)
+{
+    player->GetLandTech().table = &table;
+    player->GetLandTech().level = 0;
+    player->GetLandTech().investment = 1;
+    player->m_fEstimation = 2;
+    Open();
+    S(CTreasuryWindow::kLand).value = 25;
+    const std::string delayed = window->GetDelayedRollover(10, Top() + 20);
+    EXPECT_NE(delayed.find("\n+0.5 " + std::string(TextStrings.GetString("TWBUDGET")) + "\n"), std::string::npos)
+        << delayed;
+    const std::string instant = window->GetInstantRollover(10, Top() + 20);
+    const std::string name = player->GetLandTech().GetNextName();
+    EXPECT_EQ(instant.find(name + " is reached in "), 0u) << instant;
 }
 
 TEST_F(TreasuryTest, ALineWithoutMoneyForecastsNothingAndDrawsRed)

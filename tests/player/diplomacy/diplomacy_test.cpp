@@ -186,6 +186,9 @@ TEST_F(Diplomacy, TheWarLossAddsItsReasonsInOrder)
     const std::string text = w->ComposeConfirmText();
     EXPECT_NE(text.find(TextStrings.GetString("AWDWQUAT")), std::string::npos) << text;
     EXPECT_LT(text.find(TextStrings.GetString("AWDWRM")), text.find(TextStrings.GetString("AWDWFRIE1")));
+    // The last reason ends the sentence: "... they are our friends."
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '.') << text;
 }
 
 TEST(DiplomacyRelations, BandsFollowTheShownValue)

@@ -308,7 +308,10 @@ TEST_F(Messages, PanelGeometryFollowsTheBackBuffer)
         int w, h;
         int start, width, listX, listWidth, rowWidth;
     };
-    const Case cases[] = {{800, 600, 224, 576, 232, 536, 536}, {1024, 768, 0, 1024, 8, 984, 760}};
+    // Right of the side bar at every screen size.
+    const Case cases[] = {{800, 600, 224, 576, 232, 536, 536},
+                          {1024, 768, 224, 800, 232, 760, 760},
+                          {1280, 1024, 224, 1056, 232, 1016, 1016}};
     static int W, H;
     gMessageDisplay.BackBufferWidth = [] { return W; };
     gMessageDisplay.BackBufferHeight = [] { return H; };
