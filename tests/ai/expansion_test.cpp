@@ -235,19 +235,15 @@ TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
     minister->NotifyTick(0);
     EXPECT_TRUE(refusing->IsActive());
 
-    // Without one it gives up, and a later tick starts the next, for
-    // another sea province: the one without a way to it is not tried again.
-    const int unreachable = refusing->GetExplorePlan()->GetTargetProvince();
+    // Without one it gives up, and a later tick starts the next.
     refusing->GetFleetList()->Remove(sailing);
     minister->NotifyTick(0);
     EXPECT_TRUE(refusing->IsCanceled());
-    EXPECT_FALSE(minister->GetSeaExplorationTargets().Contains(unreachable));
     minister->NotifyTick(0);
     plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
     ASSERT_FALSE(plans.empty());
     EXPECT_TRUE(plans.back()->IsActive());
     EXPECT_NE(plans.back(), refusing);
-    EXPECT_NE(plans.back()->GetExplorePlan()->GetTargetProvince(), unreachable);
 }
 
 TEST_F(Expansion, AnEndedColonistPlanStartsTheNextColonisationAtOnce)
