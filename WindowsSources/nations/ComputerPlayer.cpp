@@ -550,8 +550,16 @@ int CGXAI::handleAskExtendLoan(CGXLoanEvent* e)
     if (roll < chance) {
         CancelLoan(id);
     } else {
-        if (m_fTreasury < static_cast<float>(loan->amount))
-            GiveMoney(static_cast<float>(loan->amount) + 2.0f);
+        // The loan falls due in the country's month, and the other machines
+        // book the money after the whole month, where its frame stands: the
+        // money is posted, as the payment after it is, so that the host too
+        // books it after the month's books are closed.
+        if (m_fTreasury < static_cast<float>(loan->amount)) {
+            auto* money = new CGXMoneyEvent(_CGXEVT_GAINMONEY_, GetID());
+            money->GetData()->amount = static_cast<float>(loan->amount) + 2.0f;
+            money->GetData()->reason = kIncomeGift;
+            PostGlobalEvent(money);
+        }
         PayLoan(id);
     }
     return CGXCountry::handleAskExtendLoan(e);
@@ -642,8 +650,17 @@ void CGXAI::CheckForReligionChange()
     if (candidate < 0 || candidate == religion || !CGXReligion::DoesReligionExist(candidate) ||
         !CanChangeReligionTo(candidate))
         return;
-    if (GameRand() % 100 <= 4)
-        ChangeReligion(candidate, false);
+    if (GameRand() % 100 > 4)
+        return;
+    // Asked for in the middle of the country's month: processed at once, the
+    // change would reach on the host alone every country whose month comes
+    // later (the other machines take it after the whole month, where its
+    // frame stands). Posted, it comes after the month on every machine.
+    auto* e = new CGXChangeReligionEvent(_CGXEVT_REQ_CHANGE_RELIGION_, INVESTMENT_SERVER);
+    e->GetData()->country = GetCountryID();
+    e->GetData()->religion = candidate;
+    e->GetData()->flag = 0;
+    PostToHostEvent(e);
 }
 
 int CGXAI::ChooseReligion()

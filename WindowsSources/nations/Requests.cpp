@@ -493,17 +493,13 @@ void CGXCountry::ChangeTolerance(const float tolerance[11])
     ProcessToHostEvent(e);
 }
 
-// Posted, not processed: a computer player asks in the middle of its
-// country's month, and on the host the change would reach every country
-// whose month comes later, while the other machines take it after the whole
-// month, where its frame stands. Posted, it comes after the month everywhere.
 void CGXCountry::ChangeReligion(int religion, bool flag)
 {
     auto* e = new CGXChangeReligionEvent(_CGXEVT_REQ_CHANGE_RELIGION_, INVESTMENT_SERVER);
     e->GetData()->country = GetCountryID();
     e->GetData()->religion = religion;
     e->GetData()->flag = flag ? 1 : 0;
-    PostToHostEvent(e);
+    ProcessToHostEvent(e);
 }
 
 int CGXCountry::ClaimDefender()

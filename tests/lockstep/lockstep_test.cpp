@@ -5,14 +5,14 @@
 // compared with the host's at every month's start; a run fails naming the
 // client, the game day and date, the first record and the line that differ.
 //
-// The lengths are the test run's: under make test each run ends before the
-// first difference still known (on host day 2551 of 1419 with two machines
-// and 2300 with four, on day 631 of 1700 with two and 721 with four), a few
-// minutes of the sanitizer build together; the soak (make soak) sets
-// VT2_LOCKSTEP_SOAK and plays VT2_LOCKSTEP_YEARS years (50 when unset) of
-// every run; VT2_LOCKSTEP_DAYS sets the days of every run and
-// VT2_LOCKSTEP_DAILY_FROM=N compares every day from host day N on (to look
-// at a difference closely).
+// The lengths are the test run's: under make test the two machines of 1419
+// play ten years; the other runs end before the first difference still
+// known (on host day 2300 of 1419 with four machines, on day 631 of 1700
+// with two and 721 with four); about twelve CPU-minutes of the sanitizer
+// build together. The soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
+// VT2_LOCKSTEP_YEARS years (50 when unset) of every run; VT2_LOCKSTEP_DAYS
+// sets the days of every run and VT2_LOCKSTEP_DAILY_FROM=N compares every day
+// from host day N on (to look at a difference closely).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -102,7 +102,7 @@ TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
     // Poland, not Austria: in the campaign's lands of 1419 Austria holds one
     // province and is annexed within two years, and a client whose country
     // ends keeps that country as its own from then on.
-    Play({"Scenarios/campaign1419.gxg", "POR", {"POL"}, 2540});
+    Play({"Scenarios/campaign1419.gxg", "POR", {"POL"}, 3650});
 }
 
 TEST(Lockstep1419FourMachines, TheGrandCampaignStaysOneWorld)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "session/Scheduler.h"
 #include "GameFixture.h"
 #include "foundation/Fatal.h"
 #include "foundation/Parser.h"
@@ -19,6 +20,21 @@ using sessiontest::GameFixture;
 using sessiontest::WriteFile;
 
 namespace {
+
+// What the host's month decides is posted: it is applied once the step that
+// decided it is over, as on the other machines.
+void Elect()
+{
+    gGlobal.ElectEmperor();
+    gEventScheduler.ProcessAll();
+}
+
+void HostMonth()
+{
+    gGlobal.HandleUpdate();
+    gEventScheduler.ProcessAll();
+}
+
 
 TEST(LossDistributors, SubstractOrderedAndEvenly)
 {
@@ -131,7 +147,7 @@ TEST_F(GlobalTest, ElectionWeighsRelationsOfTheMembers)
     CGXCountry::_pCountry[30]->m_pDiplomacy->relation[20].value = 150.0f;
     gEmperorEvents = 0;
     GameSrand(1);
-    gGlobal.ElectEmperor();
+    Elect();
     EXPECT_EQ(gEmperorEvents, 1);
     // 30: (250 x 1) + (250 x 2) = 750 and at most 9 from chance; 20: its own
     // 200 plus (100 x 2) + (100 x 1); 19: 200 + 300.
@@ -139,7 +155,7 @@ TEST_F(GlobalTest, ElectionWeighsRelationsOfTheMembers)
 
     // A candidate must have its capital in Europe and a monarch.
     CGXCountry::_pCountry[30]->hasMonarch = 0;
-    gGlobal.ElectEmperor();
+    Elect();
     EXPECT_EQ(gLastEmperor, 20);
     DBCountries[20].empire = 0;
     DBCountries[19].empire = 0;
@@ -154,11 +170,11 @@ TEST_F(GlobalTest, ElectionWithoutCandidatesNamesCountryThreeWhenItExists)
     CGXCountry::_pCountry[3] = hab;
     hab->m_religion.religion = static_cast<GXReligionType>(GXRELIGION_PROTESTANT);  // no candidate
     gEmperorEvents = 0;
-    gGlobal.ElectEmperor();
+    Elect();
     EXPECT_EQ(gEmperorEvents, 1);
     EXPECT_EQ(gLastEmperor, 3);
     RemoveCountry(3);
-    gGlobal.ElectEmperor();  // no country 3: nobody is announced
+    Elect();  // no country 3: nobody is announced
     EXPECT_EQ(gEmperorEvents, 1);
 }
 
@@ -187,7 +203,7 @@ TEST_F(GlobalTest, ElectionDrawsFromTheGameGenerator)
         const int expected = draw31 > draw30 ? 31 : 30;
         wins31 += expected == 31;
         GameSrand(seed);
-        gGlobal.ElectEmperor();
+        Elect();
         EXPECT_EQ(gLastEmperor, expected) << "seed " << seed;
     }
     // Both outcomes occurred, so the draws really decided.
@@ -245,16 +261,16 @@ TEST_F(WhitePeaceTest, OldWarEndsOnlyWhenNobodyOccupiesAnything)
     war->startDate = CDate(0, 0, 1490);
     gpTimer->m_Date = CDate(0, 0, 1492);  // two years old
     CProvince::GetProvince(40)->controller = CGXCountry::_pCountry[2];
-    gGlobal.HandleUpdate();
+    HostMonth();
     EXPECT_EQ(gWhitePeaces, 0);
 
     gpTimer->m_Date = CDate(1, 0, 1493);  // older than three years
     CProvince::GetProvince(40)->controller = player;
-    gGlobal.HandleUpdate();
+    HostMonth();
     EXPECT_EQ(gWhitePeaces, 0);  // one side holds a province of the other
 
     CProvince::GetProvince(40)->controller = CGXCountry::_pCountry[2];
-    gGlobal.HandleUpdate();
+    HostMonth();
     EXPECT_EQ(gWhitePeaces, 1);
     EXPECT_EQ(gPeaceWar, war->GetID());
 }
@@ -263,7 +279,7 @@ TEST_F(WhitePeaceTest, WarWithAnEmptySideIsExaminedAtOnce)
 {
     war->startDate = gpTimer->m_Date;
     war->defenders->participants.RemoveAll();
-    gGlobal.HandleUpdate();
+    HostMonth();
     EXPECT_EQ(gWhitePeaces, 1);
 }
 
@@ -272,7 +288,7 @@ TEST_F(WhitePeaceTest, HostWithoutLocalPlayerStillSendsTheWhitePeace)
     war->startDate = CDate(0, 0, 1400);
     CProvince::GetProvince(40)->controller = CGXCountry::_pCountry[2];
     gpPlayer = nullptr;
-    gGlobal.HandleUpdate();  // no crash; the event goes to the first attacker
+    HostMonth();  // no crash; the event goes to the first attacker
     EXPECT_EQ(gWhitePeaces, 1);
     gpPlayer = player;
 }
@@ -292,7 +308,7 @@ TEST_F(WhitePeaceTest, ClientOnlyRecountsTheTechnologyGroups)
             c->m_pTechnology->group = GXTECH_LATIN;
     CGXCountry::_pCountry[2]->m_pTechnology->group = GXTECH_EXOTIC;
     CGXTechGroups::_nGroupCount[GXTECH_EXOTIC] = 0;
-    gGlobal.HandleUpdate();
+    HostMonth();
     EXPECT_EQ(CGXTechGroups::_nGroupCount[GXTECH_EXOTIC], 1);
     EXPECT_EQ(gWhitePeaces, 0);
     gGameHooks = CGXGameHooks();
