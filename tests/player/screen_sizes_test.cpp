@@ -3,8 +3,7 @@
 // the middle of a larger screen; the game fills the screen. Spain's game of
 // the sample, paused under its start box, with the first game's hint closed
 // and two lines in the message log (the game-speed keys log their speed):
-// the log's lines begin right of the side bar, and the status bar's date
-// stands clear of the missionaries' count and the flags.
+// the log's lines begin right of the side bar.
 #include <functional>
 #include <string>
 
@@ -162,7 +161,7 @@ protected:
     }
 };
 
-TEST_P(ScreenSizes, TheLogBeginsRightOfTheSideBarAndTheDateStandsClear)
+TEST_P(ScreenSizes, TheLogBeginsRightOfTheSideBar)
 {
     PlayerSession session(Name(GetParam()));
     session.UseScreen(W(), H());
