@@ -293,15 +293,6 @@ public:
                                    int screenHeight);
     // The status bar is laid out for 800 pixels and centred.
     static int StatusBarOffset(int screenWidth) { return (screenWidth - 800) / 2; }
-    // Where the status bar prints the date: centred on x0 + 512 in the large
-    // letters where they leave the missionaries' count (ending at
-    // `missionariesEnd`) and the flags at x0 + 604 clear; else centred
-    // between the two, in the small letters when the large ones do not fit.
-    struct DateSpot {
-        int centre = 0;
-        bool small = false;
-    };
-    static DateSpot PlaceDate(int x0, int missionariesEnd, int largeWidth);
     // The stability as the status bar prints it ("+3", "+0", "0").
     static std::string StabilityText(float stability);
     CShowDots* GetShowDots() const;

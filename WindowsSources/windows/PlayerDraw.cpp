@@ -263,33 +263,13 @@ void CGXPlayer::DrawStatusBar()
     char date[64];
     ConvertToLocaleTime(date, sizeof date, CGXGame::GetCurrentDate());
     const unsigned short grey = CVideo::TrueToHigh(128, 128, 128);
-    char missionaries[16];
-    std::snprintf(missionaries, sizeof missionaries, "%d", static_cast<int>(m_fMissionaries));
-    CFont* small = Font("GFX/fonts/garamond14bold.bmp");
-    const DateSpot spot = PlaceDate(x0, x0 + 432 + big->Length(missionaries), big->Length(date));
-    // The small letters stand on the large ones' middle line.
-    (spot.small ? small : big)
-        ->PrintDropCenter(date, spot.centre, spot.small ? 10 : 6, back, ClockStopped(*this) ? grey : kWhite);
+    big->PrintDropCenter(date, x0 + 512, 6, back, ClockStopped(*this) ? grey : kWhite);
 
     big->PrintDrop(StabilityText(static_cast<float>(GetStability())).c_str(), x0 + 624, 6, back, kWhite);
 
     if (AmIAtWar())
         DrawInto(warFlag, x0 + 604, 8);
     DrawInto(smallFlag, x0 + 604, 8);
-}
-
-CGXPlayer::DateSpot CGXPlayer::PlaceDate(int x0, int missionariesEnd, int largeWidth)
-{
-    // A long month's name in the large letters ran into the missionaries'
-    // count on its left or the flag and stability on its right.
-    constexpr int kGap = 6;
-    const int left = missionariesEnd + kGap, right = x0 + 604 - kGap;
-    if (x0 + 512 - largeWidth / 2 >= left && x0 + 512 + (largeWidth + 1) / 2 <= right)
-        return {x0 + 512, false};
-    const int middle = (left + right) / 2;
-    if (largeWidth <= right - left)
-        return {middle, false};
-    return {middle, true};
 }
 
 CGXPlayer::HelpBox CGXPlayer::HelpBoxGeometry(int instantWidth, int delayedWidth, int listHeight, CPoint mouse,

@@ -176,33 +176,6 @@ TEST_F(StatusBar, TheBarIsCentredAndItsFrameHeldInTheInterface)
     CGXEndOfYearReport::_isShown = 0;
 }
 
-// The date between the missionaries' count (from x0 + 432) and the flags
-// (x0 + 604), six pixels clear of each: on x0 + 512 where that leaves room,
-// else in the middle of the room, in the small letters when the large ones
-// are wider than the room.
-TEST(StatusBarDate, StandsClearOfTheMissionariesCountAndTheFlags)
-{
-    struct Row {
-        int x0, missionariesEnd, width;
-        int centre;
-        bool small;
-    };
-    const Row rows[] = {
-        {0, 444, 120, 512, false},    // "May 1, 1492": the bar's own place
-        {0, 444, 148, 524, false},    // "January 1, 1492" ran into a count of 0
-        {0, 456, 130, 530, false},    // a shorter date beside a count of 10
-        {0, 444, 186, 524, true},     // "September 30, 1492" fits only small
-        {112, 556, 148, 636, false},  // 1024 wide: the bar centred
-        {240, 684, 120, 752, false},  // 1280 wide
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.width);
-        const CGXPlayer::DateSpot spot = CGXPlayer::PlaceDate(r.x0, r.missionariesEnd, r.width);
-        EXPECT_EQ(spot.centre, r.centre);
-        EXPECT_EQ(spot.small, r.small);
-    }
-}
-
 // A second game in one run: its windows open where the first game's did,
 // not where the first game's last window moved the cascade.
 TEST_F(StatusBar, ANewGamesWindowsCascadeFromTheFirstPlace)
