@@ -130,11 +130,6 @@ protected:
     {
         gpSettings = savedSettings;
         AISetAmbassadorPlanRecorder(nullptr);
-        // The works that charged purchases started, before the next test
-        // asks what may be built there.
-        for (const std::vector<int>* ids : {&touched, &touchedHere})
-            for (int id : *ids)
-                CProvince::GetProvince(id)->constructions.RemoveAll();
         // What the agents left in the lists goes before their countries.
         CAIRouter::TotalShutdown();
     }
