@@ -461,8 +461,6 @@ public:
     CWindow* statusBarFrame = nullptr;  // owned, held in the interface's windows
     CSprite* smallFlag = nullptr;       // owned
     CSprite* warFlag = nullptr;         // owned
-    // Both flags of the status bar wave at this pace, in step.
-    static constexpr int kFlagTicksPerFrame = 10;
     CSprite* soldierIcon = nullptr;     // the six status icons, owned
     CSprite* merchantIcon = nullptr;
     CSprite* colonistIcon = nullptr;

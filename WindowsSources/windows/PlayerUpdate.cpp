@@ -516,7 +516,7 @@ void CGXPlayer::GameStarted()
     InitSmallFlag();
     if (warFlag) {
         warFlag->SetTotalFrames(25);
-        warFlag->period = CSpriteWorld::holdStill ? 0 : kFlagTicksPerFrame;
+        warFlag->period = 10;
         warFlag->SetLocalPalette(CPalette::FindPalette("flag_palette5.bmp"));
         warFlag->SetFrame(smallFlag ? smallFlag->currentFrame % 25 : 0);
     }

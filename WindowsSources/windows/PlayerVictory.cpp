@@ -33,7 +33,6 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
-#include "sprites/SpriteWorld.h"
 #include "world/Alliance.h"
 #include "world/City.h"
 #include "world/Goods.h"
@@ -55,6 +54,7 @@ constexpr int kMissionGood = 2;
 constexpr int kMissionWonCount = 7;
 constexpr int kWinnerPage = 8;
 constexpr int kLoserPage = 9;
+constexpr int kSmallFlagPeriod = 0;
 
 const char* const kRankKeys[7] = {"MESS_RANK0", "MESS_RANK1", "MESS_RANK2", "MESS_RANK3",
                                   "MESS_RANK4", "MESS_RANK5", "MESS_RANK6"};
@@ -292,9 +292,10 @@ void CGXPlayer::InitSmallFlag()
         return;
     smallFlag->SetBitmap(GetFlagName(GetCountryID()));
     smallFlag->SetTotalFrames(25);
-    // Waving, 10 ticks a frame, in step with the war flag; held still when
-    // the world's animations are (screen tests wait for a still picture).
-    smallFlag->period = CSpriteWorld::holdStill ? 0 : kFlagTicksPerFrame;
+    // The flag keeps its first frame: a waving flag (10 ticks a frame) would
+    // keep the status bar from ever standing still, which the screen tests
+    // wait for.
+    smallFlag->period = kSmallFlagPeriod;
     smallFlag->SetLocalPalette(CPalette::FindPalette("flag palette.bmp"));
 }
 

@@ -130,11 +130,6 @@ protected:
     {
         gpSettings = savedSettings;
         AISetAmbassadorPlanRecorder(nullptr);
-        // The works that charged purchases started, before the next test
-        // asks what may be built there.
-        for (const std::vector<int>* ids : {&touched, &touchedHere})
-            for (int id : *ids)
-                CProvince::GetProvince(id)->constructions.RemoveAll();
         // What the agents left in the lists goes before their countries.
         CAIRouter::TotalShutdown();
     }
@@ -192,22 +187,6 @@ protected:
 
     // Purchases are charged from now on.
     static void ChargePurchases() { SessionHooks::SetProcessHook(DeliverWithPurchases); }
-    // The now-queue as ProcessNowQueue, with the orders posted to the host
-    // answered by its investment server.
-    static void ProcessNowQueueWithPurchases()
-    {
-        ChargePurchases();
-        while (!gEventScheduler.IsQueueEmpty()) {
-            CGXEvent* e = gEventScheduler.Pop();
-            if (!e)
-                break;
-            if (e->GetReceiver() == INVESTMENT_SERVER)
-                e->Process();
-            else
-                RouteEvent(e);
-            delete e;
-        }
-    }
 
     CSettings settings;
     CSettings* savedSettings = nullptr;

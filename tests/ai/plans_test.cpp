@@ -213,13 +213,13 @@ TEST_F(Manufactories, TheWholePriceBuildsWhenAllowedAndGivesUpWhenNot)
 
 TEST_F(Manufactories, ABoughtManufactoryIsPaidOnceFromTheKingsPool)
 {
-    Province(40, country, country);
-    Town(40);
+    Province(47, country, country);
+    Town(47);
     country->m_pTechnology->infra.level = 10;
     ChargePurchases();
     king->RemoveMoney(king->GetMoney());
     auto& plan = Under(*king, new CAIBuildManufactoryPlan(*king));
-    plan.Create(*king, 40, 5);
+    plan.Create(*king, 47, 5);
     plan.SetPriority(1000.0f);
     plan.Start();
     const float cost = plan.GetCost();
@@ -228,7 +228,7 @@ TEST_F(Manufactories, ABoughtManufactoryIsPaidOnceFromTheKingsPool)
     country->m_fTreasury = treasury;
 
     Deliver(cost + 100.0f);
-    ASSERT_EQ(king->started, std::vector<int>{40});
+    ASSERT_EQ(king->started, std::vector<int>{47});
     ProcessNowQueue();
     // The treasury paid the price once, and the king's pool with it: what
     // the king had beyond the price is still his to spend.

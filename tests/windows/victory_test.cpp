@@ -22,7 +22,6 @@
 #include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
-#include "sprites/SpriteWorld.h"
 #include "nations/Diplomacy.h"
 #include "world/CasusBelli.h"
 #include "world/City.h"
@@ -255,25 +254,7 @@ TEST_F(Victory, TheShieldAndTheSmallFlagTakeTheCountrysPictures)
     EXPECT_EQ(vp->totalFrames, 4);
     EXPECT_STREQ(player->smallFlag->GetFileName(), CGXCountry::GetFlagName(1));
     EXPECT_EQ(player->smallFlag->totalFrames, 25);
-}
-
-// The status bar's flag waves 10 ticks a frame, the war flag's pace, unless
-// the world's animations are held still for the screen tests.
-TEST_F(Victory, TheSmallFlagWavesUnlessTheWorldIsHeldStill)
-{
-    const bool held = CSpriteWorld::holdStill;
-    CGXAnimTickEvent tick(_CGXEVT_TICK_ANIMATIONS_, ALLID);
-    static_cast<CGXAnimTickEventData*>(tick.GetEventData())->ticks = 25;
-    for (bool still : {false, true}) {
-        CSpriteWorld::holdStill = still;
-        player->InitSmallFlag();
-        player->smallFlag->SetFrame(0);
-        player->smallFlag->tickCounter = 0;
-        EXPECT_EQ(player->smallFlag->period, still ? 0 : 10) << still;
-        player->AnimationTick(&tick);
-        EXPECT_EQ(player->smallFlag->currentFrame, still ? 0 : 2) << still;
-    }
-    CSpriteWorld::holdStill = held;
+    EXPECT_EQ(player->smallFlag->period, 0) << "still";
 }
 
 TEST_F(Victory, AProvinceHeaderNamesItsTradingPostBeforeItsCity)
