@@ -135,6 +135,7 @@ void CFrontEndHost::ChooseScenario(const char* path)
         return;
     }
     CopyText(m_szScenario, sizeof m_szScenario, path);
+    hostPageLog.info("the host page chose the scenario %s", m_szScenario);
     TakeScenarioHeader(path, hostPageLog);
     CGXScenarioInformation* header = m_pScenario->GetHeader();
     const int start = header ? header->m_nStartYear : 0;
