@@ -196,6 +196,10 @@ int Machine::Count(const std::string& line) const
     // A click is only sent, not taken: a slow program may take it late, and
     // a host that has not chosen announces no scenario to the joiners. The
     // host page says when it has chosen.
+    // A page just opened drops the player's clicks for its first updates,
+    // and lists its players before that: the first click waits for the page.
+    if (auto r = WaitForLine("the host page takes the player's input"); !r)
+        return r;
     const int chosen = Count(kScenarioChosen);
     if (auto r = session_->Click(80, 110 + 14 * row + 7); !r)
         return r;
