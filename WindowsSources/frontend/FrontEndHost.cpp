@@ -135,6 +135,7 @@ void CFrontEndHost::ChooseScenario(const char* path)
         return;
     }
     CopyText(m_szScenario, sizeof m_szScenario, path);
+    hostPageLog.info("the host page chose the scenario %s", m_szScenario);
     TakeScenarioHeader(path, hostPageLog);
     CGXScenarioInformation* header = m_pScenario->GetHeader();
     const int start = header ? header->m_nStartYear : 0;
@@ -248,6 +249,12 @@ int CFrontEndHost::Update(CGXEvent* event)
 
     if (const int r = CFrontEndPageBase::Update(event))
         return r;
+    // The page lists its players before it takes clicks: said once, for
+    // whoever drives the page from outside.
+    if (!m_bToldInput && m_nInputDelay == 0) {
+        m_bToldInput = true;
+        hostPageLog.info("the host page takes the player's input");
+    }
     if (const int r = HandleNetEvents(event))
         return r;
     if (!event)

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,6 +39,11 @@ bool logged(const std::string& part) {
     return false;
 }
 
+bool readable(int fd, int limitMs) {
+    pollfd one{fd, POLLIN, 0};
+    return ::poll(&one, 1, limitMs) == 1 && (one.revents & POLLIN);
+}
+
 uint16_t freeUdpPort() {
     int s = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
@@ -49,6 +55,24 @@ uint16_t freeUdpPort() {
     getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
     ::close(s);
     return ntohs(a.sin_port);
+}
+
+std::vector<uint16_t> freeUdpPorts(int count) {
+    std::vector<int> held;
+    std::vector<uint16_t> ports;
+    for (int i = 0; i < count; ++i) {
+        int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t size = sizeof a;
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+        held.push_back(s);
+        ports.push_back(ntohs(a.sin_port));
+    }
+    for (int s : held) ::close(s);
+    return ports;
 }
 
 // ---- raw peers ----------------------------------------------------------------
@@ -139,9 +163,10 @@ std::vector<std::vector<uint8_t>> RawUdp::receiveAll() {
 
 void Loopback::SetUp() {
     LoadNetworkSettings();
-    gEnumerationPort = freeUdpPort();
-    gEnumerationTargetPort = freeUdpPort();
-    gServerPort = freeUdpPort();
+    const std::vector<uint16_t> ports = freeUdpPorts(3);
+    gEnumerationPort = ports[0];
+    gEnumerationTargetPort = ports[1];
+    gServerPort = ports[2];
     std::strcpy(gBroadcastAddress, "127.0.0.1");
     std::strcpy(gGameName, "GXII");
     gNow = 100000;
@@ -206,15 +231,20 @@ IDirectPlayImp4* Loopback::host(DWORD maxPlayers, DWORD flags) {
     desc.lpszSessionNameA = name;
     desc.dwUser1 = 1234;
     desc.dwUser2 = 7;
-    // The free port was only free when it was looked up: a program beside
-    // this one may have taken it since, so a host that cannot bind it tries
-    // another few.
+    // The free ports were only free when they were looked up: a program
+    // beside this one may have taken one since. A host that cannot bind its
+    // session port fails to open; one that cannot bind its discovery port
+    // opens without answering searches. Either tries other ports.
     HRESULT opened = object->Open(&desc, DPOPEN_CREATE | DPOPEN_RETURNSTATUS);
-    for (int tries = 0; opened != DP_OK && tries < 5; ++tries) {
-        gServerPort = freeUdpPort();
+    for (int tries = 0; (opened != DP_OK || object->EnumerationSocket() < 0) && tries < 5; ++tries) {
+        if (opened == DP_OK) object->Close();
+        const std::vector<uint16_t> ports = freeUdpPorts(2);
+        gServerPort = ports[0];
+        gEnumerationTargetPort = ports[1];
         opened = object->Open(&desc, DPOPEN_CREATE | DPOPEN_RETURNSTATUS);
     }
     EXPECT_EQ(opened, DP_OK);
+    EXPECT_GE(object->EnumerationSocket(), 0);
     return object;
 }
 
@@ -265,6 +295,18 @@ int Loopback::countPlayers(const IDirectPlayImp4* object) const {
     for (int i = 0; i < 32; ++i)
         if (object->PlayerAt(i)) ++count;
     return count;
+}
+
+bool Loopback::allKnow(std::initializer_list<const IDirectPlayImp4*> these, int count) const {
+    for (const IDirectPlayImp4* object : these)
+        if (countPlayers(object) != count) return false;
+    return true;
+}
+
+bool Loopback::allHoldMessages(std::initializer_list<const IDirectPlayImp4*> these) {
+    for (const IDirectPlayImp4* object : these)
+        if (object->QueuedMessages() == 0) return false;
+    return true;
 }
 
 // ---- packets ----------------------------------------------------------------

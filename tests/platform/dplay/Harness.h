@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,14 @@ namespace dplaytest {
 
 // A UDP port that was free a moment ago on 127.0.0.1.
 uint16_t freeUdpPort();
+// `count` different UDP ports that were free a moment ago: ports looked up one
+// by one may come back the same, as each is let go before the next.
+std::vector<uint16_t> freeUdpPorts(int count);
+
+// Whether a datagram waits on `fd`, waiting up to `limitMs` of real time for
+// one: the loopback device may hand a datagram over later on a busy machine,
+// and the fake clock does not wait for it.
+bool readable(int fd, int limitMs = 10000);
 
 // The fake clock of the transport.
 uint32_t fakeNow();
@@ -98,6 +107,10 @@ class Loopback : public ::testing::Test {
     // Every message waiting for `object` (Receive with DPRECEIVE_ALL).
     std::vector<Message> drain(Hollin::IDirectPlayImp4* object);
     int countPlayers(const Hollin::IDirectPlayImp4* object) const;
+    // Whether every one of `these` knows `count` players.
+    bool allKnow(std::initializer_list<const Hollin::IDirectPlayImp4*> these, int count) const;
+    // Whether every one of `these` holds a message.
+    static bool allHoldMessages(std::initializer_list<const Hollin::IDirectPlayImp4*> these);
 
     std::vector<Hollin::IDirectPlayImp4*> objects;
     std::vector<std::unique_ptr<RawEnetPeer>> rawPeers;

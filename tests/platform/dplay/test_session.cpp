@@ -41,7 +41,9 @@ TEST_F(Session, PlayersAppearEverywhereInSlotOrder) {
         EXPECT_TRUE(clients[i]->Accepted());
         ASSERT_EQ(player(clients[i], &ids[i], names[i]), DP_OK);
     }
-    ASSERT_TRUE(run([&] { return countPlayers(clients[0]) == 4; }));
+    // Each client hears of a later player at its own service, and a busy
+    // machine may hand the datagrams over late: wait for all of them.
+    ASSERT_TRUE(run([&] { return allKnow({h, clients[0], clients[1], clients[2]}, 4); }));
     for (IDirectPlayImp4* object : {h, clients[0], clients[1], clients[2]}) {
         ASSERT_EQ(countPlayers(object), 4);
         const char* expected[4] = {"Host", "A", "B", "C"};
@@ -112,11 +114,12 @@ TEST_F(Session, MessagesTravelOneToOneAndToEverybodyOnce) {
     ASSERT_EQ(player(b, &bp, "B"), DP_OK);
     ASSERT_EQ(join(c), DP_OK);
     ASSERT_EQ(player(c, &cp, "C"), DP_OK);
-    ASSERT_TRUE(run([&] { return countPlayers(a) == 4; }));
+    ASSERT_TRUE(run([&] { return allKnow({h, a, b, c}, 4); }));
     for (auto* o : {h, a, b, c}) drain(o);
 
     // A client's broadcast: once on every other machine, never back home.
     ASSERT_EQ(send(a, ap, DPID_ALLPLAYERS, bytes("hello")), DP_OK);
+    ASSERT_TRUE(run([&] { return allHoldMessages({h, b, c}); }));
     runFor(300);
     for (auto* o : {h, b, c}) {
         auto got = drain(o);
@@ -129,6 +132,7 @@ TEST_F(Session, MessagesTravelOneToOneAndToEverybodyOnce) {
     // One to one, client to client through the host.
     DPID cOnA = a->PlayerAt(3)->id;
     ASSERT_EQ(send(a, ap, cOnA, bytes("psst")), DP_OK);
+    ASSERT_TRUE(run([&] { return allHoldMessages({c}); }));
     runFor(300);
     EXPECT_TRUE(drain(b).empty());
     EXPECT_TRUE(drain(h).empty());
@@ -140,6 +144,7 @@ TEST_F(Session, MessagesTravelOneToOneAndToEverybodyOnce) {
     // Host to everybody and to one client; a maximal payload goes through.
     std::vector<uint8_t> big(kMaxPayload, 0x5A);
     ASSERT_EQ(send(h, hp, DPID_ALLPLAYERS, big), DP_OK);
+    ASSERT_TRUE(run([&] { return allHoldMessages({a, b, c}); }));
     runFor(300);
     for (auto* o : {a, b, c}) {
         auto all = drain(o);
@@ -217,7 +222,7 @@ TEST_F(Session, ADepartingClientIsDestroyedEverywhere) {
     ASSERT_EQ(player(a, &ap, "A"), DP_OK);
     ASSERT_EQ(join(b), DP_OK);
     ASSERT_EQ(player(b, &bp, "B"), DP_OK);
-    ASSERT_TRUE(run([&] { return countPlayers(a) == 3; }));
+    ASSERT_TRUE(run([&] { return allKnow({h, a, b}, 3); }));
     for (auto* o : {h, a, b}) drain(o);
     DPID aOnB = b->PlayerAt(1)->id;
     objects.erase(std::find(objects.begin(), objects.end(), a));
@@ -268,7 +273,7 @@ TEST_F(Session, ARefusingRelayCheckKeepsABroadcastFromEveryPlayer) {
     ASSERT_EQ(player(a, &ap, "A"), DP_OK);
     ASSERT_EQ(join(b), DP_OK);
     ASSERT_EQ(player(b, &bp, "B"), DP_OK);
-    ASSERT_TRUE(run([&] { return countPlayers(a) == 3; }));
+    ASSERT_TRUE(run([&] { return allKnow({h, a, b}, 3); }));
     for (auto* o : {h, a, b}) drain(o);
     std::vector<uint32_t> asked;
     h->SetRelayCheck([&](uint32_t sender, const uint8_t* payload, uint32_t size) {
@@ -278,6 +283,8 @@ TEST_F(Session, ARefusingRelayCheckKeepsABroadcastFromEveryPlayer) {
     send(a, ap, DPID_ALLPLAYERS, bytes("bad"));
     send(a, ap, b->PlayerAt(2) ? a->PlayerAt(2)->id : 0, bytes("bad"));
     send(a, ap, DPID_ALLPLAYERS, bytes("good"));
+    // The three travel in order: once "good" is in, the other two were judged.
+    ASSERT_TRUE(run([&] { return asked.size() == 3 && allHoldMessages({h, b}); }));
     runFor(300);
     // A broadcast is judged once, by the relay check: the refused one reaches
     // no player, the host's own neither; the taken one comes marked as judged.
@@ -308,12 +315,17 @@ TEST_F(Session, TwoTicks30MsApartServiceENetOnceAndDiscoveryTwice) {
     runFor(60);
     h->Tick();  // services ENet now
     send(a, ap, hp, bytes("m"));
-    runFor(5);  // the packet is on the host's socket
+    advance(5);
+    // Only the packet's arrival on the host's socket makes the next ticks
+    // tell a service from none; the fake clock does not wait for it.
+    ASSERT_TRUE(readable(h->OurHost()->socket));
     RawUdp asker(3);
     std::vector<uint8_t> req{'E', 'G', 'X', 'I', 'I', 0, 0, 1, 2, 3, 4};
     asker.sendTo(req, gEnumerationTargetPort);
     advance(25);
+    ASSERT_TRUE(readable(h->EnumerationSocket()));
     h->Tick();  // 30 ms after the service: discovery only
+    ASSERT_TRUE(readable(asker.fd));
     EXPECT_EQ(asker.receiveAll().size(), 1u);
     EXPECT_EQ(h->QueuedMessages(), 0u);
     advance(21);

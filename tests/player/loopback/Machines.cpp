@@ -15,6 +15,9 @@ namespace {
 constexpr int kRestX = 512;
 constexpr int kRestY = 300;
 
+// The host page's line once it has taken a scenario.
+constexpr const char* kScenarioChosen = "the host page chose the scenario ";
+
 int FreeUdpPort()
 {
     const int s = socket(AF_INET, SOCK_DGRAM, 0);
@@ -69,7 +72,7 @@ Machine::Machine(const std::string& name, const NetworkPorts& ports)
         << Entry("serverPort", std::to_string(ports.server)) << "\t</dict>\n"
         << "\t<key>logging</key>\n\t<dict>\n"
         << Entry("FrontEndNetPages.cpp", "2") << Entry("FrontEndClientNet.cpp", "2")
-        << Entry("FrontEndHostNet.cpp", "2") << Entry("FrontFile.cpp", "2") << Entry("WinMain.cpp", "2")
+        << Entry("FrontEndHostNet.cpp", "2") << Entry("FrontEndHost.cpp", "2") << Entry("FrontFile.cpp", "2") << Entry("WinMain.cpp", "2")
         << Entry("FrontEndSession.cpp", "2") << Entry("PauseHandler.cpp", "2") << Entry("GameBoxes.cpp", "2") << Entry("PlayerSlots.cpp", "2") << Entry("MessageLog.cpp", "2") << Entry("Discovery.cpp", "2") << Entry("IDirectPlayImp4.cpp", "2") << "\t</dict>\n</dict>\n</plist>\n";
 }
 
@@ -190,9 +193,21 @@ int Machine::Count(const std::string& line) const
 
 ::testing::AssertionResult Machine::ChooseScenarioRow(int row)
 {
+    // A click is only sent, not taken: a slow program may take it late, and
+    // a host that has not chosen announces no scenario to the joiners. The
+    // host page says when it has chosen.
+    // A page just opened drops the player's clicks for its first updates,
+    // and lists its players before that: the first click waits for the page.
+    if (auto r = WaitForLine("the host page takes the player's input"); !r)
+        return r;
+    const int chosen = Count(kScenarioChosen);
     if (auto r = session_->Click(80, 110 + 14 * row + 7); !r)
         return r;
-    return session_->MoveMouse(kRestX, kRestY);
+    if (auto r = session_->MoveMouse(kRestX, kRestY); !r)
+        return r;
+    if (auto r = WaitForLine(kScenarioChosen, kStepLimit, chosen + 1); !r)
+        return r << " (row " << row << " of the host's scenario list)";
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult Machine::ChooseShield(int shield)
