@@ -84,8 +84,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "vectorart/VectorArt.h"
 
 namespace {
 
@@ -321,22 +324,124 @@ void MakeButtonTiles(const char* set, int endWidth, int centreWidth, int height)
 
 // ---- Button faces and labels -----------------------------------------------
 
-// Four frames side by side: up, over, down, disabled.
+// The faces are bronze-rimmed wood, like the side bar they sit on: a dark
+// outer line, a bevelled metal rim lit from the top left, and a wood panel
+// with a faint grain. Four frames side by side: up, over, down, disabled;
+// the down frame turns the bevel round so the button looks pressed in.
 Picture Face(int fw, int fh, bool round)
 {
-    const uint32_t base[] = {0x6A4A2A, 0x8A6A3A, 0x4A3018, 0x6A6A6A};
+    const uint32_t kWood[] = {0x6A4424, 0x7E5430, 0x4E321A, 0x5E5A54};
+    const uint32_t kLight[] = {0xE0B868, 0xF0CC80, 0x7A5A28, 0xA8A49C};
+    const uint32_t kDark[] = {0x6A4A1E, 0x7A5626, 0xC09A50, 0x56524C};
     Picture p(4 * fw, fh, kGreen);
-    for (int k = 0; k < 4; ++k) {
+    const double cx = (fw - 1) / 2.0, cy = (fh - 1) / 2.0, r = fw / 2.0;
+    for (int k = 0; k < 4; ++k)
         for (int y = 0; y < fh; ++y)
             for (int x = 0; x < fw; ++x) {
-                const int dx = 2 * x - fw + 1, dy = 2 * y - fh + 1;
-                if (round && dx * dx + dy * dy > fw * fw)
-                    continue;
-                const bool rim = x == 0 || y == 0 || x == fw - 1 || y == fh - 1 ||
-                                 (round && dx * dx + dy * dy > (fw - 4) * (fw - 4));
-                p.at(k * fw + x, y) = rim ? Shade(base[k], k == 2 ? 60 : 150) : base[k];
+                // The distance in from the edge, and which way the edge faces.
+                double in;
+                bool litSide;
+                if (round) {
+                    const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+                    if (d > r - 0.25)
+                        continue;
+                    in = r - d;
+                    litSide = dx + dy < 0;
+                } else {
+                    in = std::min(std::min(x, y), std::min(fw - 1 - x, fh - 1 - y)) + 0.5;
+                    litSide = std::min(x, y) < std::min(fw - 1 - x, fh - 1 - y);
+                }
+                uint32_t c;
+                if (in < 1.0)
+                    c = 0x1E140A;
+                else if (in < 3.0)
+                    c = litSide ? kLight[k] : kDark[k];
+                else if (in < 4.0)
+                    c = Shade(kDark[k], 70);
+                else {
+                    // Lighter at the top, with a grain along the panel.
+                    const int grain = ((x * 7 + y * 31 + (x * y) % 5) % 11 == 0) ? 88 : 100;
+                    c = Shade(kWood[k], (110 - 20 * y / fh) * grain / 100);
+                }
+                p.at(k * fw + x, y) = c;
             }
+    return p;
+}
+
+// The label table of data/icons: which icon each label carries. Every line
+// is "label;icon;button"; a bad line stops the build, naming file and line.
+struct LabelIcon {
+    int label;
+    std::string icon;
+};
+
+std::vector<LabelIcon> ReadLabelTable(const std::string& file)
+{
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "vt2_interfacegfx: cannot read %s\n", file.c_str());
+        std::exit(1);
     }
+    std::vector<LabelIcon> table;
+    char line[512];
+    int number = 0;
+    bool header = true;
+    while (std::fgets(line, sizeof line, f)) {
+        ++number;
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (text.empty() || text[0] == '#')
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const size_t a = text.find(';'), b = a == std::string::npos ? a : text.find(';', a + 1);
+        char* end = nullptr;
+        const long label = a == std::string::npos ? -1 : std::strtol(text.c_str(), &end, 10);
+        if (b == std::string::npos || end != text.c_str() + a || label < 0 || label > 999 || b == a + 1) {
+            std::fprintf(stderr, "vt2_interfacegfx: %s line %d: expected \"label;icon;button\"\n", file.c_str(),
+                         number);
+            std::exit(1);
+        }
+        table.push_back({static_cast<int>(label), text.substr(a + 1, b - a - 1)});
+    }
+    std::fclose(f);
+    return table;
+}
+
+// An icon of the set as a label: parchment-coloured with a dark rim all round,
+// so it reads on every face; what the rim does not reach stays transparent.
+// Pure green never comes out of the blend (the ink and rim are warm).
+Picture IconLabel(const std::string& icon, int size, double margin)
+{
+    const std::string file = std::string(VT2_ICON_DIR) + "/game-icons/" + icon + ".svg";
+    std::vector<double> cover;
+    try {
+        cover = vectorart::Cover(vectorart::ParsePath(vectorart::ReadIconPath(file)), size, margin);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vt2_interfacegfx: %s: %s\n", file.c_str(), e.what());
+        std::exit(1);
+    }
+    const uint32_t ink = 0xF4E2B0, rim = 0x1A1008;
+    Picture p(size, size, kGreen);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double near = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < size && y + dy < size)
+                        near = std::max(near, cover[static_cast<size_t>(y + dy) * size + x + dx]);
+            if (near < 0.3)
+                continue;
+            const double c = cover[static_cast<size_t>(y) * size + x];
+            auto mix = [&](int s) {
+                const double v = ((rim >> s) & 255) * (1 - c) + ((ink >> s) & 255) * c;
+                return static_cast<uint32_t>(std::lround(v)) << s;
+            };
+            p.at(x, y) = mix(16) | mix(8) | mix(0);
+        }
     return p;
 }
 
@@ -347,17 +452,24 @@ void MakeFaces()
     Write("GFX/Interface/button area/wide.bmp", Bmp24(Face(64, 24, false)));
     Write("GFX/Interface/PIW/buildings/building.bmp", Bmp24(Face(40, 40, false)));
     Write("GFX/Interface/button area/empty.bmp", Bmp24(Picture(4, 4, kGreen)));
-    // One label per button: a coloured mark with the id's bits as dots.
-    for (int id = 0; id < 102; ++id) {
-        Picture p(24, 24, kGreen);
-        const uint32_t hue = static_cast<uint32_t>(((id * 53) % 200 + 55) << 16 | ((id * 97) % 200 + 55) << 8 |
-                                                   ((id * 29) % 200 + 55));
-        p.Rect(6, 6, 18, 18, hue);
-        for (int bit = 0; bit < 7; ++bit)
-            if (id & (1 << bit))
-                p.Rect(4 + 2 * bit, 19, 5 + 2 * bit, 21, 0xFFFFFF);
+    // One label per button, 24 pixels square, with the icon that says what
+    // the button does.
+    for (const LabelIcon& entry : ReadLabelTable(std::string(VT2_ICON_DIR) + "/labels.csv")) {
+        Picture p = IconLabel(entry.icon, 24, 1.0);
+        // The two zoom buttons share the glass; a plus or a minus tells them
+        // apart.
+        if (entry.label == 6 || entry.label == 7) {
+            p.Rect(1, 1, 11, 11, kGreen);
+            p.Rect(1, 5, 10, 8, 0x1A1008);
+            p.Rect(2, 6, 9, 7, 0xF4E2B0);
+            if (entry.label == 6) {
+                p.Rect(4, 2, 7, 11, 0x1A1008);
+                p.Rect(5, 3, 6, 10, 0xF4E2B0);
+                p.Rect(2, 6, 9, 7, 0xF4E2B0);
+            }
+        }
         char name[64];
-        std::snprintf(name, sizeof name, "GFX/Interface/button area/label_%02d.bmp", id);
+        std::snprintf(name, sizeof name, "GFX/Interface/button area/label_%02d.bmp", entry.label);
         Write(name, Bmp24(p));
     }
     // The position editor's port anchor: a dark mark on the map.
@@ -920,34 +1032,23 @@ void MakePlayerScreen()
         p.Rect(28, 4, 36, 24, rim);
         Write("GFX/Interface/sidebar_mask.bmp", Bmp24(p));
     }
-    // The status bar's icons: a coin, a bale, a plough, a cross, a scroll, a
-    // soldier's helmet, each on a small plate.
-    auto icon = [&](const char* file, uint32_t face, auto mark) {
+    // The status bar's icons, each an icon of the set on a small plate:
+    // coins, the merchant's scales, the colonist's wagon, the missionary at
+    // prayer, the diplomat's scroll and the soldier's helmet.
+    auto icon = [&](const char* file, uint32_t face, const char* name) {
         Picture p = Plate(20, 20, face, rim);
-        mark(p);
+        const Picture mark = IconLabel(name, 20, 2.0);
+        for (size_t i = 0; i < p.px.size(); ++i)
+            if (mark.px[i] != kGreen)
+                p.px[i] = mark.px[i];
         Write(file, Bmp24(p));
     };
-    icon("GFX/Interface/button area/btn_bar_treasury.bmp", 0x6A4A10, [](Picture& p) { p.Rect(6, 6, 14, 14, 0xF0D040); });
-    icon("GFX/Interface/button area/btn_bar_merchant.bmp", 0x3A5A2A, [](Picture& p) {
-        p.Rect(5, 7, 15, 14, 0xB08850);
-        p.Rect(9, 5, 11, 16, 0x604020);
-    });
-    icon("GFX/Interface/button area/btn_bar_colonist.bmp", 0x2A4A5A, [](Picture& p) {
-        p.Rect(5, 12, 15, 14, 0xC0A070);
-        p.Rect(9, 5, 11, 12, 0xC0A070);
-    });
-    icon("GFX/Interface/missionar_icon.bmp", 0x4A2A5A, [](Picture& p) {
-        p.Rect(9, 4, 11, 16, 0xF0F0F0);
-        p.Rect(6, 7, 14, 9, 0xF0F0F0);
-    });
-    icon("GFX/Interface/diplomat_icon.bmp", 0x5A2A2A, [](Picture& p) {
-        p.Rect(5, 6, 15, 14, 0xE8E0C8);
-        p.Rect(5, 9, 15, 10, 0x802020);
-    });
-    icon("GFX/Interface/button area/btn_bar_soldier.bmp", 0x3A3A4A, [](Picture& p) {
-        p.Rect(6, 6, 14, 11, 0xA0A0A8);
-        p.Rect(4, 11, 16, 13, 0xA0A0A8);
-    });
+    icon("GFX/Interface/button area/btn_bar_treasury.bmp", 0x6A4A10, "two-coins");
+    icon("GFX/Interface/button area/btn_bar_merchant.bmp", 0x3A5A2A, "scales");
+    icon("GFX/Interface/button area/btn_bar_colonist.bmp", 0x2A4A5A, "old-wagon");
+    icon("GFX/Interface/missionar_icon.bmp", 0x4A2A5A, "prayer");
+    icon("GFX/Interface/diplomat_icon.bmp", 0x5A2A2A, "tied-scroll");
+    icon("GFX/Interface/button area/btn_bar_soldier.bmp", 0x3A3A4A, "visored-helm");
     // The highlight of a selected unit's status bar: a frame that glows
     // brighter and dimmer over nine frames.
     {
