@@ -306,8 +306,8 @@ void MakeSideBar()
 void MakeWindowTiles(int t, const char* prefix)
 {
     // A bevelled wooden band, lit from the top left, a gilt line inside it,
-    // and parchment within. The tiles repeat, so what varies within one (the
-    // parchment's fibre) repeats with them.
+    // and plain parchment within: what a window draws with see-through parts
+    // (radio buttons, check boxes) must look the same wherever it stands.
     const uint32_t kBevel[] = {0x2A1A0C, 0xA87A40, 0x7A5228, 0x4A2E14};
     const uint32_t gilt = 0xC8A050, inside = 0xE8D8B0;
     static const char* const kNames[] = {"b", "bl", "br", "c", "cl", "cr", "t", "tl", "tr"};
@@ -338,8 +338,6 @@ void MakeWindowTiles(int t, const char* prefix)
                     p.at(x, y) = d == 0 ? c : Shade(c, lit ? 115 : 80);
                 } else if (d == band) {
                     p.at(x, y) = gilt;
-                } else {
-                    p.at(x, y) = Shade(inside, static_cast<int>(96 + 6 * LatticeValue(x, y, t)));
                 }
             }
         // The outermost corner pixels let the background through, darkened.
