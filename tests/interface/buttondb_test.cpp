@@ -1,5 +1,7 @@
 // The button file and the interface buttons.
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,69 @@ TEST_F(ButtonFile, SampleFileLoadsIntoTheInterface)
         EXPECT_EQ(root.GetButtonIDAt(300, 300), -1);
     }
     EXPECT_EQ(root.buttons.GetSize(), 0);
+}
+
+// Every button of the game's button file shows a picture, not a blank or
+// one-coloured face: drawn as the player sees it, its picture changes a fair
+// part of the bare face, in light ink with a dark rim and shaded edges.
+TEST_F(ButtonFile, EveryButtonShowsAPicture)
+{
+    CInterface root;
+    CGXButtonDB db("Config/buttons.txt");
+    auto clear = [](int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                SetPixel(x, y, 0);
+    };
+    int checked = 0;
+    for (int id = 0; id < _BUTTON_NUMOF_; ++id) {
+        CGXInterfaceBaseBtn* b = db.GetButton(id);
+        // Generic buttons carry a caption instead of a picture, and the
+        // town's buildings show the building itself.
+        if (!b || b->IsGeneric() || !b->label)
+            continue;
+        const std::string face = b->GetFileName();
+        if ((face.find("button area/") == std::string::npos && face.find("building.bmp") == std::string::npos))
+            continue;
+        const char* name = "";
+        for (const ButtonDef& def : ButtonDefs)
+            if (def.id == id)
+                name = def.name;
+        SCOPED_TRACE(std::string("button ") + std::to_string(id) + " (" + name + ")");
+        const int w = b->GetWidth(), h = b->GetHeight();
+        ASSERT_GT(w, 0);
+        clear(w, h);
+        b->MoveTo(0, 0);
+        b->Draw(0);
+        std::vector<uint16_t> button;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                button.push_back(Pixel(x, y));
+        // The bare face: the button's own picture without its label.
+        clear(w, h);
+        b->CSprite::Draw(0);
+        int changed = 0, light = 0, dark = 0;
+        std::set<uint16_t> colours;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint16_t c = button[static_cast<size_t>(y) * w + x];
+                if (c == Pixel(x, y))
+                    continue;
+                ++changed;
+                colours.insert(c);
+                const int luma = ((c >> 11) & 31) * 2 + ((c >> 5) & 63) * 2 + (c & 31);
+                light += luma > 160;
+                dark += luma < 40;
+            }
+        const int area = w * h;
+        EXPECT_GT(changed, area / 8) << "the picture leaves the face almost bare";
+        EXPECT_GT(light, area / 40) << "no light ink";
+        EXPECT_GT(dark, area / 40) << "no dark rim";
+        // A drawn picture shades its edges; a coloured block has a colour or two.
+        EXPECT_GE(colours.size(), 6u) << "the picture is a block of one or two colours";
+        ++checked;
+    }
+    EXPECT_GT(checked, 80);
 }
 
 TEST_F(ButtonFile, ARefusedFileLeavesNothingBehind)

@@ -28,6 +28,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "graphics/Font.h"
+#include "vectorart/VectorArt.h"
 #include "graphics/Palette.h"
 
 namespace {
@@ -166,27 +167,38 @@ void MakeCursors()
         "attack_army", "attack_navy", "click", "enterport", "explore_army", "explore_navy", "illegal", "load",
         "move_army", "move_navy", "select", "send_colonist", "send_merchant", "small", "unload",
     };
-    static const uint32_t kBadge[] = {
+    static const uint32_t kBody[] = {
         0xC00000, 0x0040C0, 0xFFFFFF, 0x00A0A0, 0xC08000, 0x4080FF, 0xFF0000, 0x808000,
         0xA05000, 0x2060A0, 0xFFFFFF, 0x60C060, 0xE0C000, 0xFFFFFF, 0x806040,
     };
+    // One arrow with its tip on the hot spot at the top left: a black rim
+    // round a body of the cursor's own colour (white for the plain ones).
+    // The outline is drawn in 512 units like the icon set's paths.
+    static const char kArrow[] = "M0 0L0 372L96 286L162 440L224 414L158 262L284 262Z";
+    const auto outline = vectorart::ParsePath(kArrow);
     int i = 0;
     for (const char* name : kNames) {
         const int size = std::strcmp(name, "small") == 0 ? 16 : 32;
+        const std::vector<double> cover = vectorart::Cover(outline, size, 1.0);
+        const uint32_t body = kBody[i];
         std::vector<uint32_t> px(static_cast<size_t>(size) * size, 0x00FF00);
-        // An arrow from the top-left corner: black outline, white inside.
-        int len = size * 2 / 3;
-        for (int y = 0; y < len; ++y)
-            for (int x = 0; x <= y / 2 + 1 && x < size; ++x) {
-                bool edge = x == 0 || x == y / 2 + 1 || y == len - 1;
-                px[static_cast<size_t>(y) * size + x] = edge ? 0x000000 : 0xFFFFFF;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                double near = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (x + dx >= 0 && y + dy >= 0 && x + dx < size && y + dy < size)
+                            near = std::max(near, cover[static_cast<size_t>(y + dy) * size + x + dx]);
+                if (near < 0.3)
+                    continue;
+                // The body fades into the rim at its edge.
+                const double c = cover[static_cast<size_t>(y) * size + x];
+                uint32_t colour = 0;
+                for (int shift = 0; shift < 24; shift += 8)
+                    colour |= static_cast<uint32_t>(std::lround(((body >> shift) & 255) * c)) << shift;
+                // Never the transparent green itself.
+                px[static_cast<size_t>(y) * size + x] = colour == 0x00FF00 ? 0x00FE00 : colour;
             }
-        // A badge of the cursor's own colour in the lower right.
-        if (size == 32)
-            for (int y = 20; y < 30; ++y)
-                for (int x = 18; x < 28; ++x)
-                    px[static_cast<size_t>(y) * size + x] =
-                        (y == 20 || y == 29 || x == 18 || x == 27) ? 0x000000 : kBadge[i];
         Write(std::string("GFX/Interface/cursor_") + name + ".bmp", Bmp24(size, size, px));
         ++i;
     }

@@ -84,8 +84,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "vectorart/VectorArt.h"
 
 namespace {
 
@@ -222,6 +225,57 @@ void MakePalettes()
     Write("GFX/palette/tb.bmp", b);
 }
 
+// ---- Painted surfaces -------------------------------------------------------
+
+// Smooth noise for the painted pictures: a lattice of hashed values,
+// blended with a smooth step, summed over three octaves. Integer hashing
+// keeps it the same on every build.
+double LatticeValue(int x, int y, int seed)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+
+double Noise(double x, double y, int seed)
+{
+    double sum = 0, weight = 0, amplitude = 1;
+    for (int octave = 0; octave < 3; ++octave) {
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const double fx = x - x0, fy = y - y0;
+        const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+        const double top = LatticeValue(x0, y0, seed) * (1 - sx) + LatticeValue(x0 + 1, y0, seed) * sx;
+        const double low = LatticeValue(x0, y0 + 1, seed) * (1 - sx) + LatticeValue(x0 + 1, y0 + 1, seed) * sx;
+        sum += amplitude * (top * (1 - sy) + low * sy);
+        weight += amplitude;
+        amplitude /= 2;
+        x *= 2;
+        y *= 2;
+        seed += 17;
+    }
+    return sum / weight;
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    uint32_t c = 0;
+    for (int s = 0; s < 24; s += 8)
+        c |= static_cast<uint32_t>(std::lround(((a >> s) & 255) * (1 - t) + ((b >> s) & 255) * t)) << s;
+    return c;
+}
+
+// Wood with its grain running along x: long streaks of darker and lighter
+// fibre, with a knot now and then.
+uint32_t Wood(int x, int y, uint32_t base, int seed)
+{
+    const double grain = Noise(x / 90.0, y / 5.0, seed);
+    const double fibre = Noise(x / 14.0, y / 1.5, seed + 5);
+    const int percent = static_cast<int>(78 + 40 * grain + 10 * fibre);
+    return Shade(base, percent);
+}
+
 // ---- Side bar and search panel ---------------------------------------------
 
 void MakeSideBar()
@@ -231,8 +285,7 @@ void MakeSideBar()
         Picture p(w, h, base);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                if (((x + 2 * y) / 6) % 5 == 0)
-                    p.at(x, y) = Shade(base, 115);
+                p.at(x, y) = Wood(x, y + h, base, 31);
         p.Rect(0, 0, w, 2, rim);
         p.Rect(0, h - 2, w, h, rim);
         p.Rect(w - 2, 0, w, h, rim);
@@ -252,7 +305,11 @@ void MakeSideBar()
 
 void MakeWindowTiles(int t, const char* prefix)
 {
-    const uint32_t border = 0x4A2E14, edge = 0xB08A50, inside = 0xE8D8B0;
+    // A bevelled wooden band, lit from the top left, a gilt line inside it,
+    // and plain parchment within: what a window draws with see-through parts
+    // (radio buttons, check boxes) must look the same wherever it stands.
+    const uint32_t kBevel[] = {0x2A1A0C, 0xA87A40, 0x7A5228, 0x4A2E14};
+    const uint32_t gilt = 0xC8A050, inside = 0xE8D8B0;
     static const char* const kNames[] = {"b", "bl", "br", "c", "cl", "cr", "t", "tl", "tr"};
     for (const char* n : kNames) {
         const std::string name = n;
@@ -262,22 +319,27 @@ void MakeWindowTiles(int t, const char* prefix)
         const bool left = name == "cl" || name == "tl" || name == "bl";
         const bool right = name == "cr" || name == "tr" || name == "br";
         const int band = t / 4;
-        if (top) {
-            p.Rect(0, 0, t, band, border);
-            p.Rect(0, band, t, band + 1, edge);
-        }
-        if (bottom) {
-            p.Rect(0, t - band, t, t, border);
-            p.Rect(0, t - band - 1, t, t - band, edge);
-        }
-        if (left) {
-            p.Rect(0, 0, band, t, border);
-            p.Rect(band, top ? band : 0, band + 1, bottom ? t - band : t, edge);
-        }
-        if (right) {
-            p.Rect(t - band, 0, t, t, border);
-            p.Rect(t - band - 1, top ? band : 0, t - band, bottom ? t - band : t, edge);
-        }
+        for (int y = 0; y < t; ++y)
+            for (int x = 0; x < t; ++x) {
+                int d = t;
+                bool lit = false;
+                auto side = [&](bool on, int dist, bool litSide) {
+                    if (on && dist < d) {
+                        d = dist;
+                        lit = litSide;
+                    }
+                };
+                side(top, y, true);
+                side(left, x, true);
+                side(bottom, t - 1 - y, false);
+                side(right, t - 1 - x, false);
+                if (d < band) {
+                    const uint32_t c = kBevel[d * 4 / band];
+                    p.at(x, y) = d == 0 ? c : Shade(c, lit ? 115 : 80);
+                } else if (d == band) {
+                    p.at(x, y) = gilt;
+                }
+            }
         // The outermost corner pixels let the background through, darkened.
         if (top && left)
             p.Rect(0, 0, 2, 2, kKey);
@@ -321,22 +383,124 @@ void MakeButtonTiles(const char* set, int endWidth, int centreWidth, int height)
 
 // ---- Button faces and labels -----------------------------------------------
 
-// Four frames side by side: up, over, down, disabled.
+// The faces are bronze-rimmed wood, like the side bar they sit on: a dark
+// outer line, a bevelled metal rim lit from the top left, and a wood panel
+// with a faint grain. Four frames side by side: up, over, down, disabled;
+// the down frame turns the bevel round so the button looks pressed in.
 Picture Face(int fw, int fh, bool round)
 {
-    const uint32_t base[] = {0x6A4A2A, 0x8A6A3A, 0x4A3018, 0x6A6A6A};
+    const uint32_t kWood[] = {0x6A4424, 0x7E5430, 0x4E321A, 0x5E5A54};
+    const uint32_t kLight[] = {0xE0B868, 0xF0CC80, 0x7A5A28, 0xA8A49C};
+    const uint32_t kDark[] = {0x6A4A1E, 0x7A5626, 0xC09A50, 0x56524C};
     Picture p(4 * fw, fh, kGreen);
-    for (int k = 0; k < 4; ++k) {
+    const double cx = (fw - 1) / 2.0, cy = (fh - 1) / 2.0, r = fw / 2.0;
+    for (int k = 0; k < 4; ++k)
         for (int y = 0; y < fh; ++y)
             for (int x = 0; x < fw; ++x) {
-                const int dx = 2 * x - fw + 1, dy = 2 * y - fh + 1;
-                if (round && dx * dx + dy * dy > fw * fw)
-                    continue;
-                const bool rim = x == 0 || y == 0 || x == fw - 1 || y == fh - 1 ||
-                                 (round && dx * dx + dy * dy > (fw - 4) * (fw - 4));
-                p.at(k * fw + x, y) = rim ? Shade(base[k], k == 2 ? 60 : 150) : base[k];
+                // The distance in from the edge, and which way the edge faces.
+                double in;
+                bool litSide;
+                if (round) {
+                    const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+                    if (d > r - 0.25)
+                        continue;
+                    in = r - d;
+                    litSide = dx + dy < 0;
+                } else {
+                    in = std::min(std::min(x, y), std::min(fw - 1 - x, fh - 1 - y)) + 0.5;
+                    litSide = std::min(x, y) < std::min(fw - 1 - x, fh - 1 - y);
+                }
+                uint32_t c;
+                if (in < 1.0)
+                    c = 0x1E140A;
+                else if (in < 3.0)
+                    c = litSide ? kLight[k] : kDark[k];
+                else if (in < 4.0)
+                    c = Shade(kDark[k], 70);
+                else {
+                    // Lighter at the top, with a grain along the panel.
+                    const int grain = ((x * 7 + y * 31 + (x * y) % 5) % 11 == 0) ? 88 : 100;
+                    c = Shade(kWood[k], (110 - 20 * y / fh) * grain / 100);
+                }
+                p.at(k * fw + x, y) = c;
             }
+    return p;
+}
+
+// The label table of data/icons: which icon each label carries. Every line
+// is "label;icon;button"; a bad line stops the build, naming file and line.
+struct LabelIcon {
+    int label;
+    std::string icon;
+};
+
+std::vector<LabelIcon> ReadLabelTable(const std::string& file)
+{
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "vt2_interfacegfx: cannot read %s\n", file.c_str());
+        std::exit(1);
     }
+    std::vector<LabelIcon> table;
+    char line[512];
+    int number = 0;
+    bool header = true;
+    while (std::fgets(line, sizeof line, f)) {
+        ++number;
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (text.empty() || text[0] == '#')
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const size_t a = text.find(';'), b = a == std::string::npos ? a : text.find(';', a + 1);
+        char* end = nullptr;
+        const long label = a == std::string::npos ? -1 : std::strtol(text.c_str(), &end, 10);
+        if (b == std::string::npos || end != text.c_str() + a || label < 0 || label > 999 || b == a + 1) {
+            std::fprintf(stderr, "vt2_interfacegfx: %s line %d: expected \"label;icon;button\"\n", file.c_str(),
+                         number);
+            std::exit(1);
+        }
+        table.push_back({static_cast<int>(label), text.substr(a + 1, b - a - 1)});
+    }
+    std::fclose(f);
+    return table;
+}
+
+// An icon of the set as a label: parchment-coloured with a dark rim all round,
+// so it reads on every face; what the rim does not reach stays transparent.
+// Pure green never comes out of the blend (the ink and rim are warm).
+Picture IconLabel(const std::string& icon, int size, double margin)
+{
+    const std::string file = std::string(VT2_ICON_DIR) + "/game-icons/" + icon + ".svg";
+    std::vector<double> cover;
+    try {
+        cover = vectorart::Cover(vectorart::ParsePath(vectorart::ReadIconPath(file)), size, margin);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vt2_interfacegfx: %s: %s\n", file.c_str(), e.what());
+        std::exit(1);
+    }
+    const uint32_t ink = 0xF4E2B0, rim = 0x1A1008;
+    Picture p(size, size, kGreen);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            double near = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < size && y + dy < size)
+                        near = std::max(near, cover[static_cast<size_t>(y + dy) * size + x + dx]);
+            if (near < 0.3)
+                continue;
+            const double c = cover[static_cast<size_t>(y) * size + x];
+            auto mix = [&](int s) {
+                const double v = ((rim >> s) & 255) * (1 - c) + ((ink >> s) & 255) * c;
+                return static_cast<uint32_t>(std::lround(v)) << s;
+            };
+            p.at(x, y) = mix(16) | mix(8) | mix(0);
+        }
     return p;
 }
 
@@ -347,17 +511,24 @@ void MakeFaces()
     Write("GFX/Interface/button area/wide.bmp", Bmp24(Face(64, 24, false)));
     Write("GFX/Interface/PIW/buildings/building.bmp", Bmp24(Face(40, 40, false)));
     Write("GFX/Interface/button area/empty.bmp", Bmp24(Picture(4, 4, kGreen)));
-    // One label per button: a coloured mark with the id's bits as dots.
-    for (int id = 0; id < 102; ++id) {
-        Picture p(24, 24, kGreen);
-        const uint32_t hue = static_cast<uint32_t>(((id * 53) % 200 + 55) << 16 | ((id * 97) % 200 + 55) << 8 |
-                                                   ((id * 29) % 200 + 55));
-        p.Rect(6, 6, 18, 18, hue);
-        for (int bit = 0; bit < 7; ++bit)
-            if (id & (1 << bit))
-                p.Rect(4 + 2 * bit, 19, 5 + 2 * bit, 21, 0xFFFFFF);
+    // One label per button, 24 pixels square, with the icon that says what
+    // the button does.
+    for (const LabelIcon& entry : ReadLabelTable(std::string(VT2_ICON_DIR) + "/labels.csv")) {
+        Picture p = IconLabel(entry.icon, 24, 1.0);
+        // The two zoom buttons share the glass; a plus or a minus tells them
+        // apart.
+        if (entry.label == 6 || entry.label == 7) {
+            p.Rect(1, 1, 11, 11, kGreen);
+            p.Rect(1, 5, 10, 8, 0x1A1008);
+            p.Rect(2, 6, 9, 7, 0xF4E2B0);
+            if (entry.label == 6) {
+                p.Rect(4, 2, 7, 11, 0x1A1008);
+                p.Rect(5, 3, 6, 10, 0xF4E2B0);
+                p.Rect(2, 6, 9, 7, 0xF4E2B0);
+            }
+        }
         char name[64];
-        std::snprintf(name, sizeof name, "GFX/Interface/button area/label_%02d.bmp", id);
+        std::snprintf(name, sizeof name, "GFX/Interface/button area/label_%02d.bmp", entry.label);
         Write(name, Bmp24(p));
     }
     // The position editor's port anchor: a dark mark on the map.
@@ -493,43 +664,73 @@ Bytes Shadow(int w, int h, int margin)
 
 // A page background: a dark sea under a sky of dusk, a faint graticule of
 // meridians and parallels, and a gilt frame.
+// The front end's backdrop: a painted evening view over the water, sky of
+// `top` brightening to a warm glow at the horizon, a line of distant hills,
+// the water of `bottom` with glints, clouds, darker corners, and a carved
+// wooden frame with a gilt line, the frame all the front end's pages share.
 Picture Background(uint32_t top, uint32_t bottom, int horizon)
 {
     Picture p(800, 600, 0);
-    for (int y = 0; y < 600; ++y) {
-        const int t = y * 100 / 599;
+    const uint32_t glow = Mix(top, 0xE8B878, 0.55);
+    const int sky = std::min(horizon, 560);
+    for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
-            uint32_t c = 0;
-            for (int s = 0; s < 24; s += 8) {
-                const int a = static_cast<int>((top >> s) & 255), b = static_cast<int>((bottom >> s) & 255);
-                c |= static_cast<uint32_t>(a + (b - a) * t / 100) << s;
+            uint32_t c;
+            if (y < sky) {
+                const double t = static_cast<double>(y) / sky;
+                c = Mix(top, glow, t * t);
+                // Soft clouds, thicker towards the top.
+                const double cloud = Noise(x / 160.0, y / 38.0, 3) - 0.48;
+                if (cloud > 0)
+                    c = Mix(c, Mix(glow, 0xF0E0C0, 0.3), std::min(0.55, cloud * 2.2) * (1 - 0.6 * t));
+            } else {
+                const double t = static_cast<double>(y - sky) / std::max(1, 600 - sky);
+                c = Mix(Mix(bottom, glow, 0.35), bottom, std::sqrt(t));
+                // Glints on the water, long and thin.
+                const double glint = Noise(x / 40.0, y / 2.5, 11);
+                if (glint > 0.7)
+                    c = Mix(c, glow, (glint - 0.7) * 1.8);
             }
             p.at(x, y) = c;
         }
-    }
-    for (int y = 24; y < 576; ++y)
-        for (int x = 24; x < 776; ++x)
-            if ((x - 25) % 50 == 0 || (y - 50) % 50 == 0)
-                p.at(x, y) = Shade(p.at(x, y), 135);
-    // A band of coast along the horizon.
-    for (int x = 24; x < 776; ++x) {
-        const int h = 6 + ((x * 7) % 23) + ((x * 13) % 11);
-        p.Rect(x, horizon - h, x + 1, horizon, 0x3A4A2A);
-    }
-    const uint32_t gilt = 0xC8A050, dark = 0x4A3414;
-    p.Rect(0, 0, 800, 16, dark);
-    p.Rect(0, 584, 800, 600, dark);
-    p.Rect(0, 0, 16, 600, dark);
-    p.Rect(784, 0, 800, 600, dark);
-    p.Rect(16, 16, 784, 20, gilt);
-    p.Rect(16, 580, 784, 584, gilt);
-    p.Rect(16, 16, 20, 584, gilt);
-    p.Rect(780, 16, 784, 584, gilt);
+    // Distant hills along the horizon.
+    if (horizon < 580)
+        for (int x = 0; x < 800; ++x) {
+            const int rise = static_cast<int>(8 + 46 * Noise(x / 130.0, 0.5, 7) * Noise(x / 300.0, 2.5, 9) * 2);
+            for (int y = horizon - rise; y < horizon; ++y)
+                if (y >= 0)
+                    p.at(x, y) = Mix(Mix(top, bottom, 0.6), glow, 0.25 * (horizon - y) / std::max(1, rise));
+        }
+    // Darker towards the corners, so the page's boxes stand out in the middle.
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const double dx = (x - 400) / 400.0, dy = (y - 300) / 300.0;
+            const double d = std::min(1.0, (dx * dx + dy * dy) / 2);
+            p.at(x, y) = Shade(p.at(x, y), static_cast<int>(100 - 45 * d * d));
+        }
+    const uint32_t gilt = 0xC8A050, wood = 0x6A4424;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const int in = std::min(std::min(x, y), std::min(799 - x, 599 - y));
+            if (in >= 20)
+                continue;
+            const bool side = std::min(x, 799 - x) < std::min(y, 599 - y);
+            uint32_t c = side ? Wood(y, x, wood, 21) : Wood(x, y, wood, 23);
+            if (in < 2)
+                c = 0x1E140A;
+            else if (in < 4)
+                c = Shade(c, 130);  // the outer bevel, lit
+            else if (in >= 14 && in < 16)
+                c = Shade(c, 60);
+            else if (in >= 16 && in < 19)
+                c = (in == 16) ? Shade(gilt, 120) : (in == 18 ? Shade(gilt, 60) : gilt);
+            else if (in == 19)
+                c = 0x1E140A;
+            p.at(x, y) = c;
+        }
     return p;
 }
 
-// Four frames side by side (up, over, down, disabled) of a framed plate
-// with rounded corners; the captions are written on at run time.
 Picture FrontEndButton(int fw, int fh)
 {
     const uint32_t face[] = {0x5A3A1E, 0x7A522A, 0x3A2410, 0x4A4A4A};
@@ -538,9 +739,10 @@ Picture FrontEndButton(int fw, int fh)
     for (int k = 0; k < 4; ++k) {
         p.Rect(k * fw, 0, k * fw + fw, fh, rim[k]);
         p.Rect(k * fw + 2, 2, k * fw + fw - 2, fh - 2, Shade(rim[k], 50));
-        p.Rect(k * fw + 3, 3, k * fw + fw - 3, fh - 3, face[k]);
-        // A lighter upper half, as if lit from above.
-        p.Rect(k * fw + 3, 3, k * fw + fw - 3, fh / 2, Shade(face[k], 118));
+        // Wood, lighter towards the top as if lit from above.
+        for (int y = 3; y < fh - 3; ++y)
+            for (int x = 3; x < fw - 3; ++x)
+                p.at(k * fw + x, y) = Shade(Wood(x, y, face[k], 41), 118 - 30 * y / fh);
         for (int c = 0; c < 2; ++c) {
             p.at(k * fw + c, 0) = p.at(k * fw + fw - 1 - c, 0) = kGreen;
             p.at(k * fw + c, fh - 1) = p.at(k * fw + fw - 1 - c, fh - 1) = kGreen;
@@ -553,7 +755,27 @@ Picture FrontEndButton(int fw, int fh)
 void MakeFrontEnd()
 {
     const std::string dir = "GFX/Interface/frontend/";
-    Write(dir + "bg_start.bmp", Bmp24(Background(0x2A3A5A, 0x101820, 250)));
+    // The main menu's picture: a galleon at anchor against the evening sky,
+    // clear of the menu's buttons in the middle.
+    Picture start = Background(0x2A3A5A, 0x101820, 250);
+    {
+        const int size = 190, left = 575, topEdge = 82;
+        const std::string file = std::string(VT2_ICON_DIR) + "/game-icons/galleon.svg";
+        std::vector<double> cover;
+        try {
+            cover = vectorart::Cover(vectorart::ParsePath(vectorart::ReadIconPath(file)), size, 0.0);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vt2_interfacegfx: %s: %s\n", file.c_str(), e.what());
+            std::exit(1);
+        }
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const double c = cover[static_cast<size_t>(y) * size + x];
+                uint32_t& px = start.at(left + x, topEdge + y);
+                px = Mix(px, 0x0E1420, c * 0.92);
+            }
+    }
+    Write(dir + "bg_start.bmp", Bmp24(start));
     Write(dir + "bg_tutorial.bmp", Bmp24(Background(0x3A4A3A, 0x141A14, 520)));
     Write(dir + "bg_frontend.bmp", Bmp24(Background(0x3A3026, 0x141008, 560)));
     // The big buttons stand 40 pixels apart on the main and tutorial pages.
@@ -920,34 +1142,23 @@ void MakePlayerScreen()
         p.Rect(28, 4, 36, 24, rim);
         Write("GFX/Interface/sidebar_mask.bmp", Bmp24(p));
     }
-    // The status bar's icons: a coin, a bale, a plough, a cross, a scroll, a
-    // soldier's helmet, each on a small plate.
-    auto icon = [&](const char* file, uint32_t face, auto mark) {
+    // The status bar's icons, each an icon of the set on a small plate:
+    // coins, the merchant's scales, the colonist's wagon, the missionary at
+    // prayer, the diplomat's scroll and the soldier's helmet.
+    auto icon = [&](const char* file, uint32_t face, const char* name) {
         Picture p = Plate(20, 20, face, rim);
-        mark(p);
+        const Picture mark = IconLabel(name, 20, 2.0);
+        for (size_t i = 0; i < p.px.size(); ++i)
+            if (mark.px[i] != kGreen)
+                p.px[i] = mark.px[i];
         Write(file, Bmp24(p));
     };
-    icon("GFX/Interface/button area/btn_bar_treasury.bmp", 0x6A4A10, [](Picture& p) { p.Rect(6, 6, 14, 14, 0xF0D040); });
-    icon("GFX/Interface/button area/btn_bar_merchant.bmp", 0x3A5A2A, [](Picture& p) {
-        p.Rect(5, 7, 15, 14, 0xB08850);
-        p.Rect(9, 5, 11, 16, 0x604020);
-    });
-    icon("GFX/Interface/button area/btn_bar_colonist.bmp", 0x2A4A5A, [](Picture& p) {
-        p.Rect(5, 12, 15, 14, 0xC0A070);
-        p.Rect(9, 5, 11, 12, 0xC0A070);
-    });
-    icon("GFX/Interface/missionar_icon.bmp", 0x4A2A5A, [](Picture& p) {
-        p.Rect(9, 4, 11, 16, 0xF0F0F0);
-        p.Rect(6, 7, 14, 9, 0xF0F0F0);
-    });
-    icon("GFX/Interface/diplomat_icon.bmp", 0x5A2A2A, [](Picture& p) {
-        p.Rect(5, 6, 15, 14, 0xE8E0C8);
-        p.Rect(5, 9, 15, 10, 0x802020);
-    });
-    icon("GFX/Interface/button area/btn_bar_soldier.bmp", 0x3A3A4A, [](Picture& p) {
-        p.Rect(6, 6, 14, 11, 0xA0A0A8);
-        p.Rect(4, 11, 16, 13, 0xA0A0A8);
-    });
+    icon("GFX/Interface/button area/btn_bar_treasury.bmp", 0x6A4A10, "two-coins");
+    icon("GFX/Interface/button area/btn_bar_merchant.bmp", 0x3A5A2A, "scales");
+    icon("GFX/Interface/button area/btn_bar_colonist.bmp", 0x2A4A5A, "old-wagon");
+    icon("GFX/Interface/missionar_icon.bmp", 0x4A2A5A, "prayer");
+    icon("GFX/Interface/diplomat_icon.bmp", 0x5A2A2A, "tied-scroll");
+    icon("GFX/Interface/button area/btn_bar_soldier.bmp", 0x3A3A4A, "visored-helm");
     // The highlight of a selected unit's status bar: a frame that glows
     // brighter and dimmer over nine frames.
     {
