@@ -229,6 +229,13 @@ void ExpectEachDroppedFrameCaught(const std::vector<LostFrame>& cases)
         // A result that takes neither men nor morale changes nothing when
         // it is lost (the next one carries the phase): one that does.
         auto changes = [](const replay::Frame& f) {
+            // A low siege roll only counts itself (the supplies stay at
+            // none beside an open port): a high one raises the progress.
+            if (f.type == _CGXEVT_SIEGE_RESULT_) {
+                std::unique_ptr<CGXEvent> event(replay::RebuildFrame(f));
+                auto* roll = event ? static_cast<CGXSiegeResultEventData*>(event->GetEventData()) : nullptr;
+                return roll && roll->roll >= 8;
+            }
             if (f.type != _CGXEVT_COMBAT_RESULT_)
                 return true;
             std::unique_ptr<CGXEvent> event(replay::RebuildFrame(f));
