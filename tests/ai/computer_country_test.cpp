@@ -379,10 +379,21 @@ TEST_F(ComputerCountry, TheBankIsAlwaysRepaidWithAGiftOfTheAmountAndTwoWhenTheTr
     CGXLoanEvent due(_CGXEVT_ASKEXTENDLOAN_, w->GetID());
     due.GetData()->loan = loan->GetID();
     const float income = w->m_pLedger->thisMonthIncome[7];
-    const Sent sent = Run([&] { w->handleAskExtendLoan(&due); });
-    EXPECT_FLOAT_EQ(w->m_fTreasury, 312.0f);
-    EXPECT_FLOAT_EQ(w->m_pLedger->thisMonthIncome[7] - income, 302.0f);
-    // The gift, processed at once, and then the repayment.
+    static float gift;
+    gift = 0.0f;
+    const Sent sent = Run([&] {
+        w->handleAskExtendLoan(&due);
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == _CGXEVT_GAINMONEY_)
+                gift = static_cast<CGXMoneyEvent*>(e)->GetData()->amount;
+        });
+    });
+    // The gift is posted, not booked at once: every machine books it where
+    // its frame stands, after the month's books are closed.
+    EXPECT_FLOAT_EQ(gift, 302.0f);
+    EXPECT_FLOAT_EQ(w->m_fTreasury, 10.0f);
+    EXPECT_FLOAT_EQ(w->m_pLedger->thisMonthIncome[7] - income, 0.0f);
+    // The gift, and then the repayment.
     Sent expected = Run([&] { w->PayLoan(loan->GetID()); });
     expected.emplace_back(_CGXEVT_GAINMONEY_, W);
     std::sort(expected.begin(), expected.end());

@@ -254,15 +254,15 @@ TEST_F(ColonyNames, TheShippedTableIsReadWhole)
     for (int slot = 0; slot < N::kCountries; ++slot)
         total += N::_ProvinceNameBase[slot].GetCount() + N::_RegionNameBase[slot].GetCount() +
                  N::_AnyNameBase[slot].GetCount();
-    EXPECT_EQ(total, 33);
+    EXPECT_EQ(total, 101);
     EXPECT_EQ(N::_AnyNameBase[0].GetCount(), 0) << "every tag is known";
     for (int slot : {1, 2, 8})
         EXPECT_GT(N::_ProvinceNameBase[slot].GetCount() * N::_RegionNameBase[slot].GetCount() *
                       N::_AnyNameBase[slot].GetCount(),
                   0)
             << slot;
-    const int dan = CCountryDB::TagToID("DAN");
-    EXPECT_EQ(N::_AnyNameBase[dan].GetCount() + N::_RegionNameBase[dan].GetCount(), 1);
+    const int eth = CCountryDB::TagToID("ETH");
+    EXPECT_EQ(N::_AnyNameBase[eth].GetCount() + N::_RegionNameBase[eth].GetCount(), 1);
 }
 
 }  // namespace
