@@ -72,6 +72,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One game day of the campaign on the host (defined below, out of line).
+void PlayComputerCampaignDay();
+
 struct Folders {
     Folders()
     {
@@ -218,15 +221,8 @@ BENCHMARK(BM_StartUpToTheFirstGameFrame)->Unit(benchmark::kMillisecond)->Iterati
 // made due, and a frame step, without drawing. Answers the days run.
 int RunGameYear()
 {
-    for (int d = 0; d < 360; ++d) {
-        auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
-        date->GetData()->value = 1;
-        PostGlobalEvent(date);
-        gEventScheduler.ProcessAll();
-        ProcessLocalEvent(new CGXGenericEvent(_CGXEVT_TIMER_TICK_LOOP_, ALLID));
-        gEventScheduler.ProcessAll();
-        gEventScheduler.EmptyExternalList();
-    }
+    for (int d = 0; d < 360; ++d)
+        PlayComputerCampaignDay();
     return 360;
 }
 
