@@ -11,7 +11,7 @@
 #include "ai/Plan.h"
 #include "ai/Router.h"
 #include "ai/Subscriber.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/Identity.h"
 #include "world/Province.h"
 

@@ -66,7 +66,7 @@
 #include "ai/Generals.h"
 #include "world/OwnerAreas.h"
 #include "ai/ExpansionMinister.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 
 namespace fs = std::filesystem;
 

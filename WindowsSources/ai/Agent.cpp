@@ -13,7 +13,7 @@
 #include "military/NavalUnit.h"
 #include "military/Path.h"
 #include "military/UnitServer.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

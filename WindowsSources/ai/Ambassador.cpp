@@ -6,7 +6,7 @@
 #include "ai/AmbassadorDetail.h"
 #include "ai/King.h"
 #include "military/UnitList.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Culture.h"
 #include "session/Client.h"
 #include "world/War.h"

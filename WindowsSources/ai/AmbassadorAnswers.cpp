@@ -9,7 +9,7 @@
 #include "military/Leader.h"
 #include "military/NavalUnit.h"
 #include "military/UnitList.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Culture.h"
 #include "nations/LocalPlayer.h"
 #include "nations/Preferences.h"

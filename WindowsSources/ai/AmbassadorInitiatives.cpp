@@ -3,9 +3,9 @@
 #include "ai/Ambassador.h"
 #include "ai/AmbassadorDetail.h"
 #include "ai/King.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "military/UnitList.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Preferences.h"
 #include "world/Global.h"
 

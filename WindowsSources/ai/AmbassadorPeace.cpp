@@ -10,7 +10,7 @@
 #include "ai/AmbassadorDetail.h"
 #include "ai/King.h"
 #include "military/UnitList.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/LocalPlayer.h"
 #include "nations/Preferences.h"
 #include "world/PeaceOffer.h"

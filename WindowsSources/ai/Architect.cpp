@@ -3,7 +3,7 @@
 #include "ai/BuildingPlans.h"
 #include "ai/King.h"
 #include "foundation/Random.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/TechnologySet.h"
 
 namespace {

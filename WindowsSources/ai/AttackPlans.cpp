@@ -12,7 +12,7 @@
 #include "military/Leader.h"
 #include "military/NavalUnit.h"
 #include "military/SiegeCombat.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Preferences.h"
 #include "nations/UnitForces.h"
 #include "world/City.h"

@@ -3,7 +3,7 @@
 #include "ai/King.h"
 #include "military/NavalUnit.h"
 #include "military/UnitList.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "world/Divisions.h"
 #include "world/Fortress.h"

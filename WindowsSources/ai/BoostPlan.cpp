@@ -1,7 +1,7 @@
 #include "ai/BoostPlan.h"
 
 #include "ai/King.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 
 CAIBoostPlan::CAIBoostPlan(CAIKing& king, float boost1, float boost2)
     : CAIPlan(king), m_fBoost1(boost1), m_fBoost2(boost2)

@@ -9,7 +9,7 @@
 #include "ai/Requests.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/Province.h"
 
 namespace {

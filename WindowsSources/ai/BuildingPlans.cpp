@@ -2,7 +2,7 @@
 
 #include "ai/King.h"
 #include "ai/Ministers.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
 #include "world/TechnologySet.h"

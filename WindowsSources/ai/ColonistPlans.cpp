@@ -4,7 +4,7 @@
 
 #include "ai/King.h"
 #include "foundation/Random.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"

@@ -6,7 +6,7 @@
 #include "military/LandUnit.h"
 #include "foundation/Random.h"
 #include "military/Leader.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Preferences.h"
 #include "world/GameMap.h"
 #include "world/OwnerAreas.h"

@@ -8,7 +8,7 @@
 #include "ai/GarrisonPlan.h"
 #include "ai/King.h"
 #include "military/LandUnit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Diplomacy.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"

@@ -5,7 +5,7 @@
 #include "ai/ForeignMinisterAmbassador.h"
 #include "ai/King.h"
 #include "foundation/Random.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Diplomacy.h"
 #include "world/Alliance.h"
 #include "world/COT.h"

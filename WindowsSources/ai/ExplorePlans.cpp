@@ -1,13 +1,13 @@
 #include "ai/ExplorePlans.h"
 
 #include "ai/King.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "foundation/Random.h"
 #include "military/LandUnit.h"
 #include "military/Leader.h"
 #include "military/NavalUnit.h"
 #include "military/Path.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Preferences.h"
 #include "world/Province.h"
 

@@ -6,7 +6,7 @@
 
 #include "ai/King.h"
 #include "foundation/Random.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Diplomacy.h"
 #include "nations/Preferences.h"
 #include "session/Game.h"

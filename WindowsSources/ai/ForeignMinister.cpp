@@ -10,7 +10,7 @@
 #include "ai/King.h"
 #include "foundation/Random.h"
 #include "military/Unit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Diplomacy.h"
 #include "nations/LocalPlayer.h"
 #include "nations/Preferences.h"

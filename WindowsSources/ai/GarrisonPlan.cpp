@@ -4,7 +4,7 @@
 #include "ai/Ministers.h"
 #include "foundation/GXID.h"
 #include "military/LandUnit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Diplomacy.h"
 #include "nations/Preferences.h"
 #include "world/Alliance.h"

@@ -12,7 +12,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/Unit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"

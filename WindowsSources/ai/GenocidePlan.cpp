@@ -4,7 +4,7 @@
 #include "foundation/Random.h"
 #include "military/LandUnit.h"
 #include "military/Leader.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/Province.h"
 
 CAIGenocidePlan::~CAIGenocidePlan() = default;

@@ -3,7 +3,7 @@
 #include "ai/King.h"
 #include "military/LandUnit.h"
 #include "military/Path.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/Province.h"
 
 // ---------------------------------------------------------------- invasion

@@ -12,7 +12,7 @@
 #include "world/OwnerAreas.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

@@ -7,7 +7,7 @@
 #include "ai/BoostPlan.h"
 #include "ai/King.h"
 #include "foundation/Random.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/LocalPlayer.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

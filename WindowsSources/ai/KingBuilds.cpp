@@ -15,7 +15,7 @@
 #include "ai/Requests.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/CountryList.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

@@ -9,7 +9,7 @@
 #include "foundation/Random.h"
 #include "military/Path.h"
 #include "military/Unit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "world/City.h"

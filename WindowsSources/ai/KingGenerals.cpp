@@ -10,7 +10,7 @@
 #include "ai/MilitaryPlan.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
 

@@ -2,7 +2,7 @@
 
 #include "ai/King.h"
 #include "ai/Router.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 
 int CAIBuildManufactoryPlan::Create(CAIAgent& parent, int province, CGXProductionFacility facility)
 {

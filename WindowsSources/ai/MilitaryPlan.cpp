@@ -4,7 +4,7 @@
 
 #include "ai/King.h"
 #include "military/Unit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/Province.h"
 
 CAIMilitaryPlan::~CAIMilitaryPlan()

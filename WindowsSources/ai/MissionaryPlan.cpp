@@ -4,7 +4,7 @@
 
 #include "ai/AIMath.h"
 #include "ai/King.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 
 void CAIMissionaryPlan::Start()
 {

@@ -6,7 +6,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/Server.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/Game.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ai/King.h"
 #include "ai/MilitaryPlan.h"
 #include "ai/Plan.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
 

@@ -7,8 +7,9 @@
 #include "military/Combat.h"
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/Game.h"
+#include "world/Notices.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"
 
@@ -390,4 +391,53 @@ int CAIRouter::GetEntryCount(CAINotificationType type)
     if (type < 0 || type >= kAINotificationCount)
         return 0;
     return static_cast<int>(s_lists[type].entries.size());
+}
+
+// ------------------------------------------------------------ the road
+
+void InstallComputerPlayerNotices()
+{
+    NoticeHooks& h = CGXNotices::hooks;
+    h.NotifyUnitMoved = CAIRouter::NotifyUnitMoved;
+    h.NotifyUnitStopped = CAIRouter::NotifyUnitStopped;
+    h.NotifyUnitCreated = CAIRouter::NotifyUnitCreated;
+    h.NotifyUnitInCombat = CAIRouter::NotifyUnitInCombat;
+    h.NotifyUnitFinishedCombat = CAIRouter::NotifyUnitFinishedCombat;
+    h.NotifyUnitConstructionCancelled = CAIRouter::NotifyUnitConstructionCancelled;
+    h.NotifyUnitDeleted = CAIRouter::NotifyUnitDeleted;
+    h.NotifyArmyBoarded = CAIRouter::NotifyArmyBoarded;
+    h.NotifyBattleResult = CAIRouter::NotifyBattleResult;
+    h.NotifyBlockade = CAIRouter::NotifyBlockade;
+    h.NotifySiegeOccurred = CAIRouter::NotifySiegeOccurred;
+    h.NotifyRevoltOccurred = CAIRouter::NotifyRevoltOccurred;
+    h.NotifyProvinceControllerChanged = CAIRouter::NotifyProvinceControllerChanged;
+    h.NotifyProvinceOwnerChanged = CAIRouter::NotifyProvinceOwnerChanged;
+    h.NotifyColonialAction = CAIRouter::NotifyColonialAction;
+    h.NotifyMerchantPlacement = CAIRouter::NotifyMerchantPlacement;
+    h.NotifyProvinceDiscovered = CAIRouter::NotifyProvinceDiscovered;
+    h.NotifyTradeRefusal = CAIRouter::NotifyTradeRefusal;
+    h.NotifyPeace = CAIRouter::NotifyPeace;
+    h.NotifyWar = CAIRouter::NotifyWar;
+    h.NotifyReligionChanged = CAIRouter::NotifyReligionChanged;
+    h.NotifyCBRecieved = CAIRouter::NotifyCBRecieved;
+    h.NotifyJoinAlliance = CAIRouter::NotifyJoinAlliance;
+    h.NotifyLeftAlliance = CAIRouter::NotifyLeftAlliance;
+    h.NotifyRoyalMarriage = CAIRouter::NotifyRoyalMarriage;
+    h.NotifyRoyalMarriageCancelled = CAIRouter::NotifyRoyalMarriageCancelled;
+    h.NotifyVassalization = CAIRouter::NotifyVassalization;
+    h.NotifyVassalizationCancelled = CAIRouter::NotifyVassalizationCancelled;
+    h.NotifyLeaderArrived = CAIRouter::NotifyLeaderArrived;
+    h.NotifyAreaRemoved = CAIRouter::NotifyAreaRemoved;
+    h.NotifyAreaNeighborAdded = CAIRouter::NotifyAreaNeighborAdded;
+    h.NotifyAreaNeighborRemoved = CAIRouter::NotifyAreaNeighborRemoved;
+    h.ForgetUnit = CAIAgent::ForgetUnit;
+    h.DetachUnit = [](CAIAgent& agent, CGXUnit& unit) {
+        if (unit.isLand())
+            agent.DetachArmy(static_cast<CGXLandUnit&>(unit));
+        else
+            agent.DetachFleet(static_cast<CGXNavalUnit&>(unit));
+    };
+    h.AgentWithId = [](const CGXID& id) { return dynamic_cast<CAIAgent*>(CIdentity::GetObjectFromID(id)); };
+    h.AgentId = [](const CAIAgent& agent) { return agent.GetID(); };
+    h.AgentRetreats = [](CAIAgent& agent) { return agent.CheckForRetreat(); };
 }

@@ -1,7 +1,7 @@
-// The single road by which the world tells the computer players what
-// happened. The world calls one named entry at the moment a change is
-// applied, on every machine; every entry does nothing except on the host,
-// where the computer players live. Each entry calls the matching operation
+// The computer players' end of the road by which the world tells them what
+// happened (world/Notices.h). The world calls one named entry at the moment
+// a change is applied, on every machine; every entry does nothing except on
+// the host, where the computer players live. Each entry calls the matching operation
 // of every subscriber of its kind, in list order; a few also hand objects to
 // a computer country's king (new units, changed areas, provinces that may
 // serve again).
@@ -133,6 +133,14 @@ private:
     static class CAIKing* ActiveKingOf(CGXCountry* country);
     static class CAIKing* KingOf(CGXCountry* country);
 };
+
+// Lays the world's notification road (CGXNotices::hooks) to the entries
+// above and answers the world's questions about the agents of its units.
+// Start-up calls it (InstallComputerPlayers), and so does the first
+// subscriber made: nothing but a subscriber or a computer country hears a
+// notification, so the world's notifications reach the computer players
+// whenever one exists.
+void InstallComputerPlayerNotices();
 
 template <class... Params, class... Args>
 void CAIRouter::Deliver(CAINotificationType type, void (CAISubscriber::*member)(Params...), Args&&... args)

@@ -6,6 +6,8 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 
+CAISubscriber::CAISubscriber() { InstallComputerPlayerNotices(); }
+
 CAISubscriber::~CAISubscriber()
 {
     if (m_subscriptions > 0)

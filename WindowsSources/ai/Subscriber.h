@@ -21,7 +21,8 @@ using CGXCountryID = int32_t;
 
 class CAISubscriber : public CIdentity {
 public:
-    CAISubscriber() = default;
+    // Lays the world's notification road (InstallComputerPlayerNotices).
+    CAISubscriber();
     // Cancels whatever entries the router still holds for this subscriber,
     // so no delivery can reach a destroyed one.
     ~CAISubscriber() override;

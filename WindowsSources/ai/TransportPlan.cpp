@@ -5,7 +5,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "military/UnitServer.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"

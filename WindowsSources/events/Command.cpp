@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WindowsCompat/Stricmp.h"
-#include "events/AIFlags.h"
+#include "nations/AIFlags.h"
 #include "foundation/Keywords.h"
 #include "foundation/NewText.h"
 #include "foundation/Parser.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "events/Console.h"
 #include "events/GameEventServer.h"
 #include "foundation/GXID.h"
@@ -16,7 +16,7 @@
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "multiplayer/session/Network.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "nations/Firsts.h"
 #include "nations/LocalPlayer.h"

@@ -387,6 +387,20 @@ void ReadEventDatabase(const char* name)
 void InstallEventServerHooks()
 {
     gParserHooks.ReadEventDatabase = ReadEventDatabase;
+    // The saved game's "history" and "sleepevent" lists are the server's.
+    gParserHooks.EventHistoryList = [] {
+        CGXGameEventServer* server = CGXGameEventServer::Get();
+        return server ? &server->history : nullptr;
+    };
+    gParserHooks.SleepingEventList = [] {
+        CGXGameEventServer* server = CGXGameEventServer::Get();
+        return server ? &server->sleeping : nullptr;
+    };
+    // A country that starts on the host draws its first random event.
+    CGXCountry::StartRandomEvents = [](CGXCountryID country) {
+        if (CGXGameEventServer* server = CGXGameEventServer::Get())
+            server->ScheduleNextRandomEvent(country);
+    };
     gEventDatabase.FindEvent = FindEventHook;
     gEventDatabase.SleepEvent = SleepEventHook;
     gEventDatabase.HasEventHappened = [](int id) {

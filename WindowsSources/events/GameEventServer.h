@@ -80,6 +80,9 @@ private:
     void ScheduleCheck(int eventId, CGXCountryID country, int days);
 };
 
-// Installs the parser's "event" reader, the commands' event-database
-// questions and the sender gate's rows of 197 and 154.
+// Installs the parser's "event" reader and the saved game's "history" and
+// "sleepevent" lists, the commands' event-database questions, the first
+// random event of a country that starts on the host
+// (CGXCountry::StartRandomEvents) and the sender gate's rows of 197 and 154.
+// The game's assembly calls it as each game is built.
 void InstallEventServerHooks();

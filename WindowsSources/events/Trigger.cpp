@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "events/AIFlags.h"
+#include "nations/AIFlags.h"
 #include "events/EventDatabase.h"
 #include "events/EventFeedback.h"
 #include "foundation/Keywords.h"

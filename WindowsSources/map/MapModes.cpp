@@ -8,7 +8,7 @@
 #include "map/GameMap.h"
 #include "windows/Player.h"
 #include "nations/Country.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/COT.h"
 #include "world/DipRelation.h"
 #include "world/Province.h"

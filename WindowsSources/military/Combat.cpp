@@ -25,8 +25,7 @@
 #include "nations/LocalPlayer.h"
 #include "military/CombatServer.h"
 #include "military/UnitServer.h"
-#include "ai/Agent.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/War.h"
@@ -100,7 +99,7 @@ bool HasRebels(const CGXUnitList* list)
 CGXCRT* Crt() { return database ? database->GetCRT() : nullptr; }
 
 // The unit's agent decides whether its side breaks off the battle.
-int CheckForRetreat(CAIAgent* agent, CGXCombat&) { return agent && agent->CheckForRetreat() ? 1 : 0; }
+int CheckForRetreat(CAIAgent* agent, CGXCombat&) { return agent && CGXNotices::AgentRetreats(*agent) ? 1 : 0; }
 
 }  // namespace
 
@@ -1051,7 +1050,7 @@ void CGXCombat::SendBattleResultEvents()
             ids.push_back(c);
         for (CGXCountryID c : ids) {
             if (draw) {
-                CAIRouter::NotifyBattleResult(c, *this, kBattleDraw, first);
+                CGXNotices::NotifyBattleResult(c, *this, kBattleDraw, first);
                 first = false;
                 continue;
             }
@@ -1073,7 +1072,7 @@ void CGXCombat::SendBattleResultEvents()
                     ProcessGlobalEvent(e);
                 }
             }
-            CAIRouter::NotifyBattleResult(c, *this, won ? kBattleWon : kBattleLost, first);
+            CGXNotices::NotifyBattleResult(c, *this, won ? kBattleWon : kBattleLost, first);
             first = false;
         }
     };

@@ -19,7 +19,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "world/Province.h"
 
@@ -327,7 +327,7 @@ void CGXCombatServer::CreateCombat(CProvince& province, int type, const DynamicI
     started->GetData()->date = CGXGame::GetCurrentDate();
     ProcessGlobalEvent(started);
     if (IsSiegeLikeCombat(type))
-        CAIRouter::NotifySiegeOccurred(province);
+        CGXNotices::NotifySiegeOccurred(province);
 }
 
 // ------------------------------------------------------------- leaving

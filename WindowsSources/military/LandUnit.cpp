@@ -18,7 +18,7 @@
 #include "session/Game.h"
 #include "session/MessageHandler.h"
 #include "military/Server.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/MinorCountries.h"
@@ -503,7 +503,7 @@ void CGXLandUnit::SetInProvince(int province, CGXNavalUnit* fleet)
     if (location != 0) {
         fleet->LoadArmy(*this);
         if (CGXGame::IsHost())
-            CAIRouter::NotifyArmyBoarded(*this);
+            CGXNotices::NotifyArmyBoarded(*this);
         if (m_pOwner && m_pOwner->IsLocal())
             gMessageHandler.ShowMessage(static_cast<MessageType>(155), me, "", GetName(), where, province);
         return;

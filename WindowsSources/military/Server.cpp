@@ -21,7 +21,6 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "world/Global.h"
-#include "events/GameEventServer.h"
 #include "nations/DiplomacyServer.h"
 #include "world/City.h"
 #include "world/LeaderServer.h"
@@ -169,11 +168,6 @@ int CGXServer::UnitUpdate(CGXEvent* event)
 int CGXServer::LeaderUpdate(CGXEvent* event)
 {
     return gGlobal.m_pLeaderServer ? gGlobal.m_pLeaderServer->Update(event) : 0;
-}
-
-int CGXServer::EventServerUpdate(CGXEvent* event)
-{
-    return gGlobal.m_pEventServer ? gGlobal.m_pEventServer->Update(event) : 0;
 }
 
 int CGXServer::InvestmentUpdate(CGXEvent* event)

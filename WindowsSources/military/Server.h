@@ -34,7 +34,6 @@ public:
     static int CombatUpdate(CGXEvent* event);
     static int UnitUpdate(CGXEvent* event);
     static int LeaderUpdate(CGXEvent* event);
-    static int EventServerUpdate(CGXEvent* event);
     static int InvestmentUpdate(CGXEvent* event);
     static int NativeUpdate(CGXEvent* event);
     static int DiplomacyUpdate(CGXEvent* event);

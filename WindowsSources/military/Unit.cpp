@@ -19,8 +19,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "military/CombatServer.h"
-#include "ai/Agent.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "military/Combat.h"
 #include "world/LeaderServer.h"
 #include "world/Province.h"
@@ -67,18 +66,17 @@ CGXUnit::CGXUnit()
 
 void CGXUnit::SetAgentID(const CGXID& id)
 {
-    CAIAgent* agent = id == NOID ? nullptr : dynamic_cast<CAIAgent*>(CIdentity::GetObjectFromID(id));
-    SetAgent(agent);
+    SetAgent(id == NOID ? nullptr : CGXNotices::AgentWithId(id));
 }
 
-CGXID CGXUnit::GetAgentID() const { return m_pAgent ? m_pAgent->GetID() : NOID; }
+CGXID CGXUnit::GetAgentID() const { return m_pAgent ? CGXNotices::AgentId(*m_pAgent) : NOID; }
 
 CGXUnit::~CGXUnit()
 {
     --unit_counter;
     // No agent goes on naming a unit that is gone: the agents that turned
     // it down and the one that commands it forget it.
-    CAIAgent::ForgetUnit(*this);
+    CGXNotices::ForgetUnit(*this);
     m_pArrow->Hide();
     m_pArrow->Clear();
     delete m_pArrow;
@@ -206,9 +204,9 @@ int CGXUnit::Update(CGXEvent* e)
         if (CGXGame::InGame() && CGXGame::IsHost()) {
             CGXCombatServer::NewUnitArrived(this, location);
             if (!m_bDeleted) {
-                CAIRouter::NotifyUnitCreated(*this);
+                CGXNotices::NotifyUnitCreated(*this);
                 if (!m_bDeleted)
-                    CAIRouter::NotifyUnitMoved(*this);
+                    CGXNotices::NotifyUnitMoved(*this);
             }
             if (!early && m_pOwner && !m_pOwner->IsAI())
                 AutoMerge();
@@ -365,7 +363,7 @@ void CGXUnit::CombatStarted(const DynamicID& id, bool attacker)
             p->UpdateAdjacentPiracy();
         }
         if (CGXGame::IsHost())
-            CAIRouter::NotifyUnitInCombat(*this);
+            CGXNotices::NotifyUnitInCombat(*this);
     }
 }
 
@@ -422,7 +420,7 @@ void CGXUnit::CombatEnded(const DynamicID& id)
             p->UpdateAdjacentPiracy();
         }
         if (CGXGame::IsHost())
-            CAIRouter::NotifyUnitFinishedCombat(*this);
+            CGXNotices::NotifyUnitFinishedCombat(*this);
     }
     if (m_pOwner && m_pOwner->GetCountryID() == CGXCountry::kNatives && CGXGame::IsHost()) {
         auto* pacify = new CGXUnitEvent(_CGXEVT_PACIFY_NATIVE_, NATIVE_SERVER);

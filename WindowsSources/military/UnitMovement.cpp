@@ -21,7 +21,7 @@
 #include "session/MessageHandler.h"
 #include "military/CombatServer.h"
 #include "military/UnitServer.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/Fortress.h"
 #include "world/Province.h"
 #include "world/TechnologySet.h"
@@ -209,7 +209,7 @@ void CGXUnit::SetInProvince(int province)
     if (CGXGame::InGame() && CGXGame::IsHost() && m_previousProvince != province && !m_bUnderDevelopment) {
         CGXCombatServer::NewUnitArrived(this, province);
         if (!m_bDeleted)
-            CAIRouter::NotifyUnitMoved(*this);
+            CGXNotices::NotifyUnitMoved(*this);
     }
 }
 
@@ -233,7 +233,7 @@ void CGXUnit::CancelAllMovement()
         if (!IsInCombat())
             CGXCombatServer::NewUnitArrived(this, location);
         if (!m_bDeleted)
-            CAIRouter::NotifyUnitStopped(*this);
+            CGXNotices::NotifyUnitStopped(*this);
     }
 }
 

@@ -22,7 +22,7 @@
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
 #include "nations/DiplomacyServer.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/DipRelation.h"
 #include "world/Ledger.h"
 #include "world/GameMap.h"
@@ -144,7 +144,7 @@ int CGXCountry::handleGiveCB(CGXCasusBelliEvent* e)
         new CGXCasusBelli(static_cast<uint32_t>(e->GetData()->temporary), e->GetData()->extra, e->GetData()->expiry));
     RefreshWindows();
     if (CGXCountry* other = CGXCountry::AtSlot(against))
-        CAIRouter::NotifyCBRecieved(*this, *other);
+        CGXNotices::NotifyCBRecieved(*this, *other);
     return 3;
 }
 
@@ -319,7 +319,7 @@ int CGXCountry::handleRefuseTrade(CGXTradeEvent* e)
     if (x >= 0 && x < kSlots)
         m_pDiplomacy->GetRelation(x).refuseTrade = 1;
     if (CGXCountry *first = CGXCountry::AtSlot(r), *second = CGXCountry::AtSlot(x); first && second)
-        CAIRouter::NotifyTradeRefusal(*first, *second);
+        CGXNotices::NotifyTradeRefusal(*first, *second);
     RefreshWindows();
     return 3;
 }

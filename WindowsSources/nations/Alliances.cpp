@@ -16,7 +16,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "session/MessageHandler.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/DipRelation.h"
 #include "world/Religion.h"
 
@@ -242,14 +242,14 @@ int CGXCountry::handleJoinAlliance(CGXAllianceEvent* e)
     if (type == CGXAlliance::kVassal) {
         InternalModifyRelation(j, 50.0f);
         if (CGXCountry *first = CGXCountry::AtSlot(a), *second = CGXCountry::AtSlot(j); first && second)
-            CAIRouter::NotifyVassalization(*first, *second);
+            CGXNotices::NotifyVassalization(*first, *second);
     } else if (type == CGXAlliance::kMilitary) {
         InternalModifyRelation(j, 20.0f);
-        CAIRouter::NotifyJoinAlliance(*this, *alliance);
+        CGXNotices::NotifyJoinAlliance(*this, *alliance);
     } else if (type == CGXAlliance::kDynastic) {
         InternalModifyRelation(j, 15.0f);
         if (CGXCountry *first = CGXCountry::AtSlot(a), *second = CGXCountry::AtSlot(j); first && second)
-            CAIRouter::NotifyRoyalMarriage(*first, *second);
+            CGXNotices::NotifyRoyalMarriage(*first, *second);
     }
     RecolourMap();
     if (LocalPlayer::Country() && ListedAlliance(id) && ListedAlliance(id)->participants.Contains(LocalCountry()))
@@ -316,12 +316,12 @@ int CGXCountry::handleLeaveAlliance(CGXAllianceEvent* e)
     RefreshWindows();
     if (alliance) {
         if (type == CGXAlliance::kMilitary)
-            CAIRouter::NotifyLeftAlliance(*this, *alliance);
+            CGXNotices::NotifyLeftAlliance(*this, *alliance);
         CGXCountry* partner = concerned >= 0 ? CGXCountry::AtSlot(concerned) : nullptr;
         if (type == CGXAlliance::kVassal && partner)
-            CAIRouter::NotifyVassalizationCancelled(*this, *partner);
+            CGXNotices::NotifyVassalizationCancelled(*this, *partner);
         else if (type == CGXAlliance::kDynastic && partner)
-            CAIRouter::NotifyRoyalMarriageCancelled(*this, *partner);
+            CGXNotices::NotifyRoyalMarriageCancelled(*this, *partner);
     }
     RecolourMap();
     if (localWasMember && LocalPlayer::Country())

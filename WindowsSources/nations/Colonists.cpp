@@ -19,8 +19,8 @@
 #include "session/Timer.h"
 #include "nations/Firsts.h"
 #include "military/Server.h"
-#include "events/Cheats.h"
-#include "ai/Router.h"
+#include "world/Cheats.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
@@ -494,8 +494,8 @@ int CGXCountry::handleColonisationSuccess(CGXColonisationEvent* e)
     SettleAround(*this, *p, previous, wasColony);
     RefreshMap();
     RefreshWindows();
-    CAIRouter::NotifyProvinceOwnerChanged(previous, *p);
-    CAIRouter::NotifyColonialAction(*this, *p);
+    CGXNotices::NotifyProvinceOwnerChanged(previous, *p);
+    CGXNotices::NotifyColonialAction(*this, *p);
     m_nMissionProvince = province;
     CheckMissions(2);
     CheckMissions(5);
@@ -567,8 +567,8 @@ int CGXCountry::handleEstablishTradePost(CGXColonisationEvent* e)
     RefreshMap();
     m_nMissionProvince = province;
     CheckMissions(6);
-    CAIRouter::NotifyProvinceOwnerChanged(previous, *p);
-    CAIRouter::NotifyColonialAction(*this, *p);
+    CGXNotices::NotifyProvinceOwnerChanged(previous, *p);
+    CGXNotices::NotifyColonialAction(*this, *p);
     return 3;
 }
 

@@ -13,14 +13,13 @@
 #include "session/EventClasses.h"
 #include "session/Game.h"
 #include "world/Global.h"
-#include "nations/ComputerPlayer.h"
 #include "nations/Preferences.h"
 #include "nations/LocalPlayer.h"
 #include "nations/RevoltRiskMods.h"
 #include "world/MinorCountries.h"
 #include "world/Province.h"
 #include "session/SessionHooks.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/City.h"
 #include "world/Loans.h"
 #include "world/TradingPost.h"
@@ -137,8 +136,8 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
     const int32_t control = gCountryControl[id];
     if (CGXCountry* special = ConstructMinorCountry(id, control)) {
         c = special;
-    } else if (control == kControlComputer && CGXGame::IsHost()) {
-        c = new CGXAI(id);
+    } else if (control == kControlComputer && CGXGame::IsHost() && MakeComputerCountry) {
+        c = MakeComputerCountry(id);
     } else if (control == kControlLocalHuman && LocalPlayer::hooks.makeCountry) {
         c = LocalPlayer::hooks.makeCountry(id, CGXGame::IsTutorial());
     } else {

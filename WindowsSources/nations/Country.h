@@ -386,7 +386,8 @@ public:
     virtual void RefreshFogOfWar() {}
     virtual void MergeAllRebels() {}
     // Adds to the treasury. toKing: a computer player's king sees the change
-    // in its money pool (every caller passes it; CGXAI acts on it).
+    // in its money pool (every caller passes it; a computer country acts on
+    // it).
     virtual void ChangeTreasury(float amount, bool toKing = true);
     virtual void ConsiderCallAllies(CGXCountryID, DynamicID, DynamicID, bool) {}
     // Nothing for a plain country; the kinds of country that act on these
@@ -394,6 +395,9 @@ public:
     virtual void ForceAutomaticPeace() {}
     virtual void RescheduleWarscoreDetoriation(CGXCountryID) {}
     virtual void CheckAllDiscovered(int) {}
+    // Creation, annexation and break-up of countries: a unit joined the
+    // country (a computer country hands it to its king).
+    virtual void ReportUnitToKing(CGXUnit*) {}
 
     // ------------------------------------------------------------ dispatch
     // The units, the diplomacy part, the trading posts and the cities, in
@@ -1529,6 +1533,13 @@ public:
     // The session's player entries of the old slot get the new one (the
     // network's assembly installs it; nothing without a session)
     static inline void (*SessionPlayerCountryChanged)(CGXCountryID from, CGXCountryID to) = nullptr;
+    // The country the host makes for a slot the computer plays; the
+    // computer players install it (InstallComputerPlayers). Unset, the
+    // slot gets a plain country, as every other machine holds for it.
+    static inline CGXCountry* (*MakeComputerCountry)(CGXCountryID id) = nullptr;
+    // A country starts on the host: the event server schedules its first
+    // random event. The events install it (InstallEventServerHooks).
+    static inline void (*StartRandomEvents)(CGXCountryID id) = nullptr;
 
     // --- the computer player's budget values
     // The share of the owned provinces with a port on the open sea (0..1,

@@ -22,7 +22,6 @@
 #include "military/NavalUnit.h"
 #include "Elements/Logging.h"
 #include "foundation/countrydb.h"
-#include "nations/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "nations/CountryFilters.h"
 #include "nations/Diplomacy.h"
@@ -640,14 +639,12 @@ void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
             if (CProvince* p = u ? MapProvince(u->GetLocation()) : nullptr)
                 p->RemoveUnit(u);
     } else {
-        auto* ai = dynamic_cast<CGXAI*>(this);
         for (CGXUnit* u : v->m_units) {
             if (!u)
                 continue;
             u->SetCountry(this);
             m_units.Append(u);
-            if (ai)
-                ai->ReportUnitToKing(u);
+            ReportUnitToKing(u);
         }
         v->m_units.RemoveAll();
         for (CGXUnit* u : v->m_unitsUnderDevelopment)

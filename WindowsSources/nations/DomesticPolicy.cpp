@@ -9,7 +9,7 @@
 #include "foundation/Script.h"
 #include "foundation/TextFormat.h"
 #include "nations/Country.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "session/Game.h"
 
 namespace {

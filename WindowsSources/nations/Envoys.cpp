@@ -9,7 +9,7 @@
 #include "foundation/TextFormat.h"
 #include "nations/Country.h"
 #include "session/Game.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/Religion.h"

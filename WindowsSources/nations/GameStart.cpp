@@ -19,8 +19,7 @@
 #include "session/EventRouting.h"
 #include "session/Game.h"
 #include "world/Global.h"
-#include "events/Cheats.h"
-#include "events/GameEventServer.h"
+#include "world/Cheats.h"
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "world/ScenarioInfo.h"
@@ -201,8 +200,8 @@ int CGXCountry::handleGameStarted(CGXGenericEvent* e)
     CProvince::UpdateAllSupply(this);
     CalculatePower();
     Init();
-    if (CGXGame::IsHost() && gGlobal.m_pEventServer)
-        gGlobal.m_pEventServer->ScheduleNextRandomEvent(GetCountryID());
+    if (CGXGame::IsHost() && StartRandomEvents)
+        StartRandomEvents(GetCountryID());
     CalcLeaderCounts();
     SupportColonialNation();
 

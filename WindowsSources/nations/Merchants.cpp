@@ -16,7 +16,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
 #include "world/DipRelation.h"
@@ -395,7 +395,7 @@ int CGXCountry::handleExecMerchantSuccess(CGXMerchantEvent* e)
     }
     CheckMissions(4);
     if (CProvince* home = MapProvince(centre))
-        CAIRouter::NotifyMerchantPlacement(*this, *home);
+        CGXNotices::NotifyMerchantPlacement(*this, *home);
     RefreshWindows();
     return 3;
 }

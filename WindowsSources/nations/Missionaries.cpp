@@ -12,7 +12,7 @@
 #include "session/Game.h"
 #include "session/MessageHandler.h"
 #include "session/Timer.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/City.h"
 #include "world/OwnerAreas.h"
 #include "world/Province.h"

@@ -24,7 +24,7 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/MessageHandler.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/DipRelation.h"
 #include "world/GameMap.h"
 #include "world/PeaceOffer.h"
@@ -338,7 +338,7 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
                     GiveBackOccupiedProvince(p, q);
                     GiveBackOccupiedProvince(q, p);
                     if (CGXCountry *first = CGXCountry::AtSlot(p), *second = CGXCountry::AtSlot(q); first && second)
-                        CAIRouter::NotifyPeace(*first, *second);
+                        CGXNotices::NotifyPeace(*first, *second);
                 }
                 AddPoints(p, -2.0f * f);
             }
@@ -373,7 +373,7 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
                 ProcessLocalEvent(split);
             }
             if (CGXCountry *first = CGXCountry::AtSlot(d), *second = CGXCountry::AtSlot(a); first && second)
-                CAIRouter::NotifyPeace(*first, *second);
+                CGXNotices::NotifyPeace(*first, *second);
         }
     }
 
@@ -440,7 +440,7 @@ void CGXCountry::SeperatePeace(CGXPeaceSide* alone, CGXPeaceSide* whole)
         GiveBackOccupiedProvince(s, p);
         GiveBackOccupiedProvince(p, s);
         if (CGXCountry *first = CGXCountry::AtSlot(s), *second = CGXCountry::AtSlot(p); first && second)
-            CAIRouter::NotifyPeace(*first, *second);
+            CGXNotices::NotifyPeace(*first, *second);
     }
     const bool led = LeaderOf(alone->alliance) == s;
     alone->alliance->participants.Remove(s);

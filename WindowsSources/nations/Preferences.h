@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "events/AIFlags.h"
+#include "nations/AIFlags.h"
 #include "foundation/List.h"
 #include "foundation/Script.h"
 #include "nations/CountryList.h"

@@ -12,7 +12,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "world/Fortress.h"
 #include "world/GameMap.h"
@@ -151,7 +151,7 @@ int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e)
         if (p->controller != p->owner && p->city && p->city->facility != 0)
             CGXServer::TryToDestroyFacility(id, 2);
         if (former)
-            CAIRouter::NotifyProvinceControllerChanged(*former, *p);
+            CGXNotices::NotifyProvinceControllerChanged(*former, *p);
     }
     return 3;
 }

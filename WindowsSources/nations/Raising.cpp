@@ -18,7 +18,7 @@
 #include "nations/LocalPlayer.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "world/Fortress.h"
 #include "world/Mecenat.h"
@@ -127,7 +127,7 @@ int CGXCountry::handleCancelConstructionEvent(CGXIdentityEvent* e)
                 gone.Append(*it);
         for (auto it = gone.Begin(); !it.IsEnd(); it = it.Next()) {
             CGXUnit* u = *it;
-            CAIRouter::NotifyUnitConstructionCancelled(*u);
+            CGXNotices::NotifyUnitConstructionCancelled(*u);
             u->SetDeleted();
             m_unitsUnderDevelopment.Remove(u);
             // Its pending finish event names an id that no longer exists.
@@ -235,7 +235,7 @@ CGXUnit* CGXCountry::ConstructArmy(int province, const DynamicID& id, CDate star
         CGXUnitServer::GenerateName(u);
         if (me == kRebels)
             if (p)
-                CAIRouter::NotifyRevoltOccurred(*p);
+                CGXNotices::NotifyRevoltOccurred(*p);
     }
     return u;
 }

@@ -12,7 +12,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/Alliance.h"
 #include "world/DipRelation.h"
 #include "world/Province.h"
@@ -103,7 +103,7 @@ int CGXCountry::handleChangeReligion(CGXChangeReligionEvent* e)
     }
 
     m_religion = CGXReligion::GetDefaultTolerance(r);
-    CAIRouter::NotifyReligionChanged(*this);
+    CGXNotices::NotifyReligionChanged(*this);
     if (CGXGame::IsHost() && r != GXRELIGION_COUNTERREFORM)
         DoRevoltCheck(5);
     m_dateReligionChanged = Today();

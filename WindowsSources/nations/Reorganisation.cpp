@@ -21,8 +21,7 @@
 #include "session/MessageHandler.h"
 #include "nations/LocalPlayer.h"
 #include "sprites/GameMapBase.h"
-#include "ai/Agent.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
@@ -442,7 +441,7 @@ int CGXCountry::DeleteUnit(const DynamicID& id)
         s_log.warn("%s: deleting a unit of another country refused", GetTag());
         return 0;
     }
-    CAIRouter::NotifyUnitDeleted(*u);
+    CGXNotices::NotifyUnitDeleted(*u);
     // The armies aboard sink with their fleet.
     CGXNavalUnit* fleet = u->GetFleet();
     while (fleet && fleet->HasTroopsOn()) {
@@ -519,13 +518,9 @@ int CGXCountry::handleSwitchAllegiance(CGXUnitEvent* e)
     CGXCountry* old = u->GetCountry();
     // The agents of the old owner command the unit no more: they are torn
     // down with their country, and a unit naming one would outlive it.
-    if (CAIAgent* holder = u->GetAgent()) {
-        if (u->isLand())
-            holder->DetachArmy(*static_cast<CGXLandUnit*>(u));
-        else
-            holder->DetachFleet(*static_cast<CGXNavalUnit*>(u));
-    }
-    CAIAgent::ForgetUnit(*u);
+    if (CAIAgent* holder = u->GetAgent())
+        CGXNotices::DetachUnit(*holder, *u);
+    CGXNotices::ForgetUnit(*u);
     if (old) {
         if (old->m_units.Contains(u))
             u->DecrementCountryCounts();

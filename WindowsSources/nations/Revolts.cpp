@@ -25,7 +25,7 @@
 #include "session/Timer.h"
 #include "nations/CountryCreationInfo.h"
 #include "military/Server.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/Fortress.h"

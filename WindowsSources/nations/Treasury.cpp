@@ -22,7 +22,7 @@
 #include "world/City.h"
 #include "world/Ledger.h"
 #include "world/Province.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 
 HX_FILE_LOGGER(s_log);
 

@@ -23,7 +23,7 @@
 #include "world/Global.h"
 #include "session/GlobalHelpers.h"
 #include "session/MessageHandler.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/DipRelation.h"
 #include "world/Religion.h"
 #include "world/War.h"
@@ -327,7 +327,7 @@ int CGXCountry::handleTheyDeclareWar(CGXWarEvent* e)
     RefreshWindows();
     RecolourMap();
     if (CGXCountry *first = CGXCountry::AtSlot(a), *second = CGXCountry::AtSlot(t); first && second)
-        CAIRouter::NotifyWar(*first, *second);
+        CGXNotices::NotifyWar(*first, *second);
     AfterWarPeace();
     attacker->AfterWarPeace();
 
@@ -383,7 +383,7 @@ int CGXCountry::handleJoinWar(CGXWarEvent* e)
                 enemy->SetAtWar(j);
             SetAtWar(x);
             if (CGXCountry *first = CGXCountry::AtSlot(x), *second = CGXCountry::AtSlot(j); first && second)
-                CAIRouter::NotifyWar(*first, *second);
+                CGXNotices::NotifyWar(*first, *second);
             CancelLoansToCountry(x);
             m_pDiplomacy->CancelAlliances(x);
         }
@@ -413,7 +413,7 @@ int CGXCountry::handleSplitWar(CGXSplitWarEvent* e)
             At(a)->SetAtPeace(b);
             At(b)->SetAtPeace(a);
             if (CGXCountry *first = CGXCountry::AtSlot(a), *second = CGXCountry::AtSlot(b); first && second)
-                CAIRouter::NotifyPeace(*first, *second);
+                CGXNotices::NotifyPeace(*first, *second);
         }
         for (auto [side, k] : {std::pair{old->attackers, a}, std::pair{old->defenders, b}}) {
             const bool led = LeaderOf(side) == k;
@@ -493,7 +493,7 @@ int CGXCountry::handleWhitePeace(CGXWhitePeaceEvent* e)
             GiveBackOccupiedProvince(p, q);
             GiveBackOccupiedProvince(q, p);
             if (CGXCountry *first = CGXCountry::AtSlot(p), *second = CGXCountry::AtSlot(q); first && second)
-                CAIRouter::NotifyPeace(*first, *second);
+                CGXNotices::NotifyPeace(*first, *second);
         }
     gGlobal.m_WarList.Delete(war);  // only marked while a walk holds the list
     CGXDipRelation::SetFlags();

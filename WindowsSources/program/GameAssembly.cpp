@@ -36,14 +36,14 @@
 #include "world/LeaderServer.h"
 #include "world/MinorCountries.h"
 #include "military/InvestmentServer.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "events/Console.h"
 #include "events/GameEventServer.h"
 #include "nations/DiplomacyServer.h"
 #include "nations/Firsts.h"
 #include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 
 namespace {
 
@@ -414,6 +414,7 @@ void InstallGameAssembly()
     // once a game has started on the host its running wars reach them.
     gGameHooks.AITotalShutdown = CGXAI::TotalShutdown;
     RoutingHooks::SetAIGameStarted(CGXAI::OnGameStarted);
+    InstallComputerPlayers();
     a.UpdateEventServer = UpdateEventServer;
     // Each game's start makes a new console; the interface offers it every
     // input event first (F12 goes straight to it).

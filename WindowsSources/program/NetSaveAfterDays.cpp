@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "Elements/Logging.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "frontend/FrontEnd.h"
 #include "interface/Interface.h"
 #include "interface/MessageBoxes.h"

@@ -8,7 +8,7 @@
 #include "Elements/Logging.h"
 #include "GameWrapper/mainWrapper.h"
 #include "WindowsCompat/WinUser.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "foundation/countrydb.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndNetwork.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "events/Command.h"
 #include "events/GameEvent.h"
 #include "events/GameEventServer.h"

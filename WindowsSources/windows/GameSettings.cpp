@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "foundation/NewText.h"
 #include "frontend/FrontEndSetup.h"
 #include "graphics/Font.h"

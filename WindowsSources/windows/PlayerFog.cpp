@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "nations/Construction.h"

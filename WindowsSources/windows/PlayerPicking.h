@@ -2,7 +2,7 @@
 // of provinces and units, shared by their source files.
 #pragma once
 
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "nations/Country.h"

@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "graphics/Font.h"
 #include "graphics/Video.h"
 #include "military/Combat.h"

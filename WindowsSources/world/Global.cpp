@@ -4,8 +4,7 @@
 #include "military/CombatServer.h"
 #include "world/MinorCountries.h"
 #include "military/InvestmentServer.h"
-#include "events/Cheats.h"
-#include "events/GameEventServer.h"
+#include "world/Cheats.h"
 
 #include <cstdio>
 #include <cstring>
@@ -532,15 +531,10 @@ int ReadHeader(CGXParser& parser)
     return gGlobal.m_pScenarioInfo->ParseFields(parser);
 }
 
-CList<CGXID>* HistoryList() { return gGlobal.m_pEventServer ? &gGlobal.m_pEventServer->history : nullptr; }
-CList<CGXID>* SleepingList() { return gGlobal.m_pEventServer ? &gGlobal.m_pEventServer->sleeping : nullptr; }
-
 }  // namespace
 
 void InstallGlobalReaders()
 {
     gParserHooks.ReadGlobalData = ReadGlobalData;
     gParserHooks.ReadHeader = ReadHeader;
-    gParserHooks.EventHistoryList = HistoryList;
-    gParserHooks.SleepingEventList = SleepingList;
 }

@@ -24,7 +24,7 @@
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/Province.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/Monarch.h"
 
 CGXNameBase CGXLeaderServer::_NameBase[340];
@@ -507,7 +507,7 @@ void CGXLeaderServer::handleArrive(const CGXID& id)
     if (unit == NOID)
         return;
     ActivateLeader(leader, unit);
-    CAIRouter::NotifyLeaderArrived(*k, static_cast<CGXLeaderType>(leader->leaderType));
+    CGXNotices::NotifyLeaderArrived(*k, static_cast<CGXLeaderType>(leader->leaderType));
 }
 
 void CGXLeaderServer::handleRequestNew(CGXCountryID country, const CGXID& unit, int kind)

@@ -12,7 +12,7 @@
 #include "session/Game.h"
 #include "world/Global.h"
 #include "nations/CountryCreationInfo.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "session/GlobalHelpers.h"
 #include "session/Client.h"
 #include "session/MessageHandler.h"

@@ -6,7 +6,7 @@
 #include "Elements/Logging.h"
 #include "nations/Country.h"
 #include "world/Province.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 
 CList<CGXSeaArea*> CGXOwnerArea::_SeaList;
@@ -146,12 +146,12 @@ void CGXOwnerArea::ModifyNeighborCount(CGXOwnerArea& other, int delta)
             return;
         neighbors.Remove(it);
         delete entry;
-        CAIRouter::NotifyAreaNeighborRemoved(*this, other);
+        CGXNotices::NotifyAreaNeighborRemoved(*this, other);
         return;
     }
     if (delta >= 1) {
         neighbors.Append(new CGXNeighborArea{&other, delta});
-        CAIRouter::NotifyAreaNeighborAdded(*this, other);
+        CGXNotices::NotifyAreaNeighborAdded(*this, other);
     }
 }
 
@@ -511,7 +511,7 @@ void CGXLandArea::NotifyOwnerChanged(CProvince& p, CGXCountry* newOwner, CGXCoun
                     for (CGXLandArea* a : c->m_landAreas)
                         DropEntriesFor(a->neighbors, oldArea);
             oldOwner->RemoveLandArea(*oldArea);
-            CAIRouter::NotifyAreaRemoved(*oldArea);
+            CGXNotices::NotifyAreaRemoved(*oldArea);
             DestroyArea(oldArea);
         } else if (oldArea->provinces.GetSize() > 1) {
             oldArea->TrySplit(p, *oldOwner);
@@ -537,7 +537,7 @@ void CGXLandArea::NotifyOwnerChanged(CProvince& p, CGXCountry* newOwner, CGXCoun
             DropEntriesFor(e->area->neighbors, absorbed);
         DropEntriesFor(survivor->neighbors, absorbed);
         newOwner->RemoveLandArea(*absorbed);
-        CAIRouter::NotifyAreaRemoved(*absorbed);
+        CGXNotices::NotifyAreaRemoved(*absorbed);
         DestroyArea(absorbed);
         current = survivor;
     });

@@ -25,7 +25,7 @@
 #include "sprites/GameMapBase.h"
 #include "session/SessionHooks.h"
 #include "nations/Country.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/Goods.h"
 #include "world/PiwCity.h"
 

@@ -11,7 +11,7 @@
 #include "nations/LocalPlayer.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/Goods.h"

@@ -5,7 +5,7 @@
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "nations/Country.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "military/Combat.h"
 #include "world/Fortress.h"
@@ -273,11 +273,11 @@ void CProvince::UpdateBlockade()
     if (s >= 5.0f) {
         if (blockade == 0) {
             blockade = 1;
-            CAIRouter::NotifyBlockade(*this, true);
+            CGXNotices::NotifyBlockade(*this, true);
         }
     } else if (blockade == 1) {
         blockade = 0;
-        CAIRouter::NotifyBlockade(*this, false);
+        CGXNotices::NotifyBlockade(*this, false);
     }
     if (owner)
         owner->CalcBlockadedPercent();

@@ -10,7 +10,7 @@
 #include "session/Game.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 #include "world/City.h"
 #include "world/Fortress.h"
 #include "world/OwnerAreas.h"
@@ -125,7 +125,7 @@ void CProvince::Conquer(CGXCountry* country)
     // The armies standing here learn whether they may stay.
     if (units)
         units->UpdateExiled();
-    CAIRouter::NotifyProvinceOwnerChanged(old, *this);
+    CGXNotices::NotifyProvinceOwnerChanged(old, *this);
     if (old) {
         // The old owner's units being raised here are cancelled and freed.
         std::vector<CGXUnit*> cancelled;
@@ -133,7 +133,7 @@ void CProvince::Conquer(CGXCountry* country)
             if (u && u->GetLocation() == id)
                 cancelled.push_back(u);
         for (CGXUnit* u : cancelled) {
-            CAIRouter::NotifyUnitConstructionCancelled(*u);
+            CGXNotices::NotifyUnitConstructionCancelled(*u);
             u->SetDeleted();
             old->m_unitsUnderDevelopment.Delete(u);
         }
@@ -194,9 +194,9 @@ void CProvince::DestroySettlement()
     delete tradingPost;
     SetCity(nullptr);
     SetTradingPost(nullptr);
-    CAIRouter::NotifyProvinceOwnerChanged(old, *this);
+    CGXNotices::NotifyProvinceOwnerChanged(old, *this);
     if (old)
-        CAIRouter::NotifyColonialAction(*old, *this);
+        CGXNotices::NotifyColonialAction(*old, *this);
     UpdateBlockade();
 }
 

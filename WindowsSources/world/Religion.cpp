@@ -10,7 +10,7 @@
 #include "foundation/Text.h"
 #include "session/Client.h"
 #include "nations/Country.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/TableRows.h"
 
 float CGXReligion::_vTechSpeed[kCount] = {};

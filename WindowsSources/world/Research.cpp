@@ -9,7 +9,7 @@
 #include "session/MessageHandler.h"
 #include "nations/Country.h"
 #include "world/Province.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/Religion.h"
 #include "world/TechnologySet.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/Text.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/TableRows.h"
 #include "world/TechnologySet.h"
 

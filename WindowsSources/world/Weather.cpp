@@ -5,7 +5,7 @@
 #include "session/Timer.h"
 #include "nations/Country.h"
 #include "world/Province.h"
-#include "ai/Router.h"
+#include "world/Notices.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void CProvince::SetDiscovered(CGXCountryID country)
     if (c)
         InsertAscending(c->m_knownProvinces, id);
     if (c && c->IsAI())
-        CAIRouter::NotifyProvinceDiscovered(*c, *this);
+        CGXNotices::NotifyProvinceDiscovered(*c, *this);
     for (int river : linkedRivers) {
         if (river == 0 || !IsValidSlot(river))
             continue;

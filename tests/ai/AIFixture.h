@@ -17,7 +17,7 @@
 #include "ai/Plan.h"
 #include "ai/Router.h"
 #include "military/InvestmentServer.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/EventRouting.h"
 #include "session/Scheduler.h"
 #include "session/Settings.h"

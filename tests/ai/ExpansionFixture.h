@@ -9,7 +9,7 @@
 #include "AIFixture.h"
 #include "ai/ExpansionMinister.h"
 #include "ai/FinancialMinister.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "nations/Diplomacy.h"
 #include "nations/Preferences.h"
 #include "world/TradingPost.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AmbassadorFixture.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 
 namespace aitest {
 namespace {

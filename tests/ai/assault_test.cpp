@@ -7,7 +7,7 @@
 #include "ai/AttackPlans.h"
 #include "ai/King.h"
 #include "ai/Router.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/City.h"
 #include "world/TechnologySet.h"
 

@@ -12,7 +12,7 @@
 #include "WorldChecks.h"
 #include "ai/King.h"
 #include "foundation/Fatal.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "session/Game.h"

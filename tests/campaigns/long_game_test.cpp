@@ -19,7 +19,7 @@
 #include "frontend/FrontEndPageBase.h"
 #include "military/NavalUnit.h"
 #include "military/Unit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

@@ -32,7 +32,7 @@
 #include "ai/Plan.h"
 #include "ai/MilitaryPlan.h"
 #include "military/Unit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "session/GlobalHelpers.h"
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"

@@ -11,7 +11,7 @@
 #include "../military/UnitMaker.h"
 #include "WindowsCompat/Stricmp.h"
 #include "EventsFixture.h"
-#include "events/AIFlags.h"
+#include "nations/AIFlags.h"
 #include "events/Command.h"
 #include "foundation/Random.h"
 #include "nations/Culture.h"

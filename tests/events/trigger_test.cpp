@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "EventsFixture.h"
-#include "events/AIFlags.h"
+#include "nations/AIFlags.h"
 #include "events/Trigger.h"
 #include "nations/Diplomacy.h"
 #include "nations/DomesticPolicy.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/Lexer.h"
 #include "foundation/countrydb.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "program/GameAssembly.h"
 #include "session/Game.h"
@@ -18,7 +18,7 @@
 #include "windows/Player.h"
 #include "world/ScenarioInfo.h"
 #include "world/MinorCountries.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/MinorCountryClasses.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "WarFixture.h"
 #include "foundation/Random.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/ScenarioInfo.h"
 #include "session/Scheduler.h"
 #include "world/City.h"

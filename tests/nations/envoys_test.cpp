@@ -6,7 +6,7 @@
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "world/Religion.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "world/Monarch.h"
 #include "world/ProvinceHoldings.h"
 #include "world/Province.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "nations/RevoltRiskMods.h"
 
 namespace worldtest {

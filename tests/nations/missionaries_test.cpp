@@ -8,7 +8,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/SessionHooks.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "nations/Country.h"
 
 namespace worldtest {

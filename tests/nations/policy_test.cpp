@@ -16,7 +16,7 @@
 #include "session/Timer.h"
 #include "military/Server.h"
 #include "military/InvestmentServer.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 
 namespace nationstest {
 namespace {

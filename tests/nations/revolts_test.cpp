@@ -21,7 +21,7 @@
 #include "military/Leader.h"
 #include "nations/CountryCreationInfo.h"
 #include "world/Province.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "nations/Country.h"
 
 namespace worldtest {

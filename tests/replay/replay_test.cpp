@@ -7,7 +7,7 @@
 
 #include "Replay.h"
 #include "foundation/Random.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/BaseVp.h"
 #include "session/EventTypes.h"
 #include "session/Settings.h"

@@ -13,7 +13,7 @@
 #include "../sound/RecordingBackend.h"
 #include "Elements/GX2Settings.h"
 #include "PlayerFixture.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "interface/GenericButton.h"
 #include "interface/ListBox.h"
 #include "interface/MessageSettingsPage.h"

@@ -21,7 +21,7 @@
 #include "session/Client.h"
 #include "windows/Player.h"
 #include "nations/Country.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/Goods.h"
 #include "world/PiwCity.h"
 #include "world/Province.h"

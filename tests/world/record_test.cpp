@@ -6,7 +6,7 @@
 #include "session/EventRouting.h"
 #include "session/Scheduler.h"
 #include "world/Province.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "nations/Country.h"
 
 using worldtest::Row;

@@ -11,7 +11,7 @@
 #include "ai/King.h"
 #include "events/Console.h"
 #include "foundation/countrydb.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"

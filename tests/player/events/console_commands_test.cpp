@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "events/Console.h"
 #include "foundation/countrydb.h"
 #include "nations/Country.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "GameHarness.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "events/Console.h"
 #include "events/GameEvent.h"
 #include "events/GameEventServer.h"

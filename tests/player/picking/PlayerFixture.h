@@ -11,7 +11,7 @@
 
 #include "../../military/UnitMaker.h"
 #include "../../world/rulers/RulersFixture.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "nations/Construction.h"
 #include "sprites/GameMapBase.h"
 #include "sprites/SpriteWorld.h"

@@ -71,6 +71,7 @@
 #include "world/GameMap.h"
 #include "world/Global.h"
 #include "world/Mission.h"
+#include "world/Notices.h"
 #include "world/Province.h"
 
 namespace fs = std::filesystem;
@@ -224,6 +225,49 @@ const Install kInstalls[] = {
     HOOK(StartUp, ShowDotsQueries::CanWeSendTraders),
     HOOK(StartUp, CGameMapView::MiniMapDraw),
     HOOK(StartUp, CGXStatusBar::CountryColor),
+
+    // The computer players: the country the host makes for a computer slot,
+    // and their end of the world's notification road.
+    HOOK(StartUp, CGXCountry::MakeComputerCountry),
+    HOOK(StartUp, CGXNotices::hooks.NotifyUnitMoved),
+    HOOK(StartUp, CGXNotices::hooks.NotifyUnitStopped),
+    HOOK(StartUp, CGXNotices::hooks.NotifyUnitCreated),
+    HOOK(StartUp, CGXNotices::hooks.NotifyUnitInCombat),
+    HOOK(StartUp, CGXNotices::hooks.NotifyUnitFinishedCombat),
+    HOOK(StartUp, CGXNotices::hooks.NotifyUnitConstructionCancelled),
+    HOOK(StartUp, CGXNotices::hooks.NotifyUnitDeleted),
+    HOOK(StartUp, CGXNotices::hooks.NotifyArmyBoarded),
+    HOOK(StartUp, CGXNotices::hooks.NotifyBattleResult),
+    HOOK(StartUp, CGXNotices::hooks.NotifyBlockade),
+    HOOK(StartUp, CGXNotices::hooks.NotifySiegeOccurred),
+    HOOK(StartUp, CGXNotices::hooks.NotifyRevoltOccurred),
+    HOOK(StartUp, CGXNotices::hooks.NotifyProvinceControllerChanged),
+    HOOK(StartUp, CGXNotices::hooks.NotifyProvinceOwnerChanged),
+    HOOK(StartUp, CGXNotices::hooks.NotifyColonialAction),
+    HOOK(StartUp, CGXNotices::hooks.NotifyMerchantPlacement),
+    HOOK(StartUp, CGXNotices::hooks.NotifyProvinceDiscovered),
+    HOOK(StartUp, CGXNotices::hooks.NotifyTradeRefusal),
+    HOOK(StartUp, CGXNotices::hooks.NotifyPeace),
+    HOOK(StartUp, CGXNotices::hooks.NotifyWar),
+    HOOK(StartUp, CGXNotices::hooks.NotifyReligionChanged),
+    HOOK(StartUp, CGXNotices::hooks.NotifyCBRecieved),
+    HOOK(StartUp, CGXNotices::hooks.NotifyJoinAlliance),
+    HOOK(StartUp, CGXNotices::hooks.NotifyLeftAlliance),
+    HOOK(StartUp, CGXNotices::hooks.NotifyRoyalMarriage),
+    HOOK(StartUp, CGXNotices::hooks.NotifyRoyalMarriageCancelled),
+    HOOK(StartUp, CGXNotices::hooks.NotifyVassalization),
+    HOOK(StartUp, CGXNotices::hooks.NotifyVassalizationCancelled),
+    HOOK(StartUp, CGXNotices::hooks.NotifyLeaderArrived),
+    HOOK(StartUp, CGXNotices::hooks.NotifyAreaRemoved),
+    HOOK(StartUp, CGXNotices::hooks.NotifyAreaNeighborAdded),
+    HOOK(StartUp, CGXNotices::hooks.NotifyAreaNeighborRemoved),
+    HOOK(StartUp, CGXNotices::hooks.ForgetUnit),
+    HOOK(StartUp, CGXNotices::hooks.DetachUnit),
+    HOOK(StartUp, CGXNotices::hooks.AgentWithId),
+    HOOK(StartUp, CGXNotices::hooks.AgentId),
+    HOOK(StartUp, CGXNotices::hooks.AgentRetreats),
+    // The event server's part of a country's start.
+    HOOK(Game, CGXCountry::StartRandomEvents),
 
     // Event routing's receivers and the session's lookups.
     HOOK(StartUp, SessionHooks::GetProcessHook()),

@@ -13,7 +13,7 @@
 #include "world/Province.h"
 #include "nations/CountryCreationInfo.h"
 #include "nations/Firsts.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "nations/Country.h"
 
 using sessiontest::GameFixture;

@@ -32,7 +32,7 @@
 #include "ai/Requests.h"
 #include "foundation/Fatal.h"
 #include "military/Unit.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"

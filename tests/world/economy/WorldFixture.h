@@ -37,7 +37,7 @@
 #include "session/Settings.h"
 #include "session/Timer.h"
 #include "nations/Country.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "world/OwnerAreas.h"
 #include "world/TechnologySet.h"
 

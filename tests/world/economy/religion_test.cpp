@@ -1,7 +1,7 @@
 // Religions: the effect table, the defenders of the faith, the fixed rules
 // and a country's religion record.
 #include "WorldFixture.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 
 namespace {
 

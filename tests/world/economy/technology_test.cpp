@@ -4,7 +4,7 @@
 #include "../../military/UnitMaker.h"
 #include "WorldFixture.h"
 #include "world/Province.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "nations/Country.h"
 
 namespace {

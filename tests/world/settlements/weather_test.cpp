@@ -6,7 +6,7 @@
 #include "ai/King.h"
 #include "ai/Ministers.h"
 #include "ai/Router.h"
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 

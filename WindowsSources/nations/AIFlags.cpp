@@ -1,4 +1,4 @@
-#include "events/AIFlags.h"
+#include "nations/AIFlags.h"
 
 #include <cstring>
 #include <string>

@@ -81,7 +81,7 @@ public:
     // Creation, annexation and break-up of countries: a unit that joined
     // the country goes to the king's army or fleet list, when there is an
     // active king.
-    void ReportUnitToKing(CGXUnit* unit);
+    void ReportUnitToKing(CGXUnit* unit) override;
 
     // The chance in percent that the country refuses to repay the loan (-1
     // for the bank: always repaid).
@@ -127,3 +127,9 @@ public:
     float income = 0.0f;
     float expense = 0.0f;
 };
+
+// The computer players' part of the game's assembly: the host makes a
+// computer country for every slot the computer plays
+// (CGXCountry::MakeComputerCountry), and the world's notifications reach
+// the computer players (InstallComputerPlayerNotices).
+void InstallComputerPlayers();

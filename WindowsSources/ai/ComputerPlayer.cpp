@@ -1,4 +1,4 @@
-#include "nations/ComputerPlayer.h"
+#include "ai/ComputerPlayer.h"
 
 #include <vector>
 
@@ -6,7 +6,7 @@
 #include "ai/Ambassador.h"
 #include "ai/King.h"
 #include "ai/Router.h"
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 #include "foundation/Keywords.h"
 #include "foundation/Lexer.h"
 #include "foundation/Parser.h"
@@ -793,4 +793,10 @@ int CActionImportance::ParseFields(CGXParser& parser)
         }
     }
     return r;
+}
+
+void InstallComputerPlayers()
+{
+    CGXCountry::MakeComputerCountry = [](CGXCountryID id) -> CGXCountry* { return new CGXAI(id); };
+    InstallComputerPlayerNotices();
 }

@@ -1,4 +1,4 @@
-#include "events/Cheats.h"
+#include "world/Cheats.h"
 
 void CGXCheats::AllOff()
 {
