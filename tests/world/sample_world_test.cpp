@@ -2,6 +2,8 @@
 // rules' fixed ids and pinned places, symmetric neighbours and every division.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "nations/Country.h"
 #include "world/Goods.h"
 #include "world/Province.h"
+#include "worldgen/DivisionNames.h"
 #include "worldgen/GlobeProjection.h"
 #include "worldgen/WorldLayout.h"
 
@@ -228,6 +231,83 @@ TEST_F(SampleWorld, LandFollowsThePlace)
     EXPECT_FALSE(at(-62.0, -58.0).IsLand()) << "the South Shetlands lie under sea";
     EXPECT_FALSE(at(74.5, 20.0).IsLand()) << "no land north of 74";
     EXPECT_EQ(at(25.0, 15.0).terrain, worldgen::Desert) << "the Sahara";
+}
+
+// The land's provinces follow where people lived and how many states shared
+// the land, not its size: Europe holds far more than its share of the land,
+// the crowded lands are cut many times finer than the empty ones, and inside
+// an area the desert is cut coarser than the river's valley. Prints the
+// provinces per continent.
+TEST(Globe, TheProvincesAreCutWherePeopleLivedNotByTheLandsSize)
+{
+    const worldgen::WorldLayout& layout = Globe();
+    const auto& ps = layout.Provinces();
+    constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
+    std::vector<double> sizeOfArea(150, 0.0), sizeOfProvince(ps.size(), 0.0);
+    double sizeOfContinent[6] = {}, land = 0;
+    for (int cy = 0; cy < worldgen::WorldLayout::kGlobeRows; ++cy)
+        for (int cx = 0; cx < worldgen::WorldLayout::kGlobeColumns; ++cx) {
+            const int id = layout.CellOwner(cx, cy);
+            if (id <= 0 || !ps[static_cast<size_t>(id)].IsLand())
+                continue;
+            double lat = 0, lon = 0;
+            worldgen::GlobeProjection::ToDegrees(cx * kCell + kCell / 2, cy * kCell + kCell / 2, lat, lon);
+            const double w = std::cos(lat * 3.14159265358979 / 180.0);
+            const auto& p = ps[static_cast<size_t>(id)];
+            sizeOfArea[static_cast<size_t>(p.area)] += w;
+            sizeOfProvince[static_cast<size_t>(id)] += w;
+            sizeOfContinent[p.continent] += w;
+            land += w;
+        }
+    std::vector<int> inArea(150, 0);
+    int inContinent[6] = {}, provinces = 0;
+    for (const auto& p : ps)
+        if (p.id > 0 && p.IsLand()) {
+            ++inArea[static_cast<size_t>(p.area)];
+            ++inContinent[p.continent];
+            ++provinces;
+        }
+    EXPECT_EQ(provinces, 1522);
+    static const char* const kContinents[] = {"-", "America", "Europe", "Asia", "Oceania", "Africa"};
+    std::string line = "land provinces by continent (share of the land):";
+    for (int k = 1; k <= 5; ++k) {
+        char part[80];
+        std::snprintf(part, sizeof part, " %s %d (%.1f %%)", kContinents[k], inContinent[k],
+                      100.0 * sizeOfContinent[k] / land);
+        line += part;
+    }
+    std::printf("%s\n", line.c_str());
+    // Europe is a few hundredths of the land and holds a seventh of the
+    // provinces (the map files' blocks bound it, see data/geo/README.md).
+    EXPECT_GE(inContinent[2] * land, 1.8 * provinces * sizeOfContinent[2]) << inContinent[2];
+    EXPECT_GE(inContinent[2], 200);
+    auto area = [](const char* name) {
+        for (int a = 1; a <= 147; ++a)
+            if (std::string(worldgen::kAreaNames[a]) == name)
+                return a;
+        ADD_FAILURE() << name;
+        return 0;
+    };
+    auto perSize = [&](const char* name) {
+        const int a = area(name);
+        return inArea[static_cast<size_t>(a)] / sizeOfArea[static_cast<size_t>(a)];
+    };
+    double crowded = 1e9, empty = 0;
+    for (const char* name : {"Italy", "Low Countries", "Germany", "England", "Peking", "Shanghai", "Azteca"})
+        crowded = std::min(crowded, perSize(name));
+    for (const char* name : {"Jenisej", "Kazakhstan", "Amazonia", "Kanguru", "Hudson Bay", "Labrador"})
+        empty = std::max(empty, perSize(name));
+    EXPECT_GT(crowded, 4 * empty) << crowded << " against " << empty;
+    // Inside Egypt the desert west of the Nile is cut coarser than the Nile.
+    auto at = [&](double lat, double lon) {
+        int x = 0, y = 0;
+        worldgen::GlobeProjection::ToPixel(lat, lon, x, y);
+        return layout.CellOwner(x / kCell, y / kCell);
+    };
+    const int nile = at(30.05, 31.25), desert = at(25.0, 27.0);
+    ASSERT_EQ(ps[static_cast<size_t>(nile)].area, area("Egypt"));
+    ASSERT_EQ(ps[static_cast<size_t>(desert)].area, area("Egypt"));
+    EXPECT_GT(sizeOfProvince[static_cast<size_t>(desert)], 3 * sizeOfProvince[static_cast<size_t>(nile)]);
 }
 
 }  // namespace
