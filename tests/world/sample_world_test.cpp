@@ -235,15 +235,15 @@ TEST_F(SampleWorld, LandFollowsThePlace)
 
 // The land's provinces follow where people lived and how many states shared
 // the land, not its size: Europe holds far more than its share of the land,
-// the crowded lands are cut many times finer than the empty ones, and inside
-// an area the desert is cut coarser than the river's valley. Prints the
-// provinces per continent.
+// the crowded lands are cut many times finer than the empty ones, and the
+// desert counts for less than the river's valley. Prints the provinces per
+// continent.
 TEST(Globe, TheProvincesAreCutWherePeopleLivedNotByTheLandsSize)
 {
     const worldgen::WorldLayout& layout = Globe();
     const auto& ps = layout.Provinces();
     constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
-    std::vector<double> sizeOfArea(150, 0.0), sizeOfProvince(ps.size(), 0.0);
+    std::vector<double> sizeOfArea(150, 0.0);
     double sizeOfContinent[6] = {}, land = 0;
     for (int cy = 0; cy < worldgen::WorldLayout::kGlobeRows; ++cy)
         for (int cx = 0; cx < worldgen::WorldLayout::kGlobeColumns; ++cx) {
@@ -255,7 +255,6 @@ TEST(Globe, TheProvincesAreCutWherePeopleLivedNotByTheLandsSize)
             const double w = std::cos(lat * 3.14159265358979 / 180.0);
             const auto& p = ps[static_cast<size_t>(id)];
             sizeOfArea[static_cast<size_t>(p.area)] += w;
-            sizeOfProvince[static_cast<size_t>(id)] += w;
             sizeOfContinent[p.continent] += w;
             land += w;
         }
@@ -298,16 +297,82 @@ TEST(Globe, TheProvincesAreCutWherePeopleLivedNotByTheLandsSize)
     for (const char* name : {"Jenisej", "Kazakhstan", "Amazonia", "Kanguru", "Hudson Bay", "Labrador"})
         empty = std::max(empty, perSize(name));
     EXPECT_GT(crowded, 4 * empty) << crowded << " against " << empty;
-    // Inside Egypt the desert west of the Nile is cut coarser than the Nile.
-    auto at = [&](double lat, double lon) {
-        int x = 0, y = 0;
-        worldgen::GlobeProjection::ToPixel(lat, lon, x, y);
-        return layout.CellOwner(x / kCell, y / kCell);
+    // The Nile counts in full inside the Sahara: Egypt is cut finer than the
+    // Maghreb, whose coast is as crowded but whose land lies mostly in the
+    // desert.
+    EXPECT_GT(perSize("Egypt"), 2 * perSize("Maghreb"));
+}
+
+// The risings of DB/revolt.txt name their provinces by id: each capital is
+// the province at the real place, and every province a rising needs or may
+// take lies in its lands.
+TEST(Globe, TheRisingsNameTheProvincesOfTheirPlaces)
+{
+    const worldgen::WorldLayout& layout = Globe();
+    const auto& ps = layout.Provinces();
+    std::ifstream in(VT2_TEST_SOURCE_DIR "/../../data/files/DB/revolt.txt");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    struct Rising {
+        const char* tag;
+        double lat, lon;  // the capital's real place
+        std::set<std::string> areas;
     };
-    const int nile = at(30.05, 31.25), desert = at(25.0, 27.0);
-    ASSERT_EQ(ps[static_cast<size_t>(nile)].area, area("Egypt"));
-    ASSERT_EQ(ps[static_cast<size_t>(desert)].area, area("Egypt"));
-    EXPECT_GT(sizeOfProvince[static_cast<size_t>(desert)], 3 * sizeOfProvince[static_cast<size_t>(nile)]);
+    const Rising risings[] = {
+        {"NAV", 42.82, -1.64, {"Iberia"}},   {"SCO", 55.95, -3.20, {"Scotland"}},
+        {"CAT", 41.70, 1.80, {"Iberia", "France"}}, {"ROY", 37.20, -3.40, {"Iberia"}},
+        {"FPR", 37.20, -3.40, {"Iberia"}},   {"SPR", 37.20, -3.40, {"Iberia"}},
+        {"SWE", 59.33, 18.07, {"Sweden"}},   {"POR", 38.72, -9.14, {"Iberia"}},
+        {"PER", 38.08, 46.29, {"Persia"}},   {"SER", 44.82, 20.46, {"Balkans"}},
+        {"HAI", 19.76, -72.20, {"Haiti"}},   {"MEX", 21.02, -101.26, {"Azteca"}},
+    };
+    auto numbers = [](const std::string& body, const std::string& key) {
+        std::vector<int> out;
+        const size_t at = body.find(key + " = ");
+        if (at == std::string::npos)
+            return out;
+        size_t from = at + key.size() + 3;
+        const bool list = body[from] == '{';
+        const size_t end = list ? body.find('}', from) : body.find('\n', from);
+        std::string part = body.substr(from + (list ? 1 : 0), end - from - (list ? 1 : 0));
+        for (char& ch : part)
+            if (ch == ',')
+                ch = ' ';
+        std::istringstream words(part);
+        for (int id = 0; words >> id;)
+            out.push_back(id);
+        return out;
+    };
+    int seen = 0;
+    for (const Rising& r : risings) {
+        SCOPED_TRACE(r.tag);
+        const size_t at = all.find(std::string("\n") + r.tag + " = {");
+        ASSERT_NE(at, std::string::npos);
+        const std::string body = all.substr(at, all.find("\n}", at) - at);
+        const std::vector<int> capital = numbers(body, "capital");
+        ASSERT_EQ(capital.size(), 1u);
+        int x = 0, y = 0;
+        worldgen::GlobeProjection::ToPixel(r.lat, r.lon, x, y);
+        constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
+        EXPECT_EQ(capital[0], layout.CellOwner(x / kCell, y / kCell));
+        std::vector<int> ids = numbers(body, "minimum");
+        EXPECT_FALSE(ids.empty());
+        const std::vector<int> extra = numbers(body, "extra");
+        ids.insert(ids.end(), extra.begin(), extra.end());
+        for (int id : ids) {
+            ASSERT_TRUE(id > 0 && id < static_cast<int>(ps.size())) << id;
+            const auto& p = ps[static_cast<size_t>(id)];
+            EXPECT_TRUE(p.IsLand()) << id;
+            EXPECT_TRUE(r.areas.count(worldgen::kAreaNames[p.area])) << id << " lies in " << worldgen::kAreaNames[p.area];
+        }
+        ++seen;
+    }
+    size_t records = 0;
+    for (size_t at = all.find(" = {\n"); at != std::string::npos; at = all.find(" = {\n", at + 1))
+        records += at == 0 || all.rfind('\n', at) + 4 == at ? 1 : 0;
+    EXPECT_EQ(static_cast<size_t>(seen), records) << "a rising of the table is not checked here";
 }
 
 }  // namespace

@@ -1431,13 +1431,21 @@ void GlobeBuilder::CutGroup(const std::vector<int>& cells, int k, const std::vec
 }
 
 namespace {
+// The Nile's valley and delta, where Egypt's people lived inside the Sahara.
+const Box kNile[] = {
+    {29.8, 31.6, 29.5, 32.6},  // the delta
+    {22.0, 29.8, 30.5, 33.0},  // the valley up to Nubia
+};
+
 // A cell's weight: its real size on the globe, less where few lived inside
-// an area: the great deserts, the high ranges of Tibet, the Amazon's forest
-// and the far north.
+// an area: the great deserts (not the Nile), the high ranges of Tibet, the
+// Amazon's forest and the far north.
 double CellWeight(int cell, float cosine)
 {
     const double lat = CellLatitude(CellY(cell)), lon = EastToLongitude(CellEast(CellX(cell)));
     double w = static_cast<double>(cosine);
+    if (In(kNile[0], lat, lon) || In(kNile[1], lat, lon))
+        return w;
     if (In(kDeserts[0], lat, lon) || In(kDeserts[1], lat, lon) || In(kDeserts[4], lat, lon) || In(kDeserts[7], lat, lon))
         w *= 0.08;
     else if (In(kMountains[3], lat, lon) || In(kJungles[0], lat, lon))
