@@ -73,28 +73,32 @@ void Play(const Run& run)
 // coast's blockade is right once the game is built, before any country's
 // start reads it (a Scottish coast under English fleets in 1419: on the
 // host a computer player's fleet moved first and set it, and Scotland's
-// income estimate differed from the client's).
+// income estimate differed from the client's). Each campaign is read; the
+// wars of some start with a coast blockaded.
 TEST(LockstepCauses, EveryBlockadeIsRightBeforeTheStart)
 {
-    replay::Scenario s;
-    s.file = "Scenarios/campaign1419.gxg";
-    s.hostCountry = "POR";
-    s.clientCountry = "HAB";
-    s.days = 0;
     int blockaded = 0;
-    s.prepare = [&](replay::Role role) {
-        if (role != replay::Role::Host)
-            return;
-        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
-            CProvince* p = CProvince::GetProvince(id);
-            const int read = p->blockade;
-            p->UpdateBlockade();
-            EXPECT_EQ(read, p->blockade) << "province " << id;
-            blockaded += p->blockade;
-        }
-    };
-    replay::Replay(s);
-    EXPECT_GT(blockaded, 0) << "the campaign's war blockades a coast";
+    for (const char* file : {"Scenarios/campaign1419.gxg", "Scenarios/campaign1492.gxg", "Scenarios/campaign1700.gxg"}) {
+        SCOPED_TRACE(file);
+        replay::Scenario s;
+        s.file = file;
+        s.hostCountry = "POR";
+        s.clientCountry = "HAB";
+        s.days = 0;
+        s.prepare = [&](replay::Role role) {
+            if (role != replay::Role::Host)
+                return;
+            for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+                CProvince* p = CProvince::GetProvince(id);
+                const int read = p->blockade;
+                p->UpdateBlockade();
+                EXPECT_EQ(read, p->blockade) << "province " << id;
+                blockaded += p->blockade;
+            }
+        };
+        replay::Replay(s);
+    }
+    EXPECT_GT(blockaded, 0) << "no campaign's war blockades a coast";
 }
 
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)

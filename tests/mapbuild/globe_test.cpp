@@ -77,7 +77,7 @@ protected:
                  (std::string("globe_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        for (const char* name : {"land-50m.json", "areas.csv", "seas.csv", "pins.csv"})
+        for (const char* name : {"land-50m.json", "areas.csv", "density.csv", "seas.csv", "pins.csv"})
             fs::copy_file(fs::path(kGeo) / name, folder / name);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -128,6 +128,32 @@ TEST_F(GlobeTables, BadAreasAndSeasNameTheirLine)
     fs::copy_file(fs::path(kGeo) / "areas.csv", folder / "areas.csv", fs::copy_options::overwrite_existing);
     Write("seas.csv", "Id;Name;Anchors\n26;AlaskaSea;57,-150\n26;AlaskaSea;57,-150\n");
     EXPECT_EQ(Fail(), "seas.csv line 3: region 26 is listed twice");
+}
+
+TEST_F(GlobeTables, BadDensitiesNameTheirLine)
+{
+    const std::string head = "Id;Name;Density\n# a comment\n1;Alaska;0.1\n";
+    struct Case {
+        std::string rows;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2;Oregon;0\n", "density.csv line 4: the density 0 is not a number above 0 and at most 1000"},
+        {"2;Oregon;-1\n", "density.csv line 4: the density -1 is not a number above 0 and at most 1000"},
+        {"2;Oregon;crowded\n", "density.csv line 4: the density crowded is not a number above 0 and at most 1000"},
+        {"2;Oregon;5000\n", "density.csv line 4: the density 5000 is not a number above 0 and at most 1000"},
+        {"2;Oregano;1\n", "density.csv line 4: area 2 is \"Oregon\", not \"Oregano\""},
+        {"1;Alaska;0.2\n", "density.csv line 4: area 1 is listed twice"},
+        {"148;Sea;1\n", "density.csv line 4: a row is Id;Name;Density with a land area id 1..147"},
+        {"2;Oregon\n", "density.csv line 4: a row is Id;Name;Density with a land area id 1..147"},
+        {"", "density.csv: area 2 \"Oregon\" is missing"},
+    };
+    for (const Case& c : cases) {
+        Write("density.csv", head + c.rows);
+        EXPECT_EQ(Fail(), c.message) << c.rows;
+    }
+    fs::remove(folder / "density.csv");
+    EXPECT_NE(Fail().find("density.csv"), std::string::npos);
 }
 
 }  // namespace

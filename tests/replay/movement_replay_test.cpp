@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -492,11 +493,12 @@ TEST(MovementReplayLoss, ADroppedFrameOfTheMarchesIsCaught)
         const char* what;
         uint32_t type;
         const char* named;  // what the difference names
+        uint32_t unit = 0;  // the first frame for this unit (0: the first of the type)
     };
     const Case cases[] = {
         {"a route: the army never sets out, though it boards in the end", _CGXEVT_UNITMOVEPATH_,
          "after day 1: record \"country SPA\""},
-        {"a leg's end: the tercio never boards", _CGXEVT_UNITMOVE_, "after day 7: record \"country SPA\""},
+        {"a leg's end: the tercio never boards", _CGXEVT_UNITMOVE_, "record \"country SPA\"", kSpainsLanding},
         {"a leg's dates", _CGXEVT_UNITMOVEDATE_, "after day 1: record \"country SPA\""},
         {"a split's troops", _CGXEVT_TRANSFER_INFANTRY_, "after day 2: record \"country SPA\""},
         {"the army made aboard the split-off transports", _CGXEVT_CREATE_ARMY_ON_FLEET_, "after day 33: "},
@@ -514,7 +516,14 @@ TEST(MovementReplayLoss, ADroppedFrameOfTheMarchesIsCaught)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<replay::Frame> lossy = whole.frames;
-        auto it = std::find_if(lossy.begin(), lossy.end(), [&](const replay::Frame& f) { return f.type == c.type; });
+        auto it = std::find_if(lossy.begin(), lossy.end(), [&](const replay::Frame& f) {
+            if (f.type != c.type)
+                return false;
+            if (c.unit == 0)
+                return true;
+            std::unique_ptr<CGXEvent> event(replay::RebuildFrame(f));
+            return event && event->GetReceiver() == DynamicID(kIdType, c.unit);
+        });
         ASSERT_NE(it, lossy.end()) << "the host sent no event " << c.type;
         lossy.erase(it);
         replay::Result r;

@@ -93,13 +93,21 @@ TEST(Campaigns, EveryStartYearKeepsItsRulesAndComesOutTheSameTwice)
     }
 }
 
+// Overseas: the colonies and trading posts, and the lands across the ocean
+// between the Old World and the New (the detached pieces of a divided
+// country at home, Kalmar's islands or the Ottomans' two shores, are not).
 TEST(Campaigns, LaterStartsHaveGrownHoldingsOverseas)
 {
     auto overseas = [](const Campaign& c) {
+        const auto& ps = World().Provinces();
+        auto newWorld = [&ps](int id) { return ps[id].continent == 1 || ps[id].continent == 4; };
         int n = 0;
         for (const Country& k : c.countries)
             for (const auto& h : k.holdings)
-                n += h.home ? 0 : 1;
+                n += !h.home && (h.kind != scenariogen::Settlement::City ||
+                                 newWorld(h.province) != newWorld(k.capital))
+                         ? 1
+                         : 0;
         return n;
     };
     EXPECT_LT(overseas(Built(1419)), overseas(Built(1492)));
@@ -220,7 +228,12 @@ const Broken kBroken[] = {
      [](Campaign& c) { c.wars[0].siegeProvince = Find(c, c.wars[0].attacker).capital; }, "the besieged province"},
     {"HeaderOffersTooFew", [](Campaign& c) { c.selectable.resize(11); }, "the header offers 11 countries"},
     {"OfferedWithoutLand", [](Campaign& c) { c.selectable[0] = "ALB"; }, "the header offers ALB, which holds no land"},
-    {"CountryMissesItsSizeClass", [](Campaign& c) { Find(c, "ENG").size = 5; },
+    {"CountryMissesItsSizeClass",
+     [](Campaign& c) {
+         Country& k = Find(c, "ENG");
+         k.size = 5;
+         k.holdings.resize(5);
+     },
      "ENG: the country holds 5 provinces, not 20 or more as its size class 5 says"},
     {"GreatPowerOfOneProvince",
      [](Campaign& c) {
@@ -334,17 +347,18 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirLands)
         int year;
         const char* tag;
         const char* area;
-        int atLeast;
+        int atLeast;  // kAll: every province of the area
     };
+    constexpr int kAll = -1;
     static const Holds kHolds[] = {
         {1419, "ENG", "England", 3},    {1419, "ENG", "France", 1},     {1419, "FRA", "France", 3},
         {1419, "TUR", "Anatolia", 3},   {1419, "TUR", "Balkans", 2},    {1419, "LIT", "Poland", 3},
         {1419, "MAM", "Egypt", 13},     {1419, "TIM", "Persia", 10},    {1419, "CHI", "Canton", 10},
-        {1419, "KAL", "Norway", 5},     {1419, "SPA", "Iberia", 7},     {1419, "ARA", "Iberia", 3},
+        {1419, "KAL", "Norway", kAll},     {1419, "SPA", "Iberia", 7},     {1419, "ARA", "Iberia", 3},
         {1492, "SPA", "Iberia", 10},    {1492, "MOS", "Russia", 16},    {1492, "INC", "Inca", 18},
         {1492, "AZT", "Azteca", 6},     {1492, "TUR", "Balkans", 5},    {1492, "FRA", "France", 4},
-        {1700, "RUS", "Lena", 40},      {1700, "SPA", "Azteca", 11},    {1700, "POR", "Bahia", 14},
-        {1700, "ENG", "America", 4},    {1700, "FRA", "Quebec", 13},    {1700, "TUR", "Egypt", 13},
+        {1700, "RUS", "Lena", kAll},      {1700, "SPA", "Azteca", 11},    {1700, "POR", "Bahia", kAll},
+        {1700, "ENG", "America", 4},    {1700, "FRA", "Quebec", kAll},    {1700, "TUR", "Egypt", 13},
         {1700, "MOG", "Bengal", 2},     {1700, "CHI", "Manchuria", 12}, {1700, "HOL", "Low Countries", 4},
     };
     const auto& ps = World().Provinces();
@@ -354,10 +368,12 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirLands)
             built[h.year] = Built(h.year);
         const Country& k = Of(built[h.year], h.tag);
         ASSERT_EQ(k.tag, h.tag) << h.year;
-        int n = 0;
+        int n = 0, all = 0;
         for (const auto& held : k.holdings)
             n += std::string(worldgen::kAreaNames[ps[held.province].area]) == h.area ? 1 : 0;
-        EXPECT_GE(n, h.atLeast) << h.year << " " << h.tag << " in " << h.area;
+        for (const auto& p : ps)
+            all += p.id > 0 && p.IsLand() && std::string(worldgen::kAreaNames[p.area]) == h.area ? 1 : 0;
+        EXPECT_GE(n, h.atLeast == kAll ? all : h.atLeast) << h.year << " " << h.tag << " in " << h.area;
     }
     for (const auto& [year, c] : built) {
         std::string line = std::to_string(year) + " provinces of the great powers:";

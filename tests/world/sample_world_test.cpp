@@ -2,6 +2,8 @@
 // rules' fixed ids and pinned places, symmetric neighbours and every division.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "nations/Country.h"
 #include "world/Goods.h"
 #include "world/Province.h"
+#include "worldgen/DivisionNames.h"
 #include "worldgen/GlobeProjection.h"
 #include "worldgen/WorldLayout.h"
 
@@ -228,6 +231,148 @@ TEST_F(SampleWorld, LandFollowsThePlace)
     EXPECT_FALSE(at(-62.0, -58.0).IsLand()) << "the South Shetlands lie under sea";
     EXPECT_FALSE(at(74.5, 20.0).IsLand()) << "no land north of 74";
     EXPECT_EQ(at(25.0, 15.0).terrain, worldgen::Desert) << "the Sahara";
+}
+
+// The land's provinces follow where people lived and how many states shared
+// the land, not its size: Europe holds far more than its share of the land,
+// the crowded lands are cut many times finer than the empty ones, and the
+// desert counts for less than the river's valley. Prints the provinces per
+// continent.
+TEST(Globe, TheProvincesAreCutWherePeopleLivedNotByTheLandsSize)
+{
+    const worldgen::WorldLayout& layout = Globe();
+    const auto& ps = layout.Provinces();
+    constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
+    std::vector<double> sizeOfArea(150, 0.0);
+    double sizeOfContinent[6] = {}, land = 0;
+    for (int cy = 0; cy < worldgen::WorldLayout::kGlobeRows; ++cy)
+        for (int cx = 0; cx < worldgen::WorldLayout::kGlobeColumns; ++cx) {
+            const int id = layout.CellOwner(cx, cy);
+            if (id <= 0 || !ps[static_cast<size_t>(id)].IsLand())
+                continue;
+            double lat = 0, lon = 0;
+            worldgen::GlobeProjection::ToDegrees(cx * kCell + kCell / 2, cy * kCell + kCell / 2, lat, lon);
+            const double w = std::cos(lat * 3.14159265358979 / 180.0);
+            const auto& p = ps[static_cast<size_t>(id)];
+            sizeOfArea[static_cast<size_t>(p.area)] += w;
+            sizeOfContinent[p.continent] += w;
+            land += w;
+        }
+    std::vector<int> inArea(150, 0);
+    int inContinent[6] = {}, provinces = 0;
+    for (const auto& p : ps)
+        if (p.id > 0 && p.IsLand()) {
+            ++inArea[static_cast<size_t>(p.area)];
+            ++inContinent[p.continent];
+            ++provinces;
+        }
+    EXPECT_EQ(provinces, 1522);
+    static const char* const kContinents[] = {"-", "America", "Europe", "Asia", "Oceania", "Africa"};
+    std::string line = "land provinces by continent (share of the land):";
+    for (int k = 1; k <= 5; ++k) {
+        char part[80];
+        std::snprintf(part, sizeof part, " %s %d (%.1f %%)", kContinents[k], inContinent[k],
+                      100.0 * sizeOfContinent[k] / land);
+        line += part;
+    }
+    std::printf("%s\n", line.c_str());
+    // Europe is a few hundredths of the land and holds a seventh of the
+    // provinces (the map files' blocks bound it, see data/geo/README.md).
+    EXPECT_GE(inContinent[2] * land, 1.8 * provinces * sizeOfContinent[2]) << inContinent[2];
+    EXPECT_GE(inContinent[2], 200);
+    auto area = [](const char* name) {
+        for (int a = 1; a <= 147; ++a)
+            if (std::string(worldgen::kAreaNames[a]) == name)
+                return a;
+        ADD_FAILURE() << name;
+        return 0;
+    };
+    auto perSize = [&](const char* name) {
+        const int a = area(name);
+        return inArea[static_cast<size_t>(a)] / sizeOfArea[static_cast<size_t>(a)];
+    };
+    double crowded = 1e9, empty = 0;
+    for (const char* name : {"Italy", "Low Countries", "Germany", "England", "Peking", "Shanghai", "Azteca"})
+        crowded = std::min(crowded, perSize(name));
+    for (const char* name : {"Jenisej", "Kazakhstan", "Amazonia", "Kanguru", "Hudson Bay", "Labrador"})
+        empty = std::max(empty, perSize(name));
+    EXPECT_GT(crowded, 4 * empty) << crowded << " against " << empty;
+    // The Nile counts in full inside the Sahara: Egypt is cut finer than the
+    // Maghreb, whose coast is as crowded but whose land lies mostly in the
+    // desert.
+    EXPECT_GT(perSize("Egypt"), 2 * perSize("Maghreb"));
+}
+
+// The risings of DB/revolt.txt name their provinces by id: each capital is
+// the province at the real place, and every province a rising needs or may
+// take lies in its lands.
+TEST(Globe, TheRisingsNameTheProvincesOfTheirPlaces)
+{
+    const worldgen::WorldLayout& layout = Globe();
+    const auto& ps = layout.Provinces();
+    std::ifstream in(VT2_TEST_SOURCE_DIR "/../../data/files/DB/revolt.txt");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    struct Rising {
+        const char* tag;
+        double lat, lon;  // the capital's real place
+        std::set<std::string> areas;
+    };
+    const Rising risings[] = {
+        {"NAV", 42.82, -1.64, {"Iberia"}},   {"SCO", 55.95, -3.20, {"Scotland"}},
+        {"CAT", 41.70, 1.80, {"Iberia", "France"}}, {"ROY", 37.20, -3.40, {"Iberia"}},
+        {"FPR", 37.20, -3.40, {"Iberia"}},   {"SPR", 37.20, -3.40, {"Iberia"}},
+        {"SWE", 59.33, 18.07, {"Sweden"}},   {"POR", 38.72, -9.14, {"Iberia"}},
+        {"PER", 38.08, 46.29, {"Persia"}},   {"SER", 44.82, 20.46, {"Balkans"}},
+        {"HAI", 19.76, -72.20, {"Haiti"}},   {"MEX", 21.02, -101.26, {"Azteca"}},
+    };
+    auto numbers = [](const std::string& body, const std::string& key) {
+        std::vector<int> out;
+        const size_t at = body.find(key + " = ");
+        if (at == std::string::npos)
+            return out;
+        size_t from = at + key.size() + 3;
+        const bool list = body[from] == '{';
+        const size_t end = list ? body.find('}', from) : body.find('\n', from);
+        std::string part = body.substr(from + (list ? 1 : 0), end - from - (list ? 1 : 0));
+        for (char& ch : part)
+            if (ch == ',')
+                ch = ' ';
+        std::istringstream words(part);
+        for (int id = 0; words >> id;)
+            out.push_back(id);
+        return out;
+    };
+    int seen = 0;
+    for (const Rising& r : risings) {
+        SCOPED_TRACE(r.tag);
+        const size_t at = all.find(std::string("\n") + r.tag + " = {");
+        ASSERT_NE(at, std::string::npos);
+        const std::string body = all.substr(at, all.find("\n}", at) - at);
+        const std::vector<int> capital = numbers(body, "capital");
+        ASSERT_EQ(capital.size(), 1u);
+        int x = 0, y = 0;
+        worldgen::GlobeProjection::ToPixel(r.lat, r.lon, x, y);
+        constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
+        EXPECT_EQ(capital[0], layout.CellOwner(x / kCell, y / kCell));
+        std::vector<int> ids = numbers(body, "minimum");
+        EXPECT_FALSE(ids.empty());
+        const std::vector<int> extra = numbers(body, "extra");
+        ids.insert(ids.end(), extra.begin(), extra.end());
+        for (int id : ids) {
+            ASSERT_TRUE(id > 0 && id < static_cast<int>(ps.size())) << id;
+            const auto& p = ps[static_cast<size_t>(id)];
+            EXPECT_TRUE(p.IsLand()) << id;
+            EXPECT_TRUE(r.areas.count(worldgen::kAreaNames[p.area])) << id << " lies in " << worldgen::kAreaNames[p.area];
+        }
+        ++seen;
+    }
+    size_t records = 0;
+    for (size_t at = all.find(" = {\n"); at != std::string::npos; at = all.find(" = {\n", at + 1))
+        records += at == 0 || all.rfind('\n', at) + 4 == at ? 1 : 0;
+    EXPECT_EQ(static_cast<size_t>(seen), records) << "a rising of the table is not checked here";
 }
 
 }  // namespace

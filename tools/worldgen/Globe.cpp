@@ -15,7 +15,8 @@
 //   data/geo/areas.csv on it; an island without an anchor of its own takes
 //   the area nearest to it across the water;
 // - each area is cut into provinces by its real land size (cells weighted
-//   by the cosine of their latitude), about 1,500 land provinces in all;
+//   by the cosine of their latitude) times its density (data/geo/
+//   density.csv), 1,522 land provinces in all;
 // - the ocean goes to the sea regions of data/geo/seas.csv (nearest anchor
 //   through the water) and each region is cut into sea zones, the coasts
 //   finer than the open ocean, so that ids 1 to 2019 are all used;
@@ -51,7 +52,7 @@ constexpr int kCH = WorldLayout::kGlobeRows;
 constexpr int kCells = kCW * kCH;
 constexpr double kLandNorth = 74.0;
 constexpr double kLandSouth = -60.0;
-constexpr int kLandProvinces = 1500;
+constexpr int kLandProvinces = 1522;
 constexpr int kMinLakeCells = 150;
 constexpr int kLloydRounds = 8;
 constexpr uint32_t kGlobeSeed = 20262;
@@ -213,6 +214,7 @@ int NameIndex(const char* const* names, int count, const std::string& name)
 struct AreaRow {
     int continent = 0, region = 0;
     std::string culture, religion;
+    double density = 1.0;
 };
 
 struct Pin {
@@ -869,6 +871,36 @@ bool GlobeBuilder::ReadTables(const std::string& folder, std::string& error)
             return false;
         }
 
+    Table density;
+    if (!ReadTable(folder, "density.csv", density, error))
+        return false;
+    std::vector<bool> seenDensity(150, false);
+    for (size_t r = 0; r < density.rows.size(); ++r) {
+        const auto& row = density.rows[r];
+        const int line = density.lines[r];
+        auto fail = [&](const std::string& what) {
+            error = "density.csv line " + std::to_string(line) + ": " + what;
+            return false;
+        };
+        int id = 0;
+        double d = 0;
+        if (row.size() < 3 || !Integer(row[0], id) || id < 1 || id > 147)
+            return fail("a row is Id;Name;Density with a land area id 1..147");
+        if (row[1] != kAreaNames[id])
+            return fail("area " + std::to_string(id) + " is \"" + kAreaNames[id] + "\", not \"" + row[1] + "\"");
+        if (!Number(row[2], d) || !(d > 0) || d > 1000)
+            return fail("the density " + row[2] + " is not a number above 0 and at most 1000");
+        if (seenDensity[static_cast<size_t>(id)])
+            return fail("area " + std::to_string(id) + " is listed twice");
+        seenDensity[static_cast<size_t>(id)] = true;
+        m_areas[static_cast<size_t>(id)].density = d;
+    }
+    for (int id = 1; id <= 147; ++id)
+        if (!seenDensity[static_cast<size_t>(id)]) {
+            error = "density.csv: area " + std::to_string(id) + " \"" + kAreaNames[id] + "\" is missing";
+            return false;
+        }
+
     Table seas;
     if (!ReadTable(folder, "seas.csv", seas, error))
         return false;
@@ -1399,38 +1431,104 @@ void GlobeBuilder::CutGroup(const std::vector<int>& cells, int k, const std::vec
 }
 
 namespace {
-// A cell's weight: its real size on the globe.
-double AreaWeight(float c) { return static_cast<double>(c); }
+// The Nile's valley and delta, where Egypt's people lived inside the Sahara.
+const Box kNile[] = {
+    {29.8, 31.6, 29.5, 32.6},  // the delta
+    {22.0, 29.8, 30.5, 33.0},  // the valley up to Nubia
+};
+
+// A cell's weight: its real size on the globe, less where few lived inside
+// an area: the great deserts (not the Nile), the high ranges of Tibet, the
+// Amazon's forest and the far north.
+double CellWeight(int cell, float cosine)
+{
+    const double lat = CellLatitude(CellY(cell)), lon = EastToLongitude(CellEast(CellX(cell)));
+    double w = static_cast<double>(cosine);
+    if (In(kNile[0], lat, lon) || In(kNile[1], lat, lon))
+        return w;
+    if (In(kDeserts[0], lat, lon) || In(kDeserts[1], lat, lon) || In(kDeserts[4], lat, lon) || In(kDeserts[7], lat, lon))
+        w *= 0.08;
+    else if (In(kMountains[3], lat, lon) || In(kJungles[0], lat, lon))
+        w *= 0.35;
+    else if (lat > 62)
+        w *= 0.3;
+    return w;
+}
+
+// Splits `total` provinces among the areas by their shares (largest
+// remainder), each between its least and its most; ties go to the lower id.
+std::vector<int> Apportion(const std::vector<double>& share, const std::vector<int>& least, const std::vector<int>& most,
+                           int total)
+{
+    const size_t n = share.size();
+    double sum = 0;
+    for (double s : share)
+        sum += s;
+    std::vector<double> quota(n, 0.0);
+    std::vector<int> k(n, 0);
+    int given = 0;
+    for (size_t a = 0; a < n; ++a) {
+        if (most[a] == 0)
+            continue;
+        quota[a] = sum > 0 ? total * share[a] / sum : 0.0;
+        k[a] = std::clamp(static_cast<int>(std::floor(quota[a])), least[a], most[a]);
+        given += k[a];
+    }
+    while (given != total) {
+        size_t pick = n;
+        for (size_t a = 0; a < n; ++a) {
+            if (given < total ? k[a] >= most[a] : k[a] <= least[a])
+                continue;
+            const double left = quota[a] - k[a];
+            if (pick == n || (given < total ? left > quota[pick] - k[pick] : left < quota[pick] - k[pick]))
+                pick = a;
+        }
+        if (pick == n)
+            break;
+        k[pick] += given < total ? 1 : -1;
+        given += given < total ? 1 : -1;
+    }
+    return k;
+}
 }  // namespace
 
+// The land's provinces go to the areas by their land size times their
+// density (data/geo/density.csv: how many people lived there and how many
+// states shared them), so that the old world's crowded lands are cut fine
+// and the empty ones coarse; inside an area the cut follows CellWeight.
 void GlobeBuilder::MakeLand()
 {
     std::vector<std::vector<int>> cellsOf(150);
-    std::vector<double> weightOf(150, 0.0);
-    double total = 0;
+    std::vector<double> shareOf(150, 0.0);
     for (int cell = 0; cell < kCells; ++cell)
         if (m_kind[static_cast<size_t>(cell)] == LandCell) {
             const int a = m_group[static_cast<size_t>(cell)];
             cellsOf[static_cast<size_t>(a)].push_back(cell);
-            const double w = AreaWeight(m_cos[static_cast<size_t>(CellY(cell))]);
-            weightOf[static_cast<size_t>(a)] += w;
-            total += w;
+            shareOf[static_cast<size_t>(a)] +=
+                CellWeight(cell, m_cos[static_cast<size_t>(CellY(cell))]) * m_areas[static_cast<size_t>(a)].density;
         }
+    std::vector<std::vector<int>> pinsOf(150);
+    std::vector<int> least(150, 0), most(150, 0);
+    for (int a = 1; a <= 147; ++a) {
+        const auto& cells = cellsOf[static_cast<size_t>(a)];
+        for (int c : cells)
+            if (m_pinOfCell[static_cast<size_t>(c)] >= 0)
+                pinsOf[static_cast<size_t>(a)].push_back(c);
+        most[static_cast<size_t>(a)] = static_cast<int>(cells.size());
+        least[static_cast<size_t>(a)] =
+            std::min(most[static_cast<size_t>(a)], std::max(1, static_cast<int>(pinsOf[static_cast<size_t>(a)].size())));
+    }
+    const std::vector<int> count = Apportion(shareOf, least, most, kLandProvinces);
     for (int a = 1; a <= 147; ++a) {
         const auto& cells = cellsOf[static_cast<size_t>(a)];
         if (cells.empty())
             continue;
-        std::vector<int> pins;
-        for (int c : cells)
-            if (m_pinOfCell[static_cast<size_t>(c)] >= 0)
-                pins.push_back(c);
-        const int bySize = static_cast<int>(std::lround(kLandProvinces * weightOf[static_cast<size_t>(a)] / total));
-        const int k = std::min(static_cast<int>(cells.size()), std::max({1, bySize, static_cast<int>(pins.size())}));
+        const int k = count[static_cast<size_t>(a)];
         std::vector<double> weights(cells.size());
         for (size_t i = 0; i < cells.size(); ++i)
-            weights[i] = AreaWeight(m_cos[static_cast<size_t>(CellY(cells[i]))]);
+            weights[i] = CellWeight(cells[i], m_cos[static_cast<size_t>(CellY(cells[i]))]);
         std::vector<int> part;
-        CutGroup(cells, k, pins, weights, part);
+        CutGroup(cells, k, pinsOf[static_cast<size_t>(a)], weights, part);
         const size_t first = m_list.size();
         for (int s = 0; s < k; ++s) {
             Made m;

@@ -86,7 +86,7 @@ public:
                                                    std::string& error);
 
     // The world over the real globe, from the coastlines and tables of
-    // `geoFolder` (data/geo: land-50m.json, areas.csv, seas.csv, pins.csv;
+    // `geoFolder` (data/geo: land-50m.json, areas.csv, density.csv, seas.csv, pins.csv;
     // see tools/worldgen/Globe.cpp). Answers null with an error naming the
     // file and line.
     static std::unique_ptr<WorldLayout> FromGlobe(const std::string& geoFolder, std::string& error);

@@ -459,7 +459,7 @@ const std::vector<Row>& Rows()
          "Historical events"},
         // A city placed near 2^31 overflowed where it is drawn.
         {"DB/province.csv", Damage::kEdit, Expect::kRefusal, "not a map coordinate", true,
-         "1.25;1.00;7;6;267;1059;", "1.25;1.00;7;6;2147483647;1059;"},
+         "1.25;1.00;7;6;459;699;", "1.25;1.00;7;6;2147483647;699;"},
         // A price that is no whole number read as its leading digits.
         {"DB/goods.csv", Damage::kEdit, Expect::kRefusal, "the number 1e999 is no whole number", true, "CLO;10;", "CLO;1e999;"},
         // The personality: missing is told, cut inside a block refused.
