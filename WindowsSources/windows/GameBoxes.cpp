@@ -310,8 +310,10 @@ bool ResumedGame() { return gGlobal.m_pScenarioInfo && gGlobal.m_pScenarioInfo->
 void CStartupBox::SetText(const char* key)
 {
     std::string text = AssembleText(key, CGXGame::_nGameType);
-    if (ResumedGame())
-        text = std::string(TextStrings.GetString("RESUMEDGAME_HEADER")) + text.substr(std::min(text.find(';'), text.size()));
+    if (ResumedGame()) {
+        const size_t header = std::min(text.find(';'), text.size());
+        text = std::string(TextStrings.GetString("RESUMEDGAME_HEADER")) + text.substr(header);
+    }
     InsertText(text.c_str());
 }
 
