@@ -683,7 +683,7 @@ void CMessageBoxGEvent::SecondFired()
 
 // --- Question box
 
-CQuestionBox::CQuestionBox(const char* p, int id)
+CQuestionBox::CQuestionBox(const char* p, int id, bool stopsTime)
     : CNiceMsgBoxBase(gpPlayer ? gpPlayer->GetCountryID() : -1), prefix(p ? p : ""), answerId(id),
       receiver(gpPlayer ? CGXID(gpPlayer->GetID()) : NOID)
 {
@@ -692,9 +692,17 @@ CQuestionBox::CQuestionBox(const char* p, int id)
     first = CaptionButton(Text(prefix + "_BTN1").c_str(), kFont14Bold, 13);
     second = CaptionButton(Text(prefix + "_BTN2").c_str(), kFont14Bold, -1);
     PlaceButtons(x, y);
+    if (stopsTime && SinglePlayerGame()) {
+        gpPlayer->HoldTimeStop();
+        tookHold = 1;
+    }
 }
 
-CQuestionBox::~CQuestionBox() = default;
+CQuestionBox::~CQuestionBox()
+{
+    if (tookHold && gpPlayer && !CGXGame::IsMultiPlayer())
+        gpPlayer->ReleaseTimeStop();
+}
 
 void CQuestionBox::PlaceButtons(int ox, int oy)
 {

@@ -293,7 +293,9 @@ protected:
 // posts a question event of type 370, the second 371, with the answer id.
 class CQuestionBox : public CNiceMsgBoxBase {
 public:
-    CQuestionBox(const char* prefix, int answerId);
+    // With `stopsTime`, a game alone keeps its date still while the question
+    // waits (leaving the game is asked from the menu, which stopped it).
+    CQuestionBox(const char* prefix, int answerId, bool stopsTime = false);
     ~CQuestionBox() override;
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override;
@@ -301,6 +303,7 @@ public:
     std::string prefix;  // copied: callers need not keep it
     int answerId;
     CGXID receiver;
+    int tookHold = 0;  // the player's time stop this box holds
 
 private:
     void PlaceButtons(int ox, int oy);

@@ -434,8 +434,18 @@ public:
     float ModifyWithStability(float x) const { return x * m_pTechnology->stability.GetModifier(); }
     void IncreaseStability(int n) { m_pTechnology->stability.Increase(n); }
     // Clamped at -3; on the host a fall below -3 starts a revolt check; the
-    // local player hears of every point lost.
+    // local player hears of each fall once, whatever points it costs.
     void DecreaseStability(int n);
+    // While one lives, the falls of the local country are told once, when
+    // the last hold ends: a change made of several falls (the penalties of
+    // one war declaration) is one message, not one for each.
+    class StabilityNewsHold {
+    public:
+        StabilityNewsHold();
+        ~StabilityNewsHold();
+        StabilityNewsHold(const StabilityNewsHold&) = delete;
+        StabilityNewsHold& operator=(const StabilityNewsHold&) = delete;
+    };
     void SetStability(int n) { m_pTechnology->stability.SetLevel(CGXStability::InRange(n)); }
     int GetStabilityResearchBonus();
     const char* GetStabilityResearchBonusString();

@@ -10,7 +10,28 @@
 namespace {
 constexpr int kMsgStabilityDrop = 15;
 constexpr int kTreasuryWindow = 13;
+
+// The open holds, and the country whose fall waits to be told under them
+// (only the local country's falls are told, so there is at most one).
+int gHolds = 0;
+CGXCountryID gHeldFall = -1;
+
+void TellFall(CGXCountryID country)
+{
+    gMessageHandler.ShowMessage(kMsgStabilityDrop, country, static_cast<CGXPlayerState>(kTreasuryWindow));
+}
 }  // namespace
+
+CGXCountry::StabilityNewsHold::StabilityNewsHold() { ++gHolds; }
+
+CGXCountry::StabilityNewsHold::~StabilityNewsHold()
+{
+    if (--gHolds == 0 && gHeldFall >= 0) {
+        const CGXCountryID country = gHeldFall;
+        gHeldFall = -1;
+        TellFall(country);
+    }
+}
 
 void CGXCountry::DecreaseStability(int n)
 {
@@ -18,10 +39,13 @@ void CGXCountry::DecreaseStability(int n)
     m_pTechnology->stability.Decrease(n);
     if (CGXGame::IsHost() && before - n < -3)
         DoRevoltCheck(0);
-    // One message per point lost, also when the level could fall no more.
-    if (IsLocal())
-        for (int i = 0; i < n; ++i)
-            gMessageHandler.ShowMessage(kMsgStabilityDrop, GetCountryID(), static_cast<CGXPlayerState>(kTreasuryWindow));
+    // Told also when the level could fall no more: the cause still cost.
+    if (!IsLocal() || n < 1)
+        return;
+    if (gHolds > 0)
+        gHeldFall = GetCountryID();
+    else
+        TellFall(GetCountryID());
 }
 
 int CGXCountry::GetBadBoyLimit() const

@@ -222,6 +222,9 @@ int CGXCountry::handleWeDeclareWar(CGXWarEvent* e)
     if (!target || t == a)
         return 3;
     CGXDipRelation& towards = m_pDiplomacy->GetRelation(t);
+    // Each penalty below lowers stability on its own; the player hears of
+    // the declaration's whole fall once.
+    const StabilityNewsHold oneMessage;
 
     if (DoWeHaveTruce(t))
         TruceBreakPenalty();

@@ -1,6 +1,7 @@
 // The frame of the game's boxes and the start-of-game box.
 #include "windows/GameBoxes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Elements/Logging.h"
@@ -27,6 +28,8 @@
 #include "session/Settings.h"
 #include "windows/Hints.h"
 #include "windows/Player.h"
+#include "world/Global.h"
+#include "world/ScenarioInfo.h"
 
 HX_FILE_LOGGER(s_log);
 
@@ -299,7 +302,20 @@ std::string CStartupBox::AssembleText(const char* key, int gameType)
     }
 }
 
-void CStartupBox::SetText(const char* key) { InsertText(AssembleText(key, CGXGame::_nGameType).c_str()); }
+namespace {
+// Whether the game on the table was loaded from a saved game.
+bool ResumedGame() { return gGlobal.m_pScenarioInfo && gGlobal.m_pScenarioInfo->m_bSaved; }
+}  // namespace
+
+void CStartupBox::SetText(const char* key)
+{
+    std::string text = AssembleText(key, CGXGame::_nGameType);
+    if (ResumedGame()) {
+        const size_t header = std::min(text.find(';'), text.size());
+        text = std::string(TextStrings.GetString("RESUMEDGAME_HEADER")) + text.substr(header);
+    }
+    InsertText(text.c_str());
+}
 
 void CStartupBox::Init()
 {
@@ -345,7 +361,7 @@ void StartTheGameFromTheStartBox()
     } else {
         PostLocalEvent(new CGXGenericEvent(_CGXEVT_START_GAME_TIMER_, ALLID));
     }
-    if (SettingsWord(CSettings::kWordHintsShown) != 0) {
+    if (SettingsWord(CSettings::kWordHintsShown) != 0 && !ResumedGame()) {
         // The hint box joins the interface's window list itself.
         if (GameBoxHooks::OpenHints)
             GameBoxHooks::OpenHints();

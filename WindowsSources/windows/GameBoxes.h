@@ -101,7 +101,9 @@ public:
 
     explicit CStartupBox(CGXCountryID country);
 
-    // The text of the key and the game type (CGXGame::_nGameType).
+    // The text of the key and the game type (CGXGame::_nGameType). A saved
+    // game taken up again is greeted with its own header: its chronicle
+    // resumes, it does not begin.
     void SetText(const char* key);
     // The assembled, formatted text SetText inserts.
     static std::string AssembleText(const char* key, int gameType);
@@ -114,7 +116,8 @@ public:
 // What closing a start box does: in a network game the start report 367
 // with this machine's slot (locally on the host, globally on a client),
 // otherwise the start-game-timer event 366 locally; then the hint boxes
-// when the settings ask for them.
+// when the settings ask for them and the game is not a saved one taken up
+// again (its player has met them).
 void StartTheGameFromTheStartBox();
 
 // ------------------------------------------------------------- the rankings

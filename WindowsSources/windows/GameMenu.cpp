@@ -274,9 +274,10 @@ int COptMain::Act(int action, int answer)
         return 1;
     case kQuit: {
         const char* key = !RoutingHooks::IsSessionOpen() ? "QUIT" : CGXGame::IsHost() ? "QUITHOST" : "QUITCLIENT";
-        // Closed first, so that the question takes the input from here on.
+        // Closed first, so that the question takes the input from here on;
+        // the date the menu stopped stays still while the player decides.
         Close();
-        new CQuestionBox(key, 0);
+        new CQuestionBox(key, 0, true);
         return 1;
     }
     case kBack:

@@ -206,6 +206,8 @@ void CLandMilitaryWindow::InitState()
     TakeMaintenance(player->m_fLandMaintenance);
     ShowTech(player->GetLandTech().GetName(), Text("LTLEVEL_LTIW"), shock, morale, fire);
     PrintTitles("MILLAND", "MILLANDMA");
+    // The side bar's title names this window, not the one opened before it.
+    player->SetHeader(player->GetName(), Text("MILLAND"));
 }
 
 void CLandMilitaryWindow::EndState()
@@ -253,6 +255,7 @@ void CNavalMilitaryWindow::InitState()
     TakeMaintenance(player->m_fNavalMaintenance);
     ShowTech(player->GetNavalTech().GetName(), Text("NTLEVEL_NTIW"), shock, morale, fire);
     PrintTitles("MILNAVAL", "MILNAVALMA");
+    player->SetHeader(player->GetName(), Text("MILNAVAL"));
 }
 
 void CNavalMilitaryWindow::EndState()

@@ -1,7 +1,7 @@
 // A right-click on the map or the minimap gives the selected units a move
 // order, checked here the way the unit server will check it again: the
 // order goes to the host as the selection's movement requests; a refused
-// one shows only a mark, a sound and, for three mistakes, a message box.
+// one shows a mark, a sound and a message box that says why.
 #include "windows/Player.h"
 
 #include "windows/PlayerPicking.h"
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/NewText.h"
+#include "windows/BoundedText.h"
 #include "graphics/Palette.h"
 #include "interface/InterfaceHooks.h"
 #include "interface/MessageBoxes.h"
@@ -39,6 +40,18 @@ constexpr int kMarkPriority = 401;
 constexpr int kMarkFrequency = 4;
 
 void Refuse(const char* key) { new CMessageBox(TextStrings.GetString(key), kRefusalBoxSeconds); }
+
+// A known province the units cannot reach: a land whose owner lets nobody
+// of ours pass is named with the owner, every other refusal (no way through,
+// a sea for an army without ships) with the place. Without it an order the
+// server would refuse looked like a click the game had lost.
+void RefuseUnreachable(const CGXCountry& me, const CProvince& p)
+{
+    const std::string text = p.IsLand() && p.owner && !me.HaveAccess(p.id)
+                                 ? boundedtext::Format("MOVENOACCESS", {p.owner->GetName(), p.GetName()})
+                                 : boundedtext::Format("MOVENOWAY", {p.GetName()});
+    new CMessageBox(text.c_str(), kRefusalBoxSeconds);
+}
 
 // The mark of one order. The display list deletes it after its last frame;
 // the marks still playing when the game goes are deleted with this file's
@@ -139,6 +152,8 @@ int CGXPlayer::HandleUnitShortcuts(CGXEvent* event)
         legal = (p->IsLand() && HaveAccess(target)) || (InOpenSea(*p) && target == carrier->GetLocation()) || loading;
     } else if (Discovered(*this, *p)) {
         legal = loading;
+        if (!legal)
+            RefuseUnreachable(*this, *p);
     } else if (fleets) {
         if (!InOpenSea(*p)) {
             legal = false;

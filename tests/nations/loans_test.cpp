@@ -231,7 +231,8 @@ TEST_F(StabilityAndReputation, AFallBelowTheBottomStartsTheHostsRevoltCheck)
     c->DecreaseStability(3);
     EXPECT_EQ(c->GetStability(), -3);
     EXPECT_EQ(revoltChecks.Count(5), 1);
-    EXPECT_EQ(Types(), (std::vector<int>{15, 15, 15}));
+    // One fall, one message, whatever the points.
+    EXPECT_EQ(Types(), (std::vector<int>{15}));
     c->SetStability(0);
     c->DecreaseStability(3);
     EXPECT_EQ(c->GetStability(), -3);
@@ -240,7 +241,7 @@ TEST_F(StabilityAndReputation, AFallBelowTheBottomStartsTheHostsRevoltCheck)
     CGXGenericEvent drop(130, CGXID(3, 5));
     EXPECT_EQ(c->Update(&drop), 3);
     EXPECT_EQ(revoltChecks.Count(5), 2);
-    EXPECT_EQ(Types().size(), 7u);
+    EXPECT_EQ(Types().size(), 3u);
     BecomeClient();
     c->Update(&drop);
     EXPECT_EQ(revoltChecks.Count(5), 2);

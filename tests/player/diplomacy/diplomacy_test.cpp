@@ -3,6 +3,7 @@
 // program's window procedure and the interface root; the world changes only
 // through the game's own events.
 #include "DiplomacyScene.h"
+#include "interface/MessageBoxes.h"
 
 namespace diplomacytest {
 namespace {
@@ -189,6 +190,50 @@ TEST_F(Diplomacy, TheWarLossAddsItsReasonsInOrder)
     // The last reason ends the sentence: "... they are our friends."
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '.') << text;
+}
+
+// A war declared on a friend without a cause costs stability for each of
+// its reasons (liked above 150, above 100, no casus belli): the player
+// reads "Stability falls" once for the declaration, not once for each
+// reason or point (before: four boxes). A later fall is a change of its
+// own and has its own box.
+TEST_F(Diplomacy, AWarDeclarationsStabilityFallIsOneBox)
+{
+    CGXDipRelation& r = player->m_pDiplomacy->GetRelation(portugal->GetCountryID());
+    r.casusBelli.DestroyAll();
+    r.permanentCB = 0;
+    r.dynastic = 0;
+    r.militaryAlliance = 0;
+    r.SetValue(160.0f);
+    player->SetStability(3);
+    auto fallBoxes = [] {
+        int n = 0;
+        for (CDrawable* d : MessageBoxWindows())
+            if (auto* box = dynamic_cast<CNiceMsgBoxBasePause*>(d); box && box->type == 15)
+                ++n;
+        return n;
+    };
+    CloseAllMessageBoxWindows();
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_EQ(fallBoxes(), 0);
+
+    ChoosePortugal();
+    CDiplomacyWindow* w = Window();
+    const CPoint war = EntryPoint("DIPWAR");
+    game.Click(war.x, war.y);
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_EQ(w->mode, DIPMODE_CONFIRM);
+    const CPoint ok = Centre(*w->okButton);
+    game.Click(ok.x, ok.y);
+    ASSERT_TRUE(game.Frames(3));
+    ASSERT_TRUE(player->m_pDiplomacy->GetRelation(portugal->GetCountryID()).atWar);
+    EXPECT_LE(player->GetStability(), -1) << "the declaration cost its four points";
+    EXPECT_EQ(fallBoxes(), 1);
+
+    CGXGenericEvent fall(_CGXEVT_DECREASE_STABILITY_, player->GetID());
+    player->handleDecreaseStability(&fall);
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_EQ(fallBoxes(), 2);
 }
 
 TEST(DiplomacyRelations, BandsFollowTheShownValue)

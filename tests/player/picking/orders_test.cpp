@@ -134,9 +134,10 @@ TEST_F(Orders_, ARightClickIsCheckedBeforeItGoesToTheHost)
         {"an army to its own neighbour", false, 1, 0, 0, GXLEADER_GENERAL, false, true, 0, 63},
         {"with Shift the target is added to the path", false, 1, 0, 0, GXLEADER_GENERAL, true, true, 0, 63},
         {"an army to the enemy next door", false, 2, 0, 0, GXLEADER_GENERAL, false, true, 0, 63},
-        {"an army to a neutral without access", false, 3, 0, 0, GXLEADER_GENERAL, false, false, 0, 2},
+        // A known place the units cannot reach says why in a box.
+        {"an army to a neutral without access", false, 3, 0, 0, GXLEADER_GENERAL, false, false, 1, 2},
         {"off the map", false, -1, 0, 0, GXLEADER_GENERAL, false, false, 1, 2},
-        {"an army into the sea it may not board", false, 4, 0, 0, GXLEADER_GENERAL, false, false, 0, 2},
+        {"an army into the sea it may not board", false, 4, 0, 0, GXLEADER_GENERAL, false, false, 1, 2},
         {"an army into unknown land nobody owns", false, 7, 0, 0, GXLEADER_GENERAL, false, false, 1, 2},
         {"a conquistador explores it", false, 7, 0, 0, GXLEADER_CONQUISTADOR, false, true, 0, 63},
         {"generals explore from land level 31", false, 7, 31, 0, GXLEADER_GENERAL, false, true, 0, 63},

@@ -13,6 +13,7 @@
 #include "interface/Interface.h"
 #include "interface/MessageBoxes.h"
 #include "session/Game.h"
+#include "session/Timer.h"
 
 namespace {
 
@@ -53,6 +54,32 @@ TEST(LeaveGame, ConfirmingTheQuitQuestionEndsTheGameWithoutASurrender)
     const std::string text = EndPage()->m_szText;
     EXPECT_EQ(text.find(TextStrings.GetString("GAME_SURRENDER")), std::string::npos) << text;
     EXPECT_EQ(text.rfind("The game has come to its end with ", 0), 0u) << text;
+}
+
+// While the leave question waits, the date stands still as it did under
+// the menu: the player who hesitates loses no days (before, the menu closed
+// for the question and the clock ran on under it). Measured against the
+// frames the running game takes for two days.
+TEST(LeaveGame, TheDateStandsStillWhileTheLeaveQuestionWaits)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    const int start = gpTimer->GetDate().GetDayOrdinal();
+    int frames = 0;
+    for (; frames < 4000 && gpTimer->GetDate().GetDayOrdinal() < start + 2; ++frames)
+        ASSERT_TRUE(game.Frames(1));
+    ASSERT_GE(gpTimer->GetDate().GetDayOrdinal(), start + 2) << "the running game's days do not pass";
+
+    game.Click(kMenuButtonX, kMenuButtonY);
+    ASSERT_TRUE(game.Frames(2));
+    game.Click(kQuitX, kQuitY);
+    ASSERT_TRUE(game.Frames(2));
+    ASSERT_TRUE(QuestionShown());
+    const CDate asked = gpTimer->GetDate();
+    for (int n = 0; n < 2 * frames + 20; ++n)
+        ASSERT_TRUE(game.Frames(1));
+    EXPECT_EQ(gpTimer->GetDate(), asked) << "days passed under the leave question";
+    EXPECT_TRUE(QuestionShown());
 }
 
 }  // namespace

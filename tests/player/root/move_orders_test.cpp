@@ -222,8 +222,9 @@ TEST_F(MoveOrders, ArmiesAndFleetsAsTheirTechnologyLeadersAndLoadAllow)
 }
 
 // Portugal's province once Spain knows it: a click opens the foreign
-// province window; an army ordered there without access is refused, without
-// a box.
+// province window; an army ordered there without access is refused, and a
+// box says why (before, only the refusal's mark and sound told of it, and a
+// player took the order for a lost click). The golden shows the box alone.
 TEST_F(MoveOrders, AKnownForeignProvinceOpensItsWindowAndRefusesAnArmyWithoutAccess)
 {
     CGameMap::Reveal(player->GetCountryID(), kPortuguese);
@@ -239,7 +240,20 @@ TEST_F(MoveOrders, AKnownForeignProvinceOpensItsWindowAndRefusesAnArmyWithoutAcc
     game.RightClick(portuguese.x, portuguese.y);
     ASSERT_TRUE(game.Frames(2));
     EXPECT_EQ(army->GetFinalDestination(), kCapital) << "an order into a neutral's land without access";
-    EXPECT_EQ(Boxes(), 0);
+    ASSERT_EQ(Boxes(), 1) << "the refusal says why";
+    CMessageBox* box = nullptr;
+    for (CDrawable* w : MessageBoxWindows())
+        if (auto* b = dynamic_cast<CMessageBox*>(w))
+            box = b;
+    ASSERT_NE(box, nullptr);
+    const golden::Picture shot = game.Screenshot();
+    const int right = box->x + box->width - 1, bottom = box->y + box->height - 1;
+    std::vector<harness::Area> around = {{0, 0, shot.width - 1, box->y - 1},
+                                         {0, bottom + 1, shot.width - 1, shot.height - 1},
+                                         {0, box->y, box->x - 1, bottom},
+                                         {right + 1, box->y, shot.width - 1, bottom}};
+    std::erase_if(around, [](const harness::Area& a) { return a.left > a.right || a.top > a.bottom; });
+    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "move_refused_without_access", around));
 }
 
 }  // namespace

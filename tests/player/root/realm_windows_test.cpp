@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GameHarness.h"
+#include "foundation/NewText.h"
 #include "interface/ButtonDB.h"
 #include "interface/GenericButton.h"
 #include "windows/CountryWindow.h"
@@ -60,6 +61,29 @@ TEST_F(RealmThroughTheRoot, SideBarButtonsOpenTheirWindowsAndEscapeShutsThem)
         ASSERT_TRUE(game.Frames(1));
         EXPECT_NE(player->currentState, row.state) << "Escape leaves the window open";
         EXPECT_EQ(player->currentState, STATE_NONE);
+    }
+}
+
+// The side bar's title follows the window the player opens: after the
+// finances, the land and the naval military windows are named (before, the
+// title stayed "Finances" over them).
+TEST_F(RealmThroughTheRoot, TheSideBarsTitleNamesTheMilitaryWindows)
+{
+    ClickOn(*player->buttonDB->buttons[BUTTON_VIEW_FINANCIAL]);
+    ASSERT_EQ(player->currentState, STATE_FINANCIAL);
+    EXPECT_STREQ(player->subHeader, TextStrings.GetString("HEAD_FIN"));
+    const struct {
+        GXButtonID button;
+        CGXPlayerState state;
+        const char* title;
+    } rows[] = {{BUTTON_VIEW_LAND, STATE_LAND_MILITARY, "MILLAND"},
+                {BUTTON_VIEW_NAVAL, STATE_NAVAL_MILITARY, "MILNAVAL"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        ClickOn(*player->buttonDB->buttons[row.button]);
+        ASSERT_EQ(player->currentState, row.state);
+        EXPECT_STREQ(player->header, player->GetName());
+        EXPECT_STREQ(player->subHeader, TextStrings.GetString(row.title));
     }
 }
 

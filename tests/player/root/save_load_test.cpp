@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "foundation/NewText.h"
+#include "interface/MessageBoxes.h"
 #include "session/Game.h"
 #include "session/Timer.h"
+#include "windows/GameBoxes.h"
+#include "interface/GenericButton.h"
+#include "windows/Hints.h"
 #include "windows/Player.h"
 #include "world/Global.h"
 #include "world/Province.h"
@@ -68,10 +73,29 @@ std::vector<std::string> ProvinceRecords(const std::filesystem::path& file)
     return records;
 }
 
+// The box of the start of a game's windows: the start box, the hints.
+template <class Box>
+Box* Shown()
+{
+    for (CDrawable* d : MessageBoxWindows())
+        if (auto* box = dynamic_cast<Box*>(d))
+            return box;
+    return nullptr;
+}
+
 TEST(SaveAndLoadThroughTheRoot, SpainsGameLoadsAsThePlayerSawItWhenSaving)
 {
-    harness::GameHarness game;
+    harness::GameOptions options;
+    options.hints = true;
+    harness::GameHarness game(options);
     ASSERT_TRUE(game.Start());
+    // The new game's hints, met and closed.
+    CHints* hints = Shown<CHints>();
+    ASSERT_NE(hints, nullptr) << "a new game with hints shows them";
+    const CPoint close = hints->close->GetPosition();
+    game.Click(close.x + hints->close->GetWidth() / 2, close.y + hints->close->GetHeight() / 2);
+    ASSERT_TRUE(game.Frames(1));
+    ASSERT_EQ(Shown<CHints>(), nullptr) << "the hints' Close button";
     // Some days of the running game.
     const CDate start = gpTimer->GetDate();
     for (int n = 0; n < 400 && gpTimer->GetDate().GetDayOrdinal() < start.GetDayOrdinal() + 3; ++n)
@@ -87,9 +111,17 @@ TEST(SaveAndLoadThroughTheRoot, SpainsGameLoadsAsThePlayerSawItWhenSaving)
     ASSERT_TRUE(game.Frames(3));
     ASSERT_NE(gGlobal.m_pScenarioInfo, nullptr);
     ASSERT_EQ(gGlobal.m_pScenarioInfo->m_bSaved, 1) << "the saved game was not loaded";
-    // The loaded game's start box, closed as the player closes it.
-    game.PressKey(harness::kKeyReturn);
+    // The loaded game's start box says the chronicle goes on (before, "The
+    // chronicle begins" greeted a game years old), and once it is closed as
+    // the player closes it, the hints the player has met stay shut.
+    auto* startBox = Shown<CStartupBox>();
+    ASSERT_NE(startBox, nullptr);
+    ASSERT_FALSE(startBox->Part(0).empty());
+    EXPECT_EQ(startBox->Part(0).front(), TextStrings.GetString("RESUMEDGAME_HEADER"));
+    game.Type('\r');
     ASSERT_TRUE(game.Frames(3));
+    ASSERT_EQ(Shown<CStartupBox>(), nullptr);
+    EXPECT_EQ(Shown<CHints>(), nullptr) << "the hints open again over a loaded game";
     const Seen loaded = WhatThePlayerSees();
 
     EXPECT_EQ(loaded.date, saved.date);
