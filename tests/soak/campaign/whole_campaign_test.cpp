@@ -60,6 +60,15 @@ bool Saves()
     return !v || std::string(v) != "1";
 }
 
+// VT2_SOAK_TO_YEAR=1650 stops the run on the first of January of that year
+// (its table line printed), for looking at the first part of the campaign
+// without playing it to its end; the goals are then reported as far as run.
+int StopYear()
+{
+    const char* v = std::getenv("VT2_SOAK_TO_YEAR");
+    return v ? std::atoi(v) : 0;
+}
+
 void HostDay()
 {
     auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
@@ -299,6 +308,7 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
     std::set<std::string> rose, ended;
     std::set<std::string> inAmericasBy1600;
     int checks = 0, days = 0, loads = 0;
+    bool stopped = false;
     double worstUnowned = 0.0;
     std::printf("%-5s %5s %6s %4s %5s %5s %5s %6s %6s %6s %7s %6s %8s  %s\n", "year", "lands", "owned%", "wars",
                 "allia", "marri", "colon", "armies", "agents", "reqsts", "events", "rss_mb", "days/s",
@@ -361,6 +371,12 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
             decade = std::chrono::steady_clock::now();
             decadeDays = 0;
         }
+        if (StopYear() > 0 && now.year >= StopYear()) {
+            if (now.year % 10 != 9)
+                line(now.year, 0.0);
+            stopped = true;
+            break;
+        }
         if (Saves() && (now.year - 1419) % kSaveEvery == 0 && now != last) {
             const std::string name = "Scenarios/Save Games/soak" + std::to_string(now.year) + ".gxg";
             ASSERT_EQ(gpGame->SaveAs(name.c_str()), 1) << name;
@@ -373,7 +389,8 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
             Check(name + " loaded", AgentFaults());
         }
     }
-    EXPECT_EQ(gpTimer->GetDate(), last) << "the game ends on the last day the clock reaches";
+    if (!stopped)
+        EXPECT_EQ(gpTimer->GetDate(), last) << "the game ends on the last day the clock reaches";
     std::printf("%d game days, %d monthly checks (%d failed), %d saves loaded\n", days, checks, failedChecks, loads);
     std::string americas, risen;
     for (const std::string& t : inAmericasBy1600)
@@ -383,7 +400,8 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
     std::printf("goal: by 1600 three Old World countries hold land in the Americas: %zu (%s) - %s\n",
                 inAmericasBy1600.size(), americas.empty() ? " none" : americas.c_str(),
                 inAmericasBy1600.size() >= 3 ? "met" : "not met");
-    std::printf("goal: by 1820 no more than a quarter of the land unowned: %.1f %% - %s\n", worstUnowned,
+    std::printf("goal: by %d no more than a quarter of the land unowned: %.1f %% - %s\n",
+                stopped ? gpTimer->GetDate().year : 1820, worstUnowned,
                 worstUnowned <= 25.0 ? "met" : "not met");
     std::printf("goal: a country released or risen: %zu (%s) - %s; %zu countries ended\n", rose.size(),
                 risen.empty() ? " none" : risen.c_str(), rose.empty() ? "not met" : "met", ended.size());
