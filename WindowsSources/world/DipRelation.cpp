@@ -126,17 +126,28 @@ void SetBoth(CGXCountry* a, CGXCountry* b, CGXRelationFlag CGXDipRelation::*flag
     }
 }
 
-// Every ordered pair of distinct existing participants of one list.
+// Every ordered pair of distinct existing participants of one list. Each
+// pair comes both ways round, so each way sets the flag of its first
+// country's record only.
 void MarkAllies(const CGXCountryList& list, CGXRelationFlag CGXDipRelation::*flag)
 {
+    FlagTracker& t = FlagTracker::Get();
     for (auto i = list.Begin(); !i.IsEnd(); i = i.Next()) {
         CGXCountry* a = diplo::Country(*i);
         if (!a)
             continue;
+        const CGXCountryID ia = a->GetCountryID();
+        CGXDipRelation* records = a->m_pDiplomacy->relation;
         for (auto j = list.Begin(); !j.IsEnd(); j = j.Next()) {
             CGXCountry* b = diplo::Country(*j);
-            if (b && b != a)
-                SetBoth(a, b, flag);
+            if (!b || b == a)
+                continue;
+            const CGXCountryID ib = b->GetCountryID();
+            (records[ib].*flag).SetUnnoted(1);
+            if (ia >= 0 && ia < CGXCountry::kSlots && ib >= 0 && ib < CGXCountry::kSlots)
+                t.Mark(ia, ib);
+            else
+                t.valid = false;
         }
     }
 }
