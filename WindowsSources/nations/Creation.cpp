@@ -23,6 +23,7 @@
 #include "Elements/Logging.h"
 #include "foundation/countrydb.h"
 #include "nations/Country.h"
+#include "nations/KnowledgeRefresh.h"
 #include "nations/CountryFilters.h"
 #include "nations/Diplomacy.h"
 #include "nations/DiplomacyPlay.h"
@@ -334,9 +335,7 @@ int CGXCountry::handleCreateCountryEvent(CGXCreateCountryEvent* e)
     // creation after the whole month, and without this would judge their
     // neighbours on last month's map until the next month (the relations
     // would drift apart).
-    for (CGXCountry* c : _pCountry)
-        if (c)
-            c->RefreshKnowledge();
+    knowledgerefresh::RefreshAll();
     return 3;
 }
 
@@ -528,9 +527,7 @@ int CGXCountry::handleCountryBroken(CGXGenericEvent*)
     // inside the month (a revolt's battle), the other machines after the
     // whole month; counting only at each country's own month would leave
     // them a month apart.
-    for (CGXCountry* c : _pCountry)
-        if (c)
-            c->RefreshKnowledge();
+    knowledgerefresh::RefreshAll();
     return 3;
 }
 
@@ -753,9 +750,7 @@ void CGXCountry::ConstructCity(int province)
     m_cities.Append(city);
     city->SetCitySprite();
     p->SetController(this);
-    for (CGXCountry* c : _pCountry)
-        if (c)
-            c->RefreshKnowledge();
+    knowledgerefresh::RefreshAll();
     if (CGXCOTCalcProcess* cots = CGXGame::_pCOTCalcProcess)
         cots->AssignProvinceToCOT(province);
     if (p->portSeaZone > 0)

@@ -7,7 +7,9 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -234,10 +236,46 @@ CDate CGXCountry::GetTPostTime(int province) const
 
 // ------------------------------------------------------------ knowledge
 
+namespace {
+
+// While RefreshAll runs, the free land each country knows, counted once for
+// all of them: a refresh changes no province's owner, terrain or discoverers,
+// except when it hands a province back to its owner, after which each
+// country counts for itself again.
+const std::vector<int32_t>* gKnownFreeLand = nullptr;
+
+// The land provinces nobody owns that each country has discovered.
+void CountKnownFreeLand(std::vector<int32_t>& counts)
+{
+    counts.assign(CProvince::kCountries, 0);
+    for (int id = 0; id <= kLastProvince; ++id) {
+        const CProvince* p = CProvince::GetProvince(id);
+        if (p->owner || !p->IsLand())
+            continue;
+        for (int k = 0; k < CProvince::kCountries; ++k)
+            counts[k] += p->discoveredBy[k] != 0 ? 1 : 0;
+    }
+}
+
+}  // namespace
+
 namespace knowledgerefresh {
 
 namespace {
 bool gStale = false;
+}
+
+void RefreshAll()
+{
+    static std::vector<int32_t> counts;
+    if (CGameMapProvince::Province) {
+        CountKnownFreeLand(counts);
+        gKnownFreeLand = &counts;
+    }
+    for (CGXCountry* c : CGXCountry::_pCountry)
+        if (c)
+            c->RefreshKnowledge();
+    gKnownFreeLand = nullptr;
 }
 
 void MarkStale() { gStale = true; }
@@ -247,9 +285,7 @@ void RefreshIfStale()
     if (!gStale)
         return;
     gStale = false;
-    for (CGXCountry* c : CGXCountry::_pCountry)
-        if (c)
-            c->RefreshKnowledge();
+    RefreshAll();
 }
 
 void Forget() { gStale = false; }
@@ -295,10 +331,15 @@ void CGXCountry::RefreshKnowledge()
     if (!CGameMapProvince::Province)
         return;
 
-    for (int id = 0; id <= kLastProvince; ++id) {
-        const CProvince* p = CProvince::GetProvince(id);
-        if (!p->owner && p->IsLand() && self >= 0 && self < CProvince::kCountries && p->discoveredBy[self])
-            ++m_nKnownFreeProvinces;
+    if (gKnownFreeLand) {
+        if (self >= 0 && self < CProvince::kCountries)
+            m_nKnownFreeProvinces = (*gKnownFreeLand)[self];
+    } else {
+        for (int id = 0; id <= kLastProvince; ++id) {
+            const CProvince* p = CProvince::GetProvince(id);
+            if (!p->owner && p->IsLand() && self >= 0 && self < CProvince::kCountries && p->discoveredBy[self])
+                ++m_nKnownFreeProvinces;
+        }
     }
 
     float borders = 0.0f;
@@ -309,8 +350,10 @@ void CGXCountry::RefreshKnowledge()
         // A friend holding our province hands it back.
         if (CGXCountry* c = p->controller; c && c != this && IsRealCountry(c->GetCountryID())) {
             const CGXCountryID k = c->GetCountryID();
-            if (k == self || (!IsSpecial(k) && !IsSpecial(self) && !m_pDiplomacy->relation[k].atWar))
+            if (k == self || (!IsSpecial(k) && !IsSpecial(self) && !m_pDiplomacy->relation[k].atWar)) {
+                gKnownFreeLand = nullptr;
                 p->SetController(this);
+            }
         }
         m_nCityIncome = static_cast<int32_t>(static_cast<float>(m_nCityIncome) + p->GetYearlyIncome());
         if (p->tradingPost)

@@ -13,5 +13,8 @@ void MarkStale();
 void RefreshIfStale();
 // A new game starts with fresh knowledge.
 void Forget();
+// Refreshes the knowledge of every country, slot by slot, as each country's
+// own refresh would.
+void RefreshAll();
 
 }  // namespace knowledgerefresh

@@ -1,6 +1,9 @@
 #include "world/DipRelation.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/Parser.h"
@@ -34,28 +37,142 @@ bool WithinTwentyYears(const CDate& since)
     return days / CDate::_nDaysPerMonth < kMonthsOfAGuarantee;
 }
 
-void SetBoth(CGXCountry* a, CGXCountry* b, uint8_t CGXDipRelation::*flag)
+// What SetFlags left behind, so that its next pass recomputes only what
+// changed since. Writes of a record's flags and refuse-trade byte outside the
+// pass are noted by the record's wrappers (dipnotes); a write of a record's
+// owner or country, a country made or gone, or too many notes make the next
+// pass whole.
+struct FlagTracker {
+    static constexpr size_t kSlots = CGXCountry::kSlots;
+    static constexpr size_t kPairs = kSlots * kSlots;
+    static constexpr size_t kMostNotes = 1u << 14;
+
+    // Whether the last pass left a state the next may start from.
+    bool valid = false;
+    // A write of a record's owner or country since the last pass.
+    bool layoutChanged = false;
+    // More notes than kMostNotes came.
+    bool overflow = false;
+    std::vector<const void*> notes;
+    std::vector<const void*> rowNotes;  // the first record of a whole table
+    // The countries and diplomatic parts the last pass saw.
+    CGXCountry* countries[kSlots] = {};
+    const CGXDiplomacy* diplomacies[kSlots] = {};
+    // The records of the pair flags (alliances, wars, offers) the last pass
+    // set, as owner * kSlots + other.
+    std::vector<uint32_t> marked;
+    std::vector<uint8_t> inMarked = std::vector<uint8_t>(kPairs, 0);
+    // The records written since the last pass, and the same as a table.
+    std::vector<uint32_t> touched;
+    std::vector<uint8_t> inTouched = std::vector<uint8_t>(kPairs, 0);
+    // Who held each country's national provinces at the last pass.
+    std::vector<uint8_t> holders = std::vector<uint8_t>(kPairs, 0);
+    // The diplomatic tables by address, to find the record of a note.
+    std::vector<std::pair<uintptr_t, CGXCountryID>> tables;
+
+    // Never destroyed: a record may be written while the program ends.
+    static FlagTracker& Get()
+    {
+        static FlagTracker& t = *new FlagTracker;
+        return t;
+    }
+
+    void Mark(CGXCountryID a, CGXCountryID b)
+    {
+        const uint32_t code = static_cast<uint32_t>(a) * kSlots + static_cast<uint32_t>(b);
+        if (!inMarked[code]) {
+            inMarked[code] = 1;
+            marked.push_back(code);
+        }
+    }
+    void Touch(CGXCountryID a, CGXCountryID b)
+    {
+        const uint32_t code = static_cast<uint32_t>(a) * kSlots + static_cast<uint32_t>(b);
+        if (!inTouched[code]) {
+            inTouched[code] = 1;
+            touched.push_back(code);
+        }
+    }
+    // The slot whose table holds the address, with the record's index, or
+    // -1: a record outside every country's table concerns no pass.
+    CGXCountryID TableOf(const void* p, size_t& index) const
+    {
+        const auto at = reinterpret_cast<uintptr_t>(p);
+        auto it = std::upper_bound(tables.begin(), tables.end(), std::pair<uintptr_t, CGXCountryID>(at, kSlots));
+        if (it == tables.begin())
+            return -1;
+        --it;
+        const uintptr_t offset = at - it->first;
+        if (offset >= sizeof(CGXDipRelation) * kSlots)
+            return -1;
+        index = offset / sizeof(CGXDipRelation);
+        return it->second;
+    }
+};
+
+// A pair flag set by the pass, so that the next pass clears it.
+void SetBoth(CGXCountry* a, CGXCountry* b, CGXRelationFlag CGXDipRelation::*flag)
 {
-    a->m_pDiplomacy->relation[b->GetCountryID()].*flag = 1;
-    b->m_pDiplomacy->relation[a->GetCountryID()].*flag = 1;
+    const CGXCountryID ia = a->GetCountryID();
+    const CGXCountryID ib = b->GetCountryID();
+    (a->m_pDiplomacy->relation[ib].*flag).SetUnnoted(1);
+    (b->m_pDiplomacy->relation[ia].*flag).SetUnnoted(1);
+    FlagTracker& t = FlagTracker::Get();
+    if (ia >= 0 && ia < CGXCountry::kSlots && ib >= 0 && ib < CGXCountry::kSlots) {
+        t.Mark(ia, ib);
+        t.Mark(ib, ia);
+    } else {
+        t.valid = false;
+    }
 }
 
-// Every ordered pair of distinct existing participants of one list.
-void MarkAllies(const CGXCountryList& list, uint8_t CGXDipRelation::*flag)
+// Every ordered pair of distinct existing participants of one list. Each
+// pair comes both ways round, so each way sets the flag of its first
+// country's record only.
+void MarkAllies(const CGXCountryList& list, CGXRelationFlag CGXDipRelation::*flag)
 {
+    FlagTracker& t = FlagTracker::Get();
     for (auto i = list.Begin(); !i.IsEnd(); i = i.Next()) {
         CGXCountry* a = diplo::Country(*i);
         if (!a)
             continue;
+        const CGXCountryID ia = a->GetCountryID();
+        CGXDipRelation* records = a->m_pDiplomacy->relation;
         for (auto j = list.Begin(); !j.IsEnd(); j = j.Next()) {
             CGXCountry* b = diplo::Country(*j);
-            if (b && b != a)
-                SetBoth(a, b, flag);
+            if (!b || b == a)
+                continue;
+            const CGXCountryID ib = b->GetCountryID();
+            (records[ib].*flag).SetUnnoted(1);
+            if (ia >= 0 && ia < CGXCountry::kSlots && ib >= 0 && ib < CGXCountry::kSlots)
+                t.Mark(ia, ib);
+            else
+                t.valid = false;
         }
     }
 }
 
+void ClearPairFlags(CGXDipRelation& r)
+{
+    r.atWar.SetUnnoted(0);
+    r.dynastic.SetUnnoted(0);
+    r.militaryAlliance.SetUnnoted(0);
+    r.warAllies.SetUnnoted(0);
+    r.peaceOffer.SetUnnoted(0);
+}
+
 }  // namespace
+
+void dipnotes::NoteRecord(const void* field)
+{
+    FlagTracker& t = FlagTracker::Get();
+    if (t.notes.size() < FlagTracker::kMostNotes)
+        t.notes.push_back(field);
+    else
+        t.overflow = true;
+}
+
+void dipnotes::NoteLayout() { FlagTracker::Get().layoutChanged = true; }
 
 // ------------------------------------------------------------ the record
 
@@ -174,23 +291,24 @@ WorldSide WorldSideNow()
 
 // The permanent casus belli of one record, whose other country b exists.
 // `holders` tells who holds the owner's national provinces; `refused`
-// points at whether b refuses trade to the owner. A pass over every pair of
-// countries asks it some ten thousand times: it is built into its callers.
+// whether b refuses trade to the owner. A pass over every pair of countries
+// asks it some ten thousand times: it is built into its callers. The record's
+// national-province flag is written unnoted: a caller outside SetFlags notes
+// it.
 [[gnu::always_inline]] inline bool PermanentCB(CGXDipRelation& r, const CGXCountry& owner, const OtherSide& b,
-                                               const WorldSide& world, const std::vector<uint8_t>& holders,
-                                               const uint8_t* refused)
+                                               const WorldSide& world, const uint8_t* holders, uint8_t refused)
 {
-    r.nationalProvinceHeld = 0;
+    r.nationalProvinceHeld.SetUnnoted(0);
     const CGXCountryID a = owner.GetCountryID();
     if (b.superBadBoy)
         return true;
     if (b.country == &owner)
         return false;
     if (holders[r.country] != 0) {
-        r.nationalProvinceHeld = 1;
+        r.nationalProvinceHeld.SetUnnoted(1);
         return true;
     }
-    if (*refused != 0 && !b.tradeRestrictions)
+    if (refused != 0 && !b.tradeRestrictions)
         return true;
     const int ra = owner.GetReligion();
     const int rb = b.religion;
@@ -213,17 +331,18 @@ WorldSide WorldSideNow()
 }
 
 // The same for a record on its own: an absent country or owner gives none.
-bool PermanentCB(CGXDipRelation& r, const WorldSide& world, const std::vector<uint8_t>& holders)
+// The monthly pass over each table asks it of every record.
+[[gnu::always_inline]] inline bool PermanentCB(CGXDipRelation& r, const WorldSide& world, const std::vector<uint8_t>& holders)
 {
-    r.nationalProvinceHeld = 0;
+    r.nationalProvinceHeld.SetUnnoted(0);
     CGXCountry* b = diplo::Country(r.country);
     if (!b || !r.owner)
         return false;
-    const uint8_t* refused = &b->m_pDiplomacy->relation[r.owner->GetCountryID()].refuseTrade;
+    const uint8_t refused = b->m_pDiplomacy->relation[r.owner->GetCountryID()].refuseTrade;
     const int ra = r.owner->GetReligion();
     const bool papacyMatters = ra == GXRELIGION_COUNTERREFORM || ra == GXRELIGION_CATHOLIC;
-    return PermanentCB(r, *r.owner, OtherSideOf(*b, r.country, world.badBoyRule, papacyMatters), world, holders,
-                       refused);
+    return PermanentCB(r, *r.owner, OtherSideOf(*b, r.country, world.badBoyRule, papacyMatters), world,
+                       holders.data(), refused);
 }
 
 }  // namespace
@@ -234,6 +353,7 @@ bool CGXDipRelation::CheckPermanentCB()
         nationalProvinceHeld = 0;
         return false;
     }
+    dipnotes::NoteRecord(&nationalProvinceHeld);
     return PermanentCB(*this, WorldSideNow(), HoldersOfNationalProvinces(*owner));
 }
 
@@ -254,8 +374,23 @@ void CGXDipRelation::PrecalcPermanentCBs(CGXDipRelation* records, size_t count)
             FindHoldersOfNationalProvinces(*r.owner, holders);
             holdersOf = r.owner;
         }
-        r.permanentCB = PermanentCB(r, world, holders) ? 1 : 0;
+        r.permanentCB.SetUnnoted(PermanentCB(r, world, holders) ? 1 : 0);
     }
+    // One note for the table: SetFlags recomputes the whole row of a country
+    // whose table it is, any other record on its own. (The notes of the
+    // national-province flags are the same records'.)
+    FlagTracker& t = FlagTracker::Get();
+    const CGXCountry* owner = count ? static_cast<CGXCountry*>(records[0].owner) : nullptr;
+    if (count == static_cast<size_t>(CGXCountry::kSlots) && owner && owner->m_pDiplomacy &&
+        records == owner->m_pDiplomacy->relation) {
+        if (t.rowNotes.size() < FlagTracker::kMostNotes)
+            t.rowNotes.push_back(records);
+        else
+            t.overflow = true;
+        return;
+    }
+    for (size_t k = 0; k < count; ++k)
+        dipnotes::NoteRecord(&records[k].permanentCB);
 }
 
 void CGXDipRelation::ClearFlags()
@@ -287,11 +422,8 @@ void CGXDipRelation::Fix()
     }
 }
 
-void CGXDipRelation::RemoveExpiredCBs()
+void CGXDipRelation::RemoveExpiredCBsOfTheList()
 {
-    // Every month asks it of every record, and nearly all hold none.
-    if (casusBelli.Begin().IsEnd())
-        return;
     const CDate today = diplo::Today();
     casusBelli.Lock();
     for (auto it = casusBelli.Begin(); !it.IsEnd(); it = it.Next()) {
@@ -317,29 +449,130 @@ void CGXDipRelation::UseTemporaryCasusBellis()
     casusBelli.Unlock();
 }
 
+namespace {
+
+bool SameSide(const OtherSide& x, const OtherSide& y)
+{
+    return x.country == y.country && x.superBadBoy == y.superBadBoy && x.tradeRestrictions == y.tradeRestrictions &&
+           x.atWarWithPapacy == y.atWarWithPapacy && x.religion == y.religion;
+}
+
+bool SameWorld(const WorldSide& x, const WorldSide& y)
+{
+    return x.badBoyRule == y.badBoyRule && x.reformationSettled == y.reformationSettled &&
+           x.romeWithoutPapacy == y.romeWithoutPapacy;
+}
+
+// What the permanent casus belli of the last pass read, to find what
+// changed since.
+struct ReadByTheLastPass {
+    std::vector<OtherSide> sides = std::vector<OtherSide>(CGXCountry::kSlots);
+    WorldSide world;
+};
+
+// Whether the last pass's state still describes the tables: the same
+// countries with the same diplomatic parts, no record's owner or country
+// written, not too many notes.
+bool TrackerStillHolds(const FlagTracker& t)
+{
+    if (!t.valid || t.layoutChanged || t.overflow)
+        return false;
+    for (size_t k = 0; k < FlagTracker::kSlots; ++k) {
+        CGXCountry* c = CGXCountry::_pCountry[k];
+        if (c != t.countries[k] || (c && c->m_pDiplomacy != t.diplomacies[k]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CGXDipRelation::SetFlags()
 {
-    // The casus belli are cleared with the flags: a record towards an empty
-    // slot keeps none, so below a country whose every record concerns its
-    // own slot (`ownSlots`) needs only its records towards the countries
-    // that exist. Nothing here changes who refuses trade to whom, so the
-    // permanent casus belli below read that from the records themselves.
+    // The flags are recomputed from the alliance, war and offer lists and
+    // the permanent casus belli from what they read; the result is the same
+    // as clearing every flag of every existing country and computing every
+    // record anew, which the first pass and every pass after a country came
+    // or went does. Any other pass clears only the pair flags the last pass
+    // set and the records written since (the notes), and computes the
+    // permanent casus belli of the records whose inputs changed: the rows of
+    // owners whose religion or holders of national provinces changed, the
+    // columns of countries whose side changed, and the records the notes
+    // name with their mirrors (refuse-trade is read across). Nothing here
+    // changes who refuses trade to whom, so the permanent casus belli below
+    // read that from the records themselves.
     constexpr size_t kSlots = CGXCountry::kSlots;
+    FlagTracker& t = FlagTracker::Get();
+    static ReadByTheLastPass last;
+    const bool whole = !TrackerStillHolds(t);
+    t.layoutChanged = t.overflow = false;
+    // Rows that a note of a whole table names: recomputed whole.
+    static std::vector<uint8_t> dirtyRows;
+    dirtyRows.assign(kSlots, 0);
+    // A record towards an empty slot keeps none, so below a country whose
+    // every record concerns its own slot (`ownSlots`) needs only its records
+    // towards the countries that exist.
     static std::vector<uint8_t> ownSlots;
     ownSlots.assign(kSlots, 0);
-    for (size_t k = 0; k < kSlots; ++k) {
-        CGXCountry* c = CGXCountry::_pCountry[k];
-        if (!c)
-            continue;
-        bool own = true;
-        for (size_t x = 0; x < kSlots; ++x) {
-            CGXDipRelation& r = c->m_pDiplomacy->relation[x];
-            r.atWar = r.dynastic = r.militaryAlliance = r.warAllies = r.peaceOffer = 0;
-            r.nationalProvinceHeld = r.permanentCB = 0;
-            own = own && r.country == static_cast<CGXCountryID>(x);
+    bool allOwn = true;
+    for (uint32_t code : t.marked)
+        t.inMarked[code] = 0;
+    if (whole) {
+        t.marked.clear();
+        for (uint32_t code : t.touched)
+            t.inTouched[code] = 0;
+        t.touched.clear();
+        t.tables.clear();
+        for (size_t k = 0; k < kSlots; ++k) {
+            CGXCountry* c = CGXCountry::_pCountry[k];
+            t.countries[k] = c;
+            t.diplomacies[k] = c ? c->m_pDiplomacy : nullptr;
+            if (!c)
+                continue;
+            bool own = true;
+            for (size_t x = 0; x < kSlots; ++x) {
+                CGXDipRelation& r = c->m_pDiplomacy->relation[x];
+                ClearPairFlags(r);
+                r.nationalProvinceHeld.SetUnnoted(0);
+                r.permanentCB.SetUnnoted(0);
+                own = own && r.country == static_cast<CGXCountryID>(x);
+            }
+            ownSlots[k] = own ? 1 : 0;
+            allOwn = allOwn && own && c->GetCountryID() == static_cast<CGXCountryID>(k);
+            t.tables.emplace_back(reinterpret_cast<uintptr_t>(c->m_pDiplomacy->relation),
+                                  static_cast<CGXCountryID>(k));
         }
-        ownSlots[k] = own ? 1 : 0;
+        std::sort(t.tables.begin(), t.tables.end());
+    } else {
+        for (size_t k = 0; k < kSlots; ++k)
+            ownSlots[k] = CGXCountry::_pCountry[k] ? 1 : 0;
+        for (const void* p : t.notes) {
+            size_t x = 0;
+            const CGXCountryID a = t.TableOf(p, x);
+            if (a < 0)
+                continue;
+            t.Touch(a, static_cast<CGXCountryID>(x));
+            if (CGXCountry::_pCountry[x])
+                t.Touch(static_cast<CGXCountryID>(x), a);
+        }
+        for (const void* p : t.rowNotes) {
+            size_t x = 0;
+            const CGXCountryID a = t.TableOf(p, x);
+            if (a >= 0)
+                dirtyRows[a] = 1;
+        }
+        for (uint32_t code : t.marked)
+            ClearPairFlags(CGXCountry::_pCountry[code / kSlots]->m_pDiplomacy->relation[code % kSlots]);
+        t.marked.clear();
+        for (uint32_t code : t.touched)
+            ClearPairFlags(CGXCountry::_pCountry[code / kSlots]->m_pDiplomacy->relation[code % kSlots]);
+        for (size_t k = 0; k < kSlots; ++k)
+            if (dirtyRows[k])
+                for (CGXDipRelation& r : CGXCountry::_pCountry[k]->m_pDiplomacy->relation)
+                    ClearPairFlags(r);
     }
+    t.notes.clear();
+    t.rowNotes.clear();
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
         auto* alliance = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
@@ -396,40 +629,87 @@ void CGXDipRelation::SetFlags()
     const WorldSide world = WorldSideNow();
     static std::vector<OtherSide> sides;
     static std::vector<uint8_t> present;
+    static std::vector<uint8_t> sideChanged;
     static std::vector<CGXCountryID> presentIds;
+    static std::vector<CGXCountryID> changedIds;
     sides.resize(kSlots);
     present.assign(kSlots, 0);
+    sideChanged.assign(kSlots, 0);
     presentIds.clear();
+    changedIds.clear();
     for (size_t b = 0; b < kSlots; ++b) {
         if (const CGXCountry* other = CGXCountry::_pCountry[b]) {
             sides[b] = OtherSideOf(*other, static_cast<CGXCountryID>(b), world.badBoyRule);
             present[b] = 1;
             presentIds.push_back(static_cast<CGXCountryID>(b));
+            if (!SameSide(sides[b], last.sides[b])) {
+                sideChanged[b] = 1;
+                changedIds.push_back(static_cast<CGXCountryID>(b));
+            }
         }
     }
+    const bool everyRecord = whole || !SameWorld(world, last.world);
     static std::vector<uint8_t> holders;
     for (size_t k = 0; k < kSlots; ++k) {
         CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
         FindHoldersOfNationalProvinces(*c, holders);
+        uint8_t* heldBefore = &t.holders[k * kSlots];
+        const bool rowChanged = std::memcmp(heldBefore, holders.data(), kSlots) != 0;
+        if (rowChanged)
+            std::memcpy(heldBefore, holders.data(), kSlots);
         CGXDipRelation* records = c->m_pDiplomacy->relation;
         auto settle = [&](CGXDipRelation& r) {
             const CGXCountryID b = r.country;
             if (!r.owner || b < 0 || b >= static_cast<CGXCountryID>(kSlots) || !present[b])
                 return;
             const CGXCountryID a = r.owner->GetCountryID();
-            const uint8_t* refused = &sides[b].country->m_pDiplomacy->relation[a].refuseTrade;
-            r.permanentCB = PermanentCB(r, *r.owner, sides[b], world, holders, refused) ? 1 : 0;
+            const uint8_t refused = sides[b].country->m_pDiplomacy->relation[a].refuseTrade;
+            r.permanentCB.SetUnnoted(PermanentCB(r, *r.owner, sides[b], world, heldBefore, refused) ? 1 : 0);
         };
-        if (ownSlots[k]) {
-            for (CGXCountryID b : presentIds)
-                settle(records[b]);
+        if (everyRecord || rowChanged || dirtyRows[k] || sideChanged[k]) {
+            if (!whole)
+                for (CGXDipRelation& r : c->m_pDiplomacy->relation) {
+                    r.nationalProvinceHeld.SetUnnoted(0);
+                    r.permanentCB.SetUnnoted(0);
+                }
+            if (ownSlots[k]) {
+                for (CGXCountryID b : presentIds)
+                    settle(records[b]);
+            } else {
+                for (size_t x = 0; x < kSlots; ++x)
+                    settle(records[x]);
+            }
         } else {
-            for (size_t x = 0; x < kSlots; ++x)
-                settle(records[x]);
+            // Only own-slot tables come here: a pass after a table of
+            // another kind is whole.
+            for (CGXCountryID b : changedIds)
+                settle(records[b]);
         }
     }
+    if (!everyRecord) {
+        for (uint32_t code : t.touched) {
+            CGXDipRelation& r = CGXCountry::_pCountry[code / kSlots]->m_pDiplomacy->relation[code % kSlots];
+            r.nationalProvinceHeld.SetUnnoted(0);
+            r.permanentCB.SetUnnoted(0);
+        }
+        for (uint32_t code : t.touched) {
+            const size_t a = code / kSlots;
+            CGXDipRelation& r = CGXCountry::_pCountry[a]->m_pDiplomacy->relation[code % kSlots];
+            const CGXCountryID b = r.country;
+            if (!r.owner || b < 0 || b >= static_cast<CGXCountryID>(kSlots) || !present[b])
+                continue;
+            const uint8_t refused = sides[b].country->m_pDiplomacy->relation[r.owner->GetCountryID()].refuseTrade;
+            r.permanentCB.SetUnnoted(
+                PermanentCB(r, *r.owner, sides[b], world, &t.holders[a * kSlots], refused) ? 1 : 0);
+        }
+    }
+    for (uint32_t code : t.touched)
+        t.inTouched[code] = 0;
+    t.touched.clear();
+    last.sides = sides;
+    last.world = world;
     for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
         auto* offer = it.IsMarked() ? nullptr : dynamic_cast<CGXPeaceOffer*>(*it);
@@ -440,6 +720,8 @@ void CGXDipRelation::SetFlags()
         if (from && to)
             SetBoth(from, to, &CGXDipRelation::peaceOffer);
     }
+    if (whole)
+        t.valid = allOwn;
 }
 
 int CGXDipRelation::ParseFields(CGXParser& parser)

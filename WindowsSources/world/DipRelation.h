@@ -21,6 +21,54 @@ class CGXEvent;
 
 using CGXCountryID = int32_t;
 
+// SetFlags keeps what it computed and, when it runs again, recomputes only
+// the records whose inputs or results were written since. The fields it
+// computes or reads of a record are therefore written through these
+// wrappers, which note each write; reading one reads the plain value.
+namespace dipnotes {
+// A flag or refuse-trade byte of a record was written.
+void NoteRecord(const void* field);
+// An owner or country of a record was written: the next pass is whole.
+void NoteLayout();
+}  // namespace dipnotes
+
+class CGXRelationFlag {
+public:
+    CGXRelationFlag() = default;
+    CGXRelationFlag& operator=(uint8_t v)
+    {
+        v_ = v;
+        dipnotes::NoteRecord(this);
+        return *this;
+    }
+    CGXRelationFlag& operator=(const CGXRelationFlag& other) { return *this = other.v_; }
+    operator uint8_t() const { return v_; }
+    // For the pass that computes the flag and so knows what it wrote.
+    void SetUnnoted(uint8_t v) { v_ = v; }
+
+private:
+    uint8_t v_ = 0;
+};
+
+template <typename T>
+class CGXRelationKey {
+public:
+    CGXRelationKey() = default;
+    explicit CGXRelationKey(T v) : v_(v) {}
+    CGXRelationKey& operator=(T v)
+    {
+        v_ = v;
+        dipnotes::NoteLayout();
+        return *this;
+    }
+    CGXRelationKey& operator=(const CGXRelationKey& other) { return *this = other.v_; }
+    operator T() const { return v_; }
+    T operator->() const { return v_; }
+
+private:
+    T v_{};
+};
+
 class CGXDipRelation : public CLScripter {
 public:
     static constexpr float kMin = -200.0f;
@@ -57,7 +105,14 @@ public:
     static void PrecalcPermanentCBs(CGXDipRelation* records, size_t count);
     void ClearFlags();
     void Fix();
-    void RemoveExpiredCBs();
+    // Every month asks it of every record, and nearly all hold none: the
+    // question is answered here, without a call.
+    void RemoveExpiredCBs()
+    {
+        if (!casusBelli.Begin().IsEnd())
+            RemoveExpiredCBsOfTheList();
+    }
+    void RemoveExpiredCBsOfTheList();
     void UseTemporaryCasusBellis();
     // Takes ownership of the casus belli.
     void AddCasusBelli(CGXCasusBelli* cb) { casusBelli.Append(cb); }
@@ -72,21 +127,21 @@ public:
     void SetScript(CLScript*) override {}
 
     CGXObjectList casusBelli;  // CGXCasusBelli, owned
-    CGXCountryID country = 0;
+    CGXRelationKey<CGXCountryID> country{0};
     CDate warned;
     CDate guaranteed;
-    CGXCountry* owner = nullptr;
+    CGXRelationKey<CGXCountry*> owner{nullptr};
     float value = 0.0f;
-    uint8_t atWar = 0;
-    uint8_t nationalProvinceHeld = 0;
+    CGXRelationFlag atWar;
+    CGXRelationFlag nationalProvinceHeld;
     uint8_t declaringWar = 0;
-    uint8_t refuseTrade = 0;
+    CGXRelationFlag refuseTrade;
     uint8_t offeringAlliance = 0;
-    uint8_t dynastic = 0;
-    uint8_t militaryAlliance = 0;
-    uint8_t warAllies = 0;
-    uint8_t peaceOffer = 0;
-    uint8_t permanentCB = 0;
+    CGXRelationFlag dynastic;
+    CGXRelationFlag militaryAlliance;
+    CGXRelationFlag warAllies;
+    CGXRelationFlag peaceOffer;
+    CGXRelationFlag permanentCB;
     uint8_t trade = 0;
     uint8_t access = 0;
 };

@@ -10,6 +10,7 @@
 #include "../military/UnitMaker.h"
 #include "../world/diplomacy/DiplomacyFixture.h"
 #include "nations/Country.h"
+#include "nations/KnowledgeRefresh.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
@@ -263,6 +264,44 @@ TEST_F(Knowledge, CountersOverTheProvinces)
     EXPECT_EQ(t->m_nColonies, 0);
     EXPECT_EQ(t->m_nColonialAttempts, 1);  // the most ever
     EXPECT_EQ(t->m_abNeighbour[S], 0);
+}
+
+// Refreshing every country at once counts the free land each knows as each
+// country's own refresh does: land nobody owns that it discovered. A
+// province handed back to its owner on the way leaves the count alone.
+TEST_F(Knowledge, RefreshingEveryCountryAtOnceCountsWhatEachOwnRefreshCounts)
+{
+    struct Land {
+        int id;
+        int terrain;
+        CGXCountry* owner;
+        std::vector<int> knownTo;
+    } lands[] = {
+        {600, 0, nullptr, {T, S}},  // free, known to two
+        {601, 4, nullptr, {T}},     // free marsh
+        {602, 0, C(Z), {T, S, Z}},  // owned
+        {603, kTerrainSea, nullptr, {T, S, Z}},  // not land
+        {604, 0, C(T), {}},         // T's, held by S: handed back
+    };
+    for (const Land& l : lands) {
+        CProvince* p = Touch(l.id);
+        p->terrain = l.terrain;
+        std::memset(p->discoveredBy, 0, sizeof p->discoveredBy);
+        for (int k : l.knownTo)
+            p->discoveredBy[k] = 1;
+        if (l.owner)
+            Province(l.id, l.owner, l.id == 604 ? C(S) : l.owner, false);
+    }
+    knowledgerefresh::RefreshAll();
+    EXPECT_EQ(CProvince::GetProvince(604)->controller, C(T));
+    const int together[] = {C(T)->m_nKnownFreeProvinces, C(S)->m_nKnownFreeProvinces, C(Z)->m_nKnownFreeProvinces};
+    EXPECT_EQ(together[0], together[2] + 2);
+    EXPECT_EQ(together[1], together[2] + 1);
+    for (int k : {T, S, Z})
+        C(k)->RefreshKnowledge();
+    EXPECT_EQ(C(T)->m_nKnownFreeProvinces, together[0]);
+    EXPECT_EQ(C(S)->m_nKnownFreeProvinces, together[1]);
+    EXPECT_EQ(C(Z)->m_nKnownFreeProvinces, together[2]);
 }
 
 // The orders to move that the host sends its unit server while a log lives.

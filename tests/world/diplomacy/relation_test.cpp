@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "DiplomacyFixture.h"
 #include "world/Province.h"
 #include "nations/Country.h"
@@ -254,6 +257,116 @@ TEST_F(RelationTest, SetFlagsJudgesEachRecordByTheCountryItNames)
     EXPECT_EQ(ownerless.nationalProvinceHeld, 0);
     EXPECT_EQ(elsewhere.permanentCB, 1);
     EXPECT_EQ(elsewhere.PrecalcPermanentCB(), true);
+}
+
+// Every flag SetFlags computes, of every record of every country.
+std::vector<int> AllFlags()
+{
+    std::vector<int> flags;
+    for (CGXCountry* x : CGXCountry::_pCountry) {
+        if (!x)
+            continue;
+        for (const CGXDipRelation& r : x->m_pDiplomacy->relation)
+            for (uint8_t f : {uint8_t(r.atWar), uint8_t(r.dynastic), uint8_t(r.militaryAlliance), uint8_t(r.warAllies),
+                              uint8_t(r.peaceOffer), uint8_t(r.permanentCB), uint8_t(r.nationalProvinceHeld)})
+                flags.push_back(f);
+    }
+    return flags;
+}
+
+// A pass after a change recomputes only what the change touched: each row
+// changes one input of the flags, one after the other, and the pass after
+// it must leave every record as a pass that computes every record anew
+// (after a write of a record's country, which makes the next pass whole).
+TEST_F(RelationTest, SetFlagsAfterEachChangeEqualsAWholePass)
+{
+    CGXCountry* spain = Country(8, GXRELIGION_CATHOLIC);
+    CGXCountry* pope = Country(46, GXRELIGION_CATHOLIC);
+    CGXCountry* cr = Country(3, GXRELIGION_COUNTERREFORM);
+    CGXCountry* prot = Country(4, GXRELIGION_PROTESTANT);
+    CGXCountry* sunni = Country(5, GXRELIGION_SUNNI);
+    Country(6, GXRELIGION_SHIITE);
+    CGXCountry* pagan = Country(7, GXRELIGION_PAGAN);
+    CGXCountry* orth = Country(9, GXRELIGION_ORTHODOX);
+    CGXCountry* ten = Country(10, GXRELIGION_CATHOLIC);
+    CGXCountry* eleven = Country(11, GXRELIGION_CATHOLIC);
+    CGXCountry* late = Country(300, GXRELIGION_CATHOLIC);
+    spain->m_nationalProvinces.Append(500);
+    late->m_nationalProvinces.Append(501);
+    Province(500, spain, spain);
+    Province(501, late, late);
+    CGXWar* war = nullptr;
+    CGXAlliance* pact = nullptr;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a military alliance", [&] { pact = Alliance(CGXAlliance::kMilitary, {10, 11, 300}); }},
+        {"a royal marriage", [&] { Alliance(CGXAlliance::kDynastic, {8, 9}); }},
+        {"a war with the Pope", [&] { war = War({9, 4}, {46, 5}); }},
+        {"an ally leaves", [&] { pact->participants.Remove(11); }},
+        {"a peace offer", [&] {
+             auto* offer = new CGXPeaceOffer;
+             offer->from = 9;
+             offer->to = 46;
+             gGlobal.m_PeaceOfferList.Append(offer);
+         }},
+        {"the war ends", [&] {
+             gGlobal.m_WarList.Delete(war);
+             gGlobal.m_PeaceOfferList.DestroyAll();
+         }},
+        {"trade refused", [&] { eleven->m_pDiplomacy->relation[10].refuseTrade = 1; }},
+        {"all trade restricted", [&] { eleven->m_bTradeRestrictions = 1; }},
+        {"trade refused the other way", [&] { ten->m_pDiplomacy->relation[300].refuseTrade = 1; }},
+        {"a national province taken", [&] { Province(500, orth, orth); }},
+        {"another taken and given back", [&] {
+             Province(501, cr, cr);
+             CProvince::GetProvince(501)->owner = late;
+         }},
+        {"a conversion", [&] { orth->m_religion.religion = GXRELIGION_SUNNI; }},
+        {"an owner's conversion", [&] { sunni->m_religion.religion = GXRELIGION_SHIITE; }},
+        {"the reformation settled", [&] { SetFlag(4, true); }},
+        {"a human super bad boy on hard", [&] {
+             settings->SetWord(581, 3);
+             gCountryControl[7] = 2;
+             pagan->m_fBadBoy = 40.0f;
+         }},
+        {"flags written by hand", [&] {
+             Rel(10, 4).atWar = 1;
+             Rel(4, 10).militaryAlliance = 1;
+             Rel(3, 9).permanentCB = 1;
+             Rel(3, 20).nationalProvinceHeld = 1;
+         }},
+        {"a war declared by hand", [&] {
+             cr->SetAtWar(4);
+             prot->SetAtWar(3);
+             War({3}, {4});
+         }},
+        {"a month's casus belli", [&] {
+             SetFlag(4, false);
+             CGXDipRelation::PrecalcPermanentCBs(cr->m_pDiplomacy->relation, CGXCountry::kSlots);
+         }},
+        {"the Pope gone, Rome held", [&] {
+             Province(399, ten, ten);
+             delete pope;
+             CGXCountry::_pCountry[46] = nullptr;
+         }},
+        {"a country of the same religion", [&] { Country(12, GXRELIGION_PROTESTANT); }},
+        {"all cleared", [&] { gGlobal.ClearLists(); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        CGXDipRelation::SetFlags();
+        const std::vector<int> after = AllFlags();
+        dipnotes::NoteLayout();
+        CGXDipRelation::SetFlags();
+        EXPECT_EQ(after, AllFlags());
+    }
+    settings->SetWord(581, 0);
+    gCountryControl[7] = 0;
+    SetFlag(4, false);
 }
 
 TEST_F(RelationTest, HistoricalOpinion)
