@@ -107,6 +107,38 @@ TEST(MapPictures, GroundCoverIsDrawnNotRepeatedOnAShortPeriod)
     EXPECT_GE(drawn, 30);
 }
 
+// The landscape decorations the terrain layer sets on provinces: small
+// drawings in several colours, none a hatching of one colour repeated a
+// few pixels on.
+TEST(MapPictures, LandscapeDecorationsAreDrawingsNotHatching)
+{
+    for (const char* kind : {"Plains", "Forest", "Mountain", "Desert", "Marsh", "Sea"})
+        for (int v = 0; v <= 7; ++v) {
+            const std::string name = std::string(kind) + std::to_string(v) + ".bmp";
+            SCOPED_TRACE(name);
+            const Indexed p = ReadIndexed(kData + "/GFX/Map/Landscape/" + name);
+            ASSERT_GT(p.width, 0) << "not an 8-bit picture";
+            const int w = p.width / 2;  // summer, then winter
+            std::set<int> colours;
+            int opaque = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (const int c = p.At(x, y)) {
+                        colours.insert(c);
+                        ++opaque;
+                    }
+            ASSERT_GT(opaque, 8);
+            EXPECT_GE(colours.size(), std::string(kind) == "Sea" ? 2u : 3u) << "a picture of one colour";
+            for (int d = 2; d <= 6; ++d) {
+                int same = 0;
+                for (int y = 0; y < p.height; ++y)
+                    for (int x = 0; x + d < w; ++x)
+                        same += p.At(x, y) && p.At(x + d, y) == p.At(x, y) && p.At(x + 1, y) != p.At(x, y);
+                EXPECT_LT(same, opaque / 3) << "a hatching of period " << d;
+            }
+        }
+}
+
 // The terrain of every province (the province table's column "Terrain";
 // 5 and up is water).
 std::vector<int> Terrains()

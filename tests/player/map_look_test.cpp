@@ -2,7 +2,8 @@
 // the sample paused, the console's "atlas" and "clearsky" reveal every
 // province and lift the fog, a click on the minimap takes the view to the
 // Alps, and the map shows its land at each of the three zooms (the terrain
-// mode: relief, forests, sea with its shallows).
+// mode: relief, forests, sea with its shallows); back at the first zoom, a
+// second click shows the Atlas and the desert beyond it.
 #include "PlayerSession.h"
 
 namespace player {
@@ -15,6 +16,9 @@ constexpr int kRestY = 540;
 // The minimap (192 x 76 from (32, 504)): the Alps, about 10 E 46 N.
 constexpr int kAlpsX = 127;
 constexpr int kAlpsY = 520;
+// The Atlas and the Sahara's edge, about 0 E 32 N.
+constexpr int kAtlasX = 122;
+constexpr int kAtlasY = 527;
 
 ::testing::AssertionResult Type(PlayerSession& session, const std::string& word)
 {
@@ -40,6 +44,11 @@ TEST(MapLook, TheExploredWorldAtEachZoom)
     ASSERT_TRUE(session.ExpectGolden("map_alps_zoom1"));
     ASSERT_TRUE(session.Key("x"));
     ASSERT_TRUE(session.ExpectGolden("map_alps_zoom2"));
+    ASSERT_TRUE(session.Key("z"));
+    ASSERT_TRUE(session.Key("z"));
+    ASSERT_TRUE(session.Click(kAtlasX, kAtlasY));
+    ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    ASSERT_TRUE(session.ExpectGolden("map_atlas_zoom0"));
     EXPECT_TRUE(session.Quit());
 }
 
