@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -155,6 +156,40 @@ TEST(Campaigns, CountriesKnowTheirNeighboursCapitalsAndOnlyAlliesTrade)
         for (int id : first.known)
             list += " " + std::to_string(id);
         EXPECT_NE(text.find(list + " }\n"), std::string::npos) << year;
+    }
+}
+
+// The political map tells neighbours apart: no two countries whose land
+// meets in a start year share a map colour in the country table.
+TEST(Campaigns, NeighbouringCountriesHaveDifferentMapColours)
+{
+    std::ifstream in(std::string(VT2_DATA_SOURCE) + "/files/DB/country.csv", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::map<std::string, std::string> colour;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        const size_t a = line.find(';'), b = a == std::string::npos ? a : line.find(';', a + 1);
+        if (b != std::string::npos)
+            colour[line.substr(0, a)] = line.substr(a + 1, b - a - 1);
+    }
+    const auto& ps = World().Provinces();
+    for (int year : scenariogen::kStartYears) {
+        const Campaign c = Built(year);
+        std::map<int, const Country*> owner;
+        for (const Country& k : c.countries)
+            for (const auto& h : k.holdings)
+                owner[h.province] = &k;
+        std::set<std::pair<std::string, std::string>> same;
+        for (const auto& [id, k] : owner)
+            for (const auto& n : ps[static_cast<size_t>(id)].neighbours) {
+                auto it = owner.find(n.id);
+                if (it != owner.end() && it->second->tag < k->tag && ps[static_cast<size_t>(id)].IsLand() &&
+                    ps[static_cast<size_t>(n.id)].IsLand() && colour[k->tag] == colour[it->second->tag])
+                    same.insert({it->second->tag, k->tag});
+            }
+        for (const auto& [a, b] : same)
+            ADD_FAILURE() << year << ": " << a << " and " << b << " are neighbours of one colour, " << colour[a];
     }
 }
 

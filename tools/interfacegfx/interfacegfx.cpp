@@ -295,7 +295,20 @@ void MakeSideBar()
     Write("GFX/Interface/sidebar_header2.bmp", Bmp24(panel(224, 103, Shade(wood, 90))));
     Write("GFX/Interface/sidebar_bottom.bmp", Bmp24(panel(224, 153, wood)));
     Write("GFX/Interface/sidebar_bottom2.bmp", Bmp24(panel(224, 321, Shade(wood, 90))));
-    Write("GFX/Interface/sidebar_bottom_fill.bmp", Bmp24(panel(224, 32, Shade(wood, 80))));
+    // The fill repeats down the side bar of the larger screens: no rim across
+    // it, and its grain blended from two strips 32 rows apart so that its
+    // last row runs on into its first.
+    {
+        constexpr int kFillHeight = 32;
+        const uint32_t base = Shade(wood, 80);
+        Picture fill(224, kFillHeight, base);
+        for (int y = 0; y < kFillHeight; ++y)
+            for (int x = 0; x < 224; ++x)
+                fill.at(x, y) = Mix(Wood(x, y + 2 * kFillHeight, base, 31), Wood(x, y + kFillHeight, base, 31),
+                                    static_cast<double>(y) / kFillHeight);
+        fill.Rect(222, 0, 224, kFillHeight, rim);
+        Write("GFX/Interface/sidebar_bottom_fill.bmp", Bmp24(fill));
+    }
     Picture search = panel(600, 64, 0x3A2A1A);
     search.Rect(40, 28, 560, 52, 0x1A120A);
     Write("GFX/Interface/searchpanel.bmp", Bmp24(search));

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "worldgen/Relief.h"
+
 namespace mapbuild {
 
 namespace {
@@ -58,34 +60,6 @@ struct CellIndex {
     }
 };
 
-// The globe world: the terrain of each square cell's province.
-struct GlobeCells {
-    std::vector<uint8_t> terrain;
-    // The hills' two waves, each computed once for every column and row.
-    std::vector<double> waveX, waveY;
-    explicit GlobeCells(const worldgen::WorldLayout& world)
-        : terrain(static_cast<size_t>(worldgen::WorldLayout::kGlobeColumns) * worldgen::WorldLayout::kGlobeRows),
-          waveX(kWorldWidth), waveY(kWorldHeight)
-    {
-        for (int x = 0; x < kWorldWidth; ++x)
-            waveX[static_cast<size_t>(x)] = std::sin(x / 97.0);
-        for (int y = 0; y < kWorldHeight; ++y)
-            waveY[static_cast<size_t>(y)] = std::cos(y / 83.0);
-        for (int cy = 0; cy < worldgen::WorldLayout::kGlobeRows; ++cy)
-            for (int cx = 0; cx < worldgen::WorldLayout::kGlobeColumns; ++cx) {
-                const worldgen::Province& p = world.Provinces()[static_cast<size_t>(world.CellOwner(cx, cy))];
-                terrain[static_cast<size_t>(cy) * worldgen::WorldLayout::kGlobeColumns + static_cast<size_t>(cx)] =
-                    static_cast<uint8_t>(p.lake ? 5 : p.terrain);
-            }
-    }
-    double Hills(int x, int y) const { return waveX[static_cast<size_t>(x)] * waveY[static_cast<size_t>(y)]; }
-    int TerrainAt(int x, int y) const
-    {
-        constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
-        return terrain[static_cast<size_t>(y / kCell) * worldgen::WorldLayout::kGlobeColumns + static_cast<size_t>(x / kCell)];
-    }
-};
-
 template <class Cells>
 int Height(const Cells& cells, int x, int y)
 {
@@ -121,8 +95,8 @@ MasterPictures GlobeMasters(const worldgen::WorldLayout& world)
                     m.SetBorderBit(cx * kCell + i, cy * kCell + kCell - 1);
         }
     auto borders = std::make_shared<std::vector<uint8_t>>(m.border);
-    auto cells = std::make_shared<GlobeCells>(world);
-    m.relief = [cells](int scale, int x, int y) { return Height(*cells, x * scale, y * scale); };
+    auto relief = std::make_shared<worldgen::Relief>(world);
+    m.relief = [relief](int scale, int x, int y) { return relief->AtScale(scale, x, y); };
     m.marks = [borders, pitch](int x, int y) {
         return ((*borders)[static_cast<size_t>(y) * pitch + static_cast<size_t>(x >> 3)] >> (7 - (x & 7))) & 1;
     };

@@ -11,9 +11,10 @@
 
 namespace mapbuild {
 
-// The border picture (the layout's one-pixel borders), the relief (flat sea,
-// gentle hills on land, higher ones on mountains) and the border marks (1 on
-// every border pixel). The marks keep their own copy of the borders, since
+// The border picture (the layout's one-pixel borders), the relief (on the
+// globe the shaded height field of worldgen::Relief; on the grid world flat
+// sea, gentle hills on land, higher ones on mountains) and the border marks
+// (1 on every border pixel). The marks keep their own copy of the borders, since
 // the fill consumes the border picture.
 MasterPictures WorldMasters(const worldgen::WorldLayout& world);
 

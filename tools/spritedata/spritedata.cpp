@@ -144,6 +144,117 @@ std::vector<Rgb> CubePalette(int tint)
 
 int Cube(int r, int g, int b) { return 2 + r * 36 + g * 6 + b; }
 
+// The greys of the generic palette, 0 (black) to 37 (white).
+int Grey(int k) { return 218 + std::clamp(k, 0, 37); }
+
+// A landscape decoration of kind k (plains, forest, mountain, desert, marsh,
+// sea), variant v, in a w x h frame; `put(x, y, colour)` sets a pixel.
+template <class Put>
+void DrawLandscape(int k, int v, bool winter, int w, int h, Put put)
+{
+    uint32_t state = static_cast<uint32_t>(k * 131 + v * 17 + 5) * 2654435761u + 1;
+    auto unit = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return (state & 0xFFFFFF) / 16777216.0;
+    };
+    auto disc = [&](double cx, double cy, double r, const int tones[4]) {
+        for (int y = static_cast<int>(cy - r - 1); y <= static_cast<int>(cy + r + 1); ++y)
+            for (int x = static_cast<int>(cx - r - 1); x <= static_cast<int>(cx + r + 1); ++x) {
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                if (dx * dx + dy * dy > r * r)
+                    continue;
+                const double lit = (-dx - dy) / (1.4 * r);
+                put(x, y, tones[std::clamp(static_cast<int>(std::lround(1.6 + 1.6 * lit)), 0, 3)]);
+            }
+    };
+    switch (k) {
+    case 1:
+    case 0: {  // a grove, or a few bushes on the grass
+        const int summer[4] = {Cube(0, 1, 0), Cube(0, 2, 0), Cube(1, 3, 0), Cube(2, 4, 1)};
+        const int snowy[4] = {Cube(1, 2, 2), Cube(3, 3, 4), Cube(4, 4, 5), Cube(5, 5, 5)};
+        const int count = k == 1 ? 5 + v : 2 + v / 3;
+        struct Crown {
+            double x, y, r;
+        };
+        std::vector<Crown> crowns;
+        for (int attempt = 0; attempt < 200 && static_cast<int>(crowns.size()) < count; ++attempt) {
+            const double r = k == 1 ? 2.4 + unit() * 1.4 : 1.5 + unit() * 0.8;
+            const double x = r + 1 + unit() * (w - 2 * r - 3), y = r + 1 + unit() * (h - 2 * r - 3);
+            bool clear = true;
+            for (const Crown& c : crowns)
+                clear = clear && std::hypot(c.x - x, c.y - y) >= (c.r + r) * 0.8;
+            if (clear)
+                crowns.push_back({x, y, r});
+        }
+        std::sort(crowns.begin(), crowns.end(), [](const Crown& a, const Crown& b) { return a.y < b.y; });
+        for (const Crown& c : crowns) {  // shadow, south-east
+            const int shadow[4] = {1, 1, 1, 1};
+            disc(c.x + 1.2, c.y + 1.2, c.r, shadow);
+        }
+        for (const Crown& c : crowns)
+            disc(c.x, c.y, c.r, winter ? snowy : summer);
+        break;
+    }
+    case 2: {  // a peak: the lit west face, the shaded east one, snow on top
+        const double peak = w * (0.4 + 0.2 * unit());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double half = (y + 1.0) * (w * 0.48) / h;
+                const double dx = x + 0.5 - peak;
+                if (std::abs(dx) > half)
+                    continue;
+                const bool snow = y < h * (winter ? 0.75 : 0.35) + 1.5 * std::sin(x * 1.7 + v);
+                const bool west = dx < 0.6 * std::sin(y * 0.9 + v);
+                const int rock = west ? Grey(27 - y * 6 / h) : Grey(15 - y * 4 / h);
+                put(x, y, snow ? (west ? Grey(37) : Grey(29)) : rock);
+            }
+        break;
+    }
+    case 3: {  // a dune: a crest with its lit side and its steep lee
+        const double crest = h * 0.45;
+        for (int x = 1; x < w - 1; ++x) {
+            const double t = static_cast<double>(x) / w;
+            const double top = crest + h * 0.35 * (1 - std::sin(t * 3.14159));
+            for (int y = static_cast<int>(top); y < h - 1; ++y) {
+                const bool lee = t > 0.55 && y < top + (h - top) * 0.5;
+                put(x, y, lee ? Cube(4, 3, 1) : (y < top + 2 ? Cube(5, 5, 3) : Cube(5, 4, 2)));
+            }
+        }
+        break;
+    }
+    case 4: {  // a pool with reeds
+        const int water = winter ? Cube(4, 5, 5) : Cube(2, 3, 4);
+        const double cx = w * 0.5, cy = h * 0.7, rx = w * 0.35, ry = h * 0.15 + 1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+                if (dx * dx + dy * dy <= 1)
+                    put(x, y, dy < -0.4 ? (winter ? Cube(5, 5, 5) : Cube(3, 4, 4)) : water);
+            }
+        for (int r = 0; r < 4 + v / 2; ++r) {
+            const int x = static_cast<int>(cx - rx + unit() * 2 * rx);
+            const int tall = 3 + static_cast<int>(unit() * (h * 0.4));
+            for (int j = 0; j < tall; ++j)
+                put(x, static_cast<int>(cy - ry) - j + 1, j == tall - 1 ? Cube(3, 3, 1) : Cube(1, 2, 0));
+        }
+        break;
+    }
+    default: {  // waves: short crests with a dark trough beneath
+        for (int n = 0; n < 2 + v / 3; ++n) {
+            const int x0 = 2 + static_cast<int>(unit() * (w - 10)), y0 = 3 + static_cast<int>(unit() * (h - 6));
+            for (int i = 0; i < 7; ++i) {
+                const int y = y0 - (i == 2 || i == 3 || i == 4 ? 1 : 0);
+                put(x0 + i, y, winter ? Cube(5, 5, 5) : Cube(4, 5, 5));
+                put(x0 + i, y + 1, Cube(0, 1, 3));
+            }
+        }
+        break;
+    }
+    }
+}
+
 // ---- Strips -----------------------------------------------------------------
 
 // One strip of `frames` columns of w x h: a figure of the given colour over a
@@ -582,23 +693,19 @@ void Pictures()
     strip("GFX/Interface/religions.bmp", 16, 16, 11, Cube(3, 3, 0));
     strip("GFX/Interface/PIW/buildings/resource.bmp", 16, 16, 21, Cube(2, 4, 1));
 
-    // Landscape decorations: two frames, summer and winter.
+    // Landscape decorations: two frames, summer and winter, each a small
+    // drawing lit from the north-west: a grove of crowns, a peak with its
+    // snow, bushes on grass, a dune, reeds by a pool, waves.
     const char* kinds[] = {"Plains", "Forest", "Mountain", "Desert", "Marsh", "Sea"};
-    const int summer[] = {Cube(2, 4, 1), Cube(0, 2, 0), Cube(3, 3, 3), Cube(5, 4, 2), Cube(1, 3, 2), Cube(0, 1, 4)};
     for (int k = 0; k < 6; ++k)
         for (int v = 0; v <= 7; ++v) {
             const int w = 24 + 8 * (v % 2), h = 16 + 4 * v;
             std::vector<uint32_t> px(static_cast<size_t>(2 * w * h), 0);
             for (int f = 0; f < 2; ++f)
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        const int half = w / 2;
-                        const bool in = k == 2 ? (y >= h - 1 - (half - std::abs(x - half)) * h / half)
-                                               : ((x * 7 + y * 5 + v) % (3 + k % 3) == 0);
-                        if (in)
-                            px[static_cast<size_t>(y * 2 * w + f * w + x)] =
-                                static_cast<uint32_t>(f == 0 ? summer[k] : Cube(5, 5, 5));
-                    }
+                DrawLandscape(k, v, f == 1, w, h, [&](int x, int y, int c) {
+                    if (x >= 0 && x < w && y >= 0 && y < h)
+                        px[static_cast<size_t>(y * 2 * w + f * w + x)] = static_cast<uint32_t>(c);
+                });
             char file[96];
             std::snprintf(file, sizeof file, "GFX/Map/Landscape/%s%d.bmp", kinds[k], v);
             Write(file, Bmp(2 * w, h, 8, &palette, px));

@@ -1,0 +1,271 @@
+// The map's pictures as the data build makes them read as land: the ground
+// cover of the terrain mode is drawn (scattered crowns, pools, scrub in
+// many drawings), not a symbol repeated on a short period, and the relief
+// gives every coast its shallow water, lighter than the open sea.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kData = VT2_DATA_DIR;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+uint32_t Le(const std::string& b, size_t at, int bytes)
+{
+    uint32_t v = 0;
+    for (int k = bytes - 1; k >= 0; --k)
+        v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(k)]);
+    return v;
+}
+
+// An 8-bit bottom-up BMP's palette indices, row 0 at the top.
+struct Indexed {
+    int width = 0, height = 0;
+    std::vector<uint8_t> px;
+    int At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
+};
+
+Indexed ReadIndexed(const std::string& path)
+{
+    const std::string b = ReadFile(path);
+    Indexed p;
+    if (b.size() < 54 || Le(b, 28, 2) != 8)
+        return p;
+    p.width = static_cast<int>(Le(b, 18, 4));
+    p.height = static_cast<int>(Le(b, 22, 4));
+    const size_t offset = Le(b, 10, 4), pitch = (static_cast<size_t>(p.width) + 3) & ~size_t{3};
+    p.px.resize(static_cast<size_t>(p.width) * p.height);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.px[static_cast<size_t>(y) * p.width + x] =
+                static_cast<uint8_t>(b[offset + (static_cast<size_t>(p.height - 1 - y)) * pitch + x]);
+    return p;
+}
+
+TEST(MapPictures, GroundCoverIsDrawnNotRepeatedOnAShortPeriod)
+{
+    const Indexed sheet = ReadIndexed(kData + "/Map/tiles.bmp");
+    ASSERT_GT(sheet.width, 0) << "Map/tiles.bmp is not an 8-bit picture";
+    const std::string index = ReadFile(kData + "/Map/index.tbl");
+    ASSERT_EQ(index.size(), 592u * 228u * 2u);
+    std::map<uint16_t, int> used;
+    for (size_t k = 0; k < index.size(); k += 2)
+        if (const auto m = static_cast<uint16_t>(Le(index, k, 2)))
+            ++used[m];
+    // A drawing for each kind of cover, each in several variants and kept to
+    // the parts of a block the cover fills.
+    EXPECT_GE(used.size(), 40u) << "the map repeats a few symbols";
+    int drawn = 0;
+    for (const auto& [m, blocks] : used) {
+        const int x0 = 32 * (m & 255), y0 = 32 * (m >> 8);
+        ASSERT_LE(x0 + 32, sheet.width);
+        ASSERT_LE(y0 + 32, sheet.height);
+        SCOPED_TRACE("tile column " + std::to_string(m & 255) + ", row " + std::to_string(m >> 8));
+        std::set<int> colours;
+        int opaque = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (const int c = sheet.At(x0 + x, y0 + y)) {
+                    colours.insert(c);
+                    ++opaque;
+                }
+        if (opaque < 48)
+            continue;  // the sparse scrub of the deserts
+        ++drawn;
+        // Crowns are lit on one side and shaded on the other.
+        EXPECT_GE(colours.size(), 5u) << "a one- or two-coloured symbol";
+        // Hatching repeats itself a few pixels on, across or down.
+        for (int p = 2; p <= 16; ++p) {
+            int sameAcross = 0, sameDown = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const int c = sheet.At(x0 + x, y0 + y);
+                    if (!c)
+                        continue;
+                    sameAcross += x + p < 32 && sheet.At(x0 + x + p, y0 + y) == c;
+                    sameDown += y + p < 32 && sheet.At(x0 + x, y0 + y + p) == c;
+                }
+            EXPECT_LT(sameAcross, opaque * 6 / 10) << "a pattern of period " << p << " across";
+            EXPECT_LT(sameDown, opaque * 6 / 10) << "a pattern of period " << p << " down";
+        }
+    }
+    EXPECT_GE(drawn, 30);
+}
+
+// The landscape decorations the terrain layer sets on provinces: small
+// drawings in several colours, none a hatching of one colour repeated a
+// few pixels on.
+TEST(MapPictures, LandscapeDecorationsAreDrawingsNotHatching)
+{
+    for (const char* kind : {"Plains", "Forest", "Mountain", "Desert", "Marsh", "Sea"})
+        for (int v = 0; v <= 7; ++v) {
+            const std::string name = std::string(kind) + std::to_string(v) + ".bmp";
+            SCOPED_TRACE(name);
+            const Indexed p = ReadIndexed(kData + "/GFX/Map/Landscape/" + name);
+            ASSERT_GT(p.width, 0) << "not an 8-bit picture";
+            const int w = p.width / 2;  // summer, then winter
+            std::set<int> colours;
+            int opaque = 0;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (const int c = p.At(x, y)) {
+                        colours.insert(c);
+                        ++opaque;
+                    }
+            ASSERT_GT(opaque, 8);
+            EXPECT_GE(colours.size(), std::string(kind) == "Sea" ? 2u : 3u) << "a picture of one colour";
+            for (int d = 2; d <= 6; ++d) {
+                int same = 0;
+                for (int y = 0; y < p.height; ++y)
+                    for (int x = 0; x + d < w; ++x)
+                        same += p.At(x, y) && p.At(x + d, y) == p.At(x, y) && p.At(x + 1, y) != p.At(x, y);
+                EXPECT_LT(same, opaque / 3) << "a hatching of period " << d;
+            }
+        }
+}
+
+// The terrain of every province (the province table's column "Terrain";
+// 5 and up is water).
+std::vector<int> Terrains()
+{
+    std::vector<int> terrain(2024, 5);
+    std::istringstream table(ReadFile(kData + "/DB/province.csv"));
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, ';');)
+            cells.push_back(cell);
+        if (cells.size() > 13 && !cells[0].empty() && cells[0] != "-1") {
+            const int id = std::stoi(cells[0]);
+            if (id > 0 && id < 2020)
+                terrain[static_cast<size_t>(id)] = std::stoi(cells[13]);
+        }
+    }
+    return terrain;
+}
+
+// One block of a lightmap: its ids (relative codes left as they are) and
+// each leaf's palette index and shade, in the tree's order.
+struct Block {
+    std::vector<int> ids;
+    std::vector<int> leafIndex, leafShade;
+};
+
+struct Bits {
+    const std::string& b;
+    size_t at;
+    int mask = 1;
+    bool Next()
+    {
+        const bool bit = static_cast<uint8_t>(b[at]) & mask;
+        mask <<= 1;
+        if (mask == 256) {
+            mask = 1;
+            ++at;
+        }
+        return bit;
+    }
+};
+
+int CountLeaves(Bits& bits, int depth)
+{
+    if (!bits.Next())
+        return 1;
+    if (depth == 1)
+        return 4;
+    int n = 0;
+    for (int k = 0; k < 4; ++k)
+        n += CountLeaves(bits, depth - 1);
+    return n;
+}
+
+Block Decode(const std::string& data, size_t at)
+{
+    Block block;
+    for (;;) {
+        const uint32_t v = Le(data, at, 2);
+        at += 2;
+        block.ids.push_back(static_cast<int>(v & 0x7FFF));
+        if (v & 0x8000)
+            break;
+    }
+    Bits bits{data, at};
+    const int leaves = CountLeaves(bits, 5);
+    at = bits.at + (bits.mask != 1 ? 1 : 0);
+    const size_t k = block.ids.size();
+    const int width = k == 1 ? 0 : k == 2 ? 1 : k <= 4 ? 2 : k <= 16 ? 4 : 8;
+    for (int i = 0; i < leaves; ++i) {
+        int index = 0;
+        if (width) {
+            const size_t bit = static_cast<size_t>(i) * width;
+            index = (static_cast<uint8_t>(data[at + bit / 8]) >> (bit % 8)) & ((1 << width) - 1);
+        }
+        block.leafIndex.push_back(index);
+    }
+    at += (static_cast<size_t>(leaves) * width + 7) / 8;
+    for (int i = 0; i < leaves; ++i) {
+        const size_t group = at + static_cast<size_t>(i / 4) * 3;
+        const auto b0 = static_cast<uint8_t>(data[group]), b1 = static_cast<uint8_t>(data[group + 1]),
+                   b2 = static_cast<uint8_t>(data[group + 2]);
+        const int s[4] = {b0 & 63, (b0 >> 6) | (b1 & 15) << 2, (b1 >> 4) | (b2 & 3) << 4, b2 >> 2};
+        block.leafShade.push_back(s[i % 4]);
+    }
+    return block;
+}
+
+TEST(MapPictures, TheShallowsAlongTheCoastsAreLighterThanTheOpenSea)
+{
+    const std::vector<int> terrain = Terrains();
+    const std::string file = ReadFile(kData + "/Map/lightmap1.tbl");
+    constexpr size_t kBlocks = 592 * 228;
+    ASSERT_GT(file.size(), kBlocks * 3 + 4);
+    const std::string data = file.substr(kBlocks * 3 + 4);
+    double coastSum = 0, openSum = 0;
+    int coastLeaves = 0, openLeaves = 0;
+    auto sea = [&](int id) { return id > 0 && id < 2020 && terrain[static_cast<size_t>(id)] >= 5; };
+    auto land = [&](int id) { return id > 0 && id < 2020 && terrain[static_cast<size_t>(id)] < 5; };
+    for (size_t k = 0; k < kBlocks; ++k) {
+        const Block b = Decode(data, Le(file, 3 * k, 3));
+        bool anyLand = false, allSea = true;
+        for (int id : b.ids) {
+            anyLand = anyLand || land(id);
+            allSea = allSea && sea(id);
+        }
+        if (allSea && b.ids.size() == 1) {
+            for (int s : b.leafShade)
+                openSum += s;
+            openLeaves += static_cast<int>(b.leafShade.size());
+        } else if (anyLand) {
+            for (size_t i = 0; i < b.leafShade.size(); ++i)
+                if (sea(b.ids[static_cast<size_t>(b.leafIndex[i])])) {
+                    coastSum += b.leafShade[i];
+                    ++coastLeaves;
+                }
+        }
+    }
+    ASSERT_GT(coastLeaves, 10000);
+    ASSERT_GT(openLeaves, 10000);
+    const double coast = coastSum / coastLeaves, open = openSum / openLeaves;
+    // A larger shade is a darker row of the sea's colours.
+    EXPECT_LT(coast + 12, open) << "the sea beside the land (mean shade " << coast
+                                << ") is as dark as the open sea (" << open << ")";
+}
+
+}  // namespace
