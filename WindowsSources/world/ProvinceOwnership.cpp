@@ -176,11 +176,10 @@ void CProvince::DestroySettlement()
         while (!port->ships.IsEmpty()) {
             CGXUnit* fleet = *port->ships.Begin();
             port->Leave(fleet);
-            if (fleet) {
+            // Moved to the port's sea, the fleet enters that sea's list
+            // once, as every move puts it there.
+            if (fleet)
                 fleet->SetInProvince(portSeaZone);
-                if (IsValidSlot(portSeaZone))
-                    GetProvince(portSeaZone)->units->Append(fleet);
-            }
         }
     }
     port = nullptr;

@@ -379,21 +379,26 @@ TEST_F(ProvinceEvents, DestroyingASettlement)
     (void)city;
     auto* port = new CGXPort;
     P(20).port = port;
-    CGXUnit* fleet = Unit(a, 40, true, 2, 0);
-    P(40).units->RemoveAll();
-    port->Enter(fleet);
+    CGXUnit* fleet = Unit(a, 20, true, 2, 0);  // in the port
+    ASSERT_TRUE(port->ships.Contains(fleet));
     Centre(20);
     CGXOwnerArea::InitAllOwnerAreas();
     CGXLandArea* area = P(20).ownerArea ? P(20).ownerArea->GetLandArea() : nullptr;
     P(20).DestroySettlement();
+    EXPECT_TRUE(port->ships.IsEmpty());
     delete port;
     EXPECT_EQ(P(20).owner, nullptr);
     EXPECT_EQ(P(20).controller, nullptr);
     EXPECT_EQ(P(20).cot, nullptr);
     EXPECT_EQ(P(20).city, nullptr);
     EXPECT_EQ(P(20).blockade, 0);
+    // The fleet in port goes out to the port's sea, and stands there once:
+    // a second entry would keep it in that sea's list when it next sails.
     EXPECT_EQ(fleet->GetLocation(), 40);
-    EXPECT_TRUE(P(40).units->Contains(fleet));
+    int entries = 0;
+    for (CGXUnit* u : *P(40).units)
+        entries += u == fleet;
+    EXPECT_EQ(entries, 1);
     EXPECT_FALSE(a->m_ownedProvinces.Contains(20));
     EXPECT_EQ(ai.n[23], 1);
     (void)area;
