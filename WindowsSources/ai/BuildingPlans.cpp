@@ -97,9 +97,9 @@ void CAIBuildingPlan::TryBuild()
         }
     }
     OrderBuilding(*m_pProvince);
-    // The building's price leaves the treasury with the order: nothing goes
-    // back to the king when the plan is killed.
-    m_fMoney = 0.0f;
+    // The money stays with the plan until it is killed and then goes back to
+    // the king's pool: the price is taken from that pool once, when the
+    // order is charged to the treasury.
     ClearMoneyRequest();
     Finish();
 }

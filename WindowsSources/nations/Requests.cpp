@@ -157,13 +157,18 @@ void LoanRequest(int type, const CGXLoan& loan, CGXCountryID borrower)
     PostToHostEvent(e);
 }
 
+// Posted, not processed: a computer player buys in the middle of its
+// country's month, and on the host a technology raised at once would reach
+// every country whose month comes later (the leadership points of the
+// month's end among them), while the other machines raise it after the
+// whole month. Posted, it comes after the month everywhere.
 void Boost(int kind, CGXCountryID self)
 {
     auto* e = new CGXBoostEvent(_CGXEVT_REQ_BOOST_INVESTMENT_, INVESTMENT_SERVER);
     e->GetData()->amount = kBoostAmount;
     e->GetData()->field = kind;
     e->GetData()->country = self;
-    ProcessToHostEvent(e);
+    PostToHostEvent(e);
 }
 
 void UnitRequest(int type, CGXUnit* unit)

@@ -187,6 +187,22 @@ protected:
 
     // Purchases are charged from now on.
     static void ChargePurchases() { SessionHooks::SetProcessHook(DeliverWithPurchases); }
+    // The now-queue as ProcessNowQueue, with the orders posted to the host
+    // answered by its investment server.
+    static void ProcessNowQueueWithPurchases()
+    {
+        ChargePurchases();
+        while (!gEventScheduler.IsQueueEmpty()) {
+            CGXEvent* e = gEventScheduler.Pop();
+            if (!e)
+                break;
+            if (e->GetReceiver() == INVESTMENT_SERVER)
+                e->Process();
+            else
+                RouteEvent(e);
+            delete e;
+        }
+    }
 
     CSettings settings;
     CSettings* savedSettings = nullptr;

@@ -472,7 +472,29 @@ TEST_F(Architect, MoneyHalfAThousandthShortOfThePriceStillBuilds)
     plan.AddMoney(price - 0.0005f);
     EXPECT_EQ(Orders(), std::vector<int>{20});
     EXPECT_TRUE(plan.IsFinished());
-    EXPECT_FLOAT_EQ(plan.GetMoney(), 0.0f);  // spent with the order, nothing goes back
+}
+
+TEST_F(Architect, ABuildingIsPaidOnceFromTheKingsPool)
+{
+    country->GetInfraTech().level = 1;
+    City(20);
+    TestMinister& minister = *new TestMinister(*king, "minister");
+    minister.Create(static_cast<CAIAgent&>(*king));
+    king->AddAgent(minister);
+    king->RemoveMoney(king->GetMoney());
+    auto& plan = Started<CAIBuildBailiffPlan>(*king, minister);
+    const float price = country->GetBailiffPrice();
+    ASSERT_GT(price, 1.0f);
+    const float treasury = country->m_fTreasury;
+
+    king->AddMoney(price + 100.0f);
+    king->HandleRequest(AI_RESOURCE_MONEY);
+    EXPECT_EQ(Orders(), std::vector<int>{20});
+    EXPECT_TRUE(plan.IsFinished());
+    ProcessNowQueueWithPurchases();
+    // The treasury paid the price once, and the king's pool with it.
+    EXPECT_FLOAT_EQ(country->m_fTreasury, treasury - price);
+    EXPECT_NEAR(king->GetMoney(), 100.0f, 0.01f);
 }
 
 TEST_F(Architect, ATargetThatStoppedQualifyingIsReplacedOrThePlanCancelled)

@@ -97,6 +97,7 @@ TEST_F(Plans, ABoostBuysOnlyWithTheWholeSum)
         EXPECT_FLOAT_EQ(plan.GetMoneyNeeded(), 200.0f) << c.why;
         for (size_t i = 0; i < c.deliveries.size(); ++i) {
             Deliver(c.deliveries[i]);
+            gEventScheduler.ProcessAll();  // the order is posted
             const bool last = i + 1 == c.deliveries.size();
             EXPECT_EQ(Boosts(), last && c.bought ? 1 : 0) << c.why << ", delivery " << i;
         }
@@ -119,6 +120,7 @@ TEST_F(Plans, ABoostTheCountryMayNoLongerBuyGivesTheMoneyBack)
     auto& plan = Under(*king, new CAIBoostLandTechPlan(*king));
     plan.Start();
     Deliver(200.0f);
+    gEventScheduler.ProcessAll();
     EXPECT_TRUE(plan.IsCanceled());
     EXPECT_EQ(Boosts(), 0);
     EXPECT_FLOAT_EQ(king->GetMoney(), 200.0f);

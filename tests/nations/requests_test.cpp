@@ -296,11 +296,13 @@ TEST_F(Requests, EveryOperationSendsItsTypeToItsReceiverByItsRouteWithItsBytes)
          },
          [&] { s->PayLoan(L); }},
         {"ExtendLoan of a loan not held", [&] { return V{}; }, [&] { s->ExtendLoan(CGXID(5, 4444)); }},
-        {"BoostTradeTechnology", [&] { return V{To(131, INVESTMENT_SERVER, toHost, Bytes().f32(200).i32(0).i32(S))}; },
+        // A boost is posted: bought by a computer player in the middle of
+        // its country's month, it comes after the month on every machine.
+        {"BoostTradeTechnology", [&] { return V{To(131, INVESTMENT_SERVER, postHost, Bytes().f32(200).i32(0).i32(S))}; },
          [&] { s->BoostTradeTechnology(); }},
-        {"BoostStability", [&] { return V{To(131, INVESTMENT_SERVER, toHost, Bytes().f32(200).i32(2).i32(S))}; },
+        {"BoostStability", [&] { return V{To(131, INVESTMENT_SERVER, postHost, Bytes().f32(200).i32(2).i32(S))}; },
          [&] { s->BoostStability(); }},
-        {"BoostNavalTechnology", [&] { return V{To(131, INVESTMENT_SERVER, toHost, Bytes().f32(200).i32(4).i32(S))}; },
+        {"BoostNavalTechnology", [&] { return V{To(131, INVESTMENT_SERVER, postHost, Bytes().f32(200).i32(4).i32(S))}; },
          [&] { s->BoostNavalTechnology(); }},
         {"ExpandFortress",
          [&] {

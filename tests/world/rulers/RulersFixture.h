@@ -114,6 +114,11 @@ protected:
                 b = 0;
             for (uint8_t& d : p->discoveredBy)
                 d = 0;
+            // A marker of an order a test processed stays in the province
+            // and would keep the next test from building there.
+            for (CGXConstruction* c : p->constructions)
+                delete c;
+            p->constructions.RemoveAll();
         }
     }
 
