@@ -2,6 +2,7 @@
 // rules' fixed ids and pinned places, symmetric neighbours and every division.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -195,6 +196,37 @@ TEST_F(SampleWorld, EveryPinnedPlaceLiesInTheProvinceOfItsId)
         ++pins;
     }
     EXPECT_GE(pins, 29);
+}
+
+// The places the rules and the scenarios name are their provinces' towns: a
+// pinned province on the coast has its port, whatever the draw that leaves
+// some coasts without one (the sample game's Armada sails into Zaniaford).
+TEST_F(SampleWorld, EveryPinnedProvinceOnTheCoastHasItsPort)
+{
+    const worldgen::WorldLayout& layout = Globe();
+    const auto& provinces = layout.Provinces();
+    std::ifstream in(std::string(kGeo) + "/pins.csv");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::getline(in, line);  // the header
+    int coastal = 0;
+    while (std::getline(in, line)) {
+        int id = 0;
+        if (line.empty() || line[0] == '#' || std::sscanf(line.c_str(), "%d;", &id) != 1)
+            continue;
+        const worldgen::Province& p = provinces[static_cast<size_t>(id)];
+        if (!p.IsLand())
+            continue;
+        const bool coast = std::any_of(p.neighbours.begin(), p.neighbours.end(), [&](const worldgen::Neighbour& n) {
+            const worldgen::Province& s = provinces[static_cast<size_t>(n.id)];
+            return s.terrain == worldgen::Sea && !s.lake;
+        });
+        if (!coast)
+            continue;
+        ++coastal;
+        EXPECT_NE(p.portSeaZone, 0) << line;
+    }
+    EXPECT_GE(coastal, 20);
 }
 
 TEST_F(SampleWorld, LandFollowsThePlace)

@@ -2034,7 +2034,12 @@ void GlobeBuilder::Ports()
                 if (s.terrain == Sea && !s.lake)
                     ++coast[s.id];
             });
-        if (coast.empty() || rng.Next() % 100 >= 85)
+        // Most coasts have a port; a pinned province (a place the rules or a
+        // scenario names) always has its own when it has a coast. The draw is
+        // taken for it all the same, so the other coasts keep theirs.
+        if (coast.empty())
+            continue;
+        if (rng.Next() % 100 >= 85 && m.pin < 0)
             continue;
         int zone = coast.begin()->first, most = coast.begin()->second;
         for (const auto& [z, n] : coast)
