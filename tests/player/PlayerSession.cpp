@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -181,6 +182,33 @@ std::string CurrentTestName()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     return info ? std::string(info->test_suite_name()) + "." + info->name() : "outside_a_test";
+}
+
+// The front end's page as the page manager's last line about it says.
+struct PageState {
+    int page = -1;            // -1: no page opened, or the last one closed
+    bool takesInput = false;  // the page has said it takes input
+};
+
+PageState FrontEndPage(const std::string& output)
+{
+    static const std::string kLead = "front-end page ";
+    for (size_t at = output.rfind(kLead); at != std::string::npos;
+         at = at == 0 ? std::string::npos : output.rfind(kLead, at - 1)) {
+        const char* id = output.c_str() + at + kLead.size();
+        char* end = nullptr;
+        const long page = std::strtol(id, &end, 10);
+        if (end == id)
+            continue;
+        const std::string_view rest(end);
+        if (rest.starts_with(" opens"))
+            return {static_cast<int>(page), false};
+        if (rest.starts_with(" takes the player's input"))
+            return {static_cast<int>(page), true};
+        if (rest.starts_with(" closes"))
+            return {};
+    }
+    return {};
 }
 
 }  // namespace
@@ -480,6 +508,26 @@ bool PlayerSession::PausedShown(const Picture& p)
         << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X " << width_ << "\"\r\n\"SCREEN_SIZE_Y " << height_
         << "\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
            "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
+    // The preferences: the page manager's lines (which every click and key
+    // waits for, see WaitForFrontEndInput) and what the test set.
+    std::vector<std::vector<std::string>> preferences = {{"logging", "FrontEnd.cpp", "2"}};
+    preferences.insert(preferences.end(), preferences_.begin(), preferences_.end());
+    std::vector<std::string> sections;
+    for (const auto& p : preferences)
+        if (std::find(sections.begin(), sections.end(), p[0]) == sections.end())
+            sections.push_back(p[0]);
+    fs::create_directories(PreferencesFolder());
+    std::ofstream plist(PreferencesFolder() / "preferences.plist", std::ios::binary);
+    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const std::string& section : sections) {
+        plist << "\t<key>" << section << "</key>\n\t<dict>\n";
+        for (const auto& p : preferences)
+            if (p[0] == section)
+                plist << "\t\t<key>" << p[1] << "</key>\n\t\t<string>" << p[2] << "</string>\n";
+        plist << "\t</dict>\n";
+    }
+    plist << "</dict>\n</plist>\n";
+    plist.close();
     Child program;
     program.env = Environment({"DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
                                "ASAN_OPTIONS", "VT2_SCREENSHOT_AND_QUIT", "WAYLAND_DISPLAY",
@@ -597,6 +645,69 @@ bool PlayerSession::ProgramRunning()
 
 std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "program.txt"); }
 
+void PlayerSession::SetPreference(const std::string& section, const std::string& key, const std::string& value)
+{
+    preferences_.push_back({section, key, value});
+}
+
+int PlayerSession::Count(const std::string& line) const
+{
+    const std::string output = ProgramOutput();
+    int n = 0;
+    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + line.size()))
+        ++n;
+    return n;
+}
+
+::testing::AssertionResult PlayerSession::WaitForLine(const std::string& line, Seconds limit, int times)
+{
+    const auto start = Clock::now();
+    while (Count(line) < times) {
+        if (Expired(start, limit))
+            return ::testing::AssertionFailure() << "the program did not log \"" << line << "\" " << times
+                                                 << " time(s) within " << limit.count() << " s:\n"
+                                                 << ProgramOutput();
+        std::this_thread::sleep_for(kPoll);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PlayerSession::WaitForPageInput(int page, Seconds limit)
+{
+    const auto start = Clock::now();
+    for (;;) {
+        const PageState state = FrontEndPage(ProgramOutput());
+        if (state.page == page && state.takesInput)
+            return ::testing::AssertionSuccess();
+        if (!ProgramRunning() || Expired(start, limit))
+            return ::testing::AssertionFailure() << "front-end page " << page << " did not take input within "
+                                                 << limit.count() << " s"
+                                                 << (ProgramRunning() ? "" : " (the program ended)") << ":\n"
+                                                 << ProgramOutput();
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+::testing::AssertionResult PlayerSession::WaitForFrontEndInput()
+{
+    const auto start = Clock::now();
+    for (;;) {
+        const PageState state = FrontEndPage(ProgramOutput());
+        if (state.page < 0 || state.takesInput)
+            return ::testing::AssertionSuccess();
+        // An ended program takes nothing; the input's own failure or the
+        // test's next check says so.
+        if (!ProgramRunning())
+            return ::testing::AssertionSuccess();
+        if (Expired(start, kStepLimit))
+            return ::testing::AssertionFailure() << "front-end page " << state.page
+                                                 << " opened but did not take input within " << kStepLimit.count()
+                                                 << " s:\n"
+                                                 << ProgramOutput();
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
 ::testing::AssertionResult PlayerSession::Xdotool(const std::vector<std::string>& arguments)
 {
     Child xdotool;
@@ -625,7 +736,12 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult PlayerSession::Key(const std::string& key) { return Xdotool({"key", key}); }
+::testing::AssertionResult PlayerSession::Key(const std::string& key)
+{
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
+    return Xdotool({"key", key});
+}
 
 ::testing::AssertionResult PlayerSession::MoveMouse(int x, int y)
 {
@@ -661,11 +777,15 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
 // display mode does.
 ::testing::AssertionResult PlayerSession::Click(int x, int y)
 {
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
     return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 ::testing::AssertionResult PlayerSession::Press(int x, int y)
 {
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
     return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
 }
 
@@ -673,11 +793,15 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
 
 ::testing::AssertionResult PlayerSession::RightClick(int x, int y)
 {
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
     return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"});
 }
 
 ::testing::AssertionResult PlayerSession::DoubleClick(int x, int y)
 {
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
     // Two clicks well inside the double-click time.
     return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
                     "60", "1"});
