@@ -229,6 +229,9 @@ PlayerSession::~PlayerSession()
 {
     if (program_ > 0)
         Stop(&program_, SIGKILL);
+    if (image_)
+        XDestroyImage(static_cast<XImage*>(image_));
+    image_ = nullptr;
     if (x_)
         XCloseDisplay(static_cast<Display*>(x_));
     x_ = nullptr;
@@ -809,14 +812,29 @@ int PlayerSession::Count(const std::string& line) const
 
 Picture PlayerSession::Screenshot()
 {
-    Display* x = static_cast<Display*>(x_);
     Picture p;
-    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap);
+    TakeScreenshot(&p);
+    return p;
+}
+
+void PlayerSession::TakeScreenshot(Picture* p)
+{
+    Display* x = static_cast<Display*>(x_);
+    // One image for the session, filled anew at each shot: a wait takes
+    // several shots a second, and fresh buffers of a whole display each
+    // time cost more than reading it.
+    XImage* image = static_cast<XImage*>(image_);
     if (!image)
-        return p;
-    p.width = width_;
-    p.height = height_;
-    p.rgb.resize(static_cast<size_t>(width_) * height_ * 3);
+        image_ = image = XGetImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap);
+    else if (!XGetSubImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap, image, 0, 0))
+        image = nullptr;
+    if (!image) {
+        *p = Picture();
+        return;
+    }
+    p->width = width_;
+    p->height = height_;
+    p->rgb.resize(static_cast<size_t>(width_) * height_ * 3);
     // The display is 24-bit true colour: one byte a channel under the masks.
     auto shift = [](unsigned long mask) {
         int s = 0;
@@ -827,30 +845,47 @@ Picture PlayerSession::Screenshot()
         return s;
     };
     const int rs = shift(image->red_mask), gs = shift(image->green_mask), bs = shift(image->blue_mask);
-    uint8_t* out = p.rgb.data();
-    for (int y = 0; y < height_; ++y)
+    uint8_t* out = p->rgb.data();
+    // Xvfb's 24-bit visual keeps a pixel in 32 bits in this machine's byte
+    // order: read straight from the rows rather than by a call a pixel.
+    const int hostOrder = [] {
+        const uint16_t probe = 1;
+        uint8_t first;
+        std::memcpy(&first, &probe, 1);
+        return first ? LSBFirst : MSBFirst;
+    }();
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == hostOrder;
+    for (int y = 0; y < height_; ++y) {
+        const char* row = image->data + static_cast<size_t>(y) * image->bytes_per_line;
         for (int xx = 0; xx < width_; ++xx) {
-            const unsigned long px = XGetPixel(image, xx, y);
+            unsigned long px;
+            if (direct) {
+                uint32_t word;
+                std::memcpy(&word, row + static_cast<size_t>(xx) * 4, 4);
+                px = word;
+            } else {
+                px = XGetPixel(image, xx, y);
+            }
             *out++ = static_cast<uint8_t>(px >> rs);
             *out++ = static_cast<uint8_t>(px >> gs);
             *out++ = static_cast<uint8_t>(px >> bs);
         }
-    XDestroyImage(image);
-    return p;
+    }
 }
 
 bool PlayerSession::WaitUntil(const std::function<bool(const Picture&)>& done, Seconds limit, Picture* last)
 {
     const auto start = Clock::now();
+    Picture shot;
     for (;;) {
-        Picture shot = Screenshot();
+        TakeScreenshot(&shot);
         const bool ok = done(shot);
-        if (last)
-            *last = std::move(shot);
-        if (ok)
-            return true;
-        if (!ProgramRunning() || Expired(start, limit))
-            return false;
+        const bool over = ok || !ProgramRunning() || Expired(start, limit);
+        if (over) {
+            if (last)
+                *last = std::move(shot);
+            return ok;
+        }
         std::this_thread::sleep_for(kPoll);
     }
 }
@@ -879,8 +914,12 @@ Picture Masked(const Picture& picture, const std::vector<Rect>& moving)
     auto changed = Clock::now();
     const bool ok = WaitUntil(
         [&](const Picture& shot) {
-            if (const Picture masked = Masked(shot, moving); !(masked == previous)) {
-                previous = masked;
+            // Without rectangles to leave out the shot is compared as it is.
+            if (moving.empty() ? !(shot == previous) : !(Masked(shot, moving) == previous)) {
+                if (moving.empty())
+                    previous = shot;
+                else
+                    previous = Masked(shot, moving);
                 changed = Clock::now();
                 return false;
             }
@@ -912,7 +951,7 @@ bool PlayerSession::MatchesGolden(const std::string& name, const Picture& shot)
     Picture want;
     std::string why;
     return ReadPng(fs::path(VT2_TEST_SOURCE_DIR) / "goldens" / (name + ".png"), &want, &why) &&
-           Compare(shot, want).failure.empty();
+           WithinTolerance(shot, want);
 }
 
 
@@ -939,15 +978,16 @@ bool PlayerSession::MatchesGolden(const std::string& name, const Picture& shot)
     if (!ReadPng(golden, &want, &why))
         return ::testing::AssertionFailure() << why << " (VT2_REMAKE_GOLDEN=1 makes the goldens)";
     Picture last;
-    Comparison result;
+    const Picture wantMasked = Masked(want, moving);
     const bool matched = WaitUntil(
         [&](const Picture& shot) {
-            result = Compare(Masked(shot, moving), Masked(want, moving));
-            return result.failure.empty();
+            return moving.empty() ? WithinTolerance(shot, wantMasked) : WithinTolerance(Masked(shot, moving), wantMasked);
         },
         limit, &last);
     if (matched)
         return ::testing::AssertionSuccess();
+    // The whole comparison of the last picture, for the report.
+    const Comparison result = Compare(Masked(last, moving), wantMasked);
     const fs::path actual = root_ / (name + ".actual.png");
     const fs::path diff = root_ / (name + ".diff.png");
     std::string ignored;

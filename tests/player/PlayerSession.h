@@ -198,6 +198,9 @@ private:
     ::testing::AssertionResult StartDisplay();
     ::testing::AssertionResult StartProgram();
     ::testing::AssertionResult WaitForWindow();
+    // The display into `p`, whose buffer is kept; an empty picture when the
+    // display is gone.
+    void TakeScreenshot(Picture* p);
     ::testing::AssertionResult Xdotool(const std::vector<std::string>& arguments);
     // Before a click or key: until the page last opened, if it has not
     // closed, takes input.
@@ -214,6 +217,7 @@ private:
     pid_t program_ = -1;
     int programStatus_ = -1;
     void* x_ = nullptr;  // the Xlib connection (Display*)
+    void* image_ = nullptr;  // the screenshots' XImage, made at the first
     unsigned long window_ = 0;
     int width_ = kScreenWidth;
     int height_ = kScreenHeight;
