@@ -167,7 +167,8 @@ function(vt2_test name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${executor}")
   # One CTest test per test suite (cmake/TestSuites.cmake), named
   # "<program>:<suite>"; the suites are listed when ctest runs and the
-  # program is newer than the last listing.
+  # program, or this file's settings (labels, cost, time limit), are newer
+  # than the last listing.
   # Five minutes a suite, unless the program asks for another limit (0: none,
   # for the long runs outside make test).
   set(timeout 300)
@@ -182,7 +183,8 @@ function(vt2_test name)
   add_test([==[${name}_NOT_BUILT]==] [==[${CMAKE_COMMAND}]==] -E false)
   return()
 endif()
-if(NOT EXISTS [==[${suites_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${suites_file}]==])
+if(NOT EXISTS [==[${suites_file}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${suites_file}]==]
+   OR [==[${include_file}]==] IS_NEWER_THAN [==[${suites_file}]==])
   set(VT2_EXE [==[$<TARGET_FILE:${name}>]==])
   set(VT2_PROGRAM [==[${name}]==])
   set(VT2_EXECUTOR \"${executor}\")

@@ -105,6 +105,8 @@ CNewFrontEnd& CNewFrontEnd::operator=(CNewFrontEnd&& other) noexcept
     m_nStackDepth = other.m_nStackDepth;
     CopyText(m_szScenarioName, sizeof m_szScenarioName, other.m_szScenarioName);
     m_nSeed = other.m_nSeed;
+    m_nShownId = other.m_nShownId;
+    m_bToldInput = other.m_bToldInput;
     return *this;
 }
 
@@ -157,16 +159,19 @@ void CNewFrontEnd::Push(int id)
 
 int CNewFrontEnd::Pop() { return m_nStackDepth > 0 ? m_nStack[--m_nStackDepth] : 0; }
 
-void CNewFrontEnd::ShowPage(CFrontEndPageBase* page)
+void CNewFrontEnd::ShowPage(CFrontEndPageBase* page, int id)
 {
     m_pCurrentPage = page;
     m_bActive = 1;
+    m_nShownId = id;
+    m_bToldInput = false;
+    frontEndLog.info("front-end page %d opens", id);
 }
 
 void CNewFrontEnd::ShowMainPage()
 {
     m_nStackDepth = 0;
-    ShowPage(gPages[0].maker(gPages[0].background));
+    ShowPage(gPages[0].maker(gPages[0].background), 0);
 }
 
 void CNewFrontEnd::Activate(int id)
@@ -186,7 +191,7 @@ void CNewFrontEnd::Activate(int id)
         return;
     }
     if (id != kLobbyPage) {
-        ShowPage(row.maker(row.background));
+        ShowPage(row.maker(row.background), id);
         return;
     }
     // The lobby page connects to the lobby's name server as it is built;
@@ -198,7 +203,7 @@ void CNewFrontEnd::Activate(int id)
         frontEndLog.error("the online lobby page could not be opened: %s", failure.what());
     }
     if (lobby) {
-        ShowPage(lobby);
+        ShowPage(lobby, id);
         return;
     }
     new CMessageBox(TextStrings.GetString("QN_NAME"), TextStrings.GetString("QN_NO_NAME_SERVER"), 666);
@@ -218,7 +223,7 @@ void CNewFrontEnd::ActivateFromOrbinet(int id, CFrontEndOrbinet* lobby)
         return;
     }
     CFrontEndPageBase* behind = m_pCurrentPage;
-    ShowPage(maker(kLobbyHandOverBackground, lobby));
+    ShowPage(maker(kLobbyHandOverBackground, lobby), id);
     if (behind && behind != m_pLobbyBehind) {
         delete m_pLobbyBehind;
         m_pLobbyBehind = behind;
@@ -227,6 +232,8 @@ void CNewFrontEnd::ActivateFromOrbinet(int id, CFrontEndOrbinet* lobby)
 
 void CNewFrontEnd::Deactivate()
 {
+    if (m_pCurrentPage)
+        frontEndLog.info("front-end page %d closes", m_nShownId);
     m_bActive = 0;
     delete m_pCurrentPage;
     m_pCurrentPage = nullptr;
@@ -240,8 +247,14 @@ int CNewFrontEnd::Update(CGXEvent* event)
     if (!m_pCurrentPage)
         return 0;
     const int r = m_pCurrentPage->Update(event);
-    if (r != CFrontEndPageBase::kFinished)
+    if (r != CFrontEndPageBase::kFinished) {
+        // The page stays; from its next event on it reads the player's.
+        if (!m_bToldInput && m_pCurrentPage && m_pCurrentPage->m_nInputDelay == 0) {
+            m_bToldInput = true;
+            frontEndLog.info("front-end page %d takes the player's input", m_nShownId);
+        }
         return r;
+    }
     CFrontEndPageBase* page = m_pCurrentPage;
     if (page->GetThis() == kConnectionPage && gpSettings) {
         if (const char* name = page->GetPlayerName())

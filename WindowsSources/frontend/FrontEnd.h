@@ -10,6 +10,13 @@
 // 12 credits, 13 online lobby. 10 and 14 are never pages. A page that is
 // not built yet has no maker in the table: activating it logs and shows
 // the main page.
+//
+// A page just shown lets the player's first events pass unseen (its input
+// delay). The manager logs (info) "front-end page <id> opens" when it shows
+// a page, "front-end page <id> takes the player's input" after the update
+// that ended the delay and "front-end page <id> closes" when the page goes,
+// so that whoever drives the program from outside sends its clicks and
+// keys once the page reads them.
 #pragma once
 
 #include <cstdint>
@@ -76,12 +83,16 @@ public:
     uint32_t m_nSeed = kFirstSeed;
 
 private:
+    // The id of the page shown, and whether it has been said to take input.
+    int32_t m_nShownId = -1;
+    bool m_bToldInput = false;
+
     void TakeNewSeed();
     void Push(int id);
     int Pop();
     // Page 0 as Activate(0) makes it.
     void ShowMainPage();
-    void ShowPage(CFrontEndPageBase* page);
+    void ShowPage(CFrontEndPageBase* page, int id);
 };
 
 extern CNewFrontEnd gFrontEnd;

@@ -249,12 +249,6 @@ int CFrontEndHost::Update(CGXEvent* event)
 
     if (const int r = CFrontEndPageBase::Update(event))
         return r;
-    // The page lists its players before it takes clicks: said once, for
-    // whoever drives the page from outside.
-    if (!m_bToldInput && m_nInputDelay == 0) {
-        m_bToldInput = true;
-        hostPageLog.info("the host page takes the player's input");
-    }
     if (const int r = HandleNetEvents(event))
         return r;
     if (!event)

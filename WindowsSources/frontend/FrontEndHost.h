@@ -58,8 +58,6 @@ public:
     int32_t m_SavedValues[kValues] = {};
     CFEListBox* m_pLists[4] = {};
     CPlayerEntry* m_pChosenPlayer = nullptr;
-    // Whether the page has said that it takes the player's clicks and keys.
-    bool m_bToldInput = false;
     CGXBtn* m_pBanButton = nullptr;
     int32_t* m_pOptionCopy = nullptr;
     CFrontFileHost* m_pTransfers[kTransfers] = {};

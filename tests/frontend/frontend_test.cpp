@@ -4,10 +4,13 @@
 // yet are stood in for by pages that finish on a key.
 #include "InterfaceFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Elements/Logging.h"
+#include "Elements/LoggingPrefs.h"
 #include "foundation/Fatal.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndMain.h"
@@ -26,6 +29,27 @@
 namespace {
 
 using uitest::InterfaceTest;
+
+// A logger reads its level once, at its first line: the manager's lines,
+// which a test below reads, are on before any test runs.
+[[maybe_unused]] const bool gManagerLines =
+    (Hollin::setLoggingPrefValue("FrontEnd.cpp", Hollin::Logging::kInfo), true);
+
+std::vector<std::string> gLogged;
+struct LogCapture {
+    LogCapture()
+    {
+        gLogged.clear();
+        Hollin::setLogSink([](const char* line) { gLogged.emplace_back(line); });
+    }
+    ~LogCapture() { Hollin::setLogSink(nullptr); }
+    static int Count(const std::string& text)
+    {
+        return static_cast<int>(std::count_if(gLogged.begin(), gLogged.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+};
 
 // A stand-in page: finishes forward on 'f' and back on 'b', and takes no
 // input delay, so that a step is one key.
@@ -274,6 +298,39 @@ TEST_F(FrontEndTest, ANewPageSwallowsItsFirstFiveEventsWhateverTheyAre)
     // The sixth reaches them: the click opens the tutorial.
     EXPECT_EQ(Click(x, y), 3);
     EXPECT_EQ(Shown(), 1);
+}
+
+// Whoever drives the program from outside (the player tests) reads these
+// lines to send its clicks once a new page takes them.
+TEST_F(FrontEndTest, APageSaysWhenItOpensAndOnceWhenItsInputDelayHasPassed)
+{
+    LogCapture log;
+    gFrontEnd.Activate(0);
+    EXPECT_EQ(LogCapture::Count("front-end page 0 opens"), 1);
+    for (int i = 0; i < CFrontEndPageBase::kInputDelay - 1; ++i)
+        ASSERT_EQ(Tick(), 3);
+    EXPECT_EQ(LogCapture::Count("takes the player's input"), 0) << "one event is still swallowed";
+    ASSERT_EQ(Tick(), 3);
+    EXPECT_EQ(LogCapture::Count("front-end page 0 takes the player's input"), 1);
+    // Said once: later events change nothing.
+    Tick();
+    Tick();
+    EXPECT_EQ(LogCapture::Count("takes the player's input"), 1);
+
+    // The next page says it again, under its own id, after its own delay;
+    // the click that opened it is not the page's first event.
+    CFrontEndMain* main = dynamic_cast<CFrontEndMain*>(gFrontEnd.m_pCurrentPage);
+    ASSERT_NE(main, nullptr);
+    CGXBtn* tutorial = main->m_pButtons[CFrontEndMain::kTutorial];
+    EXPECT_EQ(Click(tutorial->GetPosition().x + tutorial->GetWidth() / 2,
+                    tutorial->GetPosition().y + tutorial->GetHeight() / 2),
+              3);
+    ASSERT_EQ(Shown(), 1);
+    EXPECT_EQ(LogCapture::Count("front-end page 0 closes"), 1);
+    EXPECT_EQ(LogCapture::Count("front-end page 1 opens"), 1);
+    EXPECT_EQ(LogCapture::Count("front-end page 1 takes the player's input"), 0);
+    PassInputDelay();
+    EXPECT_EQ(LogCapture::Count("front-end page 1 takes the player's input"), 1);
 }
 
 TEST_F(FrontEndTest, CaptionsAreCentredInEachOfTheFourFramesInTheirStatesColours)

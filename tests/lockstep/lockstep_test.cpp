@@ -8,8 +8,8 @@
 // The lengths are the test run's: under make test the two machines of 1419
 // play ten years; the other runs end before the first difference still
 // known (on host day 2300 of 1419 with four machines, on day 631 of 1700
-// with two and 721 with four); about twelve CPU-minutes of the sanitizer
-// build together. The soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
+// with two and 721 with four); about eight and a half CPU-minutes of the
+// sanitizer build together. The soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
 // VT2_LOCKSTEP_YEARS years (50 when unset) of every run; VT2_LOCKSTEP_DAYS
 // sets the days of every run and VT2_LOCKSTEP_DAILY_FROM=N compares every day
 // from host day N on (to look at a difference closely).

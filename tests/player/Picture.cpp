@@ -99,18 +99,12 @@ Comparison Compare(const Picture& got, const Picture& want)
         return c;
     }
     c.pixels = static_cast<size_t>(got.width) * got.height;
-    c.diff.width = got.width;
-    c.diff.height = got.height;
-    c.diff.rgb.assign(got.rgb.size(), 0);
+    const uint8_t* g = got.rgb.data();
+    const uint8_t* w = want.rgb.data();
     for (size_t i = 0; i < got.rgb.size(); i += 3) {
-        bool differs = false;
-        for (size_t k = 0; k < 3; ++k) {
-            const int d = std::abs(static_cast<int>(got.rgb[i + k]) - static_cast<int>(want.rgb[i + k]));
-            c.worst = std::max(c.worst, d);
-            differs = differs || d != 0;
-            c.diff.rgb[i + k] = static_cast<uint8_t>(std::min(255, d * 8));
-        }
-        c.differing += differs ? 1 : 0;
+        const int d0 = std::abs(g[i] - w[i]), d1 = std::abs(g[i + 1] - w[i + 1]), d2 = std::abs(g[i + 2] - w[i + 2]);
+        c.worst = std::max(c.worst, std::max(d0, std::max(d1, d2)));
+        c.differing += (d0 | d1 | d2) != 0;
     }
     std::ostringstream why;
     // 0.5 %: differing / pixels > 1 / 200.
@@ -119,7 +113,41 @@ Comparison Compare(const Picture& got, const Picture& want)
     if (c.worst > 16)
         why << (why.tellp() > 0 ? "; " : "") << "a channel differs by " << c.worst << " (more than 16)";
     c.failure = why.str();
+    // The picture of the differences only for a failure, which shows it:
+    // waits compare at every poll.
+    if (!c.failure.empty()) {
+        c.diff.width = got.width;
+        c.diff.height = got.height;
+        c.diff.rgb.resize(got.rgb.size());
+        for (size_t i = 0; i < got.rgb.size(); ++i)
+            c.diff.rgb[i] = static_cast<uint8_t>(std::min(255, std::abs(g[i] - w[i]) * 8));
+    }
     return c;
+}
+
+bool WithinTolerance(const Picture& got, const Picture& want)
+{
+    if (got.width != want.width || got.height != want.height || got.rgb.size() != want.rgb.size())
+        return false;
+    const size_t pixels = static_cast<size_t>(got.width) * got.height;
+    const size_t rowBytes = static_cast<size_t>(got.width) * 3;
+    size_t differing = 0;
+    for (int y = 0; y < got.height; ++y) {
+        const uint8_t* g = got.rgb.data() + y * rowBytes;
+        const uint8_t* w = want.rgb.data() + y * rowBytes;
+        // Most rows of a display that is still on its way to the golden
+        // are already the same.
+        if (std::memcmp(g, w, rowBytes) == 0)
+            continue;
+        for (size_t i = 0; i < rowBytes; i += 3) {
+            const int d0 = std::abs(g[i] - w[i]), d1 = std::abs(g[i + 1] - w[i + 1]), d2 = std::abs(g[i + 2] - w[i + 2]);
+            if (d0 > 16 || d1 > 16 || d2 > 16)
+                return false;
+            if ((d0 | d1 | d2) != 0 && ++differing * 200 > pixels)
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace player

@@ -47,10 +47,14 @@ struct Comparison {
     int worst = 0;         // the largest difference of one channel
     // Empty when the pictures match within the tolerance; otherwise why not.
     std::string failure;
-    // The differences, eight times brighter, for a person to look at.
+    // The differences, eight times brighter, for a person to look at; made
+    // only when the pictures do not match.
     Picture diff;
 };
 
 Comparison Compare(const Picture& got, const Picture& want);
+// Whether Compare would find no failure; it stops at the first pixel that
+// decides, and so is what a wait asks at each poll.
+bool WithinTolerance(const Picture& got, const Picture& want);
 
 }  // namespace player

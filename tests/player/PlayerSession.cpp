@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -183,6 +184,33 @@ std::string CurrentTestName()
     return info ? std::string(info->test_suite_name()) + "." + info->name() : "outside_a_test";
 }
 
+// The front end's page as the page manager's last line about it says.
+struct PageState {
+    int page = -1;            // -1: no page opened, or the last one closed
+    bool takesInput = false;  // the page has said it takes input
+};
+
+PageState FrontEndPage(const std::string& output)
+{
+    static const std::string kLead = "front-end page ";
+    for (size_t at = output.rfind(kLead); at != std::string::npos;
+         at = at == 0 ? std::string::npos : output.rfind(kLead, at - 1)) {
+        const char* id = output.c_str() + at + kLead.size();
+        char* end = nullptr;
+        const long page = std::strtol(id, &end, 10);
+        if (end == id)
+            continue;
+        const std::string_view rest(end);
+        if (rest.starts_with(" opens"))
+            return {static_cast<int>(page), false};
+        if (rest.starts_with(" takes the player's input"))
+            return {static_cast<int>(page), true};
+        if (rest.starts_with(" closes"))
+            return {};
+    }
+    return {};
+}
+
 }  // namespace
 
 PlayerSession::PlayerSession(const std::string& instance)
@@ -201,6 +229,9 @@ PlayerSession::~PlayerSession()
 {
     if (program_ > 0)
         Stop(&program_, SIGKILL);
+    if (image_)
+        XDestroyImage(static_cast<XImage*>(image_));
+    image_ = nullptr;
     if (x_)
         XCloseDisplay(static_cast<Display*>(x_));
     x_ = nullptr;
@@ -480,6 +511,26 @@ bool PlayerSession::PausedShown(const Picture& p)
         << "0\r\n0\r\n0\r\n\"SCREEN_SIZE_X " << width_ << "\"\r\n\"SCREEN_SIZE_Y " << height_
         << "\"\r\n\"MUSIC_OFF\"\r\n\"localhost\"\r\n"
            "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
+    // The preferences: the page manager's lines (which every click and key
+    // waits for, see WaitForFrontEndInput) and what the test set.
+    std::vector<std::vector<std::string>> preferences = {{"logging", "FrontEnd.cpp", "2"}};
+    preferences.insert(preferences.end(), preferences_.begin(), preferences_.end());
+    std::vector<std::string> sections;
+    for (const auto& p : preferences)
+        if (std::find(sections.begin(), sections.end(), p[0]) == sections.end())
+            sections.push_back(p[0]);
+    fs::create_directories(PreferencesFolder());
+    std::ofstream plist(PreferencesFolder() / "preferences.plist", std::ios::binary);
+    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const std::string& section : sections) {
+        plist << "\t<key>" << section << "</key>\n\t<dict>\n";
+        for (const auto& p : preferences)
+            if (p[0] == section)
+                plist << "\t\t<key>" << p[1] << "</key>\n\t\t<string>" << p[2] << "</string>\n";
+        plist << "\t</dict>\n";
+    }
+    plist << "</dict>\n</plist>\n";
+    plist.close();
     Child program;
     program.env = Environment({"DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
                                "ASAN_OPTIONS", "VT2_SCREENSHOT_AND_QUIT", "WAYLAND_DISPLAY",
@@ -597,6 +648,69 @@ bool PlayerSession::ProgramRunning()
 
 std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "program.txt"); }
 
+void PlayerSession::SetPreference(const std::string& section, const std::string& key, const std::string& value)
+{
+    preferences_.push_back({section, key, value});
+}
+
+int PlayerSession::Count(const std::string& line) const
+{
+    const std::string output = ProgramOutput();
+    int n = 0;
+    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + line.size()))
+        ++n;
+    return n;
+}
+
+::testing::AssertionResult PlayerSession::WaitForLine(const std::string& line, Seconds limit, int times)
+{
+    const auto start = Clock::now();
+    while (Count(line) < times) {
+        if (Expired(start, limit))
+            return ::testing::AssertionFailure() << "the program did not log \"" << line << "\" " << times
+                                                 << " time(s) within " << limit.count() << " s:\n"
+                                                 << ProgramOutput();
+        std::this_thread::sleep_for(kPoll);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PlayerSession::WaitForPageInput(int page, Seconds limit)
+{
+    const auto start = Clock::now();
+    for (;;) {
+        const PageState state = FrontEndPage(ProgramOutput());
+        if (state.page == page && state.takesInput)
+            return ::testing::AssertionSuccess();
+        if (!ProgramRunning() || Expired(start, limit))
+            return ::testing::AssertionFailure() << "front-end page " << page << " did not take input within "
+                                                 << limit.count() << " s"
+                                                 << (ProgramRunning() ? "" : " (the program ended)") << ":\n"
+                                                 << ProgramOutput();
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+::testing::AssertionResult PlayerSession::WaitForFrontEndInput()
+{
+    const auto start = Clock::now();
+    for (;;) {
+        const PageState state = FrontEndPage(ProgramOutput());
+        if (state.page < 0 || state.takesInput)
+            return ::testing::AssertionSuccess();
+        // An ended program takes nothing; the input's own failure or the
+        // test's next check says so.
+        if (!ProgramRunning())
+            return ::testing::AssertionSuccess();
+        if (Expired(start, kStepLimit))
+            return ::testing::AssertionFailure() << "front-end page " << state.page
+                                                 << " opened but did not take input within " << kStepLimit.count()
+                                                 << " s:\n"
+                                                 << ProgramOutput();
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
 ::testing::AssertionResult PlayerSession::Xdotool(const std::vector<std::string>& arguments)
 {
     Child xdotool;
@@ -625,7 +739,12 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult PlayerSession::Key(const std::string& key) { return Xdotool({"key", key}); }
+::testing::AssertionResult PlayerSession::Key(const std::string& key)
+{
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
+    return Xdotool({"key", key});
+}
 
 ::testing::AssertionResult PlayerSession::MoveMouse(int x, int y)
 {
@@ -661,11 +780,15 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
 // display mode does.
 ::testing::AssertionResult PlayerSession::Click(int x, int y)
 {
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
     return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 ::testing::AssertionResult PlayerSession::Press(int x, int y)
 {
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
     return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
 }
 
@@ -673,11 +796,15 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
 
 ::testing::AssertionResult PlayerSession::RightClick(int x, int y)
 {
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
     return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"});
 }
 
 ::testing::AssertionResult PlayerSession::DoubleClick(int x, int y)
 {
+    if (auto r = WaitForFrontEndInput(); !r)
+        return r;
     // Two clicks well inside the double-click time.
     return Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
                     "60", "1"});
@@ -685,14 +812,29 @@ std::string PlayerSession::ProgramOutput() const { return ReadAll(root_ / "progr
 
 Picture PlayerSession::Screenshot()
 {
-    Display* x = static_cast<Display*>(x_);
     Picture p;
-    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap);
+    TakeScreenshot(&p);
+    return p;
+}
+
+void PlayerSession::TakeScreenshot(Picture* p)
+{
+    Display* x = static_cast<Display*>(x_);
+    // One image for the session, filled anew at each shot: a wait takes
+    // several shots a second, and fresh buffers of a whole display each
+    // time cost more than reading it.
+    XImage* image = static_cast<XImage*>(image_);
     if (!image)
-        return p;
-    p.width = width_;
-    p.height = height_;
-    p.rgb.resize(static_cast<size_t>(width_) * height_ * 3);
+        image_ = image = XGetImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap);
+    else if (!XGetSubImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap, image, 0, 0))
+        image = nullptr;
+    if (!image) {
+        *p = Picture();
+        return;
+    }
+    p->width = width_;
+    p->height = height_;
+    p->rgb.resize(static_cast<size_t>(width_) * height_ * 3);
     // The display is 24-bit true colour: one byte a channel under the masks.
     auto shift = [](unsigned long mask) {
         int s = 0;
@@ -703,30 +845,47 @@ Picture PlayerSession::Screenshot()
         return s;
     };
     const int rs = shift(image->red_mask), gs = shift(image->green_mask), bs = shift(image->blue_mask);
-    uint8_t* out = p.rgb.data();
-    for (int y = 0; y < height_; ++y)
+    uint8_t* out = p->rgb.data();
+    // Xvfb's 24-bit visual keeps a pixel in 32 bits in this machine's byte
+    // order: read straight from the rows rather than by a call a pixel.
+    const int hostOrder = [] {
+        const uint16_t probe = 1;
+        uint8_t first;
+        std::memcpy(&first, &probe, 1);
+        return first ? LSBFirst : MSBFirst;
+    }();
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == hostOrder;
+    for (int y = 0; y < height_; ++y) {
+        const char* row = image->data + static_cast<size_t>(y) * image->bytes_per_line;
         for (int xx = 0; xx < width_; ++xx) {
-            const unsigned long px = XGetPixel(image, xx, y);
+            unsigned long px;
+            if (direct) {
+                uint32_t word;
+                std::memcpy(&word, row + static_cast<size_t>(xx) * 4, 4);
+                px = word;
+            } else {
+                px = XGetPixel(image, xx, y);
+            }
             *out++ = static_cast<uint8_t>(px >> rs);
             *out++ = static_cast<uint8_t>(px >> gs);
             *out++ = static_cast<uint8_t>(px >> bs);
         }
-    XDestroyImage(image);
-    return p;
+    }
 }
 
 bool PlayerSession::WaitUntil(const std::function<bool(const Picture&)>& done, Seconds limit, Picture* last)
 {
     const auto start = Clock::now();
+    Picture shot;
     for (;;) {
-        Picture shot = Screenshot();
+        TakeScreenshot(&shot);
         const bool ok = done(shot);
-        if (last)
-            *last = std::move(shot);
-        if (ok)
-            return true;
-        if (!ProgramRunning() || Expired(start, limit))
-            return false;
+        const bool over = ok || !ProgramRunning() || Expired(start, limit);
+        if (over) {
+            if (last)
+                *last = std::move(shot);
+            return ok;
+        }
         std::this_thread::sleep_for(kPoll);
     }
 }
@@ -755,8 +914,12 @@ Picture Masked(const Picture& picture, const std::vector<Rect>& moving)
     auto changed = Clock::now();
     const bool ok = WaitUntil(
         [&](const Picture& shot) {
-            if (const Picture masked = Masked(shot, moving); !(masked == previous)) {
-                previous = masked;
+            // Without rectangles to leave out the shot is compared as it is.
+            if (moving.empty() ? !(shot == previous) : !(Masked(shot, moving) == previous)) {
+                if (moving.empty())
+                    previous = shot;
+                else
+                    previous = Masked(shot, moving);
                 changed = Clock::now();
                 return false;
             }
@@ -788,7 +951,7 @@ bool PlayerSession::MatchesGolden(const std::string& name, const Picture& shot)
     Picture want;
     std::string why;
     return ReadPng(fs::path(VT2_TEST_SOURCE_DIR) / "goldens" / (name + ".png"), &want, &why) &&
-           Compare(shot, want).failure.empty();
+           WithinTolerance(shot, want);
 }
 
 
@@ -815,15 +978,16 @@ bool PlayerSession::MatchesGolden(const std::string& name, const Picture& shot)
     if (!ReadPng(golden, &want, &why))
         return ::testing::AssertionFailure() << why << " (VT2_REMAKE_GOLDEN=1 makes the goldens)";
     Picture last;
-    Comparison result;
+    const Picture wantMasked = Masked(want, moving);
     const bool matched = WaitUntil(
         [&](const Picture& shot) {
-            result = Compare(Masked(shot, moving), Masked(want, moving));
-            return result.failure.empty();
+            return moving.empty() ? WithinTolerance(shot, wantMasked) : WithinTolerance(Masked(shot, moving), wantMasked);
         },
         limit, &last);
     if (matched)
         return ::testing::AssertionSuccess();
+    // The whole comparison of the last picture, for the report.
+    const Comparison result = Compare(Masked(last, moving), wantMasked);
     const fs::path actual = root_ / (name + ".actual.png");
     const fs::path diff = root_ / (name + ".diff.png");
     std::string ignored;

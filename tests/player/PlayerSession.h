@@ -14,7 +14,13 @@
 // of the sample world played by England. Chapter 1 is a tutorial game.
 //
 // Waits are conditions with time limits, never fixed sleeps: a screenshot
-// that matches a golden, a picture that changed or stopped changing.
+// that matches a golden, a picture that changed or stopped changing, a line
+// of the program's log.
+//
+// A front-end page just opened lets the player's first events pass unseen;
+// the program logs when a page opens and when it takes input. Every click,
+// press and key of a session first waits until the page last opened has
+// said it takes input, so that a page shown is never clicked too early.
 //
 // Goldens live in tests/player/goldens/<name>.png. With VT2_REMAKE_GOLDEN
 // set, a golden check writes the screenshot as the new golden once the
@@ -166,14 +172,25 @@ public:
 
     // An environment entry ("NAME=value") for the program; before Start.
     void AddEnvironment(const std::string& entry) { extraEnvironment_.push_back(entry); }
-    // The program's folder of preferences (XDG_CONFIG_HOME's game folder),
-    // where a test may write "preferences.plist" before Start.
+    // A string entry of the program's preferences (a section of
+    // "preferences.plist", which Start writes); before Start. The session
+    // itself sets the "logging" level of the front end's page manager.
+    void SetPreference(const std::string& section, const std::string& key, const std::string& value);
+    // The program's folder of preferences (XDG_CONFIG_HOME's game folder).
     std::filesystem::path PreferencesFolder() const { return root_ / "config" / "vastmark-tolvane-2"; }
     // The program's user folder (received scenarios, saved games).
     std::filesystem::path UserFolder() const { return root_ / "data" / "vastmark-tolvane-2"; }
 
     // The program's output so far (its log goes to the standard error).
     std::string ProgramOutput() const;
+    // How often `line` (a part of a line) appears in the output so far.
+    int Count(const std::string& line) const;
+    // Until the output holds `line` `times` times or more.
+    ::testing::AssertionResult WaitForLine(const std::string& line, Seconds limit = kStepLimit, int times = 1);
+    // Until front-end page `page` (the manager's page ids: 0 main menu, 2
+    // single player, 6 join, 7 host, ...) is the page shown and has said it
+    // takes the player's input.
+    ::testing::AssertionResult WaitForPageInput(int page, Seconds limit = kStepLimit);
     const std::filesystem::path& OutputFolder() const { return root_; }
     const std::string& DisplayName() const { return display_; }
 
@@ -181,17 +198,26 @@ private:
     ::testing::AssertionResult StartDisplay();
     ::testing::AssertionResult StartProgram();
     ::testing::AssertionResult WaitForWindow();
+    // The display into `p`, whose buffer is kept; an empty picture when the
+    // display is gone.
+    void TakeScreenshot(Picture* p);
     ::testing::AssertionResult Xdotool(const std::vector<std::string>& arguments);
+    // Before a click or key: until the page last opened, if it has not
+    // closed, takes input.
+    ::testing::AssertionResult WaitForFrontEndInput();
     bool ProgramRunning();
     void Stop(pid_t* pid, int signal);
 
     std::filesystem::path root_;
     std::vector<std::string> extraEnvironment_;
+    // Section, key and value of each preference set.
+    std::vector<std::vector<std::string>> preferences_;
     std::string display_;
     pid_t xvfb_ = -1;
     pid_t program_ = -1;
     int programStatus_ = -1;
     void* x_ = nullptr;  // the Xlib connection (Display*)
+    void* image_ = nullptr;  // the screenshots' XImage, made at the first
     unsigned long window_ = 0;
     int width_ = kScreenWidth;
     int height_ = kScreenHeight;

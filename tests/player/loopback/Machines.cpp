@@ -4,10 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <thread>
-
 namespace player {
 
 namespace {
@@ -29,11 +25,6 @@ int FreeUdpPort()
     getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
     close(s);
     return ntohs(a.sin_port);
-}
-
-std::string Entry(const char* key, const std::string& value)
-{
-    return "\t\t<key>" + std::string(key) + "</key>\n\t\t<string>" + value + "</string>\n";
 }
 
 // The X key name of a character typed.
@@ -63,17 +54,14 @@ NetworkPorts FreeNetworkPorts()
 Machine::Machine(const std::string& name, const NetworkPorts& ports)
     : name_(name), session_(std::make_unique<PlayerSession>(name))
 {
-    std::filesystem::create_directories(session_->PreferencesFolder());
-    std::ofstream(session_->PreferencesFolder() / "preferences.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-        << "\t<key>network</key>\n\t<dict>\n"
-        << Entry("broadcastAddress", "127.0.0.1") << Entry("enumerationPort", std::to_string(FreeUdpPort()))
-        << Entry("enumerationTargetPort", std::to_string(ports.enumerationTarget))
-        << Entry("serverPort", std::to_string(ports.server)) << "\t</dict>\n"
-        << "\t<key>logging</key>\n\t<dict>\n"
-        << Entry("FrontEndNetPages.cpp", "2") << Entry("FrontEndClientNet.cpp", "2")
-        << Entry("FrontEndHostNet.cpp", "2") << Entry("FrontEndHost.cpp", "2") << Entry("FrontFile.cpp", "2") << Entry("WinMain.cpp", "2")
-        << Entry("FrontEndSession.cpp", "2") << Entry("PauseHandler.cpp", "2") << Entry("GameBoxes.cpp", "2") << Entry("PlayerSlots.cpp", "2") << Entry("MessageLog.cpp", "2") << Entry("Discovery.cpp", "2") << Entry("IDirectPlayImp4.cpp", "2") << "\t</dict>\n</dict>\n</plist>\n";
+    session_->SetPreference("network", "broadcastAddress", "127.0.0.1");
+    session_->SetPreference("network", "enumerationPort", std::to_string(FreeUdpPort()));
+    session_->SetPreference("network", "enumerationTargetPort", std::to_string(ports.enumerationTarget));
+    session_->SetPreference("network", "serverPort", std::to_string(ports.server));
+    for (const char* file : {"FrontEndNetPages.cpp", "FrontEndClientNet.cpp", "FrontEndHostNet.cpp", "FrontEndHost.cpp",
+                             "FrontFile.cpp", "WinMain.cpp", "FrontEndSession.cpp", "PauseHandler.cpp", "GameBoxes.cpp",
+                             "PlayerSlots.cpp", "MessageLog.cpp", "Discovery.cpp", "IDirectPlayImp4.cpp"})
+        session_->SetPreference("logging", file, "2");
 }
 
 ::testing::AssertionResult Machine::Launch()
@@ -101,25 +89,12 @@ Machine::Machine(const std::string& name, const NetworkPorts& ports)
     return ::testing::AssertionSuccess();
 }
 
-int Machine::Count(const std::string& line) const
-{
-    const std::string output = session_->ProgramOutput();
-    int n = 0;
-    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + line.size()))
-        ++n;
-    return n;
-}
+int Machine::Count(const std::string& line) const { return session_->Count(line); }
 
 ::testing::AssertionResult Machine::WaitForLine(const std::string& line, Seconds limit, int times)
 {
-    const auto start = std::chrono::steady_clock::now();
-    while (Count(line) < times) {
-        if (std::chrono::steady_clock::now() - start > limit)
-            return ::testing::AssertionFailure() << name_ << " did not log \"" << line << "\" " << times
-                                                 << " time(s) within " << limit.count() << " s:\n"
-                                                 << session_->ProgramOutput();
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
+    if (auto r = session_->WaitForLine(line, limit, times); !r)
+        return r << " (" << name_ << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -196,10 +171,10 @@ int Machine::Count(const std::string& line) const
     // A click is only sent, not taken: a slow program may take it late, and
     // a host that has not chosen announces no scenario to the joiners. The
     // host page says when it has chosen.
-    // A page just opened drops the player's clicks for its first updates,
-    // and lists its players before that: the first click waits for the page.
-    if (auto r = WaitForLine("the host page takes the player's input"); !r)
-        return r;
+    // A page just opened drops the player's clicks for its first updates:
+    // the first click waits until the host page takes them.
+    if (auto r = session_->WaitForPageInput(7); !r)
+        return r << " (" << name_ << "'s host page)";
     const int chosen = Count(kScenarioChosen);
     if (auto r = session_->Click(80, 110 + 14 * row + 7); !r)
         return r;
