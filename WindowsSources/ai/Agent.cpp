@@ -449,6 +449,12 @@ bool CAIAgent::MergeUnit(CGXUnit& unit, CGXUnitList* list)
 {
     if (!list || unit.GetLocation() == 0 || unit.IsRetreating() || unit.HasSpecialLeader())
         return false;
+    // Not while a country is annexed: the annexed country's computer player
+    // lets its agents go as its lands pass, and the host would merge its
+    // armies in the middle of the annexation, addressed to a country that
+    // the other machines, applying the annexation whole, already see gone.
+    if (CGXCountry::IsAnnexing())
+        return false;
     CProvince* p = unit.GetProvince();
     if (!p || p->HasCombat())
         return false;

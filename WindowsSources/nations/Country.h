@@ -740,6 +740,9 @@ public:
     // for a new faith) run on every machine, and the host's copy of the
     // rule is the one that asks.
     static bool RequestsGoFromHere(CGXCountryID country);
+    // Whether an annexation is being applied (its provinces and units are
+    // changing hands).
+    static bool IsAnnexing();
     CGXUnit* FindUnit(const CGXID& id) const;
     int GetGoodPort() const;
     // Whether the units may storm the siege the first of them lays: the

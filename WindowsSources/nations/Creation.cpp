@@ -533,6 +533,8 @@ int CGXCountry::handleCountryBroken(CGXGenericEvent*)
 
 // ---------------------------------------------------------------- annexation
 
+bool CGXCountry::IsAnnexing() { return gInAnnex; }
+
 void CGXCountry::Annex(CGXCountryID victim, bool diplomatic)
 {
     // 1.

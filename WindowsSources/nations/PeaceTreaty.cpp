@@ -365,12 +365,16 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
             GiveBackOccupiedProvince(a, d);
             GiveBackOccupiedProvince(d, a);
             MakePeace(a, d);
+            // Asked for after the treaty: the other machines split the war
+            // when the host's split comes, after the whole treaty, so the
+            // host too carries out the rest of the treaty (the sides' units
+            // exiled or not) on the war as it stands before the split.
             if (CGXGame::IsHost()) {
                 auto* split = new CGXRequestSplitWarEvent(230, DIPLOMACY_SERVER);
                 split->GetData()->war = war->GetID();
                 split->GetData()->country1 = a;
                 split->GetData()->country2 = d;
-                ProcessLocalEvent(split);
+                PostLocalEvent(split);
             }
             if (CGXCountry *first = CGXCountry::AtSlot(d), *second = CGXCountry::AtSlot(a); first && second)
                 CGXNotices::NotifyPeace(*first, *second);

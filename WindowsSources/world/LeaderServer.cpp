@@ -251,11 +251,19 @@ void CGXLeaderServer::AddMonarch(CGXHistoricalMonarch* monarch)
         gpGame->ModifyChecksum(static_cast<int32_t>(n));
     if (Today() >= monarch->deathDate || monarch->arrivalScheduled || monarch->monarchDormant || !monarch->country)
         return;
+    monarch->arrivalScheduled = 1;
+    // The host crowns him on his day and the other machines with it, where
+    // the crowning stands among the host's events of that day: crowned by
+    // each machine's own schedule, they took him only after all the host's
+    // events of the day, while the host's events after the crowning already
+    // read his skills (a garrison raised that day takes its morale from its
+    // lord's military skill).
+    if (!CGXGame::IsHost())
+        return;
     auto* crown = new CGXMonarchEvent(_CGXEVT_ACTIVATE_MONARCH_, CGXID(kIdTypeCountry, static_cast<uint32_t>(monarch->countryId)));
     crown->GetData()->country = monarch->countryId;
     crown->GetData()->monarch = monarch->GetID();
-    ScheduleLocalEvent(crown, monarch->startDate);
-    monarch->arrivalScheduled = 1;
+    ScheduleGlobalEvent(crown, monarch->startDate);
 }
 
 void CGXLeaderServer::ActivateLeader(CGXLeader* leader, const CGXID& unit)

@@ -23,11 +23,11 @@ namespace {
 
 CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
 
-void SendProvinceEvent(int type, CGXCountryID receiver, int province)
+CGXProvEvent* ProvinceEvent(int type, CGXCountryID receiver, int province)
 {
     auto* e = new CGXProvEvent(type, CGXID(kIdTypeCountry, static_cast<uint32_t>(receiver)));
     e->GetData()->province = province;
-    ProcessGlobalEvent(e);
+    return e;
 }
 
 }  // namespace
@@ -75,15 +75,20 @@ void CProvince::SetOwner(CGXCountry* country)
         ++country->m_nProvincesGained;
     if (!country->m_ownedProvinces.Contains(id))
         country->m_ownedProvinces.Append(id);
-    if (!CGXGame::IsHost())
-        return;
+    // Whoever knows the province learns where its new owner's capital lies.
+    // Every machine changes the owner in the same handler and learns it for
+    // itself, there and then: sent from the host, the news reached the
+    // others only after the whole event that moved the province, while the
+    // host's later steps of that event already read it (the enemies of a
+    // country that annexes another take a casus belli only when its capital
+    // is known to them).
     const int capital = country->m_nCapital;
     if (capital <= 0 || !IsMapProvince(capital))
         return;
     const CProvince& cap = *GetProvince(capital);
     for (int c = 0; c < CGXCountry::kSlots; ++c)
         if (CGXCountry::_pCountry[c] && discoveredBy[c] && !cap.discoveredBy[c])
-            SendProvinceEvent(_CGXEVT_DISCOVERPROVINCE_, c, capital);
+            ProcessLocalEvent(ProvinceEvent(_CGXEVT_DISCOVERPROVINCE_, c, capital));
 }
 
 void CProvince::Conquer(CGXCountry* country)
@@ -156,7 +161,7 @@ void CProvince::SendControllerEvent(CGXCountry* country)
     }
     if (!taker || taker == controller)
         return;
-    SendProvinceEvent(_CGXEVT_PROVCHANGECONTROL_, taker->GetCountryID(), id);
+    ProcessGlobalEvent(ProvinceEvent(_CGXEVT_PROVCHANGECONTROL_, taker->GetCountryID(), id));
 }
 
 void CProvince::DestroySettlement()

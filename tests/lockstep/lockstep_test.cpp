@@ -6,10 +6,11 @@
 // client, the game day and date, the first record and the line that differ.
 //
 // The lengths are the test run's: under make test the two machines of 1419
-// play ten years; the other runs end before the first difference still
-// known (on host day 2300 of 1419 with four machines, on day 631 of 1700
-// with two and 721 with four); about eight and a half CPU-minutes of the
-// sanitizer build together. The soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
+// play ten years, the four machines of 1419 2,290 days, those of 1700 620
+// days with two and 730 with four (past host day 631, where a casus belli
+// once came to the host alone); about eight and a half CPU-minutes of the
+// sanitizer build together. Longer runs found more, each mended where it starts and
+// kept by a test of its own; the soak plays them. The soak (make soak) sets VT2_LOCKSTEP_SOAK and plays
 // VT2_LOCKSTEP_YEARS years (50 when unset) of every run; VT2_LOCKSTEP_DAYS
 // sets the days of every run and VT2_LOCKSTEP_DAILY_FROM=N compares every day
 // from host day N on (to look at a difference closely).
@@ -121,10 +122,11 @@ TEST(Lockstep1700TwoMachines, TheCampaignOf1700StaysOneWorld)
 
 TEST(Lockstep1700FourMachines, TheCampaignOf1700StaysOneWorld)
 {
-    // As long as the two-machine run: on day 631 a casus belli against
-    // Moldavia that Turkey takes from a warning is still held on the host
-    // alone, whichever machines play.
-    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU", "SAC", "BAY"}, 620});
+    // Past day 631, where Moldavia annexes a neighbour and Turkey, which
+    // knows the neighbour's land, takes a casus belli against it: on the
+    // host alone while the host told the others only afterwards where
+    // Moldavia's capital lies.
+    Play({"Scenarios/campaign1700.gxg", "POR", {"PRU", "SAC", "BAY"}, 730});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/Scheduler.h"
 #include "session/GlobalHelpers.h"
 #include "windows/Player.h"
 #include "session/SessionHooks.h"
@@ -153,6 +154,33 @@ TEST_F(Knowledge, DiscoveringAProvinceRevealsItsOwnersCapitalOnce)
 
     t->Update(&e);
     EXPECT_EQ(t->m_nWhiteman, 1);
+}
+
+// A province that changes hands tells whoever knows it where the new owner's
+// capital lies, on every machine there and then, inside the event that moved
+// it: news sent by the host came to the others only after that whole event,
+// whose later steps on the host had already read it.
+TEST_F(Knowledge, WhoKnowsAProvinceLearnsItsNewOwnersCapitalAtOnceOnEveryMachine)
+{
+    for (const bool host : {true, false}) {
+        SCOPED_TRACE(host ? "host" : "client");
+        if (!host)
+            BecomeClient();
+        CGXCountry* t = C(T);
+        CGXCountry* s = C(S);
+        Touch(300)->continent = 2;
+        s->m_nCapital = 300;
+        CProvince* p = Province(301, t, t);
+        Touch(301)->discoveredBy[Z] = 1;
+        CProvince::GetProvince(300)->discoveredBy[Z] = 0;
+        gEventScheduler.EmptyExternalList();
+
+        p->SetOwner(s);
+        EXPECT_TRUE(CProvince::GetProvince(300)->discoveredBy[Z]);
+        EXPECT_FALSE(CProvince::GetProvince(300)->discoveredBy[T]) << "T does not know 301";
+        EXPECT_EQ(gEventScheduler.GetExternalCount(), 0) << "nothing for the others to apply later";
+        p->SetOwner(t);  // for the second round
+    }
 }
 
 TEST_F(Knowledge, AnAmericanCountryResearchesCheaperForEveryCountryItMeetsFromBeyond)

@@ -233,6 +233,11 @@ TEST_F(Treaties, TwoSingleCountriesPayByTheAttackingSide)
     // the state of war, stays.
     EXPECT_EQ(gGlobal.m_WarList.GetSize(), 1);
     EXPECT_TRUE(war->attackers->participants.Contains(A));
+    // The host asks for it after the treaty, where the others meet it.
+    static int asked;
+    asked = 0;
+    gEventScheduler.ForEach([](CGXEvent* e) { asked += e->GetType() == 230 && e->GetReceiver() == DIPLOMACY_SERVER; });
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(Treaties, AccessAndVassalisationBindTheSidesHeads)

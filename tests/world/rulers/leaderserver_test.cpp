@@ -99,6 +99,38 @@ TEST_F(LeaderServer, AddLeaderSchedulesArrivalAndDeathAndDrawsAnUnsetDeathDay)
     EXPECT_EQ(other->deathDate, CDate(0, 0, 1520));
 }
 
+// A historical monarch is crowned by the host, on his day, for every machine:
+// a crowning of each machine's own came on the others after all the host's
+// events of that day, which on the host already read his skills.
+TEST_F(LeaderServer, TheHostAloneSchedulesAMonarchsCrowningAndSendsIt)
+{
+    CGXCountry* c = Country(1);
+    auto crowningsScheduled = [&](uint32_t n) {
+        auto* m = new CGXHistoricalMonarch;
+        CGXID id(6, n);
+        m->Create(id);
+        m->countryId = 1;
+        m->country = c;
+        m->startDate = CDate(0, 3, 1501);
+        m->deathDate = CDate(0, 0, 1520);
+        c->m_pMonarchTable->Append(m);
+        Server().AddMonarch(m);
+        EXPECT_EQ(m->arrivalScheduled, 1) << "on every machine";
+        static std::vector<CGXEvent*> crownings;
+        crownings.clear();
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == _CGXEVT_ACTIVATE_MONARCH_)
+                crownings.push_back(e);
+        });
+        const bool sent = crownings.size() == 1 && crownings[0]->GetNetworkFlag() && crownings[0]->GetLocalFlag();
+        gEventScheduler.Erase();
+        return std::pair{crownings.size(), sent};
+    };
+    EXPECT_EQ(crowningsScheduled(16), std::pair(size_t{1}, true)) << "the host's, applied there and sent";
+    BeClient();
+    EXPECT_EQ(crowningsScheduled(17).first, 0u) << "a client takes the host's";
+}
+
 TEST_F(LeaderServer, NamesComeFromTheNameListOfTheCountryTable)
 {
     WriteUserFile("DB/leaders/randomleaders.csv", "ENG;Anna\r\nENG;Berta\r\nFRA;Jean\r\nENG;Clara\r\nENG;Dora\r\nENG;Emma\r\n");
