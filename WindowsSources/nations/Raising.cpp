@@ -207,6 +207,9 @@ CGXUnit* CGXCountry::ConstructArmy(int province, const DynamicID& id, CDate star
     const CDate finish = start + time;
     u->SetDate(finish);
     u->SetLocation(province);
+    // The unit's own leader serves the country, as that of a unit read from
+    // a saved game does: a side that no general leads is led by its country.
+    u->SetCountry(this);
     u->SetTroops(static_cast<float>(infantry), static_cast<float>(cavalry), static_cast<float>(artillery));
     u->SetMorale(IsRealCountry(me) ? 0.5f : GetLandMorale());
     if (CGXGame::IsHost() && agent != NOID)
@@ -258,6 +261,7 @@ CGXUnit* CGXCountry::ConstructFleet(int province, const DynamicID& id, CDate sta
         finish = Later(finish, start + GetTransportsBuildTime());
     u->SetDate(finish);
     u->SetLocation(province);
+    u->SetCountry(this);
     u->SetShips(static_cast<float>(warships), static_cast<float>(galleys), static_cast<float>(transports));
     u->SetMorale(IsRealCountry(GetCountryID()) ? 0.5f : GetNavalMorale());
     if (CGXGame::IsHost() && agent != NOID)

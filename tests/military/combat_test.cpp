@@ -174,6 +174,29 @@ protected:
         return u;
     }
     static void Flush() { gEventScheduler.ProcessAll(); }
+    // A unit the country raises in the game, through its own order as every
+    // machine applies it.
+    static CGXUnit* Raised(CGXCountry* c, bool naval, int province, int men)
+    {
+        const DynamicID id = CGXDynamicObject::GetUniqueDynamicID();
+        if (naval) {
+            CGXBuildFleetEvent e(_CGXEVT_CREATE_FLEET_, c->GetID());
+            e.GetData()->province = province;
+            e.GetData()->unit = id;
+            e.GetData()->warships = static_cast<uint16_t>(men);
+            c->Update(&e);
+        } else {
+            CGXBuildArmyEvent e(_CGXEVT_CREATE_ARMY_, c->GetID());
+            e.GetData()->province = province;
+            e.GetData()->unit = id;
+            e.GetData()->infantry = men;
+            c->Update(&e);
+        }
+        CGXUnit* u = CGXCountry::GetUnit(id);
+        if (u)
+            u->SetMorale(1.0f);
+        return u;
+    }
     // On a client: the host's creation of a combat of the kind in the
     // province, and the two units it holds.
     static CGXCombat* ClientCombat(int kind, int province, CGXUnit* attacker, CGXUnit* defender)
@@ -536,6 +559,37 @@ TEST_F(Combat, TheWinnerTakesControlAndItsInterruptedMovesResume)
     EXPECT_EQ(ai.battles[1].result, kBattleLost);
 }
 
+// Units raised in the game serve their country as the scenario's do: a side
+// that no general leads is led by its units' country, which gives the battle
+// its morale factor and takes the field it wins.
+TEST_F(Combat, ASideOfUnitsRaisedInTheGameIsLedByItsCountry)
+{
+    CProvince* p = Field(84);
+    p->owner = p->controller = b;
+    CGXUnit* x = Raised(a, false, 84, 5000);
+    CGXUnit* y = Raised(b, false, 84, 500);
+    ASSERT_TRUE(x && y);
+    CGXCombat* c = Start(kCombatLand, 84, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetAttacker()->GetLeadingCountry(), a);
+    EXPECT_EQ(c->GetDefender()->GetLeadingCountry(), b);
+    EXPECT_FLOAT_EQ(c->GetAttacker()->GetMoraleInflictingFactor(),
+                    std::sqrt(std::max(1.0f, 0.5f * a->GetLandMorale())));
+    c->GetDefender()->SetDone();
+    c->EndCombat();
+    Flush();
+    EXPECT_EQ(Sent(_CGXEVT_PROVCHANGECONTROL_), 1) << "the field won goes to the winners' country";
+
+    Field(85, kTerrainSea);
+    CGXUnit* f = Raised(a, true, 85, 10);
+    CGXUnit* g = Raised(b, true, 85, 10);
+    ASSERT_TRUE(f && g);
+    CGXCombat* sea = Start(kCombatNaval, 85, {f}, {g});
+    ASSERT_NE(sea, nullptr);
+    EXPECT_EQ(sea->GetAttacker()->GetLeadingCountry(), a);
+    EXPECT_EQ(sea->GetDefender()->GetLeadingCountry(), b);
+}
+
 // ------------------------------------------------------------------ leaders
 
 TEST_F(Combat, AKilledLeaderIsWorthRankPlus25ToHisCountry)
@@ -687,8 +741,8 @@ TEST_F(Combat, TheLocalPlayerHearsOfEachBattleHisCountryFights)
         Field(++n, k.sea ? kTerrainSea : kTerrainPlains);
         CGXUnit* ours = k.sea ? static_cast<CGXUnit*>(Fleet(me, n, 10)) : Army(me, n, 3000);
         CGXUnit* theirs = k.sea ? static_cast<CGXUnit*>(Fleet(k.enemy, n, 10)) : Army(k.enemy, n, 3000);
-        // Raised in the game (as the pirates' fleets are), a unit's own
-        // leader belongs to no country: its side has no leading country.
+        // A side whose leader serves no country has no leading country;
+        // its line still names the attackers' country.
         if (k.enemy == pirates)
             theirs->GetDefaultLeader().SetCountry(nullptr);
         ResetMessageHistory();
