@@ -228,14 +228,21 @@ void ExpectEachDroppedFrameCaught(const std::vector<LostFrame>& cases)
         std::vector<replay::Frame> lossy = frames;
         // A result that takes neither men nor morale changes nothing when
         // it is lost (the next one carries the phase): one that does.
-        auto changes = [](const replay::Frame& f) {
-            // A low siege roll only counts itself (the supplies stay at
-            // none beside an open port): a high one raises the progress.
-            if (f.type == _CGXEVT_SIEGE_RESULT_) {
-                std::unique_ptr<CGXEvent> event(replay::RebuildFrame(f));
-                auto* roll = event ? static_cast<CGXSiegeResultEventData*>(event->GetEventData()) : nullptr;
-                return roll && roll->roll >= 8;
-            }
+        // A low siege roll only counts itself (the supplies stay at none
+        // beside an open port): a high one raises the progress. The highest
+        // roll of the run is the one dropped (the first of them).
+        auto die = [](const replay::Frame& f) {
+            std::unique_ptr<CGXEvent> event(replay::RebuildFrame(f));
+            auto* roll = event ? static_cast<CGXSiegeResultEventData*>(event->GetEventData()) : nullptr;
+            return roll ? int(roll->roll) : 0;
+        };
+        int highest = 0;
+        for (const replay::Frame& f : lossy)
+            if (f.type == _CGXEVT_SIEGE_RESULT_ && f.day >= c.fromDay)
+                highest = std::max(highest, die(f));
+        auto changes = [&](const replay::Frame& f) {
+            if (f.type == _CGXEVT_SIEGE_RESULT_)
+                return highest >= 5 && die(f) == highest;
             if (f.type != _CGXEVT_COMBAT_RESULT_)
                 return true;
             std::unique_ptr<CGXEvent> event(replay::RebuildFrame(f));
