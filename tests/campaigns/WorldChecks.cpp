@@ -423,9 +423,15 @@ std::vector<std::string> StartFaults(const std::function<int(const std::string&)
         const CGXCountry* c = CGXCountry::AtSlot(id);
         if (!c || c->m_ownedProvinces.IsEmpty())
             faults.push_back("the header offers " + std::string(CCountryDB::IDToTag(id)) + ", which holds no land");
-        if (!header->GetNation(id))
-            faults.push_back("the header offers " + std::string(CCountryDB::IDToTag(id)) + " without its record");
     }
+    // The single-player page shows a shield for each record and refuses more
+    // than 32; the other selectable countries come through the change menu.
+    if (header->m_nCount < 1 || header->m_nCount > 32)
+        faults.push_back("the header holds " + std::to_string(header->m_nCount) + " shield records, not 1 to 32");
+    for (int i = 0; i < header->m_nCount && i < 32; ++i)
+        if (!header->m_Selectable.Contains(header->m_OrderList[i]) || !header->GetNation(header->m_OrderList[i]))
+            faults.push_back("the header's record of " + std::string(CCountryDB::IDToTag(header->m_OrderList[i])) +
+                             " is not a selectable country's");
     return faults;
 }
 

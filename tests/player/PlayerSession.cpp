@@ -438,6 +438,11 @@ bool PlayerSession::PausedShown(const Picture& p)
         return r;
     if (auto r = StartTheChosenGame(restX, restY); !r)
         return r;
+    return PauseTheStartedGame(restX, restY);
+}
+
+::testing::AssertionResult PlayerSession::PauseTheStartedGame(int restX, int restY)
+{
     if (!WaitUntil(StatusBarShown, kStartLimit))
         return ::testing::AssertionFailure() << "the game's first frames never showed the status bar";
     if (auto r = PauseUnderTheStartBox(); !r)
@@ -455,6 +460,38 @@ bool PlayerSession::PausedShown(const Picture& p)
     Picture paused;
     if (auto r = WaitUntilStill(&paused, Seconds(3)); !r)
         return r << " (time should stand still once paused)";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PlayerSession::PlayDaysAndPause(int days)
+{
+    // The status bar's date, which changes once a game day.
+    constexpr Rect kDate{440, 4, 590, 26};
+    auto date = [&](const Picture& p) {
+        Picture d;
+        d.width = kDate.right - kDate.left;
+        d.height = kDate.bottom - kDate.top;
+        for (int y = kDate.top; y < kDate.bottom; ++y)
+            d.rgb.insert(d.rgb.end(), p.At(kDate.left, y), p.At(kDate.right, y));
+        return d;
+    };
+    if (auto r = Click(kPauseX, kPauseY); !r)
+        return r;
+    Picture last;
+    if (!WaitUntil([](const Picture& p) { return !PausedShown(p); }, kStepLimit, &last))
+        return ::testing::AssertionFailure() << "the pause button did not start the clock";
+    // A screenshot may miss a day when the game runs fast: the game then
+    // plays a few days more, never fewer.
+    for (int day = 0; day < days; ++day) {
+        const Picture before = date(last);
+        if (!WaitUntil([&](const Picture& p) { return p.width >= kScreenWidth && date(p) != before; }, kStepLimit,
+                       &last))
+            return ::testing::AssertionFailure() << "the date stood still after day " << day;
+    }
+    if (auto r = Click(kPauseX, kPauseY); !r)
+        return r;
+    if (!WaitUntil(PausedShown, kStepLimit))
+        return ::testing::AssertionFailure() << "the pause button did not stop the clock after " << days << " days";
     return ::testing::AssertionSuccess();
 }
 

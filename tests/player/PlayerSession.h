@@ -123,6 +123,13 @@ public:
     // and at (restX, restY) in the game, and the display has settled.
     // Start the session with the pointer at (512, 300).
     ::testing::AssertionResult EnterSpainsGamePaused(int restX, int restY);
+    // The same from the click on the start button on, for whatever game
+    // the page started.
+    ::testing::AssertionResult PauseTheStartedGame(int restX, int restY);
+    // In a paused game: the status bar's pause button starts the clock, the
+    // date changes `days` times (at least as many game days), and the
+    // button stops the clock again ("The game is paused" shown).
+    ::testing::AssertionResult PlayDaysAndPause(int days);
     // Once the start box stands over a game's first frames: the status bar's
     // pause button, and "The game is paused" shown.
     ::testing::AssertionResult PauseUnderTheStartBox();

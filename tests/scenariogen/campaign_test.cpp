@@ -322,6 +322,20 @@ TEST(Campaigns, EveryCountryWithLandIsOfferedAndTheLandIsHeld)
         }
         EXPECT_EQ(offered, withLand) << year;
         EXPECT_EQ(offered.size(), c.selectable.size()) << year << ": a country offered twice";
+        // The single-player page refuses a header of more than 32 shields:
+        // the biggest sixteen stand on shields, the rest are in the list.
+        const std::string text = scenariogen::WriteCampaign(World(), RealTables(), c);
+        const std::string header = text.substr(0, text.find("\nglobaldata = {"));
+        size_t blocks = 0;
+        for (size_t at = header.find("countrydifficulty"); at != std::string::npos;
+             at = header.find("countrydifficulty", at + 1))
+            ++blocks;
+        EXPECT_EQ(blocks, 16u) << year;
+        for (size_t i = 0; i < c.selectable.size(); ++i) {
+            EXPECT_NE(header.find(" " + c.selectable[i] + " "), std::string::npos) << year << " " << c.selectable[i];
+            EXPECT_EQ(header.find("\n    " + c.selectable[i] + " = {") != std::string::npos, i < 16)
+                << year << " " << c.selectable[i];
+        }
         std::map<int, int> natives;
         for (const auto& p : c.people)
             natives[p.id] = p.natives;
@@ -441,6 +455,9 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
         {1419, "KOR", "Sejong", "Munjong"},         {1492, "HUN", "Vladislaus II", "Louis II"},
         {1492, "SWE", "Sten Sture the Elder", "John II"}, {1492, "INC", "Topa Inca Yupanqui", "Huayna Capac"},
         {1700, "MOG", "Aurangzeb", "Bahadur Shah I"}, {1700, "SWE", "Charles XII", "Ulrika Eleonora"},
+        {1419, "TUN", "Abu Faris Abd al-Aziz II", "al-Muntasir"}, {1419, "BGL", "Jalaluddin Muhammad Shah",
+        "Shamsuddin Ahmad Shah"}, {1492, "KAZ", "Muhammad Amin", "Mamuq"}, {1492, "CRI", "Mengli I Giray",
+        "Mehmed I Giray"}, {1700, "TAU", "Sane Min", "Taninganwe"}, {1700, "HAN", "George Louis", "George Augustus"},
     };
     std::map<int, Campaign> built;
     for (const Throne& t : kThrones) {
@@ -480,6 +497,9 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
         {1700, "FRA", "Turenne", false},         {1700, "FRA", "Claude de Villars", true},
         {1700, "RUS", "Alexander Suvorov", true}, {1492, "MOS", "Daniil Shchenya", true},
         {1700, "HAB", "Eugene of Savoy", true},  {1419, "CHI", "Zheng He", true},
+        {1419, "TIM", "Ulugh Beg", true},         {1492, "INC", "Huayna Capac", true},
+        {1492, "INC", "Pachacuti", false},        {1700, "MOG", "Asaf Jah", true},
+        {1700, "PER", "Nader Quli Beg", true},    {1700, "TUR", "Koca Yusuf Pasha", true},
     };
     std::map<int, Campaign> built;
     for (const Served& s : kServed) {

@@ -23,6 +23,9 @@ namespace scenariogen {
 constexpr int kStartYears[] = {1419, 1492, 1700};
 constexpr int kStartCount = 3;
 constexpr int kEndYear = 1820;
+// The countries of a campaign shown as shields when it is chosen, the biggest
+// first; the others of the selectable list are offered by the change menu.
+constexpr int kShieldedNations = 16;
 // The run-time id type the scenario's objects are numbered in.
 constexpr int kIdType = 4712;
 

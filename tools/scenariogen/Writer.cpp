@@ -177,7 +177,13 @@ std::string WriteCampaign(const worldgen::WorldLayout& world, const Tables& tabl
     for (const std::string& t : campaign.selectable)
         out += " " + t;
     out += " }\n    id = " + Id(campaign.lastId) + "\n";
-    for (const std::string& t : campaign.selectable) {
+    // A nation block is a shield on the single-player page, which shows at
+    // most 32 and refuses a header with more; the biggest countries get one
+    // and every other selectable country is reached through a shield's
+    // change menu.
+    const size_t shields = std::min(campaign.selectable.size(), static_cast<size_t>(kShieldedNations));
+    for (size_t n = 0; n < shields; ++n) {
+        const std::string& t = campaign.selectable[n];
         int size = 3, region = 0;
         std::string group = "latin";
         for (const Country& c : campaign.countries)
