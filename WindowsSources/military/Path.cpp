@@ -121,9 +121,10 @@ struct AnyPolicy {
 // The army and fleet policies are steady besides: while a search runs, a
 // step's cost, the estimate from a province and whether a step is allowed
 // (all but its one test that the step does not lead back to the province's
-// predecessor) stay the same. A province that the search takes from the open
-// set again, after a cheaper way to it was found, reuses what its first
-// turn learnt.
+// predecessor) stay the same. Most provinces leave the open set once; one
+// that the search takes again, after a cheaper way to it was found, lists
+// its allowed steps with their costs on its second turn and takes them from
+// the list on every later one.
 template <class P, bool kWithUnit>
 struct ExactPolicy {
     static constexpr bool kUnit = kWithUnit;
@@ -215,7 +216,8 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
     s_searching = true;
     // The armies' and fleets' searches, the most frequent, call their rules
     // directly; a policy of any other class is asked through its virtual
-    // functions. Both ask the same rules in the same order.
+    // functions. Both take the same steps at the same costs in the same
+    // order.
     auto as = [&]<class P>() {
         return unit ? Search<ExactPolicy<P, true>>(unit, from, to) : Search<ExactPolicy<P, false>>(nullptr, from, to);
     };
