@@ -153,9 +153,19 @@ void CAIExpansionMinister::NotifyTick(int)
         // and holds none, it would wait for ever and keep every later sea
         // exploration from starting. It gives up here, as a land
         // exploration does on its own tick.
+        // Its target leaves the list as well. A sea province leaves it
+        // otherwise only once discovered with interception, so the next
+        // exploration would choose the same sea again, be refused again,
+        // and an explorer whose best target has no safe way to it (a sea
+        // behind another continent) would never sail anywhere else. The
+        // refusal comes from the path over the map as it stands, and a
+        // loaded game builds the list afresh, so such a sea gets another
+        // try there.
         if (type == AI_PLAN_EXPLORE_SEAZONE && a->GetFleetList() && a->GetFleetList()->IsEmpty() &&
-            !a->GetPlan()->GetRootPlan().GetRejectionList().IsEmpty())
+            !a->GetPlan()->GetRootPlan().GetRejectionList().IsEmpty()) {
+            m_seaExplore.Remove(a->GetPlan()->GetExplorePlan()->GetTargetProvince());
             a->Cancel();
+        }
     }
     int settlers = 0, seaZones = 0, provinces = 0, genocides = 0;
     for (CAIAgent* a : GetSubAgents()) {

@@ -235,15 +235,19 @@ TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
     minister->NotifyTick(0);
     EXPECT_TRUE(refusing->IsActive());
 
-    // Without one it gives up, and a later tick starts the next.
+    // Without one it gives up, and a later tick starts the next, for
+    // another sea province: the one it was refused for is not tried again.
+    const int refusedTarget = refusing->GetExplorePlan()->GetTargetProvince();
     refusing->GetFleetList()->Remove(sailing);
     minister->NotifyTick(0);
     EXPECT_TRUE(refusing->IsCanceled());
+    EXPECT_FALSE(minister->GetSeaExplorationTargets().Contains(refusedTarget));
     minister->NotifyTick(0);
     plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
     ASSERT_FALSE(plans.empty());
     EXPECT_TRUE(plans.back()->IsActive());
     EXPECT_NE(plans.back(), refusing);
+    EXPECT_NE(plans.back()->GetExplorePlan()->GetTargetProvince(), refusedTarget);
 }
 
 TEST_F(Expansion, AnEndedColonistPlanStartsTheNextColonisationAtOnce)
