@@ -374,12 +374,6 @@ int CFrontEndSinglePlayer::Update(CGXEvent* event)
 {
     if (const int r = CFrontEndPageBase::Update(event))
         return r;
-    // A page just opened drops the player's input: said once when it takes
-    // it, for whoever drives the page from outside.
-    if (!m_bToldInput && m_nInputDelay == 0) {
-        m_bToldInput = true;
-        singlePlayerLog.info("the single-player page takes the player's input");
-    }
     if (!event)
         return 0;
 

@@ -82,8 +82,6 @@ public:
     int32_t m_nChosenNation = -1;
     int32_t m_bVictoryOpen = 0;
     int32_t m_bOptionsOpen = 0;
-    // Whether the page has said that it takes the player's clicks and keys.
-    bool m_bToldInput = false;
     CFrontendInfo* m_pInfo = nullptr;
     CFEVictory* m_pVictory = nullptr;
     CFrontendOptions* m_pOptions = nullptr;

@@ -98,18 +98,6 @@ protected:
     }
     int lastX_ = 0, lastY_ = 0;
 
-    static ::testing::AssertionResult WaitForLine(PlayerSession& session, const std::string& line)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        while (session.ProgramOutput().find(line) == std::string::npos) {
-            if (std::chrono::steady_clock::now() - start > kStepLimit)
-                return ::testing::AssertionFailure() << "the program did not log \"" << line << "\":\n"
-                                                     << session.ProgramOutput();
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
-        return ::testing::AssertionSuccess();
-    }
-
     ::testing::AssertionResult EnterSpainsGamePaused(PlayerSession& session)
     {
         // The main menu's "Single Player", the sample's row, Spain's shield
@@ -125,10 +113,6 @@ protected:
         lastX_ = fx + 512;
         lastY_ = fy + 300;
         if (auto r = ClickUntil(session, fx + 400, fy + 376, none, "the main menu's Single Player"); !r)
-            return r;
-        // The page drops clicks until it has had its first updates: it
-        // says when it takes them.
-        if (auto r = WaitForLine(session, "the single-player page takes the player's input"); !r)
             return r;
         // The sample's row, then Spain's shield.
         if (auto r = ClickUntil(session, fx + 60, fy + 110 + 3 * 14 + 7, none, "the sample's row"); !r)
@@ -179,13 +163,6 @@ TEST_P(ScreenSizes, TheLogBeginsRightOfTheSideBarAndTheSideBarStandsWhole)
 {
     PlayerSession session(Name(GetParam()));
     session.UseScreen(W(), H());
-    // The single-player page's information lines, among them the one that
-    // says when the page takes clicks.
-    std::filesystem::create_directories(session.PreferencesFolder());
-    std::ofstream(session.PreferencesFolder() / "preferences.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-        << "\t<key>logging</key>\n\t<dict>\n\t\t<key>FrontEndSinglePlayer.cpp</key>\n\t\t<string>2</string>\n"
-        << "\t</dict>\n</dict>\n</plist>\n";
     ASSERT_TRUE(session.Start(FrontX() + 512, FrontY() + 300));
     ASSERT_TRUE(EnterSpainsGamePaused(session));
     // Faster, then slower again: two short lines in the log.
