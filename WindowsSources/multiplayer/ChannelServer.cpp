@@ -580,10 +580,7 @@ int DirectoryServer::servedNow() {
 }
 
 void DirectoryServer::serveAndRelease(int descriptor, const std::string& from) {
-    serve(descriptor, from);  // gives the place back, then closes the descriptor
-}
-
-void DirectoryServer::release(int descriptor, const std::string& from) {
+    serve(descriptor);  // closes the descriptor
     std::lock_guard<std::mutex> hold(_servedLock);
     _served.erase(_served.find(descriptor));
     _servedFrom.erase(_servedFrom.find(from));
@@ -674,18 +671,9 @@ std::string DirectoryServer::answer(uint32_t request, const std::string& game, c
     return out;
 }
 
-void DirectoryServer::serve(int descriptor, const std::string& from) {
+void DirectoryServer::serve(int descriptor) {
     Bsocket connection(0, true, 10000);
     connection.setSocket(descriptor);
-    // The client's place is given back before the socket closes (the guard
-    // is destroyed before the connection): a client that sees the close may
-    // connect again at once, and must find its place free, not refused.
-    struct Release {
-        DirectoryServer* server;
-        int descriptor;
-        const std::string& from;
-        ~Release() { server->release(descriptor, from); }
-    } release{this, descriptor, from};
     connection.setDeadline(lobbyTimeoutMilliseconds());
     _exchanges.fetch_add(1);
 

@@ -211,8 +211,7 @@ public:
     int servedNow();
 
 private:
-    void serve(int descriptor, const std::string& from);
-    void release(int descriptor, const std::string& from);
+    void serve(int descriptor);
     void serveAndRelease(int descriptor, const std::string& from);
     std::string answer(uint32_t request, const std::string& game, const std::string& channel) const;
 

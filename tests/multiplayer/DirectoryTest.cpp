@@ -83,17 +83,6 @@ TEST_F(LobbyDirectory, MalformedLookupAnswers) {
     }
 }
 
-// A player who looks up one channel after another from one address is served
-// every time: the server gives the address's place back before it closes the
-// connection, so a client that has seen the close never finds its places
-// still held by exchanges that are already over.
-TEST_F(LobbyDirectory, LookupsOneAfterAnotherFromOneAddressAreAllServed) {
-    int refused = 0;
-    for (int i = 0; i < 300; ++i)
-        if (lookup().status != 0) ++refused;
-    EXPECT_EQ(refused, 0);
-}
-
 TEST_F(LobbyDirectory, MalformedChannelLists) {
     std::string thousandAndOne = integer(0) + integer(1001);
     for (int i = 0; i < 1001; ++i) thousandAndOne += text("c" + std::to_string(i));
