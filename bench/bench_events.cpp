@@ -74,11 +74,11 @@ void BM_ReadEventFiles(benchmark::State& state)
     }
     for (auto _ : state) {
         auto* server = new CGXGameEventServer;
-        gGlobal.m_pEventServer = server;
+        gpEventServer = server;
         server->ReadDatabase("DB/bench_events.txt");
         benchmark::DoNotOptimize(server->events.GetSize());
         state.PauseTiming();
-        gGlobal.m_pEventServer = nullptr;
+        gpEventServer = nullptr;
         delete server;
         gEventScheduler.Erase();
         state.ResumeTiming();

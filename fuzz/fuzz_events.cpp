@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGXID nobody;
     CIdentity::TotalInit(nobody);
     auto* server = new CGXGameEventServer;
-    gGlobal.m_pEventServer = server;
+    gpEventServer = server;
     try {
         server->ReadDatabase("DB/fuzz_events.txt");
     } catch (const CFatalError&) {
     }
-    gGlobal.m_pEventServer = nullptr;
+    gpEventServer = nullptr;
     delete server;
     gEventScheduler.Erase();
     CIdentity::TotalCleanup();

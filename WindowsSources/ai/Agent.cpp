@@ -73,7 +73,7 @@ std::unordered_set<const CAIAgent*>& LiveSet()
 
 CAIAgent::CAIAgent(CGXAI& country) : m_pCountry(&country)
 {
-    CProvince::s_pNoteHolder = [](CAIAgent* agent) { agent->m_bHeldProvince = true; };
+    CProvince::s_pNoteHolder = [](CGXUnitAgent* agent) { AgentOf(agent)->m_bHeldProvince = true; };
     m_pNextLive = s_pFirstLive;
     if (s_pFirstLive)
         s_pFirstLive->m_pPrevLive = this;
@@ -347,11 +347,11 @@ void CAIAgent::AddRejection(CGXUnit& unit) { m_rejectionList.Prepend(&unit); }
 
 void CAIAgent::ForgetUnit(CGXUnit& unit)
 {
-    for (CAIAgent* a : unit.GetRejectingAgents())
+    for (CGXUnitAgent* a : unit.GetRejectingAgents())
         if (a)
-            a->m_rejectionList.Remove(&unit);
+            AgentOf(a)->m_rejectionList.Remove(&unit);
     unit.GetRejectingAgents().RemoveAll();
-    if (CAIAgent* a = unit.GetAgent()) {
+    if (CAIAgent* a = AgentOf(unit.GetAgent())) {
         unit.SetAgent(nullptr);
         if (CGXArmyList* armies = a->GetArmyList())
             armies->Remove(&unit);
@@ -371,7 +371,7 @@ void CAIAgent::AcceptUnit(CGXUnit& unit)
     CGXUnitList* list = unit.isLand() ? static_cast<CGXUnitList*>(GetArmyList()) : GetFleetList();
     if (!list)
         return;
-    CAIAgent* previous = unit.GetAgent();
+    CAIAgent* previous = AgentOf(unit.GetAgent());
     if (previous && previous != this) {
         if (CGXLandUnit* a = AsArmy(unit))
             previous->DetachArmy(*a);
@@ -412,7 +412,7 @@ void CAIAgent::StopUnit(CGXUnit& unit)
 {
     if (!unit.HasPath() || !CanMoveNow(unit))
         return;
-    CAIAgent* previous = unit.GetAgent();
+    CAIAgent* previous = AgentOf(unit.GetAgent());
     unit.SetAgent(nullptr);
     CGXUnitList* list = unit.isLand() ? static_cast<CGXUnitList*>(GetArmyList()) : GetFleetList();
     const bool removed = list && list->Remove(&unit) != 0;
@@ -625,7 +625,7 @@ int CAIAgent::Transport(CGXLandUnit& army, CProvince& target)
         return 2;
     }
     AddAgent(*plan);
-    if (CAIAgent* holder = army.GetAgent())
+    if (CAIAgent* holder = AgentOf(army.GetAgent()))
         holder->DetachArmy(army);
     plan->Start(army);
     return 0;
@@ -650,7 +650,7 @@ bool CAIAgent::AcceptAndTransport(CGXLandUnit& army, CProvince& target)
     }
     CGXLandUnit& part = TrySplitArmy(army);
     AddAgent(*plan);
-    if (CAIAgent* holder = part.GetAgent())
+    if (CAIAgent* holder = AgentOf(part.GetAgent()))
         holder->DetachArmy(part);
     plan->Start(part);
     return true;

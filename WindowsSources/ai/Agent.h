@@ -11,6 +11,7 @@
 #include "ai/Subscriber.h"
 #include "foundation/List.h"
 #include "military/UnitList.h"
+#include "world/Notices.h"
 
 class CGXAI;
 class CGXUnit;
@@ -23,7 +24,7 @@ class CAIKing;
 class CAIPlan;
 class CAIMinister;
 
-class CAIAgent : public CAISubscriber {
+class CAIAgent : public CAISubscriber, public CGXUnitAgent {
 public:
     explicit CAIAgent(CGXAI& country);
     // Deletes the remaining sub-agents, and leaves no unit, province or
@@ -242,3 +243,7 @@ public:
 protected:
     CAIKing* m_pKing;
 };
+
+// The agent a unit or province names: the rules keep it by the name they own,
+// and every one of them is an agent of this tree.
+inline CAIAgent* AgentOf(CGXUnitAgent* agent) { return static_cast<CAIAgent*>(agent); }

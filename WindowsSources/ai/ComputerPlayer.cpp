@@ -125,9 +125,9 @@ void CGXAI::FreeUnits(bool rejections)
         if (!u)
             continue;
         if (rejections) {
-            for (CAIAgent* a : u->GetRejectingAgents())
+            for (CGXUnitAgent* a : u->GetRejectingAgents())
                 if (a)
-                    a->GetRejectionList().Remove(u);
+                    AgentOf(a)->GetRejectionList().Remove(u);
             u->GetRejectingAgents().RemoveAll();
         }
         u->SetAgent(nullptr);

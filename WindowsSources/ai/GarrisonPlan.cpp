@@ -107,7 +107,7 @@ bool CAIGarrisonPlan::AssignArmy(CGXLandUnit& army)
 {
     // Aboard its transport: the transport gives the orders and reports to
     // this garrison as its parent.
-    if (CAIAgent* carrier = army.GetAgent(); carrier && carrier != this && CAIAgent::IsLive(carrier)) {
+    if (CAIAgent* carrier = AgentOf(army.GetAgent()); carrier && carrier != this && CAIAgent::IsLive(carrier)) {
         CAIPlan* plan = carrier->GetPlan();
         if (plan && plan->GetPlanType() == AI_PLAN_TRANSPORT) {
             AcceptUnit(army);

@@ -308,7 +308,7 @@ void CAIArmyRequest::CollectUnits(CAIKing& king)
         for (CGXUnit* u : Snapshot(country.m_units)) {
             if (candidates.size() >= kMaxCandidates)
                 break;
-            CAIAgent* agent = u->GetAgent();
+            CAIAgent* agent = AgentOf(u->GetAgent());
             if (!agent) {
                 // An army nobody commands is the king's, in the king's list.
                 u->SetAgent(&king);
@@ -402,7 +402,7 @@ void CAIFleetRequest::CollectUnits(CAIKing& king)
     for (CGXUnit* u : Snapshot(country.m_units)) {
         if (candidates.size() >= kMaxCandidates)
             break;
-        CAIAgent* agent = u->GetAgent();
+        CAIAgent* agent = AgentOf(u->GetAgent());
         if (!agent) {
             u->SetAgent(&king);
             if (u->isNaval() && !king.GetFleetList()->Contains(u))

@@ -166,7 +166,7 @@ CGXLandUnit& CAIPlan::TrySplitArmy(CGXLandUnit& army)
     const int whole = nInf + nCav + nArt;
     if (kept <= 1999 || whole <= 1999 || (sInf <= 0 && sCav <= 0 && sArt <= 0))
         return army;
-    CAIAgent* agent = army.GetAgent();
+    CAIAgent* agent = AgentOf(army.GetAgent());
     army.SetAgent(nullptr);
     CGXLandUnit* made = CGXServer::SplitArmy(army, nInf - sInf, nCav - sCav, nArt - sArt);
     if (made && WantsSpecialLeader(request->leaderType))
@@ -183,7 +183,7 @@ CGXNavalUnit& CAIPlan::TrySplitFleet(CGXNavalUnit& fleet)
     if (!request)
         return fleet;
     if (WantsSpecialLeader(request->leaderType))
-        if (CAIAgent* agent = fleet.GetAgent(); agent && agent->GetPlan() && agent->GetPlan()->IsExplorePlan())
+        if (CAIAgent* agent = AgentOf(fleet.GetAgent()); agent && agent->GetPlan() && agent->GetPlan()->IsExplorePlan())
             return fleet;
     const float need = request->GetValue();
     const float capacity = static_cast<float>(request->capacity);
@@ -221,7 +221,7 @@ CGXNavalUnit& CAIPlan::TrySplitFleet(CGXNavalUnit& fleet)
     }
     if (sW + sG + sT < 1)
         return fleet;
-    CAIAgent* agent = fleet.GetAgent();
+    CAIAgent* agent = AgentOf(fleet.GetAgent());
     fleet.SetAgent(nullptr);
     CGXNavalUnit* made = CGXServer::SplitFleet(fleet, w - sW, g - sG, tr - sT);
     if (made && WantsSpecialLeader(request->leaderType))

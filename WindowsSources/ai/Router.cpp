@@ -30,7 +30,7 @@ void CAIRouter::DeliverUnit(CAINotificationType type, void (CAISubscriber::*memb
 {
     if (!IsHost())
         return;
-    if (CAIAgent* agent = unit.GetAgent())
+    if (CAIAgent* agent = AgentOf(unit.GetAgent()))
         (agent->*member)(unit);
     Deliver(type, member, unit);
 }
@@ -73,7 +73,7 @@ void CAIRouter::NotifyArmyCreated(CGXLandUnit& army)
 {
     if (!IsHost())
         return;
-    if (CAIAgent* agent = army.GetAgent())
+    if (CAIAgent* agent = AgentOf(army.GetAgent()))
         agent->AssignArmy(army);
     DeliverUnit(AI_NOTIFY_ARMY_CREATED, &CAISubscriber::NotifyArmyCreated, army);
     if (!army.GetAgent())
@@ -85,7 +85,7 @@ void CAIRouter::NotifyFleetCreated(CGXNavalUnit& fleet)
 {
     if (!IsHost())
         return;
-    if (CAIAgent* agent = fleet.GetAgent())
+    if (CAIAgent* agent = AgentOf(fleet.GetAgent()))
         agent->AssignFleet(fleet);
     DeliverUnit(AI_NOTIFY_FLEET_CREATED, &CAISubscriber::NotifyFleetCreated, fleet);
     if (!fleet.GetAgent())
@@ -97,7 +97,7 @@ void CAIRouter::NotifyArmyDeleted(CGXLandUnit& army)
 {
     if (!IsHost())
         return;
-    if (CAIAgent* agent = army.GetAgent()) {
+    if (CAIAgent* agent = AgentOf(army.GetAgent())) {
         army.SetAgent(nullptr);
         agent->DetachArmy(army);
     }
@@ -108,7 +108,7 @@ void CAIRouter::NotifyFleetDeleted(CGXNavalUnit& fleet)
 {
     if (!IsHost())
         return;
-    if (CAIAgent* agent = fleet.GetAgent()) {
+    if (CAIAgent* agent = AgentOf(fleet.GetAgent())) {
         fleet.SetAgent(nullptr);
         agent->DetachFleet(fleet);
     }
@@ -147,7 +147,7 @@ void CAIRouter::NotifyArmyBoarded(CGXLandUnit& army)
     // army is aboard and the fleet may sail.
     if (!IsHost())
         return;
-    if (CAIAgent* agent = army.GetAgent())
+    if (CAIAgent* agent = AgentOf(army.GetAgent()))
         agent->NotifyArmyMoved(army);
 }
 
@@ -231,7 +231,7 @@ void CAIRouter::NotifyBlockade(CProvince& province, bool blockaded)
 {
     if (!IsHost())
         return;
-    if (CAIAgent* holder = province.GetAIAgent())
+    if (CAIAgent* holder = AgentOf(province.GetAIAgent()))
         holder->NotifyBlockade(province, blockaded);
     Deliver(AI_NOTIFY_BLOCKADE, &CAISubscriber::NotifyBlockade, province, blockaded);
 }
@@ -431,13 +431,16 @@ void InstallComputerPlayerNotices()
     h.NotifyAreaNeighborAdded = CAIRouter::NotifyAreaNeighborAdded;
     h.NotifyAreaNeighborRemoved = CAIRouter::NotifyAreaNeighborRemoved;
     h.ForgetUnit = CAIAgent::ForgetUnit;
-    h.DetachUnit = [](CAIAgent& agent, CGXUnit& unit) {
+    h.DetachUnit = [](CGXUnitAgent& held, CGXUnit& unit) {
+        CAIAgent& agent = *AgentOf(&held);
         if (unit.isLand())
             agent.DetachArmy(static_cast<CGXLandUnit&>(unit));
         else
             agent.DetachFleet(static_cast<CGXNavalUnit&>(unit));
     };
-    h.AgentWithId = [](const CGXID& id) { return dynamic_cast<CAIAgent*>(CIdentity::GetObjectFromID(id)); };
-    h.AgentId = [](const CAIAgent& agent) { return agent.GetID(); };
-    h.AgentRetreats = [](CAIAgent& agent) { return agent.CheckForRetreat(); };
+    h.AgentWithId = [](const CGXID& id) -> CGXUnitAgent* {
+        return dynamic_cast<CAIAgent*>(CIdentity::GetObjectFromID(id));
+    };
+    h.AgentId = [](const CGXUnitAgent& agent) { return static_cast<const CAIAgent&>(agent).GetID(); };
+    h.AgentRetreats = [](CGXUnitAgent& agent) { return AgentOf(&agent)->CheckForRetreat(); };
 }

@@ -93,7 +93,7 @@ void CAITransportPlan::Start(CGXLandUnit& army)
     AcceptUnit(army);
     if (army.GetLocation() == 0) {
         if (CGXNavalUnit* carrier = army.GetCarryingFleet()) {
-            if (CAIAgent* holder = carrier->GetAgent(); holder && holder != this)
+            if (CAIAgent* holder = AgentOf(carrier->GetAgent()); holder && holder != this)
                 holder->DetachFleet(*carrier);
             AcceptUnit(*carrier);
         }

@@ -71,7 +71,9 @@ CGXGameEventServer::~CGXGameEventServer()
     sleeping.RemoveAll();
 }
 
-CGXGameEventServer* CGXGameEventServer::Get() { return gGlobal.m_pEventServer; }
+CGXGameEventServer* gpEventServer = nullptr;
+
+CGXGameEventServer* CGXGameEventServer::Get() { return gpEventServer; }
 
 CGXGameEvent* CGXGameEventServer::FindEvent(int id) const
 {

@@ -27,6 +27,11 @@ class CGXGameEventEvent;
 class CGXParser;
 using CGXCountryID = int32_t;
 
+class CGXGameEventServer;
+// The running game's event server (host and clients alike): made and
+// deleted with the game's servers by the program's assembly.
+extern CGXGameEventServer* gpEventServer;
+
 class CGXGameEventServer {
 public:
     // The delay of a failed historical check: 16 + (0..15) + (0..43) days.

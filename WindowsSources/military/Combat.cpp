@@ -99,7 +99,7 @@ bool HasRebels(const CGXUnitList* list)
 CGXCRT* Crt() { return database ? database->GetCRT() : nullptr; }
 
 // The unit's agent decides whether its side breaks off the battle.
-int CheckForRetreat(CAIAgent* agent, CGXCombat&) { return agent && CGXNotices::AgentRetreats(*agent) ? 1 : 0; }
+int CheckForRetreat(CGXUnitAgent* agent, CGXCombat&) { return agent && CGXNotices::AgentRetreats(*agent) ? 1 : 0; }
 
 }  // namespace
 

@@ -29,7 +29,7 @@ class CGXUnitList;
 class CSpriteWorld;
 class CGXArrow2;
 class CGXUnitStatusBar;
-class CAIAgent;
+class CGXUnitAgent;
 class CConsole;
 
 // Where a unit is drawn in its province.
@@ -87,14 +87,14 @@ public:
     virtual CGXCountry* SetCountry(CGXCountry* country);
     CGXCountry* GetCountry() const { return m_pOwner; }
     bool InGodMode() const;
-    void SetAgent(CAIAgent* agent) { m_pAgent = agent; }
-    CAIAgent* GetAgent() const { return m_pAgent; }
+    void SetAgent(CGXUnitAgent* agent) { m_pAgent = agent; }
+    CGXUnitAgent* GetAgent() const { return m_pAgent; }
     // The agent a build order named (by id) commands the unit; an id that
     // names no agent leaves the unit without one.
     void SetAgentID(const CGXID& id);
     // The id of the commanding agent, NOID without one.
     CGXID GetAgentID() const;
-    CList<CAIAgent*>& GetRejectingAgents() { return m_rejectingAgents; }
+    CList<CGXUnitAgent*>& GetRejectingAgents() { return m_rejectingAgents; }
     void SetNotUnderDevelopment();
     bool IsUnderDevelopment() const { return m_bUnderDevelopment != 0; }
     const CDate& GetDate() const { return m_date; }
@@ -346,8 +346,8 @@ protected:
     int32_t m_bPatrol = 0;
     CGXRandomLeader m_defaultLeader;
     CGXArrow2* m_pArrow = nullptr;  // owned
-    CAIAgent* m_pAgent = nullptr;
-    CList<CAIAgent*> m_rejectingAgents;
+    CGXUnitAgent* m_pAgent = nullptr;
+    CList<CGXUnitAgent*> m_rejectingAgents;
     StateFunction m_pState;
     CDate m_arrivalDate;
     CDate m_moveStartDate;

@@ -518,7 +518,7 @@ int CGXCountry::handleSwitchAllegiance(CGXUnitEvent* e)
     CGXCountry* old = u->GetCountry();
     // The agents of the old owner command the unit no more: they are torn
     // down with their country, and a unit naming one would outlive it.
-    if (CAIAgent* holder = u->GetAgent())
+    if (CGXUnitAgent* holder = u->GetAgent())
         CGXNotices::DetachUnit(*holder, *u);
     CGXNotices::ForgetUnit(*u);
     if (old) {

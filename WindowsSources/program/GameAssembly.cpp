@@ -102,7 +102,7 @@ void BuildServers()
     CGXUnitServer::ParseUnitNames();
     gGlobal.m_pInvestmentServer = new CGXInvestmentServer;
     gGlobal.m_pLeaderServer = new CGXLeaderServer;
-    gGlobal.m_pEventServer = new CGXGameEventServer;
+    gpEventServer = new CGXGameEventServer;
     gGlobal.m_pNativeServer = new CGXNativeServer;
     gGlobal.m_pDiplomacyServer = new CGXDiplomacyServer;
 }
@@ -298,8 +298,8 @@ void TearDownProvinces()
             CGameMapProvince::Province[i].Cleanup();
     CGameMapProvince::ShutDownProvinces();
 
-    delete gGlobal.m_pEventServer;
-    gGlobal.m_pEventServer = nullptr;
+    delete gpEventServer;
+    gpEventServer = nullptr;
     delete gGlobal.m_pDiplomacyServer;
     gGlobal.m_pDiplomacyServer = nullptr;
     delete gGlobal.m_pNativeServer;
@@ -370,7 +370,7 @@ const char* OptionFile()
     return header ? header->m_szOptionFile : nullptr;
 }
 
-int UpdateEventServer(CGXEvent* event) { return gGlobal.m_pEventServer ? gGlobal.m_pEventServer->Update(event) : 0; }
+int UpdateEventServer(CGXEvent* event) { return gpEventServer ? gpEventServer->Update(event) : 0; }
 
 // A country's colour from its row of the country table, which exists from
 // start-up on (the status bars take their colours before any country does).

@@ -263,20 +263,20 @@ int WriteReport(CGXParser& writer) { return gpPlayer ? WriteTopLevel(writer, TOK
 
 int WriteHistory(CGXParser& writer)
 {
-    CGXGameEventServer* events = gGlobal.m_pEventServer;
+    CGXGameEventServer* events = gpEventServer;
     return WriteTopLevel(writer, TOK_HISTORY, IdNumberList(events ? &events->history : nullptr), 2);
 }
 
 int WriteSleepingEvents(CGXParser& writer)
 {
-    CGXGameEventServer* events = gGlobal.m_pEventServer;
+    CGXGameEventServer* events = gpEventServer;
     return WriteTopLevel(writer, TOK_SLEEPEVENT, IdNumberList(events ? &events->sleeping : nullptr), 2);
 }
 
 int WriteEventFiles(CGXParser& writer)
 {
     int r;
-    if (CGXGameEventServer* events = gGlobal.m_pEventServer) {
+    if (CGXGameEventServer* events = gpEventServer) {
         for (auto it = events->files.Begin(); !it.IsEnd(); it = it.Next()) {
             char name[1024];
             ConvertToUnicode(*it, name);

@@ -106,7 +106,6 @@ void CGXGlobal::Init()
         m_pUnitSprite = new CUnitSprite;
     m_pInvestmentServer = nullptr;
     m_pCombatServer = nullptr;
-    m_pEventServer = nullptr;
     m_pNativeServer = nullptr;
     delete m_pDiscoveries;
     delete m_pEstablishments;

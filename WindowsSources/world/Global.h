@@ -24,7 +24,6 @@ class CGXInvestmentServer;
 class CGXCombatServer;
 class CGXUnitServer;
 class CGXLeaderServer;
-class CGXGameEventServer;
 class CGXDiplomacyServer;
 class CGXNativeServer;
 class CGXEstablishments;
@@ -88,7 +87,6 @@ public:
     CGXCombatServer* m_pCombatServer = nullptr;
     CGXUnitServer* m_pUnitServer = nullptr;
     CGXLeaderServer* m_pLeaderServer = nullptr;
-    CGXGameEventServer* m_pEventServer = nullptr;
     CGXDiplomacyServer* m_pDiplomacyServer = nullptr;
     CGXNativeServer* m_pNativeServer = nullptr;
     CGXAllianceList m_AllianceList;

@@ -8,8 +8,8 @@
 //
 // A unit and a province may name the agent of a computer player that
 // commands or holds them (`CGXUnit::GetAgent`, `CProvince::GetAIAgent`); the
-// rules keep that name without knowing what it is, and ask the players the
-// few questions about it through the same hooks.
+// rules keep that name as a `CGXUnitAgent` without knowing what it is, and
+// ask the players the few questions about it through the same hooks.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,15 @@
 
 #include "foundation/GXID.h"
 
-class CAIAgent;
+// Whoever commands a unit or holds a province for a computer player, as the
+// rules see it: an identity to keep, compare and hand back to the players,
+// with nothing inside. The players' agents derive from it.
+class CGXUnitAgent {
+protected:
+    CGXUnitAgent() = default;
+    ~CGXUnitAgent() = default;
+};
+
 class CGXAlliance;
 class CGXCombat;
 class CGXCountry;
@@ -75,12 +83,12 @@ struct NoticeHooks {
     // A unit goes, or changes hands: no agent goes on naming it.
     void (*ForgetUnit)(CGXUnit&) = nullptr;
     // The unit's agent lets it go (before the unit changes country).
-    void (*DetachUnit)(CAIAgent&, CGXUnit&) = nullptr;
+    void (*DetachUnit)(CGXUnitAgent&, CGXUnit&) = nullptr;
     // The agent registered under the id (a saved unit's "agent"), or null.
-    CAIAgent* (*AgentWithId)(const CGXID&) = nullptr;
-    CGXID (*AgentId)(const CAIAgent&) = nullptr;
+    CGXUnitAgent* (*AgentWithId)(const CGXID&) = nullptr;
+    CGXID (*AgentId)(const CGXUnitAgent&) = nullptr;
     // Whether the agent breaks its side off the battle.
-    bool (*AgentRetreats)(CAIAgent&) = nullptr;
+    bool (*AgentRetreats)(CGXUnitAgent&) = nullptr;
 };
 
 class CGXNotices {
@@ -131,10 +139,10 @@ public:
     static void NotifyAreaNeighborRemoved(CGXOwnerArea& land, CGXOwnerArea& sea) { Call(hooks.NotifyAreaNeighborRemoved, land, sea); }
 
     static void ForgetUnit(CGXUnit& u) { Call(hooks.ForgetUnit, u); }
-    static void DetachUnit(CAIAgent& agent, CGXUnit& u) { Call(hooks.DetachUnit, agent, u); }
-    static CAIAgent* AgentWithId(const CGXID& id) { return hooks.AgentWithId ? hooks.AgentWithId(id) : nullptr; }
-    static CGXID AgentId(const CAIAgent& agent) { return hooks.AgentId ? hooks.AgentId(agent) : NOID; }
-    static bool AgentRetreats(CAIAgent& agent) { return hooks.AgentRetreats && hooks.AgentRetreats(agent); }
+    static void DetachUnit(CGXUnitAgent& agent, CGXUnit& u) { Call(hooks.DetachUnit, agent, u); }
+    static CGXUnitAgent* AgentWithId(const CGXID& id) { return hooks.AgentWithId ? hooks.AgentWithId(id) : nullptr; }
+    static CGXID AgentId(const CGXUnitAgent& agent) { return hooks.AgentId ? hooks.AgentId(agent) : NOID; }
+    static bool AgentRetreats(CGXUnitAgent& agent) { return hooks.AgentRetreats && hooks.AgentRetreats(agent); }
 
 private:
     template <class... Params, class... Args>

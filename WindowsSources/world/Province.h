@@ -16,7 +16,7 @@
 #include "world/ObjectList.h"
 #include "world/ProvinceHoldings.h"
 
-class CAIAgent;
+class CGXUnitAgent;
 class CGXCountry;
 class CGXCOT;
 class CGXOwnerArea;
@@ -262,9 +262,9 @@ public:
     CGXOwnerArea* ownerArea = nullptr;
     // The computer-player agent that last took the province (as a barrack or
     // a port, or the king for every province its country owns); not owned.
-    CAIAgent* aiHolder = nullptr;
-    CAIAgent* GetAIAgent() const { return aiHolder; }
-    void SetAIAgent(CAIAgent* agent)
+    CGXUnitAgent* aiHolder = nullptr;
+    CGXUnitAgent* GetAIAgent() const { return aiHolder; }
+    void SetAIAgent(CGXUnitAgent* agent)
     {
         aiHolder = agent;
         if (agent && s_pNoteHolder)
@@ -272,7 +272,7 @@ public:
     }
     // Told of every agent that takes a province, so that an agent that has
     // never held one need not look through the whole map when it goes.
-    static inline void (*s_pNoteHolder)(CAIAgent*) = nullptr;
+    static inline void (*s_pNoteHolder)(CGXUnitAgent*) = nullptr;
     // World map: the neighbours inserted after loading (straits), which shift
     // the later entries that the map's border codes name; the Empire flag;
     // and whether the map groups provinces by that flag instead of by owner.

@@ -84,7 +84,7 @@ protected:
             if (!c)
                 continue;
             for (CGXUnit* u : c->m_units) {
-                CAIAgent* a = u ? u->GetAgent() : nullptr;
+                CAIAgent* a = u ? AgentOf(u->GetAgent()) : nullptr;
                 if (!a)
                     continue;
                 if (!CAIAgent::IsLive(a))

@@ -193,7 +193,7 @@ constexpr int kSiegeWonByPlan = 1000;
 
 bool OfFightingPlan(const CGXUnit& u)
 {
-    CAIAgent* agent = u.GetAgent();
+    CAIAgent* agent = AgentOf(u.GetAgent());
     CAIPlan* plan = agent ? agent->GetPlan() : nullptr;
     const int type = plan ? plan->GetPlanType() : -1;
     return type == AI_PLAN_LANDATTACK || type == AI_PLAN_CONQUER || type == AI_PLAN_INVASION;
@@ -340,7 +340,7 @@ int CountingRoute(CGXEvent* e)
                 for (CGXUnit* u : *p->units)
                     if (u && OfFightingPlan(*u)) {
                         ++Tally()[kSiegeWonByPlan];
-                        if (u->GetAgent()->GetPlan()->GetPlanType() == AI_PLAN_CONQUER)
+                        if (AgentOf(u->GetAgent())->GetPlan()->GetPlanType() == AI_PLAN_CONQUER)
                             ++Tally()[kSiegeWonByConquest];
                         break;
                     }
@@ -412,7 +412,7 @@ void ExpectSaneComputerPlayer(CGXCountry& c, const std::string& when)
     CAIKing& king = *ai->GetKing();
     EXPECT_TRUE(king.IsActive());
     for (CGXUnit* u : c.m_units) {
-        CAIAgent* agent = u ? u->GetAgent() : nullptr;
+        CAIAgent* agent = u ? AgentOf(u->GetAgent()) : nullptr;
         if (!agent)
             continue;
         ASSERT_TRUE(CAIAgent::IsLive(agent)) << "a unit names a deleted agent";
@@ -504,7 +504,7 @@ void RecordExpansionDay()
         if (!IsComputerCountry(c))
             continue;
         for (CGXUnit* u : c->m_units) {
-            CAIAgent* agent = u ? u->GetAgent() : nullptr;
+            CAIAgent* agent = u ? AgentOf(u->GetAgent()) : nullptr;
             if (!agent || !CAIAgent::IsLive(agent) || !agent->GetPlan())
                 continue;
             CAIPlan& plan = *agent->GetPlan();

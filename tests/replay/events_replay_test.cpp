@@ -40,7 +40,7 @@ TEST(EventsReplay, AYearWithFiredEventsEndsAlikeOnBothMachines)
     int happened = 0;
     bool sleeping = false;
     s.afterHostDay = [&](const replay::Day&) {
-        if (CGXGameEventServer* server = gGlobal.m_pEventServer) {
+        if (CGXGameEventServer* server = gpEventServer) {
             happened = server->history.GetSize();
             sleeping = server->sleeping.Contains(CGXID(7, 7006));
         }

@@ -57,7 +57,7 @@ protected:
     {
         gpTimer->SetDate(CDate(0, 0, 1492));
         server = new CGXGameEventServer;
-        gGlobal.m_pEventServer = server;
+        gpEventServer = server;
         InstallEventServerHooks();
         SessionHooks::SetProcessHook(RecordProcessed);
         Processed().clear();
@@ -68,7 +68,7 @@ protected:
     ~ServerFixture() override
     {
         SessionHooks::SetProcessHook(nullptr);
-        gGlobal.m_pEventServer = nullptr;
+        gpEventServer = nullptr;
         delete server;
         gEventScheduler.Erase();
     }

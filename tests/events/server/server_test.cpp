@@ -72,7 +72,7 @@ TEST_F(Scheduling, OffsetMovesTheDateByLessThanTheOffset)
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         GameSrand(seed);
         delete server;
-        server = gGlobal.m_pEventServer = new CGXGameEventServer;
+        server = gpEventServer = new CGXGameEventServer;
         Load(Event(9, "country = SPA offset = 30 date = { year = 1493 month = january day = 0 }"));
         const int shift = Days(CDate(0, 0, 1493), server->FindEvent(9)->GetDate());
         EXPECT_GE(shift, 0);
@@ -352,7 +352,7 @@ TEST_F(Files, OnlyTopLevelFilesAreRecordedAndASaveReadsThemAgainWithoutAClash)
         saved += std::string("event = \"") + f + "\"\n";
     delete server;
     TakeMessages();
-    server = gGlobal.m_pEventServer = new CGXGameEventServer;
+    server = gpEventServer = new CGXGameEventServer;
     InstallGlobalReaders();
     WriteUserFile("saved.gxg", saved);
     {
@@ -386,7 +386,7 @@ TEST_F(Files, BadFilesStopWithTheFileAndLine)
     };
     for (const Row& row : rows) {
         delete server;
-        server = gGlobal.m_pEventServer = new CGXGameEventServer;
+        server = gpEventServer = new CGXGameEventServer;
         const std::string message = FatalOf([&] { Load(row.text, "DB/bad.txt"); });
         EXPECT_NE(message.find(row.message), std::string::npos) << row.why << ": " << message;
         EXPECT_NE(message.find("file = DB/bad.txt"), std::string::npos) << row.why << ": " << message;

@@ -65,7 +65,7 @@ TEST_F(Validity, MinusThreeReusesTheLastDrawAndBeforeAnyDrawTakesACountry)
     }
     // A new game forgets the last draw; -3 then draws a known neighbour.
     delete server;
-    server = gGlobal.m_pEventServer = new CGXGameEventServer;
+    server = gpEventServer = new CGXGameEventServer;
     EXPECT_EQ(LastRandomProv, -1);
     Own(108, por);
     por->m_nCapital = 108;
