@@ -285,31 +285,175 @@ int CPurchaseWindow::Draw(CGXDrawType type)
     return 0;
 }
 
-// ------------------------------------------------------------------- army
+// ------------------------------------------------------- army and fleet
 
-CPurchaseArmyWindow::CPurchaseArmyWindow(CGXPlayer* owner) : CPurchaseWindow(owner, "GFX/Interface/iw_purchasearmy.bmp")
+template <class Unit>
+CPurchaseTroopsWindow<Unit>::CPurchaseTroopsWindow(CGXPlayer* owner, const char* background,
+                                                   const CPurchaseKind<Unit>& k)
+    : CPurchaseWindow(owner, background), kind(k)
 {
-    facilityButton = new CGXGenericButton(TextStrings.GetString("BUILDBARRACK"), InterfaceFont(kBold), 0);
-    mercenaryButton = new CGXGenericButton(TextStrings.GetString("RAISEMERC"), InterfaceFont(kBold), 0);
 }
 
-CPurchaseArmyWindow::~CPurchaseArmyWindow()
+template <class Unit>
+CPurchaseTroopsWindow<Unit>::~CPurchaseTroopsWindow()
 {
     DropOrder(order);
-    delete mercenaryButton;
 }
 
-CGXUnit* CPurchaseArmyWindow::Order() const { return order; }
+template <class Unit>
+CGXUnit* CPurchaseTroopsWindow<Unit>::Order() const
+{
+    return order;
+}
 
-void CPurchaseArmyWindow::InitState()
+template <class Unit>
+void CPurchaseTroopsWindow<Unit>::InitState()
 {
     CPurchaseWindow::InitState();
     order = NewOrder(order);
     if (player) {
         CProvince* p = order->GetProvince();
-        player->SetHeader(TextStrings.GetString("HEAD_ARC"), p && p->GetName() ? p->GetName() : "");
+        player->SetHeader(TextStrings.GetString(kind.header), p && p->GetName() ? p->GetName() : "");
     }
 }
+
+template <class Unit>
+void CPurchaseTroopsWindow<Unit>::Add(int, int column)
+{
+    if (!order || !player || column < 0 || column > 2)
+        return;
+    const auto& c = kind.columns[column];
+    if ((player->*c.mayBuild)(order->GetLocation()))
+        (order->*c.order)(static_cast<float>(Up((order->*c.ordered)()) + c.step));
+}
+
+template <class Unit>
+void CPurchaseTroopsWindow<Unit>::Sub(int, int column)
+{
+    if (!order || column < 0 || column > 2)
+        return;
+    const auto& c = kind.columns[column];
+    if (Up((order->*c.ordered)()) > 0)
+        (order->*c.order)(static_cast<float>(Up((order->*c.ordered)()) - c.step));
+}
+
+template <class Unit>
+int CPurchaseTroopsWindow<Unit>::Update(CGXEvent* event)
+{
+    if (order && player) {
+        const int province = order->GetLocation();
+        for (int c = 0; c < 3; ++c)
+            EnableIf(plus[c], (player->*kind.columns[c].mayBuild)(province) != 0);
+        const int points = order->GetTroopPoints();
+        EnableIf(okButton, (player->*kind.mayAfford)(Ordered(0), Ordered(1), Ordered(2)) && points != 0 &&
+                               player->GetProvincialLimitAlreadyUsed(province) - points <= 0);
+        int r = UpdateFacilityButton(event, province, kind.improvement, kind.confirm);
+        if (r != 0)
+            return r;
+        if ((r = UpdateOwn(event, province)) != 0)
+            return r;
+    }
+    return CPurchaseWindow::Update(event);
+}
+
+template <class Unit>
+void CPurchaseTroopsWindow<Unit>::HandleButtonPressed(int id)
+{
+    if (id != kButtonOk || !player || !order) {
+        CPurchaseWindow::HandleButtonPressed(id);
+        return;
+    }
+    if (okButton->disabled)
+        return;
+    PlaySoundSlot(kSoundBuild);
+    const DynamicID unit = CGXDynamicObject::GetUniqueDynamicID();
+    (player->*kind.build)(unit, order->GetLocation(), Ordered(0), Ordered(1), Ordered(2), NOID);
+    DropOrder(order);
+    order = nullptr;
+    player->SwitchState(STATE_PROVINCE);
+}
+
+template <class Unit>
+void CPurchaseTroopsWindow<Unit>::ShowUnitAvailable(int y)
+{
+    if (!order || !player)
+        return;
+    const int p = order->GetLocation();
+    int v[3];
+    for (int c = 0; c < 3; ++c)
+        v[c] = (player->*kind.columns[c].available)(p);
+    PrintRow(y, v, "%d");
+}
+
+template <class Unit>
+void CPurchaseTroopsWindow<Unit>::ShowUnitCost(int y)
+{
+    if (!player)
+        return;
+    int v[3];
+    for (int c = 0; c < 3; ++c)
+        v[c] = (player->*kind.columns[c].cost)();
+    PrintRow(y, v, "%d$");
+}
+
+template <class Unit>
+int CPurchaseTroopsWindow<Unit>::Draw(CGXDrawType type)
+{
+    CPurchaseWindow::Draw(type);
+    PrintCentred(TextStrings.GetString(kind.costTitle), 124, true);
+    return 0;
+}
+
+template <class Unit>
+char* CPurchaseTroopsWindow<Unit>::GetInstantRollover(int x, int y)
+{
+    static char buffer[2048];
+    for (int c = 0; c < 3; ++c)
+        if (Contains(columns[c], x, y)) {
+            std::snprintf(buffer, sizeof buffer, "%s", TextStrings.GetString(kind.columns[c].rollover));
+            return buffer;
+        }
+    if (!player)
+        return nullptr;
+    if (char* own = OwnRollover(x, y))
+        return own;
+    if (order && Contains(facilityButton, x, y))
+        return FacilityRollover();
+    return nullptr;
+}
+
+template class CPurchaseTroopsWindow<CGXLandUnit>;
+template class CPurchaseTroopsWindow<CGXNavalUnit>;
+
+// ------------------------------------------------------------------- army
+
+namespace {
+
+const CPurchaseKind<CGXLandUnit> kArmy = {
+    {{&CGXCountry::CanBuildInfantry, &CGXCountry::GetAvailableInfantry, &CGXCountry::GetInfantryBuildCost,
+      &CGXLandUnit::GetInfantry, &CGXLandUnit::SetInfantry, 1000, "PURCHASEINF"},
+     {&CGXCountry::CanBuildCavalry, &CGXCountry::GetAvailableCavalry, &CGXCountry::GetCavalryBuildCost,
+      &CGXLandUnit::GetCavalry, &CGXLandUnit::SetCavalry, 1000, "PURCHASECAV"},
+     {&CGXCountry::CanBuildArtillery, &CGXCountry::GetAvailableArtillery, &CGXCountry::GetArtilleryBuildCost,
+      &CGXLandUnit::GetArtillery, &CGXLandUnit::SetArtillery, 10, "PURCHASEART"}},
+    &CGXCountry::CanAffordArmy,
+    &CGXCountry::BuildArmy,
+    "HEAD_ARC",
+    "IWPCOST",
+    kBarracks,
+    CGXPlayer::kConfirmBarracks,
+};
+
+}  // namespace
+
+CPurchaseArmyWindow::CPurchaseArmyWindow(CGXPlayer* owner)
+    : CPurchaseTroopsWindow(owner, "GFX/Interface/iw_purchasearmy.bmp", kArmy)
+{
+    facilityButton = new CGXGenericButton(TextStrings.GetString("BUILDBARRACK"), InterfaceFont(kBold), 0);
+    mercenaryButton = new CGXGenericButton(TextStrings.GetString("RAISEMERC"), InterfaceFont(kBold), 0);
+}
+
+CPurchaseArmyWindow::~CPurchaseArmyWindow() { delete mercenaryButton; }
 
 void CPurchaseArmyWindow::SetTroopTypes()
 {
@@ -324,175 +468,80 @@ void CPurchaseArmyWindow::SetTroopTypes()
     }
 }
 
-void CPurchaseArmyWindow::Add(int, int column)
+int CPurchaseArmyWindow::UpdateOwn(CGXEvent* event, int province)
 {
-    if (!order || !player)
-        return;
-    const int province = order->GetLocation();
-    switch (column) {
-    case 0:
-        if (player->CanBuildInfantry(province))
-            order->SetInfantry(static_cast<float>(Up(order->GetInfantry()) + 1000));
-        break;
-    case 1:
-        if (player->CanBuildCavalry(province))
-            order->SetCavalry(static_cast<float>(Up(order->GetCavalry()) + 1000));
-        break;
-    case 2:
-        if (player->CanBuildArtillery(province))
-            order->SetArtillery(static_cast<float>(Up(order->GetArtillery()) + 10));
-        break;
-    default: break;
+    CGXMercenaries* mercs = Mercenaries();
+    if (!mercs) {
+        EnableIf(mercenaryButton, false);
+    } else {
+        CGXUnit* next = mercs->GetNextAvailableArmy();
+        const int capital = ContinentOf(player->m_nCapital);
+        const bool allowed = next && CGXMercenaries::GetRaiseCost(next, player) <= player->m_fTreasury &&
+                             capital == kEurope && capital == ContinentOf(province);
+        EnableIf(mercenaryButton, allowed);
     }
-}
-
-void CPurchaseArmyWindow::Sub(int, int column)
-{
-    if (!order)
-        return;
-    switch (column) {
-    case 0:
-        if (Up(order->GetInfantry()) > 0)
-            order->SetInfantry(static_cast<float>(Up(order->GetInfantry()) - 1000));
-        break;
-    case 1:
-        if (Up(order->GetCavalry()) > 0)
-            order->SetCavalry(static_cast<float>(Up(order->GetCavalry()) - 1000));
-        break;
-    case 2:
-        if (Up(order->GetArtillery()) > 0)
-            order->SetArtillery(static_cast<float>(Up(order->GetArtillery()) - 10));
-        break;
-    default: break;
-    }
-}
-
-int CPurchaseArmyWindow::Update(CGXEvent* event)
-{
-    if (order && player) {
-        const int province = order->GetLocation();
-        EnableIf(plus[0], player->CanBuildInfantry(province) != 0);
-        EnableIf(plus[1], player->CanBuildCavalry(province) != 0);
-        EnableIf(plus[2], player->CanBuildArtillery(province) != 0);
-        const int points = order->GetTroopPoints();
-        EnableIf(okButton, player->CanAffordArmy(Ordered(0), Ordered(1), Ordered(2)) && points != 0 &&
-                               player->GetProvincialLimitAlreadyUsed(province) - points <= 0);
-        int r = UpdateFacilityButton(event, province, kBarracks, CGXPlayer::kConfirmBarracks);
-        if (r != 0)
-            return r;
-        CGXMercenaries* mercs = Mercenaries();
-        if (!mercs) {
-            EnableIf(mercenaryButton, false);
-        } else {
-            CGXUnit* next = mercs->GetNextAvailableArmy();
-            const int capital = ContinentOf(player->m_nCapital);
-            const bool allowed = next && CGXMercenaries::GetRaiseCost(next, player) <= player->m_fTreasury &&
-                                 capital == kEurope && capital == ContinentOf(province);
-            EnableIf(mercenaryButton, allowed);
+    const int r = mercenaryButton->Update(event);
+    if (mercenaryButton->isDown()) {
+        mercenaryButton->Up();
+        if (mercs && !mercenaryButton->disabled) {
+            mercs->RecruitArmy(player->GetCountryID(), province);
+            player->SwitchState(STATE_NONE);
+            return 3;
         }
-        r = mercenaryButton->Update(event);
-        if (mercenaryButton->isDown()) {
-            mercenaryButton->Up();
-            if (mercs && !mercenaryButton->disabled) {
-                mercs->RecruitArmy(player->GetCountryID(), province);
-                player->SwitchState(STATE_NONE);
-                return 3;
-            }
-        }
-        if (r != 0)
-            return r;
     }
-    return CPurchaseWindow::Update(event);
-}
-
-void CPurchaseArmyWindow::HandleButtonPressed(int id)
-{
-    if (id != kButtonOk || !player || !order) {
-        CPurchaseWindow::HandleButtonPressed(id);
-        return;
-    }
-    if (okButton->disabled)
-        return;
-    PlaySoundSlot(kSoundBuild);
-    const DynamicID id2 = CGXDynamicObject::GetUniqueDynamicID();
-    player->BuildArmy(id2, order->GetLocation(), Ordered(0), Ordered(1), Ordered(2), NOID);
-    DropOrder(order);
-    order = nullptr;
-    player->SwitchState(STATE_PROVINCE);
-}
-
-void CPurchaseArmyWindow::ShowUnitAvailable(int y)
-{
-    if (!order || !player)
-        return;
-    const int p = order->GetLocation();
-    const int v[3] = {player->GetAvailableInfantry(p), player->GetAvailableCavalry(p), player->GetAvailableArtillery(p)};
-    PrintRow(y, v, "%d");
-}
-
-void CPurchaseArmyWindow::ShowUnitCost(int y)
-{
-    if (!player)
-        return;
-    const int v[3] = {player->GetInfantryBuildCost(), player->GetCavalryBuildCost(), player->GetArtilleryBuildCost()};
-    PrintRow(y, v, "%d$");
+    return r;
 }
 
 int CPurchaseArmyWindow::Draw(CGXDrawType type)
 {
-    CPurchaseWindow::Draw(type);
-    PrintCentred(TextStrings.GetString("IWPCOST"), 124, true);
+    CPurchaseTroopsWindow::Draw(type);
     const CPoint at = GetPosition();
     mercenaryButton->MoveTo(at.x + GetWidth() / 2 - mercenaryButton->GetWidth() / 2, at.y + 276);
     DrawOn(mercenaryButton, type);
     return 0;
 }
 
-char* CPurchaseArmyWindow::GetInstantRollover(int x, int y)
+char* CPurchaseArmyWindow::OwnRollover(int x, int y)
 {
     static char buffer[2048];
-    static const char* const kColumns[3] = {"PURCHASEINF", "PURCHASECAV", "PURCHASEART"};
-    for (int c = 0; c < 3; ++c)
-        if (Contains(columns[c], x, y)) {
-            std::snprintf(buffer, sizeof buffer, "%s", TextStrings.GetString(kColumns[c]));
-            return buffer;
-        }
-    if (!player)
+    CGXMercenaries* mercs = Mercenaries();
+    if (!mercs || !Contains(mercenaryButton, x, y))
         return nullptr;
-    if (CGXMercenaries* mercs = Mercenaries(); mercs && Contains(mercenaryButton, x, y)) {
-        const int capital = ContinentOf(player->m_nCapital);
-        const int province = order ? order->GetLocation() : 0;
-        CGXUnit* next = mercs->GetNextAvailableArmy();
-        if (capital != kEurope || capital != ContinentOf(province))
-            return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "RAISEMERC_I4", {}));
-        const float cost = next ? CGXMercenaries::GetRaiseCost(next, player) : 0.0f;
-        if (next && cost > player->m_fTreasury)
-            return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "RAISEMERC_I1", {cost}));
-        if (!next)
-            return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "RAISEMERC_I2", {}));
-        const CGXLandUnit* a = next->GetArmy();
-        return const_cast<char*>(FormatLocalised(
-            buffer, sizeof buffer, "RAISEMERC_I3",
-            {a ? Up(a->GetInfantry()) : 0, a ? Up(a->GetCavalry()) : 0, a ? Up(a->GetArtillery()) : 0, cost}));
-    }
-    if (order && Contains(facilityButton, x, y)) {
-        const int province = order->GetLocation();
-        CProvince* p = order->GetProvince();
-        const int price = static_cast<int>(player->GetBarrackPrice());
-        if (player->CanBuildImprovement(province, kBarracks))
-            return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_I1", {price}));
-        if (p && p->HasBarrack())
-            return const_cast<char*>(
-                FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF1", {p->GetName() ? p->GetName() : ""}));
-        if (player->m_pTechnology && !player->m_pTechnology->MayBuildConscriptionCenter())
-            return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF2", {}));
-        if (p && !p->IsNational(*player))
-            return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF5", {}));
-        if (p && !p->constructions.IsEmpty())
-            return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF4", {}));
-        if (player->m_fTreasury < player->GetBarrackPrice())
-            return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF3", {price}));
-    }
+    const int capital = ContinentOf(player->m_nCapital);
+    const int province = order ? order->GetLocation() : 0;
+    CGXUnit* next = mercs->GetNextAvailableArmy();
+    if (capital != kEurope || capital != ContinentOf(province))
+        return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "RAISEMERC_I4", {}));
+    const float cost = next ? CGXMercenaries::GetRaiseCost(next, player) : 0.0f;
+    if (next && cost > player->m_fTreasury)
+        return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "RAISEMERC_I1", {cost}));
+    if (!next)
+        return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "RAISEMERC_I2", {}));
+    const CGXLandUnit* a = next->GetArmy();
+    return const_cast<char*>(FormatLocalised(
+        buffer, sizeof buffer, "RAISEMERC_I3",
+        {a ? Up(a->GetInfantry()) : 0, a ? Up(a->GetCavalry()) : 0, a ? Up(a->GetArtillery()) : 0, cost}));
+}
+
+char* CPurchaseArmyWindow::FacilityRollover()
+{
+    static char buffer[256];
+    const int province = order->GetLocation();
+    CProvince* p = order->GetProvince();
+    const int price = static_cast<int>(player->GetBarrackPrice());
+    if (player->CanBuildImprovement(province, kBarracks))
+        return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_I1", {price}));
+    if (p && p->HasBarrack())
+        return const_cast<char*>(
+            FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF1", {p->GetName() ? p->GetName() : ""}));
+    if (player->m_pTechnology && !player->m_pTechnology->MayBuildConscriptionCenter())
+        return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF2", {}));
+    if (p && !p->IsNational(*player))
+        return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF5", {}));
+    if (p && !p->constructions.IsEmpty())
+        return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF4", {}));
+    if (player->m_fTreasury < player->GetBarrackPrice())
+        return const_cast<char*>(FormatLocalised(buffer, sizeof buffer, "PURCHASEBAR_IF3", {price}));
     return nullptr;
 }
 
@@ -503,23 +552,29 @@ char* CPurchaseArmyWindow::GetDelayedRollover(int x, int y)
 
 // ------------------------------------------------------------------- navy
 
-CPurchaseNavyWindow::CPurchaseNavyWindow(CGXPlayer* owner) : CPurchaseWindow(owner, "GFX/Interface/iw_purchasenavy.bmp")
+namespace {
+
+const CPurchaseKind<CGXNavalUnit> kNavy = {
+    {{&CGXCountry::CanBuildWarships, &CGXCountry::GetAvailableWarships, &CGXCountry::GetWarshipsBuildCost,
+      &CGXNavalUnit::GetWarships, &CGXNavalUnit::SetWarships, 1, "PURCHASEW"},
+     {&CGXCountry::CanBuildGalleys, &CGXCountry::GetAvailableGalleys, &CGXCountry::GetGalleysBuildCost,
+      &CGXNavalUnit::GetGalleys, &CGXNavalUnit::SetGalleys, 1, "PURCHASEG"},
+     {&CGXCountry::CanBuildTransports, &CGXCountry::GetAvailableTransports, &CGXCountry::GetTransportsBuildCost,
+      &CGXNavalUnit::GetTransports, &CGXNavalUnit::SetTransports, 1, "PURCHASET"}},
+    &CGXCountry::CanAffordFleet,
+    &CGXCountry::BuildFleet,
+    "HEAD_NAC",
+    "IWPCOSTNAV",
+    kShipyard,
+    CGXPlayer::kConfirmShipyard,
+};
+
+}  // namespace
+
+CPurchaseNavyWindow::CPurchaseNavyWindow(CGXPlayer* owner)
+    : CPurchaseTroopsWindow(owner, "GFX/Interface/iw_purchasenavy.bmp", kNavy)
 {
     facilityButton = new CGXGenericButton(TextStrings.GetString("BUILDSHIPYARD"), InterfaceFont(kBold), 0);
-}
-
-CPurchaseNavyWindow::~CPurchaseNavyWindow() { DropOrder(order); }
-
-CGXUnit* CPurchaseNavyWindow::Order() const { return order; }
-
-void CPurchaseNavyWindow::InitState()
-{
-    CPurchaseWindow::InitState();
-    order = NewOrder(order);
-    if (player) {
-        CProvince* p = order->GetProvince();
-        player->SetHeader(TextStrings.GetString("HEAD_NAC"), p && p->GetName() ? p->GetName() : "");
-    }
 }
 
 void CPurchaseNavyWindow::SetTroopTypes()
@@ -529,117 +584,9 @@ void CPurchaseNavyWindow::SetTroopTypes()
     columns[2]->SetBitmap("GFX/Interface/reorganisation/transports.bmp");
 }
 
-void CPurchaseNavyWindow::Add(int, int column)
-{
-    if (!order || !player)
-        return;
-    const int province = order->GetLocation();
-    switch (column) {
-    case 0:
-        if (player->CanBuildWarships(province))
-            order->SetWarships(static_cast<float>(Up(order->GetWarships()) + 1));
-        break;
-    case 1:
-        if (player->CanBuildGalleys(province))
-            order->SetGalleys(static_cast<float>(Up(order->GetGalleys()) + 1));
-        break;
-    case 2:
-        if (player->CanBuildTransports(province))
-            order->SetTransports(static_cast<float>(Up(order->GetTransports()) + 1));
-        break;
-    default: break;
-    }
-}
-
-void CPurchaseNavyWindow::Sub(int, int column)
-{
-    if (!order)
-        return;
-    switch (column) {
-    case 0:
-        if (Up(order->GetWarships()) > 0)
-            order->SetWarships(static_cast<float>(Up(order->GetWarships()) - 1));
-        break;
-    case 1:
-        if (Up(order->GetGalleys()) > 0)
-            order->SetGalleys(static_cast<float>(Up(order->GetGalleys()) - 1));
-        break;
-    case 2:
-        if (Up(order->GetTransports()) > 0)
-            order->SetTransports(static_cast<float>(Up(order->GetTransports()) - 1));
-        break;
-    default: break;
-    }
-}
-
-int CPurchaseNavyWindow::Update(CGXEvent* event)
-{
-    if (order && player) {
-        const int province = order->GetLocation();
-        EnableIf(plus[0], player->CanBuildWarships(province) != 0);
-        EnableIf(plus[1], player->CanBuildGalleys(province) != 0);
-        EnableIf(plus[2], player->CanBuildTransports(province) != 0);
-        const int points = order->GetTroopPoints();
-        EnableIf(okButton, player->CanAffordFleet(Ordered(0), Ordered(1), Ordered(2)) && points != 0 &&
-                               player->GetProvincialLimitAlreadyUsed(province) - points <= 0);
-        const int r = UpdateFacilityButton(event, province, kShipyard, CGXPlayer::kConfirmShipyard);
-        if (r != 0)
-            return r;
-    }
-    return CPurchaseWindow::Update(event);
-}
-
-void CPurchaseNavyWindow::HandleButtonPressed(int id)
-{
-    if (id != kButtonOk || !player || !order) {
-        CPurchaseWindow::HandleButtonPressed(id);
-        return;
-    }
-    if (okButton->disabled)
-        return;
-    PlaySoundSlot(kSoundBuild);
-    const DynamicID id2 = CGXDynamicObject::GetUniqueDynamicID();
-    player->BuildFleet(id2, order->GetLocation(), Ordered(0), Ordered(1), Ordered(2), NOID);
-    DropOrder(order);
-    order = nullptr;
-    player->SwitchState(STATE_PROVINCE);
-}
-
-void CPurchaseNavyWindow::ShowUnitAvailable(int y)
-{
-    if (!order || !player)
-        return;
-    const int p = order->GetLocation();
-    const int v[3] = {player->GetAvailableWarships(p), player->GetAvailableGalleys(p), player->GetAvailableTransports(p)};
-    PrintRow(y, v, "%d");
-}
-
-void CPurchaseNavyWindow::ShowUnitCost(int y)
-{
-    if (!player)
-        return;
-    const int v[3] = {player->GetWarshipsBuildCost(), player->GetGalleysBuildCost(), player->GetTransportsBuildCost()};
-    PrintRow(y, v, "%d$");
-}
-
-int CPurchaseNavyWindow::Draw(CGXDrawType type)
-{
-    CPurchaseWindow::Draw(type);
-    PrintCentred(TextStrings.GetString("IWPCOSTNAV"), 124, true);
-    return 0;
-}
-
-char* CPurchaseNavyWindow::GetInstantRollover(int x, int y)
+char* CPurchaseNavyWindow::FacilityRollover()
 {
     static char buffer[256];
-    static const char* const kColumns[3] = {"PURCHASEW", "PURCHASEG", "PURCHASET"};
-    for (int c = 0; c < 3; ++c)
-        if (Contains(columns[c], x, y)) {
-            std::snprintf(buffer, sizeof buffer, "%s", TextStrings.GetString(kColumns[c]));
-            return buffer;
-        }
-    if (!player || !order || !Contains(facilityButton, x, y))
-        return nullptr;
     const int province = order->GetLocation();
     CProvince* p = order->GetProvince();
     const int price = static_cast<int>(player->GetShipyardPrice());

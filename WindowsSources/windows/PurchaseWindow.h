@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
+#include "foundation/GXID.h"
 #include "interface/InformationWindow.h"
 
 class CGXBtn;
+class CGXCountry;
 class CGXCancelButton;
 class CGXGenericButton;
 class CGXLandUnit;
@@ -67,45 +69,85 @@ protected:
     static void DropOrder(CGXUnit* order);
 };
 
-class CPurchaseArmyWindow : public CPurchaseWindow {
+// What tells the army's window from the fleet's: for each of the three
+// kinds of troops, the country's rules and the order's amount; the rest of
+// the two windows is one piece of code.
+template <class Unit>
+struct CPurchaseKind {
+    struct Column {
+        int (CGXCountry::*mayBuild)(int province);
+        int (CGXCountry::*available)(int province);
+        int (CGXCountry::*cost)();
+        float (Unit::*ordered)() const;
+        void (Unit::*order)(float);
+        int step;              // the troops one arrow press adds or takes
+        const char* rollover;  // the text key of the column's picture
+    };
+    Column columns[3];
+    bool (CGXCountry::*mayAfford)(int, int, int);
+    void (CGXCountry::*build)(const DynamicID& id, int province, int, int, int, const CGXID& agent);
+    const char* header;     // the side bar's title while the window is open
+    const char* costTitle;  // the title over the prices
+    int improvement;        // the barracks or the shipyard
+    int confirm;            // the question its button asks
+};
+
+template <class Unit>
+class CPurchaseTroopsWindow : public CPurchaseWindow {
+public:
+    CPurchaseTroopsWindow(CGXPlayer* player, const char* background, const CPurchaseKind<Unit>& kind);
+    ~CPurchaseTroopsWindow() override;
+
+    int Update(CGXEvent* event) override;
+    int Draw(CGXDrawType type) override;
+    void InitState() override;
+    void HandleButtonPressed(int id) override;
+    char* GetInstantRollover(int x, int y) override;
+    void Add(int count, int column) override;
+    void Sub(int count, int column) override;
+    void ShowUnitAvailable(int y) override;
+    void ShowUnitCost(int y) override;
+    CGXUnit* Order() const override;
+
+    Unit* order = nullptr;  // owned
+
+protected:
+    // The rest of a window's update, after the arrows, the OK button and the
+    // facility button: answers non-zero when the event was taken.
+    virtual int UpdateOwn(CGXEvent*, int /*province*/) { return 0; }
+    // A window's own rollover, asked after the columns' and before the
+    // facility button's.
+    virtual char* OwnRollover(int /*x*/, int /*y*/) { return nullptr; }
+    // The facility button's rollover, when the pointer is over it.
+    virtual char* FacilityRollover() { return nullptr; }
+
+    const CPurchaseKind<Unit>& kind;
+};
+
+class CPurchaseArmyWindow : public CPurchaseTroopsWindow<CGXLandUnit> {
 public:
     explicit CPurchaseArmyWindow(CGXPlayer* player);
     ~CPurchaseArmyWindow() override;
 
-    int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override;
-    void InitState() override;
-    void HandleButtonPressed(int id) override;
-    char* GetInstantRollover(int x, int y) override;
     char* GetDelayedRollover(int x, int y) override;
     void SetTroopTypes() override;
-    void Add(int count, int column) override;
-    void Sub(int count, int column) override;
-    void ShowUnitAvailable(int y) override;
-    void ShowUnitCost(int y) override;
-    CGXUnit* Order() const override;
 
     CGXGenericButton* mercenaryButton = nullptr;
-    CGXLandUnit* order = nullptr;  // owned
+
+protected:
+    int UpdateOwn(CGXEvent* event, int province) override;
+    char* OwnRollover(int x, int y) override;
+    char* FacilityRollover() override;
 };
 
-class CPurchaseNavyWindow : public CPurchaseWindow {
+class CPurchaseNavyWindow : public CPurchaseTroopsWindow<CGXNavalUnit> {
 public:
     explicit CPurchaseNavyWindow(CGXPlayer* player);
-    ~CPurchaseNavyWindow() override;
 
-    int Update(CGXEvent* event) override;
-    int Draw(CGXDrawType type) override;
-    void InitState() override;
-    void HandleButtonPressed(int id) override;
-    char* GetInstantRollover(int x, int y) override;
     char* GetDelayedRollover(int x, int y) override;
     void SetTroopTypes() override;
-    void Add(int count, int column) override;
-    void Sub(int count, int column) override;
-    void ShowUnitAvailable(int y) override;
-    void ShowUnitCost(int y) override;
-    CGXUnit* Order() const override;
 
-    CGXNavalUnit* order = nullptr;  // owned
+protected:
+    char* FacilityRollover() override;
 };
