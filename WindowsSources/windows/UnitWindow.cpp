@@ -458,56 +458,44 @@ int CUnitWindow::UpdateReorganise(CGXEvent* event)
         r = top->Update(event);
     if (r == 0)
         r = bottom->Update(event);
+    // An arrow between the units moves one step of a troop type from the
+    // unit it points away from to the other, and repeats while held.
+    auto transfer = [&](CGXBtn* arrow, bool allowed, CGXUnit* from, CGXUnit* to, int type) {
+        EnableIf(arrow, allowed);
+        const int answer = arrow->Update(event);
+        if (arrow->repeatDue && !arrow->disabled && from && to)
+            Transfer(from, to, 1, type);
+        return answer;
+    };
     for (int type = 0; type < 3 && r == 0; ++type) {
-        EnableIf(upArrows[type], bottom->CanTransfer(type));
-        r = upArrows[type]->Update(event);
-        if (upArrows[type]->repeatDue && !upArrows[type]->disabled)
-            if (CGXUnit* from = BottomUnit(); from && TopUnit())
-                Transfer(from, TopUnit(), 1, type);
+        r = transfer(upArrows[type], bottom->CanTransfer(type), BottomUnit(), TopUnit(), type);
+        if (r == 0)
+            r = transfer(downArrows[type], top->CanTransfer(type), TopUnit(), BottomUnit(), type);
+        if (r == 0)
+            r = troopTypes[type]->Update(event);
+    }
+    // The arrows beside each unit show the previous or the next unit of its
+    // place in its stead; the first that is pressed ends the update.
+    struct Step {
+        CGXBtn* arrow;
+        CGXUnit* unit;
+        bool next;
+        void (CUnitWindow::*show)(CGXUnit*);
+    };
+    const Step steps[4] = {{topLeft, t, false, &CUnitWindow::InitTop},
+                           {topRight, t, true, &CUnitWindow::InitTop},
+                           {bottomLeft, b, false, &CUnitWindow::InitNewBottom},
+                           {bottomRight, b, true, &CUnitWindow::InitNewBottom}};
+    for (const Step& step : steps) {
         if (r != 0)
             break;
-        EnableIf(downArrows[type], top->CanTransfer(type));
-        r = downArrows[type]->Update(event);
-        if (downArrows[type]->repeatDue && !downArrows[type]->disabled)
-            if (CGXUnit* from = TopUnit(); from && BottomUnit())
-                Transfer(from, BottomUnit(), 1, type);
-        if (r != 0)
+        CGXUnit* other = step.next ? GetNextUnit(step.unit) : GetPrevUnit(step.unit);
+        EnableIf(step.arrow, other != nullptr);
+        r = step.arrow->Update(event);
+        if (Clicked(step.arrow) && other) {
+            (this->*step.show)(other);
             break;
-        r = troopTypes[type]->Update(event);
-    }
-    if (r == 0) {
-        CGXUnit* previous = GetPrevUnit(t);
-        EnableIf(topLeft, previous != nullptr);
-        r = topLeft->Update(event);
-        if (Clicked(topLeft) && previous) {
-            InitTop(previous);
-            return r;
         }
-    }
-    if (r == 0) {
-        CGXUnit* next = GetNextUnit(t);
-        EnableIf(topRight, next != nullptr);
-        r = topRight->Update(event);
-        if (Clicked(topRight) && next) {
-            InitTop(next);
-            return r;
-        }
-    }
-    if (r == 0) {
-        CGXUnit* previous = GetPrevUnit(b);
-        EnableIf(bottomLeft, previous != nullptr);
-        r = bottomLeft->Update(event);
-        if (Clicked(bottomLeft) && previous) {
-            InitNewBottom(previous);
-            return r;
-        }
-    }
-    if (r == 0) {
-        CGXUnit* next = GetNextUnit(b);
-        EnableIf(bottomRight, next != nullptr);
-        r = bottomRight->Update(event);
-        if (Clicked(bottomRight) && next)
-            InitNewBottom(next);
     }
     return r;
 }
