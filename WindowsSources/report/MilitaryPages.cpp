@@ -123,65 +123,84 @@ float CGXEYRNavyComparisonGraph::GetData(CGXCountry* c)
 
 // ---- Armies and fleets ----------------------------------------------------------------------
 
+namespace {
+
+// The armies' and the fleets' tables differ only in their keys and their
+// three kinds of troops: a name, where the unit stands, and its troops.
+struct UnitTableKeys {
+    const char* name;
+    const char* province;
+    const char* area;
+    const char* region;
+    EYRSymbol symbols[3];
+    int widths[3];
+    const char* rollovers[3];
+};
+
+void AddUnitColumns(CGXTable& table, const UnitTableKeys& keys)
+{
+    table.AddColumn(L(keys.name), 160);
+    table.AddColumn(L(keys.province), 100);
+    table.AddColumn(L(keys.area), 100);
+    table.AddColumn(L(keys.region), 100);
+    for (int k = 0; k < 3; ++k)
+        table.AddColumn(keys.symbols[k], keys.widths[k], L(keys.rollovers[k]));
+}
+
+void AddUnitRow(CGXTable& table, const CGXUnit& u, const float (&troops)[3])
+{
+    CGXTableEntry* row = table.NewRow();
+    row->Add(new CGXStringColumn(u.GetName()));
+    row->Add(new CGXStringColumn(ProvinceName(u.GetLocation())));
+    row->Add(new CGXStringColumn(AreaName(u.GetLocation())));
+    row->Add(new CGXStringColumn(RegionName(u.GetLocation())));
+    for (float t : troops)
+        row->Add(new CGXIntegerColumn(RoundedUp(t)));
+}
+
+}  // namespace
+
 CGXEYRArmyTable::CGXEYRArmyTable() : CGXTable(L("EYRARMIES"), 300)
 {
     pageNumber = 25;
-    AddColumn(L("EYRANAME"), 160);
-    AddColumn(L("EYRAPROV"), 100);
-    AddColumn(L("EYRAAREA"), 100);
-    AddColumn(L("EYRAREGION"), 100);
-    AddColumn(EYRSYMBOL_INFANTRY, 64, L("_EYRSYMBOL_INFANTRY_ROLLOVER_"));
-    AddColumn(EYRSYMBOL_CAVALRY, 64, L("_EYRSYMBOL_CAVALRY_ROLLOVER_"));
-    AddColumn(EYRSYMBOL_ARTILLERY, 32, L("_EYRSYMBOL_ARTILLERY_ROLLOVER_"));
+    AddUnitColumns(*this, {"EYRANAME",
+                           "EYRAPROV",
+                           "EYRAAREA",
+                           "EYRAREGION",
+                           {EYRSYMBOL_INFANTRY, EYRSYMBOL_CAVALRY, EYRSYMBOL_ARTILLERY},
+                           {64, 64, 32},
+                           {"_EYRSYMBOL_INFANTRY_ROLLOVER_", "_EYRSYMBOL_CAVALRY_ROLLOVER_",
+                            "_EYRSYMBOL_ARTILLERY_ROLLOVER_"}});
 }
 
 void CGXEYRArmyTable::Show()
 {
     if (CGXCountry* c = Country())
-        for (CGXUnit* u : c->m_units) {
-            auto* land = dynamic_cast<CGXLandUnit*>(u);
-            if (!u->isLand() || !land)
-                continue;
-            CGXTableEntry* row = NewRow();
-            row->Add(new CGXStringColumn(u->GetName()));
-            row->Add(new CGXStringColumn(ProvinceName(u->GetLocation())));
-            row->Add(new CGXStringColumn(AreaName(u->GetLocation())));
-            row->Add(new CGXStringColumn(RegionName(u->GetLocation())));
-            row->Add(new CGXIntegerColumn(RoundedUp(land->GetInfantry())));
-            row->Add(new CGXIntegerColumn(RoundedUp(land->GetCavalry())));
-            row->Add(new CGXIntegerColumn(RoundedUp(land->GetArtillery())));
-        }
+        for (CGXUnit* u : c->m_units)
+            if (auto* land = dynamic_cast<CGXLandUnit*>(u); u->isLand() && land)
+                AddUnitRow(*this, *u, {land->GetInfantry(), land->GetCavalry(), land->GetArtillery()});
     CGXTable::Show();
 }
 
 CGXEYRNavyTable::CGXEYRNavyTable() : CGXTable(L("EYRFLEETS"), 300)
 {
     pageNumber = 26;
-    AddColumn(L("EYRFNAME"), 160);
-    AddColumn(L("EYRFPROV"), 100);
-    AddColumn(L("EYRFAREA"), 100);
-    AddColumn(L("EYRFREGION"), 100);
-    AddColumn(EYRSYMBOL_WARSHIPS, 64, L("_EYRSYMBOL_WARSHIPS_ROLLOVER_"));
-    AddColumn(EYRSYMBOL_GALLEYS, 64, L("_EYRSYMBOL_GALLEYS_ROLLOVER_"));
-    AddColumn(EYRSYMBOL_TRANSPORTS, 64, L("_EYRSYMBOL_TRANSPORTS_ROLLOVER_"));
+    AddUnitColumns(*this, {"EYRFNAME",
+                           "EYRFPROV",
+                           "EYRFAREA",
+                           "EYRFREGION",
+                           {EYRSYMBOL_WARSHIPS, EYRSYMBOL_GALLEYS, EYRSYMBOL_TRANSPORTS},
+                           {64, 64, 64},
+                           {"_EYRSYMBOL_WARSHIPS_ROLLOVER_", "_EYRSYMBOL_GALLEYS_ROLLOVER_",
+                            "_EYRSYMBOL_TRANSPORTS_ROLLOVER_"}});
 }
 
 void CGXEYRNavyTable::Show()
 {
     if (CGXCountry* c = Country())
-        for (CGXUnit* u : c->m_units) {
-            auto* naval = dynamic_cast<CGXNavalUnit*>(u);
-            if (!u->isNaval() || !naval)
-                continue;
-            CGXTableEntry* row = NewRow();
-            row->Add(new CGXStringColumn(u->GetName()));
-            row->Add(new CGXStringColumn(ProvinceName(u->GetLocation())));
-            row->Add(new CGXStringColumn(AreaName(u->GetLocation())));
-            row->Add(new CGXStringColumn(RegionName(u->GetLocation())));
-            row->Add(new CGXIntegerColumn(RoundedUp(naval->GetWarships())));
-            row->Add(new CGXIntegerColumn(RoundedUp(naval->GetGalleys())));
-            row->Add(new CGXIntegerColumn(RoundedUp(naval->GetTransports())));
-        }
+        for (CGXUnit* u : c->m_units)
+            if (auto* naval = dynamic_cast<CGXNavalUnit*>(u); u->isNaval() && naval)
+                AddUnitRow(*this, *u, {naval->GetWarships(), naval->GetGalleys(), naval->GetTransports()});
     CGXTable::Show();
 }
 
