@@ -13,6 +13,8 @@
 
 #include "foundation/NewText.h"
 #include "foundation/countrydb.h"
+#include "military/LandUnit.h"
+#include "military/NavalUnit.h"
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "report/EndOfYearReport.h"
@@ -391,6 +393,42 @@ TEST_F(PagesInAGame, MilitaryValuesAndSymbols)
         EXPECT_EQ(CGXEYRLeadersTable::RankSymbol(c.rank, c.category), c.symbol) << c.rank << " " << c.category;
     // The losses table always has its six kinds.
     EXPECT_EQ(Rows(28, "ENG").size(), 6u);
+}
+
+TEST_F(PagesInAGame, ArmiesAndFleetsListEachUnitWithItsPlaceAndTroops)
+{
+    // Page 25 lists the country's armies, page 26 its fleets: one row each,
+    // its name, province, area and region, then its three troop kinds
+    // rounded up.
+    CGXCountry* spain = Country("SPA");
+    std::vector<std::vector<std::string>> armies, fleets;
+    for (CGXUnit* u : spain->m_units) {
+        const CProvince* p = CProvince::GetProvince(u->GetLocation());
+        std::vector<std::string> row = {u->GetName(), p->GetName() ? p->GetName() : "",
+                                        CGXAreaDB::GetAreaName(p->area), CGXAreaDB::GetRegionName(p->region)};
+        if (auto* a = dynamic_cast<CGXLandUnit*>(u); a && u->isLand()) {
+            for (float t : {a->GetInfantry(), a->GetCavalry(), a->GetArtillery()})
+                row.push_back(std::to_string(RoundedUp(t)));
+            armies.push_back(row);
+        } else if (auto* f = dynamic_cast<CGXNavalUnit*>(u); f && u->isNaval()) {
+            for (float t : {f->GetWarships(), f->GetGalleys(), f->GetTransports()})
+                row.push_back(std::to_string(RoundedUp(t)));
+            fleets.push_back(row);
+        }
+    }
+    ASSERT_FALSE(armies.empty());
+    ASSERT_FALSE(fleets.empty());
+    auto sorted = [](std::vector<std::vector<std::string>> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    EXPECT_EQ(sorted(Rows(25, "SPA")), sorted(armies));
+    EXPECT_EQ(sorted(Rows(26, "SPA")), sorted(fleets));
+    for (int page : {25, 26}) {
+        auto* table = dynamic_cast<CGXTable*>(Report().GetPage(page));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->GetColumnCount(), 7) << page;
+    }
 }
 
 TEST_F(PagesInAGame, TradeSharesAndIncomePercentages)
