@@ -222,32 +222,9 @@ float CGXLandUnit::GetMaintenanceCost()
     return cost;
 }
 
-void CGXLandUnit::IncrementCountryCounts()
+CGXUnit::TroopCounts CGXLandUnit::GetTroopCounts() const
 {
-    if (!m_pOwner)
-        return;
-    m_pOwner->m_anTotalUnits[kTotalInfantry] += Up(infantry);
-    m_pOwner->m_anTotalUnits[kTotalCavalry] += Up(cavalry);
-    m_pOwner->m_anTotalUnits[kTotalArtillery] += Up(artillery);
-}
-
-void CGXLandUnit::DecrementCountryCounts()
-{
-    if (!m_pOwner)
-        return;
-    int32_t* t = m_pOwner->m_anTotalUnits;
-    t[kTotalInfantry] = std::max(0, t[kTotalInfantry] - Up(infantry));
-    t[kTotalCavalry] = std::max(0, t[kTotalCavalry] - Up(cavalry));
-    t[kTotalArtillery] = std::max(0, t[kTotalArtillery] - Up(artillery));
-}
-
-void CGXLandUnit::AddBuiltCount()
-{
-    if (!m_pOwner)
-        return;
-    m_pOwner->m_anBuiltUnits[kTotalInfantry] += Up(infantry);
-    m_pOwner->m_anBuiltUnits[kTotalCavalry] += Up(cavalry);
-    m_pOwner->m_anBuiltUnits[kTotalArtillery] += Up(artillery);
+    return {{{kTotalInfantry, infantry}, {kTotalCavalry, cavalry}, {kTotalArtillery, artillery}}};
 }
 
 // -------------------------------------------------------------- attrition

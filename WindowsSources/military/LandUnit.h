@@ -58,9 +58,7 @@ public:
     float GetMovementAllotment() const override;
     int GetBuildCost() const override;
     float GetMaintenanceCost() override;
-    void IncrementCountryCounts() override;
-    void DecrementCountryCounts() override;
-    void AddBuiltCount() override;
+    TroopCounts GetTroopCounts() const override;
 
     float GetAttritionValue(CProvince& province) override;
     float GetAttritionValue() override;

@@ -372,32 +372,9 @@ float CGXNavalUnit::GetMaintenanceCost()
     return cost;
 }
 
-void CGXNavalUnit::IncrementCountryCounts()
+CGXUnit::TroopCounts CGXNavalUnit::GetTroopCounts() const
 {
-    if (!m_pOwner)
-        return;
-    m_pOwner->m_anTotalUnits[kTotalWarships] += Up(warships);
-    m_pOwner->m_anTotalUnits[kTotalTransports] += Up(transports);
-    m_pOwner->m_anTotalUnits[kTotalGalleys] += Up(galleys);
-}
-
-void CGXNavalUnit::DecrementCountryCounts()
-{
-    if (!m_pOwner)
-        return;
-    int32_t* t = m_pOwner->m_anTotalUnits;
-    t[kTotalWarships] = std::max(0, t[kTotalWarships] - Up(warships));
-    t[kTotalTransports] = std::max(0, t[kTotalTransports] - Up(transports));
-    t[kTotalGalleys] = std::max(0, t[kTotalGalleys] - Up(galleys));
-}
-
-void CGXNavalUnit::AddBuiltCount()
-{
-    if (!m_pOwner)
-        return;
-    m_pOwner->m_anBuiltUnits[kTotalWarships] += Up(warships);
-    m_pOwner->m_anBuiltUnits[kTotalGalleys] += Up(galleys);
-    m_pOwner->m_anBuiltUnits[kTotalTransports] += Up(transports);
+    return {{{kTotalWarships, warships}, {kTotalGalleys, galleys}, {kTotalTransports, transports}}};
 }
 
 // -------------------------------------------------------------- attrition

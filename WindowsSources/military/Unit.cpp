@@ -1,6 +1,7 @@
 #include "military/Unit.h"
 #include "military/UnitServer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Elements/Logging.h"
@@ -593,3 +594,33 @@ float CGXUnit::GetExploreMoveCostModifier()
     return base + (static_cast<float>(l->movement) * -0.15f + 1.5f);
 }
 
+// -------------------------------------------------------- country counts
+
+namespace {
+int TroopsUp(float v) { return static_cast<int>(std::ceil(v)); }
+}  // namespace
+
+void CGXUnit::IncrementCountryCounts()
+{
+    if (!m_pOwner)
+        return;
+    for (const TroopCount& k : GetTroopCounts().kinds)
+        m_pOwner->m_anTotalUnits[k.slot] += TroopsUp(k.amount);
+}
+
+void CGXUnit::DecrementCountryCounts()
+{
+    if (!m_pOwner)
+        return;
+    int32_t* t = m_pOwner->m_anTotalUnits;
+    for (const TroopCount& k : GetTroopCounts().kinds)
+        t[k.slot] = std::max(0, t[k.slot] - TroopsUp(k.amount));
+}
+
+void CGXUnit::AddBuiltCount()
+{
+    if (!m_pOwner)
+        return;
+    for (const TroopCount& k : GetTroopCounts().kinds)
+        m_pOwner->m_anBuiltUnits[k.slot] += TroopsUp(k.amount);
+}

@@ -238,9 +238,21 @@ public:
     virtual float GetPower() = 0;
     virtual const char* GetAttritionIRO() = 0;
     virtual const char* GetAttritionDRO() = 0;
-    virtual void IncrementCountryCounts() = 0;
-    virtual void DecrementCountryCounts() = 0;
-    virtual void AddBuiltCount() = 0;
+    // The unit's three troop kinds, each with the slot of its country's
+    // unit counts it books to (CGXCountry::kTotalInfantry, ...).
+    struct TroopCount {
+        int slot;
+        float amount;
+    };
+    struct TroopCounts {
+        TroopCount kinds[3];
+    };
+    virtual TroopCounts GetTroopCounts() const = 0;
+    // The country's totals and built counts gain or lose the unit's troops,
+    // each kind rounded up; a total never falls below 0.
+    void IncrementCountryCounts();
+    void DecrementCountryCounts();
+    void AddBuiltCount();
     virtual bool DiscoveryCheck(int province, CRandomGenerator& rand) = 0;
     virtual void DistributeTroops(int n) = 0;
     virtual void PrintInfo(CConsole*) {}
