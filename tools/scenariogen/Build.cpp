@@ -682,10 +682,11 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
     for (Country& c : campaign.countries)
         std::stable_partition(c.holdings.begin(), c.holdings.end(), [](const Holding& h) { return h.home; });
     // The royal dockyard: at the capital when it lies on the sea, else at
-    // the port of its home block nearest it, else at its first port of
-    // grown cities (Seville for an inland court of Castile), for the
-    // larger crowns and for the seafaring ones whatever their size (Lisbon,
-    // Amsterdam, Copenhagen, the arsenals of Venice and Genoa).
+    // the port of its home block nearest it, else at the first port of its
+    // grown cities (an inland court such as Castile's kept its yards on the
+    // coast), for the larger crowns and for the seafaring ones whatever
+    // their size (Lisbon, Amsterdam, Copenhagen, the arsenals of Venice and
+    // Genoa). A dockyard is a colonist a year.
     static const std::set<std::string> kSeafaring = {"POR", "HOL", "DAN", "VEN", "GEN"};
     for (Country& c : campaign.countries) {
         if (c.size < 3 && !kSeafaring.count(c.tag))
