@@ -9,10 +9,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../session/game/GameFixture.h"
 #include "WorldChecks.h"
 #include "foundation/Fatal.h"
+#include "nations/Country.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
@@ -115,6 +117,30 @@ TEST_P(CampaignTable, LoadSaveLoadGivesTheSameText)
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/second.gxg"), 1);
     const std::string second = ReadFile(UserPath("Scenarios/Save Games/second.gxg"));
     EXPECT_EQ(WithoutOptionFile(first), WithoutOptionFile(second));
+}
+
+// The crowns that crossed the oceans in the campaign's centuries open it
+// with more than 1.2 colonists a year, the rate at which a computer
+// country puts colonising before building up after 1480 (Portugal and
+// France had none, England 1.0), and with a royal dockyard at a port of
+// their own.
+TEST_P(CampaignTable, TheColonialPowersOpenWithColonistsToSend)
+{
+    const Campaign& c = GetParam();
+    ASSERT_TRUE(Load(c.file));
+    gEventScheduler.ProcessAll();
+    std::vector<std::string> powers = {"POR", "SPA", "ENG", "FRA"};
+    if (c.startYear >= 1700)
+        powers.insert(powers.end(), {"HOL", "DAN"});
+    for (const std::string& tag : powers) {
+        const CGXCountry* country = nullptr;
+        for (CGXCountry* k : worldchecks::RealCountries())
+            if (tag == k->GetTag())
+                country = k;
+        ASSERT_NE(country, nullptr) << tag << " is not in the campaign";
+        EXPECT_GT(country->GetYearlyColonists(), 1.2f) << tag << ": " << country->GetYearlyColonistsString();
+        EXPECT_GE(country->m_nShipyards, 1) << tag << " has no dockyard";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaigns, CampaignTable, ::testing::ValuesIn(worldchecks::Campaigns()),

@@ -869,8 +869,8 @@ std::string CountryBlock(const std::string& text, const std::string& tag)
 
 // Spain opens the age of discovery in 1419 with a seafaring policy, a
 // personality that settles and the explorers only the campaigns know; the
-// later campaigns keep the colonial file, the table's policy and only the
-// leaders of the tag's own file.
+// later campaigns keep the colonial file, the table's policy a step more
+// naval and only the leaders of the tag's own file.
 struct CrownCase {
     int year;
     const char* personality;
@@ -906,11 +906,11 @@ const CrownCase kCrowns[] = {
      "quality = 5 serfdom = 5 }",
      true},
     {1492, "    ai = \"colonial.ai\"\n",
-     "policy = { aristocracy = 6 centralization = 6 innovative = 4 mercantilism = 6 offensive = 6 land = 5 "
+     "policy = { aristocracy = 6 centralization = 6 innovative = 4 mercantilism = 6 offensive = 6 land = 4 "
      "quality = 5 serfdom = 5 }",
      false},
     {1700, "    ai = \"colonial.ai\"\n",
-     "policy = { aristocracy = 6 centralization = 7 innovative = 4 mercantilism = 6 offensive = 6 land = 5 "
+     "policy = { aristocracy = 6 centralization = 7 innovative = 4 mercantilism = 6 offensive = 6 land = 4 "
      "quality = 5 serfdom = 5 }",
      false},
 };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <set>
+#include <string>
 
 #include "foundation/Random.h"
 #include "scenariogen/Campaign.h"
@@ -657,7 +659,6 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
                                                              "refinery"};
                         h.manufactory = kKinds[(c.tag[0] + c.tag[1] + c.tag[2]) % 5];
                     }
-                    h.shipyard = ps[id].portSeaZone > 0 && c.size >= 3;
                 } else {
                     h.population = static_cast<int>((1000 + rng.Next() % (2000 + 800 * c.size)) * era);
                     h.fortress = c.size >= 4 && rng.Next() % 4 == 0 ? 1 : 0;
@@ -680,6 +681,22 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
     // The home blocks come first in every country's list.
     for (Country& c : campaign.countries)
         std::stable_partition(c.holdings.begin(), c.holdings.end(), [](const Holding& h) { return h.home; });
+    // The royal dockyard: at the capital when it lies on the sea, else at
+    // the port of its home block nearest it, else at the first port of its
+    // grown cities (an inland court such as Castile's kept its yards on the
+    // coast), for the larger crowns and for the seafaring ones whatever
+    // their size (Lisbon, Amsterdam, Copenhagen, the arsenals of Venice and
+    // Genoa). A dockyard is a colonist a year.
+    static const std::set<std::string> kSeafaring = {"POR", "HOL", "DAN", "VEN", "GEN"};
+    for (Country& c : campaign.countries) {
+        if (c.size < 3 && !kSeafaring.count(c.tag))
+            continue;
+        for (Holding& h : c.holdings)
+            if (h.kind == Settlement::City && ps[h.province].portSeaZone > 0) {
+                h.shipyard = true;
+                break;
+            }
+    }
 
     for (Country& c : campaign.countries) {
         c.culture = c.capital ? culture[c.capital] : "none";

@@ -153,8 +153,32 @@ void Policy(const Country& c, int year, const CountryEntry& db, int (&out)[8])
         int slider, value;
     } kOwn[] = {
         // The first crown of the age of discovery: a naval policy, neither
-        // mercantile nor conservative, gives it 1.2 colonists a year.
+        // mercantile nor conservative, gives it 1.2 colonists a year (2.2
+        // with its dockyard).
         {1419, "SPA", 2, 5}, {1419, "SPA", 3, 5}, {1419, "SPA", 5, 2},
+        // The crowns that send Columbus and rule the Indies: more naval than
+        // the table's row, 0.6 a year and 1.6 with the dockyard.
+        {1492, "SPA", 5, 4}, {1700, "SPA", 5, 4},
+        // Henry the Navigator's Portugal and the Portugal of the Indies
+        // route and of Brazil: naval and not mercantile, 0.8 a year and 1.8
+        // with Lisbon's dockyard (the table's row gives none).
+        {1419, "POR", 3, 5}, {1419, "POR", 5, 2}, {1492, "POR", 3, 5}, {1492, "POR", 5, 2},
+        {1700, "POR", 3, 5}, {1700, "POR", 5, 2},
+        // England of the Bristol voyages, of Virginia and of the American
+        // colonies: 0.4 a year and 1.4 with its dockyard (the row's
+        // conservatism gives none).
+        {1419, "ENG", 2, 6}, {1492, "ENG", 2, 6}, {1700, "ENG", 2, 6},
+        // France of the two seas, of New France and the sugar islands:
+        // neither a land power nor mercantile enough to send no one, 0.4 a
+        // year and 1.4 with its dockyard.
+        {1419, "FRA", 3, 5}, {1419, "FRA", 5, 4}, {1492, "FRA", 3, 5}, {1492, "FRA", 5, 4},
+        {1700, "FRA", 3, 5}, {1700, "FRA", 5, 4},
+        // The Dutch Republic of free trade and the free sea: with its
+        // reformed faith and Amsterdam's dockyard 1.6 a year.
+        {1700, "HOL", 3, 3},
+        // Denmark-Norway of the Gold Coast and the Virgin Islands: 1.4 a
+        // year with Copenhagen's dockyard.
+        {1700, "DAN", 3, 5}, {1700, "DAN", 5, 4},
     };
     std::copy(std::begin(db.policy), std::end(db.policy), out);
     for (const auto& p : kOwn)

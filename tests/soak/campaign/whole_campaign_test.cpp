@@ -121,6 +121,7 @@ struct World {
         agents = 0, requests = 0, scheduled = 0;
     std::vector<std::pair<int, std::string>> largest;
     std::set<std::string> inAmericas;  // Old World countries holding land there
+    std::set<int> owned;               // the land provinces with an owner
 };
 
 World Look()
@@ -136,6 +137,7 @@ World Look()
             continue;
         ++w.landOwned;
         ++owned[p->owner];
+        w.owned.insert(id);
         if (p->city && p->city->isColony())
             ++w.colonies;
         if (p->continent == 1 && OldWorld(*p->owner))
@@ -313,8 +315,15 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
     std::printf("%-5s %5s %6s %4s %5s %5s %5s %6s %6s %6s %7s %6s %8s  %s\n", "year", "lands", "owned%", "wars",
                 "allia", "marri", "colon", "armies", "agents", "reqsts", "events", "rss_mb", "days/s",
                 "the ten largest (provinces)");
+    std::set<int> ownedBefore = Look().owned;
     auto line = [&](int year, double daysPerSecond) {
         const World w = Look();
+        // The land owned now that had no owner at the last line: what the
+        // colonists and traders settled.
+        int settled = 0;
+        for (int id : w.owned)
+            settled += ownedBefore.count(id) ? 0 : 1;
+        ownedBefore = w.owned;
         std::string largest;
         for (const auto& [n, tag] : w.largest)
             largest += tag + " " + std::to_string(n) + "  ";
@@ -322,6 +331,11 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
                     100.0 * w.landOwned / std::max(1, w.land), w.wars, w.alliances, w.marriages, w.colonies,
                     w.armies, w.agents, w.requests, w.scheduled, ResidentMegabytes(), daysPerSecond,
                     largest.c_str());
+        std::string americas;
+        for (const std::string& t : w.inAmericas)
+            americas += " " + t;
+        std::printf("  free land settled since the last line %d; Old World countries in the Americas:%s\n", settled,
+                    americas.empty() ? " none" : americas.c_str());
         std::fflush(stdout);
         if (year % 100 == 19)
             std::printf("%s\n", AgentCensus().c_str());
@@ -362,8 +376,8 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
             if (!atStart.count(t))
                 rose.insert(t);
         for (const std::string& t : atStart)
-            if (!tags.count(t))
-                ended.insert(t);
+            if (!tags.count(t) && ended.insert(t).second)
+                std::printf("  %d: %s has ended\n", now.year, t.c_str());
         if (now.year % 10 == 9 || now == last) {
             const double s =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - decade).count();
