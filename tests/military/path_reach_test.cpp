@@ -183,8 +183,12 @@ protected:
         return proven;
     }
 
-    // Every pair finds the route, and at its cost, that the first search
-    // found; answers how many routes were found.
+    // Every pair finds the route that the first search found, step for
+    // step; answers how many routes were found. The route is all a search
+    // answers. The cost it holds for the reached province is not compared
+    // with the route's own sum: a province on the way that finds a cheaper
+    // way after its turn keeps its successors' costs until its next turn,
+    // and the goal may be reached before that (see the case below).
     template <class Policy>
     int CompareWithReference(CGXUnit* unit, const std::vector<std::pair<int, int>>& pairs, const char* what)
     {
@@ -196,11 +200,13 @@ protected:
             const bool found = path.Find(unit, P(a), P(b));
             const std::vector<int> ids = Ids(path);
             routes += found;
-            if (found != expected.found || ids != expected.ids ||
-                (found && RouteCost(path, unit, P(a), ids) != expected.cost)) {
+            if (found != expected.found || ids != expected.ids) {
+                size_t same = 0;
+                while (same < ids.size() && same < expected.ids.size() && ids[same] == expected.ids[same])
+                    ++same;
                 ADD_FAILURE() << what << ": from " << a << " to " << b << " found " << found << " over "
                               << ids.size() << " steps; the first search " << expected.found << " over "
-                              << expected.ids.size();
+                              << expected.ids.size() << "; the routes part after " << same << " steps";
                 return routes;
             }
         }
@@ -262,7 +268,19 @@ TEST_F(PathShortcut, EveryRouteIsTheOneTheFirstSearchFound)
     }
     ASSERT_NE(fleet, nullptr);
 
-    const auto pairs = Pairs(400, 1419);
+    // From 442 to 1521 the Spanish army's way passes 929, which finds a
+    // cheaper way after its turn; the goal is reached before 929's next
+    // turn, so the goal's cost is the older one, above the route's own sum.
+    // The route is still the first search's.
+    {
+        Plain<CGXLandPath> reference;
+        const auto stale = ReferenceSearch::Run(reference, army, P(442), P(1521));
+        ASSERT_TRUE(stale.found);
+        EXPECT_GT(stale.cost, RouteCost(reference, army, P(442), stale.ids))
+            << "the case no longer reaches its goal with a stale cost";
+    }
+    auto pairs = Pairs(400, 1419);
+    pairs.insert(pairs.begin(), {442, 1521});
     int routes = 0;
     for (CGXUnit* unit : {static_cast<CGXUnit*>(nullptr), army}) {
         SCOPED_TRACE(unit ? "with the Spanish army" : "without a unit");
