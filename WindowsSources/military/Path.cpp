@@ -1,6 +1,9 @@
 #include "military/Path.h"
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 #include "foundation/Fatal.h"
 #include "sprites/Terrain.h"
@@ -22,7 +25,9 @@ bool IsSea(const CProvince& p) { return p.terrain == kTerrainSea; }
 // The movement cost of the province's terrain; tiny costs count as 1.
 float TerrainCost(const CProvince& p, float floor)
 {
-    const float c = static_cast<float>(CTerrain::GetMoveCost(p.terrain));
+    // CTerrain::GetMoveCost, here where every step of a search can inline it.
+    const int t = p.terrain;
+    const float c = static_cast<float>(t >= 0 && t < CTerrain::kTypes ? CTerrain::TerrainMoveCost[t] : 1.0);
     return c <= floor ? 1.0f : c;
 }
 
@@ -39,6 +44,142 @@ bool UnitHasAccess(CGXUnit* unit, CProvince& p) { return !unit || unit->HaveAcce
 CGXPathHeap CGXPath::_Heap(CGXPath::kOpenSetSize);
 
 bool CGXPathHeap::HasPriority(CProvince* a, CProvince* b) { return a->pathEstimate < b->pathEstimate; }
+
+void CGXPathHeap::PushOpen(CProvince* x)
+{
+    if (m_count >= m_capacity)
+        _AssertRelease("CHeap::Push: heap full (capacity %d)", static_cast<int>(m_capacity));
+    int32_t i = ++m_count;
+    const float e = x->pathEstimate;
+    while (i > 1 && e < m_array[i / 2]->pathEstimate) {
+        m_array[i] = m_array[i / 2];
+        i /= 2;
+    }
+    m_array[i] = x;
+}
+
+CProvince* CGXPathHeap::PopOpen()
+{
+    if (m_count <= 0)
+        _AssertRelease("CHeap::Pop: heap empty");
+    CProvince* const top = m_array[1];
+    CProvince* const last = m_array[m_count];
+    const int32_t n = --m_count;
+    if (n / 2 == 0) {
+        m_array[1] = last;
+        return top;
+    }
+    const float e = last->pathEstimate;
+    int32_t i = 1;
+    for (;;) {
+        int32_t j = 2 * i;
+        if (j + 1 <= n && m_array[j + 1]->pathEstimate < m_array[j]->pathEstimate)
+            ++j;
+        if (e < m_array[j]->pathEstimate) {
+            m_array[i] = last;
+            return top;
+        }
+        m_array[i] = m_array[j];
+        if (j > n / 2) {
+            m_array[j] = last;
+            return top;
+        }
+        i = j;
+    }
+}
+
+namespace {
+
+// How a search asks its policy: through the virtual functions, which any
+// policy answers ...
+struct AnyPolicy {
+    static constexpr bool kUnit = true;
+    static constexpr bool kSteady = false;
+    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
+    {
+        return p.IsTargetReached(u, to, c);
+    }
+    static bool IsValidTarget(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return p.IsValidTarget(u, to, c, n, a);
+    }
+    static float CalcCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return p.CalcCost(u, c, n, a);
+    }
+    static float EstimateDistCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& to)
+    {
+        return p.EstimateDistCost(u, c, to);
+    }
+    static void NewHead(CGXPath& p, CProvince& c) { p.NewHead(c); }
+};
+
+// ... or, for a policy whose class is exactly P, by P's own functions called
+// directly, so that they inline into the search; without a unit, every test
+// of the unit folds away.
+//
+// The army and fleet policies are steady besides: while a search runs, a
+// step's cost, the estimate from a province and whether a step is allowed
+// (all but its one test that the step does not lead back to the province's
+// predecessor) stay the same. Most provinces leave the open set once; one
+// that the search takes again, after a cheaper way to it was found, lists
+// its allowed steps with their costs on its second turn and takes them from
+// the list on every later one.
+template <class P, bool kWithUnit>
+struct ExactPolicy {
+    static constexpr bool kUnit = kWithUnit;
+    static constexpr bool kSteady = true;
+    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
+    {
+        return static_cast<P&>(p).P::IsTargetReached(u, to, c);
+    }
+    static bool IsValidTarget(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return static_cast<P&>(p).P::IsValidTarget(u, to, c, n, a);
+    }
+    static float CalcCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return static_cast<P&>(p).P::CalcCost(u, c, n, a);
+    }
+    static float EstimateDistCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& to)
+    {
+        return static_cast<P&>(p).P::EstimateDistCost(u, c, to);
+    }
+    static void NewHead(CGXPath& p, CProvince& c) { static_cast<P&>(p).P::NewHead(c); }
+};
+
+// What a steady search has learnt in this search: the allowed steps from
+// each province it has taken from the open set, with their costs, and the
+// estimates from each province it has reached. Entries of earlier searches
+// are told apart by the search's number.
+struct Step {
+    CProvince* to;
+    float cost;
+};
+struct Learnt {
+    static constexpr int kSlots = CGXPath::kOpenSetSize;
+    uint32_t search = 0;
+    uint32_t seenOf[kSlots] = {};      // the search that took the province once
+    uint32_t stepsOf[kSlots] = {};     // the search that listed its steps
+    int32_t first[kSlots] = {};
+    int32_t count[kSlots] = {};
+    uint32_t estimateOf[kSlots] = {};  // the search that made the estimate
+    float estimate[kSlots] = {};
+    std::vector<Step> steps;
+    void Begin()
+    {
+        steps.clear();
+        if (++search == 0) {
+            std::fill(std::begin(seenOf), std::end(seenOf), 0u);
+            std::fill(std::begin(stepsOf), std::end(stepsOf), 0u);
+            std::fill(std::begin(estimateOf), std::end(estimateOf), 0u);
+            search = 1;
+        }
+    }
+};
+Learnt s_learnt;
+
+}  // namespace
 
 CGXPath::~CGXPath() { RemoveAll(); }
 
@@ -73,21 +214,113 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
         }
     } done;
     s_searching = true;
+    // The armies' and fleets' searches, the most frequent, call their rules
+    // directly; a policy of any other class is asked through its virtual
+    // functions. Both take the same steps at the same costs in the same
+    // order.
+    auto as = [&]<class P>() {
+        return unit ? Search<ExactPolicy<P, true>>(unit, from, to) : Search<ExactPolicy<P, false>>(nullptr, from, to);
+    };
+    const std::type_info& type = typeid(*this);
+    if (type == typeid(CGXLandPath))
+        return as.template operator()<CGXLandPath>();
+    if (type == typeid(CGXNavalPath))
+        return as.template operator()<CGXNavalPath>();
+    if (type == typeid(CGXSafeLandPath))
+        return as.template operator()<CGXSafeLandPath>();
+    if (type == typeid(CGXSafeNavalPath))
+        return as.template operator()<CGXSafeNavalPath>();
+    return Search<AnyPolicy>(unit, from, to);
+}
+
+template <class Rules>
+bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
+{
+    CGXUnit* const u = Rules::kUnit ? unit : nullptr;
+    CProvince* const map = CGameMapProvince::Province;
+    Learnt& learnt = s_learnt;
+    if constexpr (Rules::kSteady)
+        learnt.Begin();
+    // A reached map province's estimate, made once a search when the rules
+    // are steady.
+    auto estimate = [&](CProvince& province) {
+        if constexpr (Rules::kSteady) {
+            const int id = province.id;
+            if (learnt.estimateOf[id] != learnt.search) {
+                learnt.estimateOf[id] = learnt.search;
+                learnt.estimate[id] = Rules::EstimateDistCost(*this, u, province, to);
+            }
+            return learnt.estimate[id];
+        } else {
+            return Rules::EstimateDistCost(*this, u, province, to);
+        }
+    };
+    // Takes the step to the neighbour at the cost, when it is the cheapest
+    // way there yet.
+    auto reach = [&](CProvince& current, CProvince& neighbour, const float cost) {
+        if (neighbour.pathEstimate <= kUnvisited || cost < neighbour.pathCost) {
+            Touch(neighbour);
+            neighbour.pathPrevious = &current;
+            Rules::NewHead(*this, neighbour);
+            neighbour.pathCost = cost;
+            neighbour.pathEstimate = cost + estimate(neighbour);
+            if (!(neighbour.pathState & kInOpenSet)) {
+                _Heap.PushOpen(&neighbour);
+                neighbour.pathState |= kInOpenSet;
+            }
+        }
+    };
     Touch(from);
     from.pathPrevious = nullptr;
-    NewHead(from);
+    Rules::NewHead(*this, from);
     from.pathCost = 0.0f;
-    from.pathEstimate = EstimateDistCost(unit, from, to);
+    from.pathEstimate = Rules::EstimateDistCost(*this, u, from, to);
     from.pathState |= kInOpenSet | kStartMark;
-    _Heap.Push(&from);
-    CProvince* const map = CGameMapProvince::Province;
+    _Heap.PushOpen(&from);
     while (!_Heap.IsEmpty()) {
-        CProvince& current = *_Heap.Pop();
+        CProvince& current = *_Heap.PopOpen();
         current.pathState &= ~kInOpenSet;
-        if (IsTargetReached(unit, to, current)) {
+        if (Rules::IsTargetReached(*this, u, to, current)) {
             ConstructPath(current);
             return true;
         }
+        if constexpr (Rules::kSteady) {
+            if (CProvince::IsMapProvince(current.id) && &current == &map[current.id]) {
+                const int id = current.id;
+                if (learnt.seenOf[id] != learnt.search) {
+                    // Most provinces have one turn: it asks the rules as they
+                    // come (below).
+                    learnt.seenOf[id] = learnt.search;
+                    goto ask;
+                }
+                if (learnt.stepsOf[id] != learnt.search) {
+                    // The second turn of the province: its allowed steps,
+                    // asked as if it had no predecessor.
+                    learnt.stepsOf[id] = learnt.search;
+                    learnt.first[id] = static_cast<int32_t>(learnt.steps.size());
+                    CProvince* const previous = current.pathPrevious;
+                    current.pathPrevious = nullptr;
+                    for (int i = 0; i < current.neighborCount; ++i) {
+                        Adjacent& entry = current.neighbors[i];
+                        if (!CProvince::IsMapProvince(entry.id))
+                            continue;
+                        CProvince& neighbour = map[entry.id];
+                        if (&neighbour == &from || !Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
+                            continue;
+                        learnt.steps.push_back({&neighbour, Rules::CalcCost(*this, u, current, neighbour, entry)});
+                    }
+                    current.pathPrevious = previous;
+                    learnt.count[id] = static_cast<int32_t>(learnt.steps.size()) - learnt.first[id];
+                }
+                const Step* step = learnt.steps.data() + learnt.first[id];
+                const Step* const end = step + learnt.count[id];
+                for (; step != end; ++step)
+                    if (step->to != current.pathPrevious)
+                        reach(current, *step->to, current.pathCost + step->cost);
+                continue;
+            }
+        }
+    ask:
         for (int i = 0; i < current.neighborCount; ++i) {
             Adjacent& entry = current.neighbors[i];
             // Only map provinces take part: the open set holds one entry
@@ -100,20 +333,9 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
             // alone carries the start mark.)
             if (&neighbour == &from)
                 continue;
-            if (!IsValidTarget(unit, to, current, neighbour, entry))
+            if (!Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
                 continue;
-            const float cost = current.pathCost + CalcCost(unit, current, neighbour, entry);
-            if (neighbour.pathEstimate <= kUnvisited || cost < neighbour.pathCost) {
-                Touch(neighbour);
-                neighbour.pathPrevious = &current;
-                NewHead(neighbour);
-                neighbour.pathCost = cost;
-                neighbour.pathEstimate = cost + EstimateDistCost(unit, neighbour, to);
-                if (!(neighbour.pathState & kInOpenSet)) {
-                    _Heap.Push(&neighbour);
-                    neighbour.pathState |= kInOpenSet;
-                }
-            }
+            reach(current, neighbour, current.pathCost + Rules::CalcCost(*this, u, current, neighbour, entry));
         }
     }
     return false;

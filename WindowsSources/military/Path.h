@@ -22,10 +22,14 @@ struct Adjacent;
 
 // The open set: a min-heap on the estimated total. An entry whose estimate
 // falls while it is in the heap keeps its place.
-class CGXPathHeap : public CHeap<CProvince*> {
+class CGXPathHeap final : public CHeap<CProvince*> {
 public:
     explicit CGXPathHeap(int32_t capacity) : CHeap<CProvince*>(capacity) {}
     bool HasPriority(CProvince* a, CProvince* b) override;
+    // Push and Pop with the estimates compared in place: the same moves of
+    // the same entries as the heap's own, without a call for each test.
+    void PushOpen(CProvince* province);
+    CProvince* PopOpen();
 };
 
 // The route in travel order: the first province after the start up to the
@@ -112,6 +116,9 @@ protected:
     static constexpr int32_t kTouched = 8;  // listed for the clean-up
 
 private:
+    // The search with the policy's rules asked through Rules (see Path.cpp).
+    template <class Rules>
+    bool Search(CGXUnit* unit, CProvince& from, CProvince& to);
     // Lists a province whose search state the search sets, once.
     static void Touch(CProvince& province);
     // Zeroes the search state of every listed province and empties the

@@ -108,7 +108,7 @@ int CGXCountry::handleProvinceChangeControl(CGXProvEvent* e)
         if (CGXWar* war = m_pDiplomacy->GetWarWith(SlotOf(former))) {
             war->lastBattleDate = Today();
             if (CGXWarScore* row = war->GetMyScore(self)) {
-                uint8_t& score = row->score[SlotOf(former)];
+                CGXScoreByte& score = row->score[SlotOf(former)];
                 if (score > CGXWarScoreDB::kCap)
                     score = CGXWarScoreDB::kCap;
             }

@@ -52,7 +52,7 @@ void ClearScores(CGXWar& war)
 {
     for (CGXWarScoreDB* table : {&war.attackerScore, &war.defenderScore})
         for (CGXWarScore& row : table->row)
-            std::memset(row.score, 0, sizeof row.score);
+            row.Clear();
 }
 
 // A war side under the id the host chose.
@@ -375,7 +375,7 @@ int CGXCountry::handleJoinWar(CGXWarEvent* e)
         CGXAlliance* enemies = side == war->attackers ? war->defenders : war->attackers;
         CGXWarScoreDB& table = side == war->attackers ? war->attackerScore : war->defenderScore;
         if (IsSlot(j)) {
-            std::memset(table.row[j].score, 0, sizeof table.row[j].score);
+            table.row[j].Clear();
             for (CGXWarScore& row : table.row)
                 row.score[j] = 0;
         }

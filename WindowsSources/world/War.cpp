@@ -105,7 +105,7 @@ unsigned TableTotal(const CGXWarScoreDB& table)
     const __m128i tailMask = _mm_slli_si128(_mm_set1_epi8(static_cast<char>(0xFF)), 16 - kTail);
     __m128i wide = zero;
     for (const CGXWarScore& r : table.row) {
-        const uint8_t* row = r.score;
+        const uint8_t* row = r.Bytes();
 #pragma GCC unroll 32
         for (int c = 0; c < kWhole; c += 16)
             wide = _mm_add_epi64(wide, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c)), zero));
@@ -117,7 +117,7 @@ unsigned TableTotal(const CGXWarScoreDB& table)
 #else
     unsigned sum = 0;
     for (const CGXWarScore& r : table.row)
-        sum += RowTotal(r.score);
+        sum += RowTotal(r.Bytes());
     return sum;
 #endif
 }
@@ -128,12 +128,12 @@ unsigned TableTotal(const CGXWarScoreDB& table)
 unsigned SumOfScores(const CGXWarScoreDB& table, CGXCountryID winner, CGXCountryID loser)
 {
     if (winner == 0 && loser == 0)
-        return TableTotal(table);
+        return table.Total();
     const int first = winner != 0 ? winner : 0;
     const int last = winner != 0 ? winner + 1 : CGXWarScore::kSlots;
     unsigned sum = 0;
     for (int r = first; r < last; ++r) {
-        const uint8_t* row = table.row[r].score;
+        const uint8_t* row = table.row[r].Bytes();
         sum += loser != 0 ? row[loser] : RowTotal(row);
     }
     return sum;
@@ -170,6 +170,12 @@ int CGXWarScore::ParseFields(CGXParser& parser)
     return r == -1 ? -1 : 0;
 }
 
+void CGXWarScore::Clear()
+{
+    for (CGXScoreByte& b : score)
+        b = 0;
+}
+
 unsigned CGXWarScore::GetOurTotal() const
 {
     unsigned sum = 0;
@@ -202,6 +208,15 @@ int CGXWarScoreDB::ParseFields(CGXParser& parser)
             return -1;
     }
     return r == -1 ? -1 : 0;
+}
+
+unsigned CGXWarScoreDB::Total() const
+{
+    if (m_totalAt != CGXScoreByte::Writes()) {
+        m_total = TableTotal(*this);
+        m_totalAt = CGXScoreByte::Writes();
+    }
+    return m_total;
 }
 
 void CGXWarScoreDB::SetFrom(int to, int from)

@@ -16,6 +16,30 @@
 
 class CGXParser;
 
+// One battle-point byte. Every write is counted: a table's total, which the
+// ambassadors ask for several times between two battles, is summed again
+// only after some write.
+class CGXScoreByte {
+public:
+    CGXScoreByte() = default;
+    CGXScoreByte(const CGXScoreByte&) = default;
+    operator uint8_t() const { return m_value; }
+    CGXScoreByte& operator=(uint8_t value)
+    {
+        m_value = value;
+        ++s_writes;
+        return *this;
+    }
+    CGXScoreByte& operator=(const CGXScoreByte& other) { return *this = other.m_value; }
+    // The writes to any score byte so far.
+    static uint64_t Writes() { return s_writes; }
+
+private:
+    uint8_t m_value = 0;
+    static inline uint64_t s_writes = 1;
+};
+static_assert(sizeof(CGXScoreByte) == 1, "a row of score bytes is read as plain bytes");
+
 // One row of battle points, one unsigned byte per country id.
 class CGXWarScore : public CLScripter {
 public:
@@ -25,7 +49,11 @@ public:
     void SetScript(CLScript*) override {}
     int ParseFields(CGXParser& parser) override;
     unsigned GetOurTotal() const;
-    uint8_t score[kSlots] = {};
+    // Every point of the row becomes 0.
+    void Clear();
+    // The row as plain bytes.
+    const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(score); }
+    CGXScoreByte score[kSlots];
 };
 
 // The rows of one side of a war: row = a country of the side, column = an
@@ -41,8 +69,15 @@ public:
     // Row `to` becomes a copy of row `from`; then in every row the entry for
     // `to` becomes the entry for `from`, capped at 95.
     void SetFrom(int to, int from);
+    // The points of every row, summed again only when a score byte was
+    // written since the last sum.
+    unsigned Total() const;
     CGXWarScore row[kSlots];
     CGXAlliance* side = nullptr;
+
+private:
+    mutable unsigned m_total = 0;
+    mutable uint64_t m_totalAt = 0;  // the score writes when m_total was summed
 };
 
 // The sum of the war values of the listed provinces whose owner is x (or a

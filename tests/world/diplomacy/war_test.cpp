@@ -287,6 +287,44 @@ TEST_F(WarTest, WholeTablesAddUpEveryByte)
     EXPECT_EQ(war->GetBattleScoreDefender(0, 0), expected);
 }
 
+// A whole table's total is kept between two questions: every way of
+// writing points changes the next answer.
+TEST_F(WarTest, WholeTablesFollowEveryWriteAfterTheyWereSummed)
+{
+    auto plainTotal = [](const CGXWarScoreDB& table) {
+        unsigned sum = 0;
+        for (const CGXWarScore& row : table.row)
+            for (int c = 0; c < CGXWarScore::kSlots; ++c)
+                sum += row.score[c];
+        return sum;
+    };
+    CGXWarScoreDB& table = war->attackerScore;
+    table.row[1].score[2] = 7;
+    table.row[3].score[339] = 9;
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"a byte", [&] { table.row[1].score[4] = 40; }},
+        {"a byte through a reference", [&] {
+             CGXScoreByte& b = table.row[1].score[2];
+             b = b + 1;
+         }},
+        {"a row cleared", [&] { table.row[3].Clear(); }},
+        {"a row copied", [&] { table.row[5] = table.row[1]; }},
+        {"a country's points handed to another", [&] { table.SetFrom(6, 1); }},
+        {"the same value again", [&] { table.row[1].score[4] = 40; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(war->GetBattleScoreAttacker(0, 0), plainTotal(table));
+        c.write();
+        EXPECT_EQ(war->GetBattleScoreAttacker(0, 0), plainTotal(table));
+    }
+    EXPECT_EQ(war->GetBattleScoreAttacker(0, 0), 144u);
+}
+
 TEST_F(WarTest, OccupationIsCappedAtNinetyNineAndOnlyCompleteVictoryGivesHundred)
 {
     war->attackerScore.row[1].score[2] = 95;
