@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "foundation/List.h"
 #include "foundation/NewText.h"
@@ -151,6 +152,20 @@ int CloseAllMessageBoxWindows()
     for (int n = list.GetSize(); n > 0 && list.Update(&closeAll) == 3; --n)
         ++closed;
     return closed;
+}
+
+void CloseGameWindows()
+{
+    if (!gpInterface)
+        return;
+    std::vector<CDrawable*> closing;
+    for (CDrawable* window : gpInterface->windows)
+        if (auto* w = dynamic_cast<CWindow*>(window); !w || !w->held)
+            closing.push_back(window);
+    for (CDrawable* window : closing) {
+        gpInterface->windows.Remove(window);
+        delete window;
+    }
 }
 
 // --- Plain box

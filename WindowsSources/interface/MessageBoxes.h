@@ -55,6 +55,10 @@ void AdoptWaitingWindows(CWindowList& into);
 // Closes every window of the list as the close-all event does (held ones
 // stay); answers how many closed.
 int CloseAllMessageBoxWindows();
+// Deletes the interface root's windows but the held ones (each goes with the
+// object that holds it): a game that ends, or gives way to a loaded one,
+// takes its boxes with it.
+void CloseGameWindows();
 
 // A plain box: a framed text and an OK button; closes itself after seconds.
 class CMessageBox : public CWindow {

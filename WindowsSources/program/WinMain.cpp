@@ -52,6 +52,7 @@
 #include "interface/Input.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceHooks.h"
+#include "interface/MessageBoxes.h"
 #include "interface/MessageInterface.h"
 #include "interface/Window.h"
 #include "sprites/Arrow.h"
@@ -433,23 +434,6 @@ void BuildSession()
     gpGame->m_bGameOver = 0;
     if (!CGXGame::IsMultiPlayer())
         DeleteLoadPicture();
-}
-
-// The windows of a game that ends before the front end shows its page.
-void CloseGameWindows()
-{
-    if (!gpInterface)
-        return;
-    // A held window is closed by the object that holds it (the player's
-    // status-bar frame goes with the player).
-    std::vector<CDrawable*> copy;
-    for (CDrawable* window : gpInterface->windows)
-        if (auto* w = dynamic_cast<CWindow*>(window); !w || !w->held)
-            copy.push_back(window);
-    for (CDrawable* window : copy) {
-        gpInterface->windows.Remove(window);
-        delete window;
-    }
 }
 
 void EndOfGame()

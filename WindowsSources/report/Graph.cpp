@@ -1,5 +1,6 @@
 #include "report/Graph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "graphics/Font.h"
 #include "graphics/Video.h"
 #include "nations/Country.h"
+#include "report/EndOfYearReport.h"
 #include "session/Game.h"
 #include "world/Global.h"
 #include "world/ScenarioInfo.h"
@@ -190,6 +192,23 @@ CPoint CGXGraph::LegendPosition(int i)
     return CPoint(lx, ly);
 }
 
+std::vector<CPoint> CGXGraph::LegendPositions(const std::vector<int>& widths)
+{
+    std::vector<CPoint> at;
+    int lx = kFirstLegendX, ly = kFirstLegendY;
+    for (size_t k = 0; k < widths.size(); ++k) {
+        if (k > 0) {
+            lx += std::max(kLegendStep, widths[k - 1] + kLegendGap);
+            if (lx > kLegendRightEdge || lx + widths[k] > kPageRightEdge) {
+                lx = kFirstLegendX;
+                ly += kLegendRow;
+            }
+        }
+        at.emplace_back(lx, ly);
+    }
+    return at;
+}
+
 std::vector<std::pair<std::string, int>> CGXGraph::HeightLabels()
 {
     static constexpr int kY[5] = {145, 192, 239, 286, 333};
@@ -238,11 +257,15 @@ int CGXGraph::Draw(CGXDrawType type)
     }
     CGXPage::Draw(type);
     const int last = lines.empty() ? 0 : lines.back()->GetCount() - 1;
+    // Long country names would run into the next legend at the fixed step.
+    std::vector<int> widths;
+    for (CGXLine* l : lines)
+        widths.push_back(l->GetTotalWidth());
+    const std::vector<CPoint> at = LegendPositions(widths);
     for (size_t i = 0; i < lines.size(); ++i) {
         lines[i]->originX = kOriginX;
         lines[i]->originY = kOriginY;
-        const CPoint at = LegendPosition(static_cast<int>(i));
-        lines[i]->MoveTo(at.x, at.y);
+        lines[i]->MoveTo(at[i].x, at[i].y);
     }
     const float top = GetTop();
     // Lines that are all 0 lie flat on the axis.
@@ -305,16 +328,19 @@ int CGXGraph::ParseFields(CGXParser& parser)
 
 // ---- Major countries -------------------------------------------------------------------------
 
-bool CGXMajorCountryGraph::IsSelectable(CGXCountryID id)
+bool CGXMajorCountryGraph::IsCompared(CGXCountryID id)
 {
     const CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
-    return header && header->m_Selectable.Contains(id);
+    if (!header || !header->m_Selectable.Contains(id))
+        return false;
+    const CGXCountry* reported = CGXEndOfYearReport::_pCountry;
+    return header->GetNation(id) || header->m_nCount == 0 || (reported && reported->GetCountryID() == id);
 }
 
 CGXMajorCountryGraph::CGXMajorCountryGraph(const char* text) : CGXGraph(text)
 {
     for (CGXCountryID id = 0; id < CGXCountry::kSlots; ++id) {
-        if (!CGXCountry::AtSlot(id) || !IsSelectable(id))
+        if (!CGXCountry::AtSlot(id) || !IsCompared(id))
             continue;
         uint8_t rgb[3] = {};
         CGXCountry::GetCountryColor(id, rgb);
@@ -326,7 +352,7 @@ void CGXMajorCountryGraph::AddAnotherYear()
 {
     for (CGXCountryID id = 0; id < CGXCountry::kSlots; ++id) {
         CGXCountry* c = CGXCountry::AtSlot(id);
-        if (!c || !IsSelectable(id))
+        if (!c || !IsCompared(id))
             continue;
         if (CGXLine* line = FindLine(CCountryDB::IDToTag(id)))
             line->AddEntry(GetData(c));

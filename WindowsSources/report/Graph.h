@@ -80,6 +80,9 @@ class CGXGraph : public CGXPage {
 public:
     static constexpr int kFirstLegendX = 102, kFirstLegendY = 405;
     static constexpr int kLegendStep = 86, kLegendRow = 20, kLegendRightEdge = 600;
+    // A legend wider than the step keeps this much room before the next, and
+    // none reaches past the page's right edge.
+    static constexpr int kLegendGap = 8, kPageRightEdge = 686;
     static constexpr int kOriginX = 105, kOriginY = 377;
     static constexpr int kPlotWidth = 520;
     static constexpr const char* kLabelFont = "GFX/fonts/arial10.bmp";
@@ -107,8 +110,13 @@ public:
     // The greatest maximum of all lines, shown or not, raised to
     // GetMinimumMax.
     float GetTop();
-    // Where legend i stands.
+    // Where legend i stands when every legend fits the step.
     static CPoint LegendPosition(int i);
+    // Where each legend of these total widths stands: 86 pixels after the
+    // one before, or its width and a gap when it is wider; a legend that
+    // would start past x 600 or reach past the page's edge starts the next
+    // row.
+    static std::vector<CPoint> LegendPositions(const std::vector<int>& widths);
     // The five height labels of a drawing, each printed once: (text, y).
     std::vector<std::pair<std::string, int>> HeightLabels();
     // The five year labels: the years the axis names.
@@ -124,8 +132,8 @@ private:
     std::unique_ptr<CSprite> vertical, horizontal;
 };
 
-// One line per country of the scenario's selectable nations, in slot order,
-// in the country's map colour, named by its tag.
+// One line per country compared, in slot order, in the country's map colour,
+// named by its tag.
 class CGXMajorCountryGraph : public CGXGraph {
 public:
     explicit CGXMajorCountryGraph(const char* title);
@@ -139,8 +147,12 @@ public:
     // The country's value of the closing year.
     virtual float GetData(CGXCountry*) { return 0.0f; }
 
-    // Whether the scenario offers the country for play.
-    static bool IsSelectable(CGXCountryID id);
+    // Whether the graph compares the country: the scenario offers it for
+    // play with a shield of its own, or it is the report's country. (A
+    // campaign offers every country with land, a hundred legends that no
+    // page holds; a scenario whose nations have no shields compares them
+    // all.)
+    static bool IsCompared(CGXCountryID id);
 
 private:
     // A new line for the saved line of a country no longer in the world;

@@ -489,6 +489,10 @@ void CGXGame::PollSaveLoad()
                                                                                   : "GFX/load_800.bmp";
         if (gGameHooks.ShowLoadingPicture)
             gGameHooks.ShowLoadingPicture(picture);
+        // News of the game that gives way would stand over the loaded one's
+        // start box and point at a world that is gone.
+        if (gGameHooks.CloseGameBoxes)
+            gGameHooks.CloseGameBoxes();
         Cleanup();
         m_bSaveRequested = 0;
         m_bLoadRequested = 0;

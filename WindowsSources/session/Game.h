@@ -44,6 +44,9 @@ struct CGXGameHooks {
     void (*ResetMessageHistory)() = ::ResetMessageHistory;
     // The deferred load's picture: draw it (by back-buffer width) and present.
     void (*ShowLoadingPicture)(const char* file) = nullptr;
+    // Before a deferred load: the running game's boxes and hints go, while
+    // the player they belong to is still there.
+    void (*CloseGameBoxes)() = nullptr;
     int (*BackBufferWidth)() = nullptr;
 
     // The multiplayer session (CNetwork / CDirectPlay).

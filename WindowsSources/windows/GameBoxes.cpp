@@ -16,6 +16,7 @@
 #include "interface/BoxPictures.h"
 #include "interface/GenericButton.h"
 #include "interface/Interface.h"
+#include "interface/MessageBoxes.h"
 #include "multiplayer/session/DirectPlay.h"
 #include "multiplayer/session/Network.h"
 #include "nations/Country.h"
@@ -26,6 +27,7 @@
 #include "session/MessageHandler.h"
 #include "session/MessageLog.h"
 #include "session/Settings.h"
+#include "sprites/PlayerInfo.h"
 #include "windows/Hints.h"
 #include "windows/Player.h"
 #include "world/Global.h"
@@ -405,5 +407,10 @@ void InstallGameBoxes()
 {
     gGameHooks.OpenStartBox = OpenStartBox;
     gGameHooks.OpenEndBox = OpenEndBox;
+    gGameHooks.CloseGameBoxes = [] {
+        if (gpPlayerInfo)
+            gpPlayerInfo->Clear();
+        CloseGameWindows();
+    };
     CGXPlayer::OpenInfoBox = [](CGXCountryID country, const char* key) -> CWindow* { return OpenInfoBox(country, key); };
 }

@@ -230,18 +230,7 @@ void CGXPlayer::ShowEndOfGame(int winnerSlot, bool surrendered)
         gpVideo->Update();
         gpVideo->Update();
     }
-    if (gpInterface) {
-        // A held window is closed by the object that holds it (the status
-        // bar's frame goes with the player).
-        std::vector<CDrawable*> windows;
-        for (CDrawable* w : gpInterface->windows)
-            if (auto* window = dynamic_cast<CWindow*>(w); !window || !window->held)
-                windows.push_back(w);
-        for (CDrawable* w : windows) {
-            gpInterface->windows.Remove(w);
-            delete w;
-        }
-    }
+    CloseGameWindows();
 }
 
 void CGXPlayer::UpdateRank()

@@ -207,6 +207,21 @@ TEST_F(OptionsTest, AcceptStoresTheChosenRowsWhileBackStoresNothing)
     EXPECT_EQ(Word(CSettings::kWordFogOfWar), 0);
 }
 
+// Every label fits its row before the choice shown beside it: none is cut
+// ("Computer aggressi..." was).
+TEST_F(OptionsTest, EveryRowsLabelIsShownWhole)
+{
+    panel->Init();
+    for (int id : {CFrontendOptions::kDifficulty, CFrontendOptions::kAiAggression, CFrontendOptions::kGameSpeed,
+                   CFrontendOptions::kFogOfWar, CFrontendOptions::kConquerCapital, CFrontendOptions::kMissions,
+                   CFrontendOptions::kBaseVp, CFrontendOptions::kAutosave}) {
+        COptionEntry* row = panel->Row(id);
+        ASSERT_NE(row, nullptr) << id;
+        ASSERT_NE(row->m_pFont, nullptr) << "the rows' font";
+        EXPECT_STREQ(row->GetDisplayText(), row->GetString()) << "row " << id;
+    }
+}
+
 TEST_F(OptionsTest, TheSpeedRowShowsTheWordLessTwoWithinItsFiveChoicesAndStoresTheChoicePlusTwo)
 {
     const struct {

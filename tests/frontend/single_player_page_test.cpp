@@ -332,7 +332,7 @@ TEST_F(SinglePlayerTest, ChangedOptionsAndVictoryConditionsAreLoggedInTheirOrder
     ChooseOption(CFrontendOptions::kAiAggression, 4);
     ClickOn(page->m_pButtons[CFrontEndSinglePlayer::kAccept]);
     EXPECT_EQ(page->m_bOptionsOpen, 0);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Computer aggressiveness is now Warlike.",
+    EXPECT_EQ(Log(), (std::vector<std::string>{"AI aggression is now Warlike.",
                                                "Difficulty is now Very hard.", "Fog of war is now Off."}));
 
     // Supremacy with neither points nor missions counted: base victory

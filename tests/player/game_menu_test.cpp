@@ -123,8 +123,9 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoaded)
     ASSERT_TRUE(session.WaitUntil([](const Picture& p) { return StatusBarShown(p); }, kStartLimit))
         << "the loaded game's screen";
 
-    // The loaded game opens with its start box, the hint box and the news
-    // its start brings, one over the other.
+    // The loaded game opens with its start box alone: the boxes of the game
+    // that gave way to it (its hint box) went with it.
+    EXPECT_TRUE(session.ExpectGolden("spain_loaded", {kDate})) << "the loaded game's start box";
     ASSERT_TRUE(session.Quit());
 }
 

@@ -24,7 +24,17 @@ constexpr int kEconomyY = 522 + 28;
 constexpr int kPagesToTable = 8;
 constexpr int kSecondColumnX = 260;
 constexpr int kHeaderY = 123;
+// The military chapter's button: its first page lists the leaders, the
+// next compares the armies of the selectable countries.
+constexpr int kMilitaryX = 398 + 30;
+constexpr int kMilitaryY = 522 + 28;
 constexpr Rect kDate{440, 4, 590, 26};
+// The single-player page: the 1419 campaign's row (the first of the
+// scenario list) and its first shield (the biggest country's).
+constexpr int kCampaignRowX = 60;
+constexpr int kCampaignRowY = 110 + 7;
+constexpr int kFirstShieldX = 206 + 6;
+constexpr int kFirstShieldY = 27 + 7;
 
 TEST(ReportBook, OpenTurnToTheProvinceValuesAndSortByAHeaderClick)
 {
@@ -52,6 +62,50 @@ TEST(ReportBook, OpenTurnToTheProvinceValuesAndSortByAHeaderClick)
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     EXPECT_TRUE(session.ExpectGolden("report_province_values_sorted", {kDate}))
         << "the rows sorted by the second column, its header pressed";
+
+    before = session.Screenshot();
+    ASSERT_TRUE(session.Click(kMilitaryX, kMilitaryY));
+    ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    ASSERT_TRUE(session.WaitForChange(before, &after)) << "the military chapter's first page";
+    EXPECT_TRUE(session.ExpectGolden("report_leaders", {kDate})) << "Spain's leaders with their armies";
+    before = after;
+    ASSERT_TRUE(session.Key("Right"));
+    ASSERT_TRUE(session.WaitForChange(before, &after)) << "the army sizes";
+    EXPECT_TRUE(session.ExpectGolden("report_army_sizes", {kDate}))
+        << "the army sizes of the selectable countries, each legend apart";
+    EXPECT_TRUE(session.Quit());
+}
+
+// The 1419 campaign offers every country with land: its army sizes compare
+// them all, each legend apart from the next, all of them on the page.
+TEST(ReportBook, TheCampaignsArmySizesShowEveryCountrysLegendApart)
+{
+    PlayerSession session;
+    ASSERT_TRUE(session.Start(512, 300));
+    ASSERT_TRUE(session.ExpectGolden("main_menu", kStartLimit)) << "the main menu";
+    ASSERT_TRUE(session.Key("s"));
+    ASSERT_TRUE(session.ExpectGolden("single_player")) << "the single-player page with nothing chosen";
+    Picture before = session.Screenshot();
+    Picture after;
+    ASSERT_TRUE(session.Click(kCampaignRowX, kCampaignRowY));
+    ASSERT_TRUE(session.MoveMouse(512, 300));
+    ASSERT_TRUE(session.WaitForChange(before, &after)) << "the campaign's shields";
+    ASSERT_TRUE(session.Click(kFirstShieldX, kFirstShieldY));
+    ASSERT_TRUE(session.StartTheChosenGame(kRestX, kRestY));
+    ASSERT_TRUE(session.PauseTheStartedGame(kRestX, kRestY));
+
+    ASSERT_TRUE(session.Click(kReportX, kReportY));
+    ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    ASSERT_TRUE(session.WaitForChange(after, &after)) << "the book";
+    before = after;
+    ASSERT_TRUE(session.Click(kMilitaryX, kMilitaryY));
+    ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
+    ASSERT_TRUE(session.WaitForChange(before, &after)) << "the leaders";
+    before = after;
+    ASSERT_TRUE(session.Key("Right"));
+    ASSERT_TRUE(session.WaitForChange(before, &after)) << "the army sizes";
+    EXPECT_TRUE(session.ExpectGolden("campaign_army_sizes", {kDate}))
+        << "the army sizes of the campaign's countries, each legend apart";
     EXPECT_TRUE(session.Quit());
 }
 

@@ -27,6 +27,8 @@
 #include "world/Monarch.h"
 #include "world/Province.h"
 #include "world/Technology.h"
+#include "world/Global.h"
+#include "world/ScenarioInfo.h"
 
 namespace {
 
@@ -429,6 +431,30 @@ TEST_F(PagesInAGame, ArmiesAndFleetsListEachUnitWithItsPlaceAndTroops)
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->GetColumnCount(), 7) << page;
     }
+// A campaign offers every country with land; its graphs compare the
+// countries with shields, and the report's own country whatever it is.
+TEST_F(PagesInAGame, TheGraphsCompareTheShieldedCountriesAndTheReportsOwn)
+{
+    CGXScenarioInformation* header = gGlobal.m_pScenarioInfo;
+    ASSERT_NE(header, nullptr);
+    const CGXCountryID portugal = CCountryDB::TagToID("POR");
+    ASSERT_TRUE(header->m_Selectable.Contains(portugal));
+    // Portugal offered for play without a shield of its own.
+    CGXSelectableNation* shield = header->m_pNations[portugal];
+    ASSERT_NE(shield, nullptr);
+    header->m_pNations[portugal] = nullptr;
+    auto tags = [](const CGXGraph& graph) {
+        std::vector<std::string> out;
+        for (CGXLine* l : graph.GetLines())
+            out.push_back(l->GetName());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    CGXEndOfYearReport::_pCountry = Country("SPA");
+    EXPECT_EQ(tags(CGXEYRArmyComparisonGraph()), (std::vector<std::string>{"ENG", "FRA", "SPA"}));
+    CGXEndOfYearReport::_pCountry = Country("POR");
+    EXPECT_EQ(tags(CGXEYRArmyComparisonGraph()), (std::vector<std::string>{"ENG", "FRA", "POR", "SPA"}));
+    header->m_pNations[portugal] = shield;
 }
 
 TEST_F(PagesInAGame, TradeSharesAndIncomePercentages)

@@ -37,11 +37,15 @@ TEST(GraphLine, ValuesAreClampedAndALineHoldsEveryYearOfAGame)
 
 class FixedGraph : public CGXGraph {
 public:
-    explicit FixedGraph(std::vector<std::vector<float>> values) : CGXGraph("fixed")
+    // Lines named LINE0, LINE1, ... unless names are given.
+    explicit FixedGraph(std::vector<std::vector<float>> values, std::vector<std::string> names = {})
+        : CGXGraph("fixed")
     {
         int n = 0;
         for (const auto& v : values) {
-            auto* line = new CGXLine(static_cast<unsigned short>(0xF800 >> n), ("LINE" + std::to_string(n++)).c_str());
+            const std::string name = static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)]
+                                                                             : "LINE" + std::to_string(n);
+            auto* line = new CGXLine(static_cast<unsigned short>(0xF800 >> n++), name.c_str());
             for (float x : v)
                 line->AddEntry(x);
             AddLine(line);
@@ -79,13 +83,46 @@ TEST_F(Graphs, AGraphWithoutLinesStartsIn1419AndOneValueDrawsNoSegment)
     EXPECT_EQ(graph.Draw(0), 0);
 }
 
+TEST_F(Graphs, LongLegendsStandApartAndWithinThePage)
+{
+    // Names that fit the step keep it: six to a row.
+    const std::vector<CPoint> grid = CGXGraph::LegendPositions(std::vector<int>(7, 70));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(grid[static_cast<size_t>(i)], CGXGraph::LegendPosition(i)) << i;
+    // A wider legend keeps its width and a gap before the next, and one that
+    // would pass the page's right edge starts the next row.
+    struct Case {
+        std::vector<int> widths;
+        std::vector<CPoint> at;
+    } const cases[] = {
+        {{120, 50, 50}, {{102, 405}, {230, 405}, {316, 405}}},
+        {{70, 70, 70, 70, 70, 140}, {{102, 405}, {188, 405}, {274, 405}, {360, 405}, {446, 405}, {532, 405}}},
+        {{70, 70, 70, 70, 70, 70, 160, 100},
+         {{102, 405}, {188, 405}, {274, 405}, {360, 405}, {446, 405}, {532, 405}, {102, 425}, {270, 425}}},
+        {{300, 300, 200}, {{102, 405}, {102, 425}, {410, 425}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<CPoint> at = CGXGraph::LegendPositions(c.widths);
+        ASSERT_EQ(at.size(), c.at.size());
+        for (size_t i = 0; i < at.size(); ++i) {
+            EXPECT_EQ(at[i].x, c.at[i].x) << c.widths.size() << " legends, legend " << i;
+            EXPECT_EQ(at[i].y, c.at[i].y) << c.widths.size() << " legends, legend " << i;
+            EXPECT_LE(at[i].x + c.widths[i], CGXGraph::kPageRightEdge) << i;
+            if (i > 0 && at[i].y == at[i - 1].y)
+                EXPECT_GE(at[i].x, at[i - 1].x + c.widths[i - 1]) << "legend " << i << " over the one before";
+        }
+    }
+}
+
 TEST_F(Graphs, LegendsStandSixToARowAndAClickHidesItsLine)
 {
     EXPECT_EQ(CGXGraph::LegendPosition(0).x, 102);
     EXPECT_EQ(CGXGraph::LegendPosition(5).x, 532);
     EXPECT_EQ(CGXGraph::LegendPosition(6).x, 102);  // the seventh starts the next row
     EXPECT_EQ(CGXGraph::LegendPosition(6).y, 425);
-    FixedGraph graph({{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}});
+    // Countries whose names fit the step.
+    FixedGraph graph({{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}, {13, 14}},
+                     {"ENG", "FRA", "POR", "SPA", "VEN", "SWE", "POL"});
     graph.Draw(0);  // places the legends
     CGXLine* seventh = graph.GetLines()[6];
     EXPECT_EQ(seventh->GetPosition().x, 102);

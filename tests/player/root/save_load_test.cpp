@@ -83,6 +83,15 @@ Box* Shown()
     return nullptr;
 }
 
+// The news and plain boxes standing (the start box is a box of its own).
+int NewsBoxes()
+{
+    int n = 0;
+    for (CDrawable* d : MessageBoxWindows())
+        n += dynamic_cast<CMessageBox*>(d) || dynamic_cast<CNiceMsgBoxBase*>(d);
+    return n;
+}
+
 TEST(SaveAndLoadThroughTheRoot, SpainsGameLoadsAsThePlayerSawItWhenSaving)
 {
     harness::GameOptions options;
@@ -102,6 +111,9 @@ TEST(SaveAndLoadThroughTheRoot, SpainsGameLoadsAsThePlayerSawItWhenSaving)
         ASSERT_TRUE(game.Frames(5));
     ASSERT_GT(gpTimer->GetDate().GetDayOrdinal(), start.GetDayOrdinal()) << "no day passed";
 
+    // A box of the running game, standing when the load is asked.
+    new CMessageBox("News of the game before", 666);
+    ASSERT_GT(NewsBoxes(), 0);
     ASSERT_TRUE(gpGame->RequestSave("Scenarios/Save Games/harness.gxg"));
     ASSERT_TRUE(game.Frames(1));
     ASSERT_EQ(gpGame->m_nLastSaveResult, 1);
@@ -117,6 +129,9 @@ TEST(SaveAndLoadThroughTheRoot, SpainsGameLoadsAsThePlayerSawItWhenSaving)
     auto* startBox = Shown<CStartupBox>();
     ASSERT_NE(startBox, nullptr);
     ASSERT_FALSE(startBox->Part(0).empty());
+    // The boxes of the game that gave way went with it (before, its news
+    // stood over the loaded game's start box).
+    EXPECT_EQ(NewsBoxes(), 0);
     EXPECT_EQ(startBox->Part(0).front(), TextStrings.GetString("RESUMEDGAME_HEADER"));
     game.Type('\r');
     ASSERT_TRUE(game.Frames(3));

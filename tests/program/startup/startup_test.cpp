@@ -185,6 +185,7 @@ const Install kInstalls[] = {
     // The game's boxes: the start box of a new game, the end box at its end.
     HOOK(StartUp, gGameHooks.OpenStartBox),
     HOOK(StartUp, gGameHooks.OpenEndBox),
+    HOOK(StartUp, gGameHooks.CloseGameBoxes),
     HOOK(Game, gGameHooks.ReadReligionTable),
     HOOK(Game, gGameHooks.InitOwnerAreas),
     HOOK(Game, gGameHooks.CleanupOwnerAreas),
