@@ -431,6 +431,8 @@ TEST_F(PagesInAGame, ArmiesAndFleetsListEachUnitWithItsPlaceAndTroops)
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->GetColumnCount(), 7) << page;
     }
+}
+
 // A campaign offers every country with land; its graphs compare the
 // countries with shields, and the report's own country whatever it is.
 TEST_F(PagesInAGame, TheGraphsCompareTheShieldedCountriesAndTheReportsOwn)
