@@ -49,9 +49,10 @@ test: deps
 	@bash scripts/check-layers.sh
 	$(DEBUG_CONFIGURE)
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
-	@# A short run of every fuzz target keeps them working and lets CI see them;
-	@# ctest goes last so that its summary closes the output.
-	@bash scripts/run-fuzz.sh $(DEBUG_DIR)/bin 3
+	@# A short run of every fuzz target keeps them working and lets CI see them:
+	@# each replays its whole seed corpus, then mutates for a second (make fuzz
+	@# fuzzes for longer). ctest goes last so that its summary closes the output.
+	@bash scripts/run-fuzz.sh $(DEBUG_DIR)/bin 1
 	@$(MAKE) --no-print-directory tsan TSAN_DATA="$(CURDIR)/$(DEBUG_DIR)/bin/GXII Data Files"
 	cd $(DEBUG_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
