@@ -15,13 +15,16 @@ PROGRAM     := $(RUN_DIR)/bin/vastmark-tolvane-2
 # with the fuzz targets beside the tests, so the libraries compile once for
 # both. Line tables are all the debug information the sanitizers' reports
 # need; they compile several times faster than full debug information.
+# The test programs are compiled without their precompiled header, which
+# names this tree's absolute paths: so the compiler cache serves a fresh
+# clone's test files as well as the libraries' (CMakeLists.txt, VT2_TEST_PCH).
 # A tree that an older make test configured with gcc is made anew.
 DEBUG_CONFIGURE := if [ -f $(DEBUG_DIR)/CMakeCache.txt ] && \
     ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' $(DEBUG_DIR)/CMakeCache.txt; then rm -rf $(DEBUG_DIR); fi; \
   cmake -S . -B $(DEBUG_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-  -DVT2_SANITIZE=ON -DVT2_FUZZ=ON -DVT2_POS_EDITOR=ON
+  -DVT2_SANITIZE=ON -DVT2_FUZZ=ON -DVT2_POS_EDITOR=ON -DVT2_TEST_PCH=OFF
 
 .PHONY: all deps run build test tsan bench soak fuzz clean
 
@@ -46,9 +49,10 @@ test: deps
 	@bash scripts/check-layers.sh
 	$(DEBUG_CONFIGURE)
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
-	@# A short run of every fuzz target keeps them working and lets CI see them;
-	@# ctest goes last so that its summary closes the output.
-	@bash scripts/run-fuzz.sh $(DEBUG_DIR)/bin 3
+	@# A short run of every fuzz target keeps them working and lets CI see them:
+	@# each replays its whole seed corpus, then mutates for a second (make fuzz
+	@# fuzzes for longer). ctest goes last so that its summary closes the output.
+	@bash scripts/run-fuzz.sh $(DEBUG_DIR)/bin 1
 	@$(MAKE) --no-print-directory tsan TSAN_DATA="$(CURDIR)/$(DEBUG_DIR)/bin/GXII Data Files"
 	cd $(DEBUG_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
 

@@ -130,7 +130,7 @@ function(vt2_test name)
   # every test file parses first, are precompiled once for all test programs
   # (they are most of a test file's parsing). Only clang takes one header
   # for programs whose definitions differ; gcc would refuse it.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND VT2_TEST_PCH)
     if(NOT TARGET vt2_test_pch)
       set(pch_source ${CMAKE_BINARY_DIR}/vt2_test_pch.cpp)
       if(NOT EXISTS ${pch_source})
@@ -143,9 +143,9 @@ function(vt2_test name)
     endif()
     target_precompile_headers(${name} REUSE_FROM vt2_test_pch)
   endif()
-  target_compile_definitions(${name} PRIVATE
-    VT2_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    VT2_DATA_DIR="${VT2_DATA_DIR}")
+  vt2_use_test_paths(${name})
+  file(RELATIVE_PATH source_subdir ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE VT2_TEST_SOURCE_SUBDIR="${source_subdir}")
   add_dependencies(${name} gamedata)
   set(home ${CMAKE_BINARY_DIR}/testhome/${name})
   file(MAKE_DIRECTORY ${home} ${home}/tmp)
@@ -203,3 +203,27 @@ include([==[${suites_file}]==] OPTIONAL)
 endfunction()
 
 set(VT2_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
+
+# vt2_use_test_paths(<target>)
+#   The test program or harness finds the trees' folders through
+#   tests/paths/TestPaths.h, which it reads first: VT2_TEST_SOURCE_DIR,
+#   VT2_DATA_DIR (the data folder) and VT2_PROGRAM_PATH (with
+#   VT2_PROGRAM_SUBPATH set). No absolute path reaches its compile lines, so
+#   every clone compiles it to the same objects and the compiler cache serves
+#   a fresh clone; only vt2_test_paths, one small file, names the roots.
+function(vt2_use_test_paths target)
+  if(NOT TARGET vt2_test_paths)
+    set(roots ${CMAKE_BINARY_DIR}/vt2_test_roots.cpp)
+    file(CONFIGURE OUTPUT ${roots} CONTENT
+"// The roots of the trees, for tests/paths/TestPaths.cpp (written by CMake).
+extern const char kVt2TestSourceRoot[] = \"@CMAKE_SOURCE_DIR@\";
+extern const char kVt2TestBuildRoot[] = \"@CMAKE_BINARY_DIR@\";
+" @ONLY)
+    add_library(vt2_test_paths STATIC ${CMAKE_SOURCE_DIR}/tests/paths/TestPaths.cpp ${roots})
+    target_include_directories(vt2_test_paths PUBLIC ${CMAKE_SOURCE_DIR}/tests/paths)
+  endif()
+  file(RELATIVE_PATH data_subdir ${CMAKE_BINARY_DIR} ${VT2_DATA_DIR})
+  target_link_libraries(${target} PRIVATE vt2_test_paths)
+  target_compile_options(${target} PRIVATE "SHELL:-include TestPaths.h")
+  target_compile_definitions(${target} PRIVATE VT2_DATA_SUBDIR="${data_subdir}")
+endfunction()

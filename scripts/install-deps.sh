@@ -13,6 +13,7 @@ PACKAGES=(
   # The songs of the data folder are encoded at data-build time.
   libmp3lame-dev
   clang libclang-rt-14-dev
+  lld  # links the test trees' programs (make test, make tsan)
   llvm  # llvm-symbolizer: the sanitizers' reports name file and line
   libfreetype-dev fonts-dejavu-core
   # The player tests (tests/player): a private X display, real input, and

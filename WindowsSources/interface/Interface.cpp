@@ -62,6 +62,12 @@ CGXBtn* PauseButton()
     return gpPlayer->buttonDB->buttons[BUTTON_PAUSE];
 }
 
+// The side bar's strip below the information windows: its first row, and
+// the draw pass and priority it is painted in.
+constexpr int kSideBandTop = 103 + 336;
+constexpr CGXDrawType kSideBandPass = 1;
+constexpr int kSideBandPriority = 1200;
+
 int InputHook(CGXEvent* event)
 {
     return gpInterface ? gpInterface->HandleInput(static_cast<CGXInputEvent*>(event)) : 0;
@@ -111,6 +117,9 @@ CInterface::CInterface()
         gpDisplayList->Add(this, 2000, CGXDrawType(0));
         gpDisplayList->Add(this, 2200, CGXDrawType(4));
         gpDisplayList->Add(this, 2500, CGXDrawType(2));
+        // Before the player's information window (1250), which may reach
+        // into the strip (the unit windows' Back button).
+        gpDisplayList->Add(this, kSideBandPriority, kSideBandPass);
     }
     CWindow::ClearSBuffer();
     InitCursors();
@@ -192,6 +201,19 @@ void CInterface::DeleteInputable(CInputable* object)
 {
     RemoveInputable(object);
     delete object;
+}
+
+void CInterface::DrawSideBand()
+{
+    // Nothing else paints these rows: without this they kept whatever an
+    // earlier frame left there (the loading picture, or a button's pressed
+    // frame seen through the round buttons' corners), so that one game state
+    // showed differently after another history.
+    if (!sideFill)
+        return;
+    sideFill->SetDestinationImage(pBackBuffer);
+    sideFill->MoveTo(0, kSideBandTop);
+    sideFill->Draw(kDrawPassMap);
 }
 
 void CInterface::DrawBackground()
@@ -398,6 +420,11 @@ int CInterface::Update(CGXEvent* event)
 
 int CInterface::Draw(CGXDrawType type)
 {
+    if (type == kSideBandPass) {
+        if (CGXGame::InGame())
+            DrawSideBand();
+        return 0;
+    }
     if (!CGXGame::InGame()) {
         CWindow::ClearSBuffer();
         windows.DrawFrontToBack(type);

@@ -64,6 +64,10 @@ public:
     void RemoveInputable(CInputable* object);
     void DeleteInputable(CInputable* object);
     void DrawBackground();
+    // The side bar's strip between the information windows (224 x 336 from
+    // (0, 103)) and the side-bar bottom (447): the wood of the side bar's
+    // fill, in every frame of a game.
+    void DrawSideBand();
 
     bool IsWindowAt(int x, int y);
     int GetButtonIDAt(int x, int y);

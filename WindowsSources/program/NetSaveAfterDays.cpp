@@ -29,6 +29,7 @@ constexpr int kTopSpeed = 7;
 bool gStarted = false;
 bool gSaved = false;
 int gFirstDay = 0;
+int gLoggedDay = 0;
 
 int DayNumber(const CDate& d) { return (d.year * 12 + d.month) * 30 + d.day; }
 
@@ -124,6 +125,13 @@ void GameStep()
     }
     PressBegin();
     const int days = DayNumber(gpTimer->GetDate()) - gFirstDay;
+    // Each game day reached, once: a test waiting for the save tells a slow
+    // machine (the days still come) from a stuck one (they stopped).
+    if (days > gLoggedDay && days <= Days()) {
+        gLoggedDay = days;
+        const CDate& d = gpTimer->GetDate();
+        std::fprintf(stderr, "netgame: day %d of %d at %d.%d.%d\n", days, Days(), d.year, d.month, d.day);
+    }
     if (days < Days())
         return;
     // The host's clock stays stopped from here on, also after its save

@@ -5,7 +5,8 @@
 // due by then is processed, it writes the game to
 // "Scenarios/save games/netsave.gxg" (the host stops its clock there for
 // good, so that no machine passes that date) and logs "netsave: day N at
-// <date>, <file> written". A joining machine with VT2_NET_SAVE_GO set saves
+// <date>, <file> written"; on the way it logs "netgame: day D of N at <date>"
+// for each game day D it reaches. A joining machine with VT2_NET_SAVE_GO set saves
 // only once the file it names exists (its test writes it after the host has
 // saved, so the host's last events are on their way). The test that set
 // these compares the machines' saved games and ends the programs. The host's

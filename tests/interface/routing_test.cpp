@@ -282,11 +282,14 @@ TEST_F(Routing, HooksReachTheRootAndTheDisplayList)
     delete e;
     EXPECT_EQ(gVisited.front(), "inputable");
     EXPECT_TRUE(gpDisplayList->Contains(root));
-    int entries = 0;
+    // Its passes: the side bar's strip below the information window (1,
+    // before the player's window at 1250), the background (0), the buttons
+    // (4) and the windows (2).
+    std::vector<std::pair<int, int>> entries;
     for (CDrawEntry* d : *gpDisplayList)
         if (d->drawable == root)
-            ++entries;
-    EXPECT_EQ(entries, 3);
+            entries.push_back({d->type, d->priority});
+    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{1, 1200}, {0, 2000}, {4, 2200}, {2, 2500}}));
     // The map enters with its four passes when a game starts.
     class Map : public CDrawable {
     } map;

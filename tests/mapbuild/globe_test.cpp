@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kGeo = VT2_TEST_SOURCE_DIR "/../../data/geo";
+const std::string kGeo = std::string(VT2_TEST_SOURCE_DIR) + "/../../data/geo";
 
 TEST(TopoJson, ArcsAreDeltaDecodedJoinedAndWalkedBackwards)
 {

@@ -712,6 +712,79 @@ int PlayerSession::Count(const std::string& line) const
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// The last line of `text` that holds `part`, for a failure's message.
+std::string LastLineWith(const std::string& text, const std::string& part)
+{
+    const size_t at = text.rfind(part);
+    if (at == std::string::npos)
+        return "none";
+    const size_t begin = text.rfind('\n', at);
+    const size_t from = begin == std::string::npos ? 0 : begin + 1;
+    return text.substr(from, text.find('\n', at) - from);
+}
+
+}  // namespace
+
+::testing::AssertionResult WaitWhileProgressing(const std::function<std::string()>& output,
+                                                const std::function<bool()>& running, const std::string& line,
+                                                const std::string& progress, ProgressLimits limits,
+                                                const std::function<Seconds()>& now,
+                                                const std::function<void()>& pause)
+{
+    const Seconds start = now();
+    Seconds lastProgress = start;
+    int seen = -1;
+    for (;;) {
+        const std::string text = output();
+        if (text.find(line) != std::string::npos)
+            return ::testing::AssertionSuccess();
+        const Seconds at = now();
+        if (const int n = Occurrences(text, progress); n > seen) {
+            seen = n;
+            lastProgress = at;
+        }
+        const char* why = nullptr;
+        if (!running()) {
+            // Its last words may have come after the look above.
+            if (output().find(line) != std::string::npos)
+                return ::testing::AssertionSuccess();
+            why = "the program ended";
+        }
+        else if (at - lastProgress > limits.stall)
+            why = "no progress came";
+        else if (at - start > limits.total)
+            why = "the whole time passed";
+        if (why)
+            return ::testing::AssertionFailure()
+                   << "the program did not log \"" << line << "\": " << why << " (" << seen << " \"" << progress
+                   << "\" lines, the last " << (at - lastProgress).count() << " s ago: " << LastLineWith(text, progress)
+                   << "; limits " << limits.stall.count() << " s without progress, " << limits.total.count()
+                   << " s in all):\n"
+                   << text;
+        pause();
+    }
+}
+
+::testing::AssertionResult PlayerSession::WaitForLineWhileProgressing(const std::string& line,
+                                                                      const std::string& progress,
+                                                                      ProgressLimits limits)
+{
+    const auto epoch = Clock::now();
+    return WaitWhileProgressing([this] { return ProgramOutput(); }, [this] { return ProgramRunning(); }, line,
+                                progress, limits, [epoch] { return Seconds(Clock::now() - epoch); },
+                                [] { std::this_thread::sleep_for(kPoll); });
+}
+
 ::testing::AssertionResult PlayerSession::WaitForPageInput(int page, Seconds limit)
 {
     const auto start = Clock::now();

@@ -52,6 +52,22 @@ using Seconds = std::chrono::duration<double>;
 inline constexpr Seconds kStartLimit{180};
 inline constexpr Seconds kStepLimit{30};
 
+// A long run's wait (a network game played for weeks of game time): until
+// the output holds `line`, for as long as the run shows progress. It fails
+// when no new `progress` line came for `stall`, when `total` has passed, or
+// when the program ended (`running`), and says which. The time and the
+// pause between two looks are the caller's (`now`, `pause`), so that the
+// rule itself can be tried without waiting.
+struct ProgressLimits {
+    Seconds stall;
+    Seconds total;
+};
+::testing::AssertionResult WaitWhileProgressing(const std::function<std::string()>& output,
+                                                const std::function<bool()>& running, const std::string& line,
+                                                const std::string& progress, ProgressLimits limits,
+                                                const std::function<Seconds()>& now,
+                                                const std::function<void()>& pause);
+
 // On the single-player page, the flare behind the chosen shield moves by
 // itself (92 x 96 from 34 pixels above and left of the first shield).
 inline constexpr Rect kChosenShieldFlare{246 - 34, 0, 246 - 34 + 92, 27 - 34 + 96};
@@ -194,6 +210,10 @@ public:
     int Count(const std::string& line) const;
     // Until the output holds `line` `times` times or more.
     ::testing::AssertionResult WaitForLine(const std::string& line, Seconds limit = kStepLimit, int times = 1);
+    // Until the output holds `line`, while `progress` lines keep coming
+    // (WaitWhileProgressing).
+    ::testing::AssertionResult WaitForLineWhileProgressing(const std::string& line, const std::string& progress,
+                                                           ProgressLimits limits);
     // Until front-end page `page` (the manager's page ids: 0 main menu, 2
     // single player, 6 join, 7 host, ...) is the page shown and has said it
     // takes the player's input.

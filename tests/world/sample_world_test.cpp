@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kGeo = VT2_TEST_SOURCE_DIR "/../../data/geo";
+const std::string kGeo = std::string(VT2_TEST_SOURCE_DIR) + "/../../data/geo";
 
 // The data build's world, made once for the suite.
 const worldgen::WorldLayout& Globe()
@@ -342,7 +342,7 @@ TEST(Globe, TheRisingsNameTheProvincesOfTheirPlaces)
 {
     const worldgen::WorldLayout& layout = Globe();
     const auto& ps = layout.Provinces();
-    std::ifstream in(VT2_TEST_SOURCE_DIR "/../../data/files/DB/revolt.txt");
+    std::ifstream in(std::string(VT2_TEST_SOURCE_DIR) + "/../../data/files/DB/revolt.txt");
     ASSERT_TRUE(in);
     std::stringstream text;
     text << in.rdbuf();

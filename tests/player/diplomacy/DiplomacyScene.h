@@ -40,7 +40,7 @@ namespace diplomacytest {
 using namespace harness;
 
 constexpr int kPortugalsProvince = 143;
-constexpr const char* kGoldens = VT2_TEST_SOURCE_DIR "/golden";
+inline const std::string kGoldens = std::string(VT2_TEST_SOURCE_DIR) + "/golden";
 // The map right of the two panels and the pop-up: its sprites are not what
 // these shots are about.
 constexpr Area kMapRight{449, 0, 799, 599};

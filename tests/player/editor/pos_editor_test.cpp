@@ -421,7 +421,7 @@ TEST_F(PositionEditor, TheToolColumnAndThePlacedPointsAsDrawn)
     game.Type('5');
     game.Click(s.x + 3, s.y);
     ASSERT_TRUE(game.Frames(2));
-    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "editor_tools"));
+    EXPECT_TRUE(game.MatchesGolden(std::string(VT2_TEST_SOURCE_DIR) + "/golden", "editor_tools"));
 }
 
 TEST_F(PositionEditor, ATableThatCannotBeReadIsNeverReplaced)

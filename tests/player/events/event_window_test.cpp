@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kGoldens = VT2_TEST_SOURCE_DIR "/golden";
+const std::string kGoldens = std::string(VT2_TEST_SOURCE_DIR) + "/golden";
 constexpr int kF12 = 123;
 
 int DayOf(const CDate& d) { return (d.year * 12 + d.month) * 31 + d.day; }

@@ -91,6 +91,14 @@ Machine::Machine(const std::string& name, const NetworkPorts& ports)
 
 int Machine::Count(const std::string& line) const { return session_->Count(line); }
 
+::testing::AssertionResult Machine::WaitForLineWhileProgressing(const std::string& line, const std::string& progress,
+                                                                ProgressLimits limits)
+{
+    if (auto r = session_->WaitForLineWhileProgressing(line, progress, limits); !r)
+        return r << " (" << name_ << ")";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult Machine::WaitForLine(const std::string& line, Seconds limit, int times)
 {
     if (auto r = session_->WaitForLine(line, limit, times); !r)

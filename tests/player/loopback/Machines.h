@@ -36,6 +36,9 @@ public:
     // Until the program's output holds `line` (a part of one of its lines)
     // `times` times or more.
     ::testing::AssertionResult WaitForLine(const std::string& line, Seconds limit = kStepLimit, int times = 1);
+    // Until the output holds `line`, while `progress` lines keep coming.
+    ::testing::AssertionResult WaitForLineWhileProgressing(const std::string& line, const std::string& progress,
+                                                           ProgressLimits limits);
     // How often `line` appears in the output so far.
     int Count(const std::string& line) const;
 

@@ -176,6 +176,10 @@ std::string NetSave(Machine& m)
     return "";
 }
 
+// A machine playing towards its save may go this long without reaching a
+// new game day (the game's start included), and this long in all.
+constexpr ProgressLimits kSaveLimits{Seconds(120), Seconds(600)};
+
 // The game days the machines run before they save: VT2_LOOPBACK_DAYS, else
 // enough for two month ends.
 int DaysToRun()
@@ -215,10 +219,13 @@ void RunAndSave(Machine& host, const std::vector<Machine*>& joiners)
         ASSERT_TRUE(host.WaitForLine(": given", kStepLimit, static_cast<int>(i) + 1));
         ASSERT_TRUE(joiners[i]->WaitForLine(" for slot " + std::to_string(i + 1)));
     }
+    // Each machine logs every game day it reaches ("netgame: day"): the wait
+    // for its save lasts while the days come, however slowly a busy machine
+    // plays them, and fails once they stop (or after a generous whole).
     // With VT2_LOOPBACK_DUMP set, a machine that does not save leaves its
     // display there as <name>.png.
     auto saved = [&](Machine& m) {
-        ::testing::AssertionResult r = m.WaitForLine("netsave: ", Seconds(120));
+        ::testing::AssertionResult r = m.WaitForLineWhileProgressing("netsave: ", "netgame: day ", kSaveLimits);
         if (const char* dump = std::getenv("VT2_LOOPBACK_DUMP"); dump && !r)
             for (Machine* other : all)
                 WritePng(std::filesystem::path(dump) / (other->name() + ".png"), other->session().Screenshot(), nullptr);

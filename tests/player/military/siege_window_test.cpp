@@ -66,7 +66,7 @@ TEST_F(SiegeWindows, ABesiegedProvinceShowsItsSiegeWithTheOrdersDisabledForOneNo
     // disabled orders.
     ASSERT_TRUE(game.Frames(1));
     // (The map and its rollover box are another test's.)
-    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "siege_window", {{224, 0, 800, 600}}));
+    EXPECT_TRUE(game.MatchesGolden(std::string(VT2_TEST_SOURCE_DIR) + "/golden", "siege_window", {{224, 0, 800, 600}}));
     // The siege level's rollover by the siege's value.
     CSprite* levels = w->siegeLevels;
     const CPoint l = levels->GetPosition();

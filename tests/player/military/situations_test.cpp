@@ -154,7 +154,7 @@ TEST_F(Situations, TheNavalBattlePlacesEachSidesShipAndSmokeByItsLevelAndShowsTh
     // the navy window shown first may leave its scroll bar.)
     ASSERT_TRUE(game.Frames(1));
     EXPECT_TRUE(
-        game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "naval_battle_window", {{224, 0, 800, 600}, {214, 100, 223, 440}}));
+        game.MatchesGolden(std::string(VT2_TEST_SOURCE_DIR) + "/golden", "naval_battle_window", {{224, 0, 800, 600}, {214, 100, 223, 440}}));
 }
 
 // ---------------------------------------------------------------- land
@@ -220,7 +220,7 @@ TEST_F(LandBattle, SpainsArmyInABattleShowsBothSidesOnTheProvincesField)
     // What the player sees: each side's shield, morale and troops, the field
     // with both armies and the odds (the map is left out).
     ASSERT_TRUE(game.Frames(1));
-    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "land_battle_window", {{224, 0, 800, 600}}));
+    EXPECT_TRUE(game.MatchesGolden(std::string(VT2_TEST_SOURCE_DIR) + "/golden", "land_battle_window", {{224, 0, 800, 600}}));
 
     // The battle's end while the window shows it sends the player on.
     player->KillUnitInCombat(rebels);
@@ -259,7 +259,7 @@ TEST_F(Situations, SpainsSiegeShowsItsBreachesAndAssaultsOncePerBesiegingArmy)
     // What the player sees: both armies' troops, the level, the breach and
     // the open orders.
     ASSERT_TRUE(game.Frames(1));
-    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "spains_siege_window", {{224, 0, 800, 600}}));
+    EXPECT_TRUE(game.MatchesGolden(std::string(VT2_TEST_SOURCE_DIR) + "/golden", "spains_siege_window", {{224, 0, 800, 600}}));
 
     const CPoint p = assault->GetPosition();
     game.Click(p.x + assault->GetWidth() / 2, p.y + assault->GetHeight() / 2);

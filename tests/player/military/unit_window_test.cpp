@@ -749,4 +749,52 @@ TEST_F(UnitWindows, UnloadSelectsTheArmiesAboardAndOpensTheArmyWindow)
     EXPECT_EQ(player->selection->GetSize(), 1);
 }
 
+// What a frame shows depends on the game's state only, not on what earlier
+// frames drew: the side bar's strip between the information window and the
+// side-bar bottom (rows 439 to 446) lies under the order row, and the round
+// Create button that takes Reorganise's place shows the strip through its
+// corners. A click whose press a frame drew (Reorganise's pressed frame
+// painted into the strip) and a quick click of a busy machine, whose press
+// and release came before the next frame, lead to the same reorganise view;
+// its strip is the same in both.
+TEST(SideBand, TheReorganiseViewLooksTheSameHoweverTheClickArrived)
+{
+    auto strip = [](bool quick) {
+        harness::GameHarness game;
+        std::vector<uint8_t> rows;
+        EXPECT_TRUE(game.Start());
+        CGXPlayer* player = game.Player();
+        CGXUnit* castile = CGXCountry::GetUnit(kCastile);
+        if (!player || !castile)
+            return rows;
+        player->selection->DeSelectAll();
+        player->SelectUnit(castile);
+        player->SwitchToCorrectUnitState();
+        EXPECT_TRUE(game.Frames(2));
+        const CPoint c = Centre(*player->buttonDB->buttons[BUTTON_REORGANISE_ARMY]);
+        if (quick)
+            game.QuickClick(c.x, c.y);
+        else
+            game.Click(c.x, c.y);
+        game.MoveMouse(700, 300);
+        EXPECT_TRUE(game.Frames(3));
+        auto* w = dynamic_cast<CArmyWindow*>(player->GetWindow(STATE_ARMY));
+        EXPECT_TRUE(w && w->displayMode == CUnitWindow::kReorganise);
+        const golden::Picture shot = game.Screenshot();
+        for (int y = 439; y < 447; ++y)
+            rows.insert(rows.end(), shot.rgb.begin() + (y * shot.width) * 3, shot.rgb.begin() + (y * shot.width + 224) * 3);
+        return rows;
+    };
+    const std::vector<uint8_t> pressedDrawn = strip(false);
+    const std::vector<uint8_t> quick = strip(true);
+    ASSERT_EQ(pressedDrawn.size(), 224u * 8 * 3);
+    ASSERT_EQ(quick.size(), pressedDrawn.size());
+    int differing = 0;
+    std::string first;
+    for (size_t i = 0; i < quick.size(); i += 3)
+        if (!std::equal(quick.begin() + i, quick.begin() + i + 3, pressedDrawn.begin() + i) && differing++ == 0)
+            first = "(" + std::to_string(i / 3 % 224) + ", " + std::to_string(439 + i / 3 / 224) + ")";
+    EXPECT_EQ(differing, 0) << "pixels of the strip differ, the first at " << first;
+}
+
 }  // namespace

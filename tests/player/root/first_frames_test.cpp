@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kGoldens = VT2_TEST_SOURCE_DIR "/golden";
+const std::string kGoldens = std::string(VT2_TEST_SOURCE_DIR) + "/golden";
 
 // The view's focus is the middle of the map window, which at 800 x 600 is
 // everything right of the side bar (224 to 800 across, 0 to 608 down, whole

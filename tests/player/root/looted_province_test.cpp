@@ -30,7 +30,7 @@ TEST(LootedProvince, ItsWindowShowsTheLootedLandscape)
     ASSERT_EQ(player->currentState, STATE_PROVINCE);
     ASSERT_EQ(CGameMapProvince::nSelected, kLooted);
     // The map beside the side bar is not what this is about.
-    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "looted_province_window", {{240, 0, 799, 599}}));
+    EXPECT_TRUE(game.MatchesGolden(std::string(VT2_TEST_SOURCE_DIR) + "/golden", "looted_province_window", {{240, 0, 799, 599}}));
 }
 
 }  // namespace

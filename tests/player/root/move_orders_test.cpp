@@ -253,7 +253,7 @@ TEST_F(MoveOrders, AKnownForeignProvinceOpensItsWindowAndRefusesAnArmyWithoutAcc
                                          {0, box->y, box->x - 1, bottom},
                                          {right + 1, box->y, shot.width - 1, bottom}};
     std::erase_if(around, [](const harness::Area& a) { return a.left > a.right || a.top > a.bottom; });
-    EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "move_refused_without_access", around));
+    EXPECT_TRUE(game.MatchesGolden(std::string(VT2_TEST_SOURCE_DIR) + "/golden", "move_refused_without_access", around));
 }
 
 }  // namespace

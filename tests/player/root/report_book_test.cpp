@@ -115,7 +115,7 @@ TEST_F(ReportThroughTheRoot, ATableTooWideForThePageWrapsItsTitlesAndStaysOnIt)
         ASSERT_NE(first, nullptr);
         EXPECT_GE(first->GetPosition().x, 0) << "page " << page << ": the first column is off the screen";
         if (page == 33)
-            EXPECT_TRUE(game.MatchesGolden(VT2_TEST_SOURCE_DIR "/golden", "report_comparison_table"))
+            EXPECT_TRUE(game.MatchesGolden(std::string(VT2_TEST_SOURCE_DIR) + "/golden", "report_comparison_table"))
                 << "the comparison's titles in two lines, every column on the page";
     }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kGoldens = VT2_TEST_SOURCE_DIR "/golden";
+const std::string kGoldens = std::string(VT2_TEST_SOURCE_DIR) + "/golden";
 
 void ExpectFirstFramesAt(int width, int height)
 {
