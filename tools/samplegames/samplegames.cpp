@@ -263,7 +263,10 @@ void ReplaceInEngland(std::string& world, const std::string& from, const std::st
 
 // England in the chapters holds its three provinces of the north, whose
 // waters it knows, with their towns, knows the empty shore beside them that
-// the colonies' chapter settles, and has colonists to send there.
+// the colonies' chapter settles, and has colonists to send there. Its
+// squadron lies in the bay without a patrol: the fleets' chapter has the
+// player click it there (a patrolling fleet's picture is not placed on the
+// map).
 std::string TutorialWorld(std::string world)
 {
     ReplaceInEngland(world, "    tag = ENG\n",
@@ -279,6 +282,7 @@ std::string TutorialWorld(std::string world)
     ReplaceInEngland(world, "knownprovinces = { 135 137 138 251 1187 1791 1804 }",
                      "knownprovinces = { 130 131 135 137 138 251 1187 1791 1804 }");
     ReplaceInEngland(world, "    colonists = 0.500\n", "    colonists = 2.000\n");
+    ReplaceInEngland(world, " patrol = yes }", " }");
     return world;
 }
 
