@@ -1,5 +1,6 @@
 #include "windows/CountryWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/NewText.h"
@@ -18,6 +19,7 @@
 #include "world/Monarch.h"
 #include "world/Province.h"
 #include "world/Religion.h"
+#include "world/Technology.h"
 
 namespace {
 
@@ -158,6 +160,13 @@ void CCountryWindow::StabilityText(char* out, int size, int stability)
     std::snprintf(out, static_cast<size_t>(size), "%s%d", stability >= 0 ? "+" : "", stability);
 }
 
+void CCountryWindow::TechnologyText(char* out, int size, const CGXTechnology& technology)
+{
+    // The level whose name the technology shows (its last one past the top).
+    const int level = std::max(0, std::min(technology.GetCurrentLevel(), technology.GetMaxLevel() - 1));
+    std::snprintf(out, static_cast<size_t>(size), "%d", level);
+}
+
 void CCountryWindow::SetCountry(CGXCountry* shown)
 {
     if (!shown)
@@ -205,10 +214,15 @@ void CCountryWindow::SetCountry(CGXCountry* shown)
     plain->PrintDrop(TextStrings.GetString("COWSTABILITY"), 32, 231, picture, Gold());
     StabilityText(text, sizeof text, shown->GetStability());
     plain->PrintDropRight(text, 200, 231, picture, White());
+    // The level's name repeats its caption ("Land technology 4" beside
+    // "Land technology") and the two do not fit in one row: the caption is
+    // followed by the level the name counts, as stability by its value.
     plain->PrintDrop(TextStrings.GetString("COWLAND"), 32, 245, picture, Gold());
-    plain->PrintDropRight(shown->GetLandTech().GetName(), 200, 245, picture, White());
+    TechnologyText(text, sizeof text, shown->GetLandTech());
+    plain->PrintDropRight(text, 200, 245, picture, White());
     plain->PrintDrop(TextStrings.GetString("COWNAVAL"), 32, 259, picture, Gold());
-    plain->PrintDropRight(shown->GetNavalTech().GetName(), 200, 259, picture, White());
+    TechnologyText(text, sizeof text, shown->GetNavalTech());
+    plain->PrintDropRight(text, 200, 259, picture, White());
     plain->PrintDropCenter(TextStrings.GetString("COWCULTURE"), 112, 283, picture, Gold());
     plain->PrintDropCenter(shown->m_pCulture ? shown->m_pCulture->GetCultures() : "", 112, 297, picture, White());
     ShowPlupps(CPoint(58, 211), static_cast<float>(shown->GetDIP()), 9.0f, 0, true);

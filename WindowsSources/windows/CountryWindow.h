@@ -11,6 +11,7 @@
 class CGXBackButton;
 class CGXBtn;
 class CGXCountry;
+class CGXTechnology;
 class CGXGenericButton;
 class CSprite;
 
@@ -34,6 +35,8 @@ public:
     const char* MonarchLine();
     // The stability as it is printed ("+0", "-2").
     static void StabilityText(char* out, int size, int stability);
+    // The value beside a technology's caption: the level its name counts.
+    static void TechnologyText(char* out, int size, const CGXTechnology& technology);
 
     CGXCountry* country = nullptr;
     CGXBackButton* backButton = nullptr;

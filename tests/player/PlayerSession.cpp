@@ -273,6 +273,18 @@ void PlayerSession::Kill()
     // The middle of the tutorial page's fourth button.
     constexpr int kChapter4X = 400;
     constexpr int kChapter4Y = 116 + 3 * 40;
+    // The chapter's slot holds the sample world without its lessons: a copy
+    // of the sample scenario in the user's folder, which the game reads
+    // before the data folder's chapter, so that what these tests look at is
+    // the plain game England plays.
+    const fs::path data = fs::path(VT2_PROGRAM_PATH).parent_path() / "GXII Data Files";
+    const fs::path tutorial = root_ / "data" / "vastmark-tolvane-2" / "Tutorial";
+    fs::create_directories(tutorial);
+    std::error_code copied;
+    fs::copy_file(data / "Scenarios" / "discovery.gxg", tutorial / "Chapter4.gxg",
+                  fs::copy_options::overwrite_existing, copied);
+    if (copied)
+        return ::testing::AssertionFailure() << "cannot copy the sample scenario: " << copied.message();
     if (auto r = ExpectGolden("main_menu", kStartLimit); !r)
         return r << " (the main menu)";
     if (auto r = Key("t"); !r)

@@ -111,10 +111,13 @@ public:
     // its display stays.
     void Kill();
 
-    // From the start to the first game frame of tutorial chapter 4: the
-    // main menu (golden "main_menu"), 't', the tutorial page (golden
-    // "tutorial"), a click on chapter 4, the pointer back at (restX,
-    // restY), and the game's first frame (golden "start").
+    // From the start to the first game frame of the sample world played by
+    // England through the tutorial page's chapter 4, whose slot holds the
+    // plain sample world (a copy in the user's folder, read before the data
+    // folder's chapter with its lessons): the main menu (golden
+    // "main_menu"), 't', the tutorial page (golden "tutorial"), a click on
+    // chapter 4, the pointer back at (restX, restY), and the game's first
+    // frame (golden "start").
     ::testing::AssertionResult EnterTheSampleWorldChapter(int restX, int restY);
     // From the start to the single-player page with the sample scenario
     // chosen and Spain's shield clicked: the main menu (golden "main_menu"),

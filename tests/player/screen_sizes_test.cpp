@@ -5,7 +5,8 @@
 // and two lines in the message log (the game-speed keys log their speed):
 // the log's lines begin right of the side bar, the side bar stands whole
 // from the top to the screen's foot. The map above the log is left out of
-// the comparison: its pictures are not what this test is about.
+// the comparison: its pictures are not what this test is about. Then the
+// country window in the side bar, which is the same at every size.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,15 @@ TEST_P(ScreenSizes, TheLogBeginsRightOfTheSideBarAndTheSideBarStandsWhole)
     // The map right of the side bar, between the status bar and the log.
     const Rect map{224, 64, W(), H() - 112};
     EXPECT_TRUE(session.ExpectGolden("screen_" + Name(GetParam()), {map}));
+
+    // The side bar's country button (at (84, 3)) opens the country window in
+    // the side bar: its captions stand apart from their values (the land and
+    // naval technology once printed over theirs).
+    before = session.Screenshot();
+    ASSERT_TRUE(session.Click(84 + 12, 3 + 12));
+    ASSERT_TRUE(session.MoveMouse(RestX(), RestY()));
+    ASSERT_TRUE(session.WaitForChange(before, &after)) << "the country window";
+    EXPECT_TRUE(session.ExpectGolden("country_window_" + Name(GetParam()), {{224, 0, W(), H()}}));
     EXPECT_TRUE(session.Quit());
 }
 

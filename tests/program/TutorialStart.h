@@ -2,13 +2,18 @@
 // process: the program opens on the front end's main menu, and a player
 // reaches the map through it. 't' opens the tutorial page and a click on a
 // chapter starts its game; the frame after that click builds it, as the next
-// gameMainTick of the caller does. Chapter 1 is a tutorial game (its script
-// runs); the data build makes the chapters the data set does not carry, 4
-// among them, from the sample scenario (seed 4711): a plain game.
+// gameMainTick of the caller does. Every chapter is a tutorial game (its
+// script runs); the plain game of the sample world (seed 4711) is reached
+// through chapter 4's button with a copy of the sample scenario in the
+// user's folder, which the game reads before the data folder's chapter.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "Elements/GamePaths.h"
 #include "WindowsCompat/WinUser.h"
 #include "frontend/FrontEnd.h"
 #include "graphics/DirectDraw.h"
@@ -64,6 +69,17 @@ inline ::testing::AssertionResult ChooseTutorialChapter(int chapter)
 inline ::testing::AssertionResult ChooseTutorialChapter1() { return ChooseTutorialChapter(1); }
 
 // A plain game of the sample world played by the tutorial's country.
-inline ::testing::AssertionResult ChooseTheSampleWorldChapter() { return ChooseTutorialChapter(kSampleWorldChapter); }
+inline ::testing::AssertionResult ChooseTheSampleWorldChapter()
+{
+    namespace fs = std::filesystem;
+    const fs::path tutorial = fs::path(GetUserFolder()) / "Tutorial";
+    std::error_code failed;
+    fs::create_directories(tutorial, failed);
+    fs::copy_file(fs::path(GetDataFolder()) / "Scenarios" / "discovery.gxg", tutorial / "Chapter4.gxg",
+                  fs::copy_options::overwrite_existing, failed);
+    if (failed)
+        return ::testing::AssertionFailure() << "cannot copy the sample scenario: " << failed.message();
+    return ChooseTutorialChapter(kSampleWorldChapter);
+}
 
 }  // namespace frontendpath

@@ -458,6 +458,12 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
         {1419, "TUN", "Abu Faris Abd al-Aziz II", "al-Muntasir"}, {1419, "BGL", "Jalaluddin Muhammad Shah",
         "Shamsuddin Ahmad Shah"}, {1492, "KAZ", "Muhammad Amin", "Mamuq"}, {1492, "CRI", "Mengli I Giray",
         "Mehmed I Giray"}, {1700, "TAU", "Sane Min", "Taninganwe"}, {1700, "HAN", "George Louis", "George Augustus"},
+        {1419, "HSA", "Jordan Pleskow", "Hinrich Castorp"}, {1492, "HEL", "Wilhelm von Diesbach", "Diethelm Roist"},
+        {1492, "KSH", "Fath Shah", "Muhammad Shah"},       {1492, "ZAP", "Cocijoeza", "Cocijopii"},
+        {1492, "SON", "Sunni Baru", "Askia Muhammad I"},   {1419, "MOR", "Abu Said Uthman III", "Abd al-Haqq II"},
+        {1700, "ARK", "Sanda Wimala I", "Sanda Thuriya II"}, {1700, "KHM", "Chey Chettha IV", "Thommo Reachea III"},
+        {1700, "ADE", "al-Mahdi Muhammad", "al-Mutawakkil Qasim"}, {1700, "ZIM", "Nyamaende Mhande", "Nyenyedzi Zenda"},
+        {1700, "OMA", "Saif bin Sultan", "Sultan bin Saif II"}, {1700, "DAI", "Le Hi Tong", "Le Du Tong"},
     };
     std::map<int, Campaign> built;
     for (const Throne& t : kThrones) {
@@ -500,6 +506,9 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
         {1419, "TIM", "Ulugh Beg", true},         {1492, "INC", "Huayna Capac", true},
         {1492, "INC", "Pachacuti", false},        {1700, "MOG", "Asaf Jah", true},
         {1700, "PER", "Nader Quli Beg", true},    {1700, "TUR", "Koca Yusuf Pasha", true},
+        {1419, "BOH", "Jan Zizka", true},         {1492, "BOH", "Jan Zizka", false},
+        {1419, "VEN", "Carmagnola", true},        {1419, "SCO", "Archibald Douglas", true},
+        {1492, "HEL", "Hans Waldmann", false},    {1700, "SAC", "Matthias von der Schulenburg", true},
     };
     std::map<int, Campaign> built;
     for (const Served& s : kServed) {

@@ -15,6 +15,9 @@
 //     of Scenarios/discovery.gxg as a deathmatch (game type 2) and as a
 //     mission game (game type 3, its great powers with their mission areas
 //     and targets), each type preset and locked ("optionmode" 1)
+//   Tutorial/Chapter1.gxg and Chapter4.gxg to Chapter9.gxg: the sample world
+//     as tutorial games played by England, which holds three provinces of
+//     its own there, each naming its script (Tutorial/Chapter<n>.csv)
 // A header is written whole; the world below it is the source file's from
 // the line after its header's closing brace, with the source header's "id"
 // statements carried over, so that the run-time ids go on from the same
@@ -232,6 +235,87 @@ void MakeGamesOfEveryType()
                         "the sample world as a mission game,\n# won by the first great power to fulfil its mission.");
 }
 
+// ---- The tutorial's chapters ---------------------------------------------------
+
+// The chapters the tool writes (2 and 3 are the data set's own): the sample
+// world played by England, each with its script (Tutorial/Chapter<n>.csv)
+// and the page's title of the chapter as its name.
+struct Chapter {
+    int number;
+    const char* name;
+};
+const Chapter kChapters[] = {
+    {1, "The Map and the Realm"}, {4, "Armies on the March"}, {5, "Fleets and the Sea"},
+    {6, "Diplomacy"},             {7, "War and Peace"},       {8, "Colonies"},
+    {9, "Religion and Stability"},
+};
+
+// Replaces the one place of `from` in England's record of the world.
+void ReplaceInEngland(std::string& world, const std::string& from, const std::string& to)
+{
+    const size_t record = world.find("\ncountry = {\n    tag = ENG\n");
+    const size_t end = record == std::string::npos ? record : world.find("\n}\n", record);
+    const size_t at = end == std::string::npos ? end : world.find(from, record);
+    if (at == std::string::npos || at > end)
+        Fail("Scenarios/discovery.gxg: England's record lacks \"" + from + "\"");
+    world.replace(at, from.size(), to);
+}
+
+// England in the chapters holds its three provinces of the north, whose
+// waters it knows, with their towns, knows the empty shore beside them that
+// the colonies' chapter settles, and has colonists to send there. Its
+// squadron lies in the bay without a patrol: the fleets' chapter has the
+// player click it there (a patrolling fleet's picture is not placed on the
+// map).
+std::string TutorialWorld(std::string world)
+{
+    ReplaceInEngland(world, "    tag = ENG\n",
+                     "    tag = ENG\n"
+                     "    # The tutorial's England: Wessholm (its capital), Holmingmark and\n"
+                     "    # Falenvik.\n"
+                     "    ownedprovinces = { 135 137 138 }\n"
+                     "    controlledprovinces = { 135 137 138 }\n"
+                     "    nationalprovinces = { 135 137 138 }\n"
+                     "    city = { name = \"Wessholm\" population = 8000.000 location = 135 shipyard = yes capital = yes }\n"
+                     "    city = { name = \"Holmingmark\" population = 2000.000 location = 137 }\n"
+                     "    city = { name = \"Falenvik\" population = 3000.000 location = 138 }\n");
+    ReplaceInEngland(world, "knownprovinces = { 135 137 138 251 1187 1791 1804 }",
+                     "knownprovinces = { 130 131 135 137 138 251 1187 1791 1804 }");
+    ReplaceInEngland(world, "    colonists = 0.500\n", "    colonists = 2.000\n");
+    ReplaceInEngland(world, " patrol = yes }", " }");
+    return world;
+}
+
+void MakeTutorialChapters()
+{
+    const std::string source = "Scenarios/discovery.gxg";
+    const Source world = Split(source);
+    RequireCountries(source, world, {"SPA", "POR", "ENG", "FRA"});
+    const std::string chapterWorld = TutorialWorld(world.world);
+    for (const Chapter& c : kChapters) {
+        const std::string number = std::to_string(c.number);
+        std::string out = "# Tutorial chapter " + number + ", " + c.name +
+                          ": the sample world as a tutorial game played by\n"
+                          "# England, its lessons in Tutorial/Chapter" + number + ".csv.\n"
+                          "# Made by vt2_samplegames from " + source + "; do not edit.\n"
+                          "header = {\n"
+                          "    name = \"" + c.name + "\"\n"
+                          "    startyear = 1492\n"
+                          "    endyear = 1792\n"
+                          "    gametype = 0\n"
+                          "    optionmode = 0\n"
+                          "    free = yes\n"
+                          "    tutorial = yes\n"
+                          "    tutorialfile = \"Tutorial/Chapter" + number + ".csv\"\n"
+                          "    set_gamespeed = 1\n"
+                          "    selectable = { SPA POR ENG FRA }\n" + world.ids;
+        for (const DiscoveryNation& n : kDiscoveryNations)
+            out += DiscoveryNationBlock(n, nullptr);
+        out += "}\n" + chapterWorld;
+        Write("Tutorial/Chapter" + number + ".gxg", out);
+    }
+}
+
 // ---- The saved game ---------------------------------------------------------
 
 constexpr const char* kSavedGame = "Scenarios/Save Games/spain1492.gxg";
@@ -329,6 +413,7 @@ int main(int argc, char** argv)
         gOut += '/';
     MakeSecondScenario();
     MakeGamesOfEveryType();
+    MakeTutorialChapters();
     MakeSavedGame();
     MakeOptionFile();
     return 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Elements/Logging.h"
 #include "GameHarness.h"
 #include "UnitMaker.h"
+#include "foundation/NewText.h"
 #include "foundation/countrydb.h"
 #include "interface/ButtonDB.h"
 #include "interface/MessageBoxes.h"
@@ -26,6 +28,7 @@
 #include "sprites/GameMapBase.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
+#include "world/ScenarioInfo.h"
 
 namespace {
 
@@ -40,11 +43,11 @@ harness::GameOptions Chapter2()
     return o;
 }
 
-// Chapter 1: the same game, its header naming the script.
-harness::GameOptions Chapter1()
+// Chapter 3: the same game, its header naming the script.
+harness::GameOptions Chapter3()
 {
     harness::GameOptions o = Chapter2();
-    o.scenario = "Tutorial/Chapter1";
+    o.scenario = "Tutorial/Chapter3";
     return o;
 }
 
@@ -366,7 +369,7 @@ TEST(Tutorial, TheWelcomeHoldsTheScriptAndTheClockUntilItIsClosed)
     EXPECT_FALSE(t->pauseHandler.IsPause());
 }
 
-// The first frames of chapter 1 as the player sees them, on a quick machine
+// The first frames of chapter 3 as the player sees them, on a quick machine
 // and on one so busy that every handler seems to take 40 ms: the welcome
 // box opens in the same place, and the log holds the lesson and then the end
 // of the mission England's scenario gives it (an alliance it already has),
@@ -379,7 +382,7 @@ TEST(Tutorial, TheFirstFramesAreTheSameOnABusyMachine)
     };
     auto firstFrames = [](uint32_t millisecondsPerReading) {
         Seen seen;
-        harness::GameOptions o = Chapter1();
+        harness::GameOptions o = Chapter3();
         o.closeStartBox = false;
         o.millisecondsPerReading = millisecondsPerReading;
         // Boxes without a place of their own cascade from where the
@@ -511,7 +514,7 @@ TEST(Tutorial, WaitForScrollWaitsUntilTheViewMoves)
 // incognita.
 TEST(Tutorial, TheMapLessonShowsAProvinceThePlayerKnows)
 {
-    harness::GameHarness game(Chapter1());
+    harness::GameHarness game(Chapter3());
     ASSERT_TRUE(game.Start());
     CGXTutorial* t = Tutorial(game);
     ASSERT_NE(t, nullptr);
@@ -527,3 +530,69 @@ TEST(Tutorial, TheMapLessonShowsAProvinceThePlayerKnows)
     EXPECT_EQ(CProvince::GetProvince(kSpanishCapital)->discoveredBy[kEngland], 1)
         << "the view is centred on a province England has not discovered";
 }
+
+namespace {
+
+// Every chapter of the tutorial page is a tutorial game whose script reads
+// without a fault told, names texts, provinces, countries, buttons and
+// windows that exist, waits for the player in its lessons and ends the
+// tutorial at its end.
+TEST(Tutorial, EveryChaptersScriptReadsWholeAndNamesWhatExists)
+{
+    harness::GameHarness game(Chapter3());
+    ASSERT_TRUE(game.Start());
+    CGXTutorial* t = Tutorial(game);
+    ASSERT_NE(t, nullptr);
+    // The commands whose first number is a province, and those that wait
+    // for what the player does.
+    const std::set<int> provinceNumber = {35, 36, 38, 40, 41, 42, 45};
+    const std::set<int> countryPairs = {18, 21, 44, 48};
+    const std::set<int> buttons = {8, 25, 26, 27};
+    const std::set<int> playersOwn = {2, 5, 6, 14, 15, 17, 19, 20, 22, 24, 27, 28, 33, 34, 35, 36, 40, 41, 42, 49};
+    for (int chapter = 1; chapter <= 9; ++chapter) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        const std::string file = "Tutorial/Chapter" + std::to_string(chapter) + ".gxg";
+        CGXScenarioInformation header;
+        ASSERT_EQ(header.Open(file.c_str()), 0);
+        EXPECT_EQ(header.m_bTutorial, 1);
+        t->SetRemoved(1000);
+        static std::vector<std::string> told;
+        told.clear();
+        Hollin::setLogSink([](const char* line) { told.emplace_back(line); });
+        t->ParseTutorial(header.m_szTutorialFile);
+        Hollin::setLogSink(nullptr);
+        for (const std::string& line : told)
+            EXPECT_EQ(line.find(" row "), std::string::npos) << line;
+        ASSERT_GT(t->PartsLeft(), 3) << header.m_szTutorialFile;
+        int waits = 0, messages = 0;
+        for (int n = 0; n < t->PartsLeft(); ++n) {
+            const SPart& p = *t->GetPart(n);
+            SCOPED_TRACE("step " + std::to_string(n + 1));
+            ASSERT_GE(p.token, 0);
+            waits += playersOwn.count(p.token) ? 1 : 0;
+            for (const std::string& key : p.texts) {
+                ++messages;
+                EXPECT_STRNE(TextStrings.GetString(key.c_str()), "UNKNOWN STRING WANTED\n") << key;
+            }
+            if (provinceNumber.count(p.token))
+                EXPECT_TRUE(CProvince::IsMapProvince(p.number1)) << p.number1;
+            if (p.token == 49)
+                EXPECT_TRUE(p.number1 >= 0 && p.number1 < STATE_COUNT) << p.number1;
+            // (The sample script gives one country an odd partner, a
+            // country that is not in the game, to show that it is ignored.)
+            if (countryPairs.count(p.token) && chapter != 2 && chapter != 3)
+                EXPECT_TRUE(!Ids(p).empty() && Ids(p).size() % 2 == 0);
+            if (buttons.count(p.token))
+                EXPECT_FALSE(Ids(p).empty());
+            for (int id : Ids(p))
+                if ((countryPairs.count(p.token) || p.token == 17) && chapter != 2 && chapter != 3)
+                    EXPECT_NE(CGXCountry::AtSlot(id), nullptr) << "no country in slot " << id << " token " << p.token;
+        }
+        EXPECT_GE(waits, 2) << "the lessons do not wait for the player";
+        EXPECT_GE(messages, 4);
+        EXPECT_EQ(t->GetPart(t->PartsLeft() - 1)->token == 29 || chapter == 2 || chapter == 3, true)
+            << "the chapter does not end the tutorial";
+    }
+}
+
+}  // namespace
