@@ -40,6 +40,8 @@
 #include "events/Console.h"
 #include "events/GameEventServer.h"
 #include "nations/DiplomacyServer.h"
+#include "nations/DiplomacyGate.h"
+#include "nations/PrivateerGate.h"
 #include "nations/Firsts.h"
 #include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
@@ -113,6 +115,11 @@ void BeforeRead()
 {
     CGXCheats::AllOff();
     ForgetFleetsAwaitingPorts();
+    // The questions the host put, the gifts paid and the privateers hired
+    // belong to the game they were asked in: an answer that comes after a
+    // load or in the next game answers nothing.
+    CGXOpenQuestions::Reset();
+    ResetPrivateerHires();
 }
 
 void NewObjectList()

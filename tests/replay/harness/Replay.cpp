@@ -735,12 +735,14 @@ bool MonthBegins() { return gpTimer->GetDate().day == 1; }
 // in the host's run.
 int gRefused = 0;
 
+// The event is judged once, as the network layer judges it: an answer takes
+// its question off the open list, so a second look would refuse it.
 void PostFromClient(CGXEvent* event, int slot)
 {
-    RoutingHooks::SenderCheck check = RoutingHooks::GetSenderCheck();
-    if (check && !check(event, slot))
-        ++gRefused;
+    const uint64_t refused = CGXSenderGate::RefusedTotal();
     PostReceivedEvent(event, slot);
+    if (CGXSenderGate::RefusedTotal() != refused)
+        ++gRefused;
 }
 
 std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames,
