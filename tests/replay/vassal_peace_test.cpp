@@ -150,4 +150,58 @@ TEST(Replays, APlayerWhoCannotActAcceptsAPeaceAndTheHostTakesTheAnswer)
     EXPECT_TRUE(r.Equal()) << r.difference;
 }
 
+// France, a client's player holding none of its land, accepts at once a
+// peace that gives all of France to Spain. Its annexation ends the game on
+// France's own machine, which keeps France as its own (the winner event)
+// and leaves; on the host and on Portugal's machine France is gone. The
+// two that play on stay one world, compared every day to the end.
+TEST(Replays, AClientWhosePlayersCountryIsAnnexedLeavesAndTheOthersPlayOn)
+{
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
+    s.hostCountry = "SPA";
+    s.clientCountry = "FRA";
+    s.moreClientCountries = {"POR"};
+    s.days = 12;
+    s.compareEachMonth = true;
+    s.compareDailyFrom = 1;
+    s.prepare = [](replay::Role) {
+        for (int id : {140, 141})
+            CProvince::GetProvince(id)->controller = Tag("SPA");
+    };
+    bool annexed = false;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 2)
+            day.Host([&] {
+                CGXWar* war = WarBetween(Id("SPA"), Id("FRA"));
+                ASSERT_NE(war, nullptr) << "the sample's war of Spain and France";
+                CList<int32_t> provinces, owners;
+                for (int id : {140, 141}) {
+                    provinces.Append(id);
+                    owners.Append(0);
+                }
+                auto* offer = new CGXCreatePeaceOfferEvent(_CGXEVT_REQ_CREATE_PEACE_OFFER_, DIPLOMACY_SERVER,
+                                                           CGXDynamicObject::GetUniqueDynamicID(), war->GetID(),
+                                                           Id("SPA"), Id("FRA"), provinces, owners);
+                offer->GetData()->country = Id("SPA");
+                offer->GetData()->demanding = 1;
+                offer->GetData()->annexation = 1;
+                ProcessToHostEvent(offer);
+            });
+    };
+    s.afterHostDay = [&](const replay::Day& day) {
+        if (day.number == s.days)
+            annexed = Tag("FRA") == nullptr;
+    };
+    const replay::Result r = replay::Replay(s);
+    ASSERT_TRUE(annexed) << "France was not annexed on the host";
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    ASSERT_EQ(r.endedGames.size(), 1u);
+    EXPECT_EQ(r.endedGames[0].slot, 1);
+    EXPECT_EQ(r.endedGames[0].country, "FRA");
+    EXPECT_LT(r.endedGames[0].day, s.days);
+    EXPECT_EQ(r.refusedFromClients, 0);
+    // Portugal's machine was compared every day, France's up to its end.
+    EXPECT_GE(r.monthsCompared, s.days + 1 + r.endedGames[0].day);
+}
+
 }  // namespace

@@ -77,31 +77,22 @@ bool IsPlayersCountry(int32_t id)
 std::vector<Frame>* gRecording = nullptr;
 int gDay = 0;
 
-// The first host day on which a player's country came to its end (annexed,
-// or gone from its slot), and which; empty while both stand. From then on
-// the machines differ by design: each keeps its own player's country and
-// removes the other's.
+// The host day on which the host's player's country came to its end, and
+// which; empty while it stands. Its annexation ends the game on the host (a
+// client's ends on the client, which then leaves: see RunClient); the host
+// keeps the country as its own from then on, where the clients removed it.
 std::string gPlayerEnded;
 
 void NotePlayerEnd(int day)
 {
-    if (!gPlayerEnded.empty())
+    const int32_t id = gSlotCountry.empty() ? 0 : gSlotCountry[kHostSlot];
+    if (!gPlayerEnded.empty() || id <= 0)
         return;
-    for (size_t slot = 0; slot < gSlotCountry.size(); ++slot) {
-        const int32_t id = gSlotCountry[slot];
-        const std::string whose = slot == kHostSlot ? "the host's"
-                                  : gSlotCountry.size() == 2 ? "the client's"
-                                                             : "client " + std::to_string(slot) + "'s";
-        if (id <= 0)
-            continue;
-        const CGXCountry* c = CGXCountry::AtSlot(id);
-        if (!c || c->m_bAnnexedByPeace) {
-            gPlayerEnded = std::string("the country of ") + whose + " player (" + CCountryDB::IDToTag(id) +
-                           ") ended on host day " + std::to_string(day) +
-                           "; each machine keeps its own player's country from then on; ";
-            return;
-        }
-    }
+    const CGXCountry* c = CGXCountry::AtSlot(id);
+    if (!c || c->m_bAnnexedByPeace)
+        gPlayerEnded = std::string("the country of the host's player (") + CCountryDB::IDToTag(id) +
+                       ") ended on host day " + std::to_string(day) +
+                       ": the host's game is over and it keeps that country as its own from then on; ";
 }
 
 int RecordFrame(CGXNetEvent* event)
@@ -898,6 +889,14 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         checkDates(first);
         FrameStep();
         SendFrames();
+        // The winner event of its player's own annexation ends the game on
+        // this machine, as the program's frame ends it: the machine leaves
+        // the session with what it sent, keeps its player's country as its
+        // own and is compared no further.
+        if (gpGame && gpGame->m_bGameOver) {
+            result.endedGames.push_back({slot, CCountryDB::IDToTag(gSlotCountry[slot]), n});
+            break;
+        }
         if (scenario.compareEachDay)
             result.clientDays.push_back(CaptureState());
         sameMonth(n);
@@ -931,6 +930,7 @@ Result Replay(const Scenario& scenario)
     for (result.passes = 1;; ++result.passes) {
         result.difference.clear();
         result.monthsCompared = 0;
+        result.endedGames.clear();
         result.frames = RunHost(scenario, scenario.compareEachMonth ? nullptr : &result.host, fromClient,
                                 &result.hostDays, &hostMonths);
         result.refusedFromClients = gRefused;
@@ -952,8 +952,14 @@ Result Replay(const Scenario& scenario)
         }
         fromClient = result.clientFrames;
     }
-    if (result.difference.empty() && scenario.compareEachDay)
-        result.difference = CompareDays(result.hostDays, result.clientDays);
+    if (result.difference.empty() && scenario.compareEachDay) {
+        // A client whose game ended is compared up to the day before.
+        std::vector<State> hostDays = result.hostDays;
+        if (!result.endedGames.empty() && result.endedGames.back().slot == clients &&
+            hostDays.size() > result.clientDays.size())
+            hostDays.resize(result.clientDays.size());
+        result.difference = CompareDays(hostDays, result.clientDays);
+    }
     for (const MonthState& m : hostMonths)
         std::filesystem::remove(m.file);
     if (result.difference.empty() && !scenario.compareEachMonth)
