@@ -54,6 +54,8 @@ int ObjectListReceiver(CGXEvent* event)
 {
     if (!gpGameQ)
         return 0;
+    if (event->GetType() == _CGXEVT_TIMER_TICK_LOOP_)
+        CGXCountry::RunBankruptcyHostSteps();
     if (event->GetType() != _CGXEVT_TIMER_MONTH_)
         return gpGameQ->Update(event);
     // Every country has its month before any host-only step runs.
@@ -120,6 +122,7 @@ void BeforeRead()
     // load or in the next game answers nothing.
     CGXOpenQuestions::Reset();
     ResetPrivateerHires();
+    CGXCountry::ForgetBankruptcyHostSteps();
 }
 
 void NewObjectList()
