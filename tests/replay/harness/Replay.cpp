@@ -77,22 +77,32 @@ bool IsPlayersCountry(int32_t id)
 std::vector<Frame>* gRecording = nullptr;
 int gDay = 0;
 
-// The host day on which the host's player's country came to its end, and
-// which; empty while it stands. Its annexation ends the game on the host (a
-// client's ends on the client, which then leaves: see RunClient); the host
-// keeps the country as its own from then on, where the clients removed it.
+// The first host day on which a player's country came to its end (annexed,
+// or gone from its slot), and whose; empty while all stand. The end of its
+// country ends the game on that player's machine alone, which keeps the
+// country as its own: the host from then on, a client leaves (RunClient).
 std::string gPlayerEnded;
 
 void NotePlayerEnd(int day)
 {
-    const int32_t id = gSlotCountry.empty() ? 0 : gSlotCountry[kHostSlot];
-    if (!gPlayerEnded.empty() || id <= 0)
+    if (!gPlayerEnded.empty())
         return;
-    const CGXCountry* c = CGXCountry::AtSlot(id);
-    if (!c || c->m_bAnnexedByPeace)
-        gPlayerEnded = std::string("the country of the host's player (") + CCountryDB::IDToTag(id) +
-                       ") ended on host day " + std::to_string(day) +
-                       ": the host's game is over and it keeps that country as its own from then on; ";
+    for (size_t slot = 0; slot < gSlotCountry.size(); ++slot) {
+        const int32_t id = gSlotCountry[slot];
+        const std::string whose = slot == kHostSlot ? "the host's"
+                                  : gSlotCountry.size() == 2 ? "the client's"
+                                                             : "client " + std::to_string(slot) + "'s";
+        if (id <= 0)
+            continue;
+        const CGXCountry* c = CGXCountry::AtSlot(id);
+        if (!c || c->m_bAnnexedByPeace) {
+            gPlayerEnded = std::string("the country of ") + whose + " player (" + CCountryDB::IDToTag(id) +
+                           ") ended on host day " + std::to_string(day) + "; " +
+                           (slot == kHostSlot ? "the host's game is over and it keeps that country from then on; "
+                                              : "that machine's game ends there and it leaves; ");
+            return;
+        }
+    }
 }
 
 int RecordFrame(CGXNetEvent* event)

@@ -196,9 +196,10 @@ struct Result {
     // Empty when both states are equal; else the first difference: the
     // record's name, its line, both lines (with compareEachMonth, first the
     // client, the host day and its date). A frame applied at a date other
-    // than the one it was sent at is named here too. When the host's
-    // player's country ended (the host's game is over and it keeps that
-    // country as its own), the difference begins by saying so and the day.
+    // than the one it was sent at is named here too. When a player's country
+    // ended on the host (the game is over on that player's machine, which
+    // keeps the country as its own), the difference begins by saying whose
+    // and on which day.
     std::string difference;
     bool Equal() const { return difference.empty(); }
 };
