@@ -983,6 +983,15 @@ public:
     static bool MonthHostStepsHeld();
     // The step itself: the revolt step.
     virtual void HostMonthStep();
+    // A bankruptcy's host-only steps (its revolt rolls, a computer
+    // country's gift) wait for the host's next frame: in the frame that
+    // found the bankruptcy a client learns of them before its own frame's
+    // walk finds it, so a garrison raised by a revolt would take its morale
+    // from a country not yet bankrupt there. Run runs them in the order of
+    // the bankruptcies, before the frame's walk; Forget drops them with the
+    // game.
+    static void RunBankruptcyHostSteps();
+    static void ForgetBankruptcyHostSteps();
     // A revolt roll in each controlled province (risk + extra out of 400,
     // 1500 for a human player), then the civil-war roll.
     void DoRevoltCheck(int extra);

@@ -109,6 +109,8 @@ namespace {
 
 bool gHoldingHostSteps = false;
 std::vector<std::pair<CGXCountryID, CGXCountry*>> gHeldHostSteps;
+// The host's bankruptcies of the last frame whose steps wait.
+std::vector<std::pair<CGXCountryID, CGXCountry*>> gBankruptcies;
 
 }  // namespace
 
@@ -507,15 +509,28 @@ int CGXCountry::handleTimerTickLoop(CGXGenericEvent*)
         }
         m_nExtendedLoans = 0;
         m_fTreasury = 0.0f;
-        if (CGXGame::IsHost()) {
-            DoRevoltCheck(10);
-            if (IsAI()) {
-                auto* gift = new CGXMoneyEvent(95, CGXID(kIdTypeCountry, static_cast<uint32_t>(self)));
-                gift->GetData()->amount = 1000.0f;
-                gift->GetData()->reason = kIncomeGift;
-                ProcessGlobalEvent(gift);
-            }
-        }
+        if (CGXGame::IsHost())
+            gBankruptcies.emplace_back(self, this);
     }
     return 0;
 }
+
+void CGXCountry::RunBankruptcyHostSteps()
+{
+    std::vector<std::pair<CGXCountryID, CGXCountry*>> due;
+    due.swap(gBankruptcies);
+    // The pointer is only compared: a country gone since may be freed.
+    for (const auto& [id, country] : due) {
+        if (AtSlot(id) != country)
+            continue;
+        country->DoRevoltCheck(10);
+        if (country->IsAI()) {
+            auto* gift = new CGXMoneyEvent(95, CGXID(kIdTypeCountry, static_cast<uint32_t>(id)));
+            gift->GetData()->amount = 1000.0f;
+            gift->GetData()->reason = kIncomeGift;
+            ProcessGlobalEvent(gift);
+        }
+    }
+}
+
+void CGXCountry::ForgetBankruptcyHostSteps() { gBankruptcies.clear(); }

@@ -40,6 +40,8 @@
 #include "events/Console.h"
 #include "events/GameEventServer.h"
 #include "nations/DiplomacyServer.h"
+#include "nations/DiplomacyGate.h"
+#include "nations/PrivateerGate.h"
 #include "nations/Firsts.h"
 #include "nations/YearEnd.h"
 #include "world/WorldStandIns.h"
@@ -52,6 +54,8 @@ int ObjectListReceiver(CGXEvent* event)
 {
     if (!gpGameQ)
         return 0;
+    if (event->GetType() == _CGXEVT_TIMER_TICK_LOOP_)
+        CGXCountry::RunBankruptcyHostSteps();
     if (event->GetType() != _CGXEVT_TIMER_MONTH_)
         return gpGameQ->Update(event);
     // Every country has its month before any host-only step runs.
@@ -113,6 +117,12 @@ void BeforeRead()
 {
     CGXCheats::AllOff();
     ForgetFleetsAwaitingPorts();
+    // The questions the host put, the gifts paid and the privateers hired
+    // belong to the game they were asked in: an answer that comes after a
+    // load or in the next game answers nothing.
+    CGXOpenQuestions::Reset();
+    ResetPrivateerHires();
+    CGXCountry::ForgetBankruptcyHostSteps();
 }
 
 void NewObjectList()

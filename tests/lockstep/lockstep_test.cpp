@@ -60,8 +60,21 @@ void Play(const Run& run)
     const replay::Result r = replay::Replay(s);
     EXPECT_TRUE(r.Equal()) << r.difference;
     EXPECT_EQ(r.refusedFromClients, 0) << "the host refused requests the clients sent of their own accord";
-    EXPECT_GE(r.monthsCompared, s.days / 31 * static_cast<int>(run.clients.size()))
-        << "every client was compared every month";
+    // A client whose player's country was annexed left the game that day;
+    // it was compared every month up to then.
+    int months = 0;
+    for (size_t i = 0; i < run.clients.size(); ++i) {
+        int days = s.days;
+        for (const replay::Result::EndedGame& end : r.endedGames)
+            if (end.slot == static_cast<int>(i) + 1) {
+                days = end.day;
+                std::printf("client %d (%s): its player's country was annexed on host day %d, which ended its "
+                            "game; compared to then\n",
+                            end.slot, end.country.c_str(), end.day);
+            }
+        months += days / 31;
+    }
+    EXPECT_GE(r.monthsCompared, months) << "every client was compared every month";
     std::printf("%s, %zu machines, %d days to %d.%d.%d: %zu frames of the host, %zu of the clients, %d passes, "
                 "%d months compared\n",
                 run.file, run.clients.size() + 1, s.days, last.day, last.month, last.year, r.frames.size(),
@@ -105,8 +118,8 @@ TEST(LockstepCauses, EveryBlockadeIsRightBeforeTheStart)
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
 {
     // Poland, not Austria: in the campaign's lands of 1419 Austria holds one
-    // province and is annexed within two years, and a client whose country
-    // ends keeps that country as its own from then on.
+    // province and may be annexed early, and a client whose country ends
+    // leaves the game (the four machines' run plays on without it).
     Play({"Scenarios/campaign1419.gxg", "POR", {"POL"}, 3650});
 }
 

@@ -361,8 +361,15 @@ TEST_F(CountryTime, BankruptcyDropsTheBankLoansAndCostsInflationAndStability)
     EXPECT_EQ(t->m_nExtendedLoans, 0);
     EXPECT_EQ(t->GetStability(), -3);
     EXPECT_EQ(t->GetLandTech().investment, 0.0f);
+    // The revolt rolls and the computer's gift wait for the host's next
+    // frame, so that every machine has found the bankruptcy before they come.
+    EXPECT_TRUE(revoltChecks.Of(T).empty());
+    EXPECT_FLOAT_EQ(t->m_fTreasury, 0.0f);
+    CGXCountry::RunBankruptcyHostSteps();
     EXPECT_EQ(revoltChecks.Of(T), std::vector<int>{10});
     EXPECT_FLOAT_EQ(t->m_fTreasury, 1000.0f);  // the computer's gift, booked everywhere
+    CGXCountry::RunBankruptcyHostSteps();
+    EXPECT_EQ(revoltChecks.Of(T), std::vector<int>{10}) << "the steps of one bankruptcy run once";
 }
 
 TEST_F(CountryTime, AFleetLongAtSeaIsSentToTheNearestReachablePort)

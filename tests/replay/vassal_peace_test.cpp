@@ -104,4 +104,104 @@ TEST(Replays, AVassalPeaceLetsTheLordsArmyStay)
         EXPECT_NE(f.type, static_cast<uint32_t>(_CGXEVT_REQ_LEAVE_ALLIANCE_)) << "the client asked on day " << f.day;
 }
 
+// France, the client's player, has lost the hold of all its land to Spain,
+// the host's player: it can no longer act, so a peace offered to it is
+// accepted at once on the client's machine without a question. The answer
+// is the client's own and goes to the host, which takes it against the
+// question it put to France: the war ends on both machines, and nothing
+// the client sent is refused.
+TEST(Replays, APlayerWhoCannotActAcceptsAPeaceAndTheHostTakesTheAnswer)
+{
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
+    s.hostCountry = "SPA";
+    s.clientCountry = "FRA";
+    s.days = 8;
+    s.compareEachDay = true;
+    s.prepare = [](replay::Role) {
+        for (int id : {140, 141})
+            CProvince::GetProvince(id)->controller = Tag("SPA");
+    };
+    bool offered = false, atWarAtEnd = true;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 2)
+            day.Host([&] {
+                CGXWar* war = WarBetween(Id("SPA"), Id("FRA"));
+                ASSERT_NE(war, nullptr) << "the sample's war of Spain and France";
+                auto* offer = new CGXCreatePeaceOfferEvent(_CGXEVT_REQ_CREATE_PEACE_OFFER_, DIPLOMACY_SERVER,
+                                                           CGXDynamicObject::GetUniqueDynamicID(), war->GetID(),
+                                                           Id("SPA"), Id("FRA"), CList<int32_t>(), CList<int32_t>());
+                offer->GetData()->country = Id("SPA");
+                ProcessToHostEvent(offer);
+                offered = true;
+            });
+    };
+    s.afterHostDay = [&](const replay::Day& day) {
+        if (day.number == s.days)
+            atWarAtEnd = Tag("SPA")->m_pDiplomacy->relation[Id("FRA")].atWar != 0;
+    };
+    const replay::Result r = replay::Replay(s);
+    ASSERT_TRUE(offered);
+    int answers = 0;
+    for (const replay::Frame& f : r.clientFrames)
+        answers += f.type == static_cast<uint32_t>(_CGXEVT_REQ_ACCEPT_PEACE_);
+    EXPECT_EQ(answers, 1) << "France accepts the offer once, at once";
+    EXPECT_EQ(r.refusedFromClients, 0);
+    EXPECT_FALSE(atWarAtEnd) << "the host did not carry out France's acceptance";
+    EXPECT_TRUE(r.Equal()) << r.difference;
+}
+
+// France, a client's player holding none of its land, accepts at once a
+// peace that gives all of France to Spain. Its annexation ends the game on
+// France's own machine, which keeps France as its own (the winner event)
+// and leaves; on the host and on Portugal's machine France is gone. The
+// two that play on stay one world, compared every day to the end.
+TEST(Replays, AClientWhosePlayersCountryIsAnnexedLeavesAndTheOthersPlayOn)
+{
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
+    s.hostCountry = "SPA";
+    s.clientCountry = "FRA";
+    s.moreClientCountries = {"POR"};
+    s.days = 12;
+    s.compareEachMonth = true;
+    s.compareDailyFrom = 1;
+    s.prepare = [](replay::Role) {
+        for (int id : {140, 141})
+            CProvince::GetProvince(id)->controller = Tag("SPA");
+    };
+    bool annexed = false;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 2)
+            day.Host([&] {
+                CGXWar* war = WarBetween(Id("SPA"), Id("FRA"));
+                ASSERT_NE(war, nullptr) << "the sample's war of Spain and France";
+                CList<int32_t> provinces, owners;
+                for (int id : {140, 141}) {
+                    provinces.Append(id);
+                    owners.Append(0);
+                }
+                auto* offer = new CGXCreatePeaceOfferEvent(_CGXEVT_REQ_CREATE_PEACE_OFFER_, DIPLOMACY_SERVER,
+                                                           CGXDynamicObject::GetUniqueDynamicID(), war->GetID(),
+                                                           Id("SPA"), Id("FRA"), provinces, owners);
+                offer->GetData()->country = Id("SPA");
+                offer->GetData()->demanding = 1;
+                offer->GetData()->annexation = 1;
+                ProcessToHostEvent(offer);
+            });
+    };
+    s.afterHostDay = [&](const replay::Day& day) {
+        if (day.number == s.days)
+            annexed = Tag("FRA") == nullptr;
+    };
+    const replay::Result r = replay::Replay(s);
+    ASSERT_TRUE(annexed) << "France was not annexed on the host";
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    ASSERT_EQ(r.endedGames.size(), 1u);
+    EXPECT_EQ(r.endedGames[0].slot, 1);
+    EXPECT_EQ(r.endedGames[0].country, "FRA");
+    EXPECT_LT(r.endedGames[0].day, s.days);
+    EXPECT_EQ(r.refusedFromClients, 0);
+    // Portugal's machine was compared every day, France's up to its end.
+    EXPECT_GE(r.monthsCompared, s.days + 1 + r.endedGames[0].day);
+}
+
 }  // namespace

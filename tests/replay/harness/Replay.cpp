@@ -78,9 +78,9 @@ std::vector<Frame>* gRecording = nullptr;
 int gDay = 0;
 
 // The first host day on which a player's country came to its end (annexed,
-// or gone from its slot), and which; empty while both stand. From then on
-// the machines differ by design: each keeps its own player's country and
-// removes the other's.
+// or gone from its slot), and whose; empty while all stand. The end of its
+// country ends the game on that player's machine alone, which keeps the
+// country as its own: the host from then on, a client leaves (RunClient).
 std::string gPlayerEnded;
 
 void NotePlayerEnd(int day)
@@ -97,8 +97,9 @@ void NotePlayerEnd(int day)
         const CGXCountry* c = CGXCountry::AtSlot(id);
         if (!c || c->m_bAnnexedByPeace) {
             gPlayerEnded = std::string("the country of ") + whose + " player (" + CCountryDB::IDToTag(id) +
-                           ") ended on host day " + std::to_string(day) +
-                           "; each machine keeps its own player's country from then on; ";
+                           ") ended on host day " + std::to_string(day) + "; " +
+                           (slot == kHostSlot ? "the host's game is over and it keeps that country from then on; "
+                                              : "that machine's game ends there and it leaves; ");
             return;
         }
     }
@@ -735,12 +736,14 @@ bool MonthBegins() { return gpTimer->GetDate().day == 1; }
 // in the host's run.
 int gRefused = 0;
 
+// The event is judged once, as the network layer judges it: an answer takes
+// its question off the open list, so a second look would refuse it.
 void PostFromClient(CGXEvent* event, int slot)
 {
-    RoutingHooks::SenderCheck check = RoutingHooks::GetSenderCheck();
-    if (check && !check(event, slot))
-        ++gRefused;
+    const uint64_t refused = CGXSenderGate::RefusedTotal();
     PostReceivedEvent(event, slot);
+    if (CGXSenderGate::RefusedTotal() != refused)
+        ++gRefused;
 }
 
 std::vector<Frame> RunHost(const Scenario& scenario, State* hostState, const std::vector<Frame>& clientFrames,
@@ -896,6 +899,14 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         checkDates(first);
         FrameStep();
         SendFrames();
+        // The winner event of its player's own annexation ends the game on
+        // this machine, as the program's frame ends it: the machine leaves
+        // the session with what it sent, keeps its player's country as its
+        // own and is compared no further.
+        if (gpGame && gpGame->m_bGameOver) {
+            result.endedGames.push_back({slot, CCountryDB::IDToTag(gSlotCountry[slot]), n});
+            break;
+        }
         if (scenario.compareEachDay)
             result.clientDays.push_back(CaptureState());
         sameMonth(n);
@@ -929,6 +940,7 @@ Result Replay(const Scenario& scenario)
     for (result.passes = 1;; ++result.passes) {
         result.difference.clear();
         result.monthsCompared = 0;
+        result.endedGames.clear();
         result.frames = RunHost(scenario, scenario.compareEachMonth ? nullptr : &result.host, fromClient,
                                 &result.hostDays, &hostMonths);
         result.refusedFromClients = gRefused;
@@ -950,8 +962,14 @@ Result Replay(const Scenario& scenario)
         }
         fromClient = result.clientFrames;
     }
-    if (result.difference.empty() && scenario.compareEachDay)
-        result.difference = CompareDays(result.hostDays, result.clientDays);
+    if (result.difference.empty() && scenario.compareEachDay) {
+        // A client whose game ended is compared up to the day before.
+        std::vector<State> hostDays = result.hostDays;
+        if (!result.endedGames.empty() && result.endedGames.back().slot == clients &&
+            hostDays.size() > result.clientDays.size())
+            hostDays.resize(result.clientDays.size());
+        result.difference = CompareDays(hostDays, result.clientDays);
+    }
     for (const MonthState& m : hostMonths)
         std::filesystem::remove(m.file);
     if (result.difference.empty() && !scenario.compareEachMonth)

@@ -182,12 +182,24 @@ struct Result {
     // What the host refused of what the clients sent of their own accord,
     // in the last pass (requests a client may not make).
     int refusedFromClients = 0;
+    // The clients whose game ended in the last pass: their player's country
+    // was annexed, which ends the game on that machine alone (the winner
+    // event). Such a machine keeps its player's country as its own and
+    // leaves the session; it runs, sends and is compared up to the day
+    // before, while the others play on.
+    struct EndedGame {
+        int slot = 0;
+        std::string country;  // its player's country's tag
+        int day = 0;          // the host day on which it ended
+    };
+    std::vector<EndedGame> endedGames;
     // Empty when both states are equal; else the first difference: the
     // record's name, its line, both lines (with compareEachMonth, first the
     // client, the host day and its date). A frame applied at a date other
     // than the one it was sent at is named here too. When a player's country
-    // ended on the host (from then on each machine keeps its own player's
-    // country), the difference begins by saying whose and on which day.
+    // ended on the host (the game is over on that player's machine, which
+    // keeps the country as its own), the difference begins by saying whose
+    // and on which day.
     std::string difference;
     bool Equal() const { return difference.empty(); }
 };
