@@ -22,6 +22,7 @@
 #include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
+#include "sprites/SpriteWorld.h"
 #include "nations/Diplomacy.h"
 #include "world/CasusBelli.h"
 #include "world/City.h"
@@ -254,7 +255,32 @@ TEST_F(Victory, TheShieldAndTheSmallFlagTakeTheCountrysPictures)
     EXPECT_EQ(vp->totalFrames, 4);
     EXPECT_STREQ(player->smallFlag->GetFileName(), CGXCountry::GetFlagName(1));
     EXPECT_EQ(player->smallFlag->totalFrames, 25);
-    EXPECT_EQ(player->smallFlag->period, 0) << "still";
+}
+
+// The status bar's flag waves, a frame every 10 ticks, and the war flag
+// beside it waves in step; while the map's pictures are held still (the
+// screen tests) both keep their frame.
+TEST_F(Victory, TheSmallFlagWavesInStepWithTheWarFlag)
+{
+    struct Case {
+        bool holdStill;
+        int ticks;
+        int frame;
+    };
+    const bool held = CSpriteWorld::holdStill;
+    for (const Case c : {Case{false, 10, 1}, Case{false, 60, 6}, Case{false, 250, 0}, Case{false, 9, 0},
+                         Case{true, 60, 0}}) {
+        CSpriteWorld::holdStill = c.holdStill;
+        player->GameStarted();
+        ASSERT_EQ(player->smallFlag->currentFrame, 0);
+        auto* tick = new CGXAnimTickEvent(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+        tick->GetData()->ticks = c.ticks;
+        player->Update(tick);
+        delete tick;
+        EXPECT_EQ(player->smallFlag->currentFrame, c.frame) << c.ticks << " ticks, held still " << c.holdStill;
+        EXPECT_EQ(player->warFlag->currentFrame, c.frame) << c.ticks << " ticks, held still " << c.holdStill;
+    }
+    CSpriteWorld::holdStill = held;
 }
 
 TEST_F(Victory, AProvinceHeaderNamesItsTradingPostBeforeItsCity)
