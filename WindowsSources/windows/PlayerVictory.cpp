@@ -168,7 +168,7 @@ void CGXPlayer::PostWinner() { PostWinner(gpGame && gpGame->m_bSurrender); }
 
 void CGXPlayer::PostWinner(bool surrendered)
 {
-    if (surrendered || CGXGame::GetEndDate() > CGXGame::GetCurrentDate()) {
+    if (surrendered || CGXGame::GetGameEndDate() > CGXGame::GetCurrentDate()) {
         auto* none = new CGXWinnerEvent(_CGXEVT_GAME_WINNER_, ALLID);
         none->GetData()->country = -1;
         PostLocalEvent(none);

@@ -57,6 +57,8 @@ protected:
         gpTimer->SetDate(CDate(0, 0, 1600));
         gEnd = CDate(0, 0, 1700);
         gGameAssembly.EndDate = EndDate;
+        // A standard game ends in the chosen year: the scenario's here.
+        CGXGame::_nEndYear = 1700;
         gShown.clear();
         SetMessageBoxOpener(RecordBox);
     }
@@ -67,6 +69,7 @@ protected:
         CFrontEndPageBase::Destroy();
         gGameAssembly.EndDate = nullptr;
         CGXGame::_nGameType = 0;
+        CGXGame::_nEndYear = 1819;
         for (CGXCountry*& c : others) {
             delete c;
             c = nullptr;
@@ -177,6 +180,26 @@ TEST_F(Victory, TheEndEventEndsWithoutAWinnerBeforeTheEndDateOrAfterASurrender)
     StartGame(/*client=*/true);
     player->PostWinner();
     EXPECT_TRUE(Ends().empty()) << "a client waits for the host's winner";
+}
+
+// A standard game the player set to end before the scenario does ends on
+// the scenario's day and month of that year, and there the leader is named:
+// the game's end is not taken for one that has not yet come.
+TEST_F(Victory, AStandardGameEndsInTheChosenYearWithItsLeaderNamed)
+{
+    gEnd = CDate(3, 0, 1700);
+    CGXGame::_nEndYear = 1650;
+    EXPECT_EQ(CGXGame::GetGameEndDate(), CDate(3, 0, 1650));
+    Points(10, 20, 0, 0);
+    gpTimer->SetDate(CDate(3, 0, 1650));
+    player->PostWinner();
+    EXPECT_EQ(Ends(), std::vector<int>{2}) << "the leader, to every machine";
+    // Other games keep the scenario's end.
+    player->winnerPosted = 0;
+    CGXGame::_nGameType = 1;
+    EXPECT_EQ(CGXGame::GetGameEndDate(), CDate(3, 0, 1700));
+    player->PostWinner();
+    EXPECT_EQ(Ends(), std::vector<int>{1000 - 1}) << "a supremacy game's end has not come";
 }
 
 TEST_F(Victory, TheGamesEndOpensTheWinnerLoserOrSurrenderPage)
