@@ -580,11 +580,18 @@ int DirectoryServer::servedNow() {
 }
 
 void DirectoryServer::serveAndRelease(int descriptor, const std::string& from) {
-    serve(descriptor);  // closes the descriptor
+    bool placeHeld = true;
+    serve(descriptor, from, placeHeld);  // closes the descriptor
     std::lock_guard<std::mutex> hold(_servedLock);
     _served.erase(_served.find(descriptor));
-    _servedFrom.erase(_servedFrom.find(from));
+    if (placeHeld) _servedFrom.erase(_servedFrom.find(from));
     _servedDone.notify_all();
+}
+
+void DirectoryServer::givePlaceBack(const std::string& from, bool& placeHeld) {
+    std::lock_guard<std::mutex> hold(_servedLock);
+    _servedFrom.erase(_servedFrom.find(from));
+    placeHeld = false;
 }
 
 void* DirectoryServer::run() {
@@ -598,14 +605,19 @@ void* DirectoryServer::run() {
         // Each exchange on a thread of its own, so that a client that holds
         // its connection up to the time-out delays nobody else; at most
         // kMaximumServed at once, and kServedPerAddress for one address, so
-        // that one address cannot take every place.
+        // that one address cannot take every place. An address's places
+        // count only the exchanges still waiting for their request (see
+        // serve), so a client that looks up again the moment it has read its
+        // answer is never refused, however late the last exchange's thread
+        // closes.
         const std::string from = peerHost(descriptor);
         std::lock_guard<std::mutex> hold(_servedLock);
         const int fromThere = int(_servedFrom.count(from));
         if (int(_served.size()) >= kMaximumServed || fromThere >= kServedPerAddress) {
             const int64_t now = steadyMilliseconds();
             if (now - _lastRefusalLog >= 1000) {
-                lobbyLog().warn("directory: connection from %s refused, %d exchanges served, %d of them for it",
+                lobbyLog().warn("directory: connection from %s refused, %d exchanges served, %d of them waiting "
+                                "for its requests",
                                 from.c_str(), int(_served.size()), fromThere);
                 _lastRefusalLog = now;
             }
@@ -671,7 +683,7 @@ std::string DirectoryServer::answer(uint32_t request, const std::string& game, c
     return out;
 }
 
-void DirectoryServer::serve(int descriptor) {
+void DirectoryServer::serve(int descriptor, const std::string& from, bool& placeHeld) {
     Bsocket connection(0, true, 10000);
     connection.setSocket(descriptor);
     connection.setDeadline(lobbyTimeoutMilliseconds());
@@ -682,6 +694,12 @@ void DirectoryServer::serve(int descriptor) {
     bool ok = ChannelDirectoryClient::receiveInteger(connection, request) && (request == 1 || request == 3) &&
               ChannelDirectoryClient::receiveText(connection, game);
     if (ok && request == 1) ok = ChannelDirectoryClient::receiveText(connection, channel);
+    // The request is read: from here on the exchange waits for nothing the
+    // client sends, and ends within the time-out whatever the client does.
+    // The address's place is given back before a byte of the answer goes
+    // out, so the client cannot have read its answer while its place is still
+    // held; the thread still counts against kMaximumServed until it ends.
+    givePlaceBack(from, placeHeld);
 
     ScriptedAnswer scripted;
     bool haveScript = false;

@@ -205,14 +205,16 @@ public:
 
     void* run();
 
-    // Exchanges served at once; a connection beyond is closed at once.
+    // Exchanges served at once, and those of one address still waiting for
+    // their request; a connection beyond is closed at once.
     static constexpr int kMaximumServed = 256;
     static constexpr int kServedPerAddress = 4;
     int servedNow();
 
 private:
-    void serve(int descriptor);
+    void serve(int descriptor, const std::string& from, bool& placeHeld);
     void serveAndRelease(int descriptor, const std::string& from);
+    void givePlaceBack(const std::string& from, bool& placeHeld);
     std::string answer(uint32_t request, const std::string& game, const std::string& channel) const;
 
     std::vector<DirectoryEntry> _table;
@@ -227,7 +229,7 @@ private:
     std::mutex _servedLock;
     std::condition_variable _servedDone;
     std::multiset<int> _served;
-    std::multiset<std::string> _servedFrom;  // the peer address of each
+    std::multiset<std::string> _servedFrom;  // the address of each still waiting for its request
     int64_t _lastRefusalLog = 0;
 };
 

@@ -180,6 +180,21 @@ const CDate& CGXGame::GetEndDate()
     return end > CGXTimer::LastDate() ? CGXTimer::LastDate() : end;
 }
 
+// The day the game ends: the scenario's end date, in a standard game in the
+// end year the player chose (keeping the scenario's day and month), held to
+// the clock's last day. The game's end is scheduled for this day, and on it
+// the winner is named: both must read the same date, or a game whose chosen
+// year comes before the scenario's would end as if its day had not come.
+CDate CGXGame::GetGameEndDate()
+{
+    CDate end = gGameAssembly.EndDate ? gGameAssembly.EndDate() : kNoDate;
+    if (_nGameType == 0)
+        end.year = static_cast<int16_t>(_nEndYear);
+    if (end > CGXTimer::LastDate())
+        end = CGXTimer::LastDate();
+    return end;
+}
+
 const CDate& CGXGame::GetCurrentDate()
 {
     static const CDate zero;
@@ -274,14 +289,7 @@ int CGXGame::Init()
     Step(gGameAssembly.AfterLoad);
 
     if (IsHost()) {
-        // The scenario's own day and month, in the chosen year of a
-        // standard game, then held to the clock's last day.
-        CDate end = gGameAssembly.EndDate ? gGameAssembly.EndDate() : kNoDate;
-        if (_nGameType == 0)
-            end.year = static_cast<int16_t>(_nEndYear);
-        if (end > CGXTimer::LastDate())
-            end = CGXTimer::LastDate();
-        ScheduleLocalEvent(new CGXGenericEvent(kGameEnd, ALLID), end);
+        ScheduleLocalEvent(new CGXGenericEvent(kGameEnd, ALLID), GetGameEndDate());
     }
 
     Step(gGameAssembly.AssignTrade);

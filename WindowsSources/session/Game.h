@@ -117,6 +117,9 @@ public:
     static int IsTutorial();
     static const CDate& GetStartDate();
     static const CDate& GetEndDate();
+    // The day the game ends (see Game.cpp): in a standard game in the end
+    // year chosen, not the scenario's.
+    static CDate GetGameEndDate();
     static const CDate& GetCurrentDate();
     static void CalculateVersion();
 

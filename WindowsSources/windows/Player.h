@@ -398,6 +398,9 @@ public:
     // The side-bar shield and the small flag take the country's pictures.
     void SetShield();
     void InitSmallFlag();
+    // The ticks a frame of the status bar's two flags, which wave in step:
+    // 10, or 0 (still) while the map's looping pictures are held still.
+    static int FlagPeriod();
     // 1 once this player has announced a winner.
     int32_t winnerPosted = 0;
     // The points at the last rank check (from the country record's rank

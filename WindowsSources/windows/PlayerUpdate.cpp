@@ -516,7 +516,7 @@ void CGXPlayer::GameStarted()
     InitSmallFlag();
     if (warFlag) {
         warFlag->SetTotalFrames(25);
-        warFlag->period = 10;
+        warFlag->period = FlagPeriod();
         warFlag->SetLocalPalette(CPalette::FindPalette("flag_palette5.bmp"));
         warFlag->SetFrame(smallFlag ? smallFlag->currentFrame % 25 : 0);
     }

@@ -33,6 +33,7 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/MessageHandler.h"
+#include "sprites/SpriteWorld.h"
 #include "world/Alliance.h"
 #include "world/City.h"
 #include "world/Goods.h"
@@ -54,7 +55,7 @@ constexpr int kMissionGood = 2;
 constexpr int kMissionWonCount = 7;
 constexpr int kWinnerPage = 8;
 constexpr int kLoserPage = 9;
-constexpr int kSmallFlagPeriod = 0;
+constexpr int kFlagPeriod = 10;
 
 const char* const kRankKeys[7] = {"MESS_RANK0", "MESS_RANK1", "MESS_RANK2", "MESS_RANK3",
                                   "MESS_RANK4", "MESS_RANK5", "MESS_RANK6"};
@@ -167,7 +168,7 @@ void CGXPlayer::PostWinner() { PostWinner(gpGame && gpGame->m_bSurrender); }
 
 void CGXPlayer::PostWinner(bool surrendered)
 {
-    if (surrendered || CGXGame::GetEndDate() > CGXGame::GetCurrentDate()) {
+    if (surrendered || CGXGame::GetGameEndDate() > CGXGame::GetCurrentDate()) {
         auto* none = new CGXWinnerEvent(_CGXEVT_GAME_WINNER_, ALLID);
         none->GetData()->country = -1;
         PostLocalEvent(none);
@@ -281,11 +282,15 @@ void CGXPlayer::InitSmallFlag()
         return;
     smallFlag->SetBitmap(GetFlagName(GetCountryID()));
     smallFlag->SetTotalFrames(25);
-    // The flag keeps its first frame: a waving flag (10 ticks a frame) would
-    // keep the status bar from ever standing still, which the screen tests
-    // wait for.
-    smallFlag->period = kSmallFlagPeriod;
+    smallFlag->period = FlagPeriod();
     smallFlag->SetLocalPalette(CPalette::FindPalette("flag palette.bmp"));
+}
+
+int CGXPlayer::FlagPeriod()
+{
+    // Held still with the map's pictures, so that the screens of a running
+    // game can be compared with their goldens.
+    return CSpriteWorld::holdStill ? 0 : kFlagPeriod;
 }
 
 char* CGXPlayer::GetInfoText(CProvince& province)

@@ -2,6 +2,11 @@
 // answers and scripted malformed ones.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "LobbyTestSupport.h"
 #include "multiplayer/ChannelDirectoryClient.h"
 #include "multiplayer/ChannelServer.h"
@@ -81,6 +86,32 @@ TEST_F(LobbyDirectory, MalformedLookupAnswers) {
         EXPECT_EQ(answer.status, row.status) << row.why;
         EXPECT_EQ(answer.getIP(), row.ip) << row.why;
     }
+}
+
+// Players at one address, as many at once as the address may hold places,
+// each looking up one channel after another and listing them, are served
+// every time: a client returns as soon as it has read its answer and may be
+// back before the server has closed the connection it answered on.
+TEST_F(LobbyDirectory, PlayersAtOneAddressLookingUpOneAfterAnotherAreAllServed) {
+    std::atomic<int> refused{0};
+    std::vector<std::string> failures[DirectoryServer::kServedPerAddress];
+    std::vector<std::thread> players;
+    for (int p = 0; p < DirectoryServer::kServedPerAddress; ++p)
+        players.emplace_back([&, p] {
+            for (int i = 0; i < 100; ++i) {
+                const int status = lookup().status;
+                std::vector<std::string> names;
+                const int listed = list(names);
+                if (status == 0 && listed == 0) continue;
+                ++refused;
+                failures[p].push_back("round " + std::to_string(i) + ": lookup " + std::to_string(status) +
+                                      ", list " + std::to_string(listed));
+            }
+        });
+    for (std::thread& player : players) player.join();
+    EXPECT_EQ(refused.load(), 0);
+    for (const std::vector<std::string>& player : failures)
+        if (!player.empty()) ADD_FAILURE() << player.size() << " refused, the first " << player.front();
 }
 
 TEST_F(LobbyDirectory, MalformedChannelLists) {

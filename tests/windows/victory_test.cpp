@@ -22,6 +22,7 @@
 #include "session/RoutingHooks.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
+#include "sprites/SpriteWorld.h"
 #include "nations/Diplomacy.h"
 #include "world/CasusBelli.h"
 #include "world/City.h"
@@ -56,6 +57,8 @@ protected:
         gpTimer->SetDate(CDate(0, 0, 1600));
         gEnd = CDate(0, 0, 1700);
         gGameAssembly.EndDate = EndDate;
+        // A standard game ends in the chosen year: the scenario's here.
+        CGXGame::_nEndYear = 1700;
         gShown.clear();
         SetMessageBoxOpener(RecordBox);
     }
@@ -66,6 +69,7 @@ protected:
         CFrontEndPageBase::Destroy();
         gGameAssembly.EndDate = nullptr;
         CGXGame::_nGameType = 0;
+        CGXGame::_nEndYear = 1819;
         for (CGXCountry*& c : others) {
             delete c;
             c = nullptr;
@@ -178,6 +182,26 @@ TEST_F(Victory, TheEndEventEndsWithoutAWinnerBeforeTheEndDateOrAfterASurrender)
     EXPECT_TRUE(Ends().empty()) << "a client waits for the host's winner";
 }
 
+// A standard game the player set to end before the scenario does ends on
+// the scenario's day and month of that year, and there the leader is named:
+// the game's end is not taken for one that has not yet come.
+TEST_F(Victory, AStandardGameEndsInTheChosenYearWithItsLeaderNamed)
+{
+    gEnd = CDate(3, 0, 1700);
+    CGXGame::_nEndYear = 1650;
+    EXPECT_EQ(CGXGame::GetGameEndDate(), CDate(3, 0, 1650));
+    Points(10, 20, 0, 0);
+    gpTimer->SetDate(CDate(3, 0, 1650));
+    player->PostWinner();
+    EXPECT_EQ(Ends(), std::vector<int>{2}) << "the leader, to every machine";
+    // Other games keep the scenario's end.
+    player->winnerPosted = 0;
+    CGXGame::_nGameType = 1;
+    EXPECT_EQ(CGXGame::GetGameEndDate(), CDate(3, 0, 1700));
+    player->PostWinner();
+    EXPECT_EQ(Ends(), std::vector<int>{1000 - 1}) << "a supremacy game's end has not come";
+}
+
 TEST_F(Victory, TheGamesEndOpensTheWinnerLoserOrSurrenderPage)
 {
     player->m_fVP = 321.7f;
@@ -254,7 +278,32 @@ TEST_F(Victory, TheShieldAndTheSmallFlagTakeTheCountrysPictures)
     EXPECT_EQ(vp->totalFrames, 4);
     EXPECT_STREQ(player->smallFlag->GetFileName(), CGXCountry::GetFlagName(1));
     EXPECT_EQ(player->smallFlag->totalFrames, 25);
-    EXPECT_EQ(player->smallFlag->period, 0) << "still";
+}
+
+// The status bar's flag waves, a frame every 10 ticks, and the war flag
+// beside it waves in step; while the map's pictures are held still (the
+// screen tests) both keep their frame.
+TEST_F(Victory, TheSmallFlagWavesInStepWithTheWarFlag)
+{
+    struct Case {
+        bool holdStill;
+        int ticks;
+        int frame;
+    };
+    const bool held = CSpriteWorld::holdStill;
+    for (const Case c : {Case{false, 10, 1}, Case{false, 60, 6}, Case{false, 250, 0}, Case{false, 9, 0},
+                         Case{true, 60, 0}}) {
+        CSpriteWorld::holdStill = c.holdStill;
+        player->GameStarted();
+        ASSERT_EQ(player->smallFlag->currentFrame, 0);
+        auto* tick = new CGXAnimTickEvent(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+        tick->GetData()->ticks = c.ticks;
+        player->Update(tick);
+        delete tick;
+        EXPECT_EQ(player->smallFlag->currentFrame, c.frame) << c.ticks << " ticks, held still " << c.holdStill;
+        EXPECT_EQ(player->warFlag->currentFrame, c.frame) << c.ticks << " ticks, held still " << c.holdStill;
+    }
+    CSpriteWorld::holdStill = held;
 }
 
 TEST_F(Victory, AProvinceHeaderNamesItsTradingPostBeforeItsCity)
