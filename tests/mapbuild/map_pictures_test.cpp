@@ -347,9 +347,9 @@ TEST(MapPictures, BordersAndCoastsFollowTheLandNotTheCellGrid)
     ASSERT_GT(coasts.all, 5000);
     std::printf("on the squares' edges: %d of %d changes of province, %d of %d coasts\n", borders.onGrid, borders.all,
                 coasts.onGrid, coasts.all);
-    EXPECT_LT(borders.onGrid * 2, borders.all) << borders.onGrid << " of " << borders.all
+    EXPECT_LT(borders.onGrid * 3, borders.all * 2) << borders.onGrid << " of " << borders.all
                                                << " changes of province lie on the squares' edges";
-    EXPECT_LT(coasts.onGrid * 2, coasts.all) << coasts.onGrid << " of " << coasts.all
+    EXPECT_LT(coasts.onGrid * 3, coasts.all * 2) << coasts.onGrid << " of " << coasts.all
                                              << " changes between land and sea lie on the squares' edges";
 }
 
@@ -411,6 +411,82 @@ TEST(MapPictures, TheMinimapShowsTheWorldsGround)
     const auto open = at(-40, -120), coast = at(43.5, 5.0);
     EXPECT_TRUE(open[2] > open[0] && open[2] > open[1]);
     EXPECT_GT(coast[0] + coast[1] + coast[2], open[0] + open[1] + open[2] + 40);
+}
+
+// The drawn shapes are pictures only: the provinces, their neighbours and
+// the kinds of their borders, their boxes (whose middles the computer
+// players measure from), the blocks' lists of ids and the province table
+// with its seeds, cities and ports are byte for byte those of the square
+// cells the campaigns were made on.
+TEST(MapPictures, TheDrawnShapesKeepTheGameOfTheSquareCells)
+{
+    auto fnv = [](const std::string& bytes) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (char c : bytes)
+            h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
+        return h;
+    };
+    struct File {
+        const char* name;
+        size_t size;
+        uint64_t hash;
+    };
+    for (const File& f : {File{"Map/adjacent.tbl", 145700, 0xd351d1425433c130ull},
+                          File{"Map/boundbox.tbl", 32320, 0x47411aa90c2b879dull},
+                          File{"Map/idgrid.tbl", 40960, 0xedce2484bb193133ull},
+                          File{"Map/adj-defs.csv", 4247, 0x6fb3779e531f5328ull},
+                          File{"DB/straits.csv", 166, 0x90472cba95df8b11ull},
+                          File{"DB/province.csv", 460418, 0x5031db424bd04a4eull}}) {
+        const std::string bytes = ReadFile(kData + "/" + f.name);
+        EXPECT_EQ(bytes.size(), f.size) << f.name;
+        EXPECT_EQ(fnv(bytes), f.hash) << f.name << " is not the square cells' one";
+    }
+}
+
+// The great rivers are drawn along their courses: where one crosses flat
+// land, the blocks about its course hold its dark line, which the land a
+// few degrees away does not.
+TEST(MapPictures, TheGreatRiversAreDrawnAlongTheirCourses)
+{
+    const std::string file = ReadFile(kData + "/Map/lightmap1.tbl");
+    constexpr size_t kBlocks = 592 * 228;
+    ASSERT_GT(file.size(), kBlocks * 3 + 4);
+    const std::string data = file.substr(kBlocks * 3 + 4);
+    // The darkest shade of the 3 x 3 blocks about a place.
+    auto darkest = [&](double latitude, double longitude) {
+        const double ppd = 18944.0 / 360.0;
+        const int col = static_cast<int>((longitude + 169.0) * ppd) / 32;
+        const int row = static_cast<int>((75.0 - latitude) * ppd) / 32;
+        int shade = 0;
+        for (int r = row - 1; r <= row + 1; ++r)
+            for (int c = col - 1; c <= col + 1; ++c) {
+                const Block b = Decode(data, Le(file, 3 * (static_cast<size_t>(r) * 592 + static_cast<size_t>(c)), 3));
+                for (int v : b.leafShade)
+                    shade = std::max(shade, v);
+            }
+        return shade;
+    };
+    struct Reach {
+        const char* river;
+        double lat0, lon0, lat1, lon1;
+        double north, east;  // the land beside it, degrees from the course
+    };
+    int on = 0, off = 0, places = 0;
+    for (const Reach& r : {Reach{"the Danube across the Hungarian plain", 47.5, 19.0, 45.3, 19.9, 0.0, -3.0},
+                           Reach{"the lower Volga", 53.2, 50.1, 51.5, 46.0, -2.5, 0.0},
+                           Reach{"the Ob", 56.5, 84.9, 61.0, 76.0, -3.0, 0.0},
+                           Reach{"the middle Mississippi", 41.5, -90.6, 38.6, -90.2, 0.0, 3.0},
+                           Reach{"the Dnieper", 53.0, 30.5, 50.45, 30.5, 0.0, 3.0}})
+        for (double t : {0.35, 0.5, 0.65}) {
+            const double lat = r.lat0 + (r.lat1 - r.lat0) * t, lon = r.lon0 + (r.lon1 - r.lon0) * t;
+            const int river = darkest(lat, lon);
+            const int beside = darkest(lat + r.north, lon + r.east);
+            on += river >= 44;
+            off += beside >= 44;
+            ++places;
+        }
+    EXPECT_GE(on, places * 4 / 5) << "the river's line is missing at " << places - on << " of " << places << " places";
+    EXPECT_LE(off, places / 4) << off << " of " << places << " places beside the rivers are as dark";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 // Deterministic: every choice comes from the tables, fixed sort orders and
 // the world's own seeded generator.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -665,7 +666,7 @@ void NearestOnLattice(const std::vector<int>& cells, size_t points, std::vector<
 
 class GlobeBuilder {
 public:
-    explicit GlobeBuilder(WorldLayout& world) : m_world(world) {}
+    GlobeBuilder(WorldLayout& world, bool drawShapes) : m_world(world), m_drawShapes(drawShapes) {}
     bool Build(const std::string& folder, std::string& error);
 
 private:
@@ -706,6 +707,7 @@ private:
     int ProvinceAt(double lat, double lon) const;
 
     WorldLayout& m_world;
+    const bool m_drawShapes;
     std::vector<uint8_t> m_kind = std::vector<uint8_t>(kCells, Ocean);
     std::vector<int> m_group = std::vector<int>(kCells, 0);  // area of land cells, region of sea, lake number
     std::vector<int> m_made = std::vector<int>(kCells, -1);  // the made province of a cell
@@ -2113,6 +2115,7 @@ void GlobeBuilder::Shape()
 
 void GlobeBuilder::DrawShapes(const std::vector<uint8_t>& square)
 {
+    const std::vector<Province>& provinces = m_world.m_provinces;
     std::vector<uint16_t>& shape = m_world.m_shape;
     shape.assign(static_cast<size_t>(kMapWidth) * kMapHeight, 0);
     constexpr float kSharpness = 1.0f / (2 * 0.55f * 0.55f);  // sigma 0.55 cells
@@ -2154,6 +2157,11 @@ void GlobeBuilder::DrawShapes(const std::vector<uint8_t>& square)
                     float weights[9];
                     int labels = 0;
                     for (int k = 0; k < count; ++k) {
+                        // A province keeps to its cells' box: the boxes' middles
+                        // are where the computer players measure from.
+                        const Province& q = provinces[static_cast<size_t>(near[k].id)];
+                        if (x0 + fx < q.left || x0 + fx > q.right || y0 + fy < q.top || y0 + fy > q.bottom)
+                            continue;
                         const float du = u - near[k].x, dv = v - near[k].y;
                         const float w = std::exp(-(du * du + dv * dv) * kSharpness);
                         int l = 0;
@@ -2237,6 +2245,41 @@ void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
     border.clear();
     border.shrink_to_fit();
 
+    // The boxes, as the map tool measures them from the pixels it fills,
+    // are the cells' ones.
+    std::vector<std::array<int, 4>> box(kProvinces + 1, {kMapWidth, kMapHeight, -1, -1});
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            if (const int id = m_world.IdAt(x, y)) {
+                std::array<int, 4>& b = box[static_cast<size_t>(id)];
+                b[0] = std::min(b[0], x);
+                b[1] = std::min(b[1], y);
+                b[2] = std::max(b[2], x);
+                b[3] = std::max(b[3], y);
+            }
+    for (int id = 1; id <= kProvinces; ++id) {
+        const Province& p = provinces[static_cast<size_t>(id)];
+        const std::array<int, 4>& b = box[static_cast<size_t>(id)];
+        const bool side[4] = {b[0] != p.left, b[1] != p.top, b[2] + 1 != (p.right == kMapWidth - 1 ? kMapWidth : p.right),
+                              b[3] != (p.bottom == kMapHeight - 1 ? p.bottom : p.bottom - 1)};
+        if (!side[0] && !side[1] && !side[2] && !side[3])
+            continue;
+        // One square cell on a side keeps the side where it was.
+        bool done[4] = {false, false, false, false};
+        for (int cy = p.top / kCell; cy <= p.bottom / kCell; ++cy)
+            for (int cx = p.left / kCell; cx <= p.right / kCell; ++cx) {
+                if (m_world.CellOwner(cx, cy) != id)
+                    continue;
+                const bool on[4] = {cx * kCell == p.left, cy * kCell == p.top, cx * kCell + kCell - 1 == p.right,
+                                    cy * kCell + kCell - 1 == p.bottom};
+                for (int k = 0; k < 4; ++k)
+                    if (side[k] && on[k] && !done[k]) {
+                        done[k] = true;
+                        badCell[static_cast<size_t>(Index(cx, cy))] = 1;
+                    }
+            }
+    }
+
     // The contacts.
     auto idAt = [&](int x, int y) {
         if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight)
@@ -2287,7 +2330,6 @@ void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
     for (int c = 0; c < kCells; ++c)
         if (badCell[static_cast<size_t>(c)])
             bad.push_back(c);
-    std::fprintf(stderr, "shapes: %zu cells kept square, %zu pairs wrong\n", bad.size(), wrong.size());
 }
 
 void GlobeBuilder::Ports()
@@ -2507,7 +2549,8 @@ bool GlobeBuilder::Build(const std::string& folder, std::string& error)
     Crossings();
     Names();
     Facts();
-    Shape();
+    if (m_drawShapes)
+        Shape();
     for (const RiverCourse& river : kRivers) {
         std::vector<StraitPoint>& line = m_world.m_rivers.emplace_back();
         for (const auto& [lat, lon] : river.course) {
@@ -2519,10 +2562,10 @@ bool GlobeBuilder::Build(const std::string& folder, std::string& error)
     return true;
 }
 
-std::unique_ptr<WorldLayout> WorldLayout::FromGlobe(const std::string& geoFolder, std::string& error)
+std::unique_ptr<WorldLayout> WorldLayout::FromGlobe(const std::string& geoFolder, std::string& error, bool drawShapes)
 {
     std::unique_ptr<WorldLayout> world(new WorldLayout(Unbuilt{}));
-    GlobeBuilder builder(*world);
+    GlobeBuilder builder(*world, drawShapes);
     if (!builder.Build(geoFolder, error))
         return nullptr;
     return world;

@@ -88,8 +88,10 @@ public:
     // The world over the real globe, from the coastlines and tables of
     // `geoFolder` (data/geo: land-50m.json, areas.csv, density.csv, seas.csv, pins.csv;
     // see tools/worldgen/Globe.cpp). Answers null with an error naming the
-    // file and line.
-    static std::unique_ptr<WorldLayout> FromGlobe(const std::string& geoFolder, std::string& error);
+    // file and line. Without `drawShapes` the provinces keep their square
+    // cells' pixels (the tables need no more, and are made faster).
+    static std::unique_ptr<WorldLayout> FromGlobe(const std::string& geoFolder, std::string& error,
+                                                  bool drawShapes = true);
     // Whether this is the globe world: its provinces own square cells of
     // kGlobeCell x kGlobeCell pixels (CellOwner), not the grid's rows.
     bool OnGlobe() const { return !m_owner.empty(); }
