@@ -540,7 +540,8 @@ const Strait kStraits[] = {
 };
 
 // Rivers: their courses as places from the source down, for the river
-// crossings between the provinces on their banks.
+// crossings between the provinces on their banks and the rivers the relief
+// draws.
 struct RiverCourse {
     const char* name;
     std::vector<std::pair<double, double>> course;
@@ -2190,12 +2191,15 @@ void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
 {
     const std::vector<Province>& provinces = m_world.m_provinces;
     const std::vector<uint16_t>& shape = m_world.m_shape;
+    // The ids the map tool will fill (IdAt): 0 on the borders.
+    std::vector<uint16_t> ids(shape.size());
     std::vector<uint8_t> border(shape.size(), 0);
     for (int y = 0; y < kMapHeight; ++y)
         for (int x = 0; x < kMapWidth; ++x) {
             const size_t i = static_cast<size_t>(y) * kMapWidth + static_cast<size_t>(x);
             border[i] = (x + 1 < kMapWidth && shape[i + 1] != shape[i]) ||
                         (y + 1 < kMapHeight && shape[i + kMapWidth] != shape[i]);
+            ids[i] = border[i] ? 0 : shape[i];
         }
     std::vector<uint8_t> badCell(kCells, 0);
     auto markPixel = [&](int x, int y) { badCell[static_cast<size_t>(Index(x / kCell, y / kCell))] = 1; };
@@ -2250,7 +2254,7 @@ void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
     std::vector<std::array<int, 4>> box(kProvinces + 1, {kMapWidth, kMapHeight, -1, -1});
     for (int y = 0; y < kMapHeight; ++y)
         for (int x = 0; x < kMapWidth; ++x)
-            if (const int id = m_world.IdAt(x, y)) {
+            if (const int id = ids[static_cast<size_t>(y) * kMapWidth + static_cast<size_t>(x)]) {
                 std::array<int, 4>& b = box[static_cast<size_t>(id)];
                 b[0] = std::min(b[0], x);
                 b[1] = std::min(b[1], y);
@@ -2284,13 +2288,15 @@ void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
     auto idAt = [&](int x, int y) {
         if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight)
             return 0;
-        return m_world.IdAt(x, y);
+        return static_cast<int>(ids[static_cast<size_t>(y) * kMapWidth + static_cast<size_t>(x)]);
     };
     auto forBorders = [&](auto at) {
-        for (int y = 0; y < kMapHeight; ++y)
+        for (int y = 0; y < kMapHeight; ++y) {
+            const uint16_t* row = &ids[static_cast<size_t>(y) * kMapWidth];
             for (int x = 0; x < kMapWidth; ++x)
-                if (m_world.IdAt(x, y) == 0)
+                if (row[x] == 0)
                     at(x, y);
+        }
     };
     const std::vector<std::vector<Neighbour>> lists =
         CountNeighbours(provinces, idAt, forBorders, [](int, int, int, int) {});
