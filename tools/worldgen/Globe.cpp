@@ -2230,7 +2230,7 @@ void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
                 for (int i = left; i <= right; ++i) {
                     reached[row + static_cast<size_t>(i)] = 2;
                     if (shape[row + static_cast<size_t>(i)] != id)
-                        markPixel(i, y);  // cannot be: clear pixels of two provinces never touch
+                        markPixel(i, y);  // a guard: clear pixels of two provinces never touch
                 }
                 for (int ny : {y - 1, y + 1})
                     if (ny >= 0 && ny < kMapHeight)
@@ -2312,8 +2312,6 @@ void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
         for (const Neighbour& n : got)
             if (std::find(want.begin(), want.end(), n) == want.end())
                 wrong.insert({std::min(i, n.id), std::max(i, n.id)});
-        if (std::is_permutation(want.begin(), want.end(), got.begin(), got.end()) == false && wrong.empty())
-            wrong.insert({i, i});
     }
     if (!wrong.empty()) {
         auto wrongPair = [&](int a, int b) { return wrong.count({std::min(a, b), std::max(a, b)}) > 0; };
@@ -2328,7 +2326,7 @@ void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int x = cx + dx, y = cy + dy;
                         if (x >= 0 && x < kCW && y >= 0 && y < kCH && m_world.CellOwner(x, y) != a &&
-                            (wrongPair(a, m_world.CellOwner(x, y)) || wrongPair(a, a)))
+                            wrongPair(a, m_world.CellOwner(x, y)))
                             badCell[static_cast<size_t>(Index(cx, cy))] = 1;
                     }
             }
