@@ -260,7 +260,25 @@ void CGameMapView::PaintSymbols(int x, int y, int sx, int sy, unsigned char* pix
                             sx + i * side;
                 const unsigned char* light = &Light[(j * side + v) * 64 + i * side];
                 for (int u = 0; u < side; ++u) {
-                    const unsigned char t = src[u << z];
+                    // Zoomed out, a pixel stands for a square of the tile:
+                    // drawn where the cover fills at least half of it, in the
+                    // colour of the square's middle (or its first covered
+                    // pixel), so that crowns shrink rather than break into dots.
+                    unsigned char t = src[u << z];
+                    if (z > 0) {
+                        const unsigned char* box = src + (u << z);
+                        const int n = 1 << z;
+                        int covered = 0;
+                        unsigned char first = 0;
+                        for (int b = 0; b < n; ++b)
+                            for (int a = 0; a < n; ++a)
+                                if (const unsigned char c = box[static_cast<ptrdiff_t>(b) * tilePitch + a]) {
+                                    ++covered;
+                                    first = first ? first : c;
+                                }
+                        const unsigned char middle = box[static_cast<ptrdiff_t>(n / 2) * tilePitch + n / 2];
+                        t = 2 * covered >= n * n ? (middle ? middle : first) : 0;
+                    }
                     if (!t)
                         continue;
                     const uint16_t here = out[u];

@@ -4,8 +4,10 @@
 // gives every coast its shallow water, lighter than the open sea.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -266,6 +268,225 @@ TEST(MapPictures, TheShallowsAlongTheCoastsAreLighterThanTheOpenSea)
     // A larger shade is a darker row of the sea's colours.
     EXPECT_LT(coast + 12, open) << "the sea beside the land (mean shade " << coast
                                 << ") is as dark as the open sea (" << open << ")";
+}
+
+// The provinces of a window of the world's pixels, from "Map/id.tbl": the
+// count of runs, each line's first run, then the runs (x, id) of every line
+// up to its run at x 18944.
+struct IdWindow {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    std::vector<int> ids;
+    int At(int x, int y) const { return ids[static_cast<size_t>(y - y0) * width + static_cast<size_t>(x - x0)]; }
+};
+
+IdWindow ReadIds(int x0, int y0, int width, int height)
+{
+    const std::string file = ReadFile(kData + "/Map/id.tbl");
+    IdWindow w{x0, y0, width, height, std::vector<int>(static_cast<size_t>(width) * height, -1)};
+    constexpr size_t kLines = 7296;
+    if (file.size() < 4 + 4 * kLines)
+        return w;
+    const size_t runs = 4 + 4 * kLines;
+    for (int y = y0; y < y0 + height; ++y) {
+        size_t i = Le(file, 4 + 4 * static_cast<size_t>(y), 4);
+        while (runs + 4 * i + 8 <= file.size()) {
+            const int start = static_cast<int>(Le(file, runs + 4 * i, 2));
+            if (start >= 18944)
+                break;
+            const int id = static_cast<int>(Le(file, runs + 4 * i + 2, 2));
+            const int end = static_cast<int>(Le(file, runs + 4 * (i + 1), 2));
+            for (int x = std::max(start, x0); x < std::min(end, x0 + width); ++x)
+                w.ids[static_cast<size_t>(y - y0) * width + static_cast<size_t>(x - x0)] = id;
+            ++i;
+        }
+    }
+    return w;
+}
+
+// Europe and the Mediterranean: borders and coasts drawn along lines that
+// follow the land, not along the 8-pixel squares the provinces are cut
+// from, where every change of province falls on a square's last two
+// pixels.
+TEST(MapPictures, BordersAndCoastsFollowTheLandNotTheCellGrid)
+{
+    const std::vector<int> terrain = Terrains();
+    const IdWindow w = ReadIds(8400, 500, 2500, 1600);
+    auto land = [&](int id) { return id > 0 && id < 2020 && terrain[static_cast<size_t>(id)] < 5; };
+    auto sea = [&](int id) { return id > 0 && id < 2020 && terrain[static_cast<size_t>(id)] >= 5; };
+    struct Share {
+        int onGrid = 0, all = 0;
+        void Add(bool grid) { onGrid += grid, ++all; }
+    } borders, coasts;
+    // Along a line of pixels: each change from one province to another,
+    // over the border pixels (id 0) between them, at the border's first pixel.
+    auto scan = [&](auto id, int from, int to) {
+        int last = id(from), zeros = -1;
+        for (int k = from + 1; k < to; ++k) {
+            const int b = id(k);
+            if (b == 0) {
+                if (zeros < 0)
+                    zeros = k;
+                continue;
+            }
+            if (b != last) {
+                const int at = zeros >= 0 ? zeros - 1 : k - 1;  // the last pixel before the change
+                const bool grid = at % 8 >= 6;
+                borders.Add(grid);
+                if ((land(last) && sea(b)) || (sea(last) && land(b)))
+                    coasts.Add(grid);
+            }
+            last = b;
+            zeros = -1;
+        }
+    };
+    for (int y = w.y0; y < w.y0 + w.height; ++y)
+        scan([&](int x) { return w.At(x, y); }, w.x0, w.x0 + w.width);
+    for (int x = w.x0; x < w.x0 + w.width; ++x)
+        scan([&](int y) { return w.At(x, y); }, w.y0, w.y0 + w.height);
+    ASSERT_GT(borders.all, 40000);
+    ASSERT_GT(coasts.all, 5000);
+    std::printf("on the squares' edges: %d of %d changes of province, %d of %d coasts\n", borders.onGrid, borders.all,
+                coasts.onGrid, coasts.all);
+    EXPECT_LT(borders.onGrid * 3, borders.all * 2) << borders.onGrid << " of " << borders.all
+                                               << " changes of province lie on the squares' edges";
+    EXPECT_LT(coasts.onGrid * 3, coasts.all * 2) << coasts.onGrid << " of " << coasts.all
+                                             << " changes between land and sea lie on the squares' edges";
+}
+
+// A 24-bit bottom-up BMP as rows of (r, g, b), row 0 at the top.
+struct Rgb24 {
+    int width = 0, height = 0;
+    std::vector<std::array<int, 3>> px;
+    const std::array<int, 3>& At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
+};
+
+Rgb24 ReadRgb(const std::string& path)
+{
+    const std::string b = ReadFile(path);
+    Rgb24 p;
+    if (b.size() < 54 || Le(b, 28, 2) != 24)
+        return p;
+    p.width = static_cast<int>(Le(b, 18, 4));
+    p.height = static_cast<int>(Le(b, 22, 4));
+    const size_t offset = Le(b, 10, 4), pitch = (static_cast<size_t>(p.width) * 3 + 3) & ~size_t{3};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const size_t at = offset + static_cast<size_t>(p.height - 1 - y) * pitch + 3 * static_cast<size_t>(x);
+            p.px.push_back({static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]), static_cast<uint8_t>(b[at])});
+        }
+    return p;
+}
+
+// The minimap shows the world's ground: sand in the Sahara, forest in the
+// Amazon's basin and the taiga, the sea blue and lighter along the coasts,
+// and soft coasts between, not two flat colours.
+TEST(MapPictures, TheMinimapShowsTheWorldsGround)
+{
+    const Rgb24 m = ReadRgb(kData + "/GFX/Map/minimapfull.bmp");
+    ASSERT_EQ(m.width, 192);
+    ASSERT_EQ(m.height, 74);
+    std::set<std::array<int, 3>> colours(m.px.begin(), m.px.end());
+    EXPECT_GE(colours.size(), 200u) << "the minimap has " << colours.size() << " colours";
+    // A minimap pixel of a place (latitude and longitude, degrees).
+    auto at = [&](double latitude, double longitude) {
+        const double ppd = 18944.0 / 360.0;
+        const int x = static_cast<int>((longitude + 169.0) * ppd) * 192 / 18944;
+        const int y = static_cast<int>((75.0 - latitude) * ppd) * 74 / 7296;
+        return m.At(x, y);
+    };
+    struct Place {
+        const char* name;
+        double latitude, longitude;
+        bool sand, green;
+    };
+    for (const Place& p : {Place{"the Sahara", 23, 10, true, false}, Place{"the Amazon", -5, -62, false, true},
+                           Place{"the taiga", 60, 100, false, true}, Place{"the Congo", 0, 22, false, true}}) {
+        const auto [r, g, b] = at(p.latitude, p.longitude);
+        if (p.sand)
+            EXPECT_TRUE(r > 180 && r > g && g > b) << p.name << ": " << r << ", " << g << ", " << b;
+        if (p.green)
+            EXPECT_TRUE(g > r && g > b) << p.name << ": " << r << ", " << g << ", " << b;
+    }
+    // The sea: blue, the open ocean darker than the water off a coast.
+    const auto open = at(-40, -120), coast = at(43.5, 5.0);
+    EXPECT_TRUE(open[2] > open[0] && open[2] > open[1]);
+    EXPECT_GT(coast[0] + coast[1] + coast[2], open[0] + open[1] + open[2] + 40);
+}
+
+// The drawn shapes are pictures only: the provinces, their neighbours and
+// the kinds of their borders, their boxes (whose middles the computer
+// players measure from), the blocks' lists of ids and the province table
+// with its seeds, cities and ports are byte for byte those of the square
+// cells the campaigns were made on.
+TEST(MapPictures, TheDrawnShapesKeepTheGameOfTheSquareCells)
+{
+    auto fnv = [](const std::string& bytes) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (char c : bytes)
+            h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ull;
+        return h;
+    };
+    struct File {
+        const char* name;
+        size_t size;
+        uint64_t hash;
+    };
+    for (const File& f : {File{"Map/adjacent.tbl", 145700, 0xd351d1425433c130ull},
+                          File{"Map/boundbox.tbl", 32320, 0x47411aa90c2b879dull},
+                          File{"Map/idgrid.tbl", 40960, 0xedce2484bb193133ull},
+                          File{"Map/adj-defs.csv", 4247, 0x6fb3779e531f5328ull},
+                          File{"DB/straits.csv", 166, 0x90472cba95df8b11ull},
+                          File{"DB/province.csv", 460418, 0x5031db424bd04a4eull}}) {
+        const std::string bytes = ReadFile(kData + "/" + f.name);
+        EXPECT_EQ(bytes.size(), f.size) << f.name;
+        EXPECT_EQ(fnv(bytes), f.hash) << f.name << " is not the square cells' one";
+    }
+}
+
+// The great rivers are drawn along their courses: where one crosses flat
+// land, the blocks about its course hold its dark line, which the land a
+// few degrees away does not.
+TEST(MapPictures, TheGreatRiversAreDrawnAlongTheirCourses)
+{
+    const std::string file = ReadFile(kData + "/Map/lightmap1.tbl");
+    constexpr size_t kBlocks = 592 * 228;
+    ASSERT_GT(file.size(), kBlocks * 3 + 4);
+    const std::string data = file.substr(kBlocks * 3 + 4);
+    // The darkest shade of the 3 x 3 blocks about a place.
+    auto darkest = [&](double latitude, double longitude) {
+        const double ppd = 18944.0 / 360.0;
+        const int col = static_cast<int>((longitude + 169.0) * ppd) / 32;
+        const int row = static_cast<int>((75.0 - latitude) * ppd) / 32;
+        int shade = 0;
+        for (int r = row - 1; r <= row + 1; ++r)
+            for (int c = col - 1; c <= col + 1; ++c) {
+                const Block b = Decode(data, Le(file, 3 * (static_cast<size_t>(r) * 592 + static_cast<size_t>(c)), 3));
+                for (int v : b.leafShade)
+                    shade = std::max(shade, v);
+            }
+        return shade;
+    };
+    struct Reach {
+        const char* river;
+        double lat0, lon0, lat1, lon1;
+        double north, east;  // the land beside it, degrees from the course
+    };
+    int on = 0, off = 0, places = 0;
+    for (const Reach& r : {Reach{"the Danube across the Hungarian plain", 47.5, 19.0, 45.3, 19.9, 0.0, -3.0},
+                           Reach{"the lower Volga", 53.2, 50.1, 51.5, 46.0, -2.5, 0.0},
+                           Reach{"the Ob", 56.5, 84.9, 61.0, 76.0, -3.0, 0.0},
+                           Reach{"the middle Mississippi", 41.5, -90.6, 38.6, -90.2, 0.0, 3.0},
+                           Reach{"the Dnieper", 53.0, 30.5, 50.45, 30.5, 0.0, 3.0}})
+        for (double t : {0.35, 0.5, 0.65}) {
+            const double lat = r.lat0 + (r.lat1 - r.lat0) * t, lon = r.lon0 + (r.lon1 - r.lon0) * t;
+            const int river = darkest(lat, lon);
+            const int beside = darkest(lat + r.north, lon + r.east);
+            on += river >= 44;
+            off += beside >= 44;
+            ++places;
+        }
+    EXPECT_GE(on, places * 4 / 5) << "the river's line is missing at " << places - on << " of " << places << " places";
+    EXPECT_LE(off, places / 4) << off << " of " << places << " places beside the rivers are as dark";
 }
 
 }  // namespace

@@ -158,16 +158,19 @@ TEST_F(SampleWorld, TheTablesAreTheLayouts)
         EXPECT_EQ(p.cityY, w.cityY) << id;
         EXPECT_EQ(layout.IdAt(w.cityX, w.cityY), id) << id;
     }
-    // Pixels off the map and on borders name no province: a cell's last
-    // column is a border where the next cell east is another province's.
+    // Pixels off the map and on borders name no province: a pixel is a
+    // border where the next pixel east is another province's.
     EXPECT_EQ(layout.IdAt(-1, 5), 0);
     EXPECT_EQ(layout.IdAt(5, 7296), 0);
+    ASSERT_TRUE(layout.Shaped());
     int borders = 0;
-    for (int cx = 0; cx + 1 < worldgen::WorldLayout::kGlobeColumns; ++cx)
-        if (layout.CellOwner(cx, 300) != layout.CellOwner(cx + 1, 300)) {
-            EXPECT_EQ(layout.IdAt(cx * kCell + kCell - 1, 300 * kCell + 2), 0) << cx;
-            EXPECT_EQ(layout.IdAt(cx * kCell + kCell - 2, 300 * kCell + 2), layout.CellOwner(cx, 300)) << cx;
+    const int y = 300 * kCell + 2;
+    for (int x = 0; x + 1 < worldgen::kMapWidth; ++x)
+        if (layout.OwnerAt(x, y) != layout.OwnerAt(x + 1, y)) {
+            EXPECT_EQ(layout.IdAt(x, y), 0) << x;
             ++borders;
+        } else if (layout.OwnerAt(x, y + 1) == layout.OwnerAt(x, y)) {
+            EXPECT_EQ(layout.IdAt(x, y), layout.OwnerAt(x, y)) << x;
         }
     EXPECT_GT(borders, 20);
     CPoint off;

@@ -75,25 +75,17 @@ int Height(const Cells& cells, int x, int y)
 
 namespace {
 
-// The globe world's borders lie on its cells' last columns and rows.
+// The globe world's borders are the pixels of its provinces' drawn shapes
+// where the next pixel east or south is another province's.
 MasterPictures GlobeMasters(const worldgen::WorldLayout& world)
 {
     MasterPictures m;
     const size_t pitch = static_cast<size_t>(MasterPictures::BorderPitch());
     m.border.assign(pitch * kWorldHeight, 0);
-    constexpr int kCell = worldgen::WorldLayout::kGlobeCell;
-    for (int cy = 0; cy < worldgen::WorldLayout::kGlobeRows; ++cy)
-        for (int cx = 0; cx < worldgen::WorldLayout::kGlobeColumns; ++cx) {
-            const int o = world.CellOwner(cx, cy);
-            const bool east = cx + 1 < worldgen::WorldLayout::kGlobeColumns && world.CellOwner(cx + 1, cy) != o;
-            const bool south = cy + 1 < worldgen::WorldLayout::kGlobeRows && world.CellOwner(cx, cy + 1) != o;
-            if (east)
-                for (int j = 0; j < kCell; ++j)
-                    m.SetBorderBit(cx * kCell + kCell - 1, cy * kCell + j);
-            if (south)
-                for (int i = 0; i < kCell; ++i)
-                    m.SetBorderBit(cx * kCell + i, cy * kCell + kCell - 1);
-        }
+    for (int y = 0; y < kWorldHeight; ++y)
+        for (int x = 0; x < kWorldWidth; ++x)
+            if (world.IdAt(x, y) == 0)
+                m.SetBorderBit(x, y);
     auto borders = std::make_shared<std::vector<uint8_t>>(m.border);
     auto relief = std::make_shared<worldgen::Relief>(world);
     m.relief = [relief](int scale, int x, int y) { return relief->AtScale(scale, x, y); };

@@ -454,7 +454,8 @@ bool ReadGeneralTable(const std::string& text, const std::string& name, std::map
 
 std::unique_ptr<worldgen::WorldLayout> DataBuildWorld(const std::string& source, std::string& error)
 {
-    return worldgen::WorldLayout::FromGlobe(source + "/geo", error);
+    // The campaigns are made from the provinces' cells, not their drawn shapes.
+    return worldgen::WorldLayout::FromGlobe(source + "/geo", error, false);
 }
 
 bool LoadTables(const std::string& source, Tables& tables, std::string& error)

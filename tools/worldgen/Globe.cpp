@@ -27,6 +27,7 @@
 // Deterministic: every choice comes from the tables, fixed sort orders and
 // the world's own seeded generator.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -539,7 +540,8 @@ const Strait kStraits[] = {
 };
 
 // Rivers: their courses as places from the source down, for the river
-// crossings between the provinces on their banks.
+// crossings between the provinces on their banks and the rivers the relief
+// draws.
 struct RiverCourse {
     const char* name;
     std::vector<std::pair<double, double>> course;
@@ -665,7 +667,7 @@ void NearestOnLattice(const std::vector<int>& cells, size_t points, std::vector<
 
 class GlobeBuilder {
 public:
-    explicit GlobeBuilder(WorldLayout& world) : m_world(world) {}
+    GlobeBuilder(WorldLayout& world, bool drawShapes) : m_world(world), m_drawShapes(drawShapes) {}
     bool Build(const std::string& folder, std::string& error);
 
 private:
@@ -695,6 +697,9 @@ private:
     bool AssignIds(std::string& error);
     void FillProvinces();
     void ProbeNeighbours();
+    void Shape();
+    void DrawShapes(const std::vector<uint8_t>& square);
+    void CheckShapes(std::vector<int>& bad) const;
     void Ports();
     void Crossings();
     void Names();
@@ -703,6 +708,7 @@ private:
     int ProvinceAt(double lat, double lon) const;
 
     WorldLayout& m_world;
+    const bool m_drawShapes;
     std::vector<uint8_t> m_kind = std::vector<uint8_t>(kCells, Ocean);
     std::vector<int> m_group = std::vector<int>(kCells, 0);  // area of land cells, region of sea, lake number
     std::vector<int> m_made = std::vector<int>(kCells, -1);  // the made province of a cell
@@ -1908,21 +1914,20 @@ void GlobeBuilder::FillProvinces()
     m_world.m_provinces[0].name = "Nowhere";
 }
 
-// The map tool's count of contacts (CProvince::BuildAdjacencyTable) over
-// the layout's own pixels, so that the neighbour lists are the ones the
-// map tool will find: probes two pixels either side of every border pixel,
-// a strip's banks seen across it, more than 8 contacts to count.
-void GlobeBuilder::ProbeNeighbours()
+namespace {
+
+// The map tool's count of contacts (CProvince::BuildAdjacencyTable) over a
+// picture of ids (`idAt`, 0 on borders and off the map): probes two pixels
+// either side of every border pixel that `forBorders` gives `at`, a strip's
+// banks seen across it, more than 8 contacts to count. `seen(x, y, a, b)`
+// hears every contact at its border pixel. Answers each province's list.
+template <class IdAt, class ForBorders, class Seen>
+std::vector<std::vector<Neighbour>> CountNeighbours(const std::vector<Province>& provinces, IdAt idAt,
+                                                    ForBorders forBorders, Seen seen)
 {
-    const std::vector<Province>& provinces = m_world.m_provinces;
     auto terrainOf = [&](int id) {
         const Province& p = provinces[static_cast<size_t>(id)];
         return p.lake ? 5 : p.terrain;
-    };
-    auto idAt = [&](int x, int y) {
-        if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight)
-            return 0;
-        return m_world.IdAt(x, y);
     };
     struct Count {
         int other;
@@ -1930,7 +1935,9 @@ void GlobeBuilder::ProbeNeighbours()
     };
     std::vector<std::vector<Count>> counts(kProvinces + 1);
     std::vector<int> lastOther(kProvinces + 1, -1), lastAt(kProvinces + 1, 0);  // most probes repeat the last pair
+    int px = 0, py = 0;
     auto count = [&](int a, int b, bool river) {
+        seen(px, py, a, b);
         std::vector<Count>& list = counts[static_cast<size_t>(a)];
         size_t at = static_cast<size_t>(lastAt[static_cast<size_t>(a)]);
         if (lastOther[static_cast<size_t>(a)] != b) {
@@ -1961,37 +1968,27 @@ void GlobeBuilder::ProbeNeighbours()
         }
     };
     auto at = [&](int x, int y) {
+        px = x;
+        py = y;
         probe(idAt(x - 2, y), idAt(x + 2, y), x + 16, y, x + 12, y - 12);
         probe(idAt(x, y - 2), idAt(x, y + 2), x, y + 16, x + 12, y + 12);
     };
-    for (int cy = 0; cy < kCH; ++cy)
-        for (int cx = 0; cx < kCW; ++cx) {
-            const int o = m_world.CellOwner(cx, cy);
-            const bool east = cx + 1 < kCW && m_world.CellOwner(cx + 1, cy) != o;
-            const bool south = cy + 1 < kCH && m_world.CellOwner(cx, cy + 1) != o;
-            const int x0 = cx * kCell, y0 = cy * kCell;
-            if (east)
-                for (int j = 0; j < kCell; ++j)
-                    at(x0 + kCell - 1, y0 + j);
-            if (south)
-                for (int i = 0; i < kCell - (east ? 1 : 0); ++i)
-                    at(x0 + i, y0 + kCell - 1);
-        }
+    forBorders(at);
     std::vector<std::vector<Count>> towards(kProvinces + 1);
     for (int a = 0; a <= kProvinces; ++a)
         for (const Count& c : counts[static_cast<size_t>(a)])
             towards[static_cast<size_t>(c.other)].push_back(Count{a, c.contacts, c.rivers});
     auto byId = [](const Count& p, const Count& q) { return p.other < q.other; };
+    std::vector<std::vector<Neighbour>> lists(kProvinces + 1);
     for (int i = 1; i <= kProvinces; ++i) {
-        Province& p = m_world.m_provinces[static_cast<size_t>(i)];
-        p.neighbours.clear();
+        std::vector<Neighbour>& list = lists[static_cast<size_t>(i)];
         std::vector<Count>& from = towards[static_cast<size_t>(i)];
         std::sort(from.begin(), from.end(), byId);
         for (const Count& c : from) {
             const int j = c.other;
             if (j == i || j == 0 || terrainOf(j) == River || c.contacts <= 8)
                 continue;
-            p.neighbours.push_back({j, c.rivers == c.contacts ? 1 : 0});
+            list.push_back({j, c.rivers == c.contacts ? 1 : 0});
         }
         std::vector<Count>& to = counts[static_cast<size_t>(i)];
         std::sort(to.begin(), to.end(), byId);
@@ -1999,9 +1996,42 @@ void GlobeBuilder::ProbeNeighbours()
             const int j = c.other;
             if (j == i || j == 0 || terrainOf(j) != River || c.contacts <= 8)
                 continue;
-            p.neighbours.push_back({j, 0});
+            list.push_back({j, 0});
         }
     }
+    return lists;
+}
+
+}  // namespace
+
+// The neighbours are the contacts of the cells' picture, as the map tool
+// would count them over it.
+void GlobeBuilder::ProbeNeighbours()
+{
+    auto idAt = [&](int x, int y) {
+        if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight)
+            return 0;
+        return m_world.IdAt(x, y);
+    };
+    auto forBorders = [&](auto at) {
+        for (int cy = 0; cy < kCH; ++cy)
+            for (int cx = 0; cx < kCW; ++cx) {
+                const int o = m_world.CellOwner(cx, cy);
+                const bool east = cx + 1 < kCW && m_world.CellOwner(cx + 1, cy) != o;
+                const bool south = cy + 1 < kCH && m_world.CellOwner(cx, cy + 1) != o;
+                const int x0 = cx * kCell, y0 = cy * kCell;
+                if (east)
+                    for (int j = 0; j < kCell; ++j)
+                        at(x0 + kCell - 1, y0 + j);
+                if (south)
+                    for (int i = 0; i < kCell - (east ? 1 : 0); ++i)
+                        at(x0 + i, y0 + kCell - 1);
+            }
+    };
+    std::vector<std::vector<Neighbour>> lists =
+        CountNeighbours(m_world.m_provinces, idAt, forBorders, [](int, int, int, int) {});
+    for (int i = 1; i <= kProvinces; ++i)
+        m_world.m_provinces[static_cast<size_t>(i)].neighbours = std::move(lists[static_cast<size_t>(i)]);
     // Each strip's banks discover it with them.
     for (const Made& m : m_list) {
         if (m.kind != Made::StripKind)
@@ -2016,6 +2046,294 @@ void GlobeBuilder::ProbeNeighbours()
                 }
         }
     }
+}
+
+// ---------------------------------------------------------------- shapes
+
+namespace {
+
+constexpr uint32_t kShapeSeed = 20264;
+
+// Value noise on a lattice every `wave` pixels, smoothly interpolated; 0..1.
+float ShapeNoise(float x, float y, int wave, uint32_t salt)
+{
+    const float u = x / static_cast<float>(wave), v = y / static_cast<float>(wave);
+    const int i = static_cast<int>(std::floor(u)), j = static_cast<int>(std::floor(v));
+    float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
+    fu = fu * fu * (3 - 2 * fu);
+    fv = fv * fv * (3 - 2 * fv);
+    auto lattice = [salt](int a, int b) {
+        uint32_t h = static_cast<uint32_t>(a) * 73856093u ^ static_cast<uint32_t>(b) * 19349663u ^
+                     (kShapeSeed + salt) * 83492791u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xFFFF) / 65535.0f;
+    };
+    const float a = lattice(i, j), b = lattice(i + 1, j), c = lattice(i, j + 1), d = lattice(i + 1, j + 1);
+    const float top = a + (b - a) * fu, bottom = c + (d - c) * fu;
+    return top + (bottom - top) * fv;
+}
+
+}  // namespace
+
+// Gives the provinces the shapes the map draws. A pixel goes to the
+// province whose cells weigh most around it (a Gaussian of its distance to
+// the cells' middles, the pixel moved a little by a slow noise first), so
+// that a staircase of cells becomes a straight or curving line and a border
+// wanders as land does. The middle of every cell keeps its own province, so
+// the seeds, cities and ports stay where they were. Where the drawn shapes
+// would cut a province or change its neighbours as the map tool counts
+// them, the cells about the place stay square; the river strips and their
+// banks stay square from the start.
+void GlobeBuilder::Shape()
+{
+    std::vector<uint8_t> square(kCells, 0);
+    auto keepAround = [&](int cell) {
+        const int cx = CellX(cell), cy = CellY(cell);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = cx + dx, y = cy + dy;
+                if (x >= 0 && x < kCW && y >= 0 && y < kCH)
+                    square[static_cast<size_t>(Index(x, y))] = 1;
+            }
+    };
+    for (const Made& m : m_list)
+        if (m.kind == Made::StripKind)
+            for (int c : m.cells)
+                ForSides(c, false, keepAround);
+    for (int round = 0; round < 16; ++round) {
+        DrawShapes(square);
+        std::vector<int> bad;
+        CheckShapes(bad);
+        if (bad.empty())
+            return;
+        for (int c : bad)
+            keepAround(c);
+    }
+    m_world.m_shape.clear();  // the square cells, as a last resort
+}
+
+void GlobeBuilder::DrawShapes(const std::vector<uint8_t>& square)
+{
+    const std::vector<Province>& provinces = m_world.m_provinces;
+    std::vector<uint16_t>& shape = m_world.m_shape;
+    shape.assign(static_cast<size_t>(kMapWidth) * kMapHeight, 0);
+    constexpr float kSharpness = 1.0f / (2 * 0.55f * 0.55f);  // sigma 0.55 cells
+    struct Near {
+        float x, y;
+        int id;
+    };
+    for (int cy = 0; cy < kCH; ++cy)
+        for (int cx = 0; cx < kCW; ++cx) {
+            const int o = m_world.CellOwner(cx, cy);
+            Near near[9];
+            int count = 0;
+            bool mixed = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = cx + dx, y = cy + dy;
+                    if (x < 0 || x >= kCW || y < 0 || y >= kCH)
+                        continue;
+                    const int id = m_world.CellOwner(x, y);
+                    mixed |= id != o;
+                    near[count++] = {static_cast<float>(x), static_cast<float>(y), id};
+                }
+            const int x0 = cx * kCell, y0 = cy * kCell;
+            for (int fy = 0; fy < kCell; ++fy) {
+                uint16_t* row = &shape[static_cast<size_t>(y0 + fy) * kMapWidth + static_cast<size_t>(x0)];
+                for (int fx = 0; fx < kCell; ++fx) {
+                    const bool middle = fx >= 2 && fx <= 5 && fy >= 2 && fy <= 5;
+                    if (!mixed || square[static_cast<size_t>(Index(cx, cy))] || middle) {
+                        row[fx] = static_cast<uint16_t>(o);
+                        continue;
+                    }
+                    const float x = static_cast<float>(x0 + fx), y = static_cast<float>(y0 + fy);
+                    const float px = x + 0.5f + 3.0f * (2 * ShapeNoise(x, y, 16, 1) - 1) +
+                                     1.2f * (2 * ShapeNoise(x, y, 8, 3) - 1);
+                    const float py = y + 0.5f + 3.0f * (2 * ShapeNoise(x, y, 16, 2) - 1) +
+                                     1.2f * (2 * ShapeNoise(x, y, 8, 4) - 1);
+                    const float u = px / kCell - 0.5f, v = py / kCell - 0.5f;
+                    int ids[9];
+                    float weights[9];
+                    int labels = 0;
+                    for (int k = 0; k < count; ++k) {
+                        // A province keeps to its cells' box: the boxes' middles
+                        // are where the computer players measure from.
+                        const Province& q = provinces[static_cast<size_t>(near[k].id)];
+                        if (x0 + fx < q.left || x0 + fx > q.right || y0 + fy < q.top || y0 + fy > q.bottom)
+                            continue;
+                        const float du = u - near[k].x, dv = v - near[k].y;
+                        const float w = std::exp(-(du * du + dv * dv) * kSharpness);
+                        int l = 0;
+                        while (l < labels && ids[l] != near[k].id)
+                            ++l;
+                        if (l == labels) {
+                            ids[labels] = near[k].id;
+                            weights[labels++] = 0;
+                        }
+                        weights[l] += w;
+                    }
+                    int best = 0;
+                    for (int l = 1; l < labels; ++l)
+                        if (weights[l] > weights[best] || (weights[l] == weights[best] && ids[l] < ids[best]))
+                            best = l;
+                    row[fx] = static_cast<uint16_t>(ids[best]);
+                }
+            }
+        }
+}
+
+// The cells where the drawn shapes fail: a piece of a province the map
+// tool's fill from its seeds would not reach, or the contacts of two
+// provinces whose neighbourhood differs from the cells' one.
+void GlobeBuilder::CheckShapes(std::vector<int>& bad) const
+{
+    const std::vector<Province>& provinces = m_world.m_provinces;
+    const std::vector<uint16_t>& shape = m_world.m_shape;
+    // The ids the map tool will fill (IdAt): 0 on the borders.
+    std::vector<uint16_t> ids(shape.size());
+    std::vector<uint8_t> border(shape.size(), 0);
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x) {
+            const size_t i = static_cast<size_t>(y) * kMapWidth + static_cast<size_t>(x);
+            border[i] = (x + 1 < kMapWidth && shape[i + 1] != shape[i]) ||
+                        (y + 1 < kMapHeight && shape[i + kMapWidth] != shape[i]);
+            ids[i] = border[i] ? 0 : shape[i];
+        }
+    std::vector<uint8_t> badCell(kCells, 0);
+    auto markPixel = [&](int x, int y) { badCell[static_cast<size_t>(Index(x / kCell, y / kCell))] = 1; };
+
+    // The fill: spans of clear pixels from every seed; a clear pixel it
+    // misses is a cut-off piece.
+    std::vector<uint8_t>& reached = border;  // 1 a border, 2 a filled pixel
+    std::vector<std::pair<int, int>> cue;
+    for (int id = 1; id <= kProvinces; ++id) {
+        const Province& p = provinces[static_cast<size_t>(id)];
+        std::vector<StraitPoint> seeds{{p.seedX, p.seedY}};
+        seeds.insert(seeds.end(), p.moreSeeds.begin(), p.moreSeeds.end());
+        for (const StraitPoint& s : seeds) {
+            cue.assign(1, {s.x, s.y});
+            while (!cue.empty()) {
+                const auto [x, y] = cue.back();
+                cue.pop_back();
+                if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight)
+                    continue;
+                const size_t row = static_cast<size_t>(y) * kMapWidth;
+                if (reached[row + static_cast<size_t>(x)] != 0)
+                    continue;
+                int left = x, right = x;
+                while (left > 0 && reached[row + static_cast<size_t>(left - 1)] == 0)
+                    --left;
+                while (right + 1 < kMapWidth && reached[row + static_cast<size_t>(right + 1)] == 0)
+                    ++right;
+                for (int i = left; i <= right; ++i) {
+                    reached[row + static_cast<size_t>(i)] = 2;
+                    if (shape[row + static_cast<size_t>(i)] != id)
+                        markPixel(i, y);  // a guard: clear pixels of two provinces never touch
+                }
+                for (int ny : {y - 1, y + 1})
+                    if (ny >= 0 && ny < kMapHeight)
+                        for (int i = left; i <= right; ++i)
+                            if (reached[static_cast<size_t>(ny) * kMapWidth + static_cast<size_t>(i)] == 0 &&
+                                (i == left ||
+                                 reached[static_cast<size_t>(ny) * kMapWidth + static_cast<size_t>(i - 1)] != 0))
+                                cue.push_back({i, ny});
+            }
+        }
+    }
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            if (reached[static_cast<size_t>(y) * kMapWidth + static_cast<size_t>(x)] == 0)
+                markPixel(x, y);
+    border.clear();
+    border.shrink_to_fit();
+
+    // The boxes, as the map tool measures them from the pixels it fills,
+    // are the cells' ones.
+    std::vector<std::array<int, 4>> box(kProvinces + 1, {kMapWidth, kMapHeight, -1, -1});
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            if (const int id = ids[static_cast<size_t>(y) * kMapWidth + static_cast<size_t>(x)]) {
+                std::array<int, 4>& b = box[static_cast<size_t>(id)];
+                b[0] = std::min(b[0], x);
+                b[1] = std::min(b[1], y);
+                b[2] = std::max(b[2], x);
+                b[3] = std::max(b[3], y);
+            }
+    for (int id = 1; id <= kProvinces; ++id) {
+        const Province& p = provinces[static_cast<size_t>(id)];
+        const std::array<int, 4>& b = box[static_cast<size_t>(id)];
+        const bool side[4] = {b[0] != p.left, b[1] != p.top, b[2] + 1 != (p.right == kMapWidth - 1 ? kMapWidth : p.right),
+                              b[3] != (p.bottom == kMapHeight - 1 ? p.bottom : p.bottom - 1)};
+        if (!side[0] && !side[1] && !side[2] && !side[3])
+            continue;
+        // One square cell on a side keeps the side where it was.
+        bool done[4] = {false, false, false, false};
+        for (int cy = p.top / kCell; cy <= p.bottom / kCell; ++cy)
+            for (int cx = p.left / kCell; cx <= p.right / kCell; ++cx) {
+                if (m_world.CellOwner(cx, cy) != id)
+                    continue;
+                const bool on[4] = {cx * kCell == p.left, cy * kCell == p.top, cx * kCell + kCell - 1 == p.right,
+                                    cy * kCell + kCell - 1 == p.bottom};
+                for (int k = 0; k < 4; ++k)
+                    if (side[k] && on[k] && !done[k]) {
+                        done[k] = true;
+                        badCell[static_cast<size_t>(Index(cx, cy))] = 1;
+                    }
+            }
+    }
+
+    // The contacts.
+    auto idAt = [&](int x, int y) {
+        if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight)
+            return 0;
+        return static_cast<int>(ids[static_cast<size_t>(y) * kMapWidth + static_cast<size_t>(x)]);
+    };
+    auto forBorders = [&](auto at) {
+        for (int y = 0; y < kMapHeight; ++y) {
+            const uint16_t* row = &ids[static_cast<size_t>(y) * kMapWidth];
+            for (int x = 0; x < kMapWidth; ++x)
+                if (row[x] == 0)
+                    at(x, y);
+        }
+    };
+    const std::vector<std::vector<Neighbour>> lists =
+        CountNeighbours(provinces, idAt, forBorders, [](int, int, int, int) {});
+    std::set<std::pair<int, int>> wrong;
+    for (int i = 1; i <= kProvinces; ++i) {
+        const std::vector<Neighbour>& want = provinces[static_cast<size_t>(i)].neighbours;
+        const std::vector<Neighbour>& got = lists[static_cast<size_t>(i)];
+        if (want == got)
+            continue;
+        for (const Neighbour& n : want)
+            if (std::find(got.begin(), got.end(), n) == got.end())
+                wrong.insert({std::min(i, n.id), std::max(i, n.id)});
+        for (const Neighbour& n : got)
+            if (std::find(want.begin(), want.end(), n) == want.end())
+                wrong.insert({std::min(i, n.id), std::max(i, n.id)});
+    }
+    if (!wrong.empty()) {
+        auto wrongPair = [&](int a, int b) { return wrong.count({std::min(a, b), std::max(a, b)}) > 0; };
+        CountNeighbours(provinces, idAt, forBorders, [&](int x, int y, int a, int b) {
+            if (wrongPair(a, b))
+                markPixel(x, y);
+        });
+        for (int cy = 0; cy < kCH; ++cy)
+            for (int cx = 0; cx < kCW; ++cx) {
+                const int a = m_world.CellOwner(cx, cy);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = cx + dx, y = cy + dy;
+                        if (x >= 0 && x < kCW && y >= 0 && y < kCH && m_world.CellOwner(x, y) != a &&
+                            wrongPair(a, m_world.CellOwner(x, y)))
+                            badCell[static_cast<size_t>(Index(cx, cy))] = 1;
+                    }
+            }
+    }
+    for (int c = 0; c < kCells; ++c)
+        if (badCell[static_cast<size_t>(c)])
+            bad.push_back(c);
 }
 
 void GlobeBuilder::Ports()
@@ -2235,13 +2553,23 @@ bool GlobeBuilder::Build(const std::string& folder, std::string& error)
     Crossings();
     Names();
     Facts();
+    if (m_drawShapes)
+        Shape();
+    for (const RiverCourse& river : kRivers) {
+        std::vector<StraitPoint>& line = m_world.m_rivers.emplace_back();
+        for (const auto& [lat, lon] : river.course) {
+            int x = 0, y = 0;
+            Projection::ToPixel(lat, lon, x, y);
+            line.push_back({x, y});
+        }
+    }
     return true;
 }
 
-std::unique_ptr<WorldLayout> WorldLayout::FromGlobe(const std::string& geoFolder, std::string& error)
+std::unique_ptr<WorldLayout> WorldLayout::FromGlobe(const std::string& geoFolder, std::string& error, bool drawShapes)
 {
     std::unique_ptr<WorldLayout> world(new WorldLayout(Unbuilt{}));
-    GlobeBuilder builder(*world);
+    GlobeBuilder builder(*world, drawShapes);
     if (!builder.Build(geoFolder, error))
         return nullptr;
     return world;

@@ -3,6 +3,7 @@
 // ramps of the map modes and the minimap pictures. All are drawn from the
 // layout, so they agree with the map.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -464,20 +465,70 @@ bool WriteMapPictures(const WorldLayout& world, const std::string& folder, std::
     if (!SaveBytes(folder + "/Map/colorscales.csv", scales, error))
         return false;
 
-    // The minimap pictures, 192 x 74, 24-bit: the explored picture shows land
-    // and sea, the unexplored one a pale paper colour.
-    constexpr int kW = 192, kH = 74;
+    // The minimap pictures, 192 x 74, 24-bit: the explored picture shows the
+    // world's ground (each pixel the mean of 36 points of the land and water
+    // it covers, so that coasts are soft and small islands show), the sea
+    // lighter along the coasts; the unexplored one a pale paper colour.
+    constexpr int kW = 192, kH = 74, kSamples = 6;
     std::vector<uint8_t> full(static_cast<size_t>(kW * kH * 3)), empty(full.size());
+    std::vector<double> landShare(static_cast<size_t>(kW * kH));
+    std::vector<std::array<double, 3>> ground(landShare.size());
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            const int id = world.IdAt(x * kMapWidth / kW + 8, y * kMapHeight / kH + 8);
-            const bool land = id > 0 && world.Provinces()[static_cast<size_t>(id)].IsLand();
-            uint8_t* f = &full[static_cast<size_t>((y * kW + x) * 3)];
-            uint8_t* e = &empty[static_cast<size_t>((y * kW + x) * 3)];
+            std::array<double, 3> sum{0, 0, 0};
+            int land = 0;
+            for (int j = 0; j < kSamples; ++j)
+                for (int i = 0; i < kSamples; ++i) {
+                    const int px = (x * kSamples + i) * kMapWidth / (kW * kSamples) + kMapWidth / (kW * kSamples * 2);
+                    const int py = (y * kSamples + j) * kMapHeight / (kH * kSamples) + kMapHeight / (kH * kSamples * 2);
+                    const Province& p = world.Provinces()[static_cast<size_t>(world.OwnerAt(px, py))];
+                    if (!p.IsLand() || p.lake)
+                        continue;
+                    ++land;
+                    const double latitude = 75.0 - py * 360.0 / kMapWidth;
+                    Rgb c{170, 172, 104};  // grassland
+                    switch (p.terrain) {
+                    case Forest:
+                        c = latitude > 50 || latitude < -42 ? Rgb{62, 100, 64} : Rgb{80, 122, 58};
+                        break;
+                    case Mountain:
+                        c = {136, 122, 104};
+                        break;
+                    case Desert:
+                        c = {224, 200, 142};
+                        break;
+                    case Marsh:
+                        c = {118, 146, 108};
+                        break;
+                    default:
+                        break;
+                    }
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                }
+            const size_t k = static_cast<size_t>(y * kW + x);
+            landShare[k] = static_cast<double>(land) / (kSamples * kSamples);
+            for (int c = 0; c < 3; ++c)
+                ground[k][static_cast<size_t>(c)] = land ? sum[static_cast<size_t>(c)] / land : 0;
+        }
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const size_t k = static_cast<size_t>(y * kW + x);
+            double nearLand = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = (x + dx + kW) % kW, ny = std::clamp(y + dy, 0, kH - 1);
+                    nearLand = std::max(nearLand, landShare[static_cast<size_t>(ny * kW + nx)]);
+                }
+            const double shallow = std::min(1.0, nearLand * 1.5);
+            const double sea[3] = {38 + 54 * shallow, 78 + 62 * shallow, 138 + 46 * shallow};
+            const double a = landShare[k];
+            uint8_t* f = &full[k * 3];
+            uint8_t* e = &empty[k * 3];
             // BGR order in the file.
-            f[0] = land ? 70 : 150;
-            f[1] = land ? 140 : 100;
-            f[2] = land ? 120 : 50;
+            for (int c = 0; c < 3; ++c)
+                f[2 - c] = static_cast<uint8_t>(std::lround(a * ground[k][static_cast<size_t>(c)] + (1 - a) * sea[c]));
             e[0] = 200;
             e[1] = 230;
             e[2] = 240;

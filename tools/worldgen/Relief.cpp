@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kCW = WorldLayout::kGlobeColumns;
 constexpr int kCH = WorldLayout::kGlobeRows;
-constexpr int kCellSamples = WorldLayout::kGlobeCell / Relief::kStep;  // samples along a cell
 constexpr uint32_t kReliefSeed = 20263;
 
 // Value noise on a lattice every `wave` world pixels (a power of two that
@@ -112,14 +111,12 @@ Relief::Relief(const WorldLayout& world)
     // kind of ground lies around it, so that a range rises from its
     // foothills rather than at a province's edge.
     const size_t cells = static_cast<size_t>(kCW) * kCH;
-    std::vector<uint8_t> kind(cells);
     std::vector<float> land(cells), rough(cells), mountain(cells), desert(cells);
     for (int cy = 0; cy < kCH; ++cy)
         for (int cx = 0; cx < kCW; ++cx) {
             const Province& p = world.Provinces()[static_cast<size_t>(world.CellOwner(cx, cy))];
             const int t = p.lake || !p.IsLand() ? Sea : p.terrain;
             const size_t c = static_cast<size_t>(cy) * kCW + static_cast<size_t>(cx);
-            kind[c] = static_cast<uint8_t>(t);
             land[c] = t < Sea ? 1.0f : 0.0f;
             static constexpr float kRough[5] = {0.45f, 0.55f, 1.0f, 0.2f, 0.04f};
             rough[c] = t < Sea ? kRough[t] : 0.0f;
@@ -134,20 +131,46 @@ Relief::Relief(const WorldLayout& world)
     Blur(mountain, 3);
     Blur(desert, 2);
 
+    // Land or water at every sample, from the provinces' drawn shapes, so
+    // that the shading's coast is the map's.
+    std::vector<uint8_t> water(m_light.size());
+    for (int gy = 0; gy < kHeight; ++gy)
+        for (int gx = 0; gx < kWidth; ++gx) {
+            const Province& p = world.Provinces()[static_cast<size_t>(world.OwnerAt(gx * kStep, gy * kStep))];
+            water[Index(gx, gy)] = p.lake || !p.IsLand() ? 1 : 0;
+        }
+
     // Heights in world pixels (the shading's scale) at every sample; water 0.
     std::vector<float> h(m_light.size(), 0.0f);
     for (int gy = 0; gy < kHeight; ++gy)
         for (int gx = 0; gx < kWidth; ++gx) {
-            const size_t c = static_cast<size_t>(gy / kCellSamples) * kCW + static_cast<size_t>(gx / kCellSamples);
-            if (kind[c] >= Sea)
+            if (water[Index(gx, gy)])
                 continue;
             const float x = static_cast<float>(gx * kStep), y = static_cast<float>(gy * kStep);
-            const float shore = std::clamp((land[c] - 0.3f) / 0.7f, 0.0f, 1.0f);
-            float v = rough[c] * 48 * Hills(x, y);
-            if (mountain[c] > 0.01f)
-                v += mountain[c] * 125 * Ridges(x, y) * (0.5f + 0.8f * Noise(x, y, 256, 60));
-            if (desert[c] > 0.01f)
-                v += desert[c] * 2.0f * Dunes(x, y);
+            // The fields between the cells' middles, so that no cell shows.
+            const float u = std::clamp(x / WorldLayout::kGlobeCell - 0.5f, 0.0f, kCW - 1.001f);
+            const float w = std::clamp(y / WorldLayout::kGlobeCell - 0.5f, 0.0f, kCH - 1.001f);
+            const int i = static_cast<int>(u), j = static_cast<int>(w);
+            const float fu = u - static_cast<float>(i), fw = w - static_cast<float>(j);
+            auto field = [&](const std::vector<float>& f) {
+                const size_t c = static_cast<size_t>(j) * kCW + static_cast<size_t>(i);
+                const float top = f[c] + (f[c + 1] - f[c]) * fu;
+                const float bottom = f[c + kCW] + (f[c + kCW + 1] - f[c + kCW]) * fu;
+                return top + (bottom - top) * fw;
+            };
+            const float shore = std::clamp((field(land) - 0.3f) / 0.7f, 0.0f, 1.0f);
+            float v = field(rough) * 48 * Hills(x, y);
+            // A range's spread: the mountain provinces' ground with lobes and
+            // spurs of a slow noise, so that no box's edge shows in it.
+            float m = field(mountain);
+            if (m > 0.01f) {
+                m = std::clamp(m * (0.45f + 1.1f * Noise(x, y, 256, 61)) + 0.5f * (Noise(x, y, 64, 62) - 0.5f) * m,
+                               0.0f, 1.0f);
+                v += m * 125 * Ridges(x, y) * (0.5f + 0.8f * Noise(x, y, 256, 60));
+            }
+            const float sand = field(desert);
+            if (sand > 0.01f)
+                v += sand * 2.0f * Dunes(x, y);
             v *= 0.25f + 0.75f * shore;
             h[Index(gx, gy)] = v;
             m_height[Index(gx, gy)] = static_cast<uint8_t>(std::clamp(v * 2.0f, 0.0f, 255.0f));
@@ -158,8 +181,7 @@ Relief::Relief(const WorldLayout& world)
     constexpr float kFar = 1e9f;
     for (int gy = 0; gy < kHeight; ++gy)
         for (int gx = 0; gx < kWidth; ++gx) {
-            const size_t c = static_cast<size_t>(gy / kCellSamples) * kCW + static_cast<size_t>(gx / kCellSamples);
-            d[Index(gx, gy)] = kind[c] >= Sea ? kFar : 0.0f;
+            d[Index(gx, gy)] = water[Index(gx, gy)] ? kFar : 0.0f;
         }
     const float side = kStep, diagonal = kStep * 1.4142f;
     for (int pass = 0; pass < 2; ++pass)
@@ -207,6 +229,80 @@ Relief::Relief(const WorldLayout& world)
             }
             m_light[i] = static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(b)), 0, 255));
         }
+    DrawRivers(world);
+}
+
+void Relief::DrawRivers(const WorldLayout& world)
+{
+    m_riverTile.assign(static_cast<size_t>(kTilesAcross) * (kMapHeight / kTile + 1), -1);
+    auto cover = [&](int x, int y, int v) {
+        if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight)
+            return;
+        const Province& p = world.Provinces()[static_cast<size_t>(world.OwnerAt(x, y))];
+        if (p.lake || !p.IsLand())
+            return;
+        int32_t& t = m_riverTile[static_cast<size_t>(y / kTile) * kTilesAcross + static_cast<size_t>(x / kTile)];
+        if (t < 0) {
+            t = static_cast<int32_t>(m_river.size() / (kTile * kTile));
+            m_river.resize(m_river.size() + kTile * kTile, 0);
+        }
+        uint8_t& c = m_river[static_cast<size_t>(t) * kTile * kTile + static_cast<size_t>(y % kTile) * kTile +
+                             static_cast<size_t>(x % kTile)];
+        c = static_cast<uint8_t>(std::max<int>(c, v));
+    };
+    uint32_t salt = 70;
+    for (const std::vector<StraitPoint>& course : world.RiverCourses()) {
+        salt += 3;
+        if (course.size() < 2)
+            continue;
+        // The course's corners cut three times, so that it bends smoothly.
+        std::vector<std::pair<float, float>> line;
+        for (const StraitPoint& p : course)
+            line.push_back({static_cast<float>(p.x), static_cast<float>(p.y)});
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::pair<float, float>> cut{line.front()};
+            for (size_t k = 0; k + 1 < line.size(); ++k) {
+                const auto [ax, ay] = line[k];
+                const auto [bx, by] = line[k + 1];
+                cut.push_back({0.75f * ax + 0.25f * bx, 0.75f * ay + 0.25f * by});
+                cut.push_back({0.25f * ax + 0.75f * bx, 0.25f * ay + 0.75f * by});
+            }
+            cut.push_back(line.back());
+            line = std::move(cut);
+        }
+        float length = 0;
+        for (size_t k = 0; k + 1 < line.size(); ++k)
+            length += std::hypot(line[k + 1].first - line[k].first, line[k + 1].second - line[k].second);
+        // Walk it a pixel at a time, wandering to either side of it (never
+        // at the source and the mouth), and paint a disc at each step.
+        float walked = 0;
+        for (size_t k = 0; k + 1 < line.size(); ++k) {
+            const auto [ax, ay] = line[k];
+            const auto [bx, by] = line[k + 1];
+            const float seg = std::hypot(bx - ax, by - ay);
+            if (seg <= 0)
+                continue;
+            const float nx = -(by - ay) / seg, ny = (bx - ax) / seg;
+            for (float s = 0; s < seg; s += 0.7f) {
+                const float t = walked + s;
+                const float taper = std::min({1.0f, t / 150.0f, (length - t) / 150.0f});
+                const float wander = taper * (24 * (2 * Noise(t, 0, 256, salt) - 1) + 8 * (2 * Noise(t, 0, 64, salt + 1) - 1) +
+                                              2.5f * (2 * Noise(t, 0, 16, salt + 2) - 1));
+                const float x = ax + (bx - ax) * s / seg + nx * wander, y = ay + (by - ay) * s / seg + ny * wander;
+                const float radius = 0.7f + 1.5f * t / std::max(length, 1.0f);
+                const int r = static_cast<int>(std::ceil(radius + 1));
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const int px = static_cast<int>(std::floor(x)) + dx, py = static_cast<int>(std::floor(y)) + dy;
+                        const float d = std::hypot(static_cast<float>(px) + 0.5f - x, static_cast<float>(py) + 0.5f - y);
+                        const float v = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
+                        if (v > 0)
+                            cover(px, py, static_cast<int>(std::lround(v * 255)));
+                    }
+            }
+            walked += seg;
+        }
+    }
 }
 
 int Relief::At(int x, int y) const
@@ -217,7 +313,10 @@ int Relief::At(int x, int y) const
     const int a = m_light[Index(gx, gy)], b = m_light[Index(ex, gy)];
     const int c = m_light[Index(gx, sy)], d = m_light[Index(ex, sy)];
     const int top = a * (kStep - fx) + b * fx, bottom = c * (kStep - fx) + d * fx;
-    return (top * (kStep - fy) + bottom * fy + kStep * kStep / 2) / (kStep * kStep);
+    const int light = (top * (kStep - fy) + bottom * fy + kStep * kStep / 2) / (kStep * kStep);
+    // A river is the ground's shadow: the darkest row of its ramp.
+    const int river = RiverAt(x, y);
+    return river == 0 ? light : light + ((24 - light) * river * 3 / 4) / 255;
 }
 
 int Relief::AtScale(int scale, int x, int y) const

@@ -39,8 +39,24 @@ private:
     {
         return static_cast<size_t>(gy) * kWidth + static_cast<size_t>(gx);
     }
+    // Draws the great rivers: a line winding along each course, widening
+    // toward its mouth, kept to the land.
+    void DrawRivers(const WorldLayout& world);
+    // How much river covers a world pixel, 0..255.
+    int RiverAt(int x, int y) const
+    {
+        const int32_t t = m_riverTile[static_cast<size_t>(y / kTile) * kTilesAcross + static_cast<size_t>(x / kTile)];
+        return t < 0 ? 0 : m_river[static_cast<size_t>(t) * kTile * kTile + static_cast<size_t>(y % kTile) * kTile +
+                                   static_cast<size_t>(x % kTile)];
+    }
+
     std::vector<uint8_t> m_light;
     std::vector<uint8_t> m_height;
+    // The rivers' cover in tiles of kTile pixels, kept only where a river runs.
+    static constexpr int kTile = 64;
+    static constexpr int kTilesAcross = kMapWidth / kTile;
+    std::vector<int32_t> m_riverTile;
+    std::vector<uint8_t> m_river;
 };
 
 }  // namespace worldgen

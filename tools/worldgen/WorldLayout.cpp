@@ -614,6 +614,8 @@ int ColumnOf(int x)
 
 int WorldLayout::OwnerAt(int x, int y) const
 {
+    if (Shaped())
+        return m_shape[static_cast<size_t>(y) * kMapWidth + static_cast<size_t>(x)];
     if (OnGlobe())
         return CellOwner(x / kGlobeCell, y / kGlobeCell);
     const int r = RowOf(y), c = ColumnOf(x);

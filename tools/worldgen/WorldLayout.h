@@ -88,8 +88,10 @@ public:
     // The world over the real globe, from the coastlines and tables of
     // `geoFolder` (data/geo: land-50m.json, areas.csv, density.csv, seas.csv, pins.csv;
     // see tools/worldgen/Globe.cpp). Answers null with an error naming the
-    // file and line.
-    static std::unique_ptr<WorldLayout> FromGlobe(const std::string& geoFolder, std::string& error);
+    // file and line. Without `drawShapes` the provinces keep their square
+    // cells' pixels (the tables need no more, and are made faster).
+    static std::unique_ptr<WorldLayout> FromGlobe(const std::string& geoFolder, std::string& error,
+                                                  bool drawShapes = true);
     // Whether this is the globe world: its provinces own square cells of
     // kGlobeCell x kGlobeCell pixels (CellOwner), not the grid's rows.
     bool OnGlobe() const { return !m_owner.empty(); }
@@ -100,11 +102,21 @@ public:
     {
         return m_owner[static_cast<size_t>(cy) * kGlobeColumns + static_cast<size_t>(cx)];
     }
+    // Whether the globe world's provinces have their drawn shapes: each
+    // pixel owned by the province whose cells lie nearest it, along borders
+    // and coasts that curve, rather than by its square cell. The province
+    // of every cell's middle, the ids and the neighbours are the cells'.
+    bool Shaped() const { return !m_shape.empty(); }
+    // The province owning a pixel, borders not taken out.
+    int OwnerAt(int x, int y) const;
 
     // provinces[id] for id 0..2019 (0 is the empty slot).
     const std::vector<Province>& Provinces() const { return m_provinces; }
     const std::vector<Crossing>& Crossings() const { return m_crossings; }
     const std::vector<StraitPoint>& Straits() const { return m_straits; }
+    // The great rivers' courses in world pixels, each from its source down
+    // (the globe world's; the grid world has none).
+    const std::vector<std::vector<StraitPoint>>& RiverCourses() const { return m_rivers; }
 
     // The province id of a map pixel: 0 on the one-pixel borders between
     // provinces and off the map. A pixel is a border when the pixel east of
@@ -127,8 +139,6 @@ private:
     void Finish();
     bool ApplyLayout(const std::string& text, const std::string& name, std::string& error);
     int CellId(int row, int col) const;
-    // The province owning a pixel, borders not taken out.
-    int OwnerAt(int x, int y) const;
     // A row's pixels as runs of one owner: [x0, x1) per province.
     struct Run {
         int x0, x1, id;
@@ -145,8 +155,10 @@ private:
     std::vector<Province> m_provinces;
     std::vector<Crossing> m_crossings;
     std::vector<StraitPoint> m_straits;
+    std::vector<std::vector<StraitPoint>> m_rivers;
     std::vector<int> m_cells;  // id per cell, row-major
     std::vector<uint16_t> m_owner;  // the globe world: id per square cell, row-major
+    std::vector<uint16_t> m_shape;  // the shaped globe world: id per pixel, row-major
     friend class GlobeBuilder;
 };
 
