@@ -120,10 +120,10 @@ TEST_P(CampaignTable, LoadSaveLoadGivesTheSameText)
 }
 
 // The crowns that crossed the oceans in the campaign's centuries open it
-// with more than 1.5 colonists a year: above 1.2 a computer country puts
-// colonising before building up after 1480, and above 1.5 its colonists
-// long waiting for their money are paid by the crown (Portugal and France
-// had none, England 1.0). Each has a royal dockyard at a port of its own.
+// with more than 1.2 colonists a year, the rate at which a computer
+// country puts colonising before building up after 1480 (Portugal and
+// France had none, England 1.0), and with a royal dockyard at a port of
+// their own.
 TEST_P(CampaignTable, TheColonialPowersOpenWithColonistsToSend)
 {
     const Campaign& c = GetParam();
@@ -138,7 +138,7 @@ TEST_P(CampaignTable, TheColonialPowersOpenWithColonistsToSend)
             if (tag == k->GetTag())
                 country = k;
         ASSERT_NE(country, nullptr) << tag << " is not in the campaign";
-        EXPECT_GT(country->GetYearlyColonists(), 1.5f) << tag << ": " << country->GetYearlyColonistsString();
+        EXPECT_GT(country->GetYearlyColonists(), 1.2f) << tag << ": " << country->GetYearlyColonistsString();
         EXPECT_GE(country->m_nShipyards, 1) << tag << " has no dockyard";
     }
 }

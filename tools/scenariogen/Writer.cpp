@@ -165,20 +165,20 @@ void Policy(const Country& c, int year, const CountryEntry& db, int (&out)[8])
         {1419, "POR", 3, 5}, {1419, "POR", 5, 2}, {1492, "POR", 3, 5}, {1492, "POR", 5, 2},
         {1700, "POR", 3, 5}, {1700, "POR", 5, 2},
         // England of the Bristol voyages, of Virginia and of the American
-        // colonies: 0.8 a year and 1.8 with its dockyard (the row's
+        // colonies: 0.4 a year and 1.4 with its dockyard (the row's
         // conservatism gives none).
-        {1419, "ENG", 2, 5}, {1492, "ENG", 2, 5}, {1700, "ENG", 2, 5},
+        {1419, "ENG", 2, 6}, {1492, "ENG", 2, 6}, {1700, "ENG", 2, 6},
         // France of the two seas, of New France and the sugar islands:
-        // neither a land power nor mercantile enough to send no one, 0.8 a
-        // year and 1.8 with its dockyard.
-        {1419, "FRA", 3, 5}, {1419, "FRA", 5, 3}, {1492, "FRA", 3, 5}, {1492, "FRA", 5, 3},
-        {1700, "FRA", 3, 5}, {1700, "FRA", 5, 3},
+        // neither a land power nor mercantile enough to send no one, 0.4 a
+        // year and 1.4 with its dockyard.
+        {1419, "FRA", 3, 5}, {1419, "FRA", 5, 4}, {1492, "FRA", 3, 5}, {1492, "FRA", 5, 4},
+        {1700, "FRA", 3, 5}, {1700, "FRA", 5, 4},
         // The Dutch Republic of free trade and the free sea: with its
         // reformed faith and Amsterdam's dockyard 1.6 a year.
         {1700, "HOL", 3, 3},
-        // Denmark-Norway of the Gold Coast and the Virgin Islands: 1.8 a
+        // Denmark-Norway of the Gold Coast and the Virgin Islands: 1.4 a
         // year with Copenhagen's dockyard.
-        {1700, "DAN", 3, 5}, {1700, "DAN", 5, 3},
+        {1700, "DAN", 3, 5}, {1700, "DAN", 5, 4},
     };
     std::copy(std::begin(db.policy), std::end(db.policy), out);
     for (const auto& p : kOwn)
