@@ -154,7 +154,17 @@ void CGXUnit::handleUnitMoveEvent(CGXEvent* e)
     }
 
     CGXLandUnit* army = GetArmy();
-    if (army && army->IsOnBoard()) {
+    if (army && army->IsOnBoard() && !to->IsLand()) {
+        // An army aboard whose leg ends on the water never steps into it: it
+        // goes over to the fleet it was to board there, or stays aboard.
+        CGXNavalUnit* carrier = army->GetCarryingFleet();
+        auto* fleet = dynamic_cast<CGXNavalUnit*>(CGXDynamicObject::GetObjectFromID(d.fleet));
+        if (fleet && fleet != carrier && !fleet->IsDeleted() && fleet->GetCountry() == GetCountry() &&
+            fleet->GetLocation() == dest) {
+            carrier->UnloadArmy(*army);
+            fleet->LoadArmy(*army);
+        }
+    } else if (army && army->IsOnBoard()) {
         army->SetInProvince(dest, army->GetCarryingFleet());
     } else if (army && to->terrain == kTerrainSea) {
         auto* fleet = dynamic_cast<CGXNavalUnit*>(CGXDynamicObject::GetObjectFromID(d.fleet));

@@ -368,6 +368,40 @@ TEST_F(Movement, APlacementTakesAnArmyOffItsFleetIntoExactlyOneList)
     EXPECT_EQ(army->GetLocation(), 1501);
 }
 
+TEST_F(Movement, AnArmyAboardWhoseLegEndsOnTheWaterStaysAboardOrChangesFleet)
+{
+    Sea(1500);
+    Sea(1503);
+    Land(1501, us);
+    auto* fleet = static_cast<CGXNavalUnit*>(Unit(us, 1500, true, 0.0f, 0.0f));
+    fleet->SetShips(0.0f, 0.0f, 10.0f);
+    auto* other = static_cast<CGXNavalUnit*>(Unit(us, 1503, true, 0.0f, 0.0f));
+    other->SetShips(0.0f, 0.0f, 10.0f);
+    CGXLandUnit* army = Embark(fleet, 777, 1000.0f);
+    units.push_back(army);
+    // The leg of a walk to the water that ends after the army went aboard:
+    // with its own fleet named, or no fleet, it stays aboard.
+    for (const DynamicID& named : {DynamicID(fleet->GetID()), DynamicID(NOID)}) {
+        Move(army, 1500, named);
+        EXPECT_TRUE(army->IsOnBoard());
+        EXPECT_EQ(army->GetCarryingFleet(), fleet);
+        EXPECT_EQ(army->GetLocation(), 0);
+        EXPECT_FALSE(P(1500).units->Contains(army));
+        EXPECT_EQ(ListsHolding(army), 1);
+    }
+    // With another fleet of ours named where the leg ends, it goes over.
+    Move(army, 1503, other->GetID());
+    EXPECT_EQ(army->GetCarryingFleet(), other);
+    EXPECT_EQ(army->GetLocation(), 0);
+    EXPECT_FALSE(P(1503).units->Contains(army));
+    EXPECT_EQ(ListsHolding(army), 1);
+    // A leg that ends on land still lands it.
+    Move(army, 1501, other->GetID());
+    EXPECT_FALSE(army->IsOnBoard());
+    EXPECT_EQ(army->GetLocation(), 1501);
+    EXPECT_EQ(ListsHolding(army), 1);
+}
+
 TEST_F(Movement, AnArmyMayEnterLandItMayFightOrIsWelcomeInAndNeverWater)
 {
     Land(1500, us);
