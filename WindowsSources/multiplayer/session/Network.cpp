@@ -240,6 +240,19 @@ int CNetwork::CheckLag(int previous, int now)
     return result;
 }
 
+int CNetwork::PingsDue(uint32_t& last, uint32_t now)
+{
+    const int32_t elapsed = static_cast<int32_t>(now - last);
+    if (elapsed < 0) {
+        last = 0;
+        return 0;
+    }
+    if (elapsed <= 100)
+        return 0;
+    last = now;
+    return 1;
+}
+
 // ------------------------------------------------------------ hooks
 
 namespace {
