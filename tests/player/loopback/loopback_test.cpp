@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <strings.h>
+#include <thread>
 #include <vector>
 
 #include "Machines.h"
@@ -194,7 +196,8 @@ int DaysToRun()
 // days at the top speed and save at one date. Each joiner saves once the
 // host has; with VT2_LOOPBACK_DUMP set to a folder, every machine's save is
 // copied there as <name>.gxg. A `stalled` joiner is held still on its tenth
-// game day until the host waits for it, as a busy machine's would be.
+// game day, as a busy machine's would be, until two seconds after the host
+// began to wait for it.
 void RunAndSave(Machine& host, const std::vector<Machine*>& joiners, Machine* stalled = nullptr)
 {
     const std::string days = std::to_string(DaysToRun());
@@ -240,6 +243,9 @@ void RunAndSave(Machine& host, const std::vector<Machine*>& joiners, Machine* st
         stalled->session().Pause();
         const ::testing::AssertionResult waits =
             host.WaitForLine("the game waits for lagging players: " + stalled->name());
+        // The stall's length, not a wait: two seconds more than the host's
+        // limit of one, a lag the host must see end when the joiner answers.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         stalled->session().Resume();
         ASSERT_TRUE(waits);
         // Once the joiner answers again, the lag is over and the game goes on.
