@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -529,8 +530,15 @@ void CGXUnitList::MoveTo(CGXUnitList& other)
 
 void CGXUnitList::AddMovementTo(int province, bool flag)
 {
-    for (CGXUnit* u : *this) {
-        if (u->IsRetreating())
+    // On the host an order is carried out as it is given, and what it sets
+    // off can take units out of this list (a fleet that cannot sail ends
+    // its transport, which gives its fleets back): the units as they stand
+    // now, each ordered only while it is still in the list.
+    std::vector<CGXUnit*> units;
+    for (CGXUnit* u : *this)
+        units.push_back(u);
+    for (CGXUnit* u : units) {
+        if (!Contains(u) || u->IsRetreating())
             continue;
         auto* e = new CGXUnitMoveAddDestEvent(_CGXEVT_UNITMOVE_ADD_DEST_, UNIT_SERVER);
         e->GetData()->unit = u->GetID();

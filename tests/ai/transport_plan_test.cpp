@@ -3,6 +3,9 @@
 // army goes when the transport ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "AIFixture.h"
 #include "ai/Requests.h"
 #include "ai/TransportPlan.h"
@@ -266,6 +269,55 @@ TEST_F(Transports, AnArmyThatEmbarksSetsSail)
     EXPECT_EQ(plan->GetLoadPoint(), landing);
     EXPECT_EQ(worldtest::MoveOrders(), std::vector<int>({303}));
     fleet->UnloadArmy(*army);
+}
+
+// On the host an order is carried out as it is given: a fleet that cannot
+// sail is stopped at once, and the transport, cancelled, gives its fleets
+// back to the king while it is still ordering them. The fleets that left it
+// get no order, and the walk never reads the places they held.
+CAITransportPlan* gStoppingPlan = nullptr;
+CGXNavalUnit* gStoppingFleets[3] = {};
+SessionHooks::ProcessHook gHookBefore = nullptr;
+
+int StopTheFirstFleetOrdered(CGXEvent* e)
+{
+    const int answer = gHookBefore ? gHookBefore(e) : 0;
+    if (gStoppingPlan && e->GetType() == _CGXEVT_UNITMOVE_ADD_DEST_)
+        for (CGXNavalUnit* f : gStoppingFleets)
+            if (f->GetID() == static_cast<CGXUnitMoveAddDestEvent*>(e)->GetData()->unit) {
+                CAITransportPlan* plan = gStoppingPlan;
+                gStoppingPlan = nullptr;
+                plan->NotifyFleetStopped(*f);
+                break;
+            }
+    return answer;
+}
+
+TEST_F(Transports, AFleetStoppedByItsOrderEndsTheVoyageAndTheOtherFleetsGetNone)
+{
+    CGXLandUnit* army = Troops(301, 900.0f);
+    ASSERT_TRUE(parent->AcceptAndTransport(*army, *beyond));
+    CAITransportPlan* plan = Running();
+    ASSERT_NE(plan, nullptr);
+    // On their way to the loading point, so that none merges with another.
+    CGXNavalUnit* fleets[3] = {Ships(303, 1.0f), Ships(303, 1.0f), Ships(303, 1.0f)};
+    for (CGXNavalUnit* f : fleets)
+        ASSERT_TRUE(plan->AssignFleet(*f));
+    ASSERT_EQ(plan->GetFleetList()->GetSize(), 3);
+    ASSERT_TRUE(plan->IsLoading());
+    worldtest::MoveOrders().clear();
+    gStoppingPlan = plan;
+    std::copy(std::begin(fleets), std::end(fleets), std::begin(gStoppingFleets));
+    gHookBefore = SessionHooks::GetProcessHook();
+    SessionHooks::SetProcessHook(StopTheFirstFleetOrdered);
+    army->SetInProvince(302, fleets[0]);
+    SessionHooks::SetProcessHook(gHookBefore);
+    EXPECT_TRUE(plan->IsCanceled());
+    EXPECT_EQ(worldtest::MoveOrders(), std::vector<int>({303})) << "only the fleet ordered first set sail";
+    EXPECT_TRUE(plan->GetFleetList()->IsEmpty());
+    for (CGXNavalUnit* f : fleets)
+        EXPECT_NE(f->GetAgent(), plan);
+    fleets[0]->UnloadArmy(*army);
 }
 
 TEST_F(Transports, AnArmyAlreadyAboardSailsAtOnce)
