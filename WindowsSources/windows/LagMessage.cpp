@@ -2,9 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
 
-#include "Elements/Logging.h"
 #include "foundation/NewText.h"
 #include "graphics/Font.h"
 #include "interface/GenericButton.h"
@@ -17,8 +15,6 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Timer.h"
-
-HX_FILE_LOGGER(lagLog);
 
 CLagMessage* gpLagMessage = nullptr;
 
@@ -111,10 +107,6 @@ void CLagMessage::Init()
     list->MoveTo(20, 34);
     GetLaggingPlayers();
     PrintLaggingPlayers();
-    std::string names;
-    for (int i = 0; i < laggingCount; ++i)
-        names += (i ? ", " : "") + laggingPlayers[i].name;
-    lagLog.info("the game waits for lagging players: %s", names.c_str());
     list->ResetPos();
     if (gpInterface)
         gpInterface->AddWindow(this);
@@ -294,7 +286,6 @@ void LagWindowStep(bool someoneLags)
         }
         gpLagMessage->lagging = 1;
     } else if (gpLagMessage) {
-        lagLog.info("no player lags any more");
         gpLagMessage->lagging = 0;
         gpLagMessage = nullptr;
     }
