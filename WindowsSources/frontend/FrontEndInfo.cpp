@@ -224,7 +224,15 @@ int CFrontendInfo::Draw(CGXDrawType type)
     const unsigned short white = CVideo::TrueToHigh(255, 255, 255);
     if (bold && CVideo::pBackBuffer) {
         char title[512];
-        bold->PrintDrop(Title(title, sizeof title), 246, 128, CVideo::pBackBuffer, white, nullptr);
+        Title(title, sizeof title);
+        // A long country name with the page's words would run under the
+        // country's picture (from x 521): the name then stands alone.
+        constexpr int kTitleX = 246, kTitleRoom = 521 - 4 - kTitleX;
+        if (bold->Length(title) > kTitleRoom) {
+            const char* name = CCountryDB::IDToName(m_nCountry);
+            toupperstring(name ? name : "", title, sizeof title);
+        }
+        bold->PrintDrop(title, kTitleX, 128, CVideo::pBackBuffer, white, nullptr);
     }
     if (CNewListBox* box = CurrentTextBox()) {
         box->SetDestinationImage(CVideo::pBackBuffer);

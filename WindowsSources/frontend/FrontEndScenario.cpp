@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "Elements/Logging.h"
 #include "frontend/FrontEndSetup.h"
@@ -99,6 +101,41 @@ int CFEShieldButton::NameStagger(int centreX)
     return 0;
 }
 
+std::vector<int> CFEShieldButton::NameDrops(const std::vector<NameSpan>& names)
+{
+    // Room between two names of a row: a blank of the font.
+    constexpr int kGap = 4;
+    constexpr int kRows[] = {12, 24, 0, 36};
+    std::map<int, int> rowEnd;  // drop -> right edge of the row's last name
+    std::vector<int> drops;
+    drops.reserve(names.size());
+    for (const NameSpan& n : names) {
+        const int left = n.centre - n.width / 2;
+        auto clear = [&](int drop) {
+            const auto it = rowEnd.find(drop);
+            return it == rowEnd.end() || it->second + kGap <= left;
+        };
+        int drop = NameStagger(n.centre);
+        if (!clear(drop)) {
+            int earliest = kRows[0];
+            drop = -1;
+            for (int row : kRows) {
+                if (clear(row)) {
+                    drop = row;
+                    break;
+                }
+                if (rowEnd[row] < rowEnd[earliest])
+                    earliest = row;
+            }
+            if (drop < 0)
+                drop = earliest;
+        }
+        rowEnd[drop] = left + n.width;
+        drops.push_back(drop);
+    }
+    return drops;
+}
+
 CFEShieldButton::CFEShieldButton(const char* bitmap, CGXCountryID country)
     : CGXBtn(CheckedPicture(bitmap), 0, -1), m_nCountry(country)
 {
@@ -148,7 +185,8 @@ int CFEShieldButton::Draw(CGXDrawType type)
     SetDestinationImage(CVideo::pBackBuffer);
     if (CVideo::pBackBuffer)
         CGXBtn::Draw(type);
-    m_nNameY = at.y + GetHeight() + (m_bSmall ? NameStagger(centre) : 0);
+    const int drop = m_nNameDrop != kNoDrop ? m_nNameDrop : NameStagger(centre);
+    m_nNameY = at.y + GetHeight() + (m_bSmall ? drop : 0);
     if (CFont* font = Font(kNameFont); font && CVideo::pBackBuffer) {
         const unsigned short colour = isDown() ? CVideo::TrueToHigh(255, 255, 0) : CVideo::TrueToHigh(255, 255, 255);
         font->PrintDropCenter(GetCountryName(), centre, m_nNameY, CVideo::pBackBuffer, colour, nullptr);
@@ -463,6 +501,20 @@ int CFrontendScenario::UpdateButtons(CGXEvent* event)
 
 int CFrontendScenario::Draw(CGXDrawType type)
 {
+    // The names are laid out afresh each frame: a shield's country may have
+    // been changed from the menu.
+    if (SmallShields())
+        if (CFont* font = Font(kNameFont)) {
+            std::vector<CFEShieldButton::NameSpan> names;
+            for (int i = 0; i < m_nCount; ++i) {
+                CFEShieldButton* s = m_pShields[i];
+                const char* name = s->GetCountryName();
+                names.push_back({s->GetPosition().x + s->GetWidth() / 2, font->Length(name ? name : "")});
+            }
+            const std::vector<int> drops = CFEShieldButton::NameDrops(names);
+            for (int i = 0; i < m_nCount; ++i)
+                m_pShields[i]->m_nNameDrop = drops[static_cast<size_t>(i)];
+        }
     for (int i = 0; i < m_nCount; ++i) {
         if (i == m_nSelected)
             continue;

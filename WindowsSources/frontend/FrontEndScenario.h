@@ -15,6 +15,8 @@
 // header: Failed() is then true and ErrorText() names the file and line.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "interface/Button.h"
@@ -42,6 +44,18 @@ public:
     // How far below the shield's bottom a small shield's name stands, by the
     // shield's centre x: staggered in three rows 12 pixels apart.
     static int NameStagger(int centreX);
+    // A small shield's name and where it stands: its centre x and width.
+    struct NameSpan {
+        int centre;
+        int width;
+    };
+    // The drops of a row of small shields' names, left to right: each name
+    // takes its staggered row where it stands clear of the names already
+    // there, else the first of the rows 12, 24, 0 and 36 where it does, else
+    // the row whose last name ends first. The names of short countries stay
+    // where NameStagger puts them; a long one ("Swiss Confederation") is not
+    // printed over its neighbours'.
+    static std::vector<int> NameDrops(const std::vector<NameSpan>& names);
 
     CFEShieldButton(const char* bitmap, CGXCountryID country);
     ~CFEShieldButton() override;
@@ -67,8 +81,11 @@ public:
     int32_t m_bGreyed = 0;
     CGXCountryID m_nCountry = 0;
     CSprite* m_pDots = nullptr;  // owned
-    // Small shields (more than 9 countries) stagger their names.
+    // Small shields (more than 9 countries) stagger their names; the panel
+    // sets the drop its row of names gives this one (kNoDrop: NameStagger).
     int32_t m_bSmall = 0;
+    static constexpr int kNoDrop = -1;
+    int32_t m_nNameDrop = kNoDrop;
 };
 
 // A row of the change menu: the country's shield and its name.

@@ -385,6 +385,41 @@ TEST_F(PanelTest, NineCountriesTakeLargeShieldsWithTheFlareAndTenSmallOnesWithSt
         EXPECT_EQ(CFEShieldButton::NameStagger(s[0]), s[1]) << s[0];
 }
 
+TEST(ShieldNames, ShortNamesKeepTheirStaggeredRowsAndALongOneStandsClearOfItsNeighbours)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> widths;  // of the names on 16 small shields, left to right
+    };
+    std::vector<int> shortNames(16, 40);
+    std::vector<int> swissFirst = shortNames;
+    swissFirst[0] = 106;
+    std::vector<int> longInTheMiddle = shortNames;
+    longInTheMiddle[7] = 120;
+    longInTheMiddle[8] = 96;
+    const Case cases[] = {{"short names", shortNames},
+                          {"a long name on the first shield", swissFirst},
+                          {"two long names side by side", longInTheMiddle}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CFEShieldButton::NameSpan> names;
+        for (size_t i = 0; i < c.widths.size(); ++i)
+            names.push_back({206 + 12 + 24 * static_cast<int>(i), c.widths[i]});
+        const std::vector<int> drops = CFEShieldButton::NameDrops(names);
+        ASSERT_EQ(drops.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (c.widths == shortNames)
+                EXPECT_EQ(drops[i], CFEShieldButton::NameStagger(names[i].centre)) << i;
+            // No name of a row runs into the one before it there.
+            for (size_t j = 0; j < i; ++j)
+                if (drops[j] == drops[i])
+                    EXPECT_LE(names[j].centre - names[j].width / 2 + names[j].width + 4,
+                              names[i].centre - names[i].width / 2)
+                        << "names " << j << " and " << i << " at drop " << drops[i];
+        }
+    }
+}
+
 TEST_F(PanelTest, AClickChoosesAShieldAndASecondClickOnItClearsTheChoice)
 {
     CFrontendScenario panel(Scenario("click", Header({})).c_str());
