@@ -17,6 +17,8 @@
 #include "interface/ButtonDB.h"
 #include "windows/Player.h"
 #include "world/Province.h"
+#include "world/Religion.h"
+#include "world/TechnologySet.h"
 
 namespace playertest {
 
@@ -45,6 +47,13 @@ protected:
     void SetUp() override
     {
         InterfaceTest::SetUp();
+        // The technology levels and the religions' modifiers (morale, tax,
+        // research cost) are the data's, as in the program, where they are
+        // read before any window opens: read again here, so a window shows
+        // the same whether or not a game built by an earlier test in this
+        // process left its tables behind.
+        CGXTechGroups().Init();
+        CGXReligion::InitReligionDB();
         CGameMapProvince::Province = new CProvince[CGameMapProvince::kProvinces];
         for (int i = 0; i < CGameMapProvince::kProvinces; ++i)
             CGameMapProvince::Province[i].id = i;
