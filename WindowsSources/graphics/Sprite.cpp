@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Elements/Logging.h"
+#include "WindowsCompat/Stricmp.h"
 #include "graphics/Palette.h"
 #include "graphics/SpriteList.h"
 
@@ -65,6 +66,11 @@ CPoint CSprite::GetPosition() { return position + offset; }
 
 int CSprite::AllocateBitmap(const char* file)
 {
+    // The cached picture it shows already (a unit's sprite is set anew at
+    // every turn and step): the cache holds one node for each name, so the
+    // lookup would find this one again.
+    if (picture && picture->inCache && file && Windows::stricmp(picture->key.name, file) == 0)
+        return 1;
     Deallocate();
     CImageDescriptor key(file);
     if (CImageNode* node = _ImageDB.Find(key)) {
