@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Elements/Logging.h"
-#include "WindowsCompat/Stricmp.h"
 #include "graphics/Palette.h"
 #include "graphics/SpriteList.h"
 
@@ -68,8 +67,9 @@ int CSprite::AllocateBitmap(const char* file)
 {
     // The cached picture it shows already (a unit's sprite is set anew at
     // every turn and step): the cache holds one node for each name, so the
-    // lookup would find this one again.
-    if (picture && picture->inCache && file && Windows::stricmp(picture->key.name, file) == 0)
+    // lookup would find this one again. (A name that differs only in case
+    // takes the lookup.)
+    if (picture && picture->inCache && file && std::strcmp(picture->key.name, file) == 0)
         return 1;
     Deallocate();
     CImageDescriptor key(file);
