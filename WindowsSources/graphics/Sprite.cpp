@@ -66,9 +66,8 @@ CPoint CSprite::GetPosition() { return position + offset; }
 int CSprite::AllocateBitmap(const char* file)
 {
     // The cached picture it shows already (a unit's sprite is set anew at
-    // every turn and step): the cache holds one node for each name, so the
-    // lookup would find this one again. (A name that differs only in case
-    // takes the lookup.)
+    // every turn and step): while a node is cached, the lookup of its own
+    // spelling finds it and no other. (Another spelling takes the lookup.)
     if (picture && picture->inCache && file && std::strcmp(picture->key.name, file) == 0)
         return 1;
     Deallocate();
