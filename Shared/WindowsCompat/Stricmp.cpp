@@ -6,6 +6,12 @@ int stricmp(const char* a, const char* b) {
     for (;; ++a, ++b) {
         unsigned char ua = static_cast<unsigned char>(*a);
         unsigned char ub = static_cast<unsigned char>(*b);
+        // Equal bytes are equal folded: the common case of long equal
+        // prefixes (picture paths) skips the folding.
+        if (ua == ub) {
+            if (ua == 0) return 0;
+            continue;
+        }
         // Only ASCII capitals fold (the "C" locale's tolower, without its
         // call: the script lexer compares every word of every file here);
         // bytes from 0x80 up stay as they are and keep their signed-char

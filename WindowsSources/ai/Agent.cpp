@@ -32,6 +32,7 @@ CGXNavalUnit* AsFleet(CGXUnit& u) { return u.isNaval() ? static_cast<CGXNavalUni
 std::vector<CGXUnit*> Snapshot(CGXUnitList& list)
 {
     std::vector<CGXUnit*> units;
+    units.reserve(static_cast<size_t>(list.GetSize()));
     for (CGXUnit* u : list)
         if (u)
             units.push_back(u);
@@ -41,6 +42,7 @@ std::vector<CGXUnit*> Snapshot(CGXUnitList& list)
 std::vector<CProvince*> Snapshot(CList<CProvince*>& list)
 {
     std::vector<CProvince*> provinces;
+    provinces.reserve(static_cast<size_t>(list.GetSize()));
     for (CProvince* p : list)
         if (p)
             provinces.push_back(p);

@@ -29,6 +29,7 @@ constexpr int kSeaArea = 148;
 std::vector<CGXUnit*> Snapshot(CGXUnitList& list)
 {
     std::vector<CGXUnit*> units;
+    units.reserve(static_cast<size_t>(list.GetSize()));
     for (CGXUnit* u : list)
         if (u)
             units.push_back(u);

@@ -1,5 +1,6 @@
 #include "ai/Generals.h"
 
+#include <bitset>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -40,16 +41,15 @@ public:
     {
         if (!CProvince::IsValidSlot(p.id))
             return false;
-        if (m_marks.size() < 2024)
-            m_marks.assign(2024, 0);
-        if (m_marks[p.id])
+        if (m_marks.test(static_cast<size_t>(p.id)))
             return false;
-        m_marks[p.id] = 1;
+        m_marks.set(static_cast<size_t>(p.id));
         return true;
     }
 
 private:
-    std::vector<uint8_t> m_marks;
+    // On the stack: a walk runs tens of thousands of times a game year.
+    std::bitset<2024> m_marks;
 };
 
 class AreaMarks {
@@ -320,6 +320,7 @@ bool CAIMilitaryMinister::ConsiderPlan(AIConsiderType kind, CList<CProvince*>& p
     ProvinceMarks marks;
     // The list may change while plans are evaluated: walk a copy.
     std::vector<CProvince*> list;
+    list.reserve(static_cast<size_t>(provinces.GetSize()));
     for (CProvince* p : provinces)
         if (p)
             list.push_back(p);

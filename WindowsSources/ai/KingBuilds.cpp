@@ -76,6 +76,7 @@ void SortCandidates(Candidates& c)
 std::vector<CGXUnit*> Snapshot(CGXUnitList& list)
 {
     std::vector<CGXUnit*> units;
+    units.reserve(static_cast<size_t>(list.GetSize()));
     for (CGXUnit* u : list)
         if (u)
             units.push_back(u);

@@ -1,16 +1,36 @@
-// CHeap<T>: binary heap over a flat array used from index 1; the order is
-// decided by the virtual HasPriority(a, b), true when a must come out before
-// b. The template's own test puts the greater value first; the path finder
-// derives a min-heap of estimated costs. Only strict priority moves an
-// element. The heap holds copies of T and deletes nothing.
+// CHeap<T, Priority>: binary heap over a flat array used from index 1; the
+// order is decided by Priority(a, b), true when a must come out before b.
+// Without a Priority the heap asks its virtual HasPriority(a, b), which puts
+// the greater value first unless a derived heap decides otherwise; with one,
+// every comparison is the comparator's own, called directly, so that it
+// inlines into the loops (the path finder's min-heap of estimated costs).
+// Only strict priority moves an element. The heap holds copies of T and
+// deletes nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/Fatal.h"
 
+// The order of a heap without a comparator: the virtual HasPriority.
+template <class T, class Priority>
+class CHeapOrder {
+protected:
+    bool Before(const T& a, const T& b) const { return Priority{}(a, b); }
+};
+
 template <class T>
-class CHeap {
+class CHeapOrder<T, void> {
+public:
+    virtual ~CHeapOrder() = default;
+    virtual bool HasPriority(T a, T b) { return b < a; }
+
+protected:
+    bool Before(const T& a, const T& b) { return HasPriority(a, b); }
+};
+
+template <class T, class Priority = void>
+class CHeap : public CHeapOrder<T, Priority> {
 public:
     explicit CHeap(int32_t capacity)
         : m_array(new T[(capacity > 0 ? capacity : 0) + 1]()), m_count(0), m_capacity(capacity > 0 ? capacity : 0)
@@ -22,8 +42,6 @@ public:
 
     virtual ~CHeap() { delete[] m_array; }
 
-    virtual bool HasPriority(T a, T b) { return b < a; }
-
     // A push beyond the capacity would write past the array: it is a fatal
     // error instead.
     void Push(T x)
@@ -31,7 +49,7 @@ public:
         if (m_count >= m_capacity)
             _AssertRelease("CHeap::Push: heap full (capacity %d)", static_cast<int>(m_capacity));
         int32_t i = ++m_count;
-        while (i > 1 && HasPriority(x, m_array[i / 2])) {
+        while (i > 1 && this->Before(x, m_array[i / 2])) {
             m_array[i] = m_array[i / 2];
             i /= 2;
         }
@@ -54,9 +72,9 @@ public:
         int32_t i = 1;
         for (;;) {
             int32_t j = 2 * i;
-            if (j + 1 <= n && HasPriority(m_array[j + 1], m_array[j]))
+            if (j + 1 <= n && this->Before(m_array[j + 1], m_array[j]))
                 ++j;
-            if (HasPriority(last, m_array[j])) {
+            if (this->Before(last, m_array[j])) {
                 m_array[i] = last;
                 return top;
             }

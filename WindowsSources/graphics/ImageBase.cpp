@@ -28,7 +28,15 @@ inline int Even(int v) { return v & ~1; }
 
 // ---- Cache key -------------------------------------------------------------
 
-CImageDescriptor::CImageDescriptor(const char* file) { std::snprintf(name, sizeof name, "%s", file ? file : ""); }
+CImageDescriptor::CImageDescriptor(const char* file)
+{
+    // Cut to the buffer as snprintf would, without its format parsing: a
+    // unit's sprite looks its picture up at every turn and step.
+    const char* from = file ? file : "";
+    const size_t n = strnlen(from, sizeof name - 1);
+    std::memcpy(name, from, n);
+    name[n] = '\0';
+}
 
 unsigned long CImageDescriptor::GetHashValue(unsigned long size) const
 {

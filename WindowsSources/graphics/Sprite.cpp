@@ -65,6 +65,11 @@ CPoint CSprite::GetPosition() { return position + offset; }
 
 int CSprite::AllocateBitmap(const char* file)
 {
+    // The cached picture it shows already (a unit's sprite is set anew at
+    // every turn and step): while a node is cached, the lookup of its own
+    // spelling finds it and no other. (Another spelling takes the lookup.)
+    if (picture && picture->inCache && file && std::strcmp(picture->key.name, file) == 0)
+        return 1;
     Deallocate();
     CImageDescriptor key(file);
     if (CImageNode* node = _ImageDB.Find(key)) {

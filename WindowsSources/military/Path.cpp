@@ -43,49 +43,9 @@ bool UnitHasAccess(CGXUnit* unit, CProvince& p) { return !unit || unit->HaveAcce
 
 CGXPathHeap CGXPath::_Heap(CGXPath::kOpenSetSize);
 
-bool CGXPathHeap::HasPriority(CProvince* a, CProvince* b) { return a->pathEstimate < b->pathEstimate; }
-
-void CGXPathHeap::PushOpen(CProvince* x)
+bool CGXLowerEstimate::operator()(const CProvince* a, const CProvince* b) const
 {
-    if (m_count >= m_capacity)
-        _AssertRelease("CHeap::Push: heap full (capacity %d)", static_cast<int>(m_capacity));
-    int32_t i = ++m_count;
-    const float e = x->pathEstimate;
-    while (i > 1 && e < m_array[i / 2]->pathEstimate) {
-        m_array[i] = m_array[i / 2];
-        i /= 2;
-    }
-    m_array[i] = x;
-}
-
-CProvince* CGXPathHeap::PopOpen()
-{
-    if (m_count <= 0)
-        _AssertRelease("CHeap::Pop: heap empty");
-    CProvince* const top = m_array[1];
-    CProvince* const last = m_array[m_count];
-    const int32_t n = --m_count;
-    if (n / 2 == 0) {
-        m_array[1] = last;
-        return top;
-    }
-    const float e = last->pathEstimate;
-    int32_t i = 1;
-    for (;;) {
-        int32_t j = 2 * i;
-        if (j + 1 <= n && m_array[j + 1]->pathEstimate < m_array[j]->pathEstimate)
-            ++j;
-        if (e < m_array[j]->pathEstimate) {
-            m_array[i] = last;
-            return top;
-        }
-        m_array[i] = m_array[j];
-        if (j > n / 2) {
-            m_array[j] = last;
-            return top;
-        }
-        i = j;
-    }
+    return a->pathEstimate < b->pathEstimate;
 }
 
 namespace {
@@ -265,7 +225,7 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
             neighbour.pathCost = cost;
             neighbour.pathEstimate = cost + estimate(neighbour);
             if (!(neighbour.pathState & kInOpenSet)) {
-                _Heap.PushOpen(&neighbour);
+                _Heap.Push(&neighbour);
                 neighbour.pathState |= kInOpenSet;
             }
         }
@@ -276,9 +236,9 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
     from.pathCost = 0.0f;
     from.pathEstimate = Rules::EstimateDistCost(*this, u, from, to);
     from.pathState |= kInOpenSet | kStartMark;
-    _Heap.PushOpen(&from);
+    _Heap.Push(&from);
     while (!_Heap.IsEmpty()) {
-        CProvince& current = *_Heap.PopOpen();
+        CProvince& current = *_Heap.Pop();
         current.pathState &= ~kInOpenSet;
         if (Rules::IsTargetReached(*this, u, to, current)) {
             ConstructPath(current);

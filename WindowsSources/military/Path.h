@@ -22,15 +22,10 @@ struct Adjacent;
 
 // The open set: a min-heap on the estimated total. An entry whose estimate
 // falls while it is in the heap keeps its place.
-class CGXPathHeap final : public CHeap<CProvince*> {
-public:
-    explicit CGXPathHeap(int32_t capacity) : CHeap<CProvince*>(capacity) {}
-    bool HasPriority(CProvince* a, CProvince* b) override;
-    // Push and Pop with the estimates compared in place: the same moves of
-    // the same entries as the heap's own, without a call for each test.
-    void PushOpen(CProvince* province);
-    CProvince* PopOpen();
+struct CGXLowerEstimate {
+    bool operator()(const CProvince* a, const CProvince* b) const;
 };
+using CGXPathHeap = CHeap<CProvince*, CGXLowerEstimate>;
 
 // The route in travel order: the first province after the start up to the
 // reached one; empty when no route was found. The list holds the provinces,

@@ -334,10 +334,12 @@ void CGXCountry::RefreshKnowledge()
     if (gKnownFreeLand) {
         if (self >= 0 && self < CProvince::kCountries)
             m_nKnownFreeProvinces = (*gKnownFreeLand)[self];
-    } else {
+    } else if (self >= 0 && self < CProvince::kCountries) {
+        // Each country every month: the country's own discovered flag first,
+        // which most provinces fail.
         for (int id = 0; id <= kLastProvince; ++id) {
             const CProvince* p = CProvince::GetProvince(id);
-            if (!p->owner && p->IsLand() && self >= 0 && self < CProvince::kCountries && p->discoveredBy[self])
+            if (p->discoveredBy[self] && !p->owner && p->IsLand())
                 ++m_nKnownFreeProvinces;
         }
     }

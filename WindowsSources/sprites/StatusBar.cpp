@@ -9,6 +9,24 @@
 
 // ---- Status bars -----------------------------------------------------------
 
+namespace {
+
+// The colour a new bar is filled with, the palette's nearest to black. A bar
+// is made for every unit and the search walks the whole palette: it is done
+// again only when the colours differ from the last ones searched.
+int BackgroundIndex(const CPalette& palette)
+{
+    static CPalette::Color searched[256];
+    static int index = -1;
+    if (index < 0 || std::memcmp(searched, palette.colors, sizeof searched) != 0) {
+        std::memcpy(searched, palette.colors, sizeof searched);
+        index = palette.FindClosestColor(0, 0, 0);
+    }
+    return index;
+}
+
+}  // namespace
+
 void CGXStatusBar::InitColors()
 {
     _pPalette = CPalette::FindPalette("statusbar.act");
@@ -30,7 +48,7 @@ CGXStatusBar::CGXStatusBar() : CSpriteWorld(kWidth, kHeight, 8)
     _pPalette = CPalette::FindPalette("statusbar.act");
     SetLocalPalette(_pPalette);
     if (picture)
-        picture->Fill8Bit(static_cast<unsigned char>(_pPalette ? _pPalette->FindClosestColor(0, 0, 0) : 0));
+        picture->Fill8Bit(static_cast<unsigned char>(_pPalette ? BackgroundIndex(*_pPalette) : 0));
 }
 
 void CGXStatusBar::ReDraw(int value, StatusBarColor colour)

@@ -58,20 +58,32 @@ void CGXBaseVP::AddMonthly()
     }
     if (!k.AmIAtWar())
         Add(BVP_DIP, 0.09166667f);
+    // A measure above 0 that no country beats counts. Every country
+    // measures every other each month: the walk ends once each of ours is
+    // beaten.
     int32_t mine[kMeasures];
-    int32_t best[kMeasures] = {};
     Measures(k, mine);
+    bool leads[kMeasures];
+    int leading = 0;
+    for (int i = 0; i < kMeasures; ++i) {
+        leads[i] = mine[i] > 0;
+        leading += leads[i] ? 1 : 0;
+    }
     for (CGXCountry* other : CGXCountry::_pCountry) {
+        if (leading == 0)
+            break;
         if (!other)
             continue;
         int32_t theirs[kMeasures];
         Measures(*other, theirs);
         for (int i = 0; i < kMeasures; ++i)
-            if (theirs[i] > best[i])
-                best[i] = theirs[i];
+            if (leads[i] && theirs[i] > mine[i]) {
+                leads[i] = false;
+                --leading;
+            }
     }
     for (int i = 0; i < kMeasures; ++i)
-        if (mine[i] > 0 && mine[i] >= best[i])
+        if (leads[i])
             Add(BVP_ECO, 0.041666f);
 }
 

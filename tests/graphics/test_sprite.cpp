@@ -72,6 +72,26 @@ TEST_F(SpriteTest, APictureStillHeldOutlivesTheEmptiedCache)
   EXPECT_EQ(CSprite::_ImageDB.GetCount(), 0);
 }
 
+// A sprite set again to the picture it shows keeps it (a unit's sprite is
+// set at every turn); another spelling takes the picture a new sprite of
+// that spelling would.
+TEST_F(SpriteTest, SettingTheShownPictureAgainKeepsIt)
+{
+  auto* a = new CSprite("s.bmp");
+  CImageNode* picture = a->GetImage();
+  a->SetBitmap("s.bmp");
+  EXPECT_EQ(a->GetImage(), picture);
+  EXPECT_EQ(picture->refCount, 1);
+  EXPECT_EQ(CSprite::_ImageDB.GetCount(), 1);
+  auto* other = new CSprite("S.BMP");
+  a->SetBitmap("S.BMP");
+  EXPECT_EQ(a->GetImage(), other->GetImage());
+  EXPECT_EQ(other->GetImage()->refCount, 2);
+  delete a;
+  delete other;
+  EXPECT_EQ(CSprite::_ImageDB.GetCount(), 0);
+}
+
 TEST_F(SpriteTest, IndividualizeMakesAPrivateCopy)
 {
   CSprite a("s.bmp"), b("s.bmp");

@@ -431,6 +431,44 @@ TEST(HeapTest, TemplateOrderAndPathFinderMinOrder)
     EXPECT_EQ(nodes.size(), static_cast<size_t>(std::unique(seen.begin(), seen.end()) - seen.begin()));
 }
 
+// A comparator heap takes the same places as a heap asking its virtual
+// HasPriority, ties included: the path finder's routes rely on the order in
+// which equal estimates leave the open set.
+struct LowerTotal {
+    bool operator()(const Node* a, const Node* b) const { return a->total < b->total; }
+};
+
+TEST(HeapTest, AComparatorOrdersAsTheVirtualPriorityDoes)
+{
+    std::vector<Node> nodes;
+    for (int i = 0; i < 300; ++i)
+        nodes.push_back(Node{static_cast<float>((i * 53) % 17)});
+    PathHeap asked(2020);
+    CHeap<Node*, LowerTotal> inlined(2020);
+    std::vector<Node*> fromAsked, fromInlined;
+    // Pushes and pops interleaved, as a search does.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        asked.Push(&nodes[i]);
+        inlined.Push(&nodes[i]);
+        if (i % 3 == 2) {
+            fromAsked.push_back(asked.Pop());
+            fromInlined.push_back(inlined.Pop());
+        }
+    }
+    while (!asked.IsEmpty())
+        fromAsked.push_back(asked.Pop());
+    while (!inlined.IsEmpty())
+        fromInlined.push_back(inlined.Pop());
+    EXPECT_EQ(fromAsked, fromInlined);
+    EXPECT_EQ(nodes.size(), fromInlined.size());
+
+    CHeap<Node*, LowerTotal> one(1);
+    one.Push(&nodes[0]);
+    EXPECT_THROW(one.Push(&nodes[1]), CFatalError);
+    EXPECT_EQ(&nodes[0], one.Pop());
+    EXPECT_THROW(one.Pop(), CFatalError);
+}
+
 TEST(HeapTest, OverfullPushAndEmptyPopAreFatal)
 {
     CHeap<int> h(1);
