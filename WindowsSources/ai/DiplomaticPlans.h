@@ -5,6 +5,9 @@
 // by priority and starts them. A started plan asks the king for one diplomat
 // (and the money of a costly act); once they have arrived it checks that the
 // act is still allowed and sends its country's request, or gives up.
+// What the plans share (the target, the diplomat, the money, the sending)
+// lives in their bases; each plan keeps only its own rating, its rule and its
+// request, which is why so many of them are a few lines alike in shape.
 #pragma once
 
 #include <cstdint>

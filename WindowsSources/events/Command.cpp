@@ -310,20 +310,9 @@ int CGXCommand::ParseFields(CGXParser& parser)
 
 // --- The action list --------------------------------------------------------
 
-CGXCommandList::~CGXCommandList()
-{
-    DeleteAll();
-    delete[] m_name;
-}
+CGXCommandList::~CGXCommandList() { delete[] m_name; }
 
 void CGXCommandList::SetName(const char* name) { CopyText(m_name, name ? name : ""); }
-
-void CGXCommandList::DeleteAll()
-{
-    for (CGXCommand* c : *this)
-        delete c;
-    RemoveAll();
-}
 
 int CGXCommandList::ParseFields(CGXParser& parser)
 {

@@ -196,7 +196,7 @@ public:
 
 // The command list of one action, in file order, with the action's name.
 // The list owns its commands.
-class CGXCommandList : public CList<CGXCommand*> {
+class CGXCommandList : public COwningList<CGXCommand> {
 public:
     CGXCommandList() = default;
     ~CGXCommandList() override;
@@ -212,8 +212,6 @@ public:
     // parse error "unknown lhs in command". Answers 0.
     int ParseFields(CGXParser& parser);
 
-    // Deletes every command and empties the list.
-    void DeleteAll();
     // Applies every command in list order (on the host).
     void Execute(CGXCountry& country, CGXGameEventSink& sink) const;
 

@@ -231,3 +231,20 @@ private:
     int32_t m_count = 0;
     int32_t m_locked = 0;
 };
+
+// A list that owns what its entries point at: emptying it with DeleteAll,
+// or destroying it, deletes each.
+template <class T>
+class COwningList : public CList<T*> {
+public:
+    COwningList() = default;
+    ~COwningList() override { DeleteAll(); }
+    COwningList(const COwningList&) = delete;
+    COwningList& operator=(const COwningList&) = delete;
+    void DeleteAll()
+    {
+        for (auto it = this->Begin(); !it.IsEnd(); it = it.Next())
+            delete *it;
+        this->RemoveAll();
+    }
+};

@@ -140,6 +140,14 @@ void CGXBtn::Down()
     SetDownFrame();
 }
 
+void CGXBtn::Disable()
+{
+    if (isDown())
+        Up();
+    SetDisableFrame();
+    disabled = 1;
+}
+
 void CGXBtn::Enable()
 {
     if (disabled)

@@ -39,6 +39,9 @@ public:
     virtual void OnUp() {}
     virtual void OnDown() {}
     virtual void Enable();
+    // Greys the button out and lets a pressed one up: it answers no click
+    // until Enable.
+    void Disable();
     int HandleInput(CGXInputEvent* event) override;
     virtual void SetUpFrame() { SetFrame(0); }
     virtual void SetDownFrame() { SetFrame(2); }

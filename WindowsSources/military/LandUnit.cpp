@@ -521,23 +521,7 @@ void CGXLandUnit::DistributeTroops(int n)
     CProvince* p = GetProvince();
     if (!p || p->HasCombat() || !p->units || !m_pOwner)
         return;
-    for (auto it = p->units->Begin(); !it.IsEnd() && n > 0; it = it.Next()) {
-        CGXUnit* u = *it;
-        CGXLandUnit* partner = u->GetArmy();
-        if (!partner || partner == this || partner->HasPath() || partner->GetCountry() != m_pOwner ||
-            partner->HasLeader(GXLEADER_CONQUISTADOR))
-            continue;
-        const int shares[3] = {Up(infantry) / n, Up(cavalry) / n, Up(artillery) / n};
-        --n;
-        const int types[3] = {_CGXEVT_TRANSFER_INFANTRY_, _CGXEVT_TRANSFER_CAVALRY_, _CGXEVT_TRANSFER_ARTILLERY_};
-        for (int k = 0; k < 3; ++k) {
-            auto* e = new CGXTransferTroopsEvent(types[k], m_pOwner->GetID());
-            e->GetData()->from = GetID();
-            e->GetData()->to = partner->GetID();
-            e->GetData()->amount = shares[k];
-            ProcessGlobalEvent(e);
-        }
-    }
+    HandOutTroops(*p->units, n, {_CGXEVT_TRANSFER_INFANTRY_, _CGXEVT_TRANSFER_CAVALRY_, _CGXEVT_TRANSFER_ARTILLERY_});
 }
 
 // ----------------------------------------------------------------- drawing

@@ -401,15 +401,6 @@ int CGXLeader::ParseLeaderFields(CGXParser& parser)
 
 // ------------------------------------------------------------- the table
 
-CGXLeaderTable::~CGXLeaderTable() { DeleteAll(); }
-
-void CGXLeaderTable::DeleteAll()
-{
-    for (auto it = Begin(); !it.IsEnd(); it = it.Next())
-        delete *it;
-    RemoveAll();
-}
-
 int CGXLeaderTable::ParseFields(CGXParser& parser)
 {
     while (parser.NextRecord(TOK_HISTORICALLEADER, "LeaderTable : unexpected field") == 1) {

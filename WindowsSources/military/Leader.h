@@ -145,13 +145,10 @@ CGXLeader* TakeHighestRanking(CList<CGXLeader*>& leaders, CGXLeader* standIn);
 CGXLeader* BestSiegeLeader(const CList<CGXLeader*>& leaders, CGXLeader* standIn);
 
 // A country's historical leaders waiting to be used; owns them.
-class CGXLeaderTable : public CList<CGXLeader*> {
+// Differs from the monarch table in what a refused record becomes: a
+// leader whose id clashes is dropped, a monarch is kept.
+class CGXLeaderTable : public COwningList<CGXLeader> {
 public:
-    CGXLeaderTable() = default;
-    ~CGXLeaderTable() override;
-    CGXLeaderTable(const CGXLeaderTable&) = delete;
-    CGXLeaderTable& operator=(const CGXLeaderTable&) = delete;
-    void DeleteAll();
     // "historicalleader" records up to the closing brace or the end of the
     // input. With a leader server the table takes only a leader the server
     // accepts (a clashing id is refused and the leader dropped).

@@ -566,22 +566,7 @@ void CGXNavalUnit::DistributeTroops(int n)
     CGXUnitList* list = p->terrain < 5 ? (p->port ? &p->port->ships : nullptr) : p->units;
     if (!list)
         return;
-    for (auto it = list->Begin(); !it.IsEnd() && n > 0; it = it.Next()) {
-        CGXNavalUnit* partner = (*it)->GetFleet();
-        if (!partner || partner == this || partner->HasPath() || partner->GetCountry() != m_pOwner ||
-            partner->HasLeader(GXLEADER_CONQUISTADOR))
-            continue;
-        const int shares[3] = {Up(warships) / n, Up(galleys) / n, Up(transports) / n};
-        --n;
-        const int types[3] = {_CGXEVT_TRANSFER_WARSHIPS_, _CGXEVT_TRANSFER_GALLEYS_, _CGXEVT_TRANSFER_TRANSPORTS_};
-        for (int k = 0; k < 3; ++k) {
-            auto* e = new CGXTransferTroopsEvent(types[k], m_pOwner->GetID());
-            e->GetData()->from = GetID();
-            e->GetData()->to = partner->GetID();
-            e->GetData()->amount = shares[k];
-            ProcessGlobalEvent(e);
-        }
-    }
+    HandOutTroops(*list, n, {_CGXEVT_TRANSFER_WARSHIPS_, _CGXEVT_TRANSFER_GALLEYS_, _CGXEVT_TRANSFER_TRANSPORTS_});
 }
 
 // ----------------------------------------------------------------- drawing

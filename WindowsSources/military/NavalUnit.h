@@ -1,5 +1,8 @@
 // A fleet: a unit whose ships are warships, galleys and transports, and which
 // carries armies. Entering a port raises the ships to whole ones for good.
+// Its figures (costs, upkeep, losses, attrition) have the shape of an army's
+// but the kinds, divisors and factors of ships, and where it stands (a port,
+// a sea zone) follows other rules: what both share lives in CGXUnit.
 #pragma once
 
 #include "military/Unit.h"

@@ -624,3 +624,28 @@ void CGXUnit::AddBuiltCount()
     for (const TroopCount& k : GetTroopCounts().kinds)
         m_pOwner->m_anBuiltUnits[k.slot] += TroopsUp(k.amount);
 }
+
+void CGXUnit::HandOutTroops(CGXUnitList& list, int n, const int (&types)[3])
+{
+    const bool army = GetArmy() != nullptr;
+    for (auto it = list.Begin(); !it.IsEnd() && n > 0; it = it.Next()) {
+        CGXUnit* partner = *it;
+        if ((army ? partner->GetArmy() == nullptr : partner->GetFleet() == nullptr) || partner == this ||
+            partner->HasPath() || partner->GetCountry() != m_pOwner || partner->HasLeader(GXLEADER_CONQUISTADOR))
+            continue;
+        // Each transfer is carried out at once, so the next share is taken
+        // from what is left.
+        const TroopCounts troops = GetTroopCounts();
+        int shares[3];
+        for (int k = 0; k < 3; ++k)
+            shares[k] = static_cast<int>(std::ceil(troops.kinds[k].amount)) / n;
+        --n;
+        for (int k = 0; k < 3; ++k) {
+            auto* e = new CGXTransferTroopsEvent(types[k], m_pOwner->GetID());
+            e->GetData()->from = GetID();
+            e->GetData()->to = partner->GetID();
+            e->GetData()->amount = shares[k];
+            ProcessGlobalEvent(e);
+        }
+    }
+}

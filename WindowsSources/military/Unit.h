@@ -255,6 +255,13 @@ public:
     void AddBuiltCount();
     virtual bool DiscoveryCheck(int province, CRandomGenerator& rand) = 0;
     virtual void DistributeTroops(int n) = 0;
+protected:
+    // Hands this unit's troops in equal shares, kind by kind (the transfer
+    // event types of the three kinds), to up to n units of its own kind and
+    // country in the list that stand still and serve no conquistador; each
+    // share is taken from what is left after the last.
+    void HandOutTroops(CGXUnitList& list, int n, const int (&types)[3]);
+public:
     virtual void PrintInfo(CConsole*) {}
 
     // --- losses ----------------------------------------------------------------

@@ -42,14 +42,6 @@ constexpr int kRowY[5] = {270, 228, 186, 145, 102};
 unsigned short Gold() { return CVideo::TrueToHigh(255, 189, 0); }
 unsigned short White() { return CVideo::TrueToHigh(255, 255, 255); }
 
-void Disable(CGXBtn* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
 CGXCountry* SlotCountry(int id) { return id > 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
 
 int YearlyTrade(int province)
@@ -275,7 +267,7 @@ int CCoTWindow::Update(CGXEvent* event)
         return taken;
     sendButton->Enable();
     if (!player->CanWeSendMerchants(centreProvince))
-        Disable(sendButton);
+        sendButton->Disable();
     taken = sendButton->Update(event);
     if (taken) {
         if (sendButton->fired && !sendButton->disabled)

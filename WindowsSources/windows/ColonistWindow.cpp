@@ -46,19 +46,9 @@ unsigned short Colour(CColonistWindow::Tint t)
     }
 }
 
-void Disable(CGXBtn* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
-int ProvinceAtScreen(int x, int y) { return CGameMap::GetId(CGameMapBase::ScreenToWorld(CPoint(x, y))); }
-
 }  // namespace
 
-CColonistWindow::CColonistWindow(CGXPlayer* owner) : CInformationWindow(owner, "GFX/Interface/iw_Colonist.bmp")
+CColonistWindow::CColonistWindow(CGXPlayer* owner) : CProvincePickWindow(owner, "GFX/Interface/iw_Colonist.bmp")
 {
     backButton = CaptionButton(TextStrings.GetString("COWBACK"), kBold, kEscape).release();
     colonistButton = CaptionButton(TextStrings.GetString("COWSENDOL"), kBold, 0).release();
@@ -93,19 +83,9 @@ void CColonistWindow::PlaceButtons()
 
 void CColonistWindow::InitState()
 {
-    chosen = 0;
-    if (!player)
-        return;
-    PlaceButtons();
-    player->PushCurrentMapMode();
-    CGameMap::SetColorCoding(player->GetCountryID(), kColonisationMapMode);
-    player->RefreshFogOfWar();
-}
-
-void CColonistWindow::EndState()
-{
+    StartPicking(kColonisationMapMode);
     if (player)
-        player->PopCurrentMapMode();
+        PlaceButtons();
 }
 
 void CColonistWindow::HandleButtonPressed(int id) { CInformationWindow::HandleButtonPressed(id); }
@@ -118,17 +98,17 @@ bool CColonistWindow::IsDestination(int province)
 
 void CColonistWindow::SendColonist()
 {
-    if (!player || chosen <= 0)
+    if (!player || picked <= 0)
         return;
-    player->SendColonist(chosen);
+    player->SendColonist(picked);
     player->SwitchState(STATE_NONE);
 }
 
 void CColonistWindow::SendTrader()
 {
-    if (!player || chosen <= 0)
+    if (!player || picked <= 0)
         return;
-    player->SendTrader(chosen);
+    player->SendTrader(picked);
     player->SwitchState(STATE_NONE);
 }
 
@@ -142,13 +122,13 @@ int CColonistWindow::Update(CGXEvent* event)
         return 3;
     }
     int taken = back;
-    if (chosen > 0) {
+    if (picked > 0) {
         colonistButton->Enable();
-        if (!player->CanWeSendColonists(chosen))
-            Disable(colonistButton);
+        if (!player->CanWeSendColonists(picked))
+            colonistButton->Disable();
         traderButton->Enable();
-        if (!player->CanWeSendTraders(chosen))
-            Disable(traderButton);
+        if (!player->CanWeSendTraders(picked))
+            traderButton->Disable();
         if (back)
             return back;
         taken = colonistButton->Update(event);
@@ -164,24 +144,9 @@ int CColonistWindow::Update(CGXEvent* event)
             }
         }
     }
-    if (!taken && event->GetType() == _CGXEVT_MOUSELBUP_) {
-        auto* d = static_cast<CGXInputEventData*>(event->GetEventData());
-        if (d->x > GetPosition().x + GetWidth()) {
-            const int id = ProvinceAtScreen(d->x, d->y);
-            if (IsDestination(id))
-                chosen = id;
-            return 3;
-        }
-    }
+    if (!taken)
+        taken = PickOnMap(event);
     return taken ? taken : CInformationWindow::Update(event);
-}
-
-int CColonistWindow::ShownProvince()
-{
-    if (chosen > 0)
-        return chosen;
-    const CPoint mouse = CInput::MousePosition();
-    return mouse.x > GetPosition().x + GetWidth() ? ProvinceAtScreen(mouse.x, mouse.y) : 0;
 }
 
 CColonistWindow::Tint CColonistWindow::ChanceTint(int chance, bool enabled)
@@ -341,7 +306,7 @@ int CColonistWindow::Draw(CGXDrawType type)
         s->SetDestinationImage(back);
         s->Draw(type);
     }
-    if (chosen > 0)
+    if (picked > 0)
         for (CGXGenericButton* b : {colonistButton, traderButton}) {
             b->SetDestinationImage(back);
             b->Draw(type);
@@ -352,9 +317,9 @@ int CColonistWindow::Draw(CGXDrawType type)
 
 char* CColonistWindow::GetInstantRollover(int x, int y)
 {
-    if (!player || chosen <= 0)
+    if (!player || picked <= 0)
         return nullptr;
-    CProvince* p = CGXPlayer::ProvinceAt(chosen);
+    CProvince* p = CGXPlayer::ProvinceAt(picked);
     if (!p)
         return nullptr;
     if (colonistButton->Within(x, y)) {
@@ -370,7 +335,7 @@ char* CColonistWindow::GetInstantRollover(int x, int y)
         const char* key = nullptr;
         if (player->m_fColonists < 0)
             key = "CCWCOLONISTS";
-        else if (player->GetColonialCost(chosen) > player->m_fTreasury)
+        else if (player->GetColonialCost(picked) > player->m_fTreasury)
             key = "CCWCOLONISTSMONEY";
         else if (!p->coastal) {
             bool neighbour = false;
@@ -399,7 +364,7 @@ char* CColonistWindow::GetInstantRollover(int x, int y)
             key = "CCWTPMAXXX";
         else if (player->m_fColonists < 0)
             key = "CCWCOLONISTS";
-        else if (player->GetTPostCost(chosen) > player->m_fTreasury)
+        else if (player->GetTPostCost(picked) > player->m_fTreasury)
             key = "CCWTPMONEY";
         if (key) {
             std::snprintf(rollover, sizeof rollover, "%s", TextStrings.GetString(key));
@@ -422,9 +387,9 @@ char* CColonistWindow::GetInstantRollover(int x, int y)
 
 char* CColonistWindow::GetDelayedRollover(int x, int y)
 {
-    if (!player || chosen <= 0)
+    if (!player || picked <= 0)
         return nullptr;
-    CProvince* p = CGXPlayer::ProvinceAt(chosen);
+    CProvince* p = CGXPlayer::ProvinceAt(picked);
     const char* key = nullptr;
     if (colonistButton->Within(x, y) && !colonistButton->disabled)
         key = p && p->city ? "CCWEXPAND2" : "CCWEMPTY2";

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "foundation/Date.h"
-#include "interface/InformationWindow.h"
+#include "windows/ProvincePickWindow.h"
 
 class CGXGenericButton;
 class CProvince;
 class CSprite;
 
-class CColonistWindow : public CInformationWindow {
+class CColonistWindow : public CProvincePickWindow {
 public:
     explicit CColonistWindow(CGXPlayer* player);
     ~CColonistWindow() override;
@@ -19,7 +19,6 @@ public:
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override;
     void InitState() override;
-    void EndState() override;
     void HandleButtonPressed(int id) override;
     char* GetInstantRollover(int x, int y) override;
     char* GetDelayedRollover(int x, int y) override;
@@ -27,8 +26,7 @@ public:
     void ShowData(int x, CDate time, int cost, int chance, bool enabled);
     void SendColonist();
     void SendTrader();
-    int ShownProvince();
-    bool IsDestination(int province);
+    bool IsDestination(int province) override;
 
     // The colours of a column's chance, and its months.
     enum Tint : int { kBase, kGrey, kRed, kGreen };
@@ -40,7 +38,6 @@ public:
     static const char* ToleranceKey(int tolerance);
     static int NativeFrame(int nativeType);
 
-    int chosen = 0;
     CGXGenericButton* backButton = nullptr;
     CGXGenericButton* colonistButton = nullptr;
     CGXGenericButton* traderButton = nullptr;

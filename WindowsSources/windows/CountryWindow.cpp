@@ -32,14 +32,6 @@ constexpr int kGameTypeProvinces = 2, kGameTypeMissions = 3;
 unsigned short Gold() { return CVideo::TrueToHigh(255, 189, 0); }
 unsigned short White() { return CVideo::TrueToHigh(255, 255, 255); }
 
-void Disable(CGXBtn* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
 // The country of a slot, or null.
 CGXCountry* SlotCountry(int id) { return id > 0 && id < CGXCountry::kSlots ? CGXCountry::_pCountry[id] : nullptr; }
 
@@ -289,10 +281,10 @@ int CCountryWindow::Update(CGXEvent* event)
     for (CGXBtn* b : {religionButton, domesticButton, static_cast<CGXBtn*>(vassalButton)})
         b->Enable();
     if (!player->CanLiberateVassals())
-        Disable(vassalButton);
+        vassalButton->Disable();
     if (country != player)
         for (CGXBtn* b : {religionButton, domesticButton, static_cast<CGXBtn*>(vassalButton)})
-            Disable(b);
+            b->Disable();
     if (!taken) {
         bool stop = false;
         const int states[3] = {STATE_RELIGION, STATE_DOMESTIC, STATE_VASSAL};

@@ -19,14 +19,6 @@ namespace {
 constexpr const char* kBackground = "GFX/Interface/iw_domestic.bmp";
 constexpr const char* kPlain = "GFX/fonts/garamond14.bmp";
 
-void Disable(CGXBtn* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
 }  // namespace
 
 CDomesticWindow::CDomesticWindow(CGXPlayer* owner) : CInformationWindow(owner, kBackground)
@@ -75,7 +67,7 @@ void CDomesticWindow::InitState()
         minus[r]->MoveTo(at.x + 44 - minus[r]->GetWidth(), y);
         plus[r]->MoveTo(at.x + 48 + sliders[r]->GetWidth(), y);
         // The knobs only show the values: a policy moves by its buttons.
-        Disable(sliders[r]->knob);
+        sliders[r]->knob->Disable();
     }
     player->SetHeader(player->GetName(), TextStrings.GetString("HEAD_DOMESTIC"));
 }
@@ -86,10 +78,10 @@ void CDomesticWindow::KeepButtons(int r)
     const bool waiting = !player->m_pPolicy->CanBoost();
     minus[r]->Enable();
     if (value < 1 || waiting)
-        Disable(minus[r]);
+        minus[r]->Disable();
     plus[r]->Enable();
     if (value > 9 || waiting)
-        Disable(plus[r]);
+        plus[r]->Disable();
 }
 
 int CDomesticWindow::Update(CGXEvent* event)

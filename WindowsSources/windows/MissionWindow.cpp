@@ -28,14 +28,6 @@ constexpr int kEscape = 14;
 constexpr int kEnter = 13;
 constexpr int kMostCurrent = 3;
 
-void Disable(CGXBtn* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
 int LineHeight()
 {
     CFont* f = InterfaceFont(kPlain);
@@ -188,7 +180,7 @@ int CMissionWindow::Update(CGXEvent* event)
             current += id != NOID ? 1 : 0;
         if (current >= kMostCurrent || !availableList || !availableList->selected ||
             (currentList && currentList->selected))
-            Disable(acceptButton);
+            acceptButton->Disable();
         taken = acceptButton->Update(event);
         if (taken) {
             if (acceptButton->fired && !acceptButton->disabled) {

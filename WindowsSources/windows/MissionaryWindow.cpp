@@ -33,19 +33,9 @@ constexpr int kReligionMapMode = 7;
 unsigned short Yellow() { return CVideo::TrueToHigh(255, 189, 0); }
 unsigned short White() { return CVideo::TrueToHigh(255, 255, 255); }
 
-void Disable(CGXBtn* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
-int ProvinceAtScreen(int x, int y) { return CGameMap::GetId(CGameMapBase::ScreenToWorld(CPoint(x, y))); }
-
 }  // namespace
 
-CMissionaryWindow::CMissionaryWindow(CGXPlayer* owner) : CInformationWindow(owner, "GFX/Interface/iw_Missionary.bmp")
+CMissionaryWindow::CMissionaryWindow(CGXPlayer* owner) : CProvincePickWindow(owner, "GFX/Interface/iw_Missionary.bmp")
 {
     backButton = CaptionButton(TextStrings.GetString("MSWBAC"), kBold, kEscape).release();
     sendButton = CaptionButton(TextStrings.GetString("MSWSEN"), kBold, 0).release();
@@ -70,21 +60,17 @@ CMissionaryWindow::~CMissionaryWindow()
 
 void CMissionaryWindow::InitState()
 {
-    target = 0;
+    StartPicking(kReligionMapMode);
     if (!player)
         return;
     const CPoint at = GetPosition();
     backButton->MoveTo(at.x + 66 - backButton->GetWidth() / 2, at.y + 319);
     sendButton->MoveTo(at.x + 158 - sendButton->GetWidth() / 2, at.y + 319);
-    player->PushCurrentMapMode();
-    CGameMap::SetColorCoding(player->GetCountryID(), kReligionMapMode);
-    player->RefreshFogOfWar();
 }
 
-void CMissionaryWindow::EndState()
+bool CMissionaryWindow::IsDestination(int province)
 {
-    if (player)
-        player->PopCurrentMapMode();
+    return player && province > 0 && player->IsPossibleMissionaryDestination(province);
 }
 
 void CMissionaryWindow::HandleButtonPressed(int id) { CInformationWindow::HandleButtonPressed(id); }
@@ -99,37 +85,22 @@ int CMissionaryWindow::Update(CGXEvent* event)
         return 3;
     }
     int taken = back;
-    if (target > 0) {
+    if (picked > 0) {
         sendButton->Enable();
-        if (!player->CanWeSendMissionary(target))
-            Disable(sendButton);
+        if (!player->CanWeSendMissionary(picked))
+            sendButton->Disable();
         if (back)
             return back;
         taken = sendButton->Update(event);
         if (taken && sendButton->fired && !sendButton->disabled) {
-            player->SendMissionary(target);
+            player->SendMissionary(picked);
             player->SwitchState(STATE_NONE);
             return taken;
         }
     }
-    if (!taken && event->GetType() == _CGXEVT_MOUSELBUP_) {
-        auto* d = static_cast<CGXInputEventData*>(event->GetEventData());
-        if (d->x > GetPosition().x + GetWidth()) {
-            const int id = ProvinceAtScreen(d->x, d->y);
-            if (id > 0 && player->IsPossibleMissionaryDestination(id))
-                target = id;
-            return 3;
-        }
-    }
+    if (!taken)
+        taken = PickOnMap(event);
     return taken ? taken : CInformationWindow::Update(event);
-}
-
-int CMissionaryWindow::ShownProvince()
-{
-    if (target > 0)
-        return target;
-    const CPoint mouse = CInput::MousePosition();
-    return mouse.x > GetPosition().x + GetWidth() ? ProvinceAtScreen(mouse.x, mouse.y) : 0;
 }
 
 void CMissionaryWindow::PopulationText(char* out, int size, const CProvince* province)
@@ -146,8 +117,8 @@ int CMissionaryWindow::Draw(CGXDrawType type)
     if (!player)
         return 0;
     const int id = ShownProvince();
-    if (target > 0)
-        CGameMapProvince::nSelected = target;
+    if (picked > 0)
+        CGameMapProvince::nSelected = picked;
     CProvince* p = CGXPlayer::ProvinceAt(id);
     player->SetHeader(TextStrings.GetString("HEAD_MSW"), p ? p->GetName() : "");
     const CPoint at = GetPosition();
@@ -201,7 +172,7 @@ int CMissionaryWindow::Draw(CGXDrawType type)
         std::snprintf(text, sizeof text, "%.f$", player->GetMissionaryCost(id));
         row("MSW_COST", text, 284);
     }
-    if (target > 0) {
+    if (picked > 0) {
         sendButton->SetDestinationImage(back);
         sendButton->MoveTo(at.x + 158 - sendButton->GetWidth() / 2, at.y + 319);
         sendButton->Draw(type);

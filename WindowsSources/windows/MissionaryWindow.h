@@ -5,13 +5,13 @@
 // the map shows religions meanwhile.
 #pragma once
 
-#include "interface/InformationWindow.h"
+#include "windows/ProvincePickWindow.h"
 
 class CGXGenericButton;
 class CProvince;
 class CSprite;
 
-class CMissionaryWindow : public CInformationWindow {
+class CMissionaryWindow : public CProvincePickWindow {
 public:
     explicit CMissionaryWindow(CGXPlayer* player);
     ~CMissionaryWindow() override;
@@ -19,16 +19,12 @@ public:
     int Update(CGXEvent* event) override;
     int Draw(CGXDrawType type) override;
     void InitState() override;
-    void EndState() override;
     void HandleButtonPressed(int id) override;
+    bool IsDestination(int province) override;
 
-    // The province the figures are about: the target, else the one under
-    // the mouse right of the window, else 0.
-    int ShownProvince();
     // The population figure ("--" without a city).
     static void PopulationText(char* out, int size, const CProvince* province);
 
-    int target = 0;
     CGXGenericButton* backButton = nullptr;
     CGXGenericButton* sendButton = nullptr;
     CSprite* religionIcons = nullptr;

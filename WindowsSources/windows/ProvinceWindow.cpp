@@ -1016,48 +1016,39 @@ char* CProvinceWindow::PanelDelayed()
     return text;
 }
 
-char* CProvinceWindow::GetInstantRollover(int x, int y)
+CProvinceWindow::RolloverTarget CProvinceWindow::RolloverAt(int x, int y, const CProvince& p)
 {
-    CProvince* p = Province();
-    if (!p || !player)
-        return nullptr;
+    using Kind = RolloverTarget::Kind;
     const CPoint at = GetPosition();
     if (panelOpen) {
         // Only the panel answers, and nothing outside it.
         panel->MoveTo(at.x + kPanelAt.x, at.y + kPanelAt.y);
         const bool over = x >= at.x + kPanelAt.x && x < at.x + kPanelAt.x + panel->GetWidth() &&
                           y >= at.y + kPanelAt.y && y < at.y + kPanelAt.y + panel->GetHeight();
-        return over && panelRow >= 1 && panelRow <= kFacilityKinds ? PanelInstant() : nullptr;
+        return {over && panelRow >= 1 && panelRow <= kFacilityKinds ? Kind::kPanel : Kind::kNothing};
     }
     const int lx = x - at.x, ly = y - at.y;
     if (Inside(lx, ly, 63, 14, 85, 31))
-        return IncomeInstant(*p);
-    if (Inside(lx, ly, 146, 19, 160, 31)) {
-        std::snprintf(text, sizeof text, "%s", p->GetTradeIncomeIRO());
-        return text;
-    }
+        return {Kind::kIncome};
+    if (Inside(lx, ly, 146, 19, 160, 31))
+        return {Kind::kTrade};
     crest->MoveTo(at.x + kCrestAt.x, at.y + kCrestAt.y);
-    if (crest->Within(x, y)) {
-        std::snprintf(text, sizeof text, "%s", p->goods ? TextStrings.GetString(p->goods->GetKey()) : "");
-        return text;
-    }
-    if (!p->cityPicture)
-        return nullptr;
-    for (auto it = p->cityPicture->Last(); !it.IsEnd(); it = it.Prev()) {
+    if (crest->Within(x, y))
+        return {Kind::kCrest};
+    if (!p.cityPicture)
+        return {};
+    // The picture's last entries are drawn on top: they answer first.
+    for (auto it = p.cityPicture->Last(); !it.IsEnd(); it = it.Prev()) {
         const CPiwEntry& e = **it;
-        if (e.kind == kNative && p->natives > 0) {
+        if (e.kind == kNative && p.natives > 0) {
             natives->MoveTo(at.x + e.x, at.y + e.y);
-            if (natives->Within(x, y)) {
-                FormatLocalised(text, sizeof text, "PIWNATIVE",
-                                {p->natives * 100, TextStrings.GetString(AggressivenessKey(p->tolerance)),
-                                 p->tolerance});
-                return text;
-            }
+            if (natives->Within(x, y))
+                return {Kind::kNatives};
             continue;
         }
-        if (!p->city)
+        if (!p.city)
             continue;
-        CGXInterfaceBaseBtn* b = EntryButton(e, *p);
+        CGXInterfaceBaseBtn* b = EntryButton(e, p);
         if (!b)
             continue;
         const CPoint was = b->GetPosition();
@@ -1065,7 +1056,30 @@ char* CProvinceWindow::GetInstantRollover(int x, int y)
         const bool over = b->Within(x, y);
         b->CSprite::MoveTo(was.x, was.y);
         if (over)
-            return ButtonInstant(e.button, *p);
+            return {Kind::kButton, e.button};
+    }
+    return {};
+}
+
+char* CProvinceWindow::GetInstantRollover(int x, int y)
+{
+    CProvince* p = Province();
+    if (!p || !player)
+        return nullptr;
+    const RolloverTarget target = RolloverAt(x, y, *p);
+    switch (target.kind) {
+    case RolloverTarget::kPanel: return PanelInstant();
+    case RolloverTarget::kIncome: return IncomeInstant(*p);
+    case RolloverTarget::kTrade: std::snprintf(text, sizeof text, "%s", p->GetTradeIncomeIRO()); return text;
+    case RolloverTarget::kCrest:
+        std::snprintf(text, sizeof text, "%s", p->goods ? TextStrings.GetString(p->goods->GetKey()) : "");
+        return text;
+    case RolloverTarget::kNatives:
+        FormatLocalised(text, sizeof text, "PIWNATIVE",
+                        {p->natives * 100, TextStrings.GetString(AggressivenessKey(p->tolerance)), p->tolerance});
+        return text;
+    case RolloverTarget::kButton: return ButtonInstant(target.button, *p);
+    case RolloverTarget::kNothing: break;
     }
     return nullptr;
 }
@@ -1075,35 +1089,16 @@ char* CProvinceWindow::GetDelayedRollover(int x, int y)
     CProvince* p = Province();
     if (!p || !player)
         return nullptr;
-    const CPoint at = GetPosition();
-    if (panelOpen) {
-        // Only the panel answers, and nothing outside it.
-        panel->MoveTo(at.x + kPanelAt.x, at.y + kPanelAt.y);
-        const bool over = x >= at.x + kPanelAt.x && x < at.x + kPanelAt.x + panel->GetWidth() &&
-                          y >= at.y + kPanelAt.y && y < at.y + kPanelAt.y + panel->GetHeight();
-        return over && panelRow >= 1 && panelRow <= kFacilityKinds ? PanelDelayed() : nullptr;
-    }
-    const int lx = x - at.x, ly = y - at.y;
-    if (Inside(lx, ly, 63, 14, 85, 31))
-        return IncomeDelayed(*p);
-    if (Inside(lx, ly, 146, 19, 160, 31)) {
-        std::snprintf(text, sizeof text, "%s", p->GetTradeIncomeDRO());
-        return text;
-    }
-    crest->MoveTo(at.x + kCrestAt.x, at.y + kCrestAt.y);
-    if (crest->Within(x, y) || !p->city || !p->cityPicture)
-        return nullptr;
-    for (auto it = p->cityPicture->Last(); !it.IsEnd(); it = it.Prev()) {
-        const CPiwEntry& e = **it;
-        CGXInterfaceBaseBtn* b = EntryButton(e, *p);
-        if (!b)
-            continue;
-        const CPoint was = b->GetPosition();
-        b->CSprite::MoveTo(at.x + e.x, at.y + e.y);
-        const bool over = b->Within(x, y);
-        b->CSprite::MoveTo(was.x, was.y);
-        if (over)
-            return ButtonDelayed(e.button, *p);
+    const RolloverTarget target = RolloverAt(x, y, *p);
+    switch (target.kind) {
+    case RolloverTarget::kPanel: return PanelDelayed();
+    case RolloverTarget::kIncome: return IncomeDelayed(*p);
+    case RolloverTarget::kTrade: std::snprintf(text, sizeof text, "%s", p->GetTradeIncomeDRO()); return text;
+    case RolloverTarget::kButton: return ButtonDelayed(target.button, *p);
+    // The goods and the natives have their name only.
+    case RolloverTarget::kCrest:
+    case RolloverTarget::kNatives:
+    case RolloverTarget::kNothing: break;
     }
     return nullptr;
 }

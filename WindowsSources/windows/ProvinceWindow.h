@@ -107,6 +107,13 @@ private:
     char* IncomeDelayed(const CProvince& p);
     char* PanelInstant();
     char* PanelDelayed();
+    // What the pointer is over: the instant rollover names it and the
+    // delayed one explains it, so both ask this one question.
+    struct RolloverTarget {
+        enum Kind { kNothing, kPanel, kIncome, kTrade, kCrest, kNatives, kButton } kind = kNothing;
+        int button = 0;
+    };
+    RolloverTarget RolloverAt(int x, int y, const CProvince& p);
     int SafeManufactories() const;
     CFont* bold = nullptr;
     CFont* plain = nullptr;

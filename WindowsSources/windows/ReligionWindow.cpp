@@ -26,14 +26,6 @@ constexpr int kReligionMapMode = 7;
 
 unsigned short Gold() { return CVideo::TrueToHigh(255, 189, 0); }
 
-void Disable(CGXBtn* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
 void DressButton(CGXBtn* b, const char* file)
 {
     b->SetBitmap(file);
@@ -215,7 +207,7 @@ int CReligionWindow::Update(CGXEvent* event)
     int answer = religionList->Update(event);
     convertButton->Enable();
     if (religionList->selected == static_cast<int>(player->GetReligion()) || player->AmIAtWar())
-        Disable(convertButton);
+        convertButton->Disable();
     if (!answer) {
         answer = convertButton->Update(event);
         if (answer && convertButton->fired && !convertButton->disabled) {
@@ -225,7 +217,7 @@ int CReligionWindow::Update(CGXEvent* event)
     }
     defenderButton->Enable();
     if (!player->CanClaimDefender())
-        Disable(defenderButton);
+        defenderButton->Disable();
     if (!answer) {
         answer = defenderButton->Update(event);
         if (answer && defenderButton->fired && !defenderButton->disabled)

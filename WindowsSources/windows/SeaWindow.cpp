@@ -59,14 +59,6 @@ void LoadShield(CSprite& shield, CGXCountryID id)
         shield.SetLocalPalette(p);
 }
 
-void Disable(CGXGenericButton* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
 }  // namespace
 
 CSeaWindow::CSeaWindow(CGXPlayer* owner) : CInformationWindow(owner, kBackground)
@@ -222,7 +214,7 @@ int CSeaWindow::Update(CGXEvent* event)
     privateers->Enable();
     if (player->m_fTreasury < static_cast<float>(player->GetPrivateersCost()) || HasPirateAlready() ||
         player->m_nCoastalCities == 0)
-        Disable(privateers);
+        privateers->Disable();
     const int answer = privateers->Update(event);
     if (privateers->fired) {
         privateers->fired = 0;

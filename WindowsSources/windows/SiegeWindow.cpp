@@ -50,12 +50,8 @@ bool Contains(CSprite* s, int px, int py)
 
 void Disable(CGXInterfaceBaseBtn* b)
 {
-    if (!b)
-        return;
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
+    if (b)
+        b->Disable();
 }
 
 void EnableIf(CGXInterfaceBaseBtn* b, bool rule)

@@ -174,7 +174,7 @@ int CUnitWindow::PlacesFilled() const
     return n;
 }
 
-CGXUnit* CUnitWindow::GetNextUnit(CGXUnit* unit)
+CGXUnit* CUnitWindow::NeighbourUnit(CGXUnit* unit, bool forward)
 {
     CGXUnitList* list = PlaceList(unit);
     if (!list || !player)
@@ -184,27 +184,15 @@ CGXUnit* CUnitWindow::GetNextUnit(CGXUnit* unit)
         return nullptr;
     CGXUnit* t = TopUnit();
     CGXUnit* b = BottomUnit();
-    for (it = it.Next(); !it.IsEnd(); it = it.Next())
+    for (it = forward ? it.Next() : it.Prev(); !it.IsEnd(); it = forward ? it.Next() : it.Prev())
         if (CGXUnit* u = *it; u != t && u != b && u->GetCountry() == player && !u->IsDeleted())
             return u;
     return nullptr;
 }
 
-CGXUnit* CUnitWindow::GetPrevUnit(CGXUnit* unit)
-{
-    CGXUnitList* list = PlaceList(unit);
-    if (!list || !player)
-        return nullptr;
-    auto it = list->Find(unit);
-    if (it.IsEnd())
-        return nullptr;
-    CGXUnit* t = TopUnit();
-    CGXUnit* b = BottomUnit();
-    for (it = it.Prev(); !it.IsEnd(); it = it.Prev())
-        if (CGXUnit* u = *it; u != t && u != b && u->GetCountry() == player && !u->IsDeleted())
-            return u;
-    return nullptr;
-}
+CGXUnit* CUnitWindow::GetNextUnit(CGXUnit* unit) { return NeighbourUnit(unit, true); }
+
+CGXUnit* CUnitWindow::GetPrevUnit(CGXUnit* unit) { return NeighbourUnit(unit, false); }
 
 CGXUnit* CUnitWindow::Steps(CGXUnit* from, int steps)
 {

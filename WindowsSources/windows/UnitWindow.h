@@ -44,6 +44,9 @@ public:
     void InitNewBottom(CGXUnit* unit);
     CGXUnit* GetNextUnit(CGXUnit* unit);
     CGXUnit* GetPrevUnit(CGXUnit* unit);
+    // The next (or previous) unit of the player in the unit's place that
+    // neither half of the window shows; null when there is none.
+    CGXUnit* NeighbourUnit(CGXUnit* unit, bool forward);
     // The interface button of the player's table, or null.
     CGXInterfaceBaseBtn* Button(int id) const;
     CGXUnit* TopUnit() const { return top ? top->Unit() : nullptr; }

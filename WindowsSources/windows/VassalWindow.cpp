@@ -27,14 +27,6 @@ constexpr const char* kBold = "GFX/fonts/garamond14bold.bmp";
 constexpr const char* kLarge = "GFX/fonts/garamond24bold.bmp";
 constexpr int kEscape = 14;
 
-void Disable(CGXBtn* b)
-{
-    if (b->isDown())
-        b->Up();
-    b->SetDisableFrame();
-    b->disabled = 1;
-}
-
 void Append(char* line, size_t size, const char* text)
 {
     const size_t used = std::strlen(line);
@@ -227,7 +219,7 @@ int CVassalWindow::Update(CGXEvent* event)
     }
     grantButton->Enable();
     if (chosen <= 0 || chosen >= CGXCountry::kSlots || CGXCountry::_pCountry[chosen])
-        Disable(grantButton);
+        grantButton->Disable();
     const int taken = grantButton->Update(event);
     if (taken && grantButton->fired && !grantButton->disabled) {
         player->LiberateVassal(chosen);

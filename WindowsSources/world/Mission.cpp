@@ -344,6 +344,14 @@ int CGXMission::ParseCommonField(CGXParser& parser, int key)
     }
 }
 
+bool CGXMission::TakeIfOpen()
+{
+    if (CheckCompletion() != 0)
+        return false;
+    ConstructStrings();
+    return true;
+}
+
 void CGXMission::AppendCommonScript(CLSList* list) const
 {
     list->Append(new CLSymbol(TOK_TYPE, new CLInteger(type)));
@@ -387,10 +395,7 @@ bool CGXProvinceMission::Init(CGXHistoricalMission* row)
     InitData();
     type = h->type;
     province = h->province;
-    if (CheckCompletion() != 0)
-        return false;
-    ConstructStrings();
-    return true;
+    return TakeIfOpen();
 }
 
 void CGXProvinceMission::Randomize()
@@ -587,10 +592,7 @@ bool CGXCountryMission::Init(CGXHistoricalMission* row)
     InitData();
     type = h->type;
     target = h->country;
-    if (CheckCompletion() != 0)
-        return false;
-    ConstructStrings();
-    return true;
+    return TakeIfOpen();
 }
 
 void CGXCountryMission::Randomize()
@@ -714,10 +716,7 @@ bool CGXCountryAreaMission::Init(CGXHistoricalMission* row)
     type = h->type;
     target = h->country;
     region = h->region;
-    if (CheckCompletion() != 0)
-        return false;
-    ConstructStrings();
-    return true;
+    return TakeIfOpen();
 }
 
 void CGXCountryAreaMission::Randomize()

@@ -118,6 +118,9 @@ protected:
     // One statement of the class's own; false when the key is none of them.
     virtual bool ParseOwnField(CGXParser& parser, int key) = 0;
     void AppendCommonScript(class CLSList* list) const;
+    // A mission taken from the history rows is given only while it is
+    // neither done nor failed; then it gets its texts.
+    bool TakeIfOpen();
 };
 
 class CGXProvinceMission : public CGXMission {

@@ -292,15 +292,6 @@ void CGXRandomMonarch::Init(const CGXCreateMonarchEventData* d)
 
 // ------------------------------------------------------------- the table
 
-CGXMonarchTable::~CGXMonarchTable() { DeleteAll(); }
-
-void CGXMonarchTable::DeleteAll()
-{
-    for (auto it = Begin(); !it.IsEnd(); it = it.Next())
-        delete *it;
-    RemoveAll();
-}
-
 int CGXMonarchTable::ParseFields(CGXParser& parser)
 {
     while (parser.NextRecord(TOK_HISTORICALMONARCH, "Monarchtable : Unexpected field") == 1) {

@@ -60,10 +60,8 @@ public:
 };
 
 // Owns its monarchs.
-class CGXMonarchTable : public CList<CGXMonarch*> {
+class CGXMonarchTable : public COwningList<CGXMonarch> {
 public:
-    ~CGXMonarchTable() override;
-    void DeleteAll();
     // A sequence of "historicalmonarch" blocks, up to the closing brace or
     // the end of the input.
     int ParseFields(CGXParser& parser);
