@@ -15,6 +15,8 @@
 #include "WorldChecks.h"
 #include "foundation/Fatal.h"
 #include "nations/Country.h"
+#include "nations/Preferences.h"
+#include "world/Province.h"
 #include "session/Game.h"
 #include "session/Scheduler.h"
 #include "session/Timer.h"
@@ -140,6 +142,37 @@ TEST_P(CampaignTable, TheColonialPowersOpenWithColonistsToSend)
         ASSERT_NE(country, nullptr) << tag << " is not in the campaign";
         EXPECT_GT(country->GetYearlyColonists(), 1.2f) << tag << ": " << country->GetYearlyColonistsString();
         EXPECT_GE(country->m_nShipyards, 1) << tag << " has no dockyard";
+    }
+}
+
+// The expansion minister grows new land only while the settlements it is
+// growing number no more than half its personality's expansion (at least
+// one, and up to twice that by chance): a colonial power whose personality
+// lets it keep fewer than three growing sends every later colonist to its
+// first two for as long as they stay colonies. Each looks to the Americas.
+TEST_P(CampaignTable, TheColonialPowersAreMindedToSettleSeveralLandsAtOnce)
+{
+    const Campaign& c = GetParam();
+    ASSERT_TRUE(Load(c.file));
+    gEventScheduler.ProcessAll();
+    std::vector<std::string> powers = {"POR", "SPA", "ENG", "FRA"};
+    if (c.startYear >= 1700)
+        powers.insert(powers.end(), {"HOL", "DAN"});
+    CProvince* american = nullptr;
+    for (int id = 1; id < CGameMapProvince::kSaved && !american; ++id)
+        if (CProvince* p = CProvince::GetProvince(id); p && p->IsLand() && p->continent == 1)
+            american = p;
+    ASSERT_NE(american, nullptr);
+    for (const std::string& tag : powers) {
+        const CGXCountry* country = nullptr;
+        for (CGXCountry* k : worldchecks::RealCountries())
+            if (tag == k->GetTag())
+                country = k;
+        ASSERT_NE(country, nullptr) << tag << " is not in the campaign";
+        ASSERT_NE(country->m_pAIPrefs, nullptr) << tag;
+        EXPECT_GE(country->m_pAIPrefs->expansion / 2, 3) << tag << ": expansion " << country->m_pAIPrefs->expansion;
+        EXPECT_GT(country->m_pAIPrefs->ModifyToPosition(0.0f, *american), 0.0f)
+            << tag << " does not look to the Americas";
     }
 }
 

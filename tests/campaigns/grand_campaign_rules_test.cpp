@@ -126,6 +126,34 @@ TEST_F(GrandCampaign, TheCountriesDestinedForCollapseTolerateOnlyTheirOwnFaith)
     }
 }
 
+// The line of demarcation divides every land beyond Europe between the two
+// crowns, and Europe is neither's: Africa and the Indies lie east of it
+// (Portugal's, slot 5), as do Brazil's east and Asia up to the line's other
+// half; the west of the Americas and the Pacific are Spain's (slot 8). A
+// crown bound to its zone finds free land in both halves of the world.
+TEST_F(GrandCampaign, TheLineOfDemarcationDividesTheLandsBeyondEurope)
+{
+    int zones[3] = {0, 0, 0};
+    for (int id = 1; id < 2020; ++id) {
+        const CProvince* p = Map(id);
+        if (!p || !p->IsLand())
+            continue;
+        const int a = p->demarcationA != 0, b = p->demarcationB != 0;
+        if (p->continent == 2) {
+            EXPECT_EQ(a + b, 0) << "province " << id << " of Europe";
+            continue;
+        }
+        EXPECT_EQ(a + b, 1) << "province " << id << " of continent " << p->continent;
+        if (p->continent == 5)
+            EXPECT_EQ(b, 1) << "province " << id << " of Africa";
+        ++zones[a ? 1 : b ? 2 : 0];
+    }
+    EXPECT_GT(zones[1], 100) << "Spain's half";
+    EXPECT_GT(zones[2], 100) << "Portugal's half";
+    EXPECT_NE(FirstLand([](const CProvince& p) { return p.continent == 1 && p.demarcationB; }), 0) << "Brazil's east";
+    EXPECT_NE(FirstLand([](const CProvince& p) { return p.continent == 3 && p.demarcationB; }), 0) << "Asia";
+}
+
 // Where the computer may send colonists and traders: Spain only west of
 // the line of demarcation, Portugal only east of it, Russia only into
 // Siberia next to its land (until it holds marked provinces), Georgia only

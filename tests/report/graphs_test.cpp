@@ -140,7 +140,7 @@ TEST_F(Graphs, LegendsStandSixToARowAndAClickHidesItsLine)
 
 TEST(GraphLine, FindLineIgnoresCase)
 {
-    FixedGraph graph({{1}, {2}});
+    FixedGraph graph(std::vector<std::vector<float>>{{1.0f}, {2.0f}});
     EXPECT_EQ(graph.FindLine("line1"), graph.GetLines()[1]);
     EXPECT_EQ(graph.FindLine("LINE7"), nullptr);
 }

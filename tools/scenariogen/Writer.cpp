@@ -130,6 +130,23 @@ std::string Personality(const Country& c, int year)
                "        monopoly = 30\n        neighbour = 40\n        enemies = 5\n"
                "        continent = { Europe Africa America }\n        region = { \"West Africa\" \"North Africa\" }\n"
                "        conquer = { distance = 2.0 supply = 1.5 }\n    }\n";
+    // England and France before their colonial centuries: the moderate
+    // crown of the default personality, with its wars in France, that also
+    // looks across the Atlantic. The default's expansion of 3 lets a crown
+    // keep no more than two settlements growing, and every colonist after
+    // the second goes to those two for as long as they stay colonies: an
+    // England of a trading post and a fort in Africa would never settle the
+    // coasts it finds in the West.
+    if ((c.tag == "ENG" || c.tag == "FRA") && !Colonial(c.tag, year)) {
+        const std::string areas = c.tag == "ENG"
+                                      ? "France America Maine Acadie Newfoundland Georgia Bermuda Antilles"
+                                      : "Iberia \"Low Countries\" Quebec Acadie \"Grand Lacs\" Louisiane Haiti Antilles";
+        return "    ai = {\n        war = 3\n        expansion = 6\n        tradingpost = 30\n        traders = 40\n"
+               "        monopoly = 20\n        neighbour = 2\n        enemies = 2\n        combat = { TUR }\n"
+               "        continent = { Europe America }\n"
+               "        region = { \"Western Europe\" \"North America\" Carribean }\n        area = { " +
+               areas + " }\n    }\n";
+    }
     std::string file = "default.ai";
     if (Colonial(c.tag, year))
         file = "colonial.ai";

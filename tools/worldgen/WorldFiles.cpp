@@ -149,10 +149,14 @@ std::string GlobeRow(const Province& p, CRandomGenerator& rng)
     num(land ? p.manpower : 0);
     num(land ? p.income : 0);
     num(p.lake ? 5 : p.terrain);
-    // The line of demarcation at 46.5 W: the west of the Americas to one
-    // crown, the east to the other.
-    num(land && p.continent == America && p.longitude < -46.5 ? 1 : 0);
-    num(land && p.continent == America && p.longitude >= -46.5 ? 1 : 0);
+    // The line of demarcation at 46.5 W and its other half at 133.5 E
+    // divide the lands beyond Europe between the two crowns: the west of
+    // the Americas and the Pacific to one, Brazil's east, Africa, Asia and
+    // the isles of the Indies to the other.
+    const bool beyondEurope = land && p.continent != Europe;
+    const bool west = p.longitude < -46.5 || p.longitude >= 133.5;
+    num(beyondEurope && west ? 1 : 0);
+    num(beyondEurope && !west ? 1 : 0);
     num(0);
     num(0);
     num(land && (p.terrain == Mountain ? rng.Next() % 100 < 40 : rng.Next() % 100 < 6) ? 1 + rng.Next() % 3 : 0);

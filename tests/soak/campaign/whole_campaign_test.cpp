@@ -89,7 +89,7 @@ std::vector<std::string> AgentFaults()
             continue;
         for (const CGXUnitList* list : {&c->m_units, &c->m_unitsUnderDevelopment})
             for (CGXUnit* u : *list) {
-                CAIAgent* a = u ? u->GetAgent() : nullptr;
+                CAIAgent* a = u ? AgentOf(u->GetAgent()) : nullptr;
                 if (!a)
                     continue;
                 if (!CAIAgent::IsLive(a))
