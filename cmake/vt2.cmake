@@ -162,8 +162,14 @@ function(vt2_test name)
   # keeps only its first variable on this CMake, so the tests would use the
   # real user's configuration folder.) Scratch folders go under the tree's
   # own tmp (TEST_TMPDIR), so two trees testing side by side never share one.
+  # AddressSanitizer records the stack of every allocation and release, to
+  # name them in a report: with 30 frames (its default) unwinding and storing
+  # them took about a seventh of the long network runs' time, with ten about
+  # a ninth. Ten frames still lead from the allocating call to the caller
+  # that owns the memory, and what it finds is the same: the shadow, the red
+  # zones and the quarantine do not change.
   set(executor
-    "${CMAKE_COMMAND};-E;env;TEST_TMPDIR=${home}/tmp/;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
+    "${CMAKE_COMMAND};-E;env;TEST_TMPDIR=${home}/tmp/;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:malloc_context_size=10;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${executor}")
   # One CTest test per test suite (cmake/TestSuites.cmake), named
   # "<program>:<suite>"; the suites are listed when ctest runs and the

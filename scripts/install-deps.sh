@@ -17,8 +17,9 @@ PACKAGES=(
   llvm  # llvm-symbolizer: the sanitizers' reports name file and line
   libfreetype-dev fonts-dejavu-core
   # The player tests (tests/player): a private X display, real input, and
-  # the X and PNG libraries their screenshots are taken and kept with.
-  xvfb xdotool libx11-dev libpng-dev
+  # the X libraries (with the shared-memory extension) and the PNG library
+  # their screenshots are taken and kept with.
+  xvfb xdotool libx11-dev libxext-dev libpng-dev
   # The transfer tests unpack files that the real bzip2 tool made.
   bzip2
 )

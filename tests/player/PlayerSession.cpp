@@ -2,10 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ipc.h>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -46,6 +50,69 @@ bool Expired(Clock::time_point start, Seconds limit) { return Clock::now() - sta
 // Windows may vanish between listing and asking about them; such an error
 // is an answer, not a failure.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+bool g_xFailed = false;
+int NoteXError(Display*, XErrorEvent*)
+{
+    g_xFailed = true;
+    return 0;
+}
+
+// An image of the whole display in memory shared with the X server, which
+// writes each shot straight into it: a shot read over the connection costs
+// a copy through the socket and Xlib's pixel-by-pixel copy into the image,
+// several times a second during every wait. Answers nullptr, and the shots
+// go over the connection, where the server has no shared memory for us.
+XImage* SharedImage(Display* x, int width, int height, XShmSegmentInfo** segment)
+{
+    if (!XShmQueryExtension(x))
+        return nullptr;
+    auto info = std::make_unique<XShmSegmentInfo>();
+    const int screen = DefaultScreen(x);
+    XImage* image = XShmCreateImage(x, DefaultVisual(x, screen), DefaultDepth(x, screen), ZPixmap, nullptr,
+                                    info.get(), width, height);
+    if (!image)
+        return nullptr;
+    info->shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+    if (info->shmid < 0) {
+        XDestroyImage(image);
+        return nullptr;
+    }
+    void* memory = shmat(info->shmid, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(info->shmid, IPC_RMID, nullptr);
+        XDestroyImage(image);
+        return nullptr;
+    }
+    info->shmaddr = image->data = static_cast<char*>(memory);
+    info->readOnly = False;
+    XSync(x, False);
+    g_xFailed = false;
+    XErrorHandler previous = XSetErrorHandler(&NoteXError);
+    const bool attached = XShmAttach(x, info.get()) && (XSync(x, False), !g_xFailed);
+    XSetErrorHandler(previous);
+    // Marked for removal now: the segment goes when both sides detach, even
+    // when the test process is killed.
+    shmctl(info->shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        shmdt(memory);
+        image->data = nullptr;
+        XDestroyImage(image);
+        return nullptr;
+    }
+    *segment = info.release();
+    return image;
+}
+
+void DestroySharedImage(Display* x, XImage* image, XShmSegmentInfo* segment)
+{
+    XShmDetach(x, segment);
+    XSync(x, False);
+    shmdt(segment->shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    delete segment;
+}
 
 std::vector<char*> Pointers(std::vector<std::string>& strings)
 {
@@ -229,9 +296,12 @@ PlayerSession::~PlayerSession()
 {
     if (program_ > 0)
         Stop(&program_, SIGKILL);
-    if (image_)
+    if (image_ && shm_)
+        DestroySharedImage(static_cast<Display*>(x_), static_cast<XImage*>(image_), static_cast<XShmSegmentInfo*>(shm_));
+    else if (image_)
         XDestroyImage(static_cast<XImage*>(image_));
     image_ = nullptr;
+    shm_ = nullptr;
     if (x_)
         XCloseDisplay(static_cast<Display*>(x_));
     x_ = nullptr;
@@ -946,12 +1016,29 @@ void PlayerSession::TakeScreenshot(Picture* p)
     // several shots a second, and fresh buffers of a whole display each
     // time cost more than reading it.
     XImage* image = static_cast<XImage*>(image_);
-    if (!image)
+    if (!image) {
+        XShmSegmentInfo* segment = nullptr;
+        image_ = image = SharedImage(x, width_, height_, &segment);
+        shm_ = segment;
+    }
+    if (shm_) {
+        if (!XShmGetImage(x, DefaultRootWindow(x), image, 0, 0, AllPlanes))
+            image = nullptr;
+    } else if (!image) {
         image_ = image = XGetImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap);
-    else if (!XGetSubImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap, image, 0, 0))
+    } else if (!XGetSubImage(x, DefaultRootWindow(x), 0, 0, width_, height_, AllPlanes, ZPixmap, image, 0, 0)) {
         image = nullptr;
+    }
     if (!image) {
         *p = Picture();
+        return;
+    }
+    // A wait mostly sees the display as it was at the last shot: the
+    // pixels are then the last shot's.
+    const size_t bytes = static_cast<size_t>(image->bytes_per_line) * image->height;
+    if (lastRaw_.size() == bytes && lastShot_.width == width_ && lastShot_.height == height_ &&
+        std::memcmp(lastRaw_.data(), image->data, bytes) == 0) {
+        *p = lastShot_;
         return;
     }
     p->width = width_;
@@ -993,6 +1080,8 @@ void PlayerSession::TakeScreenshot(Picture* p)
             *out++ = static_cast<uint8_t>(px >> bs);
         }
     }
+    lastRaw_.assign(image->data, image->data + bytes);
+    lastShot_ = *p;
 }
 
 bool PlayerSession::WaitUntil(const std::function<bool(const Picture&)>& done, Seconds limit, Picture* last)

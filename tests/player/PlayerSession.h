@@ -247,7 +247,11 @@ private:
     pid_t program_ = -1;
     int programStatus_ = -1;
     void* x_ = nullptr;  // the Xlib connection (Display*)
-    void* image_ = nullptr;  // the screenshots' XImage, made at the first
+    void* image_ = nullptr;  // the screenshots' XImage, made at the first shot
+    void* shm_ = nullptr;  // its shared memory (XShmSegmentInfo*), or nullptr
+    // The last shot's pixels as the server gave them, and as the shot.
+    std::vector<char> lastRaw_;
+    Picture lastShot_;
     unsigned long window_ = 0;
     int width_ = kScreenWidth;
     int height_ = kScreenHeight;

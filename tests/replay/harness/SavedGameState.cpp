@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace replay {
 namespace {
@@ -14,22 +15,26 @@ bool LocalPlayersOwn(const std::string& key) { return key == "eyr" || key == "in
 
 // A leader or monarch written on one line ("historicalleader = { ...
 // deathdate = { year = Y month = M day = D } }"): his death date keeps only
-// its year.
-std::string YearOfDeathOnly(const std::string& line)
+// its year. False where the line has no such date.
+bool YearOfDeathOnly(std::string_view line, std::string& out)
 {
-    const std::string key = "deathdate = { ";
+    const std::string_view key = "deathdate = { ";
     const size_t at = line.find(key);
-    if (at == std::string::npos)
-        return line;
+    if (at == std::string_view::npos)
+        return false;
     const size_t close = line.find('}', at);
-    if (close == std::string::npos)
-        return line;
-    const std::string inside = line.substr(at + key.size(), close - at - key.size());
-    std::string year;
-    if (const size_t y = inside.find("year = "); y != std::string::npos)
+    if (close == std::string_view::npos)
+        return false;
+    const std::string_view inside = line.substr(at + key.size(), close - at - key.size());
+    std::string_view year;
+    if (const size_t y = inside.find("year = "); y != std::string_view::npos)
         year = inside.substr(y + 7, inside.find(' ', y + 7) - y - 7);
-    return line.substr(0, at) + key + "year = " + year + " " + line.substr(close);
+    out.assign(line.substr(0, at));
+    out.append(key).append("year = ").append(year).append(" ").append(line.substr(close));
+    return true;
 }
+
+enum class Kept { Dropped, AsItIs, Rewritten };
 
 // What a saved-game line holds that differs between the machines by design,
 // given the block it stands in:
@@ -44,30 +49,37 @@ std::string YearOfDeathOnly(const std::string& line)
 // - a generated monarch's fire, shock and siege: the announcement carries the
 //   values its kind answers, the host's record keeps the fields it was built
 //   with; both machines answer the same values.
-// Answers false to leave the line out; may rewrite it.
-bool KeepLine(const std::string& block, const std::string& topKey, std::string& line)
+// Answers whether the line is left out, kept as it is, or kept as `rewritten`.
+// (A saved game has some hundred thousand lines, compared every game month:
+// the line is looked at in place, and only a rewritten one is copied.)
+Kept KeepLine(std::string_view block, std::string_view topKey, std::string_view line, std::string& rewritten)
 {
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return true;
-    const std::string body = line.substr(first);
-    auto startsWith = [&](const char* prefix) { return body.rfind(prefix, 0) == 0; };
+    if (first == std::string_view::npos)
+        return Kept::AsItIs;
+    const std::string_view body = line.substr(first);
+    auto startsWith = [&](std::string_view prefix) { return body.substr(0, prefix.size()) == prefix; };
     if (topKey == "header" && block == "header" && (startsWith("id = { type = ") || startsWith("set_gamespeed = ")))
-        return false;
+        return Kept::Dropped;
     const bool leader = block == "historicalleader" || block == "monarch";
     if (leader && startsWith("deathdate = {")) {
         const size_t year = body.find("year = ");
-        const std::string y = year == std::string::npos ? "" : body.substr(year + 7, body.find(' ', year + 7) - year - 7);
-        line = line.substr(0, first) + "deathdate = { year = " + y + " }";
-        return true;
+        const std::string_view y =
+            year == std::string_view::npos ? std::string_view() : body.substr(year + 7, body.find(' ', year + 7) - year - 7);
+        rewritten.assign(line.substr(0, first));
+        rewritten.append("deathdate = { year = ").append(y).append(" }");
+        return Kept::Rewritten;
     }
+    Kept kept = Kept::AsItIs;
     // A unit's leader is written on the unit's line, his death date inside.
-    if (startsWith("historicalleader = {") || startsWith("monarch = {"))
-        line = YearOfDeathOnly(line);
+    if ((startsWith("historicalleader = {") || startsWith("monarch = {")) && YearOfDeathOnly(line, rewritten))
+        kept = Kept::Rewritten;
     if (block == "monarch" && (startsWith("fire = ") || startsWith("shock = ") || startsWith("siege = ")))
-        return false;
-    return true;
+        return Kept::Dropped;
+    return kept;
 }
+
+bool WordChar(char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; }
 
 // Splits the saved game into its top-level records: a line at brace depth 0
 // starts one. A record is named by its key and, where it has one, the field
@@ -78,67 +90,78 @@ bool KeepLine(const std::string& block, const std::string& topKey, std::string& 
 std::vector<StateRecord> SplitSavedGame(const std::string& text)
 {
     std::vector<StateRecord> out;
-    std::istringstream in(text);
-    std::string line;
-    std::vector<std::string> blocks;  // the keys of the open blocks
-    std::map<std::string, int> seen;
+    // The lines, the keys of the open blocks and the words are views of the
+    // text, which outlives them.
+    std::vector<std::string_view> blocks;  // the keys of the open blocks
+    std::map<std::string, int, std::less<>> seen;
     bool keep = true;
     std::string topKey;
-    while (std::getline(in, line)) {
+    std::string rewritten;
+    size_t next = 0;
+    while (next < text.size()) {
+        const size_t newline = text.find('\n', next);
+        std::string_view line(text.data() + next, (newline == std::string::npos ? text.size() : newline) - next);
+        next = newline == std::string::npos ? text.size() : newline + 1;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (blocks.empty()) {
             const size_t first = line.find_first_not_of(" \t");
-            if (first == std::string::npos)
+            if (first == std::string_view::npos)
                 continue;
             const size_t end = line.find_first_of(" \t=", first);
-            topKey = line.substr(first, end == std::string::npos ? std::string::npos : end - first);
+            topKey.assign(line.substr(first, end == std::string_view::npos ? std::string_view::npos : end - first));
             keep = !LocalPlayersOwn(topKey);
             if (keep)
                 out.push_back({topKey + " #" + std::to_string(++seen[topKey]), ""});
         }
-        const std::string block = blocks.empty() ? std::string() : blocks.back();
+        // What the line keeps is decided in the block it starts in.
+        Kept kept = Kept::Dropped;
+        if (keep)
+            kept = KeepLine(blocks.empty() ? std::string_view() : blocks.back(), topKey, line, rewritten);
         // The blocks this line opens and closes; a block's key is the last
         // word before its "= {".
         bool quoted = false;
-        std::string word, lastWord;
-        for (char ch : line) {
+        std::string_view lastWord;
+        size_t wordStart = 0, wordLength = 0;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char ch = line[i];
             if (ch == '"') {
                 quoted = !quoted;
             } else if (quoted) {
                 continue;
             } else if (ch == '{') {
                 blocks.push_back(lastWord);
-                lastWord.clear();
+                lastWord = {};
             } else if (ch == '}') {
                 if (!blocks.empty())
                     blocks.pop_back();
-            } else if (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_') {
-                word += ch;
+            } else if (WordChar(ch)) {
+                if (wordLength++ == 0)
+                    wordStart = i;
                 continue;
             }
-            if (!word.empty())
-                lastWord = word;
-            word.clear();
+            if (wordLength)
+                lastWord = line.substr(wordStart, wordLength);
+            wordLength = 0;
         }
-        if (!keep)
-            continue;
-        std::string kept = line;
-        if (!KeepLine(block, topKey, kept))
+        if (kept == Kept::Dropped)
             continue;
         StateRecord& r = out.back();
-        r.text += kept + "\n";
+        if (kept == Kept::Rewritten)
+            r.text.append(rewritten);
+        else
+            r.text.append(line);
+        r.text.push_back('\n');
         // The identifying field: the first plain "tag", "id" or "location"
         // value inside the record (a province's "id" comes before the tag
         // of a construction on its line).
         if (r.name.find('#') != std::string::npos) {
-            size_t best = std::string::npos, bestLength = 0;
-            for (const char* field : {"tag = ", "id = ", "location = "}) {
-                const size_t length = std::strlen(field);
-                for (size_t at = line.find(field); at != std::string::npos; at = line.find(field, at + 1)) {
-                    const bool wordStart = at == 0 || !(std::isalnum(static_cast<unsigned char>(line[at - 1])) ||
-                                                        line[at - 1] == '_');
-                    if (wordStart && line.compare(at + length, 1, "{") != 0) {
+            size_t best = std::string_view::npos, bestLength = 0;
+            for (const std::string_view field : {"tag = ", "id = ", "location = "}) {
+                const size_t length = field.size();
+                for (size_t at = line.find(field); at != std::string_view::npos; at = line.find(field, at + 1)) {
+                    const bool atWordStart = at == 0 || !WordChar(line[at - 1]);
+                    if (atWordStart && line.compare(at + length, 1, "{") != 0) {
                         if (at < best) {
                             best = at;
                             bestLength = length;
@@ -147,10 +170,11 @@ std::vector<StateRecord> SplitSavedGame(const std::string& text)
                     }
                 }
             }
-            if (best != std::string::npos) {
-                std::string value = line.substr(best + bestLength);
+            if (best != std::string_view::npos) {
+                std::string_view value = line.substr(best + bestLength);
                 value = value.substr(0, value.find_first_of(" \t}"));
-                r.name = topKey + " " + value;
+                r.name = topKey;
+                r.name.append(" ").append(value);
             }
         }
     }
