@@ -89,6 +89,46 @@ public:
         s_dest = pixels;
         s_pitch = pitch;
     }
+    // The world place of the painted block's top left corner and its zoom,
+    // for the snow.
+    static void SetBlockPlace(int worldX, int worldY, int zoom)
+    {
+        s_blockX = worldX;
+        s_blockY = worldY;
+        s_blockZoom = zoom;
+    }
+
+    // The snow of winter provinces on the terrain map. A pixel is white where
+    //   snowLine - kSnowLineBias + kSnowPerDegree x |latitude| + SnowRelief(shade)
+    //     + SnowNoise(x, y)
+    // is above 0, so that the cold north whitens first, and the relief: the
+    // shade of flat land is kFlatShade, and the further a pixel's shade lies
+    // from it the steeper its ground (a range's faces either side of its
+    // ridges against the flat floors of its valleys and the plains); a
+    // brighter shade counts three times, for the world's light also grows
+    // with the height. The world's rows run from 75 degrees north at
+    // 18944 / 360 rows a degree.
+    // The snow line of each province this month (0: no snow drawn), set by
+    // the terrain map mode.
+    static inline int32_t SnowLines[kProvinces] = {};
+    static constexpr int kSnowLineBias = 1000;
+    static constexpr int kSnowPerDegree = 6;
+    static constexpr int kFlatShade = 30;
+    static constexpr int kEquatorY = 3947;
+    static int SnowRelief(int shade) { return shade < kFlatShade ? 3 * (kFlatShade - shade) : shade - kFlatShade; }
+    // A slow wander of the snow line, up to about three degrees either way,
+    // so that it does not run along a parallel: a hashed lattice every 256
+    // and every 64 world pixels, each blended between its corners. The
+    // lattice steps divide the world's width, so it wraps east to west.
+    static int SnowNoise(int x, int y);
+    // How far the pixel at world row `y` lies beyond the snow line
+    // `snowLine`, its relief aside (white where this plus SnowRelief is
+    // above 0).
+    static int SnowDepth(int snowLine, int y)
+    {
+        const int latitude6 = 450 - (y * 2160) / 18944;  // six times the latitude
+        return snowLine - kSnowLineBias + (latitude6 < 0 ? -latitude6 : latitude6);
+    }
 
     static MapTree MapTrees[3];
     static int32_t IdPalette[kMaxIds];
@@ -140,6 +180,9 @@ private:
     static unsigned char s_shades[kMaxLeaves];
     static inline unsigned char* s_dest = nullptr;
     static inline int32_t s_pitch = 0;
+    static inline int32_t s_blockX = 0;
+    static inline int32_t s_blockY = 0;
+    static inline int32_t s_blockZoom = 0;
 
     CPoint m_pickPoint{-1, -1};
     int32_t m_pickZoom = -1;

@@ -220,6 +220,7 @@ void CGameMapView::PaintBlock(int x, int y, int sx, int sy, unsigned char* pixel
     LeftDraw(0, 0, 5);
     DecompressBlock(x, y, z);
     SetDestination(pixels + static_cast<ptrdiff_t>(sx) * 2 + static_cast<ptrdiff_t>(sy) * pitch, pitch);
+    SetBlockPlace(x, y, z);
     std::memset(Light, 0, sizeof Light);
     if (fade == 0)
         BlockDraw(0, 0, 5);

@@ -6,8 +6,10 @@
 #include "Elements/Logging.h"
 #include "foundation/countrydb.h"
 #include "map/GameMap.h"
+#include "map/MapCodec.h"
 #include "windows/Player.h"
 #include "nations/Country.h"
+#include "session/Timer.h"
 #include "world/Cheats.h"
 #include "world/COT.h"
 #include "world/DipRelation.h"
@@ -34,12 +36,25 @@ int CountryColour(CGXCountryID id)
     return c >= 0 && c < 32 ? c : kSlotNeutral;
 }
 
+// Where winter holds, the snow lies first on the high ground and in the cold
+// north: the province keeps its ground's colour slot and gets a snow line, and the
+// painter whitens each of its pixels whose latitude and relief lie beyond
+// that line. The line is the latitude above which flat open ground is white
+// in the month (the heart of winter lowest), less the province's ground: a
+// mountain province is white about seven degrees further south, a desert
+// five degrees less far. South of the equator the seasons are turned.
+int SnowLine(const CProvince& p, int month)
+{
+    static const int kLatitude[12] = {44, 46, 52, 60, 66, 70, 70, 70, 66, 60, 54, 48};
+    static const int kGround[5] = {0, 6, 40, -30, 0};  // plains, forest, mountain, desert, marsh
+    const bool south = p.climate == 8 || p.boundingBox[1] + p.boundingBox[3] > 2 * CGameMapCodec::kEquatorY;
+    const int m = ((south ? month + 6 : month) % 12 + 12) % 12;
+    const int ground = p.terrain >= 0 && p.terrain <= 4 ? kGround[p.terrain] : 0;
+    return CGameMapCodec::kSnowLineBias - CGameMapCodec::kSnowPerDegree * kLatitude[m] + ground;
+}
+
 void Terrain(CProvince& p)
 {
-    if (p.IsLand() && p.IsWinterConditions()) {
-        p.SetTexture(14);
-        return;
-    }
     static const int kSlots[9] = {2, 1, 22, 7, 17, 23, 23, -1, 0};
     if (p.terrain < 0 || p.terrain > 8 || kSlots[p.terrain] < 0) {
         s_log.debug("Invalid terrain type!");
@@ -216,8 +231,10 @@ void CGameMapView::SetColorCoding(CGXCountryID country, int mode)
     CProvince* all = CGameMapProvince::Province;
     if (!all)
         return;
-    for (int id = 0; id < kSaved; ++id)
+    for (int id = 0; id < kSaved; ++id) {
         all[id].SetLight(15);
+        CGameMapCodec::SnowLines[id] = 0;
+    }
     CGXCountry* us = CGXCountry::AtSlot(country);
 
     switch (mode) {
@@ -230,8 +247,11 @@ void CGameMapView::SetColorCoding(CGXCountryID country, int mode)
         break;
     case 1:
         MapMode.flags = 0x243FF;
-        for (int id = 0; id < kSaved; ++id)
+        for (int id = 0; id < kSaved; ++id) {
             Terrain(all[id]);
+            if (all[id].IsLand() && all[id].IsWinterConditions())
+                CGameMapCodec::SnowLines[id] = SnowLine(all[id], gpTimer ? gpTimer->GetDate().month : 0);
+        }
         break;
     case 2: {
         MapMode.flags = 0x0800;

@@ -13,8 +13,43 @@ namespace {
 
 constexpr int kRow = 64;        // ShadowBuffer, Light and IdBuffer rows
 constexpr int kExtraRow = 32;   // ExtraBuffer rows
+constexpr int kSnowSlot = 14;   // the colour ramp of snow
+
+// The snow's edge is dithered over a few steps of depth, so that it frays
+// rather than cuts.
+inline bool Snowy(int depth, int px, int row)
+{
+    static const int kDither[4] = {-3, 1, 3, -1};
+    return depth + kDither[(px & 1) + 2 * (row & 1)] > 0;
+}
+
+int Lattice(int i, int j, uint32_t salt)
+{
+    uint32_t h = static_cast<uint32_t>(i) * 0x9E3779B1u ^ (static_cast<uint32_t>(j) * 0x85EBCA77u) ^ salt;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<int>(h & 255) - 128;  // -128..127
+}
+
+// The lattice blended between its corners at world (x, y): -128..127.
+int Blended(int x, int y, int shift, uint32_t salt)
+{
+    const int cells = 18944 >> shift;
+    const int i = x >> shift, j = y >> shift;
+    const int fx = x & ((1 << shift) - 1), fy = y & ((1 << shift) - 1);
+    const int e = (i + 1) % cells;
+    const int top = Lattice(i, j, salt) * ((1 << shift) - fx) + Lattice(e, j, salt) * fx;
+    const int bottom = Lattice(i, j + 1, salt) * ((1 << shift) - fx) + Lattice(e, j + 1, salt) * fx;
+    return ((top >> shift) * ((1 << shift) - fy) + (bottom >> shift) * fy) >> shift;
+}
 
 }  // namespace
+
+int CGameMapCodec::SnowNoise(int x, int y)
+{
+    return (Blended(x, y, 8, 0x51u) * 16 + Blended(x, y, 6, 0x52u) * 5) >> 7;
+}
 
 int CGameMapCodec::NextLeaf()
 {
@@ -37,7 +72,12 @@ void CGameMapCodec::PaintPixel(int x, int y, int index, int shade)
     const int e = Fade ? ExtraBuffer[y * kExtraRow + x] : 0;
     int at = 175 + shade - e - light;
     at = at < 0 ? 0 : (at > 511 ? 511 : at);
-    const uint16_t pixel = ColorShades32[RangeCheck[at] * 64 + texture];
+    int column = texture;
+    if (p && SnowLines[id] > 0 && Snowy(SnowDepth(SnowLines[id], s_blockY + (y << s_blockZoom)) + SnowRelief(shade) +
+                                                SnowNoise(s_blockX + (x << s_blockZoom), s_blockY + (y << s_blockZoom)),
+                                            x, y))
+        column = kSnowSlot | (texture & 32);
+    const uint16_t pixel = ColorShades32[RangeCheck[at] * 64 + column];
     *reinterpret_cast<uint16_t*>(s_dest + y * s_pitch + 2 * x) = pixel;
 }
 
@@ -71,6 +111,8 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const int32_t rightStep = ((br - tr) * 65536) >> depth;
         int32_t left = tl * 65536, right = tr * 65536;
         const uint16_t* column = &ColorShades32[texture];
+        const uint16_t* snow = &ColorShades32[kSnowSlot | (texture & 32)];
+        const int snowLine = p ? SnowLines[id] : 0;
         for (int j = 0; j < s; ++j, left += leftStep, right += rightStep) {
             const int row = y + j;
             ShadowBuffer[row * kRow + x] = static_cast<unsigned char>(left >> 16);
@@ -80,6 +122,21 @@ void CGameMapCodec::Paint(int x, int y, int depth)
             // Right to left, from the right edge toward the left one.
             const int32_t step = (left - right) >> depth;
             int32_t value = right + 32768;
+            if (snowLine > 0) {
+                // The row's depth beyond the snow line, its relief aside.
+                const int worldRow = s_blockY + (row << s_blockZoom);
+                const int rowDepth = SnowDepth(snowLine, worldRow);
+                for (int px = x + s - 1; px >= x; --px, value += step) {
+                    const int v = value >> 16;
+                    int at = 175 + v - light - (Fade ? extra[px] : 0);
+                    at = at < 0 ? 0 : (at > 511 ? 511 : at);
+                    const bool white = Snowy(
+                        rowDepth + SnowRelief(v) + SnowNoise(s_blockX + (px << s_blockZoom), worldRow), px, row);
+                    out[px] = (white ? snow : column)[RangeCheck[at] * 64];
+                    lights[px] = lightByte;
+                }
+                continue;
+            }
             for (int px = x + s - 1; px >= x; --px, value += step) {
                 const int v = value >> 16;
                 int at = 175 + v - light - (Fade ? extra[px] : 0);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "windows/Player.h"
 #include "nations/Country.h"
 #include "world/COT.h"
+#include "session/Timer.h"
 #include "world/Province.h"
 
 namespace {
@@ -314,6 +316,108 @@ TEST_F(MapDraw, ColourRampsMustRiseAndEqualRowsAreEmptySegments)
 }
 
 // Countries for the modes: us (5) and others (6, 7).
+// Winter's snow on the terrain map lies by latitude and relief, not on
+// whole provinces: over central Europe (about 45 to 57 N, the Alps in the
+// south) with winter holding everywhere, the snow reaches further as the
+// winter deepens (April, November, January), covers part of many provinces
+// rather than each whole, lies on the northern plains before the southern
+// ones, and on the mountains before the plains beside them.
+TEST_F(MapDraw, WinterSnowFollowsTheSeasonTheNorthAndTheHighGround)
+{
+    const bool ownTimer = gpTimer == nullptr;
+    if (ownTimer)
+        ASSERT_TRUE(InitTimer(15));
+    const CDate savedDate = gpTimer->GetDate();
+    const double ppd = 18944 / 360.0;
+    CGameMapBase::SetFocus(static_cast<int>((10.0 + 169.0) * ppd), static_cast<int>((75.0 - 51.0) * ppd));
+    auto view = [&](int month, bool winter) {
+        CDate date;
+        date.year = 1492;
+        date.month = month;
+        date.day = 0;
+        gpTimer->SetDate(date);
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+            CProvince& p = *CProvince::GetProvince(id);
+            p.winter = winter && p.IsLand() ? 1 : 0;
+        }
+        CGameMapView::SetColorCoding(0, 1);
+        CGameMapBase::InvalidMap = 1;
+        Frame();
+        return Window();
+    };
+    const std::vector<uint16_t> bare = view(0, false);
+    const CRect w = CGameMapBase::MapWindow;
+    const int width = w.right - w.left, height = static_cast<int>(bare.size()) / width;
+    std::vector<int> idAt(bare.size()), terrainAt(bare.size());
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            const CPoint at = CGameMapBase::ScreenToWorld(CPoint(w.left + i, w.top + j));
+            const int id = CGameMap::GetId(at);
+            idAt[static_cast<size_t>(j * width + i)] = id;
+            const CProvince* p = CProvince::GetProvince(id);
+            terrainAt[static_cast<size_t>(j * width + i)] = p && p->IsLand() ? p->terrain : -1;
+        }
+    struct Count {
+        int white = 0, all = 0;
+        double Share() const { return all ? static_cast<double>(white) / all : 0.0; }
+    };
+    struct Snow {
+        int total = 0, partlyWhite = 0, wholeWhite = 0;
+        Count northPlains, southPlains, southMountains;
+    };
+    auto snow = [&](const std::vector<uint16_t>& v) {
+        Snow s;
+        std::map<int, Count> provinces;
+        for (size_t k = 0; k < v.size(); ++k) {
+            const int t = terrainAt[k];
+            if (t < 0)
+                continue;
+            const bool white = v[k] != bare[k];
+            s.total += white;
+            // Forests keep their tree crowns over the snow: open ground only.
+            if (t != 1) {
+                Count& c = provinces[idAt[k]];
+                ++c.all;
+                c.white += white;
+            }
+            const int row = static_cast<int>(k) / width;
+            Count* band = nullptr;
+            if (t == 0 || t == 1)
+                band = row < height / 3 ? &s.northPlains : row >= 2 * height / 3 ? &s.southPlains : nullptr;
+            else if (t == 2 && row >= 2 * height / 3)
+                band = &s.southMountains;
+            if (band) {
+                ++band->all;
+                band->white += white;
+            }
+        }
+        for (const auto& [id, c] : provinces) {
+            if (c.all < 200)
+                continue;
+            s.partlyWhite += c.white > c.all / 20 && c.white < c.all * 19 / 20;
+            s.wholeWhite += c.white >= c.all * 19 / 20;
+        }
+        return s;
+    };
+    const Snow april = snow(view(3, true)), november = snow(view(10, true)), january = snow(view(0, true));
+    view(savedDate.month, false);
+    gpTimer->SetDate(savedDate);
+    if (ownTimer)
+        KillTimer();
+    std::printf("snow pixels: April %d, November %d, January %d; November: %d provinces partly white, %d whole; "
+                "northern plains %.2f, southern plains %.2f, southern mountains %.2f\n",
+                april.total, november.total, january.total, november.partlyWhite, november.wholeWhite,
+                november.northPlains.Share(), november.southPlains.Share(), november.southMountains.Share());
+    EXPECT_GT(april.total, 0);
+    EXPECT_GT(november.total, april.total);
+    EXPECT_GT(january.total, november.total);
+    EXPECT_GT(november.partlyWhite, 10);
+    EXPECT_GT(november.partlyWhite, november.wholeWhite);
+    ASSERT_GT(november.southMountains.all, 1000);
+    EXPECT_GT(november.northPlains.Share(), november.southPlains.Share() + 0.2);
+    EXPECT_GT(november.southMountains.Share(), november.southPlains.Share() + 0.2);
+}
+
 class MapModes : public MapDraw {
 protected:
     void SetUp() override

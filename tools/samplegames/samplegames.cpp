@@ -4,13 +4,6 @@
 //     header of its own: twelve countries to choose from, "optionmode" 1
 //     with the fog of war and the game type (supremacy) preset and locked,
 //     and two scenario options
-//   Scenarios/Save Games/spain1492.gxg: the world of Scenarios/discovery.gxg
-//     under the header of a saved game: the player "Player" plays Spain
-//     ("playername"), the presets are the saved options (the game speed as
-//     its index, unconverted), and "optionfile" names
-//   Scenarios/Save Games/spain1492.gxg.cfg: the settings record of that
-//     game, in the layout of "config.gx" (2368 bytes, little-endian words),
-//     with the message settings at their defaults
 //   Scenarios/rivals1492.gxg and Scenarios/ventures1492.gxg: the world
 //     of Scenarios/discovery.gxg as a deathmatch (game type 2) and as a
 //     mission game (game type 3, its great powers with their mission areas
@@ -35,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "session/Settings.h"
 
 namespace {
 
@@ -186,17 +178,14 @@ const DiscoveryNation kDiscoveryNations[] = {
     {"FRA", "France", 1, 4, 4, 2, 3},
 };
 
-// A nation block of the sample world's header; `player` names the player
-// of a saved game ("playername").
-std::string DiscoveryNationBlock(const DiscoveryNation& n, const char* player)
+// A nation block of the sample world's header.
+std::string DiscoveryNationBlock(const DiscoveryNation& n)
 {
     const std::string tag = n.tag;
     std::string out = "    " + tag + " = {\n        desc = \"" + tag + "_DESC\"\n" +
                       "        picture = \"Scenarios/data/latin_data.bmp\"\n        countrytactics = \"" + tag +
                       "_TACTICS\"\n        missioncountry = \"" + tag + "_MISSION\"\n        missiontactics = \"" +
                       tag + "_MISSIONTACTICS\"\n";
-    if (player)
-        out += std::string("        playername = \"") + n.name + " : " + player + "\"\n";
     out += "        countrydifficulty = " + std::to_string(n.difficulty) + "\n        countryeconomy = " +
            std::to_string(n.economy) + "\n        countrymilitary = " + std::to_string(n.military) +
            "\n        countrydiplomacy = " + std::to_string(n.diplomacy) + "\n        missiontype = " +
@@ -222,7 +211,7 @@ void MakeDiscoveryOfType(const std::string& file, const std::string& name, int g
                       "    set_gamespeed = 1\n"
                       "    selectable = { SPA POR ENG FRA }\n" + world.ids;
     for (const DiscoveryNation& n : kDiscoveryNations)
-        out += DiscoveryNationBlock(n, nullptr);
+        out += DiscoveryNationBlock(n);
     out += "}\n" + world.world;
     Write(file, out);
 }
@@ -310,94 +299,10 @@ void MakeTutorialChapters()
                           "    set_gamespeed = 1\n"
                           "    selectable = { SPA POR ENG FRA }\n" + world.ids;
         for (const DiscoveryNation& n : kDiscoveryNations)
-            out += DiscoveryNationBlock(n, nullptr);
+            out += DiscoveryNationBlock(n);
         out += "}\n" + chapterWorld;
         Write("Tutorial/Chapter" + number + ".gxg", out);
     }
-}
-
-// ---- The saved game ---------------------------------------------------------
-
-constexpr const char* kSavedGame = "Scenarios/Save Games/spain1492.gxg";
-constexpr const char* kPlayer = "Player";
-
-// The saved options: AI aggressiveness, difficulty, game speed (the index
-// itself, as a saved game keeps it), fog of war, capital conquest, missions,
-// base victory points.
-constexpr int32_t kSavedOptions[7] = {2, 1, 4, 1, 1, 0, 1};
-
-void MakeSavedGame()
-{
-    const std::string source = "Scenarios/discovery.gxg";
-    const Source world = Split(source);
-    RequireCountries(source, world, {"SPA", "POR", "ENG", "FRA"});
-    static const char* const kPresets[7] = {"set_ai_aggresive", "set_difficulty", "set_gamespeed", "set_fow",
-                                            "set_conq_capital", "set_missions",   "set_basevp"};
-    std::string out =
-        "# A saved game of the sample scenario: the player \"Player\" leads Spain.\n"
-        "# Made by vt2_samplegames from " + source + "; do not edit.\n"
-        "header = {\n"
-        "    name = \"Spain, 1492\"\n"
-        "    tutorial = no\n"
-        "    startyear = 1492\n"
-        "    endyear = 1792\n"
-        "    gametype = 0\n"
-        "    saved = yes\n"
-        "    free = yes\n"
-        "    optionmode = 0\n";
-    for (int i = 0; i < 7; ++i)
-        out += std::string("    ") + kPresets[i] + " = " + std::to_string(kSavedOptions[i]) + "\n";
-    out += std::string("    optionfile = \"") + kSavedGame + ".cfg\"\n";
-    out += "    selectable = { SPA POR ENG FRA }\n" + world.ids;
-    for (const DiscoveryNation& n : kDiscoveryNations)
-        out += DiscoveryNationBlock(n, n.tag == std::string("SPA") ? kPlayer : nullptr);
-    out += "}\n" + world.world;
-    Write(kSavedGame, out);
-}
-
-// ---- Its option file: a settings record ----------------------------------------
-
-// The message types' default flags, in type order: (box, shown).
-struct MessageDefault {
-    int box, shown;
-};
-const MessageDefault kMessageDefaults[] = {
-#define GX_MESSAGE_DEFAULT(stem, kind, box, shown, category) {box, shown},
-#include "session/MessageTypes.inc"
-    GX_MESSAGE_TYPES(GX_MESSAGE_DEFAULT)
-#undef GX_MESSAGE_DEFAULT
-};
-static_assert(sizeof kMessageDefaults / sizeof kMessageDefaults[0] == CSettings::kMessageTypes);
-
-void PutWord(std::string& record, int offset, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        record[static_cast<size_t>(offset + i)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 255);
-}
-
-void MakeOptionFile()
-{
-    std::string record(CSettings::kRecordSize, '\0');
-    PutWord(record, CSettings::kOffVersion, CSettings::kVersion);
-    PutWord(record, CSettings::kOffSize, CSettings::kRecordSize);
-    PutWord(record, CSettings::kOffMessageCount, CSettings::kMessageTypes);
-    for (int t = 0; t < CSettings::kMessageTypes; ++t) {
-        PutWord(record, CSettings::kOffShown + 4 * t, kMessageDefaults[t].shown);
-        PutWord(record, CSettings::kOffBox + 4 * t, kMessageDefaults[t].box);
-        PutWord(record, CSettings::kOffPause + 4 * t, 0);
-    }
-    record.replace(CSettings::kOffName, std::char_traits<char>::length(kPlayer), kPlayer);
-    const int words[7] = {CSettings::kOffAiAggressive, CSettings::kOffDifficulty, CSettings::kOffGameSpeed,
-                          CSettings::kOffFogOfWar,     CSettings::kOffConqCapital, CSettings::kOffMissions,
-                          CSettings::kOffBaseVp};
-    for (int i = 0; i < 7; ++i)
-        PutWord(record, words[i], kSavedOptions[i]);
-    PutWord(record, CSettings::kOffSoundVolume, 100);
-    PutWord(record, CSettings::kOffMusicVolume, 100);
-    PutWord(record, CSettings::kOffAutosave, 1);
-    PutWord(record, CSettings::kOffHintsShown, 1);
-    PutWord(record, CSettings::kOffNextHint, 1);
-    Write(std::string(kSavedGame) + ".cfg", record);
 }
 
 }  // namespace
@@ -414,7 +319,5 @@ int main(int argc, char** argv)
     MakeSecondScenario();
     MakeGamesOfEveryType();
     MakeTutorialChapters();
-    MakeSavedGame();
-    MakeOptionFile();
     return 0;
 }
