@@ -22,6 +22,7 @@
 #include "world/Global.h"
 #include "world/Province.h"
 #include "world/War.h"
+#include "session/Timer.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ CGXCountry* At(CGXCountryID id) { return CGXCountry::AtSlot(id); }
 CGXCountry* Real(CGXCountryID id) { return CGXCountry::IsRealCountry(id) ? At(id) : nullptr; }
 
 int Roll() { return GameRand() % 100; }
-
-CDate Today() { return CGXGame::GetCurrentDate(); }
 
 int MonthsSince(const CDate& d)
 {

@@ -61,8 +61,6 @@ CGXGameEventSink& CGXGameEventSink::Game()
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 struct CommandWord {
     int keyword;
     int type;

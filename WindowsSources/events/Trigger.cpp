@@ -27,8 +27,6 @@
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // Provinces an event file may name: 0 to 2019.
 constexpr int kLastEventProvince = 2019;
 

@@ -136,17 +136,8 @@ int CFrontEndClient::Update(CGXEvent* event)
     if (const int r = UpdateButtons(event))
         return r;
 
-    if (m_pChatField->Update(event)) {
-        if (m_pChatField->entered) {
-            char line[600];
-            std::snprintf(line, sizeof line, "<%s> : %s", gpSettings ? gpSettings->GetPlayerName() : "",
-                          m_pChatField->GetString());
-            PostGlobalEvent(new CGXChatEvent(line, NetPages::LocalSlot(), ALLID));
-            m_pChatField->ClearString();
-            m_pChatField->entered = 0;
-        }
+    if (UpdateChatField(event))
         return 3;
-    }
     return m_pPlayers->Update(event);
 }
 
@@ -170,12 +161,7 @@ int CFrontEndClient::UpdateButtons(CGXEvent* event)
         case kVictory: {
             if (!m_pScenario)
                 return 3;
-            m_bVictoryOpen = button->isDown() ? 1 : 0;
-            m_bOptionsOpen = 0;
-            m_pButtons[kInfo]->Up();
-            const CGXScenarioInformation* header = m_pScenario->GetHeader();
-            m_pVictory->Init(header ? header->m_nStartYear : 0, header ? header->m_nEndYear : 0, m_Values[kEndYear],
-                             m_Values[kVictoryPoints], m_Values[kProvinces], m_Values[kGameType]);
+            ToggleVictoryPanel(button);
             return 3;
         }
         case kOptions:
@@ -201,34 +187,11 @@ int CFrontEndClient::UpdateButtons(CGXEvent* event)
 int CFrontEndClient::Draw(CGXDrawType type)
 {
     CFrontEndPageBase::Draw(type);
-    DrawSprite(m_pPicture, 230, 366);
-    if (_pSmallShadow)
-        for (int index : {kInfo, kVictory, kOptions, kStart, kBack}) {
-            const CPoint at = m_pButtons[index]->GetPosition();
-            DrawSprite(_pSmallShadow, at.x - 8, at.y);
-        }
-    PrintTitle(LocalText("FESTR_SCENARIOS"), 112, 66);
-    char players[64];
-    std::snprintf(players, sizeof players, "%d %s", NetPages::PlayerCount(), LocalText("FESTR_PLAYERS"));
-    PrintTitle(players, 112, 390);
+    DrawTitles(NetPages::PlayerCount());
     if (m_bOptionsOpen)
         m_pOptions->Draw(type);
-    const bool panelOpen = m_bVictoryOpen || m_bOptionsOpen;
-    if (!m_pScenario) {
-        m_pButtons[kInfo]->Up();
-        Disable(kVictory);
-        Disable(kStart);
-        if (!m_bOptionsOpen)
-            PrintTitle(LocalText("FESTR_WAITSCENARIO"), 494, 226);
-    } else {
-        if (m_pInfo && !panelOpen)
-            m_pInfo->Draw(type);
-        if (m_bVictoryOpen)
-            m_pVictory->Draw(type);
-        if (!m_pInfo && !panelOpen)
-            PrintTitle(LocalText("FESTR_NOCOUNTRY"), 494, 226);
-        m_pScenario->Draw(type);
-    }
+    // The joining machine draws the scenario under its chat; the host over.
+    DrawScenarioPanels(type, "FESTR_WAITSCENARIO");
     m_pChatField->SetDestinationImage(CVideo::pBackBuffer);
     m_pChatField->Draw(type);
     m_pChat->Draw(type);

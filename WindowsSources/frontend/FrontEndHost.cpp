@@ -344,18 +344,8 @@ int CFrontEndHost::Update(CGXEvent* event)
         }
     }
 
-    if (const int r = m_pChatField->Update(event)) {
-        if (!m_pChatField->entered)
-            return 3;
-        char line[600];
-        std::snprintf(line, sizeof line, "<%s> : %s", gpSettings ? gpSettings->GetPlayerName() : "",
-                      m_pChatField->GetString());
-        PostGlobalEvent(new CGXChatEvent(line, NetPages::LocalSlot(), ALLID));
-        m_pChatField->ClearString();
-        m_pChatField->entered = 0;
-        (void)r;
+    if (UpdateChatField(event))
         return 3;
-    }
 
     if (AnyPlayerWithoutCountry()) {
         Disable(kStart);
@@ -414,14 +404,10 @@ int CFrontEndHost::UpdateButtons(CGXEvent* event)
         case kVictory: {
             if (!m_pScenario)
                 return 3;
-            m_bVictoryOpen = button->isDown() ? 1 : 0;
-            m_bOptionsOpen = 0;
-            m_pButtons[kInfo]->Up();
+            // A cancelled panel gives the values back.
             for (int i = 0; i < kValues; ++i)
                 m_SavedValues[i] = m_Values[i];
-            const CGXScenarioInformation* header = m_pScenario->GetHeader();
-            m_pVictory->Init(header ? header->m_nStartYear : 0, header ? header->m_nEndYear : 0, m_Values[kEndYear],
-                             m_Values[kVictoryPoints], m_Values[kProvinces], m_Values[kGameType]);
+            ToggleVictoryPanel(button);
             return 3;
         }
         case kOptions:
@@ -470,16 +456,7 @@ int CFrontEndHost::UpdateButtons(CGXEvent* event)
 int CFrontEndHost::Draw(CGXDrawType type)
 {
     CFrontEndPageBase::Draw(type);
-    DrawSprite(m_pPicture, 230, 366);
-    if (_pSmallShadow)
-        for (int index : {kInfo, kVictory, kOptions, kStart, kBack}) {
-            const CPoint at = m_pButtons[index]->GetPosition();
-            DrawSprite(_pSmallShadow, at.x - 8, at.y);
-        }
-    PrintTitle(LocalText("FESTR_SCENARIOS"), 112, 66);
-    char players[64];
-    std::snprintf(players, sizeof players, "%d %s", PlayerCount(), LocalText("FESTR_PLAYERS"));
-    PrintTitle(players, 112, 390);
+    DrawTitles(PlayerCount());
     if (m_bOptionsOpen)
         m_pOptions->Draw(type);
     m_pChatField->SetDestinationImage(CVideo::pBackBuffer);
@@ -490,22 +467,7 @@ int CFrontEndHost::Draw(CGXDrawType type)
             list->Draw(type);
     for (int index : {kInfo, kVictory, kOptions, kStart, kBack})
         m_pButtons[index]->Draw(type);
-    const bool panelOpen = m_bVictoryOpen || m_bOptionsOpen;
-    if (!m_pScenario) {
-        m_pButtons[kInfo]->Up();
-        Disable(kVictory);
-        Disable(kStart);
-        if (!m_bOptionsOpen)
-            PrintTitle(LocalText("FESTR_NOSCENARIO"), 494, 226);
-    } else {
-        if (m_pInfo && !panelOpen)
-            m_pInfo->Draw(type);
-        if (m_bVictoryOpen)
-            m_pVictory->Draw(type);
-        if (!m_pInfo && !panelOpen)
-            PrintTitle(LocalText("FESTR_NOCOUNTRY"), 494, 226);
-        m_pScenario->Draw(type);
-    }
+    DrawScenarioPanels(type, "FESTR_NOSCENARIO");
     for (int slot = 0; slot < kTransfers; ++slot) {
         const CFrontFileHost* transfer = m_pTransfers[slot];
         if (!transfer || !transfer->IsOpen())

@@ -1,5 +1,7 @@
 #include "frontend/FrontEndNetPage.h"
 
+#include <cstdio>
+
 #include "Elements/GamePaths.h"
 #include "Elements/Logging.h"
 #include "frontend/FEVictory.h"
@@ -14,6 +16,9 @@
 #include "interface/Button.h"
 #include "interface/EditBox.h"
 #include "interface/ListBox.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
 #include "session/Settings.h"
 #include "world/ScenarioInfo.h"
 
@@ -85,6 +90,65 @@ void CFrontEndNetPage::PrintTitle(const char* text, int x, int y)
 {
     if (CFont* font = Font(kTitleFont); font && CVideo::pBackBuffer)
         font->PrintDropCenter(text, x, y, CVideo::pBackBuffer, CVideo::TrueToHigh(255, 255, 255));
+}
+
+void CFrontEndNetPage::DrawTitles(int players)
+{
+    DrawSprite(m_pPicture, 230, 366);
+    if (_pSmallShadow)
+        for (int index : {kInfo, kVictory, kOptions, kStart, kBack}) {
+            const CPoint at = m_pButtons[index]->GetPosition();
+            DrawSprite(_pSmallShadow, at.x - 8, at.y);
+        }
+    PrintTitle(LocalText("FESTR_SCENARIOS"), 112, 66);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %s", players, LocalText("FESTR_PLAYERS"));
+    PrintTitle(text, 112, 390);
+}
+
+void CFrontEndNetPage::DrawScenarioPanels(CGXDrawType type, const char* noScenarioKey)
+{
+    const bool panelOpen = m_bVictoryOpen || m_bOptionsOpen;
+    if (!m_pScenario) {
+        m_pButtons[kInfo]->Up();
+        Disable(kVictory);
+        Disable(kStart);
+        if (!m_bOptionsOpen)
+            PrintTitle(LocalText(noScenarioKey), 494, 226);
+        return;
+    }
+    if (m_pInfo && !panelOpen)
+        m_pInfo->Draw(type);
+    if (m_bVictoryOpen)
+        m_pVictory->Draw(type);
+    if (!m_pInfo && !panelOpen)
+        PrintTitle(LocalText("FESTR_NOCOUNTRY"), 494, 226);
+    m_pScenario->Draw(type);
+}
+
+void CFrontEndNetPage::ToggleVictoryPanel(CGXBtn* button)
+{
+    m_bVictoryOpen = button->isDown() ? 1 : 0;
+    m_bOptionsOpen = 0;
+    m_pButtons[kInfo]->Up();
+    const CGXScenarioInformation* header = m_pScenario->GetHeader();
+    m_pVictory->Init(header ? header->m_nStartYear : 0, header ? header->m_nEndYear : 0, m_Values[kEndYear],
+                     m_Values[kVictoryPoints], m_Values[kProvinces], m_Values[kGameType]);
+}
+
+bool CFrontEndNetPage::UpdateChatField(CGXEvent* event)
+{
+    if (!m_pChatField->Update(event))
+        return false;
+    if (m_pChatField->entered) {
+        char line[600];
+        std::snprintf(line, sizeof line, "<%s> : %s", gpSettings ? gpSettings->GetPlayerName() : "",
+                      m_pChatField->GetString());
+        PostGlobalEvent(new CGXChatEvent(line, NetPages::LocalSlot(), ALLID));
+        m_pChatField->ClearString();
+        m_pChatField->entered = 0;
+    }
+    return true;
 }
 
 void CFrontEndNetPage::Enable(int button) { m_pButtons[button]->Enable(); }

@@ -92,4 +92,17 @@ protected:
     void Disable(int button);
     // The page's title in the title font, centred on x.
     static void PrintTitle(const char* text, int x, int y);
+    // The picture, the buttons' shadows and the titles of the scenario and
+    // players lists (with the number of players).
+    void DrawTitles(int players);
+    // The scenario's panels: the information (or the words that no country
+    // is chosen), the victory panel when open and the shields; without a
+    // scenario the words of noScenarioKey unless the options are open.
+    void DrawScenarioPanels(CGXDrawType type, const char* noScenarioKey);
+    // The victory button was pressed: its panel opens (or closes) over the
+    // scenario's own and the page's values.
+    void ToggleVictoryPanel(CGXBtn* button);
+    // The chat field takes the event; an entered line goes to every machine
+    // as this player's. True when the field took the event.
+    bool UpdateChatField(CGXEvent* event);
 };

@@ -29,6 +29,7 @@
 #include "world/City.h"
 #include "world/Province.h"
 #include "world/War.h"
+#include "session/Timer.h"
 
 HX_FILE_LOGGER(s_combatLog);
 
@@ -39,8 +40,6 @@ constexpr GXContinent kEurope = 2;
 constexpr float kBrokenMorale = 0.4f;
 
 bool Host() { return CGXGame::IsHost() != 0; }
-
-CDate Today() { return CGXGame::GetCurrentDate(); }
 
 template <class D>
 const D& Payload(CGXEvent* e)

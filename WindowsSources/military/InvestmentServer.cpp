@@ -22,8 +22,6 @@ HX_FILE_LOGGER(serverLog);
 
 CGXID CountryId(int32_t slot) { return CGXID(kIdTypeCountry, static_cast<uint32_t>(slot)); }
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // The country a request acts for, when it exists.
 CGXCountry* Existing(int32_t slot) { return CGXCountry::AtSlot(slot); }
 

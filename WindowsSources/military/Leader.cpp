@@ -21,8 +21,6 @@
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 int AtLeastZero(float v)
 {
     const int i = static_cast<int>(v);

@@ -41,8 +41,6 @@ constexpr GXArea kAreaSea = 148;
 constexpr int kFirstProvince = 1;
 constexpr int kLastProvince = 2019;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CGXCountry* At(CGXCountryID id) { return CGXCountry::AtSlot(id); }
 
 const char* NameOf(CGXCountryID id)

@@ -31,8 +31,6 @@ HX_FILE_LOGGER(s_battleLog);
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // Message types and sound effects of the battles.
 enum : int {
     kMsgLandLoss = 125, kMsgLandWin = 126, kMsgNavalLoss = 127, kMsgNavalWin = 128, kMsgSiegeWin = 129,

@@ -40,8 +40,6 @@ constexpr int kRegionSiberia = 13;
 constexpr float kMaxColonialAttempts = 9999.0f;
 constexpr int kDemarcationSlotA = 8, kDemarcationSlotB = 5;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CProvince* MapProvince(int id) { return CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr; }
 
 bool HotClimate(const CProvince& p) { return p.climate == 4 || p.climate == 6; }

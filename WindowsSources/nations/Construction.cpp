@@ -25,8 +25,6 @@ namespace {
 constexpr uint32_t kTickLoop = 24;
 constexpr int kMissionarySucceeds = 149, kMissionaryFails = 150;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // One row per kind: its tooltip title and where the bar sits under the
 // picture (dx, dy; the picture's half height is added to dy).
 struct Kind {

@@ -46,7 +46,6 @@ constexpr int kIncomeTax = 0, kIncomeVassal = 5, kIncomeGift = 7, kIncomeExportD
 constexpr int kMsgBankrupt = 10, kMsgBankruptOther = 37, kMsgFleetAttrition = 154;
 constexpr int kGameTypeProvinces = 2, kGameTypeMissions = 3;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
 int Difficulty() { return gpSettings ? gpSettings->GetWord(CSettings::kWordDifficulty) : 2; }
 
 CProvince* Prov(int id)

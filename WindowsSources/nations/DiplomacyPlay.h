@@ -24,7 +24,7 @@ constexpr int kContinentEurope = 2;
 constexpr int kReligionPagan = 7;
 constexpr int kDiplomaticMapMode = 5;
 
-inline CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+using ::Today;
 
 inline CGXCountry* At(CGXCountryID id) { return CGXCountry::AtSlot(id); }
 

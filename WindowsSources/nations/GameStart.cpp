@@ -44,8 +44,6 @@ constexpr int kMissionKinds = 11;
 constexpr int kMissionYearsAhead = 20;
 constexpr CGXID kEventServer{2, 7};
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CProvince* Prov(int id)
 {
     return CGameMapProvince::Province && CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr;

@@ -40,8 +40,6 @@ constexpr int kExpenseFortress = 4, kExpenseManufactory = 12;
 constexpr int kFinishedSound = 60;
 constexpr int kBuildingVP = 4;  // base victory points: establishment
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CDate InMonths(int months)
 {
     CDate d = Today();

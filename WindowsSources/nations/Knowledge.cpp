@@ -61,8 +61,6 @@ constexpr int kReligionProtestant = 0, kReligionReformed = 1, kReligionPagan = 7
 constexpr int kMsgExploreOther = 173, kMsgExploreSpecial = 176;
 constexpr int kVpDiscovery = 5;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CProvince* Prov(int id)
 {
     return CGameMapProvince::Province && id >= kFirstProvince && id <= kLastProvince ? CProvince::GetProvince(id)

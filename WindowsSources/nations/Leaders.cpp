@@ -31,8 +31,6 @@ HX_FILE_LOGGER(s_leaderLog);
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // A generated leader serves this long from his activation.
 constexpr int kLeaderYears = 12;
 

@@ -26,8 +26,6 @@ constexpr int kIncomeLoan = 6;
 constexpr int kMsgAutoLoan = 11, kMsgManualLoan = 12, kMsgRepaid = 44, kMsgNotRepaid = 45;
 constexpr int kMsgLoanAccepted = 48, kMsgLoanDeclined = 49;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CGXCountry* CountryOfId(const CGXID& id)
 {
     if (id.type != kIdTypeCountry || id.number >= static_cast<uint32_t>(CGXCountry::kSlots))

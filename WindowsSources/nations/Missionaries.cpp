@@ -27,8 +27,6 @@ constexpr int kActionMissionary = 27;
 constexpr int kMaskMissionary = 0x30000;
 constexpr int kExpenseMissionaries = 7;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // The picture of the missionary's marker by the state religion.
 int MarkerLevel(int religion)
 {

@@ -67,8 +67,6 @@ const CProvince* ProvinceAt(int id)
     return CGameMapProvince::Province && CProvince::IsValidSlot(id) ? CProvince::GetProvince(id) : nullptr;
 }
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 template <class Pred>
 int CountListed(const CList<int>& list, Pred pred)
 {

@@ -16,8 +16,6 @@ HX_FILE_LOGGER(s_log);
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // Half the morale for five years after a bankruptcy, then the limits. A
 // value that is no number is logged and takes the floor, so that no unit
 // fights with it.

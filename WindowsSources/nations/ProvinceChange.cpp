@@ -25,8 +25,6 @@ namespace {
 constexpr int kMsgDefectTo = 130, kMsgDefectUs = 131, kMsgDefectOther = 132, kMsgProvinceOccupied = 124;
 constexpr int kCasusBelli = 173;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CProvince* Prov(int id)
 {
     return CGameMapProvince::Province && CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr;

@@ -33,8 +33,6 @@ constexpr int kMessageRevolt = 134, kMessagePirates = 135, kMessageRevoltOther =
 constexpr int kExpenseArmy = 2, kExpenseFleet = 3;
 constexpr int kMaskUnits = 1;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CProvince* MapProvince(int id) { return CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr; }
 
 const char* ProvinceName(const CProvince* p) { return p && p->GetName() ? p->GetName() : ""; }

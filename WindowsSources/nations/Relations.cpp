@@ -27,8 +27,6 @@ bool IsEastern(int r) { return r == GXRELIGION_CONFUCIANISM || r == GXRELIGION_B
 bool EitherWay(int a, int b, bool (*x)(int), bool (*y)(int)) { return (x(a) && y(b)) || (y(a) && x(b)); }
 bool ReformationRulesApply() { return !gpClient || !gpClient->GetEventFlag(kFlagReformationSettled); }
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 }  // namespace
 
 void CGXCountry::InternalModifyRelation(CGXCountryID k, float delta)

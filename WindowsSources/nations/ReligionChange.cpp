@@ -22,8 +22,6 @@ HX_FILE_LOGGER(s_religionLog);
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 constexpr int kWereligion = 158, kOtherReligion = 157;
 constexpr int kIncomeGift = 7;
 constexpr int kVassalisation = 2;

@@ -37,8 +37,6 @@ constexpr int kInsult = 299, kClaimThrone = 300, kOfferTrade = 301, kCancelTrade
               kCancelAccess = 308, kRevokeAccess = 309, kWarning = 310, kGuarantee = 311, kLiberateVassal = 326;
 constexpr int kGetMissionary = 152, kUseMissionary = 153;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // An id into a record field member by member: the record's padding stays
 // zero, so the bytes sent are the same wherever the id came from.
 void Put(CGXID& field, const CGXID& value)

@@ -48,8 +48,6 @@ constexpr int kLowCountriesSlot = 4;
 constexpr int kMissionGame = 3;
 constexpr int kCasusBelliYears = 5;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CProvince* Prov(int id) { return CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr; }
 
 CGXCountry* Rebels() { return CGXCountry::AtSlot(CGXCountry::kRebels); }

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kGiftState = 18, kGiftPersonal = 19, kIntroduction = 20;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 bool IsSpecialSlot(CGXCountryID k) { return k >= 335 && k <= 339; }
 
 // 0, a special slot, or an empty or foreign slot.

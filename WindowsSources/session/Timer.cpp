@@ -14,6 +14,9 @@
 const int32_t GameSpeed[8] = {266, 133, 100, 67, 34, 17, 11, 6};
 
 CGXTimer* gpTimer = nullptr;
+
+CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+
 uint32_t CGXTimer::mLastTimerActionTime = 0;
 uint32_t CGXTimer::mLastTickRest = 0;
 

@@ -66,6 +66,9 @@ public:
 
 extern CGXTimer* gpTimer;
 
+// The game's date: the clock's, or no date (all zero) while there is none.
+CDate Today();
+
 // Creates and starts the clock; answers 1, or 0 when the platform gave it no
 // timer (the clock then exists but never ticks).
 int InitTimer(int milliseconds);

@@ -67,8 +67,6 @@ const char* Text(const char* key) { return TextStrings.GetString(key); }
 
 const char* MonthName(int month) { return TextStrings.GetString(MonthKey(month)); }
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CDate InMonths(int months)
 {
     CDate d = Today();

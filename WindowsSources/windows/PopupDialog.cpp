@@ -39,8 +39,6 @@ constexpr const char* kBold = "GFX/fonts/garamond14bold.bmp";
 constexpr int kSoundArrived = 53;
 constexpr int kDefaultType = 9;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CGXCountry* At(CGXCountryID id) { return CGXCountry::AtSlot(id); }
 
 const char* NameOf(CGXCountryID id)

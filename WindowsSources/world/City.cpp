@@ -21,8 +21,6 @@ namespace {
 // The city event of a historical event's command (it has no name of its own).
 constexpr uint32_t kCityEvent = 222;
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 constexpr int kFacilityWords[kFacilityKinds] = {TOK_LUXURY, TOK_WEAPONS, TOK_NAVALEQUIPMENT, TOK_REFINERY,
                                                  TOK_GOODS};
 constexpr int kImprovementWords[kCityImprovements] = {TOK_SHIPYARD, TOK_BARRACK, TOK_BAILIFF, TOK_CITYRIGHTS,

@@ -1,5 +1,5 @@
 // Small lookups shared by the relations, alliances, wars, peace offers and
-// the centre-of-trade process: today's date, a country slot and a province
+// the centre-of-trade process: the game date, a country slot and a province
 // slot, each checked before use.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace diplo {
 
-inline CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
+using ::Today;
 
 inline CGXCountry* Country(CGXCountryID id)
 {

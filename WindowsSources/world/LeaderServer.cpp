@@ -31,8 +31,6 @@ CGXNameBase CGXLeaderServer::_NameBase[340];
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CGXID NewDynamicId() { return CGXDynamicObject::GetUniqueDynamicID(); }
 
 CGXLeaderValues ValuesOf(CGXLeader& l)

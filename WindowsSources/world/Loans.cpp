@@ -21,8 +21,6 @@ CGXCountry* CountryOf(const CGXID& id)
     return CGXCountry::_pCountry[id.number];
 }
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 }  // namespace
 
 int CGXLoan::Update(CGXEvent* event)

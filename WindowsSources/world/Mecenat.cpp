@@ -22,8 +22,6 @@
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 // A way-point's spot: a land province's city position, else the centre of
 // its map shape.
 void PointOf(int id, int32_t& x, int32_t& y)

@@ -31,8 +31,6 @@ HX_FILE_LOGGER(s_log);
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 constexpr float kPoints[CGXMission::kTypes] = {30, 20, 20, 30, 15, 50, 5, 5, 5, 10, 2};
 constexpr char kLetter[CGXMission::kTypes] = {'F', 'G', 'B', 'C', 'H', 'A', 'I', 'J', 'K', 'D', 'E'};
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 int Capped(int v) { return v > 9 ? 9 : v; }
 
 // The skill rule of one skill: back to the restore value from the restore

@@ -61,8 +61,6 @@ enum : uint32_t {
 // The income types of the ledger booked here.
 enum : int { kTradeIncome = 1, kProductionIncome = 2, kGoldIncome = 4 };
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 int IntegerOfSum(int32_t value, float change)
 {
     return static_cast<int>(static_cast<float>(value) + change);

@@ -21,8 +21,6 @@
 
 namespace {
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 CGXProvEvent* ProvinceEvent(int type, CGXCountryID receiver, int province)
 {
     auto* e = new CGXProvEvent(type, CGXID(kIdTypeCountry, static_cast<uint32_t>(receiver)));

@@ -47,8 +47,6 @@ float Hundredths(CExcelParse& table, const char* what)
     return static_cast<float>(ReadInt(table, what)) / 100.0f;
 }
 
-CDate Today() { return gpTimer ? gpTimer->GetDate() : CDate(); }
-
 template <class Row>
 const Row& RowOf(const CGXTechnologyTable& table, int level, const Row* (CGXTechnologyTableEntry::*as)() const)
 {
