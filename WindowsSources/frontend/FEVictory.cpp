@@ -160,6 +160,13 @@ void CFEVictory::Init(int startYear, int endYear, int endYearValue, int victoryP
     CGXGame::_nGameType = gameType;
 }
 
+void CFEVictory::TakeScenarioValues(int endYear, int victoryPoints, int provinces)
+{
+    CGXGame::_nEndYear = endYear;
+    CGXGame::_nVictoryPoints = victoryPoints;
+    CGXGame::_nDMProvinces = provinces;
+}
+
 int CFEVictory::GetGameType() const { return m_pRadio->selected; }
 
 void CFEVictory::UpdateStandard()

@@ -45,6 +45,11 @@ public:
     // type (a header preset under a non-zero "optionmode" locks the type),
     // and makes the type the session's.
     void Init(int startYear, int endYear, int endYearValue, int victoryPoints, int provinces, int gameType);
+    // A page that takes a new scenario shows its end year and the standard
+    // numbers: the next game is played by what the page shows, not by what
+    // an earlier scenario or game left in the session (an end year past the
+    // scenario's own end, which the panel would never accept).
+    static void TakeScenarioValues(int endYear, int victoryPoints, int provinces);
     // 1 closed (accept, cancel or back; m_nResult says which), 3 an edit box
     // took the event, the radio group's answer when it took it, else 0.
     int Update(CGXEvent* event) override;

@@ -106,6 +106,7 @@ void CFrontEndClient::AcceptScenario(const char* name)
     m_Values[kVictoryPoints] = kStandardVictoryPoints;
     m_Values[kProvinces] = kStandardProvinces;
     m_pVictory->Init(start, end, end, kStandardVictoryPoints, kStandardProvinces, m_Values[kGameType]);
+    CFEVictory::TakeScenarioValues(end, kStandardVictoryPoints, kStandardProvinces);
     if (m_nChosenNation < 0 && NetPages::LocalCountry() != -1)
         SetLocalCountry(-1);
     if (m_nChosenNation < 0) {

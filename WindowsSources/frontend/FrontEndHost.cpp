@@ -144,6 +144,7 @@ void CFrontEndHost::ChooseScenario(const char* path)
     m_Values[kVictoryPoints] = kStandardVictoryPoints;
     m_Values[kProvinces] = kStandardProvinces;
     m_pVictory->Init(start, end, end, kStandardVictoryPoints, kStandardProvinces, m_Values[kGameType]);
+    CFEVictory::TakeScenarioValues(end, kStandardVictoryPoints, kStandardProvinces);
     Enable(kVictory);
 
     if (gpNetwork)

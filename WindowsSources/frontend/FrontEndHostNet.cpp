@@ -87,6 +87,7 @@ void CFrontEndHost::TakeAnnouncedScenario(const char* name)
     m_Values[kEndYear] = end;
     m_Values[kVictoryPoints] = 500;
     m_pVictory->Init(start, end, end, 500, 50, m_Values[kGameType]);
+    CFEVictory::TakeScenarioValues(end, 500, 50);
     SetLocalCountry(-1);
 }
 

@@ -320,6 +320,7 @@ void CFrontEndSinglePlayer::ChooseScenario(CFrontEndEntry* row)
     m_Values[kVictoryPoints] = kStandardVictoryPoints;
     m_Values[kProvinces] = kStandardProvinces;
     m_pVictory->Init(start, end, end, kStandardVictoryPoints, kStandardProvinces, m_Values[kGameType]);
+    CFEVictory::TakeScenarioValues(end, kStandardVictoryPoints, kStandardProvinces);
 }
 
 void CFrontEndSinglePlayer::ApplyVictory()

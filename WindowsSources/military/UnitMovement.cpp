@@ -210,6 +210,11 @@ void CGXUnit::SetInProvince(int province)
                                             m_pOwner->GetCountryID(), "", GetName(),
                                             to->GetName() ? to->GetName() : "", province);
             SetStack(kStackStanding);
+        } else {
+            // A patrol keeps its stack, but its picture goes where it now
+            // stands: one read from a file or arrived at its turning point
+            // would otherwise stay where it was, or at the world's corner.
+            SetStack(m_stack);
         }
     } else {
         SetStack(kStackMoving);

@@ -7,6 +7,7 @@
 #include "session/EventRouting.h"
 #include "session/GameAssembly.h"
 #include "session/RoutingHooks.h"
+#include "session/Scheduler.h"
 #include "session/Timer.h"
 
 CGXClient* gpClient = nullptr;
@@ -76,6 +77,7 @@ int CGXClient::Update(CGXEvent* event)
     case kEndOfGameEvent: {
         if (gpTimer)
             gpTimer->SetRunning(0);
+        gEventScheduler.HoldDatedEvents();
         // The end box belongs to the local player; a machine without one
         // (a host that plays no country) only stops the clock.
         if (LocalPlayerExists() && gGameHooks.OpenEndBox)

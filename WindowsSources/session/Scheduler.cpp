@@ -48,7 +48,7 @@ CGXEvent* CScheduler::Pop()
         mNow.Remove(mNow.Begin());
         return head;
     }
-    if (mCount == 0 || !mRoot)
+    if (mCount == 0 || !mRoot || mHeld)
         return nullptr;
     // Without a clock nothing scheduled is due.
     if (!gpTimer || !(gpTimer->m_Date >= mRoot->element->GetDate()))
@@ -87,6 +87,7 @@ void CScheduler::Erase()
         delete PopTail();
     mExternal.Visit([](CGXNetEvent* e) { delete e; });
     mExternal.RemoveAll();
+    mHeld = false;
 }
 
 void CScheduler::ProcessAll()

@@ -63,6 +63,15 @@ public:
     // list is left alone.
     void Erase() override;
 
+    // Once the game's end is named, the dated events still due wait: the
+    // world stays as the end box ranks it (the news, points and moves of
+    // the end day would otherwise come after the ranking, and the winner's
+    // page would show other points than the box). Input and the events
+    // posted now (the box's own, chat, the session's) still run. Erase, at
+    // the game's end or before a new one, lets them go again.
+    void HoldDatedEvents() { mHeld = true; }
+    bool DatedEventsHeld() const { return mHeld; }
+
     // Processes events until none is due.
     void ProcessAll();
     // Processes at most one event; 1 when it did.
@@ -101,6 +110,7 @@ public:
 
 private:
     CQueue<CGXEvent*> mNow;
+    bool mHeld = false;
     CList<CGXNetEvent*> mExternal;
     CList<CGXInputEvent*> mInput;
 };

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
+#include "Elements/Logging.h"
 #include "foundation/NewText.h"
 #include "graphics/Font.h"
+#include "graphics/Video.h"
 #include "interface/GenericButton.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceFont.h"
@@ -15,6 +18,8 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Timer.h"
+
+HX_FILE_LOGGER(lagLog);
 
 CLagMessage* gpLagMessage = nullptr;
 
@@ -91,22 +96,31 @@ void CLagMessage::Init()
     if (players > kSlots)
         players = kSlots;
     laggingCount = 0;
-    CWindow::Init(nullptr, CPoint(300, players * 18 + 104), 16);
     CFont* bold = InterfaceFont(kButtonFont);
     drop = new CGXGenericButton(TextStrings.GetString("BTN_DROPCONT"), bold, 0);
     saveQuit = new CGXGenericButton(TextStrings.GetString("BTN_SAVEQUIT"), bold, 0);
     wait = new CGXGenericButton(TextStrings.GetString("HOST_DROP_MSG_CLIENT_BTN2"), bold, 0);
+    const int listHeight = ListHeight(players, drop->GetHeight() + saveQuit->GetHeight() + wait->GetHeight(),
+                                      CVideo::GetBackBufferHeight());
+    CWindow::Init(nullptr, CPoint(300, WindowHeight(listHeight, drop->GetHeight() + saveQuit->GetHeight() +
+                                                                     wait->GetHeight())),
+                  16);
     for (CGXBtn* b : {static_cast<CGXBtn*>(drop), static_cast<CGXBtn*>(saveQuit), static_cast<CGXBtn*>(wait)})
         b->SetDestinationImage(picture);
     if (drop->isDown())
         drop->Up();
     drop->SetDisableFrame();
     drop->disabled = 1;
-    list = new CNewListBox(20, 18 * (players > 1 ? players - 1 : 1), LISTBOX_MENU, 0);
+    list = new CNewListBox(20, listHeight, LISTBOX_MENU, 0);
     list->SetDestinationImage(picture);
-    list->MoveTo(20, 34);
+    list->MoveTo(20, kListTop);
     GetLaggingPlayers();
     PrintLaggingPlayers();
+    std::string names;
+    for (int i = 0; i < laggingCount; ++i)
+        names += (i ? ", " : "") + laggingPlayers[i].name;
+    lagLog.info("the game waits for lagging players: %s; the window stands at (%d, %d), %d x %d", names.c_str(), x, y,
+                width, height);
     list->ResetPos();
     if (gpInterface)
         gpInterface->AddWindow(this);
@@ -114,6 +128,30 @@ void CLagMessage::Init()
         gpTimer->SetRunning(0);
     quitPending = 0;
     waitedTicks = 0;
+}
+
+// The buttons stand stacked up from the window's bottom edge; the window is
+// tall enough that they stand below the header and the list, whose rows
+// (a lagging player's marks and name, 32 pixels each) would otherwise lie
+// under the buttons, unread. A session of many players gets a list that
+// scrolls rather than a window taller than the screen.
+int CLagMessage::ListHeight(int players, int buttonHeights, int screenHeight)
+{
+    int h = 18 * (players > 1 ? players - 1 : 1);
+    if (h < CLagEntry::kRowHeight)
+        h = CLagEntry::kRowHeight;
+    const int room = screenHeight - WindowHeight(0, buttonHeights);
+    if (screenHeight > 0 && h > room)
+        h = room / CLagEntry::kRowHeight * CLagEntry::kRowHeight;
+    return h < CLagEntry::kRowHeight ? CLagEntry::kRowHeight : h;
+}
+
+int CLagMessage::WindowHeight(int listHeight, int buttonHeights)
+{
+    // The list from y 34, a gap, the three buttons with the gaps of their
+    // stack (16 below each), rounded up to the window's 16-pixel tiles.
+    const int h = kListTop + listHeight + 8 + buttonHeights + 48;
+    return (h + 15) / 16 * 16;
 }
 
 bool CLagMessage::IsPlayerLagging(const DPPLAYER& player)
@@ -286,6 +324,7 @@ void LagWindowStep(bool someoneLags)
         }
         gpLagMessage->lagging = 1;
     } else if (gpLagMessage) {
+        lagLog.info("no player lags any more");
         gpLagMessage->lagging = 0;
         gpLagMessage = nullptr;
     }

@@ -26,7 +26,8 @@ class CLagEntry : public CNewListBoxEntry {
 public:
     CLagEntry(int32_t country, const char* name);
     int Draw(CGXDrawType type) override;
-    int GetHeight() override { return 32; }
+    static constexpr int kRowHeight = 32;
+    int GetHeight() override { return kRowHeight; }
 
     CFont* font = nullptr;
     int32_t country = 0;
@@ -61,6 +62,11 @@ public:
     bool SessionUnchanged() const;
     // Where save-and-quit saves the game of that year.
     static std::string SaveFileName(int year);
+    // The list's height for a session of `players` slots and the window's
+    // height around it, given the three buttons' heights together.
+    static int ListHeight(int players, int buttonHeights, int screenHeight);
+    static int WindowHeight(int listHeight, int buttonHeights);
+    static constexpr int kListTop = 34;
 
     static constexpr int kSlots = 32;
     // Clock ticks after the opening before the drop button is usable

@@ -174,6 +174,34 @@ TEST_F(MultiplayerPagesTest, TheJoinPageTakesItsOwnCopyOnlyWhenSizeAndChecksumMa
     delete second;
 }
 
+// Host and joiner show a new scenario's end year and the standard numbers
+// on the victory panel, and the game is played by them: a standard game
+// untouched ends in the scenario's end year on every machine, not in the
+// session's default 1819.
+TEST_F(MultiplayerPagesTest, ANewScenariosVictoryValuesAreTheSessionsOnEveryPage)
+{
+    CFrontEndHost* hosting = Hosting();
+    CGXGame::_nEndYear = 1819;
+    CGXGame::_nDMProvinces = 90;
+    CGXSetScenarioEvent chosen = Announce("scenarios/three", 1);
+    hosting->HandleNetEvents(&chosen);
+    ASSERT_NE(hosting->m_pScenario, nullptr);
+    EXPECT_EQ(CGXGame::_nEndYear, 1600);
+    EXPECT_EQ(CGXGame::_nDMProvinces, 50);
+    delete host;
+    host = nullptr;
+    gEventScheduler.Erase();
+
+    CFrontEndClient* page = Joined();
+    CGXGame::_nEndYear = 1819;
+    CGXGame::_nVictoryPoints = 700;
+    CGXSetScenarioEvent same = Announce("scenarios/three", 77);
+    EXPECT_EQ(page->HandleNetEvents(&same), 3);
+    ASSERT_NE(page->m_pScenario, nullptr);
+    EXPECT_EQ(CGXGame::_nEndYear, 1600);
+    EXPECT_EQ(CGXGame::_nVictoryPoints, 500);
+}
+
 TEST_F(MultiplayerPagesTest, AnAnnouncementIsAskedForThreeTimesAtMostThenTheBoxIsShown)
 {
     CFrontEndClient* page = Joined();

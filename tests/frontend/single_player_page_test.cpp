@@ -241,6 +241,23 @@ TEST_F(SinglePlayerTest, StartMarksTheChosenCountryAsThisMachinesAndHandsTheScen
     EXPECT_STREQ(page->GetScenario(), "scenarios/three");
 }
 
+// The victory panel shows a chosen scenario's end year and the standard
+// numbers; a game started without opening it ends as it shows, not in the
+// year an earlier scenario or the session's default (1819) left behind.
+TEST_F(SinglePlayerTest, AGameStartedUntouchedEndsInTheYearThePanelShows)
+{
+    CGXGame::_nVictoryPoints = 700;
+    CGXGame::_nDMProvinces = 90;
+    ChooseGame(CFrontEndSinglePlayer::kScenarios, "three");
+    ClickShield(2);
+    EXPECT_EQ(page->m_Values[CFrontEndSinglePlayer::kEndYear], 1600);
+    EXPECT_EQ(ClickButton(CFrontEndSinglePlayer::kStart), CFrontEndPageBase::kFinished);
+    EXPECT_EQ(CGXGame::_nGameType, 0);
+    EXPECT_EQ(CGXGame::_nEndYear, 1600);
+    EXPECT_EQ(CGXGame::_nVictoryPoints, 500);
+    EXPECT_EQ(CGXGame::_nDMProvinces, 50);
+}
+
 TEST_F(SinglePlayerTest, BackLeavesThePageBackwards)
 {
     EXPECT_EQ(ClickButton(CFrontEndSinglePlayer::kBack), CFrontEndPageBase::kFinished);

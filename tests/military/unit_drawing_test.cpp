@@ -95,6 +95,36 @@ TEST_F(UnitDrawing, TheStackPlacesEachKindForItsSide)
     }
 }
 
+// A patrol keeps its place in the stack, but its picture stands where the
+// fleet is: a patrolling fleet read from a game, and one that reached the
+// end of its leg with the stack of a moving unit.
+TEST_F(UnitDrawing, APatrollingFleetIsDrawnInTheProvinceItStandsIn)
+{
+    struct Case {
+        const char* what;
+        int province;
+        int stack;
+        int x, y;
+    } cases[] = {
+        {"at sea", 41, kStackStanding, 2000, 600},
+        {"arrived at sea, still moving", 44, kStackMoving, 2088, 652},
+    };
+    uint32_t number = 1;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto* fleet = new CGXNavalUnit(owner);
+        fleet->SetShips(3, 0, 0);
+        fleet->Create(DynamicID(unitmaker::kUnitIdType, number++));
+        fleet->SetNotUnderDevelopment();
+        owner->m_units.Append(fleet);
+        fleet->SetPatrol(true);
+        fleet->SetStack(static_cast<UnitStackType>(k.stack));
+        fleet->SetInProvince(k.province);
+        EXPECT_EQ(At(fleet), CPoint(k.x, k.y));
+        EXPECT_EQ(fleet->GetStack(), k.stack);
+    }
+}
+
 TEST_F(UnitDrawing, AMovingUnitFacesItsNextProvinceTheShortWayRoundTheWorld)
 {
     CGXLandUnit* east = MakeArmy(owner, 42, 1, 1000);  // x 18900

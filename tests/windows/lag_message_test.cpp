@@ -2,6 +2,8 @@
 // (this machine in slot 0): when it opens, which players it lists, when its
 // drop button becomes usable, what wait, drop and save-and-quit do, and how
 // it closes when the lag ends. On a client it neither drops nor ends.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -130,6 +132,33 @@ TEST_F(LagWindow, OpensOnceAPlayersCounterPasses999AndListsOnlyTheLaggingOthers)
     EXPECT_EQ(gpTimer->IsRunning(), 0) << "the clock stops while the window is open";
     Frame(1);
     EXPECT_EQ(gpLagMessage, window) << "one window while the lag lasts";
+}
+
+// The lagging player's row (marks and name) stands above the buttons, which
+// stand inside the window, and the window fits the screen, whatever the
+// session's size: a window of the bare formula (players x 18 + 104) put
+// the wait button over the row of a two-player game.
+TEST_F(LagWindow, TheLaggingPlayersRowStandsClearOfTheButtons)
+{
+    for (int players : {2, 3, 8, 32}) {
+        SCOPED_TRACE(testing::Message() << players << " players");
+        session->m_nPlayers = players;
+        Open();
+        Feed(Event(_CGXEVT_TIMER_TICK_LOOP_));  // places the buttons on the screen
+        const int rowBottom = window->y + CLagMessage::kListTop + CLagEntry::kRowHeight;
+        int buttonsTop = window->y + window->height;
+        for (CGXBtn* b : {static_cast<CGXBtn*>(window->wait), static_cast<CGXBtn*>(window->drop),
+                          static_cast<CGXBtn*>(window->saveQuit)}) {
+            buttonsTop = std::min(buttonsTop, b->GetPosition().y);
+            EXPECT_LE(b->GetPosition().y + b->GetHeight(), window->y + window->height);
+        }
+        EXPECT_GE(buttonsTop, rowBottom);
+        EXPECT_LE(window->height, CVideo::GetBackBufferHeight());
+        delete window;
+        window = nullptr;
+        gpLagMessage = nullptr;
+        session->m_Players[1].lag = 0;
+    }
 }
 
 TEST_F(LagWindow, TheDropButtonIsUsableOnlyAfter989Ticks)

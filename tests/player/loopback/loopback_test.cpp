@@ -4,6 +4,8 @@
 // the game for all; after some game days every machine saves the same game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,12 +190,33 @@ int DaysToRun()
     return days && std::atoi(days) > 0 ? std::atoi(days) : 70;
 }
 
+// The host's lag window alone, where its log line says it stands
+// ("... the window stands at (x, y), w x h"): the rest of the display (the
+// game's map and bars, which depend on the day the joiner stopped) is left
+// out of the comparison.
+::testing::AssertionResult ExpectLagWindow(Machine& host, const std::string& line)
+{
+    const std::string output = host.session().ProgramOutput();
+    const size_t at = output.find(line);
+    int x = 0, y = 0, w = 0, h = 0;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at + line.size(), "; the window stands at (%d, %d), %d x %d", &x, &y, &w,
+                    &h) != 4)
+        return ::testing::AssertionFailure() << "no window place in the line \"" << line << "\"";
+    const int right = x + w, bottom = y + h;
+    const int sw = PlayerSession::kScreenWidth, sh = PlayerSession::kScreenHeight;
+    return host.session().ExpectGolden(
+        "lag_window", {Rect{0, 0, sw, y}, Rect{0, bottom, sw, sh}, Rect{0, y, x, bottom}, Rect{right, y, sw, bottom}});
+}
+
 // The host and its joiners start the sample scenario, each joiner with the
 // next country (every other country the computer's), run DaysToRun() game
 // days at the top speed and save at one date. Each joiner saves once the
 // host has; with VT2_LOOPBACK_DUMP set to a folder, every machine's save is
-// copied there as <name>.gxg.
-void RunAndSave(Machine& host, const std::vector<Machine*>& joiners)
+// copied there as <name>.gxg. A `stalled` joiner is held still on its tenth
+// game day, as a busy machine's would be, until the host's lag window has
+// been seen.
+void RunAndSave(Machine& host, const std::vector<Machine*>& joiners, Machine* stalled = nullptr)
 {
     const std::string days = std::to_string(DaysToRun());
     host.session().AddEnvironment("VT2_NET_SAVE_AFTER_DAYS=" + days);
@@ -232,6 +255,24 @@ void RunAndSave(Machine& host, const std::vector<Machine*>& joiners)
         return r;
     };
     ASSERT_TRUE(host.session().Click(702, 565));
+    if (stalled) {
+        const std::string day = "netgame: day " + std::to_string(std::min(10, DaysToRun())) + " ";
+        ASSERT_TRUE(stalled->WaitForLineWhileProgressing(day, "netgame: day ", kSaveLimits));
+        stalled->session().Pause();
+        // The host's player sees the players-lagging window over the stopped
+        // game: the joiner's name under the red marks, the wait and
+        // save-and-quit buttons, the drop button still disabled. Held while
+        // the picture is compared; the program goes on whatever the result.
+        const std::string waiting = "the game waits for lagging players: " + stalled->name();
+        ::testing::AssertionResult shown = host.WaitForLine(waiting);
+        if (shown)
+            shown = ExpectLagWindow(host, waiting);
+        stalled->session().Resume();
+        ASSERT_TRUE(shown);
+        // Once the joiner answers again, the lag is over: the window closes by
+        // itself and the game goes on to the same save on both machines.
+        ASSERT_TRUE(host.WaitForLine("no player lags any more"));
+    }
     ASSERT_TRUE(saved(host));
     ASSERT_TRUE(host.WaitForLine(" written"));
     for (const std::filesystem::path& file : go)
@@ -272,13 +313,14 @@ void ExpectSameSaves(Machine& host, const std::vector<Machine*>& joiners)
 }
 
 // A host and a client start the sample scenario (Spain and Portugal, every
-// other country the computer's), run some game days at the top speed and
-// save at one date: the saved games are the same.
+// other country the computer's), run some game days at the top speed, the
+// client's program stalled for a while on the way, and save at one date:
+// the saved games are the same.
 TEST(Loopback, AHostAndAClientSaveTheSameGameAfterSomeDays)
 {
     const NetworkPorts ports = FreeNetworkPorts();
     Machine host("hanna", ports), joiner("jonas", ports);
-    RunAndSave(host, {&joiner});
+    RunAndSave(host, {&joiner}, &joiner);
     if (HasFatalFailure())
         return;
     ExpectSameSaves(host, {&joiner});

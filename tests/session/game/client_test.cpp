@@ -171,6 +171,43 @@ TEST_F(ClientTest, EndOfGameStopsTheClockAndNeedsNoLocalPlayer)
     KillTimer();
 }
 
+// The end of the game holds the world where the end box ranked it: the
+// events of the end day still due after the end was named (news, points,
+// moves) wait, while what is posted now (the box's own answer, chat, the
+// session's) still runs; the next game starts with nothing held.
+TEST_F(ClientTest, AfterTheEndOfGameTheDaysEventsWaitAndWhatIsPostedNowRuns)
+{
+    InitTimer(15);
+    gpTimer->m_Date = CDate(3, 0, 1492);
+    auto dated = [](int value) {
+        auto* e = new CGXIntEvent(133, BASIC_CLIENT);
+        e->GetData()->value = value;
+        ScheduleLocalEvent(e, CDate(3, 0, 1492));
+    };
+    dated(1);
+    auto* end = new CGXCountryEvent(368, BASIC_CLIENT);
+    end->GetData()->country = 2;
+    client->Update(end);
+    delete end;
+    dated(2);
+    auto* now = new CGXIntEvent(133, BASIC_CLIENT);
+    PostLocalEvent(now);
+    CGXEvent* first = gEventScheduler.Pop();
+    EXPECT_EQ(first, now) << "what is posted now still runs";
+    delete first;
+    EXPECT_EQ(gEventScheduler.Pop(), nullptr) << "the end day's events wait";
+    EXPECT_EQ(gEventScheduler.GetSize(), 2u);
+    EXPECT_TRUE(gEventScheduler.DatedEventsHeld());
+    gEventScheduler.Erase();
+    EXPECT_FALSE(gEventScheduler.DatedEventsHeld());
+    dated(3);
+    CGXEvent* next = gEventScheduler.Pop();
+    ASSERT_NE(next, nullptr) << "a new game's events are due again";
+    EXPECT_EQ(static_cast<CGXIntEvent*>(next)->GetData()->value, 3);
+    delete next;
+    KillTimer();
+}
+
 uint32_t gTicks = 0;
 uint32_t Ticks() { return gTicks; }
 
