@@ -308,9 +308,9 @@ void SelfCheck(bool drewPage)
     Hollin::requestMainWindowClose();
 }
 
-// The network's step of a frame: while a session is connected, a ping to the
-// host (the player in slot 0) whenever more than 100 ms have passed since
-// the last one. Answers whether a ping went out (the interval passed).
+// The network's step of a frame: while a session is connected, the pings to
+// the host (the player in slot 0) that more than 100 ms since the last ones
+// call for (CNetwork::PingsDue). Answers whether the interval passed.
 uint32_t gLastPing = 0;
 uint32_t gLastLagCheck = 0;
 
@@ -319,27 +319,22 @@ bool PingStep()
     CDirectPlay* dp = CNetwork::pDP;
     if (!gpNetwork || !dp || !dp->m_bConnected)
         return false;
-    const uint32_t now = gMilliseconds();
-    const int32_t elapsed = static_cast<int32_t>(now - gLastPing);
-    if (elapsed < 0) {
-        gLastPing = 0;
-        return false;
-    }
-    if (elapsed <= 100)
-        return false;
     // A joining machine learns its slot from the host's players list: until
     // that list names it, a ping would carry slot 0, the host's, and the host
     // would refuse it as a forgery.
     if (dp->GetPlayerNum(dp->m_LocalPlayerId) != dp->m_nLocalSlot)
+        return false;
+    const int pings = CNetwork::PingsDue(gLastPing, gMilliseconds());
+    if (pings == 0)
         return false;
     if (dp->m_nPlayers > 0) {
         CGXIntEvent ping(_CGXEVT_PING_, BASIC_CLIENT);
         ping.GetData()->value = dp->m_nLocalSlot;
         CGXNetEvent copy;
         if (copy.ConvertFrom(&ping))
-            gpNetwork->SendEvent(&copy, dp->m_Players[0].dpid);
+            for (int i = 0; i < pings; ++i)
+                gpNetwork->SendEvent(&copy, dp->m_Players[0].dpid);
     }
-    gLastPing = now;
     return true;
 }
 
@@ -391,7 +386,7 @@ int FrontEndFrame()
         // The first ping has no earlier one to measure from.
         const uint32_t previous = gLastPing;
         if (PingStep() && gpNetwork && previous != 0)
-            gpNetwork->CheckLag(static_cast<int>(previous), static_cast<int>(gMilliseconds()));
+            gpNetwork->CheckLag(static_cast<int>(previous), static_cast<int>(gLastPing));
     }
     gEventScheduler.EmptyExternalList();
     gWait = 0;

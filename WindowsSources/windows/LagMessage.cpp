@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
+#include "Elements/Logging.h"
 #include "foundation/NewText.h"
 #include "graphics/Font.h"
 #include "interface/GenericButton.h"
@@ -15,6 +17,8 @@
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "session/Timer.h"
+
+HX_FILE_LOGGER(lagLog);
 
 CLagMessage* gpLagMessage = nullptr;
 
@@ -107,6 +111,10 @@ void CLagMessage::Init()
     list->MoveTo(20, 34);
     GetLaggingPlayers();
     PrintLaggingPlayers();
+    std::string names;
+    for (int i = 0; i < laggingCount; ++i)
+        names += (i ? ", " : "") + laggingPlayers[i].name;
+    lagLog.info("the game waits for lagging players: %s", names.c_str());
     list->ResetPos();
     if (gpInterface)
         gpInterface->AddWindow(this);
@@ -286,6 +294,7 @@ void LagWindowStep(bool someoneLags)
         }
         gpLagMessage->lagging = 1;
     } else if (gpLagMessage) {
+        lagLog.info("no player lags any more");
         gpLagMessage->lagging = 0;
         gpLagMessage = nullptr;
     }

@@ -257,6 +257,18 @@ void PlayerSession::Kill()
         Stop(&program_, SIGKILL);
 }
 
+void PlayerSession::Pause()
+{
+    if (program_ > 0)
+        kill(program_, SIGSTOP);
+}
+
+void PlayerSession::Resume()
+{
+    if (program_ > 0)
+        kill(program_, SIGCONT);
+}
+
 ::testing::AssertionResult PlayerSession::Start(int pointerX, int pointerY)
 {
     if (auto r = StartDisplay(); !r)

@@ -110,6 +110,10 @@ public:
     // Ends the program at once, as a crash or a pulled plug would (SIGKILL);
     // its display stays.
     void Kill();
+    // Holds the program where it is (SIGSTOP), as a machine that stalls
+    // would, and lets it go on (SIGCONT).
+    void Pause();
+    void Resume();
 
     // From the start to the first game frame of the sample world played by
     // England through the tutorial page's chapter 4, whose slot holds the

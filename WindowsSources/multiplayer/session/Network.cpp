@@ -240,6 +240,38 @@ int CNetwork::CheckLag(int previous, int now)
     return result;
 }
 
+// The host's counter of a player grows by the host's clock and falls by 100
+// with each ping: pings must come one per 100 ms of this machine's clock,
+// not one per frame, or the counter climbs by the rest of every interval
+// and, once a frame here took more than a second, stays above the limit
+// after the lag is over, and the host's clock waits for good. A frame owes
+// the pings of the time since the ones sent. The debt of a stop longer than
+// a minute (a machine that slept) is not made up: the host's lag window has
+// its player choose there.
+int CNetwork::PingsDue(uint32_t& last, uint32_t now)
+{
+    constexpr int32_t kInterval = 100;
+    constexpr int kMostPerFrame = 20;
+    constexpr int32_t kLongestDebt = 60000;
+    const int32_t elapsed = static_cast<int32_t>(now - last);
+    if (elapsed < 0) {
+        last = 0;
+        return 0;
+    }
+    if (elapsed <= kInterval)
+        return 0;
+    // The first ping has no earlier one to make up for.
+    if (last == 0 || elapsed > kLongestDebt) {
+        last = now;
+        return 1;
+    }
+    int pings = elapsed / kInterval;
+    if (pings > kMostPerFrame)
+        pings = kMostPerFrame;
+    last += static_cast<uint32_t>(pings * kInterval);
+    return pings;
+}
+
 // ------------------------------------------------------------ hooks
 
 namespace {

@@ -75,6 +75,11 @@ public:
     // Adds now - previous to the lag counter of every ready player but the
     // local one; 1 when a counter is then above 999.
     int CheckLag(int previous, int now);
+    // The pings a machine sends the host in a frame at `now` (milliseconds
+    // of its clock), `last` being the clock its pings so far cover: one per
+    // 100 ms since then, none while no more than 100 ms have passed; moves
+    // `last` on by what they cover.
+    static int PingsDue(uint32_t& last, uint32_t now);
 };
 
 extern CNetwork* gpNetwork;

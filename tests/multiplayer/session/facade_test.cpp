@@ -1,6 +1,7 @@
 // The network facade's own logic: lag counters, pings, the player name of a
 // country, and what it answers without a session object.
 #include <cstring>
+#include <functional>
 
 #include "SessionFixture.h"
 #include "session/GlobalHelpers.h"
@@ -73,6 +74,93 @@ TEST_F(Facade, LagIsAboveNineHundredNinetyNineAndNeverCountedForTheLocalOrANotRe
     EXPECT_EQ(dp.m_Players[1].lag, 0);
     dp.m_nPlayers = 0;
     EXPECT_EQ(facade.CheckLag(0, 5000), 0);
+}
+
+// The host's view of one joiner (slot 0 here) over a minute of wall time:
+// the joiner runs frames of the lengths given, each sending the pings the
+// rule owes the host at once; the host, with 16 ms frames, takes the pings
+// that came and measures the lag. Answers whether the host saw the joiner
+// lag at `at` ms, and whether it ever did.
+namespace {
+
+struct LagSeen {
+    bool ever = false;
+    bool atEnd = false;
+};
+
+LagSeen RunJoiner(CNetwork& facade, CDirectPlay& dp, const std::function<int(int)>& frameLength, int end)
+{
+    dp.m_Players[0].lag = 0;
+    dp.m_Players[2].ready = 0;
+    LagSeen seen;
+    uint32_t lastPing = 0;
+    // Clocks start past 0: 0 is "no ping yet".
+    const int start = 5000;
+    int joinerFrame = start;
+    int pending = 0;
+    int hostFrame = start;
+    for (int t = start; t <= start + end; ++t) {
+        if (t == joinerFrame) {
+            pending += CNetwork::PingsDue(lastPing, static_cast<uint32_t>(t));
+            const int length = frameLength(t - start);
+            joinerFrame = length > 0 ? t + length : -1;
+        }
+        if (t == hostFrame + 16) {
+            for (; pending > 0; --pending)
+                facade.HandlePing(0);
+            const bool lags = facade.CheckLag(hostFrame, t) != 0;
+            seen.ever = seen.ever || lags;
+            seen.atEnd = lags;
+            hostFrame = t;
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST_F(Facade, TheHostSeesAJoinerLagOnlyWhileItDoesNotAnswer)
+{
+    const int minute = 60000;
+    struct Case {
+        const char* what;
+        std::function<int(int)> frame;  // the joiner's frame at a time: its length, 0 when it stops
+        bool ever;
+        bool atEnd;
+    };
+    const Case cases[] = {
+        // Frames that end past the ping interval: pings come every 111 ms.
+        {"steady frames of 37 ms", [](int) { return 37; }, false, false},
+        {"a busy machine's frames of 400 ms", [](int) { return 400; }, false, false},
+        {"frames from 5 to 250 ms", [](int t) { return 5 + (t * 7919) % 246; }, false, false},
+        // One frame of 3 s (the machine stopped, swapped or loaded): the
+        // host sees the lag, and sees it end once the joiner plays again.
+        {"a stall of 3 s", [](int t) { return t >= 20000 && t < 20020 ? 3000 : 16; }, true, false},
+        {"a stall of 30 s", [](int t) { return t >= 20000 && t < 20020 ? 30000 : 16; }, true, false},
+        // A joiner that stops answering lags for good.
+        {"a joiner that stops", [](int t) { return t < 20000 ? 16 : 0; }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LagSeen seen = RunJoiner(facade, dp, c.frame, minute);
+        EXPECT_EQ(seen.ever, c.ever);
+        EXPECT_EQ(seen.atEnd, c.atEnd);
+    }
+}
+
+TEST_F(Facade, PingsAreDueEveryHundredMillisecondsOfTheClock)
+{
+    uint32_t last = 0;
+    EXPECT_EQ(CNetwork::PingsDue(last, 100), 0);  // not yet 101 ms
+    EXPECT_EQ(CNetwork::PingsDue(last, 5000), 1);  // the first ping: nothing owed before it
+    EXPECT_EQ(last, 5000u);
+    EXPECT_EQ(CNetwork::PingsDue(last, 5100), 0);
+    EXPECT_EQ(CNetwork::PingsDue(last, 5101), 1);
+    EXPECT_EQ(last, 5100u);
+    EXPECT_EQ(CNetwork::PingsDue(last, 5450), 3);
+    EXPECT_EQ(last, 5400u);
+    EXPECT_EQ(CNetwork::PingsDue(last, 1000), 0);  // a clock that went back starts again
+    EXPECT_EQ(last, 0u);
 }
 
 TEST_F(Facade, ThePlayerNameOfACountry)

@@ -60,7 +60,8 @@ Machine::Machine(const std::string& name, const NetworkPorts& ports)
     session_->SetPreference("network", "serverPort", std::to_string(ports.server));
     for (const char* file : {"FrontEndNetPages.cpp", "FrontEndClientNet.cpp", "FrontEndHostNet.cpp", "FrontEndHost.cpp",
                              "FrontFile.cpp", "WinMain.cpp", "FrontEndSession.cpp", "PauseHandler.cpp", "GameBoxes.cpp",
-                             "PlayerSlots.cpp", "MessageLog.cpp", "Discovery.cpp", "IDirectPlayImp4.cpp"})
+                             "PlayerSlots.cpp", "MessageLog.cpp", "Discovery.cpp", "IDirectPlayImp4.cpp",
+                             "LagMessage.cpp"})
         session_->SetPreference("logging", file, "2");
 }
 

@@ -4,12 +4,15 @@
 // the game for all; after some game days every machine saves the same game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <strings.h>
+#include <thread>
 #include <vector>
 
 #include "Machines.h"
@@ -192,8 +195,10 @@ int DaysToRun()
 // next country (every other country the computer's), run DaysToRun() game
 // days at the top speed and save at one date. Each joiner saves once the
 // host has; with VT2_LOOPBACK_DUMP set to a folder, every machine's save is
-// copied there as <name>.gxg.
-void RunAndSave(Machine& host, const std::vector<Machine*>& joiners)
+// copied there as <name>.gxg. A `stalled` joiner is held still on its tenth
+// game day, as a busy machine's would be, until two seconds after the host
+// began to wait for it.
+void RunAndSave(Machine& host, const std::vector<Machine*>& joiners, Machine* stalled = nullptr)
 {
     const std::string days = std::to_string(DaysToRun());
     host.session().AddEnvironment("VT2_NET_SAVE_AFTER_DAYS=" + days);
@@ -232,6 +237,20 @@ void RunAndSave(Machine& host, const std::vector<Machine*>& joiners)
         return r;
     };
     ASSERT_TRUE(host.session().Click(702, 565));
+    if (stalled) {
+        const std::string day = "netgame: day " + std::to_string(std::min(10, DaysToRun())) + " ";
+        ASSERT_TRUE(stalled->WaitForLineWhileProgressing(day, "netgame: day ", kSaveLimits));
+        stalled->session().Pause();
+        const ::testing::AssertionResult waits =
+            host.WaitForLine("the game waits for lagging players: " + stalled->name());
+        // The stall's length, not a wait: two seconds more than the host's
+        // limit of one, a lag the host must see end when the joiner answers.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        stalled->session().Resume();
+        ASSERT_TRUE(waits);
+        // Once the joiner answers again, the lag is over and the game goes on.
+        ASSERT_TRUE(host.WaitForLine("no player lags any more"));
+    }
     ASSERT_TRUE(saved(host));
     ASSERT_TRUE(host.WaitForLine(" written"));
     for (const std::filesystem::path& file : go)
@@ -272,13 +291,14 @@ void ExpectSameSaves(Machine& host, const std::vector<Machine*>& joiners)
 }
 
 // A host and a client start the sample scenario (Spain and Portugal, every
-// other country the computer's), run some game days at the top speed and
-// save at one date: the saved games are the same.
+// other country the computer's), run some game days at the top speed, the
+// client's program stalled for a while on the way, and save at one date:
+// the saved games are the same.
 TEST(Loopback, AHostAndAClientSaveTheSameGameAfterSomeDays)
 {
     const NetworkPorts ports = FreeNetworkPorts();
     Machine host("hanna", ports), joiner("jonas", ports);
-    RunAndSave(host, {&joiner});
+    RunAndSave(host, {&joiner}, &joiner);
     if (HasFatalFailure())
         return;
     ExpectSameSaves(host, {&joiner});
