@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Elements/Logging.h"
 #include "events/EventFeedback.h"
 #include "graphics/Font.h"
 #include "graphics/ImageBase.h"
@@ -12,6 +13,8 @@
 #include "session/Event.h"
 #include "session/EventClasses.h"
 #include "session/EventTypes.h"
+
+HX_FILE_LOGGER(consoleLog);
 
 CConsole* gpConsole = nullptr;
 
@@ -153,8 +156,12 @@ void CConsole::KeyPressed(int code)
         if (inputLength > 0)
             input[--inputLength] = 0;
         return;
-    case kReturn:
+    case kReturn: {
+        // Kept for the log: the command clears or replaces the line.
+        char typed[sizeof input];
+        std::snprintf(typed, sizeof typed, "%s", input);
         ParseInput();
+        consoleLog.info("the console ran the line \"%s\"", typed);
         // A command may have replaced this console (load makes a new game).
         if (gpConsole != this && gpConsole)
             return;
@@ -162,6 +169,7 @@ void CConsole::KeyPressed(int code)
         inputLength = 0;
         recallIndex = 0;
         return;
+    }
     default:
         if (inputLength >= kMaxInput || !Accepted(code))
             return;
@@ -179,6 +187,7 @@ int CConsole::Update(CGXEvent* event)
     if (type == _CGXEVT_TOGGLE_CONSOLE_) {
         visible = visible ? 0 : 1;
         height = kShownHeight;
+        consoleLog.info(visible ? "the console is shown" : "the console is hidden");
         return 0;
     }
     if (!visible) {

@@ -374,8 +374,10 @@ void CFrontEndOrbinet::AddChatString(const char* text, int, bool, unsigned int c
     if (!text)
         return;
     Guard chat(chatLock);
-    if (chatList)
+    if (chatList) {
         chatList->AppendText(text, static_cast<uint16_t>(colour & 0xFFFF));
+        orbinetLog.info("lobby chat line shown: %s", text);
+    }
 }
 
 void CFrontEndOrbinet::SendLine(const std::string& text)

@@ -379,6 +379,8 @@ int CGXGame::Update(CGXEvent* event)
         m_bEnded = 1;
         break;
     case kGameStarted:
+        if (!m_bStarted)
+            gLog.info("the game has started on this machine");
         m_bStarted = 1;
         if (gGameAssembly.Update)
             gGameAssembly.Update(event);

@@ -279,6 +279,11 @@ void CGXPlayer::PostPause()
     // request ends the pause.
     if (!pauseHandler.MayRequestPause())
         return;
+    // Until this machine's game has started its own player hears no game
+    // event: the request would pause the others and not this machine. A
+    // joiner's start box stands before the host's word that all are ready.
+    if (gpGame && !gpGame->m_bStarted)
+        return;
     auto* pause = new CGXPauseEvent(_CGXEVT_PAUSE_, ALLID);
     pause->GetData()->player = SessionHooks::GetLocalPlayerSlot();
     PostGlobalEvent(pause);

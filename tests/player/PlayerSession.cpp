@@ -255,6 +255,7 @@ std::string CurrentTestName()
 struct PageState {
     int page = -1;            // -1: no page opened, or the last one closed
     bool takesInput = false;  // the page has said it takes input
+    bool opened = false;      // a page has opened since the start
 };
 
 PageState FrontEndPage(const std::string& output)
@@ -269,11 +270,11 @@ PageState FrontEndPage(const std::string& output)
             continue;
         const std::string_view rest(end);
         if (rest.starts_with(" opens"))
-            return {static_cast<int>(page), false};
+            return {static_cast<int>(page), false, true};
         if (rest.starts_with(" takes the player's input"))
-            return {static_cast<int>(page), true};
+            return {static_cast<int>(page), true, true};
         if (rest.starts_with(" closes"))
-            return {};
+            return {-1, false, true};
     }
     return {};
 }
@@ -900,17 +901,24 @@ std::string LastLineWith(const std::string& text, const std::string& part)
     const auto start = Clock::now();
     for (;;) {
         const PageState state = FrontEndPage(ProgramOutput());
-        if (state.page < 0 || state.takesInput)
+        // In a game (the last page closed), or on a page that takes input.
+        if (state.takesInput || (state.opened && state.page < 0))
             return ::testing::AssertionSuccess();
         // An ended program takes nothing; the input's own failure or the
         // test's next check says so.
         if (!ProgramRunning())
             return ::testing::AssertionSuccess();
-        if (Expired(start, kStepLimit))
-            return ::testing::AssertionFailure() << "front-end page " << state.page
-                                                 << " opened but did not take input within " << kStepLimit.count()
-                                                 << " s:\n"
-                                                 << ProgramOutput();
+        // Before the first page the program is still starting (its window
+        // shows the intro and the loading): what comes then is lost.
+        const Seconds limit = state.opened ? kStepLimit : kStartLimit;
+        if (Expired(start, limit)) {
+            auto failure = ::testing::AssertionFailure();
+            if (state.opened)
+                failure << "front-end page " << state.page << " opened but did not take input";
+            else
+                failure << "no front-end page took input after the start";
+            return failure << " within " << limit.count() << " s:\n" << ProgramOutput();
+        }
         std::this_thread::sleep_for(kPoll);
     }
 }

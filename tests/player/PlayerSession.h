@@ -20,7 +20,9 @@
 // A front-end page just opened lets the player's first events pass unseen;
 // the program logs when a page opens and when it takes input. Every click,
 // press and key of a session first waits until the page last opened has
-// said it takes input, so that a page shown is never clicked too early.
+// said it takes input, so that a page shown is never clicked too early;
+// before the first page (the intro and the loading, while the window is
+// already shown) they wait for that page.
 //
 // Goldens live in tests/player/goldens/<name>.png. With VT2_REMAKE_GOLDEN
 // set, a golden check writes the screenshot as the new golden once the

@@ -1,6 +1,7 @@
 // The program opens on the main menu. Escape, the exit button's shortcut,
-// ends the program as its close button would; 't' opens the tutorial page,
-// and a click on chapter 4 starts that chapter's game.
+// ends the program as its close button would; a click on Single Player
+// sent as soon as the window shows reaches the menu; 't' opens the tutorial
+// page, and a click on chapter 4 starts that chapter's game.
 #include "PlayerSession.h"
 
 namespace player {
@@ -18,6 +19,18 @@ TEST(FrontEndMainMenu, OpensFirstAndEscapeEndsTheProgramWithStatus0)
     ASSERT_TRUE(session.ExpectGolden("main_menu", kStartLimit));
     ASSERT_TRUE(session.Key("Escape"));
     EXPECT_TRUE(session.WaitForEnd("of the Escape key on the main menu"));
+}
+
+// The window shows before the intro and the loading; a click sent then (a
+// test that clicks as soon as the window is there) waits for the main menu
+// to take it, and its Single Player opens the single-player page.
+TEST(FrontEndMainMenu, AClickAsSoonAsTheWindowShowsReachesTheMenu)
+{
+    PlayerSession session;
+    ASSERT_TRUE(session.Start(kRestX, kRestY));
+    ASSERT_TRUE(session.Click(400, 376));
+    EXPECT_TRUE(session.WaitForPageInput(2));
+    EXPECT_TRUE(session.Quit());
 }
 
 TEST(FrontEndTutorial, ChapterFourClickedStartsItsGame)

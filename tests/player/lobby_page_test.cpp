@@ -147,6 +147,7 @@ TEST(LobbyPage, APlayerMeetsBobInAChannelReadsHisLineAndAnswersIt)
     ASSERT_EQ(bob.Command("hostv Bobs_game 8 0.9 (1)"), "ok");
 
     PlayerSession session;
+    session.SetPreference("logging", "FrontEndOrbinet.cpp", "2");
     ASSERT_TRUE(session.Start(kRestX, kRestY));
     ASSERT_TRUE(session.ExpectGolden("main_menu", kStartLimit));
     ASSERT_TRUE(session.Key("m"));
@@ -180,6 +181,11 @@ TEST(LobbyPage, APlayerMeetsBobInAChannelReadsHisLineAndAnswersIt)
             std::this_thread::sleep_for(50ms);
     }
     ASSERT_TRUE(greeted) << box << "\n" << session.ProgramOutput();
+    // The lobby client keeps only the latest line until the page takes it:
+    // Bob speaks once Anna's own greeting, which comes back from the
+    // channel on its own way, is shown on her page, or his line may take
+    // its place.
+    ASSERT_TRUE(session.WaitForLine("lobby chat line shown: <Anna>: has entered the channel."));
     bob.Command("chat Hello Anna, join my game");
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     ASSERT_TRUE(session.ExpectGolden("lobby_in_channel", kChatLine));

@@ -20,23 +20,31 @@ constexpr int kAlpsY = 520;
 constexpr int kAtlasX = 122;
 constexpr int kAtlasY = 527;
 
+// A console line typed and run. F12 shows and hides the console at once,
+// while typed keys wait in the game's queue for a frame: the console is
+// hidden only after the program says it ran the line, or the rest of the
+// letters would reach the map as its keys (another map mode, a window).
 ::testing::AssertionResult Type(PlayerSession& session, const std::string& word)
 {
     for (char c : word)
         if (auto r = session.Key(std::string(1, c)); !r)
             return r;
-    return session.Key("Return");
+    if (auto r = session.Key("Return"); !r)
+        return r;
+    return session.WaitForLine("the console ran the line \"" + word + "\"");
 }
 
 TEST(MapLook, TheExploredWorldAtEachZoom)
 {
     PlayerSession session;
+    session.SetPreference("logging", "Console.cpp", "2");
     ASSERT_TRUE(session.Start(512, 300));
     ASSERT_TRUE(session.EnterSpainsGamePaused(kRestX, kRestY));
     ASSERT_TRUE(session.Key("F12"));
     ASSERT_TRUE(Type(session, "atlas"));
     ASSERT_TRUE(Type(session, "clearsky"));
     ASSERT_TRUE(session.Key("F12"));
+    ASSERT_TRUE(session.WaitForLine("the console is hidden"));
     ASSERT_TRUE(session.Click(kAlpsX, kAlpsY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     ASSERT_TRUE(session.ExpectGolden("map_alps_zoom0"));

@@ -107,14 +107,21 @@ protected:
         const int fx = FrontX(), fy = FrontY();
         const Rect flare{fx + kChosenShieldFlare.left, fy + kChosenShieldFlare.top, fx + kChosenShieldFlare.right,
                          fy + kChosenShieldFlare.bottom};
-        Picture menu;
-        if (auto r = session.WaitUntilStill(&menu, Seconds(1), kStartLimit); !r)
+        // The main menu's page, not a still display: the intro and the
+        // loading stand still too on a busy machine, and take no click.
+        if (auto r = session.WaitForPageInput(0, kStartLimit); !r)
             return r << " (the main menu)";
         const Rect none{0, 0, 0, 0};
         lastX_ = fx + 512;
         lastY_ = fy + 300;
-        if (auto r = ClickUntil(session, fx + 400, fy + 376, none, "the main menu's Single Player"); !r)
+        // Its answer is the single-player page, not any change: the button
+        // lights up under the pointer before the click has done anything.
+        if (auto r = session.Click(fx + 400, fy + 376); !r)
             return r;
+        lastX_ = fx + 400;
+        lastY_ = fy + 376;
+        if (auto r = session.WaitForPageInput(2); !r)
+            return r << " (the main menu's Single Player)";
         // The sample's row, then Spain's shield.
         if (auto r = ClickUntil(session, fx + 60, fy + 110 + 3 * 14 + 7, none, "the sample's row"); !r)
             return r;

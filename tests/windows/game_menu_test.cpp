@@ -1,7 +1,8 @@
 // The in-game menu in a game of the sample scenario, clicked through the
 // interface root: the clock, the tutorial's greyed buttons, saving and
 // loading through the dialog (the default name, an empty name, a missing
-// file, a failed save), the question to leave, and the menu's closing.
+// file, a failed save), the question to leave, and the menu's closing; and
+// the status bar's pause button before the game has started.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -221,6 +222,32 @@ TEST_F(GameMenuTest, TheClockStopsWhileTheMenuIsOpenInSinglePlayOnly)
         EXPECT_EQ(gpTimer->IsRunning(), 1);
         COptMain::EndOfFrame();
     }
+}
+
+// Before its game has started a machine's own player hears no game event:
+// a pause asked then would stop the other machines and not this one (a
+// joiner's start box stands before the host's word that all are ready).
+TEST_F(GameMenuTest, ThePauseButtonAsksForNoPauseBeforeTheGameHasStarted)
+{
+    ASSERT_NE(gpPlayer, nullptr);
+    auto pausesAsked = [] {
+        int n = 0;
+        while (CGXEvent* e = gEventScheduler.Pop()) {
+            n += e->GetType() == _CGXEVT_PAUSE_;
+            delete e;
+        }
+        return n;
+    };
+    gEventScheduler.Erase();
+    const int32_t started = gpGame->m_bStarted;
+    gpGame->m_bStarted = 0;
+    gpPlayer->HandleButtonPressed(BUTTON_PAUSE);
+    EXPECT_EQ(pausesAsked(), 0);
+    gpGame->m_bStarted = 1;
+    gpPlayer->HandleButtonPressed(BUTTON_PAUSE);
+    EXPECT_EQ(pausesAsked(), 1);
+    gpGame->m_bStarted = started;
+    gEventScheduler.Erase();
 }
 
 TEST_F(GameMenuTest, BackClosesAtOnceAndRestartsTheClockUnlessPaused)

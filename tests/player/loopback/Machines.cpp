@@ -61,7 +61,7 @@ Machine::Machine(const std::string& name, const NetworkPorts& ports)
     for (const char* file : {"FrontEndNetPages.cpp", "FrontEndClientNet.cpp", "FrontEndHostNet.cpp", "FrontEndHost.cpp",
                              "FrontFile.cpp", "WinMain.cpp", "FrontEndSession.cpp", "PauseHandler.cpp", "GameBoxes.cpp",
                              "PlayerSlots.cpp", "MessageLog.cpp", "Discovery.cpp", "IDirectPlayImp4.cpp",
-                             "LagMessage.cpp"})
+                             "LagMessage.cpp", "Game.cpp"})
         session_->SetPreference("logging", file, "2");
 }
 

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <strings.h>
+#include <thread>
 #include <vector>
 
 #include "Machines.h"

@@ -80,6 +80,11 @@ TEST(NetworkGame, PauseChatAJoinerTooLateAndTheHostDies)
         ASSERT_TRUE(m->WaitForLine("the start box opens", kStartLimit));
     for (Machine* m : {&host, &joiner})
         ASSERT_TRUE(CloseStartBox(*m));
+    // A machine takes its player's pause once its game has started: on the
+    // host's word that every machine is ready, which may come after a
+    // joiner's start box.
+    for (Machine* m : {&host, &joiner})
+        ASSERT_TRUE(m->WaitForLine("the game has started on this machine"));
 
     // The joiner pauses and ends its own pause: both machines stop and go on.
     ASSERT_TRUE(PressPause(joiner));
