@@ -458,6 +458,17 @@ void CGXCombatant::CalcMorale()
         m_fCurrentMorale = list->GetMorale();
 }
 
+void CGXCombat::TroopsJoined(CGXUnit& unit)
+{
+    for (CGXCombat* c : {unit.GetBattle(), unit.GetSiegeCombat()}) {
+        if (!c || c->IsEnded())
+            continue;
+        for (CGXCombatant* side : {c->GetAttacker(), c->GetDefender()})
+            if (side && side->GetCurrentMorale() == 0.0f && side->GetUnits() && side->GetUnits()->Contains(&unit))
+                side->CalcMorale();
+    }
+}
+
 bool CGXCombatant::IsPreviousProvince(int province)
 {
     if (CGXUnitList* list = GetUnits())

@@ -278,6 +278,11 @@ public:
     // with their cities and units still exist (a siege's garrison leaves its
     // city as it ends).
     static void CleanupCombat();
+    // Men reached a unit that fights (troops handed over to it). A side
+    // whose units had no men when it formed has no morale, the mean of
+    // none; once men reach it, it takes its units' morale. Every machine
+    // runs it as the hand-over reaches it.
+    static void TroopsJoined(CGXUnit& unit);
 
     // --- state -----------------------------------------------------------------
     CGXCombatant* GetAttacker() const { return m_pAttacker; }

@@ -916,6 +916,10 @@ public:
     // After a change between war and peace: the combat server, blockades,
     // supply and the units' exile.
     void AfterWarPeace();
+    // The part of it every machine runs (blockades, supply, exile); the
+    // combat server's part is the host's, and what it ends and starts
+    // reaches the other machines as events of their own.
+    void AfterWarPeaceOnEveryMachine();
 
     // Relations
     // Moves our relation towards k by delta and gives k's relation towards

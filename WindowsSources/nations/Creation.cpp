@@ -475,6 +475,9 @@ int CGXCountry::handleCountryBroken(CGXGenericEvent*)
     LeaveWarSides(self);
     // 5.
     CGXCountry* rebels = At(kRebels);
+    // The rebels' units in our provinces, which the host takes away once
+    // every machine's part is done (below).
+    std::vector<DynamicID> rebelUnits;
     for (int id : Copy(m_ownedProvinces)) {
         CProvince* p = MapProvince(id);
         if (!p)
@@ -492,20 +495,10 @@ int CGXCountry::handleCountryBroken(CGXGenericEvent*)
                     holder->m_fBadBoy += 2.0f;
             }
         }
-        if (CGXGame::IsHost() && rebels && p->units) {
-            std::vector<CGXUnit*> theirs;
+        if (CGXGame::IsHost() && rebels && p->units)
             for (auto it = p->units->Begin(); !it.IsEnd(); it = it.Next())
                 if (*it && (*it)->GetCountry() == rebels)
-                    theirs.push_back(*it);
-            for (CGXUnit* u : theirs) {
-                if (u->IsInCombat()) {
-                    KillUnitInCombat(u);
-                } else {
-                    p->RemoveUnit(u);
-                    rebels->DemobilizeUnit(u);
-                }
-            }
-        }
+                    rebelUnits.push_back((*it)->GetID());
     }
     // 6.
     for (int id : Copy(m_controlledProvinces))
@@ -520,14 +513,35 @@ int CGXCountry::handleCountryBroken(CGXGenericEvent*)
     // 9.
     for (CGXCountryID k : involved)
         if (CGXCountry* c = At(k))
-            c->AfterWarPeace();
-    CGXCombatServer::DiplomaticRelationChanged(this);
+            c->AfterWarPeaceOnEveryMachine();
     // Trade refusals were lifted and provinces changed hands: every country
     // counts its trade and borders anew at once. The host breaks a country
     // inside the month (a revolt's battle), the other machines after the
     // whole month; counting only at each country's own month would leave
     // them a month apart.
     knowledgerefresh::RefreshAll();
+    // The host's part comes last: the combats it ends or starts and the
+    // rebels it takes away are carried out here at once but reach the other
+    // machines as events after this one, so that anything the steps above
+    // read (a siege that ends lifts a centre of trade's harbour fees in the
+    // count) must be read before them on the host too.
+    if (CGXGame::IsHost()) {
+        for (const DynamicID& id : rebelUnits) {
+            auto* u = dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(id));
+            if (!u || u->IsDeleted() || u->GetCountry() != rebels)
+                continue;
+            if (u->IsInCombat()) {
+                KillUnitInCombat(u);
+            } else if (CProvince* p = u->GetProvince()) {
+                p->RemoveUnit(u);
+                rebels->DemobilizeUnit(u);
+            }
+        }
+        for (CGXCountryID k : involved)
+            if (CGXCountry* c = At(k))
+                CGXCombatServer::DiplomaticRelationChanged(c);
+        CGXCombatServer::DiplomaticRelationChanged(this);
+    }
     return 3;
 }
 

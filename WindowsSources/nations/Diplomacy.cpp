@@ -494,6 +494,11 @@ bool CGXCountry::CanLiberateVassals() const
 void CGXCountry::AfterWarPeace()
 {
     CGXCombatServer::DiplomaticRelationChanged(this);
+    AfterWarPeaceOnEveryMachine();
+}
+
+void CGXCountry::AfterWarPeaceOnEveryMachine()
+{
     CProvince::UpdateAllBlockade(this);
     CProvince::UpdateAllSupply(this);
     m_units.UpdateExiled();

@@ -278,6 +278,11 @@ int CGXCountry::handleActivateLeader(CGXActivateLeaderEvent* e)
         if (!u->GetLeaders().Contains(l))
             u->GetLeaders().Append(l);
         l->unit = u->GetID();
+        // Asking for the unit's highest-ranking leader moves him to the
+        // front, and the host's computer players ask it at times of their
+        // own: every machine puts him there as the leader comes, or the
+        // order of the unit's leaders would be the host's alone.
+        u->GetHighestRanking();
         if (l->IsHistorical() && m_unitsUnderDevelopment.Contains(u)) {
             auto* finish = new CGXUnitFinishedEvent(_CGXEVT_UNIT_FINISH_, u->GetID());
             finish->GetData()->immediate = 1;

@@ -309,6 +309,11 @@ int CGXCountry::TransferTroops(CGXTransferTroopsEvent* e, int troop)
     SetStrength(to, kind, static_cast<float>(Whole(Strength(to, kind)) + d.amount));
     if (s > 0.0f || a > 0.0f)
         to->SetMorale((to->GetMorale() * s + m1 * a) / (s + a));
+    // A new army made empty beside enemies fights at once, before its troops
+    // reach it: its side must take their morale, or it would break at the
+    // first blow with thousands of men.
+    if (a > 0.0f && to->IsInCombat())
+        CGXCombat::TroopsJoined(*to);
     if (naval) {
         CGXNavalUnit* f = from->GetFleet();
         CGXNavalUnit* t = to->GetFleet();

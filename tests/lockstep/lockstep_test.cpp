@@ -18,10 +18,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Replay.h"
+#include "foundation/countrydb.h"
+#include "nations/Country.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "world/City.h"
 #include "world/Province.h"
 
 namespace {
@@ -113,6 +120,49 @@ TEST(LockstepCauses, EveryBlockadeIsRightBeforeTheStart)
         replay::Replay(s);
     }
     EXPECT_GT(blockaded, 0) << "no campaign's war blockades a coast";
+}
+
+// A country broken up makes peace with its enemies, and every country counts
+// its provinces' incomes anew at once. The host also ends, there and then,
+// the combats the peace makes void; the other machines learn of those ends
+// as events after the break's, so the host too must count before them (the
+// 1700 four machines, host day 10,680: a broken country's siege of Dai
+// Viet's centre of trade ended, whose harbour fees count only while it is
+// not besieged; the host counted Dai Viet's incomes 113, the clients 83, and
+// at the next month its war chest differed). In the sample France besieges
+// Spanish Coraburg, the centre of trade; France is broken on the second day.
+TEST(LockstepCauses, ABrokenCountrysCombatsEndAfterEveryMachineCountedItsIncomes)
+{
+    constexpr int kCoraburg = 102;
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 4;
+    // Spain's count of its provinces' yearly incomes at each day's start, by
+    // machine.
+    std::map<replay::Role, std::vector<int>> counts;
+    bool besieged = false, siegeEnded = false;
+    auto underSiege = [] {
+        const CProvince* p = CProvince::GetProvince(kCoraburg);
+        return p->city && p->city->UnderSiege();
+    };
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 1)
+            counts[day.role].clear();
+        CGXCountry* spain = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+        CGXCountry* france = CGXCountry::AtSlot(CCountryDB::TagToID("FRA"));
+        ASSERT_TRUE(spain && france);
+        counts[day.role].push_back(spain->m_nCityIncome);
+        if (day.number == 2)
+            day.Host([&] {
+                besieged = underSiege();
+                ProcessGlobalEvent(new CGXGenericEvent(_CGXEVT_COUNTRY_BROKEN_, france->GetID()));
+                siegeEnded = !underSiege();
+            });
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_TRUE(besieged) << "the sample's siege of Coraburg did not last to the second day";
+    EXPECT_TRUE(siegeEnded) << "the break did not end France's siege of Coraburg";
+    EXPECT_EQ(counts[replay::Role::Host], counts[replay::Role::Client]);
 }
 
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)

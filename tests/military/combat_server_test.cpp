@@ -135,6 +135,39 @@ TEST_F(CombatServer, AnEnemyArmyThereIsFoughtBeforeTheCityIsBesieged)
     EXPECT_EQ(ai.n[AI_NOTIFY_SIEGE_OCCURRED], 0);
 }
 
+// A new army made empty beside the enemy (the computer players' merges and
+// splits make one, then hand it the troops) fights at once with no men, and
+// its side's morale is the mean of none, 0. Once the troops reach it, the
+// side takes their morale and does not break at the first blow (the 1700
+// four-machine run, host day 11,192: a Russian army of 8,158 men at morale
+// 4.2 broke against rebels).
+TEST_F(CombatServer, AnEmptyArmyInABattleTakesTheMoraleOfTheTroopsHandedToIt)
+{
+    CGXLandUnit* enemy = Army(B, kOpen, 3000.0f);
+    CGXLandUnit* made = Army(A, kOpen, 0.0f);
+    made->SetMorale(0.5f);
+    CGXLandUnit* giver = Army(A, kShore, 8000.0f);
+    giver->SetMorale(4.0f);
+    CGXCombatServer::NewUnitArrived(made, kOpen);
+    CGXCombat* battle = made->GetBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(enemy->GetBattle(), battle);
+    CGXCombatant* side = battle->GetSide(made->isAttacker());
+    ASSERT_EQ(side->GetCurrentMorale(), 0.0f);
+
+    CGXTransferTroopsEvent e(_CGXEVT_TRANSFER_INFANTRY_, A->GetID());
+    e.GetData()->from = giver->GetID();
+    e.GetData()->to = made->GetID();
+    e.GetData()->amount = 8000;
+    A->handleTransferInfantry(&e);
+    ASSERT_EQ(made->GetUnitSize(), 8000);
+    EXPECT_FLOAT_EQ(side->GetCurrentMorale(), 4.0f);
+
+    side->HandleCombatResult(0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(side->GetCurrentMorale(), 3.0f);
+    EXPECT_FALSE(side->IsRetreating());
+}
+
 TEST_F(CombatServer, ASiegeTellsTheComputerPlayers)
 {
     CGXLandUnit* a = Army(A, kCity, 5000.0f);

@@ -305,6 +305,36 @@ TEST_F(Leaders, AHistoricalLeaderKilledInsideTwoCombatsLeavesNoPointerBehind)
     siege.HandleCombatEnded();
 }
 
+// A unit's leaders stand best first as soon as one comes, on every machine;
+// the question for the highest-ranking one (the host's computer players ask
+// it at times of their own) moved the best to the front only on the machine
+// that asked (the 1700 four machines, host day 1,441: a Spanish fleet's
+// historical admiral of rank 10 before its generated one on the host, after
+// him on the clients).
+TEST_F(Leaders, AHistoricalLeaderOfBetterRankStandsFirstAsHeComes)
+{
+    CGXCountry* c = Home();
+    auto parser = OpenRecord(
+        "country = { leadertable = { historicalleader = { id = { type = 6 id = 3002 } name = \"Orvel\" "
+        "category = admiral rank = 10 movement = 4 startdate = { year = 1490 month = january day = 0 } "
+        "deathdate = { year = 1530 month = january day = 0 } } } }");
+    ASSERT_EQ(c->ParseFields(*parser), 0);
+    CGXLeader* historical = CGXLeader::GetLeader(CGXID(6, 3002));
+    ASSERT_NE(historical, nullptr);
+    ASSERT_EQ(historical->rank, 10);
+    CGXUnit* u = Army(c, 831, 40);
+    Send(c, NewLeader(c, 8311, GXLEADER_GENERAL));
+    CGXLeader* generated = CGXLeader::GetLeader(CGXID(4712, 8311));
+    ASSERT_NE(generated, nullptr);
+    Send(c, Activate(c, generated->GetID(), u->GetID()));
+    Send(c, Activate(c, historical->GetID(), u->GetID()));
+    ASSERT_EQ(u->GetLeaders().GetSize(), 2);
+    EXPECT_EQ(*u->GetLeaders().Begin(), historical);
+    // Asking changes nothing any more.
+    EXPECT_EQ(u->GetHighestRanking(), historical);
+    EXPECT_EQ(*u->GetLeaders().Begin(), historical);
+}
+
 TEST_F(Leaders, AWaitingLeaderKilledLeavesTheTable)
 {
     CGXCountry* c = Home();
