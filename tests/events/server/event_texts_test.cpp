@@ -78,7 +78,8 @@ struct Scenario {
 std::vector<Scenario> ShippedScenarios()
 {
     std::vector<Scenario> out;
-    static const std::regex kEventLine(R"re(^event = "([^"]+)")re", std::regex::multiline);
+    // A statement of its own: the game's saver writes it after others on a line.
+    static const std::regex kEventLine(R"re((?:^|\s)event = "([^"]+)")re", std::regex::multiline);
     static const std::regex kCity(R"re(city = \{ name = "([^"]+)"[^\n]*? location = (\d+))re");
     for (const char* folder : {"Scenarios", "Scenarios/Save Games", "Tutorial"}) {
         const fs::path dir = fs::path(VT2_DATA_DIR) / folder;
