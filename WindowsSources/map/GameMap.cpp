@@ -277,6 +277,7 @@ void CGameMapView::TickScroll()
     const bool locked = gpPlayer && gpPlayer->scrollLock;
     if (locked || !CVideo::isActive || CGXEndOfYearReport::_isShown) {
         ScrollPush = CPoint();
+        WaitingCount = 0;
         return;
     }
     const int step = 32 << nZoomLevel;
@@ -309,6 +310,12 @@ void CGameMapView::TickScroll()
             ++gpPlayer->scrollCount;
     }
     ScrollPush = CPoint();
+    if (WaitingCount > 0) {
+        ScrollPush = WaitingPushes[0];
+        --WaitingCount;
+        for (int i = 0; i < WaitingCount; ++i)
+            WaitingPushes[i] = WaitingPushes[i + 1];
+    }
 }
 
 int CGameMapView::Scroll(int mx, int my)
@@ -327,18 +334,19 @@ int CGameMapView::HandleInput(CGXInputEvent* event)
     if (!event || event->GetType() != _CGXEVT_KEYUP_ || !event->GetData())
         return 0;
     const int key = event->GetData()->key;
+    CPoint push;
     switch (key) {
         case GXKEY_UP:
-            ScrollPush.y = -kArrowPush;
+            push.y = -kArrowPush;
             break;
         case GXKEY_DOWN:
-            ScrollPush.y = kArrowPush;
+            push.y = kArrowPush;
             break;
         case GXKEY_LEFT:
-            ScrollPush.x = -kArrowPush;
+            push.x = -kArrowPush;
             break;
         case GXKEY_RIGHT:
-            ScrollPush.x = kArrowPush;
+            push.x = kArrowPush;
             break;
         case kKeyRebuildColours:
             if (MapSurface)
@@ -349,6 +357,10 @@ int CGameMapView::HandleInput(CGXInputEvent* event)
         default:
             return 0;
     }
+    if (ScrollPush.x == 0 && ScrollPush.y == 0)
+        ScrollPush = push;
+    else if (WaitingCount < kWaitingPushes)
+        WaitingPushes[WaitingCount++] = push;
     // The push moves the view at the next tick, which counts it for a
     // tutorial.
     return 0;

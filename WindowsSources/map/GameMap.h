@@ -30,6 +30,12 @@ public:
     // past the window's edge. The middle button's drag is CInput's
     // (_isMiddle, _MiddleRel).
     static inline CPoint ScrollPush;
+    // Arrow keys pressed while a push waits for its tick (three keys within
+    // one slow frame): each waits for a tick of its own, so that every press
+    // moves the view once, as it does on a fast machine.
+    static constexpr int kWaitingPushes = 16;
+    static inline CPoint WaitingPushes[kWaitingPushes];
+    static inline int WaitingCount = 0;
 
     // Builds the bases, publishes gpMap and chooses the window.
     CGameMapView();

@@ -50,6 +50,7 @@ protected:
         CGameMapBase::nZoomLevel = 0;
         CGameMapBase::SetFocus(9000, 3000);
         CGameMapView::ScrollPush = CPoint();
+        CGameMapView::WaitingCount = 0;
         CInput::_isMiddle = 0;
         CInput::_MiddleRel = CPoint();
         CInput::_ClippedPos = CPoint(640, 512);
@@ -178,6 +179,31 @@ TEST_F(GameMapTest, ArrowKeyUpScrollsOneBlockAtTheNextTick)
         EXPECT_EQ(CGameMapBase::nWorldX, start.x + (32 << z)) << z;
         tick();  // the push was used up
         EXPECT_EQ(CGameMapBase::nWorldX, start.x + (32 << z)) << z;
+    }
+}
+
+TEST_F(GameMapTest, ArrowKeysPressedWithinOneFrameEachMoveTheViewOnce)
+{
+    // Three presses before the next tick (a slow frame): the view moves
+    // right, down and left, one tick each, and a tutorial counts three moves.
+    auto key = [](int code) {
+        CGXInputEvent e(_CGXEVT_KEYUP_, ALLID);
+        e.GetData()->key = code;
+        map->HandleInput(&e);
+    };
+    auto tick = [] {
+        CGXGenericEvent t(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+        RoutingHooks::GetReceiver(RoutingHooks::Target::Map)(&t);
+    };
+    const CPoint start(CGameMapBase::nWorldX, CGameMapBase::nWorldY);
+    key(GXKEY_RIGHT);
+    key(GXKEY_DOWN);
+    key(GXKEY_LEFT);
+    const CPoint steps[] = {{32, 0}, {32, 32}, {0, 32}, {0, 32}};
+    for (const CPoint& at : steps) {
+        tick();
+        EXPECT_EQ(CGameMapBase::nWorldX, start.x + at.x);
+        EXPECT_EQ(CGameMapBase::nWorldY, start.y + at.y);
     }
 }
 
