@@ -50,9 +50,16 @@ bool IdInUse(const CGXID& id) { return id == NOID || CGXDynamicObject::GetObject
 CDate Later(const CDate& a, const CDate& b) { return b > a ? b : a; }
 
 // Cancels the pending events of one type for this receiver whose first
-// payload word is the province.
+// payload word is the province. Only the host holds such events pending:
+// it schedules the outcomes and sends them when due. What waits in a
+// client's queue is the rest of the host's frame, which the host carried
+// out after this cancel (a computer player that cancels a colony and sends
+// a new colonist to the same province in one frame): cancelling there
+// would lose the new envoy on the client alone.
 void CancelPending(const CGXID& receiver, int type, int province)
 {
+    if (!CGXGame::IsHost())
+        return;
     SetCancelEventsTarget(receiver, type, province);
     gEventScheduler.ForEach(CancelEvents);
 }

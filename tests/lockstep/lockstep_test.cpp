@@ -24,10 +24,12 @@
 
 #include "Replay.h"
 #include "foundation/countrydb.h"
+#include "nations/Construction.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
+#include "session/Game.h"
 #include "world/City.h"
 #include "world/Province.h"
 
@@ -163,6 +165,60 @@ TEST(LockstepCauses, ABrokenCountrysCombatsEndAfterEveryMachineCountedItsIncomes
     EXPECT_TRUE(besieged) << "the sample's siege of Coraburg did not last to the second day";
     EXPECT_TRUE(siegeEnded) << "the break did not end France's siege of Coraburg";
     EXPECT_EQ(counts[replay::Role::Host], counts[replay::Role::Client]);
+}
+
+// A colony cancelled takes its envoy's pending outcome with it, which only
+// the host holds; a computer player may send a new colonist to the same
+// province in the same frame, after the cancel. A client had the whole frame
+// queued when it applied the cancel and lost the new envoy with the old (the
+// 1419 four machines, host day 9,722: the Timurids' new colony in province
+// 752 stood on the host alone). Spain sends a colonist to Coraburg, cancels
+// it the next day and at once sends another.
+TEST(LockstepCauses, AColonistSentAfterACancelInTheSameFrameSetsOutEverywhere)
+{
+    constexpr int kCoraburg = 102;
+    replay::Scenario s = replay::TwoPlayerSample();
+    s.days = 4;
+    CGXID first, second;
+    auto send = [](const CGXID& construction) {
+        CGXCountry* spain = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+        auto* e = new CGXColonisationEvent(_CGXEVT_SEND_COLONIST_, spain->GetID());
+        CGXColonisationEventData& d = *e->GetData();
+        d.province = kCoraburg;
+        d.cost = 0.0f;
+        d.success = 1;
+        d.construction.type = construction.type;
+        d.construction.number = construction.number;
+        d.arrival = CGXGame::GetCurrentDate();
+        d.arrival.AddDays(20);
+        ProcessGlobalEvent(e);
+    };
+    std::map<replay::Role, bool> secondStands;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 2)
+            day.Host([&] {
+                first = CGXDynamicObject::GetUniqueDynamicID();
+                send(first);
+            });
+        if (day.number == 3)
+            day.Host([&] {
+                CGXCountry* spain = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+                auto* cancel = new CGXIdentityEvent(_CGXEVT_CANCEL_CONSTRUCTION_, spain->GetID());
+                cancel->GetData()->object = first;
+                ProcessGlobalEvent(cancel);
+                second = CGXDynamicObject::GetUniqueDynamicID();
+                send(second);
+            });
+        if (day.number == 4) {
+            const CGXConstructionList& list = CProvince::GetProvince(kCoraburg)->constructions;
+            secondStands[day.role] = list.Find(second) != nullptr;
+            EXPECT_EQ(list.Find(first), nullptr) << "the cancelled colony still stands";
+        }
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    EXPECT_TRUE(secondStands[replay::Role::Host]);
+    EXPECT_TRUE(secondStands[replay::Role::Client]) << "the new colonist did not set out on the client";
 }
 
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
