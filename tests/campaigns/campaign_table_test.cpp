@@ -121,6 +121,23 @@ TEST_P(CampaignTable, LoadSaveLoadGivesTheSameText)
     EXPECT_EQ(WithoutOptionFile(first), WithoutOptionFile(second));
 }
 
+// The crowns that crossed the oceans in the campaign's start year.
+std::vector<std::string> ColonialPowers(const Campaign& c)
+{
+    std::vector<std::string> powers = {"POR", "SPA", "ENG", "FRA"};
+    if (c.startYear >= 1700)
+        powers.insert(powers.end(), {"HOL", "DAN"});
+    return powers;
+}
+
+const CGXCountry* CountryTagged(const std::string& tag)
+{
+    for (CGXCountry* k : worldchecks::RealCountries())
+        if (tag == k->GetTag())
+            return k;
+    return nullptr;
+}
+
 // The crowns that crossed the oceans in the campaign's centuries open it
 // with more than 1.2 colonists a year, the rate at which a computer
 // country puts colonising before building up after 1480 (Portugal and
@@ -131,14 +148,8 @@ TEST_P(CampaignTable, TheColonialPowersOpenWithColonistsToSend)
     const Campaign& c = GetParam();
     ASSERT_TRUE(Load(c.file));
     gEventScheduler.ProcessAll();
-    std::vector<std::string> powers = {"POR", "SPA", "ENG", "FRA"};
-    if (c.startYear >= 1700)
-        powers.insert(powers.end(), {"HOL", "DAN"});
-    for (const std::string& tag : powers) {
-        const CGXCountry* country = nullptr;
-        for (CGXCountry* k : worldchecks::RealCountries())
-            if (tag == k->GetTag())
-                country = k;
+    for (const std::string& tag : ColonialPowers(c)) {
+        const CGXCountry* country = CountryTagged(tag);
         ASSERT_NE(country, nullptr) << tag << " is not in the campaign";
         EXPECT_GT(country->GetYearlyColonists(), 1.2f) << tag << ": " << country->GetYearlyColonistsString();
         EXPECT_GE(country->m_nShipyards, 1) << tag << " has no dockyard";
@@ -155,19 +166,13 @@ TEST_P(CampaignTable, TheColonialPowersAreMindedToSettleSeveralLandsAtOnce)
     const Campaign& c = GetParam();
     ASSERT_TRUE(Load(c.file));
     gEventScheduler.ProcessAll();
-    std::vector<std::string> powers = {"POR", "SPA", "ENG", "FRA"};
-    if (c.startYear >= 1700)
-        powers.insert(powers.end(), {"HOL", "DAN"});
     CProvince* american = nullptr;
     for (int id = 1; id < CGameMapProvince::kSaved && !american; ++id)
         if (CProvince* p = CProvince::GetProvince(id); p && p->IsLand() && p->continent == 1)
             american = p;
     ASSERT_NE(american, nullptr);
-    for (const std::string& tag : powers) {
-        const CGXCountry* country = nullptr;
-        for (CGXCountry* k : worldchecks::RealCountries())
-            if (tag == k->GetTag())
-                country = k;
+    for (const std::string& tag : ColonialPowers(c)) {
+        const CGXCountry* country = CountryTagged(tag);
         ASSERT_NE(country, nullptr) << tag << " is not in the campaign";
         ASSERT_NE(country->m_pAIPrefs, nullptr) << tag;
         EXPECT_GE(country->m_pAIPrefs->expansion / 2, 3) << tag << ": expansion " << country->m_pAIPrefs->expansion;
