@@ -464,6 +464,10 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
         {1700, "ARK", "Sanda Wimala I", "Sanda Thuriya II"}, {1700, "KHM", "Chey Chettha IV", "Thommo Reachea III"},
         {1700, "ADE", "al-Mahdi Muhammad", "al-Mutawakkil Qasim"}, {1700, "ZIM", "Nyamaende Mhande", "Nyenyedzi Zenda"},
         {1700, "OMA", "Saif bin Sultan", "Sultan bin Saif II"}, {1700, "DAI", "Le Hi Tong", "Le Du Tong"},
+        {1419, "MYS", "Yaduraya", "Chamaraja I"},          {1492, "MYS", "Chamaraja II", "Chamaraja III"},
+        {1419, "DAI", "Le Loi", "Le Thai Tong"},           {1492, "GRA", "Muhammad XII", "-"},
+        {1700, "ASH", "Osei Tutu", "Opoku Ware I"},        {1700, "LUA", "Setthathirath II", "Kingkitsarat"},
+        {1700, "HUR", "Kondiaronk", "-"},                   {1700, "CRE", "Brims", "Malatchi"},
     };
     std::map<int, Campaign> built;
     for (const Throne& t : kThrones) {
@@ -473,6 +477,11 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
         ASSERT_EQ(k.tag, t.tag);
         EXPECT_NE(k.monarch.historical.find(std::string("name = \"") + t.ruler + "\""), std::string::npos)
             << t.year << " " << t.tag << ": " << k.monarch.historical;
+        // "-": the tables know no ruler after this one; the game makes one.
+        if (std::string(t.next) == "-") {
+            EXPECT_TRUE(k.monarch.waiting.empty()) << t.year << " " << t.tag << ": " << k.monarch.waiting.front();
+            continue;
+        }
         ASSERT_FALSE(k.monarch.waiting.empty()) << t.year << " " << t.tag;
         if (*t.next)
             EXPECT_NE(k.monarch.waiting.front().find(std::string("name = \"") + t.next + "\""), std::string::npos)
@@ -484,6 +493,69 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
             EXPECT_GE(from, last) << t.tag << ": " << r;
             last = from;
         }
+    }
+}
+
+// Every country a player may choose opens with a ruler on the throne and
+// has its own names for armies, fleets (where it has a port) and colonies.
+// The ruler comes from the tables where history records one; the others
+// are made by the campaign, and the list below names them, so that a lost
+// row shows here: Mali (1419, 1700), the Songhai before Sunni Ali, Kongo
+// before Nzinga a Nkuwu, Benin before Ewuare, Great Zimbabwe, Zanzibar,
+// Oman before the Yarubids, the zamorins of Calicut, Cambodia and Arakan
+// in 1419, the Maya, Zapotecs, Purepecha and Chimu of 1419, the Hansa
+// after Castorp, the Jurchens, Aceh and Gowa before their sultanates, the
+// Ghilzai before Mirwais, and the peoples of North America without a
+// recorded chief in those years.
+TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
+{
+    auto tagsOf = [](const char* file) {
+        std::ifstream in(std::string(VT2_DATA_SOURCE) + "/files/DB/" + file, std::ios::binary);
+        EXPECT_TRUE(in.good()) << file;
+        std::set<std::string> tags;
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find(';') != std::string::npos)
+                tags.insert(line.substr(0, line.find(';')));
+        return tags;
+    };
+    const std::set<std::string> armies = tagsOf("armynames.csv"), fleets = tagsOf("navynames.csv"),
+                                colonies = tagsOf("colonynames.csv");
+    const std::map<int, std::set<std::string>> kMade = {
+        {1419, {"MAL", "SON", "KON", "BEN", "ZIM", "ZAN", "OMA", "CAL", "KHM", "ARK", "MAA", "ZAP", "PUR", "CHM",
+                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA"}},
+        {1492, {"HSA", "ZAN", "OMA", "MCH", "CAL", "ATJ", "MKS", "MAA", "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA"}},
+        {1700, {"AFG", "MAL", "ZAN", "CAL", "CHE", "DAK", "SHA", "APA"}},
+    };
+    for (int year : scenariogen::kStartYears) {
+        const Campaign c = Built(year);
+        std::set<std::string> made;
+        for (const std::string& tag : c.selectable) {
+            const Country& k = Of(c, tag);
+            ASSERT_EQ(k.tag, tag) << year;
+            const scenariogen::Monarch& m = k.monarch;
+            if (m.historical.empty()) {
+                made.insert(tag);
+                EXPECT_FALSE(m.name.empty()) << year << " " << tag;
+                EXPECT_LT(m.startYear, year) << year << " " << tag;
+                EXPECT_GT(m.deathYear, year) << year << " " << tag;
+                // The table's next ruler follows the made one, not beside it.
+                if (!m.waiting.empty())
+                    EXPECT_LE(m.deathYear, scenariogen::YearAfter(m.waiting.front(), "startdate")) << year << " " << tag;
+            } else {
+                EXPECT_LE(scenariogen::YearAfter(m.historical, "startdate"), year) << year << " " << tag;
+                EXPECT_GT(scenariogen::YearAfter(m.historical, "deathdate"), year) << year << " " << tag;
+            }
+            EXPECT_TRUE(armies.count(tag)) << year << " " << tag << " has no army names";
+            EXPECT_TRUE(!k.coastal || fleets.count(tag)) << year << " " << tag << " has no fleet names";
+            EXPECT_TRUE(colonies.count(tag)) << year << " " << tag << " has no colony names";
+        }
+        std::string line = std::to_string(year) + ": " + std::to_string(c.selectable.size()) + " offered, " +
+                           std::to_string(c.selectable.size() - made.size()) + " with a ruler of the tables, made:";
+        for (const std::string& t : made)
+            line += " " + t;
+        std::printf("%s\n", line.c_str());
+        EXPECT_EQ(made, kMade.at(year)) << year;
     }
 }
 
