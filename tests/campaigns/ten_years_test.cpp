@@ -874,8 +874,8 @@ TEST_F(FirstMonth, TheGreatPowersIncomeCoversTheirCosts)
     };
     const Powers kPowers[] = {
         {"1419", {"FRA", "ENG", "SPA", "TUR", "POL", "RUS", "CHI", "TIM", "MAM"}},
-        {"1492", {"FRA", "ENG", "SPA", "TUR", "POL", "MOS", "CHI", "MAM", "INC"}},
-        {"1700", {"FRA", "ENG", "SPA", "TUR", "POL", "RUS", "CHI", "MOG", "HOL"}},
+        {"1492", {"FRA", "ENG", "SPA", "TUR", "POL", "MOS", "CHI", "MAM", "INC", "AZT", "HAB"}},
+        {"1700", {"FRA", "ENG", "SPA", "TUR", "POL", "RUS", "CHI", "MOG", "HOL", "POR", "PER", "HAB", "SWE"}},
     };
     for (const Powers& powers : kPowers) {
         const Campaign& campaign = Named(powers.campaign);
