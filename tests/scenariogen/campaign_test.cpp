@@ -502,7 +502,7 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
 // are made by the campaign, and the list below names them, so that a lost
 // row shows here: Mali (1419, 1700), the Songhai before Sunni Ali, Kongo
 // before Nzinga a Nkuwu, Benin before Ewuare, Great Zimbabwe, Zanzibar,
-// Oman before the Yarubids, the zamorins of Calicut, Cambodia and Arakan
+// Oman before the Yaruba imams, the zamorins of Calicut, Cambodia and Arakan
 // in 1419, the Maya, Zapotecs, Purepecha and Chimu of 1419, the Hansa
 // after Castorp, the Jurchens, Aceh and Gowa before their sultanates, the
 // Ghilzai before Mirwais, and the peoples of North America without a
@@ -524,7 +524,8 @@ TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
     const std::map<int, std::set<std::string>> kMade = {
         {1419, {"MAL", "SON", "KON", "BEN", "ZIM", "ZAN", "OMA", "CAL", "KHM", "ARK", "MAA", "ZAP", "PUR", "CHM",
                 "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA"}},
-        {1492, {"HSA", "ZAN", "OMA", "MCH", "CAL", "ATJ", "MKS", "MAA", "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA"}},
+        {1492, {"HSA", "ZAN", "OMA", "MCH", "CAL", "ATJ", "MKS", "MAA", "HUR", "CHE", "CRE", "DAK", "SHA", "DEL",
+                "APA"}},
         {1700, {"AFG", "MAL", "ZAN", "CAL", "CHE", "DAK", "SHA", "APA"}},
     };
     for (int year : scenariogen::kStartYears) {
@@ -541,7 +542,8 @@ TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
                 EXPECT_GT(m.deathYear, year) << year << " " << tag;
                 // The table's next ruler follows the made one, not beside it.
                 if (!m.waiting.empty())
-                    EXPECT_LE(m.deathYear, scenariogen::YearAfter(m.waiting.front(), "startdate")) << year << " " << tag;
+                    EXPECT_LE(m.deathYear, scenariogen::YearAfter(m.waiting.front(), "startdate"))
+                        << year << " " << tag;
             } else {
                 EXPECT_LE(scenariogen::YearAfter(m.historical, "startdate"), year) << year << " " << tag;
                 EXPECT_GT(scenariogen::YearAfter(m.historical, "deathdate"), year) << year << " " << tag;
