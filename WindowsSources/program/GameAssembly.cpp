@@ -58,9 +58,12 @@ int ObjectListReceiver(CGXEvent* event)
         CGXCountry::RunBankruptcyHostSteps();
     if (event->GetType() != _CGXEVT_TIMER_MONTH_)
         return gpGameQ->Update(event);
-    // Every country has its month before any host-only step runs.
+    // Every country has its month before any host-only step of the month
+    // runs (the natives' growth, then each country's held step).
     CGXCountry::HoldMonthHostSteps();
     const int result = gpGameQ->Update(event);
+    if (gGlobal.m_pNativeServer)
+        gGlobal.m_pNativeServer->RegenerateAll();
     CGXCountry::RunHeldMonthHostSteps();
     return result;
 }

@@ -82,10 +82,6 @@ int CGXNativeServer::Update(CGXEvent* event)
     if (!event || !CGXGame::IsHost())
         return 0;
     switch (event->GetType()) {
-    case _CGXEVT_TIMER_MONTH_:
-        for (int p = 1; p <= 2019; ++p)
-            Regenerate(p);
-        break;
     case _CGXEVT_REQUEST_CONQUISTADOR_TEST_:
         ConquistadorTest(static_cast<CGXProvEvent*>(event)->GetData()->province);
         break;
@@ -116,6 +112,14 @@ int CGXNativeServer::Update(CGXEvent* event)
         break;
     }
     return 0;
+}
+
+void CGXNativeServer::RegenerateAll()
+{
+    if (!CGXGame::IsHost())
+        return;
+    for (int p = 1; p <= 2019; ++p)
+        Regenerate(p);
 }
 
 void CGXNativeServer::Regenerate(int id)

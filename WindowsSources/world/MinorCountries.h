@@ -24,6 +24,12 @@ public:
     bool CheckIfNativesAttack(int province);
     void NativeAttack(int province);
     void Regenerate(int province);
+    // Host only: the month's growth of every province's natives below their
+    // limit. It runs once every country has had its month, never when the
+    // month reaches the servers: a city takes in its province's natives in
+    // its country's month, and a client learns the host's new counts after
+    // its own month, so the host too must take in the counts of before.
+    void RegenerateAll();
     void ConquistadorTest(int province);
     void Pacify(CGXUnit* unit);
 };

@@ -221,6 +221,52 @@ TEST(LockstepCauses, AColonistSentAfterACancelInTheSameFrameSetsOutEverywhere)
     EXPECT_TRUE(secondStands[replay::Role::Client]) << "the new colonist did not set out on the client";
 }
 
+// At a month's start a city of more than 900 takes in its province's natives;
+// the same month the host's native server lets the natives below their
+// limit grow, and every machine learns the new count from the host. Had the
+// host grown them before the countries' month, it would take in more than
+// the clients, which have the old count then (the 1419 two machines, host
+// day 15,841: Mali's Masora took in 38 on the host, 36 on the client). In
+// the sample England's Baruwick (138, 1,000 people) gets 5 natives of 20,
+// and so does Spain's Zaniaford (103, 800 people, too small to take them
+// in), whose natives grow.
+TEST(LockstepCauses, ACityTakesInTheSameNativesOnEveryMachine)
+{
+    constexpr int kBaruwick = 138, kZaniaford = 103;
+    constexpr int kNatives = 5;
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
+    s.days = 33;  // past the first of February
+    s.prepare = [](replay::Role) {
+        for (const int id : {kBaruwick, kZaniaford}) {
+            CProvince* p = CProvince::GetProvince(id);
+            p->maxNatives = 20;
+            p->natives = kNatives;
+        }
+    };
+    std::map<replay::Role, float> before, after;
+    std::map<replay::Role, int> nativesAfter, grown;
+    s.orders = [&](const replay::Day& day) {
+        const CProvince* p = CProvince::GetProvince(kBaruwick);
+        ASSERT_TRUE(p->city);
+        if (day.number == 1)
+            before[day.role] = p->city->GetPopulation();
+        if (day.number == s.days) {
+            after[day.role] = p->city->GetPopulation();
+            nativesAfter[day.role] = p->natives;
+            grown[day.role] = CProvince::GetProvince(kZaniaford)->natives;
+        }
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    for (const replay::Role role : {replay::Role::Host, replay::Role::Client}) {
+        SCOPED_TRACE(role == replay::Role::Host ? "host" : "client");
+        EXPECT_EQ(nativesAfter[role], 0) << "Baruwick did not take in its natives";
+        EXPECT_GE(after[role] - before[role], 100.0f * kNatives);
+        EXPECT_GT(grown[role], kNatives) << "Zaniaford's natives did not grow";
+    }
+    EXPECT_EQ(after[replay::Role::Host], after[replay::Role::Client]);
+}
+
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
 {
     // Poland, not Austria: in the campaign's lands of 1419 Austria holds one
