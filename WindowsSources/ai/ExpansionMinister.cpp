@@ -352,8 +352,15 @@ int CAIExpansionMinister::GetBestTP()
 int CAIExpansionMinister::GetBestColony()
 {
     CGXCountry& c = GetCountry();
+    // A colony of ours that an enemy holds takes no colonist: its plan would
+    // give up at its first tick (the target is not ours to control), and the
+    // choice that follows would take the same colony again, so that no
+    // colonist went anywhere else for as long as the enemy stayed.
     return BestOf(
-        m_colonies, [&](CProvince& p) { return c.IsPossibleColonistDestination(p.id) != 0; },
+        m_colonies,
+        [&](CProvince& p) {
+            return !(p.owner == &c && p.controller != &c) && c.IsPossibleColonistDestination(p.id) != 0;
+        },
         [&](CProvince& p) {
             int v = static_cast<int>(static_cast<float>(GetProvinceScore(p)) - c.GetColonialCost(p.id));
             if (p.city && p.city->isColony())

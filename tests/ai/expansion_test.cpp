@@ -301,6 +301,33 @@ TEST_F(Expansion, ALandExplorationRefusedForItsTargetLetsTheNextChooseAnother)
     EXPECT_TRUE(minister->GetLandExplorationTargets().Contains(Far));
 }
 
+// A colonist plan gives up at its first tick when an enemy holds its target,
+// and the choice after it would take the same colony again: a colony of ours
+// held by an enemy is no colonist's target until we hold it again.
+TEST_F(Expansion, AColonyOfOursHeldByAnEnemyGetsNoColonistTillWeHoldItAgain)
+{
+    constexpr int Held = 320, Free = 321;
+    Land(Held);
+    Land(Free);
+    Province(Held, country, other, false);
+    Province(Free, country, country, false);
+    country->colonistOk = {Held, Free};
+    minister->GetColonyTargets().Append(Held);
+    minister->GetColonyTargets().Append(Free);
+    EXPECT_EQ(minister->GetBestColony(), Free);
+
+    // A plan for it once chosen gives up at its first tick.
+    minister->SendColonist(Held);
+    auto plans = PlansOf(*minister, AI_PLAN_SEND_COLONIST);
+    ASSERT_EQ(plans.size(), 1u);
+    plans[0]->NotifyTick(0);
+    EXPECT_TRUE(plans[0]->IsCanceled());
+
+    // Ours again, it is the first of equal values once more.
+    CProvince::GetProvince(Held)->controller = country;
+    EXPECT_EQ(minister->GetBestColony(), Held);
+}
+
 TEST_F(Expansion, AnEndedColonistPlanStartsTheNextColonisationAtOnce)
 {
     constexpr int G = 320;
