@@ -352,8 +352,15 @@ int CAIExpansionMinister::GetBestTP()
 int CAIExpansionMinister::GetBestColony()
 {
     CGXCountry& c = GetCountry();
+    // A colony of ours that an enemy holds takes no colonist: its plan would
+    // give up at its first tick (the target is not ours to control), and the
+    // choice that follows would take the same colony again, so that no
+    // colonist went anywhere else for as long as the enemy stayed.
     return BestOf(
-        m_colonies, [&](CProvince& p) { return c.IsPossibleColonistDestination(p.id) != 0; },
+        m_colonies,
+        [&](CProvince& p) {
+            return !(p.owner == &c && p.controller != &c) && c.IsPossibleColonistDestination(p.id) != 0;
+        },
         [&](CProvince& p) {
             int v = static_cast<int>(static_cast<float>(GetProvinceScore(p)) - c.GetColonialCost(p.id));
             if (p.city && p.city->isColony())
@@ -634,6 +641,15 @@ void CAIExpansionMinister::NotifyAgentFinished(CAIAgent& agent)
 void CAIExpansionMinister::NotifyAgentCanceled(CAIAgent& agent)
 {
     const int type = PlanTypeOf(agent);
+    // A land exploration gives up on its tick once it has refused an army
+    // (no way to its target by land nor by a transport of ours). Kept in
+    // the list, the target stays the best one and every later exploration
+    // chooses it again: a conquistador who cannot reach it is refused over
+    // and over and explores nothing for the rest of his life. The target
+    // leaves the list; it comes back once a neighbour of it is discovered,
+    // and a loaded game builds the list afresh.
+    if (type == AI_PLAN_EXPLORE_PROVINCE && !agent.GetPlan()->GetRootPlan().GetRejectionList().IsEmpty())
+        m_landExplore.Remove(agent.GetPlan()->GetExplorePlan()->GetTargetProvince());
     CAIAgent::NotifyAgentCanceled(agent);
     if (IsActive() && (type == AI_PLAN_SEND_COLONIST || type == AI_PLAN_SEND_TRADER))
         StartNewColonisation();

@@ -250,6 +250,84 @@ TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
     EXPECT_NE(plans.back()->GetExplorePlan()->GetTargetProvince(), refusedTarget);
 }
 
+// A land exploration that refused its army (no way there by land or by
+// our transports) cancels on its tick; its target leaves the list, so the
+// next exploration goes for another province instead of being refused for
+// the same one for ever. A discovered neighbour brings the target back.
+TEST_F(Expansion, ALandExplorationRefusedForItsTargetLetsTheNextChooseAnother)
+{
+    country->m_nExplorers = 1;
+    prefs->expansion = 4;
+    constexpr int Far = 400, Near = 401, Beside = 402;
+    Land(Far);
+    Land(Near);
+    Land(Beside);
+    Link(Far, Beside);
+    minister->GetLandExplorationTargets().Append(Far);
+    minister->GetLandExplorationTargets().Append(Near);
+    minister->NotifyTick(0);
+    auto plans = PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE);
+    ASSERT_FALSE(plans.empty());
+    CAIPlan* refusing = plans[0];
+    ASSERT_EQ(refusing->GetExplorePlan()->GetTargetProvince(), Far);  // the first of equal values
+    for (CAIPlan* p : plans)
+        if (p != refusing)
+            p->Cancel();
+
+    CGXLandUnit* army = MakeArmy(country, Beside, 96101, 1000.0f);
+    GiveLeader(army, GXLEADER_CONQUISTADOR, 3);
+    refusing->RejectUnit(*army);
+    static_cast<CAIExploreProvincePlan*>(refusing)->NotifyTick(0);
+    ASSERT_TRUE(refusing->IsCanceled());
+    EXPECT_FALSE(minister->GetLandExplorationTargets().Contains(Far));
+    EXPECT_TRUE(minister->GetLandExplorationTargets().Contains(Near));
+
+    minister->NotifyTick(0);
+    plans = PlansOf(*minister, AI_PLAN_EXPLORE_PROVINCE);
+    ASSERT_FALSE(plans.empty());
+    for (CAIPlan* p : plans)
+        if (p->IsActive())
+            EXPECT_EQ(p->GetExplorePlan()->GetTargetProvince(), Near);
+
+    // An exploration that ends for another reason keeps its target.
+    for (CAIPlan* p : plans)
+        if (p->IsActive())
+            p->Cancel();
+    EXPECT_TRUE(minister->GetLandExplorationTargets().Contains(Near));
+
+    // Found again from a neighbour, the refused province is a target again.
+    Discover(Beside);
+    minister->NotifyProvinceDiscovered(*country, *CProvince::GetProvince(Beside));
+    EXPECT_TRUE(minister->GetLandExplorationTargets().Contains(Far));
+}
+
+// A colonist plan gives up at its first tick when an enemy holds its target,
+// and the choice after it would take the same colony again: a colony of ours
+// held by an enemy is no colonist's target until we hold it again.
+TEST_F(Expansion, AColonyOfOursHeldByAnEnemyGetsNoColonistTillWeHoldItAgain)
+{
+    constexpr int Held = 320, Free = 321;
+    Land(Held);
+    Land(Free);
+    Province(Held, country, other, false);
+    Province(Free, country, country, false);
+    country->colonistOk = {Held, Free};
+    minister->GetColonyTargets().Append(Held);
+    minister->GetColonyTargets().Append(Free);
+    EXPECT_EQ(minister->GetBestColony(), Free);
+
+    // A plan for it once chosen gives up at its first tick.
+    minister->SendColonist(Held);
+    auto plans = PlansOf(*minister, AI_PLAN_SEND_COLONIST);
+    ASSERT_EQ(plans.size(), 1u);
+    plans[0]->NotifyTick(0);
+    EXPECT_TRUE(plans[0]->IsCanceled());
+
+    // Ours again, it is the first of equal values once more.
+    CProvince::GetProvince(Held)->controller = country;
+    EXPECT_EQ(minister->GetBestColony(), Held);
+}
+
 TEST_F(Expansion, AnEndedColonistPlanStartsTheNextColonisationAtOnce)
 {
     constexpr int G = 320;

@@ -563,6 +563,45 @@ TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
 
 // The great powers' commanders of history serve in the campaigns of their
 // years: those still serving or to come, never those already gone.
+// The computer explores only with explorers (fleets) and conquistadors
+// (armies), so a colonial power without one in a decade of its voyages
+// discovers nothing then: each decade of these has one serving in it.
+TEST(Campaigns, TheColonialPowersHaveAnExplorerInEveryDecadeOfTheirVoyages)
+{
+    struct Voyages {
+        const char* tag;
+        int firstDecade, lastDecade;
+    };
+    static const Voyages kVoyages[] = {
+        {"POR", 1430, 1520}, {"SPA", 1490, 1600}, {"ENG", 1570, 1620}, {"HOL", 1590, 1610},
+    };
+    const Tables& t = RealTables();
+    for (const Voyages& v : kVoyages) {
+        ASSERT_TRUE(t.campaignLeaders.count(v.tag)) << v.tag;
+        const std::string& text = t.campaignLeaders.at(v.tag);
+        // Each record's category and years, in the order the table writes them.
+        std::vector<std::pair<int, int>> served;
+        for (size_t at = text.find("historicalleader"); at != std::string::npos;
+             at = text.find("historicalleader", at + 1)) {
+            const size_t end = text.find("\n}\n", at);
+            const std::string r = text.substr(at, end - at);
+            if (r.find("category = explorer") == std::string::npos &&
+                r.find("category = conquistador") == std::string::npos)
+                continue;
+            const size_t from = r.find("startdate = { year = "), to = r.find("deathdate = { year = ");
+            ASSERT_NE(from, std::string::npos);
+            ASSERT_NE(to, std::string::npos);
+            served.emplace_back(std::stoi(r.substr(from + 21)), std::stoi(r.substr(to + 21)));
+        }
+        for (int d = v.firstDecade; d <= v.lastDecade; d += 10) {
+            bool any = false;
+            for (const auto& [from, to] : served)
+                any = any || (from <= d + 9 && to > d);
+            EXPECT_TRUE(any) << v.tag << " has no explorer nor conquistador in the " << d << "s";
+        }
+    }
+}
+
 TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
 {
     struct Served {

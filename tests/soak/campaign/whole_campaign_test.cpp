@@ -260,6 +260,37 @@ std::string ColonialCensus()
     return out;
 }
 
+// Where the unowned land lies: by continent, the land nobody owns, how much
+// of it any colonial nation of the Old World knows, and how much of that one
+// of them may send a colonist to.
+std::string UnownedCensus()
+{
+    int unowned[CGXAreaDB::kContinents] = {}, known[CGXAreaDB::kContinents] = {},
+        usable[CGXAreaDB::kContinents] = {};
+    std::vector<CGXCountry*> colonial;
+    for (CGXCountry* c : worldchecks::RealCountries())
+        if (OldWorld(*c) && c->IsColonialNation())
+            colonial.push_back(c);
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+        const CProvince* p = CProvince::GetProvince(id);
+        if (!p || !p->IsLand() || p->owner || p->continent < 0 || p->continent >= CGXAreaDB::kContinents)
+            continue;
+        ++unowned[p->continent];
+        bool k = false, u = false;
+        for (CGXCountry* c : colonial) {
+            k = k || p->discoveredBy[c->GetCountryID()];
+            u = u || c->IsPossibleColonistDestination(id) == 1;
+        }
+        known[p->continent] += k ? 1 : 0;
+        usable[p->continent] += u ? 1 : 0;
+    }
+    std::string out = "  unowned land (unowned/known to a colonial nation/open to its colonists):";
+    for (int c = 1; c < CGXAreaDB::kContinents; ++c)
+        out += std::string(" ") + CGXAreaDB::szContinent[c] + " " + std::to_string(unowned[c]) + "/" +
+               std::to_string(known[c]) + "/" + std::to_string(usable[c]);
+    return out;
+}
+
 std::set<std::string> Tags()
 {
     std::set<std::string> out;
@@ -341,6 +372,8 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
             std::printf("%s\n", AgentCensus().c_str());
         if (year % 100 == 19 || (year >= 1480 && year <= 1650))
             std::printf("%s\n", ColonialCensus().c_str());
+        if (year % 50 == 19 || year == 1820)
+            std::printf("%s\n", UnownedCensus().c_str());
         if (year <= 1600)
             inAmericasBy1600.insert(w.inAmericas.begin(), w.inAmericas.end());
         worstUnowned = 100.0 - 100.0 * w.landOwned / std::max(1, w.land);
