@@ -74,7 +74,7 @@ struct ProgressLimits {
 // day (how many days pass before a pause depends on how busy the machine
 // is): anywhere between the missionaries' count and the flags, in the large
 // letters or the small ones.
-inline constexpr Rect kStatusBarDate{440, 4, 600, 26};
+inline constexpr Rect kStatusBarDate{439, 4, 600, 26};
 
 // On the single-player page, the flare behind the chosen shield moves by
 // itself (92 x 96 from 34 pixels above and left of the first shield).
