@@ -295,6 +295,28 @@ public:
     static int StatusBarOffset(int screenWidth) { return (screenWidth - 800) / 2; }
     // The stability as the status bar prints it ("+3", "+0", "0").
     static std::string StabilityText(float stability);
+    // What the status bar prints: the six counts, the date and the stability.
+    struct StatusBarValues {
+        float merchants = 0, colonists = 0, diplomats = 0, missionaries = 0, manpower = 0, treasury = 0;
+        float stability = 0;
+        std::string date;
+    };
+    // One text of the status bar: its left edge and top, in the small
+    // letters or the large ones.
+    struct StatusBarText {
+        std::string text;
+        int x = 0, y = 0;
+        bool small = false;
+        bool date = false;
+    };
+    // The status bar's texts for these values on a bar that starts at x0, in
+    // the large letters `big` and, for a date too long for its room, the
+    // small ones `small`. The date is centred on x0 + 512 where it stands
+    // clear of the missionaries' count on its left and the flags at x0 + 604
+    // on its right; else it is centred between the two, in the small letters
+    // when the large ones do not fit there.
+    static std::vector<StatusBarText> StatusBarTexts(int x0, const StatusBarValues& values, const CFont& big,
+                                                     const CFont& small);
     CShowDots* GetShowDots() const;
 
     // --- keyboard, chat, messages ---------------------------------------------

@@ -248,28 +248,66 @@ void CGXPlayer::DrawStatusBar()
         }
 
     CFont* big = Font("GFX/fonts/garamond20bold.bmp");
-    auto number = [&](float value, int x) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-        big->PrintDrop(text, x0 + x, 6, back, kWhite);
-    };
-    number(m_fMerchants, 262);
-    number(m_fColonists, 316);
-    number(m_fDiplomats, 372);
-    number(m_fMissionaries, 432);
-    number(m_fManpower, 684);
-    number(m_fTreasury, 736);
-
+    CFont* small = Font("GFX/fonts/garamond14bold.bmp");
+    StatusBarValues values;
+    values.merchants = m_fMerchants;
+    values.colonists = m_fColonists;
+    values.diplomats = m_fDiplomats;
+    values.missionaries = m_fMissionaries;
+    values.manpower = m_fManpower;
+    values.treasury = m_fTreasury;
+    values.stability = static_cast<float>(GetStability());
     char date[64];
     ConvertToLocaleTime(date, sizeof date, CGXGame::GetCurrentDate());
+    values.date = date;
     const unsigned short grey = CVideo::TrueToHigh(128, 128, 128);
-    big->PrintDropCenter(date, x0 + 512, 6, back, ClockStopped(*this) ? grey : kWhite);
-
-    big->PrintDrop(StabilityText(static_cast<float>(GetStability())).c_str(), x0 + 624, 6, back, kWhite);
+    for (const StatusBarText& t : StatusBarTexts(x0, values, *big, *small))
+        (t.small ? small : big)
+            ->PrintDrop(t.text.c_str(), t.x, t.y, back, t.date && ClockStopped(*this) ? grey : kWhite);
 
     if (AmIAtWar())
         DrawInto(warFlag, x0 + 604, 8);
     DrawInto(smallFlag, x0 + 604, 8);
+}
+
+std::vector<CGXPlayer::StatusBarText> CGXPlayer::StatusBarTexts(int x0, const StatusBarValues& values,
+                                                                 const CFont& big, const CFont& small)
+{
+    std::vector<StatusBarText> texts;
+    auto number = [&](float value, int x) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+        texts.push_back({text, x0 + x, 6});
+        return x0 + x + big.Length(text);
+    };
+    number(values.merchants, 262);
+    number(values.colonists, 316);
+    number(values.diplomats, 372);
+    const int missionariesEnd = number(values.missionaries, 432);
+    number(values.manpower, 684);
+    number(values.treasury, 736);
+
+    // A long month's name centred on x0 + 512 ran into the missionaries'
+    // count on its left ("0January 1, 1492") or the flag and the stability
+    // on its right. The drop shadow takes one pixel more.
+    constexpr int kGap = 6;
+    const int left = missionariesEnd + 1 + kGap, right = x0 + 604 - kGap;
+    const int large = big.Length(values.date.c_str());
+    StatusBarText date{values.date, 0, 6, false, true};
+    int centre = x0 + 512;
+    if (centre - large / 2 < left || centre - large / 2 + large + 1 > right) {
+        centre = (left + right) / 2;
+        if (large + 1 > right - left) {
+            // The small letters stand on the large ones' middle line.
+            date.small = true;
+            date.y = 10;
+        }
+    }
+    date.x = centre - (date.small ? small : big).Length(values.date.c_str()) / 2;
+    texts.push_back(date);
+
+    texts.push_back({StabilityText(values.stability), x0 + 624, 6});
+    return texts;
 }
 
 CGXPlayer::HelpBox CGXPlayer::HelpBoxGeometry(int instantWidth, int delayedWidth, int listHeight, CPoint mouse,

@@ -560,8 +560,7 @@ bool PlayerSession::PausedShown(const Picture& p)
 
 ::testing::AssertionResult PlayerSession::PlayDaysAndPause(int days)
 {
-    // The status bar's date, which changes once a game day.
-    constexpr Rect kDate{440, 4, 590, 26};
+    constexpr Rect kDate = kStatusBarDate;
     auto date = [&](const Picture& p) {
         Picture d;
         d.width = kDate.right - kDate.left;
@@ -1184,7 +1183,6 @@ bool PlayerSession::MatchesGolden(const std::string& name, const Picture& shot)
     return ReadPng(fs::path(VT2_TEST_SOURCE_DIR) / "goldens" / (name + ".png"), &want, &why) &&
            WithinTolerance(shot, want);
 }
-
 
 ::testing::AssertionResult PlayerSession::ExpectGolden(const std::string& name, Seconds limit)
 {

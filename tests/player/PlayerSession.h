@@ -70,6 +70,12 @@ struct ProgressLimits {
                                                 const std::function<Seconds()>& now,
                                                 const std::function<void()>& pause);
 
+// The status bar's date on the 800-wide screen, which changes once a game
+// day (how many days pass before a pause depends on how busy the machine
+// is): anywhere between the missionaries' count and the flags, in the large
+// letters or the small ones.
+inline constexpr Rect kStatusBarDate{439, 4, 600, 26};
+
 // On the single-player page, the flare behind the chosen shield moves by
 // itself (92 x 96 from 34 pixels above and left of the first shield).
 inline constexpr Rect kChosenShieldFlare{246 - 34, 0, 246 - 34 + 92, 27 - 34 + 96};

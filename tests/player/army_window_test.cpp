@@ -24,9 +24,6 @@ constexpr int kReorganiseX = 96 + 16;
 constexpr int kReorganiseY = 422 + 16;
 constexpr int kInfantryDownX = 36 + 10;
 constexpr int kInfantryDownY = 282 + 9;
-// The status bar's date: how many days pass before the pause depends on
-// how busy the machine is.
-constexpr Rect kDate{440, 4, 590, 26};
 
 TEST(ArmyWindow, ClickAnArmyReorganiseItAndMoveInfantryIntoItsPartner)
 {
@@ -38,12 +35,12 @@ TEST(ArmyWindow, ClickAnArmyReorganiseItAndMoveInfantryIntoItsPartner)
 
     ASSERT_TRUE(session.Click(kTercioX, kTercioY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("army_window_tercio", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("army_window_tercio", {kStatusBarDate}))
         << "the Tercio's window: its leader, 3000 infantry and the order row";
 
     ASSERT_TRUE(session.Click(kReorganiseX, kReorganiseY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("army_window_reorganise", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("army_window_reorganise", {kStatusBarDate}))
         << "the Tercio above an empty partner army, the arrows between them";
 
     Picture before = session.Screenshot();
@@ -54,7 +51,7 @@ TEST(ArmyWindow, ClickAnArmyReorganiseItAndMoveInfantryIntoItsPartner)
         ASSERT_TRUE(session.WaitForChange(before, &after)) << "the numbers after down arrow click " << step + 1;
         before = after;
     }
-    EXPECT_TRUE(session.ExpectGolden("army_window_reorganised", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("army_window_reorganised", {kStatusBarDate}))
         << "two steps of infantry moved from the Tercio into its partner";
     EXPECT_TRUE(session.Quit());
 }

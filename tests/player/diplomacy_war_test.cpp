@@ -28,7 +28,6 @@ constexpr int kWarY = 182;
 // The confirmation's OK.
 constexpr int kOkX = 322;
 constexpr int kOkY = 365;
-constexpr Rect kDate{440, 4, 590, 26};
 // At war, the status bar's figure beside the flag blinks.
 constexpr Rect kBlinkingFigure{600, 4, 640, 26};
 // The message log's dates: the news of the war is dated the day it came,
@@ -80,16 +79,17 @@ TEST(DiplomacyWar, DiplomatButtonANeighboursProvinceWarAndOkLeaveTheListOffering
 
     ASSERT_TRUE(session.Click(kDiplomatX, kDiplomatY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_spain", {kDate})) << "the diplomacy window: Spain's own ties";
+    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_spain", {kStatusBarDate}))
+        << "the diplomacy window: Spain's own ties";
 
     ASSERT_TRUE(session.Click(kPortugalX, kPortugalY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_portugal", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_portugal", {kStatusBarDate}))
         << "Portugal's ties and, beside them, the actions towards Portugal headed by \"Declare war\"";
 
     ASSERT_TRUE(session.Click(kWarX, kWarY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_confirm", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_confirm", {kStatusBarDate}))
         << "the confirmation: the stability it costs and its reasons, Cancel and OK";
 
     ASSERT_TRUE(session.Click(kOkX, kOkY));
@@ -111,7 +111,7 @@ TEST(DiplomacyWar, DiplomatButtonANeighboursProvinceWarAndOkLeaveTheListOffering
     }
     EXPECT_GE(closed, 1) << "no news of the war";
     EXPECT_LT(closed, 2 * kMostNewsBoxes) << "the news boxes never ran out";
-    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_declared", {kDate, kBlinkingFigure, kLogDates}))
+    EXPECT_TRUE(session.ExpectGolden("diplomacy_war_declared", {kStatusBarDate, kBlinkingFigure, kLogDates}))
         << "the window back, at war with Portugal: the list now offers peace";
     EXPECT_TRUE(session.Quit());
 }

@@ -29,10 +29,6 @@ constexpr int kHintCloseX = 366, kHintCloseY = 261;
 // from the boxes.
 constexpr int kAsideX = 700, kAsideY = 150;
 
-// The status bar's date: how many days pass before the pause depends on how
-// busy the machine is.
-constexpr Rect kDate{440, 4, 590, 26};
-
 // Spain's game, paused, with the pointer aside; `paused` gets its screen.
 ::testing::AssertionResult PausedGame(PlayerSession& session, Picture* paused)
 {
@@ -51,7 +47,7 @@ bool BackToTheGame(PlayerSession& session, const Picture& paused)
     const bool back = session.WaitUntil(
         [&](const Picture& p) {
             // The date, and the pointer where it rests, may differ.
-            return !DiffersOutside(paused, p, {kDate, PlayerSession::PointerBox(kAsideX, kAsideY)});
+            return !DiffersOutside(paused, p, {kStatusBarDate, PlayerSession::PointerBox(kAsideX, kAsideY)});
         },
         kStepLimit, &last);
     if (!back)
@@ -65,7 +61,7 @@ TEST(GameBoxes, F1OpensTheInformationBoxAndReturnClosesIt)
     Picture paused;
     ASSERT_TRUE(PausedGame(session, &paused));
     ASSERT_TRUE(session.Key("F1"));
-    ASSERT_TRUE(session.ExpectGolden("f1_information_box", {kDate})) << "the box of the game's goals";
+    ASSERT_TRUE(session.ExpectGolden("f1_information_box", {kStatusBarDate})) << "the box of the game's goals";
     ASSERT_TRUE(session.Key("Return"));
     EXPECT_TRUE(BackToTheGame(session, paused)) << "the box stayed after Return";
     EXPECT_TRUE(session.Quit());
@@ -79,7 +75,7 @@ TEST(GameBoxes, TheMenusOptionsOpenTheSettingsWindowAndCancelLeadsBack)
     ASSERT_TRUE(session.Click(kSettingsButtonX, kSettingsButtonY));
     ASSERT_TRUE(session.Click(kMenuX, kOptionsY));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
-    ASSERT_TRUE(session.ExpectGolden("settings_window", {kDate})) << "the settings window";
+    ASSERT_TRUE(session.ExpectGolden("settings_window", {kStatusBarDate})) << "the settings window";
     // Cancel leads back to the menu, its last button back to the game.
     ASSERT_TRUE(session.Click(kCancelX, kCancelY));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
@@ -98,7 +94,8 @@ TEST(GameBoxes, TheMenusHintsOpenTheNextHintAndCloseClosesIt)
     ASSERT_TRUE(session.Click(kSettingsButtonX, kSettingsButtonY));
     ASSERT_TRUE(session.Click(kMenuX, kHintsY));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
-    ASSERT_TRUE(session.ExpectGolden("menu_hint_box", {kDate})) << "the second hint (the first came at the start)";
+    ASSERT_TRUE(session.ExpectGolden("menu_hint_box", {kStatusBarDate}))
+        << "the second hint (the first came at the start)";
     ASSERT_TRUE(session.Click(kHintCloseX, kHintCloseY));
     ASSERT_TRUE(session.MoveMouse(kAsideX, kAsideY));
     EXPECT_TRUE(BackToTheGame(session, paused)) << "the hint box stayed after Close";

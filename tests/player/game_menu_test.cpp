@@ -41,10 +41,6 @@ std::vector<Rect> AroundTheMenuAnd(const Rect& also)
     return r;
 }
 
-// The status bar's date: how many days pass before the pause depends on how
-// busy the machine is.
-constexpr Rect kDate{440, 4, 590, 26};
-
 constexpr const char* kSaveName = "myspain";
 
 // A file the program writes, waited for with a limit.
@@ -125,7 +121,7 @@ TEST(GameMenu, SpainsGameIsSavedUnderANameListedAndLoaded)
 
     // The loaded game opens with its start box alone: the boxes of the game
     // that gave way to it (its hint box) went with it.
-    EXPECT_TRUE(session.ExpectGolden("spain_loaded", {kDate})) << "the loaded game's start box";
+    EXPECT_TRUE(session.ExpectGolden("spain_loaded", {kStatusBarDate})) << "the loaded game's start box";
     ASSERT_TRUE(session.Quit());
 }
 
@@ -158,7 +154,7 @@ TEST(GameMenu, QuitConfirmedLeavesSpainsGameForTheLoserPage)
     // of the first moments moved: it is waited for, not compared.
     Picture question;
     ASSERT_TRUE(session.WaitForChange(menu, &question)) << "the leave question";
-    EXPECT_TRUE(DiffersOutside(paused, question, {PlayerSession::PointerBox(kAsideX, kAsideY), kDate}))
+    EXPECT_TRUE(DiffersOutside(paused, question, {PlayerSession::PointerBox(kAsideX, kAsideY), kStatusBarDate}))
         << "the menu closed and no question came";
     ASSERT_TRUE(session.Key("Return"));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));

@@ -40,8 +40,6 @@ constexpr int kCapitalY = 296;
 // lower edge.
 constexpr int kPauseX = 768 + 16;
 constexpr int kPauseY = 8 + 26;
-// The status bar's date, centred at x 512.
-constexpr Rect kDate{440, 4, 590, 26};
 // The own-province menu opens at the click: its list starts 4 pixels
 // above and left of the pointer, rows of 12 pixels and dividers of 5:
 // RCDM_VIEWPROVINCE, RCDM_ENTERPROVINCE, a divider, RCDM_BUILDARMY,
@@ -162,7 +160,7 @@ TEST(ProvinceOrders, SpainBuildsBarracksInItsCapitalWhilePaused)
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     // The date is left out: how many days pass between the hint box's
     // closing and the pause press depends on how busy the machine is.
-    EXPECT_TRUE(session.ExpectGolden("spain_builds_barracks_paused", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("spain_builds_barracks_paused", {kStatusBarDate}))
         << "the pause notice, Coraburg's province window and the treasury less the barracks' price";
     const Picture built = session.Screenshot();
 
@@ -171,8 +169,8 @@ TEST(ProvinceOrders, SpainBuildsBarracksInItsCapitalWhilePaused)
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     EXPECT_TRUE(session.WaitUntil(
         [&](const Picture& shot) {
-            for (int y = kDate.top; y < kDate.bottom; ++y)
-                for (int x = kDate.left; x < kDate.right; ++x)
+            for (int y = kStatusBarDate.top; y < kStatusBarDate.bottom; ++y)
+                for (int x = kStatusBarDate.left; x < kStatusBarDate.right; ++x)
                     for (int c = 0; c < 3; ++c)
                         if (shot.At(x, y)[c] != built.At(x, y)[c])
                             return true;

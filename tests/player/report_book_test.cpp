@@ -28,7 +28,6 @@ constexpr int kHeaderY = 123;
 // next compares the armies of the selectable countries.
 constexpr int kMilitaryX = 398 + 30;
 constexpr int kMilitaryY = 522 + 28;
-constexpr Rect kDate{440, 4, 590, 26};
 // The single-player page: the 1419 campaign's row (the first of the
 // scenario list) and its first shield (the biggest country's).
 constexpr int kCampaignRowX = 60;
@@ -44,7 +43,7 @@ TEST(ReportBook, OpenTurnToTheProvinceValuesAndSortByAHeaderClick)
 
     ASSERT_TRUE(session.Click(kReportX, kReportY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("report_book_opened", {kDate})) << "the book on the monarch's page";
+    EXPECT_TRUE(session.ExpectGolden("report_book_opened", {kStatusBarDate})) << "the book on the monarch's page";
 
     Picture before = session.Screenshot();
     ASSERT_TRUE(session.Click(kEconomyX, kEconomyY));
@@ -56,22 +55,22 @@ TEST(ReportBook, OpenTurnToTheProvinceValuesAndSortByAHeaderClick)
         ASSERT_TRUE(session.Key("Right"));
         ASSERT_TRUE(session.WaitForChange(before, &after)) << "page " << 4 + n + 1;
     }
-    EXPECT_TRUE(session.ExpectGolden("report_province_values", {kDate})) << "the province value table";
+    EXPECT_TRUE(session.ExpectGolden("report_province_values", {kStatusBarDate})) << "the province value table";
 
     ASSERT_TRUE(session.Click(kSecondColumnX, kHeaderY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("report_province_values_sorted", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("report_province_values_sorted", {kStatusBarDate}))
         << "the rows sorted by the second column, its header pressed";
 
     before = session.Screenshot();
     ASSERT_TRUE(session.Click(kMilitaryX, kMilitaryY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     ASSERT_TRUE(session.WaitForChange(before, &after)) << "the military chapter's first page";
-    EXPECT_TRUE(session.ExpectGolden("report_leaders", {kDate})) << "Spain's leaders with their armies";
+    EXPECT_TRUE(session.ExpectGolden("report_leaders", {kStatusBarDate})) << "Spain's leaders with their armies";
     before = after;
     ASSERT_TRUE(session.Key("Right"));
     ASSERT_TRUE(session.WaitForChange(before, &after)) << "the army sizes";
-    EXPECT_TRUE(session.ExpectGolden("report_army_sizes", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("report_army_sizes", {kStatusBarDate}))
         << "the army sizes of the selectable countries, each legend apart";
     EXPECT_TRUE(session.Quit());
 }
@@ -104,7 +103,7 @@ TEST(ReportBook, TheCampaignsArmySizesShowEveryCountrysLegendApart)
     before = after;
     ASSERT_TRUE(session.Key("Right"));
     ASSERT_TRUE(session.WaitForChange(before, &after)) << "the army sizes";
-    EXPECT_TRUE(session.ExpectGolden("campaign_army_sizes", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("campaign_army_sizes", {kStatusBarDate}))
         << "the army sizes of the campaign's countries, each legend apart";
     EXPECT_TRUE(session.Quit());
 }

@@ -23,7 +23,6 @@ constexpr int kLandDraggedX = 62 + 54;
 // The window's Close button, 48 x 18 at (88, 422).
 constexpr int kCloseX = 88 + 24;
 constexpr int kCloseY = 422 + 9;
-constexpr Rect kDate{440, 4, 590, 26};
 
 TEST(TreasuryWindow, DragTheLandKnobCloseAndReopenWithTheSentSplit)
 {
@@ -33,7 +32,8 @@ TEST(TreasuryWindow, DragTheLandKnobCloseAndReopenWithTheSentSplit)
 
     ASSERT_TRUE(session.Click(kBudgetX, kBudgetY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("treasury_window", {kDate})) << "the opening split: 25, 25, 5, 15, 15, 15";
+    EXPECT_TRUE(session.ExpectGolden("treasury_window", {kStatusBarDate}))
+        << "the opening split: 25, 25, 5, 15, 15, 15";
     const Picture opened = session.Screenshot();
 
     // The knob follows the held button while the game's frames run.
@@ -45,7 +45,7 @@ TEST(TreasuryWindow, DragTheLandKnobCloseAndReopenWithTheSentSplit)
     ASSERT_TRUE(session.WaitForChange(pressed, &dragged)) << "the knob follows the pointer";
     ASSERT_TRUE(session.Release());
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("treasury_window_land_raised", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("treasury_window_land_raised", {kStatusBarDate}))
         << "land at 45, the other five lowered by 4 each";
 
     ASSERT_TRUE(session.Click(kCloseX, kCloseY));
@@ -57,7 +57,7 @@ TEST(TreasuryWindow, DragTheLandKnobCloseAndReopenWithTheSentSplit)
     // Opened again, the window reads the country's split: what Close sent.
     ASSERT_TRUE(session.Click(kBudgetX, kBudgetY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("treasury_window_land_raised", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("treasury_window_land_raised", {kStatusBarDate}))
         << "the reopened window shows the split Close sent";
     EXPECT_FALSE(session.MatchesGolden("treasury_window", session.Screenshot())) << "the opening split came back";
     (void)opened;

@@ -141,9 +141,6 @@ constexpr int kEventButtonY = 315;
 // The last lesson's box: its Close button.
 constexpr int kEndCloseX = 416;
 constexpr int kEndCloseY = 322;
-// The status bar's date: how many days the clock runs between the steps
-// depends on how busy the machine is.
-constexpr Rect kDate{440, 4, 590, 26};
 // The console's input line and its blinking cursor.
 constexpr Rect kConsoleInput{0, 255, 224, 300};
 // A comet in the sky, for nobody in particular: in a game alone it opens the
@@ -183,11 +180,11 @@ TEST(TutorialChapter2, TheFirstStepsWaitForThePlayerAndAnEventIsAnsweredByItsBut
 
     ASSERT_TRUE(session.Click(kWelcomeCloseX, kWelcomeCloseY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("tutorial_map", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("tutorial_map", {kStatusBarDate}))
         << "the map's lesson: its box and two arrows, waiting for a scroll";
 
     ASSERT_TRUE(session.Key("Right"));
-    EXPECT_TRUE(session.ExpectGolden("tutorial_pause_arrow", {kDate, kMarchingArmy}))
+    EXPECT_TRUE(session.ExpectGolden("tutorial_pause_arrow", {kStatusBarDate, kMarchingArmy}))
         << "the map scrolled: the box gone, an arrow at the pause button";
 
     // While the script waits for the pause button, the console fires a
@@ -196,12 +193,13 @@ TEST(TutorialChapter2, TheFirstStepsWaitForThePlayerAndAnEventIsAnsweredByItsBut
     for (const char* key : kEventKeys)
         ASSERT_TRUE(session.Key(key));
     ASSERT_TRUE(session.Key("Return"));
-    EXPECT_TRUE(session.ExpectGolden("tutorial_event", {kDate, kMessageLog, kConsoleInput}))
+    EXPECT_TRUE(session.ExpectGolden("tutorial_event", {kStatusBarDate, kMessageLog, kConsoleInput}))
         << "the event's window, one button for its one action";
 
     ASSERT_TRUE(session.Click(kEventButtonX, kEventButtonY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("tutorial_event_answered", {kDate, kMessageLog, kConsoleInput, kMarchingArmy}))
+    EXPECT_TRUE(
+        session.ExpectGolden("tutorial_event_answered", {kStatusBarDate, kMessageLog, kConsoleInput, kMarchingArmy}))
         << "the event's window closed by its button, the pause arrow still waiting";
 
     // The pause button ends that wait: its arrow goes.

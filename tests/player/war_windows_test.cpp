@@ -32,9 +32,6 @@ constexpr int kArmadaY = 265;
 // The siege window's Assault button (32 x 32 at (96, 406)).
 constexpr int kAssaultX = 96 + 16;
 constexpr int kAssaultY = 406 + 16;
-// The status bar's date: how many days pass before the pause depends on
-// how busy the machine is.
-constexpr Rect kDate{440, 4, 590, 26};
 // The naval battle window's battlefield, where ships and smoke move.
 constexpr Rect kBattlefield{16, 170, 210, 262};
 
@@ -46,12 +43,12 @@ TEST(WarWindows, TheSideBarOpensTheLandAndNavalMilitaryWindows)
 
     ASSERT_TRUE(session.Click(kLandX, kLandY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("land_military_window", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("land_military_window", {kStatusBarDate}))
         << "the land technology, its ratings, troops and the maintenance slider";
 
     ASSERT_TRUE(session.Click(kNavalX, kNavalY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("naval_military_window", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("naval_military_window", {kStatusBarDate}))
         << "the naval technology, its ratings, ships and the maintenance slider";
     EXPECT_TRUE(session.Quit());
 }
@@ -68,7 +65,7 @@ TEST(WarWindows, TheNavalButtonClickedRightAfterTheLandButtonOpensItsWindow)
     ASSERT_TRUE(session.Click(kLandX, kLandY));
     ASSERT_TRUE(session.Click(kNavalX, kNavalY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("naval_military_window", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("naval_military_window", {kStatusBarDate}))
         << "the second click took: the naval window, not the land one";
     EXPECT_TRUE(session.Quit());
 }
@@ -82,7 +79,7 @@ TEST(WarWindows, ASeaASiegeAndANavalBattleThatSpainFights)
 
     ASSERT_TRUE(session.Click(kSeaX, kSeaY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("sea_window", {kDate})) << "the sea's name, weather and coast";
+    EXPECT_TRUE(session.ExpectGolden("sea_window", {kStatusBarDate})) << "the sea's name, weather and coast";
 
     Picture before = session.Screenshot();
     for (const char* key : {"Left", "Down", "Left", "Down"}) {
@@ -94,22 +91,22 @@ TEST(WarWindows, ASeaASiegeAndANavalBattleThatSpainFights)
     // With nothing selected, the besieging armies' menu, its siege orders
     // among the others (the menu closes when the pointer leaves it).
     ASSERT_TRUE(session.RightClick(kNorurumX, kNorurumY));
-    EXPECT_TRUE(session.ExpectGolden("siege_menu", {kDate, PlayerSession::PointerBox(kNorurumX, kNorurumY)}))
+    EXPECT_TRUE(session.ExpectGolden("siege_menu", {kStatusBarDate, PlayerSession::PointerBox(kNorurumX, kNorurumY)}))
         << "the armies' menu with Assault, Detach siege force and Cover";
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
 
     // A click on the armies: the siege Spain lays, its orders open.
     ASSERT_TRUE(session.Click(kNorurumX, kNorurumY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("spains_siege_window", {kDate}))
+    EXPECT_TRUE(session.ExpectGolden("spains_siege_window", {kStatusBarDate}))
         << "both armies against the garrison, the level, the breach, the orders";
     ASSERT_TRUE(session.Click(kAssaultX, kAssaultY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("spains_siege_assaulted", {kDate})) << "the storm of the walls under way";
+    EXPECT_TRUE(session.ExpectGolden("spains_siege_assaulted", {kStatusBarDate})) << "the storm of the walls under way";
 
     ASSERT_TRUE(session.Click(kArmadaX, kArmadaY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
-    EXPECT_TRUE(session.ExpectGolden("naval_battle_window", {kDate, kBattlefield}))
+    EXPECT_TRUE(session.ExpectGolden("naval_battle_window", {kStatusBarDate, kBattlefield}))
         << "the corsairs' level-3 ship against the Armada's level-1 ship, the smoke, Spain's wind";
     EXPECT_TRUE(session.Quit());
 }

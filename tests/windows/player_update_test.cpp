@@ -176,6 +176,68 @@ TEST_F(StatusBar, TheBarIsCentredAndItsFrameHeldInTheInterface)
     CGXEndOfYearReport::_isShown = 0;
 }
 
+// Every text of the status bar stands clear of the others and of the flags,
+// and the date of the missionaries' picture, at each screen size, for the
+// longest date of each month and counts of one and two digits. A short
+// date beside a one-digit count keeps its place centred on x0 + 512.
+TEST_F(StatusBar, TheTextsStandApartAtEveryScreenSize)
+{
+    const CFont* big = gpFontDB->GetFont("GFX/fonts/garamond20bold.bmp");
+    const CFont* small = gpFontDB->GetFont("GFX/fonts/garamond14bold.bmp");
+    ASSERT_TRUE(big && small);
+    struct Box {
+        std::string what;
+        int left, top, right, bottom;  // right and bottom excluded
+    };
+    auto overlap = [](const Box& a, const Box& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const char* months[] = {"January 31", "February 29", "March 31",   "April 30",   "May 31",      "June 30",
+                            "July 31",    "August 31",   "September 30", "October 31", "November 30", "December 31",
+                            "May 1",      "January 1"};
+    for (int width : {800, 1024, 1280}) {
+        const int x0 = CGXPlayer::StatusBarOffset(width);
+        for (const char* month : months)
+            for (float missionaries : {0.0f, 4.0f, 10.0f, 25.0f})
+                for (float stability : {-3.0f, 0.0f, 3.0f}) {
+                    CGXPlayer::StatusBarValues v;
+                    v.merchants = 3;
+                    v.colonists = 2;
+                    v.diplomats = 10;
+                    v.missionaries = missionaries;
+                    v.manpower = 12;
+                    v.treasury = 250;
+                    v.stability = stability;
+                    v.date = std::string(month) + ", 1492";
+                    SCOPED_TRACE(std::to_string(width) + ": " + v.date + ", missionaries " +
+                                 std::to_string(static_cast<int>(missionaries)) + ", stability " +
+                                 std::to_string(static_cast<int>(stability)));
+                    std::vector<Box> boxes = {{"the flags", x0 + 604, 8, x0 + 618, 20},
+                                              {"the missionaries' picture", x0 + 406, 7, x0 + 426, 27}};
+                    size_t date = 0;
+                    int dateCentre = 0;
+                    for (const CGXPlayer::StatusBarText& t : CGXPlayer::StatusBarTexts(x0, v, *big, *small)) {
+                        const CFont* font = t.small ? small : big;
+                        // The drop shadow one pixel right and down.
+                        const Box b{t.text, t.x, t.y, t.x + font->Length(t.text.c_str()) + 1,
+                                    t.y + (t.small ? 14 : 20) + 1};
+                        for (const Box& other : boxes)
+                            EXPECT_FALSE(overlap(b, other)) << '"' << b.what << "\" runs into " << other.what;
+                        boxes.push_back(b);
+                        if (t.date) {
+                            date = boxes.size() - 1;
+                            dateCentre = t.x + font->Length(t.text.c_str()) / 2;
+                        }
+                    }
+                    ASSERT_GT(date, 0u);
+                    EXPECT_EQ(boxes[date].what, v.date);
+                    EXPECT_GE(boxes[date].left, x0 + 232) << "within the bar";
+                    if (std::string(month) == "May 1" && missionaries < 10)
+                        EXPECT_EQ(dateCentre, x0 + 512);
+                }
+    }
+}
+
 // A second game in one run: its windows open where the first game's did,
 // not where the first game's last window moved the cascade.
 TEST_F(StatusBar, ANewGamesWindowsCascadeFromTheFirstPlace)
