@@ -5,9 +5,9 @@
 // stands, and the computer players visit its entries in turn), and the
 // question "is this id in it" is asked of some lists many times a game day
 // (is this province one of the country's national provinces): the list keeps
-// a count per id beside its nodes. Every change goes through this class, so
-// the counts cannot drift from the nodes; there is no lock, so a removal
-// always unlinks its node.
+// a count per id beside its nodes. Every change goes through this class (an
+// entry is never written through an iterator), so the counts cannot drift
+// from the nodes; there is no lock, so a removal always unlinks its node.
 #pragma once
 
 #include <cstdint>
