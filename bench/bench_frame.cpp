@@ -27,6 +27,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cxxabi.h>
+#include <map>
+#include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +66,8 @@
 #include "ai/Agent.h"
 #include "ai/ForeignMinister.h"
 #include "ai/King.h"
+#include "ai/Plan.h"
+#include "ai/Requests.h"
 #include "ai/Generals.h"
 #include "world/OwnerAreas.h"
 #include "ai/ExpansionMinister.h"
@@ -367,6 +372,63 @@ ComputerPlayerCounts CountComputerPlayers()
     return n;
 }
 
+// With VT2_CAMPAIGN_CENSUS set, what the computer players hold is printed
+// by kind after ten years and at the end: the agents of the kings' trees by
+// class (the live agents beyond them are the generals' and admirals' own
+// plans, which no tree holds), open requests by resource and by the class of
+// the plan that asks, and the units of the world beside them, so that growth
+// of the world and a leak read apart.
+std::string KindOf(const void* object, const std::type_info& type)
+{
+    if (!object)
+        return "(none)";
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string kind = status == 0 && name ? name : type.name();
+    std::free(name);
+    return kind;
+}
+
+void CountAgentTree(CAIAgent& a, std::map<std::string, int>& kinds, int& reached)
+{
+    ++reached;
+    ++kinds[KindOf(&a, typeid(a))];
+    for (CAIAgent* sub : a.GetSubAgents())
+        if (sub)
+            CountAgentTree(*sub, kinds, reached);
+}
+
+void PrintCensusWhereAsked(const char* when)
+{
+    if (!std::getenv("VT2_CAMPAIGN_CENSUS"))
+        return;
+    std::map<std::string, int> agents, requests;
+    int reached = 0, units = 0;
+    for (CGXCountry* c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        units += c->m_units.GetSize();
+        auto* ai = dynamic_cast<CGXAI*>(c);
+        if (!ai || !ai->HasKing())
+            continue;
+        CountAgentTree(*ai->GetKing(), agents, reached);
+        for (int t = 0; t < kAIResourceCount; ++t)
+            for (CAIRequest* r : ai->GetKing()->GetRequestList(static_cast<AIResourceType>(t)))
+                if (r) {
+                    const CAIPlan* plan = r->GetPlan();
+                    ++requests["resource " + std::to_string(t) + " for " +
+                               (plan ? KindOf(plan, typeid(*plan)) : std::string("(no plan)")) +
+                               (r->IsFullfilled() ? " (fulfilled)" : "")];
+                }
+    }
+    std::fprintf(stderr, "census %s: %d live agents, %d reached from the kings, %d units\n", when,
+                 CAIAgent::CountLive(), reached, units);
+    for (const auto& [kind, n] : agents)
+        std::fprintf(stderr, "census %s agent %s %d\n", when, kind.c_str(), n);
+    for (const auto& [kind, n] : requests)
+        std::fprintf(stderr, "census %s request %s %d\n", when, kind.c_str(), n);
+}
+
 // The instructions this thread runs in user space between Resume and Pause,
 // from the processor's counter where the kernel offers one (a virtual
 // machine often has none: then nothing is reported, and the README's
@@ -454,6 +516,7 @@ void BM_ComputerCampaign(benchmark::State& state)
             if (month == 10 * 12 - 1) {
                 state.PauseTiming();
                 tenYears = CountComputerPlayers();
+                PrintCensusWhereAsked("year 10");
                 state.ResumeTiming();
             }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -462,6 +525,7 @@ void BM_ComputerCampaign(benchmark::State& state)
         }
         state.PauseTiming();
         end = CountComputerPlayers();
+        PrintCensusWhereAsked("end");
         SaveCampaignWhereAsked();
         Stop();
         state.ResumeTiming();

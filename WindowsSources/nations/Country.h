@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/IdList.h"
 #include "foundation/List.h"
 #include "foundation/Script.h"
 #include "graphics/Sprite.h"
@@ -668,7 +669,7 @@ public:
     void AppendSettlementScript(CLSList* list) const;
     int32_t isAI = 0;
     CList<int> m_controlledProvinces;
-    CList<int> m_nationalProvinces;
+    CIdList m_nationalProvinces;
     CList<int> m_knownProvinces;
     CList<CGXLandArea*> m_landAreas;  // not owned
     // --- diplomacy: the relations, and what the relations, alliances, wars,

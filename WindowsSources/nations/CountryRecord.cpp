@@ -515,12 +515,11 @@ int CGXCountry::ParseFields(CGXParser& parser)
         case TOK_NATIONALPROVINCES: {
             CList<int> ids;
             ReadProvinceIds(parser, ids);
-            CList<int>& to = key == TOK_KNOWNPROVINCES ? m_knownProvinces : m_nationalProvinces;
             for (int id : ids) {
                 if (key == TOK_KNOWNPROVINCES)
-                    InsertAscending(to, id);
-                else if (!to.Contains(id))
-                    to.Append(id);
+                    InsertAscending(m_knownProvinces, id);
+                else if (!m_nationalProvinces.Contains(id))
+                    m_nationalProvinces.Append(id);
                 if (key == TOK_KNOWNPROVINCES && CGameMapProvince::Province)
                     CProvince::GetProvince(id)->SetDiscovered(GetCountryID());
             }
@@ -735,7 +734,7 @@ CLScript* CGXCountry::GetScript() const
     add(TOK_KNOWNPROVINCES, IntListScript(m_knownProvinces));
     add(TOK_OWNEDPROVINCES, IntListScript(m_ownedProvinces));
     add(TOK_CONTROLLEDPROVINCES, IntListScript(m_controlledProvinces));
-    add(TOK_NATIONALPROVINCES, IntListScript(m_nationalProvinces));
+    add(TOK_NATIONALPROVINCES, IntListScript(m_nationalProvinces.List()));
     for (auto it = m_loans.Begin(); !it.IsEnd(); it = it.Next())
         if (auto* loan = dynamic_cast<CGXLoan*>(*it))
             add(TOK_LOAN, loan->GetScript());

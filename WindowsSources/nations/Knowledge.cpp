@@ -311,9 +311,9 @@ void CGXCountry::RefreshKnowledge()
 
     const CProvince* capital = Prov(m_nCapital);
     const std::array<bool, kSlots> ourVassals = OurVassals(self);
+    std::fill(std::begin(m_abNeighbour), std::end(m_abNeighbour), 0);
+    std::fill(std::begin(m_afBorderShare), std::end(m_afBorderShare), 0.0f);
     for (int k = 0; k < kSlots; ++k) {
-        m_abNeighbour[k] = 0;
-        m_afBorderShare[k] = 0.0f;
         const CGXCountry* other = _pCountry[k];
         if (!other)
             continue;

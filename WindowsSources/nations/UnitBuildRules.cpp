@@ -251,6 +251,10 @@ int CGXCountry::CanBuildArmy(int province, int infantry, int cavalry, int artill
     CProvince* p = MapProvince(province);
     if (!p || p->owner != this || !p->hasCity || p->UnderSiege() || p->controller != this)
         return 0;
+    // Nothing asked (the computer players ask so of every barrack they might
+    // lend): the treasury's test alone remains, as the rules below give it.
+    if (infantry == 0 && cavalry == 0 && artillery == 0)
+        return 0.0f <= m_fTreasury ? 1 : 0;
     const bool any = infantry > 0 || cavalry > 0 || artillery > 0;
     if (any) {
         const bool oneKind = (CanBuildInfantry() && GetAvailableInfantry(province) > 0 &&

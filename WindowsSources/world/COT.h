@@ -74,6 +74,26 @@ public:
     {
         return id >= 0 && id < kCountries ? merchants[id] : nullptr;
     }
+    // Visits, in slot order, the countries with merchants here, the slot and
+    // its merchant each time. Most slots are empty (a province of the centre
+    // asks every month), so four are tested at once; each slot is read again
+    // just before its visit, so a visit sees what the visits before it left.
+    template <class Visit>
+    void ForEachMerchant(Visit&& visit) const
+    {
+        constexpr int kBlock = 4;
+        static_assert(kCountries % kBlock == 0);
+        for (int first = 0; first < kCountries; first += kBlock) {
+            uintptr_t any = 0;
+            for (int c = first; c < first + kBlock; ++c)
+                any |= reinterpret_cast<uintptr_t>(merchants[c]);
+            if (any == 0)
+                continue;
+            for (int c = first; c < first + kBlock; ++c)
+                if (CGXCOTMerchant* m = merchants[c])
+                    visit(c, *m);
+        }
+    }
 
     float stagnation = 0.0f;
     int32_t index = 0;

@@ -333,6 +333,16 @@ CProvince* CGXLandArea::GetBiggestPort() const
     return best;
 }
 
+bool CGXLandArea::HasBiggestPort() const
+{
+    if (colonies == provinces.GetSize())
+        return false;
+    for (const CProvince* p : provinces)
+        if (p && p->port && p->controller == p->owner && p->MayRaiseUnits())
+            return true;
+    return false;
+}
+
 bool CGXLandArea::CountsAsColony(const CProvince& p) { return !p.city || p.city->isColony(); }
 
 void CGXLandArea::AddProvince(CProvince& p)

@@ -100,6 +100,10 @@ public:
     // limit (at least 1; the first of equals); none in an area of colonies
     // only.
     CProvince* GetBiggestPort() const;
+    // Whether GetBiggestPort finds one, asked without working out the fleet
+    // limits (each a reckoning of the province's tax): any port it may
+    // choose has a limit of at least 1.
+    bool HasBiggestPort() const;
     static CGXLandArea* GetClosestArea(CGXCountry& country, CProvince& p);
     void UpgradeColonyCounter(CProvince& p);
     void DowngradeColonyCounter(CProvince& p);

@@ -352,6 +352,10 @@ public:
     float GetManPower() const;
     int GetWarValue() const;
     float GetWarExhaustionModifier() const;
+    // Whether units may be raised here at all: held and controlled by its
+    // owner, a city and not a colony or a trading post. Where they may, the
+    // fleet limit is at least 1.
+    bool MayRaiseUnits() const;
     int GetArmyBuildLimit() const;
     int GetFleetBuildLimit() const;
     float GetPopulationGrowth() const;

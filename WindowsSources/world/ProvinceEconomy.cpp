@@ -58,7 +58,7 @@ float CProvince::GetOverseasPenalty() const
     bool hasPort = port != nullptr;
     if (!hasPort && ownerArea)
         if (CGXLandArea* area = ownerArea->GetLandArea())
-            hasPort = area->GetBiggestPort() != nullptr;
+            hasPort = area->HasBiggestPort();
     if (!hasPort || !owner)
         return 0.1f;
     return 0.1f + 0.01f * static_cast<float>(owner->GetNonAdjacentModifier()) +
@@ -327,16 +327,16 @@ int BuildMen(const CProvince& p)
     return men;
 }
 
-bool MayBuild(const CProvince& p)
-{
-    return p.owner && p.owner == p.controller && !p.tradingPost && p.city && !p.city->isColony();
-}
-
 }  // namespace
+
+bool CProvince::MayRaiseUnits() const
+{
+    return owner && owner == controller && !tradingPost && city && !city->isColony();
+}
 
 int CProvince::GetArmyBuildLimit() const
 {
-    if (!MayBuild(*this))
+    if (!MayRaiseUnits())
         return 0;
     int men = BuildMen(*this);
     if (HasBarrack())
@@ -348,7 +348,7 @@ int CProvince::GetArmyBuildLimit() const
 
 int CProvince::GetFleetBuildLimit() const
 {
-    if (!MayBuild(*this))
+    if (!MayRaiseUnits())
         return 0;
     int men = BuildMen(*this);
     if (HasShipyard())

@@ -324,22 +324,18 @@ void CProvince::HandleMonthly()
     }
     const bool gold = GetProductionType() == kGold;
     if (cot && owner && settled && cot->totalLevel > 0) {
-        for (int c = 0; c < 340; ++c) {
-            // Most countries have no merchant here: that is asked first.
-            CGXCOTMerchant* merchant = cot->GetMerchant(c);
-            if (!merchant)
-                continue;
-            CGXCountry* country = CGXCountry::_pCountry[c];
+        cot->ForEachMerchant([&](int c, CGXCOTMerchant& merchant) {
+            CGXCountry* country = c < CGXCountry::kSlots ? CGXCountry::_pCountry[c] : nullptr;
             if (!country)
-                continue;
+                return;
             const float mti = BookMTI(c);
             if (controller && country->AmIRefusedTrade(controller->GetCountryID())) {
                 controller->AddIncome(gold ? kGoldIncome : kTradeIncome, mti * controller->GetTradeEfficiency());
             } else {
-                merchant->value += 12.0f * mti;
+                merchant.value += 12.0f * mti;
                 country->AddIncome(gold ? kGoldIncome : kTradeIncome, mti);
             }
-        }
+        });
     }
     if (!controller || (city && city->UnderSiege()))
         return;

@@ -47,13 +47,17 @@ float Hundredths(CExcelParse& table, const char* what)
     return static_cast<float>(ReadInt(table, what)) / 100.0f;
 }
 
+// The row read where a table has none: made before the game starts, so that
+// the lookups (asked many times a game day) test no first-use guard.
+template <class Row>
+const Row kEmptyRow{};
+
 template <class Row>
 const Row& RowOf(const CGXTechnologyTable& table, int level, const Row* (CGXTechnologyTableEntry::*as)() const)
 {
-    static const Row kEmpty;
     const CGXTechnologyTableEntry* row = table.GetRow(level);
     const Row* typed = row ? (row->*as)() : nullptr;
-    return typed ? *typed : kEmpty;
+    return typed ? *typed : kEmptyRow<Row>;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/Fatal.h"
 #include "foundation/HashTable.h"
 #include "foundation/Heap.h"
+#include "foundation/IdList.h"
 #include "foundation/List.h"
 #include "foundation/Queue.h"
 #include "foundation/Stack.h"
@@ -187,6 +188,47 @@ TEST(ListTest, ReferenceElementsCompareByOwnEquality)
     EXPECT_TRUE(l.Contains(p2));
     EXPECT_FALSE(l.Contains(p3));
     EXPECT_EQ(&p1, &*l.Find(p2));
+}
+
+// After every kind of change, each id's answer is the walk's answer and the
+// entries stand in the order they were added.
+TEST(IdListTest, ContainsFollowsEveryChangeAsAWalkOfTheListWould)
+{
+    CIdList l;
+    const std::vector<int> probes = {-5, -1, 0, 1, 7, 8, 2019, 70000, 65535, 65536};
+    auto expectAsWalk = [&](const char* step) {
+        for (int id : probes) {
+            bool walked = false;
+            for (int v : l)
+                walked = walked || v == id;
+            EXPECT_EQ(l.Contains(id), walked) << step << ", id " << id;
+        }
+    };
+    expectAsWalk("empty");
+    for (int id : {7, 0, 2019, -5, 70000, 7})  // 7 twice, ids outside the counted range
+        l.Append(id);
+    expectAsWalk("appended");
+    EXPECT_EQ(l.GetSize(), 6);
+    std::vector<int> order;
+    for (auto it = l.Begin(); !it.IsEnd(); it = it.Next())
+        order.push_back(*it);
+    EXPECT_EQ(order, (std::vector<int>{7, 0, 2019, -5, 70000, 7}));
+    EXPECT_EQ(l.Remove(7), 1);  // one of the two 7s: still there
+    expectAsWalk("one duplicate removed");
+    EXPECT_TRUE(l.Contains(7));
+    EXPECT_EQ(l.Remove(7), 1);
+    EXPECT_EQ(l.Remove(7), 0);  // none left: nothing counted down
+    EXPECT_EQ(l.Remove(8), 0);
+    EXPECT_EQ(l.Remove(-5), 1);
+    EXPECT_EQ(l.Remove(70000), 1);
+    expectAsWalk("removed");
+    l.Append(8);
+    l.RemoveAll();
+    expectAsWalk("emptied");
+    EXPECT_TRUE(l.IsEmpty());
+    l.Append(0);
+    expectAsWalk("appended after emptying");
+    EXPECT_EQ(l.List().GetSize(), 1);
 }
 
 // ---- CQueue / CStack ------------------------------------------------------

@@ -77,6 +77,34 @@ TEST_F(CentresOfTrade, StagnationMonopolyAndTotalLevel)
     EXPECT_FALSE(cot.HasAMonopoly());
 }
 
+// Every slot with a merchant is visited once, in slot order, as a walk of
+// all the slots that reads each slot when it comes to it: a visit may empty
+// or fill the slots after its own (a block already tested included).
+TEST_F(CentresOfTrade, EveryMerchantIsVisitedInSlotOrderAsTheVisitsLeaveThem)
+{
+    CGXCOT cot;
+    CGXCOTMerchant kept[6];
+    for (int slot : {1, 3, 4, 337, 339})
+        cot.merchants[slot] = &kept[0];
+    std::vector<int> seen;
+    cot.ForEachMerchant([&](int slot, CGXCOTMerchant& m) {
+        seen.push_back(slot);
+        EXPECT_EQ(&m, cot.merchants[slot]);
+        if (slot == 1) {
+            cot.merchants[3] = nullptr;      // later in the same block of four
+            cot.merchants[2] = &kept[1];     // filled in the same block
+            cot.merchants[6] = &kept[2];     // a block not yet tested
+            cot.merchants[0] = &kept[3];     // behind the walk: not visited
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 4, 6, 337, 339}));
+    for (CGXCOTMerchant*& m : cot.merchants)
+        m = nullptr;  // borrowed: the centre must not delete them
+    seen.clear();
+    cot.ForEachMerchant([&](int slot, CGXCOTMerchant&) { seen.push_back(slot); });
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(CentresOfTrade, DistanceAcrossTheWrap)
 {
     P(1).boundingBox[0] = 0, P(1).boundingBox[2] = 200;        // centre x 100

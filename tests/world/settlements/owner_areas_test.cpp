@@ -294,6 +294,10 @@ TEST_F(OwnerAreas, BuildingAndTheBiggestPort)
     EXPECT_FALSE(area->CanBuildArmy());
     EXPECT_FALSE(area->CanBuildFleet());
     EXPECT_EQ(area->GetBiggestPort(), nullptr);
+    EXPECT_FALSE(area->HasBiggestPort());
+    area->colonies = 1;  // a count that says otherwise: both ports still colony towns
+    EXPECT_EQ(area->GetBiggestPort(), nullptr);
+    EXPECT_FALSE(area->HasBiggestPort());
 
     small->SetPopulation(1500);
     large->SetPopulation(6000);
@@ -303,6 +307,7 @@ TEST_F(OwnerAreas, BuildingAndTheBiggestPort)
     EXPECT_TRUE(area->CanBuildArmy());
     EXPECT_TRUE(area->CanBuildFleet());
     EXPECT_EQ(area->GetBiggestPort(), &P(71));
+    EXPECT_TRUE(area->HasBiggestPort());
 
     // Overseas (the capital lies in another area), no port of its own.
     c->m_nCapital = 80;
@@ -317,8 +322,10 @@ TEST_F(OwnerAreas, BuildingAndTheBiggestPort)
     // An occupied port is no port of the area's.
     P(71).controller = occupier;
     EXPECT_EQ(Area(70)->GetBiggestPort(), &P(70));
+    EXPECT_TRUE(Area(70)->HasBiggestPort());
     P(70).controller = occupier;
     EXPECT_EQ(Area(70)->GetBiggestPort(), nullptr);
+    EXPECT_FALSE(Area(70)->HasBiggestPort());
     EXPECT_FLOAT_EQ(P(72).GetOverseasPenalty(), 0.1f);
     P(70).port = P(71).port = nullptr;
 }
