@@ -595,6 +595,19 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
             found = found || r.find(std::string("name = \"") + s.name + "\"") != std::string::npos;
         EXPECT_EQ(found, s.there) << s.year << " " << s.tag << " " << s.name;
     }
+    // How far the table reaches among the countries a player may choose.
+    for (int year : scenariogen::kStartYears) {
+        const Campaign c = Built(year);
+        std::string without;
+        size_t with = 0;
+        for (const std::string& tag : c.selectable)
+            if (Of(c, tag).leaders.empty())
+                without += " " + tag;
+            else
+                ++with;
+        std::printf("%d: %zu of %zu offered countries have commanders of history, none:%s\n", year, with,
+                    c.selectable.size(), without.c_str());
+    }
     std::string error;
     std::map<std::string, std::string> leaders;
     EXPECT_FALSE(scenariogen::ReadGeneralTable("Tags;Name;Category;From;To;Movement;Fire;Shock;Siege;\n"
