@@ -271,6 +271,9 @@ public:
     // combat (null otherwise): the siege's construction raises the garrison
     // with these numbers instead of a new siege's.
     static inline const struct CGXSiegeRecord* s_pLoadingSiege = nullptr;
+    // True while a saved combat takes back its units: a fleet rejoining it
+    // keeps the orders its armies aboard were given after it was engaged.
+    static inline bool s_bRejoiningSavedCombat = false;
 
     // --- module hooks ------------------------------------------------------------
     static void InitCombat() {}

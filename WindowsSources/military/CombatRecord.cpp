@@ -292,12 +292,18 @@ int CGXCombat::ParseCombat(CGXParser& parser)
     // Every machine reads the same record and joins its units at once, so
     // that what the start of the game computes (a besieged province's
     // income, supply) is alike everywhere before the host's first events.
-    for (CGXUnit* u : attackers)
-        if (u && !u->IsDeleted())
-            combat->AddUnit(u, true);
-    for (CGXUnit* u : defenders)
-        if (u && !u->IsDeleted())
-            combat->AddUnit(u, false);
+    {
+        struct Rejoining {
+            Rejoining() { s_bRejoiningSavedCombat = true; }
+            ~Rejoining() { s_bRejoiningSavedCombat = false; }
+        } rejoining;
+        for (CGXUnit* u : attackers)
+            if (u && !u->IsDeleted())
+                combat->AddUnit(u, true);
+        for (CGXUnit* u : defenders)
+            if (u && !u->IsDeleted())
+                combat->AddUnit(u, false);
+    }
     if (CGXGame::IsHost()) {
         const CGXUnitList* a = combat->m_pAttacker->GetUnits();
         const CGXUnitList* d = combat->m_pDefender->GetUnits();

@@ -348,7 +348,9 @@ void CGXUnit::CombatStarted(const DynamicID& id, bool attacker)
         }
     }
     CancelAllMovement();
-    if (CGXNavalUnit* fleet = GetFleet())
+    // The armies aboard a fleet of a saved combat were stopped when it was
+    // engaged; what they carry now are orders given since, which the save kept.
+    if (CGXNavalUnit* fleet = CGXCombat::s_bRejoiningSavedCombat ? nullptr : GetFleet())
         if (CGXUnitList* aboard = fleet->GetUnitsOnBoardList())
             for (CGXUnit* army : *aboard)
                 army->CancelAllMovement();

@@ -49,12 +49,16 @@ CGXLeaderValues ValuesOf(CGXLeader& l)
     return v;
 }
 
-// Day 0 of month 0 means "some day of the year": the host draws it.
+// Day 0 of month 0 means "some day of the year": the host draws it. The draw
+// never gives day 0 of month 0 again, or the game read back from a save would
+// draw the day anew and no longer be the game that was saved.
 void RandomiseUnsetDay(CDate& d)
 {
     if (d.day == 0 && d.month == 0) {
         d.day = GameRand() % 30;
         d.month = GameRand() % 12;
+        if (d.day == 0 && d.month == 0)
+            d.day = 1;
     }
 }
 

@@ -476,4 +476,24 @@ std::string Describe(const std::vector<std::string>& faults, size_t limit)
     return s.str();
 }
 
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream x(a), y(b);
+    std::string l, r, tag = "no country";
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(x, l)), moreToo = static_cast<bool>(std::getline(y, r));
+        if (!more && !moreToo)
+            return "none";
+        if (l.rfind("    tag = ", 0) == 0)
+            tag = l.substr(10);
+        if (!more || !moreToo || l != r) {
+            std::string then = r;
+            for (int i = 0; i < 3 && std::getline(y, r); ++i)
+                then += " / " + r;
+            return "line " + std::to_string(line) + " (" + tag + "): \"" + (more ? l : "<end>") + "\" then \"" +
+                   (moreToo ? then : "<end>") + "\"";
+        }
+    }
+}
+
 }  // namespace worldchecks

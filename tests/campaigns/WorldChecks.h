@@ -47,4 +47,9 @@ std::string Summary();
 // The faults as one text for a failure message, at most `limit` of them.
 std::string Describe(const std::vector<std::string>& faults, size_t limit = 20);
 
+// The first line where two saved texts differ, with its number and the tag of
+// the country record it stands in, from each text ("none" if they are alike):
+// a whole diff of two saved games takes more memory than the machine has.
+std::string FirstDifference(const std::string& a, const std::string& b);
+
 }  // namespace worldchecks

@@ -118,7 +118,8 @@ TEST_P(CampaignTable, LoadSaveLoadGivesTheSameText)
     EXPECT_TRUE(faults.empty()) << worldchecks::Describe(faults);
     ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/second.gxg"), 1);
     const std::string second = ReadFile(UserPath("Scenarios/Save Games/second.gxg"));
-    EXPECT_EQ(WithoutOptionFile(first), WithoutOptionFile(second));
+    EXPECT_TRUE(WithoutOptionFile(first) == WithoutOptionFile(second))
+        << worldchecks::FirstDifference(WithoutOptionFile(first), WithoutOptionFile(second));
 }
 
 // The crowns that crossed the oceans in the campaign's start year.

@@ -745,7 +745,7 @@ protected:
         ASSERT_EQ(gpGame->SaveAs("Scenarios/Save Games/ten.gxg"), 1);
         EXPECT_TRUE(Compared(sessiontest::ReadFile(path)) == Compared(first))
             << "saved, loaded and saved again ten years on, the text differs:\n"
-            << FirstDifference(Compared(first), Compared(sessiontest::ReadFile(path)));
+            << worldchecks::FirstDifference(Compared(first), Compared(sessiontest::ReadFile(path)));
     }
 
     // The saved text as it is compared: without the option file line, which
@@ -793,28 +793,6 @@ protected:
             text.erase(at, text.find('"', at + 14) - at + 1);
         return text;
     }
-
-    // The first line that differs, with its number and the tag of the
-    // country record it stands in, from each text.
-    static std::string FirstDifference(const std::string& a, const std::string& b)
-    {
-        std::istringstream x(a), y(b);
-        std::string l, r, tag = "no country";
-        for (int line = 1;; ++line) {
-            const bool more = static_cast<bool>(std::getline(x, l)), moreToo = static_cast<bool>(std::getline(y, r));
-            if (!more && !moreToo)
-                return "none";
-            if (l.rfind("    tag = ", 0) == 0)
-                tag = l.substr(10);
-            if (!more || !moreToo || l != r) {
-                std::string then = r;
-                for (int i = 0; i < 3 && std::getline(y, r); ++i)
-                    then += " / " + r;
-                return "line " + std::to_string(line) + " (" + tag + "): \"" + (more ? l : "<end>") + "\" then \"" +
-                       (moreToo ? then : "<end>") + "\"";
-            }
-        }
-    }
 };
 
 // The grand campaign's first year with the seed, saved: the saved text.
@@ -857,7 +835,7 @@ TEST_F(OneSeed, TwoComputerPlayedYearsOfTheGrandCampaignSaveTheSameBytes)
         FAIL() << grand.file << ": " << e.what();
     }
     ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first == second) << "two runs with one seed differ: " << FirstDifference(first, second);
+    EXPECT_TRUE(first == second) << "two runs with one seed differ: " << worldchecks::FirstDifference(first, second);
 }
 
 // The great powers of each start year open with a budget that holds: in

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SiegeFixture.h"
+#include "UnitMaker.h"
 #include "foundation/Fatal.h"
 #include "foundation/Keywords.h"
 #include "foundation/Parser.h"
@@ -167,6 +168,38 @@ TEST_F(SiegeRecord, ASiegeRecordListingDefendersIsRefusedAndTheArmyItNamedLivesO
     EXPECT_EQ(Siege(), nullptr);
     EXPECT_FALSE(own->IsDeleted());
     EXPECT_FALSE(own->IsInCombat());
+}
+
+// An army aboard a fleet already engaged may be given a landing; the fleet's
+// saved battle, read back, keeps it. Joining a battle in play still stops them.
+TEST_F(SiegeRecord, AFleetRejoiningItsSavedBattleKeepsTheOrdersOfItsArmiesAboard)
+{
+    constexpr int kSea = 22;
+    P(kSea).terrain = kTerrainSea;
+    Link(kSea, kHome);
+    CGXNavalUnit* ours = Fleet(A, kSea, 10.0f);
+    CGXNavalUnit* theirs = Fleet(B, kSea, 10.0f);
+    CGXLandUnit* aboard = Embark(ours, 900, 3000.0f);
+    CList<int> landing;
+    landing.Append(kHome);
+    aboard->handleUnitMovePathEvent(true, landing);
+    ASSERT_TRUE(aboard->HasPath());
+    const std::string text = "combat = { id = { type = 4713 id = 92 } type = naval province = " + std::to_string(kSea) +
+                             " attackers = { { type = 4712 id = " + std::to_string(ours->GetID().number) +
+                             " } } defenders = { { type = 4712 id = " + std::to_string(theirs->GetID().number) +
+                             " } } }";
+    ASSERT_NE(Read(text), 0);
+    CGXCombat* battle = FirstCombat(kSea);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(ours->IsInCombat());
+    EXPECT_TRUE(aboard->HasPath());
+    ASSERT_EQ(aboard->GetPath().GetSize(), 1);
+    EXPECT_EQ(*aboard->GetPath().Begin(), kHome);
+    // A fleet engaged in play stops the armies it carries.
+    ours->CombatEnded(battle->GetID());
+    ASSERT_FALSE(ours->IsInCombat());
+    ours->CombatStarted(battle->GetID(), true);
+    EXPECT_FALSE(aboard->HasPath());
 }
 
 }  // namespace

@@ -622,6 +622,24 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
         {1419, "BOH", "Jan Zizka", true},         {1492, "BOH", "Jan Zizka", false},
         {1419, "VEN", "Carmagnola", true},        {1419, "SCO", "Archibald Douglas", true},
         {1492, "HEL", "Hans Waldmann", false},    {1700, "SAC", "Matthias von der Schulenburg", true},
+        {1419, "BUR", "Jean de Villiers de L'Isle-Adam", true}, {1419, "POR", "Nuno Alvares Pereira", true},
+        {1419, "KOR", "Yi Jong-mu", true},        {1419, "DAI", "Le Sat", true},
+        {1419, "NIP", "Yamana Sozen", true},      {1419, "VIJ", "Lakkanna Dandesa", true},
+        {1419, "GEN", "Biagio Assereto", true},   {1419, "NAP", "Muzio Attendolo Sforza", true},
+        {1419, "BOS", "Sandalj Hranic", true},    {1419, "HOL", "Michiel de Ruyter", true},
+        {1492, "PAP", "Cesare Borgia", true},     {1492, "HUN", "Istvan Zapolya", true},
+        {1492, "POR", "Vasco da Gama", true},     {1492, "VIJ", "Narasa Nayaka", true},
+        {1492, "GUJ", "Malik Ayaz", true},        {1492, "HEL", "Ulrich von Hohensax", true},
+        {1492, "CAL", "Kutti Ali", true},         {1492, "MCH", "Dorgon", true},
+        {1492, "BOH", "Christian of Anhalt", true}, {1492, "MYA", "Bayinnaung", true},
+        {1492, "MOL", "Stephen the Great", true}, {1492, "SCO", "Andrew Wood of Largo", true},
+        {1700, "DAI", "Nguyen Hue", true},        {1700, "AYU", "Maha Sura Singhanat", true},
+        {1700, "NIP", "Ino Tadataka", true},      {1700, "NIP", "Honda Tadakatsu", false},
+        {1700, "SCO", "Lord George Murray", true}, {1700, "BAY", "Maximilian II Emanuel", true},
+        {1700, "HAN", "Ferdinand of Brunswick", true}, {1700, "HES", "Frederick of Hesse-Kassel", true},
+        {1700, "GEO", "Erekle II", true},         {1700, "LOR", "Charles Alexander of Lorraine", true},
+        {1700, "TIB", "Pholhane Sonam Topgye", true}, {1700, "SHA", "Tecumseh", true},
+        {1700, "HOL", "Michiel de Ruyter", false},
     };
     std::map<int, Campaign> built;
     for (const Served& s : kServed) {
@@ -633,6 +651,29 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
         for (const std::string& r : k.leaders)
             found = found || r.find(std::string("name = \"") + s.name + "\"") != std::string::npos;
         EXPECT_EQ(found, s.there) << s.year << " " << s.tag << " " << s.name;
+    }
+    // How far the table reaches among the countries a player may choose; those
+    // left are the ones whose commanders and years are not known well enough.
+    const std::map<int, std::set<std::string>> kWithout = {
+        {1419, {"KAL", "MAL", "PUR", "CHM", "TRE", "KAR", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP",
+                "HUR", "DAK", "APA", "KOL", "TRI", "RYA", "SER", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "DEL"}},
+        {1492, {"AKK", "MAL", "PUR", "KAZ", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP", "HUR", "DAK",
+                "APA", "GRA", "KOL", "TRI", "RYA", "CRI", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "MKS", "DEL"}},
+        {1700, {"KOR", "PAP", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "CAL", "ASS", "MTR", "DAK", "APA", "CRI",
+                "MOL", "WAL", "MAL", "DAH", "ZAN", "OMA", "LUA", "KHM", "ARK", "ATJ", "MKS", "HUR"}},
+    };
+    for (int year : scenariogen::kStartYears) {
+        const Campaign& c = built.count(year) ? built[year] : (built[year] = Built(year));
+        std::set<std::string> without;
+        for (const std::string& tag : c.selectable)
+            if (Of(c, tag).leaders.empty())
+                without.insert(tag);
+        std::string line;
+        for (const std::string& t : without)
+            line += " " + t;
+        std::printf("%d: %zu of %zu offered countries have commanders of history, none:%s\n", year,
+                    c.selectable.size() - without.size(), c.selectable.size(), line.c_str());
+        EXPECT_EQ(without, kWithout.at(year)) << year;
     }
     std::string error;
     std::map<std::string, std::string> leaders;

@@ -99,6 +99,34 @@ TEST_F(LeaderServer, AddLeaderSchedulesArrivalAndDeathAndDrawsAnUnsetDeathDay)
     EXPECT_EQ(other->deathDate, CDate(0, 0, 1520));
 }
 
+// A drawn day is never the unset one: a game read back from its save would
+// draw it again, and its leader would die on another day than in the game
+// that was saved.
+TEST_F(LeaderServer, ADrawnDeathDayIsNeverTheUnsetDayAgain)
+{
+    // A state of the game's generator whose next draws are day 0 and month 0.
+    uint32_t state = 0;
+    for (;; ++state) {
+        CRandomGenerator g;
+        g.SetState(state);
+        if (g.Next() % 30 == 0 && g.Next() % 12 == 0)
+            break;
+    }
+    CGXCountry* c = Country(1);
+    GameRandom().SetState(state);
+    CGXHistoricalLeader* l = Leader(16, c, CDate(0, 3, 1501), CDate(0, 0, 1520));
+    Server().AddLeader(l);
+    EXPECT_EQ(l->deathDate, CDate(1, 0, 1520));
+    gEventScheduler.Erase();
+    // Read back, it keeps its day and draws nothing.
+    GameRandom().SetState(state);
+    CGXHistoricalLeader* again = Leader(17, c, CDate(0, 3, 1501), l->deathDate);
+    Server().AddLeader(again);
+    EXPECT_EQ(again->deathDate, l->deathDate);
+    EXPECT_EQ(GameRandom().GetState(), state);
+    gEventScheduler.Erase();
+}
+
 // A historical monarch is crowned by the host, on his day, for every machine:
 // a crowning of each machine's own came on the others after all the host's
 // events of that day, which on the host already read his skills.
