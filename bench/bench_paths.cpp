@@ -2,11 +2,18 @@
 // provinces and 1000 fleet routes between random sea provinces, without a
 // unit. Goal: under 20 microseconds a search on average; the worst search is
 // reported beside it. Reports only.
+//
+// The worst search is the pair whose fastest run over the benchmark's
+// iterations is the slowest (worst_us), with its provinces (worst_from,
+// worst_to): a search is the same work every time, so its fastest run is
+// its cost, while the slowest single run of tens of thousands on a shared
+// machine is mostly the time the process was not running.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -72,25 +79,35 @@ void Searches(benchmark::State& state, bool land)
     const auto pairs = Pairs([land](const CProvince& p) {
         return p.neighborCount > 0 && (land ? p.terrain <= kTerrainMarsh : p.terrain == kTerrainSea);
     });
-    double worst = 0.0, total = 0.0;
+    double total = 0.0;
     int64_t searches = 0, found = 0;
+    std::vector<double> fastest(pairs.size(), std::numeric_limits<double>::infinity());
     for (auto _ : state) {
-        for (const auto& [a, b] : pairs) {
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const auto [a, b] = pairs[i];
             Policy path;
             const auto start = std::chrono::steady_clock::now();
             const bool ok = path.Find(nullptr, *CProvince::GetProvince(a), *CProvince::GetProvince(b));
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             benchmark::DoNotOptimize(ok);
-            worst = std::max(worst, us);
+            fastest[i] = std::min(fastest[i], us);
             total += us;
             ++searches;
             found += ok ? 1 : 0;
         }
     }
+    size_t worst = 0;
+    for (size_t i = 1; i < fastest.size(); ++i)
+        if (fastest[i] > fastest[worst])
+            worst = i;
     state.counters["searches"] = static_cast<double>(pairs.size());
     state.counters["found"] = searches ? static_cast<double>(found) / static_cast<double>(searches) : 0.0;
     state.counters["avg_us"] = searches ? total / static_cast<double>(searches) : 0.0;
-    state.counters["worst_us"] = worst;
+    if (!pairs.empty() && searches) {
+        state.counters["worst_us"] = fastest[worst];
+        state.counters["worst_from"] = pairs[worst].first;
+        state.counters["worst_to"] = pairs[worst].second;
+    }
 }
 
 void BM_ThousandLandSearches(benchmark::State& state) { Searches<CGXLandPath>(state, true); }

@@ -28,11 +28,26 @@ bool WideStep(CGXPathReach::Kind kind, const CProvince& from, const CProvince& t
 // made of land, a fleet's of every province.
 bool Grouped(CGXPathReach::Kind kind, const CProvince& p) { return kind == CGXPathReach::kNaval || !IsWater(p); }
 
+// A member's neighbour list as the groups were made from it.
+struct Listed {
+    int16_t id;
+    int32_t count;
+    const Adjacent* neighbors;
+};
+// A neighbour entry of a member that names a map province outside the
+// member's group.
+struct Border {
+    int16_t member;
+    int16_t out;
+    int32_t index;
+};
+
 struct Groups {
     bool built = false;
     uint32_t generation = 0;          // of the province slots they were made from
     std::vector<int32_t> group;      // by province id; -1: in none
-    std::vector<std::vector<int16_t>> members;
+    std::vector<std::vector<Listed>> members;
+    std::vector<std::vector<Border>> borders;
 };
 
 Groups s_groups[2];
@@ -66,9 +81,11 @@ void Build(CGXPathReach::Kind kind)
     }
     g.group.assign(kSlots, -1);
     g.members.clear();
+    g.borders.clear();
     std::vector<int32_t> index(kSlots, -1);
     for (int id = 1; id < kSlots; ++id) {
-        if (!Grouped(kind, *CProvince::GetProvince(id)))
+        const CProvince& p = *CProvince::GetProvince(id);
+        if (!Grouped(kind, p))
             continue;
         const int root = Root(parent, id);
         if (index[root] < 0) {
@@ -76,8 +93,18 @@ void Build(CGXPathReach::Kind kind)
             g.members.emplace_back();
         }
         g.group[id] = index[root];
-        g.members[index[root]].push_back(static_cast<int16_t>(id));
+        g.members[index[root]].push_back({static_cast<int16_t>(id), p.neighborCount, p.neighbors});
     }
+    g.borders.resize(g.members.size());
+    for (size_t k = 0; k < g.members.size(); ++k)
+        for (const Listed& m : g.members[k]) {
+            const CProvince& p = *CProvince::GetProvince(m.id);
+            for (int i = 0; i < p.neighborCount; ++i) {
+                const int n = p.neighbors[i].id;
+                if (CProvince::IsMapProvince(n) && g.group[n] != static_cast<int32_t>(k))
+                    g.borders[k].push_back({m.id, static_cast<int16_t>(n), i});
+            }
+        }
     g.built = true;
     g.generation = CGameMapProvince::generation;
 }
@@ -85,23 +112,28 @@ void Build(CGXPathReach::Kind kind)
 enum class Check { Closed, Borders, Stale };
 
 // Whether a search that starts inside the group can leave it or reach the
-// goal, on the map as it is now.
+// goal, on the map as it is now. A neighbour list changes by a new array or
+// count (adding a neighbour, loading the table, a test's own list) or by
+// CProvince::SetNeighbor, which moves the map's generation on: so where
+// every member's list is the one the groups were made from, the entries
+// naming provinces outside the group are the ones listed as borders, and
+// only their provinces' terrain and ports need reading again.
 Check Closed(CGXPathReach::Kind kind, const Groups& g, int group, const CProvince& to)
 {
-    for (int16_t id : g.members[group]) {
-        const CProvince& m = *CProvince::GetProvince(id);
-        if (m.id == to.id)
+    for (const Listed& m : g.members[group]) {
+        const CProvince& p = *CProvince::GetProvince(m.id);
+        if (p.neighbors != m.neighbors || p.neighborCount != m.count)
+            return Check::Stale;
+    }
+    for (const Border& b : g.borders[group]) {
+        const CProvince& m = *CProvince::GetProvince(b.member);
+        if (m.neighbors[b.index].id != b.out)
+            return Check::Stale;
+        const CProvince& out = *CProvince::GetProvince(b.out);
+        if (out.id == to.id)
             return Check::Borders;
-        for (int i = 0; i < m.neighborCount; ++i) {
-            const int n = m.neighbors[i].id;
-            if (!CProvince::IsMapProvince(n) || g.group[n] == group)
-                continue;
-            const CProvince& out = *CProvince::GetProvince(n);
-            if (out.id == to.id)
-                return Check::Borders;
-            if (WideStep(kind, m, out))
-                return Check::Stale;
-        }
+        if (WideStep(kind, m, out))
+            return Check::Stale;
     }
     return Check::Closed;
 }

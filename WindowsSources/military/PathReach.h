@@ -9,7 +9,10 @@
 // provinces that hang together under the wider rule are kept as groups.
 //
 // The groups are never trusted on their own: before a search is refused,
-// the start's group is checked against the map as it is now. When no step
+// the start's group is checked against the map as it is now (each member's
+// neighbour list must be the one the groups were made from, and the
+// entries that lead out of the group are read again with the terrain and
+// ports of the provinces they name). When no step
 // of the wider rule leads from any province of the group out of it, and no
 // province of the group borders the goal, no search can leave the group,
 // and the goal lies outside it. Otherwise the caller runs the full search

@@ -121,6 +121,7 @@ void CProvince::SetNeighbor(int i, const Adjacent& a)
     if (i < 0 || i >= neighborTotal)
         return;
     neighbors[i] = a;
+    ++CGameMapProvince::generation;  // an entry changed in place
     SetFlagsFrom(a);
 }
 

@@ -118,6 +118,9 @@ public:
     int ReadProvince(CExcelParse& table);
 
     // --- neighbours ---------------------------------------------------------
+    // An entry of the list is changed in place only here, which moves the
+    // map's generation on; every other change gives the list a new array or
+    // count (what was worked out from the lists relies on it).
     void SetNeighbor(int i, const Adjacent& a);
     void AddNeighbor(const Adjacent& a);
     bool IsAdjacent(int id) const;

@@ -351,6 +351,27 @@ TEST_F(Paths, ASearchSeesTheMapAsItIsNow)
     ExpectClean();
 }
 
+TEST_F(Paths, ANeighbourEntryChangedInPlaceIsSeen)
+{
+    // 1500 and 1503 hang together; the sea 1501 parts them from 1502.
+    Land(1500, 0);
+    Land(1503, 5, 100);
+    Sea(1501, 10);
+    Land(1502, 20);
+    Link(1500, 1503);
+    Link(1500, 1501);
+    Link(1501, 1502);
+    CGXLandPath land;
+    EXPECT_FALSE(land.Find(nullptr, P(1500), P(1502)));
+    // 1503's entry for 1500 now names 1502: a way by land, through a list
+    // whose array and length stay the same.
+    ASSERT_EQ(P(1503).neighborCount, 1);
+    P(1503).SetNeighbor(0, {1502, kCrossBorder, 0});
+    ASSERT_TRUE(land.Find(nullptr, P(1500), P(1502)));
+    EXPECT_EQ(Ids(land), (std::vector<int>{1503, 1502}));
+    ExpectClean();
+}
+
 TEST_F(Paths, ColonistsAndEnvoysGoOnlyThroughWhatTheirCountryKnows)
 {
     Land(1500, 0);

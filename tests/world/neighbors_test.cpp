@@ -241,7 +241,7 @@ TEST_F(NeighborTest, ClosenessAndIslands)
     EXPECT_FALSE(P(4).IsIsland());  // sea
     EXPECT_EQ(P(3).coastal, 1);
     EXPECT_EQ(P(4).shoreSea, 1);
-    P(3).neighbors[0].id = 4;  // now 3 touches only the sea
+    P(3).SetNeighbor(0, {4, P(3).neighbors[0].kind, P(3).neighbors[0].value});  // now 3 touches only the sea
     EXPECT_TRUE(P(3).IsIsland());
     EXPECT_FALSE(P(5).IsIsland());  // a river strip is no island
 }
