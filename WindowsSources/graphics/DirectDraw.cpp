@@ -411,9 +411,20 @@ int CDirectDraw::PresentBackBuffer(CImage* back, CImage* cursor, CImage* save)
     if (CanDrawCursor(cursor, save)) {
         // The primary surface gets the frame's pixels under the cursor, so
         // that the cursor and what it saves are those of this frame.
+        // Copied row by row at the cursor's own columns: a picture's draw
+        // would start them at an even column and leave the last one out.
         own = CursorPlaceNow(cursor);
-        CRect rows(own.left, own.top, own.right, own.bottom);
-        back->Draw(own.left, own.top, rows, &rows, screen, nullptr);
+        const unsigned char* from = back->Lock();
+        unsigned char* to = screen->Lock();
+        if (from && to) {
+            const int bpp = back->bytesPerPixel;
+            for (int y = own.top; y < own.bottom; ++y)
+                std::memcpy(to + static_cast<ptrdiff_t>(y) * screen->pitch + static_cast<ptrdiff_t>(own.left) * bpp,
+                            from + static_cast<ptrdiff_t>(y) * back->pitch + static_cast<ptrdiff_t>(own.left) * bpp,
+                            static_cast<size_t>(own.right - own.left) * bpp);
+        }
+        screen->Unlock();
+        back->Unlock();
         DrawCursorAt(cursor, save, own);
     }
     unsigned char* pixels = back->Lock();

@@ -188,9 +188,9 @@ GL_TEST(Display, APartUpdatedAfterWholeFramesShowsOverTheLastFrameAndItsCursor)
   fill(all, 0x4321);
   gMouse = {200, 150};
   Present();
-  gMouse = {300, 300};
+  gMouse = {301, 300};  // an odd column: the pixels under the cursor start there, not one before
   std::vector<uint8_t> frame = Present();
-  EXPECT_EQ(Mismatches(frame, [&](int x, int y) { return cursorAt(300, 300, x, y, 0x4321); }), 0)
+  EXPECT_EQ(Mismatches(frame, [&](int x, int y) { return cursorAt(301, 300, x, y, 0x4321); }), 0)
       << "a whole frame is the back buffer with the cursor";
   EXPECT_EQ(BackPixel(305, 305), 0x4321) << "the cursor never enters the back buffer";
 
@@ -204,7 +204,7 @@ GL_TEST(Display, APartUpdatedAfterWholeFramesShowsOverTheLastFrameAndItsCursor)
   Hollin::setPresentObserver(nullptr);
   EXPECT_EQ(Mismatches(part,
                        [&](int x, int y) {
-                         return bar.top <= y && y < bar.bottom ? uint16_t{0x7C00} : cursorAt(300, 300, x, y, 0x4321);
+                         return bar.top <= y && y < bar.bottom ? uint16_t{0x7C00} : cursorAt(301, 300, x, y, 0x4321);
                        }),
             0)
       << "the part over the last whole frame, its cursor where that frame drew it";
