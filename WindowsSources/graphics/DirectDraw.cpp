@@ -408,7 +408,8 @@ int CDirectDraw::PresentBackBuffer(CImage* back, CImage* cursor, CImage* save)
         back->bytesPerPixel != screen->bytesPerPixel)
         return 0;
     RECT own{0, 0, 0, 0};
-    if (CanDrawCursor(cursor, save)) {
+    const bool withCursor = CanDrawCursor(cursor, save);
+    if (withCursor) {
         // The primary surface gets the frame's pixels under the cursor, so
         // that the cursor and what it saves are those of this frame.
         // Copied row by row at the cursor's own columns: a picture's draw
@@ -431,7 +432,7 @@ int CDirectDraw::PresentBackBuffer(CImage* back, CImage* cursor, CImage* save)
     const bool shown = pixels && front->PresentPixels(pixels, back->width, back->height, back->pitch, &own) == DD_OK;
     back->Unlock();
     cursorDrawn = 0;
-    return shown ? 1 : 0;
+    return !shown ? 0 : withCursor ? 2 : 1;
 }
 
 int CDirectDraw::WaitForRetrace()

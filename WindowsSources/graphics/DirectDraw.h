@@ -54,8 +54,10 @@ public:
     // Presents the back buffer straight from its memory, with the cursor
     // drawn over the primary surface's copy of the pixels under it (when a
     // cursor is given): the primary surface holds the frame only there.
-    // 0, with nothing presented, where the display cannot take the back
-    // buffer so (it differs from the primary surface in size or format).
+    // 2 when it drew the cursor, 1 when not (none given, or the first frame
+    // of a primary surface); 0, with nothing presented, where the display
+    // cannot take the back buffer so (it differs from the primary surface in
+    // size or format).
     int PresentBackBuffer(CImage* back, CImage* cursor, CImage* save);
     // Draws the cursor again where the last frame had it (the pixels under
     // it as the primary surface holds them now).

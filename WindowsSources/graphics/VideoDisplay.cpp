@@ -139,9 +139,9 @@ void CVideo::Update()
     // A whole frame goes to the screen from the back buffer itself; the
     // front surface is brought level only when a part of the screen is
     // updated on its own (below).
-    if (pDD->PresentBackBuffer(pBackBuffer, cursor, Cursor[0])) {
+    if (const int shown = pDD->PresentBackBuffer(pBackBuffer, cursor, Cursor[0])) {
         s_frontBehind = true;
-        s_frontBehindCursor = cursor ? CurrentCursor : 0;
+        s_frontBehindCursor = shown == 2 ? CurrentCursor : 0;
         return;
     }
     s_frontBehind = false;

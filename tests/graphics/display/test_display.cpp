@@ -211,6 +211,36 @@ GL_TEST(Display, APartUpdatedAfterWholeFramesShowsOverTheLastFrameAndItsCursor)
   gpVideo->ShutDown();
 }
 
+// The first whole frame of a new display goes without a cursor; a part
+// updated after it shows none either, not the one an earlier display drew.
+GL_TEST(Display, APartUpdatedAfterANewDisplaysFirstFrameShowsNoCursor)
+{
+  OpenDisplay();
+  ASSERT_EQ(gpVideo->RegisterCursor("fixtures/cursor.bmp"), 1);
+  gpVideo->SetCursor(1);
+  gMouse = {100, 100};
+  Present();
+  Present();
+  ASSERT_EQ(CDirectDraw::lastCursorX, 100);
+  gpVideo->ShutDown();
+
+  OpenDisplay();
+  ASSERT_EQ(gpVideo->RegisterCursor("fixtures/cursor.bmp"), 1);
+  gpVideo->SetCursor(1);
+  const uint16_t colour = 0x1234;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) std::memcpy(CVideo::pBackBuffer->Lock(x, y), &colour, 2);
+  CVideo::pBackBuffer->Unlock();
+  Present();
+  std::vector<uint8_t> part;
+  Hollin::setPresentObserver([&] { part = gltest::readFrame(800, 600); });
+  CRect area(0, 500, 800, 560);
+  gpVideo->Update(&area);
+  Hollin::setPresentObserver(nullptr);
+  EXPECT_EQ(Mismatches(part, [&](int, int) { return colour; }), 0);
+  gpVideo->ShutDown();
+}
+
 GL_TEST(Display, CursorEdgeClipping)
 {
   OpenDisplay();
