@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DirectXCompat/dx7/IDirectDrawFrontSurfaceImp7.h"
 #include "Elements/GX2Settings.h"
 #include "Elements/Logging.h"
 #include "RenderStuff/NativeBitmapRender.h"
@@ -319,18 +320,13 @@ int CDirectDraw::SetColorKey(IDirectDrawSurface7* surface)
     return 1;
 }
 
-void CDirectDraw::BlitCursor(CImage* cursor, CImage* save, bool)
+namespace {
+
+// Where a cursor picture goes with its top-left corner at the mouse, cut at
+// the screen's right and bottom edges (at least one pixel stays).
+RECT CursorPlace(CImage* cursor, POINT p, int screenW, int screenH)
 {
-    if (cursorDrawn || !cursor || !save || !primary || !cursor->surface || !save->surface)
-        return;
-    POINT p{0, 0};
-    if (CursorPosSource)
-        CursorPosSource(&p);
-    else
-        GetCursorPos(&p);
     int x = p.x < 0 ? 0 : p.x, y = p.y < 0 ? 0 : p.y;
-    const int screenW = CVideo::pFrontBuffer ? CVideo::pFrontBuffer->width : width;
-    const int screenH = CVideo::pFrontBuffer ? CVideo::pFrontBuffer->height : height;
     int w = cursor->width, h = cursor->height;
     if (x + w > screenW) {
         w -= x + w - screenW;
@@ -346,15 +342,54 @@ void CDirectDraw::BlitCursor(CImage* cursor, CImage* save, bool)
             h = 1;
         }
     }
+    return RECT{x, y, x + w, y + h};
+}
+
+}  // namespace
+
+bool CDirectDraw::CanDrawCursor(CImage* cursor, CImage* save) const
+{
+    return !cursorDrawn && cursor && save && primary && cursor->surface && save->surface;
+}
+
+RECT CDirectDraw::CursorPlaceNow(CImage* cursor) const
+{
+    POINT p{0, 0};
+    if (CursorPosSource)
+        CursorPosSource(&p);
+    else
+        GetCursorPos(&p);
+    const int screenW = CVideo::pFrontBuffer ? CVideo::pFrontBuffer->width : width;
+    const int screenH = CVideo::pFrontBuffer ? CVideo::pFrontBuffer->height : height;
+    return CursorPlace(cursor, p, screenW, screenH);
+}
+
+void CDirectDraw::DrawCursorAt(CImage* cursor, CImage* save, RECT under)
+{
     cursorDrawn = 1;
-    RECT under{x, y, x + w, y + h};
     save->surface->BltFast(0, 0, primary, &under, DDBLTFAST_WAIT);
-    RECT part{0, 0, w, h};
-    primary->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), cursor->surface, &part,
+    RECT part{0, 0, under.right - under.left, under.bottom - under.top};
+    primary->BltFast(static_cast<DWORD>(under.left), static_cast<DWORD>(under.top), cursor->surface, &part,
                      DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
-    lastCursorX = x;
-    lastCursorY = y;
-    lastCursorRect = CRect(0, 0, w, h);
+    lastCursorX = under.left;
+    lastCursorY = under.top;
+    lastCursorRect = CRect(0, 0, part.right, part.bottom);
+}
+
+void CDirectDraw::BlitCursor(CImage* cursor, CImage* save, bool)
+{
+    if (!CanDrawCursor(cursor, save))
+        return;
+    DrawCursorAt(cursor, save, CursorPlaceNow(cursor));
+}
+
+void CDirectDraw::BlitCursorAtLastPlace(CImage* cursor, CImage* save)
+{
+    if (!CanDrawCursor(cursor, save) || lastCursorRect.Width() <= 0 || lastCursorRect.Height() <= 0)
+        return;
+    DrawCursorAt(cursor, save,
+                 RECT{lastCursorX, lastCursorY, lastCursorX + lastCursorRect.Width(),
+                      lastCursorY + lastCursorRect.Height()});
 }
 
 int CDirectDraw::Flip()
@@ -363,6 +398,41 @@ int CDirectDraw::Flip()
         primary->Flip(nullptr, DDFLIP_WAIT);
     cursorDrawn = 0;
     return 1;
+}
+
+int CDirectDraw::PresentBackBuffer(CImage* back, CImage* cursor, CImage* save)
+{
+    auto* front = dynamic_cast<Hollin::IDirectDrawFrontSurfaceImp7*>(primary);
+    CImage* screen = CVideo::pFrontBuffer;
+    if (!front || !back || !screen || back->width != screen->width || back->height != screen->height ||
+        back->bytesPerPixel != screen->bytesPerPixel)
+        return 0;
+    RECT own{0, 0, 0, 0};
+    const bool withCursor = CanDrawCursor(cursor, save);
+    if (withCursor) {
+        // The primary surface gets the frame's pixels under the cursor, so
+        // that the cursor and what it saves are those of this frame.
+        // Copied row by row at the cursor's own columns: a picture's draw
+        // would start them at an even column and leave the last one out.
+        own = CursorPlaceNow(cursor);
+        const unsigned char* from = back->Lock();
+        unsigned char* to = screen->Lock();
+        if (from && to) {
+            const int bpp = back->bytesPerPixel;
+            for (int y = own.top; y < own.bottom; ++y)
+                std::memcpy(to + static_cast<ptrdiff_t>(y) * screen->pitch + static_cast<ptrdiff_t>(own.left) * bpp,
+                            from + static_cast<ptrdiff_t>(y) * back->pitch + static_cast<ptrdiff_t>(own.left) * bpp,
+                            static_cast<size_t>(own.right - own.left) * bpp);
+        }
+        screen->Unlock();
+        back->Unlock();
+        DrawCursorAt(cursor, save, own);
+    }
+    unsigned char* pixels = back->Lock();
+    const bool shown = pixels && front->PresentPixels(pixels, back->width, back->height, back->pitch, &own) == DD_OK;
+    back->Unlock();
+    cursorDrawn = 0;
+    return !shown ? 0 : withCursor ? 2 : 1;
 }
 
 int CDirectDraw::WaitForRetrace()

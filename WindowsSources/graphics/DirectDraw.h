@@ -51,6 +51,17 @@ public:
     int SetColorKey(Windows::IDirectDrawSurface7* surface);
     void BlitCursor(CImage* cursor, CImage* save, bool toPrimary);
     int Flip();
+    // Presents the back buffer straight from its memory, with the cursor
+    // drawn over the primary surface's copy of the pixels under it (when a
+    // cursor is given): the primary surface holds the frame only there.
+    // 2 when it drew the cursor, 1 when not (none given, or the first frame
+    // of a primary surface); 0, with nothing presented, where the display
+    // cannot take the back buffer so (it differs from the primary surface in
+    // size or format).
+    int PresentBackBuffer(CImage* back, CImage* cursor, CImage* save);
+    // Draws the cursor again where the last frame had it (the pixels under
+    // it as the primary surface holds them now).
+    void BlitCursorAtLastPlace(CImage* cursor, CImage* save);
     int WaitForRetrace();
     int Blit(int x, int y, Windows::IDirectDrawSurface7* surface, CRect* rect);
     int GetNumOfVideoModes();
@@ -64,6 +75,15 @@ public:
     void ShutDown();
 
     int GetModeCount() const { return modeCount; }
+
+private:
+    bool CanDrawCursor(CImage* cursor, CImage* save) const;
+    Windows::RECT CursorPlaceNow(CImage* cursor) const;
+    // Saves the primary surface's pixels under `under` into `save` and draws
+    // the cursor there, keyed.
+    void DrawCursorAt(CImage* cursor, CImage* save, Windows::RECT under);
+
+public:
 
     int height = 0;
     int width = 0;

@@ -302,25 +302,47 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
         }
         if (base && penX >= clip.left && penX + g->width <= clip.right && penY >= clip.top &&
             penY <= clip.bottom - cellHeight) {
+            // The runs are walked in the glyph's raster order with the pen
+            // position kept as a column and a row: a blank run is skipped
+            // whole, and each pixel is written (with its shadow) in the same
+            // order as before, so a later pixel still covers an earlier shadow.
             const int w = g->width, total = w * cellHeight;
-            int i = 0;
+            const int pitch = image->pitch;
+            int i = 0, column = 0, py = penY;
+            unsigned char* row = base + static_cast<ptrdiff_t>(penY) * pitch + static_cast<ptrdiff_t>(penX) * bpp;
             for (int b = 0; b < g->count && i < total; ++b) {
-                int shade = g->bytes[b] >> 4, len = (g->bytes[b] & 15) + 1;
-                for (int k = 0; k < len && i < total; ++k, ++i) {
-                    if (shade == 0)
-                        continue;
-                    int px = penX + i % w, py = penY + i / w;
-                    unsigned char* d = base + static_cast<ptrdiff_t>(py) * image->pitch + px * bpp;
+                const int shade = g->bytes[b] >> 4;
+                int len = (g->bytes[b] & 15) + 1;
+                if (len > total - i)
+                    len = total - i;
+                i += len;
+                if (shade == 0) {
+                    column += len;
+                    while (column >= w) {
+                        column -= w;
+                        row += pitch;
+                        ++py;
+                    }
+                    continue;
+                }
+                for (; len > 0; --len) {
+                    const int px = penX + column;
+                    unsigned char* d = row + static_cast<ptrdiff_t>(column) * bpp;
                     if (bpp == 2)
                         *reinterpret_cast<uint16_t*>(d) = col;
                     else
                         *d = static_cast<unsigned char>(shade);
                     if (shadow && px + 1 < image->width && py + 1 < image->height) {
-                        unsigned char* sd = d + image->pitch + bpp;
+                        unsigned char* sd = d + pitch + bpp;
                         if (bpp == 2)
                             *reinterpret_cast<uint16_t*>(sd) = 0;
                         else
                             *sd = 0;
+                    }
+                    if (++column == w) {
+                        column = 0;
+                        row += pitch;
+                        ++py;
                     }
                 }
             }

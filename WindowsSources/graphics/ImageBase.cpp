@@ -464,6 +464,13 @@ void CImageBase::FastBltAsm16to16(int x, int y, CRect src, CImage* dest)
             auto* drow = reinterpret_cast<uint16_t*>(dp + static_cast<ptrdiff_t>(y + r) * dest->pitch) + dx;
             if (!hasTransparency && s == 0) {
                 std::memcpy(drow, srow, static_cast<size_t>(w) * 2);
+            } else if (s == 0) {
+                // Written as a select so that the compiler blends whole
+                // vectors: a transparent pixel is stored back unchanged.
+                for (int i = 0; i < w; ++i) {
+                    const uint16_t v = srow[i];
+                    drow[i] = v != key ? v : drow[i];
+                }
             } else {
                 for (int i = 0; i < w; ++i) {
                     uint16_t v = srow[i << s];

@@ -101,6 +101,10 @@ public:
 
 private:
     static inline int s_lastModeDepth = -1;
+    // The last whole frame went to the screen from the back buffer, so the
+    // front surface does not hold it; the cursor that frame drew (0: none).
+    static inline bool s_frontBehind = false;
+    static inline int s_frontBehindCursor = 0;
 };
 
 extern CVideo* gpVideo;

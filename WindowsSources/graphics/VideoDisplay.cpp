@@ -75,6 +75,7 @@ int CVideo::SetMode(int w, int h, int bpp, VideoType type)
     pFrontBuffer = nullptr;
     const bool full = type == VIDEO_FULLSCREEN;
     pDD->SetMode(w, h, bpp, full);
+    s_frontBehind = false;
     pBackBuffer = new CImage(w, h, bpp, IMAGE_SYSTEM);
     if (full)
         pFrontBuffer = new CImage(w, h, bpp, IMAGE_SCREEN);
@@ -94,6 +95,7 @@ int CVideo::SetModeFront(int w, int h, int bpp, VideoType type)
     pFrontBuffer = nullptr;
     const bool full = type == VIDEO_FULLSCREEN;
     pDD->SetMode(w, h, bpp, full);
+    s_frontBehind = false;
     if (full)
         pFrontBuffer = new CImage(w, h, bpp, IMAGE_SCREEN);
     else
@@ -133,9 +135,19 @@ void CVideo::Update()
     if (!isActive || !pBackBuffer || !pFrontBuffer || !pDD)
         return;
     FrontClipper = CRect(0, 0, pBackBuffer->width, pBackBuffer->height);
+    CImage* cursor = CurrentCursor >= 1 && CurrentCursor < Cursors ? Cursor[CurrentCursor] : nullptr;
+    // A whole frame goes to the screen from the back buffer itself; the
+    // front surface is brought level only when a part of the screen is
+    // updated on its own (below).
+    if (const int shown = pDD->PresentBackBuffer(pBackBuffer, cursor, Cursor[0])) {
+        s_frontBehind = true;
+        s_frontBehindCursor = shown == 2 ? CurrentCursor : 0;
+        return;
+    }
+    s_frontBehind = false;
     pBackBuffer->Draw(0, 0, &FrontClipper, pFrontBuffer, nullptr);
-    if (CurrentCursor >= 1 && CurrentCursor < Cursors)
-        pDD->BlitCursor(Cursor[CurrentCursor], Cursor[0], true);
+    if (cursor)
+        pDD->BlitCursor(cursor, Cursor[0], true);
     pDD->Flip();
 }
 
@@ -144,6 +156,15 @@ void CVideo::Update(CRect* rect)
     if (!isActive || !rect || !pBackBuffer || !pFrontBuffer || !pDD)
         return;
     FrontClipper = CRect(0, 0, pBackBuffer->width, pBackBuffer->height);
+    if (s_frontBehind) {
+        // The front surface as the last whole frame left it: the back buffer
+        // with the cursor where that frame drew it.
+        s_frontBehind = false;
+        pBackBuffer->Draw(0, 0, &FrontClipper, pFrontBuffer, nullptr);
+        const int cursor = s_frontBehindCursor;
+        if (cursor >= 1 && cursor < Cursors && Cursor[cursor])
+            pDD->BlitCursorAtLastPlace(Cursor[cursor], Cursor[0]);
+    }
     CRect r = *rect;
     pBackBuffer->Draw(r.left, r.top, r, &r, pFrontBuffer, nullptr);
     pDD->Flip();
@@ -244,6 +265,8 @@ void CVideo::ShutDown()
     VideoModes = nullptr;
     NumOfModes = 0;
     s_lastModeDepth = -1;
+    s_frontBehind = false;
+    s_frontBehindCursor = 0;
     delete pBackBuffer;
     pBackBuffer = nullptr;
     delete pFrontBuffer;

@@ -138,6 +138,39 @@ TEST_F(FontTest, PrintPlacesColoursAndClips)
   f.PrintDrop("AAAA", 4, 5, edge, 0x5555);  // text and shadow past the edges stay outside
 }
 
+// A glyph whose blank and ink runs cross its rows, printed with the drop
+// shadow: every ink pixel of the sheet is the colour, the pixel below-right
+// of ink is the shadow unless ink covers it, the rest is untouched.
+TEST_F(FontTest, RunsAcrossRowsPrintEveryInkPixelWithItsShadow)
+{
+  const char* rows[kH] = {
+      "......##",
+      "##.#....",
+      "........",
+      ".#.....#",
+  };
+  std::vector<uint8_t> cell(kW * kH, 255);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (rows[y][x] == '#') cell[y * kW + x] = 3;
+  CFont& f = Load(Sheet({{'Q', cell}}));
+  auto ink = [&](int x, int y) { return x >= 0 && y >= 0 && x < kW && y < kH && rows[y][x] == '#'; };
+  for (bool drop : {false, true}) {
+    CImage* img = MakeCanvas(20, 10, 0xFFFF);
+    const int left = 3, top = 2;
+    if (drop)
+      f.PrintDrop("Q", left, top, img, 0x1234);
+    else
+      f.Print("Q", left, top, img, 0x1234);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const int gx = x - left, gy = y - top;
+        const int want = ink(gx, gy) ? 0x1234 : (drop && ink(gx - 1, gy - 1)) ? 0 : 0xFFFF;
+        EXPECT_EQ(Pixel(img, x, y), want) << "drop " << drop << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(FontTest, CentreAndRight)
 {
   CFont& f = Load(Sheet({{'A', Block(3)}}));

@@ -78,10 +78,56 @@ HRESULT IDirectDrawFrontSurfaceImp7::Blt(RECT*, IDirectDrawSurface7* source, REC
   return Flip(source ? source : this, flags);
 }
 
+namespace {
+
+// One textured quad over the whole window from the surface's texture.
+void drawWhole(IDirectDrawSurfaceImp7* shown) {
+  dxTextureStages& stages = gStage->stages();
+  dxTransforms& transforms = gStage->transforms();
+  stages.Push();
+  transforms.Push();
+  stages.SetOneTextureOnly();
+  stages.SetNoBlending();
+  stages.SetTexture(0, shown);
+  stages.Update(false);
+  transforms.SetUnitVolume();
+  hgl::Begin(GL_QUADS);
+  hgl::TexCoord2f(0, 0);
+  hgl::Vertex3f(-1, 1, -1);
+  hgl::TexCoord2f(0, 1);
+  hgl::Vertex3f(-1, -1, -1);
+  hgl::TexCoord2f(1, 1);
+  hgl::Vertex3f(1, -1, -1);
+  hgl::TexCoord2f(1, 0);
+  hgl::Vertex3f(1, 1, -1);
+  hgl::End();
+  transforms.Pop();
+  stages.Pop();
+  getGLErrors_("2d surface display", kFrontSource, __LINE__);
+}
+
+// The window is shown; when a surface was drawn from client memory, OpenGL
+// is done with that memory before the game may overwrite it.
+void presentAndFinish(bool drawn) {
+  if (gPresentObserver) gPresentObserver();
+  presentScreen();
+  if (drawn) {
+    UseStageContext();
+    hgl::Finish();
+    getGLErrors_("glFinishObjectAPPLE 2d surface", kFrontSource, __LINE__);
+  }
+}
+
+void logDisplayFailure(const std::exception& e) {
+  static Logging flog("code", "IDirectDrawFrontSurfaceImp7", Logging::kError);
+  if (flog.isEnabled(Logging::kError)) flog.message("ERROR", e);
+}
+
+}  // namespace
+
 HRESULT IDirectDrawFrontSurfaceImp7::Flip(IDirectDrawSurface7* surface, DWORD) {
   if (gStage == nullptr) {
-    if (gPresentObserver) gPresentObserver();
-    presentScreen();
+    presentAndFinish(false);
     return DD_OK;
   }
   bool drawn = false;
@@ -95,43 +141,57 @@ HRESULT IDirectDrawFrontSurfaceImp7::Flip(IDirectDrawSurface7* surface, DWORD) {
         useStageTarget();
         shown->EnsureInContext(GetStageContext());
         shown->PrepareForUse();
-        dxTextureStages& stages = gStage->stages();
-        dxTransforms& transforms = gStage->transforms();
-        stages.Push();
-        transforms.Push();
-        stages.SetOneTextureOnly();
-        stages.SetNoBlending();
-        stages.SetTexture(0, shown);
-        stages.Update(false);
-        transforms.SetUnitVolume();
-        hgl::Begin(GL_QUADS);
-        hgl::TexCoord2f(0, 0);
-        hgl::Vertex3f(-1, 1, -1);
-        hgl::TexCoord2f(0, 1);
-        hgl::Vertex3f(-1, -1, -1);
-        hgl::TexCoord2f(1, 1);
-        hgl::Vertex3f(1, -1, -1);
-        hgl::TexCoord2f(1, 0);
-        hgl::Vertex3f(1, 1, -1);
-        hgl::End();
-        transforms.Pop();
-        stages.Pop();
-        getGLErrors_("2d surface display", kFrontSource, __LINE__);
+        drawWhole(shown);
         drawn = true;
       } catch (const std::exception& e) {
-        static Logging flog("code", "IDirectDrawFrontSurfaceImp7", Logging::kError);
-        if (flog.isEnabled(Logging::kError)) flog.message("ERROR", e);
+        logDisplayFailure(e);
       }
     }
   }
-  if (gPresentObserver) gPresentObserver();
-  presentScreen();
-  if (drawn) {
-    // The game may overwrite the surface at once: OpenGL must be done with it.
-    UseStageContext();
-    hgl::Finish();
-    getGLErrors_("glFinishObjectAPPLE 2d surface", kFrontSource, __LINE__);
+  presentAndFinish(drawn);
+  return DD_OK;
+}
+
+HRESULT IDirectDrawFrontSurfaceImp7::PresentPixels(const unsigned char* pixels, int frameWidth, int frameHeight,
+                                                   int pitch, const RECT* own) {
+  if (gStage == nullptr || mOverride != nullptr || pixels == nullptr || mPixels == nullptr || mBytesPerPixel == 0 ||
+      frameWidth != width() || frameHeight != height() || mTexWidth != width() || mTexHeight != height() ||
+      pitch < width() * mBytesPerPixel || pitch % mBytesPerPixel)
+    return DDERR_GENERIC;
+  bool drawn = false;
+  if (gStage->sceneFlag()) {
+    gStage->clearSceneFlag();
+  } else {
+    try {
+      useStageTarget();
+      EnsureInContext(GetStageContext());
+      if (mName != 0) {
+        finish3D();
+        hgl::Enable(mTarget);
+        hgl::BindTexture(mTarget, mName);
+        hgl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        hgl::PixelStorei(GL_UNPACK_ROW_LENGTH, pitch / mBytesPerPixel);
+        hgl::TexSubImage2D(mTarget, 0, 0, 0, mTexWidth, mTexHeight, mFormat, mType, pixels);
+        if (own != nullptr) {
+          const int l = std::max<int>(0, own->left), t = std::max<int>(0, own->top);
+          const int r = std::min<int>(width(), own->right), b = std::min<int>(height(), own->bottom);
+          if (r > l && b > t) {
+            hgl::PixelStorei(GL_UNPACK_ROW_LENGTH, mPitch / mBytesPerPixel);
+            hgl::TexSubImage2D(mTarget, 0, l, t, r - l, b - t, mFormat, mType,
+                               mPixels + static_cast<size_t>(t) * mPitch + static_cast<size_t>(l) * mBytesPerPixel);
+          }
+        }
+        hgl::PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        getGLErrors_("glTexSubImage2D client frame", kFrontSource, __LINE__);
+        mDirty = 0;
+      }
+      drawWhole(this);
+      drawn = true;
+    } catch (const std::exception& e) {
+      logDisplayFailure(e);
+    }
   }
+  presentAndFinish(drawn);
   return DD_OK;
 }
 

@@ -20,6 +20,17 @@ class IDirectDrawFrontSurfaceImp7 : public IDirectDrawStandardSurfaceImp7 {
   Windows::HRESULT Flip(Windows::IDirectDrawSurface7* surface, Windows::DWORD flags) override;
   Windows::HRESULT GetAttachedSurface(Windows::DDSCAPS2* caps, Windows::IDirectDrawSurface7** out) override;
 
+  // Presents a frame held in client memory instead of the surface's own
+  // pixels: `width` x `height` pixels (the surface's size) in its pixel
+  // format, rows `pitch` bytes apart; within `own` (may be empty) the surface's own pixels are shown
+  // (the cursor drawn there). The frame is uploaded as it lies, never copied
+  // into the surface first. DDERR_GENERIC, with nothing drawn or presented,
+  // where it cannot be done that way (no stage, an override surface, a
+  // texture larger than the surface, a surface never locked): the caller
+  // then copies and flips.
+  Windows::HRESULT PresentPixels(const unsigned char* pixels, int width, int height, int pitch,
+                                 const Windows::RECT* own);
+
   void setOverrideSurface(Windows::IDirectDrawSurface7* surface) { mOverride = surface; }
   Windows::IDirectDrawSurface7* attachedBackSurface() const { return mBack; }
 

@@ -138,6 +138,109 @@ GL_TEST(Display, TheScreenIsRgb555AndTheFrameIsTheGoldenWithTheCursor)
   gpVideo->ShutDown();
 }
 
+namespace {
+// Pixels of a presented 800 x 600 frame that differ from the 16-bit
+// picture `expected` gives (under the better of the two expansion rules).
+template <class Expected>
+int Mismatches(const std::vector<uint8_t>& frame, Expected expected)
+{
+  if (frame.size() != 800u * 600 * 4) return -1;
+  int best = -1;
+  for (auto rule : {gltest::Expansion::kNearest, gltest::Expansion::kBitRepeat}) {
+    int bad = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const uint8_t* q = &frame[(static_cast<size_t>(y) * 800 + x) * 4];
+        uint32_t got = (uint32_t(q[0]) << 16) | (uint32_t(q[1]) << 8) | q[2];
+        bad += got != gltest::expand555(expected(x, y), rule);
+      }
+    if (best < 0 || bad < best) best = bad;
+  }
+  return best;
+}
+}  // namespace
+
+// Whole frames go to the screen from the back buffer without passing
+// through the front surface; a part updated alone afterwards (the loading
+// bar) still shows over the last whole frame and the cursor it drew.
+GL_TEST(Display, APartUpdatedAfterWholeFramesShowsOverTheLastFrameAndItsCursor)
+{
+  OpenDisplay();
+  ASSERT_EQ(gpVideo->RegisterCursor("fixtures/cursor.bmp"), 1);
+  gpVideo->SetCursor(1);
+  CImage cursor("fixtures/cursor.bmp", IMAGE_SYSTEM, false);
+  auto cursorAt = [&](int cx, int cy, int x, int y, uint16_t under) {
+    if (x < cx || y < cy || x >= cx + cursor.width || y >= cy + cursor.height) return under;
+    uint16_t c;
+    std::memcpy(&c, cursor.Lock(x - cx, y - cy), 2);
+    cursor.Unlock();
+    return c != 0x03E0 ? c : under;
+  };
+  auto fill = [](CRect r, uint16_t colour) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) std::memcpy(CVideo::pBackBuffer->Lock(x, y), &colour, 2);
+    CVideo::pBackBuffer->Unlock();
+  };
+  const CRect all(0, 0, 800, 600);
+  fill(all, 0x1234);
+  gMouse = {100, 100};
+  Present();
+  fill(all, 0x4321);
+  gMouse = {200, 150};
+  Present();
+  gMouse = {301, 300};  // an odd column: the pixels under the cursor start there, not one before
+  std::vector<uint8_t> frame = Present();
+  EXPECT_EQ(Mismatches(frame, [&](int x, int y) { return cursorAt(301, 300, x, y, 0x4321); }), 0)
+      << "a whole frame is the back buffer with the cursor";
+  EXPECT_EQ(BackPixel(305, 305), 0x4321) << "the cursor never enters the back buffer";
+
+  const CRect bar(0, 500, 800, 560);
+  fill(bar, 0x7C00);
+  gMouse = {600, 50};  // a part's update draws no cursor of its own
+  std::vector<uint8_t> part;
+  Hollin::setPresentObserver([&] { part = gltest::readFrame(800, 600); });
+  CRect area = bar;
+  gpVideo->Update(&area);
+  Hollin::setPresentObserver(nullptr);
+  EXPECT_EQ(Mismatches(part,
+                       [&](int x, int y) {
+                         return bar.top <= y && y < bar.bottom ? uint16_t{0x7C00} : cursorAt(301, 300, x, y, 0x4321);
+                       }),
+            0)
+      << "the part over the last whole frame, its cursor where that frame drew it";
+  gpVideo->ShutDown();
+}
+
+// The first whole frame of a new display goes without a cursor; a part
+// updated after it shows none either, not the one an earlier display drew.
+GL_TEST(Display, APartUpdatedAfterANewDisplaysFirstFrameShowsNoCursor)
+{
+  OpenDisplay();
+  ASSERT_EQ(gpVideo->RegisterCursor("fixtures/cursor.bmp"), 1);
+  gpVideo->SetCursor(1);
+  gMouse = {100, 100};
+  Present();
+  Present();
+  ASSERT_EQ(CDirectDraw::lastCursorX, 100);
+  gpVideo->ShutDown();
+
+  OpenDisplay();
+  ASSERT_EQ(gpVideo->RegisterCursor("fixtures/cursor.bmp"), 1);
+  gpVideo->SetCursor(1);
+  const uint16_t colour = 0x1234;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) std::memcpy(CVideo::pBackBuffer->Lock(x, y), &colour, 2);
+  CVideo::pBackBuffer->Unlock();
+  Present();
+  std::vector<uint8_t> part;
+  Hollin::setPresentObserver([&] { part = gltest::readFrame(800, 600); });
+  CRect area(0, 500, 800, 560);
+  gpVideo->Update(&area);
+  Hollin::setPresentObserver(nullptr);
+  EXPECT_EQ(Mismatches(part, [&](int, int) { return colour; }), 0);
+  gpVideo->ShutDown();
+}
+
 GL_TEST(Display, CursorEdgeClipping)
 {
   OpenDisplay();
