@@ -116,13 +116,23 @@ int CGXTimer::Poll()
         m_fDayFraction += static_cast<float>(passed) / static_cast<float>(m_nTicksPerDay);
     }
     m_nLastGameTicks = m_nGameTicks;
-
-    const int days = static_cast<int>(m_fDayFraction);
-    if (days < 1)
+    // A day's dated work is done before the next day begins, even when the
+    // clock is behind.
+    if (due)
         return 0;
-    m_fDayFraction -= static_cast<float>(days);
+
+    // One day per poll: a step of several days would run the work dated
+    // inside it on its last day, so a slow frame or a fast speed would
+    // change the game. The days a slow frame owes (at most ten) follow on
+    // the next frames.
+    constexpr float kMostDaysOwed = 10.0f;
+    if (m_fDayFraction > kMostDaysOwed)
+        m_fDayFraction = kMostDaysOwed + (m_fDayFraction - static_cast<float>(static_cast<int>(m_fDayFraction)));
+    if (m_fDayFraction < 1.0f)
+        return 0;
+    m_fDayFraction -= 1.0f;
     auto* date = new CGXIntEvent(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
-    date->GetData()->value = days > 10 ? 10 : days;
+    date->GetData()->value = 1;
     PostGlobalEvent(date);
     return 0;
 }

@@ -1,8 +1,8 @@
 // CGXTimer: the game clock. A repeating 15 ms platform timer counts ticks;
 // game ticks count only while the clock runs and the local player has not
 // stopped time. Once per frame the clock is polled: every object hears how
-// many animation ticks passed, and the host turns game ticks into whole game
-// days at the current speed and broadcasts them as a date event. Every
+// many animation ticks passed, and the host turns game ticks into game days
+// at the current speed and broadcasts them one day per poll as a date event. Every
 // machine advances its date when that event arrives; the host then announces
 // new months and years. The date stays between the first day of 1419 and the
 // first day of 1820.

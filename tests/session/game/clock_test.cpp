@@ -120,26 +120,46 @@ TEST_F(ClockTest, StoppedTimeCountsOnlyAnimationTicks)
     EXPECT_EQ(gpTimer->m_nGameTicks, 1u);
 }
 
+// The date events of the polls of `frames` frames in which no game tick
+// passes: their values, in order.
+std::vector<int> DaysOfLaterFrames(int frames)
+{
+    std::vector<int> days;
+    for (int f = 0; f < frames; ++f) {
+        gpTimer->m_nAnimTicks += 1;
+        gpTimer->Poll();
+        for (const Posted& p : TakeQueued())
+            if (p.type == static_cast<uint32_t>(_CGXEVT_TIMER_DATE_))
+                days.push_back(p.value);
+    }
+    return days;
+}
+
 TEST_F(ClockTest, PollTurnsTicksIntoDaysWithAFraction)
 {
-    // Speed index 2: 100 ticks a day; 250 ticks give 2 days and half a day.
+    // Speed index 2: 100 ticks a day; 250 ticks give 2 days and half a day,
+    // one day in this frame and the other in the next.
     gpTimer->m_nAnimTicks += 3;
     gpTimer->m_nLastGameTicks = gpTimer->m_nGameTicks;
     gpTimer->m_nGameTicks += 250;
     gpTimer->Poll();
     EXPECT_EQ(gpTimer->m_nTicksPerDay, 100);
-    EXPECT_FLOAT_EQ(gpTimer->m_fDayFraction, 0.5f);
     std::vector<Posted> q = TakeQueued();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].type, static_cast<uint32_t>(_CGXEVT_TIMER_DATE_));
-    EXPECT_EQ(q[0].value, 2);
+    EXPECT_EQ(q[0].value, 1);
 
     // A second poll in the same frame does nothing.
     gpTimer->Poll();
     EXPECT_TRUE(TakeQueued().empty());
+
+    EXPECT_EQ(DaysOfLaterFrames(3), std::vector<int>{1});
+    EXPECT_FLOAT_EQ(gpTimer->m_fDayFraction, 0.5f);
 }
 
-TEST_F(ClockTest, AtMostTenDaysPerPoll)
+// A slow frame at the top speed: the clock owes at most ten days, and pays
+// them one a frame.
+TEST_F(ClockTest, AtMostTenDaysAreOwedAndEachFrameTakesOne)
 {
     settings.SetWord(CSettings::kWordGameSpeed, 7);  // 6 ticks a day
     gpTimer->m_nAnimTicks += 1;
@@ -148,9 +168,25 @@ TEST_F(ClockTest, AtMostTenDaysPerPoll)
     gpTimer->Poll();
     std::vector<Posted> q = TakeQueued();
     ASSERT_EQ(q.size(), 1u);
-    EXPECT_EQ(q[0].value, 10);
-    EXPECT_LT(gpTimer->m_fDayFraction, 1.0f);
+    EXPECT_EQ(q[0].value, 1);
+    EXPECT_EQ(DaysOfLaterFrames(12), std::vector<int>(9, 1));
     EXPECT_FLOAT_EQ(gpTimer->m_fDayFraction, 0.5f);
+}
+
+// Owed days wait while a scheduled event is due: its work is done on its
+// own day.
+TEST_F(ClockTest, OwedDaysWaitForADueScheduledEvent)
+{
+    gpTimer->m_Date = CDate(10, 3, 1500);
+    gpTimer->m_nAnimTicks += 1;
+    gpTimer->m_nLastGameTicks = gpTimer->m_nGameTicks;
+    gpTimer->m_nGameTicks += 300;  // three days at 100 ticks a day
+    gpTimer->Poll();
+    EXPECT_EQ(TakeQueued().size(), 1u);
+    ScheduleLocalEvent(new CGXGenericEvent(_CGXEVT_GAME_END_, ALLID), CDate(10, 3, 1500));
+    EXPECT_TRUE(DaysOfLaterFrames(2).empty());
+    gEventScheduler.Erase();
+    EXPECT_EQ(DaysOfLaterFrames(3), (std::vector<int>{1, 1}));
 }
 
 TEST_F(ClockTest, DueScheduledEventHoldsTheDateAndDropsTheTicks)
