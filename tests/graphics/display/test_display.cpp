@@ -82,6 +82,25 @@ std::vector<uint8_t> Present()
   return frame;
 }
 
+// Pixels of a presented 800 x 600 frame that differ from the 16-bit
+// picture `expected` gives (under the better of the two expansion rules).
+template <class Expected>
+int Mismatches(const std::vector<uint8_t>& frame, Expected expected)
+{
+  if (frame.size() != 800u * 600 * 4) return -1;
+  int best = -1;
+  for (auto rule : {gltest::Expansion::kNearest, gltest::Expansion::kBitRepeat}) {
+    int bad = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const uint8_t* q = &frame[(static_cast<size_t>(y) * 800 + x) * 4];
+        uint32_t got = (uint32_t(q[0]) << 16) | (uint32_t(q[1]) << 8) | q[2];
+        bad += got != gltest::expand555(expected(x, y), rule);
+      }
+    if (best < 0 || bad < best) best = bad;
+  }
+  return best;
+}
 }  // namespace
 
 GL_TEST(Display, TheScreenIsRgb555AndTheFrameIsTheGoldenWithTheCursor)
@@ -122,43 +141,10 @@ GL_TEST(Display, TheScreenIsRgb555AndTheFrameIsTheGoldenWithTheCursor)
     }
     return p;
   };
-  int best = -1;
-  for (auto rule : {gltest::Expansion::kNearest, gltest::Expansion::kBitRepeat}) {
-    int bad = 0;
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 800; ++x) {
-        const uint8_t* q = &frame[(static_cast<size_t>(y) * 800 + x) * 4];
-        uint32_t got = (uint32_t(q[0]) << 16) | (uint32_t(q[1]) << 8) | q[2];
-        bad += got != gltest::expand555(expected(x, y), rule);
-      }
-    if (best < 0 || bad < best) best = bad;
-  }
-  EXPECT_EQ(best, 0) << "the presented frame is the golden expanded, cursor included";
+  EXPECT_EQ(Mismatches(frame, expected), 0) << "the presented frame is the golden expanded, cursor included";
   EXPECT_EQ(CDirectDraw::lastCursorRect, CRect(0, 0, 10, 10));
   gpVideo->ShutDown();
 }
-
-namespace {
-// Pixels of a presented 800 x 600 frame that differ from the 16-bit
-// picture `expected` gives (under the better of the two expansion rules).
-template <class Expected>
-int Mismatches(const std::vector<uint8_t>& frame, Expected expected)
-{
-  if (frame.size() != 800u * 600 * 4) return -1;
-  int best = -1;
-  for (auto rule : {gltest::Expansion::kNearest, gltest::Expansion::kBitRepeat}) {
-    int bad = 0;
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 800; ++x) {
-        const uint8_t* q = &frame[(static_cast<size_t>(y) * 800 + x) * 4];
-        uint32_t got = (uint32_t(q[0]) << 16) | (uint32_t(q[1]) << 8) | q[2];
-        bad += got != gltest::expand555(expected(x, y), rule);
-      }
-    if (best < 0 || bad < best) best = bad;
-  }
-  return best;
-}
-}  // namespace
 
 // Whole frames go to the screen from the back buffer without passing
 // through the front surface; a part updated alone afterwards (the loading
