@@ -151,6 +151,12 @@ int CGXCountry::handleAcceptPeace(CGXPeaceOfferEvent* e)
             gGlobal.m_PeaceOfferList.Delete(offer);
         return 3;
     }
+    // The computer players hear on the host of each province as it is
+    // ceded and may let units go there and then (a fleet disbanded counts
+    // its country's blockaded ports anew); the other machines carry out
+    // their requests after the whole treaty, so the host does too, or it
+    // alone would book a later province's income on the changed count.
+    const CGXRequestsAfterEvent requestsAfterTreaty;
     const CGXCountryID from = offer->from;
     const CGXCountryID to = offer->to;
     std::vector<CGXCountryID> settled;  // the countries that make peace

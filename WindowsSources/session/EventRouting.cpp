@@ -255,10 +255,21 @@ int ProcessGlobalEvent(CGXEvent* event)
     return ProcessLocalEvent(event);
 }
 
+namespace {
+int gRequestsAfterEvent = 0;
+}  // namespace
+
+CGXRequestsAfterEvent::CGXRequestsAfterEvent() { ++gRequestsAfterEvent; }
+CGXRequestsAfterEvent::~CGXRequestsAfterEvent() { --gRequestsAfterEvent; }
+
 int ProcessToHostEvent(CGXEvent* event)
 {
     if (!event)
         return 0;
+    if (gRequestsAfterEvent > 0) {
+        PostToHostEvent(event);
+        return 0;
+    }
     ToHostFlags(event);
     return ProcessLocalEvent(event);
 }

@@ -41,6 +41,22 @@ int ProcessGlobalEvent(CGXEvent* event);
 int ProcessToHostEvent(CGXEvent* event);
 void PostExternalEvent(CGXEvent* event);
 
+// While one stands, ProcessToHostEvent queues as PostToHostEvent (and
+// answers 0): what this machine asks of the host is carried out after the
+// event being applied, in the order asked. The host's computer players hear
+// of each change in the middle of the event that makes it and may ask for
+// something there and then; every other machine applies the whole event
+// first and their requests' outcome after it, from the host's frames. An
+// event whose later steps read what such a request would change holds the
+// requests for its length, so that the host reads what every machine reads.
+class CGXRequestsAfterEvent {
+public:
+    CGXRequestsAfterEvent();
+    ~CGXRequestsAfterEvent();
+    CGXRequestsAfterEvent(const CGXRequestsAfterEvent&) = delete;
+    CGXRequestsAfterEvent& operator=(const CGXRequestsAfterEvent&) = delete;
+};
+
 // An event rebuilt from a frame that the player in `senderSlot` sent. The
 // authority check (RoutingHooks::SetSenderCheck) decides whether it is
 // taken; a refused event is logged and deleted, a taken one is posted with

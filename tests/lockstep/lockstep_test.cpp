@@ -19,19 +19,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Replay.h"
+#include "ai/Subscriber.h"
 #include "foundation/countrydb.h"
+#include "military/Unit.h"
 #include "nations/Construction.h"
 #include "nations/Country.h"
+#include "nations/Diplomacy.h"
 #include "session/EventClasses.h"
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
 #include "world/City.h"
+#include "world/Global.h"
+#include "world/PeaceOffer.h"
 #include "world/Province.h"
+#include "world/War.h"
 
 namespace {
 
@@ -265,6 +272,126 @@ TEST(LockstepCauses, ACityTakesInTheSameNativesOnEveryMachine)
         EXPECT_GT(grown[role], kNatives) << "Zaniaford's natives did not grow";
     }
     EXPECT_EQ(after[replay::Role::Host], after[replay::Role::Client]);
+}
+
+// A computer player hears on the host, in the middle of a treaty, that a
+// province it held was ceded, and sends its requests there and then; every
+// other machine learns what they did from the frames that follow the
+// treaty's. Carried out at once, they would change on the host alone what
+// the rest of the treaty reads (the 1419 two machines, host day 11,134:
+// Hyderabad's computer player let a fleet go while its ports passed to
+// Calicut, which counted its blockaded ports anew, and the next ceded port's
+// yearly income, booked as points to both countries, was another on the
+// host). In the sample France holds Lusience (142) at home and two
+// Scottish ports overseas, Bremaheim (130) and Askervik (131), which a
+// Spanish fleet blockades; France cedes both Scottish ports, and as
+// Bremaheim passes France's computer player disbands its squadron beside
+// Lusience.
+namespace treatyrequests {
+
+constexpr int kLusience = 142, kBremaheim = 130, kAskervik = 131;
+
+CGXCountry* Tag(const char* tag) { return CGXCountry::AtSlot(CCountryDB::TagToID(tag)); }
+
+CGXUnit* FrenchSquadron()
+{
+    if (CGXCountry* fra = Tag("FRA"))
+        for (CGXUnit* u : fra->m_units)
+            if (u && u->isNaval())
+                return u;
+    return nullptr;
+}
+
+// France's computer player on the host, listening as its agents do: as
+// Bremaheim passes it lets its squadron go.
+class SquadronLetGo : public CAISubscriber {
+public:
+    SquadronLetGo() { Subscribe(AI_NOTIFY_PROVINCE_OWNER_CHANGED, false); }
+    ~SquadronLetGo() override { Unsubscribe(AI_NOTIFY_PROVINCE_OWNER_CHANGED); }
+    void NotifyProvinceOwnerChanged(CGXCountry* previous, CProvince& p) override
+    {
+        if (p.id != kBremaheim || previous != Tag("FRA"))
+            return;
+        if (CGXUnit* squadron = FrenchSquadron()) {
+            auto* e = new CGXUnitEvent(_CGXEVT_REQUEST_DISBAND_UNIT_, ALLSERVER);
+            e->GetData()->unit = squadron->GetID();
+            ProcessToHostEvent(e);
+            ++asked;
+        }
+    }
+    int asked = 0;
+};
+
+}  // namespace treatyrequests
+
+TEST(LockstepCauses, TheRequestsAComputerPlayerMakesDuringATreatyComeAfterIt)
+{
+    using namespace treatyrequests;
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
+    std::string& text = s.files.front().second;
+    text = replay::InsertAfterLine(
+        text, "    tag = SPA",
+        "    navalunit = { id = { type = 4712 id = 900 } name = \"Armada of the North\" location = 251 morale = 3.000 "
+        "warships = 10.000 galleys = 0.000 transports = 0.000 }\n");
+    const std::string france = "    ownedprovinces = { 140 141 }\n    controlledprovinces = { 140 141 }\n";
+    const size_t at = text.find(france);
+    ASSERT_NE(at, std::string::npos) << "the replays' France no longer holds what this test expects";
+    text.replace(at, france.size(),
+                 "    ownedprovinces = { 140 141 142 130 131 }\n"
+                 "    controlledprovinces = { 140 141 142 130 131 }\n"
+                 "    city = { name = \"Lusience\" population = 3000.000 location = 142 }\n"
+                 "    city = { name = \"Bremaheim\" population = 2000.000 location = 130 }\n"
+                 "    city = { name = \"Askervik\" population = 2000.000 location = 131 }\n"
+                 "    navalunit = { id = { type = 4712 id = 901 } name = \"Squadron of Lusience\" location = 1043 "
+                 "morale = 2.000 warships = 2.000 galleys = 0.000 transports = 0.000 }\n");
+    s.days = 6;
+    std::unique_ptr<SquadronLetGo> listener;
+    int asked = 0;
+    bool blockaded = false, ceded = false, disbanded = false;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 1)
+            day.Host([&] { listener = std::make_unique<SquadronLetGo>(); });
+        const int fra = CCountryDB::TagToID("FRA"), spa = CCountryDB::TagToID("SPA");
+        if (day.number == 2)
+            day.Host([&] {
+                CGXWar* war = Tag("SPA")->m_pDiplomacy->GetWarWith(fra);
+                ASSERT_NE(war, nullptr) << "the sample's war of Spain and France";
+                CList<int32_t> provinces, owners;
+                for (const int id : {kBremaheim, kAskervik}) {
+                    provinces.Append(id);
+                    owners.Append(0);
+                }
+                auto* offer = new CGXCreatePeaceOfferEvent(_CGXEVT_REQ_CREATE_PEACE_OFFER_, DIPLOMACY_SERVER,
+                                                           CGXDynamicObject::GetUniqueDynamicID(), war->GetID(), fra,
+                                                           spa, provinces, owners);
+                offer->GetData()->country = fra;
+                ProcessToHostEvent(offer);
+            });
+        if (day.number == 4)
+            day.Host([&] {
+                blockaded = CProvince::GetProvince(kBremaheim)->blockade && CProvince::GetProvince(kAskervik)->blockade &&
+                            !CProvince::GetProvince(kLusience)->blockade;
+                for (auto it = gGlobal.m_PeaceOfferList.Begin(); !it.IsEnd(); it = it.Next())
+                    if (auto* o = dynamic_cast<CGXPeaceOffer*>(*it); o && o->from == fra && o->to == spa) {
+                        Tag("SPA")->AcceptPeace(fra, o->GetID());
+                        break;
+                    }
+            });
+    };
+    s.afterHostDay = [&](const replay::Day& day) {
+        if (day.number != s.days)
+            return;
+        ceded = CProvince::GetProvince(kAskervik)->owner == Tag("SPA");
+        disbanded = FrenchSquadron() == nullptr;
+        asked = listener ? listener->asked : 0;
+        listener.reset();
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(blockaded) << "the Spanish fleet did not blockade the Scottish ports alone";
+    EXPECT_TRUE(ceded) << "France did not cede Askervik";
+    EXPECT_EQ(asked, 1) << "France's computer player did not hear that Bremaheim passed";
+    EXPECT_TRUE(disbanded) << "the squadron asked for during the treaty was not disbanded after it";
+    EXPECT_TRUE(r.Equal()) << r.difference;
 }
 
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)

@@ -106,6 +106,28 @@ TEST_F(RoutingTest, ProcessAnswersTheReceiversResult)
     EXPECT_EQ(Log(), (std::vector<std::string>{"client:1"}));
 }
 
+// An event that holds the requests made while it is applied: they wait on
+// the now-queue, in the order asked, and come after it; once it ends a
+// request is carried out at once again.
+TEST_F(RoutingTest, RequestsHeldByAnEventComeAfterItInTheOrderAsked)
+{
+    BeHost();
+    {
+        const CGXRequestsAfterEvent outer;
+        EXPECT_EQ(ProcessToHostEvent(Tagged(1)), 0);
+        {
+            const CGXRequestsAfterEvent inner;
+            ProcessToHostEvent(Tagged(2));
+        }
+        ProcessToHostEvent(Tagged(3));
+        EXPECT_TRUE(Log().empty());
+    }
+    ProcessToHostEvent(Tagged(4));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"client:4"}));
+    gEventScheduler.ProcessAll();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"client:4", "client:1", "client:2", "client:3"}));
+}
+
 TEST_F(RoutingTest, EventForNobodyMakesNoCopyAndReachesNobody)
 {
     CGXEvent* e = Tagged(1, NOID);
