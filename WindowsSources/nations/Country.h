@@ -1246,6 +1246,10 @@ public:
     // Asks the diplomacy server to let this country leave the alliance
     // (nothing for no alliance).
     void LeaveAlliance(CGXAlliance* alliance, bool dishonour);
+    // The same request without dishonour, queued: a handler that every
+    // machine runs asks it on the host, which then acts on it after that
+    // handler, where the other machines meet its outcome.
+    void LeaveAllianceAfterThisEvent(CGXAlliance* alliance);
 
     // Leaders and monarchs
     // The ruler's diplomatic skill plus the policy's modifier, truncated;

@@ -351,16 +351,16 @@ void CGXDiplomacy::CancelAlliances(CGXCountryID k)
     // Asked for by the war's handlers, which run on every machine: the
     // host's own handler sends the requests, a client's copy would be a
     // second request for a country not its own, which the host refuses.
+    // The other machines learn of each leave after the handler; the host
+    // acts on the requests there too, so the rest of the handler (the
+    // flags and the armies that may stay) sees the same alliances
+    // everywhere.
     if (!owner || !CGXGame::IsHost())
         return;
     const CGXCountryID self = Self();
-    // The alliances are gathered first: a request may change the list.
-    CList<CGXAlliance*> shared;
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
         if (CGXAlliance* a = AllianceAt(it); a && a->IsParticipant(self) && a->IsParticipant(k))
-            shared.Append(a);
-    for (CGXAlliance* a : shared)
-        owner->LeaveAlliance(a, false);
+            owner->LeaveAllianceAfterThisEvent(a);
 }
 
 // ----------------------------------------------------- the country's queries

@@ -92,14 +92,20 @@ void ToDiplomacyServer(int type, CGXCountryID first, CGXCountryID second)
     ProcessToHostEvent(e);
 }
 
-void AllianceRequest(int type, CGXCountryID first, const DynamicID& alliance, CGXCountryID second, bool flag)
+CGXAllianceEvent* AllianceRequestEvent(int type, CGXCountryID first, const DynamicID& alliance, CGXCountryID second,
+                                       bool flag)
 {
     auto* e = new CGXAllianceEvent(type, DIPLOMACY_SERVER);
     e->GetData()->country1 = first;
     Put(e->GetData()->alliance, alliance);
     e->GetData()->country2 = second;
     e->GetData()->flag = flag ? 1 : 0;
-    ProcessToHostEvent(e);
+    return e;
+}
+
+void AllianceRequest(int type, CGXCountryID first, const DynamicID& alliance, CGXCountryID second, bool flag)
+{
+    ProcessToHostEvent(AllianceRequestEvent(type, first, alliance, second, flag));
 }
 
 void AnnexationRequest(int type, CGXCountryID annexer, CGXCountryID annexed)
@@ -261,6 +267,14 @@ void CGXCountry::LeaveAlliance(CGXAlliance* alliance, bool dishonour)
 {
     if (alliance)
         LeaveAlliance(DynamicID(alliance->GetID()), dishonour);
+}
+
+void CGXCountry::LeaveAllianceAfterThisEvent(CGXAlliance* alliance)
+{
+    if (!alliance || !RequestsGoFromHere(GetCountryID()))
+        return;
+    PostToHostEvent(
+        AllianceRequestEvent(_CGXEVT_REQ_LEAVE_ALLIANCE_, 0, DynamicID(alliance->GetID()), GetCountryID(), false));
 }
 
 void CGXCountry::InviteToJoinAlliance(const DynamicID& a, CGXCountryID invitee)

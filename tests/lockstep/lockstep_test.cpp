@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Replay.h"
@@ -34,6 +35,7 @@
 #include "session/EventRouting.h"
 #include "session/EventTypes.h"
 #include "session/Game.h"
+#include "world/Alliance.h"
 #include "world/City.h"
 #include "world/Global.h"
 #include "world/PeaceOffer.h"
@@ -392,6 +394,81 @@ TEST(LockstepCauses, TheRequestsAComputerPlayerMakesDuringATreatyComeAfterIt)
     EXPECT_EQ(asked, 1) << "France's computer player did not hear that Bremaheim passed";
     EXPECT_TRUE(disbanded) << "the squadron asked for during the treaty was not disbanded after it";
     EXPECT_TRUE(r.Equal()) << r.difference;
+}
+
+// A country that joins a war at a call to arms leaves the alliances it
+// shares with its new enemies; the host decides those leaves, and every
+// other machine learns of them after the join. Had the host carried them
+// out in the middle of the join, it alone would count the new war allies
+// when the side's armies learn whether they may stay (the 1419 four
+// machines, host day 14,041: Hyderabad joined Gujarat's war against Calicut
+// with an army in Delhi's land and left a marriage with the enemy; the army
+// stood exiled on the clients, let stay on the host). In the sample
+// Portugal, England's ally and Spain's by marriage, has an army in English
+// Wesestan; Spain declares war on England, and Portugal's player answers
+// England's call.
+TEST(LockstepCauses, AnAllyJoiningAWarLeavesItsEnemysAlliancesAfterTheJoinOnEveryMachine)
+{
+    constexpr int kWesestan = 137;
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
+    std::string& text = s.files.front().second;
+    const std::string portugal = "    tag = POR\n";
+    const size_t at = text.find(portugal);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + portugal.size(),
+                "    landunit = { id = { type = 4712 id = 900 } name = \"Army of Beira\" location = 137 morale = 2.000 "
+                "inf = 3000.000 cav = 0.000 art = 0.000 }\n");
+    s.days = 6;
+    const int spa = CCountryDB::TagToID("SPA"), eng = CCountryDB::TagToID("ENG"), por = CCountryDB::TagToID("POR");
+    auto country = [](int id) { return CGXCountry::AtSlot(id); };
+    // The war Spain declared on England, and England's side of it.
+    auto englandsSide = [&]() -> std::pair<CGXWar*, CGXAlliance*> {
+        for (auto it = gGlobal.m_WarList.Begin(); !it.IsEnd(); it = it.Next())
+            if (auto* w = dynamic_cast<CGXWar*>(*it); w && w->attackers && w->defenders &&
+                                                       w->attackers->IsParticipant(spa) &&
+                                                       w->defenders->IsParticipant(eng))
+                return {w, w->defenders};
+        return {nullptr, nullptr};
+    };
+    auto army = [&]() -> CGXUnit* {
+        for (CGXUnit* u : country(por)->m_units)
+            if (u && u->isLand() && u->GetLocation() == kWesestan)
+                return u;
+        return nullptr;
+    };
+    std::map<replay::Role, bool> joined, married, exiledAtStart;
+    s.orders = [&](const replay::Day& day) {
+        if (day.number == 1) {
+            CGXUnit* u = army();
+            ASSERT_NE(u, nullptr);
+            exiledAtStart[day.role] = u->IsExiled();
+        }
+        if (day.number == 2)
+            day.Host([&] { country(spa)->DeclareWar(eng); });
+        if (day.number == 3)
+            day.AsClient([&] {
+                const auto [war, side] = englandsSide();
+                ASSERT_NE(war, nullptr) << "Spain's war on England did not reach the client";
+                CGXAlliance* alliance = country(eng)->m_pDiplomacy->GetMilitaryAllianceWith(por);
+                ASSERT_NE(alliance, nullptr);
+                country(por)->HonorAlliance(DynamicID(alliance->GetID()), DynamicID(side->GetID()),
+                                            DynamicID(war->GetID()), spa, eng);
+            });
+        if (day.number == s.days) {
+            const auto [war, side] = englandsSide();
+            joined[day.role] = side && side->IsParticipant(por);
+            married[day.role] = country(por)->m_pDiplomacy->GetRelation(spa).dynastic != 0;
+        }
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    for (const replay::Role role : {replay::Role::Host, replay::Role::Client}) {
+        SCOPED_TRACE(role == replay::Role::Host ? "host" : "client");
+        EXPECT_TRUE(exiledAtStart[role]) << "Portugal's army in England had no reason to learn whether it may stay";
+        EXPECT_TRUE(joined[role]) << "Portugal did not join England's side";
+        EXPECT_FALSE(married[role]) << "Portugal kept its marriage with its new enemy";
+    }
+    EXPECT_EQ(r.refusedFromClients, 0);
 }
 
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)

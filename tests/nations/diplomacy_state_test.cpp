@@ -12,6 +12,7 @@
 #include "nations/Country.h"
 #include "nations/Diplomacy.h"
 #include "session/EventClasses.h"
+#include "session/Scheduler.h"
 #include "world/ScenarioInfo.h"
 #include "world/CasusBelli.h"
 #include "world/ProvinceHoldings.h"
@@ -323,6 +324,10 @@ TEST_F(DiplomaticState, CancelAlliancesAsksToLeaveEachSharedOne)
     CGXAlliance* dyn = Alliance(CGXAlliance::kDynastic, {A, B});
     nationstest::LeaveRequestLog leaves;
     Dip(A).CancelAlliances(B);
+    // The war handler that asks goes on first: the other machines learn of
+    // the leaves only after it.
+    EXPECT_TRUE(leaves.All().empty());
+    gEventScheduler.ProcessAll();
     EXPECT_EQ(leaves.Of(A), (std::vector<CGXID>{mil->GetID(), dyn->GetID()}));
     EXPECT_EQ(leaves.All().size(), 2u);
     for (const auto& r : leaves.All())
@@ -339,6 +344,7 @@ TEST_F(DiplomaticState, CancelAlliancesOnAClientAsksForNothing)
     gGameHooks.SessionActive = [] { return true; };
     gGameHooks.SessionIsHost = [] { return false; };
     Dip(A).CancelAlliances(B);
+    gEventScheduler.ProcessAll();
     gGameHooks.SessionObjectExists = nullptr;
     gGameHooks.SessionActive = nullptr;
     gGameHooks.SessionIsHost = nullptr;
