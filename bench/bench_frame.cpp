@@ -7,7 +7,7 @@
 //   - a game frame of the sample world at 1280 x 1024, scrolling and with the
 //     view still, and apart from it the presentation of the frame and a plain
 //     memcpy of the back buffer (goal: the frame without the presentation
-//     within 4x the memcpy);
+//     within 4x the memcpy), and the memcpy from cold caches;
 //   - one game year of the sample scenario with the date driven by hand and
 //     no drawing, reported as game days per second (the eventual goal: 1100);
 //   - the local player's update of one tick loop (goal: under 0.5 ms);
@@ -697,6 +697,28 @@ void BM_CopyBackBuffer1280(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CopyBackBuffer1280)->Unit(benchmark::kMicrosecond);
+
+// The same copy with both buffers out of the caches, as the map's copy into
+// the back buffer finds them in a frame: between two frames the present
+// streams the back buffer into the driver's texture and the renderer's
+// threads write the window, more than the last-level cache holds. The
+// buffers are pushed out by writing 32 MB between copies (not timed).
+void BM_CopyBackBuffer1280Cold(benchmark::State& state)
+{
+    const size_t bytes = 1280u * 1024u * 2u;
+    std::vector<unsigned char> from(bytes, 7), to(bytes), other(32u << 20, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < other.size(); i += 64)
+            ++other[i];
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyBackBuffer1280Cold)->Unit(benchmark::kMicrosecond);
 
 // The help box's texts of the running sample game at every tick loop, with
 // the mouse over the map, over the side bar and over the status bar: one

@@ -94,30 +94,37 @@ bool InSight(const CGXCountry& player, const CGXUnit* u)
 constexpr int kStackReach = 256;
 constexpr int kBarStep = 16;
 
-bool Near(CPoint world, int x, int y, int units)
+// Whether a stack at (x, y) may reach the point whatever its size: the
+// whole reach test but the stack's height, which needs its list.
+bool MayReach(CPoint world, int x, int y)
 {
     int dx = world.x - x;
     if (dx > CGameMapBase::kHalfWorld)
         dx -= CGameMapBase::kWorldWidth;
     else if (dx < -CGameMapBase::kHalfWorld)
         dx += CGameMapBase::kWorldWidth;
-    return dx >= -kStackReach && dx <= kStackReach && world.y >= y - kStackReach &&
-           world.y <= y + kStackReach + kBarStep * units;
+    return dx >= -kStackReach && dx <= kStackReach && world.y >= y - kStackReach;
 }
+
+// The rest of it: the stack of `units` at height y reaches down to the point.
+bool ReachesDown(CPoint world, int y, int units) { return world.y <= y + kStackReach + kBarStep * units; }
 
 // The units on the map whose pictures may lie under the world point: the
 // stacks and harbours of the provinces within reach. The province slots
-// lie in one array and the places are read before any list, so this walk
-// touches far less memory than one over every unit of every country.
+// lie in one array; a slot's unit and port places share a few bytes while
+// its unit list and port lie elsewhere, so the places are tested first and
+// a province out of reach costs one read of memory, not four.
 void UnitsNear(CPoint world, std::vector<CGXUnit*>& out)
 {
     out.clear();
     for (int id = 1; id <= kLastProvince; ++id) {
         CProvince* p = CProvince::GetProvince(id);
-        if (p->units && !p->units->IsEmpty() && Near(world, p->unitX, p->unitY, p->units->GetSize()))
+        if (MayReach(world, p->unitX, p->unitY) && p->units && !p->units->IsEmpty() &&
+            ReachesDown(world, p->unitY, p->units->GetSize()))
             for (CGXUnit* u : *p->units)
                 out.push_back(u);
-        if (p->port && !p->port->ships.IsEmpty() && Near(world, p->portX, p->portY, p->port->ships.GetSize()))
+        if (MayReach(world, p->portX, p->portY) && p->port && !p->port->ships.IsEmpty() &&
+            ReachesDown(world, p->portY, p->port->ships.GetSize()))
             for (CGXUnit* u : p->port->ships)
                 out.push_back(u);
     }
