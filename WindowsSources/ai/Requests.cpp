@@ -79,6 +79,13 @@ void CAIBuildRequest::Collect(CAIAgent& from)
     if (!list || list->IsEmpty())
         return;
     CGXCountry& country = from.GetCountry();
+    // A barrack is lent only where at least one regiment can be raised: a
+    // place that raises nothing comes straight back, and the nearest such
+    // place would be lent again at every serving while a farther one that
+    // can raise waits unasked. No province raises more regiments than the
+    // country has men.
+    if (!port && static_cast<int>(country.m_fManpower) < 1)
+        return;
     const CGXCountryID id = country.GetCountryID();
     CProvince& wanted = *m_pProvince;
     CProvince* best = nullptr;
@@ -112,7 +119,7 @@ void CAIBuildRequest::Collect(CAIAgent& from)
         if (port) {
             if (!country.CanBuildFleet(q->id, 0, 0, 0) || q->HasEnemyUnits(id))
                 continue;
-        } else if (!country.CanBuildArmy(q->id, 0, 0, 0)) {
+        } else if (!country.CanBuildArmy(q->id, 0, 0, 0) || q->GetArmyBuildLimit() < 1) {
             continue;
         }
         best = q;
