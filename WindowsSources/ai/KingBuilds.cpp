@@ -364,7 +364,8 @@ void CAIArmyRequest::TryBuild()
     if (!m_pPlan || !province)
         return;
     CGXAI& country = m_pPlan->GetCountry();
-    if (OverSupport(country) || IsFullfilled() || buildStarted || WantsSpecialLeader(leaderType))
+    // The support test, which counts the country's troops, last.
+    if (IsFullfilled() || buildStarted || WantsSpecialLeader(leaderType) || OverSupport(country))
         return;
     CAIPlan& requester = *m_pPlan;
     // A build that has ordered an army lets the request start another, but
