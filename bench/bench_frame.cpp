@@ -239,6 +239,28 @@ int CountriesWithLand()
     return n;
 }
 
+// With VT2_CAMPAIGN_SAVE set, the game at the end of the run is saved and
+// copied to that path (with the suffix given, so that the three campaign
+// years of one run keep their own files): a change meant only to make the
+// computer players faster must leave these bytes as they were.
+void SaveCampaignWhereAsked(const char* suffix = "")
+{
+    const char* to = std::getenv("VT2_CAMPAIGN_SAVE");
+    if (!to || !*to)
+        return;
+    std::string from;
+    if (gpGame->SaveAs("Scenarios/Save Games/bench_campaign.gxg") != 1 ||
+        !GameFileWritePath("Scenarios/Save Games/bench_campaign.gxg", from)) {
+        std::fprintf(stderr, "the campaign could not be saved\n");
+        return;
+    }
+    const std::string path = std::string(to) + suffix;
+    std::error_code error;
+    std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.message().c_str());
+}
+
 // A year of a campaign: the program is started, led through the front end
 // as the other frame benchmarks are, and the scenario the front end hands
 // to the first game frame becomes the campaign; it runs the year, and stops
@@ -271,6 +293,7 @@ void BM_CampaignGameYear(benchmark::State& state, const char* scenario)
         state.PauseTiming();
         atEnd = CountriesWithLand();
         years += gpTimer->GetDate().year - start.year;
+        SaveCampaignWhereAsked(scenario + std::strlen(scenario) - 4);
         Stop();
         state.ResumeTiming();
     }
@@ -329,26 +352,6 @@ int CampaignYears()
     const char* years = std::getenv("VT2_CAMPAIGN_YEARS");
     const int n = years ? std::atoi(years) : 20;
     return n >= 1 && n <= 20 ? n : 20;
-}
-
-// With VT2_CAMPAIGN_SAVE set, the game at the end of the run is saved and
-// copied to that path: a change meant only to make the computer players
-// faster must leave these bytes as they were.
-void SaveCampaignWhereAsked()
-{
-    const char* to = std::getenv("VT2_CAMPAIGN_SAVE");
-    if (!to || !*to)
-        return;
-    std::string from;
-    if (gpGame->SaveAs("Scenarios/Save Games/bench_campaign.gxg") != 1 ||
-        !GameFileWritePath("Scenarios/Save Games/bench_campaign.gxg", from)) {
-        std::fprintf(stderr, "the campaign could not be saved\n");
-        return;
-    }
-    std::error_code error;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (error)
-        std::fprintf(stderr, "%s: %s\n", to, error.message().c_str());
 }
 
 // What the computer players hold at one moment of a game.

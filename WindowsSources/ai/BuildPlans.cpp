@@ -320,21 +320,20 @@ CAIBuildArmyPlan::CAIBuildArmyPlan(CAIKing& king) : CAIBuildUnitPlan(king)
     m_anBatch[2] = 10;
 }
 
-void CAIBuildArmyPlan::Evaluate(float strength, int, int cavalry, int artillery, float fireWeight, float shockWeight,
-                                CProvince& province)
+CAIBuildArmyPlan::Order CAIBuildArmyPlan::OrderFor(CGXCountry& c, float strength, int cavalry, int artillery,
+                                                   float fireWeight, float shockWeight, CProvince& province)
 {
-    CAIMilitaryPlan::Evaluate(province, nullptr);
-    for (int32_t& w : m_anWanted)
-        w = 0;
-    CGXCountry& c = GetCountry();
+    Order o;
+    int32_t* wanted = o.wanted;
+    float* weight = o.weight;
     const float infFire = c.GetInfantryFire(), infShock = c.GetInfantryShock();
     const float cavFire = c.GetCavalryFire(), cavShock = c.GetCavalryShock();
     const float artFire = c.GetArtilleryFire(), artShock = c.GetArtilleryShock();
     // The shock weight leaves the infantry alone and multiplies the
     // artillery's fire term together with the fire weight.
-    m_afWeight[0] = infFire * fireWeight + infShock;
-    m_afWeight[1] = fireWeight * cavFire + cavShock * shockWeight;
-    m_afWeight[2] = shockWeight * (fireWeight * artFire) + artShock;
+    weight[0] = infFire * fireWeight + infShock;
+    weight[1] = fireWeight * cavFire + cavShock * shockWeight;
+    weight[2] = shockWeight * (fireWeight * artFire) + artShock;
     const int infCost = c.GetInfantryBuildCost();
     const int cavCost = c.GetCavalryBuildCost();
     if (c.CanBuildCavalry()) {
@@ -343,24 +342,36 @@ void CAIBuildArmyPlan::Evaluate(float strength, int, int cavalry, int artillery,
         if (infShock + cavShock >= 1.0f)
             share *= cavShock / (infShock + cavShock);
         const int64_t x = static_cast<int64_t>(ClampToInt(std::trunc(share * strength))) - cavalry;
-        m_anWanted[1] = RoundPositive(x, 1000);
+        wanted[1] = RoundPositive(x, 1000);
     }
     if (c.CanBuildArtillery()) {
         int64_t a = 0;
-        if (m_afWeight[2] > 0.0f)
-            a = ClampToInt(std::trunc(static_cast<double>(strength * 0.1f / m_afWeight[2])));
+        if (weight[2] > 0.0f)
+            a = ClampToInt(std::trunc(static_cast<double>(strength * 0.1f / weight[2])));
         if (province.HasEnemyFortress(c.GetCountryID()))
             a += 10 * static_cast<int64_t>(province.GetFortressLevel());
-        m_anWanted[2] = RoundPositive(a - artillery, 10);
+        wanted[2] = RoundPositive(a - artillery, 10);
     }
     if (cavCost > 2 * infCost && c.GetTotalCavalry() > c.GetTotalInfantry() / 4)
-        m_anWanted[1] = 0;
+        wanted[1] = 0;
     if (c.GetTotalArtillery() > c.GetTotalInfantry() / 1000)
-        m_anWanted[2] = 0;
-    const double left = static_cast<double>(strength) - static_cast<double>(m_anWanted[1]) * m_afWeight[1] -
-                        static_cast<double>(m_anWanted[2]) * m_afWeight[2];
-    m_anWanted[0] = RoundPositive(ClampToInt(std::trunc(PerWeight(left, m_afWeight[0]))), 1000);
-    if (m_anWanted[0] == 0 && m_anWanted[1] == 0 && m_anWanted[2] == 0)
+        wanted[2] = 0;
+    const double left = static_cast<double>(strength) - static_cast<double>(wanted[1]) * weight[1] -
+                        static_cast<double>(wanted[2]) * weight[2];
+    wanted[0] = RoundPositive(ClampToInt(std::trunc(PerWeight(left, weight[0]))), 1000);
+    return o;
+}
+
+void CAIBuildArmyPlan::Evaluate(float strength, int, int cavalry, int artillery, float fireWeight, float shockWeight,
+                                CProvince& province)
+{
+    CAIMilitaryPlan::Evaluate(province, nullptr);
+    const Order o = OrderFor(GetCountry(), strength, cavalry, artillery, fireWeight, shockWeight, province);
+    for (int k = 0; k < kKinds; ++k) {
+        m_anWanted[k] = o.wanted[k];
+        m_afWeight[k] = o.weight[k];
+    }
+    if (o.Empty())
         m_fPriority = -1.0f;
 }
 

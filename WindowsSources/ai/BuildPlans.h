@@ -114,6 +114,16 @@ public:
     void Evaluate(float strength, int infantry, int cavalry, int artillery, float fireWeight, float shockWeight,
                   CProvince& province);
     using CAIBuildUnitPlan::Evaluate;
+    // What Evaluate would want of each kind and the kinds' strength weights,
+    // worked out without a plan: an army request asks it first, so that a
+    // shortfall too small for a regiment makes no plan at all.
+    struct Order {
+        int32_t wanted[kKinds] = {};
+        float weight[kKinds] = {};
+        bool Empty() const { return wanted[0] == 0 && wanted[1] == 0 && wanted[2] == 0; }
+    };
+    static Order OrderFor(CGXCountry& country, float strength, int cavalry, int artillery, float fireWeight,
+                          float shockWeight, CProvince& province);
 
     float GetBuildCost(int a1, int a2, int a3, int province) override;
     int GetBuildLimit(CProvince& place) override;

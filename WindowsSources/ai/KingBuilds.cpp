@@ -364,7 +364,8 @@ void CAIArmyRequest::TryBuild()
     if (!m_pPlan || !province)
         return;
     CGXAI& country = m_pPlan->GetCountry();
-    if (OverSupport(country) || IsFullfilled() || buildStarted || WantsSpecialLeader(leaderType))
+    // The support test, which counts the country's troops, last.
+    if (IsFullfilled() || buildStarted || WantsSpecialLeader(leaderType) || OverSupport(country))
         return;
     CAIPlan& requester = *m_pPlan;
     // A build that has ordered an army lets the request start another, but
@@ -374,16 +375,14 @@ void CAIArmyRequest::TryBuild()
     for (CAIAgent* a : requester.GetSubAgents())
         if (a && a->IsActive() && a->GetPlan() && a->GetPlan()->GetPlanType() == AI_PLAN_BUILDARMY)
             return;
-    auto* plan = new CAIBuildArmyPlan(requester.GetKing());
-    plan->Create(requester);
-    plan->Evaluate(GetValue(), infantry, cavalry, artillery, factor1, factor2, *province);
     // A shortfall that rounds to no regiment is no build: started, such a plan
     // would hold a barrack and wait for ever for money to raise infantry
     // nobody asked for.
-    if (plan->GetPriority() < -0.1f) {
-        delete plan;
+    if (CAIBuildArmyPlan::OrderFor(country, GetValue(), cavalry, artillery, factor1, factor2, *province).Empty())
         return;
-    }
+    auto* plan = new CAIBuildArmyPlan(requester.GetKing());
+    plan->Create(requester);
+    plan->Evaluate(GetValue(), infantry, cavalry, artillery, factor1, factor2, *province);
     buildStarted = 1;
     requester.AddAgent(*plan);
     plan->Start();

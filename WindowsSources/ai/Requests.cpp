@@ -79,6 +79,13 @@ void CAIBuildRequest::Collect(CAIAgent& from)
     if (!list || list->IsEmpty())
         return;
     CGXCountry& country = from.GetCountry();
+    // A barrack is lent only where at least one regiment can be raised: a
+    // place that raises nothing comes straight back, and the nearest such
+    // place would be lent again at every serving while a farther one that
+    // can raise waits unasked. No province raises more regiments than the
+    // country has men.
+    if (!port && static_cast<int>(country.m_fManpower) < 1)
+        return;
     const CGXCountryID id = country.GetCountryID();
     CProvince& wanted = *m_pProvince;
     CProvince* best = nullptr;
@@ -86,12 +93,6 @@ void CAIBuildRequest::Collect(CAIAgent& from)
     for (CProvince* q : *list) {
         if (!q || q->GetAIAgent() != &from)
             continue;
-        if (port) {
-            if (!country.CanBuildFleet(q->id, 0, 0, 0) || q->HasEnemyUnits(id))
-                continue;
-        } else if (!country.CanBuildArmy(q->id, 0, 0, 0)) {
-            continue;
-        }
         const double dx = static_cast<double>(q->unitX - wanted.unitX);
         const double dy = static_cast<double>(q->unitY - wanted.unitY);
         float score = static_cast<float>(dx * dx + dy * dy);
@@ -111,10 +112,18 @@ void CAIBuildRequest::Collect(CAIAgent& from)
                 score += near ? 40000.0f : 4000000.0f;
             }
         }
-        if (!best || score < bestScore) {
-            best = q;
-            bestScore = score;
+        // The lowest score wins, the first of equal ones: a province that
+        // cannot beat the best so far need not be tested.
+        if (best && !(score < bestScore))
+            continue;
+        if (port) {
+            if (!country.CanBuildFleet(q->id, 0, 0, 0) || q->HasEnemyUnits(id))
+                continue;
+        } else if (!country.CanBuildArmy(q->id, 0, 0, 0) || q->GetArmyBuildLimit() < 1) {
+            continue;
         }
+        best = q;
+        bestScore = score;
     }
     if (!best)
         return;

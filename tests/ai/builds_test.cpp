@@ -516,6 +516,83 @@ TEST_F(Builds, APlaceThatRaisesNothingGoesBackAndAnotherIsAskedFor)
     plan.Finish();
 }
 
+// An army build with the real rules of its place: what it wants is set,
+// the rest is the country's and the province's.
+class WantingArmyBuild : public CAIBuildArmyPlan {
+public:
+    using CAIBuildArmyPlan::CAIBuildArmyPlan;
+    void Want(int infantry, CProvince& near)
+    {
+        m_anWanted[0] = infantry;
+        CAIMilitaryPlan::Evaluate(near, nullptr);
+    }
+};
+
+// The king lends a barrack only where the plan can raise a regiment: the
+// place it could not use would come straight back, and, being the nearest,
+// be lent again at every serving while a farther one that can raise waits.
+TEST_F(Builds, ABarrackIsLentOnlyWhereARegimentCanBeRaised)
+{
+    struct Case {
+        const char* why;
+        int nearIncome, farIncome;
+        float manpower;
+        int lent;  // 1 the near province, 2 the far one, 0 none
+    };
+    const Case cases[] = {
+        {"the nearest that can raise", 50, 50, 10.0f, 1},
+        {"a place without the tax for a regiment is passed over", 0, 50, 10.0f, 2},
+        {"without the men for a regiment nothing is lent", 50, 50, 0.5f, 0},
+    };
+    country->m_fTreasury = 100000.0f;
+    Prov(30);
+    Prov(31);
+    CProvince* near = Province(30, country, country);
+    CProvince* far = Province(31, country, country);
+    near->city = Town(30);
+    far->city = Town(31);
+    country->m_nationalProvinces.Append(30);
+    country->m_nationalProvinces.Append(31);
+    far->unitX = 500;
+    for (CProvince* p : {near, far}) {
+        king->GetBarrackList()->Append(p);
+        p->SetAIAgent(king);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        near->income = c.nearIncome;
+        far->income = c.farIncome;
+        country->m_fManpower = c.manpower;
+        auto* plan = new WantingArmyBuild(*king);
+        plan->Create(*parent);
+        plan->Want(2000, *here);
+        plan->SetPriority(5.0f);
+        parent->AddAgent(*plan);
+        plan->Start();
+        king->HandleRequest(AI_RESOURCE_BARRACK);
+        CProvince* const expected[] = {nullptr, near, far};
+        const CList<CProvince*>& lent = plan->GetPlacesLent();
+        if (c.lent == 0) {
+            EXPECT_TRUE(lent.IsEmpty());
+            // The request waits for the next serving; nothing went back
+            // and forth to call for one tomorrow.
+            const CAIRequest* open = plan->GetRequest(AI_RESOURCE_BARRACK);
+            EXPECT_TRUE(open && !const_cast<CAIRequest*>(open)->IsFullfilled());
+            EXPECT_FALSE(king->IsTickPending(AI_RESOURCE_BARRACK));
+        } else {
+            EXPECT_EQ(lent.GetSize(), 1);
+            EXPECT_EQ(lent.IsEmpty() ? nullptr : *lent.Begin(), expected[c.lent]);
+            EXPECT_EQ(expected[c.lent]->GetAIAgent(), plan);
+            EXPECT_GT(plan->GetRequestedMoney(), 0.0f);
+        }
+        plan->Finish();
+        ProcessNowQueue();
+        for (CProvince* p : {near, far})
+            p->SetAIAgent(king);
+        king->HandleRequest(AI_RESOURCE_BARRACK);  // the finished plan's request goes
+    }
+}
+
 TEST_F(Builds, TheSupportTestAddsBatchCountsToMen)
 {
     ASSERT_EQ(country->GetMaxSupportedMen(), 5000);
