@@ -60,10 +60,10 @@ namespace {
 // (all but its one test that the step does not lead back to the province's
 // predecessor) stay the same, none of them reads the search state of a
 // province and none has a NewHead. Their search (SearchSteady) therefore
-// keeps its state apart from the provinces. Most provinces leave the open
-// set once; one that the search takes again, after a cheaper way to it was
-// found, lists its allowed steps with their costs on its second turn and
-// takes them from the list on every later one.
+// keeps its state apart from the provinces, and lists each province's
+// allowed steps with their costs on its first turn: a province that the
+// search takes again, after a cheaper way to it was found, takes them from
+// the list.
 template <class P, bool kWithUnit>
 struct SteadyPolicy {
     static_assert(std::is_same_v<decltype(&P::NewHead), void (CGXPath::*)(CProvince&)>,
@@ -100,10 +100,9 @@ struct SearchNode {
     uint8_t flags = 0;
 };
 static_assert(sizeof(SearchNode) == 16, "a record is a quarter of a cache line");
-constexpr uint8_t kReached = 1;  // toGoal is made and the record listed
+constexpr uint8_t kReached = 1;  // toGoal is made and the id is in s_reached
 constexpr uint8_t kOpen = 2;
-constexpr uint8_t kTaken = 4;    // the province had its first turn
-constexpr uint8_t kListed = 8;   // the province's steps are listed
+constexpr uint8_t kListed = 4;   // the province had its first turn, which listed its steps
 // A province's allowed steps with their costs, once it had a turn.
 struct Steps {
     int32_t first = 0;
@@ -116,7 +115,10 @@ struct Step {
 constexpr int kNodes = CGXPath::kOpenSetSize;
 SearchNode s_nodes[kNodes];
 Steps s_stepsOf[kNodes];
+// The listed steps of the running search: s_stepCount of them, in a buffer
+// that only grows.
 std::vector<Step> s_steps;
+size_t s_stepCount = 0;
 // Every id whose record the running search set, once.
 int32_t s_reached[kNodes];
 int32_t s_reachedCount = 0;
@@ -244,7 +246,7 @@ bool CGXPath::SearchSteady(CGXUnit* const unit, CProvince& from, CProvince& to)
 {
     CGXUnit* const u = Rules::kUnit ? unit : nullptr;
     CProvince* const map = CGameMapProvince::Province;
-    s_steps.clear();
+    s_stepCount = 0;
     const int start = from.id;
     {
         SearchNode& n = s_nodes[start];
@@ -281,45 +283,42 @@ bool CGXPath::SearchSteady(CGXUnit* const unit, CProvince& from, CProvince& to)
         const int id = s_open.Pop();
         SearchNode& node = s_nodes[id];
         node.flags &= ~kOpen;
-        CProvince& current = map[id];
-        if (!(node.flags & kTaken)) {
-            // The province's first turn, the only one of most: the rules are
-            // asked as the steps come. Whether it is the goal does not
+        Steps& steps = s_stepsOf[id];
+        if (!(node.flags & kListed)) {
+            // The province's first turn. Whether it is the goal does not
             // change while the search runs: asked once, here.
-            node.flags |= kTaken;
+            node.flags |= kListed;
+            CProvince& current = map[id];
             if (Rules::IsTargetReached(*this, u, to, current)) {
                 for (int p = id; p != 0 && s_nodes[p].previous != 0; p = s_nodes[p].previous)
                     Prepend(&map[p]);
                 return true;
             }
+            // Its allowed steps with their costs, asked without a
+            // predecessor, are taken as they come and listed for the later
+            // turns.
+            if (s_steps.size() < s_stepCount + static_cast<size_t>(current.neighborCount))
+                s_steps.resize(std::max(2 * s_steps.size(), s_stepCount + static_cast<size_t>(current.neighborCount)));
+            Step* const list = s_steps.data() + s_stepCount;
+            int listed = 0;
             for (int i = 0; i < current.neighborCount; ++i) {
                 Adjacent& entry = current.neighbors[i];
                 // Only map provinces take part: the open set holds one entry
                 // per map province and no more. The start never takes a
                 // predecessor: that would close a loop of predecessors.
-                if (!CProvince::IsMapProvince(entry.id) || entry.id == start || entry.id == node.previous)
-                    continue;
-                CProvince& neighbour = map[entry.id];
-                if (Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
-                    reach(id, node, entry.id, Rules::CalcCost(*this, u, current, neighbour, entry));
-            }
-            continue;
-        }
-        Steps& steps = s_stepsOf[id];
-        if (!(node.flags & kListed)) {
-            // The second turn: the allowed steps with their costs, asked
-            // without a predecessor, listed for this and every later turn.
-            node.flags |= kListed;
-            steps.first = static_cast<int32_t>(s_steps.size());
-            for (int i = 0; i < current.neighborCount; ++i) {
-                Adjacent& entry = current.neighbors[i];
                 if (!CProvince::IsMapProvince(entry.id) || entry.id == start)
                     continue;
                 CProvince& neighbour = map[entry.id];
-                if (Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
-                    s_steps.push_back({Rules::CalcCost(*this, u, current, neighbour, entry), entry.id});
+                if (!Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
+                    continue;
+                const float cost = Rules::CalcCost(*this, u, current, neighbour, entry);
+                list[listed++] = {cost, entry.id};
+                reach(id, node, entry.id, cost);
             }
-            steps.count = static_cast<int32_t>(s_steps.size()) - steps.first;
+            steps.first = static_cast<int32_t>(s_stepCount);
+            steps.count = listed;
+            s_stepCount += static_cast<size_t>(listed);
+            continue;
         }
         const Step* step = s_steps.data() + steps.first;
         const Step* const end = step + steps.count;
