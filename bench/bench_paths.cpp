@@ -135,7 +135,8 @@ void BM_WorstLandSearch(benchmark::State& state)
         benchmark::DoNotOptimize(ok);
         found += ok ? 1 : 0;
     }
-    state.counters["found"] = state.iterations() ? static_cast<double>(found) / static_cast<double>(state.iterations()) : 0.0;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["found"] = n > 0 ? static_cast<double>(found) / n : 0.0;
 }
 BENCHMARK(BM_WorstLandSearch)->Unit(benchmark::kMicrosecond);
 
