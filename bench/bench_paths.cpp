@@ -50,6 +50,9 @@ struct World {
     std::filesystem::path user;
 };
 
+// One world for every benchmark of the program.
+void UseWorld() { static World world; }
+
 // 1000 pairs of distinct provinces that the test accepts, drawn with a fixed
 // seed so that every run measures the same searches.
 template <class Accept>
@@ -75,7 +78,7 @@ std::vector<std::pair<int, int>> Pairs(Accept accept)
 template <class Policy>
 void Searches(benchmark::State& state, bool land)
 {
-    static World world;
+    UseWorld();
     const auto pairs = Pairs([land](const CProvince& p) {
         return p.neighborCount > 0 && (land ? p.terrain <= kTerrainMarsh : p.terrain == kTerrainSea);
     });
@@ -115,5 +118,26 @@ BENCHMARK(BM_ThousandLandSearches)->Unit(benchmark::kMillisecond);
 
 void BM_ThousandNavalSearches(benchmark::State& state) { Searches<CGXNavalPath>(state, false); }
 BENCHMARK(BM_ThousandNavalSearches)->Unit(benchmark::kMillisecond);
+
+// The slowest land search of the thousand on the shipped map, alone: from
+// 1018 to 1361 the search takes hundreds of provinces again after cheaper
+// ways to them turn up. Its instructions are counted with callgrind over the
+// iterations of this benchmark (--toggle-collect='*CGXPath::Find*').
+void BM_WorstLandSearch(benchmark::State& state)
+{
+    UseWorld();
+    CProvince& from = *CProvince::GetProvince(1018);
+    CProvince& to = *CProvince::GetProvince(1361);
+    int64_t found = 0;
+    for (auto _ : state) {
+        CGXLandPath path;
+        const bool ok = path.Find(nullptr, from, to);
+        benchmark::DoNotOptimize(ok);
+        found += ok ? 1 : 0;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["found"] = n > 0 ? static_cast<double>(found) / n : 0.0;
+}
+BENCHMARK(BM_WorstLandSearch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -50,45 +51,24 @@ bool CGXLowerEstimate::operator()(const CProvince* a, const CProvince* b) const
 
 namespace {
 
-// How a search asks its policy: through the virtual functions, which any
-// policy answers ...
-struct AnyPolicy {
-    static constexpr bool kUnit = true;
-    static constexpr bool kSteady = false;
-    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
-    {
-        return p.IsTargetReached(u, to, c);
-    }
-    static bool IsValidTarget(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c, CProvince& n, Adjacent& a)
-    {
-        return p.IsValidTarget(u, to, c, n, a);
-    }
-    static float CalcCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& n, Adjacent& a)
-    {
-        return p.CalcCost(u, c, n, a);
-    }
-    static float EstimateDistCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& to)
-    {
-        return p.EstimateDistCost(u, c, to);
-    }
-    static void NewHead(CGXPath& p, CProvince& c) { p.NewHead(c); }
-};
-
-// ... or, for a policy whose class is exactly P, by P's own functions called
-// directly, so that they inline into the search; without a unit, every test
-// of the unit folds away.
+// How the army and fleet searches ask a policy whose class is exactly P: by
+// P's own functions called directly, so that they inline into the search;
+// without a unit, every test of the unit folds away.
 //
 // The army and fleet policies are steady besides: while a search runs, a
 // step's cost, the estimate from a province and whether a step is allowed
 // (all but its one test that the step does not lead back to the province's
-// predecessor) stay the same. Most provinces leave the open set once; one
-// that the search takes again, after a cheaper way to it was found, lists
-// its allowed steps with their costs on its second turn and takes them from
-// the list on every later one.
+// predecessor) stay the same, none of them reads the search state of a
+// province and none has a NewHead. Their search (SearchSteady) therefore
+// keeps its state apart from the provinces, and lists each province's
+// allowed steps with their costs on its first turn: a province that the
+// search takes again, after a cheaper way to it was found, takes them from
+// the list.
 template <class P, bool kWithUnit>
-struct ExactPolicy {
+struct SteadyPolicy {
+    static_assert(std::is_same_v<decltype(&P::NewHead), void (CGXPath::*)(CProvince&)>,
+                  "a steady search never calls NewHead");
     static constexpr bool kUnit = kWithUnit;
-    static constexpr bool kSteady = true;
     static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
     {
         return static_cast<P&>(p).P::IsTargetReached(u, to, c);
@@ -105,39 +85,52 @@ struct ExactPolicy {
     {
         return static_cast<P&>(p).P::EstimateDistCost(u, c, to);
     }
-    static void NewHead(CGXPath& p, CProvince& c) { static_cast<P&>(p).P::NewHead(c); }
 };
 
-// What a steady search has learnt in this search: the allowed steps from
-// each province it has taken from the open set, with their costs, and the
-// estimates from each province it has reached. Entries of earlier searches
-// are told apart by the search's number.
+// The state of a steady search, one record per map province id, zero
+// between two searches as the provinces' own state is: the search lists the
+// records it sets and zeroes them when it ends. The open set holds the ids
+// with their estimates: its comparisons and every step read these few small
+// records instead of the large provinces.
+struct SearchNode {
+    float cost = 0.0f;      // the cost so far
+    float estimate = 0.0f;  // the cost so far plus the estimate to the goal
+    float toGoal = 0.0f;    // the policy's estimate to the goal, made once
+    uint16_t previous = 0;  // 0: none
+    uint8_t flags = 0;
+};
+static_assert(sizeof(SearchNode) == 16, "a record is a quarter of a cache line");
+constexpr uint8_t kReached = 1;  // toGoal is made and the id is in s_reached
+constexpr uint8_t kOpen = 2;
+constexpr uint8_t kListed = 4;   // the province had its first turn, which listed its steps
+// A province's allowed steps with their costs, once it had a turn.
+struct Steps {
+    int32_t first = 0;
+    int32_t count = 0;
+};
 struct Step {
-    CProvince* to;
     float cost;
+    int32_t to;
 };
-struct Learnt {
-    static constexpr int kSlots = CGXPath::kOpenSetSize;
-    uint32_t search = 0;
-    uint32_t seenOf[kSlots] = {};      // the search that took the province once
-    uint32_t stepsOf[kSlots] = {};     // the search that listed its steps
-    int32_t first[kSlots] = {};
-    int32_t count[kSlots] = {};
-    uint32_t estimateOf[kSlots] = {};  // the search that made the estimate
-    float estimate[kSlots] = {};
-    std::vector<Step> steps;
-    void Begin()
-    {
-        steps.clear();
-        if (++search == 0) {
-            std::fill(std::begin(seenOf), std::end(seenOf), 0u);
-            std::fill(std::begin(stepsOf), std::end(stepsOf), 0u);
-            std::fill(std::begin(estimateOf), std::end(estimateOf), 0u);
-            search = 1;
-        }
-    }
-};
-Learnt s_learnt;
+constexpr int kNodes = CGXPath::kOpenSetSize;
+SearchNode s_nodes[kNodes];
+Steps s_stepsOf[kNodes];
+// The listed steps of the running search: s_stepCount of them, in a buffer
+// that only grows.
+std::vector<Step> s_steps;
+size_t s_stepCount = 0;
+// Every id whose record the running search set, once.
+int32_t s_reached[kNodes];
+int32_t s_reachedCount = 0;
+CIdHeap s_open(kNodes);
+
+void ForgetSteady()
+{
+    for (int i = 0; i < s_reachedCount; ++i)
+        s_nodes[s_reached[i]] = SearchNode{};
+    s_reachedCount = 0;
+    s_open.Clear();
+}
 
 }  // namespace
 
@@ -164,66 +157,50 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
     RemoveAll();
     if (!IsValidArgument(unit, from, to) || ProvesNoRoute(from, to))
         return false;
-    // Whatever way the search ends, the provinces and the open set are left
+    // Whatever way the search ends, the provinces and the open sets are left
     // clean for the next one.
     struct Done {
         ~Done()
         {
             ForgetTouched();
+            ForgetSteady();
             s_searching = false;
         }
     } done;
     s_searching = true;
-    // The armies' and fleets' searches, the most frequent, call their rules
-    // directly; a policy of any other class is asked through its virtual
-    // functions. Both take the same steps at the same costs in the same
-    // order.
+    // The armies' and fleets' searches from a map province, the most
+    // frequent, call their rules directly; a policy of any other class is
+    // asked through its virtual functions. Both take the same steps at the
+    // same costs in the same order.
+    const bool onMap = CProvince::IsMapProvince(from.id) && &from == &CGameMapProvince::Province[from.id];
     auto as = [&]<class P>() {
-        return unit ? Search<ExactPolicy<P, true>>(unit, from, to) : Search<ExactPolicy<P, false>>(nullptr, from, to);
+        return unit ? SearchSteady<SteadyPolicy<P, true>>(unit, from, to)
+                    : SearchSteady<SteadyPolicy<P, false>>(nullptr, from, to);
     };
     const std::type_info& type = typeid(*this);
-    if (type == typeid(CGXLandPath))
+    if (onMap && type == typeid(CGXLandPath))
         return as.template operator()<CGXLandPath>();
-    if (type == typeid(CGXNavalPath))
+    if (onMap && type == typeid(CGXNavalPath))
         return as.template operator()<CGXNavalPath>();
-    if (type == typeid(CGXSafeLandPath))
+    if (onMap && type == typeid(CGXSafeLandPath))
         return as.template operator()<CGXSafeLandPath>();
-    if (type == typeid(CGXSafeNavalPath))
+    if (onMap && type == typeid(CGXSafeNavalPath))
         return as.template operator()<CGXSafeNavalPath>();
-    return Search<AnyPolicy>(unit, from, to);
+    return Search(unit, from, to);
 }
 
-template <class Rules>
 bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
 {
-    CGXUnit* const u = Rules::kUnit ? unit : nullptr;
     CProvince* const map = CGameMapProvince::Province;
-    Learnt& learnt = s_learnt;
-    if constexpr (Rules::kSteady)
-        learnt.Begin();
-    // A reached map province's estimate, made once a search when the rules
-    // are steady.
-    auto estimate = [&](CProvince& province) {
-        if constexpr (Rules::kSteady) {
-            const int id = province.id;
-            if (learnt.estimateOf[id] != learnt.search) {
-                learnt.estimateOf[id] = learnt.search;
-                learnt.estimate[id] = Rules::EstimateDistCost(*this, u, province, to);
-            }
-            return learnt.estimate[id];
-        } else {
-            return Rules::EstimateDistCost(*this, u, province, to);
-        }
-    };
     // Takes the step to the neighbour at the cost, when it is the cheapest
     // way there yet.
     auto reach = [&](CProvince& current, CProvince& neighbour, const float cost) {
         if (neighbour.pathEstimate <= kUnvisited || cost < neighbour.pathCost) {
             Touch(neighbour);
             neighbour.pathPrevious = &current;
-            Rules::NewHead(*this, neighbour);
+            NewHead(neighbour);
             neighbour.pathCost = cost;
-            neighbour.pathEstimate = cost + estimate(neighbour);
+            neighbour.pathEstimate = cost + EstimateDistCost(unit, neighbour, to);
             if (!(neighbour.pathState & kInOpenSet)) {
                 _Heap.Push(&neighbour);
                 neighbour.pathState |= kInOpenSet;
@@ -232,55 +209,18 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
     };
     Touch(from);
     from.pathPrevious = nullptr;
-    Rules::NewHead(*this, from);
+    NewHead(from);
     from.pathCost = 0.0f;
-    from.pathEstimate = Rules::EstimateDistCost(*this, u, from, to);
+    from.pathEstimate = EstimateDistCost(unit, from, to);
     from.pathState |= kInOpenSet | kStartMark;
     _Heap.Push(&from);
     while (!_Heap.IsEmpty()) {
         CProvince& current = *_Heap.Pop();
         current.pathState &= ~kInOpenSet;
-        if (Rules::IsTargetReached(*this, u, to, current)) {
+        if (IsTargetReached(unit, to, current)) {
             ConstructPath(current);
             return true;
         }
-        if constexpr (Rules::kSteady) {
-            if (CProvince::IsMapProvince(current.id) && &current == &map[current.id]) {
-                const int id = current.id;
-                if (learnt.seenOf[id] != learnt.search) {
-                    // Most provinces have one turn: it asks the rules as they
-                    // come (below).
-                    learnt.seenOf[id] = learnt.search;
-                    goto ask;
-                }
-                if (learnt.stepsOf[id] != learnt.search) {
-                    // The second turn of the province: its allowed steps,
-                    // asked as if it had no predecessor.
-                    learnt.stepsOf[id] = learnt.search;
-                    learnt.first[id] = static_cast<int32_t>(learnt.steps.size());
-                    CProvince* const previous = current.pathPrevious;
-                    current.pathPrevious = nullptr;
-                    for (int i = 0; i < current.neighborCount; ++i) {
-                        Adjacent& entry = current.neighbors[i];
-                        if (!CProvince::IsMapProvince(entry.id))
-                            continue;
-                        CProvince& neighbour = map[entry.id];
-                        if (&neighbour == &from || !Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
-                            continue;
-                        learnt.steps.push_back({&neighbour, Rules::CalcCost(*this, u, current, neighbour, entry)});
-                    }
-                    current.pathPrevious = previous;
-                    learnt.count[id] = static_cast<int32_t>(learnt.steps.size()) - learnt.first[id];
-                }
-                const Step* step = learnt.steps.data() + learnt.first[id];
-                const Step* const end = step + learnt.count[id];
-                for (; step != end; ++step)
-                    if (step->to != current.pathPrevious)
-                        reach(current, *step->to, current.pathCost + step->cost);
-                continue;
-            }
-        }
-    ask:
         for (int i = 0; i < current.neighborCount; ++i) {
             Adjacent& entry = current.neighbors[i];
             // Only map provinces take part: the open set holds one entry
@@ -293,10 +233,97 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
             // alone carries the start mark.)
             if (&neighbour == &from)
                 continue;
-            if (!Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
+            if (!IsValidTarget(unit, to, current, neighbour, entry))
                 continue;
-            reach(current, neighbour, current.pathCost + Rules::CalcCost(*this, u, current, neighbour, entry));
+            reach(current, neighbour, current.pathCost + CalcCost(unit, current, neighbour, entry));
         }
+    }
+    return false;
+}
+
+template <class Rules>
+bool CGXPath::SearchSteady(CGXUnit* const unit, CProvince& from, CProvince& to)
+{
+    CGXUnit* const u = Rules::kUnit ? unit : nullptr;
+    CProvince* const map = CGameMapProvince::Province;
+    s_stepCount = 0;
+    const int start = from.id;
+    {
+        SearchNode& n = s_nodes[start];
+        n.cost = 0.0f;
+        n.toGoal = n.estimate = Rules::EstimateDistCost(*this, u, from, to);
+        n.flags = kReached | kOpen;
+        s_reached[s_reachedCount++] = start;
+        s_open.Push(start, n.estimate);
+    }
+    // Takes the step to the neighbour other than the predecessor when the
+    // neighbour counts as unvisited or the way is the cheapest yet. Whether
+    // it does cannot be foreseen, so the tests are one branch.
+    auto reach = [&](const int id, const SearchNode& node, const int next, const float stepCost) {
+        const float cost = node.cost + stepCost;
+        SearchNode& n = s_nodes[next];
+        if (!((next != node.previous) & ((n.estimate <= kUnvisited) | (cost < n.cost))))
+            return;
+        if (!(n.flags & kReached)) {
+            n.flags |= kReached;
+            n.toGoal = Rules::EstimateDistCost(*this, u, map[next], to);
+            s_reached[s_reachedCount++] = next;
+        }
+        n.previous = static_cast<uint16_t>(id);
+        n.cost = cost;
+        n.estimate = cost + n.toGoal;
+        if (n.flags & kOpen) {
+            s_open.SetKey(next, n.estimate);
+        } else {
+            s_open.Push(next, n.estimate);
+            n.flags |= kOpen;
+        }
+    };
+    while (!s_open.IsEmpty()) {
+        const int id = s_open.Pop();
+        SearchNode& node = s_nodes[id];
+        node.flags &= ~kOpen;
+        Steps& steps = s_stepsOf[id];
+        if (!(node.flags & kListed)) {
+            // The province's first turn. Whether it is the goal does not
+            // change while the search runs: asked once, here.
+            node.flags |= kListed;
+            CProvince& current = map[id];
+            if (Rules::IsTargetReached(*this, u, to, current)) {
+                for (int p = id; p != 0 && s_nodes[p].previous != 0; p = s_nodes[p].previous)
+                    Prepend(&map[p]);
+                return true;
+            }
+            // Its allowed steps with their costs, asked without a
+            // predecessor, are taken as they come and listed for the later
+            // turns.
+            if (s_steps.size() < s_stepCount + static_cast<size_t>(current.neighborCount))
+                s_steps.resize(std::max(2 * s_steps.size(), s_stepCount + static_cast<size_t>(current.neighborCount)));
+            Step* const list = s_steps.data() + s_stepCount;
+            int listed = 0;
+            for (int i = 0; i < current.neighborCount; ++i) {
+                Adjacent& entry = current.neighbors[i];
+                // Only map provinces take part: the open set holds one entry
+                // per map province and no more. The start never takes a
+                // predecessor: that would close a loop of predecessors.
+                if (!CProvince::IsMapProvince(entry.id) || entry.id == start)
+                    continue;
+                CProvince& neighbour = map[entry.id];
+                if (!Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
+                    continue;
+                const float cost = Rules::CalcCost(*this, u, current, neighbour, entry);
+                list[listed++] = {cost, entry.id};
+                reach(id, node, entry.id, cost);
+            }
+            steps.first = static_cast<int32_t>(s_stepCount);
+            steps.count = listed;
+            s_stepCount += static_cast<size_t>(listed);
+            continue;
+        }
+        const Step* step = s_steps.data() + steps.first;
+        const Step* const end = step + steps.count;
+        for (; step != end; ++step)
+            reach(id, node, step->to, step->cost);
     }
     return false;
 }

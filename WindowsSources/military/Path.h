@@ -4,10 +4,12 @@
 // how far a province is from the target and when the goal is reached; the
 // object that carries the policy receives the route.
 //
-// The search keeps its state inside the provinces (predecessor, cost so far,
+// A search keeps its state inside the provinces (predecessor, cost so far,
 // estimated total, flags) and uses one open set for the whole program, so
-// only one search runs at a time. Between two searches the open set is empty
-// and every province's search state is zero.
+// only one search runs at a time; the armies' and fleets' searches from a
+// map province keep the same state in a table of their own (Path.cpp).
+// Between two searches the open sets are empty and every province's search
+// state is zero.
 #pragma once
 
 #include <cstdint>
@@ -111,9 +113,12 @@ protected:
     static constexpr int32_t kTouched = 8;  // listed for the clean-up
 
 private:
-    // The search with the policy's rules asked through Rules (see Path.cpp).
-    template <class Rules>
+    // The search of any policy, its state kept in the provinces.
     bool Search(CGXUnit* unit, CProvince& from, CProvince& to);
+    // The search of the army and fleet policies, whose rules Rules asks
+    // directly, its state kept apart from the provinces (see Path.cpp).
+    template <class Rules>
+    bool SearchSteady(CGXUnit* unit, CProvince& from, CProvince& to);
     // Lists a province whose search state the search sets, once.
     static void Touch(CProvince& province);
     // Zeroes the search state of every listed province and empties the

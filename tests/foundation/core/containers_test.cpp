@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -509,6 +511,91 @@ TEST(HeapTest, AComparatorOrdersAsTheVirtualPriorityDoes)
     EXPECT_THROW(one.Push(&nodes[1]), CFatalError);
     EXPECT_EQ(&nodes[0], one.Pop());
     EXPECT_THROW(one.Pop(), CFatalError);
+}
+
+// The id heap pops as a CHeap of ids over the keys as they are now, key
+// for key: ties, keys that fall while their id waits in the heap (which
+// breaks the heap's order, as the path finder's open set does), negative
+// keys, -0 beside 0, infinity, and a heap filled to its capacity.
+struct LowerKey {
+    static inline std::vector<float> keys;
+    bool operator()(int32_t a, int32_t b) const { return keys[a] < keys[b]; }
+};
+
+TEST(HeapTest, TheIdHeapPopsAsTheHeapOverTheKeysAsTheyAreNow)
+{
+    constexpr int kIds = 300;
+    const float pool[] = {0.0f, -0.0f, 1.0f, 1.0f, 2.5f, -3.0f, 7.0f, 7.0f, 1e30f,
+                          std::numeric_limits<float>::infinity(), 0.25f, 12.0f};
+    struct Run {
+        const char* name;
+        int pushesPerPop;  // in every fourth round, a tenth of the waiting ids fall
+        bool fromPool;
+    } runs[] = {{"ties from a few keys", 2, true}, {"spread keys", 2, false}, {"to the capacity", 1000, false}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        std::mt19937 gen(7);
+        std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(pool)) - 1);
+        std::uniform_real_distribution<float> spread(0.0f, 100.0f);
+        auto key = [&] { return run.fromPool ? pool[pick(gen)] : spread(gen); };
+        LowerKey::keys.assign(kIds, 0.0f);
+        CHeap<int32_t, LowerKey> plain(kIds);
+        CIdHeap ids(kIds);
+        std::vector<int32_t> waiting, outside;
+        for (int32_t id = 0; id < kIds; ++id)
+            outside.push_back(id);
+        std::shuffle(outside.begin(), outside.end(), gen);
+        int pops = 0, falls = 0;
+        for (int round = 0; round < 2000 && (!outside.empty() || !waiting.empty()); ++round) {
+            for (int k = 0; k < run.pushesPerPop && !outside.empty(); ++k) {
+                const int32_t id = outside.back();
+                outside.pop_back();
+                LowerKey::keys[id] = key();
+                plain.Push(id);
+                ids.Push(id, LowerKey::keys[id]);
+                waiting.push_back(id);
+            }
+            if (round % 4 == 3)
+                for (size_t w = 0; w < waiting.size(); w += 10) {
+                    float& k = LowerKey::keys[waiting[w]];
+                    k = run.fromPool ? std::min(k, pool[pick(gen)]) : k - spread(gen);
+                    ids.SetKey(waiting[w], k);
+                    ++falls;
+                }
+            if (waiting.empty() || (round % 3 == 2 && !outside.empty()))
+                continue;
+            ASSERT_EQ(plain.GetCount(), ids.GetCount());
+            const int32_t expected = plain.Pop();
+            ASSERT_EQ(expected, ids.Pop()) << "pop " << pops;
+            ++pops;
+            waiting.erase(std::find(waiting.begin(), waiting.end(), expected));
+            if (round % 5 == 0)
+                outside.insert(outside.begin(), expected);  // pushed again later
+        }
+        EXPECT_TRUE(ids.IsEmpty() && plain.IsEmpty());
+        EXPECT_GT(pops, kIds);
+        EXPECT_GT(falls, 100);
+    }
+}
+
+TEST(HeapTest, TheIdHeapRefusesWhatItCannotHold)
+{
+    CIdHeap ids(2);
+    EXPECT_THROW(ids.Pop(), CFatalError);
+    EXPECT_THROW(ids.Push(2, 1.0f), CFatalError);
+    EXPECT_THROW(ids.Push(-1, 1.0f), CFatalError);
+    ids.Push(1, 2.0f);
+    ids.Push(0, 3.0f);
+    EXPECT_THROW(ids.Push(0, 1.0f), CFatalError);
+    EXPECT_EQ(1, ids.Pop());
+    ids.Clear();
+    EXPECT_TRUE(ids.IsEmpty());
+    // A cleared heap starts afresh.
+    ids.Push(0, 5.0f);
+    ids.Push(1, 4.0f);
+    EXPECT_EQ(1, ids.Pop());
+    EXPECT_EQ(0, ids.Pop());
+    EXPECT_TRUE(ids.IsEmpty());
 }
 
 TEST(HeapTest, OverfullPushAndEmptyPopAreFatal)
