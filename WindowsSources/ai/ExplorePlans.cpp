@@ -107,7 +107,34 @@ bool CAIExploreSeaZonePlan::AssignFleet(CGXNavalUnit& fleet)
         return true;
     }
     RejectUnit(fleet);
+    // The plan has no tick of its own and would wait for ever for a fleet
+    // that the king no longer offers it. It looks again tomorrow, once the
+    // king has offered it every fleet of this serving, and gives up then if
+    // none sails for it; the minister goes on to its next target at once
+    // instead of at its own next tick weeks later.
+    if (m_fleets.IsEmpty() && !m_bGiveUpDue) {
+        m_bGiveUpDue = true;
+        Tick(1, 0);
+    }
     return false;
+}
+
+bool CAIExploreSeaZonePlan::IsRefusedWithoutFleet()
+{
+    return m_fleets.IsEmpty() && GetSubAgents().IsEmpty() && !GetRootPlan().GetRejectionList().IsEmpty();
+}
+
+void CAIExploreSeaZonePlan::GiveUpRefused()
+{
+    m_bGaveUpRefused = true;
+    Cancel();
+}
+
+void CAIExploreSeaZonePlan::NotifyTick(int)
+{
+    m_bGiveUpDue = false;
+    if (IsActive() && IsRefusedWithoutFleet())
+        GiveUpRefused();
 }
 
 void CAIExploreSeaZonePlan::DetachFleet(CGXNavalUnit& fleet) { m_fleets.Remove(&fleet); }

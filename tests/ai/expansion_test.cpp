@@ -8,6 +8,11 @@
 #include "../military/UnitMaker.h"
 #include "military/NavalUnit.h"
 #include "nations/DomesticPolicy.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Scheduler.h"
+#include "session/Timer.h"
 #include "world/DipRelation.h"
 
 namespace aitest {
@@ -248,6 +253,77 @@ TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
     EXPECT_TRUE(plans.back()->IsActive());
     EXPECT_NE(plans.back(), refusing);
     EXPECT_NE(plans.back()->GetExplorePlan()->GetTargetProvince(), refusedTarget);
+}
+
+// A sea exploration refused a fleet that has no way to its target: the day
+// after, the plan gives up and the minister goes on to its next target at
+// once, not at its own next tick weeks later (an explorer lost months so
+// for every sea beyond his reach). A plan that got a fleet in the same
+// serving sails on.
+TEST_F(Expansion, ASeaExplorationRefusedAFleetGivesUpNextDayAndTheNextTargetFollowsAtOnce)
+{
+    country->m_nExplorers = 1;
+    prefs->expansion = 4;
+    constexpr int Behind = 500, Open = 501, Cut = 502, Reach = 503;
+    Sea(Behind);
+    Sea(Open);
+    Sea(Cut);
+    Sea(Reach);
+    Link(Reach, Behind);
+    minister->GetSeaExplorationTargets().Append(Behind);
+    minister->GetSeaExplorationTargets().Append(Open);
+    minister->NotifyTick(0);
+    auto plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_EQ(plans.size(), 1u);
+    auto* refusing = static_cast<CAIExploreSeaZonePlan*>(plans[0]);
+    ASSERT_EQ(refusing->GetTargetProvince(), Behind);  // the first of equal values
+    const size_t asked = king->fleets.size();
+
+    // The fleet in a sea with no way out is refused; the plan looks again
+    // tomorrow.
+    auto* cutOff = new CGXNavalUnit(country);
+    cutOff->SetShips(1.0f, 0.0f, 0.0f);
+    unitmaker::Finish(cutOff, country, 96011, Cut, true);
+    EXPECT_FALSE(refusing->AssignFleet(*cutOff));
+    static std::vector<int>* due;
+    static CGXID id;
+    std::vector<int> days;
+    due = &days;
+    id = refusing->GetID();
+    gEventScheduler.ForEach([](CGXEvent* e) {
+        if (e->GetType() == _CGXEVT_AI_TICK_ && e->GetReceiver() == id)
+            due->push_back(e->GetDate().GetDayOrdinal() - gpTimer->GetDate().GetDayOrdinal());
+    });
+    EXPECT_EQ(days, std::vector<int>{1}) << "one tick, for tomorrow";
+
+    CGXIntEvent tick(_CGXEVT_AI_TICK_, refusing->GetID());
+    tick.GetData()->value = 0;
+    EXPECT_EQ(RouteEvent(&tick), 3);
+    EXPECT_TRUE(refusing->IsCanceled());
+    EXPECT_FALSE(minister->GetSeaExplorationTargets().Contains(Behind));
+    plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_EQ(plans.size(), 1u) << "the next exploration, without a tick of the minister";
+    EXPECT_NE(plans[0], refusing);
+    EXPECT_EQ(plans[0]->GetExplorePlan()->GetTargetProvince(), Open);
+    ASSERT_EQ(king->fleets.size(), asked + 1);
+    EXPECT_EQ(king->fleets.back().where, Open);
+    EXPECT_EQ(king->fleets.back().leader, GXLEADER_EXPLORER);
+
+    // Refused one fleet and given another in the same serving: it sails.
+    auto* sailing = static_cast<CAIExploreSeaZonePlan*>(plans[0]);
+    auto* other = new CGXNavalUnit(country);
+    other->SetShips(1.0f, 0.0f, 0.0f);
+    unitmaker::Finish(other, country, 96012, Cut, true);
+    EXPECT_FALSE(sailing->AssignFleet(*other));
+    auto* reaching = new CGXNavalUnit(country);
+    reaching->SetShips(1.0f, 0.0f, 0.0f);
+    unitmaker::Finish(reaching, country, 96013, Reach, true);
+    sailing->GetFleetList()->Append(reaching);
+    CGXIntEvent next(_CGXEVT_AI_TICK_, sailing->GetID());
+    next.GetData()->value = 0;
+    RouteEvent(&next);
+    EXPECT_TRUE(sailing->IsActive());
+    EXPECT_TRUE(minister->GetSeaExplorationTargets().Contains(Open));
 }
 
 // A land exploration that refused its army (no way there by land or by
