@@ -24,6 +24,30 @@ float ModifyToPosition(const CGXCountry& country, float value, CProvince& p)
 
 bool IsColonising(CAIPlan& plan) { return plan.GetKing().GetMode() == AI_KING_COLONISE; }
 
+// A fleet that could sail out of where it lies now: into a sea beside it
+// (its port's sea when in port) free of enemies. One that cannot (a port
+// blockaded, a sea ringed by enemies) is refused for every target alike,
+// and no target is to blame.
+bool PutsToSea(CGXNavalUnit& fleet)
+{
+    CProvince* at = fleet.GetProvince();
+    const CGXCountry* owner = fleet.GetCountry();
+    if (!at || !owner)
+        return false;
+    auto open = [&](CProvince* sea) {
+        if (!sea || sea->terrain != kTerrainSea || (sea->units && sea->HasEnemyUnits(owner->GetCountryID())))
+            return false;
+        CGXSafeNavalPath path;
+        return path.Find(&fleet, *at, *sea);
+    };
+    if (at->terrain != kTerrainSea)
+        return at->port && open(Prov(at->portSeaZone));
+    for (int i = 0; i < at->neighborCount; ++i)
+        if (open(Prov(at->neighbors[i].id)))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool ExploreTargetUnreachable(CGXCountry& country, CProvince& target)
@@ -108,11 +132,13 @@ bool CAIExploreSeaZonePlan::AssignFleet(CGXNavalUnit& fleet)
     }
     RejectUnit(fleet);
     // The plan has no tick of its own and would wait for ever for a fleet
-    // that the king no longer offers it. It looks again tomorrow, once the
+    // that the king no longer offers it. When the fleet could sail but has
+    // no safe way to the target, the plan looks again tomorrow, once the
     // king has offered it every fleet of this serving, and gives up then if
     // none sails for it; the minister goes on to its next target at once
-    // instead of at its own next tick weeks later.
-    if (m_fleets.IsEmpty() && !m_bGiveUpDue) {
+    // instead of at its own next tick weeks later. A fleet that cannot put
+    // to sea at all says nothing of the target: the plan waits as before.
+    if (m_fleets.IsEmpty() && GetSubAgents().IsEmpty() && !m_bGiveUpDue && PutsToSea(fleet)) {
         m_bGiveUpDue = true;
         Tick(1, 0);
     }

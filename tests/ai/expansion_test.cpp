@@ -255,21 +255,25 @@ TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
     EXPECT_NE(plans.back()->GetExplorePlan()->GetTargetProvince(), refusedTarget);
 }
 
-// A sea exploration refused a fleet that has no way to its target: the day
-// after, the plan gives up and the minister goes on to its next target at
-// once, not at its own next tick weeks later (an explorer lost months so
-// for every sea beyond his reach). A plan that got a fleet in the same
+// A sea exploration refused a fleet that could sail but has no way to its
+// target: the day after, the plan gives up and the minister goes on to its
+// next target at once, not at its own next tick weeks later (an explorer
+// lost months so for every sea beyond his reach). A fleet that cannot put
+// to sea at all blames no target, and a plan that got a fleet in the same
 // serving sails on.
 TEST_F(Expansion, ASeaExplorationRefusedAFleetGivesUpNextDayAndTheNextTargetFollowsAtOnce)
 {
     country->m_nExplorers = 1;
     prefs->expansion = 4;
-    constexpr int Behind = 500, Open = 501, Cut = 502, Reach = 503;
+    constexpr int Behind = 500, Open = 501, Cut = 502, Home = 503, Near = 504;
     Sea(Behind);
     Sea(Open);
     Sea(Cut);
-    Sea(Reach);
-    Link(Reach, Behind);
+    Sea(Home);
+    Sea(Near);
+    Link(Home, Near);
+    Discover(Home);
+    Discover(Near);
     minister->GetSeaExplorationTargets().Append(Behind);
     minister->GetSeaExplorationTargets().Append(Open);
     minister->NotifyTick(0);
@@ -278,23 +282,34 @@ TEST_F(Expansion, ASeaExplorationRefusedAFleetGivesUpNextDayAndTheNextTargetFoll
     auto* refusing = static_cast<CAIExploreSeaZonePlan*>(plans[0]);
     ASSERT_EQ(refusing->GetTargetProvince(), Behind);  // the first of equal values
     const size_t asked = king->fleets.size();
-
-    // The fleet in a sea with no way out is refused; the plan looks again
-    // tomorrow.
-    auto* cutOff = new CGXNavalUnit(country);
-    cutOff->SetShips(1.0f, 0.0f, 0.0f);
-    unitmaker::Finish(cutOff, country, 96011, Cut, true);
-    EXPECT_FALSE(refusing->AssignFleet(*cutOff));
     static std::vector<int>* due;
     static CGXID id;
     std::vector<int> days;
     due = &days;
-    id = refusing->GetID();
-    gEventScheduler.ForEach([](CGXEvent* e) {
-        if (e->GetType() == _CGXEVT_AI_TICK_ && e->GetReceiver() == id)
-            due->push_back(e->GetDate().GetDayOrdinal() - gpTimer->GetDate().GetDayOrdinal());
-    });
-    EXPECT_EQ(days, std::vector<int>{1}) << "one tick, for tomorrow";
+    const auto ticksOf = [&](CAIPlan* plan) {
+        days.clear();
+        id = plan->GetID();
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == _CGXEVT_AI_TICK_ && e->GetReceiver() == id)
+                due->push_back(e->GetDate().GetDayOrdinal() - gpTimer->GetDate().GetDayOrdinal());
+        });
+        return days;
+    };
+    const auto fleetAt = [&](uint32_t number, int sea) {
+        auto* f = new CGXNavalUnit(country);
+        f->SetShips(1.0f, 0.0f, 0.0f);
+        unitmaker::Finish(f, country, number, sea, true);
+        return f;
+    };
+
+    // A fleet in a sea with no way out: refused, and the plan waits.
+    EXPECT_FALSE(refusing->AssignFleet(*fleetAt(96011, Cut)));
+    EXPECT_TRUE(ticksOf(refusing).empty());
+
+    // A fleet that sails the seas around home but has no way to the target:
+    // refused, and the plan looks again tomorrow.
+    EXPECT_FALSE(refusing->AssignFleet(*fleetAt(96012, Home)));
+    EXPECT_EQ(ticksOf(refusing), std::vector<int>{1}) << "one tick, for tomorrow";
 
     CGXIntEvent tick(_CGXEVT_AI_TICK_, refusing->GetID());
     tick.GetData()->value = 0;
@@ -311,14 +326,8 @@ TEST_F(Expansion, ASeaExplorationRefusedAFleetGivesUpNextDayAndTheNextTargetFoll
 
     // Refused one fleet and given another in the same serving: it sails.
     auto* sailing = static_cast<CAIExploreSeaZonePlan*>(plans[0]);
-    auto* other = new CGXNavalUnit(country);
-    other->SetShips(1.0f, 0.0f, 0.0f);
-    unitmaker::Finish(other, country, 96012, Cut, true);
-    EXPECT_FALSE(sailing->AssignFleet(*other));
-    auto* reaching = new CGXNavalUnit(country);
-    reaching->SetShips(1.0f, 0.0f, 0.0f);
-    unitmaker::Finish(reaching, country, 96013, Reach, true);
-    sailing->GetFleetList()->Append(reaching);
+    EXPECT_FALSE(sailing->AssignFleet(*fleetAt(96013, Home)));
+    sailing->GetFleetList()->Append(fleetAt(96014, Open));
     CGXIntEvent next(_CGXEVT_AI_TICK_, sailing->GetID());
     next.GetData()->value = 0;
     RouteEvent(&next);
