@@ -24,28 +24,13 @@ float ModifyToPosition(const CGXCountry& country, float value, CProvince& p)
 
 bool IsColonising(CAIPlan& plan) { return plan.GetKing().GetMode() == AI_KING_COLONISE; }
 
-// A fleet that could sail out of where it lies now: into a sea beside it
-// (its port's sea when in port) free of enemies. One that cannot (a port
-// blockaded, a sea ringed by enemies) is refused for every target alike,
-// and no target is to blame.
-bool PutsToSea(CGXNavalUnit& fleet)
+// Whether the map has a way by sea between the two at all, whoever sails
+// it: from sea to sea and between a coast and its port's sea, past enemies
+// and through seas nobody has found.
+bool SeaWay(CProvince& from, CProvince& to)
 {
-    CProvince* at = fleet.GetProvince();
-    const CGXCountry* owner = fleet.GetCountry();
-    if (!at || !owner)
-        return false;
-    auto open = [&](CProvince* sea) {
-        if (!sea || sea->terrain != kTerrainSea || (sea->units && sea->HasEnemyUnits(owner->GetCountryID())))
-            return false;
-        CGXSafeNavalPath path;
-        return path.Find(&fleet, *at, *sea);
-    };
-    if (at->terrain != kTerrainSea)
-        return at->port && open(Prov(at->portSeaZone));
-    for (int i = 0; i < at->neighborCount; ++i)
-        if (open(Prov(at->neighbors[i].id)))
-            return true;
-    return false;
+    CGXNavalPath path;
+    return path.Find(nullptr, from, to);
 }
 
 }  // namespace
@@ -132,13 +117,17 @@ bool CAIExploreSeaZonePlan::AssignFleet(CGXNavalUnit& fleet)
     }
     RejectUnit(fleet);
     // The plan has no tick of its own and would wait for ever for a fleet
-    // that the king no longer offers it. When the fleet could sail but has
-    // no safe way to the target, the plan looks again tomorrow, once the
-    // king has offered it every fleet of this serving, and gives up then if
-    // none sails for it; the minister goes on to its next target at once
-    // instead of at its own next tick weeks later. A fleet that cannot put
-    // to sea at all says nothing of the target: the plan waits as before.
-    if (m_fleets.IsEmpty() && GetSubAgents().IsEmpty() && !m_bGiveUpDue && PutsToSea(fleet)) {
+    // that the king no longer offers it. When the map itself has no way by
+    // sea from the fleet to the target (a sea behind another continent),
+    // the plan looks again tomorrow, once the king has offered it every
+    // fleet of this serving, and gives up then if none sails for it; the
+    // minister goes on to its next target at once instead of at its own
+    // next tick weeks later. A refusal for the moment only (enemies on the
+    // way, a strait closed, seas not yet open to the fleet) says nothing
+    // for sure of the target: the plan waits for the minister's tick.
+    CProvince* from = fleet.GetProvince();
+    if (m_fleets.IsEmpty() && GetSubAgents().IsEmpty() && !m_bGiveUpDue && target && from &&
+        !SeaWay(*from, *target)) {
         m_bGiveUpDue = true;
         Tick(1, 0);
     }

@@ -45,8 +45,8 @@ public:
     CGXFleetList* GetFleetList() override { return &m_fleets; }
     bool AssignFleet(CGXNavalUnit& fleet) override;
     void DetachFleet(CGXNavalUnit& fleet) override;
-    // The day after it refused a fleet (no safe way from it to the target),
-    // a plan that still holds none gives up.
+    // The day after it refused a fleet that has no way by sea to the
+    // target, a plan that still holds none gives up.
     void NotifyTick(int value) override;
     // Refused a fleet and holds none: nothing will ever sail for it.
     bool IsRefusedWithoutFleet();

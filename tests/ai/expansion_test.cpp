@@ -255,23 +255,26 @@ TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
     EXPECT_NE(plans.back()->GetExplorePlan()->GetTargetProvince(), refusedTarget);
 }
 
-// A sea exploration refused a fleet that could sail but has no way to its
-// target: the day after, the plan gives up and the minister goes on to its
-// next target at once, not at its own next tick weeks later (an explorer
-// lost months so for every sea beyond his reach). A fleet that cannot put
-// to sea at all blames no target, and a plan that got a fleet in the same
-// serving sails on.
+// A sea exploration refused a fleet that has no way by sea to its target:
+// the day after, the plan gives up and the minister goes on to its next
+// target at once, not at its own next tick weeks later (an explorer lost
+// months so for every sea beyond his reach). A fleet refused only for the
+// moment (a sea on the way not open to it) blames no target, and a plan
+// that got a fleet in the same serving sails on.
 TEST_F(Expansion, ASeaExplorationRefusedAFleetGivesUpNextDayAndTheNextTargetFollowsAtOnce)
 {
     country->m_nExplorers = 1;
     prefs->expansion = 4;
-    constexpr int Behind = 500, Open = 501, Cut = 502, Home = 503, Near = 504;
+    constexpr int Behind = 500, Open = 501, Cut = 502, Home = 503, Near = 504, Unknown = 505;
     Sea(Behind);
     Sea(Open);
     Sea(Cut);
     Sea(Home);
     Sea(Near);
+    Sea(Unknown);
     Link(Home, Near);
+    Link(Near, Unknown);
+    Link(Unknown, Behind);
     Discover(Home);
     Discover(Near);
     minister->GetSeaExplorationTargets().Append(Behind);
@@ -302,13 +305,14 @@ TEST_F(Expansion, ASeaExplorationRefusedAFleetGivesUpNextDayAndTheNextTargetFoll
         return f;
     };
 
-    // A fleet in a sea with no way out: refused, and the plan waits.
-    EXPECT_FALSE(refusing->AssignFleet(*fleetAt(96011, Cut)));
+    // A fleet without an explorer, whose way runs through a sea it has not
+    // discovered: refused, and the plan waits.
+    EXPECT_FALSE(refusing->AssignFleet(*fleetAt(96011, Home)));
     EXPECT_TRUE(ticksOf(refusing).empty());
 
-    // A fleet that sails the seas around home but has no way to the target:
-    // refused, and the plan looks again tomorrow.
-    EXPECT_FALSE(refusing->AssignFleet(*fleetAt(96012, Home)));
+    // A fleet in a sea with no way out: refused, and the plan looks again
+    // tomorrow.
+    EXPECT_FALSE(refusing->AssignFleet(*fleetAt(96012, Cut)));
     EXPECT_EQ(ticksOf(refusing), std::vector<int>{1}) << "one tick, for tomorrow";
 
     CGXIntEvent tick(_CGXEVT_AI_TICK_, refusing->GetID());
@@ -326,7 +330,7 @@ TEST_F(Expansion, ASeaExplorationRefusedAFleetGivesUpNextDayAndTheNextTargetFoll
 
     // Refused one fleet and given another in the same serving: it sails.
     auto* sailing = static_cast<CAIExploreSeaZonePlan*>(plans[0]);
-    EXPECT_FALSE(sailing->AssignFleet(*fleetAt(96013, Home)));
+    EXPECT_FALSE(sailing->AssignFleet(*fleetAt(96013, Cut)));
     sailing->GetFleetList()->Append(fleetAt(96014, Open));
     CGXIntEvent next(_CGXEVT_AI_TICK_, sailing->GetID());
     next.GetData()->value = 0;
