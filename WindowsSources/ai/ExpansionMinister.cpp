@@ -148,23 +148,15 @@ void CAIExpansionMinister::NotifyTick(int)
         const int type = PlanTypeOf(*a);
         if (type == AI_PLAN_SEND_COLONIST || type == AI_PLAN_SEND_TRADER)
             static_cast<CAISettlementPlan*>(a->GetPlan())->CheckForExecute();
-        // A sea exploration lives on its fleet's news and has no tick of
-        // its own: once it has refused a fleet (no safe way to its target)
-        // and holds none, it would wait for ever and keep every later sea
-        // exploration from starting. It gives up here, as a land
-        // exploration does on its own tick.
-        // Its target leaves the list as well. A sea province leaves it
-        // otherwise only once discovered with interception, so the next
-        // exploration would choose the same sea again, be refused again,
-        // and an explorer whose best target has no safe way to it (a sea
-        // behind another continent) would never sail anywhere else. The
-        // refusal comes from the path over the map as it stands, and a
-        // loaded game builds the list afresh, so such a sea gets another
-        // try there.
-        if (type == AI_PLAN_EXPLORE_SEAZONE && a->GetFleetList() && a->GetFleetList()->IsEmpty() &&
-            !a->GetPlan()->GetRootPlan().GetRejectionList().IsEmpty()) {
-            m_seaExplore.Remove(a->GetPlan()->GetExplorePlan()->GetTargetProvince());
-            a->Cancel();
+        // A sea exploration lives on its fleet's news: once it has refused
+        // a fleet (no safe way to its target) and holds none, it would wait
+        // for ever and keep every later sea exploration from starting. It
+        // gives up the day after the refusal; one still waiting here gives
+        // up now (its end drops its target, below).
+        if (type == AI_PLAN_EXPLORE_SEAZONE) {
+            auto* sea = static_cast<CAIExploreSeaZonePlan*>(a->GetPlan());
+            if (sea->IsRefusedWithoutFleet())
+                sea->GiveUpRefused();
         }
     }
     int settlers = 0, seaZones = 0, provinces = 0, genocides = 0;
@@ -650,7 +642,22 @@ void CAIExpansionMinister::NotifyAgentCanceled(CAIAgent& agent)
     // and a loaded game builds the list afresh.
     if (type == AI_PLAN_EXPLORE_PROVINCE && !agent.GetPlan()->GetRootPlan().GetRejectionList().IsEmpty())
         m_landExplore.Remove(agent.GetPlan()->GetExplorePlan()->GetTargetProvince());
+    // A sea exploration that gave up for want of a way to its target: the
+    // target leaves the list too. A sea province leaves it otherwise only
+    // once discovered with interception, so the next exploration would
+    // choose the same sea again and be refused again, and an explorer whose
+    // best target has no safe way to it (a sea behind another continent)
+    // would never sail anywhere else. The refusal comes from the path over
+    // the map as it stands, and a loaded game builds the list afresh, so
+    // such a sea gets another try there. The next target is chosen at once:
+    // the explorer waits with the king meanwhile.
+    const bool seaRefused = type == AI_PLAN_EXPLORE_SEAZONE &&
+                            static_cast<CAIExploreSeaZonePlan*>(agent.GetPlan())->GaveUpRefused();
+    if (seaRefused)
+        m_seaExplore.Remove(agent.GetPlan()->GetExplorePlan()->GetTargetProvince());
     CAIAgent::NotifyAgentCanceled(agent);
     if (IsActive() && (type == AI_PLAN_SEND_COLONIST || type == AI_PLAN_SEND_TRADER))
         StartNewColonisation();
+    if (IsActive() && seaRefused)
+        StartNewExploreSeaZone();
 }

@@ -24,6 +24,15 @@ float ModifyToPosition(const CGXCountry& country, float value, CProvince& p)
 
 bool IsColonising(CAIPlan& plan) { return plan.GetKing().GetMode() == AI_KING_COLONISE; }
 
+// Whether the map has a way by sea between the two at all, whoever sails
+// it: from sea to sea and between a coast and its port's sea, past enemies
+// and through seas nobody has found.
+bool SeaWay(CProvince& from, CProvince& to)
+{
+    CGXNavalPath path;
+    return path.Find(nullptr, from, to);
+}
+
 }  // namespace
 
 bool ExploreTargetUnreachable(CGXCountry& country, CProvince& target)
@@ -107,7 +116,40 @@ bool CAIExploreSeaZonePlan::AssignFleet(CGXNavalUnit& fleet)
         return true;
     }
     RejectUnit(fleet);
+    // The plan has no tick of its own and would wait for ever for a fleet
+    // that the king no longer offers it. When the map itself has no way by
+    // sea from the fleet to the target (a sea behind another continent),
+    // the plan looks again tomorrow, once the king has offered it every
+    // fleet of this serving, and gives up then if none sails for it; the
+    // minister goes on to its next target at once instead of at its own
+    // next tick weeks later. A refusal for the moment only (enemies on the
+    // way, a strait closed, seas not yet open to the fleet) says nothing
+    // for sure of the target: the plan waits for the minister's tick.
+    CProvince* from = fleet.GetProvince();
+    if (m_fleets.IsEmpty() && GetSubAgents().IsEmpty() && !m_bGiveUpDue && target && from &&
+        !SeaWay(*from, *target)) {
+        m_bGiveUpDue = true;
+        Tick(1, 0);
+    }
     return false;
+}
+
+bool CAIExploreSeaZonePlan::IsRefusedWithoutFleet()
+{
+    return m_fleets.IsEmpty() && GetSubAgents().IsEmpty() && !GetRootPlan().GetRejectionList().IsEmpty();
+}
+
+void CAIExploreSeaZonePlan::GiveUpRefused()
+{
+    m_bGaveUpRefused = true;
+    Cancel();
+}
+
+void CAIExploreSeaZonePlan::NotifyTick(int)
+{
+    m_bGiveUpDue = false;
+    if (IsActive() && IsRefusedWithoutFleet())
+        GiveUpRefused();
 }
 
 void CAIExploreSeaZonePlan::DetachFleet(CGXNavalUnit& fleet) { m_fleets.Remove(&fleet); }

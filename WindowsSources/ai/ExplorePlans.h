@@ -45,6 +45,14 @@ public:
     CGXFleetList* GetFleetList() override { return &m_fleets; }
     bool AssignFleet(CGXNavalUnit& fleet) override;
     void DetachFleet(CGXNavalUnit& fleet) override;
+    // The day after it refused a fleet that has no way by sea to the
+    // target, a plan that still holds none gives up.
+    void NotifyTick(int value) override;
+    // Refused a fleet and holds none: nothing will ever sail for it.
+    bool IsRefusedWithoutFleet();
+    // Cancels the plan as one that no fleet can sail for.
+    void GiveUpRefused();
+    bool GaveUpRefused() const { return m_bGaveUpRefused; }
 
     // Sets the priority: what the undiscovered neighbours of the sea
     // province are worth, by distance from our capital.
@@ -53,6 +61,8 @@ public:
 
 private:
     CGXFleetList m_fleets;
+    bool m_bGiveUpDue = false;
+    bool m_bGaveUpRefused = false;
 };
 
 class CAIExploreProvincePlan : public CAIExplorePlan {

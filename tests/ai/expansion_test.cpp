@@ -8,6 +8,11 @@
 #include "../military/UnitMaker.h"
 #include "military/NavalUnit.h"
 #include "nations/DomesticPolicy.h"
+#include "session/EventClasses.h"
+#include "session/EventRouting.h"
+#include "session/EventTypes.h"
+#include "session/Scheduler.h"
+#include "session/Timer.h"
 #include "world/DipRelation.h"
 
 namespace aitest {
@@ -248,6 +253,90 @@ TEST_F(Expansion, ASeaExplorationThatRefusedAFleetAndHoldsNoneGivesUp)
     EXPECT_TRUE(plans.back()->IsActive());
     EXPECT_NE(plans.back(), refusing);
     EXPECT_NE(plans.back()->GetExplorePlan()->GetTargetProvince(), refusedTarget);
+}
+
+// A sea exploration refused a fleet that has no way by sea to its target:
+// the day after, the plan gives up and the minister goes on to its next
+// target at once, not at its own next tick weeks later (an explorer lost
+// months so for every sea beyond his reach). A fleet refused only for the
+// moment (a sea on the way not open to it) blames no target, and a plan
+// that got a fleet in the same serving sails on.
+TEST_F(Expansion, ASeaExplorationRefusedAFleetGivesUpNextDayAndTheNextTargetFollowsAtOnce)
+{
+    country->m_nExplorers = 1;
+    prefs->expansion = 4;
+    constexpr int Behind = 500, Open = 501, Cut = 502, Home = 503, Near = 504, Unknown = 505;
+    Sea(Behind);
+    Sea(Open);
+    Sea(Cut);
+    Sea(Home);
+    Sea(Near);
+    Sea(Unknown);
+    Link(Home, Near);
+    Link(Near, Unknown);
+    Link(Unknown, Behind);
+    Discover(Home);
+    Discover(Near);
+    minister->GetSeaExplorationTargets().Append(Behind);
+    minister->GetSeaExplorationTargets().Append(Open);
+    minister->NotifyTick(0);
+    auto plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_EQ(plans.size(), 1u);
+    auto* refusing = static_cast<CAIExploreSeaZonePlan*>(plans[0]);
+    ASSERT_EQ(refusing->GetTargetProvince(), Behind);  // the first of equal values
+    const size_t asked = king->fleets.size();
+    static std::vector<int>* due;
+    static CGXID id;
+    std::vector<int> days;
+    due = &days;
+    const auto ticksOf = [&](CAIPlan* plan) {
+        days.clear();
+        id = plan->GetID();
+        gEventScheduler.ForEach([](CGXEvent* e) {
+            if (e->GetType() == _CGXEVT_AI_TICK_ && e->GetReceiver() == id)
+                due->push_back(e->GetDate().GetDayOrdinal() - gpTimer->GetDate().GetDayOrdinal());
+        });
+        return days;
+    };
+    const auto fleetAt = [&](uint32_t number, int sea) {
+        auto* f = new CGXNavalUnit(country);
+        f->SetShips(1.0f, 0.0f, 0.0f);
+        unitmaker::Finish(f, country, number, sea, true);
+        return f;
+    };
+
+    // A fleet without an explorer, whose way runs through a sea it has not
+    // discovered: refused, and the plan waits.
+    EXPECT_FALSE(refusing->AssignFleet(*fleetAt(96011, Home)));
+    EXPECT_TRUE(ticksOf(refusing).empty());
+
+    // A fleet in a sea with no way out: refused, and the plan looks again
+    // tomorrow.
+    EXPECT_FALSE(refusing->AssignFleet(*fleetAt(96012, Cut)));
+    EXPECT_EQ(ticksOf(refusing), std::vector<int>{1}) << "one tick, for tomorrow";
+
+    CGXIntEvent tick(_CGXEVT_AI_TICK_, refusing->GetID());
+    tick.GetData()->value = 0;
+    EXPECT_EQ(RouteEvent(&tick), 3);
+    EXPECT_TRUE(refusing->IsCanceled());
+    EXPECT_FALSE(minister->GetSeaExplorationTargets().Contains(Behind));
+    plans = PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE);
+    ASSERT_EQ(plans.size(), 1u) << "the next exploration, without a tick of the minister";
+    EXPECT_NE(plans[0], refusing);
+    EXPECT_EQ(plans[0]->GetExplorePlan()->GetTargetProvince(), Open);
+    ASSERT_EQ(king->fleets.size(), asked + 1);
+    EXPECT_EQ(king->fleets.back().where, Open);
+    EXPECT_EQ(king->fleets.back().leader, GXLEADER_EXPLORER);
+
+    // Refused one fleet and given another in the same serving: it sails.
+    auto* sailing = static_cast<CAIExploreSeaZonePlan*>(plans[0]);
+    EXPECT_FALSE(sailing->AssignFleet(*fleetAt(96013, Cut)));
+    sailing->GetFleetList()->Append(fleetAt(96014, Open));
+    CGXIntEvent next(_CGXEVT_AI_TICK_, sailing->GetID());
+    next.GetData()->value = 0;
+    RouteEvent(&next);
+    EXPECT_TRUE(sailing->IsActive());
+    EXPECT_TRUE(minister->GetSeaExplorationTargets().Contains(Open));
 }
 
 // A land exploration that refused its army (no way there by land or by

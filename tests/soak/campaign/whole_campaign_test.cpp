@@ -291,6 +291,54 @@ std::string UnownedCensus()
     return out;
 }
 
+// Why the known land is not settled: the unowned provinces a colonial
+// nation knows, by what keeps them from its colonists (for the knower they
+// are least closed to: a settler of any country already on his way, a
+// siege, no coast and no grown city of the knower's beside them, the
+// faith's continents, a line of demarcation or a country's own bounds), and
+// the open ones by the nations they are open to.
+std::string ClosedCensus()
+{
+    std::vector<CGXCountry*> colonial;
+    for (CGXCountry* c : worldchecks::RealCountries())
+        if (OldWorld(*c) && c->IsColonialNation())
+            colonial.push_back(c);
+    static const char* const kWhy[] = {"open", "underway", "siege", "inland", "faith", "zone"};
+    std::map<std::string, int> closed, openTo;
+    for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+        const CProvince* p = CProvince::GetProvince(id);
+        if (!p || !p->IsLand() || p->owner || p->continent < 0 || p->continent >= CGXAreaDB::kContinents)
+            continue;
+        int least = -1;
+        for (CGXCountry* c : colonial) {
+            if (!p->discoveredBy[c->GetCountryID()])
+                continue;
+            int why = 0;
+            const int slot = c->GetCountryID(), faith = c->GetReligion();
+            if (c->IsPossibleColonistDestination(id) == 1)
+                openTo[c->GetTag()]++;
+            else if ((slot == 8 && !p->demarcationA) || (slot == 5 && !p->demarcationB) || slot == 82 || slot == 7)
+                why = 5;
+            else if ((faith == 5 || faith == 6) && p->continent != 3 && p->continent != 5)
+                why = 4;
+            else if (p->UnderSiege())
+                why = 2;
+            else
+                why = p->coastal ? 1 : 3;
+            least = least < 0 ? why : std::min(least, why);
+        }
+        if (least > 0)
+            closed[std::string(CGXAreaDB::szContinent[p->continent]) + " " + kWhy[least]]++;
+    }
+    std::string out = "  known unowned land closed to every knower, by the rule that closes it:";
+    for (const auto& [k, n] : closed)
+        out += " " + k + " " + std::to_string(n);
+    out += "\n  known unowned land open, by nation:";
+    for (const auto& [k, n] : openTo)
+        out += " " + k + " " + std::to_string(n);
+    return out;
+}
+
 std::set<std::string> Tags()
 {
     std::set<std::string> out;
@@ -373,7 +421,7 @@ TEST_F(WholeCampaign, TheGrandCampaignPlaysToItsEnd)
         if (year % 100 == 19 || (year >= 1480 && year <= 1650))
             std::printf("%s\n", ColonialCensus().c_str());
         if (year % 50 == 19 || year == 1820)
-            std::printf("%s\n", UnownedCensus().c_str());
+            std::printf("%s\n%s\n", UnownedCensus().c_str(), ClosedCensus().c_str());
         if (year <= 1600)
             inAmericasBy1600.insert(w.inAmericas.begin(), w.inAmericas.end());
         worstUnowned = 100.0 - 100.0 * w.landOwned / std::max(1, w.land);
