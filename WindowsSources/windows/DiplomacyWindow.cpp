@@ -473,8 +473,14 @@ int CDiplomacyWindow::Update(CGXEvent* event)
         return 0;
     }
     const int type = static_cast<int>(event->GetType());
-    if (type == _CGXEVT_REFRESHWINDOWS_ && target)
-        ReInitDRW(target);
+    if (type == _CGXEVT_REFRESHWINDOWS_) {
+        if (target)
+            ReInitDRW(target);
+        // A tie made or broken after the window was drawn (a leave the war
+        // asked for, or news from another machine) shows at once.
+        if (view() == kViewAlliances)
+            RefreshInfoBox();
+    }
 
     bool taken = false;
     const int before = viewSelector->selected;
