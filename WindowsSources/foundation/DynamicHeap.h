@@ -11,15 +11,15 @@
 // the same elements in the same order from the same sequence of operations,
 // so these rules are part of the network contract: do not "improve" them.
 //
-// The heap holds pointers and never owns the elements; it owns its nodes.
+// The heap holds pointers and never owns the elements.
 //
 // The element type supplies its key through CDynamicHeapKey<T>:
 //   static bool Earlier(const T* a, const T* b)  -- a's date strictly earlier
 // or, instead, a number that orders as the dates do:
 //   static K KeyOf(const T* e)  -- a earlier than b exactly when KeyOf(a) < KeyOf(b)
 // A position keeps its element's key beside it, so that a sift compares
-// numbers held in the array rather than reaching into every element; an element's
-// date therefore must not change while it is in the heap. The scheduler
+// numbers held in the array rather than reaching into every element; an
+// element's date therefore must not change while it is in the heap. The scheduler
 // specialises the key for CGXEvent (session/Scheduler.h).
 
 #include <concepts>
