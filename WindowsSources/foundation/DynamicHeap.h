@@ -1,29 +1,30 @@
 #pragma once
 // Date-ordered heap of future events.
 //
-// A binary min-heap whose nodes are allocated one by one and linked as a
-// tree, so that it grows and shrinks one node at a time and never copies in
-// bulk. Positions are numbered as in an array heap (root 1, children 2p and
-// 2p + 1); the elements occupy positions 1 to count.
+// A binary min-heap held in an array: position p at index p (root 1,
+// children 2p and 2p + 1); the elements occupy positions 1 to count. The
+// array keeps the room it once had, so a game's thousands of events a day
+// come and go without the allocator.
 //
 // The order in which equal-dated elements leave the heap is decided by the
 // sift rules alone (see Push and Replace). Every machine of a game must pop
 // the same elements in the same order from the same sequence of operations,
 // so these rules are part of the network contract: do not "improve" them.
 //
-// The heap holds pointers and never owns the elements; it owns its nodes.
+// The heap holds pointers and never owns the elements.
 //
 // The element type supplies its key through CDynamicHeapKey<T>:
 //   static bool Earlier(const T* a, const T* b)  -- a's date strictly earlier
 // or, instead, a number that orders as the dates do:
 //   static K KeyOf(const T* e)  -- a earlier than b exactly when KeyOf(a) < KeyOf(b)
-// A node keeps its element's key beside it, so that a sift compares numbers
-// held in the nodes rather than reaching into every element; an element's
-// date therefore must not change while it is in the heap. The scheduler
+// A position keeps its element's key beside it, so that a sift compares
+// numbers held in the array rather than reaching into every element; an
+// element's date therefore must not change while it is in the heap. The scheduler
 // specialises the key for CGXEvent (session/Scheduler.h).
 
 #include <concepts>
 #include <cstdint>
+#include <vector>
 
 template <class T>
 struct CDynamicHeapKey {
@@ -50,17 +51,15 @@ struct CHeapKeyOf<T> {
 };
 
 template <class T>
-struct CHeapNode {
+struct CHeapSlot {
     T* element = nullptr;
-    CHeapNode* left = nullptr;
-    CHeapNode* right = nullptr;
     typename CHeapKeyOf<T>::Key key{};  // the element's, moved with it
 };
 
 template <class T>
 class CDynamicHeap {
 public:
-    using Node = CHeapNode<T>;
+    using Slot = CHeapSlot<T>;
     using Function = void (*)(T*);
     using KeyOf = CHeapKeyOf<T>;
     using Key = typename KeyOf::Key;
@@ -68,88 +67,80 @@ public:
     CDynamicHeap() = default;
     CDynamicHeap(const CDynamicHeap&) = delete;
     CDynamicHeap& operator=(const CDynamicHeap&) = delete;
-    virtual ~CDynamicHeap() { FreeNodes(); }
+    virtual ~CDynamicHeap() = default;
 
     // The root's element (the earliest date), or none.
-    virtual T* Peek() const { return mCount == 0 || !mRoot ? nullptr : mRoot->element; }
+    virtual T* Peek() const { return mCount == 0 ? nullptr : mSlots[1].element; }
     virtual uint32_t GetSize() const { return mCount; }
     virtual bool IsEmpty() const { return mCount == 0; }
 
     // Removes and answers the element with the earliest date, or none.
     virtual T* Pop()
     {
-        if (mCount == 0 || !mRoot)
+        if (mCount == 0)
             return nullptr;
         Key key{};
         T* last = TakeTail(key);
-        if (!last)
-            return nullptr;
-        if (!mRoot)
+        if (mCount == 0)
             return last;
-        T* top = mRoot->element;
-        Replace(mRoot, last, key);
+        T* top = mSlots[1].element;
+        Replace(1, last, key);
         return top;
     }
 
-    // Frees every node; the elements are left alone.
-    virtual void Erase() { FreeNodes(); }
+    // Empties the heap; the elements are left alone.
+    virtual void Erase()
+    {
+        mCount = 0;
+        mLevel = 0;
+    }
 
-    // Pre-order over the tree's shape (node, left subtree, right subtree).
-    // The function must not change an element's date nor insert or remove.
+    // Pre-order over the tree's shape (position p, then the subtree at 2p,
+    // then the one at 2p + 1). The function must not change an element's
+    // date nor insert or remove.
     virtual void ForEach(Function function)
     {
-        if (mRoot && function)
-            VisitPreOrder(mRoot, function);
+        if (mCount > 0 && function)
+            VisitPreOrder(1, function);
     }
 
     // ForEach over the elements whose key is no later than latest, in the
-    // same order: below a later node nothing is earlier, so its whole
+    // same order: below a later position nothing is earlier, so its whole
     // subtree is passed over.
     void ForEachUntil(Function function, Key latest)
     {
-        if (mRoot && function)
-            VisitPreOrderUntil(mRoot, function, latest);
+        if (mCount > 0 && function)
+            VisitPreOrderUntil(1, function, latest);
     }
 
     void Push(T* element)
     {
         const Key key = KeyOf::Of(element);
-        if (!mRoot) {
-            mRoot = NewNode(element, key);
-            mCount = 1;
-            mLevel = 1;
-            return;
-        }
         ++mCount;
-        if (mCount >= 2 * mLevel)
+        if (mCount == 1)
+            mLevel = 1;
+        else if (mCount >= 2 * mLevel)
             mLevel = 2 * mLevel;
+        if (mSlots.size() <= mCount)
+            mSlots.resize(mSlots.empty() ? 64 : 2 * mSlots.size());
 
-        Node* path[33];
-        int depth = 0;
-        Node** slot = Walk(mCount, path, depth);
-        *slot = NewNode(element, key);
-
-        // Sift up along the path. A new element rises only past strictly
-        // later parents, never above an equal-dated one already present.
-        // Above the first parent it does not pass, every parent is already
-        // no later than its child on the path, so nothing further moves.
-        Node* child = *slot;
-        for (int i = depth - 1; i >= 0; --i) {
-            Node* node = path[i];
-            if (!KeyOf::Earlier(child->key, node->key))
+        // Sift up. A new element rises only past strictly later parents,
+        // never above an equal-dated one already present. Above the first
+        // parent it does not pass, every parent is already no later than its
+        // child, so nothing further moves.
+        uint32_t p = mCount;
+        while (p > 1) {
+            const uint32_t parent = p / 2;
+            if (!KeyOf::Earlier(key, mSlots[parent].key))
                 break;
-            T* tmp = node->element;
-            node->element = child->element;
-            child->element = tmp;
-            const Key k = node->key;
-            node->key = child->key;
-            child->key = k;
-            child = node;
+            mSlots[p] = mSlots[parent];
+            p = parent;
         }
+        mSlots[p] = Slot{element, key};
     }
 
     // Removes the last leaf (position count) and answers its element; no
-    // reordering. The first step of Pop and the whole of Erase.
+    // reordering. The first step of Pop.
     T* PopTail()
     {
         Key key{};
@@ -159,155 +150,63 @@ public:
     uint32_t GetLevel() const { return mLevel; }
 
     // The element at position p (1-based), or none; for tests and tools.
-    T* ElementAt(uint32_t p) const
-    {
-        if (p == 0 || p > mCount || !mRoot)
-            return nullptr;
-        uint32_t level = 1;
-        while (level <= p / 2)
-            level *= 2;
-        const Node* node = mRoot;
-        uint32_t b = level, s = level;
-        while (s > 1 && node) {
-            s /= 2;
-            if (p >= b + s) {
-                b += s;
-                node = node->right;
-            } else {
-                node = node->left;
-            }
-        }
-        return node ? node->element : nullptr;
-    }
+    T* ElementAt(uint32_t p) const { return p == 0 || p > mCount ? nullptr : mSlots[p].element; }
 
 protected:
-    Node* mRoot = nullptr;
+    std::vector<Slot> mSlots;  // index 0 unused
     uint32_t mCount = 0;
-    uint32_t mLevel = 0;
-    Node* mSpare = nullptr;  // nodes removed and not yet used again
+    uint32_t mLevel = 0;  // the highest power of two no greater than count
 
     // PopTail, also answering the leaf's key.
     T* TakeTail(Key& key)
     {
-        if (!mRoot)
+        if (mCount == 0)
             return nullptr;
-        T* element;
-        if (mCount <= 1) {
-            element = mRoot->element;
-            key = mRoot->key;
-            KeepNode(mRoot);
-            mRoot = nullptr;
-            mCount = 0;
-            mLevel = 0;
-            return element;
-        }
-        Node* path[33];
-        int depth = 0;
-        Node** slot = Walk(mCount, path, depth);
-        element = (*slot)->element;
-        key = (*slot)->key;
-        KeepNode(*slot);
-        *slot = nullptr;
+        const Slot& tail = mSlots[mCount];
+        key = tail.key;
+        T* element = tail.element;
         --mCount;
         if (mCount < mLevel)
             mLevel = mLevel / 2;
         return element;
     }
 
-    // Walks from the root towards position p (level <= p < 2 * level) and
-    // answers the child slot of p. path receives the nodes passed, root first.
-    Node** Walk(uint32_t p, Node** path, int& depth)
-    {
-        Node* node = mRoot;
-        uint32_t b = mLevel, s = mLevel;
-        depth = 0;
-        path[depth++] = node;
-        for (;;) {
-            s /= 2;
-            Node** slot;
-            if (p >= b + s) {
-                b += s;
-                slot = &node->right;
-            } else {
-                slot = &node->left;
-            }
-            if (s <= 1)
-                return slot;
-            node = *slot;
-            path[depth++] = node;
-        }
-    }
-
-    // Sift down from node: the left child wins ties; the element stops above
-    // a child of equal or later date.
-    static void Replace(Node* node, T* element, Key key)
+    // Sift down from position p: the left child wins ties; the element
+    // stops above a child of equal or later date.
+    void Replace(uint32_t p, T* element, Key key)
     {
         for (;;) {
-            Node* chosen = nullptr;
-            if (node->left && node->right)
-                chosen = KeyOf::Earlier(node->right->key, node->left->key) ? node->right : node->left;
-            else if (node->left)
-                chosen = node->left;
-            else if (node->right)
-                chosen = node->right;
-            if (!chosen || !KeyOf::Earlier(chosen->key, key))
+            const uint32_t left = 2 * p;
+            if (left > mCount)
                 break;
-            node->element = chosen->element;
-            node->key = chosen->key;
-            node = chosen;
+            uint32_t chosen = left;
+            if (left + 1 <= mCount && KeyOf::Earlier(mSlots[left + 1].key, mSlots[left].key))
+                chosen = left + 1;
+            if (!KeyOf::Earlier(mSlots[chosen].key, key))
+                break;
+            mSlots[p] = mSlots[chosen];
+            p = chosen;
         }
-        node->element = element;
-        node->key = key;
+        mSlots[p] = Slot{element, key};
     }
 
-    static void VisitPreOrder(Node* node, Function function)
+    void VisitPreOrder(uint32_t p, Function function) const
     {
-        function(node->element);
-        if (node->left)
-            VisitPreOrder(node->left, function);
-        if (node->right)
-            VisitPreOrder(node->right, function);
+        function(mSlots[p].element);
+        if (2 * p <= mCount)
+            VisitPreOrder(2 * p, function);
+        if (2 * p + 1 <= mCount)
+            VisitPreOrder(2 * p + 1, function);
     }
 
-    static void VisitPreOrderUntil(Node* node, Function function, Key latest)
+    void VisitPreOrderUntil(uint32_t p, Function function, Key latest) const
     {
-        if (KeyOf::Earlier(latest, node->key))
+        if (KeyOf::Earlier(latest, mSlots[p].key))
             return;
-        function(node->element);
-        if (node->left)
-            VisitPreOrderUntil(node->left, function, latest);
-        if (node->right)
-            VisitPreOrderUntil(node->right, function, latest);
-    }
-
-    void FreeNodes()
-    {
-        while (mRoot)
-            PopTail();
-        while (mSpare) {
-            Node* next = mSpare->left;
-            delete mSpare;
-            mSpare = next;
-        }
-    }
-
-    // A node left by a removal waits, linked by left, for the next push:
-    // events come and go by the thousand a day, and taking every node from
-    // the allocator and giving it back cost about as much as the sifts.
-    Node* NewNode(T* element, Key key)
-    {
-        if (!mSpare)
-            return new Node{element, nullptr, nullptr, key};
-        Node* node = mSpare;
-        mSpare = node->left;
-        *node = Node{element, nullptr, nullptr, key};
-        return node;
-    }
-    void KeepNode(Node* node)
-    {
-        node->element = nullptr;
-        node->right = nullptr;
-        node->left = mSpare;
-        mSpare = node;
+        function(mSlots[p].element);
+        if (2 * p <= mCount)
+            VisitPreOrderUntil(2 * p, function, latest);
+        if (2 * p + 1 <= mCount)
+            VisitPreOrderUntil(2 * p + 1, function, latest);
     }
 };

@@ -952,16 +952,11 @@ bool CGXCombat::IsValid() const
 
 void CGXCombat::UpdateWar()
 {
+    const CDate today = Today();
     for (CGXCountryID a : m_pAttacker->GetCountries()) {
         CGXCountry* ca = CGXCountry::AtSlot(a);
-        if (!ca || !ca->m_pDiplomacy)
-            continue;
-        for (CGXCountryID d : m_pDefender->GetCountries()) {
-            if (!CGXCountry::AtSlot(d))
-                continue;
-            if (CGXWar* war = ca->m_pDiplomacy->GetWarWith(d))
-                war->lastBattleDate = Today();
-        }
+        if (ca && ca->m_pDiplomacy)
+            ca->m_pDiplomacy->SetLastBattleDateOfWarsWith(m_pDefender->GetCountries(), today);
     }
 }
 

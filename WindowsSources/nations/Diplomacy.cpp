@@ -238,6 +238,46 @@ CGXWar* CGXDiplomacy::GetWarWith(CGXCountryID k) const
     return nullptr;
 }
 
+void CGXDiplomacy::SetLastBattleDateOfWarsWith(const CGXCountryList& others, const CDate& date) const
+{
+    // The countries still without their war, in list order; a longer list
+    // than a battle ever has asks war by war.
+    constexpr int kPending = 32;
+    CGXCountryID pending[kPending];
+    int count = 0;
+    for (CGXCountryID k : others) {
+        if (!CGXCountry::AtSlot(k))
+            continue;
+        if (count == kPending) {
+            for (CGXCountryID j : others)
+                if (CGXCountry::AtSlot(j))
+                    if (CGXWar* war = GetWarWith(j))
+                        war->lastBattleDate = date;
+            return;
+        }
+        pending[count++] = k;
+    }
+    const CGXCountryID self = Self();
+    for (auto it = gGlobal.m_WarList.Begin(); count > 0 && !it.IsEnd(); it = it.Next()) {
+        auto* w = it.IsMarked() || !*it ? nullptr : (*it)->AsWar();
+        if (!w || !w->attackers || !w->defenders)
+            continue;
+        const bool attacking = w->attackers->IsParticipant(self), defending = w->defenders->IsParticipant(self);
+        if (!attacking && !defending)
+            continue;
+        // The first war found for a country is its war: it leaves the list.
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const CGXCountryID k = pending[i];
+            if ((attacking && w->defenders->IsParticipant(k)) || (defending && w->attackers->IsParticipant(k)))
+                w->lastBattleDate = date;
+            else
+                pending[kept++] = k;
+        }
+        count = kept;
+    }
+}
+
 DynamicID CGXDiplomacy::GetWarID(CGXCountryID k) const
 {
     const CGXWar* w = GetWarWith(k);

@@ -89,6 +89,9 @@ public:
     DynamicID GetDynasticAllianceWith(CGXCountryID k) const;
     CGXWar* GetWarWith(CGXCountryID k) const;
     DynamicID GetWarID(CGXCountryID k) const;
+    // Gives the war GetWarWith(k) would give a new last battle date, for
+    // each k of the list that has a country, in one walk of the war list.
+    void SetLastBattleDateOfWarsWith(const CGXCountryList& others, const CDate& date) const;
     bool IsOurVassal(CGXCountryID k) const;
     bool AmIAVassal() const;
     CGXCountry* GetLordCountry() const;

@@ -246,13 +246,26 @@ const std::vector<int32_t>* gKnownFreeLand = nullptr;
 void CountKnownFreeLand(std::vector<int32_t>& counts)
 {
     counts.assign(CProvince::kCountries, 0);
+    // Counted a byte per country, sixteen countries to a vector step, and
+    // moved into the totals before a byte could pass 255.
+    uint8_t partial[CProvince::kCountries] = {};
+    int inPartial = 0;
+    auto flush = [&]() {
+        for (int k = 0; k < CProvince::kCountries; ++k)
+            counts[k] += partial[k];
+        std::fill(std::begin(partial), std::end(partial), uint8_t{0});
+        inPartial = 0;
+    };
     for (int id = 0; id <= kLastProvince; ++id) {
         const CProvince* p = CProvince::GetProvince(id);
         if (p->owner || !p->IsLand())
             continue;
         for (int k = 0; k < CProvince::kCountries; ++k)
-            counts[k] += p->discoveredBy[k] != 0 ? 1 : 0;
+            partial[k] = static_cast<uint8_t>(partial[k] + (p->discoveredBy[k] != 0 ? 1 : 0));
+        if (++inPartial == 255)
+            flush();
     }
+    flush();
 }
 
 }  // namespace
@@ -313,15 +326,20 @@ void CGXCountry::RefreshKnowledge()
     const std::array<bool, kSlots> ourVassals = OurVassals(self);
     std::fill(std::begin(m_abNeighbour), std::end(m_abNeighbour), 0);
     std::fill(std::begin(m_afBorderShare), std::end(m_afBorderShare), 0.0f);
+    // AmIRefusingTrade for every slot, its owner's restrictions asked once.
+    const CGXCountry* diplomacyOwner = m_pDiplomacy->owner;
+    const bool refusesAll = diplomacyOwner && diplomacyOwner->m_bTradeRestrictions;
+    const CGXCountryID diplomacySelf = diplomacyOwner ? diplomacyOwner->GetCountryID() : -1;
     for (int k = 0; k < kSlots; ++k) {
         const CGXCountry* other = _pCountry[k];
         if (!other)
             continue;
         if (IsRealCountry(k) && Discovered(self, other->m_nCapital))
             ++m_nKnownCapitals;
-        if (m_pDiplomacy->relation[k].trade)
+        const CGXDipRelation& relation = m_pDiplomacy->relation[k];
+        if (relation.trade)
             ++m_nTradeAgreements;
-        if (AmIRefusingTrade(k))
+        if (refusesAll ? k != diplomacySelf : relation.refuseTrade != 0)
             ++m_nRefusingTrade;
         if (ourVassals[k] && capital && ContinentOf(other->m_nCapital) == capital->continent)
             ++m_nVassalsOnContinent;

@@ -48,10 +48,10 @@ CGXEvent* CScheduler::Pop()
         mNow.Remove(mNow.Begin());
         return head;
     }
-    if (mCount == 0 || !mRoot || mHeld)
+    if (mCount == 0 || mHeld)
         return nullptr;
     // Without a clock nothing scheduled is due.
-    if (!gpTimer || !(gpTimer->m_Date >= mRoot->element->GetDate()))
+    if (!gpTimer || !(gpTimer->m_Date >= mSlots[1].element->GetDate()))
         return nullptr;
     return CDynamicHeap<CGXEvent>::Pop();
 }
@@ -83,7 +83,7 @@ void CScheduler::Erase()
 {
     mNow.Visit([](CGXEvent* e) { delete e; });
     mNow.RemoveAll();
-    while (mRoot)
+    while (mCount > 0)
         delete PopTail();
     mExternal.Visit([](CGXNetEvent* e) { delete e; });
     mExternal.RemoveAll();

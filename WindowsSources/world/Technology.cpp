@@ -53,12 +53,13 @@ template <class Row>
 const Row kEmptyRow{};
 
 template <class Row>
-const Row& RowOf(const CGXTechnologyTable& table, int level, const Row* (CGXTechnologyTableEntry::*as)() const)
+const Row& RowOf(const CGXTechnologyTable& table, int level, const Row* CGXTechnologyTable::Kinds::*kind)
 {
-    const CGXTechnologyTableEntry* row = table.GetRow(level);
-    const Row* typed = row ? (row->*as)() : nullptr;
+    const Row* typed = table.GetRowKinds(level).*kind;
     return typed ? *typed : kEmptyRow<Row>;
 }
+
+const CGXTechnologyTable::Kinds kNoKinds{};
 
 }  // namespace
 
@@ -118,6 +119,7 @@ bool CGXTechnologyTable::Append(CGXTechnologyTableEntry* row)
         delete row;
         return false;
     }
+    m_kinds[m_nCount] = row ? Kinds{row->GetLand(), row->GetNaval(), row->GetInfra(), row->GetTrade()} : Kinds{};
     m_pRows[m_nCount++] = row;
     return true;
 }
@@ -131,30 +133,40 @@ const CGXTechnologyTableEntry* CGXTechnologyTable::GetRow(int level) const
     return m_pRows[level];
 }
 
+const CGXTechnologyTable::Kinds& CGXTechnologyTable::GetRowKinds(int level) const
+{
+    if (m_nCount == 0)
+        return kNoKinds;
+    if (level < 0 || level >= m_nCount)
+        level = 0;
+    return m_kinds[level];
+}
+
 void CGXTechnologyTable::DeleteAll()
 {
     for (int i = 0; i < m_nCount; ++i) {
         delete m_pRows[i];
         m_pRows[i] = nullptr;
+        m_kinds[i] = Kinds{};
     }
     m_nCount = 0;
 }
 
 const CGXLandTechnologyTableEntry& LandRow(int level)
 {
-    return RowOf(CGXTechnologyBase::_LandTable, level, &CGXTechnologyTableEntry::GetLand);
+    return RowOf(CGXTechnologyBase::_LandTable, level, &CGXTechnologyTable::Kinds::land);
 }
 const CGXNavalTechnologyTableEntry& NavalRow(int level)
 {
-    return RowOf(CGXTechnologyBase::_NavalTable, level, &CGXTechnologyTableEntry::GetNaval);
+    return RowOf(CGXTechnologyBase::_NavalTable, level, &CGXTechnologyTable::Kinds::naval);
 }
 const CGXInfraTechnologyTableEntry& InfraRow(int level)
 {
-    return RowOf(CGXTechnologyBase::_InfraTable, level, &CGXTechnologyTableEntry::GetInfra);
+    return RowOf(CGXTechnologyBase::_InfraTable, level, &CGXTechnologyTable::Kinds::infra);
 }
 const CGXTradeTechnologyTableEntry& TradeRow(int level)
 {
-    return RowOf(CGXTechnologyBase::_TradeTable, level, &CGXTechnologyTableEntry::GetTrade);
+    return RowOf(CGXTechnologyBase::_TradeTable, level, &CGXTechnologyTable::Kinds::trade);
 }
 
 namespace {

@@ -93,11 +93,22 @@ public:
     // The row of a level; a level outside the rows reads row 0, and an empty
     // table answers null.
     const CGXTechnologyTableEntry* GetRow(int level) const;
+    // GetRow's row as each kind of row (null where it is of another kind),
+    // asked of the row once, when it was appended: combat reads a country's
+    // land row for every unit and phase.
+    struct Kinds {
+        const CGXLandTechnologyTableEntry* land = nullptr;
+        const CGXNavalTechnologyTableEntry* naval = nullptr;
+        const CGXInfraTechnologyTableEntry* infra = nullptr;
+        const CGXTradeTechnologyTableEntry* trade = nullptr;
+    };
+    const Kinds& GetRowKinds(int level) const;
     int GetSize() const { return m_nCount; }
     void DeleteAll();
 
 private:
     CGXTechnologyTableEntry* m_pRows[kCapacity] = {};
+    Kinds m_kinds[kCapacity] = {};
     int m_nCount = 0;
 };
 

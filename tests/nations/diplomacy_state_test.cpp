@@ -5,7 +5,9 @@
 
 #include "session/Game.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../world/diplomacy/DiplomacyFixture.h"
 #include "LeaveRequestLog.h"
@@ -110,6 +112,55 @@ TEST_F(DiplomaticState, WarsEnemiesAndTheAtWarFlag)
         EXPECT_FALSE(Of(special)->IsEnemy(special)) << special;
     }
     EXPECT_FALSE(Of(D)->IsEnemy(336));
+}
+
+// A battle dates, for each enemy country of the list, the war GetWarWith
+// gives for it, and no other: the first war in the list that has the two on
+// opposite sides, whichever side each is on; slots without a country and
+// repeated countries change nothing; a list longer than a battle ever has
+// gives the same.
+TEST_F(DiplomaticState, ABattleDatesTheWarEachEnemysWarQuestionGives)
+{
+    constexpr int E = 30;  // a slot without a country
+    CGXWar* first = War({A}, {C});
+    CGXWar* second = War({A}, {C, D});  // C's war is the first, D's this one
+    CGXWar* defending = War({B}, {A});
+    CGXWar* without = War({C}, {B});    // A takes no part
+    CGXWar* later = War({D}, {A});      // D's war comes earlier
+    CGXWar* wars[] = {first, second, defending, without, later};
+    const CDate before(1, 2, 1450), day(6, 2, 1450);
+    std::vector<int> many(40, D);
+    many.push_back(B);
+    struct Case {
+        const char* why;
+        std::vector<int> enemies;
+    } cases[] = {
+        {"one enemy", {C}},
+        {"the first war per enemy", {C, D}},
+        {"on either side", {B, D}},
+        {"no country and repeats", {E, C, C, E}},
+        {"none at war", {A, E}},
+        {"longer than a battle", many},
+    };
+    for (const Case& c : cases) {
+        for (CGXWar* w : wars)
+            w->lastBattleDate = before;
+        std::vector<CGXWar*> expected;
+        for (int k : c.enemies)
+            if (Of(k))
+                if (CGXWar* w = Dip(A).GetWarWith(k))
+                    expected.push_back(w);
+        CGXCountryList list;
+        for (int k : c.enemies)
+            list.Append(k);
+        Dip(A).SetLastBattleDateOfWarsWith(list, day);
+        for (CGXWar* w : wars) {
+            const bool dated = std::find(expected.begin(), expected.end(), w) != expected.end();
+            EXPECT_EQ(w->lastBattleDate, dated ? day : before) << c.why << ", war " << (w - *wars);
+        }
+    }
+    EXPECT_EQ(Dip(A).GetWarWith(D), second);
+    EXPECT_EQ(Dip(A).GetWarWith(B), defending);
 }
 
 TEST_F(DiplomaticState, PeaceOffersOfEachForm)

@@ -332,6 +332,29 @@ TEST_F(Knowledge, RefreshingEveryCountryAtOnceCountsWhatEachOwnRefreshCounts)
     EXPECT_EQ(C(Z)->m_nKnownFreeProvinces, together[2]);
 }
 
+// The count for all countries at once holds more free land than a byte can
+// count, and takes any non-zero discovered mark as one.
+TEST_F(Knowledge, RefreshingEveryCountryAtOnceCountsHundredsOfFreeLandsAsEachOwnRefresh)
+{
+    for (int id = 1000; id < 1600; ++id) {
+        CProvince* p = Touch(id);
+        p->terrain = 0;
+        std::memset(p->discoveredBy, 0, sizeof p->discoveredBy);
+        p->discoveredBy[T] = 1;
+        if (id % 2 == 0)
+            p->discoveredBy[S] = 2;
+    }
+    for (int k : {T, S, Z})
+        C(k)->RefreshKnowledge();
+    const int alone[] = {C(T)->m_nKnownFreeProvinces, C(S)->m_nKnownFreeProvinces, C(Z)->m_nKnownFreeProvinces};
+    EXPECT_GE(alone[0], alone[2] + 600);
+    EXPECT_GE(alone[1], alone[2] + 300);
+    knowledgerefresh::RefreshAll();
+    EXPECT_EQ(C(T)->m_nKnownFreeProvinces, alone[0]);
+    EXPECT_EQ(C(S)->m_nKnownFreeProvinces, alone[1]);
+    EXPECT_EQ(C(Z)->m_nKnownFreeProvinces, alone[2]);
+}
+
 // The orders to move that the host sends its unit server while a log lives.
 struct MoveOrders {
     MoveOrders() : previous(SessionHooks::GetProcessHook())

@@ -22,14 +22,11 @@ struct CDynamicHeapKey<Item> {
 
 namespace {
 
-// Exposes the tree so that tests can check where each element sits.
-class TestHeap : public CDynamicHeap<Item> {
-public:
-    using CDynamicHeap<Item>::mRoot;
-};
+// Where each element sits is read by its position (ElementAt).
+using TestHeap = CDynamicHeap<Item>;
 
-// The same rules on a plain array (position p at index p): the reference
-// that the linked tree must agree with, operation by operation.
+// The same rules written plainly (position p at index p, swaps): the
+// reference that the heap must agree with, operation by operation.
 class ArrayModel {
 public:
     void Push(Item* x)
@@ -90,15 +87,12 @@ TEST(DateHeap, PositionsAndLevelFollowTheArrayNumbering)
     EXPECT_EQ(h.GetLevel(), 1u);
     h.Push(&b);
     EXPECT_EQ(h.GetLevel(), 2u);
-    ASSERT_NE(h.mRoot->left, nullptr);
-    EXPECT_EQ(h.mRoot->left->element, &b);
+    EXPECT_EQ(h.ElementAt(2), &b);
     h.Push(&c);
     EXPECT_EQ(h.GetLevel(), 2u);
-    EXPECT_EQ(h.mRoot->right->element, &c);
+    EXPECT_EQ(h.ElementAt(3), &c);
     h.Push(&d);
     EXPECT_EQ(h.GetLevel(), 4u);
-    ASSERT_NE(h.mRoot->left->left, nullptr);
-    EXPECT_EQ(h.mRoot->left->left->element, &d);
     EXPECT_EQ(h.ElementAt(4), &d);
     EXPECT_EQ(h.ElementAt(5), nullptr);
 
@@ -107,13 +101,13 @@ TEST(DateHeap, PositionsAndLevelFollowTheArrayNumbering)
     EXPECT_EQ(h.GetLevel(), 2u);
     EXPECT_EQ(h.PopTail(), &c);  // count 3: the root's right child
     EXPECT_EQ(h.GetLevel(), 2u);
-    EXPECT_EQ(h.mRoot->right, nullptr);
+    EXPECT_EQ(h.ElementAt(3), nullptr);
     EXPECT_EQ(h.PopTail(), &b);  // count 2: the left child, level halves
     EXPECT_EQ(h.GetLevel(), 1u);
     EXPECT_EQ(h.PopTail(), &a);
     EXPECT_EQ(h.GetSize(), 0u);
     EXPECT_EQ(h.GetLevel(), 0u);
-    EXPECT_EQ(h.mRoot, nullptr);
+    EXPECT_EQ(h.ElementAt(1), nullptr);
 
     // Starting again makes a fresh root.
     h.Push(&b);
@@ -152,8 +146,8 @@ TEST(DateHeap, LeftChildWinsATieOnTheWayDown)
     for (Item* x : {&root, &l, &r, &tail})
         h.Push(x);
     EXPECT_EQ(h.Pop(), &root);
-    EXPECT_EQ(h.mRoot->element, &l);
-    EXPECT_EQ(h.mRoot->right->element, &r);
+    EXPECT_EQ(h.ElementAt(1), &l);
+    EXPECT_EQ(h.ElementAt(3), &r);
 }
 
 TEST(DateHeap, ForEachVisitsInPreOrder)
@@ -190,6 +184,11 @@ TEST(DateHeap, AgreesWithTheArrayRulesOverRandomOperations)
             ASSERT_EQ(h.Pop(), m.Pop()) << "step " << step;
         }
         ASSERT_EQ(h.GetSize(), m.a.size() - 1);
+        // Every element stands where the plain rules put it, so a walk over
+        // the positions (ForEach) meets them in the same order too.
+        if (step % 97 == 0)
+            for (size_t p = 1; p < m.a.size(); ++p)
+                ASSERT_EQ(h.ElementAt(static_cast<uint32_t>(p)), m.a[p]) << "step " << step << ", position " << p;
     }
     while (!h.IsEmpty())
         ASSERT_EQ(h.Pop(), m.Pop());

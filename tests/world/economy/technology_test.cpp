@@ -464,6 +464,37 @@ TEST_F(Technology, ABoostWaitsAYear)
 
 namespace {
 
+// The kinds kept for each row answer what asking the row itself answers, at
+// every level in and out of range, after rows of each kind (and a missing
+// one) are appended and after the table is emptied.
+TEST_F(Technology, EachRowsKindsAreTheRowsOwnAnswers)
+{
+    CGXTechnologyTable table;
+    auto agree = [&table](const char* when) {
+        for (int level = -2; level < table.GetSize() + 2; ++level) {
+            const CGXTechnologyTableEntry* row = table.GetRow(level);
+            const CGXTechnologyTable::Kinds& k = table.GetRowKinds(level);
+            EXPECT_EQ(k.land, row ? row->GetLand() : nullptr) << when << ", level " << level;
+            EXPECT_EQ(k.naval, row ? row->GetNaval() : nullptr) << when << ", level " << level;
+            EXPECT_EQ(k.infra, row ? row->GetInfra() : nullptr) << when << ", level " << level;
+            EXPECT_EQ(k.trade, row ? row->GetTrade() : nullptr) << when << ", level " << level;
+        }
+    };
+    agree("empty");
+    table.Append(new CGXNavalTechnologyTableEntry);
+    agree("one naval row");
+    table.Append(new CGXLandTechnologyTableEntry);
+    table.Append(nullptr);
+    table.Append(new CGXInfraTechnologyTableEntry);
+    table.Append(new CGXTradeTechnologyTableEntry);
+    table.Append(new CGXTechnologyTableEntry);
+    agree("one of each");
+    table.DeleteAll();
+    agree("emptied");
+    table.Append(new CGXLandTechnologyTableEntry);
+    agree("filled again");
+}
+
 TEST_F(Technology, AFieldOverAnEmptyTableAnswersWithoutRows)
 {
     CGXTechnologyTable empty;
