@@ -306,7 +306,12 @@ void CAIArmyRequest::CollectUnits(CAIKing& king)
         const float P = GetPriority();
         CProvince& wanted = *province;
         Candidates candidates;
-        for (CGXUnit* u : Snapshot(country.m_units)) {
+        // The scan changes no unit list (it only hands masterless armies to
+        // the king, in the king's own list), so it walks the country's list
+        // itself.
+        for (CGXUnit* u : country.m_units) {
+            if (!u)
+                continue;
             if (candidates.size() >= kMaxCandidates)
                 break;
             CAIAgent* agent = AgentOf(u->GetAgent());
@@ -399,7 +404,9 @@ void CAIFleetRequest::CollectUnits(CAIKing& king)
     CGXOwnerArea* target = wanted.ownerArea ? wanted.ownerArea->GetSeaArea() : nullptr;
     const float P = GetPriority();
     Candidates candidates;
-    for (CGXUnit* u : Snapshot(country.m_units)) {
+    for (CGXUnit* u : country.m_units) {
+        if (!u)
+            continue;
         if (candidates.size() >= kMaxCandidates)
             break;
         CAIAgent* agent = AgentOf(u->GetAgent());
