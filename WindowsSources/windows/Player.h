@@ -261,6 +261,10 @@ public:
     void CheckAutosaveOption();
     void AutomaticMerchants();
     void UpdateCotCaptions();
+    // A centre of trade's caption, "value (our level)", written as
+    // snprintf's "%d (%d)" writes it into the buffer of `size` bytes (cut
+    // short and ended there; the bytes past the end left as they were).
+    static void FormatCotCaption(char* out, size_t size, int value, int level);
     void GameStarted();
     int MapInput(CGXEvent* event);
     int LeftClick(CGXEvent* event);

@@ -6,6 +6,7 @@
 #include "windows/Player.h"
 #include "windows/PopupDialog.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -504,9 +505,27 @@ void CGXPlayer::UpdateCotCaptions()
         if (!p)
             continue;
         const CGXCOTMerchant* mine = centre->GetMerchant(GetCountryID());
-        std::snprintf(p->caption, sizeof p->caption, "%d (%d)", static_cast<int>(centre->value),
-                      mine ? static_cast<int>(mine->GetLevel()) : 0);
+        FormatCotCaption(p->caption, sizeof p->caption, static_cast<int>(centre->value),
+                         mine ? static_cast<int>(mine->GetLevel()) : 0);
     }
+}
+
+void CGXPlayer::FormatCotCaption(char* out, size_t size, int value, int level)
+{
+    // The captions are remade several times a game day for every centre,
+    // and through snprintf they were a third of the player's own work in a
+    // day: the two numbers are written directly, to the same bytes.
+    if (size == 0)
+        return;
+    char text[32];
+    char* end = std::to_chars(text, text + 11, value).ptr;
+    *end++ = ' ';
+    *end++ = '(';
+    end = std::to_chars(end, end + 11, level).ptr;
+    *end++ = ')';
+    const size_t length = std::min(static_cast<size_t>(end - text), size - 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
 }
 
 // ---- game start and animations ---------------------------------------------------

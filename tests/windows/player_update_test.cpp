@@ -3,6 +3,9 @@
 // status-bar frame it holds in the interface.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -298,6 +301,35 @@ TEST_F(StatusBar, WithoutTextsNoHelpBoxIsDrawn)
     std::snprintf(player->instantHelp, sizeof player->instantHelp, "%s", "Castile");
     player->Draw(5);
     ASSERT_NE(player->helpFrame, nullptr);
+}
+
+// The captions the map shows on the centres of trade: the bytes snprintf's
+// "%d (%d)" writes, cut short as it cuts, the rest of the buffer untouched.
+TEST(CotCaption, WritesTheBytesOfTheFormatItReplaces)
+{
+    struct Case {
+        const char* why;
+        int value, level;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"a small centre without our merchants", 7, 0, 32},
+        {"a rich centre and a high level", 412, 5, 32},
+        {"a value that fell below zero", -3, 2, 32},
+        {"the widest numbers fit the province's caption", INT_MIN, INT_MAX, 32},
+        {"both ends of the range", INT_MAX, INT_MIN, 32},
+        {"cut short inside the second number", 412, 12345, 8},
+        {"cut short right after the first number", 412, 5, 4},
+        {"room for the end only", 412, 5, 1},
+    };
+    for (const Case& c : cases) {
+        char expected[40], actual[40];
+        std::memset(expected, '#', sizeof expected);
+        std::memset(actual, '#', sizeof actual);
+        std::snprintf(expected, c.size, "%d (%d)", c.value, c.level);
+        CGXPlayer::FormatCotCaption(actual, c.size, c.value, c.level);
+        EXPECT_EQ(0, std::memcmp(expected, actual, sizeof expected)) << c.why << ": " << actual;
+    }
 }
 
 }  // namespace
