@@ -60,25 +60,30 @@ void CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
     CAIPlan::Evaluate();
     CGXCountry& country = GetCountry();
     const CGXCountryID self = country.GetCountryID();
+    // One walk of the neighbours both counts the undiscovered ones and sums
+    // their worth, in the order and from the start the sum always had; a
+    // zone with none of them is worth nothing, whatever the sum.
     int undiscovered = 0;
-    for (int i = 0; i < sea.neighborCount; ++i)
-        if (!country.IsDiscovered(sea.neighbors[i].id))
-            ++undiscovered;
-    float v = 0.0f;
-    if (undiscovered != 0) {
-        v = country.IsDiscovered(sea.id) ? 0.0f : 20.0f;
-        for (int i = 0; i < sea.neighborCount; ++i) {
-            CProvince* n = Prov(sea.neighbors[i].id);
-            if (!n || country.IsDiscovered(n->id))
-                continue;
-            int w = n->income;
-            if (n->owner && n->owner != &country)
-                w *= 2;
-            w -= n->wilderness / 5;
-            if (w < 1)
-                w = 1;
-            v += ModifyToPosition(country, static_cast<float>(w), *n);
-        }
+    float v = country.IsDiscovered(sea.id) ? 0.0f : 20.0f;
+    for (int i = 0; i < sea.neighborCount; ++i) {
+        const int id = sea.neighbors[i].id;
+        if (country.IsDiscovered(id))
+            continue;
+        ++undiscovered;
+        CProvince* n = Prov(id);
+        if (!n)
+            continue;
+        int w = n->income;
+        if (n->owner && n->owner != &country)
+            w *= 2;
+        w -= n->wilderness / 5;
+        if (w < 1)
+            w = 1;
+        v += ModifyToPosition(country, static_cast<float>(w), *n);
+    }
+    if (undiscovered == 0) {
+        v = 0.0f;
+    } else {
         v += static_cast<float>(undiscovered);
         CProvince* capital = country.GetCapitalProvince();
         const float d = capital ? CGXCountry::GetDistance(capital->id, sea.id) : 0.0f;
