@@ -175,6 +175,8 @@ CAIMilitaryPlan* CAIMilitaryMinister::MakeSpare(CAIPlanType type)
 void CAIMilitaryMinister::Start(CGXOwnerArea& area)
 {
     m_pArea = &area;
+    // NotifyUnitMoved acts only on its own units and on units in its area.
+    HearMovesOnlyIn(&area);
     CalcPlanLimit();
     CalcBase();
     CAIAgent::Start();

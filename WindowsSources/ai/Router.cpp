@@ -35,6 +35,39 @@ void CAIRouter::DeliverUnit(CAINotificationType type, void (CAISubscriber::*memb
     Deliver(type, member, unit);
 }
 
+template <class Unit>
+void CAIRouter::DeliverMove(CAINotificationType type, void (CAISubscriber::*member)(Unit&), Unit& unit)
+{
+    if (!IsHost())
+        return;
+    if (CAIAgent* agent = AgentOf(unit.GetAgent()))
+        (agent->*member)(unit);
+    List& list = s_lists[type];
+    ++list.walking;
+    // Where the unit stands is read again whenever its location differs
+    // from the one read last, and its agent and the province's area at
+    // every entry: a call may change them for the entries after it.
+    int at = unit.GetLocation();
+    CProvince* province = at != 0 ? unit.GetProvince() : nullptr;
+    for (auto it = list.entries.begin(); it != list.entries.end(); ++it) {
+        CAISubscriber* s = *it;
+        if (!s)
+            continue;
+        if (const CGXOwnerArea* heard = s->m_pMovesHeardIn;
+            heard && static_cast<CAISubscriber*>(AgentOf(unit.GetAgent())) != s) {
+            if (unit.GetLocation() != at) {
+                at = unit.GetLocation();
+                province = at != 0 ? unit.GetProvince() : nullptr;
+            }
+            if (!province || province->ownerArea != heard)
+                continue;
+        }
+        (s->*member)(unit);
+    }
+    if (--list.walking == 0)
+        Purge(list);
+}
+
 CAIKing* CAIRouter::KingOf(CGXCountry* country)
 {
     if (!country || !country->IsAI())
@@ -54,11 +87,11 @@ CAIKing* CAIRouter::ActiveKingOf(CGXCountry* country)
 
 void CAIRouter::NotifyArmyMoved(CGXLandUnit& army)
 {
-    DeliverUnit(AI_NOTIFY_ARMY_MOVED, &CAISubscriber::NotifyArmyMoved, army);
+    DeliverMove(AI_NOTIFY_ARMY_MOVED, &CAISubscriber::NotifyArmyMoved, army);
 }
 void CAIRouter::NotifyFleetMoved(CGXNavalUnit& fleet)
 {
-    DeliverUnit(AI_NOTIFY_FLEET_MOVED, &CAISubscriber::NotifyFleetMoved, fleet);
+    DeliverMove(AI_NOTIFY_FLEET_MOVED, &CAISubscriber::NotifyFleetMoved, fleet);
 }
 void CAIRouter::NotifyArmyStopped(CGXLandUnit& army)
 {

@@ -130,6 +130,10 @@ private:
     static void Deliver(CAINotificationType type, void (CAISubscriber::*member)(Params...), Args&&... args);
     template <class Unit>
     static void DeliverUnit(CAINotificationType type, void (CAISubscriber::*member)(Unit&), Unit& unit);
+    // DeliverUnit for a move: a subscriber that hears only the moves in its
+    // area is passed over where the unit is neither its own nor there.
+    template <class Unit>
+    static void DeliverMove(CAINotificationType type, void (CAISubscriber::*member)(Unit&), Unit& unit);
     static class CAIKing* ActiveKingOf(CGXCountry* country);
     static class CAIKing* KingOf(CGXCountry* country);
 };

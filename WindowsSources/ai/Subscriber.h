@@ -14,6 +14,7 @@ class CGXNavalUnit;
 class CGXCombat;
 class CGXAlliance;
 class CProvince;
+class CGXOwnerArea;
 enum CGXLeaderType : int32_t;
 // A battle's outcome for one country (military/Combat.h).
 enum GXBattleResultType : int32_t;
@@ -88,7 +89,15 @@ public:
     // How many router entries name this subscriber now.
     int GetSubscriptionCount() const { return m_subscriptions; }
 
+protected:
+    // A subscriber that acts on a unit's move only when the unit is its own
+    // or stands, after the move, in a province of this area (the generals
+    // and admirals): the router passes over its other moves without calling
+    // it. None: it hears every move.
+    void HearMovesOnlyIn(const CGXOwnerArea* area) { m_pMovesHeardIn = area; }
+
 private:
     friend class CAIRouter;
     int32_t m_subscriptions = 0;
+    const CGXOwnerArea* m_pMovesHeardIn = nullptr;
 };

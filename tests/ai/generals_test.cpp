@@ -4,6 +4,9 @@
 // the nearest general or admiral.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <map>
 #include <memory>
 #include <vector>
@@ -197,6 +200,36 @@ protected:
     CGXCountry* enemy = nullptr;
     std::vector<CGXOwnerArea*> areas;
     std::vector<int> ports;
+};
+
+// A commander that hears the armies' moves as a general does and tells
+// which of them it acts on: its own armies and the armies that stand in its
+// area after the move (a general returns at once from every other one).
+class MoveListener : public Commander {
+public:
+    MoveListener(CAIKing& king, std::string tag) : Commander(king), tag(std::move(tag)) {}
+    void NotifyArmyMoved(CGXLandUnit& army) override
+    {
+        ++heard;
+        const CProvince* p = army.GetLocation() != 0 ? army.GetProvince() : nullptr;
+        if (army.GetAgent() == this || (p && p->ownerArea == GetOwnerArea()))
+            Calls().push_back(tag);
+    }
+    std::string tag;
+    int heard = 0;
+};
+
+// A plan that hears every move first and may change the army meanwhile.
+class MoveWatcher : public TestPlan {
+public:
+    using TestPlan::TestPlan;
+    void NotifyArmyMoved(CGXLandUnit& army) override
+    {
+        TestPlan::NotifyArmyMoved(army);
+        if (then)
+            then(army);
+    }
+    std::function<void(CGXLandUnit&)> then;
 };
 
 // ================================================================ minister
@@ -918,6 +951,74 @@ TEST_F(Generals, AnAdmiralStaysWhileAnyOfOurLandAreasBordersItsSea)
     king->CAIKing::NotifySeaAreaRemoved(*sea);
     EXPECT_EQ(king->GetAdmiral(*sea), nullptr);
     country->m_landAreas.RemoveAll();
+}
+
+// The router passes over a general's moves that it would not act on, and
+// calls it for all the others: the acting calls are those every general
+// would have made, for moves in and out of its area, aboard, of its own
+// armies, and when an earlier subscriber hands the army over or moves it.
+TEST_F(Generals, AMoveReachesTheGeneralsThatActOnIt)
+{
+    CProvince* p1 = Own(100, country);
+    CProvince* p2 = Own(101, country);
+    CProvince* p3 = Own(102, country);
+    CGXLandArea* l1 = Land({p1});
+    CGXLandArea* l2 = Land({p2});
+    Land({p3});
+    auto listener = [&](CGXLandArea& area, const char* tag) -> MoveListener& {
+        auto* g = new MoveListener(*king, tag);
+        g->Create(*king);
+        king->AddAgent(*g);
+        g->Start(area);
+        g->Subscribe(AI_NOTIFY_ARMY_MOVED, false);
+        return *g;
+    };
+    MoveListener& g1 = listener(*l1, "g1");
+    MoveListener& g2 = listener(*l2, "g2");
+    auto* watcher = new MoveWatcher(*king, "plan", 0.0f);
+    watcher->Create(*king);
+    king->AddAgent(*watcher);
+    watcher->Start();
+    watcher->Subscribe(AI_NOTIFY_ARMY_MOVED, true);
+
+    struct Case {
+        const char* why;
+        int at;
+        MoveListener* agent;
+        std::function<void(CGXLandUnit&)> meanwhile;
+        std::vector<std::string> acting;
+    };
+    const Case cases[] = {
+        {"in the first general's area", 100, nullptr, nullptr, {"plan", "g1"}},
+        {"in the second's", 101, nullptr, nullptr, {"plan", "g2"}},
+        {"in an area without a general", 102, nullptr, nullptr, {"plan"}},
+        {"aboard a fleet, nowhere", 0, nullptr, nullptr, {"plan"}},
+        {"the second's own army in the first's area: as its agent first, then in the list", 100, &g2, nullptr,
+         {"g2", "plan", "g1", "g2"}},
+        {"handed to the second by the plan while the move is told", 102, nullptr,
+         [&](CGXLandUnit& a) { a.SetAgent(&g2); }, {"plan", "g2"}},
+        {"put in the second's area by the plan while the move is told", 102, nullptr,
+         [&](CGXLandUnit& a) { a.SetLocation(101); }, {"plan", "g2"}},
+    };
+    uint32_t number = kUnitNumbers + 40;
+    for (const Case& c : cases) {
+        CGXLandUnit* army = Army(country, c.at, ++number, 1000.0f);
+        army->SetAgent(c.agent);
+        watcher->then = c.meanwhile;
+        Calls().clear();
+        g1.heard = g2.heard = 0;
+        CAIRouter::NotifyArmyMoved(*army);
+        EXPECT_EQ(Calls(), c.acting) << c.why;
+        // Nothing else reached them: every call they heard was one they act on.
+        const auto count = [&](const char* tag) {
+            return static_cast<int>(std::count(c.acting.begin(), c.acting.end(), std::string(tag)));
+        };
+        EXPECT_EQ(g1.heard, count("g1")) << c.why;
+        EXPECT_EQ(g2.heard, count("g2")) << c.why;
+        watcher->then = nullptr;
+        army->SetAgent(nullptr);
+        army->SetLocation(c.at);
+    }
 }
 
 }  // namespace
