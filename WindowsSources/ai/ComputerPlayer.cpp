@@ -302,9 +302,12 @@ int CGXAI::DeleteUnit(const DynamicID& id)
 
 int CGXAI::handleSwitchAllegiance(CGXUnitEvent* e)
 {
+    CGXUnit* u = UnitOf(e->GetData()->unit);
+    const bool foreign = u && u->GetCountry() != this;
     const int r = CGXCountry::handleSwitchAllegiance(e);
-    if (m_pKing) {
-        CGXUnit* u = UnitOf(e->GetData()->unit);
+    // Only a unit that came over is the king's: not one deleted before the
+    // hand-over reached it, nor one that was ours already.
+    if (m_pKing && foreign && !u->IsDeleted() && u->GetCountry() == this) {
         if (CGXLandUnit* a = ArmyOf(u))
             m_pKing->AssignArmy(*a);
         else if (CGXNavalUnit* f = FleetOf(u))

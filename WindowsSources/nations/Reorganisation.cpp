@@ -522,10 +522,19 @@ int CGXCountry::handleSwitchAllegiance(CGXUnitEvent* e)
         return 3;
     CGXCountry* old = u->GetCountry();
     // The agents of the old owner command the unit no more: they are torn
-    // down with their country, and a unit naming one would outlive it.
-    if (CGXUnitAgent* holder = u->GetAgent())
-        CGXNotices::DetachUnit(*holder, *u);
+    // down with their country, and a unit naming one would outlive it. The
+    // unit leaves them before its holder hears of it, as a deleted unit
+    // does: a plan that ends for the loss gives its units back to the king,
+    // who must not find this one among them and merge it away before it
+    // goes.
+    CGXUnitAgent* holder = u->GetAgent();
     CGXNotices::ForgetUnit(*u);
+    if (holder)
+        CGXNotices::DetachUnit(*holder, *u);
+    // What the old owner's computer player did in answer may have ended the
+    // unit or moved it on: then there is nothing left to hand over.
+    if (u->IsDeleted() || u->GetCountry() != old)
+        return 3;
     if (old) {
         if (old->m_units.Contains(u))
             u->DecrementCountryCounts();

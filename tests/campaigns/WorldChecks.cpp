@@ -220,9 +220,21 @@ void CheckUnits(std::vector<std::string>& faults)
                 faults.push_back(UnitName(u) + " is listed by " + Tag(it->second) + " and by " + Tag(c));
             else
                 owned.push_back(u);
+            // A deleted unit leaves its owner's units at once; its object
+            // goes with its kill event, and a list still holding it then
+            // holds a dangling pointer.
+            if (u->IsDeleted())
+                faults.push_back(UnitName(u) + " is deleted but listed by " + Tag(c));
             if (const CGXNavalUnit* fleet = u->GetFleet(); fleet && fleet->GetUnitsOnBoardList())
                 place(*fleet->GetUnitsOnBoardList(), 0, u);
         }
+        // A unit waiting for its kill event is deleted and names the country
+        // whose list holds it: its end takes it out of its owner's list only.
+        for (CGXUnit* u : c->m_dyingUnits)
+            if (u && !u->IsDeleted())
+                faults.push_back(UnitName(u) + " waits to die in the list of " + Tag(c) + " but is not deleted");
+            else if (u && u->GetCountry() != c)
+                faults.push_back(UnitName(u) + " waits to die in the list of " + Tag(c));
     }
     for (const auto& [u, at] : placed) {
         if (at.lists > 1) {

@@ -1,5 +1,7 @@
 // What a player meets who plays the grand campaign long: a civil war of a
-// computer country, then quitting and loading; a fleet lying in a foreign
+// computer country, then quitting and loading; armies that change sides
+// while their country's computer player ends the plans that held them, or
+// after they were deleted; a fleet lying in a foreign
 // port through a save and a load; and the campaign's last days, which end
 // the game on the last day the clock reaches and open the winner or loser
 // page.
@@ -12,7 +14,11 @@
 
 #include "../session/game/GameFixture.h"
 #include "WorldChecks.h"
+#include "../military/UnitMaker.h"
 #include "ai/Agent.h"
+#include "ai/InvasionPlan.h"
+#include "ai/King.h"
+#include "ai/TransportPlan.h"
 #include "foundation/Fatal.h"
 #include "foundation/GamePaths.h"
 #include "frontend/FrontEnd.h"
@@ -164,6 +170,200 @@ TEST_F(LongGame, AfterACivilWarOfAComputerCountryTheGameQuitsAndLoads)
     EXPECT_TRUE(ForeignAgents().empty()) << ForeignAgents().front();
     delete gpGame;  // and quits again
     gpGame = nullptr;
+}
+
+// Every country's lists: no deleted unit among its units or the units it
+// raises, and each unit waiting for its kill event deleted and its own.
+std::vector<std::string> ListFaults()
+{
+    std::vector<std::string> faults;
+    for (CGXCountry* c : CGXCountry::_pCountry) {
+        if (!c)
+            continue;
+        for (const CGXUnitList* list : {&c->m_units, &c->m_unitsUnderDevelopment})
+            for (CGXUnit* u : *list)
+                if (u && u->IsDeleted())
+                    faults.push_back(std::string(c->GetTag()) + " lists deleted unit " +
+                                     std::to_string(u->GetID().number));
+        for (CGXUnit* u : c->m_dyingUnits)
+            if (u && (!u->IsDeleted() || u->GetCountry() != c))
+                faults.push_back(std::string(c->GetTag()) + " waits for the end of unit " +
+                                 std::to_string(u->GetID().number) + ", which is not its deleted unit");
+    }
+    return faults;
+}
+
+// A computer country of the small scenario with a king, a province it owns
+// and holds where no unit stands, and a foreign coastal province.
+struct ComputerCountryAndPlaces {
+    CGXAI* country = nullptr;
+    CProvince* home = nullptr;
+    CProvince* abroad = nullptr;
+};
+
+ComputerCountryAndPlaces FindComputerCountryAndPlaces()
+{
+    ComputerCountryAndPlaces found;
+    for (CGXCountry* c : worldchecks::RealCountries()) {
+        auto* ai = dynamic_cast<CGXAI*>(c);
+        if (!ai || !ai->HasKing() || !ai->GetKing()->IsActive())
+            continue;
+        for (int id : c->m_ownedProvinces)
+            if (CProvince* p = CProvince::GetProvince(id);
+                p && p->IsLand() && p->controller == c && !p->HasCombat() && p->units && p->units->IsEmpty())
+                found.home = p;
+        if (!found.home)
+            continue;
+        for (int id = 1; id < CGameMapProvince::kSaved && !found.abroad; ++id)
+            if (CProvince* p = CProvince::GetProvince(id); p && p->IsLand() && p->coastal && p->controller &&
+                                                           p->controller != c)
+                found.abroad = p;
+        found.country = ai;
+        return found;
+    }
+    return found;
+}
+
+CGXLandUnit* NewArmy(CGXCountry* owner, int province, float infantry)
+{
+    CGXLandUnit* a = MakeArmy(owner, province, CGXDynamicObject::GetUniqueDynamicID().number, infantry);
+    a->SetMorale(owner->GetLandMorale());
+    a->IncrementCountryCounts();
+    return a;
+}
+
+void SwitchAllegiance(const CGXUnit& unit, CGXCountryID to)
+{
+    auto* e = new CGXUnitEvent(_CGXEVT_SWITCH_ALLEGIANCE_, CGXID(kIdTypeCountry, static_cast<uint32_t>(to)));
+    e->GetData()->unit = unit.GetID();
+    ProcessGlobalEvent(e);
+}
+
+// A civil war hands over an army that a sea transport holds for an
+// invasion. Left without it the transport ends, and the invasion with it;
+// the invasion's second transport gives its army back to the king, and that
+// army stands where the first one does. The first must have left its agents
+// before they heard of it: the ending transport would give it to the king,
+// who would merge it into the second army, and the rebels would list a unit
+// that its kill event then frees (a 1602 civil war of the grand campaign,
+// which crashed at the next load).
+TEST_F(LongGame, AnArmyGoingOverWhileItsPlansEndIsNotMergedAwayOnTheWay)
+{
+    ClearCountryControl();
+    Start(sessiontest::kScenario);
+    ASSERT_NE(gpGame, nullptr);
+    const ComputerCountryAndPlaces at = FindComputerCountryAndPlaces();
+    ASSERT_NE(at.country, nullptr) << "no computer country with a king holds a quiet province";
+    ASSERT_NE(at.abroad, nullptr);
+    CGXCountry* rebels = CGXCountry::_pCountry[CGXCountry::kRebels];
+    ASSERT_NE(rebels, nullptr);
+    CAIKing& king = *at.country->GetKing();
+    CGXLandUnit* leaving = NewArmy(at.country, at.home->id, 1000.0f);
+    CGXLandUnit* staying = NewArmy(at.country, at.home->id, 2000.0f);
+    auto* invasion = new CAIInvasionPlan(king);
+    invasion->Create(king);
+    king.AddAgent(*invasion);
+    invasion->Evaluate(*at.abroad, nullptr);
+    invasion->Start();
+    for (CGXLandUnit* army : {leaving, staying}) {
+        auto* transport = new CAITransportPlan(king);
+        transport->Create(*invasion);
+        invasion->AddAgent(*transport);
+        transport->Start();
+        ASSERT_TRUE(transport->AssignArmy(*army));
+        ASSERT_EQ(army->GetAgent(), transport);
+    }
+    const DynamicID id(leaving->GetID());
+
+    SwitchAllegiance(*leaving, CGXCountry::kRebels);
+    EXPECT_TRUE(invasion->IsCanceled()) << "the invasion did not end with its transport";
+    EXPECT_FALSE(leaving->IsDeleted()) << "the army was merged away as it went over";
+    EXPECT_EQ(leaving->GetCountry(), rebels);
+    EXPECT_TRUE(rebels->m_units.Contains(leaving));
+    EXPECT_FALSE(at.country->m_units.Contains(leaving));
+    EXPECT_EQ(leaving->GetAgent(), nullptr);
+    EXPECT_FLOAT_EQ(leaving->GetInfantry(), 1000.0f);
+    EXPECT_FLOAT_EQ(staying->GetInfantry(), 2000.0f) << "the army going over was merged into the one staying";
+    EXPECT_EQ(staying->GetCountry(), at.country);
+    EXPECT_EQ(staying->GetAgent(), &king);
+    EXPECT_TRUE(ListFaults().empty()) << ListFaults().front();
+
+    // The kill events of the ended agents come; the game is saved, quit and
+    // loaded, played on and quit again.
+    gEventScheduler.ProcessAll();
+    std::vector<std::string> faults = worldchecks::RunningFaults();
+    EXPECT_TRUE(faults.empty()) << worldchecks::Describe(faults);
+    EXPECT_TRUE(ListFaults().empty()) << ListFaults().front();
+    EXPECT_TRUE(ForeignAgents().empty()) << ForeignAgents().front();
+    SaveAndLoad("Scenarios/Save Games/goneover.gxg");
+    ASSERT_NE(gpGame, nullptr);
+    auto* loaded = dynamic_cast<CGXUnit*>(CGXDynamicObject::GetObjectFromID(id));
+    ASSERT_NE(loaded, nullptr) << "the army that went over is gone after the load";
+    EXPECT_EQ(loaded->GetCountry(), CGXCountry::_pCountry[CGXCountry::kRebels]);
+    for (int day = 0; day < 5; ++day)
+        HostDay();
+    faults = worldchecks::RunningFaults();
+    EXPECT_TRUE(faults.empty()) << worldchecks::Describe(faults);
+    EXPECT_TRUE(ListFaults().empty()) << ListFaults().front();
+    delete gpGame;
+    gpGame = nullptr;
+}
+
+// A hand-over that finds nothing to take (the unit was deleted before it
+// came, or is the taker's own already) leaves the taker's computer player
+// as it was: its king commands no deleted unit, and takes neither the unit
+// from the plan that holds it nor the command of an army standing beside
+// it by merging it into one that never came.
+TEST_F(LongGame, AHandOverThatTakesNothingLeavesTheKingAsItWas)
+{
+    ClearCountryControl();
+    Start(sessiontest::kScenario);
+    ASSERT_NE(gpGame, nullptr);
+    const ComputerCountryAndPlaces at = FindComputerCountryAndPlaces();
+    ASSERT_NE(at.country, nullptr) << "no computer country with a king holds a quiet province";
+    CGXCountry* rebels = CGXCountry::_pCountry[CGXCountry::kRebels];
+    ASSERT_NE(rebels, nullptr);
+    CAIKing& king = *at.country->GetKing();
+    CGXLandUnit* beside = NewArmy(at.country, at.home->id, 2000.0f);
+    ASSERT_TRUE(king.AssignArmy(*beside));
+    ASSERT_EQ(beside->GetAgent(), &king);
+
+    // Deleted before the hand-over reaches it. (Marked in the province
+    // only, so that it starts no siege there before it goes: a deleted
+    // unit keeps its place but leaves the province's list.)
+    auto* rebel = new CGXLandUnit(rebels);
+    rebel->SetTroops(1000.0f, 0.0f, 0.0f);
+    rebel->Create(CGXDynamicObject::GetUniqueDynamicID());
+    rebel->SetNotUnderDevelopment();
+    rebel->SetLocation(at.home->id);
+    rebels->m_units.Append(rebel);
+    rebel->IncrementCountryCounts();
+    rebels->DeleteUnit(DynamicID(rebel->GetID()));
+    ASSERT_TRUE(rebel->IsDeleted());
+    SwitchAllegiance(*rebel, at.country->GetCountryID());
+    EXPECT_EQ(rebel->GetCountry(), rebels);
+    EXPECT_EQ(rebel->GetAgent(), nullptr) << "the king took a deleted unit";
+    EXPECT_FALSE(king.GetArmyList()->Contains(rebel));
+    EXPECT_EQ(beside->GetAgent(), &king) << "the king let an army go to merge it into a deleted one";
+    EXPECT_TRUE(king.GetArmyList()->Contains(beside));
+
+    // The taker's own already, held by a plan of its king.
+    CGXLandUnit* ours = NewArmy(at.country, at.home->id, 1000.0f);
+    auto* transport = new CAITransportPlan(king);
+    transport->Create(king);
+    king.AddAgent(*transport);
+    transport->Start();
+    ASSERT_TRUE(transport->AssignArmy(*ours));
+    SwitchAllegiance(*ours, at.country->GetCountryID());
+    EXPECT_EQ(ours->GetAgent(), transport) << "the king took the army from its plan";
+    EXPECT_EQ(beside->GetAgent(), &king);
+
+    gEventScheduler.ProcessAll();
+    HostDay();
+    EXPECT_TRUE(ListFaults().empty()) << ListFaults().front();
+    EXPECT_TRUE(ForeignAgents().empty()) << ForeignAgents().front();
+    const std::vector<std::string> faults = worldchecks::RunningFaults();
+    EXPECT_TRUE(faults.empty()) << worldchecks::Describe(faults);
 }
 
 TEST_F(LongGame, AFleetInAForeignPortStaysThereThroughASaveAndALoad)
