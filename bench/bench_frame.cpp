@@ -72,6 +72,7 @@
 #include "world/OwnerAreas.h"
 #include "ai/ExpansionMinister.h"
 #include "ai/ComputerPlayer.h"
+#include "sprites/GameMapBase.h"
 
 namespace fs = std::filesystem;
 
@@ -652,6 +653,16 @@ void BM_FrontEndFrame(benchmark::State& state)
 }
 BENCHMARK(BM_FrontEndFrame)->Unit(benchmark::kMicrosecond);
 
+// The pointer sits in the window's top left corner, so that the map
+// edge-scrolls every frame (a repaint of the uncovered blocks and a whole
+// copy of the map each frame). Headless, the platform's pointer is in no
+// window, and the map would stand still.
+bool PointerInTheCorner(CPoint* screen)
+{
+    *screen = CPoint(CVideo::FrontClipper.left, CVideo::FrontClipper.top);
+    return true;
+}
+
 void BM_GameFrame1280(benchmark::State& state)
 {
     TheProgram();
@@ -659,14 +670,18 @@ void BM_GameFrame1280(benchmark::State& state)
         state.SkipWithError("the game does not run at 1280 x 1024");
         return;
     }
+    CInput::SetCursorSource(&PointerInTheCorner);
+    const int32_t fromX = CGameMapBase::nWorldX;
     for (auto _ : state)
         gameMainTick();
+    CInput::SetCursorSource(nullptr);
+    if (CGameMapBase::nWorldX == fromX)
+        state.SkipWithError("the map did not scroll");
 }
 BENCHMARK(BM_GameFrame1280)->Unit(benchmark::kMicrosecond);
 
-// The same with the view standing still: headless, the cursor sits in the
-// window's corner and the map edge-scrolls every frame above (a repaint of
-// the uncovered blocks each frame); here it is taken as in the middle.
+// The same with the view standing still: the cursor is taken as in the
+// window's middle.
 void BM_GameFrame1280Still(benchmark::State& state)
 {
     TheProgram();

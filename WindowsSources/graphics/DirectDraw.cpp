@@ -415,7 +415,7 @@ int CDirectDraw::PresentBackBuffer(CImage* back, CImage* cursor, CImage* save)
         // Copied row by row at the cursor's own columns: a picture's draw
         // would start them at an even column and leave the last one out.
         own = CursorPlaceNow(cursor);
-        const unsigned char* from = back->Lock();
+        const unsigned char* from = back->LockToRead();
         unsigned char* to = screen->Lock();
         if (from && to) {
             const int bpp = back->bytesPerPixel;
@@ -428,7 +428,7 @@ int CDirectDraw::PresentBackBuffer(CImage* back, CImage* cursor, CImage* save)
         back->Unlock();
         DrawCursorAt(cursor, save, own);
     }
-    unsigned char* pixels = back->Lock();
+    unsigned char* pixels = back->LockToRead();
     const bool shown = pixels && front->PresentPixels(pixels, back->width, back->height, back->pitch, &own) == DD_OK;
     back->Unlock();
     cursorDrawn = 0;

@@ -1,5 +1,6 @@
 #include "graphics/Font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -272,7 +273,10 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
         clip.right = image->width;
     if (clip.bottom > image->height)
         clip.bottom = image->height;
-    unsigned char* base = image->Lock();
+    // The glyphs written, with their shadows, are told to the picture's
+    // drawn area once at the end.
+    unsigned char* base = image->LockToRead();
+    CRect written;
     int penX = x, penY = y;
     unsigned short col = colour;
     auto* p = reinterpret_cast<const unsigned char*>(text);
@@ -308,6 +312,12 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
             // order as before, so a later pixel still covers an earlier shadow.
             const int w = g->width, total = w * cellHeight;
             const int pitch = image->pitch;
+            const CRect cell(penX, penY, std::min(penX + w + 1, image->width),
+                             std::min(penY + cellHeight + 1, image->height));
+            written = written.IsEmpty() ? cell
+                                        : CRect(std::min(written.left, cell.left), std::min(written.top, cell.top),
+                                                std::max(written.right, cell.right),
+                                                std::max(written.bottom, cell.bottom));
             int i = 0, column = 0, py = penY;
             unsigned char* row = base + static_cast<ptrdiff_t>(penY) * pitch + static_cast<ptrdiff_t>(penX) * bpp;
             for (int b = 0; b < g->count && i < total; ++b) {
@@ -350,6 +360,7 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
         penX += g->width;
     }
     image->Unlock();
+    image->ReportWritten(written);
     return penX;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/File.h"
 #include "foundation/GamePaths.h"
 #include "foundation/History.h"
+#include "graphics/DrawnArea.h"
 #include "graphics/Palette.h"
 
 HX_FILE_LOGGER(imageLog);
@@ -176,6 +177,42 @@ int CImageBase::CreateSystemType(const char* file)
 
 unsigned char* CImageBase::Lock()
 {
+    if (drawnArea)
+        drawnArea->AddWhole();
+    return LockPixels();
+}
+
+unsigned char* CImageBase::Lock(const CRect& written)
+{
+    if (drawnArea)
+        drawnArea->Add(written);
+    return LockPixels();
+}
+
+unsigned char* CImageBase::LockToRead() { return LockPixels(); }
+
+void CImageBase::ReportWritten(const CRect& written)
+{
+    if (drawnArea)
+        drawnArea->Add(written);
+}
+
+void CImageBase::AttachDrawnArea(CDrawnArea* area)
+{
+    if (drawnArea == area)
+        return;
+    if (drawnArea)
+        drawnArea->picture_ = nullptr;
+    drawnArea = area;
+    if (area) {
+        if (area->picture_)
+            area->picture_->drawnArea = nullptr;
+        area->picture_ = this;
+    }
+}
+
+unsigned char* CImageBase::LockPixels()
+{
     if (lockCount != 0)
         return pixels;
     if (inMemory) {
@@ -218,6 +255,7 @@ const uint32_t* CImageBase::LightTable() const
 
 CImageBase::~CImageBase()
 {
+    AttachDrawnArea(nullptr);
     FreeRLE();
     ReleaseSurface();
 }
@@ -455,8 +493,8 @@ void CImageBase::FastBltAsm16to16(int x, int y, CRect src, CImage* dest)
         h = dest->height - y;
     if (w <= 0 || h <= 0)
         return;
-    unsigned char* sp = Lock();
-    unsigned char* dp = dest->Lock();
+    unsigned char* sp = LockToRead();
+    unsigned char* dp = dest->Lock(CRect(dx, y, dx + w, y + h));
     if (sp && dp) {
         const uint16_t key = static_cast<uint16_t>(Transparent16Bit);
         for (int r = 0; r < h; ++r) {
@@ -503,8 +541,10 @@ void CImageBase::proc_SpriteMacro(int x, int y, CRect src, CImage* dest, int s)
         return;
     int dw = w >> s, dh = hs >> s;
     int dx = Even(x);
-    unsigned char* sp = Lock();
-    unsigned char* dp = dest->Lock();
+    unsigned char* sp = LockToRead();
+    // Columns and rows wrap around the destination: a span past its edges
+    // counts as the whole destination written.
+    unsigned char* dp = dest->Lock(CRect(dx, y, dx + 2 * (dw / 2), y + dh));
     if (sp && dp) {
         const uint16_t mask = CVideo::_RGBFormat == RGB_565 ? 0x7BEF : 0x3DEF;
         const int W = dest->width, H = dest->height;
@@ -610,7 +650,22 @@ void CImageBase::BlitToScreen(CImage* dest, CRect* src, CRect* clip)
 
 void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest)
 {
-    if (!dest || width <= 0 || height <= 0 || dest->bytesPerPixel != bytesPerPixel || x < 0 || y < 0 ||
+    if (!dest)
+        return;
+    const CRect whole(x, y, x + width, y + height);
+    if (dest->drawnArea)
+        dest->drawnArea->Add(Intersect(whole, CRect(0, 0, dest->width, dest->height)));
+    BlitScroll(x, y, sx, sy, dest, whole);
+}
+
+void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CRect& part)
+{
+    BlitScroll(x, y, sx, sy, dest, &part, 1);
+}
+
+void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CRect* parts, int count)
+{
+    if (!dest || !parts || width <= 0 || height <= 0 || dest->bytesPerPixel != bytesPerPixel || x < 0 || y < 0 ||
         x >= dest->width || y >= dest->height)
         return;
     sx %= width;
@@ -619,24 +674,39 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest)
     sy %= height;
     if (sy < 0)
         sy += height;
-    int bpp = bytesPerPixel;
-    int maxBytes = (dest->width - x) * bpp;
-    int rows = dest->height - y < height ? dest->height - y : height;
-    unsigned char* sp = Lock();
-    unsigned char* dp = dest->Lock();
+    const CRect picture = Intersect(CRect(x, y, x + width, y + height), CRect(0, 0, dest->width, dest->height));
+    const int bpp = bytesPerPixel;
+    unsigned char* sp = LockToRead();
+    unsigned char* dp = dest->LockToRead();
+    // One row of a part: the picture's column at its left edge, and the
+    // bytes up to the picture's right edge, where the row goes on from its
+    // column 0.
+    auto copyRow = [&](const CRect& into, int r) {
+        const int column = (sx + into.left - x) % width;
+        const int bytes = into.Width() * bpp;
+        const int first = (width - column) * bpp;
+        const int n1 = first < bytes ? first : bytes;
+        const unsigned char* s = sp + static_cast<ptrdiff_t>((sy + r - y) % height) * pitch;
+        unsigned char* d = dp + static_cast<ptrdiff_t>(r) * dest->pitch + into.left * bpp;
+        std::memcpy(d, s + column * bpp, static_cast<size_t>(n1));
+        if (n1 < bytes)
+            std::memcpy(d + n1, s, static_cast<size_t>(bytes - n1));
+    };
     if (sp && dp) {
-        for (int r = 0; r < rows; ++r) {
-            int srcRow = (sy + r) % height;
-            const unsigned char* s = sp + static_cast<ptrdiff_t>(srcRow) * pitch;
-            unsigned char* d = dp + static_cast<ptrdiff_t>(y + r) * dest->pitch + x * bpp;
-            int first = (width - sx) * bpp;
-            int n1 = first < maxBytes ? first : maxBytes;
-            std::memcpy(d, s + sx * bpp, static_cast<size_t>(n1));
-            int n2 = sx * bpp;
-            if (n1 + n2 > maxBytes)
-                n2 = maxBytes - n1;
-            if (n2 > 0)
-                std::memcpy(d + n1, s, static_cast<size_t>(n2));
+        // Parts side by side on the same rows go row by row across, so that
+        // both pictures are read and written in the order of their memory.
+        for (int i = 0; i < count;) {
+            int end = i + 1;
+            while (end < count && parts[end].top == parts[i].top && parts[end].bottom == parts[i].bottom)
+                ++end;
+            const CRect band = Intersect(CRect(0, parts[i].top, dest->width, parts[i].bottom), picture);
+            for (int r = band.top; r < band.bottom; ++r)
+                for (int k = i; k < end; ++k) {
+                    const CRect into = Intersect(parts[k], picture);
+                    if (!into.IsEmpty())
+                        copyRow(into, r);
+                }
+            i = end;
         }
     }
     dest->Unlock();

@@ -25,6 +25,7 @@
 #include "graphics/Video.h"
 #include "foundation/Point.h"
 
+class CDrawnArea;
 class CImage;
 class CPalette;
 
@@ -113,9 +114,21 @@ public:
     CImageBase() = default;
     ~CImageBase() override;
 
+    // A plain lock may write anywhere: a drawn area attached records the
+    // whole picture. A writer that keeps to a rectangle names it; a reader,
+    // or a writer that tells the area itself, locks to read.
     unsigned char* Lock() override;
     unsigned char* Lock(int x, int y) override;
+    unsigned char* Lock(const CRect& written);
+    unsigned char* LockToRead();
     void Unlock() override;
+    // What a writer that locked to read wrote, for the drawn area.
+    void ReportWritten(const CRect& written);
+
+    // The area that records this picture's writes from now on (none:
+    // nothing records them). An area records one picture at a time.
+    void AttachDrawnArea(CDrawnArea* area);
+    CDrawnArea* GetDrawnArea() const { return drawnArea; }
 
     int Init(const char* name, ImageType type);
     int Create(const char* name, ImageType type);
@@ -152,7 +165,12 @@ public:
     void FastBltAsm8to16Scale3(int x, int y, CRect src, CImage* dest) { proc_SpriteMacro(x, y, src, dest, 3); }
     void FastBltAsm8to16Scale4(int x, int y, CRect src, CImage* dest) { proc_SpriteMacro(x, y, src, dest, 4); }
     void BlitToScreen(CImage* dest, CRect* src, CRect* clip);
+    // This wrapping picture from its scroll offset into dest at (x, y); with
+    // `part` (in dest's pixels) only what falls inside it, and dest's drawn
+    // area is not told (the caller keeps it).
     void BlitScroll(int x, int y, int scrollX, int scrollY, CImage* dest);
+    void BlitScroll(int x, int y, int scrollX, int scrollY, CImage* dest, const CRect& part);
+    void BlitScroll(int x, int y, int scrollX, int scrollY, CImage* dest, const CRect* parts, int count);
 
     // Run-length sprites (ImageRLE.cpp).
     int Encode(int frames);
@@ -192,6 +210,9 @@ protected:
     // counts.
     bool inMemory = false;
     bool isScreen = false;
+    CDrawnArea* drawnArea = nullptr;
+
+    unsigned char* LockPixels();
 
     void MakeEmpty(int width, int height, int bits, ImageType type);
     // The colour table chosen by the light.

@@ -2,6 +2,7 @@
 // tints, flat, Gouraud and texture-mapped triangles, and the mask toolkit
 // (outline lines, XOR fill). Every routine stays inside its picture: end
 // points and rectangles are clamped to it, spans are cut at its edges.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -94,7 +95,8 @@ void CImage::DrawLine16(CPoint from, CPoint to)
     to.x = Clamp(to.x, 0, width - 1);
     from.y = Clamp(from.y, 0, height - 1);
     to.y = Clamp(to.y, 0, height - 1);
-    unsigned char* p = Lock();
+    unsigned char* p = Lock(CRect(std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                                  std::max(from.y, to.y) + 1));
     if (!p)
         return;
     const int pp = pitch / 2;
@@ -150,7 +152,7 @@ void CImage::HalfIntensity(CRect* rect)
         return;
     int top = Clamp(rect->top, 0, height - 1), bottom = Clamp(rect->bottom, 1, height);
     int left = Clamp(rect->left, 0, width - 1) & ~1, right = Clamp(rect->right, 1, width) & ~1;
-    unsigned char* p = Lock();
+    unsigned char* p = Lock(CRect(left, top, right, bottom));
     if (!p)
         return;
     const uint16_t mask = CVideo::_RGBFormat == RGB_565 ? 0x7BEF : 0x3DEF;
@@ -169,7 +171,7 @@ void CImage::GammaRect(CRect* rect, int level)
     level = Clamp(level, 0, 31);
     int top = Clamp(rect->top, 0, height - 1), bottom = Clamp(rect->bottom, 1, height);
     int left = Clamp(rect->left, 0, width - 1) & ~1, right = Clamp(rect->right, 1, width) & ~1;
-    unsigned char* p = Lock();
+    unsigned char* p = Lock(CRect(left, top, right, bottom));
     if (!p)
         return;
     const bool is565 = CVideo::_RGBFormat == RGB_565;
@@ -196,7 +198,7 @@ void CImage::ColorRect(CRect* rect, float f1, float f2, float f3)
         return;
     int top = Clamp(rect->top, 0, height - 2), bottom = Clamp(rect->bottom, 1, height - 1);
     int left = Clamp(rect->left, 0, width - 2), right = Clamp(rect->right, 1, width - 1);
-    unsigned char* p = Lock();
+    unsigned char* p = Lock(CRect(left, top, right, bottom));
     if (!p)
         return;
     const bool is565 = CVideo::_RGBFormat == RGB_565;

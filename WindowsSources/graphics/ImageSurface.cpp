@@ -180,7 +180,7 @@ void CImageBase::BlitVideo(int x, int y, CRect src, CImage* dest)
     if (w <= 0 || h <= 0)
         return;
     unsigned char* sp = Lock();
-    unsigned char* dp = dest->Lock();
+    unsigned char* dp = dest->Lock(CRect(x, y, x + w, y + h));
     if (sp && dp) {
         const uint16_t key = static_cast<uint16_t>(Transparent16Bit);
         for (int r = 0; r < h; ++r) {

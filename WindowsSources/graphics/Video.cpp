@@ -111,7 +111,7 @@ int CVideo::SaveScreen(const char*)
 
     if (_RGBFormat != RGB_565 && _RGBFormat != RGB_555)
         return 0;
-    unsigned char* p = bb->Lock();
+    unsigned char* p = bb->LockToRead();
     if (!p)
         return 0;
     std::vector<unsigned char> file = head;

@@ -202,8 +202,8 @@ int CWindow::Draw(CGXDrawType type)
     const int first = std::max(y, 0);
     const int last = std::min(y + height, H - 1) - 1;
     const int rows = std::min(last, static_cast<int>(_SBuffer.size()) - 1);
-    unsigned char* src = picture->Lock();
-    unsigned char* dst = back->Lock();
+    unsigned char* src = picture->LockToRead();
+    unsigned char* dst = back->Lock(CRect(x, first, x + width, rows + 1));
     if (src && dst) {
         const uint16_t key = TrueToHigh(35, 35, 35);
         const uint16_t quarter = TrueToHigh(63, 63, 63);

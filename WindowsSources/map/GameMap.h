@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/DrawnArea.h"
 #include "graphics/Sprite.h"
 #include "sprites/GameMapBase.h"
 #include "map/Incognita.h"
@@ -159,6 +160,14 @@ public:
     static inline int32_t InvalidBlockHeight = 0;
     static inline int32_t InvalidBlockSize = 0;
 
+    // The map surface into the back buffer (the copy pass). Where neither
+    // the surface nor its place changed since the last copy, only the cells
+    // of the back buffer drawn over since then are copied again; anything
+    // else copies it whole. The counts are the copies of each kind.
+    void CopySurfaceToBackBuffer();
+    int WholeCopies() const { return m_wholeCopies; }
+    int PartCopies() const { return m_partCopies; }
+
 private:
     void TickScroll();
     void PaintBlock(int x, int y, int sx, int sy, unsigned char* pixels, int pitch);
@@ -181,6 +190,24 @@ private:
     void RefreshShownProvinces();
     std::vector<uint8_t> m_shown;
     ShownView m_shownView;
+
+    // What the last copy copied: the surface, its scroll offset, the window
+    // it went to and the back buffer's pixels.
+    struct CopiedView {
+        const void* surface = nullptr;
+        int32_t scrollX = 0, scrollY = 0;
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        const void* backPixels = nullptr;
+        int32_t backWidth = 0, backHeight = 0, backPitch = 0;
+        bool operator==(const CopiedView&) const = default;
+    };
+    CopiedView m_copied;
+    // Written since the last copy: the back buffer (drawn over the map) and
+    // the surface (any change at all).
+    CDrawnArea m_backDrawn;
+    CDrawnArea m_surfaceDrawn;
+    int m_wholeCopies = 0;
+    int m_partCopies = 0;
 };
 
 extern CGameMapView* gpMap;

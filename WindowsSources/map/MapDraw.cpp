@@ -65,8 +65,7 @@ int CGameMapView::Draw(CGXDrawType pass)
     switch (pass) {
     case kPassCopy:
         if (MapSurface && CVideo::pBackBuffer)
-            MapSurface->BlitScroll(MapWindow.left, MapWindow.top, MapSurface->scrollX, MapSurface->scrollY,
-                                   CVideo::pBackBuffer);
+            CopySurfaceToBackBuffer();
         if (CGameMapProvince::Province) {
             RefreshShownProvinces();
             for (int id = 1; id < kSaved; ++id)
@@ -93,6 +92,36 @@ int CGameMapView::Draw(CGXDrawType pass)
         break;
     }
     return 0;
+}
+
+void CGameMapView::CopySurfaceToBackBuffer()
+{
+    CImage* back = CVideo::pBackBuffer;
+    CImage* surface = MapSurface;
+    const CopiedView view{surface,          surface->scrollX, surface->scrollY, MapWindow.left, MapWindow.top,
+                          MapWindow.right,  MapWindow.bottom, back->pixels,     back->width,    back->height,
+                          back->pitch};
+    // The areas record only while attached: a picture made anew since (even
+    // at the same address) has none, and its first copy is whole.
+    const bool same = view == m_copied && back->GetDrawnArea() == &m_backDrawn &&
+                      surface->GetDrawnArea() == &m_surfaceDrawn && m_surfaceDrawn.IsEmpty() &&
+                      !m_backDrawn.IsWhole() && m_backDrawn.Width() == back->width &&
+                      m_backDrawn.Height() == back->height;
+    const std::vector<CRect> runs = same ? m_backDrawn.Runs() : std::vector<CRect>();
+    if (same && runs.size() <= static_cast<size_t>(CDrawnArea::kMaxRuns)) {
+        surface->BlitScroll(MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back, runs.data(),
+                            static_cast<int>(runs.size()));
+        ++m_partCopies;
+    } else {
+        surface->BlitScroll(MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back,
+                            CRect(0, 0, back->width, back->height));
+        ++m_wholeCopies;
+    }
+    back->AttachDrawnArea(&m_backDrawn);
+    surface->AttachDrawnArea(&m_surfaceDrawn);
+    m_backDrawn.Clear(back->width, back->height);
+    m_surfaceDrawn.Clear(surface->width, surface->height);
+    m_copied = view;
 }
 
 void CGameMapView::RefreshShownProvinces()

@@ -183,7 +183,7 @@ void CMiniMap::Box(int left, int top, int right, int bottom)
     // fit, draws nothing (the outline is written as two bytes per pixel).
     if (left > right || top > bottom || !bb || bb->bytesPerPixel != 2 || right >= bb->width || bottom >= bb->height)
         return;
-    unsigned char* base = bb->Lock();
+    unsigned char* base = bb->Lock(CRect(left, top, right + 1, bottom + 1));
     if (!base) {
         bb->Unlock();
         return;
@@ -226,7 +226,8 @@ void CMiniMap::EraseBox()
         savedLeft = -1;
         return;
     }
-    unsigned char* base = bb->Lock();
+    unsigned char* base = bb->Lock(CRect(savedLeft / 2, savedTop / savedPitch, savedRight / 2 + 1,
+                                         savedBottom / savedPitch + 1));
     if (base) {
         const int pitch = bb->pitch;
         const unsigned char* keep = saved.data();

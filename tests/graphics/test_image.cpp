@@ -246,6 +246,31 @@ TEST_F(ImageTest, BlitScrollWrapsTheSource)
   EXPECT_EQ(Pixel(dest, 0, 1), 2);
 }
 
+// Parts of the copy, as the map copies what was drawn over: inside each
+// part the pixels of the whole copy, outside them nothing written, for
+// offsets that put the source's wrap inside a part, at its edge or nowhere.
+TEST_F(ImageTest, BlitScrollOfPartsWritesTheWholeCopysPixelsInsideThemOnly)
+{
+  CImage* src = MakeCanvas(20, 12, 0);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) SetPixel(src, x, y, static_cast<uint16_t>(1 + x + 100 * y));
+  const std::vector<CRect> parts = {CRect(3, 1, 9, 4), CRect(12, 1, 30, 4), CRect(0, 7, 6, 9), CRect(20, 10, 26, 14)};
+  const int offsets[][2] = {{0, 0}, {7, 5}, {13, 11}, {19, 1}, {-3, -4}};
+  for (const auto& o : offsets) {
+    CImage* whole = MakeCanvas(26, 14, 0xFFFF);
+    src->BlitScroll(4, 2, o[0], o[1], whole);
+    CImage* part = MakeCanvas(26, 14, 0xFFFF);
+    src->BlitScroll(4, 2, o[0], o[1], part, parts.data(), static_cast<int>(parts.size()));
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 26; ++x) {
+        bool inside = false;
+        for (const CRect& r : parts) inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+        EXPECT_EQ(Pixel(part, x, y), inside ? Pixel(whole, x, y) : 0xFFFF)
+            << "offset " << o[0] << "," << o[1] << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(ImageTest, CacheKeysCompareWithoutCaseButHashByCharacters)
 {
   CImageDescriptor a("Flag.bmp"), b("flag.bmp");

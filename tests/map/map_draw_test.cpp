@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -166,6 +167,85 @@ TEST_F(MapDraw, AfterEveryMoveTheWindowEqualsAFullRepaint)
             Frame();
             ASSERT_EQ(scrolled, Window()) << "zoom " << z << ", move " << m[0] << ", " << m[1];
         }
+}
+
+// A still view copies into the back buffer only the cells drawn over since
+// the last copy; whatever it copies, the frame then shows what a whole copy
+// shows. Anything the copy cannot vouch for copies the surface whole.
+TEST_F(MapDraw, AStillViewCopiesOnlyWhatWasDrawnOverAndShowsWhatAWholeCopyShows)
+{
+    CImage sprite(40, 20, 16, IMAGE_SYSTEM);
+    sprite.Fill16Bit(0x1234);
+    struct Case {
+        const char* why;
+        std::function<void()> between;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"nothing drawn since (the provinces' pictures of the last frame)", [] {}, false},
+        {"a picture drawn over the map", [&] { sprite.Draw(300, 200, back); }, false},
+        {"a tint over the map",
+         [&] {
+             CRect r(401, 50, 470, 91);
+             back->HalfIntensity(&r);
+         },
+         false},
+        {"more cells apart than a copy of rows is worth",
+         [&] {
+             for (int y = 0; y < back->height; y += CDrawnArea::kCellHeight)
+                 for (int x = 0; x < back->width; x += 2 * CDrawnArea::kCellWidth) {
+                     CRect r(x, y, x + 2, y + 1);
+                     back->HalfIntensity(&r);
+                 }
+         },
+         true},
+        {"a write that names no rectangle",
+         [&] {
+             back->Lock()[1000] ^= 0xFF;
+             back->Unlock();
+         },
+         true},
+        {"the surface written",
+         [&] {
+             CGameMapBase::MapSurface->Lock()[64] ^= 0xFF;
+             CGameMapBase::MapSurface->Unlock();
+         },
+         true},
+        {"the view moved a block", [] { CGameMapBase::SetFocusRelative(32, 0); }, true},
+        {"a back buffer made anew",
+         [&] {
+             CImage* fresh = new CImage(back->width, back->height, 16, IMAGE_SYSTEM);
+             CVideo::pBackBuffer = fresh;
+             delete back;
+             back = fresh;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        CGameMapBase::SetFocus(9000, 3000);
+        CGameMapBase::InvalidMap = 1;
+        Frame();
+        Frame();
+        c.between();
+        const int whole = map->WholeCopies(), part = map->PartCopies();
+        map->Draw(0);
+        map->Draw(2);
+        EXPECT_EQ(map->WholeCopies() - whole, c.whole ? 1 : 0) << c.why;
+        EXPECT_EQ(map->PartCopies() - part, c.whole ? 0 : 1) << c.why;
+        // The same pass again after a whole copy: Window() locks the back
+        // buffer plainly.
+        const std::vector<uint16_t> shown = Window();
+        map->Draw(2);
+        EXPECT_EQ(map->WholeCopies() - whole, c.whole ? 2 : 1) << c.why;
+        const std::vector<uint16_t> again = Window();
+        ASSERT_EQ(shown.size(), again.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differ += shown[i] != again[i];
+        EXPECT_EQ(differ, 0u) << c.why;
+        map->Draw(4);
+        map->Draw(3);
+    }
 }
 
 TEST_F(MapDraw, RowsOffTheMapArePlainAndTheBottomEdgeIsFlat)
