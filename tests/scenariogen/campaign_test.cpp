@@ -482,6 +482,10 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
     worldgen::GlobeProjection::ToPixel(48.57, 45.66, x, y);
     EXPECT_EQ(horde.capital, World().IdAt(x, y));
     EXPECT_EQ(horde.religion, "sunni");
+    EXPECT_EQ(horde.culture, "khazak");
+    for (const auto& people : c.people)
+        if (people.id == horde.capital)
+            EXPECT_EQ(people.culture + " " + people.religion, "khazak sunni");
     EXPECT_NE(horde.monarch.historical.find("name = \"Ulugh Muhammad\""), std::string::npos) << horde.monarch.historical;
     ASSERT_FALSE(horde.monarch.waiting.empty());
     EXPECT_NE(horde.monarch.waiting.front().find("name = \"Baraq\""), std::string::npos);
