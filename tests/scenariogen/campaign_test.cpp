@@ -435,7 +435,7 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirLands)
 
 // Europe in 1419 is all held by states: no stateless pocket is left that
 // nobody borders and no colonist or trader could reach, and each place went
-// to the state that held it that year.
+// to the state that held it that year; so did Mali's own heartland.
 TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
 {
     const auto& ps = World().Provinces();
@@ -468,6 +468,8 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
         {"the Emsland", 52.9, 7.6, "MUN"},
         {"Berat", 40.6, 20.3, "TUR"},
         {"inner Sicily", 37.4, 14.3, "ARA"},
+        {"Niani, Mali's seat", 11.4, -8.4, "MAL"},
+        {"Kansala in Kaabu", 12.3, -14.7, "MAL"},
     };
     for (const Place& place : kPlaces) {
         int x = 0, y = 0;
