@@ -167,9 +167,41 @@ TEST_F(AllianceTest, EndsWhenOnlyOneMemberIsLeftUnlessSomethingIsPending)
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);  // a called ally has not answered
     EXPECT_FALSE(al->participants.Contains(2));
     al->honorers.RemoveAll();
+    gpTimer->m_Date.AddDays(1);  // the upkeep runs once a day
     gGlobal.Update(&tick);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
     EXPECT_TRUE(LoggedMessages().empty());
+}
+
+// Whether an alliance lives into the next day must not depend on how many
+// frames a machine runs in a day, nor on whether its first frame after a
+// load comes before the first day: the upkeep runs as the game starts and
+// at the first frame of each day only.
+TEST_F(AllianceTest, TheUpkeepRunsAsTheGameStartsAndOnceADayWhateverTheFrames)
+{
+    Country(1);
+    // Saved while its one member's offer was open: a loaded game knows no
+    // open offer, and the alliance ends as the game starts.
+    Alliance(CGXAlliance::kMilitary, {1});
+    CGXGenericEvent started(_CGXEVT_GAME_STARTED_, ALLID);
+    gGlobal.Update(&started);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0) << "a loaded lone alliance lives until the first frame";
+    // The answer to its offer comes after the day's first frame: further
+    // frames that day leave it for the next day's upkeep.
+    CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1});
+    al->expiryDate = CDate(0, 0, 1600);
+    al->pendingOffers = 1;
+    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    gpTimer->m_Date.AddDays(1);
+    gGlobal.Update(&tick);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);
+    al->pendingOffers = 0;
+    gGlobal.Update(&tick);
+    gGlobal.Update(&tick);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "a machine running more frames a day ended it sooner";
+    gpTimer->m_Date.AddDays(1);
+    gGlobal.Update(&tick);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
 }
 
 TEST_F(AllianceTest, RecordRoundTripsAndRefusesUnknownTypes)
