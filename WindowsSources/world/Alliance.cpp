@@ -86,7 +86,7 @@ void CGXAlliance::DestroyAlliance()
 
 int CGXAlliance::Update(CGXEvent* event)
 {
-    if (!event || (event->GetType() != _CGXEVT_TIMER_TICK_LOOP_ && event->GetType() != _CGXEVT_GAME_STARTED_))
+    if (!event || event->GetType() != _CGXEVT_TIMER_TICK_LOOP_)
         return 0;
     for (auto it = participants.Begin(); !it.IsEnd();) {
         auto next = it.Next();
