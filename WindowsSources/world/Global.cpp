@@ -95,6 +95,7 @@ void CGXGlobal::ClearLists()
     m_PeaceOfferList.DestroyAll();
     m_WarList.DestroyAll();
     m_AllianceList.DestroyAll();
+    m_allianceUpkeepDay = -1;
 }
 
 int CGXGlobal::GetTimePeriod() { return GetTimePeriodOfYear(ClockDate().year); }
@@ -183,6 +184,19 @@ int CGXGlobal::Update(CGXEvent* event)
         HandleUpdate();
     else if (type == _CGXEVT_GAME_STARTED_)
         CalcCounts();
+    // The alliances' upkeep (ending those left with one member and no open
+    // offer, or expired) runs at the first frame of each day after the
+    // game's first, not at every frame: how many frames a machine runs
+    // between two days, and whether its first frame after a load comes
+    // before the first day, must not decide whether an alliance lives into
+    // the next day's deeds.
+    if (type == _CGXEVT_GAME_STARTED_)
+        m_allianceUpkeepDay = ClockDate().GetDayOrdinal();
+    if (type == _CGXEVT_TIMER_TICK_LOOP_) {
+        if (ClockDate().GetDayOrdinal() == m_allianceUpkeepDay)
+            return 0;
+        m_allianceUpkeepDay = ClockDate().GetDayOrdinal();
+    }
     m_AllianceList.Update(event);
     return 0;
 }

@@ -90,6 +90,9 @@ public:
     CGXDiplomacyServer* m_pDiplomacyServer = nullptr;
     CGXNativeServer* m_pNativeServer = nullptr;
     CGXAllianceList m_AllianceList;
+    // The day whose alliance upkeep has run (a day ordinal; not saved: a
+    // game's start sets its own first day, whose upkeep the saved game had).
+    int32_t m_allianceUpkeepDay = -1;
     CGXObjectList m_WarList;
     CGXObjectList m_PeaceOfferList;
     CGXEstablishments* m_pEstablishments = nullptr;

@@ -433,6 +433,66 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirLands)
     }
 }
 
+// Europe in 1419 is all held by states: no stateless pocket is left that
+// nobody borders and no colonist or trader could reach, and each place went
+// to the state that held it that year; so did Mali's own heartland.
+TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
+{
+    const auto& ps = World().Provinces();
+    const Campaign c = Built(1419);
+    std::map<int, std::string> owner;
+    for (const Country& k : c.countries)
+        for (const auto& h : k.holdings)
+            owner[h.province] = k.tag;
+    for (const auto& p : ps)
+        if (p.id > 0 && p.IsLand() && std::string(worldgen::kContinentNames[p.continent]) == "Europe")
+            EXPECT_TRUE(owner.count(p.id)) << p.id << " " << p.name << " (" << worldgen::kAreaNames[p.area]
+                                           << ") has no owner in 1419";
+    struct Place {
+        const char* name;
+        double latitude, longitude;
+        const char* holder;
+    };
+    static const Place kPlaces[] = {
+        {"New Sarai, the Horde's seat", 48.57, 45.66, "AST"},
+        {"Hajji Tarkhan on the Volga delta", 46.35, 48.04, "AST"},
+        {"Bulgar on the middle Volga", 54.98, 49.05, "AST"},
+        {"Samara bend", 53.2, 50.1, "AST"},
+        {"the Don steppe", 48.3, 43.0, "AST"},
+        {"Cherdyn in Great Perm", 60.40, 56.48, "PRM"},
+        {"the Pechora", 67.3, 52.9, "NVG"},
+        {"the Kola coast", 68.5, 30.8, "NVG"},
+        {"Ust-Vym on the Vychegda", 63.4, 49.4, "RUS"},
+        {"Milan's Lombardy", 45.0, 9.1, "MLO"},
+        {"Piedmont", 44.5, 7.1, "SAV"},
+        {"the Emsland", 52.9, 7.6, "MUN"},
+        {"Berat", 40.6, 20.3, "TUR"},
+        {"inner Sicily", 37.4, 14.3, "ARA"},
+        {"Niani, Mali's seat", 11.4, -8.4, "MAL"},
+        {"Kansala in Kaabu", 12.3, -14.7, "MAL"},
+    };
+    for (const Place& place : kPlaces) {
+        int x = 0, y = 0;
+        worldgen::GlobeProjection::ToPixel(place.latitude, place.longitude, x, y);
+        const int id = World().IdAt(x, y);
+        ASSERT_TRUE(id > 0 && ps[static_cast<size_t>(id)].IsLand()) << place.name;
+        EXPECT_EQ(owner.count(id) ? owner[id] : "nobody", place.holder) << place.name << " (" << id << ")";
+    }
+    // The Horde opens whole: its seat for a capital, its faith, its khan.
+    const Country& horde = Of(c, "AST");
+    int x = 0, y = 0;
+    worldgen::GlobeProjection::ToPixel(48.57, 45.66, x, y);
+    EXPECT_EQ(horde.capital, World().IdAt(x, y));
+    EXPECT_EQ(horde.religion, "sunni");
+    EXPECT_EQ(horde.culture, "khazak");
+    for (const auto& people : c.people)
+        if (people.id == horde.capital)
+            EXPECT_EQ(people.culture + " " + people.religion, "khazak sunni");
+    EXPECT_NE(horde.monarch.historical.find("name = \"Ulugh Muhammad\""), std::string::npos) << horde.monarch.historical;
+    ASSERT_FALSE(horde.monarch.waiting.empty());
+    EXPECT_NE(horde.monarch.waiting.front().find("name = \"Baraq\""), std::string::npos);
+}
+
 // The great powers and the smaller countries of the table open with the ruler
 // on their throne that year, and their table holds the rulers still to come,
 // in the order they come.
@@ -503,10 +563,10 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
 // row shows here: Mali (1419, 1700), the Songhai before Sunni Ali, Kongo
 // before Nzinga a Nkuwu, Benin before Ewuare, Great Zimbabwe, Zanzibar,
 // Oman before the Yaruba imams, the zamorins of Calicut, Cambodia and Arakan
-// in 1419, the Maya, Zapotecs, Purepecha and Chimu of 1419, the Hansa
-// after Castorp, the Jurchens, Aceh and Gowa before their sultanates, the
-// Ghilzai before Mirwais, and the peoples of North America without a
-// recorded chief in those years.
+// in 1419, the Maya, Zapotecs, Purepecha and Chimu of 1419, the princes of
+// Great Perm, the Hansa after Castorp, the Jurchens, Aceh and Gowa before
+// their sultanates, the Ghilzai before Mirwais, and the peoples of North
+// America without a recorded chief in those years.
 TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
 {
     auto tagsOf = [](const char* file) {
@@ -523,7 +583,7 @@ TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
                                 colonies = tagsOf("colonynames.csv");
     const std::map<int, std::set<std::string>> kMade = {
         {1419, {"MAL", "SON", "KON", "BEN", "ZIM", "ZAN", "OMA", "CAL", "KHM", "ARK", "MAA", "ZAP", "PUR", "CHM",
-                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA"}},
+                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA", "PRM"}},
         {1492, {"HSA", "ZAN", "OMA", "MCH", "CAL", "ATJ", "MKS", "MAA", "HUR", "CHE", "CRE", "DAK", "SHA", "DEL",
                 "APA"}},
         {1700, {"AFG", "MAL", "ZAN", "CAL", "CHE", "DAK", "SHA", "APA"}},
@@ -656,7 +716,8 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
     // left are the ones whose commanders and years are not known well enough.
     const std::map<int, std::set<std::string>> kWithout = {
         {1419, {"KAL", "MAL", "PUR", "CHM", "TRE", "KAR", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP",
-                "HUR", "DAK", "APA", "KOL", "TRI", "RYA", "SER", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "DEL"}},
+                "HUR", "DAK", "APA", "KOL", "TRI", "RYA", "SER", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "DEL",
+                "AST", "PRM", "SAV", "MLO", "MUN"}},
         {1492, {"AKK", "MAL", "PUR", "KAZ", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP", "HUR", "DAK",
                 "APA", "GRA", "KOL", "TRI", "RYA", "CRI", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "MKS", "DEL"}},
         {1700, {"KOR", "PAP", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "CAL", "ASS", "MTR", "DAK", "APA", "CRI",

@@ -624,6 +624,14 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
                                   : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
         const int faith = peopleRng.Next() % 100;
         religion[p.id] = faith < 10 ? r.minorityReligion : (year >= 1700 ? r.religion1700 : r.religion);
+        // The Horde's land lies in areas named for the Russians and the
+        // Caucasus, but its people are the Muslim Kipchak Turks of the
+        // steppe, with Russian and Orthodox towns among them (Sarai had its
+        // bishop).
+        if (owner[p.id] >= 0 && campaign.countries[static_cast<size_t>(owner[p.id])].tag == "AST") {
+            culture[p.id] = roll < 12 ? "russian" : "khazak";
+            religion[p.id] = faith < 10 ? "orthodox" : "sunni";
+        }
         ProvincePeople people;
         people.id = p.id;
         people.culture = culture[p.id];

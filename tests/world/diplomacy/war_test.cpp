@@ -167,9 +167,48 @@ TEST_F(AllianceTest, EndsWhenOnlyOneMemberIsLeftUnlessSomethingIsPending)
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);  // a called ally has not answered
     EXPECT_FALSE(al->participants.Contains(2));
     al->honorers.RemoveAll();
+    gpTimer->m_Date.AddDays(1);  // the upkeep runs once a day
     gGlobal.Update(&tick);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
     EXPECT_TRUE(LoggedMessages().empty());
+}
+
+// Whether an alliance lives into the next day must not depend on how many
+// frames a machine runs in a day, nor on whether its first frame after a
+// load comes before the first day: the upkeep runs at the first frame of
+// each day after the game's first day only.
+TEST_F(AllianceTest, TheUpkeepRunsOnceADayAfterTheGamesFirstWhateverTheFrames)
+{
+    Country(1);
+    // Saved while its one member's offer was open (a loaded game knows no
+    // open offer): frames before the loaded game's first day leave it to the
+    // first frame of that day, as a machine whose first frame comes after
+    // the day has it.
+    CGXAlliance* loaded = Alliance(CGXAlliance::kMilitary, {1});
+    loaded->expiryDate = CDate(0, 0, 1600);
+    CGXGenericEvent started(_CGXEVT_GAME_STARTED_, ALLID);
+    gGlobal.Update(&started);
+    CGXGenericEvent frame(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    gGlobal.Update(&frame);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "a frame before the loaded game's first day ended it";
+    gpTimer->m_Date.AddDays(1);
+    gGlobal.Update(&frame);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
+    // The answer to its offer comes after the day's first frame: further
+    // frames that day leave it for the next day's upkeep.
+    CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1});
+    al->expiryDate = CDate(0, 0, 1600);
+    al->pendingOffers = 1;
+    gpTimer->m_Date.AddDays(1);
+    gGlobal.Update(&frame);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);
+    al->pendingOffers = 0;
+    gGlobal.Update(&frame);
+    gGlobal.Update(&frame);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "a machine running more frames a day ended it sooner";
+    gpTimer->m_Date.AddDays(1);
+    gGlobal.Update(&frame);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
 }
 
 TEST_F(AllianceTest, RecordRoundTripsAndRefusesUnknownTypes)
