@@ -276,6 +276,8 @@ void CGXCity::SetDrawData()
         firePicture->SetLevel(fire);
 }
 
+bool CGXCity::ActsOn(uint32_t type) { return type == _CGXEVT_TICK_ANIMATIONS_ || type == kCityEvent; }
+
 int CGXCity::Update(CGXEvent* event)
 {
     if (!event)

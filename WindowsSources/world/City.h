@@ -35,6 +35,10 @@ public:
     float GetProductionLevel() const override { return productionLevel; }
     int ParseFields(CGXParser& parser) override;
     int Update(CGXEvent* event) override;
+    // The event types this class's own Update acts on (the animation tick
+    // and the city's own event); it answers every other one with 0 and
+    // changes nothing, so a country's pass over its plain cities skips them.
+    static bool ActsOn(uint32_t type);
     virtual bool isColonialCity() const;
     virtual void SetInProvince(int province);
 
