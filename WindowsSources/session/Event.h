@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/SizePool.h"
 #include "session/EventData.h"
 #include "session/EventTypes.h"
 #include "session/Identity.h"
@@ -22,6 +23,9 @@ public:
     CGXEvent& operator=(const CGXEvent&) = delete;
     // Frees nothing: the classes that allocate the record free it.
     virtual ~CGXEvent() {}
+    // Events are made and dropped by the hundred thousand a game year.
+    static void* operator new(std::size_t size) { return sizepool::New(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { sizepool::Delete(block, size); }
 
     // Size of the whole record in bytes, header included: 16 for the bare header.
     virtual uint32_t GetDataSize() { return sizeof(CGXEventData); }
