@@ -282,9 +282,6 @@ const Table& DispatchTable()
     return table;
 }
 
-// The object-list rule over a list of settlements: last to first, the
-// first that takes the event ends the pass; 1 removes and deletes the
-// settlement, 2 moves it to the end.
 // Whether a settlement must be offered the event: a plain city or trading
 // post answers every event it does not act on with 0 and changes nothing,
 // which is what passing it by gives; any other kind is always asked.
@@ -298,6 +295,9 @@ bool MustOffer(const CGXTradingPost& post, bool)
     return typeid(post) != typeid(CGXTradingPost);
 }
 
+// The object-list rule over a list of settlements: last to first, the
+// first that takes the event ends the pass; 1 removes and deletes the
+// settlement, 2 moves it to the end.
 template <class T>
 int UpdateSettlements(CList<T*>& list, CGXEvent* event)
 {
