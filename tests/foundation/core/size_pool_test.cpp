@@ -75,12 +75,13 @@ TEST(SizePool, ABlockGivenBackOnAnotherThreadJoinsThatThreadsList)
         sizepool::Give(p, 64);
         there = sizepool::Waiting(64);
         again = sizepool::Take(64);
-        sizepool::Give(again, 64);
     });
     other.join();
     EXPECT_EQ(there, 1u);
     EXPECT_EQ(again, p);
     EXPECT_EQ(sizepool::Waiting(64), here);
+    sizepool::Give(again, 64);
+    EXPECT_EQ(sizepool::Waiting(64), here + 1);
 }
 
 }  // namespace
