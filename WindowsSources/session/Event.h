@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "foundation/SizePool.h"
 #include "session/EventData.h"
@@ -128,7 +130,7 @@ public:
         if constexpr (GXVariableRecord<T>)
             m_pData = AllocateItems(0);
         else
-            m_pData = new T();
+            m_pData = ::new (sizepool::New(sizeof(T))) T();
         m_pData->type = static_cast<uint16_t>(type);
         m_pData->receiver = receiver;
     }
@@ -152,8 +154,10 @@ public:
     {
         if (m_bArray) {
             delete[] reinterpret_cast<unsigned char*>(m_pData);
-        } else {
-            delete static_cast<T*>(m_pData);
+        } else if (m_pData) {
+            // A fixed record comes from the size pool with its event.
+            std::destroy_at(static_cast<T*>(m_pData));
+            sizepool::Delete(m_pData, sizeof(T));
         }
         m_pData = nullptr;
     }
