@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "foundation/SizePool.h"
+
 // Element equality used by Contains/Find/FindNext/Remove(T). Element types
 // whose equality is not operator== (for example a list of province references
 // compared by province id) specialise this template next to their own type.
@@ -32,6 +34,8 @@ public:
         Node* prev;
         Node* next;
         int32_t removed;
+        static void* operator new(std::size_t size) { return sizepool::New(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { sizepool::Delete(block, size); }
     };
 
     // A position in a list: a node, or the end position (null).

@@ -2,6 +2,7 @@
 // hand-on to the sub-objects, the filters that rewrite or cancel waiting
 // events, and the small country-level events sent without a server.
 #include <cstring>
+#include <typeinfo>
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -281,15 +282,31 @@ const Table& DispatchTable()
     return table;
 }
 
+// Whether a settlement must be offered the event: a plain city or trading
+// post answers every event it does not act on with 0 and changes nothing,
+// which is what passing it by gives; any other kind is always asked.
+bool MustOffer(const CGXCity& city, bool cityActs)
+{
+    return cityActs || typeid(city) != typeid(CGXCity);
+}
+
+bool MustOffer(const CGXTradingPost& post, bool)
+{
+    return typeid(post) != typeid(CGXTradingPost);
+}
+
 // The object-list rule over a list of settlements: last to first, the
 // first that takes the event ends the pass; 1 removes and deletes the
 // settlement, 2 moves it to the end.
 template <class T>
 int UpdateSettlements(CList<T*>& list, CGXEvent* event)
 {
+    const bool cityActs = CGXCity::ActsOn(event->GetType());
     for (auto it = list.Last(); !it.IsEnd();) {
         T* s = *it;
         it = it.Prev();
+        if (!MustOffer(*s, cityActs))
+            continue;
         const int r = s->Update(event);
         if (r == kObjDeleteMe) {
             list.Remove(s);

@@ -193,6 +193,9 @@ CGXCountry::HandlerScope::~HandlerScope()
 
 void CGXCountry::PurgeAnnexed()
 {
+    // Nearly every handler's end: nothing was annexed.
+    if (gAnnexed.empty())
+        return;
     std::vector<CGXCountry*> gone;
     gone.swap(gAnnexed);
     for (CGXCountry* c : gone)

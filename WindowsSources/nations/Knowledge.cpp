@@ -289,6 +289,35 @@ void RefreshAll()
     gKnownFreeLand = nullptr;
 }
 
+namespace {
+int gSharedScopes = 0;
+bool gSharedCounted = false;
+uint32_t gSharedGeneration = 0;
+
+// The free land every country knows, counted afresh when the provinces
+// changed since the last count; none outside a shared scope.
+const std::vector<int32_t>* SharedCounts()
+{
+    static std::vector<int32_t> counts;
+    if (gSharedScopes == 0 || !CGameMapProvince::Province)
+        return nullptr;
+    if (!gSharedCounted || gSharedGeneration != CProvince::_freeLandGeneration) {
+        CountKnownFreeLand(counts);
+        gSharedCounted = true;
+        gSharedGeneration = CProvince::_freeLandGeneration;
+    }
+    return &counts;
+}
+}  // namespace
+
+SharedFreeLand::SharedFreeLand()
+{
+    if (gSharedScopes++ == 0)
+        gSharedCounted = false;
+}
+
+SharedFreeLand::~SharedFreeLand() { --gSharedScopes; }
+
 void MarkStale() { gStale = true; }
 
 void RefreshIfStale()
@@ -350,9 +379,12 @@ void CGXCountry::RefreshKnowledge()
     if (gKnownFreeLand) {
         if (self >= 0 && self < CProvince::kCountries)
             m_nKnownFreeProvinces = (*gKnownFreeLand)[self];
+    } else if (const std::vector<int32_t>* shared = knowledgerefresh::SharedCounts();
+               shared && self >= 0 && self < CProvince::kCountries) {
+        m_nKnownFreeProvinces = (*shared)[self];
     } else if (self >= 0 && self < CProvince::kCountries) {
-        // Each country every month: the country's own discovered flag first,
-        // which most provinces fail.
+        // One country alone: the country's own discovered flag first, which
+        // most provinces fail.
         for (int id = 0; id <= kLastProvince; ++id) {
             const CProvince* p = CProvince::GetProvince(id);
             if (p->discoveredBy[self] && !p->owner && p->IsLand())

@@ -17,4 +17,15 @@ void Forget();
 // own refresh would.
 void RefreshAll();
 
+// Held over the month's pass through the countries: the free land each
+// country knows is counted for all of them at the first refresh, and again
+// at the next refresh after any province's owner or discoverers changed.
+class SharedFreeLand {
+public:
+    SharedFreeLand();
+    ~SharedFreeLand();
+    SharedFreeLand(const SharedFreeLand&) = delete;
+    SharedFreeLand& operator=(const SharedFreeLand&) = delete;
+};
+
 }  // namespace knowledgerefresh

@@ -11,6 +11,7 @@
 #include "military/NavalUnit.h"
 #include "military/Server.h"
 #include "military/UnitRecord.h"
+#include "nations/KnowledgeRefresh.h"
 #include "program/GameSections.h"
 #include "session/EventRouting.h"
 #include "session/Game.h"
@@ -61,7 +62,11 @@ int ObjectListReceiver(CGXEvent* event)
     // Every country has its month before any host-only step of the month
     // runs (the natives' growth, then each country's held step).
     CGXCountry::HoldMonthHostSteps();
-    const int result = gpGameQ->Update(event);
+    int result;
+    {
+        const knowledgerefresh::SharedFreeLand shared;
+        result = gpGameQ->Update(event);
+    }
     if (gGlobal.m_pNativeServer)
         gGlobal.m_pNativeServer->RegenerateAll();
     CGXCountry::RunHeldMonthHostSteps();
@@ -89,6 +94,7 @@ void ClearGlobalGameVariables()
             p.discovered = 0;
             p.knownToPlayer = 0;
             std::memset(p.discoveredBy, 0, sizeof p.discoveredBy);
+            ++CProvince::_freeLandGeneration;
         }
     }
 }

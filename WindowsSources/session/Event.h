@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 
+#include "foundation/SizePool.h"
 #include "session/EventData.h"
 #include "session/EventTypes.h"
 #include "session/Identity.h"
@@ -22,6 +25,9 @@ public:
     CGXEvent& operator=(const CGXEvent&) = delete;
     // Frees nothing: the classes that allocate the record free it.
     virtual ~CGXEvent() {}
+    // Events are made and dropped by the hundred thousand a game year.
+    static void* operator new(std::size_t size) { return sizepool::New(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { sizepool::Delete(block, size); }
 
     // Size of the whole record in bytes, header included: 16 for the bare header.
     virtual uint32_t GetDataSize() { return sizeof(CGXEventData); }
@@ -124,7 +130,7 @@ public:
         if constexpr (GXVariableRecord<T>)
             m_pData = AllocateItems(0);
         else
-            m_pData = new T();
+            m_pData = ::new (sizepool::New(sizeof(T))) T();
         m_pData->type = static_cast<uint16_t>(type);
         m_pData->receiver = receiver;
     }
@@ -148,8 +154,10 @@ public:
     {
         if (m_bArray) {
             delete[] reinterpret_cast<unsigned char*>(m_pData);
-        } else {
-            delete static_cast<T*>(m_pData);
+        } else if (m_pData) {
+            // A fixed record comes from the size pool with its event.
+            std::destroy_at(static_cast<T*>(m_pData));
+            sizepool::Delete(m_pData, sizeof(T));
         }
         m_pData = nullptr;
     }

@@ -18,8 +18,7 @@
 
 namespace {
 
-// The city event of a historical event's command (it has no name of its own).
-constexpr uint32_t kCityEvent = 222;
+static_assert(CGXCity::kTickAnimations == _CGXEVT_TICK_ANIMATIONS_);
 
 constexpr int kFacilityWords[kFacilityKinds] = {TOK_LUXURY, TOK_WEAPONS, TOK_NAVALEQUIPMENT, TOK_REFINERY,
                                                  TOK_GOODS};
@@ -282,7 +281,7 @@ int CGXCity::Update(CGXEvent* event)
         return 0;
     const uint32_t type = event->GetType();
     // A sprite moves on animation ticks alone.
-    if (type == _CGXEVT_TICK_ANIMATIONS_)
+    if (type == kTickAnimations)
         firePicture->Update(event);
     if (type == kCityEvent) {
         const auto* d = static_cast<CGXCityEvent*>(event)->GetData();

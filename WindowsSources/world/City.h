@@ -35,6 +35,13 @@ public:
     float GetProductionLevel() const override { return productionLevel; }
     int ParseFields(CGXParser& parser) override;
     int Update(CGXEvent* event) override;
+    // The event types this class's own Update acts on (the animation tick
+    // and the city's own event); it answers every other one with 0 and
+    // changes nothing, so a country's pass over its plain cities skips them.
+    static bool ActsOn(uint32_t type) { return type == kTickAnimations || type == kCityEvent; }
+    // The animation tick, and the city event of a historical event's command
+    // (it has no name of its own).
+    static constexpr uint32_t kTickAnimations = 25, kCityEvent = 222;
     virtual bool isColonialCity() const;
     virtual void SetInProvince(int province);
 

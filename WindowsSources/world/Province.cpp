@@ -125,6 +125,7 @@ void CProvince::InitData()
     looted = 0;
     whiteman = 0;
     owner = controller = nullptr;
+    ++_freeLandGeneration;
     combats = nullptr;
     strategicValue = 0;
     storm = 0;
@@ -151,6 +152,7 @@ void CProvince::ResetGameState()
     InitData();
     discovered = 0;
     std::memset(discoveredBy, 0, sizeof discoveredBy);
+    ++_freeLandGeneration;
     knownToPlayer = 0;
 }
 

@@ -282,6 +282,9 @@ public:
     int32_t addedNeighbors = 0;
     int32_t empire = 0;
     static inline int32_t _isHREMode = 0;
+    // Counts the writes of any province's owner or discoverers, on which the
+    // free land each country knows depends (with the terrain, fixed in play).
+    static inline uint32_t _freeLandGeneration = 0;
 
     // --- class-wide ---------------------------------------------------------
     static CExcelParse* DataBase;

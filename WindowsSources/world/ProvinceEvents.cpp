@@ -163,8 +163,10 @@ int CProvince::Update(CGXEvent* event)
         }
         if (!controller && owner)
             InitController(owner);
-        if (!owner && controller)
+        if (!owner && controller) {
             owner = controller;
+            ++_freeLandGeneration;
+        }
         UpdateBlockade();
         if (gGlobal.m_pScenarioInfo && gGlobal.m_pScenarioInfo->m_bSaved) {
             // A saved game goes on in the weather it was saved in (worked

@@ -69,6 +69,7 @@ void CProvince::SetOwner(CGXCountry* country)
     if (owner)
         owner->m_ownedProvinces.Remove(owner->m_ownedProvinces.Find(id));
     owner = country;
+    ++_freeLandGeneration;
     if (counting)
         ++country->m_nProvincesGained;
     if (!country->m_ownedProvinces.Contains(id))
@@ -188,6 +189,7 @@ void CProvince::DestroySettlement()
     port = nullptr;
     cot = nullptr;
     owner = controller = nullptr;
+    ++_freeLandGeneration;
     // The land area learns of the loss while the settlement still shows
     // whether the province counted as a colony, so the colony counter goes
     // down once and only for a colony.

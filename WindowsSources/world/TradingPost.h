@@ -13,6 +13,7 @@ public:
     CLScript* GetScript() override;
     void SetScript(CLScript*) override {}
     float GetProductionLevel() const override { return level * 0.1f + 0.4f; }
+    // Takes no event: a country's pass over its plain trading posts skips them.
     int Update(CGXEvent*) override { return 0; }
     virtual void SetInProvince(int province);
 };

@@ -64,6 +64,8 @@ void CProvince::SetDiscovered(CGXCountryID country)
         discovered = 1;
         discoveryDate = gpTimer ? gpTimer->GetDate() : CDate();
     }
+    if (!discoveredBy[country])
+        ++_freeLandGeneration;
     discoveredBy[country] = 1;
     CGXCountry* c = CGXCountry::_pCountry[country];
     if (c)

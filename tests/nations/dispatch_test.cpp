@@ -583,6 +583,39 @@ TEST_F(Dispatch, WhatReachesTheUnitsPostsAndCities)
     }
 }
 
+TEST_F(Dispatch, PlainSettlementsPassedByStillTakeTheirOwnEventsAndKindsMadeFromThemSeeAll)
+{
+    // Plain ones before and after the counting ones: the pass runs from the
+    // last to the first, so a plain settlement passed by must not end it.
+    auto* first = new CGXCity;
+    auto* last = new CGXCity;
+    country->m_cities.Append(first);
+    country->m_cities.Append(new CountingCity(city));
+    country->m_cities.Append(last);
+    country->m_tradingPosts.Append(new CGXTradingPost);
+    country->m_tradingPosts.Append(new CountingPost(post));
+    country->m_tradingPosts.Append(new CGXTradingPost);
+    int sent = 0;
+    for (int type : {int{_CGXEVT_REFRESHWINDOWS_}, int{_CGXEVT_TIMER_TICK_LOOP_}, int{_CGXEVT_TIMER_DATE_},
+                     int{_CGXEVT_TICK_ANIMATIONS_}, int{_CGXEVT_TIMER_MONTH_}, 147}) {
+        SCOPED_TRACE(type);
+        CGXGenericEvent e(type, country->GetID());
+        EXPECT_EQ(country->UpdateSubObjects(&e), 0);
+        ++sent;
+        EXPECT_EQ(city.seen, sent);
+        EXPECT_EQ(post.seen, sent);
+    }
+    // The city's own event reaches every plain city on the way.
+    CGXCityEvent e(222, country->GetID());
+    e.GetData()->population = 12345.0f;
+    e.GetData()->fortressLevel = 2.0f;
+    EXPECT_EQ(country->UpdateSubObjects(&e), 0);
+    EXPECT_EQ(city.seen, sent + 1);
+    EXPECT_EQ(first->GetPopulation(), 12345.0f);
+    EXPECT_EQ(last->GetPopulation(), 12345.0f);
+    EXPECT_EQ(last->fortress.level, 2.0f);
+}
+
 TEST_F(Dispatch, ACityThatAsksToGoIsRemovedAndItsAnswerEndsThePass)
 {
     AddSubObjects();

@@ -355,6 +355,50 @@ TEST_F(Knowledge, RefreshingEveryCountryAtOnceCountsHundredsOfFreeLandsAsEachOwn
     EXPECT_EQ(C(Z)->m_nKnownFreeProvinces, alone[2]);
 }
 
+// Over a month's pass the free land each country knows is counted once for
+// all and counted again after any province's owner or discoverers change:
+// after each kind of write a refresh gives what a country's own count
+// gives.
+TEST_F(Knowledge, TheMonthsSharedFreeLandCountFollowsEveryWriteOfOwnersAndDiscoverers)
+{
+    for (int id : {600, 601, 602}) {
+        CProvince* p = Touch(id);
+        p->terrain = 0;
+        std::memset(p->discoveredBy, 0, sizeof p->discoveredBy);
+        p->discoveredBy[T] = p->discoveredBy[S] = 1;
+    }
+    auto alone = [](int k) {
+        int n = 0;
+        for (int id = 0; id < CGameMapProvince::kSaved; ++id) {
+            const CProvince* p = CProvince::GetProvince(id);
+            n += p->discoveredBy[k] && !p->owner && p->IsLand();
+        }
+        return n;
+    };
+    const knowledgerefresh::SharedFreeLand shared;
+    auto expectOwnCounts = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (int k : {T, S, Z}) {
+            C(k)->RefreshKnowledge();
+            EXPECT_EQ(C(k)->m_nKnownFreeProvinces, alone(k)) << k;
+        }
+    };
+    expectOwnCounts("first");
+    const int before = C(Z)->m_nKnownFreeProvinces;
+    CProvince::GetProvince(600)->SetDiscovered(Z);
+    expectOwnCounts("discovered");
+    EXPECT_EQ(C(Z)->m_nKnownFreeProvinces, before + 1);
+    CProvince::GetProvince(601)->SetOwner(C(Z));
+    expectOwnCounts("owned");
+    CProvince::GetProvince(601)->DestroySettlement();
+    expectOwnCounts("settlement destroyed");
+    CProvince::GetProvince(602)->SetOwner(C(S));
+    CProvince::GetProvince(602)->SetOwner(C(T));
+    expectOwnCounts("owner changed twice");
+    CProvince::GetProvince(602)->DestroySettlement();
+    expectOwnCounts("free again");
+}
+
 // The orders to move that the host sends its unit server while a log lives.
 struct MoveOrders {
     MoveOrders() : previous(SessionHooks::GetProcessHook())
