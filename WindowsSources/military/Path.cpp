@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -124,6 +126,35 @@ int32_t s_reached[kNodes];
 int32_t s_reachedCount = 0;
 CIdHeap s_open(kNodes);
 
+// The marks of the provinces a walk for a refusal has reached: a province
+// is reached while its mark is the walk's number.
+uint32_t s_walkMark[kNodes];
+uint32_t s_walkNumber = 0;
+int32_t s_walkStack[kNodes];
+
+// The steady searches that failed lately, by policy, owner and ends. A
+// computer player's plans ask the same hopeless search again and again
+// while the world around it stays the same; for these the cheaper walk runs
+// first, and refuses exactly as the search would. Only which of the two
+// answers is chosen here, never the answer: a search that succeeds is
+// never walked first unless its twin failed before.
+struct FailedSearch {
+    const std::type_info* policy = nullptr;
+    int owner = 0, from = 0, to = 0;
+    bool operator==(const FailedSearch&) const = default;
+};
+constexpr int kFailedKept = 64;
+FailedSearch s_failed[kFailedKept];
+int s_failedNext = 0;
+
+FailedSearch* FindFailed(const FailedSearch& key)
+{
+    for (FailedSearch& f : s_failed)
+        if (f == key)
+            return &f;
+    return nullptr;
+}
+
 void ForgetSteady()
 {
     for (int i = 0; i < s_reachedCount; ++i)
@@ -174,8 +205,8 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
     // same costs in the same order.
     const bool onMap = CProvince::IsMapProvince(from.id) && &from == &CGameMapProvince::Province[from.id];
     auto as = [&]<class P>() {
-        return unit ? SearchSteady<SteadyPolicy<P, true>>(unit, from, to)
-                    : SearchSteady<SteadyPolicy<P, false>>(nullptr, from, to);
+        return unit ? SearchSteadyOrRefuse<SteadyPolicy<P, true>>(unit, from, to)
+                    : SearchSteadyOrRefuse<SteadyPolicy<P, false>>(nullptr, from, to);
     };
     const std::type_info& type = typeid(*this);
     if (onMap && type == typeid(CGXLandPath))
@@ -239,6 +270,61 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
         }
     }
     return false;
+}
+
+template <class Rules>
+bool CGXPath::SearchSteadyOrRefuse(CGXUnit* const unit, CProvince& from, CProvince& to)
+{
+    const FailedSearch key{&typeid(*this), OwnerOf(unit), from.id, to.id};
+    FailedSearch* failed = FindFailed(key);
+    if (failed && ReachesNoGoal<Rules>(unit, from, to))
+        return false;
+    const bool found = SearchSteady<Rules>(unit, from, to);
+    if (found && failed) {
+        *failed = FailedSearch{};
+    } else if (!found && !failed) {
+        s_failed[s_failedNext] = key;
+        s_failedNext = (s_failedNext + 1) % kFailedKept;
+    }
+    return found;
+}
+
+// A steady search fails only when it has taken every province it can
+// reach: each allowed step from a province's first turn reaches the
+// neighbour unless it is already reached, every reached province has a
+// turn, and whether a step is allowed does not hang on the way that led
+// there. So it fails exactly when no province of the closure of the allowed
+// steps from the start is its goal.
+template <class Rules>
+bool CGXPath::ReachesNoGoal(CGXUnit* const unit, CProvince& from, CProvince& to)
+{
+    CGXUnit* const u = Rules::kUnit ? unit : nullptr;
+    CProvince* const map = CGameMapProvince::Province;
+    if (++s_walkNumber == 0) {
+        std::fill(std::begin(s_walkMark), std::end(s_walkMark), 0u);
+        s_walkNumber = 1;
+    }
+    const uint32_t mark = s_walkNumber;
+    const int start = from.id;
+    int top = 0;
+    s_walkMark[start] = mark;
+    s_walkStack[top++] = start;
+    while (top > 0) {
+        const int id = s_walkStack[--top];
+        CProvince& current = map[id];
+        if (Rules::IsTargetReached(*this, u, to, current))
+            return false;
+        for (int i = 0; i < current.neighborCount; ++i) {
+            Adjacent& entry = current.neighbors[i];
+            if (!CProvince::IsMapProvince(entry.id) || s_walkMark[entry.id] == mark)
+                continue;
+            if (!Rules::IsValidTarget(*this, u, to, current, map[entry.id], entry))
+                continue;
+            s_walkMark[entry.id] = mark;
+            s_walkStack[top++] = entry.id;
+        }
+    }
+    return true;
 }
 
 template <class Rules>

@@ -119,6 +119,14 @@ private:
     // directly, its state kept apart from the provinces (see Path.cpp).
     template <class Rules>
     bool SearchSteady(CGXUnit* unit, CProvince& from, CProvince& to);
+    // True when no province the search could reach from `from` is its goal:
+    // the same steps walked without costs, estimates or order. Exactly the
+    // searches that SearchSteady would fail.
+    template <class Rules>
+    bool ReachesNoGoal(CGXUnit* unit, CProvince& from, CProvince& to);
+    // The steady search, walked first when the same search failed lately.
+    template <class Rules>
+    bool SearchSteadyOrRefuse(CGXUnit* unit, CProvince& from, CProvince& to);
     // Lists a province whose search state the search sets, once.
     static void Touch(CProvince& province);
     // Zeroes the search state of every listed province and empties the

@@ -249,6 +249,11 @@ public:
     // position; the picking runs first, so the fields under the mouse are
     // current afterwards.
     int ChooseCursor();
+    // The same for the kind a picking at the mouse position has just found.
+    int ChooseCursor(int kind);
+    // Once per tick loop: the help texts and the cursor (handed to the
+    // interface and answered) from one picking at the mouse position.
+    int SetHelpTextAndCursor();
     // ===== end of picking =======================================================
 
     // --- update and input -------------------------------------------------------
@@ -437,6 +442,8 @@ public:
     // Both help texts and the help shield for the point under the mouse,
     // once per tick loop.
     void SetHelpText();
+    // The same for the kind a picking at the mouse position has just found.
+    void SetHelpText(int kind);
     // The country whose small shield the help box shows; 0 for none.
     void SetHelpShield(CGXCountryID country);
     // The side bar's two title lines, each cut to 255 characters.

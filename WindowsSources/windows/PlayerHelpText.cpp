@@ -160,8 +160,13 @@ float CashBalance(const CGXCountry& c)
 void CGXPlayer::SetHelpText()
 {
     const CPoint mouse = CInput::MousePosition();
+    SetHelpText(GetSelectionAt(mouse.x, mouse.y));
+}
+
+void CGXPlayer::SetHelpText(int kind)
+{
+    const CPoint mouse = CInput::MousePosition();
     const int x = mouse.x, y = mouse.y;
-    const int kind = GetSelectionAt(x, y);
     instantHelp[0] = '\0';
     delayedHelp[0] = '\0';
     SetHelpShield(0);

@@ -443,10 +443,33 @@ void CGXPlayer::SetCursor()
         gpInterface->SetCursor(static_cast<CursorType>(cursor));
 }
 
+int CGXPlayer::SetHelpTextAndCursor()
+{
+    // The help text writes no field the picking reads or writes (the
+    // fields under the mouse, the units, their pictures and places, the
+    // selection, the map's focus and mode); what it touches besides its own
+    // texts and shield is drawing state the picking does not look at (a
+    // port's highlight, the goods symbol's place). A second picking at the
+    // same point for the cursor would give the same kind and leave every
+    // field as the first left it, so the first one serves both.
+    const CPoint mouse = CInput::MousePosition();
+    const int kind = GetSelectionAt(mouse.x, mouse.y);
+    SetHelpText(kind);
+    const int cursor = ChooseCursor(kind);
+    if (gpInterface)
+        gpInterface->SetCursor(static_cast<CursorType>(cursor));
+    return cursor;
+}
+
 int CGXPlayer::ChooseCursor()
 {
     const CPoint mouse = CInput::MousePosition();
-    const int kind = GetSelectionAt(mouse.x, mouse.y);
+    return ChooseCursor(GetSelectionAt(mouse.x, mouse.y));
+}
+
+int CGXPlayer::ChooseCursor(int kind)
+{
+    const CPoint mouse = CInput::MousePosition();
     if (rightClickMenu && rightClickMenu->Within(mouse.x, mouse.y))
         return CURSOR_SMALL;
     if (CInput::LeftButtonHold())

@@ -251,8 +251,7 @@ int CGXPlayer::UpdateInOrder(CGXEvent* event)
     case _CGXEVT_TIMER_TICK_LOOP_:
         if (CInformationWindow* shown = GetWindow(currentState))
             shown->Update(event);
-        SetHelpText();
-        SetCursor();
+        SetHelpTextAndCursor();
         CheckAutosaveOption();
         break;
     case _CGXEVT_TICK_ANIMATIONS_:

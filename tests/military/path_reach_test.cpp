@@ -297,4 +297,96 @@ TEST_F(PathShortcut, EveryRouteIsTheOneTheFirstSearchFound)
     EXPECT_TRUE(CGXPath::_Heap.IsEmpty());
 }
 
+// A search that failed is walked first when it is asked again; the walk
+// must refuse exactly the searches the full search fails, whatever changed
+// in between: natives gone and back, a war ended and declared, land
+// forgotten and found again.
+TEST_F(PathShortcut, ASearchAskedAgainAnswersAsTheFirstSearchAfterEveryChange)
+{
+    CGXCountry* spain = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+    CGXCountry* england = CGXCountry::AtSlot(CCountryDB::TagToID("ENG"));
+    ASSERT_TRUE(spain && england);
+    auto war = [&](int atWar) {
+        spain->m_pDiplomacy->relation[england->GetCountryID()].atWar = atWar;
+        england->m_pDiplomacy->relation[spain->GetCountryID()].atWar = atWar;
+    };
+    war(1);
+    CGXUnit* army = MakeArmy(spain, 102, 9101, 5000.0f);
+    CGXUnit* enemyFleet = nullptr;
+    for (int i = 0; i < P(102).neighborCount && !enemyFleet; ++i) {
+        const int id = P(102).neighbors[i].id;
+        if (CProvince::IsMapProvince(id) && P(id).terrain == kTerrainSea)
+            enemyFleet = MakeFleet(england, id, 9100, 10.0f);
+    }
+    ASSERT_NE(enemyFleet, nullptr);
+    std::vector<int> natives(2020, 0);
+    for (int id : provinces)
+        natives[id] = P(id).natives;
+    const int spa = spain->GetCountryID();
+
+    // The safe searches of the army, failing and found, from its own
+    // province and from others.
+    auto pairs = Pairs(100, 1700);
+    for (int id : provinces)
+        if (id % 11 == 0)
+            pairs.emplace_back(102, id);
+    // Each pair is asked twice at each stage: the first may fail and be
+    // kept, the second is walked first.
+    std::vector<bool> before;
+    int flips = 0, failures = 0;
+    auto stage = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<bool> now;
+        for (const auto& pair : pairs) {
+                        for (CGXUnit* unit : {static_cast<CGXUnit*>(nullptr), army}) {
+                Plain<CGXSafeLandPath> reference;
+                const auto expected = ReferenceSearch::Run(reference, unit, P(pair.first), P(pair.second));
+                for (int ask = 0; ask < 2; ++ask) {
+                    CGXSafeLandPath path;
+                    const bool found = path.Find(unit, P(pair.first), P(pair.second));
+                    if (found != expected.found || Ids(path) != expected.ids) {
+                        ADD_FAILURE() << "from " << pair.first << " to " << pair.second << " asked " << ask + 1
+                                      << " times " << (unit ? "with the army" : "without a unit") << ": found "
+                                      << found << ", the first search " << expected.found;
+                        return;
+                    }
+                    if (ask == 0 && unit) {
+                        now.push_back(found);
+                        failures += !found;
+                    }
+                }
+            }
+        }
+        if (!before.empty())
+            for (size_t i = 0; i < now.size(); ++i)
+                flips += now[i] != before[i];
+        before = now;
+    };
+    stage("at war, natives in place");
+    stage("asked again unchanged");
+    for (int id : provinces)
+        P(id).natives = 0;
+    stage("no natives anywhere");
+    for (int id : provinces)
+        P(id).natives = natives[id];
+    stage("the natives back");
+    war(0);
+    stage("at peace");
+    war(1);
+    stage("at war again");
+    std::vector<uint8_t> known(2020, 0);
+    for (int id : provinces) {
+        known[id] = P(id).discoveredBy[spa];
+        if (id % 3 == 0)
+            P(id).discoveredBy[spa] = 0;
+    }
+    stage("a third of the land forgotten");
+    for (int id : provinces)
+        P(id).discoveredBy[spa] = known[id];
+    stage("the land known again");
+    EXPECT_GT(failures, 50) << "too few failed searches to walk";
+    EXPECT_GT(flips, 20) << "too few searches changed their answer with the world";
+    EXPECT_TRUE(CGXPath::_Heap.IsEmpty());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // kinds with the field it sets, in a scene of one picture per kind, with
 // and without the console's total control.
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,72 @@ TEST_F(Picking, TheShieldAtACentreOfTradeIsItsOwnersShield)
     // Without an owner there is no shield.
     CProvince::GetProvince(48)->owner = nullptr;
     EXPECT_EQ(player->GetSelectionAt(top.x, top.y), SELECTION_NO_OWNER);
+}
+
+// The tick's one picking for both the help text and the cursor leaves the
+// player as a picking for each did: the same texts, shield, cursor and
+// fields under the mouse, over the whole scene in each state and map mode.
+TEST_F(Picking, OnePickingServesTheHelpTextAndTheCursorAsTwoDid)
+{
+    struct Outcome {
+        std::string instant, delayed;
+        int cursor, province, cot, shield;
+        CGXUnit* unit;
+        CGXConstruction* construction;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto outcome = [this](int cursor) {
+        return Outcome{player->instantHelp, player->delayedHelp, cursor, player->provinceUnderMouse,
+                       player->cotUnderMouse, player->helpShieldCountry, player->unitUnderMouse,
+                       player->constructionUnderMouse};
+    };
+    // What the fields held before: a picking that hits a unit leaves the
+    // province, the centre and the work under way as they were.
+    auto before = [this] {
+        player->provinceUnderMouse = 43;
+        player->cotUnderMouse = 7;
+        player->constructionUnderMouse = work;
+        player->unitUnderMouse = stranger;
+    };
+    struct Setting {
+        const char* why;
+        CGXPlayerState state;
+        int32_t flags;
+        CGXUnit* selected;
+    } settings[] = {
+        {"nothing chosen", STATE_NONE, 0x1 | 0x4 | 0x10, nullptr},
+        {"a fleet chosen", STATE_NAVY, 0x1 | 0x4 | 0x10, carrier},
+        {"an army chosen", STATE_ARMY, 0x1 | 0x4 | 0x10, small},
+        {"an army chosen, centres' shields shown", STATE_ARMY, 0x1 | 0x2000 | 0x10, big},
+        {"a fleet chosen, units hidden", STATE_NAVY, 0x4 | 0x10, ownFleet},
+    };
+    int kinds[SELECTION_UNDISCOVERED + 1] = {};
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.why);
+        player->currentState = setting.state;
+        CGameMapBase::MapMode.flags = setting.flags;
+        player->selection->DeSelectAll();
+        if (setting.selected)
+            player->selection->SelectUnit(setting.selected);
+        for (int y = 395; y <= 715; y += 6)
+            for (int x = 995; x <= 1515; x += 6) {
+                *CInput::GetMousePosition() = Screen(CPoint(x, y));
+                before();
+                player->SetHelpText();
+                const Outcome twice = outcome(player->ChooseCursor());
+                const int kind = player->GetSelectionAt(Screen(CPoint(x, y)).x, Screen(CPoint(x, y)).y);
+                if (kind >= 0 && kind <= SELECTION_UNDISCOVERED)
+                    ++kinds[kind];
+                before();
+                const Outcome once = outcome(player->SetHelpTextAndCursor());
+                ASSERT_TRUE(once == twice) << "at " << x << ", " << y;
+            }
+    }
+    // The scene reached the kinds whose help or cursor reads the fields.
+    for (int kind : {SELECTION_OWN_UNIT, SELECTION_FOREIGN_UNIT, SELECTION_OWN_STATUSBAR, SELECTION_PORT,
+                     SELECTION_SEA, SELECTION_COT, SELECTION_CAPITAL, SELECTION_CONSTRUCTION, SELECTION_UNLOAD,
+                     SELECTION_FOREIGN_PROVINCE, SELECTION_OWN_CITY})
+        EXPECT_GT(kinds[kind], 0) << "kind " << kind;
 }
 
 TEST_F(Picking, TheBiggestArmyIsThePlayersLargestUnitThere)
