@@ -493,6 +493,134 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
     EXPECT_NE(horde.monarch.waiting.front().find("name = \"Baraq\""), std::string::npos);
 }
 
+// The states of Africa in 1419 hold the lands they ruled that year: Mali
+// and its western kingdoms, Jolof, Songhai at Gao and Kukiya (not in the
+// forest far south of the Niger), the Mossi, Bono, the Lake Chad kingdoms,
+// Ethiopia and the Somali sultanates, Great Zimbabwe from its stone city,
+// Kitara and the Swahili towns. Each new state opens whole: its capital,
+// its faith, its people, its ruler.
+TEST(Campaigns, TheStatesOfAfricaIn1419HoldTheirHistoricalLands)
+{
+    const auto& ps = World().Provinces();
+    const Campaign c = Built(1419);
+    std::map<int, std::string> owner;
+    for (const Country& k : c.countries)
+        for (const auto& h : k.holdings)
+            owner[h.province] = k.tag;
+    auto at = [&](double latitude, double longitude) {
+        int x = 0, y = 0;
+        worldgen::GlobeProjection::ToPixel(latitude, longitude, x, y);
+        return World().IdAt(x, y);
+    };
+    struct Place {
+        const char* name;
+        double latitude, longitude;
+        const char* holder;
+    };
+    static const Place kPlaces[] = {
+        {"Tripolitania", 30.3, 14.8, "TUN"},
+        {"Dawaro and Bale", 7.3, 41.5, "ETH"},
+        {"Hadiya", 6.8, 38.8, "ETH"},
+        {"the Somali plateau", 9.3, 45.5, "U22"},
+        {"the Horn", 8.9, 48.7, "U22"},
+        {"the Shabelle about Mareeg", 4.2, 46.1, "U23"},
+        {"Qelafo on the upper Shabelle", 6.7, 44.3, "U23"},
+        {"the lower Juba", 1.3, 42.2, "U23"},
+        {"the Niger bend at Gao", 17.4, 2.1, "SON"},
+        {"Kukiya and Dendi", 12.7, 2.9, "SON"},
+        {"Tenkodogo", 11.1, 0.0, "U24"},
+        {"Timbuktu's Niger", 15.0, -5.7, "MAL"},
+        {"Bambuk", 13.65, -11.8, "MAL"},
+        {"the upper Gambia", 13.7, -13.35, "MAL"},
+        {"Kasa on the Casamance", 12.9, -16.1, "MAL"},
+        {"the Futa Jallon", 11.2, -14.1, "MAL"},
+        {"Jolof", 15.0, -14.5, "U20"},
+        {"Waalo", 15.5, -15.9, "U20"},
+        {"Baol and Cayor", 14.45, -16.35, "U20"},
+        {"Saloum", 13.8, -14.9, "U20"},
+        {"Begho", 8.8, -1.8, "U25"},
+        {"Bono Manso", 7.2, -2.5, "U25"},
+        {"Bornu west of Lake Chad", 12.8, 11.0, "U21"},
+        {"Manga north-west of the lake", 15.3, 12.8, "U21"},
+        {"Kano", 12.0, 8.5, "HAU"},
+        {"Kanem", 16.7, 15.65, "U27"},
+        {"Fitri", 11.0, 18.4, "U27"},
+        {"Kwararafa on the Benue", 8.95, 10.2, "U28"},
+        {"the Air mountains", 18.7, 6.8, "U29"},
+        {"Great Zimbabwe", -20.27, 30.93, "ZIM"},
+        {"the Limpopo", -22.4, 30.0, "ZIM"},
+        {"the Mutapa plateau", -16.7, 28.2, "ZIM"},
+        {"Mombasa's coast", -3.2, 38.0, "ZAN"},
+        {"Kilwa's mainland", -10.3, 38.6, "ZAN"},
+        {"the coast to Mozambique", -14.1, 39.7, "ZAN"},
+        {"Bigo and Mubende", 0.4, 33.1, "U26"},
+        {"Ankole", -0.65, 29.5, "U26"},
+    };
+    for (const Place& place : kPlaces) {
+        const int id = at(place.latitude, place.longitude);
+        ASSERT_TRUE(id > 0 && ps[static_cast<size_t>(id)].IsLand()) << place.name;
+        EXPECT_EQ(owner.count(id) ? owner[id] : "nobody", place.holder) << place.name << " (" << id << ")";
+    }
+    for (const auto& h : Of(c, "SON").holdings)
+        EXPECT_STREQ(worldgen::kAreaNames[ps[static_cast<size_t>(h.province)].area], "Timbuktu") << h.province;
+
+    std::map<int, const scenariogen::ProvincePeople*> people;
+    for (const auto& p : c.people)
+        people[p.id] = &p;
+    struct State {
+        const char* tag;
+        double latitude, longitude;  // a place in the capital's province
+        const char* religion;
+        const char* first;  // the ruler of 1419 and the next, or none: made
+        const char* next;
+    };
+    static const State kStates[] = {
+        {"U20", 15.0, -14.5, "sunni", nullptr, nullptr},
+        {"U21", 12.8, 11.0, "sunni", "Bir", "Uthman Kalnama"},
+        {"U22", 9.3, 45.5, "sunni", "Sabr ad-Din II", "Mansur ad-Din"},
+        {"U23", 4.2, 46.1, "sunni", nullptr, nullptr},
+        {"U24", 11.1, 0.0, "pagan", nullptr, nullptr},
+        {"U25", 7.2, -2.5, "pagan", nullptr, nullptr},
+        {"U26", 0.4, 33.1, "pagan", nullptr, nullptr},
+        {"U27", 11.0, 18.4, "sunni", nullptr, nullptr},
+        {"U28", 8.95, 10.2, "pagan", nullptr, nullptr},
+        {"U29", 18.7, 6.8, "sunni", nullptr, nullptr},
+        {"ZIM", -20.27, 30.93, "pagan", nullptr, nullptr},
+    };
+    for (const State& s : kStates) {
+        SCOPED_TRACE(s.tag);
+        EXPECT_NE(std::find(c.selectable.begin(), c.selectable.end(), s.tag), c.selectable.end());
+        const Country& k = Of(c, s.tag);
+        ASSERT_EQ(k.tag, s.tag);
+        EXPECT_EQ(k.capital, at(s.latitude, s.longitude));
+        EXPECT_EQ(k.religion, s.religion);
+        if (s.first) {
+            EXPECT_NE(k.monarch.historical.find(std::string("name = \"") + s.first + "\""), std::string::npos)
+                << k.monarch.historical;
+            ASSERT_FALSE(k.monarch.waiting.empty());
+            EXPECT_NE(k.monarch.waiting.front().find(std::string("name = \"") + s.next + "\""), std::string::npos);
+        } else {
+            EXPECT_TRUE(k.monarch.historical.empty());
+        }
+    }
+    // The Somali sultanates rule Muslim Somali, with Arab merchants; the
+    // Ethiopian highlands are Christian.
+    for (const char* tag : {"U22", "U23"})
+        for (const auto& h : Of(c, tag).holdings) {
+            ASSERT_TRUE(people.count(h.province)) << h.province;
+            const auto& p = *people[h.province];
+            EXPECT_TRUE(p.culture == "somali" || p.culture == "arabic") << tag << " " << h.province << " " << p.culture;
+            EXPECT_EQ(p.religion, "sunni") << tag << " " << h.province;
+        }
+    EXPECT_EQ(people[Of(c, "U22").capital]->culture, "somali");
+    size_t orthodox = 0;
+    const Country& ethiopia = Of(c, "ETH");
+    for (const auto& h : ethiopia.holdings)
+        orthodox += people[h.province]->religion == "orthodox";
+    EXPECT_GT(orthodox * 2, ethiopia.holdings.size());
+    EXPECT_EQ(people[ethiopia.capital]->religion, "orthodox");
+}
+
 // The great powers and the smaller countries of the table open with the ruler
 // on their throne that year, and their table holds the rulers still to come,
 // in the order they come.
@@ -564,9 +692,11 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
 // before Nzinga a Nkuwu, Benin before Ewuare, Great Zimbabwe, Zanzibar,
 // Oman before the Yaruba imams, the zamorins of Calicut, Cambodia and Arakan
 // in 1419, the Maya, Zapotecs, Purepecha and Chimu of 1419, the princes of
-// Great Perm, the Hansa after Castorp, the Jurchens, Aceh and Gowa before
-// their sultanates, the Ghilzai before Mirwais, and the peoples of North
-// America without a recorded chief in those years.
+// Great Perm, the African kingdoms of 1419 whose kings have no dated list
+// (Jolof, the Ajuran, the Mossi, Bono, Kitara, the Bulala, Kwararafa,
+// Air), the Hansa after Castorp, the Jurchens, Aceh and Gowa before their
+// sultanates, the Ghilzai before Mirwais, and the peoples of North America
+// without a recorded chief in those years.
 TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
 {
     auto tagsOf = [](const char* file) {
@@ -583,7 +713,8 @@ TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
                                 colonies = tagsOf("colonynames.csv");
     const std::map<int, std::set<std::string>> kMade = {
         {1419, {"MAL", "SON", "KON", "BEN", "ZIM", "ZAN", "OMA", "CAL", "KHM", "ARK", "MAA", "ZAP", "PUR", "CHM",
-                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA", "PRM"}},
+                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA", "PRM", "U20", "U23", "U24", "U25", "U26", "U27", "U28",
+                "U29"}},
         {1492, {"HSA", "ZAN", "OMA", "MCH", "CAL", "ATJ", "MKS", "MAA", "HUR", "CHE", "CRE", "DAK", "SHA", "DEL",
                 "APA"}},
         {1700, {"AFG", "MAL", "ZAN", "CAL", "CHE", "DAK", "SHA", "APA"}},
@@ -717,7 +848,7 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
     const std::map<int, std::set<std::string>> kWithout = {
         {1419, {"KAL", "MAL", "PUR", "CHM", "TRE", "KAR", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP",
                 "HUR", "DAK", "APA", "KOL", "TRI", "RYA", "SER", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "DEL",
-                "AST", "PRM", "SAV", "MLO", "MUN"}},
+                "AST", "PRM", "SAV", "MLO", "MUN", "U20", "U21", "U22", "U23", "U24", "U25", "U26", "U27", "U28", "U29"}},
         {1492, {"AKK", "MAL", "PUR", "KAZ", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP", "HUR", "DAK",
                 "APA", "GRA", "KOL", "TRI", "RYA", "CRI", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "MKS", "DEL"}},
         {1700, {"KOR", "PAP", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "CAL", "ASS", "MTR", "DAK", "APA", "CRI",

@@ -284,6 +284,36 @@ const char* AreaCulture(int area)
     return it == kByName.end() ? nullptr : it->second;
 }
 
+// The peoples of the lands some holders ruled, where the area's own people
+// are not theirs: the culture (none: the area's) with its minority, and the
+// faith with its minority.
+struct HolderPeople {
+    const char* culture;
+    const char* minority;
+    const char* religion;
+    const char* minorityReligion;
+};
+
+const HolderPeople* PeopleOfHolder(const std::string& tag)
+{
+    static const std::map<std::string, HolderPeople> kHolders = {
+        // The Horde's land lies in areas named for the Russians and the
+        // Caucasus, but its people are the Muslim Kipchak Turks of the
+        // steppe, with Russian and Orthodox towns among them (Sarai had its
+        // bishop).
+        {"AST", {"khazak", "russian", "sunni", "orthodox"}},
+        // The highlands of Ethiopia are Christian, with Muslim traders and
+        // tributaries among them.
+        {"ETH", {nullptr, nullptr, "orthodox", "sunni"}},
+        // Adal and the Ajuran: the Muslim Somali of the plateau, the Horn
+        // and the Shabelle, with Arab merchants in the ports.
+        {"U22", {"somali", "arabic", "sunni", "sunni"}},
+        {"U23", {"somali", "arabic", "sunni", "sunni"}},
+    };
+    const auto it = kHolders.find(tag);
+    return it == kHolders.end() ? nullptr : &it->second;
+}
+
 // A country's state religion by its group, with the known exceptions.
 std::string ReligionOf(const std::string& tag, const std::string& group, int year)
 {
@@ -624,14 +654,12 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
                                   : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
         const int faith = peopleRng.Next() % 100;
         religion[p.id] = faith < 10 ? r.minorityReligion : (year >= 1700 ? r.religion1700 : r.religion);
-        // The Horde's land lies in areas named for the Russians and the
-        // Caucasus, but its people are the Muslim Kipchak Turks of the
-        // steppe, with Russian and Orthodox towns among them (Sarai had its
-        // bishop).
-        if (owner[p.id] >= 0 && campaign.countries[static_cast<size_t>(owner[p.id])].tag == "AST") {
-            culture[p.id] = roll < 12 ? "russian" : "khazak";
-            religion[p.id] = faith < 10 ? "orthodox" : "sunni";
-        }
+        if (owner[p.id] >= 0)
+            if (const HolderPeople* h = PeopleOfHolder(campaign.countries[static_cast<size_t>(owner[p.id])].tag)) {
+                if (h->culture)
+                    culture[p.id] = roll < 12 ? h->minority : h->culture;
+                religion[p.id] = faith < 10 ? h->minorityReligion : h->religion;
+            }
         ProvincePeople people;
         people.id = p.id;
         people.culture = culture[p.id];
