@@ -20,12 +20,16 @@ constexpr int kCampaignRowY = 110 + 7;
 // x = 206 at y = 27; the first is the biggest country's.
 constexpr int kFirstShieldX = 206 + 6;
 constexpr int kFirstShieldY = 27 + 7;
-// The change menu's list, rows as high as a shield (28 pixels) from y = 140:
-// the shield's own country first, then the campaign's countries without a
-// shield in name order (Aden, Apache, Aragon, Arakan, Assam, Austria,
-// Ayutthaya, Aztecs, Bavaria, Bengal).
+// The change menu's list, thirteen rows as high as a shield (28 pixels) from
+// y = 140: the shield's own country first, then the campaign's countries
+// without a shield in name order (Adal, Aden, Air, Ajuran, Apache, Aragon,
+// Arakan, Assam, Austria, Ayutthaya, Aztecs, Bavaria, then Bengal). A click
+// on the scroll bar's track below its knob turns a page of thirteen rows,
+// which brings Bengal to the top.
 constexpr int kMenuX = 340;
-constexpr int kBengalRowY = 140 + 10 * 28 + 14;
+constexpr int kBengalRowY = 140 + 14;
+constexpr int kTrackX = 568;
+constexpr int kTrackY = 400;
 // The side bar's country button (at (84, 3)).
 constexpr int kCountryX = 84 + 12;
 constexpr int kCountryY = 3 + 12;
@@ -53,6 +57,8 @@ TEST(CampaignCountry, BengalIsChosenFromTheListPlaysAMonthAndShowsItsRuler)
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
     ASSERT_TRUE(session.ExpectGolden("campaign_change_menu")) << "the list of the other countries";
 
+    // A page down: Bengal comes to the top.
+    ASSERT_TRUE(session.Click(kTrackX, kTrackY));
     ASSERT_TRUE(session.Click(kMenuX, kBengalRowY));
     ASSERT_TRUE(session.Click(kFirstShieldX, kFirstShieldY));
     ASSERT_TRUE(session.MoveMouse(kRestX, kRestY));
