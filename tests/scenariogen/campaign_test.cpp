@@ -493,12 +493,13 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
     EXPECT_NE(horde.monarch.waiting.front().find("name = \"Baraq\""), std::string::npos);
 }
 
-// The states of Africa in 1419 hold the lands they ruled that year: Mali
-// and its western kingdoms, Jolof, Songhai at Gao and Kukiya (not in the
-// forest far south of the Niger), the Mossi, Bono, the Lake Chad kingdoms,
-// Ethiopia and the Somali sultanates, Great Zimbabwe from its stone city,
-// Kitara and the Swahili towns. Each new state opens whole: its capital,
-// its faith, its people, its ruler.
+// The states of Africa in 1419 hold the lands they ruled that year:
+// Portuguese Ceuta (not a coast of the Sahara), Mali and its western
+// kingdoms, Jolof, Songhai at Gao and Kukiya (not in the forest far south
+// of the Niger), the Mossi, Bono, the Lake Chad kingdoms, Ethiopia and the
+// Somali sultanates, Great Zimbabwe from its stone city, Kitara and the
+// Swahili towns. Each new state opens whole: its capital, its faith, its
+// people, its ruler.
 TEST(Campaigns, TheStatesOfAfricaIn1419HoldTheirHistoricalLands)
 {
     const auto& ps = World().Provinces();
@@ -518,6 +519,7 @@ TEST(Campaigns, TheStatesOfAfricaIn1419HoldTheirHistoricalLands)
         const char* holder;
     };
     static const Place kPlaces[] = {
+        {"Ceuta on the strait", 35.0, -5.3, "POR"},
         {"Tripolitania", 30.3, 14.8, "TUN"},
         {"Dawaro and Bale", 7.3, 41.5, "ETH"},
         {"Hadiya", 6.8, 38.8, "ETH"},
@@ -563,6 +565,11 @@ TEST(Campaigns, TheStatesOfAfricaIn1419HoldTheirHistoricalLands)
     }
     for (const auto& h : Of(c, "SON").holdings)
         EXPECT_STREQ(worldgen::kAreaNames[ps[static_cast<size_t>(h.province)].area], "Timbuktu") << h.province;
+    // Portugal holds Ceuta and no other land of Africa: its sailors had not
+    // yet passed Cape Bojador.
+    for (const auto& h : Of(c, "POR").holdings)
+        if (std::string(worldgen::kContinentNames[ps[static_cast<size_t>(h.province)].continent]) == "Africa")
+            EXPECT_EQ(h.province, at(35.0, -5.3)) << ps[static_cast<size_t>(h.province)].name;
 
     std::map<int, const scenariogen::ProvincePeople*> people;
     for (const auto& p : c.people)
