@@ -253,6 +253,44 @@ const RegionPeople& PeopleOf(int region)
     return it == kRegions.end() ? kNone : it->second;
 }
 
+// The peoples of the states whose land lies in areas the map names for
+// another people: the culture and faith of most of their provinces, and the
+// minority's.
+struct StatePeople {
+    const char* culture;
+    const char* minority;
+    const char* religion;
+    const char* minorityReligion;
+};
+
+const StatePeople* StatePeopleOf(const std::string& tag)
+{
+    static const std::map<std::string, StatePeople> kStates = {
+        // The Horde's areas are named for the Russians and the Caucasus, but
+        // its people are the Muslim Kipchak Turks of the steppe, with Russian
+        // and Orthodox towns among them (Sarai had its bishop).
+        {"AST", {"khazak", "russian", "sunni", "orthodox"}},
+        // The Tatars of the Tura and the Tobol, among the Ugrian forest
+        // peoples who paid them tribute.
+        {"SIB", {"khazak", "ugric", "sunni", "pagan"}},
+        // The Mongols of the eastern steppe and the Oirats of the west.
+        {"BEI", {"mongol", "mongol", "buddhism", "pagan"}},
+        {"U15", {"mongol", "altai", "buddhism", "pagan"}},
+        // Shirvan: Muslim towns of Persian speech on the Caspian shore.
+        {"U13", {"persian", "turkish", "sunni", "shiite"}},
+        // Sindh under the Samma: a Muslim land, its Hindus of the same speech.
+        {"U14", {"indian", "indian", "sunni", "hinduism"}},
+        // Ceylon: the Buddhist Sinhalese of Kotte, the Hindu Tamils of Jaffna.
+        {"U16", {"indian", "dravidian", "buddhism", "hinduism"}},
+        {"U17", {"dravidian", "indian", "hinduism", "buddhism"}},
+        // Champa: the Chams, of Malay speech and Hindu temples, with
+        // Muslim merchants.
+        {"CAM", {"malay", "vietnamese", "hinduism", "sunni"}},
+    };
+    const auto it = kStates.find(tag);
+    return it == kStates.end() ? nullptr : &it->second;
+}
+
 // The people of the areas whose name says who lives there; the others take
 // their region's cultures in turn.
 const char* AreaCulture(int area)
@@ -290,8 +328,9 @@ std::string ReligionOf(const std::string& tag, const std::string& group, int yea
     static const std::set<std::string> kProtestant = {"ENG", "SCO", "SWE", "DAN", "PRU", "SAC", "HAN", "BRA"};
     static const std::set<std::string> kReformed = {"HOL", "HEL"};
     static const std::set<std::string> kShiite = {"PER", "QAR", "AKK"};
-    static const std::set<std::string> kBuddhist = {"NIP", "TIB", "AYU", "MYA", "TAU", "PEG", "LUA", "KHM", "ARK"};
-    static const std::set<std::string> kHindu = {"VIJ", "MAH", "MYS", "CAL", "ORI", "ASS", "MLW"};
+    static const std::set<std::string> kBuddhist = {"NIP", "TIB", "AYU", "MYA", "TAU", "PEG", "LUA",
+                                                    "KHM", "ARK", "BEI", "U15", "U16"};
+    static const std::set<std::string> kHindu = {"VIJ", "MAH", "MYS", "CAL", "ORI", "ASS", "MLW", "U17", "CAM"};
     if (year >= 1700 && kProtestant.count(tag))
         return "protestant";
     if (year >= 1700 && kReformed.count(tag))
@@ -624,13 +663,13 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
                                   : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
         const int faith = peopleRng.Next() % 100;
         religion[p.id] = faith < 10 ? r.minorityReligion : (year >= 1700 ? r.religion1700 : r.religion);
-        // The Horde's land lies in areas named for the Russians and the
-        // Caucasus, but its people are the Muslim Kipchak Turks of the
-        // steppe, with Russian and Orthodox towns among them (Sarai had its
-        // bishop).
-        if (owner[p.id] >= 0 && campaign.countries[static_cast<size_t>(owner[p.id])].tag == "AST") {
-            culture[p.id] = roll < 12 ? "russian" : "khazak";
-            religion[p.id] = faith < 10 ? "orthodox" : "sunni";
+        // Some states hold land in areas named for another people: there the
+        // state's own people live, with the area's minority among them.
+        if (owner[p.id] >= 0) {
+            if (const StatePeople* own = StatePeopleOf(campaign.countries[static_cast<size_t>(owner[p.id])].tag)) {
+                culture[p.id] = roll < 12 ? own->minority : own->culture;
+                religion[p.id] = faith < 10 ? own->minorityReligion : own->religion;
+            }
         }
         ProvincePeople people;
         people.id = p.id;
