@@ -496,10 +496,11 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
 // The stateless pockets of Asia in 1419 where a state held the land went to
 // it: the Mongol khans and the Oirats, the khanates of Tyumen and
 // Moghulistan, Shirvan, Sindh, Jaunpur, Kotte and Jaffna, Champa, and the
-// lands the Mamluks, the Rasulids, Delhi and the Khmer still held. Each new
+// lands the Mamluks, the Rasulids, Delhi and the Khmer still held; so did
+// the Muisca of the high plain of Bogota in the Americas. Each new
 // country opens whole: its seat for a capital, its people, faith and ruler,
 // its name and description.
-TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
+TEST(Campaigns, TheStatesOfAsiaAndTheMuiscaIn1419HoldTheirLands)
 {
     const auto& ps = World().Provinces();
     const Campaign c = Built(1419);
@@ -534,6 +535,7 @@ TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
         {"Kauthara", 12.25, 108.9, "CAM"},
         {"Wat Phu by Champasak", 14.85, 105.82, "KHM"},
         {"Medina", 24.47, 39.61, "MAM"},
+        {"the high plain of Tunja", 6.92, -73.47, "U18"},
         {"Ma'an", 30.2, 35.73, "MAM"},
         {"Dhofar", 18.61, 53.52, "ADE"},
         {"the northern Tihama", 17.13, 43.64, "ADE"},
@@ -565,13 +567,14 @@ TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
         {"U15", "Oirat", 48.0, 91.64, "mongol buddhism", "buddhism", "Toghon", "Esen"},
         {"SIB", "Sibir", 55.8, 67.03, "khazak sunni", "sunni", "", "Abu'l-Khayr"},
         {"CHA", "Moghulistan", 39.93, 77.48, "khazak sunni", "sunni", "Uwais Khan", "Sher Muhammad"},
-        {"U13", "Shirvan", 40.21, 48.41, "turkish sunni", "sunni", "Khalilullah I", "Farrukh Yassar"},
+        {"U13", "Shirvan", 40.21, 48.41, "persian sunni", "sunni", "Khalilullah I", "Farrukh Yassar"},
         {"U14", "Sindh", 24.75, 68.1, "indian sunni", "sunni", "", "Jam Nizamuddin II"},
         {"JAI", "Jaunpur", 25.75, 82.68, "hindi hinduism", "sunni", "Ibrahim Shah", "Mahmud Shah"},
         {"U16", "Kotte", 6.64, 80.43, "indian buddhism", "buddhism", "Parakramabahu VI", "Jayabahu II"},
         {"U17", "Jaffna", 9.3, 80.3, "dravidian hinduism", "hinduism", "Gunaveera Cinkaiariyan",
          "Kanakasuriya Cinkaiariyan"},
         {"CAM", "Champa", 14.0, 108.5, "malay hinduism", "hinduism", "Jaya Simhavarman V", "Maha Vijaya"},
+        {"U18", "Muisca", 4.12, -75.45, "andean pagan", "pagan", "", "Meicuchuca"},
     };
     std::map<int, std::string> people;
     for (const auto& p : c.people)
@@ -593,6 +596,40 @@ TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
         ASSERT_FALSE(k.monarch.waiting.empty()) << k.tag;
         EXPECT_NE(k.monarch.waiting.front().find(std::string("name = \"") + state.next + "\""), std::string::npos)
             << k.tag << ": " << k.monarch.waiting.front();
+    }
+}
+
+// A country takes its culture from its seat, and the seat is of the
+// country's own people: a minority drawn there would make France Basque or
+// Mali Shona, and the draws before a seat shift whenever any province
+// elsewhere gains or loses an owner.
+TEST(Campaigns, EveryCountrysSeatIsOfItsOwnPeople)
+{
+    struct Seat {
+        int year;
+        const char* tag;
+        const char* people;  // the country's culture and religion
+    };
+    static const Seat kSeats[] = {
+        {1419, "HUN", "magyar catholic"},       {1419, "KAL", "scandinavian catholic"},
+        {1419, "LIT", "baltic catholic"},       {1419, "MAL", "mali sunni"},
+        {1419, "AST", "khazak sunni"},          {1419, "CHA", "khazak sunni"},
+        {1419, "ADE", "arabic sunni"},          {1492, "FRA", "french catholic"},
+        {1492, "PAP", "italian catholic"},      {1492, "GEO", "georgian orthodox"},
+        {1492, "MAM", "arabic sunni"},          {1700, "POR", "iberian catholic"},
+        {1700, "UZB", "uzbehk sunni"},          {1700, "AYU", "thai buddhism"},
+    };
+    std::map<int, Campaign> built;
+    for (const Seat& s : kSeats) {
+        if (!built.count(s.year))
+            built[s.year] = Built(s.year);
+        const Campaign& c = built[s.year];
+        const Country& k = Of(c, s.tag);
+        ASSERT_EQ(k.tag, s.tag);
+        EXPECT_EQ(k.culture + " " + k.religion, s.people) << s.year << " " << s.tag;
+        for (const auto& p : c.people)
+            if (p.id == k.capital)
+                EXPECT_EQ(p.culture, k.culture) << s.year << " " << s.tag;
     }
 }
 
@@ -668,9 +705,10 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
 // Oman before the Yaruba imams, the zamorins of Calicut, Cambodia and Arakan
 // in 1419, the Maya, Zapotecs, Purepecha and Chimu of 1419, the princes of
 // Great Perm, the khans of Tyumen before Abu'l-Khayr, the Samma of Sindh
-// before Nizamuddin II, the Hansa after Castorp, the Jurchens, Aceh and Gowa
-// before their sultanates, the Ghilzai before Mirwais, and the peoples of
-// North America without a recorded chief in those years.
+// before Nizamuddin II, the Muisca before the first zipa known by name, the
+// Hansa after Castorp, the Jurchens, Aceh and Gowa before their sultanates,
+// the Ghilzai before Mirwais, and the peoples of North America without a
+// recorded chief in those years.
 TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
 {
     auto tagsOf = [](const char* file) {
@@ -687,7 +725,7 @@ TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
                                 colonies = tagsOf("colonynames.csv");
     const std::map<int, std::set<std::string>> kMade = {
         {1419, {"MAL", "SON", "KON", "BEN", "ZIM", "ZAN", "OMA", "CAL", "KHM", "ARK", "MAA", "ZAP", "PUR", "CHM",
-                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA", "PRM", "SIB", "U14"}},
+                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA", "PRM", "SIB", "U14", "U18"}},
         {1492, {"HSA", "ZAN", "OMA", "MCH", "CAL", "ATJ", "MKS", "MAA", "HUR", "CHE", "CRE", "DAK", "SHA", "DEL",
                 "APA"}},
         {1700, {"AFG", "MAL", "ZAN", "CAL", "CHE", "DAK", "SHA", "APA"}},
@@ -822,7 +860,7 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
         {1419, {"KAL", "MAL", "PUR", "CHM", "TRE", "KAR", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP",
                 "HUR", "DAK", "APA", "KOL", "TRI", "RYA", "SER", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "DEL",
                 "AST", "PRM", "SAV", "MLO", "MUN", "BEI", "U15", "SIB", "CHA", "U13", "U14", "JAI", "U16", "U17",
-                "CAM"}},
+                "CAM", "U18"}},
         {1492, {"AKK", "MAL", "PUR", "KAZ", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP", "HUR", "DAK",
                 "APA", "GRA", "KOL", "TRI", "RYA", "CRI", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "MKS", "DEL"}},
         {1700, {"KOR", "PAP", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "CAL", "ASS", "MTR", "DAK", "APA", "CRI",

@@ -286,6 +286,8 @@ const StatePeople* StatePeopleOf(const std::string& tag)
         // Champa: the Chams, of Malay speech and Hindu temples, with
         // Muslim merchants.
         {"CAM", {"malay", "vietnamese", "hinduism", "sunni"}},
+        // The Muisca of the high plain of Bogota.
+        {"U18", {"andean", "andean", "pagan", "pagan"}},
     };
     const auto it = kStates.find(tag);
     return it == kStates.end() ? nullptr : &it->second;
@@ -649,26 +651,36 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
     });
     GrowAll(geo, growths, owner, order);
 
-    // The peoples of every land province.
+    // The peoples of every land province. A country's seat is of its own
+    // people and faith, never the minority's: the country takes its culture
+    // from it, and the draws before it shift whenever a province elsewhere
+    // changes hands (an unowned one draws its natives too).
+    std::set<int> seats;
+    for (const Growth& g : growths)
+        if (g.home && !g.provinces.empty())
+            seats.insert(g.provinces.front());
     CRandomGenerator peopleRng(Seed(year, "people", 1));
     std::vector<std::string> culture(ps.size()), religion(ps.size());
     for (const Province& p : ps) {
         if (p.id == 0 || !p.IsLand())
             continue;
         const RegionPeople& r = PeopleOf(p.region);
+        const bool seat = seats.count(p.id) > 0;
         const int roll = peopleRng.Next() % 100;
+        const bool minority = roll < 12 && !seat;
         const char* own = AreaCulture(p.area);
-        culture[p.id] = roll < 12 ? r.minority
-                        : own     ? own
-                                  : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
+        culture[p.id] = minority ? r.minority
+                        : own    ? own
+                                 : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
         const int faith = peopleRng.Next() % 100;
-        religion[p.id] = faith < 10 ? r.minorityReligion : (year >= 1700 ? r.religion1700 : r.religion);
+        const bool otherFaith = faith < 10 && !seat;
+        religion[p.id] = otherFaith ? r.minorityReligion : (year >= 1700 ? r.religion1700 : r.religion);
         // Some states hold land in areas named for another people: there the
         // state's own people live, with the area's minority among them.
         if (owner[p.id] >= 0) {
             if (const StatePeople* own = StatePeopleOf(campaign.countries[static_cast<size_t>(owner[p.id])].tag)) {
-                culture[p.id] = roll < 12 ? own->minority : own->culture;
-                religion[p.id] = faith < 10 ? own->minorityReligion : own->religion;
+                culture[p.id] = minority ? own->minority : own->culture;
+                religion[p.id] = otherFaith ? own->minorityReligion : own->religion;
             }
         }
         ProvincePeople people;
