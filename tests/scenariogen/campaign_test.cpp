@@ -496,11 +496,10 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
 // The stateless pockets of Asia in 1419 where a state held the land went to
 // it: the Mongol khans and the Oirats, the khanates of Tyumen and
 // Moghulistan, Shirvan, Sindh, Jaunpur, Kotte and Jaffna, Champa, and the
-// lands the Mamluks, the Rasulids, Delhi and the Khmer still held; so did
-// the Muisca of the high plain of Bogota in the Americas. Each new
+// lands the Mamluks, the Rasulids, Delhi and the Khmer still held. Each new
 // country opens whole: its seat for a capital, its people, faith and ruler,
 // its name and description.
-TEST(Campaigns, TheStatesOfAsiaAndTheMuiscaIn1419HoldTheirLands)
+TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
 {
     const auto& ps = World().Provinces();
     const Campaign c = Built(1419);
@@ -535,7 +534,6 @@ TEST(Campaigns, TheStatesOfAsiaAndTheMuiscaIn1419HoldTheirLands)
         {"Kauthara", 12.25, 108.9, "CAM"},
         {"Wat Phu by Champasak", 14.85, 105.82, "KHM"},
         {"Medina", 24.47, 39.61, "MAM"},
-        {"the high plain of Tunja", 6.92, -73.47, "U18"},
         {"Ma'an", 30.2, 35.73, "MAM"},
         {"Dhofar", 18.61, 53.52, "ADE"},
         {"the northern Tihama", 17.13, 43.64, "ADE"},
@@ -574,7 +572,6 @@ TEST(Campaigns, TheStatesOfAsiaAndTheMuiscaIn1419HoldTheirLands)
         {"U17", "Jaffna", 9.3, 80.3, "dravidian hinduism", "hinduism", "Gunaveera Cinkaiariyan",
          "Kanakasuriya Cinkaiariyan"},
         {"CAM", "Champa", 14.0, 108.5, "malay hinduism", "hinduism", "Jaya Simhavarman V", "Maha Vijaya"},
-        {"U18", "Muisca", 4.12, -75.45, "andean pagan", "pagan", "", "Meicuchuca"},
     };
     std::map<int, std::string> people;
     for (const auto& p : c.people)
@@ -705,10 +702,9 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
 // Oman before the Yaruba imams, the zamorins of Calicut, Cambodia and Arakan
 // in 1419, the Maya, Zapotecs, Purepecha and Chimu of 1419, the princes of
 // Great Perm, the khans of Tyumen before Abu'l-Khayr, the Samma of Sindh
-// before Nizamuddin II, the Muisca before the first zipa known by name, the
-// Hansa after Castorp, the Jurchens, Aceh and Gowa before their sultanates,
-// the Ghilzai before Mirwais, and the peoples of North America without a
-// recorded chief in those years.
+// before Nizamuddin II, the Hansa after Castorp, the Jurchens, Aceh and Gowa
+// before their sultanates, the Ghilzai before Mirwais, and the peoples of
+// North America without a recorded chief in those years.
 TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
 {
     auto tagsOf = [](const char* file) {
@@ -725,7 +721,7 @@ TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
                                 colonies = tagsOf("colonynames.csv");
     const std::map<int, std::set<std::string>> kMade = {
         {1419, {"MAL", "SON", "KON", "BEN", "ZIM", "ZAN", "OMA", "CAL", "KHM", "ARK", "MAA", "ZAP", "PUR", "CHM",
-                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA", "PRM", "SIB", "U14", "U18"}},
+                "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA", "PRM", "SIB", "U14"}},
         {1492, {"HSA", "ZAN", "OMA", "MCH", "CAL", "ATJ", "MKS", "MAA", "HUR", "CHE", "CRE", "DAK", "SHA", "DEL",
                 "APA"}},
         {1700, {"AFG", "MAL", "ZAN", "CAL", "CHE", "DAK", "SHA", "APA"}},
@@ -860,7 +856,7 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
         {1419, {"KAL", "MAL", "PUR", "CHM", "TRE", "KAR", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP",
                 "HUR", "DAK", "APA", "KOL", "TRI", "RYA", "SER", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "DEL",
                 "AST", "PRM", "SAV", "MLO", "MUN", "BEI", "U15", "SIB", "CHA", "U13", "U14", "JAI", "U16", "U17",
-                "CAM", "U18"}},
+                "CAM"}},
         {1492, {"AKK", "MAL", "PUR", "KAZ", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP", "HUR", "DAK",
                 "APA", "GRA", "KOL", "TRI", "RYA", "CRI", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "MKS", "DEL"}},
         {1700, {"KOR", "PAP", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "CAL", "ASS", "MTR", "DAK", "APA", "CRI",

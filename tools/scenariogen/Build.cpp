@@ -286,8 +286,6 @@ const StatePeople* StatePeopleOf(const std::string& tag)
         // Champa: the Chams, of Malay speech and Hindu temples, with
         // Muslim merchants.
         {"CAM", {"malay", "vietnamese", "hinduism", "sunni"}},
-        // The Muisca of the high plain of Bogota.
-        {"U18", {"andean", "andean", "pagan", "pagan"}},
     };
     const auto it = kStates.find(tag);
     return it == kStates.end() ? nullptr : &it->second;
