@@ -254,7 +254,7 @@ TEST_F(ColonyNames, TheShippedTableIsReadWhole)
     for (int slot = 0; slot < N::kCountries; ++slot)
         total += N::_ProvinceNameBase[slot].GetCount() + N::_RegionNameBase[slot].GetCount() +
                  N::_AnyNameBase[slot].GetCount();
-    EXPECT_EQ(total, 213);
+    EXPECT_EQ(total, 223);
     EXPECT_EQ(N::_AnyNameBase[0].GetCount(), 0) << "every tag is known";
     for (int slot : {1, 2, 8})
         EXPECT_GT(N::_ProvinceNameBase[slot].GetCount() * N::_RegionNameBase[slot].GetCount() *

@@ -493,6 +493,143 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
     EXPECT_NE(horde.monarch.waiting.front().find("name = \"Baraq\""), std::string::npos);
 }
 
+// The stateless pockets of Asia in 1419 where a state held the land went to
+// it: the Mongol khans and the Oirats, the khanates of Tyumen and
+// Moghulistan, Shirvan, Sindh, Jaunpur, Kotte and Jaffna, Champa, and the
+// lands the Mamluks, the Rasulids, Delhi and the Khmer still held. Each new
+// country opens whole: its seat for a capital, its people, faith and ruler,
+// its name and description.
+TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
+{
+    const auto& ps = World().Provinces();
+    const Campaign c = Built(1419);
+    std::map<int, std::string> owner;
+    for (const Country& k : c.countries)
+        for (const auto& h : k.holdings)
+            owner[h.province] = k.tag;
+    auto at = [&](double latitude, double longitude) {
+        int x = 0, y = 0;
+        worldgen::GlobeProjection::ToPixel(latitude, longitude, x, y);
+        return World().IdAt(x, y);
+    };
+    struct Place {
+        const char* name;
+        double latitude, longitude;
+        const char* holder;
+    };
+    static const Place kPlaces[] = {
+        {"the Kherlen", 47.3, 110.0, "BEI"},
+        {"the Onon", 50.5, 115.0, "BEI"},
+        {"the Xilingol steppe", 43.65, 112.38, "BEI"},
+        {"the Uvs lake", 50.3, 92.7, "U15"},
+        {"Isker on the Irtysh", 58.2, 68.25, "SIB"},
+        {"the Ishim steppe", 54.87, 69.15, "SIB"},
+        {"the Mugodzhar", 50.0, 58.5, "SIB"},
+        {"Kashgar", 39.47, 75.99, "CHA"},
+        {"Korla on the Tarim", 41.70, 86.10, "CHA"},
+        {"Multan", 30.2, 71.47, "DLH"},
+        {"Sehwan on the Indus", 26.42, 67.86, "U14"},
+        {"Ayodhya in Awadh", 26.8, 82.2, "JAI"},
+        {"Kandy's hills", 7.29, 80.63, "U16"},
+        {"Kauthara", 12.25, 108.9, "CAM"},
+        {"Wat Phu by Champasak", 14.85, 105.82, "KHM"},
+        {"Medina", 24.47, 39.61, "MAM"},
+        {"Ma'an", 30.2, 35.73, "MAM"},
+        {"Dhofar", 18.61, 53.52, "ADE"},
+        {"the northern Tihama", 17.13, 43.64, "ADE"},
+    };
+    for (const Place& place : kPlaces) {
+        const int id = at(place.latitude, place.longitude);
+        ASSERT_TRUE(id > 0 && ps[static_cast<size_t>(id)].IsLand()) << place.name;
+        EXPECT_EQ(owner.count(id) ? owner[id] : "nobody", place.holder) << place.name << " (" << id << ")";
+    }
+    std::map<std::string, std::string> names;
+    {
+        std::ifstream in(std::string(VT2_DATA_SOURCE) + "/files/Config/text.csv", std::ios::binary);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.size() > 4 && line[3] == ';')
+                names[line.substr(0, 3)] = line.substr(4, line.find(';', 4) - 4);
+    }
+    struct State {
+        const char* tag;
+        const char* name;
+        double latitude, longitude;  // the seat
+        const char* people;          // culture and religion of the seat
+        const char* religion;
+        const char* ruler;  // "": made by the campaign
+        const char* next;
+    };
+    static const State kStates[] = {
+        {"BEI", "Northern Yuan", 46.12, 100.31, "mongol buddhism", "buddhism", "Oyiradai", "Adai"},
+        {"U15", "Oirat", 48.0, 91.64, "mongol buddhism", "buddhism", "Toghon", "Esen"},
+        {"SIB", "Sibir", 55.8, 67.03, "khazak sunni", "sunni", "", "Abu'l-Khayr"},
+        {"CHA", "Moghulistan", 39.93, 77.48, "khazak sunni", "sunni", "Uwais Khan", "Sher Muhammad"},
+        {"U13", "Shirvan", 40.21, 48.41, "persian sunni", "sunni", "Khalilullah I", "Farrukh Yassar"},
+        {"U14", "Sindh", 24.75, 68.1, "indian sunni", "sunni", "", "Jam Nizamuddin II"},
+        {"JAI", "Jaunpur", 25.75, 82.68, "hindi hinduism", "sunni", "Ibrahim Shah", "Mahmud Shah"},
+        {"U16", "Kotte", 6.64, 80.43, "indian buddhism", "buddhism", "Parakramabahu VI", "Jayabahu II"},
+        {"U17", "Jaffna", 9.3, 80.3, "dravidian hinduism", "hinduism", "Gunaveera Cinkaiariyan",
+         "Kanakasuriya Cinkaiariyan"},
+        {"CAM", "Champa", 14.0, 108.5, "malay hinduism", "hinduism", "Jaya Simhavarman V", "Maha Vijaya"},
+    };
+    std::map<int, std::string> people;
+    for (const auto& p : c.people)
+        people[p.id] = p.culture + " " + p.religion;
+    for (const State& state : kStates) {
+        const Country& k = Of(c, state.tag);
+        ASSERT_EQ(k.tag, state.tag);
+        EXPECT_EQ(names[state.tag], state.name);
+        EXPECT_NE(std::find(c.selectable.begin(), c.selectable.end(), k.tag), c.selectable.end()) << k.tag;
+        EXPECT_EQ(k.capital, at(state.latitude, state.longitude)) << k.tag;
+        EXPECT_EQ(people[k.capital], state.people) << k.tag;
+        const std::string seat = state.people;
+        EXPECT_EQ(k.culture + " " + k.religion, seat.substr(0, seat.find(' ')) + " " + state.religion) << k.tag;
+        if (*state.ruler)
+            EXPECT_NE(k.monarch.historical.find(std::string("name = \"") + state.ruler + "\""), std::string::npos)
+                << k.tag << ": " << k.monarch.historical;
+        else
+            EXPECT_TRUE(k.monarch.historical.empty()) << k.tag << ": " << k.monarch.historical;
+        ASSERT_FALSE(k.monarch.waiting.empty()) << k.tag;
+        EXPECT_NE(k.monarch.waiting.front().find(std::string("name = \"") + state.next + "\""), std::string::npos)
+            << k.tag << ": " << k.monarch.waiting.front();
+    }
+}
+
+// A country takes its culture from its seat, and the seat is of the
+// country's own people: a minority drawn there would make France Basque or
+// Mali Shona, and the draws before a seat shift whenever any province
+// elsewhere gains or loses an owner.
+TEST(Campaigns, EveryCountrysSeatIsOfItsOwnPeople)
+{
+    struct Seat {
+        int year;
+        const char* tag;
+        const char* people;  // the country's culture and religion
+    };
+    static const Seat kSeats[] = {
+        {1419, "HUN", "magyar catholic"},       {1419, "KAL", "scandinavian catholic"},
+        {1419, "LIT", "baltic catholic"},       {1419, "MAL", "mali sunni"},
+        {1419, "AST", "khazak sunni"},          {1419, "CHA", "khazak sunni"},
+        {1419, "ADE", "arabic sunni"},          {1492, "FRA", "french catholic"},
+        {1492, "PAP", "italian catholic"},      {1492, "GEO", "georgian orthodox"},
+        {1492, "MAM", "arabic sunni"},          {1700, "POR", "iberian catholic"},
+        {1700, "UZB", "uzbehk sunni"},          {1700, "AYU", "thai buddhism"},
+    };
+    std::map<int, Campaign> built;
+    for (const Seat& s : kSeats) {
+        if (!built.count(s.year))
+            built[s.year] = Built(s.year);
+        const Campaign& c = built[s.year];
+        const Country& k = Of(c, s.tag);
+        ASSERT_EQ(k.tag, s.tag);
+        EXPECT_EQ(k.culture + " " + k.religion, s.people) << s.year << " " << s.tag;
+        for (const auto& p : c.people)
+            if (p.id == k.capital)
+                EXPECT_EQ(p.culture, k.culture) << s.year << " " << s.tag;
+    }
+}
+
 // The states of Africa in 1419 hold the lands they ruled that year:
 // Portuguese Ceuta (not a coast of the Sahara), Mali and its western
 // kingdoms, Jolof, Songhai at Gao and Kukiya (not in the forest far south
@@ -701,7 +838,8 @@ TEST(Campaigns, TheGreatPowersOpenWithTheirHistoricalRulers)
 // in 1419, the Maya, Zapotecs, Purepecha and Chimu of 1419, the princes of
 // Great Perm, the African kingdoms of 1419 whose kings have no dated list
 // (Jolof, the Ajuran, the Mossi, Bono, Kitara, the Bulala, Kwararafa,
-// Air), the Hansa after Castorp, the Jurchens, Aceh and Gowa before their
+// Air), the khans of Tyumen before Abu'l-Khayr, the Samma of Sindh before
+// Nizamuddin II, the Hansa after Castorp, the Jurchens, Aceh and Gowa before their
 // sultanates, the Ghilzai before Mirwais, and the peoples of North America
 // without a recorded chief in those years.
 TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
@@ -721,7 +859,7 @@ TEST(Campaigns, EveryOfferedCountryHasARulerAndNamesForItsUnitsAndColonies)
     const std::map<int, std::set<std::string>> kMade = {
         {1419, {"MAL", "SON", "KON", "BEN", "ZIM", "ZAN", "OMA", "CAL", "KHM", "ARK", "MAA", "ZAP", "PUR", "CHM",
                 "HUR", "CHE", "CRE", "DAK", "SHA", "DEL", "APA", "PRM", "U20", "U23", "U24", "U25", "U26", "U27", "U28",
-                "U29"}},
+                "U29", "SIB", "U14"}},
         {1492, {"HSA", "ZAN", "OMA", "MCH", "CAL", "ATJ", "MKS", "MAA", "HUR", "CHE", "CRE", "DAK", "SHA", "DEL",
                 "APA"}},
         {1700, {"AFG", "MAL", "ZAN", "CAL", "CHE", "DAK", "SHA", "APA"}},
@@ -855,7 +993,8 @@ TEST(Campaigns, TheGreatPowersHaveTheCommandersOfTheirYears)
     const std::map<int, std::set<std::string>> kWithout = {
         {1419, {"KAL", "MAL", "PUR", "CHM", "TRE", "KAR", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP",
                 "HUR", "DAK", "APA", "KOL", "TRI", "RYA", "SER", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "DEL",
-                "AST", "PRM", "SAV", "MLO", "MUN", "U20", "U21", "U22", "U23", "U24", "U25", "U26", "U27", "U28", "U29"}},
+                "AST", "PRM", "SAV", "MLO", "MUN", "U20", "U21", "U22", "U23", "U24", "U25", "U26", "U27", "U28", "U29",
+                "BEI", "U15", "SIB", "CHA", "U13", "U14", "JAI", "U16", "U17", "CAM"}},
         {1492, {"AKK", "MAL", "PUR", "KAZ", "DUL", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "ORI", "ZAP", "HUR", "DAK",
                 "APA", "GRA", "KOL", "TRI", "RYA", "CRI", "ZAN", "OMA", "KSH", "LUA", "PEG", "KHM", "ARK", "MKS", "DEL"}},
         {1700, {"KOR", "PAP", "TUN", "HAU", "KON", "BEN", "ZIM", "ADE", "CAL", "ASS", "MTR", "DAK", "APA", "CRI",

@@ -253,6 +253,51 @@ const RegionPeople& PeopleOf(int region)
     return it == kRegions.end() ? kNone : it->second;
 }
 
+// The peoples of the states whose land lies in areas the map names for
+// another people: the culture and faith of most of their provinces, and the
+// minority's; a state without a culture of its own keeps the area's.
+struct StatePeople {
+    const char* culture;
+    const char* minority;
+    const char* religion;
+    const char* minorityReligion;
+};
+
+const StatePeople* StatePeopleOf(const std::string& tag)
+{
+    static const std::map<std::string, StatePeople> kStates = {
+        // The Horde's areas are named for the Russians and the Caucasus, but
+        // its people are the Muslim Kipchak Turks of the steppe, with Russian
+        // and Orthodox towns among them (Sarai had its bishop).
+        {"AST", {"khazak", "russian", "sunni", "orthodox"}},
+        // The Tatars of the Tura and the Tobol, among the Ugrian forest
+        // peoples who paid them tribute.
+        {"SIB", {"khazak", "ugric", "sunni", "pagan"}},
+        // The Mongols of the eastern steppe and the Oirats of the west.
+        {"BEI", {"mongol", "mongol", "buddhism", "pagan"}},
+        {"U15", {"mongol", "altai", "buddhism", "pagan"}},
+        // Shirvan: Muslim towns of Persian speech on the Caspian shore.
+        {"U13", {"persian", "turkish", "sunni", "shiite"}},
+        // Sindh under the Samma: a Muslim land, its Hindus of the same speech.
+        {"U14", {"indian", "indian", "sunni", "hinduism"}},
+        // Ceylon: the Buddhist Sinhalese of Kotte, the Hindu Tamils of Jaffna.
+        {"U16", {"indian", "dravidian", "buddhism", "hinduism"}},
+        {"U17", {"dravidian", "indian", "hinduism", "buddhism"}},
+        // Champa: the Chams, of Malay speech and Hindu temples, with
+        // Muslim merchants.
+        {"CAM", {"malay", "vietnamese", "hinduism", "sunni"}},
+        // The highlands of Ethiopia are Christian, with Muslim traders and
+        // tributaries among them (no culture: the area's own).
+        {"ETH", {nullptr, nullptr, "orthodox", "sunni"}},
+        // Adal and the Ajuran: the Muslim Somali of the plateau, the Horn
+        // and the Shabelle, with Arab merchants in the ports.
+        {"U22", {"somali", "arabic", "sunni", "sunni"}},
+        {"U23", {"somali", "arabic", "sunni", "sunni"}},
+    };
+    const auto it = kStates.find(tag);
+    return it == kStates.end() ? nullptr : &it->second;
+}
+
 // The people of the areas whose name says who lives there; the others take
 // their region's cultures in turn.
 const char* AreaCulture(int area)
@@ -284,44 +329,15 @@ const char* AreaCulture(int area)
     return it == kByName.end() ? nullptr : it->second;
 }
 
-// The peoples of the lands some holders ruled, where the area's own people
-// are not theirs: the culture (none: the area's) with its minority, and the
-// faith with its minority.
-struct HolderPeople {
-    const char* culture;
-    const char* minority;
-    const char* religion;
-    const char* minorityReligion;
-};
-
-const HolderPeople* PeopleOfHolder(const std::string& tag)
-{
-    static const std::map<std::string, HolderPeople> kHolders = {
-        // The Horde's land lies in areas named for the Russians and the
-        // Caucasus, but its people are the Muslim Kipchak Turks of the
-        // steppe, with Russian and Orthodox towns among them (Sarai had its
-        // bishop).
-        {"AST", {"khazak", "russian", "sunni", "orthodox"}},
-        // The highlands of Ethiopia are Christian, with Muslim traders and
-        // tributaries among them.
-        {"ETH", {nullptr, nullptr, "orthodox", "sunni"}},
-        // Adal and the Ajuran: the Muslim Somali of the plateau, the Horn
-        // and the Shabelle, with Arab merchants in the ports.
-        {"U22", {"somali", "arabic", "sunni", "sunni"}},
-        {"U23", {"somali", "arabic", "sunni", "sunni"}},
-    };
-    const auto it = kHolders.find(tag);
-    return it == kHolders.end() ? nullptr : &it->second;
-}
-
 // A country's state religion by its group, with the known exceptions.
 std::string ReligionOf(const std::string& tag, const std::string& group, int year)
 {
     static const std::set<std::string> kProtestant = {"ENG", "SCO", "SWE", "DAN", "PRU", "SAC", "HAN", "BRA"};
     static const std::set<std::string> kReformed = {"HOL", "HEL"};
     static const std::set<std::string> kShiite = {"PER", "QAR", "AKK"};
-    static const std::set<std::string> kBuddhist = {"NIP", "TIB", "AYU", "MYA", "TAU", "PEG", "LUA", "KHM", "ARK"};
-    static const std::set<std::string> kHindu = {"VIJ", "MAH", "MYS", "CAL", "ORI", "ASS", "MLW"};
+    static const std::set<std::string> kBuddhist = {"NIP", "TIB", "AYU", "MYA", "TAU", "PEG", "LUA",
+                                                    "KHM", "ARK", "BEI", "U15", "U16"};
+    static const std::set<std::string> kHindu = {"VIJ", "MAH", "MYS", "CAL", "ORI", "ASS", "MLW", "U17", "CAM"};
     if (year >= 1700 && kProtestant.count(tag))
         return "protestant";
     if (year >= 1700 && kReformed.count(tag))
@@ -640,26 +656,39 @@ bool BuildCampaign(const worldgen::WorldLayout& world, const Tables& tables, int
     });
     GrowAll(geo, growths, owner, order);
 
-    // The peoples of every land province.
+    // The peoples of every land province. A country's seat is of its own
+    // people and faith, never the minority's: the country takes its culture
+    // from it, and the draws before it shift whenever a province elsewhere
+    // changes hands (an unowned one draws its natives too).
+    std::set<int> seats;
+    for (const Growth& g : growths)
+        if (g.home && !g.provinces.empty())
+            seats.insert(g.provinces.front());
     CRandomGenerator peopleRng(Seed(year, "people", 1));
     std::vector<std::string> culture(ps.size()), religion(ps.size());
     for (const Province& p : ps) {
         if (p.id == 0 || !p.IsLand())
             continue;
         const RegionPeople& r = PeopleOf(p.region);
+        const bool seat = seats.count(p.id) > 0;
         const int roll = peopleRng.Next() % 100;
+        const bool minority = roll < 12 && !seat;
         const char* own = AreaCulture(p.area);
-        culture[p.id] = roll < 12 ? r.minority
-                        : own     ? own
-                                  : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
+        culture[p.id] = minority ? r.minority
+                        : own    ? own
+                                 : r.cultures[static_cast<size_t>(p.area) % r.cultures.size()];
         const int faith = peopleRng.Next() % 100;
-        religion[p.id] = faith < 10 ? r.minorityReligion : (year >= 1700 ? r.religion1700 : r.religion);
-        if (owner[p.id] >= 0)
-            if (const HolderPeople* h = PeopleOfHolder(campaign.countries[static_cast<size_t>(owner[p.id])].tag)) {
-                if (h->culture)
-                    culture[p.id] = roll < 12 ? h->minority : h->culture;
-                religion[p.id] = faith < 10 ? h->minorityReligion : h->religion;
+        const bool otherFaith = faith < 10 && !seat;
+        religion[p.id] = otherFaith ? r.minorityReligion : (year >= 1700 ? r.religion1700 : r.religion);
+        // Some states hold land in areas named for another people: there the
+        // state's own people live, with the area's minority among them.
+        if (owner[p.id] >= 0) {
+            if (const StatePeople* own = StatePeopleOf(campaign.countries[static_cast<size_t>(owner[p.id])].tag)) {
+                if (own->culture)
+                    culture[p.id] = minority ? own->minority : own->culture;
+                religion[p.id] = otherFaith ? own->minorityReligion : own->religion;
             }
+        }
         ProvincePeople people;
         people.id = p.id;
         people.culture = culture[p.id];
