@@ -168,8 +168,15 @@ function(vt2_test name)
   # a ninth. Ten frames still lead from the allocating call to the caller
   # that owns the memory, and what it finds is the same: the shadow, the red
   # zones and the quarantine do not change.
+  # The leak check does not follow __tls_get_addr: this toolchain's leak
+  # tracer guesses where a dynamic thread-local block begins from a header it
+  # expects before blocks at 16 bytes past a page, and a GL driver's block
+  # that malloc happens to place there sends the tracer into garbage (a
+  # SIGSEGV in the tracer at exit that came and went with the heap's layout).
+  # Those blocks stay reachable through the thread's own table, so the check
+  # sees the same roots without the guess.
   set(executor
-    "${CMAKE_COMMAND};-E;env;TEST_TMPDIR=${home}/tmp/;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:malloc_context_size=10;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
+    "${CMAKE_COMMAND};-E;env;TEST_TMPDIR=${home}/tmp/;XDG_DATA_HOME=${home}/data;XDG_CONFIG_HOME=${home}/config;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:malloc_context_size=10:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=halt_on_error=1")
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${executor}")
   # One CTest test per test suite (cmake/TestSuites.cmake), named
   # "<program>:<suite>"; the suites are listed when ctest runs and the

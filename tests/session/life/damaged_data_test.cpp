@@ -539,7 +539,7 @@ TEST(Soak, GameYearsOnEndHoldTheirMemoryAndEndThroughTheNormalShutdown)
     // The sanitizer's quarantine of freed memory is kept small, so that what
     // grows is the game's own.
     const int status = Spawn(Program(), root,
-                             {"VT2_QUIT_AFTER_DAYS=" + std::to_string(days), "ASAN_OPTIONS=quarantine_size_mb=16",
+                             {"VT2_QUIT_AFTER_DAYS=" + std::to_string(days), "ASAN_OPTIONS=quarantine_size_mb=16:intercept_tls_get_addr=0",
                               "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(VT2_TEST_SOURCE_DIR) +
                                   "/lsan.supp"},
                              log, 1800);
