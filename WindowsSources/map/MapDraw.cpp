@@ -137,21 +137,6 @@ void CGameMapView::CopySurfaceToBackBuffer()
     m_copied = view;
 }
 
-void CGameMapView::RefreshShownProvinces()
-{
-    // Whether a province is shown depends on its box (fixed once the map is
-    // loaded), the window's world position, the zoom, the window's corner and
-    // the back buffer's size; a repaint of the whole map asks afresh.
-    const ShownView view{nWorldX, nWorldY, nZoomLevel, MapWindow.left, MapWindow.top,
-                         CVideo::GetBackBufferWidth(), CVideo::GetBackBufferHeight(), CGameMapProvince::Province};
-    if (!InvalidMap && view == m_shownView && m_shown.size() == static_cast<size_t>(kSaved))
-        return;
-    m_shownView = view;
-    m_shown.assign(static_cast<size_t>(kSaved), 0);
-    for (int id = 1; id < kSaved; ++id)
-        m_shown[static_cast<size_t>(id)] = IsProvinceShownAtFocus(id) ? 1 : 0;
-}
-
 void CGameMapView::ScrollDraw(CRect* window, CImage* surface, int dx, int dy)
 {
     std::fill(InvalidBlock.begin(), InvalidBlock.end(), 0);
