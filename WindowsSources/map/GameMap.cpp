@@ -426,18 +426,72 @@ bool CGameMapView::IsProvinceShown(int id)
     return IsProvinceShownAtFocus(id);
 }
 
+namespace {
+
+// What decides whether a province's box is shown: the view as it is now
+// (the focus applied) and the back buffer's size.
+struct ShownFigures {
+    int worldX, worldY, zoom, left, top, width, height;
+};
+
+ShownFigures ShownFiguresNow()
+{
+    return {CGameMapBase::nWorldX,         CGameMapBase::nWorldY,         CGameMapBase::nZoomLevel,
+            CGameMapBase::MapWindow.left,  CGameMapBase::MapWindow.top,   CVideo::GetBackBufferWidth(),
+            CVideo::GetBackBufferHeight()};
+}
+
+// The box's corners placed on the screen as WorldToScreenAtFocus places
+// them (clamped to the world's size); shown unless its top left lies past
+// the back buffer or the whole box lies under the side bar's corner.
+bool BoxShown(const int32_t* box, const ShownFigures& f)
+{
+    auto screenX = [&f](int x) {
+        if (x < 0)
+            x += CGameMapBase::kWorldWidth;
+        int d = x - f.worldX;
+        if (d < -CGameMapBase::kHalfWorld)
+            d += CGameMapBase::kWorldWidth;
+        return std::min(std::max((d >> f.zoom) + f.left, 0), static_cast<int>(CGameMapBase::kWorldWidth));
+    };
+    auto screenY = [&f](int y) {
+        return std::min(std::max(((y - f.worldY) >> f.zoom) + f.top, 0), static_cast<int>(CGameMapBase::kWorldHeight));
+    };
+    const int ax = screenX(box[0]), ay = screenY(box[1]);
+    const int bx = screenX(box[2]), by = screenY(box[3]);
+    if (ax > f.width || ay > f.height)
+        return false;
+    if (bx < 200 && ay < 600)
+        return false;
+    return by >= 0;
+}
+
+}  // namespace
+
 bool CGameMapView::IsProvinceShownAtFocus(int id)
 {
     if (!ValidProvince(id))
         return false;
-    const int32_t* box = CGameMapProvince::Province[id].boundingBox;
-    const CPoint a = WorldToScreenAtFocus(CPoint(box[0], box[1]));
-    const CPoint b = WorldToScreenAtFocus(CPoint(box[2], box[3]));
-    if (a.x > CVideo::GetBackBufferWidth() || a.y > CVideo::GetBackBufferHeight())
-        return false;
-    if (b.x < 200 && a.y < 600)
-        return false;
-    return b.y >= 0;
+    return BoxShown(CGameMapProvince::Province[id].boundingBox, ShownFiguresNow());
+}
+
+void CGameMapView::RefreshShownProvinces()
+{
+    // Whether a province is shown depends on its box (fixed once the map is
+    // loaded), the window's world position, the zoom, the window's corner and
+    // the back buffer's size; a repaint of the whole map asks afresh.
+    const ShownView view{nWorldX, nWorldY, nZoomLevel, MapWindow.left, MapWindow.top,
+                         CVideo::GetBackBufferWidth(), CVideo::GetBackBufferHeight(), CGameMapProvince::Province};
+    if (!InvalidMap && view == m_shownView && m_shown.size() == static_cast<size_t>(kSaved))
+        return;
+    m_shownView = view;
+    m_shown.assign(static_cast<size_t>(kSaved), 0);
+    if (!CGameMapProvince::Province)
+        return;
+    // A scrolling view asks afresh every frame: the figures are taken once.
+    const ShownFigures figures = ShownFiguresNow();
+    for (int id = 1; id < kSaved; ++id)
+        m_shown[static_cast<size_t>(id)] = BoxShown(CGameMapProvince::Province[id].boundingBox, figures) ? 1 : 0;
 }
 
 int CGameMapView::InitIncognita()

@@ -96,6 +96,7 @@ public:
         s_blockX = worldX;
         s_blockY = worldY;
         s_blockZoom = zoom;
+        s_noiseRows = 0;
     }
 
     // The snow of winter provinces on the terrain map. A pixel is white where
@@ -167,6 +168,9 @@ private:
     static void EdgeTop(int x, int depth);
     static void EdgeLeft(int y, int depth);
     static int NextLeaf();
+    // SnowNoise of the 32 pixels of one row of the painted block, worked out
+    // once a block for every leaf of the row that needs it.
+    static const int16_t* SnowNoiseRow(int row);
 
     static inline const unsigned char* s_tree = nullptr;
     static inline const unsigned char* s_end = nullptr;
@@ -183,6 +187,8 @@ private:
     static inline int32_t s_blockX = 0;
     static inline int32_t s_blockY = 0;
     static inline int32_t s_blockZoom = 0;
+    static inline uint32_t s_noiseRows = 0;  // a bit per row of s_noise worked out
+    static inline int16_t s_noise[32][32] = {};
 
     CPoint m_pickPoint{-1, -1};
     int32_t m_pickZoom = -1;

@@ -9,6 +9,7 @@
 // 4 draws their moving pictures, 3 keeps the frame's bookkeeping and draws
 // the minimap.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/ImageBase.h"
@@ -25,6 +26,18 @@ constexpr CGXDrawType kPassCopy = 2;
 constexpr CGXDrawType kPassBookkeeping = 3;
 constexpr CGXDrawType kPassMoving = 4;
 constexpr int kFlagSymbols = 0x0002;
+
+// Whether the 32 bytes of each of `rows` tile rows from `src` are all 0.
+bool TileRowsAreClear(const unsigned char* src, int pitch, int rows)
+{
+    uint64_t any = 0;
+    for (int b = 0; b < rows; ++b, src += pitch) {
+        uint64_t part[4];
+        std::memcpy(part, src, sizeof part);
+        any |= part[0] | part[1] | part[2] | part[3];
+    }
+    return any == 0;
+}
 
 }  // namespace
 
@@ -124,21 +137,6 @@ void CGameMapView::CopySurfaceToBackBuffer()
     m_copied = view;
 }
 
-void CGameMapView::RefreshShownProvinces()
-{
-    // Whether a province is shown depends on its box (fixed once the map is
-    // loaded), the window's world position, the zoom, the window's corner and
-    // the back buffer's size; a repaint of the whole map asks afresh.
-    const ShownView view{nWorldX, nWorldY, nZoomLevel, MapWindow.left, MapWindow.top,
-                         CVideo::GetBackBufferWidth(), CVideo::GetBackBufferHeight(), CGameMapProvince::Province};
-    if (!InvalidMap && view == m_shownView && m_shown.size() == static_cast<size_t>(kSaved))
-        return;
-    m_shownView = view;
-    m_shown.assign(static_cast<size_t>(kSaved), 0);
-    for (int id = 1; id < kSaved; ++id)
-        m_shown[static_cast<size_t>(id)] = IsProvinceShownAtFocus(id) ? 1 : 0;
-}
-
 void CGameMapView::ScrollDraw(CRect* window, CImage* surface, int dx, int dy)
 {
     std::fill(InvalidBlock.begin(), InvalidBlock.end(), 0);
@@ -214,6 +212,13 @@ int CGameMapView::BlockIncognita(int, int, int x, int y)
                 br = at(c + 1, r + 1);
             }
             const int shift = 5 - z;
+            if (tl == tr && tl == bl && tl == br) {
+                // One fade over the whole cell.
+                const unsigned char f = static_cast<unsigned char>(tl < 25 ? 0 : (tl < 94 ? tl - 24 : 128));
+                for (int v = 0; v < side; ++v)
+                    std::memset(&ExtraBuffer[(j * side + v) * 32 + i * side], f, static_cast<size_t>(side));
+                continue;
+            }
             const int32_t leftStep = ((bl - tl) * 65536) >> shift;
             const int32_t rightStep = ((br - tr) * 65536) >> shift;
             int32_t left = tl * 65536, right = tr * 65536;
@@ -286,6 +291,9 @@ void CGameMapView::PaintSymbols(int x, int y, int sx, int sy, unsigned char* pix
                 if (sy + j * side + v >= surfaceHeight)
                     break;
                 const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr + (v << z)) * tilePitch + 32 * tc;
+                // Most rows of a tile hold no cover: nothing of them is drawn.
+                if (TileRowsAreClear(src, tilePitch, 1 << z))
+                    continue;
                 auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + j * side + v) * pitch) +
                             sx + i * side;
                 const unsigned char* light = &Light[(j * side + v) * 64 + i * side];

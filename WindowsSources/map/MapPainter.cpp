@@ -5,6 +5,7 @@
 // and the right, lower and lower-right blocks leave their edge values in
 // column 32, row 32 and (32, 32) of ShadowBuffer before the block is painted.
 #include <cstdint>
+#include <cstring>
 
 #include "map/MapCodec.h"
 #include "world/Province.h"
@@ -21,6 +22,22 @@ inline bool Snowy(int depth, int px, int row)
 {
     static const int kDither[4] = {-3, 1, 3, -1};
     return depth + kDither[(px & 1) + 2 * (row & 1)] > 0;
+}
+
+// RangeCheck[at clamped to 0..511] for at = 175 + shade - light - fade, as
+// worked out: the row of the colour table, 4..127, for base + shade - fade
+// with base = 175 - 128 - light.
+inline int ShadeRow(int at)
+{
+    return at < 4 ? 4 : (at > 127 ? 127 : at);
+}
+
+// Snowy(depth + SnowNoise(...), px, row) where the noise cannot change the
+// answer (it lies in -21..20, the dither in -3..3): 1 white, 0 not, -1 the
+// noise decides.
+inline int SnowyWhateverTheNoise(int depth)
+{
+    return depth > 24 ? 1 : (depth <= -24 ? 0 : -1);
 }
 
 int Lattice(int i, int j, uint32_t salt)
@@ -44,11 +61,52 @@ int Blended(int x, int y, int shift, uint32_t salt)
     return ((top >> shift) * ((1 << shift) - fy) + (bottom >> shift) * fy) >> shift;
 }
 
+// Blended at the world points (x0 + (k << zoom), y), k = 0..31, with the
+// same arithmetic: the lattice corners are hashed once a cell, not once a
+// point, and the points of one cell are worked out in one plain loop.
+void BlendedRow(int x0, int zoom, int y, int shift, uint32_t salt, int* out)
+{
+    const int cells = 18944 >> shift;
+    const int one = 1 << shift, mask = one - 1;
+    const int j = y >> shift, fy = y & mask;
+    for (int k = 0; k < 32;) {
+        const int i = (x0 + (k << zoom)) >> shift;
+        // The points before the next cell's first world column.
+        const int past = ((((i + 1) << shift) - x0) + (1 << zoom) - 1) >> zoom;
+        const int end = past < 32 ? past : 32;
+        const int e = (i + 1) % cells;
+        const int a = Lattice(i, j, salt), b = Lattice(e, j, salt);
+        const int c = Lattice(i, j + 1, salt), d = Lattice(e, j + 1, salt);
+        const int from = x0 - (i << shift);  // fx of point 0
+        for (; k < end; ++k) {
+            const int fx = from + (k << zoom);
+            const int top = a * (one - fx) + b * fx;
+            const int bottom = c * (one - fx) + d * fx;
+            out[k] = ((top >> shift) * (one - fy) + (bottom >> shift) * fy) >> shift;
+        }
+    }
+}
+
 }  // namespace
 
 int CGameMapCodec::SnowNoise(int x, int y)
 {
     return (Blended(x, y, 8, 0x51u) * 16 + Blended(x, y, 6, 0x52u) * 5) >> 7;
+}
+
+const int16_t* CGameMapCodec::SnowNoiseRow(int row)
+{
+    int16_t* out = s_noise[row];
+    if (s_noiseRows & (1u << row))
+        return out;
+    s_noiseRows |= 1u << row;
+    const int y = s_blockY + (row << s_blockZoom);
+    int coarse[32], fine[32];
+    BlendedRow(s_blockX, s_blockZoom, y, 8, 0x51u, coarse);
+    BlendedRow(s_blockX, s_blockZoom, y, 6, 0x52u, fine);
+    for (int k = 0; k < 32; ++k)
+        out[k] = static_cast<int16_t>((coarse[k] * 16 + fine[k] * 5) >> 7);
+    return out;
 }
 
 int CGameMapCodec::NextLeaf()
@@ -73,9 +131,8 @@ void CGameMapCodec::PaintPixel(int x, int y, int index, int shade)
     int at = 175 + shade - e - light;
     at = at < 0 ? 0 : (at > 511 ? 511 : at);
     int column = texture;
-    if (p && SnowLines[id] > 0 && Snowy(SnowDepth(SnowLines[id], s_blockY + (y << s_blockZoom)) + SnowRelief(shade) +
-                                                SnowNoise(s_blockX + (x << s_blockZoom), s_blockY + (y << s_blockZoom)),
-                                            x, y))
+    if (p && SnowLines[id] > 0 &&
+        Snowy(SnowDepth(SnowLines[id], s_blockY + (y << s_blockZoom)) + SnowRelief(shade) + SnowNoiseRow(y)[x], x, y))
         column = kSnowSlot | (texture & 32);
     const uint16_t pixel = ColorShades32[RangeCheck[at] * 64 + column];
     *reinterpret_cast<uint16_t*>(s_dest + y * s_pitch + 2 * x) = pixel;
@@ -113,12 +170,13 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const uint16_t* column = &ColorShades32[texture];
         const uint16_t* snow = &ColorShades32[kSnowSlot | (texture & 32)];
         const int snowLine = p ? SnowLines[id] : 0;
+        const int base = 175 - 128 - light;
         for (int j = 0; j < s; ++j, left += leftStep, right += rightStep) {
             const int row = y + j;
             ShadowBuffer[row * kRow + x] = static_cast<unsigned char>(left >> 16);
             auto* out = reinterpret_cast<uint16_t*>(s_dest + row * s_pitch);
             const unsigned char* extra = &ExtraBuffer[row * kExtraRow];
-            unsigned char* lights = &Light[row * kRow];
+            std::memset(&Light[row * kRow + x], lightByte, static_cast<size_t>(s));
             // Right to left, from the right edge toward the left one.
             const int32_t step = (left - right) >> depth;
             int32_t value = right + 32768;
@@ -126,24 +184,22 @@ void CGameMapCodec::Paint(int x, int y, int depth)
                 // The row's depth beyond the snow line, its relief aside.
                 const int worldRow = s_blockY + (row << s_blockZoom);
                 const int rowDepth = SnowDepth(snowLine, worldRow);
+                const int16_t* noise = nullptr;
                 for (int px = x + s - 1; px >= x; --px, value += step) {
                     const int v = value >> 16;
-                    int at = 175 + v - light - (Fade ? extra[px] : 0);
-                    at = at < 0 ? 0 : (at > 511 ? 511 : at);
-                    const bool white = Snowy(
-                        rowDepth + SnowRelief(v) + SnowNoise(s_blockX + (px << s_blockZoom), worldRow), px, row);
-                    out[px] = (white ? snow : column)[RangeCheck[at] * 64];
-                    lights[px] = lightByte;
+                    const int depth = rowDepth + SnowRelief(v);
+                    int white = SnowyWhateverTheNoise(depth);
+                    if (white < 0) {
+                        if (!noise)
+                            noise = SnowNoiseRow(row);
+                        white = Snowy(depth + noise[px], px, row);
+                    }
+                    out[px] = (white ? snow : column)[ShadeRow(base + v - (Fade ? extra[px] : 0)) * 64];
                 }
                 continue;
             }
-            for (int px = x + s - 1; px >= x; --px, value += step) {
-                const int v = value >> 16;
-                int at = 175 + v - light - (Fade ? extra[px] : 0);
-                at = at < 0 ? 0 : (at > 511 ? 511 : at);
-                out[px] = column[RangeCheck[at] * 64];
-                lights[px] = lightByte;
-            }
+            for (int px = x + s - 1; px >= x; --px, value += step)
+                out[px] = column[ShadeRow(base + (value >> 16) - (Fade ? extra[px] : 0)) * 64];
         }
         return;
     }

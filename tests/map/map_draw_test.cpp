@@ -248,6 +248,42 @@ TEST_F(MapDraw, AStillViewCopiesOnlyWhatWasDrawnOverAndShowsWhatAWholeCopyShows)
     }
 }
 
+// Which provinces a frame draws: a box is shown where its corners, as the
+// screen places them, are not past the back buffer nor both under the side
+// bar's corner; asked for every province over views across the wrap edge,
+// at each zoom, from two window corners, with the frame's own figures.
+TEST_F(MapDraw, AProvinceIsShownWhereTheScreenPlacesItsBox)
+{
+    auto byTheScreen = [](int id) {
+        const int32_t* box = CGameMapProvince::Province[id].boundingBox;
+        const CPoint a = CGameMapBase::WorldToScreenAtFocus(CPoint(box[0], box[1]));
+        const CPoint b = CGameMapBase::WorldToScreenAtFocus(CPoint(box[2], box[3]));
+        if (a.x > CVideo::GetBackBufferWidth() || a.y > CVideo::GetBackBufferHeight())
+            return false;
+        if (b.x < 200 && a.y < 600)
+            return false;
+        return b.y >= 0;
+    };
+    int shown = 0, hidden = 0;
+    for (const CRect window : {CRect(224, 0, 800, 608), CRect(0, 32, 640, 480)})
+        for (int zoom = 0; zoom <= 2; ++zoom)
+            for (const CPoint focus : {CPoint(9000, 3000), CPoint(300, 2000), CPoint(18800, 5000), CPoint(18944 - 2, 100),
+                                       CPoint(9472, 7200)}) {
+                CGameMapBase::nZoomLevel = zoom;
+                map->UseWindow(window);
+                CGameMapBase::SetFocus(focus.x, focus.y);
+                for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+                    const bool expected = byTheScreen(id);
+                    ASSERT_EQ(map->IsProvinceShownAtFocus(id), expected)
+                        << "province " << id << " at zoom " << zoom << ", focus " << focus.x << ", " << focus.y;
+                    ++(expected ? shown : hidden);
+                }
+            }
+    EXPECT_GT(shown, 1000);
+    EXPECT_GT(hidden, 1000);
+    CGameMapBase::nZoomLevel = 0;
+}
+
 TEST_F(MapDraw, RowsOffTheMapArePlainAndTheBottomEdgeIsFlat)
 {
     CGameMapBase::SetFocus(9000, 0);

@@ -52,6 +52,40 @@ std::vector<unsigned char> Code(const std::vector<int>& ids, unsigned char tree,
     return out;
 }
 
+// Split down to single pixels in the top-left corner only: at every size
+// the bottom-right, bottom-left and top-right children are leaves and the
+// top-left one splits again, down to the four pixels of (0..1, 0..1). Ids 1
+// and 2; every leaf takes `shade` but the pixel (0, 0), which takes
+// `cornerShade`.
+std::vector<unsigned char> SplitCornerCode(int shade, int cornerShade)
+{
+    std::vector<int> bits = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<unsigned char> tree(3, 0);
+    for (size_t i = 0; i < bits.size(); ++i)
+        tree[i / 8] |= static_cast<unsigned char>(bits[i] << (i % 8));
+    // 4 x 3 leaves, then the pixels (1, 1), (0, 1), (1, 0), (0, 0).
+    std::vector<int> indices(16, 0);
+    indices[12] = 1;  // (1, 1)
+    indices[15] = 1;  // (0, 0)
+    std::vector<int> shades(16, shade);
+    shades[15] = cornerShade;
+    std::vector<unsigned char> code = {1, 0, 2, 0x80, tree[0], tree[1], tree[2]};
+    unsigned char packed[2] = {};
+    for (int i = 0; i < 16; ++i)
+        packed[i / 8] |= static_cast<unsigned char>(indices[static_cast<size_t>(i)] << (i % 8));
+    code.push_back(packed[0]);
+    code.push_back(packed[1]);
+    for (size_t i = 0; i < shades.size(); i += 4) {
+        int s[4] = {};
+        for (size_t j = 0; j < 4 && i + j < shades.size(); ++j)
+            s[j] = shades[i + j];
+        code.push_back(static_cast<unsigned char>(s[0] | (s[1] << 6)));
+        code.push_back(static_cast<unsigned char>((s[1] >> 2) | (s[2] << 4)));
+        code.push_back(static_cast<unsigned char>((s[2] >> 4) | (s[3] << 2)));
+    }
+    return code;
+}
+
 class PainterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -169,34 +203,7 @@ TEST_F(PainterTest, SplitPixelsTakeTheirOwnIndexAndShade)
     CProvince::GetProvince(2)->texture = 2;
     CProvince::GetProvince(1)->light = 0;
     CProvince::GetProvince(2)->light = 0;
-    // Split down to single pixels in the top-left corner only: at every size
-    // the bottom-right, bottom-left and top-right children are leaves and the
-    // top-left one splits again, down to the four pixels of (0..1, 0..1).
-    std::vector<int> bits = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
-    std::vector<unsigned char> tree(3, 0);
-    for (size_t i = 0; i < bits.size(); ++i)
-        tree[i / 8] |= static_cast<unsigned char>(bits[i] << (i % 8));
-    // 4 x 3 leaves, then the pixels (1, 1), (0, 1), (1, 0), (0, 0).
-    std::vector<int> indices(16, 0);
-    indices[12] = 1;  // (1, 1)
-    indices[15] = 1;  // (0, 0)
-    std::vector<int> shades(16, 5);
-    shades[15] = 9;
-    std::vector<unsigned char> code = {1, 0, 2, 0x80, tree[0], tree[1], tree[2]};
-    unsigned char packed[2] = {};
-    for (int i = 0; i < 16; ++i)
-        packed[i / 8] |= static_cast<unsigned char>(indices[static_cast<size_t>(i)] << (i % 8));
-    code.push_back(packed[0]);
-    code.push_back(packed[1]);
-    for (size_t i = 0; i < shades.size(); i += 4) {
-        int s[4] = {};
-        for (size_t j = 0; j < 4 && i + j < shades.size(); ++j)
-            s[j] = shades[i + j];
-        code.push_back(static_cast<unsigned char>(s[0] | (s[1] << 6)));
-        code.push_back(static_cast<unsigned char>((s[1] >> 2) | (s[2] << 4)));
-        code.push_back(static_cast<unsigned char>((s[2] >> 4) | (s[3] << 2)));
-    }
-    Load(code);
+    Load(SplitCornerCode(5, 9));
     ASSERT_EQ(CGameMapCodec::LeafCount(), 16);
     for (int i = 0; i <= 32; ++i)
         Shadow(32, i) = Shadow(i, 32) = 5;
@@ -205,6 +212,77 @@ TEST_F(PainterTest, SplitPixelsTakeTheirOwnIndexAndShade)
     EXPECT_EQ(At(0, 1), (5 + 47) * 64 + 1);
     EXPECT_EQ(At(0, 0), (9 + 47) * 64 + 2);
     EXPECT_EQ(Shadow(0, 0), 9);
+}
+
+// Winter: a pixel of a province with a snow line is white where its depth
+// beyond the line and its relief, the noise at its world place and the
+// dither of its place in the block come above 0. Painted at places whose
+// noise lattices change cells inside the block, at the world's east edge
+// and zoomed out, one after another so that nothing of one place's noise
+// serves the next, with snow lines about the block's middle and either side
+// of it; and where the noise is at its strongest either way, with the line
+// where only that noise and the dither decide.
+TEST_F(PainterTest, SnowFollowsTheNoiseAtEachPixelsWorldPlace)
+{
+    struct Case {
+        int x, y, zoom, line;
+    };
+    auto lineAt = [](int y, int depth) {
+        const int latitude6 = 450 - (y * 2160) / 18944;
+        return 1000 - (latitude6 < 0 ? -latitude6 : latitude6) + depth;
+    };
+    std::vector<Case> cases;
+    for (const int offset : {0, -18, 18})
+        for (const Case& c : {Case{0, 2048, 0, 0}, Case{18944 - 32, 2048, 0, 0}, Case{48, 3000, 0, 0},
+                              Case{224, 3032, 0, 0}, Case{18944 - 128, 2560, 2, 0}, Case{320, 1024, 1, 0}})
+            cases.push_back({c.x, c.y, c.zoom, lineAt(c.y + (16 << c.zoom), offset)});
+    int least = 0, most = 0, leastX = 0, leastY = 0, mostX = 0, mostY = 0;
+    for (int y = 1000; y < 7000; y += 1000)
+        for (int x = 0; x < 18944; x += 8) {
+            const int n = CGameMapCodec::SnowNoise(x, y);
+            if (n < least)
+                least = n, leastX = x, leastY = y;
+            if (n > most)
+                most = n, mostX = x, mostY = y;
+        }
+    ASSERT_LE(least, -18);
+    ASSERT_GE(most, 18);
+    cases.push_back({leastX & ~31, leastY & ~31, 0, lineAt(leastY, -least)});
+    cases.push_back({mostX & ~31, mostY & ~31, 0, lineAt(mostY, -most)});
+
+    const std::vector<std::vector<unsigned char>> codes = {Code({3}, 0, {}, {30}), SplitCornerCode(30, 30)};
+    const int dither[4] = {-3, 1, 3, -1};
+    for (int id = 1; id <= 3; ++id) {
+        CProvince::GetProvince(id)->light = 0;
+        CProvince::GetProvince(id)->texture = 6;
+    }
+    int white = 0, plain = 0;
+    for (const std::vector<unsigned char>& code : codes)
+        for (const Case& c : cases) {
+            for (int id = 1; id <= 3; ++id)
+                CGameMapCodec::SnowLines[id] = c.line;
+            Load(code);
+            for (int i = 0; i <= 32; ++i)
+                Shadow(i, 32) = Shadow(32, i) = 30;  // flat ground: no relief
+            CGameMapCodec::SetBlockPlace(c.x, c.y, c.zoom);
+            CGameMapCodec::BlockDrawClear(0, 0, 5);
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const int wx = c.x + (x << c.zoom), wy = c.y + (y << c.zoom);
+                    const bool snow = CGameMapCodec::SnowDepth(c.line, wy) + CGameMapCodec::SnowNoise(wx, wy) +
+                                          dither[(x & 1) + 2 * (y & 1)] >
+                                      0;
+                    ASSERT_EQ(At(x, y) % 64, snow ? 14 : 6) << "at " << x << ", " << y << " of the block at " << c.x
+                                                            << ", " << c.y << " zoom " << c.zoom << ", line " << c.line;
+                    ++(snow ? white : plain);
+                }
+        }
+    EXPECT_GT(white, 10000);
+    EXPECT_GT(plain, 10000);
+    for (int id = 1; id <= 3; ++id) {
+        CGameMapCodec::SnowLines[id] = 0;
+        CProvince::GetProvince(id)->texture = 0;
+    }
 }
 
 }  // namespace
