@@ -89,6 +89,50 @@ struct SteadyPolicy {
     }
 };
 
+// How the search of any policy asks it: through the virtual functions, or,
+// for a policy whose class is exactly P, by P's own functions called
+// directly so that they inline into the search. Both ask the same
+// functions in the same order.
+struct VirtualPolicy {
+    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
+    {
+        return p.IsTargetReached(u, to, c);
+    }
+    static bool IsValidTarget(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return p.IsValidTarget(u, to, c, n, a);
+    }
+    static float CalcCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return p.CalcCost(u, c, n, a);
+    }
+    static float EstimateDistCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& to)
+    {
+        return p.EstimateDistCost(u, c, to);
+    }
+    static void NewHead(CGXPath& p, CProvince& c) { p.NewHead(c); }
+};
+template <class P>
+struct DirectPolicy {
+    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
+    {
+        return static_cast<P&>(p).P::IsTargetReached(u, to, c);
+    }
+    static bool IsValidTarget(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return static_cast<P&>(p).P::IsValidTarget(u, to, c, n, a);
+    }
+    static float CalcCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return static_cast<P&>(p).P::CalcCost(u, c, n, a);
+    }
+    static float EstimateDistCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& to)
+    {
+        return static_cast<P&>(p).P::EstimateDistCost(u, c, to);
+    }
+    static void NewHead(CGXPath& p, CProvince& c) { static_cast<P&>(p).P::NewHead(c); }
+};
+
 // The state of a steady search, one record per map province id, zero
 // between two searches as the provinces' own state is: the search lists the
 // records it sets and zeroes them when it ends. The open set holds the ids
@@ -217,9 +261,14 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
         return as.template operator()<CGXSafeLandPath>();
     if (onMap && type == typeid(CGXSafeNavalPath))
         return as.template operator()<CGXSafeNavalPath>();
-    return Search(unit, from, to);
+    // The computer player's transport, asked for every army that might
+    // sail, is the most frequent of the others.
+    if (type == typeid(CGXTransportPath))
+        return Search<DirectPolicy<CGXTransportPath>>(unit, from, to);
+    return Search<VirtualPolicy>(unit, from, to);
 }
 
+template <class Rules>
 bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
 {
     CProvince* const map = CGameMapProvince::Province;
@@ -229,9 +278,9 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
         if (neighbour.pathEstimate <= kUnvisited || cost < neighbour.pathCost) {
             Touch(neighbour);
             neighbour.pathPrevious = &current;
-            NewHead(neighbour);
+            Rules::NewHead(*this, neighbour);
             neighbour.pathCost = cost;
-            neighbour.pathEstimate = cost + EstimateDistCost(unit, neighbour, to);
+            neighbour.pathEstimate = cost + Rules::EstimateDistCost(*this, unit, neighbour, to);
             if (!(neighbour.pathState & kInOpenSet)) {
                 _Heap.Push(&neighbour);
                 neighbour.pathState |= kInOpenSet;
@@ -240,15 +289,15 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
     };
     Touch(from);
     from.pathPrevious = nullptr;
-    NewHead(from);
+    Rules::NewHead(*this, from);
     from.pathCost = 0.0f;
-    from.pathEstimate = EstimateDistCost(unit, from, to);
+    from.pathEstimate = Rules::EstimateDistCost(*this, unit, from, to);
     from.pathState |= kInOpenSet | kStartMark;
     _Heap.Push(&from);
     while (!_Heap.IsEmpty()) {
         CProvince& current = *_Heap.Pop();
         current.pathState &= ~kInOpenSet;
-        if (IsTargetReached(unit, to, current)) {
+        if (Rules::IsTargetReached(*this, unit, to, current)) {
             ConstructPath(current);
             return true;
         }
@@ -264,9 +313,9 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
             // alone carries the start mark.)
             if (&neighbour == &from)
                 continue;
-            if (!IsValidTarget(unit, to, current, neighbour, entry))
+            if (!Rules::IsValidTarget(*this, unit, to, current, neighbour, entry))
                 continue;
-            reach(current, neighbour, current.pathCost + CalcCost(unit, current, neighbour, entry));
+            reach(current, neighbour, current.pathCost + Rules::CalcCost(*this, unit, current, neighbour, entry));
         }
     }
     return false;
