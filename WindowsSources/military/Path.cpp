@@ -40,7 +40,46 @@ int ExtraMoveCost(const CProvince&) { return 0; }
 
 bool HasEnemies(const CProvince& p, int country) { return p.units && country != 0 && p.HasEnemyUnits(country); }
 
-bool UnitHasAccess(CGXUnit* unit, CProvince& p) { return !unit || unit->HaveAccess(p); }
+// The unit's access to a province is asked at every step into it, from
+// each of its neighbours a search takes. While one search runs neither the
+// unit nor the world changes, so the running search keeps each map
+// province's answer for the unit it was started for; the answers are
+// forgotten when it ends (a new search number), and nothing is kept
+// outside a search.
+struct AccessKept {
+    uint32_t search = 0;       // the running search's number; 0: none runs
+    const CGXUnit* unit = nullptr;
+    uint32_t number = 0;       // the last search number handed out
+    uint32_t of[CGXPath::kOpenSetSize] = {};  // the search whose answer a province holds
+    bool answer[CGXPath::kOpenSetSize] = {};
+};
+AccessKept s_access;
+
+void StartKeepingAccess(const CGXUnit* unit)
+{
+    if (++s_access.number == 0) {
+        std::fill(std::begin(s_access.of), std::end(s_access.of), 0u);
+        s_access.number = 1;
+    }
+    s_access.search = s_access.number;
+    s_access.unit = unit;
+}
+
+void StopKeepingAccess() { s_access.search = 0; }
+
+bool UnitHasAccess(CGXUnit* unit, CProvince& p)
+{
+    if (!unit)
+        return true;
+    if (s_access.search == 0 || unit != s_access.unit || !CProvince::IsMapProvince(p.id) ||
+        &p != &CGameMapProvince::Province[p.id])
+        return unit->HaveAccess(p);
+    if (s_access.of[p.id] != s_access.search) {
+        s_access.of[p.id] = s_access.search;
+        s_access.answer[p.id] = unit->HaveAccess(p);
+    }
+    return s_access.answer[p.id];
+}
 
 }  // namespace
 
@@ -239,10 +278,12 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
         {
             ForgetTouched();
             ForgetSteady();
+            StopKeepingAccess();
             s_searching = false;
         }
     } done;
     s_searching = true;
+    StartKeepingAccess(unit);
     // The armies' and fleets' searches from a map province, the most
     // frequent, call their rules directly; a policy of any other class is
     // asked through its virtual functions. Both take the same steps at the
