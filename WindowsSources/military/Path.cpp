@@ -40,7 +40,46 @@ int ExtraMoveCost(const CProvince&) { return 0; }
 
 bool HasEnemies(const CProvince& p, int country) { return p.units && country != 0 && p.HasEnemyUnits(country); }
 
-bool UnitHasAccess(CGXUnit* unit, CProvince& p) { return !unit || unit->HaveAccess(p); }
+// The unit's access to a province is asked at every step into it, from
+// each of its neighbours a search takes. While one search runs neither the
+// unit nor the world changes, so the running search keeps each map
+// province's answer for the unit it was started for; the answers are
+// forgotten when it ends (a new search number), and nothing is kept
+// outside a search.
+struct AccessKept {
+    uint32_t search = 0;       // the running search's number; 0: none runs
+    const CGXUnit* unit = nullptr;
+    uint32_t number = 0;       // the last search number handed out
+    uint32_t of[CGXPath::kOpenSetSize] = {};  // the search whose answer a province holds
+    bool answer[CGXPath::kOpenSetSize] = {};
+};
+AccessKept s_access;
+
+void StartKeepingAccess(const CGXUnit* unit)
+{
+    if (++s_access.number == 0) {
+        std::fill(std::begin(s_access.of), std::end(s_access.of), 0u);
+        s_access.number = 1;
+    }
+    s_access.search = s_access.number;
+    s_access.unit = unit;
+}
+
+void StopKeepingAccess() { s_access.search = 0; }
+
+bool UnitHasAccess(CGXUnit* unit, CProvince& p)
+{
+    if (!unit)
+        return true;
+    if (s_access.search == 0 || unit != s_access.unit || !CProvince::IsMapProvince(p.id) ||
+        &p != &CGameMapProvince::Province[p.id])
+        return unit->HaveAccess(p);
+    if (s_access.of[p.id] != s_access.search) {
+        s_access.of[p.id] = s_access.search;
+        s_access.answer[p.id] = unit->HaveAccess(p);
+    }
+    return s_access.answer[p.id];
+}
 
 }  // namespace
 
@@ -87,6 +126,50 @@ struct SteadyPolicy {
     {
         return static_cast<P&>(p).P::EstimateDistCost(u, c, to);
     }
+};
+
+// How the search of any policy asks it: through the virtual functions, or,
+// for a policy whose class is exactly P, by P's own functions called
+// directly so that they inline into the search. Both ask the same
+// functions in the same order.
+struct VirtualPolicy {
+    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
+    {
+        return p.IsTargetReached(u, to, c);
+    }
+    static bool IsValidTarget(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return p.IsValidTarget(u, to, c, n, a);
+    }
+    static float CalcCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return p.CalcCost(u, c, n, a);
+    }
+    static float EstimateDistCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& to)
+    {
+        return p.EstimateDistCost(u, c, to);
+    }
+    static void NewHead(CGXPath& p, CProvince& c) { p.NewHead(c); }
+};
+template <class P>
+struct DirectPolicy {
+    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
+    {
+        return static_cast<P&>(p).P::IsTargetReached(u, to, c);
+    }
+    static bool IsValidTarget(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return static_cast<P&>(p).P::IsValidTarget(u, to, c, n, a);
+    }
+    static float CalcCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& n, Adjacent& a)
+    {
+        return static_cast<P&>(p).P::CalcCost(u, c, n, a);
+    }
+    static float EstimateDistCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& to)
+    {
+        return static_cast<P&>(p).P::EstimateDistCost(u, c, to);
+    }
+    static void NewHead(CGXPath& p, CProvince& c) { static_cast<P&>(p).P::NewHead(c); }
 };
 
 // The state of a steady search, one record per map province id, zero
@@ -195,10 +278,12 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
         {
             ForgetTouched();
             ForgetSteady();
+            StopKeepingAccess();
             s_searching = false;
         }
     } done;
     s_searching = true;
+    StartKeepingAccess(unit);
     // The armies' and fleets' searches from a map province, the most
     // frequent, call their rules directly; a policy of any other class is
     // asked through its virtual functions. Both take the same steps at the
@@ -217,9 +302,14 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
         return as.template operator()<CGXSafeLandPath>();
     if (onMap && type == typeid(CGXSafeNavalPath))
         return as.template operator()<CGXSafeNavalPath>();
-    return Search(unit, from, to);
+    // The computer player's transport, asked for every army that might
+    // sail, is the most frequent of the others.
+    if (type == typeid(CGXTransportPath))
+        return Search<DirectPolicy<CGXTransportPath>>(unit, from, to);
+    return Search<VirtualPolicy>(unit, from, to);
 }
 
+template <class Rules>
 bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
 {
     CProvince* const map = CGameMapProvince::Province;
@@ -229,9 +319,9 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
         if (neighbour.pathEstimate <= kUnvisited || cost < neighbour.pathCost) {
             Touch(neighbour);
             neighbour.pathPrevious = &current;
-            NewHead(neighbour);
+            Rules::NewHead(*this, neighbour);
             neighbour.pathCost = cost;
-            neighbour.pathEstimate = cost + EstimateDistCost(unit, neighbour, to);
+            neighbour.pathEstimate = cost + Rules::EstimateDistCost(*this, unit, neighbour, to);
             if (!(neighbour.pathState & kInOpenSet)) {
                 _Heap.Push(&neighbour);
                 neighbour.pathState |= kInOpenSet;
@@ -240,15 +330,15 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
     };
     Touch(from);
     from.pathPrevious = nullptr;
-    NewHead(from);
+    Rules::NewHead(*this, from);
     from.pathCost = 0.0f;
-    from.pathEstimate = EstimateDistCost(unit, from, to);
+    from.pathEstimate = Rules::EstimateDistCost(*this, unit, from, to);
     from.pathState |= kInOpenSet | kStartMark;
     _Heap.Push(&from);
     while (!_Heap.IsEmpty()) {
         CProvince& current = *_Heap.Pop();
         current.pathState &= ~kInOpenSet;
-        if (IsTargetReached(unit, to, current)) {
+        if (Rules::IsTargetReached(*this, unit, to, current)) {
             ConstructPath(current);
             return true;
         }
@@ -264,9 +354,9 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
             // alone carries the start mark.)
             if (&neighbour == &from)
                 continue;
-            if (!IsValidTarget(unit, to, current, neighbour, entry))
+            if (!Rules::IsValidTarget(*this, unit, to, current, neighbour, entry))
                 continue;
-            reach(current, neighbour, current.pathCost + CalcCost(unit, current, neighbour, entry));
+            reach(current, neighbour, current.pathCost + Rules::CalcCost(*this, unit, current, neighbour, entry));
         }
     }
     return false;

@@ -113,7 +113,9 @@ protected:
     static constexpr int32_t kTouched = 8;  // listed for the clean-up
 
 private:
-    // The search of any policy, its state kept in the provinces.
+    // The search of any policy, its state kept in the provinces; Rules
+    // says how the policy is asked (see Path.cpp).
+    template <class Rules>
     bool Search(CGXUnit* unit, CProvince& from, CProvince& to);
     // The search of the army and fleet policies, whose rules Rules asks
     // directly, its state kept apart from the provinces (see Path.cpp).

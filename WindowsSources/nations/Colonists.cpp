@@ -324,8 +324,9 @@ int CGXCountry::IsTradingNation() const
 
 bool CGXCountry::IsTordesillasProvince(CProvince& province) const
 {
-    if (!EventFlag(0) || EventFlag(4))
-        return false;
+    // Every access question of every path step asks this: the province's
+    // own mark, one byte, goes before the treaty's flags, whose answer
+    // reads the religions of both signatories.
     const CGXCountryID self = GetCountryID();
     if (self == kDemarcationSlotA) {
         if (!province.demarcationA)
@@ -336,6 +337,8 @@ bool CGXCountry::IsTordesillasProvince(CProvince& province) const
     } else {
         return false;
     }
+    if (!EventFlag(0) || EventFlag(4))
+        return false;
     const CGXCountry* owner = province.owner;
     if (!owner)
         return true;

@@ -96,14 +96,21 @@ constexpr int kBarStep = 16;
 
 // Whether a stack at (x, y) may reach the point whatever its size: the
 // whole reach test but the stack's height, which needs its list.
+// It runs twice for every province at every picking: the height first,
+// one comparison, then the distance across the map's east-west seam as
+// three range tests without branches (the reach is far less than half the
+// world, so at most one of the three can hold, and it is the one the
+// distance folded to the nearer way round would pass).
 bool MayReach(CPoint world, int x, int y)
 {
-    int dx = world.x - x;
-    if (dx > CGameMapBase::kHalfWorld)
-        dx -= CGameMapBase::kWorldWidth;
-    else if (dx < -CGameMapBase::kHalfWorld)
-        dx += CGameMapBase::kWorldWidth;
-    return dx >= -kStackReach && dx <= kStackReach && world.y >= y - kStackReach;
+    if (world.y < y - kStackReach)
+        return false;
+    const int dx = world.x - x;
+    auto within = [](int d) {
+        return static_cast<unsigned>(d + kStackReach) <= static_cast<unsigned>(2 * kStackReach);
+    };
+    static_assert(kStackReach < CGameMapBase::kHalfWorld, "the reach is less than half the world");
+    return within(dx) | within(dx - CGameMapBase::kWorldWidth) | within(dx + CGameMapBase::kWorldWidth);
 }
 
 // The rest of it: the stack of `units` at height y reaches down to the point.

@@ -351,6 +351,52 @@ TEST_F(Paths, ASearchSeesTheMapAsItIsNow)
     ExpectClean();
 }
 
+// A unit's access to a province is asked once in a search however many
+// steps lead into it; the next search, of the same unit or another, asks
+// again. The only way runs through 1521: closed to our army while a third
+// country owns it, open once we own it, and always open to that country's
+// own army.
+TEST_F(Paths, EachSearchAsksAccessAfreshForItsOwnUnit)
+{
+    CGXCountry* third = Nation(9);
+    Land(1520, 0).owner = us;
+    Land(1521, 10).owner = third;
+    Land(1522, 20);
+    Land(1523, 10, 10).owner = third;  // a second step into 1521
+    Link(1520, 1521);
+    Link(1520, 1523);
+    Link(1523, 1521);
+    Link(1521, 1522);
+    for (int id : {1520, 1521, 1522, 1523})
+        P(id).discoveredBy[9] = 1;
+    CGXUnit* ours = Unit(us, 1520);
+    CGXUnit* theirs = Unit(third, 1520);
+    struct Step {
+        const char* why;
+        CGXCountry* owner;  // of 1521 and 1523
+        CGXUnit* unit;
+        bool found;
+    } steps[] = {
+        {"a third country's land is closed to our army", third, ours, false},
+        {"and open to that country's own", third, theirs, true},
+        {"our army again", third, ours, false},
+        {"once the land is ours", us, ours, true},
+        {"the third country's army, standing in our land, may cross it", us, theirs, true},
+        {"the land theirs again", third, ours, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        P(1521).owner = P(1523).owner = step.owner;
+        CGXLandPath land;
+        EXPECT_EQ(land.Find(step.unit, P(1520), P(1522)), step.found);
+        if (step.found)
+            EXPECT_EQ(Ids(land).back(), 1522);
+        CGXTransportPath transport;
+        EXPECT_EQ(transport.Find(step.unit, P(1520), P(1522)), step.found);
+        ExpectClean();
+    }
+}
+
 TEST_F(Paths, ANeighbourEntryChangedInPlaceIsSeen)
 {
     // 1500 and 1503 hang together; the sea 1501 parts them from 1502.

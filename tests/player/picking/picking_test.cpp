@@ -305,6 +305,49 @@ TEST_F(Picking, OnePickingServesTheHelpTextAndTheCursorAsTwoDid)
         EXPECT_GT(kinds[kind], 0) << "kind " << kind;
 }
 
+// A foreign stack is looked at only when its province's unit point lies
+// within reach of the point: 256 world pixels either way across, folded
+// over the east-west seam, and not more than 256 above it. The stranger's
+// picture stays under the point; only the point its stack stands on moves.
+TEST_F(Picking, AStackIsLookedAtOnlyWithinReachAcrossTheSeam)
+{
+    constexpr int W = CGameMapBase::kWorldWidth;
+    const CPoint at(1412, 412);
+    struct Case {
+        const char* why;
+        int unitX, unitY;
+        bool found;
+    } cases[] = {
+        {"its own province's place", 1449, 449, true},
+        {"256 to the west", at.x - 256, 449, true},
+        {"257 to the west", at.x - 257, 449, false},
+        {"256 to the east", at.x + 256, 449, true},
+        {"257 to the east", at.x + 257, 449, false},
+        {"a world's width away to the west", 1449 - W, 449, true},
+        {"a world's width away to the east", 1449 + W, 449, true},
+        {"across the seam, 256 to the west", at.x - 256 - W, 449, true},
+        {"across the seam, 257 to the west", at.x - 257 - W, 449, false},
+        {"across the seam, 257 to the east", at.x + 257 + W, 449, false},
+        {"half a world away", at.x + W / 2, 449, false},
+        {"two worlds away", 1449 + 2 * W, 449, false},
+        {"256 below the point", 1449, at.y + 256, true},
+        {"257 below the point", 1449, at.y + 257, false},
+        {"above by the reach and the bar of its one unit", 1449, at.y - 256 - 16, true},
+        {"a pixel higher", 1449, at.y - 256 - 17, false},
+    };
+    CProvince* home = CProvince::GetProvince(44);
+    const int savedX = home->unitX, savedY = home->unitY;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        home->unitX = c.unitX;
+        home->unitY = c.unitY;
+        EXPECT_EQ(PickAt(at), c.found ? SELECTION_FOREIGN_UNIT : SELECTION_FOREIGN_PROVINCE);
+        EXPECT_EQ(player->unitUnderMouse, c.found ? stranger : nullptr);
+    }
+    home->unitX = savedX;
+    home->unitY = savedY;
+}
+
 TEST_F(Picking, TheBiggestArmyIsThePlayersLargestUnitThere)
 {
     EXPECT_EQ(player->GetBiggestArmyAt(40), big);
