@@ -100,6 +100,17 @@ class CGXWarScoreDB : public CLScripter {
 public:
     static constexpr int kSlots = 340;
     static constexpr int kCap = 95;
+    CGXWarScoreDB() = default;
+    // A copy sums its rows anew: the writes kept are those of its address.
+    CGXWarScoreDB(const CGXWarScoreDB& other) : CLScripter() { *this = other; }
+    CGXWarScoreDB& operator=(const CGXWarScoreDB& other)
+    {
+        for (int r = 0; r < kSlots; ++r)
+            row[r] = other.row[r];
+        side = other.side;
+        m_summed = false;
+        return *this;
+    }
     CLScript* GetScript() override { return static_cast<const CGXWarScoreDB*>(this)->GetScript(); }
     CLScript* GetScript() const;
     void SetScript(CLScript*) override {}

@@ -367,6 +367,13 @@ TEST_F(WarTest, WholeTablesFollowEveryWriteAfterTheyWereSummed)
              for (uint64_t k = 0; k < 2 * CGXScoreByte::kRecent; ++k)
                  war->defenderScore.row[4].score[k % 300] = static_cast<uint8_t>(k);
          }},
+        {"a table copied over this one and back", [&] {
+             CGXWarScoreDB saved(table);
+             war->GetBattleScoreDefender(0, 0);  // the source's total is kept too
+             table = war->defenderScore;
+             ASSERT_EQ(war->GetBattleScoreAttacker(0, 0), plainTotal(war->defenderScore));
+             table = saved;
+         }},
         {"one byte written up and down", [&] {
              table.row[8].score[1] = 200;
              table.row[8].score[1] = 20;
