@@ -433,9 +433,10 @@ void CGXUnitServer::RemoveScheduledUnitMoves(CGXUnit* unit)
     // is never written to.
     s_voiding = unit->GetPendingMoveUpdate();
     s_voidingUnit = unit->GetID();
-    // Only that event can match, so the heap's later events need no look.
-    gEventScheduler.RemoveEventsDatedUntil(kMoveUpdate, UNIT_SERVER, &IsVoidedLegEnd,
-                                           unit->GetPendingMoveUpdateDate());
+    // Only that event can match: it is found by its address, and the heap's
+    // later events need no look.
+    gEventScheduler.RemoveWaitingEvent(s_voiding, kMoveUpdate, UNIT_SERVER, &IsVoidedLegEnd,
+                                       unit->GetPendingMoveUpdateDate());
     s_voiding = nullptr;
     unit->SetPendingMoveUpdate(nullptr);
 }

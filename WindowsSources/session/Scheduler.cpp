@@ -174,6 +174,37 @@ uint32_t CScheduler::RemoveEventsDatedUntil(uint32_t type, const CGXID& receiver
     return _RemoveCounter;
 }
 
+uint32_t CScheduler::RemoveWaitingEvent(const CGXEvent* which, uint32_t type, const CGXID& receiver, Filter filter,
+                                        const CDate& latest)
+{
+    if (!which)
+        return 0;
+    CGXEvent* found = nullptr;
+    mNow.Visit([&](CGXEvent* e) {
+        if (e == which)
+            found = e;
+    });
+    if (!found) {
+        // The dated walk looks at no event after `latest`: neither does this.
+        const int32_t last = CDynamicHeapKey<CGXEvent>::DateKey(latest);
+        for (uint32_t p = 1; p <= mCount; ++p)
+            if (mSlots[p].element == which) {
+                if (mSlots[p].key <= last)
+                    found = mSlots[p].element;
+                break;
+            }
+    }
+    if (!_pRemoveReceiver)
+        _pRemoveReceiver = new CGXID();
+    _RemoveCounter = 0;
+    _RemoveType = type;
+    *_pRemoveReceiver = receiver;
+    _pDataCallbackFunction = filter;
+    if (found)
+        RemoveEventCallback(found);
+    return _RemoveCounter;
+}
+
 void CScheduler::RemoveEventCallback(CGXEvent* event)
 {
     if (!event || !event->GetEventData() || event->GetType() != _RemoveType)

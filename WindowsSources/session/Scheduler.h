@@ -96,6 +96,12 @@ public:
     // dated no later than latest: the heap's events dated after it are not
     // looked at. Marks the same events.
     uint32_t RemoveEventsDatedUntil(uint32_t type, const CGXID& receiver, Filter filter, const CDate& latest);
+    // RemoveEventsDatedUntil for a filter that accepts no event but `which`
+    // (and `which` only when it is still waiting): the event is looked for by
+    // its address, never touched before it is found among the waiting ones.
+    // Marks the same event and answers the same count.
+    uint32_t RemoveWaitingEvent(const CGXEvent* which, uint32_t type, const CGXID& receiver, Filter filter,
+                                const CDate& latest);
     static void RemoveEventCallback(CGXEvent* event);
     static bool Always(CGXEvent* event);
 

@@ -37,13 +37,6 @@ bool CGXAlliance::IsValid() const
     return participants.GetSize() >= 2;
 }
 
-bool CGXAlliance::IsParticipant(CGXCountryID id) const
-{
-    if (type != kWar && pendingOffers <= 0 && participants.GetSize() < 2)
-        return false;
-    return participants.Contains(id);
-}
-
 bool CGXAlliance::IsHonorer(CGXCountryID id) const
 {
     if (type != kWar && pendingOffers <= 0 && participants.GetSize() < 2)

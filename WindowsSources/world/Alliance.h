@@ -32,7 +32,15 @@ public:
     // type, the expiry date and the id.
     void Init();
     bool IsValid() const;
-    bool IsParticipant(CGXCountryID id) const;
+    // An ordinary alliance left with one member and no pending offer binds
+    // nobody. Inline: a battle asks it of every war for each of its
+    // countries.
+    bool IsParticipant(CGXCountryID id) const
+    {
+        if (type != kWar && pendingOffers <= 0 && participants.GetSize() < 2)
+            return false;
+        return participants.Contains(id);
+    }
     bool IsHonorer(CGXCountryID id) const;
     bool IsWar() const { return type == kWar; }
     void CalculateNewLeader();

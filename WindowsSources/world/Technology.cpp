@@ -59,8 +59,6 @@ const Row& RowOf(const CGXTechnologyTable& table, int level, const Row* CGXTechn
     return typed ? *typed : kEmptyRow<Row>;
 }
 
-const CGXTechnologyTable::Kinds kNoKinds{};
-
 }  // namespace
 
 void CGXLandTechnologyTableEntry::ReadDB(CExcelParse& table)
@@ -133,14 +131,6 @@ const CGXTechnologyTableEntry* CGXTechnologyTable::GetRow(int level) const
     return m_pRows[level];
 }
 
-const CGXTechnologyTable::Kinds& CGXTechnologyTable::GetRowKinds(int level) const
-{
-    if (m_nCount == 0)
-        return kNoKinds;
-    if (level < 0 || level >= m_nCount)
-        level = 0;
-    return m_kinds[level];
-}
 
 void CGXTechnologyTable::DeleteAll()
 {
@@ -152,10 +142,7 @@ void CGXTechnologyTable::DeleteAll()
     m_nCount = 0;
 }
 
-const CGXLandTechnologyTableEntry& LandRow(int level)
-{
-    return RowOf(CGXTechnologyBase::_LandTable, level, &CGXTechnologyTable::Kinds::land);
-}
+const CGXLandTechnologyTableEntry& EmptyLandRow() { return kEmptyRow<CGXLandTechnologyTableEntry>; }
 const CGXNavalTechnologyTableEntry& NavalRow(int level)
 {
     return RowOf(CGXTechnologyBase::_NavalTable, level, &CGXTechnologyTable::Kinds::naval);

@@ -102,7 +102,9 @@ public:
         const CGXInfraTechnologyTableEntry* infra = nullptr;
         const CGXTradeTechnologyTableEntry* trade = nullptr;
     };
-    const Kinds& GetRowKinds(int level) const;
+    // Inline: combat asks it for every unit and phase. A table without rows
+    // reads its first kinds, which are empty until a row is appended.
+    const Kinds& GetRowKinds(int level) const { return m_kinds[level >= 0 && level < m_nCount ? level : 0]; }
     int GetSize() const { return m_nCount; }
     void DeleteAll();
 
@@ -114,7 +116,9 @@ private:
 
 // A row of a table for reading its fields: an empty or foreign row reads as
 // all zeros.
-const CGXLandTechnologyTableEntry& LandRow(int level);
+// (LandRow, asked for every unit and phase of a battle, is inline in
+// world/TechnologySet.h.)
+const CGXLandTechnologyTableEntry& EmptyLandRow();
 const CGXNavalTechnologyTableEntry& NavalRow(int level);
 const CGXInfraTechnologyTableEntry& InfraRow(int level);
 const CGXTradeTechnologyTableEntry& TradeRow(int level);

@@ -83,6 +83,12 @@ public:
     CGXCountry* country = nullptr;
 };
 
+inline const CGXLandTechnologyTableEntry& LandRow(int level)
+{
+    const CGXLandTechnologyTableEntry* row = CGXTechnologyBase::_LandTable.GetRowKinds(level).land;
+    return row ? *row : EmptyLandRow();
+}
+
 // The technology groups. The global game state derives from it.
 class CGXTechGroups : public CGXTechnologyBase {
 public:

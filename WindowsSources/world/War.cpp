@@ -172,8 +172,13 @@ int CGXWarScore::ParseFields(CGXParser& parser)
 
 void CGXWarScore::Clear()
 {
+    // A new war clears all 680 rows of its tables: one noted write for the
+    // row, at its first byte, which lies inside the row's table like every
+    // byte of it.
+    const int32_t before = static_cast<int32_t>(RowTotal(Bytes()));
     for (CGXScoreByte& b : score)
-        b = 0;
+        b.m_value = 0;
+    CGXScoreByte::Note(score, -before);
 }
 
 unsigned CGXWarScore::GetOurTotal() const
@@ -213,7 +218,13 @@ int CGXWarScoreDB::ParseFields(CGXParser& parser)
 unsigned CGXWarScoreDB::Total() const
 {
     if (m_totalAt != CGXScoreByte::Writes()) {
-        m_total = TableTotal(*this);
+        int64_t change = 0;
+        if (m_summed && CGXScoreByte::ChangeSince(m_totalAt, row, row + kSlots, change)) {
+            m_total = static_cast<unsigned>(static_cast<int64_t>(m_total) + change);
+        } else {
+            m_total = TableTotal(*this);
+            m_summed = true;
+        }
         m_totalAt = CGXScoreByte::Writes();
     }
     return m_total;

@@ -394,6 +394,71 @@ TEST_F(SchedulerOrder, RemoveEventsDatedUntilMarksWhatTheFullScanMarks)
     }
 }
 
+// Looking for one event by its address marks what the dated walk with a
+// filter for that event alone marks: for every waiting event (now-queue and
+// heap, any receiver and type), with the limit on, before and after its
+// date, and for an event that is not waiting.
+TEST_F(SchedulerOrder, RemoveWaitingEventMarksWhatTheDatedWalkForItMarks)
+{
+    static const CGXEvent* wanted;
+    auto filter = [](CGXEvent* e) { return e == wanted; };
+    const CGXID receiver{3, 7};
+    auto fill = [&](CScheduler& s) {
+        std::mt19937 rng(7);
+        for (int tag = 0; tag < 60; ++tag) {
+            CGXEvent* e = Tagged(tag, tag % 5 == 4 ? CGXID{3, 8} : receiver, tag % 7 == 6 ? 32 : 31);
+            e->SetDate(CDate(static_cast<int>(rng() % 30), static_cast<int>(rng() % 3), 1501));
+            s.Push(e, false);
+        }
+        s.Push(Tagged(60, receiver, 31), true);
+        s.Push(Tagged(61, receiver, 31), true);
+    };
+    auto marks = [](CScheduler& s) {
+        static std::vector<int> out;
+        out.clear();
+        s.ForEach([](CGXEvent* e) {
+            if (e->GetReceiver() == NOID)
+                out.push_back(TagOf(e));
+        });
+        return out;
+    };
+    CScheduler probe;
+    fill(probe);
+    static std::vector<std::pair<int, CDate>> dated;  // tag and date of every waiting event
+    dated.clear();
+    probe.ForEach([](CGXEvent* e) { dated.emplace_back(TagOf(e), e->GetDate()); });
+    probe.Erase();
+    ASSERT_EQ(dated.size(), 62u);
+    dated.emplace_back(-1, CDate(10, 1, 1501));  // not waiting
+    int marked = 0;
+    for (const auto& [tag, date] : dated)
+        for (int shift : {-1, 0, 1}) {
+            SCOPED_TRACE("event " + std::to_string(tag) + ", limit " + std::to_string(shift) + " day(s) off its date");
+            CScheduler walked, looked;
+            fill(walked);
+            fill(looked);
+            CDate latest = date;
+            latest.AddDays(shift);
+            static int wantedTag;
+            wantedTag = tag;
+            static const CGXEvent* inWalked;
+            static const CGXEvent* inLooked;
+            inWalked = inLooked = nullptr;
+            walked.ForEach([](CGXEvent* e) { inWalked = TagOf(e) == wantedTag ? e : inWalked; });
+            looked.ForEach([](CGXEvent* e) { inLooked = TagOf(e) == wantedTag ? e : inLooked; });
+            std::unique_ptr<CGXEvent> absent(tag < 0 ? Tagged(-1, receiver, 31) : nullptr);
+            wanted = tag < 0 ? absent.get() : inWalked;
+            const uint32_t n = walked.RemoveEventsDatedUntil(31, receiver, filter, latest);
+            wanted = tag < 0 ? absent.get() : inLooked;
+            EXPECT_EQ(looked.RemoveWaitingEvent(wanted, 31, receiver, filter, latest), n);
+            EXPECT_EQ(marks(looked), marks(walked));
+            marked += static_cast<int>(n);
+            walked.Erase();
+            looked.Erase();
+        }
+    EXPECT_GT(marked, 40);  // the cases that mark are many
+}
+
 TEST_F(SchedulerOrder, RemoveEventsDatedUntilLeavesLaterEventsAlone)
 {
     const CGXID receiver{3, 7};

@@ -354,6 +354,37 @@ TEST_F(WarTest, WholeTablesFollowEveryWriteAfterTheyWereSummed)
         {"a row copied", [&] { table.row[5] = table.row[1]; }},
         {"a country's points handed to another", [&] { table.SetFrom(6, 1); }},
         {"the same value again", [&] { table.row[1].score[4] = 40; }},
+        // Writes elsewhere leave the kept total standing; a write here
+        // among them is still seen, also past the addresses kept.
+        {"the other side's table", [&] { war->defenderScore.row[2].score[1] = 50; }},
+        {"here, then a few elsewhere", [&] {
+             table.row[7].score[8] = 3;
+             for (int k = 0; k < 10; ++k)
+                 war->defenderScore.row[2].score[k] = static_cast<uint8_t>(k);
+         }},
+        {"here, then more elsewhere than are kept", [&] {
+             table.row[7].score[9] = 4;
+             for (uint64_t k = 0; k < 2 * CGXScoreByte::kRecent; ++k)
+                 war->defenderScore.row[4].score[k % 300] = static_cast<uint8_t>(k);
+         }},
+        {"a table copied over this one and back", [&] {
+             CGXWarScoreDB saved(table);
+             war->GetBattleScoreDefender(0, 0);  // the source's total is kept too
+             table = war->defenderScore;
+             ASSERT_EQ(war->GetBattleScoreAttacker(0, 0), plainTotal(war->defenderScore));
+             table = saved;
+         }},
+        {"one byte written up and down", [&] {
+             table.row[8].score[1] = 200;
+             table.row[8].score[1] = 20;
+             table.row[8].score[1] = 0;
+             table.row[8].score[1] = 5;
+         }},
+        {"the last byte of the table among others", [&] {
+             war->defenderScore.row[0].score[0] = 1;
+             table.row[339].score[339] = 2;
+             war->defenderScore.row[339].score[339] = 1;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,7 +392,7 @@ TEST_F(WarTest, WholeTablesFollowEveryWriteAfterTheyWereSummed)
         c.write();
         EXPECT_EQ(war->GetBattleScoreAttacker(0, 0), plainTotal(table));
     }
-    EXPECT_EQ(war->GetBattleScoreAttacker(0, 0), 144u);
+    EXPECT_EQ(war->GetBattleScoreAttacker(0, 0), 158u);
 }
 
 TEST_F(WarTest, OccupationIsCappedAtNinetyNineAndOnlyCompleteVictoryGivesHundred)
