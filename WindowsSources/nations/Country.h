@@ -464,6 +464,19 @@ public:
     int GetNavalDelay() const;
     int GetInfraDelay() const;
     int GetTradeDelay() const;
+    // While one lives, this country's four delays take the other countries'
+    // levels from one walk of the slots instead of a walk for each field.
+    // Only this country's own levels are read afresh: anything that may
+    // change another country's technology, group or slot in between
+    // (money handed to the computer player's king) calls Forget.
+    class ResearchPeersScope {
+    public:
+        explicit ResearchPeersScope(const CGXCountry& country);
+        ~ResearchPeersScope();
+        ResearchPeersScope(const ResearchPeersScope&) = delete;
+        ResearchPeersScope& operator=(const ResearchPeersScope&) = delete;
+        void Forget();
+    };
     int GetLandResearchBonus();
     int GetNavalResearchBonus();
     int GetInfraResearchBonus();
