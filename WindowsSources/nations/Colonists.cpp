@@ -324,8 +324,8 @@ int CGXCountry::IsTradingNation() const
 
 bool CGXCountry::IsTordesillasProvince(CProvince& province) const
 {
-    if (!EventFlag(0) || EventFlag(4))
-        return false;
+    // The two countries' own lines first: the treaty's flags ask both
+    // countries' religion.
     const CGXCountryID self = GetCountryID();
     if (self == kDemarcationSlotA) {
         if (!province.demarcationA)
@@ -336,6 +336,8 @@ bool CGXCountry::IsTordesillasProvince(CProvince& province) const
     } else {
         return false;
     }
+    if (!EventFlag(0) || EventFlag(4))
+        return false;
     const CGXCountry* owner = province.owner;
     if (!owner)
         return true;
