@@ -359,10 +359,10 @@ void CGXCountry::RefreshKnowledge()
     const CGXCountry* diplomacyOwner = m_pDiplomacy->owner;
     const bool refusesAll = diplomacyOwner && diplomacyOwner->m_bTradeRestrictions;
     const CGXCountryID diplomacySelf = diplomacyOwner ? diplomacyOwner->GetCountryID() : -1;
-    for (int k = 0; k < kSlots; ++k) {
-        const CGXCountry* other = _pCountry[k];
-        if (!other)
-            continue;
+    const OccupiedSlots& occupied = Occupied();
+    for (int i = 0; i < occupied.count; ++i) {
+        const int k = occupied.slot[i];
+        const CGXCountry* other = occupied.country[i];
         if (IsRealCountry(k) && Discovered(self, other->m_nCapital))
             ++m_nKnownCapitals;
         const CGXDipRelation& relation = m_pDiplomacy->relation[k];
@@ -485,9 +485,11 @@ void CGXCountry::RefreshKnowledge()
 void CGXCountry::MakeJealousNeighbours()
 {
     const CGXCountryID self = GetCountryID();
-    for (int k = 0; k < kSlots; ++k) {
-        CGXCountry* o = _pCountry[k];
-        if (!o || !Discovered(self, o->m_nCapital))
+    const OccupiedSlots& occupied = Occupied();
+    for (int i = 0; i < occupied.count; ++i) {
+        const int k = occupied.slot[i];
+        CGXCountry* o = occupied.country[i];
+        if (!Discovered(self, o->m_nCapital))
             continue;
         const float h = CGXOpinion::GetHistorical(self, k);
         const CGXDipRelation& r = m_pDiplomacy->relation[k];

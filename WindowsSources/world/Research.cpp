@@ -58,9 +58,10 @@ PeerLevels TakePeerLevels(const CGXCountry& c)
     PeerLevels out;
     out.country = &c;
     out.group = c.GetTechGroup();
-    for (int id = 0; id < CGXCountry::kSlots; ++id) {
-        const CGXCountry* other = CGXCountry::_pCountry[id];
-        if (!other || other->m_pTechnology->group != out.group || !CGXCountry::IsRealCountry(id))
+    const CGXCountry::OccupiedSlots& occupied = CGXCountry::Occupied();
+    for (int i = 0; i < occupied.count; ++i) {
+        const CGXCountry* other = occupied.country[i];
+        if (other->m_pTechnology->group != out.group || !CGXCountry::IsRealCountry(occupied.slot[i]))
             continue;
         if (other == &c) {
             out.selfCounts = true;
@@ -79,9 +80,10 @@ int BestOfGroup(const CGXCountry& c, Field f)
         return std::max(gPeers.best[f], gPeers.selfCounts ? (c.m_pTechnology->*member).level : 0);
     const int group = c.GetTechGroup();
     int best = 0;
-    for (int id = 0; id < CGXCountry::kSlots; ++id) {
-        const CGXCountry* other = CGXCountry::_pCountry[id];
-        if (!other || other->m_pTechnology->group != group || !CGXCountry::IsRealCountry(id))
+    const CGXCountry::OccupiedSlots& occupied = CGXCountry::Occupied();
+    for (int i = 0; i < occupied.count; ++i) {
+        const CGXCountry* other = occupied.country[i];
+        if (other->m_pTechnology->group != group || !CGXCountry::IsRealCountry(occupied.slot[i]))
             continue;
         const int level = (other->m_pTechnology->*member).level;
         if (level > best)
