@@ -27,6 +27,26 @@
 
 CGXCountry* CGXCountry::_pCountry[CGXCountry::kSlots] = {};
 
+const CGXCountry::OccupiedSlots& CGXCountry::Occupied()
+{
+    struct Kept {
+        CGXCountry* table[kSlots] = {};
+        OccupiedSlots list;
+    };
+    thread_local Kept kept;
+    if (std::memcmp(kept.table, _pCountry, sizeof _pCountry) != 0) {
+        std::memcpy(kept.table, _pCountry, sizeof _pCountry);
+        kept.list.count = 0;
+        for (int k = 0; k < kSlots; ++k)
+            if (_pCountry[k]) {
+                kept.list.slot[kept.list.count] = k;
+                kept.list.country[kept.list.count] = _pCountry[k];
+                ++kept.list.count;
+            }
+    }
+    return kept.list;
+}
+
 namespace {
 
 CGXID CountryIdOf(CGXCountryID id) { return CGXID(kIdTypeCountry, static_cast<uint32_t>(id)); }

@@ -105,6 +105,16 @@ public:
     static CGXCountry* _pCountry[kSlots];
     // The country in a slot; null for an empty slot or an id outside 0..339.
     static CGXCountry* AtSlot(CGXCountryID id) { return id >= 0 && id < kSlots ? _pCountry[id] : nullptr; }
+    // The occupied slots in slot order, for walks that pass by the empty
+    // ones. Checked against the whole table at every call (one compare of
+    // its bytes) and rebuilt when it differs, so a write to _pCountry by any
+    // way is seen. Valid until the table changes.
+    struct OccupiedSlots {
+        int count = 0;
+        CGXCountryID slot[kSlots] = {};
+        CGXCountry* country[kSlots] = {};
+    };
+    static const OccupiedSlots& Occupied();
     static void InitCountryArray();
     // Builds the slot's object by its control word and stores it in the
     // table; null for a slot outside 0..339.
@@ -464,6 +474,19 @@ public:
     int GetNavalDelay() const;
     int GetInfraDelay() const;
     int GetTradeDelay() const;
+    // While one lives, this country's four delays take the other countries'
+    // levels from one walk of the slots instead of a walk for each field.
+    // Only this country's own levels are read afresh: anything that may
+    // change another country's technology, group or slot in between
+    // (money handed to the computer player's king) calls Forget.
+    class ResearchPeersScope {
+    public:
+        explicit ResearchPeersScope(const CGXCountry& country);
+        ~ResearchPeersScope();
+        ResearchPeersScope(const ResearchPeersScope&) = delete;
+        ResearchPeersScope& operator=(const ResearchPeersScope&) = delete;
+        void Forget();
+    };
     int GetLandResearchBonus();
     int GetNavalResearchBonus();
     int GetInfraResearchBonus();

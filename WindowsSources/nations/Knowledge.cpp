@@ -246,8 +246,11 @@ const std::vector<int32_t>* gKnownFreeLand = nullptr;
 void CountKnownFreeLand(std::vector<int32_t>& counts)
 {
     counts.assign(CProvince::kCountries, 0);
-    // Counted a byte per country, sixteen countries to a vector step, and
-    // moved into the totals before a byte could pass 255.
+    // Counted a byte per country, sixteen countries to a vector step and
+    // four provinces to a pass over the bytes, and moved into the totals
+    // before a byte could pass 255.
+    constexpr int kRows = 4;
+    static const uint8_t kNone[CProvince::kCountries] = {};
     uint8_t partial[CProvince::kCountries] = {};
     int inPartial = 0;
     auto flush = [&]() {
@@ -256,15 +259,30 @@ void CountKnownFreeLand(std::vector<int32_t>& counts)
         std::fill(std::begin(partial), std::end(partial), uint8_t{0});
         inPartial = 0;
     };
+    const uint8_t* rows[kRows];
+    int held = 0;
+    auto add = [&]() {
+        for (int r = held; r < kRows; ++r)
+            rows[r] = kNone;
+        const uint8_t *a = rows[0], *b = rows[1], *c = rows[2], *d = rows[3];
+        for (int k = 0; k < CProvince::kCountries; ++k)
+            partial[k] = static_cast<uint8_t>(partial[k] + (a[k] != 0 ? 1 : 0) + (b[k] != 0 ? 1 : 0) +
+                                              (c[k] != 0 ? 1 : 0) + (d[k] != 0 ? 1 : 0));
+        held = 0;
+        inPartial += kRows;
+        if (inPartial > 255 - kRows)
+            flush();
+    };
     for (int id = 0; id <= kLastProvince; ++id) {
         const CProvince* p = CProvince::GetProvince(id);
         if (p->owner || !p->IsLand())
             continue;
-        for (int k = 0; k < CProvince::kCountries; ++k)
-            partial[k] = static_cast<uint8_t>(partial[k] + (p->discoveredBy[k] != 0 ? 1 : 0));
-        if (++inPartial == 255)
-            flush();
+        rows[held++] = p->discoveredBy;
+        if (held == kRows)
+            add();
     }
+    if (held > 0)
+        add();
     flush();
 }
 
@@ -359,10 +377,10 @@ void CGXCountry::RefreshKnowledge()
     const CGXCountry* diplomacyOwner = m_pDiplomacy->owner;
     const bool refusesAll = diplomacyOwner && diplomacyOwner->m_bTradeRestrictions;
     const CGXCountryID diplomacySelf = diplomacyOwner ? diplomacyOwner->GetCountryID() : -1;
-    for (int k = 0; k < kSlots; ++k) {
-        const CGXCountry* other = _pCountry[k];
-        if (!other)
-            continue;
+    const OccupiedSlots& occupied = Occupied();
+    for (int i = 0; i < occupied.count; ++i) {
+        const int k = occupied.slot[i];
+        const CGXCountry* other = occupied.country[i];
         if (IsRealCountry(k) && Discovered(self, other->m_nCapital))
             ++m_nKnownCapitals;
         const CGXDipRelation& relation = m_pDiplomacy->relation[k];
@@ -485,9 +503,11 @@ void CGXCountry::RefreshKnowledge()
 void CGXCountry::MakeJealousNeighbours()
 {
     const CGXCountryID self = GetCountryID();
-    for (int k = 0; k < kSlots; ++k) {
-        CGXCountry* o = _pCountry[k];
-        if (!o || !Discovered(self, o->m_nCapital))
+    const OccupiedSlots& occupied = Occupied();
+    for (int i = 0; i < occupied.count; ++i) {
+        const int k = occupied.slot[i];
+        CGXCountry* o = occupied.country[i];
+        if (!Discovered(self, o->m_nCapital))
             continue;
         const float h = CGXOpinion::GetHistorical(self, k);
         const CGXDipRelation& r = m_pDiplomacy->relation[k];

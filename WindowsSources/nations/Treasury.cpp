@@ -160,6 +160,7 @@ void CGXCountry::DistributeIncome()
         {kShareProduction, &CGXCountry::GetInfraTech, &CGXCountry::IncreaseInfraTechValue,
          &CGXCountry::GetInfraResearchBonus, kExpenseTradeInfra},
     };
+    ResearchPeersScope peers(*this);
     for (const Field& f : fields) {
         const float a = m_fIncome * m_afInvestment[f.share];
         if ((this->*f.tech)().CanResearch()) {
@@ -167,6 +168,8 @@ void CGXCountry::DistributeIncome()
             // The money never was in the treasury: only the books see it.
             m_pLedger->AddExpense(f.expense, a);
         } else {
+            // The king's money handling may reach any country.
+            peers.Forget();
             ChangeTreasury(a, true);
             m_afInvestment[f.share] = 0.0f;
         }

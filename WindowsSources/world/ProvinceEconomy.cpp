@@ -28,6 +28,10 @@ constexpr int kAsia = 3;
 constexpr int kAfrica = 5;
 constexpr int kRebels = 339;
 
+// The improvements the income and the revolt risk read (the province's
+// HasBailiff, HasCityRights and HasCourthouse, asked of its city).
+constexpr int kBailiff = 2, kCityRights = 3, kCourthouse = 4;
+
 enum : int { kCLO = 1, kGOLD = 2, kCOT = 3, kFISH = 4, kMETAL = 8, kMINERAL = 9, kNAVS = 11, kSUG = 15, kTOB = 16, kWINE = 17 };
 
 char s_incomeText[provtext::kSize];   // income, delayed income and trade
@@ -91,9 +95,9 @@ float CProvince::GetProvinceTax() const
     if (city) {
         if (city->isColony())
             return 0.0f;
-        if (HasBailiff())
+        if (city->HasImprovement(kBailiff))
             t += 1.0f;
-        if (HasCourthouse())
+        if (city->HasImprovement(kCourthouse))
             t += 1.0f;
     }
     t *= GetIncomeModifier();
@@ -108,9 +112,9 @@ float CProvince::GetProductionIncome() const
         return 0.0f;
     const float level = city->GetProductionLevel();
     float p = GetProductionType() == kGOLD ? level * static_cast<float>(mine) / 12.0f : city->GetMGI(level);
-    if (HasBailiff())
+    if (city->HasImprovement(kBailiff))
         p += 1.0f / 12.0f;
-    if (HasCityRights())
+    if (city->HasImprovement(kCityRights))
         p += 1.0f / 12.0f;
     if (blockade)
         p *= 0.5f;
@@ -624,7 +628,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
     t.stab = -2 - c->GetStability();
     r = static_cast<float>(static_cast<int>(r - static_cast<float>(c->GetStability() + 2)));
     if (p.city) {
-        if (p.GetManufacturyType() != 0)
+        if (p.city->facility != 0)
             r -= 1.0f;
         if (p.city->capital)
             r -= 2.0f;
@@ -634,7 +638,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
     if (p.AnyNeighborHeldByRebels())
         r += 2.0f;
     // The controller's national provinces count in two terms: asked once.
-    const bool national = p.IsNational(*c);
+    const bool national = c->m_nationalProvinces.Contains(p.id);
     t.exhaustion = WarExhaustionTerm(p, national);
     r = static_cast<float>(static_cast<int>(r + t.exhaustion));
     if (c->m_nTax > 0)
@@ -645,9 +649,9 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
         t.bankruptcy = true;
     }
     if (p.city) {
-        if (p.HasBailiff())
+        if (p.city->HasImprovement(kBailiff))
             r += 3.0f;
-        if (p.HasCourthouse())
+        if (p.city->HasImprovement(kCourthouse))
             r -= 1.0f;
     }
     t.event = c->GetRevoltRiskModifier() + p.revoltRiskModifier;

@@ -1,6 +1,7 @@
 // The research rules of a country: size factor, catch-up delays, research
 // bonuses with their explanation texts, investing in a field, and what the
 // current rows of the tables give.
+#include <algorithm>
 #include <cstring>
 
 #include "military/NavalUnit.h"
@@ -40,20 +41,62 @@ constexpr FieldText kFields[4] = {
     {GXRESEARCH_TRADE, "TWTRADE_ADM", "TWTRADE_MAN", "TWLAND_DELAY", 27, 13},   // TRADETINCREASE, treasury
 };
 
-int Delay(const CGXCountry& c, Field f)
+// The best level of each field among the real countries of one group other
+// than one country, and whether that country itself counts (it holds a real
+// slot): taken for a ResearchPeersScope.
+struct PeerLevels {
+    const CGXCountry* country = nullptr;
+    int group = 0;
+    bool selfCounts = false;
+    int best[4] = {};
+};
+PeerLevels gPeers;
+bool gPeersHeld = false;
+
+PeerLevels TakePeerLevels(const CGXCountry& c)
+{
+    PeerLevels out;
+    out.country = &c;
+    out.group = c.GetTechGroup();
+    const CGXCountry::OccupiedSlots& occupied = CGXCountry::Occupied();
+    for (int i = 0; i < occupied.count; ++i) {
+        const CGXCountry* other = occupied.country[i];
+        if (other->m_pTechnology->group != out.group || !CGXCountry::IsRealCountry(occupied.slot[i]))
+            continue;
+        if (other == &c) {
+            out.selfCounts = true;
+            continue;
+        }
+        for (int f = 0; f < 4; ++f)
+            out.best[f] = std::max(out.best[f], (other->m_pTechnology->*kFieldMember[f]).level);
+    }
+    return out;
+}
+
+int BestOfGroup(const CGXCountry& c, Field f)
 {
     const CGXTechnology CGXTechnologyBase::*member = kFieldMember[f];
-    const int own = (c.m_pTechnology->*member).level;
+    if (gPeersHeld && gPeers.country == &c && gPeers.group == c.GetTechGroup())
+        return std::max(gPeers.best[f], gPeers.selfCounts ? (c.m_pTechnology->*member).level : 0);
     const int group = c.GetTechGroup();
     int best = 0;
-    for (int id = 0; id < CGXCountry::kSlots; ++id) {
-        const CGXCountry* other = CGXCountry::_pCountry[id];
-        if (!other || other->m_pTechnology->group != group || !CGXCountry::IsRealCountry(id))
+    const CGXCountry::OccupiedSlots& occupied = CGXCountry::Occupied();
+    for (int i = 0; i < occupied.count; ++i) {
+        const CGXCountry* other = occupied.country[i];
+        if (other->m_pTechnology->group != group || !CGXCountry::IsRealCountry(occupied.slot[i]))
             continue;
         const int level = (other->m_pTechnology->*member).level;
         if (level > best)
             best = level;
     }
+    return best;
+}
+
+int Delay(const CGXCountry& c, Field f)
+{
+    const int own = (c.m_pTechnology->*kFieldMember[f]).level;
+    const int group = c.GetTechGroup();
+    const int best = BestOfGroup(c, f);
     const int d = best - own;
     const int p = d <= 0 ? 0 : d <= 2 ? 8 * d : 8 * d + d * d;
     const int counted = group >= 0 && group < GXTECH_GROUPS ? CGXTechGroups::_nGroupCount[group] : 0;
@@ -167,6 +210,16 @@ float CGXCountry::GetSizeModifier() const
         s = s + 2.0f - static_cast<float>(m_nKnownCapitals) / 10.0f;
     return s;
 }
+
+CGXCountry::ResearchPeersScope::ResearchPeersScope(const CGXCountry& country)
+{
+    gPeers = TakePeerLevels(country);
+    gPeersHeld = true;
+}
+
+CGXCountry::ResearchPeersScope::~ResearchPeersScope() { gPeersHeld = false; }
+
+void CGXCountry::ResearchPeersScope::Forget() { gPeersHeld = false; }
 
 int CGXCountry::GetLandDelay() const { return Delay(*this, kLand); }
 int CGXCountry::GetNavalDelay() const { return Delay(*this, kNaval); }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 
@@ -237,6 +241,48 @@ TEST(CountryQueries, ListSumsSkipEmptySlots)
     EXPECT_FLOAT_EQ(list.GetNavalPower(), 1.5f);
     EXPECT_FLOAT_EQ(list.GetFinancialPower(), 1.0f);
     delete a;
+}
+
+TEST(CountryQueries, TheOccupiedSlotsFollowEveryWriteToTheTableAsAWalkOfItWould)
+{
+    auto walked = [] {
+        std::vector<std::pair<CGXCountryID, CGXCountry*>> out;
+        for (int k = 0; k < CGXCountry::kSlots; ++k)
+            if (CGXCountry::_pCountry[k])
+                out.emplace_back(k, CGXCountry::_pCountry[k]);
+        return out;
+    };
+    auto listed = [] {
+        std::vector<std::pair<CGXCountryID, CGXCountry*>> out;
+        const CGXCountry::OccupiedSlots& o = CGXCountry::Occupied();
+        for (int i = 0; i < o.count; ++i)
+            out.emplace_back(o.slot[i], o.country[i]);
+        return out;
+    };
+    CGXCountry a(0), b(7), c(339);
+    CGXCountry*(&table)[CGXCountry::kSlots] = CGXCountry::_pCountry;
+    const struct {
+        const char* why;
+        std::function<void()> write;
+    } writes[] = {
+        {"an empty table", [] {}},
+        {"the first slot", [&] { table[0] = &a; }},
+        {"a middle slot", [&] { table[7] = &b; }},
+        {"the last slot", [&] { table[339] = &c; }},
+        {"a country moved to another slot", [&] {
+             table[8] = table[7];
+             table[7] = nullptr;
+         }},
+        {"another country in the same slot", [&] { table[8] = &c; }},
+        {"two countries swapped", [&] { std::swap(table[0], table[8]); }},
+        {"a slot emptied", [&] { table[339] = nullptr; }},
+        {"all emptied", [&] { std::fill(std::begin(table), std::end(table), nullptr); }},
+    };
+    std::fill(std::begin(table), std::end(table), nullptr);
+    for (const auto& w : writes) {
+        w.write();
+        EXPECT_EQ(listed(), walked()) << w.why;
+    }
 }
 
 TEST(CountryQueries, BaseInitSetsThePersonalityOfSlotFourOnly)

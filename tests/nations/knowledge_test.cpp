@@ -336,23 +336,31 @@ TEST_F(Knowledge, RefreshingEveryCountryAtOnceCountsWhatEachOwnRefreshCounts)
 // count, and takes any non-zero discovered mark as one.
 TEST_F(Knowledge, RefreshingEveryCountryAtOnceCountsHundredsOfFreeLandsAsEachOwnRefresh)
 {
-    for (int id = 1000; id < 1600; ++id) {
-        CProvince* p = Touch(id);
-        p->terrain = 0;
-        std::memset(p->discoveredBy, 0, sizeof p->discoveredBy);
-        p->discoveredBy[T] = 1;
-        if (id % 2 == 0)
-            p->discoveredBy[S] = 2;
+    // Four counts of free land one apart (none to three of the first
+    // provinces made sea), known up to the map's last province: the
+    // provinces are counted in groups, and each count leaves another rest
+    // after the last whole group.
+    for (int sea : {0, 1, 2, 3}) {
+        const int start = 1416;
+        for (int id = start; id <= 2019; ++id) {
+            CProvince* p = sea == 0 ? Touch(id) : CProvince::GetProvince(id);
+            p->terrain = id < start + sea ? kTerrainSea : 0;
+            std::memset(p->discoveredBy, 0, sizeof p->discoveredBy);
+            p->discoveredBy[T] = 1;
+            if (id % 2 == 0)
+                p->discoveredBy[S] = 2;
+        }
+        for (int k : {T, S, Z})
+            C(k)->RefreshKnowledge();
+        const int alone[] = {C(T)->m_nKnownFreeProvinces, C(S)->m_nKnownFreeProvinces,
+                             C(Z)->m_nKnownFreeProvinces};
+        EXPECT_GE(alone[0], alone[2] + 600);
+        EXPECT_GE(alone[1], alone[2] + 300);
+        knowledgerefresh::RefreshAll();
+        EXPECT_EQ(C(T)->m_nKnownFreeProvinces, alone[0]) << sea;
+        EXPECT_EQ(C(S)->m_nKnownFreeProvinces, alone[1]) << sea;
+        EXPECT_EQ(C(Z)->m_nKnownFreeProvinces, alone[2]) << sea;
     }
-    for (int k : {T, S, Z})
-        C(k)->RefreshKnowledge();
-    const int alone[] = {C(T)->m_nKnownFreeProvinces, C(S)->m_nKnownFreeProvinces, C(Z)->m_nKnownFreeProvinces};
-    EXPECT_GE(alone[0], alone[2] + 600);
-    EXPECT_GE(alone[1], alone[2] + 300);
-    knowledgerefresh::RefreshAll();
-    EXPECT_EQ(C(T)->m_nKnownFreeProvinces, alone[0]);
-    EXPECT_EQ(C(S)->m_nKnownFreeProvinces, alone[1]);
-    EXPECT_EQ(C(Z)->m_nKnownFreeProvinces, alone[2]);
 }
 
 // Over a month's pass the free land each country knows is counted once for

@@ -392,6 +392,79 @@ TEST_F(Research, BonusesAndTheirTexts)
     EXPECT_EQ(me->GetInfraResearchBonus(), 3);
 }
 
+// A country whose treasury, when money reaches it, raises a rival's land
+// level: the computer player's king may spend money that way in between
+// two fields of the month's investment.
+struct RaisingTreasury : CGXCountry {
+    using CGXCountry::CGXCountry;
+    void ChangeTreasury(float amount, bool toKing) override
+    {
+        CGXCountry::ChangeTreasury(amount, toKing);
+        if (rival)
+            rival->GetLandTech().SetLevel(raiseTo);
+    }
+    CGXCountry* rival = nullptr;
+    int raiseTo = 0;
+};
+
+TEST_F(Research, TheMonthsInvestmentTakesEachFieldsBonusFromTheLevelsOfThatMoment)
+{
+    auto* me = new RaisingTreasury(3);
+    CGXCountry::_pCountry[3] = me;
+    me->m_nCities = 8;
+    me->m_fEstimation = 10.0f;
+    me->m_nKnownCapitals = 20;
+    CGXTechGroups::_nGroupCount[GXTECH_LATIN] = 0;
+    CGXCountry* rival = Country(20);
+    CGXCountry* otherGroup = Country(21, GXRELIGION_CATHOLIC, GXTECH_MUSLIM);
+    CGXCountry* special = Country(336);  // not a real country
+    const int mine[] = {10, 10, 4, 4}, rivals[] = {13, 9, 7, 4}, others[] = {30, 30, 9, 9};
+    for (CGXCountry* c : {static_cast<CGXCountry*>(me), rival, otherGroup, special}) {
+        const int* levels = c == me ? mine : c == rival ? rivals : others;
+        c->GetLandTech().SetLevel(levels[0]);
+        c->GetNavalTech().SetLevel(levels[1]);
+        c->GetInfraTech().SetLevel(levels[2]);
+        c->GetTradeTech().SetLevel(levels[3]);
+    }
+    auto share = [&](float all) {
+        for (int k : {CGXCountry::kShareNaval, CGXCountry::kShareLand, CGXCountry::kShareTrade,
+                      CGXCountry::kShareProduction})
+            me->m_afInvestment[k] = all;
+        me->m_afInvestment[CGXCountry::kShareStability] = 0.0f;
+        me->m_afInvestment[CGXCountry::kShareTreasury] = 1.0f - 4.0f * all;
+    };
+
+    // Every field open: each takes what its bonus alone gives.
+    share(0.1f);
+    me->m_fIncome = 20.0f;
+    const int bonus[] = {me->GetNavalResearchBonus(), me->GetLandResearchBonus(), me->GetTradeResearchBonus(),
+                         me->GetInfraResearchBonus()};
+    EXPECT_GT(bonus[1], bonus[0]);  // the rival leads on land only
+    me->DistributeIncome();
+    EXPECT_FLOAT_EQ(me->GetNavalTech().investment, 2.0f + static_cast<float>(bonus[0]));
+    EXPECT_FLOAT_EQ(me->GetLandTech().investment, 2.0f + static_cast<float>(bonus[1]));
+    EXPECT_FLOAT_EQ(me->GetTradeTech().investment, 2.0f + static_cast<float>(bonus[2]));
+    EXPECT_FLOAT_EQ(me->GetInfraTech().investment, 2.0f + static_cast<float>(bonus[3]));
+
+    // Naval research closed: its money reaches the treasury before the land
+    // bonus is taken, and the rival it raised counts.
+    for (CGXTechnology* t : {&me->GetLandTech(), &me->GetTradeTech(), &me->GetInfraTech()})
+        t->investment = 0.0f;
+    rival->GetLandTech().SetLevel(10);
+    me->GetNavalTech().SetLevel(me->GetNavalTech().GetMaxLevel());
+    me->rival = rival;
+    me->raiseTo = 14;
+    share(0.1f);
+    me->m_fIncome = 20.0f;
+    me->DistributeIncome();
+    me->rival = nullptr;
+    ASSERT_EQ(rival->GetLandTech().GetCurrentLevel(), 14);
+    const int landAfterRaise = me->GetLandResearchBonus();
+    EXPECT_GT(landAfterRaise, bonus[1]);
+    EXPECT_FLOAT_EQ(me->GetLandTech().investment, 2.0f + static_cast<float>(landAfterRaise));
+    EXPECT_FLOAT_EQ(me->GetTradeTech().investment, 2.0f + static_cast<float>(bonus[2]));
+}
+
 struct CountingUnit : CGXLandUnit {
     CountingUnit() : CGXLandUnit(nullptr) {}
     void SetTechSpriteLevel() override { ++calls; }
