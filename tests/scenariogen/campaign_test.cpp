@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <tuple>
 #include <memory>
 #include <string>
@@ -68,6 +69,43 @@ int FarFreeLand(const Campaign& c, const Country& country)
         if (p.id > 0 && p.IsLand() && !owned.count(p.id) && !near.count(p.id))
             return p.id;
     return 0;
+}
+
+// Who holds each province of a campaign.
+std::map<int, std::string> OwnersOf(const Campaign& c)
+{
+    std::map<int, std::string> owner;
+    for (const Country& k : c.countries)
+        for (const auto& h : k.holdings)
+            owner[h.province] = k.tag;
+    return owner;
+}
+
+// The province at a place on the globe.
+int ProvinceAt(double latitude, double longitude)
+{
+    int x = 0, y = 0;
+    worldgen::GlobeProjection::ToPixel(latitude, longitude, x, y);
+    return World().IdAt(x, y);
+}
+
+// A place and the country that held it in the campaign's year.
+struct HistoricalPlace {
+    const char* name;
+    double latitude, longitude;
+    const char* holder;
+};
+
+void ExpectHolders(const Campaign& c, std::span<const HistoricalPlace> places)
+{
+    const auto& ps = World().Provinces();
+    const std::map<int, std::string> owner = OwnersOf(c);
+    for (const HistoricalPlace& place : places) {
+        const int id = ProvinceAt(place.latitude, place.longitude);
+        ASSERT_TRUE(id > 0 && ps[static_cast<size_t>(id)].IsLand()) << place.name;
+        const auto it = owner.find(id);
+        EXPECT_EQ(it == owner.end() ? "nobody" : it->second, place.holder) << place.name << " (" << id << ")";
+    }
 }
 
 int SeaZone()
@@ -440,20 +478,12 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
 {
     const auto& ps = World().Provinces();
     const Campaign c = Built(1419);
-    std::map<int, std::string> owner;
-    for (const Country& k : c.countries)
-        for (const auto& h : k.holdings)
-            owner[h.province] = k.tag;
+    const std::map<int, std::string> owner = OwnersOf(c);
     for (const auto& p : ps)
         if (p.id > 0 && p.IsLand() && std::string(worldgen::kContinentNames[p.continent]) == "Europe")
             EXPECT_TRUE(owner.count(p.id)) << p.id << " " << p.name << " (" << worldgen::kAreaNames[p.area]
                                            << ") has no owner in 1419";
-    struct Place {
-        const char* name;
-        double latitude, longitude;
-        const char* holder;
-    };
-    static const Place kPlaces[] = {
+    static const HistoricalPlace kPlaces[] = {
         {"New Sarai, the Horde's seat", 48.57, 45.66, "AST"},
         {"Hajji Tarkhan on the Volga delta", 46.35, 48.04, "AST"},
         {"Bulgar on the middle Volga", 54.98, 49.05, "AST"},
@@ -471,18 +501,10 @@ TEST(Campaigns, EveryLandOfEuropeIn1419HasItsHistoricalHolder)
         {"Niani, Mali's seat", 11.4, -8.4, "MAL"},
         {"Kansala in Kaabu", 12.3, -14.7, "MAL"},
     };
-    for (const Place& place : kPlaces) {
-        int x = 0, y = 0;
-        worldgen::GlobeProjection::ToPixel(place.latitude, place.longitude, x, y);
-        const int id = World().IdAt(x, y);
-        ASSERT_TRUE(id > 0 && ps[static_cast<size_t>(id)].IsLand()) << place.name;
-        EXPECT_EQ(owner.count(id) ? owner[id] : "nobody", place.holder) << place.name << " (" << id << ")";
-    }
+    ExpectHolders(c, kPlaces);
     // The Horde opens whole: its seat for a capital, its faith, its khan.
     const Country& horde = Of(c, "AST");
-    int x = 0, y = 0;
-    worldgen::GlobeProjection::ToPixel(48.57, 45.66, x, y);
-    EXPECT_EQ(horde.capital, World().IdAt(x, y));
+    EXPECT_EQ(horde.capital, ProvinceAt(48.57, 45.66));
     EXPECT_EQ(horde.religion, "sunni");
     EXPECT_EQ(horde.culture, "khazak");
     for (const auto& people : c.people)
@@ -503,21 +525,7 @@ TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
 {
     const auto& ps = World().Provinces();
     const Campaign c = Built(1419);
-    std::map<int, std::string> owner;
-    for (const Country& k : c.countries)
-        for (const auto& h : k.holdings)
-            owner[h.province] = k.tag;
-    auto at = [&](double latitude, double longitude) {
-        int x = 0, y = 0;
-        worldgen::GlobeProjection::ToPixel(latitude, longitude, x, y);
-        return World().IdAt(x, y);
-    };
-    struct Place {
-        const char* name;
-        double latitude, longitude;
-        const char* holder;
-    };
-    static const Place kPlaces[] = {
+    static const HistoricalPlace kPlaces[] = {
         {"the Kherlen", 47.3, 110.0, "BEI"},
         {"the Onon", 50.5, 115.0, "BEI"},
         {"the Xilingol steppe", 43.65, 112.38, "BEI"},
@@ -538,11 +546,7 @@ TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
         {"Dhofar", 18.61, 53.52, "ADE"},
         {"the northern Tihama", 17.13, 43.64, "ADE"},
     };
-    for (const Place& place : kPlaces) {
-        const int id = at(place.latitude, place.longitude);
-        ASSERT_TRUE(id > 0 && ps[static_cast<size_t>(id)].IsLand()) << place.name;
-        EXPECT_EQ(owner.count(id) ? owner[id] : "nobody", place.holder) << place.name << " (" << id << ")";
-    }
+    ExpectHolders(c, kPlaces);
     std::map<std::string, std::string> names;
     {
         std::ifstream in(std::string(VT2_DATA_SOURCE) + "/files/Config/text.csv", std::ios::binary);
@@ -581,7 +585,7 @@ TEST(Campaigns, TheStatesOfAsiaIn1419HoldTheirLands)
         ASSERT_EQ(k.tag, state.tag);
         EXPECT_EQ(names[state.tag], state.name);
         EXPECT_NE(std::find(c.selectable.begin(), c.selectable.end(), k.tag), c.selectable.end()) << k.tag;
-        EXPECT_EQ(k.capital, at(state.latitude, state.longitude)) << k.tag;
+        EXPECT_EQ(k.capital, ProvinceAt(state.latitude, state.longitude)) << k.tag;
         EXPECT_EQ(people[k.capital], state.people) << k.tag;
         const std::string seat = state.people;
         EXPECT_EQ(k.culture + " " + k.religion, seat.substr(0, seat.find(' ')) + " " + state.religion) << k.tag;
@@ -641,21 +645,7 @@ TEST(Campaigns, TheStatesOfAfricaIn1419HoldTheirHistoricalLands)
 {
     const auto& ps = World().Provinces();
     const Campaign c = Built(1419);
-    std::map<int, std::string> owner;
-    for (const Country& k : c.countries)
-        for (const auto& h : k.holdings)
-            owner[h.province] = k.tag;
-    auto at = [&](double latitude, double longitude) {
-        int x = 0, y = 0;
-        worldgen::GlobeProjection::ToPixel(latitude, longitude, x, y);
-        return World().IdAt(x, y);
-    };
-    struct Place {
-        const char* name;
-        double latitude, longitude;
-        const char* holder;
-    };
-    static const Place kPlaces[] = {
+    static const HistoricalPlace kPlaces[] = {
         {"Ceuta on the strait", 35.0, -5.3, "POR"},
         {"Tripolitania", 30.3, 14.8, "TUN"},
         {"Dawaro and Bale", 7.3, 41.5, "ETH"},
@@ -695,18 +685,14 @@ TEST(Campaigns, TheStatesOfAfricaIn1419HoldTheirHistoricalLands)
         {"Bigo and Mubende", 0.4, 33.1, "U26"},
         {"Ankole", -0.65, 29.5, "U26"},
     };
-    for (const Place& place : kPlaces) {
-        const int id = at(place.latitude, place.longitude);
-        ASSERT_TRUE(id > 0 && ps[static_cast<size_t>(id)].IsLand()) << place.name;
-        EXPECT_EQ(owner.count(id) ? owner[id] : "nobody", place.holder) << place.name << " (" << id << ")";
-    }
+    ExpectHolders(c, kPlaces);
     for (const auto& h : Of(c, "SON").holdings)
         EXPECT_STREQ(worldgen::kAreaNames[ps[static_cast<size_t>(h.province)].area], "Timbuktu") << h.province;
     // Portugal holds Ceuta and no other land of Africa: its sailors had not
     // yet passed Cape Bojador.
     for (const auto& h : Of(c, "POR").holdings)
         if (std::string(worldgen::kContinentNames[ps[static_cast<size_t>(h.province)].continent]) == "Africa")
-            EXPECT_EQ(h.province, at(35.0, -5.3)) << ps[static_cast<size_t>(h.province)].name;
+            EXPECT_EQ(h.province, ProvinceAt(35.0, -5.3)) << ps[static_cast<size_t>(h.province)].name;
 
     std::map<int, const scenariogen::ProvincePeople*> people;
     for (const auto& p : c.people)
@@ -736,7 +722,7 @@ TEST(Campaigns, TheStatesOfAfricaIn1419HoldTheirHistoricalLands)
         EXPECT_NE(std::find(c.selectable.begin(), c.selectable.end(), s.tag), c.selectable.end());
         const Country& k = Of(c, s.tag);
         ASSERT_EQ(k.tag, s.tag);
-        EXPECT_EQ(k.capital, at(s.latitude, s.longitude));
+        EXPECT_EQ(k.capital, ProvinceAt(s.latitude, s.longitude));
         EXPECT_EQ(k.religion, s.religion);
         if (s.first) {
             EXPECT_NE(k.monarch.historical.find(std::string("name = \"") + s.first + "\""), std::string::npos)
