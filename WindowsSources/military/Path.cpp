@@ -92,42 +92,6 @@ bool CGXLowerEstimate::operator()(const CProvince* a, const CProvince* b) const
 
 namespace {
 
-// How the army and fleet searches ask a policy whose class is exactly P: by
-// P's own functions called directly, so that they inline into the search;
-// without a unit, every test of the unit folds away.
-//
-// The army and fleet policies are steady besides: while a search runs, a
-// step's cost, the estimate from a province and whether a step is allowed
-// (all but its one test that the step does not lead back to the province's
-// predecessor) stay the same, none of them reads the search state of a
-// province and none has a NewHead. Their search (SearchSteady) therefore
-// keeps its state apart from the provinces, and lists each province's
-// allowed steps with their costs on its first turn: a province that the
-// search takes again, after a cheaper way to it was found, takes them from
-// the list.
-template <class P, bool kWithUnit>
-struct SteadyPolicy {
-    static_assert(std::is_same_v<decltype(&P::NewHead), void (CGXPath::*)(CProvince&)>,
-                  "a steady search never calls NewHead");
-    static constexpr bool kUnit = kWithUnit;
-    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
-    {
-        return static_cast<P&>(p).P::IsTargetReached(u, to, c);
-    }
-    static bool IsValidTarget(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c, CProvince& n, Adjacent& a)
-    {
-        return static_cast<P&>(p).P::IsValidTarget(u, to, c, n, a);
-    }
-    static float CalcCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& n, Adjacent& a)
-    {
-        return static_cast<P&>(p).P::CalcCost(u, c, n, a);
-    }
-    static float EstimateDistCost(CGXPath& p, CGXUnit* u, CProvince& c, CProvince& to)
-    {
-        return static_cast<P&>(p).P::EstimateDistCost(u, c, to);
-    }
-};
-
 // How the search of any policy asks it: through the virtual functions, or,
 // for a policy whose class is exactly P, by P's own functions called
 // directly so that they inline into the search. Both ask the same
@@ -170,6 +134,26 @@ struct DirectPolicy {
         return static_cast<P&>(p).P::EstimateDistCost(u, c, to);
     }
     static void NewHead(CGXPath& p, CProvince& c) { static_cast<P&>(p).P::NewHead(c); }
+};
+
+// How the army and fleet searches ask a policy whose class is exactly P: by
+// P's own functions called directly, so that they inline into the search;
+// without a unit, every test of the unit folds away.
+//
+// The army and fleet policies are steady besides: while a search runs, a
+// step's cost, the estimate from a province and whether a step is allowed
+// (all but its one test that the step does not lead back to the province's
+// predecessor) stay the same, none of them reads the search state of a
+// province and none has a NewHead. Their search (SearchSteady) therefore
+// keeps its state apart from the provinces, and lists each province's
+// allowed steps with their costs on its first turn: a province that the
+// search takes again, after a cheaper way to it was found, takes them from
+// the list.
+template <class P, bool kWithUnit>
+struct SteadyPolicy : DirectPolicy<P> {
+    static_assert(std::is_same_v<decltype(&P::NewHead), void (CGXPath::*)(CProvince&)>,
+                  "a steady search never calls NewHead");
+    static constexpr bool kUnit = kWithUnit;
 };
 
 // The state of a steady search, one record per map province id, zero
