@@ -18,6 +18,7 @@
 #include "sprites/GameMapBase.h"
 #include "session/Timer.h"
 #include "nations/Firsts.h"
+#include "nations/KnowledgeRefresh.h"
 #include "military/Server.h"
 #include "world/Cheats.h"
 #include "world/Notices.h"
@@ -391,9 +392,7 @@ void CGXCountry::ConstructTradingPost(int province)
     post->SetInProvince(province);
     m_tradingPosts.Append(post);
     CGameMapBase::InvalidateMap();
-    for (CGXCountry* c : _pCountry)
-        if (c)
-            c->RefreshKnowledge();
+    knowledgerefresh::RefreshAll();
     if (CGXCOTCalcProcess* cots = CGXGame::_pCOTCalcProcess)
         cots->AssignProvinceToCOT(province);
     if (CGXGame::IsHost())

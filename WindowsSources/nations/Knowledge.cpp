@@ -38,6 +38,22 @@
 
 namespace {
 
+// The vassalisations in the alliance list, each with the slot that leads it.
+struct LedVassalisation {
+    CGXCountryID leader;
+    const CGXAlliance* alliance;
+};
+
+void Vassalisations(std::vector<LedVassalisation>& out)
+{
+    out.clear();
+    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
+        const auto* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
+        if (a && a->type == CGXAlliance::kVassal && !a->participants.IsEmpty())
+            out.push_back({*a->participants.Begin(), a});
+    }
+}
+
 // The slots of which this country leads a vassalisation, from one walk of
 // the alliance list (asked slot by slot, the list was walked once per slot).
 std::array<bool, CGXCountry::kSlots> OurVassals(CGXCountryID self)
@@ -48,6 +64,20 @@ std::array<bool, CGXCountry::kSlots> OurVassals(CGXCountryID self)
         if (!a || a->type != CGXAlliance::kVassal || a->participants.IsEmpty() || *a->participants.Begin() != self)
             continue;
         for (CGXCountryID k : a->participants)
+            if (k >= 0 && k < CGXCountry::kSlots)
+                out[k] = true;
+    }
+    return out;
+}
+
+// The same from the vassalisations gathered beforehand.
+std::array<bool, CGXCountry::kSlots> OurVassals(CGXCountryID self, const std::vector<LedVassalisation>& all)
+{
+    std::array<bool, CGXCountry::kSlots> out{};
+    for (const LedVassalisation& v : all) {
+        if (v.leader != self)
+            continue;
+        for (CGXCountryID k : v.alliance->participants)
             if (k >= 0 && k < CGXCountry::kSlots)
                 out[k] = true;
     }
@@ -236,11 +266,20 @@ CDate CGXCountry::GetTPostTime(int province) const
 
 namespace {
 
-// While RefreshAll runs, the free land each country knows, counted once for
-// all of them: a refresh changes no province's owner, terrain or discoverers,
+// While RefreshAll runs, what every country's refresh reads of the whole
+// world, gathered once for all of them: a refresh changes no province's
+// owner, terrain or discoverers, no capital, centre of trade or alliance,
 // except when it hands a province back to its owner, after which each
-// country counts for itself again.
-const std::vector<int32_t>* gKnownFreeLand = nullptr;
+// country looks for itself again.
+struct SharedKnowledge {
+    std::vector<int32_t> freeLand;  // known free land, per country
+    // Centres of trade where the slot has more than five merchants.
+    std::array<int32_t, CGXCountry::kSlots> strongTrade{};
+    // The real countries' capitals the slot has discovered.
+    std::array<int32_t, CGXCountry::kSlots> knownCapitals{};
+    std::vector<LedVassalisation> vassalisations;
+};
+const SharedKnowledge* gShared = nullptr;
 
 // The land provinces nobody owns that each country has discovered.
 void CountKnownFreeLand(std::vector<int32_t>& counts)
@@ -296,15 +335,37 @@ bool gStale = false;
 
 void RefreshAll()
 {
-    static std::vector<int32_t> counts;
+    static SharedKnowledge shared;
     if (CGameMapProvince::Province) {
-        CountKnownFreeLand(counts);
-        gKnownFreeLand = &counts;
+        CountKnownFreeLand(shared.freeLand);
+        shared.strongTrade.fill(0);
+        if (CGXCOTCalcProcess* cots = CGXGame::_pCOTCalcProcess)
+            for (const CGXCOT* cot : cots->cot)
+                if (cot)
+                    cot->ForEachMerchant([&](int slot, const CGXCOTMerchant& m) {
+                        if (slot < CGXCountry::kSlots && m.GetLevel() > 5.0f)
+                            ++shared.strongTrade[slot];
+                    });
+        // Each known capital adds one to the count of every slot that
+        // discovered it, a whole row of discovery marks at a time.
+        shared.knownCapitals.fill(0);
+        const CGXCountry::OccupiedSlots& occupied = CGXCountry::Occupied();
+        for (int i = 0; i < occupied.count; ++i) {
+            const CProvince* capital =
+                CGXCountry::IsRealCountry(occupied.slot[i]) ? Prov(occupied.country[i]->m_nCapital) : nullptr;
+            if (!capital)
+                continue;
+            static_assert(CGXCountry::kSlots <= CProvince::kCountries);
+            for (int k = 0; k < CGXCountry::kSlots; ++k)
+                shared.knownCapitals[k] += capital->discoveredBy[k] != 0 ? 1 : 0;
+        }
+        Vassalisations(shared.vassalisations);
+        gShared = &shared;
     }
     for (CGXCountry* c : CGXCountry::_pCountry)
         if (c)
             c->RefreshKnowledge();
-    gKnownFreeLand = nullptr;
+    gShared = nullptr;
 }
 
 namespace {
@@ -363,14 +424,18 @@ void CGXCountry::RefreshKnowledge()
     m_fPortShare = 0.0f;
     std::fill(std::begin(m_anManufactories), std::end(m_anManufactories), 0);
 
-    if (CGXCOTCalcProcess* cots = CGXGame::_pCOTCalcProcess)
+    const SharedKnowledge* shared = self >= 0 && self < kSlots ? gShared : nullptr;
+    if (shared)
+        m_nStrongTrade = shared->strongTrade[self];
+    else if (CGXCOTCalcProcess* cots = CGXGame::_pCOTCalcProcess)
         for (CGXCOT* cot : cots->cot)
             if (cot)
                 if (const CGXCOTMerchant* m = cot->GetMerchant(self); m && m->GetLevel() > 5.0f)
                     ++m_nStrongTrade;
 
     const CProvince* capital = Prov(m_nCapital);
-    const std::array<bool, kSlots> ourVassals = OurVassals(self);
+    const std::array<bool, kSlots> ourVassals =
+        shared ? OurVassals(self, shared->vassalisations) : OurVassals(self);
     std::fill(std::begin(m_abNeighbour), std::end(m_abNeighbour), 0);
     std::fill(std::begin(m_afBorderShare), std::end(m_afBorderShare), 0.0f);
     // AmIRefusingTrade for every slot, its owner's restrictions asked once.
@@ -381,7 +446,7 @@ void CGXCountry::RefreshKnowledge()
     for (int i = 0; i < occupied.count; ++i) {
         const int k = occupied.slot[i];
         const CGXCountry* other = occupied.country[i];
-        if (IsRealCountry(k) && Discovered(self, other->m_nCapital))
+        if (!shared && IsRealCountry(k) && Discovered(self, other->m_nCapital))
             ++m_nKnownCapitals;
         const CGXDipRelation& relation = m_pDiplomacy->relation[k];
         if (relation.trade)
@@ -391,12 +456,13 @@ void CGXCountry::RefreshKnowledge()
         if (ourVassals[k] && capital && ContinentOf(other->m_nCapital) == capital->continent)
             ++m_nVassalsOnContinent;
     }
+    if (shared)
+        m_nKnownCapitals = shared->knownCapitals[self];
     if (!CGameMapProvince::Province)
         return;
 
-    if (gKnownFreeLand) {
-        if (self >= 0 && self < CProvince::kCountries)
-            m_nKnownFreeProvinces = (*gKnownFreeLand)[self];
+    if (shared) {
+        m_nKnownFreeProvinces = shared->freeLand[self];
     } else if (const std::vector<int32_t>* shared = knowledgerefresh::SharedCounts();
                shared && self >= 0 && self < CProvince::kCountries) {
         m_nKnownFreeProvinces = (*shared)[self];
@@ -419,7 +485,7 @@ void CGXCountry::RefreshKnowledge()
         if (CGXCountry* c = p->controller; c && c != this && IsRealCountry(c->GetCountryID())) {
             const CGXCountryID k = c->GetCountryID();
             if (k == self || (!IsSpecial(k) && !IsSpecial(self) && !m_pDiplomacy->relation[k].atWar)) {
-                gKnownFreeLand = nullptr;
+                gShared = nullptr;
                 p->SetController(this);
             }
         }

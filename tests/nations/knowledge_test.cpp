@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "../military/UnitMaker.h"
@@ -19,7 +20,11 @@
 #include "windows/Player.h"
 #include "session/SessionHooks.h"
 #include "session/Settings.h"
+#include "session/Game.h"
+#include "world/Alliance.h"
 #include "world/City.h"
+#include "world/COT.h"
+#include "world/COTCalc.h"
 #include "world/Fortress.h"
 #include "world/Loans.h"
 #include "world/Province.h"
@@ -361,6 +366,95 @@ TEST_F(Knowledge, RefreshingEveryCountryAtOnceCountsHundredsOfFreeLandsAsEachOwn
         EXPECT_EQ(C(S)->m_nKnownFreeProvinces, alone[1]) << sea;
         EXPECT_EQ(C(Z)->m_nKnownFreeProvinces, alone[2]) << sea;
     }
+}
+
+// Every figure a country's refresh keeps, to compare one refresh with
+// another.
+struct Figures {
+    std::vector<double> counts;
+    std::vector<uint8_t> neighbours;
+    std::vector<float> borderShares;
+    bool operator==(const Figures&) const = default;
+};
+
+Figures FiguresOf(const CGXCountry& c)
+{
+    Figures f;
+    f.counts = {double(c.m_nStrongTrade), double(c.m_nKnownCapitals), double(c.m_nTradeAgreements),
+                double(c.m_nRefusingTrade), double(c.m_nVassalsOnContinent), double(c.m_nKnownFreeProvinces),
+                double(c.m_nCityIncome), double(c.m_nTradePostLevels), double(c.m_nPortProvincesOtherReligion),
+                double(c.m_nCoastalCities), double(c.m_nCoastalCityValue), double(c.m_nOwnCentresOfTrade),
+                double(c.m_nBarracks), double(c.m_nShipyards), double(c.m_nManufactories), double(c.m_nColonies),
+                double(c.m_nCities), double(c.m_nCoastalCores), double(c.m_bCanExpand), double(c.m_fPortShare),
+                double(c.m_nColonialAttempts)};
+    f.neighbours.assign(std::begin(c.m_abNeighbour), std::end(c.m_abNeighbour));
+    f.borderShares.assign(std::begin(c.m_afBorderShare), std::end(c.m_afBorderShare));
+    return f;
+}
+
+// Refreshing every country at once takes what each refresh reads of the
+// whole world (the centres of trade where a country is strong, the capitals
+// it knows, the vassals it leads) from one look for all, and gives each
+// country what its own refresh gives.
+TEST_F(Knowledge, RefreshingEveryCountryAtOnceGivesEachCountryWhatItsOwnRefreshGives)
+{
+    auto process = std::make_unique<CGXCOTCalcProcess>();
+    CGXCOTCalcProcess* saved = CGXGame::_pCOTCalcProcess;
+    CGXGame::_pCOTCalcProcess = process.get();
+    struct Merchant {
+        int centre, country;
+        float level;
+    } merchants[] = {
+        {0, T, 6.0f}, {1, T, 6.0f}, {2, T, 5.0f},  // strong in two centres; five is not enough
+        {0, S, 5.5f}, {1, S, 2.0f},                // strong in one
+        {3, Z, 6.0f},                               // a centre in the fourth slot
+    };
+    for (int i = 0; i < 4; ++i)
+        process->cot[i == 3 ? 5 : i] = new CGXCOT;
+    for (const Merchant& m : merchants) {
+        CGXCOT* cot = process->cot[m.centre == 3 ? 5 : m.centre];
+        cot->merchants[m.country] = new CGXCOTMerchant;
+        cot->merchants[m.country]->SetCountryID(m.country);
+        cot->merchants[m.country]->SetLevel(m.level);
+    }
+    // Capitals: T's in America, S's and Z's in Europe; T knows S's, S knows
+    // T's and Z's, Z none.
+    struct Capital {
+        int country, province, continent;
+        std::vector<int> knownTo;
+    } capitals[] = {{T, 700, 1, {S}}, {S, 701, 2, {T, Z}}, {Z, 702, 2, {S}}};
+    for (const Capital& c : capitals) {
+        CProvince* p = Touch(c.province);
+        p->continent = c.continent;
+        std::memset(p->discoveredBy, 0, sizeof p->discoveredBy);
+        for (int k : c.knownTo)
+            p->discoveredBy[k] = 1;
+        Province(c.province, C(c.country), C(c.country), false);
+        C(c.country)->m_nCapital = c.province;
+    }
+    // S leads Z (on its continent) and T (not); T's military alliance at
+    // its head makes Z no vassal of T.
+    Alliance(CGXAlliance::kVassal, {S, Z, T});
+    Alliance(CGXAlliance::kMilitary, {T, Z});
+    C(T)->m_pDiplomacy->relation[S].trade = 1;
+    C(S)->m_pDiplomacy->relation[T].trade = 1;
+    C(Z)->m_pDiplomacy->relation[T].refuseTrade = 1;
+
+    knowledgerefresh::RefreshAll();
+    std::vector<Figures> together;
+    for (int k : {T, S, Z})
+        together.push_back(FiguresOf(*C(k)));
+    EXPECT_EQ(C(T)->m_nStrongTrade, 2);
+    EXPECT_EQ(C(S)->m_nStrongTrade, 1);
+    EXPECT_EQ(C(Z)->m_nStrongTrade, 1);
+    EXPECT_EQ(C(S)->m_nKnownCapitals, 2);
+    EXPECT_EQ(C(S)->m_nVassalsOnContinent, 2);  // the leader's own slot, and Z
+    for (int k : {T, S, Z})
+        C(k)->RefreshKnowledge();
+    for (int i = 0; int k : {T, S, Z})
+        EXPECT_TRUE(FiguresOf(*C(k)) == together[i++]) << k;
+    gGlobal.ClearLists();
+    CGXGame::_pCOTCalcProcess = saved;
 }
 
 // Over a month's pass the free land each country knows is counted once for
