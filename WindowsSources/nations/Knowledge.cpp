@@ -442,22 +442,29 @@ void CGXCountry::RefreshKnowledge()
     const CGXCountry* diplomacyOwner = m_pDiplomacy->owner;
     const bool refusesAll = diplomacyOwner && diplomacyOwner->m_bTradeRestrictions;
     const CGXCountryID diplomacySelf = diplomacyOwner ? diplomacyOwner->GetCountryID() : -1;
+    // Counted in locals: the other countries' capitals read in the walk
+    // would otherwise make every count a store and a load.
     const OccupiedSlots& occupied = Occupied();
+    const CGXDipRelation* relations = m_pDiplomacy->relation;
+    const bool countCapitals = !shared && CGameMapProvince::Province && self >= 0 && self < CProvince::kCountries;
+    int32_t knownCapitals = 0, tradeAgreements = 0, refusingTrade = 0, vassalsOnContinent = 0;
     for (int i = 0; i < occupied.count; ++i) {
         const int k = occupied.slot[i];
         const CGXCountry* other = occupied.country[i];
-        if (!shared && IsRealCountry(k) && Discovered(self, other->m_nCapital))
-            ++m_nKnownCapitals;
-        const CGXDipRelation& relation = m_pDiplomacy->relation[k];
-        if (relation.trade)
-            ++m_nTradeAgreements;
+        if (countCapitals && IsRealCountry(k))
+            if (const CProvince* p = Prov(other->m_nCapital))
+                knownCapitals += p->discoveredBy[self] != 0 ? 1 : 0;
+        const CGXDipRelation& relation = relations[k];
+        tradeAgreements += relation.trade ? 1 : 0;
         if (refusesAll ? k != diplomacySelf : relation.refuseTrade != 0)
-            ++m_nRefusingTrade;
+            ++refusingTrade;
         if (ourVassals[k] && capital && ContinentOf(other->m_nCapital) == capital->continent)
-            ++m_nVassalsOnContinent;
+            ++vassalsOnContinent;
     }
-    if (shared)
-        m_nKnownCapitals = shared->knownCapitals[self];
+    m_nKnownCapitals = shared ? shared->knownCapitals[self] : knownCapitals;
+    m_nTradeAgreements = tradeAgreements;
+    m_nRefusingTrade = refusingTrade;
+    m_nVassalsOnContinent = vassalsOnContinent;
     if (!CGameMapProvince::Province)
         return;
 
