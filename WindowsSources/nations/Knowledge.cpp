@@ -524,7 +524,8 @@ void CGXCountry::RefreshKnowledge()
                     m_afBorderShare[k] += 1.0f;
                 }
             }
-            if (capital && p->ownerArea && p->ownerArea == capital->ownerArea && q->IsLand() &&
+            // Once set, the mark stays for this refresh.
+            if (!m_bCanExpand && capital && p->ownerArea && p->ownerArea == capital->ownerArea && q->IsLand() &&
                 (!q->owner || q->tradingPost || q->IsColony()))
                 m_bCanExpand = 1;
         }
