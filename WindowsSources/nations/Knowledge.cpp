@@ -278,6 +278,7 @@ struct SharedKnowledge {
     // The real countries' capitals the slot has discovered.
     std::array<int32_t, CGXCountry::kSlots> knownCapitals{};
     std::vector<LedVassalisation> vassalisations;
+    const CGXCountry::OccupiedSlots* occupied = nullptr;
 };
 const SharedKnowledge* gShared = nullptr;
 
@@ -350,6 +351,7 @@ void RefreshAll()
         // discovered it, a whole row of discovery marks at a time.
         shared.knownCapitals.fill(0);
         const CGXCountry::OccupiedSlots& occupied = CGXCountry::Occupied();
+        shared.occupied = &occupied;
         for (int i = 0; i < occupied.count; ++i) {
             const CProvince* capital =
                 CGXCountry::IsRealCountry(occupied.slot[i]) ? Prov(occupied.country[i]->m_nCapital) : nullptr;
@@ -444,7 +446,7 @@ void CGXCountry::RefreshKnowledge()
     const CGXCountryID diplomacySelf = diplomacyOwner ? diplomacyOwner->GetCountryID() : -1;
     // Counted in locals: the other countries' capitals read in the walk
     // would otherwise make every count a store and a load.
-    const OccupiedSlots& occupied = Occupied();
+    const OccupiedSlots& occupied = shared ? *shared->occupied : Occupied();
     const CGXDipRelation* relations = m_pDiplomacy->relation;
     const bool countCapitals = !shared && CGameMapProvince::Province && self >= 0 && self < CProvince::kCountries;
     int32_t knownCapitals = 0, tradeAgreements = 0, refusingTrade = 0, vassalsOnContinent = 0;
