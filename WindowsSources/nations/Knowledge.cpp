@@ -472,9 +472,9 @@ void CGXCountry::RefreshKnowledge()
 
     if (shared) {
         m_nKnownFreeProvinces = shared->freeLand[self];
-    } else if (const std::vector<int32_t>* shared = knowledgerefresh::SharedCounts();
-               shared && self >= 0 && self < CProvince::kCountries) {
-        m_nKnownFreeProvinces = (*shared)[self];
+    } else if (const std::vector<int32_t>* month = knowledgerefresh::SharedCounts();
+               month && self >= 0 && self < CProvince::kCountries) {
+        m_nKnownFreeProvinces = (*month)[self];
     } else if (self >= 0 && self < CProvince::kCountries) {
         // One country alone: the country's own discovered flag first, which
         // most provinces fail.
