@@ -1605,3 +1605,15 @@ public:
 private:
     static void RemoveAnnexed(CGXCountry* victim);
 };
+
+// Whether a country has discovered a province is asked for many provinces in
+// one pass of the computer players' plans: defined here so that every caller
+// can inline it.
+#include "world/Province.h"
+
+inline bool CGXCountry::IsDiscovered(int province) const
+{
+    const CGXCountryID self = GetCountryID();
+    return CGameMapProvince::Province && CProvince::IsMapProvince(province) && self >= 0 &&
+           self < CProvince::kCountries && CProvince::GetProvince(province)->discoveredBy[self] != 0;
+}

@@ -77,13 +77,6 @@ void CopyField(char* to, size_t size, const char (&from)[N])
 
 // ------------------------------------------------------------ game start
 
-bool CGXCountry::IsDiscovered(int province) const
-{
-    const CProvince* p = Prov(province);
-    const CGXCountryID self = GetCountryID();
-    return p && self >= 0 && self < CProvince::kCountries && p->discoveredBy[self] != 0;
-}
-
 bool CGXCountry::IsCapitalKnownLocally() const
 {
     return LocalPlayer::Country() && LocalPlayer::Country()->IsDiscovered(m_nCapital);
