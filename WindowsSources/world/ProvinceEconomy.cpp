@@ -69,7 +69,44 @@ float CProvince::GetOverseasPenalty() const
            0.5f * owner->GetBlockadedPercent();
 }
 
-float CProvince::GetIncomeModifier() const
+namespace {
+
+float ProvinceTaxWith(const CProvince& p, int risk)
+{
+    float t = static_cast<float>(p.income < 0 ? 0 : p.income);
+    if (p.tradingPost)
+        return 0.0f;
+    if (const CGXCity* city = p.city) {
+        if (city->isColony())
+            return 0.0f;
+        if (city->HasImprovement(kBailiff))
+            t += 1.0f;
+        if (city->HasImprovement(kCourthouse))
+            t += 1.0f;
+    }
+    t *= p.IncomeModifierWith(risk);
+    if (p.blockade)
+        t *= 0.5f;
+    return t;
+}
+
+float YearlyIncomeWith(const CProvince& p, float tax)
+{
+    float y = tax + 12.0f * p.GetProductionIncome();
+    if (p.owner)
+        y += p.GetHarborFees(p.owner);
+    y += p.GetExportDuties() + p.GetManufacturyIncome();
+    if (!p.city || static_cast<int>(p.city->fortress.level) == 0) {
+        y -= 0.5f * static_cast<float>(p.piracy);
+        if (y < 0.0f)
+            y = 0.0f;
+    }
+    return y;
+}
+
+}  // namespace
+
+float CProvince::IncomeModifierWith(int risk) const
 {
     if (!owner)
         return 1.0f;
@@ -83,27 +120,21 @@ float CProvince::GetIncomeModifier() const
     const int r = owner->GetReligion();
     const float tax = r >= 0 && r < CGXReligion::kCount ? CGXReligion::_vTax[r] : 0.0f;
     m = m + tax + (owner->ModifyWithStability(1.0f) - 1.0f);
-    m = m - 0.05f * static_cast<float>(GetRevoltRisk());
+    m = m - 0.05f * static_cast<float>(risk == CProvince::kRiskUnknown ? GetRevoltRisk() : risk);
     return m < 0.0f ? 0.0f : m;
 }
 
-float CProvince::GetProvinceTax() const
+float CProvince::GetIncomeModifier() const { return IncomeModifierWith(CProvince::kRiskUnknown); }
+
+float CProvince::GetProvinceTax() const { return ProvinceTaxWith(*this, CProvince::kRiskUnknown); }
+
+CProvince::Revenue CProvince::GetRevenue() const
 {
-    float t = static_cast<float>(income < 0 ? 0 : income);
-    if (tradingPost)
-        return 0.0f;
-    if (city) {
-        if (city->isColony())
-            return 0.0f;
-        if (city->HasImprovement(kBailiff))
-            t += 1.0f;
-        if (city->HasImprovement(kCourthouse))
-            t += 1.0f;
-    }
-    t *= GetIncomeModifier();
-    if (blockade)
-        t *= 0.5f;
-    return t;
+    Revenue r;
+    r.revoltRisk = GetRevoltRisk();
+    r.tax = ProvinceTaxWith(*this, r.revoltRisk);
+    r.yearlyIncome = YearlyIncomeWith(*this, r.tax);
+    return r;
 }
 
 float CProvince::GetProductionIncome() const
@@ -140,19 +171,7 @@ float CProvince::GetManufacturyIncome() const
     return matches ? 12.0f : 6.0f;
 }
 
-float CProvince::GetYearlyIncome() const
-{
-    float y = GetProvinceTax() + 12.0f * GetProductionIncome();
-    if (owner)
-        y += GetHarborFees(owner);
-    y += GetExportDuties() + GetManufacturyIncome();
-    if (!city || static_cast<int>(city->fortress.level) == 0) {
-        y -= 0.5f * static_cast<float>(piracy);
-        if (y < 0.0f)
-            y = 0.0f;
-    }
-    return y;
-}
+float CProvince::GetYearlyIncome() const { return YearlyIncomeWith(*this, GetProvinceTax()); }
 
 float CProvince::GetTradeValue() const
 {
