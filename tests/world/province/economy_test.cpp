@@ -387,7 +387,12 @@ TEST_F(ProvinceRules, TaxShortfallIsWhatTheWholeMonthsTaxLeavesOfTheUpkeep)
 TEST_F(ProvinceRules, RevenueGivesWhatEachOfItsQueriesGives)
 {
     CGXCountry* c = Nation(5, 20);
-    CGXCountry* other = Nation(6, 40);
+    CGXCountry* other = Nation(6, 40);  // of another faith, accepting no culture
+    c->m_pCulture->Add(P(20).culture);
+    c->m_religion.religion = GXRELIGION_CATHOLIC;
+    other->m_religion.religion = GXRELIGION_ORTHODOX;
+    for (float& t : other->m_religion.tolerance)
+        t = -3.0f;
     P(20).religion = GXRELIGION_CATHOLIC;
     P(20).income = 7;
     Goods(20, "GRAI", 24, 24.0f);
@@ -420,6 +425,9 @@ TEST_F(ProvinceRules, RevenueGivesWhatEachOfItsQueriesGives)
         EXPECT_EQ(r.revoltRisk, P(20).GetRevoltRisk()) << "after change " << k;
         EXPECT_TRUE(SameBits(r.tax, P(20).GetProvinceTax())) << "after change " << k;
         EXPECT_TRUE(SameBits(r.yearlyIncome, P(20).GetYearlyIncome())) << "after change " << k;
+        // The modifier reads the risk of the controller, whoever owns it.
+        EXPECT_TRUE(SameBits(P(20).GetIncomeModifier(), P(20).IncomeModifierWith(P(20).GetRevoltRisk())))
+            << "after change " << k;
         sawRisk = sawRisk || (r.revoltRisk > 0 && r.tax > 0.0f);
         sawTax = sawTax || r.tax > 0.0f;
     }
