@@ -59,6 +59,32 @@ float CAIBlockadePlan::CalcBlockadeValue(CProvince& zone)
     return value;
 }
 
+bool CAIBlockadePlan::IsBlockadeValueBelow(CProvince& zone, float limit)
+{
+    // Every term of the value is at least 0 (an income, a count of ships, a
+    // siege's 30) and a float sum never falls by adding one: once a part of
+    // the sum, or one term, reaches the limit, the whole value does. A port's
+    // ships and siege are looked at before its income, which costs most.
+    CGXCountry& us = GetCountry();
+    const bool mayBlockade = us.m_pTechnology && us.m_pTechnology->MayBlockade();
+    float value = 0.0f;
+    bool reached = false;
+    ForEachPort(zone, [&](CProvince& n) {
+        if (reached || !IsEnemyHeld(us, n))
+            return;
+        const float ships = static_cast<float>(n.port->ships.GetEnemyUnitSize(us));
+        if (ships >= limit || n.UnderSiege()) {
+            reached = true;
+            return;
+        }
+        if (mayBlockade)
+            value += n.GetYearlyIncome();
+        value += ships;
+        reached = value >= limit;
+    });
+    return !reached && value < limit;
+}
+
 void CAIBlockadePlan::Evaluate(CProvince& zone, CGXOwnerArea* area)
 {
     CAIMilitaryPlan::Evaluate(zone, area);
@@ -89,7 +115,7 @@ bool CAIBlockadePlan::HasWon()
         for (CGXUnit* u : *fleets)
             if (u && u->GetAttritionLosses() >= 0.8f)
                 return true;
-    return !m_pProvince || CalcBlockadeValue(*m_pProvince) < 0.1f;
+    return !m_pProvince || IsBlockadeValueBelow(*m_pProvince, 0.1f);
 }
 
 // ---------------------------------------------------------- break blockade

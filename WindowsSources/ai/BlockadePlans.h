@@ -35,6 +35,9 @@ public:
     // The income (with the technology), hostile ships in port and sieges of
     // the enemy-held ports next to the zone.
     float CalcBlockadeValue(CProvince& zone);
+    // CalcBlockadeValue(zone) < limit (a limit from 0 to 30), with the ports
+    // summed only until the value reaches the limit.
+    bool IsBlockadeValueBelow(CProvince& zone, float limit);
     float GetBlockadeWantedPower() const { return m_fBlockadeWantedPower; }
 
 private:

@@ -50,9 +50,11 @@ float AreaSize(const CGXOwnerArea& area)
 
 // ------------------------------------------------------------ the shared part
 
-float CAIBuildingPlan::IncomeScore(CProvince& p, float border)
+float CAIBuildingPlan::IncomeScore(CProvince& p, float border) { return IncomeScore(p, border, p.GetYearlyIncome()); }
+
+float CAIBuildingPlan::IncomeScore(CProvince& p, float border, float yearlyIncome)
 {
-    float v = p.GetYearlyIncome();
+    float v = yearlyIncome;
     if (p.HasCOT())
         v += 5.0f;
     if (p.HasBarrack() || p.HasShipyard())
@@ -112,7 +114,8 @@ CProvince* CAIBuildBailiffPlan::CalcProvince()
     if (!c.m_pTechnology || !c.m_pTechnology->MayBuildBailiff())
         return nullptr;
     return BestOwned(c, kBailiff, [](CProvince& p) {
-        return IncomeScore(p, -5.0f) - 3.0f * static_cast<float>(p.GetRevoltRisk()) + 2.0f * p.GetProvinceTax();
+        const CProvince::Revenue r = p.GetRevenue();
+        return IncomeScore(p, -5.0f, r.yearlyIncome) - 3.0f * static_cast<float>(r.revoltRisk) + 2.0f * r.tax;
     });
 }
 
@@ -141,7 +144,8 @@ CProvince* CAIBuildCityRightsPlan::CalcProvince()
     if (!c.m_pTechnology || !c.m_pTechnology->MayBuildCityRights())
         return nullptr;
     return BestOwned(c, kCityRights, [](CProvince& p) {
-        return IncomeScore(p, -5.0f) - 3.0f * static_cast<float>(p.GetRevoltRisk());
+        const CProvince::Revenue r = p.GetRevenue();
+        return IncomeScore(p, -5.0f, r.yearlyIncome) - 3.0f * static_cast<float>(r.revoltRisk);
     });
 }
 
@@ -160,7 +164,8 @@ CProvince* CAIBuildCourthousePlan::CalcProvince()
     if (!c.m_pTechnology || !c.m_pTechnology->MayBuildCourthouse())
         return nullptr;
     return BestOwned(c, kCourthouse, [](CProvince& p) {
-        return IncomeScore(p, -5.0f) + 3.0f * static_cast<float>(p.GetRevoltRisk());
+        const CProvince::Revenue r = p.GetRevenue();
+        return IncomeScore(p, -5.0f, r.yearlyIncome) + 3.0f * static_cast<float>(r.revoltRisk);
     });
 }
 

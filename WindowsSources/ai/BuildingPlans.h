@@ -39,6 +39,8 @@ protected:
     // start from; a border province counts `border` (-5, or +5 for the
     // fortress).
     static float IncomeScore(CProvince& province, float border);
+    // The same score from the province's yearly income, known already.
+    static float IncomeScore(CProvince& province, float border, float yearlyIncome);
 };
 
 class CAIBuildBailiffPlan : public CAIBuildingPlan {

@@ -71,7 +71,7 @@ void CAIKing::DistributeResources()
     // 1. What the upkeep costs beyond the taxes.
     const float upkeep = books.lastMonthExpense[kExpenseArmyMaintenance] +
                          books.lastMonthExpense[kExpenseFleetMaintenance] + books.lastMonthExpense[kExpenseInterest];
-    const float deficit = AtLeast(upkeep - country.GetTaxIncome(), 0.0f);
+    const float deficit = country.GetTaxShortfall(upkeep);
 
     // 2. Stability and treasury.
     const float budget = country.GetInvestmentBudget();

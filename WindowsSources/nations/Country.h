@@ -797,6 +797,10 @@ public:
     // The investment shares by their place in m_afInvestment.
     enum : int { kShareNaval = 0, kShareLand, kShareProduction, kShareTrade, kShareStability, kShareTreasury };
     float GetTaxIncome() const;         // a month's tax of the held, unlooted settled provinces
+    // What a month's tax leaves unpaid of `upkeep` (never below 0): equal to
+    // max(upkeep - GetTaxIncome(), 0), without summing the provinces that
+    // come after the tax already covers it.
+    float GetTaxShortfall(float upkeep) const;
     float GetYearEndTaxIncome() const;  // the yearly tax by how firmly each province is held
     void GetYearlyIncome();
     float GetGoldInflation() const;

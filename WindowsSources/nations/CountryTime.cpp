@@ -267,8 +267,9 @@ int CGXCountry::handleTimerMonth(CGXTimerEvent* e)
     {
         const float mine = StandingMeasure(*this);
         int rank = 1;
-        for (const CGXCountry* c : _pCountry)
-            if (c && c != this && StandingMeasure(*c) > mine)
+        const OccupiedSlots& occupied = Occupied();
+        for (int i = 0; i < occupied.count; ++i)
+            if (const CGXCountry* c = occupied.country[i]; c != this && StandingMeasure(*c) > mine)
                 ++rank;
         m_nRank = rank;
     }

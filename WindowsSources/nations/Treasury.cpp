@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "Elements/Logging.h"
@@ -39,6 +40,7 @@ float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 // The provinces the country owns and controls, unlooted, in id order (the
 // sums over them keep that order). A province is always on its controller's
 // list of controlled provinces, so that list holds every one of them.
+// A walk whose step returns a bool ends where the step returns false.
 template <class F>
 void ForEachHeldProvince(const CGXCountry& c, F&& f)
 {
@@ -55,8 +57,14 @@ void ForEachHeldProvince(const CGXCountry& c, F&& f)
     }
     std::sort(held.begin(), held.end());
     held.erase(std::unique(held.begin(), held.end()), held.end());
-    for (int id : held)
-        f(*CProvince::GetProvince(id));
+    for (int id : held) {
+        if constexpr (std::is_same_v<decltype(f(*CProvince::GetProvince(id))), bool>) {
+            if (!f(*CProvince::GetProvince(id)))
+                return;
+        } else {
+            f(*CProvince::GetProvince(id));
+        }
+    }
 }
 
 }  // namespace
@@ -71,6 +79,26 @@ float CGXCountry::GetTaxIncome() const
             sum += p.GetProvinceTax() / 12.0f;
     });
     return sum;
+}
+
+float CGXCountry::GetTaxShortfall(float upkeep) const
+{
+    // Every province adds a share of at least 0 and a float sum never falls
+    // by adding one: once the part summed is above the upkeep, so is the
+    // whole sum and nothing is left unpaid. At equality the rest may still
+    // leave the difference at 0 or take it below, so the walk goes on.
+    float sum = 0.0f;
+    bool covered = false;
+    ForEachHeldProvince(*this, [&](CProvince& p) {
+        if (p.GetSettlement())
+            sum += p.GetProvinceTax() / 12.0f;
+        covered = sum > upkeep;
+        return !covered;
+    });
+    if (covered)
+        return 0.0f;
+    const float left = upkeep - sum;
+    return left < 0.0f ? 0.0f : left;
 }
 
 float CGXCountry::GetYearEndTaxIncome() const

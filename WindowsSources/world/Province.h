@@ -343,8 +343,21 @@ public:
     // Queries: none changes the province or a country. The texts live in
     // bounded static buffers valid until the next call using the same one.
     float GetIncomeModifier() const;
+    // The income modifier with the revolt risk given; kRiskUnknown (no
+    // revolt risk is negative) asks it, and only where the modifier reads it.
+    static constexpr int kRiskUnknown = -1;
+    float IncomeModifierWith(int risk) const;
     float GetOverseasPenalty() const;
     float GetProvinceTax() const;
+    // The tax, the yearly income and the revolt risk at once, each equal to
+    // its own query: the tax and the income read the revolt risk, which is
+    // then worked out once for all three.
+    struct Revenue {
+        float tax = 0.0f;
+        float yearlyIncome = 0.0f;
+        int revoltRisk = 0;
+    };
+    Revenue GetRevenue() const;
     float GetProductionIncome() const;
     int GetProductionType() const;
     float GetManufacturyIncome() const;

@@ -45,6 +45,27 @@ bool HasFacility(const CProvince& p) { return p.GetManufacturyType() != 0; }
 
 const char* Sign(int percent) { return percent >= 1 ? "+" : ""; }
 
+// What a country makes of a province's people: the income modifier, the
+// revolt risk and its war exhaustion term each read these, and where the
+// owner is the controller they are asked once for all of them.
+struct Faith {
+    int religion = 0;  // the province's
+    bool accepted = false;
+    bool different = false;
+};
+
+Faith FaithOf(const CProvince& p, const CGXCountry& c)
+{
+    Faith f;
+    f.religion = p.GetReligion();
+    f.accepted = c.IsCultureAccepted(p.culture);
+    f.different = CGXReligion::IsDifferent(c.GetReligion(), f.religion);
+    return f;
+}
+
+// The revolt risk, told the controller's faith when it is known already.
+int RevoltRiskWith(const CProvince& p, const Faith* controllerFaith);
+
 }  // namespace
 
 // ------------------------------------------------------------ income
@@ -69,30 +90,14 @@ float CProvince::GetOverseasPenalty() const
            0.5f * owner->GetBlockadedPercent();
 }
 
-float CProvince::GetIncomeModifier() const
-{
-    if (!owner)
-        return 1.0f;
-    float m = owner->m_nTax > 0 ? 2.5f : 1.0f;
-    if (!owner->IsCultureAccepted(culture))
-        m -= 0.3f;
-    if (CGXReligion::IsDifferent(owner->GetReligion(), GetReligion()))
-        m -= 0.3f;
-    if (IsOverseasForOwner())
-        m -= GetOverseasPenalty();
-    const int r = owner->GetReligion();
-    const float tax = r >= 0 && r < CGXReligion::kCount ? CGXReligion::_vTax[r] : 0.0f;
-    m = m + tax + (owner->ModifyWithStability(1.0f) - 1.0f);
-    m = m - 0.05f * static_cast<float>(GetRevoltRisk());
-    return m < 0.0f ? 0.0f : m;
-}
+namespace {
 
-float CProvince::GetProvinceTax() const
+float ProvinceTaxWith(const CProvince& p, int risk)
 {
-    float t = static_cast<float>(income < 0 ? 0 : income);
-    if (tradingPost)
+    float t = static_cast<float>(p.income < 0 ? 0 : p.income);
+    if (p.tradingPost)
         return 0.0f;
-    if (city) {
+    if (const CGXCity* city = p.city) {
         if (city->isColony())
             return 0.0f;
         if (city->HasImprovement(kBailiff))
@@ -100,10 +105,60 @@ float CProvince::GetProvinceTax() const
         if (city->HasImprovement(kCourthouse))
             t += 1.0f;
     }
-    t *= GetIncomeModifier();
-    if (blockade)
+    t *= p.IncomeModifierWith(risk);
+    if (p.blockade)
         t *= 0.5f;
     return t;
+}
+
+float YearlyIncomeWith(const CProvince& p, float tax)
+{
+    float y = tax + 12.0f * p.GetProductionIncome();
+    if (p.owner)
+        y += p.GetHarborFees(p.owner);
+    y += p.GetExportDuties() + p.GetManufacturyIncome();
+    if (!p.city || static_cast<int>(p.city->fortress.level) == 0) {
+        y -= 0.5f * static_cast<float>(p.piracy);
+        if (y < 0.0f)
+            y = 0.0f;
+    }
+    return y;
+}
+
+}  // namespace
+
+float CProvince::IncomeModifierWith(int risk) const
+{
+    if (!owner)
+        return 1.0f;
+    float m = owner->m_nTax > 0 ? 2.5f : 1.0f;
+    const Faith faith = FaithOf(*this, *owner);
+    if (!faith.accepted)
+        m -= 0.3f;
+    if (faith.different)
+        m -= 0.3f;
+    if (IsOverseasForOwner())
+        m -= GetOverseasPenalty();
+    const int r = owner->GetReligion();
+    const float tax = r >= 0 && r < CGXReligion::kCount ? CGXReligion::_vTax[r] : 0.0f;
+    m = m + tax + (owner->ModifyWithStability(1.0f) - 1.0f);
+    if (risk == kRiskUnknown)
+        risk = RevoltRiskWith(*this, controller == owner ? &faith : nullptr);
+    m = m - 0.05f * static_cast<float>(risk);
+    return m < 0.0f ? 0.0f : m;
+}
+
+float CProvince::GetIncomeModifier() const { return IncomeModifierWith(CProvince::kRiskUnknown); }
+
+float CProvince::GetProvinceTax() const { return ProvinceTaxWith(*this, CProvince::kRiskUnknown); }
+
+CProvince::Revenue CProvince::GetRevenue() const
+{
+    Revenue r;
+    r.revoltRisk = GetRevoltRisk();
+    r.tax = ProvinceTaxWith(*this, r.revoltRisk);
+    r.yearlyIncome = YearlyIncomeWith(*this, r.tax);
+    return r;
 }
 
 float CProvince::GetProductionIncome() const
@@ -140,19 +195,7 @@ float CProvince::GetManufacturyIncome() const
     return matches ? 12.0f : 6.0f;
 }
 
-float CProvince::GetYearlyIncome() const
-{
-    float y = GetProvinceTax() + 12.0f * GetProductionIncome();
-    if (owner)
-        y += GetHarborFees(owner);
-    y += GetExportDuties() + GetManufacturyIncome();
-    if (!city || static_cast<int>(city->fortress.level) == 0) {
-        y -= 0.5f * static_cast<float>(piracy);
-        if (y < 0.0f)
-            y = 0.0f;
-    }
-    return y;
-}
+float CProvince::GetYearlyIncome() const { return YearlyIncomeWith(*this, GetProvinceTax()); }
 
 float CProvince::GetTradeValue() const
 {
@@ -291,16 +334,18 @@ int CProvince::GetWarValue() const
 namespace {
 
 // The war exhaustion term of a province with a controller, told whether the
-// province is one of the controller's national provinces.
-float WarExhaustionTerm(const CProvince& p, bool national)
+// province is one of the controller's national provinces and, for one that
+// is not, the controller's faith (asked here when not given).
+float WarExhaustionTerm(const CProvince& p, bool national, const Faith* known = nullptr)
 {
     CGXCountry* controller = p.controller;
     float f;
     if (national) {
         f = 1.0f;
     } else {
-        const bool accepted = controller->IsCultureAccepted(p.culture);
-        const bool different = CGXReligion::IsDifferent(controller->GetReligion(), p.GetReligion());
+        const Faith faith = known ? *known : FaithOf(p, *controller);
+        const bool accepted = faith.accepted;
+        const bool different = faith.different;
         if (accepted && !different)
             f = 1.25f;
         else if (!accepted && different)
@@ -602,13 +647,14 @@ struct RevoltTerms {
 
 }  // namespace
 
-static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
+static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t, const Faith* known = nullptr)
 {
     CGXCountry* c = p.controller;
-    const int e = p.GetReligion();
+    const Faith faith = known ? *known : FaithOf(p, *c);
+    const int e = faith.religion;
     const float tol = e >= 0 && e < CGXReligion::kCount ? c->m_religion.tolerance[e] : 0.0f;
     int k = static_cast<int>(1.0f - tol);
-    if (!CGXReligion::IsDifferent(e, c->GetReligion())) {
+    if (!faith.different) {
         if (k > 0)
             k *= 2;
         else if (k < 0)
@@ -621,7 +667,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
     }
     t.k = k;
     float r = static_cast<float>(k);
-    if (!c->IsCultureAccepted(p.culture)) {
+    if (!faith.accepted) {
         t.culture = c->AmIAtWar() ? 2 : 1;
         r += static_cast<float>(t.culture);
     }
@@ -639,7 +685,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
         r += 2.0f;
     // The controller's national provinces count in two terms: asked once.
     const bool national = c->m_nationalProvinces.Contains(p.id);
-    t.exhaustion = WarExhaustionTerm(p, national);
+    t.exhaustion = WarExhaustionTerm(p, national, &faith);
     r = static_cast<float>(static_cast<int>(r + t.exhaustion));
     if (c->m_nTax > 0)
         r += 1.0f;
@@ -667,13 +713,19 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t)
     return risk < n ? n : risk;
 }
 
-int CProvince::GetRevoltRisk() const
+namespace {
+
+int RevoltRiskWith(const CProvince& p, const Faith* controllerFaith)
 {
-    if (!owner || tradingPost || (city && city->isColony()) || !controller)
+    if (!p.owner || p.tradingPost || (p.city && p.city->isColony()) || !p.controller)
         return 0;
     RevoltTerms t;
-    return ComputeRevoltRisk(*this, t);
+    return ComputeRevoltRisk(p, t, controllerFaith);
 }
+
+}  // namespace
+
+int CProvince::GetRevoltRisk() const { return RevoltRiskWith(*this, nullptr); }
 
 const char* CProvince::GetRevoltRiskString() const
 {

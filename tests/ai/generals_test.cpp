@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <map>
@@ -925,6 +926,43 @@ TEST_F(Generals, ABlockadeIsWonBeforeTheSeaWearsItsFleetDownOrWhenNothingIsLeftT
     port->controller = country;
     EXPECT_TRUE(blockade.HasWon());
     blockade.fleets.RemoveAll();
+}
+
+// Whether a blockade is still worth its fleet is asked by summing the ports
+// only until the limit is reached: the answer must be the whole value's, at
+// limits on and around that value, whichever port holds the worth.
+TEST_F(Generals, ABlockadesWorthIsBelowALimitExactlyWhenItsWholeValueIs)
+{
+    CProvince* zone = Sea(200);
+    zone->shoreSea = 1;
+    CProvince* first = Own(201, enemy);
+    CProvince* second = Own(202, enemy);
+    CProvince* ours = Own(203, country);
+    for (CProvince* p : {first, second, ours}) {
+        Link(zone, p);
+        Port(p, zone);
+    }
+    AtWar();
+    CGXNavalUnit* ships = MakeFleet(enemy, zone->id, kUnitNumbers + 1, 3.0f);
+    CAIBlockadePlan blockade(*king);
+    struct Case {
+        int firstIncome, secondIncome;
+        bool shipsInSecond;
+    } cases[] = {{0, 0, false}, {0, 0, true}, {4, 0, false}, {0, 4, false}, {4, 9, false}, {0, 9, true}, {7, 0, true}};
+    ours->income = 20;
+    for (const Case& c : cases) {
+        first->income = c.firstIncome;
+        second->income = c.secondIncome;
+        second->port->ships.RemoveAll();
+        if (c.shipsInSecond)
+            second->port->ships.Append(ships);
+        const float v = blockade.CalcBlockadeValue(*zone);
+        for (float limit : {0.0f, 0.1f, 1.0f, v, std::nextafter(v, 0.0f), std::nextafter(v, 31.0f), 30.0f})
+            EXPECT_EQ(blockade.IsBlockadeValueBelow(*zone, limit), v < limit)
+                << c.firstIncome << "/" << c.secondIncome << "/" << c.shipsInSecond << " value " << v << " limit "
+                << limit;
+    }
+    second->port->ships.RemoveAll();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The province's economy, revolt risk, supply and attrition.
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "ProvinceFixture.h"
 #include "foundation/NewText.h"
@@ -319,6 +322,125 @@ TEST_F(ProvinceRules, TaxIncomeAddsTheHeldProvincesInIdOrder)
         EXPECT_GT(us->GetTaxIncome(), 0.0f) << "after change " << k;
         EXPECT_EQ(us->GetTaxIncome(), everyProvince()) << "after change " << k;
     }
+}
+
+// Bit for bit, so that a sum that differs only in its last bit or in the
+// sign of a zero is caught.
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The shortfall stops summing once the tax is above the upkeep: it must give
+// what the whole sum gives, at every upkeep around each partial sum, at the
+// sums themselves and with the zero's sign of a country whose tax is nothing.
+TEST_F(ProvinceRules, TaxShortfallIsWhatTheWholeMonthsTaxLeavesOfTheUpkeep)
+{
+    CGXCountry* us = Nation(5, 30);
+    CGXCountry* them = Nation(6, 40);
+    CGXCountry* poor = Nation(7, 50);
+    const int taken[] = {33, 30, 35, 31, 34, 32};
+    for (int i = 0; i < 6; ++i) {
+        Own(taken[i], us);
+        City(taken[i], 1000.0f + 700.0f * static_cast<float>(i));
+        P(taken[i]).income = 1 + 3 * i;
+    }
+    Own(36, us);  // held, but no settlement: adds nothing
+    P(36).income = 9;
+    Own(37, us);  // a city that pays nothing, last in the walk
+    City(37, 2000.0f);
+    P(37).income = 0;
+    Own(38, us, them);  // occupied: not held
+    City(38, 3000.0f);
+    P(38).income = 12;
+    for (int id : {50, 51}) {
+        Own(id, poor);
+        City(id, 2000.0f);
+        P(id).income = 0;
+    }
+    Nation(8);  // holds nothing
+
+    std::vector<float> partial;
+    float sum = 0.0f;
+    for (int id = 30; id <= 37; ++id)
+        if (P(id).GetSettlement()) {
+            sum += P(id).GetProvinceTax() / 12.0f;
+            partial.push_back(sum);
+        }
+    ASSERT_EQ(sum, us->GetTaxIncome());
+    std::vector<float> upkeeps = {-5.0f, -0.0f, 0.0f, 2.0f * sum, 1e30f, std::numeric_limits<float>::infinity()};
+    for (float s : partial)
+        for (float u : {s, std::nextafter(s, 0.0f), std::nextafter(s, 1e30f), 0.5f * s})
+            upkeeps.push_back(u);
+    for (int id : {5, 7, 8}) {
+        const CGXCountry* c = CGXCountry::_pCountry[id];
+        for (float upkeep : upkeeps) {
+            const float whole = upkeep - c->GetTaxIncome();
+            const float expected = whole < 0.0f ? 0.0f : whole;
+            EXPECT_TRUE(SameBits(c->GetTaxShortfall(upkeep), expected))
+                << "country " << id << " upkeep " << upkeep << ": " << c->GetTaxShortfall(upkeep) << " against "
+                << expected;
+        }
+    }
+}
+
+// The building plans take the tax, the yearly income and the revolt risk
+// from one computation: each must equal its own query in every state of the
+// province the three read.
+TEST_F(ProvinceRules, RevenueGivesWhatEachOfItsQueriesGives)
+{
+    CGXCountry* c = Nation(5, 20);
+    CGXCountry* other = Nation(6, 40);  // of another faith, accepting no culture
+    c->m_pCulture->Add(P(20).culture);
+    c->m_religion.religion = GXRELIGION_CATHOLIC;
+    other->m_religion.religion = GXRELIGION_ORTHODOX;
+    for (float& t : other->m_religion.tolerance)
+        t = -3.0f;
+    P(20).religion = GXRELIGION_CATHOLIC;
+    P(20).income = 7;
+    Goods(20, "GRAI", 24, 24.0f);
+    CGXCity* city = nullptr;
+    const std::function<void()> changes[] = {
+        [] {},  // nobody's
+        [&] { Own(20, c); },
+        [&] { city = City(20, 6000.0f); },
+        [&] { c->m_nationalProvinces.Append(20); },
+        [&] {
+            P(20).religion = GXRELIGION_SUNNI;  // another faith, little tolerated: a revolt risk
+            for (float& t : c->m_religion.tolerance)
+                t = -2.0f;
+        },
+        [&] { city->improvements[2] = 1; },  // bailiff
+        [&] { city->improvements[4] = 1; },  // courthouse
+        [&] { c->m_nTax = 3; },
+        [&] { P(20).blockade = 1; },
+        [&] { P(20).piracy = 40; },
+        [&] { city->facility = 2; },
+        [&] { P(20).InitController(other); },
+        [&] { P(20).InitController(c); },
+        [&] { c->m_nationalProvinces.RemoveAll(); },
+        [&] { city->SetPopulation(500.0f); },  // a colony
+    };
+    bool sawRisk = false, sawTax = false;
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        changes[k]();
+        const CProvince::Revenue r = P(20).GetRevenue();
+        EXPECT_EQ(r.revoltRisk, P(20).GetRevoltRisk()) << "after change " << k;
+        EXPECT_TRUE(SameBits(r.tax, P(20).GetProvinceTax())) << "after change " << k;
+        EXPECT_TRUE(SameBits(r.yearlyIncome, P(20).GetYearlyIncome())) << "after change " << k;
+        // The modifier reads the risk of the controller, whoever owns it.
+        EXPECT_TRUE(SameBits(P(20).GetIncomeModifier(), P(20).IncomeModifierWith(P(20).GetRevoltRisk())))
+            << "after change " << k;
+        sawRisk = sawRisk || (r.revoltRisk > 0 && r.tax > 0.0f);
+        sawTax = sawTax || r.tax > 0.0f;
+    }
+    EXPECT_TRUE(sawRisk && sawTax);  // the table reaches a taxed province with a risk
+    // A trading post pays no tax and has no risk.
+    Own(21, c);
+    P(21).income = 5;
+    Post(21, 2.0f);
+    const CProvince::Revenue post = P(21).GetRevenue();
+    EXPECT_EQ(post.revoltRisk, 0);
+    EXPECT_TRUE(SameBits(post.tax, 0.0f));
+    EXPECT_GT(post.yearlyIncome, 0.0f);
+    EXPECT_TRUE(SameBits(post.yearlyIncome, P(21).GetYearlyIncome()));
 }
 
 TEST_F(ProvinceRules, QueriesChangeNothing)
