@@ -45,13 +45,18 @@ bool HasEnemies(const CProvince& p, int country) { return p.units && country != 
 // unit nor the world changes, so the running search keeps each map
 // province's answer for the unit it was started for; the answers are
 // forgotten when it ends (a new search number), and nothing is kept
-// outside a search.
+// outside a search. The same holds for the unit's cost factor for steps
+// into land its owner has not discovered, which hangs only on its leaders.
 struct AccessKept {
     uint32_t search = 0;       // the running search's number; 0: none runs
     const CGXUnit* unit = nullptr;
     uint32_t number = 0;       // the last search number handed out
     uint32_t of[CGXPath::kOpenSetSize] = {};  // the search whose answer a province holds
     bool answer[CGXPath::kOpenSetSize] = {};
+    uint32_t exploreOf = 0;    // the search whose factor `explore` is
+    float explore = 0.0f;
+    uint32_t canExploreOf = 0; // the search whose answer `canExplore` is
+    bool canExplore = false;
 };
 AccessKept s_access;
 
@@ -59,6 +64,8 @@ void StartKeepingAccess(const CGXUnit* unit)
 {
     if (++s_access.number == 0) {
         std::fill(std::begin(s_access.of), std::end(s_access.of), 0u);
+        s_access.exploreOf = 0;
+        s_access.canExploreOf = 0;
         s_access.number = 1;
     }
     s_access.search = s_access.number;
@@ -79,6 +86,33 @@ bool UnitHasAccess(CGXUnit* unit, CProvince& p)
         s_access.answer[p.id] = unit->HaveAccess(p);
     }
     return s_access.answer[p.id];
+}
+
+// The unit's factor is asked first where the search first needs it, as
+// without the kept value: the first ask of a unit's leaders puts the
+// highest ranking one at the front of its list.
+float ExploreFactor(CGXUnit& unit)
+{
+    if (s_access.search == 0 || &unit != s_access.unit)
+        return unit.GetExploreMoveCostModifier();
+    if (s_access.exploreOf != s_access.search) {
+        s_access.exploreOf = s_access.search;
+        s_access.explore = unit.GetExploreMoveCostModifier();
+    }
+    return s_access.explore;
+}
+
+// Whether the unit may step into land its owner has not discovered: its
+// owner's technology and its leaders, the same while a search runs.
+bool UnitCanExplore(const CGXUnit& unit)
+{
+    if (s_access.search == 0 || &unit != s_access.unit)
+        return unit.CanExplore();
+    if (s_access.canExploreOf != s_access.search) {
+        s_access.canExploreOf = s_access.search;
+        s_access.canExplore = unit.CanExplore();
+    }
+    return s_access.canExplore;
 }
 
 }  // namespace
@@ -216,8 +250,9 @@ int s_failedNext = 0;
 
 FailedSearch* FindFailed(const FailedSearch& key)
 {
+    // The goal and start tell most records apart: asked first.
     for (FailedSearch& f : s_failed)
-        if (f == key)
+        if (f.to == key.to && f.from == key.from && f == key)
             return &f;
     return nullptr;
 }
@@ -580,7 +615,7 @@ float CGXPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour,
     if (neighbour.IsWinterConditions())
         cost += 0.5f;
     if (unit && !Discovered(neighbour, OwnerOf(unit)))
-        cost *= unit->GetExploreMoveCostModifier();
+        cost *= ExploreFactor(*unit);
     return cost;
 }
 
@@ -824,7 +859,7 @@ bool CGXTransportPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& cu
     if (!Discovered(neighbour, me)) {
         if (IsWater(neighbour))
             return false;
-        if (!(unit && unit->CanExplore()) && !neighbour.owner)
+        if (!(unit && UnitCanExplore(*unit)) && !neighbour.owner)
             return false;
     }
     if ((current.pathState & kCrossedSea) && !IsWater(current) && neighbour.area == kSeaArea)
