@@ -38,7 +38,12 @@ float TerrainCost(const CProvince& p, float floor)
 // The province table carries no such column, so every province adds 0.
 int ExtraMoveCost(const CProvince&) { return 0; }
 
-bool HasEnemies(const CProvince& p, int country) { return p.units && country != 0 && p.HasEnemyUnits(country); }
+// Most provinces a search passes hold an empty unit list: told here,
+// without the call that would walk it.
+bool HasEnemies(const CProvince& p, int country)
+{
+    return p.units && country != 0 && p.units->begin() != p.units->end() && p.HasEnemyUnits(country);
+}
 
 // The unit's access to a province is asked at every step into it, from
 // each of its neighbours a search takes. While one search runs neither the
@@ -74,18 +79,27 @@ void StartKeepingAccess(const CGXUnit* unit)
 
 void StopKeepingAccess() { s_access.search = 0; }
 
-bool UnitHasAccess(CGXUnit* unit, CProvince& p)
+[[gnu::noinline]] bool AskAccess(CGXUnit& unit, CProvince& p)
+{
+    if (s_access.search == 0 || &unit != s_access.unit || !CProvince::IsMapProvince(p.id) ||
+        &p != &CGameMapProvince::Province[p.id])
+        return unit.HaveAccess(p);
+    s_access.of[p.id] = s_access.search;
+    s_access.answer[p.id] = unit.HaveAccess(p);
+    return s_access.answer[p.id];
+}
+
+// Asked at every step: a kept answer is read inline; the province ids of
+// the map are 1 to 2019, so no other province can hold the running
+// search's number.
+[[gnu::always_inline]] inline bool UnitHasAccess(CGXUnit* unit, CProvince& p)
 {
     if (!unit)
         return true;
-    if (s_access.search == 0 || unit != s_access.unit || !CProvince::IsMapProvince(p.id) ||
-        &p != &CGameMapProvince::Province[p.id])
-        return unit->HaveAccess(p);
-    if (s_access.of[p.id] != s_access.search) {
-        s_access.of[p.id] = s_access.search;
-        s_access.answer[p.id] = unit->HaveAccess(p);
-    }
-    return s_access.answer[p.id];
+    if (static_cast<uint32_t>(p.id) < CGXPath::kOpenSetSize && s_access.search != 0 &&
+        s_access.of[p.id] == s_access.search && unit == s_access.unit && &p == &CGameMapProvince::Province[p.id])
+        return s_access.answer[p.id];
+    return AskAccess(*unit, p);
 }
 
 // The unit's factor is asked first where the search first needs it, as
@@ -598,7 +612,8 @@ bool CGXPath::IsValidTarget(CGXUnit* unit, CProvince&, CProvince& current, CProv
 {
     if (&neighbour == current.pathPrevious || neighbour.id == 0)
         return false;
-    return !IsStraitBlocked(unit, current, neighbour, adjacent);
+    // Only a strait crossing can be blocked: the other steps skip the call.
+    return adjacent.kind != kCrossSea || !IsStraitBlocked(unit, current, neighbour, adjacent);
 }
 
 bool CGXPath::IsTargetReached(CGXUnit*, CProvince& to, CProvince& current) { return current.id == to.id; }
@@ -851,7 +866,8 @@ bool CGXTransportPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& cu
                                      Adjacent& adjacent)
 {
     if (&neighbour == current.pathPrevious || neighbour.id == 0 ||
-        IsStraitBlocked(unit, current, neighbour, adjacent) || neighbour.area == kLakeArea)
+        (adjacent.kind == kCrossSea && IsStraitBlocked(unit, current, neighbour, adjacent)) ||
+        neighbour.area == kLakeArea)
         return false;
     if (neighbour.id == to.id)
         return true;
