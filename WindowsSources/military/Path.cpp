@@ -105,28 +105,38 @@ void StopKeepingAccess() { s_access.search = 0; }
 // The unit's factor is asked first where the search first needs it, as
 // without the kept value: the first ask of a unit's leaders puts the
 // highest ranking one at the front of its list.
-float ExploreFactor(CGXUnit& unit)
+[[gnu::noinline]] float AskExploreFactor(CGXUnit& unit)
 {
     if (s_access.search == 0 || &unit != s_access.unit)
         return unit.GetExploreMoveCostModifier();
-    if (s_access.exploreOf != s_access.search) {
-        s_access.exploreOf = s_access.search;
-        s_access.explore = unit.GetExploreMoveCostModifier();
-    }
+    s_access.exploreOf = s_access.search;
+    s_access.explore = unit.GetExploreMoveCostModifier();
     return s_access.explore;
+}
+
+inline float ExploreFactor(CGXUnit& unit)
+{
+    if (s_access.exploreOf == s_access.search && s_access.search != 0 && &unit == s_access.unit)
+        return s_access.explore;
+    return AskExploreFactor(unit);
 }
 
 // Whether the unit may step into land its owner has not discovered: its
 // owner's technology and its leaders, the same while a search runs.
-bool UnitCanExplore(const CGXUnit& unit)
+[[gnu::noinline]] bool AskCanExplore(const CGXUnit& unit)
 {
     if (s_access.search == 0 || &unit != s_access.unit)
         return unit.CanExplore();
-    if (s_access.canExploreOf != s_access.search) {
-        s_access.canExploreOf = s_access.search;
-        s_access.canExplore = unit.CanExplore();
-    }
+    s_access.canExploreOf = s_access.search;
+    s_access.canExplore = unit.CanExplore();
     return s_access.canExplore;
+}
+
+inline bool UnitCanExplore(const CGXUnit& unit)
+{
+    if (s_access.canExploreOf == s_access.search && s_access.search != 0 && &unit == s_access.unit)
+        return s_access.canExplore;
+    return AskCanExplore(unit);
 }
 
 }  // namespace
