@@ -38,20 +38,30 @@ float TerrainCost(const CProvince& p, float floor)
 // The province table carries no such column, so every province adds 0.
 int ExtraMoveCost(const CProvince&) { return 0; }
 
-bool HasEnemies(const CProvince& p, int country) { return p.units && country != 0 && p.HasEnemyUnits(country); }
+// Most provinces a search passes hold an empty unit list: told here,
+// without the call that would walk it.
+bool HasEnemies(const CProvince& p, int country)
+{
+    return p.units && country != 0 && p.units->begin() != p.units->end() && p.HasEnemyUnits(country);
+}
 
 // The unit's access to a province is asked at every step into it, from
 // each of its neighbours a search takes. While one search runs neither the
 // unit nor the world changes, so the running search keeps each map
 // province's answer for the unit it was started for; the answers are
 // forgotten when it ends (a new search number), and nothing is kept
-// outside a search.
+// outside a search. The same holds for the unit's cost factor for steps
+// into land its owner has not discovered, which hangs only on its leaders.
 struct AccessKept {
     uint32_t search = 0;       // the running search's number; 0: none runs
     const CGXUnit* unit = nullptr;
     uint32_t number = 0;       // the last search number handed out
     uint32_t of[CGXPath::kOpenSetSize] = {};  // the search whose answer a province holds
     bool answer[CGXPath::kOpenSetSize] = {};
+    uint32_t exploreOf = 0;    // the search whose factor `explore` is
+    float explore = 0.0f;
+    uint32_t canExploreOf = 0; // the search whose answer `canExplore` is
+    bool canExplore = false;
 };
 AccessKept s_access;
 
@@ -59,6 +69,8 @@ void StartKeepingAccess(const CGXUnit* unit)
 {
     if (++s_access.number == 0) {
         std::fill(std::begin(s_access.of), std::end(s_access.of), 0u);
+        s_access.exploreOf = 0;
+        s_access.canExploreOf = 0;
         s_access.number = 1;
     }
     s_access.search = s_access.number;
@@ -67,18 +79,64 @@ void StartKeepingAccess(const CGXUnit* unit)
 
 void StopKeepingAccess() { s_access.search = 0; }
 
-bool UnitHasAccess(CGXUnit* unit, CProvince& p)
+[[gnu::noinline]] bool AskAccess(CGXUnit& unit, CProvince& p)
+{
+    if (s_access.search == 0 || &unit != s_access.unit || !CProvince::IsMapProvince(p.id) ||
+        &p != &CGameMapProvince::Province[p.id])
+        return unit.HaveAccess(p);
+    s_access.of[p.id] = s_access.search;
+    s_access.answer[p.id] = unit.HaveAccess(p);
+    return s_access.answer[p.id];
+}
+
+// Asked at every step: a kept answer is read inline; the province ids of
+// the map are 1 to 2019, so no other province can hold the running
+// search's number.
+[[gnu::always_inline]] inline bool UnitHasAccess(CGXUnit* unit, CProvince& p)
 {
     if (!unit)
         return true;
-    if (s_access.search == 0 || unit != s_access.unit || !CProvince::IsMapProvince(p.id) ||
-        &p != &CGameMapProvince::Province[p.id])
-        return unit->HaveAccess(p);
-    if (s_access.of[p.id] != s_access.search) {
-        s_access.of[p.id] = s_access.search;
-        s_access.answer[p.id] = unit->HaveAccess(p);
-    }
-    return s_access.answer[p.id];
+    if (static_cast<uint32_t>(p.id) < CGXPath::kOpenSetSize && s_access.search != 0 &&
+        s_access.of[p.id] == s_access.search && unit == s_access.unit && &p == &CGameMapProvince::Province[p.id])
+        return s_access.answer[p.id];
+    return AskAccess(*unit, p);
+}
+
+// The unit's factor is asked first where the search first needs it, as
+// without the kept value: the first ask of a unit's leaders puts the
+// highest ranking one at the front of its list.
+[[gnu::noinline]] float AskExploreFactor(CGXUnit& unit)
+{
+    if (s_access.search == 0 || &unit != s_access.unit)
+        return unit.GetExploreMoveCostModifier();
+    s_access.exploreOf = s_access.search;
+    s_access.explore = unit.GetExploreMoveCostModifier();
+    return s_access.explore;
+}
+
+inline float ExploreFactor(CGXUnit& unit)
+{
+    if (s_access.exploreOf == s_access.search && s_access.search != 0 && &unit == s_access.unit)
+        return s_access.explore;
+    return AskExploreFactor(unit);
+}
+
+// Whether the unit may step into land its owner has not discovered: its
+// owner's technology and its leaders, the same while a search runs.
+[[gnu::noinline]] bool AskCanExplore(const CGXUnit& unit)
+{
+    if (s_access.search == 0 || &unit != s_access.unit)
+        return unit.CanExplore();
+    s_access.canExploreOf = s_access.search;
+    s_access.canExplore = unit.CanExplore();
+    return s_access.canExplore;
+}
+
+inline bool UnitCanExplore(const CGXUnit& unit)
+{
+    if (s_access.canExploreOf == s_access.search && s_access.search != 0 && &unit == s_access.unit)
+        return s_access.canExplore;
+    return AskCanExplore(unit);
 }
 
 }  // namespace
@@ -216,8 +274,9 @@ int s_failedNext = 0;
 
 FailedSearch* FindFailed(const FailedSearch& key)
 {
+    // The goal and start tell most records apart: asked first.
     for (FailedSearch& f : s_failed)
-        if (f == key)
+        if (f.to == key.to && f.from == key.from && f == key)
             return &f;
     return nullptr;
 }
@@ -563,7 +622,8 @@ bool CGXPath::IsValidTarget(CGXUnit* unit, CProvince&, CProvince& current, CProv
 {
     if (&neighbour == current.pathPrevious || neighbour.id == 0)
         return false;
-    return !IsStraitBlocked(unit, current, neighbour, adjacent);
+    // Only a strait crossing can be blocked: the other steps skip the call.
+    return adjacent.kind != kCrossSea || !IsStraitBlocked(unit, current, neighbour, adjacent);
 }
 
 bool CGXPath::IsTargetReached(CGXUnit*, CProvince& to, CProvince& current) { return current.id == to.id; }
@@ -580,7 +640,7 @@ float CGXPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour,
     if (neighbour.IsWinterConditions())
         cost += 0.5f;
     if (unit && !Discovered(neighbour, OwnerOf(unit)))
-        cost *= unit->GetExploreMoveCostModifier();
+        cost *= ExploreFactor(*unit);
     return cost;
 }
 
@@ -816,7 +876,8 @@ bool CGXTransportPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& cu
                                      Adjacent& adjacent)
 {
     if (&neighbour == current.pathPrevious || neighbour.id == 0 ||
-        IsStraitBlocked(unit, current, neighbour, adjacent) || neighbour.area == kLakeArea)
+        (adjacent.kind == kCrossSea && IsStraitBlocked(unit, current, neighbour, adjacent)) ||
+        neighbour.area == kLakeArea)
         return false;
     if (neighbour.id == to.id)
         return true;
@@ -824,7 +885,7 @@ bool CGXTransportPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& cu
     if (!Discovered(neighbour, me)) {
         if (IsWater(neighbour))
             return false;
-        if (!(unit && unit->CanExplore()) && !neighbour.owner)
+        if (!(unit && UnitCanExplore(*unit)) && !neighbour.owner)
             return false;
     }
     if ((current.pathState & kCrossedSea) && !IsWater(current) && neighbour.area == kSeaArea)

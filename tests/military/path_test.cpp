@@ -397,6 +397,58 @@ TEST_F(Paths, EachSearchAsksAccessAfreshForItsOwnUnit)
     }
 }
 
+// What a unit brings into a search from its leaders (how dear a step into
+// land its owner does not know is, whether it may step into unowned land
+// unknown to its owner at all) is its own and as its leaders are now: each
+// search asks it for its own unit. The short way from 1600 to 1603 runs
+// through 1601, unknown to us and owned by nobody; the long one through
+// known land costs 5.
+TEST_F(Paths, EachSearchTakesItsUnitsExploringFromItsOwnLeaders)
+{
+    Land(1600, 0);
+    Land(1601, 1).discoveredBy[kUs] = 0;
+    Land(1603, 2);
+    Link(1600, 1601);
+    Link(1601, 1603);
+    int last = 1600;
+    for (int id = 1604; id < 1608; ++id) {
+        Land(id, 1);
+        Link(last, id);
+        last = id;
+    }
+    Link(last, 1603);
+    const std::vector<int> shortWay{1601, 1603}, longWay{1604, 1605, 1606, 1607, 1603};
+    CGXUnit* general = Unit(us, 1600);
+    CGXUnit* conquistador = Unit(us, 1600);
+    conquistador->GetDefaultLeader().leaderType = GXLEADER_CONQUISTADOR;
+    struct Row {
+        const char* why;
+        CGXUnit* unit;
+        int movement;
+        std::vector<int> land, transport;
+    } rows[] = {
+        // A step into unknown land costs 5 + 1.5 - 0.15 x movement for a
+        // general, 2.2 + 1.5 - 0.15 x movement for any other.
+        {"a general pays 6.5 and may not explore", general, 0, longWay, longWay},
+        {"a conquistador pays 3.7 and may", conquistador, 0, shortWay, shortWay},
+        {"the general again", general, 0, longWay, longWay},
+        {"a general of movement 20 pays 3.5 and still may not explore", general, 20, shortWay, longWay},
+        {"a slow conquistador pays 5.2", conquistador, -10, longWay, longWay},
+        {"the fast general once more", general, 20, shortWay, longWay},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        row.unit->GetDefaultLeader().movement = static_cast<int8_t>(row.movement);
+        CGXLandPath land;
+        ASSERT_TRUE(land.Find(row.unit, P(1600), P(1603)));
+        EXPECT_EQ(Ids(land), row.land);
+        CGXTransportPath transport;
+        ASSERT_TRUE(transport.Find(row.unit, P(1600), P(1603)));
+        EXPECT_EQ(Ids(transport), row.transport);
+        ExpectClean();
+    }
+}
+
 TEST_F(Paths, ANeighbourEntryChangedInPlaceIsSeen)
 {
     // 1500 and 1503 hang together; the sea 1501 parts them from 1502.
