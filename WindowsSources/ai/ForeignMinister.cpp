@@ -5,6 +5,7 @@
 
 #include "ai/AIMath.h"
 #include "ai/AIOptions.h"
+#include "ai/Ambassador.h"
 #include "ai/DiplomaticPlans.h"
 #include "ai/ForeignMinisterAmbassador.h"
 #include "ai/King.h"
@@ -323,11 +324,19 @@ CGXCountryID CAIForeignMinister::DetermineEnemies()
     const bool colonise = GetKing().GetMode() == AI_KING_COLONISE;
     float best = 0.0f;
     CGXCountryID enemy = 0;
+    // A value changes no alliance: our ties hold for the whole pass.
+    CAIAllianceTies ties;
+    ties.Find(w);
+    struct Held {
+        CAIEmbassyCalls& embassy;
+        ~Held() { embassy.HoldTies(nullptr, nullptr); }
+    } held{AIEmbassy()};
+    held.embassy.HoldTies(&GetKing(), &ties);
     for (CGXCountryID x = 1; x < kSlots; ++x) {
         CGXCountry* c = Real(x);
         if (!c || x == self || !KnowsCapitalOf(w, *c))
             continue;
-        float v = AIEmbassy().GetEnemyValue(GetKing(), x);
+        float v = held.embassy.GetEnemyValue(GetKing(), x);
         if (colonise && IsNeighbour(w, x) && c->GetReligion() == kReligionPagan)
             v -= 99.0f;
         if (InCombatList(w, x))
@@ -709,12 +718,14 @@ void CAIForeignMinister::ImproveOurMilitaryAlliance()
         }
         return;
     }
-    if (GetBestAllyForUs() == 0)
+    // Only a draw comes between the question and the offer: the answer
+    // stands.
+    const CGXCountryID ally = GetBestAllyForUs();
+    if (ally == 0)
         return;
     const int k = Owned(w) + (w.m_bMajor ? 55 : 5);
     if (Roll() < k) {
-        if (CGXCountryID a = GetBestAllyForUs())
-            AIEmbassy().ConsiderCreateNewAlliance(GetKing(), a);
+        AIEmbassy().ConsiderCreateNewAlliance(GetKing(), ally);
         return;
     }
     if (Roll() > gGlobal.m_AllianceList.GetSize() + 10)
