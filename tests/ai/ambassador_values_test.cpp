@@ -262,7 +262,8 @@ TEST_F(AmbassadorValues, TiesFoundOnceAnswerAsTheDiplomacysQuestionsForEverySlot
     theirs.Find(*t);
     for (int slot : {T, 12, 13, 14}) {
         SCOPED_TRACE(slot);
-        Country(slot);
+        if (!CGXCountry::_pCountry[slot])
+            Country(slot);
         CAIAmbassador& a = Amb(slot);
         ScriptRolls({{5, 4}, {5, 1}});
         const float alone = a.GetEnemyValue();
