@@ -113,10 +113,43 @@ bool SameCapitalContinent(CGXCountry& a, CGXCountry& b)
 // occupied slots. A body that changed the table (its initiatives can make,
 // move or annex a country) sends the walk to the list as it is now, from the
 // next slot on; a country gone meanwhile is passed by at its slot.
+//
+// The list is checked against the whole table at each take; a tick, which
+// walks a dozen times, takes it once and trusts it for as long as the game
+// writes no slot (`TrustedSlots`).
+struct Trusted {
+    const CGXCountry::OccupiedSlots* list = nullptr;
+    uint32_t writes = 0;
+};
+Trusted gTrusted;
+
+const CGXCountry::OccupiedSlots& OccupiedNow()
+{
+    if (gTrusted.list && gTrusted.writes == CGXCountry::SlotWrites())
+        return *gTrusted.list;
+    return CGXCountry::Occupied();
+}
+
+// Takes the list for the walks of one tick.
+class TrustedSlots {
+public:
+    TrustedSlots() : m_saved(gTrusted)
+    {
+        gTrusted.list = &CGXCountry::Occupied();
+        gTrusted.writes = CGXCountry::SlotWrites();
+    }
+    ~TrustedSlots() { gTrusted = m_saved; }
+    TrustedSlots(const TrustedSlots&) = delete;
+    TrustedSlots& operator=(const TrustedSlots&) = delete;
+
+private:
+    Trusted m_saved;
+};
+
 template <class Body>
 void ForEachCountry(CGXCountryID from, CGXCountryID to, Body&& body)
 {
-    const CGXCountry::OccupiedSlots* occupied = &CGXCountry::Occupied();
+    const CGXCountry::OccupiedSlots* occupied = &OccupiedNow();
     uint32_t writes = CGXCountry::SlotWrites();
     for (int i = 0; i < occupied->count; ++i) {
         const CGXCountryID x = occupied->slot[i];
@@ -238,6 +271,7 @@ void CAIForeignMinister::SetNextTick()
 
 void CAIForeignMinister::NotifyTick(int)
 {
+    const TrustedSlots slots;
     CGXCountry& w = Us();
     const CGXCountryID self = w.GetCountryID();
     bool skip = false;
