@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "ai/AIMath.h"
 #include "ai/AIOptions.h"
@@ -187,9 +188,12 @@ void ForEachRealCountry(Body&& body)
 std::bitset<kSlots> MembersOf(int type, CGXCountryID lord)
 {
     std::bitset<kSlots> out;
-    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
-        if (!a || a->type != type || a->participants.IsEmpty())
+    // The list's own index of its live alliances by kind, in list order.
+    const std::vector<CGXAlliance*>* ofType = gGlobal.m_AllianceList.OfType(type);
+    if (!ofType)
+        return out;
+    for (const CGXAlliance* a : *ofType) {
+        if (a->participants.IsEmpty())
             continue;
         if (lord >= 0 && LeaderOf(*a) != lord)
             continue;
@@ -814,7 +818,7 @@ void CAIForeignMinister::ImproveOurMilitaryAlliance()
     float best = 20.0f;
     CGXCountryID found = 0;
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        auto* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
         if (!a || a->type != CGXAlliance::kMilitary || !a->IsValid())
             continue;
         const int size = a->participants.GetSize();
