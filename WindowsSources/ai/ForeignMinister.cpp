@@ -901,6 +901,10 @@ void CAIForeignMinister::CoordinateTradePolicies()
 void CAIForeignMinister::SendEconomicAid()
 {
     CGXCountry& w = Us();
+    // Without the income no country passes, and a walk that passes none
+    // changes nothing.
+    if (!(w.GetEstimatedYearlyIncome() > 100.0f))
+        return;
     ForEachRealCountry([&](CGXCountryID x, CGXCountry& c) {
         int e = ClampToInt(RelValue(w, x) - 120.0f);
         if (!(e > 0 && w.GetEstimatedYearlyIncome() > 100.0f))
