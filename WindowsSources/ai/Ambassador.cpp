@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ai/AmbassadorDetail.h"
 #include "ai/King.h"
@@ -9,6 +10,7 @@
 #include "ai/ComputerPlayer.h"
 #include "nations/Culture.h"
 #include "session/Client.h"
+#include "world/Global.h"
 #include "world/War.h"
 
 using namespace ambassador;
@@ -152,7 +154,33 @@ float CAIAmbassador::GetFriendValue(CGXCountryID enemy)
     return v - 300.0f;
 }
 
-float CAIAmbassador::GetEnemyValue()
+void CAIAllianceTies::Find(const CGXCountry& us)
+{
+    static_assert(kSlots == CGXCountry::kSlots);
+    self = us.GetCountryID();
+    military.reset();
+    dynastic.reset();
+    // The same lists, in the same order, as the diplomacy's own questions.
+    if (const std::vector<CGXAlliance*>* ofType = gGlobal.m_AllianceList.OfType(CGXAlliance::kMilitary))
+        for (const CGXAlliance* a : *ofType)
+            if (a->IsParticipant(self))
+                for (CGXCountryID m : a->participants)
+                    if (m >= 0 && m < kSlots)
+                        military.set(static_cast<size_t>(m));
+    // The question gives the id of the first alliance holding both.
+    std::bitset<kSlots> decided;
+    if (const std::vector<CGXAlliance*>* ofType = gGlobal.m_AllianceList.OfType(CGXAlliance::kDynastic))
+        for (const CGXAlliance* a : *ofType)
+            if (a->IsParticipant(self))
+                for (CGXCountryID m : a->participants)
+                    if (m >= 0 && m < kSlots && !decided.test(static_cast<size_t>(m))) {
+                        decided.set(static_cast<size_t>(m));
+                        if (a->GetID() != DynamicID(NOID))
+                            dynastic.set(static_cast<size_t>(m));
+                    }
+}
+
+float CAIAmbassador::GetEnemyValue(const CAIAllianceTies* ties)
 {
     const CGXCountry* t = GetEmbassy();
     if (!t)
@@ -217,9 +245,12 @@ float CAIAmbassador::GetEnemyValue()
     }
     if (!neighbour)
         v += 4.0f * d;
-    if (dip.GetMilitaryAllianceWith(m_nCountry))
+    const bool inRange = m_nCountry >= 0 && m_nCountry < CAIAllianceTies::kSlots;
+    const bool ours = ties && ties->self == self && inRange;
+    if (ours ? ties->military.test(static_cast<size_t>(m_nCountry)) : dip.GetMilitaryAllianceWith(m_nCountry) != nullptr)
         v += 100.0f;
-    if (dip.GetDynasticAllianceWith(m_nCountry) != DynamicID(NOID))
+    if (ours ? ties->dynastic.test(static_cast<size_t>(m_nCountry))
+             : dip.GetDynasticAllianceWith(m_nCountry) != DynamicID(NOID))
         v += 30.0f;
     if (dip.IsOurVassal(m_nCountry))
         v += 50.0f;

@@ -8,6 +8,7 @@
 // object: no identity, no ticks, no subscriptions. Host only.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "ai/AITypes.h"
@@ -21,6 +22,20 @@ class CGXWar;
 class CGXPeaceOffer;
 class CProvince;
 using CGXCountryID = int32_t;
+
+// The countries that share a military or a dynastic alliance with one
+// country, as the enemy value asks it of each other country. A pass that
+// values every country in turn, between whose values no alliance changes,
+// finds them once for all: one walk of each kind of alliance instead of two
+// walks a country.
+struct CAIAllianceTies {
+    static constexpr int kSlots = 340;
+    CGXCountryID self = -1;
+    std::bitset<kSlots> military;  // a military alliance holds both
+    std::bitset<kSlots> dynastic;  // the first dynastic alliance holding both has an id
+    // The ties of `us` now.
+    void Find(const CGXCountry& us);
+};
 
 class CAIAmbassador {
 public:
@@ -58,8 +73,9 @@ public:
     // that cannot help.
     float GetFriendValue(CGXCountryID enemy);
     // How much we want to keep the peace with the country: low values mark
-    // a target. Draws two numbers.
-    float GetEnemyValue();
+    // a target. Draws two numbers. `ties`, when given, are our own, found
+    // since the last change of an alliance.
+    float GetEnemyValue(const CAIAllianceTies* ties = nullptr);
     // Our score in the war against the country, -100 to 100.
     int GetOurWarScore(CGXWar& war) const;
     float GetFavorableFactor(CGXWar& war);

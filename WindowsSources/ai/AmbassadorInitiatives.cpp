@@ -1,5 +1,7 @@
 // The ambassador's initiatives: when a diplomatic act towards its country
 // is due. Each act that passes becomes a plan of the foreign minister.
+#include <vector>
+
 #include "ai/Ambassador.h"
 #include "ai/AmbassadorDetail.h"
 #include "ai/King.h"
@@ -27,10 +29,8 @@ void CAIAmbassador::ConsiderOfferRoyalMarriage()
     if (!TimeCheck())
         return;
     int k = 50;
-    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        const auto* a = it.IsMarked() ? nullptr : dynamic_cast<const CGXAlliance*>(*it);
-        if (!a || a->type != CGXAlliance::kDynastic)
-            continue;
+    // The list's own index of its live dynastic alliances.
+    for (const CGXAlliance* a : *gGlobal.m_AllianceList.OfType(CGXAlliance::kDynastic)) {
         if (a->IsParticipant(m_nCountry))
             k -= 15;
         if (a->IsParticipant(self))

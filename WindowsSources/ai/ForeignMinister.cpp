@@ -2,9 +2,12 @@
 
 #include <bitset>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "ai/AIMath.h"
 #include "ai/AIOptions.h"
+#include "ai/Ambassador.h"
 #include "ai/DiplomaticPlans.h"
 #include "ai/ForeignMinisterAmbassador.h"
 #include "ai/King.h"
@@ -104,6 +107,80 @@ bool SameCapitalContinent(CGXCountry& a, CGXCountry& b)
     return pa && pb && pa->continent == pb->continent;
 }
 
+// Calls `body(x, country)` for each occupied slot x of [from, to) in slot
+// order, as a walk over every slot that passes by the empty ones would; the
+// body answers false to end the walk. The minister walks the slots a dozen
+// times a tick and most are empty, so the walk goes over the kept list of
+// occupied slots. A body that changed the table (its initiatives can make,
+// move or annex a country) sends the walk to the list as it is now, from the
+// next slot on; a country gone meanwhile is passed by at its slot.
+//
+// The list is checked against the whole table at each take; a tick, which
+// walks a dozen times, takes it once and trusts it for as long as the game
+// writes no slot (`TrustedSlots`).
+struct Trusted {
+    const CGXCountry::OccupiedSlots* list = nullptr;
+    uint32_t writes = 0;
+};
+Trusted gTrusted;
+
+const CGXCountry::OccupiedSlots& OccupiedNow()
+{
+    if (gTrusted.list && gTrusted.writes == CGXCountry::SlotWrites())
+        return *gTrusted.list;
+    return CGXCountry::Occupied();
+}
+
+// Takes the list for the walks of one tick.
+class TrustedSlots {
+public:
+    TrustedSlots() : m_saved(gTrusted)
+    {
+        gTrusted.list = &CGXCountry::Occupied();
+        gTrusted.writes = CGXCountry::SlotWrites();
+    }
+    ~TrustedSlots() { gTrusted = m_saved; }
+    TrustedSlots(const TrustedSlots&) = delete;
+    TrustedSlots& operator=(const TrustedSlots&) = delete;
+
+private:
+    Trusted m_saved;
+};
+
+template <class Body>
+void ForEachCountry(CGXCountryID from, CGXCountryID to, Body&& body)
+{
+    const CGXCountry::OccupiedSlots* occupied = &OccupiedNow();
+    uint32_t writes = CGXCountry::SlotWrites();
+    for (int i = 0; i < occupied->count; ++i) {
+        const CGXCountryID x = occupied->slot[i];
+        if (x < from)
+            continue;
+        if (x >= to)
+            return;
+        CGXCountry* c = At(x);
+        if (!c)
+            continue;
+        if (!body(x, *c))
+            return;
+        if (writes != CGXCountry::SlotWrites()) {
+            writes = CGXCountry::SlotWrites();
+            occupied = &CGXCountry::Occupied();
+            int next = 0;
+            while (next < occupied->count && occupied->slot[next] <= x)
+                ++next;
+            i = next - 1;
+        }
+    }
+}
+
+// The same over the real countries (slots 1 to 334).
+template <class Body>
+void ForEachRealCountry(Body&& body)
+{
+    ForEachCountry(1, 335, std::forward<Body>(body));
+}
+
 // The slots in one walk of the alliance list that the per-slot questions
 // would each walk again: every member of a vassalization led by `lord`
 // (IsOurVassal), or every member of a military alliance
@@ -111,9 +188,12 @@ bool SameCapitalContinent(CGXCountry& a, CGXCountry& b)
 std::bitset<kSlots> MembersOf(int type, CGXCountryID lord)
 {
     std::bitset<kSlots> out;
-    for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
-        if (!a || a->type != type || a->participants.IsEmpty())
+    // The list's own index of its live alliances by kind, in list order.
+    const std::vector<CGXAlliance*>* ofType = gGlobal.m_AllianceList.OfType(type);
+    if (!ofType)
+        return out;
+    for (const CGXAlliance* a : *ofType) {
+        if (a->participants.IsEmpty())
             continue;
         if (lord >= 0 && LeaderOf(*a) != lord)
             continue;
@@ -195,6 +275,7 @@ void CAIForeignMinister::SetNextTick()
 
 void CAIForeignMinister::NotifyTick(int)
 {
+    const TrustedSlots slots;
     CGXCountry& w = Us();
     const CGXCountryID self = w.GetCountryID();
     bool skip = false;
@@ -273,20 +354,18 @@ void CAIForeignMinister::NotifyTick(int)
 
     // Relation boosts towards the computer countries that matter to us.
     const std::bitset<kSlots> vassals = VassalsOf(w);
-    for (CGXCountryID x = 0; x < kSlots; ++x) {
-        CGXCountry* c = At(x);
-        if (!c || !c->IsAI())
-            continue;
-        if (!(RelValue(*c, self) > -10.0f))
-            continue;
+    ForEachCountry(0, kSlots, [&](CGXCountryID x, CGXCountry& c) {
+        if (!c.IsAI() || !(RelValue(c, self) > -10.0f))
+            return true;
         const bool vassal = vassals.test(static_cast<size_t>(x));
-        if (!(IsNeighbour(w, x) || c->m_bMajor || vassal))
-            continue;
+        if (!(IsNeighbour(w, x) || c.m_bMajor || vassal))
+            return true;
         if (GameRand() % 15 == 0)
             BoostRelation(x);
         else if (vassal && GameRand() % 10 <= 4)
             BoostRelation(x);
-    }
+        return true;
+    });
 
     SetNextTick();
 }
@@ -323,12 +402,19 @@ CGXCountryID CAIForeignMinister::DetermineEnemies()
     const bool colonise = GetKing().GetMode() == AI_KING_COLONISE;
     float best = 0.0f;
     CGXCountryID enemy = 0;
-    for (CGXCountryID x = 1; x < kSlots; ++x) {
-        CGXCountry* c = Real(x);
-        if (!c || x == self || !KnowsCapitalOf(w, *c))
-            continue;
-        float v = AIEmbassy().GetEnemyValue(GetKing(), x);
-        if (colonise && IsNeighbour(w, x) && c->GetReligion() == kReligionPagan)
+    // A value changes no alliance: our ties hold for the whole pass.
+    CAIAllianceTies ties;
+    ties.Find(w);
+    struct Held {
+        CAIEmbassyCalls& embassy;
+        ~Held() { embassy.HoldTies(nullptr, nullptr); }
+    } held{AIEmbassy()};
+    held.embassy.HoldTies(&GetKing(), &ties);
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry& c) {
+        if (x == self || !KnowsCapitalOf(w, c))
+            return true;
+        float v = held.embassy.GetEnemyValue(GetKing(), x);
+        if (colonise && IsNeighbour(w, x) && c.GetReligion() == kReligionPagan)
             v -= 99.0f;
         if (InCombatList(w, x))
             v *= 5.0f;
@@ -336,7 +422,8 @@ CGXCountryID CAIForeignMinister::DetermineEnemies()
             best = v;
             enemy = x;
         }
-    }
+        return true;
+    });
     m_nMainEnemy = enemy;
     return enemy;
 }
@@ -517,17 +604,17 @@ void CAIForeignMinister::PrepareForWar()
     }
     if (!w.m_pDiplomacy->AmIAVassal()) {
         const CGXCountryID self = w.GetCountryID();
-        for (CGXCountryID x = 0; x < kSlots; ++x) {
-            CGXCountry* c = Real(x);
-            if (!c || x == e || x == self || !KnowsCapitalOf(w, *c) || !IsNeighbour(*c, e))
-                continue;
+        ForEachRealCountry([&](CGXCountryID x, CGXCountry& c) {
+            if (x == e || x == self || !KnowsCapitalOf(w, c) || !IsNeighbour(c, e))
+                return true;
             if (!(MonthsSinceContact(GetKing(), x) > 36))
-                continue;
-            if (c->m_nCityIncome < w.m_nCityIncome / 3 && w.GetEstimatedYearlyIncome() > 500.0f)
+                return true;
+            if (c.m_nCityIncome < w.m_nCityIncome / 3 && w.GetEstimatedYearlyIncome() > 500.0f)
                 compete(evaluate(MakePlan<CAIGuaranteePlan>(x)));
             if (!IsNeighbour(w, e) && IsNeighbour(w, x))
                 compete(evaluate(MakePlan<CAIDemandMilitaryAccessPlan>(x)));
-        }
+            return true;
+        });
     }
     if (candidate)
         ProposePlan(candidate);
@@ -545,13 +632,13 @@ bool CAIForeignMinister::CheckOfferPeace()
 {
     CGXCountry& w = Us();
     const int m = MonthsSince(w.m_dateLastPeace);
-    for (CGXCountryID x = 0; x < kSlots; ++x) {
-        if (!Rel(w, x).atWar || !At(x))
-            continue;
-        CGXCountry& c = *At(x);
+    bool offered = false;
+    ForEachCountry(0, kSlots, [&](CGXCountryID x, CGXCountry& c) {
+        if (!Rel(w, x).atWar)
+            return true;
         CGXWar* war = w.m_pDiplomacy->GetWarWith(x);
         if (!war)
-            continue;
+            return true;
         int b = m;
         if (war->IsAttacker(w.GetCountryID()))
             b -= 18;
@@ -573,10 +660,13 @@ bool CAIForeignMinister::CheckOfferPeace()
         if (w.GetStability() < -1)
             b += 10;
         if (AIEmbassy().IsCountryAlmostOccupied(GetKing(), x) || Roll() < b)
-            if (AIEmbassy().ConsiderOfferPeace(GetKing(), x))
-                return true;
-    }
-    return false;
+            if (AIEmbassy().ConsiderOfferPeace(GetKing(), x)) {
+                offered = true;
+                return false;
+            }
+        return true;
+    });
+    return offered;
 }
 
 // ------------------------------------ alliances, marriages and relations
@@ -588,18 +678,18 @@ CGXCountryID CAIForeignMinister::GetBestAllyForUs()
     float best = 0.0f;
     CGXCountryID ally = 0;
     const std::bitset<kSlots> allied = MembersOf(CGXAlliance::kMilitary, -1);
-    for (CGXCountryID x = 1; x < kSlots; ++x) {
-        CGXCountry* c = Real(x);
-        if (!c || x == self || allied.test(static_cast<size_t>(x)) || !KnowsCapitalOf(w, *c))
-            continue;
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry& c) {
+        if (x == self || allied.test(static_cast<size_t>(x)) || !KnowsCapitalOf(w, c))
+            return true;
         float v = AIEmbassy().GetFriendValue(GetKing(), x, m_nMainEnemy);
-        if (c->m_pDiplomacy->AmIAVassal() && c->m_pDiplomacy->GetLordCountry() == &w)
+        if (c.m_pDiplomacy->AmIAVassal() && c.m_pDiplomacy->GetLordCountry() == &w)
             v += 100000.0f;
         if (v > best) {
             best = v;
             ally = x;
         }
-    }
+        return true;
+    });
     return ally;
 }
 
@@ -610,22 +700,22 @@ CGXCountryID CAIForeignMinister::GetBestUnAlliedFriend()
     CGXCountryID friendly = 0;
     const int ours = w.GetReligion();
     const CGXCountryID self = w.GetCountryID();
-    for (CGXCountryID x = 1; x < kSlots; ++x) {
-        CGXCountry* c = Real(x);
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry& c) {
         // Our own record says +200: a country never courts itself.
-        if (!c || x == self || Rel(w, x).dynastic)
-            continue;
+        if (x == self || Rel(w, x).dynastic)
+            return true;
         float v = RelValue(w, x);
         if (IsNeighbour(w, x))
             v *= 2.0f;
-        const int theirs = c->GetReligion();
+        const int theirs = c.GetReligion();
         if ((IsChristian(ours) && IsMuslim(theirs)) || (IsMuslim(ours) && IsChristian(theirs)))
             v -= 250.0f;
         if (v > best) {
             best = v;
             friendly = x;
         }
-    }
+        return true;
+    });
     return friendly;
 }
 
@@ -634,10 +724,10 @@ CGXCountryID CAIForeignMinister::GetBestVassalTarget()
     CGXCountry& w = Us();
     float best = 0.0f;
     CGXCountryID target = 0;
-    for (CGXCountryID x = 1; x < kSlots; ++x) {
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry&) {
         // The rule asks a relation of 190 at least: the cheap test first.
-        if (!Real(x) || RelValue(w, x) < 190.0f || !w.CanWeVassalize(x))
-            continue;
+        if (RelValue(w, x) < 190.0f || !w.CanWeVassalize(x))
+            return true;
         float v = RelValue(w, x);
         if (IsNeighbour(w, x))
             v *= 2.0f;
@@ -645,7 +735,8 @@ CGXCountryID CAIForeignMinister::GetBestVassalTarget()
             best = v;
             target = x;
         }
-    }
+        return true;
+    });
     return target;
 }
 
@@ -653,9 +744,10 @@ void CAIForeignMinister::CreateRoyalMarriages()
 {
     CGXCountry& w = Us();
     int n = 0;
-    for (CGXCountryID x = 0; x < kSlots; ++x)
-        if (Real(x) && Rel(w, x).dynastic)
-            ++n;
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry&) {
+        n += Rel(w, x).dynastic ? 1 : 0;
+        return true;
+    });
     if (n > w.GetDIP() / 2)
         return;
     if (CGXCountryID x = GetBestUnAlliedFriend())
@@ -672,9 +764,11 @@ void CAIForeignMinister::CreateAnnexations()
 {
     CGXCountry& w = Us();
     const std::bitset<kSlots> vassals = VassalsOf(w);
-    for (CGXCountryID x = 0; x < kSlots; ++x)
-        if (Real(x) && vassals.test(static_cast<size_t>(x)) && IsNeighbour(w, x))
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry&) {
+        if (vassals.test(static_cast<size_t>(x)) && IsNeighbour(w, x))
             AIEmbassy().ConsiderOfferAnnexation(GetKing(), x);
+        return true;
+    });
 }
 
 void CAIForeignMinister::ImproveOurMilitaryAlliance()
@@ -709,12 +803,14 @@ void CAIForeignMinister::ImproveOurMilitaryAlliance()
         }
         return;
     }
-    if (GetBestAllyForUs() == 0)
+    // Only a draw comes between the question and the offer: the answer
+    // stands.
+    const CGXCountryID ally = GetBestAllyForUs();
+    if (ally == 0)
         return;
     const int k = Owned(w) + (w.m_bMajor ? 55 : 5);
     if (Roll() < k) {
-        if (CGXCountryID a = GetBestAllyForUs())
-            AIEmbassy().ConsiderCreateNewAlliance(GetKing(), a);
+        AIEmbassy().ConsiderCreateNewAlliance(GetKing(), ally);
         return;
     }
     if (Roll() > gGlobal.m_AllianceList.GetSize() + 10)
@@ -722,7 +818,7 @@ void CAIForeignMinister::ImproveOurMilitaryAlliance()
     float best = 20.0f;
     CGXCountryID found = 0;
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
-        auto* a = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
+        auto* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
         if (!a || a->type != CGXAlliance::kMilitary || !a->IsValid())
             continue;
         const int size = a->participants.GetSize();
@@ -776,45 +872,49 @@ void CAIForeignMinister::GetExtraAccess()
 {
     CGXCountry& w = Us();
     const CGXCountryID self = w.GetCountryID();
-    for (CGXCountryID x = 0; x < kSlots; ++x) {
-        CGXCountry* c = Real(x);
-        if (!c || !KnowsCapitalOf(w, *c) || x == m_nMainEnemy || x == self || !IsNeighbour(*c, m_nMainEnemy))
-            continue;
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry& c) {
+        if (!KnowsCapitalOf(w, c) || x == m_nMainEnemy || x == self || !IsNeighbour(c, m_nMainEnemy))
+            return true;
         if (!(MonthsSinceContact(GetKing(), x) > 36))
-            continue;
+            return true;
         auto* plan = MakePlan<CAIDemandMilitaryAccessPlan>(x);
         plan->Evaluate();
         if (plan->GetPriority() > 0.0f) {
             ProposePlan(plan);
-            return;
+            return false;
         }
         delete plan;
-    }
+        return true;
+    });
 }
 
 void CAIForeignMinister::CoordinateTradePolicies()
 {
     CGXCountry& w = Us();
-    for (CGXCountryID x = 0; x < kSlots; ++x)
-        if (Real(x) && w.m_pDiplomacy->AmIRefusingTrade(x) && !Rel(w, x).atWar)
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry&) {
+        if (w.m_pDiplomacy->AmIRefusingTrade(x) && !Rel(w, x).atWar)
             AIEmbassy().ConsiderAllowTrade(GetKing(), x);
+        return true;
+    });
 }
 
 void CAIForeignMinister::SendEconomicAid()
 {
     CGXCountry& w = Us();
-    for (CGXCountryID x = 0; x < kSlots; ++x) {
-        CGXCountry* c = Real(x);
-        if (!c)
-            continue;
+    // Without the income no country passes, and a walk that passes none
+    // changes nothing.
+    if (!(w.GetEstimatedYearlyIncome() > 100.0f))
+        return;
+    ForEachRealCountry([&](CGXCountryID x, CGXCountry& c) {
         int e = ClampToInt(RelValue(w, x) - 120.0f);
         if (!(e > 0 && w.GetEstimatedYearlyIncome() > 100.0f))
-            continue;
+            return true;
         if (e < 25)
             e = 25;
-        if (c->AmIAtWar() && c->GetEstimatedYearlyIncome() < w.GetEstimatedYearlyIncome() * static_cast<float>(e) * 0.01f)
+        if (c.AmIAtWar() && c.GetEstimatedYearlyIncome() < w.GetEstimatedYearlyIncome() * static_cast<float>(e) * 0.01f)
             AIEmbassy().ConsiderSendEconomicAid(GetKing(), x);
-    }
+        return true;
+    });
 }
 
 // ------------------------------------------------------------ the news

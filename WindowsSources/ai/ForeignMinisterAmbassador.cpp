@@ -28,7 +28,7 @@ CAIAmbassador* At(CAIKing& king, CGXCountryID country) { return king.GetAmbassad
 float CAIEmbassyCalls::GetEnemyValue(CAIKing& king, CGXCountryID country)
 {
     CAIAmbassador* a = At(king, country);
-    return a ? a->GetEnemyValue() : 0.0f;
+    return a ? a->GetEnemyValue(m_pTiesKing == &king ? m_pTies : nullptr) : 0.0f;
 }
 
 float CAIEmbassyCalls::GetFriendValue(CAIKing& king, CGXCountryID country, CGXCountryID enemy)

@@ -9,6 +9,7 @@
 #include "ai/AITypes.h"
 
 class CAIKing;
+struct CAIAllianceTies;
 class CDate;
 class CGXWar;
 class CGXPeaceOffer;
@@ -19,6 +20,13 @@ public:
     virtual ~CAIEmbassyCalls() = default;
 
     // --- values ---------------------------------------------------------------
+    // The enemy values of the king's country read `ties` until they are let
+    // go (null): the caller holds them only while no alliance changes.
+    void HoldTies(const CAIKing* king, const CAIAllianceTies* ties)
+    {
+        m_pTiesKing = ties ? king : nullptr;
+        m_pTies = ties;
+    }
     virtual float GetEnemyValue(CAIKing& king, CGXCountryID country);
     virtual float GetFriendValue(CAIKing& king, CGXCountryID country, CGXCountryID enemy);
     virtual bool IsCountryAlmostOccupied(CAIKing& king, CGXCountryID country);
@@ -46,6 +54,10 @@ public:
     virtual void SetLastContact(CAIKing& king, CGXCountryID country, const CDate& date);
     virtual void SetReason(CAIKing& king, CGXCountryID country, AIReason reason);
     virtual void ResetBestOffer(CAIKing& king, CGXCountryID country);
+
+private:
+    const CAIKing* m_pTiesKing = nullptr;
+    const CAIAllianceTies* m_pTies = nullptr;
 };
 
 // The set in use.

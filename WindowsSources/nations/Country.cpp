@@ -88,8 +88,10 @@ CGXCountry::CGXCountry(CGXCountryID id)
 CGXCountry::~CGXCountry()
 {
     CGXCountryID id = GetCountryID();
-    if (id >= 0 && id < kSlots && _pCountry[id] == this)
+    if (id >= 0 && id < kSlots && _pCountry[id] == this) {
         _pCountry[id] = nullptr;
+        ++s_slotWrites;
+    }
     // The map's active country is read by the map's drawing and help texts:
     // a game torn down for a load must not leave it pointing here.
     if (CGameMap::_pActiveCountry == this)
@@ -146,6 +148,7 @@ void CGXCountry::InitCountryArray()
 {
     for (CGXCountry*& c : _pCountry)
         c = nullptr;
+    ++s_slotWrites;
 }
 
 CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
@@ -164,6 +167,7 @@ CGXCountry* CGXCountry::ConstructCountry(CGXCountryID id)
         c = new CGXCountry(id);
     }
     _pCountry[id] = c;
+    ++s_slotWrites;
     CopyBounded(c->m_szTag, sizeof c->m_szTag, CCountryDB::IDToTag(id));
     c->SetName(CCountryDB::IDToName(id));
     c->Create(CountryIdOf(id));

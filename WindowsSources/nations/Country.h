@@ -115,6 +115,11 @@ public:
         CGXCountry* country[kSlots] = {};
     };
     static const OccupiedSlots& Occupied();
+    // Counts the game's writes to the table (a country made, moved to
+    // another slot or gone): a walk over the list above learns from it that
+    // a body it called changed the table and the list must be taken again.
+    static uint32_t SlotWrites() { return s_slotWrites; }
+    static inline uint32_t s_slotWrites = 0;
     static void InitCountryArray();
     // Builds the slot's object by its control word and stores it in the
     // table; null for a slot outside 0..339.

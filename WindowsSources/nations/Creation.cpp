@@ -205,8 +205,10 @@ void CGXCountry::PurgeAnnexed()
 void CGXCountry::RemoveAnnexed(CGXCountry* victim)
 {
     const CGXCountryID slot = victim->GetCountryID();
-    if (_pCountry[slot] == victim)
+    if (_pCountry[slot] == victim) {
         _pCountry[slot] = nullptr;
+        ++s_slotWrites;
+    }
     victim->Destroy();  // events for the slot reach nobody from now on
     if (CGameMap::_pActiveCountry == victim)
         CGameMap::_pActiveCountry = nullptr;
@@ -358,6 +360,7 @@ int CGXCountry::handleChangeTag(CGXCountryEvent* e)
     // 1.
     _pCountry[to] = this;
     _pCountry[from] = nullptr;
+    ++s_slotWrites;
     Destroy();
     Create(newId);
     std::strncpy(m_szTag, CCountryDB::IDToTag(to), sizeof m_szTag - 1);

@@ -4,6 +4,7 @@
 // to the receiving country on every machine when the acting machine may
 // settle the outcome itself (the random outcome then travels in the event).
 #include <cmath>
+#include <vector>
 
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
@@ -76,6 +77,15 @@ CGXAlliance* AllianceById(const DynamicID& id)
 // The alliance of that type in which both countries take part.
 DynamicID AllianceWith(int type, CGXCountryID self, CGXCountryID k)
 {
+    // The list's own index by kind holds the same live alliances in order.
+    if (const std::vector<CGXAlliance*>* ofType = gGlobal.m_AllianceList.OfType(type)) {
+        if (self == k)
+            return NOID;
+        for (const CGXAlliance* a : *ofType)
+            if (a->IsParticipant(self) && a->IsParticipant(k))
+                return a->GetID();
+        return NOID;
+    }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         const auto* a = it.IsMarked() ? nullptr : dynamic_cast<const CGXAlliance*>(*it);
         if (a && a->type == type && self != k && a->IsParticipant(self) && a->IsParticipant(k))

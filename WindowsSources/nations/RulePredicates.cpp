@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <vector>
+
 #include "military/LandUnit.h"
 #include "military/NavalUnit.h"
 #include "nations/Country.h"
@@ -64,6 +66,13 @@ CGXCountryID LeaderOf(const CGXAlliance& a) { return a.participants.IsEmpty() ? 
 // The alliance of that type that holds both countries.
 CGXAlliance* AllianceWith(int type, CGXCountryID a, CGXCountryID b)
 {
+    // The list's own index by kind holds the same live alliances in order.
+    if (const std::vector<CGXAlliance*>* ofType = gGlobal.m_AllianceList.OfType(type)) {
+        for (CGXAlliance* x : *ofType)
+            if (x->IsParticipant(a) && x->IsParticipant(b))
+                return x;
+        return nullptr;
+    }
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         auto* x = it.IsMarked() ? nullptr : dynamic_cast<CGXAlliance*>(*it);
         if (x && !it.IsMarked() && x->type == type && x->IsParticipant(a) && x->IsParticipant(b))

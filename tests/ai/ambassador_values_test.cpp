@@ -220,6 +220,62 @@ TEST_F(AmbassadorValues, AlliesVassalsAndTruceProtectAndAHumanMenaceIsATarget)
     EXPECT_FLOAT_EQ(value(), base - 21.0f - 21000.0f);
 }
 
+TEST_F(AmbassadorValues, TiesFoundOnceAnswerAsTheDiplomacysQuestionsForEverySlot)
+{
+    // Military: with 12; alone (binds nobody); without us; with 13 twice.
+    Alliance(CGXAlliance::kMilitary, {W, 12});
+    Alliance(CGXAlliance::kMilitary, {W});
+    Alliance(CGXAlliance::kMilitary, {14, 15});
+    Alliance(CGXAlliance::kMilitary, {13, W, 16});
+    // Dynastic: the first alliance holding us and 13 has no id, so the
+    // question's id is none although a later one has an id; T and 12 have
+    // one; 15 shares one that does not hold us.
+    auto* noId = new CGXAlliance;
+    noId->Init();
+    noId->type = CGXAlliance::kDynastic;
+    noId->participants.Append(W);
+    noId->participants.Append(13);
+    gGlobal.m_AllianceList.Append(noId);
+    Alliance(CGXAlliance::kDynastic, {13, W});
+    Alliance(CGXAlliance::kDynastic, {T, W, 12});
+    Alliance(CGXAlliance::kDynastic, {15, 16});
+    Alliance(CGXAlliance::kVassal, {W, 14});
+
+    CAIAllianceTies ties;
+    ties.Find(*w);
+    EXPECT_EQ(ties.self, W);
+    const CGXDiplomacy& dip = *w->m_pDiplomacy;
+    for (int k = 0; k < CGXCountry::kSlots; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(ties.military.test(k), dip.GetMilitaryAllianceWith(k) != nullptr);
+        EXPECT_EQ(ties.dynastic.test(k), dip.GetDynasticAllianceWith(k) != DynamicID(NOID));
+    }
+    EXPECT_TRUE(ties.military.test(12) && ties.military.test(16) && !ties.military.test(14));
+    EXPECT_TRUE(ties.dynastic.test(T) && !ties.dynastic.test(13) && !ties.dynastic.test(15));
+
+    // The value read with the ties is the value asked alone, draws included;
+    // another country's ties are not ours and are not read.
+    Neighbours(w, t);
+    t->m_afBorderShare[W] = 1.0f;
+    t->isAI = 1;
+    CAIAllianceTies theirs;
+    theirs.Find(*t);
+    for (int slot : {T, 12, 13, 14}) {
+        SCOPED_TRACE(slot);
+        if (!CGXCountry::_pCountry[slot])
+            Country(slot);
+        CAIAmbassador& a = Amb(slot);
+        ScriptRolls({{5, 4}, {5, 1}});
+        const float alone = a.GetEnemyValue();
+        const uint32_t after = GameRandom().GetState();
+        ScriptRolls({{5, 4}, {5, 1}});
+        EXPECT_FLOAT_EQ(a.GetEnemyValue(&ties), alone);
+        EXPECT_EQ(GameRandom().GetState(), after);
+        ScriptRolls({{5, 4}, {5, 1}});
+        EXPECT_FLOAT_EQ(a.GetEnemyValue(&theirs), alone);
+    }
+}
+
 TEST_F(AmbassadorValues, AProvinceInAPeaceIsWorthAtLeastOneOrMinusOneWhenItCannotBeHeld)
 {
     CAIAmbassador& a = Amb();

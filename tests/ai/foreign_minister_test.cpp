@@ -2,9 +2,11 @@
 // its alliances, marriages and relations, and its reactions to the news.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AIFixture.h"
@@ -44,7 +46,12 @@ public:
     bool IsCountryAlmostOccupied(CAIKing&, CGXCountryID c) override { return occupied.count(c) != 0; }
     void DeclareWar(CAIKing&, CGXCountryID c, AIReason r) override { Note("DeclareWar", c, r); }
     void ConsiderRefuseTrade(CAIKing&, CGXCountryID c) override { Note("ConsiderRefuseTrade", c); }
-    void ConsiderAllowTrade(CAIKing&, CGXCountryID c) override { Note("ConsiderAllowTrade", c); }
+    void ConsiderAllowTrade(CAIKing&, CGXCountryID c) override
+    {
+        Note("ConsiderAllowTrade", c);
+        if (onAllowTrade)
+            std::exchange(onAllowTrade, nullptr)();
+    }
     void ConsiderOfferRoyalMarriage(CAIKing&, CGXCountryID c) override { Note("ConsiderOfferRoyalMarriage", c); }
     void ConsiderOfferVassalization(CAIKing&, CGXCountryID c) override { Note("ConsiderOfferVassalization", c); }
     void ConsiderCancelVassalization(CAIKing&, CGXCountryID c) override { Note("ConsiderCancelVassalization", c); }
@@ -78,6 +85,7 @@ public:
     std::map<CGXCountryID, CDate> contact;
     std::set<CGXCountryID> occupied;
     bool offersPeace = false;
+    std::function<void()> onAllowTrade;  // once, at the next allow-trade
     std::vector<std::string> calls;
     int enemyAsked = 0;
 };
@@ -313,6 +321,30 @@ TEST_F(ForeignTick, AtPeaceTradeThenMarriageThenWar)
     EXPECT_EQ(Initiatives(),
               (std::vector<std::string>{"ConsiderAllowTrade 12", "ConsiderOfferRoyalMarriage 13", "DeclareWar 11 4"}));
     EXPECT_EQ(king->GetWarTarget(), X) << "the preparation names the target";
+}
+
+// The minister walks the occupied slots; what its own initiatives do to the
+// table of countries is seen as a walk over every slot would see it: a
+// country made or moved to a later slot is met there, one gone is passed by.
+TEST_F(ForeignTick, ACountryMadeMovedOrGoneDuringAWalkIsMetWhereAWalkOfEverySlotWould)
+{
+    constexpr int kMade = 30, kMoved = 40;
+    w->m_bTradeRestrictions = 1;  // we refuse trade to everyone
+    gCountryControl[kMade] = kControlRemoteHuman;
+    embassy.onAllowTrade = [&] {
+        CGXCountry::ConstructCountry(kMade);
+        delete CGXCountry::_pCountry[Y];
+        CGXCountry::_pCountry[Y] = nullptr;
+        CGXCountryEvent move(327, CGXID(kIdTypeCountry, Z));
+        move.GetData()->country = kMoved;
+        CGXCountry::_pCountry[Z]->Update(&move);
+    };
+    fm->CoordinateTradePolicies();
+    gCountryControl[kMade] = 0;
+    ASSERT_NE(CGXCountry::_pCountry[kMoved], nullptr);
+    EXPECT_EQ(CGXCountry::_pCountry[Z], nullptr);
+    EXPECT_EQ(embassy.calls, (std::vector<std::string>{"ConsiderAllowTrade 11", "ConsiderAllowTrade 30",
+                                                       "ConsiderAllowTrade 40"}));
 }
 
 TEST_F(ForeignTick, AtWarNoPreparationAndTradeIsReconsideredWithTheEnemy)

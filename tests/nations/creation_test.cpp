@@ -450,6 +450,30 @@ TEST_F(Creation, AnAllianceAndAWarEndedDuringWalksOfTheirListsArePassedOver)
     }
 }
 
+// A walk over the kept list of occupied slots takes the list again when the
+// count of the game's writes to the table moves: each way the game writes a
+// slot moves it.
+TEST_F(Creation, EveryWayTheGameWritesTheCountryTableIsCounted)
+{
+    const struct {
+        const char* why;
+        std::function<void()> write;
+    } writes[] = {
+        {"a country made", [] { CGXCountry::ConstructCountry(kNew + 1); }},
+        {"a change of slot", [] { ASSERT_EQ(ChangeTag(A, kNew), 3); }},
+        {"an annexation", [] { K(kNew)->Annex(B, false); }},
+        {"a country deleted", [] { delete K(C3); }},
+    };
+    for (const auto& w : writes) {
+        const uint32_t before = CGXCountry::SlotWrites();
+        w.write();
+        EXPECT_NE(CGXCountry::SlotWrites(), before) << w.why;
+    }
+    EXPECT_EQ(K(B), nullptr);
+    EXPECT_EQ(K(C3), nullptr);
+    ASSERT_NE(K(kNew + 1), nullptr);
+}
+
 TEST_F(Creation, AChangeToATakenOrSpecialSlotIsDropped)
 {
     for (int to : {B, 0, 339, 500}) {
