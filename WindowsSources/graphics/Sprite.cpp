@@ -85,6 +85,20 @@ int CSprite::AllocateBitmap(const char* file)
     return 1;
 }
 
+int CSprite::ShareBitmap(CImageNode* node)
+{
+    // A cached node is the only one its own name finds, so taking it is
+    // what the lookup would give; a private picture goes by its name.
+    if (!node->inCache)
+        return AllocateBitmap(node->key.name);
+    if (picture == node)
+        return 1;
+    Deallocate();
+    ++node->refCount;
+    picture = node;
+    return 1;
+}
+
 int CSprite::Deallocate()
 {
     if (!picture)

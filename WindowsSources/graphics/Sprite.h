@@ -96,6 +96,9 @@ public:
     CImage* GetDestinationImage() const { return destination; }
 
     int AllocateBitmap(const char* file);
+    // Shows the picture (not null) another sprite shows: for a cached one,
+    // what AllocateBitmap of its name gives, without the lookup by name.
+    int ShareBitmap(CImageNode* node);
     int Individualize();
     int Deallocate();
     const char* GetFileName() const { return picture ? picture->name : ""; }

@@ -241,18 +241,9 @@ int CGameMapView::Update(CGXEvent* event)
         if (CProvince::_Goods.Update(event) == 3)
             return 3;
         if (CProvince::ActsOn(event->GetType())) {
-            // A tick loop reaches only a province's construction markers,
-            // and most provinces have none: those are passed over at the
-            // moment the walk reaches them, so a marker added on the way
-            // is still offered the tick as before.
-            const bool tick = event->GetType() == _CGXEVT_TIMER_TICK_LOOP_;
-            for (int id = 0; id < CGameMapProvince::kSaved; ++id) {
-                CProvince& province = CGameMapProvince::Province[id];
-                if (tick && province.constructions.IsEmpty())
-                    continue;
-                if (province.Update(event) == 3)
+            for (int id = 0; id < CGameMapProvince::kSaved; ++id)
+                if (CGameMapProvince::Province[id].Update(event) == 3)
                     return 3;
-            }
         }
     }
     switch (static_cast<int>(event->GetType())) {

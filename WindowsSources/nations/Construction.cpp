@@ -22,7 +22,6 @@ char CGXConstruction::tooltip[CGXConstruction::kTooltipSize] = "";
 
 namespace {
 
-constexpr uint32_t kTickLoop = 24;
 constexpr int kMissionarySucceeds = 149, kMissionaryFails = 150;
 
 // One row per kind: its tooltip title and where the bar sits under the
@@ -96,18 +95,17 @@ int CGXConstruction::ProgressAt(const CDate& today) const
     return static_cast<int>(static_cast<int64_t>(today.GetDayOrdinal() - start) * 100 / span);
 }
 
-int CGXConstruction::Update(CGXEvent* event)
+int CGXConstruction::Update(CGXEvent* event) { return sprite ? sprite->Update(event) : 0; }
+
+void CGXConstruction::RefreshBar()
 {
-    if (event && event->GetType() == kTickLoop) {
-        const int percent = ProgressAt(Today());
-        // The bar is redrawn only when its whole percentage changes.
-        if (percent != lastPercent) {
-            bar.ReDraw(percent, static_cast<CGXCountryID>(country));
-            ++barRedraws;
-            lastPercent = percent;
-        }
+    const int percent = ProgressAt(Today());
+    // The bar is redrawn only when its whole percentage changes.
+    if (percent != lastPercent) {
+        bar.ReDraw(percent, static_cast<CGXCountryID>(country));
+        ++barRedraws;
+        lastPercent = percent;
     }
-    return sprite ? sprite->Update(event) : 0;
 }
 
 void CGXConstruction::MoveTo(int px, int py)
@@ -127,11 +125,17 @@ int CGXConstruction::Draw(CGXDrawType type)
     if ((CGameMapBase::MapMode.flags & mask) == 0)
         return 0;
     sprite->Draw(type);
+    RefreshBar();
     bar.Draw(type);
     return 0;
 }
 
-bool CGXConstruction::Within(int px, int py) { return bar.Within(px, py) || sprite->Within(px, py); }
+bool CGXConstruction::Within(int px, int py)
+{
+    // The bar's empty part is opaque: what it shows decides the hit.
+    RefreshBar();
+    return bar.Within(px, py) || sprite->Within(px, py);
+}
 
 void CGXConstruction::FormatTooltip(char* out, size_t size, const CDate& today) const
 {

@@ -42,9 +42,13 @@ public:
     // The tooltip title of a kind ("" for none).
     static const char* TitleKey(int action);
 
-    // The tick loop (24) recomputes the progress; every event then goes to
-    // the picture, whose answer is returned.
+    // Every event goes to the picture, whose answer is returned. The bar
+    // is brought up to date only where it is looked at (drawn or hit-tested),
+    // so a day in which the marker is not shown draws nothing.
     int Update(CGXEvent* event) override;
+    // Redraws the bar when the whole percentage of today's progress differs
+    // from the one it shows.
+    void RefreshBar();
     // The picture at the world point, the bar under it by the kind.
     void MoveTo(int x, int y);
     // Drawn only in map modes whose flag word shares a bit with the mask.

@@ -37,6 +37,13 @@ int CSpriteWorld::SetBitmap(const char* file)
     return r;
 }
 
+int CSpriteWorld::SetBitmapOf(CImageNode* node)
+{
+    int r = ShareBitmap(node);
+    SetTotalFrames(1);
+    return r;
+}
+
 void CSpriteWorld::SetTotalFrames(int n)
 {
     if (n < 1) {

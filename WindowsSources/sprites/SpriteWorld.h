@@ -35,6 +35,8 @@ public:
     bool Within(int x, int y) override;
     CPoint GetPosition() override { return world; }
     int SetBitmap(const char* file) override;
+    // SetBitmap of the picture another sprite shows (see ShareBitmap).
+    int SetBitmapOf(CImageNode* node);
     // The frame count; the current frame becomes a random one, drawn from
     // the interface generator (never the game's), and the origin the centre
     // of a frame.

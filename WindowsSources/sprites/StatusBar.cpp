@@ -72,6 +72,8 @@ void CGXStatusBar::DrawBar(int value, unsigned char index)
     int length = value * inner / 100;
     if (length < 2)
         length = 2;
+    if (drawnOn == picture && drawnLength == length && drawnIndex == index)
+        return;
     unsigned char* pixels = picture->Lock();
     if (!pixels)
         return;
@@ -84,6 +86,9 @@ void CGXStatusBar::DrawBar(int value, unsigned char index)
         std::memset(line + filled, 255, static_cast<std::size_t>(empty));
     }
     picture->Unlock();
+    drawnOn = picture;
+    drawnLength = length;
+    drawnIndex = index;
 }
 
 CGXUnitStatusBar::CGXUnitStatusBar(CUnitPictureFacts* u) : unit(u), icon(new CSpriteWorld("GFX/Interface/profsmall.bmp"))

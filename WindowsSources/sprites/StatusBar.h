@@ -36,6 +36,14 @@ public:
     void ReDraw(int value, StatusBarColor colour);
     void ReDraw(int value, CGXCountryID country);
     void DrawBar(int value, unsigned char index);
+
+private:
+    // What the picture shows since the last drawing (length, colour, and the
+    // picture drawn on): a unit's bar is redrawn at every change of morale
+    // or strength, and most changes leave the same pixels.
+    const void* drawnOn = nullptr;
+    int drawnLength = -1;
+    int drawnIndex = -1;
 };
 
 class CGXUnitStatusBar : public CGXStatusBar {

@@ -284,7 +284,12 @@ void CUnitSprite::SetSprite(CUnitSprite* prototype)
         return;
     CSpriteWorld* from = prototype->mapSprite;
     CSpriteWorld* to = mapSprite;
-    to->SetBitmap(from->GetImage() ? from->GetImage()->key.name : "GFX/dummy.bmp");
+    // A unit's picture changes at every turn and step: the prototype's own
+    // picture is taken without a lookup of its name in the cache.
+    if (from->GetImage())
+        to->SetBitmapOf(from->GetImage());
+    else
+        to->SetBitmap("GFX/dummy.bmp");
     to->SetTotalFrames(from->totalFrames);
     to->origin = from->origin;
     to->SetFrequency(from->GetFrequency());

@@ -35,7 +35,6 @@ constexpr int kGold = 2;
 
 enum : uint32_t {
     kMonth = 22,
-    kTickLoop = 24,
     kAnimationTick = 25,
     kCombatCreate = 26,
     kCombatDelete = 27,
@@ -75,7 +74,6 @@ bool CProvince::ActsOn(uint32_t type)
 {
     switch (type) {
     case kMonth:
-    case kTickLoop:
     case kAnimationTick:
     case kCombatCreate:
     case kCombatDelete:
@@ -116,9 +114,6 @@ int CProvince::Update(CGXEvent* event)
     case kMonth:
         HandleMonthly();
         DetemineStrategicValue();
-        return 0;
-    case kTickLoop:
-        constructions.Update(event);
         return 0;
     case kAnimationTick:
         if (units)

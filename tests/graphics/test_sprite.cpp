@@ -92,6 +92,40 @@ TEST_F(SpriteTest, SettingTheShownPictureAgainKeepsIt)
   EXPECT_EQ(CSprite::_ImageDB.GetCount(), 0);
 }
 
+// A sprite that takes the picture another shows ends as the lookup of that
+// picture's name would leave it: a cached picture is shared, a private one
+// (made by Individualize, or left to its holders by the emptied cache) goes
+// by its name.
+TEST_F(SpriteTest, TakingThePictureAnotherShowsGivesWhatTheLookupOfItsNameGives)
+{
+  auto* a = new CSprite("s.bmp");
+  auto* b = new CSprite("S.BMP");
+  auto* taker = new CSprite("S.BMP");
+  taker->ShareBitmap(a->GetImage());
+  EXPECT_EQ(taker->GetImage(), a->GetImage());
+  EXPECT_EQ(a->GetImage()->refCount, 2);
+  EXPECT_EQ(b->GetImage()->refCount, 1);
+  taker->ShareBitmap(a->GetImage());  // the one it shows: kept
+  EXPECT_EQ(a->GetImage()->refCount, 2);
+  auto* own = new CSprite("S.BMP");
+  ASSERT_EQ(own->Individualize(), 1);
+  taker->ShareBitmap(own->GetImage());
+  EXPECT_EQ(taker->GetImage(), b->GetImage());
+  EXPECT_EQ(b->GetImage()->refCount, 2);
+  EXPECT_EQ(a->GetImage()->refCount, 1);
+  CSprite::FreeImageDB();
+  taker->ShareBitmap(a->GetImage());
+  EXPECT_NE(taker->GetImage(), a->GetImage());
+  EXPECT_EQ(CSprite::_ImageDB.GetCount(), 1);
+  EXPECT_EQ(a->GetImage()->refCount, 1);
+  EXPECT_EQ(b->GetImage()->refCount, 1);
+  delete a;
+  delete b;
+  delete own;
+  delete taker;
+  EXPECT_EQ(CSprite::_ImageDB.GetCount(), 0);
+}
+
 TEST_F(SpriteTest, IndividualizeMakesAPrivateCopy)
 {
   CSprite a("s.bmp"), b("s.bmp");

@@ -300,23 +300,27 @@ TEST_F(GameMapTest, AnEventForEverybodyReachesEveryProvinceOfItsType)
     EXPECT_EQ(last.looted, 0);
 }
 
-// A tick loop sent to everybody reaches the construction markers of every
-// province that has some, the first and the last slot too, and a province
-// without markers is passed over.
-TEST_F(GameMapTest, ATickLoopReachesTheConstructionMarkersOfEveryProvince)
+// A tick loop sent to everybody has no work in any province: the markers'
+// bars are drawn where they are looked at, so the walk over the provinces is
+// left out and a day in which nothing is shown draws no bar.
+TEST_F(GameMapTest, ATickLoopDrawsNoConstructionMarker)
 {
     CProvince& first = *CProvince::GetProvince(1);
     CProvince& last = *CProvince::GetProvince(CGameMapProvince::kSaved - 1);
     const CDate end(0, 0, 1510);
     CGXConstruction* a = first.constructions.Add(CGXConstruction::kArmy, 0, 0, 0, end, 1, 5, 0, true);
     CGXConstruction* b = last.constructions.Add(CGXConstruction::kArmy, 0, 0, 0, end, last.id, 5, 0, true);
-    CGXConstruction* c = last.constructions.Add(CGXConstruction::kArmy, 0, 0, 0, end, last.id, 5, 0, true);
-    ASSERT_TRUE(CProvince::GetProvince(2)->constructions.IsEmpty());
+    EXPECT_FALSE(CProvince::ActsOn(_CGXEVT_TIMER_TICK_LOOP_));
     CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
     EXPECT_EQ(map->Update(&tick), 0);
-    EXPECT_EQ(a->barRedraws, 1);
+    // The province's own answer to a tick is to do nothing, so passing it by
+    // leaves what it would have left.
+    EXPECT_EQ(last.Update(&tick), 0);
+    EXPECT_EQ(a->barRedraws, 0);
+    EXPECT_EQ(b->barRedraws, 0);
+    EXPECT_EQ(a->lastPercent, -1);
+    b->Within(0, 0);
     EXPECT_EQ(b->barRedraws, 1);
-    EXPECT_EQ(c->barRedraws, 1);
     for (CProvince* p : {&first, &last}) {
         for (CGXConstruction* m : p->constructions)
             delete m;

@@ -307,6 +307,39 @@ TEST_F(MapSprites, StatusBarLengths)
     bar.ReDraw(100, static_cast<CGXCountryID>(5000));
 }
 
+// A bar redrawn shows what a bar drawn once with the last values shows,
+// whatever came before: another value of the same length, the same length in
+// another colour, and back.
+TEST_F(MapSprites, ARedrawnStatusBarShowsWhatAFreshOneDrawnOnceShows)
+{
+    CGXStatusBar::InitColors();
+    ASSERT_NE(CGXStatusBar::DefaultColorIndex[kBarGreen], CGXStatusBar::DefaultColorIndex[kBarRed]);
+    auto pixels = [](CGXStatusBar& b) {
+        CImage* p = b.GetImage();
+        const unsigned char* px = p->Lock();
+        std::vector<unsigned char> out(px, px + static_cast<size_t>(p->pitch) * CGXStatusBar::kHeight);
+        p->Unlock();
+        return out;
+    };
+    struct Step {
+        int value;
+        StatusBarColor colour;
+    } steps[] = {{50, kBarGreen}, {51, kBarGreen}, {51, kBarRed},  {50, kBarGreen},  {0, kBarGreen},
+                 {3, kBarGreen},  {100, kBarYellow}, {150, kBarYellow}, {50, kBarYellow}, {50, kBarGreen}};
+    CGXStatusBar bar;
+    for (const Step& s : steps) {
+        bar.ReDraw(s.value, s.colour);
+        CGXStatusBar fresh;
+        fresh.ReDraw(s.value, s.colour);
+        EXPECT_EQ(pixels(bar), pixels(fresh)) << s.value << " in colour " << s.colour;
+    }
+    // A country's colour of the same length as the last standard one.
+    bar.ReDraw(50, static_cast<CGXCountryID>(5));
+    CGXStatusBar fresh;
+    fresh.ReDraw(50, static_cast<CGXCountryID>(5));
+    EXPECT_EQ(pixels(bar), pixels(fresh));
+}
+
 TEST_F(MapSprites, UnitStatusBarIconsAndUnloadMarker)
 {
     std::unique_ptr<CGXNavalUnit> fleet(MakeFleet(nullptr, 0, 1, 1.0f, 0, 0, false));

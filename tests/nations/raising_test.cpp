@@ -212,24 +212,52 @@ TEST_F(Raising, ExpiryRemovesTheMarkerAndShowsThePortAgain)
     P(10).port = nullptr;
 }
 
-TEST_F(Raising, ProgressIsRedrawnOnlyWhenItsPercentageChanges)
+// The bar's pixels as drawn.
+std::vector<unsigned char> Pixels(CGXStatusBar& bar)
 {
+    CImage* image = bar.GetImage();
+    const unsigned char* px = image->Lock();
+    std::vector<unsigned char> out(px, px + static_cast<size_t>(image->pitch) * CGXStatusBar::kHeight);
+    image->Unlock();
+    return out;
+}
+
+TEST_F(Raising, ProgressIsRedrawnWhereItIsLookedAtAndOnlyWhenItsPercentageChanges)
+{
+    const int flags = CGameMapBase::MapMode.flags;
+    CGameMapBase::MapMode.flags = 1;
     gpTimer->SetDate(CDate(0, 0, 1500));
     CGXConstruction m(6, 1, CDate(0, 0, 1501), 10, 5, 0, false);  // 360 days
     CGXGenericEvent tick(24, CGXID(kIdTypeProvince, 10));
+    // A day's tick draws nothing: the picking's hit test is the first look.
     m.Update(&tick);
+    EXPECT_EQ(m.barRedraws, 0);
+    m.Within(0, 0);
     EXPECT_EQ(m.lastPercent, 0);
     EXPECT_EQ(m.barRedraws, 1);
     gpTimer->SetDate(CDate(3, 0, 1500));  // 3 / 360 is still 0 %
     m.Update(&tick);
+    m.Draw(kDrawPassMap);
     EXPECT_EQ(m.barRedraws, 1);
     gpTimer->SetDate(CDate(0, 6, 1500));
     m.Update(&tick);
+    EXPECT_EQ(m.barRedraws, 1);
+    m.Draw(kDrawPassMap);
     EXPECT_EQ(m.lastPercent, 50);
+    EXPECT_EQ(m.barRedraws, 2);
+    // What is drawn is the bar of today's progress, as a bar redrawn at once.
+    CGXStatusBar fresh;
+    fresh.ReDraw(50, static_cast<CGXCountryID>(5));
+    EXPECT_EQ(Pixels(m.bar), Pixels(fresh));
+    // A map mode that hides the marker does not draw its bar.
+    CGameMapBase::MapMode.flags = 2;
+    gpTimer->SetDate(CDate(0, 9, 1500));
+    m.Draw(kDrawPassMap);
     EXPECT_EQ(m.barRedraws, 2);
     // Work of no length is done.
     CGXConstruction now(6, 1, gpTimer->GetDate(), 10, 5, 0, false);
     EXPECT_EQ(now.ProgressAt(gpTimer->GetDate()), 100);
+    CGameMapBase::MapMode.flags = flags;
 }
 
 TEST_F(Raising, TooltipShowsTheMonthsLeftWithinItsBuffer)
