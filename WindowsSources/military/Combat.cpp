@@ -58,16 +58,39 @@ CGXCountryID CountryIdOf(const CGXUnit* u) { return u && u->GetCountry() ? u->Ge
 int Manoeuvre(const CGXLeader* l) { return l ? l->movement : 0; }
 
 // The units of a list by id, so that a walk that kills or removes units
-// meets only units that still exist and still stand in the list.
-std::vector<DynamicID> IdsOf(const CGXUnitList& list)
-{
-    std::vector<DynamicID> ids;
-    ids.reserve(static_cast<size_t>(list.GetSize()));
-    for (CGXUnit* u : list)
-        if (u)
-            ids.push_back(u->GetID());
-    return ids;
-}
+// meets only units that still exist and still stand in the list. A side
+// has a few units and takes its losses every day: their ids stay in place
+// unless there are more.
+class IdsOf {
+public:
+    explicit IdsOf(const CGXUnitList& list)
+    {
+        // Every node counts in the size, so the units never outnumber it.
+        const int nodes = list.GetSize();
+        DynamicID* to = m_held;
+        if (nodes > kHeld) {
+            m_more.resize(static_cast<size_t>(nodes));
+            to = m_more.data();
+        }
+        m_begin = to;
+        for (CGXUnit* u : list)
+            if (u)
+                *to++ = u->GetID();
+        m_end = to;
+    }
+    IdsOf(const IdsOf&) = delete;
+    IdsOf& operator=(const IdsOf&) = delete;
+
+    const DynamicID* begin() const { return m_begin; }
+    const DynamicID* end() const { return m_end; }
+
+private:
+    static constexpr int kHeld = 16;
+    DynamicID m_held[kHeld];
+    std::vector<DynamicID> m_more;
+    const DynamicID* m_begin = nullptr;
+    const DynamicID* m_end = nullptr;
+};
 
 CGXUnit* StillIn(const CGXUnitList& list, const DynamicID& id)
 {

@@ -358,6 +358,33 @@ TEST_F(Combat, AResultSpreadsTheMenOverTheUnitsAndSetsTheirMorale)
     EXPECT_FLOAT_EQ(small->GetMorale(), 0.75f);
 }
 
+// The walks over a side's units hold a few ids in place and more on the
+// heap: a side of either size has every unit take its share.
+TEST_F(Combat, EveryUnitOfASideTakesItsShareWhateverTheSidesSize)
+{
+    int n = 40;
+    for (int count : {1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(count);
+        Field(++n);
+        CGXLandUnit* x = Army(a, n, 5000);
+        CGXLandUnit* first = Army(b, n, 1000);
+        CGXCombat* c = Start(kCombatLand, n, {x}, {first});
+        ASSERT_NE(c, nullptr);
+        std::vector<CGXLandUnit*> side{first};
+        while (static_cast<int>(side.size()) < count) {
+            side.push_back(Army(b, n, 1000));
+            c->AddUnit(side.back(), false);
+        }
+        ASSERT_EQ(c->GetDefender()->GetUnits()->GetSize(), count);
+        c->GetDefender()->HandleCombatResult(100.0f * static_cast<float>(count), 0.25f);
+        Flush();
+        for (CGXLandUnit* u : side) {
+            EXPECT_NEAR(u->GetInternalTotalSize(), 900.0f, 0.5f);
+            EXPECT_FLOAT_EQ(u->GetMorale(), c->GetDefender()->GetCurrentMorale());
+        }
+    }
+}
+
 TEST_F(Combat, ASideWithoutMenTakesNoLossAndNothingBreaks)
 {
     TestCombat combat(kCombatLand);
