@@ -120,6 +120,14 @@ bool HasRebels(const CGXUnitList* list)
 
 CGXCRT* Crt() { return database ? database->GetCRT() : nullptr; }
 
+// A day's two results follow each other with nothing in between: the
+// combat whose result has just dated its wars, as its last step, and the
+// combat whose second result needs no second dating (the same countries,
+// wars and day). Only the host's phase step sends two results in a row;
+// elsewhere both stay null and every result dates the wars.
+const CGXCombat* s_warsJustDatedBy = nullptr;
+const CGXCombat* s_warsAlreadyDatedFor = nullptr;
+
 // The unit's agent decides whether its side breaks off the battle.
 int CheckForRetreat(CGXUnitAgent* agent, CGXCombat&) { return agent && CGXNotices::AgentRetreats(*agent) ? 1 : 0; }
 
@@ -635,13 +643,16 @@ int CGXCombat::Update(CGXEvent* e)
         const auto& d = Payload<CGXCombatResultEventData>(e);
         const int32_t was = m_bBusy;
         m_bBusy = 1;
-        UpdateWar();
+        if (s_warsAlreadyDatedFor != this)
+            UpdateWar();
+        s_warsAlreadyDatedFor = nullptr;
         HandleCombatResult(d.fire ? kFirePhase : kShockPhase, d.result1, d.result2, d.attacker != 0);
         m_bBusy = was;
         // The war's last battle date follows the day's result, which every
         // machine applies: the phase itself runs on the host alone, and the
         // date drives every country's monthly war exhaustion.
         UpdateWar();
+        s_warsJustDatedBy = this;
         break;
     }
     case _CGXEVT_KILL_LEADER_:
@@ -825,9 +836,14 @@ void CGXCombat::FirePhase()
 {
     const float men = m_pDefender->GetMenLoss();
     const float morale = m_pDefender->GetMoraleLoss();
+    s_warsJustDatedBy = nullptr;
     CombatResult(m_pAttacker->GetMenLoss(), m_pAttacker->GetMoraleLoss(), true);
-    if (!TerminationCheck())
+    if (!TerminationCheck()) {
+        s_warsAlreadyDatedFor = s_warsJustDatedBy == this ? this : nullptr;
         CombatResult(men, morale, false);
+        s_warsAlreadyDatedFor = nullptr;
+    }
+    s_warsJustDatedBy = nullptr;
 }
 
 void CGXCombat::ShockPhase() { FirePhase(); }

@@ -60,11 +60,21 @@ std::vector<Seen>& Seen_()
     return list;
 }
 
+// While set, the attacker's daily results are lost on the way.
+bool& LoseAttackersResults()
+{
+    static bool lose = false;
+    return lose;
+}
+
 // Hands each event to its receiver on this machine, as the routing does, and
 // records it (network copies included).
 int Deliver(CGXEvent* e)
 {
     Seen_().push_back({e->GetType(), e->GetReceiver(), e->GetLocalFlag() != 0, e->GetNetworkFlag() != 0});
+    if (e->GetType() == _CGXEVT_COMBAT_RESULT_ && LoseAttackersResults() &&
+        static_cast<CGXCombatResultEvent*>(e)->GetData()->attacker)
+        return 0;
     if (e->GetType() == _CGXEVT_UNITMOVE_ADD_DEST_)
         MoveOrders().push_back(static_cast<CGXUnitMoveAddDestEvent*>(e)->GetData()->province);
     if (!e->GetLocalFlag())
@@ -985,6 +995,28 @@ TEST_F(Combat, AClientDatesTheWarByTheResultItApplies)
     HostResult(c, kShockPhase, true, 100.0f, 0.1f);
     Flush();
     EXPECT_EQ(war->lastBattleDate, day);
+}
+
+// The host's phase sends both sides' results of the day one after the
+// other; the war is dated today whether the first reached the combat or not.
+TEST_F(Combat, TheHostsResultsOfADayDateTheWarEvenWhenTheFirstIsLost)
+{
+    Field(152);
+    CGXLandUnit* x = Army(a, 152, 5000);
+    CGXLandUnit* y = Army(b, 152, 5000);
+    CGXWar* war = War({A}, {B});
+    CGXCombat* c = Start(kCombatLand, 152, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    for (bool lost : {false, true, false}) {
+        SCOPED_TRACE(lost ? "the first lost" : "both arrive");
+        war->lastBattleDate = CDate(1, 1, 1400);
+        Seen_().clear();
+        LoseAttackersResults() = lost;
+        Days(1);
+        LoseAttackersResults() = false;
+        EXPECT_EQ(Sent(_CGXEVT_COMBAT_RESULT_), 2);
+        EXPECT_EQ(war->lastBattleDate, gpTimer->GetDate());
+    }
 }
 
 TEST_F(Combat, AUnitKilledInTheLossWalkLeavesTheWalkUnharmed)
