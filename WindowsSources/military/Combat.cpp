@@ -58,16 +58,39 @@ CGXCountryID CountryIdOf(const CGXUnit* u) { return u && u->GetCountry() ? u->Ge
 int Manoeuvre(const CGXLeader* l) { return l ? l->movement : 0; }
 
 // The units of a list by id, so that a walk that kills or removes units
-// meets only units that still exist and still stand in the list.
-std::vector<DynamicID> IdsOf(const CGXUnitList& list)
-{
-    std::vector<DynamicID> ids;
-    ids.reserve(static_cast<size_t>(list.GetSize()));
-    for (CGXUnit* u : list)
-        if (u)
-            ids.push_back(u->GetID());
-    return ids;
-}
+// meets only units that still exist and still stand in the list. A side
+// has a few units and takes its losses every day: their ids stay in place
+// unless there are more.
+class IdsOf {
+public:
+    explicit IdsOf(const CGXUnitList& list)
+    {
+        // Every node counts in the size, so the units never outnumber it.
+        const int nodes = list.GetSize();
+        DynamicID* to = m_held;
+        if (nodes > kHeld) {
+            m_more.resize(static_cast<size_t>(nodes));
+            to = m_more.data();
+        }
+        m_begin = to;
+        for (CGXUnit* u : list)
+            if (u)
+                *to++ = u->GetID();
+        m_end = to;
+    }
+    IdsOf(const IdsOf&) = delete;
+    IdsOf& operator=(const IdsOf&) = delete;
+
+    const DynamicID* begin() const { return m_begin; }
+    const DynamicID* end() const { return m_end; }
+
+private:
+    static constexpr int kHeld = 16;
+    DynamicID m_held[kHeld];
+    std::vector<DynamicID> m_more;
+    const DynamicID* m_begin = nullptr;
+    const DynamicID* m_end = nullptr;
+};
 
 CGXUnit* StillIn(const CGXUnitList& list, const DynamicID& id)
 {
@@ -96,6 +119,14 @@ bool HasRebels(const CGXUnitList* list)
 }
 
 CGXCRT* Crt() { return database ? database->GetCRT() : nullptr; }
+
+// A day's two results follow each other with nothing in between: the
+// combat whose result has just dated its wars, as its last step, and the
+// combat whose second result needs no second dating (the same countries,
+// wars and day). Only the host's phase step sends two results in a row;
+// elsewhere both stay null and every result dates the wars.
+const CGXCombat* s_warsJustDatedBy = nullptr;
+const CGXCombat* s_warsAlreadyDatedFor = nullptr;
 
 // The unit's agent decides whether its side breaks off the battle.
 int CheckForRetreat(CGXUnitAgent* agent, CGXCombat&) { return agent && CGXNotices::AgentRetreats(*agent) ? 1 : 0; }
@@ -612,13 +643,16 @@ int CGXCombat::Update(CGXEvent* e)
         const auto& d = Payload<CGXCombatResultEventData>(e);
         const int32_t was = m_bBusy;
         m_bBusy = 1;
-        UpdateWar();
+        if (s_warsAlreadyDatedFor != this)
+            UpdateWar();
+        s_warsAlreadyDatedFor = nullptr;
         HandleCombatResult(d.fire ? kFirePhase : kShockPhase, d.result1, d.result2, d.attacker != 0);
         m_bBusy = was;
         // The war's last battle date follows the day's result, which every
         // machine applies: the phase itself runs on the host alone, and the
         // date drives every country's monthly war exhaustion.
         UpdateWar();
+        s_warsJustDatedBy = this;
         break;
     }
     case _CGXEVT_KILL_LEADER_:
@@ -802,9 +836,14 @@ void CGXCombat::FirePhase()
 {
     const float men = m_pDefender->GetMenLoss();
     const float morale = m_pDefender->GetMoraleLoss();
+    s_warsJustDatedBy = nullptr;
     CombatResult(m_pAttacker->GetMenLoss(), m_pAttacker->GetMoraleLoss(), true);
-    if (!TerminationCheck())
+    if (!TerminationCheck()) {
+        s_warsAlreadyDatedFor = s_warsJustDatedBy == this ? this : nullptr;
         CombatResult(men, morale, false);
+        s_warsAlreadyDatedFor = nullptr;
+    }
+    s_warsJustDatedBy = nullptr;
 }
 
 void CGXCombat::ShockPhase() { FirePhase(); }

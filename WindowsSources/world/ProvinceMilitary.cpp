@@ -254,32 +254,86 @@ CProvince* CProvince::GetBestRetreat(CGXCountryID cid) const
 
 // ------------------------------------------------------------ blockade and piracy
 
-void CProvince::UpdateBlockade()
+namespace {
+
+// The port's blockade flag from the enemy warships in its sea zone, with the
+// notices of a change; answers whether the owner's share of blockaded ports
+// is to be counted again (a port with a controller and an owner).
+bool UpdateBlockadeFlag(CProvince& p)
 {
-    if (!port || !controller) {
-        blockade = 0;
-        return;
+    if (!p.port || !p.controller) {
+        p.blockade = 0;
+        return false;
     }
     float s = 0.0f;
-    if (IsValidSlot(portSeaZone)) {
-        for (CGXUnit* u : *GetProvince(portSeaZone)->units) {
+    if (CProvince::IsValidSlot(p.portSeaZone)) {
+        for (CGXUnit* u : *CProvince::GetProvince(p.portSeaZone)->units) {
             if (!u || !u->isNaval() || u->IsInCombat() || u->IsRetreating() || !u->GetCountry())
                 continue;
-            if (!u->GetCountry()->IsEnemy(controller->GetCountryID()) || !u->GetCountry()->m_pTechnology->MayBlockade())
+            if (!u->GetCountry()->IsEnemy(p.controller->GetCountryID()) ||
+                !u->GetCountry()->m_pTechnology->MayBlockade())
                 continue;
             s += std::ceil(u->GetFleet()->GetWarships()) + 0.5f * std::ceil(u->GetFleet()->GetGalleys());
         }
     }
     if (s >= 5.0f) {
-        if (blockade == 0) {
-            blockade = 1;
-            CGXNotices::NotifyBlockade(*this, true);
+        if (p.blockade == 0) {
+            p.blockade = 1;
+            CGXNotices::NotifyBlockade(p, true);
         }
-    } else if (blockade == 1) {
-        blockade = 0;
-        CGXNotices::NotifyBlockade(*this, false);
+    } else if (p.blockade == 1) {
+        p.blockade = 0;
+        CGXNotices::NotifyBlockade(p, false);
     }
-    if (owner)
+    return p.owner != nullptr;
+}
+
+// A pass over many ports counts each owner's share once for as long as no
+// flag changes. A count reads only the owner's provinces, their ports and
+// flags and its capital; while the flags stay, the pass writes nothing else,
+// so a second count of the same owner would store the same share. A flag
+// that changes lets notices and supply run, which may change anything: from
+// there every owner is counted again.
+class OwnerShares {
+public:
+    void Forget() { m_count = 0; }
+    void Count(CGXCountry& owner)
+    {
+        for (int i = 0; i < m_count; ++i)
+            if (m_counted[i] == &owner)
+                return;
+        owner.CalcBlockadedPercent();
+        if (m_count < kHeld)
+            m_counted[m_count++] = &owner;
+    }
+
+private:
+    static constexpr int kHeld = 16;
+    CGXCountry* m_counted[kHeld];
+    int m_count = 0;
+};
+
+// One port of a pass: its flag, then its owner's share.
+void UpdateBlockadeInPass(CProvince& p, OwnerShares& shares, bool updateSupply)
+{
+    const int before = p.blockade;
+    const bool count = UpdateBlockadeFlag(p);
+    const bool changed = p.blockade != before;
+    if (changed)
+        shares.Forget();
+    if (count)
+        shares.Count(*p.owner);
+    if (changed && updateSupply) {
+        p.UpdateSupply(p.controller);
+        shares.Forget();
+    }
+}
+
+}  // namespace
+
+void CProvince::UpdateBlockade()
+{
+    if (UpdateBlockadeFlag(*this))
         owner->CalcBlockadedPercent();
 }
 
@@ -287,24 +341,20 @@ void CProvince::UpdateAllBlockade(CGXCountry* country)
 {
     if (!country || !CGameMapProvince::Province)
         return;
+    OwnerShares shares;
     for (int pid : country->m_controlledProvinces)
         if (IsValidSlot(pid))
-            GetProvince(pid)->UpdateBlockade();
+            UpdateBlockadeInPass(*GetProvince(pid), shares, false);
 }
 
 void CProvince::UpdateAdjacentBlockades()
 {
     if (!shoreSea)
         return;
-    for (int i = 0; i < neighborCount; ++i) {
-        CProvince* n = Neighbor(*this, i);
-        if (!n)
-            continue;
-        const int before = n->blockade;
-        n->UpdateBlockade();
-        if (n->blockade != before)
-            n->UpdateSupply(n->controller);
-    }
+    OwnerShares shares;
+    for (int i = 0; i < neighborCount; ++i)
+        if (CProvince* n = Neighbor(*this, i))
+            UpdateBlockadeInPass(*n, shares, true);
 }
 
 void CProvince::UpdatePiracy()

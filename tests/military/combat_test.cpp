@@ -60,11 +60,21 @@ std::vector<Seen>& Seen_()
     return list;
 }
 
+// While set, the attacker's daily results are lost on the way.
+bool& LoseAttackersResults()
+{
+    static bool lose = false;
+    return lose;
+}
+
 // Hands each event to its receiver on this machine, as the routing does, and
 // records it (network copies included).
 int Deliver(CGXEvent* e)
 {
     Seen_().push_back({e->GetType(), e->GetReceiver(), e->GetLocalFlag() != 0, e->GetNetworkFlag() != 0});
+    if (e->GetType() == _CGXEVT_COMBAT_RESULT_ && LoseAttackersResults() &&
+        static_cast<CGXCombatResultEvent*>(e)->GetData()->attacker)
+        return 0;
     if (e->GetType() == _CGXEVT_UNITMOVE_ADD_DEST_)
         MoveOrders().push_back(static_cast<CGXUnitMoveAddDestEvent*>(e)->GetData()->province);
     if (!e->GetLocalFlag())
@@ -356,6 +366,33 @@ TEST_F(Combat, AResultSpreadsTheMenOverTheUnitsAndSetsTheirMorale)
     EXPECT_FLOAT_EQ(c->GetAttacker()->GetCurrentMorale(), 0.75f);
     EXPECT_FLOAT_EQ(big->GetMorale(), 0.75f);
     EXPECT_FLOAT_EQ(small->GetMorale(), 0.75f);
+}
+
+// The walks over a side's units hold a few ids in place and more on the
+// heap: a side of either size has every unit take its share.
+TEST_F(Combat, EveryUnitOfASideTakesItsShareWhateverTheSidesSize)
+{
+    int n = 40;
+    for (int count : {1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(count);
+        Field(++n);
+        CGXLandUnit* x = Army(a, n, 5000);
+        CGXLandUnit* first = Army(b, n, 1000);
+        CGXCombat* c = Start(kCombatLand, n, {x}, {first});
+        ASSERT_NE(c, nullptr);
+        std::vector<CGXLandUnit*> side{first};
+        while (static_cast<int>(side.size()) < count) {
+            side.push_back(Army(b, n, 1000));
+            c->AddUnit(side.back(), false);
+        }
+        ASSERT_EQ(c->GetDefender()->GetUnits()->GetSize(), count);
+        c->GetDefender()->HandleCombatResult(100.0f * static_cast<float>(count), 0.25f);
+        Flush();
+        for (CGXLandUnit* u : side) {
+            EXPECT_NEAR(u->GetInternalTotalSize(), 900.0f, 0.5f);
+            EXPECT_FLOAT_EQ(u->GetMorale(), c->GetDefender()->GetCurrentMorale());
+        }
+    }
 }
 
 TEST_F(Combat, ASideWithoutMenTakesNoLossAndNothingBreaks)
@@ -958,6 +995,28 @@ TEST_F(Combat, AClientDatesTheWarByTheResultItApplies)
     HostResult(c, kShockPhase, true, 100.0f, 0.1f);
     Flush();
     EXPECT_EQ(war->lastBattleDate, day);
+}
+
+// The host's phase sends both sides' results of the day one after the
+// other; the war is dated today whether the first reached the combat or not.
+TEST_F(Combat, TheHostsResultsOfADayDateTheWarEvenWhenTheFirstIsLost)
+{
+    Field(152);
+    CGXLandUnit* x = Army(a, 152, 5000);
+    CGXLandUnit* y = Army(b, 152, 5000);
+    CGXWar* war = War({A}, {B});
+    CGXCombat* c = Start(kCombatLand, 152, {x}, {y});
+    ASSERT_NE(c, nullptr);
+    for (bool lost : {false, true, false}) {
+        SCOPED_TRACE(lost ? "the first lost" : "both arrive");
+        war->lastBattleDate = CDate(1, 1, 1400);
+        Seen_().clear();
+        LoseAttackersResults() = lost;
+        Days(1);
+        LoseAttackersResults() = false;
+        EXPECT_EQ(Sent(_CGXEVT_COMBAT_RESULT_), 2);
+        EXPECT_EQ(war->lastBattleDate, gpTimer->GetDate());
+    }
 }
 
 TEST_F(Combat, AUnitKilledInTheLossWalkLeavesTheWalkUnharmed)

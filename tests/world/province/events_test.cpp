@@ -1,5 +1,8 @@
 // The province's event handler and month, ownership and conquest, units,
 // blockade, piracy and strategic value, and the goods prices.
+#include <memory>
+#include <utility>
+
 #include "../../military/UnitMaker.h"
 #include "world/Global.h"
 #include "world/MinorCountries.h"
@@ -463,6 +466,67 @@ TEST_F(ProvinceEvents, BlockadeCountsWarshipsAndHalfGalleysRoundedUp)
     }
     P(20).port = nullptr;
     delete port;
+}
+
+// A fleet entering or leaving a sea zone checks every port on its coast.
+// The owners' shares of blockaded home ports must come out as if each port
+// had counted its owner's share: after every flag that changes, and at
+// least once per owner even when no flag changes (a share may be older than
+// the owner's provinces).
+TEST_F(ProvinceEvents, ACoastsPortsLeaveEachOwnerTheShareOfItsBlockadedHomePorts)
+{
+    CGXCountry* us = Nation(5, 20);
+    CGXCountry* other = Nation(7, 23);
+    CGXCountry* them = Nation(6);
+    them->m_pDiplomacy->relation[5].atWar = 1;
+    P(40).terrain = kTerrainSea;
+    std::vector<std::unique_ptr<CGXPort>> ports;
+    // In the coast's order: two of ours, the other country's, ours again.
+    for (auto [id, owner] : {std::pair{20, us}, {21, us}, {23, other}, {22, us}}) {
+        Own(id, owner);
+        P(id).portSeaZone = 40;
+        P(id).port = ports.emplace_back(std::make_unique<CGXPort>()).get();
+        Link(40, id);
+    }
+    // Our fourth port lies on another sea: never blockaded here.
+    Own(24, us);
+    P(24).port = ports.emplace_back(std::make_unique<CGXPort>()).get();
+    P(40).shoreSea = 1;
+
+    Unit(them, 40, true, 5, 0);  // its arrival checks the coast
+    EXPECT_EQ(ai.blockadeOn, 3);
+    EXPECT_FLOAT_EQ(us->GetBlockadedPercent(), 0.75f);
+    EXPECT_FLOAT_EQ(other->GetBlockadedPercent(), 0.0f);  // not at war with them
+
+    // Nothing changes, yet every owner's share is counted afresh.
+    us->m_fBlockadedPercent = 0.125f;
+    other->m_fBlockadedPercent = 0.5f;
+    P(40).UpdateAdjacentBlockades();
+    EXPECT_EQ(ai.blockadeOn, 3);
+    EXPECT_FLOAT_EQ(us->GetBlockadedPercent(), 0.75f);
+    EXPECT_FLOAT_EQ(other->GetBlockadedPercent(), 0.0f);
+
+    // The last port changes alone: our share follows it.
+    P(22).InitController(other);
+    P(40).UpdateAdjacentBlockades();
+    EXPECT_EQ(ai.blockadeOff, 1);
+    EXPECT_FLOAT_EQ(us->GetBlockadedPercent(), 0.5f);
+
+    P(40).units->RemoveAll();
+    P(40).UpdateAdjacentBlockades();
+    EXPECT_FLOAT_EQ(us->GetBlockadedPercent(), 0.0f);
+    EXPECT_EQ(P(20).blockade + P(21).blockade + P(22).blockade + P(23).blockade, 0);
+
+    // A country's pass over its own ports: the first flag changes, the rest
+    // stay; the share is counted after the change.
+    P(22).InitController(us);
+    them->m_pDiplomacy->relation[5].atWar = 0;
+    P(21).blockade = 1;
+    us->m_fBlockadedPercent = 1.0f;
+    CProvince::UpdateAllBlockade(us);
+    EXPECT_FLOAT_EQ(us->GetBlockadedPercent(), 0.0f);
+    for (int id : {20, 21, 22, 23, 24})
+        P(id).port = nullptr;
 }
 
 TEST_F(ProvinceEvents, PiracyAndStrategicValueAndSieges)
