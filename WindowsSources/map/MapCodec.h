@@ -188,6 +188,9 @@ private:
     static inline int32_t s_blockY = 0;
     static inline int32_t s_blockZoom = 0;
     static inline uint32_t s_noiseRows = 0;  // a bit per row of s_noise worked out
+    // The least and the most fade of ExtraBuffer under the block painted.
+    static inline int32_t s_fadeLeast = 0;
+    static inline int32_t s_fadeMost = 0;
     static inline int16_t s_noise[32][32] = {};
 
     CPoint m_pickPoint{-1, -1};

@@ -4,6 +4,7 @@
 // right and below come first: the walk visits the bottom-right child first,
 // and the right, lower and lower-right blocks leave their edge values in
 // column 32, row 32 and (32, 32) of ShadowBuffer before the block is painted.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -155,14 +156,13 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const int bl = ShadowBuffer[(y + s) * kRow + x];
         const int br = ShadowBuffer[(y + s) * kRow + x + s];
 
-        // The square's top row of corner values, 16.16 fixed point.
+        // The square's top row of corner values, 16.16 fixed point (its
+        // light bytes come with the first row below).
         {
             const int32_t step = ((tr - tl) * 65536) >> depth;
             int32_t v = tl * 65536;
-            for (int k = 0; k < s; ++k, v += step) {
+            for (int k = 0; k < s; ++k, v += step)
                 ShadowBuffer[y * kRow + x + k] = static_cast<unsigned char>(v >> 16);
-                Light[y * kRow + x + k] = lightByte;
-            }
         }
         const int32_t leftStep = ((bl - tl) * 65536) >> depth;
         const int32_t rightStep = ((br - tr) * 65536) >> depth;
@@ -171,12 +171,29 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const uint16_t* snow = &ColorShades32[kSnowSlot | (texture & 32)];
         const int snowLine = p ? SnowLines[id] : 0;
         const int base = 175 - 128 - light;
+        // Every shade of the square lies between its corners' least and
+        // most, so the colour rows it can take are known before its pixels:
+        // all at the table's first row, all inside the table (no clamping),
+        // or either.
+        const int lo = std::min(std::min(tl, tr), std::min(bl, br));
+        const int hi = std::max(std::max(tl, tr), std::max(bl, br));
+        const int rowLeast = base + lo - (Fade ? s_fadeMost : 0);
+        const int rowMost = base + hi - (Fade ? s_fadeLeast : 0);
+        const bool flat = rowMost <= 4 || rowLeast >= 127;
+        const bool inside = rowLeast >= 4 && rowMost <= 127;
+        const uint16_t flatPixel = column[(rowMost <= 4 ? 4 : 127) * 64];
         for (int j = 0; j < s; ++j, left += leftStep, right += rightStep) {
             const int row = y + j;
             ShadowBuffer[row * kRow + x] = static_cast<unsigned char>(left >> 16);
             auto* out = reinterpret_cast<uint16_t*>(s_dest + row * s_pitch);
             const unsigned char* extra = &ExtraBuffer[row * kExtraRow];
-            std::memset(&Light[row * kRow + x], lightByte, static_cast<size_t>(s));
+            if (s >= 8) {
+                const uint64_t eight = 0x0101010101010101ull * lightByte;
+                for (int k = 0; k < s; k += 8)
+                    std::memcpy(&Light[row * kRow + x + k], &eight, sizeof eight);
+            } else {
+                std::memset(&Light[row * kRow + x], lightByte, static_cast<size_t>(s));
+            }
             // Right to left, from the right edge toward the left one.
             const int32_t step = (left - right) >> depth;
             int32_t value = right + 32768;
@@ -196,6 +213,17 @@ void CGameMapCodec::Paint(int x, int y, int depth)
                     }
                     out[px] = (white ? snow : column)[ShadeRow(base + v - (Fade ? extra[px] : 0)) * 64];
                 }
+                continue;
+            }
+            if (flat) {
+                std::fill_n(out + x, s, flatPixel);
+                continue;
+            }
+            if (inside) {
+                // The base folded into the fixed-point value: the same row.
+                value += base * 65536;
+                for (int px = x + s - 1; px >= x; --px, value += step)
+                    out[px] = column[((value >> 16) - (Fade ? extra[px] : 0)) * 64];
                 continue;
             }
             for (int px = x + s - 1; px >= x; --px, value += step)
@@ -223,6 +251,20 @@ void CGameMapCodec::BlockDraw(int x, int y, int depth)
 {
     if (!s_dest)
         return;
+    if (x == 0 && y == 0 && depth == 5) {
+        // The whole block: its fade is the first 32 rows of ExtraBuffer.
+        unsigned char least = 255, most = 0;
+        for (int i = 0; i < 32 * kExtraRow; ++i) {
+            least = std::min(least, ExtraBuffer[i]);
+            most = std::max(most, ExtraBuffer[i]);
+        }
+        s_fadeLeast = least;
+        s_fadeMost = most;
+    } else {
+        // Any fade at all: the rows are clamped pixel by pixel.
+        s_fadeLeast = 0;
+        s_fadeMost = 255;
+    }
     s_treeByte = 0;
     s_mask = 1;
     s_leafCursor = 0;

@@ -4,7 +4,9 @@
 // lower-right blocks leave for the block painted next to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "map/MapCodec.h"
@@ -212,6 +214,84 @@ TEST_F(PainterTest, SplitPixelsTakeTheirOwnIndexAndShade)
     EXPECT_EQ(At(0, 1), (5 + 47) * 64 + 1);
     EXPECT_EQ(At(0, 0), (9 + 47) * 64 + 2);
     EXPECT_EQ(Shadow(0, 0), 9);
+}
+
+// Every pixel's colour row is its interpolated shade plus 47, less the
+// province's light and its fade, clamped to 4..127, whatever the fade under
+// the block and the light: squares wholly below the table, wholly above it,
+// inside it and across either end, a fade that lies under one pixel only,
+// under all but one or under the last row only. The shades come from
+// painting the block first with neither light nor fade.
+TEST_F(PainterTest, EveryPixelsRowIsItsShadeLessLightAndFadeClamped)
+{
+    CProvince& p = *CProvince::GetProvince(1);
+    CProvince& q = *CProvince::GetProvince(2);
+    p.texture = q.texture = 9;
+    const std::vector<std::vector<unsigned char>> codes = {Code({1}, 0x01, {}, {40, 30, 20, 10}),
+                                                           SplitCornerCode(50, 3), Code({1}, 0, {}, {63})};
+    using Fade = int (*)(int x, int y);
+    const std::vector<std::pair<const char*, Fade>> fades = {
+        {"none", [](int, int) { return 0; }},
+        {"whole", [](int, int) { return 128; }},
+        {"even", [](int, int) { return 30; }},
+        {"ramp", [](int x, int y) { return 4 * x + y / 8; }},
+        {"one pixel", [](int x, int y) { return x == 21 && y == 27 ? 128 : 0; }},
+        {"all but one pixel", [](int x, int y) { return x == 21 && y == 27 ? 0 : 128; }},
+        {"last row", [](int, int y) { return y == 31 ? 90 : 0; }},
+        {"stripes", [](int x, int) { return x % 3 == 0 ? 100 : 2; }},
+    };
+    // The right neighbour's column rising or falling from the top right
+    // pixel, so that the least or the most of a square's corners is a pixel
+    // of it; the lights put that pixel's row on either side of both ends of
+    // the table.
+    bool rising = true;
+    auto edges = [&] {
+        for (int i = 0; i <= 32; ++i)
+            Shadow(32, i) = static_cast<unsigned char>(rising ? 10 + 2 * i : 70 - 2 * i);
+        for (int i = 0; i < 32; ++i)
+            Shadow(i, 32) = static_cast<unsigned char>(rising ? 70 - 2 * i : 10 + 2 * i);
+    };
+    for (size_t c = 0; c < 2 * codes.size(); ++c) {
+        rising = c < codes.size();
+        const std::vector<unsigned char>& code = codes[c % codes.size()];
+        p.light = q.light = 0;
+        std::memset(CGameMapCodec::ExtraBuffer, 0, sizeof CGameMapCodec::ExtraBuffer);
+        Load(code);
+        edges();
+        CGameMapCodec::BlockDrawClear(0, 0, 5);
+        std::vector<int> shade(32 * 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                shade[static_cast<size_t>(y * 32 + x)] = Row(At(x, y)) - 47;
+                ASSERT_GT(Row(At(x, y)), 4) << "the shades must not be clamped here";
+                ASSERT_LT(Row(At(x, y)), 127) << "the shades must not be clamped here";
+            }
+        for (const int light : {0, 15, 40, -100, 23, 24, 25, 52, 53, 54, -11, -12, -15, -16, -30, -31, -40, -41, -69, -70, -71})
+            for (const auto& [name, fade] : fades)
+                for (const bool withFade : {true, false}) {
+                    p.light = q.light = light;
+                    for (int y = 0; y < 32; ++y)
+                        for (int x = 0; x < 32; ++x)
+                            CGameMapCodec::ExtraBuffer[y * 32 + x] = static_cast<unsigned char>(fade(x, y));
+                    Load(code);
+                    edges();
+                    pixels.assign(32 * 32, 0xFFFF);
+                    if (withFade)
+                        CGameMapCodec::BlockDraw(0, 0, 5);
+                    else
+                        CGameMapCodec::BlockDrawClear(0, 0, 5);
+                    for (int y = 0; y < 32; ++y)
+                        for (int x = 0; x < 32; ++x) {
+                            const int e = withFade ? fade(x, y) : 0;
+                            const int row = std::clamp(shade[static_cast<size_t>(y * 32 + x)] + 47 - light - e, 4, 127);
+                            ASSERT_EQ(At(x, y), row * 64 + 9)
+                                << "at " << x << ", " << y << ", block " << c << ", light " << light << ", fade "
+                                << name << (withFade ? "" : " (clear form)");
+                        }
+                }
+    }
+    p.light = q.light = 15;
+    p.texture = q.texture = 0;
 }
 
 // Winter: a pixel of a province with a snow line is white where its depth
