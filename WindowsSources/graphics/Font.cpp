@@ -33,6 +33,7 @@ void CCharRLE::Init(int sheetPitch, int cw, int ch, const unsigned char* cell)
     bytes = nullptr;
     count = 0;
     width = 1;
+    spansCount = -1;
     if (!cell || cw <= 0 || ch <= 0)
         return;
     int w = 0;
@@ -77,6 +78,51 @@ void CCharRLE::Init(int sheetPitch, int cw, int ch, const unsigned char* cell)
     bytes = new unsigned char[out.size() ? out.size() : 1];
     std::memcpy(bytes, out.data(), out.size());
     fontsize += static_cast<int>(out.size()) + 8;
+}
+
+const std::vector<CCharRLE::InkSpan>& CCharRLE::InkSpans(int cellHeight)
+{
+    if (spansBytes == bytes && spansCount == count && spansWidth == width && spansHeight == cellHeight)
+        return spans;
+    spans.clear();
+    spansBytes = bytes;
+    spansCount = count;
+    spansWidth = width;
+    spansHeight = cellHeight;
+    // The runs are walked as the printer walked them pixel by pixel: the
+    // pen wraps to the next row at the glyph's width, and runs past the
+    // cell's last pixel are cut there.
+    const int w = width, total = w * cellHeight;
+    if (w <= 0 || cellHeight <= 0 || !bytes)
+        return spans;
+    int i = 0, column = 0, row = 0;
+    for (int b = 0; b < count && i < total; ++b) {
+        const int shade = bytes[b] >> 4;
+        int len = (bytes[b] & 15) + 1;
+        if (len > total - i)
+            len = total - i;
+        i += len;
+        if (shade == 0) {
+            column += len;
+            row += column / w;
+            column %= w;
+            continue;
+        }
+        while (len > 0) {
+            const int n = std::min(len, w - column);
+            if (!spans.empty() && spans.back().row == row && spans.back().column + spans.back().length == column)
+                spans.back().length = static_cast<int16_t>(spans.back().length + n);
+            else
+                spans.push_back(InkSpan{static_cast<int16_t>(row), static_cast<int16_t>(column), static_cast<int16_t>(n)});
+            len -= n;
+            column += n;
+            if (column == w) {
+                column = 0;
+                ++row;
+            }
+        }
+    }
+    return spans;
 }
 
 // ---- Text codes ------------------------------------------------------------
@@ -293,7 +339,7 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
             penY += cellHeight;
             continue;
         }
-        const CCharRLE* g = glyphs[t.code];
+        CCharRLE* g = glyphs[t.code];
         if (!g)
             continue;
         if (CSprite* s = sprites[t.code]) {
@@ -306,10 +352,6 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
         }
         if (base && penX >= clip.left && penX + g->width <= clip.right && penY >= clip.top &&
             penY <= clip.bottom - cellHeight) {
-            // The runs are walked in the glyph's raster order with the pen
-            // position kept as a column and a row: a blank run is skipped
-            // whole, and each pixel is written (with its shadow) in the same
-            // order as before, so a later pixel still covers an earlier shadow.
             const int w = g->width, total = w * cellHeight;
             const int pitch = image->pitch;
             const CRect cell(penX, penY, std::min(penX + w + 1, image->width),
@@ -318,6 +360,28 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
                                         : CRect(std::min(written.left, cell.left), std::min(written.top, cell.top),
                                                 std::max(written.right, cell.right),
                                                 std::max(written.bottom, cell.bottom));
+            if (bpp == 2) {
+                // Ink goes in stretches of a row, each followed by its shadow
+                // one row lower and one column right: a shadow only ever
+                // falls on a row whose own ink comes later, so the picture is
+                // the one drawn pixel by pixel in raster order.
+                for (const CCharRLE::InkSpan& s : g->InkSpans(cellHeight)) {
+                    const int py = penY + s.row, px = penX + s.column;
+                    auto* d = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(py) * pitch) + px;
+                    std::fill_n(d, s.length, col);
+                    if (shadow && py + 1 < image->height) {
+                        const int n = std::min<int>(s.length, image->width - (px + 1));
+                        if (n > 0)
+                            std::fill_n(reinterpret_cast<uint16_t*>(reinterpret_cast<unsigned char*>(d) + pitch) + 1,
+                                        n, static_cast<uint16_t>(0));
+                    }
+                }
+                penX += g->width;
+                continue;
+            }
+            // A picture of one byte a pixel takes each pixel's shade: the
+            // runs are walked in the glyph's raster order, a blank run
+            // skipped whole, each pixel written with its shadow.
             int i = 0, column = 0, py = penY;
             unsigned char* row = base + static_cast<ptrdiff_t>(penY) * pitch + static_cast<ptrdiff_t>(penX) * bpp;
             for (int b = 0; b < g->count && i < total; ++b) {

@@ -1,5 +1,7 @@
 // Bitmap fonts: glyph codes, measuring, wrapping, colour codes and printing.
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "GraphicsTestSupport.h"
 #include "foundation/Fatal.h"
@@ -38,6 +40,30 @@ class FontTest : public GraphicsTest {
     font_.Init("GFX/fonts/t.bmp", kH);
     return font_;
   }
+
+  // The picture as the runs define it: each glyph's runs walked in raster
+  // order, the pen wrapping at the glyph's width, every ink pixel written and
+  // then, with the drop shadow, the pixel below-right of it in black.
+  static void ReferencePrint(CFont& f, const std::string& text, int x, int y, CImage* img, uint16_t colour, bool drop)
+  {
+    int penX = x;
+    for (unsigned char c : text) {
+      const CCharRLE* g = f.GetGlyph(c);
+      const int w = g->width, total = w * f.GetCellHeight();
+      const bool inside = penX >= 0 && penX + w <= img->width && y >= 0 && y + f.GetCellHeight() <= img->height;
+      for (int b = 0, i = 0; inside && b < g->count && i < total; ++b) {
+        const int len = std::min((g->bytes[b] & 15) + 1, total - i);
+        for (int k = 0; k < len; ++k, ++i) {
+          if ((g->bytes[b] >> 4) == 0) continue;
+          const int px = penX + i % w, py = y + i / w;
+          SetPixel(img, px, py, colour);
+          if (drop && px + 1 < img->width && py + 1 < img->height) SetPixel(img, px + 1, py + 1, 0);
+        }
+      }
+      penX += w;
+    }
+  }
+
   CFont font_;
 };
 
@@ -168,6 +194,64 @@ TEST_F(FontTest, RunsAcrossRowsPrintEveryInkPixelWithItsShadow)
         const int want = ink(gx, gy) ? 0x1234 : (drop && ink(gx - 1, gy - 1)) ? 0 : 0xFFFF;
         EXPECT_EQ(Pixel(img, x, y), want) << "drop " << drop << " at " << x << "," << y;
       }
+  }
+}
+
+// Glyphs of every kind of run (blank and ink runs across rows, runs longer
+// than a run byte holds, shades changing inside a row, ink in the last
+// column and the last row), printed alone and in strings whose shadows meet
+// the next glyph's ink, with the pen near the picture's right and bottom
+// edges where the shadow is cut: each picture is the one the runs define.
+TEST_F(FontTest, PrintingGivesThePictureTheRunsDefine)
+{
+  std::map<int, std::vector<uint8_t>> cells;
+  uint32_t seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int code = 'a'; code <= 'p'; ++code) {
+    std::vector<uint8_t> cell(kW * kH, 255);
+    const int density = (code - 'a') % 4;  // sparse to full
+    for (uint8_t& p : cell)
+      if (static_cast<int>(next() % 4) < density + 1) p = static_cast<uint8_t>(next() % 2 ? 3 : 19);
+    if (code == 'a') cell.assign(kW * kH, 3);  // runs of 16, two to the cell
+    if (code == 'b') cell.back() = 3;          // the cell's last pixel
+    cells[code] = cell;
+  }
+  CFont& f = Load(Sheet(cells));
+  const std::string texts[] = {"a", "b", "abcd", "efghijklmnop", "pab", "dcba", "jjjj"};
+  for (bool drop : {false, true})
+    for (const std::string& text : texts)
+      for (CPoint at : {CPoint(0, 0), CPoint(3, 2), CPoint(40 - f.Length(text.c_str()), 16 - kH),
+                        CPoint(41 - f.Length(text.c_str()), 15 - kH)}) {
+        CImage* got = MakeCanvas(40, 16, 0x7777);
+        CImage* want = MakeCanvas(40, 16, 0x7777);
+        if (drop)
+          f.PrintDrop(text.c_str(), at.x, at.y, got, 0x1234);
+        else
+          f.Print(text.c_str(), at.x, at.y, got, 0x1234);
+        ReferencePrint(f, text, at.x, at.y, want, 0x1234, drop);
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(Pixel(got, x, y), Pixel(want, x, y))
+                << "\"" << text << "\" at " << at.x << "," << at.y << " drop " << drop << ": pixel " << x << "," << y;
+      }
+}
+
+// A glyph whose width changes after it was printed (a character that lost
+// its sprite keeps the sprite's width) is printed with the new width.
+TEST_F(FontTest, AGlyphPrintsWithItsWidthOfTheMoment)
+{
+  std::vector<uint8_t> cell(kW * kH, 255);
+  for (int i = 0; i < kW * kH; i += 3) cell[i] = 3;
+  CFont& f = Load(Sheet({{'r', cell}}));
+  for (int width : {8, 5, 8, 3}) {
+    const_cast<CCharRLE*>(f.GetGlyph('r'))->width = static_cast<int16_t>(width);
+    CImage* got = MakeCanvas(20, 10, 0x7777);
+    CImage* want = MakeCanvas(20, 10, 0x7777);
+    f.PrintDrop("rr", 2, 1, got, 0x4321);
+    ReferencePrint(f, "rr", 2, 1, want, 0x4321, true);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(Pixel(got, x, y), Pixel(want, x, y)) << "width " << width << ": pixel " << x << "," << y;
   }
 }
 
