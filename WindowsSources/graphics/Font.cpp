@@ -205,9 +205,9 @@ struct TextSlot {
 // prints a few hundred strings again at every frame.
 constexpr size_t kTextSets = 256, kTextWays = 4;
 
-// The set's slot that holds the string, or the one to make it in (marked by
-// `made` false).
-TextSlot& SlotFor(const CFont* font, const char* text, unsigned short colour, int shadow, bool* made)
+// The set's slot that holds the string (`found`), or the one to make its
+// picture in.
+TextSlot& SlotFor(const CFont* font, const char* text, unsigned short colour, int shadow, bool* found)
 {
     static std::vector<TextSlot> slots(kTextSets * kTextWays);
     static uint64_t clock = 0;
@@ -222,7 +222,7 @@ TextSlot& SlotFor(const CFont* font, const char* text, unsigned short colour, in
     for (size_t i = 0; i < kTextWays; ++i) {
         if (set[i].Holds(font, text, length, colour, shadow)) {
             set[i].used = ++clock;
-            *made = true;
+            *found = true;
             return set[i];
         }
         if (set[i].used < oldest->used)
@@ -234,14 +234,15 @@ TextSlot& SlotFor(const CFont* font, const char* text, unsigned short colour, in
     oldest->shadow = shadow;
     oldest->used = ++clock;
     oldest->text.assign(text, length);
-    *made = false;
+    *found = false;
     return *oldest;
 }
 
 }  // namespace
 
 // The glyphs of the string laid out as Print lays them out, drawn on a
-// canvas one pixel wider and taller than their cells, and read back as runs.
+// canvas one pixel wider and taller than their cells, and read back as a
+// value and a mask a pixel over the rectangle they touched.
 static void MakeTextPicture(CFont& font, const char* text, unsigned short colour, TextPicture* out)
 {
     *out = TextPicture();
@@ -480,9 +481,9 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
     unsigned char* base = image->LockToRead();
     if (base && image->bytesPerPixel == 2) {
         // The string's kept picture, where it is what the glyphs would leave.
-        bool made = false;
-        TextSlot& slot = SlotFor(this, text, colour, shadow, &made);
-        if (!made)
+        bool found = false;
+        TextSlot& slot = SlotFor(this, text, colour, shadow, &found);
+        if (!found)
             MakeTextPicture(*this, text, colour, &slot.picture);
         const TextPicture& pic = slot.picture;
         if (pic.kept && x >= clip.left && x + pic.right <= clip.right && y >= clip.top &&
