@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Elements/Logging.h"
@@ -33,6 +34,7 @@ void CCharRLE::Init(int sheetPitch, int cw, int ch, const unsigned char* cell)
     bytes = nullptr;
     count = 0;
     width = 1;
+    spansCount = -1;
     if (!cell || cw <= 0 || ch <= 0)
         return;
     int w = 0;
@@ -79,6 +81,51 @@ void CCharRLE::Init(int sheetPitch, int cw, int ch, const unsigned char* cell)
     fontsize += static_cast<int>(out.size()) + 8;
 }
 
+const std::vector<CCharRLE::InkSpan>& CCharRLE::InkSpans(int cellHeight)
+{
+    if (spansBytes == bytes && spansCount == count && spansWidth == width && spansHeight == cellHeight)
+        return spans;
+    spans.clear();
+    spansBytes = bytes;
+    spansCount = count;
+    spansWidth = width;
+    spansHeight = cellHeight;
+    // The runs are walked as the printer walked them pixel by pixel: the
+    // pen wraps to the next row at the glyph's width, and runs past the
+    // cell's last pixel are cut there.
+    const int w = width, total = w * cellHeight;
+    if (w <= 0 || cellHeight <= 0 || !bytes)
+        return spans;
+    int i = 0, column = 0, row = 0;
+    for (int b = 0; b < count && i < total; ++b) {
+        const int shade = bytes[b] >> 4;
+        int len = (bytes[b] & 15) + 1;
+        if (len > total - i)
+            len = total - i;
+        i += len;
+        if (shade == 0) {
+            column += len;
+            row += column / w;
+            column %= w;
+            continue;
+        }
+        while (len > 0) {
+            const int n = std::min(len, w - column);
+            if (!spans.empty() && spans.back().row == row && spans.back().column + spans.back().length == column)
+                spans.back().length = static_cast<int16_t>(spans.back().length + n);
+            else
+                spans.push_back(InkSpan{static_cast<int16_t>(row), static_cast<int16_t>(column), static_cast<int16_t>(n)});
+            len -= n;
+            column += n;
+            if (column == w) {
+                column = 0;
+                ++row;
+            }
+        }
+    }
+    return spans;
+}
+
 // ---- Text codes ------------------------------------------------------------
 
 namespace {
@@ -116,7 +163,159 @@ Token NextToken(const unsigned char* p)
     return {Token::Char, 1, c, 0};
 }
 
+// Glyphs change only through a font's Init, AddSprite, KillSprites and its
+// end; each of them starts a new generation, and a kept picture of a string
+// serves only the generation it was made in.
+uint32_t gGlyphGeneration = 1;
+
+// The finished picture of one string printed in one font, colour and
+// shadow, with its pen at (0, 0): over the rectangle the glyphs and their
+// shadows touch, each pixel's value and a mask of those they write (all
+// ones or none, the value zero where the mask is), and the box the glyphs'
+// cells fill. It is what printing glyph by glyph leaves wherever every
+// glyph lies inside the clip and every shadow inside the picture.
+struct TextPicture {
+    std::vector<uint16_t> values, masks;
+    CRect touched;       // the pixels written lie in it
+    CRect written;       // the cells written, shadows included
+    int right = 0;       // the glyphs' cells end before this column
+    int bottom = 0;      // and this row
+    int advance = 0;     // where the pen ends
+    bool kept = false;   // no glyph of the string is a picture of its own
+};
+
+struct TextSlot {
+    const CFont* font = nullptr;
+    uint32_t generation = 0;
+    unsigned short colour = 0;
+    int shadow = 0;
+    uint64_t used = 0;
+    std::string text;
+    TextPicture picture;
+
+    bool Holds(const CFont* f, const char* t, size_t length, unsigned short c, int s) const
+    {
+        return font == f && generation == gGlyphGeneration && colour == c && shadow == s && text.size() == length &&
+               text.compare(0, length, t, length) == 0;
+    }
+};
+
+// The kept strings, in sets of four chosen by a hash of the key; a string
+// new to its set takes the place of the one printed longest ago. A frame
+// prints a few hundred strings again at every frame.
+constexpr size_t kTextSets = 256, kTextWays = 4;
+
+// The set's slot that holds the string (`found`), or the one to make its
+// picture in.
+TextSlot& SlotFor(const CFont* font, const char* text, unsigned short colour, int shadow, bool* found)
+{
+    static std::vector<TextSlot> slots(kTextSets * kTextWays);
+    static uint64_t clock = 0;
+    uint64_t h = 1469598103934665603ull ^ (reinterpret_cast<uintptr_t>(font) >> 4) ^ (uint64_t{colour} << 32) ^
+                 (uint64_t(shadow != 0) << 48);
+    const char* c = text;
+    for (; *c; ++c)
+        h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    const size_t length = static_cast<size_t>(c - text);
+    TextSlot* set = &slots[static_cast<size_t>(h ^ (h >> 29)) % kTextSets * kTextWays];
+    TextSlot* oldest = set;
+    for (size_t i = 0; i < kTextWays; ++i) {
+        if (set[i].Holds(font, text, length, colour, shadow)) {
+            set[i].used = ++clock;
+            *found = true;
+            return set[i];
+        }
+        if (set[i].used < oldest->used)
+            oldest = &set[i];
+    }
+    oldest->font = font;
+    oldest->generation = gGlyphGeneration;
+    oldest->colour = colour;
+    oldest->shadow = shadow;
+    oldest->used = ++clock;
+    oldest->text.assign(text, length);
+    *found = false;
+    return *oldest;
+}
+
 }  // namespace
+
+// The glyphs of the string laid out as Print lays them out, drawn on a
+// canvas one pixel wider and taller than their cells, and read back as a
+// value and a mask a pixel over the rectangle they touched.
+static void MakeTextPicture(CFont& font, const char* text, unsigned short colour, TextPicture* out)
+{
+    *out = TextPicture();
+    struct Placed {
+        CCharRLE* glyph;
+        int x, y;
+        unsigned short colour;
+    };
+    std::vector<Placed> placed;
+    int penX = 0, penY = 0;
+    unsigned short col = colour;
+    const int h = font.cellHeight;
+    for (auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        Token t = NextToken(p);
+        p += t.length;
+        if (t.kind == Token::Colour) {
+            col = t.colour;
+            continue;
+        }
+        if (t.kind == Token::NewLine) {
+            penX = 0;
+            penY += h;
+            continue;
+        }
+        CCharRLE* g = font.glyphs[t.code];
+        if (!g)
+            continue;
+        if (font.sprites[t.code])
+            return;
+        placed.push_back(Placed{g, penX, penY, col});
+        const CRect cell(penX, penY, penX + g->width + 1, penY + h + 1);
+        out->written = out->written.IsEmpty() ? cell
+                                              : CRect(std::min(out->written.left, cell.left),
+                                                      std::min(out->written.top, cell.top),
+                                                      std::max(out->written.right, cell.right),
+                                                      std::max(out->written.bottom, cell.bottom));
+        out->right = std::max(out->right, penX + g->width);
+        out->bottom = std::max(out->bottom, penY + h);
+        penX += g->width;
+    }
+    out->advance = penX;
+    const int w = out->right + 1, rows = out->bottom + 1;
+    if (w > 4096 || rows > 4096)
+        return;  // a string longer than any screen is printed glyph by glyph
+    constexpr uint32_t kUntouched = 0x10000;
+    std::vector<uint32_t> canvas(static_cast<size_t>(w) * rows, kUntouched);
+    for (const Placed& g : placed)
+        for (const CCharRLE::InkSpan& s : g.glyph->InkSpans(h)) {
+            uint32_t* d = &canvas[static_cast<size_t>(g.y + s.row) * w + g.x + s.column];
+            std::fill_n(d, s.length, g.colour);
+            if (font.shadow)
+                std::fill_n(d + w + 1, s.length, 0u);
+        }
+    CRect& t = out->touched;
+    t = CRect(w, rows, 0, 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < w; ++c)
+            if (canvas[static_cast<size_t>(r) * w + c] != kUntouched)
+                t = CRect(std::min(t.left, c), std::min(t.top, r), std::max(t.right, c + 1), std::max(t.bottom, r + 1));
+    if (!t.IsEmpty()) {
+        const int tw = t.right - t.left;
+        out->values.assign(static_cast<size_t>(tw) * (t.bottom - t.top), 0);
+        out->masks.assign(out->values.size(), 0);
+        for (int r = t.top; r < t.bottom; ++r)
+            for (int c = t.left; c < t.right; ++c)
+                if (const uint32_t v = canvas[static_cast<size_t>(r) * w + c]; v != kUntouched) {
+                    const size_t at = static_cast<size_t>(r - t.top) * tw + (c - t.left);
+                    out->values[at] = static_cast<uint16_t>(v);
+                    out->masks[at] = 0xFFFF;
+                }
+    }
+    out->kept = true;
+}
 
 // ---- Fonts -----------------------------------------------------------------
 
@@ -124,6 +323,7 @@ CFont::~CFont() { Free(); }
 
 void CFont::Free()
 {
+    ++gGlyphGeneration;
     for (auto& g : glyphs) {
         delete g;
         g = nullptr;
@@ -145,6 +345,7 @@ int CFont::Init(const char* file, int height, const char* characters)
     if (height < 1 || height > sheet.height)
         _AssertRelease("FONT %s: cell height %d does not fit the sheet\n", file, height);
     Free();
+    ++gGlyphGeneration;
     size_t n = std::strlen(file);
     fileName = new char[n + 1];
     std::memcpy(fileName, file, n + 1);
@@ -172,6 +373,7 @@ int CFont::Init(const char* file, int height, const char* characters)
 
 int CFont::AddSprite(const char* file, int code)
 {
+    ++gGlyphGeneration;
     code &= 255;
     delete sprites[code];
     auto* s = new CSprite(file);
@@ -185,6 +387,7 @@ int CFont::AddSprite(const char* file, int code)
 
 void CFont::KillSprites()
 {
+    ++gGlyphGeneration;
     for (auto& s : sprites) {
         delete s;
         s = nullptr;
@@ -276,6 +479,35 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
     // The glyphs written, with their shadows, are told to the picture's
     // drawn area once at the end.
     unsigned char* base = image->LockToRead();
+    if (base && image->bytesPerPixel == 2) {
+        // The string's kept picture, where it is what the glyphs would leave.
+        bool found = false;
+        TextSlot& slot = SlotFor(this, text, colour, shadow, &found);
+        if (!found)
+            MakeTextPicture(*this, text, colour, &slot.picture);
+        const TextPicture& pic = slot.picture;
+        if (pic.kept && x >= clip.left && x + pic.right <= clip.right && y >= clip.top &&
+            y + pic.bottom <= clip.bottom && x + pic.right + 1 <= image->width && y + pic.bottom + 1 <= image->height) {
+            // Written as a select of whole rows so that the compiler blends
+            // whole vectors; a pixel outside the mask is stored back as it was.
+            const CRect& t = pic.touched;
+            const int tw = t.right - t.left;
+            for (int r = t.top; r < t.bottom; ++r) {
+                auto* d = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(y + r) * image->pitch) + x + t.left;
+                const uint16_t* v = &pic.values[static_cast<size_t>(r - t.top) * tw];
+                const uint16_t* m = &pic.masks[static_cast<size_t>(r - t.top) * tw];
+                for (int i = 0; i < tw; ++i)
+                    d[i] = static_cast<uint16_t>((d[i] & ~m[i]) | v[i]);
+            }
+            image->Unlock();
+            if (!pic.written.IsEmpty())
+                image->ReportWritten(CRect(x + pic.written.left, y + pic.written.top, x + pic.written.right,
+                                           y + pic.written.bottom));
+            else
+                image->ReportWritten(CRect());
+            return x + pic.advance;
+        }
+    }
     CRect written;
     int penX = x, penY = y;
     unsigned short col = colour;
@@ -293,7 +525,7 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
             penY += cellHeight;
             continue;
         }
-        const CCharRLE* g = glyphs[t.code];
+        CCharRLE* g = glyphs[t.code];
         if (!g)
             continue;
         if (CSprite* s = sprites[t.code]) {
@@ -306,10 +538,6 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
         }
         if (base && penX >= clip.left && penX + g->width <= clip.right && penY >= clip.top &&
             penY <= clip.bottom - cellHeight) {
-            // The runs are walked in the glyph's raster order with the pen
-            // position kept as a column and a row: a blank run is skipped
-            // whole, and each pixel is written (with its shadow) in the same
-            // order as before, so a later pixel still covers an earlier shadow.
             const int w = g->width, total = w * cellHeight;
             const int pitch = image->pitch;
             const CRect cell(penX, penY, std::min(penX + w + 1, image->width),
@@ -318,6 +546,28 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
                                         : CRect(std::min(written.left, cell.left), std::min(written.top, cell.top),
                                                 std::max(written.right, cell.right),
                                                 std::max(written.bottom, cell.bottom));
+            if (bpp == 2) {
+                // Ink goes in stretches of a row, each followed by its shadow
+                // one row lower and one column right: a shadow only ever
+                // falls on a row whose own ink comes later, so the picture is
+                // the one drawn pixel by pixel in raster order.
+                for (const CCharRLE::InkSpan& s : g->InkSpans(cellHeight)) {
+                    const int py = penY + s.row, px = penX + s.column;
+                    auto* d = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(py) * pitch) + px;
+                    std::fill_n(d, s.length, col);
+                    if (shadow && py + 1 < image->height) {
+                        const int n = std::min<int>(s.length, image->width - (px + 1));
+                        if (n > 0)
+                            std::fill_n(reinterpret_cast<uint16_t*>(reinterpret_cast<unsigned char*>(d) + pitch) + 1,
+                                        n, static_cast<uint16_t>(0));
+                    }
+                }
+                penX += g->width;
+                continue;
+            }
+            // A picture of one byte a pixel takes each pixel's shade: the
+            // runs are walked in the glyph's raster order, a blank run
+            // skipped whole, each pixel written with its shadow.
             int i = 0, column = 0, py = penY;
             unsigned char* row = base + static_cast<ptrdiff_t>(penY) * pitch + static_cast<ptrdiff_t>(penX) * bpp;
             for (int b = 0; b < g->count && i < total; ++b) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/Ternary.h"
 #include "graphics/Rect.h"
@@ -29,9 +30,25 @@ public:
     // top-left pixel.
     void Init(int sheetPitch, int cellWidth, int cellHeight, const unsigned char* cell);
 
+    // One row's stretch of ink pixels, in the glyph's raster order.
+    struct InkSpan {
+        int16_t row;
+        int16_t column;
+        int16_t length;
+    };
+    // The ink of the runs as drawn in a cell `cellHeight` rows high, worked
+    // out again whenever the runs, the width or the height differ from those
+    // it was worked out for.
+    const std::vector<InkSpan>& InkSpans(int cellHeight);
+
     unsigned char* bytes = nullptr;
     uint16_t count = 0;
     int16_t width = 0;
+
+private:
+    std::vector<InkSpan> spans;
+    const unsigned char* spansBytes = nullptr;
+    int spansCount = -1, spansWidth = -1, spansHeight = -1;
 };
 
 class CFont : public CVideo {

@@ -1,5 +1,7 @@
 // Bitmap fonts: glyph codes, measuring, wrapping, colour codes and printing.
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "GraphicsTestSupport.h"
 #include "foundation/Fatal.h"
@@ -38,6 +40,60 @@ class FontTest : public GraphicsTest {
     font_.Init("GFX/fonts/t.bmp", kH);
     return font_;
   }
+
+  // The picture as the runs define it: each glyph's runs walked in raster
+  // order, the pen wrapping at the glyph's width, every ink pixel written and
+  // then, with the drop shadow, the pixel below-right of it in black; "%bgr"
+  // changes the colour and "\\n" starts a new line.
+  static void ReferencePrint(CFont& f, const std::string& text, int x, int y, CImage* img, uint16_t colour, bool drop)
+  {
+    int penX = x, penY = y;
+    for (size_t at = 0; at < text.size(); ++at) {
+      if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] == 'n') {
+        penX = x, penY += f.GetCellHeight(), ++at;
+        continue;
+      }
+      if (text[at] == '%' && at + 3 < text.size()) {
+        colour = CVideo::TrueToHigh((text[at + 3] - '0') * 32, (text[at + 2] - '0') * 32, (text[at + 1] - '0') * 32);
+        at += 3;
+        continue;
+      }
+      const CCharRLE* g = f.GetGlyph(static_cast<unsigned char>(text[at]));
+      const int w = g->width, total = w * f.GetCellHeight();
+      const bool inside =
+          penX >= 0 && penX + w <= img->width && penY >= 0 && penY + f.GetCellHeight() <= img->height;
+      for (int b = 0, i = 0; inside && b < g->count && i < total; ++b) {
+        const int len = std::min((g->bytes[b] & 15) + 1, total - i);
+        for (int k = 0; k < len; ++k, ++i) {
+          if ((g->bytes[b] >> 4) == 0) continue;
+          const int px = penX + i % w, py = penY + i / w;
+          SetPixel(img, px, py, colour);
+          if (drop && px + 1 < img->width && py + 1 < img->height) SetPixel(img, px + 1, py + 1, 0);
+        }
+      }
+      penX += w;
+    }
+  }
+  // Prints as the game does and as the reference does on two pictures of
+  // the same size and fill; the first pixel that differs, or "".
+  std::string PrintedAsTheRunsDefine(CFont& f, const std::string& text, CPoint at, int w, int h, uint16_t colour,
+                                     bool drop)
+  {
+    CImage* got = MakeCanvas(w, h, 0x7777);
+    CImage* want = MakeCanvas(w, h, 0x7777);
+    if (drop)
+      f.PrintDrop(text.c_str(), at.x, at.y, got, colour);
+    else
+      f.Print(text.c_str(), at.x, at.y, got, colour);
+    ReferencePrint(f, text, at.x, at.y, want, colour, drop);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (Pixel(got, x, y) != Pixel(want, x, y))
+          return "\"" + text + "\" at " + std::to_string(at.x) + "," + std::to_string(at.y) + " drop " +
+                 std::to_string(drop) + ": pixel " + std::to_string(x) + "," + std::to_string(y);
+    return "";
+  }
+
   CFont font_;
 };
 
@@ -169,6 +225,70 @@ TEST_F(FontTest, RunsAcrossRowsPrintEveryInkPixelWithItsShadow)
         EXPECT_EQ(Pixel(img, x, y), want) << "drop " << drop << " at " << x << "," << y;
       }
   }
+}
+
+// Glyphs of every kind of run (blank and ink runs across rows, runs longer
+// than a run byte holds, shades changing inside a row, ink in the last
+// column and the last row), printed alone and in strings whose shadows meet
+// the next glyph's ink, in several colours and lines, with the pen inside
+// and near the picture's right and bottom edges where glyphs are left out
+// and shadows cut; each string printed twice, the second time from the
+// string's kept picture: each picture is the one the runs define.
+TEST_F(FontTest, PrintingGivesThePictureTheRunsDefine)
+{
+  std::map<int, std::vector<uint8_t>> cells;
+  uint32_t seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int code = 'a'; code <= 'p'; ++code) {
+    std::vector<uint8_t> cell(kW * kH, 255);
+    const int density = (code - 'a') % 4;  // sparse to full
+    for (uint8_t& p : cell)
+      if (static_cast<int>(next() % 4) < density + 1) p = static_cast<uint8_t>(next() % 2 ? 3 : 19);
+    if (code == 'a') cell.assign(kW * kH, 3);  // runs of 16, two to the cell
+    if (code == 'b') cell.back() = 3;          // the cell's last pixel
+    cells[code] = cell;
+  }
+  CFont& f = Load(Sheet(cells));
+  const std::string texts[] = {"a", "b", "abcd", "efghijklmnop", "pab", "dcba", "jjjj", "ab\\ncd", "%700ab%070cd",
+                               "h%007h\\nhh"};
+  for (int pass = 0; pass < 2; ++pass)
+    for (bool drop : {false, true})
+      for (uint16_t colour : {uint16_t(0x1234), uint16_t(0x0000), uint16_t(0xFFFF)})
+        for (const std::string& text : texts) {
+          const int len = f.Length(text.c_str());
+          for (CPoint at : {CPoint(0, 0), CPoint(3, 2), CPoint(40 - len, 16 - 2 * kH), CPoint(39 - len, 15 - 2 * kH),
+                            CPoint(41 - len, 2), CPoint(2, 17 - 2 * kH)})
+            ASSERT_EQ(PrintedAsTheRunsDefine(f, text, at, 40, 16, colour, drop), "") << "pass " << pass;
+        }
+}
+
+// The glyphs change with the font's sprites and sheet: a character that
+// lost its sprite keeps the sprite's width, a new sheet brings new glyphs;
+// a string printed before is printed with the glyphs of the moment.
+TEST_F(FontTest, AStringPrintsWithTheGlyphsOfTheMoment)
+{
+  std::vector<uint8_t> cell(kW * kH, 255);
+  for (int i = 0; i < kW * kH; i += 3) cell[i] = 3;
+  CFont& f = Load(Sheet({{'r', cell}}));
+  ASSERT_EQ(PrintedAsTheRunsDefine(f, "rr", CPoint(2, 1), 30, 10, 0x4321, true), "");
+  Bytes act(768, 0);
+  WriteData("GFX/palette/palette.act", act);
+  CVideo::pPalette = CPalette::FindPalette("palette.act");
+  WriteData("coin.bmp", MakeBmp8(5, 2, std::vector<uint8_t>(10, 2)));
+  f.AddSprite("coin.bmp", 'r');
+  f.KillSprites();
+  ASSERT_EQ(f.GetGlyph('r')->width, 5);
+  EXPECT_EQ(PrintedAsTheRunsDefine(f, "rr", CPoint(2, 1), 30, 10, 0x4321, true), "") << "the sprite's width";
+  EXPECT_EQ(PrintedAsTheRunsDefine(f, "rr", CPoint(2, 1), 30, 10, 0x4321, false), "");
+
+  WriteData("GFX/fonts/t.bmp", Sheet({{'r', Block(2)}}));
+  f.Init("GFX/fonts/t.bmp", kH);
+  EXPECT_EQ(PrintedAsTheRunsDefine(f, "rr", CPoint(2, 1), 30, 10, 0x4321, true), "") << "the new sheet";
+  CFont other;
+  WriteData("GFX/fonts/u.bmp", Sheet({{'r', Block(6)}}));
+  other.Init("GFX/fonts/u.bmp", kH);
+  EXPECT_EQ(PrintedAsTheRunsDefine(other, "rr", CPoint(2, 1), 30, 10, 0x4321, true), "") << "another font";
+  EXPECT_EQ(PrintedAsTheRunsDefine(f, "rr", CPoint(2, 1), 30, 10, 0x4321, true), "");
 }
 
 TEST_F(FontTest, CentreAndRight)
