@@ -95,6 +95,85 @@ TEST_F(Expansion, ATradingPostOfLevelFiveIsAColonyTargetButMovesThereOnlyAboveFi
     EXPECT_FALSE(minister->GetColonyTargets().Contains(Q));
 }
 
+// The count of entries per province that the settlement lists share equals
+// a fresh count of their entries after every kind of write.
+TEST(SettlementList, TheSharedCountFollowsEveryWrite)
+{
+    std::vector<int32_t> listed(8, 0);
+    CAISettlementList a(listed), b(listed);
+    auto recount = [&] {
+        std::vector<int32_t> n(listed.size(), 0);
+        for (const CAISettlementList* l : {&a, &b})
+            for (int id : *l)
+                if (id >= 0 && id < static_cast<int>(n.size()))
+                    ++n[static_cast<size_t>(id)];
+        return n;
+    };
+    const struct {
+        const char* write;
+        void (*apply)(CAISettlementList&, CAISettlementList&);
+    } steps[] = {
+        {"append", [](CAISettlementList& x, CAISettlementList& y) { x.Append(3), x.Append(3), y.Append(3), y.Append(5); }},
+        {"prepend", [](CAISettlementList& x, CAISettlementList&) { x.Prepend(1); }},
+        {"insert before", [](CAISettlementList& x, CAISettlementList&) { x.InsertBefore(2, x.Begin().Next()); }},
+        {"an id outside the table", [](CAISettlementList& x, CAISettlementList&) { x.Append(-1), x.Append(99); }},
+        {"remove by value", [](CAISettlementList& x, CAISettlementList&) { x.Remove(3); }},
+        {"remove a value not there", [](CAISettlementList& x, CAISettlementList&) { x.Remove(6); }},
+        {"remove at a position", [](CAISettlementList&, CAISettlementList& y) { y.Remove(y.Last()); }},
+        {"remove the end position", [](CAISettlementList& x, CAISettlementList&) { x.Remove(x.End()); }},
+        {"remove while locked, still found",
+         [](CAISettlementList& x, CAISettlementList&) {
+             x.Lock();
+             x.Remove(1);
+             x.Remove(x.Find(1));
+         }},
+        {"unlock unlinks the marked", [](CAISettlementList& x, CAISettlementList&) { x.Unlock(); }},
+        {"remove all", [](CAISettlementList&, CAISettlementList& y) { y.RemoveAll(); }},
+        {"erase", [](CAISettlementList& x, CAISettlementList&) { x.Erase(); }},
+    };
+    for (const auto& step : steps) {
+        step.apply(a, b);
+        EXPECT_EQ(listed, recount()) << step.write;
+    }
+    // The steps above do change the count: a table left at nought by a
+    // forgotten write would pass them all otherwise.
+    a.Append(4);
+    EXPECT_EQ(listed[4], 1);
+}
+
+// Another country's settlement takes the province out of every settlement
+// list, each entry put there however, and leaves the others.
+TEST_F(Expansion, AnotherCountrysSettlementEmptiesEveryListOfTheProvince)
+{
+    constexpr int P = 312, Q = 313, R = 314;
+    for (int id : {P, Q, R})
+        Land(id);
+    CProvince* q = Province(Q, other, other, false);
+    minister->GetGrabTargets().Append(Q);
+    minister->GetGenocideTargets().Append(Q);
+    minister->GetTradingPostTargets().Prepend(Q);
+    minister->GetColonyTargets().Append(Q);
+    minister->GetBackupTargets().Append(Q);
+    minister->GetBackupTargets().Append(P);
+    EXPECT_EQ(minister->GetListedCount(Q), 5);
+
+    minister->NotifyColonialAction(*other, *q);
+    for (CList<int>* l : Lists())
+        EXPECT_FALSE(l->Contains(Q));
+    EXPECT_EQ(minister->GetListedCount(Q), 0);
+    EXPECT_TRUE(minister->GetBackupTargets().Contains(P));
+
+    // A province in no list is passed over, and settled once more it is
+    // looked for again.
+    CProvince* r = Province(R, other, other, false);
+    minister->NotifyColonialAction(*other, *r);
+    minister->GetColonyTargets().Append(R);
+    minister->GetColonyTargets().Append(R);
+    minister->NotifyColonialAction(*other, *r);
+    EXPECT_EQ(minister->GetColonyTargets().GetSize(), 1);
+    EXPECT_EQ(minister->GetListedCount(R), 1);
+}
+
 TEST_F(Expansion, ANonColonialTickNeedsMoreThanOneColonistAYear)
 {
     // Without colonial reach the yearly colonists are 0, so the pool alone
