@@ -36,6 +36,7 @@ public:
     using CIdentity::Create;
     int Update(CGXEvent* event) override;
     bool WantTicks() override { return m_bActive; }
+    CAIAgent* AsComputerAgent() final { return this; }
 
     // --- tree and life -----------------------------------------------------
     virtual int Create(CAIAgent& parent);

@@ -87,7 +87,8 @@ CAIPlan* LivePlan(const CGXID& id)
 {
     if (id == NOID)
         return nullptr;
-    auto* agent = dynamic_cast<CAIAgent*>(CIdentity::GetObjectFromID(id));
+    CIdentity* object = CIdentity::GetObjectFromID(id);
+    CAIAgent* agent = object ? object->AsComputerAgent() : nullptr;
     CAIPlan* plan = agent ? agent->GetPlan() : nullptr;
     return plan && !plan->IsFinished() && !plan->IsCanceled() ? plan : nullptr;
 }

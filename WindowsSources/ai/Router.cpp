@@ -472,7 +472,8 @@ void InstallComputerPlayerNotices()
             agent.DetachFleet(static_cast<CGXNavalUnit&>(unit));
     };
     h.AgentWithId = [](const CGXID& id) -> CGXUnitAgent* {
-        return dynamic_cast<CAIAgent*>(CIdentity::GetObjectFromID(id));
+        CIdentity* object = CIdentity::GetObjectFromID(id);
+        return object ? object->AsComputerAgent() : nullptr;
     };
     h.AgentId = [](const CGXUnitAgent& agent) { return static_cast<const CAIAgent&>(agent).GetID(); };
     h.AgentRetreats = [](CGXUnitAgent& agent) { return AgentOf(&agent)->CheckForRetreat(); };

@@ -10,6 +10,7 @@
 #include "foundation/HashTable.h"
 
 class CGXEvent;
+class CAIAgent;
 
 // Only ids of these types enter a registry: 7 and everything above 4711.
 inline bool IsRegisteredIdType(uint32_t type) { return type == kIdTypeGameEvent || type > 4711; }
@@ -29,6 +30,10 @@ public:
     virtual int Create(CGXID& id);
     virtual int Destroy();
     virtual int Update(CGXEvent* event);
+    // The computer player's agent this object is, none for any other
+    // object: the answer of a cross-cast, for one call where the looked-up
+    // ids of plans are asked many times a day.
+    virtual CAIAgent* AsComputerAgent() { return nullptr; }
 
     const CGXID& GetID() const { return m_ID; }
     const CGXID& GetHashKey() const { return m_ID; }

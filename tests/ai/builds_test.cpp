@@ -7,6 +7,7 @@
 
 #include "AIFixture.h"
 #include "ai/BuildPlans.h"
+#include "ai/ExpansionMinister.h"
 #include "ai/MilitaryPlan.h"
 #include "ai/Requests.h"
 #include "nations/Diplomacy.h"
@@ -314,6 +315,44 @@ TEST_F(Builds, TheKingsArmyBuildStartsOnlyAtWarAndFirstOfAllWithoutAnArmy)
             delete army;
         }
     }
+}
+
+// Whether an object is a computer player's agent: the same answer as a
+// cross-cast for every kind of object, so that a build plan is found by its
+// id as before, and not once it is dead or its id names something else.
+TEST_F(Builds, AnObjectAnswersAsAComputerAgentExactlyWhenItIsOne)
+{
+    struct Listener : CAISubscriber {};
+    Listener listener;
+    CIdentity bare;
+    auto* plan = new TestPlan(*king, "builder");
+    plan->Create(*king);
+    const struct {
+        const char* what;
+        CIdentity* object;
+        bool agent;
+    } cases[] = {
+        {"a king", king, true},
+        {"a minister", king->GetExpansionMinister(), true},
+        {"a plan", plan, true},
+        {"a subscriber that is no agent", &listener, false},
+        {"a bare identity", &bare, false},
+        {"a province", here, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.object->AsComputerAgent(), dynamic_cast<CAIAgent*>(c.object)) << c.what;
+        EXPECT_EQ(c.object->AsComputerAgent() != nullptr, c.agent) << c.what;
+    }
+
+    king->SetArmyBuildPlan(plan);
+    EXPECT_EQ(king->GetArmyBuildPlan(), plan);
+    CGXID id = plan->GetID();
+    delete plan;
+    EXPECT_EQ(king->GetArmyBuildPlan(), nullptr) << "a dead plan";
+    CIdentity squatter;
+    squatter.Create(id);
+    ASSERT_EQ(CIdentity::GetObjectFromID(id), &squatter);
+    EXPECT_EQ(king->GetArmyBuildPlan(), nullptr) << "an id that is no agent";
 }
 
 // --------------------------------------------------------------- gathering
