@@ -62,10 +62,7 @@ int PlanTypeOf(CAIAgent& agent)
 
 }  // namespace
 
-CAIExpansionMinister::CAIExpansionMinister(CAIKing& king)
-    : CAIPeon(king), m_listed(2024, 0), m_settlementMark(2024, 0)
-{
-}
+CAIExpansionMinister::CAIExpansionMinister(CAIKing& king) : CAIPeon(king), m_settlementMark(2024, 0) {}
 
 CAIExpansionMinister::~CAIExpansionMinister() = default;
 
@@ -230,11 +227,8 @@ void CAIExpansionMinister::AddNewProvince(CProvince& p)
 void CAIExpansionMinister::RemoveProvince(CProvince& p)
 {
     const int id = p.id;
-    if (CProvince::IsValidSlot(id)) {
+    if (CProvince::IsValidSlot(id))
         m_settlementMark[id] = 0;
-        if (m_listed[id] == 0)
-            return;
-    }
     m_grab.Remove(id);
     m_tradingPosts.Remove(id);
     m_colonies.Remove(id);

@@ -17,56 +17,6 @@ class CGXCountry;
 class CProvince;
 enum CGXLeaderType : int32_t;
 
-// A settlement list of the expansion minister. Its five lists share one
-// table of how many of their entries name each province: another country's
-// colonial action takes the province out of all five, most provinces stand
-// in none of them, and walking five linked lists of every minister for
-// each settlement in the world was the larger part of a colonisation.
-// Every write that adds or unlinks an entry keeps the table; a removal
-// while the list is locked only marks the entry, which a search still
-// finds, so it counts until Unlock unlinks it.
-class CAISettlementList : public CList<int> {
-public:
-    explicit CAISettlementList(std::vector<int32_t>& listed) : m_listed(listed) {}
-
-    Iterator Append(int id)
-    {
-        Count(id, 1);
-        return CList<int>::Append(id);
-    }
-    Iterator Prepend(int id)
-    {
-        Count(id, 1);
-        return CList<int>::Prepend(id);
-    }
-    Iterator InsertBefore(int id, Iterator pos)
-    {
-        Count(id, 1);
-        return CList<int>::InsertBefore(id, pos);
-    }
-    using CList<int>::Remove;
-    int Remove(Iterator it) override
-    {
-        if (!it.IsEnd() && !IsLocked())
-            Count(*it, -1);
-        return CList<int>::Remove(it);
-    }
-    void RemoveAll() override
-    {
-        for (int id : *this)
-            Count(id, -1);
-        CList<int>::RemoveAll();
-    }
-
-private:
-    void Count(int id, int by)
-    {
-        if (id >= 0 && id < static_cast<int>(m_listed.size()))
-            m_listed[static_cast<size_t>(id)] += by;
-    }
-    std::vector<int32_t>& m_listed;
-};
-
 class CAIExpansionMinister : public CAIPeon {
 public:
     explicit CAIExpansionMinister(CAIKing& king);
@@ -114,17 +64,11 @@ public:
     // --- read access (tests, console) ----------------------------------------
     CList<int>& GetLandExplorationTargets() { return m_landExplore; }
     CList<int>& GetSeaExplorationTargets() { return m_seaExplore; }
-    CAISettlementList& GetGrabTargets() { return m_grab; }
-    CAISettlementList& GetGenocideTargets() { return m_genocide; }
-    CAISettlementList& GetTradingPostTargets() { return m_tradingPosts; }
-    CAISettlementList& GetColonyTargets() { return m_colonies; }
-    CAISettlementList& GetBackupTargets() { return m_backup; }
-    // How many entries of the five settlement lists name the province.
-    int GetListedCount(int province) const
-    {
-        return province >= 0 && province < static_cast<int>(m_listed.size()) ? m_listed[static_cast<size_t>(province)]
-                                                                              : 0;
-    }
+    CList<int>& GetGrabTargets() { return m_grab; }
+    CList<int>& GetGenocideTargets() { return m_genocide; }
+    CList<int>& GetTradingPostTargets() { return m_tradingPosts; }
+    CList<int>& GetColonyTargets() { return m_colonies; }
+    CList<int>& GetBackupTargets() { return m_backup; }
     bool IsStartingColonisation() const { return m_bStartingColonisation; }
 
 private:
@@ -140,13 +84,11 @@ private:
     int32_t m_nDrawTotal = 0;
     CList<int> m_landExplore;
     CList<int> m_seaExplore;
-    // Before the lists that count in it.
-    std::vector<int32_t> m_listed;
-    CAISettlementList m_grab{m_listed};
-    CAISettlementList m_genocide{m_listed};
-    CAISettlementList m_tradingPosts{m_listed};
-    CAISettlementList m_colonies{m_listed};
-    CAISettlementList m_backup{m_listed};
+    CList<int> m_grab;
+    CList<int> m_genocide;
+    CList<int> m_tradingPosts;
+    CList<int> m_colonies;
+    CList<int> m_backup;
     // Whether a province stands in one of the grab, trading-post, colony
     // and backup lists: classifying every known province at start would
     // otherwise walk the lists once for each.
