@@ -173,21 +173,31 @@ protected:
 
     // Sift down from position p: the left child wins ties; the element
     // stops above a child of equal or later date.
+    //
+    // Written on a local view of the array: a store of a key could
+    // otherwise be the count's store for all the compiler knows, and every
+    // level would reload both. A parent with both children is the loop's
+    // case; the one parent with a single child, the last, is taken apart.
     void Replace(uint32_t p, T* element, Key key)
     {
-        for (;;) {
-            const uint32_t left = 2 * p;
-            if (left > mCount)
-                break;
-            uint32_t chosen = left;
-            if (left + 1 <= mCount && KeyOf::Earlier(mSlots[left + 1].key, mSlots[left].key))
-                chosen = left + 1;
-            if (!KeyOf::Earlier(mSlots[chosen].key, key))
-                break;
-            mSlots[p] = mSlots[chosen];
+        Slot* const slots = mSlots.data();
+        const uint32_t count = mCount;
+        uint32_t left = 2 * p;
+        while (left < count) {
+            const uint32_t chosen = KeyOf::Earlier(slots[left + 1].key, slots[left].key) ? left + 1 : left;
+            if (!KeyOf::Earlier(slots[chosen].key, key)) {
+                slots[p] = Slot{element, key};
+                return;
+            }
+            slots[p] = slots[chosen];
             p = chosen;
+            left = 2 * p;
         }
-        mSlots[p] = Slot{element, key};
+        if (left == count && KeyOf::Earlier(slots[left].key, key)) {
+            slots[p] = slots[left];
+            p = left;
+        }
+        slots[p] = Slot{element, key};
     }
 
     void VisitPreOrder(uint32_t p, Function function) const
