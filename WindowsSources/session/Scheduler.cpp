@@ -51,7 +51,7 @@ CGXEvent* CScheduler::Pop()
     if (mCount == 0 || mHeld)
         return nullptr;
     // Without a clock nothing scheduled is due.
-    if (!gpTimer || !(gpTimer->m_Date >= mSlots[1].element->GetDate()))
+    if (!gpTimer || !(gpTimer->m_Date >= mElements[1]->GetDate()))
         return nullptr;
     return CDynamicHeap<CGXEvent>::Pop();
 }
@@ -188,9 +188,9 @@ uint32_t CScheduler::RemoveWaitingEvent(const CGXEvent* which, uint32_t type, co
         // The dated walk looks at no event after `latest`: neither does this.
         const int32_t last = CDynamicHeapKey<CGXEvent>::DateKey(latest);
         for (uint32_t p = 1; p <= mCount; ++p)
-            if (mSlots[p].element == which) {
-                if (mSlots[p].key <= last)
-                    found = mSlots[p].element;
+            if (mElements[p] == which) {
+                if (mKeys[p] <= last)
+                    found = mElements[p];
                 break;
             }
     }
