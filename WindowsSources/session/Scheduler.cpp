@@ -51,7 +51,9 @@ CGXEvent* CScheduler::Pop()
     if (mCount == 0 || mHeld)
         return nullptr;
     // Without a clock nothing scheduled is due.
-    if (!gpTimer || !(gpTimer->m_Date >= mElements[1]->GetDate()))
+    // The root's key orders as its date does, so the clock is compared with
+    // the key kept in the heap rather than with the event itself.
+    if (!gpTimer || CDynamicHeapKey<CGXEvent>::DateKey(gpTimer->m_Date) < mKeys[1])
         return nullptr;
     return CDynamicHeap<CGXEvent>::Pop();
 }
