@@ -17,10 +17,11 @@
 //   static bool Earlier(const T* a, const T* b)  -- a's date strictly earlier
 // or, instead, a number that orders as the dates do:
 //   static K KeyOf(const T* e)  -- a earlier than b exactly when KeyOf(a) < KeyOf(b)
-// A position keeps its element's key beside it, so that a sift compares
-// numbers held in the array rather than reaching into every element; an
-// element's date therefore must not change while it is in the heap. The scheduler
-// specialises the key for CGXEvent (session/Scheduler.h).
+// A position keeps its element's key in an array of keys beside the
+// elements', so that a sift compares numbers held densely rather than
+// reaching into every element; an element's date therefore must not change
+// while it is in the heap. The scheduler specialises the key for CGXEvent
+// (session/Scheduler.h).
 
 #include <concepts>
 #include <cstdint>
@@ -51,15 +52,8 @@ struct CHeapKeyOf<T> {
 };
 
 template <class T>
-struct CHeapSlot {
-    T* element = nullptr;
-    typename CHeapKeyOf<T>::Key key{};  // the element's, moved with it
-};
-
-template <class T>
 class CDynamicHeap {
 public:
-    using Slot = CHeapSlot<T>;
     using Function = void (*)(T*);
     using KeyOf = CHeapKeyOf<T>;
     using Key = typename KeyOf::Key;
@@ -70,7 +64,7 @@ public:
     virtual ~CDynamicHeap() = default;
 
     // The root's element (the earliest date), or none.
-    virtual T* Peek() const { return mCount == 0 ? nullptr : mSlots[1].element; }
+    virtual T* Peek() const { return mCount == 0 ? nullptr : mElements[1]; }
     virtual uint32_t GetSize() const { return mCount; }
     virtual bool IsEmpty() const { return mCount == 0; }
 
@@ -83,7 +77,7 @@ public:
         T* last = TakeTail(key);
         if (mCount == 0)
             return last;
-        T* top = mSlots[1].element;
+        T* top = mElements[1];
         Replace(1, last, key);
         return top;
     }
@@ -121,22 +115,29 @@ public:
             mLevel = 1;
         else if (mCount >= 2 * mLevel)
             mLevel = 2 * mLevel;
-        if (mSlots.size() <= mCount)
-            mSlots.resize(mSlots.empty() ? 64 : 2 * mSlots.size());
+        if (mKeys.size() <= mCount) {
+            const std::size_t room = mKeys.empty() ? 64 : 2 * mKeys.size();
+            mKeys.resize(room);
+            mElements.resize(room);
+        }
 
         // Sift up. A new element rises only past strictly later parents,
         // never above an equal-dated one already present. Above the first
         // parent it does not pass, every parent is already no later than its
         // child, so nothing further moves.
+        Key* const keys = mKeys.data();
+        T** const elements = mElements.data();
         uint32_t p = mCount;
         while (p > 1) {
             const uint32_t parent = p / 2;
-            if (!KeyOf::Earlier(key, mSlots[parent].key))
+            if (!KeyOf::Earlier(key, keys[parent]))
                 break;
-            mSlots[p] = mSlots[parent];
+            keys[p] = keys[parent];
+            elements[p] = elements[parent];
             p = parent;
         }
-        mSlots[p] = Slot{element, key};
+        keys[p] = key;
+        elements[p] = element;
     }
 
     // Removes the last leaf (position count) and answers its element; no
@@ -150,10 +151,13 @@ public:
     uint32_t GetLevel() const { return mLevel; }
 
     // The element at position p (1-based), or none; for tests and tools.
-    T* ElementAt(uint32_t p) const { return p == 0 || p > mCount ? nullptr : mSlots[p].element; }
+    T* ElementAt(uint32_t p) const { return p == 0 || p > mCount ? nullptr : mElements[p]; }
 
 protected:
-    std::vector<Slot> mSlots;  // index 0 unused
+    // Position p's key and element, at index p of each (index 0 unused).
+    // The keys apart, so that a sift's comparisons read a dense array.
+    std::vector<Key> mKeys;
+    std::vector<T*> mElements;
     uint32_t mCount = 0;
     uint32_t mLevel = 0;  // the highest power of two no greater than count
 
@@ -162,9 +166,8 @@ protected:
     {
         if (mCount == 0)
             return nullptr;
-        const Slot& tail = mSlots[mCount];
-        key = tail.key;
-        T* element = tail.element;
+        key = mKeys[mCount];
+        T* element = mElements[mCount];
         --mCount;
         if (mCount < mLevel)
             mLevel = mLevel / 2;
@@ -173,26 +176,40 @@ protected:
 
     // Sift down from position p: the left child wins ties; the element
     // stops above a child of equal or later date.
+    //
+    // Written on local views of the arrays: a store of a key could
+    // otherwise be the count's store for all the compiler knows, and every
+    // level would reload both. A parent with both children is the loop's
+    // case; the one parent with a single child, the last, is taken apart.
     void Replace(uint32_t p, T* element, Key key)
     {
-        for (;;) {
-            const uint32_t left = 2 * p;
-            if (left > mCount)
+        Key* const keys = mKeys.data();
+        T** const elements = mElements.data();
+        const uint32_t count = mCount;
+        uint32_t left = 2 * p;
+        while (left < count) {
+            // The right child only when strictly earlier: added, not branched on.
+            const uint32_t chosen = left + static_cast<uint32_t>(KeyOf::Earlier(keys[left + 1], keys[left]));
+            const Key chosenKey = keys[chosen];
+            if (!KeyOf::Earlier(chosenKey, key))
                 break;
-            uint32_t chosen = left;
-            if (left + 1 <= mCount && KeyOf::Earlier(mSlots[left + 1].key, mSlots[left].key))
-                chosen = left + 1;
-            if (!KeyOf::Earlier(mSlots[chosen].key, key))
-                break;
-            mSlots[p] = mSlots[chosen];
+            keys[p] = chosenKey;
+            elements[p] = elements[chosen];
             p = chosen;
+            left = 2 * p;
         }
-        mSlots[p] = Slot{element, key};
+        if (left == count && KeyOf::Earlier(keys[left], key)) {
+            keys[p] = keys[left];
+            elements[p] = elements[left];
+            p = left;
+        }
+        keys[p] = key;
+        elements[p] = element;
     }
 
     void VisitPreOrder(uint32_t p, Function function) const
     {
-        function(mSlots[p].element);
+        function(mElements[p]);
         if (2 * p <= mCount)
             VisitPreOrder(2 * p, function);
         if (2 * p + 1 <= mCount)
@@ -201,9 +218,9 @@ protected:
 
     void VisitPreOrderUntil(uint32_t p, Function function, Key latest) const
     {
-        if (KeyOf::Earlier(latest, mSlots[p].key))
+        if (KeyOf::Earlier(latest, mKeys[p]))
             return;
-        function(mSlots[p].element);
+        function(mElements[p]);
         if (2 * p <= mCount)
             VisitPreOrderUntil(2 * p, function, latest);
         if (2 * p + 1 <= mCount)

@@ -51,7 +51,9 @@ CGXEvent* CScheduler::Pop()
     if (mCount == 0 || mHeld)
         return nullptr;
     // Without a clock nothing scheduled is due.
-    if (!gpTimer || !(gpTimer->m_Date >= mSlots[1].element->GetDate()))
+    // The root's key orders as its date does, so the clock is compared with
+    // the key kept in the heap rather than with the event itself.
+    if (!gpTimer || CDynamicHeapKey<CGXEvent>::DateKey(gpTimer->m_Date) < mKeys[1])
         return nullptr;
     return CDynamicHeap<CGXEvent>::Pop();
 }
@@ -188,9 +190,9 @@ uint32_t CScheduler::RemoveWaitingEvent(const CGXEvent* which, uint32_t type, co
         // The dated walk looks at no event after `latest`: neither does this.
         const int32_t last = CDynamicHeapKey<CGXEvent>::DateKey(latest);
         for (uint32_t p = 1; p <= mCount; ++p)
-            if (mSlots[p].element == which) {
-                if (mSlots[p].key <= last)
-                    found = mSlots[p].element;
+            if (mElements[p] == which) {
+                if (mKeys[p] <= last)
+                    found = mElements[p];
                 break;
             }
     }

@@ -22,14 +22,31 @@ struct CDynamicHeapKey<Item> {
 
 namespace {
 
+// The same, keyed by a number kept beside each position (as the scheduler's
+// events are) instead of compared through the elements.
+struct Stamp {
+    int date;
+    int id;
+};
+
+}  // namespace
+
+template <>
+struct CDynamicHeapKey<Stamp> {
+    static int KeyOf(const Stamp* s) { return s->date; }
+};
+
+namespace {
+
 // Where each element sits is read by its position (ElementAt).
 using TestHeap = CDynamicHeap<Item>;
 
 // The same rules written plainly (position p at index p, swaps): the
 // reference that the heap must agree with, operation by operation.
+template <class E>
 class ArrayModel {
 public:
-    void Push(Item* x)
+    void Push(E* x)
     {
         a.push_back(x);
         size_t p = a.size() - 1;
@@ -40,15 +57,15 @@ public:
             p = parent;
         }
     }
-    Item* Pop()
+    E* Pop()
     {
         if (a.size() <= 1)
             return nullptr;
-        Item* last = a.back();
+        E* last = a.back();
         a.pop_back();
         if (a.size() == 1)
             return last;
-        Item* top = a[1];
+        E* top = a[1];
         size_t p = 1;
         for (;;) {
             size_t l = 2 * p, r = 2 * p + 1, c = 0;
@@ -64,7 +81,7 @@ public:
         a[p] = last;
         return top;
     }
-    std::vector<Item*> a{nullptr};
+    std::vector<E*> a{nullptr};
 };
 
 TEST(DateHeap, EmptyHeapAnswersNone)
@@ -165,15 +182,17 @@ TEST(DateHeap, ForEachVisitsInPreOrder)
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 3, 4, 2, 5}));
 }
 
-TEST(DateHeap, AgreesWithTheArrayRulesOverRandomOperations)
+// Pushes and pops at random on the heap and on the plain model, checking
+// every pop and, now and then, every position.
+template <class E>
+void AgreeWithTheArrayRules(unsigned seed, int dates)
 {
-    // Few distinct dates, so that ties are the rule rather than the exception.
-    std::mt19937 rng(12345);
-    std::vector<Item> items(5000);
+    std::mt19937 rng(seed);
+    std::vector<E> items(5000);
     for (int i = 0; i < 5000; ++i)
-        items[i] = Item{static_cast<int>(rng() % 7), i};
-    CDynamicHeap<Item> h;
-    ArrayModel m;
+        items[i] = E{static_cast<int>(rng() % static_cast<unsigned>(dates)), i};
+    CDynamicHeap<E> h;
+    ArrayModel<E> m;
     size_t next = 0;
     for (int step = 0; step < 12000; ++step) {
         if (next < items.size() && (rng() % 3 != 0 || h.IsEmpty())) {
@@ -193,6 +212,22 @@ TEST(DateHeap, AgreesWithTheArrayRulesOverRandomOperations)
     while (!h.IsEmpty())
         ASSERT_EQ(h.Pop(), m.Pop());
     EXPECT_EQ(m.Pop(), nullptr);
+}
+
+TEST(DateHeap, AgreesWithTheArrayRulesOverRandomOperations)
+{
+    // One date (every comparison a tie), few dates (ties the rule rather
+    // than the exception), and many (ties rare); compared through the
+    // elements and through kept numbers.
+    const struct {
+        unsigned seed;
+        int dates;
+    } rows[] = {{12345, 7}, {777, 1}, {4711, 2}, {2024, 600}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "seed " << row.seed << ", " << row.dates << " dates");
+        AgreeWithTheArrayRules<Item>(row.seed, row.dates);
+        AgreeWithTheArrayRules<Stamp>(row.seed, row.dates);
+    }
 }
 
 }  // namespace
