@@ -6,6 +6,10 @@
 #include "windows/DiplomacyWindow.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "windows/PlayerPicking.h"
@@ -96,8 +100,7 @@ constexpr int kBarStep = 16;
 
 // Whether a stack at (x, y) may reach the point whatever its size: the
 // whole reach test but the stack's height, which needs its list.
-// It runs twice for every province at every picking: the height first,
-// one comparison, then the distance across the map's east-west seam as
+// The height first, one comparison, then the distance across the map's east-west seam as
 // three range tests without branches (the reach is far less than half the
 // world, so at most one of the three can hold, and it is the one the
 // distance folded to the nearer way round would pass).
@@ -116,15 +119,112 @@ bool MayReach(CPoint world, int x, int y)
 // The rest of it: the stack of `units` at height y reaches down to the point.
 bool ReachesDown(CPoint world, int y, int units) { return world.y <= y + kStackReach + kBarStep * units; }
 
+// The provinces whose unit point or port lies in each 256-pixel column of
+// the world, kept from the places the provinces had when they were sorted
+// in. A picking reads every province's two places anyway to learn whether
+// they are still the kept ones (two compares a province instead of the
+// reach test's arithmetic), and then tests only the provinces of the
+// columns within reach of the point, in the order of their ids: the
+// provinces it leaves out could not pass the reach test.
+class StackColumns {
+public:
+    // The ids, in rising order, of every province whose unit point or port
+    // may lie within reach of the world x.
+    const std::vector<int>& Near(int x)
+    {
+        if (!Kept())
+            Sort();
+        uint64_t wanted[kWords] = {};
+        auto take = [&wanted](const std::vector<int>& ids) {
+            for (int id : ids)
+                wanted[id >> 6] |= uint64_t{1} << (id & 63);
+        };
+        take(anywhere);
+        // The reach test's three ranges, each clipped to the world.
+        for (int shift : {0, -CGameMapBase::kWorldWidth, CGameMapBase::kWorldWidth}) {
+            const long long lo = std::max<long long>(static_cast<long long>(x) - kStackReach + shift, 0);
+            const long long hi = std::min<long long>(static_cast<long long>(x) + kStackReach + shift,
+                                                     CGameMapBase::kWorldWidth - 1);
+            for (long long c = lo / kColumn; lo <= hi && c <= hi / kColumn; ++c)
+                take(columns[c]);
+        }
+        near.clear();
+        for (int w = 0; w < kWords; ++w)
+            for (uint64_t bits = wanted[w]; bits; bits &= bits - 1)
+                near.push_back(64 * w + std::countr_zero(bits));
+        return near;
+    }
+
+private:
+    static constexpr int kColumn = kStackReach;
+    static constexpr int kColumns = (CGameMapBase::kWorldWidth + kColumn - 1) / kColumn;
+    static constexpr int kWords = (kLastProvince + 64) / 64;
+
+    // A province's unit point and its port, each as the eight bytes of its
+    // two coordinates.
+    static uint64_t UnitPlace(const CProvince& p)
+    {
+        static_assert(offsetof(CProvince, unitY) == offsetof(CProvince, unitX) + 4);
+        uint64_t v;
+        std::memcpy(&v, &p.unitX, sizeof v);
+        return v;
+    }
+    static uint64_t PortPlace(const CProvince& p)
+    {
+        static_assert(offsetof(CProvince, portY) == offsetof(CProvince, portX) + 4);
+        uint64_t v;
+        std::memcpy(&v, &p.portX, sizeof v);
+        return v;
+    }
+
+    bool Kept() const
+    {
+        const CProvince* provinces = CGameMapProvince::Province;
+        if (provinces != table)
+            return false;
+        uint64_t changed = 0;
+        for (int id = 1; id <= kLastProvince; ++id)
+            changed |= (UnitPlace(provinces[id]) ^ keptUnit[id]) | (PortPlace(provinces[id]) ^ keptPort[id]);
+        return changed == 0;
+    }
+
+    void Sort()
+    {
+        table = CGameMapProvince::Province;
+        for (auto& c : columns)
+            c.clear();
+        anywhere.clear();
+        for (int id = 1; id <= kLastProvince; ++id) {
+            const CProvince& p = *CProvince::GetProvince(id);
+            keptUnit[id] = UnitPlace(p);
+            keptPort[id] = PortPlace(p);
+            for (int x : {p.unitX, p.portX}) {
+                // A place off the world's width is looked at everywhere.
+                std::vector<int>& into = x >= 0 && x < CGameMapBase::kWorldWidth ? columns[x / kColumn] : anywhere;
+                if (into.empty() || into.back() != id)
+                    into.push_back(id);
+            }
+        }
+    }
+
+    const CProvince* table = nullptr;
+    uint64_t keptUnit[kLastProvince + 1] = {};
+    uint64_t keptPort[kLastProvince + 1] = {};
+    std::vector<int> columns[kColumns];
+    std::vector<int> anywhere;
+    std::vector<int> near;
+};
+
+}  // namespace
+
 // The units on the map whose pictures may lie under the world point: the
-// stacks and harbours of the provinces within reach. The province slots
-// lie in one array; a slot's unit and port places share a few bytes while
-// its unit list and port lie elsewhere, so the places are tested first and
-// a province out of reach costs one read of memory, not four.
-void UnitsNear(CPoint world, std::vector<CGXUnit*>& out)
+// stacks and harbours of the provinces within reach, province by province
+// in the order of their ids.
+void playerpicking::UnitsNear(CPoint world, std::vector<CGXUnit*>& out)
 {
+    static StackColumns columns;
     out.clear();
-    for (int id = 1; id <= kLastProvince; ++id) {
+    for (int id : columns.Near(world.x)) {
         CProvince* p = CProvince::GetProvince(id);
         if (MayReach(world, p->unitX, p->unitY) && p->units && !p->units->IsEmpty() &&
             ReachesDown(world, p->unitY, p->units->GetSize()))
@@ -136,6 +236,8 @@ void UnitsNear(CPoint world, std::vector<CGXUnit*>& out)
                 out.push_back(u);
     }
 }
+
+namespace {
 
 // Of the units found under the point, the one a walk over the countries
 // (slots 0 to 339, each country's units in their order) meets first.

@@ -2,6 +2,8 @@
 // of provinces and units, shared by their source files.
 #pragma once
 
+#include <vector>
+
 #include "world/Cheats.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
@@ -54,6 +56,13 @@ inline bool AllArmies(const CGXUnitList& list)
             return false;
     return true;
 }
+
+// The units of the stacks and harbours whose pictures may reach the world
+// point (a province's unit point or port within 256 pixels across, folded
+// over the east-west seam, and the stack tall enough to reach down to the
+// point), province by province in the order of their ids, each province's
+// stack before its harbour.
+void UnitsNear(CPoint world, std::vector<CGXUnit*>& out);
 
 // The marks of move orders still playing on the map, and their removal
 // (from the display list too) when the map goes.

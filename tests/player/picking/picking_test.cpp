@@ -1,8 +1,11 @@
 // What lies under a screen point for the local player: each of the pick
 // kinds with the field it sets, in a scene of one picture per kind, with
 // and without the console's total control.
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include "nations/Construction.h"
 #include "nations/DiplomacySprites.h"
 #include "session/Game.h"
+#include "windows/PlayerPicking.h"
 #include "world/City.h"
 #include "world/COT.h"
 #include "world/COTCalc.h"
@@ -346,6 +350,100 @@ TEST_F(Picking, AStackIsLookedAtOnlyWithinReachAcrossTheSeam)
     }
     home->unitX = savedX;
     home->unitY = savedY;
+}
+
+// The units near a point, found by reading every province in the order of
+// their ids: the stack when its unit point, the harbour when its port lies
+// within 256 across (either way round the world) and the stack or harbour
+// reaches from 256 above the point down to it, 16 more for each unit.
+std::vector<CGXUnit*> UnitsNearByEveryProvince(CPoint world)
+{
+    constexpr int W = CGameMapBase::kWorldWidth;
+    auto reaches = [world](int x, int y, int units) {
+        const long long dx = static_cast<long long>(world.x) - x;
+        const bool across = std::llabs(dx) <= 256 || std::llabs(dx - W) <= 256 || std::llabs(dx + W) <= 256;
+        return across && world.y >= y - 256 && world.y <= y + 256 + 16 * units;
+    };
+    std::vector<CGXUnit*> out;
+    for (int id = 1; id <= 2019; ++id) {
+        CProvince* p = CProvince::GetProvince(id);
+        if (p->units && !p->units->IsEmpty() && reaches(p->unitX, p->unitY, p->units->GetSize()))
+            for (CGXUnit* u : *p->units)
+                out.push_back(u);
+        if (p->port && !p->port->ships.IsEmpty() && reaches(p->portX, p->portY, p->port->ships.GetSize()))
+            for (CGXUnit* u : p->port->ships)
+                out.push_back(u);
+    }
+    return out;
+}
+
+// The search for stacks near the point looks only at the provinces placed
+// near it and keeps which those are between pickings; whatever the places
+// and however they changed since the last picking, it finds the same units
+// in the same order as a reading of every province.
+TEST_F(Picking, TheUnitsNearAPointAreThoseOfAReadingOfEveryProvince)
+{
+    constexpr int W = CGameMapBase::kWorldWidth;
+    // Two more stacks and a harbour, so that a point can reach several at
+    // once and an id order differs from an order of places.
+    MakeArmy(foreign, 1900, ++number, 1000);
+    MakeArmy(player, 3, ++number, 1000);
+    MakeArmy(player, 3, ++number, 2000);
+    OpenPort(Land(1901, Box(0, 3), foreign), CPoint(0, 0));
+    MakeFleet(foreign, 1901, ++number, 2);
+
+    const int moved[] = {40, 44, 45, 46, 51, 52, 1900, 3, 1901};
+    int keep[std::size(moved)][4];
+    for (size_t i = 0; i < std::size(moved); ++i) {
+        const CProvince* p = CProvince::GetProvince(moved[i]);
+        keep[i][0] = p->unitX, keep[i][1] = p->unitY, keep[i][2] = p->portX, keep[i][3] = p->portY;
+    }
+
+    // Each layout puts every moved province's unit point and port at a
+    // place drawn from its own small generator: near one another, at the
+    // seam, off either end of the world, far out.
+    const int spots[] = {0, 1, 255, 256, 257, 511, 512, 1300, 1412, 1668, 9471, 9472,
+                         W - 257, W - 256, W - 1, W, W + 255, -1, -256, -257, -W, 2 * W + 5, 40 * W};
+    uint32_t seed = 12345;
+    auto draw = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    int compared = 0, found = 0;
+    std::vector<CGXUnit*> near;
+    for (int layout = 0; layout < 40; ++layout) {
+        for (int id : moved) {
+            CProvince* p = CProvince::GetProvince(id);
+            p->unitX = spots[draw(std::size(spots))] + static_cast<int>(draw(3)) - 1;
+            p->unitY = 300 + static_cast<int>(draw(500));
+            p->portX = draw(2) ? p->unitX + static_cast<int>(draw(600)) - 300 : spots[draw(std::size(spots))];
+            p->portY = 300 + static_cast<int>(draw(500));
+        }
+        // The points: each place's neighbourhood, at and beside the reach's
+        // edges, and a sweep over the whole width.
+        std::vector<CPoint> points;
+        for (int id : moved) {
+            const CProvince* p = CProvince::GetProvince(id);
+            for (int dx : {-257, -256, 0, 256, 257})
+                for (int dy : {-257, -256, 0, 256, 290})
+                    for (CPoint place : {CPoint(p->unitX, p->unitY), CPoint(p->portX, p->portY)})
+                        points.emplace_back(place.x + dx, place.y + dy);
+        }
+        for (int x = -300; x <= W + 300; x += 97)
+            points.emplace_back(x, 550);
+        for (CPoint at : points) {
+            playerpicking::UnitsNear(at, near);
+            ASSERT_EQ(near, UnitsNearByEveryProvince(at)) << "layout " << layout << " at " << at.x << ", " << at.y;
+            ++compared;
+            found += !near.empty();
+        }
+    }
+    EXPECT_GT(found, compared / 10) << "most points reach no stack; enough reach some";
+
+    for (size_t i = 0; i < std::size(moved); ++i) {
+        CProvince* p = CProvince::GetProvince(moved[i]);
+        p->unitX = keep[i][0], p->unitY = keep[i][1], p->portX = keep[i][2], p->portY = keep[i][3];
+    }
 }
 
 TEST_F(Picking, TheBiggestArmyIsThePlayersLargestUnitThere)
