@@ -663,6 +663,45 @@ bool PointerInTheCorner(CPoint* screen)
     return true;
 }
 
+// One frame of the frame benchmarks, out of line so that callgrind can count
+// the frames alone: --toggle-collect='*DrawOneBenchFrame*'.
+__attribute__((noinline)) void DrawOneBenchFrame()
+{
+    gameMainTick();
+}
+
+// With VT2_FRAME_DUMP=<file> set, a frame benchmark first draws
+// VT2_FRAME_COUNT frames (100 by default), each back buffer folded into a
+// running FNV-1a hash written a line a frame to <file>.hashes, and the last
+// back buffer written raw to <file>: a change meant to keep every picture is
+// checked with cmp against the files of the build before it.
+void DumpBenchFrames(const char* which)
+{
+    const char* to = std::getenv("VT2_FRAME_DUMP");
+    if (!to)
+        return;
+    const char* count = std::getenv("VT2_FRAME_COUNT");
+    const int frames = count ? std::atoi(count) : 100;
+    const std::string file = std::string(to) + which;
+    std::ofstream hashes(file + ".hashes");
+    CImage* bb = CVideo::pBackBuffer;
+    const size_t rowBytes = static_cast<size_t>(bb->width) * 2;
+    std::vector<unsigned char> last(rowBytes * bb->height);
+    uint64_t hash = 1469598103934665603ull;
+    for (int f = 0; f < frames; ++f) {
+        DrawOneBenchFrame();
+        const unsigned char* p = bb->LockToRead();
+        for (int y = 0; y < bb->height; ++y)
+            std::memcpy(last.data() + y * rowBytes, p + static_cast<ptrdiff_t>(y) * bb->pitch, rowBytes);
+        bb->Unlock();
+        for (unsigned char b : last)
+            hash = (hash ^ b) * 1099511628211ull;
+        hashes << f << ' ' << std::hex << hash << std::dec << '\n';
+    }
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(last.data()),
+                                                 static_cast<std::streamsize>(last.size()));
+}
+
 void BM_GameFrame1280(benchmark::State& state)
 {
     TheProgram();
@@ -672,8 +711,9 @@ void BM_GameFrame1280(benchmark::State& state)
     }
     CInput::SetCursorSource(&PointerInTheCorner);
     const int32_t fromX = CGameMapBase::nWorldX;
+    DumpBenchFrames("scrolled");
     for (auto _ : state)
-        gameMainTick();
+        DrawOneBenchFrame();
     CInput::SetCursorSource(nullptr);
     if (CGameMapBase::nWorldX == fromX)
         state.SkipWithError("the map did not scroll");
@@ -690,8 +730,9 @@ void BM_GameFrame1280Still(benchmark::State& state)
         return;
     }
     Hollin::gIsGameFrontmost = 0;  // the cursor position answers the window's middle
+    DumpBenchFrames("still");
     for (auto _ : state)
-        gameMainTick();
+        DrawOneBenchFrame();
     Hollin::gIsGameFrontmost = 1;
 }
 BENCHMARK(BM_GameFrame1280Still)->Unit(benchmark::kMicrosecond);

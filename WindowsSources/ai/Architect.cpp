@@ -8,26 +8,41 @@
 
 namespace {
 
-// A plan of the kind for the architect's king, created under it and
-// evaluated; kept and started only when a province qualifies.
-template <class Plan>
-bool TryPlan(CAIArchitect& architect)
-{
-    auto* plan = new Plan(architect.GetKing());
-    plan->Create(static_cast<CAIAgent&>(architect));
-    plan->Evaluate();
-    if (plan->GetPriority() < -0.1f) {
-        delete plan;
-        return false;
-    }
-    architect.AddAgent(*plan);
-    plan->Start();
-    return true;
-}
-
 const CGXTechnologyBase* TechnologyOf(CGXCountry& country) { return country.m_pTechnology; }
 
 }  // namespace
+
+// A building kind's bit among the tries a retry knows have failed.
+unsigned CAIArchitect::KindBit(int planType) { return 1u << (planType - AI_PLAN_BUILD_BAILIFF); }
+
+template <class Plan>
+bool CAIArchitect::TryPlan()
+{
+    auto* plan = new Plan(GetKing());
+    // Made even when its outcome is known: the agents are numbered as they
+    // are made, and every later agent keeps its number.
+    plan->Create(static_cast<CAIAgent&>(*this));
+    const int type = plan->GetPlanType();
+    const unsigned bit = KindBit(type);
+    if (m_known.failedKinds & bit) {
+        delete plan;
+        return false;
+    }
+    if (m_known.bailiff && type == AI_PLAN_BUILD_BAILIFF) {
+        plan->EvaluateChosen(*m_known.bailiff);
+        m_known.bailiff = nullptr;
+    } else {
+        plan->Evaluate();
+    }
+    if (plan->GetPriority() < -0.1f) {
+        m_known.failedKinds |= bit;
+        delete plan;
+        return false;
+    }
+    AddAgent(*plan);
+    plan->Start();
+    return true;
+}
 
 void CAIArchitect::Start()
 {
@@ -58,51 +73,89 @@ void CAIArchitect::NotifyPeace(CGXCountry& a, CGXCountry& b)
         Retry();
 }
 
+// A building plan that had to choose its province again at its build
+// (the first one stopped qualifying) chose the best one, or found none,
+// just before it ended there; the retry that its end starts would score
+// every owned province for the same answer. Where it found none, nothing
+// a choice reads is written before the retry: the plan's end and removal
+// touch only the computer player's own books (the request, the king's
+// pool and the money tick it schedules for tomorrow, the plan's kill
+// event). Where a bailiff plan chose, its order only went into the host's
+// queue besides (the city is marked and the treasury charged when it is
+// carried out), so the retry takes its province too. Not so for a
+// fortress, whose order is carried out at once, and the other kinds
+// hardly ever choose again at their build.
 void CAIArchitect::NotifyAgentFinished(CAIAgent& agent)
 {
+    const Known known = KnownFrom(agent);
     CAIMinister::NotifyAgentFinished(agent);
-    Retry();
+    RetryKnowing(known);
 }
 
 void CAIArchitect::NotifyAgentCanceled(CAIAgent& agent)
 {
+    const Known known = KnownFrom(agent);
     CAIMinister::NotifyAgentCanceled(agent);
-    Retry();
+    RetryKnowing(known);
+}
+
+CAIArchitect::Known CAIArchitect::KnownFrom(CAIAgent& agent)
+{
+    Known known;
+    auto* plan = dynamic_cast<CAIBuildingPlan*>(&agent);
+    if (!plan || !plan->ChoseAtBuild())
+        return known;
+    CProvince* p = plan->GetChoiceMadeAtBuild();
+    if (!p)
+        known.failedKinds = KindBit(plan->GetPlanType());
+    else if (plan->GetPlanType() == AI_PLAN_BUILD_BAILIFF)
+        known.bailiff = p;
+    return known;
+}
+
+bool CAIArchitect::RetryKnowing(const Known& known)
+{
+    m_known = known;
+    const bool started = RetryChoosing();
+    m_known = Known{};
+    return started;
 }
 
 bool CAIArchitect::TryBailiff()
 {
     const CGXTechnologyBase* t = TechnologyOf(GetCountry());
-    return t && t->MayBuildBailiff() && TryPlan<CAIBuildBailiffPlan>(*this);
+    return t && t->MayBuildBailiff() && TryPlan<CAIBuildBailiffPlan>();
 }
 
 bool CAIArchitect::TryCourthouse()
 {
     const CGXTechnologyBase* t = TechnologyOf(GetCountry());
-    return t && t->MayBuildCourthouse() && TryPlan<CAIBuildCourthousePlan>(*this);
+    return t && t->MayBuildCourthouse() && TryPlan<CAIBuildCourthousePlan>();
 }
 
 bool CAIArchitect::TryCityRights()
 {
     const CGXTechnologyBase* t = TechnologyOf(GetCountry());
-    return t && t->MayBuildCityRights() && TryPlan<CAIBuildCityRightsPlan>(*this);
+    return t && t->MayBuildCityRights() && TryPlan<CAIBuildCityRightsPlan>();
 }
 
-bool CAIArchitect::TryFortress() { return TryPlan<CAIBuildFortressPlan>(*this); }
+bool CAIArchitect::TryFortress() { return TryPlan<CAIBuildFortressPlan>(); }
 
 bool CAIArchitect::TryShipyard()
 {
     const CGXTechnologyBase* t = TechnologyOf(GetCountry());
-    return t && t->MayBuildShipyards() && TryPlan<CAIBuildShipyardPlan>(*this);
+    return t && t->MayBuildShipyards() && TryPlan<CAIBuildShipyardPlan>();
 }
 
 bool CAIArchitect::TryBarrack()
 {
     const CGXTechnologyBase* t = TechnologyOf(GetCountry());
-    return t && t->MayBuildConscriptionCenter() && TryPlan<CAIBuildBarrackPlan>(*this);
+    return t && t->MayBuildConscriptionCenter() && TryPlan<CAIBuildBarrackPlan>();
 }
 
-bool CAIArchitect::Retry()
+bool CAIArchitect::Retry() { return RetryKnowing(Known{}); }
+
+bool CAIArchitect::RetryChoosing()
 {
     // One plan at a time: the next choice comes with its end.
     if (!m_subAgents.IsEmpty())

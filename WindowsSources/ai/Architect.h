@@ -7,6 +7,7 @@
 #include "ai/Plan.h"
 
 class CGXCountry;
+class CProvince;
 
 class CAIArchitect : public CAIMinister {
 public:
@@ -40,6 +41,29 @@ public:
     int GetPeacesHeard() const { return m_nPeacesHeard; }
 
 private:
+    // What a retry knows of its tries before it makes them: the province a
+    // bailiff plan would choose, and the kinds whose try would fail.
+    struct Known {
+        CProvince* bailiff = nullptr;
+        unsigned failedKinds = 0;
+    };
+    static unsigned KindBit(int planType);
+    // What the plan that ended learnt at its build.
+    static Known KnownFrom(CAIAgent& agent);
+    // Retry starting from what is known. Within one retry nothing changes
+    // between the tries (a try that fails starts nothing, and the first
+    // that succeeds ends it), so a try that failed fails again and is not
+    // made twice; the bailiff province known is taken by the first bailiff
+    // try.
+    bool RetryKnowing(const Known& known);
+    bool RetryChoosing();
+    // A plan of the kind created under the architect and evaluated; kept and
+    // started only when a province qualifies.
+    template <class Plan>
+    bool TryPlan();
+
     int m_nWarsHeard = 0;
     int m_nPeacesHeard = 0;
+    // What the retry under way knows; nothing outside one.
+    Known m_known;
 };

@@ -133,7 +133,8 @@ float CAIAttackPlan::CalcWantedPower()
     }
     w *= 1.5f;
     if (target.IsLand()) {
-        const float usable = we.GetMaxUsablePower(target);
+        const float usable =
+            NationalMoraleIsLand() ? we.GetMaxUsablePower(target, ourMorale) : we.GetMaxUsablePower(target);
         if (w > usable)
             w = usable;
     }
@@ -188,22 +189,49 @@ CProvince* CAIAttackPlan::CalcGatherProvince(CGXUnit* unit)
     const float front = Weight(we.m_pAIPrefs ? we.m_pAIPrefs->front : 1.0f);
     CProvince* result = &target;
     int best = 10000;
+    // Whether an area of ours borders the target's, asked once for a run of
+    // provinces in the same area (ours lie in a few areas).
+    const CGXOwnerArea* askedArea = nullptr;
+    bool bordersTarget = false;
     for (int id : we.m_controlledProvinces) {
         if (!CProvince::IsValidSlot(id))
             continue;
         CProvince& p = *CProvince::GetProvince(id);
-        float score;
-        if (p.IsAdjacent(target.id))
-            score = 4000.0f;
-        else if (p.ownerArea && p.ownerArea == target.ownerArea)
-            score = 4500.0f;
-        else if (p.ownerArea && target.ownerArea && !p.ownerArea->neighbors.Find(*target.ownerArea).IsEnd())
-            score = 5000.0f;
-        else
-            score = 10000.0f;
-        score += p.UnderSiege() ? 2500.0f + 10000.0f : -250.0f;
-        score += 10.0f * (anchor ? Distance(*anchor, p) : 0.0f) * base + 5.0f * Distance(target, p) * front;
-        score -= static_cast<float>(p.GetSupplyLimit(we, false));
+        const bool adjacent = p.IsAdjacent(target.id);
+        const bool sameArea = !adjacent && p.ownerArea && p.ownerArea == target.ownerArea;
+        const float siege = p.UnderSiege() ? 2500.0f + 10000.0f : -250.0f;
+        const float limit = static_cast<float>(p.GetSupplyLimit(we, false));
+        // The distance terms add nothing below zero (the weights are at
+        // least 0.001), so a province whose score without them does not
+        // come under the best is never taken, and its distances are not
+        // asked. Any other kind of province is worth at least 5000.
+        float score = adjacent ? 4000.0f : sameArea ? 4500.0f : 5000.0f;
+        if (score + siege - limit >= static_cast<float>(best))
+            continue;
+        if (!adjacent && !sameArea) {
+            if (p.ownerArea != askedArea) {
+                askedArea = p.ownerArea;
+                bordersTarget = p.ownerArea && target.ownerArea &&
+                                !p.ownerArea->neighbors.Find(*target.ownerArea).IsEnd();
+            }
+            if (!bordersTarget) {
+                score = 10000.0f;
+                if (score + siege - limit >= static_cast<float>(best))
+                    continue;
+            }
+        }
+        score += siege;
+        // The way from the anchor adds nothing below zero either, so a
+        // province that the way to the target alone leaves at or above the
+        // best is passed by before the other way is asked. The sum keeps the
+        // full score's order, and each rounded step only grows with what it
+        // adds, so the full score cannot come under the best where this
+        // does not.
+        const float toTarget = 5.0f * Distance(target, p) * front;
+        if (score + toTarget - limit >= static_cast<float>(best))
+            continue;
+        score += 10.0f * (anchor ? Distance(*anchor, p) : 0.0f) * base + toTarget;
+        score -= limit;
         if (score < static_cast<float>(best)) {
             result = &p;
             best = static_cast<int>(score);
@@ -255,7 +283,7 @@ void CAIAttackPlan::Charge()
     }
 }
 
-bool CAIAttackPlan::AssignUnit(CGXUnit& unit)
+bool CAIAttackPlan::AssignUnit(CGXUnit& unit, const CProvince* refused)
 {
     if (!m_pProvince)
         return false;
@@ -263,7 +291,7 @@ bool CAIAttackPlan::AssignUnit(CGXUnit& unit)
     if (list.IsEmpty() || unit.GetPower() > list.GetPower())
         m_pGatherProvince = CalcGatherProvince(&unit);
     CProvince& dest = m_nMode == 0 && m_pGatherProvince ? *m_pGatherProvince : *m_pProvince;
-    if (!AcceptAndMove(unit, dest, m_nCharging ? 0 : 1)) {
+    if (&dest == refused || !AcceptAndMove(unit, dest, m_nCharging ? 0 : 1)) {
         RejectUnit(unit);
         UpdateRequest();
         return false;
@@ -726,8 +754,16 @@ bool CAINavalAttackPlan::AssignFleet(CGXNavalUnit& fleet)
             else
                 return AssignUnit(fleet);
         }
-        if (AcceptAndMove(fleet, *m_pGatherProvince, 0))
+        CProvince& gather = *m_pGatherProvince;
+        if (AcceptAndMove(fleet, gather, 0))
             return true;
+        // Refused while the plan still runs: the fleet could not sail or no
+        // route leads there (a refusal that splits the fleet first ends the
+        // plan). Choosing the destination below moves nothing and changes
+        // nothing a route depends on, so the same march would be refused
+        // again.
+        if (!IsCanceled() && !IsFinished())
+            return AssignUnit(fleet, &gather);
     }
     return AssignUnit(fleet);
 }

@@ -44,6 +44,10 @@ public:
     virtual CProvince* CalcGatherProvince(CGXUnit* unit);
     virtual bool CanCharge();
     virtual float GetNationalMorale(CGXCountry& country) = 0;
+    // Whether GetNationalMorale is the country's land morale, which the
+    // largest usable army is measured with: then the figure already asked
+    // is passed on instead of being worked out again.
+    virtual bool NationalMoraleIsLand() const { return false; }
     // Won when the target is clear of hostile units or closed to us; an own
     // province someone else holds is never won.
     virtual bool HasWon();
@@ -55,7 +59,9 @@ public:
     virtual CGXUnitList& GetUnitList() = 0;
 
     // --- units ---------------------------------------------------------------
-    bool AssignUnit(CGXUnit& unit);
+    // `refused`: a province the unit was refused a march to just before,
+    // with nothing moved or changed since; a march there is not asked again.
+    bool AssignUnit(CGXUnit& unit, const CProvince* refused = nullptr);
     void DetachUnit(CGXUnit& unit);
     void NotifyUnitMoved(CGXUnit& unit);
     void NotifyUnitInCombat(CGXUnit& unit);
@@ -99,7 +105,8 @@ public:
     CAIMilitaryPlan* Construct(CAIKing& king) override;
     void Evaluate(CProvince& target, CGXOwnerArea* area) override;
     using CAIMilitaryPlan::Evaluate;
-    float GetNationalMorale(CGXCountry& country) override;
+    float GetNationalMorale(CGXCountry& country) final;
+    bool NationalMoraleIsLand() const final { return true; }
     bool MayHunt(CProvince& province) override;
     bool ContinueAdjacent() override { return false; }
     void RequestReplacement(CGXUnit& unit) override;

@@ -72,6 +72,12 @@ void CAIBuildingPlan::Evaluate()
         m_fPriority = -1.0f;
         return;
     }
+    EvaluateChosen(*p);
+}
+
+void CAIBuildingPlan::EvaluateChosen(CProvince& chosen)
+{
+    CProvince* p = &chosen;
     CAIPlan::Evaluate();
     m_pProvince = p;
     m_fPriority = PriorityFor(*p);
@@ -91,19 +97,25 @@ void CAIBuildingPlan::TryBuild()
 {
     if (!IsActive() || m_fMoney < m_fRequestedMoney - 0.001f)
         return;
+    bool choseNow = false;
     if (!m_pProvince || !StillQualifies(*m_pProvince)) {
         m_pProvince = CalcProvince();
         if (!m_pProvince) {
+            m_bChoseAtBuild = true;
             Cancel();
+            m_bChoseAtBuild = false;
             return;
         }
+        choseNow = true;
     }
     OrderBuilding(*m_pProvince);
     // The money stays with the plan until it is killed and then goes back to
     // the king's pool: the price is taken from that pool once, when the
     // order is charged to the treasury.
     ClearMoneyRequest();
+    m_bChoseAtBuild = choseNow;
     Finish();
+    m_bChoseAtBuild = false;
 }
 
 // ------------------------------------------------------------------ bailiff

@@ -28,6 +28,14 @@ public:
     // technology does not allow them).
     void Evaluate() override;
     using CAIBuildPlan::Evaluate;
+    // The same with the province CalcProvince would give, known already.
+    void EvaluateChosen(CProvince& chosen);
+    // While the plan ends at its build (finished or cancelled there):
+    // whether it chose its province afresh there (the first one stopped
+    // qualifying), and what it chose: the province it ordered, or none when
+    // none qualified any more and it was cancelled.
+    bool ChoseAtBuild() const { return m_bChoseAtBuild; }
+    CProvince* GetChoiceMadeAtBuild() const { return m_bChoseAtBuild ? m_pProvince : nullptr; }
 
 protected:
     virtual bool StillQualifies(CProvince& province) = 0;
@@ -41,6 +49,9 @@ protected:
     static float IncomeScore(CProvince& province, float border);
     // The same score from the province's yearly income, known already.
     static float IncomeScore(CProvince& province, float border, float yearlyIncome);
+
+private:
+    bool m_bChoseAtBuild = false;
 };
 
 class CAIBuildBailiffPlan : public CAIBuildingPlan {

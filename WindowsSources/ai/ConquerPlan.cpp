@@ -115,8 +115,10 @@ float CAIConquerPlan::CalcWantedPower()
     const float shockFactor = static_cast<float>(enemy->GetShock() - ourStandIn.GetShock()) + 10.0f + t;
     const float fireFactor = static_cast<float>(enemy->GetFire() - ourStandIn.GetFire()) + 10.0f + t;
     float wanted = (shockFactor * shock / 10.0f + fireFactor * fire / 10.0f) *
-                   MoraleRatio(controller.GetLandMorale(), we.GetLandMorale());
-    const float usable = we.GetMaxUsablePower(p);
+                   MoraleRatio(controller.GetLandMorale(), morale);
+    // morale is our land morale (a land plan's), asked above with nothing
+    // written since.
+    const float usable = we.GetMaxUsablePower(p, morale);
     if (wanted > usable)
         wanted = usable;
     return m_fWantedPower = wanted;

@@ -1,5 +1,6 @@
 #include "ai/ExpansionMinister.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -453,16 +454,22 @@ void CAIExpansionMinister::SendTrader(int province)
 
 bool CAIExpansionMinister::IsAlreadyPlanned(int province)
 {
+    const std::vector<int> planned = PlannedSeaZones();
+    return std::find(planned.begin(), planned.end(), province) != planned.end();
+}
+
+std::vector<int> CAIExpansionMinister::PlannedSeaZones()
+{
+    std::vector<int> planned;
     for (CAIAgent* a : GetSubAgents()) {
         if (!a || !a->IsPlan())
             continue;
         CAIPlan* plan = a->GetPlan();
         if (!plan->IsExplorePlan() || plan->GetPlanType() != AI_PLAN_EXPLORE_SEAZONE)
             continue;
-        if (plan->GetExplorePlan()->GetTargetProvince() == province)
-            return true;
+        planned.push_back(plan->GetExplorePlan()->GetTargetProvince());
     }
-    return false;
+    return planned;
 }
 
 namespace {
@@ -470,20 +477,33 @@ namespace {
 // Evaluates every target of the list that no sea-zone plan of ours already
 // has with a scratch plan of the kind (only evaluated, never created nor
 // added to the tree), then starts a real plan at the priority given on the
-// first target of the highest value.
+// first target of the highest value. Evaluating changes no plan of the
+// minister, so the planned zones are gathered once for the whole list.
 template <class Exploration>
 void StartBestExploration(CAIExpansionMinister& minister, CList<int>& targets, float priority)
 {
     Exploration scratch(minister.GetKing());
+    const std::vector<int> planned = minister.PlannedSeaZones();
     int best = -1;
     float bestPriority = -9999999.0f;
+    // Nothing in the choice changes a province, so the most a neighbour
+    // can be worth holds for the whole list.
+    int mostWorth = -1;
+    if constexpr (requires { Exploration::MostNeighbourWorth(); })
+        mostWorth = Exploration::MostNeighbourWorth();
     for (int id : targets) {
-        if (minister.IsAlreadyPlanned(id))
+        if (std::find(planned.begin(), planned.end(), id) != planned.end())
             continue;
         CProvince* p = Prov(id);
         if (!p)
             continue;
-        scratch.Evaluate(*p);
+        if constexpr (requires { scratch.EvaluateAbove(*p, bestPriority, mostWorth); }) {
+            // A target proved unable to beat the best so far is passed by.
+            if (!scratch.EvaluateAbove(*p, bestPriority, mostWorth))
+                continue;
+        } else {
+            scratch.Evaluate(*p);
+        }
         if (scratch.GetPriority() > bestPriority) {
             bestPriority = scratch.GetPriority();
             best = id;

@@ -60,6 +60,9 @@ public:
     void StartNewGenocide();
     // Whether a running sea-zone plan of ours already has the province.
     bool IsAlreadyPlanned(int province);
+    // The provinces our running sea-zone plans have, in the order of the
+    // plans: IsAlreadyPlanned(p) is whether p is among them.
+    std::vector<int> PlannedSeaZones();
 
     // --- read access (tests, console) ----------------------------------------
     CList<int>& GetLandExplorationTargets() { return m_landExplore; }

@@ -1,5 +1,10 @@
 #include "ai/ExplorePlans.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
 #include "ai/King.h"
 #include "world/Cheats.h"
 #include "foundation/Random.h"
@@ -57,14 +62,88 @@ CAIExploreSeaZonePlan::~CAIExploreSeaZonePlan() = default;
 
 void CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
 {
+    EvaluateAbove(sea, -std::numeric_limits<float>::infinity(), -1);
+}
+
+int CAIExploreSeaZonePlan::MostNeighbourWorth()
+{
+    // Past 2^24 no bound is taken at all; the clamp keeps the sums in range.
+    constexpr int64_t kBeyond = int64_t{1} << 24;
+    int64_t most = 1;
+    if (!CGameMapProvince::Province)
+        return 1;
+    for (int id = 0; id < CGameMapProvince::kProvinces; ++id) {
+        const CProvince& p = *CProvince::GetProvince(id);
+        const int64_t income = p.income;
+        most = std::max(most, std::max(income, 2 * income) - p.wilderness / 5);
+    }
+    return static_cast<int>(std::min(most, kBeyond));
+}
+
+// A zone's value is its worth sum, plus the count of its undiscovered
+// neighbours, divided by the distance from the capital, times 40, plus the
+// region's bonus and the king's mode. Every neighbour's worth is a whole
+// number w of at least 1 to which the personality adds 50, 25 and 10 at
+// most, so the sum is never more than the zone's own 20 plus w + 85 for each
+// undiscovered neighbour. Sums of whole numbers below 2^24 are exact in
+// float, so the real sum plus the count is a whole number no greater than
+// that bound taken as float; the steps after it (divide by the same
+// distance, times 40, plus the same bonuses) round to nearest, and rounding
+// never reverses an order, so the same steps on the bound give a value no
+// less than the zone's own. A bound no higher than the best so far proves
+// the zone cannot win (the first best wins, so a tie loses as well) without
+// asking the personality about each neighbour. Before the neighbours are
+// even walked, no neighbour is worth more than the most any province could
+// be worth (w + 85 and the one it adds to the count), so the zone's own 20
+// plus that for every neighbour, through the same steps, bounds the value
+// too and passes by most zones far from the best without the walk.
+bool CAIExploreSeaZonePlan::EvaluateAbove(CProvince& sea, float best, int mostWorth)
+{
     CAIPlan::Evaluate();
     CGXCountry& country = GetCountry();
     const CGXCountryID self = country.GetCountryID();
-    // One walk of the neighbours both counts the undiscovered ones and sums
-    // their worth, in the order and from the start the sum always had; a
-    // zone with none of them is worth nothing, whatever the sum.
+    CProvince* capital = country.GetCapitalProvince();
+    const float d = capital ? CGXCountry::GetDistance(capital->id, sea.id) : 0.0f;
+    float bonus = 0.0f;
+    if (!CGXCheats::_isFantasy && capital && capital->continent == kEurope) {
+        const int region = sea.region;
+        if ((region >= 26 && region <= 29) || (region >= 53 && region <= 59)) {
+            // the Pacific and the Far East: nothing
+        } else if (region >= 48 && region <= 52) {
+            if (self == 5)
+                bonus = 10.0f;
+        } else {
+            bonus = 100.0f;
+        }
+    }
+    const float mode = IsColonising(*this) ? 25.0f : 1.0f;
+    const auto scale = [&](float v) {
+        if (d >= 1.0f)
+            v /= d;
+        v *= 40.0f;
+        if (bonus != 0.0f)
+            v += bonus;
+        return v + mode;
+    };
+    struct Worth {
+        CProvince* province;
+        int w;
+    };
+    // The worths of this many neighbours are kept for the sum; a zone with
+    // more is summed with a second walk.
+    constexpr int kKept = 32;
+    constexpr int64_t kMostBonus = 50 + 25 + 10;
+    constexpr int64_t kExactInFloat = int64_t{1} << 24;
+    std::array<Worth, kKept> kept;
     int undiscovered = 0;
-    float v = country.IsDiscovered(sea.id) ? 0.0f : 20.0f;
+    int counted = 0;
+    const bool seaKnown = country.IsDiscovered(sea.id);
+    int64_t most = seaKnown ? 0 : 20;
+    if (mostWorth >= 1) {
+        const int64_t loose = most + int64_t{sea.neighborCount} * (mostWorth + kMostBonus + 1);
+        if (loose < kExactInFloat && scale(static_cast<float>(loose)) <= best)
+            return false;
+    }
     for (int i = 0; i < sea.neighborCount; ++i) {
         const int id = sea.neighbors[i].id;
         if (country.IsDiscovered(id))
@@ -79,30 +158,43 @@ void CAIExploreSeaZonePlan::Evaluate(CProvince& sea)
         w -= n->wilderness / 5;
         if (w < 1)
             w = 1;
-        v += ModifyToPosition(country, static_cast<float>(w), *n);
+        if (counted < kKept)
+            kept[counted] = {n, w};
+        ++counted;
+        most += w + kMostBonus;
     }
+    // A zone with no undiscovered neighbour is worth nothing, whatever the
+    // sum.
     if (undiscovered == 0) {
-        v = 0.0f;
+        m_fPriority = 0.0f + mode;
+        return true;
+    }
+    most += undiscovered;
+    if (most < kExactInFloat && scale(static_cast<float>(most)) <= best)
+        return false;
+    // The sum in the order and from the start it always had.
+    float v = seaKnown ? 0.0f : 20.0f;
+    if (counted <= kKept) {
+        for (int k = 0; k < counted; ++k)
+            v += ModifyToPosition(country, static_cast<float>(kept[k].w), *kept[k].province);
     } else {
-        v += static_cast<float>(undiscovered);
-        CProvince* capital = country.GetCapitalProvince();
-        const float d = capital ? CGXCountry::GetDistance(capital->id, sea.id) : 0.0f;
-        if (d >= 1.0f)
-            v /= d;
-        v *= 40.0f;
-        if (!CGXCheats::_isFantasy && capital && capital->continent == kEurope) {
-            const int region = sea.region;
-            if ((region >= 26 && region <= 29) || (region >= 53 && region <= 59)) {
-                // the Pacific and the Far East: nothing
-            } else if (region >= 48 && region <= 52) {
-                if (self == 5)
-                    v += 10.0f;
-            } else {
-                v += 100.0f;
-            }
+        for (int i = 0; i < sea.neighborCount; ++i) {
+            const int id = sea.neighbors[i].id;
+            CProvince* n = country.IsDiscovered(id) ? nullptr : Prov(id);
+            if (!n)
+                continue;
+            int w = n->income;
+            if (n->owner && n->owner != &country)
+                w *= 2;
+            w -= n->wilderness / 5;
+            if (w < 1)
+                w = 1;
+            v += ModifyToPosition(country, static_cast<float>(w), *n);
         }
     }
-    m_fPriority = v + (IsColonising(*this) ? 25.0f : 1.0f);
+    v += static_cast<float>(undiscovered);
+    m_fPriority = scale(v);
+    return true;
 }
 
 void CAIExploreSeaZonePlan::Start()

@@ -58,6 +58,14 @@ public:
     // province are worth, by distance from our capital.
     void Evaluate(CProvince& sea);
     using CAIPlan::Evaluate;
+    // Evaluates the sea province only when its value may be higher than
+    // best: false (the priority left unset) when it is proved no higher.
+    // mostWorth, when at least 1, is MostNeighbourWorth() of the world as it
+    // stands, which lets most zones be passed by without their neighbours.
+    bool EvaluateAbove(CProvince& sea, float best, int mostWorth);
+    // The most any province's worth as a neighbour can be now, whoever owns
+    // it: its income, doubled, less a fifth of its wilderness, and at least 1.
+    static int MostNeighbourWorth();
 
 private:
     CGXFleetList m_fleets;

@@ -455,9 +455,9 @@ bool CAIForeignMinister::IsPossibleAgainst(CGXCountryID id)
 bool CAIForeignMinister::HasReserves()
 {
     CGXCountry& w = Us();
+    const CGXCountry::NavalMaintenance naval = w.GetNavalMaintenance();
     const float maintenance = w.GetInfantryMaintenance() + w.GetCavalryMaintenance() + w.GetArtilleryMaintenance() +
-                              w.GetWarshipsMaintenance() + w.GetGalleysMaintenance() +
-                              w.GetTransportsMaintenance();
+                              naval.warships + naval.galleys + naval.transports;
     float r = w.m_fTreasury + 5.0f * w.m_fManpower + 150.0f * static_cast<float>(w.GetStability()) +
               w.GetEstimatedYearlyIncome() - 12.0f * maintenance + static_cast<float>(w.m_nCityIncome) -
               50.0f * static_cast<float>(w.GetNumOfRevolts());

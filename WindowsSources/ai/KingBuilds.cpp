@@ -114,7 +114,8 @@ void CAIKing::CalcWantedTroops()
     f.coastalShare = c.GetCoastalShare();
     f.countryId = c.GetCountryID();
     f.investmentBudget = c.GetInvestmentBudget();
-    f.navalUpkeep = c.GetWarshipsMaintenance() + c.GetGalleysMaintenance() + c.GetTransportsMaintenance();
+    const CGXCountry::NavalMaintenance naval = c.GetNavalMaintenance();
+    f.navalUpkeep = naval.warships + naval.galleys + naval.transports;
     // The neighbours' fleets, and those of the four great sea powers among
     // one another.
     CGXCountryList rivals;
@@ -323,14 +324,18 @@ void CAIArmyRequest::CollectUnits(CAIKing& king)
                     king.GetArmyList()->Append(u);
                 continue;
             }
-            if (!u->isLand() || agent == m_pPlan || !CanMoveNow(*u) || !LeaderFits(*u, leaderType))
+            if (!u->isLand() || agent == m_pPlan)
                 continue;
-            CProvince* at = u->GetCarryingFleet() ? nullptr : u->GetProvince();
-            if (!at)
-                continue;
+            // The tests below only read; the holder's, which turns away
+            // most units, goes first.
             CAIPlan* holder = agent->GetPlan();
             if (holder && (holder->GetPlanType() == AI_PLAN_TRANSPORT || !holder->IsMilitaryPlan() ||
                            holder->GetRootPlan().GetPriority() > P - 1.0f))
+                continue;
+            if (!CanMoveNow(*u) || !LeaderFits(*u, leaderType))
+                continue;
+            CProvince* at = u->GetCarryingFleet() ? nullptr : u->GetProvince();
+            if (!at)
                 continue;
             if (m_pPlan->HasRejectedUnit(*u))
                 continue;

@@ -461,14 +461,20 @@ void CFrontEndOrbinet::ChangeChannel(const std::string& channel)
     AddChatString(LocalText("QN_CHANGING_CHANNEL"), 0, false, DefaultChatTextColor);
     RequestJoin(false);
 
-    // Only one lobby client exists at a time: the old one goes first. The
-    // new one connects outside clientLock, so the page keeps drawing and
-    // taking input while the directory and the channel answer.
+    // Only one lobby client exists at a time: the old one goes first, and
+    // is gone from its channel server before the new one logs in: a channel
+    // served by the same server would otherwise still hold the player's
+    // name for the old connection and refuse the new login. The new one
+    // connects outside clientLock, so the page keeps drawing and taking
+    // input while the old server, the directory and the channel answer.
+    Lobby::ClientLobby* old = nullptr;
     {
         Guard client(clientLock);
-        delete lobbyClient;
-        lobbyClient = nullptr;
+        old = std::exchange(lobbyClient, nullptr);
     }
+    if (old)
+        old->rpc.hangUp(Lobby::lobbyTimeoutMilliseconds());
+    delete old;
     auto* fresh = new Lobby::ClientLobby(kMaximumMessage);
     const int answer = fresh->connect(directoryHost, unsigned(directoryPort), gameName, DirectoryName(channel));
     const ConnectAnswer box = AnswerBox(answer);
@@ -594,6 +600,8 @@ int CFrontEndOrbinet::DecodeMessage(Lobby::ClientLobby::ClientLobbyMessage messa
             } else if (value == kUserNameTaken) {
                 Box("QN_USER_EXISTS_CHANNEL");
                 Guard client(clientLock);
+                // Not in the channel: choosing it again tries again.
+                currentChannel = noChannelText;
                 if (lobbyClient) {
                     delete lobbyClient;
                     lobbyClient = nullptr;

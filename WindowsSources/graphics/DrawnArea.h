@@ -18,6 +18,7 @@
 #include "graphics/Rect.h"
 
 class CImageBase;
+class CImage;
 
 class CDrawnArea {
 public:
@@ -59,4 +60,78 @@ private:
     bool whole_ = false;
     bool any_ = false;
     std::vector<uint8_t> cells_;
+};
+
+// CDeferredCopy: a wrapping picture's copy into another picture
+// (CImageBase::BlitScroll) that leaves out, until their pixels are wanted,
+// the cells an opaque picture covered wholly since the last copy. The map's
+// copy into the back buffer goes this way: what the interface covers again
+// with opaque pictures of its own in the same place (the side bar) is never
+// copied, and every other pixel is there before anything reads it or draws
+// over it in part, so the destination always holds what the whole copy made
+// at once would have left there.
+//
+// The destination's locks bring it up to date: a lock of a rectangle the
+// cells waiting under it, a plain lock or a lock to read everything. A lock
+// to overwrite names a rectangle every pixel of which is written without
+// being read: the cells waiting wholly inside it are dropped, and the cells
+// it covers wholly wait at the next copy. A write to the source first makes
+// every waiting copy, since it changes what the copy would have copied. The
+// copy and both pictures let go of each other whichever goes first (a
+// source going first is copied first).
+class CDeferredCopy {
+public:
+    static constexpr int kCellWidth = CDrawnArea::kCellWidth;
+    static constexpr int kCellHeight = CDrawnArea::kCellHeight;
+
+    CDeferredCopy() = default;
+    ~CDeferredCopy();
+    CDeferredCopy(const CDeferredCopy&) = delete;
+    CDeferredCopy& operator=(const CDeferredCopy&) = delete;
+
+    // source->BlitScroll(x, y, scrollX, scrollY, dest, parts, count), made
+    // now but for the cells an opaque picture covered wholly since the last
+    // copy into dest, which wait; what waited before is copied first.
+    void Copy(CImageBase* source, int x, int y, int scrollX, int scrollY, CImage* dest, const CRect* parts,
+              int count);
+    // Everything waiting copied now.
+    void Settle();
+    // The waiting cells that meet `r` copied now.
+    void Settle(const CRect& r);
+    // Every pixel of `r` is about to be written and none read: the cells
+    // waiting wholly inside it are dropped, those it meets in part copied.
+    void Overwrite(const CRect& r);
+
+    bool IsPending() const { return pending_ > 0; }
+    // Cells copied at once, left waiting, and dropped, since it was made.
+    int64_t CopiedAtOnce() const { return copiedAtOnce_; }
+    int64_t Waited() const { return waited_; }
+    int64_t Dropped() const { return dropped_; }
+
+private:
+    friend class CImageBase;
+
+    // Cells c0 to c1 - 1 of a row of cells.
+    struct Run {
+        int c0, c1;
+    };
+    static constexpr int kMaxRowRuns = 64;
+    void CopyRuns(int row, const Run* runs, int count);
+    void Detach();
+    // The cells wholly inside `r` (empty when none).
+    void CellsInside(const CRect& r, int* c0, int* c1, int* r0, int* r1) const;
+
+    CImageBase* source_ = nullptr;
+    CImage* dest_ = nullptr;
+    int x_ = 0, y_ = 0, scrollX_ = 0, scrollY_ = 0;
+    // The part of the destination the source's picture covers.
+    CRect picture_;
+    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    int pending_ = 0;
+    // The rows of cells holding waiting cells (first, one past the last).
+    int pendingTop_ = 0, pendingBottom_ = 0;
+    bool copying_ = false;
+    std::vector<uint8_t> cells_;    // waiting
+    std::vector<uint8_t> covered_;  // covered wholly by an opaque picture since the last copy
+    int64_t copiedAtOnce_ = 0, waited_ = 0, dropped_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "foundation/File.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ImageBase.h"
+#include "graphics/PixelRows.h"
 #include "graphics/Sprite.h"
 
 HX_FILE_LOGGER(fontLog);
@@ -163,6 +164,39 @@ Token NextToken(const unsigned char* p)
     return {Token::Char, 1, c, 0};
 }
 
+// Walks a string as printing places it: colour codes change the colour, a
+// line break takes the pen back to x one cell lower, a character without a
+// glyph is passed over. Each glyph is handed to place(code, glyph, x, y,
+// colour), which answers false to stop the walk; the pen then moves on by
+// the glyph's width. Answers where the pen ends.
+template <class Place>
+static int PlaceGlyphs(CCharRLE* const* glyphs, int cellHeight, const char* text, int x, int y,
+                       unsigned short colour, Place&& place)
+{
+    int penX = x, penY = y;
+    unsigned short col = colour;
+    for (auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        Token t = NextToken(p);
+        p += t.length;
+        if (t.kind == Token::Colour) {
+            col = t.colour;
+            continue;
+        }
+        if (t.kind == Token::NewLine) {
+            penX = x;
+            penY += cellHeight;
+            continue;
+        }
+        CCharRLE* g = glyphs[t.code];
+        if (!g)
+            continue;
+        if (!place(t.code, g, penX, penY, col))
+            break;
+        penX += g->width;
+    }
+    return penX;
+}
+
 // Glyphs change only through a font's Init, AddSprite, KillSprites and its
 // end; each of them starts a new generation, and a kept picture of a string
 // serves only the generation it was made in.
@@ -252,38 +286,26 @@ static void MakeTextPicture(CFont& font, const char* text, unsigned short colour
         unsigned short colour;
     };
     std::vector<Placed> placed;
-    int penX = 0, penY = 0;
-    unsigned short col = colour;
+    bool kept = true;
     const int h = font.cellHeight;
-    for (auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        Token t = NextToken(p);
-        p += t.length;
-        if (t.kind == Token::Colour) {
-            col = t.colour;
-            continue;
-        }
-        if (t.kind == Token::NewLine) {
-            penX = 0;
-            penY += h;
-            continue;
-        }
-        CCharRLE* g = font.glyphs[t.code];
-        if (!g)
-            continue;
-        if (font.sprites[t.code])
-            return;
-        placed.push_back(Placed{g, penX, penY, col});
-        const CRect cell(penX, penY, penX + g->width + 1, penY + h + 1);
-        out->written = out->written.IsEmpty() ? cell
-                                              : CRect(std::min(out->written.left, cell.left),
-                                                      std::min(out->written.top, cell.top),
-                                                      std::max(out->written.right, cell.right),
-                                                      std::max(out->written.bottom, cell.bottom));
-        out->right = std::max(out->right, penX + g->width);
-        out->bottom = std::max(out->bottom, penY + h);
-        penX += g->width;
-    }
-    out->advance = penX;
+    out->advance = PlaceGlyphs(font.glyphs, h, text, 0, 0, colour,
+                               [&](int code, CCharRLE* g, int penX, int penY, unsigned short col) {
+                                   if (font.sprites[code])
+                                       return kept = false;
+                                   placed.push_back(Placed{g, penX, penY, col});
+                                   const CRect cell(penX, penY, penX + g->width + 1, penY + h + 1);
+                                   out->written = out->written.IsEmpty()
+                                                      ? cell
+                                                      : CRect(std::min(out->written.left, cell.left),
+                                                              std::min(out->written.top, cell.top),
+                                                              std::max(out->written.right, cell.right),
+                                                              std::max(out->written.bottom, cell.bottom));
+                                   out->right = std::max(out->right, penX + g->width);
+                                   out->bottom = std::max(out->bottom, penY + h);
+                                   return true;
+                               });
+    if (!kept)
+        return;
     const int w = out->right + 1, rows = out->bottom + 1;
     if (w > 4096 || rows > 4096)
         return;  // a string longer than any screen is printed glyph by glyph
@@ -477,8 +499,9 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
     if (clip.bottom > image->height)
         clip.bottom = image->height;
     // The glyphs written, with their shadows, are told to the picture's
-    // drawn area once at the end.
-    unsigned char* base = image->LockToRead();
+    // drawn area once at the end; each place is brought up to date before
+    // it is written (a copy may be deferred into the picture).
+    unsigned char* base = image->LockToRead(CRect());
     if (base && image->bytesPerPixel == 2) {
         // The string's kept picture, where it is what the glyphs would leave.
         bool found = false;
@@ -488,16 +511,15 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
         const TextPicture& pic = slot.picture;
         if (pic.kept && x >= clip.left && x + pic.right <= clip.right && y >= clip.top &&
             y + pic.bottom <= clip.bottom && x + pic.right + 1 <= image->width && y + pic.bottom + 1 <= image->height) {
-            // Written as a select of whole rows so that the compiler blends
-            // whole vectors; a pixel outside the mask is stored back as it was.
+            // A pixel outside the mask is stored back as it was.
             const CRect& t = pic.touched;
             const int tw = t.right - t.left;
+            image->Settle(CRect(x + t.left, y + t.top, x + t.right, y + t.bottom));
             for (int r = t.top; r < t.bottom; ++r) {
                 auto* d = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(y + r) * image->pitch) + x + t.left;
                 const uint16_t* v = &pic.values[static_cast<size_t>(r - t.top) * tw];
                 const uint16_t* m = &pic.masks[static_cast<size_t>(r - t.top) * tw];
-                for (int i = 0; i < tw; ++i)
-                    d[i] = static_cast<uint16_t>((d[i] & ~m[i]) | v[i]);
+                pixelrows::CopyUnderMask(d, v, m, tw);
             }
             image->Unlock();
             if (!pic.written.IsEmpty())
@@ -509,32 +531,15 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
         }
     }
     CRect written;
-    int penX = x, penY = y;
-    unsigned short col = colour;
-    auto* p = reinterpret_cast<const unsigned char*>(text);
     const int bpp = image->bytesPerPixel;
-    while (*p) {
-        Token t = NextToken(p);
-        p += t.length;
-        if (t.kind == Token::Colour) {
-            col = t.colour;
-            continue;
-        }
-        if (t.kind == Token::NewLine) {
-            penX = x;
-            penY += cellHeight;
-            continue;
-        }
-        CCharRLE* g = glyphs[t.code];
-        if (!g)
-            continue;
-        if (CSprite* s = sprites[t.code]) {
+    const int end = PlaceGlyphs(glyphs, cellHeight, text, x, y, colour, [&](int code, CCharRLE* g, int penX,
+                                                                              int penY, unsigned short col) {
+        if (CSprite* s = sprites[code]) {
             s->SetDestinationImage(image);
             s->SetClippingArea(&clip);
             s->MoveTo(penX, penY);
             s->Draw(kDrawPassMap);
-            penX += g->width;
-            continue;
+            return true;
         }
         if (base && penX >= clip.left && penX + g->width <= clip.right && penY >= clip.top &&
             penY <= clip.bottom - cellHeight) {
@@ -542,6 +547,7 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
             const int pitch = image->pitch;
             const CRect cell(penX, penY, std::min(penX + w + 1, image->width),
                              std::min(penY + cellHeight + 1, image->height));
+            image->Settle(cell);
             written = written.IsEmpty() ? cell
                                         : CRect(std::min(written.left, cell.left), std::min(written.top, cell.top),
                                                 std::max(written.right, cell.right),
@@ -562,8 +568,7 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
                                         n, static_cast<uint16_t>(0));
                     }
                 }
-                penX += g->width;
-                continue;
+                return true;
             }
             // A picture of one byte a pixel takes each pixel's shade: the
             // runs are walked in the glyph's raster order, a blank run
@@ -607,11 +612,11 @@ int CFont::Print(const char* text, int x, int y, CRect* clipIn, CImage* image, u
                 }
             }
         }
-        penX += g->width;
-    }
+        return true;
+    });
     image->Unlock();
     image->ReportWritten(written);
-    return penX;
+    return end;
 }
 
 int CFont::Print(const char* text, int x, int y, CImage* image, unsigned short colour, CRect* clip)

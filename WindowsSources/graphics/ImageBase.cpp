@@ -1,7 +1,10 @@
 #include "graphics/ImageBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "Elements/Logging.h"
 #include "WindowsCompat/Stricmp.h"
@@ -10,6 +13,7 @@
 #include "foundation/History.h"
 #include "graphics/DrawnArea.h"
 #include "graphics/Palette.h"
+#include "graphics/PixelRows.h"
 
 HX_FILE_LOGGER(imageLog);
 
@@ -24,6 +28,114 @@ CRect Intersect(const CRect& a, const CRect& b)
 
 inline int Even(int v) { return v & ~1; }
 
+// The 16-bit copy of a rectangle of an 8-bit picture drawn through a light
+// table at full size: for each pixel its colour (zero where it has none), the
+// bits of the destination it keeps (all for a transparent pixel, none
+// otherwise), and a mask that lets a shadow pixel take the halved
+// destination. It is made from the source's bytes and the table's colours,
+// and kept with copies of both: it serves a later draw only while both are
+// what they were, compared in full, so no writer of pictures or palettes
+// needs to tell it anything.
+struct KeptPaletted {
+    std::vector<unsigned char> source;  // the rectangle's bytes, row after row
+    uint32_t table[256] = {};
+    std::vector<uint16_t> values, keeps, shadows;
+    // Each row's first pixel and the one after its last that is not
+    // transparent: the rows are drawn between them.
+    std::vector<int> firsts, ends;
+    uint64_t used = 0;
+};
+
+struct PalettedKey {
+    const void* image;
+    int left, top, width, height;
+    bool operator==(const PalettedKey&) const = default;
+};
+
+struct PalettedKeyHash {
+    size_t operator()(const PalettedKey& k) const
+    {
+        uint64_t h = reinterpret_cast<uintptr_t>(k.image);
+        for (int v : {k.left, k.top, k.width, k.height})
+            h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+// Bounded in copies and in pixels (about seven bytes each): the pictures of
+// a frame fit many times over; past either bound the copies used longest ago
+// go. Large rectangles are drawn straight.
+constexpr size_t kKeptPalettedMost = 256;
+constexpr int64_t kKeptPalettedPixels = 1 << 20;
+constexpr int kKeptPalettedLargest = 256 * 256;
+std::unordered_map<PalettedKey, KeptPaletted, PalettedKeyHash> gKeptPaletted;
+int64_t gKeptPalettedHeld = 0;  // the pixels of every kept copy
+uint64_t gKeptPalettedClock = 0;
+
+// The kept copy of the w x h pixels at (left, top) of the picture whose rows
+// start at `source`, made again where the bytes or the table differ; null
+// for a rectangle too large to keep.
+const KeptPaletted* KeptPalettedCopy(const void* image, const unsigned char* source, int pitch, int left, int top,
+                                     int w, int h, const uint32_t* table)
+{
+    const int64_t pixels = static_cast<int64_t>(w) * h;
+    if (pixels > kKeptPalettedLargest)
+        return nullptr;
+    const PalettedKey key{image, left, top, w, h};
+    auto it = gKeptPaletted.find(key);
+    if (it == gKeptPaletted.end()) {
+        while (!gKeptPaletted.empty() &&
+               (gKeptPaletted.size() >= kKeptPalettedMost || gKeptPalettedHeld + pixels > kKeptPalettedPixels)) {
+            auto oldest = gKeptPaletted.begin();
+            for (auto i = gKeptPaletted.begin(); i != gKeptPaletted.end(); ++i)
+                if (i->second.used < oldest->second.used)
+                    oldest = i;
+            gKeptPalettedHeld -= static_cast<int64_t>(oldest->first.width) * oldest->first.height;
+            gKeptPaletted.erase(oldest);
+        }
+        gKeptPalettedHeld += pixels;
+        it = gKeptPaletted.emplace(key, KeptPaletted()).first;
+    }
+    KeptPaletted& kept = it->second;
+    kept.used = ++gKeptPalettedClock;
+    const size_t n = static_cast<size_t>(w) * h;
+    bool same = kept.source.size() == n && std::memcmp(kept.table, table, sizeof kept.table) == 0;
+    for (int r = 0; same && r < h; ++r)
+        same = std::memcmp(&kept.source[static_cast<size_t>(r) * w],
+                           source + static_cast<ptrdiff_t>(top + r) * pitch + left, static_cast<size_t>(w)) == 0;
+    if (same)
+        return &kept;
+    std::memcpy(kept.table, table, sizeof kept.table);
+    kept.source.resize(n);
+    kept.values.assign(n, 0);
+    kept.keeps.assign(n, 0);
+    kept.shadows.assign(n, 0);
+    kept.firsts.assign(static_cast<size_t>(h), 0);
+    kept.ends.assign(static_cast<size_t>(h), 0);
+    for (int r = 0; r < h; ++r) {
+        const unsigned char* from = source + static_cast<ptrdiff_t>(top + r) * pitch + left;
+        std::memcpy(&kept.source[static_cast<size_t>(r) * w], from, static_cast<size_t>(w));
+        int first = w, end = 0;
+        for (int c = 0; c < w; ++c)
+            if (from[c] != 0) {
+                first = std::min(first, c);
+                end = c + 1;
+            }
+        kept.firsts[static_cast<size_t>(r)] = first < end ? first : 0;
+        kept.ends[static_cast<size_t>(r)] = first < end ? end : 0;
+        for (int c = 0; c < w; ++c) {
+            const size_t at = static_cast<size_t>(r) * w + c;
+            const int v = from[c];
+            if (v == 0)
+                kept.keeps[at] = 0xFFFF;
+            else if (v == 1)
+                kept.shadows[at] = 0xFFFF;
+            else
+                kept.values[at] = static_cast<uint16_t>(table[v]);
+        }
+    }
+    return &kept;
+}
 
 }  // namespace
 
@@ -179,6 +291,10 @@ unsigned char* CImageBase::Lock()
 {
     if (drawnArea)
         drawnArea->AddWhole();
+    if (deferredInto)
+        deferredInto->Settle();
+    if (deferredFrom)
+        deferredFrom->Settle();
     return LockPixels();
 }
 
@@ -186,10 +302,52 @@ unsigned char* CImageBase::Lock(const CRect& written)
 {
     if (drawnArea)
         drawnArea->Add(written);
+    if (deferredInto)
+        deferredInto->Settle(written);
+    if (deferredFrom)
+        deferredFrom->Settle();
     return LockPixels();
 }
 
-unsigned char* CImageBase::LockToRead() { return LockPixels(); }
+unsigned char* CImageBase::LockToOverwrite(const CRect& written)
+{
+    if (drawnArea)
+        drawnArea->Add(written);
+    if (deferredInto)
+        deferredInto->Overwrite(written);
+    if (deferredFrom)
+        deferredFrom->Settle();
+    return LockPixels();
+}
+
+void CImageBase::Settle()
+{
+    if (deferredInto)
+        deferredInto->Settle();
+}
+
+void CImageBase::Settle(const CRect& r)
+{
+    if (deferredInto)
+        deferredInto->Settle(r);
+}
+
+unsigned char* CImageBase::LockToRead(const CRect& reads)
+{
+    if (deferredInto)
+        deferredInto->Settle(reads);
+    // Such a reader may write what it tells afterwards.
+    if (deferredFrom)
+        deferredFrom->Settle();
+    return LockPixels();
+}
+
+unsigned char* CImageBase::LockToRead()
+{
+    if (deferredInto)
+        deferredInto->Settle();
+    return LockPixels();
+}
 
 void CImageBase::ReportWritten(const CRect& written)
 {
@@ -256,6 +414,12 @@ const uint32_t* CImageBase::LightTable() const
 CImageBase::~CImageBase()
 {
     AttachDrawnArea(nullptr);
+    if (deferredFrom) {
+        deferredFrom->Settle();
+        deferredFrom->Detach();
+    }
+    if (deferredInto)
+        deferredInto->Detach();
     FreeRLE();
     ReleaseSurface();
 }
@@ -494,21 +658,20 @@ void CImageBase::FastBltAsm16to16(int x, int y, CRect src, CImage* dest)
     if (w <= 0 || h <= 0)
         return;
     unsigned char* sp = LockToRead();
-    unsigned char* dp = dest->Lock(CRect(dx, y, dx + w, y + h));
-    if (sp && dp) {
+    // An opaque picture at its own size writes every pixel of its rectangle.
+    const CRect written(dx, y, dx + w, y + h);
+    unsigned char* dp = sp && !hasTransparency && s == 0 ? dest->LockToOverwrite(written) : dest->Lock(written);
+    if (sp && dp && hasTransparency && s == 0) {
+        unsigned char* to = dp + static_cast<ptrdiff_t>(y) * dest->pitch + static_cast<ptrdiff_t>(dx) * 2;
+        const unsigned char* from = sp + static_cast<ptrdiff_t>(src.top) * pitch + static_cast<ptrdiff_t>(sl) * 2;
+        pixelrows::CopyKeyedRows(to, dest->pitch, from, pitch, w, h, static_cast<uint16_t>(Transparent16Bit));
+    } else if (sp && dp) {
         const uint16_t key = static_cast<uint16_t>(Transparent16Bit);
         for (int r = 0; r < h; ++r) {
             const auto* srow = reinterpret_cast<const uint16_t*>(sp + static_cast<ptrdiff_t>(src.top + (r << s)) * pitch) + sl;
             auto* drow = reinterpret_cast<uint16_t*>(dp + static_cast<ptrdiff_t>(y + r) * dest->pitch) + dx;
             if (!hasTransparency && s == 0) {
                 std::memcpy(drow, srow, static_cast<size_t>(w) * 2);
-            } else if (s == 0) {
-                // Written as a select so that the compiler blends whole
-                // vectors: a transparent pixel is stored back unchanged.
-                for (int i = 0; i < w; ++i) {
-                    const uint16_t v = srow[i];
-                    drow[i] = v != key ? v : drow[i];
-                }
             } else {
                 for (int i = 0; i < w; ++i) {
                     uint16_t v = srow[i << s];
@@ -555,7 +718,20 @@ void CImageBase::proc_SpriteMacro(int x, int y, CRect src, CImage* dest, int s)
         if (first < 0)
             first += W;
         const bool straight = first + 2 * pairs <= W;
-        for (int r = 0; r < dh; ++r) {
+        // At full size inside the destination's width, from the kept copy:
+        // each pixel's new value as a select of whole vectors.
+        const KeptPaletted* kept =
+            s == 0 && straight ? KeptPalettedCopy(this, sp, pitch, sl, src.top, 2 * pairs, dh, table) : nullptr;
+        for (int r = 0; kept && r < dh; ++r) {
+            int row = (y + r) % H;
+            if (row < 0)
+                row += H;
+            const int from = kept->firsts[static_cast<size_t>(r)], to = kept->ends[static_cast<size_t>(r)];
+            uint16_t* d = reinterpret_cast<uint16_t*>(dp + static_cast<ptrdiff_t>(row) * dest->pitch) + first + from;
+            const size_t at = static_cast<size_t>(r) * (2 * pairs) + from;
+            pixelrows::CopyKept(d, &kept->values[at], &kept->keeps[at], &kept->shadows[at], to - from, mask);
+        }
+        for (int r = 0; !kept && r < dh; ++r) {
             int row = (y + r) % H;
             if (row < 0)
                 row += H;
@@ -678,34 +854,53 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
     const int bpp = bytesPerPixel;
     unsigned char* sp = LockToRead();
     unsigned char* dp = dest->LockToRead();
-    // One row of a part: the picture's column at its left edge, and the
-    // bytes up to the picture's right edge, where the row goes on from its
-    // column 0.
-    auto copyRow = [&](const CRect& into, int r) {
-        const int column = (sx + into.left - x) % width;
-        const int bytes = into.Width() * bpp;
-        const int first = (width - column) * bpp;
-        const int n1 = first < bytes ? first : bytes;
-        const unsigned char* s = sp + static_cast<ptrdiff_t>((sy + r - y) % height) * pitch;
-        unsigned char* d = dp + static_cast<ptrdiff_t>(r) * dest->pitch + into.left * bpp;
-        std::memcpy(d, s + column * bpp, static_cast<size_t>(n1));
-        if (n1 < bytes)
-            std::memcpy(d + n1, s, static_cast<size_t>(bytes - n1));
-    };
     if (sp && dp) {
         // Parts side by side on the same rows go row by row across, so that
         // both pictures are read and written in the order of their memory.
+        // A part's row starts at the picture's column at its left edge and
+        // goes on from the picture's column 0 past its right edge; what a
+        // row copies is the same for every row of a band, worked out once.
+        struct Across {
+            int into;   // destination byte offset in the row
+            int from;   // source byte offset of the first piece
+            int first;  // bytes of the first piece
+            int rest;   // bytes of the second piece, from column 0
+        };
+        std::vector<Across> across;
         for (int i = 0; i < count;) {
             int end = i + 1;
             while (end < count && parts[end].top == parts[i].top && parts[end].bottom == parts[i].bottom)
                 ++end;
             const CRect band = Intersect(CRect(0, parts[i].top, dest->width, parts[i].bottom), picture);
-            for (int r = band.top; r < band.bottom; ++r)
-                for (int k = i; k < end; ++k) {
-                    const CRect into = Intersect(parts[k], picture);
-                    if (!into.IsEmpty())
-                        copyRow(into, r);
+            across.clear();
+            for (int k = i; k < end && !band.IsEmpty(); ++k) {
+                const CRect into = Intersect(parts[k], picture);
+                if (into.IsEmpty())
+                    continue;
+                const int column = (sx + into.left - x) % width;
+                const int bytes = into.Width() * bpp;
+                const int first = std::min((width - column) * bpp, bytes);
+                across.push_back(Across{into.left * bpp, column * bpp, first, bytes - first});
+            }
+            if (!across.empty()) {
+                int sourceRow = (sy + band.top - y) % height;
+                const unsigned char* s = sp + static_cast<ptrdiff_t>(sourceRow) * pitch;
+                unsigned char* d = dp + static_cast<ptrdiff_t>(band.top) * dest->pitch;
+                for (int r = band.top; r < band.bottom; ++r) {
+                    for (const Across& a : across) {
+                        std::memcpy(d + a.into, s + a.from, static_cast<size_t>(a.first));
+                        if (a.rest > 0)
+                            std::memcpy(d + a.into + a.first, s, static_cast<size_t>(a.rest));
+                    }
+                    d += dest->pitch;
+                    if (++sourceRow == height) {
+                        sourceRow = 0;
+                        s = sp;
+                    } else {
+                        s += pitch;
+                    }
                 }
+            }
             i = end;
         }
     }

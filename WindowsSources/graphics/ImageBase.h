@@ -26,6 +26,7 @@
 #include "foundation/Point.h"
 
 class CDrawnArea;
+class CDeferredCopy;
 class CImage;
 class CPalette;
 
@@ -121,6 +122,16 @@ public:
     unsigned char* Lock(int x, int y) override;
     unsigned char* Lock(const CRect& written);
     unsigned char* LockToRead();
+    // A writer that writes every pixel of the rectangle and reads none of
+    // them (an opaque copy): a copy still pending there is not made.
+    unsigned char* LockToOverwrite(const CRect& written);
+    // A reader of `reads` alone, or a writer that tells the drawn area
+    // itself: a copy deferred into the picture is made there only, and a
+    // writer brings each place up to date (Settle) before it writes there.
+    unsigned char* LockToRead(const CRect& reads);
+    // Every copy still deferred into this picture (or into `r`) made now.
+    void Settle();
+    void Settle(const CRect& r);
     void Unlock() override;
     // What a writer that locked to read wrote, for the drawn area.
     void ReportWritten(const CRect& written);
@@ -211,6 +222,11 @@ protected:
     bool inMemory = false;
     bool isScreen = false;
     CDrawnArea* drawnArea = nullptr;
+    // The deferred copy waiting to fill this picture, and the one waiting
+    // to copy from it.
+    CDeferredCopy* deferredInto = nullptr;
+    CDeferredCopy* deferredFrom = nullptr;
+    friend class CDeferredCopy;
 
     unsigned char* LockPixels();
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "graphics/ImageBase.h"
+#include "graphics/PixelRows.h"
 
 namespace {
 
@@ -158,8 +159,7 @@ void CImage::HalfIntensity(CRect* rect)
     const uint16_t mask = CVideo::_RGBFormat == RGB_565 ? 0x7BEF : 0x3DEF;
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(p + static_cast<ptrdiff_t>(y) * pitch);
-        for (int x = left; x < right; ++x)
-            row[x] = static_cast<uint16_t>((row[x] >> 1) & mask);
+        pixelrows::Half(row + left, right - left, mask);
     }
     Unlock();
 }

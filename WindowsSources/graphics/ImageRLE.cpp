@@ -624,9 +624,8 @@ void CImageBase::DrawRLE(CImage* dest, int x, int y, CRect src)
     int s = scale < 0 ? 0 : (scale > 5 ? 5 : scale);
     const RLEFrame* frame = rle->frames[rle->currentFrame];
     int fw = rle->frameWidth;
-    unsigned char* bytes = dest->LockToRead();
-    if (!bytes || !frame)
-        return dest->Unlock();
+    if (!frame)
+        return;
     int pitchPx = dest->pitch / 2;
 
     // What may be written: the clipped source rectangle, cut once more to the
@@ -645,9 +644,12 @@ void CImageBase::DrawRLE(CImage* dest, int x, int y, CRect src)
     if (win.rowHi > dest->height - y)
         win.rowHi = dest->height - y;
     if (win.colLo >= win.colHi || win.rowLo >= win.rowHi)
-        return dest->Unlock();
+        return;
     // Columns of the window are the source's, rows the destination's.
-    dest->ReportWritten(CRect(x + (win.colLo >> s), y + win.rowLo, x + ((win.colHi - 1) >> s) + 1, y + win.rowHi));
+    unsigned char* bytes =
+        dest->Lock(CRect(x + (win.colLo >> s), y + win.rowLo, x + ((win.colHi - 1) >> s) + 1, y + win.rowHi));
+    if (!bytes)
+        return dest->Unlock();
     // The first written pixel is inside; the decoder only adds columns and
     // rows from here that the window allows.
     uint16_t* buf = reinterpret_cast<uint16_t*>(bytes);

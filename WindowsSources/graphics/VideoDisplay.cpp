@@ -134,6 +134,8 @@ void CVideo::Update()
 {
     if (!isActive || !pBackBuffer || !pFrontBuffer || !pDD)
         return;
+    // The frame is finished: copies still deferred into it are made.
+    pBackBuffer->Settle();
     FrontClipper = CRect(0, 0, pBackBuffer->width, pBackBuffer->height);
     CImage* cursor = CurrentCursor >= 1 && CurrentCursor < Cursors ? Cursor[CurrentCursor] : nullptr;
     // A whole frame goes to the screen from the back buffer itself; the

@@ -164,6 +164,11 @@ int CGXBtn::Update(CGXEvent* event)
     const int type = static_cast<int>(event->GetType());
     const bool mouse = type == _CGXEVT_MOUSEMOVE_ || type == _CGXEVT_MOUSELBUP_ || type == _CGXEVT_MOUSELBDOWN_ ||
                        type == _CGXEVT_MOUSELBDOUBLECLICK_;
+    // Any other event leaves the button as it is, live or not: answered
+    // before its place and the clock are read, as most events a button is
+    // handed are of the game, not of the pointer.
+    if (!mouse && type != _CGXEVT_KEYUP_ && type != _CGXEVT_TIMER_TICK_LOOP_)
+        return 0;
     bool inside = false;
     if (mouse) {
         auto* d = static_cast<CGXInputEventData*>(event->GetEventData());

@@ -6,6 +6,7 @@
 
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
+#include "graphics/PixelRows.h"
 #include "interface/Input.h"
 #include "session/Event.h"
 #include "session/EventTypes.h"
@@ -17,6 +18,14 @@ std::vector<CSBuffer> CWindow::_SBuffer;
 
 namespace {
 const char* const kPieceNames[CWindowsTiles::Count] = {"b", "bl", "br", "c", "cl", "cr", "t", "tl", "tr"};
+
+// The rows windows have taken spans from since the span buffer was last
+// cleared whole to `gClearedEnd`: every other row still holds that one free
+// span, so the next clear frees these rows alone. An end of -1 asks for a
+// whole clear (a buffer just made, resized or of another width).
+int gClearedEnd = -1;
+int gTakenFirst = 0;
+int gTakenLast = -1;
 }
 
 CWindowsTiles::CWindowsTiles(int tile) : size(tile)
@@ -38,27 +47,46 @@ CWindowsTiles::~CWindowsTiles()
     }
 }
 
-void CSBuffer::Clear()
+void CSBuffer::Clear() { Clear(2 * CVideo::GetBackBufferWidth() - 2); }
+
+void CSBuffer::Clear(int end)
 {
+    // Most rows meet no window: they are free already.
+    if (spans.size() == 1 && spans[0].start == 0 && spans[0].end == end)
+        return;
     spans.clear();
-    spans.push_back(CSpan{0, 2 * CVideo::GetBackBufferWidth() - 2});
+    spans.push_back(CSpan{0, end});
 }
 
-void CWindow::InitClass() { _SBuffer.assign(1024, CSBuffer()); }
+void CWindow::InitClass()
+{
+    _SBuffer.assign(1024, CSBuffer());
+    gClearedEnd = -1;
+}
 
 void CWindow::ShutdownClass()
 {
     _SBuffer.clear();
     _SBuffer.shrink_to_fit();
+    gClearedEnd = -1;
 }
 
 void CWindow::ClearSBuffer()
 {
     const int rows = std::max(CVideo::GetBackBufferHeight(), 0);
-    if (static_cast<int>(_SBuffer.size()) != rows)
+    const int end = 2 * CVideo::GetBackBufferWidth() - 2;
+    if (static_cast<int>(_SBuffer.size()) != rows || end != gClearedEnd) {
         _SBuffer.resize(static_cast<size_t>(rows));
-    for (CSBuffer& row : _SBuffer)
-        row.Clear();
+        for (CSBuffer& row : _SBuffer)
+            row.Clear(end);
+        gClearedEnd = end;
+    } else {
+        const int last = std::min(gTakenLast, rows - 1);
+        for (int row = std::max(gTakenFirst, 0); row <= last; ++row)
+            _SBuffer[static_cast<size_t>(row)].Clear(end);
+    }
+    gTakenFirst = rows;
+    gTakenLast = -1;
 }
 
 bool CWindow::IsCovered(int px, int py)
@@ -182,10 +210,7 @@ namespace {
 // the back buffer to a quarter under key-coloured pixels.
 inline void CopyRun(uint16_t* dst, const uint16_t* src, int count, uint16_t key, uint16_t quarter)
 {
-    for (int i = 0; i < count; ++i) {
-        const uint16_t p = src[i];
-        dst[i] = p == key ? static_cast<uint16_t>((dst[i] >> 2) & quarter) : p;
-    }
+    pixelrows::CopyDarkeningKey(dst, src, count, key, quarter);
 }
 
 }  // namespace
@@ -204,14 +229,15 @@ int CWindow::Draw(CGXDrawType type)
     const int rows = std::min(last, static_cast<int>(_SBuffer.size()) - 1);
     unsigned char* src = picture->LockToRead();
     unsigned char* dst = back->Lock(CRect(x, first, x + width, rows + 1));
-    if (src && dst) {
+    if (src && dst && first <= rows) {
+        gTakenFirst = std::min(gTakenFirst, first);
+        gTakenLast = std::max(gTakenLast, rows);
         const uint16_t key = TrueToHigh(35, 35, 35);
         const uint16_t quarter = TrueToHigh(63, 63, 63);
         const int L = 2 * x, R = 2 * (x + width);
         std::vector<CSpan> kept;
         for (int row = first; row <= rows; ++row) {
             std::vector<CSpan>& spans = _SBuffer[static_cast<size_t>(row)].spans;
-            kept.clear();
             auto* dRow = reinterpret_cast<uint16_t*>(dst + static_cast<size_t>(row) * back->pitch);
             auto* sRow = reinterpret_cast<const uint16_t*>(src + static_cast<size_t>(row - y) * picture->pitch);
             auto draw = [&](int a, int b) {
@@ -219,6 +245,30 @@ int CWindow::Draw(CGXDrawType type)
                     return;
                 CopyRun(dRow + a / 2, sRow + (a / 2 - x), (b - a) / 2, key, quarter);
             };
+            if (spans.size() == 1) {
+                // A row with one free span (most rows: no window in front
+                // of this one reaches it) is cut where it lies.
+                const CSpan s = spans[0];
+                if (L > s.start) {
+                    if (R < s.end) {
+                        spans[0].end = L;
+                        spans.push_back(CSpan{R, s.end});
+                    } else if (L < s.end) {
+                        spans[0].end = L;
+                    } else {
+                        continue;  // the window lies right of the span
+                    }
+                } else if (R >= s.end) {
+                    spans.clear();
+                } else if (s.start < R) {
+                    spans[0].start = R;
+                } else {
+                    continue;  // the window lies left of the span
+                }
+                draw(std::max(L, s.start), std::min(R, s.end));
+                continue;
+            }
+            kept.clear();
             for (const CSpan& s : spans) {
                 if (L > s.start && R < s.end) {
                     kept.push_back(CSpan{s.start, L});

@@ -43,6 +43,8 @@ class CSBuffer {
 public:
     // One free span over pixels 0 to W - 2 of a row W pixels wide.
     void Clear();
+    // The same, the row's free span ending at byte `end`.
+    void Clear(int end);
     std::vector<CSpan> spans;
 };
 

@@ -473,16 +473,18 @@ void CGameMapView::RefreshShownProvinces()
     // the back buffer's size; a repaint of the whole map asks afresh.
     const ShownView view{nWorldX, nWorldY, nZoomLevel, MapWindow.left, MapWindow.top,
                          CVideo::GetBackBufferWidth(), CVideo::GetBackBufferHeight(), CGameMapProvince::Province};
-    if (!InvalidMap && view == m_shownView && m_shown.size() == static_cast<size_t>(kSaved))
+    if (!InvalidMap && view == m_shownView && m_shownKnown)
         return;
     m_shownView = view;
-    m_shown.assign(static_cast<size_t>(kSaved), 0);
+    m_shownKnown = true;
+    m_shownIds.clear();
     if (!CGameMapProvince::Province)
         return;
     // A scrolling view asks afresh every frame: the figures are taken once.
     const ShownFigures figures = ShownFiguresNow();
     for (int id = 1; id < kSaved; ++id)
-        m_shown[static_cast<size_t>(id)] = BoxShown(CGameMapProvince::Province[id].boundingBox, figures) ? 1 : 0;
+        if (BoxShown(CGameMapProvince::Province[id].boundingBox, figures))
+            m_shownIds.push_back(id);
 }
 
 int CGameMapView::InitIncognita()

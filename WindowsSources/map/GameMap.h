@@ -188,7 +188,9 @@ private:
         bool operator==(const ShownView&) const = default;
     };
     void RefreshShownProvinces();
-    std::vector<uint8_t> m_shown;
+    // The ids shown, ascending: the walks go through these alone.
+    std::vector<int32_t> m_shownIds;
+    bool m_shownKnown = false;
     ShownView m_shownView;
 
     // What the last copy copied: the surface, its scroll offset, the window
@@ -206,6 +208,9 @@ private:
     // the surface (any change at all).
     CDrawnArea m_backDrawn;
     CDrawnArea m_surfaceDrawn;
+    // The copy into the back buffer, made where the frame needs it (what
+    // the interface covers with opaque pictures is never copied).
+    CDeferredCopy m_backCopy;
     int m_wholeCopies = 0;
     int m_partCopies = 0;
 };

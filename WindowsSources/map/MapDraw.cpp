@@ -81,17 +81,15 @@ int CGameMapView::Draw(CGXDrawType pass)
             CopySurfaceToBackBuffer();
         if (CGameMapProvince::Province) {
             RefreshShownProvinces();
-            for (int id = 1; id < kSaved; ++id)
-                if (m_shown[static_cast<size_t>(id)])
-                    CGameMapProvince::Province[id].DrawStatic(0, &BoolWindow);
+            for (const int32_t id : m_shownIds)
+                CGameMapProvince::Province[id].DrawStatic(0, &BoolWindow);
         }
         break;
     case kPassMoving:
         if (CGameMapProvince::Province) {
             RefreshShownProvinces();
-            for (int id = 1; id < kSaved; ++id)
-                if (m_shown[static_cast<size_t>(id)])
-                    CGameMapProvince::Province[id].Draw(0);
+            for (const int32_t id : m_shownIds)
+                CGameMapProvince::Province[id].Draw(0);
         }
         break;
     case kPassBookkeeping:
@@ -122,12 +120,12 @@ void CGameMapView::CopySurfaceToBackBuffer()
                       m_backDrawn.Height() == back->height;
     const std::vector<CRect> runs = same ? m_backDrawn.Runs() : std::vector<CRect>();
     if (same && runs.size() <= static_cast<size_t>(CDrawnArea::kMaxRuns)) {
-        surface->BlitScroll(MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back, runs.data(),
-                            static_cast<int>(runs.size()));
+        m_backCopy.Copy(surface, MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back,
+                         runs.data(), static_cast<int>(runs.size()));
         ++m_partCopies;
     } else {
-        surface->BlitScroll(MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back,
-                            CRect(0, 0, back->width, back->height));
+        const CRect whole(0, 0, back->width, back->height);
+        m_backCopy.Copy(surface, MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back, &whole, 1);
         ++m_wholeCopies;
     }
     back->AttachDrawnArea(&m_backDrawn);
@@ -215,6 +213,11 @@ int CGameMapView::BlockIncognita(int, int, int x, int y)
             if (tl == tr && tl == bl && tl == br) {
                 // One fade over the whole cell.
                 const unsigned char f = static_cast<unsigned char>(tl < 25 ? 0 : (tl < 94 ? tl - 24 : 128));
+                if (side == 32) {
+                    // One cell over the whole block: its rows lie end to end.
+                    std::memset(ExtraBuffer, f, 32 * 32);
+                    continue;
+                }
                 for (int v = 0; v < side; ++v)
                     std::memset(&ExtraBuffer[(j * side + v) * 32 + i * side], f, static_cast<size_t>(side));
                 continue;
@@ -298,6 +301,16 @@ void CGameMapView::PaintSymbols(int x, int y, int sx, int sy, unsigned char* pix
                             sx + i * side;
                 const unsigned char* light = &Light[(j * side + v) * 64 + i * side];
                 for (int u = 0; u < side; ++u) {
+                    // At full size, eight uncovered pixels of the row at once
+                    // (a side of 32 is whole eights).
+                    if (z == 0 && (u & 7) == 0 && u + 8 <= side) {
+                        uint64_t eight;
+                        std::memcpy(&eight, src + u, sizeof eight);
+                        if (eight == 0) {
+                            u += 7;
+                            continue;
+                        }
+                    }
                     // Zoomed out, a pixel stands for a square of the tile:
                     // drawn where the cover fills at least half of it, in the
                     // colour of the square's middle (or its first covered

@@ -216,7 +216,14 @@ void CGameMapCodec::Paint(int x, int y, int depth)
                 continue;
             }
             if (flat) {
-                std::fill_n(out + x, s, flatPixel);
+                if (s >= 4) {
+                    // Four pixels a store: a square's side is a power of two.
+                    const uint64_t four = 0x0001000100010001ull * flatPixel;
+                    for (int k = 0; k < s; k += 4)
+                        std::memcpy(out + x + k, &four, sizeof four);
+                } else {
+                    std::fill_n(out + x, s, flatPixel);
+                }
                 continue;
             }
             if (inside) {

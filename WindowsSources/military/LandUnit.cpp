@@ -163,11 +163,12 @@ float CGXLandUnit::GetPower(float a, float b)
     return sum * m_fMorale;
 }
 
-float CGXLandUnit::GetPower(CGXCountry& c, int i, int cav, int a)
+float CGXLandUnit::GetPower(CGXCountry& c, int i, int cav, int a) { return GetPower(c, i, cav, a, c.GetLandMorale()); }
+
+float CGXLandUnit::GetPower(CGXCountry& c, int i, int cav, int a, float morale)
 {
     const float sum = (c.GetInfantryFire() + c.GetInfantryShock()) * i + (c.GetCavalryFire() + c.GetCavalryShock()) * cav +
                       (c.GetArtilleryFire() + c.GetArtilleryShock()) * a;
-    const float morale = c.GetLandMorale();
     if (std::isnan(sum) || std::isnan(morale))
         std::fprintf(stderr, "isnan problem in CGXLandUnit::GetPower() 1\n");
     return sum * morale;

@@ -52,6 +52,8 @@ public:
     float GetPower() override;
     float GetPower(float a, float b);
     static float GetPower(CGXCountry& country, int infantry, int cavalry, int artillery);
+    // The same with the country's land morale already asked.
+    static float GetPower(CGXCountry& country, int infantry, int cavalry, int artillery, float landMorale);
     float GetNativeModifier() const;
 
     bool AdjustMorale() override;

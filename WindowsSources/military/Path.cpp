@@ -207,11 +207,177 @@ struct DirectPolicy {
 // allowed steps with their costs on its first turn: a province that the
 // search takes again, after a cheaper way to it was found, takes them from
 // the list.
+//
+// What a step into a province asks of that province alone (its terrain,
+// weather, port, natives, whether the unit's owner knows it, whether
+// enemies stand in it) is the same at every step into it while the search
+// runs, and a province is stepped into from each of its neighbours: the
+// search reads it once into a small record (Into) and each step takes it
+// from there. The steps' rules (Allowed and Cost below) are the policies'
+// own IsValidTarget and CalcCost written over these records, with the same
+// tests giving the same answers and the costs summed in the same order;
+// the unit's exploring factor is asked exactly where the policies ask it.
+// A search without a unit asks nothing dear of a province (no knowledge,
+// access or enemies), so it keeps the policies' own functions, which read
+// the few fields they need at once.
+struct Into {
+    uint32_t search = 0;  // the search that made the record; another one's is stale
+    uint32_t bits = 0;
+    float terrainCost = 0.0f;
+    int32_t id = 0;           // the province's own id
+    int32_t portSeaZone = 0;
+};
+constexpr uint32_t kIntoGoal = 1;
+constexpr uint32_t kIntoWater = 2;
+constexpr uint32_t kIntoSea = 4;
+constexpr uint32_t kIntoShoreSea = 8;  // a sea province with a shore
+constexpr uint32_t kIntoPort = 16;
+constexpr uint32_t kIntoDiscovered = 32;
+constexpr uint32_t kIntoNatives = 64;
+constexpr uint32_t kIntoWinter = 128;
+constexpr uint32_t kIntoEnemiesKnown = 256;  // asked only when a step needs it
+constexpr uint32_t kIntoEnemies = 512;
+Into s_into[CGXPath::kOpenSetSize];
+uint32_t s_intoSearch = 0;
+
+// A new number for the records of the search that starts.
+void StartInto()
+{
+    if (++s_intoSearch == 0) {
+        std::fill(std::begin(s_into), std::end(s_into), Into{});
+        s_intoSearch = 1;
+    }
+}
+
+bool KnownTo(const CProvince& p, int country)
+{
+    return country > 0 && country < CProvince::kCountries && p.discoveredBy[country] != 0;
+}
+
+// The record of map province `id`, made on the first ask of the search.
+inline Into& IntoOf(int id, const CProvince& p, const CProvince& to, int owner)
+{
+    Into& r = s_into[id];
+    if (r.search == s_intoSearch)
+        return r;
+    r.search = s_intoSearch;
+    r.terrainCost = TerrainCost(p, 0.00001f);
+    r.id = p.id;
+    r.portSeaZone = p.portSeaZone;
+    uint32_t b = 0;
+    b |= p.id == to.id ? kIntoGoal : 0u;
+    b |= IsWater(p) ? kIntoWater : 0u;
+    b |= IsSea(p) ? kIntoSea : 0u;
+    b |= IsSea(p) && p.shoreSea ? kIntoShoreSea : 0u;
+    b |= p.port ? kIntoPort : 0u;
+    b |= KnownTo(p, owner) ? kIntoDiscovered : 0u;
+    b |= p.natives >= 1 ? kIntoNatives : 0u;
+    b |= p.IsWinterConditions() ? kIntoWinter : 0u;
+    r.bits = b;
+    return r;
+}
+
+inline bool EnemiesIn(Into& r, const CProvince& p, int owner)
+{
+    if (!(r.bits & kIntoEnemiesKnown))
+        r.bits |= kIntoEnemiesKnown | (HasEnemies(p, owner) ? kIntoEnemies : 0u);
+    return (r.bits & kIntoEnemies) != 0;
+}
+
+// What a step asks of the province it leaves, read once at its turn.
+struct From {
+    const CProvince* previous;  // the province's own predecessor field
+    int32_t id;
+    int32_t portSeaZone;
+    bool winter;
+    bool sea;
+    bool port;
+    explicit From(const CProvince& p)
+        : previous(p.pathPrevious),
+          id(p.id),
+          portSeaZone(p.portSeaZone),
+          winter(p.IsWinterConditions()),
+          sea(IsSea(p)),
+          port(p.port != nullptr)
+    {}
+};
+
 template <class P, bool kWithUnit>
 struct SteadyPolicy : DirectPolicy<P> {
     static_assert(std::is_same_v<decltype(&P::NewHead), void (CGXPath::*)(CProvince&)>,
                   "a steady search never calls NewHead");
     static constexpr bool kUnit = kWithUnit;
+    static constexpr bool kLand = std::is_same_v<P, CGXLandPath> || std::is_same_v<P, CGXSafeLandPath>;
+    static constexpr bool kSafe = std::is_same_v<P, CGXSafeLandPath> || std::is_same_v<P, CGXSafeNavalPath>;
+    static_assert(kLand || std::is_same_v<P, CGXNavalPath> || std::is_same_v<P, CGXSafeNavalPath>,
+                  "the steps are written for the army and fleet policies");
+
+    // The policy's IsValidTarget for the step from `current` (read into
+    // `from`) over the entry into `neighbour`, whose record is `r`.
+    static bool Allowed(CGXUnit* u, int owner, CProvince& current, const From& from, CProvince& neighbour,
+                        Into& r, Adjacent& entry)
+    {
+        // CGXPath::IsValidTarget
+        if (&neighbour == from.previous || r.id == 0)
+            return false;
+        if (entry.kind == kCrossSea && CGXPath::IsStraitBlocked(u, current, neighbour, entry))
+            return false;
+        if constexpr (kLand) {
+            // CGXLandPath::IsValidTarget
+            if (r.bits & kIntoGoal)
+                return true;
+            if (r.bits & kIntoWater)
+                return false;
+            // CGXSafeLandPath::IsValidTarget's own tests, before the unit's
+            // access is asked: all must pass.
+            if constexpr (kSafe)
+                if (!(u && u->IsExiled()) && (EnemiesIn(r, neighbour, owner) || (r.bits & kIntoNatives)))
+                    return false;
+            return !(r.bits & kIntoDiscovered) || UnitHasAccess(u, neighbour);
+        } else {
+            // CGXNavalPath::IsValidTarget; the unit's access, which reads
+            // neither province, is asked after the tests of the two
+            // provinces: the same answer.
+            const bool port = (r.bits & kIntoPort) != 0;
+            if (from.port && port)
+                return false;
+            const bool bySea = from.sea && (r.bits & kIntoSea);
+            if (!bySea && !((from.port && from.portSeaZone == r.id) || (port && r.portSeaZone == from.id)))
+                return false;
+            if (!UnitHasAccess(u, neighbour))
+                return false;
+            if constexpr (kSafe)
+                return (r.bits & kIntoGoal) || !EnemiesIn(r, neighbour, owner);
+            return true;
+        }
+    }
+
+    // The policy's CalcCost for an allowed step.
+    static float Cost(CGXUnit* u, int owner, const From& from, CProvince& neighbour, Into& r, const Adjacent& entry)
+    {
+        // CGXPath::CalcCost
+        float cost = r.terrainCost;
+        if (entry.kind == kCrossRiver)
+            cost += 0.5f;
+        else if (entry.kind == kCrossSea)
+            cost += 1.0f;
+        if (from.winter)
+            cost += 0.5f;
+        if (r.bits & kIntoWinter)
+            cost += 0.5f;
+        if (u && !(r.bits & kIntoDiscovered))
+            cost *= ExploreFactor(*u);
+        if constexpr (kLand) {
+            if (EnemiesIn(r, neighbour, owner) || (r.bits & kIntoNatives))
+                cost += 3.0f;
+        } else {
+            if (EnemiesIn(r, neighbour, owner))
+                cost += 3.0f;
+            else if (!(r.bits & kIntoShoreSea))
+                cost += 1.0f;
+        }
+        return cost;
+    }
 };
 
 // The state of a steady search, one record per map province id, zero
@@ -281,6 +447,97 @@ FailedSearch* FindFailed(const FailedSearch& key)
     return nullptr;
 }
 
+// The transport searches that failed lately, by owner and start alone: a
+// computer player's invasion plans ask one army's transport to many goals
+// from where it stands, and when its way out is shut, all of them fail.
+// Kept apart from the steady searches' records, whose turns they would
+// otherwise take. As with those, a record only lets the walk below go
+// first; the walk asks the world as it is now, so no change of owners,
+// wars, units, knowledge or the map needs to reach the records.
+FailedSearch s_transportFailed[kFailedKept];
+int s_transportFailedNext = 0;
+
+FailedSearch* FindTransportFailed(int owner, int from)
+{
+    for (FailedSearch& f : s_transportFailed)
+        if (f.from == from && f.owner == owner && f.policy)
+            return &f;
+    return nullptr;
+}
+
+// The transport's rules for a step into `neighbour` but the two that hang on
+// the way taken, which the caller adds: no step back to the predecessor
+// (asked before these) and `wayAllows()`, asked where it stands below (no
+// step from land into the open sea once the way has crossed the sea).
+// `known` tells whether the step enters land its owner knows.
+template <class WayAllows>
+bool TransportStepAllowed(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour, Adjacent& adjacent,
+                          WayAllows wayAllows, bool& known)
+{
+    known = true;
+    if (neighbour.id == 0 ||
+        (adjacent.kind == kCrossSea && CGXPath::IsStraitBlocked(unit, current, neighbour, adjacent)) ||
+        neighbour.area == kLakeArea)
+        return false;
+    if (neighbour.id == to.id)
+        return true;
+    const int me = unit && unit->GetCountry() ? unit->GetCountry()->GetCountryID() : 0;
+    known = KnownTo(neighbour, me);
+    if (!known) {
+        if (IsWater(neighbour))
+            return false;
+        if (!(unit && UnitCanExplore(*unit)) && !neighbour.owner)
+            return false;
+    }
+    if (!wayAllows())
+        return false;
+    // Natives and enemies are read before the unit's access is asked, the
+    // dearest of the three tests; all three must pass.
+    if (neighbour.natives >= 1 || HasEnemies(neighbour, me))
+        return false;
+    return UnitHasAccess(unit, neighbour);
+}
+
+// The transport's steps without its two rules that hang on the way taken.
+// Every other test is the transport's own (TransportStepAllowed), and none
+// of them reads the search state; so every step the transport search may
+// take is a step of this walk, every route it may find is a route of the
+// walk, and when the walk from the start reaches no goal, the search fails.
+// The walk asks no step's cost: whether it enters land its owner does not
+// know is noted, since the search's first such step asks the unit's
+// exploring factor, which may reorder its leaders.
+struct WiderTransportStep {
+    static constexpr bool kUnit = true;
+    static inline bool enteredUnknown = false;
+
+    static bool IsTargetReached(CGXPath& p, CGXUnit* u, CProvince& to, CProvince& c)
+    {
+        return DirectPolicy<CGXTransportPath>::IsTargetReached(p, u, to, c);
+    }
+    static bool IsValidTarget(CGXPath&, CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
+                              Adjacent& adjacent)
+    {
+        bool known = true;
+        if (!TransportStepAllowed(unit, to, current, neighbour, adjacent, [] { return true; }, known))
+            return false;
+        enteredUnknown |= !known;
+        return true;
+    }
+};
+
+// Would the unit's first ask of its highest ranking leader move one to the
+// front of its leaders (see CGXUnit::GetHighestRanking)?
+bool LeadersInOrder(const CGXUnit& unit)
+{
+    const auto first = unit.GetLeaders().Begin();
+    if (first.IsEnd())
+        return true;
+    for (auto it = first.Next(); !it.IsEnd(); it = it.Next())
+        if ((*it)->rank < (*first)->rank)
+            return false;
+    return true;
+}
+
 void ForgetSteady()
 {
     for (int i = 0; i < s_reachedCount; ++i)
@@ -348,7 +605,7 @@ bool CGXPath::Find(CGXUnit* unit, CProvince& from, CProvince& to)
     // The computer player's transport, asked for every army that might
     // sail, is the most frequent of the others.
     if (type == typeid(CGXTransportPath))
-        return Search<DirectPolicy<CGXTransportPath>>(unit, from, to);
+        return onMap ? SearchTransportOrRefuse(unit, from, to) : Search<DirectPolicy<CGXTransportPath>>(unit, from, to);
     return Search<VirtualPolicy>(unit, from, to);
 }
 
@@ -408,6 +665,7 @@ bool CGXPath::Search(CGXUnit* const unit, CProvince& from, CProvince& to)
 template <class Rules>
 bool CGXPath::SearchSteadyOrRefuse(CGXUnit* const unit, CProvince& from, CProvince& to)
 {
+    StartInto();
     const FailedSearch key{&typeid(*this), OwnerOf(unit), from.id, to.id};
     FailedSearch* failed = FindFailed(key);
     if (failed && ReachesNoGoal<Rules>(unit, from, to))
@@ -418,6 +676,29 @@ bool CGXPath::SearchSteadyOrRefuse(CGXUnit* const unit, CProvince& from, CProvin
     } else if (!found && !failed) {
         s_failed[s_failedNext] = key;
         s_failedNext = (s_failedNext + 1) % kFailedKept;
+    }
+    return found;
+}
+
+bool CGXPath::SearchTransportOrRefuse(CGXUnit* const unit, CProvince& from, CProvince& to)
+{
+    const int owner = OwnerOf(unit);
+    FailedSearch* failed = FindTransportFailed(owner, from.id);
+    if (failed) {
+        // Refused only where the search would have left the unit as it is:
+        // it fails as well, and it either steps into no unknown land (so
+        // never asks the exploring factor) or that ask would move nothing.
+        WiderTransportStep::enteredUnknown = false;
+        if (ReachesNoGoal<WiderTransportStep>(unit, from, to) &&
+            (!unit || !WiderTransportStep::enteredUnknown || LeadersInOrder(*unit)))
+            return false;
+    }
+    const bool found = Search<DirectPolicy<CGXTransportPath>>(unit, from, to);
+    if (found && failed) {
+        *failed = FailedSearch{};
+    } else if (!found && !failed) {
+        s_transportFailed[s_transportFailedNext] = FailedSearch{&typeid(CGXTransportPath), owner, from.id, 0};
+        s_transportFailedNext = (s_transportFailedNext + 1) % kFailedKept;
     }
     return found;
 }
@@ -447,6 +728,8 @@ bool CGXPath::ReachesNoGoal(CGXUnit* const unit, CProvince& from, CProvince& to)
         CProvince& current = map[id];
         if (Rules::IsTargetReached(*this, u, to, current))
             return false;
+        // The walk takes a province once, so it asks most provinces it may
+        // step into only once: it asks the policy itself, without records.
         for (int i = 0; i < current.neighborCount; ++i) {
             Adjacent& entry = current.neighbors[i];
             if (!CProvince::IsMapProvince(entry.id) || s_walkMark[entry.id] == mark)
@@ -464,6 +747,7 @@ template <class Rules>
 bool CGXPath::SearchSteady(CGXUnit* const unit, CProvince& from, CProvince& to)
 {
     CGXUnit* const u = Rules::kUnit ? unit : nullptr;
+    const int owner = OwnerOf(u);
     CProvince* const map = CGameMapProvince::Province;
     s_stepCount = 0;
     const int start = from.id;
@@ -520,6 +804,7 @@ bool CGXPath::SearchSteady(CGXUnit* const unit, CProvince& from, CProvince& to)
                 s_steps.resize(std::max(2 * s_steps.size(), s_stepCount + static_cast<size_t>(current.neighborCount)));
             Step* const list = s_steps.data() + s_stepCount;
             int listed = 0;
+            const From here(current);
             for (int i = 0; i < current.neighborCount; ++i) {
                 Adjacent& entry = current.neighbors[i];
                 // Only map provinces take part: the open set holds one entry
@@ -528,9 +813,17 @@ bool CGXPath::SearchSteady(CGXUnit* const unit, CProvince& from, CProvince& to)
                 if (!CProvince::IsMapProvince(entry.id) || entry.id == start)
                     continue;
                 CProvince& neighbour = map[entry.id];
-                if (!Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
-                    continue;
-                const float cost = Rules::CalcCost(*this, u, current, neighbour, entry);
+                float cost;
+                if constexpr (Rules::kUnit) {
+                    Into& into = IntoOf(entry.id, neighbour, to, owner);
+                    if (!Rules::Allowed(u, owner, current, here, neighbour, into, entry))
+                        continue;
+                    cost = Rules::Cost(u, owner, here, neighbour, into, entry);
+                } else {
+                    if (!Rules::IsValidTarget(*this, u, to, current, neighbour, entry))
+                        continue;
+                    cost = Rules::CalcCost(*this, u, current, neighbour, entry);
+                }
                 list[listed++] = {cost, entry.id};
                 reach(id, node, entry.id, cost);
             }
@@ -875,26 +1168,12 @@ bool CGXTransportPath::IsValidArgument(CGXUnit* unit, CProvince& from, CProvince
 bool CGXTransportPath::IsValidTarget(CGXUnit* unit, CProvince& to, CProvince& current, CProvince& neighbour,
                                      Adjacent& adjacent)
 {
-    if (&neighbour == current.pathPrevious || neighbour.id == 0 ||
-        (adjacent.kind == kCrossSea && IsStraitBlocked(unit, current, neighbour, adjacent)) ||
-        neighbour.area == kLakeArea)
+    if (&neighbour == current.pathPrevious)
         return false;
-    if (neighbour.id == to.id)
-        return true;
-    const int me = OwnerOf(unit);
-    if (!Discovered(neighbour, me)) {
-        if (IsWater(neighbour))
-            return false;
-        if (!(unit && UnitCanExplore(*unit)) && !neighbour.owner)
-            return false;
-    }
-    if ((current.pathState & kCrossedSea) && !IsWater(current) && neighbour.area == kSeaArea)
-        return false;
-    if (!UnitHasAccess(unit, neighbour))
-        return false;
-    if (HasEnemies(neighbour, me))
-        return false;
-    return neighbour.natives < 1;
+    bool known = true;
+    return TransportStepAllowed(
+        unit, to, current, neighbour, adjacent,
+        [&] { return !((current.pathState & kCrossedSea) && !IsWater(current) && neighbour.area == kSeaArea); }, known);
 }
 
 float CGXTransportPath::CalcCost(CGXUnit* unit, CProvince& current, CProvince& neighbour, Adjacent& adjacent)

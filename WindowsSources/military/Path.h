@@ -122,13 +122,20 @@ private:
     template <class Rules>
     bool SearchSteady(CGXUnit* unit, CProvince& from, CProvince& to);
     // True when no province the search could reach from `from` is its goal:
-    // the same steps walked without costs, estimates or order. Exactly the
-    // searches that SearchSteady would fail.
+    // the steps Rules allows walked without costs, estimates or order. With
+    // a steady policy's own steps, exactly the searches that SearchSteady
+    // would fail; with steps that allow at least all of a search's, only
+    // searches that fail.
     template <class Rules>
     bool ReachesNoGoal(CGXUnit* unit, CProvince& from, CProvince& to);
     // The steady search, walked first when the same search failed lately.
     template <class Rules>
     bool SearchSteadyOrRefuse(CGXUnit* unit, CProvince& from, CProvince& to);
+    // The transport search, refused without a search when a transport of
+    // the same owner from the same start failed lately, a wider walk shows
+    // this one must fail as well, and the search would leave the unit as it
+    // is.
+    bool SearchTransportOrRefuse(CGXUnit* unit, CProvince& from, CProvince& to);
     // Lists a province whose search state the search sets, once.
     static void Touch(CProvince& province);
     // Zeroes the search state of every listed province and empties the

@@ -279,10 +279,13 @@ bool CGXUnit::HaveAccess(CProvince& p) const
     }
     if (!p.discoveredBy[me])
         return CanExplore() || p.owner != nullptr;
-    const int wall = p.GetFortressLevel() * 1000;
-    if (p.HasEnemyFortress(me) && !p.UnderSiege() && !(p.units && p.HasEnemyUnits(me)) && GetTotalSize() < wall)
+    // The walls matter only to an enemy fortress or a treaty province: most
+    // steps are neither, and ask no more.
+    if (p.HasEnemyFortress(me) && !p.UnderSiege() && !(p.units && p.HasEnemyUnits(me)) &&
+        GetTotalSize() < p.GetFortressLevel() * 1000)
         return false;
-    if (p.controller && p.controller != m_pOwner && m_pOwner->IsTordesillasProvince(p) && GetTotalSize() < wall)
+    if (p.controller && p.controller != m_pOwner && m_pOwner->IsTordesillasProvince(p) &&
+        GetTotalSize() < p.GetFortressLevel() * 1000)
         return false;
     return true;
 }

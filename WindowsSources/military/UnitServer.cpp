@@ -78,14 +78,14 @@ bool FindRoute(CGXUnit& unit, int from, int to, CList<int>& route)
     CProvince* b = Prov(to);
     if (!a || !b)
         return false;
-    CGXLandPath land;
-    CGXNavalPath naval;
-    CGXPath& path = unit.isNaval() ? static_cast<CGXPath&>(naval) : static_cast<CGXPath&>(land);
-    if (!path.Find(&unit, *a, *b))
-        return false;
-    for (CProvince* p : path)
-        route.Append(p->id);
-    return !route.IsEmpty();
+    auto search = [&](CGXPath&& path) {
+        if (!path.Find(&unit, *a, *b))
+            return false;
+        for (CProvince* p : path)
+            route.Append(p->id);
+        return !route.IsEmpty();
+    };
+    return unit.isNaval() ? search(CGXNavalPath()) : search(CGXLandPath());
 }
 
 int LegDays(CGXUnit& unit, int from, int to)

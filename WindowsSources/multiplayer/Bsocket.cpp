@@ -444,6 +444,13 @@ void Bsocket::shutdownConnection() {
     releaseUse();
 }
 
+void Bsocket::shutdownSending() {
+    const int descriptor = acquire();
+    if (descriptor < 0) return;
+    ::shutdown(descriptor, SHUT_WR);
+    releaseUse();
+}
+
 std::string Bsocket::peerAddress() {
     const int descriptor = acquire();
     if (descriptor < 0) {

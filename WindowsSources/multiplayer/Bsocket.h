@@ -71,6 +71,9 @@ public:
     // Ends both directions of the connection without releasing the
     // descriptor: a blocked read or write on another thread returns.
     void shutdownConnection();
+    // Ends the sending direction only: the peer reads the end of the stream
+    // while this side can still read what the peer sends before it closes.
+    void shutdownSending();
     // The peer's dotted address, or empty (last error set).
     std::string peerAddress();
     // The local port after listens (useful with port 0).

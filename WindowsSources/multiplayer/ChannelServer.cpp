@@ -501,7 +501,7 @@ bool DirectoryServer::readTable(const std::string& path, std::vector<DirectoryEn
         char* end = nullptr;
         const long port = fields.size() == 4 ? std::strtol(fields[3].c_str(), &end, 10) : -1;
         if (fields.size() != 4 || fields[0].empty() || fields[1].empty() || fields[2].empty() || !end || *end ||
-            port < 1 || port > 65535 || fields[0].size() > 99 || fields[1].size() > 99 || fields[2].size() > 99) {
+            port < 0 || port > 65535 || fields[0].size() > 99 || fields[1].size() > 99 || fields[2].size() > 99) {
             error = path + " line " + std::to_string(number) + ": expected game;channel;host;port";
             return false;
         }

@@ -190,8 +190,9 @@ public:
     DirectoryServer& operator=(const DirectoryServer&) = delete;
     ~DirectoryServer();
 
-    // Lines "game;channel;host;port"; '#' starts a comment line. False with a
-    // message naming the file and line on the first bad line.
+    // Lines "game;channel;host;port" (port 0: a port the caller picks);
+    // '#' starts a comment line. False with a message naming the file and
+    // line on the first bad line.
     static bool readTable(const std::string& path, std::vector<DirectoryEntry>& table, std::string& error);
     // Lines of C-style escaped bytes (\0, \xNN, \\, \n), one answer each, or
     // "<silent>"; used in order for the next exchanges, whatever they ask.

@@ -181,6 +181,19 @@ bool CRPC::waitUntilSent(int milliseconds) {
     return true;
 }
 
+bool CRPC::hangUp(int milliseconds) {
+    if (!_readerThread->isRunning()) return _readerEnded.load();
+    queueStopMarker();
+    joinNetWriter();
+    _socket.shutdownSending();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (_readerThread->isRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 void CRPC::Receive(const char* data, int size) {
     if (size <= 0) return;
     char* copy = static_cast<char*>(std::malloc(std::size_t(size)));

@@ -233,6 +233,13 @@ public:
     // has ended, or `milliseconds` have passed; true when all were written.
     // For a last message before the channel is closed.
     bool waitUntilSent(int milliseconds);
+    // Leaves the channel as a peer that goes: the writer sends what is
+    // queued and stops, the sending side is shut, and the reader goes on
+    // until the peer has ended its side too, at most `milliseconds`. A
+    // channel server ends its side only after it has logged the connection's
+    // user out, so a new connection may log in with the same name at once.
+    // True when the peer ended its side (or the reader had already ended).
+    bool hangUp(int milliseconds);
 
     bool isRunning() const { return _running.load() == 1; }
     // True once the reader loop has ended (or the reader never started and

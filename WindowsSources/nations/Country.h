@@ -1066,8 +1066,11 @@ public:
     float GetNavalMorale() const;
     float GetReligionMoraleModifier() const;
     // The power of the largest army the country could field in the
-    // province: the computer players' ceiling for an attack there.
+    // province: the computer players' ceiling for an attack there. The
+    // second form takes GetLandMorale() from a caller that has just asked
+    // it (nothing written since), and gives the same figure.
     float GetMaxUsablePower(CProvince& province);
+    float GetMaxUsablePower(CProvince& province, float landMorale);
     // The rebels' stand-in for their fire, shock, power and morale: the
     // country that holds the province against its owner, else the rebels.
     CGXCountry* GetRebelCountry(CProvince& province);
@@ -1094,6 +1097,12 @@ public:
     float GetWarshipsMaintenance();
     float GetGalleysMaintenance();
     float GetTransportsMaintenance();
+    // The three fleet upkeeps above, each the same figure, from one count of
+    // the ships and one reading of the ship limit.
+    struct NavalMaintenance {
+        float warships, galleys, transports;
+    };
+    NavalMaintenance GetNavalMaintenance();
     float GetExtraInfantryMaintenance();
     float GetExtraCavalryMaintenance();
     float GetExtraArtilleryMaintenance();

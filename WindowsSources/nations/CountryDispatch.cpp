@@ -1,6 +1,7 @@
 // The country's event dispatch: one table from event type to handler, the
 // hand-on to the sub-objects, the filters that rewrite or cancel waiting
 // events, and the small country-level events sent without a server.
+#include <cassert>
 #include <cstring>
 #include <typeinfo>
 
@@ -295,6 +296,13 @@ bool MustOffer(const CGXTradingPost& post, bool)
     return typeid(post) != typeid(CGXTradingPost);
 }
 
+// Whether some settlement of the list may have to be offered the event.
+// With no settlement of another kind alive, only a plain city's own events
+// can reach anyone: the pass is over before it walks the list.
+bool AnyMayTake(bool cityActs, const CGXCity*) { return cityActs || CGXCity::OtherKinds() > 0; }
+
+bool AnyMayTake(bool, const CGXTradingPost*) { return CGXTradingPost::OtherKinds() > 0; }
+
 // The object-list rule over a list of settlements: last to first, the
 // first that takes the event ends the pass; 1 removes and deletes the
 // settlement, 2 moves it to the end.
@@ -302,6 +310,14 @@ template <class T>
 int UpdateSettlements(CList<T*>& list, CGXEvent* event)
 {
     const bool cityActs = CGXCity::ActsOn(event->GetType());
+    if (!AnyMayTake(cityActs, static_cast<const T*>(nullptr))) {
+#ifndef NDEBUG
+        // A kind made without its counting constructor would be passed by.
+        for (const T* s : list)
+            assert(!MustOffer(*s, cityActs));
+#endif
+        return kObjNotMine;
+    }
     for (auto it = list.Last(); !it.IsEnd();) {
         T* s = *it;
         it = it.Prev();
@@ -334,8 +350,14 @@ int CGXCountry::Update(CGXEvent* event)
 {
     if (!event)
         return 0;
-    HandlerScope scope;  // an annexed country outlives the handler that annexed it
     const int type = static_cast<int>(event->GetType());
+    // A window refresh asks only the settlements, and without one of
+    // another kind alive they take none of it: there is nothing to do, and
+    // no scope to open (outside every handler nothing waits to be purged).
+    if (type == _CGXEVT_REFRESHWINDOWS_ && CGXCity::OtherKinds() == 0 && CGXTradingPost::OtherKinds() == 0 &&
+        !DispatchTable().Find(type))
+        return 0;
+    HandlerScope scope;  // an annexed country outlives the handler that annexed it
     if (Handler h = DispatchTable().Find(type))
         return h(*this, event);
     UpdateSubObjects(event);

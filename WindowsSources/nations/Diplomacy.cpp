@@ -122,9 +122,7 @@ int CGXDiplomacy::Update(CGXEvent* event)
         if (!IsSavedGame())
             FixRelations();
     }
-    for (CGXDipRelation& r : relation)
-        r.RemoveExpiredCBs();
-    CGXDipRelation::PrecalcPermanentCBs(relation, kSlots);
+    CGXDipRelation::MonthlyCasusBelli(relation, kSlots);
     // The month puts a country's feeling for itself back to the top. A
     // saved game's start keeps what was saved, so the loaded game is the
     // one that was saved until its next month.

@@ -486,6 +486,11 @@ void CGXCountry::RefreshKnowledge()
     }
 
     float borders = 0.0f;
+    // What the income of our provinces reads of us, taken again after a step
+    // that changes it: a province handed back (the blockade of our ports) or
+    // a manufactory counted (the trade efficiency).
+    CProvince::OwnerTerms terms = CProvince::OwnerTermsOf(*this);
+    bool canExpand = false;  // m_bCanExpand, kept in a local through the walk
     for (int id : m_ownedProvinces) {
         CProvince* p = Prov(id);
         if (!p)
@@ -496,9 +501,10 @@ void CGXCountry::RefreshKnowledge()
             if (k == self || (!IsSpecial(k) && !IsSpecial(self) && !m_pDiplomacy->relation[k].atWar)) {
                 gShared = nullptr;
                 p->SetController(this);
+                terms = CProvince::OwnerTermsOf(*this);
             }
         }
-        m_nCityIncome = static_cast<int32_t>(static_cast<float>(m_nCityIncome) + p->GetYearlyIncome());
+        m_nCityIncome = static_cast<int32_t>(static_cast<float>(m_nCityIncome) + p->YearlyIncomeFor(terms));
         if (p->tradingPost)
             m_nTradePostLevels = static_cast<int32_t>(static_cast<float>(m_nTradePostLevels) + p->GetTradingPostLevel());
         if (p->coastal) {
@@ -514,6 +520,9 @@ void CGXCountry::RefreshKnowledge()
             ++m_nCoastalCities;
             m_nCoastalCityValue += p->income;
         }
+        // Once set, the mark stays for this refresh; only a province in the
+        // capital's own area can set it.
+        const bool mayExpand = !canExpand && capital && p->ownerArea && p->ownerArea == capital->ownerArea;
         for (int n = 0; n < p->neighborCount; ++n) {
             const CProvince* q = Prov(p->neighbors[n].id);
             if (!q)
@@ -526,10 +535,10 @@ void CGXCountry::RefreshKnowledge()
                     m_afBorderShare[k] += 1.0f;
                 }
             }
-            // Once set, the mark stays for this refresh.
-            if (!m_bCanExpand && capital && p->ownerArea && p->ownerArea == capital->ownerArea && q->IsLand() &&
-                (!q->owner || q->tradingPost || q->IsColony()))
+            if (mayExpand && !canExpand && q->IsLand() && (!q->owner || q->tradingPost || q->IsColony())) {
+                canExpand = true;
                 m_bCanExpand = 1;
+            }
         }
         if (p->cot && p->cot->GetLocation() == id)
             ++m_nOwnCentresOfTrade;
@@ -548,6 +557,10 @@ void CGXCountry::RefreshKnowledge()
                 ++m_nManufactoriesBuilding;
             if (city->facility >= 0 && city->facility < 6)
                 ++m_anManufactories[city->facility];
+            // The trade efficiency counts one kind of manufactory: the
+            // provinces after this one read the new count.
+            if (city->facility == 4)
+                terms = CProvince::OwnerTermsOf(*this);
             if (city->isColony())
                 ++m_nColonies;
             else

@@ -176,6 +176,26 @@ float CGXCountry::GetTransportsMaintenance()
            GetExtraTransportsMaintenance();
 }
 
+CGXCountry::NavalMaintenance CGXCountry::GetNavalMaintenance()
+{
+    const float warships = static_cast<float>(GetTotalWarships());
+    const float galleys = static_cast<float>(GetTotalGalleys());
+    const float transports = static_cast<float>(GetTotalTransports());
+    const float ships = warships + galleys + transports;
+    const float excess = ships - static_cast<float>(GetMaxSupportedShips());
+    const bool extra = excess > 0.0f && !ExemptFromExtra(*this);
+    // As ExtraNaval, term for term.
+    auto upkeep = [&](float kindShips, float coreCost) {
+        const float more = extra ? excess * (kindShips / ships) * coreCost * 5.0f : 0.0f;
+        return coreCost * kindShips + more;
+    };
+    NavalMaintenance m;
+    m.warships = upkeep(warships, GetWarshipsMaintenanceCoreCost());
+    m.galleys = upkeep(galleys, GetGalleysMaintenanceCoreCost());
+    m.transports = upkeep(transports, GetTransportsMaintenanceCoreCost());
+    return m;
+}
+
 void CGXCountry::PayTroopMaintenance()
 {
     AddExpense(kExpenseArmyMaintenance, GetInfantryMaintenance());

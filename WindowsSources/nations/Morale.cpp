@@ -75,7 +75,9 @@ float CGXCountry::GetNavalMorale() const
 
 // Twice the men the country supports, cut to what the province feeds; each
 // point of it is 750 men of foot and a quarter as many horse.
-float CGXCountry::GetMaxUsablePower(CProvince& province)
+float CGXCountry::GetMaxUsablePower(CProvince& province) { return GetMaxUsablePower(province, GetLandMorale()); }
+
+float CGXCountry::GetMaxUsablePower(CProvince& province, float landMorale)
 {
     float n = 2.0f * static_cast<float>(GetMaxSupportedMen());
     const float limit = static_cast<float>(province.GetSupplyLimit(*this, false));
@@ -86,5 +88,5 @@ float CGXCountry::GetMaxUsablePower(CProvince& province)
     auto troops = [](float v) {
         return v >= static_cast<float>(INT_MAX) ? INT_MAX : v <= static_cast<float>(INT_MIN) ? INT_MIN : static_cast<int>(v);
     };
-    return CGXLandUnit::GetPower(*this, troops(t), troops(t * 0.25f), 0);
+    return CGXLandUnit::GetPower(*this, troops(t), troops(t * 0.25f), 0, landMorale);
 }

@@ -559,19 +559,19 @@ int CGXCountry::HaveAccess(int province) const
     CProvince* p = Province(province);
     if (!p)
         return 0;
+    // Every path step asks this, and each way in only reads: the cheap ones
+    // are asked first, the walk of the vassal alliances last.
     const CGXCountry* owner = p->owner;
-    if (!owner || IsTordesillasProvince(*p) || owner == this)
+    if (!owner || owner == this || p->controller == this || IsTordesillasProvince(*p))
         return 1;
     const CGXCountryID o = owner->GetCountryID();
-    if (p->controller == this || IsEnemy(o))
+    if (IsEnemy(o) || HasAccessWith(o))
         return 1;
     if (const CGXDipRelation* r = Rel(*this, o); r && r->warAllies)
         return 1;
     if (AmIAtWar() && IsEmperor() && p->empire)
         return 1;
-    if (IsOurVassal(o))
-        return 1;
-    return HasAccessWith(o) ? 1 : 0;
+    return IsOurVassal(o) ? 1 : 0;
 }
 
 // ------------------------------------------------------------------ economy

@@ -74,9 +74,10 @@ void ForEachHeldProvince(const CGXCountry& c, F&& f)
 float CGXCountry::GetTaxIncome() const
 {
     float sum = 0.0f;
+    const CProvince::OwnerTerms terms = CProvince::OwnerTermsOf(*this);
     ForEachHeldProvince(*this, [&](CProvince& p) {
         if (p.GetSettlement())
-            sum += p.GetProvinceTax() / 12.0f;
+            sum += p.ProvinceTaxFor(terms) / 12.0f;
     });
     return sum;
 }
@@ -89,9 +90,10 @@ float CGXCountry::GetTaxShortfall(float upkeep) const
     // leave the difference at 0 or take it below, so the walk goes on.
     float sum = 0.0f;
     bool covered = false;
+    const CProvince::OwnerTerms terms = CProvince::OwnerTermsOf(*this);
     ForEachHeldProvince(*this, [&](CProvince& p) {
         if (p.GetSettlement())
-            sum += p.GetProvinceTax() / 12.0f;
+            sum += p.ProvinceTaxFor(terms) / 12.0f;
         covered = sum > upkeep;
         return !covered;
     });
@@ -105,12 +107,13 @@ float CGXCountry::GetYearEndTaxIncome() const
 {
     float sum = 0.0f;
     const float centralization = static_cast<float>(GetPolicy(CGXDomesticPolicy::kCentralization)) / 10.0f;
+    const CProvince::OwnerTerms terms = CProvince::OwnerTermsOf(*this);
     ForEachHeldProvince(*this, [&](CProvince& p) {
         float f = (p.IsNational(const_cast<CGXCountry&>(*this)) ? 0.25f : 0.0f) + (p.HasBailiff() ? 0.75f : 0.0f) +
                   centralization * 0.25f;
         if (f > 1.0f)
             f = 1.0f;
-        sum += f * p.GetProvinceTax();
+        sum += f * p.ProvinceTaxFor(terms);
     });
     return sum;
 }

@@ -67,8 +67,15 @@ CGXCountry* ExistingCountry(int slot) { return CGXCountry::AtSlot(slot); }
 
 void CGXPlayer::RemoveAllButtons()
 {
-    if (buttonDB)
-        buttonDB->HideAll();
+    if (!buttonDB)
+        return;
+    // The pause button is the status bar's, which places it as it draws: a
+    // switch after a frame's drawing (a country's annexation in the tick
+    // loop refreshes the shown window) would leave it hidden for the clicks
+    // the next frame takes before it draws.
+    for (int id = 0; id < _BUTTON_NUMOF_; ++id)
+        if (id != BUTTON_PAUSE)
+            buttonDB->Hide(id);
 }
 
 void CGXPlayer::AddButtons()

@@ -105,32 +105,23 @@ int CGXAlliance::Update(CGXEvent* event)
     return kObjDeleteMe;
 }
 
-const std::vector<CGXAlliance*>* CGXAllianceList::OfType(int32_t type)
+void CGXAllianceList::Gather()
 {
-    std::vector<CGXAlliance*>* kind = type == CGXAlliance::kDynastic ? &m_dynastic
-                                      : type == CGXAlliance::kVassal ? &m_vassal
-                                      : type == CGXAlliance::kMilitary ? &m_military
-                                                                       : nullptr;
-    if (!kind)
-        return nullptr;
-    if (m_gatheredRemovals != m_removals || m_gatheredSize != GetSize()) {
-        m_dynastic.clear();
-        m_vassal.clear();
-        m_military.clear();
-        for (auto it = Begin(); !it.IsEnd(); it = it.Next()) {
-            // A marked entry's object is gone already: never look at it.
-            CGXAlliance* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
-            if (a && a->type == CGXAlliance::kDynastic)
-                m_dynastic.push_back(a);
-            else if (a && a->type == CGXAlliance::kVassal)
-                m_vassal.push_back(a);
-            else if (a && a->type == CGXAlliance::kMilitary)
-                m_military.push_back(a);
-        }
-        m_gatheredRemovals = m_removals;
-        m_gatheredSize = GetSize();
+    m_dynastic.clear();
+    m_vassal.clear();
+    m_military.clear();
+    for (auto it = Begin(); !it.IsEnd(); it = it.Next()) {
+        // A marked entry's object is gone already: never look at it.
+        CGXAlliance* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
+        if (a && a->type == CGXAlliance::kDynastic)
+            m_dynastic.push_back(a);
+        else if (a && a->type == CGXAlliance::kVassal)
+            m_vassal.push_back(a);
+        else if (a && a->type == CGXAlliance::kMilitary)
+            m_military.push_back(a);
     }
-    return kind;
+    m_gatheredRemovals = m_removals;
+    m_gatheredSize = GetSize();
 }
 
 int CGXAlliance::ParseParticipantList(CGXParser& parser)

@@ -70,8 +70,10 @@ public:
 // gathered again after any change of the list. Every element added grows
 // the list and every element taken out or marked passes Remove or
 // RemoveAll, so the two counts tell a changed list. An alliance's type is
-// set before it is listed and never changes.
-class CGXAllianceList : public CGXObjectList {
+// set before anything asks the list (a loaded one is read right after it
+// is appended) and never changes; its participants are read through the
+// alliance itself, so their changes need no new gathering.
+class CGXAllianceList final : public CGXObjectList {
 public:
     using CGXObjectList::Remove;
     int Remove(Iterator it) override
@@ -85,10 +87,25 @@ public:
         CGXObjectList::RemoveAll();
     }
     // The live alliances of type kDynastic, kVassal or kMilitary, in list
-    // order; null for any other type.
-    const std::vector<CGXAlliance*>* OfType(int32_t type);
+    // order; null for any other type. Inline: the vassal and alliance
+    // queries ask it some 170,000 times a year, and the list is nearly
+    // always unchanged since the last gathering.
+    const std::vector<CGXAlliance*>* OfType(int32_t type)
+    {
+        std::vector<CGXAlliance*>* kind = type == CGXAlliance::kDynastic ? &m_dynastic
+                                          : type == CGXAlliance::kVassal ? &m_vassal
+                                          : type == CGXAlliance::kMilitary ? &m_military
+                                                                           : nullptr;
+        if (!kind)
+            return nullptr;
+        if (m_gatheredRemovals != m_removals || m_gatheredSize != GetSize())
+            Gather();
+        return kind;
+    }
 
 private:
+    void Gather();
+
     uint64_t m_removals = 0;
     uint64_t m_gatheredRemovals = ~uint64_t{0};
     int m_gatheredSize = -1;

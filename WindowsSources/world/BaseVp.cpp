@@ -16,15 +16,20 @@ constexpr int kRebels = 339;
 
 // The leadership measures of a country, in booking order.
 constexpr int kMeasures = 7;
-void Measures(const CGXCountry& c, int32_t* m)
+constexpr int kShips = 1, kMen = 2;
+// The ships and the men count the units under development too, a walk of
+// that list for each kind; the others read one number.
+int32_t Measure(const CGXCountry& c, int i)
 {
-    m[0] = c.m_nManufactories;
-    m[1] = c.GetTotalWarships() + c.GetTotalGalleys() + c.GetTotalTransports();
-    m[2] = c.GetTotalInfantry() + c.GetTotalCavalry() + 100 * c.GetTotalArtillery();
-    m[3] = c.m_pTechnology->land.GetCurrentLevel();
-    m[4] = c.m_pTechnology->naval.GetCurrentLevel();
-    m[5] = c.m_pTechnology->trade.GetCurrentLevel();
-    m[6] = c.m_pTechnology->infra.GetCurrentLevel();
+    switch (i) {
+    case 0: return c.m_nManufactories;
+    case kShips: return c.GetTotalWarships() + c.GetTotalGalleys() + c.GetTotalTransports();
+    case kMen: return c.GetTotalInfantry() + c.GetTotalCavalry() + 100 * c.GetTotalArtillery();
+    case 3: return c.m_pTechnology->land.GetCurrentLevel();
+    case 4: return c.m_pTechnology->naval.GetCurrentLevel();
+    case 5: return c.m_pTechnology->trade.GetCurrentLevel();
+    default: return c.m_pTechnology->infra.GetCurrentLevel();
+    }
 }
 
 }  // namespace
@@ -60,24 +65,21 @@ void CGXBaseVP::AddMonthly()
         Add(BVP_DIP, 0.09166667f);
     // A measure above 0 that no country beats counts. Every country
     // measures every other each month: the walk ends once each of ours is
-    // beaten.
+    // beaten, and of another country only the measures we still lead in
+    // are taken (the walks of the ships and the men are most of the cost).
     int32_t mine[kMeasures];
-    Measures(k, mine);
     bool leads[kMeasures];
     int leading = 0;
     for (int i = 0; i < kMeasures; ++i) {
+        mine[i] = Measure(k, i);
         leads[i] = mine[i] > 0;
         leading += leads[i] ? 1 : 0;
     }
-    for (CGXCountry* other : CGXCountry::_pCountry) {
-        if (leading == 0)
-            break;
-        if (!other)
-            continue;
-        int32_t theirs[kMeasures];
-        Measures(*other, theirs);
+    const CGXCountry::OccupiedSlots& occupied = CGXCountry::Occupied();
+    for (int n = 0; n < occupied.count && leading > 0; ++n) {
+        const CGXCountry& other = *occupied.country[n];
         for (int i = 0; i < kMeasures; ++i)
-            if (leads[i] && theirs[i] > mine[i]) {
+            if (leads[i] && Measure(other, i) > mine[i]) {
                 leads[i] = false;
                 --leading;
             }

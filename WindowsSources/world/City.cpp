@@ -65,8 +65,16 @@ CGXCity::CGXCity()
     sprite->SetAll(12, 3, 28, 10, 1);
 }
 
+CGXCity::CGXCity(OtherKind) : CGXCity()
+{
+    m_otherKind = true;
+    ++s_otherKinds;
+}
+
 CGXCity::~CGXCity()
 {
+    if (m_otherKind)
+        --s_otherKinds;
     if (CProvince* p = GetProvincePtr(); p && p->city == this)
         p->SetCity(nullptr);
     delete port;

@@ -42,6 +42,10 @@ public:
     // The animation tick, and the city event of a historical event's command
     // (it has no name of its own).
     static constexpr uint32_t kTickAnimations = 25, kCityEvent = 222;
+    // The live cities of a kind made from this one. Every city the game
+    // makes is plain, so while this is 0 a country's pass skips its cities
+    // on every event ActsOn leaves out without looking at each.
+    static int OtherKinds() { return s_otherKinds; }
     virtual bool isColonialCity() const;
     virtual void SetInProvince(int province);
 
@@ -110,6 +114,15 @@ public:
     int32_t breaches = 0, G = 0, La = 0, P = 0, Ld = 0, F = 0, T = 0;
     float D = 0.0f;
 
+protected:
+    // The only constructor a kind made from the city may use: such a city
+    // may act on any event, and the count above makes the passes offer it.
+    struct OtherKind {};
+    explicit CGXCity(OtherKind);
+
 private:
     void ScheduleForOwner(CGXEvent* event, const CDate& date);
+
+    bool m_otherKind = false;
+    static inline int s_otherKinds = 0;
 };

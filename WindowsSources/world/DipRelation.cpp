@@ -54,7 +54,6 @@ struct FlagTracker {
     // More notes than kMostNotes came.
     bool overflow = false;
     std::vector<const void*> notes;
-    std::vector<const void*> rowNotes;  // the first record of a whole table
     // The countries and diplomatic parts the last pass saw.
     CGXCountry* countries[kSlots] = {};
     const CGXDiplomacy* diplomacies[kSlots] = {};
@@ -65,8 +64,12 @@ struct FlagTracker {
     // The records written since the last pass, and the same as a table.
     std::vector<uint32_t> touched;
     std::vector<uint8_t> inTouched = std::vector<uint8_t>(kPairs, 0);
-    // Who held each country's national provinces at the last pass.
+    // Who held each country's national provinces at the last pass: a row
+    // of marks per slot, and the owner of each province in the list's order
+    // that the marks were made from.
     std::vector<uint8_t> holders = std::vector<uint8_t>(kPairs, 0);
+    std::vector<std::vector<std::pair<int, CGXCountryID>>> heldBy =
+        std::vector<std::vector<std::pair<int, CGXCountryID>>>(kSlots);
     // The diplomatic tables by address, to find the record of a note.
     std::vector<std::pair<uintptr_t, CGXCountryID>> tables;
 
@@ -93,6 +96,11 @@ struct FlagTracker {
             touched.push_back(code);
         }
     }
+    // Brings the marks of slot k's row up to date with the country's
+    // national provinces; whether a mark changed. The marks are made anew
+    // only when a province of the list or its owner differs from the last
+    // pass's, which a pass seldom finds.
+    bool UpdateHolders(const CGXCountry& c, size_t k);
     // The slot whose table holds the address, with the record's index, or
     // -1: a record outside every country's table concerns no pass.
     CGXCountryID TableOf(const void* p, size_t& index) const
@@ -247,6 +255,32 @@ std::vector<uint8_t> HoldersOfNationalProvinces(const CGXCountry& c)
     return held;
 }
 
+bool FlagTracker::UpdateHolders(const CGXCountry& c, size_t k)
+{
+    std::vector<std::pair<int, CGXCountryID>>& seen = heldBy[k];
+    size_t n = 0;
+    bool same = true;
+    for (auto it = c.m_nationalProvinces.Begin(); !it.IsEnd(); it = it.Next(), ++n) {
+        const int id = *it;
+        if (n == seen.size() || seen[n].first != id || seen[n].second != diplo::OwnerOf(diplo::Province(id))) {
+            same = false;
+            break;
+        }
+    }
+    if (same && n == seen.size())
+        return false;
+    seen.clear();
+    for (auto it = c.m_nationalProvinces.Begin(); !it.IsEnd(); it = it.Next())
+        seen.emplace_back(*it, diplo::OwnerOf(diplo::Province(*it)));
+    static std::vector<uint8_t> marks;
+    FindHoldersOfNationalProvinces(c, marks);
+    uint8_t* row = &holders[k * kSlots];
+    if (std::memcmp(row, marks.data(), kSlots) == 0)
+        return false;
+    std::memcpy(row, marks.data(), kSlots);
+    return true;
+}
+
 // What the permanent casus belli read of the other country of a record.
 // A walk over many records finds it once per country: every owner's table
 // holds a record towards each of them.
@@ -363,35 +397,50 @@ bool CGXDipRelation::PrecalcPermanentCB()
     return permanentCB != 0;
 }
 
-void CGXDipRelation::PrecalcPermanentCBs(CGXDipRelation* records, size_t count)
+namespace {
+
+// PrecalcPermanentCBs, with kExpired each record's expired casus belli
+// removed first in the same walk (the permanent ones read none).
+template <bool kExpired>
+void PrecalcTable(CGXDipRelation* records, size_t count)
 {
     const WorldSide world = WorldSideNow();
     const CGXCountry* holdersOf = nullptr;
     static std::vector<uint8_t> holders;
+    // SetFlags takes a record it was not told of to hold what its own last
+    // pass left there. A record that comes out as it was holds that still,
+    // so only the records that changed are noted: most of a table comes out
+    // as the last month left it.
     for (size_t k = 0; k < count; ++k) {
         CGXDipRelation& r = records[k];
-        if (r.owner && r.owner != holdersOf) {
+        if constexpr (kExpired)
+            r.RemoveExpiredCBs();
+        const uint8_t cbBefore = r.permanentCB;
+        const uint8_t provinceHeldBefore = r.nationalProvinceHeld;
+        // Most records of a table are towards empty slots: they hold none.
+        if (!r.owner || !diplo::Exists(r.country)) {
+            if (cbBefore != 0 || provinceHeldBefore != 0) {
+                r.nationalProvinceHeld.SetUnnoted(0);
+                r.permanentCB.SetUnnoted(0);
+                dipnotes::NoteRecord(&r.permanentCB);
+            }
+            continue;
+        }
+        if (r.owner != holdersOf) {
             FindHoldersOfNationalProvinces(*r.owner, holders);
             holdersOf = r.owner;
         }
         r.permanentCB.SetUnnoted(PermanentCB(r, world, holders) ? 1 : 0);
+        if (r.permanentCB != cbBefore || r.nationalProvinceHeld != provinceHeldBefore)
+            dipnotes::NoteRecord(&r.permanentCB);
     }
-    // One note for the table: SetFlags recomputes the whole row of a country
-    // whose table it is, any other record on its own. (The notes of the
-    // national-province flags are the same records'.)
-    FlagTracker& t = FlagTracker::Get();
-    const CGXCountry* owner = count ? static_cast<CGXCountry*>(records[0].owner) : nullptr;
-    if (count == static_cast<size_t>(CGXCountry::kSlots) && owner && owner->m_pDiplomacy &&
-        records == owner->m_pDiplomacy->relation) {
-        if (t.rowNotes.size() < FlagTracker::kMostNotes)
-            t.rowNotes.push_back(records);
-        else
-            t.overflow = true;
-        return;
-    }
-    for (size_t k = 0; k < count; ++k)
-        dipnotes::NoteRecord(&records[k].permanentCB);
 }
+
+}  // namespace
+
+void CGXDipRelation::PrecalcPermanentCBs(CGXDipRelation* records, size_t count) { PrecalcTable<false>(records, count); }
+
+void CGXDipRelation::MonthlyCasusBelli(CGXDipRelation* records, size_t count) { PrecalcTable<true>(records, count); }
 
 void CGXDipRelation::ClearFlags()
 {
@@ -506,9 +555,6 @@ void CGXDipRelation::SetFlags()
     static ReadByTheLastPass last;
     const bool whole = !TrackerStillHolds(t);
     t.layoutChanged = t.overflow = false;
-    // Rows that a note of a whole table names: recomputed whole.
-    static std::vector<uint8_t> dirtyRows;
-    dirtyRows.assign(kSlots, 0);
     // A record towards an empty slot keeps none, so below a country whose
     // every record concerns its own slot (`ownSlots`) needs only its records
     // towards the countries that exist.
@@ -555,24 +601,13 @@ void CGXDipRelation::SetFlags()
             if (CGXCountry::_pCountry[x])
                 t.Touch(static_cast<CGXCountryID>(x), a);
         }
-        for (const void* p : t.rowNotes) {
-            size_t x = 0;
-            const CGXCountryID a = t.TableOf(p, x);
-            if (a >= 0)
-                dirtyRows[a] = 1;
-        }
         for (uint32_t code : t.marked)
             ClearPairFlags(CGXCountry::_pCountry[code / kSlots]->m_pDiplomacy->relation[code % kSlots]);
         t.marked.clear();
         for (uint32_t code : t.touched)
             ClearPairFlags(CGXCountry::_pCountry[code / kSlots]->m_pDiplomacy->relation[code % kSlots]);
-        for (size_t k = 0; k < kSlots; ++k)
-            if (dirtyRows[k])
-                for (CGXDipRelation& r : CGXCountry::_pCountry[k]->m_pDiplomacy->relation)
-                    ClearPairFlags(r);
     }
     t.notes.clear();
-    t.rowNotes.clear();
     for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next()) {
         // A marked entry's object is gone already: never look at it.
         auto* alliance = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
@@ -649,16 +684,12 @@ void CGXDipRelation::SetFlags()
         }
     }
     const bool everyRecord = whole || !SameWorld(world, last.world);
-    static std::vector<uint8_t> holders;
     for (size_t k = 0; k < kSlots; ++k) {
         CGXCountry* c = CGXCountry::_pCountry[k];
         if (!c)
             continue;
-        FindHoldersOfNationalProvinces(*c, holders);
-        uint8_t* heldBefore = &t.holders[k * kSlots];
-        const bool rowChanged = std::memcmp(heldBefore, holders.data(), kSlots) != 0;
-        if (rowChanged)
-            std::memcpy(heldBefore, holders.data(), kSlots);
+        const bool rowChanged = t.UpdateHolders(*c, k);
+        const uint8_t* held = &t.holders[k * kSlots];
         CGXDipRelation* records = c->m_pDiplomacy->relation;
         auto settle = [&](CGXDipRelation& r) {
             const CGXCountryID b = r.country;
@@ -666,9 +697,9 @@ void CGXDipRelation::SetFlags()
                 return;
             const CGXCountryID a = r.owner->GetCountryID();
             const uint8_t refused = sides[b].country->m_pDiplomacy->relation[a].refuseTrade;
-            r.permanentCB.SetUnnoted(PermanentCB(r, *r.owner, sides[b], world, heldBefore, refused) ? 1 : 0);
+            r.permanentCB.SetUnnoted(PermanentCB(r, *r.owner, sides[b], world, held, refused) ? 1 : 0);
         };
-        if (everyRecord || rowChanged || dirtyRows[k] || sideChanged[k]) {
+        if (everyRecord || rowChanged || sideChanged[k]) {
             if (!whole)
                 for (CGXDipRelation& r : c->m_pDiplomacy->relation) {
                     r.nationalProvinceHeld.SetUnnoted(0);

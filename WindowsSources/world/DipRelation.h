@@ -103,6 +103,9 @@ public:
     // is the same for all of them (who holds the owner's national provinces,
     // the bad-boy rule) found once.
     static void PrecalcPermanentCBs(CGXDipRelation* records, size_t count);
+    // The month of a table: every record's expired casus belli removed,
+    // then its permanent one worked out, in one walk.
+    static void MonthlyCasusBelli(CGXDipRelation* records, size_t count);
     void ClearFlags();
     void Fix();
     // Every month asks it of every record, and nearly all hold none: the

@@ -358,6 +358,32 @@ public:
         int revoltRisk = 0;
     };
     Revenue GetRevenue() const;
+    // What the tax, the income and the revolt risk of a country's own
+    // provinces read of the country itself, taken once for a walk over them.
+    // Valid while nothing changes the country: a walk that can (a refresh
+    // handing a province back) takes them again after such a step.
+    struct OwnerTerms {
+        const CGXCountry* country = nullptr;
+        bool taxed = false;           // war taxes raised
+        bool defender = false;        // defender of its faith
+        bool atWar = false;
+        bool bankruptThisYear = false;
+        int religion = 0;
+        int stability = 0;
+        int warExhaustion = 0;
+        int revoltRiskModifier = 0;
+        int year = 0;                 // today's
+        float religionTax = 0.0f;     // its faith's tax term
+        float stabilityTerm = 0.0f;   // its stability's modifier less one
+        float overseasPenalty = 0.0f; // of an overseas province with a port
+        float tradeEfficiency = 0.0f;
+        const CGXOwnerArea* capitalArea = nullptr;
+    };
+    static OwnerTerms OwnerTermsOf(const CGXCountry& country);
+    // GetProvinceTax and GetYearlyIncome told the owner's terms: the same
+    // values, bit for bit (terms of another country are not used).
+    float ProvinceTaxFor(const OwnerTerms& owner) const;
+    float YearlyIncomeFor(const OwnerTerms& owner) const;
     float GetProductionIncome() const;
     int GetProductionType() const;
     float GetManufacturyIncome() const;

@@ -54,16 +54,75 @@ struct Faith {
     bool different = false;
 };
 
-Faith FaithOf(const CProvince& p, const CGXCountry& c)
+// How the income and the revolt risk read a country: asked of it as they go
+// (Live), or taken from terms made once for a walk over its own provinces
+// (Kept). Both give the same values while the country does not change, and
+// every formula below is written once for both.
+struct Live {
+    const CGXCountry& c;
+    const CGXCountry* Country() const { return &c; }
+    bool Taxed() const { return c.m_nTax > 0; }
+    bool Defender() const { return c.AreWeDefender(); }
+    bool AtWar() const { return c.AmIAtWar(); }
+    int Religion() const { return c.GetReligion(); }
+    int Stability() const { return c.GetStability(); }
+    int WarExhaustion() const { return c.GetWarExhaustion(); }
+    int RevoltRiskModifier() const { return c.GetRevoltRiskModifier(); }
+    int Year() const { return CurrentYear(); }
+    bool BankruptThisYear(int today) const
+    {
+        return c.m_dateLastBankruptcy.year != 0 && today - c.m_dateLastBankruptcy.year <= 0;
+    }
+    float ReligionTax() const
+    {
+        const int r = c.GetReligion();
+        return r >= 0 && r < CGXReligion::kCount ? CGXReligion::_vTax[r] : 0.0f;
+    }
+    float StabilityTerm() const { return c.ModifyWithStability(1.0f) - 1.0f; }
+    float OverseasPenalty() const
+    {
+        return 0.1f + 0.01f * static_cast<float>(c.GetNonAdjacentModifier()) + 0.5f * c.GetBlockadedPercent();
+    }
+    float TradeEfficiency() const { return c.GetTradeEfficiency(); }
+    const CGXOwnerArea* CapitalArea() const
+    {
+        const CProvince* capital = c.GetCapitalProvince();
+        return capital ? capital->ownerArea : nullptr;
+    }
+};
+
+struct Kept {
+    const CProvince::OwnerTerms& t;
+    const CGXCountry* Country() const { return t.country; }
+    bool Taxed() const { return t.taxed; }
+    bool Defender() const { return t.defender; }
+    bool AtWar() const { return t.atWar; }
+    int Religion() const { return t.religion; }
+    int Stability() const { return t.stability; }
+    int WarExhaustion() const { return t.warExhaustion; }
+    int RevoltRiskModifier() const { return t.revoltRiskModifier; }
+    int Year() const { return t.year; }
+    bool BankruptThisYear(int) const { return t.bankruptThisYear; }
+    float ReligionTax() const { return t.religionTax; }
+    float StabilityTerm() const { return t.stabilityTerm; }
+    float OverseasPenalty() const { return t.overseasPenalty; }
+    float TradeEfficiency() const { return t.tradeEfficiency; }
+    const CGXOwnerArea* CapitalArea() const { return t.capitalArea; }
+};
+
+template <class Country>
+Faith FaithOf(const CProvince& p, const Country& c)
 {
     Faith f;
     f.religion = p.GetReligion();
-    f.accepted = c.IsCultureAccepted(p.culture);
-    f.different = CGXReligion::IsDifferent(c.GetReligion(), f.religion);
+    f.accepted = c.Country()->IsCultureAccepted(p.culture);
+    f.different = CGXReligion::IsDifferent(c.Religion(), f.religion);
     return f;
 }
 
 // The revolt risk, told the controller's faith when it is known already.
+template <class Country>
+int RevoltRiskWith(const CProvince& p, const Faith* controllerFaith, const Country& controller);
 int RevoltRiskWith(const CProvince& p, const Faith* controllerFaith);
 
 }  // namespace
@@ -92,7 +151,35 @@ float CProvince::GetOverseasPenalty() const
 
 namespace {
 
-float ProvinceTaxWith(const CProvince& p, int risk)
+// The income modifier of a province with an owner, read through Owner.
+template <class Owner>
+float IncomeModifierOf(const CProvince& p, int risk, const Owner& owner)
+{
+    float m = owner.Taxed() ? 2.5f : 1.0f;
+    const Faith faith = FaithOf(p, owner);
+    if (!faith.accepted)
+        m -= 0.3f;
+    if (faith.different)
+        m -= 0.3f;
+    if (p.ownerArea != owner.CapitalArea()) {
+        // Overseas: the penalty of a province without a port of its own or
+        // its land area's biggest one is the least.
+        bool hasPort = p.port != nullptr;
+        if (!hasPort && p.ownerArea)
+            if (CGXLandArea* area = p.ownerArea->GetLandArea())
+                hasPort = area->HasBiggestPort();
+        m -= hasPort ? owner.OverseasPenalty() : 0.1f;
+    }
+    m = m + owner.ReligionTax() + owner.StabilityTerm();
+    if (risk == CProvince::kRiskUnknown)
+        risk = p.controller == owner.Country() ? RevoltRiskWith(p, &faith, owner) : RevoltRiskWith(p, nullptr);
+    m = m - 0.05f * static_cast<float>(risk);
+    return m < 0.0f ? 0.0f : m;
+}
+
+// The tax of a province; Modifier gives its income modifier.
+template <class Modifier>
+float ProvinceTaxOf(const CProvince& p, Modifier&& modifier)
 {
     float t = static_cast<float>(p.income < 0 ? 0 : p.income);
     if (p.tradingPost)
@@ -105,18 +192,41 @@ float ProvinceTaxWith(const CProvince& p, int risk)
         if (city->HasImprovement(kCourthouse))
             t += 1.0f;
     }
-    t *= p.IncomeModifierWith(risk);
+    t *= modifier();
     if (p.blockade)
         t *= 0.5f;
     return t;
 }
 
-float YearlyIncomeWith(const CProvince& p, float tax)
+float ProvinceTaxWith(const CProvince& p, int risk)
+{
+    return ProvinceTaxOf(p, [&] { return p.IncomeModifierWith(risk); });
+}
+
+// The export duties of a province with an owner, read through Owner.
+template <class Owner>
+float ExportDutiesOf(const CProvince& p, const Owner& owner)
+{
+    if (!p.controller || p.controller != p.owner)
+        return 0.0f;
+    float b = 0.0f;
+    if (p.tradingPost)
+        b = p.tradingPost->level;
+    else if (const CGXCity* city = p.city)
+        b = city->isCity() ? static_cast<float>(city->cityLevel + 10) : static_cast<float>(city->colonyLevel);
+    else
+        return 0.0f;
+    return owner.TradeEfficiency() * b;
+}
+
+// The yearly income of a province; Duties gives its export duties.
+template <class Duties>
+float YearlyIncomeOf(const CProvince& p, float tax, Duties&& duties)
 {
     float y = tax + 12.0f * p.GetProductionIncome();
     if (p.owner)
         y += p.GetHarborFees(p.owner);
-    y += p.GetExportDuties() + p.GetManufacturyIncome();
+    y += duties() + p.GetManufacturyIncome();
     if (!p.city || static_cast<int>(p.city->fortress.level) == 0) {
         y -= 0.5f * static_cast<float>(p.piracy);
         if (y < 0.0f)
@@ -125,27 +235,52 @@ float YearlyIncomeWith(const CProvince& p, float tax)
     return y;
 }
 
+float YearlyIncomeWith(const CProvince& p, float tax)
+{
+    return YearlyIncomeOf(p, tax, [&] { return p.GetExportDuties(); });
+}
+
 }  // namespace
 
 float CProvince::IncomeModifierWith(int risk) const
 {
-    if (!owner)
-        return 1.0f;
-    float m = owner->m_nTax > 0 ? 2.5f : 1.0f;
-    const Faith faith = FaithOf(*this, *owner);
-    if (!faith.accepted)
-        m -= 0.3f;
-    if (faith.different)
-        m -= 0.3f;
-    if (IsOverseasForOwner())
-        m -= GetOverseasPenalty();
-    const int r = owner->GetReligion();
-    const float tax = r >= 0 && r < CGXReligion::kCount ? CGXReligion::_vTax[r] : 0.0f;
-    m = m + tax + (owner->ModifyWithStability(1.0f) - 1.0f);
-    if (risk == kRiskUnknown)
-        risk = RevoltRiskWith(*this, controller == owner ? &faith : nullptr);
-    m = m - 0.05f * static_cast<float>(risk);
-    return m < 0.0f ? 0.0f : m;
+    return owner ? IncomeModifierOf(*this, risk, Live{*owner}) : 1.0f;
+}
+
+CProvince::OwnerTerms CProvince::OwnerTermsOf(const CGXCountry& country)
+{
+    const Live c{country};
+    OwnerTerms t;
+    t.country = &country;
+    t.taxed = c.Taxed();
+    t.defender = c.Defender();
+    t.atWar = c.AtWar();
+    t.religion = c.Religion();
+    t.stability = c.Stability();
+    t.warExhaustion = c.WarExhaustion();
+    t.revoltRiskModifier = c.RevoltRiskModifier();
+    t.year = c.Year();
+    t.bankruptThisYear = c.BankruptThisYear(t.year);
+    t.religionTax = c.ReligionTax();
+    t.stabilityTerm = c.StabilityTerm();
+    t.overseasPenalty = c.OverseasPenalty();
+    t.capitalArea = c.CapitalArea();
+    t.tradeEfficiency = c.TradeEfficiency();
+    return t;
+}
+
+float CProvince::ProvinceTaxFor(const OwnerTerms& terms) const
+{
+    if (!owner || owner != terms.country)
+        return GetProvinceTax();
+    return ProvinceTaxOf(*this, [&] { return IncomeModifierOf(*this, kRiskUnknown, Kept{terms}); });
+}
+
+float CProvince::YearlyIncomeFor(const OwnerTerms& terms) const
+{
+    if (!owner || owner != terms.country)
+        return GetYearlyIncome();
+    return YearlyIncomeOf(*this, ProvinceTaxFor(terms), [&] { return ExportDutiesOf(*this, Kept{terms}); });
 }
 
 float CProvince::GetIncomeModifier() const { return IncomeModifierWith(CProvince::kRiskUnknown); }
@@ -211,16 +346,7 @@ float CProvince::GetTradeValue() const
 
 float CProvince::GetExportDuties() const
 {
-    if (!controller || controller != owner)
-        return 0.0f;
-    float b = 0.0f;
-    if (tradingPost)
-        b = tradingPost->level;
-    else if (city)
-        b = city->isCity() ? static_cast<float>(city->cityLevel + 10) : static_cast<float>(city->colonyLevel);
-    else
-        return 0.0f;
-    return owner->GetTradeEfficiency() * b;
+    return owner ? ExportDutiesOf(*this, Live{*owner}) : 0.0f;
 }
 
 float CProvince::GetHarborFees(CGXCountry* country) const
@@ -336,14 +462,14 @@ namespace {
 // The war exhaustion term of a province with a controller, told whether the
 // province is one of the controller's national provinces and, for one that
 // is not, the controller's faith (asked here when not given).
-float WarExhaustionTerm(const CProvince& p, bool national, const Faith* known = nullptr)
+template <class Controller>
+float WarExhaustionTermOf(const CProvince& p, bool national, const Faith* known, const Controller& controller)
 {
-    CGXCountry* controller = p.controller;
     float f;
     if (national) {
         f = 1.0f;
     } else {
-        const Faith faith = known ? *known : FaithOf(p, *controller);
+        const Faith faith = known ? *known : FaithOf(p, controller);
         const bool accepted = faith.accepted;
         const bool different = faith.different;
         if (accepted && !different)
@@ -353,8 +479,13 @@ float WarExhaustionTerm(const CProvince& p, bool national, const Faith* known = 
         else
             f = 1.5f;
     }
-    const float v = f * static_cast<float>(controller->GetWarExhaustion());
+    const float v = f * static_cast<float>(controller.WarExhaustion());
     return v < 0.0f ? 0.0f : v;
+}
+
+float WarExhaustionTerm(const CProvince& p, bool national, const Faith* known = nullptr)
+{
+    return WarExhaustionTermOf(p, national, known, Live{*p.controller});
 }
 
 }  // namespace
@@ -647,10 +778,11 @@ struct RevoltTerms {
 
 }  // namespace
 
-static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t, const Faith* known = nullptr)
+template <class Controller>
+static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t, const Faith* known, const Controller& view)
 {
-    CGXCountry* c = p.controller;
-    const Faith faith = known ? *known : FaithOf(p, *c);
+    const CGXCountry* c = view.Country();
+    const Faith faith = known ? *known : FaithOf(p, view);
     const int e = faith.religion;
     const float tol = e >= 0 && e < CGXReligion::kCount ? c->m_religion.tolerance[e] : 0.0f;
     int k = static_cast<int>(1.0f - tol);
@@ -660,7 +792,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t, const Faith* kn
         else if (k < 0)
             k /= 2;
     } else {
-        if (c->AreWeDefender())
+        if (view.Defender())
             k += 2;
         if (k < 0)
             k /= 2;
@@ -668,11 +800,12 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t, const Faith* kn
     t.k = k;
     float r = static_cast<float>(k);
     if (!faith.accepted) {
-        t.culture = c->AmIAtWar() ? 2 : 1;
+        t.culture = view.AtWar() ? 2 : 1;
         r += static_cast<float>(t.culture);
     }
-    t.stab = -2 - c->GetStability();
-    r = static_cast<float>(static_cast<int>(r - static_cast<float>(c->GetStability() + 2)));
+    const int stability = view.Stability();
+    t.stab = -2 - stability;
+    r = static_cast<float>(static_cast<int>(r - static_cast<float>(stability + 2)));
     if (p.city) {
         if (p.city->facility != 0)
             r -= 1.0f;
@@ -685,12 +818,12 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t, const Faith* kn
         r += 2.0f;
     // The controller's national provinces count in two terms: asked once.
     const bool national = c->m_nationalProvinces.Contains(p.id);
-    t.exhaustion = WarExhaustionTerm(p, national, &faith);
+    t.exhaustion = WarExhaustionTermOf(p, national, &faith, view);
     r = static_cast<float>(static_cast<int>(r + t.exhaustion));
-    if (c->m_nTax > 0)
+    if (view.Taxed())
         r += 1.0f;
-    const int today = gpTimer ? gpTimer->GetDate().year : 0;
-    if (c->m_dateLastBankruptcy.year != 0 && today - c->m_dateLastBankruptcy.year <= 0) {
+    const int today = view.Year();
+    if (view.BankruptThisYear(today)) {
         r += 1.0f;
         t.bankruptcy = true;
     }
@@ -700,7 +833,7 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t, const Faith* kn
         if (p.city->HasImprovement(kCourthouse))
             r -= 1.0f;
     }
-    t.event = c->GetRevoltRiskModifier() + p.revoltRiskModifier;
+    t.event = view.RevoltRiskModifier() + p.revoltRiskModifier;
     r += static_cast<float>(t.event);
     int n = 0;
     if (!national && e != GXRELIGION_PAGAN) {
@@ -715,12 +848,21 @@ static int ComputeRevoltRisk(const CProvince& p, RevoltTerms& t, const Faith* kn
 
 namespace {
 
+template <class Controller>
+int RevoltRiskWith(const CProvince& p, const Faith* controllerFaith, const Controller& controller)
+{
+    if (!p.owner || p.tradingPost || (p.city && p.city->isColony()) || !p.controller)
+        return 0;
+    RevoltTerms t;
+    return ComputeRevoltRisk(p, t, controllerFaith, controller);
+}
+
 int RevoltRiskWith(const CProvince& p, const Faith* controllerFaith)
 {
     if (!p.owner || p.tradingPost || (p.city && p.city->isColony()) || !p.controller)
         return 0;
     RevoltTerms t;
-    return ComputeRevoltRisk(p, t, controllerFaith);
+    return ComputeRevoltRisk(p, t, controllerFaith, Live{*p.controller});
 }
 
 }  // namespace
@@ -737,7 +879,7 @@ const char* CProvince::GetRevoltRiskString() const
         return s_revoltText;
     }
     RevoltTerms t;
-    ComputeRevoltRisk(*this, t);
+    ComputeRevoltRisk(*this, t, nullptr, Live{*controller});
     provtext::Append(s_revoltText, t.k < 0 ? "RRISK_RELIGION2" : "RRISK_RELIGION", {t.k});
     if (t.culture)
         provtext::Append(s_revoltText, "RRISK_CULTURE", {t.culture});

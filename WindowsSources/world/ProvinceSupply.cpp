@@ -178,8 +178,12 @@ LimitTerms LandBase(const CProvince& p, CGXCountry& country)
     const CGXCountryID cid = country.GetCountryID();
     if (p.owner) {
         const bool isOwner = p.owner == &country;
-        const bool ownerSide = isOwner || p.owner->HasWarpact(cid) || country.IsOurVassal(p.owner->GetCountryID());
         const bool controllerSide = p.controller == &country || (p.controller && p.controller->HasWarpact(cid));
+        // An owner that is our vassal counts only together with the
+        // controller's side: without it the owner's pact or our ownership
+        // decide below, and the vassal walk (the dear term) is not asked.
+        const bool ownerSide = isOwner || p.owner->HasWarpact(cid) ||
+                               (controllerSide && country.IsOurVassal(p.owner->GetCountryID()));
         int m;
         if (ownerSide && controllerSide) {
             m = 5;

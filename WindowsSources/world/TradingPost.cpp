@@ -8,8 +8,16 @@
 
 CGXTradingPost::CGXTradingPost() { sprite->SetAll(0, 5, 28, 10, 1); }
 
+CGXTradingPost::CGXTradingPost(OtherKind) : CGXTradingPost()
+{
+    m_otherKind = true;
+    ++s_otherKinds;
+}
+
 CGXTradingPost::~CGXTradingPost()
 {
+    if (m_otherKind)
+        --s_otherKinds;
     if (CProvince* p = GetProvincePtr(); p && p->tradingPost == this)
         p->SetTradingPost(nullptr);
 }

@@ -16,4 +16,16 @@ public:
     // Takes no event: a country's pass over its plain trading posts skips them.
     int Update(CGXEvent*) override { return 0; }
     virtual void SetInProvince(int province);
+    // The live trading posts of a kind made from this one (0 in the game):
+    // while there are none a country's pass skips its posts at once.
+    static int OtherKinds() { return s_otherKinds; }
+
+protected:
+    // The only constructor a kind made from the post may use.
+    struct OtherKind {};
+    explicit CGXTradingPost(OtherKind);
+
+private:
+    bool m_otherKind = false;
+    static inline int s_otherKinds = 0;
 };

@@ -83,6 +83,18 @@ protected:
         return provinces;
     }
 
+    // Between the rows of a table: the row's cities go to the other country,
+    // the running plan is cancelled and its end handled.
+    void OutOfTheNextRowsWay(const std::vector<CProvince*>& cities)
+    {
+        for (CProvince* p : cities)
+            p->owner = other;
+        country->m_ownedProvinces.RemoveAll();
+        Running()->Cancel();
+        ASSERT_EQ(RunningType(), -1);
+        ProcessNowQueue();
+    }
+
     CGXAI* country = nullptr;
     CAIKing* king = nullptr;
     CAIArchitect* architect = nullptr;
@@ -519,6 +531,263 @@ TEST_F(Architect, ATargetThatStoppedQualifyingIsReplacedOrThePlanCancelled)
     second.AddMoney(second.GetRequestedMoney());
     EXPECT_EQ(Orders().size(), 1u);
     EXPECT_TRUE(second.IsCanceled());
+}
+
+// The bailiff plan that follows one which had to choose again at its build
+// takes the province of that choice: in every state here it is the province,
+// and the priority, that choosing in full gives. A plan that built where it
+// first chose hands nothing, and the next one chooses in full.
+TEST_F(Architect, TheBailiffAfterOneThatChoseAgainGoesWhereAFullChoiceGoes)
+{
+    country->GetInfraTech().level = 1;  // the bailiff only: every retry begins with it
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 24; ++round) {
+        const bool choseAgain = round % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << (choseAgain ? ", chose again" : ", built first choice"));
+        std::vector<CProvince*> cities;
+        const int n = 3 + static_cast<int>(next(4));
+        for (int i = 0; i < n; ++i) {
+            // Few distinct incomes, so that equal scores come up.
+            CProvince* p = City(100 + round * 10 + i, 2 + static_cast<int>(next(4)));
+            p->city->fortress.SetLevel(static_cast<int>(next(3)));
+            cities.push_back(p);
+        }
+        ASSERT_TRUE(architect->Retry());
+        ASSERT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+        auto& first = static_cast<CAIBuildBailiffPlan&>(*Running());
+        CProvince* target = first.GetTargetProvince();
+        ASSERT_NE(target, nullptr);
+        if (choseAgain) {
+            target->city->improvements[2] = 1;  // built meanwhile
+        } else {
+            // Another province has become the best; the plan's own still
+            // qualifies and is built.
+            for (CProvince* p : cities)
+                if (p != target) {
+                    p->income += 20;
+                    break;
+                }
+        }
+        first.AddMoney(first.GetRequestedMoney());
+        ASSERT_TRUE(first.IsFinished());
+
+        CAIBuildBailiffPlan full(*king);
+        full.Evaluate();
+        ASSERT_GT(full.GetPriority(), -0.1f);
+        ASSERT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+        auto& second = static_cast<CAIBuildBailiffPlan&>(*Running());
+        EXPECT_EQ(second.GetProvinceID(), full.GetProvinceID());
+        EXPECT_FLOAT_EQ(second.GetPriority(), full.GetPriority());
+        if (!choseAgain)
+            EXPECT_NE(second.GetTargetProvince(), target);
+        // Out of the later rounds' way: no longer ours, and the plan ended
+        // with nothing left to start.
+        for (CProvince* p : cities)
+            p->owner = other;
+        country->m_ownedProvinces.RemoveAll();
+        Running()->Cancel();
+        ASSERT_EQ(RunningType(), -1);
+    }
+}
+
+// A bailiff plan cancelled at its build because no province is left: the
+// retry its end starts goes on to the other kinds (a courthouse where the
+// bailiff stands) or, with nothing else, waits for its tick; and that
+// knowledge ends with the retry, so a later one takes a new city again.
+TEST_F(Architect, ABailiffThatFoundNoProvinceAtItsBuildLeavesTheLaterChoicesFree)
+{
+    struct Row {
+        const char* name;
+        int infra;
+        int expected;  // what the retry after the cancel starts
+    } const rows[] = {
+        {"bailiff only: nothing, a tick waits", 1, -1},
+        {"with courthouses: a courthouse", 5, AI_PLAN_BUILD_COURTHOUSE},
+    };
+    int id = 300;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        country->GetInfraTech().level = row.infra;
+        country->m_fInflation = 0.0f;
+        CProvince* p = City(id++);
+        p->city->improvements[3] = 1;  // city rights stand: no draw decides
+        ASSERT_TRUE(architect->Retry());
+        ASSERT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+        auto& plan = static_cast<CAIBuildBailiffPlan&>(*Running());
+        p->city->improvements[2] = 1;  // built meanwhile, and no other city
+        const size_t ticks = Ticks().size();
+        plan.AddMoney(plan.GetRequestedMoney());
+        ASSERT_TRUE(plan.IsCanceled());
+        EXPECT_EQ(RunningType(), row.expected);
+        EXPECT_EQ(Ticks().size(), ticks + (row.expected == -1 ? 1 : 0));
+        if (Running()) {
+            p->city->improvements[4] = 1;
+            Running()->Cancel();
+        }
+        ASSERT_EQ(RunningType(), -1);
+
+        CProvince* fresh = City(id++);
+        EXPECT_TRUE(architect->Retry());
+        ASSERT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+        EXPECT_EQ(static_cast<CAIBuildBailiffPlan&>(*Running()).GetTargetProvince(), fresh);
+        ASSERT_NO_FATAL_FAILURE(OutOfTheNextRowsWay({p, fresh}));
+    }
+}
+
+// A courthouse or city-rights plan whose province stopped qualifying ends at
+// its build in one of two ways, and the retry its end starts knows only what
+// that end proves: that its kind has nowhere left, when it was cancelled
+// there; nothing, when it chose another province and built. So the retry
+// starts what a full choice of that moment gives: the same kind again where
+// it built elsewhere (its order still waits for the host), the other kind
+// where a new city allows it. The cities keep their bailiffs, so the bailiff
+// never goes first; whatever the draws, the cascade reaches both kinds.
+TEST_F(Architect, ACourthouseOrCityRightsThatChoseAgainAtItsBuildHandsOnOnlyWhatItLearnt)
+{
+    enum End { kBuiltElsewhere, kNoneLeft };
+    struct Row {
+        const char* name;
+        int kind;        // of the plan that ends at its build
+        int otherKind;   // the kind the new city allows
+        End end;
+    } const rows[] = {
+        {"courthouse built in the second city: a courthouse there again", AI_PLAN_BUILD_COURTHOUSE, -1,
+         kBuiltElsewhere},
+        {"city rights built in the second city: city rights there again", AI_PLAN_BUILD_CITYRIGHTS, -1,
+         kBuiltElsewhere},
+        {"no courthouse left: city rights in the new city", AI_PLAN_BUILD_COURTHOUSE, AI_PLAN_BUILD_CITYRIGHTS,
+         kNoneLeft},
+        {"no city rights left: a courthouse in the new city", AI_PLAN_BUILD_CITYRIGHTS, AI_PLAN_BUILD_COURTHOUSE,
+         kNoneLeft},
+    };
+    // The improvement each kind builds, and the province a plan of the kind
+    // made now would choose.
+    auto slot = [](int kind) { return kind == AI_PLAN_BUILD_COURTHOUSE ? 4 : 3; };
+    auto fullChoice = [this](int kind) {
+        if (kind == AI_PLAN_BUILD_COURTHOUSE) {
+            CAIBuildCourthousePlan plan(*king);
+            plan.Evaluate();
+            return plan.GetTargetProvince();
+        }
+        CAIBuildCityRightsPlan plan(*king);
+        plan.Evaluate();
+        return plan.GetTargetProvince();
+    };
+    country->GetInfraTech().level = 5;  // bailiff, courthouse and city rights
+    int id = 400;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Above four tenths a retry tries city rights before its draws as
+        // well: after a city-rights plan that found none it passes more
+        // tries of that kind by.
+        country->m_fInflation = row.kind == AI_PLAN_BUILD_CITYRIGHTS ? 0.5f : 0.0f;
+        const int otherSlot = row.kind == AI_PLAN_BUILD_COURTHOUSE ? 3 : 4;
+        std::vector<CProvince*> cities;
+        cities.push_back(City(id++, 6));
+        if (row.end == kBuiltElsewhere)
+            cities.push_back(City(id++, 4));
+        for (CProvince* p : cities) {
+            p->city->improvements[2] = 1;
+            p->city->improvements[otherSlot] = 1;  // only the row's kind is open
+        }
+        ASSERT_TRUE(architect->Retry());
+        ASSERT_EQ(RunningType(), row.kind);
+        auto& plan = static_cast<CAIBuildingPlan&>(*Running());
+        ASSERT_EQ(plan.GetTargetProvince(), cities[0]);
+
+        cities[0]->city->improvements[slot(row.kind)] = 1;  // built meanwhile
+        CProvince* expected = cities.back();
+        if (row.end == kNoneLeft) {
+            // A city won meanwhile, open to the other kind only.
+            expected = City(id++);
+            expected->city->improvements[2] = 1;
+            expected->city->improvements[slot(row.kind)] = 1;
+            cities.push_back(expected);
+        }
+        const size_t orders = Orders().size();
+        plan.AddMoney(plan.GetRequestedMoney());
+        if (row.end == kBuiltElsewhere) {
+            ASSERT_TRUE(plan.IsFinished());
+            ASSERT_EQ(Orders().size(), orders + 1);
+            EXPECT_EQ(Orders().back(), expected->id);
+        } else {
+            ASSERT_TRUE(plan.IsCanceled());
+            EXPECT_EQ(Orders().size(), orders);
+        }
+
+        const int next = row.end == kBuiltElsewhere ? row.kind : row.otherKind;
+        ASSERT_EQ(fullChoice(next), expected);
+        ASSERT_EQ(RunningType(), next);
+        EXPECT_EQ(static_cast<CAIBuildingPlan&>(*Running()).GetTargetProvince(), expected);
+
+        ASSERT_NO_FATAL_FAILURE(OutOfTheNextRowsWay(cities));
+    }
+}
+
+// A run of bailiffs as in a game: each order is carried out by the host
+// before the next plan gets its money, so the province the next plan began
+// with is under construction by then and it chooses again at its build.
+// Between the plans the world moves on (incomes change, a war cancels the
+// plan that runs); whatever plan runs after each end is the one a full
+// choice of that moment gives, never one from a choice made before.
+TEST_F(Architect, InARunOfBailiffsEachPlanGoesWhereAFullChoiceOfItsMomentGoes)
+{
+    enum End { kMoney, kTargetBuiltMeanwhile, kWar };
+    static constexpr End kEnds[] = {kMoney, kTargetBuiltMeanwhile, kWar, kMoney, kWar, kMoney, kTargetBuiltMeanwhile};
+    country->GetInfraTech().level = 1;  // the bailiff only: every retry begins with it
+    std::vector<CProvince*> cities;
+    for (int i = 0; i < 12; ++i)
+        cities.push_back(City(200 + i, 2 + (i * 7) % 5));
+    ASSERT_TRUE(architect->Retry());
+
+    int builds = 0;
+    for (int step = 0; RunningType() == AI_PLAN_BUILD_BAILIFF && step < 40; ++step) {
+        const End end = kEnds[step % std::size(kEnds)];
+        SCOPED_TRACE(testing::Message() << "step " << step << ", end " << end);
+        auto& plan = static_cast<CAIBuildBailiffPlan&>(*Running());
+        CProvince* target = plan.GetTargetProvince();
+        ASSERT_NE(target, nullptr);
+        // The best of the moment moves: the province after the target gains.
+        CProvince* gains = cities[(target->id - 200 + 1) % cities.size()];
+        gains->income += 3;
+        const size_t orders = Orders().size();
+        switch (end) {
+        case kMoney: plan.AddMoney(plan.GetRequestedMoney()); break;
+        case kTargetBuiltMeanwhile:
+            target->city->improvements[2] = 1;
+            plan.AddMoney(plan.GetRequestedMoney());
+            break;
+        case kWar:
+            AtWar(true);
+            architect->NotifyWar(*country, *other);
+            break;
+        }
+        if (end != kWar) {
+            ASSERT_EQ(Orders().size(), orders + 1);
+            ++builds;
+        }
+
+        CAIBuildBailiffPlan full(*king);
+        full.Evaluate();
+        if (full.GetPriority() < -0.1f) {
+            EXPECT_EQ(RunningType(), -1);
+        } else {
+            ASSERT_EQ(RunningType(), AI_PLAN_BUILD_BAILIFF);
+            auto& next = static_cast<CAIBuildBailiffPlan&>(*Running());
+            EXPECT_EQ(next.GetProvinceID(), full.GetProvinceID());
+            EXPECT_FLOAT_EQ(next.GetPriority(), full.GetPriority());
+        }
+        AtWar(false);
+        // The host carries out the order: the city is under construction.
+        ProcessNowQueueWithPurchases();
+    }
+    // Every city had its turn.
+    EXPECT_EQ(RunningType(), -1);
+    EXPECT_GE(builds, 8);
 }
 
 // The provinces the fortress, barrack and shipyard plans choose: they look

@@ -1,10 +1,14 @@
 // The attack plans: what a target is worth, the power wanted against it,
 // gathering and charging, the taking of units, victory and retreat.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "../military/CombatMaker.h"
 #include "AIFixture.h"
 #include "ai/AttackPlans.h"
+#include "ai/ConquerPlan.h"
+#include "ai/InvasionPlan.h"
 #include "foundation/CombatTables.h"
 #include "foundation/Random.h"
 #include "military/Combat.h"
@@ -13,6 +17,7 @@
 #include "session/Timer.h"
 #include "sprites/Terrain.h"
 #include "world/City.h"
+#include "world/Fortress.h"
 #include "world/OwnerAreas.h"
 #include "world/Technology.h"
 #include "world/TechnologySet.h"
@@ -205,6 +210,32 @@ TEST_F(Attacks, TheWantedPowerFollowsTerrainFortressMoraleAndTheUsableCeiling)
     EXPECT_FLOAT_EQ(plan.CalcWantedPower(), usable);
 }
 
+// Every kind of plan caps a land target at the largest army we could field
+// there, and that army fights with our land morale even when the plan
+// weighs the enemy with our naval morale.
+TEST_F(Attacks, TheUsableCeilingOfEveryKindOfPlanIsMeasuredWithOurLandMorale)
+{
+    country->m_fLandMaintenance = 1.0f;
+    country->m_fNavalMaintenance = 0.0f;
+    enemy->m_fLandMaintenance = 0.0f;
+    ASSERT_NE(country->GetLandMorale(), country->GetNavalMorale());
+    ASSERT_NE(country->GetLandMorale(), enemy->GetLandMorale());
+    CProvince* poor = Land(86, enemy, enemy, 0, kTerrainMountain);
+    poor->income = 1;
+    Troops(enemy, 86, 10000.0f);
+    const float usable = country->GetMaxUsablePower(*poor);
+    ASSERT_NE(country->GetMaxUsablePower(*poor, country->GetNavalMorale()), usable);
+    ASSERT_NE(country->GetMaxUsablePower(*poor, enemy->GetLandMorale()), usable);
+    std::unique_ptr<CAIAttackPlan> plans[] = {
+        std::make_unique<CAILandAttackPlan>(*king), std::make_unique<CAIInvasionPlan>(*king),
+        std::make_unique<CAIConquerPlan>(*king), std::make_unique<CAINavalAttackPlan>(*king)};
+    for (auto& plan : plans) {
+        plan->Create(*king);
+        plan->SetTarget(*poor);
+        EXPECT_FLOAT_EQ(plan->CalcWantedPower(), usable) << "plan type " << plan->GetPlanType();
+    }
+}
+
 // The worked example: 10000 hostile foot whose fire and shock sum to 20000
 // in a forest without walls, equal morale, nobody next door.
 TEST_F(Attacks, TenThousandFootInAForestAreMetWith33000)
@@ -366,6 +397,87 @@ TEST_F(Attacks, UnitsGatherNextToTheGatheringProvinceAndTheModeFollowsThePower)
     EXPECT_EQ(plan.GetMode(), 1);
 }
 
+// Two provinces of ours beside the target, the second listed last: it is
+// taken when it feeds more or stands nearer, and only then.
+TEST_F(Attacks, TheGatheringProvinceWeighsWhatEachFeedsAndHowFarItIs)
+{
+    struct Case {
+        const char* name;
+        int incomeFirst, incomeSecond;
+        int xFirst, xSecond;  // map points; the target and our capital at 0
+        bool secondTaken;
+    };
+    const Case cases[] = {
+        {"the second feeds more", 5, 50, 0, 0, true},
+        {"the first feeds more", 50, 5, 0, 0, false},
+        {"the second stands nearer", 10, 10, 1000, 0, true},
+        {"the second feeds a little more but stands far off", 10, 12, 0, 1000, false},
+    };
+    auto place = [](CProvince* p, int x) {
+        p->boundingBox[0] = p->boundingBox[2] = x;
+        p->boundingBox[1] = p->boundingBox[3] = 0;
+    };
+    int id = 140;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        country->m_controlledProvinces.RemoveAll();
+        CProvince* capital = Land(id++, country, country);
+        place(capital, 0);
+        country->m_nCapital = capital->id;
+        CProvince* target = Land(id++, enemy, enemy);
+        place(target, 0);
+        CProvince* first = Land(id++, country, country);
+        CProvince* second = Land(id++, country, country);
+        first->income = c.incomeFirst;
+        second->income = c.incomeSecond;
+        place(first, c.xFirst);
+        place(second, c.xSecond);
+        Link(first, target);
+        Link(second, target);
+        CAILandAttackPlan plan(*king);
+        plan.Create(*king);
+        plan.SetTarget(*target);
+        EXPECT_EQ(plan.CalcGatherProvince(nullptr), c.secondTaken ? second : first);
+    }
+}
+
+// Our only province lies apart from the target's land, so it starts at
+// 10000 less the 250 of a province nobody besieges, and it is taken only
+// where its way to the target, less what it feeds, keeps it under the
+// target's own 10000. Its way alone, without the 250, would pass it by.
+TEST_F(Attacks, AProvinceApartFromTheTargetIsTakenOnlyWhileItStaysUnder10000)
+{
+    struct Case {
+        const char* name;
+        int income;  // five times this is what it feeds
+        int x;       // map points from the target; 100 are 5 points of score
+        bool taken;
+    };
+    const Case cases[] = {
+        {"near, feeding nothing: 9800", 0, 1000, true},
+        {"far, feeding nothing: 10050", 0, 6000, false},
+        {"far, feeding 100: 9950", 20, 6000, true},
+        {"farther, feeding 100: 10000", 20, 7000, false},
+    };
+    int id = 160;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        country->m_controlledProvinces.RemoveAll();
+        CProvince* ours = Land(id++, country, country);
+        CProvince* target = Land(id++, enemy, enemy);
+        ours->income = c.income;
+        ours->ownerArea = target->ownerArea = nullptr;
+        ours->boundingBox[0] = ours->boundingBox[2] = c.x;
+        target->boundingBox[0] = target->boundingBox[2] = 0;
+        ours->boundingBox[1] = ours->boundingBox[3] = target->boundingBox[1] = target->boundingBox[3] = 0;
+        country->m_nCapital = ours->id;
+        CAILandAttackPlan plan(*king);
+        plan.Create(*king);
+        plan.SetTarget(*target);
+        EXPECT_EQ(plan.CalcGatherProvince(nullptr), c.taken ? ours : target);
+    }
+}
+
 TEST_F(Attacks, InDirectModeOneTiredArmyHoldsTheChargeBack)
 {
     CProvince* home = Land(130, country, country, 0);
@@ -433,6 +545,56 @@ TEST_F(Attacks, ANavalPlanHearsOfEveryFleetAndSailsStraightForItsTarget)
     EXPECT_TRUE(plan.GetFleetList()->Contains(fleet));
     plan.Cancel();
     EXPECT_EQ(plan.GetSubscriptionCount(), 0);
+}
+
+// A fleet refused the way to the gathering port is offered the plan's march
+// once more only where that march leads elsewhere.
+TEST_F(Attacks, ANavalPlanRefusedItsGatheringPortSailsForTheTargetOnlyWhereThatIsAnotherWay)
+{
+    CProvince* near = Sea(181, 100);
+    CProvince* target = Sea(182, 200);
+    CProvince* cutOff = Sea(183, 900);
+    CProvince* open = Land(184, country, country, 50);
+    CProvince* closed = Land(185, country, country, 950);
+    Link(near, target);
+    Link(open, near);
+    Link(closed, cutOff);
+    open->port = new CGXPort;
+    open->portSeaZone = near->id;
+    closed->port = new CGXPort;
+    closed->portSeaZone = cutOff->id;
+    Ships(enemy, 182, 1.0f);
+    struct Case {
+        const char* why;
+        CProvince* gather;
+        int mode;
+        bool holdsStronger;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a port the fleet reaches", open, 0, true, true},
+        {"a cut-off port, gathering", closed, 0, true, false},
+        {"a cut-off port, attacking: the target is another way", closed, 1, true, true},
+        {"a cut-off port worked out anew for the first fleet: none, so the target", closed, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        auto& plan = Started(new CAINavalAttackPlan(*king), *target);
+        if (c.holdsStronger)
+            plan.AcceptUnit(*Ships(country, 181, 10.0f));
+        plan.SetGatherProvince(c.gather);
+        plan.SetMode(c.mode);
+        CGXNavalUnit* fleet = Ships(country, 181, 3.0f);
+        EXPECT_EQ(plan.AssignFleet(*fleet), c.taken) << c.why;
+        EXPECT_EQ(fleet->GetAgent() == &plan, c.taken) << c.why;
+        EXPECT_EQ(plan.HasRejectedUnit(*fleet), !c.taken) << c.why;
+        plan.Cancel();
+        ProcessNowQueue();
+    }
+    for (CProvince* p : {open, closed}) {
+        delete p->port;
+        p->port = nullptr;
+        p->portSeaZone = 0;
+    }
 }
 
 // ---------------------------------------------------------------- notifications

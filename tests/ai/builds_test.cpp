@@ -271,6 +271,38 @@ TEST_F(Builds, TheStrongestFleetAmongTheRivals)
     EXPECT_FLOAT_EQ(CAIKing::GetHighestFleetPower(rivals), 0.0f);
 }
 
+// The king's wish for ships follows the strongest fleet among its
+// neighbours, whichever order they come in, and no longer one that stopped
+// being a neighbour.
+TEST_F(Builds, TheKingWantsTheFleetOfItsStrongestNeighbour)
+{
+    for (int id = 1; id <= 60; ++id)
+        country->m_ownedProvinces.Append(id);  // no cap on the ships below
+    king->CalcWantedTroops();
+    const int alone = king->GetWantedTroops(CAIKing::kWantedGalleys);
+    CGXCountry* strong = Country(B);
+    strong->m_anTotalUnits[kTotalWarships] = 20;
+    strong->m_anTotalUnits[kTotalGalleys] = 9;  // 22
+    CGXCountry* weak = Country(12);
+    weak->m_anTotalUnits[kTotalWarships] = 15;  // 15
+    ASSERT_LT(alone, 2 * 15);
+    struct Case {
+        const char* why;
+        bool strongNear, weakNear;
+        int galleys;  // a galley power wants twice the ships
+    };
+    const Case cases[] = {
+        {"both", true, true, 2 * 22}, {"the weak one only", false, true, 2 * 15},
+        {"the strong one only", true, false, 2 * 22}, {"neither", false, false, alone},
+    };
+    for (const Case& c : cases) {
+        country->m_abNeighbour[B] = c.strongNear ? 1 : 0;
+        country->m_abNeighbour[12] = c.weakNear ? 1 : 0;
+        king->CalcWantedTroops();
+        EXPECT_EQ(king->GetWantedTroops(CAIKing::kWantedGalleys), c.galleys) << c.why;
+    }
+}
+
 // --------------------------------------------------------- king's builds
 
 TEST_F(Builds, TheKingsArmyBuildStartsOnlyAtWarAndFirstOfAllWithoutAnArmy)
@@ -377,6 +409,75 @@ TEST_F(Builds, AnArmyHeldByAPlanGoesOnlyToARequestAtLeastOneHigher)
         asker.Cancel();
         holder.Cancel();
         ProcessNowQueue();
+    }
+}
+
+// Each test a request makes of an army holds on its own, whichever comes
+// first: an army is offered only when every one of them lets it.
+TEST_F(Builds, AnArmyRequestIsOfferedOnlyTheArmiesEveryTestLets)
+{
+    enum Holding { kKing, kLowerPlan, kHigherPlan, kNonMilitaryPlan };
+    struct Case {
+        const char* why;
+        Holding holding;
+        bool retreating;
+        CGXLeaderType leader;  // GXLEADER_MONARCH: none
+        CGXLeaderType wanted;
+        bool rejected;
+        bool taken;
+    };
+    const CGXLeaderType none = GXLEADER_MONARCH, general = GXLEADER_GENERAL, conquistador = GXLEADER_CONQUISTADOR;
+    const Case cases[] = {
+        {"the king's army", kKing, false, none, general, false, true},
+        {"held by a plan the request outranks", kLowerPlan, false, none, general, false, true},
+        {"held by a plan it does not outrank", kHigherPlan, false, none, general, false, false},
+        {"held by a plan of no war", kNonMilitaryPlan, false, none, general, false, false},
+        {"the king's, retreating", kKing, true, none, general, false, false},
+        {"held lower, retreating", kLowerPlan, true, none, general, false, false},
+        {"held higher, retreating", kHigherPlan, true, none, general, false, false},
+        {"a conquistador's where a general is wanted", kKing, false, conquistador, general, false, false},
+        {"held lower, a conquistador's where a general is wanted", kLowerPlan, false, conquistador, general, false,
+         false},
+        {"a conquistador's where one is wanted", kKing, false, conquistador, conquistador, false, true},
+        {"held lower, a conquistador's where one is wanted", kLowerPlan, false, conquistador, conquistador, false,
+         true},
+        {"held higher, a conquistador's where one is wanted", kHigherPlan, false, conquistador, conquistador, false,
+         false},
+        {"a general's where a conquistador is wanted", kKing, false, general, conquistador, false, false},
+        {"once refused by the asker", kKing, false, none, general, true, false},
+        {"held lower, once refused by the asker", kLowerPlan, false, none, general, true, false},
+    };
+    uint32_t number = kUnitNumbers;
+    for (const Case& c : cases) {
+        TestArmy* army = Army(country, here->id, number++, 1000.0f);
+        if (c.leader != none)
+            GiveLeader(army, c.leader);
+        CAIPlan* holder = nullptr;
+        switch (c.holding) {
+        case kKing: king->AcceptUnit(*army); break;
+        case kLowerPlan: holder = &Held(10.0f); break;
+        case kHigherPlan: holder = &Held(49.5f); break;
+        case kNonMilitaryPlan: holder = &Asker(10.0f); break;
+        }
+        if (holder)
+            holder->AcceptUnit(*army);
+        army->SetRetreating(c.retreating);
+        Taker& asker = Asker(50.0f);
+        if (c.rejected)
+            asker.RejectUnit(*army);
+        king->RequestArmy(asker, 1.0f, 1.0f, 1.0f, *here, c.wanted);
+        king->HandleRequest(AI_RESOURCE_ARMY);
+        EXPECT_EQ(army->GetAgent() == &asker, c.taken) << c.why;
+        EXPECT_EQ(asker.offered, c.taken ? 1 : 0) << c.why;
+        asker.Cancel();
+        if (holder)
+            holder->Cancel();
+        ProcessNowQueue();
+        // Out of the next case's way.
+        army->SetAgent(nullptr);
+        king->GetArmyList()->Remove(army);
+        country->m_units.Remove(army);
+        delete army;
     }
 }
 

@@ -2,6 +2,12 @@
 // for and how they end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "ExpansionFixture.h"
 #include "ai/ExplorePlans.h"
 #include "ai/GenocidePlan.h"
@@ -202,6 +208,141 @@ TEST_F(Exploration, TheMinisterDrawsAGenocideTargetWithNatives)
     ASSERT_EQ(plans.size(), 1u);
     EXPECT_EQ(plans[0]->GetExplorePlan()->GetTargetProvince(), T);
     EXPECT_EQ(plans[0]->GetPriority(), 51.0f);
+}
+
+// The choice of a sea zone passes by every zone whose value is proved no
+// higher than the best so far. Over many random worlds (incomes, wilderness,
+// owners, discoveries, positions, regions, and personalities preferring
+// nothing, some or every place) a zone passed by is never worth more than
+// the value it was passed by against, even just below its own value, a zone
+// not passed by gets its value exactly, and the minister starts the plan for
+// the zone a full evaluation of every target picks (the first of the
+// highest).
+TEST_F(Exploration, PassingByZonesThatCannotWinKeepsTheChoice)
+{
+    constexpr int kZones = 24, kLands = 30, kFirstZone = 400, kFirstLand = 440;
+    for (int i = 0; i < kZones; ++i)
+        Sea(kFirstZone + i);
+    for (int i = 0; i < kLands; ++i)
+        Land(kFirstLand + i);
+    std::mt19937 rng(83);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Link(kFirstZone, kFirstLand);
+    for (int i = 1; i < kZones; ++i) {
+        const int links = pick(0, 7);
+        for (int k = 0; k < links; ++k)
+            Link(kFirstZone + i, kFirstLand + pick(0, kLands - 1));
+        if (pick(0, 3) == 0)
+            Link(kFirstZone + i, kFirstZone + pick(1, kZones - 1));
+    }
+    const auto place = [&](CProvince& p) {
+        const int x = pick(0, 4000), y = pick(0, 1500);
+        p.boundingBox[0] = p.boundingBox[2] = x;
+        p.boundingBox[1] = p.boundingBox[3] = y;
+    };
+    int passedBy = 0, choices = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const int prefers = round % 3;  // nothing, some, or everything
+        prefs->areas.RemoveAll();
+        prefs->regions.RemoveAll();
+        prefs->continents.RemoveAll();
+        for (int v = 0; v < 6; ++v) {
+            if (prefers == 2 || (prefers == 1 && pick(0, 1))) prefs->areas.Append(v);
+            if (prefers == 2 || (prefers == 1 && pick(0, 1))) prefs->regions.Append(v + 20);
+            if (prefers == 2 || (prefers == 1 && pick(0, 1))) prefs->continents.Append(v);
+        }
+        king->SetMode(pick(0, 1) ? AI_KING_COLONISE : AI_KING_BUILDUP);
+        CProvince& capital = *CProvince::GetProvince(Capital);
+        capital.continent = pick(0, 1) ? 2 : 3;
+        place(capital);
+        for (int i = 0; i < kLands; ++i) {
+            CProvince& n = *CProvince::GetProvince(kFirstLand + i);
+            n.income = pick(-2, 30);
+            n.wilderness = pick(0, 120);
+            const int owner = pick(0, 2);
+            n.owner = owner == 0 ? nullptr : owner == 1 ? static_cast<CGXCountry*>(country) : other;
+            n.discoveredBy[A] = pick(0, 3) == 0;
+            n.area = pick(0, 5);
+            n.region = pick(20, 25);
+            n.continent = pick(0, 5);
+        }
+        // The richest land, foreign and undiscovered, is the first zone's
+        // only neighbour in a world where everything is preferred: that
+        // zone's value is then the bound taken before its neighbours.
+        CProvince& richest = *CProvince::GetProvince(kFirstLand);
+        richest.income = 30;
+        richest.wilderness = pick(0, 4);
+        richest.owner = other;
+        richest.discoveredBy[A] = 0;
+        std::vector<int> order;
+        for (int i = 0; i < kZones; ++i) {
+            CProvince& z = *CProvince::GetProvince(kFirstZone + i);
+            z.discoveredBy[A] = pick(0, 2) == 0;
+            z.region = pick(20, 60);
+            z.continent = pick(0, 5);
+            // Some zones lie at the capital, with no distance to divide by,
+            // and some at one place with the zone before, where they tie.
+            place(z);
+            const CProvince* same = i % 6 == 0 ? &capital : i % 5 == 0 ? CProvince::GetProvince(kFirstZone + i - 1) : nullptr;
+            if (same)
+                for (int b = 0; b < 4; ++b)
+                    z.boundingBox[b] = same->boundingBox[b];
+            order.push_back(kFirstZone + i);
+        }
+        std::shuffle(order.begin(), order.end(), rng);
+
+        const int mostWorth = CAIExploreSeaZonePlan::MostNeighbourWorth();
+        ASSERT_EQ(mostWorth, 60);
+        for (int id : order) {
+            CProvince& z = *CProvince::GetProvince(id);
+            CAIExploreSeaZonePlan full(*king);
+            full.Evaluate(z);
+            const float value = full.GetPriority();
+            const float inf = std::numeric_limits<float>::infinity();
+            for (float best : {-inf, std::nextafter(value, -inf), value, value - 40.0f, value + 40.0f}) {
+                CAIExploreSeaZonePlan quick(*king);
+                if (quick.EvaluateAbove(z, best, mostWorth)) {
+                    EXPECT_EQ(quick.GetPriority(), value) << id << " against " << best;
+                } else {
+                    ++passedBy;
+                    EXPECT_LE(value, best) << id << " passed by";
+                }
+            }
+        }
+
+        const std::vector<int> planned = minister->PlannedSeaZones();
+        int expected = -1;
+        float top = -9999999.0f;
+        for (int id : order) {
+            if (std::find(planned.begin(), planned.end(), id) != planned.end())
+                continue;
+            CAIExploreSeaZonePlan full(*king);
+            full.Evaluate(*CProvince::GetProvince(id));
+            if (full.GetPriority() > top) {
+                top = full.GetPriority();
+                expected = id;
+            }
+        }
+        CList<int>& targets = minister->GetSeaExplorationTargets();
+        targets.RemoveAll();
+        for (int id : order)
+            targets.Append(id);
+        minister->StartNewExploreSeaZone();
+        targets.RemoveAll();
+        std::vector<int> now = minister->PlannedSeaZones();
+        for (int id : planned)
+            now.erase(std::find(now.begin(), now.end(), id));
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_EQ(now[0], expected);
+        ++choices;
+        // The plan goes, so that every zone stays a target of the next round.
+        for (CAIPlan* plan : PlansOf(*minister, AI_PLAN_EXPLORE_SEAZONE))
+            if (plan->GetExplorePlan()->GetTargetProvince() == expected)
+                plan->Cancel();
+    }
+    EXPECT_GT(passedBy, 0);
+    EXPECT_EQ(choices, 60);
 }
 
 TEST_F(Exploration, ASeaPlanAsksForAnExplorersFleet)

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "GraphicsTestSupport.h"
 #include "graphics/DrawnArea.h"
@@ -52,6 +54,32 @@ TEST(DrawnArea, RectanglesMarkTheirCellsAndComeBackAsRunsAlongEachRow)
     EXPECT_EQ(area.Runs(), c.runs) << c.why;
     area.Clear(100, 50);
     EXPECT_TRUE(area.IsEmpty()) << c.why;
+  }
+}
+
+// A screen-wide row of 40 cells, where long stretches of undrawn cells lie
+// between the drawn ones: a drawn cell right after eight, after seven, and
+// the last cell after more than eight are each found.
+TEST(DrawnArea, RunsAcrossAWideRowFindEveryDrawnCellPastLongUndrawnStretches)
+{
+  constexpr int kWide = 40 * kCW;
+  struct Case {
+    const char* why;
+    std::vector<int> columns;
+    std::vector<CRect> runs;
+  } cases[] = {
+      {"after eight undrawn", {0, 9}, {CRect(0, 0, kCW, kCH), CRect(9 * kCW, 0, 10 * kCW, kCH)}},
+      {"after seven undrawn", {1, 9}, {CRect(kCW, 0, 2 * kCW, kCH), CRect(9 * kCW, 0, 10 * kCW, kCH)}},
+      {"the first after sixteen", {16}, {CRect(16 * kCW, 0, 17 * kCW, kCH)}},
+      {"the last cell after thirty", {8, 39}, {CRect(8 * kCW, 0, 9 * kCW, kCH), CRect(39 * kCW, 0, kWide, kCH)}},
+      {"a run reaching the edge", {37, 38, 39}, {CRect(37 * kCW, 0, kWide, kCH)}},
+  };
+  for (const Case& c : cases) {
+    CDrawnArea area;
+    area.Clear(kWide, 2 * kCH);
+    for (int column : c.columns)
+      area.Add(CRect(column * kCW + 3, 2, column * kCW + 4, 3));
+    EXPECT_EQ(area.Runs(), c.runs) << c.why;
   }
 }
 
@@ -248,6 +276,205 @@ TEST_F(DrawnAreaOfEachWay, EveryChangedPixelLiesInACellTheAreaWasToldOf)
     EXPECT_GT(changed, 0) << way.name << ": the way drew nothing";
     EXPECT_EQ(missed, 0) << way.name << ": changed pixels outside the cells told";
   }
+}
+
+// The map's copy into the back buffer, made again at each frame: the cells
+// an opaque picture covered wholly since the last copy wait until something
+// wants them. After every kind of drawing, reading and change of either
+// picture, the destination holds what the whole copy made at once leaves.
+class DeferredCopy : public DrawnAreaOfEachWay {
+ protected:
+  static constexpr int kW = 120, kH = 72;  // edge cells cut by the picture's size
+  static constexpr int kX = 8, kY = 4;     // where the source lands: not on a cell edge
+
+  CImage* Source()
+  {
+    CImage* s = MakeCanvas(64, 40, 0);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 64; ++x)
+        SetPixel(s, x, y, static_cast<uint16_t>(0x1001 + x * 53 + y * 977));
+    s->scrollX = 13;
+    s->scrollY = 7;
+    return s;
+  }
+  CImage* Dest()
+  {
+    CImage* d = MakeCanvas(kW, kH, 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        SetPixel(d, x, y, static_cast<uint16_t>(0x0842 + x * 37 + y * 1031));
+    return d;
+  }
+  CImage* Opaque(int w, int h, uint16_t colour) { return MakeCanvas(w, h, colour); }
+  CImage* Holed(int w, int h)
+  {
+    CImage* img = MakeCanvas(w, h, 0x5A5A);
+    for (int y = 0; y < h; ++y)
+      for (int x = y % 2; x < w; x += 2)
+        SetPixel(img, x, y, static_cast<uint16_t>(CImageBase::Transparent16Bit));
+    img->hasTransparency = img->ScanTransparency() ? 1 : 0;
+    return img;
+  }
+  static std::vector<uint16_t> Pixels(CImage* c)
+  {
+    std::vector<uint16_t> v;
+    for (int y = 0; y < c->height; ++y)
+      for (int x = 0; x < c->width; ++x)
+        v.push_back(Pixel(c, x, y));
+    return v;
+  }
+};
+
+TEST_F(DeferredCopy, TheDestinationHoldsWhatTheWholeCopyLeavesAfterEveryKindOfChange)
+{
+  // A step acts on the source and the destination; `later` is the deferred
+  // copy, or none where every copy is made at once.
+  using Step = std::function<void(CImage*& source, CImage* dest, CDeferredCopy* later)>;
+  const std::vector<CRect> whole{CRect(0, 0, kW, kH)};
+  // Runs of whole cells as the drawn area gives them, the last cut by the
+  // picture's edges, and one part off the cell grid.
+  const std::vector<CRect> runs{CRect(0, 0, 64, 16), CRect(0, 16, 32, 32), CRect(96, 16, 120, 32),
+                                CRect(0, 32, 120, 48), CRect(32, 64, 120, 72), CRect(40, 50, 50, 60)};
+  auto opaque = [this](int x, int y, int w, int h) -> Step {
+    return [=, this](CImage*&, CImage* d, CDeferredCopy*) { Opaque(w, h, 0x7C1F)->Draw(x, y, d); };
+  };
+  auto halfIntensity = [](CRect r) -> Step {
+    return [=](CImage*&, CImage* d, CDeferredCopy*) mutable { d->HalfIntensity(&r); };
+  };
+  // What the last frame drew: a side bar down the left, cells at the right
+  // edge, a panel off the cell grid (only its whole cells count), and
+  // a picture with holes (which covers nothing).
+  const std::vector<Step> lastFrame{opaque(0, 0, 32, kH), opaque(96, 16, 24, 16), opaque(40, 20, 50, 30),
+                                    opaque(64, 64, 56, 8),
+                                    [this](CImage*&, CImage* d, CDeferredCopy*) { Holed(32, 16)->Draw(64, 0, d); }};
+  struct Case {
+    const char* why;
+    const std::vector<CRect>* parts;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"nothing drawn over the waiting cells", &whole, {}},
+      {"nothing drawn, runs of cells", &runs, {}},
+      {"the same opaque pictures again", &whole, lastFrame},
+      {"the same opaque pictures again, runs of cells", &runs, lastFrame},
+      {"opaque pictures over parts of the waiting cells", &whole,
+       {opaque(0, 8, 32, 30), opaque(10, 40, 40, 16), opaque(96, 16, 24, 8)}},
+      {"a picture with holes over waiting cells", &whole,
+       {[this](CImage*&, CImage* d, CDeferredCopy*) { Holed(40, 20)->Draw(0, 10, d); }}},
+      {"an opaque picture then one with holes over it", &whole,
+       {opaque(0, 0, 32, kH), [this](CImage*&, CImage* d, CDeferredCopy*) { Holed(30, 10)->Draw(4, 3, d); }}},
+      {"a half-intensity rectangle reads what it darkens", &whole, {halfIntensity(CRect(10, 20, 75, 45))}},
+      {"a run-length picture over waiting cells", &whole,
+       {[this](CImage*&, CImage* d, CDeferredCopy*) {
+         CImage* s = Sprite8(20, 7, 2);
+         ASSERT_EQ(s->Encode(1), 1);
+         s->Draw(20, 30, d);
+       }}},
+      {"text and its shadow over waiting cells", &whole,
+       {[this](CImage*&, CImage* d, CDeferredCopy*) {
+         Font().PrintDrop("AA\nA", 26, 14, d, 0xFFFF);
+         Font().Print("AAAA", 90, 28, d, 0x07E0);
+       }}},
+      {"text cut by its clip (drawn glyph by glyph) over waiting cells", &whole,
+       {[this](CImage*&, CImage* d, CDeferredCopy*) {
+         CRect clip(0, 0, 30, kH);
+         Font().PrintDrop("AAAA\nAAAA", 14, 40, d, 0xFFFF, &clip);
+       }}},
+      {"the source written before the cells were wanted", &whole,
+       {[](CImage*& s, CImage*, CDeferredCopy*) {
+          s->Lock()[0] = 0x11;
+          s->Unlock();
+        },
+        [](CImage*& s, CImage*, CDeferredCopy*) {
+          uint16_t c = 0x2222;
+          std::memcpy(s->Lock(CRect(10, 5, 11, 6)) + 5 * s->pitch + 20, &c, 2);
+          s->Unlock();
+        }}},
+      {"text written into the source before the cells were wanted", &whole,
+       {[this](CImage*& s, CImage*, CDeferredCopy*) { Font().Print("AAAAAAAA", 0, 0, s, 0x001F); }}},
+      {"the source scrolled (no write) before the cells were wanted", &runs,
+       {[](CImage*& s, CImage*, CDeferredCopy*) { s->SetScrollOffsetRelative(32, -16); }}},
+      {"the source gone before the cells were wanted", &whole,
+       {[this](CImage*& s, CImage*, CDeferredCopy*) {
+         std::erase(owned_, s);
+         delete s;
+         s = nullptr;
+       }}},
+      {"a plain lock of the destination", &whole,
+       {[](CImage*&, CImage* d, CDeferredCopy*) {
+         d->Lock()[7] = 0x33;
+         d->Unlock();
+       }}},
+      {"a picture wrapping past the destination's right edge onto the waiting side bar", &whole,
+       {[this](CImage*&, CImage* d, CDeferredCopy*) {
+          Sprite8(24, 4, 2)->proc_SpriteMacro(kW - 4, 20, CRect(0, 0, 24, 4), d, 0);
+        }}},
+      {"the copy made again, scrolled, while cells wait", &whole,
+       {opaque(0, 0, 32, 32), [](CImage*& s, CImage* d, CDeferredCopy* later) {
+          s->SetScrollOffsetRelative(-5, 3);
+          const CRect part(0, 16, kW, 48);
+          if (later)
+            later->Copy(s, kX, kY, s->scrollX, s->scrollY, d, &part, 1);
+          else
+            s->BlitScroll(kX, kY, s->scrollX, s->scrollY, d, part);
+        }}},
+  };
+  for (const Case& c : cases) {
+    CImage* sources[2] = {Source(), Source()};
+    CImage* dests[2] = {Dest(), Dest()};
+    CDeferredCopy later;
+    CDeferredCopy* copies[2] = {nullptr, &later};
+    auto copy = [&](int i) {
+      CImage* s = sources[i];
+      if (copies[i])
+        copies[i]->Copy(s, kX, kY, s->scrollX, s->scrollY, dests[i], c.parts->data(),
+                        static_cast<int>(c.parts->size()));
+      else
+        s->BlitScroll(kX, kY, s->scrollX, s->scrollY, dests[i], c.parts->data(), static_cast<int>(c.parts->size()));
+    };
+    for (int i = 0; i < 2; ++i) {
+      // The last frame: its copy, then what it drew; this frame's copy
+      // brings other pixels (the view moved).
+      copy(i);
+      for (const Step& step : lastFrame)
+        step(sources[i], dests[i], copies[i]);
+      sources[i]->SetScrollOffsetRelative(3, 5);
+      copy(i);
+    }
+    EXPECT_TRUE(later.IsPending()) << c.why << ": no cell waited";
+    for (const Step& step : c.steps)
+      for (int i = 0; i < 2; ++i)
+        step(sources[i], dests[i], copies[i]);
+    EXPECT_EQ(Pixels(dests[1]), Pixels(dests[0])) << c.why;
+    EXPECT_FALSE(later.IsPending()) << c.why << ": a read left cells waiting";
+  }
+}
+
+TEST_F(DeferredCopy, OnlyTheCellsCoveredWhollyWaitAndACoverAgainDropsThem)
+{
+  CImage* source = Source();
+  CImage* dest = Dest();
+  CDeferredCopy later;
+  const CRect whole(0, 0, kW, kH);
+  later.Copy(source, kX, kY, source->scrollX, source->scrollY, dest, &whole, 1);
+  EXPECT_FALSE(later.IsPending());
+  // Cells are 32 x 16: this covers cells 1 and 2 of rows 1 and 2 wholly
+  // and cuts the ones around it; the last cell of the bottom row is whole
+  // at the picture's edge.
+  Opaque(80, 40, 0x7C1F)->Draw(24, 12, dest);
+  Opaque(24, 8, 0x7C1F)->Draw(96, 64, dest);
+  later.Copy(source, kX, kY, source->scrollX, source->scrollY, dest, &whole, 1);
+  EXPECT_EQ(later.Waited(), 5);
+  Opaque(80, 40, 0x001F)->Draw(24, 12, dest);
+  Opaque(24, 8, 0x001F)->Draw(96, 64, dest);
+  EXPECT_EQ(later.Dropped(), 5);
+  EXPECT_FALSE(later.IsPending());
+
+  CImage* made = Dest();
+  source->BlitScroll(kX, kY, source->scrollX, source->scrollY, made, whole);
+  Opaque(80, 40, 0x001F)->Draw(24, 12, made);
+  Opaque(24, 8, 0x001F)->Draw(96, 64, made);
+  EXPECT_EQ(Pixels(dest), Pixels(made));
 }
 
 }  // namespace

@@ -299,3 +299,78 @@ TEST_F(ImageTest, EightToSixteenColumnsWrapAroundTheDestination)
   for (int x = 0; x < 6; ++x)
     EXPECT_EQ(Pixel(wrapped, x, 0), wantWrapped[x]) << x;
 }
+
+// A picture of palette indices drawn at full size more than once, as the
+// interface draws its pictures every frame: each draw shows what the
+// picture's bytes and light table hold at that moment, whoever changed them
+// and however (bytes written straight into the picture, a colour of the
+// table changed in place, another light, another frame of the picture, a
+// second picture of the same size), checked against each pixel worked out
+// from its index.
+TEST_F(ImageTest, EightToSixteenShowsTheBytesAndTheTableOfEachDraw)
+{
+  for (int format : {RGB_565, RGB_555}) {
+    SetFormat(format);
+    CPalette* pal = Palette();
+    for (int i = 2; i < 256; ++i) {
+      pal->normal[i] = static_cast<uint32_t>(0x0101 * i);
+      pal->half[i] = static_cast<uint32_t>(0x2001 + i);
+    }
+    constexpr int kW = 16, kH = 5;
+    std::vector<uint8_t> px(kW * kH);
+    for (int i = 0; i < kW * kH; ++i) px[i] = static_cast<uint8_t>((i * 7) % 5 == 0 ? 0 : (i * 5) % 11 == 1 ? 1 : 2 + i);
+    CImage* src = Load("k.bmp", MakeBmp8(kW, kH, px));
+    src->palette = pal;
+    const uint16_t halfMask = format == RGB_565 ? 0x7BEF : 0x3DEF;
+    auto under = [](int x, int y) { return static_cast<uint16_t>(0x1357 * (x + 1) + 0x0F0F * y); };
+    // Draws rectangle `from` of the picture at (x, y) on a patterned canvas
+    // and compares every pixel with the one its index gives.
+    auto check = [&](const char* what, CRect from, int x, int y) {
+      CImage* dest = MakeCanvas(40, 12);
+      for (int yy = 0; yy < 12; ++yy)
+        for (int xx = 0; xx < 40; ++xx) SetPixel(dest, xx, yy, under(xx, yy));
+      src->Draw(x, y, from, nullptr, dest, nullptr);
+      const uint32_t* table = src->light == 1 ? pal->half : pal->normal;
+      const unsigned char* bytes = src->LockToRead();
+      for (int yy = 0; yy < 12; ++yy)
+        for (int xx = 0; xx < 40; ++xx) {
+          const int sx = from.left + xx - x, sy = from.top + yy - y;
+          uint16_t want = under(xx, yy);
+          if (sx >= from.left && sx < from.right && sy >= from.top && sy < from.bottom) {
+            const int v = bytes[sy * src->pitch + sx];
+            if (v == 1)
+              want = static_cast<uint16_t>((want >> 1) & halfMask);
+            else if (v > 1)
+              want = static_cast<uint16_t>(table[v]);
+          }
+          ASSERT_EQ(Pixel(dest, xx, yy), want) << what << " at " << xx << "," << yy << " format " << format;
+        }
+      src->Unlock();
+    };
+    const CRect whole(0, 0, kW, kH);
+    check("first draw", whole, 4, 2);
+    check("the same again", whole, 4, 2);
+    check("elsewhere", whole, 10, 6);
+    unsigned char* bytes = src->LockToRead();
+    bytes[2 * src->pitch + 3] = 9;   // a colour
+    bytes[0] = 1;                    // a shadow
+    bytes[4 * src->pitch + 15] = 0;  // a hole
+    src->Unlock();
+    check("bytes written into the picture", whole, 4, 2);
+    pal->normal[9] = 0x4321;
+    check("a colour of the table changed", whole, 4, 2);
+    src->light = 1;
+    check("another light", whole, 4, 2);
+    src->light = 0;
+    check("the first light again", whole, 4, 2);
+    check("a frame of the picture", CRect(8, 0, 16, kH), 2, 1);
+    check("part of the rows", CRect(0, 1, kW, 4), 6, 3);
+    CImage* other = Load("k2.bmp", MakeBmp8(kW, kH, std::vector<uint8_t>(kW * kH, 7)));
+    other->palette = pal;
+    std::swap(src, other);
+    check("another picture", whole, 4, 2);
+    std::swap(src, other);
+    check("the first picture again", whole, 4, 2);
+    CPalette::_DB.DeleteAll();
+  }
+}

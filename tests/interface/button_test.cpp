@@ -84,6 +84,39 @@ TEST_F(ButtonTest, EventTable)
     EXPECT_EQ(gSounds, (std::vector<int>{0, 0}));
 }
 
+TEST_F(ButtonTest, AGameEventOnlyClearsWhatTheLastEventFired)
+{
+    // Owners read the flags right after each event: a game event handed on
+    // after a press must leave them clear, and touch nothing else.
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        b.disabled = 0;
+        b.MoveTo(100, 100);
+        b.state = 0;
+        b.SetUpFrame();
+        EXPECT_EQ(Mouse(_CGXEVT_MOUSELBDOWN_, 101, 101), 3);
+        EXPECT_EQ(Mouse(_CGXEVT_MOUSELBUP_, 101, 101), 3);
+        EXPECT_EQ(b.fired, 1);
+        b.repeatDue = 1;
+        if (kind == 1)
+            b.disabled = 1;
+        if (kind == 2)
+            b.MoveTo(-100, 100);
+        const int state = b.state, frame = b.currentFrame;
+        const std::string calls = b.calls;
+        for (int type : {int{_CGXEVT_REFRESHWINDOWS_}, int{_CGXEVT_TIMER_MONTH_}, int{_CGXEVT_TICK_ANIMATIONS_}, 147}) {
+            CGXGenericEvent e(type, ALLID);
+            EXPECT_EQ(b.Update(&e), 0);
+            EXPECT_EQ(b.fired, 0);
+            EXPECT_EQ(b.repeatDue, 0);
+            EXPECT_EQ(b.state, state);
+            EXPECT_EQ(b.currentFrame, frame);
+            EXPECT_EQ(b.calls, calls);
+            b.fired = b.repeatDue = 1;
+        }
+    }
+}
+
 TEST_F(ButtonTest, DisabledAndHiddenButtonsSwallowClicksOnly)
 {
     for (int hidden = 0; hidden < 2; ++hidden) {

@@ -1,4 +1,6 @@
 // Floating windows: sizes, placement, the span buffer, input and dragging.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "InterfaceFixture.h"
@@ -138,6 +140,86 @@ TEST_F(WindowTest, CompositingThroughTheSpanBuffer)
     EXPECT_TRUE(root.IsWindowAt(0, 50));
     EXPECT_TRUE(root.IsWindowAt(kWidth - 1, 50));
     EXPECT_FALSE(root.IsWindowAt(0, 49));
+}
+
+// A row a window covered up to either edge of the screen keeps one span:
+// the next frame's clear still frees it whole, as it frees every row when
+// the back buffer changes width.
+TEST_F(WindowTest, TheNextFrameFreesRowsCoveredToEitherEdgeAndRowsOfAnotherWidth)
+{
+    SetBackBuffer(kWidth, kHeight, 0);
+    CInterface root;
+    Plain left(0, 100, 64, 32, 1), right(kWidth - 64, 200, 64, 32, 2);
+    DrawAll({&left, &right});
+    ASSERT_TRUE(root.IsWindowAt(0, 100));
+    ASSERT_TRUE(root.IsWindowAt(kWidth - 2, 200));
+    CWindow::ClearSBuffer();
+    for (const CPoint& p : {CPoint(0, 100), CPoint(63, 131), CPoint(kWidth - 64, 200), CPoint(kWidth - 2, 231)})
+        EXPECT_FALSE(root.IsWindowAt(p.x, p.y)) << p.x << "," << p.y;
+    SetBackBuffer(kWidth + 64, kHeight, 0);
+    CWindow::ClearSBuffer();
+    EXPECT_FALSE(root.IsWindowAt(kWidth + 62, 300));
+    Plain far(kWidth, 300, 64, 32, 3);
+    DrawAll({&far});
+    EXPECT_TRUE(root.IsWindowAt(kWidth + 62, 300));
+    EXPECT_EQ(Pixel(kWidth + 10, 310), 3);
+}
+
+// Each frame frees only the rows windows took since the last clear: rows
+// taken by two windows far apart in one frame, then by one in the next, are
+// all free again after each clear, and a window behind another that reaches
+// a screen edge is cut at either end of the one span its rows keep.
+TEST_F(WindowTest, EachClearFreesEveryRowTakenSinceTheLast)
+{
+    SetBackBuffer(kWidth, kHeight, 0);
+    CInterface root;
+    Plain high(300, 40, 64, 32, 1), low(300, 500, 64, 32, 2), middle(300, 260, 64, 32, 3);
+    DrawAll({&high, &low});
+    // (A window's own left edge pixel counts as free: a free span's end
+    // is taken as inside it.)
+    const std::vector<CPoint> taken = {CPoint(301, 40), CPoint(363, 71), CPoint(301, 500), CPoint(363, 531)};
+    for (const CPoint& p : taken)
+        ASSERT_TRUE(root.IsWindowAt(p.x, p.y)) << p.x << "," << p.y;
+    DrawAll({&middle});
+    for (const CPoint& p : taken)
+        EXPECT_FALSE(root.IsWindowAt(p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_TRUE(root.IsWindowAt(301, 260));
+    CWindow::ClearSBuffer();
+    EXPECT_FALSE(root.IsWindowAt(301, 260));
+
+    struct Case {
+        int frontX, frontWidth, backX, backWidth;
+        // Pixels probed along row 110: the colour each ends as.
+        std::vector<std::pair<int, uint16_t>> probes;
+    } cases[] = {
+        // The front window at the left edge; the back one reaches past it,
+        // ends where it ends, or lies wholly behind it.
+        {0, 64, 0, 128, {{0, 5}, {63, 5}, {64, 6}, {127, 6}, {128, 0}}},
+        {0, 64, 0, 64, {{0, 5}, {63, 5}, {64, 0}}},
+        {0, 64, 16, 32, {{15, 5}, {16, 5}, {47, 5}, {48, 5}, {64, 0}}},
+        // At the right edge; the back one starts before it or right at its
+        // edge, or beside it and clear of it.
+        {kWidth - 64, 64, kWidth - 128, 128, {{kWidth - 129, 0}, {kWidth - 128, 6}, {kWidth - 65, 6}, {kWidth - 64, 5}}},
+        {kWidth - 64, 64, kWidth - 128, 64, {{kWidth - 128, 6}, {kWidth - 65, 6}, {kWidth - 64, 5}}},
+        {400, 64, 336, 64, {{335, 0}, {336, 6}, {399, 6}, {400, 5}, {464, 0}}},
+        // The back window spans the front one and both its sides.
+        {400, 64, 336, 192, {{335, 0}, {336, 6}, {400, 5}, {463, 5}, {464, 6}, {527, 6}, {528, 0}}},
+    };
+    for (const Case& c : cases) {
+        SetBackBuffer(kWidth, kHeight, 0);
+        Plain front(c.frontX, 100, c.frontWidth, 32, 5), back(c.backX, 100, c.backWidth, 32, 6);
+        DrawAll({&front, &back});
+        for (const auto& [x, colour] : c.probes)
+            EXPECT_EQ(Pixel(x, 110), colour) << c.frontX << " " << c.backX << "+" << c.backWidth << " at " << x;
+        const int leftmost = std::min(c.frontX, c.backX);
+        const int rightmost = std::max(c.frontX + c.frontWidth, c.backX + c.backWidth) - 1;
+        EXPECT_TRUE(root.IsWindowAt(leftmost + 1, 110));
+        EXPECT_TRUE(root.IsWindowAt(std::min(rightmost, kWidth - 2), 110));
+        if (leftmost > 0)
+            EXPECT_FALSE(root.IsWindowAt(leftmost - 1, 110));
+        if (rightmost < kWidth - 2)
+            EXPECT_FALSE(root.IsWindowAt(rightmost + 1, 110));
+    }
 }
 
 TEST_F(WindowTest, WindowsOffTheScreenDrawNothing)

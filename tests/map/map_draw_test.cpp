@@ -361,6 +361,94 @@ TEST_F(MapDraw, TerrainSymbolsNeverCoverTheProtectedColours)
     CGameMapView::MapIndex = index;
 }
 
+// At full size a tile row is passed over eight uncovered pixels at a time:
+// a row covered at one pixel alone, on either side of an eight's edge or at
+// the row's ends, draws that pixel exactly as a row covered whole draws it,
+// and leaves every other pixel as the map without symbols has it.
+TEST_F(MapDraw, ASymbolPixelNextToUncoveredEightsIsDrawnAsInAWholeRow)
+{
+    ASSERT_NE(CGameMapView::Tiles, nullptr);
+    CImage* sheet = CGameMapView::Tiles->GetImage();
+    unsigned char* tiles = sheet->Lock();
+    const int pitch = sheet->pitch;
+    std::vector<unsigned char> tile(32 * 32);
+    unsigned char ink = 0;
+    for (int v = 0; v < 32; ++v)
+        std::memcpy(&tile[static_cast<size_t>(v * 32)], tiles + v * pitch, 32);
+    for (int y = 0; y < sheet->height && !ink; ++y)
+        for (int x = 0; x < sheet->width && !ink; ++x)
+            ink = tiles[y * pitch + x];
+    sheet->Unlock();
+    ASSERT_NE(ink, 0);
+    // Row 2k + 1 is covered at column `alone[k]` only.
+    const int alone[] = {0, 1, 6, 7, 8, 9, 15, 16, 23, 24, 30, 31};
+    auto paint = [&](bool whole) {
+        unsigned char* t = sheet->Lock();
+        for (int v = 0; v < 32; ++v)
+            std::memset(t + v * pitch, 0, 32);
+        for (int k = 0; k < 12; ++k)
+            for (int u = 0; u < 32; ++u)
+                if (whole || u == alone[k])
+                    t[(2 * k + 1) * pitch + u] = ink;
+        sheet->Unlock();
+        CGameMapBase::InvalidMap = 1;
+        Frame();
+        return Surface();
+    };
+    const std::vector<uint16_t> index = CGameMapView::MapIndex;
+    std::fill(CGameMapView::MapIndex.begin(), CGameMapView::MapIndex.end(), static_cast<uint16_t>(0));
+    CGameMapView::SetColorCoding(0, 1);  // terrain: symbols drawn
+    CGameMapBase::SetFocus(9000, 3000);
+    CSprite* saved = CGameMapView::Tiles;
+    CGameMapView::Tiles = nullptr;
+    CGameMapBase::InvalidMap = 1;
+    Frame();
+    const std::vector<uint16_t> plain = Surface();
+    CGameMapView::Tiles = saved;
+    const std::vector<uint16_t> rows = paint(true);
+    const std::vector<uint16_t> pixels = paint(false);
+    unsigned char* t = sheet->Lock();
+    for (int v = 0; v < 32; ++v)
+        std::memcpy(t + v * pitch, &tile[static_cast<size_t>(v * 32)], 32);
+    sheet->Unlock();
+    CGameMapView::MapIndex = index;
+
+    const CImage* s = CGameMapBase::MapSurface;
+    ASSERT_EQ(s->width % 32, 0);
+    ASSERT_EQ(s->height % 32, 0);
+    size_t drawn = 0;
+    for (int y = 0; y < s->height; ++y)
+        for (int x = 0; x < s->width; ++x) {
+            const int u = ((x - s->scrollX) % 32 + 32) % 32;
+            const int v = ((y - s->scrollY) % 32 + 32) % 32;
+            const bool covered = v % 2 == 1 && v < 24 && u == alone[v / 2];
+            const size_t i = static_cast<size_t>(y * s->width + x);
+            ASSERT_EQ(pixels[i], covered ? rows[i] : plain[i]) << "at " << x << "," << y << " (" << u << "," << v << ")";
+            drawn += covered && rows[i] != plain[i];
+        }
+    EXPECT_GT(drawn, 1000u);
+}
+
+// A block wholly under one fade fills the fade buffer at once at full size:
+// every byte of its 32 rows takes the fade, as the cell by cell fill of the
+// zoomed-out levels gives it, at the map's first and last columns and rows.
+TEST_F(MapDraw, ABlockWhollyUnderOneFadeFadesEveryRowAtEveryZoom)
+{
+    map->GetIncognita().Reset();
+    const int lastColumn = (CIncognita::kColumns - 1) * 32, lastRow = (CIncognita::kRows - 1) * 32;
+    for (const CPoint block : {CPoint(0, 0), CPoint(9024, 3008), CPoint(lastColumn, 0), CPoint(0, lastRow),
+                               CPoint(lastColumn, lastRow)})
+        for (int z = 0; z <= 2; ++z) {
+            CGameMapBase::nZoomLevel = z;
+            std::memset(CGameMapCodec::ExtraBuffer, 0x55, sizeof CGameMapCodec::ExtraBuffer);
+            ASSERT_EQ(map->BlockIncognita(0, 0, block.x, block.y), 0) << z;
+            for (int i = 0; i < 32 * 32; ++i)
+                ASSERT_EQ(CGameMapCodec::ExtraBuffer[i], 128)
+                    << "block " << block.x << "," << block.y << " zoom " << z << " row " << i / 32 << " column " << i % 32;
+        }
+    CGameMapBase::nZoomLevel = 0;
+}
+
 TEST_F(MapDraw, TheColourTableRunsFromPaperThroughTheRampToDarkGrey)
 {
     const uint16_t* t = CGameMapCodec::ColorShades32;

@@ -147,6 +147,13 @@ protected:
         ASSERT_GT(provinces.size(), 500u);
     }
 
+    // Both sides of the pair at war, or at peace.
+    static void SetWar(CGXCountry& a, CGXCountry& b, int atWar)
+    {
+        a.m_pDiplomacy->relation[b.GetCountryID()].atWar = atWar;
+        b.m_pDiplomacy->relation[a.GetCountryID()].atWar = atWar;
+    }
+
     // Pairs drawn from every province with neighbours, land and sea alike.
     std::vector<std::pair<int, int>> Pairs(int n, unsigned seed) const
     {
@@ -297,6 +304,95 @@ TEST_F(PathShortcut, EveryRouteIsTheOneTheFirstSearchFound)
     EXPECT_TRUE(CGXPath::_Heap.IsEmpty());
 }
 
+// A search reads each province it may step into once, whichever neighbour
+// it comes from: the routes must still be the first search's where every
+// such reading matters. Winter here and there, natives, enemy armies and
+// fleets, known land and sea beside unknown (the leader's exploring
+// factor), ports, an exiled army that may pass enemies, and steps from and
+// into each of them.
+TEST_F(PathShortcut, EveryRouteThroughWinterNativesEnemiesAndUnknownLandIsTheFirstSearchs)
+{
+    CGXCountry* spain = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+    CGXCountry* england = CGXCountry::AtSlot(CCountryDB::TagToID("ENG"));
+    ASSERT_TRUE(spain && england);
+    spain->m_pDiplomacy->relation[england->GetCountryID()].atWar = 1;
+    england->m_pDiplomacy->relation[spain->GetCountryID()].atWar = 1;
+    const int spa = spain->GetCountryID();
+    int sea = 0;
+    for (int i = 0; i < P(102).neighborCount && !sea; ++i)
+        if (CProvince::IsMapProvince(P(102).neighbors[i].id) && P(P(102).neighbors[i].id).terrain == kTerrainSea)
+            sea = P(102).neighbors[i].id;
+    ASSERT_NE(sea, 0);
+    CGXUnit* army = MakeArmy(spain, 102, 9101, 5000.0f);
+    GiveLeader(army, GXLEADER_CONQUISTADOR, 4);
+    CGXUnit* exiled = MakeArmy(spain, 102, 9102, 3000.0f);
+    exiled->SetExiled(true);
+    CGXUnit* fleet = MakeFleet(spain, sea, 9103, 5.0f);
+    GiveLeader(fleet, GXLEADER_EXPLORER, 2);
+
+    uint32_t number = 9200;
+    int winter = 0, natives = 0, armies = 0, fleets = 0, changed = 0, known = 0, ports = 0;
+    for (int id : provinces) {
+        CProvince& p = P(id);
+        const bool land = p.terrain <= kTerrainMarsh;
+        if (id % 3 == 0) {
+            p.winter = 1;
+            ++winter;
+        }
+        if (land && id % 5 == 1 && p.natives < 1) {
+            p.natives = 2;
+            ++natives;
+        }
+        if (land && id % 13 == 2 && id != 102) {
+            MakeArmy(england, id, number++, 1000.0f);
+            ++armies;
+        }
+        if (p.terrain == kTerrainSea && id % 9 == 4 && id != sea) {
+            MakeFleet(england, id, number++, 3.0f);
+            ++fleets;
+        }
+        // Spain knows little at the start: a quarter of the map turns
+        // from known to unknown or back.
+        if (id % 4 == 3) {
+            p.discoveredBy[spa] = p.discoveredBy[spa] ? 0 : 1;
+            ++changed;
+        }
+        known += p.discoveredBy[spa] != 0;
+        ports += p.port != nullptr;
+    }
+    ASSERT_GT(winter, 100);
+    ASSERT_GT(natives, 50);
+    ASSERT_GT(armies, 20);
+    ASSERT_GT(fleets, 10);
+    ASSERT_GT(changed, 100);
+    ASSERT_GT(known, 100);
+    ASSERT_LT(known, static_cast<int>(provinces.size()) - 100);
+    ASSERT_GE(ports, 3);
+
+    auto pairs = Pairs(300, 1588);
+    for (int id : provinces)
+        if (id % 17 == 0)
+            pairs.emplace_back(102, id);
+    int routes = 0;
+    for (CGXUnit* unit : {static_cast<CGXUnit*>(nullptr), army, exiled}) {
+        SCOPED_TRACE(!unit ? "without a unit" : unit == army ? "with the army" : "with the exiled army");
+        routes += CompareWithReference<CGXLandPath>(unit, pairs, "land");
+        routes += CompareWithReference<CGXSafeLandPath>(unit, pairs, "safe land");
+    }
+    for (int id : provinces)
+        if (P(id).terrain == kTerrainSea && id % 19 == 0)
+            pairs.emplace_back(sea, id);
+        else if (P(id).port)
+            pairs.insert(pairs.end(), {{sea, id}, {id, sea}});
+    for (CGXUnit* unit : {static_cast<CGXUnit*>(nullptr), fleet}) {
+        SCOPED_TRACE(unit ? "with the fleet" : "without a unit");
+        routes += CompareWithReference<CGXNavalPath>(unit, pairs, "naval");
+        routes += CompareWithReference<CGXSafeNavalPath>(unit, pairs, "safe naval");
+    }
+    EXPECT_GT(routes, 500) << "too few routes were found to compare";
+    EXPECT_TRUE(CGXPath::_Heap.IsEmpty());
+}
+
 // A search that failed is walked first when it is asked again; the walk
 // must refuse exactly the searches the full search fails, whatever changed
 // in between: natives gone and back, a war ended and declared, land
@@ -306,10 +402,7 @@ TEST_F(PathShortcut, ASearchAskedAgainAnswersAsTheFirstSearchAfterEveryChange)
     CGXCountry* spain = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
     CGXCountry* england = CGXCountry::AtSlot(CCountryDB::TagToID("ENG"));
     ASSERT_TRUE(spain && england);
-    auto war = [&](int atWar) {
-        spain->m_pDiplomacy->relation[england->GetCountryID()].atWar = atWar;
-        england->m_pDiplomacy->relation[spain->GetCountryID()].atWar = atWar;
-    };
+    auto war = [&](int atWar) { SetWar(*spain, *england, atWar); };
     war(1);
     CGXUnit* army = MakeArmy(spain, 102, 9101, 5000.0f);
     CGXUnit* enemyFleet = nullptr;
@@ -386,6 +479,160 @@ TEST_F(PathShortcut, ASearchAskedAgainAnswersAsTheFirstSearchAfterEveryChange)
     stage("the land known again");
     EXPECT_GT(failures, 50) << "too few failed searches to walk";
     EXPECT_GT(flips, 20) << "too few searches changed their answer with the world";
+    EXPECT_TRUE(CGXPath::_Heap.IsEmpty());
+}
+
+// The computer player's transport without the refusal of a search from a
+// start whose transport failed lately: the same search by the policy's own
+// functions.
+class PlainTransport : public CGXTransportPath {};
+
+// Puts the unit's highest ranking leader last, so that the first ask for it
+// moves it to the front.
+void Unsettle(CGXUnit* unit)
+{
+    CList<CGXLeader*>& leaders = unit->GetLeaders();
+    CGXLeader* best = nullptr;
+    for (CGXLeader* l : leaders)
+        if (!best || l->rank < best->rank)
+            best = l;
+    if (!best || leaders.GetSize() < 2)
+        return;
+    for (auto it = leaders.Begin(); !it.IsEnd(); it = it.Next())
+        if (*it == best) {
+            leaders.Remove(it);
+            break;
+        }
+    leaders.Append(best);
+}
+
+int FrontRank(const CGXUnit* unit)
+{
+    const auto first = unit->GetLeaders().Begin();
+    return first.IsEnd() ? -1 : (*first)->rank;
+}
+
+// A transport asked from a start whose transport failed lately is first
+// walked by the transport's steps without the two that hang on the way
+// taken, and refused when that walk reaches no goal and the search would
+// have left the unit as it is. Many goals from each of a few starts, found
+// and failed mixed, for armies that may and may not explore unknown land
+// (whose first step there puts the top leader in front), through enemies,
+// natives, blocked straits and ports: every answer, route and leader order
+// must be the search's without the refusal, also after the world changes
+// under the kept failures.
+TEST_F(PathShortcut, ATransportFromAStartThatFailedLatelyAnswersAsTheSearchWithoutTheRefusal)
+{
+    CGXCountry* spain = CGXCountry::AtSlot(CCountryDB::TagToID("SPA"));
+    CGXCountry* england = CGXCountry::AtSlot(CCountryDB::TagToID("ENG"));
+    ASSERT_TRUE(spain && england);
+    auto war = [&](int atWar) { SetWar(*spain, *england, atWar); };
+    war(1);
+    const int spa = spain->GetCountryID();
+    // Twin armies: one asks with the refusal, the other without.
+    auto twins = [&](uint32_t number, bool explorer) {
+        std::pair<CGXUnit*, CGXUnit*> pair;
+        for (CGXUnit** u : {&pair.first, &pair.second}) {
+            *u = MakeArmy(spain, 102, number++, 5000.0f);
+            GiveLeader(*u, GXLEADER_GENERAL, 2, 30);
+            if (explorer)
+                GiveLeader(*u, GXLEADER_CONQUISTADOR, 4, 10);
+            else
+                GiveLeader(*u, GXLEADER_GENERAL, 1, 20);
+        }
+        return pair;
+    };
+    const auto explorers = twins(9101, true);
+    const auto generals = twins(9103, false);
+
+    uint32_t number = 9200;
+    std::vector<int> natives(2020, 0);
+    for (int id : provinces) {
+        CProvince& p = P(id);
+        const bool land = p.terrain <= kTerrainMarsh;
+        if (land && id % 7 == 1 && p.natives < 1)
+            p.natives = 2;
+        natives[id] = p.natives;
+        if (land && id % 17 == 2 && id != 102)
+            MakeArmy(england, id, number++, 1000.0f);
+        if (p.terrain == kTerrainSea && id % 11 == 4)
+            MakeFleet(england, id, number++, 3.0f);
+        if (id % 4 == 3)
+            p.discoveredBy[spa] = p.discoveredBy[spa] ? 0 : 1;
+    }
+    std::vector<int> starts{102};
+    std::vector<int> goals;
+    for (int id : provinces)
+        if (P(id).terrain <= kTerrainMarsh) {
+            // Coastal starts, and inland ones whose way to sea runs over land.
+            bool coast = false;
+            for (int i = 0; i < P(id).neighborCount; ++i)
+                coast |= CProvince::IsMapProvince(P(id).neighbors[i].id) &&
+                         P(P(id).neighbors[i].id).terrain == kTerrainSea;
+            if (id % 97 == 5 || (!coast && id % 61 == 7))
+                starts.push_back(id);
+            if (id % 23 == 0)
+                goals.push_back(id);
+        }
+    ASSERT_GT(starts.size(), 8u);
+    ASSERT_GT(goals.size(), 30u);
+
+    // Failures and routes found from a start after a failure from it, the
+    // cases the refusal is asked about, and the failures among them that
+    // found the leaders unsettled and put the top one in front.
+    int refusable = 0, foundAfterFailure = 0, movedLeader = 0, asked = 0;
+    auto stage = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (const auto& [unit, twin] : {explorers, generals, std::pair<CGXUnit*, CGXUnit*>{}})
+            for (int start : starts) {
+                bool failedHere = false;
+                for (int goal : goals) {
+                    // Every other search finds the leaders as the last left
+                    // them, in order.
+                    const bool unsettled = unit && asked++ % 2 == 0;
+                    if (unsettled) {
+                        Unsettle(unit);
+                        Unsettle(twin);
+                    }
+                    CGXTransportPath path;
+                    PlainTransport plain;
+                    const bool found = path.Find(unit, P(start), P(goal));
+                    const bool plainFound = plain.Find(twin, P(start), P(goal));
+                    if (found != plainFound || Ids(path) != Ids(plain) ||
+                        (unit && FrontRank(unit) != FrontRank(twin))) {
+                        ADD_FAILURE() << "from " << start << " to " << goal << " with "
+                                      << (!unit ? "no unit" : unit == explorers.first ? "the explorer" : "the general")
+                                      << ": found " << found << ", without the refusal " << plainFound
+                                      << "; leader in front " << (unit ? FrontRank(unit) : -1) << " against "
+                                      << (twin ? FrontRank(twin) : -1);
+                        return;
+                    }
+                    if (failedHere) {
+                        refusable += !found;
+                        foundAfterFailure += found;
+                        movedLeader += !found && unsettled && FrontRank(twin) != 30;
+                    }
+                    failedHere |= !found;
+                }
+            }
+    };
+    stage("at war, natives in place");
+    stage("asked again unchanged");
+    war(0);
+    for (int id : provinces)
+        P(id).natives = 0;
+    stage("at peace, no natives");
+    war(1);
+    for (int id : provinces)
+        P(id).natives = natives[id];
+    stage("at war again, the natives back");
+    for (int id : provinces)
+        if (id % 5 == 0)
+            P(id).discoveredBy[spa] = !P(id).discoveredBy[spa];
+    stage("a fifth of the map known otherwise");
+    EXPECT_GT(refusable, 2000) << "too few failed transports to refuse";
+    EXPECT_GT(foundAfterFailure, 500) << "too few transports found from a start that failed";
+    EXPECT_GT(movedLeader, 500) << "too few failed searches moved a leader to the front";
     EXPECT_TRUE(CGXPath::_Heap.IsEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/Fatal.h"
 #include "sprites/Terrain.h"
 #include "military/Path.h"
+#include "UnitMaker.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 
@@ -446,6 +447,108 @@ TEST_F(Paths, EachSearchTakesItsUnitsExploringFromItsOwnLeaders)
         ASSERT_TRUE(transport.Find(row.unit, P(1600), P(1603)));
         EXPECT_EQ(Ids(transport), row.transport);
         ExpectClean();
+    }
+}
+
+// The transport without the refusal of a search from a start whose
+// transport failed lately: the same search through its virtual functions.
+class PlainTransport : public CGXTransportPath {};
+
+// Puts the unit's highest ranking leader last: the first ask for it moves
+// it to the front again.
+void Unsettle(CGXUnit& unit)
+{
+    CList<CGXLeader*>& leaders = unit.GetLeaders();
+    auto best = leaders.Begin();
+    for (auto it = leaders.Begin(); !it.IsEnd(); it = it.Next())
+        if ((*it)->rank < (*best)->rank)
+            best = it;
+    CGXLeader* top = *best;
+    leaders.Remove(best);
+    leaders.Append(top);
+}
+
+int FrontRank(CGXUnit& unit) { return (*unit.GetLeaders().Begin())->rank; }
+
+// A transport from a start whose transport failed lately is first walked
+// without the rules that hang on the way taken, and refused only when that
+// walk finds no goal; the search it spares would have changed nothing. From
+// 1700 the short way to 1703 is by sea, yet the search reaches it first by
+// land (three steps against the sea's four and a landing), so it may sail
+// again from there, over 1730, to 1731: a walk that took 1703 as landed from
+// the sea, or let the army embark only at its start, would refuse the route
+// found. 1740 is ours but unknown to us: every search from 1700 steps into
+// it, and its first such step puts the army's top leader in front, which a
+// refusal must leave to the search.
+TEST_F(Paths, ATransportFromAStartThatFailedIsRefusedOnlyWhereTheSearchWouldFailAndChangeNothing)
+{
+    Land(1700, 0);
+    Land(1701, 10);
+    Land(1702, 20);
+    Land(1703, 30);
+    Sea(1710, 0, 10);
+    Sea(1711, 10, 10);
+    Sea(1712, 20, 10);
+    Sea(1713, 30, 10);
+    Sea(1730, 40);
+    Land(1731, 50);
+    Land(1720, 90);  // an island no sea reaches
+    Land(1740, 0, -10).discoveredBy[kUs] = 0;
+    P(1740).owner = us;
+    Land(1741, 0, -20);
+    Link(1700, 1701);
+    Link(1700, 1710);
+    Link(1701, 1702);
+    Link(1702, 1703);
+    Link(1710, 1711);
+    Link(1711, 1712);
+    Link(1712, 1713);
+    Link(1713, 1703);
+    Link(1703, 1730);
+    Link(1730, 1731);
+    Link(1700, 1740);
+    Link(1740, 1741);
+    // Twin armies: one asks with the refusal, the other without.
+    CGXUnit* army = Unit(us, 1700);
+    CGXUnit* twin = Unit(us, 1700);
+    for (CGXUnit* u : {army, twin}) {
+        GiveLeader(u, GXLEADER_GENERAL, 0, 30);
+        GiveLeader(u, GXLEADER_GENERAL, 0, 10);
+    }
+    auto* fleet = static_cast<CGXNavalUnit*>(Unit(them, 1730, true, 3.0f));
+    const std::vector<int> none, sailedAgain{1701, 1702, 1703, 1730, 1731}, unknownWay{1740, 1741};
+    struct Row {
+        const char* why;
+        int goal;
+        CGXCountry* fleetOwner;  // of the fleet at 1730
+        int natives;             // in 1731
+        bool unsettled;          // the top leader put last before the search
+        std::vector<int> route;
+    } rows[] = {
+        {"the island fails, and the failure is kept", 1720, us, 0, true, none},
+        {"a way that lands and sails again is found", 1731, us, 0, false, sailedAgain},
+        {"the island again", 1720, us, 0, false, none},
+        {"the island with the leaders unsettled", 1720, us, 0, true, none},
+        {"an enemy fleet at 1730 shuts the way", 1731, them, 0, false, none},
+        {"natives in the goal do not shut the way to it", 1731, us, 2, false, sailedAgain},
+        {"the island once more", 1720, us, 0, false, none},
+        {"a way through our land unknown to us", 1741, us, 0, false, unknownWay},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        fleet->SetCountry(row.fleetOwner);
+        P(1731).natives = row.natives;
+        if (row.unsettled)
+            for (CGXUnit* u : {army, twin})
+                Unsettle(*u);
+        CGXTransportPath transport;
+        PlainTransport plain;
+        EXPECT_EQ(transport.Find(army, P(1700), P(row.goal)), !row.route.empty());
+        EXPECT_EQ(Ids(transport), row.route);
+        ExpectClean();
+        EXPECT_EQ(plain.Find(twin, P(1700), P(row.goal)), !row.route.empty());
+        EXPECT_EQ(Ids(plain), row.route);
+        EXPECT_EQ(FrontRank(*army), FrontRank(*twin)) << "the leader in front";
     }
 }
 

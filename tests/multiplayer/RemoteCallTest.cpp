@@ -2,6 +2,8 @@
 // peer that plays the channel server, hostile messages included.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "LobbyTestSupport.h"
 #include "multiplayer/ChannelServer.h"
 #include "multiplayer/ClientLobby.h"
@@ -216,6 +218,38 @@ TEST_F(LobbyChannel, AnOverlongLengthEndsTheReaderAndWaitForIdFails) {
     send(std::string("10001\0", 6));
     EXPECT_TRUE(eventually([&] { return client->rpc.readerEnded(); }));
     EXPECT_FALSE(client->waitForID()) << "the reader ended before the id came";
+}
+
+TEST_F(LobbyChannel, HangingUpSendsWhatIsQueuedAndReadsUntilThePeerHasEndedItsSide) {
+    // A leaving client must not be gone before its server has handled the
+    // end: the peer answers the end of the stream with a last message and
+    // only then closes, and the client still reads and handles it.
+    client->remove();
+    bool hungUp = false;
+    std::thread leaving([&] { hungUp = client->rpc.hangUp(30000); });
+    EXPECT_FALSE(readFromClient().empty()) << "the queued call went out first";
+    char byte = 0;
+    peer.setDeadline(10000);
+    EXPECT_EQ(peer.readExactly(&byte, 1), 0) << "then the client's side ended";
+    send(call(RPC_LOGIN_RETURN, UInteger4(77)));
+    peer.closes();
+    leaving.join();
+    EXPECT_TRUE(hungUp);
+    EXPECT_TRUE(client->rpc.readerEnded());
+    const auto message = client->popMessage();
+    EXPECT_EQ(message.kind, int(RPC_LOGIN_RETURN));
+    EXPECT_EQ(message.value, 77);
+}
+
+TEST_F(LobbyChannel, HangingUpGivesUpWhenThePeerNeverEndsItsSide) {
+    bool hungUp = true;
+    std::thread leaving([&] { hungUp = client->rpc.hangUp(200); });
+    char byte = 0;
+    peer.setDeadline(10000);
+    EXPECT_EQ(peer.readExactly(&byte, 1), 0);
+    leaving.join();
+    EXPECT_FALSE(hungUp);
+    EXPECT_FALSE(client->rpc.readerEnded());
 }
 
 TEST(LobbyChannelAlone, WaitForIdGivesUpAfterTheTimeOut) {

@@ -440,7 +440,7 @@ struct Counting {
 
 class CountingPost : public CGXTradingPost {
 public:
-    explicit CountingPost(Counting& c) : c(c) {}
+    explicit CountingPost(Counting& c) : CGXTradingPost(OtherKind{}), c(c) {}
     int Update(CGXEvent*) override
     {
         ++c.seen;
@@ -451,7 +451,7 @@ public:
 
 class CountingCity : public CGXCity {
 public:
-    explicit CountingCity(Counting& c) : c(c) {}
+    explicit CountingCity(Counting& c) : CGXCity(OtherKind{}), c(c) {}
     int Update(CGXEvent*) override
     {
         ++c.seen;
@@ -614,6 +614,54 @@ TEST_F(Dispatch, PlainSettlementsPassedByStillTakeTheirOwnEventsAndKindsMadeFrom
     EXPECT_EQ(first->GetPopulation(), 12345.0f);
     EXPECT_EQ(last->GetPopulation(), 12345.0f);
     EXPECT_EQ(last->fortress.level, 2.0f);
+}
+
+TEST_F(Dispatch, SettlementsOfOtherKindsAreCountedWhileTheyLive)
+{
+    // The passes skip the lists on this count alone: it must follow every
+    // making and every end of a kind made from a city or post, and nothing
+    // else.
+    const int cities = CGXCity::OtherKinds(), posts = CGXTradingPost::OtherKinds();
+    auto* plainCity = new CGXCity;
+    auto* plainPost = new CGXTradingPost;
+    EXPECT_EQ(CGXCity::OtherKinds(), cities);
+    EXPECT_EQ(CGXTradingPost::OtherKinds(), posts);
+    Counting c;
+    auto* a = new CountingCity(c);
+    auto* b = new CountingCity(c);
+    auto* p = new CountingPost(c);
+    EXPECT_EQ(CGXCity::OtherKinds(), cities + 2);
+    EXPECT_EQ(CGXTradingPost::OtherKinds(), posts + 1);
+    delete a;
+    EXPECT_EQ(CGXCity::OtherKinds(), cities + 1);
+    delete plainCity;
+    delete plainPost;
+    EXPECT_EQ(CGXCity::OtherKinds(), cities + 1);
+    EXPECT_EQ(CGXTradingPost::OtherKinds(), posts + 1);
+
+    // One city of another kind in a country's list is asked even about a
+    // window refresh; once it is gone the plain ones still take their own.
+    country->m_cities.Append(new CGXCity);
+    country->m_cities.Append(b);
+    country->m_tradingPosts.Append(p);
+    CGXGenericEvent refresh(_CGXEVT_REFRESHWINDOWS_, country->GetID());
+    EXPECT_EQ(country->UpdateSubObjects(&refresh), 0);
+    EXPECT_EQ(c.seen, 2);
+    EXPECT_EQ(country->Update(&refresh), 0);
+    EXPECT_EQ(c.seen, 4);
+    country->m_cities.Remove(b);
+    country->m_tradingPosts.Remove(p);
+    delete b;
+    delete p;
+    EXPECT_EQ(CGXCity::OtherKinds(), cities);
+    EXPECT_EQ(CGXTradingPost::OtherKinds(), posts);
+    EXPECT_EQ(country->UpdateSubObjects(&refresh), 0);
+    EXPECT_EQ(country->Update(&refresh), 0);
+    EXPECT_EQ(c.seen, 4);
+    CGXCityEvent own(222, country->GetID());
+    own.GetData()->population = 4321.0f;
+    EXPECT_EQ(country->UpdateSubObjects(&own), 0);
+    EXPECT_EQ(country->m_cities.Last().Value()->GetPopulation(), 4321.0f);
 }
 
 TEST_F(Dispatch, ACityThatAsksToGoIsRemovedAndItsAnswerEndsThePass)

@@ -368,6 +368,36 @@ TEST_F(Knowledge, RefreshingEveryCountryAtOnceCountsHundredsOfFreeLandsAsEachOwn
     }
 }
 
+// A refresh counts the manufactories as it walks the provinces, and the
+// trade efficiency (in every province's export duties) reads one kind of
+// them: each province's income takes the count of the moment it is summed.
+TEST_F(Knowledge, EachProvincesIncomeReadsTheManufactoriesCountedBeforeIt)
+{
+    CGXCountry* t = C(T);
+    const int ids[] = {700, 701, 702};
+    for (int id : ids) {
+        CProvince* p = Province(id, t, t, false);
+        p->income = 3;
+        City(id, t)->cityLevel = 90;  // duties of a hundred times the trade efficiency
+    }
+    CProvince::GetProvince(700)->city->facility = 4;  // counted for the trade efficiency
+    t->RefreshKnowledge();
+    auto sumWith = [&](int first, int rest) {
+        int32_t sum = 0;
+        for (int id : ids) {
+            t->m_anManufactories[4] = id == 700 ? first : rest;
+            sum = static_cast<int32_t>(static_cast<float>(sum) + CProvince::GetProvince(id)->GetYearlyIncome());
+        }
+        return sum;
+    };
+    const int32_t expected = sumWith(0, 1);
+    ASSERT_NE(expected, sumWith(0, 0));
+    ASSERT_NE(expected, sumWith(1, 1));
+    t->RefreshKnowledge();
+    EXPECT_EQ(t->m_nCityIncome, expected);
+    EXPECT_EQ(t->m_anManufactories[4], 1);
+}
+
 // Every figure a country's refresh keeps, to compare one refresh with
 // another.
 struct Figures {

@@ -148,6 +148,45 @@ TEST_F(Upkeep, NavalExtraAndPayingTheMonth)
     EXPECT_GE(c->m_fTreasury, -1e-4f);
 }
 
+// The computer players ask all three fleet upkeeps at once; each must be the
+// very figure its own question gives, over and under the limit and for a
+// country exempt from the extra.
+TEST_F(Upkeep, TheFleetUpkeepsAskedTogetherAreEachTheFigureAskedAlone)
+{
+    struct Case {
+        int control, difficulty, shipyards, warships, galleys, transports;
+        float maintenance;
+    };
+    const Case cases[] = {
+        {kControlLocalHuman, 2, 1, 12, 0, 4, 1.0f},   // 6 above the limit of 10
+        {kControlLocalHuman, 2, 1, 7, 3, 5, 0.37f},   // 5 above, uneven shares
+        {kControlLocalHuman, 2, 2, 7, 3, 5, 1.3f},    // under the limit of 20
+        {kControlLocalHuman, 2, 1, 4, 3, 3, 1.0f},    // exactly at the limit
+        {kControlComputer, 2, 0, 9, 11, 13, 0.9f},    // exempt from the extra
+        {kControlComputer, 0, 0, 9, 11, 13, 0.9f},    // the easiest setting pays
+        {kControlLocalHuman, 2, 0, 0, 0, 0, 1.0f},    // no ships at all
+        {kControlLocalHuman, 2, 0, 0, 17, 0, 2.5f},   // one kind only
+    };
+    for (const Case& k : cases) {
+        settings->SetWord(CSettings::kWordDifficulty, k.difficulty);
+        CGXCountry* c = Bare(5, k.control);
+        c->m_nShipyards = k.shipyards;
+        c->m_fNavalMaintenance = k.maintenance;
+        c->m_anTotalUnits[kTotalWarships] = k.warships;
+        c->m_anTotalUnits[kTotalGalleys] = k.galleys;
+        c->m_anTotalUnits[kTotalTransports] = k.transports;
+        const CGXCountry::NavalMaintenance m = c->GetNavalMaintenance();
+        const std::string row = std::to_string(k.warships) + "/" + std::to_string(k.galleys) + "/" +
+                                std::to_string(k.transports) + " yards " + std::to_string(k.shipyards);
+        // Bit for bit: the computer players' choices rest on these sums.
+        EXPECT_EQ(m.warships, c->GetWarshipsMaintenance()) << row;
+        EXPECT_EQ(m.galleys, c->GetGalleysMaintenance()) << row;
+        EXPECT_EQ(m.transports, c->GetTransportsMaintenance()) << row;
+        CGXCountry::_pCountry[5] = nullptr;
+        delete c;
+    }
+}
+
 TEST_F(Upkeep, SupportedLimitsAndTheirLines)
 {
     CGXCountry* c = Bare(5);

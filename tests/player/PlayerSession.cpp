@@ -521,7 +521,10 @@ bool PlayerSession::PausedShown(const Picture& p)
         std::string ignored;
         WritePng(shot, last, &ignored);
         return ::testing::AssertionFailure() << "the pause button did not pause the game under its start box ("
-                                             << shot.string() << ")";
+                                             << shot.string() << "); the game "
+                                             << (Count("The game is paused by player slot") > 0 ? "took" : "took no")
+                                             << " pause:\n"
+                                             << ProgramOutput();
     }
     return ::testing::AssertionSuccess();
 }
@@ -644,7 +647,10 @@ bool PlayerSession::PausedShown(const Picture& p)
            "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
     // The preferences: the page manager's lines (which every click and key
     // waits for, see WaitForFrontEndInput) and what the test set.
-    std::vector<std::vector<std::string>> preferences = {{"logging", "FrontEnd.cpp", "2"}};
+    // The pause handler's lines, so that a pause that does not show says
+    // whether the game took it.
+    std::vector<std::vector<std::string>> preferences = {{"logging", "FrontEnd.cpp", "2"},
+                                                         {"logging", "PauseHandler.cpp", "2"}};
     preferences.insert(preferences.end(), preferences_.begin(), preferences_.end());
     std::vector<std::string> sections;
     for (const auto& p : preferences)

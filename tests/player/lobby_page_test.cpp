@@ -45,19 +45,6 @@ std::string ProgramFolder()
     return text.substr(0, text.rfind('/'));
 }
 
-int FreePort()
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t size = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
 // A child program with its standard input and output on pipes.
 class Child {
 public:
@@ -129,9 +116,9 @@ private:
 
 TEST(LobbyPage, APlayerMeetsBobInAChannelReadsHisLineAndAnswersIt)
 {
-    const int channel = FreePort();
     const std::string table = (std::filesystem::temp_directory_path() / ("vt2-lobby-" + std::to_string(getpid()))).string();
-    std::ofstream(table) << "GXII;Main;127.0.0.1;" << channel << "\n";
+    // Port 0: the lobby server's own channel server at a free port.
+    std::ofstream(table) << "GXII;Main;127.0.0.1;0\n";
     Child server({ProgramFolder() + "/lobbyserver", "--port", "0", "--table", table});
     const std::string ready = server.Line();
     ASSERT_EQ(ready.rfind("ready ", 0), 0u) << ready;

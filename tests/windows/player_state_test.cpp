@@ -183,6 +183,24 @@ TEST_F(SideBar, TheFixedButtonsStandInPlaceAndTheRestAreHidden)
     EXPECT_EQ(db->buttons[BUTTON_PAUSE]->shortcut, 19);
 }
 
+// The status bar places the pause button as it draws; a switch that comes
+// between two drawings (from the tick loop, say) must not take it away from
+// the clicks of the frame before the next drawing.
+TEST_F(SideBar, ASwitchLeavesThePauseButtonWhereTheStatusBarPutIt)
+{
+    CGXButtonDB* db = player->buttonDB;
+    ASSERT_NE(db, nullptr);
+    CGXInterfaceBaseBtn* pause = db->buttons[BUTTON_PAUSE];
+    ASSERT_NE(pause, nullptr);
+    pause->MoveTo(768, 8);
+    player->SwitchState(STATE_COUNTRY);
+    EXPECT_EQ(pause->GetPosition(), CPoint(768, 8));
+    player->RefreshIW();
+    EXPECT_EQ(pause->GetPosition(), CPoint(768, 8));
+    if (db->buttons[BUTTON_SPLIT_ARMY])
+        EXPECT_LT(db->buttons[BUTTON_SPLIT_ARMY]->GetPosition().x, 0) << "the side bar's other buttons still go";
+}
+
 struct CommandRow {
     const char* why;
     int id;

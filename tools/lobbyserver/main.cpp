@@ -4,7 +4,9 @@
 //
 // --table   lines "game;channel;host;port" (default: game "GXII", channel
 //           "Main" at 127.0.0.1:33944); a channel server runs for every port
-//           of a row whose host is 127.0.0.1 or localhost.
+//           of a row whose host is 127.0.0.1 or localhost, and port 0 gives
+//           such a row a channel server of its own at a free port (no other
+//           program can take it between choosing and listening).
 // --port    the directory's port (default 33943).
 // --script  answers sent in place of the directory's own, one per exchange
 //           (escaped bytes, or "<silent>" for never answering): for testing
@@ -91,16 +93,32 @@ int main(int argc, char** argv) {
     Lobby::CRPC::TotalInit();
 
     std::set<int> ports;
-    for (const auto& entry : table)
-        if (entry.host == "127.0.0.1" || entry.host == "localhost") ports.insert(entry.port);
+    for (const auto& entry : table) {
+        const bool local = entry.host == "127.0.0.1" || entry.host == "localhost";
+        if (local && entry.port != 0) ports.insert(entry.port);
+        if (!local && entry.port == 0) {
+            std::fprintf(stderr, "lobbyserver: channel %s at %s needs a port\n", entry.channel.c_str(),
+                         entry.host.c_str());
+            return 1;
+        }
+    }
     std::vector<std::unique_ptr<Lobby::ChannelServer>> channels;
-    for (int port : ports) {
+    auto listen = [&](int port) -> Lobby::ChannelServer* {
         auto server = std::make_unique<Lobby::ChannelServer>(unsigned(games));
         if (!server->start("127.0.0.1", port)) {
             std::fprintf(stderr, "lobbyserver: cannot listen at 127.0.0.1:%d\n", port);
-            return 1;
+            return nullptr;
         }
         channels.push_back(std::move(server));
+        return channels.back().get();
+    };
+    for (int port : ports)
+        if (!listen(port)) return 1;
+    for (auto& entry : table) {
+        if (entry.port != 0) continue;
+        const Lobby::ChannelServer* server = listen(0);
+        if (!server) return 1;
+        entry.port = server->port();
     }
     Lobby::DirectoryServer directory(table);
     directory.setScript(script);

@@ -333,6 +333,8 @@ protected:
         ASSERT_NE(row, nullptr) << name;
         Click(row->x + 2, row->y + 2);
     }
+    // Port 0: the lobby server gives the row a channel server of its own at
+    // a free port (a port chosen here could be taken before it listens).
     static std::string Row(const std::string& game, const std::string& channel, int port)
     {
         return game + ";" + channel + ";127.0.0.1;" + std::to_string(port) + "\n";
@@ -358,15 +360,14 @@ protected:
 
 TEST_F(LobbyPageTest, ADirectoryThatGivesNoChannelsEndsInTheNoLobbyBox)
 {
-    const int channel = FreePort();
     struct Case {
         const char* name;
         std::string table, script;
         bool silent;
     } cases[] = {
         {"unreachable", "", "", false},
-        {"silent", Row("GXII", "Main", channel), "<silent>\n", true},
-        {"empty", Row("Other", "Main", channel), "", false},
+        {"silent", Row("GXII", "Main", 0), "<silent>\n", true},
+        {"empty", Row("Other", "Main", 0), "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,8 +409,7 @@ TEST_F(LobbyPageTest, PortZeroMeansTheDirectorysOldPort)
 
 TEST_F(LobbyPageTest, ChannelsAreShownOnceAndFoundByTheDirectorysSpelling)
 {
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel) + Row("GXII", "main", channel) + Row("GXII", "Second", channel));
+    LobbyServer server(Row("GXII", "Main", 0) + Row("GXII", "main", 0) + Row("GXII", "Second", 0));
     ASSERT_NE(server.port, 0);
     Open(server.port);
     ASSERT_TRUE(ListReady());
@@ -447,8 +447,7 @@ TEST_F(LobbyPageTest, ChannelsAreShownOnceAndFoundByTheDirectorysSpelling)
 
 TEST_F(LobbyPageTest, TheLogInListsTheChannelsGamesAndUsersAndChatGoesBothWays)
 {
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel));
+    LobbyServer server(Row("GXII", "Main", 0));
     lobbytest::ChildClient bob(kTimeout);
     ASSERT_TRUE(bob.enter(server.port, "Bob"));
     ASSERT_EQ(bob.command("hostv Bobs_game 8 " + CFrontEndOrbinet::VersionText()), "ok");
@@ -489,8 +488,7 @@ TEST_F(LobbyPageTest, TheLogInListsTheChannelsGamesAndUsersAndChatGoesBothWays)
 
 TEST_F(LobbyPageTest, TheLogInAnswerRefreshesTheGamesBeforeTheUsers)
 {
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel));
+    LobbyServer server(Row("GXII", "Main", 0));
     lobbytest::ChildClient bob(kTimeout);
     ASSERT_TRUE(bob.enter(server.port, "Bob"));
     ASSERT_EQ(bob.command("hostv Bobs_game 8 " + CFrontEndOrbinet::VersionText()), "ok");
@@ -532,8 +530,7 @@ TEST_F(LobbyPageTest, TheLogInAnswerRefreshesTheGamesBeforeTheUsers)
 
 TEST_F(LobbyPageTest, ATakenNameDropsTheClientAndHosting)
 {
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel));
+    LobbyServer server(Row("GXII", "Main", 0));
     lobbytest::ChildClient other(kTimeout);
     ASSERT_TRUE(other.enter(server.port, "Anna"));
     Open(server.port);
@@ -542,6 +539,18 @@ TEST_F(LobbyPageTest, ATakenNameDropsTheClientAndHosting)
     ASSERT_TRUE(BoxWithText(Text("QN_USER_EXISTS_CHANNEL")));
     EXPECT_TRUE(Until([&] { return !page->HasClient(); }));
     EXPECT_EQ(page->hostButton->disabled, 1);
+    // Not in the channel, so opening the choice tries it again.
+    EXPECT_TRUE(Until([&] { return !page->ChannelChangeRunning(); }));
+    EXPECT_EQ(page->CurrentChannel(), Text("QN_NO_CHANNEL"));
+    auto refusals = [&] {
+        std::lock_guard<std::mutex> hold(gBoxesLock);
+        return std::count_if(gBoxes.begin(), gBoxes.end(),
+                             [&](const Box& b) { return b.text == Text("QN_USER_EXISTS_CHANNEL"); });
+    };
+    ASSERT_EQ(page->channelChoice->closed, 1);
+    Click(420 + 141, 100 + 13);
+    EXPECT_TRUE(Until([&] { return refusals() == 2; }));
+    EXPECT_TRUE(Until([&] { return !page->HasClient(); }));
     // Chat asks for a channel meanwhile.
     page->chatInput->StoreString("anyone?");
     Key(GXKEY_RETURN);
@@ -582,8 +591,7 @@ TEST_F(LobbyPageTest, AFailedChannelConnectionLeavesThePageDrawingAndUsable)
 
 TEST_F(LobbyPageTest, ARemoteCallThreadThatCannotStartDropsTheClientAndThePageGoesOn)
 {
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel) + Row("GXII", "Second", channel));
+    LobbyServer server(Row("GXII", "Main", 0) + Row("GXII", "Second", 0));
     // The channel's reader thread refused, then its writer thread (the
     // reader already runs and must be ended with the client); the change's
     // own thread starts first. A page of its own each: opening the choice
@@ -621,8 +629,7 @@ TEST_F(LobbyPageTest, ARemoteCallThreadThatCannotStartDropsTheClientAndThePageGo
 
 TEST_F(LobbyPageTest, ThePagesOwnThreadsThatCannotStartAreToldAndThePageStaysUsable)
 {
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel));
+    LobbyServer server(Row("GXII", "Main", 0));
     ASSERT_NE(server.port, 0);
 
     // No connect thread: the chat says so, the choice stays empty and the
@@ -674,7 +681,7 @@ TEST_F(LobbyPageTest, DestroyingThePageDuringAChannelChangeWaitsForIt)
 
 TEST_F(LobbyPageTest, ChannelVisitsLeaveTheChannelServerAndThePageWithTheThreadsOfOneVisit)
 {
-    LobbyServer server(Row("GXII", "Main", FreePort()) + Row("GXII", "Second", FreePort()));
+    LobbyServer server(Row("GXII", "Main", 0) + Row("GXII", "Second", 0));
     ASSERT_NE(server.port, 0);
     // The channel servers are listening once the program says it is ready.
     const int idle = ThreadsOf(server.pid);
@@ -709,8 +716,7 @@ TEST_F(LobbyPageTest, ChannelVisitsLeaveTheChannelServerAndThePageWithTheThreads
 
 TEST_F(LobbyPageTest, TheSelectionFollowsTheGameAcrossRebuildsWithJoiningDisabled)
 {
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel));
+    LobbyServer server(Row("GXII", "Main", 0));
     lobbytest::ChildClient bob(kTimeout), carol(kTimeout);
     ASSERT_TRUE(bob.enter(server.port, "Bob"));
     ASSERT_EQ(bob.command("hostv Alpha 8 " + CFrontEndOrbinet::VersionText()), "ok");
@@ -743,8 +749,7 @@ TEST_F(LobbyPageTest, TheSelectionFollowsTheGameAcrossRebuildsWithJoiningDisable
 
 TEST_F(LobbyPageTest, AnotherDataChecksumCannotBeJoinedAndNoNetworkStepIsTaken)
 {
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel));
+    LobbyServer server(Row("GXII", "Main", 0));
     lobbytest::ChildClient bob(kTimeout);
     ASSERT_TRUE(bob.enter(server.port, "Bob"));
     ASSERT_EQ(bob.command("hostv Alpha 8 1.2 (4243)"), "ok");
@@ -770,8 +775,7 @@ TEST_F(LobbyPageTest, JoiningAHostWhoseSessionNeverAnswersGivesUpAfter101Rounds)
     OwnSessionPorts ports;
     CFrontEndOrbinet::sessionRoundMilliseconds = 1;
 
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel));
+    LobbyServer server(Row("GXII", "Main", 0));
     lobbytest::ChildClient bob(kTimeout);
     ASSERT_TRUE(bob.enter(server.port, "Bob"));
     // Announced in the lobby, but no session is open at Bob's address.
@@ -831,8 +835,7 @@ TEST_F(LobbyGamesRow, ANameWiderThan149PixelsShowsItsLongestFittingStartAndFullS
 TEST_F(LobbyPageTest, HostingHandsOverToTheHostPageWhoseCloseLaunchesTheGame)
 {
     OwnSessionPorts ports;
-    const int channel = FreePort();
-    LobbyServer server(Row("GXII", "Main", channel));
+    LobbyServer server(Row("GXII", "Main", 0));
     lobbytest::ChildClient bob(kTimeout);
     ASSERT_TRUE(bob.enter(server.port, "Bob"));
     HarrowPort = server.port;

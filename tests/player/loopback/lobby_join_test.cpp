@@ -113,9 +113,8 @@ TEST(LobbyJoin, OneHostsThroughTheLobbyTheOtherJoinsAndBothStart)
 {
     const std::filesystem::path table = std::filesystem::absolute("lobby-table.txt");
     const NetworkPorts ports = FreeNetworkPorts();
-    // The channel server's port: a free one of the machine's.
-    const int channel = FreeNetworkPorts().server;
-    std::ofstream(table) << "GXII;Main;127.0.0.1;" << channel << "\n";
+    // Port 0: the lobby server's own channel server at a free port.
+    std::ofstream(table) << "GXII;Main;127.0.0.1;0\n";
     LobbyServer server(table.string());
     const std::string ready = server.FirstLine();
     ASSERT_EQ(ready.rfind("ready ", 0), 0u) << ready;

@@ -52,4 +52,28 @@ TEST(PauseButton, AClickOnItStopsTheDateAndASecondClickStartsItAgain)
     EXPECT_GT(FramesToNextDay(game, 6 * frames), 0) << "the clock runs again after the second press";
 }
 
+// The first frame draws the start box and the status bar, and its tick loop
+// refreshes the side bar's window (a country annexes another as the game
+// begins); a click that comes before the second frame, as on a busy machine
+// the first click does, pauses the game. A click after any refresh between
+// two frames is taken too.
+TEST(PauseButton, AClickThatComesRightAfterTheSideBarsRefreshIsTaken)
+{
+    harness::GameOptions options;
+    options.closeStartBox = false;
+    harness::GameHarness game(options);
+    ASSERT_TRUE(game.Start());
+    CGXPlayer* player = game.Player();
+    game.QueueClick(784, 34);
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_TRUE(player->pauseHandler.IsPause()) << "the click right after the first frame";
+
+    ASSERT_TRUE(game.Frames(3));
+    const bool paused = player->pauseHandler.IsPause();
+    player->RefreshIW();
+    game.QueueClick(784, 34);
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_NE(player->pauseHandler.IsPause(), paused) << "the click right after a refresh";
+}
+
 }  // namespace

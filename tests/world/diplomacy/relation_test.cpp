@@ -259,6 +259,40 @@ TEST_F(RelationTest, SetFlagsJudgesEachRecordByTheCountryItNames)
     EXPECT_EQ(elsewhere.PrecalcPermanentCB(), true);
 }
 
+// The month of a table takes the expired casus belli of every record, also
+// of those towards an empty slot or without an owner, and works out each
+// permanent one: such a record holds none, whatever it held before.
+TEST_F(RelationTest, MonthlyCasusBelliRemovesTheExpiredOfEveryRecordAndClearsTheAbsent)
+{
+    CGXCountry* a = Country(3, GXRELIGION_CATHOLIC);
+    CGXCountry* b = Country(7, GXRELIGION_CATHOLIC);
+    Country(9, GXRELIGION_CATHOLIC);
+    b->m_pDiplomacy->relation[3].refuseTrade = 1;
+    CDate past = gpTimer->GetDate();
+    past.AddDays(-1);
+    CDate later = gpTimer->GetDate();
+    later.AddDays(30);
+    CGXDipRelation* table = a->m_pDiplomacy->relation;
+    const int present = 7, ownerless = 9, empty = 20;
+    table[ownerless].owner = nullptr;
+    for (int k : {present, ownerless, empty}) {
+        table[k].AddCasusBelli(new CGXCasusBelli(1, 0, past));
+        table[k].AddCasusBelli(new CGXCasusBelli(0, 0, later));
+        table[k].permanentCB = table[k].nationalProvinceHeld = 1;
+    }
+    CGXDipRelation::MonthlyCasusBelli(table, CGXCountry::kSlots);
+    for (int k : {present, ownerless, empty}) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(table[k].casusBelli.GetSize(), 1);
+        EXPECT_EQ(static_cast<CGXCasusBelli*>(*table[k].casusBelli.Begin())->expiryDate.GetDayOrdinal(),
+                  later.GetDayOrdinal());
+        EXPECT_EQ(table[k].nationalProvinceHeld, 0);
+    }
+    EXPECT_EQ(table[present].permanentCB, 1);  // refused trade
+    EXPECT_EQ(table[ownerless].permanentCB, 0);
+    EXPECT_EQ(table[empty].permanentCB, 0);
+}
+
 // Every flag SetFlags computes, of every record of every country.
 std::vector<int> AllFlags()
 {
@@ -277,7 +311,8 @@ std::vector<int> AllFlags()
 // A pass after a change recomputes only what the change touched: each row
 // changes one input of the flags, one after the other, and the pass after
 // it must leave every record as a pass that computes every record anew
-// (after a write of a record's country, which makes the next pass whole).
+// (after a write of a record's country, which makes the next pass whole)
+// and as the rule of each record on its own gives it.
 TEST_F(RelationTest, SetFlagsAfterEachChangeEqualsAWholePass)
 {
     CGXCountry* spain = Country(8, GXRELIGION_CATHOLIC);
@@ -347,6 +382,25 @@ TEST_F(RelationTest, SetFlagsAfterEachChangeEqualsAWholePass)
              SetFlag(4, false);
              CGXDipRelation::PrecalcPermanentCBs(cr->m_pDiplomacy->relation, CGXCountry::kSlots);
          }},
+        {"a month's casus belli between a change and its undoing", [&] {
+             Province(500, spain, spain);
+             CGXDipRelation::PrecalcPermanentCBs(spain->m_pDiplomacy->relation, CGXCountry::kSlots);
+             Province(500, orth, orth);
+         }},
+        {"the month of every table between a change and its undoing", [&] {
+             Province(501, cr, cr);
+             for (CGXCountry* x : CGXCountry::_pCountry)
+                 if (x)
+                     CGXDipRelation::MonthlyCasusBelli(x->m_pDiplomacy->relation, CGXCountry::kSlots);
+             CProvince::GetProvince(501)->owner = late;
+         }},
+        {"a national province more, held by another", [&] {
+             spain->m_nationalProvinces.Append(502);
+             Province(502, sunni, sunni);
+         }},
+        {"a national province no more", [&] {
+             spain->m_nationalProvinces.Remove(500);
+         }},
         {"the Pope gone, Rome held", [&] {
              Province(399, ten, ten);
              delete pope;
@@ -362,6 +416,12 @@ TEST_F(RelationTest, SetFlagsAfterEachChangeEqualsAWholePass)
         const std::vector<int> after = AllFlags();
         dipnotes::NoteLayout();
         CGXDipRelation::SetFlags();
+        EXPECT_EQ(after, AllFlags());
+        // Every casus belli as each table's own rule gives it, from nothing
+        // the passes kept.
+        for (CGXCountry* x : CGXCountry::_pCountry)
+            if (x)
+                CGXDipRelation::PrecalcPermanentCBs(x->m_pDiplomacy->relation, CGXCountry::kSlots);
         EXPECT_EQ(after, AllFlags());
     }
     settings->SetWord(581, 0);

@@ -119,6 +119,15 @@ TEST_F(AllianceTest, TheListsAlliancesOfATypeFollowEveryChange)
              CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
              plain.Update(&tick);
          }},
+        {"cleared for another game", [&] { gGlobal.ClearLists(); }},
+        // A loaded alliance is listed before its type is read.
+        {"read from a record", [&] {
+             auto reader = OpenRecord(
+                 "globaldata = { alliance = { type = vassalization } alliance = { type = militaryalliance } "
+                 "alliance = { type = dynasticalliance } }\n");
+             ASSERT_EQ(gGlobal.ParseFields(*reader), 0);
+             ASSERT_EQ(list.GetSize(), 3);
+         }},
         {"destroyed", [&] { plain.DestroyAll(); }},
     };
     for (const Step& step : steps) {

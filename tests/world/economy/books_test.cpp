@@ -193,6 +193,68 @@ TEST_F(BaseVp, MonthlyBookingAndLeadershipTies)
     EXPECT_STREQ(CGXBaseVP::GetName(9), "None");
 }
 
+// Each measure on its own: the only lead a country has is lost to one
+// country that beats it, whether that country's slot comes before or after
+// ours, and the ships and the men are sums of their kinds.
+TEST_F(BaseVp, EachLeadIsLostToAnyCountryThatBeatsIt)
+{
+    settings->SetWord(CSettings::kWordBaseVp, 1);
+    CGameMapProvince::EnsureProvinces();
+    CGXCountry* before = Country(9);
+    CGXCountry* ours = Country(10);
+    CGXCountry* after = Country(11);
+    for (CGXCountry* c : {before, ours, after})
+        c->SetStability(0);
+    struct Case {
+        const char* measure;
+        void (*lead)(CGXCountry&);  // gives the country this measure alone
+        void (*beat)(CGXCountry&);  // a little more of it, by other kinds
+        void (*clear)(CGXCountry&);
+    };
+    const Case cases[] = {
+        {"manufactories", [](CGXCountry& c) { c.m_nManufactories = 5; },
+         [](CGXCountry& c) { c.m_nManufactories = 6; }, [](CGXCountry& c) { c.m_nManufactories = 0; }},
+        {"ships", [](CGXCountry& c) { c.m_anTotalUnits[kTotalWarships] = 5; },
+         [](CGXCountry& c) { c.m_anTotalUnits[kTotalGalleys] = c.m_anTotalUnits[kTotalTransports] = 3; },
+         [](CGXCountry& c) {
+             c.m_anTotalUnits[kTotalWarships] = c.m_anTotalUnits[kTotalGalleys] = 0;
+             c.m_anTotalUnits[kTotalTransports] = 0;
+         }},
+        {"men", [](CGXCountry& c) { c.m_anTotalUnits[kTotalInfantry] = 500; },
+         [](CGXCountry& c) {
+             c.m_anTotalUnits[kTotalCavalry] = 401;
+             c.m_anTotalUnits[kTotalArtillery] = 1;
+         },
+         [](CGXCountry& c) {
+             c.m_anTotalUnits[kTotalInfantry] = c.m_anTotalUnits[kTotalCavalry] = 0;
+             c.m_anTotalUnits[kTotalArtillery] = 0;
+         }},
+        {"land", [](CGXCountry& c) { c.GetLandTech().SetLevel(5); }, [](CGXCountry& c) { c.GetLandTech().SetLevel(6); },
+         [](CGXCountry& c) { c.GetLandTech().SetLevel(0); }},
+        {"naval", [](CGXCountry& c) { c.GetNavalTech().SetLevel(5); }, [](CGXCountry& c) { c.GetNavalTech().SetLevel(6); },
+         [](CGXCountry& c) { c.GetNavalTech().SetLevel(0); }},
+        {"trade", [](CGXCountry& c) { c.GetTradeTech().SetLevel(5); }, [](CGXCountry& c) { c.GetTradeTech().SetLevel(6); },
+         [](CGXCountry& c) { c.GetTradeTech().SetLevel(0); }},
+        {"infra", [](CGXCountry& c) { c.GetInfraTech().SetLevel(5); }, [](CGXCountry& c) { c.GetInfraTech().SetLevel(6); },
+         [](CGXCountry& c) { c.GetInfraTech().SetLevel(0); }},
+    };
+    for (const Case& m : cases) {
+        for (CGXCountry* beater : {before, after}) {
+            m.lead(*ours);
+            float eco = ours->m_baseVP.values[BVP_ECO];
+            ours->m_baseVP.AddMonthly();
+            EXPECT_FLOAT_EQ(ours->m_baseVP.values[BVP_ECO], eco + 0.041666f) << m.measure;
+            m.beat(*beater);
+            eco = ours->m_baseVP.values[BVP_ECO];
+            ours->m_baseVP.AddMonthly();
+            EXPECT_FLOAT_EQ(ours->m_baseVP.values[BVP_ECO], eco)
+                << m.measure << " beaten by slot " << beater->GetCountryID();
+            m.clear(*ours);
+            m.clear(*beater);
+        }
+    }
+}
+
 TEST_F(BaseVp, Record)
 {
     CGXBaseVP original;

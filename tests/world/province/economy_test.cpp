@@ -11,6 +11,8 @@
 #include "ProvinceFixture.h"
 #include "foundation/NewText.h"
 #include "foundation/TextFormat.h"
+#include "world/Alliance.h"
+#include "world/Global.h"
 #include "world/Province.h"
 #include "nations/Country.h"
 #include "session/EventClasses.h"
@@ -223,6 +225,56 @@ TEST_F(ProvinceRules, SupplyLimitsOfLandAndSea)
     P(20).port = nullptr;
     P(40).storm = 0;
     EXPECT_EQ(P(40).GetSupplyLimit(*owner, false), -3);
+}
+
+// The land supply limit of a walled province with a barrack, income 4, for
+// every pairing of owner and controller among ourselves, a war ally, our
+// vassal, a country that opened its land to us and a stranger. The vassal
+// as owner is on our side only while we or an ally hold the province: then
+// it is worth five times the income with the walls and the barrack, and
+// held by anyone else it is a stranger's land.
+TEST_F(ProvinceRules, TheLandSupplyLimitOfEachOwnerAndController)
+{
+    gGlobal.ClearLists();
+    struct Cleared {
+        ~Cleared() { gGlobal.ClearLists(); }
+    } cleared;
+    CGXCountry* us = Nation(5);
+    CGXCountry* ally = Nation(7);
+    CGXCountry* vassal = Nation(6);
+    CGXCountry* opener = Nation(8);
+    CGXCountry* stranger = Nation(9);
+    us->m_pDiplomacy->relation[7].warAllies = ally->m_pDiplomacy->relation[5].warAllies = 1;
+    us->m_pDiplomacy->relation[8].access = 1;
+    auto* bond = new CGXAlliance;
+    bond->Create();
+    bond->Init();
+    bond->type = CGXAlliance::kVassal;
+    bond->participants.Append(5);
+    bond->participants.Append(6);
+    gGlobal.m_AllianceList.Append(bond);
+    ASSERT_TRUE(us->IsOurVassal(6));
+
+    Own(20, us);
+    P(20).income = 4;
+    CGXCity* city = City(20, 6000);
+    city->fortress.SetLevel(2.0f);
+    city->improvements[1] = 1;
+    CGXCountry* const sides[] = {us, ally, vassal, opener, stranger};
+    // Rows are the owner, columns the controller, both in the order above.
+    const int limits[5][5] = {
+        {50, 50, 46, 46, 46},
+        {50, 50, 46, 46, 46},
+        {50, 50, 8, 8, 8},
+        {46, 46, 46, 46, 46},
+        {12, 12, 8, 8, 8},
+    };
+    for (int o = 0; o < 5; ++o)
+        for (int c = 0; c < 5; ++c) {
+            Own(20, sides[o], sides[c]);
+            EXPECT_EQ(P(20).GetSupplyLimit(*us, false), limits[o][c])
+                << "owner " << sides[o]->GetCountryID() << ", controller " << sides[c]->GetCountryID();
+        }
 }
 
 TEST_F(ProvinceRules, BaseAttritionByLandTechnology)
@@ -441,6 +493,67 @@ TEST_F(ProvinceRules, RevenueGivesWhatEachOfItsQueriesGives)
     EXPECT_TRUE(SameBits(post.tax, 0.0f));
     EXPECT_GT(post.yearlyIncome, 0.0f);
     EXPECT_TRUE(SameBits(post.yearlyIncome, P(21).GetYearlyIncome()));
+}
+
+// A walk over a country's own provinces reads the country once: the tax and
+// the income told those terms must equal the plain queries in every state the
+// terms hold, and the terms of another country must not be used.
+TEST_F(ProvinceRules, OwnersTermsGiveWhatThePlainQueriesGive)
+{
+    CGXCountry* c = Nation(5, 40);
+    CGXCountry* other = Nation(6, 60);
+    c->m_religion.religion = GXRELIGION_CATHOLIC;
+    other->m_religion.religion = GXRELIGION_ORTHODOX;
+    for (float& t : c->m_religion.tolerance)
+        t = -2.0f;
+    P(20).religion = GXRELIGION_SUNNI;
+    P(20).income = 9;
+    P(20).nationalismDate = CDate(0, 0, 1495);
+    Goods(20, "GRAI", 24, 24.0f);
+    Own(20, c);
+    Own(40, c);
+    Own(60, other);
+    CGXCity* city = City(20, 6000.0f);
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { c->m_pCulture->Add(P(20).culture); },
+        [&] { c->m_nTax = 2; },
+        [&] { c->m_pDiplomacy->m_bAtWar = 1; },
+        [&] { c->m_pCulture->Remove(P(20).culture); },  // not accepted, at war
+        [&] { CGXReligion::SetDefender(GXRELIGION_CATHOLIC, 5); },
+        [&] { CGXReligion::_vTax[GXRELIGION_CATHOLIC] = 0.25f; },
+        [&] { c->SetStability(-2); },
+        [&] { c->SetStability(3); },
+        [&] { c->m_fWarExhaustion = 7.5f; },
+        [&] { c->m_nationalProvinces.Append(20); },
+        [&] { c->m_dateLastBankruptcy = CDate(0, 0, 1500); },
+        [&] { c->m_nRevoltRiskModifier = 2; },
+        [&] { c->m_nTradeAgreements = 3; },  // the trade efficiency in the export duties
+        [&] { city->improvements[2] = 1; },
+        [&] { P(20).blockade = 1; },
+        [&] { CGXOwnerArea::InitAllOwnerAreas(); },  // overseas from the capital, without a port
+        [&] { P(20).port = new CGXPort; },
+        [&] { c->m_fBlockadedPercent = 0.5f; },
+        [&] { P(20).InitController(other); },  // occupied: the risk is the occupier's
+        [&] { P(20).InitController(c); },
+        [&] { city->SetPopulation(500.0f); },  // a colony
+    };
+    bool sawRisk = false, sawOverseas = false;
+    for (std::size_t k = 0; k < std::size(changes); ++k) {
+        changes[k]();
+        const CProvince::OwnerTerms terms = CProvince::OwnerTermsOf(*c);
+        EXPECT_TRUE(SameBits(P(20).ProvinceTaxFor(terms), P(20).GetProvinceTax())) << "after change " << k;
+        EXPECT_TRUE(SameBits(P(20).YearlyIncomeFor(terms), P(20).GetYearlyIncome())) << "after change " << k;
+        // Another country's terms are not this province's owner's.
+        const CProvince::OwnerTerms theirs = CProvince::OwnerTermsOf(*other);
+        EXPECT_TRUE(SameBits(P(20).ProvinceTaxFor(theirs), P(20).GetProvinceTax())) << "after change " << k;
+        sawRisk = sawRisk || P(20).GetRevoltRisk() > 0;
+        sawOverseas = sawOverseas || P(20).ownerArea != P(40).ownerArea;
+    }
+    EXPECT_TRUE(sawRisk && sawOverseas);
+    delete P(20).port;
+    P(20).port = nullptr;
+    CGXReligion::SetDefender(GXRELIGION_CATHOLIC, 0);
 }
 
 TEST_F(ProvinceRules, QueriesChangeNothing)
