@@ -1,8 +1,12 @@
 // The graphics entries of the game hooks and the DirectX error texts.
 #include "GraphicsTestSupport.h"
 #include "graphics/DirectDraw.h"
+#include "graphics/Font.h"
 #include "session/Game.h"
 #include "session/GraphicsServices.h"
+#include "session/MessageLog.h"
+
+#include <string>
 
 using namespace gfxtest;
 
@@ -46,4 +50,45 @@ TEST_F(HooksTest, WithoutDirectDrawModesAreRefused)
   EXPECT_EQ(video.SetModeFront(800, 600, 16, VIDEO_FULLSCREEN), 0);
   EXPECT_EQ(CVideo::pBackBuffer, nullptr);
   video.Update();  // nothing to present
+}
+
+// The message display's measures keep the font they found last: every change
+// of the font table or of the name asked must still reach the table.
+TEST_F(HooksTest, MessageFontMeasuresFollowTheFontTable)
+{
+  CFontDB* const saved = gpFontDB;
+  auto* table = new CFontDB;
+  gpFontDB = table;
+  InstallGraphicsGameHooks();
+  CFont small, tall;
+  small.cellHeight = 11;
+  tall.cellHeight = 23;
+  std::string name = "GFX/fonts/log14.bmp";
+  EXPECT_EQ(MessageDisplay::LineHeight(name.c_str()), 16) << "no font of that name: the stand-in";
+  table->Add("GFX/fonts/log14.bmp", &small);
+  EXPECT_EQ(MessageDisplay::LineHeight(name.c_str()), 11) << "a font added after a miss";
+  small.cellHeight = 12;
+  EXPECT_EQ(MessageDisplay::LineHeight(name.c_str()), 12) << "the height is read from the font each time";
+  table->Add("GFX/fonts/log14.bmp", &tall);
+  EXPECT_EQ(MessageDisplay::LineHeight(name.c_str()), 23) << "a font replaced under the same name";
+  table->Add("GFX/fonts/log14bold.bmp", &small);
+  name[13] = 'x';  // the same buffer, another name: log14.bmp becomes logx4.bmp
+  EXPECT_EQ(MessageDisplay::LineHeight(name.c_str()), 16) << "the name asked changed in place";
+  EXPECT_EQ(MessageDisplay::LineHeight("GFX/fonts/log14bold.bmp"), 12);
+  EXPECT_EQ(MessageDisplay::LineHeight("GFX/fonts/LOG14BOLD.BMP"), 12) << "the table ignores the letter case";
+  small.cellWidth = 5;
+  EXPECT_EQ(MessageDisplay::TextWidth("GFX/fonts/log14bold.bmp", "ab"), 10) << "the width asks the same table";
+  table->Erase();
+  EXPECT_EQ(MessageDisplay::LineHeight("GFX/fonts/log14bold.bmp"), 16) << "an emptied table holds no font";
+  auto* other = new CFontDB;
+  other->Add("GFX/fonts/log14bold.bmp", &tall);
+  gpFontDB = other;
+  EXPECT_EQ(MessageDisplay::LineHeight("GFX/fonts/log14bold.bmp"), 23) << "another table";
+  gpFontDB = nullptr;
+  EXPECT_EQ(MessageDisplay::LineHeight("GFX/fonts/log14bold.bmp"), 16) << "no table";
+  gpFontDB = saved;
+  delete table;
+  delete other;
+  gMessageDisplay = CMessageDisplay{};
+  gGameHooks = CGXGameHooks{};
 }
