@@ -39,7 +39,6 @@ constexpr int kMaskColonial = 16;
 constexpr int kExpenseColonists = 5, kExpenseTraders = 6;
 constexpr int kRegionSiberia = 13;
 constexpr float kMaxColonialAttempts = 9999.0f;
-constexpr int kDemarcationSlotA = 8, kDemarcationSlotB = 5;
 
 CProvince* MapProvince(int id) { return CProvince::IsMapProvince(id) ? CProvince::GetProvince(id) : nullptr; }
 
@@ -323,21 +322,8 @@ int CGXCountry::IsTradingNation() const
            m_pPolicy->GetMerchantsModifier() > 0.0f;
 }
 
-bool CGXCountry::IsTordesillasProvince(CProvince& province) const
+bool CGXCountry::IsTordesillasProvinceMarked(const CProvince& province) const
 {
-    // Every access question of every path step asks this: the province's
-    // own mark, one byte, goes before the treaty's flags, whose answer
-    // reads the religions of both signatories.
-    const CGXCountryID self = GetCountryID();
-    if (self == kDemarcationSlotA) {
-        if (!province.demarcationA)
-            return false;
-    } else if (self == kDemarcationSlotB) {
-        if (!province.demarcationB)
-            return false;
-    } else {
-        return false;
-    }
     if (!EventFlag(0) || EventFlag(4))
         return false;
     const CGXCountry* owner = province.owner;

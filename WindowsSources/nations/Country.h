@@ -1515,6 +1515,7 @@ public:
     int IsTradingNation() const;
     // The line of demarcation: only slots 8 and 5 are bound by it, and only
     // while it is in force.
+    static constexpr CGXCountryID kDemarcationSlotA = 8, kDemarcationSlotB = 5;
     bool IsTordesillasProvince(CProvince& province) const;
     int CanDestroyTradingPost(int province) const;
     void ConstructTradingPost(int province);
@@ -1622,6 +1623,8 @@ public:
 
 private:
     static void RemoveAnnexed(CGXCountry* victim);
+    // The rest of IsTordesillasProvince, for a province on our side's mark.
+    bool IsTordesillasProvinceMarked(const CProvince& province) const;
 };
 
 // Whether a country has discovered a province is asked for many provinces in
@@ -1634,4 +1637,31 @@ inline bool CGXCountry::IsDiscovered(int province) const
     const CGXCountryID self = GetCountryID();
     return CGameMapProvince::Province && CProvince::IsMapProvince(province) && self >= 0 &&
            self < CProvince::kCountries && CProvince::GetProvince(province)->discoveredBy[self] != 0;
+}
+
+// Every access question of every path step asks these three: inline, so
+// that a path search reads the flags without a call.
+inline bool CGXCountry::AmIAtWar() const { return m_pDiplomacy && m_pDiplomacy->m_bAtWar != 0; }
+
+inline bool CGXCountry::IsEnemy(CGXCountryID k) const
+{
+    const CGXCountryID self = GetCountryID();
+    if (k == self)
+        return false;
+    const auto special = [](CGXCountryID id) { return id == kPirates || id == kNatives || id == kRebels; };
+    if (special(k) || special(self))
+        return true;
+    return m_pDiplomacy && k >= 0 && k < kSlots && m_pDiplomacy->relation[k].atWar != 0;
+}
+
+// The province's own mark, one byte, goes before the treaty's flags, whose
+// answer reads the religions of both signatories.
+inline bool CGXCountry::IsTordesillasProvince(CProvince& province) const
+{
+    const CGXCountryID self = GetCountryID();
+    if (self == kDemarcationSlotA)
+        return province.demarcationA && IsTordesillasProvinceMarked(province);
+    if (self == kDemarcationSlotB)
+        return province.demarcationB && IsTordesillasProvinceMarked(province);
+    return false;
 }

@@ -420,22 +420,9 @@ bool CGXCountry::IsOurVassal(CGXCountryID k) const { return IsVassal(k); }
 
 CGXCountry* CGXCountry::GetLordCountry() const { return m_pDiplomacy ? m_pDiplomacy->GetLordCountry() : nullptr; }
 
-bool CGXCountry::AmIAtWar() const { return m_pDiplomacy && m_pDiplomacy->m_bAtWar != 0; }
-
 bool CGXCountry::IsMilitaryAllied(CGXCountryID k) const
 {
     return m_pDiplomacy && k >= 0 && k < kSlots && m_pDiplomacy->relation[k].militaryAlliance != 0;
-}
-
-bool CGXCountry::IsEnemy(CGXCountryID k) const
-{
-    const CGXCountryID self = GetCountryID();
-    if (k == self)
-        return false;
-    const auto special = [](CGXCountryID id) { return id == kPirates || id == kNatives || id == kRebels; };
-    if (special(k) || special(self))
-        return true;
-    return m_pDiplomacy && k >= 0 && k < kSlots && m_pDiplomacy->relation[k].atWar != 0;
 }
 
 bool CGXCountry::HasCB(CGXCountryID k) const
