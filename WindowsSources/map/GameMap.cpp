@@ -475,16 +475,53 @@ void CGameMapView::RefreshShownProvinces()
                          CVideo::GetBackBufferWidth(), CVideo::GetBackBufferHeight(), CGameMapProvince::Province};
     if (!InvalidMap && view == m_shownView && m_shownKnown)
         return;
+    const bool sameTable = m_shownKnown && view.provinces == m_shownView.provinces;
     m_shownView = view;
     m_shownKnown = true;
     m_shownIds.clear();
     if (!CGameMapProvince::Province)
         return;
-    // A scrolling view asks afresh every frame: the figures are taken once.
-    const ShownFigures figures = ShownFiguresNow();
-    for (int id = 1; id < kSaved; ++id)
-        if (BoxShown(CGameMapProvince::Province[id].boundingBox, figures))
-            m_shownIds.push_back(id);
+    constexpr size_t kBoxes = kSaved;
+    if (InvalidMap || !sameTable || m_boxLeft.size() != kBoxes) {
+        for (auto* v : {&m_boxLeft, &m_boxTop, &m_boxRight, &m_boxBottom})
+            v->resize(kBoxes);
+        m_boxShown.resize(kBoxes);
+        for (size_t id = 0; id < kBoxes; ++id) {
+            const int32_t* box = CGameMapProvince::Province[id].boundingBox;
+            m_boxLeft[id] = box[0];
+            m_boxTop[id] = box[1];
+            m_boxRight[id] = box[2];
+            m_boxBottom[id] = box[3];
+        }
+    }
+    // A scrolling view asks afresh every frame: the figures are taken once,
+    // and the test of every box runs without a branch (BoxShown's rule, so
+    // that the compiler takes several boxes at a time), the ids gathered after.
+    const ShownFigures f = ShownFiguresNow();
+    const int32_t* left = m_boxLeft.data();
+    const int32_t* top = m_boxTop.data();
+    const int32_t* right = m_boxRight.data();
+    const int32_t* bottom = m_boxBottom.data();
+    unsigned char* shown = m_boxShown.data();
+    const int32_t width = kWorldWidth, height = kWorldHeight, half = kHalfWorld;
+    for (size_t id = 0; id < kBoxes; ++id) {
+        auto screenX = [&f, width, half](int32_t x) {
+            x += x < 0 ? width : 0;
+            int32_t d = x - f.worldX;
+            d += d < -half ? width : 0;
+            return std::min(std::max((d >> f.zoom) + f.left, 0), width);
+        };
+        auto screenY = [&f, height](int32_t y) {
+            return std::min(std::max(((y - f.worldY) >> f.zoom) + f.top, 0), height);
+        };
+        const int32_t ax = screenX(left[id]), ay = screenY(top[id]);
+        const int32_t bx = screenX(right[id]), by = screenY(bottom[id]);
+        shown[id] = static_cast<unsigned char>((ax <= f.width) & (ay <= f.height) & !((bx < 200) & (ay < 600)) &
+                                               (by >= 0));
+    }
+    for (size_t id = 1; id < kBoxes; ++id)
+        if (shown[id])
+            m_shownIds.push_back(static_cast<int32_t>(id));
 }
 
 int CGameMapView::InitIncognita()
