@@ -203,7 +203,6 @@ private:
     // every frame, and the boxes read in place lie a province record apart,
     // a cache miss each.
     std::vector<int32_t> m_boxLeft, m_boxTop, m_boxRight, m_boxBottom;
-    std::vector<unsigned char> m_boxShown;
     bool m_shownKnown = false;
     ShownView m_shownView;
 
