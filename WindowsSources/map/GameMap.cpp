@@ -1,6 +1,7 @@
 #include "map/GameMap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Elements/Logging.h"
 #include "foundation/Fatal.h"
@@ -475,16 +476,65 @@ void CGameMapView::RefreshShownProvinces()
                          CVideo::GetBackBufferWidth(), CVideo::GetBackBufferHeight(), CGameMapProvince::Province};
     if (!InvalidMap && view == m_shownView && m_shownKnown)
         return;
+    const bool sameTable = m_shownKnown && view.provinces == m_shownView.provinces;
     m_shownView = view;
     m_shownKnown = true;
     m_shownIds.clear();
     if (!CGameMapProvince::Province)
         return;
-    // A scrolling view asks afresh every frame: the figures are taken once.
-    const ShownFigures figures = ShownFiguresNow();
-    for (int id = 1; id < kSaved; ++id)
-        if (BoxShown(CGameMapProvince::Province[id].boundingBox, figures))
-            m_shownIds.push_back(id);
+    constexpr size_t kBoxes = kSaved;
+    if (InvalidMap || !sameTable || m_boxLeft.size() != kBoxes) {
+        for (auto* v : {&m_boxLeft, &m_boxTop, &m_boxRight, &m_boxBottom})
+            v->resize(kBoxes);
+        for (size_t id = 0; id < kBoxes; ++id) {
+            const int32_t* box = CGameMapProvince::Province[id].boundingBox;
+            m_boxLeft[id] = box[0];
+            m_boxTop[id] = box[1];
+            m_boxRight[id] = box[2];
+            m_boxBottom[id] = box[3];
+        }
+    }
+    // A scrolling view asks afresh every frame: the figures are taken once,
+    // and the test of every box runs without a branch (BoxShown's rule, so
+    // that the compiler takes several boxes at a time), the ids gathered after.
+    const ShownFigures f = ShownFiguresNow();
+    const int32_t worldX = f.worldX, worldY = f.worldY, zoom = f.zoom, windowLeft = f.left, windowTop = f.top;
+    const int32_t backWidth = f.width, backHeight = f.height;
+    const int32_t* left = m_boxLeft.data();
+    const int32_t* top = m_boxTop.data();
+    const int32_t* right = m_boxRight.data();
+    const int32_t* bottom = m_boxBottom.data();
+    // On the stack, so that it is known to alias no box; a word a box keeps
+    // the loop to one width of vector.
+    int32_t shown[kBoxes];
+    constexpr int32_t kWidth = kWorldWidth, kHeight = kWorldHeight, kHalf = kHalfWorld;
+    // A negative value's sign, shifted across the word, selects the width
+    // that wraps it (the boxes' bounds keep every sum far from overflow).
+    auto screenX = [=](int32_t x) {
+        x += kWidth & (x >> 31);
+        int32_t d = x - worldX;
+        d += kWidth & ((d + kHalf) >> 31);
+        return std::min(std::max((d >> zoom) + windowLeft, 0), kWidth);
+    };
+    auto screenY = [=](int32_t y) { return std::min(std::max(((y - worldY) >> zoom) + windowTop, 0), kHeight); };
+    for (size_t id = 0; id < kBoxes; ++id) {
+        const int32_t ax = screenX(left[id]), ay = screenY(top[id]);
+        const int32_t bx = screenX(right[id]), by = screenY(bottom[id]);
+        shown[id] = (ax <= backWidth) & (ay <= backHeight) & ((bx >= 200) | (ay >= 600)) & (by >= 0);
+    }
+    // Few of the boxes are shown: four words at a time are passed over while
+    // all are 0. Id 0 is no province.
+    static_assert(kBoxes % 4 == 0);
+    shown[0] = 0;
+    for (size_t id = 0; id < kBoxes; id += 4) {
+        uint64_t words[2];
+        std::memcpy(words, &shown[id], sizeof words);
+        if ((words[0] | words[1]) == 0)
+            continue;
+        for (size_t k = id; k < id + 4; ++k)
+            if (shown[k])
+                m_shownIds.push_back(static_cast<int32_t>(k));
+    }
 }
 
 int CGameMapView::InitIncognita()

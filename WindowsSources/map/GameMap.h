@@ -167,6 +167,13 @@ public:
     void CopySurfaceToBackBuffer();
     int WholeCopies() const { return m_wholeCopies; }
     int PartCopies() const { return m_partCopies; }
+    // The ids, ascending, of the provinces the frame's walks draw for the
+    // view as it is now (the focus applied).
+    const std::vector<int32_t>& ShownProvinces()
+    {
+        RefreshShownProvinces();
+        return m_shownIds;
+    }
 
 private:
     void TickScroll();
@@ -190,6 +197,12 @@ private:
     void RefreshShownProvinces();
     // The ids shown, ascending: the walks go through these alone.
     std::vector<int32_t> m_shownIds;
+    // The provinces' boxes, each corner's coordinate in an array of its own
+    // indexed by id, copied from the table whenever the shown ids are asked
+    // afresh of a whole repaint or of another table: a scrolling view asks
+    // every frame, and the boxes read in place lie a province record apart,
+    // a cache miss each.
+    std::vector<int32_t> m_boxLeft, m_boxTop, m_boxRight, m_boxBottom;
     bool m_shownKnown = false;
     ShownView m_shownView;
 

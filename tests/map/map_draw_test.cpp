@@ -9,6 +9,7 @@
 // then look at tests/map/golden/*.bmp before committing them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -272,16 +273,52 @@ TEST_F(MapDraw, AProvinceIsShownWhereTheScreenPlacesItsBox)
                 CGameMapBase::nZoomLevel = zoom;
                 map->UseWindow(window);
                 CGameMapBase::SetFocus(focus.x, focus.y);
+                std::vector<int32_t> walked;
                 for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
                     const bool expected = byTheScreen(id);
                     ASSERT_EQ(map->IsProvinceShownAtFocus(id), expected)
                         << "province " << id << " at zoom " << zoom << ", focus " << focus.x << ", " << focus.y;
                     ++(expected ? shown : hidden);
+                    if (expected)
+                        walked.push_back(id);
                 }
+                // The frame's walks draw the same provinces, from their own
+                // copy of the boxes.
+                ASSERT_EQ(map->ShownProvinces(), walked) << "zoom " << zoom << ", focus " << focus.x << ", " << focus.y;
             }
     EXPECT_GT(shown, 1000);
     EXPECT_GT(hidden, 1000);
     CGameMapBase::nZoomLevel = 0;
+}
+
+// The frame's walks test the boxes from a copy taken when the map is
+// repainted whole: a box changed since is drawn where it now lies once the
+// map is invalidated.
+TEST_F(MapDraw, AMovedBoxIsWalkedWhereItLiesAfterAWholeRepaint)
+{
+    auto walks = [](int id) {
+        const std::vector<int32_t>& ids = map->ShownProvinces();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    int id = 0;
+    for (int i = 1; i < CGameMapProvince::kSaved && !id; ++i)
+        if (map->IsProvinceShownAtFocus(i))
+            id = i;
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(walks(id));
+    int32_t* box = CGameMapProvince::Province[id].boundingBox;
+    const int32_t saved[4] = {box[0], box[1], box[2], box[3]};
+    // Far below the view: past the back buffer's bottom.
+    box[1] = box[3] = CGameMapBase::kWorldHeight - 1;
+    ASSERT_FALSE(map->IsProvinceShownAtFocus(id));
+    CGameMapBase::InvalidateMap();
+    Frame();
+    EXPECT_FALSE(walks(id));
+    std::copy(saved, saved + 4, box);
+    CGameMapBase::InvalidateMap();
+    EXPECT_TRUE(walks(id));
+    Frame();
+    EXPECT_TRUE(walks(id));
 }
 
 TEST_F(MapDraw, RowsOffTheMapArePlainAndTheBottomEdgeIsFlat)
