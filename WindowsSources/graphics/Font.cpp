@@ -17,6 +17,51 @@
 HX_FILE_LOGGER(fontLog);
 
 CFontDB* gpFontDB = nullptr;
+
+CFont* CFontDB::Get(const char* key)
+{
+    if (!key || !*key)
+        return nullptr;
+    const size_t n = std::strlen(key);
+    for (int i = 0; i < recentCount; ++i)
+        if (recent[i].name.size() == n && std::memcmp(recent[i].name.data(), key, n) == 0)
+            return recent[i].font;
+    CFont* font = CTernary<CFont*>::Get(key);
+    Recent* into = nullptr;
+    if (recentCount < kRecent) {
+        into = &recent[recentCount++];
+    } else {
+        into = &recent[recentNext];
+        recentNext = (recentNext + 1) % kRecent;
+    }
+    into->name.assign(key, n);
+    into->font = font;
+    return font;
+}
+
+void CFontDB::Add(const char* key, CFont* value)
+{
+    Forget();
+    CTernary<CFont*>::Add(key, value);
+}
+
+void CFontDB::Unlock()
+{
+    Forget();
+    CTernary<CFont*>::Unlock();
+}
+
+void CFontDB::Erase()
+{
+    Forget();
+    CTernary<CFont*>::Erase();
+}
+
+void CFontDB::DeleteAll()
+{
+    Forget();
+    CTernary<CFont*>::DeleteAll();
+}
 int fontsize = 0;
 
 CFont SmallFont;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/Ternary.h"
@@ -96,9 +97,31 @@ private:
     void Free();
 };
 
+// The fonts by file name. The interface asks for its fonts by name many
+// times a frame, from a handful of names, and a walk of the tree is a chain
+// of dependent reads a character long: the answers to the last few names
+// asked are kept, and dropped whenever the tree changes.
 class CFontDB : public CTernary<CFont*> {
 public:
     CFont* GetFont(const char* file) { return Get(file); }
+
+    CFont* Get(const char* key) override;
+    void Add(const char* key, CFont* value) override;
+    void Unlock() override;
+    void Erase() override;
+    void DeleteAll() override;
+
+private:
+    static constexpr int kRecent = 8;
+    struct Recent {
+        std::string name;
+        CFont* font = nullptr;
+    };
+    void Forget() { recentCount = 0; }
+
+    Recent recent[kRecent];
+    int recentCount = 0;  // the first entries in use
+    int recentNext = 0;   // the entry the next new name replaces, once all are used
 };
 
 extern CFontDB* gpFontDB;

@@ -665,19 +665,27 @@ void CImageBase::FastBltAsm16to16(int x, int y, CRect src, CImage* dest)
         unsigned char* to = dp + static_cast<ptrdiff_t>(y) * dest->pitch + static_cast<ptrdiff_t>(dx) * 2;
         const unsigned char* from = sp + static_cast<ptrdiff_t>(src.top) * pitch + static_cast<ptrdiff_t>(sl) * 2;
         pixelrows::CopyKeyedRows(to, dest->pitch, from, pitch, w, h, static_cast<uint16_t>(Transparent16Bit));
+    } else if (sp && dp && !hasTransparency && s == 0) {
+        // The pitches held in locals: the copies may write anywhere, so the
+        // fields would be read again after each row.
+        const ptrdiff_t sPitch = pitch, dPitch = dest->pitch;
+        const size_t bytes = static_cast<size_t>(w) * 2;
+        const unsigned char* from = sp + static_cast<ptrdiff_t>(src.top) * sPitch + static_cast<ptrdiff_t>(sl) * 2;
+        unsigned char* to = dp + static_cast<ptrdiff_t>(y) * dPitch + static_cast<ptrdiff_t>(dx) * 2;
+        if (sPitch == dPitch && static_cast<size_t>(sPitch) == bytes)
+            std::memcpy(to, from, bytes * static_cast<size_t>(h));  // rows without gaps: one run
+        else
+            for (int r = 0; r < h; ++r, from += sPitch, to += dPitch)
+                std::memcpy(to, from, bytes);
     } else if (sp && dp) {
         const uint16_t key = static_cast<uint16_t>(Transparent16Bit);
         for (int r = 0; r < h; ++r) {
             const auto* srow = reinterpret_cast<const uint16_t*>(sp + static_cast<ptrdiff_t>(src.top + (r << s)) * pitch) + sl;
             auto* drow = reinterpret_cast<uint16_t*>(dp + static_cast<ptrdiff_t>(y + r) * dest->pitch) + dx;
-            if (!hasTransparency && s == 0) {
-                std::memcpy(drow, srow, static_cast<size_t>(w) * 2);
-            } else {
-                for (int i = 0; i < w; ++i) {
-                    uint16_t v = srow[i << s];
-                    if (v != key)
-                        drow[i] = v;
-                }
+            for (int i = 0; i < w; ++i) {
+                uint16_t v = srow[i << s];
+                if (v != key)
+                    drow[i] = v;
             }
         }
     }

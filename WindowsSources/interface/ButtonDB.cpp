@@ -93,10 +93,24 @@ void CGXInterfaceBaseBtn::MoveTo(int x, int y)
     CGXBtn::MoveTo(x, y);
 }
 
+namespace {
+
+// Whether a sprite lies wholly left of the screen, where its picture can
+// write nothing: a frame's picture is frameWidth wide at most, and a draw
+// clips to the destination, whose left edge is 0. The buttons of the
+// database that no panel shows wait there, at (kOff, kOff), and are many:
+// a frame passes over them without reaching their pictures. (Each draw
+// sets its picture's scale, light and opacity before it draws, so a draw
+// passed over leaves nothing stale for the next.)
+bool LeftOfScreen(const CSprite& s) { return s.position.x - s.origin.x + s.offset.x + s.frameWidth <= 0; }
+
+}  // namespace
+
 int CGXInterfaceBaseBtn::Draw(CGXDrawType type)
 {
-    CSprite::Draw(type);
-    if (label)
+    if (!LeftOfScreen(*this))
+        CSprite::Draw(type);
+    if (label && !LeftOfScreen(*label))
         label->Draw(type);
     if (disabled && shadow && database && database->shadowSprite) {
         const CPoint p = GetPosition();

@@ -342,3 +342,66 @@ TEST_F(FontTest, SpriteOnACharacter)
   EXPECT_EQ(Pixel(img, 2, 2), 0xF800);
   f.KillSprites();
 }
+
+// The font table keeps the answers to the names it was asked last: every
+// change to the table is seen by the next question, whatever was asked
+// before it, and a name is matched by its characters, not by where they lie.
+TEST(FontTable, AnswersFollowEveryChange)
+{
+  CFontDB db;
+  CFont a, b;
+  enum Step { kAsk, kAdd, kLock, kUnlock, kErase };
+  struct Row {
+    const char* why;
+    Step step;
+    const char* name;
+    CFont* font;  // added, or the answer wanted
+  } rows[] = {
+      {"a name not added yet", kAsk, "GFX/fonts/one.bmp", nullptr},
+      {"added after it was asked for", kAdd, "GFX/fonts/one.bmp", &a},
+      {"the added font answers", kAsk, "GFX/fonts/one.bmp", &a},
+      {"added again with another font", kAdd, "GFX/fonts/one.bmp", &b},
+      {"the newer font answers", kAsk, "GFX/fonts/one.bmp", &b},
+      {"a name sharing the first one's start", kAsk, "GFX/fonts/one.bm", nullptr},
+      {"the table locked", kLock, nullptr, nullptr},
+      {"added while locked", kAdd, "GFX/fonts/two.bmp", &a},
+      {"not found before the unlock", kAsk, "GFX/fonts/two.bmp", nullptr},
+      {"the table unlocked", kUnlock, nullptr, nullptr},
+      {"found after the unlock", kAsk, "GFX/fonts/two.bmp", &a},
+      {"the table emptied", kErase, nullptr, nullptr},
+      {"an emptied table knows no name", kAsk, "GFX/fonts/one.bmp", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    // Each name from a buffer of its own, overwritten afterwards: an answer
+    // kept for the buffer's place would answer the next name wrongly.
+    std::string name = row.name ? row.name : "";
+    switch (row.step) {
+    case kAsk: EXPECT_EQ(db.GetFont(name.c_str()), row.font); break;
+    case kAdd: db.Add(name.c_str(), row.font); break;
+    case kLock: db.Lock(); break;
+    case kUnlock: db.Unlock(); break;
+    case kErase: db.Erase(); break;
+    }
+    std::fill(name.begin(), name.end(), 'x');
+  }
+}
+
+// More names than the table keeps answers for: each name still answers its
+// own font, asked in any order and again.
+TEST(FontTable, ManyNamesEachAnswerTheirOwn)
+{
+  CFontDB db;
+  std::vector<CFont> fonts(20);
+  std::vector<std::string> names;
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    names.push_back("GFX/fonts/f" + std::to_string(i) + ".bmp");
+    db.Add(names.back().c_str(), &fonts[i]);
+  }
+  for (int round = 0; round < 3; ++round)
+    for (size_t k = 0; k < fonts.size(); ++k) {
+      const size_t i = (k * 7 + static_cast<size_t>(round)) % fonts.size();
+      EXPECT_EQ(db.GetFont(names[i].c_str()), &fonts[i]) << names[i];
+    }
+  db.Erase();  // the fonts are the vector's
+}

@@ -287,6 +287,52 @@ TEST_F(ButtonFile, EveryButtonShowsAPicture)
     EXPECT_GT(checked, 80);
 }
 
+// A button reaching the screen's left edge by a column or two draws those
+// columns, the same as the button's own picture shows them; one wholly left
+// of the edge (where the buttons no panel shows wait) draws nothing.
+TEST_F(ButtonFile, AButtonAtTheLeftEdgeDrawsWhatReachesTheScreen)
+{
+    CInterface root;
+    CGXButtonDB db("Config/buttons.txt");
+    CGXInterfaceBaseBtn* b = db.GetButton(0);
+    ASSERT_TRUE(b && b->label);
+    const int w = b->GetWidth(), h = b->GetHeight();
+    ASSERT_GT(w, 4);
+    auto clear = [&] {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                SetPixel(x, y, 0x1234);
+    };
+    clear();
+    b->MoveTo(0, 0);
+    b->Draw(0);
+    std::vector<uint16_t> whole;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            whole.push_back(Pixel(x, y));
+    struct Row {
+        const char* why;
+        int x;
+        int columnsShown;
+    } rows[] = {
+        {"two columns reach the screen", 2 - w, 2},
+        {"one pair of columns short of the screen", -w, 0},
+        {"waiting off the screen", -1000, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        clear();
+        b->MoveTo(row.x, 0);
+        b->Draw(0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint16_t want =
+                    x < row.columnsShown ? whole[static_cast<size_t>(y) * w + (w - row.columnsShown + x)] : 0x1234;
+                ASSERT_EQ(Pixel(x, y), want) << "at " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(ButtonFile, ARefusedFileLeavesNothingBehind)
 {
     CInterface root;
