@@ -125,6 +125,15 @@ bool CAIExploreSeaZonePlan::EvaluateAbove(CProvince& sea, float best, int mostWo
             v += bonus;
         return v + mode;
     };
+    // An undiscovered neighbour's worth: its income, doubled when another
+    // country holds it, less a fifth of its wilderness, at least 1.
+    const auto worthOf = [&country](const CProvince& n) {
+        int w = n.income;
+        if (n.owner && n.owner != &country)
+            w *= 2;
+        w -= n.wilderness / 5;
+        return w < 1 ? 1 : w;
+    };
     struct Worth {
         CProvince* province;
         int w;
@@ -152,12 +161,7 @@ bool CAIExploreSeaZonePlan::EvaluateAbove(CProvince& sea, float best, int mostWo
         CProvince* n = Prov(id);
         if (!n)
             continue;
-        int w = n->income;
-        if (n->owner && n->owner != &country)
-            w *= 2;
-        w -= n->wilderness / 5;
-        if (w < 1)
-            w = 1;
+        const int w = worthOf(*n);
         if (counted < kKept)
             kept[counted] = {n, w};
         ++counted;
@@ -183,13 +187,7 @@ bool CAIExploreSeaZonePlan::EvaluateAbove(CProvince& sea, float best, int mostWo
             CProvince* n = country.IsDiscovered(id) ? nullptr : Prov(id);
             if (!n)
                 continue;
-            int w = n->income;
-            if (n->owner && n->owner != &country)
-                w *= 2;
-            w -= n->wilderness / 5;
-            if (w < 1)
-                w = 1;
-            v += ModifyToPosition(country, static_cast<float>(w), *n);
+            v += ModifyToPosition(country, static_cast<float>(worthOf(*n)), *n);
         }
     }
     v += static_cast<float>(undiscovered);
