@@ -877,8 +877,14 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
         struct Band {
             int top, bottom, begin, end, rows;
         };
-        std::vector<Across> across;
-        std::vector<Band> bands;
+        // Kept from call to call (the map's copies come many a frame), and
+        // named by references, which the copy's threads share.
+        thread_local std::vector<Across> keptAcross;
+        thread_local std::vector<Band> keptBands;
+        std::vector<Across>& across = keptAcross;
+        std::vector<Band>& bands = keptBands;
+        across.clear();
+        bands.clear();
         int64_t bytes = 0;
         for (int i = 0; i < count;) {
             int end = i + 1;
