@@ -702,6 +702,64 @@ void DumpBenchFrames(const char* which)
                                                  static_cast<std::streamsize>(last.size()));
 }
 
+// The frames' own time less their present, read in the same frames, beside
+// a warm copy of a 1280 x 1024 back buffer timed in the same program just
+// before them: the goal (a frame less its present within four copies) reads
+// off one run, without subtracting another run's present, which on a shared
+// machine swings more than the frame itself.
+class FrameLessPresent {
+public:
+    FrameLessPresent() : copyUs(WarmCopyUs()) { CVideo::PresentWatcher = &Watch; }
+    ~FrameLessPresent() { CVideo::PresentWatcher = nullptr; }
+
+    void Time(benchmark::State& state)
+    {
+        presentNs = 0;
+        const auto from = std::chrono::steady_clock::now();
+        for (auto _ : state)
+            DrawOneBenchFrame();
+        const double totalNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - from).count();
+        const double frames = static_cast<double>(state.iterations());
+        if (frames == 0)
+            return;
+        const double lessPresentUs = (totalNs - presentNs) / frames / 1000;
+        state.counters["less_present_us"] = lessPresentUs;
+        state.counters["present_us"] = presentNs / frames / 1000;
+        state.counters["warm_copy_us"] = copyUs;
+        state.counters["copies"] = lessPresentUs / copyUs;
+    }
+
+private:
+    static double WarmCopyUs()
+    {
+        const size_t bytes = 1280u * 1024u * 2u;
+        std::vector<unsigned char> from(bytes, 7), to(bytes);
+        const int copies = 200;
+        std::chrono::steady_clock::time_point start;
+        for (int i = -2; i < copies; ++i) {
+            if (i == 0)
+                start = std::chrono::steady_clock::now();
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        }
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / copies;
+    }
+
+    static void Watch(bool begins)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (begins)
+            began = now;
+        else
+            presentNs += std::chrono::duration<double, std::nano>(now - began).count();
+    }
+
+    static inline std::chrono::steady_clock::time_point began;
+    static inline double presentNs = 0;
+    const double copyUs;
+};
+
 void BM_GameFrame1280(benchmark::State& state)
 {
     TheProgram();
@@ -712,8 +770,7 @@ void BM_GameFrame1280(benchmark::State& state)
     CInput::SetCursorSource(&PointerInTheCorner);
     const int32_t fromX = CGameMapBase::nWorldX;
     DumpBenchFrames("scrolled");
-    for (auto _ : state)
-        DrawOneBenchFrame();
+    FrameLessPresent().Time(state);
     CInput::SetCursorSource(nullptr);
     if (CGameMapBase::nWorldX == fromX)
         state.SkipWithError("the map did not scroll");
@@ -731,8 +788,7 @@ void BM_GameFrame1280Still(benchmark::State& state)
     }
     Hollin::gIsGameFrontmost = 0;  // the cursor position answers the window's middle
     DumpBenchFrames("still");
-    for (auto _ : state)
-        DrawOneBenchFrame();
+    FrameLessPresent().Time(state);
     Hollin::gIsGameFrontmost = 1;
 }
 BENCHMARK(BM_GameFrame1280Still)->Unit(benchmark::kMicrosecond);

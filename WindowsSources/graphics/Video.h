@@ -99,6 +99,12 @@ public:
     // the window procedure from the activation message).
     static inline bool isActive = true;
 
+    // Told, when set, as a whole frame's present begins (true) and ends
+    // (false), after the frame's deferred copies are made: the frame
+    // benchmarks take the frame's own time less its present from it, in the
+    // same frames.
+    static inline void (*PresentWatcher)(bool begins) = nullptr;
+
 private:
     static inline int s_lastModeDepth = -1;
     // The last whole frame went to the screen from the back buffer, so the

@@ -136,6 +136,18 @@ void CVideo::Update()
         return;
     // The frame is finished: copies still deferred into it are made.
     pBackBuffer->Settle();
+    struct Watched {
+        Watched()
+        {
+            if (PresentWatcher)
+                PresentWatcher(true);
+        }
+        ~Watched()
+        {
+            if (PresentWatcher)
+                PresentWatcher(false);
+        }
+    } watched;
     FrontClipper = CRect(0, 0, pBackBuffer->width, pBackBuffer->height);
     CImage* cursor = CurrentCursor >= 1 && CurrentCursor < Cursors ? Cursor[CurrentCursor] : nullptr;
     // A whole frame goes to the screen from the back buffer itself; the
