@@ -26,6 +26,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cxxabi.h>
 #include <map>
@@ -712,38 +713,59 @@ public:
     FrameLessPresent() : copyUs(WarmCopyUs()) { CVideo::PresentWatcher = &Watch; }
     ~FrameLessPresent() { CVideo::PresentWatcher = nullptr; }
 
-    void Time(benchmark::State& state)
+    // The mean a frame, and the median, which a busy machine's stalls of
+    // a few frames move less.
+    // With `watched` given, answers the frames after which it differed from
+    // its value before them.
+    int Time(benchmark::State& state, const int32_t* watched = nullptr)
     {
-        presentNs = 0;
-        const auto from = std::chrono::steady_clock::now();
-        for (auto _ : state)
+        std::vector<double> ownNs;
+        double totalNs = 0;
+        int changed = 0;
+        for (auto _ : state) {
+            const int32_t before = watched ? *watched : 0;
+            presentNs = 0;
+            const auto from = std::chrono::steady_clock::now();
             DrawOneBenchFrame();
-        const double totalNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - from).count();
-        const double frames = static_cast<double>(state.iterations());
-        if (frames == 0)
-            return;
-        const double lessPresentUs = (totalNs - presentNs) / frames / 1000;
-        state.counters["less_present_us"] = lessPresentUs;
-        state.counters["present_us"] = presentNs / frames / 1000;
+            const double frameNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - from).count();
+            totalNs += frameNs;
+            ownNs.push_back(frameNs - presentNs);
+            changed += watched && *watched != before;
+        }
+        if (ownNs.empty())
+            return changed;
+        const double frames = static_cast<double>(ownNs.size());
+        double ownTotal = 0;
+        for (double ns : ownNs)
+            ownTotal += ns;
+        std::nth_element(ownNs.begin(), ownNs.begin() + ownNs.size() / 2, ownNs.end());
+        const double medianUs = ownNs[ownNs.size() / 2] / 1000;
+        state.counters["less_present_us"] = ownTotal / frames / 1000;
+        state.counters["less_present_median_us"] = medianUs;
+        state.counters["present_us"] = (totalNs - ownTotal) / frames / 1000;
         state.counters["warm_copy_us"] = copyUs;
-        state.counters["copies"] = lessPresentUs / copyUs;
+        state.counters["copies"] = ownTotal / frames / 1000 / copyUs;
+        state.counters["copies_median"] = medianUs / copyUs;
+        return changed;
     }
 
 private:
+    // The median of 200 copies, after two that warm the caches.
     static double WarmCopyUs()
     {
         const size_t bytes = 1280u * 1024u * 2u;
         std::vector<unsigned char> from(bytes, 7), to(bytes);
-        const int copies = 200;
-        std::chrono::steady_clock::time_point start;
-        for (int i = -2; i < copies; ++i) {
-            if (i == 0)
-                start = std::chrono::steady_clock::now();
+        std::vector<double> us;
+        for (int i = -2; i < 200; ++i) {
+            const auto start = std::chrono::steady_clock::now();
             std::memcpy(to.data(), from.data(), bytes);
             benchmark::DoNotOptimize(to.data());
             benchmark::ClobberMemory();
+            if (i >= 0)
+                us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / copies;
+        std::nth_element(us.begin(), us.begin() + us.size() / 2, us.end());
+        return us[us.size() / 2];
     }
 
     static void Watch(bool begins)
@@ -768,12 +790,13 @@ void BM_GameFrame1280(benchmark::State& state)
         return;
     }
     CInput::SetCursorSource(&PointerInTheCorner);
-    const int32_t fromX = CGameMapBase::nWorldX;
     DumpBenchFrames("scrolled");
-    FrameLessPresent().Time(state);
+    // Frames that moved the map: the world wraps east to west, so after some
+    // frames the view can stand where it began although every frame moved it.
+    const int moved = FrameLessPresent().Time(state, &CGameMapBase::nWorldX);
     CInput::SetCursorSource(nullptr);
-    if (CGameMapBase::nWorldX == fromX)
-        state.SkipWithError("the map did not scroll");
+    if (moved < state.iterations())
+        state.SkipWithError("the map did not scroll every frame");
 }
 BENCHMARK(BM_GameFrame1280)->Unit(benchmark::kMicrosecond);
 
