@@ -195,23 +195,6 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
     }
 }
 
-void CDeferredCopy::CopyRuns(int row, const Run* runs, int count)
-{
-    // Runs of cells along one row of cells, copied across the row together.
-    uint8_t* cell = &cells_[static_cast<size_t>(row) * columns_];
-    CRect parts[kMaxRowRuns];
-    for (int i = 0; i < count; ++i) {
-        for (int c = runs[i].c0; c < runs[i].c1; ++c)
-            cell[c] = 0;
-        pending_ -= runs[i].c1 - runs[i].c0;
-        parts[i] = CRect(runs[i].c0 * kCellWidth, row * kCellHeight, std::min(runs[i].c1 * kCellWidth, width_),
-                         std::min((row + 1) * kCellHeight, height_));
-    }
-    copying_ = true;
-    source_->BlitScroll(x_, y_, scrollX_, scrollY_, dest_, parts, count);
-    copying_ = false;
-}
-
 void CDeferredCopy::Settle()
 {
     if (pending_ > 0)
@@ -230,27 +213,30 @@ void CDeferredCopy::Settle(const CRect& r)
     const int c0 = l / kCellWidth, c1 = (rr + kCellWidth - 1) / kCellWidth;
     const int top = std::max(t / kCellHeight, pendingTop_);
     const int bottom = std::min((b + kCellHeight - 1) / kCellHeight, pendingBottom_);
+    // The runs of waiting cells along each row of cells, all copied in one
+    // call: rows side by side in one copy go to the copy's worker threads
+    // together when there are many.
+    settling_.clear();
     for (int row = top; row < bottom && pending_ > 0; ++row) {
-        const uint8_t* cell = &cells_[static_cast<size_t>(row) * columns_];
-        Run runs[kMaxRowRuns];
-        int count = 0;
+        uint8_t* cell = &cells_[static_cast<size_t>(row) * columns_];
         for (int c = c0; c < c1;) {
             if (!cell[c]) {
                 ++c;
                 continue;
             }
             int end = c;
-            while (end < c1 && cell[end])
-                ++end;
-            runs[count++] = Run{c, end};
-            if (count == kMaxRowRuns) {
-                CopyRuns(row, runs, count);
-                count = 0;
-            }
+            for (; end < c1 && cell[end]; ++end)
+                cell[end] = 0;
+            pending_ -= end - c;
+            settling_.emplace_back(c * kCellWidth, row * kCellHeight, std::min(end * kCellWidth, width_),
+                                   std::min((row + 1) * kCellHeight, height_));
             c = end;
         }
-        if (count)
-            CopyRuns(row, runs, count);
+    }
+    if (!settling_.empty()) {
+        copying_ = true;
+        source_->BlitScroll(x_, y_, scrollX_, scrollY_, dest_, settling_.data(), static_cast<int>(settling_.size()));
+        copying_ = false;
     }
     if (pending_ <= 0)
         pendingTop_ = pendingBottom_ = 0;

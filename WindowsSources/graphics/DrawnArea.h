@@ -111,12 +111,6 @@ public:
 private:
     friend class CImageBase;
 
-    // Cells c0 to c1 - 1 of a row of cells.
-    struct Run {
-        int c0, c1;
-    };
-    static constexpr int kMaxRowRuns = 64;
-    void CopyRuns(int row, const Run* runs, int count);
     void Detach();
     // The cells wholly inside `r` (empty when none).
     void CellsInside(const CRect& r, int* c0, int* c1, int* r0, int* r1) const;
@@ -133,5 +127,6 @@ private:
     bool copying_ = false;
     std::vector<uint8_t> cells_;    // waiting
     std::vector<uint8_t> covered_;  // covered wholly by an opaque picture since the last copy
+    std::vector<CRect> settling_;   // the parts a settle copies (kept to keep its room)
     int64_t copiedAtOnce_ = 0, waited_ = 0, dropped_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Elements/Logging.h"
+#include "WindowsCompat/RowBands.h"
 #include "WindowsCompat/Stricmp.h"
 #include "foundation/File.h"
 #include "foundation/GamePaths.h"
@@ -27,6 +28,10 @@ CRect Intersect(const CRect& a, const CRect& b)
 }
 
 inline int Even(int v) { return v & ~1; }
+
+// The least bytes a band of a wrapping copy (BlitScroll) given to another
+// thread copies: waking a worker costs about as much as copying this much.
+constexpr int64_t kMinBandBytes = 256 * 1024;
 
 // The 16-bit copy of a rectangle of an 8-bit picture drawn through a light
 // table at full size: for each pixel its colour (zero where it has none), the
@@ -874,28 +879,59 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
             int first;  // bytes of the first piece
             int rest;   // bytes of the second piece, from column 0
         };
-        std::vector<Across> across;
+        // Rows top to bottom - 1 of the destination, each copying
+        // across[begin] to across[end - 1]; `rows` counts the rows of the
+        // bands before this one.
+        struct Band {
+            int top, bottom, begin, end, rows;
+        };
+        // Kept from call to call (the map's copies come many a frame), and
+        // named by references, which the copy's threads share.
+        thread_local std::vector<Across> keptAcross;
+        thread_local std::vector<Band> keptBands;
+        std::vector<Across>& across = keptAcross;
+        std::vector<Band>& bands = keptBands;
+        across.clear();
+        bands.clear();
+        int64_t bytes = 0;
         for (int i = 0; i < count;) {
             int end = i + 1;
             while (end < count && parts[end].top == parts[i].top && parts[end].bottom == parts[i].bottom)
                 ++end;
             const CRect band = Intersect(CRect(0, parts[i].top, dest->width, parts[i].bottom), picture);
-            across.clear();
+            const int begin = static_cast<int>(across.size());
+            int rowBytes = 0;
             for (int k = i; k < end && !band.IsEmpty(); ++k) {
                 const CRect into = Intersect(parts[k], picture);
                 if (into.IsEmpty())
                     continue;
                 const int column = (sx + into.left - x) % width;
-                const int bytes = into.Width() * bpp;
-                const int first = std::min((width - column) * bpp, bytes);
-                across.push_back(Across{into.left * bpp, column * bpp, first, bytes - first});
+                const int partBytes = into.Width() * bpp;
+                const int first = std::min((width - column) * bpp, partBytes);
+                across.push_back(Across{into.left * bpp, column * bpp, first, partBytes - first});
+                rowBytes += partBytes;
             }
-            if (!across.empty()) {
-                int sourceRow = (sy + band.top - y) % height;
+            if (static_cast<int>(across.size()) > begin) {
+                const int rowsBefore = bands.empty() ? 0 : bands.back().rows + bands.back().bottom - bands.back().top;
+                bands.push_back(Band{band.top, band.bottom, begin, static_cast<int>(across.size()), rowsBefore});
+                bytes += static_cast<int64_t>(rowBytes) * band.Height();
+            }
+            i = end;
+        }
+        // Rows `first` to `last` - 1 counted over all bands.
+        auto copyRows = [&](int first, int last) {
+            auto b = std::upper_bound(bands.begin(), bands.end(), first,
+                                      [](int row, const Band& band) { return row < band.rows; }) -
+                     1;
+            for (; first < last; ++b) {
+                const int from = b->top + first - b->rows;
+                const int to = std::min(b->bottom, b->top + last - b->rows);
+                int sourceRow = (sy + from - y) % height;
                 const unsigned char* s = sp + static_cast<ptrdiff_t>(sourceRow) * pitch;
-                unsigned char* d = dp + static_cast<ptrdiff_t>(band.top) * dest->pitch;
-                for (int r = band.top; r < band.bottom; ++r) {
-                    for (const Across& a : across) {
+                unsigned char* d = dp + static_cast<ptrdiff_t>(from) * dest->pitch;
+                for (int r = from; r < to; ++r) {
+                    for (int k = b->begin; k < b->end; ++k) {
+                        const Across& a = across[static_cast<size_t>(k)];
                         std::memcpy(d + a.into, s + a.from, static_cast<size_t>(a.first));
                         if (a.rest > 0)
                             std::memcpy(d + a.into + a.first, s, static_cast<size_t>(a.rest));
@@ -908,8 +944,17 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
                         s += pitch;
                     }
                 }
+                first += to - from;
             }
-            i = end;
+        };
+        if (!bands.empty()) {
+            const int rows = bands.back().rows + bands.back().bottom - bands.back().top;
+            // A copy this large is bound by one core's memory bandwidth:
+            // bands of it go to the worker threads. Below kMinBandBytes a
+            // band's start costs more than it saves.
+            const int64_t rowBytes = std::max<int64_t>(bytes / rows, 1);
+            const int minRows = static_cast<int>(std::clamp<int64_t>(kMinBandBytes / rowBytes, 1, rows));
+            Hollin::RunRowBands(rows, minRows, copyRows);
         }
     }
     dest->Unlock();

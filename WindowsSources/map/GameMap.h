@@ -178,7 +178,6 @@ public:
 private:
     void TickScroll();
     void PaintBlock(int x, int y, int sx, int sy, unsigned char* pixels, int pitch);
-    void PaintSymbols(int x, int y, int sx, int sy, unsigned char* pixels, int pitch, int surfaceHeight);
     // The world position drawn last (pass 3).
     int32_t m_drawnX = 0;
     int32_t m_drawnY = 0;

@@ -11,15 +11,8 @@
 HX_FILE_LOGGER(s_log);
 
 CGameMapCodec::MapTree CGameMapCodec::MapTrees[3];
-int32_t CGameMapCodec::IdPalette[kMaxIds];
-unsigned char CGameMapCodec::IdBuffer[4096];
-unsigned char CGameMapCodec::ShadowBuffer[4096];
-unsigned char CGameMapCodec::ExtraBuffer[4096];
-unsigned char CGameMapCodec::Light[4096];
 unsigned char CGameMapCodec::RangeCheck[512];
 uint16_t CGameMapCodec::ColorShades32[kShadeRows * 64];
-unsigned char CGameMapCodec::s_indices[kMaxLeaves];
-unsigned char CGameMapCodec::s_shades[kMaxLeaves];
 
 namespace {
 
@@ -50,8 +43,9 @@ int32_t Le32(const unsigned char* b)
                                 (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
 }
 
-int gCurrentZoom = 0;
-bool gBad = false;
+// Of the thread's current block.
+thread_local int gCurrentZoom = 0;
+thread_local bool gBad = false;
 
 }  // namespace
 
@@ -81,7 +75,7 @@ void CGameMapCodec::LoadLevel(int zoom, const unsigned char* bytes, size_t size,
     t.offsets.assign(bytes, bytes + 3 * n);
     t.data.assign(bytes + head, bytes + head + length);
     t.blocks = n;
-    t.reportedBadBlock = false;
+    t.reportedBadBlock.store(false, std::memory_order_relaxed);
 }
 
 void CGameMapCodec::InitDecode()
@@ -172,8 +166,7 @@ void CGameMapCodec::MarkBad(int zoom)
     s_indices[0] = 0;
     s_shades[0] = 0;
     MapTree& t = MapTrees[zoom];
-    if (!t.reportedBadBlock) {
-        t.reportedBadBlock = true;
+    if (!t.reportedBadBlock.exchange(true, std::memory_order_relaxed)) {
         s_log.error("Map/lightmap%d.tbl holds a block that does not decode; it shows no province", zoom + 1);
     }
 }
@@ -218,31 +211,8 @@ const void* GroupOf(const CProvince& p)
 
 }  // namespace
 
-// One kept decode: everything a walk of the block reads.
-struct CGameMapCodec::Decoded {
-    uint32_t generation = 0;
-    int zoom = -1;
-    int index = -1;
-    bool bad = false;
-    const unsigned char* tree = nullptr;
-    const unsigned char* end = nullptr;
-    int32_t idCount = 0;
-    int32_t leafCount = 0;
-    int32_t ids[kMaxIds];
-    unsigned char indices[kMaxLeaves];
-    unsigned char shades[kMaxLeaves];
-};
-
-namespace {
-constexpr int kKept = 8;
-}
-
-CGameMapCodec::Decoded* CGameMapCodec::s_kept = nullptr;
-
 void CGameMapCodec::BeginDecodeCache()
 {
-    if (!s_kept)
-        s_kept = new Decoded[kKept];
     static uint32_t generation = 0;
     if (++generation == 0)
         generation = 1;

@@ -9,8 +9,14 @@
 // past the data, too many ids or leaves, an index beyond the id list, a
 // relative code naming a later entry or a neighbour beyond the list) decodes
 // as province 0 and is logged once per table.
+//
+// The decoded block and the painter's buffers belong to the thread that
+// works on them: the map view paints its uncovered blocks on several threads
+// at once (MapDraw.cpp), each a block at a time. The tables, the colour table
+// and the snow lines are shared and only read while blocks are painted.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +35,8 @@ public:
         std::vector<unsigned char> offsets;  // 3 bytes per block
         std::vector<unsigned char> data;     // the block codes
         int32_t blocks = 0;
-        bool reportedBadBlock = false;
+        // Set by the first thread to meet a bad block of the table.
+        std::atomic<bool> reportedBadBlock{false};
     };
 
     CGameMapCodec();
@@ -132,15 +139,16 @@ public:
     }
 
     static MapTree MapTrees[3];
-    static int32_t IdPalette[kMaxIds];
-    static unsigned char IdBuffer[4096];
+    // Each thread's own (see the top of this file).
+    static inline thread_local int32_t IdPalette[kMaxIds] = {};
+    static inline thread_local unsigned char IdBuffer[4096] = {};
     // Shade corner values of the painted block (64-byte rows, 33 x 33 used).
-    static unsigned char ShadowBuffer[4096];
+    static inline thread_local unsigned char ShadowBuffer[4096] = {};
     // The fade of unexplored areas per pixel of the painted block (32-byte rows).
-    static unsigned char ExtraBuffer[4096];
+    static inline thread_local unsigned char ExtraBuffer[4096] = {};
     // The light byte per pixel of the painted block (64-byte rows): the
     // province light, plus 32 when fogged.
-    static unsigned char Light[4096];
+    static inline thread_local unsigned char Light[4096] = {};
     // i - 128 clamped to 4..127.
     static unsigned char RangeCheck[512];
     // 128 rows of 64 pixels (storage for 256): column = texture word, row =
@@ -157,10 +165,28 @@ private:
     static int ReadBit();
     static void WalkIds(int x, int y, int depth);
     static void Decode(int x, int y, int zoom);
-    struct Decoded;
-    static Decoded* s_kept;
-    static inline uint32_t s_keptGeneration = 0;  // 0: off
-    static inline int s_keptNext = 0;
+    // One kept decode: everything a walk of the block reads. Generation 0
+    // (all of it zero) is none.
+    struct Decoded {
+        uint32_t generation;
+        int zoom;
+        int index;
+        bool bad;
+        const unsigned char* tree;
+        const unsigned char* end;
+        int32_t idCount;
+        int32_t leafCount;
+        int32_t ids[kMaxIds];
+        unsigned char indices[kMaxLeaves];
+        unsigned char shades[kMaxLeaves];
+    };
+    static constexpr int kKept = 8;
+    // Each thread keeps its own decodes (the blocks it paints and their
+    // neighbours are its own); they count only in the stretch they were
+    // made in, the same for every thread (0: off).
+    static inline thread_local Decoded s_kept[kKept] = {};
+    static inline thread_local int s_keptNext = 0;
+    static inline uint32_t s_keptGeneration = 0;
     template <bool Fade>
     static void Paint(int x, int y, int depth);
     template <bool Fade>
@@ -172,26 +198,27 @@ private:
     // once a block for every leaf of the row that needs it.
     static const int16_t* SnowNoiseRow(int row);
 
-    static inline const unsigned char* s_tree = nullptr;
-    static inline const unsigned char* s_end = nullptr;
-    static inline int32_t s_treeByte = 0;
-    static inline unsigned s_mask = 1;
-    static inline bool s_overrun = false;
-    static inline int32_t s_idCount = 0;
-    static inline int32_t s_leafCount = 0;
-    static inline int32_t s_leafCursor = 0;
-    static unsigned char s_indices[kMaxLeaves];
-    static unsigned char s_shades[kMaxLeaves];
-    static inline unsigned char* s_dest = nullptr;
-    static inline int32_t s_pitch = 0;
-    static inline int32_t s_blockX = 0;
-    static inline int32_t s_blockY = 0;
-    static inline int32_t s_blockZoom = 0;
-    static inline uint32_t s_noiseRows = 0;  // a bit per row of s_noise worked out
+    // The current block and the walk over it: each thread's own.
+    static inline thread_local const unsigned char* s_tree = nullptr;
+    static inline thread_local const unsigned char* s_end = nullptr;
+    static inline thread_local int32_t s_treeByte = 0;
+    static inline thread_local unsigned s_mask = 1;
+    static inline thread_local bool s_overrun = false;
+    static inline thread_local int32_t s_idCount = 0;
+    static inline thread_local int32_t s_leafCount = 0;
+    static inline thread_local int32_t s_leafCursor = 0;
+    static inline thread_local unsigned char s_indices[kMaxLeaves] = {};
+    static inline thread_local unsigned char s_shades[kMaxLeaves] = {};
+    static inline thread_local unsigned char* s_dest = nullptr;
+    static inline thread_local int32_t s_pitch = 0;
+    static inline thread_local int32_t s_blockX = 0;
+    static inline thread_local int32_t s_blockY = 0;
+    static inline thread_local int32_t s_blockZoom = 0;
+    static inline thread_local uint32_t s_noiseRows = 0;  // a bit per row of s_noise worked out
     // The least and the most fade of ExtraBuffer under the block painted.
-    static inline int32_t s_fadeLeast = 0;
-    static inline int32_t s_fadeMost = 0;
-    static inline int16_t s_noise[32][32] = {};
+    static inline thread_local int32_t s_fadeLeast = 0;
+    static inline thread_local int32_t s_fadeMost = 0;
+    static inline thread_local int16_t s_noise[32][32] = {};
 
     CPoint m_pickPoint{-1, -1};
     int32_t m_pickZoom = -1;

@@ -8,10 +8,17 @@
 // date, 2 copies it to the back buffer with the provinces' static pictures,
 // 4 draws their moving pictures, 3 keeps the frame's bookkeeping and draws
 // the minimap.
+//
+// The blocks of one repaint are painted on the row-band pool's threads at
+// once, each thread whole blocks with its own painter state (MapCodec.h):
+// every block writes only its own 32 x 32 pixels and reads nothing another
+// block writes, so the order they are painted in makes no difference.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "WindowsCompat/RowBands.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "graphics/Video.h"
@@ -27,6 +34,32 @@ constexpr CGXDrawType kPassBookkeeping = 3;
 constexpr CGXDrawType kPassMoving = 4;
 constexpr int kFlagSymbols = 0x0002;
 
+// Blocks a band of painting takes at the least, so that fewer than twice
+// as many are painted on the calling thread. A block takes about 4 us; a
+// worker asleep between frames starts its band 30 to 100 us after the call
+// on a busy machine, and the caller's own wake at the end costs as much
+// again: a scrolled frame's 33 blocks took 145 us in turn and 165 to 250 us
+// on the pool, while a whole repaint's 1280 blocks went from 7.5 to 2.4 ms.
+// Scrolled frames of screens up to 1920 x 1080 (one row and one column of
+// blocks, at most 93) stay on the calling thread.
+constexpr int kLeastBlocksABand = 48;
+
+// The symbol tile sheet, locked once for the blocks of a repaint.
+struct SymbolSheet {
+    const unsigned char* tiles = nullptr;
+    int pitch = 0;
+    int columns = 0, rows = 0;
+    // Pixels a symbol never covers (the selection's and the borders' colours).
+    uint16_t protectedColours[3] = {};
+};
+
+// One block of a repaint: painted from the world at (x, y), or filled plain
+// for a row off the map, at (sx, sy) of the surface.
+struct BlockJob {
+    int x, y, sx, sy;
+    bool offMap;
+};
+
 // Whether the 32 bytes of each of `rows` tile rows from `src` are all 0.
 bool TileRowsAreClear(const unsigned char* src, int pitch, int rows)
 {
@@ -37,6 +70,81 @@ bool TileRowsAreClear(const unsigned char* src, int pitch, int rows)
         any |= part[0] | part[1] | part[2] | part[3];
     }
     return any == 0;
+}
+
+// The symbols (forests, hills) over the block just painted on this thread,
+// shaded by its light bytes.
+void PaintSymbols(const SymbolSheet& sheet, int x, int y, int sx, int sy, unsigned char* pixels, int pitch,
+                  int surfaceHeight)
+{
+    const std::vector<uint16_t>& mapIndex = CGameMapView::MapIndex;
+    const CPalette* palette = CGameMapView::Palette;
+    const unsigned char* lights = CGameMapCodec::Light;
+    const unsigned char* tiles = sheet.tiles;
+    const int tilePitch = sheet.pitch;
+    const int tileColumns = sheet.columns, tileRows = sheet.rows;
+    const uint16_t* protectedColours = sheet.protectedColours;
+    const int z = CGameMapBase::nZoomLevel;
+    const int cells = 1 << z, side = 32 >> z;
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const int column = x / 32 + i, row = y / 32 + j;
+            if (column >= 592 || row >= 228)
+                continue;
+            const int m = mapIndex[static_cast<size_t>(column * 228 + row)];
+            const int tc = m & 255, tr = m >> 8;
+            if (tc >= tileColumns || tr >= tileRows)
+                continue;  // a tile outside the sheet draws nothing
+            for (int v = 0; v < side; ++v) {
+                if (sy + j * side + v >= surfaceHeight)
+                    break;
+                const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr + (v << z)) * tilePitch + 32 * tc;
+                // Most rows of a tile hold no cover: nothing of them is drawn.
+                if (TileRowsAreClear(src, tilePitch, 1 << z))
+                    continue;
+                auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + j * side + v) * pitch) +
+                            sx + i * side;
+                const unsigned char* light = &lights[(j * side + v) * 64 + i * side];
+                for (int u = 0; u < side; ++u) {
+                    // At full size, eight uncovered pixels of the row at once
+                    // (a side of 32 is whole eights).
+                    if (z == 0 && (u & 7) == 0 && u + 8 <= side) {
+                        uint64_t eight;
+                        std::memcpy(&eight, src + u, sizeof eight);
+                        if (eight == 0) {
+                            u += 7;
+                            continue;
+                        }
+                    }
+                    // Zoomed out, a pixel stands for a square of the tile:
+                    // drawn where the cover fills at least half of it, in the
+                    // colour of the square's middle (or its first covered
+                    // pixel), so that crowns shrink rather than break into dots.
+                    unsigned char t = src[u << z];
+                    if (z > 0) {
+                        const unsigned char* box = src + (u << z);
+                        const int n = 1 << z;
+                        int covered = 0;
+                        unsigned char first = 0;
+                        for (int b = 0; b < n; ++b)
+                            for (int a = 0; a < n; ++a)
+                                if (const unsigned char c = box[static_cast<ptrdiff_t>(b) * tilePitch + a]) {
+                                    ++covered;
+                                    first = first ? first : c;
+                                }
+                        const unsigned char middle = box[static_cast<ptrdiff_t>(n / 2) * tilePitch + n / 2];
+                        t = 2 * covered >= n * n ? (middle ? middle : first) : 0;
+                    }
+                    if (!t)
+                        continue;
+                    const uint16_t here = out[u];
+                    if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
+                        continue;
+                    const uint32_t* table = light[u] > 31 ? palette->half : (light[u] <= 7 ? palette->bright : palette->normal);
+                    out[u] = static_cast<uint16_t>(table[t]);
+                }
+            }
+        }
 }
 
 }  // namespace
@@ -265,84 +373,6 @@ void CGameMapView::PaintBlock(int x, int y, int sx, int sy, unsigned char* pixel
         BlockDrawClear(0, 0, 5);
 }
 
-void CGameMapView::PaintSymbols(int x, int y, int sx, int sy, unsigned char* pixels, int pitch, int surfaceHeight)
-{
-    CImage* sheet = Tiles ? Tiles->GetImage() : nullptr;
-    if (!sheet || !Palette || MapIndex.empty())
-        return;
-    const unsigned char* tiles = sheet->Lock();
-    if (!tiles) {
-        sheet->Unlock();
-        return;
-    }
-    const int tilePitch = sheet->pitch;
-    const int tileColumns = sheet->width / 32, tileRows = sheet->height / 32;
-    const int z = nZoomLevel;
-    const int cells = 1 << z, side = 32 >> z;
-    const uint16_t protectedColours[3] = {CVideo::TrueToHigh(248, 244, 216), CVideo::TrueToHigh(200, 0, 0),
-                                          CVideo::TrueToHigh(96, 0, 0)};
-    for (int i = 0; i < cells; ++i)
-        for (int j = 0; j < cells; ++j) {
-            const int column = x / 32 + i, row = y / 32 + j;
-            if (column >= 592 || row >= 228)
-                continue;
-            const int m = MapIndex[static_cast<size_t>(column * 228 + row)];
-            const int tc = m & 255, tr = m >> 8;
-            if (tc >= tileColumns || tr >= tileRows)
-                continue;  // a tile outside the sheet draws nothing
-            for (int v = 0; v < side; ++v) {
-                if (sy + j * side + v >= surfaceHeight)
-                    break;
-                const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr + (v << z)) * tilePitch + 32 * tc;
-                // Most rows of a tile hold no cover: nothing of them is drawn.
-                if (TileRowsAreClear(src, tilePitch, 1 << z))
-                    continue;
-                auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + j * side + v) * pitch) +
-                            sx + i * side;
-                const unsigned char* light = &Light[(j * side + v) * 64 + i * side];
-                for (int u = 0; u < side; ++u) {
-                    // At full size, eight uncovered pixels of the row at once
-                    // (a side of 32 is whole eights).
-                    if (z == 0 && (u & 7) == 0 && u + 8 <= side) {
-                        uint64_t eight;
-                        std::memcpy(&eight, src + u, sizeof eight);
-                        if (eight == 0) {
-                            u += 7;
-                            continue;
-                        }
-                    }
-                    // Zoomed out, a pixel stands for a square of the tile:
-                    // drawn where the cover fills at least half of it, in the
-                    // colour of the square's middle (or its first covered
-                    // pixel), so that crowns shrink rather than break into dots.
-                    unsigned char t = src[u << z];
-                    if (z > 0) {
-                        const unsigned char* box = src + (u << z);
-                        const int n = 1 << z;
-                        int covered = 0;
-                        unsigned char first = 0;
-                        for (int b = 0; b < n; ++b)
-                            for (int a = 0; a < n; ++a)
-                                if (const unsigned char c = box[static_cast<ptrdiff_t>(b) * tilePitch + a]) {
-                                    ++covered;
-                                    first = first ? first : c;
-                                }
-                        const unsigned char middle = box[static_cast<ptrdiff_t>(n / 2) * tilePitch + n / 2];
-                        t = 2 * covered >= n * n ? (middle ? middle : first) : 0;
-                    }
-                    if (!t)
-                        continue;
-                    const uint16_t here = out[u];
-                    if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
-                        continue;
-                    const uint32_t* table = light[u] > 31 ? Palette->half : (light[u] <= 7 ? Palette->bright : Palette->normal);
-                    out[u] = static_cast<uint16_t>(table[t]);
-                }
-            }
-        }
-    sheet->Unlock();
-}
-
 void CGameMapView::DrawMap(CPoint world, CRect)
 {
     if (!MapSurface)
@@ -360,11 +390,12 @@ void CGameMapView::DrawMap(CPoint world, CRect)
     const int surfaceWidth = MapSurface->width, surfaceHeight = MapSurface->height;
     const int z = nZoomLevel;
     const int step = 32 << z;
-    const bool symbols = (MapMode.flags & kFlagSymbols) && Tiles;
     const uint16_t plain = ColorShades32[256];
     int wx = world.x;
     if (wx > kWorldWidth - 1)
         wx -= kWorldWidth;
+    std::vector<BlockJob> jobs;
+    int painted = 0;
     int sy = MapSurface->scrollY;
     for (int r = 0; r < InvalidBlockHeight; ++r, sy = (sy + 32) % surfaceHeight) {
         const int y = world.y + r * step;
@@ -375,21 +406,58 @@ void CGameMapView::DrawMap(CPoint world, CRect)
                 continue;
             flag = 0;
             if (static_cast<unsigned>(y) > static_cast<unsigned>(kWorldHeight - 1)) {
-                // Rows above or below the map.
-                for (int v = 0; v < 32 && sy + v < surfaceHeight; ++v) {
-                    auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + v) * pitch) + sx;
-                    std::fill(out, out + std::min(32, surfaceWidth - sx), plain);
-                }
+                jobs.push_back({0, y, sx, sy, true});  // a row above or below the map
                 continue;
             }
             if (sx + 32 > surfaceWidth || sy + 32 > surfaceHeight)
                 continue;  // the window is always whole blocks; never paint past the surface
-            const int x = (wx + c * step) % kWorldWidth;
-            PaintBlock(x, y, sx, sy, pixels, pitch);
-            if (symbols)
-                PaintSymbols(x, y, sx, sy, pixels, pitch, surfaceHeight);
+            jobs.push_back({(wx + c * step) % kWorldWidth, y, sx, sy, false});
+            ++painted;
         }
     }
+
+    // Locking is no work for several threads at once: the sheet is locked
+    // here, before, for every block.
+    SymbolSheet sheet;
+    CImage* sheetImage = nullptr;
+    if ((MapMode.flags & kFlagSymbols) && Tiles && painted > 0) {
+        sheetImage = Tiles->GetImage();
+        if (sheetImage && Palette && !MapIndex.empty()) {
+            sheet.tiles = sheetImage->Lock();
+            sheet.pitch = sheetImage->pitch;
+            sheet.columns = sheetImage->width / 32;
+            sheet.rows = sheetImage->height / 32;
+            sheet.protectedColours[0] = CVideo::TrueToHigh(248, 244, 216);
+            sheet.protectedColours[1] = CVideo::TrueToHigh(200, 0, 0);
+            sheet.protectedColours[2] = CVideo::TrueToHigh(96, 0, 0);
+        } else {
+            sheetImage = nullptr;
+        }
+    }
+    auto paint = [&](int first, int last) {
+        for (int i = first; i < last; ++i) {
+            const BlockJob& job = jobs[static_cast<size_t>(i)];
+            if (job.offMap) {
+                for (int v = 0; v < 32 && job.sy + v < surfaceHeight; ++v) {
+                    auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(job.sy + v) * pitch) + job.sx;
+                    std::fill(out, out + std::min(32, surfaceWidth - job.sx), plain);
+                }
+                continue;
+            }
+            PaintBlock(job.x, job.y, job.sx, job.sy, pixels, pitch);
+            if (sheet.tiles)
+                PaintSymbols(sheet, job.x, job.y, job.sx, job.sy, pixels, pitch, surfaceHeight);
+        }
+    };
+    // Blocks of a surface of whole blocks never overlap, whatever its
+    // scroll; on any other surface a block may cover another's edge, and
+    // they are painted in turn as listed.
+    if (surfaceWidth % 32 == 0 && surfaceHeight % 32 == 0)
+        Hollin::RunRowBands(static_cast<int>(jobs.size()), kLeastBlocksABand, paint);
+    else
+        paint(0, static_cast<int>(jobs.size()));
+    if (sheetImage)
+        sheetImage->Unlock();
     EndDecodeCache();
     MapSurface->Unlock();
 }

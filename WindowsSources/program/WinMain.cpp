@@ -27,6 +27,7 @@
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Icons.h"
+#include "WindowsCompat/RowBands.h"
 #include "WindowsCompat/Time.h"
 #include "WindowsCompat/Win32Functions.h"
 #include "WindowsCompat/WinGdi.h"
@@ -1028,6 +1029,9 @@ void ShutDown()
     Record("gpSystem");
     CoUninitialize();
     Record("CoUninitialize");
+    // Nothing draws any more: the copy workers end with the program, so a
+    // program started again in the same process starts its own.
+    Hollin::StopRowBandWorkers();
 }
 
 void gameMainShutdown() {}

@@ -1,6 +1,10 @@
 // Picture surfaces: loading, locking, clipping, the copy routines, scroll
 // offsets and the cache key.
+#include <cstring>
+#include <vector>
+
 #include "GraphicsTestSupport.h"
+#include "WindowsCompat/RowBands.h"
 
 using namespace gfxtest;
 
@@ -269,6 +273,56 @@ TEST_F(ImageTest, BlitScrollOfPartsWritesTheWholeCopysPixelsInsideThemOnly)
             << "offset " << o[0] << "," << o[1] << " at " << x << "," << y;
       }
   }
+}
+
+// A copy large enough to be split over the copy's worker threads gives, with
+// workers or without, the pixels of the source read around its wrap, for
+// the whole picture and for parts side by side in bands of rows.
+TEST_F(ImageTest, ALargeBlitScrollSplitOverThreadsCopiesEveryPixelOfTheWrap)
+{
+  constexpr int kW = 640, kH = 720, kX = 30, kY = 20, kDW = 700, kDH = 760;
+  CImage* src = MakeCanvas(kW, kH, 0);
+  {
+    unsigned char* p = src->Lock();
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint16_t v = static_cast<uint16_t>(x * 7 + y * 4099 + 1);
+        std::memcpy(p + y * src->pitch + 2 * x, &v, 2);
+      }
+    src->Unlock();
+  }
+  const std::vector<CRect> whole = {CRect(0, 0, kDW, kDH)};
+  const std::vector<CRect> parts = {CRect(0, 0, kDW, 300), CRect(40, 300, 200, 601), CRect(300, 300, 690, 601),
+                                    CRect(0, 601, kDW, kDH)};
+  const int offsets[][2] = {{0, 0}, {333, 417}, {639, 719}, {-5, -300}};
+  for (int workers : {3, 0}) {
+    Hollin::SetRowBandWorkers(workers);
+    for (const std::vector<CRect>* asked : {&whole, &parts})
+      for (const auto& o : offsets) {
+        CImage* dest = MakeCanvas(kDW, kDH, 0xFFFF);
+        src->BlitScroll(kX, kY, o[0], o[1], dest, asked->data(), static_cast<int>(asked->size()));
+        const unsigned char* s = src->LockToRead();
+        const unsigned char* d = dest->LockToRead();
+        int wrong = 0;
+        for (int y = 0; y < kDH; ++y)
+          for (int x = 0; x < kDW; ++x) {
+            bool inside = false;
+            for (const CRect& r : *asked) inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            inside = inside && x >= kX && x < kX + kW && y >= kY && y < kY + kH;
+            uint16_t want = 0xFFFF, got;
+            if (inside) {
+              const int sx = ((o[0] + x - kX) % kW + kW) % kW, sy = ((o[1] + y - kY) % kH + kH) % kH;
+              std::memcpy(&want, s + sy * src->pitch + 2 * sx, 2);
+            }
+            std::memcpy(&got, d + y * dest->pitch + 2 * x, 2);
+            wrong += got != want;
+          }
+        dest->Unlock();
+        src->Unlock();
+        EXPECT_EQ(wrong, 0) << workers << " workers, " << asked->size() << " parts, offset " << o[0] << "," << o[1];
+      }
+  }
+  Hollin::SetRowBandWorkers(-1);
 }
 
 TEST_F(ImageTest, CacheKeysCompareWithoutCaseButHashByCharacters)

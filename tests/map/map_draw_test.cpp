@@ -31,6 +31,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "FixtureWorld.h"
+#include "WindowsCompat/RowBands.h"
 #include "map/GameMap.h"
 #include "windows/Player.h"
 #include "nations/Country.h"
@@ -332,9 +333,13 @@ TEST_F(MapDraw, RowsOffTheMapArePlainAndTheBottomEdgeIsFlat)
     for (int x = 0; x < w; ++x)
         ASSERT_EQ(top[static_cast<size_t>(x)], plain) << x;
 
+    // Painted in turn on this thread, the painter's buffers hold the last
+    // block's (on the pool, each thread's hold its own last block's).
+    Hollin::SetRowBandWorkers(0);
     CGameMapBase::SetFocus(9000, 7295);
     CGameMapBase::InvalidMap = 1;
     Frame();
+    Hollin::SetRowBandWorkers(-1);
     // The last painted block is in the map's last row: its lower edge was 6.
     for (int i = 0; i <= 32; ++i)
         ASSERT_EQ(CGameMapCodec::ShadowBuffer[32 * 64 + i], 6) << i;

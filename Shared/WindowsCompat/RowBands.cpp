@@ -1,0 +1,214 @@
+#include "WindowsCompat/RowBands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <pthread.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace Hollin {
+
+namespace {
+
+// The band counter of a job holds the job's number in its high half and the
+// next band to take in its low half: a worker still looking for a band of a
+// finished job can never take one of the next job, whose number differs.
+constexpr int kJobShift = 32;
+constexpr std::uint64_t kBandMask = (std::uint64_t{1} << kJobShift) - 1;
+
+struct Pool {
+    std::mutex mutex;
+    std::condition_variable wake;      // workers: a new job, or stop
+    std::condition_variable finished;  // the caller: the last band ended
+    std::vector<std::thread> workers;
+    int wanted = -1;  // workers to start; negative: from the hardware
+    bool stop = false;
+    // The job; written under the mutex before its number is published.
+    std::uint32_t job = 0;
+    int rows = 0, bands = 0;
+    const RowBandWork* work = nullptr;
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<int> left{0};  // bands not yet ended
+    bool done = false;         // under the mutex: left reached 0
+    // Held by the one caller whose job runs on the pool (and by a start or
+    // stop); a caller that finds it taken works alone.
+    std::atomic<bool> busy{false};
+};
+
+Pool* gPool = new Pool;  // never freed: a forked child leaves its parent's behind
+
+int defaultWorkers()
+{
+    // VT2_ROW_BAND_WORKERS=<n> chooses the number, to measure one against
+    // another in the same build.
+    if (const char* asked = std::getenv("VT2_ROW_BAND_WORKERS"); asked && *asked)
+        return std::clamp(std::atoi(asked), 0, kMaxRowBandWorkers);
+    const unsigned hardware = std::thread::hardware_concurrency();
+    // With one or two hardware threads a worker only takes the caller's core.
+    if (hardware <= 2)
+        return 0;
+    return std::min(static_cast<int>(hardware) - 1, kMaxRowBandWorkers);
+}
+
+// Takes the next band of job `job`, or answers -1 when none is left.
+int takeBand(Pool& pool, std::uint32_t job, int bands)
+{
+    std::uint64_t v = pool.next.load(std::memory_order_acquire);
+    for (;;) {
+        if (static_cast<std::uint32_t>(v >> kJobShift) != job || static_cast<int>(v & kBandMask) >= bands)
+            return -1;
+        if (pool.next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel))
+            return static_cast<int>(v & kBandMask);
+    }
+}
+
+void runBand(Pool& pool, const RowBandWork& work, int rows, int bands, int band)
+{
+    const int first = static_cast<int>(static_cast<int64_t>(rows) * band / bands);
+    const int last = static_cast<int>(static_cast<int64_t>(rows) * (band + 1) / bands);
+    work(first, last);
+    if (pool.left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.done = true;
+        pool.finished.notify_one();
+    }
+}
+
+// The bands of one job after another, asleep between jobs.
+void workerMain(Pool* pool)
+{
+    std::uint32_t seen = 0;
+    for (;;) {
+        std::uint32_t job;
+        int rows, bands;
+        const RowBandWork* work;
+        {
+            std::unique_lock<std::mutex> lock(pool->mutex);
+            pool->wake.wait(lock, [&] { return pool->stop || pool->job != seen; });
+            if (pool->stop)
+                return;
+            seen = job = pool->job;
+            rows = pool->rows;
+            bands = pool->bands;
+            work = pool->work;
+        }
+        for (int band; (band = takeBand(*pool, job, bands)) >= 0;)
+            runBand(*pool, *work, rows, bands, band);
+    }
+}
+
+// Waits for the pool to be free, then holds it.
+void hold(Pool& pool)
+{
+    while (pool.busy.exchange(true, std::memory_order_acquire))
+        std::this_thread::yield();
+}
+
+void stopWorkers(Pool& pool)
+{
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.stop = true;
+    }
+    pool.wake.notify_all();
+    for (std::thread& worker : pool.workers)
+        worker.join();
+    pool.workers.clear();
+    pool.stop = false;
+}
+
+void startWorkers(Pool& pool)
+{
+    const int count = pool.wanted < 0 ? defaultWorkers() : std::min(pool.wanted, kMaxRowBandWorkers);
+    for (int i = 0; i < count; ++i) {
+        try {
+            pool.workers.emplace_back(workerMain, &pool);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: fewer workers serve as well
+        }
+    }
+}
+
+void forgetParentPool() { gPool = new Pool; }
+
+// Stops the workers before the process's other statics go.
+struct StopAtExit {
+    StopAtExit() { pthread_atfork(nullptr, nullptr, forgetParentPool); }
+    ~StopAtExit() { StopRowBandWorkers(); }
+} gStopAtExit;
+
+}  // namespace
+
+void RunRowBands(int rows, int minRows, RowBandWork work)
+{
+    if (rows <= 0)
+        return;
+    minRows = std::max(minRows, 1);
+    Pool& pool = *gPool;
+    if (rows < 2 * minRows || pool.busy.exchange(true, std::memory_order_acquire)) {
+        work(0, rows);
+        return;
+    }
+    if (pool.workers.empty())
+        startWorkers(pool);
+    const int bands = std::min(static_cast<int>(pool.workers.size()) + 1, rows / minRows);
+    if (bands < 2) {
+        pool.busy.store(false, std::memory_order_release);
+        work(0, rows);
+        return;
+    }
+    std::uint32_t job;
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        job = ++pool.job;
+        if (job == 0)
+            job = ++pool.job;  // 0 is the number a worker has seen before any job
+        pool.rows = rows;
+        pool.bands = bands;
+        pool.work = &work;
+        pool.done = false;
+        pool.left.store(bands, std::memory_order_relaxed);
+        pool.next.store(static_cast<std::uint64_t>(job) << kJobShift, std::memory_order_release);
+    }
+    pool.wake.notify_all();
+    for (int band; (band = takeBand(pool, job, bands)) >= 0;)
+        runBand(pool, work, rows, bands, band);
+    {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        pool.finished.wait(lock, [&] { return pool.done; });
+    }
+    pool.busy.store(false, std::memory_order_release);
+}
+
+void SetRowBandWorkers(int count)
+{
+    Pool& pool = *gPool;
+    hold(pool);
+    stopWorkers(pool);
+    pool.wanted = count;
+    pool.busy.store(false, std::memory_order_release);
+}
+
+int RowBandWorkersRunning()
+{
+    Pool& pool = *gPool;
+    hold(pool);
+    const int running = static_cast<int>(pool.workers.size());
+    pool.busy.store(false, std::memory_order_release);
+    return running;
+}
+
+void StopRowBandWorkers()
+{
+    Pool& pool = *gPool;
+    hold(pool);
+    stopWorkers(pool);
+    pool.busy.store(false, std::memory_order_release);
+}
+
+}  // namespace Hollin

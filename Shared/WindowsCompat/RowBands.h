@@ -1,0 +1,57 @@
+// Work split into bands of rows and run at once by a small pool of worker
+// threads beside the calling thread: the copies of whole pictures, which one
+// core's memory bandwidth bounds, go faster over a few cores.
+//
+// RunRowBands returns once every band is done, so a caller sees nothing but
+// the finished work. The pool starts at its first use with up to
+// kMaxRowBandWorkers workers (none on a machine with one or two hardware
+// threads; VT2_ROW_BAND_WORKERS=<n> in the environment asks for n), its
+// workers sleep between jobs, and StopRowBandWorkers (the
+// program's shutdown, and the end of the process) stops and joins them; the
+// next use starts them again. Only one job runs on the pool at a time: a
+// call made while another runs (from another thread, or from inside a band)
+// does its work alone on its own thread. A child process made by fork()
+// inherits no worker and starts its own.
+#pragma once
+
+#include <type_traits>
+
+namespace Hollin {
+
+constexpr int kMaxRowBandWorkers = 3;
+
+// The work of rows first to last - 1; called once for each band, from any
+// of the pool's threads.
+class RowBandWork {
+public:
+    // Refers to `work`, which outlives the call of RunRowBands it is passed
+    // to (a lambda written in the call lives to the end of the call).
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, RowBandWork>>>
+    RowBandWork(F&& work)  // NOLINT(google-explicit-constructor): a lambda passes as it is
+        : object_(const_cast<void*>(static_cast<const void*>(&work))),
+          call_([](void* o, int first, int last) { (*static_cast<std::remove_reference_t<F>*>(o))(first, last); }) {}
+    void operator()(int first, int last) const { call_(object_, first, last); }
+
+private:
+    void* object_;
+    void (*call_)(void*, int, int);
+};
+
+// Rows 0 to rows - 1 split into consecutive bands of nearly equal size, at
+// least minRows rows each and at most one band a thread; work runs once for
+// each band, and every band has ended when this returns. Fewer than
+// 2 * minRows rows run on the calling thread in one call of work (none for
+// no rows).
+void RunRowBands(int rows, int minRows, RowBandWork work);
+
+// The workers the pool starts with: `count` (0 to kMaxRowBandWorkers), or
+// with a negative count the default for this machine's hardware threads.
+// Stops the running workers first; the next RunRowBands starts the new
+// number. For tests and measurements.
+void SetRowBandWorkers(int count);
+// The workers running now (0 before the first use and after a stop).
+int RowBandWorkersRunning();
+// Stops and joins the workers; the next RunRowBands starts them again.
+void StopRowBandWorkers();
+
+}  // namespace Hollin

@@ -1,0 +1,163 @@
+// The map's uncovered blocks painted on the row-band pool's threads give the
+// surface, byte for byte, that one thread painting them in turn gives: every
+// zoom, the terrain's symbols and snow, the fade of unexplored land, a whole
+// repaint and the edges of a scroll, with the surface's scroll across its
+// wrap and the world's, and rows off the map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "WindowsCompat/RowBands.h"
+#include "foundation/GamePaths.h"
+#include "foundation/Lexer.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Video.h"
+#include "map/GameMap.h"
+#include "world/Province.h"
+
+namespace {
+
+class PoolPaint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetGameFoldersForTest(VT2_DATA_DIR, ".");
+        CLexer::InitTokens();
+        savedBack = CVideo::pBackBuffer;
+        back = new CImage(800, 600, 16, IMAGE_SYSTEM);
+        CVideo::pBackBuffer = back;
+        map = new CGameMapView;
+        CGameMapView::Install();
+        CGameMap::Init();
+        CGameMapProvince::InitProvinces();
+    }
+    static void TearDownTestSuite()
+    {
+        CGameMapProvince::ShutDownProvinces();
+        CGameMap::ShutDown();
+        CGameMapView::Uninstall();
+        delete map;
+        map = nullptr;
+        delete CProvince::DataBase;
+        CProvince::DataBase = nullptr;
+        CVideo::pBackBuffer = savedBack;
+        delete back;
+        SetGameFoldersForTest(nullptr, nullptr);
+    }
+    void SetUp() override
+    {
+        CGameMapBase::nZoomLevel = 0;
+        map->UseWindow(CRect(224, 0, 800, 608));
+        map->GetIncognita().ShowAll();
+        CGameMapView::SetColorCoding(0, 1);
+    }
+    void TearDown() override
+    {
+        Hollin::SetRowBandWorkers(-1);
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+            CProvince::GetProvince(id)->winter = 0;
+        map->GetIncognita().ShowAll();
+        CGameMapView::SetColorCoding(0, 1);
+        CGameMapBase::nZoomLevel = 0;
+    }
+
+    // The surface after painting the blocks `marked` picks, at world `at`
+    // with the surface scrolled to `scroll`, over a surface filled with
+    // `under`, by `workers` workers beside this thread.
+    template <typename Marked>
+    static std::vector<uint16_t> Paint(int workers, CPoint at, CPoint scroll, uint16_t under, Marked marked)
+    {
+        Hollin::SetRowBandWorkers(workers);
+        CImage* s = CGameMapBase::MapSurface;
+        s->Fill16Bit(under);
+        s->SetScrollOffset(scroll.x, scroll.y);
+        const int w = CGameMapView::InvalidBlockWidth, h = CGameMapView::InvalidBlockHeight;
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c)
+                CGameMapView::InvalidBlock[static_cast<size_t>(r * w + c)] = marked(c, r, w, h) ? 1 : 0;
+        map->DrawMap(at, CGameMapBase::MapWindow);
+        std::vector<uint16_t> out(static_cast<size_t>(s->width * s->height));
+        const unsigned char* p = s->Lock();
+        for (int y = 0; y < s->height; ++y)
+            std::memcpy(&out[static_cast<size_t>(y * s->width)], p + y * s->pitch, static_cast<size_t>(2 * s->width));
+        s->Unlock();
+        return out;
+    }
+
+    static inline CImage* savedBack = nullptr;
+    static inline CImage* back = nullptr;
+    static inline CGameMapView* map = nullptr;
+};
+
+bool Every(int, int, int, int) { return true; }
+// Part of the blocks, as a scroll leaves them to paint (a few columns and
+// rows at the edges: enough of them for the pool): the right and the bottom.
+bool Edges(int c, int r, int w, int h) { return c >= w - 3 || r >= h - 3; }
+// The left columns and the top rows.
+bool LeadingEdges(int c, int r, int, int) { return c < 3 || r < 3; }
+
+TEST_F(PoolPaint, BlocksPaintedOnThePoolAreTheBlocksPaintedInTurn)
+{
+    using MarkFn = bool (*)(int, int, int, int);
+    const int worldWidth = CGameMapBase::kWorldWidth, worldHeight = CGameMapBase::kWorldHeight;
+    struct Case {
+        const char* why;
+        int zoom;
+        CPoint at;      // the world's point at the window's top left
+        CPoint scroll;  // the surface's scroll
+        bool winter, unexplored, symbols;
+        MarkFn marked;
+    } cases[] = {
+        {"a whole repaint at full size with symbols", 0, {9000, 3000}, {0, 0}, false, false, true, Every},
+        {"the surface scrolled across its wrap both ways", 0, {9000, 3000}, {288, 320}, false, false, true, Every},
+        {"the scroll's edges over the surface's wrap", 0, {9000, 3000}, {544, 576}, false, false, true, Edges},
+        {"the leading edges over the surface's wrap", 0, {9000, 3000}, {32, 32}, false, false, true, LeadingEdges},
+        {"the world's east-west wrap", 0, {worldWidth - 320, 2800}, {96, 64}, false, false, true, Every},
+        {"rows below the map", 0, {4000, worldHeight - 300}, {64, 96}, false, false, true, Every},
+        {"rows above the map", 0, {4000, -200}, {0, 160}, false, false, false, Every},
+        {"snow in winter", 0, {8560, 1260}, {160, 32}, true, false, true, Every},
+        {"the fade of unexplored land", 0, {9000, 3000}, {224, 480}, false, true, true, Every},
+        {"half size, snow and fade", 1, {8000, 1000}, {320, 128}, true, true, true, Every},
+        {"quarter size across the world's wrap", 2, {worldWidth - 1200, 1500}, {32, 544}, true, true, true, Every},
+        {"quarter size, the scroll's edges", 2, {2000, 3000}, {512, 32}, false, true, true, Edges},
+        {"without symbols", 0, {9000, 3000}, {96, 96}, false, false, false, Every},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CGameMapBase::nZoomLevel = c.zoom;
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
+            CProvince& p = *CProvince::GetProvince(id);
+            p.winter = c.winter && p.IsLand() ? 1 : 0;
+        }
+        CGameMapView::SetColorCoding(0, c.symbols ? 1 : 0);
+        if (c.unexplored) {
+            // Some land known, the rest faded: blocks under both and between.
+            CIncognita& incognita = map->GetIncognita();
+            incognita.Reset();
+            for (int id = 1; id < CGameMapProvince::kSaved; id += 3)
+                incognita.UpdateIncognita(id);
+        } else {
+            map->GetIncognita().ShowAll();
+        }
+        const std::vector<uint16_t> inTurn = Paint(0, c.at, c.scroll, 0x1234, c.marked);
+        const std::vector<uint16_t> onPool = Paint(3, c.at, c.scroll, 0x1234, c.marked);
+        EXPECT_GT(Hollin::RowBandWorkersRunning(), 0);
+        // What the blocks cover, painted both ways.
+        const auto painted = static_cast<size_t>(
+            std::count_if(inTurn.begin(), inTurn.end(), [](uint16_t p) { return p != 0x1234; }));
+        EXPECT_GT(painted, inTurn.size() / 20);
+        ASSERT_EQ(inTurn.size(), onPool.size());
+        size_t differ = 0, first = inTurn.size();
+        for (size_t i = 0; i < inTurn.size(); ++i)
+            if (inTurn[i] != onPool[i]) {
+                first = std::min(first, i);
+                ++differ;
+            }
+        EXPECT_EQ(differ, 0u) << "first at surface pixel " << first;
+    }
+}
+
+}  // namespace

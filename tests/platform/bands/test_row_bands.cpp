@@ -1,0 +1,167 @@
+// Work split into bands of rows over the worker threads: every row done
+// once, bands as promised, the pool's starts and stops, calls that meet,
+// and copies that give the same bytes as one copy on one thread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "WindowsCompat/RowBands.h"
+
+using Hollin::RunRowBands;
+
+namespace {
+
+// The bands one RunRowBands made, in row order, and the threads that ran them.
+struct Bands {
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> bands;
+    std::vector<std::thread::id> threads;
+    std::vector<std::atomic<int>> rows;
+    explicit Bands(int count) : rows(static_cast<size_t>(count)) {}
+    void Run(int rowsToRun, int minRows)
+    {
+        RunRowBands(rowsToRun, minRows, [this](int first, int last) {
+            for (int r = first; r < last; ++r)
+                rows[static_cast<size_t>(r)].fetch_add(1);
+            std::lock_guard<std::mutex> lock(mutex);
+            bands.emplace_back(first, last);
+            threads.push_back(std::this_thread::get_id());
+        });
+        std::sort(bands.begin(), bands.end());
+    }
+};
+
+class RowBands : public ::testing::Test {
+protected:
+    void TearDown() override { Hollin::SetRowBandWorkers(-1); }
+};
+
+TEST_F(RowBands, EveryRowRunsOnceInConsecutiveBandsOfAtLeastTheLeastRows)
+{
+    struct Case {
+        const char* why;
+        int workers, rows, minRows;
+        int bands;  // expected
+    } cases[] = {
+        {"an odd number of rows over every thread", 3, 1001, 1, 4},
+        {"the least rows a band limits the bands", 3, 1001, 400, 2},
+        {"fewer rows than threads: a band a row", 3, 3, 1, 3},
+        {"one row stays on the calling thread", 3, 1, 1, 1},
+        {"fewer than twice the least rows stay on the calling thread", 3, 9, 5, 1},
+        {"a least of 0 rows counts as 1", 2, 7, 0, 3},
+        {"no workers: all on the calling thread", 0, 1001, 1, 1},
+        {"no rows: nothing runs", 3, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Hollin::SetRowBandWorkers(c.workers);
+        Bands seen(c.rows);
+        seen.Run(c.rows, c.minRows);
+        ASSERT_EQ(static_cast<int>(seen.bands.size()), c.bands) << c.why;
+        for (int r = 0; r < c.rows; ++r)
+            ASSERT_EQ(seen.rows[static_cast<size_t>(r)].load(), 1) << c.why << ": row " << r;
+        int next = 0;
+        for (const auto& [first, last] : seen.bands) {
+            EXPECT_EQ(first, next) << c.why;
+            EXPECT_GE(last - first, c.bands > 1 ? std::max(c.minRows, 1) : 1) << c.why;
+            next = last;
+        }
+        if (c.bands == 1) {
+            EXPECT_EQ(seen.threads[0], std::this_thread::get_id()) << c.why;
+        }
+    }
+}
+
+TEST_F(RowBands, TheWorkersStartAtTheFirstUseAndStopAndStartAgain)
+{
+    Hollin::SetRowBandWorkers(2);
+    EXPECT_EQ(Hollin::RowBandWorkersRunning(), 0);
+    Bands first(64);
+    first.Run(64, 1);
+    EXPECT_EQ(Hollin::RowBandWorkersRunning(), 2);
+    EXPECT_EQ(first.bands.size(), 3u);
+    Hollin::StopRowBandWorkers();
+    EXPECT_EQ(Hollin::RowBandWorkersRunning(), 0);
+    // A program started again in the same process gets workers again.
+    Bands again(64);
+    again.Run(64, 1);
+    EXPECT_EQ(Hollin::RowBandWorkersRunning(), 2);
+    EXPECT_EQ(again.bands.size(), 3u);
+    for (int r = 0; r < 64; ++r)
+        EXPECT_EQ(again.rows[static_cast<size_t>(r)].load(), 1);
+}
+
+TEST_F(RowBands, ACallFromInsideABandRunsAloneOnItsThread)
+{
+    Hollin::SetRowBandWorkers(3);
+    std::atomic<int> inner{0}, innerCalls{0};
+    RunRowBands(4, 1, [&](int first, int last) {
+        const std::thread::id outer = std::this_thread::get_id();
+        RunRowBands(100, 1, [&](int f, int l) {
+            EXPECT_EQ(std::this_thread::get_id(), outer);
+            inner.fetch_add(l - f);
+            innerCalls.fetch_add(1);
+        });
+    });
+    EXPECT_EQ(inner.load(), 4 * 100);
+    EXPECT_EQ(innerCalls.load(), 4);
+}
+
+TEST_F(RowBands, CallsFromSeveralThreadsAtOnceEachDoAllTheirRows)
+{
+    Hollin::SetRowBandWorkers(3);
+    constexpr int kCallers = 4, kCalls = 200, kRows = 37;
+    std::vector<std::thread> callers;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < kCallers; ++t)
+        callers.emplace_back([&] {
+            for (int i = 0; i < kCalls; ++i) {
+                Bands seen(kRows);
+                seen.Run(kRows, 1);
+                for (int r = 0; r < kRows; ++r)
+                    wrong += seen.rows[static_cast<size_t>(r)].load() != 1;
+            }
+        });
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// A ring of rows, as a scrolled picture keeps them: destination row r comes
+// from source row (start + r) % rows, copied in bands over the threads.
+TEST_F(RowBands, ABandedCopyOfAWrappedRingGivesTheBytesOfOneCopy)
+{
+    struct Case {
+        const char* why;
+        int workers, rows, start;
+    } cases[] = {
+        {"the ring's turn inside a band", 3, 333, 100},
+        {"the ring's turn at a band's edge", 1, 300, 150},
+        {"no turn", 3, 333, 0},
+        {"the last row first", 2, 333, 332},
+        {"fewer rows than threads", 3, 2, 1},
+    };
+    constexpr int kRowBytes = 1283;  // odd: rows start anywhere in a word
+    for (const Case& c : cases) {
+        Hollin::SetRowBandWorkers(c.workers);
+        std::vector<uint8_t> source(static_cast<size_t>(c.rows) * kRowBytes);
+        for (size_t i = 0; i < source.size(); ++i)
+            source[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+        std::vector<uint8_t> banded(source.size(), 0xAA), whole(source.size(), 0xAA);
+        auto copy = [&](std::vector<uint8_t>& into, int first, int last) {
+            for (int r = first; r < last; ++r)
+                std::memcpy(&into[static_cast<size_t>(r) * kRowBytes],
+                            &source[static_cast<size_t>((c.start + r) % c.rows) * kRowBytes], kRowBytes);
+        };
+        RunRowBands(c.rows, 1, [&](int first, int last) { copy(banded, first, last); });
+        copy(whole, 0, c.rows);
+        EXPECT_TRUE(banded == whole) << c.why;
+    }
+}
+
+}  // namespace
