@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -121,11 +122,13 @@ bool ReachesDown(CPoint world, int y, int units) { return world.y <= y + kStackR
 
 // The provinces whose unit point or port lies in each 256-pixel column of
 // the world, kept from the places the provinces had when they were sorted
-// in. A picking reads every province's two places anyway to learn whether
-// they are still the kept ones (two compares a province instead of the
-// reach test's arithmetic), and then tests only the provinces of the
-// columns within reach of the point, in the order of their ids: the
-// provinces it leaves out could not pass the reach test.
+// in. They are sorted anew when the map's table or its places' generation
+// has moved on (every writer of the places tells the map, see CProvince's
+// portX), so a picking reads no province record to learn that they still
+// hold; it tests only the provinces of the columns within reach of the
+// point, in the order of their ids: the provinces it leaves out could not
+// pass the reach test. A build with assertions still compares every kept
+// place, so that a writer which forgets the notice shows in the tests.
 class StackColumns {
 public:
     // The ids, in rising order, of every province whose unit point or port
@@ -160,6 +163,7 @@ private:
     static constexpr int kColumns = (CGameMapBase::kWorldWidth + kColumn - 1) / kColumn;
     static constexpr int kWords = (kLastProvince + 64) / 64;
 
+#ifndef NDEBUG
     // A province's unit point and its port, each as the eight bytes of its
     // two coordinates.
     static uint64_t UnitPlace(const CProvince& p)
@@ -176,28 +180,37 @@ private:
         std::memcpy(&v, &p.portX, sizeof v);
         return v;
     }
+#endif
 
     bool Kept() const
     {
-        const CProvince* provinces = CGameMapProvince::Province;
-        if (provinces != table)
+        if (CGameMapProvince::Province != table || CGameMapProvince::generation != mapGeneration ||
+            CGameMapProvince::placesGeneration != placesGeneration)
             return false;
-        uint64_t changed = 0;
-        for (int id = 1; id <= kLastProvince; ++id)
-            changed |= (UnitPlace(provinces[id]) ^ keptUnit[id]) | (PortPlace(provinces[id]) ^ keptPort[id]);
-        return changed == 0;
+#ifndef NDEBUG
+        for (int id = 1; id <= kLastProvince; ++id) {
+            const CProvince& p = table[id];
+            assert(UnitPlace(p) == keptUnit[id] && PortPlace(p) == keptPort[id] &&
+                   "a unit point or port was written without CGameMapProvince::PlacesChanged()");
+        }
+#endif
+        return true;
     }
 
     void Sort()
     {
         table = CGameMapProvince::Province;
+        mapGeneration = CGameMapProvince::generation;
+        placesGeneration = CGameMapProvince::placesGeneration;
         for (auto& c : columns)
             c.clear();
         anywhere.clear();
         for (int id = 1; id <= kLastProvince; ++id) {
             const CProvince& p = *CProvince::GetProvince(id);
+#ifndef NDEBUG
             keptUnit[id] = UnitPlace(p);
             keptPort[id] = PortPlace(p);
+#endif
             for (int x : {p.unitX, p.portX}) {
                 // A place off the world's width is looked at everywhere.
                 std::vector<int>& into = x >= 0 && x < CGameMapBase::kWorldWidth ? columns[x / kColumn] : anywhere;
@@ -208,8 +221,12 @@ private:
     }
 
     const CProvince* table = nullptr;
+    uint32_t mapGeneration = 0;
+    uint64_t placesGeneration = 0;
+#ifndef NDEBUG
     uint64_t keptUnit[kLastProvince + 1] = {};
     uint64_t keptPort[kLastProvince + 1] = {};
+#endif
     std::vector<int> columns[kColumns];
     std::vector<int> anywhere;
     std::vector<int> near;

@@ -97,10 +97,8 @@ void ApplyRow(CProvince& p, const Row& row, std::vector<int32_t>& unload)
     using namespace PositionTable;
     p.cityX = row[kCityX];
     p.cityY = row[kCityY];
-    p.unitX = row[kArmyX];
-    p.unitY = row[kArmyY];
-    p.portX = row[kPortX];
-    p.portY = row[kPortY];
+    p.SetUnitPoint(row[kArmyX], row[kArmyY]);
+    p.SetPortPoint(row[kPortX], row[kPortY]);
     p.constructionX = row[kManufactoryX];
     p.constructionY = row[kManufactoryY];
     unload[2 * static_cast<size_t>(p.id)] = row[kUnloadX];
@@ -398,8 +396,7 @@ int CGXPlayer::Editor(CGXEvent* e)
         p->constructionY = at.y;
     }
     if (IsDown(buttonDB, BUTTON_EDITOR_UNIT)) {
-        p->unitX = at.x;
-        p->unitY = at.y;
+        p->SetUnitPoint(at.x, at.y);
     }
     if (IsDown(buttonDB, BUTTON_EDITOR_PORT)) {
         CProvince* pending = editorPendingPort >= 0 ? CProvince::GetProvince(editorPendingPort) : nullptr;
@@ -434,8 +431,7 @@ int CGXPlayer::Editor(CGXEvent* e)
             anchor->MoveTo(at.x, at.y);
             if (pending->port)
                 pending->port->MoveTo(at.x, at.y);
-            pending->portX = at.x;
-            pending->portY = at.y;
+            pending->SetPortPoint(at.x, at.y);
             editorPendingPort = -1;
         }
         CGameMapBase::InvalidateMap();

@@ -563,9 +563,12 @@ int CProvince::ReadProvince(CExcelParse& table)
             y = centre.y;
         }
     };
+    int32_t placeX = 0, placeY = 0;
     pair(29, cityX, cityY, true);
-    pair(31, unitX, unitY, true);
-    pair(33, portX, portY, false);
+    pair(31, placeX, placeY, true);
+    SetUnitPoint(placeX, placeY);
+    pair(33, placeX, placeY, false);
+    SetPortPoint(placeX, placeY);
     pair(35, constructionX, constructionY, true);
     iceSprite->MoveTo(centre.x, centre.y);
     stormSprite->MoveTo(centre.x, centre.y);

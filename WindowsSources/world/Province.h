@@ -117,6 +117,12 @@ public:
     // skipped, 0 the end marker. Malformed rows are fatal (file and line).
     int ReadProvince(CExcelParse& table);
 
+    // --- places -------------------------------------------------------------
+    // The writers of the army stack's point and of the port anchor: each
+    // tells the map that the places changed.
+    void SetUnitPoint(int32_t x, int32_t y);
+    void SetPortPoint(int32_t x, int32_t y);
+
     // --- neighbours ---------------------------------------------------------
     // An entry of the list is changed in place only here, which moves the
     // map's generation on; every other change gives the list a new array or
@@ -235,10 +241,16 @@ public:
     int32_t looted = 0;
     CDate lootingEndDate;
     int32_t portSeaZone = 0;
+    // The port anchor and (below) the army stack's point. Written only
+    // through SetPortPoint / SetUnitPoint, or followed by
+    // CGameMapProvince::PlacesChanged(): the mouse picking keeps the
+    // provinces sorted by these places and sorts them anew only on that
+    // notice (a build with assertions checks at every picking that none
+    // moved unannounced).
     int32_t portX = 0, portY = 0;
     int32_t winter = 0;
     int32_t cityX = 0, cityY = 0;
-    int32_t unitX = 0, unitY = 0;
+    int32_t unitX = 0, unitY = 0;  // written as portX is (see there)
     int32_t constructionX = 0, constructionY = 0;
     int32_t tableGoodsType = 0;
     // Settlements (cities, trading posts, ports) are not built yet: these
@@ -516,6 +528,12 @@ public:
     // fills them anew, so what was worked out from the map can tell that it
     // no longer holds (a new array may lie where the old one was).
     static inline uint32_t generation = 0;
+    // Moves on whenever a province's unit point or port may have changed,
+    // so what was sorted by those places can tell that it no longer holds
+    // (with the generation above for a new or refilled table). A writer
+    // that sets the fields themselves calls PlacesChanged once after.
+    static inline uint64_t placesGeneration = 0;
+    static void PlacesChanged() { ++placesGeneration; }
 
     // Makes the slots when they do not exist yet (the map's start-up).
     static void EnsureProvinces();
@@ -533,6 +551,20 @@ public:
 };
 
 inline CProvince* CProvince::GetProvince(int id) { return &CGameMapProvince::Province[id]; }
+
+inline void CProvince::SetUnitPoint(int32_t x, int32_t y)
+{
+    unitX = x;
+    unitY = y;
+    CGameMapProvince::PlacesChanged();
+}
+
+inline void CProvince::SetPortPoint(int32_t x, int32_t y)
+{
+    portX = x;
+    portY = y;
+    CGameMapProvince::PlacesChanged();
+}
 
 // The identity lookup and the top-level "province" reader of the session.
 void InstallProvinceReaders();

@@ -4,6 +4,7 @@
 // switches it on, its tool buttons and the map clicked as a developer does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "sprites/GameMapBase.h"
 #include "sprites/Terrain.h"
 #include "windows/Player.h"
+#include "windows/PlayerPicking.h"
 #include "windows/PositionTable.h"
 #include "world/GameMap.h"
 #include "world/Province.h"
@@ -319,6 +321,37 @@ TEST_F(PositionEditor, PlacingClicksMoveThePointsAndWriteTheTable)
     player->InitPosEditor();
     EXPECT_EQ(CPoint(p->cityX, p->cityY), city);
     EXPECT_EQ(p->terrainSpriteCount, 3);
+}
+
+// The picking keeps the provinces sorted by their stacks' points between
+// pickings: a point the unit tool moves is where the next picking looks.
+TEST_F(PositionEditor, AStackMovedByTheUnitToolIsFoundAtItsNewPoint)
+{
+    CProvince* p = CProvince::GetProvince(kCapital);
+    ASSERT_TRUE(p->units && !p->units->IsEmpty());
+    CGXUnit* stack = p->GetUnit();
+    const CPoint s = ScreenPoint(kCapital);
+    const CPoint w = CGameMapBase::ScreenToWorld(s);
+    auto foundAt = [stack](CPoint world) {
+        std::vector<CGXUnit*> near;
+        playerpicking::UnitsNear(world, near);
+        return std::find(near.begin(), near.end(), stack) != near.end();
+    };
+    // The stack and the port half a world away first (on the world, where
+    // the picking sorts a place by its column), and picked there, so that
+    // the picking's sorting holds the far places when the tool moves the
+    // stack back.
+    const CPoint far((w.x + CGameMapBase::kWorldWidth / 2) % CGameMapBase::kWorldWidth, w.y);
+    p->SetUnitPoint(far.x, far.y);
+    p->SetPortPoint(far.x, far.y);
+    ASSERT_FALSE(foundAt(w));
+    ASSERT_TRUE(foundAt(far));
+
+    PressTool(BUTTON_EDITOR_UNIT);
+    game.Click(s.x, s.y);
+    ASSERT_EQ(CPoint(p->unitX, p->unitY), w);
+    EXPECT_TRUE(foundAt(w));
+    EXPECT_FALSE(foundAt(far));
 }
 
 TEST_F(PositionEditor, APortTakesTheLandProvinceThenTheSeaPoint)

@@ -78,8 +78,9 @@ protected:
         p->boundingBox[3] = box.bottom;
         // The stack and the harbour stand in the middle; the tests place
         // the pictures themselves within the province.
-        p->unitX = p->portX = (box.left + box.right) / 2;
-        p->unitY = p->portY = (box.top + box.bottom) / 2;
+        const CPoint middle((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        p->SetUnitPoint(middle.x, middle.y);
+        p->SetPortPoint(middle.x, middle.y);
         Boxes()[id] = box;
         touchedHere.push_back(id);
         return p;

@@ -343,13 +343,11 @@ TEST_F(Picking, AStackIsLookedAtOnlyWithinReachAcrossTheSeam)
     const int savedX = home->unitX, savedY = home->unitY;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        home->unitX = c.unitX;
-        home->unitY = c.unitY;
+        home->SetUnitPoint(c.unitX, c.unitY);
         EXPECT_EQ(PickAt(at), c.found ? SELECTION_FOREIGN_UNIT : SELECTION_FOREIGN_PROVINCE);
         EXPECT_EQ(player->unitUnderMouse, c.found ? stranger : nullptr);
     }
-    home->unitX = savedX;
-    home->unitY = savedY;
+    home->SetUnitPoint(savedX, savedY);
 }
 
 // The units near a point, found by reading every province in the order of
@@ -379,8 +377,9 @@ std::vector<CGXUnit*> UnitsNearByEveryProvince(CPoint world)
 
 // The search for stacks near the point looks only at the provinces placed
 // near it and keeps which those are between pickings; whatever the places
-// and however they changed since the last picking, it finds the same units
-// in the same order as a reading of every province.
+// and however they changed since the last picking (through their setters,
+// which tell the map), it finds the same units in the same order as a
+// reading of every province.
 TEST_F(Picking, TheUnitsNearAPointAreThoseOfAReadingOfEveryProvince)
 {
     constexpr int W = CGameMapBase::kWorldWidth;
@@ -414,10 +413,11 @@ TEST_F(Picking, TheUnitsNearAPointAreThoseOfAReadingOfEveryProvince)
     for (int layout = 0; layout < 40; ++layout) {
         for (int id : moved) {
             CProvince* p = CProvince::GetProvince(id);
-            p->unitX = spots[draw(std::size(spots))] + static_cast<int>(draw(3)) - 1;
-            p->unitY = 300 + static_cast<int>(draw(500));
-            p->portX = draw(2) ? p->unitX + static_cast<int>(draw(600)) - 300 : spots[draw(std::size(spots))];
-            p->portY = 300 + static_cast<int>(draw(500));
+            const int unitX = spots[draw(std::size(spots))] + static_cast<int>(draw(3)) - 1;
+            const int unitY = 300 + static_cast<int>(draw(500));
+            p->SetUnitPoint(unitX, unitY);
+            const int portX = draw(2) ? unitX + static_cast<int>(draw(600)) - 300 : spots[draw(std::size(spots))];
+            p->SetPortPoint(portX, 300 + static_cast<int>(draw(500)));
         }
         // The points: each place's neighbourhood, at and beside the reach's
         // edges, and a sweep over the whole width.
@@ -442,7 +442,8 @@ TEST_F(Picking, TheUnitsNearAPointAreThoseOfAReadingOfEveryProvince)
 
     for (size_t i = 0; i < std::size(moved); ++i) {
         CProvince* p = CProvince::GetProvince(moved[i]);
-        p->unitX = keep[i][0], p->unitY = keep[i][1], p->portX = keep[i][2], p->portY = keep[i][3];
+        p->SetUnitPoint(keep[i][0], keep[i][1]);
+        p->SetPortPoint(keep[i][2], keep[i][3]);
     }
 }
 
