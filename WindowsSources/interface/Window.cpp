@@ -14,18 +14,41 @@
 
 CWindowsTiles* gpWindowsTiles16 = nullptr;
 CWindowsTiles* gpWindowsTiles8 = nullptr;
-std::vector<CSBuffer> CWindow::_SBuffer;
+CSBuffer CWindow::_SBuffer;
 
 namespace {
 const char* const kPieceNames[CWindowsTiles::Count] = {"b", "bl", "br", "c", "cl", "cr", "t", "tl", "tr"};
 
 // The rows windows have taken spans from since the span buffer was last
-// cleared whole to `gClearedEnd`: every other row still holds that one free
-// span, so the next clear frees these rows alone. An end of -1 asks for a
-// whole clear (a buffer just made, resized or of another width).
-int gClearedEnd = -1;
-int gTakenFirst = 0;
-int gTakenLast = -1;
+// cleared, as a few ranges of rows (the windows of a frame lie apart, and
+// the rows between them were never cut): every other row still holds its one
+// free span, so the next clear frees these rows alone. Past the last range
+// slot a range joins the last one, rows between included.
+struct TakenRows {
+    static constexpr int kRanges = 8;
+    int first[kRanges];
+    int last[kRanges];
+    int count = 0;
+
+    void Add(int from, int to)
+    {
+        for (int k = 0; k < count; ++k)
+            if (from <= last[k] + 1 && to + 1 >= first[k]) {
+                first[k] = std::min(first[k], from);
+                last[k] = std::max(last[k], to);
+                return;
+            }
+        if (count == kRanges) {
+            first[count - 1] = std::min(first[count - 1], from);
+            last[count - 1] = std::max(last[count - 1], to);
+            return;
+        }
+        first[count] = from;
+        last[count] = to;
+        ++count;
+    }
+};
+TakenRows gTaken;
 }
 
 CWindowsTiles::CWindowsTiles(int tile) : size(tile)
@@ -47,57 +70,73 @@ CWindowsTiles::~CWindowsTiles()
     }
 }
 
-void CSBuffer::Clear() { Clear(2 * CVideo::GetBackBufferWidth() - 2); }
-
-void CSBuffer::Clear(int end)
+void CSBuffer::Reset(int rows, int end)
 {
-    // Most rows meet no window: they are free already.
-    if (spans.size() == 1 && spans[0].start == 0 && spans[0].end == end)
-        return;
-    spans.clear();
-    spans.push_back(CSpan{0, end});
+    rows_ = std::max(rows, 0);
+    end_ = end;
+    // A row of no width has no free span.
+    counts_.assign(static_cast<size_t>(rows_), end > 0 ? 1 : 0);
+    spans_.assign(static_cast<size_t>(rows_) * room_, CSpan{0, 0});
+    for (int r = 0; r < rows_; ++r)
+        spans_[static_cast<size_t>(r) * room_] = CSpan{0, end};
+}
+
+void CSBuffer::Free(int first, int last)
+{
+    last = std::min(last, rows_ - 1);
+    for (int r = std::max(first, 0); r <= last; ++r) {
+        counts_[static_cast<size_t>(r)] = end_ > 0 ? 1 : 0;
+        spans_[static_cast<size_t>(r) * room_] = CSpan{0, end_};
+    }
+}
+
+void CSBuffer::Widen()
+{
+    const int room = 2 * room_;
+    std::vector<CSpan> wider(static_cast<size_t>(rows_) * room, CSpan{0, 0});
+    for (int r = 0; r < rows_; ++r)
+        std::memcpy(wider.data() + static_cast<size_t>(r) * room, spans_.data() + static_cast<size_t>(r) * room_,
+                    static_cast<size_t>(counts_[static_cast<size_t>(r)]) * sizeof(CSpan));
+    spans_.swap(wider);
+    room_ = room;
 }
 
 void CWindow::InitClass()
 {
-    _SBuffer.assign(1024, CSBuffer());
-    gClearedEnd = -1;
+    // An end no back buffer has (its rows lie in no free span): the first
+    // clear sizes the buffer to the back buffer.
+    _SBuffer.Reset(1024, -1);
+    gTaken = TakenRows();
 }
 
 void CWindow::ShutdownClass()
 {
-    _SBuffer.clear();
-    _SBuffer.shrink_to_fit();
-    gClearedEnd = -1;
+    _SBuffer = CSBuffer();
+    gTaken = TakenRows();
 }
 
 void CWindow::ClearSBuffer()
 {
     const int rows = std::max(CVideo::GetBackBufferHeight(), 0);
     const int end = 2 * CVideo::GetBackBufferWidth() - 2;
-    if (static_cast<int>(_SBuffer.size()) != rows || end != gClearedEnd) {
-        _SBuffer.resize(static_cast<size_t>(rows));
-        for (CSBuffer& row : _SBuffer)
-            row.Clear(end);
-        gClearedEnd = end;
-    } else {
-        const int last = std::min(gTakenLast, rows - 1);
-        for (int row = std::max(gTakenFirst, 0); row <= last; ++row)
-            _SBuffer[static_cast<size_t>(row)].Clear(end);
-    }
-    gTakenFirst = rows;
-    gTakenLast = -1;
+    if (_SBuffer.Rows() != rows || _SBuffer.End() != end)
+        _SBuffer.Reset(rows, end);
+    else
+        for (int k = 0; k < gTaken.count; ++k)
+            _SBuffer.Free(gTaken.first[k], gTaken.last[k]);
+    gTaken = TakenRows();
 }
 
 bool CWindow::IsCovered(int px, int py)
 {
     if (px < 0 || py < 0 || px >= CVideo::GetBackBufferWidth() || py >= CVideo::GetBackBufferHeight())
         return false;
-    if (py >= static_cast<int>(_SBuffer.size()))
+    if (py >= _SBuffer.Rows())
         return false;
     const int at = 2 * px;
-    for (const CSpan& s : _SBuffer[static_cast<size_t>(py)].spans)
-        if (at >= s.start && at <= s.end)
+    const CSpan* spans = _SBuffer.Spans(py);
+    for (int i = 0, n = _SBuffer.Count(py); i < n; ++i)
+        if (at >= spans[i].start && at <= spans[i].end)
             return false;
     return true;
 }
@@ -226,67 +265,20 @@ int CWindow::Draw(CGXDrawType type)
     // Rows above the screen are skipped: picture row = screen row - y.
     const int first = std::max(y, 0);
     const int last = std::min(y + height, H - 1) - 1;
-    const int rows = std::min(last, static_cast<int>(_SBuffer.size()) - 1);
+    const int rows = std::min(last, _SBuffer.Rows() - 1);
     unsigned char* src = picture->LockToRead();
     unsigned char* dst = back->Lock(CRect(x, first, x + width, rows + 1));
     if (src && dst && first <= rows) {
-        gTakenFirst = std::min(gTakenFirst, first);
-        gTakenLast = std::max(gTakenLast, rows);
+        gTaken.Add(first, rows);
         const uint16_t key = TrueToHigh(35, 35, 35);
         const uint16_t quarter = TrueToHigh(63, 63, 63);
         const int L = 2 * x, R = 2 * (x + width);
-        std::vector<CSpan> kept;
         for (int row = first; row <= rows; ++row) {
-            std::vector<CSpan>& spans = _SBuffer[static_cast<size_t>(row)].spans;
             auto* dRow = reinterpret_cast<uint16_t*>(dst + static_cast<size_t>(row) * back->pitch);
             auto* sRow = reinterpret_cast<const uint16_t*>(src + static_cast<size_t>(row - y) * picture->pitch);
-            auto draw = [&](int a, int b) {
-                if (b <= a)
-                    return;
+            _SBuffer.Take(row, L, R, [&](int a, int b) __attribute__((always_inline)) {
                 CopyRun(dRow + a / 2, sRow + (a / 2 - x), (b - a) / 2, key, quarter);
-            };
-            if (spans.size() == 1) {
-                // A row with one free span (most rows: no window in front
-                // of this one reaches it) is cut where it lies.
-                const CSpan s = spans[0];
-                if (L > s.start) {
-                    if (R < s.end) {
-                        spans[0].end = L;
-                        spans.push_back(CSpan{R, s.end});
-                    } else if (L < s.end) {
-                        spans[0].end = L;
-                    } else {
-                        continue;  // the window lies right of the span
-                    }
-                } else if (R >= s.end) {
-                    spans.clear();
-                } else if (s.start < R) {
-                    spans[0].start = R;
-                } else {
-                    continue;  // the window lies left of the span
-                }
-                draw(std::max(L, s.start), std::min(R, s.end));
-                continue;
-            }
-            kept.clear();
-            for (const CSpan& s : spans) {
-                if (L > s.start && R < s.end) {
-                    kept.push_back(CSpan{s.start, L});
-                    kept.push_back(CSpan{R, s.end});
-                    draw(L, R);
-                } else if (L > s.start && R >= s.end && L < s.end) {
-                    kept.push_back(CSpan{s.start, L});
-                    draw(L, s.end);
-                } else if (L <= s.start && s.start < R && R < s.end) {
-                    kept.push_back(CSpan{R, s.end});
-                    draw(s.start, R);
-                } else if (L <= s.start && R >= s.end) {
-                    draw(s.start, s.end);
-                } else {
-                    kept.push_back(s);
-                }
-            }
-            spans.swap(kept);
+            });
         }
     }
     if (children)

@@ -39,14 +39,98 @@ struct CSpan {
     int32_t end;
 };
 
+// The free spans of every back-buffer row, kept in one flat array with room
+// for the same number of spans in each row: the windows of a frame cut the
+// rows they cross without allocating, and the room grows (every row at once,
+// seldom) only when more windows than ever before lie side by side on a row.
 class CSBuffer {
 public:
-    // One free span over pixels 0 to W - 2 of a row W pixels wide.
-    void Clear();
-    // The same, the row's free span ending at byte `end`.
-    void Clear(int end);
-    std::vector<CSpan> spans;
+    // `rows` rows, each one free span from byte 0 to byte `end`.
+    void Reset(int rows, int end);
+    // Rows first to last (clipped to the buffer) back to their one free span.
+    void Free(int first, int last);
+    int Rows() const { return rows_; }
+    int End() const { return end_; }
+    int Count(int row) const { return counts_[static_cast<size_t>(row)]; }
+    const CSpan* Spans(int row) const { return spans_.data() + static_cast<size_t>(row) * room_; }
+    // Takes bytes `from` to `to` of `row` out of its free spans and calls
+    // draw(a, b) for each part that was free (in order, each non-empty).
+    template <typename Draw> void Take(int row, int from, int to, Draw&& draw);
+
+private:
+    void Widen();
+    std::vector<CSpan> spans_;
+    std::vector<int32_t> counts_;
+    int rows_ = 0;
+    int end_ = -1;
+    // Spans a row has room for; never below 2, the most one cut makes of a
+    // row's one free span.
+    int room_ = 8;
 };
+
+template <typename Draw> void CSBuffer::Take(int row, int from, int to, Draw&& draw)
+{
+    int32_t& n = counts_[static_cast<size_t>(row)];
+    CSpan* s = spans_.data() + static_cast<size_t>(row) * room_;
+    if (from >= to)
+        return;
+    if (n == 1) {
+        // Most rows: no window in front reaches them, and the one free span
+        // is cut where the range lies (a row has room for two spans at least).
+        const CSpan f = s[0];
+        if (to <= f.start || from >= f.end)
+            return;
+        if (f.start < from) {
+            s[0].end = from;
+            if (to < f.end) {
+                s[1] = CSpan{to, f.end};
+                n = 2;
+                draw(from, to);
+            } else {
+                draw(from, f.end);
+            }
+        } else if (to < f.end) {
+            s[0].start = to;
+            draw(f.start, to);
+        } else {
+            n = 0;
+            draw(f.start, f.end);
+        }
+        return;
+    }
+    // The spans the range meets are i to j - 1 (sorted, so they follow each
+    // other); those wholly inside it go, the first and last keep what lies
+    // outside it.
+    int i = 0;
+    while (i < n && s[i].end <= from)
+        ++i;
+    int j = i;
+    while (j < n && s[j].start < to)
+        ++j;
+    if (i == j)
+        return;
+    const bool keepLeft = s[i].start < from, keepRight = s[j - 1].end > to;
+    const int at = i + static_cast<int>(keepLeft) + static_cast<int>(keepRight);
+    if (n + at - j > room_) {
+        Widen();
+        s = spans_.data() + static_cast<size_t>(row) * room_;
+    }
+    for (int k = i; k < j; ++k)
+        draw(k == i && keepLeft ? from : s[k].start, k == j - 1 && keepRight ? to : s[k].end);
+    const CSpan left{s[i].start, from}, right{to, s[j - 1].end};
+    if (at < j)
+        for (int k = j; k < n; ++k)
+            s[k - (j - at)] = s[k];
+    else if (at > j)
+        for (int k = n - 1; k >= j; --k)
+            s[k + (at - j)] = s[k];
+    int w = i;
+    if (keepLeft)
+        s[w++] = left;
+    if (keepRight)
+        s[w++] = right;
+    n += at - j;
+}
 
 class CWindow : public CDrawable {
 public:
@@ -84,7 +168,7 @@ public:
     // Class-wide state.
     static inline CPoint _CenterPos{200, 100};
     static inline CWindow* _pLastWindow = nullptr;
-    static std::vector<CSBuffer> _SBuffer;
+    static CSBuffer _SBuffer;
 
     static void InitClass();
     static void ShutdownClass();

@@ -1,5 +1,6 @@
 // Floating windows: sizes, placement, the span buffer, input and dragging.
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -222,6 +223,98 @@ TEST_F(WindowTest, EachClearFreesEveryRowTakenSinceTheLast)
     }
 }
 
+// A clear must leave each row it frees with its one free span alone: a
+// span left over from a row cut in the frame before would let a window be
+// copied twice (a framed window's key-coloured corner then darkens the back
+// buffer twice) or keep a window from drawing where a window stood last
+// frame.
+TEST_F(WindowTest, AClearedRowKeepsNoSpanOfTheFrameBefore)
+{
+    SetBackBuffer(kWidth, kHeight, 0xFFFF);
+    CInterface root;
+    Plain cut(300, 100, 64, 32, 1);
+    DrawAll({&cut});
+    ASSERT_TRUE(root.IsWindowAt(320, 110));
+    SetBackBuffer(kWidth, kHeight, 0xFFFF);
+    CPoint at(400, 100);
+    CWindow framed(&at, CPoint(64, 48), 16);
+    Plain where(300, 130, 64, 32, 2);
+    DrawAll({&framed, &where});
+    const uint16_t quarter = CVideo::TrueToHigh(63, 63, 63);
+    EXPECT_EQ(Pixel(400, 100), quarter);
+    EXPECT_EQ(Pixel(463, 147), quarter);
+    EXPECT_EQ(Pixel(300, 131), 2);
+    EXPECT_EQ(Pixel(363, 140), 2);
+    EXPECT_EQ(Pixel(320, 110), 0xFFFF);
+    EXPECT_FALSE(root.IsWindowAt(320, 110));
+}
+
+// More windows side by side on one row than the buffer had room for: every
+// window still draws where it lies, a window behind them fills the gaps
+// alone, rows cut before the room grew keep their cuts, and the next clear
+// frees all of them.
+TEST_F(WindowTest, ManyWindowsSideBySideOnOneRow)
+{
+    SetBackBuffer(kWidth, kHeight, 0);
+    CInterface root;
+    Plain earlier(100, 300, 64, 32, 40);
+    std::vector<std::unique_ptr<Plain>> row;
+    for (int i = 0; i < 15; ++i)
+        row.push_back(std::make_unique<Plain>(2 + 52 * i, 200, 48, 32, static_cast<uint16_t>(10 + i)));
+    Plain behind(0, 190, kWidth, 160, 99);
+    std::vector<CWindow*> all = {&earlier};
+    for (auto& w : row)
+        all.push_back(w.get());
+    all.push_back(&behind);
+    DrawAll(all);
+    for (int i = 0; i < 15; ++i) {
+        const int left = 2 + 52 * i;
+        EXPECT_EQ(Pixel(left, 210), 10 + i) << i;
+        EXPECT_EQ(Pixel(left + 47, 210), 10 + i) << i;
+        EXPECT_EQ(Pixel(left - 1, 210), 99) << i;
+        EXPECT_EQ(Pixel(left - 2, 210), 99) << i;
+        EXPECT_TRUE(root.IsWindowAt(left + 20, 210)) << i;
+    }
+    EXPECT_EQ(Pixel(0, 210), 99);
+    EXPECT_EQ(Pixel(100, 300), 40);
+    EXPECT_EQ(Pixel(163, 331), 40);
+    EXPECT_EQ(Pixel(99, 300), 99);
+    EXPECT_EQ(Pixel(164, 331), 99);
+    EXPECT_EQ(Pixel(400, 195), 99);
+    EXPECT_EQ(Pixel(400, 189), 0);
+    CWindow::ClearSBuffer();
+    for (int i = 0; i < 15; ++i)
+        EXPECT_FALSE(root.IsWindowAt(2 + 52 * i + 20, 210)) << i;
+    EXPECT_FALSE(root.IsWindowAt(120, 310));
+    SetBackBuffer(kWidth, kHeight, 0);
+    DrawAll({&behind});
+    EXPECT_EQ(Pixel(30, 210), 99);
+    EXPECT_EQ(Pixel(120, 310), 99);
+}
+
+// Windows one above the other with rows between them, more of them than the
+// clear keeps ranges of rows for: the next clear frees the rows of each.
+TEST_F(WindowTest, TheClearFreesTheRowsOfManyWindowsApart)
+{
+    SetBackBuffer(kWidth, kHeight, 0);
+    CInterface root;
+    std::vector<std::unique_ptr<Plain>> column;
+    std::vector<CWindow*> all;
+    for (int i = 0; i < 11; ++i) {
+        column.push_back(std::make_unique<Plain>(300, 4 + 52 * i, 64, 32, static_cast<uint16_t>(10 + i)));
+        all.push_back(column.back().get());
+    }
+    DrawAll(all);
+    for (int i = 0; i < 11; ++i)
+        ASSERT_TRUE(root.IsWindowAt(320, 4 + 52 * i + 16)) << i;
+    Plain behind(200, 0, 256, kHeight - 8, 99);
+    DrawAll({&behind});
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(Pixel(320, 4 + 52 * i), 99) << i;
+        EXPECT_EQ(Pixel(363, 4 + 52 * i + 31), 99) << i;
+    }
+}
+
 TEST_F(WindowTest, WindowsOffTheScreenDrawNothing)
 {
     SetBackBuffer(kWidth, kHeight, 0);
@@ -243,7 +336,7 @@ TEST_F(WindowTest, TallerBackBuffersGetARowPerLine)
     SetBackBuffer(640, 1200, 0);
     Plain w(300, 1100, 64, 64, 7);
     DrawAll({&w});
-    EXPECT_EQ(CWindow::_SBuffer.size(), 1200u);
+    EXPECT_EQ(CWindow::_SBuffer.Rows(), 1200);
     EXPECT_EQ(Pixel(300, 1150), 7);
 }
 
