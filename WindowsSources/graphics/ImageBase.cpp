@@ -920,28 +920,35 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
         }
         // Rows `first` to `last` - 1 counted over all bands.
         auto copyRows = [&](int first, int last) {
+            // Locals of what the closure refers to: the copies' stores could
+            // otherwise alias them, and each would be read again per piece.
+            const Across* const pieces = across.data();
+            const unsigned char* const sourceTop = sp;
+            unsigned char* const destTop = dp;
+            const int sourcePitch = pitch, destPitch = dest->pitch, sourceHeight = height, firstRow = sy - y;
             auto b = std::upper_bound(bands.begin(), bands.end(), first,
                                       [](int row, const Band& band) { return row < band.rows; }) -
                      1;
             for (; first < last; ++b) {
                 const int from = b->top + first - b->rows;
                 const int to = std::min(b->bottom, b->top + last - b->rows);
-                int sourceRow = (sy + from - y) % height;
-                const unsigned char* s = sp + static_cast<ptrdiff_t>(sourceRow) * pitch;
-                unsigned char* d = dp + static_cast<ptrdiff_t>(from) * dest->pitch;
+                const Across* const piecesBegin = pieces + b->begin;
+                const Across* const piecesEnd = pieces + b->end;
+                int sourceRow = (firstRow + from) % sourceHeight;
+                const unsigned char* s = sourceTop + static_cast<ptrdiff_t>(sourceRow) * sourcePitch;
+                unsigned char* d = destTop + static_cast<ptrdiff_t>(from) * destPitch;
                 for (int r = from; r < to; ++r) {
-                    for (int k = b->begin; k < b->end; ++k) {
-                        const Across& a = across[static_cast<size_t>(k)];
-                        std::memcpy(d + a.into, s + a.from, static_cast<size_t>(a.first));
-                        if (a.rest > 0)
-                            std::memcpy(d + a.into + a.first, s, static_cast<size_t>(a.rest));
+                    for (const Across* a = piecesBegin; a != piecesEnd; ++a) {
+                        std::memcpy(d + a->into, s + a->from, static_cast<size_t>(a->first));
+                        if (a->rest > 0)
+                            std::memcpy(d + a->into + a->first, s, static_cast<size_t>(a->rest));
                     }
-                    d += dest->pitch;
-                    if (++sourceRow == height) {
+                    d += destPitch;
+                    if (++sourceRow == sourceHeight) {
                         sourceRow = 0;
-                        s = sp;
+                        s = sourceTop;
                     } else {
-                        s += pitch;
+                        s += sourcePitch;
                     }
                 }
                 first += to - from;
