@@ -124,7 +124,12 @@ void stopWorkers(Pool& pool)
 
 void startWorkers(Pool& pool)
 {
-    const int count = pool.wanted < 0 ? defaultWorkers() : std::min(pool.wanted, kMaxRowBandWorkers);
+    // The machine's default is worked out once (the environment and the
+    // processor count are read, a file on some systems): with none to start,
+    // this runs at every large copy.
+    if (pool.wanted < 0)
+        pool.wanted = defaultWorkers();
+    const int count = std::min(pool.wanted, kMaxRowBandWorkers);
     for (int i = 0; i < count; ++i) {
         try {
             pool.workers.emplace_back(workerMain, &pool);

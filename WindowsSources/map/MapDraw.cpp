@@ -394,7 +394,10 @@ void CGameMapView::DrawMap(CPoint world, CRect)
     int wx = world.x;
     if (wx > kWorldWidth - 1)
         wx -= kWorldWidth;
-    std::vector<BlockJob> jobs;
+    // Kept from frame to frame (the map is drawn on one thread): no
+    // allocation a frame.
+    static std::vector<BlockJob> jobs;
+    jobs.clear();
     int painted = 0;
     int sy = MapSurface->scrollY;
     for (int r = 0; r < InvalidBlockHeight; ++r, sy = (sy + 32) % surfaceHeight) {

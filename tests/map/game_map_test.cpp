@@ -4,6 +4,7 @@
 // unexplored fade at the start of a game.
 #include <gtest/gtest.h>
 
+#include "MapViewFixture.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
 #include "graphics/ImageBase.h"
@@ -19,32 +20,10 @@
 
 namespace {
 
-class GameMapTest : public ::testing::Test {
+class GameMapTest : public MapViewFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        SetGameFoldersForTest(VT2_DATA_DIR, ".");
-        CLexer::InitTokens();
-        savedBack = CVideo::pBackBuffer;
-        back = new CImage(1280, 1024, 16, IMAGE_SYSTEM);
-        CVideo::pBackBuffer = back;
-        map = new CGameMapView;
-        CGameMapView::Install();
-        CGameMap::Init();  // through the installed hook
-        CGameMapProvince::InitProvinces();
-    }
-    static void TearDownTestSuite()
-    {
-        CGameMapProvince::ShutDownProvinces();
-        CGameMap::ShutDown();
-        CGameMapView::Uninstall();
-        delete map;
-        delete CProvince::DataBase;
-        CProvince::DataBase = nullptr;
-        CVideo::pBackBuffer = savedBack;
-        delete back;
-        SetGameFoldersForTest(nullptr, nullptr);
-    }
+    static void SetUpTestSuite() { OpenMap(".", 1280, 1024); }
+    static void TearDownTestSuite() { CloseMap(); }
     void SetUp() override
     {
         CGameMapBase::nZoomLevel = 0;
@@ -67,9 +46,6 @@ protected:
         return 0;
     }
 
-    static inline CImage* savedBack = nullptr;
-    static inline CImage* back = nullptr;
-    static inline CGameMapView* map = nullptr;
 };
 
 TEST_F(GameMapTest, WindowFollowsTheBackBuffer)

@@ -31,6 +31,7 @@
 #include "graphics/Palette.h"
 #include "graphics/Sprite.h"
 #include "FixtureWorld.h"
+#include "MapViewFixture.h"
 #include "WindowsCompat/RowBands.h"
 #include "map/GameMap.h"
 #include "windows/Player.h"
@@ -41,35 +42,12 @@
 
 namespace {
 
-class MapDraw : public ::testing::Test {
+class MapDraw : public MapViewFixture {
 protected:
     static void SetUpTestSuite() { Open("."); }
     // The map over the data folder, with the files of `userFolder` in front of it.
-    static void Open(const char* userFolder)
-    {
-        SetGameFoldersForTest(VT2_DATA_DIR, userFolder);
-        CLexer::InitTokens();
-        savedBack = CVideo::pBackBuffer;
-        back = new CImage(800, 600, 16, IMAGE_SYSTEM);
-        CVideo::pBackBuffer = back;
-        map = new CGameMapView;
-        CGameMapView::Install();
-        CGameMap::Init();
-        CGameMapProvince::InitProvinces();
-    }
-    static void TearDownTestSuite()
-    {
-        CGameMapProvince::ShutDownProvinces();
-        CGameMap::ShutDown();
-        CGameMapView::Uninstall();
-        delete map;
-        map = nullptr;
-        delete CProvince::DataBase;
-        CProvince::DataBase = nullptr;
-        CVideo::pBackBuffer = savedBack;
-        delete back;
-        SetGameFoldersForTest(nullptr, nullptr);
-    }
+    static void Open(const char* userFolder) { OpenMap(userFolder, 800, 600); }
+    static void TearDownTestSuite() { CloseMap(); }
     void SetUp() override
     {
         CGameMapBase::nZoomLevel = 0;
@@ -98,20 +76,6 @@ protected:
         back->Unlock();
         return out;
     }
-    static std::vector<uint16_t> Surface()
-    {
-        CImage* s = CGameMapBase::MapSurface;
-        std::vector<uint16_t> out(static_cast<size_t>(s->width * s->height));
-        unsigned char* p = s->Lock();
-        for (int y = 0; y < s->height; ++y)
-            std::memcpy(&out[static_cast<size_t>(y * s->width)], p + y * s->pitch, static_cast<size_t>(2 * s->width));
-        s->Unlock();
-        return out;
-    }
-
-    static inline CImage* savedBack = nullptr;
-    static inline CImage* back = nullptr;
-    static inline CGameMapView* map = nullptr;
 };
 
 TEST_F(MapDraw, InvalidMapRepaintsOnceAndPassThreeClearsIt)

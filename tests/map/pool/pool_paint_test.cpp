@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../MapViewFixture.h"
 #include "WindowsCompat/RowBands.h"
 #include "foundation/GamePaths.h"
 #include "foundation/Lexer.h"
@@ -20,33 +21,10 @@
 
 namespace {
 
-class PoolPaint : public ::testing::Test {
+class PoolPaint : public MapViewFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        SetGameFoldersForTest(VT2_DATA_DIR, ".");
-        CLexer::InitTokens();
-        savedBack = CVideo::pBackBuffer;
-        back = new CImage(800, 600, 16, IMAGE_SYSTEM);
-        CVideo::pBackBuffer = back;
-        map = new CGameMapView;
-        CGameMapView::Install();
-        CGameMap::Init();
-        CGameMapProvince::InitProvinces();
-    }
-    static void TearDownTestSuite()
-    {
-        CGameMapProvince::ShutDownProvinces();
-        CGameMap::ShutDown();
-        CGameMapView::Uninstall();
-        delete map;
-        map = nullptr;
-        delete CProvince::DataBase;
-        CProvince::DataBase = nullptr;
-        CVideo::pBackBuffer = savedBack;
-        delete back;
-        SetGameFoldersForTest(nullptr, nullptr);
-    }
+    static void SetUpTestSuite() { OpenMap(".", 800, 600); }
+    static void TearDownTestSuite() { CloseMap(); }
     void SetUp() override
     {
         CGameMapBase::nZoomLevel = 0;
@@ -79,17 +57,8 @@ protected:
             for (int c = 0; c < w; ++c)
                 CGameMapView::InvalidBlock[static_cast<size_t>(r * w + c)] = marked(c, r, w, h) ? 1 : 0;
         map->DrawMap(at, CGameMapBase::MapWindow);
-        std::vector<uint16_t> out(static_cast<size_t>(s->width * s->height));
-        const unsigned char* p = s->Lock();
-        for (int y = 0; y < s->height; ++y)
-            std::memcpy(&out[static_cast<size_t>(y * s->width)], p + y * s->pitch, static_cast<size_t>(2 * s->width));
-        s->Unlock();
-        return out;
+        return Surface();
     }
-
-    static inline CImage* savedBack = nullptr;
-    static inline CImage* back = nullptr;
-    static inline CGameMapView* map = nullptr;
 };
 
 bool Every(int, int, int, int) { return true; }
