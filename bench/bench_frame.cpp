@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cxxabi.h>
 #include <map>
+#include <set>
 #include <typeinfo>
 #include <cstdio>
 #include <cstdlib>
@@ -675,11 +676,15 @@ __attribute__((noinline)) void DrawOneBenchFrame()
 // VT2_FRAME_COUNT frames (100 by default), each back buffer folded into a
 // running FNV-1a hash written a line a frame to <file>.hashes, and the last
 // back buffer written raw to <file>: a change meant to keep every picture is
-// checked with cmp against the files of the build before it.
+// checked with cmp against the files of the build before it. Only the
+// benchmark's first run dumps: Google Benchmark runs it again with more
+// iterations, as many as the machine's speed calls for, and a later run
+// starts where the frames before it left the game.
 void DumpBenchFrames(const char* which)
 {
     const char* to = std::getenv("VT2_FRAME_DUMP");
-    if (!to)
+    static std::set<std::string> dumped;
+    if (!to || !dumped.insert(which).second)
         return;
     const char* count = std::getenv("VT2_FRAME_COUNT");
     const int frames = count ? std::atoi(count) : 100;
