@@ -18,7 +18,12 @@ std::int64_t nowMicros() {
         .count();
 }
 
+// The held clock's microseconds, or -1 while the steady clock runs.
+std::atomic<std::int64_t> gHeldMicros{-1};
+
 std::int64_t microsSinceStart() {
+    const std::int64_t held = gHeldMicros.load(std::memory_order_relaxed);
+    if (held >= 0) return held;
     std::int64_t start = gStartupDate.load();
     if (start == 0) {
         std::int64_t now = nowMicros();
@@ -93,6 +98,10 @@ void giveOSTime(long milliseconds) {
     if (milliseconds <= 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+void holdClockAt(std::int64_t micros) { gHeldMicros.store(micros < 0 ? 0 : micros); }
+
+void releaseClock() { gHeldMicros.store(-1); }
 
 void setMainThreadIdleHook(IdleHook hook) { gIdleHook.store(hook); }
 

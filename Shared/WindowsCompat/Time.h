@@ -1,6 +1,8 @@
 // Win32 clocks, system time and sleeping.
 #pragma once
 
+#include <cstdint>
+
 #include "WindowsCompat/WinTypes.h"
 
 namespace Windows {
@@ -30,6 +32,15 @@ DWORD SleepEx(DWORD milliseconds, BOOL alertable);
 }  // namespace Windows
 
 namespace Hollin {
+
+// Holds GetTickCount, timeGetTime, QueryPerformanceCounter and currentTime
+// at `micros` past the start moment (0 or more) until the next call: a
+// benchmark steps the held clock by the time of one frame, so that what its
+// frames show follows from how many frames it drew, never from how fast the
+// machine drew them. releaseClock lets them follow the steady clock again.
+// What measures real time (the shell's SDL ticks, std::chrono) is untouched.
+void holdClockAt(std::int64_t micros);
+void releaseClock();
 
 // On the main thread first runs the main-thread idle hook (if installed);
 // returns at once for 0; otherwise the calling thread sleeps that long.

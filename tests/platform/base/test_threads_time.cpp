@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/Stricmp.h"
 #include "WindowsCompat/Threads.h"
 #include "WindowsCompat/Time.h"
@@ -232,6 +233,44 @@ TEST(Time, ClocksCountFromTheStartMoment) {
     LARGE_INTEGER restarted;
     QueryPerformanceCounter(&restarted);
     EXPECT_LT(restarted.QuadPart, after.QuadPart);
+}
+
+// A benchmark holds the clock and steps it a frame at a time: every reader
+// of the millisecond clocks, and the event loop's timers, see only the
+// steps, however long the real time between them.
+TEST(Time, AHeldClockMovesOnlyWhenItIsStepped) {
+    static int fired = 0;
+    // An hour past the start moment: far from anything the steady clock
+    // reads in a test.
+    Hollin::holdClockAt(3600000000);
+    EventLoopTimerRef timer = nullptr;
+    ASSERT_EQ(InstallEventLoopTimer(GetMainEventLoop(), 0.015, 0.015, [](EventLoopTimerRef, void*) { ++fired; },
+                                    nullptr, &timer),
+              0);
+    Sleep(30);  // real time passes; the held clock does not
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    EXPECT_EQ(counter.QuadPart, 3600000000);
+    EXPECT_EQ(GetTickCount(), 3600000u);
+    EXPECT_EQ(timeGetTime(), 3600000u);
+    EXPECT_FLOAT_EQ(currentTime(), 3600.0f);
+    RunDueEventLoopTimers();
+    EXPECT_EQ(fired, 0);
+
+    Hollin::holdClockAt(3600016666);  // one frame at 60 a second
+    EXPECT_EQ(GetTickCount(), 3600016u);
+    QueryPerformanceCounter(&counter);
+    EXPECT_EQ(counter.QuadPart, 3600016666);
+    RunDueEventLoopTimers();
+    EXPECT_EQ(fired, 1);
+    RunDueEventLoopTimers();  // the timer's next moment is 15 ms on
+    EXPECT_EQ(fired, 1);
+
+    initPerformanceCounter();  // a new start moment moves nothing held
+    EXPECT_EQ(GetTickCount(), 3600016u);
+    Hollin::releaseClock();
+    EXPECT_LT(GetTickCount(), 3600000u);  // the steady clock since the start moment
+    RemoveEventLoopTimer(timer);
 }
 
 TEST(Time, SystemTimeIsLocalTime) {
