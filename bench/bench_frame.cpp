@@ -45,6 +45,8 @@
 #include "DirectXCompat/dx7/IDirectDrawImp7.h"
 #include "GameWrapper/GameAppDelegate.h"
 #include "GameWrapper/GameWindowWrapper.h"
+#include "WindowsCompat/EventLoop.h"
+#include "WindowsCompat/Time.h"
 #include "WindowsCompat/WinUser.h"
 #include "graphics/DirectDraw.h"
 #include "graphics/ImageBase.h"
@@ -83,6 +85,48 @@ namespace {
 // One game day of the campaign on the host (defined below, out of line).
 void PlayComputerCampaignDay();
 
+// The game's notion of time in every benchmark here: the platform's
+// millisecond clocks (GetTickCount and all that reads it: the game clock's
+// timer, the event loop's timers, the song, the pings) are held, and only
+// the frame benchmarks' program moves them, by the time of one frame at the
+// shell's pace of 60 frames a second (Hollin::FramePacer), before each of
+// its ticks, firing the timers then due as the shell's loop does between
+// frames. Each frame then carries the animation and game ticks of a real
+// frame, the same in every run however busy the machine is. Where a
+// benchmark calls the tick without a step (the start-up, the campaigns,
+// which drive their days by hand) the clock stands and no timer fires, as
+// before. What is measured (the frames, the present, the copies) reads
+// std::chrono, which runs on.
+class FrameClock {
+public:
+    static void Hold()
+    {
+        Hollin::holdClockAt(kStartMicros + frames * 1000000 / Hollin::FramePacer::kFramesPerSecond);
+    }
+    static void Step()
+    {
+        ++frames;
+        Hold();
+        RunDueEventLoopTimers();
+    }
+
+private:
+    // A start well past the game clock's catch-up limit (200 ms), as the
+    // program's own start-up leaves it before the first timer fires.
+    static constexpr int64_t kStartMicros = 1000000;
+    static inline int64_t frames = 0;
+};
+
+// One pass of the shell's loop for the frame benchmarks' program: a frame's
+// time, its due timers, the tick.
+void SteppedTick()
+{
+    FrameClock::Step();
+    gameMainTick();
+}
+
+void PlainTick() { gameMainTick(); }
+
 struct Folders {
     Folders()
     {
@@ -98,6 +142,7 @@ struct Folders {
                "NO_SETTINGS_DIALOG\r\nconfig\\text.csv\r\n\"\"\r\nNO_STRETCHED_VIDEO\r\nWINDOWED_MODE\r\n";
         InstallGameEntryPoints();
         LifeCycle::SetTickSleep(false);
+        FrameClock::Hold();
     }
     ~Folders()
     {
@@ -132,18 +177,19 @@ void Start()
 // tutorial chapter 4 (the sample scenario under the chapter's name, a plain
 // game; chapter 1 is a tutorial game that waits for the player); each
 // new page swallows its first five events, one tick a frame. The next tick
-// builds the game.
-void ChooseTheSampleWorldChapter()
+// builds the game. `tick` runs one frame: SteppedTick for the frame
+// benchmarks, the bare tick elsewhere.
+void ChooseTheSampleWorldChapter(void (*tick)() = &PlainTick)
 {
     for (int i = 0; i < 5; ++i)
-        gameMainTick();
+        tick();
     Windows::PostMessageA(MainWindowsHwnd, Windows::WM_CHAR, 't', 0);
     for (int i = 0; i < 6; ++i)
-        gameMainTick();
+        tick();
     const Windows::LPARAM chapter4 = 400 | ((116 + 3 * 40) << 16);
     Windows::PostMessageA(MainWindowsHwnd, Windows::WM_LBUTTONDOWN, 0, chapter4);
     Windows::PostMessageA(MainWindowsHwnd, Windows::WM_LBUTTONUP, 0, chapter4);
-    gameMainTick();
+    tick();
 }
 
 // The next Start() must meet the display as a fresh process does: the
@@ -628,13 +674,14 @@ void BM_ForeignMinisterTicks(benchmark::State& state)
 }
 BENCHMARK(BM_ForeignMinisterTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A started program for the frame benchmarks: its game runs at 1280 x 1024.
+// A started program for the frame benchmarks: its game runs at 1280 x 1024,
+// and every tick from the front end's first on is a step of the clock.
 struct Program {
     Program()
     {
         Start();
-        ChooseTheSampleWorldChapter();
-        gameMainTick();
+        ChooseTheSampleWorldChapter(&SteppedTick);
+        SteppedTick();
     }
 };
 
@@ -669,7 +716,7 @@ bool PointerInTheCorner(CPoint* screen)
 // the frames alone: --toggle-collect='*DrawOneBenchFrame*'.
 __attribute__((noinline)) void DrawOneBenchFrame()
 {
-    gameMainTick();
+    SteppedTick();
 }
 
 // With VT2_FRAME_DUMP=<file> set, a frame benchmark first draws
