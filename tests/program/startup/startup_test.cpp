@@ -25,6 +25,7 @@
 #include "WindowsCompat/EventLoop.h"
 #include "WindowsCompat/GameHooks.h"
 #include "WindowsCompat/Icons.h"
+#include "WindowsCompat/Time.h"
 #include "WindowsCompat/WinUser.h"
 #include "foundation/NewText.h"
 #include "foundation/ParserHooks.h"
@@ -36,6 +37,7 @@
 #include "graphics/GraphicsHooks.h"
 #include "graphics/Palette.h"
 #include "graphics/Video.h"
+#include "interface/Input.h"
 #include "interface/Interface.h"
 #include "interface/InterfaceHooks.h"
 #include "events/Console.h"
@@ -63,6 +65,7 @@
 #include "sound/Sound.h"
 #include "sprites/Arrow.h"
 #include "sprites/DisplayList.h"
+#include "sprites/GameMapBase.h"
 #include "sprites/PlayerInfo.h"
 #include "sprites/StatusBar.h"
 #include "sprites/Terrain.h"
@@ -634,6 +637,57 @@ TEST_F(StartUp, AMissingIntroMovieIsSkipped)
         << error;
     ASSERT_EQ(Start(), -1);
     EXPECT_EQ(Movies(), std::vector<std::string>{"movie avi/logo2.avi"});
+}
+
+// The frame benchmarks' premise: on a held clock moved a frame at a time (at
+// 60 frames a second, the due timers fired as the shell's loop fires them)
+// the game's animation ticks follow the steps alone, those of real frames
+// (the 15 ms timer's ten in nine frames), while the view scrolls 32 pixels
+// a frame with the pointer in the window's corner; frames drawn without a
+// step carry none, however long they take.
+TEST_F(StartUp, OnAHeldClockTheGamesTicksFollowTheStepsAlone)
+{
+    struct Release {
+        ~Release()
+        {
+            Hollin::releaseClock();
+            CInput::SetCursorSource(nullptr);
+        }
+    } release;
+    static int64_t frame = 0;
+    const auto step = [] {
+        ++frame;
+        Hollin::holdClockAt(1000000 + frame * 1000000 / 60);
+        RunDueEventLoopTimers();
+    };
+    Hollin::holdClockAt(1000000);
+    // The view's place outlives a game in the process: this one opens away
+    // from the world's east-west seam, whatever the tests before it did.
+    CGameMapBase::SetFocus(9000, 3000);
+    StartTheSampleWorld();
+    ASSERT_NE(gpTimer, nullptr);
+    CInput::SetCursorSource([](CPoint* screen) {
+        *screen = CPoint(CVideo::FrontClipper.left, CVideo::FrontClipper.top);
+        return true;
+    });
+    // The first timer of a start catches up on at most 200 ms.
+    step();
+    ASSERT_EQ(gameMainTick(), 1);
+    const uint32_t ticks = gpTimer->m_nAnimTicks;
+    const int32_t x = CGameMapBase::nWorldX;
+    for (int f = 0; f < 18; ++f) {
+        step();
+        ASSERT_EQ(gameMainTick(), 1);
+    }
+    EXPECT_EQ(gpTimer->m_nAnimTicks - ticks, 20u) << "18 frames of 1/60 s are 300 ms, 20 ticks of 15 ms";
+    EXPECT_EQ(CGameMapBase::nWorldX - x, -18 * (32 << CGameMapBase::nZoomLevel));
+
+    const uint32_t stepped = gpTimer->m_nAnimTicks;
+    for (int f = 0; f < 5; ++f) {
+        SDL_Delay(20);
+        ASSERT_EQ(gameMainTick(), 1);
+    }
+    EXPECT_EQ(gpTimer->m_nAnimTicks, stepped) << "real time passed, the held clock did not";
 }
 
 // A process that ends while a world is loaded (a fatal error in a game, the
