@@ -128,7 +128,7 @@ void CGameMapCodec::PaintPixel(int x, int y, int index, int shade)
     const auto lightByte = static_cast<unsigned char>(light + (texture & 32));
     ShadowBuffer[y * kRow + x] = static_cast<unsigned char>(shade);
     Light[y * kRow + x] = lightByte;
-    const int e = Fade ? ExtraBuffer[y * kExtraRow + x] : 0;
+    const int e = Fade ? ExtraBuffer[y * kExtraRow + x] : s_fadeOver;
     int at = 175 + shade - e - light;
     at = at < 0 ? 0 : (at > 511 ? 511 : at);
     int column = texture;
@@ -170,7 +170,8 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const uint16_t* column = &ColorShades32[texture];
         const uint16_t* snow = &ColorShades32[kSnowSlot | (texture & 32)];
         const int snowLine = p ? SnowLines[id] : 0;
-        const int base = 175 - 128 - light;
+        // A fade the same over the whole block counts as less light.
+        const int base = 175 - 128 - light - (Fade ? 0 : s_fadeOver);
         // Every shade of the square lies between its corners' least and
         // most, so the colour rows it can take are known before its pixels:
         // all at the table's first row, all inside the table (no clamping),
@@ -181,11 +182,19 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const int rowMost = base + hi - (Fade ? s_fadeLeast : 0);
         const bool flat = rowMost <= 4 || rowLeast >= 127;
         const bool inside = rowLeast >= 4 && rowMost <= 127;
-        const uint16_t flatPixel = column[(rowMost <= 4 ? 4 : 127) * 64];
+        const int flatRow = (rowMost <= 4 ? 4 : 127) * 64;
+        // The relief of the square's shades lies between these (it falls
+        // toward the flat shade and rises away from it): a row whose depth
+        // beyond the snow line is far enough either way is all snow or none,
+        // whatever the shade and the noise of its pixels.
+        const int reliefLeast = lo <= kFlatShade && kFlatShade <= hi ? 0 : std::min(SnowRelief(lo), SnowRelief(hi));
+        const int reliefMost = std::max(SnowRelief(lo), SnowRelief(hi));
+        unsigned char* const dest = s_dest + y * s_pitch;
+        const int pitch = s_pitch;
         for (int j = 0; j < s; ++j, left += leftStep, right += rightStep) {
             const int row = y + j;
             ShadowBuffer[row * kRow + x] = static_cast<unsigned char>(left >> 16);
-            auto* out = reinterpret_cast<uint16_t*>(s_dest + row * s_pitch);
+            auto* out = reinterpret_cast<uint16_t*>(dest + j * pitch);
             const unsigned char* extra = &ExtraBuffer[row * kExtraRow];
             if (s >= 8) {
                 const uint64_t eight = 0x0101010101010101ull * lightByte;
@@ -197,25 +206,31 @@ void CGameMapCodec::Paint(int x, int y, int depth)
             // Right to left, from the right edge toward the left one.
             const int32_t step = (left - right) >> depth;
             int32_t value = right + 32768;
+            const uint16_t* colours = column;
             if (snowLine > 0) {
                 // The row's depth beyond the snow line, its relief aside.
                 const int worldRow = s_blockY + (row << s_blockZoom);
                 const int rowDepth = SnowDepth(snowLine, worldRow);
-                const int16_t* noise = nullptr;
-                for (int px = x + s - 1; px >= x; --px, value += step) {
-                    const int v = value >> 16;
-                    const int depth = rowDepth + SnowRelief(v);
-                    int white = SnowyWhateverTheNoise(depth);
-                    if (white < 0) {
-                        if (!noise)
-                            noise = SnowNoiseRow(row);
-                        white = Snowy(depth + noise[px], px, row);
+                if (SnowyWhateverTheNoise(rowDepth + reliefLeast) == 1) {
+                    colours = snow;
+                } else if (SnowyWhateverTheNoise(rowDepth + reliefMost) != 0) {
+                    const int16_t* noise = nullptr;
+                    for (int px = x + s - 1; px >= x; --px, value += step) {
+                        const int v = value >> 16;
+                        const int depth = rowDepth + SnowRelief(v);
+                        int white = SnowyWhateverTheNoise(depth);
+                        if (white < 0) {
+                            if (!noise)
+                                noise = SnowNoiseRow(row);
+                            white = Snowy(depth + noise[px], px, row);
+                        }
+                        out[px] = (white ? snow : column)[ShadeRow(base + v - (Fade ? extra[px] : 0)) * 64];
                     }
-                    out[px] = (white ? snow : column)[ShadeRow(base + v - (Fade ? extra[px] : 0)) * 64];
+                    continue;
                 }
-                continue;
             }
             if (flat) {
+                const uint16_t flatPixel = colours[flatRow];
                 if (s >= 4) {
                     // Four pixels a store: a square's side is a power of two.
                     const uint64_t four = 0x0001000100010001ull * flatPixel;
@@ -230,11 +245,11 @@ void CGameMapCodec::Paint(int x, int y, int depth)
                 // The base folded into the fixed-point value: the same row.
                 value += base * 65536;
                 for (int px = x + s - 1; px >= x; --px, value += step)
-                    out[px] = column[((value >> 16) - (Fade ? extra[px] : 0)) * 64];
+                    out[px] = colours[((value >> 16) - (Fade ? extra[px] : 0)) * 64];
                 continue;
             }
             for (int px = x + s - 1; px >= x; --px, value += step)
-                out[px] = column[ShadeRow(base + (value >> 16) - (Fade ? extra[px] : 0)) * 64];
+                out[px] = colours[ShadeRow(base + (value >> 16) - (Fade ? extra[px] : 0)) * 64];
         }
         return;
     }
@@ -275,6 +290,14 @@ void CGameMapCodec::BlockDraw(int x, int y, int depth)
     s_treeByte = 0;
     s_mask = 1;
     s_leafCursor = 0;
+    if (s_fadeLeast == s_fadeMost) {
+        // One fade under every pixel: painted as a darker block without one
+        // (the same colour rows), no fade read a pixel.
+        s_fadeOver = s_fadeLeast;
+        Paint<false>(x, y, depth);
+        s_fadeOver = 0;
+        return;
+    }
     Paint<true>(x, y, depth);
 }
 
@@ -285,6 +308,7 @@ void CGameMapCodec::BlockDrawClear(int x, int y, int depth)
     s_treeByte = 0;
     s_mask = 1;
     s_leafCursor = 0;
+    s_fadeOver = 0;
     Paint<false>(x, y, depth);
 }
 
