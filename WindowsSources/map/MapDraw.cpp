@@ -60,6 +60,17 @@ struct BlockJob {
     bool offMap;
 };
 
+// `n` pixels of one colour, four a store.
+void FillPlain(uint16_t* out, int n, uint16_t colour)
+{
+    const uint64_t four = 0x0001000100010001ull * colour;
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        std::memcpy(out + k, &four, sizeof four);
+    for (; k < n; ++k)
+        out[k] = colour;
+}
+
 // Whether the 32 bytes of each of `rows` tile rows from `src` are all 0.
 bool TileRowsAreClear(const unsigned char* src, int pitch, int rows)
 {
@@ -365,8 +376,8 @@ void CGameMapView::PaintBlock(int x, int y, int sx, int sy, unsigned char* pixel
     LeftDraw(0, 0, 5);
     DecompressBlock(x, y, z);
     SetDestination(pixels + static_cast<ptrdiff_t>(sx) * 2 + static_cast<ptrdiff_t>(sy) * pitch, pitch);
+    // Light needs no clearing: the block's leaves cover its 32 x 32 bytes.
     SetBlockPlace(x, y, z);
-    std::memset(Light, 0, sizeof Light);
     if (fade == 0)
         BlockDraw(0, 0, 5);
     else
@@ -441,10 +452,10 @@ void CGameMapView::DrawMap(CPoint world, CRect)
         for (int i = first; i < last; ++i) {
             const BlockJob& job = jobs[static_cast<size_t>(i)];
             if (job.offMap) {
-                for (int v = 0; v < 32 && job.sy + v < surfaceHeight; ++v) {
-                    auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(job.sy + v) * pitch) + job.sx;
-                    std::fill(out, out + std::min(32, surfaceWidth - job.sx), plain);
-                }
+                const int n = std::min(32, surfaceWidth - job.sx);
+                for (int v = 0; v < 32 && job.sy + v < surfaceHeight; ++v)
+                    FillPlain(reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(job.sy + v) * pitch) + job.sx,
+                              n, plain);
                 continue;
             }
             PaintBlock(job.x, job.y, job.sx, job.sy, pixels, pitch);
