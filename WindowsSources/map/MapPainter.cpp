@@ -191,6 +191,51 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const int reliefMost = std::max(SnowRelief(lo), SnowRelief(hi));
         unsigned char* const dest = s_dest + y * s_pitch;
         const int pitch = s_pitch;
+        // A flat square that is all snow or none is one colour: its rows
+        // differ only in their left corner values.
+        const uint16_t* wholeSquare = nullptr;
+        if (flat) {
+            if (snowLine <= 0) {
+                wholeSquare = column;
+            } else {
+                const int first = s_blockY + (y << s_blockZoom), last = s_blockY + ((y + s - 1) << s_blockZoom);
+                const int depthFirst = SnowDepth(snowLine, first), depthLast = SnowDepth(snowLine, last);
+                // The depth falls toward the equator and rises beyond it.
+                const int depthLeast =
+                    first <= kEquatorY && kEquatorY <= last ? SnowDepth(snowLine, kEquatorY) : std::min(depthFirst, depthLast);
+                const int depthMost = std::max(depthFirst, depthLast);
+                if (SnowyWhateverTheNoise(depthLeast + reliefLeast) == 1)
+                    wholeSquare = snow;
+                else if (SnowyWhateverTheNoise(depthMost + reliefMost) == 0)
+                    wholeSquare = column;
+            }
+        }
+        if (wholeSquare) {
+            const uint16_t pixel = wholeSquare[flatRow];
+            for (int j = 0; j < s; ++j, left += leftStep)
+                ShadowBuffer[(y + j) * kRow + x] = static_cast<unsigned char>(left >> 16);
+            if (s >= 4) {
+                const uint64_t eight = 0x0101010101010101ull * lightByte;
+                const uint64_t four = 0x0001000100010001ull * pixel;
+                for (int j = 0; j < s; ++j) {
+                    unsigned char* light = &Light[(y + j) * kRow + x];
+                    auto* out = reinterpret_cast<uint16_t*>(dest + j * pitch) + x;
+                    if (s == 4)
+                        std::memcpy(light, &eight, 4);
+                    else
+                        for (int k = 0; k < s; k += 8)
+                            std::memcpy(light + k, &eight, sizeof eight);
+                    for (int k = 0; k < s; k += 4)
+                        std::memcpy(out + k, &four, sizeof four);
+                }
+            } else {
+                for (int j = 0; j < s; ++j) {
+                    std::memset(&Light[(y + j) * kRow + x], lightByte, static_cast<size_t>(s));
+                    std::fill_n(reinterpret_cast<uint16_t*>(dest + j * pitch) + x, s, pixel);
+                }
+            }
+            return;
+        }
         for (int j = 0; j < s; ++j, left += leftStep, right += rightStep) {
             const int row = y + j;
             ShadowBuffer[row * kRow + x] = static_cast<unsigned char>(left >> 16);
