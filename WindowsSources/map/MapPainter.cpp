@@ -132,9 +132,13 @@ void CGameMapCodec::PaintPixel(int x, int y, int index, int shade)
     int at = 175 + shade - e - light;
     at = at < 0 ? 0 : (at > 511 ? 511 : at);
     int column = texture;
-    if (p && SnowLines[id] > 0 &&
-        Snowy(SnowDepth(SnowLines[id], s_blockY + (y << s_blockZoom)) + SnowRelief(shade) + SnowNoiseRow(y)[x], x, y))
-        column = kSnowSlot | (texture & 32);
+    if (p && SnowLines[id] > 0) {
+        // The noise is worked out only where it can decide.
+        const int depth = SnowDepth(SnowLines[id], s_blockY + (y << s_blockZoom)) + SnowRelief(shade);
+        const int white = SnowyWhateverTheNoise(depth);
+        if (white > 0 || (white < 0 && Snowy(depth + SnowNoiseRow(y)[x], x, y)))
+            column = kSnowSlot | (texture & 32);
+    }
     const uint16_t pixel = ColorShades32[RangeCheck[at] * 64 + column];
     *reinterpret_cast<uint16_t*>(s_dest + y * s_pitch + 2 * x) = pixel;
 }
