@@ -64,6 +64,12 @@ struct BlockJob {
 // `n` pixels of one colour, four a store.
 void FillPlain(uint16_t* out, int n, uint16_t colour)
 {
+    if (n == 32) {
+        // A whole block's row: a loop of known length, a few wide stores.
+        for (int k = 0; k < 32; ++k)
+            out[k] = colour;
+        return;
+    }
     const uint64_t four = 0x0001000100010001ull * colour;
     int k = 0;
     for (; k + 4 <= n; k += 4)
