@@ -25,6 +25,21 @@ inline bool Snowy(int depth, int px, int row)
     return depth + kDither[(px & 1) + 2 * (row & 1)] > 0;
 }
 
+// The light byte over one row of a square of side `s` (2 to 32, a power of
+// two): stores of a known size, no call a row.
+inline void FillLight(unsigned char* at, unsigned char lightByte, int s)
+{
+    const uint64_t eight = 0x0101010101010101ull * lightByte;
+    if (s >= 8) {
+        for (int k = 0; k < s; k += 8)
+            std::memcpy(at + k, &eight, sizeof eight);
+    } else if (s == 4) {
+        std::memcpy(at, &eight, 4);
+    } else {
+        std::memcpy(at, &eight, 2);
+    }
+}
+
 // RangeCheck[at clamped to 0..511] for at = 175 + shade - light - fade, as
 // worked out: the row of the colour table, 4..127, for base + shade - fade
 // with base = 175 - 128 - light.
@@ -219,22 +234,16 @@ void CGameMapCodec::Paint(int x, int y, int depth)
             for (int j = 0; j < s; ++j, left += leftStep)
                 ShadowBuffer[(y + j) * kRow + x] = static_cast<unsigned char>(left >> 16);
             if (s >= 4) {
-                const uint64_t eight = 0x0101010101010101ull * lightByte;
                 const uint64_t four = 0x0001000100010001ull * pixel;
                 for (int j = 0; j < s; ++j) {
-                    unsigned char* light = &Light[(y + j) * kRow + x];
+                    FillLight(&Light[(y + j) * kRow + x], lightByte, s);
                     auto* out = reinterpret_cast<uint16_t*>(dest + j * pitch) + x;
-                    if (s == 4)
-                        std::memcpy(light, &eight, 4);
-                    else
-                        for (int k = 0; k < s; k += 8)
-                            std::memcpy(light + k, &eight, sizeof eight);
                     for (int k = 0; k < s; k += 4)
                         std::memcpy(out + k, &four, sizeof four);
                 }
             } else {
                 for (int j = 0; j < s; ++j) {
-                    std::memset(&Light[(y + j) * kRow + x], lightByte, static_cast<size_t>(s));
+                    FillLight(&Light[(y + j) * kRow + x], lightByte, s);
                     std::fill_n(reinterpret_cast<uint16_t*>(dest + j * pitch) + x, s, pixel);
                 }
             }
@@ -245,13 +254,7 @@ void CGameMapCodec::Paint(int x, int y, int depth)
             ShadowBuffer[row * kRow + x] = static_cast<unsigned char>(left >> 16);
             auto* out = reinterpret_cast<uint16_t*>(dest + j * pitch);
             const unsigned char* extra = &ExtraBuffer[row * kExtraRow];
-            if (s >= 8) {
-                const uint64_t eight = 0x0101010101010101ull * lightByte;
-                for (int k = 0; k < s; k += 8)
-                    std::memcpy(&Light[row * kRow + x + k], &eight, sizeof eight);
-            } else {
-                std::memset(&Light[row * kRow + x], lightByte, static_cast<size_t>(s));
-            }
+            FillLight(&Light[row * kRow + x], lightByte, s);
             // Right to left, from the right edge toward the left one.
             const int32_t step = (left - right) >> depth;
             int32_t value = right + 32768;
