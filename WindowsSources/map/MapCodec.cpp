@@ -1,5 +1,6 @@
 #include "map/MapCodec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -361,17 +362,19 @@ void CGameMapCodec::Decode(int x, int y, int zoom)
         MarkBad(zoom);
         return;
     }
-    for (int i = 0; i < leaves; ++i) {
-        int v = 0;
-        if (bits) {
+    if (bits == 0) {
+        // One id: every leaf is index 0.
+        std::memset(s_indices, 0, static_cast<size_t>(leaves));
+    } else {
+        for (int i = 0; i < leaves; ++i) {
             const int bit = i * bits;
-            v = (p[bit >> 3] >> (bit & 7)) & ((1 << bits) - 1);
+            const int v = (p[bit >> 3] >> (bit & 7)) & ((1 << bits) - 1);
+            if (v >= k) {
+                MarkBad(zoom);
+                return;
+            }
+            s_indices[i] = static_cast<unsigned char>(v);
         }
-        if (v >= k) {
-            MarkBad(zoom);
-            return;
-        }
-        s_indices[i] = static_cast<unsigned char>(v);
     }
     p += indexBytes;
 
@@ -384,7 +387,17 @@ void CGameMapCodec::Decode(int x, int y, int zoom)
             return;
         }
     }
-    for (int i = 0; i < leaves; ++i) {
+    // Whole groups within the data first, then the rest byte by byte.
+    const int wholeGroups = std::min((leaves + 3) / 4, static_cast<int>((end - p) / 3));
+    for (int group = 0; group < wholeGroups; ++group) {
+        const unsigned char* b = p + 3 * group;
+        unsigned char* out = &s_shades[4 * group];
+        out[0] = static_cast<unsigned char>(b[0] & 63);
+        out[1] = static_cast<unsigned char>((b[0] >> 6) | ((b[1] & 15) << 2));
+        out[2] = static_cast<unsigned char>((b[1] >> 4) | ((b[2] & 3) << 4));
+        out[3] = static_cast<unsigned char>(b[2] >> 2);
+    }
+    for (int i = 4 * wholeGroups; i < leaves; ++i) {
         const int g = (i / 4) * 3;
         auto at = [&](int j) -> int { return p + g + j < end ? p[g + j] : 0; };
         int s = 0;

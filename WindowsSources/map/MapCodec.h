@@ -218,6 +218,8 @@ private:
     // The least and the most fade of ExtraBuffer under the block painted.
     static inline thread_local int32_t s_fadeLeast = 0;
     static inline thread_local int32_t s_fadeMost = 0;
+    // The fade under every pixel of a block painted without ExtraBuffer.
+    static inline thread_local int32_t s_fadeOver = 0;
     static inline thread_local int16_t s_noise[32][32] = {};
 
     CPoint m_pickPoint{-1, -1};

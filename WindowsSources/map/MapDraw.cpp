@@ -14,6 +14,7 @@
 // every block writes only its own 32 x 32 pixels and reads nothing another
 // block writes, so the order they are painted in makes no difference.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -60,6 +61,23 @@ struct BlockJob {
     bool offMap;
 };
 
+// `n` pixels of one colour, four a store.
+void FillPlain(uint16_t* out, int n, uint16_t colour)
+{
+    if (n == 32) {
+        // A whole block's row: a loop of known length, a few wide stores.
+        for (int k = 0; k < 32; ++k)
+            out[k] = colour;
+        return;
+    }
+    const uint64_t four = 0x0001000100010001ull * colour;
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        std::memcpy(out + k, &four, sizeof four);
+    for (; k < n; ++k)
+        out[k] = colour;
+}
+
 // Whether the 32 bytes of each of `rows` tile rows from `src` are all 0.
 bool TileRowsAreClear(const unsigned char* src, int pitch, int rows)
 {
@@ -99,49 +117,57 @@ void PaintSymbols(const SymbolSheet& sheet, int x, int y, int sx, int sy, unsign
                 if (sy + j * side + v >= surfaceHeight)
                     break;
                 const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr + (v << z)) * tilePitch + 32 * tc;
-                // Most rows of a tile hold no cover: nothing of them is drawn.
-                if (TileRowsAreClear(src, tilePitch, 1 << z))
-                    continue;
                 auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + j * side + v) * pitch) +
                             sx + i * side;
                 const unsigned char* light = &lights[(j * side + v) * 64 + i * side];
-                for (int u = 0; u < side; ++u) {
-                    // At full size, eight uncovered pixels of the row at once
-                    // (a side of 32 is whole eights).
-                    if (z == 0 && (u & 7) == 0 && u + 8 <= side) {
-                        uint64_t eight;
-                        std::memcpy(&eight, src + u, sizeof eight);
-                        if (eight == 0) {
-                            u += 7;
-                            continue;
+                // A symbol pixel over the block's pixel u, unless that shows
+                // a colour no symbol covers.
+                auto cover = [&](int u, unsigned char t) {
+                    const uint16_t here = out[u];
+                    if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
+                        return;
+                    const uint32_t* table = light[u] > 31 ? palette->half : (light[u] <= 7 ? palette->bright : palette->normal);
+                    out[u] = static_cast<uint16_t>(table[t]);
+                };
+                if (z == 0) {
+                    // Eight pixels of the tile row a word: most words, and
+                    // most rows, hold no cover, and of the rest only the
+                    // covered bytes are visited.
+                    static_assert(std::endian::native == std::endian::little, "byte b of a word is its bits 8b..8b+7");
+                    uint64_t words[4];
+                    std::memcpy(words, src, sizeof words);
+                    if ((words[0] | words[1] | words[2] | words[3]) == 0)
+                        continue;
+                    for (int g = 0; g < 4; ++g)
+                        for (uint64_t w = words[g]; w != 0;) {
+                            const int b = std::countr_zero(w) >> 3;
+                            w &= ~(0xFFull << (8 * b));
+                            cover(8 * g + b, src[8 * g + b]);
                         }
-                    }
+                    continue;
+                }
+                // Most rows of a tile hold no cover: nothing of them is drawn.
+                if (TileRowsAreClear(src, tilePitch, 1 << z))
+                    continue;
+                for (int u = 0; u < side; ++u) {
                     // Zoomed out, a pixel stands for a square of the tile:
                     // drawn where the cover fills at least half of it, in the
                     // colour of the square's middle (or its first covered
                     // pixel), so that crowns shrink rather than break into dots.
-                    unsigned char t = src[u << z];
-                    if (z > 0) {
-                        const unsigned char* box = src + (u << z);
-                        const int n = 1 << z;
-                        int covered = 0;
-                        unsigned char first = 0;
-                        for (int b = 0; b < n; ++b)
-                            for (int a = 0; a < n; ++a)
-                                if (const unsigned char c = box[static_cast<ptrdiff_t>(b) * tilePitch + a]) {
-                                    ++covered;
-                                    first = first ? first : c;
-                                }
-                        const unsigned char middle = box[static_cast<ptrdiff_t>(n / 2) * tilePitch + n / 2];
-                        t = 2 * covered >= n * n ? (middle ? middle : first) : 0;
-                    }
-                    if (!t)
-                        continue;
-                    const uint16_t here = out[u];
-                    if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
-                        continue;
-                    const uint32_t* table = light[u] > 31 ? palette->half : (light[u] <= 7 ? palette->bright : palette->normal);
-                    out[u] = static_cast<uint16_t>(table[t]);
+                    const unsigned char* box = src + (u << z);
+                    const int n = 1 << z;
+                    int covered = 0;
+                    unsigned char first = 0;
+                    for (int b = 0; b < n; ++b)
+                        for (int a = 0; a < n; ++a)
+                            if (const unsigned char c = box[static_cast<ptrdiff_t>(b) * tilePitch + a]) {
+                                ++covered;
+                                first = first ? first : c;
+                            }
+                    const unsigned char middle = box[static_cast<ptrdiff_t>(n / 2) * tilePitch + n / 2];
+                    const unsigned char t = 2 * covered >= n * n ? (middle ? middle : first) : 0;
+                    if (t)
+                        cover(u, t);
                 }
             }
         }
@@ -365,8 +391,8 @@ void CGameMapView::PaintBlock(int x, int y, int sx, int sy, unsigned char* pixel
     LeftDraw(0, 0, 5);
     DecompressBlock(x, y, z);
     SetDestination(pixels + static_cast<ptrdiff_t>(sx) * 2 + static_cast<ptrdiff_t>(sy) * pitch, pitch);
+    // Light needs no clearing: the block's leaves cover its 32 x 32 bytes.
     SetBlockPlace(x, y, z);
-    std::memset(Light, 0, sizeof Light);
     if (fade == 0)
         BlockDraw(0, 0, 5);
     else
@@ -441,10 +467,10 @@ void CGameMapView::DrawMap(CPoint world, CRect)
         for (int i = first; i < last; ++i) {
             const BlockJob& job = jobs[static_cast<size_t>(i)];
             if (job.offMap) {
-                for (int v = 0; v < 32 && job.sy + v < surfaceHeight; ++v) {
-                    auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(job.sy + v) * pitch) + job.sx;
-                    std::fill(out, out + std::min(32, surfaceWidth - job.sx), plain);
-                }
+                const int n = std::min(32, surfaceWidth - job.sx);
+                for (int v = 0; v < 32 && job.sy + v < surfaceHeight; ++v)
+                    FillPlain(reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(job.sy + v) * pitch) + job.sx,
+                              n, plain);
                 continue;
             }
             PaintBlock(job.x, job.y, job.sx, job.sy, pixels, pitch);

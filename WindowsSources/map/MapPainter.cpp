@@ -25,6 +25,21 @@ inline bool Snowy(int depth, int px, int row)
     return depth + kDither[(px & 1) + 2 * (row & 1)] > 0;
 }
 
+// The light byte over one row of a square of side `s` (2 to 32, a power of
+// two): stores of a known size, no call a row.
+inline void FillLight(unsigned char* at, unsigned char lightByte, int s)
+{
+    const uint64_t eight = 0x0101010101010101ull * lightByte;
+    if (s >= 8) {
+        for (int k = 0; k < s; k += 8)
+            std::memcpy(at + k, &eight, sizeof eight);
+    } else if (s == 4) {
+        std::memcpy(at, &eight, 4);
+    } else {
+        std::memcpy(at, &eight, 2);
+    }
+}
+
 // RangeCheck[at clamped to 0..511] for at = 175 + shade - light - fade, as
 // worked out: the row of the colour table, 4..127, for base + shade - fade
 // with base = 175 - 128 - light.
@@ -128,13 +143,17 @@ void CGameMapCodec::PaintPixel(int x, int y, int index, int shade)
     const auto lightByte = static_cast<unsigned char>(light + (texture & 32));
     ShadowBuffer[y * kRow + x] = static_cast<unsigned char>(shade);
     Light[y * kRow + x] = lightByte;
-    const int e = Fade ? ExtraBuffer[y * kExtraRow + x] : 0;
+    const int e = Fade ? ExtraBuffer[y * kExtraRow + x] : s_fadeOver;
     int at = 175 + shade - e - light;
     at = at < 0 ? 0 : (at > 511 ? 511 : at);
     int column = texture;
-    if (p && SnowLines[id] > 0 &&
-        Snowy(SnowDepth(SnowLines[id], s_blockY + (y << s_blockZoom)) + SnowRelief(shade) + SnowNoiseRow(y)[x], x, y))
-        column = kSnowSlot | (texture & 32);
+    if (p && SnowLines[id] > 0) {
+        // The noise is worked out only where it can decide.
+        const int depth = SnowDepth(SnowLines[id], s_blockY + (y << s_blockZoom)) + SnowRelief(shade);
+        const int white = SnowyWhateverTheNoise(depth);
+        if (white > 0 || (white < 0 && Snowy(depth + SnowNoiseRow(y)[x], x, y)))
+            column = kSnowSlot | (texture & 32);
+    }
     const uint16_t pixel = ColorShades32[RangeCheck[at] * 64 + column];
     *reinterpret_cast<uint16_t*>(s_dest + y * s_pitch + 2 * x) = pixel;
 }
@@ -170,7 +189,8 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const uint16_t* column = &ColorShades32[texture];
         const uint16_t* snow = &ColorShades32[kSnowSlot | (texture & 32)];
         const int snowLine = p ? SnowLines[id] : 0;
-        const int base = 175 - 128 - light;
+        // A fade the same over the whole block counts as less light.
+        const int base = 175 - 128 - light - (Fade ? 0 : s_fadeOver);
         // Every shade of the square lies between its corners' least and
         // most, so the colour rows it can take are known before its pixels:
         // all at the table's first row, all inside the table (no clamping),
@@ -181,41 +201,88 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         const int rowMost = base + hi - (Fade ? s_fadeLeast : 0);
         const bool flat = rowMost <= 4 || rowLeast >= 127;
         const bool inside = rowLeast >= 4 && rowMost <= 127;
-        const uint16_t flatPixel = column[(rowMost <= 4 ? 4 : 127) * 64];
+        const int flatRow = (rowMost <= 4 ? 4 : 127) * 64;
+        // The relief of the square's shades lies between these (it falls
+        // toward the flat shade and rises away from it): a row whose depth
+        // beyond the snow line is far enough either way is all snow or none,
+        // whatever the shade and the noise of its pixels.
+        const int reliefLeast = lo <= kFlatShade && kFlatShade <= hi ? 0 : std::min(SnowRelief(lo), SnowRelief(hi));
+        const int reliefMost = std::max(SnowRelief(lo), SnowRelief(hi));
+        unsigned char* const dest = s_dest + y * s_pitch;
+        const int pitch = s_pitch;
+        // A flat square that is all snow or none is one colour: its rows
+        // differ only in their left corner values.
+        const uint16_t* wholeSquare = nullptr;
+        if (flat) {
+            if (snowLine <= 0) {
+                wholeSquare = column;
+            } else {
+                const int first = s_blockY + (y << s_blockZoom), last = s_blockY + ((y + s - 1) << s_blockZoom);
+                const int depthFirst = SnowDepth(snowLine, first), depthLast = SnowDepth(snowLine, last);
+                // The depth falls toward the equator and rises beyond it.
+                const int depthLeast =
+                    first <= kEquatorY && kEquatorY <= last ? SnowDepth(snowLine, kEquatorY) : std::min(depthFirst, depthLast);
+                const int depthMost = std::max(depthFirst, depthLast);
+                if (SnowyWhateverTheNoise(depthLeast + reliefLeast) == 1)
+                    wholeSquare = snow;
+                else if (SnowyWhateverTheNoise(depthMost + reliefMost) == 0)
+                    wholeSquare = column;
+            }
+        }
+        if (wholeSquare) {
+            const uint16_t pixel = wholeSquare[flatRow];
+            for (int j = 0; j < s; ++j, left += leftStep)
+                ShadowBuffer[(y + j) * kRow + x] = static_cast<unsigned char>(left >> 16);
+            if (s >= 4) {
+                const uint64_t four = 0x0001000100010001ull * pixel;
+                for (int j = 0; j < s; ++j) {
+                    FillLight(&Light[(y + j) * kRow + x], lightByte, s);
+                    auto* out = reinterpret_cast<uint16_t*>(dest + j * pitch) + x;
+                    for (int k = 0; k < s; k += 4)
+                        std::memcpy(out + k, &four, sizeof four);
+                }
+            } else {
+                for (int j = 0; j < s; ++j) {
+                    FillLight(&Light[(y + j) * kRow + x], lightByte, s);
+                    std::fill_n(reinterpret_cast<uint16_t*>(dest + j * pitch) + x, s, pixel);
+                }
+            }
+            return;
+        }
         for (int j = 0; j < s; ++j, left += leftStep, right += rightStep) {
             const int row = y + j;
             ShadowBuffer[row * kRow + x] = static_cast<unsigned char>(left >> 16);
-            auto* out = reinterpret_cast<uint16_t*>(s_dest + row * s_pitch);
+            auto* out = reinterpret_cast<uint16_t*>(dest + j * pitch);
             const unsigned char* extra = &ExtraBuffer[row * kExtraRow];
-            if (s >= 8) {
-                const uint64_t eight = 0x0101010101010101ull * lightByte;
-                for (int k = 0; k < s; k += 8)
-                    std::memcpy(&Light[row * kRow + x + k], &eight, sizeof eight);
-            } else {
-                std::memset(&Light[row * kRow + x], lightByte, static_cast<size_t>(s));
-            }
+            FillLight(&Light[row * kRow + x], lightByte, s);
             // Right to left, from the right edge toward the left one.
             const int32_t step = (left - right) >> depth;
             int32_t value = right + 32768;
+            const uint16_t* colours = column;
             if (snowLine > 0) {
                 // The row's depth beyond the snow line, its relief aside.
                 const int worldRow = s_blockY + (row << s_blockZoom);
                 const int rowDepth = SnowDepth(snowLine, worldRow);
-                const int16_t* noise = nullptr;
-                for (int px = x + s - 1; px >= x; --px, value += step) {
-                    const int v = value >> 16;
-                    const int depth = rowDepth + SnowRelief(v);
-                    int white = SnowyWhateverTheNoise(depth);
-                    if (white < 0) {
-                        if (!noise)
-                            noise = SnowNoiseRow(row);
-                        white = Snowy(depth + noise[px], px, row);
+                if (SnowyWhateverTheNoise(rowDepth + reliefLeast) == 1) {
+                    colours = snow;
+                } else if (SnowyWhateverTheNoise(rowDepth + reliefMost) != 0) {
+                    const int16_t* noise = nullptr;
+                    for (int px = x + s - 1; px >= x; --px, value += step) {
+                        const int v = value >> 16;
+                        const int depth = rowDepth + SnowRelief(v);
+                        int white = SnowyWhateverTheNoise(depth);
+                        if (white < 0) {
+                            if (!noise)
+                                noise = SnowNoiseRow(row);
+                            white = Snowy(depth + noise[px], px, row);
+                        }
+                        out[px] = (white ? snow : column)[ShadeRow(base + v - (Fade ? extra[px] : 0)) * 64];
                     }
-                    out[px] = (white ? snow : column)[ShadeRow(base + v - (Fade ? extra[px] : 0)) * 64];
+                    continue;
                 }
-                continue;
             }
             if (flat) {
+                const uint16_t flatPixel = colours[flatRow];
                 if (s >= 4) {
                     // Four pixels a store: a square's side is a power of two.
                     const uint64_t four = 0x0001000100010001ull * flatPixel;
@@ -230,11 +297,11 @@ void CGameMapCodec::Paint(int x, int y, int depth)
                 // The base folded into the fixed-point value: the same row.
                 value += base * 65536;
                 for (int px = x + s - 1; px >= x; --px, value += step)
-                    out[px] = column[((value >> 16) - (Fade ? extra[px] : 0)) * 64];
+                    out[px] = colours[((value >> 16) - (Fade ? extra[px] : 0)) * 64];
                 continue;
             }
             for (int px = x + s - 1; px >= x; --px, value += step)
-                out[px] = column[ShadeRow(base + (value >> 16) - (Fade ? extra[px] : 0)) * 64];
+                out[px] = colours[ShadeRow(base + (value >> 16) - (Fade ? extra[px] : 0)) * 64];
         }
         return;
     }
@@ -275,6 +342,14 @@ void CGameMapCodec::BlockDraw(int x, int y, int depth)
     s_treeByte = 0;
     s_mask = 1;
     s_leafCursor = 0;
+    if (s_fadeLeast == s_fadeMost) {
+        // One fade under every pixel: painted as a darker block without one
+        // (the same colour rows), no fade read a pixel.
+        s_fadeOver = s_fadeLeast;
+        Paint<false>(x, y, depth);
+        s_fadeOver = 0;
+        return;
+    }
     Paint<true>(x, y, depth);
 }
 
@@ -285,6 +360,7 @@ void CGameMapCodec::BlockDrawClear(int x, int y, int depth)
     s_treeByte = 0;
     s_mask = 1;
     s_leafCursor = 0;
+    s_fadeOver = 0;
     Paint<false>(x, y, depth);
 }
 

@@ -2,7 +2,9 @@
 // surface, byte for byte, that one thread painting them in turn gives: every
 // zoom, the terrain's symbols and snow, the fade of unexplored land, a whole
 // repaint and the edges of a scroll, with the surface's scroll across its
-// wrap and the world's, and rows off the map.
+// wrap and the world's, and rows off the map. Each surface is also the one
+// the painter has always given (a hash of it), so that a faster painter
+// cannot change a pixel of these places unseen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,8 +37,10 @@ protected:
     void TearDown() override
     {
         Hollin::SetRowBandWorkers(-1);
-        for (int id = 1; id < CGameMapProvince::kSaved; ++id)
+        for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
             CProvince::GetProvince(id)->winter = 0;
+            CProvince::GetProvince(id)->knownToPlayer = 0;
+        }
         map->GetIncognita().ShowAll();
         CGameMapView::SetColorCoding(0, 1);
         CGameMapBase::nZoomLevel = 0;
@@ -79,20 +83,36 @@ TEST_F(PoolPaint, BlocksPaintedOnThePoolAreTheBlocksPaintedInTurn)
         CPoint scroll;  // the surface's scroll
         bool winter, unexplored, symbols;
         MarkFn marked;
+        uint64_t painted;  // FNV-1a of the surface painted
     } cases[] = {
-        {"a whole repaint at full size with symbols", 0, {9000, 3000}, {0, 0}, false, false, true, Every},
-        {"the surface scrolled across its wrap both ways", 0, {9000, 3000}, {288, 320}, false, false, true, Every},
-        {"the scroll's edges over the surface's wrap", 0, {9000, 3000}, {544, 576}, false, false, true, Edges},
-        {"the leading edges over the surface's wrap", 0, {9000, 3000}, {32, 32}, false, false, true, LeadingEdges},
-        {"the world's east-west wrap", 0, {worldWidth - 320, 2800}, {96, 64}, false, false, true, Every},
-        {"rows below the map", 0, {4000, worldHeight - 300}, {64, 96}, false, false, true, Every},
-        {"rows above the map", 0, {4000, -200}, {0, 160}, false, false, false, Every},
-        {"snow in winter", 0, {8560, 1260}, {160, 32}, true, false, true, Every},
-        {"the fade of unexplored land", 0, {9000, 3000}, {224, 480}, false, true, true, Every},
-        {"half size, snow and fade", 1, {8000, 1000}, {320, 128}, true, true, true, Every},
-        {"quarter size across the world's wrap", 2, {worldWidth - 1200, 1500}, {32, 544}, true, true, true, Every},
-        {"quarter size, the scroll's edges", 2, {2000, 3000}, {512, 32}, false, true, true, Edges},
-        {"without symbols", 0, {9000, 3000}, {96, 96}, false, false, false, Every},
+        {"a whole repaint at full size with symbols", 0, {9000, 3000}, {0, 0}, false, false, true, Every,
+            0xcaf6f432129cb101ull},
+        {"the surface scrolled across its wrap both ways", 0, {9000, 3000}, {288, 320}, false, false, true, Every,
+            0x39b52e1c7dcba515ull},
+        {"the scroll's edges over the surface's wrap", 0, {9000, 3000}, {544, 576}, false, false, true, Edges,
+            0x52a530b29ef492bbull},
+        {"the leading edges over the surface's wrap", 0, {9000, 3000}, {32, 32}, false, false, true, LeadingEdges,
+            0xc879bd199c91a419ull},
+        {"the world's east-west wrap over the strait between its shores", 0, {worldWidth - 320, 500}, {96, 64}, false, false, true, Every,
+            0xa13c4a5ed236788eull},
+        {"rows below the map", 0, {4000, worldHeight - 300}, {64, 96}, false, false, true, Every,
+            0x6ffa881b6cb0edd3ull},
+        {"rows above the map", 0, {4000, -200}, {0, 160}, false, false, false, Every,
+            0xc8c39f4558899629ull},
+        {"snow in winter", 0, {8560, 1260}, {160, 32}, true, false, true, Every,
+            0x7542630e9adb7328ull},
+        {"snow over unexplored land", 0, {8560, 1260}, {0, 0}, true, true, true, Every,
+            0x2521209d610c2fdcull},
+        {"the fade of unexplored land", 0, {9000, 3000}, {224, 480}, false, true, true, Every,
+            0x2b5b60b9b5da4417ull},
+        {"half size, snow and fade", 1, {8000, 1000}, {320, 128}, true, true, true, Every,
+            0xa2fdf0e63cda93daull},
+        {"quarter size across the world's wrap", 2, {worldWidth - 1200, 1500}, {32, 544}, true, true, true, Every,
+            0x719f4f7ec9ae0107ull},
+        {"quarter size, the scroll's edges", 2, {2000, 3000}, {512, 32}, false, true, true, Edges,
+            0x515b5e3f840c6b0aull},
+        {"without symbols", 0, {9000, 3000}, {96, 96}, false, false, false, Every,
+            0x6b23b5a15a548881ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -100,6 +120,8 @@ TEST_F(PoolPaint, BlocksPaintedOnThePoolAreTheBlocksPaintedInTurn)
         for (int id = 1; id < CGameMapProvince::kSaved; ++id) {
             CProvince& p = *CProvince::GetProvince(id);
             p.winter = c.winter && p.IsLand() ? 1 : 0;
+            // A third of the provinces known to the player: the rest faded.
+            p.knownToPlayer = c.unexplored && id % 3 == 1 ? 1 : 0;
         }
         CGameMapView::SetColorCoding(0, c.symbols ? 1 : 0);
         if (c.unexplored) {
@@ -118,6 +140,10 @@ TEST_F(PoolPaint, BlocksPaintedOnThePoolAreTheBlocksPaintedInTurn)
         const auto painted = static_cast<size_t>(
             std::count_if(inTurn.begin(), inTurn.end(), [](uint16_t p) { return p != 0x1234; }));
         EXPECT_GT(painted, inTurn.size() / 20);
+        // A picture of few colours (everything faded alike) would show little.
+        std::vector<uint16_t> colours = inTurn;
+        std::sort(colours.begin(), colours.end());
+        EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 16);
         ASSERT_EQ(inTurn.size(), onPool.size());
         size_t differ = 0, first = inTurn.size();
         for (size_t i = 0; i < inTurn.size(); ++i)
@@ -126,6 +152,11 @@ TEST_F(PoolPaint, BlocksPaintedOnThePoolAreTheBlocksPaintedInTurn)
                 ++differ;
             }
         EXPECT_EQ(differ, 0u) << "first at surface pixel " << first;
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (const uint16_t p : inTurn)
+            for (const unsigned byte : {p & 255u, static_cast<unsigned>(p) >> 8u})
+                hash = (hash ^ byte) * 0x100000001b3ull;
+        EXPECT_EQ(hash, c.painted) << std::hex << std::showbase << hash;
     }
 }
 
