@@ -17,6 +17,11 @@ AnimationTickReader gAnimationTickReader = nullptr;
 
 void SetAnimationTickReader(AnimationTickReader reader) { gAnimationTickReader = reader; }
 
+bool ReadAnimationTicks(CGXEvent* event, int* ticks)
+{
+    return event && gAnimationTickReader && gAnimationTickReader(event, ticks);
+}
+
 CSprite::CSprite(const char* file)
 {
     AllocateBitmap(file);

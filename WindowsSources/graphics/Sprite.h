@@ -35,6 +35,9 @@ inline constexpr CGXDrawType kDrawPassStatic = 6;
 // event is a tick.
 using AnimationTickReader = bool (*)(CGXEvent* event, int* ticks);
 void SetAnimationTickReader(AnimationTickReader reader);
+// Whether `event` is an animation tick, and how many ticks it carries, as
+// the installed reader says (false while none is installed).
+bool ReadAnimationTicks(CGXEvent* event, int* ticks);
 
 class CDrawable : public CVideo {
 public:

@@ -242,6 +242,7 @@ int CGameMapView::Update(CGXEvent* event)
         if (CProvince::_Goods.Update(event) == 3)
             return 3;
         if (CProvince::ActsOn(event->GetType())) {
+            CProvince::TakeAnimationTicks(event);
             for (int id = 0; id < CGameMapProvince::kSaved; ++id)
                 if (CGameMapProvince::Province[id].Update(event) == 3)
                     return 3;

@@ -145,6 +145,8 @@ void CProvince::InitData()
     smallFont = gpFontDB ? gpFontDB->GetFont("GFX/fonts/garamond14bold.bmp") : nullptr;
     largeFont = gpFontDB ? gpFontDB->GetFont("GFX/fonts/garamond24bold.bmp") : nullptr;
     lootingSprite.SetType(15);
+    // A new look starts its animation afresh: the ticks before it are void.
+    lootingTicksTaken = _animationTicks;
 }
 
 void CProvince::ResetGameState()

@@ -264,7 +264,19 @@ public:
     CImage* drawTarget = nullptr;
     int32_t viewable = 0;
     CUnitSprite nativesSprite;
+    // Shown only while the province is looted, yet it animates all the time.
+    // The map offers each animation tick to every province; instead of
+    // every looting sprite taking every tick, the ticks are counted once
+    // (TakeAnimationTicks) and a sprite takes the ones it missed when it is
+    // drawn (LootingSprite): a sprite's frame after a run of ticks taken at
+    // once is the frame the ticks one by one leave.
     CUnitSprite lootingSprite;
+    static inline uint64_t _animationTicks = 0;
+    uint64_t lootingTicksTaken = _animationTicks;
+    // The map calls this before it offers `event` to every province.
+    static void TakeAnimationTicks(CGXEvent* event);
+    // lootingSprite with every tick counted since it last took them.
+    CUnitSprite& LootingSprite();
     CSpriteWorld* religionIcons = nullptr;
     int32_t riverCrossing = 0;
     int32_t coastal = 0;

@@ -104,7 +104,7 @@ int CProvince::DrawStatic(CGXDrawType type, CRect*)
             Hide(*settlement->flag, hide);
             settlement->flag->Draw(inner);
             if (looted)
-                DrawAt(lootingSprite, cityX, cityY, inner);
+                DrawAt(LootingSprite(), cityX, cityY, inner);
             Hide(*settlement->sprite, hide);
             DrawAt(*settlement->sprite, cityX, cityY, inner);
             if (city && HasBarrack()) {

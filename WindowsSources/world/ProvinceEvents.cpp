@@ -24,6 +24,7 @@
 #include "world/TradingPost.h"
 #include "nations/Construction.h"
 
+#include <algorithm>
 #include <vector>
 
 HX_FILE_LOGGER(s_log);
@@ -101,6 +102,28 @@ bool CProvince::ActsOn(uint32_t type)
     }
 }
 
+void CProvince::TakeAnimationTicks(CGXEvent* event)
+{
+    // The same test Update makes before a tick reaches the sprite.
+    int ticks = 0;
+    if (event && event->GetEventData() && event->GetType() == kAnimationTick && ReadAnimationTicks(event, &ticks) &&
+        ticks > 0)
+        _animationTicks += static_cast<uint64_t>(ticks);
+}
+
+CUnitSprite& CProvince::LootingSprite()
+{
+    uint64_t owed = _animationTicks - lootingTicksTaken;
+    lootingTicksTaken = _animationTicks;
+    if (CSpriteWorld* sprite = lootingSprite.GetMapSprite()) {
+        // In pieces a sprite's counters hold, to the same frame.
+        constexpr uint64_t kPiece = 1u << 20;
+        for (; owed > 0; owed -= std::min(owed, kPiece))
+            sprite->AnimationTick(static_cast<int>(std::min(owed, kPiece)));
+    }
+    return lootingSprite;
+}
+
 int CProvince::Update(CGXEvent* event)
 {
     if (!event || !event->GetEventData())
@@ -122,8 +145,7 @@ int CProvince::Update(CGXEvent* event)
             city->firePicture->Update(event);
         if (port)
             port->ships.Update(event);
-        lootingSprite.Update(event);
-        return 0;
+        return 0;  // the looting sprite's ticks: TakeAnimationTicks
     case kCombatCreate: {
         auto* d = static_cast<CGXCombatEvent*>(event)->GetData();
         if (d->combatType < 1 || d->combatType > 5) {

@@ -3,6 +3,9 @@
 #include "WorldFixture.h"
 
 #include "foundation/Script.h"
+#include "graphics/Sprite.h"
+#include "session/EventClasses.h"
+#include "sprites/SpriteWorld.h"
 #include "world/Divisions.h"
 #include "world/Province.h"
 #include "nations/Country.h"
@@ -96,6 +99,60 @@ TEST_F(ProvinceTest, ResetClearsTheGameStateButKeepsNeighboursAndPositions)
     EXPECT_STREQ(p.stormSprite->GetImage()->key.name, "GFX/Map/Landscape/storm_strip.bmp");
     EXPECT_EQ(p.iceSprite->totalFrames, 8);
     EXPECT_EQ(p.religionIcons->totalFrames, 11);
+}
+
+// The map counts each animation tick once and a looting sprite takes the
+// ticks it missed when it is drawn: whenever it is drawn, it stands where
+// the ticks taken one by one leave a sprite that started alike.
+TEST_F(ProvinceTest, ALootingSpriteDrawnAfterMissedTicksShowsTheFrameTheTicksOneByOneLeave)
+{
+    struct Case {
+        const char* what;
+        int period, frames, stopAtEnd, startFrame;
+        std::vector<int> ticks;
+        std::vector<bool> drawn;  // drawn after each tick
+    };
+    const Case cases[] = {
+        {"drawn at every tick", 4, 6, 0, 2, {1, 3, 5, 2, 7, 1}, {true, true, true, true, true, true}},
+        {"drawn now and then", 3, 5, 0, 4, {2, 2, 9, 1, 1, 30}, {false, true, false, false, true, true}},
+        {"drawn only at the end", 7, 8, 0, 0, {1, 1, 1, 50, 2, 3}, {false, false, false, false, false, true}},
+        {"stopping at its end", 2, 4, 1, 1, {1, 2, 3, 1, 4, 2}, {false, false, true, false, false, true}},
+        {"not animating", 0, 4, 0, 3, {5, 5}, {false, true}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CProvince p;
+        CSpriteWorld* shown = p.lootingSprite.GetMapSprite();
+        ASSERT_NE(shown, nullptr);
+        CSprite alike(nullptr);
+        for (CSprite* s : {static_cast<CSprite*>(shown), &alike}) {
+            s->period = k.period;
+            s->totalFrames = k.frames;
+            s->stopAtEnd = k.stopAtEnd;
+            s->tickCounter = 0;
+            s->finished = 0;
+            s->SetFrame(k.startFrame);
+        }
+        for (size_t i = 0; i < k.ticks.size(); ++i) {
+            CGXAnimTickEvent tick(_CGXEVT_TICK_ANIMATIONS_, ALLID);
+            tick.GetData()->ticks = k.ticks[i];
+            // As the map offers a tick to every province.
+            CProvince::TakeAnimationTicks(&tick);
+            EXPECT_EQ(p.Update(&tick), 0);
+            alike.AnimationTick(k.ticks[i]);
+            if (!k.drawn[i])
+                continue;
+            const CSpriteWorld* drawn = p.LootingSprite().GetMapSprite();
+            EXPECT_EQ(drawn->currentFrame, alike.currentFrame) << "after tick " << i;
+            EXPECT_EQ(drawn->tickCounter, alike.tickCounter) << "after tick " << i;
+            EXPECT_EQ(drawn->finished, alike.finished) << "after tick " << i;
+            EXPECT_EQ(drawn->period, alike.period) << "after tick " << i;
+        }
+    }
+    // A province made after many ticks starts from its own first frame.
+    CProvince late;
+    const int first = late.lootingSprite.GetMapSprite()->currentFrame;
+    EXPECT_EQ(late.LootingSprite().GetMapSprite()->currentFrame, first);
 }
 
 TEST_F(ProvinceTest, EachRowFillsTheSlotOfItsPosition)
