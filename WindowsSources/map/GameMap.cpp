@@ -243,9 +243,15 @@ int CGameMapView::Update(CGXEvent* event)
             return 3;
         if (CProvince::ActsOn(event->GetType())) {
             CProvince::TakeAnimationTicks(event);
-            for (int id = 0; id < CGameMapProvince::kSaved; ++id)
-                if (CGameMapProvince::Province[id].Update(event) == 3)
-                    return 3;
+            if (CProvince::IsAnimationTick(event)) {
+                // Every province takes it and none answers it.
+                for (int id = 0; id < CGameMapProvince::kSaved; ++id)
+                    CGameMapProvince::Province[id].AnimationTick(event);
+            } else {
+                for (int id = 0; id < CGameMapProvince::kSaved; ++id)
+                    if (CGameMapProvince::Province[id].Update(event) == 3)
+                        return 3;
+            }
         }
     }
     switch (static_cast<int>(event->GetType())) {

@@ -275,6 +275,11 @@ public:
     uint64_t lootingTicksTaken = _animationTicks;
     // The map calls this before it offers `event` to every province.
     static void TakeAnimationTicks(CGXEvent* event);
+    // Whether Update takes `event` as an animation tick; AnimationTick is
+    // then all it does with it, which the map calls for every province
+    // without the rest of Update.
+    static bool IsAnimationTick(CGXEvent* event);
+    void AnimationTick(CGXEvent* event);
     // lootingSprite with every tick counted since it last took them.
     CUnitSprite& LootingSprite();
     CSpriteWorld* religionIcons = nullptr;

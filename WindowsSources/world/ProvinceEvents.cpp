@@ -111,6 +111,23 @@ void CProvince::TakeAnimationTicks(CGXEvent* event)
         _animationTicks += static_cast<uint64_t>(ticks);
 }
 
+bool CProvince::IsAnimationTick(CGXEvent* event)
+{
+    return event && event->GetEventData() && event->GetType() == kAnimationTick;
+}
+
+void CProvince::AnimationTick(CGXEvent* event)
+{
+    // An empty list animates nothing; the looting sprite's ticks are
+    // counted by TakeAnimationTicks.
+    if (units && !units->IsEmpty())
+        units->Update(event);
+    if (city && city->firePicture)
+        city->firePicture->Update(event);
+    if (port && !port->ships.IsEmpty())
+        port->ships.Update(event);
+}
+
 CUnitSprite& CProvince::LootingSprite()
 {
     uint64_t owed = _animationTicks - lootingTicksTaken;
@@ -139,13 +156,8 @@ int CProvince::Update(CGXEvent* event)
         DetemineStrategicValue();
         return 0;
     case kAnimationTick:
-        if (units)
-            units->Update(event);
-        if (city && city->firePicture)
-            city->firePicture->Update(event);
-        if (port)
-            port->ships.Update(event);
-        return 0;  // the looting sprite's ticks: TakeAnimationTicks
+        AnimationTick(event);
+        return 0;
     case kCombatCreate: {
         auto* d = static_cast<CGXCombatEvent*>(event)->GetData();
         if (d->combatType < 1 || d->combatType > 5) {
