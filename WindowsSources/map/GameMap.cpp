@@ -242,8 +242,7 @@ int CGameMapView::Update(CGXEvent* event)
         if (CProvince::_Goods.Update(event) == 3)
             return 3;
         if (CProvince::ActsOn(event->GetType())) {
-            CProvince::TakeAnimationTicks(event);
-            if (CProvince::IsAnimationTick(event)) {
+            if (CProvince::TakeAnimationTicks(event)) {
                 // Every province takes it and none answers it.
                 for (int id = 0; id < CGameMapProvince::kSaved; ++id)
                     CGameMapProvince::Province[id].AnimationTick(event);

@@ -273,12 +273,11 @@ public:
     CUnitSprite lootingSprite;
     static inline uint64_t _animationTicks = 0;
     uint64_t lootingTicksTaken = _animationTicks;
-    // The map calls this before it offers `event` to every province.
-    static void TakeAnimationTicks(CGXEvent* event);
-    // Whether Update takes `event` as an animation tick; AnimationTick is
-    // then all it does with it, which the map calls for every province
-    // without the rest of Update.
-    static bool IsAnimationTick(CGXEvent* event);
+    // The map calls this before it offers `event` to every province: true
+    // when Update takes it as an animation tick, whose ticks are then
+    // counted. AnimationTick is all Update does with such a tick, and the
+    // map calls it for every province without the rest of Update.
+    static bool TakeAnimationTicks(CGXEvent* event);
     void AnimationTick(CGXEvent* event);
     // lootingSprite with every tick counted since it last took them.
     CUnitSprite& LootingSprite();

@@ -102,18 +102,15 @@ bool CProvince::ActsOn(uint32_t type)
     }
 }
 
-void CProvince::TakeAnimationTicks(CGXEvent* event)
+bool CProvince::TakeAnimationTicks(CGXEvent* event)
 {
     // The same test Update makes before a tick reaches the sprite.
+    if (!event || !event->GetEventData() || event->GetType() != kAnimationTick)
+        return false;
     int ticks = 0;
-    if (event && event->GetEventData() && event->GetType() == kAnimationTick && ReadAnimationTicks(event, &ticks) &&
-        ticks > 0)
+    if (ReadAnimationTicks(event, &ticks) && ticks > 0)
         _animationTicks += static_cast<uint64_t>(ticks);
-}
-
-bool CProvince::IsAnimationTick(CGXEvent* event)
-{
-    return event && event->GetEventData() && event->GetType() == kAnimationTick;
+    return true;
 }
 
 void CProvince::AnimationTick(CGXEvent* event)

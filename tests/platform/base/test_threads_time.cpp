@@ -240,6 +240,10 @@ TEST(Time, ClocksCountFromTheStartMoment) {
 // steps, however long the real time between them.
 TEST(Time, AHeldClockMovesOnlyWhenItIsStepped) {
     static int fired = 0;
+    // The clock runs again for the tests after this one, whatever fails.
+    struct Release {
+        ~Release() { Hollin::releaseClock(); }
+    } release;
     // An hour past the start moment: far from anything the steady clock
     // reads in a test.
     Hollin::holdClockAt(3600000000);
