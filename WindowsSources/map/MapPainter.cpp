@@ -40,6 +40,45 @@ inline void FillLight(unsigned char* at, unsigned char lightByte, int s)
     }
 }
 
+// One colour over a square of side S (2 to 32) and its light byte over the
+// same square of Light: each row is a few stores of a known size, not a
+// loop of eight-byte ones.
+template <int S>
+void FillSquare(unsigned char* dest, int pitch, unsigned char* light, uint16_t pixel, unsigned char lightByte)
+{
+    uint16_t pixels[S];
+    unsigned char lights[S];
+    for (int k = 0; k < S; ++k) {
+        pixels[k] = pixel;
+        lights[k] = lightByte;
+    }
+    for (int j = 0; j < S; ++j) {
+        std::memcpy(dest + j * pitch, pixels, sizeof pixels);
+        std::memcpy(light + j * kRow, lights, sizeof lights);
+    }
+}
+
+void FillSquare(int s, unsigned char* dest, int pitch, unsigned char* light, uint16_t pixel, unsigned char lightByte)
+{
+    switch (s) {
+    case 32:
+        FillSquare<32>(dest, pitch, light, pixel, lightByte);
+        break;
+    case 16:
+        FillSquare<16>(dest, pitch, light, pixel, lightByte);
+        break;
+    case 8:
+        FillSquare<8>(dest, pitch, light, pixel, lightByte);
+        break;
+    case 4:
+        FillSquare<4>(dest, pitch, light, pixel, lightByte);
+        break;
+    default:
+        FillSquare<2>(dest, pitch, light, pixel, lightByte);
+        break;
+    }
+}
+
 // RangeCheck[at clamped to 0..511] for at = 175 + shade - light - fade, as
 // worked out: the row of the colour table, 4..127, for base + shade - fade
 // with base = 175 - 128 - light.
@@ -230,23 +269,9 @@ void CGameMapCodec::Paint(int x, int y, int depth)
             }
         }
         if (wholeSquare) {
-            const uint16_t pixel = wholeSquare[flatRow];
             for (int j = 0; j < s; ++j, left += leftStep)
                 ShadowBuffer[(y + j) * kRow + x] = static_cast<unsigned char>(left >> 16);
-            if (s >= 4) {
-                const uint64_t four = 0x0001000100010001ull * pixel;
-                for (int j = 0; j < s; ++j) {
-                    FillLight(&Light[(y + j) * kRow + x], lightByte, s);
-                    auto* out = reinterpret_cast<uint16_t*>(dest + j * pitch) + x;
-                    for (int k = 0; k < s; k += 4)
-                        std::memcpy(out + k, &four, sizeof four);
-                }
-            } else {
-                for (int j = 0; j < s; ++j) {
-                    FillLight(&Light[(y + j) * kRow + x], lightByte, s);
-                    std::fill_n(reinterpret_cast<uint16_t*>(dest + j * pitch) + x, s, pixel);
-                }
-            }
+            FillSquare(s, dest + 2 * x, pitch, &Light[y * kRow + x], wholeSquare[flatRow], lightByte);
             return;
         }
         for (int j = 0; j < s; ++j, left += leftStep, right += rightStep) {
