@@ -84,6 +84,9 @@ public:
     // ShadowBuffer.
     static void BlockDraw(int x, int y, int depth);
     static void BlockDrawClear(int x, int y, int depth);
+    // The whole block as BlockDraw paints it with `fade` in every byte of
+    // ExtraBuffer, without reading ExtraBuffer.
+    static void BlockDrawUnder(int fade);
     // The edge values of a neighbouring block: its left column into column
     // 32, its top row into row 32, its last shade into (32, 32).
     static void LeftDraw(int x, int y, int depth);

@@ -113,39 +113,45 @@ void PaintSymbols(const SymbolSheet& sheet, int x, int y, int sx, int sy, unsign
             const int tc = m & 255, tr = m >> 8;
             if (tc >= tileColumns || tr >= tileRows)
                 continue;  // a tile outside the sheet draws nothing
-            for (int v = 0; v < side; ++v) {
-                if (sy + j * side + v >= surfaceHeight)
-                    break;
-                const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr + (v << z)) * tilePitch + 32 * tc;
-                auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + j * side + v) * pitch) +
-                            sx + i * side;
-                const unsigned char* light = &lights[(j * side + v) * 64 + i * side];
-                // A symbol pixel over the block's pixel u, unless that shows
-                // a colour no symbol covers.
-                auto cover = [&](int u, unsigned char t) {
-                    const uint16_t here = out[u];
-                    if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
-                        return;
-                    const uint32_t* table = light[u] > 31 ? palette->half : (light[u] <= 7 ? palette->bright : palette->normal);
-                    out[u] = static_cast<uint16_t>(table[t]);
-                };
-                if (z == 0) {
-                    // Eight pixels of the tile row a word: most words, and
-                    // most rows, hold no cover, and of the rest only the
-                    // covered bytes are visited.
-                    static_assert(std::endian::native == std::endian::little, "byte b of a word is its bits 8b..8b+7");
+            // The cell's rows on the surface.
+            const int shown = std::min(side, surfaceHeight - (sy + j * side));
+            // A symbol pixel over the block's pixel u of a row, unless that
+            // shows a colour no symbol covers.
+            auto cover = [&](uint16_t* out, const unsigned char* light, int u, unsigned char t) {
+                const uint16_t here = out[u];
+                if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
+                    return;
+                const uint32_t* table = light[u] > 31 ? palette->half : (light[u] <= 7 ? palette->bright : palette->normal);
+                out[u] = static_cast<uint16_t>(table[t]);
+            };
+            if (z == 0) {
+                // One tile over the block. Eight pixels of the tile row a
+                // word: most words, and most rows, hold no cover, and of the
+                // rest only the covered bytes are visited.
+                static_assert(std::endian::native == std::endian::little, "byte b of a word is its bits 8b..8b+7");
+                const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr) * tilePitch + 32 * tc;
+                unsigned char* rowAt = pixels + static_cast<ptrdiff_t>(sy) * pitch + 2 * sx;
+                const unsigned char* light = lights;
+                for (int v = 0; v < shown; ++v, src += tilePitch, rowAt += pitch, light += 64) {
                     uint64_t words[4];
                     std::memcpy(words, src, sizeof words);
                     if ((words[0] | words[1] | words[2] | words[3]) == 0)
                         continue;
+                    auto* out = reinterpret_cast<uint16_t*>(rowAt);
                     for (int g = 0; g < 4; ++g)
                         for (uint64_t w = words[g]; w != 0;) {
                             const int b = std::countr_zero(w) >> 3;
                             w &= ~(0xFFull << (8 * b));
-                            cover(8 * g + b, src[8 * g + b]);
+                            cover(out, light, 8 * g + b, src[8 * g + b]);
                         }
-                    continue;
                 }
+                continue;
+            }
+            for (int v = 0; v < shown; ++v) {
+                const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr + (v << z)) * tilePitch + 32 * tc;
+                auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + j * side + v) * pitch) +
+                            sx + i * side;
+                const unsigned char* light = &lights[(j * side + v) * 64 + i * side];
                 // Most rows of a tile hold no cover: nothing of them is drawn.
                 if (TileRowsAreClear(src, tilePitch, 1 << z))
                     continue;
@@ -167,7 +173,7 @@ void PaintSymbols(const SymbolSheet& sheet, int x, int y, int sx, int sy, unsign
                     const unsigned char middle = box[static_cast<ptrdiff_t>(n / 2) * tilePitch + n / 2];
                     const unsigned char t = 2 * covered >= n * n ? (middle ? middle : first) : 0;
                     if (t)
-                        cover(u, t);
+                        cover(out, light, u, t);
                 }
             }
         }
@@ -300,24 +306,33 @@ void CGameMapView::ScrollDraw(CRect* window, CImage* surface, int dx, int dy)
     DrawMap(CPoint(nWorldX, nWorldY), *window);
 }
 
-int CGameMapView::BlockIncognita(int, int, int x, int y)
+namespace {
+
+// The fade over a block: none, one fade over all of it, or one varying
+// across it (then in ExtraBuffer).
+enum class BlockFade { None, One, Varying };
+
+// The fade of the block at world (x, y) at zoom z. One fade over a whole
+// block at full size is given in `one`, and ExtraBuffer is left as it was:
+// the painter needs no buffer of it.
+BlockFade FadeOfBlock(const CIncognita& incognita, int z, int x, int y, unsigned char* one)
 {
-    const int z = nZoomLevel;
+    unsigned char* const extra = CGameMapCodec::ExtraBuffer;
     const int column = x / 32, row = y / 32;
-    auto at = [this](int c, int r) {
+    auto at = [&incognita](int c, int r) {
         if (r >= CIncognita::kRows)
             return 127;
         c %= CIncognita::kColumns;
-        return Incognita.Fade(c, r);
+        return incognita.Fade(c, r);
     };
     if (z == 0 && row + 1 <= CIncognita::kRows) {
         // The right neighbour is the next byte of the grid, without wrapping.
         const int index = row * CIncognita::kColumns + column;
-        auto raw = [this](int i) {
-            return i < CIncognita::kPoints ? Incognita.Fade(i % CIncognita::kColumns, i / CIncognita::kColumns) : 127;
+        auto raw = [&incognita](int i) {
+            return i < CIncognita::kPoints ? incognita.Fade(i % CIncognita::kColumns, i / CIncognita::kColumns) : 127;
         };
         if (raw(index) == 0 && raw(index + 1) == 0 && at(column, row + 1) == 0 && at(column + 1, row + 1) == 0)
-            return 1;
+            return BlockFade::None;
     }
     const int cells = 1 << z;
     const int side = 32 >> z;  // screen pixels per cell
@@ -329,7 +344,7 @@ int CGameMapView::BlockIncognita(int, int, int x, int y)
             for (int i = 0; i <= cells && clear; ++i)
                 clear = at(column + i, row + j) == 0;
         if (clear)
-            return 1;
+            return BlockFade::None;
     }
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
@@ -348,12 +363,12 @@ int CGameMapView::BlockIncognita(int, int, int x, int y)
                 // One fade over the whole cell.
                 const unsigned char f = static_cast<unsigned char>(tl < 25 ? 0 : (tl < 94 ? tl - 24 : 128));
                 if (side == 32) {
-                    // One cell over the whole block: its rows lie end to end.
-                    std::memset(ExtraBuffer, f, 32 * 32);
-                    continue;
+                    // One cell over the whole block.
+                    *one = f;
+                    return BlockFade::One;
                 }
                 for (int v = 0; v < side; ++v)
-                    std::memset(&ExtraBuffer[(j * side + v) * 32 + i * side], f, static_cast<size_t>(side));
+                    std::memset(&extra[(j * side + v) * 32 + i * side], f, static_cast<size_t>(side));
                 continue;
             }
             const int32_t leftStep = ((bl - tl) * 65536) >> shift;
@@ -362,21 +377,33 @@ int CGameMapView::BlockIncognita(int, int, int x, int y)
             for (int v = 0; v < side; ++v, left += leftStep, right += rightStep) {
                 const int32_t step = (right - left) >> shift;
                 int32_t value = left;
-                unsigned char* out = &ExtraBuffer[(j * side + v) * 32 + i * side];
+                unsigned char* out = &extra[(j * side + v) * 32 + i * side];
                 for (int u = 0; u < side; ++u, value += step) {
                     const int f = value >> 16;
                     out[u] = static_cast<unsigned char>(f < 25 ? 0 : (f < 94 ? f - 24 : 128));
                 }
             }
         }
-    return 0;
+    return BlockFade::Varying;
+}
+
+}  // namespace
+
+int CGameMapView::BlockIncognita(int, int, int x, int y)
+{
+    unsigned char one = 0;
+    const BlockFade fade = FadeOfBlock(Incognita, nZoomLevel, x, y, &one);
+    if (fade == BlockFade::One)
+        std::memset(ExtraBuffer, one, 32 * 32);  // its rows lie end to end
+    return fade == BlockFade::None ? 1 : 0;
 }
 
 void CGameMapView::PaintBlock(int x, int y, int sx, int sy, unsigned char* pixels, int pitch)
 {
     const int z = nZoomLevel;
     const int step = 32 << z;
-    const int fade = BlockIncognita(sx, sy, x, y);
+    unsigned char one = 0;
+    const BlockFade fade = FadeOfBlock(Incognita, z, x, y, &one);
     if (y + step <= kWorldHeight - 1) {
         DecompressBlock(x + step, y + step, z);
         BottomRightDraw(0, 0, 5);
@@ -393,8 +420,10 @@ void CGameMapView::PaintBlock(int x, int y, int sx, int sy, unsigned char* pixel
     SetDestination(pixels + static_cast<ptrdiff_t>(sx) * 2 + static_cast<ptrdiff_t>(sy) * pitch, pitch);
     // Light needs no clearing: the block's leaves cover its 32 x 32 bytes.
     SetBlockPlace(x, y, z);
-    if (fade == 0)
+    if (fade == BlockFade::Varying)
         BlockDraw(0, 0, 5);
+    else if (fade == BlockFade::One)
+        BlockDrawUnder(one);
     else
         BlockDrawClear(0, 0, 5);
 }

@@ -378,6 +378,18 @@ void CGameMapCodec::BlockDraw(int x, int y, int depth)
     Paint<true>(x, y, depth);
 }
 
+void CGameMapCodec::BlockDrawUnder(int fade)
+{
+    if (!s_dest)
+        return;
+    s_treeByte = 0;
+    s_mask = 1;
+    s_leafCursor = 0;
+    s_fadeOver = fade;
+    Paint<false>(0, 0, 5);
+    s_fadeOver = 0;
+}
+
 void CGameMapCodec::BlockDrawClear(int x, int y, int depth)
 {
     if (!s_dest)

@@ -268,7 +268,16 @@ TEST_F(PainterTest, EveryPixelsRowIsItsShadeLessLightAndFadeClamped)
             }
         for (const int light : {0, 15, 40, -100, 23, 24, 25, 52, 53, 54, -11, -12, -15, -16, -30, -31, -40, -41, -69, -70, -71})
             for (const auto& [name, fade] : fades)
-                for (const bool withFade : {true, false}) {
+                // The fade read pixel by pixel, none, and one fade given for
+                // the whole block (where it is one) without ExtraBuffer.
+                for (const char* form : {"fade", "clear", "under"}) {
+                    const bool withFade = form[0] != 'c';
+                    const bool under = form[0] == 'u';
+                    bool one = true;
+                    for (int i = 0; i < 32 * 32; ++i)
+                        one = one && fade(i % 32, i / 32) == fade(0, 0);
+                    if (under && !one)
+                        continue;
                     p.light = q.light = light;
                     for (int y = 0; y < 32; ++y)
                         for (int x = 0; x < 32; ++x)
@@ -276,17 +285,22 @@ TEST_F(PainterTest, EveryPixelsRowIsItsShadeLessLightAndFadeClamped)
                     Load(code);
                     edges();
                     pixels.assign(32 * 32, 0xFFFF);
-                    if (withFade)
+                    if (under) {
+                        // What ExtraBuffer holds must not count.
+                        std::memset(CGameMapCodec::ExtraBuffer, 77, sizeof CGameMapCodec::ExtraBuffer);
+                        CGameMapCodec::BlockDrawUnder(fade(0, 0));
+                    } else if (withFade) {
                         CGameMapCodec::BlockDraw(0, 0, 5);
-                    else
+                    } else {
                         CGameMapCodec::BlockDrawClear(0, 0, 5);
+                    }
                     for (int y = 0; y < 32; ++y)
                         for (int x = 0; x < 32; ++x) {
                             const int e = withFade ? fade(x, y) : 0;
                             const int row = std::clamp(shade[static_cast<size_t>(y * 32 + x)] + 47 - light - e, 4, 127);
                             ASSERT_EQ(At(x, y), row * 64 + 9)
                                 << "at " << x << ", " << y << ", block " << c << ", light " << light << ", fade "
-                                << name << (withFade ? "" : " (clear form)");
+                                << name << " (" << form << " form)";
                         }
                 }
     }
