@@ -172,21 +172,6 @@ void CGameMapCodec::MarkBad(int zoom)
     }
 }
 
-int CGameMapCodec::ReadBit()
-{
-    if (s_tree + s_treeByte >= s_end) {
-        s_overrun = true;
-        return 0;
-    }
-    const int bit = (s_tree[s_treeByte] & s_mask) != 0;
-    s_mask <<= 1;
-    if (s_mask > 128) {
-        s_mask = 1;
-        ++s_treeByte;
-    }
-    return bit;
-}
-
 int CGameMapCodec::TreeInfo(int depth)
 {
     if (!ReadBit())

@@ -165,7 +165,22 @@ public:
 private:
     static void MarkBad(int zoom);
     static int TreeInfo(int depth);
-    static int ReadBit();
+    // The next bit of the current block's tree (0 past its end, noted in
+    // s_overrun). Inline: the walks read a bit a node.
+    static int ReadBit()
+    {
+        if (s_tree + s_treeByte >= s_end) {
+            s_overrun = true;
+            return 0;
+        }
+        const int bit = (s_tree[s_treeByte] & s_mask) != 0;
+        s_mask <<= 1;
+        if (s_mask > 128) {
+            s_mask = 1;
+            ++s_treeByte;
+        }
+        return bit;
+    }
     static void WalkIds(int x, int y, int depth);
     static void Decode(int x, int y, int zoom);
     // One kept decode: everything a walk of the block reads. Generation 0

@@ -40,6 +40,36 @@ inline void FillLight(unsigned char* at, unsigned char lightByte, int s)
     }
 }
 
+// k d / 32 rounded down for k = 0..31, d = -63..63: the steps from the first
+// of 32 values between two shades (a whole block's leaf, its edges) toward
+// the value after the last, the same as stepping a fixed-point value by
+// d / 32 from the first. Looked up, a row of them is a few wide adds.
+struct Steps32 {
+    static constexpr int kMost = 63;
+    signed char at[2 * kMost + 1][32] = {};
+    constexpr Steps32()
+    {
+        for (int d = -kMost; d <= kMost; ++d)
+            for (int k = 0; k < 32; ++k)
+                at[d + kMost][k] = static_cast<signed char>((k * d) >> 5);
+    }
+    // The steps toward `d`, or null beyond the table.
+    const signed char* Toward(int d) const { return d >= -kMost && d <= kMost ? at[d + kMost] : nullptr; }
+};
+constexpr Steps32 kSteps32;
+
+// The 32 values from `from` toward `to` (exclusive) at `out`, `stride` apart.
+// False (nothing written) when the two lie further apart than the table.
+inline bool Steps32Between(int from, int to, unsigned char* out, int stride)
+{
+    const signed char* steps = kSteps32.Toward(to - from);
+    if (!steps)
+        return false;
+    for (int k = 0; k < 32; ++k)
+        out[k * stride] = static_cast<unsigned char>(from + steps[k]);
+    return true;
+}
+
 // One colour over a square of side S (2 to 32) and its light byte over the
 // same square of Light: each row is a few stores of a known size, not a
 // loop of eight-byte ones.
@@ -216,7 +246,7 @@ void CGameMapCodec::Paint(int x, int y, int depth)
 
         // The square's top row of corner values, 16.16 fixed point (its
         // light bytes come with the first row below).
-        {
+        if (depth != 5 || !Steps32Between(tl, tr, &ShadowBuffer[y * kRow + x], 1)) {
             const int32_t step = ((tr - tl) * 65536) >> depth;
             int32_t v = tl * 65536;
             for (int k = 0; k < s; ++k, v += step)
@@ -269,8 +299,9 @@ void CGameMapCodec::Paint(int x, int y, int depth)
             }
         }
         if (wholeSquare) {
-            for (int j = 0; j < s; ++j, left += leftStep)
-                ShadowBuffer[(y + j) * kRow + x] = static_cast<unsigned char>(left >> 16);
+            if (depth != 5 || !Steps32Between(tl, bl, &ShadowBuffer[y * kRow + x], kRow))
+                for (int j = 0; j < s; ++j, left += leftStep)
+                    ShadowBuffer[(y + j) * kRow + x] = static_cast<unsigned char>(left >> 16);
             FillSquare(s, dest + 2 * x, pitch, &Light[y * kRow + x], wholeSquare[flatRow], lightByte);
             return;
         }
@@ -422,6 +453,8 @@ void CGameMapCodec::EdgeTop(int x, int depth)
         const int s = 1 << depth;
         const int from = s_shades[NextLeaf()];
         const int to = row[x + s];
+        if (depth == 5 && Steps32Between(from, to, &row[x], 1))
+            return;
         // 8.24 fixed point toward the value already to the right.
         const int64_t step = ((static_cast<int64_t>(to - from)) * (1 << 24)) >> depth;
         int64_t v = static_cast<int64_t>(from) * (1 << 24);
@@ -449,6 +482,8 @@ void CGameMapCodec::EdgeLeft(int y, int depth)
         const int s = 1 << depth;
         const int from = s_shades[NextLeaf()];
         const int to = ShadowBuffer[(y + s) * kRow + 32];
+        if (depth == 5 && Steps32Between(from, to, &ShadowBuffer[y * kRow + 32], kRow))
+            return;
         const int64_t step = ((static_cast<int64_t>(to - from)) * (1 << 24)) >> depth;
         int64_t v = static_cast<int64_t>(from) * (1 << 24);
         for (int k = 0; k < s; ++k, v += step)
