@@ -205,6 +205,15 @@ private:
     static inline thread_local Decoded s_kept[kKept] = {};
     static inline thread_local int s_keptNext = 0;
     static inline uint32_t s_keptGeneration = 0;
+    // What the painter reads of the province of each id of the current
+    // block: looked up once a block, not once a leaf.
+    struct IdLook {
+        int32_t light;
+        int32_t texture;  // the texture word's low six bits
+        int32_t snowLine;
+    };
+    static inline thread_local IdLook s_look[kMaxIds] = {};
+    static void LookUpIds();
     template <bool Fade>
     static void Paint(int x, int y, int depth);
     template <bool Fade>

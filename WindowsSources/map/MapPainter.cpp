@@ -205,10 +205,9 @@ template <bool Fade>
 void CGameMapCodec::PaintPixel(int x, int y, int index, int shade)
 {
     // One pixel of a split of size 2: its own shade, no interpolation.
-    const int id = IdPalette[index < s_idCount ? index : 0];
-    const CProvince* p = Province && CProvince::IsValidSlot(id) ? &Province[id] : nullptr;
-    const int light = p ? p->light : 0;
-    const int texture = p ? (p->texture & 63) : 0;
+    const IdLook& look = s_look[index < s_idCount ? index : 0];
+    const int light = look.light;
+    const int texture = look.texture;
     const auto lightByte = static_cast<unsigned char>(light + (texture & 32));
     ShadowBuffer[y * kRow + x] = static_cast<unsigned char>(shade);
     Light[y * kRow + x] = lightByte;
@@ -216,9 +215,9 @@ void CGameMapCodec::PaintPixel(int x, int y, int index, int shade)
     int at = 175 + shade - e - light;
     at = at < 0 ? 0 : (at > 511 ? 511 : at);
     int column = texture;
-    if (p && SnowLines[id] > 0) {
+    if (look.snowLine > 0) {
         // The noise is worked out only where it can decide.
-        const int depth = SnowDepth(SnowLines[id], s_blockY + (y << s_blockZoom)) + SnowRelief(shade);
+        const int depth = SnowDepth(look.snowLine, s_blockY + (y << s_blockZoom)) + SnowRelief(shade);
         const int white = SnowyWhateverTheNoise(depth);
         if (white > 0 || (white < 0 && Snowy(depth + SnowNoiseRow(y)[x], x, y)))
             column = kSnowSlot | (texture & 32);
@@ -233,10 +232,9 @@ void CGameMapCodec::Paint(int x, int y, int depth)
     if (!ReadBit()) {
         const int leaf = NextLeaf();
         const int index = s_indices[leaf];
-        const int id = IdPalette[index < s_idCount ? index : 0];
-        const CProvince* p = Province && CProvince::IsValidSlot(id) ? &Province[id] : nullptr;
-        const int light = p ? p->light : 0;
-        const int texture = p ? (p->texture & 63) : 0;
+        const IdLook& look = s_look[index < s_idCount ? index : 0];
+        const int light = look.light;
+        const int texture = look.texture;
         const auto lightByte = static_cast<unsigned char>(light + (texture & 32));
         const int s = 1 << depth;
         const int tl = s_shades[leaf];
@@ -257,7 +255,7 @@ void CGameMapCodec::Paint(int x, int y, int depth)
         int32_t left = tl * 65536, right = tr * 65536;
         const uint16_t* column = &ColorShades32[texture];
         const uint16_t* snow = &ColorShades32[kSnowSlot | (texture & 32)];
-        const int snowLine = p ? SnowLines[id] : 0;
+        const int snowLine = look.snowLine;
         // A fade the same over the whole block counts as less light.
         const int base = 175 - 128 - light - (Fade ? 0 : s_fadeOver);
         // Every shade of the square lies between its corners' least and
@@ -377,10 +375,21 @@ void CGameMapCodec::Paint(int x, int y, int depth)
     Paint<Fade>(x, y, depth - 1);
 }
 
+void CGameMapCodec::LookUpIds()
+{
+    const int n = s_idCount > 0 ? s_idCount : 1;
+    for (int i = 0; i < n; ++i) {
+        const int id = IdPalette[i];
+        const CProvince* p = Province && CProvince::IsValidSlot(id) ? &Province[id] : nullptr;
+        s_look[i] = p ? IdLook{p->light, p->texture & 63, SnowLines[id]} : IdLook{0, 0, 0};
+    }
+}
+
 void CGameMapCodec::BlockDraw(int x, int y, int depth)
 {
     if (!s_dest)
         return;
+    LookUpIds();
     if (x == 0 && y == 0 && depth == 5) {
         // The whole block: its fade is the first 32 rows of ExtraBuffer.
         unsigned char least = 255, most = 0;
@@ -413,6 +422,7 @@ void CGameMapCodec::BlockDrawUnder(int fade)
 {
     if (!s_dest)
         return;
+    LookUpIds();
     s_treeByte = 0;
     s_mask = 1;
     s_leafCursor = 0;
@@ -425,6 +435,7 @@ void CGameMapCodec::BlockDrawClear(int x, int y, int depth)
 {
     if (!s_dest)
         return;
+    LookUpIds();
     s_treeByte = 0;
     s_mask = 1;
     s_leafCursor = 0;
