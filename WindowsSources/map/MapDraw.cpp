@@ -454,24 +454,35 @@ void CGameMapView::DrawMap(CPoint world, CRect)
     static std::vector<BlockJob> jobs;
     jobs.clear();
     int painted = 0;
+    const int scrollX = MapSurface->scrollX;
     int sy = MapSurface->scrollY;
     for (int r = 0; r < InvalidBlockHeight; ++r, sy = (sy + 32) % surfaceHeight) {
         const int y = world.y + r * step;
-        int sx = MapSurface->scrollX;
-        for (int c = 0; c < InvalidBlockWidth; ++c, sx = (sx + 32) % surfaceWidth) {
-            int32_t& flag = InvalidBlock[static_cast<size_t>(r * InvalidBlockWidth + c)];
-            if (!flag)
-                continue;
-            flag = 0;
+        int32_t* flags = &InvalidBlock[static_cast<size_t>(r * InvalidBlockWidth)];
+        auto mark = [&](int c, int sx) {
+            flags[c] = 0;
             if (static_cast<unsigned>(y) > static_cast<unsigned>(kWorldHeight - 1)) {
                 jobs.push_back({0, y, sx, sy, true});  // a row above or below the map
-                continue;
+                return;
             }
             if (sx + 32 > surfaceWidth || sy + 32 > surfaceHeight)
-                continue;  // the window is always whole blocks; never paint past the surface
+                return;  // the window is always whole blocks; never paint past the surface
             jobs.push_back({(wx + c * step) % kWorldWidth, y, sx, sy, false});
             ++painted;
+        };
+        if (scrollX >= 0) {
+            // Stepping 32 at a time from a scroll of 0 or more, column c
+            // lies at (scrollX + 32 c) mod the width: worked out for the
+            // few columns marked, not for every column.
+            for (int c = 0; c < InvalidBlockWidth; ++c)
+                if (flags[c])
+                    mark(c, (scrollX + 32 * c) % surfaceWidth);
+            continue;
         }
+        int sx = scrollX;
+        for (int c = 0; c < InvalidBlockWidth; ++c, sx = (sx + 32) % surfaceWidth)
+            if (flags[c])
+                mark(c, sx);
     }
 
     // Locking is no work for several threads at once: the sheet is locked
