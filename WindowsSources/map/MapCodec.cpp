@@ -44,6 +44,23 @@ int32_t Le32(const unsigned char* b)
                                 (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
 }
 
+// The `leaves` palette indices of `Bits` bits each from `p` (the first in
+// the low bits of each byte) into `out`; the largest of them. A width known
+// at compile time makes each index a shift and a mask.
+template <int Bits>
+int UnpackIndices(const unsigned char* p, int leaves, unsigned char* out)
+{
+    constexpr int kPerByte = 8 / Bits;
+    constexpr int kMask = (1 << Bits) - 1;
+    int most = 0;
+    for (int i = 0; i < leaves; ++i) {
+        const int v = (p[i / kPerByte] >> ((i % kPerByte) * Bits)) & kMask;
+        most = std::max(most, v);
+        out[i] = static_cast<unsigned char>(v);
+    }
+    return most;
+}
+
 // Of the thread's current block.
 thread_local int gCurrentZoom = 0;
 thread_local bool gBad = false;
@@ -347,19 +364,28 @@ void CGameMapCodec::Decode(int x, int y, int zoom)
         MarkBad(zoom);
         return;
     }
-    if (bits == 0) {
+    int most = 0;
+    switch (bits) {
+    case 0:
         // One id: every leaf is index 0.
         std::memset(s_indices, 0, static_cast<size_t>(leaves));
-    } else {
-        for (int i = 0; i < leaves; ++i) {
-            const int bit = i * bits;
-            const int v = (p[bit >> 3] >> (bit & 7)) & ((1 << bits) - 1);
-            if (v >= k) {
-                MarkBad(zoom);
-                return;
-            }
-            s_indices[i] = static_cast<unsigned char>(v);
-        }
+        break;
+    case 1:
+        most = UnpackIndices<1>(p, leaves, s_indices);
+        break;
+    case 2:
+        most = UnpackIndices<2>(p, leaves, s_indices);
+        break;
+    case 4:
+        most = UnpackIndices<4>(p, leaves, s_indices);
+        break;
+    default:
+        most = UnpackIndices<8>(p, leaves, s_indices);
+        break;
+    }
+    if (most >= k) {
+        MarkBad(zoom);
+        return;
     }
     p += indexBytes;
 
