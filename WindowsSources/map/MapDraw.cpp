@@ -90,6 +90,38 @@ bool TileRowsAreClear(const unsigned char* src, int pitch, int rows)
     return any == 0;
 }
 
+// The symbol tile rows from `src` over the `rows` rows of a block at full
+// size from `rowAt`, shaded by the block's light bytes `lights`. Eight pixels
+// of the tile row a word: most words, and most rows, hold no cover, and of
+// the rest only the covered bytes are visited.
+void CoverFullSize(const SymbolSheet& sheet, const CPalette* palette, const unsigned char* src, unsigned char* rowAt,
+                   int pitch, const unsigned char* lights, int rows)
+{
+    static_assert(std::endian::native == std::endian::little, "byte b of a word is its bits 8b..8b+7");
+    const uint16_t* protectedColours = sheet.protectedColours;
+    for (int v = 0; v < rows; ++v, src += sheet.pitch, rowAt += pitch, lights += 64) {
+        uint64_t words[4];
+        std::memcpy(words, src, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) == 0)
+            continue;
+        auto* out = reinterpret_cast<uint16_t*>(rowAt);
+        for (int g = 0; g < 4; ++g)
+            for (uint64_t w = words[g]; w != 0;) {
+                const int b = std::countr_zero(w) >> 3;
+                w &= ~(0xFFull << (8 * b));
+                // A symbol pixel, unless the block shows a colour no symbol
+                // covers there.
+                const int u = 8 * g + b;
+                const uint16_t here = out[u];
+                if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
+                    continue;
+                const uint32_t* table =
+                    lights[u] > 31 ? palette->half : (lights[u] <= 7 ? palette->bright : palette->normal);
+                out[u] = static_cast<uint16_t>(table[src[u]]);
+            }
+    }
+}
+
 // The symbols (forests, hills) over the block just painted on this thread,
 // shaded by its light bytes.
 void PaintSymbols(const SymbolSheet& sheet, int x, int y, int sx, int sy, unsigned char* pixels, int pitch,
@@ -113,45 +145,29 @@ void PaintSymbols(const SymbolSheet& sheet, int x, int y, int sx, int sy, unsign
             const int tc = m & 255, tr = m >> 8;
             if (tc >= tileColumns || tr >= tileRows)
                 continue;  // a tile outside the sheet draws nothing
-            // The cell's rows on the surface.
-            const int shown = std::min(side, surfaceHeight - (sy + j * side));
-            // A symbol pixel over the block's pixel u of a row, unless that
-            // shows a colour no symbol covers.
-            auto cover = [&](uint16_t* out, const unsigned char* light, int u, unsigned char t) {
-                const uint16_t here = out[u];
-                if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
-                    return;
-                const uint32_t* table = light[u] > 31 ? palette->half : (light[u] <= 7 ? palette->bright : palette->normal);
-                out[u] = static_cast<uint16_t>(table[t]);
-            };
             if (z == 0) {
-                // One tile over the block. Eight pixels of the tile row a
-                // word: most words, and most rows, hold no cover, and of the
-                // rest only the covered bytes are visited.
-                static_assert(std::endian::native == std::endian::little, "byte b of a word is its bits 8b..8b+7");
+                // One tile over the block, its rows on the surface.
                 const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr) * tilePitch + 32 * tc;
-                unsigned char* rowAt = pixels + static_cast<ptrdiff_t>(sy) * pitch + 2 * sx;
-                const unsigned char* light = lights;
-                for (int v = 0; v < shown; ++v, src += tilePitch, rowAt += pitch, light += 64) {
-                    uint64_t words[4];
-                    std::memcpy(words, src, sizeof words);
-                    if ((words[0] | words[1] | words[2] | words[3]) == 0)
-                        continue;
-                    auto* out = reinterpret_cast<uint16_t*>(rowAt);
-                    for (int g = 0; g < 4; ++g)
-                        for (uint64_t w = words[g]; w != 0;) {
-                            const int b = std::countr_zero(w) >> 3;
-                            w &= ~(0xFFull << (8 * b));
-                            cover(out, light, 8 * g + b, src[8 * g + b]);
-                        }
-                }
+                CoverFullSize(sheet, palette, src, pixels + static_cast<ptrdiff_t>(sy) * pitch + 2 * sx, pitch, lights,
+                              std::min(32, surfaceHeight - sy));
                 continue;
             }
-            for (int v = 0; v < shown; ++v) {
+            for (int v = 0; v < side; ++v) {
+                if (sy + j * side + v >= surfaceHeight)
+                    break;
                 const unsigned char* src = tiles + static_cast<ptrdiff_t>(32 * tr + (v << z)) * tilePitch + 32 * tc;
                 auto* out = reinterpret_cast<uint16_t*>(pixels + static_cast<ptrdiff_t>(sy + j * side + v) * pitch) +
                             sx + i * side;
                 const unsigned char* light = &lights[(j * side + v) * 64 + i * side];
+                // A symbol pixel over the block's pixel u, unless that shows
+                // a colour no symbol covers.
+                auto cover = [&](int u, unsigned char t) {
+                    const uint16_t here = out[u];
+                    if (here == protectedColours[0] || here == protectedColours[1] || here == protectedColours[2])
+                        return;
+                    const uint32_t* table = light[u] > 31 ? palette->half : (light[u] <= 7 ? palette->bright : palette->normal);
+                    out[u] = static_cast<uint16_t>(table[t]);
+                };
                 // Most rows of a tile hold no cover: nothing of them is drawn.
                 if (TileRowsAreClear(src, tilePitch, 1 << z))
                     continue;
@@ -173,7 +189,7 @@ void PaintSymbols(const SymbolSheet& sheet, int x, int y, int sx, int sy, unsign
                     const unsigned char middle = box[static_cast<ptrdiff_t>(n / 2) * tilePitch + n / 2];
                     const unsigned char t = 2 * covered >= n * n ? (middle ? middle : first) : 0;
                     if (t)
-                        cover(out, light, u, t);
+                        cover(u, t);
                 }
             }
         }
