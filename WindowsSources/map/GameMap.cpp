@@ -243,9 +243,8 @@ int CGameMapView::Update(CGXEvent* event)
             return 3;
         if (CProvince::ActsOn(event->GetType())) {
             if (CProvince::TakeAnimationTicks(event)) {
-                // Every province takes it and none answers it.
-                for (int id = 0; id < CGameMapProvince::kSaved; ++id)
-                    CGameMapProvince::Province[id].AnimationTick(event);
+                // No province answers it.
+                CProvince::AnimateProvinces(event);
             } else {
                 for (int id = 0; id < CGameMapProvince::kSaved; ++id)
                     if (CGameMapProvince::Province[id].Update(event) == 3)

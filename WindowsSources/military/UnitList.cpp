@@ -521,6 +521,24 @@ int CGXUnitList::GetLoadingWeight(CGXCountry& c, CProvince& sea) const
 
 // ---------------------------------------------------------------- changes
 
+CGXUnitList::Iterator CGXUnitList::Append(CGXUnit* unit)
+{
+    CProvince::WakeAnimation(animatedProvince);
+    return CList<CGXUnit*>::Append(unit);
+}
+
+CGXUnitList::Iterator CGXUnitList::Prepend(CGXUnit* unit)
+{
+    CProvince::WakeAnimation(animatedProvince);
+    return CList<CGXUnit*>::Prepend(unit);
+}
+
+CGXUnitList::Iterator CGXUnitList::InsertBefore(CGXUnit* unit, Iterator pos)
+{
+    CProvince::WakeAnimation(animatedProvince);
+    return CList<CGXUnit*>::InsertBefore(unit, pos);
+}
+
 void CGXUnitList::MoveTo(CGXUnitList& other)
 {
     for (CGXUnit* u : *this)
@@ -580,7 +598,7 @@ void CGXUnitList::UpdateExiled()
 
 // ------------------------------------------------------ armies and fleets
 
-void CGXArmyList::Append(CGXLandUnit* army) { CList<CGXUnit*>::Append(army); }
+void CGXArmyList::Append(CGXLandUnit* army) { CGXUnitList::Append(army); }
 int CGXArmyList::Remove(CGXLandUnit* army) { return CList<CGXUnit*>::Remove(Find(army)); }
 
 float CGXArmyList::GetFireValueNoCav() const
@@ -638,7 +656,7 @@ int CGXArmyList::GetSiegeValue() const
     return best;
 }
 
-void CGXFleetList::Append(CGXNavalUnit* fleet) { CList<CGXUnit*>::Append(fleet); }
+void CGXFleetList::Append(CGXNavalUnit* fleet) { CGXUnitList::Append(fleet); }
 int CGXFleetList::Remove(CGXNavalUnit* fleet) { return CList<CGXUnit*>::Remove(Find(fleet)); }
 
 int CGXFleetList::GetNavalTechLevel() const

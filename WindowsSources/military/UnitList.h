@@ -99,6 +99,13 @@ public:
     int GetLoadingWeight(CGXCountry& country, CProvince& sea) const;
 
     // --- changes -----------------------------------------------------------
+    // The adds of the list: each wakes the animation of the province whose
+    // stack or port this list is (animatedProvince), so that the map's tick
+    // finds the new unit's sprites (CProvince::AnimateProvinces). Every add
+    // to a unit list goes through these.
+    Iterator Append(CGXUnit* unit);
+    Iterator Prepend(CGXUnit* unit);
+    Iterator InsertBefore(CGXUnit* unit, Iterator pos);
     void MoveTo(CGXUnitList& other);
     void AddMovementTo(int province, bool flag);
     void MoveUnitsTo(int province) { AddMovementTo(province, true); }
@@ -140,6 +147,9 @@ public:
     // The flag for the stack drawing: set while a layer is drawn when a unit
     // of the list is selected.
     int32_t selectionShown = 0;
+    // The province whose army stack or port this list is; -1 for the other
+    // lists (a country's units, a combat side, a selection, ...).
+    int32_t animatedProvince = -1;
 
 private:
     CList<CGXUnit*> m_deleteAtUnlock;

@@ -264,21 +264,44 @@ public:
     CImage* drawTarget = nullptr;
     int32_t viewable = 0;
     CUnitSprite nativesSprite;
-    // Shown only while the province is looted, yet it animates all the time.
-    // The map offers each animation tick to every province; instead of
-    // every looting sprite taking every tick, the ticks are counted once
-    // (TakeAnimationTicks) and a sprite takes the ones it missed when it is
-    // drawn (LootingSprite): a sprite's frame after a run of ticks taken at
-    // once is the frame the ticks one by one leave.
+    // Shown only while the province is looted, yet it animates all the time,
+    // in every province, also in those the map's tick walk passes by (see
+    // AnimateProvinces). Instead of every looting sprite taking every tick,
+    // the ticks are counted once (TakeAnimationTicks) and a sprite takes the
+    // ones it missed when it is drawn (LootingSprite): a sprite's frame
+    // after a run of ticks taken at once is the frame the ticks one by one
+    // leave.
     CUnitSprite lootingSprite;
     static inline uint64_t _animationTicks = 0;
+    static inline std::vector<int32_t> _animationWalk;
+    static inline std::vector<uint8_t> _onAnimationWalk;  // by province id
+    static inline bool _animationWalkKnown = false;
+    static inline uint32_t _animationWalkGeneration = 0;
     uint64_t lootingTicksTaken = _animationTicks;
-    // The map calls this before it offers `event` to every province: true
+    // The map calls this before it offers `event` to the provinces: true
     // when Update takes it as an animation tick, whose ticks are then
     // counted. AnimationTick is all Update does with such a tick, and the
-    // map calls it for every province without the rest of Update.
+    // map's walk (AnimateProvinces) calls it without the rest of Update.
     static bool TakeAnimationTicks(CGXEvent* event);
     void AnimationTick(CGXEvent* event);
+    // An animation tick steps the sprites of a province's units (and the
+    // armies aboard its fleets), its city's fire and the fleets in its port;
+    // a province with none of them takes nothing from a tick. Most provinces
+    // have none, and a walk over all of them misses the cache at each, so
+    // the walk keeps the list of the provinces that may have some: a
+    // province joins it when a unit enters its stack or its port
+    // (WakeAnimation, called by those lists) or it gets a city or a port,
+    // and leaves it when a tick finds it with none. Each sprite steps alone,
+    // so the order of the walk changes no frame. The first walk of a new or
+    // refilled table (the map's generation) visits every province and makes
+    // the list afresh; so does the one after ForgetAnimationWalk.
+    static void AnimateProvinces(CGXEvent* event);
+    static void WakeAnimation(int32_t province);
+    static void ForgetAnimationWalk() { _animationWalkKnown = false; }
+    bool HasAnythingToAnimate() const;
+    // Whether every province with anything to animate is on the walk's list
+    // (true while the next walk visits all); the tests' check of the writers.
+    static bool AnimationWalkCoversAll();
     // lootingSprite with every tick counted since it last took them.
     CUnitSprite& LootingSprite();
     CSpriteWorld* religionIcons = nullptr;

@@ -25,6 +25,7 @@
 #include "nations/Construction.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 HX_FILE_LOGGER(s_log);
@@ -125,6 +126,79 @@ void CProvince::AnimationTick(CGXEvent* event)
         port->ships.Update(event);
 }
 
+bool CProvince::HasAnythingToAnimate() const
+{
+    // What AnimationTick steps. A city's fire picture animates whether or
+    // not it shows.
+    return (units && !units->IsEmpty()) || (city && city->firePicture) || (port && !port->ships.IsEmpty());
+}
+
+void CProvince::WakeAnimation(int32_t province)
+{
+    // Before the first walk of a table every province is visited anyway.
+    if (!_animationWalkKnown || province < 0 || province >= static_cast<int32_t>(_onAnimationWalk.size()))
+        return;
+    if (_onAnimationWalk[province])
+        return;
+    _onAnimationWalk[province] = 1;
+    _animationWalk.push_back(province);
+}
+
+void CProvince::AnimateProvinces(CGXEvent* event)
+{
+    CProvince* provinces = CGameMapProvince::Province;
+    if (!provinces)
+        return;
+    if (_animationWalkKnown && _animationWalkGeneration == CGameMapProvince::generation) {
+        // Swapped out when found idle: the walk's order does not matter.
+        for (size_t k = 0; k < _animationWalk.size();) {
+            const int32_t id = _animationWalk[k];
+            CProvince& p = provinces[id];
+            p.AnimationTick(event);
+            if (p.HasAnythingToAnimate()) {
+                ++k;
+                continue;
+            }
+            _onAnimationWalk[id] = 0;
+            _animationWalk[k] = _animationWalk.back();
+            _animationWalk.pop_back();
+        }
+        // A writer that adds a unit, a city or a port without waking the
+        // province would leave a sprite standing still.
+        assert(AnimationWalkCoversAll());
+        return;
+    }
+    _animationWalk.clear();
+    _onAnimationWalk.assign(CGameMapProvince::kSaved, 0);
+    for (int32_t id = 0; id < CGameMapProvince::kSaved; ++id) {
+        CProvince& p = provinces[id];
+        // The lists that wake the province from now on; a list made or a
+        // port taken later is tied to it where that happens.
+        if (p.units)
+            p.units->animatedProvince = id;
+        if (p.port)
+            p.port->ships.animatedProvince = id;
+        p.AnimationTick(event);
+        if (p.HasAnythingToAnimate()) {
+            _onAnimationWalk[id] = 1;
+            _animationWalk.push_back(id);
+        }
+    }
+    _animationWalkKnown = true;
+    _animationWalkGeneration = CGameMapProvince::generation;
+}
+
+bool CProvince::AnimationWalkCoversAll()
+{
+    CProvince* provinces = CGameMapProvince::Province;
+    if (!provinces || !_animationWalkKnown || _animationWalkGeneration != CGameMapProvince::generation)
+        return true;
+    for (int32_t id = 0; id < CGameMapProvince::kSaved; ++id)
+        if (!_onAnimationWalk[id] && provinces[id].HasAnythingToAnimate())
+            return false;
+    return true;
+}
+
 CUnitSprite& CProvince::LootingSprite()
 {
     uint64_t owed = _animationTicks - lootingTicksTaken;
@@ -184,6 +258,8 @@ int CProvince::Update(CGXEvent* event)
     case kGameStarted:
         if (city && city->port) {
             port = city->port;
+            port->ships.animatedProvince = id;
+            WakeAnimation(id);
             port->seaZone = portSeaZone;
             port->MoveTo(portX, portY);
         }

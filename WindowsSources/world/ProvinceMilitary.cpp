@@ -43,8 +43,10 @@ void CProvince::AddUnit(CGXUnit* unit)
 {
     if (!unit || unit->IsDeleted() || id == 0)
         return;
-    if (!units)
+    if (!units) {
         units = new CGXUnitList;
+        units->animatedProvince = id;
+    }
     if (unit->isNaval() && port) {
         port->Enter(unit);
     } else if (unit->GetCountry() && unit->GetCountry()->IsLocal()) {

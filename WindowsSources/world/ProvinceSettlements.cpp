@@ -15,6 +15,8 @@ void CProvince::SetCity(CGXCity* newCity)
         delete post;  // unlinks itself
     }
     city = newCity;
+    if (city)
+        WakeAnimation(id);  // its fire picture
     hasCity = city ? 1 : 0;
     isColony = city && city->isColony() ? 1 : 0;
     isCapital = city && city->capital ? 1 : 0;
@@ -31,6 +33,8 @@ void CProvince::SetPortA(CGXPort* p)
     port = p;
     if (!p)
         return;
+    p->ships.animatedProvince = id;
+    WakeAnimation(id);
     p->seaZone = portSeaZone;
     p->MoveTo(portX, portY);
 }
