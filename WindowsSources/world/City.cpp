@@ -63,6 +63,8 @@ CGXCity::CGXCity()
     ResetSiege();
     F = 0;
     sprite->SetAll(12, 3, 28, 10, 1);
+    // The ticks before the city was made are none of its fire's.
+    fireTicksTaken = CProvince::_animationTicks;
 }
 
 CGXCity::CGXCity(OtherKind) : CGXCity()
@@ -184,7 +186,7 @@ void CGXCity::SetInProvince(int province)
     sprite->MoveTo(centre.x, centre.y);
     if (!p)
         return;
-    firePicture->MoveTo(p->cityX, p->cityY);
+    FirePicture().MoveTo(p->cityX, p->cityY);
     siegeTowerPicture->MoveTo(p->unitX + 16, p->unitY - 16);
     siegeBar->MoveTo(p->cityX + 4, p->cityY + 8);
     stabilityPicture->MoveTo(p->cityX, p->cityY);
@@ -280,7 +282,13 @@ void CGXCity::SetDrawData()
         siegeBar->ReDraw((12 - v) * 100 / 12, colour);
     }
     if (firePicture->level != fire)
-        firePicture->SetLevel(fire);
+        FirePicture().SetLevel(fire);
+}
+
+CUnitSprite& CGXCity::FirePicture()
+{
+    CProvince::CatchUpAnimation(*firePicture, fireTicksTaken);
+    return *firePicture;
 }
 
 int CGXCity::Update(CGXEvent* event)

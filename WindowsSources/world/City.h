@@ -97,7 +97,15 @@ public:
     CGXCombat* siegeCombat = nullptr;  // not owned
     CGXPort* port = nullptr;           // owned
     CGXFortress fortress;
+    // Shown only while the city is under siege, yet it animates all the
+    // time: the map's ticks are counted once and the fire takes the ones it
+    // missed when it is drawn or changed (FirePicture), as the province's
+    // looting sprite does. The ticks its country's list hands the city
+    // (Update) it takes at once.
     CUnitSprite* firePicture;
+    uint64_t fireTicksTaken = 0;
+    // firePicture with every map tick counted since it last took them.
+    CUnitSprite& FirePicture();
     CUnitSprite* manufactoryPicture;
     CUnitSprite* stabilityPicture;
     CUnitSprite* barrackPicture;

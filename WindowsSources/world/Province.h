@@ -285,13 +285,14 @@ public:
     static bool TakeAnimationTicks(CGXEvent* event);
     void AnimationTick(CGXEvent* event);
     // An animation tick steps the sprites of a province's units (and the
-    // armies aboard its fleets), its city's fire and the fleets in its port;
-    // a province with none of them takes nothing from a tick. Most provinces
+    // armies aboard its fleets) and the fleets in its port; a province with
+    // none of them takes nothing from a tick (its city's fire, like the
+    // looting sprite, takes its ticks when it is drawn). Most provinces
     // have none, and a walk over all of them misses the cache at each, so
     // the walk keeps the list of the provinces that may have some: a
     // province joins it when a unit enters its stack or its port
-    // (WakeAnimation, called by those lists) or it gets a city or a port,
-    // and leaves it when a tick finds it with none. Each sprite steps alone,
+    // (WakeAnimation, called by those lists) or it gets a port, and leaves
+    // it when a tick finds it with none. Each sprite steps alone,
     // so the order of the walk changes no frame. The first walk of a new or
     // refilled table (the map's generation) visits every province and makes
     // the list afresh; so does the one after ForgetAnimationWalk.
@@ -304,6 +305,9 @@ public:
     static bool AnimationWalkCoversAll();
     // lootingSprite with every tick counted since it last took them.
     CUnitSprite& LootingSprite();
+    // Hands `sprite` the ticks counted since `ticksTaken`, and marks them
+    // taken.
+    static void CatchUpAnimation(CUnitSprite& sprite, uint64_t& ticksTaken);
     CSpriteWorld* religionIcons = nullptr;
     int32_t riverCrossing = 0;
     int32_t coastal = 0;

@@ -172,7 +172,7 @@ int CProvince::Draw(CGXDrawType type)
     if (!knownToPlayer || !viewable)
         return 0;
     if (Mode(kCities) && city && city->UnderSiege() && city->firePicture->level >= 1) {
-        city->firePicture->Draw(type);
+        city->FirePicture().Draw(type);
         city->siegeBar->Draw(type);
     }
     if (Mode(kUnits)) {

@@ -120,17 +120,14 @@ void CProvince::AnimationTick(CGXEvent* event)
     // counted by TakeAnimationTicks.
     if (units && !units->IsEmpty())
         units->Update(event);
-    if (city && city->firePicture)
-        city->firePicture->Update(event);
     if (port && !port->ships.IsEmpty())
         port->ships.Update(event);
 }
 
 bool CProvince::HasAnythingToAnimate() const
 {
-    // What AnimationTick steps. A city's fire picture animates whether or
-    // not it shows.
-    return (units && !units->IsEmpty()) || (city && city->firePicture) || (port && !port->ships.IsEmpty());
+    // What AnimationTick steps.
+    return (units && !units->IsEmpty()) || (port && !port->ships.IsEmpty());
 }
 
 void CProvince::WakeAnimation(int32_t province)
@@ -199,16 +196,21 @@ bool CProvince::AnimationWalkCoversAll()
     return true;
 }
 
-CUnitSprite& CProvince::LootingSprite()
+void CProvince::CatchUpAnimation(CUnitSprite& sprite, uint64_t& ticksTaken)
 {
-    uint64_t owed = _animationTicks - lootingTicksTaken;
-    lootingTicksTaken = _animationTicks;
-    if (CSpriteWorld* sprite = lootingSprite.GetMapSprite()) {
+    uint64_t owed = _animationTicks - ticksTaken;
+    ticksTaken = _animationTicks;
+    if (CSpriteWorld* shown = sprite.GetMapSprite()) {
         // In pieces a sprite's counters hold, to the same frame.
         constexpr uint64_t kPiece = 1u << 20;
         for (; owed > 0; owed -= std::min(owed, kPiece))
-            sprite->AnimationTick(static_cast<int>(std::min(owed, kPiece)));
+            shown->AnimationTick(static_cast<int>(std::min(owed, kPiece)));
     }
+}
+
+CUnitSprite& CProvince::LootingSprite()
+{
+    CatchUpAnimation(lootingSprite, lootingTicksTaken);
     return lootingSprite;
 }
 

@@ -15,8 +15,6 @@ void CProvince::SetCity(CGXCity* newCity)
         delete post;  // unlinks itself
     }
     city = newCity;
-    if (city)
-        WakeAnimation(id);  // its fire picture
     hasCity = city ? 1 : 0;
     isColony = city && city->isColony() ? 1 : 0;
     isCapital = city && city->capital ? 1 : 0;

@@ -1,7 +1,7 @@
 // The map's animation tick visits only the provinces with something to
-// animate: every writer that gives a province units, fleets in port or a
-// city puts it on the walk, a province with none left drops off it, and the
-// sprites step exactly as a walk over every province steps them.
+// animate: every writer that gives a province units or fleets in port puts
+// it on the walk, a province with none left drops off it, and the sprites
+// step exactly as a walk over every province steps them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,12 +148,6 @@ TEST_F(AnimationWalk, EveryWriterOfWhatAProvinceAnimatesPutsItOnTheWalk)
              t.land->SetPortA(t.port);
              return SpritesOf(*t.port->ships.Begin());
          }},
-        {"a city founded (its fire)", kLand, nullptr,
-         [](AnimationWalk& t) {
-             t.city = new CGXCity;
-             t.city->SetInProvince(kLand);
-             return std::vector<CSprite*>{t.city->firePicture->GetMapSprite()};
-         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -212,6 +206,24 @@ TEST_F(AnimationWalk, AnArmyThatMovesOnStepsAtEveryTickAndItsOldProvinceDropsOff
     Tick(6);
     for (CSprite* s : sprites)
         EXPECT_EQ(s->tickCounter, 11);
+}
+
+// Nearly every province of a campaign has a city, and its fire animates
+// all the time: the fire takes its ticks when it is drawn, so a city alone
+// keeps its province off the walk and the fire still keeps time.
+TEST_F(AnimationWalk, ACityStaysOffTheWalkAndItsFireTakesTheTicksWhenDrawn)
+{
+    city = new CGXCity;
+    city->SetInProvince(kLand);
+    ASSERT_EQ(land->city, city);
+    Counting({city->firePicture->GetMapSprite()});
+    Tick(3);
+    Tick(4);
+    EXPECT_FALSE(Walked(kLand));
+    EXPECT_TRUE(CProvince::AnimationWalkCoversAll());
+    EXPECT_EQ(city->FirePicture().GetMapSprite()->tickCounter, 7);
+    Tick(2);
+    EXPECT_EQ(city->FirePicture().GetMapSprite()->tickCounter, 9);
 }
 
 TEST_F(AnimationWalk, ANewTableIsWalkedWholeAgain)

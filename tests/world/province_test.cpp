@@ -6,6 +6,7 @@
 #include "graphics/Sprite.h"
 #include "session/EventClasses.h"
 #include "sprites/SpriteWorld.h"
+#include "world/City.h"
 #include "world/Divisions.h"
 #include "world/Province.h"
 #include "nations/Country.h"
@@ -101,10 +102,10 @@ TEST_F(ProvinceTest, ResetClearsTheGameStateButKeepsNeighboursAndPositions)
     EXPECT_EQ(p.religionIcons->totalFrames, 11);
 }
 
-// The map counts each animation tick once and a looting sprite takes the
-// ticks it missed when it is drawn: whenever it is drawn, it stands where
-// the ticks taken one by one leave a sprite that started alike.
-TEST_F(ProvinceTest, ALootingSpriteDrawnAfterMissedTicksShowsTheFrameTheTicksOneByOneLeave)
+// The map counts each animation tick once, and a looting sprite or a city's
+// fire takes the ticks it missed when it is drawn: whenever it is drawn, it
+// stands where the ticks taken one by one leave a sprite that started alike.
+TEST_F(ProvinceTest, ALootingSpriteOrFireDrawnAfterMissedTicksShowsTheFrameTheTicksOneByOneLeave)
 {
     struct Case {
         const char* what;
@@ -119,10 +120,16 @@ TEST_F(ProvinceTest, ALootingSpriteDrawnAfterMissedTicksShowsTheFrameTheTicksOne
         {"stopping at its end", 2, 4, 1, 1, {1, 2, 3, 1, 4, 2}, {false, false, true, false, false, true}},
         {"not animating", 0, 4, 0, 3, {5, 5}, {false, true}},
     };
+    for (const bool fire : {false, true})
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
+        SCOPED_TRACE(fire ? "a city's fire" : "the looting sprite");
         CProvince p;
-        CSpriteWorld* shown = p.lootingSprite.GetMapSprite();
+        CGXCity city;
+        const auto drawn = [&]() -> const CSpriteWorld* {
+            return fire ? city.FirePicture().GetMapSprite() : p.LootingSprite().GetMapSprite();
+        };
+        CSpriteWorld* shown = fire ? city.firePicture->GetMapSprite() : p.lootingSprite.GetMapSprite();
         ASSERT_NE(shown, nullptr);
         CSprite alike(nullptr);
         for (CSprite* s : {static_cast<CSprite*>(shown), &alike}) {
@@ -142,17 +149,21 @@ TEST_F(ProvinceTest, ALootingSpriteDrawnAfterMissedTicksShowsTheFrameTheTicksOne
             alike.AnimationTick(k.ticks[i]);
             if (!k.drawn[i])
                 continue;
-            const CSpriteWorld* drawn = p.LootingSprite().GetMapSprite();
-            EXPECT_EQ(drawn->currentFrame, alike.currentFrame) << "after tick " << i;
-            EXPECT_EQ(drawn->tickCounter, alike.tickCounter) << "after tick " << i;
-            EXPECT_EQ(drawn->finished, alike.finished) << "after tick " << i;
-            EXPECT_EQ(drawn->period, alike.period) << "after tick " << i;
+            const CSpriteWorld* now = drawn();
+            EXPECT_EQ(now->currentFrame, alike.currentFrame) << "after tick " << i;
+            EXPECT_EQ(now->tickCounter, alike.tickCounter) << "after tick " << i;
+            EXPECT_EQ(now->finished, alike.finished) << "after tick " << i;
+            EXPECT_EQ(now->period, alike.period) << "after tick " << i;
         }
     }
-    // A province made after many ticks starts from its own first frame.
+    // A province or city made after many ticks starts from its own first
+    // frame.
     CProvince late;
     const int first = late.lootingSprite.GetMapSprite()->currentFrame;
     EXPECT_EQ(late.LootingSprite().GetMapSprite()->currentFrame, first);
+    CGXCity lateCity;
+    const int firstFire = lateCity.firePicture->GetMapSprite()->currentFrame;
+    EXPECT_EQ(lateCity.FirePicture().GetMapSprite()->currentFrame, firstFire);
 }
 
 TEST_F(ProvinceTest, EachRowFillsTheSlotOfItsPosition)
