@@ -2,6 +2,13 @@
 
 #include <cstddef>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VT2_WIDE_INTRINSICS 1
+#else
+#define VT2_WIDE_INTRINSICS 0
+#endif
+
 namespace pixelrows {
 
 namespace {
@@ -60,7 +67,7 @@ VT2_ROW_BODY void CopyUnderMaskBody(uint16_t* d, const uint16_t* v, const uint16
 
 namespace detail {
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if VT2_WIDE_INTRINSICS
 #define VT2_WIDE __attribute__((target("avx2")))
 // The processor's features are read first: this may run before any other
 // constructor. Until it has run, the baseline loops serve.
@@ -76,13 +83,83 @@ const bool gWide = false;
 VT2_WIDE void HalfWide(uint16_t* d, int n, uint16_t mask) { HalfBody(d, n, mask); }
 void HalfPlain(uint16_t* d, int n, uint16_t mask) { HalfBody(d, n, mask); }
 
-VT2_WIDE void CopyKeyedWide(uint16_t* d, const uint16_t* s, int n, uint16_t key) { CopyKeyedBody(d, s, n, key); }
+#if VT2_WIDE_INTRINSICS
+// The 256-bit loops of the copies below, written out: the sprites, labels
+// and strings of a frame are mostly a few dozen pixels wide, and a loop the
+// compiler vectorises finishes each row a pixel at a time. Here the rest of
+// a row past its whole vectors goes as one vector of pixel pairs, through
+// masked loads and stores that touch none of the pairs past the row's end,
+// and an odd last pixel on its own (written out too: a loop of one pixel
+// would be vectorised with its checks of overlap).
+namespace {
+
+constexpr int kLanePixels = 16;
+
+// The first `pairs` (1 to 7) 32-bit lanes of a vector, each two pixels.
+VT2_WIDE inline __m256i FirstPairs(int pairs)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(pairs), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+VT2_WIDE inline __m256i Load(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+VT2_WIDE inline void Store(uint16_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+VT2_WIDE inline __m256i LoadPairs(const uint16_t* p, __m256i lanes)
+{
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), lanes);
+}
+VT2_WIDE inline void StorePairs(uint16_t* p, __m256i lanes, __m256i v)
+{
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), lanes, v);
+}
+
+VT2_WIDE inline __m256i Keyed(__m256i under, __m256i v, __m256i key)
+{
+    return _mm256_blendv_epi8(v, under, _mm256_cmpeq_epi16(v, key));
+}
+
+VT2_WIDE inline __m256i Kept(__m256i under, __m256i value, __m256i keep, __m256i shadow, __m256i mask)
+{
+    const __m256i half = _mm256_and_si256(_mm256_srli_epi16(under, 1), mask);
+    return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(under, keep), value), _mm256_and_si256(half, shadow));
+}
+
+VT2_WIDE inline __m256i UnderMask(__m256i under, __m256i v, __m256i m)
+{
+    return _mm256_or_si256(_mm256_andnot_si256(m, under), v);
+}
+
+VT2_WIDE inline void CopyKeyedRow(uint16_t* d, const uint16_t* s, int n, uint16_t key)
+{
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
+    int i = 0;
+    for (; i + kLanePixels <= n; i += kLanePixels)
+        Store(d + i, Keyed(Load(d + i), Load(s + i), k));
+    if (const int pairs = (n - i) / 2; pairs > 0) {
+        const __m256i lanes = FirstPairs(pairs);
+        StorePairs(d + i, lanes, Keyed(LoadPairs(d + i, lanes), LoadPairs(s + i, lanes), k));
+        i += 2 * pairs;
+    }
+    if (i < n)
+        d[i] = s[i] != key ? s[i] : d[i];
+}
+
+}  // namespace
+
+VT2_WIDE void CopyKeyedWide(uint16_t* d, const uint16_t* s, int n, uint16_t key) { CopyKeyedRow(d, s, n, key); }
+#else
+void CopyKeyedWide(uint16_t* d, const uint16_t* s, int n, uint16_t key) { CopyKeyedBody(d, s, n, key); }
+#endif
 void CopyKeyedPlain(uint16_t* d, const uint16_t* s, int n, uint16_t key) { CopyKeyedBody(d, s, n, key); }
 
 VT2_WIDE void CopyKeyedRowsWide(unsigned char* d, int dPitch, const unsigned char* s, int sPitch, int n, int rows,
                                 uint16_t key)
 {
+#if VT2_WIDE_INTRINSICS
+    for (int r = 0; r < rows; ++r)
+        CopyKeyedRow(reinterpret_cast<uint16_t*>(d + static_cast<ptrdiff_t>(r) * dPitch),
+                     reinterpret_cast<const uint16_t*>(s + static_cast<ptrdiff_t>(r) * sPitch), n, key);
+#else
     CopyKeyedRowsBody(d, dPitch, s, sPitch, n, rows, key);
+#endif
 }
 void CopyKeyedRowsPlain(unsigned char* d, int dPitch, const unsigned char* s, int sPitch, int n, int rows,
                         uint16_t key)
@@ -102,7 +179,23 @@ void CopyDarkeningKeyPlain(uint16_t* d, const uint16_t* s, int n, uint16_t key, 
 VT2_WIDE void CopyKeptWide(uint16_t* d, const uint16_t* value, const uint16_t* keep, const uint16_t* shadow, int n,
                            uint16_t mask)
 {
+#if VT2_WIDE_INTRINSICS
+    const __m256i m = _mm256_set1_epi16(static_cast<short>(mask));
+    int i = 0;
+    for (; i + kLanePixels <= n; i += kLanePixels)
+        Store(d + i, Kept(Load(d + i), Load(value + i), Load(keep + i), Load(shadow + i), m));
+    if (const int pairs = (n - i) / 2; pairs > 0) {
+        const __m256i lanes = FirstPairs(pairs);
+        StorePairs(d + i, lanes,
+                   Kept(LoadPairs(d + i, lanes), LoadPairs(value + i, lanes), LoadPairs(keep + i, lanes),
+                        LoadPairs(shadow + i, lanes), m));
+        i += 2 * pairs;
+    }
+    if (i < n)
+        d[i] = static_cast<uint16_t>((d[i] & keep[i]) | value[i] | (((d[i] >> 1) & mask) & shadow[i]));
+#else
     CopyKeptBody(d, value, keep, shadow, n, mask);
+#endif
 }
 void CopyKeptPlain(uint16_t* d, const uint16_t* value, const uint16_t* keep, const uint16_t* shadow, int n,
                    uint16_t mask)
@@ -112,7 +205,20 @@ void CopyKeptPlain(uint16_t* d, const uint16_t* value, const uint16_t* keep, con
 
 VT2_WIDE void CopyUnderMaskWide(uint16_t* d, const uint16_t* v, const uint16_t* m, int n)
 {
+#if VT2_WIDE_INTRINSICS
+    int i = 0;
+    for (; i + kLanePixels <= n; i += kLanePixels)
+        Store(d + i, UnderMask(Load(d + i), Load(v + i), Load(m + i)));
+    if (const int pairs = (n - i) / 2; pairs > 0) {
+        const __m256i lanes = FirstPairs(pairs);
+        StorePairs(d + i, lanes, UnderMask(LoadPairs(d + i, lanes), LoadPairs(v + i, lanes), LoadPairs(m + i, lanes)));
+        i += 2 * pairs;
+    }
+    if (i < n)
+        d[i] = static_cast<uint16_t>((d[i] & ~m[i]) | v[i]);
+#else
     CopyUnderMaskBody(d, v, m, n);
+#endif
 }
 void CopyUnderMaskPlain(uint16_t* d, const uint16_t* v, const uint16_t* m, int n) { CopyUnderMaskBody(d, v, m, n); }
 

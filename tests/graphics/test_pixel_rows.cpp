@@ -1,0 +1,118 @@
+// The row loops of the drawing paths: the 256-bit build of each gives the
+// baseline's pixels for every row length (whole vectors, the pairs after
+// them, an odd last pixel) and writes nothing past the row.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/PixelRows.h"
+
+namespace {
+
+constexpr uint16_t kKey = 0x07E0;
+constexpr uint16_t kMask = 0x7BEF;
+constexpr uint16_t kGuard = 0xBEEF;
+constexpr int kGuardPixels = 20;
+
+// Pixels of a fixed pattern: a key every few pixels, so that keyed copies
+// keep some and take others.
+std::vector<uint16_t> Pattern(int n, uint32_t seed)
+{
+    std::vector<uint16_t> v(static_cast<size_t>(n));
+    uint32_t x = seed * 2654435761u + 1;
+    for (int i = 0; i < n; ++i) {
+        x = x * 1664525u + 1013904223u;
+        v[static_cast<size_t>(i)] = (x >> 28) % 5 == 0 ? kKey : static_cast<uint16_t>(x >> 16);
+    }
+    return v;
+}
+
+// Half of the entries all ones, half zero.
+std::vector<uint16_t> Selector(int n, uint32_t seed)
+{
+    std::vector<uint16_t> v = Pattern(n, seed);
+    for (uint16_t& p : v)
+        p = (p & 1) ? 0xFFFF : 0;
+    return v;
+}
+
+// A destination row of n pixels between guards, and the row alone.
+struct Row {
+    explicit Row(int n) : pixels(Pattern(n + 2 * kGuardPixels, 99))
+    {
+        for (int i = 0; i < kGuardPixels; ++i)
+            pixels[static_cast<size_t>(i)] = pixels[pixels.size() - 1 - static_cast<size_t>(i)] = kGuard;
+    }
+    uint16_t* d() { return pixels.data() + kGuardPixels; }
+    bool GuardsKept() const
+    {
+        for (int i = 0; i < kGuardPixels; ++i)
+            if (pixels[static_cast<size_t>(i)] != kGuard || pixels[pixels.size() - 1 - static_cast<size_t>(i)] != kGuard)
+                return false;
+        return true;
+    }
+    std::vector<uint16_t> pixels;
+};
+
+class PixelRowsTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        if (!pixelrows::detail::gWide)
+            GTEST_SKIP() << "no 256-bit integer vectors on this processor";
+    }
+};
+
+TEST_P(PixelRowsTest, KeyedCopyMatchesTheBaseline)
+{
+    const int n = GetParam();
+    const std::vector<uint16_t> s = Pattern(n, 1);
+    Row wide(n), plain(n);
+    pixelrows::detail::CopyKeyedWide(wide.d(), s.data(), n, kKey);
+    pixelrows::detail::CopyKeyedPlain(plain.d(), s.data(), n, kKey);
+    EXPECT_EQ(wide.pixels, plain.pixels);
+    EXPECT_TRUE(wide.GuardsKept());
+}
+
+TEST_P(PixelRowsTest, KeyedRowsMatchTheBaselineAndLeaveTheGapsBetweenRows)
+{
+    const int n = GetParam(), rows = 3, pitch = (n + 5) * 2;
+    const std::vector<uint16_t> s = Pattern((n + 5) * rows, 2);
+    std::vector<uint16_t> wide = Pattern((n + 5) * rows, 3), plain = wide;
+    pixelrows::detail::CopyKeyedRowsWide(reinterpret_cast<unsigned char*>(wide.data()), pitch,
+                                         reinterpret_cast<const unsigned char*>(s.data()), pitch, n, rows, kKey);
+    pixelrows::detail::CopyKeyedRowsPlain(reinterpret_cast<unsigned char*>(plain.data()), pitch,
+                                          reinterpret_cast<const unsigned char*>(s.data()), pitch, n, rows, kKey);
+    EXPECT_EQ(wide, plain);
+}
+
+TEST_P(PixelRowsTest, KeptCopyMatchesTheBaseline)
+{
+    const int n = GetParam();
+    const std::vector<uint16_t> value = Pattern(n, 4), keep = Selector(n, 5), shadow = Selector(n, 6);
+    Row wide(n), plain(n);
+    pixelrows::detail::CopyKeptWide(wide.d(), value.data(), keep.data(), shadow.data(), n, kMask);
+    pixelrows::detail::CopyKeptPlain(plain.d(), value.data(), keep.data(), shadow.data(), n, kMask);
+    EXPECT_EQ(wide.pixels, plain.pixels);
+    EXPECT_TRUE(wide.GuardsKept());
+}
+
+TEST_P(PixelRowsTest, CopyUnderMaskMatchesTheBaseline)
+{
+    const int n = GetParam();
+    const std::vector<uint16_t> value = Pattern(n, 7), mask = Selector(n, 8);
+    Row wide(n), plain(n);
+    pixelrows::detail::CopyUnderMaskWide(wide.d(), value.data(), mask.data(), n);
+    pixelrows::detail::CopyUnderMaskPlain(plain.d(), value.data(), mask.data(), n);
+    EXPECT_EQ(wide.pixels, plain.pixels);
+    EXPECT_TRUE(wide.GuardsKept());
+}
+
+// Empty, shorter than a vector (odd and even), one vector and a pixel or a
+// pair past it, several vectors with and without a rest.
+INSTANTIATE_TEST_SUITE_P(Lengths, PixelRowsTest,
+                         ::testing::Values(0, 1, 2, 3, 7, 13, 14, 15, 16, 17, 18, 24, 31, 32, 33, 47, 63, 64, 65,
+                                           224, 1056));
+
+}  // namespace
