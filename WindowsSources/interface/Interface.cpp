@@ -1,6 +1,7 @@
 #include "interface/Interface.h"
 #include "interface/Bars.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -67,6 +68,19 @@ CGXBtn* PauseButton()
 constexpr int kSideBandTop = 103 + 336;
 constexpr CGXDrawType kSideBandPass = 1;
 constexpr int kSideBandPriority = 1200;
+// The side-bar bottom's first row; the bottom is drawn after the strip, in
+// the interface's own pass.
+constexpr int kSideBottomTop = 447;
+
+// Whether the side-bar bottom writes every pixel of its rows across the
+// strip's width, so that the strip's rows under it would be overwritten in
+// the same frame before the frame is shown.
+bool BottomCoversStrip(const CSprite* bottom, const CSprite* strip)
+{
+    const CImageNode* picture = bottom ? bottom->GetImage() : nullptr;
+    return picture && !picture->rle && !picture->hasTransparency && picture->bytesPerPixel == 2 &&
+           bottom->scaleShift == 0 && bottom->GetWidth() >= strip->GetWidth() && bottom->GetHeight() > 0;
+}
 
 int InputHook(CGXEvent* event)
 {
@@ -213,7 +227,13 @@ void CInterface::DrawSideBand()
         return;
     sideFill->SetDestinationImage(pBackBuffer);
     sideFill->MoveTo(0, kSideBandTop);
+    // The strip's picture is taller than the gap down to the bottom: what
+    // the bottom covers is not drawn twice.
+    const CRect clip = sideFill->clip;
+    if (BottomCoversStrip(sideBottom, sideFill))
+        sideFill->SetClippingArea(clip.left, clip.top, clip.right, std::min(clip.bottom, kSideBottomTop));
     sideFill->Draw(kDrawPassMap);
+    sideFill->clip = clip;
 }
 
 void CInterface::DrawBackground()
@@ -221,7 +241,7 @@ void CInterface::DrawBackground()
     if (!sideBottom)
         return;
     sideBottom->SetDestinationImage(pBackBuffer);
-    sideBottom->MoveTo(0, 447);
+    sideBottom->MoveTo(0, kSideBottomTop);
     sideBottom->Draw(kDrawPassMap);
     // A screen taller than the panels (1280 x 1024) has the side bar go on
     // below the bottom panel to its foot, in strips; the map would show
@@ -229,7 +249,7 @@ void CInterface::DrawBackground()
     if (!sideFill)
         return;
     sideFill->SetDestinationImage(pBackBuffer);
-    for (int y = 447 + sideBottom->GetHeight(); y < GetBackBufferHeight();) {
+    for (int y = kSideBottomTop + sideBottom->GetHeight(); y < GetBackBufferHeight();) {
         sideFill->MoveTo(0, y);
         sideFill->Draw(kDrawPassMap);
         // The strip's picture is read at its first drawing.
