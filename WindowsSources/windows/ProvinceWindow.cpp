@@ -1,5 +1,6 @@
 #include "windows/ProvinceWindow.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -366,6 +367,8 @@ int CProvinceWindow::PanelRowAt(int dx, int dy)
 
 void CProvinceWindow::InitState()
 {
+    // The window's picture and the buildings' pictures are made anew.
+    ForgetTown();
     CProvince* p = Province();
     style = GetFlavor();
     if (player) {
@@ -485,10 +488,10 @@ void CProvinceWindow::ShowNative(int x, int y)
     Put(natives, x, y);
 }
 
-void CProvinceWindow::DrawTree(int number, int x, int y)
+void CProvinceWindow::TownTree(int number, int x, int y)
 {
     if (number >= 1 && number <= kTrees)
-        Put(trees[number - 1], x, y);
+        placements.push_back({trees[number - 1], x, y, false});
 }
 
 CGXInterfaceBaseBtn* CProvinceWindow::EntryButton(const CPiwEntry& e, const CProvince& p) const
@@ -501,56 +504,274 @@ CGXInterfaceBaseBtn* CProvinceWindow::EntryButton(const CPiwEntry& e, const CPro
     return Button(e.button);
 }
 
-void CProvinceWindow::DrawEntry(const CPiwEntry& e, const CProvince& p, int x, int y)
+void CProvinceWindow::TownEntry(const CPiwEntry& e, const CProvince& p, int x, int y)
 {
     const CGXCity* city = CityOf(p);
     if (CGXInterfaceBaseBtn* b = EntryButton(e, p)) {
-        const CPoint was = b->GetPosition();
-        b->SetDestinationImage(CVideo::pBackBuffer);
-        b->CSprite::MoveTo(x, y);
-        b->CSprite::Draw(kDrawPassMap);
-        b->CSprite::MoveTo(was.x, was.y);
+        placements.push_back({b, x, y, true});
         return;
     }
     if (e.kind >= kHouse1 && e.kind <= kHouse4) {
         if (!city) {
-            DrawTree(e.kind, x, y);
+            TownTree(e.kind, x, y);
             return;
         }
         const int level = city->GetPIWLevel();
         static constexpr int kTreeBelow[5] = {0, 0, 4, 10, 13};
         if (level < kTreeBelow[e.kind])
-            DrawTree(e.kind, x, y);
+            TownTree(e.kind, x, y);
         else
-            Put(houses[style][e.kind - 1], x, y);
+            placements.push_back({houses[style][e.kind - 1], x, y, false});
         return;
     }
     switch (e.kind) {
-    case kTree: DrawTree(e.tree, x, y); break;
-    case kNative: ShowNative(x, y); break;
+    case kTree: TownTree(e.tree, x, y); break;
+    case kNative:
+        if (p.natives > 0) {
+            natives->SetFrame(NativeFrame(CGXNativeServer::GetNativeType(p.id)));
+            placements.push_back({natives, x, y, false});
+        }
+        break;
     case kBlockade:
         if (city)
-            Put(blockade, x, y);
+            placements.push_back({blockade, x, y, false});
         break;
     case kSiege:
         if (city && city->UnderSiege())
-            Put(siege, x, y);
+            placements.push_back({siege, x, y, false});
         break;
     case kBuiltFortress:
         if (city)
-            Put(builtFortress, x, y);
+            placements.push_back({builtFortress, x, y, false});
         break;
     default: break;
+    }
+}
+
+CProvinceWindow::TownPiece CProvinceWindow::PieceOf(const CSprite& s, CPoint position)
+{
+    TownPiece k;
+    k.sprite = &s;
+    k.destination = s.destination;
+    k.hidden = s.hidden;
+    k.light = s.light;
+    k.opacity = s.opacity;
+    k.scale = s.scaleShift;
+    k.at = CPoint(position.x - s.origin.x + s.offset.x, position.y - s.origin.y + s.offset.y);
+    k.frame = s.frameRect;
+    k.clip = s.clip;
+    if (const CImageNode* n = s.picture) {
+        k.picture = n;
+        k.pixels = n->pixels;
+        k.palette = n->palette;
+        k.rle = n->rle;
+        k.type = static_cast<int>(n->type);
+        k.transparent = n->hasTransparency;
+        k.width = n->width;
+        k.height = n->height;
+        // A picture freed and another loaded in its place may come back at
+        // the same addresses: its file name tells them apart.
+        uint32_t h = 2166136261u;
+        for (const char* c = n->name; *c; ++c)
+            h = (h ^ static_cast<unsigned char>(*c)) * 16777619u;
+        k.name = h;
+    }
+    return k;
+}
+
+namespace {
+
+// The rectangle of the picture drawn into that a draw may write: the
+// frame at its point, both on the even columns the blits keep, within the
+// sprite's clipping and the picture.
+CRect Reach(const CRect& frame, int scale, CPoint at, const CRect& clip, const CImage& into)
+{
+    const int x = at.x & ~1, w = ((frame.right & ~1) - (frame.left & ~1)) >> scale, h = frame.Height() >> scale;
+    return CRect(std::max({x, clip.left & ~1, 0}), std::max({at.y, clip.top, 0}),
+                 std::min({x + w, clip.right, into.width}), std::min({at.y + h, clip.bottom, into.height}));
+}
+
+}  // namespace
+
+void CProvinceWindow::FindSeeThrough(const CImage* back)
+{
+    // The runs of the town's rectangle, in its own coordinates (row, first
+    // column, end), where the window's picture leaves the back buffer to
+    // show: its transparent pixels when it is a plain 16-bit copy on even
+    // columns (it then writes every other pixel of the rectangle), the
+    // whole rectangle for any other kind of picture.
+    townSeeThrough.clear();
+    const TownPiece& window = townKey.front();
+    const CImageNode* n = window.picture;
+    const CRect& r = townRect;
+    const auto even = [](int v) { return (v & 1) == 0; };
+    const bool plain = n && n->bytesPerPixel == 2 && !n->rle && window.scale == 0 && n->type == IMAGE_SYSTEM &&
+                       back->type == IMAGE_SYSTEM && n->pixels && even(window.at.x) && even(window.frame.left) &&
+                       even(window.frame.right) && even(window.clip.left) && even(window.clip.right) &&
+                       even(r.right);
+    const int dx = window.at.x & ~1, sx = window.frame.left & ~1;
+    for (int y = 0; y < r.Height(); ++y) {
+        if (!plain) {
+            townSeeThrough.insert(townSeeThrough.end(), {y, 0, r.Width()});
+            continue;
+        }
+        const int sy = window.frame.top + (r.top + y - window.at.y);
+        const int from = r.left - dx + sx;
+        if (sy < 0 || sy >= n->height || from < 0 || from + r.Width() > n->width) {
+            townSeeThrough.insert(townSeeThrough.end(), {y, 0, r.Width()});
+            continue;
+        }
+        const auto* row = reinterpret_cast<const uint16_t*>(n->pixels + static_cast<ptrdiff_t>(sy) * n->pitch) + from;
+        const auto key = static_cast<uint16_t>(CImageBase::Transparent16Bit);
+        for (int x = 0; x < r.Width();) {
+            if (row[x] != key) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < r.Width() && row[x] == key)
+                ++x;
+            townSeeThrough.insert(townSeeThrough.end(), {y, start, x});
+        }
+    }
+}
+
+void CProvinceWindow::DrawTown(const CProvince& p, const CPoint& at)
+{
+    CImage* back = CVideo::pBackBuffer;
+    placements.clear();
+    placements.push_back({this, position.x, position.y, false});
+    if (p.cityPicture)
+        for (CPiwEntry* e : *p.cityPicture) {
+            const int x = at.x + e->x, y = at.y + e->y;
+            if (p.city) {
+                TownEntry(*e, p, x, y);
+                continue;
+            }
+            // Without a city only the land, its trees and natives show, and a
+            // trading post's buildings.
+            if ((e->kind >= kHouse1 && e->kind <= kHouse4) || e->kind == kTree || e->kind == kNative)
+                TownEntry(*e, p, x, y);
+            else if (HasTradingPost(p) && EntryButton(*e, p))
+                TownEntry(*e, p, x, y);
+        }
+
+    // The pieces as they will be drawn; the town is copied only when all of
+    // them stay inside the window's rectangle, so that the copy holds every
+    // pixel they write.
+    // A picture stays where it was drawn last (a building button goes back
+    // after its draw), copied or not.
+    for (size_t i = 1; back && i < placements.size(); ++i)
+        if (!placements[i].button) {
+            placements[i].sprite->SetDestinationImage(back);
+            placements[i].sprite->MoveTo(placements[i].x, placements[i].y);
+        }
+    auto key = [&] {
+        pieces.clear();
+        for (size_t i = 0; i < placements.size(); ++i) {
+            const TownPlacement& t = placements[i];
+            pieces.push_back(PieceOf(*t.sprite, i == 0 ? t.sprite->position : CPoint(t.x, t.y)));
+            pieces.back().destination = back;
+        }
+    };
+    key();
+    const TownPiece& window = pieces.front();
+    CRect rect;
+    bool copied = back && back->bytesPerPixel == 2 && back->scrollX == 0 && back->scrollY == 0 && !window.hidden &&
+                  window.picture;
+    if (copied) {
+        rect = Reach(window.frame, window.scale, window.at, window.clip, *back);
+        copied = !rect.IsEmpty();
+    }
+    for (const TownPiece& k : pieces) {
+        if (!copied)
+            break;
+        if (k.hidden || !k.picture)
+            continue;
+        const CRect r = Reach(k.frame, k.scale, k.at, k.clip, *back);
+        if (!r.IsEmpty() && (r.left < rect.left || r.top < rect.top || r.right > rect.right || r.bottom > rect.bottom))
+            copied = false;
+    }
+
+    const int w = rect.Width(), h = rect.Height();
+    const size_t rowBytes = static_cast<size_t>(w) * 2;
+    auto rowOf = [&](unsigned char* base, int y) { return base + static_cast<ptrdiff_t>(y) * back->pitch + rect.left * 2; };
+    if (copied && rect == townRect && pieces == townKey && CImageBase::Transparent16Bit == townKeyColour) {
+        // What shows through the window's picture must be what showed last
+        // time; where it is opaque the pixels under it are never read.
+        bool same = true;
+        if (!townSeeThrough.empty()) {
+            unsigned char* under = back->LockToRead(rect);
+            same = under != nullptr;
+            for (size_t k = 0; same && k < townSeeThrough.size(); k += 3) {
+                const int y = townSeeThrough[k], from = townSeeThrough[k + 1], to = townSeeThrough[k + 2];
+                same = std::memcmp(rowOf(under, rect.top + y) + from * 2,
+                                   townUnder.data() + static_cast<size_t>(y) * w + from,
+                                   static_cast<size_t>(to - from) * 2) == 0;
+            }
+            if (under)
+                back->Unlock();
+        }
+        if (same) {
+            if (unsigned char* bp = back->LockToOverwrite(rect)) {
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(rowOf(bp, rect.top + y), townPixels.data() + static_cast<size_t>(y) * w, rowBytes);
+                back->Unlock();
+            }
+            return;
+        }
+    }
+
+    townKey.clear();
+    auto save = [&](std::vector<uint16_t>& into) {
+        unsigned char* bp = back->LockToRead(rect);
+        if (!bp)
+            return false;
+        into.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(into.data() + static_cast<size_t>(y) * w, rowOf(bp, rect.top + y), rowBytes);
+        back->Unlock();
+        return true;
+    };
+    if (copied)
+        copied = save(townUnder);
+    ++townPaints;
+    CInformationWindow::Draw(kDrawPassMap);
+    for (size_t i = 1; i < placements.size(); ++i) {
+        const TownPlacement& t = placements[i];
+        if (!t.button) {
+            if (back) {
+                t.sprite->MoveTo(t.x, t.y);
+                t.sprite->Draw(kDrawPassMap);
+            }
+            continue;
+        }
+        CSprite* b = t.sprite;
+        const CPoint was = b->GetPosition();
+        b->SetDestinationImage(back);
+        b->CSprite::MoveTo(t.x, t.y);
+        b->CSprite::Draw(kDrawPassMap);
+        b->CSprite::MoveTo(was.x, was.y);
+    }
+    if (copied && save(townPixels)) {
+        // The draws leave their marks on what they read (an evened clipping,
+        // a run-length picture's kind): the key is what the next frame finds.
+        key();
+        townKey = pieces;
+        townRect = rect;
+        townKeyColour = CImageBase::Transparent16Bit;
+        FindSeeThrough(back);
     }
 }
 
 int CProvinceWindow::Draw(CGXDrawType type)
 {
     SetDestinationImage(CVideo::pBackBuffer);
-    CInformationWindow::Draw(type);
     CProvince* p = Province();
-    if (!p)
+    if (!p) {
+        CInformationWindow::Draw(type);
         return 0;
+    }
     if (player) {
         char name[256];
         toupperstring(p->GetName() ? p->GetName() : "", name);
@@ -581,20 +802,7 @@ int CProvinceWindow::Draw(CGXDrawType type)
     for (CSprite* t : trees)
         t->SetFrame(treeFrame);
 
-    if (p->cityPicture)
-        for (CPiwEntry* e : *p->cityPicture) {
-            const int x = at.x + e->x, y = at.y + e->y;
-            if (city) {
-                DrawEntry(*e, *p, x, y);
-                continue;
-            }
-            // Without a city only the land, its trees and natives show, and a
-            // trading post's buildings.
-            if ((e->kind >= kHouse1 && e->kind <= kHouse4) || e->kind == kTree || e->kind == kNative)
-                DrawEntry(*e, *p, x, y);
-            else if (HasTradingPost(*p) && EntryButton(*e, *p))
-                DrawEntry(*e, *p, x, y);
-        }
+    DrawTown(*p, at);
 
     Put(crest, at.x + kCrestAt.x, at.y + kCrestAt.y);
     goods->SetFrame(p->goods ? p->goods->type : 0);

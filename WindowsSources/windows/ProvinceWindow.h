@@ -10,12 +10,17 @@
 // opens a panel of its five kinds.
 //
 // The window shows the map's selected province; the positions of the
-// buildings come from the province's town layout (CPiwCity).
+// buildings come from the province's town layout (CPiwCity). The window's
+// picture with its town changes seldom and costs a score of sprite draws:
+// it is kept as drawn and copied while every draw of it would read the same
+// sprites, frames, places, lights and pictures over the same pixels.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/Point.h"
+#include "graphics/Rect.h"
 #include "interface/InformationWindow.h"
 
 class CGXBtn;
@@ -23,6 +28,8 @@ class CGXCancelButton;
 class CGXCountry;
 class CGXInterfaceBaseBtn;
 class CFont;
+class CImage;
+class CPalette;
 class CProvince;
 class CSprite;
 struct CPiwEntry;
@@ -70,6 +77,13 @@ public:
     static int PanelRowAt(int dx, int dy);
     CProvince* Province() const;
 
+    // The window's picture and its town are painted once and copied at the
+    // next frames while nothing they are drawn from has changed; this
+    // paints them anew at the next Draw.
+    void ForgetTown() { townKey.clear(); }
+    // How many times Draw painted the town rather than copied it.
+    int TownPaints() const { return townPaints; }
+
     CSprite* houses[kStyles][4] = {};
     CSprite* trees[kTrees] = {};
     CSprite* natives = nullptr;
@@ -99,8 +113,36 @@ private:
     // The layout's entry that is a building button the window shows, with
     // its button; null otherwise.
     CGXInterfaceBaseBtn* EntryButton(const CPiwEntry& entry, const CProvince& p) const;
-    void DrawEntry(const CPiwEntry& entry, const CProvince& p, int x, int y);
-    void DrawTree(int number, int x, int y);
+    // One picture of the town: a sprite drawn at a screen point; a building
+    // button is moved there for the draw alone.
+    struct TownPlacement {
+        CSprite* sprite;
+        int x, y;
+        bool button;
+    };
+    // What one draw of a sprite reads: the copy of the town stands for its
+    // draws while every one of them reads the same.
+    struct TownPiece {
+        const CSprite* sprite = nullptr;
+        const CImageNode* picture = nullptr;
+        const unsigned char* pixels = nullptr;
+        const CPalette* palette = nullptr;
+        const void* rle = nullptr;
+        const CImage* destination = nullptr;
+        uint32_t name = 0;
+        int type = 0, transparent = 0, width = 0, height = 0;
+        int hidden = 0, light = 0, opacity = 0, scale = 0;
+        CPoint at;
+        CRect frame, clip;
+        bool operator==(const TownPiece&) const = default;
+    };
+    void TownEntry(const CPiwEntry& entry, const CProvince& p, int x, int y);
+    void TownTree(int number, int x, int y);
+    // The window's picture and the town into the back buffer, copied when
+    // the same pieces were drawn over the same pixels last time.
+    void DrawTown(const CProvince& p, const CPoint& at);
+    static TownPiece PieceOf(const CSprite& sprite, CPoint position);
+    void FindSeeThrough(const CImage* back);
     char* ButtonInstant(int id, const CProvince& p);
     char* ButtonDelayed(int id, const CProvince& p);
     char* IncomeInstant(const CProvince& p);
@@ -118,4 +160,13 @@ private:
     CFont* bold = nullptr;
     CFont* plain = nullptr;
     int32_t shownShield = -1;
+    std::vector<TownPlacement> placements;
+    std::vector<TownPiece> pieces, townKey;
+    // The back buffer's rectangle the town covers, what it held before the
+    // town was painted and what the town left there.
+    CRect townRect;
+    std::vector<uint16_t> townUnder, townPixels;
+    std::vector<int> townSeeThrough;
+    uint32_t townKeyColour = 0;
+    int townPaints = 0;
 };

@@ -4,6 +4,7 @@
 // the switches to the siege, foreign and empty windows, the rollovers of
 // income and fortress, the foreign province's ratings, a trading post's
 // numbers, the burn button's place and a province in no centre of trade;
+// the copy of the town that follows every change of what it is drawn from;
 // and a Latin city drawn against its golden.
 //
 // To remake the golden after an intended change of the drawing (look at the
@@ -15,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "../golden/GoldenPicture.h"
 #include "../military/CombatMaker.h"
@@ -146,6 +149,22 @@ protected:
         return t ? t : "(null)";
     }
     static std::string Text(const char* key) { return TextStrings.GetString(key); }
+    // The back buffer's column where the window stands (and where it moves).
+    static constexpr int kColumnWidth = 224, kColumnHeight = 460;
+    static std::vector<uint16_t> Column()
+    {
+        std::vector<uint16_t> c;
+        for (int y = 0; y < kColumnHeight; ++y)
+            for (int x = 0; x < kColumnWidth; ++x)
+                c.push_back(Pixel(x, y));
+        return c;
+    }
+    static void SetColumn(const std::vector<uint16_t>& c)
+    {
+        for (int y = 0; y < kColumnHeight; ++y)
+            for (int x = 0; x < kColumnWidth; ++x)
+                SetPixel(x, y, c[static_cast<size_t>(y) * kColumnWidth + x]);
+    }
 
     CProvinceWindow* own = nullptr;
     CHProvinceWindow* foreign = nullptr;
@@ -659,6 +678,78 @@ TEST_F(ForeignProvince, TheDataRowsExplainThemselves)
     const CPoint owner = foreign->ownerShield->GetPosition();
     EXPECT_EQ(owner.x, 172);
     EXPECT_EQ(owner.y, 103 + 19);
+}
+
+// ---------------------------------------------------------------- the copied town
+
+TEST_F(ProvinceWindowTest, TheCopiedTownFollowsEveryChangeOfWhatItIsDrawnFrom)
+{
+    CGXCity* city = City(kOwn, 6000);
+    player->SwitchState(STATE_PROVINCE);
+    Send(_CGXEVT_TIMER_TICK_LOOP_);
+    const struct {
+        const char* why;
+        std::function<void()> change;
+    } changes[] = {
+        {"the city grows: other houses and church", [&] { city->SetPopulation(90000); }},
+        {"barracks built: the button's frame", [&] { city->improvements[1] = 1; }},
+        {"a building lit", [&] { B(BUTTON_CHURCH)->light = CGXLightedButton::kLightDown; }},
+        {"a building hidden", [&] { B(BUTTON_BUILD_COURTHOUSE)->hidden = 1; }},
+        {"winter: the trees' frames", [&] { Own().winter = 1; }},
+        {"a building's picture made anew", [&] { B(BUTTON_BUILD_BAILIFF)->AllocateBitmap("GFX/Interface/PIW/buildings/Latin/mayor.bmp"); }},
+        {"the window moves", [&] { own->MoveTo(0, 111); }},
+    };
+    for (const auto& c : changes) {
+        own->Draw(0);
+        const int painted = own->TownPaints();
+        const std::vector<uint16_t> before = Column();
+        own->Draw(0);
+        EXPECT_EQ(own->TownPaints(), painted) << c.why << ": nothing changed yet, the town is copied";
+        EXPECT_TRUE(Column() == before) << c.why;
+
+        c.change();
+        const std::vector<uint16_t> under = Column();
+        own->Draw(0);
+        EXPECT_EQ(own->TownPaints(), painted + 1) << c.why;
+        const std::vector<uint16_t> got = Column();
+        SetColumn(under);
+        own->ForgetTown();
+        own->Draw(0);
+        EXPECT_TRUE(got == Column()) << c.why << ": the town differs from one painted afresh";
+    }
+}
+
+TEST_F(ProvinceWindowTest, TheCopiedTownReadsAgainOnlyWhatShowsThroughTheWindow)
+{
+    player->SwitchState(STATE_PROVINCE);
+    Send(_CGXEVT_TIMER_TICK_LOOP_);
+    // A hole in the window's wooden edge, where no piece of the town draws.
+    CImage* picture = own->GetImage();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->bytesPerPixel, 2);
+    unsigned char* px = picture->Lock();
+    reinterpret_cast<uint16_t*>(px + picture->pitch)[1] = static_cast<uint16_t>(CImageBase::Transparent16Bit);
+    picture->Unlock();
+    picture->hasTransparency = 1;
+    own->ForgetTown();
+    own->Draw(0);
+    own->Draw(0);
+    const int painted = own->TownPaints();
+    const uint16_t covered = Pixel(60, 103 + 60);
+
+    // Under the window's opaque pixels the back buffer is never read.
+    SetPixel(60, 103 + 60, static_cast<uint16_t>(covered ^ 0x1234));
+    own->Draw(0);
+    EXPECT_EQ(own->TownPaints(), painted);
+    EXPECT_EQ(Pixel(60, 103 + 60), covered);
+
+    // Through the hole: painted anew, and the new pixel shows.
+    SetPixel(1, 103 + 1, 0x4321);
+    own->Draw(0);
+    EXPECT_EQ(own->TownPaints(), painted + 1);
+    EXPECT_EQ(Pixel(1, 103 + 1), 0x4321);
+    own->Draw(0);
+    EXPECT_EQ(own->TownPaints(), painted + 1) << "the same pixel shows through: copied again";
 }
 
 // ---------------------------------------------------------------- golden
