@@ -722,6 +722,10 @@ void CProvinceWindow::DrawTown(const CProvince& p, const CPoint& at)
         }
     }
 
+    // The window's own picture in the same place lets the same pixels show
+    // through: a change of the town alone need not look for them again.
+    const bool sameWindow = !townKey.empty() && rect == townRect && pieces.front() == townKey.front() &&
+                            CImageBase::Transparent16Bit == townKeyColour;
     townKey.clear();
     auto save = [&](std::vector<uint16_t>& into) {
         unsigned char* bp = back->LockToRead(rect);
@@ -759,8 +763,9 @@ void CProvinceWindow::DrawTown(const CProvince& p, const CPoint& at)
         key();
         townKey = pieces;
         townRect = rect;
+        if (!sameWindow)
+            FindSeeThrough(back);
         townKeyColour = CImageBase::Transparent16Bit;
-        FindSeeThrough(back);
     }
 }
 
