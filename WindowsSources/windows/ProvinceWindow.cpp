@@ -655,6 +655,20 @@ void CProvinceWindow::DrawTown(const CProvince& p, const CPoint& at)
             else if (HasTradingPost(p) && EntryButton(*e, p))
                 TownEntry(*e, p, x, y);
         }
+    // Over the town: the crest, the trade good and the owner's shield.
+    placements.push_back({crest, at.x + kCrestAt.x, at.y + kCrestAt.y, false});
+    goods->SetFrame(p.goods ? p.goods->type : 0);
+    placements.push_back({goods, at.x + kGoodsAt.x, at.y + kGoodsAt.y, false});
+    if (p.owner) {
+        const int id = p.owner->GetCountryID();
+        if (id != shownShield) {
+            shield->AllocateBitmap(CGXCountry::GetShieldName(id));
+            shield->SetTotalFrames(4);
+            shield->SetLocalPalette(CPalette::FindPalette("shield palette.bmp"));
+            shownShield = id;
+        }
+        placements.push_back({shield, at.x + kShieldAt.x, at.y + kShieldAt.y, false});
+    }
 
     // The pieces as they will be drawn; the town is copied only when all of
     // them stay inside the window's rectangle, so that the copy holds every
@@ -809,19 +823,6 @@ int CProvinceWindow::Draw(CGXDrawType type)
 
     DrawTown(*p, at);
 
-    Put(crest, at.x + kCrestAt.x, at.y + kCrestAt.y);
-    goods->SetFrame(p->goods ? p->goods->type : 0);
-    Put(goods, at.x + kGoodsAt.x, at.y + kGoodsAt.y);
-    if (p->owner) {
-        const int id = p->owner->GetCountryID();
-        if (id != shownShield) {
-            shield->AllocateBitmap(CGXCountry::GetShieldName(id));
-            shield->SetTotalFrames(4);
-            shield->SetLocalPalette(CPalette::FindPalette("shield palette.bmp"));
-            shownShield = id;
-        }
-        Put(shield, at.x + kShieldAt.x, at.y + kShieldAt.y);
-    }
     if (p->controller && p->controller != p->owner)
         ShowShield(p->controller, CPoint(at.x + kControllerAt.x, at.y + kControllerAt.y));
     if (city && city->GetController() != p->owner)

@@ -138,8 +138,9 @@ private:
     };
     void TownEntry(const CPiwEntry& entry, const CProvince& p, int x, int y);
     void TownTree(int number, int x, int y);
-    // The window's picture and the town into the back buffer, copied when
-    // the same pieces were drawn over the same pixels last time.
+    // The window's picture, the town, the crest, the trade good and the
+    // owner's shield into the back buffer, copied when the same pieces were
+    // drawn over the same pixels last time.
     void DrawTown(const CProvince& p, const CPoint& at);
     static TownPiece PieceOf(const CSprite& sprite, CPoint position);
     void FindSeeThrough(const CImage* back);

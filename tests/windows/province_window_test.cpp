@@ -697,6 +697,7 @@ TEST_F(ProvinceWindowTest, TheCopiedTownFollowsEveryChangeOfWhatItIsDrawnFrom)
         {"a building hidden", [&] { B(BUTTON_BUILD_COURTHOUSE)->hidden = 1; }},
         {"winter: the trees' frames", [&] { Own().winter = 1; }},
         {"a building's picture made anew", [&] { B(BUTTON_BUILD_BAILIFF)->AllocateBitmap("GFX/Interface/PIW/buildings/Latin/mayor.bmp"); }},
+        {"the owner's shield drawn from another picture", [&] { own->shield->AllocateBitmap("GFX/Interface/crest.bmp"); }},
         {"the window moves", [&] { own->MoveTo(0, 111); }},
     };
     for (const auto& c : changes) {
