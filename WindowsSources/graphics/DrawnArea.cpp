@@ -1,9 +1,96 @@
 #include "graphics/DrawnArea.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "graphics/ImageBase.h"
+
+namespace {
+
+// A row of cells as bits, cell c in bit c % 64 of word c / 64; the bits
+// past the last column stay clear. Frames mark, find and clear whole runs
+// of cells (a side bar's column, a panel's rows), a word at a time.
+constexpr int kWordBits = 64;
+
+int WordsFor(int columns) { return (columns + kWordBits - 1) / kWordBits; }
+
+// Cells c0 to c1 - 1 of a row, as the words they lie in and the bits of
+// the first and last of those words; worked out once for all the rows of a
+// rectangle.
+struct CellSpan {
+    int first = 0, last = -1;  // words; none when last < first
+    uint64_t firstBits = 0, lastBits = 0;
+
+    CellSpan(int c0, int c1)
+    {
+        if (c0 >= c1)
+            return;
+        first = c0 / kWordBits;
+        last = (c1 - 1) / kWordBits;
+        firstBits = ~uint64_t{0} << (c0 % kWordBits);
+        lastBits = ~uint64_t{0} >> (kWordBits - 1 - (c1 - 1) % kWordBits);
+        if (first == last)
+            firstBits = lastBits = firstBits & lastBits;
+    }
+    uint64_t Bits(int w) const { return w == first ? firstBits : w == last ? lastBits : ~uint64_t{0}; }
+};
+
+// The cells of `span` set in `rows` rows of cells from `row` on, `words`
+// words apart.
+void SetCells(uint64_t* row, int words, int rows, const CellSpan& span)
+{
+    if (span.first == span.last) {
+        // The usual case: a picture at most 64 cells wide.
+        for (uint64_t* word = row + span.first; rows-- > 0; word += words)
+            *word |= span.firstBits;
+        return;
+    }
+    for (; rows-- > 0; row += words)
+        for (int w = span.first; w <= span.last; ++w)
+            row[w] |= span.Bits(w);
+}
+
+// The first cell from `from` to limit - 1 whose bit is `Set` (limit when none).
+template <bool Set>
+int FindCell(const uint64_t* row, int from, int limit)
+{
+    while (from < limit) {
+        const unsigned w = static_cast<unsigned>(from) / kWordBits;
+        const uint64_t bits = (Set ? row[w] : ~row[w]) & (~uint64_t{0} << (static_cast<unsigned>(from) % kWordBits));
+        if (bits)
+            return std::min(static_cast<int>(w * kWordBits + std::countr_zero(bits)), limit);
+        from = static_cast<int>(w + 1) * kWordBits;
+    }
+    return limit;
+}
+
+// The next run of set cells at or after *begin and before limit, as
+// [*begin, *end); false when there is none.
+bool NextRun(const uint64_t* row, int limit, int* begin, int* end)
+{
+    *begin = FindCell<true>(row, *begin, limit);
+    if (*begin >= limit)
+        return false;
+    *end = FindCell<false>(row, *begin, limit);
+    return true;
+}
+
+bool AnyCell(const uint64_t* row, int c0, int c1) { return FindCell<true>(row, c0, c1) < c1; }
+
+// The cells of `span` set (clear == false) or cleared (clear == true)
+// where they were not; answers how many changed.
+int ChangeCells(uint64_t* row, const CellSpan& span, bool clear)
+{
+    int changed = 0;
+    for (int w = span.first; w <= span.last; ++w) {
+        const uint64_t flipping = (clear ? row[w] : ~row[w]) & span.Bits(w);
+        changed += std::popcount(flipping);
+        row[w] ^= flipping;
+    }
+    return changed;
+}
+
+}  // namespace
 
 CDrawnArea::~CDrawnArea()
 {
@@ -17,7 +104,8 @@ void CDrawnArea::Clear(int width, int height)
     height_ = height > 0 ? height : 0;
     columns_ = (width_ + kCellWidth - 1) / kCellWidth;
     rows_ = (height_ + kCellHeight - 1) / kCellHeight;
-    cells_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), 0);
+    words_ = WordsFor(columns_);
+    cells_.assign(static_cast<size_t>(words_) * static_cast<size_t>(rows_), 0);
     whole_ = false;
     any_ = false;
 }
@@ -30,10 +118,9 @@ void CDrawnArea::Add(const CRect& r)
         whole_ = true;
         return;
     }
-    const int c0 = r.left / kCellWidth, c1 = (r.right - 1) / kCellWidth;
+    const int c0 = r.left / kCellWidth, c1 = (r.right - 1) / kCellWidth + 1;
     const int r0 = r.top / kCellHeight, r1 = (r.bottom - 1) / kCellHeight;
-    for (int row = r0; row <= r1; ++row)
-        std::fill_n(cells_.begin() + static_cast<ptrdiff_t>(row) * columns_ + c0, c1 - c0 + 1, uint8_t{1});
+    SetCells(&cells_[static_cast<size_t>(r0) * static_cast<size_t>(words_)], words_, r1 - r0 + 1, CellSpan(c0, c1));
     any_ = true;
 }
 
@@ -42,24 +129,12 @@ std::vector<CRect> CDrawnArea::Runs() const
     std::vector<CRect> runs;
     if (whole_ || !any_)
         return runs;
+    runs.reserve(static_cast<size_t>(rows_) * 2);
     for (int row = 0; row < rows_; ++row) {
-        const uint8_t* cell = &cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_)];
-        for (int c = 0; c < columns_;) {
-            if (!cell[c]) {
-                // Most cells of a frame are not drawn: eight at a time.
-                ++c;
-                uint64_t eight = 0;
-                while (c + 8 <= columns_ && (std::memcpy(&eight, cell + c, sizeof eight), eight == 0))
-                    c += 8;
-                continue;
-            }
-            int end = c;
-            while (end < columns_ && cell[end])
-                ++end;
+        const uint64_t* cell = &cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+        for (int c = 0, end = 0; NextRun(cell, columns_, &c, &end); c = end)
             runs.emplace_back(c * kCellWidth, row * kCellHeight, std::min(end * kCellWidth, width_),
                               std::min((row + 1) * kCellHeight, height_));
-            c = end;
-        }
     }
     return runs;
 }
@@ -93,7 +168,8 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
 {
     Settle();
     // What was covered since the last copy into this same destination.
-    std::vector<uint8_t> covered;
+    std::vector<uint64_t>& covered = before_;
+    covered.clear();
     if (dest_ == dest && dest && width_ == dest->width && height_ == dest->height)
         covered.swap(covered_);
     Detach();
@@ -110,7 +186,8 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
     height_ = dest->height;
     columns_ = (width_ + kCellWidth - 1) / kCellWidth;
     rows_ = (height_ + kCellHeight - 1) / kCellHeight;
-    const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    words_ = WordsFor(columns_);
+    const size_t cells = static_cast<size_t>(words_) * static_cast<size_t>(rows_);
     if (covered.size() != cells)
         covered.assign(cells, 0);
     cells_.assign(cells, 0);
@@ -129,8 +206,12 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
     picture_ = CRect(x, y, std::min(x + source->width, width_), std::min(y + source->height, height_));
     // Each part made now, but for its whole cells that were covered; a
     // part's row of cells is split where its covered cells lie.
-    std::vector<CRect> now;
+    std::vector<CRect>& now = now_;
+    now.clear();
     now.reserve(static_cast<size_t>(count) + 2 * static_cast<size_t>(rows_));
+    auto rowOf = [this](std::vector<uint64_t>& bits, int row) {
+        return &bits[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+    };
     for (int i = 0; i < count; ++i) {
         const CRect p(std::max(parts[i].left, 0), std::max(parts[i].top, 0), std::min(parts[i].right, width_),
                       std::min(parts[i].bottom, height_));
@@ -140,7 +221,7 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
         CellsInside(p, &c0, &c1, &r0, &r1);
         bool any = false;
         for (int row = r0; row < r1 && !any && c0 < c1; ++row)
-            any = std::memchr(&covered[static_cast<size_t>(row) * columns_ + c0], 1, static_cast<size_t>(c1 - c0));
+            any = AnyCell(rowOf(covered, row), c0, c1);
         if (!any) {
             now.push_back(p);
             copiedAtOnce_ += 1;
@@ -155,22 +236,15 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
                 return;
             }
             int left = p.left;
-            const uint8_t* cov = &covered[static_cast<size_t>(row) * columns_];
-            uint8_t* wait = &cells_[static_cast<size_t>(row) * columns_];
-            for (int c = c0; c < c1;) {
-                const void* next = std::memchr(cov + c, 1, static_cast<size_t>(c1 - c));
-                if (!next)
-                    break;
-                c = static_cast<int>(static_cast<const uint8_t*>(next) - cov);
+            const uint64_t* cov = rowOf(covered, row);
+            uint64_t* wait = rowOf(cells_, row);
+            for (int c = c0, end = 0; NextRun(cov, c1, &c, &end); c = end) {
                 if (c * kCellWidth > left)
                     now.emplace_back(left, top, c * kCellWidth, bottom);
-                for (; c < c1 && cov[c]; ++c)
-                    if (!wait[c]) {
-                        wait[c] = 1;
-                        ++pending_;
-                        ++waited_;
-                    }
-                left = std::min(c * kCellWidth, p.right);
+                const int waiting = ChangeCells(wait, CellSpan(c, end), false);
+                pending_ += waiting;
+                waited_ += waiting;
+                left = std::min(end * kCellWidth, p.right);
                 if (pendingTop_ == pendingBottom_) {
                     pendingTop_ = row;
                     pendingBottom_ = row + 1;
@@ -218,19 +292,11 @@ void CDeferredCopy::Settle(const CRect& r)
     // together when there are many.
     settling_.clear();
     for (int row = top; row < bottom && pending_ > 0; ++row) {
-        uint8_t* cell = &cells_[static_cast<size_t>(row) * columns_];
-        for (int c = c0; c < c1;) {
-            if (!cell[c]) {
-                ++c;
-                continue;
-            }
-            int end = c;
-            for (; end < c1 && cell[end]; ++end)
-                cell[end] = 0;
-            pending_ -= end - c;
+        uint64_t* cell = &cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+        for (int c = c0, end = 0; NextRun(cell, c1, &c, &end); c = end) {
+            pending_ -= ChangeCells(cell, CellSpan(c, end), true);
             settling_.emplace_back(c * kCellWidth, row * kCellHeight, std::min(end * kCellWidth, width_),
                                    std::min((row + 1) * kCellHeight, height_));
-            c = end;
         }
     }
     if (!settling_.empty()) {
@@ -265,18 +331,14 @@ void CDeferredCopy::Overwrite(const CRect& r)
                          std::min(r1 * kCellHeight, height_)));
         }
     }
+    const CellSpan span(c0, c1);
     for (int row = r0; row < r1; ++row) {
-        uint8_t* cov = &covered_[static_cast<size_t>(row) * columns_];
-        std::fill(cov + c0, cov + std::max(c0, c1), uint8_t{1});
+        SetCells(&covered_[static_cast<size_t>(row) * static_cast<size_t>(words_)], words_, 1, span);
         if (pending_ <= 0 || row < pendingTop_ || row >= pendingBottom_)
             continue;
-        uint8_t* wait = &cells_[static_cast<size_t>(row) * columns_];
-        for (int c = c0; c < c1; ++c)
-            if (wait[c]) {
-                wait[c] = 0;
-                --pending_;
-                ++dropped_;
-            }
+        const int dropped = ChangeCells(&cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)], span, true);
+        pending_ -= dropped;
+        dropped_ += dropped;
     }
     if (pending_ <= 0)
         pendingTop_ = pendingBottom_ = 0;

@@ -56,10 +56,11 @@ private:
     friend class CImageBase;
 
     CImageBase* picture_ = nullptr;
-    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
     bool whole_ = false;
     bool any_ = false;
-    std::vector<uint8_t> cells_;
+    // A bit a cell, words_ words a row of cells (CellBits in DrawnArea.cpp).
+    std::vector<uint64_t> cells_;
 };
 
 // CDeferredCopy: a wrapping picture's copy into another picture
@@ -120,13 +121,17 @@ private:
     int x_ = 0, y_ = 0, scrollX_ = 0, scrollY_ = 0;
     // The part of the destination the source's picture covers.
     CRect picture_;
-    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
     int pending_ = 0;
     // The rows of cells holding waiting cells (first, one past the last).
     int pendingTop_ = 0, pendingBottom_ = 0;
     bool copying_ = false;
-    std::vector<uint8_t> cells_;    // waiting
-    std::vector<uint8_t> covered_;  // covered wholly by an opaque picture since the last copy
-    std::vector<CRect> settling_;   // the parts a settle copies (kept to keep its room)
+    // A bit a cell, words_ words a row of cells, as in CDrawnArea: a
+    // lock's settle or cover then tests a row's cells a word at a time.
+    std::vector<uint64_t> cells_;    // waiting
+    std::vector<uint64_t> covered_;  // covered wholly by an opaque picture since the last copy
+    std::vector<uint64_t> before_;   // covered_ as the last copy left it, while a copy reads it
+    std::vector<CRect> settling_;    // the parts a settle copies (kept to keep its room)
+    std::vector<CRect> now_;         // the parts a copy makes at once (kept likewise)
     int64_t copiedAtOnce_ = 0, waited_ = 0, dropped_ = 0;
 };

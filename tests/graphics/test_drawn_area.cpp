@@ -59,24 +59,35 @@ TEST(DrawnArea, RectanglesMarkTheirCellsAndComeBackAsRunsAlongEachRow)
 
 // A screen-wide row of 40 cells, where long stretches of undrawn cells lie
 // between the drawn ones: a drawn cell right after eight, after seven, and
-// the last cell after more than eight are each found.
+// the last cell after more than eight are each found; and a row wider than
+// 64 cells, whose runs meet, cross and end at the 64th cell.
 TEST(DrawnArea, RunsAcrossAWideRowFindEveryDrawnCellPastLongUndrawnStretches)
 {
-  constexpr int kWide = 40 * kCW;
+  constexpr int kWide = 40 * kCW, kWider = 70 * kCW + 5;
   struct Case {
     const char* why;
+    int width;
     std::vector<int> columns;
     std::vector<CRect> runs;
   } cases[] = {
-      {"after eight undrawn", {0, 9}, {CRect(0, 0, kCW, kCH), CRect(9 * kCW, 0, 10 * kCW, kCH)}},
-      {"after seven undrawn", {1, 9}, {CRect(kCW, 0, 2 * kCW, kCH), CRect(9 * kCW, 0, 10 * kCW, kCH)}},
-      {"the first after sixteen", {16}, {CRect(16 * kCW, 0, 17 * kCW, kCH)}},
-      {"the last cell after thirty", {8, 39}, {CRect(8 * kCW, 0, 9 * kCW, kCH), CRect(39 * kCW, 0, kWide, kCH)}},
-      {"a run reaching the edge", {37, 38, 39}, {CRect(37 * kCW, 0, kWide, kCH)}},
+      {"after eight undrawn", kWide, {0, 9}, {CRect(0, 0, kCW, kCH), CRect(9 * kCW, 0, 10 * kCW, kCH)}},
+      {"after seven undrawn", kWide, {1, 9}, {CRect(kCW, 0, 2 * kCW, kCH), CRect(9 * kCW, 0, 10 * kCW, kCH)}},
+      {"the first after sixteen", kWide, {16}, {CRect(16 * kCW, 0, 17 * kCW, kCH)}},
+      {"the last cell after thirty", kWide, {8, 39}, {CRect(8 * kCW, 0, 9 * kCW, kCH), CRect(39 * kCW, 0, kWide, kCH)}},
+      {"a run reaching the edge", kWide, {37, 38, 39}, {CRect(37 * kCW, 0, kWide, kCH)}},
+      {"a run across the 64th cell", kWider, {62, 63, 64, 65}, {CRect(62 * kCW, 0, 66 * kCW, kCH)}},
+      {"a run ending at the 64th cell, another starting after it", kWider, {63, 65},
+       {CRect(63 * kCW, 0, 64 * kCW, kCH), CRect(65 * kCW, 0, 66 * kCW, kCH)}},
+      {"the first cell past 64 alone", kWider, {64}, {CRect(64 * kCW, 0, 65 * kCW, kCH)}},
+      {"a run from the first cell to the last, cut at the edge", kWider,
+       {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+        24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
+        48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70},
+       {CRect(0, 0, kWider, kCH)}},
   };
   for (const Case& c : cases) {
     CDrawnArea area;
-    area.Clear(kWide, 2 * kCH);
+    area.Clear(c.width, 2 * kCH);
     for (int column : c.columns)
       area.Add(CRect(column * kCW + 3, 2, column * kCW + 4, 3));
     EXPECT_EQ(area.Runs(), c.runs) << c.why;
@@ -475,6 +486,42 @@ TEST_F(DeferredCopy, OnlyTheCellsCoveredWhollyWaitAndACoverAgainDropsThem)
   Opaque(80, 40, 0x001F)->Draw(24, 12, made);
   Opaque(24, 8, 0x001F)->Draw(96, 64, made);
   EXPECT_EQ(Pixels(dest), Pixels(made));
+}
+
+// A destination wider than 64 cells: a side bar across the 64th cell and
+// up to the cut cell at the right edge waits, a read across the 64th cell
+// brings only the cells under it, a cover again drops those it covers, and
+// the cells left wait until the destination is read.
+TEST_F(DeferredCopy, CellsPastTheSixtyFourthColumnWaitSettleAndDropLikeTheOthers)
+{
+  constexpr int kWideW = 70 * kCW + 6, kWideH = 40, kBar = kWideW - 60 * kCW;
+  auto wide = [this](int w, int h, int salt) {
+    CImage* c = MakeCanvas(w, h, 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        SetPixel(c, x, y, static_cast<uint16_t>(salt + x * 53 + y * 977));
+    return c;
+  };
+  CImage* source = wide(kWideW + 40, kWideH, 0x1001);
+  CImage* dest = wide(kWideW, kWideH, 0x0842);
+  CImage* made = wide(kWideW, kWideH, 0x0842);
+  const CRect whole(0, 0, kWideW, kWideH);
+  CRect read(62 * kCW + 7, 3, 66 * kCW - 3, 20);
+  CDeferredCopy later;
+  later.Copy(source, 0, 0, 0, 0, dest, &whole, 1);
+  Opaque(kBar, 2 * kCH, 0x7C1F)->Draw(60 * kCW, 0, dest);
+  later.Copy(source, 0, 0, 9, 2, dest, &whole, 1);
+  EXPECT_EQ(later.Waited(), 2 * 11);
+  dest->HalfIntensity(&read);
+  Opaque(kWideW - 66 * kCW, 2 * kCH, 0x001F)->Draw(66 * kCW, 0, dest);
+  EXPECT_EQ(later.Dropped(), 2 * 5);
+  EXPECT_TRUE(later.IsPending()) << "cells 60 and 61 wait on";
+
+  source->BlitScroll(0, 0, 9, 2, made, whole);
+  made->HalfIntensity(&read);
+  Opaque(kWideW - 66 * kCW, 2 * kCH, 0x001F)->Draw(66 * kCW, 0, made);
+  EXPECT_EQ(Pixels(dest), Pixels(made));
+  EXPECT_FALSE(later.IsPending());
 }
 
 }  // namespace
