@@ -150,7 +150,7 @@ void CDeferredCopy::Detach()
     source_ = nullptr;
     dest_ = nullptr;
     pending_ = 0;
-    pendingTop_ = pendingBottom_ = 0;
+    pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
 }
 
 void CDeferredCopy::CellsInside(const CRect& r, int* c0, int* c1, int* r0, int* r1) const
@@ -248,9 +248,13 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
                 if (pendingTop_ == pendingBottom_) {
                     pendingTop_ = row;
                     pendingBottom_ = row + 1;
+                    pendingLeft_ = c;
+                    pendingRight_ = end;
                 } else {
                     pendingTop_ = std::min(pendingTop_, row);
                     pendingBottom_ = std::max(pendingBottom_, row + 1);
+                    pendingLeft_ = std::min(pendingLeft_, c);
+                    pendingRight_ = std::max(pendingRight_, end);
                 }
             }
             if (left < p.right)
@@ -284,9 +288,12 @@ void CDeferredCopy::Settle(const CRect& r)
     const bool past = r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_;
     const int l = past ? 0 : r.left, t = past ? 0 : r.top;
     const int rr = past ? width_ : r.right, b = past ? height_ : r.bottom;
-    const int c0 = l / kCellWidth, c1 = (rr + kCellWidth - 1) / kCellWidth;
+    const int c0 = std::max(l / kCellWidth, pendingLeft_);
+    const int c1 = std::min((rr + kCellWidth - 1) / kCellWidth, pendingRight_);
     const int top = std::max(t / kCellHeight, pendingTop_);
     const int bottom = std::min((b + kCellHeight - 1) / kCellHeight, pendingBottom_);
+    if (c0 >= c1 || top >= bottom)
+        return;
     // The runs of waiting cells along each row of cells, all copied in one
     // call: rows side by side in one copy go to the copy's worker threads
     // together when there are many.
@@ -305,7 +312,7 @@ void CDeferredCopy::Settle(const CRect& r)
         copying_ = false;
     }
     if (pending_ <= 0)
-        pendingTop_ = pendingBottom_ = 0;
+        pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
 }
 
 void CDeferredCopy::Overwrite(const CRect& r)
@@ -341,5 +348,5 @@ void CDeferredCopy::Overwrite(const CRect& r)
         dropped_ += dropped;
     }
     if (pending_ <= 0)
-        pendingTop_ = pendingBottom_ = 0;
+        pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
 }

@@ -123,8 +123,10 @@ private:
     CRect picture_;
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
     int pending_ = 0;
-    // The rows of cells holding waiting cells (first, one past the last).
-    int pendingTop_ = 0, pendingBottom_ = 0;
+    // The rows and columns of cells holding waiting cells (first, one past
+    // the last): most locks of a frame lie outside them (the side bar waits
+    // while the map's pictures are drawn) and settle nothing.
+    int pendingTop_ = 0, pendingBottom_ = 0, pendingLeft_ = 0, pendingRight_ = 0;
     bool copying_ = false;
     // A bit a cell, words_ words a row of cells, as in CDrawnArea: a
     // lock's settle or cover then tests a row's cells a word at a time.
