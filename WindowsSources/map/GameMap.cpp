@@ -488,44 +488,64 @@ void CGameMapView::RefreshShownProvinces()
     if (!CGameMapProvince::Province)
         return;
     constexpr size_t kBoxes = kSaved;
+    constexpr int32_t kWidth = kWorldWidth, kHeight = kWorldHeight, kHalf = kHalfWorld;
     if (InvalidMap || !sameTable || m_boxLeft.size() != kBoxes) {
         for (auto* v : {&m_boxLeft, &m_boxTop, &m_boxRight, &m_boxBottom})
             v->resize(kBoxes);
+        // The sides are kept as the screen wraps them (a negative x lies a
+        // world's width further right), which no view changes.
+        auto wrapped = [=](int32_t x) { return x < 0 ? x + kWidth : x; };
         for (size_t id = 0; id < kBoxes; ++id) {
             const int32_t* box = CGameMapProvince::Province[id].boundingBox;
-            m_boxLeft[id] = box[0];
+            m_boxLeft[id] = wrapped(box[0]);
             m_boxTop[id] = box[1];
-            m_boxRight[id] = box[2];
+            m_boxRight[id] = wrapped(box[2]);
             m_boxBottom[id] = box[3];
         }
     }
-    // A scrolling view asks afresh every frame: the figures are taken once,
-    // and the test of every box runs without a branch (BoxShown's rule, so
-    // that the compiler takes several boxes at a time), the ids gathered after.
+    // A scrolling view asks afresh every frame: BoxShown's rule is folded
+    // into four bounds on the boxes' offsets from the view, taken once, so
+    // that every box is a few compares without a branch (and the compiler
+    // takes several at a time), the ids gathered after. A corner clamped to
+    // [0, world size] passes a bound inside that range exactly when the
+    // unclamped corner does; the clamped bottom always passes; and as a
+    // shift rounds down, (d >> z) <= c is d < (c + 1) << z and (d >> z) >= c
+    // is d >= c << z.
     const ShownFigures f = ShownFiguresNow();
-    const int32_t worldX = f.worldX, worldY = f.worldY, zoom = f.zoom, windowLeft = f.left, windowTop = f.top;
-    const int32_t backWidth = f.width, backHeight = f.height;
+    const int32_t scale = int32_t{1} << f.zoom;
+    constexpr int32_t kAlways = 1 << 30, kNever = -(1 << 30);
+    auto atMost = [=](int32_t limit, int32_t clampTop, int32_t corner) {
+        if (limit >= clampTop)
+            return kAlways;
+        if (limit < 0)
+            return kNever;
+        return (limit - corner + 1) * scale - 1;
+    };
+    // Left side at most past the back buffer's right edge, top at most past
+    // its bottom, right side at least clear of the side bar, top at least
+    // below its corner.
+    const int32_t leftMost = atMost(f.width, kWidth, f.left);
+    const int32_t topMost = atMost(f.height, kHeight, f.top);
+    const int32_t rightLeast = (200 - f.left) * scale;
+    const int32_t topLeast = (600 - f.top) * scale;
+    const int32_t worldX = f.worldX, worldY = f.worldY;
     const int32_t* left = m_boxLeft.data();
     const int32_t* top = m_boxTop.data();
     const int32_t* right = m_boxRight.data();
-    const int32_t* bottom = m_boxBottom.data();
     // On the stack, so that it is known to alias no box; a word a box keeps
     // the loop to one width of vector.
     int32_t shown[kBoxes];
-    constexpr int32_t kWidth = kWorldWidth, kHeight = kWorldHeight, kHalf = kHalfWorld;
-    // A negative value's sign, shifted across the word, selects the width
-    // that wraps it (the boxes' bounds keep every sum far from overflow).
-    auto screenX = [=](int32_t x) {
-        x += kWidth & (x >> 31);
-        int32_t d = x - worldX;
-        d += kWidth & ((d + kHalf) >> 31);
-        return std::min(std::max((d >> zoom) + windowLeft, 0), kWidth);
+    // The offset from the view's left edge, a world's width to the right
+    // where it would lie more than half a world to the left (a negative
+    // value's sign, shifted across the word, selects the width).
+    auto offsetX = [=](int32_t x) {
+        const int32_t d = x - worldX;
+        return d + (kWidth & ((d + kHalf) >> 31));
     };
-    auto screenY = [=](int32_t y) { return std::min(std::max(((y - worldY) >> zoom) + windowTop, 0), kHeight); };
     for (size_t id = 0; id < kBoxes; ++id) {
-        const int32_t ax = screenX(left[id]), ay = screenY(top[id]);
-        const int32_t bx = screenX(right[id]), by = screenY(bottom[id]);
-        shown[id] = (ax <= backWidth) & (ay <= backHeight) & ((bx >= 200) | (ay >= 600)) & (by >= 0);
+        const int32_t dy = top[id] - worldY;
+        shown[id] = (offsetX(left[id]) <= leftMost) & (dy <= topMost) &
+                    ((offsetX(right[id]) >= rightLeast) | (dy >= topLeast));
     }
     // Few of the boxes are shown: four words at a time are passed over while
     // all are 0. Id 0 is no province.

@@ -218,18 +218,21 @@ TEST_F(MapDraw, AStillViewCopiesOnlyWhatWasDrawnOverAndShowsWhatAWholeCopyShows)
 // screen places them, are not past the back buffer nor both under the side
 // bar's corner; asked for every province over views across the wrap edge,
 // at each zoom, from two window corners, with the frame's own figures.
+bool ShownByTheScreen(int id)
+{
+    const int32_t* box = CGameMapProvince::Province[id].boundingBox;
+    const CPoint a = CGameMapBase::WorldToScreenAtFocus(CPoint(box[0], box[1]));
+    const CPoint b = CGameMapBase::WorldToScreenAtFocus(CPoint(box[2], box[3]));
+    if (a.x > CVideo::GetBackBufferWidth() || a.y > CVideo::GetBackBufferHeight())
+        return false;
+    if (b.x < 200 && a.y < 600)
+        return false;
+    return b.y >= 0;
+}
+
 TEST_F(MapDraw, AProvinceIsShownWhereTheScreenPlacesItsBox)
 {
-    auto byTheScreen = [](int id) {
-        const int32_t* box = CGameMapProvince::Province[id].boundingBox;
-        const CPoint a = CGameMapBase::WorldToScreenAtFocus(CPoint(box[0], box[1]));
-        const CPoint b = CGameMapBase::WorldToScreenAtFocus(CPoint(box[2], box[3]));
-        if (a.x > CVideo::GetBackBufferWidth() || a.y > CVideo::GetBackBufferHeight())
-            return false;
-        if (b.x < 200 && a.y < 600)
-            return false;
-        return b.y >= 0;
-    };
+    auto byTheScreen = ShownByTheScreen;
     int shown = 0, hidden = 0;
     for (const CRect window : {CRect(224, 0, 800, 608), CRect(0, 32, 640, 480)})
         for (int zoom = 0; zoom <= 2; ++zoom)
@@ -253,6 +256,69 @@ TEST_F(MapDraw, AProvinceIsShownWhereTheScreenPlacesItsBox)
             }
     EXPECT_GT(shown, 1000);
     EXPECT_GT(hidden, 1000);
+    CGameMapBase::nZoomLevel = 0;
+}
+
+// The walk tests its copy of the boxes against bounds on their offsets
+// from the view, not against the screen's clamped corners: a box whose
+// corner moves a world pixel at a time across each edge of the rule (the
+// back buffer's right and bottom, the side bar's corner, the wrap half a
+// world to the left) is walked exactly where the screen shows it, at every
+// zoom, where a shift rounds.
+TEST_F(MapDraw, TheWalkHoldsToTheScreenAcrossEveryEdgeOfTheRule)
+{
+    struct Edge {
+        const char* what;
+        // Where the swept corner lies on the screen's axis at the edge.
+        std::function<int()> at;
+        // The box made from the swept coordinate.
+        std::function<void(int32_t*, int)> place;
+    };
+    const int left = CGameMapBase::MapWindow.left, top = CGameMapBase::MapWindow.top;
+    auto worldX = [left](int screen) { return CGameMapBase::nWorldX + ((screen - left) << CGameMapBase::nZoomLevel); };
+    auto worldY = [top](int screen) { return CGameMapBase::nWorldY + ((screen - top) << CGameMapBase::nZoomLevel); };
+    const int32_t midY = CGameMapBase::nWorldY + 40;
+    const Edge edges[] = {
+        {"left side at the back buffer's right edge", [&] { return worldX(CVideo::GetBackBufferWidth()); },
+         [&](int32_t* b, int x) { b[0] = x, b[1] = midY, b[2] = x + 30, b[3] = midY + 30; }},
+        {"top at the back buffer's bottom edge", [&] { return worldY(CVideo::GetBackBufferHeight()); },
+         [&](int32_t* b, int y) { b[0] = worldX(300), b[1] = y, b[2] = worldX(330), b[3] = y + 30; }},
+        {"right side at the side bar's corner", [&] { return worldX(200); },
+         [&](int32_t* b, int x) { b[0] = x - 30, b[1] = midY, b[2] = x, b[3] = midY + 30; }},
+        {"top at the side bar's corner, the box under it", [&] { return worldY(600); },
+         [&](int32_t* b, int y) { b[0] = worldX(100), b[1] = y, b[2] = worldX(150), b[3] = y + 30; }},
+        {"left side half a world left of the view", [] { return CGameMapBase::nWorldX - CGameMapBase::kHalfWorld; },
+         [&](int32_t* b, int x) { b[0] = x, b[1] = midY, b[2] = worldX(250), b[3] = midY + 30; }},
+        {"left side at the right edge, a world's width left",
+         [&] { return worldX(CVideo::GetBackBufferWidth()) - CGameMapBase::kWorldWidth; },
+         [&](int32_t* b, int x) { b[0] = x, b[1] = midY, b[2] = x + 30, b[3] = midY + 30; }},
+    };
+    auto walks = [](int id) {
+        const std::vector<int32_t>& ids = map->ShownProvinces();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    const int id = 1;
+    int32_t* box = CGameMapProvince::Province[id].boundingBox;
+    const int32_t saved[4] = {box[0], box[1], box[2], box[3]};
+    for (int zoom = 0; zoom <= 2; ++zoom)
+        for (const Edge& e : edges) {
+            CGameMapBase::nZoomLevel = zoom;
+            // Far enough right that half a world to the left is no negative x.
+            CGameMapBase::SetFocus(12000, 3000);
+            int shown = 0, hidden = 0;
+            const int at = e.at();
+            for (int v = at - 9; v <= at + 9; ++v) {
+                e.place(box, v);
+                CGameMapBase::InvalidateMap();
+                const bool expected = ShownByTheScreen(id);
+                ASSERT_EQ(walks(id), expected) << e.what << " at " << v - at << ", zoom " << zoom;
+                ++(expected ? shown : hidden);
+            }
+            EXPECT_GT(shown, 0) << e.what << ", zoom " << zoom;
+            EXPECT_GT(hidden, 0) << e.what << ", zoom " << zoom;
+        }
+    std::copy(saved, saved + 4, box);
+    CGameMapBase::InvalidateMap();
     CGameMapBase::nZoomLevel = 0;
 }
 
