@@ -161,12 +161,13 @@ void RunRowBands(int rows, int minRows, RowBandWork work)
     }
     if (pool.workers.empty())
         startWorkers(pool);
-    const int bands = std::min(static_cast<int>(pool.workers.size()) + 1, rows / minRows);
-    if (bands < 2) {
+    const int threads = std::min(static_cast<int>(pool.workers.size()) + 1, rows / minRows);
+    if (threads < 2) {
         pool.busy.store(false, std::memory_order_release);
         work(0, rows);
         return;
     }
+    const int bands = std::min(threads * kBandsAThread, rows);
     std::uint32_t job;
     {
         std::lock_guard<std::mutex> lock(pool.mutex);

@@ -37,11 +37,22 @@ private:
     void (*call_)(void*, int, int);
 };
 
-// Rows 0 to rows - 1 split into consecutive bands of nearly equal size, at
-// least minRows rows each and at most one band a thread; work runs once for
-// each band, and every band has ended when this returns. Fewer than
-// 2 * minRows rows run on the calling thread in one call of work (none for
-// no rows).
+// The bands each thread of a job gets on average. A worker asleep between
+// jobs starts 30 to 100 us after the call on a busy machine: with one band a
+// thread the caller, done with its own, waited for the late ones' whole
+// bands (the map's copy into the back buffer took 270 to 330 us, of which
+// the caller waited 130); with four, the threads that start first take the
+// bands the late ones have not reached.
+constexpr int kBandsAThread = 4;
+
+// Rows 0 to rows - 1 split into consecutive bands of nearly equal size,
+// which the calling thread and the pool's workers take in turn as each
+// comes free; work runs once for each band, and every band has ended when
+// this returns. minRows is the least share of rows worth another thread:
+// the job is for as many threads as the rows give minRows each (at most the
+// workers and the caller), in kBandsAThread bands for each of them, a row at
+// least a band. Fewer than 2 * minRows rows run on the calling thread in
+// one call of work (none for no rows).
 void RunRowBands(int rows, int minRows, RowBandWork work);
 
 // The workers the pool starts with: `count` (0 to kMaxRowBandWorkers), or

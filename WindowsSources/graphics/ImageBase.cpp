@@ -29,8 +29,8 @@ CRect Intersect(const CRect& a, const CRect& b)
 
 inline int Even(int v) { return v & ~1; }
 
-// The least bytes a band of a wrapping copy (BlitScroll) given to another
-// thread copies: waking a worker costs about as much as copying this much.
+// The least bytes of a wrapping copy (BlitScroll) worth another thread:
+// waking a worker costs about as much as copying this much.
 constexpr int64_t kMinBandBytes = 256 * 1024;
 
 // The 16-bit copy of a rectangle of an 8-bit picture drawn through a light
@@ -958,7 +958,7 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
             const int rows = bands.back().rows + bands.back().bottom - bands.back().top;
             // A copy this large is bound by one core's memory bandwidth:
             // bands of it go to the worker threads. Below kMinBandBytes a
-            // band's start costs more than it saves.
+            // for each thread a worker's start costs more than it saves.
             const int64_t rowBytes = std::max<int64_t>(bytes / rows, 1);
             const int minRows = static_cast<int>(std::clamp<int64_t>(kMinBandBytes / rowBytes, 1, rows));
             Hollin::RunRowBands(rows, minRows, copyRows);

@@ -35,7 +35,7 @@ constexpr CGXDrawType kPassBookkeeping = 3;
 constexpr CGXDrawType kPassMoving = 4;
 constexpr int kFlagSymbols = 0x0002;
 
-// Blocks a band of painting takes at the least, so that fewer than twice
+// Blocks a thread of painting takes at the least, so that fewer than twice
 // as many are painted on the calling thread. A block takes about 4 us; a
 // worker asleep between frames starts its band 30 to 100 us after the call
 // on a busy machine, and the caller's own wake at the end costs as much

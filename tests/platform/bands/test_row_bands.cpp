@@ -1,10 +1,13 @@
 // Work split into bands of rows over the worker threads: every row done
-// once, bands as promised, the pool's starts and stops, calls that meet,
-// and copies that give the same bytes as one copy on one thread.
+// once, bands as promised, a held worker's bands taken by the others, the
+// pool's starts and stops, calls that meet, and copies that give the same
+// bytes as one copy on one thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -13,6 +16,7 @@
 
 #include "WindowsCompat/RowBands.h"
 
+using Hollin::kBandsAThread;
 using Hollin::RunRowBands;
 
 namespace {
@@ -42,19 +46,19 @@ protected:
     void TearDown() override { Hollin::SetRowBandWorkers(-1); }
 };
 
-TEST_F(RowBands, EveryRowRunsOnceInConsecutiveBandsOfAtLeastTheLeastRows)
+TEST_F(RowBands, EveryRowRunsOnceInConsecutiveBandsOfNearlyEqualSize)
 {
     struct Case {
         const char* why;
         int workers, rows, minRows;
         int bands;  // expected
     } cases[] = {
-        {"an odd number of rows over every thread", 3, 1001, 1, 4},
-        {"the least rows a band limits the bands", 3, 1001, 400, 2},
-        {"fewer rows than threads: a band a row", 3, 3, 1, 3},
+        {"an odd number of rows over every thread", 3, 1001, 1, 4 * kBandsAThread},
+        {"the least rows a thread limits the threads", 3, 1001, 400, 2 * kBandsAThread},
+        {"fewer rows than bands: a band a row", 3, 3, 1, 3},
         {"one row stays on the calling thread", 3, 1, 1, 1},
         {"fewer than twice the least rows stay on the calling thread", 3, 9, 5, 1},
-        {"a least of 0 rows counts as 1", 2, 7, 0, 3},
+        {"a least of 0 rows counts as 1", 2, 7, 0, 7},
         {"no workers: all on the calling thread", 0, 1001, 1, 1},
         {"no rows: nothing runs", 3, 0, 1, 0},
     };
@@ -68,7 +72,8 @@ TEST_F(RowBands, EveryRowRunsOnceInConsecutiveBandsOfAtLeastTheLeastRows)
         int next = 0;
         for (const auto& [first, last] : seen.bands) {
             EXPECT_EQ(first, next) << c.why;
-            EXPECT_GE(last - first, c.bands > 1 ? std::max(c.minRows, 1) : 1) << c.why;
+            EXPECT_GE(last - first, c.rows / std::max(c.bands, 1)) << c.why;
+            EXPECT_LE(last - first, (c.rows + c.bands - 1) / std::max(c.bands, 1)) << c.why;
             next = last;
         }
         if (c.bands == 1) {
@@ -84,16 +89,41 @@ TEST_F(RowBands, TheWorkersStartAtTheFirstUseAndStopAndStartAgain)
     Bands first(64);
     first.Run(64, 1);
     EXPECT_EQ(Hollin::RowBandWorkersRunning(), 2);
-    EXPECT_EQ(first.bands.size(), 3u);
+    EXPECT_EQ(first.bands.size(), 3u * kBandsAThread);
     Hollin::StopRowBandWorkers();
     EXPECT_EQ(Hollin::RowBandWorkersRunning(), 0);
     // A program started again in the same process gets workers again.
     Bands again(64);
     again.Run(64, 1);
     EXPECT_EQ(Hollin::RowBandWorkersRunning(), 2);
-    EXPECT_EQ(again.bands.size(), 3u);
+    EXPECT_EQ(again.bands.size(), 3u * kBandsAThread);
     for (int r = 0; r < 64; ++r)
         EXPECT_EQ(again.rows[static_cast<size_t>(r)].load(), 1);
+}
+
+// Workers held in their first band until the calling thread has run more
+// than a thread's share: the bands they have not reached go to the caller
+// instead of waiting for them. (Bounded: a pool that left them waiting
+// fails after the limit instead of hanging.)
+TEST_F(RowBands, TheBandsOfAWorkerThatIsHeldGoToTheOtherThreads)
+{
+    Hollin::SetRowBandWorkers(3);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable callerRan;
+    int callerBands = 0, workerBands = 0;
+    RunRowBands(1000, 1, [&](int, int) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (std::this_thread::get_id() == caller) {
+            ++callerBands;
+            callerRan.notify_all();
+            return;
+        }
+        ++workerBands;
+        callerRan.wait_for(lock, std::chrono::seconds(5), [&] { return callerBands > kBandsAThread; });
+    });
+    EXPECT_GT(callerBands, kBandsAThread);
+    EXPECT_EQ(callerBands + workerBands, 4 * kBandsAThread);
 }
 
 TEST_F(RowBands, ACallFromInsideABandRunsAloneOnItsThread)
