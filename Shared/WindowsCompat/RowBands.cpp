@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,19 @@ namespace {
 constexpr int kJobShift = 32;
 constexpr std::uint64_t kBandMask = (std::uint64_t{1} << kJobShift) - 1;
 
+// How long the caller, out of bands, watches for the workers' last bands to
+// end before it sleeps: a band of the map's copy into the back buffer takes
+// 30 to 40 us; a longer job's caller sleeps after this.
+constexpr std::chrono::microseconds kWatchBeforeSleeping{100};
+
+// A moment's wait in a loop that watches another thread's store.
+inline void pauseAMoment()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 struct Pool {
     std::mutex mutex;
     std::condition_variable wake;      // workers: a new job, or stop
@@ -34,7 +48,9 @@ struct Pool {
     const RowBandWork* work = nullptr;
     std::atomic<std::uint64_t> next{0};
     std::atomic<int> left{0};  // bands not yet ended
-    bool done = false;         // under the mutex: left reached 0
+    // The number of the last job whose bands have all ended: written under
+    // the mutex, read by the caller also without it while it watches.
+    std::atomic<std::uint32_t> ended{0};
     // Held by the one caller whose job runs on the pool (and by a start or
     // stop); a caller that finds it taken works alone.
     std::atomic<bool> busy{false};
@@ -67,14 +83,14 @@ int takeBand(Pool& pool, std::uint32_t job, int bands)
     }
 }
 
-void runBand(Pool& pool, const RowBandWork& work, int rows, int bands, int band)
+void runBand(Pool& pool, const RowBandWork& work, std::uint32_t job, int rows, int bands, int band)
 {
     const int first = static_cast<int>(static_cast<int64_t>(rows) * band / bands);
     const int last = static_cast<int>(static_cast<int64_t>(rows) * (band + 1) / bands);
     work(first, last);
     if (pool.left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         std::lock_guard<std::mutex> lock(pool.mutex);
-        pool.done = true;
+        pool.ended.store(job, std::memory_order_release);
         pool.finished.notify_one();
     }
 }
@@ -98,7 +114,7 @@ void workerMain(Pool* pool)
             work = pool->work;
         }
         for (int band; (band = takeBand(*pool, job, bands)) >= 0;)
-            runBand(*pool, *work, rows, bands, band);
+            runBand(*pool, *work, job, rows, bands, band);
     }
 }
 
@@ -177,16 +193,21 @@ void RunRowBands(int rows, int minRows, RowBandWork work)
         pool.rows = rows;
         pool.bands = bands;
         pool.work = &work;
-        pool.done = false;
         pool.left.store(bands, std::memory_order_relaxed);
         pool.next.store(static_cast<std::uint64_t>(job) << kJobShift, std::memory_order_release);
     }
     pool.wake.notify_all();
     for (int band; (band = takeBand(pool, job, bands)) >= 0;)
-        runBand(pool, work, rows, bands, band);
-    {
+        runBand(pool, work, job, rows, bands, band);
+    // Out of bands, the caller waits for those the workers run now. Put to
+    // sleep it wakes 30 to 100 us after the last one ends on a busy machine,
+    // more than a band of a copy takes: it watches for a while first.
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+    while (pool.ended.load(std::memory_order_acquire) != job && std::chrono::steady_clock::now() < until)
+        pauseAMoment();
+    if (pool.ended.load(std::memory_order_acquire) != job) {
         std::unique_lock<std::mutex> lock(pool.mutex);
-        pool.finished.wait(lock, [&] { return pool.done; });
+        pool.finished.wait(lock, [&] { return pool.ended.load(std::memory_order_acquire) == job; });
     }
     pool.busy.store(false, std::memory_order_release);
 }
