@@ -1,5 +1,7 @@
 #include "foundation/TextFormat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -179,6 +181,13 @@ const char* FormatWith(char* out, size_t size, const char* key, const char* form
         if (pos > size - 1)
             pos = size - 1;
     };
+    // The bare "%d" and "%s" of nearly every text are written without
+    // snprintf's parsing of the spec: the same characters, cut where it
+    // would cut them (put's clamp), as the texts are filled every frame.
+    auto putBytes = [&](const char* bytes, size_t n) {
+        std::memcpy(out + pos, bytes, std::min(n, size - 1 - pos));
+        put(static_cast<int>(std::min<size_t>(n, size)));
+    };
     auto arg = args.begin();
     for (const char* p = format; *p && pos < size - 1;) {
         if (*p != '%') {
@@ -194,7 +203,13 @@ const char* FormatWith(char* out, size_t size, const char* key, const char* form
                 put(snprintf(out + pos, size - pos, "%.4s", p));
             break;
         case Conv::kInt:
-            put(snprintf(out + pos, size - pos, spec.text, arg->i));
+            if (spec.length == 2 && p[1] != 'u' && p[1] != 'x' && p[1] != 'X') {
+                char digits[24];
+                char* end = std::to_chars(digits, digits + sizeof digits, arg->i).ptr;
+                putBytes(digits, static_cast<size_t>(end - digits));
+            } else {
+                put(snprintf(out + pos, size - pos, spec.text, arg->i));
+            }
             ++arg;
             break;
         case Conv::kChar:
@@ -206,7 +221,10 @@ const char* FormatWith(char* out, size_t size, const char* key, const char* form
             ++arg;
             break;
         case Conv::kText:
-            put(snprintf(out + pos, size - pos, spec.text, arg->s));
+            if (spec.length == 2)
+                putBytes(arg->s, std::strlen(arg->s));
+            else
+                put(snprintf(out + pos, size - pos, spec.text, arg->s));
             ++arg;
             break;
         case Conv::kBad:

@@ -1,5 +1,6 @@
 // The typed formatter of localised texts: a format from the text table is
 // used only when its conversions fit the values given.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ TEST(TextFormat, FillsOnlyFormatsThatFitTheValues)
         {"colour code is no conversion", "%777White %d", {2}, "%777White 2"},
         {"no values, no conversions", "Plain", {}, "Plain"},
         {"long integer modifier", "%ld", {5}, "5"},
+        {"bare %i", "%i", {-42}, "-42"},
+        {"bare %d of the smallest long", "%d", {std::numeric_limits<long>::min()}, "-9223372036854775808"},
+        {"%u of a negative value wraps", "%u", {-1}, "18446744073709551615"},
+        {"%x is hexadecimal", "%x %X", {255, 255}, "ff FF"},
+        {"width on a text", "[%5s]", {"ab"}, "[   ab]"},
+        {"empty text", "[%s]", {""}, "[]"},
+        {"no text is an empty one", "[%s]", {static_cast<const char*>(nullptr)}, "[]"},
         {"too few values", "%d and %d", {1}, "KEY"},
         {"too many values", "%d", {1, 2}, "KEY"},
         {"integer where a text is wanted", "%s", {4}, "KEY"},
@@ -66,6 +74,18 @@ TEST(TextFormat, LongResultsAreCutAndAlwaysEnded)
     EXPECT_STREQ(tiny, "LON");
     FormatWith(out, sizeof out, "KEY", "%d%d%d%d%d", {11111, 2, 3, 4, 5});
     EXPECT_STREQ(out, "1111123");
+}
+
+// Bare "%d" and "%s" are written without snprintf; a buffer that ends
+// inside one cuts it where snprintf cuts, and what follows is not written.
+TEST(TextFormat, ACutFallsWhereSnprintfWouldPutIt)
+{
+    const std::string whole = "ab-12345cdxyz|7.50|ff";
+    for (size_t size = 1; size <= whole.size() + 2; ++size) {
+        std::vector<char> out(size, '#');
+        FormatWith(out.data(), size, "KEY", "ab%dcd%s|%.2f|%x", {-12345, "xyz", 7.5f, 255});
+        EXPECT_EQ(std::string(out.data()), whole.substr(0, size - 1)) << "buffer of " << size;
+    }
 }
 
 TEST(TextFormat, EachRefusedKeyIsLoggedOnce)
