@@ -7,6 +7,7 @@
 #include "windows/PopupDialog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "foundation/NewText.h"
@@ -223,9 +224,9 @@ std::string CGXPlayer::StabilityText(float stability)
 {
     int shown = static_cast<int>(stability);
     shown = std::clamp(shown, -3, 3);
-    char text[16];
     // The sign follows the value before truncation: 0.5 shows "+0".
-    std::snprintf(text, sizeof text, stability > 0.0f ? "+%d" : "%d", shown);
+    std::string text(stability > 0.0f ? "+" : "");
+    text += std::to_string(shown);
     return text;
 }
 
@@ -274,11 +275,12 @@ std::vector<CGXPlayer::StatusBarText> CGXPlayer::StatusBarTexts(int x0, const St
                                                                  const CFont& big, const CFont& small)
 {
     std::vector<StatusBarText> texts;
+    // Written every frame: the digits without snprintf's format parsing.
     auto number = [&](float value, int x) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-        texts.push_back({text, x0 + x, 6});
-        return x0 + x + big.Length(text);
+        char digits[16];
+        char* end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(value)).ptr;
+        texts.push_back({std::string(digits, end), x0 + x, 6});
+        return x0 + x + big.Length(texts.back().text.c_str());
     };
     number(values.merchants, 262);
     number(values.colonists, 316);

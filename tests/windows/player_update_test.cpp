@@ -241,6 +241,35 @@ TEST_F(StatusBar, TheTextsStandApartAtEveryScreenSize)
     }
 }
 
+// The counts are the values cut toward zero, each where its picture ends and
+// the next count's place is found from the last one's width.
+TEST_F(StatusBar, TheCountsAreTheValuesCutTowardZero)
+{
+    const CFont* big = gpFontDB->GetFont("GFX/fonts/garamond20bold.bmp");
+    const CFont* small = gpFontDB->GetFont("GFX/fonts/garamond14bold.bmp");
+    ASSERT_TRUE(big && small);
+    CGXPlayer::StatusBarValues v;
+    v.merchants = 3.9f;
+    v.colonists = 0.2f;
+    v.diplomats = -0.7f;
+    v.missionaries = 10.0f;
+    v.manpower = 123456.0f;
+    v.treasury = -2147483520.0f;
+    v.stability = 1.0f;
+    v.date = "May 1, 1492";
+    const std::vector<CGXPlayer::StatusBarText> texts = CGXPlayer::StatusBarTexts(0, v, *big, *small);
+    ASSERT_EQ(texts.size(), 8u);
+    const std::pair<const char*, int> counts[] = {{"3", 262},      {"0", 316},      {"0", 372},
+                                                  {"10", 432},     {"123456", 684}, {"-2147483520", 736}};
+    for (size_t i = 0; i < std::size(counts); ++i) {
+        EXPECT_EQ(texts[i].text, counts[i].first) << i;
+        EXPECT_EQ(texts[i].x, counts[i].second) << i;
+        EXPECT_EQ(texts[i].y, 6) << i;
+    }
+    EXPECT_EQ(texts[6].text, v.date);
+    EXPECT_EQ(texts[7].text, "+1");
+}
+
 // A second game in one run: its windows open where the first game's did,
 // not where the first game's last window moved the cascade.
 TEST_F(StatusBar, ANewGamesWindowsCascadeFromTheFirstPlace)
