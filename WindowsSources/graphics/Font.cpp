@@ -319,9 +319,8 @@ TextSlot& SlotFor(const CFont* font, const char* text, unsigned short colour, in
 
 }  // namespace
 
-// The glyphs of the string laid out as Print lays them out, drawn on a
-// canvas one pixel wider and taller than their cells, and read back as a
-// value and a mask a pixel over the rectangle they touched.
+// The glyphs of the string laid out as Print lays them out, as a value and a
+// mask a pixel over the rectangle their ink and shadows touch.
 static void MakeTextPicture(CFont& font, const char* text, unsigned short colour, TextPicture* out)
 {
     *out = TextPicture();
@@ -354,32 +353,41 @@ static void MakeTextPicture(CFont& font, const char* text, unsigned short colour
     const int w = out->right + 1, rows = out->bottom + 1;
     if (w > 4096 || rows > 4096)
         return;  // a string longer than any screen is printed glyph by glyph
-    constexpr uint32_t kUntouched = 0x10000;
-    std::vector<uint32_t> canvas(static_cast<size_t>(w) * rows, kUntouched);
-    for (const Placed& g : placed)
-        for (const CCharRLE::InkSpan& s : g.glyph->InkSpans(h)) {
-            uint32_t* d = &canvas[static_cast<size_t>(g.y + s.row) * w + g.x + s.column];
-            std::fill_n(d, s.length, g.colour);
-            if (font.shadow)
-                std::fill_n(d + w + 1, s.length, 0u);
-        }
+    // The rectangle from the spans, then the spans written into it in the
+    // order Print writes them (a later glyph's ink over an earlier one's
+    // shadow and the reverse). Every new string (a date, a count) passes
+    // here: the spans are a few dozen, the cells' pixels thousands.
     CRect& t = out->touched;
     t = CRect(w, rows, 0, 0);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < w; ++c)
-            if (canvas[static_cast<size_t>(r) * w + c] != kUntouched)
-                t = CRect(std::min(t.left, c), std::min(t.top, r), std::max(t.right, c + 1), std::max(t.bottom, r + 1));
+    auto touch = [&t](int row, int column, int length) {
+        t = CRect(std::min(t.left, column), std::min(t.top, row), std::max(t.right, column + length),
+                  std::max(t.bottom, row + 1));
+    };
+    for (const Placed& g : placed)
+        for (const CCharRLE::InkSpan& s : g.glyph->InkSpans(h)) {
+            if (s.length <= 0)
+                continue;
+            touch(g.y + s.row, g.x + s.column, s.length);
+            if (font.shadow)
+                touch(g.y + s.row + 1, g.x + s.column + 1, s.length);
+        }
     if (!t.IsEmpty()) {
         const int tw = t.right - t.left;
         out->values.assign(static_cast<size_t>(tw) * (t.bottom - t.top), 0);
         out->masks.assign(out->values.size(), 0);
-        for (int r = t.top; r < t.bottom; ++r)
-            for (int c = t.left; c < t.right; ++c)
-                if (const uint32_t v = canvas[static_cast<size_t>(r) * w + c]; v != kUntouched) {
-                    const size_t at = static_cast<size_t>(r - t.top) * tw + (c - t.left);
-                    out->values[at] = static_cast<uint16_t>(v);
-                    out->masks[at] = 0xFFFF;
-                }
+        auto put = [&](int row, int column, int length, uint16_t value) {
+            const size_t at = static_cast<size_t>(row - t.top) * tw + (column - t.left);
+            std::fill_n(&out->values[at], length, value);
+            std::fill_n(&out->masks[at], length, uint16_t{0xFFFF});
+        };
+        for (const Placed& g : placed)
+            for (const CCharRLE::InkSpan& s : g.glyph->InkSpans(h)) {
+                if (s.length <= 0)
+                    continue;
+                put(g.y + s.row, g.x + s.column, s.length, g.colour);
+                if (font.shadow)
+                    put(g.y + s.row + 1, g.x + s.column + 1, s.length, 0);
+            }
     }
     out->kept = true;
 }
