@@ -92,9 +92,15 @@ int ChangeCells(uint64_t* row, const CellSpan& span, bool clear)
 
 }  // namespace
 
-CDrawnArea::~CDrawnArea()
+CDrawnArea::~CDrawnArea() { Release(); }
+
+void CDrawnArea::Release()
 {
-    if (picture_)
+    if (!picture_)
+        return;
+    if (watching_)
+        picture_->AttachWatchArea(nullptr);
+    else
         picture_->AttachDrawnArea(nullptr);
 }
 
@@ -108,6 +114,7 @@ void CDrawnArea::Clear(int width, int height)
     cells_.assign(static_cast<size_t>(words_) * static_cast<size_t>(rows_), 0);
     whole_ = false;
     any_ = false;
+    window_ = CRect(0, 0, width_, height_);
 }
 
 void CDrawnArea::Add(const CRect& r)
@@ -137,6 +144,15 @@ std::vector<CRect> CDrawnArea::Runs() const
                               std::min((row + 1) * kCellHeight, height_));
     }
     return runs;
+}
+
+uint64_t CDrawnArea::FirstCells(int row) const
+{
+    if (whole_)
+        return ~uint64_t{0};
+    if (!any_ || row < 0 || row >= rows_ || words_ == 0)
+        return 0;
+    return cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
 }
 
 CDeferredCopy::~CDeferredCopy() { Detach(); }

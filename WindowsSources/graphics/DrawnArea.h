@@ -39,6 +39,17 @@ public:
     // that wraps around its edges) counts as the whole picture.
     void Add(const CRect& r);
     void AddWhole() { whole_ = true; }
+    // Only what meets `window` is recorded from now on (and, as always, a
+    // rectangle past the picture's edges, as the whole picture): a watch
+    // area that cares for a small part of a large picture costs its
+    // picture's writers a test of four sides elsewhere. Clear forgets it.
+    void Watch(const CRect& window) { window_ = window; }
+    bool Meets(const CRect& r) const
+    {
+        return (r.left < window_.right && r.right > window_.left && r.top < window_.bottom &&
+                r.bottom > window_.top) ||
+               r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_;
+    }
 
     bool IsWhole() const { return whole_; }
     bool IsEmpty() const { return !whole_ && !any_; }
@@ -46,19 +57,30 @@ public:
     int Height() const { return height_; }
     // The picture this area records, or none.
     CImageBase* Picture() const { return picture_; }
+    bool IsWatching() const { return picture_ && watching_; }
 
     // The cells drawn, as rectangles of whole cells clipped to the picture:
     // one for each run of drawn cells along a row of cells, in row order.
     // Empty when nothing or the whole picture was drawn.
     std::vector<CRect> Runs() const;
+    // The cells drawn in the first 64 columns of row of cells `row` (cell c
+    // in bit c), without making the runs; all of them when the whole
+    // picture was drawn, none past the last row.
+    uint64_t FirstCells(int row) const;
 
 private:
     friend class CImageBase;
 
+    // Lets go of the picture, from whichever of its two places it records.
+    void Release();
+
     CImageBase* picture_ = nullptr;
+    // Attached as the picture's watch area (AttachWatchArea).
+    bool watching_ = false;
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
     bool whole_ = false;
     bool any_ = false;
+    CRect window_;
     // A bit a cell, words_ words a row of cells (CellBits in DrawnArea.cpp).
     std::vector<uint64_t> cells_;
 };

@@ -296,6 +296,8 @@ unsigned char* CImageBase::Lock()
 {
     if (drawnArea)
         drawnArea->AddWhole();
+    if (watchArea)
+        watchArea->AddWhole();
     if (deferredInto)
         deferredInto->Settle();
     if (deferredFrom)
@@ -307,6 +309,8 @@ unsigned char* CImageBase::Lock(const CRect& written)
 {
     if (drawnArea)
         drawnArea->Add(written);
+    if (watchArea && watchArea->Meets(written))
+        watchArea->Add(written);
     if (deferredInto)
         deferredInto->Settle(written);
     if (deferredFrom)
@@ -318,6 +322,8 @@ unsigned char* CImageBase::LockToOverwrite(const CRect& written)
 {
     if (drawnArea)
         drawnArea->Add(written);
+    if (watchArea && watchArea->Meets(written))
+        watchArea->Add(written);
     if (deferredInto)
         deferredInto->Overwrite(written);
     if (deferredFrom)
@@ -358,6 +364,8 @@ void CImageBase::ReportWritten(const CRect& written)
 {
     if (drawnArea)
         drawnArea->Add(written);
+    if (watchArea && watchArea->Meets(written))
+        watchArea->Add(written);
 }
 
 void CImageBase::AttachDrawnArea(CDrawnArea* area)
@@ -366,12 +374,34 @@ void CImageBase::AttachDrawnArea(CDrawnArea* area)
         return;
     if (drawnArea)
         drawnArea->picture_ = nullptr;
+    if (area)
+        area->Release();
     drawnArea = area;
     if (area) {
-        if (area->picture_)
-            area->picture_->drawnArea = nullptr;
         area->picture_ = this;
+        area->watching_ = false;
     }
+}
+
+void CImageBase::AttachWatchArea(CDrawnArea* area)
+{
+    if (watchArea == area)
+        return;
+    if (watchArea)
+        watchArea->picture_ = nullptr;
+    if (area)
+        area->Release();
+    watchArea = area;
+    if (area) {
+        area->picture_ = this;
+        area->watching_ = true;
+    }
+}
+
+void CImageBase::Keep(const CRect& r)
+{
+    if (deferredInto)
+        deferredInto->Overwrite(r);
 }
 
 unsigned char* CImageBase::LockPixels()
@@ -419,6 +449,7 @@ const uint32_t* CImageBase::LightTable() const
 CImageBase::~CImageBase()
 {
     AttachDrawnArea(nullptr);
+    AttachWatchArea(nullptr);
     if (deferredFrom) {
         deferredFrom->Settle();
         deferredFrom->Detach();
@@ -865,6 +896,10 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
         sy += height;
     const CRect picture = Intersect(CRect(x, y, x + width, y + height), CRect(0, 0, dest->width, dest->height));
     const int bpp = bytesPerPixel;
+    if (dest->watchArea)
+        for (int i = 0; i < count; ++i)
+            if (const CRect part = Intersect(parts[i], picture); dest->watchArea->Meets(part))
+                dest->watchArea->Add(part);
     unsigned char* sp = LockToRead();
     unsigned char* dp = dest->LockToRead();
     if (sp && dp) {

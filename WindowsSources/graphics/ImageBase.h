@@ -140,6 +140,18 @@ public:
     // nothing records them). An area records one picture at a time.
     void AttachDrawnArea(CDrawnArea* area);
     CDrawnArea* GetDrawnArea() const { return drawnArea; }
+    // A second area beside the drawn area, for a painter that keeps its
+    // pixels from frame to frame: it records the same writes and the copies
+    // made into the picture besides (a deferred copy's parts, which the
+    // drawn area leaves out), so that it tells every place anything wrote
+    // since it was cleared. An area records one picture at a time.
+    void AttachWatchArea(CDrawnArea* area);
+    CDrawnArea* GetWatchArea() const { return watchArea; }
+    // The pixels of `r` stand as they were drawn: the cells of a copy
+    // waiting there that lie wholly inside it are dropped unmade and wait
+    // again at the next copy (as under an opaque picture), those it meets
+    // in part are made. Nothing is written, so no area records it.
+    void Keep(const CRect& r);
 
     int Init(const char* name, ImageType type);
     int Create(const char* name, ImageType type);
@@ -222,6 +234,7 @@ protected:
     bool inMemory = false;
     bool isScreen = false;
     CDrawnArea* drawnArea = nullptr;
+    CDrawnArea* watchArea = nullptr;
     // The deferred copy waiting to fill this picture, and the one waiting
     // to copy from it.
     CDeferredCopy* deferredInto = nullptr;

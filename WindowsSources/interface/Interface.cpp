@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/NewText.h"
 #include "graphics/Font.h"
@@ -188,6 +189,7 @@ void CInterface::RefreshSide()
     sideBottom = new CSprite(narrow ? "GFX/Interface/sidebar_bottom.bmp" : "GFX/Interface/sidebar_bottom2.bmp");
     searchBox = nullptr;
     searchBox = new CGXGotoBox();
+    sidePictures.Forget();
 }
 
 void CInterface::SetCursor(CursorType type)
@@ -238,26 +240,21 @@ void CInterface::DrawSideBand()
 
 void CInterface::DrawBackground()
 {
-    if (!sideBottom)
-        return;
-    sideBottom->SetDestinationImage(pBackBuffer);
-    sideBottom->MoveTo(0, kSideBottomTop);
-    sideBottom->Draw(kDrawPassMap);
-    // A screen taller than the panels (1280 x 1024) has the side bar go on
-    // below the bottom panel to its foot, in strips; the map would show
-    // through there otherwise.
-    if (!sideFill)
-        return;
-    sideFill->SetDestinationImage(pBackBuffer);
-    for (int y = kSideBottomTop + sideBottom->GetHeight(); y < GetBackBufferHeight();) {
-        sideFill->MoveTo(0, y);
-        sideFill->Draw(kDrawPassMap);
-        // The strip's picture is read at its first drawing.
-        const int step = sideFill->GetHeight();
-        if (step <= 0)
-            break;
-        y += step;
+    // The header, the bottom and, on a screen taller than the panels
+    // (1280 x 1024), the strips that go on below the bottom to the side
+    // bar's foot (the map would show through there otherwise).
+    std::vector<CKeptPictures::Piece> pieces;
+    if (sideHeader) {
+        pieces.push_back({sideHeader, sideHeader->position.x, sideHeader->position.y});
     }
+    if (sideBottom) {
+        pieces.push_back({sideBottom, 0, kSideBottomTop});
+        // The strip's picture is read at its first drawing.
+        const int step = sideFill ? sideFill->GetHeight() : 0;
+        for (int y = kSideBottomTop + sideBottom->GetHeight(); step > 0 && y < GetBackBufferHeight(); y += step)
+            pieces.push_back({sideFill, 0, y});
+    }
+    sidePictures.Paint(pBackBuffer, pieces.data(), static_cast<int>(pieces.size()));
 }
 
 bool CInterface::IsWindowAt(int x, int y) { return CWindow::IsCovered(x, y); }
@@ -461,10 +458,6 @@ int CInterface::Draw(CGXDrawType type)
         }
         if (gpLogHistory)
             gpLogHistory->Draw(pBackBuffer);
-        if (sideHeader) {
-            sideHeader->SetDestinationImage(pBackBuffer);
-            sideHeader->Draw(kDrawPassMap);
-        }
         DrawBackground();
         return 0;
     }

@@ -12,6 +12,7 @@
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
 #include "interface/Input.h"
+#include "interface/KeptPictures.h"
 
 class CGXBtn;
 class CGXGotoBox;
@@ -85,6 +86,9 @@ public:
     CSprite* sideHeader = nullptr;
     CSprite* sideBottom = nullptr;
     CSprite* sideFill = nullptr;
+    // The side bar's header, bottom and the strips below it, repainted where
+    // something wrote over them.
+    CKeptPictures sidePictures;
     int32_t cursorIds[CURSOR_TYPES] = {};
 
     // Start-up: the interface palette ("blob.bmp").

@@ -1,5 +1,6 @@
 // The drawn area of a picture: its cells and runs, its tie to the picture,
 // and that every way of drawing tells it each pixel it changes.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -522,6 +523,107 @@ TEST_F(DeferredCopy, CellsPastTheSixtyFourthColumnWaitSettleAndDropLikeTheOthers
   Opaque(kWideW - 66 * kCW, 2 * kCH, 0x001F)->Draw(66 * kCW, 0, made);
   EXPECT_EQ(Pixels(dest), Pixels(made));
   EXPECT_FALSE(later.IsPending());
+}
+
+}  // namespace
+
+namespace {
+
+// A painter that keeps its pixels: Keep drops the waiting cells wholly
+// inside unmade and has them wait again at the next copy, makes those it
+// meets in part, and writes nothing (no area hears of it); the watch area
+// hears every write, the deferred copy's own parts too.
+TEST_F(DeferredCopy, KeptCellsStayUnmadeAndWaitAgainWhileTheWatchAreaHearsEveryCopy)
+{
+  CImage* source = Source();
+  CImage* dest = Dest();
+  CDeferredCopy later;
+  CDrawnArea watch;
+  dest->AttachWatchArea(&watch);
+  EXPECT_TRUE(watch.IsWatching());
+  const CRect whole(0, 0, kW, kH);
+  later.Copy(source, kX, kY, source->scrollX, source->scrollY, dest, &whole, 1);
+  watch.Clear(kW, kH);
+  // Cells 1 and 2 of rows 1 and 2 covered wholly: they wait at the copy.
+  Opaque(64, 32, 0x7C1F)->Draw(32, 16, dest);
+  const std::vector<uint16_t> painted = Pixels(dest);
+  watch.Clear(kW, kH);
+  later.Copy(source, kX, kY, source->scrollX, source->scrollY, dest, &whole, 1);
+  EXPECT_EQ(later.Waited(), 4);
+  // The copy made everything but the waiting cells, and said so.
+  std::vector<CRect> heard = watch.Runs();
+  EXPECT_FALSE(heard.empty());
+  EXPECT_EQ(std::find(heard.begin(), heard.end(), CRect(32, 16, 96, 32)), heard.end());
+  watch.Clear(kW, kH);
+  // Kept over one whole cell and part of another: the first is dropped, the
+  // second made. Keep itself is heard by neither area.
+  dest->Keep(CRect(32, 16, 80, 32));
+  EXPECT_EQ(later.Dropped(), 1);
+  EXPECT_TRUE(later.IsPending());
+  EXPECT_EQ(watch.Runs(), std::vector<CRect>{CRect(64, 16, 96, 32)}) << "only the copy made of the cell met in part";
+  dest->Keep(CRect(32, 32, 96, 48));
+  EXPECT_EQ(later.Dropped(), 3);
+  EXPECT_FALSE(later.IsPending());
+  // (A read settles what waits: only now, with nothing waiting.)
+  EXPECT_EQ(Pixel(dest, 40, 20), painted[static_cast<size_t>(20 * kW + 40)]) << "a kept pixel stays";
+  // The kept cells wait again at the next copy, as under an opaque picture.
+  later.Copy(source, kX, kY, source->scrollX, source->scrollY, dest, &whole, 1);
+  EXPECT_EQ(later.Waited(), 4 + 3);
+
+  // Kept again, the three cells still hold what the picture left there
+  // two copies ago.
+  dest->Keep(CRect(32, 16, 96, 48));
+  EXPECT_FALSE(later.IsPending());
+  for (const CRect& cell : {CRect(32, 16, 64, 32), CRect(32, 32, 64, 48), CRect(64, 32, 96, 48)})
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = cell.left; x < cell.right; ++x)
+        ASSERT_EQ(Pixel(dest, x, y), painted[static_cast<size_t>(y * kW + x)]) << x << "," << y;
+}
+
+TEST(DrawnArea, AWatchAreaAndADrawnAreaRecordTheSamePictureSideBySideAndLetGoApart)
+{
+  CImage picture(64, 32, 16, IMAGE_SYSTEM);
+  CDrawnArea drawn, watch;
+  picture.AttachDrawnArea(&drawn);
+  picture.AttachWatchArea(&watch);
+  drawn.Clear(64, 32);
+  watch.Clear(64, 32);
+  picture.Lock(CRect(1, 1, 2, 2));
+  picture.Unlock();
+  EXPECT_EQ(drawn.Runs(), std::vector<CRect>{CRect(0, 0, 32, 16)});
+  EXPECT_EQ(watch.Runs(), std::vector<CRect>{CRect(0, 0, 32, 16)});
+  picture.ReportWritten(CRect(40, 20, 41, 21));
+  EXPECT_EQ(watch.Runs().size(), 2u);
+  // Watching a window, the area hears only what meets it, and a writer past
+  // the picture's edges as the whole picture.
+  watch.Clear(64, 32);
+  watch.Watch(CRect(0, 0, 32, 16));
+  picture.Lock(CRect(40, 20, 41, 21));
+  picture.Unlock();
+  EXPECT_TRUE(watch.IsEmpty());
+  EXPECT_EQ(drawn.Runs().size(), 2u) << "the drawn area hears everything still";
+  picture.Lock(CRect(31, 15, 33, 17));
+  picture.Unlock();
+  EXPECT_EQ(watch.Runs(), (std::vector<CRect>{CRect(0, 0, 64, 16), CRect(0, 16, 64, 32)}));
+  EXPECT_EQ(watch.FirstCells(0), 3u);
+  EXPECT_EQ(watch.FirstCells(2), 0u) << "past the last row";
+  picture.Lock(CRect(60, 30, 70, 31));
+  picture.Unlock();
+  EXPECT_TRUE(watch.IsWhole());
+  EXPECT_EQ(watch.FirstCells(1), ~uint64_t{0});
+  // Attached in the other place, an area lets go of the first.
+  picture.AttachDrawnArea(&watch);
+  EXPECT_EQ(picture.GetWatchArea(), nullptr);
+  EXPECT_EQ(picture.GetDrawnArea(), &watch);
+  EXPECT_EQ(drawn.Picture(), nullptr);
+  picture.AttachWatchArea(&drawn);
+  {
+    CDrawnArea gone;
+    picture.AttachWatchArea(&gone);
+    EXPECT_EQ(drawn.Picture(), nullptr);
+  }
+  EXPECT_EQ(picture.GetWatchArea(), nullptr);
+  EXPECT_EQ(picture.GetDrawnArea(), &watch);
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 // the bottom drawn later in the interface's pass.
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <vector>
+
+#include "graphics/DrawnArea.h"
+#include "graphics/ImageBase.h"
+#include "graphics/Video.h"
 
 #include "InterfaceFixture.h"
 #include "graphics/Sprite.h"
@@ -78,6 +84,104 @@ TEST_F(SideBar, UnderASeeThroughBottomTheStripIsDrawnWhole)
     CSprite& fill = *root.sideFill;
     root.Draw(1);
     EXPECT_EQ(Differing(kStripTop, kStripTop + 32, [&](int x, int y) { return PicturePixel(fill, x, y - kStripTop); }),
+              0);
+}
+
+// The side bar's pictures are painted where something wrote over them
+// since their last paint and kept elsewhere; every frame shows what a
+// fresh paint shows. The map's copy comes first in each frame, as in the
+// game: the kept cells wait under it and are dropped unmade.
+TEST_F(SideBar, EachFrameShowsAFreshPaintWhetherItsCellsWereKeptOrPainted)
+{
+    CImage* map = new CImage(1280, 1024, 16, IMAGE_SYSTEM);
+    {
+        unsigned char* p = map->Lock();
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                const uint16_t v = static_cast<uint16_t>(0x0841 + x * 7 + y * 131);
+                std::memcpy(p + static_cast<ptrdiff_t>(y) * map->pitch + 2 * x, &v, 2);
+            }
+        map->Unlock();
+    }
+    CDeferredCopy copy;
+    CInterface root;
+    ASSERT_TRUE(root.sideHeader && root.sideBottom && root.sideFill);
+    const CRect whole(0, 0, 1280, 1024);
+    auto frame = [&](bool copied) {
+        if (copied)
+            copy.Copy(map, 0, 0, 0, 0, CVideo::pBackBuffer, &whole, 1);
+        root.Draw(0);
+        CVideo::pBackBuffer->Settle();  // what the present reads
+    };
+    // The rows the pictures fill: the header's and the bottom's on down.
+    const int headerBottom = root.sideHeader->GetHeight();
+    // Read as the present reads (a lock to read, which no area hears of).
+    auto bar = [&] {
+        std::vector<uint16_t> v;
+        CImage* back = CVideo::pBackBuffer;
+        const unsigned char* p = back->LockToRead();
+        for (int y = 0; y < 1024; ++y)
+            if (y < headerBottom || y >= kBottomTop)
+                for (int x = 0; x < 224; ++x) {
+                    uint16_t pixel = 0;
+                    std::memcpy(&pixel, p + static_cast<ptrdiff_t>(y) * back->pitch + 2 * x, 2);
+                    v.push_back(pixel);
+                }
+        back->Unlock();
+        return v;
+    };
+    frame(true);
+    const std::vector<uint16_t> fresh = bar();
+    EXPECT_EQ(root.sidePictures.KeptCells(), 0) << "the first paint is whole";
+
+    struct Case {
+        const char* why;
+        std::function<void()> between;
+        bool copied;
+        bool keeps;
+    } cases[] = {
+        {"nothing changed: everything whole is kept", [] {}, true, true},
+        {"a window drawn over the bar is painted over",
+         [] {
+             unsigned char* p = CVideo::pBackBuffer->Lock(CRect(40, 500, 90, 530));
+             for (int y = 500; y < 530; ++y)
+                 std::memset(p + static_cast<ptrdiff_t>(y) * CVideo::pBackBuffer->pitch + 80, 0x5A, 100);
+             CVideo::pBackBuffer->Unlock();
+         },
+         true, true},
+        {"a plain lock may have written anywhere", [] { CVideo::pBackBuffer->Lock(); CVideo::pBackBuffer->Unlock(); },
+         true, false},
+        {"a frame without the bar: the map's copy reached its cells", [&] { copy.Copy(map, 0, 0, 0, 0, CVideo::pBackBuffer, &whole, 1); },
+         true, false},
+        {"a picture moved is painted whole", [&] { root.sideHeader->MoveTo(0, 2); frame(true); root.sideHeader->MoveTo(0, 0); },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        frame(true);
+        c.between();
+        frame(c.copied);
+        EXPECT_EQ(bar(), fresh) << c.why;
+        EXPECT_EQ(root.sidePictures.KeptCells() > 0, c.keeps) << c.why;
+        frame(true);
+        EXPECT_EQ(bar(), fresh) << c.why;
+        EXPECT_GT(root.sidePictures.KeptCells(), 0) << c.why << ": kept again";
+    }
+    delete map;
+}
+
+// A new screen mode makes a new back buffer: its first frame is painted
+// whole and shows what the first frame of a fresh game shows.
+TEST_F(SideBar, ANewBackBufferIsPaintedWhole)
+{
+    CInterface root;
+    root.Draw(0);
+    root.Draw(0);
+    ASSERT_GT(root.sidePictures.KeptCells(), 0);
+    SetBackBuffer(1280, 1024, 0x4321);
+    root.Draw(0);
+    EXPECT_EQ(root.sidePictures.KeptCells(), 0);
+    EXPECT_EQ(Differing(kBottomTop, kBottomTop + root.sideBottom->GetHeight(),
+                        [&](int x, int y) { return PicturePixel(*root.sideBottom, x, y - kBottomTop); }),
               0);
 }
 
