@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 #include "graphics/ImageBase.h"
+#include "graphics/PixelRows.h"
 
 namespace {
 
@@ -186,8 +188,14 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
     // What was covered since the last copy into this same destination.
     std::vector<uint64_t>& covered = before_;
     covered.clear();
-    if (dest_ == dest && dest && width_ == dest->width && height_ == dest->height)
+    if (dest_ == dest && dest && width_ == dest->width && height_ == dest->height) {
         covered.swap(covered_);
+        // The cells a translucent band halved wholly wait as well: drawn
+        // again, it makes them from the source (Halve).
+        if (halved_.size() == covered.size())
+            for (size_t i = 0; i < covered.size(); ++i)
+                covered[i] |= halved_[i];
+    }
     Detach();
     if (!source || !dest || source == static_cast<CImageBase*>(dest))
         return;
@@ -208,6 +216,7 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
         covered.assign(cells, 0);
     cells_.assign(cells, 0);
     covered_.assign(cells, 0);
+    halved_.assign(cells, 0);
     source_ = source;
     dest_ = dest;
     source->deferredFrom = this;
@@ -365,4 +374,103 @@ void CDeferredCopy::Overwrite(const CRect& r)
     }
     if (pending_ <= 0)
         pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
+}
+
+void CDeferredCopy::Halve(const CRect& area, uint16_t mask)
+{
+    if (!dest_)
+        return;
+    const CRect r(std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width_),
+                  std::min(area.bottom, height_));
+    if (r.IsEmpty())
+        return;
+    // The whole cells of `r` that the source's picture covers wholly: a
+    // cell cut by the picture's edge keeps pixels the copy never writes.
+    int c0, c1, r0, r1;
+    CellsInside(r, &c0, &c1, &r0, &r1);
+    int p0, p1, q0, q1;
+    CellsInside(picture_, &p0, &p1, &q0, &q1);
+    c0 = std::max(c0, p0);
+    c1 = std::min(c1, p1);
+    r0 = std::max(r0, q0);
+    r1 = std::min(r1, q1);
+    std::vector<CRect>& fresh = halving_;
+    fresh.clear();
+    if (copying_ || c0 >= c1 || r0 >= r1) {
+        Settle(r);
+    } else {
+        // The cells met in part are made first, as for a cover.
+        const int top = r0 * kCellHeight, bottom = std::min(r1 * kCellHeight, height_);
+        const int left = c0 * kCellWidth, right = std::min(c1 * kCellWidth, width_);
+        Settle(CRect(r.left, r.top, r.right, top));
+        Settle(CRect(r.left, bottom, r.right, r.bottom));
+        Settle(CRect(r.left, top, left, bottom));
+        Settle(CRect(right, top, r.right, bottom));
+        const CellSpan span(c0, c1);
+        for (int row = r0; row < r1; ++row) {
+            uint64_t* cell = &cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+            SetCells(&halved_[static_cast<size_t>(row) * static_cast<size_t>(words_)], words_, 1, span);
+            if (pending_ <= 0 || row < pendingTop_ || row >= pendingBottom_)
+                continue;
+            for (int c = c0, end = 0; NextRun(cell, c1, &c, &end); c = end) {
+                const int made = ChangeCells(cell, CellSpan(c, end), true);
+                pending_ -= made;
+                madeHalved_ += made;
+                fresh.emplace_back(c * kCellWidth, row * kCellHeight, std::min(end * kCellWidth, width_),
+                                   std::min((row + 1) * kCellHeight, height_));
+            }
+        }
+        if (pending_ <= 0)
+            pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
+    }
+    // What the destination holds is halved where it stands, but for the
+    // cells just taken, which still hold what an older copy left.
+    if (unsigned char* p = dest_->LockPixels()) {
+        const CRect* next = fresh.data();
+        const CRect* const last = next + fresh.size();
+        for (int y = r.top; y < r.bottom; ++y) {
+            auto* row = reinterpret_cast<uint16_t*>(p + static_cast<ptrdiff_t>(y) * dest_->pitch);
+            while (next != last && next->bottom <= y)
+                ++next;
+            int x = r.left;
+            for (const CRect* f = next; f != last && f->top <= y; ++f) {
+                pixelrows::Half(row + x, f->left - x, mask);
+                x = f->right;
+            }
+            pixelrows::Half(row + x, r.right - x, mask);
+        }
+        dest_->Unlock();
+    }
+    if (!fresh.empty())
+        CopyHalved(fresh, mask);
+}
+
+void CDeferredCopy::CopyHalved(const std::vector<CRect>& parts, uint16_t mask)
+{
+    const int sw = source_->width, sh = source_->height;
+    const int sx = (scrollX_ % sw + sw) % sw, sy = (scrollY_ % sh + sh) % sh;
+    const unsigned char* sp = source_->LockToRead();
+    unsigned char* dp = dest_->LockPixels();
+    if (sp && dp) {
+        // As the whole copy reads it: a row starts at the source's column at
+        // the part's left edge and goes on from column 0 past its right edge.
+        for (const CRect& part : parts) {
+            const int column = (sx + part.left - x_) % sw;
+            const int n = part.Width();
+            const int first = std::min(sw - column, n);
+            int sourceRow = (sy - y_ + part.top) % sh;
+            for (int y = part.top; y < part.bottom; ++y) {
+                auto* d = reinterpret_cast<uint16_t*>(dp + static_cast<ptrdiff_t>(y) * dest_->pitch) + part.left;
+                const unsigned char* line = sp + static_cast<ptrdiff_t>(sourceRow) * source_->pitch;
+                const auto* s = reinterpret_cast<const uint16_t*>(line);
+                pixelrows::CopyHalf(d, s + column, first, mask);
+                if (n > first)
+                    pixelrows::CopyHalf(d + first, s, n - first, mask);
+                if (++sourceRow == sh)
+                    sourceRow = 0;
+            }
+        }
+    }
+    dest_->Unlock();
+    source_->Unlock();
 }

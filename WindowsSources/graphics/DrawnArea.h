@@ -124,12 +124,22 @@ public:
     // Every pixel of `r` is about to be written and none read: the cells
     // waiting wholly inside it are dropped, those it meets in part copied.
     void Overwrite(const CRect& r);
+    // Every pixel of `r` (16-bit, inside the destination) halved in
+    // brightness, d = (d >> 1) & mask: the waiting cells wholly inside it
+    // are made from the source already halved, in one pass, and the rest of
+    // it is settled and halved where it stands. Its whole cells wait at the
+    // next copy, as covered cells do, so that a translucent band drawn again
+    // in the same place reads the source once instead of the copy's pixels
+    // twice.
+    void Halve(const CRect& r, uint16_t mask);
 
     bool IsPending() const { return pending_ > 0; }
     // Cells copied at once, left waiting, and dropped, since it was made.
     int64_t CopiedAtOnce() const { return copiedAtOnce_; }
     int64_t Waited() const { return waited_; }
     int64_t Dropped() const { return dropped_; }
+    // Waiting cells made from the source halved (Halve).
+    int64_t MadeHalved() const { return madeHalved_; }
 
 private:
     friend class CImageBase;
@@ -137,6 +147,9 @@ private:
     void Detach();
     // The cells wholly inside `r` (empty when none).
     void CellsInside(const CRect& r, int* c0, int* c1, int* r0, int* r1) const;
+    // The parts (cells inside the source's picture) from the source,
+    // halved, over whatever the destination holds there.
+    void CopyHalved(const std::vector<CRect>& parts, uint16_t mask);
 
     CImageBase* source_ = nullptr;
     CImage* dest_ = nullptr;
@@ -155,7 +168,9 @@ private:
     std::vector<uint64_t> cells_;    // waiting
     std::vector<uint64_t> covered_;  // covered wholly by an opaque picture since the last copy
     std::vector<uint64_t> before_;   // covered_ as the last copy left it, while a copy reads it
+    std::vector<uint64_t> halved_;   // halved wholly since the last copy (Halve)
     std::vector<CRect> settling_;    // the parts a settle copies (kept to keep its room)
     std::vector<CRect> now_;         // the parts a copy makes at once (kept likewise)
-    int64_t copiedAtOnce_ = 0, waited_ = 0, dropped_ = 0;
+    std::vector<CRect> halving_;     // the waiting cells a Halve makes halved (likewise)
+    int64_t copiedAtOnce_ = 0, waited_ = 0, dropped_ = 0, madeHalved_ = 0;
 };

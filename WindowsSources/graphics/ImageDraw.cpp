@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "graphics/DrawnArea.h"
 #include "graphics/ImageBase.h"
 #include "graphics/PixelRows.h"
 
@@ -153,10 +154,21 @@ void CImage::HalfIntensity(CRect* rect)
         return;
     int top = Clamp(rect->top, 0, height - 1), bottom = Clamp(rect->bottom, 1, height);
     int left = Clamp(rect->left, 0, width - 1) & ~1, right = Clamp(rect->right, 1, width) & ~1;
+    const uint16_t mask = CVideo::_RGBFormat == RGB_565 ? 0x7BEF : 0x3DEF;
+    if (deferredInto && inMemory) {
+        // A copy deferred into this picture halves what waits under the
+        // band as it makes it, in one pass; the lock's other duties first.
+        const CRect band(left, top, right, bottom);
+        if (drawnArea)
+            drawnArea->Add(band);
+        if (deferredFrom)
+            deferredFrom->Settle();
+        deferredInto->Halve(band, mask);
+        return;
+    }
     unsigned char* p = Lock(CRect(left, top, right, bottom));
     if (!p)
         return;
-    const uint16_t mask = CVideo::_RGBFormat == RGB_565 ? 0x7BEF : 0x3DEF;
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(p + static_cast<ptrdiff_t>(y) * pitch);
         pixelrows::Half(row + left, right - left, mask);

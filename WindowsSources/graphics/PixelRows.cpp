@@ -23,6 +23,12 @@ VT2_ROW_BODY void HalfBody(uint16_t* d, int n, uint16_t mask)
         d[i] = static_cast<uint16_t>((d[i] >> 1) & mask);
 }
 
+VT2_ROW_BODY void CopyHalfBody(uint16_t* d, const uint16_t* s, int n, uint16_t mask)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = static_cast<uint16_t>((s[i] >> 1) & mask);
+}
+
 VT2_ROW_BODY void CopyKeyedBody(uint16_t* d, const uint16_t* s, int n, uint16_t key)
 {
     // A select of whole vectors: a transparent pixel is stored back as it was.
@@ -82,6 +88,8 @@ const bool gWide = false;
 
 VT2_WIDE void HalfWide(uint16_t* d, int n, uint16_t mask) { HalfBody(d, n, mask); }
 void HalfPlain(uint16_t* d, int n, uint16_t mask) { HalfBody(d, n, mask); }
+VT2_WIDE void CopyHalfWide(uint16_t* d, const uint16_t* s, int n, uint16_t mask) { CopyHalfBody(d, s, n, mask); }
+void CopyHalfPlain(uint16_t* d, const uint16_t* s, int n, uint16_t mask) { CopyHalfBody(d, s, n, mask); }
 
 #if VT2_WIDE_INTRINSICS
 // The 256-bit loops of the copies below, written out: the sprites, labels

@@ -14,6 +14,8 @@ namespace detail {
 extern const bool gWide;
 void HalfWide(uint16_t* d, int n, uint16_t mask);
 void HalfPlain(uint16_t* d, int n, uint16_t mask);
+void CopyHalfWide(uint16_t* d, const uint16_t* s, int n, uint16_t mask);
+void CopyHalfPlain(uint16_t* d, const uint16_t* s, int n, uint16_t mask);
 void CopyKeyedWide(uint16_t* d, const uint16_t* s, int n, uint16_t key);
 void CopyKeyedPlain(uint16_t* d, const uint16_t* s, int n, uint16_t key);
 void CopyKeyedRowsWide(unsigned char* d, int dPitch, const unsigned char* s, int sPitch, int n, int rows,
@@ -34,6 +36,13 @@ void CopyUnderMaskPlain(uint16_t* d, const uint16_t* v, const uint16_t* m, int n
 inline void Half(uint16_t* d, int n, uint16_t mask)
 {
     detail::gWide ? detail::HalfWide(d, n, mask) : detail::HalfPlain(d, n, mask);
+}
+
+// d[i] = (s[i] >> 1) & mask: a copy at half brightness, the same pixels as
+// a copy and then Half, in one pass.
+inline void CopyHalf(uint16_t* d, const uint16_t* s, int n, uint16_t mask)
+{
+    detail::gWide ? detail::CopyHalfWide(d, s, n, mask) : detail::CopyHalfPlain(d, s, n, mask);
 }
 
 // d[i] = s[i] unless s[i] is the transparent key.

@@ -489,6 +489,110 @@ TEST_F(DeferredCopy, OnlyTheCellsCoveredWhollyWaitAndACoverAgainDropsThem)
   EXPECT_EQ(Pixels(dest), Pixels(made));
 }
 
+// A translucent band halved again over the cells it halved last frame:
+// they wait at the copy and are made from the source already halved. The
+// destination equals the copy made whole then halved, whatever was drawn
+// there first and wherever the source wraps.
+TEST_F(DeferredCopy, ABandHalvedAgainMakesItsWaitingCellsHalvedAsTheCopyThenTheHalfWould)
+{
+  // The source's picture covers three columns and three rows of whole
+  // cells and cuts the row below them; once the view has moved it wraps at
+  // x = 53 and y = 24, inside cell 1 of row 1.
+  constexpr int kSW = 96, kSH = 56;
+  auto source = [this] {
+    CImage* s = MakeCanvas(kSW, kSH, 0);
+    for (int y = 0; y < kSH; ++y)
+      for (int x = 0; x < kSW; ++x)
+        SetPixel(s, x, y, static_cast<uint16_t>(0x1001 + x * 53 + y * 977));
+    s->scrollX = 50;
+    s->scrollY = 37;
+    return s;
+  };
+  using Step = std::function<void(CImage*& source, CImage* dest, CDeferredCopy* later)>;
+  auto halve = [](CRect r) -> Step {
+    return [=](CImage*&, CImage* d, CDeferredCopy*) mutable { d->HalfIntensity(&r); };
+  };
+  auto opaque = [this](int x, int y, int w, int h) -> Step {
+    return [=, this](CImage*&, CImage* d, CDeferredCopy*) { Opaque(w, h, 0x7C1F)->Draw(x, y, d); };
+  };
+  const CRect cells(0, 0, 3 * kCW, 3 * kCH);  // the picture's nine whole cells
+  const CRect offGrid(5, 13, 97, 47);          // cells 1 and 2 of row 1 whole, odd edges
+  const CRect past(32, 16, kW, kH);            // on past the picture to the destination's edges
+  struct Case {
+    const char* why;
+    CRect last;               // the band of the last frame
+    std::vector<Step> steps;  // this frame
+    int madeHalved;           // waiting cells made halved
+  };
+  const Case cases[] = {
+      {"the same band over the same cells, the source wrapping inside them", cells, {halve(cells)}, 9},
+      {"the same band off the cell grid: its cut cells are copied, then halved", offGrid, {halve(offGrid)}, 2},
+      {"a band off the cell grid inside last frame's: the waiting cells it cuts are copied first", cells,
+       {halve(offGrid)}, 2},
+      {"a band past the source's picture: the cells it cuts are settled", past, {halve(past)}, 4},
+      {"a smaller band inside last frame's", cells, {halve(CRect(32, 16, 96, 32))}, 2},
+      {"a larger band than last frame's", CRect(32, 16, 96, 32), {halve(cells)}, 2},
+      {"a sprite drawn into a waiting cell first", cells,
+       {[this](CImage*&, CImage* d, CDeferredCopy*) { Sprite8(20, 7, 2)->Draw(40, 20, d); }, halve(cells)}, 8},
+      {"text drawn across waiting cells first", cells,
+       {[this](CImage*&, CImage* d, CDeferredCopy*) { Font().PrintDrop("AAAA\nA", 26, 14, d, 0xFFFF); },
+        halve(cells)},
+       5},
+      {"an opaque picture over a whole waiting cell first", cells, {opaque(64, 16, 32, 16), halve(cells)}, 8},
+      {"the band twice: the second halves the first's pixels", cells, {halve(cells), halve(cells)}, 9},
+      {"text over the band after it", cells,
+       {halve(cells), [this](CImage*&, CImage* d, CDeferredCopy*) { Font().Print("AAAA", 20, 20, d, 0xFFFF); }},
+       9},
+      {"the source written before the band", cells,
+       {[](CImage*& s, CImage*, CDeferredCopy*) {
+          s->Lock()[0] = 0x11;
+          s->Unlock();
+        },
+        halve(cells)},
+       0},
+      {"the copy made again, scrolled, before the band: nothing waits for it", cells,
+       {[](CImage*& s, CImage* d, CDeferredCopy* later) {
+          s->SetScrollOffsetRelative(-60, -40);
+          const CRect whole(0, 0, kW, kH);
+          if (later)
+            later->Copy(s, 0, 0, s->scrollX, s->scrollY, d, &whole, 1);
+          else
+            s->BlitScroll(0, 0, s->scrollX, s->scrollY, d, whole);
+        },
+        halve(cells)},
+       0},
+      {"no band this frame: the cells are made plain when read", cells, {}, 0},
+  };
+  for (const Case& c : cases) {
+    CImage* sources[2] = {source(), source()};
+    CImage* dests[2] = {Dest(), Dest()};
+    CDeferredCopy later;
+    CDeferredCopy* copies[2] = {nullptr, &later};
+    const CRect whole(0, 0, kW, kH);
+    auto copy = [&](int i) {
+      CImage* s = sources[i];
+      if (copies[i])
+        copies[i]->Copy(s, 0, 0, s->scrollX, s->scrollY, dests[i], &whole, 1);
+      else
+        s->BlitScroll(0, 0, s->scrollX, s->scrollY, dests[i], whole);
+    };
+    for (int i = 0; i < 2; ++i) {
+      copy(i);
+      CRect band = c.last;
+      dests[i]->HalfIntensity(&band);
+      sources[i]->SetScrollOffsetRelative(-7, -5);
+      copy(i);
+    }
+    EXPECT_TRUE(later.IsPending()) << c.why << ": no cell waited";
+    for (const Step& step : c.steps)
+      for (int i = 0; i < 2; ++i)
+        step(sources[i], dests[i], copies[i]);
+    EXPECT_EQ(later.MadeHalved(), c.madeHalved) << c.why;
+    later.Settle();
+    EXPECT_EQ(Pixels(dests[1]), Pixels(dests[0])) << c.why;
+  }
+}
+
 // A destination wider than 64 cells: a side bar across the 64th cell and
 // up to the cut cell at the right edge waits, a read across the 64th cell
 // brings only the cells under it, a cover again drops those it covers, and

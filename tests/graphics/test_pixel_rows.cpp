@@ -3,6 +3,7 @@
 // them, an odd last pixel) and writes nothing past the row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -106,6 +107,20 @@ TEST_P(PixelRowsTest, CopyUnderMaskMatchesTheBaseline)
     pixelrows::detail::CopyUnderMaskWide(wide.d(), value.data(), mask.data(), n);
     pixelrows::detail::CopyUnderMaskPlain(plain.d(), value.data(), mask.data(), n);
     EXPECT_EQ(wide.pixels, plain.pixels);
+    EXPECT_TRUE(wide.GuardsKept());
+}
+
+TEST_P(PixelRowsTest, HalvedCopyMatchesTheBaselineAndACopyThenAHalf)
+{
+    const int n = GetParam();
+    const std::vector<uint16_t> s = Pattern(n, 9);
+    Row wide(n), plain(n), twoSteps(n);
+    pixelrows::detail::CopyHalfWide(wide.d(), s.data(), n, kMask);
+    pixelrows::detail::CopyHalfPlain(plain.d(), s.data(), n, kMask);
+    std::copy(s.begin(), s.end(), twoSteps.d());
+    pixelrows::detail::HalfPlain(twoSteps.d(), n, kMask);
+    EXPECT_EQ(wide.pixels, plain.pixels);
+    EXPECT_EQ(wide.pixels, twoSteps.pixels);
     EXPECT_TRUE(wide.GuardsKept());
 }
 
