@@ -159,8 +159,7 @@ void CImage::HalfIntensity(CRect* rect)
         // A copy deferred into this picture halves what waits under the
         // band as it makes it, in one pass; the lock's other duties first.
         const CRect band(left, top, right, bottom);
-        if (drawnArea)
-            drawnArea->Add(band);
+        ReportWritten(band);
         if (deferredFrom)
             deferredFrom->Settle();
         deferredInto->Halve(band, mask);

@@ -149,6 +149,12 @@ TEST_F(SideBar, EachFrameShowsAFreshPaintWhetherItsCellsWereKeptOrPainted)
              CVideo::pBackBuffer->Unlock();
          },
          true, true},
+        {"a half-intensity band over the bar is painted over",
+         [] {
+             CRect band(40, 500, 120, 532);
+             CVideo::pBackBuffer->HalfIntensity(&band);
+         },
+         true, true},
         {"a plain lock may have written anywhere", [] { CVideo::pBackBuffer->Lock(); CVideo::pBackBuffer->Unlock(); },
          true, false},
         {"a frame without the bar: the map's copy reached its cells", [&] { copy.Copy(map, 0, 0, 0, 0, CVideo::pBackBuffer, &whole, 1); },
