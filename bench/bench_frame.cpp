@@ -134,6 +134,11 @@ struct Folders {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         user = fs::temp_directory_path() / ("vt2_bench_frame_" + std::to_string(getpid()));
+        // A run that was killed leaves its folder behind, and process ids
+        // come round again: a later run with the same id must not start on
+        // that run's settings and saved games.
+        std::error_code stale;
+        fs::remove_all(user, stale);
         fs::create_directories(user);
         const std::string data = GetDataFolder();
         SetGameFoldersForTest(data.c_str(), user.string().c_str());
