@@ -368,35 +368,24 @@ void CImageBase::ReportWritten(const CRect& written)
         watchArea->Add(written);
 }
 
-void CImageBase::AttachDrawnArea(CDrawnArea* area)
+void CImageBase::AttachArea(CDrawnArea*& slot, CDrawnArea* area, bool watching)
 {
-    if (drawnArea == area)
+    if (slot == area)
         return;
-    if (drawnArea)
-        drawnArea->picture_ = nullptr;
+    if (slot)
+        slot->picture_ = nullptr;
     if (area)
         area->Release();
-    drawnArea = area;
+    slot = area;
     if (area) {
         area->picture_ = this;
-        area->watching_ = false;
+        area->watching_ = watching;
     }
 }
 
-void CImageBase::AttachWatchArea(CDrawnArea* area)
-{
-    if (watchArea == area)
-        return;
-    if (watchArea)
-        watchArea->picture_ = nullptr;
-    if (area)
-        area->Release();
-    watchArea = area;
-    if (area) {
-        area->picture_ = this;
-        area->watching_ = true;
-    }
-}
+void CImageBase::AttachDrawnArea(CDrawnArea* area) { AttachArea(drawnArea, area, false); }
+
+void CImageBase::AttachWatchArea(CDrawnArea* area) { AttachArea(watchArea, area, true); }
 
 void CImageBase::Keep(const CRect& r)
 {

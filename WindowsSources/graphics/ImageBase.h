@@ -233,6 +233,9 @@ protected:
     // counts.
     bool inMemory = false;
     bool isScreen = false;
+    // Attaches `area` in one of the two places an area records from.
+    void AttachArea(CDrawnArea*& slot, CDrawnArea* area, bool watching);
+
     CDrawnArea* drawnArea = nullptr;
     CDrawnArea* watchArea = nullptr;
     // The deferred copy waiting to fill this picture, and the one waiting
