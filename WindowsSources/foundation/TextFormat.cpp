@@ -26,37 +26,38 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 enum class Conv { kLiteral, kInt, kChar, kFloat, kText, kBad };
 
 // One piece of the format after a percent sign: what it converts, how many
-// bytes it spans (percent sign included) and the spec without length letters.
-struct Spec {
+// bytes it spans (percent sign included) and the conversion without length
+// letters.
+struct Conversion {
     Conv conv = Conv::kBad;
     size_t length = 0;
     char text[64] = {};
 };
 
-Spec ReadSpec(const char* p)
+Conversion ReadConversion(const char* p)
 {
-    Spec spec;
+    Conversion conversion;
     // p points at '%'.
     if (p[1] == '%') {
-        spec.conv = Conv::kLiteral;
-        spec.length = 2;
-        return spec;
+        conversion.conv = Conv::kLiteral;
+        conversion.length = 2;
+        return conversion;
     }
     if (IsOctal(p[1]) && IsOctal(p[2]) && IsOctal(p[3])) {
         char next = p[4];
         if (next == '\0' || (!strchr("diuxXcfFeEgGs.hl", next) && !IsDigit(next))) {
-            spec.conv = Conv::kLiteral;
-            spec.length = 4;
-            return spec;
+            conversion.conv = Conv::kLiteral;
+            conversion.length = 4;
+            return conversion;
         }
     }
     size_t i = 1;
     size_t out = 0;
-    spec.text[out++] = '%';
+    conversion.text[out++] = '%';
     bool overflow = false;
     auto keep = [&](char c) {
-        if (out + 4 < sizeof spec.text)
-            spec.text[out++] = c;
+        if (out + 4 < sizeof conversion.text)
+            conversion.text[out++] = c;
         else
             overflow = true;
     };
@@ -64,14 +65,14 @@ Spec ReadSpec(const char* p)
         keep(p[i++]);
     for (int n = 0; IsDigit(p[i]); ++n) {
         if (n >= 3)
-            return spec;  // widths above 999 are no format of ours
+            return conversion;  // widths above 999 are no format of ours
         keep(p[i++]);
     }
     if (p[i] == '.') {
         keep(p[i++]);
         for (int n = 0; IsDigit(p[i]); ++n) {
             if (n >= 2)
-                return spec;
+                return conversion;
             keep(p[i++]);
         }
     }
@@ -89,7 +90,7 @@ Spec ReadSpec(const char* p)
     }
     char c = p[i];
     if (c == '\0')
-        return spec;
+        return conversion;
     Conv conv = Conv::kBad;
     if (strchr("diuxX", c))
         conv = Conv::kInt;
@@ -100,16 +101,16 @@ Spec ReadSpec(const char* p)
     else if (c == 's' && !lengthGiven)
         conv = Conv::kText;
     if (conv == Conv::kBad || overflow)
-        return spec;
+        return conversion;
     if (conv == Conv::kInt) {
-        spec.text[out++] = 'l';
-        spec.text[out++] = 'l';
+        conversion.text[out++] = 'l';
+        conversion.text[out++] = 'l';
     }
-    spec.text[out++] = c;
-    spec.text[out] = '\0';
-    spec.conv = conv;
-    spec.length = i + 1;
-    return spec;
+    conversion.text[out++] = c;
+    conversion.text[out] = '\0';
+    conversion.conv = conv;
+    conversion.length = i + 1;
+    return conversion;
 }
 
 bool KindFits(Conv conv, TextArg::Kind kind)
@@ -151,15 +152,15 @@ bool FormatMatches(const char* format, std::initializer_list<TextArg> args)
             ++p;
             continue;
         }
-        Spec spec = ReadSpec(p);
-        if (spec.conv == Conv::kBad)
+        Conversion conversion = ReadConversion(p);
+        if (conversion.conv == Conv::kBad)
             return false;
-        if (spec.conv != Conv::kLiteral) {
-            if (arg == args.end() || !KindFits(spec.conv, arg->kind))
+        if (conversion.conv != Conv::kLiteral) {
+            if (arg == args.end() || !KindFits(conversion.conv, arg->kind))
                 return false;
             ++arg;
         }
-        p += spec.length;
+        p += conversion.length;
     }
     return arg == args.end();
 }
@@ -182,8 +183,8 @@ const char* FormatWith(char* out, size_t size, const char* key, const char* form
             pos = size - 1;
     };
     // The bare "%d" and "%s" of nearly every text are written without
-    // snprintf's parsing of the spec: the same characters, cut where it
-    // would cut them (put's clamp), as the texts are filled every frame.
+    // snprintf reading the conversion again: the same characters, cut where
+    // it would cut them (put's clamp), as the texts are filled every frame.
     auto putBytes = [&](const char* bytes, size_t n) {
         std::memcpy(out + pos, bytes, std::min(n, size - 1 - pos));
         put(static_cast<int>(std::min<size_t>(n, size)));
@@ -194,43 +195,43 @@ const char* FormatWith(char* out, size_t size, const char* key, const char* form
             out[pos++] = *p++;
             continue;
         }
-        Spec spec = ReadSpec(p);
-        switch (spec.conv) {
+        Conversion conversion = ReadConversion(p);
+        switch (conversion.conv) {
         case Conv::kLiteral:
-            if (spec.length == 2)
+            if (conversion.length == 2)
                 out[pos++] = '%';
             else
                 put(snprintf(out + pos, size - pos, "%.4s", p));
             break;
         case Conv::kInt:
-            if (spec.length == 2 && p[1] != 'u' && p[1] != 'x' && p[1] != 'X') {
+            if (conversion.length == 2 && p[1] != 'u' && p[1] != 'x' && p[1] != 'X') {
                 char digits[24];
                 char* end = std::to_chars(digits, digits + sizeof digits, arg->i).ptr;
                 putBytes(digits, static_cast<size_t>(end - digits));
             } else {
-                put(snprintf(out + pos, size - pos, spec.text, arg->i));
+                put(snprintf(out + pos, size - pos, conversion.text, arg->i));
             }
             ++arg;
             break;
         case Conv::kChar:
-            put(snprintf(out + pos, size - pos, spec.text, static_cast<int>(arg->i)));
+            put(snprintf(out + pos, size - pos, conversion.text, static_cast<int>(arg->i)));
             ++arg;
             break;
         case Conv::kFloat:
-            put(snprintf(out + pos, size - pos, spec.text, arg->f));
+            put(snprintf(out + pos, size - pos, conversion.text, arg->f));
             ++arg;
             break;
         case Conv::kText:
-            if (spec.length == 2)
+            if (conversion.length == 2)
                 putBytes(arg->s, std::strlen(arg->s));
             else
-                put(snprintf(out + pos, size - pos, spec.text, arg->s));
+                put(snprintf(out + pos, size - pos, conversion.text, arg->s));
             ++arg;
             break;
         case Conv::kBad:
             break;
         }
-        p += spec.length;
+        p += conversion.length;
     }
     out[pos < size ? pos : size - 1] = '\0';
     return out;
