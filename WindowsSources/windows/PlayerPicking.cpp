@@ -120,30 +120,42 @@ bool MayReach(CPoint world, int x, int y)
 // The rest of it: the stack of `units` at height y reaches down to the point.
 bool ReachesDown(CPoint world, int y, int units) { return world.y <= y + kStackReach + kBarStep * units; }
 
-// The provinces whose unit point or port lies in each 256-pixel column of
-// the world, kept from the places the provinces had when they were sorted
+// The unit points and ports of the provinces in each 256-pixel column of
+// the world, kept with the places the provinces had when they were sorted
 // in. They are sorted anew when the map's table or its places' generation
 // has moved on (every writer of the places tells the map, see CProvince's
-// portX), so a picking reads no province record to learn that they still
-// hold; it tests only the provinces of the columns within reach of the
-// point, in the order of their ids: the provinces it leaves out could not
-// pass the reach test. A build with assertions still compares every kept
-// place, so that a writer which forgets the notice shows in the tests.
+// portX), so the kept places are the provinces' own: the reach across and
+// from above (MayReach) is tested on them, and a picking reads the record
+// of a province only when one of its places passes. A picking comes every
+// frame and most provinces of the columns within reach are passed over;
+// their records, each on lines of its own that the frame's present has
+// since pushed out of the caches, stay unread. A build with assertions
+// still compares every kept place, so that a writer which forgets the
+// notice shows in the tests.
 class StackColumns {
 public:
-    // The ids, in rising order, of every province whose unit point or port
-    // may lie within reach of the world x.
-    const std::vector<int>& Near(int x)
+    // A province one of whose places may lie within reach of the point,
+    // and which of them.
+    struct Reached {
+        int id = 0;
+        bool unit = false, port = false;
+    };
+
+    // The provinces, in rising order of their ids, whose unit point or port
+    // passes MayReach for the world point.
+    const std::vector<Reached>& Near(CPoint world)
     {
         if (!Kept())
             Sort();
-        uint64_t wanted[kWords] = {};
-        auto take = [&wanted](const std::vector<int>& ids) {
-            for (int id : ids)
-                wanted[id >> 6] |= uint64_t{1} << (id & 63);
+        uint64_t units[kWords] = {}, ports[kWords] = {};
+        auto take = [&](const std::vector<Place>& places) {
+            for (const Place& p : places)
+                if (MayReach(world, p.x, p.y))
+                    (p.port ? ports : units)[p.id >> 6] |= uint64_t{1} << (p.id & 63);
         };
         take(anywhere);
         // The reach test's three ranges, each clipped to the world.
+        const int x = world.x;
         for (int shift : {0, -CGameMapBase::kWorldWidth, CGameMapBase::kWorldWidth}) {
             const long long lo = std::max<long long>(static_cast<long long>(x) - kStackReach + shift, 0);
             const long long hi = std::min<long long>(static_cast<long long>(x) + kStackReach + shift,
@@ -153,8 +165,10 @@ public:
         }
         near.clear();
         for (int w = 0; w < kWords; ++w)
-            for (uint64_t bits = wanted[w]; bits; bits &= bits - 1)
-                near.push_back(64 * w + std::countr_zero(bits));
+            for (uint64_t bits = units[w] | ports[w]; bits; bits &= bits - 1) {
+                const int b = std::countr_zero(bits);
+                near.push_back({64 * w + b, ((units[w] >> b) & 1) != 0, ((ports[w] >> b) & 1) != 0});
+            }
         return near;
     }
 
@@ -162,6 +176,13 @@ private:
     static constexpr int kColumn = kStackReach;
     static constexpr int kColumns = (CGameMapBase::kWorldWidth + kColumn - 1) / kColumn;
     static constexpr int kWords = (kLastProvince + 64) / 64;
+
+    // One province's unit point or port, as it was sorted in.
+    struct Place {
+        int x = 0, y = 0;
+        int id = 0;
+        bool port = false;
+    };
 
 #ifndef NDEBUG
     // A province's unit point and its port, each as the eight bytes of its
@@ -211,11 +232,10 @@ private:
             keptUnit[id] = UnitPlace(p);
             keptPort[id] = PortPlace(p);
 #endif
-            for (int x : {p.unitX, p.portX}) {
+            for (const Place place : {Place{p.unitX, p.unitY, id, false}, Place{p.portX, p.portY, id, true}}) {
                 // A place off the world's width is looked at everywhere.
-                std::vector<int>& into = x >= 0 && x < CGameMapBase::kWorldWidth ? columns[x / kColumn] : anywhere;
-                if (into.empty() || into.back() != id)
-                    into.push_back(id);
+                const bool inside = place.x >= 0 && place.x < CGameMapBase::kWorldWidth;
+                (inside ? columns[place.x / kColumn] : anywhere).push_back(place);
             }
         }
     }
@@ -227,9 +247,9 @@ private:
     uint64_t keptUnit[kLastProvince + 1] = {};
     uint64_t keptPort[kLastProvince + 1] = {};
 #endif
-    std::vector<int> columns[kColumns];
-    std::vector<int> anywhere;
-    std::vector<int> near;
+    std::vector<Place> columns[kColumns];
+    std::vector<Place> anywhere;
+    std::vector<Reached> near;
 };
 
 }  // namespace
@@ -241,14 +261,12 @@ void playerpicking::UnitsNear(CPoint world, std::vector<CGXUnit*>& out)
 {
     static StackColumns columns;
     out.clear();
-    for (int id : columns.Near(world.x)) {
-        CProvince* p = CProvince::GetProvince(id);
-        if (MayReach(world, p->unitX, p->unitY) && p->units && !p->units->IsEmpty() &&
-            ReachesDown(world, p->unitY, p->units->GetSize()))
+    for (const StackColumns::Reached& r : columns.Near(world)) {
+        CProvince* p = CProvince::GetProvince(r.id);
+        if (r.unit && p->units && !p->units->IsEmpty() && ReachesDown(world, p->unitY, p->units->GetSize()))
             for (CGXUnit* u : *p->units)
                 out.push_back(u);
-        if (MayReach(world, p->portX, p->portY) && p->port && !p->port->ships.IsEmpty() &&
-            ReachesDown(world, p->portY, p->port->ships.GetSize()))
+        if (r.port && p->port && !p->port->ships.IsEmpty() && ReachesDown(world, p->portY, p->port->ships.GetSize()))
             for (CGXUnit* u : p->port->ships)
                 out.push_back(u);
     }

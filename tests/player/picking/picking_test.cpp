@@ -2,6 +2,7 @@
 // kinds with the field it sets, in a scene of one picture per kind, with
 // and without the console's total control.
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -445,6 +446,45 @@ TEST_F(Picking, TheUnitsNearAPointAreThoseOfAReadingOfEveryProvince)
         p->SetUnitPoint(keep[i][0], keep[i][1]);
         p->SetPortPoint(keep[i][2], keep[i][3]);
     }
+}
+
+// The search keeps the provinces' places between pickings, and nothing
+// else: what changes at a place it kept (a stack made where none stood, a
+// harbour opened, a fleet come into it) and a place moved through its
+// setter are found at the very next picking at the same point, as a
+// reading of every province finds them.
+TEST_F(Picking, WhatChangedAtAKeptPlaceIsFoundAtTheNextPicking)
+{
+    // Province 43 stands empty in the fixture: no stack, no harbour.
+    CProvince* free = CProvince::GetProvince(43);
+    const CPoint at(free->unitX, free->unitY);
+    const int keptX = free->unitX, keptY = free->unitY;
+    struct Row {
+        const char* why;
+        std::function<void()> change;
+    };
+    const Row rows[] = {
+        {"a stack made where none stood", [&] { MakeArmy(foreign, 43, ++number, 1000); }},
+        {"a harbour opened with a fleet in it",
+         [&] {
+             OpenPort(free, at);
+             MakeFleet(foreign, 43, ++number, 2);
+         }},
+        {"a second fleet come into the harbour", [&] { MakeFleet(player, 43, ++number, 1); }},
+        {"the unit point moved away", [&] { free->SetUnitPoint(keptX + 3000, keptY); }},
+        {"the unit point moved back", [&] { free->SetUnitPoint(keptX, keptY); }},
+        {"the port moved away", [&] { free->SetPortPoint(keptX + 3000, keptY); }},
+    };
+    std::vector<CGXUnit*> near;
+    for (const Row& row : rows) {
+        playerpicking::UnitsNear(at, near);
+        const std::vector<CGXUnit*> before = near;
+        row.change();
+        playerpicking::UnitsNear(at, near);
+        EXPECT_NE(near, before) << row.why << ": the change shows at the point";
+        EXPECT_EQ(near, UnitsNearByEveryProvince(at)) << row.why;
+    }
+    free->SetPortPoint(keptX, keptY);
 }
 
 TEST_F(Picking, TheBiggestArmyIsThePlayersLargestUnitThere)
