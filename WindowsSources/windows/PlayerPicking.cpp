@@ -121,17 +121,17 @@ bool MayReach(CPoint world, int x, int y)
 bool ReachesDown(CPoint world, int y, int units) { return world.y <= y + kStackReach + kBarStep * units; }
 
 // The unit points and ports of the provinces in each 256-pixel column of
-// the world, kept with the places the provinces had when they were sorted
-// in. They are sorted anew when the map's table or its places' generation
-// has moved on (every writer of the places tells the map, see CProvince's
-// portX), so the kept places are the provinces' own: the reach across and
-// from above (MayReach) is tested on them, and a picking reads the record
-// of a province only when one of its places passes. A picking comes every
-// frame and most provinces of the columns within reach are passed over;
-// their records, each on lines of its own that the frame's present has
-// since pushed out of the caches, stay unread. A build with assertions
-// still compares every kept place, so that a writer which forgets the
-// notice shows in the tests.
+// the world, from the top down, kept with the places the provinces had when
+// they were sorted in. They are sorted anew when the map's table or its
+// places' generation has moved on (every writer of the places tells the
+// map, see CProvince's portX), so the kept places are the provinces' own:
+// the reach across and from above (MayReach) is tested on them, and a
+// picking reads the record of a province only when one of its places
+// passes. A picking comes every frame and most provinces of the columns
+// within reach are passed over; their records, each on lines of its own
+// that the frame's present has since pushed out of the caches, stay
+// unread. A build with assertions still compares every kept place, so that
+// a writer which forgets the notice shows in the tests.
 class StackColumns {
 public:
     // A province one of whose places may lie within reach of the point,
@@ -148,10 +148,15 @@ public:
         if (!Kept())
             Sort();
         uint64_t units[kWords] = {}, ports[kWords] = {};
+        // A list is sorted from the top down: past the first place too far
+        // below the point to reach it, every place is.
         auto take = [&](const std::vector<Place>& places) {
-            for (const Place& p : places)
+            for (const Place& p : places) {
+                if (world.y < p.y - kStackReach)
+                    break;
                 if (MayReach(world, p.x, p.y))
                     (p.port ? ports : units)[p.id >> 6] |= uint64_t{1} << (p.id & 63);
+            }
         };
         take(anywhere);
         // The reach test's three ranges, each clipped to the world.
@@ -238,6 +243,10 @@ private:
                 (inside ? columns[place.x / kColumn] : anywhere).push_back(place);
             }
         }
+        auto byHeight = [](const Place& a, const Place& b) { return a.y < b.y; };
+        for (auto& c : columns)
+            std::sort(c.begin(), c.end(), byHeight);
+        std::sort(anywhere.begin(), anywhere.end(), byHeight);
     }
 
     const CProvince* table = nullptr;
