@@ -10,9 +10,15 @@
 // its pixels, and a copy deferred into it is dropped unmade (Keep). The
 // cells written over, the cells filled only in part and every cell after
 // any change to the list are painted. The result is the whole paint's.
+//
+// A picture records its writes into one watch area, this one's: another
+// painter that keeps its own pixels in the same destination (a window over
+// the side bar) reads the writes through a Reader, which gathers for each
+// of them the cells written since its own last paint.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "graphics/DrawnArea.h"
@@ -42,6 +48,49 @@ public:
     int KeptCells() const { return kept_; }
     int PaintedCells() const { return painted_; }
 
+    CKeptPictures() = default;
+    ~CKeptPictures();
+    CKeptPictures(const CKeptPictures&) = delete;
+    CKeptPictures& operator=(const CKeptPictures&) = delete;
+
+    // The cells written over a rectangle of the destination since the
+    // reader's own last paint there, gathered from the painter's watch.
+    class Reader {
+    public:
+        Reader() = default;
+        ~Reader();
+        Reader(const Reader&) = delete;
+        Reader& operator=(const Reader&) = delete;
+
+        // Whether the cells written over `r` of `dest` since End are known:
+        // End named the same place, the painter's watch has recorded `dest`
+        // since and nothing locked it whole. Called before the reader
+        // writes there.
+        bool Begin(CKeptPictures* painter, const CImage* dest, const CRect& r);
+        // Row of cells `row`'s cells written (cell c in bit c, the first 64
+        // columns), as Begin found them.
+        uint64_t Written(int row) const;
+        // The reader's own writes made: what anything writes over its place
+        // from now on is gathered for the next Begin.
+        void End();
+
+    private:
+        friend class CKeptPictures;
+        CKeptPictures* painter_ = nullptr;
+        const CImage* dest_ = nullptr;
+        CRect place_;
+        bool known_ = false, whole_ = false;
+        std::vector<uint64_t> rows_;
+    };
+
+    // `f` of `dest` as one piece's paint treats it: what lies outside its
+    // whole cells and each run of whole cells that `written` (a word a row
+    // of cells, `rows` of them) marks is painted by `paint(part, cells)`,
+    // the other runs are kept (CImageBase::Keep). Cells past the 64th
+    // column are painted. Answers the cells kept.
+    static int KeepUnwritten(CImage* dest, const CRect& f, const uint64_t* written, int rows,
+                             const std::function<void(const CRect& part, int cells)>& paint);
+
 private:
     // What one piece's draw reads, and the rectangle of the destination it
     // fills; `opaque` when every pixel of that rectangle is written and none
@@ -56,7 +105,19 @@ private:
     static Drawn Describe(const CSprite& s, int x, int y, const CImage& dest);
     static void DrawClipped(CSprite* s, int x, int y, CImage* dest, const CRect& r);
 
+    // The watch's cells handed on to the readers (and to this painter's own
+    // when `self`), and the watch started again; every reader's cells
+    // unknown when the watch records no picture.
+    void Gather(bool self);
+    // The watch's window: the pieces' places and the readers'.
+    void WatchAgain();
+
     CDrawnArea watch_;
     std::vector<Drawn> last_, now_;
+    // The cells written since the last paint, gathered from the watch (the
+    // first 64 columns, a word a row of cells).
+    std::vector<uint64_t> written_;
+    bool writtenWhole_ = false;
+    std::vector<Reader*> readers_;
     int kept_ = 0, painted_ = 0;
 };

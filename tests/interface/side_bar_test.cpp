@@ -13,6 +13,7 @@
 #include "InterfaceFixture.h"
 #include "graphics/Sprite.h"
 #include "interface/Interface.h"
+#include "interface/KeptPictures.h"
 
 namespace {
 
@@ -173,6 +174,115 @@ TEST_F(SideBar, EachFrameShowsAFreshPaintWhetherItsCellsWereKeptOrPainted)
         EXPECT_GT(root.sidePictures.KeptCells(), 0) << c.why << ": kept again";
     }
     delete map;
+}
+
+// Another painter that keeps its pixels in the back buffer reads through
+// the side bar's watch the cells written over its place since its own last
+// paint: never its own writes, every other one, and nothing at all when it
+// cannot tell.
+TEST_F(SideBar, AReaderIsToldEveryWriteOverItsPlaceButItsOwn)
+{
+    CInterface root;
+    const CRect place(0, 112, 224, 432);  // rows of cells 7 to 26, columns 0 to 6
+    constexpr uint64_t kPlaceColumns = 0x7F;
+    CKeptPictures::Reader reader;
+    auto write = [](const CRect& r) {
+        unsigned char* p = CVideo::pBackBuffer->Lock(r);
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memset(p + static_cast<ptrdiff_t>(y) * CVideo::pBackBuffer->pitch + 2 * r.left, 0x5A,
+                        static_cast<size_t>(r.Width()) * 2);
+        CVideo::pBackBuffer->Unlock();
+    };
+    // The reader's own paint: a write over all of its place.
+    auto paint = [&] {
+        const bool told = reader.Begin(&root.sidePictures, CVideo::pBackBuffer, place);
+        write(place);
+        reader.End();
+        return told;
+    };
+    root.Draw(0);
+    EXPECT_FALSE(paint()) << "the first paint knows nothing";
+
+    struct Case {
+        const char* why;
+        std::function<void()> between;
+        bool told;
+        int row;         // a row of cells of the place, and the cells written there
+        uint64_t cells;
+    } cases[] = {
+        {"nothing written: its own paint is no news", [] {}, true, 10, 0},
+        {"the side bar painted again", [&] { root.Draw(0); }, true, 10, 0},
+        {"a window drawn over it, before the bar's paint", [&] { write(CRect(40, 200, 90, 230)); root.Draw(0); },
+         true, 200 / 16, 0x6},
+        {"a window drawn over it, after the bar's paint", [&] { root.Draw(0); write(CRect(40, 200, 90, 230)); },
+         true, 230 / 16, 0x6},
+        {"a write beside it is no news to it", [&] { write(CRect(300, 200, 400, 230)); }, true, 200 / 16, 0},
+        {"a plain lock may have written anywhere", [] { CVideo::pBackBuffer->Lock(); CVideo::pBackBuffer->Unlock(); },
+         false, 0, 0},
+        {"a new back buffer", [&] { SetBackBuffer(1280, 1024, kUntouched); root.Draw(0); }, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        paint();
+        paint();
+        c.between();
+        const bool told = reader.Begin(&root.sidePictures, CVideo::pBackBuffer, place);
+        EXPECT_EQ(told, c.told) << c.why;
+        if (told)
+            EXPECT_EQ(reader.Written(c.row) & kPlaceColumns, c.cells) << c.why;
+        write(place);
+        reader.End();
+    }
+    paint();
+    EXPECT_FALSE(reader.Begin(&root.sidePictures, CVideo::pBackBuffer, CRect(0, 128, 224, 432)))
+        << "another place was not watched";
+    reader.End();
+}
+
+// What a reader writes over the side bar's pictures, the bar paints over
+// again, as it does any other write.
+TEST_F(SideBar, AReadersWritesOverTheBarAreRepainted)
+{
+    CInterface root;
+    ASSERT_TRUE(root.sideBottom);
+    // Read as the present reads (a lock to read, which no area hears of).
+    auto bottom = [&] {
+        CImage* back = CVideo::pBackBuffer;
+        const unsigned char* p = back->LockToRead();
+        int n = 0;
+        for (int y = kBottomTop; y < kBottomTop + root.sideBottom->GetHeight(); ++y)
+            for (int x = 0; x < 224; ++x) {
+                uint16_t pixel = 0;
+                std::memcpy(&pixel, p + static_cast<ptrdiff_t>(y) * back->pitch + 2 * x, 2);
+                n += pixel != PicturePixel(*root.sideBottom, x, y - kBottomTop);
+            }
+        back->Unlock();
+        return n;
+    };
+    root.Draw(0);
+    root.Draw(0);
+    ASSERT_EQ(bottom(), 0);
+    CKeptPictures::Reader reader;
+    for (int i = 0; i < 2; ++i) {
+        const CRect over(64, kBottomTop + 32, 128, kBottomTop + 64);
+        reader.Begin(&root.sidePictures, CVideo::pBackBuffer, over);
+        unsigned char* p = CVideo::pBackBuffer->Lock(over);
+        for (int y = over.top; y < over.bottom; ++y)
+            std::memset(p + static_cast<ptrdiff_t>(y) * CVideo::pBackBuffer->pitch + 2 * over.left, 0x5A, 128);
+        CVideo::pBackBuffer->Unlock();
+        reader.End();
+        root.Draw(0);
+        EXPECT_GT(root.sidePictures.KeptCells(), 0);
+        EXPECT_EQ(bottom(), 0) << "pass " << i;
+    }
+    // And what the bar paints over a reader's place is news to the reader.
+    const CRect over(64, kBottomTop + 32, 128, kBottomTop + 64);
+    reader.Begin(&root.sidePictures, CVideo::pBackBuffer, over);
+    reader.End();
+    root.sidePictures.Forget();
+    root.Draw(0);
+    ASSERT_TRUE(reader.Begin(&root.sidePictures, CVideo::pBackBuffer, over));
+    EXPECT_EQ(reader.Written((kBottomTop + 32) / 16) & 0x6, 0x6u);
+    reader.End();
 }
 
 // A new screen mode makes a new back buffer: its first frame is painted
