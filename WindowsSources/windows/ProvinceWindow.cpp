@@ -15,6 +15,7 @@
 #include "graphics/Video.h"
 #include "interface/ButtonDB.h"
 #include "interface/ConfirmDialog.h"
+#include "interface/Interface.h"
 #include "interface/InterfaceFont.h"
 #include "map/GameMap.h"
 #include "military/UnitList.h"
@@ -710,6 +711,19 @@ void CProvinceWindow::DrawTown(const CProvince& p, const CPoint& at)
     const int w = rect.Width(), h = rect.Height();
     const size_t rowBytes = static_cast<size_t>(w) * 2;
     auto rowOf = [&](unsigned char* base, int y) { return base + static_cast<ptrdiff_t>(y) * back->pitch + rect.left * 2; };
+    townKept = 0;
+    // What the side bar's watch saw written over the town since its last
+    // draw; the town's own writes below are no news to it.
+    const bool told = copied && gpInterface && townReader.Begin(&gpInterface->sidePictures, back, rect);
+    struct EndReader {
+        CKeptPictures::Reader& reader;
+        bool begun;
+        ~EndReader()
+        {
+            if (begun)
+                reader.End();
+        }
+    } endReader{townReader, copied && gpInterface};
     if (copied && rect == townRect && pieces == townKey && CImageBase::Transparent16Bit == townKeyColour) {
         // What shows through the window's picture must be what showed last
         // time; where it is opaque the pixels under it are never read.
@@ -727,11 +741,30 @@ void CProvinceWindow::DrawTown(const CProvince& p, const CPoint& at)
                 back->Unlock();
         }
         if (same) {
-            if (unsigned char* bp = back->LockToOverwrite(rect)) {
-                for (int y = 0; y < h; ++y)
-                    std::memcpy(rowOf(bp, rect.top + y), townPixels.data() + static_cast<size_t>(y) * w, rowBytes);
-                back->Unlock();
+            auto copy = [&](const CRect& part, int) {
+                if (unsigned char* bp = back->LockToOverwrite(part)) {
+                    const size_t bytes = static_cast<size_t>(part.Width()) * 2;
+                    for (int y = part.top; y < part.bottom; ++y)
+                        std::memcpy(bp + static_cast<ptrdiff_t>(y) * back->pitch + part.left * 2,
+                                    townPixels.data() + static_cast<size_t>(y - rect.top) * w + (part.left - rect.left),
+                                    bytes);
+                    back->Unlock();
+                }
+            };
+            // Under an opaque window the cells nothing wrote over hold the
+            // copy already. The drawn area hears of the whole town as of a
+            // copy, so that the map's next copy treats its place alike.
+            if (!told || !townSeeThrough.empty()) {
+                copy(rect, 0);
+                return;
             }
+            if (CDrawnArea* drawn = back->GetDrawnArea())
+                drawn->Add(rect);
+            const int rows = (back->height + CKeptPictures::kCellHeight - 1) / CKeptPictures::kCellHeight;
+            townWritten.resize(static_cast<size_t>(rows));
+            for (int row = 0; row < rows; ++row)
+                townWritten[static_cast<size_t>(row)] = townReader.Written(row);
+            townKept = CKeptPictures::KeepUnwritten(back, rect, townWritten.data(), rows, copy);
             return;
         }
     }

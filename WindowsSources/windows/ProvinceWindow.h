@@ -13,7 +13,9 @@
 // buildings come from the province's town layout (CPiwCity). The window's
 // picture with its town changes seldom and costs a score of sprite draws:
 // it is kept as drawn and copied while every draw of it would read the same
-// sprites, frames, places, lights and pictures over the same pixels.
+// sprites, frames, places, lights and pictures over the same pixels; where
+// the window's picture is opaque, the cells nothing wrote over since the
+// last draw hold the copy already and are left as they are.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "foundation/Point.h"
 #include "graphics/Rect.h"
 #include "interface/InformationWindow.h"
+#include "interface/KeptPictures.h"
 
 class CGXBtn;
 class CGXCancelButton;
@@ -83,6 +86,9 @@ public:
     void ForgetTown() { townKey.clear(); }
     // How many times Draw painted the town rather than copied it.
     int TownPaints() const { return townPaints; }
+    // The cells of the town the last Draw left as they were, the copy
+    // standing there already.
+    int TownKeptCells() const { return townKept; }
 
     CSprite* houses[kStyles][4] = {};
     CSprite* trees[kTrees] = {};
@@ -170,4 +176,9 @@ private:
     std::vector<int> townSeeThrough;
     uint32_t townKeyColour = 0;
     int townPaints = 0;
+    int townKept = 0;
+    // What was written over the town since its last draw, from the side
+    // bar's watch of the back buffer.
+    CKeptPictures::Reader townReader;
+    std::vector<uint64_t> townWritten;
 };

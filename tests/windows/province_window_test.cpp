@@ -753,6 +753,83 @@ TEST_F(ProvinceWindowTest, TheCopiedTownReadsAgainOnlyWhatShowsThroughTheWindow)
     EXPECT_EQ(own->TownPaints(), painted + 1) << "the same pixel shows through: copied again";
 }
 
+// Under the opaque window the cells nothing wrote over since the last frame
+// hold the town already and are left; every frame still shows what a fresh
+// paint of the town shows.
+TEST_F(ProvinceWindowTest, TheKeptTownShowsEachFrameWhatAFreshPaintShows)
+{
+    CGXCity* city = City(kOwn, 6000);
+    player->SwitchState(STATE_PROVINCE);
+    Send(_CGXEVT_TIMER_TICK_LOOP_);
+    ASSERT_TRUE(gpInterface);
+    // The side bar's paint (its watch tells the town what was written), then
+    // the window; read as the present reads, which no area hears of.
+    auto frame = [&] {
+        gpInterface->Draw(0);
+        own->Draw(0);
+        CVideo::pBackBuffer->Settle();
+    };
+    auto town = [] {
+        std::vector<uint16_t> v;
+        CImage* back = CVideo::pBackBuffer;
+        const unsigned char* p = back->LockToRead();
+        for (int y = 103; y < 439; ++y)
+            for (int x = 0; x < 224; ++x) {
+                uint16_t pixel = 0;
+                std::memcpy(&pixel, p + static_cast<ptrdiff_t>(y) * back->pitch + 2 * x, 2);
+                v.push_back(pixel);
+            }
+        back->Unlock();
+        return v;
+    };
+    auto write = [](const CRect& r, int byte) {
+        unsigned char* p = CVideo::pBackBuffer->Lock(r);
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memset(p + static_cast<ptrdiff_t>(y) * CVideo::pBackBuffer->pitch + 2 * r.left, byte,
+                        static_cast<size_t>(r.Width()) * 2);
+        CVideo::pBackBuffer->Unlock();
+    };
+    const struct {
+        const char* why;
+        std::function<void()> between;
+        bool keeps;
+    } cases[] = {
+        {"nothing changed", [] {}, true},
+        {"a window drawn over the town", [&] { write(CRect(40, 200, 150, 260), 0x5A); }, true},
+        {"a half-intensity band over the town",
+         [] {
+             CRect band(32, 160, 192, 192);
+             CVideo::pBackBuffer->HalfIntensity(&band);
+         },
+         true},
+        {"drawn over after the side bar's paint", [&] { gpInterface->Draw(0); write(CRect(64, 300, 96, 316), 0x33); },
+         true},
+        {"a plain lock may have written anywhere", [] { CVideo::pBackBuffer->Lock(); CVideo::pBackBuffer->Unlock(); },
+         false},
+        {"a building lit", [&] { B(BUTTON_CHURCH)->light = CGXLightedButton::kLightDown; }, false},
+        {"a building's frame: barracks built", [&] { city->improvements[1] = 1; }, false},
+        {"the window moved and back", [&] { own->MoveTo(0, 111); frame(); own->MoveTo(0, 103); }, false},
+        {"a new back buffer", [&] { SetBackBuffer(CVideo::pBackBuffer->width, CVideo::pBackBuffer->height, 0x4321); },
+         false},
+    };
+    for (const auto& c : cases) {
+        frame();
+        frame();
+        ASSERT_GT(own->TownKeptCells(), 0) << c.why << ": kept before the change";
+        c.between();
+        frame();
+        EXPECT_EQ(own->TownKeptCells() > 0, c.keeps) << c.why;
+        const std::vector<uint16_t> got = town();
+        own->ForgetTown();
+        own->Draw(0);
+        EXPECT_TRUE(got == town()) << c.why << ": the town differs from one painted afresh";
+        frame();
+        frame();
+        EXPECT_GT(own->TownKeptCells(), 0) << c.why << ": kept again";
+        EXPECT_TRUE(got == town()) << c.why;
+    }
+}
+
 // ---------------------------------------------------------------- golden
 
 TEST_F(ProvinceWindowTest, ALatinCityWithFortressPortAndManufactoryMatchesItsGolden)
