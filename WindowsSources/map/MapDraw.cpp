@@ -36,14 +36,15 @@ constexpr CGXDrawType kPassMoving = 4;
 constexpr int kFlagSymbols = 0x0002;
 
 // Blocks a thread of painting takes at the least, so that fewer than twice
-// as many are painted on the calling thread. A block takes about 4 us; a
-// worker asleep between frames starts its band 30 to 100 us after the call
-// on a busy machine, and the caller's own wake at the end costs as much
-// again: a scrolled frame's 33 blocks took 145 us in turn and 165 to 250 us
-// on the pool, while a whole repaint's 1280 blocks went from 7.5 to 2.4 ms.
-// Scrolled frames of screens up to 1920 x 1080 (one row and one column of
-// blocks, at most 93) stay on the calling thread.
-constexpr int kLeastBlocksABand = 48;
+// as many are painted on the calling thread. A block takes about 4 us. Since
+// the pool hands out four bands a thread and its caller watches for the
+// last ones before it sleeps, a late worker no longer holds the caller up:
+// the 33 blocks of a scrolled 1280 x 1024 frame, painted by the pool in 16
+// bands, took 66 to 84 us against 108 to 118 us on the calling thread alone
+// (frames of the two kinds taken in turn in one run). Fewer than 16 blocks
+// (a scrolled frame of a window narrower than 512 pixels) stay on the
+// calling thread.
+constexpr int kLeastBlocksABand = 8;
 
 // The symbol tile sheet, locked once for the blocks of a repaint.
 struct SymbolSheet {
