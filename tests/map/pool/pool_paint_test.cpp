@@ -2,7 +2,7 @@
 // surface, byte for byte, that one thread painting them in turn gives: every
 // zoom, the terrain's symbols and snow, the fade of unexplored land, a whole
 // repaint and the edges of a scroll, with the surface's scroll across its
-// wrap and the world's, and rows off the map. Each surface is also the one
+// wrap and the world's, rows off the map, and whole scrolled frames. Each surface is also the one
 // the painter has always given (a hash of it), so that a faster painter
 // cannot change a pixel of these places unseen.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "../MapViewFixture.h"
@@ -157,6 +158,60 @@ TEST_F(PoolPaint, BlocksPaintedOnThePoolAreTheBlocksPaintedInTurn)
             for (const unsigned byte : {p & 255u, static_cast<unsigned>(p) >> 8u})
                 hash = (hash ^ byte) * 0x100000001b3ull;
         EXPECT_EQ(hash, c.painted) << std::hex << std::showbase << hash;
+    }
+}
+
+// A scrolled frame's one row and one column of new blocks go to the pool
+// too: through the map's passes (the scroll, the paint, the whole copy into
+// the back buffer), every frame shows with any number of workers what it
+// shows with the blocks painted in turn, over a surface whose scroll wraps
+// both ways and with new blocks at both edges of each axis.
+TEST_F(PoolPaint, ScrolledFramesOnAnyNumberOfWorkersShowWhatFramesPaintedInTurnShow)
+{
+    // Down and to the right, then back up and to the left past the start:
+    // 36 new blocks a frame (the window is 18 x 19 blocks), and the
+    // surface's scroll wraps each way.
+    std::vector<std::pair<int, int>> moves(24, {1, 1});
+    moves.insert(moves.end(), 48, {-1, -1});
+    auto frame = [] {
+        for (CGXDrawType pass : {0, 2, 4, 3})
+            map->Draw(pass);
+    };
+    auto window = [] {
+        const CRect w = CGameMapBase::MapWindow;
+        std::vector<uint16_t> out;
+        const unsigned char* p = back->LockToRead();
+        for (int y = w.top; y < std::min(w.bottom, back->height); ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(p + y * back->pitch);
+            out.insert(out.end(), row + w.left, row + w.right);
+        }
+        back->Unlock();
+        return out;
+    };
+    auto frames = [&](int workers) {
+        Hollin::SetRowBandWorkers(workers);
+        CGameMapBase::SetFocus(9000, 3000);
+        CGameMapBase::InvalidMap = 1;
+        frame();
+        std::vector<std::vector<uint16_t>> shown;
+        int wraps = 0;
+        for (const auto& [dx, dy] : moves) {
+            const int scroll = CGameMapBase::MapSurface->scrollX;
+            CGameMapBase::SetFocusRelative(dx * 32, dy * 32);
+            frame();
+            wraps += (dx > 0) == (CGameMapBase::MapSurface->scrollX < scroll);
+            shown.push_back(window());
+        }
+        EXPECT_GE(wraps, 2) << "the moves no longer wrap the surface's scroll both ways";
+        return shown;
+    };
+    const std::vector<std::vector<uint16_t>> inTurn = frames(0);
+    for (const int workers : {1, 2, Hollin::kMaxRowBandWorkers}) {
+        const std::vector<std::vector<uint16_t>> onPool = frames(workers);
+        EXPECT_EQ(Hollin::RowBandWorkersRunning(), workers);
+        ASSERT_EQ(onPool.size(), inTurn.size());
+        for (size_t f = 0; f < onPool.size(); ++f)
+            ASSERT_EQ(onPool[f], inTurn[f]) << workers << " workers, frame " << f;
     }
 }
 
