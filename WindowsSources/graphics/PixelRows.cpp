@@ -23,6 +23,20 @@ VT2_ROW_BODY void HalfBody(uint16_t* d, int n, uint16_t mask)
         d[i] = static_cast<uint16_t>((d[i] >> 1) & mask);
 }
 
+VT2_ROW_BODY void QuarterBody(uint16_t* d, int n, uint16_t mask)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = static_cast<uint16_t>((d[i] >> 2) & mask);
+}
+
+VT2_ROW_BODY int FindBody(const uint16_t* s, int from, int n, uint16_t key, bool equal)
+{
+    int i = from;
+    while (i < n && (s[i] == key) != equal)
+        ++i;
+    return i;
+}
+
 VT2_ROW_BODY void CopyHalfBody(uint16_t* d, const uint16_t* s, int n, uint16_t mask)
 {
     for (int i = 0; i < n; ++i)
@@ -88,6 +102,9 @@ const bool gWide = false;
 
 VT2_WIDE void HalfWide(uint16_t* d, int n, uint16_t mask) { HalfBody(d, n, mask); }
 void HalfPlain(uint16_t* d, int n, uint16_t mask) { HalfBody(d, n, mask); }
+VT2_WIDE void QuarterWide(uint16_t* d, int n, uint16_t mask) { QuarterBody(d, n, mask); }
+void QuarterPlain(uint16_t* d, int n, uint16_t mask) { QuarterBody(d, n, mask); }
+int FindPlain(const uint16_t* s, int from, int n, uint16_t key, bool equal) { return FindBody(s, from, n, key, equal); }
 VT2_WIDE void CopyHalfWide(uint16_t* d, const uint16_t* s, int n, uint16_t mask) { CopyHalfBody(d, s, n, mask); }
 void CopyHalfPlain(uint16_t* d, const uint16_t* s, int n, uint16_t mask) { CopyHalfBody(d, s, n, mask); }
 
@@ -153,7 +170,24 @@ VT2_WIDE inline void CopyKeyedRow(uint16_t* d, const uint16_t* s, int n, uint16_
 }  // namespace
 
 VT2_WIDE void CopyKeyedWide(uint16_t* d, const uint16_t* s, int n, uint16_t key) { CopyKeyedRow(d, s, n, key); }
+
+// A search stops at its first hit, which a loop the compiler vectorises
+// cannot: here each vector's comparison is one mask of two bits a pixel.
+VT2_WIDE int FindWide(const uint16_t* s, int from, int n, uint16_t key, bool equal)
+{
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
+    const uint32_t flip = equal ? 0 : ~uint32_t{0};
+    int i = from;
+    for (; i + kLanePixels <= n; i += kLanePixels) {
+        const uint32_t hits =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(Load(s + i), k))) ^ flip;
+        if (hits != 0)
+            return i + __builtin_ctz(hits) / 2;
+    }
+    return FindBody(s, i, n, key, equal);
+}
 #else
+int FindWide(const uint16_t* s, int from, int n, uint16_t key, bool equal) { return FindBody(s, from, n, key, equal); }
 void CopyKeyedWide(uint16_t* d, const uint16_t* s, int n, uint16_t key) { CopyKeyedBody(d, s, n, key); }
 #endif
 void CopyKeyedPlain(uint16_t* d, const uint16_t* s, int n, uint16_t key) { CopyKeyedBody(d, s, n, key); }

@@ -14,6 +14,10 @@ namespace detail {
 extern const bool gWide;
 void HalfWide(uint16_t* d, int n, uint16_t mask);
 void HalfPlain(uint16_t* d, int n, uint16_t mask);
+void QuarterWide(uint16_t* d, int n, uint16_t mask);
+void QuarterPlain(uint16_t* d, int n, uint16_t mask);
+int FindWide(const uint16_t* s, int from, int n, uint16_t key, bool equal);
+int FindPlain(const uint16_t* s, int from, int n, uint16_t key, bool equal);
 void CopyHalfWide(uint16_t* d, const uint16_t* s, int n, uint16_t mask);
 void CopyHalfPlain(uint16_t* d, const uint16_t* s, int n, uint16_t mask);
 void CopyKeyedWide(uint16_t* d, const uint16_t* s, int n, uint16_t key);
@@ -36,6 +40,23 @@ void CopyUnderMaskPlain(uint16_t* d, const uint16_t* v, const uint16_t* m, int n
 inline void Half(uint16_t* d, int n, uint16_t mask)
 {
     detail::gWide ? detail::HalfWide(d, n, mask) : detail::HalfPlain(d, n, mask);
+}
+
+// d[i] = (d[i] >> 2) & mask: the pixel at a quarter of its brightness.
+inline void Quarter(uint16_t* d, int n, uint16_t mask)
+{
+    detail::gWide ? detail::QuarterWide(d, n, mask) : detail::QuarterPlain(d, n, mask);
+}
+
+// The first i in [from, n) where s[i] is the key (or, NextOther, is not),
+// or n when there is none.
+inline int NextKey(const uint16_t* s, int from, int n, uint16_t key)
+{
+    return detail::gWide ? detail::FindWide(s, from, n, key, true) : detail::FindPlain(s, from, n, key, true);
+}
+inline int NextOther(const uint16_t* s, int from, int n, uint16_t key)
+{
+    return detail::gWide ? detail::FindWide(s, from, n, key, false) : detail::FindPlain(s, from, n, key, false);
 }
 
 // d[i] = (s[i] >> 1) & mask: a copy at half brightness, the same pixels as

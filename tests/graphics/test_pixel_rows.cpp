@@ -124,6 +124,46 @@ TEST_P(PixelRowsTest, HalvedCopyMatchesTheBaselineAndACopyThenAHalf)
     EXPECT_TRUE(wide.GuardsKept());
 }
 
+TEST_P(PixelRowsTest, QuarterMatchesTheBaselineAndTwoHalves)
+{
+    const int n = GetParam();
+    const uint16_t quarter = 0x39E7;
+    Row wide(n), plain(n), halves(n);
+    pixelrows::detail::QuarterWide(wide.d(), n, quarter);
+    pixelrows::detail::QuarterPlain(plain.d(), n, quarter);
+    pixelrows::detail::HalfPlain(halves.d(), n, kMask);
+    pixelrows::detail::HalfPlain(halves.d(), n, kMask);
+    EXPECT_EQ(wide.pixels, plain.pixels);
+    EXPECT_EQ(wide.pixels, halves.pixels);
+    EXPECT_TRUE(wide.GuardsKept());
+}
+
+// The searches find the first key (or first other pixel) from every start,
+// in a row of keys every few pixels, a row without keys and a row of keys
+// alone, and never read past the row's end: the row ends on pixels that
+// would answer.
+TEST_P(PixelRowsTest, SearchesFindTheFirstHitFromEveryStart)
+{
+    const int n = GetParam();
+    std::vector<std::vector<uint16_t>> rows{Pattern(n + 16, 10), std::vector<uint16_t>(n + 16, 0x1111),
+                                            std::vector<uint16_t>(n + 16, kKey)};
+    for (std::vector<uint16_t>& row : rows)
+        for (int i = n; i < n + 16; ++i)
+            row[static_cast<size_t>(i)] = (i & 1) ? kKey : 0x2222;
+    for (const std::vector<uint16_t>& row : rows)
+        for (int from = 0; from <= n; ++from) {
+            int key = from, other = from;
+            while (key < n && row[static_cast<size_t>(key)] != kKey)
+                ++key;
+            while (other < n && row[static_cast<size_t>(other)] == kKey)
+                ++other;
+            EXPECT_EQ(pixelrows::detail::FindWide(row.data(), from, n, kKey, true), key) << from;
+            EXPECT_EQ(pixelrows::detail::FindPlain(row.data(), from, n, kKey, true), key) << from;
+            EXPECT_EQ(pixelrows::detail::FindWide(row.data(), from, n, kKey, false), other) << from;
+            EXPECT_EQ(pixelrows::detail::FindPlain(row.data(), from, n, kKey, false), other) << from;
+        }
+}
+
 // Empty, shorter than a vector (odd and even), one vector and a pixel or a
 // pair past it, several vectors with and without a rest.
 INSTANTIATE_TEST_SUITE_P(Lengths, PixelRowsTest,
