@@ -245,14 +245,146 @@ void CWindow::Redraw()
 
 namespace {
 
-// Copies bytes a to b of one row from the window's picture row, darkening
-// the back buffer to a quarter under key-coloured pixels.
-inline void CopyRun(uint16_t* dst, const uint16_t* src, int count, uint16_t key, uint16_t quarter)
+constexpr int kCellWidth = CDrawnArea::kCellWidth;
+constexpr int kCellHeight = CDrawnArea::kCellHeight;
+constexpr int kWordBits = 64;
+
+// Cells c0 to c1 - 1 of a row of cells, as bits (those past the 64th left out).
+uint64_t CellBits(int c0, int c1)
 {
-    pixelrows::CopyDarkeningKey(dst, src, count, key, quarter);
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, kWordBits);
+    if (c0 >= c1)
+        return 0;
+    return (c1 - c0 >= kWordBits ? ~uint64_t{0} : (uint64_t{1} << (c1 - c0)) - 1) << c0;
 }
 
 }  // namespace
+
+void CWindow::ScanRow(const uint16_t* row, int r, uint16_t key)
+{
+    std::vector<KeyRun>& runs = keyRuns_[static_cast<size_t>(r)];
+    runs.clear();
+    dense_[static_cast<size_t>(r)] = 0;
+    ++rescanned_;
+    for (int at = pixelrows::NextKey(row, 0, width, key); at < width;) {
+        const int end = pixelrows::NextOther(row, at, width, key);
+        if (static_cast<int>(runs.size()) == kMaxRuns) {
+            runs.clear();
+            dense_[static_cast<size_t>(r)] = 1;
+            return;
+        }
+        runs.push_back(KeyRun{at, end});
+        at = end < width ? pixelrows::NextKey(row, end, width, key) : width;
+    }
+}
+
+void CWindow::FindKeyRuns(const unsigned char* pixels, uint16_t key)
+{
+    rescanned_ = 0;
+    auto row = [&](int r) {
+        return reinterpret_cast<const uint16_t*>(pixels + static_cast<size_t>(r) * picture->pitch);
+    };
+    // A picture another area records, or none yet, is searched whole; so is
+    // a new picture or one of another size.
+    const bool mine = written_.Picture() == picture && !written_.IsWhole() && written_.Width() == picture->width &&
+                      written_.Height() == picture->height && keyRuns_.size() == static_cast<size_t>(height);
+    if (!mine) {
+        keyRuns_.resize(static_cast<size_t>(height));
+        dense_.assign(static_cast<size_t>(height), 0);
+        for (int r = 0; r < height; ++r)
+            ScanRow(row(r), r, key);
+        if (!picture->GetDrawnArea() || picture->GetDrawnArea() == &written_)
+            picture->AttachDrawnArea(&written_);
+    } else if (!written_.IsEmpty()) {
+        // The runs come in row order, several to a row of cells: a row is
+        // searched once.
+        int below = 0;
+        for (const CRect& r : written_.Runs()) {
+            for (int pr = std::max(r.top, below); pr < std::min<int>(r.bottom, height); ++pr)
+                ScanRow(row(pr), pr, key);
+            below = std::max<int>(below, r.bottom);
+        }
+    }
+    if (written_.Picture() == picture)
+        written_.Clear(picture->width, picture->height);
+}
+
+void CWindow::KeepOpaqueCells(CImage* back, int first, int last)
+{
+    opaqueCells_ = 0;
+    // Whole cells of the back buffer inside the window's rows, each kept
+    // from the map's waiting copy when every pixel of it is the window's to
+    // write and none of those is key-coloured: nothing of the map shows
+    // there. Rows of cells with the same cells go as one rectangle a run.
+    const int r0 = (first + kCellHeight - 1) / kCellHeight, r1 = (last + 1) / kCellHeight;
+    uint64_t block = 0;
+    int blockTop = r0;
+    auto keep = [&](int bottom) {
+        for (uint64_t rest = block; rest != 0;) {
+            const int c0 = __builtin_ctzll(rest);
+            int c1 = c0;
+            while (c1 < kWordBits && ((rest >> c1) & 1) != 0)
+                ++c1;
+            rest &= ~CellBits(c0, c1);
+            opaqueCells_ += (c1 - c0) * (bottom - blockTop);
+            back->Keep(CRect(c0 * kCellWidth, blockTop * kCellHeight, c1 * kCellWidth, bottom * kCellHeight));
+        }
+    };
+    for (int cr = r0; cr < r1; ++cr) {
+        int left = x, right = std::min(x + width, back->width);
+        uint64_t keys = 0;
+        for (int row = cr * kCellHeight; row < (cr + 1) * kCellHeight && left < right; ++row) {
+            // A window in front of this one on the row (drawn already, so
+            // the copy under it is made): the row's cells are left alone.
+            const size_t pr = static_cast<size_t>(row - y);
+            if (_SBuffer.Count(row) != 1 || dense_[pr]) {
+                right = left;
+                break;
+            }
+            const CSpan free = _SBuffer.Spans(row)[0];
+            left = std::max(left, free.start / 2);
+            right = std::min(right, free.end / 2);
+            for (const KeyRun& k : keyRuns_[pr])
+                keys |= CellBits((x + k.from) / kCellWidth, (x + k.to - 1) / kCellWidth + 1);
+        }
+        const uint64_t opaque =
+            left < right ? CellBits((left + kCellWidth - 1) / kCellWidth, right / kCellWidth) & ~keys : 0;
+        if (opaque != block) {
+            keep(cr);
+            block = opaque;
+            blockTop = cr;
+        }
+    }
+    keep(r1);
+}
+
+void CWindow::CopyRow(uint16_t* dRow, const uint16_t* sRow, int r, int from, int to, uint16_t key,
+                      uint16_t quarter) const
+{
+    // Screen columns from to `to`; the opaque parts are copied, the map
+    // under key-coloured parts darkened to a quarter where it stands.
+    int at = from - x;
+    const int end = to - x;
+    uint16_t* d = dRow + x;
+    if (dense_[static_cast<size_t>(r)]) {
+        pixelrows::CopyDarkeningKey(d + at, sRow + at, end - at, key, quarter);
+        return;
+    }
+    for (const KeyRun& k : keyRuns_[static_cast<size_t>(r)]) {
+        if (k.to <= at)
+            continue;
+        if (k.from >= end)
+            break;
+        const int a = std::max(k.from, at), b = std::min(k.to, end);
+        if (a > at)
+            std::memcpy(d + at, sRow + at, static_cast<size_t>(a - at) * 2);
+        pixelrows::Quarter(d + a, b - a, quarter);
+        at = b;
+    }
+    if (end > at)
+        std::memcpy(d + at, sRow + at, static_cast<size_t>(end - at) * 2);
+}
 
 int CWindow::Draw(CGXDrawType type)
 {
@@ -266,18 +398,24 @@ int CWindow::Draw(CGXDrawType type)
     const int first = std::max(y, 0);
     const int last = std::min(y + height, H - 1) - 1;
     const int rows = std::min(last, _SBuffer.Rows() - 1);
+    const uint16_t key = TrueToHigh(35, 35, 35);
+    const uint16_t quarter = TrueToHigh(63, 63, 63);
     unsigned char* src = picture->LockToRead();
+    const bool drawn = src && first <= rows && picture->width >= width && picture->height >= height;
+    if (drawn) {
+        FindKeyRuns(src, key);
+        // Before the lock, which makes the map's copy under the window.
+        KeepOpaqueCells(back, first, rows);
+    }
     unsigned char* dst = back->Lock(CRect(x, first, x + width, rows + 1));
-    if (src && dst && first <= rows) {
+    if (drawn && dst) {
         gTaken.Add(first, rows);
-        const uint16_t key = TrueToHigh(35, 35, 35);
-        const uint16_t quarter = TrueToHigh(63, 63, 63);
         const int L = 2 * x, R = 2 * (x + width);
         for (int row = first; row <= rows; ++row) {
             auto* dRow = reinterpret_cast<uint16_t*>(dst + static_cast<size_t>(row) * back->pitch);
             auto* sRow = reinterpret_cast<const uint16_t*>(src + static_cast<size_t>(row - y) * picture->pitch);
             _SBuffer.Take(row, L, R, [&](int a, int b) __attribute__((always_inline)) {
-                CopyRun(dRow + a / 2, sRow + (a / 2 - x), (b - a) / 2, key, quarter);
+                CopyRow(dRow, sRow, row - y, a / 2, b / 2, key, quarter);
             });
         }
     }

@@ -5,11 +5,19 @@
 // front to back: a window copies its picture only where no window in front
 // of it has drawn, and claims those spans, so every back-buffer pixel is
 // written at most once and the spans left show where no window lies.
+//
+// The picture's key-coloured pixels (the map shows through them, darkened)
+// are found once a picture, as runs along its rows, and found again only in
+// the rows written since (a drawn area records the picture's writes): a
+// frame copies the opaque parts of a row and darkens the runs where they
+// stand, and the back buffer's cells the window fills with opaque pixels
+// alone are left to it, so the map's copy waiting there is never made.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "graphics/DrawnArea.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
 #include "foundation/Point.h"
@@ -178,4 +186,30 @@ public:
     // True when the pixel lies in no free span of its row (the hit test of
     // the interface root); false off the back buffer.
     static bool IsCovered(int px, int py);
+
+    // The picture's key-coloured runs found again (rows written since the
+    // last draw, or all of them) at the last draw, and the back buffer's
+    // cells left to the window's opaque pixels there.
+    int RescannedRows() const { return rescanned_; }
+    int OpaqueCells() const { return opaqueCells_; }
+
+private:
+    // Key-coloured pixels [from, to) of a picture row.
+    struct KeyRun {
+        int32_t from;
+        int32_t to;
+    };
+    // A row with more runs than this is darkened pixel by pixel.
+    static constexpr int kMaxRuns = 16;
+    void FindKeyRuns(const unsigned char* pixels, uint16_t key);
+    void ScanRow(const uint16_t* row, int r, uint16_t key);
+    void KeepOpaqueCells(CImage* back, int first, int last);
+    void CopyRow(uint16_t* dRow, const uint16_t* sRow, int r, int from, int to, uint16_t key, uint16_t quarter) const;
+
+    // Records the writes into the picture, so that only the rows written
+    // are searched again for key pixels.
+    CDrawnArea written_;
+    std::vector<std::vector<KeyRun>> keyRuns_;
+    std::vector<uint8_t> dense_;  // rows past kMaxRuns
+    int rescanned_ = 0, opaqueCells_ = 0;
 };

@@ -1,10 +1,13 @@
 // Floating windows: sizes, placement, the span buffer, input and dragging.
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "graphics/DrawnArea.h"
 #include "graphics/Video.h"
 #include "interface/Interface.h"
 #include "interface/Window.h"
@@ -43,6 +46,219 @@ protected:
         return Send(type, 0, x, y, [&](CGXInputEvent* e) { return w.Update(e); });
     }
 };
+
+// The pixel colours of a picture, none of them the key colour, and the key
+// colour over `keys`.
+void PaintPicture(CImage* picture, int seed, const std::vector<CRect>& keys)
+{
+    const uint16_t key = CVideo::TrueToHigh(35, 35, 35);
+    unsigned char* p = picture->Lock();
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x) {
+            uint16_t v = static_cast<uint16_t>(0x1863 + x * 5 + y * 97 + seed * 31);
+            if (v == key)
+                v ^= 1;
+            for (const CRect& k : keys)
+                if (x >= k.left && x < k.right && y >= k.top && y < k.bottom)
+                    v = key;
+            std::memcpy(p + static_cast<ptrdiff_t>(y) * picture->pitch + 2 * x, &v, 2);
+        }
+    picture->Unlock();
+}
+
+// A window of a coloured pattern with key-coloured corners, as the tiled
+// frames have.
+class Painted : public CWindow {
+public:
+    Painted(int px, int py, int w, int h)
+    {
+        CPoint p(px, py);
+        Init(&p, CPoint(w, h), 16);
+    }
+    void Redraw() override
+    {
+        if (picture)
+            PaintPicture(picture, 0,
+                         {CRect(0, 0, 3, 2), CRect(width - 3, 0, width, 2), CRect(0, height - 2, 3, height),
+                          CRect(width - 3, height - 2, width, height)});
+    }
+    // One pixel of the picture through a lock of it alone, as a button
+    // drawn into it locks.
+    void Set(int px, int py, uint16_t v)
+    {
+        unsigned char* p = picture->Lock(CRect(px, py, px + 1, py + 1));
+        std::memcpy(p + static_cast<ptrdiff_t>(py) * picture->pitch + 2 * px, &v, 2);
+        picture->Unlock();
+    }
+};
+
+// The windows over the map as a fresh paint leaves them: each pixel the
+// front-most window's (none reaches the last column or row), the map
+// darkened to a quarter under key-coloured pixels.
+std::vector<uint16_t> Composed(CImage* map, const std::vector<CWindow*>& frontToBack)
+{
+    const uint16_t key = CVideo::TrueToHigh(35, 35, 35), quarter = CVideo::TrueToHigh(63, 63, 63);
+    const int W = map->width, H = map->height;
+    std::vector<uint16_t> out(static_cast<size_t>(W) * H);
+    std::vector<bool> taken(out.size());
+    const unsigned char* m = map->LockToRead();
+    for (int y = 0; y < H; ++y)
+        std::memcpy(&out[static_cast<size_t>(y) * W], m + static_cast<ptrdiff_t>(y) * map->pitch, 2 * W);
+    map->Unlock();
+    for (CWindow* w : frontToBack) {
+        const unsigned char* p = w->picture->LockToRead();
+        for (int y = std::max(w->y, 0); y < std::min(w->y + w->height, H - 1); ++y)
+            for (int x = std::max(w->x, 0); x < std::min(w->x + w->width, W - 1); ++x) {
+                const size_t at = static_cast<size_t>(y) * W + x;
+                if (taken[at])
+                    continue;
+                taken[at] = true;
+                uint16_t s = 0;
+                std::memcpy(&s, p + static_cast<ptrdiff_t>(y - w->y) * w->picture->pitch + 2 * (x - w->x), 2);
+                out[at] = s == key ? static_cast<uint16_t>((out[at] >> 2) & quarter) : s;
+            }
+        w->picture->Unlock();
+    }
+    return out;
+}
+
+// The back buffer as the present reads it (a lock to read, which no area
+// hears of).
+std::vector<uint16_t> Shown()
+{
+    CImage* back = CVideo::pBackBuffer;
+    std::vector<uint16_t> v(static_cast<size_t>(back->width) * back->height);
+    const unsigned char* p = back->LockToRead();
+    for (int y = 0; y < back->height; ++y)
+        std::memcpy(&v[static_cast<size_t>(y) * back->width], p + static_cast<ptrdiff_t>(y) * back->pitch,
+                    2 * back->width);
+    back->Unlock();
+    return v;
+}
+
+// How many pixels of two pictures differ.
+int Differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b)
+{
+    int n = a.size() == b.size() ? 0 : -1;
+    for (size_t i = 0; n >= 0 && i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+// The map's copy goes first in each frame, as in the game; a window leaves
+// the back buffer's cells it fills with opaque pixels alone to itself (the
+// copy's cells there wait and are dropped), and every frame shows what a
+// fresh paint shows, whatever changed since the last.
+TEST_F(WindowTest, EachFrameOverTheMapShowsAFreshPaint)
+{
+    SetBackBuffer(kWidth, kHeight, 0);
+    CImage* back = CVideo::pBackBuffer;
+    CImage map(kWidth, kHeight, 16, IMAGE_SYSTEM);
+    auto paintMap = [&](int seed) {
+        unsigned char* p = map.Lock();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint16_t v = static_cast<uint16_t>(0x0841 + x * 7 + y * 131 + seed * 977);
+                std::memcpy(p + static_cast<ptrdiff_t>(y) * map.pitch + 2 * x, &v, 2);
+            }
+        map.Unlock();
+    };
+    paintMap(0);
+    const uint16_t key = CVideo::TrueToHigh(35, 35, 35);
+    CDeferredCopy copy;
+    const CRect whole(0, 0, kWidth, kHeight);
+    Painted box(208, 108, 320, 240);
+    std::vector<CWindow*> shown{&box};
+    // What draws over the map before the windows.
+    std::function<void()> underWindows = [] {};
+    auto frame = [&] {
+        copy.Copy(&map, 0, 0, 0, 0, back, &whole, 1);
+        underWindows();
+        DrawAll(shown);
+        back->Settle();
+    };
+    // Every key-coloured pixel and every whole cell the windows fill, for
+    // the cases to reach.
+    Plain allKey(300, 150, 96, 64, key);
+    struct Case {
+        const char* why;
+        std::function<void()> between;
+        std::function<void()> after;
+        bool keeps;
+    } cases[] = {
+        {"nothing changed", [] {}, [] {}, true},
+        {"a key pixel drawn into an opaque cell darkens the map there",
+         [&] { box.Set(100, 50, key); }, [&] { box.Set(100, 50, 0x1234); }, true},
+        {"a key row across the picture: no cell of its rows is kept",
+         [&] {
+             for (int x = 0; x < box.width; ++x)
+                 box.Set(x, 70, key);
+         },
+         [&] { box.Redraw(); }, true},
+        {"a plain lock of the picture may have written anywhere",
+         [&] {
+             unsigned char* p = box.picture->Lock();
+             std::memcpy(p + 120 * box.picture->pitch + 2 * 150, &key, 2);
+             box.picture->Unlock();
+         },
+         [&] { box.Redraw(); }, true},
+        {"a new picture of another pattern",
+         [&] {
+             delete box.picture;
+             box.picture = new CImage(box.width, box.height, 16, IMAGE_SYSTEM);
+             PaintPicture(box.picture, 3, {CRect(40, 40, 80, 60)});
+         },
+         [&] { box.Redraw(); }, true},
+        {"the window moved off the cell grid", [&] { box.x += 7; box.y += 3; },
+         [&] { box.x -= 7; box.y -= 3; }, true},
+        {"partly above the screen", [&] { box.y = -20; }, [&] { box.y = 108; }, true},
+        {"the map changed under the window", [&] { paintMap(1); }, [&] { paintMap(0); }, true},
+        {"a window in front, all key, over the opaque cells",
+         [&] { shown = {&allKey, &box}; }, [&] { shown = {&box}; }, true},
+        {"the map drawn over before the window draws",
+         [&] {
+             underWindows = [back] {
+                 unsigned char* p = back->Lock(CRect(240, 120, 300, 160));
+                 for (int y = 120; y < 160; ++y)
+                     std::memset(p + static_cast<ptrdiff_t>(y) * back->pitch + 480, 0x5A, 120);
+                 back->Unlock();
+             };
+         },
+         [&] { underWindows = [] {}; }, true},
+        {"the window closed: the map shows where it stood", [&] { shown = {}; }, [&] { shown = {&box}; }, false},
+    };
+    for (const Case& c : cases) {
+        frame();
+        c.between();
+        const int64_t dropped = copy.Dropped();
+        frame();
+        EXPECT_EQ(Differing(Shown(), Composed(&map, shown)), 0) << c.why;
+        EXPECT_EQ(copy.Dropped() > dropped, c.keeps) << c.why;
+        c.after();
+        frame();
+        EXPECT_EQ(Differing(Shown(), Composed(&map, shown)), 0) << c.why << ": the frame after";
+        EXPECT_GT(box.OpaqueCells(), 0) << c.why;
+    }
+}
+
+// Only the rows of the picture written since the last draw are searched
+// again for key pixels.
+TEST_F(WindowTest, OnlyTheRowsWrittenAreSearchedAgain)
+{
+    SetBackBuffer(kWidth, kHeight, 0);
+    Painted box(208, 108, 320, 240);
+    DrawAll({&box});
+    EXPECT_EQ(box.RescannedRows(), 240) << "a new picture is searched whole";
+    DrawAll({&box});
+    EXPECT_EQ(box.RescannedRows(), 0);
+    box.Set(10, 20, 0);
+    DrawAll({&box});
+    EXPECT_EQ(box.RescannedRows(), CDrawnArea::kCellHeight) << "the row of cells written";
+    box.picture->Lock();
+    box.picture->Unlock();
+    DrawAll({&box});
+    EXPECT_EQ(box.RescannedRows(), 240) << "a plain lock";
+}
 
 TEST_F(WindowTest, SizesRoundDownToWholeTiles)
 {
