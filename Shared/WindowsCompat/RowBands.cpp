@@ -27,6 +27,16 @@ constexpr std::uint64_t kBandMask = (std::uint64_t{1} << kJobShift) - 1;
 // 30 to 40 us; a longer job's caller sleeps after this.
 constexpr std::chrono::microseconds kWatchBeforeSleeping{100};
 
+// How long a worker, out of bands, watches for the next job before it
+// sleeps. A frame that scrolls the map paints the new blocks on the pool and
+// calls for the map's copy into the back buffer 7 to 25 us after the paint
+// ends, and a worker may end its last band of the paint a band (20 to 40 us)
+// before that: watching, the workers start the copy within a microsecond
+// instead of 10 to 50 us after it is called. After a frame's last job the
+// watch takes cores from the present's threads for nothing, so it covers
+// that gap and little more.
+constexpr int kDefaultWorkerWatchUs = 50;
+
 // A moment's wait in a loop that watches another thread's store.
 inline void pauseAMoment()
 {
@@ -41,9 +51,11 @@ struct Pool {
     std::condition_variable finished;  // the caller: the last band ended
     std::vector<std::thread> workers;
     int wanted = -1;  // workers to start; negative: from the hardware
-    bool stop = false;
-    // The job; written under the mutex before its number is published.
-    std::uint32_t job = 0;
+    // Written under the mutex; read also without it by a watching worker.
+    std::atomic<bool> stop{false};
+    // The job, written under the mutex, its number last: a watching worker
+    // reads the number without the mutex, then the rest under it.
+    std::atomic<std::uint32_t> job{0};
     int rows = 0, bands = 0;
     const RowBandWork* work = nullptr;
     std::atomic<std::uint64_t> next{0};
@@ -54,6 +66,10 @@ struct Pool {
     // Held by the one caller whose job runs on the pool (and by a start or
     // stop); a caller that finds it taken works alone.
     std::atomic<bool> busy{false};
+    std::atomic<int> watchUs{kDefaultWorkerWatchUs};
+    // What the idle workers do, for the tests.
+    std::atomic<int> watching{0}, asleep{0};
+    std::atomic<std::int64_t> sleeps{0};
 };
 
 Pool* gPool = new Pool;  // never freed: a forked child leaves its parent's behind
@@ -95,7 +111,26 @@ void runBand(Pool& pool, const RowBandWork& work, std::uint32_t job, int rows, i
     }
 }
 
-// The bands of one job after another, asleep between jobs.
+bool jobOrStop(const Pool& pool, std::uint32_t seen)
+{
+    return pool.stop.load(std::memory_order_relaxed) || pool.job.load(std::memory_order_relaxed) != seen;
+}
+
+// Watches for a job after `seen`, or a stop, for the pool's watch at most.
+void watchForNextJob(Pool& pool, std::uint32_t seen)
+{
+    const int us = pool.watchUs.load(std::memory_order_relaxed);
+    if (us <= 0)
+        return;
+    pool.watching.fetch_add(1, std::memory_order_relaxed);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+    while (!jobOrStop(pool, seen) && std::chrono::steady_clock::now() < until)
+        pauseAMoment();
+    pool.watching.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// The bands of one job after another, watching for a while after each job,
+// then asleep till the next.
 void workerMain(Pool* pool)
 {
     std::uint32_t seen = 0;
@@ -105,16 +140,22 @@ void workerMain(Pool* pool)
         const RowBandWork* work;
         {
             std::unique_lock<std::mutex> lock(pool->mutex);
-            pool->wake.wait(lock, [&] { return pool->stop || pool->job != seen; });
-            if (pool->stop)
+            if (!jobOrStop(*pool, seen)) {
+                pool->asleep.fetch_add(1, std::memory_order_relaxed);
+                pool->sleeps.fetch_add(1, std::memory_order_relaxed);
+                pool->wake.wait(lock, [&] { return jobOrStop(*pool, seen); });
+                pool->asleep.fetch_sub(1, std::memory_order_relaxed);
+            }
+            if (pool->stop.load(std::memory_order_relaxed))
                 return;
-            seen = job = pool->job;
+            seen = job = pool->job.load(std::memory_order_relaxed);
             rows = pool->rows;
             bands = pool->bands;
             work = pool->work;
         }
         for (int band; (band = takeBand(*pool, job, bands)) >= 0;)
             runBand(*pool, *work, job, rows, bands, band);
+        watchForNextJob(*pool, seen);
     }
 }
 
@@ -129,13 +170,13 @@ void stopWorkers(Pool& pool)
 {
     {
         std::lock_guard<std::mutex> lock(pool.mutex);
-        pool.stop = true;
+        pool.stop.store(true, std::memory_order_relaxed);
     }
     pool.wake.notify_all();
     for (std::thread& worker : pool.workers)
         worker.join();
     pool.workers.clear();
-    pool.stop = false;
+    pool.stop.store(false, std::memory_order_relaxed);
 }
 
 void startWorkers(Pool& pool)
@@ -187,14 +228,15 @@ void RunRowBands(int rows, int minRows, RowBandWork work)
     std::uint32_t job;
     {
         std::lock_guard<std::mutex> lock(pool.mutex);
-        job = ++pool.job;
+        job = pool.job.load(std::memory_order_relaxed) + 1;
         if (job == 0)
-            job = ++pool.job;  // 0 is the number a worker has seen before any job
+            job = 1;  // 0 is the number a worker has seen before any job
         pool.rows = rows;
         pool.bands = bands;
         pool.work = &work;
         pool.left.store(bands, std::memory_order_relaxed);
         pool.next.store(static_cast<std::uint64_t>(job) << kJobShift, std::memory_order_release);
+        pool.job.store(job, std::memory_order_relaxed);
     }
     pool.wake.notify_all();
     for (int band; (band = takeBand(pool, job, bands)) >= 0;)
@@ -228,6 +270,18 @@ int RowBandWorkersRunning()
     const int running = static_cast<int>(pool.workers.size());
     pool.busy.store(false, std::memory_order_release);
     return running;
+}
+
+void SetRowBandWatch(int microseconds)
+{
+    gPool->watchUs.store(microseconds < 0 ? kDefaultWorkerWatchUs : microseconds, std::memory_order_relaxed);
+}
+
+RowBandIdle RowBandWorkersIdle()
+{
+    const Pool& pool = *gPool;
+    return {pool.watching.load(std::memory_order_relaxed), pool.asleep.load(std::memory_order_relaxed),
+            pool.sleeps.load(std::memory_order_relaxed)};
 }
 
 void StopRowBandWorkers()

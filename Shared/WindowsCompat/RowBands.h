@@ -6,7 +6,8 @@
 // the finished work. The pool starts at its first use with up to
 // kMaxRowBandWorkers workers (none on a machine with one or two hardware
 // threads; VT2_ROW_BAND_WORKERS=<n> in the environment asks for n), its
-// workers sleep between jobs, and StopRowBandWorkers (the
+// workers watch for a next job for a short while after one, then sleep
+// until it comes, and StopRowBandWorkers (the
 // program's shutdown, and the end of the process) stops and joins them; the
 // next use starts them again. Only one job runs on the pool at a time: a
 // call made while another runs (from another thread, or from inside a band)
@@ -14,6 +15,7 @@
 // inherits no worker and starts its own.
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 namespace Hollin {
@@ -62,6 +64,18 @@ void RunRowBands(int rows, int minRows, RowBandWork work);
 void SetRowBandWorkers(int count);
 // The workers running now (0 before the first use and after a stop).
 int RowBandWorkersRunning();
+// How long a worker, out of bands, watches for the next job before it
+// sleeps: `microseconds`, 0 for none, negative for the default. A job that
+// comes within the watch starts without waking a worker. For tests and
+// measurements.
+void SetRowBandWatch(int microseconds);
+// What the workers out of work do now: watching for a job, or asleep; and
+// the times any of them went to sleep since the program started.
+struct RowBandIdle {
+    int watching, asleep;
+    std::int64_t sleeps;
+};
+RowBandIdle RowBandWorkersIdle();
 // Stops and joins the workers; the next RunRowBands starts them again.
 void StopRowBandWorkers();
 

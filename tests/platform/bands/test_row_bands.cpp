@@ -1,7 +1,8 @@
 // Work split into bands of rows over the worker threads: every row done
 // once, bands as promised, a held worker's bands taken by the others, the
-// pool's starts and stops, calls that meet, and copies that give the same
-// bytes as one copy on one thread.
+// pool's starts and stops, calls that meet, jobs that find the workers
+// watching or asleep, and copies that give the same bytes as one copy on one
+// thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,8 +45,49 @@ struct Bands {
 
 class RowBands : public ::testing::Test {
 protected:
-    void TearDown() override { Hollin::SetRowBandWorkers(-1); }
+    void TearDown() override
+    {
+        Hollin::SetRowBandWatch(-1);
+        Hollin::SetRowBandWorkers(-1);
+    }
 };
+
+// Waits for `done` to hold, five seconds at most; answers whether it held.
+template <typename Done>
+bool WaitUntil(Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+}
+
+// A job whose calling thread holds its bands until a worker has run one of
+// the job's bands (five seconds at most): a job that reached no worker ends
+// with none run by one. Answers the bands the workers ran; every row must
+// have run once.
+int WorkerBandsOfAJob(int rows)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> workerBands{0};
+    std::vector<std::atomic<int>> ran(static_cast<size_t>(rows));
+    RunRowBands(rows, 1, [&](int first, int last) {
+        for (int r = first; r < last; ++r)
+            ran[static_cast<size_t>(r)].fetch_add(1);
+        if (std::this_thread::get_id() != caller)
+            workerBands.fetch_add(1);
+        else
+            WaitUntil([&] { return workerBands.load() > 0; });
+    });
+    for (int r = 0; r < rows; ++r)
+        EXPECT_EQ(ran[static_cast<size_t>(r)].load(), 1) << "row " << r;
+    return workerBands.load();
+}
+
+constexpr int kLongWatchUs = 60'000'000;  // longer than any test waits
 
 TEST_F(RowBands, EveryRowRunsOnceInConsecutiveBandsOfNearlyEqualSize)
 {
@@ -191,6 +234,85 @@ TEST_F(RowBands, ABandedCopyOfAWrappedRingGivesTheBytesOfOneCopy)
         RunRowBands(c.rows, 1, [&](int first, int last) { copy(banded, first, last); });
         copy(whole, 0, c.rows);
         EXPECT_TRUE(banded == whole) << c.why;
+    }
+}
+
+TEST_F(RowBands, JobsThatComeWhileTheWorkersWatchStartWithoutWakingThem)
+{
+    Hollin::SetRowBandWatch(kLongWatchUs);
+    Hollin::SetRowBandWorkers(3);
+    EXPECT_GT(WorkerBandsOfAJob(64), 0);
+    ASSERT_TRUE(WaitUntil([] { return Hollin::RowBandWorkersIdle().watching == 3; }));
+    const std::int64_t sleeps = Hollin::RowBandWorkersIdle().sleeps;
+    for (int i = 0; i < 50; ++i)
+        ASSERT_GT(WorkerBandsOfAJob(64), 0) << "job " << i;
+    // Every worker took each job from its watch: none went to sleep.
+    EXPECT_EQ(Hollin::RowBandWorkersIdle().sleeps, sleeps);
+    EXPECT_EQ(Hollin::RowBandWorkersIdle().asleep, 0);
+}
+
+TEST_F(RowBands, AJobThatComesAfterTheWorkersSleptWakesThem)
+{
+    Hollin::SetRowBandWatch(1000);
+    Hollin::SetRowBandWorkers(3);
+    EXPECT_GT(WorkerBandsOfAJob(64), 0);
+    ASSERT_TRUE(WaitUntil([] {
+        const Hollin::RowBandIdle idle = Hollin::RowBandWorkersIdle();
+        return idle.asleep == 3 && idle.watching == 0;
+    }));
+    EXPECT_GT(WorkerBandsOfAJob(64), 0);
+    // The same with no watch at all: straight to sleep after each job.
+    Hollin::SetRowBandWatch(0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(WaitUntil([] { return Hollin::RowBandWorkersIdle().asleep == 3; }));
+        EXPECT_EQ(Hollin::RowBandWorkersIdle().watching, 0);
+        EXPECT_GT(WorkerBandsOfAJob(64), 0) << "job " << i;
+    }
+}
+
+// A stop that the watching workers missed would wait out their watch, far
+// longer than the test waits.
+TEST_F(RowBands, AStopWhileTheWorkersWatchEndsTheirWatch)
+{
+    Hollin::SetRowBandWatch(kLongWatchUs);
+    Hollin::SetRowBandWorkers(3);
+    EXPECT_GT(WorkerBandsOfAJob(64), 0);
+    ASSERT_TRUE(WaitUntil([] { return Hollin::RowBandWorkersIdle().watching == 3; }));
+    auto stopped = std::async(std::launch::async, [] { Hollin::StopRowBandWorkers(); });
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(Hollin::RowBandWorkersRunning(), 0);
+    EXPECT_EQ(Hollin::RowBandWorkersIdle().watching, 0);
+    // Started again, the workers watch again.
+    EXPECT_GT(WorkerBandsOfAJob(64), 0);
+    EXPECT_TRUE(WaitUntil([] { return Hollin::RowBandWorkersIdle().watching == 3; }));
+}
+
+// Jobs one after another as fast as the caller can make them, each of a
+// different size: the workers come to each one from the watch, from sleep,
+// or still looking for a band of the one before.
+TEST_F(RowBands, ManyJobsInARowEachRunEveryRowOnce)
+{
+    struct Case {
+        const char* why;
+        int watchUs;
+    } cases[] = {
+        {"no watch: asleep between jobs", 0},
+        {"the default watch", -1},
+        {"a watch that outlasts every gap", kLongWatchUs},
+        {"a watch that ends about the next job's start", 2},
+    };
+    for (const Case& c : cases) {
+        Hollin::SetRowBandWatch(c.watchUs);
+        Hollin::SetRowBandWorkers(3);
+        int wrong = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const int rows = 1 + i * 37 % 300;
+            Bands seen(rows);
+            seen.Run(rows, 1 + i % 3);
+            for (int r = 0; r < rows; ++r)
+                wrong += seen.rows[static_cast<size_t>(r)].load() != 1;
+        }
+        EXPECT_EQ(wrong, 0) << c.why;
     }
 }
 
