@@ -87,7 +87,7 @@ int WorkerBandsOfAJob(int rows)
     return workerBands.load();
 }
 
-constexpr int kLongWatchUs = 60'000'000;  // longer than any test waits
+constexpr int kLongWatchUs = 20'000'000;  // longer than any test waits
 
 TEST_F(RowBands, EveryRowRunsOnceInConsecutiveBandsOfNearlyEqualSize)
 {
