@@ -76,8 +76,7 @@ void CKeptPictures::Paint(CImage* dest, const Piece* pieces, int count)
     }
     const int width = dest->width, height = dest->height;
     const int rows = (height + kCellHeight - 1) / kCellHeight;
-    const bool watched = watch_.IsWatching() && watch_.Picture() == dest && watch_.Width() == width &&
-                         watch_.Height() == height;
+    const bool watched = WatchesWhole(dest);
     // Everything written since the last paint, the readers' writes too.
     Gather(true);
     bool keep = now_ == last_ && watched && !writtenWhole_ && written_.size() == static_cast<size_t>(rows);
@@ -215,6 +214,12 @@ void CKeptPictures::Gather(bool self)
     WatchAgain();
 }
 
+bool CKeptPictures::WatchesWhole(const CImage* dest) const
+{
+    return watch_.IsWatching() && watch_.Picture() == static_cast<const CImageBase*>(dest) &&
+           watch_.Width() == dest->width && watch_.Height() == dest->height;
+}
+
 void CKeptPictures::WatchAgain()
 {
     CRect window(0, 0, 0, 0);
@@ -235,19 +240,22 @@ void CKeptPictures::WatchAgain()
 CKeptPictures::Reader::~Reader()
 {
     if (painter_) {
-        std::vector<Reader*>& list = painter_->readers_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        Leave();
         painter_->WatchAgain();
     }
+}
+
+void CKeptPictures::Reader::Leave()
+{
+    std::vector<Reader*>& list = painter_->readers_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 bool CKeptPictures::Reader::Begin(CKeptPictures* painter, const CImage* dest, const CRect& r)
 {
     if (painter != painter_) {
-        if (painter_) {
-            std::vector<Reader*>& list = painter_->readers_;
-            list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        }
+        if (painter_)
+            Leave();
         painter_ = painter;
         known_ = false;
         if (painter_)
@@ -256,10 +264,7 @@ bool CKeptPictures::Reader::Begin(CKeptPictures* painter, const CImage* dest, co
     if (!painter_ || !dest)
         return false;
     painter_->Gather(true);
-    const CDrawnArea& w = painter_->watch_;
-    const bool answer = known_ && !whole_ && dest == dest_ && r == place_ && w.IsWatching() &&
-                        w.Picture() == static_cast<const CImageBase*>(dest) && w.Width() == dest->width &&
-                        w.Height() == dest->height;
+    const bool answer = known_ && !whole_ && dest == dest_ && r == place_ && painter_->WatchesWhole(dest);
     dest_ = dest;
     place_ = r;
     return answer;
@@ -277,9 +282,7 @@ void CKeptPictures::Reader::End()
     // The reader's own writes are news to everyone else; its own cells
     // start again.
     painter_->Gather(true);
-    const CDrawnArea& w = painter_->watch_;
-    known_ = w.IsWatching() && w.Picture() == static_cast<const CImageBase*>(dest_) && w.Width() == dest_->width &&
-             w.Height() == dest_->height;
+    known_ = painter_->WatchesWhole(dest_);
     rows_.assign(static_cast<size_t>((dest_->height + kCellHeight - 1) / kCellHeight), 0);
     whole_ = false;
     painter_->WatchAgain();

@@ -76,6 +76,9 @@ public:
 
     private:
         friend class CKeptPictures;
+        // Off the painter's list of readers.
+        void Leave();
+
         CKeptPictures* painter_ = nullptr;
         const CImage* dest_ = nullptr;
         CRect place_;
@@ -111,6 +114,8 @@ private:
     void Gather(bool self);
     // The watch's window: the pieces' places and the readers'.
     void WatchAgain();
+    // Whether the watch records every write into the whole of `dest`.
+    bool WatchesWhole(const CImage* dest) const;
 
     CDrawnArea watch_;
     std::vector<Drawn> last_, now_;
