@@ -67,6 +67,16 @@ public:
     // in bit c), without making the runs; all of them when the whole
     // picture was drawn, none past the last row.
     uint64_t FirstCells(int row) const;
+    // Cells c0 to c1 - 1 of a row of cells in FirstCells' bits (those past
+    // the 64th left out).
+    static constexpr uint64_t FirstCellBits(int c0, int c1)
+    {
+        c0 = c0 < 0 ? 0 : c0;
+        c1 = c1 > 64 ? 64 : c1;
+        if (c0 >= c1)
+            return 0;
+        return (c1 - c0 >= 64 ? ~uint64_t{0} : (uint64_t{1} << (c1 - c0)) - 1) << c0;
+    }
 
 private:
     friend class CImageBase;

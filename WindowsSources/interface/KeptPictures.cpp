@@ -142,7 +142,7 @@ int CKeptPictures::KeepUnwritten(CImage* dest, const CRect& f, const uint64_t* w
     // Rows of cells written over in the same columns go together, kept or
     // painted as one rectangle a run of columns.
     int kept = 0;
-    const uint64_t span = (c1 - c0 >= kWordBits ? ~uint64_t{0} : ((uint64_t{1} << (c1 - c0)) - 1)) << c0;
+    const uint64_t span = CDrawnArea::FirstCellBits(c0, c1);
     for (int row = r0; row < r1;) {
         const uint64_t over = written[row] & span;
         int next = row + 1;

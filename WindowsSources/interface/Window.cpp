@@ -249,16 +249,6 @@ constexpr int kCellWidth = CDrawnArea::kCellWidth;
 constexpr int kCellHeight = CDrawnArea::kCellHeight;
 constexpr int kWordBits = 64;
 
-// Cells c0 to c1 - 1 of a row of cells, as bits (those past the 64th left out).
-uint64_t CellBits(int c0, int c1)
-{
-    c0 = std::max(c0, 0);
-    c1 = std::min(c1, kWordBits);
-    if (c0 >= c1)
-        return 0;
-    return (c1 - c0 >= kWordBits ? ~uint64_t{0} : (uint64_t{1} << (c1 - c0)) - 1) << c0;
-}
-
 }  // namespace
 
 void CWindow::ScanRow(const uint16_t* row, int r, uint16_t key)
@@ -326,7 +316,7 @@ void CWindow::KeepOpaqueCells(CImage* back, int first, int last)
             int c1 = c0;
             while (c1 < kWordBits && ((rest >> c1) & 1) != 0)
                 ++c1;
-            rest &= ~CellBits(c0, c1);
+            rest &= ~CDrawnArea::FirstCellBits(c0, c1);
             opaqueCells_ += (c1 - c0) * (bottom - blockTop);
             back->Keep(CRect(c0 * kCellWidth, blockTop * kCellHeight, c1 * kCellWidth, bottom * kCellHeight));
         }
@@ -346,10 +336,10 @@ void CWindow::KeepOpaqueCells(CImage* back, int first, int last)
             left = std::max(left, free.start / 2);
             right = std::min(right, free.end / 2);
             for (const KeyRun& k : keyRuns_[pr])
-                keys |= CellBits((x + k.from) / kCellWidth, (x + k.to - 1) / kCellWidth + 1);
+                keys |= CDrawnArea::FirstCellBits((x + k.from) / kCellWidth, (x + k.to - 1) / kCellWidth + 1);
         }
-        const uint64_t opaque =
-            left < right ? CellBits((left + kCellWidth - 1) / kCellWidth, right / kCellWidth) & ~keys : 0;
+        const uint64_t whole = CDrawnArea::FirstCellBits((left + kCellWidth - 1) / kCellWidth, right / kCellWidth);
+        const uint64_t opaque = left < right ? whole & ~keys : 0;
         if (opaque != block) {
             keep(cr);
             block = opaque;
