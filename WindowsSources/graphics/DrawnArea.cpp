@@ -356,11 +356,17 @@ void CDeferredCopy::Overwrite(const CRect& r)
         if (r0 >= r1 || c0 >= c1) {
             Settle(r);
         } else {
-            Settle(CRect(r.left, r.top, r.right, r0 * kCellHeight));
-            Settle(CRect(r.left, std::min(r1 * kCellHeight, height_), r.right, r.bottom));
-            Settle(CRect(r.left, r0 * kCellHeight, c0 * kCellWidth, std::min(r1 * kCellHeight, height_)));
-            Settle(CRect(std::min(c1 * kCellWidth, width_), r0 * kCellHeight, r.right,
-                         std::min(r1 * kCellHeight, height_)));
+            // A cover on the cell grid (a kept run of cells) has no edges.
+            const int top = r0 * kCellHeight, bottom = std::min(r1 * kCellHeight, height_);
+            const int left = c0 * kCellWidth, right = std::min(c1 * kCellWidth, width_);
+            if (r.top < top)
+                Settle(CRect(r.left, r.top, r.right, top));
+            if (bottom < r.bottom)
+                Settle(CRect(r.left, bottom, r.right, r.bottom));
+            if (r.left < left)
+                Settle(CRect(r.left, top, left, bottom));
+            if (right < r.right)
+                Settle(CRect(right, top, r.right, bottom));
         }
     }
     const CellSpan span(c0, c1);
