@@ -92,6 +92,26 @@ int ChangeCells(uint64_t* row, const CellSpan& span, bool clear)
     return changed;
 }
 
+// Rows r0 to r1 - 1 of `rows` (row r in bit r % 64 of word r / 64) that
+// are set, each handed to `f` in order; `f` may clear them as it goes.
+template <class F>
+void ForEachSetRow(const std::vector<uint64_t>& rows, int r0, int r1, F&& f)
+{
+    if (r0 >= r1)
+        return;
+    if (r1 <= kWordBits) {
+        for (uint64_t bits = rows[0] & CDeferredCopy::Span(r0, r1); bits; bits &= bits - 1)
+            f(std::countr_zero(bits));
+        return;
+    }
+    for (int w = r0 / kWordBits, last = (r1 - 1) / kWordBits; w <= last; ++w) {
+        const int base = w * kWordBits;
+        uint64_t bits = rows[static_cast<size_t>(w)] & CDrawnArea::FirstCellBits(r0 - base, r1 - base);
+        for (; bits; bits &= bits - 1)
+            f(base + std::countr_zero(bits));
+    }
+}
+
 }  // namespace
 
 CDrawnArea::~CDrawnArea() { Release(); }
@@ -168,7 +188,37 @@ void CDeferredCopy::Detach()
     source_ = nullptr;
     dest_ = nullptr;
     pending_ = 0;
-    pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
+    NoteNoneWaiting();
+}
+
+bool CDeferredCopy::AnyWaitingRow(int r0, int r1) const
+{
+    r0 = std::max(r0, 0);
+    r1 = std::min(r1, rows_);
+    if (pending_ <= 0 || r0 >= r1)
+        return false;
+    for (int w = r0 / kWordBits, last = (r1 - 1) / kWordBits; w <= last; ++w)
+        if (waitingRows_[static_cast<size_t>(w)] & CDrawnArea::FirstCellBits(r0 - w * kWordBits, r1 - w * kWordBits))
+            return true;
+    return false;
+}
+
+void CDeferredCopy::NoteRowSettled(int row)
+{
+    // The bits past the last column stay clear: a row holds no waiting cell
+    // when its words are all clear.
+    const uint64_t* cell = &cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+    uint64_t any = 0;
+    for (int w = 0; w < words_; ++w)
+        any |= cell[w];
+    if (!any)
+        waitingRows_[static_cast<size_t>(row) / kWordBits] &= ~(uint64_t{1} << (row % kWordBits));
+}
+
+void CDeferredCopy::NoteNoneWaiting()
+{
+    waitingColumns_ = 0;
+    std::fill(waitingRows_.begin(), waitingRows_.end(), 0);
 }
 
 void CDeferredCopy::CellsInside(const CRect& r, int* c0, int* c1, int* r0, int* r1) const
@@ -217,6 +267,7 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
     cells_.assign(cells, 0);
     covered_.assign(cells, 0);
     halved_.assign(cells, 0);
+    waitingRows_.assign(static_cast<size_t>(WordsFor(rows_)), 0);
     source_ = source;
     dest_ = dest;
     source->deferredFrom = this;
@@ -270,17 +321,6 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
                 pending_ += waiting;
                 waited_ += waiting;
                 left = std::min(end * kCellWidth, p.right);
-                if (pendingTop_ == pendingBottom_) {
-                    pendingTop_ = row;
-                    pendingBottom_ = row + 1;
-                    pendingLeft_ = c;
-                    pendingRight_ = end;
-                } else {
-                    pendingTop_ = std::min(pendingTop_, row);
-                    pendingBottom_ = std::max(pendingBottom_, row + 1);
-                    pendingLeft_ = std::min(pendingLeft_, c);
-                    pendingRight_ = std::max(pendingRight_, end);
-                }
             }
             if (left < p.right)
                 now.emplace_back(left, top, p.right, bottom);
@@ -290,6 +330,16 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
         for (int row = r0; row < r1; ++row)
             band(row * kCellHeight, std::min((row + 1) * kCellHeight, p.bottom), true, row);
         band(std::max(firstRow, std::min(r1 * kCellHeight, p.bottom)), p.bottom, false, 0);
+    }
+    // The rows and columns the waiting cells lie in, found once.
+    for (int row = 0; pending_ > 0 && row < rows_; ++row) {
+        const uint64_t* cell = rowOf(cells_, row);
+        uint64_t any = 0;
+        for (int w = 0; w < words_; ++w)
+            any |= cell[w];
+        if (any)
+            waitingRows_[static_cast<size_t>(row) / kWordBits] |= uint64_t{1} << (row % kWordBits);
+        waitingColumns_ |= cell[0];
     }
     if (!now.empty()) {
         copying_ = true;
@@ -313,31 +363,33 @@ void CDeferredCopy::Settle(const CRect& r)
     const bool past = r.left < 0 || r.top < 0 || r.right > width_ || r.bottom > height_;
     const int l = past ? 0 : r.left, t = past ? 0 : r.top;
     const int rr = past ? width_ : r.right, b = past ? height_ : r.bottom;
-    const int c0 = std::max(l / kCellWidth, pendingLeft_);
-    const int c1 = std::min((rr + kCellWidth - 1) / kCellWidth, pendingRight_);
-    const int top = std::max(t / kCellHeight, pendingTop_);
-    const int bottom = std::min((b + kCellHeight - 1) / kCellHeight, pendingBottom_);
-    if (c0 >= c1 || top >= bottom)
+    const int c0 = l / kCellWidth, c1 = (rr + kCellWidth - 1) / kCellWidth;
+    const int top = t / kCellHeight, bottom = (b + kCellHeight - 1) / kCellHeight;
+    if (!MayWait(top, bottom, c0, c1))
         return;
     // The runs of waiting cells along each row of cells, all copied in one
     // call: rows side by side in one copy go to the copy's worker threads
     // together when there are many.
     settling_.clear();
-    for (int row = top; row < bottom && pending_ > 0; ++row) {
+    ForEachSetRow(waitingRows_, top, std::min(bottom, rows_), [&](int row) {
         uint64_t* cell = &cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+        bool any = false;
         for (int c = c0, end = 0; NextRun(cell, c1, &c, &end); c = end) {
             pending_ -= ChangeCells(cell, CellSpan(c, end), true);
             settling_.emplace_back(c * kCellWidth, row * kCellHeight, std::min(end * kCellWidth, width_),
                                    std::min((row + 1) * kCellHeight, height_));
+            any = true;
         }
-    }
+        if (any)
+            NoteRowSettled(row);
+    });
     if (!settling_.empty()) {
         copying_ = true;
         source_->BlitScroll(x_, y_, scrollX_, scrollY_, dest_, settling_.data(), static_cast<int>(settling_.size()));
         copying_ = false;
     }
     if (pending_ <= 0)
-        pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
+        NoteNoneWaiting();
 }
 
 void CDeferredCopy::Overwrite(const CRect& r)
@@ -351,8 +403,11 @@ void CDeferredCopy::Overwrite(const CRect& r)
     int c0, c1, r0, r1;
     CellsInside(r, &c0, &c1, &r0, &r1);
     // The cells met only in part are made first; the whole ones are dropped
-    // and remembered for the next copy.
-    if (pending_ > 0) {
+    // and remembered for the next copy. Most covers meet no row of cells
+    // with a waiting cell and only remember theirs.
+    const bool waiting = MayWait(r.top / kCellHeight, (r.bottom + kCellHeight - 1) / kCellHeight,
+                                 r.left / kCellWidth, (r.right + kCellWidth - 1) / kCellWidth);
+    if (waiting) {
         if (r0 >= r1 || c0 >= c1) {
             Settle(r);
         } else {
@@ -369,17 +424,21 @@ void CDeferredCopy::Overwrite(const CRect& r)
                 Settle(CRect(right, top, r.right, bottom));
         }
     }
+    if (r0 >= r1 || c0 >= c1)
+        return;
     const CellSpan span(c0, c1);
-    for (int row = r0; row < r1; ++row) {
-        SetCells(&covered_[static_cast<size_t>(row) * static_cast<size_t>(words_)], words_, 1, span);
-        if (pending_ <= 0 || row < pendingTop_ || row >= pendingBottom_)
-            continue;
+    SetCells(&covered_[static_cast<size_t>(r0) * static_cast<size_t>(words_)], words_, r1 - r0, span);
+    if (!waiting)
+        return;
+    ForEachSetRow(waitingRows_, r0, r1, [&](int row) {
         const int dropped = ChangeCells(&cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)], span, true);
         pending_ -= dropped;
         dropped_ += dropped;
-    }
+        if (dropped)
+            NoteRowSettled(row);
+    });
     if (pending_ <= 0)
-        pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
+        NoteNoneWaiting();
 }
 
 void CDeferredCopy::Halve(const CRect& area, uint16_t mask)
@@ -416,18 +475,22 @@ void CDeferredCopy::Halve(const CRect& area, uint16_t mask)
         for (int row = r0; row < r1; ++row) {
             uint64_t* cell = &cells_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
             SetCells(&halved_[static_cast<size_t>(row) * static_cast<size_t>(words_)], words_, 1, span);
-            if (pending_ <= 0 || row < pendingTop_ || row >= pendingBottom_)
+            if (!MayWait(row, row + 1, c0, c1))
                 continue;
+            bool any = false;
             for (int c = c0, end = 0; NextRun(cell, c1, &c, &end); c = end) {
                 const int made = ChangeCells(cell, CellSpan(c, end), true);
                 pending_ -= made;
                 madeHalved_ += made;
                 fresh.emplace_back(c * kCellWidth, row * kCellHeight, std::min(end * kCellWidth, width_),
                                    std::min((row + 1) * kCellHeight, height_));
+                any = true;
             }
+            if (any)
+                NoteRowSettled(row);
         }
         if (pending_ <= 0)
-            pendingTop_ = pendingBottom_ = pendingLeft_ = pendingRight_ = 0;
+            NoteNoneWaiting();
     }
     // What the destination holds is halved where it stands, but for the
     // cells just taken, which still hold what an older copy left.

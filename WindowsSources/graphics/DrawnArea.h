@@ -144,6 +144,8 @@ public:
     void Halve(const CRect& r, uint16_t mask);
 
     bool IsPending() const { return pending_ > 0; }
+    // Bits a to b - 1 of a word, for 0 <= a < b <= 64.
+    static uint64_t Span(int a, int b) { return (~uint64_t{0} >> (64 - (b - a))) << a; }
     // Cells copied at once, left waiting, and dropped, since it was made.
     int64_t CopiedAtOnce() const { return copiedAtOnce_; }
     int64_t Waited() const { return waited_; }
@@ -160,6 +162,23 @@ private:
     // The parts (cells inside the source's picture) from the source,
     // halved, over whatever the destination holds there.
     void CopyHalved(const std::vector<CRect>& parts, uint16_t mask);
+    // Whether cells may wait in rows of cells r0 to r1 - 1 and columns c0
+    // to c1 - 1 (0 <= r0 < r1 <= rows_, 0 <= c0 < c1 <= columns_): one of
+    // the rows holds one and one of the columns held one.
+    bool MayWait(int r0, int r1, int c0, int c1) const
+    {
+        if (pending_ <= 0 || (columns_ <= 64 && !(waitingColumns_ & Span(c0, c1))))
+            return false;
+        if (rows_ <= 64)
+            return (waitingRows_[0] & Span(r0, r1)) != 0;
+        return AnyWaitingRow(r0, r1);
+    }
+    // Whether any row of cells from r0 to r1 - 1 holds a waiting cell.
+    bool AnyWaitingRow(int r0, int r1) const;
+    // Row of cells `row` marked as holding no waiting cell once it holds none.
+    void NoteRowSettled(int row);
+    // Nothing waits: the bounds start again.
+    void NoteNoneWaiting();
 
     CImageBase* source_ = nullptr;
     CImage* dest_ = nullptr;
@@ -168,10 +187,14 @@ private:
     CRect picture_;
     int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0, words_ = 0;
     int pending_ = 0;
-    // The rows and columns of cells holding waiting cells (first, one past
-    // the last): most locks of a frame lie outside them (the side bar waits
-    // while the map's pictures are drawn) and settle nothing.
-    int pendingTop_ = 0, pendingBottom_ = 0, pendingLeft_ = 0, pendingRight_ = 0;
+    // The rows of cells holding a waiting cell (row r in bit r % 64 of word
+    // r / 64), and the columns that held one when the copy left them (column
+    // c in bit c; past 64 columns they are not told apart): most locks of a
+    // frame meet no such row or column (the side bar waits while the map's
+    // pictures are drawn, the message box's cells wait in rows and columns
+    // of their own) and settle nothing after a test of two words.
+    std::vector<uint64_t> waitingRows_;
+    uint64_t waitingColumns_ = 0;
     bool copying_ = false;
     // A bit a cell, words_ words a row of cells, as in CDrawnArea: a
     // lock's settle or cover then tests a row's cells a word at a time.

@@ -629,6 +629,82 @@ TEST_F(DeferredCopy, CellsPastTheSixtyFourthColumnWaitSettleAndDropLikeTheOthers
   EXPECT_FALSE(later.IsPending());
 }
 
+
+// A destination taller than 64 rows of cells, with cells waiting in a few
+// rows and columns: a lock meets waiting cells only where both its rows and
+// its columns hold some, on either side of the 64th row, and a row whose
+// cells are all dropped or made holds none after. Every write lands on
+// what the whole copy would have left there.
+TEST_F(DeferredCopy, LocksBesideAndAmongTheWaitingRowsAndColumnsSettleWhatTheyMeet)
+{
+  constexpr int kTallW = 5 * kCW, kTallH = 70 * kCH + 6;  // rows of cells 0 to 70, the last cut
+  auto tall = [this](int salt) {
+    CImage* c = MakeCanvas(kTallW, kTallH, 0);
+    for (int y = 0; y < kTallH; ++y)
+      for (int x = 0; x < kTallW; ++x)
+        SetPixel(c, x, y, static_cast<uint16_t>(salt + x * 53 + y * 977));
+    return c;
+  };
+  using Step = std::function<void(CImage* dest)>;
+  // One pixel written under a lock of `locked` (the pixel alone by default).
+  auto poke = [](int x, int y, CRect locked = CRect()) -> Step {
+    return [=](CImage* d) {
+      const uint16_t c = 0x2DB6;
+      const CRect r = locked.IsEmpty() ? CRect(x, y, x + 1, y + 1) : locked;
+      std::memcpy(d->Lock(r) + static_cast<ptrdiff_t>(y) * d->pitch + 2 * x, &c, 2);
+      d->Unlock();
+    };
+  };
+  auto opaque = [this](int x, int y, int w, int h) -> Step {
+    return [=, this](CImage* d) { Opaque(w, h, 0x7C1F)->Draw(x, y, d); };
+  };
+  auto halve = [](CRect r) -> Step { return [=](CImage* d) mutable { d->HalfIntensity(&r); }; };
+  // What waits: column 4 of rows 2 to 4, columns 1 and 2 of rows 62 to 67
+  // (across the 64th row) and column 0 of rows 69 and 70 (cut by the edge).
+  const std::vector<Step> lastFrame{opaque(4 * kCW, 2 * kCH, kCW, 3 * kCH), opaque(kCW, 62 * kCH, 2 * kCW, 6 * kCH),
+                                    opaque(0, 69 * kCH, kCW, kCH + 6)};
+  struct Case {
+    const char* why;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a write in a row with no waiting cell, between rows that hold some", {poke(10, 10 * kCH + 3)}},
+      {"a write into a waiting cell past the 64th row", {poke(kCW + 8, 65 * kCH + 2)}},
+      {"a write into a waiting cell in the 64th row", {poke(2 * kCW + 1, 63 * kCH + 15)}},
+      {"a write in a waiting row, in a column where nothing waits, then in one where it does",
+       {poke(5, 3 * kCH + 4), poke(4 * kCW + 3, 3 * kCH + 4)}},
+      {"a cover drops a row's first column, the write goes into the cell left",
+       {opaque(kCW, 62 * kCH, kCW, 6 * kCH), poke(2 * kCW + 9, 66 * kCH + 1)}},
+      {"a cover drops every cell of three rows, then writes there and into a row still waiting",
+       {opaque(4 * kCW, 2 * kCH, kCW, 3 * kCH), poke(4 * kCW + 7, 3 * kCH), poke(3, 70 * kCH + 2)}},
+      {"only rows past the 64th wait, a lock from rows before it meets them",
+       {opaque(4 * kCW, 2 * kCH, kCW, 3 * kCH), opaque(kCW, 62 * kCH, 2 * kCW, 2 * kCH),
+        poke(kCW + 5, 66 * kCH, CRect(kCW, 60 * kCH, kCW + 6, 66 * kCH + 1))}},
+      {"a band halved across the 64th row", {halve(CRect(20, 60 * kCH + 5, 90, 68 * kCH - 3))}},
+      {"a write into the cut row at the bottom edge", {poke(30, 70 * kCH + 5)}},
+      {"nothing this frame", {}},
+  };
+  for (const Case& c : cases) {
+    CImage* source = tall(0x1001);
+    CImage* dest = tall(0x0842);
+    CImage* made = tall(0x0842);
+    const CRect whole(0, 0, kTallW, kTallH);
+    CDeferredCopy later;
+    later.Copy(source, 0, 0, 0, 0, dest, &whole, 1);
+    for (const Step& step : lastFrame)
+      step(dest);
+    later.Copy(source, 0, 0, 7, 5, dest, &whole, 1);
+    EXPECT_EQ(later.Waited(), 3 + 12 + 2) << c.why;
+    source->BlitScroll(0, 0, 7, 5, made, whole);
+    for (const Step& step : c.steps) {
+      step(dest);
+      step(made);
+    }
+    later.Settle();
+    EXPECT_EQ(Pixels(dest), Pixels(made)) << c.why;
+    EXPECT_FALSE(later.IsPending()) << c.why;
+  }
+}
 }  // namespace
 
 namespace {
