@@ -113,8 +113,7 @@ void CKeptPictures::Paint(CImage* dest, const Piece* pieces, int count)
     WatchAgain();
 }
 
-int CKeptPictures::KeepUnwritten(CImage* dest, const CRect& f, const uint64_t* written, int rows,
-                                 const std::function<void(const CRect& part, int cells)>& paint)
+int CKeptPictures::KeepUnwritten(CImage* dest, const CRect& f, const uint64_t* written, int rows, PartPaint paint)
 {
     const int width = dest->width, height = dest->height;
     const int columns = (width + kCellWidth - 1) / kCellWidth;

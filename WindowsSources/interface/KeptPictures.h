@@ -17,8 +17,9 @@
 // of them the cells written since its own last paint.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
-#include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/DrawnArea.h"
@@ -86,13 +87,34 @@ public:
         std::vector<uint64_t> rows_;
     };
 
+    // What paints a part of a rectangle, `paint(part, cells)`: a callable
+    // that outlives the call it is handed to, called through a pointer
+    // without being copied or stored (a frame hands a run back for every
+    // part it paints).
+    class PartPaint {
+    public:
+        template <class F>
+            requires(!std::same_as<std::remove_cvref_t<F>, PartPaint>)
+        PartPaint(F&& f)  // NOLINT(google-explicit-constructor): a lambda is handed on as it stands
+            : callable_(const_cast<void*>(static_cast<const void*>(&f))),
+              call_([](void* c, const CRect& part, int cells) {
+                  (*static_cast<std::remove_reference_t<F>*>(c))(part, cells);
+              })
+        {
+        }
+        void operator()(const CRect& part, int cells) const { call_(callable_, part, cells); }
+
+    private:
+        void* callable_;
+        void (*call_)(void*, const CRect&, int);
+    };
+
     // `f` of `dest` as one piece's paint treats it: what lies outside its
     // whole cells and each run of whole cells that `written` (a word a row
     // of cells, `rows` of them) marks is painted by `paint(part, cells)`,
     // the other runs are kept (CImageBase::Keep). Cells past the 64th
     // column are painted. Answers the cells kept.
-    static int KeepUnwritten(CImage* dest, const CRect& f, const uint64_t* written, int rows,
-                             const std::function<void(const CRect& part, int cells)>& paint);
+    static int KeepUnwritten(CImage* dest, const CRect& f, const uint64_t* written, int rows, PartPaint paint);
 
 private:
     // What one piece's draw reads, and the rectangle of the destination it
