@@ -962,11 +962,8 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
                 const unsigned char* s = sourceTop + static_cast<ptrdiff_t>(sourceRow) * sourcePitch;
                 unsigned char* d = destTop + static_cast<ptrdiff_t>(from) * destPitch;
                 for (int r = from; r < to; ++r) {
-                    for (const Across* a = piecesBegin; a != piecesEnd; ++a) {
-                        std::memcpy(d + a->into, s + a->from, static_cast<size_t>(a->first));
-                        if (a->rest > 0)
-                            std::memcpy(d + a->into + a->first, s, static_cast<size_t>(a->rest));
-                    }
+                    for (const Across* a = piecesBegin; a != piecesEnd; ++a)
+                        pixelrows::CopyJoined(d + a->into, s + a->from, a->first, s, a->rest, bytes);
                     d += destPitch;
                     if (++sourceRow == sourceHeight) {
                         sourceRow = 0;
@@ -977,6 +974,7 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
                 }
                 first += to - from;
             }
+            pixelrows::EndStreamedRows();
         };
         if (!bands.empty()) {
             const int rows = bands.back().rows + bands.back().bottom - bands.back().top;

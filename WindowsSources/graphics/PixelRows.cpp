@@ -1,6 +1,7 @@
 #include "graphics/PixelRows.h"
 
 #include <cstddef>
+#include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -264,6 +265,98 @@ VT2_WIDE void CopyUnderMaskWide(uint16_t* d, const uint16_t* v, const uint16_t* 
 }
 void CopyUnderMaskPlain(uint16_t* d, const uint16_t* v, const uint16_t* m, int n) { CopyUnderMaskBody(d, v, m, n); }
 
+#if VT2_WIDE_INTRINSICS
+namespace {
+
+constexpr int kLine = 64;
+
+// n bytes (under a cache line) from s to d, in one move of each power of two
+// in n: a row's ends take a few moves instead of a loop of words and bytes.
+template <int kBytes>
+VT2_WIDE inline void MoveBytes(unsigned char*& d, const unsigned char*& s)
+{
+    unsigned char v[kBytes];
+    std::memcpy(v, s, kBytes);
+    std::memcpy(d, v, kBytes);
+    d += kBytes;
+    s += kBytes;
+}
+VT2_WIDE inline void CopyUnderALine(unsigned char* d, const unsigned char* s, int n)
+{
+    if (n & 32)
+        MoveBytes<32>(d, s);
+    if (n & 16)
+        MoveBytes<16>(d, s);
+    if (n & 8)
+        MoveBytes<8>(d, s);
+    if (n & 4)
+        MoveBytes<4>(d, s);
+    if (n & 2)
+        MoveBytes<2>(d, s);
+    if (n & 1)
+        *d = *s;
+}
+
+// The cache line at d (aligned), from s as it lies.
+VT2_WIDE inline void StreamLine(unsigned char* d, const unsigned char* s)
+{
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(d), low);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 32), high);
+}
+
+// n bytes from s to d: the whole cache lines of d with streaming stores,
+// the bytes before and after them the plain way (a line streamed in part
+// would go to memory in pieces). The source is read as it lies.
+VT2_WIDE inline void StreamBytes(unsigned char* d, const unsigned char* s, int n)
+{
+    int i = static_cast<int>((kLine - (reinterpret_cast<uintptr_t>(d) & (kLine - 1))) & (kLine - 1));
+    if (i >= n) {
+        CopyUnderALine(d, s, n);
+        return;
+    }
+    CopyUnderALine(d, s, i);
+    // Two lines a step: the loop's own count and test are paid half as often.
+    for (; i + 2 * kLine <= n; i += 2 * kLine) {
+        StreamLine(d + i, s + i);
+        StreamLine(d + i + kLine, s + i + kLine);
+    }
+    if (i + kLine <= n) {
+        StreamLine(d + i, s + i);
+        i += kLine;
+    }
+    CopyUnderALine(d + i, s + i, n - i);
+}
+
+}  // namespace
+
+VT2_WIDE void CopyJoinedWide(unsigned char* d, const unsigned char* a, int first, const unsigned char* b, int rest)
+{
+    StreamBytes(d, a, first);
+    if (rest > 0)
+        StreamBytes(d + first, b, rest);
+}
+#else
+void CopyJoinedWide(unsigned char* d, const unsigned char* a, int first, const unsigned char* b, int rest)
+{
+    CopyJoinedPlain(d, a, first, b, rest);
+}
+#endif
+void CopyJoinedPlain(unsigned char* d, const unsigned char* a, int first, const unsigned char* b, int rest)
+{
+    std::memcpy(d, a, static_cast<size_t>(first));
+    if (rest > 0)
+        std::memcpy(d + first, b, static_cast<size_t>(rest));
+}
+
 }  // namespace detail
+
+void EndStreamedRows()
+{
+#if VT2_WIDE_INTRINSICS
+    _mm_sfence();
+#endif
+}
 
 }  // namespace pixelrows

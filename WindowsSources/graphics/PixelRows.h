@@ -1,5 +1,6 @@
 // Row loops over 16-bit pixels that the drawing paths of every frame share
-// (windows, the half-dark bands, keyed and paletted sprites, kept text).
+// (windows, the half-dark bands, keyed and paletted sprites, kept text, the
+// map's copy into the back buffer).
 // Each is built twice, for the processor's 256-bit integer vectors and for
 // the baseline, and the processor's features, read once at load time, pick
 // one; both give the same pixels, bit for bit, since every step is integer
@@ -7,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace pixelrows {
 
@@ -34,7 +36,14 @@ void CopyKeptPlain(uint16_t* d, const uint16_t* value, const uint16_t* keep, con
                    uint16_t mask);
 void CopyUnderMaskWide(uint16_t* d, const uint16_t* v, const uint16_t* m, int n);
 void CopyUnderMaskPlain(uint16_t* d, const uint16_t* v, const uint16_t* m, int n);
+void CopyJoinedWide(unsigned char* d, const unsigned char* a, int first, const unsigned char* b, int rest);
+void CopyJoinedPlain(unsigned char* d, const unsigned char* a, int first, const unsigned char* b, int rest);
 }  // namespace detail
+
+// The least bytes of a copy, and of a row of it, that CopyJoined streams
+// past the caches.
+constexpr int64_t kStreamedCopyBytes = 1 << 20;
+constexpr int kStreamedRowBytes = 1024;
 
 // d[i] = (d[i] >> 1) & mask: the pixel at half brightness.
 inline void Half(uint16_t* d, int n, uint16_t mask)
@@ -104,5 +113,33 @@ inline void CopyUnderMask(uint16_t* d, const uint16_t* v, const uint16_t* m, int
 {
     detail::gWide ? detail::CopyUnderMaskWide(d, v, m, n) : detail::CopyUnderMaskPlain(d, v, m, n);
 }
+
+// d[0, first) = a[0, first), then d[first, first + rest) = b[0, rest): a
+// row of a picture that wraps, its end and then its start, one of the rows
+// of a copy of `copyBytes` in all. The rows of a copy larger than the caches
+// keep (the whole map into the back buffer as it scrolls) are written with
+// streaming stores: they take no cache line for ownership, so the copy moves
+// two thirds of the bytes, and they leave the caches to what the frame reads
+// next. A smaller copy, whose lines may still be cached, and a narrow row,
+// whose partial lines would be written twice, are copied the plain way. A
+// thread's streamed rows are seen by the others only after it calls
+// EndStreamedRows.
+inline void CopyJoined(unsigned char* d, const unsigned char* a, int first, const unsigned char* b, int rest,
+                       int64_t copyBytes)
+{
+    if (copyBytes < kStreamedCopyBytes || first + rest < kStreamedRowBytes || !detail::gWide) {
+        std::memcpy(d, a, static_cast<size_t>(first));
+        if (rest > 0)
+            std::memcpy(d + first, b, static_cast<size_t>(rest));
+        return;
+    }
+    detail::CopyJoinedWide(d, a, first, b, rest);
+}
+
+// Orders the streaming stores of this thread's CopyJoined calls before its
+// later stores: a thread that hands its rows to another (a worker's band of
+// a copy) calls it once, after its last row. A fence for each row would wait
+// that many times for the rows to reach memory.
+void EndStreamedRows();
 
 }  // namespace pixelrows

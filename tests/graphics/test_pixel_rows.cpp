@@ -164,6 +164,72 @@ TEST_P(PixelRowsTest, SearchesFindTheFirstHitFromEveryStart)
         }
 }
 
+// The joined row copy, streamed, against the plain one and against the bytes
+// it should give: every length up to a few cache lines and some of a whole
+// map's row, from every start within a cache line of the destination, the
+// join anywhere in the row, and nothing written outside it.
+TEST(PixelRowsJoinedCopy, StreamedRowsMatchThePlainCopyFromEveryStart)
+{
+    if (!pixelrows::detail::gWide)
+        GTEST_SKIP() << "no 256-bit integer vectors on this processor";
+    constexpr int kGuardBytes = 64;
+    constexpr unsigned char kGuardByte = 0xA5;
+    std::vector<int> lengths;
+    for (int n = 0; n <= 200; ++n)
+        lengths.push_back(n);
+    for (int n : {255, 256, 257, 1023, 1024, 1025, 2368, 2370, 2560})
+        lengths.push_back(n);
+    const std::vector<uint16_t> pattern = Pattern(2 * 2560 + 64, 11);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pattern.data());
+    const unsigned char* a = bytes + 3;  // the sources start off any vector's bounds
+    const unsigned char* b = bytes + 2560 + 29;
+    // 64-byte aligned storage, so that `start` names the destination's place
+    // in a cache line.
+    std::vector<unsigned char> store(2560 + 3 * 64 + 2 * kGuardBytes);
+    unsigned char* const base = reinterpret_cast<unsigned char*>(
+        (reinterpret_cast<uintptr_t>(store.data()) + kGuardBytes + 63) & ~uintptr_t{63});
+    for (int n : lengths)
+        for (int start = 0; start < 64; ++start)
+            for (int first : {n, n / 2, n / 3 + 1, n - 1, 1, 0}) {
+                if (first < 0 || first > n)
+                    continue;
+                const int rest = n - first;
+                std::vector<unsigned char> expected(a, a + first);
+                expected.insert(expected.end(), b, b + rest);
+                for (auto copy : {&pixelrows::detail::CopyJoinedWide, &pixelrows::detail::CopyJoinedPlain}) {
+                    unsigned char* d = base + start;
+                    std::fill(d - kGuardBytes, d + n + kGuardBytes, kGuardByte);
+                    copy(d, a, first, b, rest);
+                    pixelrows::EndStreamedRows();
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), d))
+                        << "length " << n << " start " << start << " first " << first;
+                    ASSERT_TRUE(std::all_of(d - kGuardBytes, d, [](unsigned char c) { return c == kGuardByte; }) &&
+                                std::all_of(d + n, d + n + kGuardBytes, [](unsigned char c) { return c == kGuardByte; }))
+                        << "length " << n << " start " << start << " first " << first;
+                }
+            }
+}
+
+// The row copy picks its form by the copy's and the row's size: either
+// side of both bounds it gives the joined bytes.
+TEST(PixelRowsJoinedCopy, EitherFormGivesTheJoinedRow)
+{
+    constexpr unsigned char kBefore = 0x5A;
+    const std::vector<uint16_t> pattern = Pattern(4096, 12);
+    const auto* s = reinterpret_cast<const unsigned char*>(pattern.data());
+    for (int n : {pixelrows::kStreamedRowBytes - 2, pixelrows::kStreamedRowBytes, 2370})
+        for (int64_t copyBytes : {pixelrows::kStreamedCopyBytes - 1, pixelrows::kStreamedCopyBytes}) {
+            const int first = n - 130;
+            std::vector<unsigned char> d(static_cast<size_t>(n) + 2, kBefore);
+            pixelrows::CopyJoined(d.data() + 2, s + 6, first, s + 4000, n - first, copyBytes);
+            pixelrows::EndStreamedRows();
+            std::vector<unsigned char> expected(2, kBefore);
+            expected.insert(expected.end(), s + 6, s + 6 + first);
+            expected.insert(expected.end(), s + 4000, s + 4000 + (n - first));
+            EXPECT_EQ(d, expected) << "row " << n << " copy " << copyBytes;
+        }
+}
+
 // Empty, shorter than a vector (odd and even), one vector and a pixel or a
 // pair past it, several vectors with and without a rest.
 INSTANTIATE_TEST_SUITE_P(Lengths, PixelRowsTest,
