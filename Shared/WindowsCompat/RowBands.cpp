@@ -45,6 +45,36 @@ inline void pauseAMoment()
 #endif
 }
 
+// One part of a job: its rows in `bands` bands of `work`.
+struct Part {
+    int rows = 0, bands = 0;
+    const RowBandWork* work = nullptr;
+};
+
+// A job's parts, in the order their bands are taken: the bands of `first`
+// and `beside` in turn while both have some (so that the threads work on
+// both at once), the rest of the longer, then those of `after`, each of
+// which starts once every band of `first` has ended.
+struct Job {
+    Part first, beside, after;
+    int Bands() const { return first.bands + beside.bands + after.bands; }
+    // Band k of the job as its part and its band in it.
+    const Part& Locate(int k, int* band) const
+    {
+        const int both = std::min(first.bands, beside.bands);
+        if (k < 2 * both) {
+            *band = k >> 1;
+            return (k & 1) ? beside : first;
+        }
+        if (k < first.bands + beside.bands) {
+            *band = k - both;
+            return first.bands > beside.bands ? first : beside;
+        }
+        *band = k - first.bands - beside.bands;
+        return after;
+    }
+};
+
 struct Pool {
     std::mutex mutex;
     std::condition_variable wake;      // workers: a new job, or stop
@@ -56,10 +86,10 @@ struct Pool {
     // The job, written under the mutex, its number last: a watching worker
     // reads the number without the mutex, then the rest under it.
     std::atomic<std::uint32_t> job{0};
-    int rows = 0, bands = 0;
-    const RowBandWork* work = nullptr;
+    Job parts;
     std::atomic<std::uint64_t> next{0};
-    std::atomic<int> left{0};  // bands not yet ended
+    std::atomic<int> left{0};       // bands not yet ended
+    std::atomic<int> firstLeft{0};  // bands of the first part not yet ended
     // The number of the last job whose bands have all ended: written under
     // the mutex, read by the caller also without it while it watches.
     std::atomic<std::uint32_t> ended{0};
@@ -99,11 +129,34 @@ int takeBand(Pool& pool, std::uint32_t job, int bands)
     }
 }
 
-void runBand(Pool& pool, const RowBandWork& work, std::uint32_t job, int rows, int bands, int band)
+// Waits for the first part's bands to end. Every one of them was taken
+// before any band of the after part, by a thread that runs it now: the wait
+// is for the rest of a band at most. It watches, then gives its core away
+// while a thread of the first part is held up.
+void waitForFirstPart(const Pool& pool)
 {
-    const int first = static_cast<int>(static_cast<int64_t>(rows) * band / bands);
-    const int last = static_cast<int>(static_cast<int64_t>(rows) * (band + 1) / bands);
-    work(first, last);
+    if (pool.firstLeft.load(std::memory_order_acquire) == 0)
+        return;
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+    while (pool.firstLeft.load(std::memory_order_acquire) != 0) {
+        if (std::chrono::steady_clock::now() < until)
+            pauseAMoment();
+        else
+            std::this_thread::yield();
+    }
+}
+
+void runBand(Pool& pool, const Job& parts, std::uint32_t job, int k)
+{
+    int band = 0;
+    const Part& part = parts.Locate(k, &band);
+    if (&part == &parts.after)
+        waitForFirstPart(pool);
+    const int first = static_cast<int>(static_cast<int64_t>(part.rows) * band / part.bands);
+    const int last = static_cast<int>(static_cast<int64_t>(part.rows) * (band + 1) / part.bands);
+    (*part.work)(first, last);
+    if (&part == &parts.first)
+        pool.firstLeft.fetch_sub(1, std::memory_order_acq_rel);
     if (pool.left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         std::lock_guard<std::mutex> lock(pool.mutex);
         pool.ended.store(job, std::memory_order_release);
@@ -136,8 +189,7 @@ void workerMain(Pool* pool)
     std::uint32_t seen = 0;
     for (;;) {
         std::uint32_t job;
-        int rows, bands;
-        const RowBandWork* work;
+        Job parts;
         {
             std::unique_lock<std::mutex> lock(pool->mutex);
             if (!jobOrStop(*pool, seen)) {
@@ -149,12 +201,10 @@ void workerMain(Pool* pool)
             if (pool->stop.load(std::memory_order_relaxed))
                 return;
             seen = job = pool->job.load(std::memory_order_relaxed);
-            rows = pool->rows;
-            bands = pool->bands;
-            work = pool->work;
+            parts = pool->parts;
         }
-        for (int band; (band = takeBand(*pool, job, bands)) >= 0;)
-            runBand(*pool, *work, job, rows, bands, band);
+        for (int band; (band = takeBand(*pool, job, parts.Bands())) >= 0;)
+            runBand(*pool, parts, job, band);
         watchForNextJob(*pool, seen);
     }
 }
@@ -204,6 +254,59 @@ struct StopAtExit {
     ~StopAtExit() { StopRowBandWorkers(); }
 } gStopAtExit;
 
+// The threads a job may have, the caller's among them, once the pool is
+// held: 1 when it runs on the caller alone.
+int threadsAtHand(Pool& pool)
+{
+    if (pool.workers.empty())
+        startWorkers(pool);
+    return static_cast<int>(pool.workers.size()) + 1;
+}
+
+// A part of `rows` rows for at most `threads` threads with minRows rows a
+// thread at the least: kBandsAThread bands a thread, one band for a part of
+// fewer than 2 * minRows rows, none for no rows.
+Part partFor(int rows, int minRows, const RowBandWork* work, int threads)
+{
+    if (rows <= 0)
+        return {};
+    const int t = std::min(threads, rows / std::max(minRows, 1));
+    return {rows, t < 2 ? 1 : std::min(t * kBandsAThread, rows), work};
+}
+
+// Runs the job's bands on the held pool and its workers, and lets go of the
+// pool once every band has ended.
+void runJob(Pool& pool, const Job& parts)
+{
+    const int bands = parts.Bands();
+    std::uint32_t job;
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        job = pool.job.load(std::memory_order_relaxed) + 1;
+        if (job == 0)
+            job = 1;  // 0 is the number a worker has seen before any job
+        pool.parts = parts;
+        pool.left.store(bands, std::memory_order_relaxed);
+        pool.firstLeft.store(parts.first.bands, std::memory_order_relaxed);
+        pool.next.store(static_cast<std::uint64_t>(job) << kJobShift, std::memory_order_release);
+        pool.job.store(job, std::memory_order_relaxed);
+    }
+    pool.wake.notify_all();
+    for (int band; (band = takeBand(pool, job, bands)) >= 0;)
+        runBand(pool, parts, job, band);
+    // Out of bands, the caller waits for those the workers run now. Put to
+    // sleep it wakes 30 to 100 us after the last one ends on a busy machine,
+    // more than a band of a copy takes: it watches for a while first.
+    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
+    while (pool.ended.load(std::memory_order_acquire) != job && std::chrono::steady_clock::now() < until)
+        pauseAMoment();
+    if (pool.ended.load(std::memory_order_acquire) != job) {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        pool.finished.wait(lock, [&] { return pool.ended.load(std::memory_order_acquire) == job; });
+    }
+    pool.busy.store(false, std::memory_order_release);
+}
+
 }  // namespace
 
 void RunRowBands(int rows, int minRows, RowBandWork work)
@@ -216,42 +319,56 @@ void RunRowBands(int rows, int minRows, RowBandWork work)
         work(0, rows);
         return;
     }
-    if (pool.workers.empty())
-        startWorkers(pool);
-    const int threads = std::min(static_cast<int>(pool.workers.size()) + 1, rows / minRows);
+    const int threads = std::min(threadsAtHand(pool), rows / minRows);
     if (threads < 2) {
         pool.busy.store(false, std::memory_order_release);
         work(0, rows);
         return;
     }
-    const int bands = std::min(threads * kBandsAThread, rows);
-    std::uint32_t job;
-    {
-        std::lock_guard<std::mutex> lock(pool.mutex);
-        job = pool.job.load(std::memory_order_relaxed) + 1;
-        if (job == 0)
-            job = 1;  // 0 is the number a worker has seen before any job
-        pool.rows = rows;
-        pool.bands = bands;
-        pool.work = &work;
-        pool.left.store(bands, std::memory_order_relaxed);
-        pool.next.store(static_cast<std::uint64_t>(job) << kJobShift, std::memory_order_release);
-        pool.job.store(job, std::memory_order_relaxed);
+    Job parts;
+    parts.first = {rows, std::min(threads * kBandsAThread, rows), &work};
+    runJob(pool, parts);
+}
+
+void RunRowBandsBeside(const RowBandPart& first, const RowBandPart& beside, const RowBandPart& after)
+{
+    auto alone = [&] {
+        for (const RowBandPart* part : {&first, &beside, &after})
+            if (part->rows > 0)
+                part->work(0, part->rows);
+    };
+    Pool& pool = *gPool;
+    if (pool.busy.exchange(true, std::memory_order_acquire)) {
+        alone();
+        return;
     }
-    pool.wake.notify_all();
-    for (int band; (band = takeBand(pool, job, bands)) >= 0;)
-        runBand(pool, work, job, rows, bands, band);
-    // Out of bands, the caller waits for those the workers run now. Put to
-    // sleep it wakes 30 to 100 us after the last one ends on a busy machine,
-    // more than a band of a copy takes: it watches for a while first.
-    const auto until = std::chrono::steady_clock::now() + kWatchBeforeSleeping;
-    while (pool.ended.load(std::memory_order_acquire) != job && std::chrono::steady_clock::now() < until)
-        pauseAMoment();
-    if (pool.ended.load(std::memory_order_acquire) != job) {
-        std::unique_lock<std::mutex> lock(pool.mutex);
-        pool.finished.wait(lock, [&] { return pool.ended.load(std::memory_order_acquire) == job; });
+    const int threads = threadsAtHand(pool);
+    if (threads < 2) {
+        pool.busy.store(false, std::memory_order_release);
+        alone();
+        return;
     }
+    Job parts;
+    parts.first = partFor(first.rows, first.minRows, &first.work, threads);
+    parts.beside = partFor(beside.rows, beside.minRows, &beside.work, threads);
+    parts.after = partFor(after.rows, after.minRows, &after.work, threads);
+    if (parts.Bands() == 0) {
+        pool.busy.store(false, std::memory_order_release);
+        return;
+    }
+    runJob(pool, parts);
+}
+
+int RowBandWorkersAtHand()
+{
+    Pool& pool = *gPool;
+    hold(pool);
+    if (pool.wanted < 0)
+        pool.wanted = defaultWorkers();
+    const int workers = pool.workers.empty() ? std::min(pool.wanted, kMaxRowBandWorkers)
+                                             : static_cast<int>(pool.workers.size());
     pool.busy.store(false, std::memory_order_release);
+    return workers;
 }
 
 void SetRowBandWorkers(int count)

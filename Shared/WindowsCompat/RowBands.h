@@ -57,6 +57,28 @@ constexpr int kBandsAThread = 4;
 // one call of work (none for no rows).
 void RunRowBands(int rows, int minRows, RowBandWork work);
 
+// A part of a job of RunRowBandsBeside: rows 0 to rows - 1 of `work`, split
+// as RunRowBands splits them with the same minRows.
+struct RowBandPart {
+    int rows;
+    int minRows;
+    RowBandWork work;
+};
+
+// Three parts as one job of the pool: the bands of `first` and of `beside`,
+// neither of which touches what the other reads or writes, taken in turn so
+// that the threads work on both at once (a paint bound by instructions
+// beside a copy bound by memory), then those of `after`, each of which
+// starts once every band of `first` has ended: `after` may read what
+// `first` writes. Returns once every band has ended. Without a worker to be
+// had, or while another job holds the pool, the three run on the calling
+// thread one after the other, each in one call (none for no rows).
+void RunRowBandsBeside(const RowBandPart& first, const RowBandPart& beside, const RowBandPart& after);
+
+// The workers a job has beside its calling thread: those running, or the
+// number the next job starts (0: every job runs on its calling thread).
+int RowBandWorkersAtHand();
+
 // The workers the pool starts with: `count` (0 to kMaxRowBandWorkers), or
 // with a negative count the default for this machine's hardware threads.
 // Stops the running workers first; the next RunRowBands starts the new

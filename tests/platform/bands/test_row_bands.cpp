@@ -317,3 +317,147 @@ TEST_F(RowBands, ManyJobsInARowEachRunEveryRowOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// The three parts of a RunRowBandsBeside: each part's rows, bands and
+// threads, and whether a band of the after part began before every row of
+// the first part had ended.
+struct BesideParts {
+    static constexpr int kParts = 3;  // first, beside, after
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> bands[kParts];
+    std::vector<int> order;  // the parts of the bands, as they ended
+    std::vector<std::atomic<int>> rows[kParts];
+    std::atomic<int> firstRowsEnded{0};
+    std::atomic<int> afterTooSoon{0};
+    int firstRows = 0;
+
+    BesideParts(int first, int beside, int after)
+        : rows{std::vector<std::atomic<int>>(static_cast<size_t>(first)),
+               std::vector<std::atomic<int>>(static_cast<size_t>(beside)),
+               std::vector<std::atomic<int>>(static_cast<size_t>(after))},
+          firstRows(first)
+    {
+    }
+    void Ran(int part, int first, int last)
+    {
+        for (int r = first; r < last; ++r)
+            rows[part][static_cast<size_t>(r)].fetch_add(1);
+        std::lock_guard<std::mutex> lock(mutex);
+        bands[part].emplace_back(first, last);
+        order.push_back(part);
+    }
+    void Run(int minRows)
+    {
+        auto first = [&](int f, int l) {
+            // Long enough that a thread may reach the after part meanwhile.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            Ran(0, f, l);
+            firstRowsEnded.fetch_add(l - f);
+        };
+        auto beside = [&](int f, int l) { Ran(1, f, l); };
+        auto after = [&](int f, int l) {
+            afterTooSoon += firstRowsEnded.load() != firstRows;
+            Ran(2, f, l);
+        };
+        Hollin::RunRowBandsBeside({static_cast<int>(rows[0].size()), minRows, first},
+                                  {static_cast<int>(rows[1].size()), minRows, beside},
+                                  {static_cast<int>(rows[2].size()), minRows, after});
+    }
+};
+
+}  // namespace
+
+TEST_F(RowBands, ThreePartsBesideEachOtherRunEveryRowOnceAndTheAfterPartWaitsForTheFirst)
+{
+    struct Case {
+        const char* why;
+        int workers, first, beside, after, minRows;
+        int bands[3];  // expected for each part
+    } cases[] = {
+        {"a paint beside a copy over every thread", 3, 33, 928, 928, 8, {16, 16, 16}},
+        {"a part's least rows limits its threads", 3, 33, 928, 100, 40, {1, 4 * kBandsAThread, 2 * kBandsAThread}},
+        {"fewer rows than bands: a band a row", 2, 5, 3, 7, 1, {5, 3, 7}},
+        {"no beside part", 2, 100, 0, 100, 1, {3 * kBandsAThread, 0, 3 * kBandsAThread}},
+        {"no after part", 2, 100, 100, 0, 1, {3 * kBandsAThread, 3 * kBandsAThread, 0}},
+        {"no first part: the after part waits for nothing", 3, 0, 100, 100, 1, {0, 16, 16}},
+        {"no rows at all", 3, 0, 0, 0, 1, {0, 0, 0}},
+        {"no workers: the parts in turn on the calling thread", 0, 33, 928, 928, 1, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Hollin::SetRowBandWorkers(c.workers);
+        BesideParts seen(c.first, c.beside, c.after);
+        seen.Run(c.minRows);
+        for (int part = 0; part < BesideParts::kParts; ++part) {
+            std::vector<std::pair<int, int>>& bands = seen.bands[part];
+            EXPECT_EQ(static_cast<int>(bands.size()), c.bands[part]) << "part " << part;
+            for (size_t r = 0; r < seen.rows[part].size(); ++r)
+                ASSERT_EQ(seen.rows[part][r].load(), 1) << "part " << part << ", row " << r;
+            std::sort(bands.begin(), bands.end());
+            int next = 0;
+            for (const auto& [first, last] : bands) {
+                EXPECT_EQ(first, next) << "part " << part;
+                next = last;
+            }
+        }
+        EXPECT_EQ(seen.afterTooSoon.load(), 0);
+        if (c.workers == 0) {
+            const std::vector<int> inTurn = {0, 1, 2};
+            EXPECT_EQ(seen.order, inTurn);
+        }
+    }
+}
+
+// The first part's bands and the beside part's are taken in turn: a band
+// of the first part held until a band beside it has ended (five seconds at
+// most) ends at once. Were the first part's bands all taken before the
+// others, the two threads would both be held in one.
+TEST_F(RowBands, TheFirstAndTheBesideBandsRunAtOnce)
+{
+    Hollin::SetRowBandWorkers(1);
+    std::atomic<int> besideEnded{0};
+    std::atomic<int> heldInVain{0};
+    auto first = [&](int, int) { heldInVain += !WaitUntil([&] { return besideEnded.load() > 0; }); };
+    auto beside = [&](int, int) { besideEnded.fetch_add(1); };
+    auto after = [&](int, int) {};
+    Hollin::RunRowBandsBeside({8, 1, first}, {8, 1, beside}, {0, 1, after});
+    EXPECT_EQ(heldInVain.load(), 0);
+    EXPECT_EQ(besideEnded.load(), 2 * kBandsAThread);
+}
+
+// While another job holds the pool, the three parts run on the calling
+// thread in turn, as with no workers.
+TEST_F(RowBands, ThreePartsCalledFromInsideABandRunAloneInTurn)
+{
+    Hollin::SetRowBandWorkers(3);
+    std::atomic<int> wrong{0}, calls{0};
+    RunRowBands(4, 1, [&](int, int) {
+        const std::thread::id outer = std::this_thread::get_id();
+        std::vector<int> order;
+        auto part = [&](int which, int rows) {
+            return [&, which, rows](int f, int l) {
+                wrong += std::this_thread::get_id() != outer || f != 0 || l != rows;
+                order.push_back(which);
+            };
+        };
+        auto first = part(0, 10), beside = part(1, 20), after = part(2, 30);
+        Hollin::RunRowBandsBeside({10, 1, first}, {20, 1, beside}, {30, 1, after});
+        wrong += order != std::vector<int>{0, 1, 2};
+        calls.fetch_add(1);
+    });
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(calls.load(), 4);
+}
+
+TEST_F(RowBands, TheWorkersAtHandAreThoseAskedForOrRunning)
+{
+    Hollin::SetRowBandWorkers(2);
+    EXPECT_EQ(Hollin::RowBandWorkersAtHand(), 2);  // before they start
+    Bands seen(64);
+    seen.Run(64, 1);
+    EXPECT_EQ(Hollin::RowBandWorkersAtHand(), 2);
+    Hollin::SetRowBandWorkers(0);
+    EXPECT_EQ(Hollin::RowBandWorkersAtHand(), 0);
+}
