@@ -232,8 +232,13 @@ void CDeferredCopy::CellsInside(const CRect& r, int* c0, int* c1, int* r0, int* 
 }
 
 void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scrollY, CImage* dest,
-                         const CRect* parts, int count)
+                         const CRect* parts, int count, const CCopyBeside* beside)
 {
+    // The writer beside the copy runs whatever the copy finds to do.
+    auto writerAlone = [beside] {
+        if (beside)
+            Hollin::RunRowBands(beside->writer.rows, beside->writer.minRows, beside->writer.work);
+    };
     Settle();
     // What was covered since the last copy into this same destination.
     std::vector<uint64_t>& covered = before_;
@@ -247,8 +252,10 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
                 covered[i] |= halved_[i];
     }
     Detach();
-    if (!source || !dest || source == static_cast<CImageBase*>(dest))
+    if (!source || !dest || source == static_cast<CImageBase*>(dest)) {
+        writerAlone();
         return;
+    }
     // Another copy from or into these pictures is made before this one
     // takes its place.
     for (CDeferredCopy* other : {source->deferredFrom, dest->deferredInto, dest->deferredFrom, source->deferredInto})
@@ -273,8 +280,10 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
     source->deferredFrom = this;
     dest->deferredInto = this;
     if (!parts || count <= 0 || source->width <= 0 || source->height <= 0 ||
-        dest->bytesPerPixel != source->bytesPerPixel || x < 0 || y < 0 || x >= width_ || y >= height_)
+        dest->bytesPerPixel != source->bytesPerPixel || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        writerAlone();
         return;
+    }
     x_ = x;
     y_ = y;
     scrollX_ = scrollX;
@@ -340,6 +349,40 @@ void CDeferredCopy::Copy(CImageBase* source, int x, int y, int scrollX, int scro
         if (any)
             waitingRows_[static_cast<size_t>(row) / kWordBits] |= uint64_t{1} << (row % kWordBits);
         waitingColumns_ |= cell[0];
+    }
+    if (beside) {
+        // What the copy makes of the writer's pixels comes after the rest,
+        // for the copy to make once the writer has ended: each part's rows
+        // above and below the untouched pixels, then its columns beside them.
+        const CRect& u = beside->untouched;
+        std::vector<CRect>& later = later_;
+        later.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            const CRect p = now[i];  // its place is taken below
+            const CRect in(std::max(p.left, u.left), std::max(p.top, u.top), std::min(p.right, u.right),
+                           std::min(p.bottom, u.bottom));
+            if (in.IsEmpty()) {
+                later.push_back(p);
+                continue;
+            }
+            now[kept++] = in;
+            if (p.top < in.top)
+                later.emplace_back(p.left, p.top, p.right, in.top);
+            if (in.bottom < p.bottom)
+                later.emplace_back(p.left, in.bottom, p.right, p.bottom);
+            if (p.left < in.left)
+                later.emplace_back(p.left, in.top, in.left, in.bottom);
+            if (in.right < p.right)
+                later.emplace_back(in.right, in.top, p.right, in.bottom);
+        }
+        now.resize(kept);
+        now.insert(now.end(), later.begin(), later.end());
+        copying_ = true;
+        source->BlitScroll(x, y, scrollX, scrollY, dest, now.data(), static_cast<int>(now.size()), *beside,
+                           static_cast<int>(kept));
+        copying_ = false;
+        return;
     }
     if (!now.empty()) {
         copying_ = true;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "WindowsCompat/RowBands.h"
 #include "graphics/Rect.h"
 
 class CImageBase;
@@ -95,6 +96,20 @@ private:
     std::vector<uint64_t> cells_;
 };
 
+// A writer of a copy's source that runs beside the copy on the row-band
+// pool (CDeferredCopy::Copy, CImageBase::BlitScroll): the copy of the
+// destination's pixels whose source the writer leaves alone is made while it
+// writes, the rest once it has ended. What the destination holds afterwards
+// is what the writer's work, then the copy, would have left; the writer
+// runs whatever the copy finds to do, even nothing.
+struct CCopyBeside {
+    // The writer's rows, in bands on the pool: they touch nothing of the
+    // destination and write no source pixel of `untouched`.
+    Hollin::RowBandPart writer;
+    // Destination pixels whose source pixels the writer never writes.
+    CRect untouched;
+};
+
 // CDeferredCopy: a wrapping picture's copy into another picture
 // (CImageBase::BlitScroll) that leaves out, until their pixels are wanted,
 // the cells an opaque picture covered wholly since the last copy. The map's
@@ -125,8 +140,10 @@ public:
     // source->BlitScroll(x, y, scrollX, scrollY, dest, parts, count), made
     // now but for the cells an opaque picture covered wholly since the last
     // copy into dest, which wait; what waited before is copied first.
+    // With `beside`, its writer runs beside the copy (CCopyBeside): what
+    // is copied at once is what the writer's work, then the copy, makes.
     void Copy(CImageBase* source, int x, int y, int scrollX, int scrollY, CImage* dest, const CRect* parts,
-              int count);
+              int count, const CCopyBeside* beside = nullptr);
     // Everything waiting copied now.
     void Settle();
     // The waiting cells that meet `r` copied now.
@@ -204,6 +221,7 @@ private:
     std::vector<uint64_t> halved_;   // halved wholly since the last copy (Halve)
     std::vector<CRect> settling_;    // the parts a settle copies (kept to keep its room)
     std::vector<CRect> now_;         // the parts a copy makes at once (kept likewise)
+    std::vector<CRect> later_;       // those of them a writer beside the copy must end first (likewise)
     std::vector<CRect> halving_;     // the waiting cells a Halve makes halved (likewise)
     int64_t copiedAtOnce_ = 0, waited_ = 0, dropped_ = 0, madeHalved_ = 0;
 };

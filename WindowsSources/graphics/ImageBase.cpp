@@ -32,6 +32,9 @@ inline int Even(int v) { return v & ~1; }
 // The least bytes of a wrapping copy (BlitScroll) worth another thread:
 // waking a worker costs about as much as copying this much.
 constexpr int64_t kMinBandBytes = 256 * 1024;
+// The same for the parts of a copy that wait for a writer beside it
+// (CCopyBeside): the workers are at work by then, none to wake.
+constexpr int64_t kMinBandBytesAtWork = 32 * 1024;
 
 // The 16-bit copy of a rectangle of an 8-bit picture drawn through a light
 // table at full size: for each pixel its colour (zero where it has none), the
@@ -874,9 +877,28 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
 
 void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CRect* parts, int count)
 {
+    CopyScrolled(x, y, sx, sy, dest, parts, count, nullptr, count);
+}
+
+void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CRect* parts, int count,
+                            const CCopyBeside& beside, int firstAfter)
+{
+    CopyScrolled(x, y, sx, sy, dest, parts, count, &beside, firstAfter);
+}
+
+void CImageBase::CopyScrolled(int x, int y, int sx, int sy, CImage* dest, const CRect* parts, int count,
+                              const CCopyBeside* beside, int firstAfter)
+{
+    // The writer beside the copy runs even when nothing is copied.
+    auto writerAlone = [beside] {
+        if (beside)
+            Hollin::RunRowBands(beside->writer.rows, beside->writer.minRows, beside->writer.work);
+    };
     if (!dest || !parts || width <= 0 || height <= 0 || dest->bytesPerPixel != bytesPerPixel || x < 0 || y < 0 ||
-        x >= dest->width || y >= dest->height)
+        x >= dest->width || y >= dest->height) {
+        writerAlone();
         return;
+    }
     sx %= width;
     if (sx < 0)
         sx += width;
@@ -918,9 +940,17 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
         across.clear();
         bands.clear();
         int64_t bytes = 0;
+        // The rows and bytes of the parts copied beside a writer.
+        int besideRows = -1;
+        int64_t besideBytes = 0;
         for (int i = 0; i < count;) {
+            if (i >= firstAfter && besideRows < 0) {
+                besideRows = bands.empty() ? 0 : bands.back().rows + bands.back().bottom - bands.back().top;
+                besideBytes = bytes;
+            }
             int end = i + 1;
-            while (end < count && parts[end].top == parts[i].top && parts[end].bottom == parts[i].bottom)
+            while (end < count && end != firstAfter && parts[end].top == parts[i].top &&
+                   parts[end].bottom == parts[i].bottom)
                 ++end;
             const CRect band = Intersect(CRect(0, parts[i].top, dest->width, parts[i].bottom), picture);
             const int begin = static_cast<int>(across.size());
@@ -976,15 +1006,36 @@ void CImageBase::BlitScroll(int x, int y, int sx, int sy, CImage* dest, const CR
             }
             pixelrows::EndStreamedRows();
         };
-        if (!bands.empty()) {
-            const int rows = bands.back().rows + bands.back().bottom - bands.back().top;
+        const int rows = bands.empty() ? 0 : bands.back().rows + bands.back().bottom - bands.back().top;
+        if (besideRows < 0) {
+            besideRows = rows;
+            besideBytes = bytes;
+        }
+        // The least rows of `n` rows of `b` bytes worth another thread.
+        auto leastRows = [](int64_t b, int n, int64_t bytesAThread) {
+            const int64_t rowBytes = std::max<int64_t>(b / std::max(n, 1), 1);
+            return static_cast<int>(std::clamp<int64_t>(bytesAThread / rowBytes, 1, std::max(n, 1)));
+        };
+        if (beside) {
+            // The threads are at work on the writer and the first parts by
+            // the time the last ones come: a smaller share of them is worth
+            // a thread.
+            auto copyAfter = [&copyRows, besideRows](int first, int last) {
+                copyRows(besideRows + first, besideRows + last);
+            };
+            const int afterRows = rows - besideRows;
+            Hollin::RunRowBandsBeside(beside->writer,
+                                      {besideRows, leastRows(besideBytes, besideRows, kMinBandBytes), copyRows},
+                                      {afterRows, leastRows(bytes - besideBytes, afterRows, kMinBandBytesAtWork),
+                                       copyAfter});
+        } else if (rows > 0) {
             // A copy this large is bound by one core's memory bandwidth:
             // bands of it go to the worker threads. Below kMinBandBytes a
             // for each thread a worker's start costs more than it saves.
-            const int64_t rowBytes = std::max<int64_t>(bytes / rows, 1);
-            const int minRows = static_cast<int>(std::clamp<int64_t>(kMinBandBytes / rowBytes, 1, rows));
-            Hollin::RunRowBands(rows, minRows, copyRows);
+            Hollin::RunRowBands(rows, leastRows(bytes, rows, kMinBandBytes), copyRows);
         }
+    } else {
+        writerAlone();
     }
     dest->Unlock();
     Unlock();

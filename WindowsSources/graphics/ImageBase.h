@@ -27,6 +27,7 @@
 
 class CDrawnArea;
 class CDeferredCopy;
+struct CCopyBeside;
 class CImage;
 class CPalette;
 
@@ -194,6 +195,12 @@ public:
     void BlitScroll(int x, int y, int scrollX, int scrollY, CImage* dest);
     void BlitScroll(int x, int y, int scrollX, int scrollY, CImage* dest, const CRect& part);
     void BlitScroll(int x, int y, int scrollX, int scrollY, CImage* dest, const CRect* parts, int count);
+    // The same with `beside`'s writer at work on this picture (CCopyBeside):
+    // parts 0 to firstAfter - 1 (none of whose source pixels it writes) are
+    // copied beside it, the rest once it has ended; the writer runs even when
+    // nothing is copied.
+    void BlitScroll(int x, int y, int scrollX, int scrollY, CImage* dest, const CRect* parts, int count,
+                    const CCopyBeside& beside, int firstAfter);
 
     // Run-length sprites (ImageRLE.cpp).
     int Encode(int frames);
@@ -256,6 +263,9 @@ protected:
     void UnlockSurfacePixels();
     // A video picture (colour-keyed surface) onto any destination.
     void BlitVideo(int x, int y, CRect src, CImage* dest);
+    // The wrapping copy of BlitScroll, with a writer beside it or none.
+    void CopyScrolled(int x, int y, int scrollX, int scrollY, CImage* dest, const CRect* parts, int count,
+                      const CCopyBeside* beside, int firstAfter);
 };
 
 class CImage : public CImageBase {

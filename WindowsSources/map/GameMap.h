@@ -167,6 +167,8 @@ public:
     void CopySurfaceToBackBuffer();
     int WholeCopies() const { return m_wholeCopies; }
     int PartCopies() const { return m_partCopies; }
+    // The copies made beside a scroll's paint (a subset of the two above).
+    int CopiesBesidePaint() const { return m_copiesBesidePaint; }
     // The ids, ascending, of the provinces the frame's walks draw for the
     // view as it is now (the focus applied).
     const std::vector<int32_t>& ShownProvinces()
@@ -223,8 +225,21 @@ private:
     // The copy into the back buffer, made where the frame needs it (what
     // the interface covers with opaque pictures is never copied).
     CDeferredCopy m_backCopy;
+    // A scroll's paint of new blocks runs beside the copy (DrawMap): asked
+    // for by the surface pass, and done by it.
+    bool m_copyBesidePaint = false;
+    bool m_copiedBesidePaint = false;
+    CopiedView ViewToCopy() const;
+    // Whether the last copy was of `view` and nothing was written since
+    // into the surface, nor over the whole back buffer.
+    bool SurfaceCopiedSince(const CopiedView& view);
+    // Whether the surface pass made the frame's copy and nothing was drawn
+    // since over the back buffer or into the surface; forgets it.
+    bool CopiedBesidePaint();
+    void CopySurfaceToBackBuffer(const CCopyBeside* beside);
     int m_wholeCopies = 0;
     int m_partCopies = 0;
+    int m_copiesBesidePaint = 0;
 };
 
 extern CGameMapView* gpMap;

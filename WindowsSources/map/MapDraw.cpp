@@ -7,7 +7,10 @@
 // A frame is four passes of the display list: 0 brings the surface up to
 // date, 2 copies it to the back buffer with the provinces' static pictures,
 // 4 draws their moving pictures, 3 keeps the frame's bookkeeping and draws
-// the minimap.
+// the minimap. A scroll's pass 0 makes the copy of pass 2 beside its paint
+// (DrawMap), which pass 2 then leaves as it is; what is drawn between the
+// two (nothing, in the game's display list) into the back buffer or the
+// surface is copied over by pass 2, as it always was.
 //
 // The blocks of one repaint are painted on the row-band pool's threads at
 // once, each thread whole blocks with its own painter state (MapCodec.h):
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "WindowsCompat/RowBands.h"
+#include "graphics/DrawnArea.h"
 #include "graphics/ImageBase.h"
 #include "graphics/Palette.h"
 #include "graphics/Video.h"
@@ -229,12 +233,14 @@ int CGameMapView::Draw(CGXDrawType pass)
             DrawMap(CPoint(nWorldX, nWorldY), MapWindow);
     } else if (pass == kPassSurface && moved) {
         BoolWindow = CRect(0, 0, MapWindow.Width(), MapWindow.Height());
+        m_copyBesidePaint = true;
         ScrollDraw(&BoolWindow, MapSurface, dx, dy);
+        m_copyBesidePaint = false;
     }
 
     switch (pass) {
     case kPassCopy:
-        if (MapSurface && CVideo::pBackBuffer)
+        if (MapSurface && CVideo::pBackBuffer && !CopiedBesidePaint())
             CopySurfaceToBackBuffer();
         if (CGameMapProvince::Province) {
             RefreshShownProvinces();
@@ -262,27 +268,53 @@ int CGameMapView::Draw(CGXDrawType pass)
     return 0;
 }
 
-void CGameMapView::CopySurfaceToBackBuffer()
+CGameMapView::CopiedView CGameMapView::ViewToCopy() const
+{
+    const CImage* back = CVideo::pBackBuffer;
+    const CImage* surface = MapSurface;
+    return {surface,         surface->scrollX, surface->scrollY, MapWindow.left, MapWindow.top,
+            MapWindow.right, MapWindow.bottom, back->pixels,     back->width,    back->height,
+            back->pitch};
+}
+
+bool CGameMapView::SurfaceCopiedSince(const CopiedView& view)
+{
+    // The areas record only while attached: a picture made anew since (even
+    // at the same address) has none, and its first copy is whole.
+    const CImage* back = CVideo::pBackBuffer;
+    return view == m_copied && back->GetDrawnArea() == &m_backDrawn && MapSurface->GetDrawnArea() == &m_surfaceDrawn &&
+           m_surfaceDrawn.IsEmpty() && !m_backDrawn.IsWhole() && m_backDrawn.Width() == back->width &&
+           m_backDrawn.Height() == back->height;
+}
+
+bool CGameMapView::CopiedBesidePaint()
+{
+    if (!m_copiedBesidePaint)
+        return false;
+    m_copiedBesidePaint = false;
+    // Anything drawn over the copy since, or into the surface, is copied
+    // over again as the copy pass would have: what the frame shows is what
+    // the copy made here would have made.
+    return MapSurface && CVideo::pBackBuffer && SurfaceCopiedSince(ViewToCopy()) && m_backDrawn.IsEmpty();
+}
+
+void CGameMapView::CopySurfaceToBackBuffer() { CopySurfaceToBackBuffer(nullptr); }
+
+void CGameMapView::CopySurfaceToBackBuffer(const CCopyBeside* beside)
 {
     CImage* back = CVideo::pBackBuffer;
     CImage* surface = MapSurface;
-    const CopiedView view{surface,          surface->scrollX, surface->scrollY, MapWindow.left, MapWindow.top,
-                          MapWindow.right,  MapWindow.bottom, back->pixels,     back->width,    back->height,
-                          back->pitch};
-    // The areas record only while attached: a picture made anew since (even
-    // at the same address) has none, and its first copy is whole.
-    const bool same = view == m_copied && back->GetDrawnArea() == &m_backDrawn &&
-                      surface->GetDrawnArea() == &m_surfaceDrawn && m_surfaceDrawn.IsEmpty() &&
-                      !m_backDrawn.IsWhole() && m_backDrawn.Width() == back->width &&
-                      m_backDrawn.Height() == back->height;
+    const CopiedView view = ViewToCopy();
+    const bool same = SurfaceCopiedSince(view);
     const std::vector<CRect> runs = same ? m_backDrawn.Runs() : std::vector<CRect>();
     if (same && runs.size() <= static_cast<size_t>(CDrawnArea::kMaxRuns)) {
         m_backCopy.Copy(surface, MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back,
-                         runs.data(), static_cast<int>(runs.size()));
+                         runs.data(), static_cast<int>(runs.size()), beside);
         ++m_partCopies;
     } else {
         const CRect whole(0, 0, back->width, back->height);
-        m_backCopy.Copy(surface, MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back, &whole, 1);
+        m_backCopy.Copy(surface, MapWindow.left, MapWindow.top, surface->scrollX, surface->scrollY, back, &whole, 1,
+                         beside);
         ++m_wholeCopies;
     }
     back->AttachDrawnArea(&m_backDrawn);
@@ -445,7 +477,7 @@ void CGameMapView::PaintBlock(int x, int y, int sx, int sy, unsigned char* pixel
         BlockDrawClear(0, 0, 5);
 }
 
-void CGameMapView::DrawMap(CPoint world, CRect)
+void CGameMapView::DrawMap(CPoint world, CRect area)
 {
     if (!MapSurface)
         return;
@@ -538,10 +570,40 @@ void CGameMapView::DrawMap(CPoint world, CRect)
     // Blocks of a surface of whole blocks never overlap, whatever its
     // scroll; on any other surface a block may cover another's edge, and
     // they are painted in turn as listed.
-    if (surfaceWidth % 32 == 0 && surfaceHeight % 32 == 0)
-        Hollin::RunRowBands(static_cast<int>(jobs.size()), kLeastBlocksABand, paint);
-    else
-        paint(0, static_cast<int>(jobs.size()));
+    const bool wholeBlocks = surfaceWidth % 32 == 0 && surfaceHeight % 32 == 0;
+    m_copiedBesidePaint = false;
+    if (wholeBlocks && m_copyBesidePaint && CVideo::pBackBuffer &&
+        static_cast<int>(jobs.size()) >= 2 * kLeastBlocksABand && Hollin::RowBandWorkersAtHand() > 0) {
+        // A scroll's few new blocks are painted in the same job of the pool
+        // as the map's whole copy into the back buffer: the copy of what
+        // reads no new block is made while they are painted, the rest once
+        // they are, and the copy pass has nothing left to do. The job's
+        // threads go from one to the other without the second job's start
+        // and the wait between (1280 x 1024, the map's passes took 8 to 12
+        // us less of 130 to 160, frames of the two kinds taken in turn in
+        // one run). `area` holds the view's old pixels, the only ones the
+        // copy may make beside the paint: no block may reach into it.
+        auto inArea = [&](const BlockJob& job) {
+            const int vx = ((job.sx - scrollX) % surfaceWidth + surfaceWidth) % surfaceWidth;
+            const int vy = ((job.sy - MapSurface->scrollY) % surfaceHeight + surfaceHeight) % surfaceHeight;
+            return vx + 32 > surfaceWidth || vy + 32 > surfaceHeight ||
+                   (vx < area.right && vx + 32 > area.left && vy < area.bottom && vy + 32 > area.top);
+        };
+        if (std::none_of(jobs.begin(), jobs.end(), inArea)) {
+            const CCopyBeside beside{{static_cast<int>(jobs.size()), kLeastBlocksABand, paint},
+                                     CRect(area.left + MapWindow.left, area.top + MapWindow.top,
+                                           area.right + MapWindow.left, area.bottom + MapWindow.top)};
+            CopySurfaceToBackBuffer(&beside);
+            m_copiedBesidePaint = true;
+            ++m_copiesBesidePaint;
+        }
+    }
+    if (!m_copiedBesidePaint) {
+        if (wholeBlocks)
+            Hollin::RunRowBands(static_cast<int>(jobs.size()), kLeastBlocksABand, paint);
+        else
+            paint(0, static_cast<int>(jobs.size()));
+    }
     if (sheetImage)
         sheetImage->Unlock();
     EndDecodeCache();

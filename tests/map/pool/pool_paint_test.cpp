@@ -215,4 +215,88 @@ TEST_F(PoolPaint, ScrolledFramesOnAnyNumberOfWorkersShowWhatFramesPaintedInTurnS
     }
 }
 
+// A scroll's new blocks are painted in the same pool job as the map's copy
+// into the back buffer, which makes the parts of the copy that read no new
+// block beside the paint: in each direction, across the surface's wrap, with
+// back buffer cells waiting under a picture drawn opaque over the map every
+// frame (and left to wait every third frame, until the frame is read), and
+// with a picture drawn over the map between the surface pass and the copy
+// pass, every frame shows with any number of workers what it shows with the
+// blocks painted in turn and then copied.
+TEST_F(PoolPaint, ScrollsPaintedBesideTheCopyShowWhatThePaintThenTheCopyShow)
+{
+    struct Case {
+        const char* why;
+        int dx, dy;
+        bool keep, between;
+    } cases[] = {
+        {"to the right", 1, 0, false, false},
+        {"to the left", -1, 0, false, false},
+        {"down", 0, 1, false, false},
+        {"up", 0, -1, false, false},
+        {"down and to the left", -1, 1, false, false},
+        {"up and to the right, under a kept picture", 1, -1, true, false},
+        {"down and to the right, a picture drawn between the passes", 1, 1, false, true},
+        {"up and to the left, both", -1, -1, true, true},
+    };
+    // More frames than the window has blocks across or down: the surface's
+    // scroll wraps on each axis that moves.
+    constexpr int kFrames = 20;
+    // Whole cells of the back buffer inside the map window, and a picture
+    // across cells' edges.
+    const CRect kept(288, 64, 416, 128);
+    const CRect between(300, 200, 341, 233);
+    auto fill = [](const CRect& r, uint16_t colour, bool overwrite) {
+        unsigned char* p = overwrite ? back->LockToOverwrite(r) : back->Lock(r);
+        for (int y = r.top; y < r.bottom; ++y)
+            std::fill_n(reinterpret_cast<uint16_t*>(p + y * back->pitch) + r.left, r.Width(), colour);
+        back->Unlock();
+    };
+    auto window = [] {
+        const CRect w = CGameMapBase::MapWindow;
+        std::vector<uint16_t> out;
+        const unsigned char* p = back->LockToRead();
+        for (int y = w.top; y < std::min(w.bottom, back->height); ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(p + y * back->pitch);
+            out.insert(out.end(), row + w.left, row + w.right);
+        }
+        back->Unlock();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto frames = [&](int workers) {
+            Hollin::SetRowBandWorkers(workers);
+            CGameMapBase::SetFocus(9000, 3000);
+            CGameMapBase::InvalidMap = 1;
+            for (CGXDrawType pass : {0, 2, 4, 3})
+                map->Draw(pass);
+            std::vector<std::vector<uint16_t>> shown;
+            const int besideBefore = map->CopiesBesidePaint();
+            for (int f = 0; f < kFrames; ++f) {
+                CGameMapBase::SetFocusRelative(c.dx * 32, c.dy * 32);
+                map->Draw(0);
+                if (c.between)
+                    fill(between, static_cast<uint16_t>(0x0841 * f), false);
+                map->Draw(2);
+                if (c.keep && f % 3 != 2)
+                    fill(kept, static_cast<uint16_t>(0xF800 + f), true);
+                map->Draw(4);
+                map->Draw(3);
+                shown.push_back(window());
+            }
+            // The new schedule ran wherever a worker was at hand.
+            EXPECT_EQ(map->CopiesBesidePaint() - besideBefore, workers > 0 ? kFrames : 0) << workers << " workers";
+            return shown;
+        };
+        const std::vector<std::vector<uint16_t>> inTurn = frames(0);
+        for (const int workers : {1, 2, Hollin::kMaxRowBandWorkers}) {
+            const std::vector<std::vector<uint16_t>> beside = frames(workers);
+            ASSERT_EQ(beside.size(), inTurn.size());
+            for (size_t f = 0; f < beside.size(); ++f)
+                ASSERT_EQ(beside[f], inTurn[f]) << workers << " workers, frame " << f;
+        }
+    }
+}
+
 }  // namespace
