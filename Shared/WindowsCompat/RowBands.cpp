@@ -319,14 +319,13 @@ void RunRowBands(int rows, int minRows, RowBandWork work)
         work(0, rows);
         return;
     }
-    const int threads = std::min(threadsAtHand(pool), rows / minRows);
-    if (threads < 2) {
+    Job parts;
+    parts.first = partFor(rows, minRows, &work, threadsAtHand(pool));
+    if (parts.first.bands < 2) {
         pool.busy.store(false, std::memory_order_release);
         work(0, rows);
         return;
     }
-    Job parts;
-    parts.first = {rows, std::min(threads * kBandsAThread, rows), &work};
     runJob(pool, parts);
 }
 

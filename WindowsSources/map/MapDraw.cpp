@@ -583,13 +583,15 @@ void CGameMapView::DrawMap(CPoint world, CRect area)
         // us less of 130 to 160, frames of the two kinds taken in turn in
         // one run). `area` holds the view's old pixels, the only ones the
         // copy may make beside the paint: no block may reach into it.
-        auto inArea = [&](const BlockJob& job) {
+        // A block that reaches into the old area, or crosses the surface's
+        // wrap in view coordinates, sends the frame down the plain path.
+        auto reachesOldArea = [&](const BlockJob& job) {
             const int vx = ((job.sx - scrollX) % surfaceWidth + surfaceWidth) % surfaceWidth;
             const int vy = ((job.sy - MapSurface->scrollY) % surfaceHeight + surfaceHeight) % surfaceHeight;
             return vx + 32 > surfaceWidth || vy + 32 > surfaceHeight ||
                    (vx < area.right && vx + 32 > area.left && vy < area.bottom && vy + 32 > area.top);
         };
-        if (std::none_of(jobs.begin(), jobs.end(), inArea)) {
+        if (std::none_of(jobs.begin(), jobs.end(), reachesOldArea)) {
             const CCopyBeside beside{{static_cast<int>(jobs.size()), kLeastBlocksABand, paint},
                                      CRect(area.left + MapWindow.left, area.top + MapWindow.top,
                                            area.right + MapWindow.left, area.bottom + MapWindow.top)};

@@ -64,6 +64,20 @@ protected:
         map->DrawMap(at, CGameMapBase::MapWindow);
         return Surface();
     }
+
+    // The back buffer's pixels inside the map window, row after row.
+    static std::vector<uint16_t> Window()
+    {
+        const CRect w = CGameMapBase::MapWindow;
+        std::vector<uint16_t> out;
+        const unsigned char* p = back->LockToRead();
+        for (int y = w.top; y < std::min(w.bottom, back->height); ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(p + y * back->pitch);
+            out.insert(out.end(), row + w.left, row + w.right);
+        }
+        back->Unlock();
+        return out;
+    }
 };
 
 bool Every(int, int, int, int) { return true; }
@@ -177,17 +191,6 @@ TEST_F(PoolPaint, ScrolledFramesOnAnyNumberOfWorkersShowWhatFramesPaintedInTurnS
         for (CGXDrawType pass : {0, 2, 4, 3})
             map->Draw(pass);
     };
-    auto window = [] {
-        const CRect w = CGameMapBase::MapWindow;
-        std::vector<uint16_t> out;
-        const unsigned char* p = back->LockToRead();
-        for (int y = w.top; y < std::min(w.bottom, back->height); ++y) {
-            const auto* row = reinterpret_cast<const uint16_t*>(p + y * back->pitch);
-            out.insert(out.end(), row + w.left, row + w.right);
-        }
-        back->Unlock();
-        return out;
-    };
     auto frames = [&](int workers) {
         Hollin::SetRowBandWorkers(workers);
         CGameMapBase::SetFocus(9000, 3000);
@@ -200,7 +203,7 @@ TEST_F(PoolPaint, ScrolledFramesOnAnyNumberOfWorkersShowWhatFramesPaintedInTurnS
             CGameMapBase::SetFocusRelative(dx * 32, dy * 32);
             frame();
             wraps += (dx > 0) == (CGameMapBase::MapSurface->scrollX < scroll);
-            shown.push_back(window());
+            shown.push_back(Window());
         }
         EXPECT_GE(wraps, 2) << "the moves no longer wrap the surface's scroll both ways";
         return shown;
@@ -252,17 +255,6 @@ TEST_F(PoolPaint, ScrollsPaintedBesideTheCopyShowWhatThePaintThenTheCopyShow)
             std::fill_n(reinterpret_cast<uint16_t*>(p + y * back->pitch) + r.left, r.Width(), colour);
         back->Unlock();
     };
-    auto window = [] {
-        const CRect w = CGameMapBase::MapWindow;
-        std::vector<uint16_t> out;
-        const unsigned char* p = back->LockToRead();
-        for (int y = w.top; y < std::min(w.bottom, back->height); ++y) {
-            const auto* row = reinterpret_cast<const uint16_t*>(p + y * back->pitch);
-            out.insert(out.end(), row + w.left, row + w.right);
-        }
-        back->Unlock();
-        return out;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         auto frames = [&](int workers) {
@@ -283,7 +275,7 @@ TEST_F(PoolPaint, ScrollsPaintedBesideTheCopyShowWhatThePaintThenTheCopyShow)
                     fill(kept, static_cast<uint16_t>(0xF800 + f), true);
                 map->Draw(4);
                 map->Draw(3);
-                shown.push_back(window());
+                shown.push_back(Window());
             }
             // The new schedule ran wherever a worker was at hand.
             EXPECT_EQ(map->CopiesBesidePaint() - besideBefore, workers > 0 ? kFrames : 0) << workers << " workers";
