@@ -34,6 +34,20 @@ const char* const kRegionNames[] = {
     "ChinaSea", "JapanSea", "KamtchatkaSea", "NWPacificSea", "Lake",
 };
 
+// What an open sea zone (one with no land beside it) is named after, by
+// region: the region's name is an identifier ("NCAtlanticSea"), not a name
+// a player reads. Land regions and the lakes keep their own names.
+const char* const kOpenSeaNames[] = {
+    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "Alaskan", "East Pacific", "Southwest Pacific", "Southeast Pacific", "Hudson Bay", "Northwest Atlantic",
+    "Caribbean", "Sargasso", "Southwest Atlantic", "Mid-Atlantic", "Southeast Atlantic",
+    "East Atlantic", "Tagus", "North Atlantic", "Arctic", "Baltic", "Biscay", "North Sea",
+    "West Mediterranean", "East Mediterranean", "Red Sea", "Persian Gulf", "Southwest Indian",
+    "Northwest Indian", "Southeast Indian", "Northeast Indian", "Siam", "Banda", "Coral Sea",
+    "West Pacific", "China Sea", "Japan Sea", "Kamchatka", "Northwest Pacific", "",
+};
+static_assert(sizeof kOpenSeaNames == sizeof kRegionNames);
+
 const char* const kContinentNames[] = {
     "-", "America", "Europe", "Asia", "Oceania", "Africa",
 };

@@ -2488,9 +2488,9 @@ void GlobeBuilder::Names()
         } else if (shore) {
             p.name = unique(kCoast[rng.Next() % 5] + provinces[static_cast<size_t>(shore)].name);
         } else {
-            std::string region = kRegionNames[p.region];
-            if (region.size() > 3 && region.compare(region.size() - 3, 3, "Sea") == 0)
-                region.erase(region.size() - 3);
+            std::string region = kOpenSeaNames[p.region];
+            if (region.empty())
+                region = kRegionNames[p.region];
             p.name = unique(region + kOpen[rng.Next() % 5]);
         }
     }
