@@ -354,6 +354,43 @@ TEST_F(Wars, AttackedPlayerReadsAnInsultWithoutMovingTheGameGenerator)
     EXPECT_EQ(logged.back().type, 39);
 }
 
+// The player is told who won: beaten by the winner, or the beater of the
+// first loser, on land, at sea and at a siege.
+TEST_F(Wars, ThePlayerIsToldWhoWonABattleOrASiege)
+{
+    constexpr int kLand = 60, kSea = 61;
+    Province(kLand, K(A), K(A));
+    CProvince::GetProvince(kLand)->terrain = 1;
+    CProvince::GetProvince(kLand)->SetName("Landholm");
+    Province(kSea, nullptr, nullptr, false);
+    CProvince::GetProvince(kSea)->terrain = 6;
+    CProvince::GetProvince(kSea)->SetName("Saltsea");
+    auto won = [](int type, int winner, int province, int loser) {
+        CGXBattleWonEvent e(type, Cid(winner), 1);
+        e.GetData()->province = province;
+        e.GetData()->losers[0] = loser;
+        K(winner)->Update(&e);
+    };
+    auto lastLine = [] {
+        const auto logged = LoggedMessages();
+        const std::string text = logged.empty() ? "" : logged.back().text;
+        const size_t cut = text.find(" : ");
+        return cut == std::string::npos ? text : text.substr(cut + 3);
+    };
+    MakeLocalPlayer(B);
+    const std::string a = K(A)->GetName();
+    won(_CGXEVT_PROVBATTLEWON_, A, kLand, B);
+    EXPECT_EQ(lastLine(), a + " beats us in Landholm.");
+    won(_CGXEVT_PROVBATTLEWON_, A, kSea, B);
+    EXPECT_EQ(lastLine(), a + " beats us at sea off Saltsea.");
+    won(_CGXEVT_PROVBATTLEWON_, B, kLand, A);
+    EXPECT_EQ(lastLine(), "We beat " + a + " in Landholm.");
+    won(_CGXEVT_PROVBATTLEWON_, B, kSea, A);
+    EXPECT_EQ(lastLine(), "We beat " + a + " at sea off Saltsea.");
+    won(_CGXEVT_PROVSIEGEWON_, B, kLand, A);
+    EXPECT_EQ(lastLine(), "We take Landholm from " + a + ".");
+}
+
 TEST_F(Wars, OnAClientTheHandlersLeaveTheGameGeneratorAndTheHostOnlyStepsAlone)
 {
     BecomeClient();
