@@ -86,4 +86,21 @@ TEST_F(MessageArguments, ADiscoveryIsToldWithItsPointsOnce)
         ExpectFilled("EXPLORESPEC", Text(key), "10", key);
 }
 
+// A message told in a box ends its last part as its log line ends: a box
+// read after its log line must not stop in mid-sentence.
+TEST_F(MessageArguments, ABoxEndsItsSentenceAsTheLogLineDoes)
+{
+    CMessageHandler::ResetDefaults();
+    for (int type = 0; type < CMessageHandler::kTypes; ++type) {
+        const std::string stem = CMessageHandler::GetRow(type)->key;
+        const std::string box = BuildBoxText(stem);
+        const std::string last = box.substr(box.rfind(';') + 1);
+        const std::string log = Text(stem + "_LOG");
+        if (last.empty() || log.empty() || log.back() != '.' || box.find(';') == box.rfind(';'))
+            continue;
+        EXPECT_NE(std::string(".!?\"").find(last.back()), std::string::npos)
+            << stem << ": \"" << last << "\" (the log line: \"" << log << "\")";
+    }
+}
+
 }  // namespace
