@@ -103,4 +103,17 @@ TEST_F(MessageArguments, ABoxEndsItsSentenceAsTheLogLineDoes)
     }
 }
 
+// An event's line in the log is dated as every other line of the log
+// ("<date> : <text>") and ends its sentence.
+TEST_F(MessageArguments, AnEventsLogLineIsDatedAsTheOtherLines)
+{
+    const std::string simple =
+        CMessageHandler::FillText("EVENT_SIMPLE", Text("EVENT_SIMPLE"), {"April 4, 1492", "A comet in the sky"});
+    EXPECT_EQ(simple, "April 4, 1492 : A comet in the sky.");
+    const std::string chosen = CMessageHandler::FillText("EVENT_SELECTION", Text("EVENT_SELECTION"),
+                                                         {"April 4, 1492", "Let them speak", "A comet in the sky"});
+    EXPECT_EQ(chosen.rfind("April 4, 1492 : Let them speak", 0), 0u) << chosen;
+    EXPECT_EQ(chosen.back(), '.') << chosen;
+}
+
 }  // namespace
