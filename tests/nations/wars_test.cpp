@@ -8,6 +8,7 @@
 #include "world/Religion.h"
 #include "world/War.h"
 #include "world/Province.h"
+#include "session/MessageHandler.h"
 
 namespace worldtest {
 namespace {
@@ -355,7 +356,8 @@ TEST_F(Wars, AttackedPlayerReadsAnInsultWithoutMovingTheGameGenerator)
 }
 
 // The player is told who won: beaten by the winner, or the beater of the
-// first loser, on land, at sea and at a siege.
+// first loser, on land, at sea and at a siege; and whom another country
+// took a city from.
 TEST_F(Wars, ThePlayerIsToldWhoWonABattleOrASiege)
 {
     constexpr int kLand = 60, kSea = 61;
@@ -389,6 +391,17 @@ TEST_F(Wars, ThePlayerIsToldWhoWonABattleOrASiege)
     EXPECT_EQ(lastLine(), "We beat " + a + " at sea off Saltsea.");
     won(_CGXEVT_PROVSIEGEWON_, B, kLand, A);
     EXPECT_EQ(lastLine(), "We take Landholm from " + a + ".");
+    // An onlooker who knows the winner's capital and asked to be told of
+    // others' sieges reads of them.
+    K(A)->m_nCapital = kLand;
+    CProvince::GetProvince(kLand)->discoveredBy[B] = 1;
+    CMessageHandler::Row& others = CMessageHandler::_MessType[142];
+    const CMessageHandler::Row before = others;
+    others.shown = 1;
+    won(_CGXEVT_PROVSIEGEWON_, A, kLand, C3);
+    others = before;
+    EXPECT_EQ(lastLine(), a + " takes Landholm from " + K(C3)->GetName() + ".");
+    CProvince::GetProvince(kLand)->discoveredBy[B] = 0;
 }
 
 TEST_F(Wars, OnAClientTheHandlersLeaveTheGameGeneratorAndTheHostOnlyStepsAlone)
