@@ -436,7 +436,7 @@ TEST(MapPictures, TheDrawnShapesKeepTheGameOfTheSquareCells)
                           File{"Map/idgrid.tbl", 40960, 0xedce2484bb193133ull},
                           File{"Map/adj-defs.csv", 4247, 0x6fb3779e531f5328ull},
                           File{"DB/straits.csv", 166, 0x90472cba95df8b11ull},
-                          File{"DB/province.csv", 460418, 0x30a64aab7cfccb45ull}}) {
+                          File{"DB/province.csv", 461750, 0xbc63c1fbdad2be32ull}}) {
         const std::string bytes = ReadFile(kData + "/" + f.name);
         EXPECT_EQ(bytes.size(), f.size) << f.name;
         EXPECT_EQ(fnv(bytes), f.hash) << f.name << " is not the square cells' one";
