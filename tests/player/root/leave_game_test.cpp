@@ -82,4 +82,30 @@ TEST(LeaveGame, TheDateStandsStillWhileTheLeaveQuestionWaits)
     EXPECT_TRUE(QuestionShown());
 }
 
+// Every question of leaving a game, its own player's or a network game's,
+// shows each line above its buttons: the host's "end it for every player"
+// and the client's "the host is gone" once ran their sentence, set as the
+// title, down behind the buttons.
+TEST(LeaveGame, EveryLeaveQuestionsTextStandsAboveItsButtons)
+{
+    harness::GameHarness game;
+    ASSERT_TRUE(game.Start());
+    for (const char* prefix : {"QUIT", "QUITHOST", "QUITCLIENT", "HOST_DROP_MSG_CLIENT", "HOST_GONE_MSG_CLIENT"}) {
+        auto* box = new CQuestionBox(prefix, 0);
+        int bottom = 17;
+        for (int n = 0; n < CNiceMsgBoxBase::kParts; ++n) {
+            const CBoxPart& part = box->PartStyle(n);
+            bottom += static_cast<int>(part.lines.size()) * part.LineHeight() + 5;
+        }
+        // The last part's gap below its lines is no text.
+        bottom -= 5;
+        // Both buttons stand on one line; a box of one answer places only
+        // the first.
+        const int buttonsTop = box->first->GetPosition().y - box->y;
+        EXPECT_LE(bottom, buttonsTop) << prefix << ": its text runs " << bottom - buttonsTop
+                                      << " pixels into its buttons";
+    }
+    CloseAllMessageBoxWindows();
+}
+
 }  // namespace
