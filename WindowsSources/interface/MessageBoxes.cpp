@@ -116,6 +116,21 @@ std::unique_ptr<CGXGenericButton> CaptionButton(const char* caption, const char*
     return b;
 }
 
+namespace {
+
+// The foot of a decorated box under its text: a caption button in
+// garamond14bold with its bottom 16 pixels above the box's edge.
+int FootRoom()
+{
+    CFont* font = LoadedFont(kFont14Bold);
+    CGenericTiles* tiles = font ? CGXGenericButton::GetTiles(font) : nullptr;
+    const int button = tiles && tiles->IsLoaded() ? tiles->centre[0]->GetHeight()
+                                                  : MessageDisplay::LineHeight(kFont14Bold) + 8;
+    return button + 16;
+}
+
+}  // namespace
+
 // --- The window list
 
 CWindowList& MessageBoxWindows() { return gpInterface ? gpInterface->windows : WaitingWindows(); }
@@ -324,6 +339,22 @@ void CNiceMsgBoxBase::Init()
     int h = 116;
     for (int p = 2; p < kParts; ++p)
         h += static_cast<int>(parts[p].lines.size()) * parts[p].LineHeight() + 5;
+    // The top 116 pixels hold the header and the title beside the shields.
+    // When they wrap (a long country name, a long title) they push every
+    // part below them down, and the last lines would run under the buttons
+    // at the box's foot: the box then grows just enough to keep its text
+    // above them. A box whose text fits keeps its size.
+    int stacked = 17, textEnd = 0;
+    for (const CBoxPart& part : parts) {
+        const int lines = static_cast<int>(part.lines.size());
+        stacked += lines * part.LineHeight();
+        if (lines > 0)
+            textEnd = stacked;
+        stacked += 5;
+    }
+    const int need = textEnd + FootRoom();
+    if (need > h / 16 * 16)
+        h = (need + 15) / 16 * 16;
     CWindow::Init(nullptr, CPoint(kWidth, h), 16);
     InitShield(country);
     // The banner in both upper corners, each shield over its banner.

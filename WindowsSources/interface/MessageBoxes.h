@@ -119,8 +119,9 @@ public:
     // anew (none without the interface's pictures).
     void InitShield(CGXCountryIDArg country);
     // Sizes and places the box (116 pixels plus, for parts 2 to 7, lines x
-    // line height + 5; 320 wide; tile 16) and paints the banners, shields
-    // and parts into its picture.
+    // line height + 5; taller when a wrapped header or title would push the
+    // text under the buttons at its foot; 320 wide; tile 16) and paints the
+    // banners, shields and parts into its picture.
     virtual void Init();
     // Appends the named countries of the list (those whose slot holds a
     // country and that are neither skip): ", " between, the "INVAND" text

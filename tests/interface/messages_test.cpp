@@ -490,6 +490,41 @@ TEST_F(MessagesOnInterface, BoxPartsWrapLikeAListBoxAndCutWhatStillDoesNotFit)
     EXPECT_EQ(box->height, raw / 16 * 16);
 }
 
+// A header and a title that wrap (an ally's long name, a long title): the
+// box grows so that the last line of its text ends above the close button
+// instead of running under it; a box whose wrapped title still leaves room
+// keeps its size.
+TEST_F(MessagesOnInterface, AWrappedHeaderAndTitleLeaveTheTextAboveTheButton)
+{
+    auto* box = new CMessageBoxNormal(0, MessageType(0));
+    box->InsertText("My lord, news of Hanseatic League;An ally dishonours the alliance;Hanseatic League dishonours "
+                    "its alliance and leaves Austria and Bohemia to fight alone.");
+    box->InitBox("Close");
+    ASSERT_GE(box->Part(0).size(), 2u) << "the header wraps";
+    ASSERT_GE(box->Part(1).size(), 2u) << "the title wraps";
+    // The parts stack from y = 17, 5 pixels apart; the text ends with the
+    // last line of the last part that has one.
+    int y = 17, textBottom = 0;
+    for (int n = 0; n < CNiceMsgBoxBase::kParts; ++n) {
+        const int lines = static_cast<int>(box->Part(n).size());
+        y += lines * box->PartStyle(n).LineHeight();
+        if (lines > 0)
+            textBottom = y;
+        y += 5;
+    }
+    ASSERT_NE(box->close, nullptr);
+    EXPECT_LE(textBottom, box->close->GetPosition().y - box->y) << "the body's last line runs under the button";
+    EXPECT_LE(box->close->GetPosition().y - box->y + box->close->GetHeight(), box->height);
+
+    // A box whose text fits keeps its height: 116 plus the parts below the
+    // title, rounded down to the tiles.
+    auto* fits = new CMessageBoxNormal(0, MessageType(0));
+    fits->InsertText("Leave the game;Do you want to end the game?");
+    fits->InitBox("Close");
+    ASSERT_GE(fits->Part(1).size(), 2u) << "the title wraps";
+    EXPECT_EQ(fits->height, (116 + 6 * 5) / 16 * 16);
+}
+
 TEST_F(MessagesOnInterface, BoxShieldsFollowTheFlagNameExtension)
 {
     const int c = 2;
