@@ -128,6 +128,27 @@ TEST_F(UnitRecords, LeadersOfOneRankKeepTheirOrderAndTheCommandThroughALoad)
     EXPECT_LT(second, third) << text;
 }
 
+// A unit without leaders is led by its own leader, named after the unit's
+// id; it is not saved. A loaded unit has its id only once its record is
+// read: its leader is named after that id, so that an army keeps the name
+// of its general through a save and a load.
+TEST_F(UnitRecords, AUnitsOwnLeaderIsNamedAfterItsLoadedId)
+{
+    CGXNameBase& names = CGXLeaderServer::_NameBase[DBCountries[K].leaderCountry];
+    names.Clear();
+    for (const char* n : {"Ardo", "Bero", "Cato", "Dano", "Elio", "Faro", "Gido"})
+        ASSERT_TRUE(names.Add(n));
+    for (int number : {71, 75}) {
+        CGXUnit* u = Read("landunit = { id = { type = 4712 id = " + std::to_string(number) +
+                          " } name = \"Leaderless\" location = 30 date = { year = 1500 month = march day = 2 } "
+                          "development = no morale = 2.5 inf = 1000 }");
+        ASSERT_NE(u, nullptr);
+        ASSERT_EQ(u->NumLeaders(), 0);
+        EXPECT_STREQ(u->GetHighestRanking()->GetLeaderName(), CGXLeaderServer::GetRandomLeaderName(K, number))
+            << "the army of id " << number;
+    }
+}
+
 TEST_F(UnitRecords, AStandingUnitWritesNoMoveAndAFleetNoRecentPort)
 {
     CGXUnit* army = Read("landunit = { location = 30 inf = 1000 retreat = yes }");
