@@ -439,9 +439,18 @@ void CDiplomacyWindow::HandleButtonPressed(int id)
 
 int CDiplomacyWindow::ModeDefault(CGXEvent* event)
 {
-    if (actionList)
-        if (int r = actionList->Update(event))
+    if (actionList) {
+        const int r = actionList->Update(event);
+        // The picked action runs once the list is done with the event: it
+        // may delete the list.
+        GXDipAction picked{};
+        if (CGXCountry* t = actionList->target; actionList->TakePicked(&picked)) {
+            DoDiplomaticAction(t, picked);
+            return r ? r : 3;
+        }
+        if (r)
             return r;
+    }
     if (infoList)
         if (int r = infoList->Update(event))
             return r;

@@ -106,14 +106,23 @@ public:
 };
 
 // The list of actions towards the target; a left release on an enabled
-// action carries it out.
+// action carries it out. The action often leaves the window's state, which
+// deletes this list: so the release only marks the action, and the window
+// carries it out once the list is done with the event (TakePicked).
 class CDRW : public CNewListBox {
 public:
     CDRW(int width, int height, CDiplomacyWindow* window, CGXCountry* target);
     void OnSelected(CNewListBoxEntry* row) override;
+    // The action a release picked since the last call, if any; the mark is
+    // cleared.
+    bool TakePicked(GXDipAction* action);
 
     CDiplomacyWindow* window;
     CGXCountry* target;
+
+private:
+    bool picked = false;
+    GXDipAction pickedAction{};
 };
 
 class CDiplomacyWindow : public CInformationWindow {

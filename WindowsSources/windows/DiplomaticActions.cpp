@@ -129,7 +129,17 @@ void CDRW::OnSelected(CNewListBoxEntry* row)
     auto* entry = dynamic_cast<CDiplomaticAction*>(row);
     if (!entry || !entry->enabled || !window || !target)
         return;
-    window->DoDiplomaticAction(target, entry->action);
+    picked = true;
+    pickedAction = entry->action;
+}
+
+bool CDRW::TakePicked(GXDipAction* action)
+{
+    if (!picked)
+        return false;
+    picked = false;
+    *action = pickedAction;
+    return true;
 }
 
 // ---------------------------------------------------------------- the action list

@@ -4,6 +4,7 @@
 // through the game's own events.
 #include "DiplomacyScene.h"
 #include "interface/MessageBoxes.h"
+#include "session/Game.h"
 
 namespace diplomacytest {
 namespace {
@@ -38,6 +39,21 @@ TEST_F(Diplomacy, AForeignCountryDeclaredWarOnByClicksComesBackOfferingPeace)
     EXPECT_EQ(Entries(w->actionList).front(), TextStrings.GetString("DIPPEACE"));
     ASSERT_TRUE(game.Frames(1));
     EXPECT_TRUE(game.MatchesGolden(kGoldens, "diplomacy_at_war", {kMapRight}));
+
+    // The click on the offer leaves the diplomacy window for the peace
+    // offer's, which deletes the action list the click is still going
+    // through: the list must be done with the click before. The war's news
+    // boxes are read and gone, and the war's diplomat waits a month before
+    // the next may go: the month has passed.
+    CloseAllMessageBoxWindows();
+    player->m_fDiplomats = 2.0f;
+    player->m_adateAllowedToSend[portugal->GetCountryID()] = CGXGame::GetCurrentDate();
+    w->ReInitDRW(portugal);
+    const CPoint peace = EntryPoint("DIPPEACE");
+    game.Click(peace.x, peace.y);
+    ASSERT_TRUE(game.Frames(1));
+    EXPECT_EQ(player->currentState, STATE_PEACE_OFFER);
+    EXPECT_EQ(w->actionList, nullptr);
 }
 
 TEST_F(Diplomacy, CancelOnlyClosesThePopupAndBackClosesTheWindow)
