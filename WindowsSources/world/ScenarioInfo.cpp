@@ -139,8 +139,10 @@ CLScript* CGXSelectableNation::GetScript() const
     list->Append(new CLSymbol(TOK_MISSIONCOUNTRY, new CLString(m_szMissionCountry)));
     list->Append(new CLSymbol(TOK_MISSIONTACTICS, new CLString(m_szMissionTactics)));
     if (gpGame && !CGXGame::IsMultiPlayer() && gGameHooks.PlayerNameOfCountry) {
+        // A country nobody plays on this machine has an empty name: writing
+        // it would list every computer country as a player of the save.
         const char* player = gGameHooks.PlayerNameOfCountry(GetCountryID());
-        if (player) {
+        if (player && *player) {
             char text[256];
             std::snprintf(text, sizeof text, "%s : %s", GetName(), player);
             list->Append(new CLSymbol(TOK_PLAYERNAME, new CLString(text)));

@@ -214,6 +214,25 @@ TEST_F(SessionTest, LoadSaveLoadSaveGivesTheSameText)
     EXPECT_EQ(settings->GetWord(CSettings::kWordGameSpeed), 5);
 }
 
+// Only the country played on this machine has a player name; the others
+// answer an empty one, and a save names no player for them, or the
+// single-player page would list every computer country as played.
+TEST_F(SessionTest, ASaveNamesOnlyTheCountriesPlayersPlay)
+{
+    auto* const before = gGameHooks.PlayerNameOfCountry;
+    gGameHooks.PlayerNameOfCountry = [](int32_t country) -> const char* { return country == 1 ? "Somebody" : ""; };
+    new CGXGame(kScenario, 7);
+    const int saved = gpGame->SaveAs("Scenarios/Save Games/named.gxg");
+    gGameHooks.PlayerNameOfCountry = before;
+    ASSERT_EQ(saved, 1);
+    const std::string text = ReadFile(UserPath("Scenarios/Save Games/named.gxg"));
+    const std::string named = std::string("playername = \"") + CCountryDB::IDToName(1) + " : Somebody\"";
+    const size_t first = text.find("playername");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.compare(first, named.size(), named), 0) << text.substr(first, 80);
+    EXPECT_EQ(text.find("playername", first + 1), std::string::npos) << text.substr(text.find("playername", first + 1), 80);
+}
+
 TEST_F(SessionTest, SampleCountriesKeepTheirWholeRecordsThroughASave)
 {
     new CGXGame(kScenario, 7);
