@@ -419,6 +419,7 @@ void InstallGameAssembly()
     a.AddFixedCountries = AddFixedCountries;
     a.AfterSeed = AfterSeed;
     a.Update = Update;
+    a.DayEnds = [](CGXEvent* date) { gGlobal.DayEnds(date); };
     a.TearDownCountries = TearDownCountries;
     a.TearDownProvinces = TearDownProvinces;
     a.TearDownServers = TearDownServers;

@@ -58,6 +58,8 @@ int CGXClient::Update(CGXEvent* event)
 {
     switch (event->GetType()) {
     case _CGXEVT_TIMER_DATE_:
+        if (gGameAssembly.DayEnds)
+            gGameAssembly.DayEnds(event);
         if (gpTimer)
             gpTimer->HandleAddDays(static_cast<CGXIntEvent*>(event)->GetData()->value);
         break;

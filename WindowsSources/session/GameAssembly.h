@@ -48,6 +48,11 @@ struct CGXGameAssembly {
     void (*AfterSeed)() = nullptr;
     // The session's own events (year, month, game started) for the world.
     void (*Update)(CGXEvent* event) = nullptr;
+    // The day is over: the date event that begins the next one is taken,
+    // before the clock moves. Every machine takes it at the same place among
+    // the host's events, after all of the day's, which no frame is: a client
+    // may take a day's events over several frames.
+    void (*DayEnds)(CGXEvent* date) = nullptr;
 
     // --- Tearing it down (CGXGame::Cleanup, in this order)
     // The running combats, then the countries.

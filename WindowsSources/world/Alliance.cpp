@@ -79,7 +79,7 @@ void CGXAlliance::DestroyAlliance()
 
 int CGXAlliance::Update(CGXEvent* event)
 {
-    if (!event || event->GetType() != _CGXEVT_TIMER_TICK_LOOP_)
+    if (!event || event->GetType() != _CGXEVT_TIMER_DATE_)
         return 0;
     for (auto it = participants.Begin(); !it.IsEnd();) {
         auto next = it.Next();

@@ -45,8 +45,9 @@ public:
     bool IsWar() const { return type == kWar; }
     void CalculateNewLeader();
     void DestroyAlliance();
-    // The tick-loop upkeep: drops vanished members and ends the alliance
-    // (answer 1: the list deletes it) when it is empty or has expired.
+    // The day's upkeep, at the date event that ends the day (CGXGlobal::
+    // DayEnds): drops vanished members and ends the alliance (answer 1: the
+    // list deletes it) when it is empty or has expired.
     int Update(CGXEvent* event) override;
 
     int ParseFields(CGXParser& parser) override;

@@ -184,21 +184,28 @@ int CGXGlobal::Update(CGXEvent* event)
         HandleUpdate();
     else if (type == _CGXEVT_GAME_STARTED_)
         CalcCounts();
-    // The alliances' upkeep (ending those left with one member and no open
-    // offer, or expired) runs at the first frame of each day after the
-    // game's first, not at every frame: how many frames a machine runs
-    // between two days, and whether its first frame after a load comes
-    // before the first day, must not decide whether an alliance lives into
-    // the next day's deeds.
+    // The game's first day has no upkeep of alliances (see DayEnds).
     if (type == _CGXEVT_GAME_STARTED_)
         m_allianceUpkeepDay = ClockDate().GetDayOrdinal();
-    if (type == _CGXEVT_TIMER_TICK_LOOP_) {
-        if (ClockDate().GetDayOrdinal() == m_allianceUpkeepDay)
-            return 0;
-        m_allianceUpkeepDay = ClockDate().GetDayOrdinal();
-    }
-    m_AllianceList.Update(event);
     return 0;
+}
+
+// The alliances' upkeep (ending those left with one member and no open
+// offer, or expired) runs once at the end of each day after the game's first,
+// when the next day's date event is taken: after every event of the day on
+// every machine. A frame is no such place: a client takes the events the
+// host sent on one day over as many frames as they take to arrive, and an
+// alliance ended (and the permanent casus belli counted anew with it)
+// between two of them would end before some of the day's deeds on that
+// machine alone. Nor may how many frames a machine runs, or whether its
+// first frame after a load comes before the first day, decide whether an
+// alliance lives into the next day.
+void CGXGlobal::DayEnds(CGXEvent* date)
+{
+    if (ClockDate().GetDayOrdinal() == m_allianceUpkeepDay)
+        return;
+    m_allianceUpkeepDay = ClockDate().GetDayOrdinal();
+    m_AllianceList.Update(date);
 }
 
 bool CGXGlobal::OccupiedBy(const CGXCountryList& a, const CGXCountryList& b)

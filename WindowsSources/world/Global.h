@@ -58,6 +58,9 @@ public:
     virtual void DeInit();
 
     void HandleUpdate();
+    // The end of a day on this machine (the date event of the next): the
+    // alliances' upkeep.
+    void DayEnds(CGXEvent* date);
     void ElectEmperor();
     static bool OccupiedBy(const CGXCountryList& a, const CGXCountryList& b);
     CGXCountry* GetEmperor() const;

@@ -471,6 +471,74 @@ TEST(LockstepCauses, AnAllyJoiningAWarLeavesItsEnemysAlliancesAfterTheJoinOnEver
     EXPECT_EQ(r.refusedFromClients, 0);
 }
 
+// An alliance's end is kept once a day, and it counts the permanent casus
+// belli anew (SetFlags): a refusal of trade since gives one to the refused.
+// A client takes the events the host sent on one day over as many frames as
+// they take to arrive; had an alliance ended at a client's first frame of the
+// day, that could come before the day's refusal there and after it on the
+// host (the 1700 campaign loaded with three machines, 28 June 1701: Uzbek
+// refused the Kazakhs trade the day an alliance expired; the Kazakhs' casus
+// belli was counted on the host that day, on the clients at the month, whose
+// drift of relations read it on the host alone). In the sample England's
+// and Portugal's alliance expires, and England refuses France trade the same
+// day, after the day's date event; each client runs a frame in between.
+TEST(LockstepCauses, AnAllianceEndsAfterTheDaysEventsOnEveryMachineWhateverTheFrames)
+{
+    replay::Scenario s = replay::TwoPlayerSample(replay::SampleForces::Without);
+    s.days = 9;
+    s.clientFrameAfterDate = true;
+    const int eng = CCountryDB::TagToID("ENG"), por = CCountryDB::TagToID("POR"), fra = CCountryDB::TagToID("FRA");
+    auto alliance = [&]() -> CGXAlliance* {
+        for (auto it = gGlobal.m_AllianceList.Begin(); !it.IsEnd(); it = it.Next())
+            if (CGXAlliance* a = it.IsMarked() || !*it ? nullptr : (*it)->AsAlliance();
+                a && a->type == CGXAlliance::kMilitary && a->participants.Contains(eng) && a->participants.Contains(por))
+                return a;
+        return nullptr;
+    };
+    // The refusal comes on the host on the seventh day, after its date event;
+    // the alliance has expired by then (the day before was its last). The
+    // sample's alliances with members it does not hold end first, one a day.
+    constexpr int kDay = 7;
+    s.prepare = [&](replay::Role) {
+        CGXAlliance* a = alliance();
+        ASSERT_NE(a, nullptr) << "the sample's alliance of England and Portugal";
+        a->expiryDate = CGXGame::GetCurrentDate();
+        a->expiryDate.AddDays(kDay - 1);
+    };
+    // France's casus belli against England at each day's start, by machine.
+    std::map<replay::Role, std::vector<int>> casusBelli;
+    std::map<replay::Role, bool> ended, refused;
+    s.orders = [&](const replay::Day& day) {
+        CGXCountry* france = CGXCountry::AtSlot(fra);
+        ASSERT_NE(france, nullptr);
+        casusBelli[day.role].push_back(france->m_pDiplomacy->DoWeHavePermanentCBAgainst(eng) ? 1 : 0);
+        if (day.number == kDay)
+            day.Host([&] {
+                auto* e = new CGXTradeEvent(_CGXEVT_REQ_REFUSETRADE_, DIPLOMACY_SERVER);
+                e->GetData()->country = eng;
+                e->GetData()->other = fra;
+                CDate after = CGXGame::GetCurrentDate();
+                after.AddDays(1);
+                ScheduleToHostEvent(e, after);
+            });
+        if (day.number == s.days) {
+            ended[day.role] = alliance() == nullptr;
+            refused[day.role] = CGXCountry::AtSlot(eng)->m_pDiplomacy->GetRelation(fra).refuseTrade != 0;
+        }
+    };
+    const replay::Result r = replay::Replay(s);
+    EXPECT_TRUE(r.Equal()) << r.difference;
+    for (const replay::Role role : {replay::Role::Host, replay::Role::Client}) {
+        SCOPED_TRACE(role == replay::Role::Host ? "host" : "client");
+        EXPECT_TRUE(ended[role]) << "the alliance did not end";
+        EXPECT_TRUE(refused[role]) << "England did not refuse France trade";
+        ASSERT_FALSE(casusBelli[role].empty());
+        EXPECT_EQ(casusBelli[role].front(), 0) << "France had a casus belli against England before the refusal";
+        EXPECT_EQ(casusBelli[role].back(), 1) << "the alliance's end did not count France's casus belli";
+    }
+    EXPECT_EQ(casusBelli[replay::Role::Host], casusBelli[replay::Role::Client]);
+}
+
 TEST(Lockstep1419TwoMachines, TheGrandCampaignStaysOneWorld)
 {
     // Poland, not Austria: in the campaign's lands of 1419 Austria holds one
@@ -499,3 +567,4 @@ TEST(Lockstep1700FourMachines, TheCampaignOf1700StaysOneWorld)
 }
 
 }  // namespace
+

@@ -860,16 +860,19 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
     size_t next = 0;
     // The frames the host sent on one day, from its slot, decoded from their
     // bytes as the network layer does.
-    auto receive = [&](int day) {
+    auto receive = [&](int day, bool toTheDate = false) {
         const size_t first = next;
         while (next < frames.size() && frames[next].day == day) {
             const Frame& f = frames[next++];
+            const bool date = f.type == static_cast<uint32_t>(_CGXEVT_TIMER_DATE_);
             CGXEvent* event = Rebuild(f.bytes, "the host");
             if (!event) {
                 ADD_FAILURE() << "the client dropped frame " << next << " (event " << f.type << ")";
                 continue;
             }
             PostReceivedEvent(event, kHostSlot);
+            if (toTheDate && date)
+                break;
         }
         return first;
     };
@@ -894,7 +897,15 @@ void RunClient(const Scenario& scenario, const std::vector<Frame>& frames, Resul
         gDay = n;
         if (scenario.orders)
             scenario.orders(Day{n, gpTimer->GetDate(), Role::Client});
-        first = receive(n);
+        if (scenario.clientFrameAfterDate) {
+            first = receive(n, true);
+            gEventScheduler.ProcessAll();
+            FrameStep();
+            SendFrames();
+            receive(n);
+        } else {
+            first = receive(n);
+        }
         gEventScheduler.ProcessAll();
         checkDates(first);
         FrameStep();

@@ -159,6 +159,11 @@ struct Scenario {
     // With compareEachMonth: from this host day on, every day is compared
     // (0: none), to find the day of a difference a month's comparison found.
     int compareDailyFrom = 0;
+    // Each client runs a frame of its own between the host's date event of a
+    // day and the rest of what the host sent that day, as a client does
+    // whose network brings a day's events in more than one part (else a
+    // client takes the whole day before its frame).
+    bool clientFrameAfterDate = false;
 };
 
 // The host's state at the start of a month (host day `day`), kept in a file:

@@ -116,8 +116,8 @@ TEST_F(AllianceTest, TheListsAlliancesOfATypeFollowEveryChange)
              aside.MoveTo(plain);
          }},
         {"ended by its update", [&] {
-             CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
-             plain.Update(&tick);
+             CGXIntEvent date(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+             plain.Update(&date);
          }},
         {"cleared for another game", [&] { gGlobal.ClearLists(); }},
         // A loaded alliance is listed before its type is read.
@@ -149,11 +149,11 @@ TEST_F(AllianceTest, ExpiresTheDayAfterWithItsMessage)
     Country(3);
     CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1, 2, 3});
     al->expiryDate = gpTimer->GetDate();
-    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
-    gGlobal.Update(&tick);
+    CGXIntEvent date(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+    gGlobal.DayEnds(&date);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);  // today is the expiry date: still there
     gpTimer->m_Date.AddDays(1);
-    gGlobal.Update(&tick);
+    gGlobal.DayEnds(&date);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
     // The log line names the other members; the box opens as well.
     const auto logged = LoggedMessages();
@@ -171,53 +171,61 @@ TEST_F(AllianceTest, EndsWhenOnlyOneMemberIsLeftUnlessSomethingIsPending)
     CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1, 2});  // 2 was annexed
     al->expiryDate = CDate(0, 0, 1600);
     al->honorers.Append(1);
-    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
-    gGlobal.Update(&tick);
+    CGXIntEvent date(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+    gGlobal.DayEnds(&date);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);  // a called ally has not answered
     EXPECT_FALSE(al->participants.Contains(2));
     al->honorers.RemoveAll();
     gpTimer->m_Date.AddDays(1);  // the upkeep runs once a day
-    gGlobal.Update(&tick);
+    gGlobal.DayEnds(&date);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
     EXPECT_TRUE(LoggedMessages().empty());
 }
 
 // Whether an alliance lives into the next day must not depend on how many
-// frames a machine runs in a day, nor on whether its first frame after a
-// load comes before the first day: the upkeep runs at the first frame of
-// each day after the game's first day only.
-TEST_F(AllianceTest, TheUpkeepRunsOnceADayAfterTheGamesFirstWhateverTheFrames)
+// frames a machine runs in a day, nor on which of the day's events a frame
+// falls between (a client takes what the host sent on one day over several
+// frames), nor on whether a frame comes before a loaded game's first day: the
+// upkeep runs as each day after the game's first ends (at the date event
+// that begins the next, CGXGlobal::DayEnds), once, and at no frame.
+TEST_F(AllianceTest, TheUpkeepRunsAsEachDayAfterTheGamesFirstEndsAndAtNoFrame)
 {
     Country(1);
     // Saved while its one member's offer was open (a loaded game knows no
-    // open offer): frames before the loaded game's first day leave it to the
-    // first frame of that day, as a machine whose first frame comes after
-    // the day has it.
+    // open offer): the saved game had its first day's upkeep, so the end of
+    // that day leaves it to the end of the next.
     CGXAlliance* loaded = Alliance(CGXAlliance::kMilitary, {1});
     loaded->expiryDate = CDate(0, 0, 1600);
     CGXGenericEvent started(_CGXEVT_GAME_STARTED_, ALLID);
     gGlobal.Update(&started);
     CGXGenericEvent frame(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
+    CGXIntEvent date(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
     gGlobal.Update(&frame);
-    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "a frame before the loaded game's first day ended it";
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "a frame ended it";
+    gGlobal.DayEnds(&date);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "the end of the loaded game's first day ended it";
     gpTimer->m_Date.AddDays(1);
     gGlobal.Update(&frame);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "a frame ended it";
+    gGlobal.DayEnds(&date);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
-    // The answer to its offer comes after the day's first frame: further
-    // frames that day leave it for the next day's upkeep.
+    // Its offer answered during a day, over frames: the day's end ends it,
+    // and the same day's end taken twice keeps no second upkeep.
     CGXAlliance* al = Alliance(CGXAlliance::kMilitary, {1});
     al->expiryDate = CDate(0, 0, 1600);
     al->pendingOffers = 1;
     gpTimer->m_Date.AddDays(1);
     gGlobal.Update(&frame);
-    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1);
     al->pendingOffers = 0;
     gGlobal.Update(&frame);
     gGlobal.Update(&frame);
-    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "a machine running more frames a day ended it sooner";
-    gpTimer->m_Date.AddDays(1);
-    gGlobal.Update(&frame);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "a frame ended it";
+    gGlobal.DayEnds(&date);
     EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 0);
+    CGXAlliance* again = Alliance(CGXAlliance::kMilitary, {1});
+    again->expiryDate = CDate(0, 0, 1600);
+    gGlobal.DayEnds(&date);
+    EXPECT_EQ(gGlobal.m_AllianceList.GetSize(), 1) << "one day had two upkeeps";
 }
 
 TEST_F(AllianceTest, RecordRoundTripsAndRefusesUnknownTypes)
