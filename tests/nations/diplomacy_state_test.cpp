@@ -357,9 +357,9 @@ TEST_F(DiplomaticState, CancellingADynasticTieDuringAWalkOnlyEmptiesIt)
     EXPECT_TRUE(Rel(A, C).dynastic);
     EXPECT_EQ(Dip(A).GetDynasticAllianceWith(B), NOID);
     gGlobal.m_AllianceList.Unlock();
-    // Its own update dissolves it afterwards.
-    CGXGenericEvent tick(_CGXEVT_TIMER_TICK_LOOP_, ALLID);
-    gGlobal.m_AllianceList.Update(&tick);
+    // The day's upkeep dissolves it afterwards.
+    CGXIntEvent date(_CGXEVT_TIMER_DATE_, BASIC_CLIENT);
+    gGlobal.m_AllianceList.Update(&date);
     EXPECT_FALSE(gGlobal.m_AllianceList.Contains(tie));
 
     // Outside a walk the alliance goes at once.
