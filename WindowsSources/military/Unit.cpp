@@ -127,7 +127,7 @@ CGXCountry* CGXUnit::SetCountry(CGXCountry* country)
     const CGXCountryID id = country ? country->GetCountryID() : 0;
     m_defaultLeader.SetCountry(country);
     m_defaultLeader.Randomize(id);
-    m_defaultLeader.SetLeaderName(CGXLeaderServer::GetRandomLeaderName(id, static_cast<int>(GetID().number)));
+    NameOwnLeader();
     if (id == CGXCountry::kNatives)
         m_bNative = 1;
     for (CGXLeader* l : m_leaders)
@@ -135,6 +135,12 @@ CGXCountry* CGXUnit::SetCountry(CGXCountry* country)
     SetTechSpriteLevel();
     ShowRegularFlag();
     return m_pOwner;
+}
+
+void CGXUnit::NameOwnLeader()
+{
+    const CGXCountryID owner = m_pOwner ? m_pOwner->GetCountryID() : 0;
+    m_defaultLeader.SetLeaderName(CGXLeaderServer::GetRandomLeaderName(owner, static_cast<int>(GetID().number)));
 }
 
 bool CGXUnit::InGodMode() const { return m_pOwner && m_pOwner->m_bGodMode != 0; }

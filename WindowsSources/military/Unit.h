@@ -338,6 +338,9 @@ protected:
     static void SkipValue(CGXParser& parser);
     int EndRecord(CGXParser& parser, RecordState& state, int result);
     void AdoptLeader(CGXLeader* leader);
+    // The unit's own leader, who is not saved, is named after its owner and
+    // its id: the same unit keeps the same general through a save and a load.
+    void NameOwnLeader();
 
     // The deleted flag ends every event here; the subclasses' own events
     // run before the unit's.

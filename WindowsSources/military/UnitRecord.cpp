@@ -152,12 +152,11 @@ bool CGXUnit::ParseUnitField(CGXParser& parser, RecordState& state)
         if (CGXDynamicObject::GetObjectFromID(DynamicID(id)))
             parser.ParseError("Unit : id already used");
         Create(DynamicID(id));
-        // The unit's own leader is not saved: his name follows the unit's
-        // id, which the unit has only now. Named after the id it was built
-        // under, an army's general changed his name at every load.
+        // The unit's own leader's name follows the id, which the unit has
+        // only now: named after the id it was built under, an army's general
+        // changed his name at every load.
         if (m_pOwner)
-            m_defaultLeader.SetLeaderName(
-                CGXLeaderServer::GetRandomLeaderName(m_pOwner->GetCountryID(), static_cast<int>(GetID().number)));
+            NameOwnLeader();
         return true;
     }
     case TOK_NAME:
